@@ -119,6 +119,28 @@ TEST_F(QxTcpTest, ASilentPeerTimesOutWithinTheConfiguredTime) {
     EXPECT_EQ(TCPReceiveAll(client, buffer, sizeof buffer), -ETIMEDOUT);
 }
 
+TEST_F(QxTcpTest, AConnectionNobodyAnswersTimesOut) {
+    // A listener that never accepts: once its queue is full, new connections get no answer.
+    int32_t deaf = 0;
+    const uint16_t port = FreePort();
+    ASSERT_EQ(TCPSocket(deaf), 0);
+    ASSERT_EQ(TCPBind(deaf, port), 0);
+    ASSERT_EQ(TCPListen(deaf, 0), 0);
+    int32_t rc = 0;
+    auto waited = Clock::duration::zero();
+    for (int attempt = 0; attempt < 8 && rc == 0; ++attempt) {
+        int32_t client = 0;
+        ASSERT_EQ(TCPSocket(client), 0);
+        ASSERT_EQ(TCPSetTimeouts(client, {300, 1000, 1000}), 0);
+        const auto start = Clock::now();
+        rc = TCPConnect(client, port, kLoopback);
+        waited = Clock::now() - start;
+    }
+    EXPECT_EQ(rc, ETIMEDOUT);
+    EXPECT_GE(waited, std::chrono::milliseconds(290));
+    EXPECT_LT(waited, std::chrono::milliseconds(2000));
+}
+
 TEST_F(QxTcpTest, ARefusedConnectionReportsFailure) {
     int32_t client = 0;
     ASSERT_EQ(TCPSocket(client), 0);

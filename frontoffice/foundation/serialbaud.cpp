@@ -7,7 +7,8 @@
 
 extern "C" int ioctl(int fd, unsigned long request, ...);
 
-bool SetCustomBaud(int fd, uint32_t baud) {
+bool SetCustomBaud(int fd, uint32_t baud)
+{
     termios2 t{};
     if (ioctl(fd, TCGETS2, &t) != 0) return false;
     t.c_cflag &= ~(CBAUD | (CBAUD << IBSHIFT));

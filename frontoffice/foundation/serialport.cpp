@@ -14,7 +14,8 @@
 #include <map>
 #include <mutex>
 
-namespace {
+namespace
+{
 
 constexpr char kStx = 0x02;
 constexpr char kEtx = 0x03;
@@ -25,11 +26,22 @@ constexpr size_t kMaxLine = 4096;
 
 struct BaudEntry {
     uint32_t baud;
-    speed_t constant;  // B0 when termios has none
+    speed_t constant; // B0 when termios has none
 };
 constexpr std::array<BaudEntry, 13> kBauds = {{
-    {110, B110}, {300, B300}, {600, B600}, {1200, B1200}, {2400, B2400}, {4800, B4800}, {9600, B9600},
-    {14400, B0}, {19200, B19200}, {38400, B38400}, {56000, B0}, {128000, B0}, {256000, B0},
+    {110, B110},
+    {300, B300},
+    {600, B600},
+    {1200, B1200},
+    {2400, B2400},
+    {4800, B4800},
+    {9600, B9600},
+    {14400, B0},
+    {19200, B19200},
+    {38400, B38400},
+    {56000, B0},
+    {128000, B0},
+    {256000, B0},
 }};
 
 struct Config {
@@ -39,40 +51,58 @@ struct Config {
     std::function<void(const std::string&)> log;
 };
 
-Config& Conf() {
+Config& Conf()
+{
     static Config c;
     return c;
 }
 
-std::string OpenErrorText(int err) {
+std::string OpenErrorText(int err)
+{
     switch (err) {
-        case ENOENT:
-        case ENODEV: return "no existe el dispositivo";
-        case EACCES:
-        case EPERM: return "permiso denegado";
-        case EBUSY: return "el dispositivo está ocupado";
-        case ENOTTY: return "no es un puerto serie";
-        case ENXIO:
-        case EIO: return "el dispositivo no responde";
-        default: return "error " + std::to_string(err);
+    case ENOENT:
+    case ENODEV:
+        return "no existe el dispositivo";
+    case EACCES:
+    case EPERM:
+        return "permiso denegado";
+    case EBUSY:
+        return "el dispositivo está ocupado";
+    case ENOTTY:
+        return "no es un puerto serie";
+    case ENXIO:
+    case EIO:
+        return "el dispositivo no responde";
+    default:
+        return "error " + std::to_string(err);
     }
 }
 
-}  // namespace
+} // namespace
 
-void SetCharacterFrame(termios& t, int32_t dataBits, int32_t stopBits, int32_t parityType) {
+void SetCharacterFrame(termios& t, int32_t dataBits, int32_t stopBits, int32_t parityType)
+{
     ::cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS);
-    static constexpr tcflag_t kSizes[] = {CS5, CS5, CS6, CS7, CS8};  // termios has no 4 bits
+    static constexpr tcflag_t kSizes[] = {CS5, CS5, CS6, CS7, CS8}; // termios has no 4 bits
     t.c_cflag |= kSizes[dataBits];
-    if (stopBits != 0) t.c_cflag |= CSTOPB;  // 1.5 and 2 both take the long stop
+    if (stopBits != 0) t.c_cflag |= CSTOPB; // 1.5 and 2 both take the long stop
     switch (parityType) {
-        case 1: t.c_cflag |= PARENB | PARODD; break;
-        case 2: t.c_cflag |= PARENB; break;
-        case 3: t.c_cflag |= PARENB | PARODD | CMSPAR; break;  // mark
-        case 4: t.c_cflag |= PARENB | CMSPAR; break;           // space
-        default: break;
+    case 1:
+        t.c_cflag |= PARENB | PARODD;
+        break;
+    case 2:
+        t.c_cflag |= PARENB;
+        break;
+    case 3:
+        t.c_cflag |= PARENB | PARODD | CMSPAR;
+        break; // mark
+    case 4:
+        t.c_cflag |= PARENB | CMSPAR;
+        break; // space
+    default:
+        break;
     }
     t.c_iflag &= ~(IXON | IXOFF | IXANY);
     t.c_cc[VMIN] = 0;
@@ -81,9 +111,13 @@ void SetCharacterFrame(termios& t, int32_t dataBits, int32_t stopBits, int32_t p
 
 TSerialPort::TSerialPort() : alive_(std::make_shared<bool>(true)) {}
 
-TSerialPort::~TSerialPort() { Close(); }
+TSerialPort::~TSerialPort()
+{
+    Close();
+}
 
-void TSerialPort::SetComDevice(int32_t com, std::string device) {
+void TSerialPort::SetComDevice(int32_t com, std::string device)
+{
     Config& c = Conf();
     std::lock_guard lock(c.mutex);
     if (device.empty())
@@ -92,26 +126,30 @@ void TSerialPort::SetComDevice(int32_t com, std::string device) {
         c.devices[com] = std::move(device);
 }
 
-std::string TSerialPort::ComDevice(int32_t com) {
+std::string TSerialPort::ComDevice(int32_t com)
+{
     Config& c = Conf();
     std::lock_guard lock(c.mutex);
     auto it = c.devices.find(com);
     return it != c.devices.end() ? it->second : "/dev/ttyS" + std::to_string(com - 1);
 }
 
-void TSerialPort::SetDefaultScheduler(TPollScheduler scheduler) {
+void TSerialPort::SetDefaultScheduler(TPollScheduler scheduler)
+{
     Config& c = Conf();
     std::lock_guard lock(c.mutex);
     c.scheduler = std::move(scheduler);
 }
 
-void TSerialPort::SetLog(std::function<void(const std::string&)> log) {
+void TSerialPort::SetLog(std::function<void(const std::string&)> log)
+{
     Config& c = Conf();
     std::lock_guard lock(c.mutex);
     c.log = std::move(log);
 }
 
-void TSerialPort::SetCommPort(int32_t port) {
+void TSerialPort::SetCommPort(int32_t port)
+{
     if (port == commPort_) return;
     commPort_ = port;
     if (IsOpen()) {
@@ -120,7 +158,8 @@ void TSerialPort::SetCommPort(int32_t port) {
     }
 }
 
-bool TSerialPort::Fail(std::string text) {
+bool TSerialPort::Fail(std::string text)
+{
     error_ = std::move(text);
     std::function<void(const std::string&)> log;
     {
@@ -132,7 +171,8 @@ bool TSerialPort::Fail(std::string text) {
     return false;
 }
 
-bool TSerialPort::Open() {
+bool TSerialPort::Open()
+{
     Close();
     error_.clear();
     const std::string com = "COM" + std::to_string(commPort_ + 1);
@@ -145,7 +185,8 @@ bool TSerialPort::Open() {
 
     const std::string device = ComDevice(commPort_ + 1);
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return Fail("No se puede abrir el puerto " + com + " (" + device + "): " + OpenErrorText(errno));
+    if (fd < 0)
+        return Fail("No se puede abrir el puerto " + com + " (" + device + "): " + OpenErrorText(errno));
     fd_ = fd;
     if (!ApplySettings()) {
         const int err = errno;
@@ -169,7 +210,8 @@ bool TSerialPort::Open() {
     return true;
 }
 
-bool TSerialPort::ApplySettings() {
+bool TSerialPort::ApplySettings()
+{
     termios t{};
     if (!::isatty(fd_)) {
         errno = ENOTTY;
@@ -183,7 +225,8 @@ bool TSerialPort::ApplySettings() {
     return b.constant != B0 || SetCustomBaud(fd_, b.baud);
 }
 
-void TSerialPort::Close() {
+void TSerialPort::Close()
+{
     if (stopPolling_) {
         const auto stop = std::move(stopPolling_);
         stopPolling_ = nullptr;
@@ -195,23 +238,29 @@ void TSerialPort::Close() {
     }
 }
 
-void TSerialPort::ReadChars(char* buffer, int32_t& count) {
+void TSerialPort::ReadChars(char* buffer, int32_t& count)
+{
     const size_t n = count <= 0 ? 0 : std::min(static_cast<size_t>(count), queue_.size());
     queue_.copy(buffer, n);
     queue_.erase(0, n);
     count = static_cast<int32_t>(n);
 }
 
-bool TSerialPort::SetDTR(bool flag) {
+bool TSerialPort::SetDTR(bool flag)
+{
     dtr_ = flag ? 1 : 0;
     if (!IsOpen()) return true;
     int bits = TIOCM_DTR;
     return ::ioctl(fd_, flag ? TIOCMBIS : TIOCMBIC, &bits) == 0;
 }
 
-void TSerialPort::Send(char c) const { [[maybe_unused]] const auto n = ::write(fd_, &c, 1); }
+void TSerialPort::Send(char c) const
+{
+    [[maybe_unused]] const auto n = ::write(fd_, &c, 1);
+}
 
-void TSerialPort::Capture(const std::string& bytes) const {
+void TSerialPort::Capture(const std::string& bytes) const
+{
     const std::string path = CaptureFolder + "CENT.DEBUG";
     if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -219,7 +268,8 @@ void TSerialPort::Capture(const std::string& bytes) const {
     }
 }
 
-void TSerialPort::TakeLineByte(char c, std::vector<std::string>& completed) {
+void TSerialPort::TakeLineByte(char c, std::vector<std::string>& completed)
+{
     if (Bidireccional) {
         if (c == kStx) {
             inRecord_ = true;
@@ -242,7 +292,8 @@ void TSerialPort::TakeLineByte(char c, std::vector<std::string>& completed) {
     }
 }
 
-void TSerialPort::Poll() {
+void TSerialPort::Poll()
+{
     if (!IsOpen()) return;
     std::string arrived;
     char buffer[512];
@@ -253,7 +304,7 @@ void TSerialPort::Poll() {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        break;  // nothing more for now, or a device error that the next poll meets again
+        break; // nothing more for now, or a device error that the next poll meets again
     }
     if (capture_ && !arrived.empty()) Capture(arrived);
     if (arrived.empty()) {
@@ -266,11 +317,12 @@ void TSerialPort::Poll() {
         return;
     }
     std::vector<std::string> completed;
-    for (const char c : arrived) TakeLineByte(c, completed);
+    for (const char c : arrived)
+        TakeLineByte(c, completed);
     const std::weak_ptr<bool> alive = alive_;
     for (auto& line : completed) {
         lastLine_ = std::move(line);
         if (OnStringRead) OnStringRead(this);
-        if (alive.expired() || !IsOpen()) return;  // the handler closed or freed the port
+        if (alive.expired() || !IsOpen()) return; // the handler closed or freed the port
     }
 }

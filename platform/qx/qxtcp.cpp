@@ -18,7 +18,8 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
@@ -26,13 +27,16 @@ using Clock = std::chrono::steady_clock;
 // inside a call on a closed handle never touches a descriptor number reused since.
 struct Sock {
     int fd = -1;
-    int wake = -1;  // eventfd written by TCPClose to end every wait on this socket
+    int wake = -1; // eventfd written by TCPClose to end every wait on this socket
     std::atomic<bool> closed{false};
     std::atomic<int32_t> connectMs, sendMs, receiveMs;
 
     Sock(int f, int w, const TCPTimeouts& t)
-        : fd(f), wake(w), connectMs(t.Connect), sendMs(t.Send), receiveMs(t.Receive) {}
-    ~Sock() {
+        : fd(f), wake(w), connectMs(t.Connect), sendMs(t.Send), receiveMs(t.Receive)
+    {
+    }
+    ~Sock()
+    {
         ::close(fd);
         ::close(wake);
     }
@@ -47,19 +51,22 @@ struct Registry {
     TCPTimeouts defaults;
 };
 
-Registry& Reg() {
+Registry& Reg()
+{
     static Registry r;
     return r;
 }
 
-std::shared_ptr<Sock> Find(int32_t handle) {
+std::shared_ptr<Sock> Find(int32_t handle)
+{
     Registry& r = Reg();
     std::lock_guard lock(r.mutex);
     auto it = r.sockets.find(handle);
     return it == r.sockets.end() ? nullptr : it->second;
 }
 
-int32_t Register(int fd) {
+int32_t Register(int fd)
+{
     const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0) {
         const int err = errno;
@@ -68,7 +75,8 @@ int32_t Register(int fd) {
     }
     Registry& r = Reg();
     std::lock_guard lock(r.mutex);
-    while (r.sockets.count(r.next) != 0) r.next = r.next == INT32_MAX ? 1 : r.next + 1;
+    while (r.sockets.count(r.next) != 0)
+        r.next = r.next == INT32_MAX ? 1 : r.next + 1;
     const int32_t handle = r.next;
     r.next = r.next == INT32_MAX ? 1 : r.next + 1;
     r.sockets.emplace(handle, std::make_shared<Sock>(fd, wake, r.defaults));
@@ -79,8 +87,12 @@ int32_t Register(int fd) {
 struct Deadline {
     bool limited;
     Clock::time_point at;
-    explicit Deadline(int32_t ms) : limited(ms >= 0), at(Clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms)) {}
-    int RemainingMs() const {
+    explicit Deadline(int32_t ms)
+        : limited(ms >= 0), at(Clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms))
+    {
+    }
+    int RemainingMs() const
+    {
         if (!limited) return -1;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(at - Clock::now()).count();
         return left <= 0 ? 0 : static_cast<int>(left);
@@ -88,7 +100,8 @@ struct Deadline {
 };
 
 // Waits until the socket is ready for `events`: 0, ETIMEDOUT, ECANCELED once closed, or errno.
-int WaitReady(const Sock& s, short events, const Deadline& deadline) {
+int WaitReady(const Sock& s, short events, const Deadline& deadline)
+{
     for (;;) {
         if (s.closed) return ECANCELED;
         pollfd fds[2] = {{s.fd, events, 0}, {s.wake, POLLIN, 0}};
@@ -99,20 +112,22 @@ int WaitReady(const Sock& s, short events, const Deadline& deadline) {
         }
         if (s.closed || (fds[1].revents & POLLIN) != 0) return ECANCELED;
         if (n == 0) return ETIMEDOUT;
-        if (fds[0].revents != 0) return 0;  // ready, or an error the next call reports
+        if (fds[0].revents != 0) return 0; // ready, or an error the next call reports
     }
 }
 
-sockaddr_in Ipv4(uint16_t port, uint32_t address) {
+sockaddr_in Ipv4(uint16_t port, uint32_t address)
+{
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    a.sin_addr.s_addr = address;  // socket numbering is network order in memory
+    a.sin_addr.s_addr = address; // socket numbering is network order in memory
     return a;
 }
 
 // One recv, waiting at most until the deadline: bytes, 0 at the peer's end, -errno.
-int32_t ReceiveOnce(const Sock& s, char* buffer, int32_t length, const Deadline& deadline) {
+int32_t ReceiveOnce(const Sock& s, char* buffer, int32_t length, const Deadline& deadline)
+{
     for (;;) {
         const ssize_t n = ::recv(s.fd, buffer, static_cast<size_t>(length), 0);
         if (n >= 0) return static_cast<int32_t>(n);
@@ -122,11 +137,15 @@ int32_t ReceiveOnce(const Sock& s, char* buffer, int32_t length, const Deadline&
     }
 }
 
-}  // namespace
+} // namespace
 
-int32_t TCPStartup() { return 0; }
+int32_t TCPStartup()
+{
+    return 0;
+}
 
-void TCPCleanup() {
+void TCPCleanup()
+{
     std::unordered_map<int32_t, std::shared_ptr<Sock>> open;
     {
         Registry& r = Reg();
@@ -140,19 +159,22 @@ void TCPCleanup() {
     }
 }
 
-void TCPSetDefaultTimeouts(const TCPTimeouts& timeouts) {
+void TCPSetDefaultTimeouts(const TCPTimeouts& timeouts)
+{
     Registry& r = Reg();
     std::lock_guard lock(r.mutex);
     r.defaults = timeouts;
 }
 
-TCPTimeouts TCPDefaultTimeouts() {
+TCPTimeouts TCPDefaultTimeouts()
+{
     Registry& r = Reg();
     std::lock_guard lock(r.mutex);
     return r.defaults;
 }
 
-int32_t TCPSetTimeouts(int32_t socket, const TCPTimeouts& timeouts) {
+int32_t TCPSetTimeouts(int32_t socket, const TCPTimeouts& timeouts)
+{
     const auto s = Find(socket);
     if (!s) return EBADF;
     s->connectMs = timeouts.Connect;
@@ -161,7 +183,8 @@ int32_t TCPSetTimeouts(int32_t socket, const TCPTimeouts& timeouts) {
     return 0;
 }
 
-int32_t TCPSocket(int32_t& socket) {
+int32_t TCPSocket(int32_t& socket)
+{
     socket = 0;
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) return errno;
@@ -171,7 +194,8 @@ int32_t TCPSocket(int32_t& socket) {
     return 0;
 }
 
-int32_t TCPConnect(int32_t socket, uint16_t port, uint32_t address) {
+int32_t TCPConnect(int32_t socket, uint16_t port, uint32_t address)
+{
     const auto s = Find(socket);
     if (!s) return EBADF;
     const sockaddr_in a = Ipv4(port, address);
@@ -184,7 +208,8 @@ int32_t TCPConnect(int32_t socket, uint16_t port, uint32_t address) {
     return err;
 }
 
-int32_t TCPBind(int32_t socket, uint16_t port) {
+int32_t TCPBind(int32_t socket, uint16_t port)
+{
     const auto s = Find(socket);
     if (!s) return EBADF;
     const int on = 1;
@@ -193,13 +218,15 @@ int32_t TCPBind(int32_t socket, uint16_t port) {
     return ::bind(s->fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : errno;
 }
 
-int32_t TCPListen(int32_t socket, int32_t backlog) {
+int32_t TCPListen(int32_t socket, int32_t backlog)
+{
     const auto s = Find(socket);
     if (!s) return EBADF;
     return ::listen(s->fd, backlog) == 0 ? 0 : errno;
 }
 
-int32_t TCPAccept(int32_t socket, int32_t& newSocket, uint32_t& peerAddress) {
+int32_t TCPAccept(int32_t socket, int32_t& newSocket, uint32_t& peerAddress)
+{
     newSocket = 0;
     peerAddress = 0;
     const auto s = Find(socket);
@@ -207,7 +234,8 @@ int32_t TCPAccept(int32_t socket, int32_t& newSocket, uint32_t& peerAddress) {
     for (;;) {
         sockaddr_in peer{};
         socklen_t len = sizeof peer;
-        const int fd = ::accept4(s->fd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd =
+            ::accept4(s->fd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
             const int32_t handle = Register(fd);
             if (handle < 0) return -handle;
@@ -222,7 +250,8 @@ int32_t TCPAccept(int32_t socket, int32_t& newSocket, uint32_t& peerAddress) {
     }
 }
 
-int32_t TCPSend(int32_t socket, const void* buffer, int32_t length) {
+int32_t TCPSend(int32_t socket, const void* buffer, int32_t length)
+{
     const auto s = Find(socket);
     if (!s) return EBADF;
     if (length < 0 || (length > 0 && buffer == nullptr)) return EINVAL;
@@ -243,14 +272,16 @@ int32_t TCPSend(int32_t socket, const void* buffer, int32_t length) {
     return 0;
 }
 
-int32_t TCPReceive(int32_t socket, void* buffer, int32_t length) {
+int32_t TCPReceive(int32_t socket, void* buffer, int32_t length)
+{
     const auto s = Find(socket);
     if (!s) return -EBADF;
     if (length <= 0 || buffer == nullptr) return -EINVAL;
     return ReceiveOnce(*s, static_cast<char*>(buffer), length, Deadline(s->receiveMs));
 }
 
-int32_t TCPReceiveAll(int32_t socket, void* buffer, int32_t length) {
+int32_t TCPReceiveAll(int32_t socket, void* buffer, int32_t length)
+{
     const auto s = Find(socket);
     if (!s) return -EBADF;
     if (length <= 0 || buffer == nullptr) return -EINVAL;
@@ -266,7 +297,8 @@ int32_t TCPReceiveAll(int32_t socket, void* buffer, int32_t length) {
     return got;
 }
 
-int32_t TCPShutDown(int32_t socket, int32_t how) {
+int32_t TCPShutDown(int32_t socket, int32_t how)
+{
     const auto s = Find(socket);
     if (!s) return EBADF;
     const int mode = how == 0 ? SHUT_RD : how == 1 ? SHUT_WR : how == 2 ? SHUT_RDWR : -1;
@@ -274,7 +306,8 @@ int32_t TCPShutDown(int32_t socket, int32_t how) {
     return ::shutdown(s->fd, mode) == 0 ? 0 : errno;
 }
 
-int32_t TCPClose(int32_t socket) {
+int32_t TCPClose(int32_t socket)
+{
     std::shared_ptr<Sock> s;
     {
         Registry& r = Reg();
@@ -290,7 +323,8 @@ int32_t TCPClose(int32_t socket) {
     return 0;
 }
 
-uint32_t TCPIpNum(std::string_view text) {
+uint32_t TCPIpNum(std::string_view text)
+{
     const std::string name(text);
     if (name.empty()) return 0;
     in_addr a{};
@@ -305,7 +339,8 @@ uint32_t TCPIpNum(std::string_view text) {
     return address;
 }
 
-std::string TCPIpString(uint32_t address) {
+std::string TCPIpString(uint32_t address)
+{
     in_addr a{};
     a.s_addr = address;
     char text[INET_ADDRSTRLEN] = {};
@@ -313,21 +348,33 @@ std::string TCPIpString(uint32_t address) {
     return text;
 }
 
-std::string TCPErrorText(int32_t result) {
+std::string TCPErrorText(int32_t result)
+{
     const int32_t code = result < 0 ? -result : result;
     switch (code) {
-        case 0: return "Correcto";
-        case ETIMEDOUT: return "Tiempo de espera agotado";
-        case ECONNREFUSED: return "Conexión rechazada";
-        case ECONNRESET:
-        case EPIPE: return "Conexión interrumpida por el otro extremo";
-        case EHOSTUNREACH:
-        case ENETUNREACH: return "Destino inaccesible";
-        case ECANCELED: return "Conexión cerrada";
-        case EBADF: return "Conexión no válida";
-        case EADDRINUSE: return "Puerto en uso";
-        case EACCES: return "Permiso denegado";
-        case EINVAL: return "Parámetro no válido";
-        default: return "Error de red " + std::to_string(code);
+    case 0:
+        return "Correcto";
+    case ETIMEDOUT:
+        return "Tiempo de espera agotado";
+    case ECONNREFUSED:
+        return "Conexión rechazada";
+    case ECONNRESET:
+    case EPIPE:
+        return "Conexión interrumpida por el otro extremo";
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+        return "Destino inaccesible";
+    case ECANCELED:
+        return "Conexión cerrada";
+    case EBADF:
+        return "Conexión no válida";
+    case EADDRINUSE:
+        return "Puerto en uso";
+    case EACCES:
+        return "Permiso denegado";
+    case EINVAL:
+        return "Parámetro no válido";
+    default:
+        return "Error de red " + std::to_string(code);
     }
 }

@@ -16,14 +16,17 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
-constexpr int32_t kCom = 7;  // tests map COM7 onto a pseudo-terminal
+constexpr int32_t kCom = 7; // tests map COM7 onto a pseudo-terminal
 
 // A pseudo-terminal pair: the port opens the slave, the test plays the device on the master.
-class PseudoTerminal {
-public:
-    PseudoTerminal() {
+class PseudoTerminal
+{
+  public:
+    PseudoTerminal()
+    {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) slave_ = ::ptsname(master_);
         ::fcntl(master_, F_SETFL, O_NONBLOCK);
@@ -33,9 +36,13 @@ public:
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
     const std::string& Slave() const { return slave_; }
-    void Write(const std::string& bytes) const { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Write(const std::string& bytes) const
+    {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     // What the port sent back, waiting up to `ms` for `expected` bytes.
-    std::string Read(size_t expected, int ms = 1000) const {
+    std::string Read(size_t expected, int ms = 1000) const
+    {
         std::string got;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (got.size() < expected) {
@@ -51,14 +58,14 @@ public:
         return got;
     }
 
-private:
+  private:
     int master_ = -1;
     std::string slave_;
 };
 
 // Polls until `done` holds or a second has passed (a pseudo-terminal delivers a little later).
-template <typename Done>
-bool PollUntil(TSerialPort& port, Done done) {
+template <typename Done> bool PollUntil(TSerialPort& port, Done done)
+{
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= until) return false;
@@ -68,15 +75,18 @@ bool PollUntil(TSerialPort& port, Done done) {
     return true;
 }
 
-class SerialPortTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+class SerialPortTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
         ASSERT_FALSE(pty_.Slave().empty());
         TSerialPort::SetComDevice(kCom, pty_.Slave());
         port_.SetCommPort(kCom - 1);
         port_.OnStringRead = [this](TSerialPort* sender) { lines_.push_back(sender->ReadString()); };
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         port_.Close();
         TSerialPort::SetComDevice(kCom, "");
         TSerialPort::SetLog(nullptr);
@@ -87,7 +97,8 @@ protected:
     std::vector<std::string> lines_;
 };
 
-TEST_F(SerialPortTest, LineModeRaisesOneEventPerCompletedLine) {
+TEST_F(SerialPortTest, LineModeRaisesOneEventPerCompletedLine)
+{
     ASSERT_TRUE(port_.Open()) << port_.ErrorText();
     pty_.Write("primera\r\nsegunda\n\r\n\ntercera sin ");
     ASSERT_TRUE(PollUntil(port_, [&] { return lines_.size() == 2; }));
@@ -98,7 +109,8 @@ TEST_F(SerialPortTest, LineModeRaisesOneEventPerCompletedLine) {
     EXPECT_EQ(port_.InQueCount(), 0);
 }
 
-TEST_F(SerialPortTest, CharacterModeHandsOverWhatArrived) {
+TEST_F(SerialPortTest, CharacterModeHandsOverWhatArrived)
+{
     std::string taken;
     int events = 0;
     port_.DataType = 0;
@@ -130,7 +142,8 @@ TEST_F(SerialPortTest, CharacterModeHandsOverWhatArrived) {
     EXPECT_EQ(std::string(buffer, 3), "abc");
 }
 
-TEST_F(SerialPortTest, BidirectionalModeAnswersEachRecordAndRaisesOnlyFramedOnes) {
+TEST_F(SerialPortTest, BidirectionalModeAnswersEachRecordAndRaisesOnlyFramedOnes)
+{
     struct Case {
         const char* name;
         std::string sent;
@@ -138,11 +151,28 @@ TEST_F(SerialPortTest, BidirectionalModeAnswersEachRecordAndRaisesOnlyFramedOnes
         std::string answer;
     };
     const Case cases[] = {
-        {"framed record", "\x02" "101 0034 12:05\x03", {"101 0034 12:05"}, "\x06"},
-        {"two records in one arrival", "\x02" "A\x03\x02" "B\x03", {"A", "B"}, "\x06\x06"},
-        {"line ends inside a record are dropped", "\x02" "A\r\nB\x03", {"AB"}, "\x06"},
+        {"framed record",
+         "\x02"
+         "101 0034 12:05\x03",
+         {"101 0034 12:05"},
+         "\x06"},
+        {"two records in one arrival",
+         "\x02"
+         "A\x03\x02"
+         "B\x03",
+         {"A", "B"},
+         "\x06\x06"},
+        {"line ends inside a record are dropped",
+         "\x02"
+         "A\r\nB\x03",
+         {"AB"},
+         "\x06"},
         {"no STX: refused", "ruido\x03", {}, "\x15"},
-        {"bytes before STX are noise", "xx\x02" "C\x03", {"C"}, "\x06"},
+        {"bytes before STX are noise",
+         "xx\x02"
+         "C\x03",
+         {"C"},
+         "\x06"},
     };
     port_.Bidireccional = true;
     ASSERT_TRUE(port_.Open()) << port_.ErrorText();
@@ -160,7 +190,8 @@ TEST_F(SerialPortTest, BidirectionalModeAnswersEachRecordAndRaisesOnlyFramedOnes
     }
 }
 
-TEST_F(SerialPortTest, ContinuousNakIsSentOnIdlePolls) {
+TEST_F(SerialPortTest, ContinuousNakIsSentOnIdlePolls)
+{
     port_.Bidireccional = true;
     port_.EnviarNakContinuo = true;
     ASSERT_TRUE(port_.Open()) << port_.ErrorText();
@@ -169,17 +200,15 @@ TEST_F(SerialPortTest, ContinuousNakIsSentOnIdlePolls) {
     EXPECT_EQ(pty_.Read(2), "\x15\x15");
 }
 
-TEST_F(SerialPortTest, OpenSetsTheSpeedStopBitsAndRawMode) {
+TEST_F(SerialPortTest, OpenSetsTheSpeedStopBitsAndRawMode)
+{
     struct Case {
         int32_t baud, stopBits;
-        speed_t speed;  // B0: no termios constant, set through the kernel's own call
+        speed_t speed; // B0: no termios constant, set through the kernel's own call
         bool longStop;
     };
     const Case cases[] = {
-        {6, 0, B9600, false},
-        {8, 2, B19200, true},
-        {0, 1, B110, true},
-        {10, 0, B0, false},  // 56000
+        {6, 0, B9600, false}, {8, 2, B19200, true}, {0, 1, B110, true}, {10, 0, B0, false}, // 56000
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.baud);
@@ -198,7 +227,8 @@ TEST_F(SerialPortTest, OpenSetsTheSpeedStopBitsAndRawMode) {
     }
 }
 
-TEST(SerialPortFrame, IndexesGiveTheCharacterFrame) {
+TEST(SerialPortFrame, IndexesGiveTheCharacterFrame)
+{
     struct Case {
         const char* name;
         int32_t dataBits, stopBits, parity;
@@ -208,14 +238,14 @@ TEST(SerialPortFrame, IndexesGiveTheCharacterFrame) {
     const Case cases[] = {
         {"8N1", 4, 0, 0, CS8, 0, false},
         {"7E2", 3, 2, 2, CS7, PARENB, true},
-        {"5O1.5", 1, 1, 1, CS5, PARENB | PARODD, true},  // 1.5 stop bits take the long stop
+        {"5O1.5", 1, 1, 1, CS5, PARENB | PARODD, true}, // 1.5 stop bits take the long stop
         {"6M1", 2, 0, 3, CS6, PARENB | PARODD | CMSPAR, false},
         {"8S1", 4, 0, 4, CS8, PARENB | CMSPAR, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         termios t{};
-        t.c_cflag = CS8 | PARENB | PARODD | CSTOPB | CRTSCTS;  // leftovers of a previous user
+        t.c_cflag = CS8 | PARENB | PARODD | CSTOPB | CRTSCTS; // leftovers of a previous user
         t.c_lflag = ICANON | ECHO;
         SetCharacterFrame(t, c.dataBits, c.stopBits, c.parity);
         EXPECT_EQ(t.c_cflag & CSIZE, c.size);
@@ -226,7 +256,8 @@ TEST(SerialPortFrame, IndexesGiveTheCharacterFrame) {
     }
 }
 
-TEST_F(SerialPortTest, AnUnopenablePortReportsWhyAndLogsOneLine) {
+TEST_F(SerialPortTest, AnUnopenablePortReportsWhyAndLogsOneLine)
+{
     TempDataFolder dir;
     const std::string plainFile = dir.File("fichero").string();
     std::ofstream(plainFile) << "x";
@@ -238,8 +269,10 @@ TEST_F(SerialPortTest, AnUnopenablePortReportsWhyAndLogsOneLine) {
         std::string text;
     };
     const Case cases[] = {
-        {"missing device", "/dev/no-existe-ttyX", 6, 4, "No se puede abrir el puerto COM7 (/dev/no-existe-ttyX): no existe el dispositivo"},
-        {"not a terminal", plainFile, 6, 4, "No se puede abrir el puerto COM7 (" + plainFile + "): no es un puerto serie"},
+        {"missing device", "/dev/no-existe-ttyX", 6, 4,
+         "No se puede abrir el puerto COM7 (/dev/no-existe-ttyX): no existe el dispositivo"},
+        {"not a terminal", plainFile, 6, 4,
+         "No se puede abrir el puerto COM7 (" + plainFile + "): no es un puerto serie"},
         {"speed index out of range", pty_.Slave(), 13, 4, "Velocidad no válida en el puerto COM7"},
         {"four data bits", pty_.Slave(), 6, 0, "Bits de datos no válidos en el puerto COM7"},
     };
@@ -254,7 +287,7 @@ TEST_F(SerialPortTest, AnUnopenablePortReportsWhyAndLogsOneLine) {
         EXPECT_FALSE(port_.IsOpen());
         EXPECT_EQ(port_.ErrorText(), c.text);
         EXPECT_EQ(log, std::vector<std::string>{c.text});
-        port_.Poll();  // a closed port polls, reads and closes harmlessly
+        port_.Poll(); // a closed port polls, reads and closes harmlessly
         char byte;
         int32_t count = 1;
         port_.ReadChars(&byte, count);
@@ -263,7 +296,8 @@ TEST_F(SerialPortTest, AnUnopenablePortReportsWhyAndLogsOneLine) {
     }
 }
 
-TEST(SerialPortDevice, ComNumbersMapToConfiguredDevicesOrTtyS) {
+TEST(SerialPortDevice, ComNumbersMapToConfiguredDevicesOrTtyS)
+{
     EXPECT_EQ(TSerialPort::ComDevice(1), "/dev/ttyS0");
     EXPECT_EQ(TSerialPort::ComDevice(8), "/dev/ttyS7");
     TSerialPort::SetComDevice(2, "/dev/ttyUSB0");
@@ -272,7 +306,8 @@ TEST(SerialPortDevice, ComNumbersMapToConfiguredDevicesOrTtyS) {
     EXPECT_EQ(TSerialPort::ComDevice(2), "/dev/ttyS1");
 }
 
-TEST_F(SerialPortTest, TheSchedulerPollsWhileThePortIsOpen) {
+TEST_F(SerialPortTest, TheSchedulerPollsWhileThePortIsOpen)
+{
     struct Scheduled {
         int32_t interval = 0;
         std::function<void()> tick;
@@ -299,7 +334,7 @@ TEST_F(SerialPortTest, TheSchedulerPollsWhileThePortIsOpen) {
 
     PseudoTerminal other;
     TSerialPort::SetComDevice(kCom + 1, other.Slave());
-    port_.SetCommPort(kCom);  // an open port moves: closed, reopened on COM8
+    port_.SetCommPort(kCom); // an open port moves: closed, reopened on COM8
     EXPECT_TRUE(port_.IsOpen());
     EXPECT_EQ(s.starts, 2);
     EXPECT_EQ(s.stops, 1);
@@ -309,7 +344,8 @@ TEST_F(SerialPortTest, TheSchedulerPollsWhileThePortIsOpen) {
     TSerialPort::SetComDevice(kCom + 1, "");
 }
 
-TEST_F(SerialPortTest, AHandlerMayCloseOrFreeThePortInsideItsEvent) {
+TEST_F(SerialPortTest, AHandlerMayCloseOrFreeThePortInsideItsEvent)
+{
     ASSERT_TRUE(port_.Open()) << port_.ErrorText();
     port_.OnStringRead = [this](TSerialPort* sender) {
         lines_.push_back(sender->ReadString());
@@ -335,7 +371,8 @@ TEST_F(SerialPortTest, AHandlerMayCloseOrFreeThePortInsideItsEvent) {
     EXPECT_EQ(raised, 1);
 }
 
-TEST_F(SerialPortTest, DebugCaptureAppendsEveryReceivedCharacter) {
+TEST_F(SerialPortTest, DebugCaptureAppendsEveryReceivedCharacter)
+{
     TempDataFolder dir;
     port_.CaptureFolder = dir.Path().string() + "/";
     port_.SetDebugCapture(true);
@@ -350,4 +387,4 @@ TEST_F(SerialPortTest, DebugCaptureAppendsEveryReceivedCharacter) {
     EXPECT_EQ(content.str(), "a\r\nb\n");
 }
 
-}  // namespace
+} // namespace

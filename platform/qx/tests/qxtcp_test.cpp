@@ -13,14 +13,16 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using Clock = std::chrono::steady_clock;
 
 const uint32_t kLoopback = TCPIpNum("127.0.0.1");
 
 // A port nobody listens on right now (the kernel's choice of a free one).
-uint16_t FreePort() {
+uint16_t FreePort()
+{
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -32,9 +34,11 @@ uint16_t FreePort() {
     return ntohs(a.sin_port);
 }
 
-class QxTcpTest : public ::testing::Test {
-protected:
-    void SetUp() override {
+class QxTcpTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
         ASSERT_EQ(TCPStartup(), 0);
         port_ = FreePort();
         ASSERT_EQ(TCPSocket(listener_), 0);
@@ -44,7 +48,8 @@ protected:
     void TearDown() override { TCPCleanup(); }
 
     // Connects a client and accepts it: {client, server side}.
-    std::pair<int32_t, int32_t> Pair(const TCPTimeouts& timeouts = {}) {
+    std::pair<int32_t, int32_t> Pair(const TCPTimeouts& timeouts = {})
+    {
         int32_t client = 0;
         EXPECT_EQ(TCPSocket(client), 0);
         EXPECT_EQ(TCPSetTimeouts(client, timeouts), 0);
@@ -60,7 +65,8 @@ protected:
     int32_t listener_ = 0;
 };
 
-TEST_F(QxTcpTest, LoopbackPairCarriesARequestAndItsAnswer) {
+TEST_F(QxTcpTest, LoopbackPairCarriesARequestAndItsAnswer)
+{
     const auto [client, server] = Pair();
     const std::string request = "#begin#end#";
     ASSERT_EQ(TCPSend(client, request.data(), static_cast<int32_t>(request.size())), 0);
@@ -75,16 +81,19 @@ TEST_F(QxTcpTest, LoopbackPairCarriesARequestAndItsAnswer) {
     ASSERT_EQ(TCPClose(server), 0);
     std::string answer;
     char byte = 0;
-    while (TCPReceive(client, &byte, 1) == 1) answer += byte;  // one byte at a time
+    while (TCPReceive(client, &byte, 1) == 1)
+        answer += byte; // one byte at a time
     EXPECT_EQ(answer, "#resultado=0#");
     EXPECT_EQ(TCPReceive(client, &byte, 1), 0) << "0 once the peer has closed";
     EXPECT_EQ(TCPClose(client), 0);
 }
 
-TEST_F(QxTcpTest, AMessageLargerThanOneReadArrivesWhole) {
+TEST_F(QxTcpTest, AMessageLargerThanOneReadArrivesWhole)
+{
     const auto [client, server] = Pair();
     std::vector<char> sent(4 << 20);
-    for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 7 + i / 251);
+    for (size_t i = 0; i < sent.size(); ++i)
+        sent[i] = static_cast<char>(i * 7 + i / 251);
     auto sending = std::async(std::launch::async, [&, c = client] {
         return TCPSend(c, sent.data(), static_cast<int32_t>(sent.size()));
     });
@@ -101,13 +110,15 @@ TEST_F(QxTcpTest, AMessageLargerThanOneReadArrivesWhole) {
     EXPECT_EQ(received, sent);
 }
 
-TEST_F(QxTcpTest, ASilentPeerTimesOutWithinTheConfiguredTime) {
+TEST_F(QxTcpTest, ASilentPeerTimesOutWithinTheConfiguredTime)
+{
     const auto [client, server] = Pair({1000, 1000, 300});
     char buffer[256];
     for (const bool whole : {false, true}) {
         SCOPED_TRACE(whole ? "whole read" : "single read");
         const auto start = Clock::now();
-        const int32_t rc = whole ? TCPReceiveAll(client, buffer, sizeof buffer) : TCPReceive(client, buffer, sizeof buffer);
+        const int32_t rc =
+            whole ? TCPReceiveAll(client, buffer, sizeof buffer) : TCPReceive(client, buffer, sizeof buffer);
         const auto waited = Clock::now() - start;
         EXPECT_EQ(rc, -ETIMEDOUT);
         EXPECT_EQ(TCPErrorText(rc), "Tiempo de espera agotado");
@@ -119,7 +130,8 @@ TEST_F(QxTcpTest, ASilentPeerTimesOutWithinTheConfiguredTime) {
     EXPECT_EQ(TCPReceiveAll(client, buffer, sizeof buffer), -ETIMEDOUT);
 }
 
-TEST_F(QxTcpTest, AConnectionNobodyAnswersTimesOut) {
+TEST_F(QxTcpTest, AConnectionNobodyAnswersTimesOut)
+{
     // A listener that never accepts: once its queue is full, new connections get no answer.
     int32_t deaf = 0;
     const uint16_t port = FreePort();
@@ -141,7 +153,8 @@ TEST_F(QxTcpTest, AConnectionNobodyAnswersTimesOut) {
     EXPECT_LT(waited, std::chrono::milliseconds(2000));
 }
 
-TEST_F(QxTcpTest, ARefusedConnectionReportsFailure) {
+TEST_F(QxTcpTest, ARefusedConnectionReportsFailure)
+{
     int32_t client = 0;
     ASSERT_EQ(TCPSocket(client), 0);
     const int32_t rc = TCPConnect(client, FreePort(), kLoopback);
@@ -150,7 +163,8 @@ TEST_F(QxTcpTest, ARefusedConnectionReportsFailure) {
     EXPECT_EQ(TCPClose(client), 0);
 }
 
-TEST_F(QxTcpTest, ClosingASocketEndsCallsBlockedOnItInOtherThreads) {
+TEST_F(QxTcpTest, ClosingASocketEndsCallsBlockedOnItInOtherThreads)
+{
     const auto [client, server] = Pair({1000, 1000, -1});
     auto receiving = std::async(std::launch::async, [c = client] {
         char byte;
@@ -162,7 +176,8 @@ TEST_F(QxTcpTest, ClosingASocketEndsCallsBlockedOnItInOtherThreads) {
         return TCPAccept(listener_, s, peer);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(receiving.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout) << "no limit: still waiting";
+    ASSERT_EQ(receiving.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
+        << "no limit: still waiting";
     ASSERT_EQ(TCPClose(client), 0);
     ASSERT_EQ(TCPClose(listener_), 0);
     ASSERT_EQ(receiving.wait_for(std::chrono::seconds(2)), std::future_status::ready);
@@ -175,7 +190,8 @@ TEST_F(QxTcpTest, ClosingASocketEndsCallsBlockedOnItInOtherThreads) {
     EXPECT_EQ(TCPClose(server), 0);
 }
 
-TEST(QxTcpAddress, TextAndNumberConvertBothWays) {
+TEST(QxTcpAddress, TextAndNumberConvertBothWays)
+{
     struct Case {
         const char* text;
         uint8_t octets[4];
@@ -184,8 +200,8 @@ TEST(QxTcpAddress, TextAndNumberConvertBothWays) {
     const Case cases[] = {
         {"127.0.0.1", {127, 0, 0, 1}, "127.0.0.1"},
         {"192.168.10.254", {192, 168, 10, 254}, "192.168.10.254"},
-        {"localhost", {127, 0, 0, 1}, "127.0.0.1"},  // host names resolve too
-        {"", {0, 0, 0, 0}, "0.0.0.0"},                // no address: 0
+        {"localhost", {127, 0, 0, 1}, "127.0.0.1"}, // host names resolve too
+        {"", {0, 0, 0, 0}, "0.0.0.0"},              // no address: 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -197,4 +213,4 @@ TEST(QxTcpAddress, TextAndNumberConvertBothWays) {
     }
 }
 
-}  // namespace
+} // namespace

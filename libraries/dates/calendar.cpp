@@ -7,7 +7,7 @@ namespace dates {
 namespace {
 
 // Days from 1 March of year 0 to the date, shifted so that 1970-01-01 is 0.
-int64_t DaysFromCivil(int64_t y, int m, int d)
+constexpr int64_t DaysFromCivil(int64_t y, int m, int d)
 {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -30,7 +30,7 @@ Ymd CivilFromDays(int64_t z)
     return {static_cast<int>(yoe + era * 400 + (m <= 2)), m, d};
 }
 
-const int64_t kEpoch = DaysFromCivil(1979, 12, 31);
+constexpr int64_t kEpoch = DaysFromCivil(1979, 12, 31);
 
 constexpr const char* kMonths[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                                    "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};

@@ -134,12 +134,14 @@ uint16_t UnEditDate(std::string_view text, std::string_view picture)
     std::vector<std::string> parts;
     if (fields.empty() || !SplitDigits(text, fields, parts)) return kBadDate;
 
-    Ymd date{FromSerial(ClockNow().Day).Year, 1, 1};
+    Ymd date{0, 1, 1};
+    bool hasYear = false;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::string& digits = parts[i];
         if (digits.size() > 4) return kBadDate;
         const int value = std::stoi(digits);
         if (IsYear(fields[i].Letter)) {
+            hasYear = true;
             if (digits.size() == 2) date.Year = ExpandYear(value);
             else if (digits.size() == 4) date.Year = value;
             else return kBadDate;
@@ -148,6 +150,7 @@ uint16_t UnEditDate(std::string_view text, std::string_view picture)
             (fields[i].Letter == 'D' ? date.Day : date.Month) = value;
         }
     }
+    if (!hasYear) date.Year = FromSerial(ClockNow().Day).Year;
     if (!IsValidYmd(date)) return kBadDate;
     const int32_t serial = Serial(date);
     if (ReadsSigned(body)) {

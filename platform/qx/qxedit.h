@@ -25,7 +25,7 @@ public:
     MaskValue(int32_t value) : kind_(Kind::Integer), integer_(value) {}
     MaskValue(double value) : kind_(Kind::Real), real_(value) {}
     MaskValue(std::string_view text) : kind_(Kind::Text), text_(text) {}
-    MaskValue(const char* text) : kind_(Kind::Text), text_(text) {}
+    MaskValue(const char* text) : kind_(Kind::Text), text_(text != nullptr ? text : "") {}
     MaskValue(const std::string& text) : kind_(Kind::Text), text_(text) {}
 
     int64_t Integer() const;  // a real rounds, a text is 0

@@ -186,6 +186,22 @@ TEST_F(MaskEditTest, NumbersTooLongForTheirPictureKeepAllTheirDigits)
     EXPECT_EQ(MaskEdit(-5, "LZZ9"), "-5");  // no sign position: the minus still shows
 }
 
+TEST_F(MaskEditTest, SignsFloatInFrontOfTheDigitsOrStayInTheirTrailingPosition)
+{
+    const PictureCase cases[] = {
+        {"L+ZZ9", 5, "+5"},
+        {"L+ZZ9", -5, "-5"},
+        {"IZZ9+", int16_t{5}, "  5+"},
+        {"I-Z.ZZ9", int16_t{-1234}, "-1.234"},
+        {"DZ9,99", -0.5, "-0,50"},
+        {"DZ9,99", -0.001, " 0,00"},  // rounds to zero: no sign
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.Picture);
+        EXPECT_EQ(MaskEdit(c.Value, c.Picture), c.Text);
+    }
+}
+
 TEST_F(MaskEditTest, DefaultPicturesCompleteOneLetterPictures)
 {
     EXPECT_EQ(DefaultPicture('I'), "ZZZZ9");

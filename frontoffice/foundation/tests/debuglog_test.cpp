@@ -1,6 +1,8 @@
 #include "frontoffice/foundation/debuglog.h"
 
 #include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundationtest.h"
 
@@ -47,6 +49,16 @@ TEST_F(DebugLogTest, DebugModeFromTheKeyOrSwitchedOnForTheRest)
     EXPECT_TRUE(DebugMode());
     ASSERT_EQ(DeleteIniEntry(inikey::debug), 0);
     EXPECT_FALSE(DebugMode());
-    SetDebugMode();
-    EXPECT_TRUE(DebugMode());
+
+    // Switched on, it stays on for the rest of the run: tried in a child so this one stays off.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetDebugMode();
+        _exit(DebugMode() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(DebugMode());
 }

@@ -12,14 +12,14 @@ TEST_F(SecretSettingsTest, TheDefaultHoldsUntilASecretIsStored)
 
 TEST_F(SecretSettingsTest, AStoredSecretIsHashedInTheFile)
 {
-    ASSERT_EQ(SetSecretSetting("clavemaestra", "ñandú 99"), 0);
+    ASSERT_EQ(SetSecretSetting("clavemaestra", "ñandú secreto"), 0);
     ASSERT_EQ(WriteSettingsFile(), 0);
     const std::string file = Slurp("VANDORE.INI");
-    EXPECT_EQ(file.find("99"), std::string::npos);
+    EXPECT_EQ(file.find("secreto"), std::string::npos);
     EXPECT_NE(file.find("clavemaestra=$argon2id$"), std::string::npos);
 
     ASSERT_EQ(OpenSettingsFile(), 0);
-    EXPECT_TRUE(CheckSecretSetting("clavemaestra", "ñandú 99", "1234"));
+    EXPECT_TRUE(CheckSecretSetting("clavemaestra", "ñandú secreto", "1234"));
     EXPECT_FALSE(CheckSecretSetting("clavemaestra", "1234", "1234"));  // the default no longer opens
 }
 

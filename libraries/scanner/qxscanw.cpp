@@ -21,10 +21,9 @@ ScanState& State() {
     return state;
 }
 
-// Runs one kit routine under the lock: a negative answer fails with the kit's code, answered
-// as -1 unless keepAnswer (the kit's own negative answer then passes through).
+// Runs one kit routine under the lock: a negative answer fails with the kit's code, as -1.
 template <typename Call>
-int Run(Call call, bool keepAnswer = false) {
+int Run(Call call) {
     ScanState& s = State();
     std::lock_guard guard(s.Lock);
     if (!s.Kit.Loaded()) {
@@ -37,7 +36,7 @@ int Run(Call call, bool keepAnswer = false) {
         return answer;
     }
     s.LastError = s.Kit.Routines().GetKitError();
-    return keepAnswer ? answer : -1;
+    return -1;
 }
 
 // Reads one text of the kit into text (empty on failure).
@@ -114,8 +113,10 @@ int QxResetImage() { return Run([](const ScanKitRoutines& r) { return r.ResetIma
 int QxSetDuplex(int on) { return Run([=](const ScanKitRoutines& r) { return r.SetDuplex(on); }); }
 int QxSetInOutScan(int mode) { return Run([=](const ScanKitRoutines& r) { return r.SetInOutScan(mode); }); }
 
+// Any failure is a failed reading (-2): a caller takes every other answer for a document in place.
 int QxIsPaperOn() {
-    return Run([](const ScanKitRoutines& r) { return r.IsPaperOn(); }, /*keepAnswer=*/true);
+    const int answer = Run([](const ScanKitRoutines& r) { return r.IsPaperOn(); });
+    return answer < 0 ? -2 : answer;
 }
 
 int QxScanBmpFileEx(const std::string& file) {

@@ -17,6 +17,15 @@ TEST(Geography, SpainIsTheHomeCountryByNameAndIsoCode) {
     EXPECT_EQ(CountryIso2(spain), "ES");
 }
 
+// Country numbers are stored in client and booking records: the numbering must never move.
+TEST(Geography, CountryNumbersStayWhereTheyWere) {
+    EXPECT_EQ(HomeCountryNumber(), 61);
+    EXPECT_EQ(CountryIso3(1), "AFG");
+    EXPECT_EQ(CountryIso3(2), "ALB");
+    EXPECT_EQ(CountryIso3(153), "GBR");
+    EXPECT_EQ(CountryIso3(203), "ZWE");
+}
+
 TEST(Geography, PostalCodeLeadsToProvinceAndCommunity) {
     EXPECT_EQ(PostalCodeProvince("18001"), 18);
     EXPECT_EQ(ProvinceName(18), "Granada");

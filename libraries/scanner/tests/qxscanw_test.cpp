@@ -32,9 +32,10 @@ TEST_F(QxScanWWithoutKit, EveryCallFailsWithCodeOneAndEmptyTexts) {
         QxSetDuplex(1), QxSetInOutScan(0), QxScanBmpFileEx("/tmp/x.bmp"), QxSetRegion(3),
         QxDetectState(orientation), QxRotateImage("", 2), QxProcessState(150),
         QxDetectProcessDuplex("a", "b", 150), QxGetField(9, text), QxProcessPassport(),
-        QxGetPassportField(4, text), QxGetLibVersion(text), QxIsPaperOn(),
+        QxGetPassportField(4, text), QxGetLibVersion(text),
     };
     for (size_t i = 0; i < std::size(answers); ++i) EXPECT_EQ(answers[i], -1) << i;
+    EXPECT_EQ(QxIsPaperOn(), -2);  // a failed reading, never "document in place"
     EXPECT_EQ(QxScanError(), 1);
     EXPECT_EQ(text, "");
     EXPECT_EQ(w, 7);

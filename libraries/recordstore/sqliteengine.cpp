@@ -15,6 +15,7 @@ namespace sqlite {
 namespace {
 
 constexpr int kBusyMilliseconds = 60000;   // a write waits this long for another connection's group
+constexpr auto kSnapshotAge = std::chrono::milliseconds(250);
 std::atomic<uint64_t> gNextConnection{1};
 
 std::string FileTable(const FileDef& f) { return "f_" + f.name; }
@@ -279,6 +280,19 @@ int SqliteEngine::SqlFail(int rc, std::string_view what)
 }
 
 void SqliteEngine::Forget(SqliteCursor* cursor) { cursors_.erase(cursor); }
+
+void SqliteEngine::WalkStarted()
+{
+    if (openWalks_++ == 0) snapshotSince_ = std::chrono::steady_clock::now();
+}
+
+void SqliteEngine::WalkEnded() { --openWalks_; }
+
+void SqliteEngine::FreshenReads()
+{
+    if (openWalks_ > 0 && depth_ == 0 && std::chrono::steady_clock::now() - snapshotSince_ > kSnapshotAge)
+        DropWalks(nullptr);
+}
 
 void SqliteEngine::DropWalks(const FileDef* file)
 {

@@ -143,6 +143,7 @@ int SqliteEngine::IsRecordLocked(std::string_view file, int32_t recno)
 int SqliteEngine::LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out)
 {
     std::lock_guard lock(mutex_);
+    FreshenReads();
     TableInfo* t = FindTable(table);
     if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
     std::vector<std::vector<uint8_t>> rows;

@@ -275,3 +275,29 @@ TEST_P(EngineContract, CursorsOfOneConnectionWorkFromSeveralThreads)
 }
 
 }  // namespace rstest
+
+namespace rstest {
+
+TEST_P(EngineContract, AWalkLeftOpenDoesNotHideOtherWorkstationsChangesForLong)
+{
+    const int32_t first = Add(Prueba().Num(1));
+    Add(Prueba().Num(2));
+    auto cur = Open("PRNUM");
+    Position at;
+    Prueba p;
+    ASSERT_EQ(cur->First(at, p.Span()), 0);   // and left standing there
+
+    auto other = Connect();
+    Prueba theirs;
+    ASSERT_EQ(other->GetRec("PRUEBA", first, theirs.Span()), 0);
+    ASSERT_EQ(other->Update("PRUEBA", first, theirs.Nombre("nuevo").Span()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+
+    Prueba mine;
+    ASSERT_EQ(engine_->GetRec("PRUEBA", first, mine.Span()), 0);
+    EXPECT_EQ(mine.b, theirs.b);
+    ASSERT_EQ(cur->Next(at, p.Span()), 0);   // the walk goes on from where it stood
+    EXPECT_EQ(p.Num(), 2);
+}
+
+}  // namespace rstest

@@ -407,6 +407,12 @@ OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema,
     const std::string where = path.string();
     bool exists = false;
     if ((r.code = sqlite::Locate(folder, path, options.mode, exists, r.message)) != kOk) return r;
+    auto shared = sqlite::SharedDb::For(path);
+    if (!shared) {
+        r.code = kFileLocked;
+        r.message = "La base de datos " + where + " está abierta por otro programa";
+        return r;
+    }
 
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
@@ -425,7 +431,7 @@ OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema,
         return r;
     }
 
-    auto engine = std::make_unique<sqlite::SqliteEngine>(db, sqlite::SharedDb::For(path), schema, options.clock);
+    auto engine = std::make_unique<sqlite::SqliteEngine>(db, std::move(shared), schema, options.clock);
     if ((r.code = engine->Prepare()) != kOk) {
         r.message = engine->LastMessage();
         return r;

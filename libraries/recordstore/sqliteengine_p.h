@@ -88,7 +88,17 @@ struct SharedDb {
 
     std::mutex noticeMutex;   // held from a commit with notices through their delivery: commit order
 
+    // The state of one database for this process; nullptr when another process has it open (the
+    // embedded database serves one workstation, and a process is one workstation).
     static std::shared_ptr<SharedDb> For(const std::filesystem::path& database);
+
+    SharedDb() = default;
+    ~SharedDb();
+    SharedDb(const SharedDb&) = delete;
+    SharedDb& operator=(const SharedDb&) = delete;
+
+private:
+    int lockFd_ = -1;   // flock'ed "<database>.lock" while the process has the database open
 };
 
 struct IndexInfo {

@@ -1,0 +1,186 @@
+// The record-store engine interface: one Engine object is one connection (one workstation) to a
+// database laid out by a Schema. SqliteEngine (sqliteengine.h) implements it on an embedded file;
+// ForwardingEngine / FailingEngine (failingengine.h) wrap it for fault tests.
+//
+// Conventions of every call:
+// - The result is a code of resultcodes.h: 0 on success. LastMessage() then tells the details of
+//   the last failure in Spanish (file, index, sizes), for the cursor layer's messages.
+// - Records travel as spans of exactly the file's (or table's) record size, else kWrongRecordSize.
+//   Byte 0 is the status (' ' live) and bytes 1..8 the change stamp; the engine sets both on every
+//   write and hands the record back as stored.
+// - Files, indexes and tables are named as in the schema ("ENGRUPO", "EGRE", "HATIPO").
+// - A failed read leaves the caller's position and record buffer unchanged.
+// - An Engine may be used from several threads; each call is serialised on the connection.
+//   A Cursor is used by one thread at a time and must be destroyed before its Engine.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "libraries/recordstore/keys.h"
+#include "libraries/recordstore/resultcodes.h"
+#include "libraries/recordstore/schema.h"
+
+namespace recordstore {
+
+// One record of a read-ahead block.
+struct BlockRow {
+    Position at;
+    std::vector<uint8_t> rec;
+};
+using Block = std::vector<BlockRow>;
+
+// A cursor over one index. It keeps no position of its own that callers depend on: every walk step
+// names where it starts, so clones and callers that set key and record number themselves work.
+// Internally it keeps its statement stepping in key order while calls follow on from each other
+// (Search, Next, Next …), so a walk costs one step per record, not one query.
+// While a walk is open the connection reads from one snapshot; a write or lock on the connection,
+// the end of the walk or Release() ends it.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+
+    virtual const FileDef& File() const = 0;
+    virtual const IndexDef& Index() const = 0;
+
+    // First / last entry of the index; kEndOfIndex when empty.
+    [[nodiscard]] virtual int First(Position& at, std::span<uint8_t> rec) = 0;
+    [[nodiscard]] virtual int Last(Position& at, std::span<uint8_t> rec) = 0;
+
+    // The entry after / before `pos` in (key, record number) order; `pos` need not exist any more
+    // (a deleted record's entry still marks the place). kEndOfIndex past either end.
+    [[nodiscard]] virtual int Next(Position& pos, std::span<uint8_t> rec) = 0;
+    [[nodiscard]] virtual int Prev(Position& pos, std::span<uint8_t> rec) = 0;
+
+    // Exact find: the first entry (lowest record number) whose key equals `key`; kNotFound otherwise.
+    [[nodiscard]] virtual int Find(const Key& key, Position& at, std::span<uint8_t> rec) = 0;
+    // The first entry whose key is at or after `key`; kEndOfIndex when none.
+    [[nodiscard]] virtual int Search(const Key& key, Position& at, std::span<uint8_t> rec) = 0;
+    // The first entry at or after (pos.key, pos.recno); record number 0 = first entry of that key.
+    [[nodiscard]] virtual int SearchRecRef(Position& pos, std::span<uint8_t> rec) = 0;
+    // The last entry at or before (pos.key, pos.recno).
+    [[nodiscard]] virtual int BSearchRecRef(Position& pos, std::span<uint8_t> rec) = 0;
+
+    // Read-ahead blocks, forward only, at most `count` rows (count <= 0 means 50).
+    // SearchBlock starts at the first entry at or after `lower`; NextBlock continues after `after`
+    // (the last row of the previous block). Both stop at the last entry whose key is at or before
+    // `upper` (compared over the whole key). Result: 0 when the block is full and more entries may
+    // follow; kEndOfBlock when this block ends the range; kEndOfIndex when no entry is left.
+    [[nodiscard]] virtual int SearchBlock(const Key& lower, const Key& upper, int count, Block& out) = 0;
+    [[nodiscard]] virtual int NextBlock(const Position& after, const Key& upper, int count, Block& out) = 0;
+
+    // The key this cursor's index gives `rec`.
+    [[nodiscard]] virtual int RecKey(std::span<const uint8_t> rec, Key& out) const = 0;
+
+    // Ends an open walk now (frees the snapshot it holds). The next call seeks again.
+    virtual void Release() = 0;
+};
+
+enum class LockWait : uint8_t {
+    Wait,     // block until granted (the normal request)
+    NoWait,   // answer at once: kRecordLocked / kFileLocked when another connection holds it
+};
+
+// A change of a replicated table, delivered to every subscriber of the database, the sender's own
+// connection included, after the write is committed, in commit order.
+enum class NoticeKind : uint8_t { Put, Delete, Zap, MassBegin, MassEnd };
+
+struct Notice {
+    NoticeKind kind = NoticeKind::Put;
+    std::string table;
+    int tableNumber = 0;
+    int32_t key = 0;              // 0 for Zap, MassBegin, MassEnd
+    std::vector<uint8_t> rec;     // the record as stored (Put) or as it was (Delete); empty otherwise
+};
+// Runs on the thread that committed, inside the engine: it must only hand the notice on (queue it
+// to the client's dispatcher thread) and never call the engine.
+using NoticeHandler = std::function<void(const Notice&)>;
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    virtual const Schema& GetSchema() const = 0;
+    // The workstation's IPv4 address as a 32-bit number (127.0.0.1 for the embedded database).
+    virtual uint32_t ConnectionId() const = 0;
+    // Details of the last failure on this connection, in Spanish; empty after a success is not
+    // guaranteed, so read it only right after a non-zero result.
+    virtual std::string LastMessage() const = 0;
+
+    // ---- cursors and keys ----
+    [[nodiscard]] virtual int OpenCursor(std::string_view index, std::unique_ptr<Cursor>& out) = 0;
+    [[nodiscard]] virtual int RecKey(std::string_view index, std::span<const uint8_t> rec, Key& out) = 0;
+
+    // ---- records of data files ----
+    // Adds `rec` as a new record; status and stamp are set in `rec`, the new number in `recno`.
+    // Record numbers are never reused. kDuplicateKey when a unique index already holds a key.
+    [[nodiscard]] virtual int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) = 0;
+    // Writes `rec` over record `recno`. When the stamp in `rec` differs from the stored one:
+    // kChanged and the stored record is copied into `rec`. On success `rec` holds the new stamp.
+    [[nodiscard]] virtual int Update(std::string_view file, int32_t recno, std::span<uint8_t> rec) = 0;
+    // Deletes record `recno` (and its memo in a file with memos).
+    [[nodiscard]] virtual int Delete(std::string_view file, int32_t recno) = 0;
+    // Reads record `recno` into `rec`.
+    [[nodiscard]] virtual int GetRec(std::string_view file, int32_t recno, std::span<uint8_t> rec) = 0;
+    [[nodiscard]] virtual int UsedRecords(std::string_view file, int32_t& count) = 0;
+    // Empties the file (and its memos). Record numbers still never come back.
+    [[nodiscard]] virtual int Zap(std::string_view file) = 0;
+    // On: every commit reaches the disk before the call returns. Off (default): a commit survives a
+    // crash of the program, the last commits may be lost when the machine loses power.
+    [[nodiscard]] virtual int SetFlushMode(bool on) = 0;
+
+    // ---- memos: texts kept apart from a record of a file with memos; memo number at byte 9 ----
+    // AddMemo / UpdateMemo store `text` as the memo of record `recno` (adding one when the record has
+    // none), DeleteMemo removes it (memo number 0). Each rewrites the stored record with its memo
+    // number and a new stamp. `rec` is the caller's copy of the record: its stamp must match the
+    // stored one (else kChanged, stored record copied back, memo untouched); on success its memo
+    // number and stamp are updated and its other bytes left as they are.
+    [[nodiscard]] virtual int AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec,
+                                      std::string_view text) = 0;
+    [[nodiscard]] virtual int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec,
+                                         std::string_view text) = 0;
+    [[nodiscard]] virtual int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) = 0;
+    // The memo whose number stands at byte 9 of `rec`; memo number 0 gives 0 and an empty text.
+    [[nodiscard]] virtual int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) = 0;
+
+    // ---- locks: advisory, owned by this connection, all released when it closes ----
+    // A lock this connection already holds is granted again; one unlock releases it. Record locks
+    // and file locks are independent: a file lock only excludes other file locks of that file.
+    [[nodiscard]] virtual int LockRecord(std::string_view file, int32_t recno, LockWait wait) = 0;
+    [[nodiscard]] virtual int UnlockRecord(std::string_view file, int32_t recno) = 0;
+    // 0 when no other connection holds the record's lock, kRecordLocked when one does.
+    [[nodiscard]] virtual int IsRecordLocked(std::string_view file, int32_t recno) = 0;
+    [[nodiscard]] virtual int LockFile(std::string_view file, LockWait wait) = 0;
+    [[nodiscard]] virtual int UnlockFile(std::string_view file) = 0;
+
+    // ---- write groups: the writes between BeginWork and Commit happen all or not at all ----
+    // Groups nest: an inner Rollback undoes only the inner group's writes. Table notices of a group
+    // are delivered at the outermost Commit and dropped on its Rollback. Prefer WriteGroup.
+    [[nodiscard]] virtual int BeginWork() = 0;
+    [[nodiscard]] virtual int Commit() = 0;
+    [[nodiscard]] virtual int Rollback() = 0;
+    virtual int WorkDepth() const = 0;   // open groups, 0 outside any
+
+    // ---- replicated tables (key: the schema's integer key field, normally i32 at byte 9) ----
+    // Every live record in ascending key order.
+    [[nodiscard]] virtual int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) = 0;
+    // Adds the record or replaces the one with the same key; a new key beyond the table's capacity
+    // is refused with kTableFull. Status and stamp are set in `rec`.
+    [[nodiscard]] virtual int TablePut(std::string_view table, std::span<uint8_t> rec) = 0;
+    // Deletes the record with that key; kNotFound when none.
+    [[nodiscard]] virtual int TableDelete(std::string_view table, int32_t key) = 0;
+    [[nodiscard]] virtual int TableZap(std::string_view table) = 0;
+    // Announces the start or end of a run of changes (a notice, nothing stored).
+    [[nodiscard]] virtual int TableMass(std::string_view table, bool begin) = 0;
+
+    // Subscribes to the notices of every replicated table; the id unsubscribes. Subscriptions end
+    // with the connection.
+    virtual uint64_t Subscribe(NoticeHandler handler) = 0;
+    virtual void Unsubscribe(uint64_t id) = 0;
+};
+
+}  // namespace recordstore

@@ -1,0 +1,41 @@
+// The embedded engine: one SQLite database file in the data folder, WAL mode.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "libraries/recordstore/engine.h"
+
+namespace recordstore {
+
+constexpr const char* kSqliteFileName = "recordstore.db";
+
+enum class OpenMode : uint8_t {
+    Existing,      // the database must exist: kDatabaseMissing otherwise
+    CreateIfNew,   // create it only when the data folder is missing or empty
+    Create,        // create it when missing (the folder too)
+};
+
+struct SqliteOptions {
+    OpenMode mode = OpenMode::Existing;
+    // The change-stamp clock (days since 30 December 1899, time as fraction); the local time when
+    // empty. Stamps stay strictly increasing per file and table whatever the clock does.
+    std::function<double()> clock;
+};
+
+struct OpenResult {
+    int code = 0;
+    std::string message;   // Spanish, names the folder and the reason when code != 0
+    std::unique_ptr<Engine> engine;
+};
+
+// Opens a connection to the database in `folder`, creating it from `schema` as `options.mode`
+// allows. The schema's program name and version are stored in the database and must match on
+// open (kInconsistent); a file that is not a database is reported (kDamaged), never overwritten.
+// Files and tables added to the schema are created on open. Connections in one process to the
+// same folder share locks, stamps and notices.
+OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema,
+                      const SqliteOptions& options = {});
+
+}  // namespace recordstore

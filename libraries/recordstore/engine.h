@@ -105,7 +105,8 @@ public:
     virtual ~Engine() = default;
 
     virtual const Schema& GetSchema() const = 0;
-    // The workstation's IPv4 address as a 32-bit number (127.0.0.1 for the embedded database).
+    // The workstation's IPv4 address as a 32-bit number, first octet highest (127.0.0.1 = 0x7F000001
+    // for the embedded database).
     virtual uint32_t ConnectionId() const = 0;
     // Details of the last failure on this connection, in Spanish; empty after a success is not
     // guaranteed, so read it only right after a non-zero result.

@@ -1,7 +1,7 @@
 // The database client's cursors against raw SQLite prepared statements on a table of the same
 // shape (record number, record bytes, one key column per index with an index on (key, recno)):
 // a walk of 100 000 EXTRAS records by FXREFE with Next, exact finds, adds and updates.
-// Prints the client/raw time ratio of each pair at the end.
+// Prints the client/raw ratio of the wall-clock time per record of each pair at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -294,14 +294,14 @@ void RawUpdate(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-BENCHMARK(ClientWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(ClientFind)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawFind)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ClientAdd)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawAdd)->Unit(benchmark::kMillisecond);
-BENCHMARK(ClientUpdate)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClientWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ClientFind)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(RawFind)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ClientAdd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawAdd)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ClientUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawUpdate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps each run's time per item so that the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -311,7 +311,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const auto& r : runs) {
             auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end() && it->second.value > 0) perItem[r.benchmark_name()] = 1.0 / it->second.value;
+            if (it != r.counters.end() && it->second.value > 0) perItem[r.run_name.function_name] = 1.0 / it->second.value;
         }
     }
     std::map<std::string, double> perItem;

@@ -65,6 +65,13 @@ TEST(Catalogue, EveryKeyFieldLiesInsideItsRecordAndFitsTheKeyBuffer)
     }
 }
 
+TEST(Catalogue, IsASchemaTheRecordStoreAccepts)
+{
+    std::string message;
+    EXPECT_EQ(recordstore::ValidateSchema(CatalogueSchema(), message), 0) << message;
+    EXPECT_EQ(CatalogueSchema().version, 2099);
+}
+
 TEST(Catalogue, NamesNumbersAndPrefixesAreUnique)
 {
     std::set<std::string> names, prefixes;

@@ -7,6 +7,7 @@
 #include "frontoffice/client/synccatalog.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/sqliteengine.h"
+#include "libraries/recordstore/writegroup.h"
 #include "testkit.h"
 
 namespace {
@@ -65,6 +66,18 @@ TEST_F(TSyncTableTest, ChangesReachTheCopyThroughNoticesOnTheNoticeThreadInOrder
     EXPECT_EQ(Keys(t), (std::vector<int32_t>{1, 3}));
     ASSERT_TRUE(t.Find(1));
     EXPECT_EQ(Text(t), "Individual");
+}
+
+TEST_F(TSyncTableTest, AWriteInsideAGroupReachesTheCopyOnlyAtTheCommit)
+{
+    auto& t = SyncCatalog().Table("HATIPO");
+    recordstore::WriteGroup group(DbEngine());
+    Fill(t, 4, "Suite");
+    ASSERT_EQ(t.Add(), 0);
+    EXPECT_EQ(t.Count(), 0);   // no notice before the commit
+    ASSERT_EQ(group.Commit(), 0);
+    SyncCatalog().WaitForNotices();
+    EXPECT_TRUE(t.Find(4));
 }
 
 TEST_F(TSyncTableTest, AnotherWorkstationsChangeArrivesAsANotice)

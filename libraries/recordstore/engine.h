@@ -151,6 +151,8 @@ public:
     // ---- locks: advisory, owned by this connection, all released when it closes ----
     // A lock this connection already holds is granted again; one unlock releases it. Record locks
     // and file locks are independent: a file lock only excludes other file locks of that file.
+    // Take locks before BeginWork: a connection waiting for a lock inside its group would keep
+    // every other connection's writes waiting too.
     [[nodiscard]] virtual int LockRecord(std::string_view file, int32_t recno, LockWait wait) = 0;
     [[nodiscard]] virtual int UnlockRecord(std::string_view file, int32_t recno) = 0;
     // 0 when no other connection holds the record's lock, kRecordLocked when one does.

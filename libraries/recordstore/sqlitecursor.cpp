@@ -36,9 +36,11 @@ void SqliteCursor::Detach()
 
 void SqliteCursor::EndWalk()
 {
-    if (walk_) sqlite3_reset(walk_);
+    if (!walk_) return;
+    sqlite3_reset(walk_);
     walk_ = nullptr;
     walkThen_ = nullptr;
+    engine_->WalkEnded();
 }
 
 int SqliteCursor::Prepared()
@@ -92,6 +94,7 @@ int SqliteCursor::Begin(Dir dir, const Key* key, Phase phase, Position& at, std:
 {
     EndWalk();
     if (key) walkKey_ = *key;
+    engine_->WalkStarted();
     walk_ = phase.first->get();
     walkThen_ = phase.then;
     dir_ = dir;
@@ -129,13 +132,15 @@ int SqliteCursor::Step(Position& at, std::span<uint8_t> rec, const Key* mustEqua
             EndWalk();
             return engine_->SqlFail(rc, "Lectura del índice " + index_.def->name);
         }
-        sqlite3_reset(walk_);
-        walk_ = nullptr;
-        if (walkThen_) {   // the entries of the same key are done: go on with the following keys
-            walk_ = walkThen_->get();
-            walkThen_ = nullptr;
-            BindKey(walk_, 1, walkKey_);
+        if (!walkThen_) {
+            EndWalk();
+            break;
         }
+        // The entries of the same key are done: go on with the following keys.
+        sqlite3_reset(walk_);
+        walk_ = walkThen_->get();
+        walkThen_ = nullptr;
+        BindKey(walk_, 1, walkKey_);
     }
     return engine_->Fail(mustEqual ? kNotFound : kEndOfIndex, "No hay más registros en el índice " + index_.def->name);
 }
@@ -143,6 +148,7 @@ int SqliteCursor::Step(Position& at, std::span<uint8_t> rec, const Key* mustEqua
 #define RS_CURSOR_ENTER(rec)                                  \
     if (!engine_) return kInconsistent;                       \
     std::lock_guard lock(engine_->Mutex());                   \
+    engine_->FreshenReads();                                  \
     if (int checked = Check(rec); checked != kOk) return checked
 
 int SqliteCursor::First(Position& at, std::span<uint8_t> rec)
@@ -238,6 +244,7 @@ int SqliteCursor::SearchBlock(const Key& lower, const Key& upper, int count, Blo
 {
     if (!engine_) return kInconsistent;
     std::lock_guard lock(engine_->Mutex());
+    engine_->FreshenReads();
     if (int rc = Prepared(); rc != kOk) return rc;
     EndWalk();
     return Fill(blockGe_, 0, nullptr, lower, upper, count, out);
@@ -247,6 +254,7 @@ int SqliteCursor::NextBlock(const Position& after, const Key& upper, int count, 
 {
     if (!engine_) return kInconsistent;
     std::lock_guard lock(engine_->Mutex());
+    engine_->FreshenReads();
     if (int rc = Prepared(); rc != kOk) return rc;
     EndWalk();
     return Fill(blockEqAfter_, after.recno, &blockGt_, after.key, upper, count, out);

@@ -15,6 +15,7 @@ namespace sqlite {
 namespace {
 
 constexpr int kBusyMilliseconds = 60000;   // a write waits this long for another connection's group
+constexpr auto kSnapshotAge = std::chrono::milliseconds(250);
 std::atomic<uint64_t> gNextConnection{1};
 
 std::string FileTable(const FileDef& f) { return "f_" + f.name; }
@@ -280,6 +281,19 @@ int SqliteEngine::SqlFail(int rc, std::string_view what)
 
 void SqliteEngine::Forget(SqliteCursor* cursor) { cursors_.erase(cursor); }
 
+void SqliteEngine::WalkStarted()
+{
+    if (openWalks_++ == 0) snapshotSince_ = std::chrono::steady_clock::now();
+}
+
+void SqliteEngine::WalkEnded() { --openWalks_; }
+
+void SqliteEngine::FreshenReads()
+{
+    if (openWalks_ > 0 && depth_ == 0 && std::chrono::steady_clock::now() - snapshotSince_ > kSnapshotAge)
+        DropWalks(nullptr);
+}
+
 void SqliteEngine::DropWalks(const FileDef* file)
 {
     for (auto* c : cursors_)
@@ -344,34 +358,65 @@ int SqliteEngine::Exec(const char* sql)
 
 }  // namespace sqlite
 
+namespace sqlite {
+namespace {
+
+// Whether the database may be opened or created where it is; kOk or the refusal.
+int Locate(const std::filesystem::path& folder, const std::filesystem::path& path, OpenMode mode, bool& exists,
+           std::string& message)
+{
+    std::error_code ec;
+    exists = std::filesystem::exists(path, ec);
+    if (exists) {
+        if (std::filesystem::file_size(path, ec) != 0) return kOk;
+        message = "La base de datos " + path.string() + " está vacía (dañada)";
+        return kDamaged;
+    }
+    if (mode == OpenMode::Create || (mode == OpenMode::CreateIfNew && FolderIsNew(folder))) {
+        std::filesystem::create_directories(folder, ec);
+        return kOk;
+    }
+    message = "No existe la base de datos " + path.string() +
+              (mode == OpenMode::CreateIfNew ? " y la carpeta de datos no es nueva" : "");
+    return kDatabaseMissing;
+}
+
+// Checks an existing database and completes its schema, or lays out a new one.
+int Ready(sqlite3* db, const Schema& schema, bool exists, const std::string& where, std::string& message)
+{
+    std::string error;
+    int code = exists ? CheckIdentity(db, schema, where, message) : kOk;
+    // The schema first, WAL after: a new file left by a crash in between still says whose it is.
+    if (code == kOk) code = CreateOrComplete(db, schema, !exists, message);
+    if (code == kOk && Exec(db, "PRAGMA journal_mode = WAL", error) != SQLITE_OK) {
+        code = exists ? kDamaged : kWriteFailed;
+        message = "La base de datos " + where + " no se puede usar: " + error;
+    }
+    if (code == kOk) Exec(db, "PRAGMA synchronous = NORMAL", error);
+    return code;
+}
+
+}  // namespace
+}  // namespace sqlite
+
 OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema, const SqliteOptions& options)
 {
     OpenResult r;
     if ((r.code = ValidateSchema(schema, r.message)) != kOk) return r;
     const auto path = folder / kSqliteFileName;
     const std::string where = path.string();
-    std::error_code ec;
-    const bool exists = std::filesystem::exists(path, ec);
-    if (!exists) {
-        const bool allowed = options.mode == OpenMode::Create ||
-                             (options.mode == OpenMode::CreateIfNew && sqlite::FolderIsNew(folder));
-        if (!allowed) {
-            r.code = kDatabaseMissing;
-            r.message = "No existe la base de datos " + where +
-                        (options.mode == OpenMode::CreateIfNew ? " y la carpeta de datos no es nueva" : "");
-            return r;
-        }
-        std::filesystem::create_directories(folder, ec);
-    } else if (std::filesystem::file_size(path, ec) == 0) {
-        r.code = kDamaged;
-        r.message = "La base de datos " + where + " está vacía (dañada)";
+    bool exists = false;
+    if ((r.code = sqlite::Locate(folder, path, options.mode, exists, r.message)) != kOk) return r;
+    auto shared = sqlite::SharedDb::For(path);
+    if (!shared) {
+        r.code = kFileLocked;
+        r.message = "La base de datos " + where + " está abierta por otro programa";
         return r;
     }
 
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
-    int rc = sqlite3_open_v2(where.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
+    if (sqlite3_open_v2(where.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         r.code = exists ? kDamaged : kWriteFailed;
         r.message = "No se pudo abrir la base de datos " + where + ": " + (db ? sqlite3_errmsg(db) : "sin memoria");
         sqlite3_close(db);
@@ -379,27 +424,14 @@ OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema,
     }
     sqlite3_busy_timeout(db, sqlite::kBusyMilliseconds);
     sqlite3_extended_result_codes(db, 1);
-
-    std::string error;
-    if (exists) {
-        r.code = sqlite::CheckIdentity(db, schema, where, r.message);
-        if (r.code == kOk && sqlite::Exec(db, "PRAGMA journal_mode = WAL", error) != SQLITE_OK) {
-            r.code = kDamaged;
-            r.message = "La base de datos " + where + " no se puede usar: " + error;
-        }
-        if (r.code == kOk) r.code = sqlite::CreateOrComplete(db, schema, false, r.message);
-    } else {
-        r.code = sqlite::Exec(db, "PRAGMA journal_mode = WAL", error) == SQLITE_OK ? kOk : kWriteFailed;
-        if (r.code == kOk) r.code = sqlite::CreateOrComplete(db, schema, true, r.message);
-        if (r.code != kOk && r.message.empty()) r.message = "No se pudo crear la base de datos " + where + ": " + error;
-    }
-    if (r.code == kOk) sqlite::Exec(db, "PRAGMA synchronous = NORMAL", error);
-    if (r.code != kOk) {
+    if ((r.code = sqlite::Ready(db, schema, exists, where, r.message)) != kOk) {
         sqlite3_close(db);
+        std::error_code ec;
+        if (!exists) std::filesystem::remove(path, ec);   // our own half-made file, nothing else
         return r;
     }
 
-    auto engine = std::make_unique<sqlite::SqliteEngine>(db, sqlite::SharedDb::For(path), schema, options.clock);
+    auto engine = std::make_unique<sqlite::SqliteEngine>(db, std::move(shared), schema, options.clock);
     if ((r.code = engine->Prepare()) != kOk) {
         r.message = engine->LastMessage();
         return r;

@@ -2,6 +2,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -87,7 +88,17 @@ struct SharedDb {
 
     std::mutex noticeMutex;   // held from a commit with notices through their delivery: commit order
 
+    // The state of one database for this process; nullptr when another process has it open (the
+    // embedded database serves one workstation, and a process is one workstation).
     static std::shared_ptr<SharedDb> For(const std::filesystem::path& database);
+
+    SharedDb() = default;
+    ~SharedDb();
+    SharedDb(const SharedDb&) = delete;
+    SharedDb& operator=(const SharedDb&) = delete;
+
+private:
+    int lockFd_ = -1;   // flock'ed "<database>.lock" while the process has the database open
 };
 
 struct IndexInfo {
@@ -157,6 +168,11 @@ public:
     int Fail(int code, std::string message);     // keeps the message, returns code
     int SqlFail(int rc, std::string_view what);  // maps an SQLite error
     void Forget(SqliteCursor* cursor);
+    // Open walks hold the connection's read snapshot. One older than kSnapshotAge is ended before
+    // the next read, so that reads never lag other connections' commits by more than that.
+    void WalkStarted();
+    void WalkEnded();
+    void FreshenReads();
 
 private:
     FileInfo* FindFile(std::string_view name);
@@ -194,6 +210,8 @@ private:
     std::set<SqliteCursor*> cursors_;
     Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_;
     int depth_ = 0;
+    int openWalks_ = 0;
+    std::chrono::steady_clock::time_point snapshotSince_{};
     std::vector<Notice> pending_;
     std::vector<size_t> pendingMarks_;   // pending_.size() at each open group
     std::vector<Key> keys_;              // scratch for the keys of one write

@@ -213,6 +213,7 @@ int SqliteEngine::Delete(std::string_view file, int32_t recno)
 int SqliteEngine::GetRec(std::string_view file, int32_t recno, std::span<uint8_t> rec)
 {
     std::lock_guard lock(mutex_);
+    FreshenReads();
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
     if (int rc = ReadStored(*f, recno, stored_); rc != kOk) return rc;
@@ -223,6 +224,7 @@ int SqliteEngine::GetRec(std::string_view file, int32_t recno, std::span<uint8_t
 int SqliteEngine::UsedRecords(std::string_view file, int32_t& count)
 {
     std::lock_guard lock(mutex_);
+    FreshenReads();
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
     StmtUse s(f->count);
@@ -310,6 +312,7 @@ int SqliteEngine::DeleteMemo(std::string_view file, int32_t recno, std::span<uin
 int SqliteEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text)
 {
     std::lock_guard lock(mutex_);
+    FreshenReads();
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
     if (!f->def->memo) return Fail(kNoMemos, "El fichero " + f->def->name + " no admite notas");

@@ -1,5 +1,9 @@
 // The SQLite engine's locks, replicated tables and change notices, and the state shared by the
 // connections of one process to one database.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "libraries/recordstore/sqliteengine_p.h"
@@ -39,12 +43,21 @@ std::shared_ptr<SharedDb> SharedDb::For(const std::filesystem::path& database)
     std::lock_guard lock(registryMutex);
     std::erase_if(registry, [](const auto& e) { return e.second.expired(); });
     auto& slot = registry[name];
-    auto shared = slot.lock();
-    if (!shared) {
-        shared = std::make_shared<SharedDb>();
-        slot = shared;
+    if (auto shared = slot.lock()) return shared;
+    auto shared = std::make_shared<SharedDb>();
+    const std::string lockName = name + ".lock";
+    shared->lockFd_ = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (shared->lockFd_ < 0 || ::flock(shared->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        registry.erase(name);
+        return nullptr;
     }
+    slot = shared;
     return shared;
+}
+
+SharedDb::~SharedDb()
+{
+    if (lockFd_ >= 0) ::close(lockFd_);   // closing releases the flock
 }
 
 // ---- locks ----
@@ -143,6 +156,7 @@ int SqliteEngine::IsRecordLocked(std::string_view file, int32_t recno)
 int SqliteEngine::LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out)
 {
     std::lock_guard lock(mutex_);
+    FreshenReads();
     TableInfo* t = FindTable(table);
     if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
     std::vector<std::vector<uint8_t>> rows;

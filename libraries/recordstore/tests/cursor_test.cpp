@@ -1,5 +1,7 @@
 // Contract: index order, walks, searches and read-ahead blocks.
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "contract.h"
 
@@ -13,9 +15,6 @@ int32_t NumOf(const std::vector<uint8_t>& rec)
     return p.Num();
 }
 }  // namespace
-
-INSTANTIATE_TEST_SUITE_P(Engines, EngineContract, ::testing::Values(SqliteFactory()),
-                         [](const auto& info) { return info.param.name; });
 
 TEST_P(EngineContract, IndexesWalkSignedUnsignedDateAndTextKeysInValueOrder)
 {
@@ -234,6 +233,71 @@ TEST_P(EngineContract, AWriteDuringAWalkDoesNotLoseThePlace)
         }
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100}));
+}
+
+}  // namespace rstest
+
+namespace rstest {
+
+TEST_P(EngineContract, CursorsOfOneConnectionWorkFromSeveralThreads)
+{
+    for (int i = 0; i < 200; ++i) Add(Prueba().Num(i));
+    std::atomic<int> failures{0};
+    auto walker = [&] {
+        std::unique_ptr<Cursor> c;
+        if (engine_->OpenCursor("PRNUM", c) != 0) return ++failures, void();
+        for (int round = 0; round < 5; ++round) {
+            Position at;
+            Prueba p;
+            int n = 0, last = INT32_MIN;
+            for (int rc = c->First(at, p.Span()); rc == 0; rc = c->Next(at, p.Span())) {
+                if (p.Num() < last) ++failures;
+                last = p.Num();
+                ++n;
+            }
+            if (n < 200) ++failures;
+        }
+    };
+    std::thread a(walker), b(walker);
+    std::thread writer([&] {
+        for (int i = 0; i < 100; ++i) {
+            Prueba p;
+            p.Num(1000 + i);
+            int32_t recno = 0;
+            if (engine_->Add("PRUEBA", p.Span(), recno) != 0) ++failures;
+        }
+    });
+    a.join();
+    b.join();
+    writer.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(Walk("PRNUM").size(), 300u);
+}
+
+}  // namespace rstest
+
+namespace rstest {
+
+TEST_P(EngineContract, AWalkLeftOpenDoesNotHideOtherWorkstationsChangesForLong)
+{
+    const int32_t first = Add(Prueba().Num(1));
+    Add(Prueba().Num(2));
+    auto cur = Open("PRNUM");
+    Position at;
+    Prueba p;
+    ASSERT_EQ(cur->First(at, p.Span()), 0);   // and left standing there
+
+    auto other = Connect();
+    Prueba theirs;
+    ASSERT_EQ(other->GetRec("PRUEBA", first, theirs.Span()), 0);
+    ASSERT_EQ(other->Update("PRUEBA", first, theirs.Nombre("nuevo").Span()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+
+    Prueba mine;
+    ASSERT_EQ(engine_->GetRec("PRUEBA", first, mine.Span()), 0);
+    EXPECT_EQ(mine.b, theirs.b);
+    ASSERT_EQ(cur->Next(at, p.Span()), 0);   // the walk goes on from where it stood
+    EXPECT_EQ(p.Num(), 2);
 }
 
 }  // namespace rstest

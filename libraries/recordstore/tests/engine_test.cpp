@@ -5,6 +5,11 @@
 
 namespace rstest {
 
+// Every engine runs the whole contract suite: add its factory here.
+INSTANTIATE_TEST_SUITE_P(Engines, EngineContract, ::testing::Values(SqliteFactory()),
+                         [](const auto& info) { return info.param.name; });
+
+
 TEST_P(EngineContract, AddStampsTheRecordAndGetRecReadsItBack)
 {
     Prueba p;

@@ -155,6 +155,39 @@ TEST(SqliteEngine, StampsKeepIncreasingWhenTheClockGoesBack)
     EXPECT_GT(a.Stamp(), b.Stamp());
 }
 
+// Forks a child that runs `work` (an exit code other than 0 is a failure), tells the parent it is
+// done and waits to be killed; returns once the child is there.
+pid_t ChildThatStays(const std::function<int()>& work)
+{
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        if (int rc = work(); rc != 0) _exit(rc);
+        if (write(ready[1], "w", 1) != 1) _exit(99);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char c = 0;
+    const bool ok = child > 0 && read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    if (!ok && child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
+
+void Kill(pid_t child)
+{
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 TEST(SqliteEngine, KillingTheProcessInsideAGroupLeavesTheDatabaseAsBefore)
 {
     TempDataFolder dir;
@@ -165,31 +198,21 @@ TEST(SqliteEngine, KillingTheProcessInsideAGroupLeavesTheDatabaseAsBefore)
         int32_t recno = 0;
         ASSERT_EQ(r.engine->Add("PRUEBA", p.Num(1).Span(), recno), 0);
     }
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child writes half of a group, says so and waits to be killed.
+    // The child writes half of a group and is killed before it commits.
+    std::unique_ptr<Engine> held;
+    const pid_t child = ChildThatStays([&] {
         auto r = OpenIn(dir.Path(), OpenMode::Existing);
-        if (r.code != 0) _exit(2);
-        if (r.engine->BeginWork() != 0) _exit(3);
+        if (r.code != 0 || r.engine->BeginWork() != 0) return 2;
         for (int i = 0; i < 500; ++i) {
             Prueba p;
             int32_t recno = 0;
-            if (r.engine->Add("PRUEBA", p.Num(100 + i).Span(), recno) != 0) _exit(4);
+            if (r.engine->Add("PRUEBA", p.Num(100 + i).Span(), recno) != 0) return 3;
         }
-        if (write(ready[1], "w", 1) != 1) _exit(5);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+        held = std::move(r.engine);
+        return 0;
+    });
+    ASSERT_GT(child, 0);
+    Kill(child);
 
     auto r = OpenIn(dir.Path(), OpenMode::Existing);
     ASSERT_EQ(r.code, 0) << r.message;
@@ -197,6 +220,24 @@ TEST(SqliteEngine, KillingTheProcessInsideAGroupLeavesTheDatabaseAsBefore)
     Prueba p;
     int32_t recno = 0;
     EXPECT_EQ(r.engine->Add("PRUEBA", p.Span(), recno), 0);   // and it takes writes again
+}
+
+TEST(SqliteEngine, AnotherProcessCannotOpenTheDatabaseWhileOneHasIt)
+{
+    TempDataFolder dir;
+    ASSERT_EQ(OpenIn(dir.Path(), OpenMode::Create).code, 0);
+    std::unique_ptr<Engine> held;
+    const pid_t child = ChildThatStays([&] {
+        auto r = OpenIn(dir.Path(), OpenMode::Existing);
+        held = std::move(r.engine);
+        return r.code;
+    });
+    ASSERT_GT(child, 0);
+    auto refused = OpenIn(dir.Path(), OpenMode::Existing);
+    EXPECT_EQ(refused.code, kFileLocked);
+    EXPECT_NE(refused.message.find("otro programa"), std::string::npos);
+    Kill(child);
+    EXPECT_EQ(OpenIn(dir.Path(), OpenMode::Existing).code, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // for entries still without a layout are listed where they fall.
 #include "frontoffice/client/catalogue.h"
 
+#include <algorithm>
+
 namespace {
 
 using recordstore::FileDef;
@@ -226,4 +228,29 @@ const recordstore::TableDef* FindTableDef(int number)
     for (const auto& t : CatalogueSchema().tables)
         if (t.number == number) return &t;
     return nullptr;
+}
+
+namespace {
+// The security code of the card block (its +49, 2 bytes) inside client, company and booking
+// records, and the one an internet request carries.
+constexpr ByteRange kClienteCard[] = {{276 + 49, 2}};
+constexpr ByteRange kEmpresaCard[] = {{307 + 49, 2}};
+constexpr ByteRange kEngrupoCard[] = {{270 + 49, 2}};
+constexpr ByteRange kIntresCard[] = {{433, 5}};
+}  // namespace
+
+std::span<const ByteRange> NeverStoredRanges(std::string_view file)
+{
+    if (file == "CLIENTE") return kClienteCard;
+    if (file == "EMPRESA") return kEmpresaCard;
+    if (file == "ENGRUPO") return kEngrupoCard;
+    if (file == "INTRES") return kIntresCard;
+    return {};
+}
+
+void BlankNeverStored(std::string_view file, std::vector<uint8_t>& record)
+{
+    for (const auto& r : NeverStoredRanges(file))
+        if (r.offset + r.length <= record.size())
+            std::fill_n(record.begin() + r.offset, r.length, uint8_t{0});
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/dbreport.h"
 #include "libraries/recordstore/engine.h"
 
@@ -171,6 +172,7 @@ bool TDbIndex::Update()
 {
     std::lock_guard lock(mutex_);
     DropBlock();
+    BlankNeverStored(file_->name, buffer_);
     Result = engine_->Update(file_->name, RecNo, buffer_);
     if (Result != 0) {
         ReportWriteFailure(Result, DbWrite::Update, file_->name);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "frontoffice/client/catalogue.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 
@@ -58,6 +59,7 @@ bool AddRecord(recordstore::Engine& engine, const std::string& file, std::vector
                int32_t& recno)
 {
     int32_t added = 0;
+    BlankNeverStored(file, rec);
     result = engine.Add(file, rec, added);
     if (result != 0) {
         ReportWriteFailure(result, DbWrite::Add, file);

@@ -1,7 +1,11 @@
 #include "frontoffice/client/dbfile.h"
 
 #include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/empresa.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/intres.h"
 #include "frontoffice/client/records/log.h"
 #include "testkit.h"
 
@@ -56,6 +60,45 @@ TEST_F(TDbFileTest, AMemoMakesTheRoundTripThroughItsRecord)
     EXPECT_EQ(+cl.Rec<CL_RECORD>().Memo, 0);
     ASSERT_TRUE(cl.GetMemo());
     EXPECT_TRUE(cl.Memo.empty());   // a record without memo gives no block
+}
+
+TEST_F(TDbFileTest, CardSecurityCodesAreNeverStored)
+{
+    auto& cl = DbCatalog().File("CLIENTE");
+    cl.Rec<CL_RECORD>() = CL_RECORD{};
+    cl.Rec<CL_RECORD>().Numero = 1;
+    cl.Rec<CL_RECORD>().Tarjeta.CodigoSeguridad = 123;
+    ASSERT_TRUE(cl.AddRec());
+    EXPECT_EQ(+cl.Rec<CL_RECORD>().Tarjeta.CodigoSeguridad, 0);
+
+    auto& eg = DbCatalog().Index("EGRE");
+    eg.Clear();
+    eg.Rec<EG_RECORD>().Localizador = 1;
+    ASSERT_TRUE(eg.Add());
+    eg.Rec<EG_RECORD>().Tarjeta.CodigoSeguridad = 456;
+    ASSERT_TRUE(eg.Update());
+    eg.Clear();
+    eg.Rec<EG_RECORD>().Localizador = 1;
+    ASSERT_TRUE(eg.Find());
+    EXPECT_EQ(+eg.Rec<EG_RECORD>().Tarjeta.CodigoSeguridad, 0);
+}
+
+TEST(NeverStoredRanges, CoverTheSecurityCodeFields)
+{
+    struct Case { const char* file; size_t offset; size_t length; };
+    const Case cases[] = {
+        {"CLIENTE", offsetof(CL_RECORD, Tarjeta) + offsetof(TjRecord, CodigoSeguridad), 2},
+        {"EMPRESA", offsetof(EM_RECORD, Tarjeta) + offsetof(TjRecord, CodigoSeguridad), 2},
+        {"ENGRUPO", offsetof(EG_RECORD, Tarjeta) + offsetof(TjRecord, CodigoSeguridad), 2},
+        {"INTRES", offsetof(IR_RECORD, TarjetaCodigo), sizeof(IR_RECORD::TarjetaCodigo)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto ranges = NeverStoredRanges(c.file);
+        ASSERT_EQ(ranges.size(), 1u);
+        EXPECT_EQ(ranges[0].offset, c.offset);
+        EXPECT_EQ(ranges[0].length, c.length);
+    }
 }
 
 }  // namespace

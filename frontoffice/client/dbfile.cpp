@@ -112,7 +112,7 @@ bool TDbFile::GetMemo()
 bool TDbFile::MemoWrite(int rc)
 {
     Result = rc;
-    if (rc != 0) ReportWriteFailure(rc, DbWrite::Update, file_->name);
+    if (rc != 0) ReportWriteFailure(rc, DbWrite::Update, file_->name, buffer_.data());
     return rc == 0;
 }
 

@@ -175,7 +175,7 @@ bool TDbIndex::Update()
     BlankNeverStored(file_->name, buffer_);
     Result = engine_->Update(file_->name, RecNo, buffer_);
     if (Result != 0) {
-        ReportWriteFailure(Result, DbWrite::Update, file_->name);
+        ReportWriteFailure(Result, DbWrite::Update, file_->name, buffer_.data());
         return false;
     }
     Key = BufferKey(buffer_);   // key fields may have changed: the cursor's place moves with them

@@ -1,7 +1,10 @@
 // DbReport: the replaceable reporter of the database client.
 #include "frontoffice/client/dbreport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "frontoffice/client/catalogue.h"
@@ -44,10 +47,26 @@ void DbReport(DbReportKind kind, const std::string& text)
     std::fprintf(stderr, "%s%s\n", kind == DbReportKind::Message ? "" : "debug: ", text.c_str());
 }
 
-void ReportWriteFailure(int code, DbWrite op, const std::string& file)
+namespace {
+// "hh:mm:ss" of a change stamp (days since 30 December 1899, the time of day as fraction).
+std::string StampTime(const uint8_t* record)
+{
+    double stamp = 0;
+    std::memcpy(&stamp, record + 1, sizeof stamp);
+    const double day = stamp - std::floor(stamp);
+    const int seconds = std::min(86399, static_cast<int>(std::lround(day * 86400.0)));
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+}  // namespace
+
+void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored)
 {
     if (code == recordstore::kChanged) {
-        DbReport(DbReportKind::Message, "Los datos han sido modificado en otro puesto");
+        std::string text = "Los datos han sido modificado en otro puesto";
+        if (stored) text += "\n" + StampTime(stored);
+        DbReport(DbReportKind::Message, text);
         return;
     }
     const char* verb = op == DbWrite::Add ? " añadiendo registro " : op == DbWrite::Update ? " actualizando registro "

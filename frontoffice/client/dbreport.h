@@ -26,8 +26,9 @@ void DbReport(DbReportKind kind, const std::string& text);
 enum class DbWrite { Add, Update, Delete };
 
 // Reports a failed write of a data-file record: "Error <code> añadiendo registro <file>"
-// (actualizando, borrando); a stale update gets "Los datos han sido modificado en otro puesto".
-void ReportWriteFailure(int code, DbWrite op, const std::string& file);
+// (actualizando, borrando); a stale update gets "Los datos han sido modificado en otro puesto"
+// and, when the stored record is given, the time of its change on a second line.
+void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored = nullptr);
 
 // Adds rec to file; on success recno is the new number, else the failure is reported.
 // result takes the record-store code either way.

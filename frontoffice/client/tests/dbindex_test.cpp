@@ -1,5 +1,7 @@
 #include "frontoffice/client/dbindex.h"
 
+#include <gmock/gmock.h>
+
 #include <thread>
 
 #include "frontoffice/client/catalogue.h"
@@ -174,7 +176,10 @@ TEST_F(TDbIndexTest, AStaleUpdateIsRefusedWithItsMessageAndTheStoredRecordBack)
     EXPECT_FALSE(other.Update());
     EXPECT_EQ(other.Result, 9017);
     EXPECT_EQ(other.Rec<EG_RECORD>().Nombre.Text(), "Primero");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Los datos han sido modificado en otro puesto"}));
+    // The message, then the time of the change that won.
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_THAT(Messages()[0], ::testing::MatchesRegex("Los datos han sido modificado en otro puesto\n"
+                                                       "[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"));
     other.Done();
 }
 

@@ -46,12 +46,11 @@ int OpenDatabase(const std::filesystem::path& dataFolder)
     c->engine = std::move(opened.engine);
     c->cursors = std::make_unique<TDbCatalog>(*c->engine);
     c->tables = std::make_unique<TSyncCatalog>(*c->engine, dataFolder);
-    Current() = std::move(c);
-    if (int rc = SynchronizeAll(); rc != 0) {
+    if (int rc = c->tables->LoadLocalTables(); rc != 0) {
         DbReport(DbReportKind::Message, recordstore::ResultText(rc));
-        CloseDatabase();
         return rc;
     }
+    Current() = std::move(c);
     return 0;
 }
 
@@ -72,4 +71,9 @@ TDbCatalog& DbCatalog() { return *Open().cursors; }
 TSyncCatalog& SyncCatalog() { return *Open().tables; }
 recordstore::Engine& DbEngine() { return *Open().engine; }
 
-int SynchronizeAll() { return Open().tables->SynchronizeAll(); }
+int SynchronizeAll()
+{
+    const int rc = Open().tables->SynchronizeAll();
+    if (rc != 0) DbReport(DbReportKind::Message, recordstore::ResultText(rc));
+    return rc;
+}

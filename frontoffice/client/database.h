@@ -13,7 +13,8 @@ class Engine;
 
 // 0 on success; otherwise the record-store code, after the reason has been reported (dbreport.h).
 // A data folder without a database gets a new one; a damaged database file is reported and left
-// untouched.
+// untouched. The local-only tables are loaded; the replicated ones wait for SynchronizeAll, so
+// that start-up code can set their callbacks first.
 int OpenDatabase(const std::filesystem::path& dataFolder);
 // Closes tables, cursors and the connection. Clones must be Done before.
 void CloseDatabase();
@@ -27,5 +28,6 @@ TDbCatalog& DbCatalog();
 TSyncCatalog& SyncCatalog();
 recordstore::Engine& DbEngine();
 
-// Reloads every replicated table; 0 or the first failure.
+// Loads every replicated table, then runs each table's OnSynchronized on the notice thread;
+// 0 or the first failure, reported.
 int SynchronizeAll();

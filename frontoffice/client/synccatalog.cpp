@@ -42,31 +42,46 @@ TSyncTable& TSyncCatalog::Table(int number)
     return *it->second;
 }
 
+int TSyncCatalog::LoadLocalTables()
+{
+    int result = 0;
+    for (auto& [name, table] : tables_)
+        if (table->data_->local)
+            if (int rc = Load(*table); rc != 0 && result == 0) result = rc;
+    return result;
+}
+
 int TSyncCatalog::SynchronizeAll()
 {
     int result = 0;
     for (auto& [name, table] : tables_) {
-        auto& d = *table->data_;
-        std::map<int32_t, std::vector<uint8_t>> records;
-        std::vector<std::vector<uint8_t>> rows;
-        const int rc = d.local ? d.local->Load(records) : engine_.LoadTable(name, rows);
-        if (rc != 0) {
+        if (table->data_->local) continue;
+        if (int rc = Load(*table); rc != 0) {
             if (result == 0) result = rc;
             continue;
-        }
-        for (auto& r : rows) {
-            const int32_t key = RecordKey(d.def, r.data());
-            records[key] = std::move(r);
-        }
-        {
-            std::lock_guard lock(d.mutex);
-            d.records = std::move(records);
-            d.synchronized = true;
-            d.massInsert = false;
         }
         Queue(Event{true, table->TableDef().number, {}});
     }
     return result;
+}
+
+// Replaces the in-memory copy of a table with what its store holds.
+int TSyncCatalog::Load(TSyncTable& table)
+{
+    auto& d = *table.data_;
+    std::map<int32_t, std::vector<uint8_t>> records;
+    std::vector<std::vector<uint8_t>> rows;
+    const int rc = d.local ? d.local->Load(records) : engine_.LoadTable(d.def.name, rows);
+    if (rc != 0) return rc;
+    for (auto& r : rows) {
+        const int32_t key = RecordKey(d.def, r.data());
+        records[key] = std::move(r);
+    }
+    std::lock_guard lock(d.mutex);
+    d.records = std::move(records);
+    d.synchronized = true;
+    d.massInsert = false;
+    return 0;
 }
 
 void TSyncCatalog::Queue(Event e)

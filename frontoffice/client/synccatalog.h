@@ -28,7 +28,9 @@ public:
     TSyncTable& Table(std::string_view name);
     TSyncTable& Table(int number);
 
-    // Loads every table from the database and marks it synchronized; each table's
+    // Loads the local-only tables from their files. 0 or the first failure.
+    int LoadLocalTables();
+    // Loads every replicated table from the database and marks it synchronized; each table's
     // OnSynchronized then runs on the dispatcher thread. 0 or the first failure.
     int SynchronizeAll();
     // Blocks until every notice received so far has been applied and its callbacks have run.
@@ -46,6 +48,7 @@ private:
     void WaitApplied();   // a write waits for its own notice before it returns
     void Run();
     void Handle(const Event& e);
+    int Load(TSyncTable& table);
 
     recordstore::Engine& engine_;
     std::map<std::string, std::unique_ptr<TSyncTable>, std::less<>> tables_;

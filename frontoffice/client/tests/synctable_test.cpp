@@ -202,10 +202,14 @@ TEST_F(TSyncTableTest, LocalOnlyTablesChangeAtOnceAndAreLoadedAtStartUp)
     EXPECT_EQ(SyncCatalog().Table("EXTENS").Count(), 0);
 }
 
-TEST_F(TSyncTableTest, SynchronizeAllReportsEachTableOffTheMainThread)
+TEST_F(TSyncTableTest, StartUpLoadsTheTablesAndReportsEachOffTheMainThread)
 {
+    Fill(SyncCatalog().Table("CONTAUX"), 1, "contab");
+    ASSERT_EQ(SyncCatalog().Table("CONTAUX").Add(), 0);
+    CloseDatabase();
+
+    ASSERT_EQ(OpenDatabase(dir_.Path()), 0);
     auto& t = SyncCatalog().Table("CONTAUX");
-    SyncCatalog().WaitForNotices();   // the start-up round is over
     std::mutex m;
     std::vector<std::pair<int, std::thread::id>> seen;
     t.SetOnSynchronized([&](int number) {
@@ -218,6 +222,8 @@ TEST_F(TSyncTableTest, SynchronizeAllReportsEachTableOffTheMainThread)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].first, 23);
     EXPECT_NE(seen[0].second, std::this_thread::get_id());
+    EXPECT_TRUE(t.Synchronized());
+    EXPECT_TRUE(t.Find(1));
 }
 
 }  // namespace

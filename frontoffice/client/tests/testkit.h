@@ -20,6 +20,7 @@ protected:
             (kind == DbReportKind::Message ? messages_ : logLines_).push_back(text);
         });
         ASSERT_EQ(OpenDatabase(dir_.Path()), 0);
+        ASSERT_EQ(SynchronizeAll(), 0);
     }
     void TearDown() override
     {

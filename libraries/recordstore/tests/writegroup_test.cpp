@@ -1,6 +1,9 @@
 // Contract: grouped writes happen all or not at all; WriteGroup rolls back unless committed.
 #include "libraries/recordstore/writegroup.h"
 
+#include <chrono>
+#include <future>
+
 #include "contract.h"
 #include "libraries/recordstore/failingengine.h"
 
@@ -100,6 +103,26 @@ TEST_P(EngineContract, ReadsInsideAGroupSeeItsOwnWrites)
     ASSERT_EQ(cur->Find(KeyOf("PRNUM", Prueba().Num(8)), at, p.Span()), 0);
     EXPECT_EQ(at.recno, recno);
     ASSERT_EQ(group.Commit(), 0);
+}
+
+}  // namespace rstest
+
+namespace rstest {
+
+TEST_P(EngineContract, AnotherConnectionsWriteWaitsForAnOpenGroup)
+{
+    auto other = Connect();
+    WriteGroup group(*engine_);
+    Add(Prueba().Num(1));
+    auto waiting = std::async(std::launch::async, [&] {
+        Prueba p;
+        int32_t recno = 0;
+        return other->Add("PRUEBA", p.Num(2).Span(), recno);
+    });
+    EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    ASSERT_EQ(group.Commit(), 0);
+    EXPECT_EQ(waiting.get(), 0);
+    EXPECT_EQ(Used(*engine_), 2);
 }
 
 }  // namespace rstest

@@ -4,6 +4,16 @@
 
 #include <map>
 
+namespace {
+TLookSettings ParseFrom(const std::map<std::string, std::string>& keys)
+{
+    return ParseLookSettings([&](const std::string& k) {
+        auto it = keys.find(k);
+        return it == keys.end() ? std::string() : it->second;
+    });
+}
+}  // namespace
+
 TEST(LookValues, ScreenClassNamesTheFiveKnownWidthsAndZeroForOthers)
 {
     const std::pair<int, int> cases[] = {{640, 0}, {800, 1}, {1024, 2}, {1280, 3}, {1600, 4}, {1152, 0}, {1920, 0}};
@@ -31,11 +41,7 @@ TEST(LookValues, CellsAddTwoPixelsToEachCharacter)
 TEST(LookValues, MissingOrEmptyKeysGiveTheDefaults)
 {
     // A key present with an empty value reads back as its own name.
-    const std::map<std::string, std::string> keys = {{"fontname", "fontname"}, {"fontsize", "fontsize"}, {"textcolor", "textcolor"}};
-    const TLookSettings look = ParseLookSettings([&](const std::string& k) {
-        auto it = keys.find(k);
-        return it == keys.end() ? std::string() : it->second;
-    });
+    const TLookSettings look = ParseFrom({{"fontname", "fontname"}, {"fontsize", "fontsize"}, {"textcolor", "textcolor"}});
     EXPECT_EQ(look.FontName, "MS Sans Serif");
     EXPECT_EQ(look.FontSize, 8);
     EXPECT_EQ(look.TextColor, 0x80000008u);
@@ -46,12 +52,8 @@ TEST(LookValues, MissingOrEmptyKeysGiveTheDefaults)
 
 TEST(LookValues, ConfiguredKeysAreRead)
 {
-    const std::map<std::string, std::string> keys = {{"fontname", "DejaVu Sans"}, {"fontsize", "10"},
-        {"textcolor", "FF0000"}, {"backgroundcolor", "80000005"}, {"gapwidth", "4"}, {"minimize", "minimize"}};
-    const TLookSettings look = ParseLookSettings([&](const std::string& k) {
-        auto it = keys.find(k);
-        return it == keys.end() ? std::string() : it->second;
-    });
+    const TLookSettings look = ParseFrom({{"fontname", "DejaVu Sans"}, {"fontsize", "10"}, {"textcolor", "FF0000"},
+                                          {"backgroundcolor", "80000005"}, {"gapwidth", "4"}, {"minimize", "minimize"}});
     EXPECT_EQ(look.FontName, "DejaVu Sans");
     EXPECT_EQ(look.FontSize, 10);
     EXPECT_EQ(look.TextColor, 0xFF0000u);

@@ -23,21 +23,9 @@ constexpr char16_t kUpper[128] = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,};
 
-void AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+constexpr char32_t kMalformed = 0xFFFD;
 
-char ToCp850(uint32_t cp)
+char ToCp850(char32_t cp)
 {
     if (cp < 0x80) return static_cast<char>(cp);
     for (int i = 0; i < 128; ++i)
@@ -46,6 +34,53 @@ char ToCp850(uint32_t cp)
 }
 
 }  // namespace
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char32_t NextCodePoint(std::string_view utf8, std::size_t& pos)
+{
+    const auto c = static_cast<unsigned char>(utf8[pos]);
+    const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || pos + extra >= utf8.size()) {
+        ++pos;
+        return kMalformed;
+    }
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const auto n = static_cast<unsigned char>(utf8[pos + k]);
+        if ((n & 0xC0) != 0x80) {
+            ++pos;
+            return kMalformed;
+        }
+        cp = (cp << 6) | (n & 0x3F);
+    }
+    pos += extra + 1;
+    return cp;
+}
+
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t chars)
+{
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < chars && pos < utf8.size(); ++n) NextCodePoint(utf8, pos);
+    return utf8.substr(0, pos);
+}
 
 std::string Cp850ToUtf8(std::string_view cp850)
 {
@@ -59,28 +94,6 @@ std::string Utf8ToCp850(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        if (extra < 0 || i + extra >= utf8.size()) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto n = static_cast<unsigned char>(utf8[i + k]);
-            if ((n & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (n & 0x3F);
-        }
-        if (!ok) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += ToCp850(cp);
-        i += extra + 1;
-    }
+    for (std::size_t i = 0; i < utf8.size();) out += ToCp850(NextCodePoint(utf8, i));
     return out;
 }

@@ -1,0 +1,54 @@
+// DebugLog, DebugMode and the place of the debug files.
+#include "frontoffice/foundation/debuglog.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/settingskeys.h"
+#include "libraries/settings/codepage.h"
+
+namespace {
+
+std::atomic<bool> debugSwitchedOn{false};
+std::mutex logMutex;  // constant-initialised: usable from exit handlers
+
+// "DD-MM-AA hh:mm:ss" of the computer's local time.
+std::string Now()
+{
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return text;
+}
+
+}  // namespace
+
+bool DebugMode() { return debugSwitchedOn || !GetIniEntry(inikey::debug).empty(); }
+
+void SetDebugMode() { debugSwitchedOn = true; }
+
+std::filesystem::path DebugFile(std::string_view fileName)
+{
+    std::string prefix = GetIniEntry(inikey::localdata);
+    if (prefix.empty()) prefix = GetIniEntry(inikey::data);
+    if (prefix.empty()) return DataFolder() / std::string(fileName);
+    return DataFolder() / (prefix + std::string(fileName));
+}
+
+void DebugLog(std::string_view text)
+{
+    const std::string line = Utf8ToCp850(Now() + " " + std::string(text)) + "\r\n";
+    const std::filesystem::path file = DebugFile("DEBUG.FIL");
+    std::lock_guard lock(logMutex);
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+}

@@ -1,0 +1,18 @@
+// The debug log DEBUG.FIL and the debug mode of the workstation.
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+// True when settings key `debug` is not empty or SetDebugMode was called in this run.
+bool DebugMode();
+// Debug mode on until the program ends.
+void SetDebugMode();
+
+// Appends "DD-MM-AA hh:mm:ss text" and CR LF to DEBUG.FIL (code page 850), creating the file;
+// written whatever the debug mode; a failure to write is not reported.
+void DebugLog(std::string_view text);
+
+// A file of the debug folder: the value of `localdata`, else of `data`, used as a prefix exactly
+// as stored (folder keys end with their separator), else the data folder. A relative prefix
+// counts from the data folder.
+std::filesystem::path DebugFile(std::string_view fileName);

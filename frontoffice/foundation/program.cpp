@@ -1,0 +1,96 @@
+// Program identity and the run-once test over the data folder's lock file.
+#include "frontoffice/foundation/program.h"
+
+#include <mutex>
+#include <system_error>
+
+#include "libraries/settings/codepage.h"
+#include "platform/qx/qxcommon.h"
+
+namespace {
+
+constexpr std::size_t kMaxProgramName = 15;
+
+struct Identity {
+    std::mutex m;
+    std::filesystem::path dataFolder;
+    std::filesystem::path exe;
+    std::string name;
+    bool set = false;
+};
+
+Identity& Shared()
+{
+    static Identity id;
+    return id;
+}
+
+std::filesystem::path OwnExe()
+{
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe;
+}
+
+void EnsureIdentity(Identity& id)
+{
+    if (id.set) return;
+    id.exe = OwnExe();
+    id.name = ProgramNameFrom(id.exe, {});
+    id.set = true;
+}
+
+}  // namespace
+
+void SetDataFolder(const std::filesystem::path& folder)
+{
+    Identity& id = Shared();
+    std::lock_guard lock(id.m);
+    id.dataFolder = folder;
+}
+
+std::filesystem::path DataFolder()
+{
+    Identity& id = Shared();
+    std::lock_guard lock(id.m);
+    if (id.dataFolder.empty()) {
+        std::error_code ec;
+        id.dataFolder = std::filesystem::current_path(ec);
+    }
+    return id.dataFolder;
+}
+
+std::string ProgramNameFrom(const std::filesystem::path& exeFile, const std::vector<std::string>& params)
+{
+    std::string name = exeFile.stem().string();
+    for (const std::string& p : params)
+        if (!p.empty() && p[0] != '/') name = p;
+    return std::string(Utf8Prefix(name, kMaxProgramName));
+}
+
+void SetProgramIdentity(const std::filesystem::path& exeFile, const std::vector<std::string>& params)
+{
+    Identity& id = Shared();
+    std::lock_guard lock(id.m);
+    id.exe = exeFile;
+    id.name = ProgramNameFrom(exeFile, params);
+    id.set = true;
+}
+
+std::string ExePath()
+{
+    Identity& id = Shared();
+    std::lock_guard lock(id.m);
+    EnsureIdentity(id);
+    return id.exe.string();
+}
+
+std::string ProgramName()
+{
+    Identity& id = Shared();
+    std::lock_guard lock(id.m);
+    EnsureIdentity(id);
+    return id.name;
+}
+
+int RunOnce(std::string_view name) { return QxRunOnce(DataFolder(), name); }

@@ -8,7 +8,6 @@ inline constexpr const char* kConfirmYes = "~Si";
 inline constexpr const char* kConfirmNo = "~No";
 inline constexpr const char* kInvalidNumber = "No se ha tecleado un número valido";
 inline constexpr const char* kInvalidDate = "No se ha tecleado una fecha valida";
-inline constexpr const char* kAlreadyRunning = "Programa ya activo en este ordenador";
 inline constexpr const char* kActiveProcesses = "Procesos activos";
 
 // Text plus CR LF and the request to report the error to the maker's support.

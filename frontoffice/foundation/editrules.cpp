@@ -60,17 +60,21 @@ namespace {
 int32_t Order(uint16_t day, bool isSigned) { return isSigned ? static_cast<int16_t>(day) : day; }
 }  // namespace
 
+// The initial bounds 0 and 65535 mean "none" in the signed order too.
+int32_t TDateBounds::Low() const { return Signed && Min == 0 ? std::numeric_limits<int16_t>::min() : Order(Min, Signed); }
+int32_t TDateBounds::High() const { return Signed && Max == 65535 ? std::numeric_limits<int16_t>::max() : Order(Max, Signed); }
+
 bool TDateBounds::Contains(uint16_t day) const
 {
     const int32_t d = Order(day, Signed);
-    return d >= Order(Min, Signed) && d <= Order(Max, Signed);
+    return d >= Low() && d <= High();
 }
 
 uint16_t TDateBounds::Clamp(uint16_t day) const
 {
     if (day == 0) return 0;
-    if (Order(day, Signed) < Order(Min, Signed)) return Min;
-    if (Order(day, Signed) > Order(Max, Signed)) return Max;
+    if (Order(day, Signed) < Low()) return Min;
+    if (Order(day, Signed) > High()) return Max;
     return day;
 }
 
@@ -78,6 +82,6 @@ uint16_t TDateBounds::Step(uint16_t day, int days) const
 {
     if (day == 0) return 0;
     const int32_t next = Order(day, Signed) + days;
-    if (next == 0 || next < Order(Min, Signed) || next > Order(Max, Signed)) return day;
+    if (next == 0 || next < Low() || next > High()) return day;
     return static_cast<uint16_t>(next);
 }

@@ -43,4 +43,8 @@ struct TDateBounds {
     uint16_t Clamp(uint16_t day) const;
     // One day back (-1) or forward (+1), kept inside the bounds; 0 stays 0.
     uint16_t Step(uint16_t day, int days) const;
+
+private:
+    int32_t Low() const;
+    int32_t High() const;
 };

@@ -289,6 +289,7 @@ void TControl::Impl::MarkDying()
 TControl::~TControl()
 {
     d_->MarkDying();
+    if (d_->w) d_->w->blockSignals(true);
     if (d_->popup) d_->popup->Detach(this);
     DestroyComponents();
     for (TControl* c : std::vector<TControl*>(d_->children)) c->SetParent(nullptr);

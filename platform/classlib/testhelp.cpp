@@ -1,6 +1,7 @@
 // Test helpers: synthetic key and mouse events sent through Qt, so they take the real routes.
 #include "platform/classlib/testhelp.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <algorithm>
 #include <QKeyEvent>
@@ -95,7 +96,15 @@ TControl* PressKeyInFocus(TControl& form, int key)
     return target;
 }
 
-void Click(TControl& c) { ClickAt(c, c.Width() / 2, c.Height() / 2); }
+void Click(TControl& c)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(c.impl().w.data())) {
+        b->click();  // a button's own click: also hits boxes without a caption
+        ProcessEvents();
+        return;
+    }
+    ClickAt(c, c.Width() / 2, c.Height() / 2);
+}
 
 void ClickAt(TControl& c, int x, int y, TMouseButton button)
 {

@@ -146,5 +146,5 @@ TEST(TControlImage, SavedImageShowsTheSpanishCaptions)
     ASSERT_TRUE(bmp.LoadFromFile(path));
     EXPECT_EQ(bmp.Width(), 320);
     EXPECT_EQ(bmp.Height(), 200);
-    if (const char* keep = std::getenv("CLASSLIB_KEEP_IMAGES")) std::filesystem::copy_file(path, std::string(keep) + "/ficha.png", std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("CLASSLIB_KEEP_IMAGES")) form->SaveImage(std::string(keep) + "/ficha.png");
 }

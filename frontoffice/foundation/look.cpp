@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "frontoffice/foundation/settingskeys.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tcontrol.h"
@@ -28,6 +29,11 @@ void ApplyLookSettings(const TLookSettings& l)
 {
     std::lock_guard lock(lookMutex);
     look = l;
+}
+
+void ReadLookSettings()
+{
+    ApplyLookSettings(ParseLookSettings([](const std::string& name) { return GetSetting(name); }));
 }
 
 const TLookSettings& CurrentLook() { return look; }

@@ -15,6 +15,7 @@ class TForm;
 // Makes Look the current look (fonts, colours, gap). ReadLookSettings reads it from the
 // settings file.
 void ApplyLookSettings(const TLookSettings& look);
+void ReadLookSettings();
 const TLookSettings& CurrentLook();
 
 TFont StandardFont();

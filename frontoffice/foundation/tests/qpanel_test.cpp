@@ -50,6 +50,18 @@ TEST(QPanel, ReadOnlyReachesEveryFieldByItsClassNestedBoxesIncluded)
     EXPECT_TRUE(edit->ReadOnly());
 }
 
+TEST(QPanel, AReadOnlyFormMakesItsOwnFieldsReadOnlyAndFalseChangesNothing)
+{
+    auto form = CreateUnique<TQForm>(nullptr);
+    auto* edit = Child<TQEdit>(form.get());
+    auto* panel = Child<TQPanel>(form.get());
+    form->SetReadOnly(false);
+    EXPECT_FALSE(edit->ReadOnly());
+    form->SetReadOnly(true);
+    EXPECT_TRUE(edit->ReadOnly());
+    EXPECT_TRUE(panel->ReadOnly());
+}
+
 TEST(QPanel, AReadOnlyCheckBoxIgnoresClicks)
 {
     auto form = CreateUnique<TQForm>(nullptr);

@@ -10,6 +10,7 @@
 #include <QStyleFactory>
 #include <QThread>
 #include <cstdio>
+#include <exception>
 #include <cstdlib>
 
 #include "platform/classlib/classlib_p.h"
@@ -74,8 +75,19 @@ bool IsMainThread()
 
 void RunOnMainThread(const std::function<void()>& fn)
 {
-    if (IsMainThread() || !QCoreApplication::instance()) return Guarded(fn);
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&fn] { Guarded(fn); }, Qt::BlockingQueuedConnection);
+    if (IsMainThread() || !QCoreApplication::instance()) return fn();
+    std::exception_ptr error;  // rethrown on the calling thread
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            try {
+                fn();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (error) std::rethrow_exception(error);
 }
 
 void PostToMainThread(std::function<void()> fn)

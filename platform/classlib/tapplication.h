@@ -9,6 +9,7 @@
 #include "platform/classlib/types.h"
 
 class TForm;
+struct TDialogInfo;
 
 enum class TMsgKind { Error, Warning, Information, Confirmation };
 enum class TMsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -46,6 +47,8 @@ public:
     // a message box instead of showing it. Both run on the main thread.
     std::function<void(TForm& form)> OnModalForm;
     std::function<int(const TMessageBoxInfo& box)> OnMessageBox;
+    // Answers a standard dialog (file, colour, printer): fill the info and return true for OK.
+    std::function<bool(TDialogInfo& dialog)> OnDialog;
     // Every message box shown and every modal form's caption, in order (for tests).
     std::vector<TMessageBoxInfo> MessageLog;
     std::vector<std::string> ModalLog;
@@ -61,7 +64,8 @@ private:
 extern TApplication* Application;
 
 bool IsMainThread();
-// Runs fn on the main thread and waits for it (at once when called there).
+// Runs fn on the main thread and waits for it (at once when called there); an exception fn throws
+// reaches the caller.
 void RunOnMainThread(const std::function<void()>& fn);
 // Queues fn to run on the main thread from the message loop.
 void PostToMainThread(std::function<void()> fn);

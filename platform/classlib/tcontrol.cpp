@@ -596,8 +596,12 @@ TCanvas& TControl::Canvas()
 
 bool TControl::SaveImage(const std::string& path)
 {
-    QApplication::processEvents();
-    return d_->w->grab().save(ToQ(path), "PNG");
+    bool ok = false;
+    RunOnMainThread([&] {
+        QApplication::processEvents();
+        ok = d_->w->grab().save(ToQ(path), "PNG");
+    });
+    return ok;
 }
 
 // ---- virtual slots ----

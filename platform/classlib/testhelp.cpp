@@ -122,6 +122,12 @@ void DoubleClickAt(TControl& c, int x, int y)
     ProcessEvents();
 }
 
+void PressCloseBox(TControl& form)
+{
+    form.impl().w->close();
+    ProcessEvents();
+}
+
 TControl* Find(TControl& root, const std::string& name)
 {
     for (int i = 0; i < root.ControlCount(); ++i) {

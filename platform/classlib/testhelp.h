@@ -20,6 +20,8 @@ void Click(TControl& c);
 // Mouse press and release at (x, y) in the control's y-up frame.
 void ClickAt(TControl& c, int x, int y, TMouseButton button = TMouseButton::Left);
 void DoubleClickAt(TControl& c, int x, int y);
+// The window's own close box.
+void PressCloseBox(TControl& form);
 // The control whose Name is name, or whose caption (without "~") is name, under root.
 TControl* Find(TControl& root, const std::string& name);
 // Where the control's window element really sits inside its parent, top-down as the screen counts:

@@ -1,7 +1,9 @@
 // Base classes: TObject (virtual destructor, class name) and TComponent (owner, name, owned list).
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,20 +45,28 @@ private:
     std::vector<TComponent*> owned_;
 };
 
+class TControl;
+// Runs fn on the main thread and waits (at once when called there); see tapplication.h.
+void RunOnMainThread(const std::function<void()>& fn);
+
 // Two-phase creation: construct, then run the virtual set-up. The owner (first argument, may be
-// null) frees the object; with no owner the caller frees it (use CreateUnique).
+// null) frees the object; with no owner the caller frees it (use CreateUnique). Controls are
+// always built on the main thread, also when a worker asks for one.
 template <class T, class... Args>
 T* Create(Args&&... args)
 {
-    T* obj = new T(std::forward<Args>(args)...);
-    obj->SetupComponent();
+    T* obj = nullptr;
+    auto make = [&] {
+        obj = new T(std::forward<Args>(args)...);
+        obj->SetupComponent();
+    };
+    if constexpr (std::is_base_of_v<TControl, T>) RunOnMainThread(make);
+    else make();
     return obj;
 }
 
 template <class T, class... Args>
 std::unique_ptr<T> CreateUnique(Args&&... args)
 {
-    std::unique_ptr<T> obj(new T(std::forward<Args>(args)...));
-    obj->SetupComponent();
-    return obj;
+    return std::unique_ptr<T>(Create<T>(std::forward<Args>(args)...));
 }

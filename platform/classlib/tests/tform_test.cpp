@@ -1,9 +1,13 @@
 // Modal forms scripted through the application hook, close veto, message boxes.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
+#include "platform/classlib/tdialogs.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
@@ -167,4 +171,80 @@ TEST_F(ModalTest, CenteringPutsTheFormInTheMiddleOfTheScreen)
     form->CenterOnScreen();
     EXPECT_EQ(form->Left(), (Screen->Width() - 200) / 2);
     EXPECT_EQ(form->Bottom(), (Screen->Height() - 100) / 2);
+}
+
+TEST_F(ModalTest, TheCloseBoxRunsTheCloseQueryAndOnClose)
+{
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    form->Show();
+    bool allow = false;
+    int closes = 0;
+    form->OnCloseQuery = [&](TObject*, bool& ok) { ok = allow; };
+    form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    testhelp::PressCloseBox(*form);
+    EXPECT_TRUE(form->Showing());
+    allow = true;
+    testhelp::PressCloseBox(*form);
+    EXPECT_FALSE(form->Showing());
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ModalTest, ClosingTheMainFormEndsTheMessageLoop)
+{
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    Application->SetMainForm(form.get());
+    PostToMainThread([&] { form->Close(); });
+    Application->Run();  // returns once the main form has closed
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(form->Showing());
+}
+
+TEST_F(ModalTest, AFormAskedForByAWorkerIsBuiltOnTheMainThread)
+{
+    struct TBuilt : TForm {
+        using TForm::TForm;
+        bool builtOnMain = false;
+        void SetupComponent() override
+        {
+            TForm::SetupComponent();
+            builtOnMain = IsMainThread();
+        }
+    };
+    std::unique_ptr<TBuilt> form;
+    struct TBuilder : TThread {
+        std::unique_ptr<TBuilt>* out = nullptr;
+        void Execute() override { *out = CreateUnique<TBuilt>(nullptr); }
+    } builder;
+    builder.out = &form;
+    builder.Resume();
+    builder.WaitFor();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->builtOnMain);
+}
+
+TEST_F(ModalTest, TheDialogHookAnswersAFileDialogAskedFromAWorker)
+{
+    TDialogInfo seen;
+    Application->OnDialog = [&](TDialogInfo& d) {
+        seen = d;
+        d.FileName = "/tmp/salida.csv";
+        return true;
+    };
+    TSaveDialog dlg;
+    dlg.Info.Filter = "Archivos de Excel (*.CSV)|*.CSV|Todos los archivos (*.*)|*.*";
+    std::atomic<bool> ok{false}, done{false};
+    std::thread worker([&] {
+        ok = dlg.Execute();
+        done = true;
+    });
+    while (!done) Application->ProcessMessages();  // the main loop serves the worker's call
+    worker.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(dlg.Info.FileName, "/tmp/salida.csv");
+    EXPECT_EQ(seen.Kind, TDialogKind::Save);
+    const auto parts = SplitFilter(seen.Filter);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].first, "Todos los archivos (*.*)");
+    EXPECT_EQ(parts[0].second, "*.CSV");
+    Application->OnDialog = nullptr;
 }

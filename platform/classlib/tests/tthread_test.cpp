@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "platform/classlib/tapplication.h"
@@ -95,4 +97,19 @@ TEST(MainThreadCalls, PostedWorkRunsFromTheLoopAndRunOnMainThreadWaits)
     t.join();
     EXPECT_TRUE(ranOnMain);
     EXPECT_TRUE(posted);
+}
+
+TEST(MainThreadCalls, AnExceptionOnTheMainThreadReachesTheWorkerThatAsked)
+{
+    bool caught = false;
+    std::thread t([&] {
+        try {
+            RunOnMainThread([] { throw std::runtime_error("sin papel"); });
+        } catch (const std::runtime_error& e) {
+            caught = std::string(e.what()) == "sin papel";
+        }
+    });
+    PumpUntil([&] { return caught; });
+    t.join();
+    EXPECT_TRUE(caught);
 }

@@ -23,6 +23,13 @@ int ScreenHeight() { return Screen ? Screen->Height() : 600; }
 int ParentClientHeight(const TControl& c) { return c.Parent() ? c.Parent()->ClientHeight() : ScreenHeight(); }
 int ParentClientWidth(const TControl& c) { return c.Parent() ? c.Parent()->ClientWidth() : ScreenWidth(); }
 
+// A copy of the current look: workers measure text while the main thread may re-read it.
+TLookSettings Look()
+{
+    std::lock_guard lock(lookMutex);
+    return look;
+}
+
 }  // namespace
 
 void ApplyLookSettings(const TLookSettings& l)
@@ -36,12 +43,12 @@ void ReadLookSettings()
     ApplyLookSettings(ParseLookSettings([](const std::string& name) { return GetSetting(name); }));
 }
 
-const TLookSettings& CurrentLook() { return look; }
+TLookSettings CurrentLook() { return Look(); }
 
 TFont StandardFont()
 {
-    std::lock_guard lock(lookMutex);
-    return TFont(look.FontName, look.FontSize);
+    const TLookSettings l = Look();
+    return TFont(l.FontName, l.FontSize);
 }
 
 TFont LargeFont() { return TFont("MS Sans Serif", 12); }
@@ -57,11 +64,11 @@ TFont FixedFont()
     return TFont(names[0], 12);
 }
 
-uint32_t TextColor() { return look.TextColor; }
-uint32_t BackgroundColor() { return look.BackgroundColor; }
+uint32_t TextColor() { return Look().TextColor; }
+uint32_t BackgroundColor() { return Look().BackgroundColor; }
 
 int ScreenClass() { return ScreenClassOf(ScreenWidth()); }
-int GapWidth() { return GapWidthFor(look.GapWidthSetting, ScreenWidth()); }
+int GapWidth() { return GapWidthFor(Look().GapWidthSetting, ScreenWidth()); }
 int CharWidths(int n) { return CharCellsWide(n, StandardFont().AverageCharWidth()); }
 int CharHeights(int n) { return CharCellsHigh(n, StandardFont().Height()); }
 
@@ -84,7 +91,7 @@ void CenterOnScreen(TForm& form) { form.CenterOnScreen(); }
 void SetupFormWindow(TForm& form)
 {
     form.SetFont(StandardFont());
-    form.SetWindowState(look.Minimize ? TWindowState::Minimized : TWindowState::Normal);
+    form.SetWindowState(Look().Minimize ? TWindowState::Minimized : TWindowState::Normal);
     const bool outside = form.Left() < 0 || form.Bottom() < 0 || form.Left() + form.Width() > ScreenWidth() ||
                          form.Bottom() + form.Height() > ScreenHeight();
     if (outside) CenterOnScreen(form);

@@ -16,7 +16,7 @@ class TForm;
 // settings file.
 void ApplyLookSettings(const TLookSettings& look);
 void ReadLookSettings();
-const TLookSettings& CurrentLook();
+TLookSettings CurrentLook();
 
 TFont StandardFont();
 TFont LargeFont();

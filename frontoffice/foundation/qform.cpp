@@ -101,8 +101,8 @@ private:
     void Layout()
     {
         const int gap = GapWidth();
-        const int buttonWidth = std::max(TextWidth("Si"), TextWidth("No")) + 6 * gap;
-        const int buttonHeight = CharHeights(1) + 2 * gap;
+        const int buttonWidth = TExitBar::ButtonWidth();
+        const int buttonHeight = TExitBar::ButtonHeight();
         yes_->SetBounds(gap, gap, buttonWidth, buttonHeight);
         no_->SetBounds(RightPlusGap(*yes_), gap, buttonWidth, buttonHeight);
         int textWidth = TextWidth(kConfirmQuestion);

@@ -150,6 +150,7 @@ TEST_F(QFormTest, ConfirmAsksItsQuestionAboveTheFixedTextAndIsTrueForSi)
     Application->OnModalForm = [&](TForm& f) {
         for (int i = 0; i < f.ControlCount(); ++i) captions.push_back(f.Controls(i)->Caption());
         EXPECT_EQ(f.Caption(), "Pedir conformidad");
+        if (const char* keep = std::getenv("PRAVELDOMO_KEEP_IMAGES")) f.SaveImage(std::string(keep) + "/confirm.png");
         testhelp::Click(*testhelp::Find(f, "Si"));
     };
     TQForm host(nullptr);

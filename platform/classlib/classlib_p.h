@@ -92,6 +92,9 @@ struct TControl::Impl {
     void HandleShowing();
     int ParentClientHeight() const;
     void MarkDying();
+    // Links a control whose widget a Qt container places (notebook page, scrolled area) as a
+    // child of that container.
+    void AdoptInto(TControl* container);
 };
 
 // Scan code of a Qt key event (0 when the key has none) and the reverse, for the test helpers.

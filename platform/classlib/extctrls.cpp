@@ -23,17 +23,6 @@ TWidgetMaker Painted(bool tabStop = false)
     return m;
 }
 
-// Links a control made by its container (notebook page, scrolled area) under that container.
-void Adopt(TControl* container, TControl* inner)
-{
-    auto& d = inner->impl();
-    d.parent = container;
-    d.managed = true;
-    d.visible = true;
-    d.ApplyFont();
-    d.ApplyPalette();
-}
-
 }  // namespace
 
 // ---- TScrollBar ----
@@ -223,8 +212,7 @@ TControl* TTabbedNotebook::AddPage(const std::string& page)
     const std::string caption = page.substr(0, bar);
     auto* p = Create<TControl>(this);
     p->SetName(page);
-    Adopt(this, p);
-    d_->children.push_back(p);
+    p->impl().AdoptInto(this);
     pages_.push_back(p);
     settingUp_ = true;
     auto* tabs = WidgetOf<QTabWidget>(this);
@@ -280,8 +268,7 @@ TScrollBox::TScrollBox(TComponent* owner)
     auto* area = WidgetOf<QScrollArea>(this);
     area->setWidgetResizable(false);
     inner_ = Create<TControl>(this);
-    Adopt(this, inner_);
-    d_->children.push_back(inner_);
+    inner_->impl().AdoptInto(this);
     area->setWidget(inner_->impl().w);
     inner_->impl().w->show();
     SetBounds(0, 0, 185, 41);

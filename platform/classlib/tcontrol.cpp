@@ -286,6 +286,16 @@ void TControl::Impl::MarkDying()
     for (TControl* c : children) c->d_->MarkDying();
 }
 
+void TControl::Impl::AdoptInto(TControl* container)
+{
+    parent = container;
+    managed = true;
+    visible = true;
+    ApplyFont();
+    ApplyPalette();
+    container->d_->children.push_back(self);
+}
+
 TControl::~TControl()
 {
     d_->MarkDying();

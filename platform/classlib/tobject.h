@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <type_traits>
 #include <string>
 #include <utility>
@@ -15,6 +16,12 @@ public:
     TObject& operator=(const TObject&) = delete;
     virtual ~TObject() = default;
     std::string ClassName() const;  // the dynamic class name, e.g. "TEdit"
+};
+
+// A database error raised by the class library's data layer (which this program does not use).
+class ESQLError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 class TComponent : public TObject {
@@ -69,4 +76,10 @@ template <class T, class... Args>
 std::unique_ptr<T> CreateUnique(Args&&... args)
 {
     return std::unique_ptr<T>(Create<T>(std::forward<Args>(args)...));
+}
+
+// Stored forms are not used: registering classes for them does nothing.
+template <class... T>
+void RegisterClasses()
+{
 }

@@ -8,11 +8,13 @@
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
+#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 #include "platform/classlib/tlistbox.h"
 #include "platform/classlib/tmenu.h"
+#include "platform/classlib/ttabset.h"
 #include "platform/classlib/ttimer.h"
 
 namespace {
@@ -233,4 +235,54 @@ TEST_F(ControlsTest, ClipboardKeepsText)
 {
     ASSERT_TRUE(SetClipboardText("#KVTPV1# / /12,50/Factura 7"));
     EXPECT_EQ(ClipboardText(), "#KVTPV1# / /12,50/Factura 7");
+}
+
+TEST_F(ControlsTest, ScrollBoxGrowsItsAreaToTheChildrenAndKeepsThemBottomUp)
+{
+    auto* box = Add<TScrollBox>(0, 0);
+    box->SetBounds(0, 0, 200, 100);
+    auto* inner = Create<TPanel>(form.get());
+    inner->SetParent(box);
+    inner->SetBounds(0, 0, 180, 400);  // taller than the box
+    box->Realign();
+    TControl* area = inner->Parent();
+    ASSERT_NE(area, nullptr);
+    EXPECT_GE(area->ClientHeight(), 400);
+    EXPECT_EQ(testhelp::WidgetPlacement(*inner).Y, area->ClientHeight() - 400);
+    EXPECT_EQ(inner->ParentForm(), form.get());
+}
+
+TEST_F(ControlsTest, ImageTakesTheSizeOfItsBitmapAndAMissingFileLeavesItEmpty)
+{
+    auto* img = Add<TImage>(0, 0);
+    EXPECT_FALSE(img->LoadFromFile("/nonexistent/PRAVELDOMO.BMP"));
+    EXPECT_TRUE(img->Picture().Empty());
+    img->SetPicture(TBitmap(64, 32, clRed));
+    EXPECT_EQ(img->Width(), 64);
+    EXPECT_EQ(img->Height(), 32);
+}
+
+TEST_F(ControlsTest, TabSetAndNotebookChangeTogether)
+{
+    auto* tabs = Add<TTabSet>(0, 200);
+    auto* book = Add<TNotebook>(0, 0);
+    for (const char* t : {"Documento", "Cabeceras", "Detalles"}) {
+        tabs->Tabs().Add(t);
+        book->AddPage(t);
+    }
+    tabs->OnChange = [&](TObject*) { book->SetPageIndex(tabs->TabIndex()); };
+    tabs->SetTabIndex(2);
+    EXPECT_EQ(book->PageIndex(), 2);
+    EXPECT_EQ(book->Page(2)->Name(), "Detalles");
+}
+
+TEST_F(ControlsTest, SpinEditKeepsItsValueInRange)
+{
+    auto* spin = Add<TSpinEdit>(0, 0);
+    spin->SetRange(1, 12);
+    int changes = 0;
+    spin->OnChange = [&](TObject*) { ++changes; };
+    spin->SetValue(20);
+    EXPECT_EQ(spin->Value(), 12);
+    EXPECT_EQ(changes, 1);
 }

@@ -4,7 +4,7 @@
 int main(int argc, char** argv)
 {
     TRedodidHooks hooks;
-    // Hook for the database client: hooks.OpenDatabase takes frontoffice/client's OpenDatabase,
-    // which opens the data folder's database and creates it on first run.
+    // The database client plugs in here: hooks.OpenDatabase takes frontoffice/client's
+    // OpenDatabase (data folder -> 0 on success), which creates the database on first run.
     return RunRedodid(argc, argv, hooks);
 }

@@ -48,7 +48,7 @@ TStartStatus PrepareRedodid(const std::filesystem::path& dataFolder, const std::
     if (firstRun) WriteDefaultSettings();
     ReadLookSettings();
 
-    if (hooks.OpenDatabase && hooks.OpenDatabase(ProgramName()) != 0) return TStartStatus::DatabaseFailed;
+    if (hooks.OpenDatabase && hooks.OpenDatabase(DataFolder()) != 0) return TStartStatus::DatabaseFailed;
     return TStartStatus::Ready;
 }
 

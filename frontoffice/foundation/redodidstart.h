@@ -10,7 +10,7 @@
 struct TRedodidHooks {
     // Opens (on first run creates) the database of the data folder; 0 on success. The database
     // client shows its own messages. Unset: the program runs without a database.
-    std::function<int(const std::string& programName)> OpenDatabase;
+    std::function<int(const std::filesystem::path& dataFolder)> OpenDatabase;
 };
 
 enum class TStartStatus { Ready, AlreadyRunning, NoDataFolder, SettingsUnreadable, DatabaseFailed };

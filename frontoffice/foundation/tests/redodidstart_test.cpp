@@ -13,10 +13,10 @@ TEST(RedodidStart, AnEmptyFolderGetsASettingsFileWithDefaultsAndTheDatabaseHookR
 {
     const TempDataFolder dir;
     const auto folder = dir.Path() / "datos";  // not there yet
-    std::vector<std::string> opened;
+    std::vector<std::filesystem::path> opened;
     TRedodidHooks hooks;
-    hooks.OpenDatabase = [&](const std::string& program) {
-        opened.push_back(program);
+    hooks.OpenDatabase = [&](const std::filesystem::path& dataFolder) {
+        opened.push_back(dataFolder);
         return 0;
     };
     ASSERT_EQ(PrepareRedodid(folder, "/opt/praveldomo/redodid", {}, hooks), TStartStatus::Ready);
@@ -25,7 +25,9 @@ TEST(RedodidStart, AnEmptyFolderGetsASettingsFileWithDefaultsAndTheDatabaseHookR
     EXPECT_EQ(GetSetting("fontname"), "MS Sans Serif");
     EXPECT_EQ(GetIniInt(inikey::fontsize), 8);
     EXPECT_EQ(CurrentLook().FontName, "MS Sans Serif");
-    EXPECT_EQ(opened, std::vector<std::string>{"redodid"});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(std::filesystem::equivalent(opened[0], folder));
+    EXPECT_EQ(ProgramName(), "redodid");
 
     // A second copy on the same folder is refused before anything else is opened.
     EXPECT_EQ(PrepareRedodid(folder, "/opt/praveldomo/redodid", {}, hooks), TStartStatus::AlreadyRunning);
@@ -40,7 +42,7 @@ TEST(RedodidStart, AnExistingSettingsFileIsKeptAndAFailingDatabaseStopsTheStart)
         ini << "[redodid]\r\nfontsize=10\r\n";
     }
     TRedodidHooks hooks;
-    hooks.OpenDatabase = [](const std::string&) { return 1; };
+    hooks.OpenDatabase = [](const std::filesystem::path&) { return 1; };
     EXPECT_EQ(PrepareRedodid(dir.Path(), "/opt/praveldomo/redodid", {}, hooks), TStartStatus::DatabaseFailed);
     EXPECT_EQ(CurrentLook().FontSize, 10);
     EXPECT_EQ(GetSetting("fontname"), "");

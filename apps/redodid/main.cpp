@@ -1,9 +1,10 @@
 // redodid: the front office.
-#include <cstdio>
+#include "frontoffice/foundation/redodidstart.h"
 
 int main(int argc, char** argv)
 {
-    const char* folder = argc > 1 ? argv[1] : "data";
-    std::printf("redodid: carpeta de datos %s\n", folder);
-    return 0;
+    TRedodidHooks hooks;
+    // The database client plugs in here: hooks.OpenDatabase takes frontoffice/client's
+    // OpenDatabase (data folder -> 0 on success), which creates the database on first run.
+    return RunRedodid(argc, argv, hooks);
 }

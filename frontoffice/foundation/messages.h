@@ -1,0 +1,26 @@
+// The program's message boxes. Every routine may be called from any thread: a worker waits
+// until the box is closed on the main thread.
+#pragma once
+#include <string>
+
+class TQForm;
+class TComponent;
+
+// Beep of 1000 Hz for 200 ms, then a modal warning with an OK button.
+void ShowWarning(const std::string& text);
+// Beep, then an information message with an OK button; waits for it.
+void ShowMessageBeep(const std::string& text);
+// Beep, then the program's modal message with one button.
+void BeepMessage(const std::string& text);
+
+// Message box of a kind (0 warning, 1 error, 2 information, 3 confirmation) with buttons as
+// bits (1 yes, 2 no, 4 OK, 8 cancel); kind 2 with buttons 4 is the OK prompt. Returns the
+// modal result of the button pressed.
+int ShowMessageBox(const std::string& text, int kind, int buttons);
+
+// The text (with the maker hint when asked) goes to the debug log and to an error box with a
+// beep; the program goes on.
+void ErrorMessage(const std::string& text, bool addMakerHint);
+
+// A message form with the text and an OK button, which the caller shows modally and frees.
+TQForm* CreateMessageForm(TComponent* owner, const std::string& text, int kind, int buttons);

@@ -1,0 +1,20 @@
+// Fixed texts of the program's message boxes and how they are put together.
+#pragma once
+#include <string>
+
+inline constexpr const char* kConfirmCaption = "Pedir conformidad";
+inline constexpr const char* kConfirmQuestion = "¿Está seguro?";
+inline constexpr const char* kConfirmYes = "~Si";
+inline constexpr const char* kConfirmNo = "~No";
+inline constexpr const char* kInvalidNumber = "No se ha tecleado un número valido";
+inline constexpr const char* kInvalidDate = "No se ha tecleado una fecha valida";
+inline constexpr const char* kActiveProcesses = "Procesos activos";
+
+// Text plus CR LF and the request to report the error to the maker's support.
+std::string WithMakerHint(const std::string& text);
+
+// The confirmation dialog's text: the question (when not empty) above "¿Está seguro?".
+std::string ConfirmText(const std::string& question);
+
+// "Still n threads active".
+std::string ActiveThreadsText(int count);

@@ -1,0 +1,38 @@
+// TQEdit: the program's text edit with required-field colours; TDNIEdit: an identity-document
+// edit that takes digits and letters only.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/classlib/tedit.h"
+
+class TQEdit : public TEdit {
+public:
+    explicit TQEdit(TComponent* owner);
+    ~TQEdit() override;
+
+    // Not required: standard background. Required: the empty colour while empty, the filled
+    // colour once filled. Reading the edit is not affected.
+    void SetRequired(bool flag);
+    bool Required() const { return required_; }
+    virtual bool IsEmpty() const;
+
+    void Change() override;  // recolours, then the change event
+
+protected:
+    void Recolour();
+    // Runs Fn on the main thread later, unless the edit is gone by then.
+    void PostLater(std::function<void()> fn);
+
+private:
+    bool required_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+class TDNIEdit : public TQEdit {
+public:
+    explicit TDNIEdit(TComponent* owner);
+    void SetupComponent() override;
+    void CharEvent(char32_t& key, int repeat) override;  // drops all but digits, A-Z, a-z, ñ, Ñ
+};

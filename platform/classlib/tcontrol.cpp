@@ -1,0 +1,821 @@
+// TControl: geometry in the y-up frame, colours, fonts, focus and the routing of Qt's events.
+#include "platform/classlib/tcontrol.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/classlib/classlib_p.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/tform.h"
+#include "platform/classlib/tmenu.h"
+
+namespace {
+
+TWidgetMaker GenericMaker()
+{
+    TWidgetMaker m;
+    m.make = [](TControl* c) -> QWidget* { return new Routed<QWidget>(c); };
+    m.customPaint = true;
+    return m;
+}
+
+// The key being dispatched: the control it was typed into and that control's own handling.
+struct KeyContext {
+    TControl* target = nullptr;
+    QKeyEvent* event = nullptr;
+    std::function<void(QKeyEvent*)> native;
+    int originalKey = 0;
+};
+thread_local KeyContext* g_key = nullptr;
+
+int ShiftFlagsOf(Qt::KeyboardModifiers m)
+{
+    int f = 0;
+    if (m & Qt::ShiftModifier) f |= vk::ShiftFlag;
+    if (m & Qt::ControlModifier) f |= vk::CtrlFlag;
+    if (m & Qt::AltModifier) f |= vk::AltFlag;
+    return f;
+}
+
+int ShiftBitsOf(Qt::KeyboardModifiers m)
+{
+    int f = 0;
+    if (m & Qt::ShiftModifier) f |= ShiftBits(TShift::Shift);
+    if (m & Qt::ControlModifier) f |= ShiftBits(TShift::Ctrl);
+    if (m & Qt::AltModifier) f |= ShiftBits(TShift::Alt);
+    return f;
+}
+
+Qt::KeyboardModifiers ModifiersOf(int key)
+{
+    Qt::KeyboardModifiers m;
+    if (key & vk::ShiftFlag) m |= Qt::ShiftModifier;
+    if (key & vk::CtrlFlag) m |= Qt::ControlModifier;
+    if (key & vk::AltFlag) m |= Qt::AltModifier;
+    return m;
+}
+
+struct KeyPair {
+    int qt;
+    int scan;
+};
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, vk::Back}, {Qt::Key_Tab, vk::Tab},         {Qt::Key_Backtab, vk::Tab},
+    {Qt::Key_Return, vk::Return},  {Qt::Key_Enter, vk::Return},    {Qt::Key_Shift, vk::Shift},
+    {Qt::Key_Control, vk::Control}, {Qt::Key_Alt, vk::Menu},      {Qt::Key_Escape, vk::Escape},
+    {Qt::Key_Space, vk::Space},    {Qt::Key_PageUp, vk::Prior},    {Qt::Key_PageDown, vk::Next},
+    {Qt::Key_End, vk::End},        {Qt::Key_Home, vk::Home},       {Qt::Key_Left, vk::Left},
+    {Qt::Key_Up, vk::Up},          {Qt::Key_Right, vk::Right},     {Qt::Key_Down, vk::Down},
+    {Qt::Key_Insert, vk::Insert},  {Qt::Key_Delete, vk::Delete},   {Qt::Key_Menu, vk::Apps},
+    {Qt::Key_Plus, 0x1BB},         {Qt::Key_Comma, 0x1BC},         {Qt::Key_Minus, 0x1BD},
+    {Qt::Key_Period, 0x1BE},
+};
+
+bool IsNavigationOrEdit(int code)
+{
+    return (code < 0x130 && code != vk::Space) || code == vk::Apps || (code >= vk::F1 && code <= vk::F1 + 11);
+}
+
+// Every control under root that can take the focus, in Tab order (depth first).
+void CollectTabStops(TControl* root, std::vector<TControl*>& out)
+{
+    for (int i = 0; i < root->ControlCount(); ++i) {
+        TControl* c = root->Controls(i);
+        if (!c->Visible() || !c->Enabled()) continue;
+        if (c->TabStop()) out.push_back(c);
+        CollectTabStops(c, out);
+    }
+}
+
+}  // namespace
+
+// ---- conversions ----
+
+QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
+
+QString CaptionToQ(const std::string& caption)
+{
+    QString q = ToQ(caption);
+    q.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    q.replace(QLatin1Char('~'), QLatin1Char('&'));
+    return q;
+}
+
+TColor ColorToRGB(TColor c)
+{
+    if (!(c & 0x80000000u)) return c & 0xFFFFFF;
+    // A fixed table keeps rendering the same on every desktop.
+    static const TColor kSystem[] = {
+        0xC8C8C8, 0x3A6EA5, 0x0A246A, 0x808080, 0xD4D0C8, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
+        0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x0A246A, 0xFFFFFF, 0xD4D0C8, 0x808080, 0x808080,
+        0x000000, 0xD4D0C8, 0xFFFFFF, 0x404040, 0xD4D0C8, 0x000000, 0xFFFFE1, 0xB5B5B5, 0xE0E0E0,
+        0xD4D0C8};
+    const TColor n = c & 0xFF;
+    return n < std::size(kSystem) ? kSystem[n] : 0x000000;
+}
+
+QColor ToQColor(TColor c)
+{
+    const TColor rgb = ColorToRGB(c);
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+TColor FromQColor(const QColor& c)
+{
+    return (static_cast<TColor>(c.red()) << 16) | (static_cast<TColor>(c.green()) << 8) | c.blue();
+}
+
+int ScreenHeight()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry().height() : 600;
+}
+
+void AppendUtf8(std::string& out, char32_t ch)
+{
+    out += FromQ(QString::fromUcs4(&ch, 1));
+}
+
+void Guarded(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        if (Application) Application->HandleException(e.what());
+    } catch (...) {
+        if (Application) Application->HandleException("unknown exception");
+    }
+}
+
+int ScanCodeOf(const QKeyEvent& e)
+{
+    const int k = e.key();
+    int code = 0;
+    for (const auto& p : kKeys)
+        if (p.qt == k) code = p.scan;
+    if (!code) {
+        if (k >= Qt::Key_A && k <= Qt::Key_Z) code = 0x100 + 'A' + (k - Qt::Key_A);
+        else if (k >= Qt::Key_0 && k <= Qt::Key_9) code = 0x100 + '0' + (k - Qt::Key_0);
+        else if (k >= Qt::Key_F1 && k <= Qt::Key_F12) code = vk::F1 + (k - Qt::Key_F1);
+    }
+    if (!code) return 0;
+    int flags = ShiftFlagsOf(e.modifiers());
+    if (k == Qt::Key_Backtab) flags |= vk::ShiftFlag;
+    return code | flags;
+}
+
+int QtKeyOf(int scanCode)
+{
+    const int code = scanCode & vk::CodeMask;
+    if (code == vk::Tab && (scanCode & vk::ShiftFlag)) return Qt::Key_Backtab;
+    for (const auto& p : kKeys)
+        if (p.scan == code) return p.qt;
+    if (code >= 0x141 && code <= 0x15A) return Qt::Key_A + (code - 0x141);
+    if (code >= 0x130 && code <= 0x139) return Qt::Key_0 + (code - 0x130);
+    if (code >= vk::F1 && code <= vk::F1 + 11) return Qt::Key_F1 + (code - vk::F1);
+    return 0;
+}
+
+bool IsCharKey(const QKeyEvent& e)
+{
+    if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const QString t = e.text();
+    return !t.isEmpty() && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7F;
+}
+
+TControl* ControlOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget()) {
+        const QVariant v = w->property("tcontrol");
+        if (v.isValid()) return reinterpret_cast<TControl*>(v.value<quintptr>());
+    }
+    return nullptr;
+}
+
+// ---- Impl ----
+
+int TControl::Impl::ParentClientHeight() const
+{
+    return parent ? parent->ClientHeight() : ScreenHeight();
+}
+
+void TControl::Impl::ApplyGeometry()
+{
+    if (!w || managed) return;
+    w->setGeometry(left, ParentClientHeight() - bottom - height, width, height);
+}
+
+void TControl::Impl::ApplyPalette()
+{
+    if (!w) return;
+    QPalette pal = w->palette();
+    const QPalette inherited = w->parentWidget() ? w->parentWidget()->palette() : QApplication::palette();
+    pal.setColor(bgRole, color != clNone ? ToQColor(color) : inherited.color(bgRole));
+    if (pen != clNone) {
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, ToQColor(pen));
+    } else {
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(role, inherited.color(role));
+    }
+    w->setPalette(pal);
+    if (color != clNone && (bgRole == QPalette::Window)) w->setAutoFillBackground(true);
+    for (TControl* c : children) c->d_->ApplyPalette();
+}
+
+void TControl::Impl::ApplyFont()
+{
+    if (!w) return;
+    if (parentFont && parent) font = parent->Font();
+    w->setFont(ToQFont(font));
+    for (TControl* c : children)
+        if (c->d_->parentFont) c->d_->ApplyFont();
+}
+
+void TControl::Impl::SizeChanged()
+{
+    for (TControl* c : children) c->d_->ApplyGeometry();
+    Guarded([&] {
+        self->PlaceChildren(width, height);
+        self->Resize();
+    });
+}
+
+void TControl::Impl::HandleShowing()
+{
+    if (shownNow) return;
+    shownNow = true;
+    Guarded([&] {
+        if (!setupShown) {
+            setupShown = true;
+            self->SetupShow();
+        }
+        self->Resize();
+        self->DoShow();
+    });
+}
+
+// ---- TControl ----
+
+TControl::TControl(TComponent* owner) : TControl(owner, GenericMaker()) {}
+
+TControl::TControl(TComponent* owner, const TWidgetMaker& make) : TComponent(owner), d_(std::make_unique<Impl>())
+{
+    d_->self = this;
+    d_->bgRole = make.bgRole;
+    d_->fgRole = make.fgRole;
+    d_->customPaint = make.customPaint;
+    d_->nativeClick = make.nativeClick;
+    d_->topLevel = make.topLevel;
+    d_->tabStop = make.tabStop;
+    d_->w = make.make(this);
+    SetTabStop(d_->tabStop);
+    if (!d_->topLevel) d_->w->hide();
+    d_->font.OnChange = [this] {
+        d_->parentFont = false;
+        d_->ApplyFont();
+    };
+    d_->ApplyFont();
+}
+
+void TControl::Impl::MarkDying()
+{
+    dying = true;
+    for (TControl* c : children) c->d_->MarkDying();
+}
+
+void TControl::Impl::AdoptInto(TControl* container)
+{
+    parent = container;
+    managed = true;
+    visible = true;
+    ApplyFont();
+    ApplyPalette();
+    container->d_->children.push_back(self);
+}
+
+TControl::~TControl()
+{
+    d_->MarkDying();
+    if (d_->w) d_->w->blockSignals(true);
+    if (d_->popup) d_->popup->Detach(this);
+    DestroyComponents();
+    for (TControl* c : std::vector<TControl*>(d_->children)) c->SetParent(nullptr);
+    if (d_->parent) d_->parent->RemoveControl(this);
+    if (d_->onDestroy) d_->onDestroy();
+    if (QWidget* w = d_->w) {
+        w->blockSignals(true);
+        w->setProperty("tcontrol", QVariant());
+        for (QObject* o : w->findChildren<QWidget*>()) o->blockSignals(true);
+        delete w;
+    }
+}
+
+TControl* TControl::Parent() const { return d_->parent; }
+
+void TControl::SetParent(TControl* parent)
+{
+    if (parent == d_->parent) return;
+    if (d_->topLevel) {  // a form's parent only places it over another window
+        d_->parent = nullptr;
+        return;
+    }
+    if (d_->parent) d_->parent->RemoveControl(this);
+    if (parent) {
+        parent->InsertControl(this);
+    } else if (d_->w) {
+        d_->w->hide();
+        d_->w->setParent(nullptr);
+    }
+}
+
+void TControl::InsertControl(TControl* child)
+{
+    auto* cd = child->d_.get();
+    cd->parent = this;
+    d_->children.push_back(child);
+    cd->w->setParent(d_->w);
+    cd->ApplyGeometry();
+    cd->ApplyFont();
+    cd->ApplyPalette();
+    cd->w->setVisible(cd->visible);
+}
+
+void TControl::RemoveControl(TControl* child)
+{
+    auto& v = d_->children;
+    v.erase(std::remove(v.begin(), v.end(), child), v.end());
+    child->d_->parent = nullptr;
+    if (child->d_->w) {
+        child->d_->w->hide();
+        child->d_->w->setParent(nullptr);
+    }
+}
+
+int TControl::ControlCount() const { return static_cast<int>(d_->children.size()); }
+
+TControl* TControl::Controls(int i) const
+{
+    return (i >= 0 && i < ControlCount()) ? d_->children[i] : nullptr;
+}
+
+TForm* TControl::ParentForm() const
+{
+    const TControl* c = this;
+    while (c->d_->parent) c = c->d_->parent;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+int TControl::Left() const { return d_->left; }
+int TControl::Bottom() const { return d_->bottom; }
+int TControl::Width() const { return d_->width; }
+int TControl::Height() const { return d_->height; }
+void TControl::SetLeft(int v) { SetBounds(v, d_->bottom, d_->width, d_->height); }
+void TControl::SetBottom(int v) { SetBounds(d_->left, v, d_->width, d_->height); }
+void TControl::SetWidth(int v) { SetBounds(d_->left, d_->bottom, v, d_->height); }
+void TControl::SetHeight(int v) { SetBounds(d_->left, d_->bottom, d_->width, v); }
+int TControl::ClientWidth() const { return d_->width; }
+int TControl::ClientHeight() const { return d_->height; }
+int TControl::TopDistance() const { return d_->ParentClientHeight() - Top(); }
+
+void TControl::SetBounds(int left, int bottom, int width, int height)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    const bool sized = width != d_->width || height != d_->height;
+    d_->left = left;
+    d_->bottom = bottom;
+    d_->width = width;
+    d_->height = height;
+    d_->ApplyGeometry();
+    if (sized) d_->SizeChanged();
+}
+
+std::string TControl::Caption() const { return FromQ(d_->w->windowTitle()); }
+void TControl::SetCaption(const std::string& text) { d_->w->setWindowTitle(ToQ(text)); }
+
+bool TControl::Visible() const { return d_->visible; }
+
+void TControl::SetVisible(bool v)
+{
+    if (v) Show();
+    else Hide();
+}
+
+void TControl::Show()
+{
+    d_->visible = true;
+    if (d_->parent || d_->topLevel) d_->w->show();
+}
+
+void TControl::Hide()
+{
+    d_->visible = false;
+    d_->w->hide();
+}
+
+bool TControl::Showing() const { return d_->w && d_->w->isVisible(); }
+bool TControl::Enabled() const { return d_->enabled; }
+
+void TControl::SetEnabled(bool e)
+{
+    d_->enabled = e;
+    d_->w->setEnabled(e);
+}
+
+TColor TControl::Color() const
+{
+    if (d_->color != clNone) return d_->color;
+    return d_->parent ? d_->parent->Color() : clBtnFace;
+}
+
+void TControl::SetColor(TColor c)
+{
+    d_->color = c;
+    d_->ApplyPalette();
+    d_->w->update();
+}
+
+bool TControl::ParentColor() const { return d_->color == clNone; }
+
+void TControl::SetParentColor(bool p)
+{
+    if (p) SetColor(clNone);
+}
+
+TColor TControl::PenColor() const
+{
+    if (d_->pen != clNone) return d_->pen;
+    return d_->parent ? d_->parent->PenColor() : clWindowText;
+}
+
+void TControl::SetPenColor(TColor c)
+{
+    d_->pen = c;
+    d_->ApplyPalette();
+    d_->w->update();
+}
+
+bool TControl::ParentPenColor() const { return d_->pen == clNone; }
+
+void TControl::SetParentPenColor(bool p)
+{
+    if (p) SetPenColor(clNone);
+}
+
+TFont& TControl::Font() { return d_->font; }
+
+void TControl::SetFont(const TFont& f)
+{
+    d_->font = f;  // fires the font's OnChange: applies and clears ParentFont
+    d_->parentFont = false;
+    d_->ApplyFont();
+}
+
+bool TControl::ParentFont() const { return d_->parentFont; }
+
+void TControl::SetParentFont(bool p)
+{
+    d_->parentFont = p;
+    d_->ApplyFont();
+}
+
+bool TControl::TabStop() const { return d_->tabStop; }
+
+void TControl::SetTabStop(bool t)
+{
+    d_->tabStop = t;
+    d_->w->setFocusPolicy(t ? Qt::StrongFocus : (d_->customPaint ? Qt::NoFocus : Qt::ClickFocus));
+}
+
+int TControl::TabOrder() const
+{
+    if (!d_->parent) return -1;
+    const auto& v = d_->parent->d_->children;
+    return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void TControl::SetTabOrder(int order)
+{
+    if (!d_->parent) return;
+    auto& v = d_->parent->d_->children;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    order = std::clamp(order, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + order, this);
+}
+
+std::string TControl::Hint() const { return d_->hint; }
+
+void TControl::SetHint(const std::string& h)
+{
+    d_->hint = h;
+    d_->w->setToolTip(d_->showHint ? ToQ(h) : QString());
+}
+
+bool TControl::ShowHint() const { return d_->showHint; }
+
+void TControl::SetShowHint(bool s)
+{
+    d_->showHint = s;
+    SetHint(d_->hint);
+}
+
+TPopupMenu* TControl::PopupMenu() const { return d_->popup; }
+
+void TControl::SetPopupMenu(TPopupMenu* m)
+{
+    if (d_->popup) d_->popup->Detach(this);
+    d_->popup = m;
+    if (m) m->Attach(this);
+}
+
+void TControl::SetCursor(TCursor c)
+{
+    static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::SizeHorCursor, Qt::SizeVerCursor,
+                                              Qt::WaitCursor,  Qt::PointingHandCursor, Qt::IBeamCursor};
+    d_->w->setCursor(kShapes[static_cast<int>(c)]);
+}
+
+void TControl::SetMouseCapture(bool capture)
+{
+    if (capture) d_->w->grabMouse();
+    else d_->w->releaseMouse();
+}
+
+void TControl::SetFocus()
+{
+    if (QWidget* win = d_->w->window()) win->activateWindow();
+    d_->w->setFocus(Qt::OtherFocusReason);
+}
+
+bool TControl::CanFocus() const
+{
+    for (const TControl* c = this; c; c = c->d_->parent)
+        if (!c->d_->visible || !c->d_->enabled) return false;
+    return d_->w->focusPolicy() != Qt::NoFocus;
+}
+
+bool TControl::Focused() const
+{
+    QWidget* f = d_->w->window()->focusWidget();
+    return f && (f == d_->w || d_->w->isAncestorOf(f)) && ControlOf(f) == this;
+}
+
+void TControl::SelectNext(bool forward)
+{
+    TControl* root = const_cast<TControl*>(static_cast<const TControl*>(this));
+    while (root->d_->parent) root = root->d_->parent;
+    std::vector<TControl*> stops;
+    CollectTabStops(root, stops);
+    if (stops.empty()) return;
+    TControl* current = ControlOf(root->d_->w->focusWidget());
+    auto it = std::find(stops.begin(), stops.end(), current);
+    size_t i;
+    if (it == stops.end()) i = forward ? 0 : stops.size() - 1;
+    else if (forward) i = (static_cast<size_t>(it - stops.begin()) + 1) % stops.size();
+    else i = (static_cast<size_t>(it - stops.begin()) + stops.size() - 1) % stops.size();
+    stops[i]->SetFocus();
+}
+
+void TControl::BringToFront()
+{
+    d_->w->raise();
+    if (d_->topLevel) d_->w->activateWindow();
+}
+
+void TControl::SendToBack() { d_->w->lower(); }
+void TControl::Invalidate() { d_->w->update(); }
+
+void TControl::Invalidate(const TRect& r)
+{
+    d_->w->update(r.Left, d_->height - r.Top, r.Width(), r.Height());
+}
+
+void TControl::Repaint() { d_->w->repaint(); }
+void TControl::Update() { d_->w->repaint(); }
+
+TCanvas& TControl::Canvas()
+{
+    if (d_->paintCanvas) return *d_->paintCanvas;
+    if (!d_->measureCanvas) d_->measureCanvas = MakeMeasureCanvas();
+    d_->measureCanvas->SetFont(d_->font);
+    return *d_->measureCanvas;
+}
+
+bool TControl::SaveImage(const std::string& path)
+{
+    bool ok = false;
+    RunOnMainThread([&] {
+        QApplication::processEvents();
+        ok = d_->w->grab().save(ToQ(path), "PNG");
+    });
+    return ok;
+}
+
+// ---- virtual slots ----
+
+void TControl::SetupShow()
+{
+    if (OnSetupShow) OnSetupShow(this);
+}
+
+void TControl::DoShow()
+{
+    if (OnShow) OnShow(this);
+}
+
+void TControl::Resize()
+{
+    if (OnResize) OnResize(this);
+}
+
+void TControl::PlaceChildren(int, int) {}
+void TControl::Redraw(TCanvas&, const TRect&) {}
+
+void TControl::ScanEvent(int& key, int)
+{
+    const int code = key & vk::CodeMask;
+    if (code == vk::Tab && !(key & (vk::CtrlFlag | vk::AltFlag))) {
+        SelectNext(!(key & vk::ShiftFlag));
+        key = 0;
+        return;
+    }
+    KeyContext* ctx = g_key;
+    if (!ctx || ctx->target != this || !ctx->native || !IsNavigationOrEdit(code)) return;
+    const int qtKey = QtKeyOf(key);
+    if (!qtKey) return;
+    QKeyEvent ev(QEvent::KeyPress, qtKey, ModifiersOf(key),
+                 key == ctx->originalKey ? ctx->event->text() : QString(), ctx->event->isAutoRepeat());
+    ev.setAccepted(true);
+    ctx->native(&ev);
+    if (ev.isAccepted()) key = 0;
+}
+
+void TControl::CharEvent(char32_t& key, int)
+{
+    KeyContext* ctx = g_key;
+    if (!ctx || ctx->target != this || !ctx->native || !key) return;
+    const QString text = QString::fromUcs4(&key, 1);
+    QKeyEvent ev(QEvent::KeyPress, ctx->event->key(), ctx->event->modifiers(), text, ctx->event->isAutoRepeat());
+    ev.setAccepted(true);
+    ctx->native(&ev);
+    if (ev.isAccepted()) key = 0;
+}
+
+void TControl::MouseDown(TMouseButton b, int shift, int x, int y)
+{
+    if (OnMouseDown) OnMouseDown(this, b, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton b, int shift, int x, int y)
+{
+    if (OnMouseUp) OnMouseUp(this, b, shift, x, y);
+}
+
+void TControl::MouseMove(int shift, int x, int y)
+{
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseDblClick(TMouseButton, int, int, int) { DblClick(); }
+void TControl::Scroll(TScrollBar*, int, int&) {}
+
+void TControl::Enter()
+{
+    if (OnEnter) OnEnter(this);
+}
+
+void TControl::Exit()
+{
+    if (OnExit) OnExit(this);
+}
+
+void TControl::Click()
+{
+    if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick()
+{
+    if (OnDblClick) OnDblClick(this);
+}
+
+// ---- key dispatch ----
+
+void TControl::DispatchKey(int& key, int repeat)
+{
+    // A character key that nobody swallowed goes on as a character, not up to the parent.
+    const bool character = !IsNavigationOrEdit(key & vk::CodeMask) && !(key & (vk::CtrlFlag | vk::AltFlag));
+    for (TControl* c = this; c && key; c = c->d_->parent) {
+        if (c->OnScan) c->OnScan(c, key);
+        if (key) c->ScanEvent(key, repeat);
+        if (character) break;
+    }
+}
+
+void TControl::DispatchChar(char32_t& ch, int repeat)
+{
+    for (TControl* c = this; c && ch; c = c->d_->parent) c->CharEvent(ch, repeat);
+}
+
+void RouteKey(TControl* c, QKeyEvent* e, const std::function<void(QKeyEvent*)>& native)
+{
+    KeyContext ctx{c, e, native, 0};
+    KeyContext* outer = g_key;
+    g_key = &ctx;
+    Guarded([&] {
+        const int repeat = e->isAutoRepeat() ? 2 : 1;
+        int key = ScanCodeOf(*e);
+        ctx.originalKey = key;
+        if (key) c->DispatchKey(key, repeat);
+        if ((key || !ctx.originalKey) && IsCharKey(*e)) {
+            for (char32_t ch : e->text().toUcs4()) c->DispatchChar(ch, repeat);
+        } else if (!ctx.originalKey) {
+            native(e);
+        }
+    });
+    g_key = outer;
+    e->accept();
+}
+
+// ---- mouse, paint, resize, show, focus ----
+
+void RouteMouse(TControl* c, QMouseEvent* e, QWidget* w)
+{
+    const QPoint p = e->position().toPoint();
+    const int x = p.x();
+    const int y = w->height() - 1 - p.y();
+    const int shift = ShiftBitsOf(e->modifiers());
+    TMouseButton b = TMouseButton::Left;
+    if (e->button() == Qt::RightButton) b = TMouseButton::Right;
+    else if (e->button() == Qt::MiddleButton) b = TMouseButton::Middle;
+    auto& d = c->impl();
+    Guarded([&] {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            c->MouseDown(b, shift, x, y);
+            if (b == TMouseButton::Left) d.pressed = true;
+            if (b == TMouseButton::Right && c->PopupMenu()) c->PopupMenu()->Popup(c, x, y);
+            break;
+        case QEvent::MouseButtonRelease: {
+            c->MouseUp(b, shift, x, y);
+            const bool inside = w->rect().contains(p);
+            if (inside && c->OnMouseClick && b != TMouseButton::Middle) c->OnMouseClick(c, x, y, b == TMouseButton::Right ? 1 : 0);
+            if (b == TMouseButton::Left && d.pressed && inside && !d.nativeClick) {
+                d.pressed = false;
+                c->Click();
+            }
+            d.pressed = false;
+            break;
+        }
+        case QEvent::MouseMove:
+            c->MouseMove(shift, x, y);
+            break;
+        case QEvent::MouseButtonDblClick:
+            c->MouseDblClick(b, shift, x, y);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void RoutePaint(TControl* c, QWidget* w, QPaintEvent* e)
+{
+    QPainter painter(w);
+    auto canvas = MakePaintCanvas(&painter, w->width(), w->height());
+    canvas->SetFont(c->Font());
+    canvas->SetBrushColor(c->Color());
+    canvas->SetPenColor(c->PenColor());
+    const QRect r = e->rect();
+    const TRect rect{r.left(), w->height() - r.bottom() - 1, r.right() + 1, w->height() - r.top()};
+    auto& d = c->impl();
+    d.paintCanvas = canvas.get();
+    Guarded([&] { c->Redraw(*canvas, rect); });
+    d.paintCanvas = nullptr;
+}
+
+void RouteResize(TControl* c, QWidget* w)
+{
+    auto& d = c->impl();
+    if (!d.managed && !d.topLevel) return;
+    if (w->width() == d.width && w->height() == d.height) return;
+    d.width = w->width();
+    d.height = w->height();
+    if (d.topLevel) d.bottom = ScreenHeight() - w->y() - d.height;
+    d.SizeChanged();
+}
+
+void RouteShow(TControl* c) { c->impl().HandleShowing(); }
+void RouteHide(TControl* c) { c->impl().shownNow = false; }
+
+void RouteFocus(TControl* c, bool in, Qt::FocusReason reason)
+{
+    c->impl().focusReason = reason;
+    Guarded([&] {
+        if (in) c->Enter();
+        else c->Exit();
+    });
+}

@@ -1,0 +1,153 @@
+// Test helpers: synthetic key and mouse events sent through Qt, so they take the real routes.
+#include "platform/classlib/testhelp.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <algorithm>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/classlib/classlib_p.h"
+
+namespace testhelp {
+
+namespace {
+
+Qt::KeyboardModifiers Modifiers(int key)
+{
+    Qt::KeyboardModifiers m;
+    if (key & vk::ShiftFlag) m |= Qt::ShiftModifier;
+    if (key & vk::CtrlFlag) m |= Qt::ControlModifier;
+    if (key & vk::AltFlag) m |= Qt::AltModifier;
+    return m;
+}
+
+void SendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
+    QApplication::sendEvent(w, &release);
+}
+
+QWidget* FocusTarget(TControl& c)
+{
+    QWidget* w = c.impl().w;
+    return w->focusProxy() ? w->focusProxy() : w;
+}
+
+std::string Plain(std::string s)
+{
+    s.erase(std::remove(s.begin(), s.end(), '~'), s.end());
+    return s;
+}
+
+void SendMouse(TControl& c, QEvent::Type type, int x, int y, TMouseButton button)
+{
+    QWidget* w = c.impl().w;
+    const QPointF p(x, w->height() - 1 - y);
+    Qt::MouseButton b = button == TMouseButton::Right ? Qt::RightButton
+                        : button == TMouseButton::Middle ? Qt::MiddleButton
+                                                         : Qt::LeftButton;
+    QMouseEvent ev(type, p, w->mapToGlobal(p), b, type == QEvent::MouseButtonRelease ? Qt::NoButton : b,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w, &ev);
+}
+
+}  // namespace
+
+void ProcessEvents() { QApplication::processEvents(); }
+
+void TypeText(TControl& c, const std::string& text)
+{
+    c.SetFocus();
+    for (uint ch : ToQ(text).toUcs4()) {
+        const QString s = QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1);
+        int key = Qt::Key_unknown;
+        if (ch >= 'a' && ch <= 'z') key = Qt::Key_A + static_cast<int>(ch - 'a');
+        else if (ch >= 'A' && ch <= 'Z') key = Qt::Key_A + static_cast<int>(ch - 'A');
+        else if (ch >= '0' && ch <= '9') key = Qt::Key_0 + static_cast<int>(ch - '0');
+        else if (ch == ' ') key = Qt::Key_Space;
+        const Qt::KeyboardModifiers mods = (ch >= 'A' && ch <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
+        SendKey(FocusTarget(c), key, mods, s);
+    }
+    ProcessEvents();
+}
+
+void PressKey(TControl& c, int key)
+{
+    QString text;
+    const int code = key & vk::CodeMask;
+    if (code == vk::Return) text = QStringLiteral("\r");
+    else if (code == vk::Escape) text = QString(QChar(0x1B));
+    else if (code == vk::Back) text = QString(QChar(0x08));
+    else if (code == vk::Tab) text = QStringLiteral("\t");
+    else if (code == vk::Space) text = QStringLiteral(" ");
+    else if (code >= 0x141 && code <= 0x15A && !(key & (vk::CtrlFlag | vk::AltFlag)))
+        text = QChar((key & vk::ShiftFlag) ? code - 0x100 : code - 0x100 + 32);
+    SendKey(FocusTarget(c), QtKeyOf(key), Modifiers(key), text);
+    ProcessEvents();
+}
+
+TControl* PressKeyInFocus(TControl& form, int key)
+{
+    TControl* target = FocusedControl(form);
+    PressKey(target ? *target : form, key);
+    return target;
+}
+
+void Click(TControl& c)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(c.impl().w.data())) {
+        b->click();  // a button's own click: also hits boxes without a caption
+        ProcessEvents();
+        return;
+    }
+    ClickAt(c, c.Width() / 2, c.Height() / 2);
+}
+
+void ClickAt(TControl& c, int x, int y, TMouseButton button)
+{
+    SendMouse(c, QEvent::MouseButtonPress, x, y, button);
+    SendMouse(c, QEvent::MouseButtonRelease, x, y, button);
+    ProcessEvents();
+}
+
+void DoubleClickAt(TControl& c, int x, int y)
+{
+    SendMouse(c, QEvent::MouseButtonPress, x, y, TMouseButton::Left);
+    SendMouse(c, QEvent::MouseButtonRelease, x, y, TMouseButton::Left);
+    SendMouse(c, QEvent::MouseButtonDblClick, x, y, TMouseButton::Left);
+    SendMouse(c, QEvent::MouseButtonRelease, x, y, TMouseButton::Left);
+    ProcessEvents();
+}
+
+void PressCloseBox(TControl& form)
+{
+    form.impl().w->close();
+    ProcessEvents();
+}
+
+TControl* Find(TControl& root, const std::string& name)
+{
+    for (int i = 0; i < root.ControlCount(); ++i) {
+        TControl* c = root.Controls(i);
+        if (c->Name() == name || Plain(c->Caption()) == Plain(name)) return c;
+        if (TControl* inner = Find(*c, name)) return inner;
+    }
+    return nullptr;
+}
+
+Placement WidgetPlacement(TControl& c)
+{
+    const QRect g = c.impl().w->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+TControl* FocusedControl(TControl& root)
+{
+    QWidget* w = root.impl().w->window()->focusWidget();
+    return w ? ControlOf(w) : nullptr;
+}
+
+}  // namespace testhelp

@@ -1,0 +1,36 @@
+// Test helpers for windows: type into a control, press keys, click, find controls, save images.
+// Usable by any folder's tests (the application object must exist).
+#pragma once
+#include <string>
+
+#include "platform/classlib/tcontrol.h"
+#include "platform/classlib/types.h"
+
+namespace testhelp {
+
+void ProcessEvents();
+// Gives the control the focus and types the UTF-8 text into it, one key event per character.
+void TypeText(TControl& c, const std::string& text);
+// Sends a key (a scan code with shift flags, e.g. vk::Tab | vk::ShiftFlag) to the control.
+void PressKey(TControl& c, int key);
+// Sends a key to whatever control of the form has the focus; returns that control.
+TControl* PressKeyInFocus(TControl& form, int key);
+// A left click in the middle of the control (buttons, check boxes, radio buttons, panels).
+void Click(TControl& c);
+// Mouse press and release at (x, y) in the control's y-up frame.
+void ClickAt(TControl& c, int x, int y, TMouseButton button = TMouseButton::Left);
+void DoubleClickAt(TControl& c, int x, int y);
+// The window's own close box.
+void PressCloseBox(TControl& form);
+// The control whose Name is name, or whose caption (without "~") is name, under root.
+TControl* Find(TControl& root, const std::string& name);
+// Where the control's window element really sits inside its parent, top-down as the screen counts:
+// {left, top distance, width, height} taken from the widget itself.
+struct Placement {
+    int X, Y, Width, Height;
+};
+Placement WidgetPlacement(TControl& c);
+// The control that has the focus in the form root belongs to (null when none).
+TControl* FocusedControl(TControl& root);
+
+}  // namespace testhelp

@@ -1,0 +1,288 @@
+// Behaviour of the standard controls that the programs rely on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/classlib/extctrls.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/tbutton.h"
+#include "platform/classlib/tcanvas.h"
+#include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
+#include "platform/classlib/tlistbox.h"
+#include "platform/classlib/tmenu.h"
+#include "platform/classlib/ttabset.h"
+#include "platform/classlib/ttimer.h"
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = CreateUnique<TForm>(nullptr);
+        form->SetBounds(0, 0, 400, 300);
+        form->Show();
+    }
+    template <class T, class... A>
+    T* Add(int left, int bottom, A&&... args)
+    {
+        T* c = Create<T>(form.get(), std::forward<A>(args)...);
+        c->SetParent(form.get());
+        c->SetLeft(left);
+        c->SetBottom(bottom);
+        return c;
+    }
+    std::unique_ptr<TForm> form;
+};
+
+}  // namespace
+
+TEST_F(ControlsTest, EditTextSetByCodeFiresOnChangeAsTypingDoes)
+{
+    auto* e = Add<TEdit>(10, 10);
+    int changes = 0;
+    e->OnChange = [&](TObject*) { ++changes; };
+    e->SetText("Madrid");
+    testhelp::TypeText(*e, "!");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(e->Text(), "Madrid!");
+    e->SetMaxLength(3);
+    e->SetText("Barcelona");
+    EXPECT_EQ(e->Text(), "Bar");
+}
+
+TEST_F(ControlsTest, ComboItemIndexSetByCodeFiresItemSelectAsAClickWould)
+{
+    auto* cb = Add<TComboBox>(10, 10);
+    for (const char* s : {"Enero", "Febrero", "Marzo"}) cb->Items().Add(s);
+    EXPECT_EQ(cb->ItemIndex(), -1);  // adding items selects nothing
+    EXPECT_EQ(cb->Text(), "");
+    std::vector<int> selected;
+    cb->OnItemSelect = [&](TObject*, int i) { selected.push_back(i); };
+    cb->SetItemIndex(2);
+    EXPECT_EQ(cb->Text(), "Marzo");
+    cb->SetItemIndex(7);  // out of range: the edit part is empty
+    EXPECT_EQ(cb->Text(), "");
+    testhelp::PressKey(*cb, vk::Down);  // keys select as the user does
+    EXPECT_EQ(selected, (std::vector<int>{2, -1, 0}));
+    cb->Items().Insert(0, "Diciembre");
+    EXPECT_EQ(cb->ItemIndex(), 1);  // still "Enero"
+    EXPECT_EQ(cb->Text(), "Enero");
+}
+
+TEST_F(ControlsTest, CheckBoxSetByCodeFiresNoClickButAUserClickDoes)
+{
+    auto* ch = Add<TCheckBox>(10, 10);
+    int clicks = 0;
+    ch->OnClick = [&](TObject*) { ++clicks; };
+    ch->SetChecked(true);
+    EXPECT_EQ(clicks, 0);
+    testhelp::Click(*ch);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(ch->Checked());
+}
+
+TEST_F(ControlsTest, FocusOnARadioButtonChecksItAndFiresItsClick)
+{
+    auto* group = Add<TRadioGroup>(10, 10);
+    TRadioButton* r[2];
+    int clicks[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        r[i] = Create<TRadioButton>(form.get());
+        r[i]->SetParent(group);
+        r[i]->SetBounds(10, 60 - 25 * i, 100, 17);
+        r[i]->OnClick = [&clicks, i](TObject*) { ++clicks[i]; };
+    }
+    r[0]->SetChecked(true);  // by code: no click
+    EXPECT_EQ(clicks[0], 0);
+    r[1]->SetFocus();
+    testhelp::ProcessEvents();
+    EXPECT_TRUE(r[1]->Checked());
+    EXPECT_FALSE(r[0]->Checked());  // same parent: they exclude each other
+    EXPECT_EQ(clicks[1], 1);
+}
+
+TEST_F(ControlsTest, ListBoxShowsItsItemsSortedAndReportsTheFocusedLine)
+{
+    auto* lb = Add<TListBox>(10, 10);
+    lb->SetSorted(true);
+    for (const char* s : {"Ñandú", "alfa", "Beta"}) lb->Items().Add(s);
+    EXPECT_EQ(lb->Items().Items(), (std::vector<std::string>{"alfa", "Beta", "Ñandú"}));
+    int focus = 0;
+    lb->OnItemFocus = [&](TObject*) { ++focus; };
+    lb->SetItemIndex(1);
+    EXPECT_EQ(lb->ItemIndex(), 1);
+    EXPECT_EQ(focus, 1);
+    lb->Items().Delete(0);
+    EXPECT_EQ(lb->Items().Count(), 2);
+    EXPECT_THROW(lb->Items().Strings(5), EListError);
+}
+
+TEST_F(ControlsTest, MemoLinesSetByCodeShowAndFireOnChange)
+{
+    auto* m = Add<TMemo>(10, 10);
+    int changes = 0;
+    m->OnChange = [&](TObject*) { ++changes; };
+    m->Lines().Add("Primera línea");
+    m->Lines().Add("Segunda");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(m->Text(), "Primera línea\r\nSegunda");
+    testhelp::TypeText(*m, "X");
+    EXPECT_EQ(m->Lines().Count(), 2);
+}
+
+TEST_F(ControlsTest, UpDownMovesWithinItsRangeAndNamesTheDirection)
+{
+    auto* ud = Add<TUpDown>(10, 10);
+    ud->SetMin(0);
+    ud->SetMax(10);
+    ud->SetPosition(5);
+    std::vector<TUDBtnType> pressed;
+    ud->OnClick = [&](TObject*, TUDBtnType b) { pressed.push_back(b); };
+    testhelp::ClickAt(*ud, 5, ud->Height() - 3);  // upper half
+    EXPECT_EQ(ud->Position(), 6);
+    testhelp::ClickAt(*ud, 5, 2);
+    testhelp::ClickAt(*ud, 5, 2);
+    EXPECT_EQ(ud->Position(), 4);
+    EXPECT_EQ(pressed, (std::vector<TUDBtnType>{TUDBtnType::Up, TUDBtnType::Down, TUDBtnType::Down}));
+}
+
+TEST_F(ControlsTest, NotebookPagesHoldControlsAndAPageChangeByCodeFires)
+{
+    auto* nb = Add<TTabbedNotebook>(0, 0);
+    nb->SetBounds(0, 0, 400, 300);
+    TControl* p0 = nb->AddPage("Datos|Datos del cliente");
+    TControl* p1 = nb->AddPage("Notas");
+    int changes = 0;
+    nb->OnChange = [&](TObject*) { ++changes; };
+    auto* e = Create<TEdit>(form.get());
+    e->SetParent(p1);
+    e->SetBounds(5, 5, 100, 21);
+    nb->SetPageIndex(1);
+    testhelp::ProcessEvents();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(nb->PageIndex(), 1);
+    EXPECT_TRUE(e->Showing());
+    EXPECT_FALSE(p0->Showing());
+    EXPECT_GT(p1->ClientHeight(), 0);
+    EXPECT_EQ(testhelp::WidgetPlacement(*e).Y, p1->ClientHeight() - 26);
+    EXPECT_EQ(nb->Pages(), (std::vector<std::string>{"Datos|Datos del cliente", "Notas"}));
+}
+
+TEST_F(ControlsTest, PopupMenuItemsAndSubItemsRunTheirClicks)
+{
+    auto* panel = Add<TPanel>(10, 10);
+    auto* menu = Create<TPopupMenu>(form.get());
+    std::string log;
+    int popups = 0;
+    menu->OnPopup = [&](TObject*) {
+        ++popups;
+        menu->Items().Clear();
+        menu->Items().Add("~Modificar", [&](TObject*) { log += "M"; });
+        TMenuItem* more = menu->Items().Add("Más");
+        more->Add("~Borrar", [&](TObject*) { log += "B"; });
+    };
+    panel->SetPopupMenu(menu);
+    testhelp::ClickAt(*panel, 5, 5, TMouseButton::Right);
+    EXPECT_EQ(popups, 1);
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_EQ(menu->PopupComponent(), panel);
+    menu->CloseMenu();
+    menu->Items().Find("Borrar")->Click();
+    menu->Items().Find("Modificar")->Click();
+    EXPECT_EQ(log, "BM");
+}
+
+TEST_F(ControlsTest, TimerFiresOnTheMainThreadUntilStopped)
+{
+    struct TCounting : TTimer {
+        using TTimer::TTimer;
+        int ticks = 0;
+        bool main = true;
+        void Timer() override
+        {
+            ++ticks;
+            main = main && IsMainThread();
+            if (ticks == 3) Stop();
+            TTimer::Timer();
+        }
+    };
+    auto* t = Create<TCounting>(form.get());
+    t->SetInterval(5);
+    std::thread([t] { t->Start(); }).join();  // started from a worker
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (t->Running() && std::chrono::steady_clock::now() < limit) {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(t->ticks, 3);
+    EXPECT_TRUE(t->main);
+}
+
+TEST_F(ControlsTest, ProgressBarAcceptsPositionsFromAWorker)
+{
+    auto* bar = Add<TProgressBar>(10, 10);
+    std::thread([bar] { bar->SetPosition(40); }).join();
+    Application->ProcessMessages();
+    EXPECT_EQ(bar->Position(), 40);
+}
+
+TEST_F(ControlsTest, ClipboardKeepsText)
+{
+    ASSERT_TRUE(SetClipboardText("#KVTPV1# / /12,50/Factura 7"));
+    EXPECT_EQ(ClipboardText(), "#KVTPV1# / /12,50/Factura 7");
+}
+
+TEST_F(ControlsTest, ScrollBoxGrowsItsAreaToTheChildrenAndKeepsThemBottomUp)
+{
+    auto* box = Add<TScrollBox>(0, 0);
+    box->SetBounds(0, 0, 200, 100);
+    auto* inner = Create<TPanel>(form.get());
+    inner->SetParent(box);
+    inner->SetBounds(0, 0, 180, 400);  // taller than the box
+    box->Realign();
+    TControl* area = inner->Parent();
+    ASSERT_NE(area, nullptr);
+    EXPECT_GE(area->ClientHeight(), 400);
+    EXPECT_EQ(testhelp::WidgetPlacement(*inner).Y, area->ClientHeight() - 400);
+    EXPECT_EQ(inner->ParentForm(), form.get());
+}
+
+TEST_F(ControlsTest, ImageTakesTheSizeOfItsBitmapAndAMissingFileLeavesItEmpty)
+{
+    auto* img = Add<TImage>(0, 0);
+    EXPECT_FALSE(img->LoadFromFile("/nonexistent/PRAVELDOMO.BMP"));
+    EXPECT_TRUE(img->Picture().Empty());
+    img->SetPicture(TBitmap(64, 32, clRed));
+    EXPECT_EQ(img->Width(), 64);
+    EXPECT_EQ(img->Height(), 32);
+}
+
+TEST_F(ControlsTest, TabSetAndNotebookChangeTogether)
+{
+    auto* tabs = Add<TTabSet>(0, 200);
+    auto* book = Add<TNotebook>(0, 0);
+    for (const char* t : {"Documento", "Cabeceras", "Detalles"}) {
+        tabs->Tabs().Add(t);
+        book->AddPage(t);
+    }
+    tabs->OnChange = [&](TObject*) { book->SetPageIndex(tabs->TabIndex()); };
+    tabs->SetTabIndex(2);
+    EXPECT_EQ(book->PageIndex(), 2);
+    EXPECT_EQ(book->Page(2)->Name(), "Detalles");
+}
+
+TEST_F(ControlsTest, SpinEditKeepsItsValueInRange)
+{
+    auto* spin = Add<TSpinEdit>(0, 0);
+    spin->SetRange(1, 12);
+    int changes = 0;
+    spin->OnChange = [&](TObject*) { ++changes; };
+    spin->SetValue(20);
+    EXPECT_EQ(spin->Value(), 12);
+    EXPECT_EQ(changes, 1);
+}

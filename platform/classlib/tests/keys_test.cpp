@@ -1,0 +1,145 @@
+// Key dispatch: OnScan before ScanEvent, bubbling to the parent, swallowing, characters, Tab order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tbutton.h"
+#include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
+
+namespace {
+
+// A panel that notes every key reaching it and handles F3.
+class TKeyPanel : public TPanel {
+public:
+    using TPanel::TPanel;
+    std::vector<int> keys;
+    std::string chars;
+    void ScanEvent(int& key, int repeat) override
+    {
+        keys.push_back(key);
+        if (key == vk::F1 + 2) key = 0;
+        TPanel::ScanEvent(key, repeat);
+    }
+    void CharEvent(char32_t& ch, int repeat) override
+    {
+        AppendUtf8(chars, ch);
+        TPanel::CharEvent(ch, repeat);
+    }
+};
+
+// An edit that takes only digits.
+class TDigitEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    void CharEvent(char32_t& ch, int repeat) override
+    {
+        if (ch < U'0' || ch > U'9') ch = 0;
+        TEdit::CharEvent(ch, repeat);
+    }
+};
+
+class KeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = CreateUnique<TForm>(nullptr);
+        form->SetBounds(0, 0, 300, 200);
+        panel = Create<TKeyPanel>(form.get());
+        panel->SetParent(form.get());
+        panel->SetBounds(0, 0, 300, 200);
+        for (int i = 0; i < 3; ++i) {
+            edits[i] = Create<TEdit>(form.get());
+            edits[i]->SetParent(panel);
+            edits[i]->SetName("e" + std::to_string(i));
+            edits[i]->SetBounds(10, 150 - 30 * i, 100, 21);
+        }
+        form->Show();
+        edits[0]->SetFocus();
+        testhelp::ProcessEvents();
+    }
+    std::unique_ptr<TForm> form;
+    TKeyPanel* panel = nullptr;
+    TEdit* edits[3] = {};
+};
+
+}  // namespace
+
+TEST_F(KeysTest, OnScanSeesTheKeyBeforeTheControlAndCanSwallowIt)
+{
+    std::vector<int> seen;
+    edits[0]->OnScan = [&](TObject*, int& key) {
+        seen.push_back(key);
+        if (key == vk::Return) key = 0;
+    };
+    testhelp::PressKey(*edits[0], vk::Return);
+    testhelp::PressKey(*edits[0], vk::F1 + 3);
+    EXPECT_EQ(seen, (std::vector<int>{vk::Return, vk::F1 + 3}));
+    EXPECT_EQ(panel->keys, (std::vector<int>{vk::F1 + 3}));  // Enter was swallowed, F4 went up
+}
+
+TEST_F(KeysTest, AKeyTheEditDoesNotHandleBubblesToTheParent)
+{
+    testhelp::PressKey(*edits[0], vk::F1 + 2);
+    testhelp::PressKey(*edits[0], vk::Left);  // the edit moves its cursor: consumed
+    testhelp::PressKey(*edits[0], vk::Escape | vk::ShiftFlag);
+    EXPECT_EQ(panel->keys, (std::vector<int>{vk::F1 + 2, vk::Escape | vk::ShiftFlag}));
+}
+
+TEST_F(KeysTest, CharactersReachCharEventAndASwallowedCharacterIsNotTyped)
+{
+    auto* digits = Create<TDigitEdit>(form.get());
+    digits->SetParent(panel);
+    testhelp::TypeText(*digits, "a1b2ñ3");
+    EXPECT_EQ(digits->Text(), "123");
+    // A scan handler that swallows a letter keeps its character from being typed.
+    edits[1]->OnScan = [](TObject*, int& key) {
+        if (key == vk::Letter('X') || key == (vk::Letter('X') | vk::ShiftFlag)) key = 0;
+    };
+    testhelp::TypeText(*edits[1], "xaX");
+    EXPECT_EQ(edits[1]->Text(), "a");
+}
+
+TEST_F(KeysTest, ACharacterARreadOnlyEditIgnoresGoesToTheParent)
+{
+    edits[2]->SetReadOnly(true);
+    testhelp::TypeText(*edits[2], "S");
+    EXPECT_EQ(edits[2]->Text(), "");
+    EXPECT_EQ(panel->chars, "S");
+}
+
+TEST_F(KeysTest, TabMovesTheFocusInTabOrderAndShiftTabBack)
+{
+    edits[2]->SetTabOrder(0);  // order now e2, e0, e1
+    edits[2]->SetFocus();
+    testhelp::ProcessEvents();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 3; ++i) visited.push_back(testhelp::PressKeyInFocus(*form, vk::Tab)->Name());
+    EXPECT_EQ(visited, (std::vector<std::string>{"e2", "e0", "e1"}));
+    EXPECT_EQ(testhelp::FocusedControl(*form), edits[2]);  // wrapped round
+    testhelp::PressKeyInFocus(*form, vk::Tab | vk::ShiftFlag);
+    EXPECT_EQ(testhelp::FocusedControl(*form), edits[1]);
+}
+
+TEST_F(KeysTest, EnterRewrittenToTabMovesTheFocusOn)
+{
+    edits[0]->OnScan = [](TObject*, int& key) {
+        if (key == vk::Return) key = vk::Tab;
+    };
+    testhelp::PressKey(*edits[0], vk::Return);
+    EXPECT_EQ(testhelp::FocusedControl(*form), edits[1]);
+}
+
+TEST_F(KeysTest, EnterAndExitFollowTheFocus)
+{
+    std::string log;
+    for (auto* e : edits) {
+        e->OnEnter = [&log](TObject* s) { log += "+" + static_cast<TControl*>(s)->Name(); };
+        e->OnExit = [&log](TObject* s) { log += "-" + static_cast<TControl*>(s)->Name(); };
+    }
+    testhelp::PressKey(*edits[0], vk::Tab);
+    EXPECT_EQ(log, "-e0+e1");
+}

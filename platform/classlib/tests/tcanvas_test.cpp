@@ -1,0 +1,109 @@
+// Drawing in the y-up frame: a custom control's Redraw, checked on the saved image.
+#include <gtest/gtest.h>
+
+#include "libraries/testkit/tempdatafolder.h"
+#include "platform/classlib/tcanvas.h"
+#include "platform/classlib/tform.h"
+
+namespace {
+
+class TSwatch : public TControl {
+public:
+    using TControl::TControl;
+    TRect painted;
+    void Redraw(TCanvas& c, const TRect& rect) override
+    {
+        painted = rect;
+        c.SetBrushColor(clWhite);
+        c.FillRect(ClientRect());
+        c.SetBrushColor(clRed);
+        c.FillRect({0, 0, 10, 10});  // bottom-left corner
+        c.SetPenColor(clBlue);
+        c.Line(0, 30, 40, 30);       // a row 30 pixels above the bottom
+        c.SetPenColor(clGreen);
+        c.FrameRect({20, 0, 40, 20});
+        c.Font().SetColor(clBlack);
+        c.TextOut(45, 0, "Año");     // text cell standing on the bottom edge
+        c.SetBrushColor(clYellow);
+        c.FillRect({60, 40, 80, 60});
+        c.ExcludeClipRect({65, 45, 75, 55});
+        c.SetBrushColor(clBlue);
+        c.FillRect({60, 40, 80, 60});  // the excluded middle keeps yellow
+    }
+};
+
+}  // namespace
+
+TEST(TCanvas, RedrawDrawsInTheYUpFrame)
+{
+    TempDataFolder dir;
+    auto form = CreateUnique<TForm>(nullptr);
+    form->SetBounds(0, 0, 100, 80);
+    auto* s = Create<TSwatch>(form.get());
+    s->SetParent(form.get());
+    s->SetBounds(0, 0, 100, 80);
+    form->Show();
+    const std::string path = dir.File("swatch.png").string();
+    ASSERT_TRUE(s->SaveImage(path));
+    TBitmap img;
+    ASSERT_TRUE(img.LoadFromFile(path));
+    struct Probe {
+        const char* what;
+        int x, y;
+        TColor color;
+    };
+    const Probe probes[] = {
+        {"fill at the bottom-left", 0, 0, clRed},
+        {"fill's last pixel", 9, 9, clRed},
+        {"just above the fill", 5, 10, clWhite},
+        {"top-left corner stays white", 0, 79, clWhite},
+        {"line row", 10, 30, clBlue},
+        {"line end is left out", 40, 30, clWhite},
+        {"frame bottom edge", 25, 0, clGreen},
+        {"frame top edge", 25, 19, clGreen},
+        {"inside the frame", 25, 10, clWhite},
+        {"excluded from the clip", 70, 50, clYellow},
+        {"outside the exclusion", 62, 42, clBlue},
+    };
+    for (const auto& p : probes) {
+        SCOPED_TRACE(p.what);
+        EXPECT_EQ(img.Pixel(p.x, p.y), p.color);
+    }
+    bool inked = false;  // the text sits in the lowest rows, right of x = 45
+    for (int x = 45; x < 60; ++x)
+        for (int y = 0; y < 14; ++y) inked = inked || img.Pixel(x, y) != clWhite;
+    EXPECT_TRUE(inked);
+}
+
+TEST(TCanvas, BitmapCanvasUsesTheSameFrame)
+{
+    TBitmap bmp(20, 10, clWhite);
+    bmp.Paint([](TCanvas& c) {
+        c.SetPenColor(clRed);
+        c.Pixel(1, 0, clRed);
+        c.SetBrushColor(clBlue);
+        c.FillRect({10, 5, 20, 10});  // top-right quarter
+    });
+    EXPECT_EQ(bmp.Pixel(1, 0), clRed);
+    EXPECT_EQ(bmp.Pixel(15, 9), clBlue);
+    EXPECT_EQ(bmp.Pixel(15, 0), clWhite);
+}
+
+TEST(TCanvas, MeasuresTextWithTheControlsFont)
+{
+    auto form = CreateUnique<TForm>(nullptr);
+    TCanvas& c = form->Canvas();
+    EXPECT_FALSE(c.CanDraw());
+    const int w1 = c.TextWidth("MMMM");
+    form->Font().SetSize(16);
+    EXPECT_GT(form->Canvas().TextWidth("MMMM"), w1);
+    EXPECT_EQ(form->Canvas().TextWidth(""), 0);
+}
+
+TEST(Colors, SystemColoursResolveAndPlainColoursPassThrough)
+{
+    EXPECT_EQ(ColorToRGB(0x123456), 0x123456u);
+    EXPECT_EQ(ColorToRGB(clWindowText), 0x000000u);
+    EXPECT_EQ(ColorToRGB(clEntryField), 0xE0E0E0u);
+    EXPECT_EQ(ColorToRGB(clWindow), 0xFFFFFFu);
+}

@@ -1,0 +1,250 @@
+// Modal forms scripted through the application hook, close veto, message boxes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/tbutton.h"
+#include "platform/classlib/tdialogs.h"
+#include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
+#include "platform/classlib/tthread.h"
+
+namespace {
+
+class TClaveForm : public TForm {
+public:
+    using TForm::TForm;
+    TEdit* Clave = nullptr;
+    TButton* Aceptar = nullptr;
+    TButton* Cancelar = nullptr;
+    void SetupComponent() override
+    {
+        TForm::SetupComponent();
+        SetCaption("Clave de acceso");
+        SetBounds(0, 0, 260, 90);
+        Clave = Create<TEdit>(this);
+        Clave->SetParent(this);
+        Clave->SetBounds(10, 50, 240, 21);
+        Clave->SetPassword(true);
+        Aceptar = Create<TButton>(this);
+        Aceptar->SetParent(this);
+        Aceptar->SetCaption("~Aceptar");
+        Aceptar->SetBounds(90, 10, 75, 25);
+        Aceptar->SetModalResult(mrOk);
+        Cancelar = Create<TButton>(this);
+        Cancelar->SetParent(this);
+        Cancelar->SetCaption("~Cancelar");
+        Cancelar->SetBounds(175, 10, 75, 25);
+        Cancelar->SetModalResult(mrCancel);
+    }
+};
+
+// Restores the application hooks after each test.
+class ModalTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        Application->OnModalForm = nullptr;
+        Application->OnMessageBox = nullptr;
+        Application->MessageLog.clear();
+        Application->ModalLog.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(ModalTest, AHookTypesIntoAModalFormAndPressesItsButton)
+{
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    bool wasShowing = false;
+    Application->OnModalForm = [&](TForm& f) {
+        auto& clave = static_cast<TClaveForm&>(f);
+        wasShowing = f.Showing() && f.Modal();
+        testhelp::TypeText(*clave.Clave, "señor1");
+        testhelp::Click(*clave.Aceptar);
+    };
+    EXPECT_EQ(form->ShowModal(), mrOk);
+    EXPECT_TRUE(wasShowing);
+    EXPECT_FALSE(form->Showing());
+    EXPECT_EQ(form->Clave->Text(), "señor1");
+    ASSERT_EQ(Application->ModalLog.size(), 1u);
+    EXPECT_EQ(Application->ModalLog[0], "Clave de acceso");
+}
+
+TEST_F(ModalTest, AModalFormTheHookLeavesOpenClosesWithCancel)
+{
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    Application->OnModalForm = [](TForm&) {};
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+TEST_F(ModalTest, ACloseQueryCanRefuseTheClose)
+{
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    int closes = 0;
+    bool allow = false;
+    form->OnCloseQuery = [&](TObject*, bool& ok) { ok = allow; };
+    form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    Application->OnModalForm = [&](TForm& f) {
+        auto& clave = static_cast<TClaveForm&>(f);
+        testhelp::Click(*clave.Aceptar);
+        EXPECT_TRUE(f.Showing());  // refused: still up
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        allow = true;
+        testhelp::Click(*clave.Cancelar);
+    };
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ModalTest, TheHookAnswersAMessageBoxAndTheBoxIsRecorded)
+{
+    Application->OnMessageBox = [](const TMessageBoxInfo& box) {
+        return box.Buttons == TMsgButtons::YesNo ? mrNo : mrOk;
+    };
+    EXPECT_EQ(MessageBox("Archivo ya existe, quiere sobreescribir?", "Atención", TMsgKind::Confirmation,
+                         TMsgButtons::YesNo),
+              mrNo);
+    ASSERT_EQ(Application->MessageLog.size(), 1u);
+    EXPECT_EQ(Application->MessageLog[0].Text, "Archivo ya existe, quiere sobreescribir?");
+    EXPECT_EQ(Application->MessageLog[0].Caption, "Atención");
+    EXPECT_EQ(Application->MessageLog[0].Result, mrNo);
+}
+
+TEST_F(ModalTest, AMessageBoxFromAWorkerShowsOnTheMainThreadWhileTheWorkerWaits)
+{
+    struct TAsker : TThread {
+        int answer = mrNone;
+        bool answeredBeforeReturn = false;
+        bool* shown = nullptr;
+        void Execute() override
+        {
+            answer = MessageBox("Inserte carnet y pulse 'Ok'", "PRAVELDOMO", TMsgKind::Information,
+                                TMsgButtons::OkCancel);
+            answeredBeforeReturn = *shown;
+        }
+    };
+    bool shown = false, onMain = false;
+    Application->OnMessageBox = [&](const TMessageBoxInfo&) {
+        onMain = IsMainThread();
+        shown = true;
+        return mrOk;
+    };
+    TAsker asker;
+    asker.shown = &shown;
+    asker.Resume();
+    asker.WaitFor();
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(asker.answer, mrOk);
+    EXPECT_TRUE(asker.answeredBeforeReturn);
+}
+
+TEST_F(ModalTest, AModalFormShownFromAWorkerRunsOnTheMainThread)
+{
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    struct TOpener : TThread {
+        TForm* form = nullptr;
+        int result = mrNone;
+        void Execute() override { result = form->ShowModal(); }
+    };
+    bool onMain = false;
+    Application->OnModalForm = [&](TForm& f) {
+        onMain = IsMainThread();
+        f.SetModalResult(mrOk);
+    };
+    TOpener opener;
+    opener.form = form.get();
+    opener.Resume();
+    opener.WaitFor();
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(opener.result, mrOk);
+}
+
+TEST_F(ModalTest, CenteringPutsTheFormInTheMiddleOfTheScreen)
+{
+    auto form = CreateUnique<TForm>(nullptr);
+    form->SetBounds(0, 0, 200, 100);
+    form->CenterOnScreen();
+    EXPECT_EQ(form->Left(), (Screen->Width() - 200) / 2);
+    EXPECT_EQ(form->Bottom(), (Screen->Height() - 100) / 2);
+}
+
+TEST_F(ModalTest, TheCloseBoxRunsTheCloseQueryAndOnClose)
+{
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    form->Show();
+    bool allow = false;
+    int closes = 0;
+    form->OnCloseQuery = [&](TObject*, bool& ok) { ok = allow; };
+    form->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    testhelp::PressCloseBox(*form);
+    EXPECT_TRUE(form->Showing());
+    allow = true;
+    testhelp::PressCloseBox(*form);
+    EXPECT_FALSE(form->Showing());
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ModalTest, ClosingTheMainFormEndsTheMessageLoop)
+{
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    Application->SetMainForm(form.get());
+    PostToMainThread([&] { form->Close(); });
+    Application->Run();  // returns once the main form has closed
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(form->Showing());
+}
+
+TEST_F(ModalTest, AFormAskedForByAWorkerIsBuiltOnTheMainThread)
+{
+    struct TBuilt : TForm {
+        using TForm::TForm;
+        bool builtOnMain = false;
+        void SetupComponent() override
+        {
+            TForm::SetupComponent();
+            builtOnMain = IsMainThread();
+        }
+    };
+    std::unique_ptr<TBuilt> form;
+    struct TBuilder : TThread {
+        std::unique_ptr<TBuilt>* out = nullptr;
+        void Execute() override { *out = CreateUnique<TBuilt>(nullptr); }
+    } builder;
+    builder.out = &form;
+    builder.Resume();
+    builder.WaitFor();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->builtOnMain);
+}
+
+TEST_F(ModalTest, TheDialogHookAnswersAFileDialogAskedFromAWorker)
+{
+    TDialogInfo seen;
+    Application->OnDialog = [&](TDialogInfo& d) {
+        seen = d;
+        d.FileName = "/tmp/salida.csv";
+        return true;
+    };
+    TSaveDialog dlg;
+    dlg.Info.Filter = "Archivos de Excel (*.CSV)|*.CSV|Todos los archivos (*.*)|*.*";
+    std::atomic<bool> ok{false}, done{false};
+    std::thread worker([&] {
+        ok = dlg.Execute();
+        done = true;
+    });
+    while (!done) Application->ProcessMessages();  // the main loop serves the worker's call
+    worker.join();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(dlg.Info.FileName, "/tmp/salida.csv");
+    EXPECT_EQ(seen.Kind, TDialogKind::Save);
+    const auto parts = SplitFilter(seen.Filter);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].first, "Todos los archivos (*.*)");
+    EXPECT_EQ(parts[0].second, "*.CSV");
+    Application->OnDialog = nullptr;
+}

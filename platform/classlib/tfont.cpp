@@ -1,0 +1,99 @@
+// TFont: Windows font names mapped to installed families; metrics from Qt.
+#include "platform/classlib/tfont.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include "platform/classlib/classlib_p.h"
+
+TFont::TFont() = default;
+
+TFont::TFont(const std::string& name, int size) : name_(name), size_(size) {}
+
+TFont::TFont(const TFont& other)
+    : name_(other.name_), size_(other.size_), color_(other.color_), bold_(other.bold_), italic_(other.italic_),
+      underline_(other.underline_)
+{
+}
+
+TFont& TFont::operator=(const TFont& other)
+{
+    name_ = other.name_;
+    size_ = other.size_;
+    color_ = other.color_;
+    bold_ = other.bold_;
+    italic_ = other.italic_;
+    underline_ = other.underline_;
+    return *this;
+}
+
+void TFont::Changed()
+{
+    if (OnChange) OnChange();
+}
+
+void TFont::SetName(const std::string& name)
+{
+    name_ = name;
+    Changed();
+}
+
+void TFont::SetSize(int points)
+{
+    size_ = points;
+    Changed();
+}
+
+void TFont::SetColor(TColor c)
+{
+    color_ = c;
+    Changed();
+}
+
+void TFont::SetBold(bool b)
+{
+    bold_ = b;
+    Changed();
+}
+
+void TFont::SetItalic(bool b)
+{
+    italic_ = b;
+    Changed();
+}
+
+void TFont::SetUnderline(bool b)
+{
+    underline_ = b;
+    Changed();
+}
+
+std::string TFont::FamilyFor(const std::string& name)
+{
+    const QString lower = ToQ(name).toLower();
+    static const char* kFixed[] = {"courier", "fixedsys", "terminal", "lucida console", "consolas", "mono"};
+    for (const char* f : kFixed)
+        if (lower.contains(QLatin1String(f))) return "DejaVu Sans Mono";
+    if (lower.contains(QLatin1String("serif")) && !lower.contains(QLatin1String("sans"))) return "DejaVu Serif";
+    if (lower.contains(QLatin1String("times"))) return "DejaVu Serif";
+    if (QFontDatabase::hasFamily(ToQ(name)) && !lower.contains(QLatin1String("ms "))) return name;
+    return "DejaVu Sans";
+}
+
+QFont ToQFont(const TFont& f)
+{
+    QFont q(ToQ(TFont::FamilyFor(f.Name())));
+    q.setPointSize(f.Size() > 0 ? f.Size() : 8);
+    q.setBold(f.Bold());
+    q.setItalic(f.Italic());
+    q.setUnderline(f.Underline());
+    if (TFont::FamilyFor(f.Name()) == "DejaVu Sans Mono") q.setStyleHint(QFont::Monospace);
+    return q;
+}
+
+int TFont::Height() const { return QFontMetrics(ToQFont(*this)).height(); }
+int TFont::AverageCharWidth() const { return QFontMetrics(ToQFont(*this)).averageCharWidth(); }
+int TFont::TextWidth(const std::string& text) const { return QFontMetrics(ToQFont(*this)).horizontalAdvance(ToQ(text)); }
+bool TFont::FixedPitch() const { return QFontInfo(ToQFont(*this)).fixedPitch(); }

@@ -1,0 +1,196 @@
+// TListBox over QListWidget and TComboBox over QComboBox, each showing its TStringList.
+#include "platform/classlib/tlistbox.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "platform/classlib/classlib_p.h"
+
+namespace {
+
+TWidgetMaker ListMaker()
+{
+    auto m = MakerOf<QListWidget>(QPalette::Base, QPalette::Text);
+    m.tabStop = true;
+    return m;
+}
+
+TWidgetMaker ComboMaker()
+{
+    auto m = MakerOf<QComboBox>(QPalette::Base, QPalette::Text);
+    m.tabStop = true;
+    return m;
+}
+
+}  // namespace
+
+TListBox::TListBox(TComponent* owner) : TControl(owner, ListMaker()), items_(std::make_unique<TStringList>())
+{
+    items_->OnItemsChanged = [this](const TListChange& c) { Sync(c); };
+    auto* l = WidgetOf<QListWidget>(this);
+    QObject::connect(l, &QListWidget::currentRowChanged, [this] {
+        Guarded([this] {
+            if (OnItemFocus) OnItemFocus(this);
+        });
+    });
+    QObject::connect(l, &QListWidget::itemClicked, [this] { Guarded([this] { Click(); }); });
+    d_->nativeClick = true;
+    SetBounds(0, 0, 121, 97);
+}
+
+TListBox::~TListBox() { items_->OnItemsChanged = nullptr; }
+
+void TListBox::Sync(const TListChange& c)
+{
+    auto* l = WidgetOf<QListWidget>(this);
+    switch (c.What) {
+    case TListChange::Insert: l->insertItem(c.Index, ToQ(items_->Strings(c.Index))); break;
+    case TListChange::Delete: delete l->takeItem(c.Index); break;
+    case TListChange::Set: l->item(c.Index)->setText(ToQ(items_->Strings(c.Index))); break;
+    case TListChange::Reset: {
+        const QSignalBlocker block(l);
+        l->clear();
+        for (const auto& s : items_->Items()) l->addItem(ToQ(s));
+        break;
+    }
+    }
+}
+
+int TListBox::ItemIndex() const { return WidgetOf<QListWidget>(this)->currentRow(); }
+
+void TListBox::SetItemIndex(int i)
+{
+    WidgetOf<QListWidget>(this)->setCurrentRow(i >= 0 && i < items_->Count() ? i : -1);
+}
+
+int TListBox::TopIndex() const
+{
+    auto* l = WidgetOf<QListWidget>(this);
+    const QModelIndex top = l->indexAt(QPoint(1, 1));
+    return top.isValid() ? top.row() : 0;
+}
+
+TComboBox::TComboBox(TComponent* owner, TComboStyle style)
+    : TControl(owner, ComboMaker()), items_(std::make_unique<TStringList>()), style_(style)
+{
+    items_->OnItemsChanged = [this](const TListChange& c) { Sync(c); };
+    auto* cb = WidgetOf<QComboBox>(this);
+    cb->setInsertPolicy(QComboBox::NoInsert);
+    cb->setMaxVisibleItems(12);
+    SetStyle(style);
+    QObject::connect(cb, &QComboBox::activated, [this](int i) {
+        Guarded([this, i] {
+            if (syncing_) return;
+            itemIndex_ = i;
+            ItemSelected(i);
+        });
+    });
+    SetBounds(0, 0, 145, 24);
+}
+
+TComboBox::~TComboBox() { items_->OnItemsChanged = nullptr; }
+
+void TComboBox::SetStyle(TComboStyle s)
+{
+    style_ = s;
+    auto* cb = WidgetOf<QComboBox>(this);
+    const QSignalBlocker block(cb);
+    cb->setEditable(s == TComboStyle::DropDown);
+    if (QLineEdit* e = cb->lineEdit()) {
+        QObject::connect(e, &QLineEdit::textEdited, [this] {
+            Guarded([this] {
+                if (OnChange) OnChange(this);
+            });
+        });
+    }
+    ShowIndex();
+}
+
+void TComboBox::Sync(const TListChange& c)
+{
+    auto* cb = WidgetOf<QComboBox>(this);
+    syncing_ = true;
+    {
+        const QSignalBlocker block(cb);
+        const QString edit = cb->currentText();
+        switch (c.What) {
+        case TListChange::Insert:
+            cb->insertItem(c.Index, ToQ(items_->Strings(c.Index)));
+            if (itemIndex_ >= c.Index) ++itemIndex_;
+            break;
+        case TListChange::Delete:
+            cb->removeItem(c.Index);
+            if (itemIndex_ == c.Index) itemIndex_ = -1;
+            else if (itemIndex_ > c.Index) --itemIndex_;
+            break;
+        case TListChange::Set: cb->setItemText(c.Index, ToQ(items_->Strings(c.Index))); break;
+        case TListChange::Reset:
+            cb->clear();
+            for (const auto& s : items_->Items()) cb->addItem(ToQ(s));
+            itemIndex_ = -1;
+            break;
+        }
+        ShowIndex();
+        if (itemIndex_ < 0 && cb->isEditable() && c.What != TListChange::Reset) cb->setEditText(edit);
+    }
+    syncing_ = false;
+}
+
+void TComboBox::ShowIndex()
+{
+    auto* cb = WidgetOf<QComboBox>(this);
+    const QSignalBlocker block(cb);
+    cb->setCurrentIndex(itemIndex_);
+}
+
+std::string TComboBox::Caption() const { return FromQ(WidgetOf<QComboBox>(this)->currentText()); }
+
+void TComboBox::SetCaption(const std::string& text)
+{
+    auto* cb = WidgetOf<QComboBox>(this);
+    if (cb->isEditable()) {
+        cb->setEditText(ToQ(text));
+        return;
+    }
+    SetItemIndex(items_->IndexOf(text));
+}
+
+void TComboBox::SetItemIndex(int i)
+{
+    if (i < 0 || i >= items_->Count()) i = -1;
+    itemIndex_ = i;
+    ShowIndex();
+    Guarded([this, i] { ItemSelected(i); });
+}
+
+void TComboBox::ItemSelected(int index)
+{
+    if (OnItemSelect) OnItemSelect(this, index);
+    if (OnChange) OnChange(this);
+}
+
+bool TComboBox::DroppedDown() const
+{
+    auto* v = WidgetOf<QComboBox>(this)->view();
+    return v && v->isVisible();
+}
+
+void TComboBox::SetDroppedDown(bool d)
+{
+    auto* cb = WidgetOf<QComboBox>(this);
+    if (d) cb->showPopup();
+    else cb->hidePopup();
+}
+
+bool TComboBox::ReadOnly() const
+{
+    auto* e = WidgetOf<QComboBox>(this)->lineEdit();
+    return e ? e->isReadOnly() : !Enabled();
+}
+
+void TComboBox::SetReadOnly(bool r)
+{
+    if (auto* e = WidgetOf<QComboBox>(this)->lineEdit()) e->setReadOnly(r);
+}

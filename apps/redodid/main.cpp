@@ -1,10 +1,22 @@
 // redodid: the front office.
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/messages.h"
 #include "frontoffice/foundation/redodidstart.h"
 
 int main(int argc, char** argv)
 {
+    SetDbReporter([](DbReportKind kind, const std::string& text) {
+        if (kind == DbReportKind::Message) ErrorMessage(text, false);
+        else DebugLog(text);
+    });
     TRedodidHooks hooks;
-    // The database client plugs in here: hooks.OpenDatabase takes frontoffice/client's
-    // OpenDatabase (data folder -> 0 on success), which creates the database on first run.
-    return RunRedodid(argc, argv, hooks);
+    hooks.OpenDatabase = [](const std::filesystem::path& folder) {
+        int rc = OpenDatabase(folder);
+        return rc ? rc : SynchronizeAll();
+    };
+    const int code = RunRedodid(argc, argv, hooks);
+    CloseDatabase();
+    return code;
 }

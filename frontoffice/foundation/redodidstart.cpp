@@ -8,6 +8,7 @@
 #include "frontoffice/foundation/look.h"
 #include "frontoffice/foundation/messages.h"
 #include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/serialtimer.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/threadmanager.h"
 #include "platform/classlib/tapplication.h"
@@ -65,6 +66,7 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
         case TStartStatus::DatabaseFailed: return 1;
     }
     InstallExitReport();
+    InstallSerialPortTimers();
 
     // Until the main window exists, the program-information form is the first window.
     auto form = CreateUnique<TIniForm>(nullptr);

@@ -1,5 +1,7 @@
 #include "frontoffice/foundation/serialport.h"
 #include "frontoffice/foundation/serialport_p.h"
+#include "frontoffice/foundation/serialtimer.h"
+#include "platform/classlib/tapplication.h"
 
 #include "libraries/testkit/tempdatafolder.h"
 
@@ -388,3 +390,28 @@ TEST_F(SerialPortTest, DebugCaptureAppendsEveryReceivedCharacter)
 }
 
 } // namespace
+
+TEST_F(SerialPortTest, WindowTimersPollTheOpenPortUntilItCloses)
+{
+    InstallSerialPortTimers();
+    port_.PollInterval = 10;
+    ASSERT_TRUE(port_.Open()) << port_.ErrorText();
+    pty_.Write("llamada 101\r\n");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (lines_.empty() && std::chrono::steady_clock::now() < until) {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(lines_, std::vector<std::string>{"llamada 101"});
+    // A handler that closes its own port stops the timer from inside the tick.
+    port_.OnStringRead = [&](TSerialPort* sender) { lines_.push_back(sender->ReadString()); sender->Close(); };
+    pty_.Write("ultima\r\n");
+    while (lines_.size() < 2 && std::chrono::steady_clock::now() < until) {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(lines_.size(), 2u);
+    EXPECT_FALSE(port_.IsOpen());
+    Application->ProcessMessages();
+    TSerialPort::SetDefaultScheduler(nullptr);
+}

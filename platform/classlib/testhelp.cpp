@@ -54,6 +54,20 @@ void SendMouse(TControl& c, QEvent::Type type, int x, int y, TMouseButton button
     QApplication::sendEvent(w, &ev);
 }
 
+QString TextOf(int key)
+{
+    QString text;
+    const int code = key & vk::CodeMask;
+    if (code == vk::Return) text = QStringLiteral("\r");
+    else if (code == vk::Escape) text = QString(QChar(0x1B));
+    else if (code == vk::Back) text = QString(QChar(0x08));
+    else if (code == vk::Tab) text = QStringLiteral("\t");
+    else if (code == vk::Space) text = QStringLiteral(" ");
+    else if (code >= 0x141 && code <= 0x15A && !(key & (vk::CtrlFlag | vk::AltFlag)))
+        text = QChar((key & vk::ShiftFlag) ? code - 0x100 : code - 0x100 + 32);
+    return text;
+}
+
 }  // namespace
 
 void ProcessEvents() { QApplication::processEvents(); }
@@ -76,18 +90,20 @@ void TypeText(TControl& c, const std::string& text)
 
 void PressKey(TControl& c, int key)
 {
-    QString text;
-    const int code = key & vk::CodeMask;
-    if (code == vk::Return) text = QStringLiteral("\r");
-    else if (code == vk::Escape) text = QString(QChar(0x1B));
-    else if (code == vk::Back) text = QString(QChar(0x08));
-    else if (code == vk::Tab) text = QStringLiteral("\t");
-    else if (code == vk::Space) text = QStringLiteral(" ");
-    else if (code >= 0x141 && code <= 0x15A && !(key & (vk::CtrlFlag | vk::AltFlag)))
-        text = QChar((key & vk::ShiftFlag) ? code - 0x100 : code - 0x100 + 32);
-    SendKey(FocusTarget(c), QtKeyOf(key), Modifiers(key), text);
+    SendKey(FocusTarget(c), QtKeyOf(key), Modifiers(key), TextOf(key));
     ProcessEvents();
 }
+
+void PressKeyWhereTheKeyboardIs(int key)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target && target->focusWidget()) target = target->focusWidget();
+    if (!target) target = QApplication::focusWidget();
+    if (!target) return;
+    SendKey(target, QtKeyOf(key), Modifiers(key), TextOf(key));
+    ProcessEvents();
+}
+
 
 TControl* PressKeyInFocus(TControl& form, int key)
 {

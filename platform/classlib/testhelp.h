@@ -15,6 +15,9 @@ void TypeText(TControl& c, const std::string& text);
 void PressKey(TControl& c, int key);
 // Sends a key to whatever control of the form has the focus; returns that control.
 TControl* PressKeyInFocus(TControl& form, int key);
+// Sends a key where the keyboard goes now: an open popup (a drop-down list, a menu) or else the
+// focused widget of the active window.
+void PressKeyWhereTheKeyboardIs(int key);
 // A left click in the middle of the control (buttons, check boxes, radio buttons, panels).
 void Click(TControl& c);
 // Mouse press and release at (x, y) in the control's y-up frame.

@@ -286,3 +286,38 @@ TEST_F(ControlsTest, SpinEditKeepsItsValueInRange)
     EXPECT_EQ(spin->Value(), 12);
     EXPECT_EQ(changes, 1);
 }
+
+TEST_F(ControlsTest, KeysTypedIntoAnOpenListReachTheBoxAndAMovedSelectionIsNotMovedAgain)
+{
+    // Like the code-table boxes: Down opens the list and selects the next item, then passes Down on.
+    struct TCodeBox : TComboBox {
+        using TComboBox::TComboBox;
+        std::string typed;
+        void ScanEvent(int& key, int repeat) override
+        {
+            if (key == vk::Down) {
+                SetDroppedDown(true);
+                if (ItemIndex() < Items().Count() - 1) SetItemIndex(ItemIndex() + 1);
+            }
+            TComboBox::ScanEvent(key, repeat);
+        }
+        void CharEvent(char32_t& ch, int repeat) override
+        {
+            AppendUtf8(typed, ch);
+            ch = 0;
+            TComboBox::CharEvent(ch, repeat);
+        }
+    };
+    auto* box = Add<TCodeBox>(10, 10);
+    for (const char* s : {"", "Alemania", "Bélgica", "España"}) box->Items().Add(s);
+    box->SetItemIndex(0);
+    box->SetFocus();
+    testhelp::PressKey(*box, vk::Down);
+    EXPECT_TRUE(box->DroppedDown());
+    EXPECT_EQ(box->ItemIndex(), 1);
+    testhelp::PressKeyWhereTheKeyboardIs(vk::Down);  // the keys now arrive through the open list
+    EXPECT_EQ(box->ItemIndex(), 2);
+    testhelp::PressKeyWhereTheKeyboardIs(vk::Letter('E'));
+    EXPECT_EQ(box->typed, "e");
+    box->SetDroppedDown(false);
+}

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "libraries/testkit/tempdatafolder.h"
+#include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tcanvas.h"
+#include "platform/classlib/tedit.h"
 #include "platform/classlib/tform.h"
 
 namespace {
@@ -106,4 +108,34 @@ TEST(Colors, SystemColoursResolveAndPlainColoursPassThrough)
     EXPECT_EQ(ColorToRGB(clWindowText), 0x000000u);
     EXPECT_EQ(ColorToRGB(clEntryField), 0xE0E0E0u);
     EXPECT_EQ(ColorToRGB(clWindow), 0xFFFFFFu);
+}
+
+TEST(Colors, ControlsShowTheirOwnOrTheirParentsColour)
+{
+    TempDataFolder dir;
+    auto form = CreateUnique<TForm>(nullptr);
+    form->SetBounds(0, 0, 200, 100);
+    auto* panel = Create<TPanel>(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 100, 100);
+    panel->SetBevelWidth(0);
+    panel->SetColor(clEntryField);  // a system colour
+    auto* inner = Create<TPanel>(form.get());
+    inner->SetParent(panel);
+    inner->SetBounds(10, 10, 30, 30);
+    inner->SetBevelWidth(0);
+    inner->SetParentColor(true);
+    auto* edit = Create<TEdit>(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(110, 10, 80, 24);
+    edit->SetColor(0xFFFFC0);  // a required field
+    form->Show();
+    const std::string path = dir.File("colores.png").string();
+    ASSERT_TRUE(form->SaveImage(path));
+    TBitmap img;
+    ASSERT_TRUE(img.LoadFromFile(path));
+    EXPECT_EQ(img.Pixel(5, 50), 0xE0E0E0u);
+    EXPECT_EQ(img.Pixel(25, 25), 0xE0E0E0u);  // the inner panel takes its parent's colour
+    EXPECT_EQ(img.Pixel(150, 22), 0xFFFFC0u);
+    EXPECT_EQ(inner->Color(), clEntryField);
 }

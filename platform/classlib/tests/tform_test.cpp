@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/classlib/stdctrls.h"
@@ -247,4 +248,16 @@ TEST_F(ModalTest, TheDialogHookAnswersAFileDialogAskedFromAWorker)
     EXPECT_EQ(parts[1].first, "Todos los archivos (*.*)");
     EXPECT_EQ(parts[0].second, "*.CSV");
     Application->OnDialog = nullptr;
+}
+
+TEST_F(ModalTest, AnExceptionEscapingAHandlerReachesTheApplicationHandler)
+{
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    form->Show();
+    std::string reported;
+    Application->OnException = [&](const std::string& what) { reported = what; };
+    form->Aceptar->OnClick = [](TObject*) { throw std::runtime_error("Error de lectura"); };
+    testhelp::Click(*form->Aceptar);
+    EXPECT_EQ(reported, "Error de lectura");
+    Application->OnException = nullptr;
 }

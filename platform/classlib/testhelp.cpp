@@ -4,10 +4,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "platform/classlib/classlib_p.h"
+#include "platform/classlib/tapplication.h"
 
 namespace testhelp {
 
@@ -69,6 +74,25 @@ QString TextOf(int key)
 }
 
 }  // namespace
+
+TTestApplication::TTestApplication(int& argc, char** argv, int screenWidth, int screenHeight)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) == "offscreen") {
+        config_ = (std::filesystem::temp_directory_path() / ("classlib-screen-" + std::to_string(getpid()) + ".json")).string();
+        std::ofstream(config_) << "{\"screens\": [{\"name\": \"Pantalla\", \"x\": 0, \"y\": 0, \"width\": "
+                               << screenWidth << ", \"height\": " << screenHeight
+                               << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config_).c_str(), 1);
+    }
+    app_ = std::make_unique<TApplication>(argc, argv);
+}
+
+TTestApplication::~TTestApplication()
+{
+    app_.reset();
+    if (!config_.empty()) std::filesystem::remove(config_);
+}
 
 void ProcessEvents() { QApplication::processEvents(); }
 

@@ -1,12 +1,28 @@
 // Test helpers for windows: type into a control, press keys, click, find controls, save images.
 // Usable by any folder's tests (the application object must exist).
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/classlib/tcontrol.h"
 #include "platform/classlib/types.h"
 
+class TApplication;
+
 namespace testhelp {
+
+// The application object for a test binary's main(): Qt's offscreen platform with one
+// 800 x 600 screen at 96 dots per inch, so sizes and positions are the same on every machine.
+class TTestApplication {
+public:
+    TTestApplication(int& argc, char** argv, int screenWidth = 800, int screenHeight = 600);
+    ~TTestApplication();
+    TApplication& App() { return *app_; }
+
+private:
+    std::string config_;
+    std::unique_ptr<TApplication> app_;
+};
 
 void ProcessEvents();
 // Gives the control the focus and types the UTF-8 text into it, one key event per character.

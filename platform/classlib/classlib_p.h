@@ -28,6 +28,7 @@ QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);
 QFont ToQFont(const TFont& f);
 int ScreenHeight();
+bool Unattended();  // no screen (offscreen platform): windows nobody can answer must not wait
 
 // Runs an event-handler call; an escaping exception goes to the application's handler.
 void Guarded(const std::function<void()>& fn);

@@ -261,3 +261,10 @@ TEST_F(ModalTest, AnExceptionEscapingAHandlerReachesTheApplicationHandler)
     EXPECT_EQ(reported, "Error de lectura");
     Application->OnException = nullptr;
 }
+
+TEST_F(ModalTest, WithNoHookOffscreenWindowsGetTheSafeAnswerInsteadOfWaiting)
+{
+    EXPECT_EQ(MessageBox("¿Borrar la reserva?", "PRAVELDOMO", TMsgKind::Confirmation, TMsgButtons::YesNo), mrNo);
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+}

@@ -321,3 +321,24 @@ TEST_F(ControlsTest, KeysTypedIntoAnOpenListReachTheBoxAndAMovedSelectionIsNotMo
     EXPECT_EQ(box->typed, "e");
     box->SetDroppedDown(false);
 }
+
+TEST_F(ControlsTest, ScrollBarMovesReachTheOwnerWhichWritesBackThePosition)
+{
+    struct TGridLike : TControl {
+        using TControl::TControl;
+        std::vector<int> codes;
+        void Scroll(TScrollBar*, int code, int& position) override
+        {
+            codes.push_back(code);
+            position = 10;  // the owner snaps the offset
+        }
+    };
+    auto* grid = Add<TGridLike>(0, 0);
+    auto* bar = Create<TScrollBar>(grid, TScrollBarKind::Vertical);
+    bar->SetParent(grid);
+    bar->SetRange(0, 100);
+    bar->SetTabStop(true);
+    testhelp::PressKey(*bar, vk::Down);
+    EXPECT_EQ(grid->codes, (std::vector<int>{sb::LineForward}));
+    EXPECT_EQ(bar->Position(), 10);
+}

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ struct TWidgetMaker {
 
 struct TCanvas::Impl {
     QPainter* painter = nullptr;  // null: measuring only
+    // Outside painting, an XOR line is kept by the control and drawn over its next paints.
+    std::function<void(int, int, int, int)> xorOutside;
     std::unique_ptr<QPainter> owned;
     int height = 0;
     int width = 0;
@@ -84,6 +87,7 @@ struct TControl::Impl {
     Qt::FocusReason focusReason = Qt::OtherFocusReason;
     TCanvas* paintCanvas = nullptr;
     std::unique_ptr<TCanvas> measureCanvas;
+    std::vector<std::array<int, 4>> xorLines;  // XOR lines drawn outside painting, still showing
     std::function<void()> onDestroy;  // subclass clean-up before the widget goes
 
     void ApplyGeometry();

@@ -599,7 +599,17 @@ void TControl::Update() { d_->w->repaint(); }
 TCanvas& TControl::Canvas()
 {
     if (d_->paintCanvas) return *d_->paintCanvas;
-    if (!d_->measureCanvas) d_->measureCanvas = MakeMeasureCanvas();
+    if (!d_->measureCanvas) {
+        d_->measureCanvas = MakeMeasureCanvas();
+        d_->measureCanvas->impl().xorOutside = [this](int x1, int y1, int x2, int y2) {
+            auto& lines = d_->xorLines;
+            const std::array<int, 4> line{x1, y1, x2, y2};
+            auto it = std::find(lines.begin(), lines.end(), line);
+            if (it != lines.end()) lines.erase(it);  // drawn twice: gone
+            else lines.push_back(line);
+            d_->w->repaint();
+        };
+    }
     d_->measureCanvas->SetFont(d_->font);
     return *d_->measureCanvas;
 }
@@ -794,6 +804,7 @@ void RoutePaint(TControl* c, QWidget* w, QPaintEvent* e)
     auto& d = c->impl();
     d.paintCanvas = canvas.get();
     Guarded([&] { c->Redraw(*canvas, rect); });
+    for (const auto& l : d.xorLines) canvas->XorLine(l[0], l[1], l[2], l[3]);
     d.paintCanvas = nullptr;
 }
 

@@ -198,3 +198,32 @@ TEST(TScreen, ListsFontsWithTheirPitch)
     EXPECT_EQ(Screen->Width(), 800);
     EXPECT_EQ(Screen->Height(), 600);
 }
+
+TEST(TCanvas, AnXorLineDrawnOutsidePaintingStaysUntilDrawnAgain)
+{
+    struct TWhite : TControl {
+        using TControl::TControl;
+        void Redraw(TCanvas& c, const TRect&) override
+        {
+            c.SetBrushColor(clWhite);
+            c.FillRect(ClientRect());
+        }
+    };
+    TempDataFolder dir;
+    auto form = CreateUnique<TForm>(nullptr);
+    auto* w = Create<TWhite>(form.get());
+    w->SetParent(form.get());
+    w->SetBounds(0, 0, 40, 40);
+    form->Show();
+    const std::string path = dir.File("xor.png").string();
+    auto pixel = [&] {
+        w->SaveImage(path);
+        TBitmap img;
+        img.LoadFromFile(path);
+        return img.Pixel(10, 20);
+    };
+    w->Canvas().XorLine(10, 0, 10, 39);  // the sizing line appears
+    EXPECT_NE(pixel(), clWhite);
+    w->Canvas().XorLine(10, 0, 10, 39);  // and is erased
+    EXPECT_EQ(pixel(), clWhite);
+}

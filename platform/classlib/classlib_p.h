@@ -105,6 +105,7 @@ struct TControl::Impl {
 // Scan code of a Qt key event (0 when the key has none) and the reverse, for the test helpers.
 int ScanCodeOf(const QKeyEvent& e);
 int QtKeyOf(int scanCode);
+Qt::KeyboardModifiers ModifiersOf(int scanCode);  // from the shift flags
 bool IsCharKey(const QKeyEvent& e);
 TControl* ControlOf(QWidget* w);
 

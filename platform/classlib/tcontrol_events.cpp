@@ -35,14 +35,6 @@ int ShiftBitsOf(Qt::KeyboardModifiers m)
     return f;
 }
 
-Qt::KeyboardModifiers ModifiersOf(int key)
-{
-    Qt::KeyboardModifiers m;
-    if (key & vk::ShiftFlag) m |= Qt::ShiftModifier;
-    if (key & vk::CtrlFlag) m |= Qt::ControlModifier;
-    if (key & vk::AltFlag) m |= Qt::AltModifier;
-    return m;
-}
 
 struct KeyPair {
     int qt;
@@ -66,6 +58,15 @@ bool IsNavigationOrEdit(int code)
 }
 
 }  // namespace
+
+Qt::KeyboardModifiers ModifiersOf(int key)
+{
+    Qt::KeyboardModifiers m;
+    if (key & vk::ShiftFlag) m |= Qt::ShiftModifier;
+    if (key & vk::CtrlFlag) m |= Qt::ControlModifier;
+    if (key & vk::AltFlag) m |= Qt::AltModifier;
+    return m;
+}
 
 int ScanCodeOf(const QKeyEvent& e)
 {

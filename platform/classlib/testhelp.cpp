@@ -18,14 +18,6 @@ namespace testhelp {
 
 namespace {
 
-Qt::KeyboardModifiers Modifiers(int key)
-{
-    Qt::KeyboardModifiers m;
-    if (key & vk::ShiftFlag) m |= Qt::ShiftModifier;
-    if (key & vk::CtrlFlag) m |= Qt::ControlModifier;
-    if (key & vk::AltFlag) m |= Qt::AltModifier;
-    return m;
-}
 
 void SendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers mods, const QString& text)
 {
@@ -114,7 +106,7 @@ void TypeText(TControl& c, const std::string& text)
 
 void PressKey(TControl& c, int key)
 {
-    SendKey(FocusTarget(c), QtKeyOf(key), Modifiers(key), TextOf(key));
+    SendKey(FocusTarget(c), QtKeyOf(key), ModifiersOf(key), TextOf(key));
     ProcessEvents();
 }
 
@@ -124,7 +116,7 @@ void PressKeyWhereTheKeyboardIs(int key)
     if (target && target->focusWidget()) target = target->focusWidget();
     if (!target) target = QApplication::focusWidget();
     if (!target) return;
-    SendKey(target, QtKeyOf(key), Modifiers(key), TextOf(key));
+    SendKey(target, QtKeyOf(key), ModifiersOf(key), TextOf(key));
     ProcessEvents();
 }
 

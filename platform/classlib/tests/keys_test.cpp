@@ -143,3 +143,15 @@ TEST_F(KeysTest, EnterAndExitFollowTheFocus)
     testhelp::PressKey(*edits[0], vk::Tab);
     EXPECT_EQ(log, "-e0+e1");
 }
+
+TEST_F(KeysTest, AnExitHandlerCanKeepTheFocusOnAFieldThatFailsItsCheck)
+{
+    int exits = 0;
+    edits[0]->OnExit = [&](TObject*) {
+        if (++exits == 1) edits[0]->SetFocus();  // the first time the check fails
+    };
+    testhelp::PressKey(*edits[0], vk::Tab);
+    EXPECT_EQ(testhelp::FocusedControl(*form), edits[0]);
+    testhelp::PressKey(*edits[0], vk::Tab);
+    EXPECT_EQ(testhelp::FocusedControl(*form), edits[1]);
+}

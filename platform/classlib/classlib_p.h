@@ -85,6 +85,7 @@ struct TControl::Impl {
     bool shownNow = false;   // show handling done for the current show
     bool pressed = false;    // left button went down inside (for Click)
     Qt::FocusReason focusReason = Qt::OtherFocusReason;
+    bool focusByCode = false;  // SetFocus asked for it and it has not arrived yet
     TCanvas* paintCanvas = nullptr;
     std::unique_ptr<TCanvas> measureCanvas;
     std::vector<std::array<int, 4>> xorLines;  // XOR lines drawn outside painting, still showing

@@ -453,8 +453,10 @@ void TControl::SetMouseCapture(bool capture)
 
 void TControl::SetFocus()
 {
-    if (QWidget* win = d_->w->window()) win->activateWindow();
+    if (Focused()) return;
+    d_->focusByCode = true;
     d_->w->setFocus(Qt::OtherFocusReason);
+    if (QWidget* win = d_->w->window(); win && !win->isActiveWindow()) win->activateWindow();
 }
 
 bool TControl::CanFocus() const

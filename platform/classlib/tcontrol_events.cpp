@@ -246,7 +246,11 @@ void RouteHide(TControl* c) { c->impl().shownNow = false; }
 
 void RouteFocus(TControl* c, bool in, Qt::FocusReason reason)
 {
-    c->impl().focusReason = reason;
+    auto& d = c->impl();
+    // Focus asked for by code reaches an inactive window only when it gets active.
+    if (in && d.focusByCode && reason == Qt::ActiveWindowFocusReason) reason = Qt::OtherFocusReason;
+    if (in) d.focusByCode = false;
+    d.focusReason = reason;
     Guarded([&] {
         if (in) c->Enter();
         else c->Exit();

@@ -342,3 +342,32 @@ TEST_F(ControlsTest, ScrollBarMovesReachTheOwnerWhichWritesBackThePosition)
     EXPECT_EQ(grid->codes, (std::vector<int>{sb::LineForward}));
     EXPECT_EQ(bar->Position(), 10);
 }
+
+TEST(RadioFocus, ShowingAFormDoesNotCheckItsFirstRadioButtonAndArrowsCheckOnce)
+{
+    auto form = CreateUnique<TForm>(nullptr);
+    TRadioButton* r[3];
+    int clicks[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        r[i] = Create<TRadioButton>(form.get());
+        r[i]->SetParent(form.get());
+        r[i]->SetBounds(10, 100 - 25 * i, 100, 17);
+        r[i]->OnClick = [&clicks, i](TObject*) { ++clicks[i]; };
+    }
+    r[1]->SetChecked(true);
+    form->Show();
+    testhelp::ProcessEvents();
+    EXPECT_TRUE(r[1]->Checked());
+    EXPECT_EQ(clicks[0], 0);
+    r[2]->SetFocus();  // focus moved by code: checks it and clicks
+    testhelp::ProcessEvents();
+    EXPECT_TRUE(r[2]->Checked());
+    EXPECT_EQ(clicks[2], 1);
+    testhelp::PressKey(*r[2], vk::Up);  // arrows move, check and click once
+    EXPECT_EQ(testhelp::FocusedControl(*form), r[1]);
+    EXPECT_TRUE(r[1]->Checked());
+    EXPECT_EQ(clicks[1], 1);
+    testhelp::PressKey(*r[1], vk::Tab);  // Tab onto a radio button counts as a move too
+    EXPECT_TRUE(r[2]->Checked());
+    EXPECT_EQ(clicks[2], 2);
+}

@@ -86,6 +86,7 @@ struct TControl::Impl {
     bool pressed = false;    // left button went down inside (for Click)
     Qt::FocusReason focusReason = Qt::OtherFocusReason;
     bool focusByCode = false;  // SetFocus asked for it and it has not arrived yet
+    TControl* entered = nullptr;  // of a window: the control that got Enter last and no Exit since
     TCanvas* paintCanvas = nullptr;
     std::unique_ptr<TCanvas> measureCanvas;
     std::vector<std::array<int, 4>> xorLines;  // XOR lines drawn outside painting, still showing

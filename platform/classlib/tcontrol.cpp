@@ -206,6 +206,8 @@ void TControl::Impl::AdoptInto(TControl* container)
 TControl::~TControl()
 {
     d_->MarkDying();
+    for (TControl* root = this; root; root = root->d_->parent)
+        if (root->d_->entered == this) root->d_->entered = nullptr;
     if (d_->w) d_->w->blockSignals(true);
     if (d_->popup) d_->popup->Detach(this);
     DestroyComponents();

@@ -251,8 +251,25 @@ void RouteFocus(TControl* c, bool in, Qt::FocusReason reason)
     if (in && d.focusByCode && reason == Qt::ActiveWindowFocusReason) reason = Qt::OtherFocusReason;
     if (in) d.focusByCode = false;
     d.focusReason = reason;
+    // Enter and Exit follow the window's focused control: another window or a menu taking the
+    // keyboard for a while changes nothing.
+    TControl* root = c;
+    while (root->Parent()) root = root->Parent();
+    TControl*& current = root->impl().entered;
+    const bool away = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
     Guarded([&] {
-        if (in) c->Enter();
-        else c->Exit();
+        if (!in) {
+            if (away || current != c) return;
+            current = nullptr;
+            c->Exit();
+            return;
+        }
+        if (current == c) return;
+        if (TControl* previous = current) {  // moved while the window was not active
+            current = nullptr;
+            previous->Exit();
+        }
+        current = c;
+        c->Enter();
     });
 }

@@ -102,6 +102,7 @@ struct TControl::Impl {
     // Links a control whose widget a Qt container places (notebook page, scrolled area) as a
     // child of that container.
     void AdoptInto(TControl* container);
+    void TearDown();  // the destructor's work, on the main thread
 };
 
 // Scan code of a Qt key event (0 when the key has none) and the reverse, for the test helpers.

@@ -205,14 +205,22 @@ void TControl::Impl::AdoptInto(TControl* container)
 
 TControl::~TControl()
 {
+    // Freed on a worker (a form it showed): the windows go on the main thread.
+    RunOnMainThread([this] { d_->TearDown(); });
+}
+
+void TControl::Impl::TearDown()
+{
+    TControl* const c = self;
+    auto& d_ = c->d_;
     d_->MarkDying();
-    for (TControl* root = this; root; root = root->d_->parent)
-        if (root->d_->entered == this) root->d_->entered = nullptr;
+    for (TControl* root = c; root; root = root->d_->parent)
+        if (root->d_->entered == c) root->d_->entered = nullptr;
     if (d_->w) d_->w->blockSignals(true);
-    if (d_->popup) d_->popup->Detach(this);
-    DestroyComponents();
-    for (TControl* c : std::vector<TControl*>(d_->children)) c->SetParent(nullptr);
-    if (d_->parent) d_->parent->RemoveControl(this);
+    if (d_->popup) d_->popup->Detach(c);
+    c->DestroyComponents();
+    for (TControl* child : std::vector<TControl*>(d_->children)) child->SetParent(nullptr);
+    if (d_->parent) d_->parent->RemoveControl(c);
     if (d_->onDestroy) d_->onDestroy();
     if (QWidget* w = d_->w) {
         w->blockSignals(true);

@@ -268,3 +268,19 @@ TEST_F(ModalTest, WithNoHookOffscreenWindowsGetTheSafeAnswerInsteadOfWaiting)
     auto form = CreateUnique<TClaveForm>(nullptr);
     EXPECT_EQ(form->ShowModal(), mrCancel);
 }
+
+TEST_F(ModalTest, AWorkerMayFreeTheFormItShowed)
+{
+    struct TUser : TThread {
+        int result = mrNone;
+        void Execute() override
+        {
+            auto form = CreateUnique<TClaveForm>(nullptr);
+            result = form->ShowModal();
+        }  // freed here, on the worker
+    } user;
+    Application->OnModalForm = [](TForm& f) { f.SetModalResult(mrOk); };
+    user.Resume();
+    user.WaitFor();
+    EXPECT_EQ(user.result, mrOk);
+}

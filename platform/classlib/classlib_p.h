@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);
 QFont ToQFont(const TFont& f);
 int ScreenHeight();
+bool Unattended();  // no screen (offscreen platform): windows nobody can answer must not wait
 
 // Runs an event-handler call; an escaping exception goes to the application's handler.
 void Guarded(const std::function<void()>& fn);
@@ -44,6 +46,8 @@ struct TWidgetMaker {
 
 struct TCanvas::Impl {
     QPainter* painter = nullptr;  // null: measuring only
+    // Outside painting, an XOR line is kept by the control and drawn over its next paints.
+    std::function<void(int, int, int, int)> xorOutside;
     std::unique_ptr<QPainter> owned;
     int height = 0;
     int width = 0;
@@ -81,8 +85,11 @@ struct TControl::Impl {
     bool shownNow = false;   // show handling done for the current show
     bool pressed = false;    // left button went down inside (for Click)
     Qt::FocusReason focusReason = Qt::OtherFocusReason;
+    bool focusByCode = false;  // SetFocus asked for it and it has not arrived yet
+    TControl* entered = nullptr;  // of a window: the control that got Enter last and no Exit since
     TCanvas* paintCanvas = nullptr;
     std::unique_ptr<TCanvas> measureCanvas;
+    std::vector<std::array<int, 4>> xorLines;  // XOR lines drawn outside painting, still showing
     std::function<void()> onDestroy;  // subclass clean-up before the widget goes
 
     void ApplyGeometry();
@@ -95,11 +102,13 @@ struct TControl::Impl {
     // Links a control whose widget a Qt container places (notebook page, scrolled area) as a
     // child of that container.
     void AdoptInto(TControl* container);
+    void TearDown();  // the destructor's work, on the main thread
 };
 
 // Scan code of a Qt key event (0 when the key has none) and the reverse, for the test helpers.
 int ScanCodeOf(const QKeyEvent& e);
 int QtKeyOf(int scanCode);
+Qt::KeyboardModifiers ModifiersOf(int scanCode);  // from the shift flags
 bool IsCharKey(const QKeyEvent& e);
 TControl* ControlOf(QWidget* w);
 

@@ -68,6 +68,8 @@ void TApplication::HandleException(const std::string& what)
     else std::fprintf(stderr, "PRAVELDOMO: %s\n", what.c_str());
 }
 
+bool Unattended() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
 bool IsMainThread()
 {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -98,6 +100,17 @@ void PostToMainThread(std::function<void()> fn)
 }
 
 namespace {
+
+// With no screen to show a box on and no hook to answer it, the safe answer, so nothing hangs.
+int UnattendedAnswer(const TMessageBoxInfo& info)
+{
+    std::fprintf(stderr, "PRAVELDOMO: unanswered message box \"%s\"\n", info.Text.c_str());
+    switch (info.Buttons) {
+    case TMsgButtons::Ok: return mrOk;
+    case TMsgButtons::YesNo: return mrNo;
+    default: return mrCancel;
+    }
+}
 
 int ShowQtBox(const TMessageBoxInfo& info)
 {
@@ -145,6 +158,7 @@ int MessageBox(const std::string& text, const std::string& caption, TMsgKind kin
     }
     TMessageBoxInfo info{caption, text, kind, buttons, mrNone};
     if (Application && Application->OnMessageBox) info.Result = Application->OnMessageBox(info);
+    else if (Unattended()) info.Result = UnattendedAnswer(info);
     else info.Result = ShowQtBox(info);
     if (Application) Application->MessageLog.push_back(info);
     return info.Result;

@@ -44,7 +44,9 @@ public:
 
     // Test hooks. OnModalForm runs once a modal form is up, inside its loop: it may fill fields and
     // press buttons; a form still open when it returns is closed with mrCancel. OnMessageBox answers
-    // a message box instead of showing it. Both run on the main thread.
+    // a message box instead of showing it. Both run on the main thread. On the offscreen platform a
+    // modal form with no hook closes with mrCancel and a box with no hook gets its safe answer (Ok,
+    // No or Cancel), so an unscripted window never hangs a test.
     std::function<void(TForm& form)> OnModalForm;
     std::function<int(const TMessageBoxInfo& box)> OnMessageBox;
     // Answers a standard dialog (file, colour, printer): fill the info and return true for OK.

@@ -116,7 +116,9 @@ void TRadioButton::SetChecked(bool c) { WidgetOf<QRadioButton>(this)->setChecked
 void TRadioButton::Enter()
 {
     TControl::Enter();
-    if (d_->focusReason == Qt::MouseFocusReason) return;  // the click that follows checks it
+    // Only a move made by Tab or by code counts: a mouse press clicks by itself, so do Qt's arrow
+    // keys among the buttons, and a window getting active only gives its focus back.
+    if (d_->focusReason != Qt::OtherFocusReason) return;
     WidgetOf<QRadioButton>(this)->setChecked(true);
     Click();
 }

@@ -85,7 +85,10 @@ void TCanvas::Line(int x1, int y1, int x2, int y2)
 void TCanvas::XorLine(int x1, int y1, int x2, int y2)
 {
     QPainter* p = d_->painter;
-    if (!p) return;
+    if (!p) {
+        if (d_->xorOutside) d_->xorOutside(x1, y1, x2, y2);
+        return;
+    }
     p->save();
     p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p->setPen(QPen(Qt::white, 1));

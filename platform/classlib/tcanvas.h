@@ -39,7 +39,9 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);  // draws from the pen position up to, not including, (x, y)
     void Line(int x1, int y1, int x2, int y2);
-    void XorLine(int x1, int y1, int x2, int y2);  // drawing it again erases it
+    // Drawing it again erases it. Outside Redraw (a sizing drag) the control keeps the line over
+    // its picture until it is drawn again.
+    void XorLine(int x1, int y1, int x2, int y2);
     void FillRect(const TRect& r);                // brush colour
     void FrameRect(const TRect& r);               // one-pixel frame inside r in the pen colour
     void Rectangle(const TRect& r);               // filled with the brush, framed with the pen

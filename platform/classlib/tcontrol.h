@@ -109,6 +109,10 @@ public:
     virtual void ReadResource(const std::string&) {}
     virtual void WriteResource(const std::string&) {}
 
+    // Keys: the focused control's OnScan, then its ScanEvent (base: Tab and Shift+Tab move the focus,
+    // then the control's own handling of the key); a key still not 0 goes on to the parent's OnScan
+    // and ScanEvent, up to the form. A character key nobody set to 0 then arrives as CharEvent, which
+    // passes to the parent likewise when the control does not take the character.
     // Delivers a key as if typed while this control had the focus (test harness, key rewriting).
     void DispatchKey(int& key, int repeat = 1);
     void DispatchChar(char32_t& ch, int repeat = 1);

@@ -4,23 +4,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "platform/classlib/classlib_p.h"
+#include "platform/classlib/tapplication.h"
 
 namespace testhelp {
 
 namespace {
 
-Qt::KeyboardModifiers Modifiers(int key)
-{
-    Qt::KeyboardModifiers m;
-    if (key & vk::ShiftFlag) m |= Qt::ShiftModifier;
-    if (key & vk::CtrlFlag) m |= Qt::ControlModifier;
-    if (key & vk::AltFlag) m |= Qt::AltModifier;
-    return m;
-}
 
 void SendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers mods, const QString& text)
 {
@@ -54,7 +51,40 @@ void SendMouse(TControl& c, QEvent::Type type, int x, int y, TMouseButton button
     QApplication::sendEvent(w, &ev);
 }
 
+QString TextOf(int key)
+{
+    QString text;
+    const int code = key & vk::CodeMask;
+    if (code == vk::Return) text = QStringLiteral("\r");
+    else if (code == vk::Escape) text = QString(QChar(0x1B));
+    else if (code == vk::Back) text = QString(QChar(0x08));
+    else if (code == vk::Tab) text = QStringLiteral("\t");
+    else if (code == vk::Space) text = QStringLiteral(" ");
+    else if (code >= 0x141 && code <= 0x15A && !(key & (vk::CtrlFlag | vk::AltFlag)))
+        text = QChar((key & vk::ShiftFlag) ? code - 0x100 : code - 0x100 + 32);
+    return text;
+}
+
 }  // namespace
+
+TTestApplication::TTestApplication(int& argc, char** argv, int screenWidth, int screenHeight)
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) == "offscreen") {
+        config_ = (std::filesystem::temp_directory_path() / ("classlib-screen-" + std::to_string(getpid()) + ".json")).string();
+        std::ofstream(config_) << "{\"screens\": [{\"name\": \"Pantalla\", \"x\": 0, \"y\": 0, \"width\": "
+                               << screenWidth << ", \"height\": " << screenHeight
+                               << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config_).c_str(), 1);
+    }
+    app_ = std::make_unique<TApplication>(argc, argv);
+}
+
+TTestApplication::~TTestApplication()
+{
+    app_.reset();
+    if (!config_.empty()) std::filesystem::remove(config_);
+}
 
 void ProcessEvents() { QApplication::processEvents(); }
 
@@ -76,18 +106,20 @@ void TypeText(TControl& c, const std::string& text)
 
 void PressKey(TControl& c, int key)
 {
-    QString text;
-    const int code = key & vk::CodeMask;
-    if (code == vk::Return) text = QStringLiteral("\r");
-    else if (code == vk::Escape) text = QString(QChar(0x1B));
-    else if (code == vk::Back) text = QString(QChar(0x08));
-    else if (code == vk::Tab) text = QStringLiteral("\t");
-    else if (code == vk::Space) text = QStringLiteral(" ");
-    else if (code >= 0x141 && code <= 0x15A && !(key & (vk::CtrlFlag | vk::AltFlag)))
-        text = QChar((key & vk::ShiftFlag) ? code - 0x100 : code - 0x100 + 32);
-    SendKey(FocusTarget(c), QtKeyOf(key), Modifiers(key), text);
+    SendKey(FocusTarget(c), QtKeyOf(key), ModifiersOf(key), TextOf(key));
     ProcessEvents();
 }
+
+void PressKeyWhereTheKeyboardIs(int key)
+{
+    QWidget* target = QApplication::activePopupWidget();
+    if (target && target->focusWidget()) target = target->focusWidget();
+    if (!target) target = QApplication::focusWidget();
+    if (!target) return;
+    SendKey(target, QtKeyOf(key), ModifiersOf(key), TextOf(key));
+    ProcessEvents();
+}
+
 
 TControl* PressKeyInFocus(TControl& form, int key)
 {

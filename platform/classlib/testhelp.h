@@ -1,12 +1,28 @@
 // Test helpers for windows: type into a control, press keys, click, find controls, save images.
 // Usable by any folder's tests (the application object must exist).
 #pragma once
+#include <memory>
 #include <string>
 
 #include "platform/classlib/tcontrol.h"
 #include "platform/classlib/types.h"
 
+class TApplication;
+
 namespace testhelp {
+
+// The application object for a test binary's main(): Qt's offscreen platform with one
+// 800 x 600 screen at 96 dots per inch, so sizes and positions are the same on every machine.
+class TTestApplication {
+public:
+    TTestApplication(int& argc, char** argv, int screenWidth = 800, int screenHeight = 600);
+    ~TTestApplication();
+    TApplication& App() { return *app_; }
+
+private:
+    std::string config_;
+    std::unique_ptr<TApplication> app_;
+};
 
 void ProcessEvents();
 // Gives the control the focus and types the UTF-8 text into it, one key event per character.
@@ -15,6 +31,9 @@ void TypeText(TControl& c, const std::string& text);
 void PressKey(TControl& c, int key);
 // Sends a key to whatever control of the form has the focus; returns that control.
 TControl* PressKeyInFocus(TControl& form, int key);
+// Sends a key where the keyboard goes now: an open popup (a drop-down list, a menu) or else the
+// focused widget of the active window.
+void PressKeyWhereTheKeyboardIs(int key);
 // A left click in the middle of the control (buttons, check boxes, radio buttons, panels).
 void Click(TControl& c);
 // Mouse press and release at (x, y) in the control's y-up frame.

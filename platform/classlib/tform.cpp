@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <cstdio>
 
 #include "platform/classlib/classlib_p.h"
 #include "platform/classlib/tapplication.h"
@@ -107,9 +108,11 @@ int TForm::ShowModal()
     d_->w->setWindowModality(Qt::ApplicationModal);
     Show();
     QPointer<QWidget> guard = d_->w;
-    if (Application && Application->OnModalForm) {
-        QTimer::singleShot(0, &loop, [this, &loop] {
-            Guarded([this] { Application->OnModalForm(*this); });
+    const bool hooked = Application && Application->OnModalForm;
+    if (hooked || Unattended()) {
+        if (!hooked) std::fprintf(stderr, "PRAVELDOMO: unanswered modal form \"%s\"\n", Caption().c_str());
+        QTimer::singleShot(0, &loop, [this, &loop, hooked] {
+            if (hooked) Guarded([this] { Application->OnModalForm(*this); });
             if (f_->loop == &loop && loop.isRunning()) {
                 if (f_->modalResult == mrNone) f_->modalResult = mrCancel;
                 loop.exit();

@@ -2,6 +2,7 @@
 #include "platform/classlib/tlistbox.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,30 @@ TWidgetMaker ComboMaker()
     m.tabStop = true;
     return m;
 }
+
+// Keys typed while the list is open go to the box's own key handling first, as they do with the
+// list closed; what the box passes on reaches the open list.
+class OpenListKeys : public QObject {
+public:
+    OpenListKeys(TComboBox* box, QObject* parent) : QObject(parent), box_(box) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || forwarding_ || !Live(box_)) return false;
+        auto* view = static_cast<QWidget*>(watched);
+        RouteKey(box_, static_cast<QKeyEvent*>(e), [&](QKeyEvent* k) {
+            forwarding_ = true;
+            QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat());
+            QCoreApplication::sendEvent(view, &copy);
+            forwarding_ = false;
+            k->setAccepted(copy.isAccepted());
+        });
+        return true;
+    }
+
+private:
+    TComboBox* box_;
+    bool forwarding_ = false;
+};
 
 }  // namespace
 
@@ -80,6 +105,7 @@ TComboBox::TComboBox(TComponent* owner, TComboStyle style)
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->setMaxVisibleItems(12);
     SetStyle(style);
+    cb->view()->installEventFilter(new OpenListKeys(this, cb));
     QObject::connect(cb, &QComboBox::activated, [this](int i) {
         Guarded([this, i] {
             if (syncing_) return;
@@ -143,6 +169,19 @@ void TComboBox::ShowIndex()
     auto* cb = WidgetOf<QComboBox>(this);
     const QSignalBlocker block(cb);
     cb->setCurrentIndex(itemIndex_);
+    if (itemIndex_ >= 0 && cb->view()) cb->view()->setCurrentIndex(cb->model()->index(itemIndex_, 0));
+}
+
+void TComboBox::ScanEvent(int& key, int repeat)
+{
+    const int code = key & vk::CodeMask;
+    // With the list open the program moves the selection itself and passes Up and Down on;
+    // the list must not move it a second time.
+    if ((code == vk::Up || code == vk::Down) && DroppedDown()) {
+        key = 0;
+        return;
+    }
+    TControl::ScanEvent(key, repeat);
 }
 
 std::string TComboBox::Caption() const { return FromQ(WidgetOf<QComboBox>(this)->currentText()); }

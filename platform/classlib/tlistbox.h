@@ -46,6 +46,7 @@ public:
     bool ReadOnly() const;
     void SetReadOnly(bool r);  // the edit part only
 
+    void ScanEvent(int& key, int repeat) override;
     virtual void ItemSelected(int index);  // base fires OnItemSelect, then OnChange
     std::function<void(TObject*, int index)> OnItemSelect;
     std::function<void(TObject*)> OnChange;

@@ -286,3 +286,88 @@ TEST_F(ControlsTest, SpinEditKeepsItsValueInRange)
     EXPECT_EQ(spin->Value(), 12);
     EXPECT_EQ(changes, 1);
 }
+
+TEST_F(ControlsTest, KeysTypedIntoAnOpenListReachTheBoxAndAMovedSelectionIsNotMovedAgain)
+{
+    // Like the code-table boxes: Down opens the list and selects the next item, then passes Down on.
+    struct TCodeBox : TComboBox {
+        using TComboBox::TComboBox;
+        std::string typed;
+        void ScanEvent(int& key, int repeat) override
+        {
+            if (key == vk::Down) {
+                SetDroppedDown(true);
+                if (ItemIndex() < Items().Count() - 1) SetItemIndex(ItemIndex() + 1);
+            }
+            TComboBox::ScanEvent(key, repeat);
+        }
+        void CharEvent(char32_t& ch, int repeat) override
+        {
+            AppendUtf8(typed, ch);
+            ch = 0;
+            TComboBox::CharEvent(ch, repeat);
+        }
+    };
+    auto* box = Add<TCodeBox>(10, 10);
+    for (const char* s : {"", "Alemania", "Bélgica", "España"}) box->Items().Add(s);
+    box->SetItemIndex(0);
+    box->SetFocus();
+    testhelp::PressKey(*box, vk::Down);
+    EXPECT_TRUE(box->DroppedDown());
+    EXPECT_EQ(box->ItemIndex(), 1);
+    testhelp::PressKeyWhereTheKeyboardIs(vk::Down);  // the keys now arrive through the open list
+    EXPECT_EQ(box->ItemIndex(), 2);
+    testhelp::PressKeyWhereTheKeyboardIs(vk::Letter('E'));
+    EXPECT_EQ(box->typed, "e");
+    box->SetDroppedDown(false);
+}
+
+TEST_F(ControlsTest, ScrollBarMovesReachTheOwnerWhichWritesBackThePosition)
+{
+    struct TGridLike : TControl {
+        using TControl::TControl;
+        std::vector<int> codes;
+        void Scroll(TScrollBar*, int code, int& position) override
+        {
+            codes.push_back(code);
+            position = 10;  // the owner snaps the offset
+        }
+    };
+    auto* grid = Add<TGridLike>(0, 0);
+    auto* bar = Create<TScrollBar>(grid, TScrollBarKind::Vertical);
+    bar->SetParent(grid);
+    bar->SetRange(0, 100);
+    bar->SetTabStop(true);
+    testhelp::PressKey(*bar, vk::Down);
+    EXPECT_EQ(grid->codes, (std::vector<int>{sb::LineForward}));
+    EXPECT_EQ(bar->Position(), 10);
+}
+
+TEST(RadioFocus, ShowingAFormDoesNotCheckItsFirstRadioButtonAndArrowsCheckOnce)
+{
+    auto form = CreateUnique<TForm>(nullptr);
+    TRadioButton* r[3];
+    int clicks[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        r[i] = Create<TRadioButton>(form.get());
+        r[i]->SetParent(form.get());
+        r[i]->SetBounds(10, 100 - 25 * i, 100, 17);
+        r[i]->OnClick = [&clicks, i](TObject*) { ++clicks[i]; };
+    }
+    r[1]->SetChecked(true);
+    form->Show();
+    testhelp::ProcessEvents();
+    EXPECT_TRUE(r[1]->Checked());
+    EXPECT_EQ(clicks[0], 0);
+    r[2]->SetFocus();  // focus moved by code: checks it and clicks
+    testhelp::ProcessEvents();
+    EXPECT_TRUE(r[2]->Checked());
+    EXPECT_EQ(clicks[2], 1);
+    testhelp::PressKey(*r[2], vk::Up);  // arrows move, check and click once
+    EXPECT_EQ(testhelp::FocusedControl(*form), r[1]);
+    EXPECT_TRUE(r[1]->Checked());
+    EXPECT_EQ(clicks[1], 1);
+    testhelp::PressKey(*r[1], vk::Tab);  // Tab onto a radio button counts as a move too
+    EXPECT_TRUE(r[2]->Checked());
+    EXPECT_EQ(clicks[2], 2);
+}

@@ -143,3 +143,35 @@ TEST_F(KeysTest, EnterAndExitFollowTheFocus)
     testhelp::PressKey(*edits[0], vk::Tab);
     EXPECT_EQ(log, "-e0+e1");
 }
+
+TEST_F(KeysTest, AnExitHandlerCanKeepTheFocusOnAFieldThatFailsItsCheck)
+{
+    int exits = 0;
+    edits[0]->OnExit = [&](TObject*) {
+        if (++exits == 1) edits[0]->SetFocus();  // the first time the check fails
+    };
+    testhelp::PressKey(*edits[0], vk::Tab);
+    EXPECT_EQ(testhelp::FocusedControl(*form), edits[0]);
+    testhelp::PressKey(*edits[0], vk::Tab);
+    EXPECT_EQ(testhelp::FocusedControl(*form), edits[1]);
+}
+
+TEST_F(KeysTest, AnotherWindowTakingTheKeyboardFiresNoExit)
+{
+    std::string log;
+    edits[0]->OnExit = [&](TObject*) { log += "-e0"; };
+    edits[0]->OnEnter = [&](TObject*) { log += "+e0"; };
+    auto other = CreateUnique<TForm>(nullptr);
+    auto* e = Create<TEdit>(other.get());
+    e->SetParent(other.get());
+    other->Show();
+    e->SetFocus();
+    testhelp::ProcessEvents();
+    other->Hide();
+    form->SetFocus();
+    edits[0]->SetFocus();
+    testhelp::ProcessEvents();
+    EXPECT_EQ(log, "");
+    testhelp::PressKey(*edits[0], vk::Tab);
+    EXPECT_EQ(log, "-e0");
+}

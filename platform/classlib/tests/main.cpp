@@ -1,14 +1,11 @@
-// Test entry: the application object on Qt's offscreen platform, then every test.
+// Test entry: the application object on Qt's offscreen platform with a fixed screen, then every test.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
-#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
-    TApplication app(argc, argv);
+    testhelp::TTestApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,8 +1,15 @@
 // Drawing in the y-up frame: a custom control's Redraw, checked on the saved image.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "libraries/testkit/tempdatafolder.h"
+#include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tcanvas.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 
 namespace {
@@ -106,4 +113,117 @@ TEST(Colors, SystemColoursResolveAndPlainColoursPassThrough)
     EXPECT_EQ(ColorToRGB(clWindowText), 0x000000u);
     EXPECT_EQ(ColorToRGB(clEntryField), 0xE0E0E0u);
     EXPECT_EQ(ColorToRGB(clWindow), 0xFFFFFFu);
+}
+
+TEST(Colors, ControlsShowTheirOwnOrTheirParentsColour)
+{
+    TempDataFolder dir;
+    auto form = CreateUnique<TForm>(nullptr);
+    form->SetBounds(0, 0, 200, 100);
+    auto* panel = Create<TPanel>(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 100, 100);
+    panel->SetBevelWidth(0);
+    panel->SetColor(clEntryField);  // a system colour
+    auto* inner = Create<TPanel>(form.get());
+    inner->SetParent(panel);
+    inner->SetBounds(10, 10, 30, 30);
+    inner->SetBevelWidth(0);
+    inner->SetParentColor(true);
+    auto* edit = Create<TEdit>(form.get());
+    edit->SetParent(form.get());
+    edit->SetBounds(110, 10, 80, 24);
+    edit->SetColor(0xFFFFC0);  // a required field
+    form->Show();
+    const std::string path = dir.File("colores.png").string();
+    ASSERT_TRUE(form->SaveImage(path));
+    TBitmap img;
+    ASSERT_TRUE(img.LoadFromFile(path));
+    EXPECT_EQ(img.Pixel(5, 50), 0xE0E0E0u);
+    EXPECT_EQ(img.Pixel(25, 25), 0xE0E0E0u);  // the inner panel takes its parent's colour
+    EXPECT_EQ(img.Pixel(150, 22), 0xFFFFC0u);
+    EXPECT_EQ(inner->Color(), clEntryField);
+}
+
+TEST(TCanvas, AnXorLineDrawnTwiceLeavesNoTrace)
+{
+    TBitmap bmp(20, 20, clWhite);
+    bmp.Paint([](TCanvas& c) { c.XorLine(5, 0, 5, 19); });
+    EXPECT_NE(bmp.Pixel(5, 10), clWhite);
+    bmp.Paint([](TCanvas& c) { c.XorLine(5, 0, 5, 19); });
+    EXPECT_EQ(bmp.Pixel(5, 10), clWhite);
+}
+
+TEST(TCanvas, MouseEventsArriveInTheYUpFrame)
+{
+    struct TTarget : TControl {
+        using TControl::TControl;
+        std::vector<std::string> log;
+        void MouseDown(TMouseButton b, int, int x, int y) override
+        {
+            log.push_back("down " + std::to_string(static_cast<int>(b)) + " " + std::to_string(x) + "," + std::to_string(y));
+        }
+        void MouseDblClick(TMouseButton, int, int x, int y) override
+        {
+            log.push_back("dbl " + std::to_string(x) + "," + std::to_string(y));
+        }
+    };
+    auto form = CreateUnique<TForm>(nullptr);
+    auto* t = Create<TTarget>(form.get());
+    t->SetParent(form.get());
+    t->SetBounds(0, 0, 100, 50);
+    int clickX = -1, clickY = -1, clickButton = -1;
+    t->OnMouseClick = [&](TObject*, int x, int y, int b) { clickX = x, clickY = y, clickButton = b; };
+    form->Show();
+    testhelp::ClickAt(*t, 3, 0);  // the bottom row
+    testhelp::ClickAt(*t, 7, 49, TMouseButton::Right);  // the top row
+    testhelp::DoubleClickAt(*t, 10, 20);
+    ASSERT_GE(t->log.size(), 3u);
+    EXPECT_EQ(t->log[0], "down 0 3,0");
+    EXPECT_EQ(t->log[1], "down 1 7,49");
+    EXPECT_EQ(t->log.back(), "dbl 10,20");
+    EXPECT_EQ(clickX, 10);
+    EXPECT_EQ(clickY, 20);
+    EXPECT_EQ(clickButton, 0);
+}
+
+TEST(TScreen, ListsFontsWithTheirPitch)
+{
+    bool mono = false;
+    for (const auto& f : Screen->Fonts())
+        if (f.Name == "DejaVu Sans Mono") mono = f.FixedPitch;
+    EXPECT_TRUE(mono);
+    EXPECT_TRUE(TFont("Courier New", 12).FixedPitch());
+    EXPECT_FALSE(TFont("MS Sans Serif", 8).FixedPitch());
+    EXPECT_EQ(Screen->Width(), 800);
+    EXPECT_EQ(Screen->Height(), 600);
+}
+
+TEST(TCanvas, AnXorLineDrawnOutsidePaintingStaysUntilDrawnAgain)
+{
+    struct TWhite : TControl {
+        using TControl::TControl;
+        void Redraw(TCanvas& c, const TRect&) override
+        {
+            c.SetBrushColor(clWhite);
+            c.FillRect(ClientRect());
+        }
+    };
+    TempDataFolder dir;
+    auto form = CreateUnique<TForm>(nullptr);
+    auto* w = Create<TWhite>(form.get());
+    w->SetParent(form.get());
+    w->SetBounds(0, 0, 40, 40);
+    form->Show();
+    const std::string path = dir.File("xor.png").string();
+    auto pixel = [&] {
+        w->SaveImage(path);
+        TBitmap img;
+        img.LoadFromFile(path);
+        return img.Pixel(10, 20);
+    };
+    w->Canvas().XorLine(10, 0, 10, 39);  // the sizing line appears
+    EXPECT_NE(pixel(), clWhite);
+    w->Canvas().XorLine(10, 0, 10, 39);  // and is erased
+    EXPECT_EQ(pixel(), clWhite);
 }

@@ -148,3 +148,27 @@ TEST(TControlImage, SavedImageShowsTheSpanishCaptions)
     EXPECT_EQ(bmp.Height(), 200);
     if (const char* keep = std::getenv("CLASSLIB_KEEP_IMAGES")) form->SaveImage(std::string(keep) + "/ficha.png");
 }
+
+TEST(TControlOwnership, InsertControlSeesEveryChildThatJoins)
+{
+    struct TBox : TPanel {
+        using TPanel::TPanel;
+        int joined = 0;
+        void InsertControl(TControl* c) override
+        {
+            ++joined;
+            c->OnScan = [](TObject*, int&) {};
+            TPanel::InsertControl(c);
+        }
+    };
+    auto form = CreateUnique<TForm>(nullptr);
+    auto* box = Create<TBox>(form.get());
+    box->SetParent(form.get());
+    auto* b = Create<TButton>(form.get());
+    b->SetParent(box);
+    EXPECT_EQ(box->joined, 1);
+    EXPECT_TRUE(b->OnScan != nullptr);
+    b->SetParent(form.get());  // moves out
+    EXPECT_EQ(box->ControlCount(), 0);
+    EXPECT_EQ(form->ControlCount(), 2);
+}

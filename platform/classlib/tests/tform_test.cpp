@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/classlib/stdctrls.h"
@@ -247,4 +248,39 @@ TEST_F(ModalTest, TheDialogHookAnswersAFileDialogAskedFromAWorker)
     EXPECT_EQ(parts[1].first, "Todos los archivos (*.*)");
     EXPECT_EQ(parts[0].second, "*.CSV");
     Application->OnDialog = nullptr;
+}
+
+TEST_F(ModalTest, AnExceptionEscapingAHandlerReachesTheApplicationHandler)
+{
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    form->Show();
+    std::string reported;
+    Application->OnException = [&](const std::string& what) { reported = what; };
+    form->Aceptar->OnClick = [](TObject*) { throw std::runtime_error("Error de lectura"); };
+    testhelp::Click(*form->Aceptar);
+    EXPECT_EQ(reported, "Error de lectura");
+    Application->OnException = nullptr;
+}
+
+TEST_F(ModalTest, WithNoHookOffscreenWindowsGetTheSafeAnswerInsteadOfWaiting)
+{
+    EXPECT_EQ(MessageBox("¿Borrar la reserva?", "PRAVELDOMO", TMsgKind::Confirmation, TMsgButtons::YesNo), mrNo);
+    auto form = CreateUnique<TClaveForm>(nullptr);
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+}
+
+TEST_F(ModalTest, AWorkerMayFreeTheFormItShowed)
+{
+    struct TUser : TThread {
+        int result = mrNone;
+        void Execute() override
+        {
+            auto form = CreateUnique<TClaveForm>(nullptr);
+            result = form->ShowModal();
+        }  // freed here, on the worker
+    } user;
+    Application->OnModalForm = [](TForm& f) { f.SetModalResult(mrOk); };
+    user.Resume();
+    user.WaitFor();
+    EXPECT_EQ(user.result, mrOk);
 }

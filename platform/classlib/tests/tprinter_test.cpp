@@ -129,3 +129,18 @@ TEST(TPrinter, ThePdfPrinterNeedsAFileName)
     EXPECT_FALSE(p.BeginDoc());
     EXPECT_FALSE(p.Printing());
 }
+
+TEST(TPrinter, ABackgroundImageGoesOnThePage)
+{
+    TempDataFolder dir;
+    const std::string path = dir.File("factura.pdf").string();
+    TPrinter p;
+    p.SetPrinterName(TPrinter::PdfPrinterName);
+    p.SetFileName(path);
+    ASSERT_TRUE(p.BeginDoc());
+    p.FillBackground(TBitmap(40, 40, clBlue));
+    p.TextOut(100, 100, "Factura");
+    ASSERT_TRUE(p.EndDoc());
+    const std::string pdf = ReadAll(path);
+    EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos);
+}

@@ -77,11 +77,6 @@ int ScreenHeight()
     return s ? s->geometry().height() : 600;
 }
 
-void AppendUtf8(std::string& out, char32_t ch)
-{
-    out += FromQ(QString::fromUcs4(&ch, 1));
-}
-
 void Guarded(const std::function<void()>& fn)
 {
     try {

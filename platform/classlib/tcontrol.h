@@ -150,5 +150,3 @@ protected:
     std::unique_ptr<Impl> d_;
 };
 
-// Appends a code point to a UTF-8 string.
-void AppendUtf8(std::string& out, char32_t ch);

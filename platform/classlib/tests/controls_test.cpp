@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "libraries/settings/codepage.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "libraries/settings/codepage.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/tedit.h"

@@ -1,0 +1,242 @@
+// The PostgreSQL engine's cursors: a walk fetches rows ahead in growing batches, so a run of Next
+// costs one round trip per batch, not per row.
+#include <algorithm>
+#include <limits>
+
+#include "libraries/recordstore/pgengine_p.h"
+
+namespace recordstore::pg {
+
+namespace {
+
+constexpr int kFirstBatch = 16;
+constexpr int kLargestBatch = 1024;
+constexpr int kDefaultBlock = 50;
+constexpr int64_t kPastAnyRecord = std::numeric_limits<int64_t>::max();
+
+// Keys are stored without their zero padding. A bound key with non-zero bytes past the index's key
+// length lies between two stored keys: it is moved to the end of the entries of its first bytes.
+bool TailIsZero(const Key& key, int length)
+{
+    return std::all_of(key.begin() + length, key.end(), [](uint8_t b) { return b == 0; });
+}
+
+}  // namespace
+
+PgCursor::PgCursor(PgEngine* engine, FileInfo* file, int index)
+    : engine_(engine), file_(file), index_(&file->indexes[static_cast<size_t>(index)])
+{
+}
+
+PgCursor::~PgCursor()
+{
+    if (!engine_) return;
+    std::lock_guard lock(engine_->Mutex());
+    engine_->Forget(this);
+}
+
+void PgCursor::EndWalk()
+{
+    open_ = false;
+    rows_.clear();
+    next_ = 0;
+}
+
+void PgCursor::Release()
+{
+    if (!engine_) return;
+    std::lock_guard lock(engine_->Mutex());
+    EndWalk();
+}
+
+int PgCursor::RecKey(std::span<const uint8_t> rec, Key& out) const
+{
+    if (rec.size() != file_->def->recordSize) return kWrongRecordSize;
+    return BuildKey(*index_->def, rec, out);
+}
+
+int PgCursor::Check(std::span<const uint8_t> rec)
+{
+    if (!engine_) return kWriteFailed;
+    if (rec.size() != file_->def->recordSize)
+        return engine_->Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para el fichero " +
+                                                   file_->def->name);
+    return kOk;
+}
+
+int PgCursor::Fetch(Dir dir, Bound bound, const Key& key, int64_t recno, int limit)
+{
+    const int length = index_->keyLength;
+    if (bound != None && !TailIsZero(key, length)) {
+        bound = dir == Forward ? Strict : Inclusive;
+        recno = kPastAnyRecord;
+    }
+    Args a;
+    if (bound != None) a.Bytes(key.data(), static_cast<size_t>(length)).Int8(recno);
+    a.Int4(limit);
+    Result r;
+    if (int rc = engine_->Run(index_->walk[dir][bound], a, r, Repeat::Read, "Lectura del índice " + index_->def->name);
+        rc != kOk)
+        return rc;
+    rows_.clear();
+    for (int i = 0; i < r.Rows(); ++i) {
+        const auto bytes = r.Bytes(i, 1);
+        rows_.push_back({r.Int4(i, 0), {bytes.begin(), bytes.end()}});
+    }
+    next_ = 0;
+    more_ = r.Rows() == limit;
+    dir_ = dir;
+    open_ = true;
+    return kOk;
+}
+
+int PgCursor::Deliver(Position& at, std::span<uint8_t> rec)
+{
+    const Row& row = rows_[next_];
+    if (row.rec.size() != file_->def->recordSize)
+        return engine_->Fail(kInconsistent, "El registro " + std::to_string(row.recno) + " del fichero " +
+                                                file_->def->name + " tiene un tamaño incorrecto");
+    Position found;
+    found.recno = row.recno;
+    if (int rc = BuildKey(*index_->def, row.rec, found.key); rc != kOk) return engine_->Fail(rc, "Clave no válida");
+    ++next_;
+    std::copy(row.rec.begin(), row.rec.end(), rec.begin());
+    at = found;
+    last_ = found;
+    return kOk;
+}
+
+// Starts a walk at the first entry from (key, recno) in direction `dir`.
+int PgCursor::Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position& at, std::span<uint8_t> rec)
+{
+    if (int rc = Check(rec); rc != kOk) return rc;
+    EndWalk();
+    batch_ = kFirstBatch;
+    if (int rc = Fetch(dir, bound, key, recno, batch_); rc != kOk) return rc;
+    if (rows_.empty()) {
+        EndWalk();
+        return kEndOfIndex;
+    }
+    return Deliver(at, rec);
+}
+
+// The entry after (before) `pos`: from the rows fetched ahead while the walk goes on from there.
+int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
+{
+    if (int rc = Check(rec); rc != kOk) return rc;
+    if (!open_ || dir_ != dir || !(last_ == pos)) return Seek(dir, Strict, pos.key, pos.recno, pos, rec);
+    if (next_ < rows_.size()) return Deliver(pos, rec);
+    if (!more_) return kEndOfIndex;
+    batch_ = std::min(batch_ * 2, kLargestBatch);
+    const Position from = last_;
+    if (int rc = Fetch(dir, Strict, from.key, from.recno, batch_); rc != kOk) return rc;
+    if (rows_.empty()) return kEndOfIndex;
+    return Deliver(pos, rec);
+}
+
+int PgCursor::First(Position& at, std::span<uint8_t> rec)
+{
+    if (!engine_) return kWriteFailed;
+    std::lock_guard lock(engine_->Mutex());
+    return Seek(Forward, None, Key{}, 0, at, rec);
+}
+
+int PgCursor::Last(Position& at, std::span<uint8_t> rec)
+{
+    if (!engine_) return kWriteFailed;
+    std::lock_guard lock(engine_->Mutex());
+    return Seek(Backward, None, Key{}, 0, at, rec);
+}
+
+int PgCursor::Next(Position& pos, std::span<uint8_t> rec)
+{
+    if (!engine_) return kWriteFailed;
+    std::lock_guard lock(engine_->Mutex());
+    return Continue(Forward, pos, rec);
+}
+
+int PgCursor::Prev(Position& pos, std::span<uint8_t> rec)
+{
+    if (!engine_) return kWriteFailed;
+    std::lock_guard lock(engine_->Mutex());
+    return Continue(Backward, pos, rec);
+}
+
+int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
+{
+    if (!engine_) return kWriteFailed;
+    std::lock_guard lock(engine_->Mutex());
+    if (int rc = Check(rec); rc != kOk) return rc;
+    const int length = index_->keyLength;
+    EndWalk();
+    batch_ = kFirstBatch;
+    if (TailIsZero(key, length)) {
+        if (int rc = Fetch(Forward, Inclusive, key, 0, batch_); rc != kOk) return rc;
+        Key first{};
+        if (!rows_.empty() && BuildKey(*index_->def, rows_[0].rec, first) == kOk &&
+            std::equal(first.begin(), first.begin() + length, key.begin()))
+            return Deliver(at, rec);
+    }
+    return engine_->Fail(kNotFound, "No hay ninguna entrada con esa clave en el índice " + index_->def->name);
+}
+
+int PgCursor::Search(const Key& key, Position& at, std::span<uint8_t> rec)
+{
+    if (!engine_) return kWriteFailed;
+    std::lock_guard lock(engine_->Mutex());
+    return Seek(Forward, Inclusive, key, 0, at, rec);
+}
+
+int PgCursor::SearchRecRef(Position& pos, std::span<uint8_t> rec)
+{
+    if (!engine_) return kWriteFailed;
+    std::lock_guard lock(engine_->Mutex());
+    return Seek(Forward, Inclusive, pos.key, pos.recno, pos, rec);
+}
+
+int PgCursor::BSearchRecRef(Position& pos, std::span<uint8_t> rec)
+{
+    if (!engine_) return kWriteFailed;
+    std::lock_guard lock(engine_->Mutex());
+    return Seek(Backward, Inclusive, pos.key, pos.recno, pos, rec);
+}
+
+// One block: count + 1 rows are asked for, so the block knows whether it ends the range.
+int PgCursor::BlockFrom(Bound bound, const Key& key, int32_t recno, const Key& upper, int count, Block& out)
+{
+    if (!engine_) return kWriteFailed;
+    std::lock_guard lock(engine_->Mutex());
+    if (count <= 0) count = kDefaultBlock;
+    const int length = index_->keyLength;
+    int64_t from = bound == Inclusive ? int64_t{recno} - 1 : recno;   // the statement is strict
+    if (!TailIsZero(key, length)) from = kPastAnyRecord;
+    Args a;
+    a.Bytes(key.data(), static_cast<size_t>(length)).Int8(from).Int4(count + 1).Bytes(upper.data(),
+                                                                                    static_cast<size_t>(length));
+    Result r;
+    if (int rc = engine_->Run(index_->block, a, r, Repeat::Read, "Lectura del índice " + index_->def->name); rc != kOk)
+        return rc;
+    Block rows;
+    for (int i = 0; i < std::min(r.Rows(), count); ++i) {
+        const auto bytes = r.Bytes(i, 1);
+        BlockRow row{{r.Int4(i, 0), {}}, {bytes.begin(), bytes.end()}};
+        if (row.rec.size() != file_->def->recordSize || BuildKey(*index_->def, row.rec, row.at.key) != kOk)
+            return engine_->Fail(kInconsistent, "Registro de tamaño incorrecto en el fichero " + file_->def->name);
+        rows.push_back(std::move(row));
+    }
+    out = std::move(rows);
+    if (r.Rows() > count) return kOk;
+    return out.empty() ? kEndOfIndex : kEndOfBlock;
+}
+
+int PgCursor::SearchBlock(const Key& lower, const Key& upper, int count, Block& out)
+{
+    return BlockFrom(Inclusive, lower, 0, upper, count, out);
+}
+
+int PgCursor::NextBlock(const Position& after, const Key& upper, int count, Block& out)
+{
+    return BlockFrom(Strict, after.key, after.recno, upper, count, out);
+}
+
+}  // namespace recordstore::pg

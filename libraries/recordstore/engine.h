@@ -105,7 +105,8 @@ public:
     virtual ~Engine() = default;
 
     virtual const Schema& GetSchema() const = 0;
-    // The workstation's IPv4 address as a 32-bit number (127.0.0.1 for the embedded database).
+    // The workstation's IPv4 address as a 32-bit number, first octet highest (127.0.0.1 = 0x7F000001
+    // for the embedded database).
     virtual uint32_t ConnectionId() const = 0;
     // Details of the last failure on this connection, in Spanish; empty after a success is not
     // guaranteed, so read it only right after a non-zero result.
@@ -150,6 +151,8 @@ public:
     // ---- locks: advisory, owned by this connection, all released when it closes ----
     // A lock this connection already holds is granted again; one unlock releases it. Record locks
     // and file locks are independent: a file lock only excludes other file locks of that file.
+    // Take locks before BeginWork: a connection waiting for a lock inside its group would keep
+    // every other connection's writes waiting too.
     [[nodiscard]] virtual int LockRecord(std::string_view file, int32_t recno, LockWait wait) = 0;
     [[nodiscard]] virtual int UnlockRecord(std::string_view file, int32_t recno) = 0;
     // 0 when no other connection holds the record's lock, kRecordLocked when one does.

@@ -65,4 +65,9 @@ struct Schema {
     std::vector<TableDef> tables;
 };
 
+// Checks a schema before a database is made from it: names of letters, digits and '_' only, no
+// name twice, key fields inside the record, keys of at most 196 bytes (9007), integer table keys,
+// records long enough for the prefix (and the memo number). 0, or the code with a Spanish message.
+[[nodiscard]] int ValidateSchema(const Schema& schema, std::string& message);
+
 }  // namespace recordstore

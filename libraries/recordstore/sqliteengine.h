@@ -34,7 +34,8 @@ struct OpenResult {
 // allows. The schema's program name and version are stored in the database and must match on
 // open (kInconsistent); a file that is not a database is reported (kDamaged), never overwritten.
 // Files and tables added to the schema are created on open. Connections in one process to the
-// same folder share locks, stamps and notices.
+// same folder share locks, stamps and notices; while a process has the database open (it holds
+// "recordstore.db.lock" in the folder), another process is refused with kFileLocked.
 OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema,
                       const SqliteOptions& options = {});
 

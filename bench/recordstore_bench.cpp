@@ -1,0 +1,338 @@
+// The record store against raw SQLite: the same work on the same schema and database file, once
+// through the engine interface and once by hand-written prepared statements. Prints the ratios.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "libraries/recordstore/sqliteengine.h"
+#include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+namespace {
+
+using namespace recordstore;
+
+constexpr int kRecords = 100000;
+constexpr uint32_t kSize = 128;   // +9 Num i32, +13 Dia u16, then filler
+constexpr int kGroup = 1000;      // writes per group in the grouped write benchmarks
+
+Schema BenchSchema()
+{
+    Schema s;
+    s.program = "bench";
+    s.version = 1;
+    FileDef f{"BENCH", "BE", 1, kSize, false, {}};
+    f.indexes.push_back({"BENUM", 1, {{9, 4, KeyType::Signed}}, false});
+    f.indexes.push_back({"BEDIA", 2, {{13, 2, KeyType::Unsigned}, {9, 4, KeyType::Signed}}, false});
+    s.files.push_back(f);
+    return s;
+}
+
+struct Rec {
+    uint8_t b[kSize]{};
+    explicit Rec(int32_t num = 0)
+    {
+        b[0] = ' ';
+        Set(num);
+    }
+    void Set(int32_t num)
+    {
+        const auto dia = static_cast<uint16_t>(num % 3650);
+        std::memcpy(b + 9, &num, 4);
+        std::memcpy(b + 13, &dia, 2);
+        for (uint32_t i = 15; i < kSize; ++i) b[i] = static_cast<uint8_t>(num + i);
+    }
+};
+
+// The raw side encodes its keys by hand, as code without the record store would.
+void RawKeys(const uint8_t* rec, uint8_t num[4], uint8_t dia[6])
+{
+    uint32_t n;
+    std::memcpy(&n, rec + 9, 4);
+    n ^= 0x80000000u;
+    for (int i = 0; i < 4; ++i) num[i] = static_cast<uint8_t>(n >> (24 - 8 * i));
+    dia[0] = rec[14];
+    dia[1] = rec[13];
+    std::memcpy(dia + 2, num, 4);
+}
+
+// One database of kRecords records shared by every benchmark, opened by both sides.
+struct World {
+    TempDataFolder dir;
+    std::unique_ptr<Engine> engine;
+    sqlite3* raw = nullptr;
+    int32_t next = kRecords;   // numbers of records added later
+
+    World()
+    {
+        SqliteOptions o;
+        o.mode = OpenMode::Create;
+        auto r = OpenSqlite(dir.Path(), BenchSchema(), o);
+        if (r.code != 0) {
+            std::fprintf(stderr, "bench: %s\n", r.message.c_str());
+            std::abort();
+        }
+        engine = std::move(r.engine);
+        WriteGroup g(*engine);
+        std::mt19937 rng(7);
+        for (int i = 0; i < kRecords; ++i) {
+            Rec rec(static_cast<int32_t>(rng() % kRecords));
+            int32_t recno = 0;
+            (void)engine->Add("BENCH", rec.b, recno);
+        }
+        (void)g.Commit();
+        sqlite3_open((dir.Path() / kSqliteFileName).c_str(), &raw);
+        sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    }
+    ~World()
+    {
+        sqlite3_close(raw);
+    }
+};
+
+World& W()
+{
+    static World w;
+    return w;
+}
+
+sqlite3_stmt* Prepare(const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(W().raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench: %s\n", sqlite3_errmsg(W().raw));
+        std::abort();
+    }
+    return s;
+}
+
+// ---- walk the index BENUM with Next ----
+
+void Walk_Engine(benchmark::State& state)
+{
+    std::unique_ptr<Cursor> c;
+    (void)W().engine->OpenCursor("BENUM", c);
+    Rec rec;
+    Position at;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        for (int rc = c->First(at, rec.b); rc == 0; rc = c->Next(at, rec.b)) ++rows;
+    }
+    state.SetItemsProcessed(rows);
+}
+
+void Walk_Raw(benchmark::State& state)
+{
+    sqlite3_stmt* s = Prepare("SELECT recno, k_BENUM, rec FROM f_BENCH ORDER BY k_BENUM, recno");
+    Rec rec;
+    Position at;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            at.recno = sqlite3_column_int(s, 0);
+            std::memcpy(at.key.data(), sqlite3_column_blob(s, 1), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+            std::memcpy(rec.b, sqlite3_column_blob(s, 2), kSize);
+            ++rows;
+        }
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    state.SetItemsProcessed(rows);
+}
+
+// ---- exact finds of random keys ----
+
+void Find_Engine(benchmark::State& state)
+{
+    std::unique_ptr<Cursor> c;
+    (void)W().engine->OpenCursor("BENUM", c);
+    std::mt19937 rng(11);
+    Rec rec;
+    Position at;
+    Key key;
+    for (auto _ : state) {
+        rec.Set(static_cast<int32_t>(rng() % kRecords));
+        (void)c->RecKey(rec.b, key);
+        benchmark::DoNotOptimize(c->Find(key, at, rec.b));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Find_Raw(benchmark::State& state)
+{
+    sqlite3_stmt* s = Prepare("SELECT recno, k_BENUM, rec FROM f_BENCH WHERE k_BENUM = ?1 ORDER BY recno LIMIT 1");
+    std::mt19937 rng(11);
+    Rec rec;
+    Position at;
+    uint8_t num[4], dia[6];
+    for (auto _ : state) {
+        rec.Set(static_cast<int32_t>(rng() % kRecords));
+        RawKeys(rec.b, num, dia);
+        sqlite3_bind_blob(s, 1, num, 4, SQLITE_STATIC);
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            at.recno = sqlite3_column_int(s, 0);
+            std::memcpy(at.key.data(), sqlite3_column_blob(s, 1), 4);
+            std::memcpy(rec.b, sqlite3_column_blob(s, 2), kSize);
+        }
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// ---- adds and updates, grouped (kGroup per transaction) and alone ----
+
+void Add_Engine(benchmark::State& state)
+{
+    const bool grouped = state.range(0) != 0;
+    Engine& e = *W().engine;
+    int n = 0;
+    for (auto _ : state) {
+        if (grouped && n % kGroup == 0) (void)e.BeginWork();
+        Rec rec(W().next++);
+        int32_t recno = 0;
+        benchmark::DoNotOptimize(e.Add("BENCH", rec.b, recno));
+        if (grouped && ++n % kGroup == 0) (void)e.Commit();
+    }
+    if (e.WorkDepth() > 0) (void)e.Commit();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Add_Raw(benchmark::State& state)
+{
+    const bool grouped = state.range(0) != 0;
+    sqlite3* db = W().raw;
+    sqlite3_stmt* s = Prepare("INSERT INTO f_BENCH(rec, k_BENUM, k_BEDIA) VALUES (?1, ?2, ?3)");
+    int n = 0;
+    bool open = false;
+    uint8_t num[4], dia[6];
+    for (auto _ : state) {
+        if (grouped && n % kGroup == 0) open = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        Rec rec(W().next++);
+        RawKeys(rec.b, num, dia);
+        sqlite3_bind_blob(s, 1, rec.b, kSize, SQLITE_STATIC);
+        sqlite3_bind_blob(s, 2, num, 4, SQLITE_STATIC);
+        sqlite3_bind_blob(s, 3, dia, 6, SQLITE_STATIC);
+        benchmark::DoNotOptimize(sqlite3_step(s));
+        sqlite3_reset(s);
+        if (grouped && ++n % kGroup == 0) open = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
+    }
+    if (open) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(s);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Update_Engine(benchmark::State& state)
+{
+    const bool grouped = state.range(0) != 0;
+    Engine& e = *W().engine;
+    std::mt19937 rng(13);
+    Rec rec;
+    int n = 0;
+    for (auto _ : state) {
+        if (grouped && n % kGroup == 0) (void)e.BeginWork();
+        const auto recno = static_cast<int32_t>(1 + rng() % kRecords);
+        state.PauseTiming();   // the caller holds the record it read before changing it
+        (void)e.GetRec("BENCH", recno, rec.b);
+        state.ResumeTiming();
+        rec.b[20]++;
+        benchmark::DoNotOptimize(e.Update("BENCH", recno, rec.b));
+        if (grouped && ++n % kGroup == 0) (void)e.Commit();
+    }
+    if (e.WorkDepth() > 0) (void)e.Commit();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Update_Raw(benchmark::State& state)
+{
+    const bool grouped = state.range(0) != 0;
+    sqlite3* db = W().raw;
+    sqlite3_stmt* get = Prepare("SELECT rec FROM f_BENCH WHERE recno = ?1");
+    sqlite3_stmt* s = Prepare("UPDATE f_BENCH SET rec = ?1, k_BENUM = ?2, k_BEDIA = ?3 WHERE recno = ?4");
+    std::mt19937 rng(13);
+    Rec rec;
+    int n = 0;
+    bool open = false;
+    uint8_t num[4], dia[6];
+    for (auto _ : state) {
+        if (grouped && n % kGroup == 0) open = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const auto recno = static_cast<int32_t>(1 + rng() % kRecords);
+        state.PauseTiming();
+        sqlite3_bind_int(get, 1, recno);
+        if (sqlite3_step(get) == SQLITE_ROW) std::memcpy(rec.b, sqlite3_column_blob(get, 0), kSize);
+        sqlite3_reset(get);
+        state.ResumeTiming();
+        rec.b[20]++;
+        RawKeys(rec.b, num, dia);
+        sqlite3_bind_blob(s, 1, rec.b, kSize, SQLITE_STATIC);
+        sqlite3_bind_blob(s, 2, num, 4, SQLITE_STATIC);
+        sqlite3_bind_blob(s, 3, dia, 6, SQLITE_STATIC);
+        sqlite3_bind_int(s, 4, recno);
+        benchmark::DoNotOptimize(sqlite3_step(s));
+        sqlite3_reset(s);
+        if (grouped && ++n % kGroup == 0) open = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
+    }
+    if (open) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(get);
+    sqlite3_finalize(s);
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(Walk_Engine)->Unit(benchmark::kMillisecond);
+BENCHMARK(Walk_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(Find_Engine);
+BENCHMARK(Find_Raw);
+BENCHMARK(Add_Engine)->ArgName("grouped")->Arg(1)->Arg(0);
+BENCHMARK(Add_Raw)->ArgName("grouped")->Arg(1)->Arg(0);
+BENCHMARK(Update_Engine)->ArgName("grouped")->Arg(1)->Arg(0);
+BENCHMARK(Update_Raw)->ArgName("grouped")->Arg(1)->Arg(0);
+
+// Keeps each run's time per item so that the ratios engine / raw can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs) {
+            const double items = r.counters.count("items_per_second") ? double(r.counters.at("items_per_second")) : 0;
+            if (items > 0) perItem_[r.benchmark_name()] = 1e9 / items;
+        }
+    }
+    void PrintRatios() const
+    {
+        std::printf("\n%-28s %12s %12s %8s\n", "work", "engine ns", "raw ns", "ratio");
+        for (const auto& [name, ns] : perItem_) {
+            const auto cut = name.find("_Engine");
+            if (cut == std::string::npos) continue;
+            std::string raw = name;
+            raw.replace(cut, 7, "_Raw");
+            auto it = perItem_.find(raw);
+            if (it == perItem_.end()) continue;
+            std::printf("%-28s %12.1f %12.1f %8.2f\n", (name.substr(0, cut) + name.substr(cut + 7)).c_str(), ns,
+                        it->second, ns / it->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> perItem_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    W();   // build the database before the first timing
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,276 @@
+// The SQLite engine's index cursor: walks keep one statement stepping in (key, recno) order.
+#include <cstring>
+
+#include "libraries/recordstore/sqliteengine_p.h"
+
+namespace recordstore::sqlite {
+
+namespace {
+constexpr int kDefaultBlock = 50;
+}
+
+SqliteCursor::SqliteCursor(SqliteEngine* engine, FileInfo* file, int index)
+    : engine_(engine), file_(file), index_(file->indexes[index])
+{
+}
+
+SqliteCursor::~SqliteCursor()
+{
+    if (!engine_) return;
+    std::lock_guard lock(engine_->Mutex());
+    EndWalk();
+    engine_->Forget(this);
+}
+
+std::vector<Stmt*> SqliteCursor::Statements()
+{
+    return {&first_, &last_, &ge_, &gt_, &lt_, &eqAfter_, &eqBefore_, &blockGe_, &blockEqAfter_, &blockGt_};
+}
+
+void SqliteCursor::Detach()
+{
+    EndWalk();
+    for (Stmt* s : Statements()) s->Finalize();
+    engine_ = nullptr;
+}
+
+void SqliteCursor::EndWalk()
+{
+    if (!walk_) return;
+    sqlite3_reset(walk_);
+    walk_ = nullptr;
+    walkThen_ = nullptr;
+    engine_->WalkEnded();
+}
+
+int SqliteCursor::Prepared()
+{
+    if (prepared_) return kOk;
+    const std::string k = index_.column, t = file_->table;
+    const std::string cols = "SELECT recno, " + k + ", rec FROM " + t;
+    const std::string up = " ORDER BY " + k + ", recno", down = " ORDER BY " + k + " DESC, recno DESC";
+    const std::pair<Stmt*, std::string> all[] = {
+        {&first_, cols + up},
+        {&last_, cols + down},
+        {&ge_, cols + " WHERE " + k + " >= ?1" + up},
+        {&gt_, cols + " WHERE " + k + " > ?1" + up},
+        {&lt_, cols + " WHERE " + k + " < ?1" + down},
+        {&eqAfter_, cols + " WHERE " + k + " = ?1 AND recno > ?2 ORDER BY recno"},
+        {&eqBefore_, cols + " WHERE " + k + " = ?1 AND recno < ?2 ORDER BY recno DESC"},
+        {&blockGe_, cols + " WHERE " + k + " >= ?1 AND " + k + " <= ?3" + up + " LIMIT ?4"},
+        {&blockEqAfter_, cols + " WHERE " + k + " = ?1 AND recno > ?2 AND " + k + " <= ?3 ORDER BY recno LIMIT ?4"},
+        {&blockGt_, cols + " WHERE " + k + " > ?1 AND " + k + " <= ?3" + up + " LIMIT ?4"},
+    };
+    for (const auto& [stmt, sql] : all)
+        if (const int rc = stmt->Prepare(engine_->Db(), sql); rc != SQLITE_OK) return engine_->SqlFail(rc, "Preparación del índice " + index_.def->name);
+    prepared_ = true;
+    return kOk;
+}
+
+int SqliteCursor::Check(std::span<const uint8_t> rec)
+{
+    if (rec.size() == file_->def->recordSize) return Prepared();
+    return engine_->Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para el índice " +
+                                               index_.def->name + ", cuyo fichero los tiene de " +
+                                               std::to_string(file_->def->recordSize));
+}
+
+void SqliteCursor::BindKey(sqlite3_stmt* s, int param, const Key& key) const
+{
+    sqlite3_bind_blob(s, param, key.data(), index_.keyLength, SQLITE_STATIC);
+}
+
+int SqliteCursor::ReadKey(sqlite3_stmt* s, Key& key)
+{
+    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
+    const int n = sqlite3_column_bytes(s, 1);
+    if (n > kKeySize) return engine_->Fail(kInconsistent, "Clave almacenada demasiado larga en " + index_.def->name);
+    key.fill(0);
+    if (n > 0) std::memcpy(key.data(), p, static_cast<size_t>(n));
+    return kOk;
+}
+
+int SqliteCursor::Begin(Dir dir, const Key* key, Phase phase, Position& at, std::span<uint8_t> rec, const Key* mustEqual)
+{
+    EndWalk();
+    if (key) walkKey_ = *key;
+    engine_->WalkStarted();
+    walk_ = phase.first->get();
+    walkThen_ = phase.then;
+    dir_ = dir;
+    if (key) BindKey(walk_, 1, walkKey_);
+    if (phase.first == &eqAfter_ || phase.first == &eqBefore_) sqlite3_bind_int64(walk_, 2, phase.recno);
+    return Step(at, rec, mustEqual);
+}
+
+int SqliteCursor::Step(Position& at, std::span<uint8_t> rec, const Key* mustEqual)
+{
+    while (walk_) {
+        const int rc = sqlite3_step(walk_);
+        if (rc == SQLITE_ROW) {
+            Position p;
+            p.recno = static_cast<int32_t>(sqlite3_column_int64(walk_, 0));
+            if (int krc = ReadKey(walk_, p.key); krc != kOk) {
+                EndWalk();
+                return krc;
+            }
+            if (mustEqual && std::memcmp(p.key.data(), mustEqual->data(), index_.keyLength) != 0) {
+                EndWalk();
+                return engine_->Fail(kNotFound, "No existe la clave buscada en el índice " + index_.def->name);
+            }
+            const int n = sqlite3_column_bytes(walk_, 2);
+            if (static_cast<uint32_t>(n) != file_->def->recordSize) {
+                EndWalk();
+                return engine_->Fail(kInconsistent, "Registro " + std::to_string(p.recno) + " de tamaño incorrecto en " + file_->def->name);
+            }
+            std::memcpy(rec.data(), sqlite3_column_blob(walk_, 2), rec.size());
+            at = p;
+            lastAt_ = p;
+            return kOk;
+        }
+        if (rc != SQLITE_DONE) {
+            EndWalk();
+            return engine_->SqlFail(rc, "Lectura del índice " + index_.def->name);
+        }
+        if (!walkThen_) {
+            EndWalk();
+            break;
+        }
+        // The entries of the same key are done: go on with the following keys.
+        sqlite3_reset(walk_);
+        walk_ = walkThen_->get();
+        walkThen_ = nullptr;
+        BindKey(walk_, 1, walkKey_);
+    }
+    return engine_->Fail(mustEqual ? kNotFound : kEndOfIndex, "No hay más registros en el índice " + index_.def->name);
+}
+
+#define RS_CURSOR_ENTER(rec)                                  \
+    if (!engine_) return kInconsistent;                       \
+    std::lock_guard lock(engine_->Mutex());                   \
+    engine_->FreshenReads();                                  \
+    if (int checked = Check(rec); checked != kOk) return checked
+
+int SqliteCursor::First(Position& at, std::span<uint8_t> rec)
+{
+    RS_CURSOR_ENTER(rec);
+    return Begin(Dir::Forward, nullptr, {&first_}, at, rec);
+}
+
+int SqliteCursor::Last(Position& at, std::span<uint8_t> rec)
+{
+    RS_CURSOR_ENTER(rec);
+    return Begin(Dir::Backward, nullptr, {&last_}, at, rec);
+}
+
+int SqliteCursor::Next(Position& pos, std::span<uint8_t> rec)
+{
+    RS_CURSOR_ENTER(rec);
+    if (walk_ && dir_ == Dir::Forward && pos == lastAt_) return Step(pos, rec);
+    return Begin(Dir::Forward, &pos.key, {&eqAfter_, pos.recno, &gt_}, pos, rec);
+}
+
+int SqliteCursor::Prev(Position& pos, std::span<uint8_t> rec)
+{
+    RS_CURSOR_ENTER(rec);
+    if (walk_ && dir_ == Dir::Backward && pos == lastAt_) return Step(pos, rec);
+    return Begin(Dir::Backward, &pos.key, {&eqBefore_, pos.recno, &lt_}, pos, rec);
+}
+
+int SqliteCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
+{
+    RS_CURSOR_ENTER(rec);
+    const Key wanted = key;
+    return Begin(Dir::Forward, &wanted, {&ge_}, at, rec, &wanted);
+}
+
+int SqliteCursor::Search(const Key& key, Position& at, std::span<uint8_t> rec)
+{
+    RS_CURSOR_ENTER(rec);
+    return Begin(Dir::Forward, &key, {&ge_}, at, rec);
+}
+
+int SqliteCursor::SearchRecRef(Position& pos, std::span<uint8_t> rec)
+{
+    RS_CURSOR_ENTER(rec);
+    return Begin(Dir::Forward, &pos.key, {&eqAfter_, int64_t{pos.recno} - 1, &gt_}, pos, rec);
+}
+
+int SqliteCursor::BSearchRecRef(Position& pos, std::span<uint8_t> rec)
+{
+    RS_CURSOR_ENTER(rec);
+    return Begin(Dir::Backward, &pos.key, {&eqBefore_, int64_t{pos.recno} + 1, &lt_}, pos, rec);
+}
+
+#undef RS_CURSOR_ENTER
+
+int SqliteCursor::Fill(Stmt& first, int64_t recno, Stmt* then, const Key& key, const Key& upper, int count, Block& out)
+{
+    blockKey_ = key;
+    blockUpper_ = upper;
+    const int want = (count <= 0 ? kDefaultBlock : count) + 1;   // one more tells whether more follow
+    size_t got = 0;
+    for (Stmt* phase = &first; phase && got < static_cast<size_t>(want); phase = (phase == &first ? then : nullptr)) {
+        StmtUse s(*phase);
+        BindKey(*s, 1, blockKey_);
+        if (phase == &blockEqAfter_) sqlite3_bind_int64(*s, 2, recno);
+        BindKey(*s, 3, blockUpper_);
+        sqlite3_bind_int64(*s, 4, want - static_cast<int>(got));
+        int rc;
+        while ((rc = sqlite3_step(*s)) == SQLITE_ROW) {
+            if (out.size() <= got) out.emplace_back();
+            BlockRow& row = out[got];
+            row.at.recno = static_cast<int32_t>(sqlite3_column_int64(*s, 0));
+            if (int krc = ReadKey(*s, row.at.key); krc != kOk) return krc;
+            const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 2));
+            const int n = sqlite3_column_bytes(*s, 2);
+            if (static_cast<uint32_t>(n) != file_->def->recordSize)
+                return engine_->Fail(kInconsistent, "Registro " + std::to_string(row.at.recno) + " de tamaño incorrecto en " + file_->def->name);
+            row.rec.assign(p, p + n);
+            ++got;
+        }
+        if (rc != SQLITE_DONE) return engine_->SqlFail(rc, "Lectura anticipada del índice " + index_.def->name);
+    }
+    if (got == static_cast<size_t>(want)) {
+        out.resize(got - 1);
+        return kOk;
+    }
+    out.resize(got);
+    if (got == 0) return engine_->Fail(kEndOfIndex, "No hay más registros en el índice " + index_.def->name);
+    return kEndOfBlock;
+}
+
+int SqliteCursor::SearchBlock(const Key& lower, const Key& upper, int count, Block& out)
+{
+    if (!engine_) return kInconsistent;
+    std::lock_guard lock(engine_->Mutex());
+    engine_->FreshenReads();
+    if (int rc = Prepared(); rc != kOk) return rc;
+    EndWalk();
+    return Fill(blockGe_, 0, nullptr, lower, upper, count, out);
+}
+
+int SqliteCursor::NextBlock(const Position& after, const Key& upper, int count, Block& out)
+{
+    if (!engine_) return kInconsistent;
+    std::lock_guard lock(engine_->Mutex());
+    engine_->FreshenReads();
+    if (int rc = Prepared(); rc != kOk) return rc;
+    EndWalk();
+    return Fill(blockEqAfter_, after.recno, &blockGt_, after.key, upper, count, out);
+}
+
+int SqliteCursor::RecKey(std::span<const uint8_t> rec, Key& out) const
+{
+    if (rec.size() != file_->def->recordSize) return kWrongRecordSize;
+    return BuildKey(*index_.def, rec, out);
+}
+
+void SqliteCursor::Release()
+{
+    if (!engine_) return;
+    std::lock_guard lock(engine_->Mutex());
+    EndWalk();
+}
+
+}  // namespace recordstore::sqlite

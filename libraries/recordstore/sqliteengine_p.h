@@ -1,0 +1,277 @@
+// Internals of the SQLite engine, shared by its source files.
+#pragma once
+#include <sqlite3.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "libraries/recordstore/sqliteengine.h"
+
+namespace recordstore::sqlite {
+
+// A prepared statement, finalized with its owner.
+class Stmt {
+public:
+    Stmt() = default;
+    ~Stmt() { sqlite3_finalize(s_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    int Prepare(sqlite3* db, const std::string& sql)
+    {
+        sqlite3_finalize(s_);
+        s_ = nullptr;
+        return sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr);
+    }
+    void Finalize()
+    {
+        sqlite3_finalize(s_);
+        s_ = nullptr;
+    }
+    sqlite3_stmt* get() const { return s_; }
+    explicit operator bool() const { return s_ != nullptr; }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
+};
+
+// Resets a statement when a one-shot use ends, so it holds no read snapshot.
+class StmtUse {
+public:
+    explicit StmtUse(const Stmt& s) : s_(s.get()) {}
+    ~StmtUse() { sqlite3_reset(s_); }
+    StmtUse(const StmtUse&) = delete;
+    StmtUse& operator=(const StmtUse&) = delete;
+    sqlite3_stmt* operator*() const { return s_; }
+
+private:
+    sqlite3_stmt* s_;
+};
+
+inline int32_t ReadI32(std::span<const uint8_t> rec, size_t at)
+{
+    int32_t v = 0;
+    std::memcpy(&v, rec.data() + at, sizeof v);
+    return v;
+}
+inline void WriteI32(std::span<uint8_t> rec, size_t at, int32_t v) { std::memcpy(rec.data() + at, &v, sizeof v); }
+inline double ReadStamp(std::span<const uint8_t> rec)
+{
+    double v = 0;
+    std::memcpy(&v, rec.data() + 1, sizeof v);
+    return v;
+}
+inline void WriteStamp(std::span<uint8_t> rec, double v) { std::memcpy(rec.data() + 1, &v, sizeof v); }
+
+// What every connection of one process to one database shares: locks, stamps, subscribers.
+struct SharedDb {
+    std::mutex lockMutex;
+    std::condition_variable lockChanged;
+    std::map<std::pair<std::string, int32_t>, uint64_t> recordLocks;   // (file, recno) -> owner
+    std::map<std::string, uint64_t> fileLocks;                          // file -> owner
+
+    std::mutex stampMutex;
+    std::map<std::string, double> lastStamps;   // "f:NAME" / "t:NAME" -> last stamp given
+
+    std::mutex subscriberMutex;
+    std::map<uint64_t, std::pair<uint64_t, NoticeHandler>> subscribers;   // id -> (owner, handler)
+    uint64_t nextSubscription = 1;
+
+    std::mutex noticeMutex;   // held from a commit with notices through their delivery: commit order
+
+    // The state of one database for this process; nullptr when another process has it open (the
+    // embedded database serves one workstation, and a process is one workstation).
+    static std::shared_ptr<SharedDb> For(const std::filesystem::path& database);
+
+    SharedDb() = default;
+    ~SharedDb();
+    SharedDb(const SharedDb&) = delete;
+    SharedDb& operator=(const SharedDb&) = delete;
+
+private:
+    int lockFd_ = -1;   // flock'ed "<database>.lock" while the process has the database open
+};
+
+struct IndexInfo {
+    const IndexDef* def = nullptr;
+    int keyLength = 0;
+    std::string column;   // k_<index>
+};
+
+struct FileInfo {
+    const FileDef* def = nullptr;
+    std::string table;    // f_<file>
+    std::vector<IndexInfo> indexes;
+    Stmt insert, update, remove, get, count, zap, zapMemos, stamps;
+};
+
+struct TableInfo {
+    const TableDef* def = nullptr;
+    std::string table;    // t_<table>
+    Stmt put, exists, count, get, remove, zap, load, stamps;
+};
+
+class SqliteCursor;
+
+class SqliteEngine final : public Engine {
+public:
+    SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, std::function<double()> clock);
+    ~SqliteEngine() override;
+
+    int Prepare();   // statements of every file and table; after the schema exists
+
+    const Schema& GetSchema() const override { return schema_; }
+    uint32_t ConnectionId() const override { return 0x7F000001u; }
+    std::string LastMessage() const override;
+    int OpenCursor(std::string_view index, std::unique_ptr<Cursor>& out) override;
+    int RecKey(std::string_view index, std::span<const uint8_t> rec, Key& out) override;
+    int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override;
+    int Update(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
+    int Delete(std::string_view file, int32_t recno) override;
+    int GetRec(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
+    int UsedRecords(std::string_view file, int32_t& count) override;
+    int Zap(std::string_view file) override;
+    int SetFlushMode(bool on) override;
+    int AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
+    int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
+    int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
+    int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) override;
+    int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
+    int UnlockRecord(std::string_view file, int32_t recno) override;
+    int IsRecordLocked(std::string_view file, int32_t recno) override;
+    int LockFile(std::string_view file, LockWait wait) override;
+    int UnlockFile(std::string_view file) override;
+    int BeginWork() override;
+    int Commit() override;
+    int Rollback() override;
+    int WorkDepth() const override;
+    int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
+    int TablePut(std::string_view table, std::span<uint8_t> rec) override;
+    int TableDelete(std::string_view table, int32_t key) override;
+    int TableZap(std::string_view table) override;
+    int TableMass(std::string_view table, bool begin) override;
+    uint64_t Subscribe(NoticeHandler handler) override;
+    void Unsubscribe(uint64_t id) override;
+
+    // For cursors (called with mutex_ held).
+    std::mutex& Mutex() { return mutex_; }
+    sqlite3* Db() const { return db_; }
+    int Fail(int code, std::string message);     // keeps the message, returns code
+    int SqlFail(int rc, std::string_view what);  // maps an SQLite error
+    void Forget(SqliteCursor* cursor);
+    // Open walks hold the connection's read snapshot. One older than kSnapshotAge is ended before
+    // the next read, so that reads never lag other connections' commits by more than that.
+    void WalkStarted();
+    void WalkEnded();
+    void FreshenReads();
+
+private:
+    FileInfo* FindFile(std::string_view name);
+    TableInfo* FindTable(std::string_view name);
+    int CheckFile(std::string_view name, FileInfo*& file, std::span<const uint8_t> rec, bool needRecord);
+    int Exec(const char* sql);
+    // One write operation: its own transaction outside a group; inside one a savepoint when the
+    // operation writes more than one row. EndWrite commits on 0 and rolls back otherwise.
+    int StartWrite(bool multiRow, const FileDef* touched);
+    int EndWrite(bool multiRow, int rc);
+    int CommitOutermost();
+    void DropWalks(const FileDef* file);   // nullptr: every walk of the connection
+    double TakeStamp(const std::string& name, const Stmt& scan);
+    int ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out);
+    int BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t> rec);
+    int WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec);   // restamps, UPDATE
+    int Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<uint8_t> rec);
+    int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text);
+    void DeliverNotices();   // with shared_->noticeMutex held
+    int Lock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
+             std::string_view file, int32_t recno, LockWait wait);
+    int Unlock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
+               std::string_view file, int32_t recno);
+
+    mutable std::mutex mutex_;
+    sqlite3* db_;
+    std::shared_ptr<SharedDb> shared_;
+    Schema schema_;
+    std::function<double()> clock_;
+    uint64_t id_;
+    std::string lastMessage_;
+    std::map<std::string, FileInfo, std::less<>> files_;
+    std::map<std::string, TableInfo, std::less<>> tables_;
+    std::map<std::string, std::pair<FileInfo*, int>, std::less<>> indexes_;   // index -> (file, position)
+    std::set<SqliteCursor*> cursors_;
+    Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_;
+    int depth_ = 0;
+    int openWalks_ = 0;
+    std::chrono::steady_clock::time_point snapshotSince_{};
+    std::vector<Notice> pending_;
+    std::vector<size_t> pendingMarks_;   // pending_.size() at each open group
+    std::vector<Key> keys_;              // scratch for the keys of one write
+    std::vector<uint8_t> work_, stored_;  // scratch records of one write
+};
+
+class SqliteCursor final : public Cursor {
+public:
+    SqliteCursor(SqliteEngine* engine, FileInfo* file, int index);
+    ~SqliteCursor() override;
+
+    const FileDef& File() const override { return *file_->def; }
+    const IndexDef& Index() const override { return *index_.def; }
+    int First(Position& at, std::span<uint8_t> rec) override;
+    int Last(Position& at, std::span<uint8_t> rec) override;
+    int Next(Position& pos, std::span<uint8_t> rec) override;
+    int Prev(Position& pos, std::span<uint8_t> rec) override;
+    int Find(const Key& key, Position& at, std::span<uint8_t> rec) override;
+    int Search(const Key& key, Position& at, std::span<uint8_t> rec) override;
+    int SearchRecRef(Position& pos, std::span<uint8_t> rec) override;
+    int BSearchRecRef(Position& pos, std::span<uint8_t> rec) override;
+    int SearchBlock(const Key& lower, const Key& upper, int count, Block& out) override;
+    int NextBlock(const Position& after, const Key& upper, int count, Block& out) override;
+    int RecKey(std::span<const uint8_t> rec, Key& out) const override;
+    void Release() override;
+
+    // Called by the engine with its mutex held.
+    void EndWalk();
+    void Detach();
+    const FileDef* FileOf() const { return file_->def; }
+
+private:
+    enum class Dir : uint8_t { Forward, Backward };
+    struct Phase {   // a statement and, when it runs dry, the one that continues the walk
+        Stmt* first = nullptr;
+        int64_t recno = 0;    // bound to ?2 of `first` when it is an equal-key statement
+        Stmt* then = nullptr;
+    };
+
+    int Prepared();
+    int Begin(Dir dir, const Key* key, Phase phase, Position& at, std::span<uint8_t> rec, const Key* mustEqual = nullptr);
+    int Step(Position& at, std::span<uint8_t> rec, const Key* mustEqual = nullptr);
+    int Check(std::span<const uint8_t> rec);
+    int Fill(Stmt& first, int64_t recno, Stmt* then, const Key& key, const Key& upper, int count, Block& out);
+    void BindKey(sqlite3_stmt* s, int param, const Key& key) const;
+    int ReadKey(sqlite3_stmt* s, Key& key);
+    std::vector<Stmt*> Statements();
+
+    SqliteEngine* engine_;
+    FileInfo* file_;
+    IndexInfo index_;
+    bool prepared_ = false;
+    Stmt first_, last_, ge_, gt_, lt_, eqAfter_, eqBefore_, blockGe_, blockEqAfter_, blockGt_;
+
+    // The open walk.
+    sqlite3_stmt* walk_ = nullptr;
+    Stmt* walkThen_ = nullptr;
+    Key walkKey_{}, blockKey_{}, blockUpper_{};
+    Dir dir_ = Dir::Forward;
+    Position lastAt_{};
+};
+
+}  // namespace recordstore::sqlite

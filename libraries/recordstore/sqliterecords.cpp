@@ -1,0 +1,392 @@
+// The SQLite engine's record, memo and write-group operations.
+#include <cstring>
+
+#include "libraries/recordstore/sqliteengine_p.h"
+#include "libraries/recordstore/stamps.h"
+
+namespace recordstore::sqlite {
+
+namespace {
+
+std::string Savepoint(const char* verb, int depth) { return std::string(verb) + " g" + std::to_string(depth); }
+
+bool SameStamp(std::span<const uint8_t> a, std::span<const uint8_t> b) { return std::memcmp(a.data() + 1, b.data() + 1, 8) == 0; }
+
+}  // namespace
+
+int SqliteEngine::StartWrite(bool multiRow, const FileDef* touched)
+{
+    if (depth_ == 0) {
+        DropWalks(nullptr);   // no stale snapshot may stay open under the write
+        StmtUse s(begin_);
+        const int rc = sqlite3_step(*s);
+        return rc == SQLITE_DONE ? kOk : SqlFail(rc, "No se pudo empezar la escritura");
+    }
+    if (touched) DropWalks(touched);
+    return multiRow ? Exec("SAVEPOINT op") : kOk;
+}
+
+int SqliteEngine::EndWrite(bool multiRow, int rc)
+{
+    if (depth_ == 0) {
+        if (rc == kOk) return CommitOutermost();
+        StmtUse s(rollback_);
+        sqlite3_step(*s);
+        pending_.clear();
+        return rc;
+    }
+    if (!multiRow) return rc;
+    if (rc != kOk) {
+        const std::string message = lastMessage_;
+        (void)Exec("ROLLBACK TO op");
+        lastMessage_ = message;
+    }
+    const int released = Exec("RELEASE op");
+    return rc != kOk ? rc : released;
+}
+
+// Commits the outermost transaction; its notices go out in commit order.
+int SqliteEngine::CommitOutermost()
+{
+    DropWalks(nullptr);
+    std::unique_lock<std::mutex> notices(shared_->noticeMutex, std::defer_lock);
+    if (!pending_.empty()) notices.lock();
+    int rc;
+    {
+        StmtUse s(commit_);
+        rc = sqlite3_step(*s);
+    }
+    if (rc != SQLITE_DONE) {
+        rc = SqlFail(rc, "No se pudo confirmar la escritura");
+        if (depth_ == 0) {   // a lone operation: nothing of it may stay
+            StmtUse s(rollback_);
+            sqlite3_step(*s);
+            pending_.clear();
+        }
+        return rc;
+    }
+    DeliverNotices();
+    pending_.clear();
+    return kOk;
+}
+
+double SqliteEngine::TakeStamp(const std::string& name, const Stmt& scan)
+{
+    std::lock_guard lock(shared_->stampMutex);
+    auto it = shared_->lastStamps.find(name);
+    if (it == shared_->lastStamps.end()) {
+        // First write in this process: continue after the highest stamp stored.
+        double last = 0;
+        StmtUse s(scan);
+        while (sqlite3_step(*s) == SQLITE_ROW) {
+            const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
+            const int n = sqlite3_column_bytes(*s, 0);
+            if (p && n >= kRecordPrefix) last = std::max(last, ReadStamp({p, static_cast<size_t>(n)}));
+        }
+        it = shared_->lastStamps.emplace(name, last).first;
+    }
+    it->second = NextStamp(it->second, clock_());
+    return it->second;
+}
+
+int SqliteEngine::ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out)
+{
+    StmtUse s(f.get);
+    sqlite3_bind_int64(*s, 1, recno);
+    const int rc = sqlite3_step(*s);
+    if (rc == SQLITE_DONE)
+        return Fail(kNotFound, "No existe el registro " + std::to_string(recno) + " del fichero " + f.def->name);
+    if (rc != SQLITE_ROW) return SqlFail(rc, "Lectura del fichero " + f.def->name);
+    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
+    const int n = sqlite3_column_bytes(*s, 0);
+    if (static_cast<uint32_t>(n) != f.def->recordSize)
+        return Fail(kInconsistent, "El registro " + std::to_string(recno) + " del fichero " + f.def->name +
+                                       " tiene " + std::to_string(n) + " bytes");
+    out.assign(p, p + n);
+    return kOk;
+}
+
+int SqliteEngine::BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t> rec)
+{
+    keys_.resize(f.indexes.size());
+    for (size_t i = 0; i < f.indexes.size(); ++i) {
+        if (int rc = BuildKey(*f.indexes[i].def, rec, keys_[i]); rc != kOk)
+            return Fail(rc, "No se pudo formar la clave " + f.indexes[i].def->name);
+        sqlite3_bind_blob(s, static_cast<int>(i) + 2, keys_[i].data(), f.indexes[i].keyLength, SQLITE_STATIC);
+    }
+    return kOk;
+}
+
+int SqliteEngine::WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec)
+{
+    rec[0] = ' ';
+    WriteStamp(rec, TakeStamp("f:" + f.def->name, f.stamps));
+    StmtUse s(f.update);
+    sqlite3_bind_blob(*s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
+    if (int rc = BindKeys(f, *s, rec); rc != kOk) return rc;
+    sqlite3_bind_int64(*s, static_cast<int>(f.indexes.size()) + 2, recno);
+    const int rc = sqlite3_step(*s);
+    if (rc != SQLITE_DONE) return SqlFail(rc, "Actualización del fichero " + f.def->name);
+    if (sqlite3_changes(db_) == 0)
+        return Fail(kNotFound, "No existe el registro " + std::to_string(recno) + " del fichero " + f.def->name);
+    return kOk;
+}
+
+// kChanged, with the stored record copied into `rec`, when the stamps differ.
+int SqliteEngine::Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<uint8_t> rec)
+{
+    if (SameStamp(stored, rec)) return kOk;
+    std::memcpy(rec.data(), stored.data(), rec.size());
+    return Fail(kChanged, "El registro del fichero " + f.def->name +
+                              " ha sido modificado en otro puesto (sello " + std::to_string(ReadStamp(stored)) + ")");
+}
+
+int SqliteEngine::Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (int rc = StartWrite(false, f->def); rc != kOk) return rc;
+    work_.assign(rec.begin(), rec.end());
+    work_[0] = ' ';
+    WriteStamp(work_, TakeStamp("f:" + f->def->name, f->stamps));
+    int rc;
+    {
+        StmtUse s(f->insert);
+        sqlite3_bind_blob(*s, 1, work_.data(), static_cast<int>(work_.size()), SQLITE_STATIC);
+        rc = BindKeys(*f, *s, work_);
+        if (rc == kOk) {
+            const int step = sqlite3_step(*s);
+            rc = step == SQLITE_DONE ? kOk : SqlFail(step, "Alta en el fichero " + f->def->name);
+        }
+    }
+    const auto added = static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
+    if ((rc = EndWrite(false, rc)) != kOk) return rc;
+    std::memcpy(rec.data(), work_.data(), rec.size());
+    recno = added;
+    return kOk;
+}
+
+int SqliteEngine::Update(std::string_view file, int32_t recno, std::span<uint8_t> rec)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (int rc = StartWrite(false, f->def); rc != kOk) return rc;
+    int rc = ReadStored(*f, recno, stored_);
+    if (rc == kOk) rc = Stale(*f, stored_, rec);
+    if (rc == kOk) {
+        work_.assign(rec.begin(), rec.end());
+        rc = WriteRecord(*f, recno, work_);
+    }
+    if ((rc = EndWrite(false, rc)) != kOk) return rc;
+    std::memcpy(rec.data(), work_.data(), rec.size());
+    return kOk;
+}
+
+int SqliteEngine::Delete(std::string_view file, int32_t recno)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    const bool memo = f->def->memo;
+    if (int rc = StartWrite(memo, f->def); rc != kOk) return rc;
+    int rc = kOk;
+    if (memo && (rc = ReadStored(*f, recno, stored_)) == kOk) {
+        if (const int32_t m = ReadI32(stored_, kRecordPrefix); m != 0) {
+            StmtUse s(memoDelete_);
+            sqlite3_bind_int64(*s, 1, m);
+            if (const int step = sqlite3_step(*s); step != SQLITE_DONE) rc = SqlFail(step, "Baja de la nota");
+        }
+    }
+    if (rc == kOk) {
+        StmtUse s(f->remove);
+        sqlite3_bind_int64(*s, 1, recno);
+        const int step = sqlite3_step(*s);
+        if (step != SQLITE_DONE) rc = SqlFail(step, "Baja en el fichero " + f->def->name);
+        else if (sqlite3_changes(db_) == 0)
+            rc = Fail(kNotFound, "No existe el registro " + std::to_string(recno) + " del fichero " + f->def->name);
+    }
+    return EndWrite(memo, rc);
+}
+
+int SqliteEngine::GetRec(std::string_view file, int32_t recno, std::span<uint8_t> rec)
+{
+    std::lock_guard lock(mutex_);
+    FreshenReads();
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (int rc = ReadStored(*f, recno, stored_); rc != kOk) return rc;
+    std::memcpy(rec.data(), stored_.data(), rec.size());
+    return kOk;
+}
+
+int SqliteEngine::UsedRecords(std::string_view file, int32_t& count)
+{
+    std::lock_guard lock(mutex_);
+    FreshenReads();
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    StmtUse s(f->count);
+    const int rc = sqlite3_step(*s);
+    if (rc != SQLITE_ROW) return SqlFail(rc, "Cuenta del fichero " + f->def->name);
+    count = static_cast<int32_t>(sqlite3_column_int64(*s, 0));
+    return kOk;
+}
+
+int SqliteEngine::Zap(std::string_view file)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    if (int rc = StartWrite(true, f->def); rc != kOk) return rc;
+    int step;
+    {
+        StmtUse s(f->zap);
+        step = sqlite3_step(*s);
+    }
+    if (step == SQLITE_DONE) {
+        StmtUse s(f->zapMemos);
+        sqlite3_bind_text(*s, 1, f->def->name.c_str(), -1, SQLITE_STATIC);
+        step = sqlite3_step(*s);
+    }
+    return EndWrite(true, step == SQLITE_DONE ? kOk : SqlFail(step, "Vaciado del fichero " + f->def->name));
+}
+
+int SqliteEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (!f->def->memo) return Fail(kNoMemos, "El fichero " + f->def->name + " no admite notas");
+    if (int rc = StartWrite(true, f->def); rc != kOk) return rc;
+    int rc = ReadStored(*f, recno, stored_);
+    if (rc == kOk) rc = Stale(*f, stored_, rec);
+    int32_t memo = rc == kOk ? ReadI32(stored_, kRecordPrefix) : 0;
+    if (rc == kOk && text && memo != 0) {
+        StmtUse s(memoUpdate_);
+        sqlite3_bind_int64(*s, 1, memo);
+        sqlite3_bind_blob(*s, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+        const int step = sqlite3_step(*s);
+        if (step != SQLITE_DONE) rc = SqlFail(step, "Escritura de la nota");
+        else if (sqlite3_changes(db_) == 0) memo = 0;   // a lost memo: store it anew
+    }
+    if (rc == kOk && text && memo == 0) {
+        StmtUse s(memoInsert_);
+        sqlite3_bind_text(*s, 1, f->def->name.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_blob(*s, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+        const int step = sqlite3_step(*s);
+        if (step != SQLITE_DONE) rc = SqlFail(step, "Alta de la nota");
+        memo = static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
+    }
+    if (rc == kOk && !text && memo != 0) {
+        StmtUse s(memoDelete_);
+        sqlite3_bind_int64(*s, 1, memo);
+        if (const int step = sqlite3_step(*s); step != SQLITE_DONE) rc = SqlFail(step, "Baja de la nota");
+        memo = 0;
+    }
+    if (rc == kOk) {
+        WriteI32(stored_, kRecordPrefix, memo);
+        rc = WriteRecord(*f, recno, stored_);
+    }
+    if ((rc = EndWrite(true, rc)) != kOk) return rc;
+    std::memcpy(rec.data(), stored_.data(), kRecordPrefix + 4);   // status, stamp and memo number
+    return kOk;
+}
+
+int SqliteEngine::AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
+{
+    return SetMemo(file, recno, rec, &text);
+}
+
+int SqliteEngine::UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
+{
+    return SetMemo(file, recno, rec, &text);
+}
+
+int SqliteEngine::DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec)
+{
+    return SetMemo(file, recno, rec, nullptr);
+}
+
+int SqliteEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    FreshenReads();
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (!f->def->memo) return Fail(kNoMemos, "El fichero " + f->def->name + " no admite notas");
+    const int32_t memo = ReadI32(rec, kRecordPrefix);
+    if (memo == 0) {
+        text.clear();
+        return kOk;
+    }
+    StmtUse s(memoGet_);
+    sqlite3_bind_int64(*s, 1, memo);
+    sqlite3_bind_text(*s, 2, f->def->name.c_str(), -1, SQLITE_STATIC);
+    const int rc = sqlite3_step(*s);
+    if (rc == SQLITE_DONE)
+        return Fail(kMemoNotFound, "No existe la nota " + std::to_string(memo) + " del fichero " + f->def->name);
+    if (rc != SQLITE_ROW) return SqlFail(rc, "Lectura de la nota");
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(*s, 0));
+    text.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(*s, 0)));
+    return kOk;
+}
+
+int SqliteEngine::BeginWork()
+{
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) {
+        DropWalks(nullptr);
+        StmtUse s(begin_);
+        if (const int rc = sqlite3_step(*s); rc != SQLITE_DONE) return SqlFail(rc, "No se pudo abrir el grupo de escritura");
+    } else if (int rc = Exec(Savepoint("SAVEPOINT", depth_).c_str()); rc != kOk) {
+        return rc;
+    }
+    pendingMarks_.push_back(pending_.size());
+    ++depth_;
+    return kOk;
+}
+
+int SqliteEngine::Commit()
+{
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) return Fail(kNoWriteGroup, "Confirmación sin grupo de escritura abierto");
+    if (depth_ > 1) {
+        if (int rc = Exec(Savepoint("RELEASE", depth_ - 1).c_str()); rc != kOk) return rc;
+        --depth_;
+        pendingMarks_.pop_back();
+        return kOk;
+    }
+    // depth_ stays 1 while committing so that a failed commit leaves the group open for Rollback.
+    if (int rc = CommitOutermost(); rc != kOk) return rc;
+    depth_ = 0;
+    pendingMarks_.clear();
+    return kOk;
+}
+
+int SqliteEngine::Rollback()
+{
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) return Fail(kNoWriteGroup, "Anulación sin grupo de escritura abierto");
+    DropWalks(nullptr);
+    --depth_;
+    pending_.resize(pendingMarks_.back());
+    pendingMarks_.pop_back();
+    if (depth_ == 0) {
+        StmtUse s(rollback_);
+        const int rc = sqlite3_step(*s);
+        return rc == SQLITE_DONE ? kOk : SqlFail(rc, "No se pudo anular el grupo de escritura");
+    }
+    int rc = Exec(Savepoint("ROLLBACK TO", depth_).c_str());
+    if (int released = Exec(Savepoint("RELEASE", depth_).c_str()); rc == kOk) rc = released;
+    return rc;
+}
+
+int SqliteEngine::WorkDepth() const
+{
+    std::lock_guard lock(mutex_);
+    return depth_;
+}
+
+}  // namespace recordstore::sqlite

@@ -1,0 +1,305 @@
+// The SQLite engine's locks, replicated tables and change notices, and the state shared by the
+// connections of one process to one database.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "libraries/recordstore/sqliteengine_p.h"
+
+namespace recordstore::sqlite {
+
+namespace {
+
+int64_t TableKey(const KeyField& k, std::span<const uint8_t> rec)
+{
+    uint64_t raw = 0;
+    for (int i = k.length - 1; i >= 0; --i) raw = (raw << 8) | rec[k.offset + i];
+    if (k.type == KeyType::Signed && k.length < 8) {
+        const int shift = 64 - 8 * k.length;
+        return static_cast<int64_t>(raw << shift) >> shift;
+    }
+    return static_cast<int64_t>(raw);
+}
+
+// The stored key of a caller's 32-bit key: unsigned keys keep their bit pattern.
+int64_t TableKey(const KeyField& k, int32_t key)
+{
+    if (k.type == KeyType::Signed) return key;
+    const uint64_t mask = k.length >= 8 ? ~0ULL : ((1ULL << (8 * k.length)) - 1);
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(key)) & mask);
+}
+
+}  // namespace
+
+std::shared_ptr<SharedDb> SharedDb::For(const std::filesystem::path& database)
+{
+    static std::mutex registryMutex;
+    static std::map<std::string, std::weak_ptr<SharedDb>> registry;
+    std::error_code ec;
+    auto canonical = std::filesystem::weakly_canonical(database, ec);
+    const std::string name = ec ? database.string() : canonical.string();
+    std::lock_guard lock(registryMutex);
+    std::erase_if(registry, [](const auto& e) { return e.second.expired(); });
+    auto& slot = registry[name];
+    if (auto shared = slot.lock()) return shared;
+    auto shared = std::make_shared<SharedDb>();
+    const std::string lockName = name + ".lock";
+    shared->lockFd_ = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (shared->lockFd_ < 0 || ::flock(shared->lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        registry.erase(name);
+        return nullptr;
+    }
+    slot = shared;
+    return shared;
+}
+
+SharedDb::~SharedDb()
+{
+    if (lockFd_ >= 0) ::close(lockFd_);   // closing releases the flock
+}
+
+// ---- locks ----
+
+int SqliteEngine::Lock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
+                       std::string_view file, int32_t recno, LockWait wait)
+{
+    {
+        std::lock_guard lock(mutex_);
+        FileInfo* f = nullptr;
+        if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+        if (depth_ == 0) DropWalks(nullptr);   // what is read under the lock is read fresh
+    }
+    const std::string name(file);
+    const auto key = std::make_pair(name, recno);
+    std::unique_lock lock(shared_->lockMutex);
+    for (;;) {
+        uint64_t* owner = nullptr;
+        if (files) {
+            auto it = files->find(name);
+            owner = it == files->end() ? nullptr : &it->second;
+        } else {
+            auto it = records->find(key);
+            owner = it == records->end() ? nullptr : &it->second;
+        }
+        if (!owner || *owner == id_) {
+            if (files) (*files)[name] = id_;
+            else (*records)[key] = id_;
+            return kOk;
+        }
+        if (wait == LockWait::NoWait) {
+            lock.unlock();
+            std::lock_guard own(mutex_);
+            return files ? Fail(kFileLocked, "El fichero " + name + " está bloqueado por otro puesto")
+                         : Fail(kRecordLocked, "El registro " + std::to_string(recno) + " del fichero " + name +
+                                                   " está bloqueado por otro puesto");
+        }
+        shared_->lockChanged.wait(lock);
+    }
+}
+
+int SqliteEngine::Unlock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
+                         std::string_view file, int32_t recno)
+{
+    std::lock_guard own(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    bool released = false;
+    {
+        std::lock_guard lock(shared_->lockMutex);
+        if (files) {
+            auto it = files->find(f->def->name);
+            if ((released = it != files->end() && it->second == id_)) files->erase(it);
+        } else {
+            auto it = records->find({f->def->name, recno});
+            if ((released = it != records->end() && it->second == id_)) records->erase(it);
+        }
+    }
+    if (!released) return Fail(kNotLocked, "Este puesto no tiene bloqueado " + f->def->name);
+    shared_->lockChanged.notify_all();
+    return kOk;
+}
+
+int SqliteEngine::LockRecord(std::string_view file, int32_t recno, LockWait wait)
+{
+    return Lock(nullptr, &shared_->recordLocks, file, recno, wait);
+}
+
+int SqliteEngine::UnlockRecord(std::string_view file, int32_t recno)
+{
+    return Unlock(nullptr, &shared_->recordLocks, file, recno);
+}
+
+int SqliteEngine::LockFile(std::string_view file, LockWait wait)
+{
+    return Lock(&shared_->fileLocks, nullptr, file, 0, wait);
+}
+
+int SqliteEngine::UnlockFile(std::string_view file)
+{
+    return Unlock(&shared_->fileLocks, nullptr, file, 0);
+}
+
+int SqliteEngine::IsRecordLocked(std::string_view file, int32_t recno)
+{
+    std::lock_guard own(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    std::lock_guard lock(shared_->lockMutex);
+    auto it = shared_->recordLocks.find({f->def->name, recno});
+    return it != shared_->recordLocks.end() && it->second != id_ ? kRecordLocked : kOk;
+}
+
+// ---- replicated tables ----
+
+int SqliteEngine::LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out)
+{
+    std::lock_guard lock(mutex_);
+    FreshenReads();
+    TableInfo* t = FindTable(table);
+    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    std::vector<std::vector<uint8_t>> rows;
+    StmtUse s(t->load);
+    int rc;
+    while ((rc = sqlite3_step(*s)) == SQLITE_ROW) {
+        const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
+        rows.emplace_back(p, p + sqlite3_column_bytes(*s, 0));
+    }
+    if (rc != SQLITE_DONE) return SqlFail(rc, "Lectura de la tabla " + t->def->name);
+    out = std::move(rows);
+    return kOk;
+}
+
+int SqliteEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
+{
+    std::lock_guard lock(mutex_);
+    TableInfo* t = FindTable(table);
+    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    if (rec.size() != t->def->recordSize)
+        return Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para la tabla " +
+                                          t->def->name + ", que los tiene de " + std::to_string(t->def->recordSize));
+    const int64_t key = TableKey(t->def->key, rec);
+    if (int rc = StartWrite(false, nullptr); rc != kOk) return rc;
+    int rc = kOk;
+    bool exists;
+    {
+        StmtUse s(t->exists);
+        sqlite3_bind_int64(*s, 1, key);
+        const int step = sqlite3_step(*s);
+        exists = step == SQLITE_ROW;
+        if (step != SQLITE_ROW && step != SQLITE_DONE) rc = SqlFail(step, "Lectura de la tabla " + t->def->name);
+    }
+    if (rc == kOk && !exists) {
+        StmtUse s(t->count);
+        const int step = sqlite3_step(*s);
+        if (step != SQLITE_ROW) rc = SqlFail(step, "Cuenta de la tabla " + t->def->name);
+        else if (sqlite3_column_int64(*s, 0) >= t->def->capacity)
+            rc = Fail(kTableFull, "La tabla " + t->def->name + " está completa (" + std::to_string(t->def->capacity) +
+                                      " registros); no se añade la clave " + std::to_string(key));
+    }
+    if (rc == kOk) {
+        work_.assign(rec.begin(), rec.end());
+        work_[0] = ' ';
+        WriteStamp(work_, TakeStamp("t:" + t->def->name, t->stamps));
+        StmtUse s(t->put);
+        sqlite3_bind_int64(*s, 1, key);
+        sqlite3_bind_blob(*s, 2, work_.data(), static_cast<int>(work_.size()), SQLITE_STATIC);
+        const int step = sqlite3_step(*s);
+        if (step != SQLITE_DONE) rc = SqlFail(step, "Escritura en la tabla " + t->def->name);
+    }
+    if (rc == kOk) pending_.push_back({NoticeKind::Put, t->def->name, t->def->number, static_cast<int32_t>(key), work_});
+    if ((rc = EndWrite(false, rc)) != kOk) return rc;
+    std::memcpy(rec.data(), work_.data(), rec.size());
+    return kOk;
+}
+
+int SqliteEngine::TableDelete(std::string_view table, int32_t key)
+{
+    std::lock_guard lock(mutex_);
+    TableInfo* t = FindTable(table);
+    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    const int64_t stored = TableKey(t->def->key, key);
+    if (int rc = StartWrite(false, nullptr); rc != kOk) return rc;
+    int rc = kOk;
+    std::vector<uint8_t> old;
+    {
+        StmtUse s(t->get);
+        sqlite3_bind_int64(*s, 1, stored);
+        const int step = sqlite3_step(*s);
+        if (step == SQLITE_ROW) {
+            const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
+            old.assign(p, p + sqlite3_column_bytes(*s, 0));
+        } else {
+            rc = step == SQLITE_DONE ? Fail(kNotFound, "No existe la clave " + std::to_string(key) + " en la tabla " + t->def->name)
+                                     : SqlFail(step, "Lectura de la tabla " + t->def->name);
+        }
+    }
+    if (rc == kOk) {
+        StmtUse s(t->remove);
+        sqlite3_bind_int64(*s, 1, stored);
+        if (const int step = sqlite3_step(*s); step != SQLITE_DONE) rc = SqlFail(step, "Baja en la tabla " + t->def->name);
+    }
+    if (rc == kOk) pending_.push_back({NoticeKind::Delete, t->def->name, t->def->number, key, std::move(old)});
+    return EndWrite(false, rc);
+}
+
+int SqliteEngine::TableZap(std::string_view table)
+{
+    std::lock_guard lock(mutex_);
+    TableInfo* t = FindTable(table);
+    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    if (int rc = StartWrite(false, nullptr); rc != kOk) return rc;
+    int step;
+    {
+        StmtUse s(t->zap);
+        step = sqlite3_step(*s);
+    }
+    const int rc = step == SQLITE_DONE ? kOk : SqlFail(step, "Vaciado de la tabla " + t->def->name);
+    if (rc == kOk) pending_.push_back({NoticeKind::Zap, t->def->name, t->def->number, 0, {}});
+    return EndWrite(false, rc);
+}
+
+int SqliteEngine::TableMass(std::string_view table, bool begin)
+{
+    std::lock_guard lock(mutex_);
+    TableInfo* t = FindTable(table);
+    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    pending_.push_back({begin ? NoticeKind::MassBegin : NoticeKind::MassEnd, t->def->name, t->def->number, 0, {}});
+    if (depth_ == 0) {   // nothing to commit: the notice goes out now
+        std::lock_guard notices(shared_->noticeMutex);
+        DeliverNotices();
+        pending_.clear();
+    }
+    return kOk;
+}
+
+// ---- notices ----
+
+uint64_t SqliteEngine::Subscribe(NoticeHandler handler)
+{
+    std::lock_guard lock(shared_->subscriberMutex);
+    const uint64_t id = shared_->nextSubscription++;
+    shared_->subscribers[id] = {id_, std::move(handler)};
+    return id;
+}
+
+void SqliteEngine::Unsubscribe(uint64_t id)
+{
+    std::lock_guard lock(shared_->subscriberMutex);
+    shared_->subscribers.erase(id);
+}
+
+void SqliteEngine::DeliverNotices()
+{
+    if (pending_.empty()) return;
+    std::vector<NoticeHandler> handlers;
+    {
+        std::lock_guard lock(shared_->subscriberMutex);
+        for (const auto& [id, entry] : shared_->subscribers) handlers.push_back(entry.second);
+    }
+    for (const auto& notice : pending_)
+        for (const auto& handler : handlers) handler(notice);
+}
+
+}  // namespace recordstore::sqlite

@@ -252,7 +252,12 @@ PgEngine::~PgEngine()
     if (listener_.joinable()) listener_.join();
     std::lock_guard lock(mutex_);
     for (auto* c : cursors_) c->Detach();
-    PQfinish(conn_);   // ends the session: its transaction and advisory locks with it
+    // Locks go before the call returns; the session's end would free them a moment later.
+    if (PQstatus(conn_) == CONNECTION_OK) {
+        if (depth_ > 0) Result(PQexec(conn_, "ROLLBACK"));
+        Result(PQexec(conn_, "SELECT pg_advisory_unlock_all()"));
+    }
+    PQfinish(conn_);
 }
 
 int PgEngine::Start(std::string& message)

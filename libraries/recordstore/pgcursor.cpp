@@ -9,10 +9,8 @@ namespace recordstore::pg {
 
 namespace {
 
-constexpr int kFirstBatch = 16;
-constexpr int kLargestBatch = 1024;
 constexpr int kDefaultBlock = 50;
-constexpr int64_t kPastAnyRecord = std::numeric_limits<int64_t>::max();
+constexpr int32_t kPastAnyRecord = std::numeric_limits<int32_t>::max();
 
 // Keys are stored without their zero padding. A bound key with non-zero bytes past the index's key
 // length lies between two stored keys: it is moved to the end of the entries of its first bytes.
@@ -64,7 +62,7 @@ int PgCursor::Check(std::span<const uint8_t> rec)
     return kOk;
 }
 
-int PgCursor::Fetch(Dir dir, Bound bound, const Key& key, int64_t recno, int limit)
+int PgCursor::Fetch(Dir dir, Bound bound, const Key& key, int32_t recno)
 {
     const int length = index_->keyLength;
     if (bound != None && !TailIsZero(key, length)) {
@@ -72,10 +70,9 @@ int PgCursor::Fetch(Dir dir, Bound bound, const Key& key, int64_t recno, int lim
         recno = kPastAnyRecord;
     }
     Args a;
-    if (bound != None) a.Bytes(key.data(), static_cast<size_t>(length)).Int8(recno);
-    a.Int4(limit);
+    if (bound != None) a.Bytes(key.data(), static_cast<size_t>(length)).Int4(recno);
     Result r;
-    if (int rc = engine_->Run(index_->walk[dir][bound], a, r, Repeat::Read, "Lectura del índice " + index_->def->name);
+    if (int rc = engine_->Run(index_->walk[dir][bound][batch_], a, r, Repeat::Read, "Lectura del índice " + index_->def->name);
         rc != kOk)
         return rc;
     rows_.clear();
@@ -84,7 +81,7 @@ int PgCursor::Fetch(Dir dir, Bound bound, const Key& key, int64_t recno, int lim
         rows_.push_back({r.Int4(i, 0), {bytes.begin(), bytes.end()}});
     }
     next_ = 0;
-    more_ = r.Rows() == limit;
+    more_ = r.Rows() == kWalkBatches[batch_];
     dir_ = dir;
     open_ = true;
     return kOk;
@@ -111,8 +108,8 @@ int PgCursor::Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position
 {
     if (int rc = Check(rec); rc != kOk) return rc;
     EndWalk();
-    batch_ = kFirstBatch;
-    if (int rc = Fetch(dir, bound, key, recno, batch_); rc != kOk) return rc;
+    batch_ = 0;
+    if (int rc = Fetch(dir, bound, key, recno); rc != kOk) return rc;
     if (rows_.empty()) {
         EndWalk();
         return kEndOfIndex;
@@ -127,9 +124,9 @@ int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
     if (!open_ || dir_ != dir || !(last_ == pos)) return Seek(dir, Strict, pos.key, pos.recno, pos, rec);
     if (next_ < rows_.size()) return Deliver(pos, rec);
     if (!more_) return kEndOfIndex;
-    batch_ = std::min(batch_ * 2, kLargestBatch);
+    batch_ = std::min(batch_ + 1, kWalkBatches.size() - 1);
     const Position from = last_;
-    if (int rc = Fetch(dir, Strict, from.key, from.recno, batch_); rc != kOk) return rc;
+    if (int rc = Fetch(dir, Strict, from.key, from.recno); rc != kOk) return rc;
     if (rows_.empty()) return kEndOfIndex;
     return Deliver(pos, rec);
 }
@@ -169,9 +166,9 @@ int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
     if (int rc = Check(rec); rc != kOk) return rc;
     const int length = index_->keyLength;
     EndWalk();
-    batch_ = kFirstBatch;
+    batch_ = 0;
     if (TailIsZero(key, length)) {
-        if (int rc = Fetch(Forward, Inclusive, key, 0, batch_); rc != kOk) return rc;
+        if (int rc = Fetch(Forward, Inclusive, key, 0); rc != kOk) return rc;
         Key first{};
         if (!rows_.empty() && BuildKey(*index_->def, rows_[0].rec, first) == kOk &&
             std::equal(first.begin(), first.begin() + length, key.begin()))
@@ -208,10 +205,11 @@ int PgCursor::BlockFrom(Bound bound, const Key& key, int32_t recno, const Key& u
     std::lock_guard lock(engine_->Mutex());
     if (count <= 0) count = kDefaultBlock;
     const int length = index_->keyLength;
-    int64_t from = bound == Inclusive ? int64_t{recno} - 1 : recno;   // the statement is strict
+    // The statement is strict: an inclusive bound starts one record number lower.
+    int32_t from = bound == Inclusive && recno > std::numeric_limits<int32_t>::min() ? recno - 1 : recno;
     if (!TailIsZero(key, length)) from = kPastAnyRecord;
     Args a;
-    a.Bytes(key.data(), static_cast<size_t>(length)).Int8(from).Int4(count + 1).Bytes(upper.data(),
+    a.Bytes(key.data(), static_cast<size_t>(length)).Int4(from).Int4(count + 1).Bytes(upper.data(),
                                                                                     static_cast<size_t>(length));
     Result r;
     if (int rc = engine_->Run(index_->block, a, r, Repeat::Read, "Lectura del índice " + index_->def->name); rc != kOk)

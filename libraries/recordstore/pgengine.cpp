@@ -340,17 +340,21 @@ void PgEngine::BuildStatements()
             const std::string order = " ORDER BY " + info.column + ", recno";
             const std::string desc = " ORDER BY " + info.column + " DESC, recno DESC";
             const std::string row = "(" + info.column + ", recno)";
-            const std::vector<Oid> bound = {kByteaOid, kInt8Oid, kInt4Oid};
-            stmt(info.walk[PgCursor::Forward][PgCursor::None], "SELECT recno, rec FROM " + f.table + order + " LIMIT $1",
-                 {kInt4Oid});
-            stmt(info.walk[PgCursor::Forward][PgCursor::Inclusive], head + row + " >= ($1, $2)" + order + " LIMIT $3", bound);
-            stmt(info.walk[PgCursor::Forward][PgCursor::Strict], head + row + " > ($1, $2)" + order + " LIMIT $3", bound);
-            stmt(info.walk[PgCursor::Backward][PgCursor::None], "SELECT recno, rec FROM " + f.table + desc + " LIMIT $1",
-                 {kInt4Oid});
-            stmt(info.walk[PgCursor::Backward][PgCursor::Inclusive], head + row + " <= ($1, $2)" + desc + " LIMIT $3", bound);
-            stmt(info.walk[PgCursor::Backward][PgCursor::Strict], head + row + " < ($1, $2)" + desc + " LIMIT $3", bound);
+            // The batch size stands in the text: a parameter there makes the server's plan slower.
+            for (size_t size = 0; size < kWalkBatches.size(); ++size) {
+                const std::string limit = " LIMIT " + std::to_string(kWalkBatches[size]);
+                const std::vector<Oid> from = {kByteaOid, kInt4Oid};
+                auto& fw = info.walk[PgCursor::Forward];
+                auto& bw = info.walk[PgCursor::Backward];
+                stmt(fw[PgCursor::None][size], "SELECT recno, rec FROM " + f.table + order + limit, {});
+                stmt(fw[PgCursor::Inclusive][size], head + row + " >= ($1, $2)" + order + limit, from);
+                stmt(fw[PgCursor::Strict][size], head + row + " > ($1, $2)" + order + limit, from);
+                stmt(bw[PgCursor::None][size], "SELECT recno, rec FROM " + f.table + desc + limit, {});
+                stmt(bw[PgCursor::Inclusive][size], head + row + " <= ($1, $2)" + desc + limit, from);
+                stmt(bw[PgCursor::Strict][size], head + row + " < ($1, $2)" + desc + limit, from);
+            }
             stmt(info.block, head + row + " > ($1, $2) AND " + info.column + " <= $4" + order + " LIMIT $3",
-                 {kByteaOid, kInt8Oid, kInt4Oid, kByteaOid});
+                 {kByteaOid, kInt4Oid, kInt4Oid, kByteaOid});
             f.indexes.push_back(std::move(info));
         }
         std::vector<Oid> recAndKeys = {kByteaOid};

@@ -79,12 +79,16 @@ struct Statement {
     std::vector<Oid> types;
 };
 
+// Rows a walk asks for: two at a seek (an exact find mostly wants one), then four times as many
+// each time, up to the last size.
+constexpr std::array<int, 6> kWalkBatches = {2, 8, 32, 128, 512, 1024};
+
 struct IndexInfo {
     const IndexDef* def = nullptr;
     int keyLength = 0;
     std::string column;   // "k_<index>", quoted
-    // Walk statements: [direction][bound] (see PgCursor::Bound).
-    std::array<std::array<Statement, 3>, 2> walk;
+    // Walk statements: [direction][bound][batch] (see PgCursor::Dir and Bound, kWalkBatches).
+    std::array<std::array<std::array<Statement, kWalkBatches.size()>, 3>, 2> walk;
     Statement block;      // forward from a bound, up to an upper key
 };
 
@@ -259,7 +263,7 @@ private:
         std::vector<uint8_t> rec;
     };
     int Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position& at, std::span<uint8_t> rec);
-    int Fetch(Dir dir, Bound bound, const Key& key, int64_t recno, int limit);
+    int Fetch(Dir dir, Bound bound, const Key& key, int32_t recno);
     int Deliver(Position& at, std::span<uint8_t> rec);
     int Continue(Dir dir, Position& at, std::span<uint8_t> rec);
     int Check(std::span<const uint8_t> rec);
@@ -275,7 +279,7 @@ private:
     std::vector<Row> rows_;
     size_t next_ = 0;
     bool more_ = false;    // the last fetch was full: the server may hold more
-    int batch_ = 0;
+    size_t batch_ = 0;     // index into kWalkBatches of the next fetch
     Position last_{};      // the entry delivered last
 };
 

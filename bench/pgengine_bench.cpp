@@ -1,0 +1,372 @@
+// The record store on PostgreSQL over loopback against raw libpq: the same work on the same schema
+// and database, once through the engine interface and once by hand-written prepared statements in
+// binary format. Prints the ratios. Needs a cluster (scripts/bench starts one).
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "bench/ratioreporter.h"
+#include "libraries/recordstore/pgengine.h"
+#include "libraries/recordstore/writegroup.h"
+
+namespace {
+
+using namespace recordstore;
+
+constexpr int kRecords = 100000;
+constexpr uint32_t kSize = 128;   // +9 Num i32, +13 Dia u16, then filler
+constexpr int kGroup = 1000;      // writes per group in the grouped write benchmarks
+
+Schema BenchSchema()
+{
+    Schema s;
+    s.program = "bench";
+    s.version = 1;
+    FileDef f{"BENCH", "BE", 1, kSize, false, {}};
+    f.indexes.push_back({"BENUM", 1, {{9, 4, KeyType::Signed}}, false});
+    f.indexes.push_back({"BEDIA", 2, {{13, 2, KeyType::Unsigned}, {9, 4, KeyType::Signed}}, false});
+    s.files.push_back(f);
+    return s;
+}
+
+struct Rec {
+    uint8_t b[kSize]{};
+    explicit Rec(int32_t num = 0)
+    {
+        b[0] = ' ';
+        Set(num);
+    }
+    void Set(int32_t num)
+    {
+        const auto dia = static_cast<uint16_t>(num % 3650);
+        std::memcpy(b + 9, &num, 4);
+        std::memcpy(b + 13, &dia, 2);
+        for (uint32_t i = 15; i < kSize; ++i) b[i] = static_cast<uint8_t>(num + i);
+    }
+};
+
+// The raw side encodes its keys by hand, as code without the record store would.
+void RawKeys(const uint8_t* rec, uint8_t num[4], uint8_t dia[6])
+{
+    uint32_t n;
+    std::memcpy(&n, rec + 9, 4);
+    n ^= 0x80000000u;
+    for (int i = 0; i < 4; ++i) num[i] = static_cast<uint8_t>(n >> (24 - 8 * i));
+    dia[0] = rec[14];
+    dia[1] = rec[13];
+    std::memcpy(dia + 2, num, 4);
+}
+
+[[noreturn]] void Die(const std::string& why)
+{
+    std::fprintf(stderr, "bench: %s\n", why.c_str());
+    std::exit(1);
+}
+
+PGconn* ConnectTo(const std::string& host, const std::string& port, const std::string& database)
+{
+    const char* keys[] = {"host", "port", "dbname", nullptr};
+    const char* values[] = {host.c_str(), port.c_str(), database.c_str(), nullptr};
+    PGconn* c = PQconnectdbParams(keys, values, 0);
+    if (PQstatus(c) != CONNECTION_OK) Die(PQerrorMessage(c));
+    return c;
+}
+
+void Exec(PGconn* c, const char* sql)
+{
+    PGresult* r = PQexec(c, sql);
+    const auto s = PQresultStatus(r);
+    PQclear(r);
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Die(PQerrorMessage(c));
+}
+
+// One database of kRecords records shared by every benchmark, opened by both sides.
+struct World {
+    std::string host, port, name;
+    std::unique_ptr<Engine> engine;
+    PGconn* raw = nullptr;
+    int32_t next = kRecords;   // numbers of records added later
+
+    World(const char* h, const char* p) : host(h), port(p), name("bench_" + std::to_string(getpid()))
+    {
+        PGconn* admin = ConnectTo(host, port, "postgres");
+        Exec(admin, ("CREATE DATABASE " + name).c_str());
+        PQfinish(admin);
+        PgOptions o;
+        o.host = host;
+        o.port = std::atoi(port.c_str());
+        o.database = name;
+        auto r = OpenPostgres(o, BenchSchema());
+        if (r.code != 0) Die(r.message);
+        engine = std::move(r.engine);
+        WriteGroup g(*engine);
+        std::mt19937 rng(7);
+        for (int i = 0; i < kRecords; ++i) {
+            Rec rec(static_cast<int32_t>(rng() % kRecords));
+            int32_t recno = 0;
+            (void)engine->Add("BENCH", rec.b, recno);
+        }
+        (void)g.Commit();
+        raw = ConnectTo(host, port, name);
+        Exec(raw, "SET synchronous_commit = off; ANALYZE");   // as the engine's default flush mode
+    }
+    ~World()
+    {
+        PQfinish(raw);
+        engine.reset();
+        PGconn* admin = ConnectTo(host, port, "postgres");
+        Exec(admin, ("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)").c_str());
+        PQfinish(admin);
+    }
+};
+
+std::unique_ptr<World>& TheWorld()
+{
+    static std::unique_ptr<World> w;
+    return w;
+}
+World& W() { return *TheWorld(); }
+
+// A raw prepared statement, binary in and out.
+struct Raw {
+    std::string name;
+    explicit Raw(const char* sql, int params)
+    {
+        static int n = 0;
+        name = "raw" + std::to_string(++n);
+        PGresult* r = PQprepare(W().raw, name.c_str(), sql, params, nullptr);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) Die(PQerrorMessage(W().raw));
+        PQclear(r);
+    }
+    PGresult* Run(int n, const char* const* values, const int* lengths) const
+    {
+        static const int formats[] = {1, 1, 1, 1, 1, 1};
+        return PQexecPrepared(W().raw, name.c_str(), n, values, lengths, formats, 1);
+    }
+};
+
+int32_t Int4(const PGresult* r, int row, int col)
+{
+    uint32_t v;
+    std::memcpy(&v, PQgetvalue(r, row, col), 4);
+    return static_cast<int32_t>(ntohl(v));
+}
+
+// ---- walk the index BENUM with Next ----
+
+void Walk_Engine(benchmark::State& state)
+{
+    std::unique_ptr<Cursor> c;
+    (void)W().engine->OpenCursor("BENUM", c);
+    Rec rec;
+    Position at;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        for (int rc = c->First(at, rec.b); rc == 0; rc = c->Next(at, rec.b)) ++rows;
+    }
+    state.SetItemsProcessed(rows);
+}
+
+void Walk_Raw(benchmark::State& state)
+{
+    const Raw s("SELECT recno, \"k_BENUM\", rec FROM \"f_BENCH\" ORDER BY \"k_BENUM\", recno", 0);
+    Rec rec;
+    Position at;
+    int64_t rows = 0;
+    for (auto _ : state) {
+        PGresult* r = s.Run(0, nullptr, nullptr);
+        for (int i = 0; i < PQntuples(r); ++i) {
+            at.recno = Int4(r, i, 0);
+            std::memcpy(at.key.data(), PQgetvalue(r, i, 1), static_cast<size_t>(PQgetlength(r, i, 1)));
+            std::memcpy(rec.b, PQgetvalue(r, i, 2), kSize);
+            ++rows;
+        }
+        PQclear(r);
+    }
+    state.SetItemsProcessed(rows);
+}
+
+// ---- exact finds of random keys ----
+
+void Find_Engine(benchmark::State& state)
+{
+    std::unique_ptr<Cursor> c;
+    (void)W().engine->OpenCursor("BENUM", c);
+    std::mt19937 rng(11);
+    Rec rec;
+    Position at;
+    Key key;
+    for (auto _ : state) {
+        rec.Set(static_cast<int32_t>(rng() % kRecords));
+        (void)c->RecKey(rec.b, key);
+        benchmark::DoNotOptimize(c->Find(key, at, rec.b));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Find_Raw(benchmark::State& state)
+{
+    const Raw s("SELECT recno, \"k_BENUM\", rec FROM \"f_BENCH\" WHERE \"k_BENUM\" = $1 ORDER BY recno LIMIT 1", 1);
+    std::mt19937 rng(11);
+    Rec rec;
+    Position at;
+    uint8_t num[4], dia[6];
+    for (auto _ : state) {
+        rec.Set(static_cast<int32_t>(rng() % kRecords));
+        RawKeys(rec.b, num, dia);
+        const char* values[] = {reinterpret_cast<const char*>(num)};
+        const int lengths[] = {4};
+        PGresult* r = s.Run(1, values, lengths);
+        if (PQntuples(r) == 1) {
+            at.recno = Int4(r, 0, 0);
+            std::memcpy(at.key.data(), PQgetvalue(r, 0, 1), 4);
+            std::memcpy(rec.b, PQgetvalue(r, 0, 2), kSize);
+        }
+        PQclear(r);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// ---- adds and updates, grouped (kGroup per transaction) and alone ----
+
+void Add_Engine(benchmark::State& state)
+{
+    const bool grouped = state.range(0) != 0;
+    Engine& e = *W().engine;
+    int n = 0;
+    for (auto _ : state) {
+        if (grouped && n % kGroup == 0) (void)e.BeginWork();
+        Rec rec(W().next++);
+        int32_t recno = 0;
+        benchmark::DoNotOptimize(e.Add("BENCH", rec.b, recno));
+        if (grouped && ++n % kGroup == 0) (void)e.Commit();
+    }
+    if (e.WorkDepth() > 0) (void)e.Commit();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Add_Raw(benchmark::State& state)
+{
+    const bool grouped = state.range(0) != 0;
+    const Raw s("INSERT INTO \"f_BENCH\"(rec, \"k_BENUM\", \"k_BEDIA\") VALUES ($1, $2, $3) RETURNING recno", 3);
+    int n = 0;
+    bool open = false;
+    uint8_t num[4], dia[6];
+    for (auto _ : state) {
+        if (grouped && n % kGroup == 0) {
+            Exec(W().raw, "BEGIN");
+            open = true;
+        }
+        Rec rec(W().next++);
+        RawKeys(rec.b, num, dia);
+        const char* values[] = {reinterpret_cast<const char*>(rec.b), reinterpret_cast<const char*>(num),
+                                reinterpret_cast<const char*>(dia)};
+        const int lengths[] = {kSize, 4, 6};
+        PQclear(s.Run(3, values, lengths));
+        if (grouped && ++n % kGroup == 0) {
+            Exec(W().raw, "COMMIT");
+            open = false;
+        }
+    }
+    if (open) Exec(W().raw, "COMMIT");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Update_Engine(benchmark::State& state)
+{
+    const bool grouped = state.range(0) != 0;
+    Engine& e = *W().engine;
+    std::mt19937 rng(13);
+    Rec rec;
+    int n = 0;
+    for (auto _ : state) {
+        if (grouped && n % kGroup == 0) (void)e.BeginWork();
+        const auto recno = static_cast<int32_t>(1 + rng() % kRecords);
+        state.PauseTiming();   // the caller holds the record it read before changing it
+        (void)e.GetRec("BENCH", recno, rec.b);
+        state.ResumeTiming();
+        rec.b[20]++;
+        benchmark::DoNotOptimize(e.Update("BENCH", recno, rec.b));
+        if (grouped && ++n % kGroup == 0) (void)e.Commit();
+    }
+    if (e.WorkDepth() > 0) (void)e.Commit();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Update_Raw(benchmark::State& state)
+{
+    const bool grouped = state.range(0) != 0;
+    const Raw get("SELECT rec FROM \"f_BENCH\" WHERE recno = $1", 1);
+    const Raw s("UPDATE \"f_BENCH\" SET rec = $1, \"k_BENUM\" = $2, \"k_BEDIA\" = $3 WHERE recno = $4", 4);
+    std::mt19937 rng(13);
+    Rec rec;
+    int n = 0;
+    bool open = false;
+    uint8_t num[4], dia[6];
+    for (auto _ : state) {
+        if (grouped && n % kGroup == 0) {
+            Exec(W().raw, "BEGIN");
+            open = true;
+        }
+        const auto recno = static_cast<int32_t>(1 + rng() % kRecords);
+        const uint32_t recnoNet = htonl(static_cast<uint32_t>(recno));
+        state.PauseTiming();
+        const char* key[] = {reinterpret_cast<const char*>(&recnoNet)};
+        const int keyLength[] = {4};
+        PGresult* r = get.Run(1, key, keyLength);
+        if (PQntuples(r) == 1) std::memcpy(rec.b, PQgetvalue(r, 0, 0), kSize);
+        PQclear(r);
+        state.ResumeTiming();
+        rec.b[20]++;
+        RawKeys(rec.b, num, dia);
+        const char* values[] = {reinterpret_cast<const char*>(rec.b), reinterpret_cast<const char*>(num),
+                                reinterpret_cast<const char*>(dia), reinterpret_cast<const char*>(&recnoNet)};
+        const int lengths[] = {kSize, 4, 6, 4};
+        PQclear(s.Run(4, values, lengths));
+        if (grouped && ++n % kGroup == 0) {
+            Exec(W().raw, "COMMIT");
+            open = false;
+        }
+    }
+    if (open) Exec(W().raw, "COMMIT");
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The server does most of the work: times are wall-clock, not this process's CPU.
+BENCHMARK(Walk_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Walk_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Find_Engine)->UseRealTime();
+BENCHMARK(Find_Raw)->UseRealTime();
+BENCHMARK(Add_Engine)->ArgName("grouped")->Arg(1)->Arg(0)->UseRealTime();
+BENCHMARK(Add_Raw)->ArgName("grouped")->Arg(1)->Arg(0)->UseRealTime();
+BENCHMARK(Update_Engine)->ArgName("grouped")->Arg(1)->Arg(0)->UseRealTime();
+BENCHMARK(Update_Raw)->ArgName("grouped")->Arg(1)->Arg(0)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    const char* host = std::getenv("PRAVELDOMO_PG_HOST");
+    const char* port = std::getenv("PRAVELDOMO_PG_PORT");
+    if (!host || !port) {
+        std::printf("pgengine_bench: skipped, no PostgreSQL cluster (PRAVELDOMO_PG_HOST/PORT not set)\n");
+        return 0;
+    }
+    TheWorld() = std::make_unique<World>(host, port);   // the database before the first timing
+    benchreport::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    TheWorld().reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,33 @@
+// The front office's connection to its database: OpenDatabase opens (or creates) the embedded
+// database of the data folder from the catalogue, builds every cursor and replicated table and
+// loads the tables; CloseDatabase ends it. One connection per process.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+
+class TDbCatalog;
+class TSyncCatalog;
+namespace recordstore {
+class Engine;
+}
+
+// 0 on success; otherwise the record-store code, after the reason has been reported (dbreport.h).
+// A data folder without a database gets a new one; a damaged database file is reported and left
+// untouched. The local-only tables are loaded; the replicated ones wait for SynchronizeAll, so
+// that start-up code can set their callbacks first.
+int OpenDatabase(const std::filesystem::path& dataFolder);
+// Closes tables, cursors and the connection. Clones must be Done before.
+void CloseDatabase();
+bool DatabaseOpen();
+
+// The workstation's address as the database sees it (127.0.0.1 for the embedded database).
+uint32_t ConnectionId();
+
+// Valid between OpenDatabase and CloseDatabase.
+TDbCatalog& DbCatalog();
+TSyncCatalog& SyncCatalog();
+recordstore::Engine& DbEngine();
+
+// Loads every replicated table, then runs each table's OnSynchronized on the notice thread;
+// 0 or the first failure, reported.
+int SynchronizeAll();

@@ -1,0 +1,89 @@
+// DbReport: the replaceable reporter of the database client.
+#include "frontoffice/client/dbreport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "frontoffice/client/catalogue.h"
+#include "libraries/recordstore/engine.h"
+#include "libraries/recordstore/resultcodes.h"
+
+namespace {
+
+std::mutex& ReporterMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+DbReporter& Reporter()
+{
+    static DbReporter r;
+    return r;
+}
+
+}  // namespace
+
+void SetDbReporter(DbReporter reporter)
+{
+    std::lock_guard lock(ReporterMutex());
+    Reporter() = std::move(reporter);
+}
+
+void DbReport(DbReportKind kind, const std::string& text)
+{
+    DbReporter r;
+    {
+        std::lock_guard lock(ReporterMutex());
+        r = Reporter();
+    }
+    if (r) {
+        r(kind, text);
+        return;
+    }
+    std::fprintf(stderr, "%s%s\n", kind == DbReportKind::Message ? "" : "debug: ", text.c_str());
+}
+
+namespace {
+// "hh:mm:ss" of a change stamp (days since 30 December 1899, the time of day as fraction).
+std::string StampTime(const uint8_t* record)
+{
+    double stamp = 0;
+    std::memcpy(&stamp, record + 1, sizeof stamp);
+    const double day = stamp - std::floor(stamp);
+    const int seconds = std::min(86399, static_cast<int>(std::lround(day * 86400.0)));
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return text;
+}
+}  // namespace
+
+void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored)
+{
+    if (code == recordstore::kChanged) {
+        std::string text = "Los datos han sido modificado en otro puesto";
+        if (stored) text += "\n" + StampTime(stored);
+        DbReport(DbReportKind::Message, text);
+        return;
+    }
+    const char* verb = op == DbWrite::Add ? " añadiendo registro " : op == DbWrite::Update ? " actualizando registro "
+                                                                                           : " borrando registro ";
+    DbReport(DbReportKind::Message, "Error " + std::to_string(code) + verb + file);
+}
+
+bool AddRecord(recordstore::Engine& engine, const std::string& file, std::vector<uint8_t>& rec, int32_t& result,
+               int32_t& recno)
+{
+    int32_t added = 0;
+    BlankNeverStored(file, rec);
+    result = engine.Add(file, rec, added);
+    if (result != 0) {
+        ReportWriteFailure(result, DbWrite::Add, file);
+        return false;
+    }
+    recno = added;
+    return true;
+}

@@ -1,0 +1,151 @@
+// TSyncCatalog: the replicated tables and the notice dispatcher thread.
+#include "frontoffice/client/synccatalog.h"
+
+#include <stdexcept>
+
+#include "frontoffice/client/catalogue.h"
+
+TSyncCatalog::TSyncCatalog(recordstore::Engine& engine, const std::filesystem::path& localFolder) : engine_(engine)
+{
+    for (const auto& def : engine.GetSchema().tables) {
+        auto t = std::make_unique<TSyncTable>(*this, def);
+        if (def.localOnly) t->data_->local = std::make_unique<LocalTableFile>(localFolder, def);
+        byNumber_[def.number] = t.get();
+        tables_.emplace(def.name, std::move(t));
+    }
+    dispatcher_ = std::thread([this] { Run(); });
+    subscription_ = engine_.Subscribe([this](const recordstore::Notice& n) { Queue(Event{false, n.tableNumber, n}); });
+}
+
+TSyncCatalog::~TSyncCatalog()
+{
+    engine_.Unsubscribe(subscription_);
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueChanged_.notify_all();
+    dispatcher_.join();
+}
+
+TSyncTable& TSyncCatalog::Table(std::string_view name)
+{
+    auto it = tables_.find(name);
+    if (it == tables_.end()) throw std::out_of_range("no table " + std::string(name));
+    return *it->second;
+}
+
+TSyncTable& TSyncCatalog::Table(int number)
+{
+    auto it = byNumber_.find(number);
+    if (it == byNumber_.end()) throw std::out_of_range("no table " + std::to_string(number));
+    return *it->second;
+}
+
+int TSyncCatalog::LoadLocalTables()
+{
+    int result = 0;
+    for (auto& [name, table] : tables_)
+        if (table->data_->local)
+            if (int rc = Load(*table); rc != 0 && result == 0) result = rc;
+    return result;
+}
+
+int TSyncCatalog::SynchronizeAll()
+{
+    int result = 0;
+    for (auto& [name, table] : tables_) {
+        if (table->data_->local) continue;
+        if (int rc = Load(*table); rc != 0) {
+            if (result == 0) result = rc;
+            continue;
+        }
+        Queue(Event{true, table->TableDef().number, {}});
+    }
+    return result;
+}
+
+// Replaces the in-memory copy of a table with what its store holds.
+int TSyncCatalog::Load(TSyncTable& table)
+{
+    auto& d = *table.data_;
+    std::map<int32_t, std::vector<uint8_t>> records;
+    std::vector<std::vector<uint8_t>> rows;
+    const int rc = d.local ? d.local->Load(records) : engine_.LoadTable(d.def.name, rows);
+    if (rc != 0) return rc;
+    for (auto& r : rows) {
+        const int32_t key = RecordKey(d.def, r.data());
+        records[key] = std::move(r);
+    }
+    std::lock_guard lock(d.mutex);
+    d.records = std::move(records);
+    d.synchronized = true;
+    d.massInsert = false;
+    return 0;
+}
+
+void TSyncCatalog::Queue(Event e)
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(std::move(e));
+        ++received_;
+    }
+    queueChanged_.notify_all();
+}
+
+void TSyncCatalog::WaitApplied()
+{
+    // Inside a write group the notice comes at the commit; on the dispatcher it would wait for itself.
+    if (std::this_thread::get_id() == dispatcher_.get_id() || engine_.WorkDepth() > 0) return;
+    std::unique_lock lock(queueMutex_);
+    const uint64_t target = received_;
+    queueChanged_.wait(lock, [&] { return applied_ >= target || stopping_; });
+}
+
+void TSyncCatalog::WaitForNotices()
+{
+    std::unique_lock lock(queueMutex_);
+    const uint64_t target = received_;
+    queueChanged_.wait(lock, [&] { return finished_ >= target || stopping_; });
+}
+
+void TSyncCatalog::Run()
+{
+    std::unique_lock lock(queueMutex_);
+    for (;;) {
+        queueChanged_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        Event e = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        Handle(e);
+        lock.lock();
+        ++finished_;
+        queueChanged_.notify_all();
+    }
+}
+
+// Applies one event to its table, counts it applied, then runs the callbacks.
+void TSyncCatalog::Handle(const Event& e)
+{
+    auto it = byNumber_.find(e.tableNumber);
+    TSyncTable* table = it == byNumber_.end() ? nullptr : it->second;
+    if (!table && !e.synchronized) {
+        auto byName = tables_.find(e.notice.table);
+        if (byName != tables_.end()) table = byName->second.get();
+    }
+    bool changed = false;
+    int32_t key = 0;
+    if (table && !e.synchronized) changed = table->Apply(e.notice, key);
+    {
+        std::lock_guard lock(queueMutex_);
+        ++applied_;
+    }
+    queueChanged_.notify_all();
+    if (!table) return;
+    if (e.synchronized)
+        table->RunSynchronized();
+    else if (changed)
+        table->RunChange(key);
+}

@@ -1,0 +1,64 @@
+// TSyncCatalog: the program-wide TSyncTable of every replicated table of the catalogue, and the
+// client's notice dispatcher: one thread that applies each change notice to its table and then
+// runs the table's change callbacks, in the order the notices arrive, never on the main thread.
+#pragma once
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "frontoffice/client/synctable.h"
+#include "libraries/recordstore/engine.h"
+
+class TSyncCatalog {
+public:
+    // localFolder keeps the files of the local-only tables.
+    TSyncCatalog(recordstore::Engine& engine, const std::filesystem::path& localFolder);
+    ~TSyncCatalog();   // stops the dispatcher after the notices already queued
+    TSyncCatalog(const TSyncCatalog&) = delete;
+    TSyncCatalog& operator=(const TSyncCatalog&) = delete;
+
+    // By catalogue name or number; throws std::out_of_range for a name not in the catalogue.
+    TSyncTable& Table(std::string_view name);
+    TSyncTable& Table(int number);
+
+    // Loads the local-only tables from their files. 0 or the first failure.
+    int LoadLocalTables();
+    // Loads every replicated table from the database and marks it synchronized; each table's
+    // OnSynchronized then runs on the dispatcher thread. 0 or the first failure.
+    int SynchronizeAll();
+    // Blocks until every notice received so far has been applied and its callbacks have run.
+    void WaitForNotices();
+
+private:
+    friend class TSyncTable;
+    struct Event {
+        bool synchronized = false;   // end of a table's synchronisation, else a notice
+        int tableNumber = 0;
+        recordstore::Notice notice;
+    };
+
+    void Queue(Event e);
+    void WaitApplied();   // a write waits for its own notice before it returns
+    void Run();
+    void Handle(const Event& e);
+    int Load(TSyncTable& table);
+
+    recordstore::Engine& engine_;
+    std::map<std::string, std::unique_ptr<TSyncTable>, std::less<>> tables_;
+    std::map<int, TSyncTable*> byNumber_;
+    uint64_t subscription_ = 0;
+
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::deque<Event> queue_;
+    uint64_t received_ = 0, applied_ = 0, finished_ = 0;
+    bool stopping_ = false;
+    std::thread dispatcher_;
+};

@@ -1,0 +1,63 @@
+#include "frontoffice/client/database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "frontoffice/client/dbreport.h"
+#include "libraries/recordstore/resultcodes.h"
+#include "libraries/recordstore/sqliteengine.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class OpenDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDbReporter([this](DbReportKind, const std::string& text) { reports_.push_back(text); });
+    }
+    void TearDown() override
+    {
+        CloseDatabase();
+        SetDbReporter({});
+    }
+    TempDataFolder dir_;
+    std::vector<std::string> reports_;
+};
+
+TEST_F(OpenDatabaseTest, CreatesTheDatabaseInANewDataFolder)
+{
+    const auto folder = dir_.Path() / "nuevo";
+    ASSERT_EQ(OpenDatabase(folder), 0);
+    EXPECT_TRUE(DatabaseOpen());
+    EXPECT_TRUE(std::filesystem::exists(folder / recordstore::kSqliteFileName));
+    EXPECT_EQ(ConnectionId(), 0x7F000001u);   // 127.0.0.1
+    CloseDatabase();
+    EXPECT_FALSE(DatabaseOpen());
+    EXPECT_EQ(OpenDatabase(folder), 0);   // and opens it again
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(OpenDatabaseTest, ReportsADamagedDatabaseAndLeavesItAlone)
+{
+    const auto file = dir_.File(recordstore::kSqliteFileName);
+    const std::string junk(4096, 'x');
+    std::ofstream(file, std::ios::binary) << junk;
+
+    EXPECT_NE(OpenDatabase(dir_.Path()), 0);
+    EXPECT_FALSE(DatabaseOpen());
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_FALSE(reports_[0].empty());
+    EXPECT_EQ(ReadAll(file), junk);
+}
+
+}  // namespace

@@ -15,6 +15,7 @@
 
 #include "bench/ratioreporter.h"
 #include "libraries/recordstore/pgengine.h"
+#include "libraries/recordstore/pgscratch.h"
 #include "libraries/recordstore/writegroup.h"
 
 namespace {
@@ -71,15 +72,6 @@ void RawKeys(const uint8_t* rec, uint8_t num[4], uint8_t dia[6])
     std::exit(1);
 }
 
-PGconn* ConnectTo(const std::string& host, const std::string& port, const std::string& database)
-{
-    const char* keys[] = {"host", "port", "dbname", nullptr};
-    const char* values[] = {host.c_str(), port.c_str(), database.c_str(), nullptr};
-    PGconn* c = PQconnectdbParams(keys, values, 0);
-    if (PQstatus(c) != CONNECTION_OK) Die(PQerrorMessage(c));
-    return c;
-}
-
 void Exec(PGconn* c, const char* sql)
 {
     PGresult* r = PQexec(c, sql);
@@ -90,21 +82,15 @@ void Exec(PGconn* c, const char* sql)
 
 // One database of kRecords records shared by every benchmark, opened by both sides.
 struct World {
-    std::string host, port, name;
+    PgScratchDatabase db;
     std::unique_ptr<Engine> engine;
     PGconn* raw = nullptr;
     int32_t next = kRecords;   // numbers of records added later
 
-    World(const char* h, const char* p) : host(h), port(p), name("bench_" + std::to_string(getpid()))
+    World()
     {
-        PGconn* admin = ConnectTo(host, port, "postgres");
-        Exec(admin, ("CREATE DATABASE " + name).c_str());
-        PQfinish(admin);
-        PgOptions o;
-        o.host = host;
-        o.port = std::atoi(port.c_str());
-        o.database = name;
-        auto r = OpenPostgres(o, BenchSchema());
+        if (!db.Available()) Die(db.Why());
+        auto r = OpenPostgres(db.Options(), BenchSchema());
         if (r.code != 0) Die(r.message);
         engine = std::move(r.engine);
         WriteGroup g(*engine);
@@ -115,16 +101,18 @@ struct World {
             (void)engine->Add("BENCH", rec.b, recno);
         }
         (void)g.Commit();
-        raw = ConnectTo(host, port, name);
+        const auto o = db.Options();
+        const std::string port = std::to_string(o.port);
+        const char* keys[] = {"host", "port", "dbname", nullptr};
+        const char* values[] = {o.host.c_str(), port.c_str(), o.database.c_str(), nullptr};
+        raw = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(raw) != CONNECTION_OK) Die(PQerrorMessage(raw));
         Exec(raw, "SET synchronous_commit = off; ANALYZE");   // as the engine's default flush mode
     }
     ~World()
     {
         PQfinish(raw);
         engine.reset();
-        PGconn* admin = ConnectTo(host, port, "postgres");
-        Exec(admin, ("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)").c_str());
-        PQfinish(admin);
     }
 };
 
@@ -356,13 +344,11 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const char* host = std::getenv("PRAVELDOMO_PG_HOST");
-    const char* port = std::getenv("PRAVELDOMO_PG_PORT");
-    if (!host || !port) {
+    if (!std::getenv("PRAVELDOMO_PG_HOST") || !std::getenv("PRAVELDOMO_PG_PORT")) {
         std::printf("pgengine_bench: skipped, no PostgreSQL cluster (PRAVELDOMO_PG_HOST/PORT not set)\n");
         return 0;
     }
-    TheWorld() = std::make_unique<World>(host, port);   // the database before the first timing
+    TheWorld() = std::make_unique<World>();   // the database before the first timing
     benchreport::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

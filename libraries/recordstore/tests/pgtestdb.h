@@ -1,32 +1,13 @@
-// A fresh PostgreSQL database for one test on the cluster scripts/test starts, dropped at the end;
-// and the small schema the engine tests use.
+// The small schema of the PostgreSQL engine tests, each on a scratch database of its own.
 #pragma once
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "libraries/recordstore/pgengine.h"
+#include "libraries/recordstore/pgscratch.h"
 
-class PgTestDatabase {
-public:
-    PgTestDatabase();    // creates the database; Available() tells whether that worked
-    ~PgTestDatabase();   // drops it, ending any session still on it
-    PgTestDatabase(const PgTestDatabase&) = delete;
-    PgTestDatabase& operator=(const PgTestDatabase&) = delete;
-
-    bool Available() const { return !name_.empty(); }
-    const std::string& Why() const { return why_; }   // why not, for GTEST_SKIP
-    const std::string& Name() const { return name_; }
-    recordstore::PgOptions Options() const;            // host, port and this database
-
-    // Runs plain SQL on this database (or on the maintenance database); "" or the error.
-    std::string Exec(const std::string& sql, bool maintenance = false) const;
-
-private:
-    std::string host_, why_, name_;
-    int port_ = 0;
-};
+using PgTestDatabase = recordstore::PgScratchDatabase;
 
 // The schema of the engine tests: a file with memos and two indexes, a counter file, a table.
 namespace testschema {

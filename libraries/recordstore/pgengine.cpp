@@ -359,7 +359,10 @@ void PgEngine::BuildStatements()
         }
         std::vector<Oid> recAndKeys = {kByteaOid};
         recAndKeys.insert(recAndKeys.end(), keyTypes.begin(), keyTypes.end());
-        stmt(f.insert, "INSERT INTO " + f.table + "(rec" + cols + ") VALUES ($1" + params + ") ON CONFLICT DO NOTHING RETURNING recno",
+        // A repeated unique key adds nothing (no row back) instead of failing the whole group.
+        const bool anyUnique = std::any_of(def.indexes.begin(), def.indexes.end(), [](const auto& ix) { return ix.unique; });
+        stmt(f.insert, "INSERT INTO " + f.table + "(rec" + cols + ") VALUES ($1" + params + ")" +
+                           (anyUnique ? " ON CONFLICT DO NOTHING" : "") + " RETURNING recno",
              recAndKeys);
         auto updateTypes = recAndKeys;
         updateTypes.insert(updateTypes.end(), {kInt4Oid, kByteaOid});

@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "bench/ratioreporter.h"
+#include "bench/enginework.h"
 #include "libraries/recordstore/pgengine.h"
 #include "libraries/recordstore/pgscratch.h"
 #include "libraries/recordstore/writegroup.h"
@@ -21,50 +21,7 @@
 namespace {
 
 using namespace recordstore;
-
-constexpr int kRecords = 100000;
-constexpr uint32_t kSize = 128;   // +9 Num i32, +13 Dia u16, then filler
-constexpr int kGroup = 1000;      // writes per group in the grouped write benchmarks
-
-Schema BenchSchema()
-{
-    Schema s;
-    s.program = "bench";
-    s.version = 1;
-    FileDef f{"BENCH", "BE", 1, kSize, false, {}};
-    f.indexes.push_back({"BENUM", 1, {{9, 4, KeyType::Signed}}, false});
-    f.indexes.push_back({"BEDIA", 2, {{13, 2, KeyType::Unsigned}, {9, 4, KeyType::Signed}}, false});
-    s.files.push_back(f);
-    return s;
-}
-
-struct Rec {
-    uint8_t b[kSize]{};
-    explicit Rec(int32_t num = 0)
-    {
-        b[0] = ' ';
-        Set(num);
-    }
-    void Set(int32_t num)
-    {
-        const auto dia = static_cast<uint16_t>(num % 3650);
-        std::memcpy(b + 9, &num, 4);
-        std::memcpy(b + 13, &dia, 2);
-        for (uint32_t i = 15; i < kSize; ++i) b[i] = static_cast<uint8_t>(num + i);
-    }
-};
-
-// The raw side encodes its keys by hand, as code without the record store would.
-void RawKeys(const uint8_t* rec, uint8_t num[4], uint8_t dia[6])
-{
-    uint32_t n;
-    std::memcpy(&n, rec + 9, 4);
-    n ^= 0x80000000u;
-    for (int i = 0; i < 4; ++i) num[i] = static_cast<uint8_t>(n >> (24 - 8 * i));
-    dia[0] = rec[14];
-    dia[1] = rec[13];
-    std::memcpy(dia + 2, num, 4);
-}
+using namespace benchwork;
 
 [[noreturn]] void Die(const std::string& why)
 {
@@ -150,18 +107,7 @@ int32_t Int4(const PGresult* r, int row, int col)
 
 // ---- walk the index BENUM with Next ----
 
-void Walk_Engine(benchmark::State& state)
-{
-    std::unique_ptr<Cursor> c;
-    (void)W().engine->OpenCursor("BENUM", c);
-    Rec rec;
-    Position at;
-    int64_t rows = 0;
-    for (auto _ : state) {
-        for (int rc = c->First(at, rec.b); rc == 0; rc = c->Next(at, rec.b)) ++rows;
-    }
-    state.SetItemsProcessed(rows);
-}
+void Walk_Engine(benchmark::State& state) { WalkEngine(state, *W().engine); }
 
 void Walk_Raw(benchmark::State& state)
 {
@@ -184,21 +130,7 @@ void Walk_Raw(benchmark::State& state)
 
 // ---- exact finds of random keys ----
 
-void Find_Engine(benchmark::State& state)
-{
-    std::unique_ptr<Cursor> c;
-    (void)W().engine->OpenCursor("BENUM", c);
-    std::mt19937 rng(11);
-    Rec rec;
-    Position at;
-    Key key;
-    for (auto _ : state) {
-        rec.Set(static_cast<int32_t>(rng() % kRecords));
-        (void)c->RecKey(rec.b, key);
-        benchmark::DoNotOptimize(c->Find(key, at, rec.b));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
+void Find_Engine(benchmark::State& state) { FindEngine(state, *W().engine); }
 
 void Find_Raw(benchmark::State& state)
 {
@@ -225,21 +157,7 @@ void Find_Raw(benchmark::State& state)
 
 // ---- adds and updates, grouped (kGroup per transaction) and alone ----
 
-void Add_Engine(benchmark::State& state)
-{
-    const bool grouped = state.range(0) != 0;
-    Engine& e = *W().engine;
-    int n = 0;
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) (void)e.BeginWork();
-        Rec rec(W().next++);
-        int32_t recno = 0;
-        benchmark::DoNotOptimize(e.Add("BENCH", rec.b, recno));
-        if (grouped && ++n % kGroup == 0) (void)e.Commit();
-    }
-    if (e.WorkDepth() > 0) (void)e.Commit();
-    state.SetItemsProcessed(state.iterations());
-}
+void Add_Engine(benchmark::State& state) { AddEngine(state, *W().engine, W().next); }
 
 void Add_Raw(benchmark::State& state)
 {
@@ -268,26 +186,7 @@ void Add_Raw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void Update_Engine(benchmark::State& state)
-{
-    const bool grouped = state.range(0) != 0;
-    Engine& e = *W().engine;
-    std::mt19937 rng(13);
-    Rec rec;
-    int n = 0;
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) (void)e.BeginWork();
-        const auto recno = static_cast<int32_t>(1 + rng() % kRecords);
-        state.PauseTiming();   // the caller holds the record it read before changing it
-        (void)e.GetRec("BENCH", recno, rec.b);
-        state.ResumeTiming();
-        rec.b[20]++;
-        benchmark::DoNotOptimize(e.Update("BENCH", recno, rec.b));
-        if (grouped && ++n % kGroup == 0) (void)e.Commit();
-    }
-    if (e.WorkDepth() > 0) (void)e.Commit();
-    state.SetItemsProcessed(state.iterations());
-}
+void Update_Engine(benchmark::State& state) { UpdateEngine(state, *W().engine); }
 
 void Update_Raw(benchmark::State& state)
 {
@@ -349,7 +248,7 @@ int main(int argc, char** argv)
         return 0;
     }
     TheWorld() = std::make_unique<World>();   // the database before the first timing
-    benchreport::RatioReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
     TheWorld().reset();

@@ -451,7 +451,7 @@ int PgEngine::Run(const Statement& st, const Args& args, Result& out, Repeat rep
         }
         if (PQstatus(conn_) == CONNECTION_OK) return rc != kOk ? rc : SqlFail(out, what);
         Restore();
-        if (repeat == Repeat::Write)
+        if (repeat == Repeat::Write || stopping_)
             return Fail(kWriteFailed, std::string(what) + ": se perdió la conexión con el servidor y no se sabe si la "
                                                           "operación se hizo; repítala");
     }
@@ -464,7 +464,7 @@ int PgEngine::Simple(const char* sql, std::string_view what, Repeat repeat)
         if (CommandOk(r)) return kOk;
         if (PQstatus(conn_) == CONNECTION_OK) return SqlFail(r, what);
         Restore();
-        if (repeat == Repeat::Write)
+        if (repeat == Repeat::Write || stopping_)
             return Fail(kWriteFailed, std::string(what) + ": se perdió la conexión con el servidor");
     }
 }

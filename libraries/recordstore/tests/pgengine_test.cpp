@@ -380,7 +380,21 @@ TEST_F(PgEngineTest, ALostConnectionIsRestoredReadsRepeatAndWritesReportFailure)
     EXPECT_NE(engine->LastMessage().find("conexión"), std::string::npos);
     EXPECT_EQ(engine->Add(kClientes, more, added), kOk);   // the connection is back
     EXPECT_EQ(engine->UnlockRecord(kClientes, recno), kNotLocked);   // the lock ended with the session
-    engine_.reset();
+
+    // A group cut off by the loss takes nothing more and commits nothing; Rollback closes it.
+    ASSERT_EQ(engine->BeginWork(), kOk);
+    auto lost = Cliente(3, "TRES");
+    ASSERT_EQ(engine->Add(kClientes, lost, added), kOk);
+    ASSERT_EQ(db_.Exec(kill), "");
+    auto after = Cliente(4, "CUATRO");
+    EXPECT_EQ(engine->Add(kClientes, after, added), kWriteFailed);
+    EXPECT_EQ(engine->Add(kClientes, after, added), kWriteFailed);
+    EXPECT_EQ(engine->Commit(), kWriteFailed);
+    EXPECT_EQ(engine->Rollback(), kOk);
+    EXPECT_EQ(engine->WorkDepth(), 0);
+    int32_t count = 0;
+    ASSERT_EQ(engine->UsedRecords(kClientes, count), kOk);
+    EXPECT_EQ(count, 2);
 }
 
 TEST_F(PgEngineTest, ConnectionIdIsTheWorkstationsAddressAsTheServerSeesIt)

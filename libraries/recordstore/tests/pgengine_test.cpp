@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -448,6 +449,17 @@ TEST_F(PgOpenTest, BadPlacesFailWithASpanishMessageAndWriteNothing)
         EXPECT_EQ(opened.code, c.code);
         EXPECT_FALSE(opened.engine);
         EXPECT_NE(opened.message.find(c.says), std::string::npos) << opened.message;
+    }
+    {
+        SCOPED_TRACE("a user the server does not know");
+        const char* user = std::getenv("PGUSER");
+        const std::string saved = user ? user : "";
+        setenv("PGUSER", "nadie_conocido", 1);
+        auto opened = OpenPostgres(db_.Options(), Make());
+        if (user) setenv("PGUSER", saved.c_str(), 1);
+        else unsetenv("PGUSER");
+        EXPECT_EQ(opened.code, kDatabaseMissing);
+        EXPECT_NE(opened.message.find("el usuario no está dado de alta"), std::string::npos) << opened.message;
     }
     // Still only the other program's table.
     EXPECT_EQ(db_.Exec("DO $$ BEGIN IF (SELECT count(*) FROM pg_tables WHERE schemaname = 'public') <> 1 THEN "

@@ -1,6 +1,7 @@
 // The PostgreSQL engine's cursors: a walk fetches rows ahead in growing batches, so a run of Next
 // costs one round trip per batch, not per row.
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "libraries/recordstore/pgengine_p.h"
@@ -10,6 +11,7 @@ namespace recordstore::pg {
 namespace {
 
 constexpr int kDefaultBlock = 50;
+constexpr auto kFreshFor = std::chrono::milliseconds(250);
 constexpr int32_t kPastAnyRecord = std::numeric_limits<int32_t>::max();
 
 // Keys are stored without their zero padding. A bound key with non-zero bytes past the index's key
@@ -82,6 +84,7 @@ int PgCursor::Fetch(Dir dir, Bound bound, const Key& key, int32_t recno)
     }
     next_ = 0;
     more_ = r.Rows() == kWalkBatches[batch_];
+    fetched_ = std::chrono::steady_clock::now();
     dir_ = dir;
     open_ = true;
     return kOk;
@@ -117,14 +120,17 @@ int PgCursor::Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position
     return Deliver(at, rec);
 }
 
-// The entry after (before) `pos`: from the rows fetched ahead while the walk goes on from there.
+// The entry after (before) `pos`: from the rows fetched ahead while the walk goes on from there
+// and they are fresh; rows older than kFreshFor are asked for again, so that a walk left standing
+// does not show other workstations' changes late.
 int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
 {
     if (int rc = Check(rec); rc != kOk) return rc;
     if (!open_ || dir_ != dir || !(last_ == pos)) return Seek(dir, Strict, pos.key, pos.recno, pos, rec);
-    if (next_ < rows_.size()) return Deliver(pos, rec);
-    if (!more_) return kEndOfIndex;
-    batch_ = std::min(batch_ + 1, kWalkBatches.size() - 1);
+    const bool fresh = std::chrono::steady_clock::now() - fetched_ < kFreshFor;
+    if (fresh && next_ < rows_.size()) return Deliver(pos, rec);
+    if (fresh && !more_) return kEndOfIndex;
+    if (next_ >= rows_.size()) batch_ = std::min(batch_ + 1, kWalkBatches.size() - 1);
     const Position from = last_;
     if (int rc = Fetch(dir, Strict, from.key, from.recno); rc != kOk) return rc;
     if (rows_.empty()) return kEndOfIndex;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -281,6 +282,7 @@ private:
     bool more_ = false;    // the last fetch was full: the server may hold more
     size_t batch_ = 0;     // index into kWalkBatches of the next fetch
     Position last_{};      // the entry delivered last
+    std::chrono::steady_clock::time_point fetched_{};
 };
 
 // Byte helpers shared by the engine's files.

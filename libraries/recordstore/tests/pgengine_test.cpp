@@ -166,6 +166,25 @@ TEST_F(PgEngineTest, WalksVisitEveryEntryInKeyOrderBothWays)
     EXPECT_EQ(c->Search(OpenEndKey(), at, rec), kEndOfIndex);
 }
 
+TEST_F(PgEngineTest, AWalkLeftStandingShowsAnotherWorkstationsChangeOnItsNextStep)
+{
+    for (int code = 1; code <= 3; ++code) AddCliente(*engine_, code, "N");
+    std::unique_ptr<Cursor> c;
+    ASSERT_EQ(engine_->OpenCursor(kByCode, c), kOk);
+    std::vector<uint8_t> rec(64);
+    Position at;
+    ASSERT_EQ(c->First(at, rec), kOk);   // the next rows are fetched ahead with it
+
+    auto other = Open();
+    std::vector<uint8_t> theirs(64);
+    ASSERT_EQ(other->GetRec(kClientes, at.recno + 1, theirs), kOk);
+    theirs[17] = 'Z';
+    ASSERT_EQ(other->Update(kClientes, at.recno + 1, theirs), kOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(c->Next(at, rec), kOk);
+    EXPECT_EQ(rec, theirs);
+}
+
 TEST_F(PgEngineTest, ReadAheadBlocksStopAtTheUpperKey)
 {
     for (int code = 1; code <= 10; ++code) AddCliente(*engine_, code, "N");

@@ -32,14 +32,28 @@ PgCursor::~PgCursor()
 {
     if (!engine_) return;
     std::lock_guard lock(engine_->Mutex());
-    engine_->Forget(this);
+    engine_->Forget(this);   // takes in a batch still in flight for this cursor
 }
 
 void PgCursor::EndWalk()
 {
+    DropAhead();
     open_ = false;
-    rows_.clear();
+    rows_ = Result();
     next_ = 0;
+}
+
+void PgCursor::DropAhead()
+{
+    if (aheadSent_ && engine_) engine_->Drain();
+    ahead_ = Result();
+}
+
+void PgCursor::Received(Result batch)
+{
+    aheadSent_ = false;
+    ahead_ = CommandOk(batch) ? std::move(batch) : Result();
+    aheadAt_ = Clock::now();
 }
 
 void PgCursor::Release()
@@ -77,30 +91,41 @@ int PgCursor::Fetch(Dir dir, Bound bound, const Key& key, int32_t recno)
     if (int rc = engine_->Run(index_->walk[dir][bound][batch_], a, r, Repeat::Read, "Lectura del índice " + index_->def->name);
         rc != kOk)
         return rc;
-    rows_.clear();
-    for (int i = 0; i < r.Rows(); ++i) {
-        const auto bytes = r.Bytes(i, 1);
-        rows_.push_back({r.Int4(i, 0), {bytes.begin(), bytes.end()}});
-    }
+    Adopt(dir, std::move(r), Clock::now());
+    return kOk;
+}
+
+// Takes `batch` as the walk's current rows; while the walk goes on past the first batch, the next
+// one is asked for at once, so the server works on it while these rows are read.
+void PgCursor::Adopt(Dir dir, Result batch, Clock::time_point at)
+{
+    rows_ = std::move(batch);
     next_ = 0;
-    more_ = r.Rows() == kWalkBatches[batch_];
-    fetched_ = std::chrono::steady_clock::now();
+    more_ = rows_.Rows() == kWalkBatches[batch_];
+    fetched_ = at;
     dir_ = dir;
     open_ = true;
-    return kOk;
+    if (!more_ || batch_ == 0) return;
+    const int lastRow = rows_.Rows() - 1;
+    Key from{};
+    if (BuildKey(*index_->def, rows_.Bytes(lastRow, 1), from) != kOk) return;
+    const size_t size = std::min(batch_ + 1, kWalkBatches.size() - 1);
+    Args a;
+    a.Bytes(from.data(), static_cast<size_t>(index_->keyLength)).Int4(rows_.Int4(lastRow, 0));
+    aheadSent_ = engine_->SendAhead(this, index_->walk[dir][Strict][size], a);
 }
 
 int PgCursor::Deliver(Position& at, std::span<uint8_t> rec)
 {
-    const Row& row = rows_[next_];
-    if (row.rec.size() != file_->def->recordSize)
-        return engine_->Fail(kInconsistent, "El registro " + std::to_string(row.recno) + " del fichero " +
-                                                file_->def->name + " tiene un tamaño incorrecto");
+    const auto bytes = rows_.Bytes(next_, 1);
     Position found;
-    found.recno = row.recno;
-    if (int rc = BuildKey(*index_->def, row.rec, found.key); rc != kOk) return engine_->Fail(rc, "Clave no válida");
+    found.recno = rows_.Int4(next_, 0);
+    if (bytes.size() != file_->def->recordSize)
+        return engine_->Fail(kInconsistent, "El registro " + std::to_string(found.recno) + " del fichero " +
+                                                file_->def->name + " tiene un tamaño incorrecto");
+    if (int rc = BuildKey(*index_->def, bytes, found.key); rc != kOk) return engine_->Fail(rc, "Clave no válida");
     ++next_;
-    std::copy(row.rec.begin(), row.rec.end(), rec.begin());
+    std::copy(bytes.begin(), bytes.end(), rec.begin());
     at = found;
     last_ = found;
     return kOk;
@@ -113,7 +138,7 @@ int PgCursor::Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position
     EndWalk();
     batch_ = 0;
     if (int rc = Fetch(dir, bound, key, recno); rc != kOk) return rc;
-    if (rows_.empty()) {
+    if (rows_.Rows() == 0) {
         EndWalk();
         return kEndOfIndex;
     }
@@ -127,13 +152,23 @@ int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
 {
     if (int rc = Check(rec); rc != kOk) return rc;
     if (!open_ || dir_ != dir || !(last_ == pos)) return Seek(dir, Strict, pos.key, pos.recno, pos, rec);
-    const bool fresh = std::chrono::steady_clock::now() - fetched_ < kFreshFor;
-    if (fresh && next_ < rows_.size()) return Deliver(pos, rec);
+    const auto now = Clock::now();
+    const bool fresh = now - fetched_ < kFreshFor;
+    if (fresh && next_ < rows_.Rows()) return Deliver(pos, rec);
     if (fresh && !more_) return kEndOfIndex;
-    if (next_ >= rows_.size()) batch_ = std::min(batch_ + 1, kWalkBatches.size() - 1);
+    if (next_ >= rows_.Rows()) {
+        batch_ = std::min(batch_ + 1, kWalkBatches.size() - 1);
+        if (aheadSent_) engine_->Drain();
+        if (ahead_.get() && now - aheadAt_ < kFreshFor) {
+            Adopt(dir, std::move(ahead_), aheadAt_);
+            ahead_ = Result();
+            return rows_.Rows() == 0 ? kEndOfIndex : Deliver(pos, rec);
+        }
+    }
+    DropAhead();
     const Position from = last_;
     if (int rc = Fetch(dir, Strict, from.key, from.recno); rc != kOk) return rc;
-    if (rows_.empty()) return kEndOfIndex;
+    if (rows_.Rows() == 0) return kEndOfIndex;
     return Deliver(pos, rec);
 }
 
@@ -176,7 +211,7 @@ int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
     if (TailIsZero(key, length)) {
         if (int rc = Fetch(Forward, Inclusive, key, 0); rc != kOk) return rc;
         Key first{};
-        if (!rows_.empty() && BuildKey(*index_->def, rows_[0].rec, first) == kOk &&
+        if (rows_.Rows() > 0 && BuildKey(*index_->def, rows_.Bytes(0, 1), first) == kOk &&
             std::equal(first.begin(), first.begin() + length, key.begin()))
             return Deliver(at, rec);
     }

@@ -251,6 +251,7 @@ PgEngine::~PgEngine()
     stopping_ = true;
     if (listener_.joinable()) listener_.join();
     std::lock_guard lock(mutex_);
+    Drain();
     for (auto* c : cursors_) c->Detach();
     // Locks go before the call returns; the session's end would free them a moment later.
     if (PQstatus(conn_) == CONNECTION_OK) {
@@ -442,6 +443,7 @@ int PgEngine::Prepare(const Statement& st)
 
 int PgEngine::Run(const Statement& st, const Args& args, Result& out, Repeat repeat, std::string_view what)
 {
+    Drain();
     for (;;) {
         int rc = Prepare(st);
         if (rc == kOk) {
@@ -459,6 +461,7 @@ int PgEngine::Run(const Statement& st, const Args& args, Result& out, Repeat rep
 
 int PgEngine::Simple(const char* sql, std::string_view what, Repeat repeat)
 {
+    Drain();
     for (;;) {
         Result r(PQexec(conn_, sql));
         if (CommandOk(r)) return kOk;
@@ -513,6 +516,34 @@ int PgEngine::CheckFile(std::string_view name, FileInfo*& file, std::span<const 
                                           file->def->name + ", que los tiene de " +
                                           std::to_string(file->def->recordSize));
     return kOk;
+}
+
+void PgEngine::Forget(PgCursor* cursor)
+{
+    if (aheadFor_ == cursor) Drain();
+    cursors_.erase(cursor);
+}
+
+bool PgEngine::SendAhead(PgCursor* cursor, const Statement& st, const Args& args)
+{
+    Drain();
+    if (PQstatus(conn_) != CONNECTION_OK || Prepare(st) != kOk) return false;
+    if (!PQsendQueryPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1))
+        return false;
+    aheadFor_ = cursor;
+    return true;
+}
+
+void PgEngine::Drain()
+{
+    PgCursor* cursor = std::exchange(aheadFor_, nullptr);
+    if (!cursor) return;
+    Result batch;
+    while (PGresult* r = PQgetResult(conn_)) {
+        if (!batch.get()) batch = Result(r);
+        else PQclear(r);
+    }
+    cursor->Received(std::move(batch));
 }
 
 void PgEngine::DropWalks(const FileDef* file)

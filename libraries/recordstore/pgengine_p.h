@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "libraries/recordstore/pgengine.h"
@@ -30,6 +31,7 @@ class Result {
 public:
     Result() = default;
     explicit Result(PGresult* r) : r_(r) {}
+    Result(Result&& o) noexcept : r_(std::exchange(o.r_, nullptr)) {}
     ~Result() { PQclear(r_); }
     Result(const Result&) = delete;
     Result& operator=(const Result&) = delete;
@@ -160,7 +162,11 @@ public:
     // Runs a statement. A lost connection is restored first (the caller waits); a read then runs
     // again, a write fails with kWriteFailed because it may or may not have happened.
     int Run(const Statement& st, const Args& args, Result& out, Repeat repeat, std::string_view what);
-    void Forget(PgCursor* cursor) { cursors_.erase(cursor); }
+    void Forget(PgCursor* cursor);
+    // A walk's next batch, asked for while the cursor reads the current one; false when not sent.
+    // Whatever uses the connection next first hands its result to the cursor (Drain).
+    bool SendAhead(PgCursor* cursor, const Statement& st, const Args& args);
+    void Drain();
 
 private:
     FileInfo* FindFile(std::string_view name);
@@ -202,6 +208,7 @@ private:
     std::map<std::string, TableInfo, std::less<>> tables_;
     std::map<std::string, std::pair<FileInfo*, int>, std::less<>> indexes_;
     std::set<PgCursor*> cursors_;
+    PgCursor* aheadFor_ = nullptr;     // the cursor whose batch is in flight
     std::set<std::string> prepared_;   // on the current connection
     Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_,
         unlockFile_, probeRecord_, notify_;
@@ -254,17 +261,18 @@ public:
     void EndWalk();
     void Detach() { engine_ = nullptr; }
     const FileDef* FileOf() const { return file_->def; }
+    void Received(Result batch);   // the batch asked for ahead
 
     enum Dir : uint8_t { Forward, Backward };
     enum Bound : uint8_t { None, Inclusive, Strict };
 
 private:
-    struct Row {
-        int32_t recno;
-        std::vector<uint8_t> rec;
-    };
+    using Clock = std::chrono::steady_clock;
+
     int Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position& at, std::span<uint8_t> rec);
     int Fetch(Dir dir, Bound bound, const Key& key, int32_t recno);
+    void Adopt(Dir dir, Result batch, Clock::time_point at);
+    void DropAhead();
     int Deliver(Position& at, std::span<uint8_t> rec);
     int Continue(Dir dir, Position& at, std::span<uint8_t> rec);
     int Check(std::span<const uint8_t> rec);
@@ -274,15 +282,19 @@ private:
     FileInfo* file_;
     const IndexInfo* index_;
 
-    // The open walk: rows fetched ahead in one direction.
+    // The open walk: a batch of rows (recno, rec) in one direction, read row by row, and the next
+    // batch, asked for while this one is read.
     bool open_ = false;
     Dir dir_ = Forward;
-    std::vector<Row> rows_;
-    size_t next_ = 0;
-    bool more_ = false;    // the last fetch was full: the server may hold more
-    size_t batch_ = 0;     // index into kWalkBatches of the next fetch
+    Result rows_;
+    int next_ = 0;
+    bool more_ = false;    // the batch was full: the server may hold more
+    size_t batch_ = 0;     // index into kWalkBatches of the current batch
+    Clock::time_point fetched_{};
+    Result ahead_;
+    bool aheadSent_ = false;
+    Clock::time_point aheadAt_{};
     Position last_{};      // the entry delivered last
-    std::chrono::steady_clock::time_point fetched_{};
 };
 
 // Byte helpers shared by the engine's files.

@@ -371,6 +371,7 @@ int PgEngine::Commit()
         groupMarks_.pop_back();
         return kOk;
     }
+    Drain();
     Result r(PQexec(conn_, "COMMIT"));
     if (!CommandOk(r) || std::string_view(PQcmdStatus(r.get())) != "COMMIT") {
         // The server has ended the transaction either way; it is still open for us until Rollback.

@@ -166,6 +166,48 @@ TEST_F(PgEngineTest, WalksVisitEveryEntryInKeyOrderBothWays)
     EXPECT_EQ(c->Search(OpenEndKey(), at, rec), kEndOfIndex);
 }
 
+TEST_F(PgEngineTest, InterleavedWalksAndWritesKeepEveryWalkWhole)
+{
+    {
+        WriteGroup group(*engine_);
+        for (int code = 1; code <= 400; ++code) AddCliente(*engine_, code, "W");
+        ASSERT_EQ(group.Commit(), kOk);
+    }
+    std::unique_ptr<Cursor> up, down;
+    ASSERT_EQ(engine_->OpenCursor(kByCode, up), kOk);
+    ASSERT_EQ(engine_->OpenCursor(kByCode, down), kOk);
+    std::vector<uint8_t> a(64), b(64), other(64);
+    Position pa, pb;
+    std::vector<int32_t> seenUp, seenDown;
+    int ra = up->First(pa, a), rb = down->Last(pb, b);
+    for (int step = 0; ra == kOk || rb == kOk; ++step) {
+        if (ra == kOk) {
+            seenUp.push_back(CodeOf(a));
+            ra = up->Next(pa, a);
+        }
+        if (rb == kOk) {
+            seenDown.push_back(CodeOf(b));
+            rb = down->Prev(pb, b);
+        }
+        if (step % 37 == 0) {   // other statements in between
+            ASSERT_EQ(engine_->GetRec(kClientes, 1, other), kOk);
+        }
+        if (step == 150) {   // a write to the walked file: the walks go on from where they stand
+            auto rec = Contador(1, step);
+            int32_t recno = 0;
+            ASSERT_EQ(engine_->Add(kCounters, rec, recno), kOk);
+            ASSERT_EQ(engine_->GetRec(kClientes, 5, other), kOk);
+            ASSERT_EQ(engine_->Update(kClientes, 5, other), kOk);
+        }
+    }
+    ASSERT_EQ(seenUp.size(), 400u);
+    ASSERT_EQ(seenDown.size(), 400u);
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_EQ(seenUp[i], i + 1);
+        ASSERT_EQ(seenDown[i], 400 - i);
+    }
+}
+
 TEST_F(PgEngineTest, AWalkLeftStandingShowsAnotherWorkstationsChangeOnItsNextStep)
 {
     for (int code = 1; code <= 3; ++code) AddCliente(*engine_, code, "N");

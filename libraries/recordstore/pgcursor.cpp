@@ -209,11 +209,16 @@ int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
     EndWalk();
     batch_ = 0;
     if (TailIsZero(key, length)) {
-        if (int rc = Fetch(Forward, Inclusive, key, 0); rc != kOk) return rc;
-        Key first{};
-        if (rows_.Rows() > 0 && BuildKey(*index_->def, rows_.Bytes(0, 1), first) == kOk &&
-            std::equal(first.begin(), first.begin() + length, key.begin()))
+        Args a;
+        a.Bytes(key.data(), static_cast<size_t>(length));
+        Result r;
+        if (int rc = engine_->Run(index_->find, a, r, Repeat::Read, "Lectura del índice " + index_->def->name); rc != kOk)
+            return rc;
+        if (r.Rows() > 0) {
+            Adopt(Forward, std::move(r), Clock::now());
+            more_ = true;   // the walk goes on past this key
             return Deliver(at, rec);
+        }
     }
     return engine_->Fail(kNotFound, "No hay ninguna entrada con esa clave en el índice " + index_->def->name);
 }

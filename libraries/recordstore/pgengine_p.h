@@ -82,9 +82,9 @@ struct Statement {
     std::vector<Oid> types;
 };
 
-// Rows a walk asks for: two at a seek (an exact find mostly wants one), then four times as many
-// each time, up to the last size.
-constexpr std::array<int, 6> kWalkBatches = {2, 8, 32, 128, 512, 1024};
+// Rows a walk asks for: one at a seek (a find mostly wants no more), then eight, then four times
+// as many each time, up to the last size.
+constexpr std::array<int, 6> kWalkBatches = {1, 8, 32, 128, 512, 1024};
 
 struct IndexInfo {
     const IndexDef* def = nullptr;
@@ -92,6 +92,7 @@ struct IndexInfo {
     std::string column;   // "k_<index>", quoted
     // Walk statements: [direction][bound][batch] (see PgCursor::Dir and Bound, kWalkBatches).
     std::array<std::array<std::array<Statement, kWalkBatches.size()>, 3>, 2> walk;
+    Statement find;       // the first entries of one key
     Statement block;      // forward from a bound, up to an upper key
 };
 

@@ -107,6 +107,15 @@ protected:
         auto opened = OpenPostgres(db_.Options(), Make());   // the schema, before any child opens
         ASSERT_EQ(opened.code, kOk) << opened.message;
     }
+    // Adds a record before the workstations start. Children are forked while this process has no
+    // engine (so no other thread): a fork copies only the calling thread, and a lock another
+    // thread held would stay locked in the child for ever.
+    int32_t AddFirst(const char* file, std::vector<uint8_t>& rec)
+    {
+        int32_t recno = 0;
+        EXPECT_EQ(Open()->Add(file, rec, recno), kOk);
+        return recno;
+    }
     std::unique_ptr<Engine> Open()
     {
         auto opened = OpenPostgres(db_.Options(), Make());
@@ -169,10 +178,8 @@ TEST_F(WorkstationsTest, ARecordLockHeldByOneBlocksTheOtherUntilReleased)
 
 TEST_F(WorkstationsTest, AStaleUpdateIsRefusedAcrossWorkstations)
 {
-    auto engine = Open();
     auto rec = Cliente(11, "MARTIN");
-    int32_t recno = 0;
-    ASSERT_EQ(engine->Add(kClientes, rec, recno), kOk);
+    const int32_t recno = AddFirst(kClientes, rec);
     Workstation other(db_.Options(), [recno](Engine& e, const Channel& c) {
         std::vector<uint8_t> mine(64);
         if (e.GetRec(kClientes, recno, mine) != kOk) return 1;
@@ -182,6 +189,7 @@ TEST_F(WorkstationsTest, AStaleUpdateIsRefusedAcrossWorkstations)
         if (e.Update(kClientes, recno, mine) != kChanged) return 3;
         return mine[17] == 'X' ? 0 : 4;   // the record as the first workstation stored it
     });
+    auto engine = Open();
     ASSERT_TRUE(other.Talk().Expect(kReady));
     rec[17] = 'X';
     ASSERT_EQ(engine->Update(kClientes, recno, rec), kOk);
@@ -191,10 +199,8 @@ TEST_F(WorkstationsTest, AStaleUpdateIsRefusedAcrossWorkstations)
 
 TEST_F(WorkstationsTest, InvoiceNumbersTakenUnderAFileLockNeverRepeat)
 {
-    auto engine = Open();
     auto counter = Contador(1, 0);
-    int32_t recno = 0;
-    ASSERT_EQ(engine->Add(kCounters, counter, recno), kOk);
+    const int32_t recno = AddFirst(kCounters, counter);
     constexpr int kStations = 4, kTakes = 25;
     auto take = [recno](Engine& e, const Channel& c) {
         c.Send(kReady);
@@ -224,6 +230,7 @@ TEST_F(WorkstationsTest, InvoiceNumbersTakenUnderAFileLockNeverRepeat)
     }
     ASSERT_EQ(numbers.size(), static_cast<size_t>(kStations * kTakes));
     EXPECT_EQ(std::set<int32_t>(numbers.begin(), numbers.end()).size(), numbers.size()) << "a number was taken twice";
+    auto engine = Open();
     ASSERT_EQ(engine->GetRec(kCounters, recno, counter), kOk);
     EXPECT_EQ(ValueOf(counter), kStations * kTakes);
 }

@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench/enginework.h"
 #include "libraries/recordstore/sqliteengine.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/tempdatafolder.h"
@@ -17,50 +18,7 @@
 namespace {
 
 using namespace recordstore;
-
-constexpr int kRecords = 100000;
-constexpr uint32_t kSize = 128;   // +9 Num i32, +13 Dia u16, then filler
-constexpr int kGroup = 1000;      // writes per group in the grouped write benchmarks
-
-Schema BenchSchema()
-{
-    Schema s;
-    s.program = "bench";
-    s.version = 1;
-    FileDef f{"BENCH", "BE", 1, kSize, false, {}};
-    f.indexes.push_back({"BENUM", 1, {{9, 4, KeyType::Signed}}, false});
-    f.indexes.push_back({"BEDIA", 2, {{13, 2, KeyType::Unsigned}, {9, 4, KeyType::Signed}}, false});
-    s.files.push_back(f);
-    return s;
-}
-
-struct Rec {
-    uint8_t b[kSize]{};
-    explicit Rec(int32_t num = 0)
-    {
-        b[0] = ' ';
-        Set(num);
-    }
-    void Set(int32_t num)
-    {
-        const auto dia = static_cast<uint16_t>(num % 3650);
-        std::memcpy(b + 9, &num, 4);
-        std::memcpy(b + 13, &dia, 2);
-        for (uint32_t i = 15; i < kSize; ++i) b[i] = static_cast<uint8_t>(num + i);
-    }
-};
-
-// The raw side encodes its keys by hand, as code without the record store would.
-void RawKeys(const uint8_t* rec, uint8_t num[4], uint8_t dia[6])
-{
-    uint32_t n;
-    std::memcpy(&n, rec + 9, 4);
-    n ^= 0x80000000u;
-    for (int i = 0; i < 4; ++i) num[i] = static_cast<uint8_t>(n >> (24 - 8 * i));
-    dia[0] = rec[14];
-    dia[1] = rec[13];
-    std::memcpy(dia + 2, num, 4);
-}
+using namespace benchwork;
 
 // One database of kRecords records shared by every benchmark, opened by both sides.
 struct World {
@@ -114,18 +72,7 @@ sqlite3_stmt* Prepare(const char* sql)
 
 // ---- walk the index BENUM with Next ----
 
-void Walk_Engine(benchmark::State& state)
-{
-    std::unique_ptr<Cursor> c;
-    (void)W().engine->OpenCursor("BENUM", c);
-    Rec rec;
-    Position at;
-    int64_t rows = 0;
-    for (auto _ : state) {
-        for (int rc = c->First(at, rec.b); rc == 0; rc = c->Next(at, rec.b)) ++rows;
-    }
-    state.SetItemsProcessed(rows);
-}
+void Walk_Engine(benchmark::State& state) { WalkEngine(state, *W().engine); }
 
 void Walk_Raw(benchmark::State& state)
 {
@@ -148,21 +95,7 @@ void Walk_Raw(benchmark::State& state)
 
 // ---- exact finds of random keys ----
 
-void Find_Engine(benchmark::State& state)
-{
-    std::unique_ptr<Cursor> c;
-    (void)W().engine->OpenCursor("BENUM", c);
-    std::mt19937 rng(11);
-    Rec rec;
-    Position at;
-    Key key;
-    for (auto _ : state) {
-        rec.Set(static_cast<int32_t>(rng() % kRecords));
-        (void)c->RecKey(rec.b, key);
-        benchmark::DoNotOptimize(c->Find(key, at, rec.b));
-    }
-    state.SetItemsProcessed(state.iterations());
-}
+void Find_Engine(benchmark::State& state) { FindEngine(state, *W().engine); }
 
 void Find_Raw(benchmark::State& state)
 {
@@ -188,21 +121,7 @@ void Find_Raw(benchmark::State& state)
 
 // ---- adds and updates, grouped (kGroup per transaction) and alone ----
 
-void Add_Engine(benchmark::State& state)
-{
-    const bool grouped = state.range(0) != 0;
-    Engine& e = *W().engine;
-    int n = 0;
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) (void)e.BeginWork();
-        Rec rec(W().next++);
-        int32_t recno = 0;
-        benchmark::DoNotOptimize(e.Add("BENCH", rec.b, recno));
-        if (grouped && ++n % kGroup == 0) (void)e.Commit();
-    }
-    if (e.WorkDepth() > 0) (void)e.Commit();
-    state.SetItemsProcessed(state.iterations());
-}
+void Add_Engine(benchmark::State& state) { AddEngine(state, *W().engine, W().next); }
 
 void Add_Raw(benchmark::State& state)
 {
@@ -228,26 +147,7 @@ void Add_Raw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-void Update_Engine(benchmark::State& state)
-{
-    const bool grouped = state.range(0) != 0;
-    Engine& e = *W().engine;
-    std::mt19937 rng(13);
-    Rec rec;
-    int n = 0;
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) (void)e.BeginWork();
-        const auto recno = static_cast<int32_t>(1 + rng() % kRecords);
-        state.PauseTiming();   // the caller holds the record it read before changing it
-        (void)e.GetRec("BENCH", recno, rec.b);
-        state.ResumeTiming();
-        rec.b[20]++;
-        benchmark::DoNotOptimize(e.Update("BENCH", recno, rec.b));
-        if (grouped && ++n % kGroup == 0) (void)e.Commit();
-    }
-    if (e.WorkDepth() > 0) (void)e.Commit();
-    state.SetItemsProcessed(state.iterations());
-}
+void Update_Engine(benchmark::State& state) { UpdateEngine(state, *W().engine); }
 
 void Update_Raw(benchmark::State& state)
 {
@@ -292,36 +192,6 @@ BENCHMARK(Add_Engine)->ArgName("grouped")->Arg(1)->Arg(0);
 BENCHMARK(Add_Raw)->ArgName("grouped")->Arg(1)->Arg(0);
 BENCHMARK(Update_Engine)->ArgName("grouped")->Arg(1)->Arg(0);
 BENCHMARK(Update_Raw)->ArgName("grouped")->Arg(1)->Arg(0);
-
-// Keeps each run's time per item so that the ratios engine / raw can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            const double items = r.counters.count("items_per_second") ? double(r.counters.at("items_per_second")) : 0;
-            if (items > 0) perItem_[r.benchmark_name()] = 1e9 / items;
-        }
-    }
-    void PrintRatios() const
-    {
-        std::printf("\n%-28s %12s %12s %8s\n", "work", "engine ns", "raw ns", "ratio");
-        for (const auto& [name, ns] : perItem_) {
-            const auto cut = name.find("_Engine");
-            if (cut == std::string::npos) continue;
-            std::string raw = name;
-            raw.replace(cut, 7, "_Raw");
-            auto it = perItem_.find(raw);
-            if (it == perItem_.end()) continue;
-            std::printf("%-28s %12.1f %12.1f %8.2f\n", (name.substr(0, cut) + name.substr(cut + 7)).c_str(), ns,
-                        it->second, ns / it->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> perItem_;
-};
 
 }  // namespace
 

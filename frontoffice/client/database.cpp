@@ -4,11 +4,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/synccatalog.h"
-#include "libraries/recordstore/sqliteengine.h"
 
 namespace {
 
@@ -32,12 +31,12 @@ Connection& Open()
 
 }  // namespace
 
-int OpenDatabase(const std::filesystem::path& dataFolder)
+int OpenDatabase(const std::filesystem::path& dataFolder) { return OpenDatabase(dataFolder, DbLocation{}); }
+
+int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where)
 {
     CloseDatabase();
-    recordstore::SqliteOptions options;
-    options.mode = recordstore::OpenMode::Create;
-    auto opened = recordstore::OpenSqlite(dataFolder, CatalogueSchema(), options);
+    auto opened = OpenDbEngine(dataFolder, where);
     if (opened.code != 0) {
         DbReport(DbReportKind::Message, opened.message.empty() ? recordstore::ResultText(opened.code) : opened.message);
         return opened.code;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 
+struct DbLocation;
 class TDbCatalog;
 class TSyncCatalog;
 namespace recordstore {
@@ -16,6 +17,8 @@ class Engine;
 // untouched. The local-only tables are loaded; the replicated ones wait for SynchronizeAll, so
 // that start-up code can set their callbacks first.
 int OpenDatabase(const std::filesystem::path& dataFolder);
+// The same on the database `where` names (dbserver.h): the shared one when the settings say so.
+int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where);
 // Closes tables, cursors and the connection. Clones must be Done before.
 void CloseDatabase();
 bool DatabaseOpen();

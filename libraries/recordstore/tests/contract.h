@@ -77,6 +77,7 @@ inline std::array<uint8_t, kHatipoSize> Hatipo(int32_t key, const std::string& t
 struct EngineFactory {
     std::string name;
     std::function<OpenResult(const std::filesystem::path& folder, const Schema& schema, bool create)> open;
+    std::function<std::string()> unavailable = nullptr;   // why the engine cannot run here; empty when it can
 };
 
 inline void PrintTo(const EngineFactory& f, std::ostream* os) { *os << f.name; }
@@ -90,10 +91,15 @@ inline EngineFactory SqliteFactory()
             }};
 }
 
+// A database of its own on the test cluster for each test's folder (pgfactory.cpp).
+EngineFactory PostgresFactory();
+
 class EngineContract : public ::testing::TestWithParam<EngineFactory> {
 protected:
     void SetUp() override
     {
+        if (GetParam().unavailable)
+            if (const std::string why = GetParam().unavailable(); !why.empty()) GTEST_SKIP() << why;
         auto r = GetParam().open(dir_.Path(), TestSchema(), true);
         ASSERT_EQ(r.code, 0) << r.message;
         engine_ = std::move(r.engine);

@@ -6,7 +6,7 @@
 namespace rstest {
 
 // Every engine runs the whole contract suite: add its factory here.
-INSTANTIATE_TEST_SUITE_P(Engines, EngineContract, ::testing::Values(SqliteFactory()),
+INSTANTIATE_TEST_SUITE_P(Engines, EngineContract, ::testing::Values(SqliteFactory(), PostgresFactory()),
                          [](const auto& info) { return info.param.name; });
 
 

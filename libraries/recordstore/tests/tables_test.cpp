@@ -1,6 +1,8 @@
 // Contract: replicated tables are stored by key, refuse records beyond their capacity and send
 // their changes to every connection after commit.
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "libraries/recordstore/writegroup.h"
 
@@ -25,6 +27,16 @@ struct Heard {
     {
         std::lock_guard lock(m);
         return std::exchange(notices, {});
+    }
+    // Take() once `count` notices are in: a shared database's other connections hear a change a
+    // moment after the sender's call returns.
+    std::vector<std::pair<NoticeKind, int32_t>> Take(size_t count)
+    {
+        for (int waited = 0; waited < 5000; waited += 5) {
+            if (std::lock_guard lock(m); notices.size() >= count) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return Take();
     }
 };
 
@@ -89,8 +101,8 @@ TEST_P(EngineContract, EveryConnectionHearsEachCommittedChangeInOrder)
     ASSERT_EQ(engine_->TablePut("HATIPO", r), 0);
     ASSERT_EQ(other->TableDelete("HATIPO", 4), 0);
     const std::vector<std::pair<NoticeKind, int32_t>> expected{{NoticeKind::Put, 4}, {NoticeKind::Delete, 4}};
-    EXPECT_EQ(mine.Take(), expected);   // the sender hears its own change too
-    EXPECT_EQ(theirs.Take(), expected);
+    EXPECT_EQ(mine.Take(2), expected);   // the sender hears its own change too
+    EXPECT_EQ(theirs.Take(2), expected);
 
     {
         WriteGroup group(*engine_);
@@ -102,7 +114,7 @@ TEST_P(EngineContract, EveryConnectionHearsEachCommittedChangeInOrder)
         EXPECT_TRUE(theirs.Take().empty());   // nothing before the commit
         ASSERT_EQ(group.Commit(), 0);
     }
-    EXPECT_EQ(theirs.Take(), (std::vector<std::pair<NoticeKind, int32_t>>{
+    EXPECT_EQ(theirs.Take(4), (std::vector<std::pair<NoticeKind, int32_t>>{
                                  {NoticeKind::MassBegin, 0}, {NoticeKind::Put, 1}, {NoticeKind::Put, 2}, {NoticeKind::MassEnd, 0}}));
     {
         WriteGroup group(*engine_);

@@ -111,6 +111,7 @@ namespace rstest {
 
 TEST_P(EngineContract, AnotherConnectionsWriteWaitsForAnOpenGroup)
 {
+    if (GetParam().name == "Postgres") GTEST_SKIP() << "PostgreSQL locks rows, not the database: other rows go in at once";
     auto other = Connect();
     WriteGroup group(*engine_);
     Add(Prueba().Num(1));

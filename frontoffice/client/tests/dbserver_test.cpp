@@ -1,0 +1,86 @@
+#include "frontoffice/client/dbserver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "libraries/recordstore/engine.h"
+#include "libraries/recordstore/pgscratch.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+namespace {
+
+using recordstore::PgScratchDatabase;
+
+class DbServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDbReporter([this](DbReportKind kind, const std::string& text) {
+            if (kind == DbReportKind::Message) messages_.push_back(text);
+        });
+    }
+    void TearDown() override
+    {
+        CloseDatabase();
+        SetDbReporter({});
+    }
+    DbLocation Shared(const PgScratchDatabase& db) const
+    {
+        const auto o = db.Options();
+        return {o.host, std::to_string(o.port), o.database};
+    }
+
+    TempDataFolder dir_;
+    std::vector<std::string> messages_;
+};
+
+TEST_F(DbServerTest, WithoutServerAndPortTheDataFolderHoldsTheDatabase)
+{
+    for (const DbLocation& where : {DbLocation{}, DbLocation{"127.0.0.1", "", ""}, DbLocation{"", "5432", ""}}) {
+        SCOPED_TRACE(where.server + ":" + where.port);
+        const auto folder = dir_.Path() / ("d" + where.port + where.server);
+        ASSERT_EQ(OpenDatabase(folder, where), 0);
+        EXPECT_TRUE(std::filesystem::exists(folder / recordstore::kSqliteFileName));
+        CloseDatabase();
+    }
+}
+
+TEST_F(DbServerTest, WithServerAndPortTheWorkstationsShareAPostgresDatabaseMadeFromTheCatalogue)
+{
+    PgScratchDatabase db;
+    if (!db.Available()) GTEST_SKIP() << db.Why();
+    ASSERT_EQ(OpenDatabase(dir_.Path(), Shared(db)), 0) << (messages_.empty() ? "" : messages_[0]);
+    EXPECT_EQ(ConnectionId(), 0x7F000001u);   // loopback, as the server sees us
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / recordstore::kSqliteFileName));
+    EXPECT_EQ(SynchronizeAll(), 0);
+
+    auto second = OpenDbEngine(dir_.Path(), Shared(db));   // another workstation: the schema is there
+    ASSERT_EQ(second.code, 0) << second.message;
+    EXPECT_EQ(second.engine->GetSchema().files.size(), DbEngine().GetSchema().files.size());
+}
+
+TEST_F(DbServerTest, AnUnusableServerSettingFailsCleanlyWithASpanishMessage)
+{
+    struct Case {
+        DbLocation where;
+        const char* says;
+    } cases[] = {
+        {{"127.0.0.1", "puerto", ""}, "El puerto del servidor de base de datos no es válido"},
+        {{"127.0.0.1", "70000", ""}, "no es válido"},
+        {{"127.0.0.1", "1", ""}, "No se pudo conectar con la base de datos 'praveldomo' en el servidor 127.0.0.1:1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where.port);
+        messages_.clear();
+        EXPECT_NE(OpenDatabase(dir_.Path(), c.where), 0);
+        EXPECT_FALSE(DatabaseOpen());
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find(c.says), std::string::npos) << messages_[0];
+        EXPECT_TRUE(std::filesystem::is_empty(dir_.Path()));   // nothing written anywhere
+    }
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// The shared engine: one PostgreSQL database reached over libpq, for several workstations.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "libraries/recordstore/sqliteengine.h"
+
+namespace recordstore {
+
+constexpr const char* kPgDefaultDatabase = "praveldomo";
+
+struct PgOptions {
+    std::string host;                          // name or address of the server
+    int port = 5432;
+    std::string database = kPgDefaultDatabase;
+    // User and password come only from libpq's environment (PGUSER, PGPASSWORD) or password file.
+    // Reconnection after a lost connection: the caller waits, one attempt every this many ms.
+    int reconnectMilliseconds = 5000;
+    // Lines about lost and recovered connections (the debug log); none when empty.
+    std::function<void(const std::string&)> log;
+    // The change-stamp clock as for SqliteOptions; empty: the server's clock.
+    std::function<double()> clock;
+};
+
+// Connects to the database named in `options`. An empty database (no tables at all) gets the
+// schema; a database with this program's identity is completed with files and tables added to the
+// schema; anything else is refused (kInconsistent) without writing. An unreachable server, a
+// refused login or a missing database give kDatabaseMissing. Messages are Spanish and name the
+// server, the port and the database.
+OpenResult OpenPostgres(const PgOptions& options, const Schema& schema);
+
+}  // namespace recordstore

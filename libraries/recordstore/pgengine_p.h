@@ -1,0 +1,331 @@
+// Internals of the PostgreSQL engine, shared by its source files.
+#pragma once
+#include <libpq-fe.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "libraries/recordstore/pgengine.h"
+
+namespace recordstore::pg {
+
+// Type ids of the parameters we bind (all in binary format).
+constexpr Oid kByteaOid = 17, kInt8Oid = 20, kInt4Oid = 23, kTextOid = 25, kFloat8Oid = 701;
+
+constexpr const char* kNoticeChannel = "praveldomo_tables";
+
+// A result, cleared with its owner.
+class Result {
+public:
+    Result() = default;
+    explicit Result(PGresult* r) : r_(r) {}
+    Result(Result&& o) noexcept : r_(std::exchange(o.r_, nullptr)) {}
+    ~Result() { PQclear(r_); }
+    Result(const Result&) = delete;
+    Result& operator=(const Result&) = delete;
+    Result& operator=(Result&& o) noexcept
+    {
+        std::swap(r_, o.r_);
+        return *this;
+    }
+    PGresult* get() const { return r_; }
+    int Rows() const { return r_ ? PQntuples(r_) : 0; }
+    std::span<const uint8_t> Bytes(int row, int col) const
+    {
+        return {reinterpret_cast<const uint8_t*>(PQgetvalue(r_, row, col)),
+                static_cast<size_t>(PQgetlength(r_, row, col))};
+    }
+    int32_t Int4(int row, int col) const;   // binary int4
+    int64_t Int8(int row, int col) const;   // binary int8
+    bool IsNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
+
+private:
+    PGresult* r_ = nullptr;
+};
+
+// Parameters of one statement, all in binary format. Addresses stay valid while the object lives.
+class Args {
+public:
+    Args& Bytes(const void* p, size_t n);
+    Args& Text(std::string_view s) { return Bytes(s.data(), s.size()); }
+    Args& Int4(int32_t v);
+    Args& Int8(int64_t v);
+
+    int Count() const { return static_cast<int>(values_.size()); }
+    const char* const* Values() const { return values_.data(); }
+    const int* Lengths() const { return lengths_.data(); }
+    const int* Formats() const { return formats_.data(); }
+
+private:
+    std::vector<const char*> values_;
+    std::vector<int> lengths_, formats_;
+    std::array<std::array<char, 8>, 16> ints_{};
+    size_t usedInts_ = 0;
+};
+
+// A statement prepared on demand on each connection (again after a reconnection).
+struct Statement {
+    std::string name;
+    std::string sql;
+    std::vector<Oid> types;
+};
+
+// Rows a walk asks for: one at a seek (a find mostly wants no more), then eight, then four times
+// as many each time, up to the last size.
+constexpr std::array<int, 6> kWalkBatches = {1, 8, 32, 128, 512, 1024};
+
+struct IndexInfo {
+    const IndexDef* def = nullptr;
+    int keyLength = 0;
+    std::string column;   // "k_<index>", quoted
+    // Walk statements: [direction][bound][batch] (see PgCursor::Dir and Bound, kWalkBatches).
+    std::array<std::array<std::array<Statement, kWalkBatches.size()>, 3>, 2> walk;
+    Statement find;       // the first entries of one key
+    Statement block;      // forward from a bound, up to an upper key
+};
+
+struct FileInfo {
+    const FileDef* def = nullptr;
+    std::string table;    // "f_<file>", quoted
+    int32_t lockClass = 0;
+    std::vector<IndexInfo> indexes;
+    Statement insert, update, remove, get, count, zap;
+    double lastStamp = 0;
+};
+
+struct TableInfo {
+    const TableDef* def = nullptr;
+    std::string table;    // "t_<table>", quoted
+    Statement put, remove, zap, load, row;
+    double lastStamp = 0;
+};
+
+// Whether a statement may simply run again after a reconnection.
+enum class Repeat : uint8_t { Read, Write };
+
+class PgCursor;
+
+class PgEngine final : public Engine {
+public:
+    PgEngine(PGconn* conn, const PgOptions& options, Schema schema);
+    ~PgEngine() override;
+
+    int Start(std::string& message);   // statements, session settings, listener
+
+    const Schema& GetSchema() const override { return schema_; }
+    uint32_t ConnectionId() const override;
+    std::string LastMessage() const override;
+    int OpenCursor(std::string_view index, std::unique_ptr<Cursor>& out) override;
+    int RecKey(std::string_view index, std::span<const uint8_t> rec, Key& out) override;
+    int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override;
+    int Update(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
+    int Delete(std::string_view file, int32_t recno) override;
+    int GetRec(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
+    int UsedRecords(std::string_view file, int32_t& count) override;
+    int Zap(std::string_view file) override;
+    int SetFlushMode(bool on) override;
+    int AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
+    int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
+    int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
+    int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) override;
+    int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
+    int UnlockRecord(std::string_view file, int32_t recno) override;
+    int IsRecordLocked(std::string_view file, int32_t recno) override;
+    int LockFile(std::string_view file, LockWait wait) override;
+    int UnlockFile(std::string_view file) override;
+    int BeginWork() override;
+    int Commit() override;
+    int Rollback() override;
+    int WorkDepth() const override;
+    int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
+    int TablePut(std::string_view table, std::span<uint8_t> rec) override;
+    int TableDelete(std::string_view table, int32_t key) override;
+    int TableZap(std::string_view table) override;
+    int TableMass(std::string_view table, bool begin) override;
+    uint64_t Subscribe(NoticeHandler handler) override;
+    void Unsubscribe(uint64_t id) override;
+
+    // For cursors (called with mutex_ held).
+    std::mutex& Mutex() { return mutex_; }
+    int Fail(int code, std::string message);
+    // Runs a statement. A lost connection is restored first (the caller waits); a read then runs
+    // again, a write fails with kWriteFailed because it may or may not have happened.
+    int Run(const Statement& st, const Args& args, Result& out, Repeat repeat, std::string_view what);
+    void Forget(PgCursor* cursor);
+    // A walk's next batch, asked for while the cursor reads the current one; false when not sent.
+    // Whatever uses the connection next first hands its result to the cursor (Drain).
+    bool SendAhead(PgCursor* cursor, const Statement& st, const Args& args);
+    void Drain();
+
+private:
+    FileInfo* FindFile(std::string_view name);
+    TableInfo* FindTable(std::string_view name);
+    int CheckFile(std::string_view name, FileInfo*& file, std::span<const uint8_t> rec, bool needRecord);
+    void BuildStatements();
+    int Session(std::string& message);   // per connection: settings, address, clock
+    int Prepare(const Statement& st);
+    int SqlFail(const Result& r, std::string_view what);
+    int Simple(const char* sql, std::string_view what, Repeat repeat);
+    void Restore();   // reconnects, waiting as long as it takes
+    double TakeStamp(double& last, double floor);
+    void DropWalks(const FileDef* file);
+    // A write of several statements: its own transaction outside a group, a savepoint inside one.
+    int StartWrite();
+    int EndWrite(int rc);
+    int GroupBroken();   // kWriteFailed while the open group has lost statements
+    int KeyArgs(FileInfo& f, std::span<const uint8_t> rec, Args& args);
+    int ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out, Repeat repeat);
+    int Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<uint8_t> rec);
+    // Writes `rec` over the stored record while its stamp is still the stored one; on success `rec`
+    // holds the new status and stamp, on kChanged the stored record.
+    int Rewrite(FileInfo& f, int32_t recno, std::span<uint8_t> rec);
+    int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text);
+    int Lock(std::string_view file, int32_t recno, bool isFile, LockWait wait, std::unique_lock<std::mutex>& held);
+    // Table notices: payload of one change, sent inside the statement that makes it.
+    std::string NoticeHead(NoticeKind kind, const TableInfo& t, int32_t key);
+    void SentNotice(uint64_t seq);          // after the statement that sent it
+    void AwaitOwnNotices(uint64_t seq);     // until the listener has delivered it
+    void Listen(PGconn* conn);   // the listener thread
+    void Deliver(const PGnotify& n);
+
+    mutable std::mutex mutex_;
+    PGconn* conn_;
+    PgOptions options_;
+    Schema schema_;
+    std::string lastMessage_;
+    std::map<std::string, FileInfo, std::less<>> files_;
+    std::map<std::string, TableInfo, std::less<>> tables_;
+    std::map<std::string, std::pair<FileInfo*, int>, std::less<>> indexes_;
+    std::set<PgCursor*> cursors_;
+    PgCursor* aheadFor_ = nullptr;     // the cursor whose batch is in flight
+    std::set<std::string> prepared_;   // on the current connection
+    Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_,
+        unlockFile_, probeRecord_, notify_;
+    uint32_t address_ = 0x7F000001u;
+    std::atomic<int> backendPid_{0};
+    double clockOffset_ = 0;   // server clock minus ours, in seconds
+    int depth_ = 0;
+    bool groupBroken_ = false;
+    bool flush_ = false;
+    std::set<std::pair<std::string, int32_t>> recordLocks_;
+    std::set<std::string> fileLocks_;
+    std::vector<uint64_t> groupNotices_;   // sequence numbers of the notices sent in the open group
+    std::vector<size_t> groupMarks_;       // groupNotices_.size() at each open group
+    std::vector<Key> keys_;                // scratch for the keys of one write
+    std::vector<uint8_t> work_, stored_;
+
+    // Notices: a second connection listens; the sender waits until its own notices are back.
+    std::mutex noticeMutex_;
+    std::condition_variable noticeSeen_;
+    std::map<uint64_t, NoticeHandler> subscribers_;
+    uint64_t nextSubscription_ = 1;
+    uint64_t noticesBack_ = 0;   // the last of ours delivered by the listener
+    uint64_t noticeSeq_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> listenerPid_{0};
+    std::thread listener_;
+};
+
+class PgCursor final : public Cursor {
+public:
+    PgCursor(PgEngine* engine, FileInfo* file, int index);
+    ~PgCursor() override;
+
+    const FileDef& File() const override { return *file_->def; }
+    const IndexDef& Index() const override { return *index_->def; }
+    int First(Position& at, std::span<uint8_t> rec) override;
+    int Last(Position& at, std::span<uint8_t> rec) override;
+    int Next(Position& pos, std::span<uint8_t> rec) override;
+    int Prev(Position& pos, std::span<uint8_t> rec) override;
+    int Find(const Key& key, Position& at, std::span<uint8_t> rec) override;
+    int Search(const Key& key, Position& at, std::span<uint8_t> rec) override;
+    int SearchRecRef(Position& pos, std::span<uint8_t> rec) override;
+    int BSearchRecRef(Position& pos, std::span<uint8_t> rec) override;
+    int SearchBlock(const Key& lower, const Key& upper, int count, Block& out) override;
+    int NextBlock(const Position& after, const Key& upper, int count, Block& out) override;
+    int RecKey(std::span<const uint8_t> rec, Key& out) const override;
+    void Release() override;
+
+    // Called by the engine with its mutex held.
+    void EndWalk();
+    void Detach() { engine_ = nullptr; }
+    const FileDef* FileOf() const { return file_->def; }
+    void Received(Result batch);   // the batch asked for ahead
+
+    enum Dir : uint8_t { Forward, Backward };
+    enum Bound : uint8_t { None, Inclusive, Strict };
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    int Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position& at, std::span<uint8_t> rec);
+    int Fetch(Dir dir, Bound bound, const Key& key, int32_t recno);
+    void Adopt(Dir dir, Result batch, Clock::time_point at);
+    void DropAhead();
+    int Deliver(Position& at, std::span<uint8_t> rec);
+    int Continue(Dir dir, Position& at, std::span<uint8_t> rec);
+    int Check(std::span<const uint8_t> rec);
+    int BlockFrom(Bound bound, const Key& key, int32_t recno, const Key& upper, int count, Block& out);
+
+    PgEngine* engine_;
+    FileInfo* file_;
+    const IndexInfo* index_;
+
+    // The open walk: a batch of rows (recno, rec) in one direction, read row by row, and the next
+    // batch, asked for while this one is read.
+    bool open_ = false;
+    Dir dir_ = Forward;
+    Result rows_;
+    int next_ = 0;
+    bool more_ = false;    // the batch was full: the server may hold more
+    size_t batch_ = 0;     // index into kWalkBatches of the current batch
+    Clock::time_point fetched_{};
+    Result ahead_;
+    bool aheadSent_ = false;
+    Clock::time_point aheadAt_{};
+    Position last_{};      // the entry delivered last
+};
+
+// Byte helpers shared by the engine's files.
+inline int32_t ReadI32(std::span<const uint8_t> rec, size_t at)
+{
+    int32_t v = 0;
+    std::memcpy(&v, rec.data() + at, sizeof v);
+    return v;
+}
+inline void WriteI32(std::span<uint8_t> rec, size_t at, int32_t v) { std::memcpy(rec.data() + at, &v, sizeof v); }
+inline double ReadStamp(std::span<const uint8_t> rec)
+{
+    double v = 0;
+    std::memcpy(&v, rec.data() + 1, sizeof v);
+    return v;
+}
+inline void WriteStamp(std::span<uint8_t> rec, double v) { std::memcpy(rec.data() + 1, &v, sizeof v); }
+
+inline bool CommandOk(const Result& r)
+{
+    const auto s = PQresultStatus(r.get());
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+}
+
+PGconn* Connect(const PgOptions& o);
+// "'<database>' en el servidor <host>:<port>", for messages.
+std::string Where(const PgOptions& o);
+
+// Quoted SQL names of the schema's objects.
+std::string FileTable(const FileDef& f);
+std::string TableTable(const TableDef& t);
+
+}  // namespace recordstore::pg

@@ -1,0 +1,415 @@
+// The PostgreSQL engine's record, memo, lock and write-group operations.
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "libraries/recordstore/pgengine_p.h"
+
+namespace recordstore::pg {
+
+namespace {
+
+constexpr auto kLockPoll = std::chrono::milliseconds(20);   // a waiting lock asks again this often
+
+std::string Savepoint(const char* verb, int depth) { return std::string(verb) + " g" + std::to_string(depth); }
+
+std::string RecordName(const FileDef& f, int32_t recno)
+{
+    return "el registro " + std::to_string(recno) + " del fichero " + f.name;
+}
+
+}  // namespace
+
+int PgEngine::GroupBroken()
+{
+    if (depth_ > 0 && groupBroken_)
+        return Fail(kWriteFailed, "El grupo de escritura ya ha fallado; solo se puede anular");
+    return kOk;
+}
+
+int PgEngine::StartWrite()
+{
+    if (depth_ == 0) return Simple("BEGIN", "No se pudo empezar la escritura", Repeat::Write);
+    return Simple("SAVEPOINT op", "No se pudo empezar la escritura", Repeat::Write);
+}
+
+int PgEngine::EndWrite(int rc)
+{
+    const std::string message = lastMessage_;
+    if (depth_ == 0) {
+        if (rc == kOk) return Simple("COMMIT", "No se pudo confirmar la escritura", Repeat::Write);
+        (void)Simple("ROLLBACK", "Anulación", Repeat::Write);
+    } else if (rc == kOk) {
+        return Simple("RELEASE op", "No se pudo confirmar la escritura", Repeat::Write);
+    } else if (Simple("ROLLBACK TO op", "Anulación", Repeat::Write) == kOk &&
+               Simple("RELEASE op", "Anulación", Repeat::Write) == kOk) {
+        groupBroken_ = false;   // the group is as before this operation
+    }
+    lastMessage_ = message;
+    return rc;
+}
+
+int PgEngine::KeyArgs(FileInfo& f, std::span<const uint8_t> rec, Args& args)
+{
+    keys_.resize(f.indexes.size());
+    for (size_t i = 0; i < f.indexes.size(); ++i) {
+        if (int rc = BuildKey(*f.indexes[i].def, rec, keys_[i]); rc != kOk)
+            return Fail(rc, "No se pudo formar la clave " + f.indexes[i].def->name);
+        args.Bytes(keys_[i].data(), static_cast<size_t>(f.indexes[i].keyLength));
+    }
+    return kOk;
+}
+
+int PgEngine::ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out, Repeat repeat)
+{
+    Args a;
+    a.Int4(recno);
+    Result r;
+    if (int rc = Run(f.get, a, r, repeat, "Lectura del fichero " + f.def->name); rc != kOk) return rc;
+    if (r.Rows() == 0) return Fail(kNotFound, "No existe " + RecordName(*f.def, recno));
+    const auto bytes = r.Bytes(0, 0);
+    if (bytes.size() != f.def->recordSize)
+        return Fail(kInconsistent, "El registro " + std::to_string(recno) + " del fichero " + f.def->name + " tiene " +
+                                       std::to_string(bytes.size()) + " bytes");
+    out.assign(bytes.begin(), bytes.end());
+    return kOk;
+}
+
+int PgEngine::Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<uint8_t> rec)
+{
+    if (std::memcmp(stored.data() + 1, rec.data() + 1, 8) == 0) return kOk;
+    std::memcpy(rec.data(), stored.data(), rec.size());
+    return Fail(kChanged, "El registro del fichero " + f.def->name + " ha sido modificado en otro puesto");
+}
+
+int PgEngine::Rewrite(FileInfo& f, int32_t recno, std::span<uint8_t> rec)
+{
+    work_.assign(rec.begin(), rec.end());
+    work_[0] = ' ';
+    WriteStamp(work_, TakeStamp(f.lastStamp, ReadStamp(rec)));
+    Args a;
+    a.Bytes(work_.data(), work_.size());
+    if (int rc = KeyArgs(f, work_, a); rc != kOk) return rc;
+    a.Int4(recno).Bytes(rec.data() + 1, 8);
+    Result r;
+    if (int rc = Run(f.update, a, r, Repeat::Write, "Actualización del fichero " + f.def->name); rc != kOk) return rc;
+    if (r.Rows() == 1) {
+        std::memcpy(rec.data(), work_.data(), rec.size());
+        return kOk;
+    }
+    // Nothing written: the record is gone, has another stamp, or a unique key would repeat.
+    if (int rc = ReadStored(f, recno, stored_, Repeat::Read); rc != kOk) return rc;
+    if (int rc = Stale(f, stored_, rec); rc != kOk) return rc;
+    return Fail(kDuplicateKey, "Ya existe un registro con la misma clave en el fichero " + f.def->name);
+}
+
+int PgEngine::Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (int rc = GroupBroken(); rc != kOk) return rc;
+    DropWalks(f->def);
+    work_.assign(rec.begin(), rec.end());
+    work_[0] = ' ';
+    WriteStamp(work_, TakeStamp(f->lastStamp, 0));
+    Args a;
+    a.Bytes(work_.data(), work_.size());
+    if (int rc = KeyArgs(*f, work_, a); rc != kOk) return rc;
+    Result r;
+    if (int rc = Run(f->insert, a, r, Repeat::Write, "Alta en el fichero " + f->def->name); rc != kOk) return rc;
+    if (r.Rows() == 0)
+        return Fail(kDuplicateKey, "Ya existe un registro con la misma clave en el fichero " + f->def->name);
+    recno = r.Int4(0, 0);
+    std::memcpy(rec.data(), work_.data(), rec.size());
+    return kOk;
+}
+
+int PgEngine::Update(std::string_view file, int32_t recno, std::span<uint8_t> rec)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (int rc = GroupBroken(); rc != kOk) return rc;
+    DropWalks(f->def);
+    return Rewrite(*f, recno, rec);
+}
+
+int PgEngine::Delete(std::string_view file, int32_t recno)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    if (int rc = GroupBroken(); rc != kOk) return rc;
+    DropWalks(f->def);
+    Args a;
+    a.Int4(recno);
+    Result r;
+    if (int rc = Run(f->remove, a, r, Repeat::Write, "Baja en el fichero " + f->def->name); rc != kOk) return rc;
+    const bool gone = f->def->memo ? r.Rows() == 1 && r.Int4(0, 0) == 1 : r.Rows() == 1;
+    return gone ? kOk : Fail(kNotFound, "No existe " + RecordName(*f->def, recno));
+}
+
+int PgEngine::GetRec(std::string_view file, int32_t recno, std::span<uint8_t> rec)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (int rc = ReadStored(*f, recno, stored_, Repeat::Read); rc != kOk) return rc;
+    std::memcpy(rec.data(), stored_.data(), rec.size());
+    return kOk;
+}
+
+int PgEngine::UsedRecords(std::string_view file, int32_t& count)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    Result r;
+    if (int rc = Run(f->count, Args{}, r, Repeat::Read, "Cuenta del fichero " + f->def->name); rc != kOk) return rc;
+    count = r.Int4(0, 0);
+    return kOk;
+}
+
+int PgEngine::Zap(std::string_view file)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    if (int rc = GroupBroken(); rc != kOk) return rc;
+    DropWalks(f->def);
+    Args a;
+    a.Text(f->def->name);
+    Result r;
+    return Run(f->zap, a, r, Repeat::Write, "Vaciado del fichero " + f->def->name);
+}
+
+int PgEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (!f->def->memo) return Fail(kNoMemos, "El fichero " + f->def->name + " no admite notas");
+    if (int rc = GroupBroken(); rc != kOk) return rc;
+    DropWalks(f->def);
+    if (int rc = StartWrite(); rc != kOk) return rc;
+    std::vector<uint8_t> current;
+    int rc = ReadStored(*f, recno, current, Repeat::Write);
+    if (rc == kOk) rc = Stale(*f, current, rec);
+    int64_t memo = rc == kOk ? ReadI32(current, kRecordPrefix) : 0;
+    Result r;
+    if (rc == kOk && text && memo != 0) {
+        Args a;
+        a.Int8(memo).Bytes(text->data(), text->size());
+        rc = Run(memoUpdate_, a, r, Repeat::Write, "Escritura de la nota");
+        if (rc == kOk && std::string_view(PQcmdTuples(r.get())) == "0") memo = 0;   // a lost memo: store it anew
+    }
+    if (rc == kOk && text && memo == 0) {
+        Args a;
+        a.Text(f->def->name).Bytes(text->data(), text->size());
+        rc = Run(memoInsert_, a, r, Repeat::Write, "Alta de la nota");
+        if (rc == kOk) memo = r.Int8(0, 0);
+    }
+    if (rc == kOk && !text && memo != 0) {
+        Args a;
+        a.Int8(memo);
+        rc = Run(memoDelete_, a, r, Repeat::Write, "Baja de la nota");
+        memo = 0;
+    }
+    if (rc == kOk) {
+        WriteI32(current, kRecordPrefix, static_cast<int32_t>(memo));
+        rc = Rewrite(*f, recno, current);
+    }
+    if ((rc = EndWrite(rc)) != kOk) return rc;
+    std::memcpy(rec.data(), current.data(), kRecordPrefix + 4);   // status, stamp and memo number
+    return kOk;
+}
+
+int PgEngine::AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
+{
+    return SetMemo(file, recno, rec, &text);
+}
+
+int PgEngine::UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
+{
+    return SetMemo(file, recno, rec, &text);
+}
+
+int PgEngine::DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec)
+{
+    return SetMemo(file, recno, rec, nullptr);
+}
+
+int PgEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (!f->def->memo) return Fail(kNoMemos, "El fichero " + f->def->name + " no admite notas");
+    const int32_t memo = ReadI32(rec, kRecordPrefix);
+    if (memo == 0) {
+        text.clear();
+        return kOk;
+    }
+    Args a;
+    a.Int8(memo).Text(f->def->name);
+    Result r;
+    if (int rc = Run(memoGet_, a, r, Repeat::Read, "Lectura de la nota"); rc != kOk) return rc;
+    if (r.Rows() == 0)
+        return Fail(kMemoNotFound, "No existe la nota " + std::to_string(memo) + " del fichero " + f->def->name);
+    const auto bytes = r.Bytes(0, 0);
+    text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return kOk;
+}
+
+// Session advisory locks: the server frees them when the workstation's connection ends. A lock
+// that has to wait asks again every few milliseconds, leaving the connection to other threads.
+int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait wait, std::unique_lock<std::mutex>& held)
+{
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    const auto recordKey = std::make_pair(f->def->name, recno);
+    for (;;) {
+        if (isFile ? fileLocks_.count(f->def->name) != 0 : recordLocks_.count(recordKey) != 0) return kOk;
+        Args a;
+        if (isFile) a.Int8(f->lockClass);
+        else a.Int4(f->lockClass).Int4(recno);
+        Result r;
+        if (int rc = Run(isFile ? lockFile_ : lockRecord_, a, r, Repeat::Write, "Bloqueo"); rc != kOk) return rc;
+        if (r.Bytes(0, 0)[0] != 0) {
+            if (isFile) fileLocks_.insert(f->def->name);
+            else recordLocks_.insert(recordKey);
+            return kOk;
+        }
+        if (wait == LockWait::NoWait)
+            return isFile ? Fail(kFileLocked, "El fichero " + f->def->name + " está bloqueado por otro puesto")
+                          : Fail(kRecordLocked, "Otro puesto tiene bloqueado " + RecordName(*f->def, recno));
+        held.unlock();
+        std::this_thread::sleep_for(kLockPoll);
+        held.lock();
+    }
+}
+
+int PgEngine::LockRecord(std::string_view file, int32_t recno, LockWait wait)
+{
+    std::unique_lock lock(mutex_);
+    return Lock(file, recno, false, wait, lock);
+}
+
+int PgEngine::LockFile(std::string_view file, LockWait wait)
+{
+    std::unique_lock lock(mutex_);
+    return Lock(file, 0, true, wait, lock);
+}
+
+int PgEngine::UnlockRecord(std::string_view file, int32_t recno)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    if (recordLocks_.erase({f->def->name, recno}) == 0)
+        return Fail(kNotLocked, "Este puesto no tiene bloqueado " + RecordName(*f->def, recno));
+    Args a;
+    a.Int4(f->lockClass).Int4(recno);
+    Result r;
+    return Run(unlockRecord_, a, r, Repeat::Read, "Desbloqueo");
+}
+
+int PgEngine::UnlockFile(std::string_view file)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    if (fileLocks_.erase(f->def->name) == 0)
+        return Fail(kNotLocked, "Este puesto no tiene bloqueado el fichero " + f->def->name);
+    Args a;
+    a.Int8(f->lockClass);
+    Result r;
+    return Run(unlockFile_, a, r, Repeat::Read, "Desbloqueo");
+}
+
+int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    if (recordLocks_.count({f->def->name, recno})) return kOk;
+    Args a;
+    a.Int4(f->lockClass).Int4(recno);
+    Result r;
+    if (int rc = Run(probeRecord_, a, r, Repeat::Read, "Consulta de bloqueo"); rc != kOk) return rc;
+    return r.Bytes(0, 0)[0] != 0 ? Fail(kRecordLocked, "Otro puesto tiene bloqueado " + RecordName(*f->def, recno))
+                                 : kOk;
+}
+
+int PgEngine::BeginWork()
+{
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) {
+        DropWalks(nullptr);
+        if (int rc = Simple("BEGIN", "No se pudo abrir el grupo de escritura", Repeat::Write); rc != kOk) return rc;
+        groupBroken_ = false;
+    } else if (int rc = Simple(Savepoint("SAVEPOINT", depth_).c_str(), "No se pudo abrir el grupo de escritura",
+                               Repeat::Write);
+               rc != kOk) {
+        return rc;
+    }
+    groupMarks_.push_back(groupNotices_.size());
+    ++depth_;
+    return kOk;
+}
+
+int PgEngine::Commit()
+{
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) return Fail(kNoWriteGroup, "Confirmación sin grupo de escritura abierto");
+    if (int rc = GroupBroken(); rc != kOk) return rc;   // the group stays open for Rollback
+    if (depth_ > 1) {
+        if (int rc = Simple(Savepoint("RELEASE", depth_ - 1).c_str(), "Confirmación", Repeat::Write); rc != kOk)
+            return rc;
+        --depth_;
+        groupMarks_.pop_back();
+        return kOk;
+    }
+    Drain();
+    Result r(PQexec(conn_, "COMMIT"));
+    if (!CommandOk(r) || std::string_view(PQcmdStatus(r.get())) != "COMMIT") {
+        // The server has ended the transaction either way; it is still open for us until Rollback.
+        groupBroken_ = true;
+        if (PQstatus(conn_) != CONNECTION_OK) Restore();
+        return Fail(kWriteFailed, std::string("No se pudo confirmar el grupo de escritura: ") + PQerrorMessage(conn_));
+    }
+    depth_ = 0;
+    DropWalks(nullptr);
+    groupMarks_.clear();
+    const uint64_t last = groupNotices_.empty() ? 0 : groupNotices_.back();
+    groupNotices_.clear();
+    if (last) AwaitOwnNotices(last);
+    return kOk;
+}
+
+int PgEngine::Rollback()
+{
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) return Fail(kNoWriteGroup, "Anulación sin grupo de escritura abierto");
+    DropWalks(nullptr);
+    --depth_;
+    groupNotices_.resize(groupMarks_.back());
+    groupMarks_.pop_back();
+    if (depth_ == 0) {
+        groupBroken_ = false;
+        return Simple("ROLLBACK", "No se pudo anular el grupo de escritura", Repeat::Read);
+    }
+    int rc = Simple(Savepoint("ROLLBACK TO", depth_).c_str(), "Anulación", Repeat::Write);
+    if (rc == kOk) rc = Simple(Savepoint("RELEASE", depth_).c_str(), "Anulación", Repeat::Write);
+    if (rc == kOk) groupBroken_ = false;
+    return rc;
+}
+
+int PgEngine::WorkDepth() const
+{
+    std::lock_guard lock(mutex_);
+    return depth_;
+}
+
+}  // namespace recordstore::pg

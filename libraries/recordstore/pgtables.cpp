@@ -1,0 +1,235 @@
+// The PostgreSQL engine's replicated tables and their notices (LISTEN/NOTIFY).
+//
+// A change's notice leaves inside the statement that makes it, so the server delivers it at commit,
+// in commit order, to every listening workstation, and drops it on rollback. Payload:
+// "<sequence> <kind> <table number> <key> <table> <record in hex>"; the sequence tells the sender
+// when its own notice is back, so a change is in every subscriber's hands when the call returns.
+#include <poll.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+#include "libraries/recordstore/pgengine_p.h"
+
+namespace recordstore::pg {
+
+namespace {
+
+constexpr auto kOwnNoticeWait = std::chrono::seconds(10);
+
+int32_t TableKey(const TableDef& t, std::span<const uint8_t> rec)
+{
+    const uint8_t* p = rec.data() + t.key.offset;
+    switch (t.key.length) {
+    case 1: return t.key.type == KeyType::Signed ? static_cast<int8_t>(p[0]) : p[0];
+    case 2: {
+        uint16_t v = static_cast<uint16_t>(p[0] | (p[1] << 8));
+        return t.key.type == KeyType::Signed ? static_cast<int16_t>(v) : v;
+    }
+    default: return ReadI32(rec, t.key.offset);
+    }
+}
+
+std::string Hex(std::span<const uint8_t> bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+int Nibble(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+bool FromHex(std::string_view hex, std::vector<uint8_t>& out)
+{
+    if (hex.size() % 2) return false;
+    out.resize(hex.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const int hi = Nibble(hex[2 * i]), lo = Nibble(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out[i] = static_cast<uint8_t>(hi << 4 | lo);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string PgEngine::NoticeHead(NoticeKind kind, const TableInfo& t, int32_t key)
+{
+    return std::to_string(++noticeSeq_) + " " + std::to_string(static_cast<int>(kind)) + " " +
+           std::to_string(t.def->number) + " " + std::to_string(key) + " " + t.def->name + " ";
+}
+
+void PgEngine::SentNotice(uint64_t seq)
+{
+    if (depth_ > 0) groupNotices_.push_back(seq);
+    else AwaitOwnNotices(seq);
+}
+
+void PgEngine::AwaitOwnNotices(uint64_t seq)
+{
+    std::unique_lock lock(noticeMutex_);
+    if (!noticeSeen_.wait_for(lock, kOwnNoticeWait, [&] { return noticesBack_ >= seq; }) && options_.log)
+        options_.log("Aviso de tabla " + std::to_string(seq) + " sin recibir; la conexión de avisos se cortó");
+}
+
+int PgEngine::LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out)
+{
+    std::lock_guard lock(mutex_);
+    TableInfo* t = FindTable(table);
+    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    Result r;
+    if (int rc = Run(t->load, Args{}, r, Repeat::Read, "Lectura de la tabla " + t->def->name); rc != kOk) return rc;
+    out.clear();
+    for (int i = 0; i < r.Rows(); ++i) {
+        const auto bytes = r.Bytes(i, 0);
+        out.emplace_back(bytes.begin(), bytes.end());
+    }
+    return kOk;
+}
+
+int PgEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
+{
+    std::lock_guard lock(mutex_);
+    TableInfo* t = FindTable(table);
+    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    if (rec.size() != t->def->recordSize)
+        return Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para la tabla " +
+                                          t->def->name + ", que los tiene de " + std::to_string(t->def->recordSize));
+    if (int rc = GroupBroken(); rc != kOk) return rc;
+    work_.assign(rec.begin(), rec.end());
+    work_[0] = ' ';
+    WriteStamp(work_, TakeStamp(t->lastStamp, 0));
+    const int32_t key = TableKey(*t->def, work_);
+    const std::string payload = NoticeHead(NoticeKind::Put, *t, key) + Hex(work_);
+    Args a;
+    a.Int4(key).Bytes(work_.data(), work_.size()).Int8(t->def->capacity).Text(kNoticeChannel).Text(payload);
+    Result r;
+    if (int rc = Run(t->put, a, r, Repeat::Write, "Escritura en la tabla " + t->def->name); rc != kOk) return rc;
+    if (r.Rows() == 0) {
+        if (options_.log) options_.log("Tabla " + t->def->name + " completa: no se añade la clave " + std::to_string(key));
+        return Fail(kTableFull, "La tabla " + t->def->name + " está completa (" + std::to_string(t->def->capacity) +
+                                    " registros)");
+    }
+    std::memcpy(rec.data(), work_.data(), rec.size());
+    SentNotice(noticeSeq_);
+    return kOk;
+}
+
+int PgEngine::TableDelete(std::string_view table, int32_t key)
+{
+    std::lock_guard lock(mutex_);
+    TableInfo* t = FindTable(table);
+    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    if (int rc = GroupBroken(); rc != kOk) return rc;
+    const std::string head = NoticeHead(NoticeKind::Delete, *t, key);
+    Args a;
+    a.Int4(key).Text(kNoticeChannel).Text(head);
+    Result r;
+    if (int rc = Run(t->remove, a, r, Repeat::Write, "Baja en la tabla " + t->def->name); rc != kOk) return rc;
+    if (r.Rows() == 0)
+        return Fail(kNotFound, "No existe la clave " + std::to_string(key) + " en la tabla " + t->def->name);
+    SentNotice(noticeSeq_);
+    return kOk;
+}
+
+int PgEngine::TableZap(std::string_view table)
+{
+    std::lock_guard lock(mutex_);
+    TableInfo* t = FindTable(table);
+    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    if (int rc = GroupBroken(); rc != kOk) return rc;
+    const std::string head = NoticeHead(NoticeKind::Zap, *t, 0);
+    Args a;
+    a.Text(kNoticeChannel).Text(head);
+    Result r;
+    if (int rc = Run(t->zap, a, r, Repeat::Write, "Vaciado de la tabla " + t->def->name); rc != kOk) return rc;
+    SentNotice(noticeSeq_);
+    return kOk;
+}
+
+int PgEngine::TableMass(std::string_view table, bool begin)
+{
+    std::lock_guard lock(mutex_);
+    TableInfo* t = FindTable(table);
+    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    if (int rc = GroupBroken(); rc != kOk) return rc;
+    const std::string head = NoticeHead(begin ? NoticeKind::MassBegin : NoticeKind::MassEnd, *t, 0);
+    Args a;
+    a.Text(kNoticeChannel).Text(head);
+    Result r;
+    if (int rc = Run(notify_, a, r, Repeat::Write, "Aviso de la tabla " + t->def->name); rc != kOk) return rc;
+    SentNotice(noticeSeq_);
+    return kOk;
+}
+
+uint64_t PgEngine::Subscribe(NoticeHandler handler)
+{
+    std::lock_guard lock(noticeMutex_);
+    const uint64_t id = nextSubscription_++;
+    subscribers_.emplace(id, std::move(handler));
+    return id;
+}
+
+void PgEngine::Unsubscribe(uint64_t id)
+{
+    std::lock_guard lock(noticeMutex_);
+    subscribers_.erase(id);
+}
+
+void PgEngine::Deliver(const PGnotify& n)
+{
+    std::istringstream in(n.extra ? n.extra : "");
+    uint64_t seq = 0;
+    int kind = 0;
+    Notice notice;
+    std::string hex;
+    in >> seq >> kind >> notice.tableNumber >> notice.key >> notice.table;
+    if (!in || kind < 0 || kind > static_cast<int>(NoticeKind::MassEnd)) return;   // not one of ours
+    in >> hex;
+    notice.kind = static_cast<NoticeKind>(kind);
+    if (!FromHex(hex, notice.rec)) return;
+    std::lock_guard lock(noticeMutex_);
+    for (auto& [id, handler] : subscribers_) handler(notice);
+    if (n.be_pid == backendPid_ && seq > noticesBack_) {
+        noticesBack_ = seq;
+        noticeSeen_.notify_all();
+    }
+}
+
+// The listener thread: its own connection, restored after a loss (notices of the gap are lost).
+void PgEngine::Listen(PGconn* conn)
+{
+    const std::string listen = std::string("LISTEN ") + kNoticeChannel;
+    while (!stopping_) {
+        if (PQstatus(conn) != CONNECTION_OK) {
+            PQreset(conn);
+            Result again(PQstatus(conn) == CONNECTION_OK ? PQexec(conn, listen.c_str()) : nullptr);
+            if (!CommandOk(again)) {
+                for (int waited = 0; waited < options_.reconnectMilliseconds && !stopping_; waited += 50)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+            if (options_.log) options_.log("Avisos de tablas: conexión recuperada; los avisos del corte se han perdido");
+        }
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        if (p.fd >= 0 && poll(&p, 1, 100) > 0 && !PQconsumeInput(conn)) continue;
+        while (PGnotify* n = PQnotifies(conn)) {
+            Deliver(*n);
+            PQfreemem(n);
+        }
+    }
+    PQfinish(conn);
+}
+
+}  // namespace recordstore::pg

@@ -1,6 +1,7 @@
 // redodid: the front office.
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/dbserver.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/messages.h"
 #include "frontoffice/foundation/redodidstart.h"
@@ -13,7 +14,7 @@ int main(int argc, char** argv)
     });
     TRedodidHooks hooks;
     hooks.OpenDatabase = [](const std::filesystem::path& folder) {
-        int rc = OpenDatabase(folder);
+        int rc = OpenDatabase(folder, DbLocationFromSettings());
         return rc ? rc : SynchronizeAll();
     };
     const int code = RunRedodid(argc, argv, hooks);

@@ -5,7 +5,13 @@
 
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/foundation/settingskeys.h"
 #include "libraries/recordstore/pgengine.h"
+
+DbLocation DbLocationFromSettings()
+{
+    return DbLocation{GetIniEntry(inikey::server), GetIniEntry(inikey::serverport), GetSetting(kServerDatabaseKey)};
+}
 
 recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, const DbLocation& where)
 {

@@ -20,6 +20,9 @@ struct DbLocation {
     bool Shared() const { return !server.empty() && !port.empty(); }
 };
 
+// The location the workstation's settings name: keys `server`, `serverport` and `serverdatabase`.
+DbLocation DbLocationFromSettings();
+
 // Opens the engine `where` names, with the catalogue's schema: the embedded database is created in
 // the data folder when missing; an empty shared database gets the schema. Reconnections of the
 // shared database are written to the debug log. The message tells the operator why it failed.

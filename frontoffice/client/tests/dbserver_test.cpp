@@ -6,6 +6,8 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/settingskeys.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/pgscratch.h"
 #include "libraries/testkit/tempdatafolder.h"
@@ -36,6 +38,21 @@ protected:
     TempDataFolder dir_;
     std::vector<std::string> messages_;
 };
+
+TEST_F(DbServerTest, TheWorkstationsSettingsNameTheSharedDatabase)
+{
+    SetDataFolder(dir_.Path());
+    SetProgramIdentity("/opt/praveldomo/redodid", {});
+    ASSERT_EQ(OpenSettingsFile(), 0);
+    EXPECT_FALSE(DbLocationFromSettings().Shared());
+    ASSERT_EQ(SetIniEntry(inikey::server, "hotel-db"), 0);
+    ASSERT_EQ(SetIniEntry(inikey::serverport, "5433"), 0);
+    const DbLocation where = DbLocationFromSettings();
+    EXPECT_TRUE(where.Shared());
+    EXPECT_EQ(where.server, "hotel-db");
+    EXPECT_EQ(where.port, "5433");
+    EXPECT_EQ(where.database, "");   // the default database name applies
+}
 
 TEST_F(DbServerTest, WithoutServerAndPortTheDataFolderHoldsTheDatabase)
 {

@@ -241,7 +241,7 @@ Args& Args::Int8(int64_t v)
 }
 
 PgEngine::PgEngine(PGconn* conn, const PgOptions& options, Schema schema)
-    : conn_(conn), options_(options), schema_(std::move(schema))
+    : SchemaEngine(std::move(schema)), conn_(conn), options_(options)
 {
     BuildStatements();
 }
@@ -414,18 +414,6 @@ uint32_t PgEngine::ConnectionId() const
     return address_;
 }
 
-std::string PgEngine::LastMessage() const
-{
-    std::lock_guard lock(mutex_);
-    return lastMessage_;
-}
-
-int PgEngine::Fail(int code, std::string message)
-{
-    lastMessage_ = std::move(message);
-    return code;
-}
-
 int PgEngine::SqlFail(const Result& r, std::string_view what)
 {
     if (depth_ > 0) groupBroken_ = true;   // the server ignores the rest of the transaction
@@ -498,29 +486,6 @@ void PgEngine::Restore()
     }
 }
 
-FileInfo* PgEngine::FindFile(std::string_view name)
-{
-    auto it = files_.find(name);
-    return it == files_.end() ? nullptr : &it->second;
-}
-
-TableInfo* PgEngine::FindTable(std::string_view name)
-{
-    auto it = tables_.find(name);
-    return it == tables_.end() ? nullptr : &it->second;
-}
-
-int PgEngine::CheckFile(std::string_view name, FileInfo*& file, std::span<const uint8_t> rec, bool needRecord)
-{
-    file = FindFile(name);
-    if (!file) return Fail(kUnknownFile, "Fichero desconocido: " + std::string(name));
-    if (needRecord && rec.size() != file->def->recordSize)
-        return Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para el fichero " +
-                                          file->def->name + ", que los tiene de " +
-                                          std::to_string(file->def->recordSize));
-    return kOk;
-}
-
 void PgEngine::Forget(PgCursor* cursor)
 {
     if (aheadFor_ == cursor) Drain();
@@ -569,25 +534,11 @@ double PgEngine::TakeStamp(double& last, double floor)
     return last;
 }
 
-int PgEngine::OpenCursor(std::string_view index, std::unique_ptr<Cursor>& out)
+std::unique_ptr<Cursor> PgEngine::NewCursor(FileInfo* file, int index)
 {
-    std::lock_guard lock(mutex_);
-    auto it = indexes_.find(index);
-    if (it == indexes_.end()) return Fail(kUnknownIndex, "Índice desconocido: " + std::string(index));
-    auto cursor = std::make_unique<PgCursor>(this, it->second.first, it->second.second);
+    auto cursor = std::make_unique<PgCursor>(this, file, index);
     cursors_.insert(cursor.get());
-    out = std::move(cursor);
-    return kOk;
-}
-
-int PgEngine::RecKey(std::string_view index, std::span<const uint8_t> rec, Key& out)
-{
-    std::lock_guard lock(mutex_);
-    auto it = indexes_.find(index);
-    if (it == indexes_.end()) return Fail(kUnknownIndex, "Índice desconocido: " + std::string(index));
-    const FileDef& f = *it->second.first->def;
-    if (rec.size() != f.recordSize) return Fail(kWrongRecordSize, "Registro de tamaño incorrecto para " + f.name);
-    return BuildKey(f.indexes[it->second.second], rec, out);
+    return cursor;
 }
 
 int PgEngine::SetFlushMode(bool on)

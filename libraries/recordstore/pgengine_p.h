@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "libraries/recordstore/enginecommon_p.h"
 #include "libraries/recordstore/pgengine.h"
 
 namespace recordstore::pg {
@@ -117,18 +118,14 @@ enum class Repeat : uint8_t { Read, Write };
 
 class PgCursor;
 
-class PgEngine final : public Engine {
+class PgEngine final : public SchemaEngine<FileInfo, TableInfo> {
 public:
     PgEngine(PGconn* conn, const PgOptions& options, Schema schema);
     ~PgEngine() override;
 
     int Start(std::string& message);   // statements, session settings, listener
 
-    const Schema& GetSchema() const override { return schema_; }
     uint32_t ConnectionId() const override;
-    std::string LastMessage() const override;
-    int OpenCursor(std::string_view index, std::unique_ptr<Cursor>& out) override;
-    int RecKey(std::string_view index, std::span<const uint8_t> rec, Key& out) override;
     int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override;
     int Update(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
     int Delete(std::string_view file, int32_t recno) override;
@@ -136,9 +133,6 @@ public:
     int UsedRecords(std::string_view file, int32_t& count) override;
     int Zap(std::string_view file) override;
     int SetFlushMode(bool on) override;
-    int AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
-    int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
-    int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
     int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) override;
     int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
     int UnlockRecord(std::string_view file, int32_t recno) override;
@@ -158,8 +152,6 @@ public:
     void Unsubscribe(uint64_t id) override;
 
     // For cursors (called with mutex_ held).
-    std::mutex& Mutex() { return mutex_; }
-    int Fail(int code, std::string message);
     // Runs a statement. A lost connection is restored first (the caller waits); a read then runs
     // again, a write fails with kWriteFailed because it may or may not have happened.
     int Run(const Statement& st, const Args& args, Result& out, Repeat repeat, std::string_view what);
@@ -170,9 +162,7 @@ public:
     void Drain();
 
 private:
-    FileInfo* FindFile(std::string_view name);
-    TableInfo* FindTable(std::string_view name);
-    int CheckFile(std::string_view name, FileInfo*& file, std::span<const uint8_t> rec, bool needRecord);
+    std::unique_ptr<Cursor> NewCursor(FileInfo* file, int index) override;
     void BuildStatements();
     int Session(std::string& message);   // per connection: settings, address, clock
     int Prepare(const Statement& st);
@@ -191,7 +181,7 @@ private:
     // Writes `rec` over the stored record while its stamp is still the stored one; on success `rec`
     // holds the new status and stamp, on kChanged the stored record.
     int Rewrite(FileInfo& f, int32_t recno, std::span<uint8_t> rec);
-    int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text);
+    int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) override;
     int Lock(std::string_view file, int32_t recno, bool isFile, LockWait wait, std::unique_lock<std::mutex>& held);
     // Table notices: payload of one change, sent inside the statement that makes it.
     std::string NoticeHead(NoticeKind kind, const TableInfo& t, int32_t key);
@@ -200,14 +190,8 @@ private:
     void Listen(PGconn* conn);   // the listener thread
     void Deliver(const PGnotify& n);
 
-    mutable std::mutex mutex_;
     PGconn* conn_;
     PgOptions options_;
-    Schema schema_;
-    std::string lastMessage_;
-    std::map<std::string, FileInfo, std::less<>> files_;
-    std::map<std::string, TableInfo, std::less<>> tables_;
-    std::map<std::string, std::pair<FileInfo*, int>, std::less<>> indexes_;
     std::set<PgCursor*> cursors_;
     PgCursor* aheadFor_ = nullptr;     // the cursor whose batch is in flight
     std::set<std::string> prepared_;   // on the current connection
@@ -297,22 +281,6 @@ private:
     Clock::time_point aheadAt_{};
     Position last_{};      // the entry delivered last
 };
-
-// Byte helpers shared by the engine's files.
-inline int32_t ReadI32(std::span<const uint8_t> rec, size_t at)
-{
-    int32_t v = 0;
-    std::memcpy(&v, rec.data() + at, sizeof v);
-    return v;
-}
-inline void WriteI32(std::span<uint8_t> rec, size_t at, int32_t v) { std::memcpy(rec.data() + at, &v, sizeof v); }
-inline double ReadStamp(std::span<const uint8_t> rec)
-{
-    double v = 0;
-    std::memcpy(&v, rec.data() + 1, sizeof v);
-    return v;
-}
-inline void WriteStamp(std::span<uint8_t> rec, double v) { std::memcpy(rec.data() + 1, &v, sizeof v); }
 
 inline bool CommandOk(const Result& r)
 {

@@ -188,8 +188,7 @@ int PgEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> r
 {
     std::lock_guard lock(mutex_);
     FileInfo* f = nullptr;
-    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
-    if (!f->def->memo) return Fail(kNoMemos, "El fichero " + f->def->name + " no admite notas");
+    if (int rc = CheckMemoFile(file, f, rec); rc != kOk) return rc;
     if (int rc = GroupBroken(); rc != kOk) return rc;
     DropWalks(f->def);
     if (int rc = StartWrite(); rc != kOk) return rc;
@@ -225,27 +224,11 @@ int PgEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> r
     return kOk;
 }
 
-int PgEngine::AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
-{
-    return SetMemo(file, recno, rec, &text);
-}
-
-int PgEngine::UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
-{
-    return SetMemo(file, recno, rec, &text);
-}
-
-int PgEngine::DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec)
-{
-    return SetMemo(file, recno, rec, nullptr);
-}
-
 int PgEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text)
 {
     std::lock_guard lock(mutex_);
     FileInfo* f = nullptr;
-    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
-    if (!f->def->memo) return Fail(kNoMemos, "El fichero " + f->def->name + " no admite notas");
+    if (int rc = CheckMemoFile(file, f, rec); rc != kOk) return rc;
     const int32_t memo = ReadI32(rec, kRecordPrefix);
     if (memo == 0) {
         text.clear();

@@ -86,8 +86,8 @@ void PgEngine::AwaitOwnNotices(uint64_t seq)
 int PgEngine::LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out)
 {
     std::lock_guard lock(mutex_);
-    TableInfo* t = FindTable(table);
-    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t); rc != kOk) return rc;
     Result r;
     if (int rc = Run(t->load, Args{}, r, Repeat::Read, "Lectura de la tabla " + t->def->name); rc != kOk) return rc;
     out.clear();
@@ -101,11 +101,8 @@ int PgEngine::LoadTable(std::string_view table, std::vector<std::vector<uint8_t>
 int PgEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
 {
     std::lock_guard lock(mutex_);
-    TableInfo* t = FindTable(table);
-    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
-    if (rec.size() != t->def->recordSize)
-        return Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para la tabla " +
-                                          t->def->name + ", que los tiene de " + std::to_string(t->def->recordSize));
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t, rec); rc != kOk) return rc;
     if (int rc = GroupBroken(); rc != kOk) return rc;
     work_.assign(rec.begin(), rec.end());
     work_[0] = ' ';
@@ -129,8 +126,8 @@ int PgEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
 int PgEngine::TableDelete(std::string_view table, int32_t key)
 {
     std::lock_guard lock(mutex_);
-    TableInfo* t = FindTable(table);
-    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t); rc != kOk) return rc;
     if (int rc = GroupBroken(); rc != kOk) return rc;
     const std::string head = NoticeHead(NoticeKind::Delete, *t, key);
     Args a;
@@ -146,8 +143,8 @@ int PgEngine::TableDelete(std::string_view table, int32_t key)
 int PgEngine::TableZap(std::string_view table)
 {
     std::lock_guard lock(mutex_);
-    TableInfo* t = FindTable(table);
-    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t); rc != kOk) return rc;
     if (int rc = GroupBroken(); rc != kOk) return rc;
     const std::string head = NoticeHead(NoticeKind::Zap, *t, 0);
     Args a;
@@ -161,8 +158,8 @@ int PgEngine::TableZap(std::string_view table)
 int PgEngine::TableMass(std::string_view table, bool begin)
 {
     std::lock_guard lock(mutex_);
-    TableInfo* t = FindTable(table);
-    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t); rc != kOk) return rc;
     if (int rc = GroupBroken(); rc != kOk) return rc;
     const std::string head = NoticeHead(begin ? NoticeKind::MassBegin : NoticeKind::MassEnd, *t, 0);
     Args a;

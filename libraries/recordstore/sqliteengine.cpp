@@ -172,7 +172,8 @@ int CreateOrComplete(sqlite3* db, const Schema& schema, bool fresh, std::string&
 }  // namespace
 
 SqliteEngine::SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, std::function<double()> clock)
-    : db_(db), shared_(std::move(shared)), schema_(std::move(schema)), clock_(std::move(clock)), id_(gNextConnection++)
+    : SchemaEngine(std::move(schema)), db_(db), shared_(std::move(shared)), clock_(std::move(clock)),
+      id_(gNextConnection++)
 {
     if (!clock_) clock_ = StampNow;
 }
@@ -258,18 +259,6 @@ int SqliteEngine::Prepare()
     return rc;
 }
 
-std::string SqliteEngine::LastMessage() const
-{
-    std::lock_guard lock(mutex_);
-    return lastMessage_;
-}
-
-int SqliteEngine::Fail(int code, std::string message)
-{
-    lastMessage_ = std::move(message);
-    return code;
-}
-
 int SqliteEngine::SqlFail(int rc, std::string_view what)
 {
     const int primary = rc & 0xFF;
@@ -300,48 +289,11 @@ void SqliteEngine::DropWalks(const FileDef* file)
         if (!file || c->FileOf() == file) c->EndWalk();
 }
 
-FileInfo* SqliteEngine::FindFile(std::string_view name)
+std::unique_ptr<Cursor> SqliteEngine::NewCursor(FileInfo* file, int index)
 {
-    auto it = files_.find(name);
-    return it == files_.end() ? nullptr : &it->second;
-}
-
-TableInfo* SqliteEngine::FindTable(std::string_view name)
-{
-    auto it = tables_.find(name);
-    return it == tables_.end() ? nullptr : &it->second;
-}
-
-int SqliteEngine::CheckFile(std::string_view name, FileInfo*& file, std::span<const uint8_t> rec, bool needRecord)
-{
-    file = FindFile(name);
-    if (!file) return Fail(kUnknownFile, "Fichero desconocido: " + std::string(name));
-    if (needRecord && rec.size() != file->def->recordSize)
-        return Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para el fichero " +
-                                          file->def->name + ", que los tiene de " +
-                                          std::to_string(file->def->recordSize));
-    return kOk;
-}
-
-int SqliteEngine::OpenCursor(std::string_view index, std::unique_ptr<Cursor>& out)
-{
-    std::lock_guard lock(mutex_);
-    auto it = indexes_.find(index);
-    if (it == indexes_.end()) return Fail(kUnknownIndex, "Índice desconocido: " + std::string(index));
-    auto cursor = std::make_unique<SqliteCursor>(this, it->second.first, it->second.second);
+    auto cursor = std::make_unique<SqliteCursor>(this, file, index);
     cursors_.insert(cursor.get());
-    out = std::move(cursor);
-    return kOk;
-}
-
-int SqliteEngine::RecKey(std::string_view index, std::span<const uint8_t> rec, Key& out)
-{
-    std::lock_guard lock(mutex_);
-    auto it = indexes_.find(index);
-    if (it == indexes_.end()) return Fail(kUnknownIndex, "Índice desconocido: " + std::string(index));
-    const FileDef& f = *it->second.first->def;
-    if (rec.size() != f.recordSize) return Fail(kWrongRecordSize, "Registro de tamaño incorrecto para " + f.name);
-    return BuildKey(f.indexes[it->second.second], rec, out);
+    return cursor;
 }
 
 int SqliteEngine::SetFlushMode(bool on)

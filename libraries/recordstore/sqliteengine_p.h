@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "libraries/recordstore/enginecommon_p.h"
 #include "libraries/recordstore/sqliteengine.h"
 
 namespace recordstore::sqlite {
@@ -56,21 +57,6 @@ public:
 private:
     sqlite3_stmt* s_;
 };
-
-inline int32_t ReadI32(std::span<const uint8_t> rec, size_t at)
-{
-    int32_t v = 0;
-    std::memcpy(&v, rec.data() + at, sizeof v);
-    return v;
-}
-inline void WriteI32(std::span<uint8_t> rec, size_t at, int32_t v) { std::memcpy(rec.data() + at, &v, sizeof v); }
-inline double ReadStamp(std::span<const uint8_t> rec)
-{
-    double v = 0;
-    std::memcpy(&v, rec.data() + 1, sizeof v);
-    return v;
-}
-inline void WriteStamp(std::span<uint8_t> rec, double v) { std::memcpy(rec.data() + 1, &v, sizeof v); }
 
 // What every connection of one process to one database shares: locks, stamps, subscribers.
 struct SharedDb {
@@ -122,18 +108,14 @@ struct TableInfo {
 
 class SqliteCursor;
 
-class SqliteEngine final : public Engine {
+class SqliteEngine final : public SchemaEngine<FileInfo, TableInfo> {
 public:
     SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, std::function<double()> clock);
     ~SqliteEngine() override;
 
     int Prepare();   // statements of every file and table; after the schema exists
 
-    const Schema& GetSchema() const override { return schema_; }
     uint32_t ConnectionId() const override { return 0x7F000001u; }
-    std::string LastMessage() const override;
-    int OpenCursor(std::string_view index, std::unique_ptr<Cursor>& out) override;
-    int RecKey(std::string_view index, std::span<const uint8_t> rec, Key& out) override;
     int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override;
     int Update(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
     int Delete(std::string_view file, int32_t recno) override;
@@ -141,9 +123,6 @@ public:
     int UsedRecords(std::string_view file, int32_t& count) override;
     int Zap(std::string_view file) override;
     int SetFlushMode(bool on) override;
-    int AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
-    int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
-    int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
     int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) override;
     int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
     int UnlockRecord(std::string_view file, int32_t recno) override;
@@ -163,9 +142,7 @@ public:
     void Unsubscribe(uint64_t id) override;
 
     // For cursors (called with mutex_ held).
-    std::mutex& Mutex() { return mutex_; }
     sqlite3* Db() const { return db_; }
-    int Fail(int code, std::string message);     // keeps the message, returns code
     int SqlFail(int rc, std::string_view what);  // maps an SQLite error
     void Forget(SqliteCursor* cursor);
     // Open walks hold the connection's read snapshot. One older than kSnapshotAge is ended before
@@ -175,9 +152,7 @@ public:
     void FreshenReads();
 
 private:
-    FileInfo* FindFile(std::string_view name);
-    TableInfo* FindTable(std::string_view name);
-    int CheckFile(std::string_view name, FileInfo*& file, std::span<const uint8_t> rec, bool needRecord);
+    std::unique_ptr<Cursor> NewCursor(FileInfo* file, int index) override;
     int Exec(const char* sql);
     // One write operation: its own transaction outside a group; inside one a savepoint when the
     // operation writes more than one row. EndWrite commits on 0 and rolls back otherwise.
@@ -190,23 +165,17 @@ private:
     int BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t> rec);
     int WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec);   // restamps, UPDATE
     int Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<uint8_t> rec);
-    int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text);
+    int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) override;
     void DeliverNotices();   // with shared_->noticeMutex held
     int Lock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
              std::string_view file, int32_t recno, LockWait wait);
     int Unlock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
                std::string_view file, int32_t recno);
 
-    mutable std::mutex mutex_;
     sqlite3* db_;
     std::shared_ptr<SharedDb> shared_;
-    Schema schema_;
     std::function<double()> clock_;
     uint64_t id_;
-    std::string lastMessage_;
-    std::map<std::string, FileInfo, std::less<>> files_;
-    std::map<std::string, TableInfo, std::less<>> tables_;
-    std::map<std::string, std::pair<FileInfo*, int>, std::less<>> indexes_;   // index -> (file, position)
     std::set<SqliteCursor*> cursors_;
     Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_;
     int depth_ = 0;

@@ -257,8 +257,7 @@ int SqliteEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_
 {
     std::lock_guard lock(mutex_);
     FileInfo* f = nullptr;
-    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
-    if (!f->def->memo) return Fail(kNoMemos, "El fichero " + f->def->name + " no admite notas");
+    if (int rc = CheckMemoFile(file, f, rec); rc != kOk) return rc;
     if (int rc = StartWrite(true, f->def); rc != kOk) return rc;
     int rc = ReadStored(*f, recno, stored_);
     if (rc == kOk) rc = Stale(*f, stored_, rec);
@@ -294,28 +293,12 @@ int SqliteEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_
     return kOk;
 }
 
-int SqliteEngine::AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
-{
-    return SetMemo(file, recno, rec, &text);
-}
-
-int SqliteEngine::UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
-{
-    return SetMemo(file, recno, rec, &text);
-}
-
-int SqliteEngine::DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec)
-{
-    return SetMemo(file, recno, rec, nullptr);
-}
-
 int SqliteEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text)
 {
     std::lock_guard lock(mutex_);
     FreshenReads();
     FileInfo* f = nullptr;
-    if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
-    if (!f->def->memo) return Fail(kNoMemos, "El fichero " + f->def->name + " no admite notas");
+    if (int rc = CheckMemoFile(file, f, rec); rc != kOk) return rc;
     const int32_t memo = ReadI32(rec, kRecordPrefix);
     if (memo == 0) {
         text.clear();

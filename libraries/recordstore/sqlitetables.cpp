@@ -157,8 +157,8 @@ int SqliteEngine::LoadTable(std::string_view table, std::vector<std::vector<uint
 {
     std::lock_guard lock(mutex_);
     FreshenReads();
-    TableInfo* t = FindTable(table);
-    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t); rc != kOk) return rc;
     std::vector<std::vector<uint8_t>> rows;
     StmtUse s(t->load);
     int rc;
@@ -174,11 +174,8 @@ int SqliteEngine::LoadTable(std::string_view table, std::vector<std::vector<uint
 int SqliteEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
 {
     std::lock_guard lock(mutex_);
-    TableInfo* t = FindTable(table);
-    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
-    if (rec.size() != t->def->recordSize)
-        return Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para la tabla " +
-                                          t->def->name + ", que los tiene de " + std::to_string(t->def->recordSize));
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t, rec); rc != kOk) return rc;
     const int64_t key = TableKey(t->def->key, rec);
     if (int rc = StartWrite(false, nullptr); rc != kOk) return rc;
     int rc = kOk;
@@ -217,8 +214,8 @@ int SqliteEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
 int SqliteEngine::TableDelete(std::string_view table, int32_t key)
 {
     std::lock_guard lock(mutex_);
-    TableInfo* t = FindTable(table);
-    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t); rc != kOk) return rc;
     const int64_t stored = TableKey(t->def->key, key);
     if (int rc = StartWrite(false, nullptr); rc != kOk) return rc;
     int rc = kOk;
@@ -247,8 +244,8 @@ int SqliteEngine::TableDelete(std::string_view table, int32_t key)
 int SqliteEngine::TableZap(std::string_view table)
 {
     std::lock_guard lock(mutex_);
-    TableInfo* t = FindTable(table);
-    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t); rc != kOk) return rc;
     if (int rc = StartWrite(false, nullptr); rc != kOk) return rc;
     int step;
     {
@@ -263,8 +260,8 @@ int SqliteEngine::TableZap(std::string_view table)
 int SqliteEngine::TableMass(std::string_view table, bool begin)
 {
     std::lock_guard lock(mutex_);
-    TableInfo* t = FindTable(table);
-    if (!t) return Fail(kUnknownTable, "Tabla desconocida: " + std::string(table));
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t); rc != kOk) return rc;
     pending_.push_back({begin ? NoticeKind::MassBegin : NoticeKind::MassEnd, t->def->name, t->def->number, 0, {}});
     if (depth_ == 0) {   // nothing to commit: the notice goes out now
         std::lock_guard notices(shared_->noticeMutex);

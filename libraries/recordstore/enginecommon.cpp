@@ -1,0 +1,75 @@
+#include "libraries/recordstore/enginecommon_p.h"
+
+#include "libraries/recordstore/resultcodes.h"
+
+namespace recordstore {
+
+std::string EngineBase::LastMessage() const
+{
+    std::lock_guard lock(mutex_);
+    return lastMessage_;
+}
+
+int EngineBase::Fail(int code, std::string message)
+{
+    lastMessage_ = std::move(message);
+    return code;
+}
+
+int EngineBase::AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
+{
+    return SetMemo(file, recno, rec, &text);
+}
+
+int EngineBase::UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
+{
+    return SetMemo(file, recno, rec, &text);
+}
+
+int EngineBase::DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec)
+{
+    return SetMemo(file, recno, rec, nullptr);
+}
+
+int EngineBase::UnknownFile(std::string_view name)
+{
+    return Fail(kUnknownFile, "Fichero desconocido: " + std::string(name));
+}
+
+int EngineBase::UnknownTable(std::string_view name)
+{
+    return Fail(kUnknownTable, "Tabla desconocida: " + std::string(name));
+}
+
+int EngineBase::UnknownIndex(std::string_view name)
+{
+    return Fail(kUnknownIndex, "Índice desconocido: " + std::string(name));
+}
+
+int EngineBase::CheckRecord(const FileDef& file, std::span<const uint8_t> rec)
+{
+    if (rec.size() == file.recordSize) return kOk;
+    return Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para el fichero " + file.name +
+                                      ", que los tiene de " + std::to_string(file.recordSize));
+}
+
+int EngineBase::CheckRecord(const TableDef& table, std::span<const uint8_t> rec)
+{
+    if (rec.size() == table.recordSize) return kOk;
+    return Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para la tabla " + table.name +
+                                      ", que los tiene de " + std::to_string(table.recordSize));
+}
+
+int EngineBase::CheckMemos(const FileDef& file)
+{
+    return file.memo ? kOk : Fail(kNoMemos, "El fichero " + file.name + " no admite notas");
+}
+
+int EngineBase::KeyOf(const FileDef& file, int index, std::span<const uint8_t> rec, Key& out)
+{
+    if (rec.size() != file.recordSize)
+        return Fail(kWrongRecordSize, "Registro de tamaño incorrecto para " + file.name);
+    return BuildKey(file.indexes[index], rec, out);
+}
+
+}  // namespace recordstore

@@ -1,0 +1,131 @@
+// What both engines share: schema lookups, argument checks and their messages, byte helpers.
+#pragma once
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "libraries/recordstore/engine.h"
+#include "libraries/recordstore/keys.h"
+
+namespace recordstore {
+
+inline int32_t ReadI32(std::span<const uint8_t> rec, size_t at)
+{
+    int32_t v = 0;
+    std::memcpy(&v, rec.data() + at, sizeof v);
+    return v;
+}
+inline void WriteI32(std::span<uint8_t> rec, size_t at, int32_t v) { std::memcpy(rec.data() + at, &v, sizeof v); }
+inline double ReadStamp(std::span<const uint8_t> rec)
+{
+    double v = 0;
+    std::memcpy(&v, rec.data() + 1, sizeof v);
+    return v;
+}
+inline void WriteStamp(std::span<uint8_t> rec, double v) { std::memcpy(rec.data() + 1, &v, sizeof v); }
+
+// The engine's schema, its mutex and last message; the memo calls as one SetMemo.
+class EngineBase : public Engine {
+public:
+    explicit EngineBase(Schema schema) : schema_(std::move(schema)) {}
+
+    const Schema& GetSchema() const override { return schema_; }
+    std::string LastMessage() const override;
+    int AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
+    int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
+    int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
+
+    // For cursors (called with mutex_ held).
+    std::mutex& Mutex() { return mutex_; }
+    int Fail(int code, std::string message);   // keeps the message, returns code
+
+protected:
+    // Writes, replaces (text) or removes (nullptr) the memo of a record.
+    virtual int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) = 0;
+
+    int UnknownFile(std::string_view name);
+    int UnknownTable(std::string_view name);
+    int UnknownIndex(std::string_view name);
+    int CheckRecord(const FileDef& file, std::span<const uint8_t> rec);
+    int CheckRecord(const TableDef& table, std::span<const uint8_t> rec);
+    int CheckMemos(const FileDef& file);
+    // The key of index `index` of `file` for rec.
+    int KeyOf(const FileDef& file, int index, std::span<const uint8_t> rec, Key& out);
+
+    mutable std::mutex mutex_;
+    Schema schema_;
+    std::string lastMessage_;
+};
+
+// Files, tables and indexes by name, over the engine's own descriptions of them.
+template <class FileInfo, class TableInfo>
+class SchemaEngine : public EngineBase {
+public:
+    using EngineBase::EngineBase;
+
+    int OpenCursor(std::string_view index, std::unique_ptr<Cursor>& out) override
+    {
+        std::lock_guard lock(mutex_);
+        auto it = indexes_.find(index);
+        if (it == indexes_.end()) return UnknownIndex(index);
+        out = NewCursor(it->second.first, it->second.second);
+        return kOk;
+    }
+
+    int RecKey(std::string_view index, std::span<const uint8_t> rec, Key& out) override
+    {
+        std::lock_guard lock(mutex_);
+        auto it = indexes_.find(index);
+        if (it == indexes_.end()) return UnknownIndex(index);
+        return KeyOf(*it->second.first->def, it->second.second, rec, out);
+    }
+
+protected:
+    // A cursor on index `index` of `file`, known to the engine (called with mutex_ held).
+    virtual std::unique_ptr<Cursor> NewCursor(FileInfo* file, int index) = 0;
+
+    FileInfo* FindFile(std::string_view name)
+    {
+        auto it = files_.find(name);
+        return it == files_.end() ? nullptr : &it->second;
+    }
+    TableInfo* FindTable(std::string_view name)
+    {
+        auto it = tables_.find(name);
+        return it == tables_.end() ? nullptr : &it->second;
+    }
+    // The file called `name`; with needRecord, `rec` must have its record size.
+    int CheckFile(std::string_view name, FileInfo*& file, std::span<const uint8_t> rec, bool needRecord)
+    {
+        file = FindFile(name);
+        if (!file) return UnknownFile(name);
+        return needRecord ? CheckRecord(*file->def, rec) : kOk;
+    }
+    // The file called `name`, which keeps memos; `rec` must have its record size.
+    int CheckMemoFile(std::string_view name, FileInfo*& file, std::span<const uint8_t> rec)
+    {
+        if (int rc = CheckFile(name, file, rec, true); rc != kOk) return rc;
+        return CheckMemos(*file->def);
+    }
+    int CheckTable(std::string_view name, TableInfo*& table)
+    {
+        table = FindTable(name);
+        return table ? kOk : UnknownTable(name);
+    }
+    int CheckTable(std::string_view name, TableInfo*& table, std::span<const uint8_t> rec)
+    {
+        if (int rc = CheckTable(name, table); rc != kOk) return rc;
+        return CheckRecord(*table->def, rec);
+    }
+
+    std::map<std::string, FileInfo, std::less<>> files_;
+    std::map<std::string, TableInfo, std::less<>> tables_;
+    std::map<std::string, std::pair<FileInfo*, int>, std::less<>> indexes_;   // index -> (file, position)
+};
+
+}  // namespace recordstore

@@ -4,6 +4,13 @@
 
 namespace recordstore {
 
+std::string Savepoint(const char* verb, int depth) { return std::string(verb) + " g" + std::to_string(depth); }
+
+std::string RecordName(const FileDef& file, int32_t recno)
+{
+    return "el registro " + std::to_string(recno) + " del fichero " + file.name;
+}
+
 std::string EngineBase::LastMessage() const
 {
     std::lock_guard lock(mutex_);
@@ -29,6 +36,12 @@ int EngineBase::UpdateMemo(std::string_view file, int32_t recno, std::span<uint8
 int EngineBase::DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec)
 {
     return SetMemo(file, recno, rec, nullptr);
+}
+
+int EngineBase::WorkDepth() const
+{
+    std::lock_guard lock(mutex_);
+    return depth_;
 }
 
 int EngineBase::UnknownFile(std::string_view name)
@@ -63,6 +76,26 @@ int EngineBase::CheckRecord(const TableDef& table, std::span<const uint8_t> rec)
 int EngineBase::CheckMemos(const FileDef& file)
 {
     return file.memo ? kOk : Fail(kNoMemos, "El fichero " + file.name + " no admite notas");
+}
+
+int EngineBase::RecordMissing(const FileDef& file, int32_t recno)
+{
+    return Fail(kNotFound, "No existe " + RecordName(file, recno));
+}
+
+int EngineBase::MemoMissing(const FileDef& file, int32_t memo)
+{
+    return Fail(kMemoNotFound, "No existe la nota " + std::to_string(memo) + " del fichero " + file.name);
+}
+
+int EngineBase::TableKeyMissing(const TableDef& table, int32_t key)
+{
+    return Fail(kNotFound, "No existe la clave " + std::to_string(key) + " en la tabla " + table.name);
+}
+
+int EngineBase::NoWriteGroup(const char* what)
+{
+    return Fail(kNoWriteGroup, std::string(what) + " sin grupo de escritura abierto");
 }
 
 int EngineBase::KeyOf(const FileDef& file, int index, std::span<const uint8_t> rec, Key& out)

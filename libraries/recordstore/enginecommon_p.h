@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ inline double ReadStamp(std::span<const uint8_t> rec)
 }
 inline void WriteStamp(std::span<uint8_t> rec, double v) { std::memcpy(rec.data() + 1, &v, sizeof v); }
 
+// "SAVEPOINT g2" and the like: the savepoint of an inner write group.
+std::string Savepoint(const char* verb, int depth);
+// "el registro <recno> del fichero <file>", for messages.
+std::string RecordName(const FileDef& file, int32_t recno);
+
 // The engine's schema, its mutex and last message; the memo calls as one SetMemo.
 class EngineBase : public Engine {
 public:
@@ -39,6 +45,7 @@ public:
     int AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
     int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
     int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
+    int WorkDepth() const override;
 
     // For cursors (called with mutex_ held).
     std::mutex& Mutex() { return mutex_; }
@@ -54,16 +61,22 @@ protected:
     int CheckRecord(const FileDef& file, std::span<const uint8_t> rec);
     int CheckRecord(const TableDef& table, std::span<const uint8_t> rec);
     int CheckMemos(const FileDef& file);
+    int RecordMissing(const FileDef& file, int32_t recno);
+    int MemoMissing(const FileDef& file, int32_t memo);
+    int TableKeyMissing(const TableDef& table, int32_t key);
+    int NoWriteGroup(const char* what);   // a commit or rollback with no group open
     // The key of index `index` of `file` for rec.
     int KeyOf(const FileDef& file, int index, std::span<const uint8_t> rec, Key& out);
 
     mutable std::mutex mutex_;
     Schema schema_;
     std::string lastMessage_;
+    int depth_ = 0;   // open write groups
 };
 
-// Files, tables and indexes by name, over the engine's own descriptions of them.
-template <class FileInfo, class TableInfo>
+// Files, tables and indexes by name, over the engine's own descriptions of them, and the open
+// cursors of the engine's own kind.
+template <class FileInfo, class TableInfo, class EngineCursor>
 class SchemaEngine : public EngineBase {
 public:
     using EngineBase::EngineBase;
@@ -122,10 +135,17 @@ protected:
         if (int rc = CheckTable(name, table); rc != kOk) return rc;
         return CheckRecord(*table->def, rec);
     }
+    // Ends the open walks on `file`; nullptr: every walk of the connection.
+    void DropWalks(const FileDef* file)
+    {
+        for (auto* c : cursors_)
+            if (!file || c->FileOf() == file) c->EndWalk();
+    }
 
     std::map<std::string, FileInfo, std::less<>> files_;
     std::map<std::string, TableInfo, std::less<>> tables_;
     std::map<std::string, std::pair<FileInfo*, int>, std::less<>> indexes_;   // index -> (file, position)
+    std::set<EngineCursor*> cursors_;
 };
 
 }  // namespace recordstore

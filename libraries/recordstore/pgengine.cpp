@@ -514,12 +514,6 @@ void PgEngine::Drain()
     cursor->Received(std::move(batch));
 }
 
-void PgEngine::DropWalks(const FileDef* file)
-{
-    for (auto* c : cursors_)
-        if (!file || c->FileOf() == file) c->EndWalk();
-}
-
 double PgEngine::TakeStamp(double& last, double floor)
 {
     double now;

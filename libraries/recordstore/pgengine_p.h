@@ -118,7 +118,7 @@ enum class Repeat : uint8_t { Read, Write };
 
 class PgCursor;
 
-class PgEngine final : public SchemaEngine<FileInfo, TableInfo> {
+class PgEngine final : public SchemaEngine<FileInfo, TableInfo, PgCursor> {
 public:
     PgEngine(PGconn* conn, const PgOptions& options, Schema schema);
     ~PgEngine() override;
@@ -142,7 +142,6 @@ public:
     int BeginWork() override;
     int Commit() override;
     int Rollback() override;
-    int WorkDepth() const override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
     int TableDelete(std::string_view table, int32_t key) override;
@@ -170,7 +169,6 @@ private:
     int Simple(const char* sql, std::string_view what, Repeat repeat);
     void Restore();   // reconnects, waiting as long as it takes
     double TakeStamp(double& last, double floor);
-    void DropWalks(const FileDef* file);
     // A write of several statements: its own transaction outside a group, a savepoint inside one.
     int StartWrite();
     int EndWrite(int rc);
@@ -192,7 +190,6 @@ private:
 
     PGconn* conn_;
     PgOptions options_;
-    std::set<PgCursor*> cursors_;
     PgCursor* aheadFor_ = nullptr;     // the cursor whose batch is in flight
     std::set<std::string> prepared_;   // on the current connection
     Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_,
@@ -200,7 +197,6 @@ private:
     uint32_t address_ = 0x7F000001u;
     std::atomic<int> backendPid_{0};
     double clockOffset_ = 0;   // server clock minus ours, in seconds
-    int depth_ = 0;
     bool groupBroken_ = false;
     bool flush_ = false;
     std::set<std::pair<std::string, int32_t>> recordLocks_;

@@ -11,13 +11,6 @@ namespace {
 
 constexpr auto kLockPoll = std::chrono::milliseconds(20);   // a waiting lock asks again this often
 
-std::string Savepoint(const char* verb, int depth) { return std::string(verb) + " g" + std::to_string(depth); }
-
-std::string RecordName(const FileDef& f, int32_t recno)
-{
-    return "el registro " + std::to_string(recno) + " del fichero " + f.name;
-}
-
 }  // namespace
 
 int PgEngine::GroupBroken()
@@ -66,7 +59,7 @@ int PgEngine::ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out, 
     a.Int4(recno);
     Result r;
     if (int rc = Run(f.get, a, r, repeat, "Lectura del fichero " + f.def->name); rc != kOk) return rc;
-    if (r.Rows() == 0) return Fail(kNotFound, "No existe " + RecordName(*f.def, recno));
+    if (r.Rows() == 0) return RecordMissing(*f.def, recno);
     const auto bytes = r.Bytes(0, 0);
     if (bytes.size() != f.def->recordSize)
         return Fail(kInconsistent, "El registro " + std::to_string(recno) + " del fichero " + f.def->name + " tiene " +
@@ -147,7 +140,7 @@ int PgEngine::Delete(std::string_view file, int32_t recno)
     Result r;
     if (int rc = Run(f->remove, a, r, Repeat::Write, "Baja en el fichero " + f->def->name); rc != kOk) return rc;
     const bool gone = f->def->memo ? r.Rows() == 1 && r.Int4(0, 0) == 1 : r.Rows() == 1;
-    return gone ? kOk : Fail(kNotFound, "No existe " + RecordName(*f->def, recno));
+    return gone ? kOk : RecordMissing(*f->def, recno);
 }
 
 int PgEngine::GetRec(std::string_view file, int32_t recno, std::span<uint8_t> rec)
@@ -239,7 +232,7 @@ int PgEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, std::
     Result r;
     if (int rc = Run(memoGet_, a, r, Repeat::Read, "Lectura de la nota"); rc != kOk) return rc;
     if (r.Rows() == 0)
-        return Fail(kMemoNotFound, "No existe la nota " + std::to_string(memo) + " del fichero " + f->def->name);
+        return MemoMissing(*f->def, memo);
     const auto bytes = r.Bytes(0, 0);
     text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return kOk;
@@ -345,7 +338,7 @@ int PgEngine::BeginWork()
 int PgEngine::Commit()
 {
     std::lock_guard lock(mutex_);
-    if (depth_ == 0) return Fail(kNoWriteGroup, "Confirmación sin grupo de escritura abierto");
+    if (depth_ == 0) return NoWriteGroup("Confirmación");
     if (int rc = GroupBroken(); rc != kOk) return rc;   // the group stays open for Rollback
     if (depth_ > 1) {
         if (int rc = Simple(Savepoint("RELEASE", depth_ - 1).c_str(), "Confirmación", Repeat::Write); rc != kOk)
@@ -374,7 +367,7 @@ int PgEngine::Commit()
 int PgEngine::Rollback()
 {
     std::lock_guard lock(mutex_);
-    if (depth_ == 0) return Fail(kNoWriteGroup, "Anulación sin grupo de escritura abierto");
+    if (depth_ == 0) return NoWriteGroup("Anulación");
     DropWalks(nullptr);
     --depth_;
     groupNotices_.resize(groupMarks_.back());
@@ -387,12 +380,6 @@ int PgEngine::Rollback()
     if (rc == kOk) rc = Simple(Savepoint("RELEASE", depth_).c_str(), "Anulación", Repeat::Write);
     if (rc == kOk) groupBroken_ = false;
     return rc;
-}
-
-int PgEngine::WorkDepth() const
-{
-    std::lock_guard lock(mutex_);
-    return depth_;
 }
 
 }  // namespace recordstore::pg

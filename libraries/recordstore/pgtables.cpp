@@ -135,7 +135,7 @@ int PgEngine::TableDelete(std::string_view table, int32_t key)
     Result r;
     if (int rc = Run(t->remove, a, r, Repeat::Write, "Baja en la tabla " + t->def->name); rc != kOk) return rc;
     if (r.Rows() == 0)
-        return Fail(kNotFound, "No existe la clave " + std::to_string(key) + " en la tabla " + t->def->name);
+        return TableKeyMissing(*t->def, key);
     SentNotice(noticeSeq_);
     return kOk;
 }

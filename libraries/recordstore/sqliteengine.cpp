@@ -283,12 +283,6 @@ void SqliteEngine::FreshenReads()
         DropWalks(nullptr);
 }
 
-void SqliteEngine::DropWalks(const FileDef* file)
-{
-    for (auto* c : cursors_)
-        if (!file || c->FileOf() == file) c->EndWalk();
-}
-
 std::unique_ptr<Cursor> SqliteEngine::NewCursor(FileInfo* file, int index)
 {
     auto cursor = std::make_unique<SqliteCursor>(this, file, index);

@@ -108,7 +108,7 @@ struct TableInfo {
 
 class SqliteCursor;
 
-class SqliteEngine final : public SchemaEngine<FileInfo, TableInfo> {
+class SqliteEngine final : public SchemaEngine<FileInfo, TableInfo, SqliteCursor> {
 public:
     SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, std::function<double()> clock);
     ~SqliteEngine() override;
@@ -132,7 +132,6 @@ public:
     int BeginWork() override;
     int Commit() override;
     int Rollback() override;
-    int WorkDepth() const override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
     int TableDelete(std::string_view table, int32_t key) override;
@@ -159,7 +158,6 @@ private:
     int StartWrite(bool multiRow, const FileDef* touched);
     int EndWrite(bool multiRow, int rc);
     int CommitOutermost();
-    void DropWalks(const FileDef* file);   // nullptr: every walk of the connection
     double TakeStamp(const std::string& name, const Stmt& scan);
     int ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out);
     int BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t> rec);
@@ -176,9 +174,7 @@ private:
     std::shared_ptr<SharedDb> shared_;
     std::function<double()> clock_;
     uint64_t id_;
-    std::set<SqliteCursor*> cursors_;
     Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_;
-    int depth_ = 0;
     int openWalks_ = 0;
     std::chrono::steady_clock::time_point snapshotSince_{};
     std::vector<Notice> pending_;

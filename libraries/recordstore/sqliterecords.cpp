@@ -8,8 +8,6 @@ namespace recordstore::sqlite {
 
 namespace {
 
-std::string Savepoint(const char* verb, int depth) { return std::string(verb) + " g" + std::to_string(depth); }
-
 bool SameStamp(std::span<const uint8_t> a, std::span<const uint8_t> b) { return std::memcmp(a.data() + 1, b.data() + 1, 8) == 0; }
 
 }  // namespace
@@ -95,7 +93,7 @@ int SqliteEngine::ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& o
     sqlite3_bind_int64(*s, 1, recno);
     const int rc = sqlite3_step(*s);
     if (rc == SQLITE_DONE)
-        return Fail(kNotFound, "No existe el registro " + std::to_string(recno) + " del fichero " + f.def->name);
+        return RecordMissing(*f.def, recno);
     if (rc != SQLITE_ROW) return SqlFail(rc, "Lectura del fichero " + f.def->name);
     const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
     const int n = sqlite3_column_bytes(*s, 0);
@@ -128,7 +126,7 @@ int SqliteEngine::WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& 
     const int rc = sqlite3_step(*s);
     if (rc != SQLITE_DONE) return SqlFail(rc, "Actualización del fichero " + f.def->name);
     if (sqlite3_changes(db_) == 0)
-        return Fail(kNotFound, "No existe el registro " + std::to_string(recno) + " del fichero " + f.def->name);
+        return RecordMissing(*f.def, recno);
     return kOk;
 }
 
@@ -205,7 +203,7 @@ int SqliteEngine::Delete(std::string_view file, int32_t recno)
         const int step = sqlite3_step(*s);
         if (step != SQLITE_DONE) rc = SqlFail(step, "Baja en el fichero " + f->def->name);
         else if (sqlite3_changes(db_) == 0)
-            rc = Fail(kNotFound, "No existe el registro " + std::to_string(recno) + " del fichero " + f->def->name);
+            rc = RecordMissing(*f->def, recno);
     }
     return EndWrite(memo, rc);
 }
@@ -309,7 +307,7 @@ int SqliteEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, s
     sqlite3_bind_text(*s, 2, f->def->name.c_str(), -1, SQLITE_STATIC);
     const int rc = sqlite3_step(*s);
     if (rc == SQLITE_DONE)
-        return Fail(kMemoNotFound, "No existe la nota " + std::to_string(memo) + " del fichero " + f->def->name);
+        return MemoMissing(*f->def, memo);
     if (rc != SQLITE_ROW) return SqlFail(rc, "Lectura de la nota");
     const auto* p = static_cast<const char*>(sqlite3_column_blob(*s, 0));
     text.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(*s, 0)));
@@ -334,7 +332,7 @@ int SqliteEngine::BeginWork()
 int SqliteEngine::Commit()
 {
     std::lock_guard lock(mutex_);
-    if (depth_ == 0) return Fail(kNoWriteGroup, "Confirmación sin grupo de escritura abierto");
+    if (depth_ == 0) return NoWriteGroup("Confirmación");
     if (depth_ > 1) {
         if (int rc = Exec(Savepoint("RELEASE", depth_ - 1).c_str()); rc != kOk) return rc;
         --depth_;
@@ -351,7 +349,7 @@ int SqliteEngine::Commit()
 int SqliteEngine::Rollback()
 {
     std::lock_guard lock(mutex_);
-    if (depth_ == 0) return Fail(kNoWriteGroup, "Anulación sin grupo de escritura abierto");
+    if (depth_ == 0) return NoWriteGroup("Anulación");
     DropWalks(nullptr);
     --depth_;
     pending_.resize(pendingMarks_.back());
@@ -364,12 +362,6 @@ int SqliteEngine::Rollback()
     int rc = Exec(Savepoint("ROLLBACK TO", depth_).c_str());
     if (int released = Exec(Savepoint("RELEASE", depth_).c_str()); rc == kOk) rc = released;
     return rc;
-}
-
-int SqliteEngine::WorkDepth() const
-{
-    std::lock_guard lock(mutex_);
-    return depth_;
 }
 
 }  // namespace recordstore::sqlite

@@ -228,7 +228,7 @@ int SqliteEngine::TableDelete(std::string_view table, int32_t key)
             const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
             old.assign(p, p + sqlite3_column_bytes(*s, 0));
         } else {
-            rc = step == SQLITE_DONE ? Fail(kNotFound, "No existe la clave " + std::to_string(key) + " en la tabla " + t->def->name)
+            rc = step == SQLITE_DONE ? TableKeyMissing(*t->def, key)
                                      : SqlFail(step, "Lectura de la tabla " + t->def->name);
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "libraries/recordstore/engine.h"
+#include "libraries/recordstore/writegroup.h"
 
 namespace benchwork {
 
@@ -59,6 +60,19 @@ void RawKeys(const uint8_t* rec, uint8_t num[4], uint8_t dia[6])
     dia[0] = rec[14];
     dia[1] = rec[13];
     std::memcpy(dia + 2, num, 4);
+}
+
+// Fills the benchmark file with kRecords records in one write group.
+inline void Fill(Engine& e)
+{
+    WriteGroup g(e);
+    std::mt19937 rng(7);
+    for (int i = 0; i < kRecords; ++i) {
+        Rec rec(static_cast<int32_t>(rng() % kRecords));
+        int32_t recno = 0;
+        (void)e.Add("BENCH", rec.b, recno);
+    }
+    (void)g.Commit();
 }
 
 // ---- the engine side of each work ----

@@ -16,7 +16,6 @@
 #include "bench/enginework.h"
 #include "libraries/recordstore/pgengine.h"
 #include "libraries/recordstore/pgscratch.h"
-#include "libraries/recordstore/writegroup.h"
 
 namespace {
 
@@ -50,14 +49,7 @@ struct World {
         auto r = OpenPostgres(db.Options(), BenchSchema());
         if (r.code != 0) Die(r.message);
         engine = std::move(r.engine);
-        WriteGroup g(*engine);
-        std::mt19937 rng(7);
-        for (int i = 0; i < kRecords; ++i) {
-            Rec rec(static_cast<int32_t>(rng() % kRecords));
-            int32_t recno = 0;
-            (void)engine->Add("BENCH", rec.b, recno);
-        }
-        (void)g.Commit();
+        Fill(*engine);
         const auto o = db.Options();
         const std::string port = std::to_string(o.port);
         const char* keys[] = {"host", "port", "dbname", nullptr};

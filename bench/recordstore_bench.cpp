@@ -12,7 +12,6 @@
 
 #include "bench/enginework.h"
 #include "libraries/recordstore/sqliteengine.h"
-#include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 namespace {
@@ -37,14 +36,7 @@ struct World {
             std::abort();
         }
         engine = std::move(r.engine);
-        WriteGroup g(*engine);
-        std::mt19937 rng(7);
-        for (int i = 0; i < kRecords; ++i) {
-            Rec rec(static_cast<int32_t>(rng() % kRecords));
-            int32_t recno = 0;
-            (void)engine->Add("BENCH", rec.b, recno);
-        }
-        (void)g.Commit();
+        Fill(*engine);
         sqlite3_open((dir.Path() / kSqliteFileName).c_str(), &raw);
         sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     }

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int kRecords = 100000;
-constexpr int kBatch = 1000;   // writes per transaction
+constexpr int kBatch = 1000;  // writes per transaction
 
 FX_RECORD Extra(int i)
 {
@@ -116,8 +116,7 @@ private:
         const auto& file = *FindFileDef("EXTRAS");
         for (size_t i = 0; i < 3; ++i) {
             if (recordstore::BuildKey(file.indexes[i], rec, keys_[i]) != 0) throw std::runtime_error("key");
-            sqlite3_bind_blob(s, first + static_cast<int>(i), keys_[i].data(), file.indexes[i].KeyLength(),
-                              SQLITE_STATIC);
+            sqlite3_bind_blob(s, first + static_cast<int>(i), keys_[i].data(), file.indexes[i].KeyLength(), SQLITE_STATIC);
         }
     }
     sqlite3_stmt* Prepare(const char* sql)
@@ -146,7 +145,7 @@ private:
 struct Fixture {
     TempDataFolder dir;
     std::unique_ptr<Raw> raw;
-    int next = kRecords;   // the next record to add
+    int next = kRecords;  // the next record to add
     Fixture()
     {
         if (OpenDatabase(dir.Path() / "client") != 0) throw std::runtime_error("OpenDatabase");
@@ -329,8 +328,7 @@ int main(int argc, char** argv)
         const auto c = reporter.perItem.find(std::string("Client") + op);
         const auto r = reporter.perItem.find(std::string("Raw") + op);
         if (c == reporter.perItem.end() || r == reporter.perItem.end()) continue;
-        std::printf("  %-7s %8.2f us  %8.2f us  ratio %.2f\n", op, c->second * 1e6, r->second * 1e6,
-                    c->second / r->second);
+        std::printf("  %-7s %8.2f us  %8.2f us  ratio %.2f\n", op, c->second * 1e6, r->second * 1e6, c->second / r->second);
     }
     benchmark::Shutdown();
     return 0;

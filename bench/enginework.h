@@ -19,8 +19,8 @@ namespace benchwork {
 using namespace recordstore;
 
 constexpr int kRecords = 100000;
-constexpr uint32_t kSize = 128;   // +9 Num i32, +13 Dia u16, then filler
-constexpr int kGroup = 1000;      // writes per group in the grouped write benchmarks
+constexpr uint32_t kSize = 128;  // +9 Num i32, +13 Dia u16, then filler
+constexpr int kGroup = 1000;     // writes per group in the grouped write benchmarks
 
 Schema BenchSchema()
 {
@@ -130,7 +130,7 @@ inline void UpdateEngine(benchmark::State& state, Engine& e)
     for (auto _ : state) {
         if (grouped && n % kGroup == 0) (void)e.BeginWork();
         const auto recno = static_cast<int32_t>(1 + rng() % kRecords);
-        state.PauseTiming();   // the caller holds the record it read before changing it
+        state.PauseTiming();  // the caller holds the record it read before changing it
         (void)e.GetRec("BENCH", recno, rec.b);
         state.ResumeTiming();
         rec.b[20]++;
@@ -140,7 +140,6 @@ inline void UpdateEngine(benchmark::State& state, Engine& e)
     if (e.WorkDepth() > 0) (void)e.Commit();
     state.SetItemsProcessed(state.iterations());
 }
-
 
 // Keeps each run's time per item so that the ratios engine / raw can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -163,8 +162,8 @@ public:
             raw.replace(cut, 7, "_Raw");
             auto it = perItem_.find(raw);
             if (it == perItem_.end()) continue;
-            std::printf("%-28s %12.1f %12.1f %8.2f\n", (name.substr(0, cut) + name.substr(cut + 7)).c_str(), ns,
-                        it->second, ns / it->second);
+            std::printf("%-28s %12.1f %12.1f %8.2f\n", (name.substr(0, cut) + name.substr(cut + 7)).c_str(), ns, it->second,
+                        ns / it->second);
         }
     }
 

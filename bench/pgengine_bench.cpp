@@ -41,7 +41,7 @@ struct World {
     PgScratchDatabase db;
     std::unique_ptr<Engine> engine;
     PGconn* raw = nullptr;
-    int32_t next = kRecords;   // numbers of records added later
+    int32_t next = kRecords;  // numbers of records added later
 
     World()
     {
@@ -56,7 +56,7 @@ struct World {
         const char* values[] = {o.host.c_str(), port.c_str(), o.database.c_str(), nullptr};
         raw = PQconnectdbParams(keys, values, 0);
         if (PQstatus(raw) != CONNECTION_OK) Die(PQerrorMessage(raw));
-        Exec(raw, "SET synchronous_commit = off; ANALYZE");   // as the engine's default flush mode
+        Exec(raw, "SET synchronous_commit = off; ANALYZE");  // as the engine's default flush mode
     }
     ~World()
     {
@@ -239,7 +239,7 @@ int main(int argc, char** argv)
         std::printf("pgengine_bench: skipped, no PostgreSQL cluster (PRAVELDOMO_PG_HOST/PORT not set)\n");
         return 0;
     }
-    TheWorld() = std::make_unique<World>();   // the database before the first timing
+    TheWorld() = std::make_unique<World>();  // the database before the first timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

@@ -24,7 +24,7 @@ struct World {
     TempDataFolder dir;
     std::unique_ptr<Engine> engine;
     sqlite3* raw = nullptr;
-    int32_t next = kRecords;   // numbers of records added later
+    int32_t next = kRecords;  // numbers of records added later
 
     World()
     {
@@ -40,10 +40,7 @@ struct World {
         sqlite3_open((dir.Path() / kSqliteFileName).c_str(), &raw);
         sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     }
-    ~World()
-    {
-        sqlite3_close(raw);
-    }
+    ~World() { sqlite3_close(raw); }
 };
 
 World& W()
@@ -191,7 +188,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    W();   // build the database before the first timing
+    W();  // build the database before the first timing
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();

@@ -57,8 +57,8 @@ void CloseDatabase()
 {
     auto& c = Current();
     if (!c) return;
-    c->tables.reset();    // stops the notice thread first
-    c->cursors.reset();   // cursors end before their engine
+    c->tables.reset();   // stops the notice thread first
+    c->cursors.reset();  // cursors end before their engine
     c.reset();
 }
 

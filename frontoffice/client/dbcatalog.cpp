@@ -20,8 +20,7 @@ TDbCatalog::TDbCatalog(recordstore::Engine& engine)
 }
 
 namespace {
-template <typename Map, typename K>
-auto& Lookup(Map& m, const K& k, const char* what)
+template <typename Map, typename K> auto& Lookup(Map& m, const K& k, const char* what)
 {
     auto it = m.find(k);
     if (it == m.end()) throw std::out_of_range(std::string("no catalogue ") + what);

@@ -8,8 +8,7 @@
 
 TDbFile::TDbFile(recordstore::Engine& engine, const recordstore::FileDef& file)
     : engine_(&engine), file_(&file), buffer_(file.recordSize)
-{
-}
+{}
 
 std::string TDbFile::MemoText() const
 {

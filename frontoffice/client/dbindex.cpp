@@ -26,7 +26,7 @@ struct TDbIndex::ReadAheadState {
     recordstore::Block rows;
     size_t at = 0;
     recordstore::Key upper{};
-    bool last = false;   // no block follows the current one
+    bool last = false;  // no block follows the current one
 };
 
 TDbIndex::TDbIndex(recordstore::Engine& engine, const recordstore::FileDef& file, const recordstore::IndexDef& index)
@@ -178,7 +178,7 @@ bool TDbIndex::Update()
         ReportWriteFailure(Result, DbWrite::Update, file_->name, buffer_.data());
         return false;
     }
-    Key = BufferKey(buffer_);   // key fields may have changed: the cursor's place moves with them
+    Key = BufferKey(buffer_);  // key fields may have changed: the cursor's place moves with them
     return true;
 }
 

@@ -17,7 +17,7 @@ class Cursor;
 
 class TDbIndex {
 public:
-    TDbIndex();   // unbound; becomes usable as the target of Clone
+    TDbIndex();  // unbound; becomes usable as the target of Clone
     TDbIndex(recordstore::Engine& engine, const recordstore::FileDef& file, const recordstore::IndexDef& index);
     ~TDbIndex();
     TDbIndex(const TDbIndex&) = delete;
@@ -39,14 +39,12 @@ public:
     int32_t RecLen() const { return static_cast<int32_t>(buffer_.size()); }
     uint8_t* Buffer() { return buffer_.data(); }    // the current record
     uint8_t* Buffer2() { return buffer2_.data(); }  // the upper bound of a read-ahead search
-    template <typename R>
-    R& Rec()
+    template <typename R> R& Rec()
     {
         assert(sizeof(R) == buffer_.size());
         return *reinterpret_cast<R*>(buffer_.data());
     }
-    template <typename R>
-    R& Rec2()
+    template <typename R> R& Rec2()
     {
         assert(sizeof(R) == buffer2_.size());
         return *reinterpret_cast<R*>(buffer2_.data());
@@ -57,22 +55,22 @@ public:
     bool OK() const { return Result == 0; }
 
     // Each request returns OK(). A failed read leaves buffer, key and record number as they were.
-    bool Find();          // exact key of the buffer's key fields; the first of equal keys
-    bool FindLockRec();   // Find, then lock the record for this workstation (wait until granted)
-    bool Search();        // first entry at or after Key (or the buffer's key when Key is all zero)
+    bool Find();         // exact key of the buffer's key fields; the first of equal keys
+    bool FindLockRec();  // Find, then lock the record for this workstation (wait until granted)
+    bool Search();       // first entry at or after Key (or the buffer's key when Key is all zero)
     bool Next();
     bool Prev();
     bool First();
-    bool Last();          // on an empty index the buffer is left all zero
-    bool SearchRecRef();  // first entry at or after (Key, RecNo); RecNo 0 = first of that key
-    bool BSearchRecRef(); // last entry at or before (Key, RecNo)
+    bool Last();           // on an empty index the buffer is left all zero
+    bool SearchRecRef();   // first entry at or after (Key, RecNo); RecNo 0 = first of that key
+    bool BSearchRecRef();  // last entry at or before (Key, RecNo)
     // The key this index gives the buffer's record, copied into target.
     recordstore::Key& RecKey(recordstore::Key& target);
 
     // Writes through the index's file. Failures are reported (see dbreport.h).
-    bool Add();      // the cursor then stands on the new record
-    bool Update();   // at RecNo; a stale stamp brings the stored record back (9017)
-    bool Delete();   // at RecNo
+    bool Add();     // the cursor then stands on the new record
+    bool Update();  // at RecNo; a stale stamp brings the stored record back (9017)
+    bool Delete();  // at RecNo
 
     // Makes target an independent cursor on the same index with zero-filled buffers.
     TDbIndex& Clone(TDbIndex& target) const;
@@ -95,7 +93,7 @@ private:
     const recordstore::IndexDef* index_ = nullptr;
     std::unique_ptr<recordstore::Cursor> cursor_;
     std::vector<uint8_t> buffer_, buffer2_;
-    std::mutex mutex_;   // one request at a time on a cursor shared between threads
+    std::mutex mutex_;  // one request at a time on a cursor shared between threads
 
     struct ReadAheadState;
     std::unique_ptr<ReadAheadState> block_;

@@ -69,13 +69,13 @@ void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uin
         DbReport(DbReportKind::Message, text);
         return;
     }
-    const char* verb = op == DbWrite::Add ? " añadiendo registro " : op == DbWrite::Update ? " actualizando registro "
-                                                                                           : " borrando registro ";
+    const char* verb = op == DbWrite::Add      ? " añadiendo registro "
+                       : op == DbWrite::Update ? " actualizando registro "
+                                               : " borrando registro ";
     DbReport(DbReportKind::Message, "Error " + std::to_string(code) + verb + file);
 }
 
-bool AddRecord(recordstore::Engine& engine, const std::string& file, std::vector<uint8_t>& rec, int32_t& result,
-               int32_t& recno)
+bool AddRecord(recordstore::Engine& engine, const std::string& file, std::vector<uint8_t>& rec, int32_t& result, int32_t& recno)
 {
     int32_t added = 0;
     BlankNeverStored(file, rec);

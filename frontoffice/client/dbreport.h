@@ -11,8 +11,8 @@ class Engine;
 }
 
 enum class DbReportKind {
-    Message,    // shown to the operator (a message box once the window layer exists)
-    DebugLog,   // one line of the debug log
+    Message,   // shown to the operator (a message box once the window layer exists)
+    DebugLog,  // one line of the debug log
 };
 
 using DbReporter = std::function<void(DbReportKind kind, const std::string& text)>;
@@ -32,5 +32,4 @@ void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uin
 
 // Adds rec to file; on success recno is the new number, else the failure is reported.
 // result takes the record-store code either way.
-bool AddRecord(recordstore::Engine& engine, const std::string& file, std::vector<uint8_t>& rec, int32_t& result,
-               int32_t& recno);
+bool AddRecord(recordstore::Engine& engine, const std::string& file, std::vector<uint8_t>& rec, int32_t& result, int32_t& recno);

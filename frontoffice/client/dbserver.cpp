@@ -24,8 +24,8 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
     options.host = where.server;
     int port = 0;
     const auto* end = where.port.data() + where.port.size();
-    if (auto [at, ec] = std::from_chars(where.port.data(), end, port); ec != std::errc() || at != end || port < 1 ||
-                                                                      port > 65535) {
+    if (auto [at, ec] = std::from_chars(where.port.data(), end, port);
+        ec != std::errc() || at != end || port < 1 || port > 65535) {
         recordstore::OpenResult bad;
         bad.code = recordstore::kDatabaseMissing;
         bad.message = "El puerto del servidor de base de datos no es válido: '" + where.port + "'";

@@ -10,12 +10,12 @@
 // libpq's environment (PGUSER, PGPASSWORD) or password file, never from the settings.
 constexpr const char* kServerKey = "server";
 constexpr const char* kServerPortKey = "serverport";
-constexpr const char* kServerDatabaseKey = "serverdatabase";   // default "praveldomo"
+constexpr const char* kServerDatabaseKey = "serverdatabase";  // default "praveldomo"
 
 struct DbLocation {
-    std::string server;     // host name or address; empty: the embedded database
-    std::string port;       // as written in the settings
-    std::string database;   // empty: "praveldomo"
+    std::string server;    // host name or address; empty: the embedded database
+    std::string port;      // as written in the settings
+    std::string database;  // empty: "praveldomo"
 
     bool Shared() const { return !server.empty() && !port.empty(); }
 };

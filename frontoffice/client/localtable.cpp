@@ -13,8 +13,7 @@ constexpr uint8_t kRemove = 'D';
 
 LocalTableFile::LocalTableFile(const std::filesystem::path& folder, const recordstore::TableDef& def)
     : path_(folder / (def.name + ".TBF")), recordSize_(def.recordSize)
-{
-}
+{}
 
 LocalTableFile::~LocalTableFile()
 {

@@ -31,6 +31,6 @@ private:
 
     std::filesystem::path path_;
     uint32_t recordSize_;
-    std::FILE* file_ = nullptr;   // open for appending after Load
+    std::FILE* file_ = nullptr;  // open for appending after Load
     std::mutex mutex_;
 };

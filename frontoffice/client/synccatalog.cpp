@@ -144,8 +144,6 @@ void TSyncCatalog::Handle(const Event& e)
     }
     queueChanged_.notify_all();
     if (!table) return;
-    if (e.synchronized)
-        table->RunSynchronized();
-    else if (changed)
-        table->RunChange(key);
+    if (e.synchronized) table->RunSynchronized();
+    else if (changed) table->RunChange(key);
 }

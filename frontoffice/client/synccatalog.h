@@ -20,7 +20,7 @@ class TSyncCatalog {
 public:
     // localFolder keeps the files of the local-only tables.
     TSyncCatalog(recordstore::Engine& engine, const std::filesystem::path& localFolder);
-    ~TSyncCatalog();   // stops the dispatcher after the notices already queued
+    ~TSyncCatalog();  // stops the dispatcher after the notices already queued
     TSyncCatalog(const TSyncCatalog&) = delete;
     TSyncCatalog& operator=(const TSyncCatalog&) = delete;
 
@@ -39,13 +39,13 @@ public:
 private:
     friend class TSyncTable;
     struct Event {
-        bool synchronized = false;   // end of a table's synchronisation, else a notice
+        bool synchronized = false;  // end of a table's synchronisation, else a notice
         int tableNumber = 0;
         recordstore::Notice notice;
     };
 
     void Queue(Event e);
-    void WaitApplied();   // a write waits for its own notice before it returns
+    void WaitApplied();  // a write waits for its own notice before it returns
     void Run();
     void Handle(const Event& e);
     int Load(TSyncTable& table);

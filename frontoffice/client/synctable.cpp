@@ -30,8 +30,7 @@ int32_t RecordKey(const recordstore::TableDef& def, const uint8_t* record)
 
 TSyncTable::TSyncTable(TSyncCatalog& owner, const recordstore::TableDef& def)
     : owner_(&owner), data_(std::make_shared<SyncTableData>(def)), buffer_(def.recordSize)
-{
-}
+{}
 
 TSyncTable::~TSyncTable() = default;
 
@@ -40,10 +39,8 @@ int32_t TSyncTable::CurrentKey() const { return RecordKey(data_->def, buffer_.da
 // Makes rec (or, when null, an all-zero record) the current record; the walk goes on from key.
 bool TSyncTable::Deliver(const std::vector<uint8_t>* rec, int32_t key)
 {
-    if (rec)
-        std::copy(rec->begin(), rec->end(), buffer_.begin());
-    else
-        std::fill(buffer_.begin(), buffer_.end(), 0);
+    if (rec) std::copy(rec->begin(), rec->end(), buffer_.begin());
+    else std::fill(buffer_.begin(), buffer_.end(), 0);
     found_ = rec != nullptr;
     placed_ = true;
     posKey_ = key;
@@ -259,12 +256,8 @@ bool TSyncTable::Apply(const recordstore::Notice& n, int32_t& key)
     std::lock_guard lock(d.mutex);
     key = n.key;
     switch (n.kind) {
-    case NoticeKind::Put:
-        d.records[n.key] = n.rec;
-        return !d.massInsert;
-    case NoticeKind::Delete:
-        d.records.erase(n.key);
-        return !d.massInsert;
+    case NoticeKind::Put: d.records[n.key] = n.rec; return !d.massInsert;
+    case NoticeKind::Delete: d.records.erase(n.key); return !d.massInsert;
     case NoticeKind::Zap:
         d.records.clear();
         key = 0;

@@ -26,15 +26,15 @@ struct SyncTableData {
     explicit SyncTableData(const recordstore::TableDef& d) : def(d) {}
     const recordstore::TableDef& def;
     std::mutex mutex;
-    std::map<int32_t, std::vector<uint8_t>> records;   // live records by key
+    std::map<int32_t, std::vector<uint8_t>> records;  // live records by key
     bool synchronized = false;
     bool massInsert = false;
-    std::unique_ptr<LocalTableFile> local;   // the local-only tables' own file, else null
+    std::unique_ptr<LocalTableFile> local;  // the local-only tables' own file, else null
 };
 
 class TSyncTable {
 public:
-    TSyncTable() = default;   // unbound; becomes usable as the target of Clone
+    TSyncTable() = default;  // unbound; becomes usable as the target of Clone
     TSyncTable(TSyncCatalog& owner, const recordstore::TableDef& def);
     ~TSyncTable();
     TSyncTable(const TSyncTable&) = delete;
@@ -42,25 +42,24 @@ public:
 
     const recordstore::TableDef& TableDef() const { return data_->def; }
     int32_t RecLen() const { return static_cast<int32_t>(buffer_.size()); }
-    uint8_t* Buffer() { return buffer_.data(); }   // the current record
-    template <typename R>
-    R& Rec()
+    uint8_t* Buffer() { return buffer_.data(); }  // the current record
+    template <typename R> R& Rec()
     {
         assert(sizeof(R) == buffer_.size());
         return *reinterpret_cast<R*>(buffer_.data());
     }
-    int32_t CurrentKey() const;   // the key field of the current record
+    int32_t CurrentKey() const;  // the key field of the current record
 
     // Reads: the record found becomes the current record; a miss zero-fills it.
-    bool Find(int32_t key);          // the walk then continues from that key
-    int FindRecNo(int32_t key) const;   // 1-based position in key order, 0 when absent
-    bool Select(int position);       // 1-based
+    bool Find(int32_t key);            // the walk then continues from that key
+    int FindRecNo(int32_t key) const;  // 1-based position in key order, 0 when absent
+    bool Select(int position);         // 1-based
     bool First();
     bool Next();
     bool Last();
     bool Prior();
     bool Found() const { return found_; }
-    int RecNo() const;               // position of the current record, 0 after a miss
+    int RecNo() const;  // position of the current record, 0 after a miss
     int Count() const;
     int Capacity() const { return static_cast<int>(data_->def.capacity); }
     bool Synchronized() const;
@@ -71,7 +70,7 @@ public:
     int Update();
     int Delete();
     int Zap();
-    int MassInsert();      // change callbacks stop until EndMassInsert, which calls them with key 0
+    int MassInsert();  // change callbacks stop until EndMassInsert, which calls them with key 0
     int EndMassInsert();
 
     // Makes target a copy with its own current record and no callbacks, reading the same table.
@@ -89,7 +88,7 @@ public:
 private:
     friend class TSyncCatalog;
     bool Deliver(const std::vector<uint8_t>* rec, int32_t key);
-    bool Apply(const recordstore::Notice& n, int32_t& key);   // true: run the change callbacks
+    bool Apply(const recordstore::Notice& n, int32_t& key);  // true: run the change callbacks
     int Put();
     int PutLocal(std::vector<uint8_t>& rec);
     void RunChange(int32_t key);
@@ -99,7 +98,7 @@ private:
     std::shared_ptr<SyncTableData> data_;
     std::vector<uint8_t> buffer_;
     bool found_ = false;
-    bool placed_ = false;   // the walk has a place (posKey_)
+    bool placed_ = false;  // the walk has a place (posKey_)
     int32_t posKey_ = 0;
 
     std::recursive_mutex callbacks_;

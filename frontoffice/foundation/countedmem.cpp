@@ -62,8 +62,8 @@ uint64_t FreeBytes()
 void* GetCountedMem(std::size_t size)
 {
     if (size == 0) return nullptr;
-    void* raw = size <= std::numeric_limits<std::size_t>::max() - sizeof(Header) ? std::calloc(1, sizeof(Header) + size)
-                                                                                 : nullptr;
+    void* raw =
+        size <= std::numeric_limits<std::size_t>::max() - sizeof(Header) ? std::calloc(1, sizeof(Header) + size) : nullptr;
     if (!raw) {
         const std::string message =
             "Not enough memory, requested " + std::to_string(size) + " free " + std::to_string(FreeBytes());

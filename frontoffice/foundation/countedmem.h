@@ -15,8 +15,7 @@ void* GetCountedMem(std::size_t size);
 // block to DEBUG.DMP and halts; the block is then left as it was.
 void FreeCountedMem(void*& block, std::size_t size);
 
-template <class T>
-void FreeCountedMem(T*& block, std::size_t size)
+template <class T> void FreeCountedMem(T*& block, std::size_t size)
 {
     void* p = block;
     FreeCountedMem(p, size);

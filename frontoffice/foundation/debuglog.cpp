@@ -25,8 +25,8 @@ std::string Now()
     std::tm tm{};
     localtime_r(&t, &tm);
     char text[32];
-    std::snprintf(text, sizeof text, "%02d-%02d-%02d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(text, sizeof text, "%02d-%02d-%02d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year % 100, tm.tm_hour,
+                  tm.tm_min, tm.tm_sec);
     return text;
 }
 

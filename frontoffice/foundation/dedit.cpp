@@ -85,19 +85,17 @@ void TDEdit::Exit()
 void TDEdit::ScanEvent(int& key, int repeat)
 {
     switch (key & vk::CodeMask) {
-        case vk::Up & vk::CodeMask:
-        case vk::Down & vk::CodeMask:
-            if (Validate()) Accept(bounds_.Step(date_, (key & vk::CodeMask) == vk::Up ? -1 : +1));
-            key = 0;
-            return;
-        case vk::Return & vk::CodeMask:
-            if (Validate()) key = vk::Tab;  // moves on like Tab
-            else key = 0;
-            break;
-        case vk::Escape & vk::CodeMask:
-            key = 0;
-            return;
-        default: break;
+    case vk::Up& vk::CodeMask:
+    case vk::Down& vk::CodeMask:
+        if (Validate()) Accept(bounds_.Step(date_, (key & vk::CodeMask) == vk::Up ? -1 : +1));
+        key = 0;
+        return;
+    case vk::Return& vk::CodeMask:
+        if (Validate()) key = vk::Tab;  // moves on like Tab
+        else key = 0;
+        break;
+    case vk::Escape& vk::CodeMask: key = 0; return;
+    default: break;
     }
     TQEdit::ScanEvent(key, repeat);
 }

@@ -10,16 +10,16 @@ std::optional<TEType> ETypeOf(char letter)
     constexpr int64_t i16min = std::numeric_limits<int16_t>::min(), i16max = std::numeric_limits<int16_t>::max();
     constexpr int64_t i32min = std::numeric_limits<int32_t>::min(), i32max = std::numeric_limits<int32_t>::max();
     switch (letter) {
-        case 'B': return TEType{'B', 1, false, false, 0, 255};
-        case 'W': return TEType{'W', 2, false, false, 0, 65535};
-        case 'I': return TEType{'I', 2, false, false, i16min, i16max};
-        case 'L': return TEType{'L', 4, false, false, i32min, i32max};
-        case 'E': return TEType{'E', 4, false, true, i32min, i32max};
-        case 'M': return TEType{'M', 4, false, true, i32min, i32max};
-        case 'P': return TEType{'P', 4, false, true, i32min, i32max};
-        case 'D': return TEType{'D', 8, true, false, i32min, i32max};
-        case 'R': return TEType{'R', 8, true, false, i32min, i32max};
-        default: return std::nullopt;
+    case 'B': return TEType{'B', 1, false, false, 0, 255};
+    case 'W': return TEType{'W', 2, false, false, 0, 65535};
+    case 'I': return TEType{'I', 2, false, false, i16min, i16max};
+    case 'L': return TEType{'L', 4, false, false, i32min, i32max};
+    case 'E': return TEType{'E', 4, false, true, i32min, i32max};
+    case 'M': return TEType{'M', 4, false, true, i32min, i32max};
+    case 'P': return TEType{'P', 4, false, true, i32min, i32max};
+    case 'D': return TEType{'D', 8, true, false, i32min, i32max};
+    case 'R': return TEType{'R', 8, true, false, i32min, i32max};
+    default: return std::nullopt;
     }
 }
 
@@ -40,11 +40,26 @@ int64_t ReadIntegerValue(const TEType& type, const void* value)
 {
     if (type.IsReal) return static_cast<int64_t>(ReadRealValue(type, value));
     switch (type.Width) {
-        case 1: { uint8_t v; std::memcpy(&v, value, 1); return v; }
-        case 2:
-            if (type.Letter == 'W') { uint16_t v; std::memcpy(&v, value, 2); return v; }
-            else { int16_t v; std::memcpy(&v, value, 2); return v; }
-        default: { int32_t v; std::memcpy(&v, value, 4); return v; }
+    case 1: {
+        uint8_t v;
+        std::memcpy(&v, value, 1);
+        return v;
+    }
+    case 2:
+        if (type.Letter == 'W') {
+            uint16_t v;
+            std::memcpy(&v, value, 2);
+            return v;
+        } else {
+            int16_t v;
+            std::memcpy(&v, value, 2);
+            return v;
+        }
+    default: {
+        int32_t v;
+        std::memcpy(&v, value, 4);
+        return v;
+    }
     }
 }
 

@@ -24,7 +24,7 @@ std::optional<TEType> ETypeOf(char letter);
 struct TEMask {
     std::string Picture;  // without the '-'
     bool Negatives = false;
-    int MaxLength = 0;    // 0 = no limit of its own
+    int MaxLength = 0;  // 0 = no limit of its own
 };
 TEMask ParseEMask(const std::string& picture);
 

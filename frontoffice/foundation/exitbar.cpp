@@ -71,10 +71,7 @@ void TExitBar::SetupComponent()
 
 int TExitBar::ButtonHeight() { return CharHeights(1) + 2 * GapWidth(); }
 
-int TExitBar::ButtonWidth()
-{
-    return std::max({TextWidth(kSalir), TextWidth(kAceptar), TextWidth(kCancelar)}) + 4 * GapWidth();
-}
+int TExitBar::ButtonWidth() { return std::max({TextWidth(kSalir), TextWidth(kAceptar), TextWidth(kCancelar)}) + 4 * GapWidth(); }
 
 void TExitBar::SetEditing(bool editing)
 {

@@ -12,12 +12,10 @@ std::vector<std::string> ExitReportLines()
 {
     std::vector<std::string> lines;
     if (EventSemCount() != 0 || MutexCount() != 0)
-        lines.push_back("EventSemCount " + std::to_string(EventSemCount()) + "  MutexCount " +
-                        std::to_string(MutexCount()));
+        lines.push_back("EventSemCount " + std::to_string(EventSemCount()) + "  MutexCount " + std::to_string(MutexCount()));
     if (MutexRequests() != 0) lines.push_back("MutexReq " + std::to_string(MutexRequests()));
     if (CountedMemBlocks() != 0)
-        lines.push_back("MemCount " + std::to_string(CountedMemBlocks()) + "  size " +
-                        std::to_string(CountedMemBytes()));
+        lines.push_back("MemCount " + std::to_string(CountedMemBlocks()) + "  size " + std::to_string(CountedMemBytes()));
     return lines;
 }
 

@@ -12,10 +12,7 @@ namespace {
 dates::Ymd Civil(uint16_t day) { return dates::FromSerial(day); }
 uint16_t DayOf(const dates::Ymd& date) { return dates::ClampToDay(dates::Serial(date)); }
 
-std::string TwoDigits(int value)
-{
-    return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-}
+std::string TwoDigits(int value) { return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)}; }
 
 }  // namespace
 
@@ -81,8 +78,7 @@ std::string TimeStr(int32_t time)
 {
     if (time < 0) time = 0;
     const int32_t hours = time / 360000;
-    return (hours < 10 ? "0" : "") + std::to_string(hours) + ":" + TwoDigits(time / 6000 % 60) + ":" +
-           TwoDigits(time / 100 % 60);
+    return (hours < 10 ? "0" : "") + std::to_string(hours) + ":" + TwoDigits(time / 6000 % 60) + ":" + TwoDigits(time / 100 % 60);
 }
 
 uint16_t TimeStampDate(double stamp) { return dates::StampDay(stamp); }

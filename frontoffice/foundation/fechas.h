@@ -20,9 +20,9 @@ uint16_t LastDayOfMonth(uint16_t day);
 uint16_t FirstDayOfYear(uint16_t day);
 uint16_t LastDayOfYear(uint16_t day);
 
-int YearNum(uint16_t day);     // four-digit year
-int MonthNum(uint16_t day);    // 1..12
-int WeekDayNum(uint16_t day);  // 0 Sunday .. 6 Saturday
+int YearNum(uint16_t day);              // four-digit year
+int MonthNum(uint16_t day);             // 1..12
+int WeekDayNum(uint16_t day);           // 0 Sunday .. 6 Saturday
 std::string WeekDayName(uint16_t day);  // "Domingo" .. "Sabado"
 std::string MonthName(uint16_t day);    // "Enero" .. "Diciembre"
 
@@ -32,7 +32,7 @@ std::string EditDate(uint16_t day, std::string_view picture);
 // 0 when the text is no valid date.
 uint16_t UnEditDate(std::string_view text, std::string_view picture);
 
-std::string DateText(uint16_t day);             // "yymmdd"
+std::string DateText(uint16_t day);            // "yymmdd"
 uint16_t DateFromText(std::string_view text);  // "yymmdd" or "yyyymmdd"; 0 when it is no date
 
 std::string TimeStr(int32_t time);  // "hh:mm:ss"

@@ -13,8 +13,8 @@ struct TIniGridRow {
 };
 
 struct TIniKeyAccess {
-    std::function<std::string(int)> Name;                    // empty for a number without name
-    std::function<std::string(int)> Get;                     // value, empty when absent
+    std::function<std::string(int)> Name;  // empty for a number without name
+    std::function<std::string(int)> Get;   // value, empty when absent
     std::function<void(int, const std::string&)> Set;
     std::function<void(int)> Delete;
     std::function<void()> WriteFile;

@@ -39,5 +39,5 @@ void AlignTop(TControl& control);           // top edge one gap below the parent
 void AlignRight(TControl& control);         // right edge one gap before the parent's right edge
 void FitWidth(TControl& control);           // widened to one gap before the parent's right edge
 
-void CenterOnScreen(TForm& form);           // centred, negative positions clamped to 0
-void SetupFormWindow(TForm& form);          // font, window state, kept inside the screen
+void CenterOnScreen(TForm& form);   // centred, negative positions clamped to 0
+void SetupFormWindow(TForm& form);  // font, window state, kept inside the screen

@@ -51,11 +51,11 @@ TLookSettings ParseLookSettings(const std::function<std::string(const std::strin
 int ScreenClassOf(int screenWidth)
 {
     switch (screenWidth) {
-        case 800: return 1;
-        case 1024: return 2;
-        case 1280: return 3;
-        case 1600: return 4;
-        default: return 0;
+    case 800: return 1;
+    case 1024: return 2;
+    case 1280: return 3;
+    case 1600: return 4;
+    default: return 0;
     }
 }
 

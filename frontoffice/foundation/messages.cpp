@@ -18,10 +18,10 @@ constexpr const char* kCaption = "PRAVELDOMO";
 TMsgKind KindOf(int kind)
 {
     switch (kind) {
-        case 0: return TMsgKind::Warning;
-        case 1: return TMsgKind::Error;
-        case 3: return TMsgKind::Confirmation;
-        default: return TMsgKind::Information;
+    case 0: return TMsgKind::Warning;
+    case 1: return TMsgKind::Error;
+    case 3: return TMsgKind::Confirmation;
+    default: return TMsgKind::Information;
     }
 }
 

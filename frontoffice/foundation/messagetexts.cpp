@@ -12,7 +12,4 @@ std::string ConfirmText(const std::string& question)
     return question + "\r\n" + kConfirmQuestion;
 }
 
-std::string ActiveThreadsText(int count)
-{
-    return "Still " + std::to_string(count) + " threads active";
-}
+std::string ActiveThreadsText(int count) { return "Still " + std::to_string(count) + " threads active"; }

@@ -22,9 +22,9 @@ std::string Trimmed(const std::string& s)
 char KindOf(char etype)
 {
     switch (etype) {
-        case 'B': return 'W';
-        case 'R': return 'D';
-        default: return etype;
+    case 'B': return 'W';
+    case 'R': return 'D';
+    default: return etype;
     }
 }
 
@@ -166,10 +166,11 @@ void TNEdit::CharEvent(char32_t& key, int repeat)
     if (key >= 0x20) {
         if (key == '.' && type.IsReal) key = ',';  // the keypad's point is the decimal comma
         const bool digit = key >= '0' && key <= '9';
-        const bool separator = (key == ',' || key == '.') && (type.IsReal || type.IsMoney || emask_.find(',') != std::string::npos);
+        const bool separator =
+            (key == ',' || key == '.') && (type.IsReal || type.IsMoney || emask_.find(',') != std::string::npos);
         const bool sign = key == '-' && negatives_;
-        const bool literal = key < 0x80 && key != '-' && emask_.find(static_cast<char>(key)) != std::string::npos &&
-                             key != 'Z' && key != '9';
+        const bool literal =
+            key < 0x80 && key != '-' && emask_.find(static_cast<char>(key)) != std::string::npos && key != 'Z' && key != '9';
         if (!digit && !separator && !sign && !literal) key = 0;
     }
     TQEdit::CharEvent(key, repeat);

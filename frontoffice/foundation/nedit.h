@@ -25,8 +25,7 @@ public:
 
     // Shows a value of the type's width through the picture and remembers it as the unchanged
     // value, without raising the change event.
-    template <class T>
-    void SetValue(const T& value)
+    template <class T> void SetValue(const T& value)
     {
         static_assert(std::is_arithmetic_v<T>);
         SetValueBytes(&value, sizeof value);

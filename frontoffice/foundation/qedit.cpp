@@ -46,8 +46,8 @@ void TDNIEdit::SetupComponent()
 void TDNIEdit::CharEvent(char32_t& key, int repeat)
 {
     // Control characters (backspace and the like) pass; other characters only when allowed.
-    const bool allowed = key < 0x20 || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
-                         (key >= 'a' && key <= 'z') || key == U'ñ' || key == U'Ñ';
+    const bool allowed = key < 0x20 || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
+                         key == U'ñ' || key == U'Ñ';
     if (!allowed) key = 0;
     TQEdit::CharEvent(key, repeat);
 }

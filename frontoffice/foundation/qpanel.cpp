@@ -41,15 +41,9 @@ void TQPanel::SetReadOnly(bool flag)
     SetChildrenReadOnly(*this);
 }
 
-void TQPanel::FitWidth(const TControl* control)
-{
-    SetWidth(control ? WidthRightOf(*control) : StretchedWidth(*this));
-}
+void TQPanel::FitWidth(const TControl* control) { SetWidth(control ? WidthRightOf(*control) : StretchedWidth(*this)); }
 
-void TQPanel::FitHeight(const TControl* control)
-{
-    SetHeight(control ? control->Top() + GapWidth() : StretchedHeight(*this));
-}
+void TQPanel::FitHeight(const TControl* control) { SetHeight(control ? control->Top() + GapWidth() : StretchedHeight(*this)); }
 
 bool TQPanel::Confirm(const std::string& question)
 {
@@ -72,10 +66,7 @@ void TQGroupBox::SetReadOnly(bool flag)
     SetChildrenReadOnly(*this);
 }
 
-void TQGroupBox::FitWidth(const TControl* control)
-{
-    SetWidth(control ? WidthRightOf(*control) : StretchedWidth(*this));
-}
+void TQGroupBox::FitWidth(const TControl* control) { SetWidth(control ? WidthRightOf(*control) : StretchedWidth(*this)); }
 
 void TQGroupBox::FitHeight(const TControl* control)
 {

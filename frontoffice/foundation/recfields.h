@@ -15,8 +15,7 @@
 #include "libraries/settings/codepage.h"
 
 #pragma pack(push, 1)
-template <std::size_t N>
-struct PStr {
+template <std::size_t N> struct PStr {
     static_assert(N >= 1 && N <= 255);
     uint8_t Len;
     char Chars[N];
@@ -37,8 +36,7 @@ struct PStr {
     void SetTextCut(std::string_view utf8) { (void)SetRaw(std::string_view(Utf8ToCp850(utf8)).substr(0, N)); }
 };
 
-template <std::size_t N>
-struct ZStr {
+template <std::size_t N> struct ZStr {
     char Chars[N + 1];
 
     std::string Raw() const { return std::string(Chars, strnlen(Chars, N)); }
@@ -83,16 +81,14 @@ inline bool NeverStored(const void* record) { return ReadPrefix(record).Sello ==
 // place as packed structs too, so the program runs on little-endian machines only.
 static_assert(std::endian::native == std::endian::little);
 
-template <std::integral T>
-T GetLE(const void* record, std::size_t offset)
+template <std::integral T> T GetLE(const void* record, std::size_t offset)
 {
     T v;
     std::memcpy(&v, static_cast<const unsigned char*>(record) + offset, sizeof v);
     return v;
 }
 
-template <std::integral T>
-void PutLE(void* record, std::size_t offset, std::type_identity_t<T> value)
+template <std::integral T> void PutLE(void* record, std::size_t offset, std::type_identity_t<T> value)
 {
     std::memcpy(static_cast<unsigned char*>(record) + offset, &value, sizeof value);
 }

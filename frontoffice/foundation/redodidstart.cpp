@@ -59,11 +59,13 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
     const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
     std::vector<std::string> params(argv + std::min(argc, 2), argv + argc);
     switch (PrepareRedodid(folder, app.ExeName(), params, hooks)) {
-        case TStartStatus::Ready: break;
-        case TStartStatus::AlreadyRunning: ShowMessageBeep(kProgramaYaActivo.data()); return 0;
-        case TStartStatus::NoDataFolder: ErrorMessage("No se puede crear la carpeta de datos " + folder.string(), false); return 1;
-        case TStartStatus::SettingsUnreadable: ErrorMessage("No se puede leer " + (DataFolder() / kSettingsFile).string(), false); return 1;
-        case TStartStatus::DatabaseFailed: return 1;
+    case TStartStatus::Ready: break;
+    case TStartStatus::AlreadyRunning: ShowMessageBeep(kProgramaYaActivo.data()); return 0;
+    case TStartStatus::NoDataFolder: ErrorMessage("No se puede crear la carpeta de datos " + folder.string(), false); return 1;
+    case TStartStatus::SettingsUnreadable:
+        ErrorMessage("No se puede leer " + (DataFolder() / kSettingsFile).string(), false);
+        return 1;
+    case TStartStatus::DatabaseFailed: return 1;
     }
     InstallExitReport();
     InstallSerialPortTimers();

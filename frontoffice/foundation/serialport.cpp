@@ -14,8 +14,7 @@
 #include <map>
 #include <mutex>
 
-namespace
-{
+namespace {
 
 constexpr char kStx = 0x02;
 constexpr char kEtx = 0x03;
@@ -26,7 +25,7 @@ constexpr size_t kMaxLine = 4096;
 
 struct BaudEntry {
     uint32_t baud;
-    speed_t constant; // B0 when termios has none
+    speed_t constant;  // B0 when termios has none
 };
 constexpr std::array<BaudEntry, 13> kBauds = {{
     {110, B110},
@@ -61,48 +60,33 @@ std::string OpenErrorText(int err)
 {
     switch (err) {
     case ENOENT:
-    case ENODEV:
-        return "no existe el dispositivo";
+    case ENODEV: return "no existe el dispositivo";
     case EACCES:
-    case EPERM:
-        return "permiso denegado";
-    case EBUSY:
-        return "el dispositivo está ocupado";
-    case ENOTTY:
-        return "no es un puerto serie";
+    case EPERM: return "permiso denegado";
+    case EBUSY: return "el dispositivo está ocupado";
+    case ENOTTY: return "no es un puerto serie";
     case ENXIO:
-    case EIO:
-        return "el dispositivo no responde";
-    default:
-        return "error " + std::to_string(err);
+    case EIO: return "el dispositivo no responde";
+    default: return "error " + std::to_string(err);
     }
 }
 
-} // namespace
+}  // namespace
 
 void SetCharacterFrame(termios& t, int32_t dataBits, int32_t stopBits, int32_t parityType)
 {
     ::cfmakeraw(&t);
     t.c_cflag |= CLOCAL | CREAD;
     t.c_cflag &= ~(CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS);
-    static constexpr tcflag_t kSizes[] = {CS5, CS5, CS6, CS7, CS8}; // termios has no 4 bits
+    static constexpr tcflag_t kSizes[] = {CS5, CS5, CS6, CS7, CS8};  // termios has no 4 bits
     t.c_cflag |= kSizes[dataBits];
-    if (stopBits != 0) t.c_cflag |= CSTOPB; // 1.5 and 2 both take the long stop
+    if (stopBits != 0) t.c_cflag |= CSTOPB;  // 1.5 and 2 both take the long stop
     switch (parityType) {
-    case 1:
-        t.c_cflag |= PARENB | PARODD;
-        break;
-    case 2:
-        t.c_cflag |= PARENB;
-        break;
-    case 3:
-        t.c_cflag |= PARENB | PARODD | CMSPAR;
-        break; // mark
-    case 4:
-        t.c_cflag |= PARENB | CMSPAR;
-        break; // space
-    default:
-        break;
+    case 1: t.c_cflag |= PARENB | PARODD; break;
+    case 2: t.c_cflag |= PARENB; break;
+    case 3: t.c_cflag |= PARENB | PARODD | CMSPAR; break;  // mark
+    case 4: t.c_cflag |= PARENB | CMSPAR; break;           // space
+    default: break;
     }
     t.c_iflag &= ~(IXON | IXOFF | IXANY);
     t.c_cc[VMIN] = 0;
@@ -111,19 +95,14 @@ void SetCharacterFrame(termios& t, int32_t dataBits, int32_t stopBits, int32_t p
 
 TSerialPort::TSerialPort() : alive_(std::make_shared<bool>(true)) {}
 
-TSerialPort::~TSerialPort()
-{
-    Close();
-}
+TSerialPort::~TSerialPort() { Close(); }
 
 void TSerialPort::SetComDevice(int32_t com, std::string device)
 {
     Config& c = Conf();
     std::lock_guard lock(c.mutex);
-    if (device.empty())
-        c.devices.erase(com);
-    else
-        c.devices[com] = std::move(device);
+    if (device.empty()) c.devices.erase(com);
+    else c.devices[com] = std::move(device);
 }
 
 std::string TSerialPort::ComDevice(int32_t com)
@@ -177,16 +156,14 @@ bool TSerialPort::Open()
     error_.clear();
     const std::string com = "COM" + std::to_string(commPort_ + 1);
     if (commPort_ < 0) return Fail("Puerto serie no válido: " + com);
-    if (BaudRate < 0 || BaudRate >= static_cast<int32_t>(kBauds.size()))
-        return Fail("Velocidad no válida en el puerto " + com);
+    if (BaudRate < 0 || BaudRate >= static_cast<int32_t>(kBauds.size())) return Fail("Velocidad no válida en el puerto " + com);
     if (DataBits < 1 || DataBits > 4) return Fail("Bits de datos no válidos en el puerto " + com);
     if (StopBits < 0 || StopBits > 2) return Fail("Bits de parada no válidos en el puerto " + com);
     if (ParityType < 0 || ParityType > 4) return Fail("Paridad no válida en el puerto " + com);
 
     const std::string device = ComDevice(commPort_ + 1);
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return Fail("No se puede abrir el puerto " + com + " (" + device + "): " + OpenErrorText(errno));
+    if (fd < 0) return Fail("No se puede abrir el puerto " + com + " (" + device + "): " + OpenErrorText(errno));
     fd_ = fd;
     if (!ApplySettings()) {
         const int err = errno;
@@ -254,10 +231,7 @@ bool TSerialPort::SetDTR(bool flag)
     return ::ioctl(fd_, flag ? TIOCMBIS : TIOCMBIC, &bits) == 0;
 }
 
-void TSerialPort::Send(char c) const
-{
-    [[maybe_unused]] const auto n = ::write(fd_, &c, 1);
-}
+void TSerialPort::Send(char c) const { [[maybe_unused]] const auto n = ::write(fd_, &c, 1); }
 
 void TSerialPort::Capture(const std::string& bytes) const
 {
@@ -304,7 +278,7 @@ void TSerialPort::Poll()
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        break; // nothing more for now, or a device error that the next poll meets again
+        break;  // nothing more for now, or a device error that the next poll meets again
     }
     if (capture_ && !arrived.empty()) Capture(arrived);
     if (arrived.empty()) {
@@ -317,12 +291,11 @@ void TSerialPort::Poll()
         return;
     }
     std::vector<std::string> completed;
-    for (const char c : arrived)
-        TakeLineByte(c, completed);
+    for (const char c : arrived) TakeLineByte(c, completed);
     const std::weak_ptr<bool> alive = alive_;
     for (auto& line : completed) {
         lastLine_ = std::move(line);
         if (OnStringRead) OnStringRead(this);
-        if (alive.expired() || !IsOpen()) return; // the handler closed or freed the port
+        if (alive.expired() || !IsOpen()) return;  // the handler closed or freed the port
     }
 }

@@ -16,9 +16,8 @@ using TPollScheduler = std::function<std::function<void()>(int32_t intervalMs, s
 // A serial port component, created without owner. COMn is the device configured for n
 // (SetComDevice), by default /dev/ttyS(n-1). Received bytes are handed over as they came
 // (no code-page conversion).
-class TSerialPort
-{
-  public:
+class TSerialPort {
+public:
     TSerialPort();
     ~TSerialPort();
     TSerialPort(const TSerialPort&) = delete;
@@ -37,18 +36,17 @@ class TSerialPort
     void SetCommPort(int32_t port);
 
     // Read by Open; indexes as the settings store them.
-    int32_t BaudRate =
-        6; // 0..12 = 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 128000, 256000
-    int32_t DataBits = 4;   // 0..4 = 4..8 bits
-    int32_t StopBits = 0;   // 0..2 = 1, 1.5, 2
-    int32_t ParityType = 0; // 0..4 = none, odd, even, mark, space
-    int32_t DataType = 1;   // 1 line mode, 0 character mode
+    int32_t BaudRate = 6;    // 0..12 = 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 128000, 256000
+    int32_t DataBits = 4;    // 0..4 = 4..8 bits
+    int32_t StopBits = 0;    // 0..2 = 1, 1.5, 2
+    int32_t ParityType = 0;  // 0..4 = none, odd, even, mark, space
+    int32_t DataType = 1;    // 1 line mode, 0 character mode
     // STX starts a record, ETX ends it; a framed record is answered ACK and raised, an
     // unframed one NAK. With EnviarNakContinuo, NAK is also sent on every idle poll.
     bool Bidireccional = false;
     bool EnviarNakContinuo = false;
-    int32_t PollInterval = 50; // ms
-    std::string CaptureFolder; // "CENT.DEBUG" is appended directly to it
+    int32_t PollInterval = 50;  // ms
+    std::string CaptureFolder;  // "CENT.DEBUG" is appended directly to it
 
     // Line mode: one call per completed non-empty line; ReadString gives that line.
     std::function<void(TSerialPort* sender)> OnStringRead;
@@ -77,7 +75,7 @@ class TSerialPort
 
     void SetScheduler(TPollScheduler scheduler) { scheduler_ = std::move(scheduler); }
 
-  private:
+private:
     bool Fail(std::string text);
     bool ApplySettings();
     void Capture(const std::string& bytes) const;
@@ -92,8 +90,8 @@ class TSerialPort
     std::string lastLine_;
     bool inRecord_ = false;
     bool capture_ = false;
-    int dtr_ = -1; // -1 untouched, else the flag to apply
+    int dtr_ = -1;  // -1 untouched, else the flag to apply
     TPollScheduler scheduler_;
     std::function<void()> stopPolling_;
-    std::shared_ptr<bool> alive_; // lets Poll notice a handler that destroyed the port
+    std::shared_ptr<bool> alive_;  // lets Poll notice a handler that destroyed the port
 };

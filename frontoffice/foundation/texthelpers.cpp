@@ -6,8 +6,7 @@
 
 namespace {
 
-template <class Map>
-std::string MapChars(std::string_view text, Map map)
+template <class Map> std::string MapChars(std::string_view text, Map map)
 {
     std::string out;
     out.reserve(text.size());

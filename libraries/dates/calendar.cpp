@@ -52,10 +52,7 @@ bool IsValidYmd(const Ymd& date)
     return date.Year >= 1 && date.Year <= 9999 && date.Day >= 1 && date.Day <= DaysInMonth(date.Year, date.Month);
 }
 
-int32_t Serial(const Ymd& date)
-{
-    return static_cast<int32_t>(DaysFromCivil(date.Year, date.Month, date.Day) - kEpoch);
-}
+int32_t Serial(const Ymd& date) { return static_cast<int32_t>(DaysFromCivil(date.Year, date.Month, date.Day) - kEpoch); }
 
 Ymd FromSerial(int32_t serial) { return CivilFromDays(kEpoch + serial); }
 

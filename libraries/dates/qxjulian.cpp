@@ -33,14 +33,8 @@ int QxShowDate(uint16_t day, char* out, std::size_t outSize) { return CopyOut(da
 
 int32_t QxTimeOfDay() { return dates::ClockNow().Time; }
 
-int QxTimeStr(int32_t time, char* out, std::size_t outSize)
-{
-    return CopyOut(dates::TimeStrHundredths(time), out, outSize);
-}
+int QxTimeStr(int32_t time, char* out, std::size_t outSize) { return CopyOut(dates::TimeStrHundredths(time), out, outSize); }
 
 uint16_t QxTodaysDate() { return dates::ClockNow().Day; }
 
-uint16_t QxUnEditDate(const char* text, const char* picture)
-{
-    return dates::UnEditDate(OrEmpty(text), OrEmpty(picture));
-}
+uint16_t QxUnEditDate(const char* text, const char* picture) { return dates::UnEditDate(OrEmpty(text), OrEmpty(picture)); }

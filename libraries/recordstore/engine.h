@@ -81,8 +81,8 @@ public:
 };
 
 enum class LockWait : uint8_t {
-    Wait,     // block until granted (the normal request)
-    NoWait,   // answer at once: kRecordLocked / kFileLocked when another connection holds it
+    Wait,    // block until granted (the normal request)
+    NoWait,  // answer at once: kRecordLocked / kFileLocked when another connection holds it
 };
 
 // A change of a replicated table, delivered to every subscriber of the database, the sender's own
@@ -93,8 +93,8 @@ struct Notice {
     NoticeKind kind = NoticeKind::Put;
     std::string table;
     int tableNumber = 0;
-    int32_t key = 0;              // 0 for Zap, MassBegin, MassEnd
-    std::vector<uint8_t> rec;     // the record as stored (Put) or as it was (Delete); empty otherwise
+    int32_t key = 0;           // 0 for Zap, MassBegin, MassEnd
+    std::vector<uint8_t> rec;  // the record as stored (Put) or as it was (Delete); empty otherwise
 };
 // Runs on the thread that committed, inside the engine: it must only hand the notice on (queue it
 // to the client's dispatcher thread) and never call the engine.
@@ -140,10 +140,8 @@ public:
     // number and a new stamp. `rec` is the caller's copy of the record: its stamp must match the
     // stored one (else kChanged, stored record copied back, memo untouched); on success its memo
     // number and stamp are updated and its other bytes left as they are.
-    [[nodiscard]] virtual int AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec,
-                                      std::string_view text) = 0;
-    [[nodiscard]] virtual int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec,
-                                         std::string_view text) = 0;
+    [[nodiscard]] virtual int AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) = 0;
+    [[nodiscard]] virtual int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) = 0;
     [[nodiscard]] virtual int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) = 0;
     // The memo whose number stands at byte 9 of `rec`; memo number 0 gives 0 and an empty text.
     [[nodiscard]] virtual int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) = 0;
@@ -166,7 +164,7 @@ public:
     [[nodiscard]] virtual int BeginWork() = 0;
     [[nodiscard]] virtual int Commit() = 0;
     [[nodiscard]] virtual int Rollback() = 0;
-    virtual int WorkDepth() const = 0;   // open groups, 0 outside any
+    virtual int WorkDepth() const = 0;  // open groups, 0 outside any
 
     // ---- replicated tables (key: the schema's integer key field, normally i32 at byte 9) ----
     // Every live record in ascending key order.

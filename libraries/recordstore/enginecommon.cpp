@@ -44,20 +44,11 @@ int EngineBase::WorkDepth() const
     return depth_;
 }
 
-int EngineBase::UnknownFile(std::string_view name)
-{
-    return Fail(kUnknownFile, "Fichero desconocido: " + std::string(name));
-}
+int EngineBase::UnknownFile(std::string_view name) { return Fail(kUnknownFile, "Fichero desconocido: " + std::string(name)); }
 
-int EngineBase::UnknownTable(std::string_view name)
-{
-    return Fail(kUnknownTable, "Tabla desconocida: " + std::string(name));
-}
+int EngineBase::UnknownTable(std::string_view name) { return Fail(kUnknownTable, "Tabla desconocida: " + std::string(name)); }
 
-int EngineBase::UnknownIndex(std::string_view name)
-{
-    return Fail(kUnknownIndex, "Índice desconocido: " + std::string(name));
-}
+int EngineBase::UnknownIndex(std::string_view name) { return Fail(kUnknownIndex, "Índice desconocido: " + std::string(name)); }
 
 int EngineBase::CheckRecord(const FileDef& file, std::span<const uint8_t> rec)
 {
@@ -100,8 +91,7 @@ int EngineBase::NoWriteGroup(const char* what)
 
 int EngineBase::KeyOf(const FileDef& file, int index, std::span<const uint8_t> rec, Key& out)
 {
-    if (rec.size() != file.recordSize)
-        return Fail(kWrongRecordSize, "Registro de tamaño incorrecto para " + file.name);
+    if (rec.size() != file.recordSize) return Fail(kWrongRecordSize, "Registro de tamaño incorrecto para " + file.name);
     return BuildKey(file.indexes[index], rec, out);
 }
 

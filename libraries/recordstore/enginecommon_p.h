@@ -49,7 +49,7 @@ public:
 
     // For cursors (called with mutex_ held).
     std::mutex& Mutex() { return mutex_; }
-    int Fail(int code, std::string message);   // keeps the message, returns code
+    int Fail(int code, std::string message);  // keeps the message, returns code
 
 protected:
     // Writes, replaces (text) or removes (nullptr) the memo of a record.
@@ -64,20 +64,19 @@ protected:
     int RecordMissing(const FileDef& file, int32_t recno);
     int MemoMissing(const FileDef& file, int32_t memo);
     int TableKeyMissing(const TableDef& table, int32_t key);
-    int NoWriteGroup(const char* what);   // a commit or rollback with no group open
+    int NoWriteGroup(const char* what);  // a commit or rollback with no group open
     // The key of index `index` of `file` for rec.
     int KeyOf(const FileDef& file, int index, std::span<const uint8_t> rec, Key& out);
 
     mutable std::mutex mutex_;
     Schema schema_;
     std::string lastMessage_;
-    int depth_ = 0;   // open write groups
+    int depth_ = 0;  // open write groups
 };
 
 // Files, tables and indexes by name, over the engine's own descriptions of them, and the open
 // cursors of the engine's own kind.
-template <class FileInfo, class TableInfo, class EngineCursor>
-class SchemaEngine : public EngineBase {
+template <class FileInfo, class TableInfo, class EngineCursor> class SchemaEngine : public EngineBase {
 public:
     using EngineBase::EngineBase;
 
@@ -144,7 +143,7 @@ protected:
 
     std::map<std::string, FileInfo, std::less<>> files_;
     std::map<std::string, TableInfo, std::less<>> tables_;
-    std::map<std::string, std::pair<FileInfo*, int>, std::less<>> indexes_;   // index -> (file, position)
+    std::map<std::string, std::pair<FileInfo*, int>, std::less<>> indexes_;  // index -> (file, position)
     std::set<EngineCursor*> cursors_;
 };
 

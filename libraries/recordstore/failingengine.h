@@ -52,7 +52,7 @@ class FailingEngine : public ForwardingEngine {
 public:
     FailingEngine(Engine& inner, int failAt) : ForwardingEngine(inner), failAt_(failAt) {}
 
-    int Writes() const { return writes_; }   // writes attempted so far, the failed ones included
+    int Writes() const { return writes_; }  // writes attempted so far, the failed ones included
 
     std::string LastMessage() const override;
     int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override;
@@ -68,7 +68,7 @@ public:
     int TableZap(std::string_view table) override;
 
 private:
-    bool Fails();   // counts one write; true when it must fail
+    bool Fails();  // counts one write; true when it must fail
 
     int failAt_;
     int writes_ = 0;

@@ -91,9 +91,6 @@ int KeyFromBytes(std::span<const uint8_t> bytes, Key& out)
     return kOk;
 }
 
-int CompareKeys(const Key& a, const Key& b)
-{
-    return std::memcmp(a.data(), b.data(), a.size());
-}
+int CompareKeys(const Key& a, const Key& b) { return std::memcmp(a.data(), b.data(), a.size()); }
 
 }  // namespace recordstore

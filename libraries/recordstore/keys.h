@@ -20,8 +20,8 @@ struct Position {
     bool operator==(const Position&) const = default;
 };
 
-Key OpenStartKey();   // all 0x00
-Key OpenEndKey();     // all 0xFF
+Key OpenStartKey();  // all 0x00
+Key OpenEndKey();    // all 0xFF
 
 // Builds the key that `index` gives `rec`. Each field is encoded so that bytes compare in index
 // order: unsigned big-endian, signed big-endian with the sign bit flipped, texts byte by byte over

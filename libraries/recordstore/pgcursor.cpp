@@ -25,14 +25,13 @@ bool TailIsZero(const Key& key, int length)
 
 PgCursor::PgCursor(PgEngine* engine, FileInfo* file, int index)
     : engine_(engine), file_(file), index_(&file->indexes[static_cast<size_t>(index)])
-{
-}
+{}
 
 PgCursor::~PgCursor()
 {
     if (!engine_) return;
     std::lock_guard lock(engine_->Mutex());
-    engine_->Forget(this);   // takes in a batch still in flight for this cursor
+    engine_->Forget(this);  // takes in a batch still in flight for this cursor
 }
 
 void PgCursor::EndWalk()
@@ -73,8 +72,8 @@ int PgCursor::Check(std::span<const uint8_t> rec)
 {
     if (!engine_) return kWriteFailed;
     if (rec.size() != file_->def->recordSize)
-        return engine_->Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para el fichero " +
-                                                   file_->def->name);
+        return engine_->Fail(kWrongRecordSize,
+                             "Registro de " + std::to_string(rec.size()) + " bytes para el fichero " + file_->def->name);
     return kOk;
 }
 
@@ -121,8 +120,8 @@ int PgCursor::Deliver(Position& at, std::span<uint8_t> rec)
     Position found;
     found.recno = rows_.Int4(next_, 0);
     if (bytes.size() != file_->def->recordSize)
-        return engine_->Fail(kInconsistent, "El registro " + std::to_string(found.recno) + " del fichero " +
-                                                file_->def->name + " tiene un tamaño incorrecto");
+        return engine_->Fail(kInconsistent, "El registro " + std::to_string(found.recno) + " del fichero " + file_->def->name +
+                                                " tiene un tamaño incorrecto");
     if (int rc = BuildKey(*index_->def, bytes, found.key); rc != kOk) return engine_->Fail(rc, "Clave no válida");
     ++next_;
     std::copy(bytes.begin(), bytes.end(), rec.begin());
@@ -216,7 +215,7 @@ int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
             return rc;
         if (r.Rows() > 0) {
             Adopt(Forward, std::move(r), Clock::now());
-            more_ = true;   // the walk goes on past this key
+            more_ = true;  // the walk goes on past this key
             return Deliver(at, rec);
         }
     }
@@ -255,11 +254,9 @@ int PgCursor::BlockFrom(Bound bound, const Key& key, int32_t recno, const Key& u
     int32_t from = bound == Inclusive && recno > std::numeric_limits<int32_t>::min() ? recno - 1 : recno;
     if (!TailIsZero(key, length)) from = kPastAnyRecord;
     Args a;
-    a.Bytes(key.data(), static_cast<size_t>(length)).Int4(from).Int4(count + 1).Bytes(upper.data(),
-                                                                                    static_cast<size_t>(length));
+    a.Bytes(key.data(), static_cast<size_t>(length)).Int4(from).Int4(count + 1).Bytes(upper.data(), static_cast<size_t>(length));
     Result r;
-    if (int rc = engine_->Run(index_->block, a, r, Repeat::Read, "Lectura del índice " + index_->def->name); rc != kOk)
-        return rc;
+    if (int rc = engine_->Run(index_->block, a, r, Repeat::Read, "Lectura del índice " + index_->def->name); rc != kOk) return rc;
     Block rows;
     for (int i = 0; i < std::min(r.Rows(), count); ++i) {
         const auto bytes = r.Bytes(i, 1);

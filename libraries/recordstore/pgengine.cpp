@@ -3,8 +3,8 @@
 
 #include <arpa/inet.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -17,7 +17,7 @@ namespace pg {
 
 namespace {
 
-constexpr int64_t kSchemaLock = 0x5052415645440001;   // serialises schema creation between workstations
+constexpr int64_t kSchemaLock = 0x5052415645440001;  // serialises schema creation between workstations
 
 bool PlainName(const std::string& name)
 {
@@ -75,19 +75,17 @@ std::string SchemaDdl(const Schema& schema)
         ddl += ");";
         // (key, recno) serves every walk; a unique index also gets a unique index on the key alone.
         for (const auto& ix : f.indexes) {
-            ddl += "CREATE INDEX IF NOT EXISTS " + Quote("i_" + ix.name) + " ON " + FileTable(f) + "(" +
-                   Quote("k_" + ix.name) + ", recno);";
+            ddl += "CREATE INDEX IF NOT EXISTS " + Quote("i_" + ix.name) + " ON " + FileTable(f) + "(" + Quote("k_" + ix.name) +
+                   ", recno);";
             if (ix.unique)
                 ddl += "CREATE UNIQUE INDEX IF NOT EXISTS " + Quote("u_" + ix.name) + " ON " + FileTable(f) + "(" +
                        Quote("k_" + ix.name) + ");";
         }
     }
     for (const auto& t : schema.tables)
-        if (!t.localOnly)
-            ddl += "CREATE TABLE IF NOT EXISTS " + TableTable(t) + "(key integer PRIMARY KEY, rec bytea NOT NULL);";
+        if (!t.localOnly) ddl += "CREATE TABLE IF NOT EXISTS " + TableTable(t) + "(key integer PRIMARY KEY, rec bytea NOT NULL);";
     return ddl;
 }
-
 
 // Spanish reason of a failed connection, from what libpq tells.
 std::string ConnectFailure(PGconn* conn, const PgOptions& o)
@@ -134,9 +132,8 @@ int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::s
         for (int i = 0; CommandOk(r) && i < r.Rows(); ++i)
             (std::string(PQgetvalue(r.get(), i, 0)) == "program" ? program : version) = PQgetvalue(r.get(), i, 1);
         if (program != schema.program || version != std::to_string(schema.version)) {
-            message = "La base de datos " + where + " es de " + (program.empty() ? "otro programa" : program) +
-                      " versión " + version + ", no de " + schema.program + " versión " +
-                      std::to_string(schema.version);
+            message = "La base de datos " + where + " es de " + (program.empty() ? "otro programa" : program) + " versión " +
+                      version + ", no de " + schema.program + " versión " + std::to_string(schema.version);
             return kInconsistent;
         }
     } else if (!empty) {
@@ -150,8 +147,8 @@ int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::s
     if (CommandOk(r) && !hasMeta) {
         const std::string version = std::to_string(schema.version);
         const char* values[] = {schema.program.c_str(), version.c_str()};
-        r = Result(PQexecParams(conn, "INSERT INTO meta(name, value) VALUES ('program', $1), ('version', $2)", 2,
-                                nullptr, values, nullptr, nullptr, 0));
+        r = Result(PQexecParams(conn, "INSERT INTO meta(name, value) VALUES ('program', $1), ('version', $2)", 2, nullptr, values,
+                                nullptr, nullptr, 0));
     }
     if (!CommandOk(r)) {
         message = "No se pudo crear el esquema de la base de datos " + where + ": " + PQerrorMessage(conn);
@@ -171,8 +168,7 @@ uint32_t AddressNumber(const std::string& text)
     if (inet_pton(AF_INET, v4.c_str(), &a) == 1) return ntohl(a.s_addr);
     in6_addr b{};
     if (text != "::1" && inet_pton(AF_INET6, text.c_str(), &b) == 1)
-        return (uint32_t{b.s6_addr[12]} << 24) | (uint32_t{b.s6_addr[13]} << 16) | (uint32_t{b.s6_addr[14]} << 8) |
-               b.s6_addr[15];
+        return (uint32_t{b.s6_addr[12]} << 24) | (uint32_t{b.s6_addr[13]} << 16) | (uint32_t{b.s6_addr[14]} << 8) | b.s6_addr[15];
     return 0x7F000001u;
 }
 
@@ -194,10 +190,7 @@ PGconn* Connect(const PgOptions& o)
     return conn;
 }
 
-std::string Where(const PgOptions& o)
-{
-    return "'" + o.database + "' en el servidor " + o.host + ":" + std::to_string(o.port);
-}
+std::string Where(const PgOptions& o) { return "'" + o.database + "' en el servidor " + o.host + ":" + std::to_string(o.port); }
 
 std::string FileTable(const FileDef& f) { return Quote("f_" + f.name); }
 std::string TableTable(const TableDef& t) { return Quote("t_" + t.name); }
@@ -266,9 +259,8 @@ int PgEngine::Start(std::string& message)
     if (int rc = Session(message); rc != kOk) return rc;
     // The listener is in place before anything is written, so no notice of ours can pass unseen.
     PGconn* listen = Connect(options_);
-    Result r(listen && PQstatus(listen) == CONNECTION_OK
-                 ? PQexec(listen, (std::string("LISTEN ") + kNoticeChannel).c_str())
-                 : nullptr);
+    Result r(listen && PQstatus(listen) == CONNECTION_OK ? PQexec(listen, (std::string("LISTEN ") + kNoticeChannel).c_str())
+                                                         : nullptr);
     if (!CommandOk(r)) {
         message = ConnectFailure(listen, options_);
         PQfinish(listen);
@@ -320,12 +312,12 @@ void PgEngine::BuildStatements()
         FileInfo& f = files_[def.name];
         f.def = &def;
         f.table = FileTable(def);
-        uint32_t hash = 2166136261u;   // FNV-1a of the name: the lock class of the file
+        uint32_t hash = 2166136261u;  // FNV-1a of the name: the lock class of the file
         for (char c : def.name) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
         f.lockClass = static_cast<int32_t>(hash);
         std::string cols, params, sets, unique;
         std::vector<Oid> keyTypes;
-        const int p = static_cast<int>(def.indexes.size()) + 2;   // first parameter after the keys
+        const int p = static_cast<int>(def.indexes.size()) + 2;  // first parameter after the keys
         for (int i = 0; i < static_cast<int>(def.indexes.size()); ++i) {
             const auto& ix = def.indexes[i];
             IndexInfo info{&ix, ix.KeyLength(), Quote("k_" + ix.name), {}, {}, {}};
@@ -355,8 +347,7 @@ void PgEngine::BuildStatements()
                 stmt(bw[PgCursor::Strict][size], head + row + " < ($1, $2)" + desc + limit, from);
             }
             // An exact find compares the key alone: cheaper for the server than a row comparison.
-            stmt(info.find, head + info.column + " = $1 ORDER BY recno LIMIT " + std::to_string(kWalkBatches[0]),
-                 {kByteaOid});
+            stmt(info.find, head + info.column + " = $1 ORDER BY recno LIMIT " + std::to_string(kWalkBatches[0]), {kByteaOid});
             stmt(info.block, head + row + " > ($1, $2) AND " + info.column + " <= $4" + order + " LIMIT $3",
                  {kByteaOid, kInt4Oid, kInt4Oid, kByteaOid});
             f.indexes.push_back(std::move(info));
@@ -365,24 +356,27 @@ void PgEngine::BuildStatements()
         recAndKeys.insert(recAndKeys.end(), keyTypes.begin(), keyTypes.end());
         // A repeated unique key adds nothing (no row back) instead of failing the whole group.
         const bool anyUnique = std::any_of(def.indexes.begin(), def.indexes.end(), [](const auto& ix) { return ix.unique; });
-        stmt(f.insert, "INSERT INTO " + f.table + "(rec" + cols + ") VALUES ($1" + params + ")" +
-                           (anyUnique ? " ON CONFLICT DO NOTHING" : "") + " RETURNING recno",
+        stmt(f.insert,
+             "INSERT INTO " + f.table + "(rec" + cols + ") VALUES ($1" + params + ")" +
+                 (anyUnique ? " ON CONFLICT DO NOTHING" : "") + " RETURNING recno",
              recAndKeys);
         auto updateTypes = recAndKeys;
         updateTypes.insert(updateTypes.end(), {kInt4Oid, kByteaOid});
         // Written only while the stored stamp is the caller's and no unique key would repeat.
-        stmt(f.update, "UPDATE " + f.table + " SET rec = $1" + sets + " WHERE recno = $" + std::to_string(p) +
-                           " AND substring(rec from 2 for 8) = $" + std::to_string(p + 1) + unique + " RETURNING recno",
+        stmt(f.update,
+             "UPDATE " + f.table + " SET rec = $1" + sets + " WHERE recno = $" + std::to_string(p) +
+                 " AND substring(rec from 2 for 8) = $" + std::to_string(p + 1) + unique + " RETURNING recno",
              updateTypes);
         // A record and its memo go in one statement; the memo number is the i32 at byte 9.
         if (def.memo)
-            stmt(f.remove, "WITH d AS (DELETE FROM " + f.table + " WHERE recno = $1 RETURNING rec), m AS ("
-                               "DELETE FROM memos WHERE memo <> 0 AND memo = (SELECT get_byte(rec, 9)"
-                               " | (get_byte(rec, 10) << 8) | (get_byte(rec, 11) << 16)"
-                               " | (get_byte(rec, 12)::bigint << 24) FROM d)) SELECT count(*)::int4 FROM d",
+            stmt(f.remove,
+                 "WITH d AS (DELETE FROM " + f.table +
+                     " WHERE recno = $1 RETURNING rec), m AS ("
+                     "DELETE FROM memos WHERE memo <> 0 AND memo = (SELECT get_byte(rec, 9)"
+                     " | (get_byte(rec, 10) << 8) | (get_byte(rec, 11) << 16)"
+                     " | (get_byte(rec, 12)::bigint << 24) FROM d)) SELECT count(*)::int4 FROM d",
                  {kInt4Oid});
-        else
-            stmt(f.remove, "DELETE FROM " + f.table + " WHERE recno = $1 RETURNING recno", {kInt4Oid});
+        else stmt(f.remove, "DELETE FROM " + f.table + " WHERE recno = $1 RETURNING recno", {kInt4Oid});
         stmt(f.get, "SELECT rec FROM " + f.table + " WHERE recno = $1", {kInt4Oid});
         stmt(f.count, "SELECT count(*)::int4 FROM " + f.table, {});
         stmt(f.zap, "WITH m AS (DELETE FROM memos WHERE file = $1) DELETE FROM " + f.table, {kTextOid});
@@ -394,13 +388,17 @@ void PgEngine::BuildStatements()
         t.def = &def;
         t.table = TableTable(def);
         // A new key only while the table has room; the notice leaves with the change.
-        stmt(t.put, "WITH p AS (INSERT INTO " + t.table + "(key, rec) SELECT $1, $2 WHERE EXISTS (SELECT 1 FROM " +
-                        t.table + " WHERE key = $1) OR (SELECT count(*) FROM " + t.table + ") < $3"
-                        " ON CONFLICT (key) DO UPDATE SET rec = EXCLUDED.rec RETURNING key)"
-                        " SELECT pg_notify($4, $5) FROM p",
+        stmt(t.put,
+             "WITH p AS (INSERT INTO " + t.table + "(key, rec) SELECT $1, $2 WHERE EXISTS (SELECT 1 FROM " + t.table +
+                 " WHERE key = $1) OR (SELECT count(*) FROM " + t.table +
+                 ") < $3"
+                 " ON CONFLICT (key) DO UPDATE SET rec = EXCLUDED.rec RETURNING key)"
+                 " SELECT pg_notify($4, $5) FROM p",
              {kInt4Oid, kByteaOid, kInt8Oid, kTextOid, kTextOid});
-        stmt(t.remove, "WITH d AS (DELETE FROM " + t.table + " WHERE key = $1 RETURNING rec)"
-                           " SELECT pg_notify($2, $3 || encode(rec, 'hex')) FROM d",
+        stmt(t.remove,
+             "WITH d AS (DELETE FROM " + t.table +
+                 " WHERE key = $1 RETURNING rec)"
+                 " SELECT pg_notify($2, $3 || encode(rec, 'hex')) FROM d",
              {kInt4Oid, kTextOid, kTextOid});
         stmt(t.zap, "WITH d AS (DELETE FROM " + t.table + ") SELECT pg_notify($1, $2)", {kTextOid, kTextOid});
         stmt(t.load, "SELECT rec FROM " + t.table + " ORDER BY key", {});
@@ -416,7 +414,7 @@ uint32_t PgEngine::ConnectionId() const
 
 int PgEngine::SqlFail(const Result& r, std::string_view what)
 {
-    if (depth_ > 0) groupBroken_ = true;   // the server ignores the rest of the transaction
+    if (depth_ > 0) groupBroken_ = true;  // the server ignores the rest of the transaction
     const char* state = r.get() ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
     const int code = state && std::string_view(state) == "23505" ? kDuplicateKey : kWriteFailed;
     const char* detail = r.get() ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_);
@@ -438,8 +436,7 @@ int PgEngine::Run(const Statement& st, const Args& args, Result& out, Repeat rep
     for (;;) {
         int rc = Prepare(st);
         if (rc == kOk) {
-            out = Result(PQexecPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(),
-                                        args.Formats(), 1));
+            out = Result(PQexecPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1));
             if (CommandOk(out)) return kOk;
         }
         if (PQstatus(conn_) == CONNECTION_OK) return rc != kOk ? rc : SqlFail(out, what);
@@ -474,8 +471,7 @@ void PgEngine::Restore()
     const std::string where = Where(options_);
     for (int attempt = 1; !stopping_; ++attempt) {
         if (options_.log)
-            options_.log("Conexión perdida con la base de datos " + where + "; intento de reconexión " +
-                         std::to_string(attempt));
+            options_.log("Conexión perdida con la base de datos " + where + "; intento de reconexión " + std::to_string(attempt));
         PQreset(conn_);
         std::string message;
         if (PQstatus(conn_) == CONNECTION_OK && Session(message) == kOk) {
@@ -539,8 +535,7 @@ int PgEngine::SetFlushMode(bool on)
 {
     std::lock_guard lock(mutex_);
     flush_ = on;
-    return Simple(on ? "SET synchronous_commit = on" : "SET synchronous_commit = off", "Modo de escritura",
-                  Repeat::Read);
+    return Simple(on ? "SET synchronous_commit = on" : "SET synchronous_commit = off", "Modo de escritura", Repeat::Read);
 }
 
 }  // namespace pg
@@ -561,8 +556,7 @@ OpenResult OpenPostgres(const PgOptions& options, const Schema& schema)
         r.code = pg::CommandOk(begin) ? pg::CreateOrCheck(conn, schema, options, r.message) : kDatabaseMissing;
         if (r.code == kOk && !pg::CommandOk(pg::Result(PQexec(conn, "COMMIT")))) {
             r.code = kWriteFailed;
-            r.message = "No se pudo crear el esquema de la base de datos " + pg::Where(options) + ": " +
-                        PQerrorMessage(conn);
+            r.message = "No se pudo crear el esquema de la base de datos " + pg::Where(options) + ": " + PQerrorMessage(conn);
         }
         if (r.code != kOk) {
             if (r.message.empty()) r.message = pg::ConnectFailure(conn, options);

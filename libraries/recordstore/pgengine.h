@@ -10,7 +10,7 @@ namespace recordstore {
 constexpr const char* kPgDefaultDatabase = "praveldomo";
 
 struct PgOptions {
-    std::string host;                          // name or address of the server
+    std::string host;  // name or address of the server
     int port = 5432;
     std::string database = kPgDefaultDatabase;
     // User and password come only from libpq's environment (PGUSER, PGPASSWORD) or password file.

@@ -45,11 +45,10 @@ public:
     int Rows() const { return r_ ? PQntuples(r_) : 0; }
     std::span<const uint8_t> Bytes(int row, int col) const
     {
-        return {reinterpret_cast<const uint8_t*>(PQgetvalue(r_, row, col)),
-                static_cast<size_t>(PQgetlength(r_, row, col))};
+        return {reinterpret_cast<const uint8_t*>(PQgetvalue(r_, row, col)), static_cast<size_t>(PQgetlength(r_, row, col))};
     }
-    int32_t Int4(int row, int col) const;   // binary int4
-    int64_t Int8(int row, int col) const;   // binary int8
+    int32_t Int4(int row, int col) const;  // binary int4
+    int64_t Int8(int row, int col) const;  // binary int8
     bool IsNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
 
 private:
@@ -90,16 +89,16 @@ constexpr std::array<int, 6> kWalkBatches = {1, 8, 32, 128, 512, 1024};
 struct IndexInfo {
     const IndexDef* def = nullptr;
     int keyLength = 0;
-    std::string column;   // "k_<index>", quoted
+    std::string column;  // "k_<index>", quoted
     // Walk statements: [direction][bound][batch] (see PgCursor::Dir and Bound, kWalkBatches).
     std::array<std::array<std::array<Statement, kWalkBatches.size()>, 3>, 2> walk;
-    Statement find;       // the first entries of one key
-    Statement block;      // forward from a bound, up to an upper key
+    Statement find;   // the first entries of one key
+    Statement block;  // forward from a bound, up to an upper key
 };
 
 struct FileInfo {
     const FileDef* def = nullptr;
-    std::string table;    // "f_<file>", quoted
+    std::string table;  // "f_<file>", quoted
     int32_t lockClass = 0;
     std::vector<IndexInfo> indexes;
     Statement insert, update, remove, get, count, zap;
@@ -108,7 +107,7 @@ struct FileInfo {
 
 struct TableInfo {
     const TableDef* def = nullptr;
-    std::string table;    // "t_<table>", quoted
+    std::string table;  // "t_<table>", quoted
     Statement put, remove, zap, load, row;
     double lastStamp = 0;
 };
@@ -123,7 +122,7 @@ public:
     PgEngine(PGconn* conn, const PgOptions& options, Schema schema);
     ~PgEngine() override;
 
-    int Start(std::string& message);   // statements, session settings, listener
+    int Start(std::string& message);  // statements, session settings, listener
 
     uint32_t ConnectionId() const override;
     int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override;
@@ -163,16 +162,16 @@ public:
 private:
     std::unique_ptr<Cursor> NewCursor(FileInfo* file, int index) override;
     void BuildStatements();
-    int Session(std::string& message);   // per connection: settings, address, clock
+    int Session(std::string& message);  // per connection: settings, address, clock
     int Prepare(const Statement& st);
     int SqlFail(const Result& r, std::string_view what);
     int Simple(const char* sql, std::string_view what, Repeat repeat);
-    void Restore();   // reconnects, waiting as long as it takes
+    void Restore();  // reconnects, waiting as long as it takes
     double TakeStamp(double& last, double floor);
     // A write of several statements: its own transaction outside a group, a savepoint inside one.
     int StartWrite();
     int EndWrite(int rc);
-    int GroupBroken();   // kWriteFailed while the open group has lost statements
+    int GroupBroken();  // kWriteFailed while the open group has lost statements
     int KeyArgs(FileInfo& f, std::span<const uint8_t> rec, Args& args);
     int ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out, Repeat repeat);
     int Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<uint8_t> rec);
@@ -183,27 +182,27 @@ private:
     int Lock(std::string_view file, int32_t recno, bool isFile, LockWait wait, std::unique_lock<std::mutex>& held);
     // Table notices: payload of one change, sent inside the statement that makes it.
     std::string NoticeHead(NoticeKind kind, const TableInfo& t, int32_t key);
-    void SentNotice(uint64_t seq);          // after the statement that sent it
-    void AwaitOwnNotices(uint64_t seq);     // until the listener has delivered it
-    void Listen(PGconn* conn);   // the listener thread
+    void SentNotice(uint64_t seq);       // after the statement that sent it
+    void AwaitOwnNotices(uint64_t seq);  // until the listener has delivered it
+    void Listen(PGconn* conn);           // the listener thread
     void Deliver(const PGnotify& n);
 
     PGconn* conn_;
     PgOptions options_;
-    PgCursor* aheadFor_ = nullptr;     // the cursor whose batch is in flight
-    std::set<std::string> prepared_;   // on the current connection
-    Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_,
-        unlockFile_, probeRecord_, notify_;
+    PgCursor* aheadFor_ = nullptr;    // the cursor whose batch is in flight
+    std::set<std::string> prepared_;  // on the current connection
+    Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_, unlockFile_, probeRecord_,
+        notify_;
     uint32_t address_ = 0x7F000001u;
     std::atomic<int> backendPid_{0};
-    double clockOffset_ = 0;   // server clock minus ours, in seconds
+    double clockOffset_ = 0;  // server clock minus ours, in seconds
     bool groupBroken_ = false;
     bool flush_ = false;
     std::set<std::pair<std::string, int32_t>> recordLocks_;
     std::set<std::string> fileLocks_;
-    std::vector<uint64_t> groupNotices_;   // sequence numbers of the notices sent in the open group
-    std::vector<size_t> groupMarks_;       // groupNotices_.size() at each open group
-    std::vector<Key> keys_;                // scratch for the keys of one write
+    std::vector<uint64_t> groupNotices_;  // sequence numbers of the notices sent in the open group
+    std::vector<size_t> groupMarks_;      // groupNotices_.size() at each open group
+    std::vector<Key> keys_;               // scratch for the keys of one write
     std::vector<uint8_t> work_, stored_;
 
     // Notices: a second connection listens; the sender waits until its own notices are back.
@@ -211,7 +210,7 @@ private:
     std::condition_variable noticeSeen_;
     std::map<uint64_t, NoticeHandler> subscribers_;
     uint64_t nextSubscription_ = 1;
-    uint64_t noticesBack_ = 0;   // the last of ours delivered by the listener
+    uint64_t noticesBack_ = 0;  // the last of ours delivered by the listener
     uint64_t noticeSeq_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> listenerPid_{0};
@@ -242,7 +241,7 @@ public:
     void EndWalk();
     void Detach() { engine_ = nullptr; }
     const FileDef* FileOf() const { return file_->def; }
-    void Received(Result batch);   // the batch asked for ahead
+    void Received(Result batch);  // the batch asked for ahead
 
     enum Dir : uint8_t { Forward, Backward };
     enum Bound : uint8_t { None, Inclusive, Strict };
@@ -269,13 +268,13 @@ private:
     Dir dir_ = Forward;
     Result rows_;
     int next_ = 0;
-    bool more_ = false;    // the batch was full: the server may hold more
-    size_t batch_ = 0;     // index into kWalkBatches of the current batch
+    bool more_ = false;  // the batch was full: the server may hold more
+    size_t batch_ = 0;   // index into kWalkBatches of the current batch
     Clock::time_point fetched_{};
     Result ahead_;
     bool aheadSent_ = false;
     Clock::time_point aheadAt_{};
-    Position last_{};      // the entry delivered last
+    Position last_{};  // the entry delivered last
 };
 
 inline bool CommandOk(const Result& r)

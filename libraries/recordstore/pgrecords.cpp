@@ -9,14 +9,13 @@ namespace recordstore::pg {
 
 namespace {
 
-constexpr auto kLockPoll = std::chrono::milliseconds(20);   // a waiting lock asks again this often
+constexpr auto kLockPoll = std::chrono::milliseconds(20);  // a waiting lock asks again this often
 
 }  // namespace
 
 int PgEngine::GroupBroken()
 {
-    if (depth_ > 0 && groupBroken_)
-        return Fail(kWriteFailed, "El grupo de escritura ya ha fallado; solo se puede anular");
+    if (depth_ > 0 && groupBroken_) return Fail(kWriteFailed, "El grupo de escritura ya ha fallado; solo se puede anular");
     return kOk;
 }
 
@@ -36,7 +35,7 @@ int PgEngine::EndWrite(int rc)
         return Simple("RELEASE op", "No se pudo confirmar la escritura", Repeat::Write);
     } else if (Simple("ROLLBACK TO op", "Anulación", Repeat::Write) == kOk &&
                Simple("RELEASE op", "Anulación", Repeat::Write) == kOk) {
-        groupBroken_ = false;   // the group is as before this operation
+        groupBroken_ = false;  // the group is as before this operation
     }
     lastMessage_ = message;
     return rc;
@@ -111,8 +110,7 @@ int PgEngine::Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno)
     if (int rc = KeyArgs(*f, work_, a); rc != kOk) return rc;
     Result r;
     if (int rc = Run(f->insert, a, r, Repeat::Write, "Alta en el fichero " + f->def->name); rc != kOk) return rc;
-    if (r.Rows() == 0)
-        return Fail(kDuplicateKey, "Ya existe un registro con la misma clave en el fichero " + f->def->name);
+    if (r.Rows() == 0) return Fail(kDuplicateKey, "Ya existe un registro con la misma clave en el fichero " + f->def->name);
     recno = r.Int4(0, 0);
     std::memcpy(rec.data(), work_.data(), rec.size());
     return kOk;
@@ -194,7 +192,7 @@ int PgEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> r
         Args a;
         a.Int8(memo).Bytes(text->data(), text->size());
         rc = Run(memoUpdate_, a, r, Repeat::Write, "Escritura de la nota");
-        if (rc == kOk && std::string_view(PQcmdTuples(r.get())) == "0") memo = 0;   // a lost memo: store it anew
+        if (rc == kOk && std::string_view(PQcmdTuples(r.get())) == "0") memo = 0;  // a lost memo: store it anew
     }
     if (rc == kOk && text && memo == 0) {
         Args a;
@@ -213,7 +211,7 @@ int PgEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> r
         rc = Rewrite(*f, recno, current);
     }
     if ((rc = EndWrite(rc)) != kOk) return rc;
-    std::memcpy(rec.data(), current.data(), kRecordPrefix + 4);   // status, stamp and memo number
+    std::memcpy(rec.data(), current.data(), kRecordPrefix + 4);  // status, stamp and memo number
     return kOk;
 }
 
@@ -231,8 +229,7 @@ int PgEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, std::
     a.Int8(memo).Text(f->def->name);
     Result r;
     if (int rc = Run(memoGet_, a, r, Repeat::Read, "Lectura de la nota"); rc != kOk) return rc;
-    if (r.Rows() == 0)
-        return MemoMissing(*f->def, memo);
+    if (r.Rows() == 0) return MemoMissing(*f->def, memo);
     const auto bytes = r.Bytes(0, 0);
     text.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return kOk;
@@ -296,8 +293,7 @@ int PgEngine::UnlockFile(std::string_view file)
     std::lock_guard lock(mutex_);
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
-    if (fileLocks_.erase(f->def->name) == 0)
-        return Fail(kNotLocked, "Este puesto no tiene bloqueado el fichero " + f->def->name);
+    if (fileLocks_.erase(f->def->name) == 0) return Fail(kNotLocked, "Este puesto no tiene bloqueado el fichero " + f->def->name);
     Args a;
     a.Int8(f->lockClass);
     Result r;
@@ -314,8 +310,7 @@ int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)
     a.Int4(f->lockClass).Int4(recno);
     Result r;
     if (int rc = Run(probeRecord_, a, r, Repeat::Read, "Consulta de bloqueo"); rc != kOk) return rc;
-    return r.Bytes(0, 0)[0] != 0 ? Fail(kRecordLocked, "Otro puesto tiene bloqueado " + RecordName(*f->def, recno))
-                                 : kOk;
+    return r.Bytes(0, 0)[0] != 0 ? Fail(kRecordLocked, "Otro puesto tiene bloqueado " + RecordName(*f->def, recno)) : kOk;
 }
 
 int PgEngine::BeginWork()
@@ -325,8 +320,7 @@ int PgEngine::BeginWork()
         DropWalks(nullptr);
         if (int rc = Simple("BEGIN", "No se pudo abrir el grupo de escritura", Repeat::Write); rc != kOk) return rc;
         groupBroken_ = false;
-    } else if (int rc = Simple(Savepoint("SAVEPOINT", depth_).c_str(), "No se pudo abrir el grupo de escritura",
-                               Repeat::Write);
+    } else if (int rc = Simple(Savepoint("SAVEPOINT", depth_).c_str(), "No se pudo abrir el grupo de escritura", Repeat::Write);
                rc != kOk) {
         return rc;
     }
@@ -339,10 +333,9 @@ int PgEngine::Commit()
 {
     std::lock_guard lock(mutex_);
     if (depth_ == 0) return NoWriteGroup("Confirmación");
-    if (int rc = GroupBroken(); rc != kOk) return rc;   // the group stays open for Rollback
+    if (int rc = GroupBroken(); rc != kOk) return rc;  // the group stays open for Rollback
     if (depth_ > 1) {
-        if (int rc = Simple(Savepoint("RELEASE", depth_ - 1).c_str(), "Confirmación", Repeat::Write); rc != kOk)
-            return rc;
+        if (int rc = Simple(Savepoint("RELEASE", depth_ - 1).c_str(), "Confirmación", Repeat::Write); rc != kOk) return rc;
         --depth_;
         groupMarks_.pop_back();
         return kOk;

@@ -44,9 +44,9 @@ PgScratchDatabase::PgScratchDatabase()
     port_ = std::atoi(port);
     static std::atomic<int> counter{0};
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::string name = "t";   // letters, digits and '_' only: it stands in the SQL text
-    for (const long long part : {static_cast<long long>(getpid()), static_cast<long long>(counter++),
-                                 static_cast<long long>(now % 1000000007)})
+    std::string name = "t";  // letters, digits and '_' only: it stands in the SQL text
+    for (const long long part :
+         {static_cast<long long>(getpid()), static_cast<long long>(counter++), static_cast<long long>(now % 1000000007)})
         name += std::to_string(part) + "_";
     PGconn* conn = ConnectTo(host_, port_, "postgres");
     why_ = Run(conn, "CREATE DATABASE " + name);

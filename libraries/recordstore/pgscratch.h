@@ -10,15 +10,15 @@ namespace recordstore {
 
 class PgScratchDatabase {
 public:
-    PgScratchDatabase();    // creates the database; Available() tells whether that worked
-    ~PgScratchDatabase();   // drops it, ending any session still on it
+    PgScratchDatabase();   // creates the database; Available() tells whether that worked
+    ~PgScratchDatabase();  // drops it, ending any session still on it
     PgScratchDatabase(const PgScratchDatabase&) = delete;
     PgScratchDatabase& operator=(const PgScratchDatabase&) = delete;
 
     bool Available() const { return !name_.empty(); }
-    const std::string& Why() const { return why_; }   // why not, for a skipped test
+    const std::string& Why() const { return why_; }  // why not, for a skipped test
     const std::string& Name() const { return name_; }
-    recordstore::PgOptions Options() const;            // host, port and this database
+    recordstore::PgOptions Options() const;  // host, port and this database
 
     // Runs plain SQL on this database (or on the maintenance database); "" or the error.
     std::string Exec(const std::string& sql, bool maintenance = false) const;

@@ -66,8 +66,8 @@ bool FromHex(std::string_view hex, std::vector<uint8_t>& out)
 
 std::string PgEngine::NoticeHead(NoticeKind kind, const TableInfo& t, int32_t key)
 {
-    return std::to_string(++noticeSeq_) + " " + std::to_string(static_cast<int>(kind)) + " " +
-           std::to_string(t.def->number) + " " + std::to_string(key) + " " + t.def->name + " ";
+    return std::to_string(++noticeSeq_) + " " + std::to_string(static_cast<int>(kind)) + " " + std::to_string(t.def->number) +
+           " " + std::to_string(key) + " " + t.def->name + " ";
 }
 
 void PgEngine::SentNotice(uint64_t seq)
@@ -115,8 +115,8 @@ int PgEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
     if (int rc = Run(t->put, a, r, Repeat::Write, "Escritura en la tabla " + t->def->name); rc != kOk) return rc;
     if (r.Rows() == 0) {
         if (options_.log) options_.log("Tabla " + t->def->name + " completa: no se añade la clave " + std::to_string(key));
-        return Fail(kTableFull, "La tabla " + t->def->name + " está completa (" + std::to_string(t->def->capacity) +
-                                    " registros)");
+        return Fail(kTableFull,
+                    "La tabla " + t->def->name + " está completa (" + std::to_string(t->def->capacity) + " registros)");
     }
     std::memcpy(rec.data(), work_.data(), rec.size());
     SentNotice(noticeSeq_);
@@ -134,8 +134,7 @@ int PgEngine::TableDelete(std::string_view table, int32_t key)
     a.Int4(key).Text(kNoticeChannel).Text(head);
     Result r;
     if (int rc = Run(t->remove, a, r, Repeat::Write, "Baja en la tabla " + t->def->name); rc != kOk) return rc;
-    if (r.Rows() == 0)
-        return TableKeyMissing(*t->def, key);
+    if (r.Rows() == 0) return TableKeyMissing(*t->def, key);
     SentNotice(noticeSeq_);
     return kOk;
 }
@@ -192,7 +191,7 @@ void PgEngine::Deliver(const PGnotify& n)
     Notice notice;
     std::string hex;
     in >> seq >> kind >> notice.tableNumber >> notice.key >> notice.table;
-    if (!in || kind < 0 || kind > static_cast<int>(NoticeKind::MassEnd)) return;   // not one of ours
+    if (!in || kind < 0 || kind > static_cast<int>(NoticeKind::MassEnd)) return;  // not one of ours
     in >> hex;
     notice.kind = static_cast<NoticeKind>(kind);
     if (!FromHex(hex, notice.rec)) return;

@@ -9,26 +9,26 @@ constexpr int kOk = 0;
 // block, so no further block needs to be asked for. The block itself holds records.
 constexpr int kEndOfBlock = 8503;
 
-constexpr int kNotFound = 9001;          // no record with that number, key or memo reference
-constexpr int kEndOfIndex = 9002;        // past either end of a walk, or the index is empty
-constexpr int kNoWriteGroup = 9003;      // Commit or Rollback without BeginWork
-constexpr int kWrongRecordSize = 9004;   // buffer size differs from the file's record size
+constexpr int kNotFound = 9001;         // no record with that number, key or memo reference
+constexpr int kEndOfIndex = 9002;       // past either end of a walk, or the index is empty
+constexpr int kNoWriteGroup = 9003;     // Commit or Rollback without BeginWork
+constexpr int kWrongRecordSize = 9004;  // buffer size differs from the file's record size
 constexpr int kUnknownFile = 9005;
 constexpr int kUnknownIndex = 9006;
-constexpr int kKeyTooLong = 9007;        // more than 196 key bytes
-constexpr int kDuplicateKey = 9008;      // a unique index already holds the key
-constexpr int kRecordLocked = 9009;      // another connection holds the record lock
-constexpr int kFileLocked = 9010;        // another connection holds the file lock
-constexpr int kNotLocked = 9011;         // unlock of a lock this connection does not hold
+constexpr int kKeyTooLong = 9007;    // more than 196 key bytes
+constexpr int kDuplicateKey = 9008;  // a unique index already holds the key
+constexpr int kRecordLocked = 9009;  // another connection holds the record lock
+constexpr int kFileLocked = 9010;    // another connection holds the file lock
+constexpr int kNotLocked = 9011;     // unlock of a lock this connection does not hold
 constexpr int kMemoNotFound = 9012;
-constexpr int kNoMemos = 9013;           // the file keeps no memos
-constexpr int kTableFull = 9014;         // replicated table at its capacity
+constexpr int kNoMemos = 9013;    // the file keeps no memos
+constexpr int kTableFull = 9014;  // replicated table at its capacity
 constexpr int kUnknownTable = 9015;
-constexpr int kDatabaseMissing = 9016;   // no database where one was expected
-constexpr int kChanged = 9017;           // stale change stamp: stored record handed back
-constexpr int kDamaged = 9018;           // the database file is not readable as a database
-constexpr int kInconsistent = 9019;      // another program's database, other version, bad schema
-constexpr int kWriteFailed = 9020;       // the engine refused or lost a write
+constexpr int kDatabaseMissing = 9016;  // no database where one was expected
+constexpr int kChanged = 9017;          // stale change stamp: stored record handed back
+constexpr int kDamaged = 9018;          // the database file is not readable as a database
+constexpr int kInconsistent = 9019;     // another program's database, other version, bad schema
+constexpr int kWriteFailed = 9020;      // the engine refused or lost a write
 
 // Spanish text of a result code; unknown codes give "Error <code>".
 std::string ResultText(int code);

@@ -28,8 +28,8 @@ int CheckFile(const FileDef& file, std::set<std::string>& indexNames, std::strin
 {
     const uint32_t minimum = file.memo ? kRecordPrefix + 4 : kRecordPrefix;
     if (file.recordSize < minimum) {
-        message = "El fichero " + file.name + " tiene registros de " + std::to_string(file.recordSize) +
-                  " bytes, menos de los " + std::to_string(minimum) + " necesarios";
+        message = "El fichero " + file.name + " tiene registros de " + std::to_string(file.recordSize) + " bytes, menos de los " +
+                  std::to_string(minimum) + " necesarios";
         return kInconsistent;
     }
     for (const auto& ix : file.indexes) {
@@ -38,8 +38,8 @@ int CheckFile(const FileDef& file, std::set<std::string>& indexNames, std::strin
             return kInconsistent;
         }
         if (ix.KeyLength() > kKeySize) {
-            message = "La clave del índice " + ix.name + " ocupa " + std::to_string(ix.KeyLength()) +
-                      " bytes; el máximo es " + std::to_string(kKeySize);
+            message = "La clave del índice " + ix.name + " ocupa " + std::to_string(ix.KeyLength()) + " bytes; el máximo es " +
+                      std::to_string(kKeySize);
             return kKeyTooLong;
         }
         for (const auto& f : ix.fields) {

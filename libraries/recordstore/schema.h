@@ -7,8 +7,8 @@
 
 namespace recordstore {
 
-constexpr int kKeySize = 196;      // a key never exceeds the cursor's key buffer
-constexpr int kRecordPrefix = 9;   // status byte + change stamp (double)
+constexpr int kKeySize = 196;     // a key never exceeds the cursor's key buffer
+constexpr int kRecordPrefix = 9;  // status byte + change stamp (double)
 
 // How one key field is read from a record and encoded so that bytes compare in index order.
 enum class KeyType : uint8_t {
@@ -21,15 +21,15 @@ enum class KeyType : uint8_t {
 };
 
 struct KeyField {
-    uint32_t offset = 0;   // in the record
-    uint16_t length = 0;   // bytes in the record; the key part has the same width
+    uint32_t offset = 0;  // in the record
+    uint16_t length = 0;  // bytes in the record; the key part has the same width
     KeyType type = KeyType::Bytes;
 };
 
 struct IndexDef {
-    std::string name;               // "EGRE", "FAFECHA" …
-    int number = 0;                 // catalogue number, 0 when none is given
-    std::vector<KeyField> fields;   // in key order
+    std::string name;              // "EGRE", "FAFECHA" …
+    int number = 0;                // catalogue number, 0 when none is given
+    std::vector<KeyField> fields;  // in key order
     bool unique = false;
 
     int KeyLength() const
@@ -41,26 +41,26 @@ struct IndexDef {
 };
 
 struct FileDef {
-    std::string name;      // "ENGRUPO"
-    std::string prefix;    // "EG"
-    int number = 0;        // catalogue number
+    std::string name;    // "ENGRUPO"
+    std::string prefix;  // "EG"
+    int number = 0;      // catalogue number
     uint32_t recordSize = 0;
-    bool memo = false;     // memo number at byte 9
+    bool memo = false;  // memo number at byte 9
     std::vector<IndexDef> indexes;
 };
 
 struct TableDef {
-    std::string name;      // "HATIPO"
-    int number = 0;        // catalogue number
+    std::string name;  // "HATIPO"
+    int number = 0;    // catalogue number
     uint32_t recordSize = 0;
     uint32_t capacity = 0;
-    bool localOnly = false;   // kept on each workstation, never shared
+    bool localOnly = false;  // kept on each workstation, never shared
     KeyField key{kRecordPrefix, 4, KeyType::Signed};
 };
 
 struct Schema {
-    std::string program;   // written into the database so another program's database is refused
-    int version = 0;       // definition version
+    std::string program;  // written into the database so another program's database is refused
+    int version = 0;      // definition version
     std::vector<FileDef> files;
     std::vector<TableDef> tables;
 };

@@ -11,8 +11,7 @@ constexpr int kDefaultBlock = 50;
 
 SqliteCursor::SqliteCursor(SqliteEngine* engine, FileInfo* file, int index)
     : engine_(engine), file_(file), index_(file->indexes[index])
-{
-}
+{}
 
 SqliteCursor::~SqliteCursor()
 {
@@ -62,7 +61,8 @@ int SqliteCursor::Prepared()
         {&blockGt_, cols + " WHERE " + k + " > ?1 AND " + k + " <= ?3" + up + " LIMIT ?4"},
     };
     for (const auto& [stmt, sql] : all)
-        if (const int rc = stmt->Prepare(engine_->Db(), sql); rc != SQLITE_OK) return engine_->SqlFail(rc, "Preparación del índice " + index_.def->name);
+        if (const int rc = stmt->Prepare(engine_->Db(), sql); rc != SQLITE_OK)
+            return engine_->SqlFail(rc, "Preparación del índice " + index_.def->name);
     prepared_ = true;
     return kOk;
 }
@@ -121,7 +121,8 @@ int SqliteCursor::Step(Position& at, std::span<uint8_t> rec, const Key* mustEqua
             const int n = sqlite3_column_bytes(walk_, 2);
             if (static_cast<uint32_t>(n) != file_->def->recordSize) {
                 EndWalk();
-                return engine_->Fail(kInconsistent, "Registro " + std::to_string(p.recno) + " de tamaño incorrecto en " + file_->def->name);
+                return engine_->Fail(kInconsistent,
+                                     "Registro " + std::to_string(p.recno) + " de tamaño incorrecto en " + file_->def->name);
             }
             std::memcpy(rec.data(), sqlite3_column_blob(walk_, 2), rec.size());
             at = p;
@@ -145,10 +146,10 @@ int SqliteCursor::Step(Position& at, std::span<uint8_t> rec, const Key* mustEqua
     return engine_->Fail(mustEqual ? kNotFound : kEndOfIndex, "No hay más registros en el índice " + index_.def->name);
 }
 
-#define RS_CURSOR_ENTER(rec)                                  \
-    if (!engine_) return kInconsistent;                       \
-    std::lock_guard lock(engine_->Mutex());                   \
-    engine_->FreshenReads();                                  \
+#define RS_CURSOR_ENTER(rec)                                                                                                     \
+    if (!engine_) return kInconsistent;                                                                                          \
+    std::lock_guard lock(engine_->Mutex());                                                                                      \
+    engine_->FreshenReads();                                                                                                     \
     if (int checked = Check(rec); checked != kOk) return checked
 
 int SqliteCursor::First(Position& at, std::span<uint8_t> rec)
@@ -208,7 +209,7 @@ int SqliteCursor::Fill(Stmt& first, int64_t recno, Stmt* then, const Key& key, c
 {
     blockKey_ = key;
     blockUpper_ = upper;
-    const int want = (count <= 0 ? kDefaultBlock : count) + 1;   // one more tells whether more follow
+    const int want = (count <= 0 ? kDefaultBlock : count) + 1;  // one more tells whether more follow
     size_t got = 0;
     for (Stmt* phase = &first; phase && got < static_cast<size_t>(want); phase = (phase == &first ? then : nullptr)) {
         StmtUse s(*phase);
@@ -225,7 +226,8 @@ int SqliteCursor::Fill(Stmt& first, int64_t recno, Stmt* then, const Key& key, c
             const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 2));
             const int n = sqlite3_column_bytes(*s, 2);
             if (static_cast<uint32_t>(n) != file_->def->recordSize)
-                return engine_->Fail(kInconsistent, "Registro " + std::to_string(row.at.recno) + " de tamaño incorrecto en " + file_->def->name);
+                return engine_->Fail(kInconsistent,
+                                     "Registro " + std::to_string(row.at.recno) + " de tamaño incorrecto en " + file_->def->name);
             row.rec.assign(p, p + n);
             ++got;
         }

@@ -14,7 +14,7 @@ namespace sqlite {
 
 namespace {
 
-constexpr int kBusyMilliseconds = 60000;   // a write waits this long for another connection's group
+constexpr int kBusyMilliseconds = 60000;  // a write waits this long for another connection's group
 constexpr auto kSnapshotAge = std::chrono::milliseconds(250);
 std::atomic<uint64_t> gNextConnection{1};
 
@@ -22,7 +22,7 @@ std::string FileTable(const FileDef& f) { return "f_" + f.name; }
 std::string TableTable(const TableDef& t) { return "t_" + t.name; }
 
 struct Ddl {
-    std::string object;   // table or index name
+    std::string object;  // table or index name
     std::string sql;
 };
 
@@ -34,21 +34,21 @@ std::vector<Ddl> SchemaDdl(const Schema& schema)
     ddl.push_back({"memos", "CREATE TABLE IF NOT EXISTS memos(memo INTEGER PRIMARY KEY AUTOINCREMENT, "
                             "file TEXT NOT NULL, text BLOB NOT NULL)"});
     for (const auto& f : schema.files) {
-        std::string sql = "CREATE TABLE IF NOT EXISTS \"" + FileTable(f) +
-                          "\"(recno INTEGER PRIMARY KEY AUTOINCREMENT, rec BLOB NOT NULL";
+        std::string sql =
+            "CREATE TABLE IF NOT EXISTS \"" + FileTable(f) + "\"(recno INTEGER PRIMARY KEY AUTOINCREMENT, rec BLOB NOT NULL";
         for (const auto& ix : f.indexes) sql += ", \"k_" + ix.name + "\" BLOB NOT NULL";
         ddl.push_back({FileTable(f), sql + ")"});
         // An index on the key alone keeps its entries in (key, recno) order: the rowid ends each entry.
         for (const auto& ix : f.indexes) {
             const std::string name = "i_" + f.name + "_" + ix.name;
-            ddl.push_back({name, std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS \"" +
-                                     name + "\" ON \"" + FileTable(f) + "\"(\"k_" + ix.name + "\")"});
+            ddl.push_back({name, std::string("CREATE ") + (ix.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS \"" + name +
+                                     "\" ON \"" + FileTable(f) + "\"(\"k_" + ix.name + "\")"});
         }
     }
     for (const auto& t : schema.tables)
         if (!t.localOnly)
-            ddl.push_back({TableTable(t), "CREATE TABLE IF NOT EXISTS \"" + TableTable(t) +
-                                              "\"(key INTEGER PRIMARY KEY, rec BLOB NOT NULL)"});
+            ddl.push_back({TableTable(t),
+                           "CREATE TABLE IF NOT EXISTS \"" + TableTable(t) + "\"(key INTEGER PRIMARY KEY, rec BLOB NOT NULL)"});
     return ddl;
 }
 
@@ -114,8 +114,8 @@ int CheckIdentity(sqlite3* db, const Schema& schema, const std::string& where, s
         return kDamaged;
     }
     if (program != schema.program || version != std::to_string(schema.version)) {
-        message = "La base de datos " + where + " es de " + (program.empty() ? "otro programa" : program) +
-                  " versión " + version + ", no de " + schema.program + " versión " + std::to_string(schema.version);
+        message = "La base de datos " + where + " es de " + (program.empty() ? "otro programa" : program) + " versión " +
+                  version + ", no de " + schema.program + " versión " + std::to_string(schema.version);
         return kInconsistent;
     }
     return kOk;
@@ -152,7 +152,7 @@ int CreateOrComplete(sqlite3* db, const Schema& schema, bool fresh, std::string&
     }
     if (missing.empty() && !fresh) return kOk;
     int rc = Exec(db, "BEGIN IMMEDIATE", error);
-    if (rc == SQLITE_OK) {   // another connection may have created them meanwhile
+    if (rc == SQLITE_OK) {  // another connection may have created them meanwhile
         missing.clear();
         rc = MissingDdl(db, schema, missing, error);
     }
@@ -172,8 +172,7 @@ int CreateOrComplete(sqlite3* db, const Schema& schema, bool fresh, std::string&
 }  // namespace
 
 SqliteEngine::SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, std::function<double()> clock)
-    : SchemaEngine(std::move(schema)), db_(db), shared_(std::move(shared)), clock_(std::move(clock)),
-      id_(gNextConnection++)
+    : SchemaEngine(std::move(schema)), db_(db), shared_(std::move(shared)), clock_(std::move(clock)), id_(gNextConnection++)
 {
     if (!clock_) clock_ = StampNow;
 }
@@ -279,8 +278,7 @@ void SqliteEngine::WalkEnded() { --openWalks_; }
 
 void SqliteEngine::FreshenReads()
 {
-    if (openWalks_ > 0 && depth_ == 0 && std::chrono::steady_clock::now() - snapshotSince_ > kSnapshotAge)
-        DropWalks(nullptr);
+    if (openWalks_ > 0 && depth_ == 0 && std::chrono::steady_clock::now() - snapshotSince_ > kSnapshotAge) DropWalks(nullptr);
 }
 
 std::unique_ptr<Cursor> SqliteEngine::NewCursor(FileInfo* file, int index)
@@ -373,7 +371,7 @@ OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema,
     if ((r.code = sqlite::Ready(db, schema, exists, where, r.message)) != kOk) {
         sqlite3_close(db);
         std::error_code ec;
-        if (!exists) std::filesystem::remove(path, ec);   // our own half-made file, nothing else
+        if (!exists) std::filesystem::remove(path, ec);  // our own half-made file, nothing else
         return r;
     }
 

@@ -12,9 +12,9 @@ namespace recordstore {
 constexpr const char* kSqliteFileName = "recordstore.db";
 
 enum class OpenMode : uint8_t {
-    Existing,      // the database must exist: kDatabaseMissing otherwise
-    CreateIfNew,   // create it only when the data folder is missing or empty
-    Create,        // create it when missing (the folder too)
+    Existing,     // the database must exist: kDatabaseMissing otherwise
+    CreateIfNew,  // create it only when the data folder is missing or empty
+    Create,       // create it when missing (the folder too)
 };
 
 struct SqliteOptions {
@@ -26,7 +26,7 @@ struct SqliteOptions {
 
 struct OpenResult {
     int code = 0;
-    std::string message;   // Spanish, names the folder and the reason when code != 0
+    std::string message;  // Spanish, names the folder and the reason when code != 0
     std::unique_ptr<Engine> engine;
 };
 
@@ -36,7 +36,6 @@ struct OpenResult {
 // Files and tables added to the schema are created on open. Connections in one process to the
 // same folder share locks, stamps and notices; while a process has the database open (it holds
 // "recordstore.db.lock" in the folder), another process is refused with kFileLocked.
-OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema,
-                      const SqliteOptions& options = {});
+OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema, const SqliteOptions& options = {});
 
 }  // namespace recordstore

@@ -62,17 +62,17 @@ private:
 struct SharedDb {
     std::mutex lockMutex;
     std::condition_variable lockChanged;
-    std::map<std::pair<std::string, int32_t>, uint64_t> recordLocks;   // (file, recno) -> owner
-    std::map<std::string, uint64_t> fileLocks;                          // file -> owner
+    std::map<std::pair<std::string, int32_t>, uint64_t> recordLocks;  // (file, recno) -> owner
+    std::map<std::string, uint64_t> fileLocks;                        // file -> owner
 
     std::mutex stampMutex;
-    std::map<std::string, double> lastStamps;   // "f:NAME" / "t:NAME" -> last stamp given
+    std::map<std::string, double> lastStamps;  // "f:NAME" / "t:NAME" -> last stamp given
 
     std::mutex subscriberMutex;
-    std::map<uint64_t, std::pair<uint64_t, NoticeHandler>> subscribers;   // id -> (owner, handler)
+    std::map<uint64_t, std::pair<uint64_t, NoticeHandler>> subscribers;  // id -> (owner, handler)
     uint64_t nextSubscription = 1;
 
-    std::mutex noticeMutex;   // held from a commit with notices through their delivery: commit order
+    std::mutex noticeMutex;  // held from a commit with notices through their delivery: commit order
 
     // The state of one database for this process; nullptr when another process has it open (the
     // embedded database serves one workstation, and a process is one workstation).
@@ -84,25 +84,25 @@ struct SharedDb {
     SharedDb& operator=(const SharedDb&) = delete;
 
 private:
-    int lockFd_ = -1;   // flock'ed "<database>.lock" while the process has the database open
+    int lockFd_ = -1;  // flock'ed "<database>.lock" while the process has the database open
 };
 
 struct IndexInfo {
     const IndexDef* def = nullptr;
     int keyLength = 0;
-    std::string column;   // k_<index>
+    std::string column;  // k_<index>
 };
 
 struct FileInfo {
     const FileDef* def = nullptr;
-    std::string table;    // f_<file>
+    std::string table;  // f_<file>
     std::vector<IndexInfo> indexes;
     Stmt insert, update, remove, get, count, zap, zapMemos, stamps;
 };
 
 struct TableInfo {
     const TableDef* def = nullptr;
-    std::string table;    // t_<table>
+    std::string table;  // t_<table>
     Stmt put, exists, count, get, remove, zap, load, stamps;
 };
 
@@ -113,7 +113,7 @@ public:
     SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, std::function<double()> clock);
     ~SqliteEngine() override;
 
-    int Prepare();   // statements of every file and table; after the schema exists
+    int Prepare();  // statements of every file and table; after the schema exists
 
     uint32_t ConnectionId() const override { return 0x7F000001u; }
     int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override;
@@ -161,10 +161,10 @@ private:
     double TakeStamp(const std::string& name, const Stmt& scan);
     int ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out);
     int BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t> rec);
-    int WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec);   // restamps, UPDATE
+    int WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec);  // restamps, UPDATE
     int Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<uint8_t> rec);
     int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) override;
-    void DeliverNotices();   // with shared_->noticeMutex held
+    void DeliverNotices();  // with shared_->noticeMutex held
     int Lock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
              std::string_view file, int32_t recno, LockWait wait);
     int Unlock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
@@ -178,8 +178,8 @@ private:
     int openWalks_ = 0;
     std::chrono::steady_clock::time_point snapshotSince_{};
     std::vector<Notice> pending_;
-    std::vector<size_t> pendingMarks_;   // pending_.size() at each open group
-    std::vector<Key> keys_;              // scratch for the keys of one write
+    std::vector<size_t> pendingMarks_;    // pending_.size() at each open group
+    std::vector<Key> keys_;               // scratch for the keys of one write
     std::vector<uint8_t> work_, stored_;  // scratch records of one write
 };
 
@@ -210,9 +210,9 @@ public:
 
 private:
     enum class Dir : uint8_t { Forward, Backward };
-    struct Phase {   // a statement and, when it runs dry, the one that continues the walk
+    struct Phase {  // a statement and, when it runs dry, the one that continues the walk
         Stmt* first = nullptr;
-        int64_t recno = 0;    // bound to ?2 of `first` when it is an equal-key statement
+        int64_t recno = 0;  // bound to ?2 of `first` when it is an equal-key statement
         Stmt* then = nullptr;
     };
 

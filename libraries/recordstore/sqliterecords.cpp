@@ -15,7 +15,7 @@ bool SameStamp(std::span<const uint8_t> a, std::span<const uint8_t> b) { return 
 int SqliteEngine::StartWrite(bool multiRow, const FileDef* touched)
 {
     if (depth_ == 0) {
-        DropWalks(nullptr);   // no stale snapshot may stay open under the write
+        DropWalks(nullptr);  // no stale snapshot may stay open under the write
         StmtUse s(begin_);
         const int rc = sqlite3_step(*s);
         return rc == SQLITE_DONE ? kOk : SqlFail(rc, "No se pudo empezar la escritura");
@@ -56,7 +56,7 @@ int SqliteEngine::CommitOutermost()
     }
     if (rc != SQLITE_DONE) {
         rc = SqlFail(rc, "No se pudo confirmar la escritura");
-        if (depth_ == 0) {   // a lone operation: nothing of it may stay
+        if (depth_ == 0) {  // a lone operation: nothing of it may stay
             StmtUse s(rollback_);
             sqlite3_step(*s);
             pending_.clear();
@@ -92,14 +92,13 @@ int SqliteEngine::ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& o
     StmtUse s(f.get);
     sqlite3_bind_int64(*s, 1, recno);
     const int rc = sqlite3_step(*s);
-    if (rc == SQLITE_DONE)
-        return RecordMissing(*f.def, recno);
+    if (rc == SQLITE_DONE) return RecordMissing(*f.def, recno);
     if (rc != SQLITE_ROW) return SqlFail(rc, "Lectura del fichero " + f.def->name);
     const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
     const int n = sqlite3_column_bytes(*s, 0);
     if (static_cast<uint32_t>(n) != f.def->recordSize)
-        return Fail(kInconsistent, "El registro " + std::to_string(recno) + " del fichero " + f.def->name +
-                                       " tiene " + std::to_string(n) + " bytes");
+        return Fail(kInconsistent, "El registro " + std::to_string(recno) + " del fichero " + f.def->name + " tiene " +
+                                       std::to_string(n) + " bytes");
     out.assign(p, p + n);
     return kOk;
 }
@@ -125,8 +124,7 @@ int SqliteEngine::WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& 
     sqlite3_bind_int64(*s, static_cast<int>(f.indexes.size()) + 2, recno);
     const int rc = sqlite3_step(*s);
     if (rc != SQLITE_DONE) return SqlFail(rc, "Actualización del fichero " + f.def->name);
-    if (sqlite3_changes(db_) == 0)
-        return RecordMissing(*f.def, recno);
+    if (sqlite3_changes(db_) == 0) return RecordMissing(*f.def, recno);
     return kOk;
 }
 
@@ -135,8 +133,8 @@ int SqliteEngine::Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<
 {
     if (SameStamp(stored, rec)) return kOk;
     std::memcpy(rec.data(), stored.data(), rec.size());
-    return Fail(kChanged, "El registro del fichero " + f.def->name +
-                              " ha sido modificado en otro puesto (sello " + std::to_string(ReadStamp(stored)) + ")");
+    return Fail(kChanged, "El registro del fichero " + f.def->name + " ha sido modificado en otro puesto (sello " +
+                              std::to_string(ReadStamp(stored)) + ")");
 }
 
 int SqliteEngine::Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno)
@@ -202,8 +200,7 @@ int SqliteEngine::Delete(std::string_view file, int32_t recno)
         sqlite3_bind_int64(*s, 1, recno);
         const int step = sqlite3_step(*s);
         if (step != SQLITE_DONE) rc = SqlFail(step, "Baja en el fichero " + f->def->name);
-        else if (sqlite3_changes(db_) == 0)
-            rc = RecordMissing(*f->def, recno);
+        else if (sqlite3_changes(db_) == 0) rc = RecordMissing(*f->def, recno);
     }
     return EndWrite(memo, rc);
 }
@@ -266,7 +263,7 @@ int SqliteEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_
         sqlite3_bind_blob(*s, 2, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
         const int step = sqlite3_step(*s);
         if (step != SQLITE_DONE) rc = SqlFail(step, "Escritura de la nota");
-        else if (sqlite3_changes(db_) == 0) memo = 0;   // a lost memo: store it anew
+        else if (sqlite3_changes(db_) == 0) memo = 0;  // a lost memo: store it anew
     }
     if (rc == kOk && text && memo == 0) {
         StmtUse s(memoInsert_);
@@ -287,7 +284,7 @@ int SqliteEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_
         rc = WriteRecord(*f, recno, stored_);
     }
     if ((rc = EndWrite(true, rc)) != kOk) return rc;
-    std::memcpy(rec.data(), stored_.data(), kRecordPrefix + 4);   // status, stamp and memo number
+    std::memcpy(rec.data(), stored_.data(), kRecordPrefix + 4);  // status, stamp and memo number
     return kOk;
 }
 
@@ -306,8 +303,7 @@ int SqliteEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, s
     sqlite3_bind_int64(*s, 1, memo);
     sqlite3_bind_text(*s, 2, f->def->name.c_str(), -1, SQLITE_STATIC);
     const int rc = sqlite3_step(*s);
-    if (rc == SQLITE_DONE)
-        return MemoMissing(*f->def, memo);
+    if (rc == SQLITE_DONE) return MemoMissing(*f->def, memo);
     if (rc != SQLITE_ROW) return SqlFail(rc, "Lectura de la nota");
     const auto* p = static_cast<const char*>(sqlite3_column_blob(*s, 0));
     text.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(*s, 0)));

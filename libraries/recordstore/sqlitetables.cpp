@@ -57,7 +57,7 @@ std::shared_ptr<SharedDb> SharedDb::For(const std::filesystem::path& database)
 
 SharedDb::~SharedDb()
 {
-    if (lockFd_ >= 0) ::close(lockFd_);   // closing releases the flock
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the flock
 }
 
 // ---- locks ----
@@ -69,7 +69,7 @@ int SqliteEngine::Lock(std::map<std::string, uint64_t>* files, std::map<std::pai
         std::lock_guard lock(mutex_);
         FileInfo* f = nullptr;
         if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
-        if (depth_ == 0) DropWalks(nullptr);   // what is read under the lock is read fresh
+        if (depth_ == 0) DropWalks(nullptr);  // what is read under the lock is read fresh
     }
     const std::string name(file);
     const auto key = std::make_pair(name, recno);
@@ -131,15 +131,9 @@ int SqliteEngine::UnlockRecord(std::string_view file, int32_t recno)
     return Unlock(nullptr, &shared_->recordLocks, file, recno);
 }
 
-int SqliteEngine::LockFile(std::string_view file, LockWait wait)
-{
-    return Lock(&shared_->fileLocks, nullptr, file, 0, wait);
-}
+int SqliteEngine::LockFile(std::string_view file, LockWait wait) { return Lock(&shared_->fileLocks, nullptr, file, 0, wait); }
 
-int SqliteEngine::UnlockFile(std::string_view file)
-{
-    return Unlock(&shared_->fileLocks, nullptr, file, 0);
-}
+int SqliteEngine::UnlockFile(std::string_view file) { return Unlock(&shared_->fileLocks, nullptr, file, 0); }
 
 int SqliteEngine::IsRecordLocked(std::string_view file, int32_t recno)
 {
@@ -228,8 +222,7 @@ int SqliteEngine::TableDelete(std::string_view table, int32_t key)
             const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
             old.assign(p, p + sqlite3_column_bytes(*s, 0));
         } else {
-            rc = step == SQLITE_DONE ? TableKeyMissing(*t->def, key)
-                                     : SqlFail(step, "Lectura de la tabla " + t->def->name);
+            rc = step == SQLITE_DONE ? TableKeyMissing(*t->def, key) : SqlFail(step, "Lectura de la tabla " + t->def->name);
         }
     }
     if (rc == kOk) {
@@ -263,7 +256,7 @@ int SqliteEngine::TableMass(std::string_view table, bool begin)
     TableInfo* t = nullptr;
     if (int rc = CheckTable(table, t); rc != kOk) return rc;
     pending_.push_back({begin ? NoticeKind::MassBegin : NoticeKind::MassEnd, t->def->name, t->def->number, 0, {}});
-    if (depth_ == 0) {   // nothing to commit: the notice goes out now
+    if (depth_ == 0) {  // nothing to commit: the notice goes out now
         std::lock_guard notices(shared_->noticeMutex);
         DeliverNotices();
         pending_.clear();

@@ -8,7 +8,7 @@
 namespace recordstore {
 
 namespace {
-constexpr double kDaysTo1970 = 25569.0;   // 30 December 1899 .. 1 January 1970
+constexpr double kDaysTo1970 = 25569.0;  // 30 December 1899 .. 1 January 1970
 constexpr double kSecondsPerDay = 86400.0;
 }  // namespace
 

@@ -6,20 +6,20 @@ namespace recordstore {
 
 class WriteGroup {
 public:
-    explicit WriteGroup(Engine& engine);   // BeginWork; Status() tells whether it opened
-    ~WriteGroup();                         // Rollback when still open
+    explicit WriteGroup(Engine& engine);  // BeginWork; Status() tells whether it opened
+    ~WriteGroup();                        // Rollback when still open
     WriteGroup(const WriteGroup&) = delete;
     WriteGroup& operator=(const WriteGroup&) = delete;
 
-    int Status() const { return status_; }   // result of BeginWork
-    [[nodiscard]] int Commit();               // the group's result; closes the group either way
+    int Status() const { return status_; }  // result of BeginWork
+    [[nodiscard]] int Commit();             // the group's result; closes the group either way
     [[nodiscard]] int Rollback();
 
 private:
     Engine& engine_;
     int status_ = 0;
     bool open_ = false;
-    int depth_ = 0;   // the engine's depth with this group open
+    int depth_ = 0;  // the engine's depth with this group open
 };
 
 }  // namespace recordstore

@@ -39,7 +39,7 @@ constexpr NamedEntry kCommunities[kCommunityCount] = {
 };
 
 struct ProvinceEntry {
-    const char* Name;     // a '/' separates the two official forms; each is accepted alone
+    const char* Name;  // a '/' separates the two official forms; each is accepted alone
     const char* Aliases;
     int32_t Community;
 };
@@ -103,7 +103,8 @@ constexpr char kLatin1Letters[] = "AAAAAAACEEEEIIIIDNOOOOO OUUUUYTSAAAAAAACEEEEI
 static_assert(sizeof kLatin1Letters == 0x40 + 1);
 
 // Decodes one UTF-8 character at text[i], advancing i; malformed bytes count as 0xFFFD.
-char32_t NextCodePoint(std::string_view text, size_t& i) {
+char32_t NextCodePoint(std::string_view text, size_t& i)
+{
     const auto lead = static_cast<unsigned char>(text[i++]);
     if (lead < 0x80) return lead;
     int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
@@ -116,7 +117,8 @@ char32_t NextCodePoint(std::string_view text, size_t& i) {
     return cp;
 }
 
-char FoldChar(char32_t cp) {
+char FoldChar(char32_t cp)
+{
     if (cp >= 'a' && cp <= 'z') return static_cast<char>(cp - 'a' + 'A');
     if ((cp >= 'A' && cp <= 'Z') || (cp >= '0' && cp <= '9')) return static_cast<char>(cp);
     if (cp >= 0xC0 && cp <= 0xFF) return kLatin1Letters[cp - 0xC0];
@@ -129,16 +131,17 @@ struct Key {
     int32_t Number;
 };
 
-void AddKeys(std::vector<Key>& keys, std::string_view names, int32_t number, char separator) {
+void AddKeys(std::vector<Key>& keys, std::string_view names, int32_t number, char separator)
+{
     while (!names.empty()) {
         const size_t end = std::min(names.find(separator), names.size());
-        if (std::string folded = FoldName(names.substr(0, end)); !folded.empty())
-            keys.push_back({std::move(folded), number});
+        if (std::string folded = FoldName(names.substr(0, end)); !folded.empty()) keys.push_back({std::move(folded), number});
         names.remove_prefix(std::min(end + 1, names.size()));
     }
 }
 
-int32_t BestMatch(const std::vector<Key>& keys, std::string_view text) {
+int32_t BestMatch(const std::vector<Key>& keys, std::string_view text)
+{
     const std::string wanted = FoldName(text);
     if (wanted.empty()) return 0;
     for (const Key& k : keys)
@@ -152,8 +155,8 @@ int32_t BestMatch(const std::vector<Key>& keys, std::string_view text) {
     return found;
 }
 
-template <typename Entry>
-std::vector<Key> BuildKeys(const Entry* entries, int32_t count) {
+template <typename Entry> std::vector<Key> BuildKeys(const Entry* entries, int32_t count)
+{
     std::vector<Key> keys;
     for (int32_t i = 0; i < count; ++i) {
         AddKeys(keys, entries[i].Name, i + 1, '\0');
@@ -165,7 +168,8 @@ std::vector<Key> BuildKeys(const Entry* entries, int32_t count) {
 
 bool InRange(int32_t n, int32_t count) { return n >= 1 && n <= count; }
 
-int32_t FindCode(std::string_view code, size_t width, bool alpha3) {
+int32_t FindCode(std::string_view code, size_t width, bool alpha3)
+{
     const std::string wanted = FoldName(code);
     if (wanted.size() != width) return 0;
     for (int32_t i = 0; i < kCountryCount; ++i)
@@ -175,7 +179,8 @@ int32_t FindCode(std::string_view code, size_t width, bool alpha3) {
 
 }  // namespace
 
-std::string FoldName(std::string_view utf8) {
+std::string FoldName(std::string_view utf8)
+{
     std::string out;
     bool gap = false;
     for (size_t i = 0; i < utf8.size();) {
@@ -193,11 +198,10 @@ std::string FoldName(std::string_view utf8) {
 
 int32_t CountryCount() { return kCountryCount; }
 
-std::string CountryName(int32_t country) {
-    return InRange(country, kCountryCount) ? kCountries[country - 1].Name : "";
-}
+std::string CountryName(int32_t country) { return InRange(country, kCountryCount) ? kCountries[country - 1].Name : ""; }
 
-int32_t CountryNumber(std::string_view name) {
+int32_t CountryNumber(std::string_view name)
+{
     static const std::vector<Key> keys = BuildKeys(kCountries, kCountryCount);
     return BestMatch(keys, name);
 }
@@ -205,50 +209,49 @@ int32_t CountryNumber(std::string_view name) {
 int32_t CountryNumberIso(std::string_view alpha3) { return FindCode(alpha3, 3, true); }
 int32_t CountryNumberIso2(std::string_view alpha2) { return FindCode(alpha2, 2, false); }
 
-std::string CountryIso3(int32_t country) {
-    return InRange(country, kCountryCount) ? kCountries[country - 1].Iso3 : "";
-}
+std::string CountryIso3(int32_t country) { return InRange(country, kCountryCount) ? kCountries[country - 1].Iso3 : ""; }
 
-std::string CountryIso2(int32_t country) {
-    return InRange(country, kCountryCount) ? kCountries[country - 1].Iso2 : "";
-}
+std::string CountryIso2(int32_t country) { return InRange(country, kCountryCount) ? kCountries[country - 1].Iso2 : ""; }
 
-int32_t HomeCountryNumber() {
+int32_t HomeCountryNumber()
+{
     static const int32_t home = CountryNumber("ESPAÑA");
     return home;
 }
 
 int32_t CommunityCount() { return kCommunityCount; }
 
-std::string CommunityName(int32_t community) {
+std::string CommunityName(int32_t community)
+{
     return InRange(community, kCommunityCount) ? kCommunities[community - 1].Name : "";
 }
 
-int32_t CommunityNumber(std::string_view name) {
+int32_t CommunityNumber(std::string_view name)
+{
     static const std::vector<Key> keys = BuildKeys(kCommunities, kCommunityCount);
     return BestMatch(keys, name);
 }
 
 int32_t ProvinceCount() { return kProvinceCount; }
 
-std::string ProvinceName(int32_t province) {
-    return InRange(province, kProvinceCount) ? kProvinces[province - 1].Name : "";
-}
+std::string ProvinceName(int32_t province) { return InRange(province, kProvinceCount) ? kProvinces[province - 1].Name : ""; }
 
-int32_t ProvinceNumber(std::string_view name) {
+int32_t ProvinceNumber(std::string_view name)
+{
     static const std::vector<Key> keys = BuildKeys(kProvinces, kProvinceCount);
     return BestMatch(keys, name);
 }
 
-int32_t ProvinceCommunityNumber(int32_t province) {
+int32_t ProvinceCommunityNumber(int32_t province)
+{
     return InRange(province, kProvinceCount) ? kProvinces[province - 1].Community : 0;
 }
 
-int32_t PostalCodeProvince(std::string_view postalCode) {
+int32_t PostalCodeProvince(std::string_view postalCode)
+{
     while (!postalCode.empty() && postalCode.front() == ' ') postalCode.remove_prefix(1);
     while (!postalCode.empty() && postalCode.back() == ' ') postalCode.remove_suffix(1);
-    if (postalCode.size() != 5 ||
-        !std::all_of(postalCode.begin(), postalCode.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (postalCode.size() != 5 || !std::all_of(postalCode.begin(), postalCode.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     const int32_t province = (postalCode[0] - '0') * 10 + (postalCode[1] - '0');
     return InRange(province, kProvinceCount) ? province : 0;
@@ -256,10 +259,6 @@ int32_t PostalCodeProvince(std::string_view postalCode) {
 
 int32_t IneGroupCount() { return kIneGroupCount; }
 
-std::string IneGroupName(int32_t group) {
-    return InRange(group, kIneGroupCount) ? kIneGroupNames[group - 1] : "";
-}
+std::string IneGroupName(int32_t group) { return InRange(group, kIneGroupCount) ? kIneGroupNames[group - 1] : ""; }
 
-int32_t IneGroupOfCountry(int32_t country) {
-    return InRange(country, kCountryCount) ? kCountries[country - 1].IneGroup : 0;
-}
+int32_t IneGroupOfCountry(int32_t country) { return InRange(country, kCountryCount) ? kCountries[country - 1].IneGroup : 0; }

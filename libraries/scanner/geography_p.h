@@ -15,7 +15,7 @@ struct CountryEntry {
     const char* Aliases;  // further accepted names, '|' between them; may be empty
 };
 
-extern const CountryEntry kCountries[kCountryCount];           // countrytable.cpp, generated
+extern const CountryEntry kCountries[kCountryCount];  // countrytable.cpp, generated
 extern const char* const kIneGroupNames[kIneGroupCount];
 
 // Comparison form of a name: letters without accents in upper case ('ñ' becomes 'N'), digits,

@@ -12,8 +12,8 @@ int QxUnInitScanLib();
 int QxScanError();
 
 int QxIsScannerValid();
-int QxGetScannerType();  // model code, 205..216
-int QxNeedCalibration(); // 1 when the scanner asks for calibration
+int QxGetScannerType();   // model code, 205..216
+int QxNeedCalibration();  // 1 when the scanner asks for calibration
 int QxCalibrate();
 int QxSetScannerColor(int mode);
 int QxGetScannerSize(int& width, int& height);

@@ -10,7 +10,8 @@
 
 ScanKitLibrary::~ScanKitLibrary() { Unload(); }
 
-int ScanKitLibrary::Load(const std::string& path) {
+int ScanKitLibrary::Load(const std::string& path)
+{
     Unload();
     // An absolute or relative path only: the library search path is never consulted.
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
@@ -53,9 +54,8 @@ int ScanKitLibrary::Load(const std::string& path) {
         resolve("GetKitError", r.GetKitError),
     };
     // Codes of the routines above when missing, in the same order.
-    constexpr int kMissingCodes[] = {101, 102, 103, 104, 105, 108, 109, 110, 112, 114,
-                                     115, 119, 120, 121, 122, 123, 124, 125, 129, 130,
-                                     131, 132, 133, 134, 135, 136, 137, 1};
+    constexpr int kMissingCodes[] = {101, 102, 103, 104, 105, 108, 109, 110, 112, 114, 115, 119, 120, 121,
+                                     122, 123, 124, 125, 129, 130, 131, 132, 133, 134, 135, 136, 137, 1};
     static_assert(std::size(kMissingCodes) == std::size(found));
     for (size_t i = 0; i < std::size(found); ++i) {
         if (!found[i]) {
@@ -67,13 +67,15 @@ int ScanKitLibrary::Load(const std::string& path) {
     return 0;
 }
 
-void ScanKitLibrary::Unload() {
+void ScanKitLibrary::Unload()
+{
     if (handle_ != nullptr) dlclose(handle_);
     handle_ = nullptr;
     routines_ = {};
 }
 
-std::string ScanKitPath(const std::string& kitLibrary) {
+std::string ScanKitPath(const std::string& kitLibrary)
+{
     const std::string name = kitLibrary.empty() ? "libscankit.so" : kitLibrary;
     if (name.find('/') != std::string::npos) return name;
     std::error_code ec;

@@ -35,26 +35,21 @@ bool HasControl(std::string_view s)
 
 bool WritableName(std::string_view name)
 {
-    return !name.empty() && !HasControl(name) && name.find('=') == std::string_view::npos && name[0] != '[' &&
-           name[0] != ';' && name[0] != '#';
+    return !name.empty() && !HasControl(name) && name.find('=') == std::string_view::npos && name[0] != '[' && name[0] != ';' &&
+           name[0] != '#';
 }
 
-bool WritableSection(std::string_view section)
-{
-    return !HasControl(section) && section.find(']') == std::string_view::npos;
-}
+bool WritableSection(std::string_view section) { return !HasControl(section) && section.find(']') == std::string_view::npos; }
 
 }  // namespace
 
-std::string IniFile::NormalName(std::string_view name)
-{
-    return std::string(Trim(Utf8Prefix(Trim(name), kMaxNameChars)));
-}
+std::string IniFile::NormalName(std::string_view name) { return std::string(Trim(Utf8Prefix(Trim(name), kMaxNameChars))); }
 
 std::string IniFile::NormalValue(std::string_view value)
 {
     std::string v(value);
-    std::replace_if(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
+    std::replace_if(
+        v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
     return std::string(Trim(Utf8Prefix(Trim(v), kMaxValueChars)));
 }
 
@@ -87,8 +82,7 @@ void IniFile::Parse(std::string_view cp850)
         auto& lines = sections_[current].lines;
         if (eq != std::string_view::npos && eq > 0 && t.front() != ';' && t.front() != '#')
             lines.push_back({true, std::string(Trim(t.substr(0, eq))), std::string(Trim(t.substr(eq + 1)))});
-        else
-            lines.push_back({false, {}, std::string(line)});
+        else lines.push_back({false, {}, std::string(line)});
     }
 }
 
@@ -139,10 +133,7 @@ bool IniFile::Write(const std::filesystem::path& file) const
     return false;
 }
 
-IniFile::Section* IniFile::Find(std::string_view section)
-{
-    return const_cast<Section*>(std::as_const(*this).Find(section));
-}
+IniFile::Section* IniFile::Find(std::string_view section) { return const_cast<Section*>(std::as_const(*this).Find(section)); }
 
 const IniFile::Section* IniFile::Find(std::string_view section) const
 {

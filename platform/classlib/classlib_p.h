@@ -3,13 +3,13 @@
 #pragma once
 #include <QColor>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
-#include <QVariant>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -38,9 +38,9 @@ struct TWidgetMaker {
     std::function<QWidget*(TControl*)> make;
     QPalette::ColorRole bgRole = QPalette::Window;
     QPalette::ColorRole fgRole = QPalette::WindowText;
-    bool customPaint = false;   // widget is ours: Redraw paints it
-    bool nativeClick = false;   // Click comes from the widget's own clicked signal
-    bool topLevel = false;      // a form
+    bool customPaint = false;  // widget is ours: Redraw paints it
+    bool nativeClick = false;  // Click comes from the widget's own clicked signal
+    bool topLevel = false;     // a form
     bool tabStop = false;
 };
 
@@ -66,7 +66,8 @@ struct TControl::Impl {
     bool nativeClick = false;
     bool topLevel = false;
     bool managed = false;
-    bool dying = false;  // being destroyed: Qt's events no longer reach the control  // size set by a Qt container (notebook page); read back on resize
+    bool dying =
+        false;  // being destroyed: Qt's events no longer reach the control  // size set by a Qt container (notebook page); read back on resize
 
     TControl* parent = nullptr;
     std::vector<TControl*> children;  // in Tab order
@@ -82,15 +83,15 @@ struct TControl::Impl {
     bool showHint = false;
     TPopupMenu* popup = nullptr;
     bool setupShown = false;
-    bool shownNow = false;   // show handling done for the current show
-    bool pressed = false;    // left button went down inside (for Click)
+    bool shownNow = false;  // show handling done for the current show
+    bool pressed = false;   // left button went down inside (for Click)
     Qt::FocusReason focusReason = Qt::OtherFocusReason;
-    bool focusByCode = false;  // SetFocus asked for it and it has not arrived yet
+    bool focusByCode = false;     // SetFocus asked for it and it has not arrived yet
     TControl* entered = nullptr;  // of a window: the control that got Enter last and no Exit since
     TCanvas* paintCanvas = nullptr;
     std::unique_ptr<TCanvas> measureCanvas;
     std::vector<std::array<int, 4>> xorLines;  // XOR lines drawn outside painting, still showing
-    std::function<void()> onDestroy;  // subclass clean-up before the widget goes
+    std::function<void()> onDestroy;           // subclass clean-up before the widget goes
 
     void ApplyGeometry();
     void ApplyPalette();
@@ -124,11 +125,9 @@ bool RouteClose(TControl* c);  // a form's close box; false keeps it open
 
 inline bool Live(TControl* c) { return c && !c->impl().dying; }
 
-template <class Base>
-class Routed : public Base {
+template <class Base> class Routed : public Base {
 public:
-    template <class... A>
-    explicit Routed(TControl* c, A&&... a) : Base(std::forward<A>(a)...), ctl_(c)
+    template <class... A> explicit Routed(TControl* c, A&&... a) : Base(std::forward<A>(a)...), ctl_(c)
     {
         this->setProperty("tcontrol", QVariant::fromValue(reinterpret_cast<quintptr>(c)));
     }
@@ -178,10 +177,8 @@ protected:
     }
     void paintEvent(QPaintEvent* e) override
     {
-        if (Live(ctl_) && ctl_->impl().customPaint)
-            RoutePaint(ctl_, this, e);
-        else
-            Base::paintEvent(e);
+        if (Live(ctl_) && ctl_->impl().customPaint) RoutePaint(ctl_, this, e);
+        else Base::paintEvent(e);
     }
     void resizeEvent(QResizeEvent* e) override
     {
@@ -220,8 +217,7 @@ protected:
     }
 };
 
-template <class W, class... A>
-TWidgetMaker MakerOf(QPalette::ColorRole bg, QPalette::ColorRole fg, A... args)
+template <class W, class... A> TWidgetMaker MakerOf(QPalette::ColorRole bg, QPalette::ColorRole fg, A... args)
 {
     TWidgetMaker m;
     m.make = [=](TControl* c) -> QWidget* { return new Routed<W>(c, args...); };
@@ -230,11 +226,7 @@ TWidgetMaker MakerOf(QPalette::ColorRole bg, QPalette::ColorRole fg, A... args)
     return m;
 }
 
-template <class W>
-W* WidgetOf(const TControl* c)
-{
-    return static_cast<W*>(c->impl().w.data());
-}
+template <class W> W* WidgetOf(const TControl* c) { return static_cast<W*>(c->impl().w.data()); }
 
 std::unique_ptr<TCanvas> MakePaintCanvas(QPainter* painter, int width, int height);
 std::unique_ptr<TCanvas> MakeMeasureCanvas();

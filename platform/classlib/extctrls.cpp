@@ -111,11 +111,12 @@ void TUpDown::Press(TUDBtnType button)
 
 // ---- TSpinEdit ----
 
-TSpinEdit::TSpinEdit(TComponent* owner) : TControl(owner, [] {
-    auto m = MakerOf<QSpinBox>(QPalette::Base, QPalette::Text);
-    m.tabStop = true;
-    return m;
-}())
+TSpinEdit::TSpinEdit(TComponent* owner)
+    : TControl(owner, [] {
+          auto m = MakerOf<QSpinBox>(QPalette::Base, QPalette::Text);
+          m.tabStop = true;
+          return m;
+      }())
 {
     auto* s = WidgetOf<QSpinBox>(this);
     s->setRange(0, 100);
@@ -146,7 +147,8 @@ void TProgressBar::Post()
 {
     QPointer<QWidget> w = d_->w;
     if (IsMainThread()) w->update();
-    else PostToMainThread([w] {
+    else
+        PostToMainThread([w] {
             if (w) w->update();
         });
 }
@@ -192,8 +194,7 @@ void TProgressBar::Redraw(TCanvas& canvas, const TRect&)
 
 // ---- TTabbedNotebook ----
 
-TTabbedNotebook::TTabbedNotebook(TComponent* owner)
-    : TControl(owner, MakerOf<QTabWidget>(QPalette::Window, QPalette::WindowText))
+TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TControl(owner, MakerOf<QTabWidget>(QPalette::Window, QPalette::WindowText))
 {
     auto* tabs = WidgetOf<QTabWidget>(this);
     QObject::connect(tabs, &QTabWidget::currentChanged, [this] {
@@ -262,8 +263,7 @@ std::vector<std::string> TTabbedNotebook::Pages() const
 
 // ---- TScrollBox ----
 
-TScrollBox::TScrollBox(TComponent* owner)
-    : TControl(owner, MakerOf<QScrollArea>(QPalette::Window, QPalette::WindowText))
+TScrollBox::TScrollBox(TComponent* owner) : TControl(owner, MakerOf<QScrollArea>(QPalette::Window, QPalette::WindowText))
 {
     auto* area = WidgetOf<QScrollArea>(this);
     area->setWidgetResizable(false);

@@ -19,9 +19,9 @@ public:
     void SetDirectory(const std::string& dir);
     const std::string& Mask() const { return mask_; }
     void SetMask(const std::string& mask);
-    std::string FileName() const;  // full path of the selected file, empty when none
+    std::string FileName() const;                        // full path of the selected file, empty when none
     void SetFileEdit(TEdit* edit) { fileEdit_ = edit; }  // picking a file puts its name there
-    void Update();  // reads the folder again
+    void Update();                                       // reads the folder again
     std::function<void(TObject*)> OnChange;
 
 private:

@@ -104,8 +104,7 @@ void TBevel::Redraw(TCanvas& canvas, const TRect&)
     }
 }
 
-TGroupBox::TGroupBox(TComponent* owner)
-    : TControl(owner, MakerOf<QGroupBox>(QPalette::Window, QPalette::WindowText))
+TGroupBox::TGroupBox(TComponent* owner) : TControl(owner, MakerOf<QGroupBox>(QPalette::Window, QPalette::WindowText))
 {
     SetBounds(0, 0, 185, 105);
 }

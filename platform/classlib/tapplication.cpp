@@ -10,8 +10,8 @@
 #include <QStyleFactory>
 #include <QThread>
 #include <cstdio>
-#include <exception>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/classlib/classlib_p.h"
 #include "platform/classlib/tform.h"
@@ -70,10 +70,7 @@ void TApplication::HandleException(const std::string& what)
 
 bool Unattended() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
-bool IsMainThread()
-{
-    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-}
+bool IsMainThread() { return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
 void RunOnMainThread(const std::function<void()>& fn)
 {
@@ -95,8 +92,8 @@ void RunOnMainThread(const std::function<void()>& fn)
 void PostToMainThread(std::function<void()> fn)
 {
     if (!QCoreApplication::instance()) return;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [fn = std::move(fn)] { Guarded(fn); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [fn = std::move(fn)] { Guarded(fn); }, Qt::QueuedConnection);
 }
 
 namespace {
@@ -130,9 +127,7 @@ int ShowQtBox(const TMessageBoxInfo& info)
     case TMsgButtons::OkCancel:
         buttons = {{"Aceptar", QMessageBox::AcceptRole, mrOk}, {"Cancelar", QMessageBox::RejectRole, mrCancel}};
         break;
-    case TMsgButtons::YesNo:
-        buttons = {{"Sí", QMessageBox::YesRole, mrYes}, {"No", QMessageBox::NoRole, mrNo}};
-        break;
+    case TMsgButtons::YesNo: buttons = {{"Sí", QMessageBox::YesRole, mrYes}, {"No", QMessageBox::NoRole, mrNo}}; break;
     case TMsgButtons::YesNoCancel:
         buttons = {{"Sí", QMessageBox::YesRole, mrYes},
                    {"No", QMessageBox::NoRole, mrNo},

@@ -31,7 +31,7 @@ public:
 
     TForm* MainForm() const { return mainForm_; }
     void SetMainForm(TForm* f) { mainForm_ = f; }
-    void Run();  // shows the main form and loops until it closes or Terminate
+    void Run();              // shows the main form and loops until it closes or Terminate
     void ProcessMessages();  // handles the waiting events, then returns
     void Terminate();        // ends Run
     bool Terminated() const { return terminated_; }
@@ -74,8 +74,8 @@ void PostToMainThread(std::function<void()> fn);
 
 // A message box with the given buttons; returns mrOk, mrCancel, mrYes or mrNo. Callable from any
 // thread: a worker waits until the box is closed on the main thread.
-int MessageBox(const std::string& text, const std::string& caption = "PRAVELDOMO",
-               TMsgKind kind = TMsgKind::Information, TMsgButtons buttons = TMsgButtons::Ok);
+int MessageBox(const std::string& text, const std::string& caption = "PRAVELDOMO", TMsgKind kind = TMsgKind::Information,
+               TMsgButtons buttons = TMsgButtons::Ok);
 void Beep(int frequencyHz = 1000, int milliseconds = 200);
 
 class TScreen {

@@ -66,19 +66,19 @@ TBarChart::TBarChart(TComponent* owner) : TControl(owner, ChartMaker()), c_(std:
 
 TBarChart::~TBarChart() = default;
 
-#define CHART_FLAG(Get, Set, field, type)             \
-    type TBarChart::Get() const                       \
-    {                                                 \
-        std::lock_guard lock(c_->mutex);              \
-        return c_->field;                             \
-    }                                                 \
-    void TBarChart::Set(type v)                       \
-    {                                                 \
-        {                                             \
-            std::lock_guard lock(c_->mutex);          \
-            c_->field = v;                            \
-        }                                             \
-        Changed();                                    \
+#define CHART_FLAG(Get, Set, field, type)                                                                                        \
+    type TBarChart::Get() const                                                                                                  \
+    {                                                                                                                            \
+        std::lock_guard lock(c_->mutex);                                                                                         \
+        return c_->field;                                                                                                        \
+    }                                                                                                                            \
+    void TBarChart::Set(type v)                                                                                                  \
+    {                                                                                                                            \
+        {                                                                                                                        \
+            std::lock_guard lock(c_->mutex);                                                                                     \
+            c_->field = v;                                                                                                       \
+        }                                                                                                                        \
+        Changed();                                                                                                               \
     }
 CHART_FLAG(VAxisGrid, SetVAxisGrid, vGrid, bool)
 CHART_FLAG(HAxisGrid, SetHAxisGrid, hGrid, bool)
@@ -97,7 +97,8 @@ void TBarChart::Changed()
     }
     QPointer<QWidget> w = d_->w;
     if (IsMainThread()) w->update();
-    else PostToMainThread([w] {
+    else
+        PostToMainThread([w] {
             if (w) w->update();
         });
 }
@@ -181,9 +182,7 @@ int TBarChart::SeriesCount() const
 int TBarChart::ValueCount(int series) const
 {
     std::lock_guard lock(c_->mutex);
-    return series >= 0 && series < static_cast<int>(c_->series.size())
-               ? static_cast<int>(c_->series[series].points.size())
-               : 0;
+    return series >= 0 && series < static_cast<int>(c_->series.size()) ? static_cast<int>(c_->series[series].points.size()) : 0;
 }
 
 double TBarChart::Value(int series, int i) const

@@ -19,13 +19,13 @@ public:
     bool HAxisGrid() const;
     void SetHAxisGrid(bool on);  // vertical lines between the categories
     int Style() const;
-    void SetStyle(int style);    // 0 plain bars, 1 shaded
+    void SetStyle(int style);  // 0 plain bars, 1 shaded
     bool View3D() const;
     void SetView3D(bool on);
     int PercentBarWidth() const;
     void SetPercentBarWidth(int percent);  // share of a category's width the bars take
     double ForcedMaxValue() const;
-    void SetForcedMaxValue(double v);      // top of the value axis; 0: from the values
+    void SetForcedMaxValue(double v);  // top of the value axis; 0: from the values
     bool ShowLegend() const;
     void SetShowLegend(bool on);
 
@@ -34,8 +34,7 @@ public:
     int AddSeries(const std::string& title, bool showTitle = true, TSeriesKind kind = TSeriesKind::Bar);
     void SetSeriesColor(int series, TColor c);
     void SetShowMarks(int series, bool on);  // value marks above the bars
-    void AddValue(int series, double value, const std::string& label, TColor fill = clNone,
-                  TColor outline = clBlack);
+    void AddValue(int series, double value, const std::string& label, TColor fill = clNone, TColor outline = clBlack);
     void Clear();
 
     int SeriesCount() const;

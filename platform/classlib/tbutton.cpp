@@ -12,8 +12,7 @@
 
 namespace {
 
-template <class W>
-TWidgetMaker ButtonMaker(bool tabStop)
+template <class W> TWidgetMaker ButtonMaker(bool tabStop)
 {
     auto m = MakerOf<W>(QPalette::Button, QPalette::ButtonText);
     m.nativeClick = true;

@@ -73,8 +73,8 @@ void TCanvas::Line(int x1, int y1, int x2, int y2)
     p->setPen(MakePen(pen_, penStyle_, penWidth_));
     p->setRenderHint(QPainter::Antialiasing, false);
     if (x1 == x2 || y1 == y2) {
-        const QRect r = QRect(QPoint(std::min(x1, ex), h - 1 - std::max(y1, ey)),
-                              QPoint(std::max(x1, ex), h - 1 - std::min(y1, ey)));
+        const QRect r =
+            QRect(QPoint(std::min(x1, ex), h - 1 - std::max(y1, ey)), QPoint(std::max(x1, ex), h - 1 - std::min(y1, ey)));
         if (penStyle_ == TPenStyle::Solid) p->fillRect(r, ToQColor(pen_));
         else p->drawLine(QPoint(x1, h - 1 - y1), QPoint(ex, h - 1 - ey));
         return;
@@ -146,8 +146,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text)
     const QFont f = ToQFont(font_);
     const QFontMetrics fm(f);
     const int top = d_->height - y - fm.height();
-    if (!transparentText_)
-        p->fillRect(QRect(x, top, fm.horizontalAdvance(ToQ(text)), fm.height()), ToQColor(brush_));
+    if (!transparentText_) p->fillRect(QRect(x, top, fm.horizontalAdvance(ToQ(text)), fm.height()), ToQColor(brush_));
     p->setFont(f);
     p->setPen(ToQColor(font_.Color()));
     p->drawText(QPoint(x, top + fm.ascent()), ToQ(text));
@@ -186,8 +185,7 @@ void TCanvas::ResetClip()
 
 void TCanvas::Draw(int x, int y, const TBitmap& bmp)
 {
-    if (d_->painter && !bmp.Empty())
-        d_->painter->drawImage(QPoint(x, d_->height - y - bmp.Height()), bmp.impl().image);
+    if (d_->painter && !bmp.Empty()) d_->painter->drawImage(QPoint(x, d_->height - y - bmp.Height()), bmp.impl().image);
 }
 
 void TCanvas::StretchDraw(const TRect& r, const TBitmap& bmp)

@@ -42,10 +42,10 @@ public:
     // Drawing it again erases it. Outside Redraw (a sizing drag) the control keeps the line over
     // its picture until it is drawn again.
     void XorLine(int x1, int y1, int x2, int y2);
-    void FillRect(const TRect& r);                // brush colour
-    void FrameRect(const TRect& r);               // one-pixel frame inside r in the pen colour
-    void Rectangle(const TRect& r);               // filled with the brush, framed with the pen
-    void DrawFocusRect(const TRect& r);           // dotted frame
+    void FillRect(const TRect& r);       // brush colour
+    void FrameRect(const TRect& r);      // one-pixel frame inside r in the pen colour
+    void Rectangle(const TRect& r);      // filled with the brush, framed with the pen
+    void DrawFocusRect(const TRect& r);  // dotted frame
     void Pixel(int x, int y, TColor c);
     // Text whose cell's bottom-left corner is (x, y); the cell is the font's height tall.
     void TextOut(int x, int y, const std::string& text);
@@ -81,7 +81,7 @@ public:
     TBitmap& operator=(const TBitmap& other);
     ~TBitmap();
 
-    bool LoadFromFile(const std::string& path);  // BMP, PNG, JPEG; false when missing or unreadable
+    bool LoadFromFile(const std::string& path);      // BMP, PNG, JPEG; false when missing or unreadable
     bool SaveToFile(const std::string& path) const;  // format from the extension
     bool Empty() const;
     int Width() const;
@@ -90,8 +90,7 @@ public:
     TColor Pixel(int x, int y) const;  // y-up; clBlack outside the image
 
     // Draws into the bitmap in its own y-up frame; the canvas lives until the callback returns.
-    template <class F>
-    void Paint(F&& draw)
+    template <class F> void Paint(F&& draw)
     {
         auto canvas = BeginPaint();
         draw(*canvas);

@@ -51,11 +51,10 @@ TColor ColorToRGB(TColor c)
 {
     if (!(c & 0x80000000u)) return c & 0xFFFFFF;
     // A fixed table keeps rendering the same on every desktop.
-    static const TColor kSystem[] = {
-        0xC8C8C8, 0x3A6EA5, 0x0A246A, 0x808080, 0xD4D0C8, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
-        0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x0A246A, 0xFFFFFF, 0xD4D0C8, 0x808080, 0x808080,
-        0x000000, 0xD4D0C8, 0xFFFFFF, 0x404040, 0xD4D0C8, 0x000000, 0xFFFFE1, 0xB5B5B5, 0xE0E0E0,
-        0xD4D0C8};
+    static const TColor kSystem[] = {0xC8C8C8, 0x3A6EA5, 0x0A246A, 0x808080, 0xD4D0C8, 0xFFFFFF, 0x000000,
+                                     0x000000, 0x000000, 0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x0A246A,
+                                     0xFFFFFF, 0xD4D0C8, 0x808080, 0x808080, 0x000000, 0xD4D0C8, 0xFFFFFF,
+                                     0x404040, 0xD4D0C8, 0x000000, 0xFFFFE1, 0xB5B5B5, 0xE0E0E0, 0xD4D0C8};
     const TColor n = c & 0xFF;
     return n < std::size(kSystem) ? kSystem[n] : 0x000000;
 }
@@ -99,10 +98,7 @@ TControl* ControlOf(QWidget* w)
 
 // ---- Impl ----
 
-int TControl::Impl::ParentClientHeight() const
-{
-    return parent ? parent->ClientHeight() : ScreenHeight();
-}
+int TControl::Impl::ParentClientHeight() const { return parent ? parent->ClientHeight() : ScreenHeight(); }
 
 void TControl::Impl::ApplyGeometry()
 {
@@ -119,8 +115,7 @@ void TControl::Impl::ApplyPalette()
     if (pen != clNone) {
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, ToQColor(pen));
     } else {
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            pal.setColor(role, inherited.color(role));
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, inherited.color(role));
     }
     w->setPalette(pal);
     if (color != clNone && (bgRole == QPalette::Window)) w->setAutoFillBackground(true);
@@ -268,10 +263,7 @@ void TControl::RemoveControl(TControl* child)
 
 int TControl::ControlCount() const { return static_cast<int>(d_->children.size()); }
 
-TControl* TControl::Controls(int i) const
-{
-    return (i >= 0 && i < ControlCount()) ? d_->children[i] : nullptr;
-}
+TControl* TControl::Controls(int i) const { return (i >= 0 && i < ControlCount()) ? d_->children[i] : nullptr; }
 
 TForm* TControl::ParentForm() const
 {
@@ -445,7 +437,7 @@ void TControl::SetPopupMenu(TPopupMenu* m)
 
 void TControl::SetCursor(TCursor c)
 {
-    static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::SizeHorCursor, Qt::SizeVerCursor,
+    static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::SizeHorCursor,      Qt::SizeVerCursor,
                                               Qt::WaitCursor,  Qt::PointingHandCursor, Qt::IBeamCursor};
     d_->w->setCursor(kShapes[static_cast<int>(c)]);
 }
@@ -502,10 +494,7 @@ void TControl::BringToFront()
 void TControl::SendToBack() { d_->w->lower(); }
 void TControl::Invalidate() { d_->w->update(); }
 
-void TControl::Invalidate(const TRect& r)
-{
-    d_->w->update(r.Left, d_->height - r.Top, r.Width(), r.Height());
-}
+void TControl::Invalidate(const TRect& r) { d_->w->update(r.Left, d_->height - r.Top, r.Width(), r.Height()); }
 
 void TControl::Repaint() { d_->w->repaint(); }
 void TControl::Update() { d_->w->repaint(); }

@@ -29,7 +29,7 @@ public:
     void SetParent(TControl* parent);
     int ControlCount() const;
     TControl* Controls(int i) const;
-    TForm* ParentForm() const;  // the form this control sits in (itself for a form)
+    TForm* ParentForm() const;                    // the form this control sits in (itself for a form)
     virtual void InsertControl(TControl* child);  // a child joins; the base links it in
     virtual void RemoveControl(TControl* child);
 
@@ -101,9 +101,9 @@ public:
     void SendToBack();
     void Invalidate();
     void Invalidate(const TRect& r);
-    void Repaint();  // paints now
-    void Update();   // paints pending regions now
-    TCanvas& Canvas();  // inside Redraw the painting canvas, else one for measuring
+    void Repaint();                           // paints now
+    void Update();                            // paints pending regions now
+    TCanvas& Canvas();                        // inside Redraw the painting canvas, else one for measuring
     bool SaveImage(const std::string& path);  // PNG of the control as it shows now
     // Kept for stored forms, which this program does not use.
     virtual void ReadResource(const std::string&) {}
@@ -118,12 +118,12 @@ public:
     void DispatchChar(char32_t& ch, int repeat = 1);
 
     // Virtual slots.
-    virtual void SetupShow();  // once, before the first show; base fires OnSetupShow
-    virtual void DoShow();     // every time the control is shown; base fires OnShow
-    virtual void Resize();     // on show and after every size change; base fires OnResize
+    virtual void SetupShow();                           // once, before the first show; base fires OnSetupShow
+    virtual void DoShow();                              // every time the control is shown; base fires OnShow
+    virtual void Resize();                              // on show and after every size change; base fires OnResize
     virtual void PlaceChildren(int width, int height);  // the size changed; children are placed
     virtual void Redraw(TCanvas& canvas, const TRect& rect);
-    virtual void ScanEvent(int& key, int repeat);      // base: Tab moves the focus, then the control's own keys
+    virtual void ScanEvent(int& key, int repeat);       // base: Tab moves the focus, then the control's own keys
     virtual void CharEvent(char32_t& key, int repeat);  // base: the control's own character handling
     virtual void MouseDown(TMouseButton button, int shift, int x, int y);
     virtual void MouseUp(TMouseButton button, int shift, int x, int y);
@@ -149,4 +149,3 @@ protected:
     TControl(TComponent* owner, const TWidgetMaker& make);
     std::unique_ptr<Impl> d_;
 };
-

@@ -35,20 +35,17 @@ int ShiftBitsOf(Qt::KeyboardModifiers m)
     return f;
 }
 
-
 struct KeyPair {
     int qt;
     int scan;
 };
 constexpr KeyPair kKeys[] = {
-    {Qt::Key_Backspace, vk::Back}, {Qt::Key_Tab, vk::Tab},         {Qt::Key_Backtab, vk::Tab},
-    {Qt::Key_Return, vk::Return},  {Qt::Key_Enter, vk::Return},    {Qt::Key_Shift, vk::Shift},
-    {Qt::Key_Control, vk::Control}, {Qt::Key_Alt, vk::Menu},      {Qt::Key_Escape, vk::Escape},
-    {Qt::Key_Space, vk::Space},    {Qt::Key_PageUp, vk::Prior},    {Qt::Key_PageDown, vk::Next},
-    {Qt::Key_End, vk::End},        {Qt::Key_Home, vk::Home},       {Qt::Key_Left, vk::Left},
-    {Qt::Key_Up, vk::Up},          {Qt::Key_Right, vk::Right},     {Qt::Key_Down, vk::Down},
-    {Qt::Key_Insert, vk::Insert},  {Qt::Key_Delete, vk::Delete},   {Qt::Key_Menu, vk::Apps},
-    {Qt::Key_Plus, 0x1BB},         {Qt::Key_Comma, 0x1BC},         {Qt::Key_Minus, 0x1BD},
+    {Qt::Key_Backspace, vk::Back}, {Qt::Key_Tab, vk::Tab},     {Qt::Key_Backtab, vk::Tab},     {Qt::Key_Return, vk::Return},
+    {Qt::Key_Enter, vk::Return},   {Qt::Key_Shift, vk::Shift}, {Qt::Key_Control, vk::Control}, {Qt::Key_Alt, vk::Menu},
+    {Qt::Key_Escape, vk::Escape},  {Qt::Key_Space, vk::Space}, {Qt::Key_PageUp, vk::Prior},    {Qt::Key_PageDown, vk::Next},
+    {Qt::Key_End, vk::End},        {Qt::Key_Home, vk::Home},   {Qt::Key_Left, vk::Left},       {Qt::Key_Up, vk::Up},
+    {Qt::Key_Right, vk::Right},    {Qt::Key_Down, vk::Down},   {Qt::Key_Insert, vk::Insert},   {Qt::Key_Delete, vk::Delete},
+    {Qt::Key_Menu, vk::Apps},      {Qt::Key_Plus, 0x1BB},      {Qt::Key_Comma, 0x1BC},         {Qt::Key_Minus, 0x1BD},
     {Qt::Key_Period, 0x1BE},
 };
 
@@ -116,8 +113,8 @@ void TControl::ScanEvent(int& key, int)
     if (!ctx || ctx->target != this || !ctx->native || !IsNavigationOrEdit(code)) return;
     const int qtKey = QtKeyOf(key);
     if (!qtKey) return;
-    QKeyEvent ev(QEvent::KeyPress, qtKey, ModifiersOf(key),
-                 key == ctx->originalKey ? ctx->event->text() : QString(), ctx->event->isAutoRepeat());
+    QKeyEvent ev(QEvent::KeyPress, qtKey, ModifiersOf(key), key == ctx->originalKey ? ctx->event->text() : QString(),
+                 ctx->event->isAutoRepeat());
     ev.setAccepted(true);
     ctx->native(&ev);
     if (ev.isAccepted()) key = 0;
@@ -194,7 +191,8 @@ void RouteMouse(TControl* c, QMouseEvent* e, QWidget* w)
         case QEvent::MouseButtonRelease: {
             c->MouseUp(b, shift, x, y);
             const bool inside = w->rect().contains(p);
-            if (inside && c->OnMouseClick && b != TMouseButton::Middle) c->OnMouseClick(c, x, y, b == TMouseButton::Right ? 1 : 0);
+            if (inside && c->OnMouseClick && b != TMouseButton::Middle)
+                c->OnMouseClick(c, x, y, b == TMouseButton::Right ? 1 : 0);
             if (b == TMouseButton::Left && d.pressed && inside && !d.nativeClick) {
                 d.pressed = false;
                 c->Click();
@@ -202,14 +200,9 @@ void RouteMouse(TControl* c, QMouseEvent* e, QWidget* w)
             d.pressed = false;
             break;
         }
-        case QEvent::MouseMove:
-            c->MouseMove(shift, x, y);
-            break;
-        case QEvent::MouseButtonDblClick:
-            c->MouseDblClick(b, shift, x, y);
-            break;
-        default:
-            break;
+        case QEvent::MouseMove: c->MouseMove(shift, x, y); break;
+        case QEvent::MouseButtonDblClick: c->MouseDblClick(b, shift, x, y); break;
+        default: break;
         }
     });
 }

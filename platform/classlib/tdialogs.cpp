@@ -60,8 +60,8 @@ bool RunQtDialog(TDialogInfo& info)
         QPrintDialog dlg(&printer);
         if (dlg.exec() != QDialog::Accepted) return false;
         const auto list = TPrinter::Printers();
-        const std::string name = printer.outputFormat() == QPrinter::PdfFormat ? TPrinter::PdfPrinterName
-                                                                                : FromQ(printer.printerName());
+        const std::string name =
+            printer.outputFormat() == QPrinter::PdfFormat ? TPrinter::PdfPrinterName : FromQ(printer.printerName());
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i] == name) info.PrinterIndex = static_cast<int>(i);
         info.Copies = printer.copyCount();

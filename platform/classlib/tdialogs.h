@@ -14,9 +14,9 @@ enum class TDialogKind { Open, Save, Color, Print };
 struct TDialogInfo {
     TDialogKind Kind = TDialogKind::Open;
     std::string Title;
-    std::string FileName;    // file dialogs: the chosen path
-    std::string Filter;      // "Description|*.EXT|Description|*.*"
-    int FilterIndex = 1;     // 1-based, as the filter lists them
+    std::string FileName;  // file dialogs: the chosen path
+    std::string Filter;    // "Description|*.EXT|Description|*.*"
+    int FilterIndex = 1;   // 1-based, as the filter lists them
     std::string InitialDir;
     TColor Color = clBlack;  // colour dialog
     int PrinterIndex = 0;    // print dialog

@@ -45,10 +45,7 @@ bool TEdit::ReadOnly() const { return WidgetOf<QLineEdit>(this)->isReadOnly(); }
 void TEdit::SetReadOnly(bool r) { WidgetOf<QLineEdit>(this)->setReadOnly(r); }
 bool TEdit::Password() const { return WidgetOf<QLineEdit>(this)->echoMode() == QLineEdit::Password; }
 
-void TEdit::SetPassword(bool p)
-{
-    WidgetOf<QLineEdit>(this)->setEchoMode(p ? QLineEdit::Password : QLineEdit::Normal);
-}
+void TEdit::SetPassword(bool p) { WidgetOf<QLineEdit>(this)->setEchoMode(p ? QLineEdit::Password : QLineEdit::Normal); }
 
 TAlignment TEdit::Alignment() const
 {

@@ -3,13 +3,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include "platform/classlib/classlib_p.h"
 #include "platform/classlib/tapplication.h"
@@ -17,7 +17,6 @@
 namespace testhelp {
 
 namespace {
-
 
 void SendKey(QWidget* w, int qtKey, Qt::KeyboardModifiers mods, const QString& text)
 {
@@ -43,11 +42,10 @@ void SendMouse(TControl& c, QEvent::Type type, int x, int y, TMouseButton button
 {
     QWidget* w = c.impl().w;
     const QPointF p(x, w->height() - 1 - y);
-    Qt::MouseButton b = button == TMouseButton::Right ? Qt::RightButton
+    Qt::MouseButton b = button == TMouseButton::Right    ? Qt::RightButton
                         : button == TMouseButton::Middle ? Qt::MiddleButton
                                                          : Qt::LeftButton;
-    QMouseEvent ev(type, p, w->mapToGlobal(p), b, type == QEvent::MouseButtonRelease ? Qt::NoButton : b,
-                   Qt::NoModifier);
+    QMouseEvent ev(type, p, w->mapToGlobal(p), b, type == QEvent::MouseButtonRelease ? Qt::NoButton : b, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
 }
 
@@ -72,8 +70,8 @@ TTestApplication::TTestApplication(int& argc, char** argv, int screenWidth, int 
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (!platform || std::string(platform) == "offscreen") {
         config_ = (std::filesystem::temp_directory_path() / ("classlib-screen-" + std::to_string(getpid()) + ".json")).string();
-        std::ofstream(config_) << "{\"screens\": [{\"name\": \"Pantalla\", \"x\": 0, \"y\": 0, \"width\": "
-                               << screenWidth << ", \"height\": " << screenHeight
+        std::ofstream(config_) << "{\"screens\": [{\"name\": \"Pantalla\", \"x\": 0, \"y\": 0, \"width\": " << screenWidth
+                               << ", \"height\": " << screenHeight
                                << ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n";
         setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config_).c_str(), 1);
     }
@@ -119,7 +117,6 @@ void PressKeyWhereTheKeyboardIs(int key)
     SendKey(target, QtKeyOf(key), ModifiersOf(key), TextOf(key));
     ProcessEvents();
 }
-
 
 TControl* PressKeyInFocus(TControl& form, int key)
 {

@@ -15,8 +15,7 @@ TFont::TFont(const std::string& name, int size) : name_(name), size_(size) {}
 TFont::TFont(const TFont& other)
     : name_(other.name_), size_(other.size_), color_(other.color_), bold_(other.bold_), italic_(other.italic_),
       underline_(other.underline_)
-{
-}
+{}
 
 TFont& TFont::operator=(const TFont& other)
 {

@@ -25,8 +25,8 @@ public:
     bool Underline() const { return underline_; }
     void SetUnderline(bool b);
 
-    int Height() const;                     // line height in screen pixels
-    int AverageCharWidth() const;           // screen pixels
+    int Height() const;            // line height in screen pixels
+    int AverageCharWidth() const;  // screen pixels
     int TextWidth(const std::string& text) const;
     bool FixedPitch() const;
 

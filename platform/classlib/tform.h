@@ -20,11 +20,11 @@ public:
 
     void Show() override;  // modeless; paints at once
     void Hide() override;
-    int ShowModal();       // returns the modal result; callable from any thread
+    int ShowModal();  // returns the modal result; callable from any thread
     bool Modal() const;
     int ModalResult() const;
-    void SetModalResult(int r);  // a modal form closes with this result
-    void Close();                // asks CanClose and OnCloseQuery, then runs OnClose
+    void SetModalResult(int r);             // a modal form closes with this result
+    void Close();                           // asks CanClose and OnCloseQuery, then runs OnClose
     void Center(TControl* over = nullptr);  // centre on the screen, or over another window
     void CenterOnScreen() { Center(nullptr); }
     TControl* ActiveControl() const;

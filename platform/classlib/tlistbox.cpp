@@ -2,8 +2,8 @@
 #include "platform/classlib/tlistbox.h"
 
 #include <QAbstractItemView>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -85,10 +85,7 @@ void TListBox::Sync(const TListChange& c)
 
 int TListBox::ItemIndex() const { return WidgetOf<QListWidget>(this)->currentRow(); }
 
-void TListBox::SetItemIndex(int i)
-{
-    WidgetOf<QListWidget>(this)->setCurrentRow(i >= 0 && i < items_->Count() ? i : -1);
-}
+void TListBox::SetItemIndex(int i) { WidgetOf<QListWidget>(this)->setCurrentRow(i >= 0 && i < items_->Count() ? i : -1); }
 
 int TListBox::TopIndex() const
 {

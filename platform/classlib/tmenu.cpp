@@ -48,8 +48,7 @@ void Fill(QMenu* menu, TMenuItem& item)
 
 TMenuItem::TMenuItem(TComponent* owner, const std::string& caption)
     : TComponent(owner), d_(std::make_unique<Impl>()), caption_(caption)
-{
-}
+{}
 
 TMenuItem::~TMenuItem() = default;
 
@@ -65,10 +64,7 @@ TMenuItem* TMenuItem::Add(const std::string& caption, std::function<void(TObject
     return items_.back().get();
 }
 
-TMenuItem* TMenuItem::Items(int i) const
-{
-    return (i >= 0 && i < Count()) ? items_[i].get() : nullptr;
-}
+TMenuItem* TMenuItem::Items(int i) const { return (i >= 0 && i < Count()) ? items_[i].get() : nullptr; }
 
 void TMenuItem::Delete(int i)
 {
@@ -91,10 +87,8 @@ void TMenuItem::Click()
     if (OnClick) OnClick(this);
 }
 
-TPopupMenu::TPopupMenu(TComponent* owner)
-    : TComponent(owner), d_(std::make_unique<Impl>()), root_(std::make_unique<TMenuItem>())
-{
-}
+TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), d_(std::make_unique<Impl>()), root_(std::make_unique<TMenuItem>())
+{}
 
 TPopupMenu::~TPopupMenu()
 {

@@ -2,8 +2,8 @@
 #include "platform/classlib/tobject.h"
 
 #include <algorithm>
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 std::string TObject::ClassName() const

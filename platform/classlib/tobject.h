@@ -4,8 +4,8 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,8 +59,7 @@ void RunOnMainThread(const std::function<void()>& fn);
 // Two-phase creation: construct, then run the virtual set-up. The owner (first argument, may be
 // null) frees the object; with no owner the caller frees it (use CreateUnique). Controls are
 // always built on the main thread, also when a worker asks for one.
-template <class T, class... Args>
-T* Create(Args&&... args)
+template <class T, class... Args> T* Create(Args&&... args)
 {
     T* obj = nullptr;
     auto make = [&] {
@@ -72,14 +71,10 @@ T* Create(Args&&... args)
     return obj;
 }
 
-template <class T, class... Args>
-std::unique_ptr<T> CreateUnique(Args&&... args)
+template <class T, class... Args> std::unique_ptr<T> CreateUnique(Args&&... args)
 {
     return std::unique_ptr<T>(Create<T>(std::forward<Args>(args)...));
 }
 
 // Stored forms are not used: registering classes for them does nothing.
-template <class... T>
-void RegisterClasses()
-{
-}
+template <class... T> void RegisterClasses() {}

@@ -128,10 +128,7 @@ int TPrinter::CharsPerLine() const
     return w > 0 ? PageWidth() / w : 0;
 }
 
-int TPrinter::TextWidth(const std::string& text) const
-{
-    return Metrics(font_, d_->printer.get()).horizontalAdvance(ToQ(text));
-}
+int TPrinter::TextWidth(const std::string& text) const { return Metrics(font_, d_->printer.get()).horizontalAdvance(ToQ(text)); }
 
 bool TPrinter::BeginDoc()
 {

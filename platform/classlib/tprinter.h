@@ -13,7 +13,7 @@ enum class TPrinterOrientation { Portrait = 0, Landscape = 1 };
 
 class TPrinter {
 public:
-    static const char* const PdfPrinterName;  // "PDF"
+    static const char* const PdfPrinterName;     // "PDF"
     static std::vector<std::string> Printers();  // system printers in a stable order, then the PDF printer
     static int DefaultIndex();                   // the system default, else the PDF printer
 
@@ -36,14 +36,14 @@ public:
     void SetCopies(int n);
     void SetTitle(const std::string& title) { title_ = title; }
 
-    int PageWidth() const;   // printable area, device pixels
+    int PageWidth() const;  // printable area, device pixels
     int PageHeight() const;
     int DpiX() const;
     int DpiY() const;
 
     void SetFont(const std::string& name, int points);
     const TFont& Font() const { return font_; }
-    int CharWidth() const;     // of the font set last, device pixels
+    int CharWidth() const;  // of the font set last, device pixels
     int CharHeight() const;
     int CharsPerLine() const;  // how many characters fit across the page
     int TextWidth(const std::string& text) const;

@@ -46,7 +46,7 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
-    std::function<void(TObject*)> OnChange;              // after every change
+    std::function<void(TObject*)> OnChange;                  // after every change
     std::function<void(const TListChange&)> OnItemsChanged;  // for the control that shows it
 
 protected:
@@ -61,8 +61,7 @@ private:
 };
 
 // List of owned objects: Delete and Clear free them.
-template <class T>
-class TList {
+template <class T> class TList {
 public:
     int Count() const { return static_cast<int>(items_.size()); }
     T* Items(int i) const { return items_.at(Check(i)).get(); }

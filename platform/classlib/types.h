@@ -50,7 +50,7 @@ constexpr int Back = 0x108, Tab = 0x109, Return = 0x10D, Shift = 0x110, Control 
 constexpr int Escape = 0x11B, Space = 0x120, Prior = 0x121, Next = 0x122, End = 0x123, Home = 0x124;
 constexpr int Left = 0x125, Up = 0x126, Right = 0x127, Down = 0x128, Insert = 0x12D, Delete = 0x12E;
 constexpr int Apps = 0x15D;
-constexpr int F1 = 0x170;  // F1..F12 are 0x170..0x17B
+constexpr int F1 = 0x170;                           // F1..F12 are 0x170..0x17B
 constexpr int Letter(char c) { return 0x100 + c; }  // 'A'..'Z', '0'..'9'
 constexpr int ShiftFlag = 0x1000, CtrlFlag = 0x2000, AltFlag = 0x4000;
 constexpr int CodeMask = 0x1FF;
@@ -61,7 +61,6 @@ constexpr int ShiftBits(TShift s) { return static_cast<int>(s); }
 
 enum class TMouseButton { Left = 0, Right = 1, Middle = 2 };
 
-enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
-                          mrYes = 6, mrNo = 7 };
+enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 
 enum class TAlignment { Left, Right, Center };

@@ -42,13 +42,11 @@ std::size_t Utf8Length(std::string_view text)
     return length;
 }
 
-template <typename T>
-bool ReadInto(std::string_view text, T& value, std::string_view picture)
+template <typename T> bool ReadInto(std::string_view text, T& value, std::string_view picture)
 {
     MaskReading reading;
     if (!QxMaskUnEdit(text, Completed(picture), reading)) return false;
-    if (reading.Integer < std::numeric_limits<T>::min() || reading.Integer > std::numeric_limits<T>::max())
-        return false;
+    if (reading.Integer < std::numeric_limits<T>::min() || reading.Integer > std::numeric_limits<T>::max()) return false;
     value = static_cast<T>(reading.Integer);
     return true;
 }
@@ -84,20 +82,11 @@ std::string MaskEditRight(const MaskValue& value, std::string_view picture)
     return text;
 }
 
-bool MaskUnEdit(std::string_view text, int32_t& value, std::string_view picture)
-{
-    return ReadInto(text, value, picture);
-}
+bool MaskUnEdit(std::string_view text, int32_t& value, std::string_view picture) { return ReadInto(text, value, picture); }
 
-bool MaskUnEdit(std::string_view text, int16_t& value, std::string_view picture)
-{
-    return ReadInto(text, value, picture);
-}
+bool MaskUnEdit(std::string_view text, int16_t& value, std::string_view picture) { return ReadInto(text, value, picture); }
 
-bool MaskUnEdit(std::string_view text, uint16_t& value, std::string_view picture)
-{
-    return ReadInto(text, value, picture);
-}
+bool MaskUnEdit(std::string_view text, uint16_t& value, std::string_view picture) { return ReadInto(text, value, picture); }
 
 bool MaskUnEdit(std::string_view text, double& value, std::string_view picture)
 {

@@ -26,14 +26,13 @@ struct Mutex {
 struct EventSem {
     std::mutex m;
     std::condition_variable cv;
-    bool set = false;      // posted while nobody waited
+    bool set = false;  // posted while nobody waited
     int waiters = 0;
-    uint64_t posts = 0;    // a waiter returns when this moves on
+    uint64_t posts = 0;  // a waiter returns when this moves on
     bool closed = false;
 };
 
-template <class T>
-class Registry {
+template <class T> class Registry {
 public:
     uint32_t Add()
     {
@@ -78,8 +77,7 @@ Registry<EventSem>& EventSems()
 }
 
 // Waits on cv until done() holds; false when the time-out ran out first.
-template <class Pred>
-bool WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, int32_t timeoutMs, Pred done)
+template <class Pred> bool WaitFor(std::condition_variable& cv, std::unique_lock<std::mutex>& lock, int32_t timeoutMs, Pred done)
 {
     if (timeoutMs < 0) {
         cv.wait(lock, done);
@@ -98,8 +96,7 @@ int QxRequestMutex(uint32_t mutex, int32_t timeoutMs)
     if (!mx) return kQxInvalidHandle;
     const auto me = std::this_thread::get_id();
     std::unique_lock lock(mx->m);
-    if (!WaitFor(mx->cv, lock, timeoutMs, [&] { return mx->closed || mx->depth == 0 || mx->owner == me; }))
-        return kQxTimeout;
+    if (!WaitFor(mx->cv, lock, timeoutMs, [&] { return mx->closed || mx->depth == 0 || mx->owner == me; })) return kQxTimeout;
     if (mx->closed) return kQxInvalidHandle;
     mx->owner = me;
     ++mx->depth;
@@ -208,8 +205,8 @@ std::filesystem::path LockFile(const std::filesystem::path& folder, std::string_
 {
     std::string file(name);
     for (char& c : file) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '_' || c == '.';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
         if (!ok) c = '_';
     }
     return folder / (file + ".lck");
@@ -229,7 +226,8 @@ int QxRunOnce(const std::filesystem::path& folder, std::string_view name)
     }
     // The process number is only a hint for whoever looks at the file.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) == 0) [[maybe_unused]] const ssize_t n = ::write(fd, pid.data(), pid.size());
+    if (::ftruncate(fd, 0) == 0) [[maybe_unused]]
+        const ssize_t n = ::write(fd, pid.data(), pid.size());
     RunOnceLocks& locks = Locks();
     std::lock_guard lock(locks.m);
     locks.fds[file] = fd;

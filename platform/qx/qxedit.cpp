@@ -55,8 +55,7 @@ std::string Utf8Prefix(std::string_view text, std::size_t characters)
 {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == characters)
-            return std::string(text.substr(0, i));
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == characters) return std::string(text.substr(0, i));
     }
     return std::string(text);
 }
@@ -101,8 +100,7 @@ std::optional<DigitMask> ParseDigitMask(std::string_view body)
 bool IsDigitPosition(char c) { return c == 'Z' || c == '9'; }
 
 // Writes the integer digits (no leading zeros, empty for zero) and the decimal digits through the mask.
-std::string FillDigitMask(const DigitMask& mask, bool negative, const std::string& intDigits,
-                          const std::string& decDigits)
+std::string FillDigitMask(const DigitMask& mask, bool negative, const std::string& intDigits, const std::string& decDigits)
 {
     const std::string_view body = mask.Body;
     std::string out(body.size(), ' ');
@@ -180,8 +178,7 @@ std::string IntegerThroughMask(const DigitMask& mask, int64_t value)
 {
     const bool negative = value < 0;
     const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    return FillDigitMask(mask, negative, magnitude == 0 ? "" : std::to_string(magnitude),
-                         std::string(mask.Decimals, '0'));
+    return FillDigitMask(mask, negative, magnitude == 0 ? "" : std::to_string(magnitude), std::string(mask.Decimals, '0'));
 }
 
 std::string RealThroughMask(const DigitMask& mask, double value)
@@ -314,8 +311,7 @@ bool ReadDigitMask(char kind, const DigitMask& mask, std::string_view text, Mask
     if (wholeDigits > static_cast<std::size_t>(mask.IntPositions)) return false;
     if (number->Fraction.size() > static_cast<std::size_t>(mask.Decimals)) return false;
     if (kind == 'D') {
-        const double fraction =
-            number->Fraction.empty() ? 0.0 : std::stod("0." + number->Fraction);
+        const double fraction = number->Fraction.empty() ? 0.0 : std::stod("0." + number->Fraction);
         reading.Real = (static_cast<double>(WholeValue(*number)) + fraction) * (number->Negative ? -1 : 1);
         return true;
     }
@@ -336,8 +332,8 @@ bool ReadMoney(const MoneyPicture& money, std::string_view text, MaskReading& re
     fraction.append(money.Decimals - fraction.size(), '0');
     int64_t units = WholeValue(*number) * PowerOfTen(money.Decimals) + (fraction.empty() ? 0 : std::stoll(fraction));
     if (number->Negative) units = -units;
-    const int64_t cents = money.Pesetas ? PesetasToEuroCents(units, money.Decimals)
-                                        : RoundedDivision(units * 100, PowerOfTen(money.Decimals));
+    const int64_t cents =
+        money.Pesetas ? PesetasToEuroCents(units, money.Decimals) : RoundedDivision(units * 100, PowerOfTen(money.Decimals));
     if (!InKindRange('L', cents)) return false;
     reading.Integer = cents;
     return true;
@@ -345,10 +341,7 @@ bool ReadMoney(const MoneyPicture& money, std::string_view text, MaskReading& re
 
 std::string_view DateBody(std::string_view body) { return body.empty() ? kDefaultDatePicture : body; }
 
-bool IsDatePicture(std::string_view body)
-{
-    return body.find_first_of("DMAN") != std::string_view::npos;
-}
+bool IsDatePicture(std::string_view body) { return body.find_first_of("DMAN") != std::string_view::npos; }
 
 std::optional<std::size_t> TextWidth(char kind, std::string_view body)
 {
@@ -386,8 +379,7 @@ int64_t MaskValue::Integer() const
 {
     switch (kind_) {
     case Kind::Integer: return integer_;
-    case Kind::Real:
-        return std::isfinite(real_) && std::fabs(real_) < 9e18 ? std::llround(real_) : 0;
+    case Kind::Real: return std::isfinite(real_) && std::fabs(real_) < 9e18 ? std::llround(real_) : 0;
     default: return 0;
     }
 }
@@ -463,9 +455,7 @@ bool QxMaskUnEdit(std::string_view text, std::string_view picture, MaskReading& 
         while (!reading.Text.empty() && reading.Text.back() == ' ') reading.Text.pop_back();
         return true;
     }
-    case PictureKind::Character:
-        reading.Text = Utf8Prefix(text, 1);
-        return body.empty();
+    case PictureKind::Character: reading.Text = Utf8Prefix(text, 1); return body.empty();
     default: return false;
     }
 }

@@ -14,10 +14,7 @@ int64_t PowerOfTen(int decimals)
 
 }  // namespace
 
-int64_t RoundedDivision(int64_t num, int64_t den)
-{
-    return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
-}
+int64_t RoundedDivision(int64_t num, int64_t den) { return num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den); }
 
 int64_t PesetasToEuroCents(int64_t pesetas, int decimals)
 {

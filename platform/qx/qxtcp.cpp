@@ -18,8 +18,7 @@
 #include <mutex>
 #include <unordered_map>
 
-namespace
-{
+namespace {
 
 using Clock = std::chrono::steady_clock;
 
@@ -27,14 +26,11 @@ using Clock = std::chrono::steady_clock;
 // inside a call on a closed handle never touches a descriptor number reused since.
 struct Sock {
     int fd = -1;
-    int wake = -1; // eventfd written by TCPClose to end every wait on this socket
+    int wake = -1;  // eventfd written by TCPClose to end every wait on this socket
     std::atomic<bool> closed{false};
     std::atomic<int32_t> connectMs, sendMs, receiveMs;
 
-    Sock(int f, int w, const TCPTimeouts& t)
-        : fd(f), wake(w), connectMs(t.Connect), sendMs(t.Send), receiveMs(t.Receive)
-    {
-    }
+    Sock(int f, int w, const TCPTimeouts& t) : fd(f), wake(w), connectMs(t.Connect), sendMs(t.Send), receiveMs(t.Receive) {}
     ~Sock()
     {
         ::close(fd);
@@ -75,8 +71,7 @@ int32_t Register(int fd)
     }
     Registry& r = Reg();
     std::lock_guard lock(r.mutex);
-    while (r.sockets.count(r.next) != 0)
-        r.next = r.next == INT32_MAX ? 1 : r.next + 1;
+    while (r.sockets.count(r.next) != 0) r.next = r.next == INT32_MAX ? 1 : r.next + 1;
     const int32_t handle = r.next;
     r.next = r.next == INT32_MAX ? 1 : r.next + 1;
     r.sockets.emplace(handle, std::make_shared<Sock>(fd, wake, r.defaults));
@@ -87,10 +82,7 @@ int32_t Register(int fd)
 struct Deadline {
     bool limited;
     Clock::time_point at;
-    explicit Deadline(int32_t ms)
-        : limited(ms >= 0), at(Clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms))
-    {
-    }
+    explicit Deadline(int32_t ms) : limited(ms >= 0), at(Clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms)) {}
     int RemainingMs() const
     {
         if (!limited) return -1;
@@ -112,7 +104,7 @@ int WaitReady(const Sock& s, short events, const Deadline& deadline)
         }
         if (s.closed || (fds[1].revents & POLLIN) != 0) return ECANCELED;
         if (n == 0) return ETIMEDOUT;
-        if (fds[0].revents != 0) return 0; // ready, or an error the next call reports
+        if (fds[0].revents != 0) return 0;  // ready, or an error the next call reports
     }
 }
 
@@ -121,7 +113,7 @@ sockaddr_in Ipv4(uint16_t port, uint32_t address)
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    a.sin_addr.s_addr = address; // socket numbering is network order in memory
+    a.sin_addr.s_addr = address;  // socket numbering is network order in memory
     return a;
 }
 
@@ -137,12 +129,9 @@ int32_t ReceiveOnce(const Sock& s, char* buffer, int32_t length, const Deadline&
     }
 }
 
-} // namespace
+}  // namespace
 
-int32_t TCPStartup()
-{
-    return 0;
-}
+int32_t TCPStartup() { return 0; }
 
 void TCPCleanup()
 {
@@ -234,8 +223,7 @@ int32_t TCPAccept(int32_t socket, int32_t& newSocket, uint32_t& peerAddress)
     for (;;) {
         sockaddr_in peer{};
         socklen_t len = sizeof peer;
-        const int fd =
-            ::accept4(s->fd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = ::accept4(s->fd, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
             const int32_t handle = Register(fd);
             if (handle < 0) return -handle;
@@ -352,29 +340,18 @@ std::string TCPErrorText(int32_t result)
 {
     const int32_t code = result < 0 ? -result : result;
     switch (code) {
-    case 0:
-        return "Correcto";
-    case ETIMEDOUT:
-        return "Tiempo de espera agotado";
-    case ECONNREFUSED:
-        return "Conexión rechazada";
+    case 0: return "Correcto";
+    case ETIMEDOUT: return "Tiempo de espera agotado";
+    case ECONNREFUSED: return "Conexión rechazada";
     case ECONNRESET:
-    case EPIPE:
-        return "Conexión interrumpida por el otro extremo";
+    case EPIPE: return "Conexión interrumpida por el otro extremo";
     case EHOSTUNREACH:
-    case ENETUNREACH:
-        return "Destino inaccesible";
-    case ECANCELED:
-        return "Conexión cerrada";
-    case EBADF:
-        return "Conexión no válida";
-    case EADDRINUSE:
-        return "Puerto en uso";
-    case EACCES:
-        return "Permiso denegado";
-    case EINVAL:
-        return "Parámetro no válido";
-    default:
-        return "Error de red " + std::to_string(code);
+    case ENETUNREACH: return "Destino inaccesible";
+    case ECANCELED: return "Conexión cerrada";
+    case EBADF: return "Conexión no válida";
+    case EADDRINUSE: return "Puerto en uso";
+    case EACCES: return "Permiso denegado";
+    case EINVAL: return "Parámetro no válido";
+    default: return "Error de red " + std::to_string(code);
     }
 }

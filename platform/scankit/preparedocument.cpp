@@ -8,7 +8,8 @@ namespace {
 
 constexpr uintmax_t kMaxFileSize = 64 * 1024;
 
-std::optional<int> Number(std::string_view text) {
+std::optional<int> Number(std::string_view text)
+{
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -17,7 +18,8 @@ std::optional<int> Number(std::string_view text) {
 
 }  // namespace
 
-std::optional<PreparedDocument> ReadPreparedDocument(const std::filesystem::path& file) {
+std::optional<PreparedDocument> ReadPreparedDocument(const std::filesystem::path& file)
+{
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec || size > kMaxFileSize) return std::nullopt;

@@ -12,12 +12,14 @@ constexpr int kDefaultModel = 205;
 constexpr int kFirstModel = 205;
 constexpr int kLastModel = 216;
 
-bool Exists(const std::filesystem::path& file) {
+bool Exists(const std::filesystem::path& file)
+{
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec);
 }
 
-int ModelOf(const std::filesystem::path& file) {
+int ModelOf(const std::filesystem::path& file)
+{
     std::ifstream in(file);
     std::string line;
     while (std::getline(in, line)) {
@@ -25,15 +27,15 @@ int ModelOf(const std::filesystem::path& file) {
         try {
             const int model = std::stoi(line.substr(6));
             if (model >= kFirstModel && model <= kLastModel) return model;
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     return kDefaultModel;
 }
 
 }  // namespace
 
-int ScanKit::Init(const std::string& folder) {
+int ScanKit::Init(const std::string& folder)
+{
     Reset();
     folder_ = folder;
     configured_ = !folder.empty();
@@ -42,49 +44,52 @@ int ScanKit::Init(const std::string& folder) {
 
 void ScanKit::Reset() { *this = ScanKit(); }
 
-int ScanKit::Ok(int answer) {
+int ScanKit::Ok(int answer)
+{
     error_ = 0;
     return answer;
 }
 
-int ScanKit::Refuse(int code) {
+int ScanKit::Refuse(int code)
+{
     error_ = code;
     return -1;
 }
 
-int ScanKit::CheckScanner() {
+int ScanKit::CheckScanner()
+{
     if (!configured_) return scankit::kNoScanner;
     std::error_code ec;
     if (!std::filesystem::is_directory(folder_, ec)) return scankit::kDriverMissing;
     return 0;
 }
 
-std::filesystem::path ScanKit::Image(Side side) const {
-    return folder_ / (side == Side::Front ? "front.bmp" : "back.bmp");
-}
+std::filesystem::path ScanKit::Image(Side side) const { return folder_ / (side == Side::Front ? "front.bmp" : "back.bmp"); }
 
-std::optional<PreparedDocument> ScanKit::Document() const {
-    return ReadPreparedDocument(folder_ / "document.txt");
-}
+std::optional<PreparedDocument> ScanKit::Document() const { return ReadPreparedDocument(folder_ / "document.txt"); }
 
-int ScanKit::IsScannerValid() {
+int ScanKit::IsScannerValid()
+{
     if (const int code = CheckScanner()) return Refuse(code);
     return Ok();
 }
 
-int ScanKit::ScannerType() {
+int ScanKit::ScannerType()
+{
     if (const int code = CheckScanner()) return Refuse(code);
     return Ok(ModelOf(folder_ / "scanner.txt"));
 }
 
-int ScanKit::GetScannerSize(int& width, int& height) {
+int ScanKit::GetScannerSize(int& width, int& height)
+{
     if (const int code = CheckScanner()) return Refuse(code);
     width = width_;
     height = height_;
     return Ok();
 }
 
-int ScanKit::SetScannerSize(int width, int height) {
+int ScanKit::SetScannerSize(int width, int height)
+{
     if (const int code = CheckScanner()) return Refuse(code);
     if (width <= 0 || height <= 0) return Refuse(scankit::kBadArgument);
     width_ = width;
@@ -92,7 +97,8 @@ int ScanKit::SetScannerSize(int width, int height) {
     return Ok();
 }
 
-int ScanKit::SetSetting(int& setting, int value, bool allowed) {
+int ScanKit::SetSetting(int& setting, int value, bool allowed)
+{
     if (const int code = CheckScanner()) return Refuse(code);
     if (!allowed) return Refuse(scankit::kBadArgument);
     setting = value;
@@ -104,7 +110,8 @@ int ScanKit::SetDuplex(int on) { return SetSetting(duplex_, on, on == 0 || on ==
 int ScanKit::SetInOutScan(int mode) { return SetSetting(inOut_, mode, mode == 0 || mode == 1); }
 int ScanKit::SetRegion(int region) { return SetSetting(region_, region, region >= 0); }
 
-int ScanKit::IsPaperOn() {
+int ScanKit::IsPaperOn()
+{
     if (const int code = CheckScanner()) {
         Refuse(code);
         return -2;
@@ -112,7 +119,8 @@ int ScanKit::IsPaperOn() {
     return Ok(Exists(Image(Side::Front)) ? 1 : 0);
 }
 
-int ScanKit::ResetImage() {
+int ScanKit::ResetImage()
+{
     if (const int code = CheckScanner()) return Refuse(code);
     scanned_.reset();
     duplexScanned_ = false;
@@ -122,7 +130,8 @@ int ScanKit::ResetImage() {
     return Ok();
 }
 
-int ScanKit::ScanBmpFile(const std::string& file) {
+int ScanKit::ScanBmpFile(const std::string& file)
+{
     if (const int code = CheckScanner()) return Refuse(code);
     if (file.empty()) return Refuse(scankit::kBadArgument);
     // A passport or a duplex pass reads the front; single sides alternate while there is a back.
@@ -140,12 +149,12 @@ int ScanKit::ScanBmpFile(const std::string& file) {
     lastImage_ = file;
     fields_.reset();
     passportFields_.reset();
-    if (!duplex_ && inOut_ != 1)
-        nextSide_ = side == Side::Front && Exists(Image(Side::Back)) ? Side::Back : Side::Front;
+    if (!duplex_ && inOut_ != 1) nextSide_ = side == Side::Front && Exists(Image(Side::Back)) ? Side::Back : Side::Front;
     return Ok();
 }
 
-int ScanKit::DetectState(int& orientation) {
+int ScanKit::DetectState(int& orientation)
+{
     if (const int code = CheckScanner()) return Refuse(code);
     if (!scanned_) return Refuse(scankit::kOutOfOrder);
     const std::optional<PreparedDocument> doc = Document();
@@ -155,7 +164,8 @@ int ScanKit::DetectState(int& orientation) {
     return Ok(doc->Kind);
 }
 
-int ScanKit::RotateImage(const std::string& file, int orientationOrMode) {
+int ScanKit::RotateImage(const std::string& file, int orientationOrMode)
+{
     if (const int code = CheckScanner()) return Refuse(code);
     // Without a file name: the image just scanned, turned by the document's own orientation.
     const std::filesystem::path path = file.empty() ? lastImage_ : std::filesystem::path(file);
@@ -172,14 +182,15 @@ int ScanKit::RotateImage(const std::string& file, int orientationOrMode) {
     return Ok();
 }
 
-void ScanKit::TakeFields(const PreparedDocument::Fields& first, const PreparedDocument::Fields* second,
-                         Side side) {
+void ScanKit::TakeFields(const PreparedDocument::Fields& first, const PreparedDocument::Fields* second, Side side)
+{
     fields_ = first;
     if (second != nullptr) fields_->insert(second->begin(), second->end());
     fields_->emplace(39, side == Side::Front ? "Front side" : "Back side");
 }
 
-int ScanKit::ProcessState(int kind) {
+int ScanKit::ProcessState(int kind)
+{
     if (const int code = CheckScanner()) return Refuse(code);
     if (!scanned_) return Refuse(scankit::kOutOfOrder);
     const std::optional<PreparedDocument> doc = Document();
@@ -190,7 +201,8 @@ int ScanKit::ProcessState(int kind) {
     return Ok();
 }
 
-int ScanKit::DetectProcessDuplex(const std::string& frontFile, const std::string& backFile, int kind) {
+int ScanKit::DetectProcessDuplex(const std::string& frontFile, const std::string& backFile, int kind)
+{
     if (const int code = CheckScanner()) return Refuse(code);
     if (!scanned_ || !duplexScanned_) return Refuse(scankit::kOutOfOrder);
     if (frontFile.empty() || backFile.empty()) return Refuse(scankit::kBadArgument);
@@ -207,7 +219,8 @@ int ScanKit::DetectProcessDuplex(const std::string& frontFile, const std::string
     return Ok();
 }
 
-int ScanKit::FieldOf(const std::optional<PreparedDocument::Fields>& fields, int field, std::string& text) {
+int ScanKit::FieldOf(const std::optional<PreparedDocument::Fields>& fields, int field, std::string& text)
+{
     if (!fields) return Refuse(scankit::kOutOfOrder);
     const auto it = fields->find(field);
     text = it == fields->end() ? std::string() : it->second;
@@ -216,7 +229,8 @@ int ScanKit::FieldOf(const std::optional<PreparedDocument::Fields>& fields, int 
 
 int ScanKit::Field(int field, std::string& text) { return FieldOf(fields_, field, text); }
 
-int ScanKit::ProcessPassport() {
+int ScanKit::ProcessPassport()
+{
     if (const int code = CheckScanner()) return Refuse(code);
     if (!scanned_) return Refuse(scankit::kOutOfOrder);
     const std::optional<PreparedDocument> doc = Document();

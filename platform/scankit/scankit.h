@@ -15,17 +15,17 @@ public:
     void Reset();                         // back to the state before Init
 
     int IsScannerValid();
-    int ScannerType();                    // model code, from scanner.txt ("model=213"), else 205
+    int ScannerType();  // model code, from scanner.txt ("model=213"), else 205
     int GetScannerSize(int& width, int& height);
     int SetScannerSize(int width, int height);
-    int SetScannerColor(int mode);        // 1 or 4
+    int SetScannerColor(int mode);  // 1 or 4
     int SetDuplex(int on);
-    int SetInOutScan(int mode);           // 0 cards, 1 passports
+    int SetInOutScan(int mode);  // 0 cards, 1 passports
     int SetRegion(int region);
-    int IsPaperOn();                      // 1 when the front image is there, 0 when not, -2 no scanner
+    int IsPaperOn();  // 1 when the front image is there, 0 when not, -2 no scanner
     int ResetImage();
     int ScanBmpFile(const std::string& file);
-    int DetectState(int& orientation);    // answers the document kind
+    int DetectState(int& orientation);  // answers the document kind
     int RotateImage(const std::string& file, int orientationOrMode);
     int ProcessState(int kind);
     int DetectProcessDuplex(const std::string& frontFile, const std::string& backFile, int kind);
@@ -56,8 +56,8 @@ private:
     int inOut_ = 0;
     int region_ = 0;
     Side nextSide_ = Side::Front;
-    std::optional<Side> scanned_;     // side of the last scan
-    bool duplexScanned_ = false;      // the last scan took both sides
+    std::optional<Side> scanned_;  // side of the last scan
+    bool duplexScanned_ = false;   // the last scan took both sides
     std::filesystem::path lastImage_;
     std::optional<PreparedDocument::Fields> fields_;
     std::optional<PreparedDocument::Fields> passportFields_;

@@ -6,12 +6,12 @@
 
 #pragma pack(push, 1)
 struct AP_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Agencia;                  // +9
-    uint16_t Anyo;                    // +13 1 January of the year
-    uint8_t Temporada[366];           // +15 0 normal, 1 low, 2 high, 4 promotion
-    int32_t EstanciaMinima[366];      // +381 minimum nights for an arrival that day
+    char Estado;                  // +0 ' ' live, anything else deleted
+    double Sello;                 // +1 change stamp, written by the record store only
+    int32_t Agencia;              // +9
+    uint16_t Anyo;                // +13 1 January of the year
+    uint8_t Temporada[366];       // +15 0 normal, 1 low, 2 high, 4 promotion
+    int32_t EstanciaMinima[366];  // +381 minimum nights for an arrival that day
 };
 #pragma pack(pop)
 

@@ -6,11 +6,11 @@
 
 #pragma pack(push, 1)
 struct ConceptSlot {
-    uint8_t Codigo;                   // +0 0 = empty; 1..20 room types, 51..95 fixed concepts
-    int16_t Cantidad;                 // +1
-    int32_t Precio;                   // +3 unit price
-    int16_t CantidadReservada;        // +7
-    int32_t PrecioReservado;          // +9
+    uint8_t Codigo;             // +0 0 = empty; 1..20 room types, 51..95 fixed concepts
+    int16_t Cantidad;           // +1
+    int32_t Precio;             // +3 unit price
+    int16_t CantidadReservada;  // +7
+    int32_t PrecioReservado;    // +9
 };
 #pragma pack(pop)
 

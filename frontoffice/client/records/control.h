@@ -6,13 +6,13 @@
 
 #pragma pack(push, 1)
 struct CN_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int16_t Numero;                   // +9 always 1
-    uint16_t Fecha;                   // +11 business date of the last date change
-    uint8_t Reservado13[1];           // +13
-    uint8_t Ocupado;                  // +14 1 while a date change runs
-    int32_t HojaViajeros;             // +15 last entry-sheet number
+    char Estado;             // +0 ' ' live, anything else deleted
+    double Sello;            // +1 change stamp, written by the record store only
+    int16_t Numero;          // +9 always 1
+    uint16_t Fecha;          // +11 business date of the last date change
+    uint8_t Reservado13[1];  // +13
+    uint8_t Ocupado;         // +14 1 while a date change runs
+    int32_t HojaViajeros;    // +15 last entry-sheet number
 };
 #pragma pack(pop)
 

@@ -6,19 +6,19 @@
 
 #pragma pack(push, 1)
 struct CdDia {
-    int16_t Cupo1;                    // +0
-    int16_t Cupo2;                    // +2
-    int16_t Usadas1;                  // +4
-    int16_t Usadas2;                  // +6
+    int16_t Cupo1;    // +0
+    int16_t Cupo2;    // +2
+    int16_t Usadas1;  // +4
+    int16_t Usadas2;  // +6
 };
 
 struct CD_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int16_t Agencia;                  // +9
-    uint16_t FinAnyo;                 // +11 31 December of the year
-    CdDia Niveles12[366];             // +13
-    CdDia Niveles34[366];             // +2941
+    char Estado;           // +0 ' ' live, anything else deleted
+    double Sello;          // +1 change stamp, written by the record store only
+    int16_t Agencia;       // +9
+    uint16_t FinAnyo;      // +11 31 December of the year
+    CdDia Niveles12[366];  // +13
+    CdDia Niveles34[366];  // +2941
 };
 #pragma pack(pop)
 

@@ -6,18 +6,18 @@
 
 #pragma pack(push, 1)
 struct CgEntrada {
-    int16_t Dias;                     // +0 release days, 0 = empty
-    int16_t Habitaciones;             // +2
-    uint8_t Reservado4[14];           // +4
+    int16_t Dias;            // +0 release days, 0 = empty
+    int16_t Habitaciones;    // +2
+    uint8_t Reservado4[14];  // +4
 };
 
 struct CG_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int16_t Agencia;                  // +9
-    uint16_t Desde;                   // +11 first night
-    uint16_t Hasta;                   // +13 last night
-    CgEntrada Entradas[4];            // +15
+    char Estado;            // +0 ' ' live, anything else deleted
+    double Sello;           // +1 change stamp, written by the record store only
+    int16_t Agencia;        // +9
+    uint16_t Desde;         // +11 first night
+    uint16_t Hasta;         // +13 last night
+    CgEntrada Entradas[4];  // +15
 };
 #pragma pack(pop)
 

@@ -6,15 +6,15 @@
 
 #pragma pack(push, 1)
 struct CP_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int16_t Agencia;                  // +9
-    uint16_t Desde;                   // +11
-    uint16_t Hasta;                   // +13
-    int16_t Dias;                     // +15 release days
-    int16_t Nivel;                    // +17 1..4
-    uint8_t Reservado19[7];           // +19
-    int16_t Habitaciones[10];         // +26 per room type 1..10
+    char Estado;               // +0 ' ' live, anything else deleted
+    double Sello;              // +1 change stamp, written by the record store only
+    int16_t Agencia;           // +9
+    uint16_t Desde;            // +11
+    uint16_t Hasta;            // +13
+    int16_t Dias;              // +15 release days
+    int16_t Nivel;             // +17 1..4
+    uint8_t Reservado19[7];    // +19
+    int16_t Habitaciones[10];  // +26 per room type 1..10
 };
 #pragma pack(pop)
 

@@ -6,17 +6,17 @@
 
 #pragma pack(push, 1)
 struct CqNivel {
-    uint16_t Liberacion;              // +0 release date, 0 = level empty
-    int16_t Cupo[10];                 // +2 allotted rooms per type
-    int16_t Reservadas[10];           // +22 reserved rooms per type
+    uint16_t Liberacion;     // +0 release date, 0 = level empty
+    int16_t Cupo[10];        // +2 allotted rooms per type
+    int16_t Reservadas[10];  // +22 reserved rooms per type
 };
 
 struct CQ_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int16_t Agencia;                  // +9
-    uint16_t Noche;                   // +11
-    CqNivel Niveles[4];               // +13
+    char Estado;         // +0 ' ' live, anything else deleted
+    double Sello;        // +1 change stamp, written by the record store only
+    int16_t Agencia;     // +9
+    uint16_t Noche;      // +11
+    CqNivel Niveles[4];  // +13
 };
 #pragma pack(pop)
 

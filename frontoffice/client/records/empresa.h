@@ -4,33 +4,33 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "frontoffice/foundation/recfields.h"
 #include "frontoffice/client/records/tjrecord.h"
+#include "frontoffice/foundation/recfields.h"
 
 #pragma pack(push, 1)
 struct EM_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Memo;                     // +9
-    int32_t Numero;                   // +13 key of EMNUMERO
-    ZStr<40> Nombre;                  // +17 key of EMNOMBRE
-    ZStr<35> Direccion;               // +58
-    ZStr<5> CodigoPostal;             // +94
-    ZStr<25> Poblacion;               // +100
-    ZStr<20> Provincia;               // +126 province / country as text
-    ZStr<15> Cif;                     // +147 key of EMCIF
-    ZStr<20> CuentaBancaria;          // +163
-    ZStr<10> Cuenta;                  // +184
-    ZStr<10> Telefono;                // +195
-    ZStr<10> Fax;                     // +206
-    ZStr<40> EMail;                   // +217
-    ZStr<40> Web;                     // +258
-    uint8_t Reservado299[4];          // +299
-    int32_t ProvinciaNum;             // +303
-    TjRecord Tarjeta;                 // +307
-    ZStr<40> Contacto;                // +358
-    uint32_t Mailing;                 // +399
-    int32_t EstadoCuenta;             // +403
+    char Estado;              // +0 ' ' live, anything else deleted
+    double Sello;             // +1 change stamp, written by the record store only
+    int32_t Memo;             // +9
+    int32_t Numero;           // +13 key of EMNUMERO
+    ZStr<40> Nombre;          // +17 key of EMNOMBRE
+    ZStr<35> Direccion;       // +58
+    ZStr<5> CodigoPostal;     // +94
+    ZStr<25> Poblacion;       // +100
+    ZStr<20> Provincia;       // +126 province / country as text
+    ZStr<15> Cif;             // +147 key of EMCIF
+    ZStr<20> CuentaBancaria;  // +163
+    ZStr<10> Cuenta;          // +184
+    ZStr<10> Telefono;        // +195
+    ZStr<10> Fax;             // +206
+    ZStr<40> EMail;           // +217
+    ZStr<40> Web;             // +258
+    uint8_t Reservado299[4];  // +299
+    int32_t ProvinciaNum;     // +303
+    TjRecord Tarjeta;         // +307
+    ZStr<40> Contacto;        // +358
+    uint32_t Mailing;         // +399
+    int32_t EstadoCuenta;     // +403
 };
 #pragma pack(pop)
 

@@ -8,20 +8,20 @@
 
 #pragma pack(push, 1)
 struct ED_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Localizador;              // +9
-    uint16_t Fecha;                   // +13
-    uint8_t TipoDia;                  // +15 1 arrival, 2 between, 3 departure, 4 day use
-    uint8_t Reservado16[1];           // +16
-    int16_t Habitacion;               // +17 0 = none
-    uint16_t Lista;                   // +19 agency on kinds 1 and 4, room on kinds 2 and 3
-    int16_t Personas;                 // +21 0 = cancelled
-    int16_t PersonasReservadas;       // +23
-    int16_t Personas2;                // +25
-    int16_t Personas2Reservadas;      // +27
-    int16_t PlazasLibres;             // +29
-    ConceptSlot Conceptos[15];        // +31 used slots first
+    char Estado;                  // +0 ' ' live, anything else deleted
+    double Sello;                 // +1 change stamp, written by the record store only
+    int32_t Localizador;          // +9
+    uint16_t Fecha;               // +13
+    uint8_t TipoDia;              // +15 1 arrival, 2 between, 3 departure, 4 day use
+    uint8_t Reservado16[1];       // +16
+    int16_t Habitacion;           // +17 0 = none
+    uint16_t Lista;               // +19 agency on kinds 1 and 4, room on kinds 2 and 3
+    int16_t Personas;             // +21 0 = cancelled
+    int16_t PersonasReservadas;   // +23
+    int16_t Personas2;            // +25
+    int16_t Personas2Reservadas;  // +27
+    int16_t PlazasLibres;         // +29
+    ConceptSlot Conceptos[15];    // +31 used slots first
 };
 #pragma pack(pop)
 

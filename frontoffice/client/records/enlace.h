@@ -6,13 +6,13 @@
 
 #pragma pack(push, 1)
 struct EL_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Cliente;                  // +9
-    int32_t Localizador;              // +13
-    uint16_t Desde;                   // +17 guest arrival
-    uint16_t Hasta;                   // +19 guest departure
-    int32_t Habitacion;               // +21 0 = none
+    char Estado;          // +0 ' ' live, anything else deleted
+    double Sello;         // +1 change stamp, written by the record store only
+    int32_t Cliente;      // +9
+    int32_t Localizador;  // +13
+    uint16_t Desde;       // +17 guest arrival
+    uint16_t Hasta;       // +19 guest departure
+    int32_t Habitacion;   // +21 0 = none
 };
 #pragma pack(pop)
 

@@ -8,24 +8,24 @@
 
 #pragma pack(push, 1)
 struct FJ_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Factura;                  // +9
-    char Serie;                       // +13
-    uint16_t Fecha;                   // +14 authorisation date
-    int32_t Hora;                     // +16 hundredths of a second
-    char Operacion;                   // +20 'V' sale, 'D' refund, 'T' test
-    PStr<20> Comercio;                // +21 merchant number
-    PStr<10> Respuesta1;              // +42 reply columns 29..38
-    char Aprobada;                    // +53 'A' approved
-    PStr<10> CodigoRespuesta;         // +54
-    PStr<10> Autorizacion;            // +65
-    PStr<10> OperacionPayLink;        // +76
-    PStr<10> OperacionSistema;        // +87
-    int32_t Importe;                  // +98
-    PStr<20> Tarjeta;                 // +102 card number
-    PStr<4> Caducidad;                // +123
-    PStr<40> Respuesta2;              // +128 reply columns 126..165
+    char Estado;                // +0 ' ' live, anything else deleted
+    double Sello;               // +1 change stamp, written by the record store only
+    int32_t Factura;            // +9
+    char Serie;                 // +13
+    uint16_t Fecha;             // +14 authorisation date
+    int32_t Hora;               // +16 hundredths of a second
+    char Operacion;             // +20 'V' sale, 'D' refund, 'T' test
+    PStr<20> Comercio;          // +21 merchant number
+    PStr<10> Respuesta1;        // +42 reply columns 29..38
+    char Aprobada;              // +53 'A' approved
+    PStr<10> CodigoRespuesta;   // +54
+    PStr<10> Autorizacion;      // +65
+    PStr<10> OperacionPayLink;  // +76
+    PStr<10> OperacionSistema;  // +87
+    int32_t Importe;            // +98
+    PStr<20> Tarjeta;           // +102 card number
+    PStr<4> Caducidad;          // +123
+    PStr<40> Respuesta2;        // +128 reply columns 126..165
 };
 #pragma pack(pop)
 

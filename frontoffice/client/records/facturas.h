@@ -8,43 +8,43 @@
 
 #pragma pack(push, 1)
 struct FaTipo {
-    uint8_t Tipo;                     // +0 concept type, 0 ends the list
-    int32_t Neto;                     // +1
+    uint8_t Tipo;  // +0 concept type, 0 ends the list
+    int32_t Neto;  // +1
 };
 
 struct FA_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Numero;                   // +9 (year mod 100) * 100000 + sequence; 0 = not numbered
-    char Serie;                       // +13 'C' 'T' 'S' 'R' 'N'
-    int16_t Agencia;                  // +14
-    int32_t Localizador;              // +16
-    uint16_t Fecha;                   // +20
-    int32_t Base[5];                  // +22 net base, VAT classes 0..4
-    int32_t Cuota[4];                 // +42 VAT of classes 1..4
-    int32_t Total;                    // +58
-    int32_t BaseComision;             // +62
-    int32_t IvaComision;              // +66
-    int32_t Neto;                     // +70 total - commission
-    int32_t Pendiente;                // +74 still to collect
-    uint8_t ConPendiente;             // +78 1 when +74 != 0
-    int32_t ImporteAgencia;           // +79
-    int16_t Habitacion;               // +83
-    int16_t FormaPago;                // +85 0 cash, else TARJETA code
-    int16_t Copias;                   // +87 copies printed so far
-    uint8_t Acumular;                 // +89
-    uint8_t Parcial;                  // +90 partial invoice (extras only)
-    int16_t Traspaso;                 // +91 accounting transfer number, 0 = not transferred
-    int32_t ImporteFormaPago;         // +93 cash part of a mixed payment
-    int32_t Prepago;                  // +97
-    ZStr<15> Cif;                     // +101 tax id of the payer
-    char TipoPagador;                 // +117 'A' 'C' 'E'
-    int32_t Pagador;                  // +118
-    int32_t Intermediario;            // +122 CENTRAL
-    uint8_t EsPrepago;                // +126
-    int32_t Operador;                 // +127
-    int32_t Sociedad;                 // +131
-    FaTipo Tipos[20];                 // +135 VAT accumulator lines, 0-terminated
+    char Estado;               // +0 ' ' live, anything else deleted
+    double Sello;              // +1 change stamp, written by the record store only
+    int32_t Numero;            // +9 (year mod 100) * 100000 + sequence; 0 = not numbered
+    char Serie;                // +13 'C' 'T' 'S' 'R' 'N'
+    int16_t Agencia;           // +14
+    int32_t Localizador;       // +16
+    uint16_t Fecha;            // +20
+    int32_t Base[5];           // +22 net base, VAT classes 0..4
+    int32_t Cuota[4];          // +42 VAT of classes 1..4
+    int32_t Total;             // +58
+    int32_t BaseComision;      // +62
+    int32_t IvaComision;       // +66
+    int32_t Neto;              // +70 total - commission
+    int32_t Pendiente;         // +74 still to collect
+    uint8_t ConPendiente;      // +78 1 when +74 != 0
+    int32_t ImporteAgencia;    // +79
+    int16_t Habitacion;        // +83
+    int16_t FormaPago;         // +85 0 cash, else TARJETA code
+    int16_t Copias;            // +87 copies printed so far
+    uint8_t Acumular;          // +89
+    uint8_t Parcial;           // +90 partial invoice (extras only)
+    int16_t Traspaso;          // +91 accounting transfer number, 0 = not transferred
+    int32_t ImporteFormaPago;  // +93 cash part of a mixed payment
+    int32_t Prepago;           // +97
+    ZStr<15> Cif;              // +101 tax id of the payer
+    char TipoPagador;          // +117 'A' 'C' 'E'
+    int32_t Pagador;           // +118
+    int32_t Intermediario;     // +122 CENTRAL
+    uint8_t EsPrepago;         // +126
+    int32_t Operador;          // +127
+    int32_t Sociedad;          // +131
+    FaTipo Tipos[20];          // +135 VAT accumulator lines, 0-terminated
 };
 #pragma pack(pop)
 

@@ -8,16 +8,16 @@
 
 #pragma pack(push, 1)
 struct FB_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint8_t Reservado9[4];            // +9
-    int32_t Localizador;              // +13
-    uint16_t Fecha;                   // +17
-    int16_t Personas;                 // +19
-    int16_t PlazasLibres;             // +21
-    int16_t Personas2;                // +23
-    uint8_t IvaIncluido;              // +25
-    ConceptSlot Conceptos[15];        // +26
+    char Estado;                // +0 ' ' live, anything else deleted
+    double Sello;               // +1 change stamp, written by the record store only
+    uint8_t Reservado9[4];      // +9
+    int32_t Localizador;        // +13
+    uint16_t Fecha;             // +17
+    int16_t Personas;           // +19
+    int16_t PlazasLibres;       // +21
+    int16_t Personas2;          // +23
+    uint8_t IvaIncluido;        // +25
+    ConceptSlot Conceptos[15];  // +26
 };
 #pragma pack(pop)
 

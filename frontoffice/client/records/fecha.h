@@ -6,16 +6,16 @@
 
 #pragma pack(push, 1)
 struct FeConcepto {
-    uint8_t Codigo;                   // +0
-    int16_t Cantidad;                 // +1
+    uint8_t Codigo;    // +0
+    int16_t Cantidad;  // +1
 };
 
 struct FE_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9
-    int16_t Personas;                 // +11
-    FeConcepto Conceptos[20];         // +13 non-zero codes ascending, rest zero
+    char Estado;               // +0 ' ' live, anything else deleted
+    double Sello;              // +1 change stamp, written by the record store only
+    uint16_t Fecha;            // +9
+    int16_t Personas;          // +11
+    FeConcepto Conceptos[20];  // +13 non-zero codes ascending, rest zero
 };
 #pragma pack(pop)
 

@@ -6,11 +6,11 @@
 
 #pragma pack(push, 1)
 struct HC_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int16_t Habitacion;               // +9
-    uint16_t Anyo;                    // +11 1 January of the year
-    int32_t Localizador[366];         // +13 per day from 1 January, 0 = free
+    char Estado;               // +0 ' ' live, anything else deleted
+    double Sello;              // +1 change stamp, written by the record store only
+    int16_t Habitacion;        // +9
+    uint16_t Anyo;             // +11 1 January of the year
+    int32_t Localizador[366];  // +13 per day from 1 January, 0 = free
 };
 #pragma pack(pop)
 

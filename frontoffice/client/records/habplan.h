@@ -8,27 +8,27 @@
 
 #pragma pack(push, 1)
 struct HpSlot {
-    int16_t Habitacion;               // +0 0 ends the list
-    int32_t Localizador;              // +2 tonight, 0 = free
-    int32_t LocalizadorAnterior;      // +6 last night
-    int16_t Estado;                   // +10 0 free, 3 arrival, 4 staying
-    int16_t EstadoAnterior;           // +12 2 leaves, 4 still staying
-    uint16_t Salida;                  // +14
-    uint16_t SalidaAnterior;          // +16
-    PStr<25> Nombre;                  // +18
-    PStr<25> NombreAnterior;          // +44
-    int16_t Personas;                 // +70
-    int16_t PersonasAnterior;         // +72
-    int32_t TipoHabitacion;           // +74
-    uint16_t Llegada;                 // +78
-    uint16_t LlegadaAnterior;         // +80
+    int16_t Habitacion;           // +0 0 ends the list
+    int32_t Localizador;          // +2 tonight, 0 = free
+    int32_t LocalizadorAnterior;  // +6 last night
+    int16_t Estado;               // +10 0 free, 3 arrival, 4 staying
+    int16_t EstadoAnterior;       // +12 2 leaves, 4 still staying
+    uint16_t Salida;              // +14
+    uint16_t SalidaAnterior;      // +16
+    PStr<25> Nombre;              // +18
+    PStr<25> NombreAnterior;      // +44
+    int16_t Personas;             // +70
+    int16_t PersonasAnterior;     // +72
+    int32_t TipoHabitacion;       // +74
+    uint16_t Llegada;             // +78
+    uint16_t LlegadaAnterior;     // +80
 };
 
 struct HP_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9
-    HpSlot Slots[300];                // +11 one per room in HABDEF order
+    char Estado;        // +0 ' ' live, anything else deleted
+    double Sello;       // +1 change stamp, written by the record store only
+    uint16_t Fecha;     // +9
+    HpSlot Slots[300];  // +11 one per room in HABDEF order
 };
 #pragma pack(pop)
 

@@ -8,50 +8,50 @@
 
 #pragma pack(push, 1)
 struct IrLinea {
-    uint8_t Tipo;                     // +0 room type
-    int16_t Habitaciones;             // +1
-    uint8_t Reservado3[10];           // +3
+    uint8_t Tipo;            // +0 room type
+    int16_t Habitaciones;    // +1
+    uint8_t Reservado3[10];  // +3
 };
 
 struct IR_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9
-    int32_t Hora;                     // +11
-    ZStr<30> Apellido1;               // +15
-    ZStr<30> Apellido2;               // +46
-    ZStr<30> Nombre;                  // +77
-    uint16_t Llegada;                 // +108
-    uint16_t Salida;                  // +110
-    int32_t Regimen;                  // +112
-    int32_t ComidaEntradaSalida;      // +116
-    IrLinea Lineas[10];               // +120
-    int32_t Localizador;              // +250
-    int32_t Resultado;                // +254 0 = accepted
-    ZStr<15> Documento;               // +258
-    int32_t Personas;                 // +274
-    int32_t Ninos;                    // +278
-    ZStr<15> Telefono;                // +282
-    ZStr<15> Fax;                     // +298
-    int32_t Agencia;                  // +314
-    int32_t Cliente;                  // +318
-    ZStr<40> EMail;                   // +322
-    int32_t Base;                     // +363
-    int32_t Iva;                      // +367
-    int32_t Total;                    // +371
-    int32_t Prepago;                  // +375
-    uint8_t SoloPrecio;               // +379
-    int32_t Intermediario;            // +380
-    ZStr<16> TarjetaNumero;           // +384
-    ZStr<25> TarjetaTitular;          // +401
-    ZStr<5> TarjetaCaducidad;         // +427
-    ZStr<4> TarjetaCodigo;            // +433 security code: never stored, left blank
-    ZStr<10> Autorizacion;            // +438 empty = not authorised
-    ZStr<10> Transaccion;             // +449
-    int32_t FacturaPrepago;           // +460
-    char SeriePrepago;                // +464
-    ZStr<150> Observaciones;          // +465
-    uint8_t ServiciosIncluidos;       // +616
+    char Estado;                  // +0 ' ' live, anything else deleted
+    double Sello;                 // +1 change stamp, written by the record store only
+    uint16_t Fecha;               // +9
+    int32_t Hora;                 // +11
+    ZStr<30> Apellido1;           // +15
+    ZStr<30> Apellido2;           // +46
+    ZStr<30> Nombre;              // +77
+    uint16_t Llegada;             // +108
+    uint16_t Salida;              // +110
+    int32_t Regimen;              // +112
+    int32_t ComidaEntradaSalida;  // +116
+    IrLinea Lineas[10];           // +120
+    int32_t Localizador;          // +250
+    int32_t Resultado;            // +254 0 = accepted
+    ZStr<15> Documento;           // +258
+    int32_t Personas;             // +274
+    int32_t Ninos;                // +278
+    ZStr<15> Telefono;            // +282
+    ZStr<15> Fax;                 // +298
+    int32_t Agencia;              // +314
+    int32_t Cliente;              // +318
+    ZStr<40> EMail;               // +322
+    int32_t Base;                 // +363
+    int32_t Iva;                  // +367
+    int32_t Total;                // +371
+    int32_t Prepago;              // +375
+    uint8_t SoloPrecio;           // +379
+    int32_t Intermediario;        // +380
+    ZStr<16> TarjetaNumero;       // +384
+    ZStr<25> TarjetaTitular;      // +401
+    ZStr<5> TarjetaCaducidad;     // +427
+    ZStr<4> TarjetaCodigo;        // +433 security code: never stored, left blank
+    ZStr<10> Autorizacion;        // +438 empty = not authorised
+    ZStr<10> Transaccion;         // +449
+    int32_t FacturaPrepago;       // +460
+    char SeriePrepago;            // +464
+    ZStr<150> Observaciones;      // +465
+    uint8_t ServiciosIncluidos;   // +616
 };
 #pragma pack(pop)
 

@@ -8,30 +8,30 @@
 
 #pragma pack(push, 1)
 struct LC_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9 0 = received invoice not yet paid
-    int32_t Hora;                     // +11
-    int32_t Proveedor;                // +15
-    int32_t Pago;                     // +19
-    uint8_t Automatico;               // +23
-    int32_t Cobro;                    // +24
-    int32_t Caja;                     // +28 running cash after the movement
-    int32_t Factura;                  // +32
-    char Serie;                       // +36
-    int32_t Banco;                    // +37 0 = till
-    int32_t FormaPago;                // +41
-    ZStr<40> Concepto;                // +45
-    int32_t Bases[5];                 // +86 VAT classes 0..4
-    uint8_t Reservado106[16];         // +106
-    uint16_t FechaFactura;            // +122
-    uint16_t FechaContable;           // +124
-    uint16_t FechaCreacion;           // +126
-    int32_t HoraCreacion;             // +128
-    ZStr<15> FacturaProveedor;        // +132
-    uint16_t FechaTalon;              // +148
-    int32_t NumeroTalon;              // +150
-    int32_t TotalesIva[5];            // +154 line totals per VAT class
+    char Estado;                // +0 ' ' live, anything else deleted
+    double Sello;               // +1 change stamp, written by the record store only
+    uint16_t Fecha;             // +9 0 = received invoice not yet paid
+    int32_t Hora;               // +11
+    int32_t Proveedor;          // +15
+    int32_t Pago;               // +19
+    uint8_t Automatico;         // +23
+    int32_t Cobro;              // +24
+    int32_t Caja;               // +28 running cash after the movement
+    int32_t Factura;            // +32
+    char Serie;                 // +36
+    int32_t Banco;              // +37 0 = till
+    int32_t FormaPago;          // +41
+    ZStr<40> Concepto;          // +45
+    int32_t Bases[5];           // +86 VAT classes 0..4
+    uint8_t Reservado106[16];   // +106
+    uint16_t FechaFactura;      // +122
+    uint16_t FechaContable;     // +124
+    uint16_t FechaCreacion;     // +126
+    int32_t HoraCreacion;       // +128
+    ZStr<15> FacturaProveedor;  // +132
+    uint16_t FechaTalon;        // +148
+    int32_t NumeroTalon;        // +150
+    int32_t TotalesIva[5];      // +154 line totals per VAT class
 };
 #pragma pack(pop)
 

@@ -6,15 +6,15 @@
 
 #pragma pack(push, 1)
 struct LR_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9
-    int32_t Hora;                     // +11
-    int32_t SaldoInicial[26];         // +15 per payment form 0..25
-    int32_t SaldoFinal[26];           // +119
-    uint16_t FechaAnterior;           // +223 0 for the first closing
-    int32_t HoraAnterior;             // +225
-    int32_t Operador;                 // +229
+    char Estado;               // +0 ' ' live, anything else deleted
+    double Sello;              // +1 change stamp, written by the record store only
+    uint16_t Fecha;            // +9
+    int32_t Hora;              // +11
+    int32_t SaldoInicial[26];  // +15 per payment form 0..25
+    int32_t SaldoFinal[26];    // +119
+    uint16_t FechaAnterior;    // +223 0 for the first closing
+    int32_t HoraAnterior;      // +225
+    int32_t Operador;          // +229
 };
 #pragma pack(pop)
 

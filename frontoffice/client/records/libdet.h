@@ -6,17 +6,17 @@
 
 #pragma pack(push, 1)
 struct LD_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9 LIBCAJA creation date
-    uint32_t Hora;                    // +11 LIBCAJA creation time
-    int32_t Cuenta;                   // +15 GCUENTAS
-    int32_t Cantidad;                 // +19
-    int16_t Linea;                    // +23
-    int32_t Importe;                  // +25
-    uint16_t FechaFactura;            // +29
-    int32_t ClaseIva;                 // +31
-    int32_t Precio;                   // +35
+    char Estado;            // +0 ' ' live, anything else deleted
+    double Sello;           // +1 change stamp, written by the record store only
+    uint16_t Fecha;         // +9 LIBCAJA creation date
+    uint32_t Hora;          // +11 LIBCAJA creation time
+    int32_t Cuenta;         // +15 GCUENTAS
+    int32_t Cantidad;       // +19
+    int16_t Linea;          // +23
+    int32_t Importe;        // +25
+    uint16_t FechaFactura;  // +29
+    int32_t ClaseIva;       // +31
+    int32_t Precio;         // +35
 };
 #pragma pack(pop)
 

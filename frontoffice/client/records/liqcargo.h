@@ -8,13 +8,13 @@
 
 #pragma pack(push, 1)
 struct QC_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9
-    int32_t Apartamento;              // +11
-    int32_t TipoCargo;                // +15 MPCARGOS
-    int32_t Importe;                  // +19
-    ZStr<25> Descripcion;             // +23
+    char Estado;           // +0 ' ' live, anything else deleted
+    double Sello;          // +1 change stamp, written by the record store only
+    uint16_t Fecha;        // +9
+    int32_t Apartamento;   // +11
+    int32_t TipoCargo;     // +15 MPCARGOS
+    int32_t Importe;       // +19
+    ZStr<25> Descripcion;  // +23
 };
 #pragma pack(pop)
 

@@ -6,16 +6,16 @@
 
 #pragma pack(push, 1)
 struct QH_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9
-    int32_t Apartamento;              // +11
-    int32_t Propietario;              // +15
-    int32_t Cargos;                   // +19
-    int32_t Ingresos;                 // +23
-    int32_t PorcentajeComision;       // +27
-    int32_t Comision;                 // +31
-    int32_t Total;                    // +35
+    char Estado;                 // +0 ' ' live, anything else deleted
+    double Sello;                // +1 change stamp, written by the record store only
+    uint16_t Fecha;              // +9
+    int32_t Apartamento;         // +11
+    int32_t Propietario;         // +15
+    int32_t Cargos;              // +19
+    int32_t Ingresos;            // +23
+    int32_t PorcentajeComision;  // +27
+    int32_t Comision;            // +31
+    int32_t Total;               // +35
 };
 #pragma pack(pop)
 

@@ -6,13 +6,13 @@
 
 #pragma pack(push, 1)
 struct LP_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9
-    int32_t Propietario;              // +11
-    uint32_t FechaLiquidacion;        // +15 0 = not assigned
-    int32_t Periodo;                  // +19
-    int32_t Importe;                  // +23 > 0 collection, < 1 payment
+    char Estado;                // +0 ' ' live, anything else deleted
+    double Sello;               // +1 change stamp, written by the record store only
+    uint16_t Fecha;             // +9
+    int32_t Propietario;        // +11
+    uint32_t FechaLiquidacion;  // +15 0 = not assigned
+    int32_t Periodo;            // +19
+    int32_t Importe;            // +23 > 0 collection, < 1 payment
 };
 #pragma pack(pop)
 

@@ -6,17 +6,17 @@
 
 #pragma pack(push, 1)
 struct LQ_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9 last day of the period
-    int32_t Periodo;                  // +11
-    uint8_t Reservado15[4];           // +15
-    int32_t Propietario;              // +19
-    int32_t Cargos;                   // +23
-    int32_t Ingresos;                 // +27
-    int32_t Total;                    // +31
-    int32_t Cobrado;                  // +35
-    uint8_t Pendiente;                // +39
+    char Estado;             // +0 ' ' live, anything else deleted
+    double Sello;            // +1 change stamp, written by the record store only
+    uint16_t Fecha;          // +9 last day of the period
+    int32_t Periodo;         // +11
+    uint8_t Reservado15[4];  // +15
+    int32_t Propietario;     // +19
+    int32_t Cargos;          // +23
+    int32_t Ingresos;        // +27
+    int32_t Total;           // +31
+    int32_t Cobrado;         // +35
+    uint8_t Pendiente;       // +39
 };
 #pragma pack(pop)
 

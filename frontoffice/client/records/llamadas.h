@@ -8,18 +8,18 @@
 
 #pragma pack(push, 1)
 struct LL_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9
-    int32_t Hora;                     // +11
-    uint16_t Extension;               // +15
-    int32_t Duracion;                 // +17 seconds
-    uint16_t Pasos;                   // +21 pulses or concept code
-    PStr<25> Numero;                  // +23 number dialled or charge text
-    uint16_t Linea;                   // +49 external line
-    uint8_t NoCargada;                // +51
-    int32_t Importe;                  // +52
-    uint16_t Origen;                  // +56 0 exchange, 1 point of sale, 2 pay TV, 3 room state
+    char Estado;         // +0 ' ' live, anything else deleted
+    double Sello;        // +1 change stamp, written by the record store only
+    uint16_t Fecha;      // +9
+    int32_t Hora;        // +11
+    uint16_t Extension;  // +15
+    int32_t Duracion;    // +17 seconds
+    uint16_t Pasos;      // +21 pulses or concept code
+    PStr<25> Numero;     // +23 number dialled or charge text
+    uint16_t Linea;      // +49 external line
+    uint8_t NoCargada;   // +51
+    int32_t Importe;     // +52
+    uint16_t Origen;     // +56 0 exchange, 1 point of sale, 2 pay TV, 3 room state
 };
 #pragma pack(pop)
 

@@ -6,18 +6,18 @@
 
 #pragma pack(push, 1)
 struct LG_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    uint16_t Fecha;                   // +9 the workstation calendar date
-    int32_t Operador;                 // +11
-    uint8_t Reservado15[8];           // +15
-    int32_t Localizador;              // +23
-    int32_t Factura;                  // +27
-    char Serie;                       // +31
-    int32_t Operacion;                // +32 1 Conexion .. 15
-    uint8_t Reservado36[13];          // +36
-    int32_t Conexion;                 // +49 ConnectionId of the workstation
-    int32_t Hora;                     // +53
+    char Estado;              // +0 ' ' live, anything else deleted
+    double Sello;             // +1 change stamp, written by the record store only
+    uint16_t Fecha;           // +9 the workstation calendar date
+    int32_t Operador;         // +11
+    uint8_t Reservado15[8];   // +15
+    int32_t Localizador;      // +23
+    int32_t Factura;          // +27
+    char Serie;               // +31
+    int32_t Operacion;        // +32 1 Conexion .. 15
+    uint8_t Reservado36[13];  // +36
+    int32_t Conexion;         // +49 ConnectionId of the workstation
+    int32_t Hora;             // +53
 };
 #pragma pack(pop)
 

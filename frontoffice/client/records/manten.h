@@ -8,19 +8,19 @@
 
 #pragma pack(push, 1)
 struct MT_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Memo;                     // +9
-    uint16_t Fecha;                   // +13 report date
-    int32_t Hora;                     // +15
-    int32_t Habitacion;               // +19 0 = a location
-    ZStr<40> Descripcion;             // +23
-    uint16_t FechaResolucion;         // +64 0 = not solved
-    int16_t HoraResolucion;           // +66
-    uint8_t Pendiente;                // +68
-    int32_t Ubicacion;                // +69 UBICA
-    int32_t Tecnico;                  // +73
-    int32_t Operador;                 // +77
+    char Estado;               // +0 ' ' live, anything else deleted
+    double Sello;              // +1 change stamp, written by the record store only
+    int32_t Memo;              // +9
+    uint16_t Fecha;            // +13 report date
+    int32_t Hora;              // +15
+    int32_t Habitacion;        // +19 0 = a location
+    ZStr<40> Descripcion;      // +23
+    uint16_t FechaResolucion;  // +64 0 = not solved
+    int16_t HoraResolucion;    // +66
+    uint8_t Pendiente;         // +68
+    int32_t Ubicacion;         // +69 UBICA
+    int32_t Tecnico;           // +73
+    int32_t Operador;          // +77
 };
 #pragma pack(pop)
 

@@ -6,12 +6,12 @@
 
 #pragma pack(push, 1)
 struct MP_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Propietario;              // +9 client number
-    int32_t Apartamento;              // +13 HABDEF room
-    int32_t Periodo;                  // +17 half-months 1..24
-    uint8_t Alquilable;               // +21
+    char Estado;          // +0 ' ' live, anything else deleted
+    double Sello;         // +1 change stamp, written by the record store only
+    int32_t Propietario;  // +9 client number
+    int32_t Apartamento;  // +13 HABDEF room
+    int32_t Periodo;      // +17 half-months 1..24
+    uint8_t Alquilable;   // +21
 };
 #pragma pack(pop)
 

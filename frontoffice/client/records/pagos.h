@@ -6,14 +6,14 @@
 
 #pragma pack(push, 1)
 struct PA_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Factura;                  // +9
-    char Serie;                       // +13
-    int16_t Agencia;                  // +14 agency of the collection, 0 for the invoice own collection
-    uint16_t Fecha;                   // +16 collection date
-    int16_t Numero;                   // +18 collection number within the date
-    int32_t Importe;                  // +20 0 deletes the record
+    char Estado;      // +0 ' ' live, anything else deleted
+    double Sello;     // +1 change stamp, written by the record store only
+    int32_t Factura;  // +9
+    char Serie;       // +13
+    int16_t Agencia;  // +14 agency of the collection, 0 for the invoice own collection
+    uint16_t Fecha;   // +16 collection date
+    int16_t Numero;   // +18 collection number within the date
+    int32_t Importe;  // +20 0 deletes the record
 };
 #pragma pack(pop)
 

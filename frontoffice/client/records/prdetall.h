@@ -6,20 +6,20 @@
 
 #pragma pack(push, 1)
 struct PdEntrada {
-    uint8_t Concepto;                 // +0 0 = unused
-    uint8_t Temporada;                // +1 1..4
-    int32_t Precio;                   // +2
+    uint8_t Concepto;   // +0 0 = unused
+    uint8_t Temporada;  // +1 1..4
+    int32_t Precio;     // +2
 };
 
 struct PdRecord {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    char Tipo;                        // +9
-    int16_t Numero;                   // +10
-    uint16_t Hasta;                   // +12 end date of its period
-    char Segmento;                    // +14 'G' 'P' 'A' 'T'
-    int16_t Entradas;                 // +15 0..75 in use
-    PdEntrada Precios[75];            // +17 packed
+    char Estado;            // +0 ' ' live, anything else deleted
+    double Sello;           // +1 change stamp, written by the record store only
+    char Tipo;              // +9
+    int16_t Numero;         // +10
+    uint16_t Hasta;         // +12 end date of its period
+    char Segmento;          // +14 'G' 'P' 'A' 'T'
+    int16_t Entradas;       // +15 0..75 in use
+    PdEntrada Precios[75];  // +17 packed
 };
 #pragma pack(pop)
 

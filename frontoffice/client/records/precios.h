@@ -8,17 +8,17 @@
 
 #pragma pack(push, 1)
 struct PrRecord {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    char Tipo;                        // +9 'A' agency, 'T' tariff
-    int16_t Numero;                   // +10
-    uint16_t Desde;                   // +12
-    uint16_t Hasta;                   // +14
-    uint8_t Reservado16[1];           // +16
-    int16_t DiasCobro;                // +17
-    int16_t AgenciaVinculada;         // +19
-    uint8_t IvaIncluido;              // +21
-    ZStr<40> Observaciones[3];        // +22
+    char Estado;                // +0 ' ' live, anything else deleted
+    double Sello;               // +1 change stamp, written by the record store only
+    char Tipo;                  // +9 'A' agency, 'T' tariff
+    int16_t Numero;             // +10
+    uint16_t Desde;             // +12
+    uint16_t Hasta;             // +14
+    uint8_t Reservado16[1];     // +16
+    int16_t DiasCobro;          // +17
+    int16_t AgenciaVinculada;   // +19
+    uint8_t IvaIncluido;        // +21
+    ZStr<40> Observaciones[3];  // +22
 };
 #pragma pack(pop)
 

@@ -8,24 +8,24 @@
 
 #pragma pack(push, 1)
 struct PV_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Numero;                   // +9 key of PVNUMERO
-    ZStr<30> Nombre;                  // +13 key of PVNOMBRE
-    ZStr<35> Direccion;               // +44
-    ZStr<7> CodigoPostal;             // +80
-    ZStr<35> Poblacion;               // +88
-    ZStr<20> Provincia;               // +124
-    ZStr<15> Telefono;                // +145
-    ZStr<15> Telefono2;               // +161
-    ZStr<15> Fax;                     // +177
-    ZStr<15> Fax2;                    // +193
-    ZStr<40> EMail;                   // +209
-    ZStr<15> Cif;                     // +250 key of PVCIF
-    ZStr<10> Cuenta;                  // +266 ledger account
-    ZStr<20> CuentaBancaria;          // +277
-    ZStr<40> Contacto;                // +298
-    ZStr<40> Web;                     // +339
+    char Estado;              // +0 ' ' live, anything else deleted
+    double Sello;             // +1 change stamp, written by the record store only
+    int32_t Numero;           // +9 key of PVNUMERO
+    ZStr<30> Nombre;          // +13 key of PVNOMBRE
+    ZStr<35> Direccion;       // +44
+    ZStr<7> CodigoPostal;     // +80
+    ZStr<35> Poblacion;       // +88
+    ZStr<20> Provincia;       // +124
+    ZStr<15> Telefono;        // +145
+    ZStr<15> Telefono2;       // +161
+    ZStr<15> Fax;             // +177
+    ZStr<15> Fax2;            // +193
+    ZStr<40> EMail;           // +209
+    ZStr<15> Cif;             // +250 key of PVCIF
+    ZStr<10> Cuenta;          // +266 ledger account
+    ZStr<20> CuentaBancaria;  // +277
+    ZStr<40> Contacto;        // +298
+    ZStr<40> Web;             // +339
 };
 #pragma pack(pop)
 

@@ -6,21 +6,21 @@
 
 #pragma pack(push, 1)
 struct SxItem {
-    int32_t Codigo;                   // +0 EXSALON, 0 = end
-    int32_t Cantidad;                 // +4
-    int32_t Precio;                   // +8
-    int32_t Importe;                  // +12
-    uint8_t Reservado16[4];           // +16
+    int32_t Codigo;          // +0 EXSALON, 0 = end
+    int32_t Cantidad;        // +4
+    int32_t Precio;          // +8
+    int32_t Importe;         // +12
+    uint8_t Reservado16[4];  // +16
 };
 
 struct SX_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Localizador;              // +9
-    uint16_t Fecha;                   // +13
-    int16_t Sesion;                   // +15 1..3
-    int32_t Salon;                    // +17
-    SxItem Items[25];                 // +21
+    char Estado;          // +0 ' ' live, anything else deleted
+    double Sello;         // +1 change stamp, written by the record store only
+    int32_t Localizador;  // +9
+    uint16_t Fecha;       // +13
+    int16_t Sesion;       // +15 1..3
+    int32_t Salon;        // +17
+    SxItem Items[25];     // +21
 };
 #pragma pack(pop)
 

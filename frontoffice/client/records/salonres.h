@@ -6,19 +6,19 @@
 
 #pragma pack(push, 1)
 struct SrSalon {
-    int32_t Salon;                    // +0 SALONES 1..25, 0 = empty
-    uint16_t Sesiones;                // +4 bit 0 morning, 1 afternoon, 2 night
-    uint8_t Reservado6[8];            // +6
-    int32_t Precio;                   // +14
+    int32_t Salon;          // +0 SALONES 1..25, 0 = empty
+    uint16_t Sesiones;      // +4 bit 0 morning, 1 afternoon, 2 night
+    uint8_t Reservado6[8];  // +6
+    int32_t Precio;         // +14
 };
 
 struct SR_RECORD {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Localizador;              // +9
-    uint16_t Fecha;                   // +13
-    int32_t Personas;                 // +15 0 = cancelled
-    SrSalon Salones[25];              // +19 packed from entry 1
+    char Estado;          // +0 ' ' live, anything else deleted
+    double Sello;         // +1 change stamp, written by the record store only
+    int32_t Localizador;  // +9
+    uint16_t Fecha;       // +13
+    int32_t Personas;     // +15 0 = cancelled
+    SrSalon Salones[25];  // +19 packed from entry 1
 };
 #pragma pack(pop)
 

@@ -8,12 +8,12 @@
 
 #pragma pack(push, 1)
 struct TjRecord {
-    int16_t Tipo;                     // +0 card type (TARJETA), 0 = none
-    int16_t Anyo;                     // +2 expiry year, four digits
-    int16_t Mes;                      // +4 expiry month
-    ZStr<16> Numero;                  // +6 card number
-    ZStr<25> Titular;                 // +23 holder
-    int16_t CodigoSeguridad;          // +49 security code: never stored, always 0
+    int16_t Tipo;             // +0 card type (TARJETA), 0 = none
+    int16_t Anyo;             // +2 expiry year, four digits
+    int16_t Mes;              // +4 expiry month
+    ZStr<16> Numero;          // +6 card number
+    ZStr<25> Titular;         // +23 holder
+    int16_t CodigoSeguridad;  // +49 security code: never stored, always 0
 };
 #pragma pack(pop)
 

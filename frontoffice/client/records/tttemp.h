@@ -6,11 +6,11 @@
 
 #pragma pack(push, 1)
 struct TeRecord {
-    char Estado;                      // +0 ' ' live, anything else deleted
-    double Sello;                     // +1 change stamp, written by the record store only
-    int32_t Tarifa;                   // +9
-    uint16_t Anyo;                    // +13 1 January of the year
-    uint8_t Temporada[366];           // +15
+    char Estado;             // +0 ' ' live, anything else deleted
+    double Sello;            // +1 change stamp, written by the record store only
+    int32_t Tarifa;          // +9
+    uint16_t Anyo;           // +13 1 January of the year
+    uint8_t Temporada[366];  // +15
 };
 #pragma pack(pop)
 

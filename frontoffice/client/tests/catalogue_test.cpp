@@ -100,16 +100,18 @@ TEST(Catalogue, NamesNumbersAndPrefixesAreUnique)
 
 TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
 {
-    struct Case { const char* name; int number; };
+    struct Case {
+        const char* name;
+        int number;
+    };
     const Case files[] = {{"AGENCIA", 1}, {"FACTURAS", 6}, {"EXTRAS", 9}, {"ENGRUPO", 10}, {"ENDIA", 13},
-                          {"LIBDET", 27}, {"MULTIPR", 35}, {"LOG", 40}, {"LIQPAGO", 41}};
+                          {"LIBDET", 27}, {"MULTIPR", 35}, {"LOG", 40},   {"LIQPAGO", 41}};
     for (const auto& c : files) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(FindFileDef(c.name), nullptr);
         EXPECT_EQ(FindFileDef(c.name)->number, c.number);
     }
-    const Case indexes[] = {{"FAFECHA", 15}, {"FACSFE", 24}, {"LDFECHA", 79}, {"LDGCFE", 81},
-                            {"MPCLHD", 96}, {"MPPEHD", 98}};
+    const Case indexes[] = {{"FAFECHA", 15}, {"FACSFE", 24}, {"LDFECHA", 79}, {"LDGCFE", 81}, {"MPCLHD", 96}, {"MPPEHD", 98}};
     for (const auto& c : indexes) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(FindIndexDef(c.name), nullptr);
@@ -129,7 +131,10 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
 
 TEST(Catalogue, RecordStructsHaveTheCatalogueSizes)
 {
-    struct Case { const char* file; size_t size; };
+    struct Case {
+        const char* file;
+        size_t size;
+    };
     const Case cases[] = {
         {"AGENCIA", sizeof(AG_RECORD)},  {"CLIENTE", sizeof(CL_RECORD)},  {"EMPRESA", sizeof(EM_RECORD)},
         {"PROVE", sizeof(PV_RECORD)},    {"FACTURAS", sizeof(FA_RECORD)}, {"FACTTARJ", sizeof(FJ_RECORD)},

@@ -40,10 +40,10 @@ TEST_F(OpenDatabaseTest, CreatesTheDatabaseInANewDataFolder)
     ASSERT_EQ(OpenDatabase(folder), 0);
     EXPECT_TRUE(DatabaseOpen());
     EXPECT_TRUE(std::filesystem::exists(folder / recordstore::kSqliteFileName));
-    EXPECT_EQ(ConnectionId(), 0x7F000001u);   // 127.0.0.1
+    EXPECT_EQ(ConnectionId(), 0x7F000001u);  // 127.0.0.1
     CloseDatabase();
     EXPECT_FALSE(DatabaseOpen());
-    EXPECT_EQ(OpenDatabase(folder), 0);   // and opens it again
+    EXPECT_EQ(OpenDatabase(folder), 0);  // and opens it again
     EXPECT_TRUE(reports_.empty());
 }
 

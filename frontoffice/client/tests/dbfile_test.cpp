@@ -1,7 +1,7 @@
 #include "frontoffice/client/dbfile.h"
 
-#include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/catalogue.h"
+#include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -59,7 +59,7 @@ TEST_F(TDbFileTest, AMemoMakesTheRoundTripThroughItsRecord)
     ASSERT_TRUE(cl.DeleteMemo());
     EXPECT_EQ(+cl.Rec<CL_RECORD>().Memo, 0);
     ASSERT_TRUE(cl.GetMemo());
-    EXPECT_TRUE(cl.Memo.empty());   // a record without memo gives no block
+    EXPECT_TRUE(cl.Memo.empty());  // a record without memo gives no block
 }
 
 TEST_F(TDbFileTest, CardSecurityCodesAreNeverStored)
@@ -85,7 +85,11 @@ TEST_F(TDbFileTest, CardSecurityCodesAreNeverStored)
 
 TEST(NeverStoredRanges, CoverTheSecurityCodeFields)
 {
-    struct Case { const char* file; size_t offset; size_t length; };
+    struct Case {
+        const char* file;
+        size_t offset;
+        size_t length;
+    };
     const Case cases[] = {
         {"CLIENTE", offsetof(CL_RECORD, Tarjeta) + offsetof(TjRecord, CodigoSeguridad), 2},
         {"EMPRESA", offsetof(EM_RECORD, Tarjeta) + offsetof(TjRecord, CodigoSeguridad), 2},

@@ -85,10 +85,10 @@ TEST_F(TDbIndexTest, SearchStartsAtTheFirstKeyAtOrAfterTheBuffersKey)
     ix.Clear();
     ix.Rec<EG_RECORD>().Agencia = 2;
     ix.Rec<EG_RECORD>().Llegada = 130;
-    ix.RecKey(ix.Key2);   // the bound a paged reader compares with
+    ix.RecKey(ix.Key2);  // the bound a paged reader compares with
     ix.Rec<EG_RECORD>().Llegada = 0;
     ASSERT_TRUE(ix.Search());
-    EXPECT_EQ(+ix.Rec<EG_RECORD>().Localizador, 3);   // agency 2, earliest arrival
+    EXPECT_EQ(+ix.Rec<EG_RECORD>().Localizador, 3);  // agency 2, earliest arrival
     EXPECT_LT(ix.Comparison, 0);
     ASSERT_TRUE(ix.Next());
     EXPECT_EQ(+ix.Rec<EG_RECORD>().Localizador, 2);
@@ -103,7 +103,7 @@ TEST_F(TDbIndexTest, RecordNumberSearchesRefindOneRecordAmongEqualKeys)
     ix.Clear();
     ix.Rec<EG_RECORD>().Agencia = 4;
     ix.Rec<EG_RECORD>().Llegada = 300;
-    ASSERT_TRUE(ix.SearchRecRef());   // record number 0: the first entry of that key
+    ASSERT_TRUE(ix.SearchRecRef());  // record number 0: the first entry of that key
     std::vector<int32_t> recnos{ix.RecNo};
     while (ix.Next()) recnos.push_back(ix.RecNo);
     ASSERT_EQ(recnos.size(), 3u);
@@ -111,7 +111,7 @@ TEST_F(TDbIndexTest, RecordNumberSearchesRefindOneRecordAmongEqualKeys)
     ix.RecNo = recnos[1];
     ASSERT_TRUE(ix.SearchRecRef());
     EXPECT_EQ(ix.RecNo, recnos[1]);
-    ix.RecNo = recnos[2] + 1;   // past the last of the key: the last entry at or before it
+    ix.RecNo = recnos[2] + 1;  // past the last of the key: the last entry at or before it
     ASSERT_TRUE(ix.BSearchRecRef());
     EXPECT_EQ(ix.RecNo, recnos[2]);
     recordstore::Key key{};
@@ -148,7 +148,7 @@ TEST_F(TDbIndexTest, AClonedCursorWalksIndependentlyOnAWorkerThread)
 
     TDbIndex copy;
     shared.Clone(copy);
-    EXPECT_EQ(+copy.Rec<EG_RECORD>().Localizador, 0);   // own zero-filled buffers
+    EXPECT_EQ(+copy.Rec<EG_RECORD>().Localizador, 0);  // own zero-filled buffers
     std::vector<int32_t> seen;
     std::thread worker([&] {
         for (bool ok = copy.First(); ok; ok = copy.Next()) seen.push_back(+copy.Rec<EG_RECORD>().Localizador);
@@ -188,7 +188,7 @@ TEST_F(TDbIndexTest, AFailedAddReportsTheCodeAndTheFile)
     AddBooking(1, 1, 100, "A");
     auto& ix = Egre();
     ix.Clear();
-    ix.Rec<EG_RECORD>().Localizador = 1;   // EGRE is unique
+    ix.Rec<EG_RECORD>().Localizador = 1;  // EGRE is unique
     EXPECT_FALSE(ix.Add());
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Error " + std::to_string(ix.Result) + " añadiendo registro ENGRUPO");
@@ -218,7 +218,7 @@ TEST_F(TDbIndexTest, FindLockRecHoldsTheRecordAgainstOtherWorkstations)
     ix.Rec<EG_RECORD>().Localizador = 1;
     ASSERT_TRUE(ix.FindLockRec());
     auto& file = DbCatalog().File("ENGRUPO");
-    EXPECT_FALSE(file.IsRecLocked(ix.RecNo));   // our own lock does not count
+    EXPECT_FALSE(file.IsRecLocked(ix.RecNo));  // our own lock does not count
     EXPECT_NE(otherWorkstation.engine->IsRecordLocked("ENGRUPO", ix.RecNo), 0);
     ASSERT_TRUE(file.UnlockRecord(ix.RecNo));
     EXPECT_EQ(otherWorkstation.engine->IsRecordLocked("ENGRUPO", ix.RecNo), 0);

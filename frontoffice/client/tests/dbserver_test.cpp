@@ -51,7 +51,7 @@ TEST_F(DbServerTest, TheWorkstationsSettingsNameTheSharedDatabase)
     EXPECT_TRUE(where.Shared());
     EXPECT_EQ(where.server, "hotel-db");
     EXPECT_EQ(where.port, "5433");
-    EXPECT_EQ(where.database, "");   // the default database name applies
+    EXPECT_EQ(where.database, "");  // the default database name applies
 }
 
 TEST_F(DbServerTest, WithoutServerAndPortTheDataFolderHoldsTheDatabase)
@@ -70,11 +70,11 @@ TEST_F(DbServerTest, WithServerAndPortTheWorkstationsShareAPostgresDatabaseMadeF
     PgScratchDatabase db;
     if (!db.Available()) GTEST_SKIP() << db.Why();
     ASSERT_EQ(OpenDatabase(dir_.Path(), Shared(db)), 0) << (messages_.empty() ? "" : messages_[0]);
-    EXPECT_EQ(ConnectionId(), 0x7F000001u);   // loopback, as the server sees us
+    EXPECT_EQ(ConnectionId(), 0x7F000001u);  // loopback, as the server sees us
     EXPECT_FALSE(std::filesystem::exists(dir_.Path() / recordstore::kSqliteFileName));
     EXPECT_EQ(SynchronizeAll(), 0);
 
-    auto second = OpenDbEngine(dir_.Path(), Shared(db));   // another workstation: the schema is there
+    auto second = OpenDbEngine(dir_.Path(), Shared(db));  // another workstation: the schema is there
     ASSERT_EQ(second.code, 0) << second.message;
     EXPECT_EQ(second.engine->GetSchema().files.size(), DbEngine().GetSchema().files.size());
 }
@@ -96,7 +96,7 @@ TEST_F(DbServerTest, AnUnusableServerSettingFailsCleanlyWithASpanishMessage)
         EXPECT_FALSE(DatabaseOpen());
         ASSERT_EQ(messages_.size(), 1u);
         EXPECT_NE(messages_[0].find(c.says), std::string::npos) << messages_[0];
-        EXPECT_TRUE(std::filesystem::is_empty(dir_.Path()));   // nothing written anywhere
+        EXPECT_TRUE(std::filesystem::is_empty(dir_.Path()));  // nothing written anywhere
     }
 }
 

@@ -74,7 +74,7 @@ TEST_F(TSyncTableTest, AWriteInsideAGroupReachesTheCopyOnlyAtTheCommit)
     recordstore::WriteGroup group(DbEngine());
     Fill(t, 4, "Suite");
     ASSERT_EQ(t.Add(), 0);
-    EXPECT_EQ(t.Count(), 0);   // no notice before the commit
+    EXPECT_EQ(t.Count(), 0);  // no notice before the commit
     ASSERT_EQ(group.Commit(), 0);
     SyncCatalog().WaitForNotices();
     EXPECT_TRUE(t.Find(4));
@@ -113,14 +113,14 @@ TEST_F(TSyncTableTest, WalksFindsAndSelectsInKeyOrder)
     EXPECT_FALSE(t.Next());
     EXPECT_EQ(t.RecNo(), 0);
     EXPECT_FALSE(t.Find(35));
-    EXPECT_EQ(t.CurrentKey(), 0);   // a miss zero-fills the current record
-    EXPECT_TRUE(t.Next());          // and the walk goes on from the key asked for
+    EXPECT_EQ(t.CurrentKey(), 0);  // a miss zero-fills the current record
+    EXPECT_TRUE(t.Next());         // and the walk goes on from the key asked for
     EXPECT_EQ(t.CurrentKey(), 40);
 
     TSyncTable copy;
     t.Clone(copy);
     EXPECT_EQ(Keys(copy), (std::vector<int32_t>{10, 20, 30, 40}));
-    EXPECT_EQ(t.CurrentKey(), 40);   // the copy walks with its own record
+    EXPECT_EQ(t.CurrentKey(), 40);  // the copy walks with its own record
     copy.FreeRecord();
 }
 
@@ -138,7 +138,7 @@ TEST_F(TSyncTableTest, TheVetoCallbackStopsAnAdd)
 
 TEST_F(TSyncTableTest, AFullTableRefusesTheAddWithOneLogLine)
 {
-    auto& t = SyncCatalog().Table("DEFCENT");   // capacity 1
+    auto& t = SyncCatalog().Table("DEFCENT");  // capacity 1
     Fill(t, 1);
     ASSERT_EQ(t.Add(), 0);
     Fill(t, 2);
@@ -146,7 +146,7 @@ TEST_F(TSyncTableTest, AFullTableRefusesTheAddWithOneLogLine)
     EXPECT_EQ(t.Count(), 1);
     EXPECT_EQ(LogLines().size(), 1u);
     Fill(t, 1, "otra");
-    EXPECT_EQ(t.Update(), 0);   // replacing a record is no addition
+    EXPECT_EQ(t.Update(), 0);  // replacing a record is no addition
 }
 
 TEST_F(TSyncTableTest, AMassInsertCallsBackOnceWithKeyZero)
@@ -160,7 +160,7 @@ TEST_F(TSyncTableTest, AMassInsertCallsBackOnceWithKeyZero)
         Fill(t, key);
         ASSERT_EQ(t.Add(), 0);
     }
-    EXPECT_EQ(t.Count(), 5);   // notices are applied as they arrive
+    EXPECT_EQ(t.Count(), 5);  // notices are applied as they arrive
     ASSERT_EQ(t.EndMassInsert(), 0);
     SyncCatalog().WaitForNotices();
     t.SetOnChange({});

@@ -4,7 +4,8 @@
 
 TEST(EditRules, EveryTypeLetterHasItsWidth)
 {
-    const std::pair<char, int> cases[] = {{'B', 1}, {'W', 2}, {'I', 2}, {'L', 4}, {'E', 4}, {'M', 4}, {'P', 4}, {'D', 8}, {'R', 8}};
+    const std::pair<char, int> cases[] = {{'B', 1}, {'W', 2}, {'I', 2}, {'L', 4}, {'E', 4},
+                                          {'M', 4}, {'P', 4}, {'D', 8}, {'R', 8}};
     for (auto [letter, width] : cases) {
         SCOPED_TRACE(letter);
         ASSERT_TRUE(ETypeOf(letter));

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "frontoffice/foundation/qform.h"
 #include "frontoffice/foundation/qedit.h"
+#include "frontoffice/foundation/qform.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
-template <class TEditUnderTest>
-class EditTestForm : public ::testing::Test {
+template <class TEditUnderTest> class EditTestForm : public ::testing::Test {
 protected:
     void SetUp() override
     {

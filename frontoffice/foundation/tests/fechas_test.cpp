@@ -69,8 +69,8 @@ TEST(Fechas, MonthAndYearBoundsKnowLeapYears)
     EXPECT_EQ(LastDayOfYear(Day(2024, 8, 27)), Day(2024, 12, 31));
     EXPECT_EQ(LastDayOfYear(Day(2100, 1, 1)) - FirstDayOfYear(Day(2100, 1, 1)), 364);
     EXPECT_EQ(LastDayOfYear(Day(2000, 1, 1)) - FirstDayOfYear(Day(2000, 1, 1)), 365);
-    EXPECT_EQ(FirstDayOfYear(0), 0);          // 1 January 1979 has no day number
-    EXPECT_EQ(LastDayOfYear(65534), 65535);   // nor has 31 December 2159
+    EXPECT_EQ(FirstDayOfYear(0), 0);         // 1 January 1979 has no day number
+    EXPECT_EQ(LastDayOfYear(65534), 65535);  // nor has 31 December 2159
 }
 
 TEST(Fechas, NamesAreSpanish)
@@ -97,7 +97,9 @@ TEST(Fechas, DateTextsAndPictures)
     EXPECT_EQ(DateText(day), "040827");
     EXPECT_EQ(DateFromText("040827"), day);
     EXPECT_EQ(DateFromText("20040827"), day);
-    EXPECT_EQ(DateFromText("08" "0101"), Day(2008, 1, 1));
+    EXPECT_EQ(DateFromText("08"
+                           "0101"),
+              Day(2008, 1, 1));
     EXPECT_EQ(DateFromText("991231"), Day(1999, 12, 31));
     for (const char* bad : {"", "04082", "0408271", "abcdef", "041327", "20040832", "04-08-27"})
         EXPECT_EQ(DateFromText(bad), 0) << bad;

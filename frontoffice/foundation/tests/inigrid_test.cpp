@@ -15,8 +15,7 @@ struct FakeKeys {
     {
         return {[this](int n) { return names.count(n) ? names[n] : std::string(); },
                 [this](int n) { return values.count(n) ? values[n] : std::string(); },
-                [this](int n, const std::string& v) { values[n] = v; }, [this](int n) { values.erase(n); },
-                [this] { ++writes; }};
+                [this](int n, const std::string& v) { values[n] = v; }, [this](int n) { values.erase(n); }, [this] { ++writes; }};
     }
 };
 }  // namespace

@@ -7,8 +7,8 @@
 #include "frontoffice/foundation/qedit.h"
 #include "frontoffice/foundation/qform.h"
 #include "platform/classlib/tcanvas.h"
-#include "platform/classlib/tfont.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/classlib/tfont.h"
 #include "platform/classlib/tobject.h"
 
 namespace {

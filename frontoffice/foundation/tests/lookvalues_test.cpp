@@ -52,8 +52,12 @@ TEST(LookValues, MissingOrEmptyKeysGiveTheDefaults)
 
 TEST(LookValues, ConfiguredKeysAreRead)
 {
-    const TLookSettings look = ParseFrom({{"fontname", "DejaVu Sans"}, {"fontsize", "10"}, {"textcolor", "FF0000"},
-                                          {"backgroundcolor", "80000005"}, {"gapwidth", "4"}, {"minimize", "minimize"}});
+    const TLookSettings look = ParseFrom({{"fontname", "DejaVu Sans"},
+                                          {"fontsize", "10"},
+                                          {"textcolor", "FF0000"},
+                                          {"backgroundcolor", "80000005"},
+                                          {"gapwidth", "4"},
+                                          {"minimize", "minimize"}});
     EXPECT_EQ(look.FontName, "DejaVu Sans");
     EXPECT_EQ(look.FontSize, 10);
     EXPECT_EQ(look.TextColor, 0xFF0000u);

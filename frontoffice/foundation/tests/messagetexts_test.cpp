@@ -4,8 +4,7 @@
 
 TEST(MessageTexts, MakerHintFollowsOnItsOwnLine)
 {
-    EXPECT_EQ(WithMakerHint("Fallo"),
-              "Fallo\r\nComunique este error al soporte técnico de Tesvarinos Informática, S.L.");
+    EXPECT_EQ(WithMakerHint("Fallo"), "Fallo\r\nComunique este error al soporte técnico de Tesvarinos Informática, S.L.");
 }
 
 TEST(MessageTexts, ConfirmShowsTheQuestionOnlyWhenGiven)
@@ -14,7 +13,4 @@ TEST(MessageTexts, ConfirmShowsTheQuestionOnlyWhenGiven)
     EXPECT_EQ(ConfirmText("Borrar la ficha"), "Borrar la ficha\r\n¿Está seguro?");
 }
 
-TEST(MessageTexts, ActiveThreadsReportCountsThem)
-{
-    EXPECT_EQ(ActiveThreadsText(3), "Still 3 threads active");
-}
+TEST(MessageTexts, ActiveThreadsReportCountsThem) { EXPECT_EQ(ActiveThreadsText(3), "Still 3 threads active"); }

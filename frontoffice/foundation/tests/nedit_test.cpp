@@ -24,10 +24,8 @@ struct TypedNumber {
 };
 
 constexpr TypedNumber kAccepted[] = {
-    {"whole number", 'L', "ZZZZ9", "1234", 1234, "1234"},
-    {"negative where the picture allows it", 'I', "-ZZZ9", "-5", -5, "-5"},
-    {"money in cents", 'M', "10", "12,5", 1250, "12,50"},
-    {"percentage", 'L', "Z9%", "12", 12, "12%"},
+    {"whole number", 'L', "ZZZZ9", "1234", 1234, "1234"}, {"negative where the picture allows it", 'I', "-ZZZ9", "-5", -5, "-5"},
+    {"money in cents", 'M', "10", "12,5", 1250, "12,50"}, {"percentage", 'L', "Z9%", "12", 12, "12%"},
     {"empty means 0", 'L', "ZZZZ9", "", 0, ""},
 };
 

@@ -14,8 +14,7 @@
 
 namespace {
 
-template <class T>
-T* Child(TControl* parent)
+template <class T> T* Child(TControl* parent)
 {
     T* c = Create<T>(parent);
     c->SetParent(parent);

@@ -51,7 +51,8 @@ TEST(RecordFields, TextsAreCodePage850AndLongOnesAreCut)
     EXPECT_EQ(r.Nombre.Len, 10);
     EXPECT_EQ(r.Nombre.Text(), "Peñíscola ");
     r.Codigo.SetTextCut("ÑANDÚES");
-    EXPECT_EQ(r.Codigo.Raw(), "\xA5" "AND\xE9");
+    EXPECT_EQ(r.Codigo.Raw(), "\xA5"
+                              "AND\xE9");
     EXPECT_EQ(r.Codigo.Chars[5], '\0');
 
     PutZText(&r, 24, 5, "abc");

@@ -44,7 +44,7 @@ TEST(EventSem, APassResetsAStalePostSoItsEndIsAwaited)
 {
     uint32_t passDone = 0;
     CreateEventSem(passDone);
-    PostEventSem(passDone);  // end of the previous pass, never waited for
+    PostEventSem(passDone);   // end of the previous pass, never waited for
     ResetEventSem(passDone);  // start of a new pass
     std::atomic<bool> passEnded{false};
     std::thread pass([&] {

@@ -18,15 +18,13 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
-constexpr int32_t kCom = 7; // tests map COM7 onto a pseudo-terminal
+constexpr int32_t kCom = 7;  // tests map COM7 onto a pseudo-terminal
 
 // A pseudo-terminal pair: the port opens the slave, the test plays the device on the master.
-class PseudoTerminal
-{
-  public:
+class PseudoTerminal {
+public:
     PseudoTerminal()
     {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -60,7 +58,7 @@ class PseudoTerminal
         return got;
     }
 
-  private:
+private:
     int master_ = -1;
     std::string slave_;
 };
@@ -77,9 +75,8 @@ template <typename Done> bool PollUntil(TSerialPort& port, Done done)
     return true;
 }
 
-class SerialPortTest : public ::testing::Test
-{
-  protected:
+class SerialPortTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         ASSERT_FALSE(pty_.Slave().empty());
@@ -206,11 +203,11 @@ TEST_F(SerialPortTest, OpenSetsTheSpeedStopBitsAndRawMode)
 {
     struct Case {
         int32_t baud, stopBits;
-        speed_t speed; // B0: no termios constant, set through the kernel's own call
+        speed_t speed;  // B0: no termios constant, set through the kernel's own call
         bool longStop;
     };
     const Case cases[] = {
-        {6, 0, B9600, false}, {8, 2, B19200, true}, {0, 1, B110, true}, {10, 0, B0, false}, // 56000
+        {6, 0, B9600, false}, {8, 2, B19200, true}, {0, 1, B110, true}, {10, 0, B0, false},  // 56000
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.baud);
@@ -221,9 +218,7 @@ TEST_F(SerialPortTest, OpenSetsTheSpeedStopBitsAndRawMode)
         termios t{};
         ASSERT_EQ(::tcgetattr(fd, &t), 0);
         ::close(fd);
-        if (c.speed != B0) {
-            EXPECT_EQ(::cfgetospeed(&t), c.speed);
-        }
+        if (c.speed != B0) { EXPECT_EQ(::cfgetospeed(&t), c.speed); }
         EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.longStop);
         EXPECT_EQ(t.c_lflag & (ICANON | ECHO), 0u) << "raw bytes, no echo";
     }
@@ -240,14 +235,14 @@ TEST(SerialPortFrame, IndexesGiveTheCharacterFrame)
     const Case cases[] = {
         {"8N1", 4, 0, 0, CS8, 0, false},
         {"7E2", 3, 2, 2, CS7, PARENB, true},
-        {"5O1.5", 1, 1, 1, CS5, PARENB | PARODD, true}, // 1.5 stop bits take the long stop
+        {"5O1.5", 1, 1, 1, CS5, PARENB | PARODD, true},  // 1.5 stop bits take the long stop
         {"6M1", 2, 0, 3, CS6, PARENB | PARODD | CMSPAR, false},
         {"8S1", 4, 0, 4, CS8, PARENB | CMSPAR, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         termios t{};
-        t.c_cflag = CS8 | PARENB | PARODD | CSTOPB | CRTSCTS; // leftovers of a previous user
+        t.c_cflag = CS8 | PARENB | PARODD | CSTOPB | CRTSCTS;  // leftovers of a previous user
         t.c_lflag = ICANON | ECHO;
         SetCharacterFrame(t, c.dataBits, c.stopBits, c.parity);
         EXPECT_EQ(t.c_cflag & CSIZE, c.size);
@@ -273,8 +268,7 @@ TEST_F(SerialPortTest, AnUnopenablePortReportsWhyAndLogsOneLine)
     const Case cases[] = {
         {"missing device", "/dev/no-existe-ttyX", 6, 4,
          "No se puede abrir el puerto COM7 (/dev/no-existe-ttyX): no existe el dispositivo"},
-        {"not a terminal", plainFile, 6, 4,
-         "No se puede abrir el puerto COM7 (" + plainFile + "): no es un puerto serie"},
+        {"not a terminal", plainFile, 6, 4, "No se puede abrir el puerto COM7 (" + plainFile + "): no es un puerto serie"},
         {"speed index out of range", pty_.Slave(), 13, 4, "Velocidad no válida en el puerto COM7"},
         {"four data bits", pty_.Slave(), 6, 0, "Bits de datos no válidos en el puerto COM7"},
     };
@@ -289,7 +283,7 @@ TEST_F(SerialPortTest, AnUnopenablePortReportsWhyAndLogsOneLine)
         EXPECT_FALSE(port_.IsOpen());
         EXPECT_EQ(port_.ErrorText(), c.text);
         EXPECT_EQ(log, std::vector<std::string>{c.text});
-        port_.Poll(); // a closed port polls, reads and closes harmlessly
+        port_.Poll();  // a closed port polls, reads and closes harmlessly
         char byte;
         int32_t count = 1;
         port_.ReadChars(&byte, count);
@@ -336,7 +330,7 @@ TEST_F(SerialPortTest, TheSchedulerPollsWhileThePortIsOpen)
 
     PseudoTerminal other;
     TSerialPort::SetComDevice(kCom + 1, other.Slave());
-    port_.SetCommPort(kCom); // an open port moves: closed, reopened on COM8
+    port_.SetCommPort(kCom);  // an open port moves: closed, reopened on COM8
     EXPECT_TRUE(port_.IsOpen());
     EXPECT_EQ(s.starts, 2);
     EXPECT_EQ(s.stops, 1);
@@ -389,7 +383,7 @@ TEST_F(SerialPortTest, DebugCaptureAppendsEveryReceivedCharacter)
     EXPECT_EQ(content.str(), "a\r\nb\n");
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(SerialPortTest, WindowTimersPollTheOpenPortUntilItCloses)
 {
@@ -404,7 +398,10 @@ TEST_F(SerialPortTest, WindowTimersPollTheOpenPortUntilItCloses)
     }
     ASSERT_EQ(lines_, std::vector<std::string>{"llamada 101"});
     // A handler that closes its own port stops the timer from inside the tick.
-    port_.OnStringRead = [&](TSerialPort* sender) { lines_.push_back(sender->ReadString()); sender->Close(); };
+    port_.OnStringRead = [&](TSerialPort* sender) {
+        lines_.push_back(sender->ReadString());
+        sender->Close();
+    };
     pty_.Write("ultima\r\n");
     while (lines_.size() < 2 && std::chrono::steady_clock::now() < until) {
         Application->ProcessMessages();

@@ -10,18 +10,54 @@ using SettingsKeysTest = FoundationTest;
 TEST(SettingsKeyTable, NumbersNameTheKnownKeysAndLeaveTheRestReserved)
 {
     const std::pair<int, const char*> known[] = {
-        {0, "altfact"},         {12, "centralita"},        {13, "centralitafile"},     {14, "conecta"},
-        {16, "dataphonefile"},  {17, "dataphoneprog"},     {19, "debug"},              {21, "duplexscan"},
-        {22, "emaildirectory"}, {23, "etiquetadef"},       {25, "factelectronica"},    {26, "factprinter"},
-        {28, "faxprinter"},     {39, "lectortarjeta"},     {40, "listprinter"},        {41, "localdata"},
-        {44, "multiplesdocumentos"}, {45, "name"},         {46, "nodatechange"},       {48, "pasarelainternet"},
-        {49, "pdfprinter"},     {50, "policiadirectory"},  {51, "printfiledirectory"}, {52, "printfiledrive"},
-        {53, "printfilefilter"}, {54, "printfilename"},    {57, "restprinter"},        {61, "solohabenplanning"},
-        {66, "tpvdetfilename"}, {67, "tpvfilename"},       {68, "tpvinterval"},        {69, "tpvrackfile"},
+        {0, "altfact"},
+        {12, "centralita"},
+        {13, "centralitafile"},
+        {14, "conecta"},
+        {16, "dataphonefile"},
+        {17, "dataphoneprog"},
+        {19, "debug"},
+        {21, "duplexscan"},
+        {22, "emaildirectory"},
+        {23, "etiquetadef"},
+        {25, "factelectronica"},
+        {26, "factprinter"},
+        {28, "faxprinter"},
+        {39, "lectortarjeta"},
+        {40, "listprinter"},
+        {41, "localdata"},
+        {44, "multiplesdocumentos"},
+        {45, "name"},
+        {46, "nodatechange"},
+        {48, "pasarelainternet"},
+        {49, "pdfprinter"},
+        {50, "policiadirectory"},
+        {51, "printfiledirectory"},
+        {52, "printfiledrive"},
+        {53, "printfilefilter"},
+        {54, "printfilename"},
+        {57, "restprinter"},
+        {61, "solohabenplanning"},
+        {66, "tpvdetfilename"},
+        {67, "tpvfilename"},
+        {68, "tpvinterval"},
+        {69, "tpvrackfile"},
         // Names the program uses without a number, placed in alphabetical order.
-        {1, "backgroundcolor"}, {15, "data"}, {29, "fontname"}, {30, "fontsize"}, {31, "gapwidth"}, {32, "image"},
-        {42, "minimize"}, {58, "server"}, {59, "serverport"}, {62, "textcolor"},
-        {2, ""}, {18, ""}, {70, ""}, {-1, ""}, {71, ""},
+        {1, "backgroundcolor"},
+        {15, "data"},
+        {29, "fontname"},
+        {30, "fontsize"},
+        {31, "gapwidth"},
+        {32, "image"},
+        {42, "minimize"},
+        {58, "server"},
+        {59, "serverport"},
+        {62, "textcolor"},
+        {2, ""},
+        {18, ""},
+        {70, ""},
+        {-1, ""},
+        {71, ""},
     };
     for (auto [n, name] : known) {
         SCOPED_TRACE(n);
@@ -66,8 +102,8 @@ TEST_F(SettingsKeysTest, AMissingFileGivesEmptyValues)
 TEST_F(SettingsKeysTest, IntegersReadAsZeroUnlessTheWholeValueIsANumber)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"30", 30},        {"  42  ", 42},     {"-5", -5},     {"+7", 7},   {"0", 0},
-        {"abc", 0},        {"12x", 0},         {"1 2", 0},     {"+-5", 0},  {"2147483647", 2147483647},
+        {"30", 30},        {"  42  ", 42}, {"-5", -5}, {"+7", 7},  {"0", 0},
+        {"abc", 0},        {"12x", 0},     {"1 2", 0}, {"+-5", 0}, {"2147483647", 2147483647},
         {"2147483648", 0},  // does not fit in 32 bits
         {"", 0},            // present and empty: reads as the key's name
     };

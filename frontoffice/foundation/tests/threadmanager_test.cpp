@@ -35,8 +35,7 @@ private:
     Observed& o_;
 };
 
-template <class Pred>
-bool WaitUntil(Pred done)
+template <class Pred> bool WaitUntil(Pred done)
 {
     for (int i = 0; i < 2000 && !done(); ++i) {
         Application->ProcessMessages();

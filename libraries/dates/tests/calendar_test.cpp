@@ -37,8 +37,7 @@ TEST(Calendar, EveryDayNumberFollowsTheCivilCalendarOverTheWholeRange)
     EXPECT_EQ(expected.Year, 1890);
     for (int32_t serial = -32768; serial <= 65535; ++serial) {
         const dates::Ymd got = dates::FromSerial(serial);
-        ASSERT_TRUE(got.Year == expected.Year && got.Month == expected.Month && got.Day == expected.Day)
-            << "serial " << serial;
+        ASSERT_TRUE(got.Year == expected.Year && got.Month == expected.Month && got.Day == expected.Day) << "serial " << serial;
         ASSERT_EQ(dates::Serial(got), serial);
         ASSERT_EQ(dates::WeekDay(serial), ((serial + 1) % 7 + 7) % 7);
         expected = NextCivilDay(expected);

@@ -19,9 +19,9 @@ TEST(DatePicture, WritesEachLetterOfThePicture)
         const char* Text;
     };
     const Case cases[] = {
-        {"DD-MM-AAAA", "07-08-2024"}, {"DD-MM-AA", "07-08-24"},   {"DDMMAAAA", "07082024"},
-        {"AAAAMMDD", "20240807"},     {"AAAA", "2024"},           {"DD", "07"},
-        {"DD/MM", "07/08"},           {"AA-MM-DD", "24-08-07"},   {"JDD/MM/AAAA", "07/08/2024"},
+        {"DD-MM-AAAA", "07-08-2024"}, {"DD-MM-AA", "07-08-24"}, {"DDMMAAAA", "07082024"},
+        {"AAAAMMDD", "20240807"},     {"AAAA", "2024"},         {"DD", "07"},
+        {"DD/MM", "07/08"},           {"AA-MM-DD", "24-08-07"}, {"JDD/MM/AAAA", "07/08/2024"},
         {"DD-MM-NNNN", "07-08-2024"}, {"MM-DD-AA", "08-07-24"},
     };
     for (const Case& c : cases) {
@@ -57,25 +57,25 @@ TEST(DatePicture, ReadsTypedDatesThroughThePicture)
         {"20240807", "AAAAMMDD", Day(2024, 8, 7)},
         {"07-08-95", "JDD-MM-AA", Day(1995, 8, 7)},
         {"08-07-05", "JMM-DD-AA", Day(2005, 8, 7)},
-        {"7-8-24", "DD-MM-AAAA", Day(2024, 8, 7)},        // short fields and a two-digit year
-        {"07.08.2024", "DD-MM-AA", Day(2024, 8, 7)},      // any separator, a four-digit year
-        {"070824", "DDMMAAAA", Day(2024, 8, 7)},          // digits only, two-digit year
+        {"7-8-24", "DD-MM-AAAA", Day(2024, 8, 7)},    // short fields and a two-digit year
+        {"07.08.2024", "DD-MM-AA", Day(2024, 8, 7)},  // any separator, a four-digit year
+        {"070824", "DDMMAAAA", Day(2024, 8, 7)},      // digits only, two-digit year
         {" 07-08-24 ", "DD-MM-AA", Day(2024, 8, 7)},
-        {"0708", "DDMM", Day(2024, 8, 7)},                // the year of today
+        {"0708", "DDMM", Day(2024, 8, 7)},  // the year of today
         {"29-02-2000", "DD-MM-AAAA", Day(2000, 2, 29)},
-        {"", "DD-MM-AA", 0},                              // no digit: no date
+        {"", "DD-MM-AA", 0},  // no digit: no date
         {"  -  -  ", "DD-MM-AA", 0},
-        {"29-02-2100", "DD-MM-AAAA", 65535},              // 2100 is no leap year
+        {"29-02-2100", "DD-MM-AAAA", 65535},  // 2100 is no leap year
         {"32-01-2024", "DD-MM-AAAA", 65535},
         {"01-13-2024", "DD-MM-AAAA", 65535},
-        {"31-12-1979", "DD-MM-AAAA", 65535},              // before day 1
-        {"05-06-2159", "DD-MM-AAAA", 65535},              // beyond day 65534
+        {"31-12-1979", "DD-MM-AAAA", 65535},  // before day 1
+        {"05-06-2159", "DD-MM-AAAA", 65535},  // beyond day 65534
         {"1-2", "DD-MM-AA", 65535},
         {"123456789012345", "DD-MM-AA", 65535},
         {"07-08-024", "DD-MM-AA", 65535},
-        {"07082024", "XYZ", 65535},                        // a picture without date letters
+        {"07082024", "XYZ", 65535},                                  // a picture without date letters
         {"04-07-1965", "DD-MM-NNNN", static_cast<uint16_t>(-5293)},  // before 1980
-        {"30-12-1979", "DD-MM-NNNN", 65535},              // would read back as the unreadable date
+        {"30-12-1979", "DD-MM-NNNN", 65535},                         // would read back as the unreadable date
         {"13-04-1890", "DD-MM-NNNN", 32768},
         {"12-04-1890", "DD-MM-NNNN", 65535},
     };
@@ -92,9 +92,7 @@ TEST(DatePicture, EveryDayRoundTripsThroughItsPicture)
         ASSERT_EQ(dates::UnEditDate(dates::EditDate(d, "DD-MM-AAAA"), "DD-MM-AAAA"), d);
         ASSERT_EQ(dates::UnEditDate(dates::EditDate(d, "AAAAMMDD"), "AAAAMMDD"), d);
         // Two-digit years reach from 1980 to 2079.
-        if (dates::FromSerial(d).Year <= 2079) {
-            ASSERT_EQ(dates::UnEditDate(dates::ShowDate(d), "DD-MM-AA"), d);
-        }
+        if (dates::FromSerial(d).Year <= 2079) { ASSERT_EQ(dates::UnEditDate(dates::ShowDate(d), "DD-MM-AA"), d); }
     }
     for (int32_t serial = -32768; serial <= 32767; ++serial) {
         if (serial == 0 || serial == -1) continue;

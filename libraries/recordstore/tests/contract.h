@@ -47,20 +47,51 @@ struct Prueba {
     std::array<uint8_t, kPruebaSize> b{};
 
     Prueba() { b[0] = ' '; }
-    Prueba& Num(int32_t v) { std::memcpy(&b[13], &v, 4); return *this; }
-    Prueba& Dia(uint16_t v) { std::memcpy(&b[17], &v, 2); return *this; }
+    Prueba& Num(int32_t v)
+    {
+        std::memcpy(&b[13], &v, 4);
+        return *this;
+    }
+    Prueba& Dia(uint16_t v)
+    {
+        std::memcpy(&b[17], &v, 2);
+        return *this;
+    }
     Prueba& Nombre(const std::string& v)
     {
         std::memset(&b[19], 0, 11);
         std::memcpy(&b[19], v.data(), std::min<size_t>(v.size(), 10));
         return *this;
     }
-    Prueba& Saldo(int16_t v) { std::memcpy(&b[30], &v, 2); return *this; }
-    Prueba& Codigo(uint32_t v) { std::memcpy(&b[32], &v, 4); return *this; }
+    Prueba& Saldo(int16_t v)
+    {
+        std::memcpy(&b[30], &v, 2);
+        return *this;
+    }
+    Prueba& Codigo(uint32_t v)
+    {
+        std::memcpy(&b[32], &v, 4);
+        return *this;
+    }
 
-    int32_t Num() const { int32_t v; std::memcpy(&v, &b[13], 4); return v; }
-    int32_t Memo() const { int32_t v; std::memcpy(&v, &b[9], 4); return v; }
-    double Stamp() const { double v; std::memcpy(&v, &b[1], 8); return v; }
+    int32_t Num() const
+    {
+        int32_t v;
+        std::memcpy(&v, &b[13], 4);
+        return v;
+    }
+    int32_t Memo() const
+    {
+        int32_t v;
+        std::memcpy(&v, &b[9], 4);
+        return v;
+    }
+    double Stamp() const
+    {
+        double v;
+        std::memcpy(&v, &b[1], 8);
+        return v;
+    }
     std::span<uint8_t> Span() { return b; }
 };
 
@@ -77,7 +108,7 @@ inline std::array<uint8_t, kHatipoSize> Hatipo(int32_t key, const std::string& t
 struct EngineFactory {
     std::string name;
     std::function<OpenResult(const std::filesystem::path& folder, const Schema& schema, bool create)> open;
-    std::function<std::string()> unavailable = nullptr;   // why the engine cannot run here; empty when it can
+    std::function<std::string()> unavailable = nullptr;  // why the engine cannot run here; empty when it can
 };
 
 inline void PrintTo(const EngineFactory& f, std::ostream* os) { *os << f.name; }

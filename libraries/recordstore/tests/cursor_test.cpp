@@ -20,21 +20,25 @@ TEST_P(EngineContract, IndexesWalkSignedUnsignedDateAndTextKeysInValueOrder)
 {
     struct Case {
         const char* index;
-        std::vector<Prueba> inOrder;   // added in reverse, read back in this order
+        std::vector<Prueba> inOrder;  // added in reverse, read back in this order
     };
     const std::vector<Case> cases = {
-        {"PRNUM", {Prueba().Num(INT32_MIN), Prueba().Num(-256), Prueba().Num(-1), Prueba().Num(0), Prueba().Num(1),
-                   Prueba().Num(255), Prueba().Num(256), Prueba().Num(INT32_MAX)}},
+        {"PRNUM",
+         {Prueba().Num(INT32_MIN), Prueba().Num(-256), Prueba().Num(-1), Prueba().Num(0), Prueba().Num(1), Prueba().Num(255),
+          Prueba().Num(256), Prueba().Num(INT32_MAX)}},
         {"PRSAL", {Prueba().Saldo(-32768), Prueba().Saldo(-2), Prueba().Saldo(0), Prueba().Saldo(1), Prueba().Saldo(32767)}},
         // unsigned: 65535 would sort first if the high byte were compared last
-        {"PRCOD", {Prueba().Codigo(0), Prueba().Codigo(255), Prueba().Codigo(256), Prueba().Codigo(0x80000000u),
-                   Prueba().Codigo(0xFFFFFFFFu)}},
+        {"PRCOD",
+         {Prueba().Codigo(0), Prueba().Codigo(255), Prueba().Codigo(256), Prueba().Codigo(0x80000000u),
+          Prueba().Codigo(0xFFFFFFFFu)}},
         // date then signed number
-        {"PRDIA", {Prueba().Dia(1).Num(5), Prueba().Dia(255).Num(-7), Prueba().Dia(255).Num(3), Prueba().Dia(256).Num(-9),
-                   Prueba().Dia(32767).Num(0)}},
+        {"PRDIA",
+         {Prueba().Dia(1).Num(5), Prueba().Dia(255).Num(-7), Prueba().Dia(255).Num(3), Prueba().Dia(256).Num(-9),
+          Prueba().Dia(32767).Num(0)}},
         // texts byte by byte; a shorter text sorts before its extensions; case is not folded
-        {"PRNOM", {Prueba().Nombre(""), Prueba().Nombre("AB"), Prueba().Nombre("ABC"), Prueba().Nombre("B"),
-                   Prueba().Nombre("a"), Prueba().Nombre("\x90XYZ")}},
+        {"PRNOM",
+         {Prueba().Nombre(""), Prueba().Nombre("AB"), Prueba().Nombre("ABC"), Prueba().Nombre("B"), Prueba().Nombre("a"),
+          Prueba().Nombre("\x90XYZ")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
@@ -64,19 +68,19 @@ TEST_P(EngineContract, EqualKeysComeInRecordNumberOrderAndFindGivesTheFirst)
     Position ref{b, KeyOf("PRNUM", Prueba().Num(7))};
     ASSERT_EQ(cur->SearchRecRef(ref, p.Span()), 0);
     EXPECT_EQ(ref.recno, b);
-    ref = {b + 1, KeyOf("PRNUM", Prueba().Num(7))};   // no such record: the next one at or after
+    ref = {b + 1, KeyOf("PRNUM", Prueba().Num(7))};  // no such record: the next one at or after
     ASSERT_EQ(cur->SearchRecRef(ref, p.Span()), 0);
     EXPECT_EQ(ref.recno, c);
-    ref = {0, KeyOf("PRNUM", Prueba().Num(7))};        // record number 0: first of that key
+    ref = {0, KeyOf("PRNUM", Prueba().Num(7))};  // record number 0: first of that key
     ASSERT_EQ(cur->SearchRecRef(ref, p.Span()), 0);
     EXPECT_EQ(ref.recno, a);
     ref = {b, KeyOf("PRNUM", Prueba().Num(7))};
     ASSERT_EQ(cur->BSearchRecRef(ref, p.Span()), 0);
     EXPECT_EQ(ref.recno, b);
-    ref = {b - 1, KeyOf("PRNUM", Prueba().Num(7))};   // between a and b: a
+    ref = {b - 1, KeyOf("PRNUM", Prueba().Num(7))};  // between a and b: a
     ASSERT_EQ(cur->BSearchRecRef(ref, p.Span()), 0);
     EXPECT_EQ(ref.recno, a);
-    ref = {0, KeyOf("PRNUM", Prueba().Num(7))};        // before every entry of the key: the one before
+    ref = {0, KeyOf("PRNUM", Prueba().Num(7))};  // before every entry of the key: the one before
     ASSERT_EQ(cur->BSearchRecRef(ref, p.Span()), 0);
     EXPECT_EQ(ref.recno, other);
 }
@@ -107,18 +111,18 @@ TEST_P(EngineContract, NextAndPrevStepOverDeletedRecords)
     Position at;
     Prueba p;
     ASSERT_EQ(cur->First(at, p.Span()), 0);
-    ASSERT_EQ(cur->Next(at, p.Span()), 0);   // on 20
-    ASSERT_EQ(engine_->Delete("PRUEBA", recs[2]), 0);   // 30, the next one
-    ASSERT_EQ(engine_->Delete("PRUEBA", recs[1]), 0);   // 20, where the cursor stands
+    ASSERT_EQ(cur->Next(at, p.Span()), 0);             // on 20
+    ASSERT_EQ(engine_->Delete("PRUEBA", recs[2]), 0);  // 30, the next one
+    ASSERT_EQ(engine_->Delete("PRUEBA", recs[1]), 0);  // 20, where the cursor stands
     ASSERT_EQ(cur->Next(at, p.Span()), 0);
     EXPECT_EQ(p.Num(), 40);
     ASSERT_EQ(engine_->Delete("PRUEBA", recs[0]), 0);
-    ASSERT_EQ(cur->Prev(at, p.Span()), kEndOfIndex);    // 10, 20, 30 are gone
+    ASSERT_EQ(cur->Prev(at, p.Span()), kEndOfIndex);  // 10, 20, 30 are gone
     ASSERT_EQ(cur->Next(at, p.Span()), 0);
     EXPECT_EQ(p.Num(), 50);
     ASSERT_EQ(cur->Next(at, p.Span()), 0);
     ASSERT_EQ(cur->Next(at, p.Span()), kEndOfIndex);
-    EXPECT_EQ(p.Num(), 60);   // the end leaves the last record in place
+    EXPECT_EQ(p.Num(), 60);  // the end leaves the last record in place
     ASSERT_EQ(cur->Prev(at, p.Span()), 0);
     EXPECT_EQ(p.Num(), 50);
 }
@@ -130,7 +134,7 @@ TEST_P(EngineContract, WalksSeeTheWholeIndexBothWaysAndEmptyIndexesReportTheEnd)
     Prueba p;
     EXPECT_EQ(cur->First(at, p.Span()), kEndOfIndex);
     EXPECT_EQ(cur->Last(at, p.Span()), kEndOfIndex);
-    EXPECT_EQ(p.b, Prueba().b);   // Last on an empty index leaves the buffer as it was
+    EXPECT_EQ(p.b, Prueba().b);  // Last on an empty index leaves the buffer as it was
 
     for (int i = 0; i < 300; ++i) Add(Prueba().Num((i * 7919) % 1000));
     std::vector<int32_t> forward, backward;
@@ -171,7 +175,7 @@ TEST_P(EngineContract, ReadAheadBlocksEndWithTheirRangeAndSay8503)
     for (int i = 1; i <= 130; ++i) Add(Prueba().Dia(static_cast<uint16_t>(100 + i / 10)).Num(i));
     auto cur = Open("PRDIA");
     const Key lower = KeyOf("PRDIA", Prueba().Dia(101).Num(0));
-    const Key upper = KeyOf("PRDIA", Prueba().Dia(111).Num(INT32_MAX));   // days 101..111: records 10..119
+    const Key upper = KeyOf("PRDIA", Prueba().Dia(111).Num(INT32_MAX));  // days 101..111: records 10..119
     Block block;
     std::vector<int32_t> nums;
     int rc = cur->SearchBlock(lower, upper, 0, block);
@@ -226,10 +230,10 @@ TEST_P(EngineContract, AWriteDuringAWalkDoesNotLoseThePlace)
     std::vector<int32_t> seen;
     for (int rc = cur->First(at, p.Span()); rc == 0; rc = cur->Next(at, p.Span())) {
         seen.push_back(p.Num());
-        if (p.Num() == 4) Add(Prueba().Num(100));   // lands after the walk's place: it is met
+        if (p.Num() == 4) Add(Prueba().Num(100));  // lands after the walk's place: it is met
         if (p.Num() == 6) {
             Prueba copy = p;
-            ASSERT_EQ(engine_->Update("PRUEBA", at.recno, copy.Num(-5).Span()), 0);   // moves behind: not met again
+            ASSERT_EQ(engine_->Update("PRUEBA", at.recno, copy.Num(-5).Span()), 0);  // moves behind: not met again
         }
     }
     EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100}));
@@ -285,7 +289,7 @@ TEST_P(EngineContract, AWalkLeftOpenDoesNotHideOtherWorkstationsChangesForLong)
     auto cur = Open("PRNUM");
     Position at;
     Prueba p;
-    ASSERT_EQ(cur->First(at, p.Span()), 0);   // and left standing there
+    ASSERT_EQ(cur->First(at, p.Span()), 0);  // and left standing there
 
     auto other = Connect();
     Prueba theirs;
@@ -296,7 +300,7 @@ TEST_P(EngineContract, AWalkLeftOpenDoesNotHideOtherWorkstationsChangesForLong)
     Prueba mine;
     ASSERT_EQ(engine_->GetRec("PRUEBA", first, mine.Span()), 0);
     EXPECT_EQ(mine.b, theirs.b);
-    ASSERT_EQ(cur->Next(at, p.Span()), 0);   // the walk goes on from where it stood
+    ASSERT_EQ(cur->Next(at, p.Span()), 0);  // the walk goes on from where it stood
     EXPECT_EQ(p.Num(), 2);
 }
 

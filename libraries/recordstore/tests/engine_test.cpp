@@ -9,17 +9,16 @@ namespace rstest {
 INSTANTIATE_TEST_SUITE_P(Engines, EngineContract, ::testing::Values(SqliteFactory(), PostgresFactory()),
                          [](const auto& info) { return info.param.name; });
 
-
 TEST_P(EngineContract, AddStampsTheRecordAndGetRecReadsItBack)
 {
     Prueba p;
-    p.b[0] = 'X';   // the status is the engine's
+    p.b[0] = 'X';  // the status is the engine's
     p.Num(42).Nombre("Ana");
     int32_t recno = 0;
     ASSERT_EQ(engine_->Add("PRUEBA", p.Span(), recno), 0);
     EXPECT_GT(recno, 0);
     EXPECT_EQ(p.b[0], ' ');
-    EXPECT_GT(p.Stamp(), 40000.0);   // a date after 2009 in days since 30 December 1899
+    EXPECT_GT(p.Stamp(), 40000.0);  // a date after 2009 in days since 30 December 1899
     Prueba back;
     ASSERT_EQ(engine_->GetRec("PRUEBA", recno, back.Span()), 0);
     EXPECT_EQ(back.b, p.b);
@@ -51,7 +50,7 @@ TEST_P(EngineContract, StaleUpdateIsRefusedWith9017AndHandsBackTheStoredRecord)
     ASSERT_EQ(other->Update("PRUEBA", recno, theirs.Nombre("suyo").Span()), 0);
 
     EXPECT_EQ(engine_->Update("PRUEBA", recno, mine.Nombre("mio").Span()), kChanged);
-    EXPECT_EQ(mine.b, theirs.b);   // the stored record, with the other workstation's stamp
+    EXPECT_EQ(mine.b, theirs.b);  // the stored record, with the other workstation's stamp
     EXPECT_EQ(ResultText(kChanged), "Los datos han sido modificado en otro puesto");
     // With the stored record in hand the update goes through.
     EXPECT_EQ(engine_->Update("PRUEBA", recno, mine.Nombre("mio").Span()), 0);
@@ -79,11 +78,11 @@ TEST_P(EngineContract, MemosRoundTripWithTheirNumberAtByte9)
     Prueba p;
     ASSERT_EQ(engine_->GetRec("PRUEBA", recno, p.Span()), 0);
     std::string text;
-    ASSERT_EQ(engine_->GetMemo("PRUEBA", p.b, text), 0);   // no memo yet: empty, not an error
+    ASSERT_EQ(engine_->GetMemo("PRUEBA", p.b, text), 0);  // no memo yet: empty, not an error
     EXPECT_TRUE(text.empty());
 
     const std::string nota = "Cliente habitual.\r\nPrefiere habitación \x82 alta";
-    p.Nombre("sin guardar");   // the caller's other bytes stay as they are
+    p.Nombre("sin guardar");  // the caller's other bytes stay as they are
     ASSERT_EQ(engine_->AddMemo("PRUEBA", recno, p.Span(), nota), 0);
     EXPECT_NE(p.Memo(), 0);
     ASSERT_EQ(engine_->GetMemo("PRUEBA", p.b, text), 0);
@@ -157,13 +156,27 @@ TEST_P(EngineContract, BadInputGetsAResultCodeAndAMessage)
         {"local-only table", [&] { return engine_->TableZap("EXTENS"); }, kUnknownTable},
         {"missing record", [&] { return engine_->GetRec("PRUEBA", recno + 100, Prueba().Span()); }, kNotFound},
         {"delete missing record", [&] { return engine_->Delete("PRUEBA", recno + 100); }, kNotFound},
-        {"update missing record", [&] { Prueba p; return engine_->Update("PRUEBA", recno + 100, p.Span()); }, kNotFound},
+        {"update missing record",
+         [&] {
+             Prueba p;
+             return engine_->Update("PRUEBA", recno + 100, p.Span());
+         },
+         kNotFound},
         {"memo on a file without memos",
-         [&] { std::array<uint8_t, kClavesSize> c{}; return engine_->GetMemo("CLAVES", c, text); }, kNoMemos},
+         [&] {
+             std::array<uint8_t, kClavesSize> c{};
+             return engine_->GetMemo("CLAVES", c, text);
+         },
+         kNoMemos},
         {"commit without a group", [&] { return engine_->Commit(); }, kNoWriteGroup},
         {"unlock not held", [&] { return engine_->UnlockRecord("PRUEBA", recno); }, kNotLocked},
         {"cursor read into a short buffer",
-         [&] { std::unique_ptr<Cursor> c; (void)engine_->OpenCursor("PRNUM", c); return c->First(at, small); }, kWrongRecordSize},
+         [&] {
+             std::unique_ptr<Cursor> c;
+             (void)engine_->OpenCursor("PRNUM", c);
+             return c->First(at, small);
+         },
+         kWrongRecordSize},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,7 +186,7 @@ TEST_P(EngineContract, BadInputGetsAResultCodeAndAMessage)
     }
     int32_t used = 0;
     ASSERT_EQ(engine_->UsedRecords("PRUEBA", used), 0);
-    EXPECT_EQ(used, 1);   // nothing was written by the refused calls
+    EXPECT_EQ(used, 1);  // nothing was written by the refused calls
 }
 
 TEST_P(EngineContract, AUniqueIndexRefusesASecondRecordWithTheSameKey)

@@ -11,8 +11,7 @@
 namespace recordstore {
 namespace {
 
-template <typename T>
-Key KeyOfValue(KeyType type, T value)
+template <typename T> Key KeyOfValue(KeyType type, T value)
 {
     IndexDef ix{"IX", 0, {{0, sizeof(T), type}}, false};
     uint8_t rec[sizeof(T)];
@@ -45,7 +44,7 @@ TEST(Keys, TextsCountOnlyUpToTheirTerminatorAndPStringsOnlyTheirLength)
 {
     IndexDef text{"T", 0, {{0, 6, KeyType::Text}}, false};
     IndexDef pstr{"P", 0, {{0, 6, KeyType::PString}}, false};
-    const uint8_t a[6] = {'A', 'B', 0, 'Z', 'Z', 0};   // leftovers after the terminator
+    const uint8_t a[6] = {'A', 'B', 0, 'Z', 'Z', 0};  // leftovers after the terminator
     const uint8_t b[6] = {'A', 'B', 0, 0, 0, 0};
     const uint8_t p1[6] = {2, 'A', 'B', 'Q', 'Q', 'Q'};
     Key ka, kb, kp;
@@ -59,7 +58,7 @@ TEST(Keys, TextsCountOnlyUpToTheirTerminatorAndPStringsOnlyTheirLength)
 TEST(Keys, FieldsFollowEachOtherAndThePaddingIsZero)
 {
     IndexDef ix{"IX", 0, {{2, 2, KeyType::Unsigned}, {0, 2, KeyType::Signed}}, false};
-    const uint8_t rec[4] = {0xFF, 0xFF, 0x34, 0x12};   // signed -1 at 0, unsigned 0x1234 at 2
+    const uint8_t rec[4] = {0xFF, 0xFF, 0x34, 0x12};  // signed -1 at 0, unsigned 0x1234 at 2
     Key k;
     ASSERT_EQ(BuildKey(ix, rec, k), 0);
     EXPECT_EQ(k[0], 0x12);
@@ -87,9 +86,9 @@ TEST(Stamps, CountDaysFrom30December1899AndNeverGoBack)
 {
     setenv("TZ", "UTC", 1);
     tzset();
-    EXPECT_DOUBLE_EQ(StampFromTime(0), 25569.0);              // 1 January 1970
-    EXPECT_DOUBLE_EQ(StampFromTime(86400 / 2), 25569.5);      // its noon
-    EXPECT_GT(NextStamp(45000.5, 45000.25), 45000.5);         // the clock went back
+    EXPECT_DOUBLE_EQ(StampFromTime(0), 25569.0);          // 1 January 1970
+    EXPECT_DOUBLE_EQ(StampFromTime(86400 / 2), 25569.5);  // its noon
+    EXPECT_GT(NextStamp(45000.5, 45000.25), 45000.5);     // the clock went back
     EXPECT_EQ(NextStamp(45000.5, 45001.0), 45001.0);
 }
 

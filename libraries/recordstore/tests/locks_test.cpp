@@ -20,11 +20,11 @@ TEST_P(EngineContract, ARecordLockBelongsToItsConnection)
     const int32_t recno = Add(Prueba());
     auto other = Connect();
     ASSERT_EQ(engine_->LockRecord("PRUEBA", recno, LockWait::Wait), 0);
-    EXPECT_EQ(engine_->LockRecord("PRUEBA", recno, LockWait::Wait), 0);   // held already: granted again
+    EXPECT_EQ(engine_->LockRecord("PRUEBA", recno, LockWait::Wait), 0);  // held already: granted again
     EXPECT_EQ(engine_->IsRecordLocked("PRUEBA", recno), 0);
     EXPECT_EQ(other->IsRecordLocked("PRUEBA", recno), kRecordLocked);
     EXPECT_EQ(other->LockRecord("PRUEBA", recno, LockWait::NoWait), kRecordLocked);
-    EXPECT_EQ(other->LockRecord("PRUEBA", recno + 1, LockWait::NoWait), 0);   // another record is free
+    EXPECT_EQ(other->LockRecord("PRUEBA", recno + 1, LockWait::NoWait), 0);  // another record is free
     EXPECT_EQ(other->UnlockRecord("PRUEBA", recno), kNotLocked);
     ASSERT_EQ(engine_->UnlockRecord("PRUEBA", recno), 0);
     EXPECT_EQ(other->IsRecordLocked("PRUEBA", recno), 0);

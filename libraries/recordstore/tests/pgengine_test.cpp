@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -56,7 +56,7 @@ TEST_F(PgEngineTest, RecordsAreAddedReadUpdatedAndDeletedWithServerStamps)
     EXPECT_EQ(rec[0], ' ');
     double stamp = 0;
     std::memcpy(&stamp, rec.data() + 1, 8);
-    EXPECT_GT(stamp, 40000.0);   // days since 1899: a real clock
+    EXPECT_GT(stamp, 40000.0);  // days since 1899: a real clock
 
     std::vector<uint8_t> read(64);
     ASSERT_EQ(engine_->GetRec(kClientes, recno, read), kOk);
@@ -73,7 +73,7 @@ TEST_F(PgEngineTest, RecordsAreAddedReadUpdatedAndDeletedWithServerStamps)
     ASSERT_EQ(engine_->Delete(kClientes, recno), kOk);
     EXPECT_EQ(engine_->Delete(kClientes, recno), kNotFound);
     EXPECT_EQ(engine_->GetRec(kClientes, recno, read), kNotFound);
-    EXPECT_EQ(AddCliente(*engine_, 8, "LOPEZ"), recno + 1);   // numbers are never reused
+    EXPECT_EQ(AddCliente(*engine_, 8, "LOPEZ"), recno + 1);  // numbers are never reused
 }
 
 TEST_F(PgEngineTest, TheSecondWorkstationsStaleUpdateGets9017AndTheStoredRecord)
@@ -88,9 +88,9 @@ TEST_F(PgEngineTest, TheSecondWorkstationsStaleUpdateGets9017AndTheStoredRecord)
     ASSERT_EQ(engine_->Update(kClientes, recno, mine), kOk);
     theirs[17] = 'Z';
     EXPECT_EQ(other->Update(kClientes, recno, theirs), kChanged);
-    EXPECT_EQ(theirs, mine);   // the stored record came back
+    EXPECT_EQ(theirs, mine);  // the stored record came back
     theirs[18] = 'Z';
-    EXPECT_EQ(other->Update(kClientes, recno, theirs), kOk);   // with the fresh stamp it goes in
+    EXPECT_EQ(other->Update(kClientes, recno, theirs), kOk);  // with the fresh stamp it goes in
 }
 
 TEST_F(PgEngineTest, ARepeatedUniqueKeyIsRefusedAndTheGroupGoesOn)
@@ -147,14 +147,14 @@ TEST_F(PgEngineTest, WalksVisitEveryEntryInKeyOrderBothWays)
     Key b{};
     b[0] = 'B';
     EXPECT_EQ(c->Find(b, at, rec), kNotFound);
-    EXPECT_EQ(at, forward[100]);   // a failed read changes nothing
+    EXPECT_EQ(at, forward[100]);  // a failed read changes nothing
     ASSERT_EQ(c->Search(b, at, rec), kOk);
     EXPECT_EQ(at, forward[100]);
     Position ref = forward[150];
     ASSERT_EQ(c->SearchRecRef(ref, rec), kOk);
     EXPECT_EQ(ref, forward[150]);
     ref = forward[150];
-    ref.recno += 1;   // between two entries: the next one, and backwards the one before
+    ref.recno += 1;  // between two entries: the next one, and backwards the one before
     ASSERT_EQ(c->SearchRecRef(ref, rec), kOk);
     EXPECT_EQ(ref, forward[151]);
     ref = forward[150];
@@ -189,10 +189,10 @@ TEST_F(PgEngineTest, InterleavedWalksAndWritesKeepEveryWalkWhole)
             seenDown.push_back(CodeOf(b));
             rb = down->Prev(pb, b);
         }
-        if (step % 37 == 0) {   // other statements in between
+        if (step % 37 == 0) {  // other statements in between
             ASSERT_EQ(engine_->GetRec(kClientes, 1, other), kOk);
         }
-        if (step == 150) {   // a write to the walked file: the walks go on from where they stand
+        if (step == 150) {  // a write to the walked file: the walks go on from where they stand
             auto rec = Contador(1, step);
             int32_t recno = 0;
             ASSERT_EQ(engine_->Add(kCounters, rec, recno), kOk);
@@ -215,7 +215,7 @@ TEST_F(PgEngineTest, AWalkLeftStandingShowsAnotherWorkstationsChangeOnItsNextSte
     ASSERT_EQ(engine_->OpenCursor(kByCode, c), kOk);
     std::vector<uint8_t> rec(64);
     Position at;
-    ASSERT_EQ(c->First(at, rec), kOk);   // the next rows are fetched ahead with it
+    ASSERT_EQ(c->First(at, rec), kOk);  // the next rows are fetched ahead with it
 
     auto other = Open();
     std::vector<uint8_t> theirs(64);
@@ -242,7 +242,10 @@ TEST_F(PgEngineTest, ReadAheadBlocksStopAtTheUpperKey)
         int rc;
         size_t rows;
     } cases[] = {
-        {1, 10, 4, kOk, 4}, {1, 10, 10, kEndOfBlock, 10}, {3, 5, 50, kEndOfBlock, 3}, {11, 20, 5, kEndOfIndex, 0},
+        {1, 10, 4, kOk, 4},
+        {1, 10, 10, kEndOfBlock, 10},
+        {3, 5, 50, kEndOfBlock, 3},
+        {11, 20, 5, kEndOfIndex, 0},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(std::to_string(t.lower) + ".." + std::to_string(t.upper) + " by " + std::to_string(t.count));
@@ -279,7 +282,7 @@ TEST_F(PgEngineTest, MemosLiveWithTheirRecord)
     ASSERT_EQ(engine_->GetMemo(kClientes, stored, text), kOk);
     EXPECT_EQ(text, "segunda");
 
-    ASSERT_EQ(engine_->Delete(kClientes, recno), kOk);   // takes its memo along
+    ASSERT_EQ(engine_->Delete(kClientes, recno), kOk);  // takes its memo along
     EXPECT_EQ(engine_->GetMemo(kClientes, stored, text), kMemoNotFound);
     EXPECT_EQ(engine_->GetMemo(kCounters, Contador(1, 0), text), kNoMemos);
 }
@@ -288,7 +291,7 @@ TEST_F(PgEngineTest, LocksExcludeOtherWorkstationsAndEndWithTheConnection)
 {
     auto other = Open();
     ASSERT_EQ(engine_->LockRecord(kClientes, 4, LockWait::Wait), kOk);
-    ASSERT_EQ(engine_->LockRecord(kClientes, 4, LockWait::Wait), kOk);   // held: granted again
+    ASSERT_EQ(engine_->LockRecord(kClientes, 4, LockWait::Wait), kOk);  // held: granted again
     EXPECT_EQ(engine_->IsRecordLocked(kClientes, 4), kOk);
     EXPECT_EQ(other->IsRecordLocked(kClientes, 4), kRecordLocked);
     EXPECT_EQ(other->LockRecord(kClientes, 4, LockWait::NoWait), kRecordLocked);
@@ -308,7 +311,7 @@ TEST_F(PgEngineTest, LocksExcludeOtherWorkstationsAndEndWithTheConnection)
     waiter.join();
     EXPECT_TRUE(granted);
 
-    engine_.reset();   // the workstation goes away: its file lock with it
+    engine_.reset();  // the workstation goes away: its file lock with it
     EXPECT_EQ(other->LockFile(kClientes, LockWait::NoWait), kOk);
 }
 
@@ -318,14 +321,14 @@ TEST_F(PgEngineTest, WriteGroupsNestAndRollBackAsAWhole)
     AddCliente(*engine_, 1, "UNO");
     ASSERT_EQ(engine_->BeginWork(), kOk);
     AddCliente(*engine_, 2, "DOS");
-    ASSERT_EQ(engine_->Rollback(), kOk);   // only the inner group's add goes
+    ASSERT_EQ(engine_->Rollback(), kOk);  // only the inner group's add goes
     AddCliente(*engine_, 3, "TRES");
     EXPECT_EQ(engine_->WorkDepth(), 1);
 
     auto other = Open();
     int32_t count = -1;
     ASSERT_EQ(other->UsedRecords(kClientes, count), kOk);
-    EXPECT_EQ(count, 0);   // nothing is seen before the commit
+    EXPECT_EQ(count, 0);  // nothing is seen before the commit
     ASSERT_EQ(engine_->Commit(), kOk);
     ASSERT_EQ(other->UsedRecords(kClientes, count), kOk);
     EXPECT_EQ(count, 2);
@@ -335,7 +338,7 @@ TEST_F(PgEngineTest, WriteGroupsNestAndRollBackAsAWhole)
     {
         WriteGroup group(*engine_);
         AddCliente(*engine_, 4, "CUATRO");
-    }   // not committed: rolled back
+    }  // not committed: rolled back
     ASSERT_EQ(other->UsedRecords(kClientes, count), kOk);
     EXPECT_EQ(count, 2);
 }
@@ -372,15 +375,15 @@ TEST_F(PgEngineTest, TableChangesReachEveryWorkstationAtCommitSenderIncluded)
     ASSERT_EQ(engine_->TablePut(kTipos, tipo), kOk) << engine_->LastMessage();
     {
         std::lock_guard lock(mine.m);
-        ASSERT_EQ(mine.notices.size(), 1u);   // already back when the call returns
+        ASSERT_EQ(mine.notices.size(), 1u);  // already back when the call returns
         EXPECT_EQ(mine.notices[0].rec, tipo);
     }
     {
         WriteGroup group(*engine_);
         ASSERT_EQ(engine_->TableDelete(kTipos, 3), kOk);
         ASSERT_EQ(engine_->TableMass(kTipos, true), kOk);
-        ASSERT_EQ(engine_->TableMass(kTipos, true), kOk);   // two equal notices both arrive
-    }   // rolled back: neither is sent
+        ASSERT_EQ(engine_->TableMass(kTipos, true), kOk);  // two equal notices both arrive
+    }                                                      // rolled back: neither is sent
     WriteGroup group(*engine_);
     ASSERT_EQ(engine_->TableDelete(kTipos, 3), kOk);
     ASSERT_EQ(group.Commit(), kOk);
@@ -393,7 +396,7 @@ TEST_F(PgEngineTest, TableChangesReachEveryWorkstationAtCommitSenderIncluded)
     EXPECT_EQ(theirs.notices[0].table, kTipos);
     EXPECT_EQ(theirs.notices[0].tableNumber, 1);
     EXPECT_EQ(theirs.notices[1].kind, NoticeKind::Delete);
-    EXPECT_EQ(theirs.notices[1].rec, tipo);   // the record as it was
+    EXPECT_EQ(theirs.notices[1].rec, tipo);  // the record as it was
     std::vector<std::vector<uint8_t>> rows;
     ASSERT_EQ(other->LoadTable(kTipos, rows), kOk);
     EXPECT_TRUE(rows.empty());
@@ -432,7 +435,7 @@ TEST_F(PgEngineTest, ALostConnectionIsRestoredReadsRepeatAndWritesReportFailure)
 
     ASSERT_EQ(db_.Exec(kill), "");
     std::vector<uint8_t> rec(64);
-    EXPECT_EQ(engine->GetRec(kClientes, recno, rec), kOk) << engine->LastMessage();   // repeated after reconnecting
+    EXPECT_EQ(engine->GetRec(kClientes, recno, rec), kOk) << engine->LastMessage();  // repeated after reconnecting
     EXPECT_FALSE(log.empty());
 
     ASSERT_EQ(db_.Exec(kill), "");
@@ -440,8 +443,8 @@ TEST_F(PgEngineTest, ALostConnectionIsRestoredReadsRepeatAndWritesReportFailure)
     int32_t added = 0;
     EXPECT_EQ(engine->Add(kClientes, more, added), kWriteFailed);
     EXPECT_NE(engine->LastMessage().find("conexión"), std::string::npos);
-    EXPECT_EQ(engine->Add(kClientes, more, added), kOk);   // the connection is back
-    EXPECT_EQ(engine->UnlockRecord(kClientes, recno), kNotLocked);   // the lock ended with the session
+    EXPECT_EQ(engine->Add(kClientes, more, added), kOk);            // the connection is back
+    EXPECT_EQ(engine->UnlockRecord(kClientes, recno), kNotLocked);  // the lock ended with the session
 
     // A group cut off by the loss takes nothing more and commits nothing; Rollback closes it.
     ASSERT_EQ(engine->BeginWork(), kOk);
@@ -459,10 +462,7 @@ TEST_F(PgEngineTest, ALostConnectionIsRestoredReadsRepeatAndWritesReportFailure)
     EXPECT_EQ(count, 2);
 }
 
-TEST_F(PgEngineTest, ConnectionIdIsTheWorkstationsAddressAsTheServerSeesIt)
-{
-    EXPECT_EQ(engine_->ConnectionId(), 0x7F000001u);
-}
+TEST_F(PgEngineTest, ConnectionIdIsTheWorkstationsAddressAsTheServerSeesIt) { EXPECT_EQ(engine_->ConnectionId(), 0x7F000001u); }
 
 class PgOpenTest : public ::testing::Test {
 protected:
@@ -496,7 +496,7 @@ TEST_F(PgOpenTest, BadPlacesFailWithASpanishMessageAndWriteNothing)
         const char* says;
     };
     PgOptions wrongPort = db_.Options();
-    wrongPort.port = 1;   // nothing listens there
+    wrongPort.port = 1;  // nothing listens there
     PgOptions missing = db_.Options();
     missing.database = db_.Name() + "_no";
     const Case cases[] = {

@@ -38,10 +38,10 @@ TEST(SqliteEngine, CreatesTheDatabaseOnlyWhereAllowed)
 {
     TempDataFolder dir;
     EXPECT_EQ(OpenIn(dir.Path(), OpenMode::Existing).code, kDatabaseMissing);
-    EXPECT_EQ(OpenIn(dir.File("nueva"), OpenMode::CreateIfNew).code, 0);   // a folder that does not exist
+    EXPECT_EQ(OpenIn(dir.File("nueva"), OpenMode::CreateIfNew).code, 0);  // a folder that does not exist
     EXPECT_TRUE(std::filesystem::exists(dir.File("nueva") / kSqliteFileName));
 
-    std::ofstream(dir.File("VANDORE.INI")) << "[datos]\n";   // a data folder in use, without its database
+    std::ofstream(dir.File("VANDORE.INI")) << "[datos]\n";  // a data folder in use, without its database
     auto r = OpenIn(dir.Path(), OpenMode::CreateIfNew);
     EXPECT_EQ(r.code, kDatabaseMissing);
     EXPECT_NE(r.message.find("no es nueva"), std::string::npos);
@@ -102,7 +102,7 @@ TEST(SqliteEngine, SchemasThatCannotBeStoredAreRefused)
 {
     TempDataFolder dir;
     Schema longKey = TestSchema();
-    longKey.files[0].indexes[0].fields.assign(50, {13, 4, KeyType::Signed});   // 200 bytes
+    longKey.files[0].indexes[0].fields.assign(50, {13, 4, KeyType::Signed});  // 200 bytes
     auto r = OpenIn(dir.Path(), OpenMode::Create, longKey);
     EXPECT_EQ(r.code, kKeyTooLong);
     EXPECT_NE(r.message.find("PRNUM"), std::string::npos);
@@ -219,7 +219,7 @@ TEST(SqliteEngine, KillingTheProcessInsideAGroupLeavesTheDatabaseAsBefore)
     EXPECT_EQ(Used(*r.engine), 1);
     Prueba p;
     int32_t recno = 0;
-    EXPECT_EQ(r.engine->Add("PRUEBA", p.Span(), recno), 0);   // and it takes writes again
+    EXPECT_EQ(r.engine->Add("PRUEBA", p.Span(), recno), 0);  // and it takes writes again
 }
 
 TEST(SqliteEngine, AnotherProcessCannotOpenTheDatabaseWhileOneHasIt)

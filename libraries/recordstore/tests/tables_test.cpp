@@ -85,7 +85,7 @@ TEST_P(EngineContract, A21stRecordInATableOfCapacity20IsRefused)
     auto extra = Hatipo(21);
     EXPECT_EQ(engine_->TablePut("HATIPO", extra), kTableFull);
     EXPECT_NE(engine_->LastMessage().find("HATIPO"), std::string::npos);
-    auto existing = Hatipo(20, "cambiado");   // replacing a record of a full table is fine
+    auto existing = Hatipo(20, "cambiado");  // replacing a record of a full table is fine
     EXPECT_EQ(engine_->TablePut("HATIPO", existing), 0);
     EXPECT_EQ(Keys(*engine_).size(), 20u);
 }
@@ -101,7 +101,7 @@ TEST_P(EngineContract, EveryConnectionHearsEachCommittedChangeInOrder)
     ASSERT_EQ(engine_->TablePut("HATIPO", r), 0);
     ASSERT_EQ(other->TableDelete("HATIPO", 4), 0);
     const std::vector<std::pair<NoticeKind, int32_t>> expected{{NoticeKind::Put, 4}, {NoticeKind::Delete, 4}};
-    EXPECT_EQ(mine.Take(2), expected);   // the sender hears its own change too
+    EXPECT_EQ(mine.Take(2), expected);  // the sender hears its own change too
     EXPECT_EQ(theirs.Take(2), expected);
 
     {
@@ -111,17 +111,18 @@ TEST_P(EngineContract, EveryConnectionHearsEachCommittedChangeInOrder)
         ASSERT_EQ(engine_->TablePut("HATIPO", a), 0);
         ASSERT_EQ(engine_->TablePut("HATIPO", b), 0);
         ASSERT_EQ(engine_->TableMass("HATIPO", false), 0);
-        EXPECT_TRUE(theirs.Take().empty());   // nothing before the commit
+        EXPECT_TRUE(theirs.Take().empty());  // nothing before the commit
         ASSERT_EQ(group.Commit(), 0);
     }
-    EXPECT_EQ(theirs.Take(4), (std::vector<std::pair<NoticeKind, int32_t>>{
-                                 {NoticeKind::MassBegin, 0}, {NoticeKind::Put, 1}, {NoticeKind::Put, 2}, {NoticeKind::MassEnd, 0}}));
+    EXPECT_EQ(theirs.Take(4),
+              (std::vector<std::pair<NoticeKind, int32_t>>{
+                  {NoticeKind::MassBegin, 0}, {NoticeKind::Put, 1}, {NoticeKind::Put, 2}, {NoticeKind::MassEnd, 0}}));
     {
         WriteGroup group(*engine_);
         auto c = Hatipo(3);
         ASSERT_EQ(engine_->TablePut("HATIPO", c), 0);
     }
-    EXPECT_TRUE(theirs.Take().empty());   // rolled back: never happened
+    EXPECT_TRUE(theirs.Take().empty());  // rolled back: never happened
     EXPECT_EQ(Keys(*other), (std::vector<int32_t>{1, 2}));
 }
 

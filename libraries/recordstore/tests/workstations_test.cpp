@@ -78,7 +78,7 @@ public:
     Workstation& operator=(const Workstation&) = delete;
 
     const Channel& Talk() const { return parent_; }
-    int Wait()   // exit code, -1 when killed
+    int Wait()  // exit code, -1 when killed
     {
         int status = 0;
         waitpid(pid_, &status, 0);
@@ -97,14 +97,14 @@ private:
     Channel parent_;
 };
 
-constexpr int32_t kReady = -1, kGo = -2, kDone = -3;   // never a counter value
+constexpr int32_t kReady = -1, kGo = -2, kDone = -3;  // never a counter value
 
 class WorkstationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         if (!db_.Available()) GTEST_SKIP() << db_.Why();
-        auto opened = OpenPostgres(db_.Options(), Make());   // the schema, before any child opens
+        auto opened = OpenPostgres(db_.Options(), Make());  // the schema, before any child opens
         ASSERT_EQ(opened.code, kOk) << opened.message;
     }
     // Adds a record before the workstations start. Children are forked while this process has no
@@ -187,7 +187,7 @@ TEST_F(WorkstationsTest, AStaleUpdateIsRefusedAcrossWorkstations)
         if (!c.Expect(kGo)) return 2;
         mine[17] = 'Z';
         if (e.Update(kClientes, recno, mine) != kChanged) return 3;
-        return mine[17] == 'X' ? 0 : 4;   // the record as the first workstation stored it
+        return mine[17] == 'X' ? 0 : 4;  // the record as the first workstation stored it
     });
     auto engine = Open();
     ASSERT_TRUE(other.Talk().Expect(kReady));
@@ -249,7 +249,7 @@ TEST_F(WorkstationsTest, AKilledWorkstationsLocksAreReleasedAndTheOthersGoOn)
     EXPECT_EQ(engine->LockFile(kCounters, LockWait::NoWait), kFileLocked);
     doomed.Kill();
 
-    EXPECT_EQ(engine->LockFile(kCounters, LockWait::Wait), kOk);   // granted once the server sees it gone
+    EXPECT_EQ(engine->LockFile(kCounters, LockWait::Wait), kOk);  // granted once the server sees it gone
     EXPECT_EQ(engine->LockRecord(kClientes, 1, LockWait::Wait), kOk);
     auto rec = Cliente(1, "SIGUE");
     int32_t recno = 0;

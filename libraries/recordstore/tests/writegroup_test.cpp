@@ -65,7 +65,7 @@ TEST_P(EngineContract, AGroupLeftWithoutCommitRollsBack)
         ASSERT_EQ(group.Status(), 0);
         Add(Prueba());
         auto other = Connect();
-        EXPECT_EQ(Used(*other), 0);   // not visible to another workstation before the commit
+        EXPECT_EQ(Used(*other), 0);  // not visible to another workstation before the commit
     }
     EXPECT_EQ(Used(*engine_), 0);
 }

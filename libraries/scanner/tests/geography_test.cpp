@@ -6,7 +6,8 @@
 
 #include "libraries/settings/codepage.h"
 
-TEST(Geography, SpainIsTheHomeCountryByNameAndIsoCode) {
+TEST(Geography, SpainIsTheHomeCountryByNameAndIsoCode)
+{
     const int32_t spain = HomeCountryNumber();
     ASSERT_NE(spain, 0);
     EXPECT_EQ(CountryName(spain), "España");
@@ -18,7 +19,8 @@ TEST(Geography, SpainIsTheHomeCountryByNameAndIsoCode) {
 }
 
 // Country numbers are stored in client and booking records: the numbering must never move.
-TEST(Geography, CountryNumbersStayWhereTheyWere) {
+TEST(Geography, CountryNumbersStayWhereTheyWere)
+{
     EXPECT_EQ(HomeCountryNumber(), 61);
     EXPECT_EQ(CountryIso3(1), "AFG");
     EXPECT_EQ(CountryIso3(2), "ALB");
@@ -26,7 +28,8 @@ TEST(Geography, CountryNumbersStayWhereTheyWere) {
     EXPECT_EQ(CountryIso3(203), "ZWE");
 }
 
-TEST(Geography, PostalCodeLeadsToProvinceAndCommunity) {
+TEST(Geography, PostalCodeLeadsToProvinceAndCommunity)
+{
     EXPECT_EQ(PostalCodeProvince("18001"), 18);
     EXPECT_EQ(ProvinceName(18), "Granada");
     EXPECT_EQ(ProvinceCommunityNumber(18), 1);
@@ -35,7 +38,8 @@ TEST(Geography, PostalCodeLeadsToProvinceAndCommunity) {
     EXPECT_EQ(ProvinceCommunityNumber(8), CommunityNumber("Cataluña"));
 }
 
-TEST(Geography, EveryProvinceBelongsToACommunityAndCommunitiesHaveProvincesButCeutaMelilla) {
+TEST(Geography, EveryProvinceBelongsToACommunityAndCommunitiesHaveProvincesButCeutaMelilla)
+{
     std::set<int32_t> used;
     for (int32_t p = 1; p <= ProvinceCount(); ++p) {
         SCOPED_TRACE(p);
@@ -51,7 +55,8 @@ TEST(Geography, EveryProvinceBelongsToACommunityAndCommunitiesHaveProvincesButCe
     EXPECT_EQ(CommunityName(18), "Ceuta y Melilla");
 }
 
-TEST(Geography, CountsAndEveryCountryHasCodesAndACodePage850Name) {
+TEST(Geography, CountsAndEveryCountryHasCodesAndACodePage850Name)
+{
     EXPECT_EQ(CountryCount(), 203);
     EXPECT_EQ(ProvinceCount(), 50);
     EXPECT_EQ(CommunityCount(), 18);
@@ -67,10 +72,8 @@ TEST(Geography, CountsAndEveryCountryHasCodesAndACodePage850Name) {
         EXPECT_GE(IneGroupOfCountry(c), 0);
         EXPECT_LE(IneGroupOfCountry(c), IneGroupCount());
     }
-    for (int32_t n = 1; n <= CommunityCount(); ++n)
-        EXPECT_EQ(Cp850ToUtf8(Utf8ToCp850(CommunityName(n))), CommunityName(n));
-    for (int32_t n = 1; n <= ProvinceCount(); ++n)
-        EXPECT_EQ(Cp850ToUtf8(Utf8ToCp850(ProvinceName(n))), ProvinceName(n));
+    for (int32_t n = 1; n <= CommunityCount(); ++n) EXPECT_EQ(Cp850ToUtf8(Utf8ToCp850(CommunityName(n))), CommunityName(n));
+    for (int32_t n = 1; n <= ProvinceCount(); ++n) EXPECT_EQ(Cp850ToUtf8(Utf8ToCp850(ProvinceName(n))), ProvinceName(n));
 }
 
 struct MatchCase {
@@ -80,17 +83,18 @@ struct MatchCase {
     std::string (*name)(int32_t);
 };
 
-TEST(Geography, BestMatchIgnoresAccentsCaseAndPunctuation) {
+TEST(Geography, BestMatchIgnoresAccentsCaseAndPunctuation)
+{
     const MatchCase cases[] = {
         {"españa", CountryNumber, "España", CountryName},
         {"  Espana ", CountryNumber, "España", CountryName},
         {"alemania", CountryNumber, "Alemania", CountryName},
         {"BELGICA", CountryNumber, "Bélgica", CountryName},
         {"bolivia", CountryNumber, "Bolivia, Estado plurinacional de", CountryName},  // the one name it starts
-        {"GUINEA", CountryNumber, "Guinea", CountryName},       // exact beats the longer names
+        {"GUINEA", CountryNumber, "Guinea", CountryName},                             // exact beats the longer names
         {"guinea bisau", CountryNumber, "Guinea-Bisáu", CountryName},
-        {"COREA", CountryNumber, "", CountryName},              // two Koreas: no best match
-        {"Turquía", CountryNumber, "Türkiye", CountryName},     // accepted other name
+        {"COREA", CountryNumber, "", CountryName},           // two Koreas: no best match
+        {"Turquía", CountryNumber, "Türkiye", CountryName},  // accepted other name
         {"RUSIA", CountryNumber, "Federación Rusa", CountryName},
         {"Atlantis", CountryNumber, "", CountryName},
         {"", CountryNumber, "", CountryName},
@@ -101,25 +105,24 @@ TEST(Geography, BestMatchIgnoresAccentsCaseAndPunctuation) {
         {"LA CORUÑA", ProvinceNumber, "A Coruña", ProvinceName},
         {"Vizcaya", ProvinceNumber, "Bizkaia", ProvinceName},
         {"SANTA CRUZ", ProvinceNumber, "Santa Cruz de Tenerife", ProvinceName},
-        {"LA", ProvinceNumber, "", ProvinceName},               // La Rioja, Las Palmas, La Coruña
-        {"Ceuta", ProvinceNumber, "", ProvinceName},            // a city, not a province
+        {"LA", ProvinceNumber, "", ProvinceName},     // La Rioja, Las Palmas, La Coruña
+        {"Ceuta", ProvinceNumber, "", ProvinceName},  // a city, not a province
         {"Paris", ProvinceNumber, "", ProvinceName},
         {"ANDALUCIA", CommunityNumber, "Andalucía", CommunityName},
         {"castilla la mancha", CommunityNumber, "Castilla-La Mancha", CommunityName},
-        {"Castilla", CommunityNumber, "", CommunityName},       // two communities
+        {"Castilla", CommunityNumber, "", CommunityName},  // two communities
         {"madrid", CommunityNumber, "Comunidad de Madrid", CommunityName},
         {"Melilla", CommunityNumber, "Ceuta y Melilla", CommunityName},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.name(c.lookup(c.text)), c.expected);
-        if (c.expected[0] == '\0') {
-            EXPECT_EQ(c.lookup(c.text), 0);
-        }
+        if (c.expected[0] == '\0') { EXPECT_EQ(c.lookup(c.text), 0); }
     }
 }
 
-TEST(Geography, NumbersAndCodesOutOfRangeGiveEmptyOrZero) {
+TEST(Geography, NumbersAndCodesOutOfRangeGiveEmptyOrZero)
+{
     for (int32_t n : {-1, 0, 204, 1000}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(CountryName(n), "");
@@ -135,12 +138,12 @@ TEST(Geography, NumbersAndCodesOutOfRangeGiveEmptyOrZero) {
     EXPECT_EQ(IneGroupName(0), "");
     EXPECT_EQ(IneGroupName(7), "");
     for (const char* code : {"XXX", "", "ES", "ESPA", "E<P"}) EXPECT_EQ(CountryNumberIso(code), 0) << code;
-    for (const char* code : {"51001", "52001", "00001", "1800", "18A01", "ABCDE"})
-        EXPECT_EQ(PostalCodeProvince(code), 0) << code;
+    for (const char* code : {"51001", "52001", "00001", "1800", "18A01", "ABCDE"}) EXPECT_EQ(PostalCodeProvince(code), 0) << code;
     EXPECT_EQ(CountryNumberIso("esp"), HomeCountryNumber());
 }
 
-TEST(Geography, StatisticsGroupsListTheMainMarketsByThemselves) {
+TEST(Geography, StatisticsGroupsListTheMainMarketsByThemselves)
+{
     EXPECT_EQ(IneGroupOfCountry(CountryNumberIso("DEU")), 0);
     EXPECT_EQ(IneGroupOfCountry(CountryNumberIso("GBR")), 0);
     EXPECT_EQ(IneGroupName(IneGroupOfCountry(CountryNumberIso("HRV"))), "Resto de la Unión Europea");

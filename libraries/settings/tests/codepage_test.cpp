@@ -16,6 +16,12 @@ TEST(CodePage, SpanishTextsRoundTrip)
 TEST(CodePage, MalformedUtf8BecomesQuestionMarks)
 {
     EXPECT_EQ(Utf8ToCp850(std::string("a\xC3", 2)), "a?");
-    EXPECT_EQ(Utf8ToCp850(std::string("\xFF" "b", 2)), "?b");
-    EXPECT_EQ(Utf8ToCp850(std::string("\xC3" "b", 2)), "?b");
+    EXPECT_EQ(Utf8ToCp850(std::string("\xFF"
+                                      "b",
+                                      2)),
+              "?b");
+    EXPECT_EQ(Utf8ToCp850(std::string("\xC3"
+                                      "b",
+                                      2)),
+              "?b");
 }

@@ -81,24 +81,24 @@ TEST(IniFile, RefusesNamesThatCannotBeWritten)
 
 TEST(IniFile, OddSyntaxIsReadAndKept)
 {
-    const std::string file = std::string(
-        "; cabecera\r\n"
-        "suelto=1\r\n"
-        "[redodid]\n"
-        "  debug =  si  \r\n"
-        "linea sin igual\r\n"
-        "=sin nombre\r\n"
-        "[Resweb\r\n"
-        "data=c:\\vandore\\\r\n"
-        "\r\n"
-        "[REDODID]\r\n"
-        "name=Otro\r\n"
-        "debug=segundo\r\n"
-        "[]\r\n"
-        "x=\xFF") + '\0' + "y";
+    const std::string file = std::string("; cabecera\r\n"
+                                         "suelto=1\r\n"
+                                         "[redodid]\n"
+                                         "  debug =  si  \r\n"
+                                         "linea sin igual\r\n"
+                                         "=sin nombre\r\n"
+                                         "[Resweb\r\n"
+                                         "data=c:\\vandore\\\r\n"
+                                         "\r\n"
+                                         "[REDODID]\r\n"
+                                         "name=Otro\r\n"
+                                         "debug=segundo\r\n"
+                                         "[]\r\n"
+                                         "x=\xFF") +
+                             '\0' + "y";
     IniFile ini;
     ini.Parse(file);
-    EXPECT_EQ(ini.Get("redodid", "DEBUG"), "si");  // the first of two wins
+    EXPECT_EQ(ini.Get("redodid", "DEBUG"), "si");   // the first of two wins
     EXPECT_EQ(ini.Get("redodid", "name"), "Otro");  // a repeated section continues the first
     EXPECT_EQ(ini.Get("resweb", "data"), "c:\\vandore\\");
     EXPECT_EQ(ini.Get("redodid", "linea sin igual"), std::nullopt);

@@ -28,8 +28,7 @@ protected:
         form->SetBounds(0, 0, 400, 300);
         form->Show();
     }
-    template <class T, class... A>
-    T* Add(int left, int bottom, A&&... args)
+    template <class T, class... A> T* Add(int left, int bottom, A&&... args)
     {
         T* c = Create<T>(form.get(), std::forward<A>(args)...);
         c->SetParent(form.get());

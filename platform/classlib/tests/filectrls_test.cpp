@@ -16,10 +16,8 @@ TEST(MatchesMask, FollowsWindowsMasksWithoutRegardToCase)
         bool match;
     };
     const Case cases[] = {
-        {"ventas.csv", "*.CSV", true},
-        {"VENTAS.CSV", "*.csv", true},
-        {"ventas.txt", "*.CSV", false},
-        {"LEEME", "*.*", true},  // every file, extension or not
+        {"ventas.csv", "*.CSV", true},  {"VENTAS.CSV", "*.csv", true},
+        {"ventas.txt", "*.CSV", false}, {"LEEME", "*.*", true},  // every file, extension or not
         {"a.txt", "*.CSV;*.TXT", true},
     };
     for (const auto& c : cases) {

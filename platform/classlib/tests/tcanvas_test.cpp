@@ -6,8 +6,8 @@
 
 #include "libraries/testkit/tempdatafolder.h"
 #include "platform/classlib/stdctrls.h"
-#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
@@ -26,11 +26,11 @@ public:
         c.SetBrushColor(clRed);
         c.FillRect({0, 0, 10, 10});  // bottom-left corner
         c.SetPenColor(clBlue);
-        c.Line(0, 30, 40, 30);       // a row 30 pixels above the bottom
+        c.Line(0, 30, 40, 30);  // a row 30 pixels above the bottom
         c.SetPenColor(clGreen);
         c.FrameRect({20, 0, 40, 20});
         c.Font().SetColor(clBlack);
-        c.TextOut(45, 0, "Año");     // text cell standing on the bottom edge
+        c.TextOut(45, 0, "Año");  // text cell standing on the bottom edge
         c.SetBrushColor(clYellow);
         c.FillRect({60, 40, 80, 60});
         c.ExcludeClipRect({65, 45, 75, 55});
@@ -175,7 +175,7 @@ TEST(TCanvas, MouseEventsArriveInTheYUpFrame)
     int clickX = -1, clickY = -1, clickButton = -1;
     t->OnMouseClick = [&](TObject*, int x, int y, int b) { clickX = x, clickY = y, clickButton = b; };
     form->Show();
-    testhelp::ClickAt(*t, 3, 0);  // the bottom row
+    testhelp::ClickAt(*t, 3, 0);                        // the bottom row
     testhelp::ClickAt(*t, 7, 49, TMouseButton::Right);  // the top row
     testhelp::DoubleClickAt(*t, 10, 20);
     ASSERT_GE(t->log.size(), 3u);

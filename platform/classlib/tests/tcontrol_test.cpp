@@ -82,8 +82,16 @@ TEST(TControlPlacement, ResizeAndPlaceChildrenRunAfterEverySizeChange)
     struct TTracked : TPanel {
         using TPanel::TPanel;
         int resizes = 0, placedW = 0, placedH = 0;
-        void Resize() override { ++resizes; TPanel::Resize(); }
-        void PlaceChildren(int w, int h) override { placedW = w; placedH = h; }
+        void Resize() override
+        {
+            ++resizes;
+            TPanel::Resize();
+        }
+        void PlaceChildren(int w, int h) override
+        {
+            placedW = w;
+            placedH = h;
+        }
     };
     auto form = CreateUnique<TForm>(nullptr);
     auto* p = Create<TTracked>(form.get());
@@ -102,8 +110,16 @@ TEST(TControlShow, SetupShowRunsOnceAndDoShowOnEveryShow)
     struct TCounted : TPanel {
         using TPanel::TPanel;
         int setups = 0, shows = 0;
-        void SetupShow() override { ++setups; TPanel::SetupShow(); }
-        void DoShow() override { ++shows; TPanel::DoShow(); }
+        void SetupShow() override
+        {
+            ++setups;
+            TPanel::SetupShow();
+        }
+        void DoShow() override
+        {
+            ++shows;
+            TPanel::DoShow();
+        }
     };
     auto form = CreateUnique<TForm>(nullptr);
     auto* p = Create<TCounted>(form.get());

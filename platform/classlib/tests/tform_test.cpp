@@ -104,11 +104,8 @@ TEST_F(ModalTest, ACloseQueryCanRefuseTheClose)
 
 TEST_F(ModalTest, TheHookAnswersAMessageBoxAndTheBoxIsRecorded)
 {
-    Application->OnMessageBox = [](const TMessageBoxInfo& box) {
-        return box.Buttons == TMsgButtons::YesNo ? mrNo : mrOk;
-    };
-    EXPECT_EQ(MessageBox("Archivo ya existe, quiere sobreescribir?", "Atención", TMsgKind::Confirmation,
-                         TMsgButtons::YesNo),
+    Application->OnMessageBox = [](const TMessageBoxInfo& box) { return box.Buttons == TMsgButtons::YesNo ? mrNo : mrOk; };
+    EXPECT_EQ(MessageBox("Archivo ya existe, quiere sobreescribir?", "Atención", TMsgKind::Confirmation, TMsgButtons::YesNo),
               mrNo);
     ASSERT_EQ(Application->MessageLog.size(), 1u);
     EXPECT_EQ(Application->MessageLog[0].Text, "Archivo ya existe, quiere sobreescribir?");
@@ -124,8 +121,7 @@ TEST_F(ModalTest, AMessageBoxFromAWorkerShowsOnTheMainThreadWhileTheWorkerWaits)
         bool* shown = nullptr;
         void Execute() override
         {
-            answer = MessageBox("Inserte carnet y pulse 'Ok'", "PRAVELDOMO", TMsgKind::Information,
-                                TMsgButtons::OkCancel);
+            answer = MessageBox("Inserte carnet y pulse 'Ok'", "PRAVELDOMO", TMsgKind::Information, TMsgButtons::OkCancel);
             answeredBeforeReturn = *shown;
         }
     };

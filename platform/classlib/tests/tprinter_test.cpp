@@ -103,7 +103,7 @@ TEST(TPrinter, PdfPrinterWritesTwoPagesOfTextFromAWorker)
     ASSERT_GT(pdf.size(), 100u);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_EQ(CountPages(pdf), 2);
-    EXPECT_EQ(TextStreams(pdf), 2);  // each page's content sets text
+    EXPECT_EQ(TextStreams(pdf), 2);                       // each page's content sets text
     EXPECT_NE(pdf.find("/FontFile"), std::string::npos);  // text was set in an embedded font
     EXPECT_NE(pdf.find("DejaVuSansMono"), std::string::npos);
     // A4 at 300 dpi within the margins; 10-point Courier gives about 80-100 characters a line.

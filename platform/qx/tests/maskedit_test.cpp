@@ -168,9 +168,9 @@ TEST_F(MaskEditTest, MoneyFollowsTheCurrencyMode)
 TEST_F(MaskEditTest, ABadPictureGivesAnEmptyText)
 {
     const PictureCase cases[] = {
-        {"", 5, ""},         {"Q12", 5, ""},        {"LABC", 5, ""},     {"L", 5, ""},
-        {"LZ9,9,9", 5, ""},  {"M1x", 5, ""},        {"X1a", "abc", ""},  {"J", "27-08-2024", ""},
-        {"JXX", kDay, ""},   {"LZZ9", "12", ""},    {"DZ9", 1e300, ""},  {"M123456", 5, ""},
+        {"", 5, ""},        {"Q12", 5, ""},     {"LABC", 5, ""},    {"L", 5, ""},
+        {"LZ9,9,9", 5, ""}, {"M1x", 5, ""},     {"X1a", "abc", ""}, {"J", "27-08-2024", ""},
+        {"JXX", kDay, ""},  {"LZZ9", "12", ""}, {"DZ9", 1e300, ""}, {"M123456", 5, ""},
     };
     for (const PictureCase& c : cases) {
         SCOPED_TRACE(c.Picture);

@@ -27,7 +27,7 @@ TEST(QxEventSem, APostWithNobodyWaitingIsKeptForTheNextWait)
     const uint32_t sem = QxCreateEventSem();
     EXPECT_EQ(QxEventSemWaiters(sem), 0);
     EXPECT_EQ(QxPostEventSem(sem), 0);
-    EXPECT_EQ(QxWaitEventSem(sem, 0), 0);          // returns at once and clears the post
+    EXPECT_EQ(QxWaitEventSem(sem, 0), 0);            // returns at once and clears the post
     EXPECT_EQ(QxWaitEventSem(sem, 10), kQxTimeout);  // one post, one wait
     EXPECT_EQ(QxCloseEventSem(sem), 0);
 }
@@ -63,9 +63,7 @@ TEST(QxEventSem, ClosingReleasesWaitersAndKillsTheHandle)
 {
     const uint32_t sem = QxCreateEventSem();
     int result = -1;
-    std::thread waiter([&] {
-        result = QxWaitEventSem(sem, -1);
-    });
+    std::thread waiter([&] { result = QxWaitEventSem(sem, -1); });
     WaitForWaiters(sem, 1);
     EXPECT_EQ(QxCloseEventSem(sem), 0);
     waiter.join();
@@ -158,8 +156,8 @@ TEST(QxRunOnce, NamesCannotLeaveTheFolder)
 TEST(QxLowCaseChar, LowersTheLettersOfCodePage850)
 {
     const std::pair<char32_t, char32_t> cases[] = {
-        {U'A', U'a'}, {U'Z', U'z'}, {U'Ñ', U'ñ'}, {U'Ç', U'ç'}, {U'É', U'é'}, {U'Ý', U'ý'}, {U'Þ', U'þ'},
-        {U'×', U'×'}, {U'ß', U'ß'}, {U'ñ', U'ñ'}, {U'1', U'1'}, {U'€', U'€'},
+        {U'A', U'a'}, {U'Z', U'z'}, {U'Ñ', U'ñ'}, {U'Ç', U'ç'}, {U'É', U'é'}, {U'Ý', U'ý'},
+        {U'Þ', U'þ'}, {U'×', U'×'}, {U'ß', U'ß'}, {U'ñ', U'ñ'}, {U'1', U'1'}, {U'€', U'€'},
     };
     for (auto [in, out] : cases) {
         SCOPED_TRACE(static_cast<uint32_t>(in));

@@ -13,8 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Clock = std::chrono::steady_clock;
 
@@ -34,9 +33,8 @@ uint16_t FreePort()
     return ntohs(a.sin_port);
 }
 
-class QxTcpTest : public ::testing::Test
-{
-  protected:
+class QxTcpTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         ASSERT_EQ(TCPStartup(), 0);
@@ -81,8 +79,7 @@ TEST_F(QxTcpTest, LoopbackPairCarriesARequestAndItsAnswer)
     ASSERT_EQ(TCPClose(server), 0);
     std::string answer;
     char byte = 0;
-    while (TCPReceive(client, &byte, 1) == 1)
-        answer += byte; // one byte at a time
+    while (TCPReceive(client, &byte, 1) == 1) answer += byte;  // one byte at a time
     EXPECT_EQ(answer, "#resultado=0#");
     EXPECT_EQ(TCPReceive(client, &byte, 1), 0) << "0 once the peer has closed";
     EXPECT_EQ(TCPClose(client), 0);
@@ -92,11 +89,9 @@ TEST_F(QxTcpTest, AMessageLargerThanOneReadArrivesWhole)
 {
     const auto [client, server] = Pair();
     std::vector<char> sent(4 << 20);
-    for (size_t i = 0; i < sent.size(); ++i)
-        sent[i] = static_cast<char>(i * 7 + i / 251);
-    auto sending = std::async(std::launch::async, [&, c = client] {
-        return TCPSend(c, sent.data(), static_cast<int32_t>(sent.size()));
-    });
+    for (size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 7 + i / 251);
+    auto sending =
+        std::async(std::launch::async, [&, c = client] { return TCPSend(c, sent.data(), static_cast<int32_t>(sent.size())); });
 
     std::vector<char> received(sent.size());
     char first[16];
@@ -117,8 +112,7 @@ TEST_F(QxTcpTest, ASilentPeerTimesOutWithinTheConfiguredTime)
     for (const bool whole : {false, true}) {
         SCOPED_TRACE(whole ? "whole read" : "single read");
         const auto start = Clock::now();
-        const int32_t rc =
-            whole ? TCPReceiveAll(client, buffer, sizeof buffer) : TCPReceive(client, buffer, sizeof buffer);
+        const int32_t rc = whole ? TCPReceiveAll(client, buffer, sizeof buffer) : TCPReceive(client, buffer, sizeof buffer);
         const auto waited = Clock::now() - start;
         EXPECT_EQ(rc, -ETIMEDOUT);
         EXPECT_EQ(TCPErrorText(rc), "Tiempo de espera agotado");
@@ -176,8 +170,7 @@ TEST_F(QxTcpTest, ClosingASocketEndsCallsBlockedOnItInOtherThreads)
         return TCPAccept(listener_, s, peer);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_EQ(receiving.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout)
-        << "no limit: still waiting";
+    ASSERT_EQ(receiving.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout) << "no limit: still waiting";
     ASSERT_EQ(TCPClose(client), 0);
     ASSERT_EQ(TCPClose(listener_), 0);
     ASSERT_EQ(receiving.wait_for(std::chrono::seconds(2)), std::future_status::ready);
@@ -200,8 +193,8 @@ TEST(QxTcpAddress, TextAndNumberConvertBothWays)
     const Case cases[] = {
         {"127.0.0.1", {127, 0, 0, 1}, "127.0.0.1"},
         {"192.168.10.254", {192, 168, 10, 254}, "192.168.10.254"},
-        {"localhost", {127, 0, 0, 1}, "127.0.0.1"}, // host names resolve too
-        {"", {0, 0, 0, 0}, "0.0.0.0"},              // no address: 0
+        {"localhost", {127, 0, 0, 1}, "127.0.0.1"},  // host names resolve too
+        {"", {0, 0, 0, 0}, "0.0.0.0"},               // no address: 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -213,4 +206,4 @@ TEST(QxTcpAddress, TextAndNumberConvertBothWays)
     }
 }
 
-} // namespace
+}  // namespace

@@ -11,7 +11,8 @@ namespace {
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 
 // 3 x 2: red top-left, green top-right, blue bottom-left, the rest white.
-BmpImage Corners() {
+BmpImage Corners()
+{
     return MakeBmp24(3, 2, [](int32_t x, int32_t y) -> uint32_t {
         if (x == 0 && y == 0) return kRed;
         if (x == 2 && y == 0) return kGreen;
@@ -22,7 +23,8 @@ BmpImage Corners() {
 
 }  // namespace
 
-TEST(BmpImage, WrittenImageReadsBackPixelForPixel) {
+TEST(BmpImage, WrittenImageReadsBackPixelForPixel)
+{
     TempDataFolder dir;
     ASSERT_TRUE(WriteBmp(dir.File("a.bmp"), Corners()));
     const auto image = ReadBmp(dir.File("a.bmp"));
@@ -35,11 +37,12 @@ TEST(BmpImage, WrittenImageReadsBackPixelForPixel) {
     EXPECT_EQ(PixelAt(*image, 1, 1), kWhite);
 }
 
-TEST(BmpImage, QuarterTurnsAreClockwise) {
+TEST(BmpImage, QuarterTurnsAreClockwise)
+{
     const BmpImage once = RotateBmp(Corners(), 1);
     EXPECT_EQ(once.Width, 2);
     EXPECT_EQ(once.Height, 3);
-    EXPECT_EQ(PixelAt(once, 0, 0), kBlue);   // bottom-left comes to the top-left
+    EXPECT_EQ(PixelAt(once, 0, 0), kBlue);  // bottom-left comes to the top-left
     EXPECT_EQ(PixelAt(once, 1, 0), kRed);
     EXPECT_EQ(PixelAt(once, 1, 2), kGreen);
     const BmpImage half = RotateBmp(Corners(), 2);
@@ -51,7 +54,8 @@ TEST(BmpImage, QuarterTurnsAreClockwise) {
     EXPECT_TRUE(ParseBmp(once.Bytes));
 }
 
-TEST(BmpImage, BrokenFilesAreRefused) {
+TEST(BmpImage, BrokenFilesAreRefused)
+{
     struct Case {
         const char* name;
         std::function<void(std::vector<uint8_t>&)> spoil;

@@ -6,7 +6,8 @@
 
 #include "libraries/testkit/tempdatafolder.h"
 
-TEST(PreparedDocument, SampleIdentityCardHasKindAndBothSides) {
+TEST(PreparedDocument, SampleIdentityCardHasKindAndBothSides)
+{
     const auto doc = ReadPreparedDocument(SCANKIT_SAMPLES "/dni/document.txt");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->Kind, 150);
@@ -17,7 +18,8 @@ TEST(PreparedDocument, SampleIdentityCardHasKindAndBothSides) {
     EXPECT_EQ(doc->Back->at(34), "GRANADA");
 }
 
-TEST(PreparedDocument, CommentsWindowsLineEndsAndStrayLinesAreTolerated) {
+TEST(PreparedDocument, CommentsWindowsLineEndsAndStrayLinesAreTolerated)
+{
     TempDataFolder dir;
     std::ofstream(dir.File("document.txt")) << "# x\r\nkind=7\r\norientation=abc\r\n[passport]\r\n"
                                                "4=ESP\r\nnot a field\r\nx=1\r\n41=\r\n";
@@ -29,7 +31,8 @@ TEST(PreparedDocument, CommentsWindowsLineEndsAndStrayLinesAreTolerated) {
     EXPECT_EQ(*doc->Passport, (PreparedDocument::Fields{{4, "ESP"}, {41, ""}}));
 }
 
-TEST(PreparedDocument, MissingOrOversizedFileIsNoDocument) {
+TEST(PreparedDocument, MissingOrOversizedFileIsNoDocument)
+{
     TempDataFolder dir;
     EXPECT_FALSE(ReadPreparedDocument(dir.File("document.txt")));
     std::ofstream(dir.File("big.txt")) << std::string(100 * 1024, 'x');

@@ -22,7 +22,8 @@ constexpr int kCardFields[] = {39, 6, 7, 9, 29, 30, 31, 16, 38, 2, 33, 34, 8, 44
 constexpr int kPassportFields[] = {4, 6, 7, 8, 12, 16, 29, 30, 31, 33, 34, 40, 41, 42, 43};
 
 // A side of a document: white paper with its mark in the top-left corner.
-BmpImage Side(uint32_t mark) {
+BmpImage Side(uint32_t mark)
+{
     return MakeBmp24(4, 3, [=](int32_t x, int32_t y) { return x == 0 && y == 0 ? mark : kPaper; });
 }
 
@@ -39,20 +40,20 @@ protected:
     void TearDown() override { QxUnInitScanLib(); }
 
     // Copies a sample's field file into a new scanner folder with its front and back images.
-    fs::path Prepare(const std::string& sample, bool withBack = true) {
+    fs::path Prepare(const std::string& sample, bool withBack = true)
+    {
         const fs::path folder = dir_.File(sample + "-" + std::to_string(++prepared_));
         fs::create_directories(folder);
         fs::copy_file(fs::path(SCANKIT_SAMPLES) / sample / "document.txt", folder / "document.txt");
         EXPECT_TRUE(WriteBmp(folder / "front.bmp", Side(kFrontMark)));
-        if (withBack) {
-            EXPECT_TRUE(WriteBmp(folder / "back.bmp", Side(kBackMark)));
-        }
+        if (withBack) { EXPECT_TRUE(WriteBmp(folder / "back.bmp", Side(kBackMark))); }
         return folder;
     }
 
     void Start(const fs::path& folder) { ASSERT_EQ(QxInitScanLib(SCANKIT_PATH, folder.string()), 0); }
 
-    static PreparedDocument::Fields SampleFields(const std::string& sample, const std::string& section) {
+    static PreparedDocument::Fields SampleFields(const std::string& sample, const std::string& section)
+    {
         const auto doc = ReadPreparedDocument(fs::path(SCANKIT_SAMPLES) / sample / "document.txt");
         if (!doc) return {};
         const auto& fields = section == "front" ? doc->Front : section == "back" ? doc->Back : doc->Passport;
@@ -62,7 +63,8 @@ protected:
     static Pass Failed(int answer) { return {answer, QxScanError(), 0, {}}; }
 
     // One pass of an identity-card reading, in the order the front office calls the exports.
-    Pass CardPass(bool duplex) {
+    Pass CardPass(bool duplex)
+    {
         int width = 0, height = 0, orientation = 0;
         if (int a = QxSetScannerColor(1)) return Failed(a);
         if (int a = QxGetScannerSize(width, height)) return Failed(a);
@@ -89,7 +91,8 @@ protected:
         return pass;
     }
 
-    Pass PassportPass() {
+    Pass PassportPass()
+    {
         int width = 0, height = 0;
         if (int a = QxSetScannerColor(1)) return Failed(a);
         if (int a = QxGetScannerSize(width, height)) return Failed(a);
@@ -108,7 +111,8 @@ protected:
         return pass;
     }
 
-    static uint32_t Corner(const fs::path& file, int32_t x, int32_t y) {
+    static uint32_t Corner(const fs::path& file, int32_t x, int32_t y)
+    {
         const auto image = ReadBmp(file);
         return image ? PixelAt(*image, x, y) : 0;
     }
@@ -121,7 +125,8 @@ protected:
 
 }  // namespace
 
-TEST_F(ScanThroughQxScanW, IdentityCardIsReadFrontThenBackAfterTurningItOver) {
+TEST_F(ScanThroughQxScanW, IdentityCardIsReadFrontThenBackAfterTurningItOver)
+{
     Start(Prepare("dni"));
     EXPECT_EQ(QxIsScannerValid(), 0);
     EXPECT_EQ(QxGetScannerType(), 205);
@@ -153,7 +158,8 @@ TEST_F(ScanThroughQxScanW, IdentityCardIsReadFrontThenBackAfterTurningItOver) {
     EXPECT_EQ(CardPass(false).Fields[39], "Front side");  // a third pass starts again in front
 }
 
-TEST_F(ScanThroughQxScanW, ForeignerCardIsTurnedUprightAndGivesItsNameOnTheBack) {
+TEST_F(ScanThroughQxScanW, ForeignerCardIsTurnedUprightAndGivesItsNameOnTheBack)
+{
     Start(Prepare("nie"));  // its images lie upside down (orientation 2)
     const Pass front = CardPass(false);
     ASSERT_EQ(front.Answer, 0) << front.Error;
@@ -167,7 +173,8 @@ TEST_F(ScanThroughQxScanW, ForeignerCardIsTurnedUprightAndGivesItsNameOnTheBack)
     EXPECT_EQ(CountryName(CountryNumberIso(front.Fields.at(19))), "Reino Unido");
 }
 
-TEST_F(ScanThroughQxScanW, SheetFedModelReadsBothSidesInOnePass) {
+TEST_F(ScanThroughQxScanW, SheetFedModelReadsBothSidesInOnePass)
+{
     const fs::path folder = Prepare("dni");
     std::ofstream(folder / "scanner.txt") << "model=213\n";
     Start(folder);
@@ -179,11 +186,12 @@ TEST_F(ScanThroughQxScanW, SheetFedModelReadsBothSidesInOnePass) {
     EXPECT_EQ(Corner(front_, 0, 0), kFrontMark);
     EXPECT_EQ(Corner(back_, 0, 0), kBackMark);
     EXPECT_EQ(pass.Fields.at(39), "Front side");
-    EXPECT_EQ(pass.Fields.at(30), "ESPAÑOLA");  // from the front
+    EXPECT_EQ(pass.Fields.at(30), "ESPAÑOLA");      // from the front
     EXPECT_EQ(pass.Fields.at(2), "CALLE MAYOR 1");  // from the back
 }
 
-TEST_F(ScanThroughQxScanW, PassportGivesEveryFieldOfItsMachineReadableZone) {
+TEST_F(ScanThroughQxScanW, PassportGivesEveryFieldOfItsMachineReadableZone)
+{
     Start(Prepare("pasaporte", false));
     const Pass pass = PassportPass();
     ASSERT_EQ(pass.Answer, 0) << pass.Error;
@@ -196,7 +204,8 @@ TEST_F(ScanThroughQxScanW, PassportGivesEveryFieldOfItsMachineReadableZone) {
     EXPECT_EQ(Corner(front_, 0, 0), kFrontMark);
 }
 
-TEST_F(ScanThroughQxScanW, FailuresGiveTheirCodesAndNeverTheWrongDocument) {
+TEST_F(ScanThroughQxScanW, FailuresGiveTheirCodesAndNeverTheWrongDocument)
+{
     struct Case {
         const char* name;
         std::function<fs::path()> folder;  // the scanner folder to start on
@@ -234,8 +243,7 @@ TEST_F(ScanThroughQxScanW, FailuresGiveTheirCodesAndNeverTheWrongDocument) {
              return f;
          },
          true, scankit::kNoFieldFile},
-        {"passport read as a card", [this] { return Prepare("pasaporte", false); }, false,
-         scankit::kNotRecognised},
+        {"passport read as a card", [this] { return Prepare("pasaporte", false); }, false, scankit::kNotRecognised},
         {"card read as a passport", [this] { return Prepare("dni"); }, true, scankit::kNotRecognised},
     };
     for (const Case& c : cases) {
@@ -249,7 +257,8 @@ TEST_F(ScanThroughQxScanW, FailuresGiveTheirCodesAndNeverTheWrongDocument) {
     }
 }
 
-TEST_F(ScanThroughQxScanW, NoScannerIsReportedByValidityAndPaperChecks) {
+TEST_F(ScanThroughQxScanW, NoScannerIsReportedByValidityAndPaperChecks)
+{
     Start("");
     EXPECT_EQ(QxIsScannerValid(), -1);
     EXPECT_EQ(QxScanError(), scankit::kNoScanner);
@@ -258,7 +267,8 @@ TEST_F(ScanThroughQxScanW, NoScannerIsReportedByValidityAndPaperChecks) {
     EXPECT_EQ(QxGetScannerType(), -1);
 }
 
-TEST_F(ScanThroughQxScanW, CallsOutOfOrderOrWithBadArgumentsAreRefused) {
+TEST_F(ScanThroughQxScanW, CallsOutOfOrderOrWithBadArgumentsAreRefused)
+{
     const fs::path folder = Prepare("dni");
     Start(folder);
     std::string text = "old";

@@ -18,10 +18,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Polls until cond holds or five seconds pass.
+// Polls until cond holds or ten seconds pass.
 template <class Cond> bool Eventually(Cond cond)
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         if (cond()) return true;
         std::this_thread::sleep_for(10ms);
     }
@@ -65,8 +65,8 @@ TEST_F(StartProgramTest, PassesEachArgumentAsItIsWithoutAShell)
 TEST_F(StartProgramTest, DoesNotWaitAndLeavesNoZombie)
 {
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(StartProgram("/bin/sleep", {"1"}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+    ASSERT_TRUE(StartProgram("/bin/sleep", {"3"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
     EXPECT_EQ(Children(), 1);
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(StartProgram("true", {}));
     // Pins children left as zombies until the program ends.

@@ -34,6 +34,7 @@ protected:
 
     // From now on, the nth write (Add, Update, Delete, memo and table writes, Commit) of the
     // program's connection fails with kWriteFailed, and so does every later one; 0 stops failing.
+    // The count is not guarded: arm it while no other thread writes on that connection.
     void FailNthWrite(int n);
     // Writes attempted since the last FailNthWrite (or the opening), the failed ones included.
     int WritesSinceFailNthWrite() const;

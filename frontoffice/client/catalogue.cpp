@@ -586,6 +586,10 @@ constexpr ByteRange kClienteCard[] = {{276 + 49, 2}};
 constexpr ByteRange kEmpresaCard[] = {{307 + 49, 2}};
 constexpr ByteRange kEngrupoCard[] = {{270 + 49, 2}};
 constexpr ByteRange kIntresCard[] = {{433, 5}};
+// Passwords live hashed in the credential file CLAVES; the bytes that held them stay blank.
+constexpr ByteRange kOperadorClave[] = {{offsetof(OP_RECORD, Clave), sizeof(OP_RECORD::Clave)}};
+constexpr ByteRange kTecnicoClave[] = {{offsetof(TN_RECORD, Clave), sizeof(TN_RECORD::Clave)}};
+constexpr ByteRange kEntraClaves[] = {{offsetof(EN_RECORD, ClavesGrupo), sizeof(EN_RECORD::ClavesGrupo)}};
 }  // namespace
 
 std::span<const ByteRange> NeverStoredRanges(std::string_view file)
@@ -594,6 +598,9 @@ std::span<const ByteRange> NeverStoredRanges(std::string_view file)
     if (file == "EMPRESA") return kEmpresaCard;
     if (file == "ENGRUPO") return kEngrupoCard;
     if (file == "INTRES") return kIntresCard;
+    if (file == "OPERADOR") return kOperadorClave;
+    if (file == "TECNICO") return kTecnicoClave;
+    if (file == "ENTRA") return kEntraClaves;
     return {};
 }
 

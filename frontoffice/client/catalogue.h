@@ -23,8 +23,9 @@ const recordstore::IndexDef* FindIndexDef(int number, const recordstore::FileDef
 const recordstore::TableDef* FindTableDef(std::string_view name);
 const recordstore::TableDef* FindTableDef(int number);
 
-// Bytes of a file's records that are never stored (card security codes): the cursors write
-// them as zeros whatever the caller left there.
+// Bytes of a file's or table's records that are never stored (card security codes, the clear
+// passwords of OPERADOR, TECNICO and ENTRA): the cursors and tables write them as zeros whatever
+// the caller left there.
 struct ByteRange {
     uint32_t offset;
     uint16_t length;

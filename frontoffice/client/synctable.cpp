@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/synccatalog.h"
 #include "libraries/recordstore/engine.h"
@@ -134,6 +135,7 @@ int TSyncTable::Put(bool checked)
     }
     const auto& def = data_->def;
     std::vector<uint8_t> rec = buffer_;
+    BlankNeverStored(def.name, rec);
     const int rc = def.localOnly ? PutLocal(rec)
                    : checked     ? owner_->engine_.TableUpdate(def.name, rec)
                                  : owner_->engine_.TablePut(def.name, rec);

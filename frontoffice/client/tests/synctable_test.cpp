@@ -1,11 +1,13 @@
 #include "frontoffice/client/synctable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/synccatalog.h"
+#include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/sqliteengine.h"
 #include "libraries/recordstore/writegroup.h"
@@ -136,6 +138,29 @@ TEST_F(TSyncTableTest, AnUpdateOfANeverStoredRecordDoesNotReplaceAStoredOne)
     Fill(t, 9, "segunda");
     EXPECT_EQ(t.Update(), recordstore::kChanged);
     EXPECT_EQ(Text(t), "primera");
+}
+
+TEST_F(TSyncTableTest, ClearPasswordBytesOfTheTablesAreNeverStored)
+{
+    struct Case {
+        const char* table;
+        size_t offset, length;
+    };
+    const Case cases[] = {{"OPERADOR", 39, 11}, {"TECNICO", 39, 11}, {"ENTRA", 13, 110}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto& t = SyncCatalog().Table(c.table);
+        Fill(t, 1);
+        std::memset(t.Buffer() + c.offset, 'k', c.length);
+        ASSERT_EQ(t.Add(), 0);
+        std::vector<std::vector<uint8_t>> rows;
+        ASSERT_EQ(DbEngine().LoadTable(c.table, rows), 0);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(static_cast<size_t>(std::count(rows[0].begin() + c.offset, rows[0].begin() + c.offset + c.length, 0)),
+                  c.length);
+        ASSERT_TRUE(t.Find(1));
+        EXPECT_EQ(static_cast<size_t>(std::count(t.Buffer() + c.offset, t.Buffer() + c.offset + c.length, 0)), c.length);
+    }
 }
 
 TEST_F(TSyncTableTest, WalksFindsAndSelectsInKeyOrder)

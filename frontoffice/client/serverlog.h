@@ -1,7 +1,8 @@
 // ServerLog: the server's log, shared by every workstation, kept in the data file SERVLOG (date,
 // time, workstation, text). A line is written by a writer thread over a connection of its own, so
-// it never joins the caller's write group and survives the caller's rollback; on the embedded
-// database it is written once the caller's open group has ended.
+// it never joins the caller's write group and survives the caller's rollback. On the embedded
+// database it is written once the caller's open group has ended (a group open longer than a write
+// waits for another connection, 60 s, costs the line, which then goes to the debug log).
 #pragma once
 #include <cstdint>
 #include <filesystem>

@@ -1,11 +1,11 @@
-// AI_RECORD: the internet settings of one agency, replicated table AGINET (table 44, 143 bytes).
+// AgInetRecord: the internet settings of one agency, replicated table AGINET (table 44, 143 bytes).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
 #pragma pack(push, 1)
-struct AI_RECORD {
+struct AgInetRecord {
     char Estado;                     // +0 ' ' live, anything else deleted
     double Sello;                    // +1 change stamp, written by the record store only
     int32_t Agencia;                 // +9 agency number widened to 32 bits; key
@@ -25,17 +25,17 @@ struct AI_RECORD {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(AI_RECORD) == 143 && std::is_trivially_copyable_v<AI_RECORD>);
-static_assert(offsetof(AI_RECORD, Agencia) == 9);
-static_assert(offsetof(AI_RECORD, IpPermitida) == 13);
-static_assert(offsetof(AI_RECORD, EstanciaMaxima) == 21);
-static_assert(offsetof(AI_RECORD, Procedencia) == 25);
-static_assert(offsetof(AI_RECORD, Tarifa) == 29);
-static_assert(offsetof(AI_RECORD, Prepago) == 33);
-static_assert(offsetof(AI_RECORD, PrepagoPorcentaje) == 34);
-static_assert(offsetof(AI_RECORD, PrepagoNoches) == 38);
-static_assert(offsetof(AI_RECORD, Intermediario) == 42);
-static_assert(offsetof(AI_RECORD, Pasarela) == 44);
-static_assert(offsetof(AI_RECORD, MinutosTemporizador) == 45);
-static_assert(offsetof(AI_RECORD, CamposObligatorios) == 49);
-static_assert(offsetof(AI_RECORD, TipoTarjeta) == 139);
+static_assert(sizeof(AgInetRecord) == 143 && std::is_trivially_copyable_v<AgInetRecord>);
+static_assert(offsetof(AgInetRecord, Agencia) == 9);
+static_assert(offsetof(AgInetRecord, IpPermitida) == 13);
+static_assert(offsetof(AgInetRecord, EstanciaMaxima) == 21);
+static_assert(offsetof(AgInetRecord, Procedencia) == 25);
+static_assert(offsetof(AgInetRecord, Tarifa) == 29);
+static_assert(offsetof(AgInetRecord, Prepago) == 33);
+static_assert(offsetof(AgInetRecord, PrepagoPorcentaje) == 34);
+static_assert(offsetof(AgInetRecord, PrepagoNoches) == 38);
+static_assert(offsetof(AgInetRecord, Intermediario) == 42);
+static_assert(offsetof(AgInetRecord, Pasarela) == 44);
+static_assert(offsetof(AgInetRecord, MinutosTemporizador) == 45);
+static_assert(offsetof(AgInetRecord, CamposObligatorios) == 49);
+static_assert(offsetof(AgInetRecord, TipoTarjeta) == 139);

@@ -101,7 +101,7 @@ TEST_F(TSyncTableTest, AStaleUpdateGets9017AndTheStoredRecordAndOverwritesNothin
     // Pins a lost update: two workstations changing one rack slot must not overwrite each other.
     auto& t = SyncCatalog().Table("HABRACK");
     Fill(t, 101);
-    t.Rec<HR_RECORD>().Situacion = 3;
+    t.Rec<HR_RECORD>().HR_ESTADO = 3;
     ASSERT_EQ(t.Add(), 0);
     ASSERT_TRUE(t.Find(101));
     const auto read = std::vector<uint8_t>(t.Buffer(), t.Buffer() + t.RecLen());
@@ -109,10 +109,10 @@ TEST_F(TSyncTableTest, AStaleUpdateGets9017AndTheStoredRecordAndOverwritesNothin
     auto other = recordstore::OpenSqlite(dir_.Path(), CatalogueSchema());  // a second workstation
     ASSERT_EQ(other.code, 0) << other.message;
     auto theirs = read;
-    reinterpret_cast<HR_RECORD*>(theirs.data())->Situacion = 4;
+    reinterpret_cast<HR_RECORD*>(theirs.data())->HR_ESTADO = 4;
     ASSERT_EQ(other.engine->TableUpdate("HABRACK", theirs), 0) << other.engine->LastMessage();
 
-    t.Rec<HR_RECORD>().Situacion = 2;
+    t.Rec<HR_RECORD>().HR_ESTADO = 2;
     EXPECT_EQ(t.Update(), recordstore::kChanged);
     EXPECT_EQ(std::vector<uint8_t>(t.Buffer(), t.Buffer() + t.RecLen()), theirs);  // the stored record is back
     ASSERT_EQ(Messages().size(), 1u);
@@ -121,12 +121,12 @@ TEST_F(TSyncTableTest, AStaleUpdateGets9017AndTheStoredRecordAndOverwritesNothin
     TSyncTable copy;
     SyncCatalog().Table("HABRACK").Clone(copy);
     ASSERT_TRUE(copy.Find(101));
-    EXPECT_EQ(+copy.Rec<HR_RECORD>().Situacion, 4);  // theirs stands, in the database and in memory
+    EXPECT_EQ(+copy.Rec<HR_RECORD>().HR_ESTADO, 4);  // theirs stands, in the database and in memory
 
-    t.Rec<HR_RECORD>().Situacion = 2;  // redone over the record as now stored
+    t.Rec<HR_RECORD>().HR_ESTADO = 2;  // redone over the record as now stored
     ASSERT_EQ(t.Update(), 0);
     ASSERT_TRUE(copy.Find(101));
-    EXPECT_EQ(+copy.Rec<HR_RECORD>().Situacion, 2);
+    EXPECT_EQ(+copy.Rec<HR_RECORD>().HR_ESTADO, 2);
     copy.FreeRecord();
 }
 

@@ -609,3 +609,5 @@ void BlankNeverStored(std::string_view file, std::vector<uint8_t>& record)
     for (const auto& r : NeverStoredRanges(file))
         if (r.offset + r.length <= record.size()) std::fill_n(record.begin() + r.offset, r.length, uint8_t{0});
 }
+
+bool AppendOnlyFile(std::string_view file) { return file == "FAHIST"; }

@@ -32,3 +32,8 @@ struct ByteRange {
 };
 std::span<const ByteRange> NeverStoredRanges(std::string_view file);
 void BlankNeverStored(std::string_view file, std::vector<uint8_t>& record);
+
+// Files whose records are only ever added (the invoice history FAHIST): the cursors refuse to
+// rewrite, delete or empty them with kAppendOnlyFile.
+constexpr int kAppendOnlyFile = 9042;
+bool AppendOnlyFile(std::string_view file);

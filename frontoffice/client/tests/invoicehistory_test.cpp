@@ -1,6 +1,8 @@
 #include "frontoffice/client/invoicehistory.h"
 
+#include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/writegroup.h"
@@ -76,6 +78,31 @@ TEST_F(InvoiceHistoryTest, TheEntryIsWrittenWithTheCallersGroupOrNotAtAll)
     ASSERT_EQ(ReadInvoiceHistory(2600010, 'C', h), 0);
     ASSERT_EQ(h.size(), 1u);
     EXPECT_EQ(+h[0].Factura.Total, 2);
+}
+
+TEST_F(InvoiceHistoryTest, TheCursorsRefuseToRewriteDeleteOrEmptyTheHistory)
+{
+    // Pins a loss of an issued invoice's trace through the generic cursors.
+    ASSERT_EQ(AppendInvoiceHistory(Invoice(2600020, 'C', 5), 1), 0);
+    auto& ix = DbCatalog().Index("FHFANU");
+    ix.Clear();
+    ix.Rec<FH_RECORD>().Numero = 2600020;
+    ix.Rec<FH_RECORD>().Serie = 'C';
+    ASSERT_TRUE(ix.Find());
+    ix.Rec<FH_RECORD>().Factura.Total = 6;
+    EXPECT_FALSE(ix.Update());
+    EXPECT_EQ(ix.Result, kAppendOnlyFile);
+    EXPECT_FALSE(ix.Delete());
+    EXPECT_EQ(ix.Result, kAppendOnlyFile);
+    EXPECT_FALSE(DbCatalog().File("FAHIST").Zap());
+    EXPECT_EQ(DbCatalog().File("FAHIST").Result, kAppendOnlyFile);
+    ASSERT_EQ(Messages().size(), 3u);
+    EXPECT_NE(Messages()[0].find("solo admite altas"), std::string::npos);
+
+    std::vector<FH_RECORD> h;
+    ASSERT_EQ(ReadInvoiceHistory(2600020, 'C', h), 0);
+    ASSERT_EQ(h.size(), 1u);
+    EXPECT_EQ(+h[0].Factura.Total, 5);
 }
 
 }  // namespace

@@ -24,11 +24,17 @@ const recordstore::IndexDef* FindIndexDef(int number, const recordstore::FileDef
 const recordstore::TableDef* FindTableDef(std::string_view name);
 const recordstore::TableDef* FindTableDef(int number);
 
-// Bytes of a file's records that are never stored (card security codes): the cursors write
-// them as zeros whatever the caller left there.
+// Bytes of a file's or table's records that are never stored (card security codes, the clear
+// passwords of OPERADOR, TECNICO and ENTRA): the cursors and tables write them as zeros whatever
+// the caller left there.
 struct ByteRange {
     uint32_t offset;
     uint16_t length;
 };
 std::span<const ByteRange> NeverStoredRanges(std::string_view file);
 void BlankNeverStored(std::string_view file, std::vector<uint8_t>& record);
+
+// Files whose records are only ever added (the invoice history FAHIST): the cursors refuse to
+// rewrite, delete or empty them with kAppendOnlyFile.
+constexpr int kAppendOnlyFile = 9042;
+bool AppendOnlyFile(std::string_view file);

@@ -7,6 +7,7 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
+#include "frontoffice/client/serverlog.h"
 #include "frontoffice/client/synccatalog.h"
 
 namespace {
@@ -52,6 +53,7 @@ int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& wher
         return rc;
     }
     Current() = std::move(c);
+    StartServerLog(dataFolder, where);
     return 0;
 }
 
@@ -62,6 +64,7 @@ void CloseDatabase()
     c->tables.reset();   // stops the notice thread first
     c->cursors.reset();  // cursors end before their engine
     c.reset();
+    StopServerLog();  // after the connection: a group it left open has ended
 }
 
 bool DatabaseOpen() { return Current() != nullptr; }

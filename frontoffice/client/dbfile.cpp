@@ -53,6 +53,7 @@ int32_t TDbFile::UsedRecs()
 bool TDbFile::Zap()
 {
     std::lock_guard lock(mutex_);
+    if (RefuseAppendOnly(file_->name, Result)) return false;
     Result = engine_->Zap(file_->name);
     return Result == 0;
 }

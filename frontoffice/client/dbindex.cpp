@@ -171,6 +171,7 @@ bool TDbIndex::Add()
 bool TDbIndex::Update()
 {
     std::lock_guard lock(mutex_);
+    if (RefuseAppendOnly(file_->name, Result)) return false;
     DropBlock();
     BlankNeverStored(file_->name, buffer_);
     Result = engine_->Update(file_->name, RecNo, buffer_);
@@ -185,6 +186,7 @@ bool TDbIndex::Update()
 bool TDbIndex::Delete()
 {
     std::lock_guard lock(mutex_);
+    if (RefuseAppendOnly(file_->name, Result)) return false;
     DropBlock();
     Result = engine_->Delete(file_->name, RecNo);
     if (Result != 0) ReportWriteFailure(Result, DbWrite::Delete, file_->name);

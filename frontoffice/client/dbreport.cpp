@@ -75,6 +75,14 @@ void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uin
     DbReport(DbReportKind::Message, "Error " + std::to_string(code) + verb + file);
 }
 
+bool RefuseAppendOnly(const std::string& file, int32_t& result)
+{
+    if (!AppendOnlyFile(file)) return false;
+    result = kAppendOnlyFile;
+    DbReport(DbReportKind::Message, "El fichero " + file + " solo admite altas: sus registros no se modifican ni se borran");
+    return true;
+}
+
 bool AddRecord(recordstore::Engine& engine, const std::string& file, std::vector<uint8_t>& rec, int32_t& result, int32_t& recno)
 {
     int32_t added = 0;

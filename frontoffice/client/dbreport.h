@@ -30,6 +30,10 @@ enum class DbWrite { Add, Update, Delete };
 // and, when the stored record is given, the time of its change on a second line.
 void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored = nullptr);
 
+// Refuses a rewrite, delete or zap of an append-only file (catalogue.h) with a message: true
+// when `file` is one, result then holds kAppendOnlyFile.
+bool RefuseAppendOnly(const std::string& file, int32_t& result);
+
 // Adds rec to file; on success recno is the new number, else the failure is reported.
 // result takes the record-store code either way.
 bool AddRecord(recordstore::Engine& engine, const std::string& file, std::vector<uint8_t>& rec, int32_t& result, int32_t& recno);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/synccatalog.h"
 #include "libraries/recordstore/engine.h"
@@ -126,7 +127,7 @@ bool TSyncTable::Synchronized() const
     return data_->synchronized;
 }
 
-int TSyncTable::Put()
+int TSyncTable::Put(bool checked)
 {
     {
         std::lock_guard lock(callbacks_);
@@ -134,10 +135,17 @@ int TSyncTable::Put()
     }
     const auto& def = data_->def;
     std::vector<uint8_t> rec = buffer_;
-    const int rc = def.localOnly ? PutLocal(rec) : owner_->engine_.TablePut(def.name, rec);
+    BlankNeverStored(def.name, rec);
+    const int rc = def.localOnly ? PutLocal(rec)
+                   : checked     ? owner_->engine_.TableUpdate(def.name, rec)
+                                 : owner_->engine_.TablePut(def.name, rec);
     if (rc == recordstore::kTableFull)
         DbReport(DbReportKind::DebugLog,
                  "Tabla " + def.name + " llena: " + std::to_string(def.capacity) + " registros como máximo");
+    if (rc == recordstore::kChanged) {  // the stored record comes back, as a file update's does
+        ReportWriteFailure(rc, DbWrite::Update, def.name, rec.data());
+        buffer_ = rec;
+    }
     if (rc != 0) return rc;
     buffer_ = rec;
     if (!def.localOnly) owner_->WaitApplied();
@@ -157,8 +165,8 @@ int TSyncTable::PutLocal(std::vector<uint8_t>& rec)
     return 0;
 }
 
-int TSyncTable::Add() { return Put(); }
-int TSyncTable::Update() { return Put(); }
+int TSyncTable::Add() { return Put(false); }
+int TSyncTable::Update() { return Put(true); }
 
 int TSyncTable::Delete()
 {

@@ -66,6 +66,10 @@ public:
 
     // Writes of the current record. Add and Update ask the veto callback first (false: nothing
     // is sent, result 0 and no change). Results are record-store codes; a full table refuses.
+    // Add stores the record whatever is stored under its key. Update checks the stamp: it writes
+    // only over the record as it was read (a never-stored record, stamp 0.0, only to a free key);
+    // otherwise 9017, reported, and the stored record becomes the current record. A key deleted
+    // meanwhile gives kNotFound. Local-only tables take both as Add.
     int Add();
     int Update();
     int Delete();
@@ -89,7 +93,7 @@ private:
     friend class TSyncCatalog;
     bool Deliver(const std::vector<uint8_t>* rec, int32_t key);
     bool Apply(const recordstore::Notice& n, int32_t& key);  // true: run the change callbacks
-    int Put();
+    int Put(bool checked);
     int PutLocal(std::vector<uint8_t>& rec);
     void RunChange(int32_t key);
     void RunSynchronized();

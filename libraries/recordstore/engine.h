@@ -172,6 +172,13 @@ public:
     // Adds the record or replaces the one with the same key; a new key beyond the table's capacity
     // is refused with kTableFull. Status and stamp are set in `rec`.
     [[nodiscard]] virtual int TablePut(std::string_view table, std::span<uint8_t> rec) = 0;
+    // Compare-and-set write of a table record: `rec` is written only while the stored record with
+    // its key carries the stamp of `rec` (bytes 1..8). A stale stamp gives kChanged and the stored
+    // record copied into `rec`. A stamp of 0.0 (never stored) expects the key to be free: the record
+    // is added (capacity as TablePut), and kChanged with the stored record when the key is taken.
+    // A non-zero stamp whose key is no longer stored gives kNotFound, `rec` unchanged. On success
+    // status and the new stamp are set in `rec` and the notice is a Put, as for TablePut.
+    [[nodiscard]] virtual int TableUpdate(std::string_view table, std::span<uint8_t> rec) = 0;
     // Deletes the record with that key; kNotFound when none.
     [[nodiscard]] virtual int TableDelete(std::string_view table, int32_t key) = 0;
     [[nodiscard]] virtual int TableZap(std::string_view table) = 0;

@@ -84,6 +84,12 @@ int EngineBase::TableKeyMissing(const TableDef& table, int32_t key)
     return Fail(kNotFound, "No existe la clave " + std::to_string(key) + " en la tabla " + table.name);
 }
 
+int EngineBase::TableChanged(const TableDef& table, int32_t key, double storedStamp)
+{
+    return Fail(kChanged, "La clave " + std::to_string(key) + " de la tabla " + table.name +
+                              " ha sido modificada en otro puesto (sello " + std::to_string(storedStamp) + ")");
+}
+
 int EngineBase::NoWriteGroup(const char* what)
 {
     return Fail(kNoWriteGroup, std::string(what) + " sin grupo de escritura abierto");

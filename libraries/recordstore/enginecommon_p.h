@@ -64,7 +64,8 @@ protected:
     int RecordMissing(const FileDef& file, int32_t recno);
     int MemoMissing(const FileDef& file, int32_t memo);
     int TableKeyMissing(const TableDef& table, int32_t key);
-    int NoWriteGroup(const char* what);  // a commit or rollback with no group open
+    int TableChanged(const TableDef& table, int32_t key, double storedStamp);  // kChanged
+    int NoWriteGroup(const char* what);                                        // a commit or rollback with no group open
     // The key of index `index` of `file` for rec.
     int KeyOf(const FileDef& file, int index, std::span<const uint8_t> rec, Key& out);
 

@@ -57,6 +57,7 @@ int ForwardingEngine::LoadTable(std::string_view table, std::vector<std::vector<
     return inner_.LoadTable(table, out);
 }
 int ForwardingEngine::TablePut(std::string_view table, std::span<uint8_t> rec) { return inner_.TablePut(table, rec); }
+int ForwardingEngine::TableUpdate(std::string_view table, std::span<uint8_t> rec) { return inner_.TableUpdate(table, rec); }
 int ForwardingEngine::TableDelete(std::string_view table, int32_t key) { return inner_.TableDelete(table, key); }
 int ForwardingEngine::TableZap(std::string_view table) { return inner_.TableZap(table); }
 int ForwardingEngine::TableMass(std::string_view table, bool begin) { return inner_.TableMass(table, begin); }
@@ -104,6 +105,10 @@ int FailingEngine::Commit() { return Fails() ? kWriteFailed : ForwardingEngine::
 int FailingEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
 {
     return Fails() ? kWriteFailed : ForwardingEngine::TablePut(table, rec);
+}
+int FailingEngine::TableUpdate(std::string_view table, std::span<uint8_t> rec)
+{
+    return Fails() ? kWriteFailed : ForwardingEngine::TableUpdate(table, rec);
 }
 int FailingEngine::TableDelete(std::string_view table, int32_t key)
 {

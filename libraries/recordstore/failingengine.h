@@ -36,6 +36,7 @@ public:
     int WorkDepth() const override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
+    int TableUpdate(std::string_view table, std::span<uint8_t> rec) override;
     int TableDelete(std::string_view table, int32_t key) override;
     int TableZap(std::string_view table) override;
     int TableMass(std::string_view table, bool begin) override;
@@ -72,6 +73,7 @@ public:
     int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
     int Commit() override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
+    int TableUpdate(std::string_view table, std::span<uint8_t> rec) override;
     int TableDelete(std::string_view table, int32_t key) override;
     int TableZap(std::string_view table) override;
 

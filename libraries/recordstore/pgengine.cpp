@@ -395,6 +395,16 @@ void PgEngine::BuildStatements()
                  " ON CONFLICT (key) DO UPDATE SET rec = EXCLUDED.rec RETURNING key)"
                  " SELECT pg_notify($4, $5) FROM p",
              {kInt4Oid, kByteaOid, kInt8Oid, kTextOid, kTextOid});
+        // TableUpdate: over the caller's stamp only, or a new key only while it is free.
+        stmt(t.update,
+             "WITH u AS (UPDATE " + t.table +
+                 " SET rec = $2 WHERE key = $1 AND substring(rec from 2 for 8) = $3 RETURNING key)"
+                 " SELECT pg_notify($4, $5) FROM u",
+             {kInt4Oid, kByteaOid, kByteaOid, kTextOid, kTextOid});
+        stmt(t.insert,
+             "WITH p AS (INSERT INTO " + t.table + "(key, rec) SELECT $1, $2 WHERE (SELECT count(*) FROM " + t.table +
+                 ") < $3 ON CONFLICT (key) DO NOTHING RETURNING key) SELECT pg_notify($4, $5) FROM p",
+             {kInt4Oid, kByteaOid, kInt8Oid, kTextOid, kTextOid});
         stmt(t.remove,
              "WITH d AS (DELETE FROM " + t.table +
                  " WHERE key = $1 RETURNING rec)"

@@ -108,7 +108,7 @@ struct FileInfo {
 struct TableInfo {
     const TableDef* def = nullptr;
     std::string table;  // "t_<table>", quoted
-    Statement put, remove, zap, load, row;
+    Statement put, update, insert, remove, zap, load, row;
     double lastStamp = 0;
 };
 
@@ -143,6 +143,7 @@ public:
     int Rollback() override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
+    int TableUpdate(std::string_view table, std::span<uint8_t> rec) override;
     int TableDelete(std::string_view table, int32_t key) override;
     int TableZap(std::string_view table) override;
     int TableMass(std::string_view table, bool begin) override;

@@ -123,6 +123,47 @@ int PgEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
     return kOk;
 }
 
+int PgEngine::TableUpdate(std::string_view table, std::span<uint8_t> rec)
+{
+    std::lock_guard lock(mutex_);
+    TableInfo* t = nullptr;
+    if (int rc = CheckTable(table, t, rec); rc != kOk) return rc;
+    if (int rc = GroupBroken(); rc != kOk) return rc;
+    const double expected = ReadStamp(rec);
+    work_.assign(rec.begin(), rec.end());
+    work_[0] = ' ';
+    WriteStamp(work_, TakeStamp(t->lastStamp, expected));
+    const int32_t key = TableKey(*t->def, work_);
+    const std::string payload = NoticeHead(NoticeKind::Put, *t, key) + Hex(work_);
+    Args a;
+    a.Int4(key).Bytes(work_.data(), work_.size());
+    if (expected == 0.0) a.Int8(t->def->capacity);
+    else a.Bytes(rec.data() + 1, 8);
+    a.Text(kNoticeChannel).Text(payload);
+    Result r;
+    if (int rc = Run(expected == 0.0 ? t->insert : t->update, a, r, Repeat::Write, "Escritura en la tabla " + t->def->name);
+        rc != kOk)
+        return rc;
+    if (r.Rows() == 1) {
+        std::memcpy(rec.data(), work_.data(), rec.size());
+        SentNotice(noticeSeq_);
+        return kOk;
+    }
+    // Nothing written: the key holds another stamp, has gone, or a new key found the table full.
+    Args k;
+    k.Int4(key);
+    Result stored;
+    if (int rc = Run(t->row, k, stored, Repeat::Read, "Lectura de la tabla " + t->def->name); rc != kOk) return rc;
+    if (stored.Rows() == 1) {
+        const auto bytes = stored.Bytes(0, 0);
+        if (bytes.size() == rec.size()) std::memcpy(rec.data(), bytes.data(), rec.size());
+        return TableChanged(*t->def, key, ReadStamp(rec));
+    }
+    if (expected != 0.0) return TableKeyMissing(*t->def, key);
+    if (options_.log) options_.log("Tabla " + t->def->name + " completa: no se añade la clave " + std::to_string(key));
+    return Fail(kTableFull, "La tabla " + t->def->name + " está completa (" + std::to_string(t->def->capacity) + " registros)");
+}
+
 int PgEngine::TableDelete(std::string_view table, int32_t key)
 {
     std::lock_guard lock(mutex_);

@@ -134,6 +134,7 @@ public:
     int Rollback() override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
+    int TableUpdate(std::string_view table, std::span<uint8_t> rec) override;
     int TableDelete(std::string_view table, int32_t key) override;
     int TableZap(std::string_view table) override;
     int TableMass(std::string_view table, bool begin) override;
@@ -156,6 +157,8 @@ private:
     // One write operation: its own transaction outside a group; inside one a savepoint when the
     // operation writes more than one row. EndWrite commits on 0 and rolls back otherwise.
     int StartWrite(bool multiRow, const FileDef* touched);
+    int PutTable(std::string_view table, std::span<uint8_t> rec, bool checked);
+    int StaleTableRow(const TableDef& def, bool exists, int32_t key, std::span<uint8_t> rec);
     int EndWrite(bool multiRow, int rc);
     int CommitOutermost();
     double TakeStamp(const std::string& name, const Stmt& scan);

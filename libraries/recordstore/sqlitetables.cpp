@@ -165,7 +165,12 @@ int SqliteEngine::LoadTable(std::string_view table, std::vector<std::vector<uint
     return kOk;
 }
 
-int SqliteEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
+int SqliteEngine::TablePut(std::string_view table, std::span<uint8_t> rec) { return PutTable(table, rec, false); }
+
+int SqliteEngine::TableUpdate(std::string_view table, std::span<uint8_t> rec) { return PutTable(table, rec, true); }
+
+// TablePut, and with `checked` TableUpdate's compare-and-set on the stored stamp.
+int SqliteEngine::PutTable(std::string_view table, std::span<uint8_t> rec, bool checked)
 {
     std::lock_guard lock(mutex_);
     TableInfo* t = nullptr;
@@ -173,14 +178,19 @@ int SqliteEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
     const int64_t key = TableKey(t->def->key, rec);
     if (int rc = StartWrite(false, nullptr); rc != kOk) return rc;
     int rc = kOk;
-    bool exists;
+    bool exists = false;
     {
-        StmtUse s(t->exists);
+        StmtUse s(t->get);
         sqlite3_bind_int64(*s, 1, key);
         const int step = sqlite3_step(*s);
         exists = step == SQLITE_ROW;
         if (step != SQLITE_ROW && step != SQLITE_DONE) rc = SqlFail(step, "Lectura de la tabla " + t->def->name);
+        else if (exists && checked) {
+            const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
+            stored_.assign(p, p + sqlite3_column_bytes(*s, 0));
+        }
     }
+    if (rc == kOk && checked) rc = StaleTableRow(*t->def, exists, static_cast<int32_t>(key), rec);
     if (rc == kOk && !exists) {
         StmtUse s(t->count);
         const int step = sqlite3_step(*s);
@@ -203,6 +213,16 @@ int SqliteEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
     if ((rc = EndWrite(false, rc)) != kOk) return rc;
     std::memcpy(rec.data(), work_.data(), rec.size());
     return kOk;
+}
+
+// The check of TableUpdate against the stored row (stored_ when `exists`): kChanged with the
+// stored record copied into `rec`, kNotFound when a stored record's key has gone.
+int SqliteEngine::StaleTableRow(const TableDef& def, bool exists, int32_t key, std::span<uint8_t> rec)
+{
+    if (!exists) return ReadStamp(rec) == 0.0 ? kOk : TableKeyMissing(def, key);
+    if (ReadStamp(rec) != 0.0 && std::memcmp(stored_.data() + 1, rec.data() + 1, 8) == 0) return kOk;
+    if (stored_.size() == rec.size()) std::memcpy(rec.data(), stored_.data(), rec.size());
+    return TableChanged(def, key, ReadStamp(stored_));
 }
 
 int SqliteEngine::TableDelete(std::string_view table, int32_t key)

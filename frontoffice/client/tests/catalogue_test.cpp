@@ -6,6 +6,7 @@
 
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtemp.h"
+#include "frontoffice/client/records/claves.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/control.h"
 #include "frontoffice/client/records/cudetail.h"
@@ -19,6 +20,7 @@
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facttarj.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/fahist.h"
 #include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/habocu.h"
@@ -41,6 +43,7 @@
 #include "frontoffice/client/records/prove.h"
 #include "frontoffice/client/records/salextra.h"
 #include "frontoffice/client/records/salonres.h"
+#include "frontoffice/client/records/servlog.h"
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/records/tttemp.h"
 
@@ -117,6 +120,16 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
         ASSERT_NE(FindIndexDef(c.name), nullptr);
         EXPECT_EQ(FindIndexDef(c.name)->number, c.number);
     }
+    const Case ours[] = {{"CLAVES", 42}, {"FAHIST", 43}, {"SERVLOG", 44}};  // fixed once, never reused
+    for (const auto& c : ours) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(FindFileDef(c.name), nullptr);
+        EXPECT_EQ(FindFileDef(c.name)->number, c.number);
+    }
+    EXPECT_EQ(FindIndexDef("CVTINU")->number, 114);
+    EXPECT_TRUE(FindIndexDef("CVTINU")->unique);
+    EXPECT_EQ(FindIndexDef("FHFANU")->number, 115);
+    EXPECT_EQ(FindIndexDef("SLFECHA")->number, 116);
     const Case tables[] = {{"HATIPO", 1}, {"EXTENS", 11}, {"AGNOMBRE", 18}, {"CONTAUX", 23}, {"WIZARD", 55}};
     for (const auto& c : tables) {
         SCOPED_TRACE(c.name);
@@ -149,12 +162,54 @@ TEST(Catalogue, RecordStructsHaveTheCatalogueSizes)
         {"LIBCAJA", sizeof(LC_RECORD)},  {"LIBCIER", sizeof(LR_RECORD)},  {"LIBDET", sizeof(LD_RECORD)},
         {"CONTROL", sizeof(CN_RECORD)},  {"MULTIPR", sizeof(MP_RECORD)},  {"LIQUIDA", sizeof(LQ_RECORD)},
         {"LIQHAB", sizeof(QH_RECORD)},   {"LIQCARGO", sizeof(QC_RECORD)}, {"LIQPAGO", sizeof(LP_RECORD)},
+        {"CLAVES", sizeof(CV_RECORD)},   {"FAHIST", sizeof(FH_RECORD)},   {"SERVLOG", sizeof(SL_RECORD)},
     };
     EXPECT_EQ(std::size(cases), CatalogueSchema().files.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         ASSERT_NE(FindFileDef(c.file), nullptr);
         EXPECT_EQ(FindFileDef(c.file)->recordSize, c.size);
+    }
+}
+
+// The record structs of the tables against the sizes, capacities and numbers the tables are known
+// by: the catalogue takes each table's size and key from its struct, so a struct that grew,
+// shrank or moved its key shows here.
+TEST(Catalogue, TablesHaveTheStatedSizesCapacitiesAndKeyAt9)
+{
+    struct Case {
+        const char* name;
+        int number;
+        uint32_t size;
+        uint32_t capacity;
+    };
+    const Case cases[] = {
+        {"HATIPO", 1, 57, 10},     {"CCONT", 2, 56, 20},       {"CEXTRA", 3, 60, 250},     {"TIVA", 4, 47, 20},
+        {"FIESTA", 5, 197, 50},    {"CENTTEL", 6, 129, 25},    {"DEFCENT", 7, 92, 1},      {"HABDEF", 8, 54, 500},
+        {"SALRACK", 9, 51, 500},   {"TARJETA", 10, 57, 25},    {"EXTENS", 11, 21, 500},    {"DETDIA", 12, 75, 1},
+        {"GENDAT", 13, 406, 1},    {"PAQUET", 14, 105, 20},    {"AGTABLA", 15, 104, 9999}, {"FACTDEF", 16, 244, 20},
+        {"HABRACK", 17, 70, 500},  {"AGNOMBRE", 18, 69, 9999}, {"CONTA", 19, 573, 5},      {"DESCUENT", 20, 33, 50},
+        {"ENTRA", 21, 263, 1},     {"OPERADOR", 22, 65, 50},   {"CONTAUX", 23, 108, 1},    {"TARIFA", 24, 47, 100},
+        {"EXTHOTEL", 25, 44, 250}, {"CARTAS", 26, 753, 4},     {"CENTRAL", 27, 207, 100},  {"UBICA", 28, 34, 100},
+        {"TECNICO", 29, 50, 50},   {"SALONES", 30, 79, 25},    {"EXSALON", 31, 49, 25},    {"BANCOS", 32, 98, 50},
+        {"GCUENTAS", 33, 53, 200}, {"DOCDEF", 34, 215, 10},    {"NACION", 35, 45, 1000},   {"COLORES", 36, 17, 200},
+        {"PROCEDEN", 37, 39, 25},  {"TIPOCL", 38, 43, 10},     {"PROVTAB", 39, 66, 9999},  {"MAILING", 41, 39, 32},
+        {"LISTDEF", 42, 113, 100}, {"CARHAB", 43, 39, 32},     {"AGINET", 44, 143, 9999},  {"LISTAUTO", 45, 38, 250},
+        {"LLAMTAR", 46, 28, 100},  {"SOCIEDAD", 47, 192, 10},  {"TEMPORA", 49, 30, 4},     {"MPCARGOS", 50, 47, 50},
+        {"MPLIQ", 51, 17, 1},      {"FORMPAG", 53, 415, 100},  {"LOGOP", 54, 38, 10},      {"WIZARD", 55, 659, 10},
+    };
+    EXPECT_EQ(std::size(cases), 52u);
+    EXPECT_EQ(std::size(cases), CatalogueSchema().tables.size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* t = FindTableDef(c.name);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->number, c.number);
+        EXPECT_EQ(t->recordSize, c.size);
+        EXPECT_EQ(t->capacity, c.capacity);
+        EXPECT_EQ(t->key.offset, 9u);
+        EXPECT_EQ(t->key.length, 4u);
+        EXPECT_EQ(t->key.type, recordstore::KeyType::Signed);
     }
 }
 

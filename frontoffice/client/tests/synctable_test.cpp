@@ -1,10 +1,13 @@
 #include "frontoffice/client/synctable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
 #include "frontoffice/client/catalogue.h"
+#include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/synccatalog.h"
+#include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/sqliteengine.h"
 #include "libraries/recordstore/writegroup.h"
@@ -54,7 +57,8 @@ TEST_F(TSyncTableTest, ChangesReachTheCopyThroughNoticesOnTheNoticeThreadInOrder
         Fill(t, key, "Doble");
         ASSERT_EQ(t.Add(), 0);
     }
-    Fill(t, 1, "Individual");
+    ASSERT_TRUE(t.Find(1));  // an update writes over the record as read
+    std::memcpy(t.Buffer() + 13, "Individual", 11);
     ASSERT_EQ(t.Update(), 0);
     ASSERT_TRUE(t.Find(2));
     ASSERT_EQ(t.Delete(), 0);
@@ -90,6 +94,73 @@ TEST_F(TSyncTableTest, AnotherWorkstationsChangeArrivesAsANotice)
     ASSERT_EQ(other.engine->TablePut("HATIPO", rec), 0);
     SyncCatalog().WaitForNotices();
     EXPECT_TRUE(SyncCatalog().Table("HATIPO").Find(7));
+}
+
+TEST_F(TSyncTableTest, AStaleUpdateGets9017AndTheStoredRecordAndOverwritesNothing)
+{
+    // Pins a lost update: two workstations changing one rack slot must not overwrite each other.
+    auto& t = SyncCatalog().Table("HABRACK");
+    Fill(t, 101);
+    t.Rec<HR_RECORD>().HR_ESTADO = 3;
+    ASSERT_EQ(t.Add(), 0);
+    ASSERT_TRUE(t.Find(101));
+    const auto read = std::vector<uint8_t>(t.Buffer(), t.Buffer() + t.RecLen());
+
+    auto other = recordstore::OpenSqlite(dir_.Path(), CatalogueSchema());  // a second workstation
+    ASSERT_EQ(other.code, 0) << other.message;
+    auto theirs = read;
+    reinterpret_cast<HR_RECORD*>(theirs.data())->HR_ESTADO = 4;
+    ASSERT_EQ(other.engine->TableUpdate("HABRACK", theirs), 0) << other.engine->LastMessage();
+
+    t.Rec<HR_RECORD>().HR_ESTADO = 2;
+    EXPECT_EQ(t.Update(), recordstore::kChanged);
+    EXPECT_EQ(std::vector<uint8_t>(t.Buffer(), t.Buffer() + t.RecLen()), theirs);  // the stored record is back
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Los datos han sido modificado en otro puesto", 0), 0u);
+    SyncCatalog().WaitForNotices();
+    TSyncTable copy;
+    SyncCatalog().Table("HABRACK").Clone(copy);
+    ASSERT_TRUE(copy.Find(101));
+    EXPECT_EQ(+copy.Rec<HR_RECORD>().HR_ESTADO, 4);  // theirs stands, in the database and in memory
+
+    t.Rec<HR_RECORD>().HR_ESTADO = 2;  // redone over the record as now stored
+    ASSERT_EQ(t.Update(), 0);
+    ASSERT_TRUE(copy.Find(101));
+    EXPECT_EQ(+copy.Rec<HR_RECORD>().HR_ESTADO, 2);
+    copy.FreeRecord();
+}
+
+TEST_F(TSyncTableTest, AnUpdateOfANeverStoredRecordDoesNotReplaceAStoredOne)
+{
+    auto& t = SyncCatalog().Table("TARIFA");
+    Fill(t, 9, "primera");
+    ASSERT_EQ(t.Update(), 0);  // a free key: added
+    Fill(t, 9, "segunda");
+    EXPECT_EQ(t.Update(), recordstore::kChanged);
+    EXPECT_EQ(Text(t), "primera");
+}
+
+TEST_F(TSyncTableTest, ClearPasswordBytesOfTheTablesAreNeverStored)
+{
+    struct Case {
+        const char* table;
+        size_t offset, length;
+    };
+    const Case cases[] = {{"OPERADOR", 39, 11}, {"TECNICO", 39, 11}, {"ENTRA", 13, 110}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto& t = SyncCatalog().Table(c.table);
+        Fill(t, 1);
+        std::memset(t.Buffer() + c.offset, 'k', c.length);
+        ASSERT_EQ(t.Add(), 0);
+        std::vector<std::vector<uint8_t>> rows;
+        ASSERT_EQ(DbEngine().LoadTable(c.table, rows), 0);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(static_cast<size_t>(std::count(rows[0].begin() + c.offset, rows[0].begin() + c.offset + c.length, 0)),
+                  c.length);
+        ASSERT_TRUE(t.Find(1));
+        EXPECT_EQ(static_cast<size_t>(std::count(t.Buffer() + c.offset, t.Buffer() + c.offset + c.length, 0)), c.length);
+    }
 }
 
 TEST_F(TSyncTableTest, WalksFindsAndSelectsInKeyOrder)
@@ -145,7 +216,8 @@ TEST_F(TSyncTableTest, AFullTableRefusesTheAddWithOneLogLine)
     EXPECT_EQ(t.Add(), recordstore::kTableFull);
     EXPECT_EQ(t.Count(), 1);
     EXPECT_EQ(LogLines().size(), 1u);
-    Fill(t, 1, "otra");
+    ASSERT_TRUE(t.Find(1));
+    std::memcpy(t.Buffer() + 13, "otra", 5);
     EXPECT_EQ(t.Update(), 0);  // replacing a record is no addition
 }
 

@@ -140,4 +140,84 @@ TEST_P(EngineContract, ARefusedTableWriteSendsNoNotice)
     EXPECT_TRUE(heard.Take().empty());
 }
 
+double StampOf(std::span<const uint8_t> rec)
+{
+    double v;
+    std::memcpy(&v, rec.data() + 1, 8);
+    return v;
+}
+
+std::string TextOf(std::span<const uint8_t> rec) { return reinterpret_cast<const char*>(rec.data() + 13); }
+
+TEST_P(EngineContract, ATableUpdateWritesOnlyOverTheStampItWasReadWith)
+{
+    // Pins a lost update: two workstations changing one record must not overwrite each other.
+    auto other = Connect();
+    auto stored = Hatipo(5, "libre");
+    ASSERT_EQ(engine_->TablePut("HATIPO", stored), 0);
+    auto mine = stored, theirs = stored;
+    std::memcpy(&mine[13], "mia", 4);
+    std::memcpy(&theirs[13], "suya", 5);
+
+    ASSERT_EQ(engine_->TableUpdate("HATIPO", mine), 0) << engine_->LastMessage();
+    EXPECT_GT(StampOf(mine), StampOf(stored));
+    EXPECT_EQ(other->TableUpdate("HATIPO", theirs), kChanged);
+    EXPECT_NE(other->LastMessage().find("HATIPO"), std::string::npos);
+    EXPECT_EQ(theirs, mine);  // the stored record came back, stamp included
+
+    std::memcpy(&theirs[13], "suya", 5);  // redone over the record as now stored
+    ASSERT_EQ(other->TableUpdate("HATIPO", theirs), 0) << other->LastMessage();
+    std::vector<std::vector<uint8_t>> rows;
+    ASSERT_EQ(engine_->LoadTable("HATIPO", rows), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(TextOf(rows[0]), "suya");
+    EXPECT_EQ(StampOf(rows[0]), StampOf(theirs));
+}
+
+TEST_P(EngineContract, ATableUpdateOfANeverStoredRecordTakesOnlyAFreeKey)
+{
+    auto first = Hatipo(7, "primero");
+    ASSERT_EQ(engine_->TableUpdate("HATIPO", first), 0) << engine_->LastMessage();  // stamp 0.0: added
+    EXPECT_NE(StampOf(first), 0.0);
+    auto second = Hatipo(7, "segundo");
+    EXPECT_EQ(engine_->TableUpdate("HATIPO", second), kChanged);  // the key was taken meanwhile
+    EXPECT_EQ(TextOf(second), "primero");
+
+    ASSERT_EQ(engine_->TableDelete("HATIPO", 7), 0);
+    auto gone = first;
+    EXPECT_EQ(engine_->TableUpdate("HATIPO", gone), kNotFound);  // deleted at another workstation
+    EXPECT_EQ(gone, first);
+    EXPECT_TRUE(Keys(*engine_).empty());
+
+    for (int32_t k = 1; k <= 20; ++k) {
+        auto r = Hatipo(k);
+        ASSERT_EQ(engine_->TableUpdate("HATIPO", r), 0);
+    }
+    auto extra = Hatipo(21);
+    EXPECT_EQ(engine_->TableUpdate("HATIPO", extra), kTableFull);
+    EXPECT_EQ(Keys(*engine_).size(), 20u);
+}
+
+TEST_P(EngineContract, ARefusedTableUpdateSendsNoNoticeAndLeavesTheGroupUsable)
+{
+    auto other = Connect();
+    Heard heard;
+    other->Subscribe(heard.Handler());
+    auto r = Hatipo(3, "uno");
+    ASSERT_EQ(engine_->TablePut("HATIPO", r), 0);
+    EXPECT_EQ(heard.Take(1).size(), 1u);
+    auto stale = r;
+    ASSERT_EQ(engine_->TableUpdate("HATIPO", r), 0);
+    EXPECT_EQ(heard.Take(1), (std::vector<std::pair<NoticeKind, int32_t>>{{NoticeKind::Put, 3}}));
+    {
+        WriteGroup group(*engine_);
+        EXPECT_EQ(engine_->TableUpdate("HATIPO", stale), kChanged);
+        auto b = Hatipo(4);
+        ASSERT_EQ(engine_->TableUpdate("HATIPO", b), 0) << engine_->LastMessage();
+        ASSERT_EQ(group.Commit(), 0) << engine_->LastMessage();
+    }
+    EXPECT_EQ(heard.Take(1), (std::vector<std::pair<NoticeKind, int32_t>>{{NoticeKind::Put, 4}}));
+    EXPECT_EQ(Keys(*other), (std::vector<int32_t>{3, 4}));
+}
+
 }  // namespace rstest

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "contract.h"
@@ -220,6 +221,56 @@ TEST(SqliteEngine, KillingTheProcessInsideAGroupLeavesTheDatabaseAsBefore)
     Prueba p;
     int32_t recno = 0;
     EXPECT_EQ(r.engine->Add("PRUEBA", p.Span(), recno), 0);  // and it takes writes again
+}
+
+TEST(SqliteEngine, AWriteBlockedByAnotherConnectionsGroupWaitsItsBoundedTimeThenFails)
+{
+    TempDataFolder dir;
+    ASSERT_EQ(OpenIn(dir.Path(), OpenMode::Create).code, 0);
+    SqliteOptions o;
+    o.busyMilliseconds = 300;
+    auto holder = OpenSqlite(dir.Path(), TestSchema(), o);
+    auto waiter = OpenSqlite(dir.Path(), TestSchema(), o);
+    ASSERT_EQ(holder.code, 0);
+    ASSERT_EQ(waiter.code, 0);
+    WriteGroup group(*holder.engine);
+    Prueba p;
+    int32_t recno = 0;
+    ASSERT_EQ(holder.engine->Add("PRUEBA", p.Num(1).Span(), recno), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(waiter.engine->Add("PRUEBA", p.Num(2).Span(), recno), kBusy);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_NE(waiter.engine->LastMessage().find("se esperó 300 ms"), std::string::npos) << waiter.engine->LastMessage();
+    EXPECT_EQ(ResultText(kBusy), "La base de datos está ocupada por otra escritura; inténtelo de nuevo");
+    EXPECT_EQ(waiter.engine->BeginWork(), kBusy);  // a group cannot start either
+    EXPECT_EQ(waiter.engine->WorkDepth(), 0);
+
+    ASSERT_EQ(group.Commit(), 0);
+    EXPECT_EQ(waiter.engine->Add("PRUEBA", p.Num(2).Span(), recno), 0);  // and writes once the group ends
+}
+
+TEST(SqliteEngine, AConnectionNamesItsWorkstationAndOwnsItsLocks)
+{
+    TempDataFolder dir;
+    auto first = OpenIn(dir.Path(), OpenMode::Create);
+    ASSERT_EQ(first.code, 0);
+    SqliteOptions o;
+    o.connectionId = 0x7F000002u;
+    auto second = OpenSqlite(dir.Path(), TestSchema(), o);
+    ASSERT_EQ(second.code, 0);
+    EXPECT_EQ(first.engine->ConnectionId(), 0x7F000001u);
+    EXPECT_EQ(second.engine->ConnectionId(), 0x7F000002u);
+    Prueba p;
+    int32_t recno = 0;
+    ASSERT_EQ(first.engine->Add("PRUEBA", p.Span(), recno), 0);
+    ASSERT_EQ(second.engine->LockRecord("PRUEBA", recno, LockWait::NoWait), 0);
+    EXPECT_EQ(first.engine->IsRecordLocked("PRUEBA", recno), kRecordLocked);
+    EXPECT_EQ(first.engine->LockRecord("PRUEBA", recno, LockWait::NoWait), kRecordLocked);
+    second.engine.reset();  // its locks end with it
+    EXPECT_EQ(first.engine->LockRecord("PRUEBA", recno, LockWait::NoWait), 0);
 }
 
 TEST(SqliteEngine, AnotherProcessCannotOpenTheDatabaseWhileOneHasIt)

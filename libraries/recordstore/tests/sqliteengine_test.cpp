@@ -1,16 +1,14 @@
 // The embedded engine: opening, creating, refusing foreign or damaged files, surviving a crash.
 #include "libraries/recordstore/sqliteengine.h"
 
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 
 #include "contract.h"
 #include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/childprocess.h"
 
 namespace rstest {
 namespace {
@@ -156,38 +154,7 @@ TEST(SqliteEngine, StampsKeepIncreasingWhenTheClockGoesBack)
     EXPECT_GT(a.Stamp(), b.Stamp());
 }
 
-// Forks a child that runs `work` (an exit code other than 0 is a failure), tells the parent it is
-// done and waits to be killed; returns once the child is there.
-pid_t ChildThatStays(const std::function<int()>& work)
-{
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ready[0]);
-        if (int rc = work(); rc != 0) _exit(rc);
-        if (write(ready[1], "w", 1) != 1) _exit(99);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char c = 0;
-    const bool ok = child > 0 && read(ready[0], &c, 1) == 1;
-    close(ready[0]);
-    if (!ok && child > 0) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        return -1;
-    }
-    return child;
-}
-
-void Kill(pid_t child)
-{
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-}
+void Kill(pid_t child) { ASSERT_TRUE(KillChild(child)); }
 
 TEST(SqliteEngine, KillingTheProcessInsideAGroupLeavesTheDatabaseAsBefore)
 {

@@ -1,13 +1,17 @@
 // The front office's connection to its database: OpenDatabase opens (or creates) the embedded
 // database of the data folder from the catalogue, builds every cursor and replicated table and
-// loads the tables; CloseDatabase ends it. One connection per process.
+// loads the tables; CloseDatabase ends it. That is the program's workstation (workstation.h); a
+// worker thread opens a connection of its own (workerconnection.h) and the accessors below then
+// answer that thread's connection.
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 struct DbLocation;
 class TDbCatalog;
 class TSyncCatalog;
+class TWorkstation;
 namespace recordstore {
 class Engine;
 }
@@ -19,14 +23,18 @@ class Engine;
 int OpenDatabase(const std::filesystem::path& dataFolder);
 // The same on the database `where` names (dbserver.h): the shared one when the settings say so.
 int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where);
-// Closes tables, cursors and the connection. Clones must be Done before.
+// Closes tables, cursors and the connection. Clones must be Done before; a worker connection still
+// open keeps them until it ends.
 void CloseDatabase();
 bool DatabaseOpen();
+// The program's workstation; null when the database is not open.
+std::shared_ptr<TWorkstation> ProgramWorkstation();
 
 // The workstation's address as the database sees it (127.0.0.1 for the embedded database).
 uint32_t ConnectionId();
 
-// Valid between OpenDatabase and CloseDatabase.
+// Valid between OpenDatabase and CloseDatabase. On a thread with a TWorkerConnection: that
+// connection's cursors and engine, and its workstation's tables; elsewhere the program's.
 TDbCatalog& DbCatalog();
 TSyncCatalog& SyncCatalog();
 recordstore::Engine& DbEngine();

@@ -215,7 +215,8 @@ int OpenWorkstation(std::shared_ptr<TWorkstation>& out, const WorkstationOptions
     std::error_code ec;
     std::filesystem::create_directories(local, ec);
     if (ec) {
-        DbReport(DbReportKind::Message, "No se pudo crear la carpeta " + local.string() + " del puesto: " + ec.message());
+        DbReport(DbReportKind::DebugLog, "create_directories " + local.string() + ": " + ec.message());
+        DbReport(DbReportKind::Message, "No se pudo crear la carpeta " + local.string() + " de las tablas locales del puesto");
         return recordstore::kWriteFailed;
     }
     return TWorkstation::Open(program->DataFolder(), program->Location(), embedded, local, out);

@@ -36,14 +36,11 @@ protected:
             std::lock_guard lock(mutex_);
             if (kind == DbReportKind::Message) messages_.push_back(text);
         });
-        DbLocation where;
         if (GetParam() == Kind::Postgres) {
             pg_ = std::make_unique<recordstore::PgScratchDatabase>();
             if (!pg_->Available()) GTEST_SKIP() << pg_->Why();
-            const auto o = pg_->Options();
-            where = {o.host, std::to_string(o.port), o.database};
         }
-        ASSERT_EQ(OpenDatabase(dir_.Path(), where), 0);
+        ASSERT_EQ(OpenDatabase(dir_.Path(), Location()), 0);
         ASSERT_EQ(SynchronizeAll(), 0);
     }
     void TearDown() override
@@ -51,6 +48,12 @@ protected:
         CloseDatabase();
         SetDbReporter({});
         SetDbBusyWait(5000);
+    }
+    DbLocation Location() const
+    {
+        if (!pg_) return {};
+        const auto o = pg_->Options();
+        return {o.host, std::to_string(o.port), o.database};
     }
     std::vector<std::string> Messages()
     {
@@ -117,8 +120,8 @@ TEST_P(WorkerConnectionTest, AThreadWithAConnectionHasItsOwnCursorsAndEngineButT
 // Pins the lost write: a worker's write landed inside the main thread's group and rolled back with it.
 TEST_P(WorkerConnectionTest, AWorkersWriteStaysWhenTheMainThreadsGroupRollsBack)
 {
-    std::promise<void> connected, writing;
-    std::atomic<bool> written{false}, ok{false};
+    std::promise<void> connected;
+    std::atomic<bool> ok{false};
     std::thread worker;
     {
         recordstore::WriteGroup group(DbEngine());
@@ -126,12 +129,9 @@ TEST_P(WorkerConnectionTest, AWorkersWriteStaysWhenTheMainThreadsGroupRollsBack)
         worker = std::thread([&] {
             TWorkerConnection connection;
             connected.set_value();
-            writing.set_value();
             ok = connection.Status() == 0 && AddBooking(DbCatalog().Index("EGRE"), 2, "Trabajo");
-            written = true;
         });
         connected.get_future().wait();
-        writing.get_future().wait();
         std::this_thread::sleep_for(200ms);  // the worker's write is under way (on SQLite: waiting)
         ASSERT_EQ(group.Rollback(), 0);
     }
@@ -239,6 +239,33 @@ TEST_P(WorkerConnectionTest, AThreadWithoutAConnectionGivesUpAfterTheBoundedWait
     ASSERT_EQ(group.Commit(), 0);
     EXPECT_TRUE(HasBooking(1));
     EXPECT_FALSE(HasBooking(2));
+}
+
+TEST_P(WorkerConnectionTest, AWorkerConnectionKeepsItsWorkstationUntilItEnds)
+{
+    std::promise<void> connected, closed;
+    auto closedFuture = closed.get_future();
+    std::atomic<bool> wrote{false};
+    std::thread worker([&] {
+        TWorkerConnection connection;
+        connected.set_value();
+        closedFuture.wait();
+        wrote = AddBooking(DbCatalog().Index("EGRE"), 7, "Tras el cierre");
+        TSyncTable mine;
+        SyncCatalog().Table("HATIPO").Clone(mine);
+        FillType(mine, 7);
+        EXPECT_EQ(mine.Add(), 0);
+        EXPECT_TRUE(mine.Find(7));
+    });
+    connected.get_future().wait();
+    CloseDatabase();
+    EXPECT_FALSE(DatabaseOpen());
+    closed.set_value();
+    worker.join();
+    EXPECT_TRUE(wrote);
+    ASSERT_EQ(OpenDatabase(dir_.Path(), Location()), 0);
+    EXPECT_TRUE(HasBooking(7));
+    EXPECT_THROW(TWorkerConnection none(nullptr), std::logic_error);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WorkerConnectionTest, ::testing::Values(Kind::Sqlite, Kind::Postgres),

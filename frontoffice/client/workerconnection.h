@@ -37,8 +37,9 @@ public:
     TWorkerConnection(const TWorkerConnection&) = delete;
     TWorkerConnection& operator=(const TWorkerConnection&) = delete;
 
-    // 0, or the record-store code of the failed opening (reported through dbreport.h); after a
-    // failure the thread has no connection of its own and the accessors answer the workstation's.
+    // 0, or the record-store code of the failed opening (reported through dbreport.h). After a
+    // failure the thread has no connection of its own: the accessors of database.h answer the
+    // program's, and this object's DbCatalog / DbEngine its workstation's (the foreign-thread rule).
     int Status() const { return status_; }
     uint32_t ConnectionId() const;
     TDbCatalog& DbCatalog();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "frontoffice/client/dbcatalog.h"
@@ -12,6 +13,7 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/workerconnection.h"
 #include "libraries/recordstore/engine.h"
+#include "libraries/recordstore/sqliteengine.h"
 #include "libraries/testkit/childprocess.h"
 #include "testkit.h"
 
@@ -151,6 +153,24 @@ TEST_F(TWorkstationTest, AThreadWithTheOtherWorkstationsConnectionActsAsThatWork
     }).join();
     EXPECT_EQ(id, kOtherAddress);
     EXPECT_EQ(tables, &other_->SyncCatalog());
+}
+
+TEST_F(TWorkstationTest, AWorkerConnectionThatCannotOpenIsReportedAndLeavesTheThreadOnItsWorkstation)
+{
+    const auto database = dir_.File(recordstore::kSqliteFileName);
+    std::filesystem::rename(database, dir_.File("aparte.db"));  // no database to open a connection to
+    int status = 0;
+    TDbCatalog* cursors = nullptr;
+    std::thread([&] {
+        TWorkerConnection connection(other_);
+        status = connection.Status();
+        cursors = &DbCatalog();
+    }).join();
+    std::filesystem::rename(dir_.File("aparte.db"), database);
+    EXPECT_EQ(status, recordstore::kDatabaseMissing);
+    EXPECT_EQ(cursors, &DbCatalog());  // no connection of its own: the program's cursors
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("No existe la base de datos"), std::string::npos) << Messages()[0];
 }
 
 TEST(TWorkstationProcess, ASecondProcessOnTheEmbeddedDatabaseStaysRefused)

@@ -1,33 +1,28 @@
-// OpenDatabase / CloseDatabase and the process-wide connection.
+// OpenDatabase / CloseDatabase, the program's workstation, and each thread's connection.
 #include "frontoffice/client/database.h"
 
 #include <memory>
 #include <stdexcept>
 
 #include "frontoffice/client/dbcatalog.h"
-#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/serverlog.h"
 #include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/threadconnection_p.h"
+#include "frontoffice/client/workstation.h"
 
 namespace {
 
-struct Connection {
-    std::unique_ptr<recordstore::Engine> engine;
-    std::unique_ptr<TDbCatalog> cursors;
-    std::unique_ptr<TSyncCatalog> tables;
-};
-
-std::unique_ptr<Connection>& Current()
+std::shared_ptr<TWorkstation>& Program()
 {
-    static std::unique_ptr<Connection> c;
-    return c;
+    static std::shared_ptr<TWorkstation> program;
+    return program;
 }
 
-Connection& Open()
+TWorkstation& Open()
 {
-    if (!Current()) throw std::logic_error("the database is not open");
-    return *Current();
+    if (!Program()) throw std::logic_error("the database is not open");
+    return *Program();
 }
 
 }  // namespace
@@ -39,45 +34,44 @@ int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& wher
 int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where, const DbEngineWrapper& wrap)
 {
     CloseDatabase();
-    auto opened = OpenDbEngine(dataFolder, where);
-    if (opened.code != 0) {
-        DbReport(DbReportKind::Message, opened.message.empty() ? recordstore::ResultText(opened.code) : opened.message);
-        return opened.code;
-    }
-    auto c = std::make_unique<Connection>();
-    c->engine = wrap ? wrap(std::move(opened.engine)) : std::move(opened.engine);
-    c->cursors = std::make_unique<TDbCatalog>(*c->engine);
-    c->tables = std::make_unique<TSyncCatalog>(*c->engine, dataFolder);
-    if (int rc = c->tables->LoadLocalTables(); rc != 0) {
-        DbReport(DbReportKind::Message, recordstore::ResultText(rc));
-        return rc;
-    }
-    Current() = std::move(c);
-    StartServerLog(dataFolder, where);
-    return 0;
+    const int rc = TWorkstation::Open(dataFolder, where, EmbeddedOpen{}, dataFolder, Program(), wrap);
+    if (rc == 0) StartServerLog(dataFolder, where);
+    return rc;
 }
 
+// A worker connection still open keeps the workstation alive until it ends.
 void CloseDatabase()
 {
-    auto& c = Current();
-    if (!c) return;
-    c->tables.reset();   // stops the notice thread first
-    c->cursors.reset();  // cursors end before their engine
-    c.reset();
+    Program().reset();
     StopServerLog();  // after the connection: a group it left open has ended
 }
 
-bool DatabaseOpen() { return Current() != nullptr; }
+bool DatabaseOpen() { return Program() != nullptr; }
 
-uint32_t ConnectionId() { return Open().engine->ConnectionId(); }
+std::shared_ptr<TWorkstation> ProgramWorkstation() { return Program(); }
 
-TDbCatalog& DbCatalog() { return *Open().cursors; }
-TSyncCatalog& SyncCatalog() { return *Open().tables; }
-recordstore::Engine& DbEngine() { return *Open().engine; }
-
-int SynchronizeAll()
+uint32_t ConnectionId()
 {
-    const int rc = Open().tables->SynchronizeAll();
-    if (rc != 0) DbReport(DbReportKind::Message, recordstore::ResultText(rc));
-    return rc;
+    if (const auto* t = CurrentThreadConnection()) return t->engine->ConnectionId();
+    return Open().ConnectionId();
 }
+
+TDbCatalog& DbCatalog()
+{
+    if (const auto* t = CurrentThreadConnection()) return *t->cursors;
+    return Open().DbCatalog();
+}
+
+TSyncCatalog& SyncCatalog()
+{
+    if (const auto* t = CurrentThreadConnection()) return t->station->SyncCatalog();
+    return Open().SyncCatalog();
+}
+
+recordstore::Engine& DbEngine()
+{
+    if (const auto* t = CurrentThreadConnection()) return *t->engine;
+    return Open().DbEngine();
+}
+
+int SynchronizeAll() { return Open().SynchronizeAll(); }

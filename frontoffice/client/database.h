@@ -1,15 +1,18 @@
 // The front office's connection to its database: OpenDatabase opens (or creates) the embedded
 // database of the data folder from the catalogue, builds every cursor and replicated table and
-// loads the tables; CloseDatabase ends it. One connection per process.
+// loads the tables; CloseDatabase ends it. That is the program's workstation (workstation.h); a
+// worker thread opens a connection of its own (workerconnection.h) and the accessors below then
+// answer that thread's connection.
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
-struct DbLocation;
+#include "frontoffice/client/dbserver.h"
+
 class TDbCatalog;
 class TSyncCatalog;
+class TWorkstation;
 namespace recordstore {
 class Engine;
 }
@@ -23,16 +26,19 @@ int OpenDatabase(const std::filesystem::path& dataFolder);
 int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where);
 // The same, with every cursor and table working through wrap(the opened engine): tests put an
 // engine in between that fails chosen writes.
-using DbEngineWrapper = std::function<std::unique_ptr<recordstore::Engine>(std::unique_ptr<recordstore::Engine>)>;
 int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where, const DbEngineWrapper& wrap);
-// Closes tables, cursors and the connection. Clones must be Done before.
+// Closes tables, cursors and the connection. Clones must be Done before; a worker connection still
+// open keeps them until it ends.
 void CloseDatabase();
 bool DatabaseOpen();
+// The program's workstation; null when the database is not open.
+std::shared_ptr<TWorkstation> ProgramWorkstation();
 
 // The workstation's address as the database sees it (127.0.0.1 for the embedded database).
 uint32_t ConnectionId();
 
-// Valid between OpenDatabase and CloseDatabase.
+// Valid between OpenDatabase and CloseDatabase. On a thread with a TWorkerConnection: that
+// connection's cursors and engine, and its workstation's tables; elsewhere the program's.
 TDbCatalog& DbCatalog();
 TSyncCatalog& SyncCatalog();
 recordstore::Engine& DbEngine();

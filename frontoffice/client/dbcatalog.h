@@ -1,5 +1,6 @@
-// TDbCatalog: the program-wide cursors, one TDbFile per data file and one TDbIndex per index of
-// the catalogue, reached by catalogue name or number. Worker threads walk their own clones.
+// TDbCatalog: the cursors of one connection (a workstation's, or a worker thread's own), one TDbFile
+// per data file and one TDbIndex per index of the catalogue, reached by catalogue name or number.
+// Worker threads walk their own clones.
 #pragma once
 #include <map>
 #include <memory>

@@ -72,7 +72,10 @@ void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uin
     const char* verb = op == DbWrite::Add      ? " añadiendo registro "
                        : op == DbWrite::Update ? " actualizando registro "
                                                : " borrando registro ";
-    DbReport(DbReportKind::Message, "Error " + std::to_string(code) + verb + file);
+    std::string text = "Error " + std::to_string(code) + verb + file;
+    // A write that waited its time for another's group: the operator may simply try again.
+    if (code == recordstore::kBusy) text = recordstore::ResultText(code) + "\n" + text;
+    DbReport(DbReportKind::Message, text);
 }
 
 bool RefuseAppendOnly(const std::string& file, int32_t& result)

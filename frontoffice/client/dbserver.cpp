@@ -1,6 +1,7 @@
 // Choosing and opening the database engine.
 #include "frontoffice/client/dbserver.h"
 
+#include <atomic>
 #include <charconv>
 
 #include "frontoffice/client/catalogue.h"
@@ -14,11 +15,21 @@ DbLocation DbLocationFromSettings()
     return DbLocation{GetIniEntry(inikey::server), GetIniEntry(inikey::serverport), GetSetting(kServerDatabaseKey)};
 }
 
-recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, const DbLocation& where)
+namespace {
+std::atomic<int> gBusyWait{5000};
+}  // namespace
+
+void SetDbBusyWait(int milliseconds) { gBusyWait = milliseconds; }
+int DbBusyWait() { return gBusyWait; }
+
+recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, const DbLocation& where,
+                                     const EmbeddedOpen& embedded)
 {
     if (!where.Shared()) {
         recordstore::SqliteOptions options;
-        options.mode = recordstore::OpenMode::Create;
+        options.mode = embedded.mode;
+        options.connectionId = embedded.connectionId;
+        options.busyMilliseconds = DbBusyWait();
         options.clock = Now;  // the dates clock: a clock installed by a test reaches the stamps
         return recordstore::OpenSqlite(dataFolder, CatalogueSchema(), options);
     }

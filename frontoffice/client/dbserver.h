@@ -1,7 +1,10 @@
 // Which database the front office works on: the embedded database of its data folder, or, when the
 // settings keys "server" and "serverport" are set, the PostgreSQL database all workstations share.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "libraries/recordstore/sqliteengine.h"
@@ -23,9 +26,25 @@ struct DbLocation {
 // The location the workstation's settings name: keys `server`, `serverport` and `serverdatabase`.
 DbLocation DbLocationFromSettings();
 
+// How a connection to the embedded database is opened: whether it may create the database, and the
+// workstation it stands for (ConnectionId; a second workstation inside a test gets its own).
+struct EmbeddedOpen {
+    recordstore::OpenMode mode = recordstore::OpenMode::Create;
+    uint32_t connectionId = 0x7F000001u;  // 127.0.0.1
+};
+
 // Opens the engine `where` names, with the catalogue's schema: the embedded database is created in
-// the data folder when missing; an empty shared database gets the schema. Reconnections of the
-// shared database are written to the debug log. The message tells the operator why it failed.
-// The embedded database stamps changes by the dates clock (`Now`, so a clock a test installs
-// reaches them); the shared one by the server's clock.
-recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, const DbLocation& where);
+// the data folder when missing (as `embedded` allows); an empty shared database gets the schema.
+// Reconnections of the shared database are written to the debug log. The message tells the operator
+// why it failed. The embedded database stamps changes by the dates clock (`Now`, so a clock a test
+// installs reaches them); the shared one by the server's clock.
+recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, const DbLocation& where,
+                                     const EmbeddedOpen& embedded = {});
+
+// Puts an engine between the cursors and the opened connection: tests put one that fails chosen writes.
+using DbEngineWrapper = std::function<std::unique_ptr<recordstore::Engine>(std::unique_ptr<recordstore::Engine>)>;
+
+// How long a write waits for another connection's (or thread's) open write group before it fails
+// with recordstore::kBusy, in milliseconds; 5000 unless set. Connections opened later take it.
+void SetDbBusyWait(int milliseconds);
+int DbBusyWait();

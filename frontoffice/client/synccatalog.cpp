@@ -1,9 +1,23 @@
 // TSyncCatalog: the replicated tables and the notice dispatcher thread.
 #include "frontoffice/client/synccatalog.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "frontoffice/client/catalogue.h"
+#include "frontoffice/client/threadconnection_p.h"
+#include "frontoffice/client/workstation.h"
+
+namespace {
+constexpr size_t kRecentNotices = 1024;
+constexpr auto kWorkerNoticeWait = std::chrono::seconds(10);
+thread_local uint64_t tReceivedBeforeWrite = 0;  // of the catalogue the thread is writing to
+
+bool SameNotice(const recordstore::Notice& a, const recordstore::Notice& b)
+{
+    return a.kind == b.kind && a.tableNumber == b.tableNumber && a.key == b.key && a.rec == b.rec;
+}
+}  // namespace
 
 TSyncCatalog::TSyncCatalog(recordstore::Engine& engine, const std::filesystem::path& localFolder) : engine_(engine)
 {
@@ -88,16 +102,56 @@ void TSyncCatalog::Queue(Event e)
 {
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back(std::move(e));
         ++received_;
+        if (!e.synchronized) {
+            recent_.emplace_back(received_, e.notice);
+            if (recent_.size() > kRecentNotices) recent_.pop_front();
+        }
+        queue_.push_back(std::move(e));
     }
     queueChanged_.notify_all();
+}
+
+const ThreadConnection* TSyncCatalog::Worker() const
+{
+    const auto* t = CurrentThreadConnection();
+    return t && &t->station->SyncCatalog() == this ? t : nullptr;
+}
+
+recordstore::Engine& TSyncCatalog::Writer()
+{
+    const auto* t = Worker();
+    if (!t) return engine_;
+    std::lock_guard lock(queueMutex_);
+    tReceivedBeforeWrite = received_;
+    return *t->engine;
+}
+
+// A worker's write came back on its own connection; this catalogue hears of it on the workstation's
+// connection, possibly a moment later (PostgreSQL): wait until it has received the notice the
+// worker's connection last saw, which is the write's own or a later one, and applied it.
+void TSyncCatalog::WaitAppliedFor(const recordstore::Notice& seen, uint64_t since)
+{
+    std::unique_lock lock(queueMutex_);
+    uint64_t target = 0;
+    queueChanged_.wait_for(lock, kWorkerNoticeWait, [&] {
+        if (stopping_) return true;
+        if (received_ - since > kRecentNotices) target = received_;  // it went by long ago
+        for (auto it = recent_.rbegin(); !target && it != recent_.rend() && it->first > since; ++it)
+            if (SameNotice(it->second, seen)) target = it->first;
+        return target != 0;
+    });
+    queueChanged_.wait(lock, [&] { return applied_ >= target || stopping_; });
 }
 
 void TSyncCatalog::WaitApplied()
 {
     // Inside a write group the notice comes at the commit; on the dispatcher it would wait for itself.
-    if (std::this_thread::get_id() == dispatcher_.get_id() || engine_.WorkDepth() > 0) return;
+    const auto* worker = Worker();
+    if (std::this_thread::get_id() == dispatcher_.get_id() || (worker ? *worker->engine : engine_).WorkDepth() > 0) return;
+    if (worker && worker->tap) {
+        if (auto seen = worker->tap->Last()) return WaitAppliedFor(*seen, tReceivedBeforeWrite);
+    }
     std::unique_lock lock(queueMutex_);
     const uint64_t target = received_;
     queueChanged_.wait(lock, [&] { return applied_ >= target || stopping_; });

@@ -1,6 +1,8 @@
 // TSyncCatalog: the program-wide TSyncTable of every replicated table of the catalogue, and the
 // client's notice dispatcher: one thread that applies each change notice to its table and then
 // runs the table's change callbacks, in the order the notices arrive, never on the main thread.
+// One per workstation: its worker threads write through their own connections (see Writer) and
+// their notices reach this one in-memory copy like every other workstation's.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -15,6 +17,8 @@
 
 #include "frontoffice/client/synctable.h"
 #include "libraries/recordstore/engine.h"
+
+struct ThreadConnection;
 
 class TSyncCatalog {
 public:
@@ -45,7 +49,13 @@ private:
     };
 
     void Queue(Event e);
-    void WaitApplied();  // a write waits for its own notice before it returns
+    // The connection a table write of the calling thread goes through: the thread's own
+    // (TWorkerConnection) when it is one of this catalogue's workstation, else the catalogue's.
+    // Writer also notes how many notices had arrived, for WaitApplied.
+    recordstore::Engine& Writer();
+    const ThreadConnection* Worker() const;  // the thread's own connection, if one of this workstation
+    void WaitApplied();                      // a write waits for its own notice before it returns
+    void WaitAppliedFor(const recordstore::Notice& seen, uint64_t since);
     void Run();
     void Handle(const Event& e);
     int Load(TSyncTable& table);
@@ -59,6 +69,8 @@ private:
     std::condition_variable queueChanged_;
     std::deque<Event> queue_;
     uint64_t received_ = 0, applied_ = 0, finished_ = 0;
+    // The latest notices received (number, notice), for a worker's write to find its own.
+    std::deque<std::pair<uint64_t, recordstore::Notice>> recent_;
     bool stopping_ = false;
     std::thread dispatcher_;
 };

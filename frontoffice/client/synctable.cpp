@@ -137,8 +137,8 @@ int TSyncTable::Put(bool checked)
     std::vector<uint8_t> rec = buffer_;
     BlankNeverStored(def.name, rec);
     const int rc = def.localOnly ? PutLocal(rec)
-                   : checked     ? owner_->engine_.TableUpdate(def.name, rec)
-                                 : owner_->engine_.TablePut(def.name, rec);
+                   : checked     ? owner_->Writer().TableUpdate(def.name, rec)
+                                 : owner_->Writer().TablePut(def.name, rec);
     if (rc == recordstore::kTableFull)
         DbReport(DbReportKind::DebugLog,
                  "Tabla " + def.name + " llena: " + std::to_string(def.capacity) + " registros como máximo");
@@ -177,7 +177,7 @@ int TSyncTable::Delete()
         if (d.records.erase(key) == 0) return recordstore::kNotFound;
         return d.local->Remove(key);
     }
-    const int rc = owner_->engine_.TableDelete(d.def.name, key);
+    const int rc = owner_->Writer().TableDelete(d.def.name, key);
     if (rc == 0) owner_->WaitApplied();
     return rc;
 }
@@ -190,7 +190,7 @@ int TSyncTable::Zap()
         d.records.clear();
         return d.local->Clear();
     }
-    const int rc = owner_->engine_.TableZap(d.def.name);
+    const int rc = owner_->Writer().TableZap(d.def.name);
     if (rc == 0) owner_->WaitApplied();
     return rc;
 }
@@ -199,7 +199,7 @@ int TSyncTable::Zap()
 int TSyncTable::MassInsert()
 {
     if (data_->def.localOnly) return 0;
-    const int rc = owner_->engine_.TableMass(data_->def.name, true);
+    const int rc = owner_->Writer().TableMass(data_->def.name, true);
     if (rc == 0) owner_->WaitApplied();
     return rc;
 }
@@ -207,7 +207,7 @@ int TSyncTable::MassInsert()
 int TSyncTable::EndMassInsert()
 {
     if (data_->def.localOnly) return 0;
-    const int rc = owner_->engine_.TableMass(data_->def.name, false);
+    const int rc = owner_->Writer().TableMass(data_->def.name, false);
     if (rc == 0) owner_->WaitApplied();
     return rc;
 }

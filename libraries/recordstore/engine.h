@@ -106,7 +106,7 @@ public:
 
     virtual const Schema& GetSchema() const = 0;
     // The workstation's IPv4 address as a 32-bit number, first octet highest (127.0.0.1 = 0x7F000001
-    // for the embedded database).
+    // for the embedded database unless SqliteOptions names another workstation).
     virtual uint32_t ConnectionId() const = 0;
     // Details of the last failure on this connection, in Spanish; empty after a success is not
     // guaranteed, so read it only right after a non-zero result.

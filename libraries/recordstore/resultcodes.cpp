@@ -33,6 +33,7 @@ constexpr CodeText kTexts[] = {
     {kDamaged, "Base de datos dañada"},
     {kInconsistent, "Base de datos inconsistente"},
     {kWriteFailed, "Error de escritura en la base de datos"},
+    {kBusy, "La base de datos está ocupada por otra escritura; inténtelo de nuevo"},
 };
 
 }  // namespace

@@ -29,6 +29,8 @@ constexpr int kChanged = 9017;          // stale change stamp: stored record han
 constexpr int kDamaged = 9018;          // the database file is not readable as a database
 constexpr int kInconsistent = 9019;     // another program's database, other version, bad schema
 constexpr int kWriteFailed = 9020;      // the engine refused or lost a write
+// A write waited its bounded time for another connection's open write group and gave up.
+constexpr int kBusy = 9030;
 
 // Spanish text of a result code; unknown codes give "Error <code>".
 std::string ResultText(int code);

@@ -14,7 +14,6 @@ namespace sqlite {
 
 namespace {
 
-constexpr int kBusyMilliseconds = 60000;  // a write waits this long for another connection's group
 constexpr auto kSnapshotAge = std::chrono::milliseconds(250);
 std::atomic<uint64_t> gNextConnection{1};
 
@@ -171,8 +170,9 @@ int CreateOrComplete(sqlite3* db, const Schema& schema, bool fresh, std::string&
 
 }  // namespace
 
-SqliteEngine::SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, std::function<double()> clock)
-    : SchemaEngine(std::move(schema)), db_(db), shared_(std::move(shared)), clock_(std::move(clock)), id_(gNextConnection++)
+SqliteEngine::SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, const SqliteOptions& options)
+    : SchemaEngine(std::move(schema)), db_(db), shared_(std::move(shared)), clock_(options.clock),
+      connectionId_(options.connectionId), busyMilliseconds_(options.busyMilliseconds), id_(gNextConnection++)
 {
     if (!clock_) clock_ = StampNow;
 }
@@ -262,6 +262,9 @@ int SqliteEngine::SqlFail(int rc, std::string_view what)
 {
     const int primary = rc & 0xFF;
     int code = kWriteFailed;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)  // the busy timeout ran out
+        return Fail(kBusy, std::string(what) + ": otra conexión mantiene abierta una escritura; se esperó " +
+                               std::to_string(busyMilliseconds_) + " ms");
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) code = kDamaged;
     else if (rc == SQLITE_CONSTRAINT_UNIQUE) code = kDuplicateKey;
     return Fail(code, std::string(what) + ": " + sqlite3_errmsg(db_));
@@ -366,7 +369,7 @@ OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema,
         sqlite3_close(db);
         return r;
     }
-    sqlite3_busy_timeout(db, sqlite::kBusyMilliseconds);
+    sqlite3_busy_timeout(db, options.busyMilliseconds);
     sqlite3_extended_result_codes(db, 1);
     if ((r.code = sqlite::Ready(db, schema, exists, where, r.message)) != kOk) {
         sqlite3_close(db);
@@ -375,7 +378,7 @@ OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema,
         return r;
     }
 
-    auto engine = std::make_unique<sqlite::SqliteEngine>(db, std::move(shared), schema, options.clock);
+    auto engine = std::make_unique<sqlite::SqliteEngine>(db, std::move(shared), schema, options);
     if ((r.code = engine->Prepare()) != kOk) {
         r.message = engine->LastMessage();
         return r;

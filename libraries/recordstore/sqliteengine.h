@@ -1,5 +1,6 @@
 // The embedded engine: one SQLite database file in the data folder, WAL mode.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +23,11 @@ struct SqliteOptions {
     // The change-stamp clock (days since 30 December 1899, time as fraction); the local time when
     // empty. Stamps stay strictly increasing per file and table whatever the clock does.
     std::function<double()> clock;
+    // The workstation this connection stands for (ConnectionId): 127.0.0.1 for the program; a test
+    // gives a second in-process workstation an address of its own, with its own lock ownership.
+    uint32_t connectionId = 0x7F000001u;
+    // How long a write waits for another connection's open write group before it fails with kBusy.
+    int busyMilliseconds = 5000;
 };
 
 struct OpenResult {

@@ -110,12 +110,12 @@ class SqliteCursor;
 
 class SqliteEngine final : public SchemaEngine<FileInfo, TableInfo, SqliteCursor> {
 public:
-    SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, std::function<double()> clock);
+    SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, const SqliteOptions& options);
     ~SqliteEngine() override;
 
     int Prepare();  // statements of every file and table; after the schema exists
 
-    uint32_t ConnectionId() const override { return 0x7F000001u; }
+    uint32_t ConnectionId() const override { return connectionId_; }
     int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override;
     int Update(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
     int Delete(std::string_view file, int32_t recno) override;
@@ -176,6 +176,8 @@ private:
     sqlite3* db_;
     std::shared_ptr<SharedDb> shared_;
     std::function<double()> clock_;
+    uint32_t connectionId_;
+    int busyMilliseconds_;
     uint64_t id_;
     Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_;
     int openWalks_ = 0;

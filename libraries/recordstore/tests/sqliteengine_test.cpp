@@ -1,15 +1,14 @@
 // The embedded engine: opening, creating, refusing foreign or damaged files, surviving a crash.
 #include "libraries/recordstore/sqliteengine.h"
 
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "contract.h"
 #include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/childprocess.h"
 
 namespace rstest {
 namespace {
@@ -155,38 +154,7 @@ TEST(SqliteEngine, StampsKeepIncreasingWhenTheClockGoesBack)
     EXPECT_GT(a.Stamp(), b.Stamp());
 }
 
-// Forks a child that runs `work` (an exit code other than 0 is a failure), tells the parent it is
-// done and waits to be killed; returns once the child is there.
-pid_t ChildThatStays(const std::function<int()>& work)
-{
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ready[0]);
-        if (int rc = work(); rc != 0) _exit(rc);
-        if (write(ready[1], "w", 1) != 1) _exit(99);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char c = 0;
-    const bool ok = child > 0 && read(ready[0], &c, 1) == 1;
-    close(ready[0]);
-    if (!ok && child > 0) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        return -1;
-    }
-    return child;
-}
-
-void Kill(pid_t child)
-{
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-}
+void Kill(pid_t child) { ASSERT_TRUE(KillChild(child)); }
 
 TEST(SqliteEngine, KillingTheProcessInsideAGroupLeavesTheDatabaseAsBefore)
 {
@@ -220,6 +188,56 @@ TEST(SqliteEngine, KillingTheProcessInsideAGroupLeavesTheDatabaseAsBefore)
     Prueba p;
     int32_t recno = 0;
     EXPECT_EQ(r.engine->Add("PRUEBA", p.Span(), recno), 0);  // and it takes writes again
+}
+
+TEST(SqliteEngine, AWriteBlockedByAnotherConnectionsGroupWaitsItsBoundedTimeThenFails)
+{
+    TempDataFolder dir;
+    ASSERT_EQ(OpenIn(dir.Path(), OpenMode::Create).code, 0);
+    SqliteOptions o;
+    o.busyMilliseconds = 300;
+    auto holder = OpenSqlite(dir.Path(), TestSchema(), o);
+    auto waiter = OpenSqlite(dir.Path(), TestSchema(), o);
+    ASSERT_EQ(holder.code, 0);
+    ASSERT_EQ(waiter.code, 0);
+    WriteGroup group(*holder.engine);
+    Prueba p;
+    int32_t recno = 0;
+    ASSERT_EQ(holder.engine->Add("PRUEBA", p.Num(1).Span(), recno), 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(waiter.engine->Add("PRUEBA", p.Num(2).Span(), recno), kBusy);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_NE(waiter.engine->LastMessage().find("se esperó 300 ms"), std::string::npos) << waiter.engine->LastMessage();
+    EXPECT_EQ(ResultText(kBusy), "La base de datos está ocupada por otra escritura; inténtelo de nuevo");
+    EXPECT_EQ(waiter.engine->BeginWork(), kBusy);  // a group cannot start either
+    EXPECT_EQ(waiter.engine->WorkDepth(), 0);
+
+    ASSERT_EQ(group.Commit(), 0);
+    EXPECT_EQ(waiter.engine->Add("PRUEBA", p.Num(2).Span(), recno), 0);  // and writes once the group ends
+}
+
+TEST(SqliteEngine, AConnectionNamesItsWorkstationAndOwnsItsLocks)
+{
+    TempDataFolder dir;
+    auto first = OpenIn(dir.Path(), OpenMode::Create);
+    ASSERT_EQ(first.code, 0);
+    SqliteOptions o;
+    o.connectionId = 0x7F000002u;
+    auto second = OpenSqlite(dir.Path(), TestSchema(), o);
+    ASSERT_EQ(second.code, 0);
+    EXPECT_EQ(first.engine->ConnectionId(), 0x7F000001u);
+    EXPECT_EQ(second.engine->ConnectionId(), 0x7F000002u);
+    Prueba p;
+    int32_t recno = 0;
+    ASSERT_EQ(first.engine->Add("PRUEBA", p.Span(), recno), 0);
+    ASSERT_EQ(second.engine->LockRecord("PRUEBA", recno, LockWait::NoWait), 0);
+    EXPECT_EQ(first.engine->IsRecordLocked("PRUEBA", recno), kRecordLocked);
+    EXPECT_EQ(first.engine->LockRecord("PRUEBA", recno, LockWait::NoWait), kRecordLocked);
+    second.engine.reset();  // its locks end with it
+    EXPECT_EQ(first.engine->LockRecord("PRUEBA", recno, LockWait::NoWait), 0);
 }
 
 TEST(SqliteEngine, AnotherProcessCannotOpenTheDatabaseWhileOneHasIt)

@@ -8,6 +8,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/redodidstart.h"
 #include "frontoffice/testkit/faultengine.h"
@@ -31,6 +32,7 @@ void FrontOfficeTest::SetUp()
 
 void FrontOfficeTest::TearDown()
 {
+    second_.reset();
     CloseDatabase();
     engine_ = nullptr;
     QxRunOnceRelease(DataFolder(), ProgramName());
@@ -52,10 +54,24 @@ int FrontOfficeTest::OpenOverFaultEngine(const std::filesystem::path& folder)
 
 void FrontOfficeTest::ReopenDatabase()
 {
+    second_.reset();
     CloseDatabase();
     engine_ = nullptr;
     ASSERT_EQ(OpenOverFaultEngine(DataFolder()), 0) << (Messages().empty() ? "" : Messages().back());
 }
+
+std::shared_ptr<TWorkstation> FrontOfficeTest::SecondWorkstationPtr()
+{
+    if (!second_) {
+        std::shared_ptr<TWorkstation> opened;
+        if (OpenWorkstation(opened) != 0) throw std::runtime_error("no se pudo abrir el segundo puesto");
+        if (opened->SynchronizeAll() != 0) throw std::runtime_error("no se pudieron cargar las tablas del segundo puesto");
+        second_ = std::move(opened);
+    }
+    return second_;
+}
+
+TWorkstation& FrontOfficeTest::SecondWorkstation() { return *SecondWorkstationPtr(); }
 
 void FrontOfficeTest::SetNow(uint16_t day, int32_t hundredths)
 {

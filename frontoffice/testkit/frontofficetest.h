@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "libraries/testkit/tempdatafolder.h"
 
 class FaultEngine;
+class TWorkstation;
 
 class FrontOfficeTest : public ::testing::Test {
 protected:
@@ -48,8 +50,12 @@ protected:
     // what was committed must be there, what was rolled back must not.
     void ReopenDatabase();
 
-    // SecondWorkstation() belongs here: another workstation on the same data folder with its own
-    // connection, cursors and locks. It comes with the client's second connection.
+    // Another workstation on the same database (127.0.0.2 on the embedded one), opened at the first
+    // call with its tables synchronised: its own connection, cursors, locks and table copy, and its
+    // local-only tables in a folder of its own. Closed before the program's database. Business code
+    // runs as it on a thread holding TWorkerConnection(SecondWorkstationPtr()).
+    TWorkstation& SecondWorkstation();
+    std::shared_ptr<TWorkstation> SecondWorkstationPtr();
 
     TempDataFolder dir_;
 
@@ -57,6 +63,7 @@ private:
     int OpenOverFaultEngine(const std::filesystem::path& folder);
 
     FaultEngine* engine_ = nullptr;  // owned by the open database
+    std::shared_ptr<TWorkstation> second_;
     std::optional<dates::ScopedClock> clock_;
     uint16_t clockDay_ = 0;
     int32_t clockTime_ = 12 * 360000;

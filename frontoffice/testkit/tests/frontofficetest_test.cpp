@@ -2,9 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/testkit/builders.h"
@@ -154,6 +157,39 @@ TEST_F(FrontOfficeTestTest, AClientAndHisBookingAreSavedTogetherOrNotAtAll)
     EXPECT_EQ(DbCatalog().File("CLIENTE").UsedRecs(), 0);  // nothing half-written
     EXPECT_EQ(DbCatalog().File("AGENCIA").UsedRecs(), 1);
     EXPECT_THAT(Messages(), ElementsAre("Error 9020 añadiendo registro ENGRUPO"));
+}
+
+TEST_F(FrontOfficeTestTest, TheSecondWorkstationSeesLocksStaleCopiesAndTableChanges)
+{
+    TWorkstation& other = SecondWorkstation();
+    EXPECT_NE(other.ConnectionId(), ConnectionId());
+    const int32_t recno = Add(Booking(1, Day(20, 12, 2026)));
+    ASSERT_NE(recno, 0);
+
+    auto& theirs = other.DbCatalog().Index("EGRE");
+    theirs.Clear();
+    theirs.Rec<EG_RECORD>().Localizador = 1;
+    ASSERT_TRUE(theirs.FindLockRec());
+    EXPECT_TRUE(DbCatalog().File("ENGRUPO").IsRecLocked(recno));  // the other's lock keeps us out
+
+    auto& ours = DbCatalog().Index("EGRE");
+    ours.Clear();
+    ours.Rec<EG_RECORD>().Localizador = 1;
+    ASSERT_TRUE(ours.Find());
+    ASSERT_TRUE(theirs.Rec<EG_RECORD>().Nombre.SetText("Otro puesto"));
+    ASSERT_TRUE(theirs.Update());
+    ASSERT_TRUE(other.DbCatalog().File("ENGRUPO").UnlockRecord(recno));
+    EXPECT_FALSE(ours.Update());  // our copy is stale
+    EXPECT_EQ(ours.Result, 9017);
+    EXPECT_EQ(ours.Rec<EG_RECORD>().Nombre.Text(), "Otro puesto");
+
+    auto& types = SyncCatalog().Table("HATIPO");
+    std::memset(types.Buffer(), 0, static_cast<size_t>(types.RecLen()));
+    const int32_t key = 5;
+    std::memcpy(types.Buffer() + 9, &key, 4);
+    ASSERT_EQ(types.Add(), 0);
+    other.SyncCatalog().WaitForNotices();
+    EXPECT_TRUE(other.SyncCatalog().Table("HATIPO").Find(5));
 }
 
 }  // namespace

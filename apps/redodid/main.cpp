@@ -3,8 +3,8 @@
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/foundation/debuglog.h"
-#include "frontoffice/foundation/messages.h"
-#include "frontoffice/foundation/redodidstart.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/redodidstart.h"
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,10 @@
 // Front-office start.
 #include "frontoffice/foundation/windows/redodidstart.h"
 
+#include <cstdlib>
 #include <system_error>
 
+#include "frontoffice/foundation/countedmem.h"
 #include "frontoffice/foundation/exitreport.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
@@ -42,7 +44,12 @@ TStartStatus PrepareRedodid(const std::filesystem::path& dataFolder, const std::
     if (!std::filesystem::is_directory(dataFolder, ec)) return TStartStatus::NoDataFolder;
     SetDataFolder(std::filesystem::absolute(dataFolder, ec));
     SetProgramIdentity(exeFile, params);
-    if (RunOnce(ProgramName()) != 0) return TStartStatus::AlreadyRunning;
+    switch (RunOnce(ProgramName())) {
+    case kRunOnceAlone: break;
+    case kRunOnceFolderReadOnly: return TStartStatus::FolderNotWritable;
+    case kRunOnceLockUnusable: return TStartStatus::LockFileUnusable;
+    default: return TStartStatus::AlreadyRunning;
+    }
 
     const bool firstRun = !std::filesystem::exists(DataFolder() / kSettingsFile, ec);
     if (OpenSettingsFile() != 0) return TStartStatus::SettingsUnreadable;
@@ -53,22 +60,50 @@ TStartStatus PrepareRedodid(const std::filesystem::path& dataFolder, const std::
     return TStartStatus::Ready;
 }
 
+int StartExitCode(TStartStatus status)
+{
+    switch (status) {
+    case TStartStatus::Ready: return 0;
+    case TStartStatus::AlreadyRunning: return 2;
+    case TStartStatus::NoDataFolder: return 3;
+    case TStartStatus::FolderNotWritable: return 4;
+    case TStartStatus::LockFileUnusable: return 5;
+    case TStartStatus::SettingsUnreadable: return 6;
+    case TStartStatus::DatabaseFailed: return 7;
+    }
+    return 1;
+}
+
 int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
 {
     TApplication app(argc, argv);
     const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
     std::vector<std::string> params(argv + std::min(argc, 2), argv + argc);
-    switch (PrepareRedodid(folder, app.ExeName(), params, hooks)) {
+    const TStartStatus status = PrepareRedodid(folder, app.ExeName(), params, hooks);
+    switch (status) {
     case TStartStatus::Ready: break;
-    case TStartStatus::AlreadyRunning: ShowMessageBeep(kProgramaYaActivo.data()); return 0;
-    case TStartStatus::NoDataFolder: ErrorMessage("No se puede crear la carpeta de datos " + folder.string(), false); return 1;
+    case TStartStatus::AlreadyRunning: ShowMessageBeep(std::string(kProgramaYaActivo)); break;
+    case TStartStatus::NoDataFolder:
+        ErrorMessage("No se puede crear la carpeta de datos " + folder.string() +
+                         ": compruebe que la ruta es correcta y que el usuario puede escribir en ella",
+                     false);
+        break;
+    case TStartStatus::FolderNotWritable: ErrorMessage(RunOnceText(kRunOnceFolderReadOnly, ProgramName()), false); break;
+    case TStartStatus::LockFileUnusable: ErrorMessage(RunOnceText(kRunOnceLockUnusable, ProgramName()), false); break;
     case TStartStatus::SettingsUnreadable:
         ErrorMessage("No se puede leer " + (DataFolder() / kSettingsFile).string(), false);
-        return 1;
-    case TStartStatus::DatabaseFailed: return 1;
+        break;
+    case TStartStatus::DatabaseFailed: break;  // the database client has shown why
     }
+    if (status != TStartStatus::Ready) return StartExitCode(status);
     InstallExitReport();
     InstallSerialPortTimers();
+    // The core halts through this hook, so the operator sees why before the program ends.
+    SetHaltHandler([](const std::string& message) {
+        ErrorMessage(message, false);
+        ExitReport();
+        std::_Exit(1);
+    });
 
     // Until the main window exists, the program-information form is the first window.
     auto form = CreateUnique<TIniForm>(nullptr);

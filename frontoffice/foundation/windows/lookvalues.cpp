@@ -1,6 +1,7 @@
 // Look keys and screen rules.
 #include "frontoffice/foundation/windows/lookvalues.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 
@@ -40,10 +41,11 @@ TLookSettings ParseLookSettings(const std::function<std::string(const std::strin
     if (std::string name = get("fontname"); !name.empty() && name != "fontname") look.FontName = name;
     look.FontSize = WholeOr(get("fontsize"), 8);
     if (look.FontSize <= 0) look.FontSize = 8;
+    look.FontSize = std::min(look.FontSize, kMaxFontSize);
     look.TextColor = ColourOr(get("textcolor"), look.TextColor);
     look.BackgroundColor = ColourOr(get("backgroundcolor"), look.BackgroundColor);
     look.GapWidthSetting = WholeOr(get("gapwidth"), 0);
-    if (look.GapWidthSetting < 0) look.GapWidthSetting = 0;
+    look.GapWidthSetting = std::clamp(look.GapWidthSetting, 0, kMaxGapWidth);
     look.Minimize = !get("minimize").empty();
     return look;
 }

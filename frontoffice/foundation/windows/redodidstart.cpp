@@ -84,9 +84,10 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
     case TStartStatus::Ready: break;
     case TStartStatus::AlreadyRunning: ShowMessageBeep(std::string(kProgramaYaActivo)); break;
     case TStartStatus::NoDataFolder:
-        ErrorMessage("No se puede crear la carpeta de datos " + folder.string() +
-                         ": compruebe que la ruta es correcta y que el usuario puede escribir en ella",
-                     false);
+        // Shown, not logged: without a data folder the debug log would land in the current folder.
+        ShowMessageBox("No se puede crear la carpeta de datos " + folder.string() +
+                           ": compruebe que la ruta es correcta y que el usuario puede escribir en ella",
+                       1, 4);
         break;
     case TStartStatus::FolderNotWritable: ErrorMessage(RunOnceText(kRunOnceFolderReadOnly, ProgramName()), false); break;
     case TStartStatus::LockFileUnusable: ErrorMessage(RunOnceText(kRunOnceLockUnusable, ProgramName()), false); break;

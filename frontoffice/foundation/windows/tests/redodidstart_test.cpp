@@ -7,6 +7,7 @@
 #include <set>
 
 #include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/scannerstart.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "libraries/testkit/tempdatafolder.h"
@@ -71,4 +72,30 @@ TEST(RedodidStart, EachFailedStartHasItsOwnCauseAndExitCode)
     }
     EXPECT_EQ(codes.size(), std::size(failures));
     EXPECT_EQ(StartExitCode(TStartStatus::Ready), 0);
+}
+
+TEST(RedodidStart, TheScannerOfTheSettingsIsStartedAndItsAnswerKept)
+{
+    const TempDataFolder dir;
+    std::filesystem::create_directories(dir.File("escaner"));
+    std::ofstream(dir.File("escaner") / "scanner.txt") << "model=205\n";
+    {
+        std::ofstream ini(dir.File("VANDORE.INI"), std::ios::binary);
+        ini << "[redodid]\r\nlectordocumentos=escaner\r\n";
+    }
+    TRedodidHooks hooks;
+    hooks.ScanKitLibrary = SCANKIT_PATH;
+    ASSERT_EQ(PrepareRedodid(dir.Path(), "/opt/praveldomo/redodid", {}, hooks), TStartStatus::Ready);
+    EXPECT_TRUE(IsScannerReady());
+    EXPECT_EQ(ScannerModel(), 205);
+    StopScanner();
+}
+
+TEST(RedodidStart, WithoutAScannerFolderTheScannerIsNotReady)
+{
+    const TempDataFolder dir;
+    TRedodidHooks hooks;
+    hooks.ScanKitLibrary = SCANKIT_PATH;
+    ASSERT_EQ(PrepareRedodid(dir.Path(), "/opt/praveldomo/redodid", {}, hooks), TStartStatus::Ready);
+    EXPECT_FALSE(IsScannerReady());
 }

@@ -1,15 +1,22 @@
-# praveldomo_folder(<name> [QT] [DEPS <targets>...])
-# One folder, one static library: every *.cpp of the folder (not recursive) builds the
-# library, every *.cpp under tests/ builds <name>_tests, registered with CTest.
+# praveldomo_folder(<name> [QT] [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [TEST_DEPS <targets>...])
+# One folder, one static library: every *.cpp of the folder (not recursive, so a nested folder with
+# a CMakeLists.txt of its own stays out) builds the library, every *.cpp under tests/ builds
+# <name>_tests, registered with CTest. DEPS are linked PUBLIC, PRIVATE_DEPS only into the library
+# (their include paths stay inside the folder), TEST_DEPS only into the test binary.
 # Each public header (*.h but not *_p.h) is also compiled alone, so it stays self-contained.
+# The links are recorded for the include check (praveldomo_links).
 function(praveldomo_folder name)
-  cmake_parse_arguments(PF "QT" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(PF "QT" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
     set(scope PUBLIC)
+    target_link_libraries(${name} PRIVATE ${PF_PRIVATE_DEPS})
   else()
+    if(PF_PRIVATE_DEPS)
+      message(FATAL_ERROR "${name}: a folder without sources has no private links")
+    endif()
     add_library(${name} INTERFACE)
     set(scope INTERFACE)
   endif()
@@ -18,6 +25,7 @@ function(praveldomo_folder name)
   if(PF_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
+  praveldomo_links(${name} DEPS ${PF_DEPS} ${PF_PRIVATE_DEPS} TEST_DEPS ${PF_TEST_DEPS})
 
   set(checks)
   foreach(h IN LISTS headers)
@@ -54,4 +62,23 @@ function(praveldomo_folder name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
     endif()
   endif()
+endfunction()
+
+# praveldomo_links(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
+# Records that the current source folder is <name> and links DEPS (its tests also TEST_DEPS).
+# praveldomo_write_links() writes every record to folder-links.txt in the build folder, one
+# line per folder: path, name, links, test links (tab-separated, lists space-separated).
+# scripts/check-includes reads it: a folder includes only itself and what it links.
+function(praveldomo_links name)
+  cmake_parse_arguments(PL "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  list(JOIN PL_DEPS " " deps)
+  list(JOIN PL_TEST_DEPS " " testDeps)
+  set_property(GLOBAL APPEND PROPERTY PRAVELDOMO_LINKS "${folder}\t${name}\t${deps}\t${testDeps}")
+endfunction()
+
+function(praveldomo_write_links file)
+  get_property(lines GLOBAL PROPERTY PRAVELDOMO_LINKS)
+  list(JOIN lines "\n" text)
+  file(WRITE ${file} "${text}\n")
 endfunction()

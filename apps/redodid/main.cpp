@@ -6,8 +6,8 @@
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/factoryregistry.h"
-#include "frontoffice/foundation/messages.h"
-#include "frontoffice/foundation/redodidstart.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/redodidstart.h"
 
 namespace {
 

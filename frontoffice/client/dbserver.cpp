@@ -22,6 +22,16 @@ std::atomic<int> gBusyWait{5000};
 void SetDbBusyWait(int milliseconds) { gBusyWait = milliseconds; }
 int DbBusyWait() { return gBusyWait; }
 
+int DbServerPort(const DbLocation& where)
+{
+    if (where.port.empty()) return kDefaultServerPort;
+    int port = 0;
+    const auto* end = where.port.data() + where.port.size();
+    if (auto [at, ec] = std::from_chars(where.port.data(), end, port); ec != std::errc() || at != end || port < 1 || port > 65535)
+        return 0;
+    return port;
+}
+
 recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, const DbLocation& where,
                                      const EmbeddedOpen& embedded)
 {
@@ -35,16 +45,13 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
     }
     recordstore::PgOptions options;
     options.host = where.server;
-    int port = 0;
-    const auto* end = where.port.data() + where.port.size();
-    if (auto [at, ec] = std::from_chars(where.port.data(), end, port);
-        ec != std::errc() || at != end || port < 1 || port > 65535) {
+    options.port = DbServerPort(where);
+    if (options.port == 0) {
         recordstore::OpenResult bad;
         bad.code = recordstore::kDatabaseMissing;
         bad.message = "El puerto del servidor de base de datos no es válido: '" + where.port + "'";
         return bad;
     }
-    options.port = port;
     if (!where.database.empty()) options.database = where.database;
     options.log = [](const std::string& line) { DbReport(DbReportKind::DebugLog, line); };
     return recordstore::OpenPostgres(options, CatalogueSchema());

@@ -1,5 +1,7 @@
 // Which database the front office works on: the embedded database of its data folder, or, when the
-// settings keys "server" and "serverport" are set, the PostgreSQL database all workstations share.
+// settings key "server" names a host, the PostgreSQL database all workstations share (at the port
+// of "serverport", PostgreSQL's 5432 when it is empty). A named server is never replaced by the
+// embedded database: when it cannot be reached, the program says so and stops.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -15,13 +17,18 @@ constexpr const char* kServerKey = "server";
 constexpr const char* kServerPortKey = "serverport";
 constexpr const char* kServerDatabaseKey = "serverdatabase";  // default "praveldomo"
 
+inline constexpr int kDefaultServerPort = 5432;  // PostgreSQL's own
+
 struct DbLocation {
     std::string server;    // host name or address; empty: the embedded database
-    std::string port;      // as written in the settings
+    std::string port;      // as written in the settings; empty: kDefaultServerPort
     std::string database;  // empty: "praveldomo"
 
-    bool Shared() const { return !server.empty() && !port.empty(); }
+    bool Shared() const { return !server.empty(); }
 };
+
+// The port a shared location names: 1..65535, kDefaultServerPort when empty, 0 when not a port.
+int DbServerPort(const DbLocation& where);
 
 // The location the workstation's settings name: keys `server`, `serverport` and `serverdatabase`.
 DbLocation DbLocationFromSettings();

@@ -93,4 +93,29 @@ std::string ProgramName()
     return id.name;
 }
 
-int RunOnce(std::string_view name) { return QxRunOnce(DataFolder(), name); }
+int RunOnce(std::string_view name)
+{
+    const std::filesystem::path folder = DataFolder();
+    const int rc = QxRunOnce(folder, name);
+    if (rc == 0) return kRunOnceAlone;
+    if (rc == 1) return kRunOnceActive;
+    // Not made: a lock file already there is itself the fault (another owner, a folder of that
+    // name); otherwise the data folder refuses new files.
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(QxRunOnceFile(folder, name), ec)) ? kRunOnceLockUnusable
+                                                                                                     : kRunOnceFolderReadOnly;
+}
+
+std::string RunOnceText(int result, std::string_view name)
+{
+    switch (result) {
+    case kRunOnceActive: return std::string(kProgramaYaActivo);
+    case kRunOnceFolderReadOnly:
+        return "No se puede escribir en la carpeta de datos " + DataFolder().string() +
+               ": el usuario no tiene permiso de escritura o el disco es de solo lectura";
+    case kRunOnceLockUnusable:
+        return "No se puede abrir el archivo de bloqueo " + QxRunOnceFile(DataFolder(), name).string() +
+               ": debe ser un archivo que el usuario pueda escribir; si ningún programa está activo, bórrelo";
+    default: return {};
+    }
+}

@@ -23,6 +23,13 @@ void SetProgramIdentity(const std::filesystem::path& exeFile, const std::vector<
 std::string ExePath();
 std::string ProgramName();
 
-// Non-zero when a program of that name already runs on the data folder (refused, or the lock
-// file cannot be made); the first caller keeps the lock until the program ends.
+// Results of RunOnce.
+inline constexpr int kRunOnceAlone = 0;           // the lock is ours until the program ends
+inline constexpr int kRunOnceActive = 1;          // a program of that name runs on the data folder
+inline constexpr int kRunOnceFolderReadOnly = 2;  // the lock file cannot be made: folder not writable
+inline constexpr int kRunOnceLockUnusable = 3;    // the lock file is there but cannot be opened
+
+// Takes the run-once lock of a program of that name on the data folder (one result above).
 int RunOnce(std::string_view name);
+// The Spanish message for a RunOnce result other than kRunOnceAlone.
+std::string RunOnceText(int result, std::string_view name);

@@ -10,7 +10,7 @@
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/program.h"
-#include "frontoffice/foundation/redodidstart.h"
+#include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/testkit/faultengine.h"
 #include "platform/qx/qxcommon.h"
 

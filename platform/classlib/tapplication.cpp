@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QThread>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -26,6 +28,7 @@ TScreen* Screen = &g_screen;
 
 struct TApplication::Impl {
     std::unique_ptr<QApplication> app;
+    QTranslator qtTexts;  // Qt's own texts (standard buttons, context menus) in Spanish
 };
 
 TApplication::TApplication(int& argc, char** argv) : d_(std::make_unique<Impl>())
@@ -33,6 +36,9 @@ TApplication::TApplication(int& argc, char** argv) : d_(std::make_unique<Impl>()
     d_->app = std::make_unique<QApplication>(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(ToQFont(TFont()));
+    // Missing translations (qt6-translations-l10n not installed) leave Qt's texts in English.
+    if (d_->qtTexts.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&d_->qtTexts);
     Application = this;
 }
 

@@ -201,7 +201,9 @@ RunOnceLocks& Locks()
     return l;
 }
 
-std::filesystem::path LockFile(const std::filesystem::path& folder, std::string_view name)
+}  // namespace
+
+std::filesystem::path QxRunOnceFile(const std::filesystem::path& folder, std::string_view name)
 {
     std::string file(name);
     for (char& c : file) {
@@ -212,11 +214,9 @@ std::filesystem::path LockFile(const std::filesystem::path& folder, std::string_
     return folder / (file + ".lck");
 }
 
-}  // namespace
-
 int QxRunOnce(const std::filesystem::path& folder, std::string_view name)
 {
-    const std::filesystem::path file = LockFile(folder, name);
+    const std::filesystem::path file = QxRunOnceFile(folder, name);
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return 2;
     // flock locks belong to the open file: a second open in this process conflicts too.
@@ -236,7 +236,7 @@ int QxRunOnce(const std::filesystem::path& folder, std::string_view name)
 
 void QxRunOnceRelease(const std::filesystem::path& folder, std::string_view name)
 {
-    const std::filesystem::path file = LockFile(folder, name);
+    const std::filesystem::path file = QxRunOnceFile(folder, name);
     RunOnceLocks& locks = Locks();
     std::lock_guard lock(locks.m);
     if (auto it = locks.fds.find(file); it != locks.fds.end()) {

@@ -33,6 +33,8 @@ int QxEventSemWaiters(uint32_t sem);
 // The lock ends with the process or with QxRunOnceRelease; started programs do not inherit it.
 // Characters of the name other than letters, digits, '-', '_' and '.' become '_'.
 int QxRunOnce(const std::filesystem::path& folder, std::string_view name);
+// The lock file QxRunOnce uses for that folder and name.
+std::filesystem::path QxRunOnceFile(const std::filesystem::path& folder, std::string_view name);
 void QxRunOnceRelease(const std::filesystem::path& folder, std::string_view name);
 
 // Lower case of a letter that code page 850 holds (A-Z and the accented capitals, 'Ñ' -> 'ñ');

@@ -183,6 +183,9 @@ std::string IntegerThroughMask(const DigitMask& mask, int64_t value)
 
 std::string RealThroughMask(const DigitMask& mask, double value)
 {
+    // The scaled value and 10^Decimals must fit in 64 bits: more than 18 decimal places cannot.
+    constexpr int kMaxDecimals = 18;
+    if (mask.Decimals > kMaxDecimals) return {};
     const double scale = std::pow(10.0, mask.Decimals);
     if (!std::isfinite(value) || std::fabs(value) * scale >= 1e18) return {};
     const int64_t scaled = std::llround(std::fabs(value) * scale);

@@ -113,7 +113,7 @@ sockaddr_in Ipv4(uint16_t port, uint32_t address)
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
-    a.sin_addr.s_addr = address;  // socket numbering is network order in memory
+    a.sin_addr.s_addr = htonl(address);  // ours: first octet highest; the socket's: network order
     return a;
 }
 
@@ -203,7 +203,7 @@ int32_t TCPBind(int32_t socket, uint16_t port)
     if (!s) return EBADF;
     const int on = 1;
     ::setsockopt(s->fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    const sockaddr_in a = Ipv4(port, htonl(INADDR_ANY));
+    const sockaddr_in a = Ipv4(port, INADDR_ANY);
     return ::bind(s->fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : errno;
 }
 
@@ -228,7 +228,7 @@ int32_t TCPAccept(int32_t socket, int32_t& newSocket, uint32_t& peerAddress)
             const int32_t handle = Register(fd);
             if (handle < 0) return -handle;
             newSocket = handle;
-            peerAddress = peer.sin_addr.s_addr;
+            peerAddress = ntohl(peer.sin_addr.s_addr);
             return 0;
         }
         // A connection that died while queued is not a failure of the listener.
@@ -316,13 +316,13 @@ uint32_t TCPIpNum(std::string_view text)
     const std::string name(text);
     if (name.empty()) return 0;
     in_addr a{};
-    if (::inet_pton(AF_INET, name.c_str(), &a) == 1) return a.s_addr;
+    if (::inet_pton(AF_INET, name.c_str(), &a) == 1) return ntohl(a.s_addr);
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return 0;
-    const uint32_t address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+    const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
     ::freeaddrinfo(found);
     return address;
 }
@@ -330,7 +330,7 @@ uint32_t TCPIpNum(std::string_view text)
 std::string TCPIpString(uint32_t address)
 {
     in_addr a{};
-    a.s_addr = address;
+    a.s_addr = htonl(address);
     char text[INET_ADDRSTRLEN] = {};
     ::inet_ntop(AF_INET, &a, text, sizeof text);
     return text;

@@ -12,9 +12,8 @@
 // TCPReceiveAll, which return the bytes received, 0 when the peer closed, negative
 // (-errno) on error; a time-out gives ETIMEDOUT (-ETIMEDOUT for receives).
 //
-// Addresses are IPv4 numbers in socket numbering: the four bytes of the number, as they
-// lie in memory, are the octets in written order (127.0.0.1 lies as 7F 00 00 01).
-// Records store addresses in this numbering.
+// Addresses are IPv4 numbers with the first octet highest (127.0.0.1 = 0x7F000001), the
+// numbering of the record store's ConnectionId, so an address logged by either prints the same.
 
 // Time-outs in milliseconds; -1 waits without limit.
 struct TCPTimeouts {

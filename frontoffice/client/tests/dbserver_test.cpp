@@ -54,15 +54,44 @@ TEST_F(DbServerTest, TheWorkstationsSettingsNameTheSharedDatabase)
     EXPECT_EQ(where.database, "");  // the default database name applies
 }
 
-TEST_F(DbServerTest, WithoutServerAndPortTheDataFolderHoldsTheDatabase)
+TEST_F(DbServerTest, WithoutAServerTheDataFolderHoldsTheDatabase)
 {
-    for (const DbLocation& where : {DbLocation{}, DbLocation{"127.0.0.1", "", ""}, DbLocation{"", "5432", ""}}) {
+    for (const DbLocation& where : {DbLocation{}, DbLocation{"", "5432", ""}}) {
         SCOPED_TRACE(where.server + ":" + where.port);
         const auto folder = dir_.Path() / ("d" + where.port + where.server);
         ASSERT_EQ(OpenDatabase(folder, where), 0);
         EXPECT_TRUE(std::filesystem::exists(folder / recordstore::kSqliteFileName));
         CloseDatabase();
     }
+}
+
+TEST_F(DbServerTest, AServerWithoutAPortIsReachedAtPostgresPortNeverReplacedByTheLocalDatabase)
+{
+    // Pins the silent fall-back to a new local database when "serverport" was left out.
+    SetDataFolder(dir_.Path());
+    SetProgramIdentity("/opt/praveldomo/redodid", {});
+    ASSERT_EQ(OpenSettingsFile(), 0);
+    ASSERT_EQ(SetIniEntry(inikey::server, "127.0.0.1"), 0);
+    const DbLocation where = DbLocationFromSettings();
+    EXPECT_TRUE(where.Shared());
+    EXPECT_EQ(DbServerPort(where), 5432);
+
+    struct Case {
+        const char* port;
+        int expected;
+    } cases[] = {{"", 5432}, {"5433", 5433}, {"65535", 65535}, {"0", 0}, {"5432x", 0}, {"-1", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        EXPECT_EQ(DbServerPort(DbLocation{"hotel-db", c.port, ""}), c.expected);
+    }
+
+    const auto folder = dir_.Path() / "workstation";
+    if (OpenDatabase(folder, where) != 0) {
+        ASSERT_EQ(messages_.size(), 1u);
+        EXPECT_NE(messages_[0].find("127.0.0.1:5432"), std::string::npos) << messages_[0];
+    }
+    CloseDatabase();
+    EXPECT_FALSE(std::filesystem::exists(folder / recordstore::kSqliteFileName));
 }
 
 TEST_F(DbServerTest, WithServerAndPortTheWorkstationsShareAPostgresDatabaseMadeFromTheCatalogue)

@@ -55,3 +55,38 @@ TEST_F(RunOnceTest, ASecondCopyOnTheSameDataFolderIsRefusedUntilTheFirstEnds)
     QxRunOnceRelease(DataFolder(), "redodid");
     EXPECT_EQ(kProgramaYaActivo, "Programa ya activo en este ordenador");
 }
+
+TEST_F(RunOnceTest, ALockFileThatCannotBeOpenedIsNamedNotTakenForARunningCopy)
+{
+    // Pins "Programa ya activo" being shown (exit 0) when the lock file could not be opened.
+    std::filesystem::create_directory(DataFolder() / "redodid.lck");  // root may open any file, not this
+    EXPECT_EQ(RunOnce("redodid"), kRunOnceLockUnusable);
+    const std::string text = RunOnceText(kRunOnceLockUnusable, "redodid");
+    EXPECT_NE(text.find("No se puede abrir el archivo de bloqueo " + (DataFolder() / "redodid.lck").string()), std::string::npos)
+        << text;
+    EXPECT_EQ(RunOnceText(kRunOnceActive, "redodid"), kProgramaYaActivo);
+}
+
+TEST_F(RunOnceTest, ADataFolderThatCannotBeWrittenIsNamedNotTakenForARunningCopy)
+{
+    // Pins "Programa ya activo" being shown (exit 0) for a data folder without write permission.
+    std::filesystem::permissions(DataFolder(),
+                                 std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    std::filesystem::permissions(DataFolder(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Root writes into any folder: the check runs as the unprivileged user "nobody" then.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(99);
+        _exit(RunOnce("redodid"));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::filesystem::permissions(DataFolder(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(WEXITSTATUS(status), kRunOnceFolderReadOnly);
+    const std::string text = RunOnceText(kRunOnceFolderReadOnly, "redodid");
+    EXPECT_NE(text.find("No se puede escribir en la carpeta de datos " + DataFolder().string()), std::string::npos) << text;
+}

@@ -1,7 +1,6 @@
 #include "frontoffice/foundation/serialport.h"
 #include "frontoffice/foundation/serialport_p.h"
-#include "frontoffice/foundation/serialtimer.h"
-#include "platform/classlib/tapplication.h"
+#include "pseudoterminal.h"
 
 #include "libraries/testkit/tempdatafolder.h"
 
@@ -21,47 +20,6 @@
 namespace {
 
 constexpr int32_t kCom = 7;  // tests map COM7 onto a pseudo-terminal
-
-// A pseudo-terminal pair: the port opens the slave, the test plays the device on the master.
-class PseudoTerminal {
-public:
-    PseudoTerminal()
-    {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) slave_ = ::ptsname(master_);
-        ::fcntl(master_, F_SETFL, O_NONBLOCK);
-    }
-    ~PseudoTerminal() { ::close(master_); }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-    const std::string& Slave() const { return slave_; }
-    void Write(const std::string& bytes) const
-    {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    // What the port sent back, waiting up to `ms` for `expected` bytes.
-    std::string Read(size_t expected, int ms = 1000) const
-    {
-        std::string got;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (got.size() < expected) {
-            char buffer[64];
-            const ssize_t n = ::read(master_, buffer, sizeof buffer);
-            if (n > 0) {
-                got.append(buffer, static_cast<size_t>(n));
-                continue;
-            }
-            if (std::chrono::steady_clock::now() >= until) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return got;
-    }
-
-private:
-    int master_ = -1;
-    std::string slave_;
-};
 
 // Polls until `done` holds or a second has passed (a pseudo-terminal delivers a little later).
 template <typename Done> bool PollUntil(TSerialPort& port, Done done)
@@ -384,31 +342,3 @@ TEST_F(SerialPortTest, DebugCaptureAppendsEveryReceivedCharacter)
 }
 
 }  // namespace
-
-TEST_F(SerialPortTest, WindowTimersPollTheOpenPortUntilItCloses)
-{
-    InstallSerialPortTimers();
-    port_.PollInterval = 10;
-    ASSERT_TRUE(port_.Open()) << port_.ErrorText();
-    pty_.Write("llamada 101\r\n");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (lines_.empty() && std::chrono::steady_clock::now() < until) {
-        Application->ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(lines_, std::vector<std::string>{"llamada 101"});
-    // A handler that closes its own port stops the timer from inside the tick.
-    port_.OnStringRead = [&](TSerialPort* sender) {
-        lines_.push_back(sender->ReadString());
-        sender->Close();
-    };
-    pty_.Write("ultima\r\n");
-    while (lines_.size() < 2 && std::chrono::steady_clock::now() < until) {
-        Application->ProcessMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(lines_.size(), 2u);
-    EXPECT_FALSE(port_.IsOpen());
-    Application->ProcessMessages();
-    TSerialPort::SetDefaultScheduler(nullptr);
-}

@@ -179,6 +179,24 @@ TEST_F(MaskEditTest, ABadPictureGivesAnEmptyText)
     }
 }
 
+TEST_F(MaskEditTest, ARealPictureWithMoreDecimalsThanSixtyFourBitsHoldGivesAnEmptyText)
+{
+    // Pins the out-of-range double-to-integer conversion 19 decimal places once made.
+    const std::string eighteen = "DZ9," + std::string(18, '9');
+    const std::string nineteen = eighteen + "9";
+    const std::string thirty = nineteen + std::string(11, '9');
+    const PictureCase cases[] = {
+        {eighteen.c_str(), 0.5, " 0,500000000000000000"},
+        {nineteen.c_str(), 0.0, ""},
+        {nineteen.c_str(), 0.5, ""},
+        {thirty.c_str(), -2.0, ""},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.Picture);
+        EXPECT_EQ(MaskEdit(c.Value, c.Picture), c.Text);
+    }
+}
+
 TEST_F(MaskEditTest, NumbersTooLongForTheirPictureKeepAllTheirDigits)
 {
     EXPECT_EQ(MaskEdit(123456, "LZZ9"), "123456");

@@ -183,27 +183,41 @@ TEST_F(QxTcpTest, ClosingASocketEndsCallsBlockedOnItInOtherThreads)
     EXPECT_EQ(TCPClose(server), 0);
 }
 
-TEST(QxTcpAddress, TextAndNumberConvertBothWays)
+TEST(QxTcpAddress, TextAndNumberConvertBothWaysWithTheFirstOctetHighest)
 {
+    // Pins the order the record store's ConnectionId uses: 127.0.0.1 is 0x7F000001, not 0x0100007F.
     struct Case {
         const char* text;
-        uint8_t octets[4];
+        uint32_t number;
         const char* shown;
     };
     const Case cases[] = {
-        {"127.0.0.1", {127, 0, 0, 1}, "127.0.0.1"},
-        {"192.168.10.254", {192, 168, 10, 254}, "192.168.10.254"},
-        {"localhost", {127, 0, 0, 1}, "127.0.0.1"},  // host names resolve too
-        {"", {0, 0, 0, 0}, "0.0.0.0"},               // no address: 0
+        {"127.0.0.1", 0x7F000001u, "127.0.0.1"},
+        {"192.168.10.254", 0xC0A80AFEu, "192.168.10.254"},
+        {"10.0.0.255", 0x0A0000FFu, "10.0.0.255"},
+        {"localhost", 0x7F000001u, "127.0.0.1"},  // host names resolve too
+        {"", 0u, "0.0.0.0"},                      // no address: 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const uint32_t number = TCPIpNum(c.text);
-        uint8_t octets[4];
-        std::memcpy(octets, &number, 4);
-        EXPECT_EQ(std::memcmp(octets, c.octets, 4), 0) << "octets lie in written order";
-        EXPECT_EQ(TCPIpString(number), c.shown);
+        EXPECT_EQ(TCPIpNum(c.text), c.number);
+        EXPECT_EQ(TCPIpString(c.number), c.shown);
     }
+}
+
+TEST_F(QxTcpTest, AnAcceptedPeerAndAConnectionIdShareOneNumbering)
+{
+    // Pins the reversed peer address ("1.0.0.127") an accepted loopback client once got.
+    int32_t client = 0;
+    ASSERT_EQ(TCPSocket(client), 0);
+    ASSERT_EQ(TCPConnect(client, port_, 0x7F000001u), 0);
+    int32_t server = 0;
+    uint32_t peer = 0;
+    ASSERT_EQ(TCPAccept(listener_, server, peer), 0);
+    EXPECT_EQ(peer, 0x7F000001u);
+    EXPECT_EQ(TCPIpString(peer), "127.0.0.1");
+    EXPECT_EQ(TCPClose(server), 0);
+    EXPECT_EQ(TCPClose(client), 0);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+// Message boxes over the class library's box.
+#include "frontoffice/foundation/windows/messages.h"
+
+#include <algorithm>
+
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qform.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+
+namespace {
+
+constexpr const char* kCaption = "PRAVELDOMO";
+
+TMsgKind KindOf(int kind)
+{
+    switch (kind) {
+    case 0: return TMsgKind::Warning;
+    case 1: return TMsgKind::Error;
+    case 3: return TMsgKind::Confirmation;
+    default: return TMsgKind::Information;
+    }
+}
+
+TMsgButtons ButtonsOf(int buttons)
+{
+    const bool yes = buttons & 1, no = buttons & 2, cancel = buttons & 8;
+    if (yes && no) return cancel ? TMsgButtons::YesNoCancel : TMsgButtons::YesNo;
+    if (cancel) return TMsgButtons::OkCancel;
+    return TMsgButtons::Ok;
+}
+
+}  // namespace
+
+void ShowWarning(const std::string& text)
+{
+    Beep(1000, 200);
+    MessageBox(text, kCaption, TMsgKind::Warning, TMsgButtons::Ok);
+}
+
+void ShowMessageBeep(const std::string& text)
+{
+    Beep(1000, 200);
+    MessageBox(text, kCaption, TMsgKind::Information, TMsgButtons::Ok);
+}
+
+void BeepMessage(const std::string& text)
+{
+    Beep(1000, 200);
+    MessageBox(text, kCaption, TMsgKind::Information, TMsgButtons::Ok);
+}
+
+int ShowMessageBox(const std::string& text, int kind, int buttons)
+{
+    return MessageBox(text, kCaption, KindOf(kind), ButtonsOf(buttons));
+}
+
+void ErrorMessage(const std::string& text, bool addMakerHint)
+{
+    const std::string full = addMakerHint ? WithMakerHint(text) : text;
+    DebugLog(full);
+    Beep(1000, 200);
+    MessageBox(full, kCaption, TMsgKind::Error, TMsgButtons::Ok);
+}
+
+TQForm* CreateMessageForm(TComponent* owner, const std::string& text, int /*kind*/, int /*buttons*/)
+{
+    auto* form = Create<TQForm>(owner);
+    form->SetCaption(kCaption);
+    auto* label = Create<TLabel>(form);
+    label->SetParent(form);
+    label->SetCaption(text);
+    auto* ok = Create<TQButton>(form);
+    ok->SetParent(form);
+    ok->SetCaption("Aceptar");
+    ok->SetModalResult(mrOk);
+    const int gap = GapWidth();
+    ok->SetBounds(gap, gap, TextWidth("Aceptar") + 4 * gap, CharHeights(1) + 2 * gap);
+    label->SetBounds(gap, TopPlusGap(*ok), std::max(TextWidth(text), ok->Width()), CharHeights(1));
+    form->FitWidth(*label);
+    form->FitHeight(*label);
+    form->Center();
+    return form;
+}

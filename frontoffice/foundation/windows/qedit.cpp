@@ -1,0 +1,53 @@
+// Text edits.
+#include "frontoffice/foundation/windows/qedit.h"
+
+#include "frontoffice/foundation/windows/lookvalues.h"
+#include "platform/classlib/tapplication.h"
+
+TQEdit::TQEdit(TComponent* owner) : TEdit(owner) {}
+
+TQEdit::~TQEdit() { *alive_ = false; }
+
+void TQEdit::PostLater(std::function<void()> fn)
+{
+    PostToMainThread([alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)] {
+        if (auto a = alive.lock(); a && *a) fn();
+    });
+}
+
+void TQEdit::SetRequired(bool flag)
+{
+    required_ = flag;
+    Recolour();
+}
+
+bool TQEdit::IsEmpty() const { return Text().empty(); }
+
+void TQEdit::Change()
+{
+    Recolour();
+    TEdit::Change();
+}
+
+void TQEdit::Recolour()
+{
+    if (!required_) SetColor(clNone);
+    else SetColor(IsEmpty() ? RequiredEmptyColor() : RequiredFilledColor());
+}
+
+TDNIEdit::TDNIEdit(TComponent* owner) : TQEdit(owner) {}
+
+void TDNIEdit::SetupComponent()
+{
+    TQEdit::SetupComponent();
+    SetMaxLength(15);
+}
+
+void TDNIEdit::CharEvent(char32_t& key, int repeat)
+{
+    // Control characters (backspace and the like) pass; other characters only when allowed.
+    const bool allowed = key < 0x20 || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') ||
+                         key == U'ñ' || key == U'Ñ';
+    if (!allowed) key = 0;
+    TQEdit::CharEvent(key, repeat);
+}

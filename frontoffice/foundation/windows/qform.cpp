@@ -1,0 +1,141 @@
+// Form base and the confirmation dialog.
+#include "frontoffice/foundation/windows/qform.h"
+
+#include <algorithm>
+
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/readonly.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+
+TQForm::TQForm(TComponent* owner) : TForm(owner) {}
+
+void TQForm::SetupComponent()
+{
+    TForm::SetupComponent();
+    SetupFormWindow(*this);
+}
+
+void TQForm::SetCaption(const std::string& text)
+{
+    TForm::SetCaption(text);
+    SetupFormWindow(*this);
+}
+
+void TQForm::CenterNow()
+{
+    TControl* over = dynamic_cast<TControl*>(Owner());
+    TForm::Center(over && over->Showing() ? over : nullptr);
+}
+
+void TQForm::Center()
+{
+    centred_ = true;
+    CenterNow();
+}
+
+void TQForm::Resize()
+{
+    TForm::Resize();
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* bar = dynamic_cast<TExitBar*>(Controls(i))) bar->Resize();
+    if (centred_) CenterNow();
+}
+
+void TQForm::FitHeight(const TControl& control) { SetClientHeight(control.Top() + GapWidth()); }
+void TQForm::FitWidth(const TControl& control) { SetClientWidth(control.Left() + control.Width() + GapWidth()); }
+
+void TQForm::SetReadOnly(bool flag)
+{
+    if (flag) SetChildrenReadOnly(*this);
+}
+
+bool TQForm::Confirm(const std::string& question) { return ConfirmDialog(question); }
+
+bool TQForm::CanClose()
+{
+    for (int i = 0; i < ControlCount(); ++i)
+        if (auto* bar = dynamic_cast<TExitBar*>(Controls(i)); bar && !bar->CanLeave()) return false;
+    return TForm::CanClose();
+}
+
+namespace {
+
+// "Pedir conformidad": the question lines above "¿Está seguro?", buttons "~Si" and "~No".
+class TConfirmForm : public TQForm {
+public:
+    TConfirmForm(TComponent* owner, std::string question) : TQForm(owner), question_(std::move(question)) {}
+
+    void SetupComponent() override
+    {
+        TQForm::SetupComponent();
+        SetCaption(kConfirmCaption);
+        yes_ = MakeButton(kConfirmYes, mrYes);
+        no_ = MakeButton(kConfirmNo, mrNo);
+        if (!question_.empty()) questionLabel_ = MakeLabel(question_);
+        sure_ = MakeLabel(kConfirmQuestion);
+        Layout();
+    }
+
+private:
+    TQButton* MakeButton(const char* caption, int result)
+    {
+        auto* b = Create<TQButton>(this);
+        b->SetParent(this);
+        b->SetCaption(caption);
+        b->SetModalResult(result);
+        return b;
+    }
+
+    TLabel* MakeLabel(const std::string& text)
+    {
+        auto* l = Create<TLabel>(this);
+        l->SetParent(this);
+        l->SetCaption(text);
+        return l;
+    }
+
+    void Layout()
+    {
+        const int gap = GapWidth();
+        const int buttonWidth = TExitBar::ButtonWidth();
+        const int buttonHeight = TExitBar::ButtonHeight();
+        yes_->SetBounds(gap, gap, buttonWidth, buttonHeight);
+        no_->SetBounds(RightPlusGap(*yes_), gap, buttonWidth, buttonHeight);
+        int textWidth = TextWidth(kConfirmQuestion);
+        if (questionLabel_) textWidth = std::max(textWidth, TextWidth(question_));
+        sure_->SetBounds(gap, TopPlusGap(*yes_) + gap, textWidth, CharHeights(1));
+        TControl* top = sure_;
+        if (questionLabel_) {
+            questionLabel_->SetBounds(gap, TopPlusGap(*sure_), textWidth, CharHeights(1));
+            top = questionLabel_;
+        }
+        SetClientWidth(std::max(RightPlusGap(*no_), RightPlusGap(*sure_)));
+        FitHeight(*top);
+        Center();
+        ActiveFirst();
+    }
+
+    void ActiveFirst() { SetActiveControl(yes_); }
+
+    std::string question_;
+    TQButton* yes_ = nullptr;
+    TQButton* no_ = nullptr;
+    TLabel* questionLabel_ = nullptr;
+    TLabel* sure_ = nullptr;
+};
+
+}  // namespace
+
+bool ConfirmDialog(const std::string& question)
+{
+    bool yes = false;
+    RunOnMainThread([&] {
+        std::unique_ptr<TConfirmForm> form = CreateUnique<TConfirmForm>(nullptr, question);
+        yes = form->ShowModal() == mrYes;
+    });
+    return yes;
+}

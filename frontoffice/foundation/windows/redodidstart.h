@@ -1,0 +1,42 @@
+// Start of the front office: the data folder (created when missing, reported when it cannot be
+// made or written) with its settings file
+// VANDORE.INI (written with the defaults on first run), a single copy per data folder, the
+// database through the caller's hook, then the first window.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TRedodidHooks {
+    // Opens (on first run creates) the database of the data folder; 0 on success. The database
+    // client shows its own messages. Unset: the program runs without a database.
+    std::function<int(const std::filesystem::path& dataFolder)> OpenDatabase;
+    // The scanner kit started once the database is open; empty: libscankit.so next to the program.
+    std::string ScanKitLibrary;
+};
+
+enum class TStartStatus {
+    Ready,
+    AlreadyRunning,
+    NoDataFolder,       // missing and cannot be made, or not a folder
+    FolderNotWritable,  // the run-once lock file cannot be made in it
+    LockFileUnusable,   // the run-once lock file is there but cannot be opened
+    SettingsUnreadable,
+    DatabaseFailed
+};
+
+// The program's exit code for a start that ends there: 0 for Ready, a code of its own for each
+// other status (2 already running, 3 no data folder, 4 folder not writable, 5 lock file, 6
+// settings, 7 database).
+int StartExitCode(TStartStatus status);
+
+// Program start up to the first window, without touching windows: data folder, program identity
+// (Params name the instance, as for ProgramName), run-once lock, settings file and defaults, look
+// settings, database, document scanner (IsScannerReady).
+TStartStatus PrepareRedodid(const std::filesystem::path& dataFolder, const std::filesystem::path& exeFile,
+                            const std::vector<std::string>& params, const TRedodidHooks& hooks);
+
+// The whole program: argv[1] is the data folder (the current folder when absent), later
+// parameters name the instance; the scanner is released at the end. Returns the exit code.
+int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks);

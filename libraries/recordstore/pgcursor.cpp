@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 #include "libraries/recordstore/pgengine_p.h"
 
@@ -16,10 +17,7 @@ constexpr int32_t kPastAnyRecord = std::numeric_limits<int32_t>::max();
 
 // Keys are stored without their zero padding. A bound key with non-zero bytes past the index's key
 // length lies between two stored keys: it is moved to the end of the entries of its first bytes.
-bool TailIsZero(const Key& key, int length)
-{
-    return std::all_of(key.begin() + length, key.end(), [](uint8_t b) { return b == 0; });
-}
+bool TailIsZero(const Key& key, int length) { return BoundLength(key, length) == length; }
 
 }  // namespace
 
@@ -70,7 +68,7 @@ int PgCursor::RecKey(std::span<const uint8_t> rec, Key& out) const
 
 int PgCursor::Check(std::span<const uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     if (rec.size() != file_->def->recordSize)
         return engine_->Fail(kWrongRecordSize,
                              "Registro de " + std::to_string(rec.size()) + " bytes para el fichero " + file_->def->name);
@@ -104,7 +102,7 @@ void PgCursor::Adopt(Dir dir, Result batch, Clock::time_point at)
     fetched_ = at;
     dir_ = dir;
     open_ = true;
-    if (!more_ || batch_ == 0) return;
+    if (!more_ || batch_ == 0 || std::exchange(quiet_, false)) return;
     const int lastRow = rows_.Rows() - 1;
     Key from{};
     if (BuildKey(*index_->def, rows_.Bytes(lastRow, 1), from) != kOk) return;
@@ -124,6 +122,7 @@ int PgCursor::Deliver(Position& at, std::span<uint8_t> rec)
                                                 " tiene un tamaño incorrecto");
     if (int rc = BuildKey(*index_->def, bytes, found.key); rc != kOk) return engine_->Fail(rc, "Clave no válida");
     ++next_;
+    ++runRows_;
     std::copy(bytes.begin(), bytes.end(), rec.begin());
     at = found;
     last_ = found;
@@ -136,6 +135,7 @@ int PgCursor::Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position
     if (int rc = Check(rec); rc != kOk) return rc;
     EndWalk();
     batch_ = 0;
+    runRows_ = 0;
     if (int rc = Fetch(dir, bound, key, recno); rc != kOk) return rc;
     if (rows_.Rows() == 0) {
         EndWalk();
@@ -146,7 +146,9 @@ int PgCursor::Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position
 
 // The entry after (before) `pos`: from the rows fetched ahead while the walk goes on from there
 // and they are fresh; rows older than kFreshFor are asked for again, so that a walk left standing
-// does not show other workstations' changes late.
+// does not show other workstations' changes late. After such a pause (a browse showing a page) the
+// walk asks for about as many rows as it delivered before the pause, and none ahead: the next page,
+// not the batch the walk had grown to.
 int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
 {
     if (int rc = Check(rec); rc != kOk) return rc;
@@ -155,7 +157,12 @@ int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
     const bool fresh = now - fetched_ < kFreshFor;
     if (fresh && next_ < rows_.Rows()) return Deliver(pos, rec);
     if (fresh && !more_) return kEndOfIndex;
-    if (next_ >= rows_.Rows()) {
+    if (!fresh) {
+        batch_ = 1;
+        while (batch_ + 1 < kWalkBatches.size() && kWalkBatches[batch_] < runRows_) ++batch_;
+        runRows_ = 0;
+        quiet_ = true;
+    } else if (next_ >= rows_.Rows()) {
         batch_ = std::min(batch_ + 1, kWalkBatches.size() - 1);
         if (aheadSent_) engine_->Drain();
         if (ahead_.get() && now - aheadAt_ < kFreshFor) {
@@ -173,35 +180,35 @@ int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
 
 int PgCursor::First(Position& at, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Seek(Forward, None, Key{}, 0, at, rec);
 }
 
 int PgCursor::Last(Position& at, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Seek(Backward, None, Key{}, 0, at, rec);
 }
 
 int PgCursor::Next(Position& pos, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Continue(Forward, pos, rec);
 }
 
 int PgCursor::Prev(Position& pos, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Continue(Backward, pos, rec);
 }
 
 int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     if (int rc = Check(rec); rc != kOk) return rc;
     const int length = index_->keyLength;
@@ -224,21 +231,21 @@ int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
 
 int PgCursor::Search(const Key& key, Position& at, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Seek(Forward, Inclusive, key, 0, at, rec);
 }
 
 int PgCursor::SearchRecRef(Position& pos, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Seek(Forward, Inclusive, pos.key, pos.recno, pos, rec);
 }
 
 int PgCursor::BSearchRecRef(Position& pos, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Seek(Backward, Inclusive, pos.key, pos.recno, pos, rec);
 }
@@ -246,7 +253,7 @@ int PgCursor::BSearchRecRef(Position& pos, std::span<uint8_t> rec)
 // One block: count + 1 rows are asked for, so the block knows whether it ends the range.
 int PgCursor::BlockFrom(Bound bound, const Key& key, int32_t recno, const Key& upper, int count, Block& out)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     if (count <= 0) count = kDefaultBlock;
     const int length = index_->keyLength;

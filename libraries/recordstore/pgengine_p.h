@@ -132,15 +132,13 @@ public:
     int UsedRecords(std::string_view file, int32_t& count) override;
     int Zap(std::string_view file) override;
     int SetFlushMode(bool on) override;
+    int Reorganize() override;
     int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) override;
     int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
     int UnlockRecord(std::string_view file, int32_t recno) override;
     int IsRecordLocked(std::string_view file, int32_t recno) override;
     int LockFile(std::string_view file, LockWait wait) override;
     int UnlockFile(std::string_view file) override;
-    int BeginWork() override;
-    int Commit() override;
-    int Rollback() override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
     int TableDelete(std::string_view table, int32_t key) override;
@@ -167,7 +165,16 @@ private:
     int SqlFail(const Result& r, std::string_view what);
     int Simple(const char* sql, std::string_view what, Repeat repeat);
     void Restore();  // reconnects, waiting as long as it takes
-    double TakeStamp(double& last, double floor);
+    // The stamp of a write after `stored`, the record's current stamp (0 for a new record).
+    double TakeStamp(double& last, double stored);
+    int OpenOutermost() override;
+    int CommitOutermost() override;
+    int RollbackOutermost() override;
+    int GroupStatement(const std::string& sql) override { return Simple(sql.c_str(), "Grupo de escritura", Repeat::Write); }
+    int CommitAllowed() override { return GroupBroken(); }
+    void InnerRolledBack() override { groupBroken_ = false; }
+    size_t NoticeCount() const override { return groupNotices_.size(); }
+    void DropNoticesFrom(size_t mark) override { groupNotices_.resize(mark); }
     // A write of several statements: its own transaction outside a group, a savepoint inside one.
     int StartWrite();
     int EndWrite(int rc);
@@ -192,7 +199,7 @@ private:
     PgCursor* aheadFor_ = nullptr;    // the cursor whose batch is in flight
     std::set<std::string> prepared_;  // on the current connection
     Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_, unlockFile_, probeRecord_,
-        notify_;
+        notify_, queueRecord_, queueFile_;
     uint32_t address_ = 0x7F000001u;
     std::atomic<int> backendPid_{0};
     double clockOffset_ = 0;  // server clock minus ours, in seconds
@@ -201,7 +208,6 @@ private:
     std::set<std::pair<std::string, int32_t>> recordLocks_;
     std::set<std::string> fileLocks_;
     std::vector<uint64_t> groupNotices_;  // sequence numbers of the notices sent in the open group
-    std::vector<size_t> groupMarks_;      // groupNotices_.size() at each open group
     std::vector<Key> keys_;               // scratch for the keys of one write
     std::vector<uint8_t> work_, stored_;
 
@@ -274,7 +280,9 @@ private:
     Result ahead_;
     bool aheadSent_ = false;
     Clock::time_point aheadAt_{};
-    Position last_{};  // the entry delivered last
+    Position last_{};     // the entry delivered last
+    int runRows_ = 0;     // rows delivered since the walk started or went on after a pause
+    bool quiet_ = false;  // the next batch is adopted without asking for one ahead
 };
 
 inline bool CommandOk(const Result& r)

@@ -76,3 +76,12 @@ int SynchronizeAll()
     if (rc != 0) DbReport(DbReportKind::Message, recordstore::ResultText(rc));
     return rc;
 }
+
+int ReorganizeDatabase()
+{
+    auto& engine = *Open().engine;
+    const int rc = engine.Reorganize();
+    if (rc != 0)
+        DbReport(DbReportKind::Message, engine.LastMessage().empty() ? recordstore::ResultText(rc) : engine.LastMessage());
+    return rc;
+}

@@ -18,6 +18,7 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
     if (!where.Shared()) {
         recordstore::SqliteOptions options;
         options.mode = recordstore::OpenMode::Create;
+        options.log = [](const std::string& line) { DbReport(DbReportKind::DebugLog, line); };
         return recordstore::OpenSqlite(dataFolder, CatalogueSchema(), options);
     }
     recordstore::PgOptions options;

@@ -84,17 +84,19 @@ int PgCursor::Fetch(Dir dir, Bound bound, const Key& key, int32_t recno)
     }
     Args a;
     if (bound != None) a.Bytes(key.data(), static_cast<size_t>(length)).Int4(recno);
+    const int page = bound == Strict ? std::exchange(pageRows_, 0) : 0;
+    if (page > 0) a.Int4(page);
+    const Statement& st = page > 0 ? index_->page[dir] : index_->walk[dir][bound][batch_];
     Result r;
-    if (int rc = engine_->Run(index_->walk[dir][bound][batch_], a, r, Repeat::Read, "Lectura del índice " + index_->def->name);
-        rc != kOk)
-        return rc;
-    Adopt(dir, std::move(r), Clock::now());
+    if (int rc = engine_->Run(st, a, r, Repeat::Read, "Lectura del índice " + index_->def->name); rc != kOk) return rc;
+    Adopt(dir, std::move(r), Clock::now(), page == 0);
+    if (page > 0) more_ = rows_.Rows() == page;
     return kOk;
 }
 
 // Takes `batch` as the walk's current rows; while the walk goes on past the first batch, the next
 // one is asked for at once, so the server works on it while these rows are read.
-void PgCursor::Adopt(Dir dir, Result batch, Clock::time_point at)
+void PgCursor::Adopt(Dir dir, Result batch, Clock::time_point at, bool ahead)
 {
     rows_ = std::move(batch);
     next_ = 0;
@@ -102,7 +104,7 @@ void PgCursor::Adopt(Dir dir, Result batch, Clock::time_point at)
     fetched_ = at;
     dir_ = dir;
     open_ = true;
-    if (!more_ || batch_ == 0 || std::exchange(quiet_, false)) return;
+    if (!more_ || batch_ == 0 || !ahead) return;
     const int lastRow = rows_.Rows() - 1;
     Key from{};
     if (BuildKey(*index_->def, rows_.Bytes(lastRow, 1), from) != kOk) return;
@@ -136,6 +138,7 @@ int PgCursor::Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position
     EndWalk();
     batch_ = 0;
     runRows_ = 0;
+    pageRows_ = 0;
     if (int rc = Fetch(dir, bound, key, recno); rc != kOk) return rc;
     if (rows_.Rows() == 0) {
         EndWalk();
@@ -158,10 +161,10 @@ int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
     if (fresh && next_ < rows_.Rows()) return Deliver(pos, rec);
     if (fresh && !more_) return kEndOfIndex;
     if (!fresh) {
-        batch_ = 1;
-        while (batch_ + 1 < kWalkBatches.size() && kWalkBatches[batch_] < runRows_) ++batch_;
+        pageRows_ = std::max(runRows_, 1);
+        batch_ = 1;  // a walk that goes on past the page grows its batches again from here
+        while (batch_ + 1 < kWalkBatches.size() && kWalkBatches[batch_] < pageRows_) ++batch_;
         runRows_ = 0;
-        quiet_ = true;
     } else if (next_ >= rows_.Rows()) {
         batch_ = std::min(batch_ + 1, kWalkBatches.size() - 1);
         if (aheadSent_) engine_->Drain();

@@ -325,7 +325,7 @@ void PgEngine::BuildStatements()
         const int p = static_cast<int>(def.indexes.size()) + 2;  // first parameter after the keys
         for (int i = 0; i < static_cast<int>(def.indexes.size()); ++i) {
             const auto& ix = def.indexes[i];
-            IndexInfo info{&ix, ix.KeyLength(), Quote("k_" + ix.name), {}, {}, {}};
+            IndexInfo info{&ix, ix.KeyLength(), Quote("k_" + ix.name), {}, {}, {}, {}};
             const std::string arg = "$" + std::to_string(i + 2);
             cols += ", " + info.column;
             params += ", " + arg;
@@ -351,6 +351,9 @@ void PgEngine::BuildStatements()
                 stmt(bw[PgCursor::Inclusive][size], head + row + " <= ($1, $2)" + desc + limit, from);
                 stmt(bw[PgCursor::Strict][size], head + row + " < ($1, $2)" + desc + limit, from);
             }
+            // After a pause a walk asks for as many rows as it showed before it (a page).
+            stmt(info.page[PgCursor::Forward], head + row + " > ($1, $2)" + order + " LIMIT $3", {kByteaOid, kInt4Oid, kInt4Oid});
+            stmt(info.page[PgCursor::Backward], head + row + " < ($1, $2)" + desc + " LIMIT $3", {kByteaOid, kInt4Oid, kInt4Oid});
             // An exact find compares the key alone: cheaper for the server than a row comparison.
             stmt(info.find, head + info.column + " = $1 ORDER BY recno LIMIT " + std::to_string(kWalkBatches[0]), {kByteaOid});
             stmt(info.block, head + row + " > ($1, $2) AND " + info.column + " <= $4" + order + " LIMIT $3",

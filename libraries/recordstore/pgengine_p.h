@@ -92,8 +92,9 @@ struct IndexInfo {
     std::string column;  // "k_<index>", quoted
     // Walk statements: [direction][bound][batch] (see PgCursor::Dir and Bound, kWalkBatches).
     std::array<std::array<std::array<Statement, kWalkBatches.size()>, 3>, 2> walk;
-    Statement find;   // the first entries of one key
-    Statement block;  // forward from a bound, up to an upper key
+    std::array<Statement, 2> page;  // [direction]: the next rows after a pause, LIMIT $3
+    Statement find;                 // the first entries of one key
+    Statement block;                // forward from a bound, up to an upper key
 };
 
 struct FileInfo {
@@ -257,7 +258,8 @@ private:
 
     int Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position& at, std::span<uint8_t> rec);
     int Fetch(Dir dir, Bound bound, const Key& key, int32_t recno);
-    void Adopt(Dir dir, Result batch, Clock::time_point at);
+    // `ahead`: ask for the next batch at once (not after a pause: the next page may never come).
+    void Adopt(Dir dir, Result batch, Clock::time_point at, bool ahead = true);
     void DropAhead();
     int Deliver(Position& at, std::span<uint8_t> rec);
     int Continue(Dir dir, Position& at, std::span<uint8_t> rec);
@@ -282,6 +284,7 @@ private:
     Clock::time_point aheadAt_{};
     Position last_{};     // the entry delivered last
     int runRows_ = 0;     // rows delivered since the walk started or went on after a pause
+    int pageRows_ = 0;    // rows the next fetch asks for after a pause (0: a batch)
     bool quiet_ = false;  // the next batch is adopted without asking for one ahead
 };
 

@@ -305,14 +305,15 @@ int SqliteEngine::Prepare()
     return rc;
 }
 
-int SqliteEngine::SqlFail(int rc, std::string_view what)
+int SqliteEngine::SqlFail(int rc, std::string_view what, std::string_view sql)
 {
     const int primary = rc & 0xFF;
     int code = kWriteFailed;
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) code = kDamaged;
     else if (rc == SQLITE_CONSTRAINT_UNIQUE) code = kDuplicateKey;
     else if (primary == SQLITE_READONLY || primary == SQLITE_PERM) code = kNoWriteAccess;
-    return EngineFail(code, std::string(what) + ": " + SqliteReason(rc), sqlite3_errmsg(db_));
+    const std::string detail = sql.empty() ? std::string(sqlite3_errmsg(db_)) : std::string(sql) + ": " + sqlite3_errmsg(db_);
+    return EngineFail(code, std::string(what) + ": " + SqliteReason(rc), detail);
 }
 
 void SqliteEngine::Forget(SqliteCursor* cursor) { cursors_.erase(cursor); }
@@ -358,7 +359,7 @@ int SqliteEngine::Reorganize()
 int SqliteEngine::Exec(const char* sql)
 {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? kOk : SqlFail(rc, sql);
+    return rc == SQLITE_OK ? kOk : SqlFail(rc, "Operación de la base de datos", sql);
 }
 
 }  // namespace sqlite
@@ -394,6 +395,11 @@ int Locate(const std::filesystem::path& folder, const std::filesystem::path& pat
     }
     if (mode == OpenMode::Create || (mode == OpenMode::CreateIfNew && FolderIsNew(folder))) {
         std::filesystem::create_directories(folder, ec);
+        if (ec && ec != std::errc::permission_denied && ec != std::errc::read_only_file_system) {
+            message =
+                "No se pudo crear la carpeta de datos " + folder.string() + ": la ruta no es válida o un fichero ocupa su nombre";
+            return kWriteFailed;
+        }
         if (ec || !Writable(folder)) return NoWriteAccess(folder, true, message);
         return kOk;
     }

@@ -149,7 +149,8 @@ public:
 
     // For cursors (called with mutex_ held).
     sqlite3* Db() const { return db_; }
-    int SqlFail(int rc, std::string_view what);  // maps an SQLite error
+    // Maps an SQLite error: a Spanish message; SQLite's text (and `sql`) to the diagnostics.
+    int SqlFail(int rc, std::string_view what, std::string_view sql = {});
     void Forget(SqliteCursor* cursor);
     // Open walks hold the connection's read snapshot. One older than kSnapshotAge is ended before
     // the next read, so that reads never lag other connections' commits by more than that.
@@ -171,8 +172,10 @@ private:
     size_t NoticeCount() const override { return pending_.size(); }
     void DropNoticesFrom(size_t mark) override { pending_.resize(mark); }
     // The stamp of a write of the file or table `name` (inside its transaction), after `stored`,
-    // the record's current stamp; the last stamp is kept in the table "stamps" with the write.
+    // the record's current stamp. The last stamps of what the transaction wrote go into the table
+    // "stamps" just before it commits (KeepStamps), so they are as durable as the writes.
     int TakeStamp(const std::string& name, const Stmt& scan, double stored, double& out);
+    int KeepStamps();
     int NextRecno(FileInfo& f, int64_t& out);  // a record number never handed out before
     // After a rollback that took record numbers: keeps them taken in sqlite_sequence, so that
     // they do not come again after a restart either.
@@ -196,9 +199,10 @@ private:
     int openWalks_ = 0;
     std::chrono::steady_clock::time_point snapshotSince_{};
     std::vector<Notice> pending_;
-    bool numbersTaken_ = false;           // the open transaction took record numbers
-    std::vector<Key> keys_;               // scratch for the keys of one write
-    std::vector<uint8_t> work_, stored_;  // scratch records of one write
+    bool numbersTaken_ = false;                // the open transaction took record numbers
+    std::vector<const std::string*> stamped_;  // names whose stamps the open transaction took
+    std::vector<Key> keys_;                    // scratch for the keys of one write
+    std::vector<uint8_t> work_, stored_;       // scratch records of one write
 };
 
 class SqliteCursor final : public Cursor {

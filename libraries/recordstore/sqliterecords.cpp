@@ -1,4 +1,5 @@
 // The SQLite engine's record, memo and write-group operations.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -35,6 +36,7 @@ int SqliteEngine::EndWrite(bool multiRow, int rc)
             sqlite3_step(*s);
         }
         pending_.clear();
+        stamped_.clear();
         const std::string message = lastMessage_;
         KeepNumbers();
         lastMessage_ = message;
@@ -56,17 +58,17 @@ int SqliteEngine::CommitOutermost()
     DropWalks(nullptr);
     std::unique_lock<std::mutex> notices(shared_->noticeMutex, std::defer_lock);
     if (!pending_.empty()) notices.lock();
-    int rc;
-    {
+    int rc = KeepStamps();
+    if (rc == kOk) {
         StmtUse s(commit_);
-        rc = sqlite3_step(*s);
+        if (const int step = sqlite3_step(*s); step != SQLITE_DONE) rc = SqlFail(step, "No se pudo confirmar la escritura");
     }
-    if (rc != SQLITE_DONE) {
-        rc = SqlFail(rc, "No se pudo confirmar la escritura");
+    if (rc != kOk) {
         if (depth_ == 0) {  // a lone operation: nothing of it may stay
             StmtUse s(rollback_);
             sqlite3_step(*s);
             pending_.clear();
+            stamped_.clear();
         }
         return rc;
     }
@@ -104,11 +106,22 @@ int SqliteEngine::TakeStamp(const std::string& name, const Stmt& scan, double st
         it = shared_->lastStamps.emplace(name, last).first;
     }
     out = NextWriteStamp(it->second, clock_(), stored);
-    StmtUse s(stampPut_);
-    sqlite3_bind_text(*s, 1, name.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_double(*s, 2, it->second);
-    const int rc = sqlite3_step(*s);
-    return rc == SQLITE_DONE ? kOk : SqlFail(rc, "Escritura del último sello de " + name.substr(2));
+    if (std::find(stamped_.begin(), stamped_.end(), &it->first) == stamped_.end()) stamped_.push_back(&it->first);
+    return kOk;
+}
+
+int SqliteEngine::KeepStamps()
+{
+    std::lock_guard lock(shared_->stampMutex);
+    for (const std::string* name : stamped_) {
+        StmtUse s(stampPut_);
+        sqlite3_bind_text(*s, 1, name->c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_double(*s, 2, shared_->lastStamps.at(*name));
+        if (const int rc = sqlite3_step(*s); rc != SQLITE_DONE)
+            return SqlFail(rc, "Escritura del último sello de " + name->substr(2));
+    }
+    stamped_.clear();
+    return kOk;
 }
 
 int SqliteEngine::NextRecno(FileInfo& f, int64_t& out)
@@ -396,6 +409,7 @@ int SqliteEngine::OpenOutermost()
 
 int SqliteEngine::RollbackOutermost()
 {
+    stamped_.clear();
     int rc;
     {
         StmtUse s(rollback_);

@@ -122,7 +122,9 @@ public:
     // ---- records of data files ----
     // Adds `rec` as a new record; status and stamp are set in `rec`, the new number in `recno`.
     // Record numbers are never reused: not after a delete, a Zap or a rolled-back Add either (a
-    // number handed out once is gone, committed or not). The stamp `rec` brings is not looked at.
+    // number handed out once is gone, committed or not; only a crash of the program inside a
+    // group may give that group's numbers again, none of which was stored). The stamp `rec`
+    // brings is not looked at.
     // kDuplicateKey when a unique index already holds a key.
     [[nodiscard]] virtual int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) = 0;
     // Writes `rec` over record `recno`. When the stamp in `rec` differs from the stored one:
@@ -159,7 +161,9 @@ public:
     [[nodiscard]] virtual int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) = 0;
 
     // ---- locks: advisory, owned by this connection, all released when it closes ----
-    // A lock this connection already holds is granted again; one unlock releases it. Record locks
+    // A lock this connection already holds is granted again; one unlock releases it. Waiting
+    // requests are served in the order they were made: a holder that unlocks and asks again
+    // queues behind them. Record locks
     // and file locks are independent: a file lock only excludes other file locks of that file.
     // Take locks before BeginWork: a connection waiting for a lock inside its group would keep
     // every other connection's writes waiting too.

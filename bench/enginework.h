@@ -4,8 +4,8 @@
 //
 // Fairness: both sides start from the same records (the raw side works on its own copy of the
 // file's table, with the same indexes); writes run a fixed number of times per repetition, after
-// the rows the previous repetition added are removed (not timed); every time is wall-clock time;
-// each work is repeated and the median is reported.
+// the rows the previous repetition added are removed by the same side (not timed); every time is
+// wall-clock time; each work is repeated and the median is reported.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -99,7 +99,9 @@ public:
     virtual void Add(const Rec& rec) = 0;  // into f_RAW
     virtual void Get(int32_t recno, Rec& rec) = 0;
     virtual void Update(int32_t recno, const Rec& rec) = 0;
-    // Removes what the writes of a repetition added to both tables: rows past the first `records`.
+    // Removes what the raw side's writes of a repetition added to f_RAW: rows past the first
+    // `records`. (The engine's adds are deleted through the engine: each side's own connection
+    // writes its own table, so neither side's page cache is emptied by the other's clean-up.)
     virtual void Trim(int records) = 0;
 };
 
@@ -111,6 +113,16 @@ struct World {
     std::unique_ptr<RawSide> raw;
     std::function<std::unique_ptr<Engine>()> open;  // another engine connection (a new start)
     int32_t next = 0;                               // numbers of records added later
+    std::vector<int32_t> added;                     // record numbers the engine's adds gave
+
+    // Deletes through the engine what its adds of the last repetition added.
+    void TrimEngine()
+    {
+        WriteGroup g(*engine);
+        for (int32_t recno : added) (void)engine->Delete("BENCH", recno);
+        (void)g.Commit();
+        added.clear();
+    }
 };
 using WorldMaker = std::function<std::unique_ptr<World>(int records)>;
 
@@ -175,13 +187,14 @@ inline void FindRaw(benchmark::State& state, World& w)
 
 inline void AddEngine(benchmark::State& state, World& w, bool grouped)
 {
-    w.raw->Trim(w.records);
+    w.TrimEngine();
     int n = 0;
     for (auto _ : state) {
         if (grouped && n % kGroup == 0) (void)w.engine->BeginWork();
         Rec rec(w.next++);
         int32_t recno = 0;
         benchmark::DoNotOptimize(w.engine->Add("BENCH", rec.b, recno));
+        w.added.push_back(recno);
         if (grouped && ++n % kGroup == 0) (void)w.engine->Commit();
     }
     if (w.engine->WorkDepth() > 0) (void)w.engine->Commit();
@@ -268,6 +281,7 @@ inline void FirstAddEngine(benchmark::State& state, World& w)
         int32_t recno = 0;
         state.ResumeTiming();
         benchmark::DoNotOptimize(w.engine->Add("BENCH", rec.b, recno));
+        w.added.push_back(recno);
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -215,7 +215,7 @@ public:
     void Trim(int records) override
     {
         const std::string n = std::to_string(records);
-        Exec(c_, ("DELETE FROM \"f_BENCH\" WHERE recno > " + n + "; DELETE FROM f_raw WHERE recno > " + n).c_str());
+        Exec(c_, ("DELETE FROM f_raw WHERE recno > " + n).c_str());
     }
 
 private:

@@ -164,7 +164,7 @@ public:
     void Trim(int records) override
     {
         const std::string n = std::to_string(records);
-        Exec(db_, "DELETE FROM f_BENCH WHERE recno > " + n + "; DELETE FROM f_RAW WHERE recno > " + n);
+        Exec(db_, "DELETE FROM f_RAW WHERE recno > " + n);
     }
 
 private:

@@ -1,13 +1,25 @@
 // redodid: the front office.
+#include <array>
+
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/messages.h"
 #include "frontoffice/foundation/redodidstart.h"
 
+namespace {
+
+// Each subsystem's registration function (classes by name, tasks, listings), called here
+// explicitly so that a static link keeps it.
+constexpr std::array<TRegistration, 0> kRegistrations{};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    RunRegistrations(kRegistrations);
     SetDbReporter([](DbReportKind kind, const std::string& text) {
         if (kind == DbReportKind::Message) ErrorMessage(text, false);
         else DebugLog(text);

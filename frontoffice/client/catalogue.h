@@ -6,10 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "frontoffice/foundation/versions.h"
 #include "libraries/recordstore/schema.h"
 
+// The name the database carries; its definition version is kDefinitionVersion (versions.h).
 constexpr const char* kProgramName = "PRAVELDOMO";
-constexpr int kDefinitionVersion = 2099;
 
 // The whole catalogue, built once.
 const recordstore::Schema& CatalogueSchema();

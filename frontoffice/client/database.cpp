@@ -33,7 +33,9 @@ Connection& Open()
 
 int OpenDatabase(const std::filesystem::path& dataFolder) { return OpenDatabase(dataFolder, DbLocation{}); }
 
-int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where)
+int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where) { return OpenDatabase(dataFolder, where, {}); }
+
+int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where, const DbEngineWrapper& wrap)
 {
     CloseDatabase();
     auto opened = OpenDbEngine(dataFolder, where);
@@ -42,7 +44,7 @@ int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& wher
         return opened.code;
     }
     auto c = std::make_unique<Connection>();
-    c->engine = std::move(opened.engine);
+    c->engine = wrap ? wrap(std::move(opened.engine)) : std::move(opened.engine);
     c->cursors = std::make_unique<TDbCatalog>(*c->engine);
     c->tables = std::make_unique<TSyncCatalog>(*c->engine, dataFolder);
     if (int rc = c->tables->LoadLocalTables(); rc != 0) {

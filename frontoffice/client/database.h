@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 struct DbLocation;
 class TDbCatalog;
@@ -19,6 +21,10 @@ class Engine;
 int OpenDatabase(const std::filesystem::path& dataFolder);
 // The same on the database `where` names (dbserver.h): the shared one when the settings say so.
 int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where);
+// The same, with every cursor and table working through wrap(the opened engine): tests put an
+// engine in between that fails chosen writes.
+using DbEngineWrapper = std::function<std::unique_ptr<recordstore::Engine>(std::unique_ptr<recordstore::Engine>)>;
+int OpenDatabase(const std::filesystem::path& dataFolder, const DbLocation& where, const DbEngineWrapper& wrap);
 // Closes tables, cursors and the connection. Clones must be Done before.
 void CloseDatabase();
 bool DatabaseOpen();

@@ -5,6 +5,7 @@
 
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "libraries/recordstore/pgengine.h"
 
@@ -18,6 +19,7 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
     if (!where.Shared()) {
         recordstore::SqliteOptions options;
         options.mode = recordstore::OpenMode::Create;
+        options.clock = Now;  // the dates clock: a clock installed by a test reaches the stamps
         options.log = [](const std::string& line) { DbReport(DbReportKind::DebugLog, line); };
         return recordstore::OpenSqlite(dataFolder, CatalogueSchema(), options);
     }

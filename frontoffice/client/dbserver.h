@@ -26,4 +26,6 @@ DbLocation DbLocationFromSettings();
 // Opens the engine `where` names, with the catalogue's schema: the embedded database is created in
 // the data folder when missing; an empty shared database gets the schema. Reconnections of the
 // shared database are written to the debug log. The message tells the operator why it failed.
+// The embedded database stamps changes by the dates clock (`Now`, so a clock a test installs
+// reaches them); the shared one by the server's clock.
 recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, const DbLocation& where);

@@ -9,6 +9,7 @@
 #include "frontoffice/foundation/qedit.h"
 #include "frontoffice/foundation/qlists.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/versions.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/qx/maskedit.h"
 
@@ -108,6 +109,13 @@ void TIniForm::SetProgramVersion(int32_t v) { SetVersion(versions_[0], "Versión
 void TIniForm::SetServerVersion(int32_t v) { SetVersion(versions_[1], "Versión del servidor: ", v); }
 void TIniForm::SetDefinitionVersion(int32_t v) { SetVersion(versions_[2], "Versión de la definición: ", v); }
 void TIniForm::SetClientVersion(int32_t v) { SetVersion(versions_[3], "Versión del cliente: ", v); }
+
+void TIniForm::ShowProgramVersions()
+{
+    SetProgramVersion(kProgramVersion);
+    SetDefinitionVersion(kDefinitionVersion);
+    SetClientVersion(kClientVersion);
+}
 
 void TIniForm::SetKeySet(int programKind)
 {

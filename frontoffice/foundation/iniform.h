@@ -27,6 +27,8 @@ public:
     void SetServerVersion(int32_t version);
     void SetDefinitionVersion(int32_t version);
     void SetClientVersion(int32_t version);
+    // The program's own versions: program, database definition and client.
+    void ShowProgramVersions();
 
     // The settings grid: rows, the chosen row and its value edit.
     const TIniGrid& Grid() const { return grid_; }

@@ -5,6 +5,7 @@
 #include "frontoffice/foundation/qedit.h"
 #include "frontoffice/foundation/qlists.h"
 #include "frontoffice/foundation/qpanel.h"
+#include "frontoffice/foundation/updowndate.h"
 #include "platform/classlib/tedit.h"
 
 void SetChildrenReadOnly(TControl& parent)
@@ -17,5 +18,6 @@ void SetChildrenReadOnly(TControl& parent)
         else if (auto* panel = dynamic_cast<TQPanel*>(c)) panel->SetReadOnly(true);
         else if (auto* box = dynamic_cast<TQGroupBox*>(c)) box->SetReadOnly(true);
         else if (auto* memo = dynamic_cast<TMemo*>(c)) memo->SetReadOnly(true);
+        else if (auto* date = dynamic_cast<TUpDownDate*>(c)) date->SetReadOnly(true);
     }
 }

@@ -1,5 +1,6 @@
 // Read-only by class: the walk that form, panel and group box use to make their controls
-// read-only (edits, combo boxes, check boxes, nested program panels and group boxes, memos).
+// read-only (edits, combo boxes, check boxes, nested program panels and group boxes, memos,
+// dates with arrows).
 #pragma once
 
 class TControl;

@@ -8,6 +8,7 @@
 #include "frontoffice/foundation/look.h"
 #include "frontoffice/foundation/messages.h"
 #include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/scannerstart.h"
 #include "frontoffice/foundation/serialtimer.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/threadmanager.h"
@@ -27,11 +28,6 @@ void WriteDefaultSettings()
     WriteSettingsFile();
 }
 
-// Versions shown by the information form.
-constexpr int32_t kProgramVersion = 2527;
-constexpr int32_t kDefinitionVersion = 2099;
-constexpr int32_t kClientVersion = 1011;
-
 }  // namespace
 
 TStartStatus PrepareRedodid(const std::filesystem::path& dataFolder, const std::filesystem::path& exeFile,
@@ -50,6 +46,7 @@ TStartStatus PrepareRedodid(const std::filesystem::path& dataFolder, const std::
     ReadLookSettings();
 
     if (hooks.OpenDatabase && hooks.OpenDatabase(DataFolder()) != 0) return TStartStatus::DatabaseFailed;
+    StartScanner(hooks.ScanKitLibrary);  // not ready: the scan commands are not offered
     return TStartStatus::Ready;
 }
 
@@ -75,13 +72,12 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
     form->ShowAcknowledgement(2);
     form->SetProgramName(ProgramName());
     form->SetKeySet(kKeySetFrontOffice);
-    form->SetProgramVersion(kProgramVersion);
-    form->SetDefinitionVersion(kDefinitionVersion);
-    form->SetClientVersion(kClientVersion);
+    form->ShowProgramVersions();
     app.SetMainForm(form.get());
     app.Run();
 
     ReportActiveThreads(ThreadManager());
     ThreadManager().CloseProcessWindow();
+    StopScanner();
     return 0;
 }

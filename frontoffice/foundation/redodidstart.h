@@ -11,16 +11,18 @@ struct TRedodidHooks {
     // Opens (on first run creates) the database of the data folder; 0 on success. The database
     // client shows its own messages. Unset: the program runs without a database.
     std::function<int(const std::filesystem::path& dataFolder)> OpenDatabase;
+    // The scanner kit started once the database is open; empty: libscankit.so next to the program.
+    std::string ScanKitLibrary;
 };
 
 enum class TStartStatus { Ready, AlreadyRunning, NoDataFolder, SettingsUnreadable, DatabaseFailed };
 
 // Program start up to the first window, without touching windows: data folder, program identity
 // (Params name the instance, as for ProgramName), run-once lock, settings file and defaults, look
-// settings, database.
+// settings, database, document scanner (IsScannerReady).
 TStartStatus PrepareRedodid(const std::filesystem::path& dataFolder, const std::filesystem::path& exeFile,
                             const std::vector<std::string>& params, const TRedodidHooks& hooks);
 
 // The whole program: argv[1] is the data folder (the current folder when absent), later
-// parameters name the instance. Returns the exit code.
+// parameters name the instance; the scanner is released at the end. Returns the exit code.
 int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks);

@@ -34,6 +34,7 @@ constexpr std::array<std::string_view, kIniKeyCount> kFrontOfficeKeys = [] {
     k[inikey::fontsize] = "fontsize";
     k[inikey::gapwidth] = "gapwidth";
     k[inikey::image] = "image";
+    k[inikey::lectordocumentos] = "lectordocumentos";
     k[inikey::lectortarjeta] = "lectortarjeta";
     k[inikey::listprinter] = "listprinter";
     k[inikey::localdata] = "localdata";

@@ -27,6 +27,7 @@ constexpr int fontname = 29;
 constexpr int fontsize = 30;
 constexpr int gapwidth = 31;
 constexpr int image = 32;
+constexpr int lectordocumentos = 38;  // folder the document scanner reads
 constexpr int lectortarjeta = 39;
 constexpr int listprinter = 40;
 constexpr int localdata = 41;

@@ -67,8 +67,8 @@ void ForwardingEngine::Unsubscribe(uint64_t id) { inner_.Unsubscribe(id); }
 bool FailingEngine::Fails()
 {
     ++writes_;
-    if (writes_ >= failAt_) failed_ = true;
-    return writes_ >= failAt_;
+    if (failAt_ > 0 && writes_ >= failAt_) failed_ = true;
+    return failed_;
 }
 
 std::string FailingEngine::LastMessage() const

@@ -48,12 +48,20 @@ protected:
 };
 
 // Counts the writes (Add, Update, Delete, Zap, memo writes, table writes, Commit) and makes the
-// `failAt`-th one (1-based) and every later one fail with kWriteFailed without reaching the engine.
+// `failAt`-th one (1-based) and every later one fail with kWriteFailed without reaching the engine;
+// with failAt <= 0 none fails.
 class FailingEngine : public ForwardingEngine {
 public:
     FailingEngine(Engine& inner, int failAt) : ForwardingEngine(inner), failAt_(failAt) {}
 
     int Writes() const { return writes_; }  // writes attempted so far, the failed ones included
+    // Counts again from now on, as a new FailingEngine(inner, failAt) would.
+    void FailAt(int failAt)
+    {
+        failAt_ = failAt;
+        writes_ = 0;
+        failed_ = false;
+    }
 
     std::string LastMessage() const override;
     int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override;

@@ -1,4 +1,4 @@
-// Code page 850 <-> UTF-8 through a 128-entry table of the upper half.
+// Code pages 850 and Windows-1252 <-> UTF-8, each through a 128-entry table of its upper half.
 #include "libraries/settings/codepage.h"
 
 #include <cstdint>
@@ -17,14 +17,46 @@ constexpr char16_t kUpper[128] = {
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Windows-1252: 0xA0-0xFF are Latin-1; 0x81, 0x8D, 0x8F, 0x90 and 0x9D are unassigned and map,
+// as Windows maps them, to the C1 control of the same number, so every byte reads back as itself.
+constexpr char16_t kUpper1252[128] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D,
+    0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D,
+    0x017E, 0x0178, 0x00A0, 0x00A1, 0x00A2, 0x00A3, 0x00A4, 0x00A5, 0x00A6, 0x00A7, 0x00A8, 0x00A9, 0x00AA, 0x00AB, 0x00AC,
+    0x00AD, 0x00AE, 0x00AF, 0x00B0, 0x00B1, 0x00B2, 0x00B3, 0x00B4, 0x00B5, 0x00B6, 0x00B7, 0x00B8, 0x00B9, 0x00BA, 0x00BB,
+    0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x00C0, 0x00C1, 0x00C2, 0x00C3, 0x00C4, 0x00C5, 0x00C6, 0x00C7, 0x00C8, 0x00C9, 0x00CA,
+    0x00CB, 0x00CC, 0x00CD, 0x00CE, 0x00CF, 0x00D0, 0x00D1, 0x00D2, 0x00D3, 0x00D4, 0x00D5, 0x00D6, 0x00D7, 0x00D8, 0x00D9,
+    0x00DA, 0x00DB, 0x00DC, 0x00DD, 0x00DE, 0x00DF, 0x00E0, 0x00E1, 0x00E2, 0x00E3, 0x00E4, 0x00E5, 0x00E6, 0x00E7, 0x00E8,
+    0x00E9, 0x00EA, 0x00EB, 0x00EC, 0x00ED, 0x00EE, 0x00EF, 0x00F0, 0x00F1, 0x00F2, 0x00F3, 0x00F4, 0x00F5, 0x00F6, 0x00F7,
+    0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
+};
+
 constexpr char32_t kMalformed = 0xFFFD;
 
-char ToCp850(char32_t cp)
+using UpperHalf = char16_t[128];
+
+char ToSingleByte(char32_t cp, const UpperHalf& upper)
 {
     if (cp < 0x80) return static_cast<char>(cp);
     for (int i = 0; i < 128; ++i)
-        if (kUpper[i] == cp) return static_cast<char>(0x80 + i);
+        if (upper[i] == cp) return static_cast<char>(0x80 + i);
     return '?';
+}
+
+std::string FromSingleBytes(std::string_view text, const UpperHalf& upper)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (unsigned char c : text) AppendUtf8(out, c < 0x80 ? c : upper[c - 0x80]);
+    return out;
+}
+
+std::string ToSingleBytes(std::string_view utf8, const UpperHalf& upper)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) out += ToSingleByte(NextCodePoint(utf8, i), upper);
+    return out;
 }
 
 }  // namespace
@@ -76,18 +108,7 @@ std::string_view Utf8Prefix(std::string_view utf8, std::size_t chars)
     return utf8.substr(0, pos);
 }
 
-std::string Cp850ToUtf8(std::string_view cp850)
-{
-    std::string out;
-    out.reserve(cp850.size() * 2);
-    for (unsigned char c : cp850) AppendUtf8(out, c < 0x80 ? c : kUpper[c - 0x80]);
-    return out;
-}
-
-std::string Utf8ToCp850(std::string_view utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) out += ToCp850(NextCodePoint(utf8, i));
-    return out;
-}
+std::string Cp850ToUtf8(std::string_view cp850) { return FromSingleBytes(cp850, kUpper); }
+std::string Utf8ToCp850(std::string_view utf8) { return ToSingleBytes(utf8, kUpper); }
+std::string Cp1252ToUtf8(std::string_view cp1252) { return FromSingleBytes(cp1252, kUpper1252); }
+std::string Utf8ToCp1252(std::string_view utf8) { return ToSingleBytes(utf8, kUpper1252); }

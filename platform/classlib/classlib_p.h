@@ -2,6 +2,7 @@
 // Qt's events to the control's virtual slots.
 #pragma once
 #include <QColor>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -30,6 +31,19 @@ TColor FromQColor(const QColor& c);
 QFont ToQFont(const TFont& f);
 int ScreenHeight();
 bool Unattended();  // no screen (offscreen platform): windows nobody can answer must not wait
+
+// Debug builds: a control's entry point reached off the main thread is reported through the
+// wrong-thread handler (tapplication.h). Release builds leave the check out.
+void ReportWrongThread(const char* what);
+#ifdef NDEBUG
+inline void CheckMainThread(const char*) {}
+#else
+bool IsMainThread();
+inline void CheckMainThread(const char* what)
+{
+    if (!IsMainThread() && QCoreApplication::instance()) ReportWrongThread(what);
+}
+#endif
 
 // Runs an event-handler call; an escaping exception goes to the application's handler.
 void Guarded(const std::function<void()>& fn);

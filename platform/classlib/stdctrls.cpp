@@ -43,6 +43,7 @@ TPanel::TPanel(TComponent* owner) : TControl(owner, PaintedMaker())
 
 void TPanel::SetCaption(const std::string& text)
 {
+    CheckMainThread("TPanel::SetCaption");
     caption_ = text;
     Invalidate();
 }
@@ -89,6 +90,7 @@ TBevel::TBevel(TComponent* owner) : TControl(owner, PaintedMaker()) { SetBounds(
 
 void TBevel::SetCaption(const std::string& text)
 {
+    CheckMainThread("TBevel::SetCaption");
     caption_ = text;
     Invalidate();
 }
@@ -110,7 +112,11 @@ TGroupBox::TGroupBox(TComponent* owner) : TControl(owner, MakerOf<QGroupBox>(QPa
 }
 
 std::string TGroupBox::Caption() const { return FromQ(WidgetOf<QGroupBox>(this)->title()); }
-void TGroupBox::SetCaption(const std::string& text) { WidgetOf<QGroupBox>(this)->setTitle(CaptionToQ(text)); }
+void TGroupBox::SetCaption(const std::string& text)
+{
+    CheckMainThread("TGroupBox::SetCaption");
+    WidgetOf<QGroupBox>(this)->setTitle(CaptionToQ(text));
+}
 
 TRadioGroup::TRadioGroup(TComponent* owner) : TGroupBox(owner) {}
 
@@ -123,7 +129,11 @@ TLabel::TLabel(TComponent* owner) : TControl(owner, MakerOf<QLabel>(QPalette::Wi
 }
 
 std::string TLabel::Caption() const { return FromQ(WidgetOf<QLabel>(this)->text()); }
-void TLabel::SetCaption(const std::string& text) { WidgetOf<QLabel>(this)->setText(ToQ(text)); }
+void TLabel::SetCaption(const std::string& text)
+{
+    CheckMainThread("TLabel::SetCaption");
+    WidgetOf<QLabel>(this)->setText(ToQ(text));
+}
 
 void TLabel::SetAlignment(TAlignment a)
 {

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
+#include <utility>
 
 #include "platform/classlib/classlib_p.h"
 #include "platform/classlib/tform.h"
@@ -71,6 +73,42 @@ void TApplication::HandleException(const std::string& what)
 bool Unattended() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
 
 bool IsMainThread() { return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+namespace {
+
+struct WrongThreadHook {
+    std::mutex m;
+    TWrongThreadHandler handler;
+};
+
+WrongThreadHook& WrongThread()
+{
+    static WrongThreadHook hook;
+    return hook;
+}
+
+}  // namespace
+
+TWrongThreadHandler SetWrongThreadHandler(TWrongThreadHandler handler)
+{
+    WrongThreadHook& hook = WrongThread();
+    std::lock_guard lock(hook.m);
+    std::swap(hook.handler, handler);
+    return handler;
+}
+
+void ReportWrongThread(const char* what)
+{
+    TWrongThreadHandler handler;
+    {
+        WrongThreadHook& hook = WrongThread();
+        std::lock_guard lock(hook.m);
+        handler = hook.handler;
+    }
+    if (handler) return handler(what);
+    std::fprintf(stderr, "PRAVELDOMO: %s called off the main thread\n", what);
+    std::abort();
+}
 
 void RunOnMainThread(const std::function<void()>& fn)
 {

@@ -66,6 +66,14 @@ private:
 extern TApplication* Application;
 
 bool IsMainThread();
+
+// Debug builds check that controls are created and changed on the main thread only (workers go
+// through RunOnMainThread, PostToMainThread or the setters documented as callable from any
+// thread). A control's entry point reached from another thread calls this handler with its name,
+// on that thread; a handler that throws stops the call. The default writes the name to standard
+// error and aborts. Release builds do not check. Returns the handler it replaces.
+using TWrongThreadHandler = std::function<void(const std::string& what)>;
+TWrongThreadHandler SetWrongThreadHandler(TWrongThreadHandler handler);
 // Runs fn on the main thread and waits for it (at once when called there); an exception fn throws
 // reaches the caller.
 void RunOnMainThread(const std::function<void()>& fn);

@@ -36,6 +36,7 @@ TButton::TButton(TComponent* owner) : TControl(owner, ButtonMaker<QPushButton>(t
 
 void TButton::SetCaption(const std::string& text)
 {
+    CheckMainThread("TButton::SetCaption");
     caption_ = text;
     WidgetOf<QPushButton>(this)->setText(CaptionToQ(text));
 }
@@ -56,6 +57,7 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner, ButtonMaker<QToo
 
 void TSpeedButton::SetCaption(const std::string& text)
 {
+    CheckMainThread("TSpeedButton::SetCaption");
     caption_ = text;
     WidgetOf<QToolButton>(this)->setText(CaptionToQ(text));
 }
@@ -88,12 +90,17 @@ TCheckBox::TCheckBox(TComponent* owner) : TControl(owner, ButtonMaker<QCheckBox>
 
 void TCheckBox::SetCaption(const std::string& text)
 {
+    CheckMainThread("TCheckBox::SetCaption");
     caption_ = text;
     WidgetOf<QCheckBox>(this)->setText(CaptionToQ(text));
 }
 
 bool TCheckBox::Checked() const { return WidgetOf<QCheckBox>(this)->isChecked(); }
-void TCheckBox::SetChecked(bool c) { WidgetOf<QCheckBox>(this)->setChecked(c); }
+void TCheckBox::SetChecked(bool c)
+{
+    CheckMainThread("TCheckBox::SetChecked");
+    WidgetOf<QCheckBox>(this)->setChecked(c);
+}
 
 TRadioButton::TRadioButton(TComponent* owner) : TControl(owner, ButtonMaker<QRadioButton>(true))
 {
@@ -105,12 +112,17 @@ TRadioButton::TRadioButton(TComponent* owner) : TControl(owner, ButtonMaker<QRad
 
 void TRadioButton::SetCaption(const std::string& text)
 {
+    CheckMainThread("TRadioButton::SetCaption");
     caption_ = text;
     WidgetOf<QRadioButton>(this)->setText(CaptionToQ(text));
 }
 
 bool TRadioButton::Checked() const { return WidgetOf<QRadioButton>(this)->isChecked(); }
-void TRadioButton::SetChecked(bool c) { WidgetOf<QRadioButton>(this)->setChecked(c); }
+void TRadioButton::SetChecked(bool c)
+{
+    CheckMainThread("TRadioButton::SetChecked");
+    WidgetOf<QRadioButton>(this)->setChecked(c);
+}
 
 void TRadioButton::Enter()
 {

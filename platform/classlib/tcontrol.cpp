@@ -160,6 +160,7 @@ TControl::TControl(TComponent* owner) : TControl(owner, GenericMaker()) {}
 
 TControl::TControl(TComponent* owner, const TWidgetMaker& make) : TComponent(owner), d_(std::make_unique<Impl>())
 {
+    CheckMainThread("TControl constructor");
     d_->self = this;
     d_->bgRole = make.bgRole;
     d_->fgRole = make.fgRole;
@@ -224,6 +225,7 @@ TControl* TControl::Parent() const { return d_->parent; }
 
 void TControl::SetParent(TControl* parent)
 {
+    CheckMainThread("TControl::SetParent");
     if (parent == d_->parent) return;
     if (d_->topLevel) {  // a form's parent only places it over another window
         d_->parent = nullptr;
@@ -286,6 +288,7 @@ int TControl::TopDistance() const { return d_->ParentClientHeight() - Top(); }
 
 void TControl::SetBounds(int left, int bottom, int width, int height)
 {
+    CheckMainThread("TControl::SetBounds");
     width = std::max(0, width);
     height = std::max(0, height);
     const bool sized = width != d_->width || height != d_->height;
@@ -298,7 +301,11 @@ void TControl::SetBounds(int left, int bottom, int width, int height)
 }
 
 std::string TControl::Caption() const { return FromQ(d_->w->windowTitle()); }
-void TControl::SetCaption(const std::string& text) { d_->w->setWindowTitle(ToQ(text)); }
+void TControl::SetCaption(const std::string& text)
+{
+    CheckMainThread("TControl::SetCaption");
+    d_->w->setWindowTitle(ToQ(text));
+}
 
 bool TControl::Visible() const { return d_->visible; }
 
@@ -310,12 +317,14 @@ void TControl::SetVisible(bool v)
 
 void TControl::Show()
 {
+    CheckMainThread("TControl::Show");
     d_->visible = true;
     if (d_->parent || d_->topLevel) d_->w->show();
 }
 
 void TControl::Hide()
 {
+    CheckMainThread("TControl::Hide");
     d_->visible = false;
     d_->w->hide();
 }
@@ -325,6 +334,7 @@ bool TControl::Enabled() const { return d_->enabled; }
 
 void TControl::SetEnabled(bool e)
 {
+    CheckMainThread("TControl::SetEnabled");
     d_->enabled = e;
     d_->w->setEnabled(e);
 }
@@ -337,6 +347,7 @@ TColor TControl::Color() const
 
 void TControl::SetColor(TColor c)
 {
+    CheckMainThread("TControl::SetColor");
     d_->color = c;
     d_->ApplyPalette();
     d_->w->update();
@@ -357,6 +368,7 @@ TColor TControl::PenColor() const
 
 void TControl::SetPenColor(TColor c)
 {
+    CheckMainThread("TControl::SetPenColor");
     d_->pen = c;
     d_->ApplyPalette();
     d_->w->update();
@@ -373,6 +385,7 @@ TFont& TControl::Font() { return d_->font; }
 
 void TControl::SetFont(const TFont& f)
 {
+    CheckMainThread("TControl::SetFont");
     d_->font = f;  // fires the font's OnChange: applies and clears ParentFont
     d_->parentFont = false;
     d_->ApplyFont();
@@ -390,6 +403,7 @@ bool TControl::TabStop() const { return d_->tabStop; }
 
 void TControl::SetTabStop(bool t)
 {
+    CheckMainThread("TControl::SetTabStop");
     d_->tabStop = t;
     d_->w->setFocusPolicy(t ? Qt::StrongFocus : (d_->customPaint ? Qt::NoFocus : Qt::ClickFocus));
 }
@@ -403,6 +417,7 @@ int TControl::TabOrder() const
 
 void TControl::SetTabOrder(int order)
 {
+    CheckMainThread("TControl::SetTabOrder");
     if (!d_->parent) return;
     auto& v = d_->parent->d_->children;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
@@ -414,6 +429,7 @@ std::string TControl::Hint() const { return d_->hint; }
 
 void TControl::SetHint(const std::string& h)
 {
+    CheckMainThread("TControl::SetHint");
     d_->hint = h;
     d_->w->setToolTip(d_->showHint ? ToQ(h) : QString());
 }
@@ -437,6 +453,7 @@ void TControl::SetPopupMenu(TPopupMenu* m)
 
 void TControl::SetCursor(TCursor c)
 {
+    CheckMainThread("TControl::SetCursor");
     static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::SizeHorCursor,      Qt::SizeVerCursor,
                                               Qt::WaitCursor,  Qt::PointingHandCursor, Qt::IBeamCursor};
     d_->w->setCursor(kShapes[static_cast<int>(c)]);
@@ -444,12 +461,14 @@ void TControl::SetCursor(TCursor c)
 
 void TControl::SetMouseCapture(bool capture)
 {
+    CheckMainThread("TControl::SetMouseCapture");
     if (capture) d_->w->grabMouse();
     else d_->w->releaseMouse();
 }
 
 void TControl::SetFocus()
 {
+    CheckMainThread("TControl::SetFocus");
     if (Focused()) return;
     d_->focusByCode = true;
     d_->w->setFocus(Qt::OtherFocusReason);
@@ -487,17 +506,38 @@ void TControl::SelectNext(bool forward)
 
 void TControl::BringToFront()
 {
+    CheckMainThread("TControl::BringToFront");
     d_->w->raise();
     if (d_->topLevel) d_->w->activateWindow();
 }
 
-void TControl::SendToBack() { d_->w->lower(); }
-void TControl::Invalidate() { d_->w->update(); }
+void TControl::SendToBack()
+{
+    CheckMainThread("TControl::SendToBack");
+    d_->w->lower();
+}
+void TControl::Invalidate()
+{
+    CheckMainThread("TControl::Invalidate");
+    d_->w->update();
+}
 
-void TControl::Invalidate(const TRect& r) { d_->w->update(r.Left, d_->height - r.Top, r.Width(), r.Height()); }
+void TControl::Invalidate(const TRect& r)
+{
+    CheckMainThread("TControl::Invalidate");
+    d_->w->update(r.Left, d_->height - r.Top, r.Width(), r.Height());
+}
 
-void TControl::Repaint() { d_->w->repaint(); }
-void TControl::Update() { d_->w->repaint(); }
+void TControl::Repaint()
+{
+    CheckMainThread("TControl::Repaint");
+    d_->w->repaint();
+}
+void TControl::Update()
+{
+    CheckMainThread("TControl::Update");
+    d_->w->repaint();
+}
 
 TCanvas& TControl::Canvas()
 {

@@ -135,6 +135,7 @@ void TControl::CharEvent(char32_t& key, int)
 
 void TControl::DispatchKey(int& key, int repeat)
 {
+    CheckMainThread("TControl::DispatchKey");
     // A character key that nobody swallowed goes on as a character, not up to the parent.
     const bool character = !IsNavigationOrEdit(key & vk::CodeMask) && !(key & (vk::CtrlFlag | vk::AltFlag));
     for (TControl* c = this; c && key; c = c->d_->parent) {
@@ -146,6 +147,7 @@ void TControl::DispatchKey(int& key, int repeat)
 
 void TControl::DispatchChar(char32_t& ch, int repeat)
 {
+    CheckMainThread("TControl::DispatchChar");
     for (TControl* c = this; c && ch; c = c->d_->parent) c->CharEvent(ch, repeat);
 }
 

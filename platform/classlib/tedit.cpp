@@ -32,7 +32,11 @@ TEdit::TEdit(TComponent* owner) : TControl(owner, EditMaker())
 }
 
 std::string TEdit::Caption() const { return FromQ(WidgetOf<QLineEdit>(this)->text()); }
-void TEdit::SetCaption(const std::string& text) { WidgetOf<QLineEdit>(this)->setText(ToQ(text)); }
+void TEdit::SetCaption(const std::string& text)
+{
+    CheckMainThread("TEdit::SetCaption");
+    WidgetOf<QLineEdit>(this)->setText(ToQ(text));
+}
 
 int TEdit::MaxLength() const
 {
@@ -125,7 +129,11 @@ void TMemo::PushLines()
 }
 
 std::string TMemo::Caption() const { return lines_->Text(); }
-void TMemo::SetCaption(const std::string& text) { lines_->SetText(text); }
+void TMemo::SetCaption(const std::string& text)
+{
+    CheckMainThread("TMemo::SetCaption");
+    lines_->SetText(text);
+}
 bool TMemo::ReadOnly() const { return WidgetOf<QPlainTextEdit>(this)->isReadOnly(); }
 void TMemo::SetReadOnly(bool r) { WidgetOf<QPlainTextEdit>(this)->setReadOnly(r); }
 bool TMemo::WordWrap() const { return WidgetOf<QPlainTextEdit>(this)->lineWrapMode() != QPlainTextEdit::NoWrap; }

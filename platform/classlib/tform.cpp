@@ -50,7 +50,11 @@ TForm::~TForm()
 }
 
 std::string TForm::Caption() const { return FromQ(d_->w->windowTitle()); }
-void TForm::SetCaption(const std::string& text) { d_->w->setWindowTitle(ToQ(text)); }
+void TForm::SetCaption(const std::string& text)
+{
+    CheckMainThread("TForm::SetCaption");
+    d_->w->setWindowTitle(ToQ(text));
+}
 
 TWindowState TForm::WindowState() const
 {

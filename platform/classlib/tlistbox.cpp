@@ -85,7 +85,11 @@ void TListBox::Sync(const TListChange& c)
 
 int TListBox::ItemIndex() const { return WidgetOf<QListWidget>(this)->currentRow(); }
 
-void TListBox::SetItemIndex(int i) { WidgetOf<QListWidget>(this)->setCurrentRow(i >= 0 && i < items_->Count() ? i : -1); }
+void TListBox::SetItemIndex(int i)
+{
+    CheckMainThread("TListBox::SetItemIndex");
+    WidgetOf<QListWidget>(this)->setCurrentRow(i >= 0 && i < items_->Count() ? i : -1);
+}
 
 int TListBox::TopIndex() const
 {
@@ -185,6 +189,7 @@ std::string TComboBox::Caption() const { return FromQ(WidgetOf<QComboBox>(this)-
 
 void TComboBox::SetCaption(const std::string& text)
 {
+    CheckMainThread("TComboBox::SetCaption");
     auto* cb = WidgetOf<QComboBox>(this);
     if (cb->isEditable()) {
         cb->setEditText(ToQ(text));
@@ -195,6 +200,7 @@ void TComboBox::SetCaption(const std::string& text)
 
 void TComboBox::SetItemIndex(int i)
 {
+    CheckMainThread("TComboBox::SetItemIndex");
     if (i < 0 || i >= items_->Count()) i = -1;
     itemIndex_ = i;
     ShowIndex();

@@ -84,3 +84,12 @@ TEST_F(IniFormTest, CancelForgetsTheChange)
     EXPECT_EQ(form_->Grid().Rows()[form_->Grid().Find("localdata")].Value, "/datos/local/");
     EXPECT_EQ(GetIniEntry(inikey::localdata), "/datos/local/");
 }
+
+TEST_F(IniFormTest, ShowsTheProgramsOwnVersionsFromTheirConstants)
+{
+    form_ = CreateUnique<TIniForm>(nullptr);  // one that was given no numbers
+    form_->ShowProgramVersions();
+    EXPECT_TRUE(HasCaption("Versión del programa: 2.527"));
+    EXPECT_TRUE(HasCaption("Versión de la definición: 2.099"));
+    EXPECT_TRUE(HasCaption("Versión del cliente: 1.011"));
+}

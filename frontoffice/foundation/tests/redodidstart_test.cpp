@@ -6,6 +6,7 @@
 
 #include "frontoffice/foundation/look.h"
 #include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/scannerstart.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "libraries/testkit/tempdatafolder.h"
 
@@ -46,4 +47,30 @@ TEST(RedodidStart, AnExistingSettingsFileIsKeptAndAFailingDatabaseStopsTheStart)
     EXPECT_EQ(PrepareRedodid(dir.Path(), "/opt/praveldomo/redodid", {}, hooks), TStartStatus::DatabaseFailed);
     EXPECT_EQ(CurrentLook().FontSize, 10);
     EXPECT_EQ(GetSetting("fontname"), "");
+}
+
+TEST(RedodidStart, TheScannerOfTheSettingsIsStartedAndItsAnswerKept)
+{
+    const TempDataFolder dir;
+    std::filesystem::create_directories(dir.File("escaner"));
+    std::ofstream(dir.File("escaner") / "scanner.txt") << "model=205\n";
+    {
+        std::ofstream ini(dir.File("VANDORE.INI"), std::ios::binary);
+        ini << "[redodid]\r\nlectordocumentos=escaner\r\n";
+    }
+    TRedodidHooks hooks;
+    hooks.ScanKitLibrary = SCANKIT_PATH;
+    ASSERT_EQ(PrepareRedodid(dir.Path(), "/opt/praveldomo/redodid", {}, hooks), TStartStatus::Ready);
+    EXPECT_TRUE(IsScannerReady());
+    EXPECT_EQ(ScannerModel(), 205);
+    StopScanner();
+}
+
+TEST(RedodidStart, WithoutAScannerFolderTheScannerIsNotReady)
+{
+    const TempDataFolder dir;
+    TRedodidHooks hooks;
+    hooks.ScanKitLibrary = SCANKIT_PATH;
+    ASSERT_EQ(PrepareRedodid(dir.Path(), "/opt/praveldomo/redodid", {}, hooks), TStartStatus::Ready);
+    EXPECT_FALSE(IsScannerReady());
 }

@@ -53,6 +53,8 @@ TEST(SettingsKeyTable, NumbersNameTheKnownKeysAndLeaveTheRestReserved)
         {58, "server"},
         {59, "serverport"},
         {62, "textcolor"},
+        // Keys of this program's own.
+        {38, "lectordocumentos"},
         {2, ""},
         {18, ""},
         {70, ""},

@@ -25,3 +25,47 @@ TEST(CodePage, MalformedUtf8BecomesQuestionMarks)
                                       2)),
               "?b");
 }
+
+TEST(CodePage, Windows1252HoldsSpanishTextsTheEuroAndTypographicMarks)
+{
+    const std::string texto = "Año ÑÁÉÍÓÚ üç ºª € “x” …";
+    const std::string cp = Utf8ToCp1252(texto);
+    EXPECT_EQ(cp, std::string("A\xF1o \xD1\xC1\xC9\xCD\xD3\xDA \xFC\xE7 \xBA\xAA \x80 \x93x\x94 \x85"));
+    EXPECT_EQ(Cp1252ToUtf8(cp), texto);
+}
+
+TEST(CodePage, Windows1252ReplacesWhatItCannotHoldAndMalformedBytesWithQuestionMarks)
+{
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::string cp1252;
+    } cases[] = {
+        {"box drawing of code page 850", "│─", "??"},
+        {"arrow and Greek", "→ Ω", "? ?"},
+        {"outside the basic plane", "\xF0\x9F\x8F\xA8", "?"},
+        {"truncated sequence", std::string("a\xC3", 2), "a?"},
+        {"stray byte",
+         std::string("\xFF"
+                     "b",
+                     2),
+         "?b"},
+        {"continuation missing",
+         std::string("\xC3"
+                     "b",
+                     2),
+         "?b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252);
+    }
+}
+
+TEST(CodePage, EveryWindows1252ByteReadsBackAsItself)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);  // the unassigned bytes included
+    EXPECT_EQ(Cp1252ToUtf8("\x81\x9D"), "\xC2\x81\xC2\x9D");
+}

@@ -39,7 +39,7 @@ TEST(TBarChart, AWorkerFillsTheChartAndTheBarsShowInTheirColours)
     EXPECT_NEAR(last.Top - plot.Bottom, plot.Height() * 0.93, 1.0);  // 93 of a forced top of 100
     const std::string path = dir.File("grafico.png").string();
     ASSERT_TRUE(chart->SaveImage(path));
-    if (const char* keep = std::getenv("CLASSLIB_KEEP_IMAGES")) chart->SaveImage(std::string(keep) + "/grafico.png");
+    if (const char* keep = std::getenv("PRAVELDOMO_KEEP_IMAGES")) chart->SaveImage(std::string(keep) + "/grafico.png");
     TBitmap img;
     ASSERT_TRUE(img.LoadFromFile(path));
     EXPECT_EQ(img.Pixel((last.Left + last.Right) / 2, (last.Bottom + last.Top) / 2), clBlue);

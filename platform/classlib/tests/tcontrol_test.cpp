@@ -162,7 +162,7 @@ TEST(TControlImage, SavedImageShowsTheSpanishCaptions)
     ASSERT_TRUE(bmp.LoadFromFile(path));
     EXPECT_EQ(bmp.Width(), 320);
     EXPECT_EQ(bmp.Height(), 200);
-    if (const char* keep = std::getenv("CLASSLIB_KEEP_IMAGES")) form->SaveImage(std::string(keep) + "/ficha.png");
+    if (const char* keep = std::getenv("PRAVELDOMO_KEEP_IMAGES")) form->SaveImage(std::string(keep) + "/ficha.png");
 }
 
 TEST(TControlOwnership, InsertControlSeesEveryChildThatJoins)

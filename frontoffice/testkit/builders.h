@@ -1,0 +1,37 @@
+// Builders of the records most tests need, with the fields a test usually looks at filled in (the
+// rest zero), and Add, which stores one through a file cursor as the program does. Change a field
+// of the returned record before adding it when a test needs more.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/facturas.h"
+
+class TDbCatalog;
+
+// The day number of a calendar date, for reading tests: Day(14, 12, 2026). A date that does not
+// exist (or lies outside 1980..2159) is a programming error: std::invalid_argument.
+uint16_t Day(int day, int month, int year);
+
+// A booking header (ENGRUPO): individual rate, paid at the desk, created today by the clock;
+// departure 0 means one night.
+EG_RECORD Booking(int32_t localizador, uint16_t llegada, uint16_t salida = 0, std::string_view nombre = "Núñez Peña");
+// A client (CLIENTE) with a Spanish identity document.
+CL_RECORD Client(int32_t numero, std::string_view apellido1 = "Núñez", std::string_view nombre = "José",
+                 std::string_view documento = "12345678Z");
+// An agency (AGENCIA).
+AG_RECORD Agency(int16_t numero, std::string_view nombre = "Viajes Ibéricos", std::string_view cif = "B12345678");
+// An invoice (FACTURAS) of a booking, all of it still to collect; numero is as stored
+// ((year mod 100) * 100000 + sequence).
+FA_RECORD Invoice(int32_t numero, char serie, uint16_t fecha, int32_t total, int32_t localizador = 0);
+
+// Adds the record through the file cursor of `cursors` (the program's connection by default):
+// the new record number, or 0 when the add failed, reported as the cursor reports it.
+int32_t Add(const EG_RECORD& booking, TDbCatalog& cursors = DbCatalog());
+int32_t Add(const CL_RECORD& client, TDbCatalog& cursors = DbCatalog());
+int32_t Add(const AG_RECORD& agency, TDbCatalog& cursors = DbCatalog());
+int32_t Add(const FA_RECORD& invoice, TDbCatalog& cursors = DbCatalog());

@@ -1,0 +1,102 @@
+// FrontOfficeTest: a data folder started as the program does, over a FaultEngine.
+#include "frontoffice/testkit/frontofficetest.h"
+
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/dbserver.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/redodidstart.h"
+#include "frontoffice/testkit/faultengine.h"
+#include "platform/qx/qxcommon.h"
+
+namespace {
+constexpr const char* kProgramFile = "/opt/praveldomo/redodid";
+}
+
+void FrontOfficeTest::SetUp()
+{
+    SetDbReporter([this](DbReportKind kind, const std::string& text) {
+        std::lock_guard lock(mutex_);
+        (kind == DbReportKind::Message ? messages_ : logLines_).push_back(text);
+    });
+    TRedodidHooks hooks;
+    hooks.OpenDatabase = [this](const std::filesystem::path& folder) { return OpenOverFaultEngine(folder); };
+    ASSERT_EQ(PrepareRedodid(dir_.Path(), kProgramFile, {}, hooks), TStartStatus::Ready)
+        << (Messages().empty() ? "" : Messages().front());
+}
+
+void FrontOfficeTest::TearDown()
+{
+    CloseDatabase();
+    engine_ = nullptr;
+    QxRunOnceRelease(DataFolder(), ProgramName());
+    SetDbReporter({});
+    clock_.reset();
+    if (HasFailure())
+        for (const std::string& m : Messages()) std::cout << "mensaje capturado: " << m << "\n";
+}
+
+int FrontOfficeTest::OpenOverFaultEngine(const std::filesystem::path& folder)
+{
+    const int rc = OpenDatabase(folder, DbLocationFromSettings(), [this](std::unique_ptr<recordstore::Engine> real) {
+        auto engine = std::make_unique<FaultEngine>(std::move(real));
+        engine_ = engine.get();
+        return engine;
+    });
+    return rc ? rc : SynchronizeAll();
+}
+
+void FrontOfficeTest::ReopenDatabase()
+{
+    CloseDatabase();
+    engine_ = nullptr;
+    ASSERT_EQ(OpenOverFaultEngine(DataFolder()), 0) << (Messages().empty() ? "" : Messages().back());
+}
+
+void FrontOfficeTest::SetNow(uint16_t day, int32_t hundredths)
+{
+    clockDay_ = day;
+    clockTime_ = hundredths;
+    // The first call keeps the computer's clock to put back at the end; later ones replace the
+    // fixed clock at once, so no reader sees the computer's clock in between.
+    if (!clock_) clock_.emplace(dates::FixedClock(day, hundredths));
+    else (void)dates::SetClock(dates::FixedClock(day, hundredths));
+}
+
+void FrontOfficeTest::SetToday(uint16_t day) { SetNow(day, clockTime_); }
+
+void FrontOfficeTest::SetTime(int hours, int minutes, int seconds)
+{
+    SetNow(clockDay_ ? clockDay_ : dates::ClockNow().Day, (hours * 3600 + minutes * 60 + seconds) * 100);
+}
+
+void FrontOfficeTest::FailNthWrite(int n)
+{
+    if (!engine_) throw std::logic_error("FailNthWrite: the database is not open");
+    engine_->FailAt(n);
+}
+
+int FrontOfficeTest::WritesSinceFailNthWrite() const { return engine_ ? engine_->Writes() : 0; }
+
+std::vector<std::string> FrontOfficeTest::Messages() const
+{
+    std::lock_guard lock(mutex_);
+    return messages_;
+}
+
+std::vector<std::string> FrontOfficeTest::LogLines() const
+{
+    std::lock_guard lock(mutex_);
+    return logLines_;
+}
+
+void FrontOfficeTest::ClearMessages()
+{
+    std::lock_guard lock(mutex_);
+    messages_.clear();
+    logLines_.clear();
+}

@@ -1,0 +1,66 @@
+// FrontOfficeTest: the fixture of front-office tests. Each test gets a fresh data folder started as
+// the program starts it (VANDORE.INI with its defaults, program "redodid"), the database opened
+// over a FaultEngine with its tables synchronised, the database client's messages captured
+// instead of printed, and a clock the test can set.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "libraries/dates/clock.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+class FaultEngine;
+
+class FrontOfficeTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::filesystem::path& DataDir() const { return dir_.Path(); }
+
+    // The clock of today's date, the time of day and the change stamps (libraries/dates): the
+    // computer's until one of these stops it at a fixed moment. SetToday keeps the time of day
+    // set last (12:00 at first); SetTime keeps the day set last (today's at first). Both stay
+    // until the next call or the end of the test.
+    void SetToday(uint16_t day);
+    void SetTime(int hours, int minutes, int seconds = 0);
+    void SetNow(uint16_t day, int32_t hundredths);
+
+    // From now on, the nth write (Add, Update, Delete, memo and table writes, Commit) of the
+    // program's connection fails with kWriteFailed, and so does every later one; 0 stops failing.
+    // The count is not guarded: arm it while no other thread writes on that connection.
+    void FailNthWrite(int n);
+    // Writes attempted since the last FailNthWrite (or the opening), the failed ones included.
+    int WritesSinceFailNthWrite() const;
+
+    // What the database client reported: messages for the operator and debug-log lines, in order.
+    std::vector<std::string> Messages() const;
+    std::vector<std::string> LogLines() const;
+    void ClearMessages();
+
+    // Closes the database and opens it again as at the start of the test (writes no longer fail):
+    // what was committed must be there, what was rolled back must not.
+    void ReopenDatabase();
+
+    // SecondWorkstation() belongs here: another workstation on the same data folder with its own
+    // connection, cursors and locks. It comes with the client's second connection.
+
+    TempDataFolder dir_;
+
+private:
+    int OpenOverFaultEngine(const std::filesystem::path& folder);
+
+    FaultEngine* engine_ = nullptr;  // owned by the open database
+    std::optional<dates::ScopedClock> clock_;
+    uint16_t clockDay_ = 0;
+    int32_t clockTime_ = 12 * 360000;
+
+    mutable std::mutex mutex_;  // the client reports from its notice thread too
+    std::vector<std::string> messages_, logLines_;
+};

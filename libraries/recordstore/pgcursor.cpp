@@ -89,18 +89,17 @@ int PgCursor::Fetch(Dir dir, Bound bound, const Key& key, int32_t recno)
     const Statement& st = page > 0 ? index_->page[dir] : index_->walk[dir][bound][batch_];
     Result r;
     if (int rc = engine_->Run(st, a, r, Repeat::Read, "Lectura del índice " + index_->def->name); rc != kOk) return rc;
-    Adopt(dir, std::move(r), Clock::now(), page == 0);
-    if (page > 0) more_ = rows_.Rows() == page;
+    Adopt(dir, std::move(r), Clock::now(), page > 0 ? page : kWalkBatches[batch_], page == 0);
     return kOk;
 }
 
 // Takes `batch` as the walk's current rows; while the walk goes on past the first batch, the next
 // one is asked for at once, so the server works on it while these rows are read.
-void PgCursor::Adopt(Dir dir, Result batch, Clock::time_point at, bool ahead)
+void PgCursor::Adopt(Dir dir, Result batch, Clock::time_point at, int asked, bool ahead)
 {
     rows_ = std::move(batch);
     next_ = 0;
-    more_ = rows_.Rows() == kWalkBatches[batch_];
+    more_ = rows_.Rows() == asked;
     fetched_ = at;
     dir_ = dir;
     open_ = true;
@@ -109,9 +108,15 @@ void PgCursor::Adopt(Dir dir, Result batch, Clock::time_point at, bool ahead)
     Key from{};
     if (BuildKey(*index_->def, rows_.Bytes(lastRow, 1), from) != kOk) return;
     const size_t size = std::min(batch_ + 1, kWalkBatches.size() - 1);
+    // No more ahead than twice what the walk has shown since it started or last paused: a long
+    // walk still doubles its batches, a browse paging through large records does not have a
+    // grown batch in flight when it pauses (it would have to be read before the next page).
+    aheadRows_ = std::min(kWalkBatches[size], std::max(kWalkBatches[1], 2 * (runRows_ + rows_.Rows())));
     Args a;
     a.Bytes(from.data(), static_cast<size_t>(index_->keyLength)).Int4(rows_.Int4(lastRow, 0));
-    aheadSent_ = engine_->SendAhead(this, index_->walk[dir][Strict][size], a);
+    if (aheadRows_ < kWalkBatches[size]) a.Int4(aheadRows_);
+    const Statement& st = aheadRows_ < kWalkBatches[size] ? index_->page[dir] : index_->walk[dir][Strict][size];
+    aheadSent_ = engine_->SendAhead(this, st, a);
 }
 
 int PgCursor::Deliver(Position& at, std::span<uint8_t> rec)
@@ -169,7 +174,7 @@ int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
         batch_ = std::min(batch_ + 1, kWalkBatches.size() - 1);
         if (aheadSent_) engine_->Drain();
         if (ahead_.get() && now - aheadAt_ < kFreshFor) {
-            Adopt(dir, std::move(ahead_), aheadAt_);
+            Adopt(dir, std::move(ahead_), aheadAt_, aheadRows_);
             ahead_ = Result();
             return rows_.Rows() == 0 ? kEndOfIndex : Deliver(pos, rec);
         }
@@ -224,7 +229,7 @@ int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
         if (int rc = engine_->Run(index_->find, a, r, Repeat::Read, "Lectura del índice " + index_->def->name); rc != kOk)
             return rc;
         if (r.Rows() > 0) {
-            Adopt(Forward, std::move(r), Clock::now());
+            Adopt(Forward, std::move(r), Clock::now(), kWalkBatches[0]);
             more_ = true;  // the walk goes on past this key
             return Deliver(at, rec);
         }

@@ -259,7 +259,8 @@ private:
     int Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position& at, std::span<uint8_t> rec);
     int Fetch(Dir dir, Bound bound, const Key& key, int32_t recno);
     // `ahead`: ask for the next batch at once (not after a pause: the next page may never come).
-    void Adopt(Dir dir, Result batch, Clock::time_point at, bool ahead = true);
+    // `asked`: rows the batch was asked for (fewer back: the walk's end).
+    void Adopt(Dir dir, Result batch, Clock::time_point at, int asked, bool ahead = true);
     void DropAhead();
     int Deliver(Position& at, std::span<uint8_t> rec);
     int Continue(Dir dir, Position& at, std::span<uint8_t> rec);
@@ -285,6 +286,7 @@ private:
     Position last_{};     // the entry delivered last
     int runRows_ = 0;     // rows delivered since the walk started or went on after a pause
     int pageRows_ = 0;    // rows the next fetch asks for after a pause (0: a batch)
+    int aheadRows_ = 0;   // rows the batch ahead was asked for
     bool quiet_ = false;  // the next batch is adopted without asking for one ahead
 };
 

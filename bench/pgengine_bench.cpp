@@ -1,17 +1,20 @@
 // The record store on PostgreSQL over loopback against raw libpq: the same work on the same schema
-// and database, once through the engine interface and once by hand-written prepared statements in
-// binary format. Prints the ratios. Needs a cluster (scripts/bench starts one).
+// and records, once through the engine interface and once by hand-written prepared statements in
+// binary format on a connection of its own (the walk streamed row by row, as a careful program
+// would). Prints medians and ratios per size. Needs a cluster (scripts/bench starts one).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/enginework.h"
 #include "libraries/recordstore/pgengine.h"
@@ -36,58 +39,32 @@ void Exec(PGconn* c, const char* sql)
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) Die(PQerrorMessage(c));
 }
 
-// One database of kRecords records shared by every benchmark, opened by both sides.
-struct World {
-    PgScratchDatabase db;
-    std::unique_ptr<Engine> engine;
-    PGconn* raw = nullptr;
-    int32_t next = kRecords;  // numbers of records added later
-
-    World()
-    {
-        if (!db.Available()) Die(db.Why());
-        auto r = OpenPostgres(db.Options(), BenchSchema());
-        if (r.code != 0) Die(r.message);
-        engine = std::move(r.engine);
-        Fill(*engine);
-        const auto o = db.Options();
-        const std::string port = std::to_string(o.port);
-        const char* keys[] = {"host", "port", "dbname", nullptr};
-        const char* values[] = {o.host.c_str(), port.c_str(), o.database.c_str(), nullptr};
-        raw = PQconnectdbParams(keys, values, 0);
-        if (PQstatus(raw) != CONNECTION_OK) Die(PQerrorMessage(raw));
-        Exec(raw, "SET synchronous_commit = off; ANALYZE");  // as the engine's default flush mode
-    }
-    ~World()
-    {
-        PQfinish(raw);
-        engine.reset();
-    }
-};
-
-std::unique_ptr<World>& TheWorld()
-{
-    static std::unique_ptr<World> w;
-    return w;
-}
-World& W() { return *TheWorld(); }
+constexpr int kBinary[] = {1, 1, 1, 1, 1, 1};
 
 // A raw prepared statement, binary in and out.
-struct Raw {
-    std::string name;
-    explicit Raw(const char* sql, int params)
+class Raw {
+public:
+    Raw(PGconn* c, const char* sql, int params) : c_(c)
     {
         static int n = 0;
-        name = "raw" + std::to_string(++n);
-        PGresult* r = PQprepare(W().raw, name.c_str(), sql, params, nullptr);
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) Die(PQerrorMessage(W().raw));
+        name_ = "raw" + std::to_string(++n);
+        PGresult* r = PQprepare(c_, name_.c_str(), sql, params, nullptr);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) Die(PQerrorMessage(c_));
         PQclear(r);
     }
-    PGresult* Run(int n, const char* const* values, const int* lengths) const
+    PGresult* Run(int n, const char* const* values, const int* lengths, const int* formats = kBinary) const
+    {
+        return PQexecPrepared(c_, name_.c_str(), n, values, lengths, formats, 1);
+    }
+    bool Send(int n, const char* const* values, const int* lengths) const
     {
         static const int formats[] = {1, 1, 1, 1, 1, 1};
-        return PQexecPrepared(W().raw, name.c_str(), n, values, lengths, formats, 1);
+        return PQsendQueryPrepared(c_, name_.c_str(), n, values, lengths, formats, 1) != 0;
     }
+
+private:
+    PGconn* c_;
+    std::string name_;
 };
 
 int32_t Int4(const PGresult* r, int row, int col)
@@ -97,46 +74,102 @@ int32_t Int4(const PGresult* r, int row, int col)
     return static_cast<int32_t>(ntohl(v));
 }
 
-// ---- walk the index BENUM with Next ----
-
-void Walk_Engine(benchmark::State& state) { WalkEngine(state, *W().engine); }
-
-void Walk_Raw(benchmark::State& state)
-{
-    const Raw s("SELECT recno, \"k_BENUM\", rec FROM \"f_BENCH\" ORDER BY \"k_BENUM\", recno", 0);
-    Rec rec;
-    Position at;
-    int64_t rows = 0;
-    for (auto _ : state) {
-        PGresult* r = s.Run(0, nullptr, nullptr);
-        for (int i = 0; i < PQntuples(r); ++i) {
-            at.recno = Int4(r, i, 0);
-            std::memcpy(at.key.data(), PQgetvalue(r, i, 1), static_cast<size_t>(PQgetlength(r, i, 1)));
-            std::memcpy(rec.b, PQgetvalue(r, i, 2), kSize);
-            ++rows;
-        }
-        PQclear(r);
+class PgRaw final : public RawSide {
+public:
+    explicit PgRaw(const PgOptions& o)
+    {
+        const std::string port = std::to_string(o.port);
+        const char* keys[] = {"host", "port", "dbname", nullptr};
+        const char* values[] = {o.host.c_str(), port.c_str(), o.database.c_str(), nullptr};
+        c_ = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(c_) != CONNECTION_OK) Die(PQerrorMessage(c_));
+        Exec(c_, "SET synchronous_commit = off");  // as the engine's default flush mode
+        Exec(c_, "CREATE TABLE IF NOT EXISTS f_raw(recno integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY,"
+                 " rec bytea NOT NULL, k_benum bytea NOT NULL, k_bedia bytea NOT NULL);"
+                 "CREATE INDEX IF NOT EXISTS r_benum ON f_raw(k_benum, recno);"
+                 "CREATE INDEX IF NOT EXISTS r_bedia ON f_raw(k_bedia, recno)");
+        walk_ = std::make_unique<Raw>(c_, "SELECT recno, \"k_BENUM\", rec FROM \"f_BENCH\" ORDER BY \"k_BENUM\", recno", 0);
+        find_ = std::make_unique<Raw>(
+            c_, "SELECT recno, \"k_BENUM\", rec FROM \"f_BENCH\" WHERE \"k_BENUM\" = $1 ORDER BY recno LIMIT 1", 1);
+        add_ = std::make_unique<Raw>(c_, "INSERT INTO f_raw(rec, k_benum, k_bedia) VALUES ($1, $2, $3) RETURNING recno", 3);
+        get_ = std::make_unique<Raw>(c_, "SELECT rec FROM f_raw WHERE recno = $1", 1);
+        update_ = std::make_unique<Raw>(c_, "UPDATE f_raw SET rec = $1, k_benum = $2, k_bedia = $3 WHERE recno = $4", 4);
     }
-    state.SetItemsProcessed(rows);
-}
+    ~PgRaw() override { PQfinish(c_); }
 
-// ---- exact finds of random keys ----
+    void Fill(int records, int pages) override
+    {
+        // Rows go 100 to a statement; the raw side's copy is made by the server.
+        constexpr int kRows = 100;
+        std::string sql = "INSERT INTO \"f_BENCH\"(rec, \"k_BENUM\", \"k_BEDIA\") VALUES ";
+        for (int i = 0; i < kRows; ++i)
+            sql += (i ? ", ($" : "($") + std::to_string(3 * i + 1) + ", $" + std::to_string(3 * i + 2) + ", $" +
+                   std::to_string(3 * i + 3) + ")";
+        const Raw bench(c_, sql.c_str(), 3 * kRows);
+        Begin();
+        std::mt19937 rng(7);
+        std::vector<Rec> recs(kRows);
+        std::vector<std::array<uint8_t, 10>> keys(kRows);
+        std::vector<const char*> values(3 * kRows);
+        std::vector<int> lengths(3 * kRows), formats(3 * kRows, 1);
+        for (int done = 0; done < records; done += kRows) {
+            const int n = std::min(kRows, records - done);
+            for (int i = 0; i < n; ++i) {
+                recs[i].Set(static_cast<int32_t>(rng() % static_cast<uint32_t>(records)));
+                recs[i].Stamp(StampNow());
+                RawKeys(recs[i].b, keys[i].data(), keys[i].data() + 4);
+                values[3 * i] = reinterpret_cast<const char*>(recs[i].b);
+                values[3 * i + 1] = reinterpret_cast<const char*>(keys[i].data());
+                values[3 * i + 2] = reinterpret_cast<const char*>(keys[i].data() + 4);
+                lengths[3 * i] = kSize;
+                lengths[3 * i + 1] = 4;
+                lengths[3 * i + 2] = 6;
+            }
+            if (n == kRows) {
+                PQclear(bench.Run(3 * kRows, values.data(), lengths.data(), formats.data()));
+            } else {
+                const Raw one(c_, "INSERT INTO \"f_BENCH\"(rec, \"k_BENUM\", \"k_BEDIA\") VALUES ($1, $2, $3)", 3);
+                for (int i = 0; i < n; ++i) PQclear(one.Run(3, &values[3 * i], &lengths[3 * i], formats.data()));
+            }
+        }
+        Exec(c_, "INSERT INTO f_raw(rec, k_benum, k_bedia) SELECT rec, \"k_BENUM\", \"k_BEDIA\" FROM \"f_BENCH\" ORDER BY recno");
+        uint8_t num[4], dia[6];
+        const Raw page(c_, "INSERT INTO \"f_PAGINA\"(rec, \"k_PGNUM\") VALUES ($1, $2)", 2);
+        std::vector<uint8_t> big(kPageRecordSize, 'x');
+        for (int i = 0; i < pages; ++i) {
+            Rec rec(i);
+            std::memcpy(big.data(), rec.b, 15);
+            RawKeys(rec.b, num, dia);
+            const char* values[] = {reinterpret_cast<const char*>(big.data()), reinterpret_cast<const char*>(num)};
+            const int lengths[] = {static_cast<int>(kPageRecordSize), 4};
+            PQclear(page.Run(2, values, lengths));
+        }
+        Commit();
+        Exec(c_, "VACUUM ANALYZE");
+    }
 
-void Find_Engine(benchmark::State& state) { FindEngine(state, *W().engine); }
+    // Streamed: single-row mode, so the whole table never sits in one result.
+    int64_t Walk(Rec& rec, Position& at) override
+    {
+        int64_t rows = 0;
+        if (!walk_->Send(0, nullptr, nullptr) || !PQsetSingleRowMode(c_)) Die(PQerrorMessage(c_));
+        while (PGresult* r = PQgetResult(c_)) {
+            if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                at.recno = Int4(r, 0, 0);
+                std::memcpy(at.key.data(), PQgetvalue(r, 0, 1), static_cast<size_t>(PQgetlength(r, 0, 1)));
+                std::memcpy(rec.b, PQgetvalue(r, 0, 2), kSize);
+                ++rows;
+            }
+            PQclear(r);
+        }
+        return rows;
+    }
 
-void Find_Raw(benchmark::State& state)
-{
-    const Raw s("SELECT recno, \"k_BENUM\", rec FROM \"f_BENCH\" WHERE \"k_BENUM\" = $1 ORDER BY recno LIMIT 1", 1);
-    std::mt19937 rng(11);
-    Rec rec;
-    Position at;
-    uint8_t num[4], dia[6];
-    for (auto _ : state) {
-        rec.Set(static_cast<int32_t>(rng() % kRecords));
-        RawKeys(rec.b, num, dia);
+    void Find(const uint8_t num[4], Rec& rec, Position& at) override
+    {
         const char* values[] = {reinterpret_cast<const char*>(num)};
         const int lengths[] = {4};
-        PGresult* r = s.Run(1, values, lengths);
+        PGresult* r = find_->Run(1, values, lengths);
         if (PQntuples(r) == 1) {
             at.recno = Int4(r, 0, 0);
             std::memcpy(at.key.data(), PQgetvalue(r, 0, 1), 4);
@@ -144,106 +177,86 @@ void Find_Raw(benchmark::State& state)
         }
         PQclear(r);
     }
-    state.SetItemsProcessed(state.iterations());
-}
 
-// ---- adds and updates, grouped (kGroup per transaction) and alone ----
+    void Begin() override { Exec(c_, "BEGIN"); }
+    void Commit() override { Exec(c_, "COMMIT"); }
 
-void Add_Engine(benchmark::State& state) { AddEngine(state, *W().engine, W().next); }
-
-void Add_Raw(benchmark::State& state)
-{
-    const bool grouped = state.range(0) != 0;
-    const Raw s("INSERT INTO \"f_BENCH\"(rec, \"k_BENUM\", \"k_BEDIA\") VALUES ($1, $2, $3) RETURNING recno", 3);
-    int n = 0;
-    bool open = false;
-    uint8_t num[4], dia[6];
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) {
-            Exec(W().raw, "BEGIN");
-            open = true;
-        }
-        Rec rec(W().next++);
+    void Add(const Rec& rec) override
+    {
+        uint8_t num[4], dia[6];
         RawKeys(rec.b, num, dia);
         const char* values[] = {reinterpret_cast<const char*>(rec.b), reinterpret_cast<const char*>(num),
                                 reinterpret_cast<const char*>(dia)};
         const int lengths[] = {kSize, 4, 6};
-        PQclear(s.Run(3, values, lengths));
-        if (grouped && ++n % kGroup == 0) {
-            Exec(W().raw, "COMMIT");
-            open = false;
-        }
+        PQclear(add_->Run(3, values, lengths));
     }
-    if (open) Exec(W().raw, "COMMIT");
-    state.SetItemsProcessed(state.iterations());
-}
 
-void Update_Engine(benchmark::State& state) { UpdateEngine(state, *W().engine); }
-
-void Update_Raw(benchmark::State& state)
-{
-    const bool grouped = state.range(0) != 0;
-    const Raw get("SELECT rec FROM \"f_BENCH\" WHERE recno = $1", 1);
-    const Raw s("UPDATE \"f_BENCH\" SET rec = $1, \"k_BENUM\" = $2, \"k_BEDIA\" = $3 WHERE recno = $4", 4);
-    std::mt19937 rng(13);
-    Rec rec;
-    int n = 0;
-    bool open = false;
-    uint8_t num[4], dia[6];
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) {
-            Exec(W().raw, "BEGIN");
-            open = true;
-        }
-        const auto recno = static_cast<int32_t>(1 + rng() % kRecords);
-        const uint32_t recnoNet = htonl(static_cast<uint32_t>(recno));
-        state.PauseTiming();
-        const char* key[] = {reinterpret_cast<const char*>(&recnoNet)};
-        const int keyLength[] = {4};
-        PGresult* r = get.Run(1, key, keyLength);
+    void Get(int32_t recno, Rec& rec) override
+    {
+        const uint32_t net = htonl(static_cast<uint32_t>(recno));
+        const char* values[] = {reinterpret_cast<const char*>(&net)};
+        const int lengths[] = {4};
+        PGresult* r = get_->Run(1, values, lengths);
         if (PQntuples(r) == 1) std::memcpy(rec.b, PQgetvalue(r, 0, 0), kSize);
         PQclear(r);
-        state.ResumeTiming();
-        rec.b[20]++;
-        RawKeys(rec.b, num, dia);
-        const char* values[] = {reinterpret_cast<const char*>(rec.b), reinterpret_cast<const char*>(num),
-                                reinterpret_cast<const char*>(dia), reinterpret_cast<const char*>(&recnoNet)};
-        const int lengths[] = {kSize, 4, 6, 4};
-        PQclear(s.Run(4, values, lengths));
-        if (grouped && ++n % kGroup == 0) {
-            Exec(W().raw, "COMMIT");
-            open = false;
-        }
     }
-    if (open) Exec(W().raw, "COMMIT");
-    state.SetItemsProcessed(state.iterations());
-}
 
-// The server does most of the work: times are wall-clock, not this process's CPU.
-BENCHMARK(Walk_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Walk_Raw)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Find_Engine)->UseRealTime();
-BENCHMARK(Find_Raw)->UseRealTime();
-BENCHMARK(Add_Engine)->ArgName("grouped")->Arg(1)->Arg(0)->UseRealTime();
-BENCHMARK(Add_Raw)->ArgName("grouped")->Arg(1)->Arg(0)->UseRealTime();
-BENCHMARK(Update_Engine)->ArgName("grouped")->Arg(1)->Arg(0)->UseRealTime();
-BENCHMARK(Update_Raw)->ArgName("grouped")->Arg(1)->Arg(0)->UseRealTime();
+    void Update(int32_t recno, const Rec& rec) override
+    {
+        uint8_t num[4], dia[6];
+        RawKeys(rec.b, num, dia);
+        const uint32_t net = htonl(static_cast<uint32_t>(recno));
+        const char* values[] = {reinterpret_cast<const char*>(rec.b), reinterpret_cast<const char*>(num),
+                                reinterpret_cast<const char*>(dia), reinterpret_cast<const char*>(&net)};
+        const int lengths[] = {kSize, 4, 6, 4};
+        PQclear(update_->Run(4, values, lengths));
+    }
+
+    void Trim(int records) override
+    {
+        const std::string n = std::to_string(records);
+        Exec(c_, ("DELETE FROM f_raw WHERE recno > " + n).c_str());
+    }
+
+private:
+    PGconn* c_ = nullptr;
+    std::unique_ptr<Raw> walk_, find_, add_, get_, update_;
+};
+
+struct PgWorld : World {
+    PgScratchDatabase db;
+    ~PgWorld() override
+    {
+        engine.reset();
+        raw.reset();
+    }
+};
+
+std::unique_ptr<World> MakeWorld(int records)
+{
+    auto w = std::make_unique<PgWorld>();
+    if (!w->db.Available()) Die(w->db.Why());
+    w->records = records;
+    w->next = records;
+    const auto options = w->db.Options();
+    w->open = [options] {
+        auto r = OpenPostgres(options, BenchSchema());
+        if (r.code != 0) Die(r.message);
+        return std::move(r.engine);
+    };
+    w->engine = w->open();
+    w->raw = std::make_unique<PgRaw>(options);
+    w->raw->Fill(records, kPageRecords);
+    return w;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!std::getenv("PRAVELDOMO_PG_HOST") || !std::getenv("PRAVELDOMO_PG_PORT")) {
         std::printf("pgengine_bench: skipped, no PostgreSQL cluster (PRAVELDOMO_PG_HOST/PORT not set)\n");
         return 0;
     }
-    TheWorld() = std::make_unique<World>();  // the database before the first timing
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    TheWorld().reset();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, MakeWorld);
 }

@@ -1,13 +1,13 @@
-// The record store against raw SQLite: the same work on the same schema and database file, once
-// through the engine interface and once by hand-written prepared statements. Prints the ratios.
+// The record store against raw SQLite: the same work on the same schema and records, once through
+// the engine interface and once by hand-written prepared statements on a connection of its own
+// (with the engine's cache and memory-mapping settings). Prints medians and ratios per size, and
+// the walk with SQLite's default page cache (2 MB, nothing mapped) against the engine's default.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "bench/enginework.h"
@@ -19,179 +19,222 @@ namespace {
 using namespace recordstore;
 using namespace benchwork;
 
-// One database of kRecords records shared by every benchmark, opened by both sides.
-struct World {
-    TempDataFolder dir;
-    std::unique_ptr<Engine> engine;
-    sqlite3* raw = nullptr;
-    int32_t next = kRecords;  // numbers of records added later
+[[noreturn]] void Die(const std::string& why)
+{
+    std::fprintf(stderr, "bench: %s\n", why.c_str());
+    std::exit(1);
+}
 
-    World()
+void Exec(sqlite3* db, const std::string& sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) Die(error ? error : sql);
+}
+
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql)
     {
-        SqliteOptions o;
-        o.mode = OpenMode::Create;
-        auto r = OpenSqlite(dir.Path(), BenchSchema(), o);
-        if (r.code != 0) {
-            std::fprintf(stderr, "bench: %s\n", r.message.c_str());
-            std::abort();
-        }
-        engine = std::move(r.engine);
-        Fill(*engine);
-        sqlite3_open((dir.Path() / kSqliteFileName).c_str(), &raw);
-        sqlite3_exec(raw, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr) != SQLITE_OK) Die(sqlite3_errmsg(db));
     }
-    ~World() { sqlite3_close(raw); }
+    ~Stmt() { sqlite3_finalize(s_); }
+    sqlite3_stmt* operator*() const { return s_; }
+
+private:
+    sqlite3_stmt* s_ = nullptr;
 };
 
-World& W()
+class SqliteRaw final : public RawSide {
+public:
+    explicit SqliteRaw(const std::filesystem::path& file, const SqliteOptions& o)
+    {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Die(sqlite3_errmsg(db_));
+        sqlite3_busy_timeout(db_, 60000);
+        Exec(db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -" +
+                      std::to_string(o.cacheMegabytes * 1024) +
+                      "; PRAGMA mmap_size = " + std::to_string(int64_t{o.mmapMegabytes} << 20));
+        Exec(db_, "CREATE TABLE IF NOT EXISTS f_RAW(recno INTEGER PRIMARY KEY AUTOINCREMENT, rec BLOB NOT NULL,"
+                  " k_BENUM BLOB NOT NULL, k_BEDIA BLOB NOT NULL);"
+                  "CREATE INDEX IF NOT EXISTS r_BENUM ON f_RAW(k_BENUM); CREATE INDEX IF NOT EXISTS r_BEDIA ON f_RAW(k_BEDIA)");
+        walk_ = std::make_unique<Stmt>(db_, "SELECT recno, k_BENUM, rec FROM f_BENCH ORDER BY k_BENUM, recno");
+        find_ = std::make_unique<Stmt>(db_, "SELECT recno, k_BENUM, rec FROM f_BENCH WHERE k_BENUM = ?1 ORDER BY recno LIMIT 1");
+        add_ = std::make_unique<Stmt>(db_, "INSERT INTO f_RAW(rec, k_BENUM, k_BEDIA) VALUES (?1, ?2, ?3)");
+        get_ = std::make_unique<Stmt>(db_, "SELECT rec FROM f_RAW WHERE recno = ?1");
+        update_ = std::make_unique<Stmt>(db_, "UPDATE f_RAW SET rec = ?1, k_BENUM = ?2, k_BEDIA = ?3 WHERE recno = ?4");
+    }
+    ~SqliteRaw() override
+    {
+        walk_.reset();
+        find_.reset();
+        add_.reset();
+        get_.reset();
+        update_.reset();
+        sqlite3_close(db_);
+    }
+
+    void Fill(int records, int pages) override
+    {
+        Stmt bench(db_, "INSERT INTO f_BENCH(rec, k_BENUM, k_BEDIA) VALUES (?1, ?2, ?3)");
+        Begin();
+        std::mt19937 rng(7);
+        uint8_t num[4], dia[6];
+        for (int i = 0; i < records; ++i) {
+            Rec rec(static_cast<int32_t>(rng() % static_cast<uint32_t>(records)));
+            rec.Stamp(StampNow());
+            RawKeys(rec.b, num, dia);
+            sqlite3_bind_blob(*bench, 1, rec.b, kSize, SQLITE_STATIC);
+            sqlite3_bind_blob(*bench, 2, num, 4, SQLITE_STATIC);
+            sqlite3_bind_blob(*bench, 3, dia, 6, SQLITE_STATIC);
+            if (sqlite3_step(*bench) != SQLITE_DONE) Die(sqlite3_errmsg(db_));
+            sqlite3_reset(*bench);
+        }
+        Exec(db_, "INSERT INTO f_RAW(rec, k_BENUM, k_BEDIA) SELECT rec, k_BENUM, k_BEDIA FROM f_BENCH ORDER BY recno");
+        Stmt page(db_, "INSERT INTO f_PAGINA(rec, k_PGNUM) VALUES (?1, ?2)");
+        std::vector<uint8_t> big(kPageRecordSize, 'x');
+        for (int i = 0; i < pages; ++i) {
+            Rec rec(i);
+            std::memcpy(big.data(), rec.b, 15);
+            RawKeys(rec.b, num, dia);
+            sqlite3_bind_blob(*page, 1, big.data(), static_cast<int>(big.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(*page, 2, num, 4, SQLITE_STATIC);
+            if (sqlite3_step(*page) != SQLITE_DONE) Die(sqlite3_errmsg(db_));
+            sqlite3_reset(*page);
+        }
+        Commit();
+        Exec(db_, "ANALYZE");
+    }
+
+    int64_t Walk(Rec& rec, Position& at) override
+    {
+        int64_t rows = 0;
+        while (sqlite3_step(**walk_) == SQLITE_ROW) {
+            at.recno = sqlite3_column_int(**walk_, 0);
+            std::memcpy(at.key.data(), sqlite3_column_blob(**walk_, 1), static_cast<size_t>(sqlite3_column_bytes(**walk_, 1)));
+            std::memcpy(rec.b, sqlite3_column_blob(**walk_, 2), kSize);
+            ++rows;
+        }
+        sqlite3_reset(**walk_);
+        return rows;
+    }
+
+    void Find(const uint8_t num[4], Rec& rec, Position& at) override
+    {
+        sqlite3_bind_blob(**find_, 1, num, 4, SQLITE_STATIC);
+        if (sqlite3_step(**find_) == SQLITE_ROW) {
+            at.recno = sqlite3_column_int(**find_, 0);
+            std::memcpy(at.key.data(), sqlite3_column_blob(**find_, 1), 4);
+            std::memcpy(rec.b, sqlite3_column_blob(**find_, 2), kSize);
+        }
+        sqlite3_reset(**find_);
+    }
+
+    void Begin() override { Exec(db_, "BEGIN IMMEDIATE"); }
+    void Commit() override { Exec(db_, "COMMIT"); }
+
+    void Add(const Rec& rec) override
+    {
+        uint8_t num[4], dia[6];
+        RawKeys(rec.b, num, dia);
+        sqlite3_bind_blob(**add_, 1, rec.b, kSize, SQLITE_STATIC);
+        sqlite3_bind_blob(**add_, 2, num, 4, SQLITE_STATIC);
+        sqlite3_bind_blob(**add_, 3, dia, 6, SQLITE_STATIC);
+        benchmark::DoNotOptimize(sqlite3_step(**add_));
+        sqlite3_reset(**add_);
+    }
+
+    void Get(int32_t recno, Rec& rec) override
+    {
+        sqlite3_bind_int(**get_, 1, recno);
+        if (sqlite3_step(**get_) == SQLITE_ROW) std::memcpy(rec.b, sqlite3_column_blob(**get_, 0), kSize);
+        sqlite3_reset(**get_);
+    }
+
+    void Update(int32_t recno, const Rec& rec) override
+    {
+        uint8_t num[4], dia[6];
+        RawKeys(rec.b, num, dia);
+        sqlite3_bind_blob(**update_, 1, rec.b, kSize, SQLITE_STATIC);
+        sqlite3_bind_blob(**update_, 2, num, 4, SQLITE_STATIC);
+        sqlite3_bind_blob(**update_, 3, dia, 6, SQLITE_STATIC);
+        sqlite3_bind_int(**update_, 4, recno);
+        benchmark::DoNotOptimize(sqlite3_step(**update_));
+        sqlite3_reset(**update_);
+    }
+
+    void Trim(int records) override
+    {
+        const std::string n = std::to_string(records);
+        Exec(db_, "DELETE FROM f_RAW WHERE recno > " + n);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Stmt> walk_, find_, add_, get_, update_;
+};
+
+struct SqliteWorld : World {
+    TempDataFolder dir;
+    ~SqliteWorld() override
+    {
+        engine.reset();
+        raw.reset();
+    }
+};
+
+SqliteOptions Options(OpenMode mode)
 {
-    static World w;
+    SqliteOptions o;
+    o.mode = mode;
+    return o;
+}
+
+std::unique_ptr<World> MakeWorld(int records)
+{
+    auto w = std::make_unique<SqliteWorld>();
+    w->records = records;
+    w->next = records;
+    const auto folder = w->dir.Path();
+    auto r = OpenSqlite(folder, BenchSchema(), Options(OpenMode::Create));
+    if (r.code != 0) Die(r.message);
+    w->engine = std::move(r.engine);
+    w->raw = std::make_unique<SqliteRaw>(folder / kSqliteFileName, Options(OpenMode::Existing));
+    w->raw->Fill(records, kPageRecords);
+    w->open = [folder] {
+        auto again = OpenSqlite(folder, BenchSchema(), Options(OpenMode::Existing));
+        if (again.code != 0) Die(again.message);
+        return std::move(again.engine);
+    };
     return w;
 }
 
-sqlite3_stmt* Prepare(const char* sql)
+// The walk through a connection with SQLite's default cache, against the engine's default.
+void WalkSmallCache(benchmark::State& state, World& w)
 {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(W().raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "bench: %s\n", sqlite3_errmsg(W().raw));
-        std::abort();
-    }
-    return s;
+    SqliteOptions o = Options(OpenMode::Existing);
+    o.cacheMegabytes = 2;
+    o.mmapMegabytes = 0;
+    auto dir = static_cast<SqliteWorld&>(w).dir.Path();
+    w.engine.reset();  // one connection at a time: the cache is the connection's
+    auto r = OpenSqlite(dir, BenchSchema(), o);
+    if (r.code != 0) Die(r.message);
+    World small;
+    small.engine = std::move(r.engine);
+    WalkEngine(state, small);
+    small.engine.reset();
+    w.engine = w.open();
 }
-
-// ---- walk the index BENUM with Next ----
-
-void Walk_Engine(benchmark::State& state) { WalkEngine(state, *W().engine); }
-
-void Walk_Raw(benchmark::State& state)
-{
-    sqlite3_stmt* s = Prepare("SELECT recno, k_BENUM, rec FROM f_BENCH ORDER BY k_BENUM, recno");
-    Rec rec;
-    Position at;
-    int64_t rows = 0;
-    for (auto _ : state) {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            at.recno = sqlite3_column_int(s, 0);
-            std::memcpy(at.key.data(), sqlite3_column_blob(s, 1), static_cast<size_t>(sqlite3_column_bytes(s, 1)));
-            std::memcpy(rec.b, sqlite3_column_blob(s, 2), kSize);
-            ++rows;
-        }
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    state.SetItemsProcessed(rows);
-}
-
-// ---- exact finds of random keys ----
-
-void Find_Engine(benchmark::State& state) { FindEngine(state, *W().engine); }
-
-void Find_Raw(benchmark::State& state)
-{
-    sqlite3_stmt* s = Prepare("SELECT recno, k_BENUM, rec FROM f_BENCH WHERE k_BENUM = ?1 ORDER BY recno LIMIT 1");
-    std::mt19937 rng(11);
-    Rec rec;
-    Position at;
-    uint8_t num[4], dia[6];
-    for (auto _ : state) {
-        rec.Set(static_cast<int32_t>(rng() % kRecords));
-        RawKeys(rec.b, num, dia);
-        sqlite3_bind_blob(s, 1, num, 4, SQLITE_STATIC);
-        if (sqlite3_step(s) == SQLITE_ROW) {
-            at.recno = sqlite3_column_int(s, 0);
-            std::memcpy(at.key.data(), sqlite3_column_blob(s, 1), 4);
-            std::memcpy(rec.b, sqlite3_column_blob(s, 2), kSize);
-        }
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    state.SetItemsProcessed(state.iterations());
-}
-
-// ---- adds and updates, grouped (kGroup per transaction) and alone ----
-
-void Add_Engine(benchmark::State& state) { AddEngine(state, *W().engine, W().next); }
-
-void Add_Raw(benchmark::State& state)
-{
-    const bool grouped = state.range(0) != 0;
-    sqlite3* db = W().raw;
-    sqlite3_stmt* s = Prepare("INSERT INTO f_BENCH(rec, k_BENUM, k_BEDIA) VALUES (?1, ?2, ?3)");
-    int n = 0;
-    bool open = false;
-    uint8_t num[4], dia[6];
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) open = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        Rec rec(W().next++);
-        RawKeys(rec.b, num, dia);
-        sqlite3_bind_blob(s, 1, rec.b, kSize, SQLITE_STATIC);
-        sqlite3_bind_blob(s, 2, num, 4, SQLITE_STATIC);
-        sqlite3_bind_blob(s, 3, dia, 6, SQLITE_STATIC);
-        benchmark::DoNotOptimize(sqlite3_step(s));
-        sqlite3_reset(s);
-        if (grouped && ++n % kGroup == 0) open = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
-    }
-    if (open) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(s);
-    state.SetItemsProcessed(state.iterations());
-}
-
-void Update_Engine(benchmark::State& state) { UpdateEngine(state, *W().engine); }
-
-void Update_Raw(benchmark::State& state)
-{
-    const bool grouped = state.range(0) != 0;
-    sqlite3* db = W().raw;
-    sqlite3_stmt* get = Prepare("SELECT rec FROM f_BENCH WHERE recno = ?1");
-    sqlite3_stmt* s = Prepare("UPDATE f_BENCH SET rec = ?1, k_BENUM = ?2, k_BEDIA = ?3 WHERE recno = ?4");
-    std::mt19937 rng(13);
-    Rec rec;
-    int n = 0;
-    bool open = false;
-    uint8_t num[4], dia[6];
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) open = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        const auto recno = static_cast<int32_t>(1 + rng() % kRecords);
-        state.PauseTiming();
-        sqlite3_bind_int(get, 1, recno);
-        if (sqlite3_step(get) == SQLITE_ROW) std::memcpy(rec.b, sqlite3_column_blob(get, 0), kSize);
-        sqlite3_reset(get);
-        state.ResumeTiming();
-        rec.b[20]++;
-        RawKeys(rec.b, num, dia);
-        sqlite3_bind_blob(s, 1, rec.b, kSize, SQLITE_STATIC);
-        sqlite3_bind_blob(s, 2, num, 4, SQLITE_STATIC);
-        sqlite3_bind_blob(s, 3, dia, 6, SQLITE_STATIC);
-        sqlite3_bind_int(s, 4, recno);
-        benchmark::DoNotOptimize(sqlite3_step(s));
-        sqlite3_reset(s);
-        if (grouped && ++n % kGroup == 0) open = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK;
-    }
-    if (open) sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_finalize(get);
-    sqlite3_finalize(s);
-    state.SetItemsProcessed(state.iterations());
-}
-
-BENCHMARK(Walk_Engine)->Unit(benchmark::kMillisecond);
-BENCHMARK(Walk_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(Find_Engine);
-BENCHMARK(Find_Raw);
-BENCHMARK(Add_Engine)->ArgName("grouped")->Arg(1)->Arg(0);
-BENCHMARK(Add_Raw)->ArgName("grouped")->Arg(1)->Arg(0);
-BENCHMARK(Update_Engine)->ArgName("grouped")->Arg(1)->Arg(0);
-BENCHMARK(Update_Raw)->ArgName("grouped")->Arg(1)->Arg(0);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    W();  // build the database before the first timing
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, MakeWorld, [](int records, const std::function<World&()>& world) {
+        benchmark::RegisterBenchmark(("WalkCache2MB_Engine/" + std::to_string(records)).c_str(),
+                                     [world](benchmark::State& s) { WalkSmallCache(s, world()); })
+            ->Iterations(1)
+            ->Repetitions(kRepetitions)
+            ->ReportAggregatesOnly(true)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    });
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/serverlog.h"
 #include "frontoffice/client/synccatalog.h"
@@ -75,3 +76,12 @@ recordstore::Engine& DbEngine()
 }
 
 int SynchronizeAll() { return Open().SynchronizeAll(); }
+
+int ReorganizeDatabase()
+{
+    auto& engine = DbEngine();
+    const int rc = engine.Reorganize();
+    if (rc != 0)
+        DbReport(DbReportKind::Message, engine.LastMessage().empty() ? recordstore::ResultText(rc) : engine.LastMessage());
+    return rc;
+}

@@ -43,6 +43,10 @@ TDbCatalog& DbCatalog();
 TSyncCatalog& SyncCatalog();
 recordstore::Engine& DbEngine();
 
+// Compacts the database and renews its statistics (the engine's Reorganize): 0, or the code after
+// the reason has been reported; refused (9023) while a write group is open.
+int ReorganizeDatabase();
+
 // Loads every replicated table, then runs each table's OnSynchronized on the notice thread;
 // 0 or the first failure, reported.
 int SynchronizeAll();

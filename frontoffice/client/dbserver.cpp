@@ -41,6 +41,7 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
         options.connectionId = embedded.connectionId;
         options.busyMilliseconds = DbBusyWait();
         options.clock = Now;  // the dates clock: a clock installed by a test reaches the stamps
+        options.log = [](const std::string& line) { DbReport(DbReportKind::DebugLog, line); };
         return recordstore::OpenSqlite(dataFolder, CatalogueSchema(), options);
     }
     recordstore::PgOptions options;

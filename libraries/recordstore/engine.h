@@ -10,6 +10,9 @@
 //   write and hands the record back as stored.
 // - Files, indexes and tables are named as in the schema ("ENGRUPO", "EGRE", "HATIPO").
 // - A failed read leaves the caller's position and record buffer unchanged.
+// - A cursor used after its Engine is gone answers kConnectionClosed (a programming error).
+// - The engine's own texts (SQLite's, libpq's) never reach LastMessage() or an open's message:
+//   they go to the diagnostic hook of the open options (`log`), with the Spanish message.
 // - An Engine may be used from several threads; each call is serialised on the connection.
 //   A Cursor is used by one thread at a time and must be destroyed before its Engine.
 #pragma once
@@ -118,10 +121,17 @@ public:
 
     // ---- records of data files ----
     // Adds `rec` as a new record; status and stamp are set in `rec`, the new number in `recno`.
-    // Record numbers are never reused. kDuplicateKey when a unique index already holds a key.
+    // Record numbers are never reused: not after a delete, a Zap or a rolled-back Add either (a
+    // number handed out once is gone, committed or not; only a crash of the program inside a
+    // group may give that group's numbers again, none of which was stored). The stamp `rec`
+    // brings is not looked at.
+    // kDuplicateKey when a unique index already holds a key.
     [[nodiscard]] virtual int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) = 0;
     // Writes `rec` over record `recno`. When the stamp in `rec` differs from the stored one:
     // kChanged and the stored record is copied into `rec`. On success `rec` holds the new stamp.
+    // A stamp that cannot be a date (NaN, infinite, negative, from the year 10000 on) is refused with
+    // kBadStamp before anything is read. Stamps in callers' buffers and stored records never raise
+    // the stamps handed out later (see stamps.h): the check stays exact whatever a buffer holds.
     [[nodiscard]] virtual int Update(std::string_view file, int32_t recno, std::span<uint8_t> rec) = 0;
     // Deletes record `recno` (and its memo in a file with memos).
     [[nodiscard]] virtual int Delete(std::string_view file, int32_t recno) = 0;
@@ -133,6 +143,10 @@ public:
     // On: every commit reaches the disk before the call returns. Off (default): a commit survives a
     // crash of the program, the last commits may be lost when the machine loses power.
     [[nodiscard]] virtual int SetFlushMode(bool on) = 0;
+    // Compacts the database and renews the statistics its queries are planned with (SQLite: VACUUM
+    // and ANALYZE; PostgreSQL: VACUUM ANALYZE of the program's tables). Ends this connection's walks;
+    // may take minutes on a large database. kInsideWriteGroup while a write group is open.
+    [[nodiscard]] virtual int Reorganize() = 0;
 
     // ---- memos: texts kept apart from a record of a file with memos; memo number at byte 9 ----
     // AddMemo / UpdateMemo store `text` as the memo of record `recno` (adding one when the record has
@@ -147,7 +161,9 @@ public:
     [[nodiscard]] virtual int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) = 0;
 
     // ---- locks: advisory, owned by this connection, all released when it closes ----
-    // A lock this connection already holds is granted again; one unlock releases it. Record locks
+    // A lock this connection already holds is granted again; one unlock releases it. Waiting
+    // requests are served in the order they were made: a holder that unlocks and asks again
+    // queues behind them. Record locks
     // and file locks are independent: a file lock only excludes other file locks of that file.
     // Take locks before BeginWork: a connection waiting for a lock inside its group would keep
     // every other connection's writes waiting too.
@@ -189,6 +205,14 @@ public:
     // with the connection.
     virtual uint64_t Subscribe(NoticeHandler handler) = 0;
     virtual void Unsubscribe(uint64_t id) = 0;
+};
+
+// What opening a connection gives, on both engines: 0 and the engine, or the code and a Spanish
+// message naming the database and the reason (the engine's own text goes to the diagnostic hook).
+struct OpenResult {
+    int code = 0;
+    std::string message;
+    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace recordstore

@@ -1,6 +1,7 @@
 #include "libraries/recordstore/enginecommon_p.h"
 
 #include "libraries/recordstore/resultcodes.h"
+#include "libraries/recordstore/stamps.h"
 
 namespace recordstore {
 
@@ -9,6 +10,12 @@ std::string Savepoint(const char* verb, int depth) { return std::string(verb) + 
 std::string RecordName(const FileDef& file, int32_t recno)
 {
     return "el registro " + std::to_string(recno) + " del fichero " + file.name;
+}
+
+OpenResult Refused(OpenResult& r, const Diagnostics& log, std::string_view detail)
+{
+    if (log && !detail.empty()) log(r.message + " [" + std::string(detail) + "]");
+    return std::move(r);
 }
 
 std::string EngineBase::LastMessage() const
@@ -21,6 +28,59 @@ int EngineBase::Fail(int code, std::string message)
 {
     lastMessage_ = std::move(message);
     return code;
+}
+
+int EngineBase::EngineFail(int code, std::string message, std::string_view engineText)
+{
+    if (log_ && !engineText.empty()) log_(message + " [" + std::string(engineText) + "]");
+    return Fail(code, std::move(message));
+}
+
+int EngineBase::BeginWork()
+{
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) {
+        EndAllWalks();
+        if (int rc = OpenOutermost(); rc != kOk) return rc;
+    } else if (int rc = GroupStatement(Savepoint("SAVEPOINT", depth_)); rc != kOk) {
+        return rc;
+    }
+    groupMarks_.push_back(NoticeCount());
+    ++depth_;
+    return kOk;
+}
+
+int EngineBase::Commit()
+{
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) return NoWriteGroup("Confirmación");
+    if (int rc = CommitAllowed(); rc != kOk) return rc;  // the group stays open for Rollback
+    if (depth_ > 1) {
+        if (int rc = GroupStatement(Savepoint("RELEASE", depth_ - 1)); rc != kOk) return rc;
+        --depth_;
+        groupMarks_.pop_back();
+        return kOk;
+    }
+    // depth_ stays 1 while committing so that a failed commit leaves the group open for Rollback.
+    if (int rc = CommitOutermost(); rc != kOk) return rc;
+    depth_ = 0;
+    groupMarks_.clear();
+    return kOk;
+}
+
+int EngineBase::Rollback()
+{
+    std::lock_guard lock(mutex_);
+    if (depth_ == 0) return NoWriteGroup("Anulación");
+    EndAllWalks();
+    --depth_;
+    DropNoticesFrom(groupMarks_.back());
+    groupMarks_.pop_back();
+    if (depth_ == 0) return RollbackOutermost();
+    int rc = GroupStatement(Savepoint("ROLLBACK TO", depth_));
+    if (rc == kOk) rc = GroupStatement(Savepoint("RELEASE", depth_));
+    if (rc == kOk) InnerRolledBack();
+    return rc;
 }
 
 int EngineBase::AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
@@ -93,6 +153,20 @@ int EngineBase::TableChanged(const TableDef& table, int32_t key, double storedSt
 int EngineBase::NoWriteGroup(const char* what)
 {
     return Fail(kNoWriteGroup, std::string(what) + " sin grupo de escritura abierto");
+}
+
+int EngineBase::InsideGroup(const char* what)
+{
+    if (depth_ == 0) return kOk;
+    return Fail(kInsideWriteGroup, std::string(what) + " no se puede hacer con un grupo de escritura abierto");
+}
+
+int EngineBase::CheckStamp(const FileDef& file, int32_t recno, std::span<const uint8_t> rec)
+{
+    const double stamp = ReadStamp(rec);
+    if (ValidStamp(stamp)) return kOk;
+    return Fail(kBadStamp, "El sello de cambio de " + RecordName(file, recno) + " (" + std::to_string(stamp) +
+                               ") no es una fecha válida; vuelva a leer el registro");
 }
 
 int EngineBase::KeyOf(const FileDef& file, int index, std::span<const uint8_t> rec, Key& out)

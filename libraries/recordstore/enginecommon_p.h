@@ -1,6 +1,7 @@
 // What both engines share: schema lookups, argument checks and their messages, byte helpers.
 #pragma once
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/keys.h"
@@ -35,10 +37,18 @@ std::string Savepoint(const char* verb, int depth);
 // "el registro <recno> del fichero <file>", for messages.
 std::string RecordName(const FileDef& file, int32_t recno);
 
-// The engine's schema, its mutex and last message; the memo calls as one SetMemo.
+// Where the engine's own (English) texts go: the diagnostic hook of the open options.
+using Diagnostics = std::function<void(const std::string&)>;
+
+// A failed open: the Spanish message stays in the result, the engine's own text `detail` goes to
+// the diagnostic hook with it. Returns r.
+OpenResult Refused(OpenResult& r, const Diagnostics& log, std::string_view detail);
+
+// The engine's schema, its mutex and last message; the memo calls as one SetMemo; the nesting of
+// write groups over the engine's group steps; checks of stamps.
 class EngineBase : public Engine {
 public:
-    explicit EngineBase(Schema schema) : schema_(std::move(schema)) {}
+    EngineBase(Schema schema, Diagnostics log) : schema_(std::move(schema)), log_(std::move(log)) {}
 
     const Schema& GetSchema() const override { return schema_; }
     std::string LastMessage() const override;
@@ -46,12 +56,30 @@ public:
     int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
     int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
     int WorkDepth() const override;
+    // Outermost group: a transaction; inner groups: savepoints g1, g2 … Notices of a group are
+    // kept from its mark and dropped with its rollback.
+    int BeginWork() override;
+    int Commit() override;
+    int Rollback() override;
 
     // For cursors (called with mutex_ held).
     std::mutex& Mutex() { return mutex_; }
     int Fail(int code, std::string message);  // keeps the message, returns code
+    // Keeps the Spanish message for LastMessage(); the engine's own text goes to the diagnostic hook.
+    int EngineFail(int code, std::string message, std::string_view engineText);
 
 protected:
+    // The engine's steps of a write group (called with mutex_ held).
+    virtual int OpenOutermost() = 0;    // the transaction of the outermost group
+    virtual int CommitOutermost() = 0;  // commits it and hands out its notices
+    virtual int RollbackOutermost() = 0;
+    virtual int GroupStatement(const std::string& sql) = 0;  // SAVEPOINT, RELEASE, ROLLBACK TO
+    virtual int CommitAllowed() { return kOk; }              // refusal of a commit of a broken group
+    virtual void InnerRolledBack() {}                        // an inner group is as before it began
+    virtual size_t NoticeCount() const = 0;                  // notices kept for the open groups
+    virtual void DropNoticesFrom(size_t mark) = 0;
+    virtual void EndAllWalks() = 0;
+
     // Writes, replaces (text) or removes (nullptr) the memo of a record.
     virtual int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) = 0;
 
@@ -66,13 +94,18 @@ protected:
     int TableKeyMissing(const TableDef& table, int32_t key);
     int TableChanged(const TableDef& table, int32_t key, double storedStamp);  // kChanged
     int NoWriteGroup(const char* what);                                        // a commit or rollback with no group open
+    int InsideGroup(const char* what);                                         // kInsideWriteGroup while a group is open
+    // kBadStamp when the change stamp in `rec` cannot be a date (NaN, infinite, negative, absurd).
+    int CheckStamp(const FileDef& file, int32_t recno, std::span<const uint8_t> rec);
     // The key of index `index` of `file` for rec.
     int KeyOf(const FileDef& file, int index, std::span<const uint8_t> rec, Key& out);
 
     mutable std::mutex mutex_;
     Schema schema_;
     std::string lastMessage_;
-    int depth_ = 0;  // open write groups
+    Diagnostics log_;
+    int depth_ = 0;                   // open write groups
+    std::vector<size_t> groupMarks_;  // NoticeCount() at the start of each open group
 };
 
 // Files, tables and indexes by name, over the engine's own descriptions of them, and the open
@@ -141,6 +174,7 @@ protected:
         for (auto* c : cursors_)
             if (!file || c->FileOf() == file) c->EndWalk();
     }
+    void EndAllWalks() override { DropWalks(nullptr); }
 
     std::map<std::string, FileInfo, std::less<>> files_;
     std::map<std::string, TableInfo, std::less<>> tables_;

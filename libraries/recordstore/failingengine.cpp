@@ -24,6 +24,7 @@ int ForwardingEngine::GetRec(std::string_view file, int32_t recno, std::span<uin
 int ForwardingEngine::UsedRecords(std::string_view file, int32_t& count) { return inner_.UsedRecords(file, count); }
 int ForwardingEngine::Zap(std::string_view file) { return inner_.Zap(file); }
 int ForwardingEngine::SetFlushMode(bool on) { return inner_.SetFlushMode(on); }
+int ForwardingEngine::Reorganize() { return inner_.Reorganize(); }
 int ForwardingEngine::AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
 {
     return inner_.AddMemo(file, recno, rec, text);

@@ -21,6 +21,7 @@ public:
     int UsedRecords(std::string_view file, int32_t& count) override;
     int Zap(std::string_view file) override;
     int SetFlushMode(bool on) override;
+    int Reorganize() override;
     int AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
     int UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text) override;
     int DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;

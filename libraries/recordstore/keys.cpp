@@ -91,6 +91,13 @@ int KeyFromBytes(std::span<const uint8_t> bytes, Key& out)
     return kOk;
 }
 
+int BoundLength(const Key& key, int keyLength)
+{
+    for (size_t i = static_cast<size_t>(keyLength); i < key.size(); ++i)
+        if (key[i] != 0) return kKeySize;
+    return keyLength;
+}
+
 int CompareKeys(const Key& a, const Key& b) { return std::memcmp(a.data(), b.data(), a.size()); }
 
 }  // namespace recordstore

@@ -32,6 +32,12 @@ Key OpenEndKey();    // all 0xFF
 // Copies raw key bytes into a zero-padded key; kKeyTooLong when more than 196 bytes are given.
 [[nodiscard]] int KeyFromBytes(std::span<const uint8_t> bytes, Key& out);
 
+// How many bytes of a bound key to compare with stored keys of `keyLength` bytes so that the
+// comparison is the one over all 196 bytes: keyLength when the bytes after it are zero (the stored
+// keys' padding), else the whole buffer (such a key lies after every stored key that shares its
+// first keyLength bytes).
+int BoundLength(const Key& key, int keyLength);
+
 // memcmp order of two keys over the whole buffer: negative, 0 or positive. This is the comparison
 // of a found key with the cursor's second key.
 int CompareKeys(const Key& a, const Key& b);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 #include "libraries/recordstore/pgengine_p.h"
 
@@ -16,10 +17,7 @@ constexpr int32_t kPastAnyRecord = std::numeric_limits<int32_t>::max();
 
 // Keys are stored without their zero padding. A bound key with non-zero bytes past the index's key
 // length lies between two stored keys: it is moved to the end of the entries of its first bytes.
-bool TailIsZero(const Key& key, int length)
-{
-    return std::all_of(key.begin() + length, key.end(), [](uint8_t b) { return b == 0; });
-}
+bool TailIsZero(const Key& key, int length) { return BoundLength(key, length) == length; }
 
 }  // namespace
 
@@ -70,7 +68,7 @@ int PgCursor::RecKey(std::span<const uint8_t> rec, Key& out) const
 
 int PgCursor::Check(std::span<const uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     if (rec.size() != file_->def->recordSize)
         return engine_->Fail(kWrongRecordSize,
                              "Registro de " + std::to_string(rec.size()) + " bytes para el fichero " + file_->def->name);
@@ -86,32 +84,39 @@ int PgCursor::Fetch(Dir dir, Bound bound, const Key& key, int32_t recno)
     }
     Args a;
     if (bound != None) a.Bytes(key.data(), static_cast<size_t>(length)).Int4(recno);
+    const int page = bound == Strict ? std::exchange(pageRows_, 0) : 0;
+    if (page > 0) a.Int4(page);
+    const Statement& st = page > 0 ? index_->page[dir] : index_->walk[dir][bound][batch_];
     Result r;
-    if (int rc = engine_->Run(index_->walk[dir][bound][batch_], a, r, Repeat::Read, "Lectura del índice " + index_->def->name);
-        rc != kOk)
-        return rc;
-    Adopt(dir, std::move(r), Clock::now());
+    if (int rc = engine_->Run(st, a, r, Repeat::Read, "Lectura del índice " + index_->def->name); rc != kOk) return rc;
+    Adopt(dir, std::move(r), Clock::now(), page > 0 ? page : kWalkBatches[batch_], page == 0);
     return kOk;
 }
 
 // Takes `batch` as the walk's current rows; while the walk goes on past the first batch, the next
 // one is asked for at once, so the server works on it while these rows are read.
-void PgCursor::Adopt(Dir dir, Result batch, Clock::time_point at)
+void PgCursor::Adopt(Dir dir, Result batch, Clock::time_point at, int asked, bool ahead)
 {
     rows_ = std::move(batch);
     next_ = 0;
-    more_ = rows_.Rows() == kWalkBatches[batch_];
+    more_ = rows_.Rows() == asked;
     fetched_ = at;
     dir_ = dir;
     open_ = true;
-    if (!more_ || batch_ == 0) return;
+    if (!more_ || batch_ == 0 || !ahead) return;
     const int lastRow = rows_.Rows() - 1;
     Key from{};
     if (BuildKey(*index_->def, rows_.Bytes(lastRow, 1), from) != kOk) return;
     const size_t size = std::min(batch_ + 1, kWalkBatches.size() - 1);
+    // No more ahead than twice what the walk has shown since it started or last paused: a long
+    // walk still doubles its batches, a browse paging through large records does not have a
+    // grown batch in flight when it pauses (it would have to be read before the next page).
+    aheadRows_ = std::min(kWalkBatches[size], std::max(kWalkBatches[1], 2 * (runRows_ + rows_.Rows())));
     Args a;
     a.Bytes(from.data(), static_cast<size_t>(index_->keyLength)).Int4(rows_.Int4(lastRow, 0));
-    aheadSent_ = engine_->SendAhead(this, index_->walk[dir][Strict][size], a);
+    if (aheadRows_ < kWalkBatches[size]) a.Int4(aheadRows_);
+    const Statement& st = aheadRows_ < kWalkBatches[size] ? index_->page[dir] : index_->walk[dir][Strict][size];
+    aheadSent_ = engine_->SendAhead(this, st, a);
 }
 
 int PgCursor::Deliver(Position& at, std::span<uint8_t> rec)
@@ -124,6 +129,7 @@ int PgCursor::Deliver(Position& at, std::span<uint8_t> rec)
                                                 " tiene un tamaño incorrecto");
     if (int rc = BuildKey(*index_->def, bytes, found.key); rc != kOk) return engine_->Fail(rc, "Clave no válida");
     ++next_;
+    ++runRows_;
     std::copy(bytes.begin(), bytes.end(), rec.begin());
     at = found;
     last_ = found;
@@ -136,6 +142,8 @@ int PgCursor::Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position
     if (int rc = Check(rec); rc != kOk) return rc;
     EndWalk();
     batch_ = 0;
+    runRows_ = 0;
+    pageRows_ = 0;
     if (int rc = Fetch(dir, bound, key, recno); rc != kOk) return rc;
     if (rows_.Rows() == 0) {
         EndWalk();
@@ -146,7 +154,9 @@ int PgCursor::Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position
 
 // The entry after (before) `pos`: from the rows fetched ahead while the walk goes on from there
 // and they are fresh; rows older than kFreshFor are asked for again, so that a walk left standing
-// does not show other workstations' changes late.
+// does not show other workstations' changes late. After such a pause (a browse showing a page) the
+// walk asks for about as many rows as it delivered before the pause, and none ahead: the next page,
+// not the batch the walk had grown to.
 int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
 {
     if (int rc = Check(rec); rc != kOk) return rc;
@@ -155,11 +165,16 @@ int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
     const bool fresh = now - fetched_ < kFreshFor;
     if (fresh && next_ < rows_.Rows()) return Deliver(pos, rec);
     if (fresh && !more_) return kEndOfIndex;
-    if (next_ >= rows_.Rows()) {
+    if (!fresh) {
+        pageRows_ = std::max(runRows_, 1);
+        batch_ = 1;  // a walk that goes on past the page grows its batches again from here
+        while (batch_ + 1 < kWalkBatches.size() && kWalkBatches[batch_] < pageRows_) ++batch_;
+        runRows_ = 0;
+    } else if (next_ >= rows_.Rows()) {
         batch_ = std::min(batch_ + 1, kWalkBatches.size() - 1);
         if (aheadSent_) engine_->Drain();
         if (ahead_.get() && now - aheadAt_ < kFreshFor) {
-            Adopt(dir, std::move(ahead_), aheadAt_);
+            Adopt(dir, std::move(ahead_), aheadAt_, aheadRows_);
             ahead_ = Result();
             return rows_.Rows() == 0 ? kEndOfIndex : Deliver(pos, rec);
         }
@@ -173,35 +188,35 @@ int PgCursor::Continue(Dir dir, Position& pos, std::span<uint8_t> rec)
 
 int PgCursor::First(Position& at, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Seek(Forward, None, Key{}, 0, at, rec);
 }
 
 int PgCursor::Last(Position& at, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Seek(Backward, None, Key{}, 0, at, rec);
 }
 
 int PgCursor::Next(Position& pos, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Continue(Forward, pos, rec);
 }
 
 int PgCursor::Prev(Position& pos, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Continue(Backward, pos, rec);
 }
 
 int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     if (int rc = Check(rec); rc != kOk) return rc;
     const int length = index_->keyLength;
@@ -214,7 +229,7 @@ int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
         if (int rc = engine_->Run(index_->find, a, r, Repeat::Read, "Lectura del índice " + index_->def->name); rc != kOk)
             return rc;
         if (r.Rows() > 0) {
-            Adopt(Forward, std::move(r), Clock::now());
+            Adopt(Forward, std::move(r), Clock::now(), kWalkBatches[0]);
             more_ = true;  // the walk goes on past this key
             return Deliver(at, rec);
         }
@@ -224,21 +239,21 @@ int PgCursor::Find(const Key& key, Position& at, std::span<uint8_t> rec)
 
 int PgCursor::Search(const Key& key, Position& at, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Seek(Forward, Inclusive, key, 0, at, rec);
 }
 
 int PgCursor::SearchRecRef(Position& pos, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Seek(Forward, Inclusive, pos.key, pos.recno, pos, rec);
 }
 
 int PgCursor::BSearchRecRef(Position& pos, std::span<uint8_t> rec)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     return Seek(Backward, Inclusive, pos.key, pos.recno, pos, rec);
 }
@@ -246,7 +261,7 @@ int PgCursor::BSearchRecRef(Position& pos, std::span<uint8_t> rec)
 // One block: count + 1 rows are asked for, so the block knows whether it ends the range.
 int PgCursor::BlockFrom(Bound bound, const Key& key, int32_t recno, const Key& upper, int count, Block& out)
 {
-    if (!engine_) return kWriteFailed;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     if (count <= 0) count = kDefaultBlock;
     const int length = index_->keyLength;

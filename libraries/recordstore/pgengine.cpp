@@ -19,32 +19,6 @@ namespace {
 
 constexpr int64_t kSchemaLock = 0x5052415645440001;  // serialises schema creation between workstations
 
-bool PlainName(const std::string& name)
-{
-    if (name.empty() || name.size() > 60) return false;
-    for (char c : name)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
-    return true;
-}
-
-int CheckNames(const Schema& schema, std::string& message)
-{
-    for (const auto& f : schema.files) {
-        bool plain = PlainName(f.name);
-        for (const auto& ix : f.indexes) plain = plain && PlainName(ix.name) && ix.KeyLength() <= kKeySize;
-        if (!plain) {
-            message = "Fichero o índice mal definido: '" + f.name + "'";
-            return kInconsistent;
-        }
-    }
-    for (const auto& t : schema.tables)
-        if (!PlainName(t.name)) {
-            message = "Tabla mal definida: '" + t.name + "'";
-            return kInconsistent;
-        }
-    return kOk;
-}
-
 std::string Quote(const std::string& plain) { return "\"" + plain + "\""; }
 
 // Every relation the schema needs, as named in the catalogue (unquoted).
@@ -87,10 +61,10 @@ std::string SchemaDdl(const Schema& schema)
     return ddl;
 }
 
-// Spanish reason of a failed connection, from what libpq tells.
-std::string ConnectFailure(PGconn* conn, const PgOptions& o)
+// Spanish reason of a failed connection, from what libpq tells (libpq's own text goes to `detail`).
+std::string ConnectFailure(PGconn* conn, const PgOptions& o, std::string& detail)
 {
-    const std::string detail = conn ? PQerrorMessage(conn) : "sin memoria";
+    detail = conn ? PQerrorMessage(conn) : "out of memory";
     const std::string where = Where(o);
     if (conn && PQconnectionNeedsPassword(conn))
         return "El servidor pide una contraseña para la base de datos " + where +
@@ -100,23 +74,45 @@ std::string ConnectFailure(PGconn* conn, const PgOptions& o)
         return "El servidor rechazó el usuario o la contraseña para la base de datos " + where;
     if (detail.find("does not exist") != std::string::npos)
         return "No existe la base de datos " + where + " o el usuario no está dado de alta";
-    return "No se pudo conectar con la base de datos " + where + ": " + detail;
+    if (detail.find("could not translate host name") != std::string::npos)
+        return "No se encuentra el servidor de la base de datos " + where + ": compruebe su nombre";
+    if (detail.find("timeout") != std::string::npos || detail.find("timed out") != std::string::npos)
+        return "El servidor de la base de datos " + where + " no responde";
+    return "No se pudo conectar con la base de datos " + where + ": el servidor no acepta la conexión o no está en marcha";
+}
+
+// The Spanish reason of a failed statement, by its SQLSTATE.
+std::string StateReason(const char* state)
+{
+    const std::string_view s = state ? state : "";
+    if (s == "23505") return "la clave ya existe";
+    if (s == "53100") return "el disco del servidor está lleno";
+    if (s == "40P01") return "bloqueo mutuo con otro puesto; repita la operación";
+    if (s == "55P03") return "el bloqueo no está libre";
+    if (s == "42501") return "el usuario no tiene permiso en la base de datos";
+    if (s == "25P02") return "el grupo de escritura ya había fallado";
+    if (s.substr(0, 2) == "08") return "se perdió la conexión con el servidor";
+    if (s.substr(0, 2) == "57") return "el servidor está deteniéndose o canceló la operación";
+    if (s.substr(0, 2) == "53") return "el servidor no tiene recursos suficientes";
+    return "error del servidor de base de datos" + (s.empty() ? std::string() : " (" + std::string(s) + ")");
 }
 
 // Inside an open transaction: checks the identity, or creates the schema on an empty database.
-int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::string& message)
+int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::string& message, std::string& detail)
 {
     const std::string where = Where(o);
     Result r(PQexec(conn, ("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")").c_str()));
     if (!CommandOk(r)) {
-        message = "No se pudo leer la base de datos " + where + ": " + PQerrorMessage(conn);
+        message = "No se pudo leer la base de datos " + where;
+        detail = PQerrorMessage(conn);
         return kDatabaseMissing;
     }
     r = Result(PQexec(conn, "SELECT c.relname, c.relkind FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n"
                             " ON n.oid = c.relnamespace WHERE n.nspname = current_schema()"
                             " AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'i')"));
     if (!CommandOk(r)) {
-        message = "No se pudo leer la base de datos " + where + ": " + PQerrorMessage(conn);
+        message = "No se pudo leer la base de datos " + where;
+        detail = PQerrorMessage(conn);
         return kDatabaseMissing;
     }
     std::set<std::string> present;
@@ -151,8 +147,10 @@ int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::s
                                 nullptr, nullptr, 0));
     }
     if (!CommandOk(r)) {
-        message = "No se pudo crear el esquema de la base de datos " + where + ": " + PQerrorMessage(conn);
-        return kWriteFailed;
+        const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+        message = "No se pudo crear el esquema de la base de datos " + where + ": " + StateReason(state);
+        detail = PQerrorMessage(conn);
+        return state && std::string_view(state) == "42501" ? kNoWriteAccess : kWriteFailed;
     }
     return kOk;
 }
@@ -234,7 +232,7 @@ Args& Args::Int8(int64_t v)
 }
 
 PgEngine::PgEngine(PGconn* conn, const PgOptions& options, Schema schema)
-    : SchemaEngine(std::move(schema)), conn_(conn), options_(options)
+    : SchemaEngine(std::move(schema), options.log), conn_(conn), options_(options)
 {
     BuildStatements();
 }
@@ -262,7 +260,9 @@ int PgEngine::Start(std::string& message)
     Result r(listen && PQstatus(listen) == CONNECTION_OK ? PQexec(listen, (std::string("LISTEN ") + kNoticeChannel).c_str())
                                                          : nullptr);
     if (!CommandOk(r)) {
-        message = ConnectFailure(listen, options_);
+        std::string detail;
+        message = ConnectFailure(listen, options_, detail);
+        if (options_.log) options_.log(message + " [" + detail + "]");
         PQfinish(listen);
         return kDatabaseMissing;
     }
@@ -279,7 +279,9 @@ int PgEngine::Session(std::string& message)
                            " extract(epoch from clock_timestamp())::float8, pg_backend_pid()"));
     const double after = SecondsNow();
     if (!CommandOk(r) || r.Rows() != 1) {
-        message = ConnectFailure(conn_, options_);
+        std::string detail;
+        message = ConnectFailure(conn_, options_, detail);
+        if (options_.log) options_.log(message + " [" + detail + "]");
         return kDatabaseMissing;
     }
     address_ = AddressNumber(PQgetvalue(r.get(), 0, 0));
@@ -308,6 +310,9 @@ void PgEngine::BuildStatements()
     stmt(probeRecord_, "SELECT CASE WHEN pg_try_advisory_lock($1, $2) THEN NOT pg_advisory_unlock($1, $2) ELSE true END",
          {kInt4Oid, kInt4Oid});
     stmt(notify_, "SELECT pg_notify($1, $2)", {kTextOid, kTextOid});
+    // Waiting locks: the timeout is set for this statement only (outside a transaction).
+    stmt(queueRecord_, "SELECT set_config('lock_timeout', $3, true), pg_advisory_lock($1, $2)", {kInt4Oid, kInt4Oid, kTextOid});
+    stmt(queueFile_, "SELECT set_config('lock_timeout', $2, true), pg_advisory_lock($1)", {kInt8Oid, kTextOid});
     for (const auto& def : schema_.files) {
         FileInfo& f = files_[def.name];
         f.def = &def;
@@ -320,7 +325,7 @@ void PgEngine::BuildStatements()
         const int p = static_cast<int>(def.indexes.size()) + 2;  // first parameter after the keys
         for (int i = 0; i < static_cast<int>(def.indexes.size()); ++i) {
             const auto& ix = def.indexes[i];
-            IndexInfo info{&ix, ix.KeyLength(), Quote("k_" + ix.name), {}, {}, {}};
+            IndexInfo info{&ix, ix.KeyLength(), Quote("k_" + ix.name), {}, {}, {}, {}};
             const std::string arg = "$" + std::to_string(i + 2);
             cols += ", " + info.column;
             params += ", " + arg;
@@ -346,6 +351,9 @@ void PgEngine::BuildStatements()
                 stmt(bw[PgCursor::Inclusive][size], head + row + " <= ($1, $2)" + desc + limit, from);
                 stmt(bw[PgCursor::Strict][size], head + row + " < ($1, $2)" + desc + limit, from);
             }
+            // After a pause a walk asks for as many rows as it showed before it (a page).
+            stmt(info.page[PgCursor::Forward], head + row + " > ($1, $2)" + order + " LIMIT $3", {kByteaOid, kInt4Oid, kInt4Oid});
+            stmt(info.page[PgCursor::Backward], head + row + " < ($1, $2)" + desc + " LIMIT $3", {kByteaOid, kInt4Oid, kInt4Oid});
             // An exact find compares the key alone: cheaper for the server than a row comparison.
             stmt(info.find, head + info.column + " = $1 ORDER BY recno LIMIT " + std::to_string(kWalkBatches[0]), {kByteaOid});
             stmt(info.block, head + row + " > ($1, $2) AND " + info.column + " <= $4" + order + " LIMIT $3",
@@ -426,9 +434,11 @@ int PgEngine::SqlFail(const Result& r, std::string_view what)
 {
     if (depth_ > 0) groupBroken_ = true;  // the server ignores the rest of the transaction
     const char* state = r.get() ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
-    const int code = state && std::string_view(state) == "23505" ? kDuplicateKey : kWriteFailed;
+    int code = kWriteFailed;
+    if (state && std::string_view(state) == "23505") code = kDuplicateKey;
+    else if (state && std::string_view(state) == "42501") code = kNoWriteAccess;
     const char* detail = r.get() ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_);
-    return Fail(code, std::string(what) + ": " + (detail && *detail ? detail : PQerrorMessage(conn_)));
+    return EngineFail(code, std::string(what) + ": " + StateReason(state), detail && *detail ? detail : PQerrorMessage(conn_));
 }
 
 int PgEngine::Prepare(const Statement& st)
@@ -520,7 +530,7 @@ void PgEngine::Drain()
     cursor->Received(std::move(batch));
 }
 
-double PgEngine::TakeStamp(double& last, double floor)
+double PgEngine::TakeStamp(double& last, double stored)
 {
     double now;
     if (options_.clock) {
@@ -530,8 +540,7 @@ double PgEngine::TakeStamp(double& last, double floor)
         const double whole = std::floor(server);
         now = StampFromTime(static_cast<std::time_t>(whole), server - whole);
     }
-    last = NextStamp(std::max(last, floor), now);
-    return last;
+    return NextWriteStamp(last, now, stored);
 }
 
 std::unique_ptr<Cursor> PgEngine::NewCursor(FileInfo* file, int index)
@@ -553,26 +562,28 @@ int PgEngine::SetFlushMode(bool on)
 OpenResult OpenPostgres(const PgOptions& options, const Schema& schema)
 {
     OpenResult r;
-    if ((r.code = pg::CheckNames(schema, r.message)) != kOk) return r;
+    if ((r.code = ValidateSchema(schema, r.message)) != kOk) return r;
+    std::string detail;
     PGconn* conn = pg::Connect(options);
     if (!conn || PQstatus(conn) != CONNECTION_OK) {
         r.code = kDatabaseMissing;
-        r.message = pg::ConnectFailure(conn, options);
+        r.message = pg::ConnectFailure(conn, options, detail);
         PQfinish(conn);
-        return r;
+        return Refused(r, options.log, detail);
     }
     {
         pg::Result begin(PQexec(conn, "BEGIN"));
-        r.code = pg::CommandOk(begin) ? pg::CreateOrCheck(conn, schema, options, r.message) : kDatabaseMissing;
+        r.code = pg::CommandOk(begin) ? pg::CreateOrCheck(conn, schema, options, r.message, detail) : kDatabaseMissing;
         if (r.code == kOk && !pg::CommandOk(pg::Result(PQexec(conn, "COMMIT")))) {
             r.code = kWriteFailed;
-            r.message = "No se pudo crear el esquema de la base de datos " + pg::Where(options) + ": " + PQerrorMessage(conn);
+            r.message = "No se pudo crear el esquema de la base de datos " + pg::Where(options);
+            detail = PQerrorMessage(conn);
         }
         if (r.code != kOk) {
-            if (r.message.empty()) r.message = pg::ConnectFailure(conn, options);
+            if (r.message.empty()) r.message = pg::ConnectFailure(conn, options, detail);
             pg::Result rollback(PQexec(conn, "ROLLBACK"));
             PQfinish(conn);
-            return r;
+            return Refused(r, options.log, detail);
         }
     }
     auto engine = std::make_unique<pg::PgEngine>(conn, options, schema);

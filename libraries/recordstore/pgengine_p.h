@@ -92,8 +92,9 @@ struct IndexInfo {
     std::string column;  // "k_<index>", quoted
     // Walk statements: [direction][bound][batch] (see PgCursor::Dir and Bound, kWalkBatches).
     std::array<std::array<std::array<Statement, kWalkBatches.size()>, 3>, 2> walk;
-    Statement find;   // the first entries of one key
-    Statement block;  // forward from a bound, up to an upper key
+    std::array<Statement, 2> page;  // [direction]: the next rows after a pause, LIMIT $3
+    Statement find;                 // the first entries of one key
+    Statement block;                // forward from a bound, up to an upper key
 };
 
 struct FileInfo {
@@ -132,15 +133,13 @@ public:
     int UsedRecords(std::string_view file, int32_t& count) override;
     int Zap(std::string_view file) override;
     int SetFlushMode(bool on) override;
+    int Reorganize() override;
     int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) override;
     int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
     int UnlockRecord(std::string_view file, int32_t recno) override;
     int IsRecordLocked(std::string_view file, int32_t recno) override;
     int LockFile(std::string_view file, LockWait wait) override;
     int UnlockFile(std::string_view file) override;
-    int BeginWork() override;
-    int Commit() override;
-    int Rollback() override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
     int TableUpdate(std::string_view table, std::span<uint8_t> rec) override;
@@ -168,7 +167,16 @@ private:
     int SqlFail(const Result& r, std::string_view what);
     int Simple(const char* sql, std::string_view what, Repeat repeat);
     void Restore();  // reconnects, waiting as long as it takes
-    double TakeStamp(double& last, double floor);
+    // The stamp of a write after `stored`, the record's current stamp (0 for a new record).
+    double TakeStamp(double& last, double stored);
+    int OpenOutermost() override;
+    int CommitOutermost() override;
+    int RollbackOutermost() override;
+    int GroupStatement(const std::string& sql) override { return Simple(sql.c_str(), "Grupo de escritura", Repeat::Write); }
+    int CommitAllowed() override { return GroupBroken(); }
+    void InnerRolledBack() override { groupBroken_ = false; }
+    size_t NoticeCount() const override { return groupNotices_.size(); }
+    void DropNoticesFrom(size_t mark) override { groupNotices_.resize(mark); }
     // A write of several statements: its own transaction outside a group, a savepoint inside one.
     int StartWrite();
     int EndWrite(int rc);
@@ -193,7 +201,7 @@ private:
     PgCursor* aheadFor_ = nullptr;    // the cursor whose batch is in flight
     std::set<std::string> prepared_;  // on the current connection
     Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_, unlockFile_, probeRecord_,
-        notify_;
+        notify_, queueRecord_, queueFile_;
     uint32_t address_ = 0x7F000001u;
     std::atomic<int> backendPid_{0};
     double clockOffset_ = 0;  // server clock minus ours, in seconds
@@ -202,7 +210,6 @@ private:
     std::set<std::pair<std::string, int32_t>> recordLocks_;
     std::set<std::string> fileLocks_;
     std::vector<uint64_t> groupNotices_;  // sequence numbers of the notices sent in the open group
-    std::vector<size_t> groupMarks_;      // groupNotices_.size() at each open group
     std::vector<Key> keys_;               // scratch for the keys of one write
     std::vector<uint8_t> work_, stored_;
 
@@ -252,7 +259,9 @@ private:
 
     int Seek(Dir dir, Bound bound, const Key& key, int32_t recno, Position& at, std::span<uint8_t> rec);
     int Fetch(Dir dir, Bound bound, const Key& key, int32_t recno);
-    void Adopt(Dir dir, Result batch, Clock::time_point at);
+    // `ahead`: ask for the next batch at once (not after a pause: the next page may never come).
+    // `asked`: rows the batch was asked for (fewer back: the walk's end).
+    void Adopt(Dir dir, Result batch, Clock::time_point at, int asked, bool ahead = true);
     void DropAhead();
     int Deliver(Position& at, std::span<uint8_t> rec);
     int Continue(Dir dir, Position& at, std::span<uint8_t> rec);
@@ -275,7 +284,11 @@ private:
     Result ahead_;
     bool aheadSent_ = false;
     Clock::time_point aheadAt_{};
-    Position last_{};  // the entry delivered last
+    Position last_{};     // the entry delivered last
+    int runRows_ = 0;     // rows delivered since the walk started or went on after a pause
+    int pageRows_ = 0;    // rows the next fetch asks for after a pause (0: a batch)
+    int aheadRows_ = 0;   // rows the batch ahead was asked for
+    bool quiet_ = false;  // the next batch is adopted without asking for one ahead
 };
 
 inline bool CommandOk(const Result& r)

@@ -9,7 +9,7 @@ namespace recordstore::pg {
 
 namespace {
 
-constexpr auto kLockPoll = std::chrono::milliseconds(20);  // a waiting lock asks again this often
+constexpr const char* kLockSlice = "250ms";  // a waiting lock waits this long in one statement
 
 }  // namespace
 
@@ -76,6 +76,7 @@ int PgEngine::Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<uint
 
 int PgEngine::Rewrite(FileInfo& f, int32_t recno, std::span<uint8_t> rec)
 {
+    if (int rc = CheckStamp(*f.def, recno, rec); rc != kOk) return rc;
     work_.assign(rec.begin(), rec.end());
     work_[0] = ' ';
     WriteStamp(work_, TakeStamp(f.lastStamp, ReadStamp(rec)));
@@ -180,6 +181,7 @@ int PgEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> r
     std::lock_guard lock(mutex_);
     FileInfo* f = nullptr;
     if (int rc = CheckMemoFile(file, f, rec); rc != kOk) return rc;
+    if (int rc = CheckStamp(*f->def, recno, rec); rc != kOk) return rc;
     if (int rc = GroupBroken(); rc != kOk) return rc;
     DropWalks(f->def);
     if (int rc = StartWrite(); rc != kOk) return rc;
@@ -235,30 +237,58 @@ int PgEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, std::
     return kOk;
 }
 
-// Session advisory locks: the server frees them when the workstation's connection ends. A lock
-// that has to wait asks again every few milliseconds, leaving the connection to other threads.
+// Session advisory locks: the server frees them when the workstation's connection ends. A lock that
+// has to wait waits in the server's queue, which serves waiters in the order they asked, in slices
+// of kLockSlice (lock_timeout, local to the statement); between slices the connection is free for
+// the program's other threads. Inside a group each slice runs in a savepoint, so that a slice's
+// timeout does not break the group (a session lock outlives the savepoint's rollback).
 int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait wait, std::unique_lock<std::mutex>& held)
 {
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
     const auto recordKey = std::make_pair(f->def->name, recno);
+    auto granted = [&] {
+        if (isFile) fileLocks_.insert(f->def->name);
+        else recordLocks_.insert(recordKey);
+        return kOk;
+    };
     for (;;) {
         if (isFile ? fileLocks_.count(f->def->name) != 0 : recordLocks_.count(recordKey) != 0) return kOk;
         Args a;
         if (isFile) a.Int8(f->lockClass);
         else a.Int4(f->lockClass).Int4(recno);
         Result r;
-        if (int rc = Run(isFile ? lockFile_ : lockRecord_, a, r, Repeat::Write, "Bloqueo"); rc != kOk) return rc;
-        if (r.Bytes(0, 0)[0] != 0) {
-            if (isFile) fileLocks_.insert(f->def->name);
-            else recordLocks_.insert(recordKey);
-            return kOk;
-        }
-        if (wait == LockWait::NoWait)
+        if (wait == LockWait::NoWait) {
+            if (int rc = Run(isFile ? lockFile_ : lockRecord_, a, r, Repeat::Write, "Bloqueo"); rc != kOk) return rc;
+            if (r.Bytes(0, 0)[0] != 0) return granted();
             return isFile ? Fail(kFileLocked, "El fichero " + f->def->name + " está bloqueado por otro puesto")
                           : Fail(kRecordLocked, "Otro puesto tiene bloqueado " + RecordName(*f->def, recno));
+        }
+        a.Text(kLockSlice);
+        const bool inGroup = depth_ > 0;
+        if (inGroup)
+            if (int rc = Simple("SAVEPOINT lk", "Bloqueo", Repeat::Write); rc != kOk) return rc;
+        const Statement& st = isFile ? queueFile_ : queueRecord_;
+        Drain();
+        int rc = Prepare(st);
+        bool timedOut = false;
+        if (rc == kOk) {
+            r = Result(PQexecPrepared(conn_, st.name.c_str(), a.Count(), a.Values(), a.Lengths(), a.Formats(), 1));
+            const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+            timedOut = !CommandOk(r) && state && std::string_view(state) == "55P03";
+            if (!CommandOk(r) && !timedOut && PQstatus(conn_) == CONNECTION_OK) rc = SqlFail(r, "Bloqueo");
+        }
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            Restore();
+            return Fail(kWriteFailed, "Bloqueo: se perdió la conexión con el servidor; repita la operación");
+        }
+        if (inGroup && Simple("ROLLBACK TO lk", "Bloqueo", Repeat::Write) == kOk &&
+            Simple("RELEASE lk", "Bloqueo", Repeat::Write) == kOk)
+            groupBroken_ = false;  // the group is as before the slice
+        if (rc != kOk) return rc;
+        if (!timedOut) return granted();
         held.unlock();
-        std::this_thread::sleep_for(kLockPoll);
+        std::this_thread::yield();
         held.lock();
     }
 }
@@ -313,66 +343,49 @@ int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)
     return r.Bytes(0, 0)[0] != 0 ? Fail(kRecordLocked, "Otro puesto tiene bloqueado " + RecordName(*f->def, recno)) : kOk;
 }
 
-int PgEngine::BeginWork()
+int PgEngine::OpenOutermost()
 {
-    std::lock_guard lock(mutex_);
-    if (depth_ == 0) {
-        DropWalks(nullptr);
-        if (int rc = Simple("BEGIN", "No se pudo abrir el grupo de escritura", Repeat::Write); rc != kOk) return rc;
-        groupBroken_ = false;
-    } else if (int rc = Simple(Savepoint("SAVEPOINT", depth_).c_str(), "No se pudo abrir el grupo de escritura", Repeat::Write);
-               rc != kOk) {
-        return rc;
-    }
-    groupMarks_.push_back(groupNotices_.size());
-    ++depth_;
+    if (int rc = Simple("BEGIN", "No se pudo abrir el grupo de escritura", Repeat::Write); rc != kOk) return rc;
+    groupBroken_ = false;
     return kOk;
 }
 
-int PgEngine::Commit()
+int PgEngine::CommitOutermost()
 {
-    std::lock_guard lock(mutex_);
-    if (depth_ == 0) return NoWriteGroup("Confirmación");
-    if (int rc = GroupBroken(); rc != kOk) return rc;  // the group stays open for Rollback
-    if (depth_ > 1) {
-        if (int rc = Simple(Savepoint("RELEASE", depth_ - 1).c_str(), "Confirmación", Repeat::Write); rc != kOk) return rc;
-        --depth_;
-        groupMarks_.pop_back();
-        return kOk;
-    }
     Drain();
     Result r(PQexec(conn_, "COMMIT"));
     if (!CommandOk(r) || std::string_view(PQcmdStatus(r.get())) != "COMMIT") {
         // The server has ended the transaction either way; it is still open for us until Rollback.
         groupBroken_ = true;
+        const std::string detail = PQerrorMessage(conn_);
         if (PQstatus(conn_) != CONNECTION_OK) Restore();
-        return Fail(kWriteFailed, std::string("No se pudo confirmar el grupo de escritura: ") + PQerrorMessage(conn_));
+        return EngineFail(kWriteFailed, "No se pudo confirmar el grupo de escritura",
+                          detail.empty() ? "COMMIT rolled back by the server" : detail);
     }
-    depth_ = 0;
+    depth_ = 0;  // the notices below may take a moment; the group is over
     DropWalks(nullptr);
-    groupMarks_.clear();
     const uint64_t last = groupNotices_.empty() ? 0 : groupNotices_.back();
     groupNotices_.clear();
     if (last) AwaitOwnNotices(last);
     return kOk;
 }
 
-int PgEngine::Rollback()
+int PgEngine::RollbackOutermost()
+{
+    groupBroken_ = false;
+    return Simple("ROLLBACK", "No se pudo anular el grupo de escritura", Repeat::Read);
+}
+
+// VACUUM cannot run inside a transaction: outside any group, over the program's own tables.
+int PgEngine::Reorganize()
 {
     std::lock_guard lock(mutex_);
-    if (depth_ == 0) return NoWriteGroup("Anulación");
+    if (int rc = InsideGroup("La reorganización de la base de datos"); rc != kOk) return rc;
     DropWalks(nullptr);
-    --depth_;
-    groupNotices_.resize(groupMarks_.back());
-    groupMarks_.pop_back();
-    if (depth_ == 0) {
-        groupBroken_ = false;
-        return Simple("ROLLBACK", "No se pudo anular el grupo de escritura", Repeat::Read);
-    }
-    int rc = Simple(Savepoint("ROLLBACK TO", depth_).c_str(), "Anulación", Repeat::Write);
-    if (rc == kOk) rc = Simple(Savepoint("RELEASE", depth_).c_str(), "Anulación", Repeat::Write);
-    if (rc == kOk) groupBroken_ = false;
-    return rc;
+    std::string tables = "meta, memos";
+    for (const auto& [name, f] : files_) tables += ", " + f.table;
+    for (const auto& [name, t] : tables_) tables += ", " + t.table;
+    return Simple(("VACUUM (ANALYZE) " + tables).c_str(), "No se pudo reorganizar la base de datos", Repeat::Read);
 }
 
 }  // namespace recordstore::pg

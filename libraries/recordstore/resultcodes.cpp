@@ -33,6 +33,10 @@ constexpr CodeText kTexts[] = {
     {kDamaged, "Base de datos dañada"},
     {kInconsistent, "Base de datos inconsistente"},
     {kWriteFailed, "Error de escritura en la base de datos"},
+    {kBadStamp, "Sello de cambio no válido"},
+    {kNoWriteAccess, "Sin permiso para escribir en la carpeta de datos o en la base de datos"},
+    {kInsideWriteGroup, "Operación no permitida con un grupo de escritura abierto"},
+    {kConnectionClosed, "La conexión con la base de datos está cerrada"},
     {kBusy, "La base de datos está ocupada por otra escritura; inténtelo de nuevo"},
 };
 

@@ -24,11 +24,15 @@ constexpr int kMemoNotFound = 9012;
 constexpr int kNoMemos = 9013;    // the file keeps no memos
 constexpr int kTableFull = 9014;  // replicated table at its capacity
 constexpr int kUnknownTable = 9015;
-constexpr int kDatabaseMissing = 9016;  // no database where one was expected
-constexpr int kChanged = 9017;          // stale change stamp: stored record handed back
-constexpr int kDamaged = 9018;          // the database file is not readable as a database
-constexpr int kInconsistent = 9019;     // another program's database, other version, bad schema
-constexpr int kWriteFailed = 9020;      // the engine refused or lost a write
+constexpr int kDatabaseMissing = 9016;   // no database where one was expected
+constexpr int kChanged = 9017;           // stale change stamp: stored record handed back
+constexpr int kDamaged = 9018;           // the database file is not readable as a database
+constexpr int kInconsistent = 9019;      // another program's database, other version, bad schema
+constexpr int kWriteFailed = 9020;       // the engine refused or lost a write
+constexpr int kBadStamp = 9021;          // a change stamp that is not a date (non-finite, negative, past year 9999)
+constexpr int kNoWriteAccess = 9022;     // no permission to write the data folder or the database file
+constexpr int kInsideWriteGroup = 9023;  // an operation that may not run inside an open write group
+constexpr int kConnectionClosed = 9024;  // a cursor used after its connection was closed
 // A write waited its bounded time for another connection's open write group and gave up.
 constexpr int kBusy = 9030;
 

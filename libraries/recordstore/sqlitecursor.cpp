@@ -75,9 +75,11 @@ int SqliteCursor::Check(std::span<const uint8_t> rec)
                                                std::to_string(file_->def->recordSize));
 }
 
+// Stored keys are keyLength bytes and SQLite orders blobs by memcmp, then length: a bound key with
+// bytes past the key length is bound whole, so it compares as over all 196 bytes.
 void SqliteCursor::BindKey(sqlite3_stmt* s, int param, const Key& key) const
 {
-    sqlite3_bind_blob(s, param, key.data(), index_.keyLength, SQLITE_STATIC);
+    sqlite3_bind_blob(s, param, key.data(), BoundLength(key, index_.keyLength), SQLITE_STATIC);
 }
 
 int SqliteCursor::ReadKey(sqlite3_stmt* s, Key& key)
@@ -114,7 +116,7 @@ int SqliteCursor::Step(Position& at, std::span<uint8_t> rec, const Key* mustEqua
                 EndWalk();
                 return krc;
             }
-            if (mustEqual && std::memcmp(p.key.data(), mustEqual->data(), index_.keyLength) != 0) {
+            if (mustEqual && CompareKeys(p.key, *mustEqual) != 0) {  // over the whole key
                 EndWalk();
                 return engine_->Fail(kNotFound, "No existe la clave buscada en el índice " + index_.def->name);
             }
@@ -147,7 +149,7 @@ int SqliteCursor::Step(Position& at, std::span<uint8_t> rec, const Key* mustEqua
 }
 
 #define RS_CURSOR_ENTER(rec)                                                                                                     \
-    if (!engine_) return kInconsistent;                                                                                          \
+    if (!engine_) return kConnectionClosed;                                                                                      \
     std::lock_guard lock(engine_->Mutex());                                                                                      \
     engine_->FreshenReads();                                                                                                     \
     if (int checked = Check(rec); checked != kOk) return checked
@@ -244,7 +246,7 @@ int SqliteCursor::Fill(Stmt& first, int64_t recno, Stmt* then, const Key& key, c
 
 int SqliteCursor::SearchBlock(const Key& lower, const Key& upper, int count, Block& out)
 {
-    if (!engine_) return kInconsistent;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     engine_->FreshenReads();
     if (int rc = Prepared(); rc != kOk) return rc;
@@ -254,7 +256,7 @@ int SqliteCursor::SearchBlock(const Key& lower, const Key& upper, int count, Blo
 
 int SqliteCursor::NextBlock(const Position& after, const Key& upper, int count, Block& out)
 {
-    if (!engine_) return kInconsistent;
+    if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     engine_->FreshenReads();
     if (int rc = Prepared(); rc != kOk) return rc;

@@ -1,7 +1,12 @@
 // The embedded SQLite engine: opening and creating the database, statements, errors.
 #include "libraries/recordstore/sqliteengine.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <system_error>
 
@@ -18,6 +23,26 @@ constexpr auto kSnapshotAge = std::chrono::milliseconds(250);
 std::atomic<uint64_t> gNextConnection{1};
 
 std::string FileTable(const FileDef& f) { return "f_" + f.name; }
+
+// The Spanish reason of an SQLite result; SQLite's own text goes to the diagnostics.
+std::string SqliteReason(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_FULL: return "el disco está lleno";
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return "no hay permiso para escribir en la base de datos";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "otra conexión tiene ocupada la base de datos";
+    case SQLITE_IOERR: return "error de lectura o escritura en el disco";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return "el fichero está dañado o no es una base de datos";
+    case SQLITE_CANTOPEN: return "no se puede abrir el fichero";
+    case SQLITE_NOMEM: return "no hay memoria suficiente";
+    case SQLITE_CONSTRAINT:
+        return rc == SQLITE_CONSTRAINT_UNIQUE ? "la clave ya existe" : "dato no admitido por la base de datos";
+    default: return "error interno de la base de datos (código " + std::to_string(rc) + ")";
+    }
+}
 std::string TableTable(const TableDef& t) { return "t_" + t.name; }
 
 struct Ddl {
@@ -32,6 +57,9 @@ std::vector<Ddl> SchemaDdl(const Schema& schema)
     ddl.push_back({"meta", "CREATE TABLE IF NOT EXISTS meta(name TEXT PRIMARY KEY, value TEXT NOT NULL)"});
     ddl.push_back({"memos", "CREATE TABLE IF NOT EXISTS memos(memo INTEGER PRIMARY KEY AUTOINCREMENT, "
                             "file TEXT NOT NULL, text BLOB NOT NULL)"});
+    // The last stamp handed out per file ("f:NAME") and table ("t:NAME"), written with each write,
+    // so that the first write after a start needs no look at the records.
+    ddl.push_back({"stamps", "CREATE TABLE IF NOT EXISTS stamps(name TEXT PRIMARY KEY, last REAL NOT NULL)"});
     for (const auto& f : schema.files) {
         std::string sql =
             "CREATE TABLE IF NOT EXISTS \"" + FileTable(f) + "\"(recno INTEGER PRIMARY KEY AUTOINCREMENT, rec BLOB NOT NULL";
@@ -88,17 +116,23 @@ int Exec(sqlite3* db, const std::string& sql, std::string& error)
     return rc;
 }
 
-int DamagedOrWrite(int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? kDamaged : kWriteFailed; }
+int DamagedOrWrite(int rc)
+{
+    const int primary = rc & 0xFF;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) return kDamaged;
+    return primary == SQLITE_READONLY || primary == SQLITE_PERM ? kNoWriteAccess : kWriteFailed;
+}
 
 // Reads the stored program and version; kInconsistent when they are not this schema's.
-int CheckIdentity(sqlite3* db, const Schema& schema, const std::string& where, std::string& message)
+int CheckIdentity(sqlite3* db, const Schema& schema, const std::string& where, std::string& message, std::string& detail)
 {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT name, value FROM meta WHERE name IN ('program','version')", -1, &s, nullptr);
     if (rc != SQLITE_OK) {
         const int code = (rc == SQLITE_ERROR) ? kInconsistent : DamagedOrWrite(rc);
         message = code == kInconsistent ? "La base de datos " + where + " no es de " + schema.program
-                                        : "La base de datos " + where + " está dañada: " + sqlite3_errmsg(db);
+                                        : "La base de datos " + where + " no se puede leer: " + SqliteReason(rc);
+        detail = sqlite3_errmsg(db);
         return code;
     }
     std::string program, version;
@@ -109,8 +143,9 @@ int CheckIdentity(sqlite3* db, const Schema& schema, const std::string& where, s
     }
     sqlite3_finalize(s);
     if (rc != SQLITE_DONE) {
-        message = "La base de datos " + where + " está dañada: " + sqlite3_errmsg(db);
-        return kDamaged;
+        message = "La base de datos " + where + " no se puede leer: " + SqliteReason(rc);
+        detail = sqlite3_errmsg(db);
+        return DamagedOrWrite(rc) == kWriteFailed ? kDamaged : DamagedOrWrite(rc);
     }
     if (program != schema.program || version != std::to_string(schema.version)) {
         message = "La base de datos " + where + " es de " + (program.empty() ? "otro programa" : program) + " versión " +
@@ -141,13 +176,12 @@ int WriteIdentity(sqlite3* db, const Schema& schema, std::string& error)
 
 // Creates what is missing of the schema, and on a new database its identity, in one transaction:
 // a crash leaves either nothing or all of it.
-int CreateOrComplete(sqlite3* db, const Schema& schema, bool fresh, std::string& message)
+int CreateOrComplete(sqlite3* db, const Schema& schema, bool fresh, std::string& message, std::string& error)
 {
-    std::string error;
     std::vector<std::string> missing;
     if (int rc = MissingDdl(db, schema, missing, error); rc != SQLITE_OK) {
-        message = "La base de datos está dañada: " + error;
-        return DamagedOrWrite(rc);
+        message = "La base de datos no se puede leer: " + SqliteReason(rc);
+        return DamagedOrWrite(rc) == kWriteFailed ? kDamaged : DamagedOrWrite(rc);
     }
     if (missing.empty() && !fresh) return kOk;
     int rc = Exec(db, "BEGIN IMMEDIATE", error);
@@ -162,7 +196,7 @@ int CreateOrComplete(sqlite3* db, const Schema& schema, bool fresh, std::string&
     if (rc != SQLITE_OK) {
         std::string ignored;
         Exec(db, "ROLLBACK", ignored);
-        message = "No se pudo crear el esquema de la base de datos: " + error;
+        message = "No se pudo crear el esquema de la base de datos: " + SqliteReason(rc);
         return DamagedOrWrite(rc);
     }
     return kOk;
@@ -171,7 +205,7 @@ int CreateOrComplete(sqlite3* db, const Schema& schema, bool fresh, std::string&
 }  // namespace
 
 SqliteEngine::SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, const SqliteOptions& options)
-    : SchemaEngine(std::move(schema)), db_(db), shared_(std::move(shared)), clock_(options.clock),
+    : SchemaEngine(std::move(schema), options.log), db_(db), shared_(std::move(shared)), clock_(options.clock),
       connectionId_(options.connectionId), busyMilliseconds_(options.busyMilliseconds), id_(gNextConnection++)
 {
     if (!clock_) clock_ = StampNow;
@@ -197,7 +231,9 @@ SqliteEngine::~SqliteEngine()
     }
     files_.clear();
     tables_.clear();
-    for (Stmt* st : {&begin_, &commit_, &rollback_, &memoGet_, &memoInsert_, &memoUpdate_, &memoDelete_}) st->Finalize();
+    for (Stmt* st : {&begin_, &commit_, &rollback_, &memoGet_, &memoInsert_, &memoUpdate_, &memoDelete_, &stampGet_, &stampPut_,
+                     &sequenceGet_})
+        st->Finalize();
     sqlite3_close(db_);
 }
 
@@ -205,7 +241,9 @@ int SqliteEngine::Prepare()
 {
     auto prep = [&](Stmt& s, const std::string& sql) {
         const int rc = s.Prepare(db_, sql);
-        return rc == SQLITE_OK ? kOk : Fail(DamagedOrWrite(rc), "No se pudo preparar: " + sql + ": " + sqlite3_errmsg(db_));
+        return rc == SQLITE_OK ? kOk
+                               : EngineFail(DamagedOrWrite(rc), "No se pudo preparar una consulta: " + SqliteReason(rc),
+                                            sql + ": " + sqlite3_errmsg(db_));
     };
     int rc = kOk;
     auto add = [&](Stmt& s, const std::string& sql) {
@@ -218,10 +256,14 @@ int SqliteEngine::Prepare()
     add(memoInsert_, "INSERT INTO memos(file, text) VALUES (?1, ?2)");
     add(memoUpdate_, "UPDATE memos SET text = ?2 WHERE memo = ?1");
     add(memoDelete_, "DELETE FROM memos WHERE memo = ?1");
+    add(stampGet_, "SELECT last FROM stamps WHERE name = ?1");
+    add(stampPut_, "INSERT INTO stamps(name, last) VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET last = excluded.last");
+    add(sequenceGet_, "SELECT seq FROM sqlite_sequence WHERE name = ?1");
     for (const auto& def : schema_.files) {
         FileInfo& f = files_[def.name];
         f.def = &def;
         f.table = "\"" + FileTable(def) + "\"";
+        f.stampName = "f:" + def.name;
         std::string cols, params, sets;
         int n = 2;
         for (const auto& ix : def.indexes) {
@@ -231,7 +273,9 @@ int SqliteEngine::Prepare()
             sets += ", " + f.indexes.back().column + " = ?" + std::to_string(n);
             ++n;
         }
-        add(f.insert, "INSERT INTO " + f.table + "(rec" + cols + ") VALUES (?1" + params + ")");
+        // The record number is the engine's (NextRecno), so that a rolled-back number never comes back.
+        add(f.insert,
+            "INSERT INTO " + f.table + "(rec" + cols + ", recno) VALUES (?1" + params + ", ?" + std::to_string(n) + ")");
         add(f.update, "UPDATE " + f.table + " SET rec = ?1" + sets + " WHERE recno = ?" + std::to_string(n));
         add(f.remove, "DELETE FROM " + f.table + " WHERE recno = ?1");
         add(f.get, "SELECT rec FROM " + f.table + " WHERE recno = ?1");
@@ -246,6 +290,7 @@ int SqliteEngine::Prepare()
         TableInfo& t = tables_[def.name];
         t.def = &def;
         t.table = "\"" + TableTable(def) + "\"";
+        t.stampName = "t:" + def.name;
         add(t.put, "INSERT OR REPLACE INTO " + t.table + "(key, rec) VALUES (?1, ?2)");
         add(t.exists, "SELECT 1 FROM " + t.table + " WHERE key = ?1");
         add(t.count, "SELECT count(*) FROM " + t.table);
@@ -258,7 +303,7 @@ int SqliteEngine::Prepare()
     return rc;
 }
 
-int SqliteEngine::SqlFail(int rc, std::string_view what)
+int SqliteEngine::SqlFail(int rc, std::string_view what, std::string_view sql)
 {
     const int primary = rc & 0xFF;
     int code = kWriteFailed;
@@ -267,7 +312,9 @@ int SqliteEngine::SqlFail(int rc, std::string_view what)
                                std::to_string(busyMilliseconds_) + " ms");
     if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) code = kDamaged;
     else if (rc == SQLITE_CONSTRAINT_UNIQUE) code = kDuplicateKey;
-    return Fail(code, std::string(what) + ": " + sqlite3_errmsg(db_));
+    else if (primary == SQLITE_READONLY || primary == SQLITE_PERM) code = kNoWriteAccess;
+    const std::string detail = sql.empty() ? std::string(sqlite3_errmsg(db_)) : std::string(sql) + ": " + sqlite3_errmsg(db_);
+    return EngineFail(code, std::string(what) + ": " + SqliteReason(rc), detail);
 }
 
 void SqliteEngine::Forget(SqliteCursor* cursor) { cursors_.erase(cursor); }
@@ -297,16 +344,40 @@ int SqliteEngine::SetFlushMode(bool on)
     return Exec(on ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
 }
 
+// VACUUM rewrites the file without free pages, ANALYZE renews the planner's statistics and the
+// checkpoint gives the WAL's copy of the whole file back to the disk.
+int SqliteEngine::Reorganize()
+{
+    std::lock_guard lock(mutex_);
+    if (int rc = InsideGroup("La reorganización de la base de datos"); rc != kOk) return rc;
+    DropWalks(nullptr);
+    for (const char* sql : {"VACUUM", "ANALYZE", "PRAGMA wal_checkpoint(TRUNCATE)"})
+        if (const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return SqlFail(rc, "No se pudo reorganizar la base de datos");
+    return kOk;
+}
+
 int SqliteEngine::Exec(const char* sql)
 {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? kOk : SqlFail(rc, sql);
+    return rc == SQLITE_OK ? kOk : SqlFail(rc, "Operación de la base de datos", sql);
 }
 
 }  // namespace sqlite
 
 namespace sqlite {
 namespace {
+
+// Whether this user may write `path` (a folder or file that exists): no permission is reported as
+// such, not as a damaged or busy database.
+bool Writable(const std::filesystem::path& path) { return ::access(path.c_str(), W_OK) == 0 || errno == ENOENT; }
+
+int NoWriteAccess(const std::filesystem::path& what, bool folder, std::string& message)
+{
+    message = std::string("No hay permiso para escribir en ") + (folder ? "la carpeta de datos " : "la base de datos ") +
+              what.string() + "; el usuario del programa necesita permiso de escritura en ella";
+    return kNoWriteAccess;
+}
 
 // Whether the database may be opened or created where it is; kOk or the refusal.
 int Locate(const std::filesystem::path& folder, const std::filesystem::path& path, OpenMode mode, bool& exists,
@@ -315,12 +386,22 @@ int Locate(const std::filesystem::path& folder, const std::filesystem::path& pat
     std::error_code ec;
     exists = std::filesystem::exists(path, ec);
     if (exists) {
-        if (std::filesystem::file_size(path, ec) != 0) return kOk;
-        message = "La base de datos " + path.string() + " está vacía (dañada)";
-        return kDamaged;
+        if (std::filesystem::file_size(path, ec) == 0) {
+            message = "La base de datos " + path.string() + " está vacía (dañada)";
+            return kDamaged;
+        }
+        if (!Writable(folder)) return NoWriteAccess(folder, true, message);
+        if (!Writable(path)) return NoWriteAccess(path, false, message);
+        return kOk;
     }
     if (mode == OpenMode::Create || (mode == OpenMode::CreateIfNew && FolderIsNew(folder))) {
         std::filesystem::create_directories(folder, ec);
+        if (ec && ec != std::errc::permission_denied && ec != std::errc::read_only_file_system) {
+            message =
+                "No se pudo crear la carpeta de datos " + folder.string() + ": la ruta no es válida o un fichero ocupa su nombre";
+            return kWriteFailed;
+        }
+        if (ec || !Writable(folder)) return NoWriteAccess(folder, true, message);
         return kOk;
     }
     message = "No existe la base de datos " + path.string() +
@@ -329,17 +410,25 @@ int Locate(const std::filesystem::path& folder, const std::filesystem::path& pat
 }
 
 // Checks an existing database and completes its schema, or lays out a new one.
-int Ready(sqlite3* db, const Schema& schema, bool exists, const std::string& where, std::string& message)
+int Ready(sqlite3* db, const Schema& schema, bool exists, const std::string& where, const SqliteOptions& options,
+          std::string& message, std::string& detail)
 {
-    std::string error;
-    int code = exists ? CheckIdentity(db, schema, where, message) : kOk;
+    int code = exists ? CheckIdentity(db, schema, where, message, detail) : kOk;
     // The schema first, WAL after: a new file left by a crash in between still says whose it is.
-    if (code == kOk) code = CreateOrComplete(db, schema, !exists, message);
-    if (code == kOk && Exec(db, "PRAGMA journal_mode = WAL", error) != SQLITE_OK) {
-        code = exists ? kDamaged : kWriteFailed;
-        message = "La base de datos " + where + " no se puede usar: " + error;
+    if (code == kOk) code = CreateOrComplete(db, schema, !exists, message, detail);
+    if (code == kOk) {
+        if (const int rc = Exec(db, "PRAGMA journal_mode = WAL", detail); rc != SQLITE_OK) {
+            code = DamagedOrWrite(rc) == kNoWriteAccess ? kNoWriteAccess : exists ? kDamaged : kWriteFailed;
+            message = "La base de datos " + where + " no se puede usar: " + SqliteReason(rc);
+        }
     }
-    if (code == kOk) Exec(db, "PRAGMA synchronous = NORMAL", error);
+    if (code == kOk) {
+        // The page cache in KiB (negative) and the mapped part in bytes.
+        const std::string pragmas = "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -" +
+                                    std::to_string(int64_t{std::max(options.cacheMegabytes, 1)} * 1024) +
+                                    "; PRAGMA mmap_size = " + std::to_string(int64_t{std::max(options.mmapMegabytes, 0)} << 20);
+        Exec(db, pragmas, detail);
+    }
     return code;
 }
 
@@ -354,28 +443,43 @@ OpenResult OpenSqlite(const std::filesystem::path& folder, const Schema& schema,
     const std::string where = path.string();
     bool exists = false;
     if ((r.code = sqlite::Locate(folder, path, options.mode, exists, r.message)) != kOk) return r;
-    auto shared = sqlite::SharedDb::For(path);
+    int lockError = 0;
+    auto shared = sqlite::SharedDb::For(path, lockError);
     if (!shared) {
-        r.code = kFileLocked;
-        r.message = "La base de datos " + where + " está abierta por otro programa";
-        return r;
+        if (lockError == EACCES || lockError == EPERM || lockError == EROFS) {
+            r.code = sqlite::NoWriteAccess(where + ".lock", false, r.message);
+        } else if (lockError != 0) {
+            r.code = kWriteFailed;
+            r.message = "No se pudo crear el fichero de bloqueo " + where + ".lock";
+        } else {
+            r.code = kFileLocked;
+            r.message = "La base de datos " + where + " está abierta por otro programa";
+        }
+        return Refused(r, options.log, lockError ? std::strerror(lockError) : "");
     }
 
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (exists ? 0 : SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(where.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        r.code = exists ? kDamaged : kWriteFailed;
-        r.message = "No se pudo abrir la base de datos " + where + ": " + (db ? sqlite3_errmsg(db) : "sin memoria");
+    std::string detail;
+    if (const int rc = sqlite3_open_v2(where.c_str(), &db, flags, nullptr); rc != SQLITE_OK) {
+        r.code = sqlite::DamagedOrWrite(rc) != kWriteFailed ? sqlite::DamagedOrWrite(rc) : exists ? kDamaged : kWriteFailed;
+        r.message = "No se pudo abrir la base de datos " + where + ": " + sqlite::SqliteReason(rc);
+        detail = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
+        return Refused(r, options.log, detail);
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {  // SQLite falls back to reading a file it may not write
+        sqlite3_close(db);
+        r.code = sqlite::NoWriteAccess(path, false, r.message);
         return r;
     }
     sqlite3_busy_timeout(db, options.busyMilliseconds);
     sqlite3_extended_result_codes(db, 1);
-    if ((r.code = sqlite::Ready(db, schema, exists, where, r.message)) != kOk) {
+    if ((r.code = sqlite::Ready(db, schema, exists, where, options, r.message, detail)) != kOk) {
         sqlite3_close(db);
         std::error_code ec;
         if (!exists) std::filesystem::remove(path, ec);  // our own half-made file, nothing else
-        return r;
+        return Refused(r, options.log, detail);
     }
 
     auto engine = std::make_unique<sqlite::SqliteEngine>(db, std::move(shared), schema, options);

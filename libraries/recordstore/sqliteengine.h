@@ -28,17 +28,19 @@ struct SqliteOptions {
     uint32_t connectionId = 0x7F000001u;
     // How long a write waits for another connection's open write group before it fails with kBusy.
     int busyMilliseconds = 5000;
-};
-
-struct OpenResult {
-    int code = 0;
-    std::string message;  // Spanish, names the folder and the reason when code != 0
-    std::unique_ptr<Engine> engine;
+    // SQLite's page cache of each connection and the part of the file read through memory mapping,
+    // in megabytes (0: none mapped). A hotel's database of a few hundred MB reads its indexes
+    // from memory with these defaults.
+    int cacheMegabytes = 64;
+    int mmapMegabytes = 256;
+    // Diagnostics: the engine's own texts of failures (English, for DEBUG.FIL); none when empty.
+    std::function<void(const std::string&)> log;
 };
 
 // Opens a connection to the database in `folder`, creating it from `schema` as `options.mode`
 // allows. The schema's program name and version are stored in the database and must match on
-// open (kInconsistent); a file that is not a database is reported (kDamaged), never overwritten.
+// open (kInconsistent); a file that is not a database is reported (kDamaged), never overwritten;
+// a data folder or database file this user may not write is refused with kNoWriteAccess.
 // Files and tables added to the schema are created on open. Connections in one process to the
 // same folder share locks, stamps and notices; while a process has the database open (it holds
 // "recordstore.db.lock" in the folder), another process is refused with kFileLocked.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "libraries/recordstore/enginecommon_p.h"
@@ -64,9 +66,13 @@ struct SharedDb {
     std::condition_variable lockChanged;
     std::map<std::pair<std::string, int32_t>, uint64_t> recordLocks;  // (file, recno) -> owner
     std::map<std::string, uint64_t> fileLocks;                        // file -> owner
+    // Waiters of each lock (file lock?, file, recno) by ticket, served in the order they asked.
+    std::map<std::tuple<bool, std::string, int32_t>, std::deque<uint64_t>> lockQueues;
+    uint64_t nextTicket = 0;
 
     std::mutex stampMutex;
-    std::map<std::string, double> lastStamps;  // "f:NAME" / "t:NAME" -> last stamp given
+    std::map<std::string, double> lastStamps;   // "f:NAME" / "t:NAME" -> last stamp given
+    std::map<std::string, int64_t> lastRecnos;  // file -> last record number handed out (committed or not)
 
     std::mutex subscriberMutex;
     std::map<uint64_t, std::pair<uint64_t, NoticeHandler>> subscribers;  // id -> (owner, handler)
@@ -75,8 +81,9 @@ struct SharedDb {
     std::mutex noticeMutex;  // held from a commit with notices through their delivery: commit order
 
     // The state of one database for this process; nullptr when another process has it open (the
-    // embedded database serves one workstation, and a process is one workstation).
-    static std::shared_ptr<SharedDb> For(const std::filesystem::path& database);
+    // embedded database serves one workstation, and a process is one workstation) and then
+    // `error` is 0, or when the lock file cannot be opened, and then `error` is its errno.
+    static std::shared_ptr<SharedDb> For(const std::filesystem::path& database, int& error);
 
     SharedDb() = default;
     ~SharedDb();
@@ -98,12 +105,14 @@ struct FileInfo {
     std::string table;  // f_<file>
     std::vector<IndexInfo> indexes;
     Stmt insert, update, remove, get, count, zap, zapMemos, stamps;
+    std::string stampName;  // "f:<file>", its row in the table of last stamps
 };
 
 struct TableInfo {
     const TableDef* def = nullptr;
     std::string table;  // t_<table>
     Stmt put, exists, count, get, remove, zap, load, stamps;
+    std::string stampName;  // "t:<table>"
 };
 
 class SqliteCursor;
@@ -123,15 +132,13 @@ public:
     int UsedRecords(std::string_view file, int32_t& count) override;
     int Zap(std::string_view file) override;
     int SetFlushMode(bool on) override;
+    int Reorganize() override;
     int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) override;
     int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
     int UnlockRecord(std::string_view file, int32_t recno) override;
     int IsRecordLocked(std::string_view file, int32_t recno) override;
     int LockFile(std::string_view file, LockWait wait) override;
     int UnlockFile(std::string_view file) override;
-    int BeginWork() override;
-    int Commit() override;
-    int Rollback() override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
     int TableUpdate(std::string_view table, std::span<uint8_t> rec) override;
@@ -143,7 +150,8 @@ public:
 
     // For cursors (called with mutex_ held).
     sqlite3* Db() const { return db_; }
-    int SqlFail(int rc, std::string_view what);  // maps an SQLite error
+    // Maps an SQLite error: a Spanish message; SQLite's text (and `sql`) to the diagnostics.
+    int SqlFail(int rc, std::string_view what, std::string_view sql = {});
     void Forget(SqliteCursor* cursor);
     // Open walks hold the connection's read snapshot. One older than kSnapshotAge is ended before
     // the next read, so that reads never lag other connections' commits by more than that.
@@ -160,8 +168,21 @@ private:
     int PutTable(std::string_view table, std::span<uint8_t> rec, bool checked);
     int StaleTableRow(const TableDef& def, bool exists, int32_t key, std::span<uint8_t> rec);
     int EndWrite(bool multiRow, int rc);
-    int CommitOutermost();
-    double TakeStamp(const std::string& name, const Stmt& scan);
+    int OpenOutermost() override;
+    int CommitOutermost() override;
+    int RollbackOutermost() override;
+    int GroupStatement(const std::string& sql) override { return Exec(sql.c_str()); }
+    size_t NoticeCount() const override { return pending_.size(); }
+    void DropNoticesFrom(size_t mark) override { pending_.resize(mark); }
+    // The stamp of a write of the file or table `name` (inside its transaction), after `stored`,
+    // the record's current stamp. The last stamps of what the transaction wrote go into the table
+    // "stamps" just before it commits (KeepStamps), so they are as durable as the writes.
+    int TakeStamp(const std::string& name, const Stmt& scan, double stored, double& out);
+    int KeepStamps();
+    int NextRecno(FileInfo& f, int64_t& out);  // a record number never handed out before
+    // After a rollback that took record numbers: keeps them taken in sqlite_sequence, so that
+    // they do not come again after a restart either.
+    void KeepNumbers();
     int ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out);
     int BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t> rec);
     int WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec);  // restamps, UPDATE
@@ -179,13 +200,14 @@ private:
     uint32_t connectionId_;
     int busyMilliseconds_;
     uint64_t id_;
-    Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_;
+    Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_, stampGet_, stampPut_, sequenceGet_;
     int openWalks_ = 0;
     std::chrono::steady_clock::time_point snapshotSince_{};
     std::vector<Notice> pending_;
-    std::vector<size_t> pendingMarks_;    // pending_.size() at each open group
-    std::vector<Key> keys_;               // scratch for the keys of one write
-    std::vector<uint8_t> work_, stored_;  // scratch records of one write
+    bool numbersTaken_ = false;                // the open transaction took record numbers
+    std::vector<const std::string*> stamped_;  // names whose stamps the open transaction took
+    std::vector<Key> keys_;                    // scratch for the keys of one write
+    std::vector<uint8_t> work_, stored_;       // scratch records of one write
 };
 
 class SqliteCursor final : public Cursor {

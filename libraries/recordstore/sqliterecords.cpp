@@ -1,5 +1,8 @@
 // The SQLite engine's record, memo and write-group operations.
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "libraries/recordstore/sqliteengine_p.h"
 #include "libraries/recordstore/stamps.h"
@@ -28,9 +31,15 @@ int SqliteEngine::EndWrite(bool multiRow, int rc)
 {
     if (depth_ == 0) {
         if (rc == kOk) return CommitOutermost();
-        StmtUse s(rollback_);
-        sqlite3_step(*s);
+        {
+            StmtUse s(rollback_);
+            sqlite3_step(*s);
+        }
         pending_.clear();
+        stamped_.clear();
+        const std::string message = lastMessage_;
+        KeepNumbers();
+        lastMessage_ = message;
         return rc;
     }
     if (!multiRow) return rc;
@@ -49,42 +58,116 @@ int SqliteEngine::CommitOutermost()
     DropWalks(nullptr);
     std::unique_lock<std::mutex> notices(shared_->noticeMutex, std::defer_lock);
     if (!pending_.empty()) notices.lock();
-    int rc;
-    {
+    int rc = KeepStamps();
+    if (rc == kOk) {
         StmtUse s(commit_);
-        rc = sqlite3_step(*s);
+        if (const int step = sqlite3_step(*s); step != SQLITE_DONE) rc = SqlFail(step, "No se pudo confirmar la escritura");
     }
-    if (rc != SQLITE_DONE) {
-        rc = SqlFail(rc, "No se pudo confirmar la escritura");
+    if (rc != kOk) {
         if (depth_ == 0) {  // a lone operation: nothing of it may stay
             StmtUse s(rollback_);
             sqlite3_step(*s);
             pending_.clear();
+            stamped_.clear();
         }
         return rc;
     }
+    numbersTaken_ = false;
     DeliverNotices();
     pending_.clear();
     return kOk;
 }
 
-double SqliteEngine::TakeStamp(const std::string& name, const Stmt& scan)
+int SqliteEngine::TakeStamp(const std::string& name, const Stmt& scan, double stored, double& out)
 {
     std::lock_guard lock(shared_->stampMutex);
     auto it = shared_->lastStamps.find(name);
     if (it == shared_->lastStamps.end()) {
-        // First write in this process: continue after the highest stamp stored.
-        double last = 0;
-        StmtUse s(scan);
-        while (sqlite3_step(*s) == SQLITE_ROW) {
-            const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
-            const int n = sqlite3_column_bytes(*s, 0);
-            if (p && n >= kRecordPrefix) last = std::max(last, ReadStamp({p, static_cast<size_t>(n)}));
+        double last = -1;
+        {
+            StmtUse s(stampGet_);
+            sqlite3_bind_text(*s, 1, name.c_str(), -1, SQLITE_STATIC);
+            if (sqlite3_step(*s) == SQLITE_ROW) last = sqlite3_column_double(*s, 0);
+        }
+        if (!ValidStamp(last)) {
+            // A database from before the table of last stamps: once, the highest valid stamp stored
+            // that is not ahead of the clock.
+            last = 0;
+            const double ceiling = clock_() + kStampSkew;
+            StmtUse s(scan);
+            while (sqlite3_step(*s) == SQLITE_ROW) {
+                const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
+                const int n = sqlite3_column_bytes(*s, 0);
+                if (!p || n < kRecordPrefix) continue;
+                const double stamp = ReadStamp({p, static_cast<size_t>(n)});
+                if (ValidStamp(stamp) && stamp <= ceiling) last = std::max(last, stamp);
+            }
         }
         it = shared_->lastStamps.emplace(name, last).first;
     }
-    it->second = NextStamp(it->second, clock_());
-    return it->second;
+    out = NextWriteStamp(it->second, clock_(), stored);
+    if (std::find(stamped_.begin(), stamped_.end(), &it->first) == stamped_.end()) stamped_.push_back(&it->first);
+    return kOk;
+}
+
+int SqliteEngine::KeepStamps()
+{
+    std::lock_guard lock(shared_->stampMutex);
+    for (const std::string* name : stamped_) {
+        StmtUse s(stampPut_);
+        sqlite3_bind_text(*s, 1, name->c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_double(*s, 2, shared_->lastStamps.at(*name));
+        if (const int rc = sqlite3_step(*s); rc != SQLITE_DONE)
+            return SqlFail(rc, "Escritura del último sello de " + name->substr(2));
+    }
+    stamped_.clear();
+    return kOk;
+}
+
+int SqliteEngine::NextRecno(FileInfo& f, int64_t& out)
+{
+    std::lock_guard lock(shared_->stampMutex);
+    auto it = shared_->lastRecnos.find(f.def->name);
+    if (it == shared_->lastRecnos.end()) {
+        int64_t last = 0;
+        StmtUse s(sequenceGet_);
+        const std::string table = "f_" + f.def->name;
+        sqlite3_bind_text(*s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(*s);
+        if (rc == SQLITE_ROW) last = sqlite3_column_int64(*s, 0);
+        else if (rc != SQLITE_DONE) return SqlFail(rc, "Lectura del último número de registro de " + f.def->name);
+        it = shared_->lastRecnos.emplace(f.def->name, last).first;
+    }
+    out = ++it->second;
+    numbersTaken_ = true;
+    return kOk;
+}
+
+void SqliteEngine::KeepNumbers()
+{
+    if (!std::exchange(numbersTaken_, false)) return;
+    std::map<std::string, int64_t> taken;
+    {
+        std::lock_guard lock(shared_->stampMutex);
+        taken = shared_->lastRecnos;
+    }
+    const char* sql[] = {"UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2",
+                         "INSERT INTO sqlite_sequence(name, seq) SELECT ?1, ?2"
+                         " WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"};
+    if (Exec("BEGIN IMMEDIATE") != kOk) return;
+    for (const auto& [file, last] : taken) {
+        const std::string table = "f_" + file;
+        for (const char* text : sql) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db_, text, -1, &s, nullptr) == SQLITE_OK) {
+                sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_STATIC);
+                sqlite3_bind_int64(s, 2, last);
+                sqlite3_step(s);
+            }
+            sqlite3_finalize(s);
+        }
+    }
+    if (Exec("COMMIT") != kOk) (void)Exec("ROLLBACK");
 }
 
 int SqliteEngine::ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out)
@@ -117,7 +200,9 @@ int SqliteEngine::BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t
 int SqliteEngine::WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec)
 {
     rec[0] = ' ';
-    WriteStamp(rec, TakeStamp("f:" + f.def->name, f.stamps));
+    double stamp = 0;
+    if (int rc = TakeStamp(f.stampName, f.stamps, ReadStamp(rec), stamp); rc != kOk) return rc;
+    WriteStamp(rec, stamp);
     StmtUse s(f.update);
     sqlite3_bind_blob(*s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
     if (int rc = BindKeys(f, *s, rec); rc != kOk) return rc;
@@ -145,21 +230,24 @@ int SqliteEngine::Add(std::string_view file, std::span<uint8_t> rec, int32_t& re
     if (int rc = StartWrite(false, f->def); rc != kOk) return rc;
     work_.assign(rec.begin(), rec.end());
     work_[0] = ' ';
-    WriteStamp(work_, TakeStamp("f:" + f->def->name, f->stamps));
-    int rc;
-    {
+    double stamp = 0;
+    int64_t added = 0;
+    int rc = TakeStamp(f->stampName, f->stamps, 0, stamp);
+    if (rc == kOk) rc = NextRecno(*f, added);
+    if (rc == kOk) {
+        WriteStamp(work_, stamp);
         StmtUse s(f->insert);
         sqlite3_bind_blob(*s, 1, work_.data(), static_cast<int>(work_.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(*s, static_cast<int>(f->indexes.size()) + 2, added);
         rc = BindKeys(*f, *s, work_);
         if (rc == kOk) {
             const int step = sqlite3_step(*s);
             rc = step == SQLITE_DONE ? kOk : SqlFail(step, "Alta en el fichero " + f->def->name);
         }
     }
-    const auto added = static_cast<int32_t>(sqlite3_last_insert_rowid(db_));
     if ((rc = EndWrite(false, rc)) != kOk) return rc;
     std::memcpy(rec.data(), work_.data(), rec.size());
-    recno = added;
+    recno = static_cast<int32_t>(added);
     return kOk;
 }
 
@@ -168,6 +256,7 @@ int SqliteEngine::Update(std::string_view file, int32_t recno, std::span<uint8_t
     std::lock_guard lock(mutex_);
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
+    if (int rc = CheckStamp(*f->def, recno, rec); rc != kOk) return rc;
     if (int rc = StartWrite(false, f->def); rc != kOk) return rc;
     int rc = ReadStored(*f, recno, stored_);
     if (rc == kOk) rc = Stale(*f, stored_, rec);
@@ -253,6 +342,7 @@ int SqliteEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_
     std::lock_guard lock(mutex_);
     FileInfo* f = nullptr;
     if (int rc = CheckMemoFile(file, f, rec); rc != kOk) return rc;
+    if (int rc = CheckStamp(*f->def, recno, rec); rc != kOk) return rc;
     if (int rc = StartWrite(true, f->def); rc != kOk) return rc;
     int rc = ReadStored(*f, recno, stored_);
     if (rc == kOk) rc = Stale(*f, stored_, rec);
@@ -310,54 +400,24 @@ int SqliteEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, s
     return kOk;
 }
 
-int SqliteEngine::BeginWork()
+int SqliteEngine::OpenOutermost()
 {
-    std::lock_guard lock(mutex_);
-    if (depth_ == 0) {
-        DropWalks(nullptr);
-        StmtUse s(begin_);
-        if (const int rc = sqlite3_step(*s); rc != SQLITE_DONE) return SqlFail(rc, "No se pudo abrir el grupo de escritura");
-    } else if (int rc = Exec(Savepoint("SAVEPOINT", depth_).c_str()); rc != kOk) {
-        return rc;
-    }
-    pendingMarks_.push_back(pending_.size());
-    ++depth_;
-    return kOk;
+    StmtUse s(begin_);
+    const int rc = sqlite3_step(*s);
+    return rc == SQLITE_DONE ? kOk : SqlFail(rc, "No se pudo abrir el grupo de escritura");
 }
 
-int SqliteEngine::Commit()
+int SqliteEngine::RollbackOutermost()
 {
-    std::lock_guard lock(mutex_);
-    if (depth_ == 0) return NoWriteGroup("Confirmación");
-    if (depth_ > 1) {
-        if (int rc = Exec(Savepoint("RELEASE", depth_ - 1).c_str()); rc != kOk) return rc;
-        --depth_;
-        pendingMarks_.pop_back();
-        return kOk;
-    }
-    // depth_ stays 1 while committing so that a failed commit leaves the group open for Rollback.
-    if (int rc = CommitOutermost(); rc != kOk) return rc;
-    depth_ = 0;
-    pendingMarks_.clear();
-    return kOk;
-}
-
-int SqliteEngine::Rollback()
-{
-    std::lock_guard lock(mutex_);
-    if (depth_ == 0) return NoWriteGroup("Anulación");
-    DropWalks(nullptr);
-    --depth_;
-    pending_.resize(pendingMarks_.back());
-    pendingMarks_.pop_back();
-    if (depth_ == 0) {
+    stamped_.clear();
+    int rc;
+    {
         StmtUse s(rollback_);
-        const int rc = sqlite3_step(*s);
-        return rc == SQLITE_DONE ? kOk : SqlFail(rc, "No se pudo anular el grupo de escritura");
+        rc = sqlite3_step(*s);
     }
-    int rc = Exec(Savepoint("ROLLBACK TO", depth_).c_str());
-    if (int released = Exec(Savepoint("RELEASE", depth_).c_str()); rc == kOk) rc = released;
-    return rc;
+    if (rc != SQLITE_DONE) return SqlFail(rc, "No se pudo anular el grupo de escritura");
+    KeepNumbers();
+    return kOk;
 }
 
 }  // namespace recordstore::sqlite

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "libraries/recordstore/sqliteengine_p.h"
@@ -33,8 +34,9 @@ int64_t TableKey(const KeyField& k, int32_t key)
 
 }  // namespace
 
-std::shared_ptr<SharedDb> SharedDb::For(const std::filesystem::path& database)
+std::shared_ptr<SharedDb> SharedDb::For(const std::filesystem::path& database, int& error)
 {
+    error = 0;
     static std::mutex registryMutex;
     static std::map<std::string, std::weak_ptr<SharedDb>> registry;
     std::error_code ec;
@@ -47,6 +49,7 @@ std::shared_ptr<SharedDb> SharedDb::For(const std::filesystem::path& database)
     auto shared = std::make_shared<SharedDb>();
     const std::string lockName = name + ".lock";
     shared->lockFd_ = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (shared->lockFd_ < 0) error = errno;
     if (shared->lockFd_ < 0 || ::flock(shared->lockFd_, LOCK_EX | LOCK_NB) != 0) {
         registry.erase(name);
         return nullptr;
@@ -61,6 +64,8 @@ SharedDb::~SharedDb()
 }
 
 // ---- locks ----
+// A lock request that has to wait takes a ticket in the lock's queue: waiters are served in the
+// order they asked, so a holder that unlocks and asks again goes behind them.
 
 int SqliteEngine::Lock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
                        std::string_view file, int32_t recno, LockWait wait)
@@ -73,7 +78,9 @@ int SqliteEngine::Lock(std::map<std::string, uint64_t>* files, std::map<std::pai
     }
     const std::string name(file);
     const auto key = std::make_pair(name, recno);
+    const auto queueKey = std::make_tuple(files != nullptr, name, recno);
     std::unique_lock lock(shared_->lockMutex);
+    uint64_t ticket = 0;  // our place in the queue once we wait
     for (;;) {
         uint64_t* owner = nullptr;
         if (files) {
@@ -83,7 +90,14 @@ int SqliteEngine::Lock(std::map<std::string, uint64_t>* files, std::map<std::pai
             auto it = records->find(key);
             owner = it == records->end() ? nullptr : &it->second;
         }
-        if (!owner || *owner == id_) {
+        // A free lock goes to the first waiter, never past it to a newcomer.
+        auto queue = shared_->lockQueues.find(queueKey);
+        const bool first = queue == shared_->lockQueues.end() || queue->second.empty() || queue->second.front() == ticket;
+        if ((owner && *owner == id_) || (!owner && first)) {
+            if (ticket) {
+                queue->second.pop_front();
+                if (queue->second.empty()) shared_->lockQueues.erase(queue);
+            }
             if (files) (*files)[name] = id_;
             else (*records)[key] = id_;
             return kOk;
@@ -95,6 +109,7 @@ int SqliteEngine::Lock(std::map<std::string, uint64_t>* files, std::map<std::pai
                          : Fail(kRecordLocked, "El registro " + std::to_string(recno) + " del fichero " + name +
                                                    " está bloqueado por otro puesto");
         }
+        if (!ticket) shared_->lockQueues[queueKey].push_back(ticket = ++shared_->nextTicket);
         shared_->lockChanged.wait(lock);
     }
 }
@@ -202,7 +217,11 @@ int SqliteEngine::PutTable(std::string_view table, std::span<uint8_t> rec, bool 
     if (rc == kOk) {
         work_.assign(rec.begin(), rec.end());
         work_[0] = ' ';
-        WriteStamp(work_, TakeStamp("t:" + t->def->name, t->stamps));
+        double stamp = 0;
+        rc = TakeStamp(t->stampName, t->stamps, 0, stamp);
+        WriteStamp(work_, stamp);
+    }
+    if (rc == kOk) {
         StmtUse s(t->put);
         sqlite3_bind_int64(*s, 1, key);
         sqlite3_bind_blob(*s, 2, work_.data(), static_cast<int>(work_.size()), SQLITE_STATIC);

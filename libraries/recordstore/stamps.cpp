@@ -33,4 +33,18 @@ double NextStamp(double last, double now)
     return now > last ? now : std::nextafter(last, std::numeric_limits<double>::infinity());
 }
 
+bool ValidStamp(double stamp) { return std::isfinite(stamp) && stamp >= 0 && stamp < kStampLimit; }
+
+double NextWriteStamp(double& last, double now, double stored)
+{
+    if (!ValidStamp(now)) now = last;  // a broken clock cannot break the order
+    double stamp = NextStamp(last, now);
+    if (ValidStamp(stored) && stamp <= stored) {
+        stamp = std::nextafter(stored, std::numeric_limits<double>::infinity());
+        if (stamp - now > kStampSkew) return stamp;  // this record only
+    }
+    last = stamp;
+    return stamp;
+}
+
 }  // namespace recordstore

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "frontoffice/client/dbreport.h"
+#include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/sqliteengine.h"
 #include "libraries/testkit/tempdatafolder.h"
@@ -23,7 +24,9 @@ class OpenDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetDbReporter([this](DbReportKind, const std::string& text) { reports_.push_back(text); });
+        SetDbReporter([this](DbReportKind kind, const std::string& text) {
+            (kind == DbReportKind::Message ? reports_ : debugLines_).push_back(text);
+        });
     }
     void TearDown() override
     {
@@ -31,7 +34,8 @@ protected:
         SetDbReporter({});
     }
     TempDataFolder dir_;
-    std::vector<std::string> reports_;
+    std::vector<std::string> reports_;     // messages for the operator
+    std::vector<std::string> debugLines_;  // lines of the debug log
 };
 
 TEST_F(OpenDatabaseTest, CreatesTheDatabaseInANewDataFolder)
@@ -57,7 +61,22 @@ TEST_F(OpenDatabaseTest, ReportsADamagedDatabaseAndLeavesItAlone)
     EXPECT_FALSE(DatabaseOpen());
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_FALSE(reports_[0].empty());
+    EXPECT_EQ(reports_[0].find("file is not a database"), std::string::npos) << reports_[0];  // Spanish only
+    ASSERT_EQ(debugLines_.size(), 1u);  // SQLite's own text goes to the debug log
+    EXPECT_NE(debugLines_[0].find("file is not a database"), std::string::npos) << debugLines_[0];
     EXPECT_EQ(ReadAll(file), junk);
+}
+
+TEST_F(OpenDatabaseTest, ReorganizeDatabaseCompactsOutsideAGroupAndIsRefusedInsideOne)
+{
+    ASSERT_EQ(OpenDatabase(dir_.Path()), 0);
+    EXPECT_EQ(ReorganizeDatabase(), 0);
+    ASSERT_EQ(DbEngine().BeginWork(), 0);
+    EXPECT_EQ(ReorganizeDatabase(), recordstore::kInsideWriteGroup);
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find("grupo de escritura"), std::string::npos) << reports_[0];
+    ASSERT_EQ(DbEngine().Rollback(), 0);
+    EXPECT_EQ(ReorganizeDatabase(), 0);
 }
 
 }  // namespace

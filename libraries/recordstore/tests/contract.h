@@ -2,8 +2,10 @@
 // Each engine is one factory; the suite is instantiated over all of them.
 #pragma once
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -109,16 +111,45 @@ struct EngineFactory {
     std::string name;
     std::function<OpenResult(const std::filesystem::path& folder, const Schema& schema, bool create)> open;
     std::function<std::string()> unavailable = nullptr;  // why the engine cannot run here; empty when it can
+    // Writes `stamp` into stored record `recno` of `file` behind the engine's back, as damage or
+    // another program would; false when it could not.
+    std::function<bool(const std::filesystem::path& folder, const std::string& file, int32_t recno, double stamp)> setStamp;
 };
+
+// The 8 bytes of a stamp as hexadecimal digits, for raw SQL of the tests.
+inline std::string StampHex(double stamp)
+{
+    uint8_t b[8];
+    std::memcpy(b, &stamp, 8);
+    std::string hex;
+    char two[3];
+    for (uint8_t c : b) {
+        std::snprintf(two, sizeof two, "%02x", c);
+        hex += two;
+    }
+    return hex;
+}
 
 inline void PrintTo(const EngineFactory& f, std::ostream* os) { *os << f.name; }
 
 inline EngineFactory SqliteFactory()
 {
-    return {"Sqlite", [](const std::filesystem::path& folder, const Schema& schema, bool create) {
+    return {"Sqlite",
+            [](const std::filesystem::path& folder, const Schema& schema, bool create) {
                 SqliteOptions o;
                 o.mode = create ? OpenMode::Create : OpenMode::Existing;
                 return OpenSqlite(folder, schema, o);
+            },
+            nullptr,
+            [](const std::filesystem::path& folder, const std::string& file, int32_t recno, double stamp) {
+                sqlite3* db = nullptr;
+                bool ok = sqlite3_open((folder / kSqliteFileName).c_str(), &db) == SQLITE_OK;
+                sqlite3_busy_timeout(db, 5000);
+                const std::string sql = "UPDATE \"f_" + file + "\" SET rec = substr(rec, 1, 1) || X'" + StampHex(stamp) +
+                                        "' || substr(rec, 10) WHERE recno = " + std::to_string(recno);
+                ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1;
+                sqlite3_close(db);
+                return ok;
             }};
 }
 

@@ -202,6 +202,51 @@ TEST_P(EngineContract, ReadAheadBlocksEndWithTheirRangeAndSay8503)
     EXPECT_TRUE(block.empty());
 }
 
+// Pins keys compared short on SQLite: with records keyed 5 and INT32_MAX, a bound key with bytes past
+// the key length (OpenEndKey among them) found, searched and walked as if cut to the key length.
+TEST_P(EngineContract, BoundKeysCompareOverAll196BytesOnBothEngines)
+{
+    const int32_t five = Add(Prueba().Num(5));
+    const int32_t top = Add(Prueba().Num(INT32_MAX));
+    auto cur = Open("PRNUM");
+    Position at;
+    Prueba p;
+    Key fivePlus = KeyOf("PRNUM", Prueba().Num(5));
+    fivePlus[100] = 1;  // after every entry of 5, before the next key
+
+    EXPECT_EQ(cur->Search(OpenEndKey(), at, p.Span()), kEndOfIndex);
+    EXPECT_EQ(cur->Find(fivePlus, at, p.Span()), kNotFound);
+    ASSERT_EQ(cur->Search(fivePlus, at, p.Span()), 0);
+    EXPECT_EQ(at.recno, top);
+    Block block;
+    EXPECT_EQ(cur->SearchBlock(OpenEndKey(), OpenEndKey(), 10, block), kEndOfIndex);
+    EXPECT_TRUE(block.empty());
+    ASSERT_EQ(cur->SearchBlock(fivePlus, OpenEndKey(), 10, block), kEndOfBlock);
+    ASSERT_EQ(block.size(), 1u);
+    EXPECT_EQ(block[0].at.recno, top);
+    ASSERT_EQ(cur->SearchBlock(OpenStartKey(), fivePlus, 10, block), kEndOfBlock);  // upper past 5 keeps 5
+    ASSERT_EQ(block.size(), 1u);
+    EXPECT_EQ(block[0].at.recno, five);
+
+    Position end{0, OpenEndKey()};
+    ASSERT_EQ(cur->Prev(end, p.Span()), 0);
+    EXPECT_EQ(end.recno, top);
+    ASSERT_EQ(cur->Prev(end, p.Span()), 0);
+    EXPECT_EQ(end.recno, five);
+    Position back{0, OpenEndKey()};
+    ASSERT_EQ(cur->BSearchRecRef(back, p.Span()), 0);
+    EXPECT_EQ(back.recno, top);
+    Position after{0, fivePlus};
+    ASSERT_EQ(cur->SearchRecRef(after, p.Span()), 0);
+    EXPECT_EQ(after.recno, top);
+    Position before{INT32_MAX, fivePlus};
+    ASSERT_EQ(cur->BSearchRecRef(before, p.Span()), 0);
+    EXPECT_EQ(before.recno, five);
+    Position next{five, fivePlus};
+    ASSERT_EQ(cur->Next(next, p.Span()), 0);
+    EXPECT_EQ(next.recno, top);
+}
+
 TEST_P(EngineContract, FoundKeysCompareWithTheSecondKeyInIndexOrder)
 {
     Add(Prueba().Dia(10).Num(-1));

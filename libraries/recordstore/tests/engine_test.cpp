@@ -1,7 +1,10 @@
 // Contract: records, stamps, memos and bad input.
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "contract.h"
+#include "libraries/recordstore/stamps.h"
 
 namespace rstest {
 
@@ -40,17 +43,25 @@ TEST_P(EngineContract, StampsOfAFileStrictlyIncrease)
     }
 }
 
+namespace {
+// Two workstations read record `recno`, the other one updates it: our update of the old copy gets
+// 9017 and the stored record, with the other workstation's stamp.
+void ExpectStaleUpdateRefused(Engine& ours, Engine& other, int32_t recno, Prueba& mine, Prueba& theirs)
+{
+    ASSERT_EQ(ours.GetRec("PRUEBA", recno, mine.Span()), 0);
+    ASSERT_EQ(other.GetRec("PRUEBA", recno, theirs.Span()), 0);
+    ASSERT_EQ(other.Update("PRUEBA", recno, theirs.Nombre("suyo").Span()), 0);
+    EXPECT_EQ(ours.Update("PRUEBA", recno, mine.Nombre("mio").Span()), kChanged);
+    EXPECT_EQ(mine.b, theirs.b);
+}
+}  // namespace
+
 TEST_P(EngineContract, StaleUpdateIsRefusedWith9017AndHandsBackTheStoredRecord)
 {
     const int32_t recno = Add(Prueba().Num(1).Nombre("original"));
     auto other = Connect();
     Prueba mine, theirs;
-    ASSERT_EQ(engine_->GetRec("PRUEBA", recno, mine.Span()), 0);
-    ASSERT_EQ(other->GetRec("PRUEBA", recno, theirs.Span()), 0);
-    ASSERT_EQ(other->Update("PRUEBA", recno, theirs.Nombre("suyo").Span()), 0);
-
-    EXPECT_EQ(engine_->Update("PRUEBA", recno, mine.Nombre("mio").Span()), kChanged);
-    EXPECT_EQ(mine.b, theirs.b);  // the stored record, with the other workstation's stamp
+    ExpectStaleUpdateRefused(*engine_, *other, recno, mine, theirs);
     EXPECT_EQ(ResultText(kChanged), "Los datos han sido modificado en otro puesto");
     // With the stored record in hand the update goes through.
     EXPECT_EQ(engine_->Update("PRUEBA", recno, mine.Nombre("mio").Span()), 0);
@@ -201,12 +212,169 @@ TEST_P(EngineContract, AUniqueIndexRefusesASecondRecordWithTheSameKey)
     EXPECT_EQ(used, 1);
 }
 
+namespace {
+Prueba WithStamp(Prueba p, double stamp)
+{
+    std::memcpy(&p.b[1], &stamp, 8);
+    return p;
+}
+}  // namespace
+
+// Pins a lost update: an update carrying +inf (NaN, 1e300, a negative stamp) was refused with 9001
+// but lifted every later stamp of the connection to +inf, and a stale update then won silently.
+TEST_P(EngineContract, AnInvalidStampIsRefusedAndNeverLiftsTheStampsHandedOut)
+{
+    const int32_t recno = Add(Prueba().Num(1).Nombre("original"));
+    const double bad[] = {std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
+                          std::nan(""),
+                          1e300,
+                          -1.0,
+                          kStampLimit};
+    for (double stamp : bad) {
+        SCOPED_TRACE(stamp);
+        Prueba missing = WithStamp(Prueba().Num(1), stamp);
+        EXPECT_EQ(engine_->Update("PRUEBA", recno + 100, missing.Span()), kBadStamp);
+        EXPECT_NE(engine_->LastMessage().find("sello"), std::string::npos) << engine_->LastMessage();
+        Prueba present = WithStamp(Prueba().Num(1), stamp);
+        EXPECT_EQ(engine_->Update("PRUEBA", recno, present.Span()), kBadStamp);
+        EXPECT_EQ(engine_->UpdateMemo("PRUEBA", recno, present.Span(), "nota"), kBadStamp);
+    }
+    // A valid stamp far in the future, of a record that does not exist, lifts nothing either.
+    Prueba future = WithStamp(Prueba(), 1e6);
+    EXPECT_EQ(engine_->Update("PRUEBA", recno + 100, future.Span()), kNotFound);
+    EXPECT_EQ(engine_->Update("PRUEBA", recno, future.Span()), kChanged);
+
+    // Two workstations read the record; the other updates it; ours is stale and must be refused.
+    auto other = Connect();
+    Prueba mine, theirs;
+    ExpectStaleUpdateRefused(*engine_, *other, recno, mine, theirs);
+    const int32_t added = Add(Prueba().Num(2));
+    Prueba fresh;
+    ASSERT_EQ(engine_->GetRec("PRUEBA", added, fresh.Span()), 0);
+    EXPECT_LT(fresh.Stamp(), StampNow() + 1.0);  // still the clock's stamps
+    EXPECT_LT(theirs.Stamp(), StampNow() + 1.0);
+}
+
+// Pins a poisoned file: a record stored with +inf made every later stamp of its file +inf.
+TEST_P(EngineContract, AStoredRecordsInvalidStampNeverLiftsLaterStamps)
+{
+    const double stored[] = {std::numeric_limits<double>::infinity(), std::nan(""), 1e300, -5.0};
+    for (double stamp : stored) {
+        SCOPED_TRACE(stamp);
+        const int32_t poisoned = Add(Prueba().Num(1));
+        ASSERT_TRUE(GetParam().setStamp(dir_.Path(), "PRUEBA", poisoned, stamp));
+        engine_.reset();  // a new start reads what is stored
+        engine_ = Connect();
+        ASSERT_TRUE(engine_);
+        Prueba back;
+        ASSERT_EQ(engine_->GetRec("PRUEBA", poisoned, back.Span()), 0);
+        EXPECT_EQ(engine_->Update("PRUEBA", poisoned, back.Span()), kBadStamp);  // delete it instead
+        Prueba p;
+        const int32_t recno = Add(Prueba().Num(2));
+        ASSERT_EQ(engine_->GetRec("PRUEBA", recno, p.Span()), 0);
+        EXPECT_TRUE(ValidStamp(p.Stamp()));
+        EXPECT_LT(p.Stamp(), StampNow() + 1.0);
+        ASSERT_EQ(engine_->Update("PRUEBA", recno, p.Span()), 0);
+        EXPECT_LT(p.Stamp(), StampNow() + 1.0);
+        ASSERT_EQ(engine_->Delete("PRUEBA", poisoned), 0);
+    }
+}
+
+// Pins a record number handed out twice: Add, Rollback, Add gave the same number on SQLite.
+TEST_P(EngineContract, ARolledBackRecordNumberNeverComesAgainNotEvenAfterAReopen)
+{
+    const int32_t first = Add(Prueba());
+    ASSERT_EQ(engine_->BeginWork(), 0);
+    const int32_t rolledBack = Add(Prueba());
+    ASSERT_EQ(engine_->Rollback(), 0);
+    const int32_t next = Add(Prueba());
+    EXPECT_GT(rolledBack, first);
+    EXPECT_GT(next, rolledBack);
+    // A failed lone add (a repeated unique key) takes its number too, and nothing comes back
+    // after the database is opened again.
+    std::array<uint8_t, kClavesSize> clave{};
+    int32_t one = 0, two = 0;
+    ASSERT_EQ(engine_->Add("CLAVES", clave, one), 0);
+    EXPECT_EQ(engine_->Add("CLAVES", clave, two), kDuplicateKey);
+    ASSERT_EQ(engine_->BeginWork(), 0);
+    const int32_t lost = Add(Prueba());
+    ASSERT_EQ(engine_->Rollback(), 0);
+    engine_.reset();
+    engine_ = Connect();
+    ASSERT_TRUE(engine_);
+    EXPECT_GT(Add(Prueba()), lost);
+    clave[9] = 1;
+    ASSERT_EQ(engine_->Add("CLAVES", clave, two), 0);
+    EXPECT_GT(two, one);
+}
+
+// Pins a schema the shared engine opened unchecked: an index name of two files lost its unique
+// index there, a key field past the record failed every add, a 3-byte integer key was accepted.
+TEST_P(EngineContract, BothEnginesRefuseTheSameBadSchemasWithTheSameAnswer)
+{
+    auto twoFiles = TestSchema();
+    twoFiles.files[1].indexes[0].name = "PRNUM";
+    auto pastTheRecord = TestSchema();
+    pastTheRecord.files[1].indexes[0].fields[0].offset = kClavesSize - 2;
+    auto threeBytes = TestSchema();
+    threeBytes.files[1].indexes[0].fields[0].length = 3;
+    for (const auto* bad : {&twoFiles, &pastTheRecord, &threeBytes}) {
+        std::string expected;
+        const int code = ValidateSchema(*bad, expected);
+        ASSERT_EQ(code, kInconsistent);
+        auto r = GetParam().open(dir_.Path(), *bad, false);
+        EXPECT_EQ(r.code, code);
+        EXPECT_EQ(r.message, expected);
+        EXPECT_FALSE(r.engine);
+    }
+}
+
+// A cursor outlived its connection: SQLite answered 9019 and PostgreSQL 9020.
+TEST_P(EngineContract, ACursorWhoseConnectionIsClosedAnswers9024OnBothEngines)
+{
+    Add(Prueba().Num(3));
+    auto c = Open("PRNUM");
+    engine_.reset();
+    Position at;
+    Prueba p;
+    Block block;
+    EXPECT_EQ(c->First(at, p.Span()), kConnectionClosed);
+    EXPECT_EQ(c->Next(at, p.Span()), kConnectionClosed);
+    EXPECT_EQ(c->Find(Key{}, at, p.Span()), kConnectionClosed);
+    EXPECT_EQ(c->SearchBlock(OpenStartKey(), OpenEndKey(), 5, block), kConnectionClosed);
+    c->Release();
+}
+
+TEST_P(EngineContract, ReorganizeKeepsTheDataAndIsRefusedInsideAGroup)
+{
+    for (int i = 0; i < 200; ++i) Add(Prueba().Num(i));
+    for (int i = 1; i <= 150; ++i) ASSERT_EQ(engine_->Delete("PRUEBA", i), 0);
+    auto c = Open("PRNUM");
+    Position at;
+    Prueba p;
+    ASSERT_EQ(c->First(at, p.Span()), 0);  // an open walk does not stand in the way
+    ASSERT_EQ(engine_->BeginWork(), 0);
+    EXPECT_EQ(engine_->Reorganize(), kInsideWriteGroup);
+    EXPECT_FALSE(engine_->LastMessage().empty());
+    ASSERT_EQ(engine_->Rollback(), 0);
+    EXPECT_EQ(engine_->Reorganize(), 0) << engine_->LastMessage();
+    int32_t used = 0;
+    ASSERT_EQ(engine_->UsedRecords("PRUEBA", used), 0);
+    EXPECT_EQ(used, 50);
+    EXPECT_EQ(Walk("PRNUM").size(), 50u);
+    EXPECT_GT(Add(Prueba()), 200);
+}
+
 TEST(ResultCodes, EveryCodeHasItsOwnSpanishText)
 {
     std::set<std::string> texts;
-    for (int code = 9001; code <= 9020; ++code) texts.insert(ResultText(code));
+    for (int code = 9001; code <= kConnectionClosed; ++code) {
+        EXPECT_NE(ResultText(code), "Error " + std::to_string(code));
+        texts.insert(ResultText(code));
+    }
     texts.insert(ResultText(kEndOfBlock));
-    EXPECT_EQ(texts.size(), 21u);
+    EXPECT_EQ(texts.size(), static_cast<size_t>(kConnectionClosed - 9001 + 2));
     EXPECT_EQ(ResultText(1234), "Error 1234");
 }
 

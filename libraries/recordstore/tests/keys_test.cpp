@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/stamps.h"
@@ -90,6 +92,42 @@ TEST(Stamps, CountDaysFrom30December1899AndNeverGoBack)
     EXPECT_DOUBLE_EQ(StampFromTime(86400 / 2), 25569.5);  // its noon
     EXPECT_GT(NextStamp(45000.5, 45000.25), 45000.5);     // the clock went back
     EXPECT_EQ(NextStamp(45000.5, 45001.0), 45001.0);
+}
+
+// Pins a poisoned stamp: a record's +inf, NaN, huge or far-future stamp must not lift later stamps.
+TEST(Stamps, ARecordsStampNeverLiftsTheStampsHandedOutLater)
+{
+    const double now = 46000.5;
+    const double cases[] = {std::numeric_limits<double>::infinity(), std::nan(""), 1e300, -1.0, 2958465.5, now + 1.0};
+    for (double stored : cases) {
+        SCOPED_TRACE(stored);
+        double last = 46000.25;
+        const double stamp = NextWriteStamp(last, now, stored);
+        EXPECT_TRUE(ValidStamp(stamp));
+        if (ValidStamp(stored)) {
+            EXPECT_GT(stamp, stored);  // the record's stamp still goes forward
+        }
+        EXPECT_LE(last, now + kStampSkew);
+        EXPECT_LE(NextWriteStamp(last, now, 0), now + kStampSkew);  // the next write of the file
+    }
+    double last = 46000.25;
+    EXPECT_GT(NextWriteStamp(last, now, now + 1e-6), now + 1e-6);  // a clock a little behind another
+    EXPECT_GT(last, now);
+    EXPECT_FALSE(ValidStamp(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(ValidStamp(-0.5));
+    EXPECT_FALSE(ValidStamp(kStampLimit));
+    EXPECT_TRUE(ValidStamp(0.0));
+}
+
+// Bound keys compare over the whole buffer: bytes past the key length move a key past its prefix.
+TEST(Keys, ABoundKeyWithBytesPastTheKeyLengthIsComparedWhole)
+{
+    Key k{};
+    EXPECT_EQ(BoundLength(k, 4), 4);
+    EXPECT_EQ(BoundLength(OpenEndKey(), 4), kKeySize);
+    k[195] = 1;
+    EXPECT_EQ(BoundLength(k, 4), kKeySize);
+    EXPECT_EQ(BoundLength(k, kKeySize), kKeySize);
 }
 
 }  // namespace

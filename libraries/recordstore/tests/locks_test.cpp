@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "contract.h"
 
@@ -69,6 +70,47 @@ TEST_P(EngineContract, AFileLockExcludesOtherFileLocksOnly)
     ASSERT_EQ(engine_->UnlockFile("PRUEBA"), 0);
     EXPECT_EQ(waiting.get(), 0);
     EXPECT_EQ(engine_->UnlockFile("PRUEBA"), kNotLocked);
+}
+
+// Pins a starved waiter: PostgreSQL's waiting lock polled every 20 ms, so the holder took it back at
+// once (17–22 hand-overs in 2,000 rounds, one worker 299 rounds in a row).
+TEST_P(EngineContract, WaitersForALockAreServedInTurnNotStarved)
+{
+    const int32_t recno = Add(Prueba());
+    constexpr int kWorkers = 4, kRounds = 60;
+    std::vector<std::unique_ptr<Engine>> connections;
+    for (int i = 0; i < kWorkers; ++i) connections.push_back(Connect());
+    std::atomic<int> grants{0};
+    std::mutex orderMutex;
+    std::vector<int> owners;               // who held the lock, turn by turn
+    std::vector<int> waited(kWorkers, 0);  // most turns of others a worker waited through
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+        workers.emplace_back([&, w] {
+            for (int round = 0; round < kRounds; ++round) {
+                const int asked = grants.load();
+                if (connections[w]->LockRecord("PRUEBA", recno, LockWait::Wait) != 0) return;
+                const int turn = grants++;
+                {
+                    std::lock_guard lock(orderMutex);
+                    owners.push_back(w);
+                    waited[w] = std::max(waited[w], turn - asked);
+                }
+                std::this_thread::sleep_for(1ms);  // the work under the lock
+                (void)connections[w]->UnlockRecord("PRUEBA", recno);
+            }
+        });
+    for (auto& t : workers) t.join();
+    ASSERT_EQ(owners.size(), static_cast<size_t>(kWorkers * kRounds));
+    int handOvers = 0, run = 1, longestRun = 1;
+    for (size_t i = 1; i < owners.size(); ++i) {
+        run = owners[i] == owners[i - 1] ? run + 1 : 1;
+        handOvers += owners[i] != owners[i - 1];
+        longestRun = std::max(longestRun, run);
+    }
+    EXPECT_GE(handOvers, kWorkers * kRounds / 2) << "longest run " << longestRun;
+    EXPECT_LE(longestRun, 4);
+    for (int w = 0; w < kWorkers; ++w) EXPECT_LE(waited[w], 3 * kWorkers) << "worker " << w;
 }
 
 }  // namespace rstest

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "libraries/recordstore/writegroup.h"
 #include "pgtestdb.h"
@@ -526,6 +527,38 @@ TEST_F(PgOpenTest, BadPlacesFailWithASpanishMessageAndWriteNothing)
     EXPECT_EQ(db_.Exec("DO $$ BEGIN IF (SELECT count(*) FROM pg_tables WHERE schemaname = 'public') <> 1 THEN "
                        "RAISE EXCEPTION 'written'; END IF; END $$"),
               "");
+}
+
+// libpq's and the server's own texts go to the diagnostic hook; the user sees Spanish only.
+TEST_F(PgOpenTest, TheServersOwnTextGoesToTheDiagnosticsAndTheMessageIsSpanish)
+{
+    std::vector<std::string> lines;
+    PgOptions wrongPort = db_.Options();
+    wrongPort.port = 1;
+    wrongPort.log = [&](const std::string& line) { lines.push_back(line); };
+    auto refused = OpenPostgres(wrongPort, Make());
+    EXPECT_EQ(refused.code, kDatabaseMissing);
+    EXPECT_EQ(refused.message.find("connection"), std::string::npos) << refused.message;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(refused.message), std::string::npos);
+    EXPECT_NE(lines[0].find("["), std::string::npos) << lines[0];
+
+    PgOptions options = db_.Options();
+    options.log = [&](const std::string& line) { lines.push_back(line); };
+    auto opened = OpenPostgres(options, Make());
+    ASSERT_EQ(opened.code, kOk) << opened.message;
+    auto& e = *opened.engine;
+    ASSERT_EQ(e.BeginWork(), kOk);
+    ASSERT_EQ(db_.Exec("ALTER TABLE \"f_CONTADOR\" ADD CONSTRAINT never CHECK (length(rec) < 0) NOT VALID"), "");
+    auto rec = Contador(1, 1);
+    int32_t recno = 0;
+    lines.clear();
+    EXPECT_EQ(e.Add(kCounters, rec, recno), kWriteFailed);
+    EXPECT_EQ(e.LastMessage().find("violates"), std::string::npos) << e.LastMessage();
+    EXPECT_NE(e.LastMessage().find("CONTADOR"), std::string::npos) << e.LastMessage();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("violates"), std::string::npos) << lines.back();
+    ASSERT_EQ(e.Rollback(), kOk);
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ EngineFactory PostgresFactory()
         }
         return OpenPostgres(db->Options(), schema);
     };
+    f.setStamp = [](const std::filesystem::path& folder, const std::string& file, int32_t recno, double stamp) {
+        auto& db = Databases()[folder.string()];
+        return db && db->Exec("UPDATE \"f_" + file + "\" SET rec = overlay(rec placing '\\x" + StampHex(stamp) +
+                              "'::bytea from 2 for 8) WHERE recno = " + std::to_string(recno))
+                         .empty();
+    };
     f.unavailable = [] {
         PgTestDatabase probe;
         return probe.Available() ? std::string() : probe.Why();

@@ -2,6 +2,9 @@
 #include "libraries/recordstore/sqliteengine.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -129,14 +132,25 @@ TEST(SqliteEngine, FilesAddedToTheSchemaAppearOnOpen)
     EXPECT_EQ(second.engine->Add("CLAVES", rec, recno), 0);
 }
 
-TEST(SqliteEngine, StampsKeepIncreasingWhenTheClockGoesBack)
-{
+// A data folder whose engines stamp with a clock the test sets.
+struct ClockedFolder {
     TempDataFolder dir;
     double now = 46000.5;
-    SqliteOptions o;
-    o.mode = OpenMode::Create;
-    o.clock = [&] { return now; };
-    auto r = OpenSqlite(dir.Path(), TestSchema(), o);
+    SqliteOptions options;
+
+    ClockedFolder()
+    {
+        options.mode = OpenMode::Create;
+        options.clock = [this] { return now; };
+    }
+    OpenResult Open() const { return OpenSqlite(dir.Path(), TestSchema(), options); }
+};
+
+TEST(SqliteEngine, StampsKeepIncreasingWhenTheClockGoesBack)
+{
+    ClockedFolder folder;
+    double& now = folder.now;
+    auto r = folder.Open();
     ASSERT_EQ(r.code, 0);
     Prueba a, b;
     int32_t ra = 0, rb = 0;
@@ -148,10 +162,153 @@ TEST(SqliteEngine, StampsKeepIncreasingWhenTheClockGoesBack)
     r.engine.reset();
 
     // A new process continues after the highest stamp stored.
-    auto again = OpenSqlite(dir.Path(), TestSchema(), o);
+    auto again = folder.Open();
     ASSERT_EQ(again.code, 0);
     ASSERT_EQ(again.engine->Update("PRUEBA", ra, a.Span()), 0);
     EXPECT_GT(a.Stamp(), b.Stamp());
+}
+
+// Pins the first write after a start that read the whole file for its highest stamp: the last stamp
+// is kept with the writes, so it holds even when the record that carried it is gone.
+TEST(SqliteEngine, TheLastStampIsKeptInTheDatabaseAndNotReadFromTheRecords)
+{
+    ClockedFolder folder;
+    double& now = folder.now;
+    auto r = folder.Open();
+    ASSERT_EQ(r.code, 0);
+    Prueba a, b;
+    int32_t ra = 0, rb = 0;
+    ASSERT_EQ(r.engine->Add("PRUEBA", a.Span(), ra), 0);
+    ASSERT_EQ(r.engine->Add("PRUEBA", b.Span(), rb), 0);
+    ASSERT_EQ(r.engine->Delete("PRUEBA", rb), 0);  // the record with the last stamp is gone
+    r.engine.reset();
+    now = 45000.0;
+    auto again = folder.Open();
+    ASSERT_EQ(again.code, 0);
+    ASSERT_EQ(again.engine->Update("PRUEBA", ra, a.Span()), 0);
+    EXPECT_GT(a.Stamp(), b.Stamp());
+    again.engine.reset();
+
+    // A database without the row (made before it existed) is read once, skipping stamps that
+    // cannot be dates or lie ahead of the clock.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.dir.File(kSqliteFileName).c_str(), &db), SQLITE_OK);
+    const std::string poison = "UPDATE f_PRUEBA SET rec = substr(rec, 1, 1) || X'" + StampHex(1e300) + "' || substr(rec, 10)";
+    ASSERT_EQ(sqlite3_exec(db, poison.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DELETE FROM stamps", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    now = 46001.0;
+    auto third = folder.Open();
+    ASSERT_EQ(third.code, 0);
+    Prueba c;
+    int32_t rc = 0;
+    ASSERT_EQ(third.engine->Add("PRUEBA", c.Span(), rc), 0);
+    EXPECT_EQ(c.Stamp(), 46001.0);
+}
+
+// Runs OpenSqlite in a child process as another user (nobody, when the tests run as root) and
+// hands back its code and message.
+std::pair<int, std::string> OpenAsOtherUser(const std::filesystem::path& folder)
+{
+    int out[2];
+    if (pipe(out) != 0) return {-1, "pipe"};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(98);
+        auto r = OpenIn(folder, OpenMode::Existing);
+        const std::string text = std::to_string(r.code) + " " + r.message;
+        if (write(out[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(99);
+        _exit(0);
+    }
+    close(out[1]);
+    std::string text;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    waitpid(child, nullptr, 0);
+    const auto space = text.find(' ');
+    if (space == std::string::npos) return {-1, text};
+    return {std::stoi(text.substr(0, space)), text.substr(space + 1)};
+}
+
+// Pins misleading messages: a lock file that could not be opened said "abierta por otro programa",
+// a read-only database "dañada: attempt to write a readonly database".
+TEST(SqliteEngine, AFolderOrFileThatCannotBeWrittenIsReportedAsSuch)
+{
+    TempDataFolder dir;
+    ASSERT_EQ(OpenIn(dir.Path(), OpenMode::Create).code, 0);
+    const auto folder = dir.Path();
+    const auto file = dir.File(kSqliteFileName);
+    const auto lock = dir.File(std::string(kSqliteFileName) + ".lock");
+    struct Case {
+        const char* what;
+        mode_t folder, file, lock;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"folder", 0555, 0666, 0666, "la carpeta de datos"},
+        {"database file", 0777, 0444, 0666, "la base de datos"},
+        {"lock file", 0777, 0666, 0444, ".lock"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(chmod(file.c_str(), c.file), 0);
+        ASSERT_EQ(chmod(lock.c_str(), c.lock), 0);
+        ASSERT_EQ(chmod(folder.c_str(), c.folder), 0);
+        const auto [code, message] = OpenAsOtherUser(folder);
+        EXPECT_EQ(code, kNoWriteAccess) << message;
+        EXPECT_NE(message.find("No hay permiso para escribir"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_EQ(message.find("otro programa"), std::string::npos);
+        EXPECT_EQ(message.find("readonly"), std::string::npos);
+    }
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    EXPECT_EQ(OpenIn(folder, OpenMode::Existing).code, 0);
+}
+
+// SQLite's own texts go to the diagnostic hook, never into the message the user sees.
+TEST(SqliteEngine, TheEnginesOwnTextGoesToTheDiagnosticsAndTheMessageIsSpanish)
+{
+    TempDataFolder dir;
+    {
+        std::ofstream junk(dir.File(kSqliteFileName), std::ios::binary);
+        junk << std::string(4096, 'x');
+    }
+    std::vector<std::string> lines;
+    SqliteOptions o;
+    o.log = [&](const std::string& line) { lines.push_back(line); };
+    auto r = OpenSqlite(dir.Path(), TestSchema(), o);
+    EXPECT_EQ(r.code, kDamaged);
+    EXPECT_EQ(r.message.find("file is not a database"), std::string::npos) << r.message;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("file is not a database"), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find(r.message), std::string::npos);
+}
+
+// Forks a child that runs `work` (an exit code other than 0 is a failure), tells the parent it is
+// done and waits to be killed; returns once the child is there.
+pid_t ChildThatStays(const std::function<int()>& work)
+{
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        if (int rc = work(); rc != 0) _exit(rc);
+        if (write(ready[1], "w", 1) != 1) _exit(99);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char c = 0;
+    const bool ok = child > 0 && read(ready[0], &c, 1) == 1;
+    close(ready[0]);
+    if (!ok && child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
 }
 
 void Kill(pid_t child) { ASSERT_TRUE(KillChild(child)); }

@@ -5,13 +5,17 @@
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/records/mailing.h"
+#include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/tablerecords_p.h"
+#include "libraries/scanner/geography.h"
 #include "libraries/settings/codepage.h"
 
 namespace {
@@ -41,6 +45,19 @@ std::string NameOf(const std::string& apellido1, const std::string& apellido2, c
     if (!apellido2.empty()) s += (s.empty() ? "" : " ") + apellido2;
     if (!nombre.empty()) s += (s.empty() ? "" : ", ") + nombre;
     return s;
+}
+
+// name(record) of the record found by the key setKey puts in a cleared buffer, on a cursor of our
+// own; empty when there is none.
+template <typename R, typename SetKey, typename Name> std::string NameByIndex(std::string_view index, SetKey setKey, Name name)
+{
+    TDbIndex ix;
+    DbCatalog().Index(index).Clone(ix);
+    ix.Clear();
+    setKey(ix.Rec<R>());
+    const std::string text = ix.Find() ? name(ix.Rec<R>()) : "";
+    ix.Done();
+    return text;
 }
 
 }  // namespace
@@ -90,13 +107,36 @@ std::string GetNombreSolicitud(const IR_RECORD& solicitud)
 
 std::string GetNombreClienteNum(int32_t numero)
 {
-    TDbIndex ix;
-    DbCatalog().Index("CLNUMERO").Clone(ix);
-    ix.Clear();
-    ix.Rec<CL_RECORD>().Numero = numero;
-    const std::string name = ix.Find() ? GetNombreCliente(ix.Rec<CL_RECORD>()) : "";
-    ix.Done();
-    return name;
+    return NameByIndex<CL_RECORD>(
+        "CLNUMERO", [&](CL_RECORD& r) { r.Numero = numero; }, GetNombreCliente);
+}
+
+std::string GetNombreClienteRec(CL_RECORD cliente) { return GetNombreCliente(cliente); }
+
+std::string GetNombreEmpresa(int32_t numero)
+{
+    return NameByIndex<EM_RECORD>(
+        "EMNUMERO", [&](EM_RECORD& r) { r.Numero = numero; }, [](const EM_RECORD& r) { return r.Nombre.Text(); });
+}
+
+std::string GetNombreRedodid(int32_t localizador)
+{
+    return NameByIndex<EG_RECORD>(
+        "EGRE", [&](EG_RECORD& r) { r.Localizador = localizador; }, [](const EG_RECORD& r) { return r.Nombre.Text(); });
+}
+
+std::string GetNombreOperador(int32_t operador) { return helpers_p::TableRecord<OP_RECORD>("OPERADOR", operador).Nombre.Text(); }
+
+std::string GetNombreMailing(int32_t lista) { return helpers_p::TableRecord<ML_RECORD>("MAILING", lista).Nombre.Text(); }
+
+std::string GetNombrePais(int32_t pais) { return CountryName(pais); }
+
+std::string GetFacturaPago(const PA_RECORD& pago) { return FormatNumeroFactura(pago.Factura, pago.Serie); }
+std::string GetFacturaCobro(const PA_RECORD& cobro) { return FormatNumeroFactura(cobro.Factura, cobro.Serie); }
+
+int GetPrecioModo(const AG_RECORD& agencia)
+{
+    return agencia.PrecioModo != 0 && agencia.PrecioModoAntiguo != 0 ? 1 : agencia.PrecioModo;
 }
 
 std::string GetEstadoHabText(int estado) { return FromTable(kEstadosHab, estado); }

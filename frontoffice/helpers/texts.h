@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/intres.h"
 #include "frontoffice/client/records/log.h"
+#include "frontoffice/client/records/pagos.h"
 
 // VAT % of class 1..4 on date from TIVA (the first period, in key order, whose last day is on or
 // after date); 0 for class 0 or out of range, and 0 with a debug-log line when no period covers
@@ -34,6 +36,20 @@ std::string GetNombreCliente(const CL_RECORD& cliente);
 std::string GetNombreSolicitud(const IR_RECORD& solicitud);
 // The client found by number (CLNUMERO); empty when there is none.
 std::string GetNombreClienteNum(int32_t numero);
+
+std::string GetNombreClienteRec(CL_RECORD cliente);
+// Names found by number; empty when there is none: company (EMNUMERO), booking (EGRE), operator
+// (OPERADOR), mailing list (MAILING), country (the geography tables).
+std::string GetNombreEmpresa(int32_t numero);
+std::string GetNombreRedodid(int32_t localizador);
+std::string GetNombreOperador(int32_t operador);
+std::string GetNombreMailing(int32_t lista);
+std::string GetNombrePais(int32_t pais);
+// The invoice a collection or payment record names.
+std::string GetFacturaPago(const PA_RECORD& pago);
+std::string GetFacturaCobro(const PA_RECORD& cobro);
+// The agency's price mode: its byte, but 1 when the old price-mode flag is set too.
+int GetPrecioModo(const AG_RECORD& agencia);
 
 // Fixed texts; empty outside their ranges.
 std::string GetEstadoHabText(int estado);      // room states 0..6

@@ -10,11 +10,14 @@
 #include <string>
 
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/records/mailing.h"
+#include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/testkit/builders.h"
 #include "helperstest.h"
+#include "libraries/scanner/geography.h"
 
 using ::testing::HasSubstr;
 
@@ -224,4 +227,41 @@ TEST_F(TextsTest, UncoveredVatDayWritesOneDebugLine)
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_THAT(log, HasSubstr("01-01-21"));
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+}
+
+TEST_F(TextsTest, NamesFoundByNumber)
+{
+    OP_RECORD op{};
+    op.Numero = 3;
+    ASSERT_TRUE(op.Nombre.SetText("Begoña"));
+    StoreTableRecord("OPERADOR", op);
+    ML_RECORD ml{};
+    ml.Numero = 2;
+    ASSERT_TRUE(ml.Nombre.SetText("Clientes VIP"));
+    StoreTableRecord("MAILING", ml);
+    ASSERT_NE(Add(Booking(1001, Day(20, 12, 2026), 0, "Familia Núñez")), 0);
+    EXPECT_EQ(GetNombreOperador(3), "Begoña");
+    EXPECT_EQ(GetNombreOperador(4), "");
+    EXPECT_EQ(GetNombreMailing(2), "Clientes VIP");
+    EXPECT_EQ(GetNombreRedodid(1001), "Familia Núñez");
+    EXPECT_EQ(GetNombreRedodid(1002), "");
+    EXPECT_EQ(GetNombreEmpresa(1), "");
+    EXPECT_EQ(GetNombrePais(HomeCountryNumber()), "España");
+    EXPECT_EQ(GetNombrePais(0), "");
+
+    AG_RECORD ag{};
+    ag.PrecioModo = 3;
+    EXPECT_EQ(GetPrecioModo(ag), 3);
+    ag.PrecioModoAntiguo = 1;
+    EXPECT_EQ(GetPrecioModo(ag), 1);
+    ag.PrecioModo = 0;
+    EXPECT_EQ(GetPrecioModo(ag), 0);
+
+    GD_RECORD gd{};
+    StoreGendat(gd);
+    PA_RECORD pa{};
+    pa.Factura = 12;
+    pa.Serie = 'S';
+    EXPECT_EQ(GetFacturaPago(pa), "0000012S");
+    EXPECT_EQ(GetFacturaCobro(pa), "0000012S");
 }

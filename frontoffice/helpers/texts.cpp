@@ -139,6 +139,9 @@ int GetPrecioModo(const AG_RECORD& agencia)
     return agencia.PrecioModo != 0 && agencia.PrecioModoAntiguo != 0 ? 1 : agencia.PrecioModo;
 }
 
+bool FactDefImprimirPendiente(const FD_RECORD& formato) { return (formato.Opciones & 1u) != 0; }
+bool FactDefAjusteLetra(const FD_RECORD& formato) { return (formato.Opciones & 2u) != 0; }
+
 std::string GetEstadoHabText(int estado) { return FromTable(kEstadosHab, estado); }
 std::string GetEstadoText(int estado) { return FromTable(kEstados, estado); }
 std::string GetTipoUnidad(int tipo) { return FromTable(kUnidades, tipo); }

@@ -9,6 +9,7 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/factdef.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/intres.h"
 #include "frontoffice/client/records/log.h"
@@ -50,6 +51,10 @@ std::string GetFacturaPago(const PA_RECORD& pago);
 std::string GetFacturaCobro(const PA_RECORD& cobro);
 // The agency's price mode: its byte, but 1 when the old price-mode flag is set too.
 int GetPrecioModo(const AG_RECORD& agencia);
+
+// Bits 0 and 1 of an invoice layout's option byte (+243).
+bool FactDefImprimirPendiente(const FD_RECORD& formato);
+bool FactDefAjusteLetra(const FD_RECORD& formato);
 
 // Fixed texts; empty outside their ranges.
 std::string GetEstadoHabText(int estado);      // room states 0..6

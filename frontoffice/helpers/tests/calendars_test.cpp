@@ -1,6 +1,9 @@
 #include "frontoffice/helpers/calendars.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
@@ -146,4 +149,22 @@ TEST_F(CalendarsTest, HalfMonthPeriodsAtMonthEndsAndLeapYears)
         EXPECT_LE(GetInicioPeriodo(c.period, YearNum(c.date) - 2027), c.date);
         EXPECT_GE(GetFinPeriodo(c.period, YearNum(c.date) - 2027), c.date);
     }
+}
+
+// The kept calendars are shared by the main thread and listing threads: answers never mix agencies.
+TEST_F(CalendarsTest, ThreadsAskingForDifferentAgenciesGetTheirOwnSeasons)
+{
+    const uint16_t day = Day(1, 7, 2026);
+    AddAgencyCalendar(20, day, 1);  // season 2
+    AddAgencyCalendar(21, day, 2);  // season 3
+    AddAgencyCalendar(22, day, 4);  // season 4
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 100; ++i)
+                if (GetTemporada(20 + t, day) != 2 + t || GetTemporadaTarifa(t + 1, 0, day) != 1) ++wrong;
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

@@ -170,6 +170,14 @@ TEST_F(TextsTest, FixedTextsAndShortConcepts)
     EXPECT_EQ(GetConceptoCorto(70), "Cupo");
     EXPECT_EQ(GetConceptoCorto(56), "");
 
+    FD_RECORD fd{};
+    fd.Opciones = 2;
+    EXPECT_FALSE(FactDefImprimirPendiente(fd));
+    EXPECT_TRUE(FactDefAjusteLetra(fd));
+    fd.Opciones = 1;
+    EXPECT_TRUE(FactDefImprimirPendiente(fd));
+    EXPECT_FALSE(FactDefAjusteLetra(fd));
+
     EG_RECORD eg{};
     eg.Marcas = 6;
     SetNoShow(eg, true);

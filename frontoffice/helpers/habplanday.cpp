@@ -45,7 +45,7 @@ bool SyncHabPlanDia(TDbIndex& hpfecha)
         const auto number = static_cast<int16_t>(room.Numero & 0xFFFF);
         // Slots of rooms below this one no longer exist: remove them. Room 0 ends the day's list,
         // so a room after it is appended, never taken for a removed one.
-        while (slots[i].Habitacion != 0 && slots[i].Habitacion != number && slots[i].Habitacion < number) {
+        while (slots[i].Habitacion != 0 && slots[i].Habitacion < number) {
             std::memmove(&slots[i], &slots[i + 1], sizeof(HpSlot) * (kHabPlanSlots - 1 - i));
             std::memset(&slots[kHabPlanSlots - 1], 0, sizeof(HpSlot));
             changed = true;

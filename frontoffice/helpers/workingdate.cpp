@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/records/agtabla.h"
@@ -16,11 +15,15 @@
 
 namespace {
 
-std::once_flag started;
+std::atomic<bool> started{false};
 std::atomic<uint16_t> corteCalculo{0};
 std::atomic<bool> altFact{false};
 
-void EnsureStarted() { std::call_once(started, StartHelpers); }
+// The first use before StartHelpers starts the helpers (a second start on a race is harmless).
+void EnsureStarted()
+{
+    if (!started) StartHelpers();
+}
 
 GD_RECORD Gendat() { return helpers_p::TableRecord<GD_RECORD>("GENDAT", 1); }
 
@@ -33,6 +36,7 @@ void StartHelpers()
     corteCalculo = DateFromText("040827");
     altFact = !GetIniEntry(inikey::altfact).empty();
     ClearCalendarCaches();
+    started = true;
 }
 
 uint16_t BusinessDate()

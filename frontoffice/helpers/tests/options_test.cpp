@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "frontoffice/client/records/docdef.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "helperstest.h"
 
@@ -109,4 +110,18 @@ TEST_F(OptionsTest, AccessorsReadTheirFlagLiveAndCombineTheSecondCondition)
     SetOpcion(gd, 119, true);
     StoreGendat(gd);
     EXPECT_TRUE(OptIntermediariosOrdenados());
+}
+
+// A flag switched at another workstation applies here at the next call: nothing is cached.
+TEST_F(OptionsTest, AFlagSwitchedAtAnotherWorkstationAppliesAtOnce)
+{
+    StoreGendat(GD_RECORD{});
+    EXPECT_FALSE(OptNoShow());
+    TWorkstation& other = SecondWorkstation();
+    TSyncTable& theirs = other.SyncCatalog().Table("GENDAT");
+    ASSERT_TRUE(theirs.Find(1));
+    SetOpcion(theirs.Rec<GD_RECORD>(), 69, true);
+    ASSERT_EQ(theirs.Update(), 0);
+    SyncCatalog().WaitForNotices();
+    EXPECT_TRUE(OptNoShow());
 }

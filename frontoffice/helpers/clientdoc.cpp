@@ -1,0 +1,119 @@
+#include "frontoffice/helpers/clientdoc.h"
+
+#include <cstring>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/dbindex.h"
+#include "frontoffice/foundation/fechas.h"
+#include "libraries/recordstore/writegroup.h"
+
+namespace {
+
+// A cursor of the caller's own on an index, given back on every path.
+class OwnCursor {
+public:
+    explicit OwnCursor(const char* index) { DbCatalog().Index(index).Clone(ix_); }
+    ~OwnCursor() { ix_.Done(); }
+    OwnCursor(const OwnCursor&) = delete;
+    OwnCursor& operator=(const OwnCursor&) = delete;
+    TDbIndex* operator->() { return &ix_; }
+    TDbIndex& operator*() { return ix_; }
+
+private:
+    TDbIndex ix_;
+};
+
+// The CLIENTE file lock, released on every path.
+class ClienteLock {
+public:
+    ClienteLock() : file_(DbCatalog().File("CLIENTE")) { locked_ = file_.LockFile(); }
+    ~ClienteLock()
+    {
+        if (locked_) (void)file_.UnlockFile();
+    }
+    ClienteLock(const ClienteLock&) = delete;
+    ClienteLock& operator=(const ClienteLock&) = delete;
+    bool Locked() const { return locked_; }
+    int Result() const { return file_.Result; }
+
+private:
+    TDbFile& file_;
+    bool locked_ = false;
+};
+
+template <std::size_t N, std::size_t M> void TakeText(ZStr<N>& to, const PStr<M>& from)
+{
+    if (from.Len != 0) to.SetTextCut(from.Text());
+}
+// The scanned number when there is one (by value: the record's fields are packed).
+template <typename To, typename From> To Taken(To current, From from) { return from != 0 ? static_cast<To>(from) : current; }
+
+int AddNewClient(CL_RECORD& cliente)
+{
+    ClienteLock lock;
+    if (!lock.Locked()) return lock.Result();
+    recordstore::WriteGroup group(DbEngine());
+    if (group.Status() != 0) return group.Status();
+    OwnCursor ix("CLNUMERO");
+    ix->Clear();
+    ix->Last();  // all zero when the file is empty
+    cliente.Numero = ix->Rec<CL_RECORD>().Numero + 1;
+    ix->Rec<CL_RECORD>() = cliente;
+    if (!ix->Add()) return ix->Result;
+    const int rc = group.Commit();
+    if (rc == 0) cliente = ix->Rec<CL_RECORD>();
+    return rc;
+}
+
+int RewriteClient(CL_RECORD& cliente)
+{
+    OwnCursor ix("CLNUMERO");
+    ix->Clear();
+    ix->Rec<CL_RECORD>().Numero = cliente.Numero;
+    if (!ix->Find()) return ix->Result;
+    ix->Rec<CL_RECORD>() = cliente;
+    const bool ok = ix->Update();
+    cliente = ix->Rec<CL_RECORD>();  // as stored, or the stored record after a stale update
+    return ok ? 0 : ix->Result;
+}
+
+}  // namespace
+
+int SaveClienteDocumento(const SCAN_RECORD& scan, CL_RECORD& cliente)
+{
+    std::memset(&cliente, 0, sizeof cliente);
+    CL_RECORD kept{};
+    if (scan.Documento.Len != 0) {
+        OwnCursor ix("CLDNI");
+        ix->Clear();
+        ix->Rec<CL_RECORD>().Documento.SetTextCut(scan.Documento.Text());
+        if (ix->Find()) cliente = kept = ix->Rec<CL_RECORD>();
+        cliente.Documento.SetTextCut(scan.Documento.Text());
+    }
+    TakeText(cliente.Apellido1, scan.Apellido1);
+    TakeText(cliente.Apellido2, scan.Apellido2);
+    TakeText(cliente.Nombre, scan.Nombre);
+    TakeText(cliente.Direccion, scan.Direccion);
+    TakeText(cliente.Poblacion, scan.Poblacion);
+    cliente.ProvinciaNum = Taken(cliente.ProvinciaNum, scan.NumProvincia);
+    cliente.Pais = Taken(cliente.Pais, scan.PaisDomicilio);
+    cliente.Nacionalidad = Taken(cliente.Nacionalidad, scan.Nacionalidad);
+    cliente.FechaNacimiento = Taken(cliente.FechaNacimiento, scan.FechaNacimiento);
+    cliente.FechaExpedicion = Taken(cliente.FechaExpedicion, scan.FechaExpedicion);
+    cliente.TipoDocumento = Taken(cliente.TipoDocumento, scan.TipoDocumento);
+    cliente.Sexo = Taken(cliente.Sexo, scan.Sexo);
+    cliente.FechaCaducidad = Taken(cliente.FechaCaducidad, scan.FechaCaducidad);
+    if (cliente.FechaExpedicion == 0) cliente.FechaExpedicion = TodaysDate();
+
+    if (NeverStored(&cliente)) {
+        if (cliente.Nombre.Raw().empty()) {
+            std::memset(&cliente, 0, sizeof cliente);
+            return 0;
+        }
+        return AddNewClient(cliente);
+    }
+    if (std::memcmp(&cliente, &kept, sizeof cliente) == 0) return 0;
+    return RewriteClient(cliente);
+}

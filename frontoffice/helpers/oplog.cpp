@@ -1,0 +1,67 @@
+#include "frontoffice/helpers/oplog.h"
+
+#include <array>
+#include <vector>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/recordaccess.h"
+#include "frontoffice/client/records/logop.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/tablerecords_p.h"
+
+namespace {
+
+constexpr std::array<const char*, 16> kOperaciones = {"",
+                                                      "Conexión",
+                                                      "Desconexión",
+                                                      "Creación",
+                                                      "Modificación",
+                                                      "Anulación",
+                                                      "Eliminación",
+                                                      "Facturación",
+                                                      "Anular factura",
+                                                      "Check-in",
+                                                      "Crear extra",
+                                                      "Modificar extra",
+                                                      "Anular extra",
+                                                      "Borrar extra",
+                                                      "Conectar extra a factura",
+                                                      "Desconectar extra de factura"};
+
+bool SwitchOn(int interruptor)
+{
+    if (interruptor == 0) return true;
+    if (interruptor < 1 || interruptor > 25) return false;
+    const LO_RECORD lo = helpers_p::TableRecord<LO_RECORD>("LOGOP", 1);
+    return lo.Interruptores[interruptor - 1] != 0;
+}
+
+}  // namespace
+
+std::string GetNombreOperacion(int32_t operacion)
+{
+    return operacion >= 0 && operacion < static_cast<int32_t>(kOperaciones.size()) ? kOperaciones[operacion] : "";
+}
+
+bool WriteLogEntry(int32_t operador, int32_t operacion, int interruptor, const LG_RECORD& entry)
+{
+    if (operador <= 0 || operador == kOperadorMaestro || !OptLogging() || !SwitchOn(interruptor)) return false;
+    LG_RECORD lg{};
+    lg.Localizador = entry.Localizador;
+    lg.Factura = entry.Factura;
+    lg.Serie = entry.Serie;
+    lg.Fecha = TodaysDate();
+    lg.Hora = TimeOfDay();
+    lg.Operador = operador;
+    lg.Operacion = operacion;
+    lg.Conexion = static_cast<int32_t>(ConnectionId());
+    const auto bytes = RecordBytes(lg);
+    std::vector<uint8_t> rec(bytes.begin(), bytes.end());
+    int32_t result = 0, recno = 0;
+    return AddRecord(DbEngine(), "LOG", rec, result, recno);
+}
+
+bool LogDesconexion(int32_t operador) { return WriteLogEntry(operador, kLogDesconexion); }
+bool LogConexion(int32_t operador) { return WriteLogEntry(operador, kLogConexion); }

@@ -1,0 +1,44 @@
+// Operation log entries (data file LOG) and the names of the logged operations. An entry is
+// written only with option "Logging" on, for an identified operator (above 0, not the master code)
+// and, where a switch is named, only when that switch of LOGOP record 1 is on.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "frontoffice/client/records/log.h"
+
+constexpr int32_t kOperadorMaestro = 59421;  // the master code: its actions are never logged
+
+// Operation codes of LG_RECORD.Operacion.
+enum OperacionLog : int32_t {
+    kLogConexion = 1,
+    kLogDesconexion = 2,
+    kLogCreacion = 3,
+    kLogModificacion = 4,
+    kLogAnulacion = 5,
+    kLogEliminacion = 6,
+    kLogFacturacion = 7,
+    kLogAnularFactura = 8,
+    kLogCheckIn = 9,
+    kLogCrearExtra = 10,
+    kLogModificarExtra = 11,
+    kLogAnularExtra = 12,
+    kLogBorrarExtra = 13,
+    kLogConectarExtra = 14,
+    kLogDesconectarExtra = 15,
+};
+
+// "Conexión" .. "Desconectar extra de factura" for 1..15; empty otherwise.
+std::string GetNombreOperacion(int32_t operacion);
+
+// Adds a log entry of `operacion` for `operador`: `entry` gives the fields the caller names
+// (locator, invoice, series); date and time of day (hundredths) come from the clock and the
+// workstation number is ConnectionId(); every other byte is 0. Written only when the conditions
+// above hold; switch 0 names no switch (connection entries), 1..25 a LOGOP switch. True when an
+// entry was added; a failed addition is reported by the client and the caller goes on.
+bool WriteLogEntry(int32_t operador, int32_t operacion, int interruptor = 0, const LG_RECORD& entry = {});
+
+// The disconnection entry of an operator: operation 2, no switch.
+bool LogDesconexion(int32_t operador);
+// The connection entry: operation 1, no switch.
+bool LogConexion(int32_t operador);

@@ -1,4 +1,5 @@
 #include "frontoffice/helpers/oplog.h"
+#include "frontoffice/helpers/operador.h"
 
 #include <array>
 #include <vector>
@@ -63,5 +64,6 @@ bool WriteLogEntry(int32_t operador, int32_t operacion, int interruptor, const L
     return AddRecord(DbEngine(), "LOG", rec, result, recno);
 }
 
+bool LogDesconexion() { return LogDesconexion(GetOperador()); }
 bool LogDesconexion(int32_t operador) { return WriteLogEntry(operador, kLogDesconexion); }
 bool LogConexion(int32_t operador) { return WriteLogEntry(operador, kLogConexion); }

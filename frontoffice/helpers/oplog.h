@@ -38,7 +38,9 @@ std::string GetNombreOperacion(int32_t operacion);
 // entry was added; a failed addition is reported by the client and the caller goes on.
 bool WriteLogEntry(int32_t operador, int32_t operacion, int interruptor = 0, const LG_RECORD& entry = {});
 
-// The disconnection entry of an operator: operation 2, no switch.
+// The disconnection entry of the identified operator (GetOperador): operation 2, no switch.
+bool LogDesconexion();
+// The disconnection entry of an operator (the one an identification replaces).
 bool LogDesconexion(int32_t operador);
 // The connection entry: operation 1, no switch.
 bool LogConexion(int32_t operador);

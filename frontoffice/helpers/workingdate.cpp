@@ -10,6 +10,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/calendars.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/tablerecords_p.h"
 
@@ -36,6 +37,7 @@ void StartHelpers()
     corteCalculo = DateFromText("040827");
     altFact = !GetIniEntry(inikey::altfact).empty();
     ClearCalendarCaches();
+    ClearOperador();
     started = true;
 }
 

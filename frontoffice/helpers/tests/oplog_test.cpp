@@ -1,4 +1,6 @@
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/oplog.h"
+#include "frontoffice/helpers/workingdate.h"
 
 #include <vector>
 
@@ -47,7 +49,8 @@ TEST_F(OpLogTest, DisconnectionEntryHoldsOnlyItsFields)
     SetLogging(true);
     SetToday(Day(14, 12, 2026));
     SetTime(9, 30, 15);
-    ASSERT_TRUE(LogDesconexion(7));
+    SetOperadorIdentificado(7);
+    ASSERT_TRUE(LogDesconexion());  // the identified operator's entry
     const std::vector<LG_RECORD> log = LogRecords();
     ASSERT_EQ(log.size(), 1u);
     LG_RECORD expected{};
@@ -76,10 +79,22 @@ TEST_F(OpLogTest, NothingWrittenWithoutLoggingOrARealOperator)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetLogging(c.logging);
+        SetOperadorIdentificado(c.operador);
+        EXPECT_FALSE(LogDesconexion());
         EXPECT_FALSE(LogDesconexion(c.operador));
         EXPECT_FALSE(LogConexion(c.operador));
     }
     EXPECT_EQ(DbCatalog().File("LOG").UsedRecs(), 0);
+}
+
+TEST_F(OpLogTest, StartingTheHelpersForgetsTheIdentifiedOperator)
+{
+    SetOperadorIdentificado(7, true);
+    EXPECT_EQ(GetOperadorId(), 7);
+    EXPECT_TRUE(IsSoloLectura());
+    StartHelpers();
+    EXPECT_EQ(GetOperador(), 0);
+    EXPECT_FALSE(IsSoloLectura());
 }
 
 TEST_F(OpLogTest, SwitchedOperationsOnlyWhenTheirSwitchIsOn)

@@ -72,6 +72,7 @@ struct SharedDb {
 
     std::mutex stampMutex;
     std::map<std::string, double> lastStamps;   // "f:NAME" / "t:NAME" -> last stamp given
+    std::map<std::string, double> keptStamps;   // what the committed table "stamps" holds per name
     std::map<std::string, int64_t> lastRecnos;  // file -> last record number handed out (committed or not)
 
     std::mutex subscriberMutex;
@@ -179,6 +180,7 @@ private:
     // "stamps" just before it commits (KeepStamps), so they are as durable as the writes.
     int TakeStamp(const std::string& name, const Stmt& scan, double stored, double& out);
     int KeepStamps();
+    void StampsKept();
     int NextRecno(FileInfo& f, int64_t& out);  // a record number never handed out before
     // After a rollback that took record numbers: keeps them taken in sqlite_sequence, so that
     // they do not come again after a restart either.
@@ -204,10 +206,11 @@ private:
     int openWalks_ = 0;
     std::chrono::steady_clock::time_point snapshotSince_{};
     std::vector<Notice> pending_;
-    bool numbersTaken_ = false;                // the open transaction took record numbers
-    std::vector<const std::string*> stamped_;  // names whose stamps the open transaction took
-    std::vector<Key> keys_;                    // scratch for the keys of one write
-    std::vector<uint8_t> work_, stored_;       // scratch records of one write
+    bool numbersTaken_ = false;                                   // the open transaction took record numbers
+    std::vector<const std::string*> stamped_;                     // names whose stamps the open transaction took
+    std::vector<std::pair<const std::string*, double>> keeping_;  // rows KeepStamps wrote, until the commit
+    std::vector<Key> keys_;                                       // scratch for the keys of one write
+    std::vector<uint8_t> work_, stored_;                          // scratch records of one write
 };
 
 class SqliteCursor final : public Cursor {

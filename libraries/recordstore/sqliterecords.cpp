@@ -11,6 +11,8 @@ namespace recordstore::sqlite {
 
 namespace {
 
+constexpr double kKeptAhead = 1.0 / 86400.0;  // one second, in days
+
 bool SameStamp(std::span<const uint8_t> a, std::span<const uint8_t> b) { return std::memcmp(a.data() + 1, b.data() + 1, 8) == 0; }
 
 }  // namespace
@@ -70,8 +72,10 @@ int SqliteEngine::CommitOutermost()
             pending_.clear();
             stamped_.clear();
         }
+        keeping_.clear();
         return rc;
     }
+    StampsKept();
     numbersTaken_ = false;
     DeliverNotices();
     pending_.clear();
@@ -110,18 +114,39 @@ int SqliteEngine::TakeStamp(const std::string& name, const Stmt& scan, double st
     return kOk;
 }
 
+// The row of a name is written a little ahead of the last stamp (kKeptAhead), and again only once
+// the stamps handed out pass it: a run of lone writes rewrites it about once a second, not on every
+// write, and after a restart the stamps still continue above every stamp handed out.
 int SqliteEngine::KeepStamps()
 {
     std::lock_guard lock(shared_->stampMutex);
+    keeping_.clear();
     for (const std::string* name : stamped_) {
+        const double last = shared_->lastStamps.at(*name);
+        if (auto kept = shared_->keptStamps.find(*name); kept != shared_->keptStamps.end() && last <= kept->second) continue;
+        const double value = last + kKeptAhead;
         StmtUse s(stampPut_);
         sqlite3_bind_text(*s, 1, name->c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_double(*s, 2, shared_->lastStamps.at(*name));
-        if (const int rc = sqlite3_step(*s); rc != SQLITE_DONE)
+        sqlite3_bind_double(*s, 2, value);
+        if (const int rc = sqlite3_step(*s); rc != SQLITE_DONE) {
+            keeping_.clear();
             return SqlFail(rc, "Escritura del último sello de " + name->substr(2));
+        }
+        keeping_.emplace_back(name, value);
     }
     stamped_.clear();
     return kOk;
+}
+
+// After the commit: the rows KeepStamps wrote are what the table holds now.
+void SqliteEngine::StampsKept()
+{
+    std::lock_guard lock(shared_->stampMutex);
+    for (const auto& [name, value] : keeping_) {
+        double& kept = shared_->keptStamps[*name];
+        kept = std::max(kept, value);
+    }
+    keeping_.clear();
 }
 
 int SqliteEngine::NextRecno(FileInfo& f, int64_t& out)

@@ -9,7 +9,10 @@ namespace recordstore::pg {
 
 namespace {
 
-constexpr const char* kLockSlice = "250ms";  // a waiting lock waits this long in one statement
+// A waiting lock waits this long in one statement. Between slices it leaves the server's queue and
+// joins it again at the end, so a slice must be long enough that a waiter rarely loses its place
+// (at 250 ms a loaded machine let 20 turns of others pass).
+constexpr const char* kLockSlice = "2s";
 
 }  // namespace
 

@@ -63,10 +63,10 @@ void TPrintBar::SetupComponent()
     };
     fromLabel_ = label("Desde página");
     fromEdit_ = MakePageEdit();
-    fromEdit_->OnChange = [this](TObject*) { FromTyped(); };
+    fromEdit_->OnChange = [this](TObject*) { RangeTyped(true); };
     toLabel_ = label("Hasta página");
     toEdit_ = MakePageEdit();
-    toEdit_->OnChange = [this](TObject*) { ToTyped(); };
+    toEdit_->OnChange = [this](TObject*) { RangeTyped(false); };
 }
 
 void TPrintBar::Resize()
@@ -119,31 +119,21 @@ void TPrintBar::GoToPage(int page)
 
 void TPrintBar::PageTyped() { GoToPage(pageEdit_->GetELongInt()); }
 
-void TPrintBar::FromTyped()
+void TPrintBar::RangeTyped(bool from)
 {
-    const int page = fromEdit_->GetELongInt();
-    if (page < 1 || page > pageCount_) {
-        fromEdit_->SetValue<int32_t>(fromPage_);
+    TNEdit& edit = from ? *fromEdit_ : *toEdit_;
+    TNEdit& otherEdit = from ? *toEdit_ : *fromEdit_;
+    int& own = from ? fromPage_ : toPage_;
+    int& other = from ? toPage_ : fromPage_;
+    const int page = edit.GetELongInt();
+    if (page < 1 || page > pageCount_) {  // outside the document: the previous page comes back
+        edit.SetValue<int32_t>(own);
         return;
     }
-    fromPage_ = page;
-    if (toPage_ < page) {
-        toPage_ = page;
-        toEdit_->SetValue<int32_t>(page);
-    }
-}
-
-void TPrintBar::ToTyped()
-{
-    const int page = toEdit_->GetELongInt();
-    if (page < 1 || page > pageCount_) {
-        toEdit_->SetValue<int32_t>(toPage_);
-        return;
-    }
-    toPage_ = page;
-    if (fromPage_ > page) {
-        fromPage_ = page;
-        fromEdit_->SetValue<int32_t>(page);
+    own = page;
+    if (from ? other < page : other > page) {  // the range never turns round
+        other = page;
+        otherEdit.SetValue<int32_t>(page);
     }
 }
 

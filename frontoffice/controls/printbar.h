@@ -40,8 +40,7 @@ public:
 private:
     TNEdit* MakePageEdit();
     void PageTyped();
-    void FromTyped();
-    void ToTyped();
+    void RangeTyped(bool from);  // the from page (true) or the to page was typed
 
     bool inResize_ = false;
     bool printCountVisible_ = true;

@@ -1,6 +1,9 @@
 // The print preview with its print bar and printer choice.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "frontoffice/controls/printbar.h"
 #include "frontoffice/controls/printerselect.h"
 #include "frontoffice/controls/qprintscreen.h"
@@ -148,6 +151,34 @@ TEST_F(TQPrintScreenTest, TheEngineShowsItsPagesAndTakesBackThePrinterChosen)
     Application->OnModalForm = nullptr;
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(p.PrinterIndex(), 1);
+}
+
+// A document printed on a listing thread shows its preview from the main thread.
+TEST_F(TQPrintScreenTest, APreviewFromAWorkerOpensOnTheMainThread)
+{
+    const auto mainThread = std::this_thread::get_id();
+    std::thread::id windowThread;
+    Application->OnModalForm = [&](TForm& form) {
+        windowThread = std::this_thread::get_id();
+        form.Close();
+    };
+    std::atomic<bool> done = false;
+    int rc = -1;
+    std::thread worker([&] {
+        TQPRinter p;
+        p.SetPrinterIndex(0);
+        p.Preview = true;
+        rc = p.BeginDoc();
+        if (rc == 0) rc = p.PrintLine("listado");
+        const int end = p.EndDoc();
+        if (rc == 0) rc = end;
+        done = true;
+    });
+    while (!done) testhelp::ProcessEvents();
+    worker.join();
+    Application->OnModalForm = nullptr;
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(windowThread, mainThread);
 }
 
 TEST_F(TQPrintScreenTest, PrinterSelectListsTheEnginesPrinters)

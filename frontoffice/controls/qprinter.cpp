@@ -72,6 +72,7 @@ std::string PrintErrorText(int code)
     case kPrintPortOpen: return "No se puede abrir el puerto de la impresora";
     case kPrintPortWrite: return "Error escribiendo en el puerto de la impresora";
     case kPrintBegin: return "No se puede abrir la impresora";
+    case kPrintImage: return "No se puede leer la imagen de fondo";
     default: return "Error de impresión " + std::to_string(code);
     }
 }
@@ -149,7 +150,7 @@ int TQPRinter::SetBackgroundImage(const std::string& fileName)
 {
     background_ = fileName;
     if (lineMode_ || Preview || !begun_) return 0;
-    return QxFillBackground(printer_, fileName) ? 0 : kPrintBegin;
+    return QxFillBackground(printer_, fileName) ? 0 : Fail(kPrintImage);
 }
 
 int TQPRinter::Fail(int code)
@@ -208,7 +209,7 @@ int TQPRinter::BeginDoc()
     int rc = 0;
     if (WindowsPrinter()) {
         if (!QxBeginDoc(printer_)) rc = Fail(kPrintBegin);
-        else if (!background_.empty()) (void)SetBackgroundImage(background_);
+        else if (!background_.empty()) rc = SetBackgroundImage(background_);
     } else {
         buffer_.assign(kPageLines, std::string(kLineChars, ' '));
         pageHasText_ = false;

@@ -17,6 +17,7 @@ constexpr int kPrintLineOutside = 9401;  // line outside 1..125 or column below 
 constexpr int kPrintPortOpen = 9402;     // the line printer's port cannot be opened
 constexpr int kPrintPortWrite = 9403;    // writing to the port failed
 constexpr int kPrintBegin = 9404;        // the Windows printer or its file cannot be opened
+constexpr int kPrintImage = 9405;        // the background image cannot be read
 std::string PrintErrorText(int code);
 
 constexpr int kLinePrinterKinds = 8;

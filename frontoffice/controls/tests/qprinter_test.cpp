@@ -1,7 +1,10 @@
 // The print engine: line-printer byte streams, the PDF printer's character grid, printer choice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+
+#include "platform/classlib/tcanvas.h"
 
 #include "frontoffice/testkit/pdftext.h"
 #include "printtest.h"
@@ -255,6 +258,28 @@ TEST_F(TQPRinterTest, ThePdfPrinterPlacesTextsOnTheCharacterGrid)
     EXPECT_EQ(lines[at + 3].find("Total"), col) << pages[0];  // three lines down
     EXPECT_PRED2(near, lines[at + 3].find("Peña"), col + 10) << pages[0];
     EXPECT_NE(pages[1].find("Segunda"), std::string::npos);
+}
+
+TEST_F(TQPRinterTest, TheBackgroundImageIsDrawnWhenAWindowsDocumentBegins)
+{
+    const std::string logo = (DataDir() / "logo.png").string();
+    ASSERT_TRUE(TBitmap(40, 20, 0x0000FF).SaveToFile(logo));
+    for (const auto& [image, expected] : {std::pair{logo, 0}, std::pair{logo + ".no", kPrintImage}}) {
+        SCOPED_TRACE(image);
+        const std::string pdf = (DataDir() / "factura.pdf").string();
+        std::filesystem::remove(pdf);
+        TQPRinter p;
+        p.SetPrinterName("PDF");
+        p.SetPdfFile(pdf);
+        ASSERT_EQ(p.SetBackgroundImage(image), 0);  // kept until the document begins
+        EXPECT_EQ(p.BeginDoc(), expected);
+        ASSERT_EQ(p.PrintAt(1, 1, "Factura"), 0);
+        EXPECT_EQ(p.EndDoc(), expected);
+        std::ifstream in(pdf, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(bytes.find("/Subtype /Image") != std::string::npos, expected == 0);
+    }
+    EXPECT_EQ(PrintErrorText(kPrintImage), "No se puede leer la imagen de fondo");
 }
 
 TEST_F(TQPRinterTest, PreviewKeepsThePagesAndHandsThemToTheShower)

@@ -589,6 +589,7 @@ void TAStringGrid::DrawCell(TCanvas& canvas, int col, int row, const TRect& rect
     TFont font = Font();
     ColumnAlignment(col, row, state, alignment, font);
     const TFont saved = canvas.Font();
+    font.SetColor(foreground);  // the canvas draws text in its font's colour
     canvas.SetFont(font);
     const std::string text = GetCell(col, row);
     const int textWidth = canvas.TextWidth(text);
@@ -599,9 +600,6 @@ void TAStringGrid::DrawCell(TCanvas& canvas, int col, int row, const TRect& rect
         if (alignment == 2) x = rect.Left + (cellWidth - 5 - textWidth) / 2;
     }
     TAGrid::DrawCell(canvas, col, row, rect, state);
-    if (!text.empty()) {
-        canvas.SetPenColor(foreground);
-        canvas.TextRect(rect, x, rect.Top - 2 - canvas.TextHeight(text), text);
-    }
+    if (!text.empty()) { canvas.TextRect(rect, x, rect.Top - 2 - canvas.TextHeight(text), text); }
     canvas.SetFont(saved);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "frontoffice/controls/gridedit.h"
 #include "platform/classlib/tcanvas.h"
 
 namespace {
@@ -545,6 +546,8 @@ void TAGrid::ReadGridSizes(std::string_view data)
 
 TAStringGrid::TAStringGrid(TComponent* owner) : TAGrid(owner) {}
 
+TAStringGrid::~TAStringGrid() = default;
+
 void TAStringGrid::SetupComponent()
 {
     TAGrid::SetupComponent();
@@ -583,6 +586,7 @@ void TAStringGrid::ColumnAlignment(int, int, int, int& alignment, TFont& font)
 
 void TAStringGrid::DrawCell(TCanvas& canvas, int col, int row, const TRect& rect, int state)
 {
+    if (EditorVisible()) state &= ~(csSelected | csFocused);
     TColor background = 0, foreground = 0;
     GetCellColors(col, row, state, background, foreground);
     int alignment = 0;
@@ -602,4 +606,186 @@ void TAStringGrid::DrawCell(TCanvas& canvas, int col, int row, const TRect& rect
     TAGrid::DrawCell(canvas, col, row, rect, state);
     if (!text.empty()) { canvas.TextRect(rect, x, rect.Top - 2 - canvas.TextHeight(text), text); }
     canvas.SetFont(saved);
+}
+
+// ---- in-place editing ----
+
+namespace {
+std::string Utf8(char32_t ch)
+{
+    std::string out;
+    if (ch < 0x80) {
+        out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+        out += static_cast<char>(0xC0 | (ch >> 6));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        out += static_cast<char>(0xE0 | (ch >> 12));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (ch >> 18));
+        out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+    return out;
+}
+}  // namespace
+
+bool TAStringGrid::EditorVisible() const { return editor_ && editor_->Control().Visible(); }
+
+const TEditorClass* TAStringGrid::GetEditorClass(int col, int row)
+{
+    const TEditorClass* cls = OnShowEditor ? OnShowEditor(this, col, row) : nullptr;
+    return cls != nullptr ? cls : &kDefaultEditClass;
+}
+
+bool TAStringGrid::CanEdit(int col, int row)
+{
+    bool can = true;
+    if (OnCanEdit) OnCanEdit(this, col, row, can);
+    return can;
+}
+
+void TAStringGrid::Commit()
+{
+    if (Col() < 0 || Row() < 0 || !EditorVisible()) return;
+    const std::string text = editor_->GetText();
+    if (text == GetCell(Col(), Row())) return;
+    if (OnSetEditText) OnSetEditText(this, Col(), Row(), text);
+    SetCell(Col(), Row(), text);
+}
+
+TRect TAStringGrid::EditorArea() const
+{
+    TRect area = CellRect(Col(), Row());
+    area.Left += 1;
+    area.Right -= 1;
+    area.Top -= 3;
+    return area;
+}
+
+void TAStringGrid::PlaceEditor(const TRect& area, int widthCut)
+{
+    int height = Font().Height();
+    int width = std::min(area.Width(), Width() - 1 - area.Left) - widthCut;
+    if (area.Top - height < 1) height = area.Top - 1;
+    editor_->SetBounds(area.Left, area.Top - height, std::max(width, 1), std::max(height, 1));
+}
+
+void TAStringGrid::ShowEditor(std::string text)
+{
+    retired_.reset();
+    const TRect area = EditorArea();
+    const TEditorClass* cls = GetEditorClass(Col(), Row());
+    if (editor_ && editorClass_ != cls) {
+        SetFocus();
+        editor_->Hide();
+        editor_.reset();
+    }
+    if (!editor_) {
+        editor_ = cls->Make(this, Col(), Row());
+        editorClass_ = cls;
+    } else {
+        editor_->Hide();
+        editor_->SetCell(Col(), Row());
+        SetFocus();
+        editor_->UpdateControl(*this);
+    }
+    TControl& control = editor_->Control();
+    control.SetParent(this);
+    control.OnExit = [this](TObject*) { EditorExit(); };
+    control.SetFont(Font());
+    PlaceEditor(area, 0);
+    if (OnGetEditText) OnGetEditText(this, Col(), Row(), text);
+    editor_->SetText(text);
+    TColor background = 0, foreground = 0;
+    GetCellColors(Col(), Row(), 0, background, foreground);
+    control.SetColor(background);
+    control.SetPenColor(foreground);
+    editor_->Show();
+    if (control.CanFocus()) control.SetFocus();
+}
+
+void TAStringGrid::HideEditor()
+{
+    if (!editor_) return;
+    if (!EditorVisible()) {
+        editor_->Hide();
+        return;
+    }
+    Commit();
+    SetFocus();
+    editor_->Hide();
+    retired_ = std::move(editor_);
+    editorClass_ = nullptr;
+    TAGrid::SelectCell(Col(), Row());
+    InvalidateCell(Col(), Row());
+    Update();
+}
+
+void TAStringGrid::EditCurrentCell()
+{
+    if (EditorVisible()) return;
+    ShowEditor(GetCell(Col(), Row()));
+    InvalidateCell(Col(), Row());
+}
+
+void TAStringGrid::EditorExit()
+{
+    if (!EditorVisible()) return;
+    Commit();
+    editor_->Hide();
+    InvalidateCell(Col(), Row());
+}
+
+bool TAStringGrid::SelectCell(int col, int row)
+{
+    const bool editing = (Options() & ogEditing) != 0;
+    const bool always = (Options() & ogAlwaysEdit) != 0;
+    if (!(editing && always)) {
+        const bool edit = row == Row() && editing && CanEdit(col, row);
+        if (!edit) {
+            if ((col != Col() || row != Row()) && Col() >= 0 && Row() >= 0) HideEditor();
+            return TAGrid::SelectCell(col, row);
+        }
+    }
+    if (EditorVisible() && editor_->GetText() != GetCell(Col(), Row())) {
+        if (row == Row()) return true;  // the editor stays until its row is left
+        Commit();
+    }
+    if (row == Row() && EditorVisible()) return true;
+    if (always) TAGrid::SelectCell(col, row);
+    ShowEditor(GetCell(Col(), Row()));
+    if (!always) InvalidateCell(Col(), Row());
+    return true;
+}
+
+void TAStringGrid::CharEvent(char32_t& key, int repeat)
+{
+    if ((Options() & ogEditing) != 0 && Col() >= 0 && Row() >= 0 && key >= 0x20 && CanEdit(Col(), Row())) {
+        ShowEditor(Utf8(key));  // the typed character replaces the cell's text
+        InvalidateCell(Col(), Row());
+        key = 0;
+        return;
+    }
+    TAGrid::CharEvent(key, repeat);
+}
+
+void TAStringGrid::ScanEvent(int& key, int repeat)
+{
+    if ((Options() & ogEditing) != 0 && Col() >= 0 && Row() >= 0 && key == vk::Return) {
+        if (EditorVisible()) HideEditor();
+        else if (CanEdit(Col(), Row())) EditCurrentCell();
+        key = 0;
+        return;
+    }
+    TAGrid::ScanEvent(key, repeat);
+}
+
+void TAStringGrid::Resize()
+{
+    TAGrid::Resize();
+    if (EditorVisible()) PlaceEditor(EditorArea(), 2);
 }

@@ -6,12 +6,16 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/classlib/tcontrol.h"
 #include "platform/classlib/types.h"
+
+class TInplaceEdit;
+struct TEditorClass;
 
 // Option bits.
 constexpr uint32_t ogFrame = 0x01, ogRowSizing = 0x02, ogColSizing = 0x04, ogEditing = 0x08;
@@ -128,6 +132,7 @@ private:
 class TAStringGrid : public TAGrid {
 public:
     explicit TAStringGrid(TComponent* owner);
+    ~TAStringGrid() override;
     void SetupComponent() override;
 
     virtual std::string GetCell(int col, int row) const;
@@ -137,11 +142,38 @@ public:
 
     std::function<void(TObject*, int col, int row, std::string&text)> OnGetCell, OnSetCell;
 
+    // In-place editing (ogEditing): the editor commits only when the selection leaves its row,
+    // on Enter and when the edit control loses the focus.
+    std::function<void(TObject*, int col, int row, bool& canEdit)> OnCanEdit;
+    std::function<const TEditorClass*(TObject*, int col, int row)> OnShowEditor;
+    std::function<void(TInplaceEdit*, int col, int row, std::string& mask)> OnGetEditMask;  // sender: the editor
+    std::function<void(TObject*, int col, int row, std::string& text)> OnGetEditText;
+    std::function<void(TObject*, int col, int row, const std::string& text)> OnSetEditText;
+
+    const TEditorClass* GetEditorClass(int col, int row);
+    void ShowEditor(std::string text);
+    void HideEditor();       // commits, then hides and drops the editor
+    void EditCurrentCell();  // shows the editor with the selected cell's text
+    void EditorExit() override;
+    bool EditorVisible() const;
+    TInplaceEdit* Editor() const { return editor_.get(); }
+
+    bool SelectCell(int col, int row) override;
+    void CharEvent(char32_t& key, int repeat) override;
+    void ScanEvent(int& key, int repeat) override;
+    void Resize() override;
     void DrawCell(TCanvas& canvas, int col, int row, const TRect& rect, int state) override;
 
 protected:
     void StoreCell(int col, int row, const std::string& text);
 
 private:
+    void Commit();
+    bool CanEdit(int col, int row);
+    TRect EditorArea() const;
+    void PlaceEditor(const TRect& area, int widthCut);
+    std::unique_ptr<TInplaceEdit> editor_;
+    std::unique_ptr<TInplaceEdit> retired_;  // a dropped editor, destroyed later: its control may be mid-event
+    const TEditorClass* editorClass_ = nullptr;
     std::vector<std::vector<std::string>> cells_;  // by column, then row; grows on demand
 };

@@ -243,3 +243,34 @@ TEST_F(GridTest, SelectionColoursFollowTheOptions)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, DraggingABoundarySizesTheColumnOrRowWithAFloorOfFivePixels)
+{
+    grid_->SetOptions(grid_->Options() | ogColSizing | ogRowSizing);
+    struct Case {
+        TPoint down, up;
+        int col, row, width, height;
+    };
+    // Column 0's right edge at x 65 inside the title row; row 0's bottom edge at y 175 inside column 0.
+    const Case cases[] = {
+        {{65, 190}, {100, 190}, 0, -1, 99, 0},  // the new width runs from the left edge, x 1
+        {{65, 190}, {2, 190}, 0, -1, 5, 0},     // never below 5 pixels
+        {{30, 175}, {30, 150}, -1, 0, 0, 49},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "drag from " << c.down.X << "," << c.down.Y);
+        grid_->SetColWidth(0, 64);
+        grid_->SetRowHeight(0, 24);
+        grid_->MouseDown(TMouseButton::Left, 0, c.down.X, c.down.Y);
+        EXPECT_NE(grid_->SizingMode(), 0);
+        grid_->MouseUp(TMouseButton::Left, 0, c.up.X, c.up.Y);
+        EXPECT_EQ(grid_->SizingMode(), 0);
+        if (c.col >= 0) EXPECT_EQ(grid_->ColWidth(c.col), c.width);
+        if (c.row >= 0) EXPECT_EQ(grid_->RowHeight(c.row), c.height);
+    }
+    EXPECT_TRUE(selected_.empty());  // a drag selects nothing
+}
+
+}  // namespace

@@ -185,41 +185,81 @@ inline void FindRaw(benchmark::State& state, World& w)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Groups the writes of a grouped benchmark: a group opens before every kGroup-th write and commits
+// after it; one left open commits when the batch ends. Lone writes (grouped false) open none.
+class Batches {
+public:
+    Batches(bool grouped, std::function<void()> begin, std::function<void()> commit)
+        : grouped_(grouped), begin_(std::move(begin)), commit_(std::move(commit))
+    {}
+    ~Batches()
+    {
+        if (open_) commit_();
+    }
+    Batches(const Batches&) = delete;
+    Batches& operator=(const Batches&) = delete;
+
+    void Before()
+    {
+        if (!grouped_ || n_ % kGroup != 0) return;
+        begin_();
+        open_ = true;
+    }
+    void After()
+    {
+        if (!grouped_ || ++n_ % kGroup != 0) return;
+        commit_();
+        open_ = false;
+    }
+
+private:
+    bool grouped_;
+    std::function<void()> begin_, commit_;
+    int n_ = 0;
+    bool open_ = false;
+};
+
+inline Batches EngineBatches(World& w, bool grouped)
+{
+    return Batches(
+        grouped, [&w] { (void)w.engine->BeginWork(); }, [&w] { (void)w.engine->Commit(); });
+}
+inline Batches RawBatches(World& w, bool grouped)
+{
+    return Batches(
+        grouped, [&w] { w.raw->Begin(); }, [&w] { w.raw->Commit(); });
+}
+
 inline void AddEngine(benchmark::State& state, World& w, bool grouped)
 {
     w.TrimEngine();
-    int n = 0;
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) (void)w.engine->BeginWork();
-        Rec rec(w.next++);
-        int32_t recno = 0;
-        benchmark::DoNotOptimize(w.engine->Add("BENCH", rec.b, recno));
-        w.added.push_back(recno);
-        if (grouped && ++n % kGroup == 0) (void)w.engine->Commit();
+    {
+        Batches batches = EngineBatches(w, grouped);
+        for (auto _ : state) {
+            batches.Before();
+            Rec rec(w.next++);
+            int32_t recno = 0;
+            benchmark::DoNotOptimize(w.engine->Add("BENCH", rec.b, recno));
+            w.added.push_back(recno);
+            batches.After();
+        }
     }
-    if (w.engine->WorkDepth() > 0) (void)w.engine->Commit();
     state.SetItemsProcessed(state.iterations());
 }
 
 inline void AddRaw(benchmark::State& state, World& w, bool grouped)
 {
     w.raw->Trim(w.records);
-    int n = 0;
-    bool open = false;
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) {
-            w.raw->Begin();
-            open = true;
-        }
-        Rec rec(w.next++);
-        rec.Stamp(StampNow());  // what the engine does for it
-        w.raw->Add(rec);
-        if (grouped && ++n % kGroup == 0) {
-            w.raw->Commit();
-            open = false;
+    {
+        Batches batches = RawBatches(w, grouped);
+        for (auto _ : state) {
+            batches.Before();
+            Rec rec(w.next++);
+            rec.Stamp(StampNow());  // what the engine does for it
+            w.raw->Add(rec);
+            batches.After();
         }
     }
-    if (open) w.raw->Commit();
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -227,18 +267,19 @@ inline void UpdateEngine(benchmark::State& state, World& w, bool grouped)
 {
     std::mt19937 rng(13);
     Rec rec;
-    int n = 0;
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) (void)w.engine->BeginWork();
-        const auto recno = static_cast<int32_t>(1 + rng() % static_cast<uint32_t>(w.records));
-        state.PauseTiming();  // the caller holds the record it read before changing it
-        (void)w.engine->GetRec("BENCH", recno, rec.b);
-        state.ResumeTiming();
-        rec.b[20]++;
-        benchmark::DoNotOptimize(w.engine->Update("BENCH", recno, rec.b));
-        if (grouped && ++n % kGroup == 0) (void)w.engine->Commit();
+    {
+        Batches batches = EngineBatches(w, grouped);
+        for (auto _ : state) {
+            batches.Before();
+            const auto recno = static_cast<int32_t>(1 + rng() % static_cast<uint32_t>(w.records));
+            state.PauseTiming();  // the caller holds the record it read before changing it
+            (void)w.engine->GetRec("BENCH", recno, rec.b);
+            state.ResumeTiming();
+            rec.b[20]++;
+            benchmark::DoNotOptimize(w.engine->Update("BENCH", recno, rec.b));
+            batches.After();
+        }
     }
-    if (w.engine->WorkDepth() > 0) (void)w.engine->Commit();
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -246,26 +287,20 @@ inline void UpdateRaw(benchmark::State& state, World& w, bool grouped)
 {
     std::mt19937 rng(13);
     Rec rec;
-    int n = 0;
-    bool open = false;
-    for (auto _ : state) {
-        if (grouped && n % kGroup == 0) {
-            w.raw->Begin();
-            open = true;
-        }
-        const auto recno = static_cast<int32_t>(1 + rng() % static_cast<uint32_t>(w.records));
-        state.PauseTiming();
-        w.raw->Get(recno, rec);
-        state.ResumeTiming();
-        rec.b[20]++;
-        rec.Stamp(StampNow());
-        w.raw->Update(recno, rec);
-        if (grouped && ++n % kGroup == 0) {
-            w.raw->Commit();
-            open = false;
+    {
+        Batches batches = RawBatches(w, grouped);
+        for (auto _ : state) {
+            batches.Before();
+            const auto recno = static_cast<int32_t>(1 + rng() % static_cast<uint32_t>(w.records));
+            state.PauseTiming();
+            w.raw->Get(recno, rec);
+            state.ResumeTiming();
+            rec.b[20]++;
+            rec.Stamp(StampNow());
+            w.raw->Update(recno, rec);
+            batches.After();
         }
     }
-    if (open) w.raw->Commit();
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -252,6 +252,13 @@ PgEngine::~PgEngine()
     PQfinish(conn_);
 }
 
+void PgEngine::Log(const std::string& line)
+{
+    if (!options_.log) return;
+    std::lock_guard lock(logMutex_);
+    options_.log(line);
+}
+
 int PgEngine::Start(std::string& message)
 {
     if (int rc = Session(message); rc != kOk) return rc;
@@ -262,7 +269,7 @@ int PgEngine::Start(std::string& message)
     if (!CommandOk(r)) {
         std::string detail;
         message = ConnectFailure(listen, options_, detail);
-        if (options_.log) options_.log(message + " [" + detail + "]");
+        Log(message + " [" + detail + "]");
         PQfinish(listen);
         return kDatabaseMissing;
     }
@@ -281,7 +288,7 @@ int PgEngine::Session(std::string& message)
     if (!CommandOk(r) || r.Rows() != 1) {
         std::string detail;
         message = ConnectFailure(conn_, options_, detail);
-        if (options_.log) options_.log(message + " [" + detail + "]");
+        Log(message + " [" + detail + "]");
         return kDatabaseMissing;
     }
     address_ = AddressNumber(PQgetvalue(r.get(), 0, 0));
@@ -490,12 +497,11 @@ void PgEngine::Restore()
     DropWalks(nullptr);
     const std::string where = Where(options_);
     for (int attempt = 1; !stopping_; ++attempt) {
-        if (options_.log)
-            options_.log("Conexión perdida con la base de datos " + where + "; intento de reconexión " + std::to_string(attempt));
+        Log("Conexión perdida con la base de datos " + where + "; intento de reconexión " + std::to_string(attempt));
         PQreset(conn_);
         std::string message;
         if (PQstatus(conn_) == CONNECTION_OK && Session(message) == kOk) {
-            if (options_.log) options_.log("Conexión recuperada con la base de datos " + where);
+            Log("Conexión recuperada con la base de datos " + where);
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(options_.reconnectMilliseconds));

@@ -16,7 +16,8 @@ struct PgOptions {
     // User and password come only from libpq's environment (PGUSER, PGPASSWORD) or password file.
     // Reconnection after a lost connection: the caller waits, one attempt every this many ms.
     int reconnectMilliseconds = 5000;
-    // Lines about lost and recovered connections (the debug log); none when empty.
+    // Lines about lost and recovered connections (the debug log); none when empty. Called one
+    // line at a time, from the caller's thread or the engine's notice listener.
     std::function<void(const std::string&)> log;
     // The change-stamp clock as for SqliteOptions; empty: the server's clock.
     std::function<double()> clock;

@@ -213,6 +213,10 @@ private:
     std::vector<Key> keys_;               // scratch for the keys of one write
     std::vector<uint8_t> work_, stored_;
 
+    // The log hook is called from the caller's thread and the listener's, one line at a time.
+    void Log(const std::string& line);
+    std::mutex logMutex_;
+
     // Notices: a second connection listens; the sender waits until its own notices are back.
     std::mutex noticeMutex_;
     std::condition_variable noticeSeen_;

@@ -79,8 +79,8 @@ void PgEngine::SentNotice(uint64_t seq)
 void PgEngine::AwaitOwnNotices(uint64_t seq)
 {
     std::unique_lock lock(noticeMutex_);
-    if (!noticeSeen_.wait_for(lock, kOwnNoticeWait, [&] { return noticesBack_ >= seq; }) && options_.log)
-        options_.log("Aviso de tabla " + std::to_string(seq) + " sin recibir; la conexión de avisos se cortó");
+    if (!noticeSeen_.wait_for(lock, kOwnNoticeWait, [&] { return noticesBack_ >= seq; }))
+        Log("Aviso de tabla " + std::to_string(seq) + " sin recibir; la conexión de avisos se cortó");
 }
 
 int PgEngine::LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out)
@@ -114,7 +114,7 @@ int PgEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
     Result r;
     if (int rc = Run(t->put, a, r, Repeat::Write, "Escritura en la tabla " + t->def->name); rc != kOk) return rc;
     if (r.Rows() == 0) {
-        if (options_.log) options_.log("Tabla " + t->def->name + " completa: no se añade la clave " + std::to_string(key));
+        Log("Tabla " + t->def->name + " completa: no se añade la clave " + std::to_string(key));
         return Fail(kTableFull,
                     "La tabla " + t->def->name + " está completa (" + std::to_string(t->def->capacity) + " registros)");
     }
@@ -160,7 +160,7 @@ int PgEngine::TableUpdate(std::string_view table, std::span<uint8_t> rec)
         return TableChanged(*t->def, key, ReadStamp(rec));
     }
     if (expected != 0.0) return TableKeyMissing(*t->def, key);
-    if (options_.log) options_.log("Tabla " + t->def->name + " completa: no se añade la clave " + std::to_string(key));
+    Log("Tabla " + t->def->name + " completa: no se añade la clave " + std::to_string(key));
     return Fail(kTableFull, "La tabla " + t->def->name + " está completa (" + std::to_string(t->def->capacity) + " registros)");
 }
 
@@ -257,7 +257,7 @@ void PgEngine::Listen(PGconn* conn)
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 continue;
             }
-            if (options_.log) options_.log("Avisos de tablas: conexión recuperada; los avisos del corte se han perdido");
+            Log("Avisos de tablas: conexión recuperada; los avisos del corte se han perdido");
         }
         pollfd p{PQsocket(conn), POLLIN, 0};
         if (p.fd >= 0 && poll(&p, 1, 100) > 0 && !PQconsumeInput(conn)) continue;

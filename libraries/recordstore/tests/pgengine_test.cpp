@@ -424,9 +424,13 @@ TEST_F(PgEngineTest, ATableRefusesNewKeysBeyondItsCapacity)
 
 TEST_F(PgEngineTest, ALostConnectionIsRestoredReadsRepeatAndWritesReportFailure)
 {
+    std::mutex logged;  // the notice listener logs its own reconnection
     std::vector<std::string> log;
     auto options = db_.Options();
-    options.log = [&](const std::string& line) { log.push_back(line); };
+    options.log = [&](const std::string& line) {
+        std::lock_guard lock(logged);
+        log.push_back(line);
+    };
     auto engine = Open(options);
     ASSERT_TRUE(engine);
     const int32_t recno = AddCliente(*engine, 1, "UNO");
@@ -437,7 +441,10 @@ TEST_F(PgEngineTest, ALostConnectionIsRestoredReadsRepeatAndWritesReportFailure)
     ASSERT_EQ(db_.Exec(kill), "");
     std::vector<uint8_t> rec(64);
     EXPECT_EQ(engine->GetRec(kClientes, recno, rec), kOk) << engine->LastMessage();  // repeated after reconnecting
-    EXPECT_FALSE(log.empty());
+    {
+        std::lock_guard lock(logged);
+        EXPECT_FALSE(log.empty());
+    }
 
     ASSERT_EQ(db_.Exec(kill), "");
     auto more = Cliente(2, "DOS");

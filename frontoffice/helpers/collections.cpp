@@ -1,13 +1,11 @@
 #include "frontoffice/helpers/collections.h"
 
-#include <cstring>
 #include <limits>
 #include <string>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/dbreport.h"
-#include "frontoffice/client/records/pagos.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/recfields.h"
 #include "frontoffice/helpers/amounts.h"
@@ -44,7 +42,8 @@ int SiguienteNumeroTalon(uint16_t fecha, int16_t& numero)
     ix->Clear();
     bool found = false;
     if (fecha < std::numeric_limits<uint16_t>::max()) {
-        ix->Rec<TA_RECORD>().Fecha = static_cast<uint16_t>(fecha + 1);  // number 0 of the next day
+        ix->Rec<TA_RECORD>().Fecha = static_cast<uint16_t>(fecha + 1);  // before every number of the next day
+        ix->Rec<TA_RECORD>().Numero = std::numeric_limits<int16_t>::min();
         found = ix->Search() ? ix->Prev() : ix->Last();
     } else {
         found = ix->Last();
@@ -93,6 +92,30 @@ int SumaPagosTalon(int16_t agencia, uint16_t fecha, int16_t numero, int32_t& sum
     }
     if (rc != 0) return rc;
     return ImporteDe(total, suma, "Lo asignado del talón " + std::to_string(numero) + " del " + ShowDate(fecha));
+}
+
+int GrabarPagoTalon(const PA_RECORD& pago)
+{
+    OwnCursor ix("PAAGFE");
+    ix->Clear();
+    PA_RECORD& key = ix->Rec<PA_RECORD>();
+    key.Agencia = pago.Agencia;
+    key.Fecha = pago.Fecha;
+    key.Numero = pago.Numero;
+    key.Factura = pago.Factura;
+    key.Serie = pago.Serie;
+    if (!ix->Find()) {
+        if (!IsNoRecord(ix->Result)) return ix->Result;
+        if (pago.Importe == 0) return 0;
+        ix->Clear();
+        ix->Rec<PA_RECORD>() = pago;
+        ix->Rec<PA_RECORD>().Sello = 0.0;
+        return ix->Add() ? 0 : ix->Result;
+    }
+    if (pago.Importe == 0) return ix->Delete() ? 0 : ix->Result;  // an assignment of 0 is no assignment
+    if (ix->Rec<PA_RECORD>().Importe == pago.Importe) return 0;
+    ix->Rec<PA_RECORD>().Importe = pago.Importe;
+    return ix->Update() ? 0 : ix->Result;
 }
 
 int GrabarTalon(TA_RECORD& talon, const TA_RECORD& leido)

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/talones.h"
 
 // The date already holds collection number 32767: no number is left for another one.
@@ -11,7 +12,7 @@ constexpr int kTalonSinNumero = 9612;
 
 // The number the next collection of `fecha` takes: the highest number of that date + 1, or 1 for
 // its first (collections of later dates do not count). Only meaningful while this connection
-// holds the TALONES file lock (TalonesLock or GrabarTalon). 0, kTalonSinNumero (reported), or the
+// holds the TALONES file lock (FileLock("TALONES"), taken before its write group). 0, kTalonSinNumero (reported), or the
 // record-store code of a failed read.
 [[nodiscard]] int SiguienteNumeroTalon(uint16_t fecha, int16_t& numero);
 
@@ -23,6 +24,13 @@ constexpr int kTalonSinNumero = 9612;
 // The assigned amount of a collection: the sum of its assignments' amounts, made in 64 bits.
 // 0, kImporteFueraDeRango (reported) when the sum does not fit, or a record-store code.
 [[nodiscard]] int SumaPagosTalon(int16_t agencia, uint16_t fecha, int16_t numero, int32_t& suma);
+
+// Stores one assignment of a collection to an invoice: the stored one with the same collection
+// (agency, date, number) and invoice (number, series) is re-found through PAAGFE and takes the
+// amount, or is deleted when the amount is 0; without one, a non-zero amount is added. At most one
+// assignment per collection and invoice exists. Runs inside the caller's write group. 0 or the
+// failed step's code (reported).
+[[nodiscard]] int GrabarPagoTalon(const PA_RECORD& pago);
 
 // Stores a collection. A collection never stored (stamp 0.0) is numbered on its date and added;
 // a stored one is re-found by the date and number it was read with (`leido`, the record as read)

@@ -216,3 +216,55 @@ TEST_F(CollectionsTest, AnAssignedSumThatDoesNotFitIsRefused)
     EXPECT_THAT(Messages(),
                 ElementsAre("Lo asignado del talón 1 del 14-12-26: 21.474.836,48 no cabe en un importe (máximo ±21.474.836,47)"));
 }
+
+// One assignment per collection and invoice: storing again replaces its amount, and an amount of
+// 0 deletes it (or adds nothing).
+TEST_F(CollectionsTest, AssignmentsAreOnePerInvoiceAndZeroRemovesThem)
+{
+    const uint16_t d = Day(14, 12, 2026);
+    const TA_RECORD t = NewTalon(5, d);
+    auto pago = [&](int32_t factura, int32_t importe) {
+        PA_RECORD p{};
+        p.Agencia = t.Agencia;
+        p.Fecha = t.Fecha;
+        p.Numero = t.Numero;
+        p.Factura = factura;
+        p.Serie = 'T';
+        p.Importe = importe;
+        return GrabarPagoTalon(p);
+    };
+    int32_t asignado = 0;
+    ASSERT_EQ(pago(2600011, 100), 0);
+    ASSERT_EQ(pago(2600012, 200), 0);
+    ASSERT_EQ(SumaPagosTalon(5, d, 1, asignado), 0);
+    EXPECT_EQ(asignado, 300);  // a collection of 300 spread over two invoices
+    EXPECT_EQ(Pagos().size(), 2u);
+
+    ASSERT_EQ(pago(2600011, 150), 0);
+    EXPECT_EQ(Pagos().size(), 2u);
+    ASSERT_EQ(SumaPagosTalon(5, d, 1, asignado), 0);
+    EXPECT_EQ(asignado, 350);
+
+    ASSERT_EQ(pago(2600011, 0), 0);
+    ASSERT_EQ(pago(2600013, 0), 0);
+    const std::vector<PA_RECORD> left = Pagos();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(+left[0].Factura, 2600012);
+}
+
+// A date whose numbers are used up refuses the next collection instead of wrapping to a negative one.
+TEST_F(CollectionsTest, ADateWithoutFreeNumbersRefusesTheCollection)
+{
+    const uint16_t d = Day(14, 12, 2026);
+    TDbIndex& ix = DbCatalog().Index("TAFECHA");
+    ix.Clear();
+    ix.Rec<TA_RECORD>() = Talon(5, d, 100);
+    ix.Rec<TA_RECORD>().Numero = std::numeric_limits<int16_t>::max();
+    ASSERT_TRUE(ix.Add());
+    TA_RECORD t = Talon(5, d, 200);
+    ClearMessages();
+    EXPECT_EQ(GrabarTalon(t, TA_RECORD{}), kTalonSinNumero);
+    EXPECT_THAT(Messages(), ElementsAre("No quedan números de talón para el 14-12-26"));
+    EXPECT_EQ(DbCatalog().File("TALONES").UsedRecs(), 1);
+    EXPECT_EQ(+NewTalon(5, d + 1).Numero, 1);  // the lock was given back
+}

@@ -15,6 +15,30 @@
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 
+namespace {
+
+constexpr int32_t kCentesimasDia = 8640000;
+
+// Gives (fecha, hora) the first creation pair at or after it that no LIBCAJA record holds: the pair
+// is the link of a received invoice's lines, so two records must never share it (two movements of
+// one hundredth would). 0 or the read's code.
+int CreacionLibre(uint16_t& fecha, int32_t& hora)
+{
+    OwnCursor ix("LCCREA");
+    for (;;) {
+        ix->Clear();
+        ix->Rec<LC_RECORD>().FechaCreacion = fecha;
+        ix->Rec<LC_RECORD>().HoraCreacion = hora;
+        if (!ix->Find()) return IsNoRecord(ix->Result) ? 0 : ix->Result;
+        if (++hora >= kCentesimasDia) {
+            hora = 0;
+            ++fecha;
+        }
+    }
+}
+
+}  // namespace
+
 bool GetUltimoCierreCaja(LR_RECORD& cierre)
 {
     OwnCursor ix("LRFECHA");
@@ -52,6 +76,11 @@ int GrabarLibCaja(LC_RECORD& rec, int32_t& recno)
             rec.FechaCreacion = TodaysDate();
             rec.HoraCreacion = TimeOfDay();
         }
+        uint16_t fecha = rec.FechaCreacion;
+        int32_t hora = rec.HoraCreacion;
+        if (int rc = CreacionLibre(fecha, hora); rc != 0) return rc;
+        rec.FechaCreacion = fecha;
+        rec.HoraCreacion = hora;
         ix->Rec<LC_RECORD>() = rec;
         if (!ix->Add()) return ix->Result;
         recno = ix->RecNo;
@@ -97,8 +126,11 @@ int RellenarFechasCreacionCaja(int32_t* rellenados)
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
     for (Pendiente& p : pendientes) {
-        p.rec.FechaCreacion = p.rec.Fecha;
-        p.rec.HoraCreacion = p.rec.Hora;
+        uint16_t fecha = p.rec.Fecha;
+        int32_t hora = p.rec.Hora;
+        if (int rc = CreacionLibre(fecha, hora); rc != 0) return rc;
+        p.rec.FechaCreacion = fecha;
+        p.rec.HoraCreacion = hora;
         ix->Rec<LC_RECORD>() = p.rec;
         ix->RecNo = p.recno;
         if (!ix->Update()) return ix->Result;

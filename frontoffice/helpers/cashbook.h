@@ -27,7 +27,9 @@ bool IsMovimientoCerrado(uint16_t fecha, int32_t hora);
 bool PuedeCrearMovimientoCaja(uint16_t fechaFactura);
 
 // Stores a LIBCAJA record. A record never stored (stamp 0.0) gets its creation date and time, its
-// movement date and time or, with movement date 0, today and the time of day, and is added;
+// movement date and time or, with movement date 0, today and the time of day (moved on by a
+// hundredth at a time while another record holds that pair: it links a received invoice's
+// lines, so it identifies one record), and is added;
 // `recno` then holds its record number. A stored one is updated at `recno` (the number it was
 // read with) keeping the creation date and time stored with it, whatever `rec` carries. On
 // success `rec` holds the stored record; after a stale update (9017) the stored record. 0 or the
@@ -36,6 +38,6 @@ bool PuedeCrearMovimientoCaja(uint16_t fechaFactura);
 
 // The start-up fill-in: when the first record in LCCREA order has creation date 0, every record
 // with creation date 0 and a movement date takes its movement date and time as creation date and
-// time, all in one write group (a pending received invoice keeps creation date 0, so the visit
+// time (moved on like a new record's while taken), all in one write group (a pending received invoice keeps creation date 0, so the visit
 // repeats at every start). 0 or the failed write's code; `rellenados` counts the records updated.
 [[nodiscard]] int RellenarFechasCreacionCaja(int32_t* rellenados = nullptr);

@@ -159,3 +159,27 @@ TEST_F(CashBookTest, MovementsBeforeTheLastClosingAreClosed)
     EXPECT_TRUE(PuedeCrearMovimientoCaja(d));
     EXPECT_FALSE(PuedeCrearMovimientoCaja(d - 2));
 }
+
+// The creation pair links a received invoice's lines, so two records never share it, not even two
+// movements stamped in one hundredth or two older records filled in at start-up.
+TEST_F(CashBookTest, NoTwoRecordsShareACreationPair)
+{
+    const uint16_t d = Day(14, 12, 2026);
+    const int32_t last = 8640000 - 1;  // the day's last hundredth: the next pair is the next day's first
+    int32_t r1 = 0, r2 = 0, r3 = 0;
+    LC_RECORD a = Movimiento(d, last, 1), b = Movimiento(d, last, 2), c = Movimiento(d, last, 3);
+    ASSERT_EQ(GrabarLibCaja(a, r1), 0);
+    ASSERT_EQ(GrabarLibCaja(b, r2), 0);
+    ASSERT_EQ(GrabarLibCaja(c, r3), 0);
+    EXPECT_EQ(+Stored(r1).HoraCreacion, last);
+    EXPECT_EQ(+Stored(r2).FechaCreacion, d + 1);
+    EXPECT_EQ(+Stored(r2).HoraCreacion, 0);
+    EXPECT_EQ(+Stored(r3).HoraCreacion, 1);
+    EXPECT_EQ(+Stored(r3).Fecha, d);  // the movement itself keeps its date and time
+
+    const int32_t old1 = AddRaw(Movimiento(d - 1, Hora(9, 0), 4));
+    const int32_t old2 = AddRaw(Movimiento(d - 1, Hora(9, 0), 5));
+    ASSERT_EQ(RellenarFechasCreacionCaja(), 0);  // the first in LCCREA order has none
+    EXPECT_EQ(+Stored(old1).HoraCreacion, Hora(9, 0));
+    EXPECT_EQ(+Stored(old2).HoraCreacion, Hora(9, 0) + 1);
+}

@@ -93,6 +93,41 @@ int TLineasRecibidas::Anadir(LD_RECORD& linea) const
     return 0;
 }
 
+bool TLineasRecibidas::FindLinea(TDbIndex& ix, int16_t linea) const
+{
+    ix.Clear();
+    LD_RECORD& key = ix.Rec<LD_RECORD>();
+    key.Fecha = fecha_;
+    key.Hora = hora_;
+    key.Linea = linea;
+    return ix.Find();
+}
+
+int TLineasRecibidas::Cambiar(LD_RECORD& linea) const
+{
+    int32_t importe = 0;
+    if (int rc = ImporteDe(int64_t{linea.Cantidad} * int64_t{linea.Precio}, importe, "El importe de la línea"); rc != 0)
+        return rc;
+    OwnCursor ix("LDFECHA");
+    if (!FindLinea(*ix, linea.Linea)) return ix->Result;
+    LD_RECORD& l = ix->Rec<LD_RECORD>();
+    l = linea;
+    l.Fecha = fecha_;
+    l.Hora = hora_;
+    l.Importe = importe;
+    l.FechaFactura = fechaFactura_;
+    const bool ok = ix->Update();
+    linea = ix->Rec<LD_RECORD>();  // as stored, or the stored line after a stale update
+    return ok ? 0 : ix->Result;
+}
+
+int TLineasRecibidas::Borrar(int16_t linea) const
+{
+    OwnCursor ix("LDFECHA");
+    if (!FindLinea(*ix, linea)) return ix->Result;
+    return ix->Delete() ? 0 : ix->Result;
+}
+
 int TLineasRecibidas::Sumas(std::array<int32_t, kClasesIva>& totales) const
 {
     std::vector<LD_RECORD> lineas;

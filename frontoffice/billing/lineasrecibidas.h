@@ -9,6 +9,8 @@
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/libdet.h"
 
+class TDbIndex;
+
 // The invoice already has line 32766: no line number is left below the search bound 32767.
 constexpr int kLineaSinNumero = 9613;
 
@@ -27,6 +29,12 @@ public:
     // quantity × unit price made in 64 bits (kImporteFueraDeRango, reported, when it does not fit).
     // On success `linea` holds the stored line. 0 or the failed step's code.
     [[nodiscard]] int Anadir(LD_RECORD& linea) const;
+    // Stores a changed line over the stored one with its line number (the record store's stamp
+    // check applies: a stale copy gets 9017 and the stored line back), with its net amount made
+    // again and the invoice's date. 0, kImporteFueraDeRango (reported) or the failed step's code.
+    [[nodiscard]] int Cambiar(LD_RECORD& linea) const;
+    // Deletes the stored line with that line number. 0 or the failed step's code.
+    [[nodiscard]] int Borrar(int16_t linea) const;
     // The sum of the net amounts of the stored lines per VAT class, in 64 bits; a line of a class
     // outside 0..4 is left out (one debug-log line). 0, kImporteFueraDeRango (reported) or a code.
     [[nodiscard]] int Sumas(std::array<int32_t, kClasesIva>& totales) const;
@@ -37,6 +45,9 @@ public:
     [[nodiscard]] int BorrarTodas() const;
 
 private:
+    // Places `ix` on this invoice's stored line `linea`; false when there is none.
+    bool FindLinea(TDbIndex& ix, int16_t linea) const;
+
     uint16_t fecha_;         // the invoice's creation date
     uint32_t hora_;          // and creation time
     uint16_t fechaFactura_;  // the invoice date the lines copy

@@ -12,6 +12,7 @@
 #include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/recordstore/resultcodes.h"
 
 class LineasRecibidasTest : public FrontOfficeTest {
 protected:
@@ -123,4 +124,36 @@ TEST_F(LineasRecibidasTest, AmountsThatDoNotFitAreRefused)
     }
     std::array<int32_t, 5> totales{};
     EXPECT_EQ(lines.Sumas(totales), kImporteFueraDeRango);
+}
+
+TEST_F(LineasRecibidasTest, AChangedLineIsPricedAgainAndADeletedOneLeavesItsGap)
+{
+    int32_t recno = 0;
+    const LC_RECORD f = Factura(Day(14, 12, 2026), 100, recno);
+    const TLineasRecibidas lines(f);
+    std::vector<LD_RECORD> added;
+    for (int i = 0; i < 3; ++i) {
+        LD_RECORD l = Linea(1, 100);
+        ASSERT_EQ(lines.Anadir(l), 0);
+        added.push_back(l);
+    }
+    LD_RECORD second = added[1];
+    const LD_RECORD stale = second;
+    second.Cantidad = 4;
+    second.Importe = 1;  // whatever it carries: quantity × price
+    ASSERT_EQ(lines.Cambiar(second), 0);
+    EXPECT_EQ(+second.Importe, 400);
+    EXPECT_EQ(+second.Linea, 2);
+
+    LD_RECORD old = stale;  // a copy read before the change
+    old.Cantidad = 9;
+    EXPECT_EQ(lines.Cambiar(old), recordstore::kChanged);
+    EXPECT_EQ(+old.Cantidad, 4);  // the stored line comes back
+
+    ASSERT_EQ(lines.Borrar(2), 0);
+    EXPECT_THAT(Numeros(lines), ElementsAre(1, 3));
+    int16_t next = 0;
+    ASSERT_EQ(lines.SiguienteLinea(next), 0);
+    EXPECT_EQ(next, 4);
+    EXPECT_NE(lines.Borrar(2), 0);  // gone already
 }

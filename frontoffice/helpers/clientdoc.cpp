@@ -3,45 +3,13 @@
 #include <cstring>
 
 #include "frontoffice/client/database.h"
-#include "frontoffice/client/dbcatalog.h"
-#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/filelock.h"
+#include "frontoffice/helpers/owncursor.h"
 #include "libraries/recordstore/writegroup.h"
 
 namespace {
-
-// A cursor of the caller's own on an index, given back on every path.
-class OwnCursor {
-public:
-    explicit OwnCursor(const char* index) { DbCatalog().Index(index).Clone(ix_); }
-    ~OwnCursor() { ix_.Done(); }
-    OwnCursor(const OwnCursor&) = delete;
-    OwnCursor& operator=(const OwnCursor&) = delete;
-    TDbIndex* operator->() { return &ix_; }
-    TDbIndex& operator*() { return ix_; }
-
-private:
-    TDbIndex ix_;
-};
-
-// The CLIENTE file lock, released on every path.
-class ClienteLock {
-public:
-    ClienteLock() : file_(DbCatalog().File("CLIENTE")) { locked_ = file_.LockFile(); }
-    ~ClienteLock()
-    {
-        if (locked_) (void)file_.UnlockFile();
-    }
-    ClienteLock(const ClienteLock&) = delete;
-    ClienteLock& operator=(const ClienteLock&) = delete;
-    bool Locked() const { return locked_; }
-    int Result() const { return file_.Result; }
-
-private:
-    TDbFile& file_;
-    bool locked_ = false;
-};
 
 template <std::size_t N, std::size_t M> void TakeText(ZStr<N>& to, const PStr<M>& from)
 {
@@ -52,7 +20,7 @@ template <typename To, typename From> To Taken(To current, From from) { return f
 
 int AddNewClient(CL_RECORD& cliente)
 {
-    ClienteLock lock;
+    FileLock lock("CLIENTE");
     if (!lock.Locked()) return lock.Result();
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();

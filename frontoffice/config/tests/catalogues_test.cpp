@@ -299,13 +299,18 @@ TEST(ConfigCatalogues, FlagsLiveWhereTheOptionAccessorsStoreThem)
     constexpr Case kCases[] = {
         {1, 221, 0xFF}, {2, 222, 0xFF}, {3, 223, 0xFF}, {4, 228, 0xFF},  // whole bytes, 224..227 skipped
         {5, 229, 1},    {24, 248, 1},   {25, 229, 2},   {105, 229, 32},  // a new bit plane every 20 flags
-        {119, 243, 32},                                                  // the last plane stops at 243
+        {104, 248, 16}, {119, 243, 32},                                  // the last plane stops at 243
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE("flag " + std::to_string(c.flag));
         const OpcionPos p = OptionFlag(c.flag).position;
         EXPECT_EQ(p.offset, c.offset);
         EXPECT_EQ(p.mask, c.mask);
+    }
+    // Bytes 244..248 end before the sixth plane: none of them carries bit value 32.
+    for (int n = 1; n <= kOpcionesCount; ++n) {
+        const OpcionPos p = OptionFlag(n).position;
+        if (p.offset >= 244 && p.offset <= 248) { EXPECT_NE(p.mask, 32) << "flag " << n; }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "frontoffice/client/records/docdef.h"
 #include "frontoffice/client/workstation.h"
@@ -124,4 +125,142 @@ TEST_F(OptionsTest, AFlagSwitchedAtAnotherWorkstationAppliesAtOnce)
     ASSERT_EQ(theirs.Update(), 0);
     SyncCatalog().WaitForNotices();
     EXPECT_TRUE(OptNoShow());
+}
+
+// Every accessor reads its own flag and no other: the table gives each accessor the number of the
+// flag it is named after, with the second conditions of the combined ones met.
+TEST_F(OptionsTest, EachAccessorReadsTheFlagItIsNamedAfter)
+{
+    struct Accessor {
+        int flag;
+        bool (*read)();
+    };
+    const Accessor kAccessors[] = {
+        {6, OptOperadorObligatorio},
+        {7, OptEntradaPCConAlmuerzo},
+        {8, OptNoIncluirExtrasAlCredito},
+        {9, OptHabilitarTarifas},
+        {10, OptIntermediarios},
+        {11, OptCartasDePagoSinClave},
+        {12, OptCombinarConceptosFactura},
+        {13, OptIndicarHabLimpiaSucia},
+        {14, OptMultiplesDocumentos},
+        {15, OptRackHistorico},
+        {16, OptPreAsignacion},
+        {17, OptPrincipalAutomatica},
+        {18, OptSalones},
+        {19, OptCambioLenceria},
+        {20, OptNoDescontarBloqueosDeLibres},
+        {21, OptPreAsignacionObligatoria},
+        {22, OptComisionVariable},
+        {23, OptOcupacionMultiple},
+        {24, OptModificarGratuidades},
+        {25, OptServIncluidos},
+        {26, OptAlojYDesayuno},
+        {27, OptCambioDeFechaManual},
+        {28, OptNoCambiarEstadoEstancias},
+        {29, OptNoMostrarHabSuciasEnDisp},
+        {30, OptIntroducirSeries},
+        {31, OptMostrarSalidasAnuladas},
+        {32, OptSenalarVIP},
+        {33, OptOperadorConClave},
+        {34, OptIndicarDescuadreAsignacion},
+        {35, OptMultiplesExtras},
+        {36, OptControlLimpieza},
+        {37, OptFacturasDePrepagos},
+        {38, OptConceptosDeExtrasOrdenados},
+        {39, OptFacturasConOperador},
+        {40, OptColoresPorHabitacion},
+        {41, OptLibroDeCaja},
+        {42, OptRestauranteSeparado},
+        {43, OptConexionDatafono},
+        {44, OptFacturaParcialCredito},
+        {45, OptEntradaSalidaEnRack},
+        {47, OptMemoEnRedodids},
+        {48, OptFacturasEnCaja},
+        {49, OptActProcedencia},
+        {50, OptActTipoCliente},
+        {51, OptHabConNombre},
+        {52, OptVisualizarIntermediario},
+        {53, OptFacturasPorPantalla},
+        {54, OptUsarCupos},
+        {55, OptVisualizarTarifa},
+        {56, OptMostrarCuposDisp},
+        {57, OptColoresResSinConf},
+        {58, OptDesayunosDePaso},
+        {59, OptCenasDePaso},
+        {60, OptIdentOperadorUnica},
+        {61, OptRoominglist},
+        {62, OptGratuidadesDesdeMaxCap},
+        {63, OptTecnicoObligatorio},
+        {64, OptListasDeCorreo},
+        {65, OptCombAdmisionEntrada},
+        {66, OptControlFactRecibidas},
+        {67, OptCaracteristicasHabitaciones},
+        {68, OptPreAsignarDiaLlegada},
+        {69, OptNoShow},
+        {70, OptNoAmpliarPreAsignadas},
+        {71, OptSoloHabEnPlanning},
+        {72, OptListadosConClave},
+        {73, OptListadosPorOperador},
+        {75, OptSuprimirHabEnFact},
+        {76, OptLocalizadorDeAgencia},
+        {77, OptNIFObligatorioEnAgencias},
+        {78, OptNIFObligatorioEnEmpresas},
+        {79, OptCuentaObligatoriaEnAgencias},
+        {80, OptCuentaObligatoriaEnEmpresas},
+        {81, OptMultiplesSociedades},
+        {82, OptProformaRestauranteSeparada},
+        {83, OptNoPermitirServIncl},
+        {84, OptPrecioConServEnDocAdmision},
+        {85, OptPermitirFullCredit},
+        {86, OptMPConAlmuerzoEntrada},
+        {87, OptNoFacturasSerieAltEnCaja},
+        {88, OptNoPermitirSobrepasarCupo},
+        {89, OptConexionTPVPaso},
+        {90, OptModificarCupoDiario},
+        {91, OptConexionTPVRedodid},
+        {92, OptLocalizarPorLocalizador},
+        {93, OptBorrarRedodidsConExtras},
+        {94, OptMultiplesAgenciasInternas},
+        {95, OptSistemaUSALI},
+        {96, OptDesayunosSeparados},
+        {97, OptCaducarClaves},
+        {98, OptMemoEnClientes},
+        {99, OptMemoEnEmpresas},
+        {100, OptMemoEnAgencias},
+        {101, OptLogging},
+        {102, OptUsarAsistente},
+        {103, OptVisualizarEmpresaEnEntradas},
+        {105, OptPedirBonoParaFacturar},
+        {106, OptFacturacionCreditoMasiva},
+        {107, OptFacturacionMasivaPorAgencia},
+        {108, OptNoModFechasDespuesDeFacturar},
+        {109, OptUsarEstanciaMinimaEnPasarela},
+        {110, OptDuplicarNombreEnDocFactura},
+        {111, OptGenerarFacturaPDFAutomatica},
+        {112, OptGraficosEn2Dimensiones},
+        {113, OptColoresDeGraficosContinuos},
+        {114, OptUsarAgenciasUsoInterno},
+        {115, OptEstadoInicialAgenciaContado},
+        {116, OptModAgenciaEnRedodidFacturada},
+        {117, OptVisualizarHistorialCliente},
+        {118, OptTarifaDinamica},
+        {119, OptIntermediariosOrdenados},
+    };
+    ASSERT_EQ(SetIniEntry(inikey::multiplesdocumentos, "1"), 0);
+    DD_RECORD doc{};
+    doc.Numero = 4;
+    StoreTableRecord("DOCDEF", doc);
+    for (int n = 1; n <= kOpcionesCount; ++n) {
+        SCOPED_TRACE("flag " + std::to_string(n));
+        GD_RECORD gd{};
+        SetOpcion(gd, n, true);
+        if (n == 33) SetOpcion(gd, 6, true);  // with a password only counts with the operator mandatory
+        StoreGendat(gd);
+        for (const Accessor& a : kAccessors) {
+            const bool implied = (a.flag == 16 && n == 21) || (a.flag == 6 && n == 33);
+            EXPECT_EQ(a.read(), a.flag == n || implied) << "accessor of flag " << a.flag;
+        }
+    }
 }

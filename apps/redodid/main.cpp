@@ -4,6 +4,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
+#include "frontoffice/controls/listclasses.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/messages.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 0> kRegistrations{};
+constexpr std::array<TRegistration, 1> kRegistrations{RegisterControlsLists};
 
 }  // namespace
 

@@ -255,6 +255,12 @@ void TMain::Resize()
     layingOut_ = false;
 }
 
+void TMain::DoShow()
+{
+    TForm::DoShow();
+    texts_[kApellido1]->SetFocus();
+}
+
 bool TMain::LeaveFocusedEdit()
 {
     for (TNEdit* edit : {personas_, ninos_})

@@ -29,6 +29,8 @@ public:
     void SetupComponent() override;
     // Places and sizes the controls on the character-cell grid and centres the form.
     void Resize() override;
+    // The first surname takes the focus, so that Enter never reaches "Salir" first.
+    void DoShow() override;
 
     // Change handler of the board and meal-option boxes.
     void RegimenChange(TObject* sender);

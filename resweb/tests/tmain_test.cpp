@@ -260,6 +260,7 @@ TEST_F(TMainTest, TheLayoutKeepsEveryRowInsideItsBoxAndLogsEachPass)
     EXPECT_EQ(general.Bottom(), answer.Top() + gap);
     EXPECT_EQ(form_->Answers().Height(), 10 * CharHeights(1));
     EXPECT_EQ(answer.Left() + answer.Width(), form_->ClientWidth() - gap);
+    EXPECT_EQ(testhelp::FocusedControl(*form_), &Field<TEdit>("apellido1"));
 
     for (TGroupBox* box : {&general, &rooms, &answer}) {
         for (int i = 0; i < box->ControlCount(); ++i) {

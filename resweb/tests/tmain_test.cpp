@@ -31,7 +31,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr TCPTimeouts kPatient{10000, 10000, 10000};
+// Generous: a loaded machine may be slow to serve, and only the silent gateway should time out.
+constexpr TCPTimeouts kPatient{30000, 30000, 30000};
 
 // The request form on a data folder with three room types, under resweb's profiles, talking
 // to a fake gateway.

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/programprofile.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "libraries/settings/codepage.h"
 
 namespace {
@@ -30,16 +32,24 @@ std::string Now()
     return text;
 }
 
+// The program file is SERVER.EXE (or SERVER, as programs are named here), in any case.
+bool IsServerProgram()
+{
+    const std::string name = UpperCaseAscii(std::filesystem::path(ExePath()).filename().string());
+    return name == "SERVER.EXE" || name == "SERVER";
+}
+
 }  // namespace
 
-bool DebugMode() { return debugSwitchedOn || !GetIniEntry(inikey::debug).empty(); }
+bool DebugMode() { return debugSwitchedOn || !GetIniEntry(IniKeyNumber("debug")).empty(); }
 
 void SetDebugMode() { debugSwitchedOn = true; }
 
 std::filesystem::path DebugFile(std::string_view fileName)
 {
-    std::string prefix = GetIniEntry(inikey::localdata);
-    if (prefix.empty()) prefix = GetIniEntry(inikey::data);
+    std::string prefix;
+    if (!(ProgramProfile().ServerLogsInData && IsServerProgram())) prefix = GetIniEntry(IniKeyNumber("localdata"));
+    if (prefix.empty()) prefix = GetIniEntry(IniKeyNumber("data"));
     if (prefix.empty()) return DataFolder() / std::string(fileName);
     return DataFolder() / (prefix + std::string(fileName));
 }

@@ -14,5 +14,5 @@ void DebugLog(std::string_view text);
 
 // A file of the debug folder: the value of `localdata`, else of `data`, used as a prefix exactly
 // as stored (folder keys end with their separator), else the data folder. A relative prefix
-// counts from the data folder.
+// counts from the data folder. Under resweb's profile a program file SERVER.EXE takes `data`.
 std::filesystem::path DebugFile(std::string_view fileName);

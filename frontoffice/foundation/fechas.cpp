@@ -1,6 +1,7 @@
 // Front-office date and time routines.
 #include "frontoffice/foundation/fechas.h"
 
+#include "frontoffice/foundation/programprofile.h"
 #include "libraries/dates/calendar.h"
 #include "libraries/dates/clock.h"
 #include "libraries/dates/datepicture.h"
@@ -57,7 +58,7 @@ std::string EditDate(uint16_t day, std::string_view picture)
 uint16_t UnEditDate(std::string_view text, std::string_view picture)
 {
     const uint16_t day = dates::UnEditDate(text, picture);
-    return day == dates::kBadDate ? dates::kNoDate : day;
+    return day == dates::kBadDate && !ProgramProfile().KeepBadDates ? dates::kNoDate : day;
 }
 
 std::string DateText(uint16_t day)

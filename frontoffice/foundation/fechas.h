@@ -29,7 +29,7 @@ std::string MonthName(uint16_t day);    // "Enero" .. "Diciembre"
 std::string ShowDate(uint16_t day);  // "DD-MM-AA"; empty for 0 and 65535
 // Empty for days 0, 32767 and 65535 (pictures with N years: only for 0).
 std::string EditDate(uint16_t day, std::string_view picture);
-// 0 when the text is no valid date.
+// 0 when the text is no valid date; under resweb's profile 65535 when its digits make no date.
 uint16_t UnEditDate(std::string_view text, std::string_view picture);
 
 std::string DateText(uint16_t day);            // "yymmdd"

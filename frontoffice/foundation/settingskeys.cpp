@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/programprofile.h"
 #include "libraries/settings/codepage.h"
 #include "libraries/settings/qxini.h"
 
@@ -61,7 +62,17 @@ constexpr std::array<std::string_view, kIniKeyCount> kFrontOfficeKeys = [] {
     return k;
 }();
 
-constexpr bool SortedWithGaps(std::array<std::string_view, kIniKeyCount> keys)
+// resweb's table: 59 names sorted by name; only the numbers it uses are known.
+constexpr std::array<std::string_view, kResWebKeyCount> kResWebKeys = [] {
+    std::array<std::string_view, kResWebKeyCount> k{};
+    k[reswebkey::data] = "data";
+    k[reswebkey::localdata] = "localdata";
+    k[reswebkey::tpvfilename] = "tpvfilename";
+    k[reswebkey::tpvinterval] = "tpvinterval";
+    return k;
+}();
+
+template <std::size_t N> constexpr bool SortedWithGaps(std::array<std::string_view, N> keys)
 {
     std::string_view last;
     for (std::string_view k : keys) {
@@ -72,17 +83,37 @@ constexpr bool SortedWithGaps(std::array<std::string_view, kIniKeyCount> keys)
     return true;
 }
 static_assert(SortedWithGaps(kFrontOfficeKeys), "key numbers follow the names' alphabetical order");
+static_assert(SortedWithGaps(kResWebKeys), "key numbers follow the names' alphabetical order");
+
+// Old names and the key each one moves to.
+struct MovedKey {
+    std::string_view OldName;
+    int NewKey;
+};
+constexpr MovedKey kMovedTpvKeys[] = {{"vectronfilename", reswebkey::tpvfilename}, {"vectroninterval", reswebkey::tpvinterval}};
+
+std::span<const std::string_view> ActiveKeys() { return SettingsKeySet(ProgramProfile().KeySet); }
 
 }  // namespace
 
 std::string_view IniKeyName(int key)
 {
-    return key >= 0 && key < kIniKeyCount ? kFrontOfficeKeys[static_cast<std::size_t>(key)] : std::string_view();
+    const auto keys = ActiveKeys();
+    return key >= 0 && static_cast<std::size_t>(key) < keys.size() ? keys[static_cast<std::size_t>(key)] : std::string_view();
+}
+
+int IniKeyNumber(std::string_view name)
+{
+    const auto keys = ActiveKeys();
+    for (std::size_t n = 0; n < keys.size() && !name.empty(); ++n)
+        if (keys[n] == name) return static_cast<int>(n);
+    return -1;
 }
 
 std::span<const std::string_view> SettingsKeySet(int programKind)
 {
     if (programKind == kKeySetFrontOffice) return kFrontOfficeKeys;
+    if (programKind == kKeySetResWeb) return kResWebKeys;
     return {};
 }
 
@@ -138,3 +169,20 @@ int DeleteIniEntry(int key)
 int WriteSettingsFile() { return IniWriteFile(); }
 
 std::string GetSetting(std::string_view name) { return IniGetNameEntry(ProgramName(), name); }
+
+int MigrateTpvKeys()
+{
+    // The new names come from resweb's table, so the move is the same under either profile.
+    // The new entry is written before the old one goes, so a refused write loses no value.
+    int result = 0;
+    for (const MovedKey& moved : kMovedTpvKeys) {
+        const std::string value = IniGetNameEntry(ProgramName(), moved.OldName);
+        if (value.empty()) continue;
+        const std::string_view newName = kResWebKeys[static_cast<std::size_t>(moved.NewKey)];
+        int rc = IniSetNameEntry(ProgramName(), newName, value);
+        if (rc == 0) rc = IniDeleteNameEntry(ProgramName(), moved.OldName);
+        if (rc == 0) rc = IniWriteFile();
+        if (rc != 0 && result == 0) result = rc;
+    }
+    return result;
+}

@@ -1,5 +1,5 @@
 // The workstation's settings: VANDORE.INI in the data folder, section ProgramName, and the
-// front office's numbered key table 0-70. Texts are UTF-8.
+// numbered key tables of the programs (front office 0-70, resweb 0-58). Texts are UTF-8.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -53,12 +53,25 @@ constexpr int tpvinterval = 68;
 constexpr int tpvrackfile = 69;
 }  // namespace inikey
 
-constexpr int kIniKeyCount = 71;
-constexpr int kKeySetFrontOffice = 1;
+// Numbers of resweb's settings keys; its table numbers the same names differently.
+namespace reswebkey {
+constexpr int data = 15;
+constexpr int localdata = 36;
+constexpr int tpvfilename = 56;
+constexpr int tpvinterval = 57;
+}  // namespace reswebkey
 
-// Name of key n; empty for a reserved number or one outside 0-70.
+constexpr int kIniKeyCount = 71;
+constexpr int kResWebKeyCount = 59;
+constexpr int kKeySetFrontOffice = 1;
+constexpr int kKeySetResWeb = 2;
+
+// Name of key n in the key table of the program profile; empty for a reserved number or one
+// outside the table.
 std::string_view IniKeyName(int key);
-// The key table of a program kind (1 = front office); empty for kinds without one here.
+// Number of a key name in that table; -1 when it has none.
+int IniKeyNumber(std::string_view name);
+// The key table of a program kind (1 = front office, 2 = resweb); empty for kinds without one here.
 std::span<const std::string_view> SettingsKeySet(int programKind);
 
 // Loads DataFolder()/VANDORE.INI; a missing file gives empty settings. Non-zero when the file
@@ -86,3 +99,8 @@ int WriteSettingsFile();
 
 // A named key of the ProgramName section ("image", "minfactc" …); empty when absent.
 std::string GetSetting(std::string_view name);
+
+// Moves the old keys vectronfilename and vectroninterval of the ProgramName section to
+// tpvfilename and tpvinterval: each one present is deleted, its value written under the new
+// name and the settings file written. 0, or the first failing result.
+int MigrateTpvKeys();

@@ -66,7 +66,8 @@ TEST(SettingsKeyTable, NumbersNameTheKnownKeysAndLeaveTheRestReserved)
         EXPECT_EQ(IniKeyName(n), name);
     }
     EXPECT_EQ(SettingsKeySet(kKeySetFrontOffice).size(), 71u);
-    EXPECT_TRUE(SettingsKeySet(2).empty());
+    EXPECT_EQ(SettingsKeySet(kKeySetResWeb).size(), 59u);
+    EXPECT_TRUE(SettingsKeySet(3).empty());
 }
 
 TEST_F(SettingsKeysTest, KeysWrittenByTheProgramReadBackAfterARestart)

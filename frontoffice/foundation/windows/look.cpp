@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/windows/windowprofile.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tcontrol.h"
@@ -28,6 +29,13 @@ TLookSettings Look()
 {
     std::lock_guard lock(lookMutex);
     return look;
+}
+
+int Utf8Length(const std::string& text)
+{
+    int n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
 }
 
 }  // namespace
@@ -68,12 +76,17 @@ uint32_t TextColor() { return Look().TextColor; }
 uint32_t BackgroundColor() { return Look().BackgroundColor; }
 
 int ScreenClass() { return ScreenClassOf(ScreenWidth()); }
-int GapWidth() { return GapWidthFor(Look().GapWidthSetting, ScreenWidth()); }
+int GapWidth()
+{
+    if (WindowProfile().GapByScreenClass) return GapWidthByScreenClass(ScreenWidth());
+    return GapWidthFor(Look().GapWidthSetting, ScreenWidth());
+}
 int CharWidths(int n) { return CharCellsWide(n, StandardFont().AverageCharWidth()); }
 int CharHeights(int n) { return CharCellsHigh(n, StandardFont().Height()); }
 
 int TextWidth(const std::string& text)
 {
+    if (WindowProfile().TextWidthByCells) return Utf8Length(text) * CharWidths(1);
     if (measureCanvas) return measureCanvas->TextWidth(text);
     return static_cast<int>(text.size()) * CharWidths(1);
 }

@@ -29,7 +29,8 @@ int GapWidth();
 int CharWidths(int n);
 int CharHeights(int n);
 
-// Width in pixels on the measuring canvas when one is set, else length x CharWidths(1).
+// Width in pixels on the measuring canvas when one is set, else length x CharWidths(1); under
+// resweb's profile always the number of characters x CharWidths(1). GapWidth follows the profile too.
 int TextWidth(const std::string& text);
 void SetMeasureCanvas(TCanvas* canvas);
 

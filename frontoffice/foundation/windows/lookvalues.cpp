@@ -67,6 +67,8 @@ int GapWidthFor(int setting, int screenWidth)
     return (screenWidth == 640 || screenWidth == 800) ? 3 : 5;
 }
 
+int GapWidthByScreenClass(int screenWidth) { return ScreenClassOf(screenWidth) <= 1 ? 3 : 5; }
+
 uint32_t RequiredFilledColor() { return requiredFilled; }
 uint32_t RequiredEmptyColor() { return requiredEmpty; }
 void SetRequiredFilledColor(uint32_t colour) { requiredFilled = colour; }

@@ -27,6 +27,9 @@ int ScreenClassOf(int screenWidth);
 
 // The configured gap, or 3 on screens 640 or 800 wide and 5 on the others.
 int GapWidthFor(int setting, int screenWidth);
+// The gap of a program without a gap key: 3 on screen classes 0 and 1 (so also on any width
+// without a class of its own), else 5.
+int GapWidthByScreenClass(int screenWidth);
 
 // N cells of a font whose average character is AvgWidth wide and Height high.
 inline int CharCellsWide(int n, int avgWidth) { return n * (avgWidth + 2); }

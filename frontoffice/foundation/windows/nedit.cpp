@@ -7,6 +7,7 @@
 #include "frontoffice/foundation/windows/editrules.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/messagetexts.h"
+#include "frontoffice/foundation/windows/windowprofile.h"
 #include "platform/qx/qxedit.h"
 
 namespace {
@@ -128,7 +129,9 @@ void TNEdit::ShowText(const std::string& text)
 
 void TNEdit::Change()
 {
-    TakeValue(Text());  // the value follows every keystroke that leaves a readable number
+    // The value follows every keystroke that leaves a readable number; under resweb's profile
+    // it is read only when the edit is left.
+    if (!WindowProfile().NumbersReadOnLeave) TakeValue(Text());
     if (assigning_) Recolour();
     else TQEdit::Change();
 }
@@ -163,7 +166,11 @@ void TNEdit::Exit()
 void TNEdit::CharEvent(char32_t& key, int repeat)
 {
     const TEType type = *ETypeOf(etype_);
-    if (key >= 0x20) {
+    if (key >= 0x20 && WindowProfile().NumbersReadOnLeave) {
+        const bool allowed =
+            (key >= '0' && key <= '9') || key == '.' || (key == ',' && type.IsMoney) || (key == '-' && negatives_);
+        if (!allowed) key = 0;
+    } else if (key >= 0x20) {
         if (key == '.' && type.IsReal) key = ',';  // the keypad's point is the decimal comma
         const bool digit = key >= '0' && key <= '9';
         const bool separator =

@@ -1,7 +1,8 @@
 // TNEdit: the right-aligned number edit. Its value type letter (B D E I L M P R W) and edit
 // picture decide how a value shows and how a typed text is read; an unreadable number is
 // refused when the edit is left ("No se ha tecleado un número valido"), the previous value
-// comes back and the edit keeps the focus.
+// comes back and the edit keeps the focus. Under resweb's profile it takes only digits, "." and
+// what its type allows (",", "-") and reads the value only when it is left.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,22 @@
 // Text edits.
 #include "frontoffice/foundation/windows/qedit.h"
 
+#include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/lookvalues.h"
+#include "frontoffice/foundation/windows/windowprofile.h"
 #include "platform/classlib/tapplication.h"
 
 TQEdit::TQEdit(TComponent* owner) : TEdit(owner) {}
 
 TQEdit::~TQEdit() { *alive_ = false; }
+
+void TQEdit::SetupComponent()
+{
+    TEdit::SetupComponent();
+    if (!WindowProfile().EditsColouredOnce) return;
+    SetColor(BackgroundColor());
+    SetPenColor(TextColor());
+}
 
 void TQEdit::PostLater(std::function<void()> fn)
 {
@@ -17,6 +27,7 @@ void TQEdit::PostLater(std::function<void()> fn)
 
 void TQEdit::SetRequired(bool flag)
 {
+    if (WindowProfile().EditsColouredOnce) return;
     required_ = flag;
     Recolour();
 }
@@ -31,6 +42,7 @@ void TQEdit::Change()
 
 void TQEdit::Recolour()
 {
+    if (WindowProfile().EditsColouredOnce) return;
     if (!required_) SetColor(clNone);
     else SetColor(IsEmpty() ? RequiredEmptyColor() : RequiredFilledColor());
 }

@@ -11,9 +11,12 @@ class TQEdit : public TEdit {
 public:
     explicit TQEdit(TComponent* owner);
     ~TQEdit() override;
+    // Under resweb's profile the edit takes the look's background and text colours here.
+    void SetupComponent() override;
 
     // Not required: standard background. Required: the empty colour while empty, the filled
-    // colour once filled. Reading the edit is not affected.
+    // colour once filled. Reading the edit is not affected. Under resweb's profile edits are
+    // never marked required and keep their colours.
     void SetRequired(bool flag);
     bool Required() const { return required_; }
     virtual bool IsEmpty() const;

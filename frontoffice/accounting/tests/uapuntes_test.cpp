@@ -331,3 +331,91 @@ TEST_F(ExportacionTest, TheSettingsGiveTheParameters)
     ASSERT_TRUE(cx.Carpeta.SetText("/srv/conta"));
     EXPECT_EQ(ParametrosContaux(cx, "/datos/local/", 100).DirContabilidad, "/srv/conta");
 }
+
+// A file planted under the temporary name as a link once let the export write wherever it pointed.
+TEST_F(ExportacionTest, ALinkPlantedUnderTheTemporaryNameIsNotFollowed)
+{
+    const fs::path fuera = DataDir() / "fuera.txt";
+    Escribir(fuera, "ajeno");
+    fs::create_symlink(fuera, carpeta1_ / "APUNTES.DAT.tmp");
+    ASSERT_EQ(AbrirContabilidad(Parametros(1)), 0);
+    EXPECT_TRUE(ContabilidadConErrores());
+    EXPECT_EQ(Exportar(0, "4300000001", 1000), kExportacionConErrores);
+    EXPECT_EQ(CerrarContabilidad(), kExportacionConErrores);
+    EXPECT_EQ(Leer(fuera), "ajeno");
+    EXPECT_FALSE(fs::exists(carpeta1_ / "APUNTES.DAT"));
+}
+
+TEST_F(ExportacionTest, ExtraRecordsGoToTheFileTheirKindAndProgramName)
+{
+    struct Caso {
+        int programa;
+        std::string registro;
+        const char* segundo;  // file that must receive it, "" when dropped
+    } casos[] = {
+        {3, "R2\r\n", "VANDORE.FAC"},
+        {3, "P2\r\n", "VANDORE.TES"},
+        {11, "0;1\r\n", "RegIVA.CSV"},
+        {12, "1;1\r\n", "RegIVA.CSV"},
+        {12, "E;1\r\n", ""},
+        {16, std::string(391, 'x'), "COIVARXX.TXT"},
+        {16, std::string(390, 'x'), ""},
+        {10, "E\r\n", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.programa) + " " + c.registro.substr(0, 4));
+        TEscritoresContables e;
+        e.Asiento = [&c](const ASIENTO_RECORD*) { EscribirExtra(c.registro.size(), c.registro.data()); };
+        RegistrarEscritoresContables(c.programa, e);
+        for (const auto& f : fs::directory_iterator(carpeta1_)) fs::remove(f.path());
+        ASSERT_EQ(AbrirContabilidad(Parametros(c.programa)), 0);
+        EXPECT_EQ(Exportar(0, "4300000001", 1000), 0);
+        ASSERT_EQ(CerrarContabilidad(), 0);
+        std::string recibido;
+        for (const auto& f : fs::directory_iterator(carpeta1_))
+            if (fs::file_size(f.path()) > 0) recibido = f.path().filename().string();
+        EXPECT_EQ(recibido, c.segundo);
+    }
+}
+
+TEST_F(ExportacionTest, ProgramsFifteenAndTwoEndTheirJournalFiles)
+{
+    TEscritoresContables linea;
+    linea.Linea = EscribirLinea;
+    for (int programa : {15, 2}) {
+        SCOPED_TRACE(programa);
+        RegistrarEscritoresContables(programa, linea);
+        ASSERT_EQ(AbrirContabilidad(Parametros(programa)), 0);
+        ASSERT_EQ(CerrarContabilidad(), 0);
+    }
+    EXPECT_EQ(Leer(carpeta1_ / "APUNTES.LCX"), "*****" + std::string(94, ' ') + "\r\n");
+    EXPECT_EQ(Leer(carpeta1_ / "APUNTES.DAT"), "\x1A");
+}
+
+TEST_F(ExportacionTest, AccountMastersAreWrittenAtClosingAndOnlyWhenKept)
+{
+    TEscritoresContables e;
+    e.Linea = EscribirLinea;
+    e.Cuentas = [](TAf& af) {
+        if (int rc = af.CrearFicherosCuentas(); rc != 0) return rc;
+        af.EscribirCuentas(1, "cuentas", 7);
+        af.EscribirCuentas(2, "datos", 5);
+        return 0;
+    };
+    RegistrarEscritoresContables(8, e);
+    TParametrosContables soloCuentas = Parametros(8);
+    soloCuentas.SoloCuentas = true;
+    ASSERT_EQ(AbrirContabilidad(std::move(soloCuentas)), 0);
+    ASSERT_EQ(CerrarContabilidad(), 0);
+    EXPECT_THAT(Ficheros(carpeta1_), ElementsAre("xsubcta.txt"));  // no journal file
+    EXPECT_EQ(Leer(carpeta1_ / "xsubcta.txt"), "cuentas");
+
+    ASSERT_EQ(AbrirContabilidad(Parametros(8)), 0);
+    DescartarContabilidad();  // collected masters are not written
+    EXPECT_THAT(Ficheros(carpeta1_), ElementsAre("xsubcta.txt"));
+
+    fs::remove(carpeta1_ / "xsubcta.txt");
+    ASSERT_EQ(AbrirContabilidad(Parametros(8)), 0);
+    ASSERT_EQ(CerrarContabilidad(), 0);
+    EXPECT_THAT(Ficheros(carpeta1_), ElementsAre("XDIARIO.TXT", "xsubcta.txt"));
+}

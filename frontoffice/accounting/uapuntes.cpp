@@ -22,8 +22,9 @@ namespace {
 
 constexpr const char* kFicheroBloqueo = "EXPCONTA";
 
-std::mutex gMutex;                         // guards gEstado's presence, gMotor and gAviso
+std::mutex gMutex;                         // guards gEstado's presence, gAbriendo, gMotor, gAviso
 std::unique_ptr<TEstadoContable> gEstado;  // the open export; null when none
+bool gAbriendo = false;                    // an opening is making its files
 recordstore::Engine* gMotor = nullptr;     // the connection that holds the export lock
 std::atomic<bool> gErrores = false;
 std::set<int32_t> gSociedadesAvisadas;  // companies without writer already reported
@@ -205,8 +206,13 @@ int AbrirContabilidad(TParametrosContables p)
     recordstore::Engine& motor = DbEngine();
     if (int rc = motor.LockFile(kFicheroBloqueo, recordstore::LockWait::NoWait); rc != 0)
         return rc == recordstore::kFileLocked ? kExportacionOcupada : rc;
-    // The lock is granted again to the connection that holds it: this export's own then.
-    if (ContabilidadAbierta()) return kExportacionAbierta;
+    {
+        // The lock is granted again to the connection that holds it: this export's own then, which
+        // stays held. The opening is reserved here, so two threads on one connection cannot both open.
+        std::lock_guard lock(gMutex);
+        if (gEstado || gAbriendo) return kExportacionAbierta;
+        gAbriendo = true;
+    }
 
     auto st = std::make_unique<TEstadoContable>();
     st->TipoContabilidad = p.TipoContabilidad;
@@ -234,6 +240,7 @@ int AbrirContabilidad(TParametrosContables p)
     std::lock_guard lock(gMutex);
     gEstado = std::move(st);
     gMotor = &motor;
+    gAbriendo = false;
     return 0;
 }
 

@@ -16,9 +16,15 @@
 #include "frontoffice/accounting/asiento.h"
 #include "frontoffice/accounting/programascontables.h"
 #include "frontoffice/accounting/resultadoscontables.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/recordstore/pgscratch.h"
+#include "libraries/testkit/childprocess.h"
+#include "libraries/testkit/tempdatafolder.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -418,4 +424,27 @@ TEST_F(ExportacionTest, AccountMastersAreWrittenAtClosingAndOnlyWhenKept)
     ASSERT_EQ(AbrirContabilidad(Parametros(8)), 0);
     ASSERT_EQ(CerrarContabilidad(), 0);
     EXPECT_THAT(Ficheros(carpeta1_), ElementsAre("XDIARIO.TXT", "xsubcta.txt"));
+}
+
+TEST(ExportacionCompartida, AnExportOpenInAnotherProcessOnTheSharedDatabaseRefusesOurs)
+{
+    recordstore::PgScratchDatabase pg;
+    if (!pg.Available()) GTEST_SKIP() << pg.Why();
+    const auto o = pg.Options();
+    const DbLocation donde{o.host, std::to_string(o.port), o.database};
+    TempDataFolder suya, nuestra;
+    SetDbReporter([](DbReportKind, const std::string&) {});
+    const pid_t otro = ChildThatStays([&] {
+        if (int rc = OpenDatabase(suya.Path(), donde); rc != 0) return rc;
+        if (int rc = SynchronizeAll(); rc != 0) return rc;
+        return AbrirContabilidad(TParametrosContables{});  // and keeps it open
+    });
+    ASSERT_GT(otro, 0);
+    ASSERT_EQ(OpenDatabase(nuestra.Path(), donde), 0);
+    ASSERT_EQ(SynchronizeAll(), 0);
+    EXPECT_EQ(AbrirContabilidad(TParametrosContables{}), kExportacionOcupada);
+    EXPECT_FALSE(ContabilidadAbierta());
+    EXPECT_TRUE(KillChild(otro));
+    CloseDatabase();
+    SetDbReporter({});
 }

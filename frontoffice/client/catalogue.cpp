@@ -38,6 +38,7 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/entra.h"
+#include "frontoffice/client/records/expconta.h"
 #include "frontoffice/client/records/exsalon.h"
 #include "frontoffice/client/records/extens.h"
 #include "frontoffice/client/records/exthotel.h"
@@ -435,6 +436,9 @@ std::vector<FileDef> Files()
          sizeof(SL_RECORD),
          false,
          {Ix("SLFECHA", 116, {U16(F(SL_RECORD, Fecha)), I32(F(SL_RECORD, Hora))})}},
+        // The lock of the accounting export, one export at a time over the whole database; no
+        // record is ever written.
+        {"EXPCONTA", "XC", 45, sizeof(XC_RECORD), false, {Ix("XCNUMERO", 117, {I32(F(XC_RECORD, Numero))})}},
     };
 }
 

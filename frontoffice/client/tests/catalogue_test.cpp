@@ -17,6 +17,7 @@
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/expconta.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facttarj.h"
 #include "frontoffice/client/records/facturas.h"
@@ -120,7 +121,7 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
         ASSERT_NE(FindIndexDef(c.name), nullptr);
         EXPECT_EQ(FindIndexDef(c.name)->number, c.number);
     }
-    const Case ours[] = {{"CLAVES", 42}, {"FAHIST", 43}, {"SERVLOG", 44}};  // fixed once, never reused
+    const Case ours[] = {{"CLAVES", 42}, {"FAHIST", 43}, {"SERVLOG", 44}, {"EXPCONTA", 45}};  // fixed once, never reused
     for (const auto& c : ours) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(FindFileDef(c.name), nullptr);
@@ -130,6 +131,7 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
     EXPECT_TRUE(FindIndexDef("CVTINU")->unique);
     EXPECT_EQ(FindIndexDef("FHFANU")->number, 115);
     EXPECT_EQ(FindIndexDef("SLFECHA")->number, 116);
+    EXPECT_EQ(FindIndexDef("XCNUMERO")->number, 117);
     const Case tables[] = {{"HATIPO", 1}, {"EXTENS", 11}, {"AGNOMBRE", 18}, {"CONTAUX", 23}, {"WIZARD", 55}};
     for (const auto& c : tables) {
         SCOPED_TRACE(c.name);
@@ -163,6 +165,7 @@ TEST(Catalogue, RecordStructsHaveTheCatalogueSizes)
         {"CONTROL", sizeof(CN_RECORD)},  {"MULTIPR", sizeof(MP_RECORD)},  {"LIQUIDA", sizeof(LQ_RECORD)},
         {"LIQHAB", sizeof(QH_RECORD)},   {"LIQCARGO", sizeof(QC_RECORD)}, {"LIQPAGO", sizeof(LP_RECORD)},
         {"CLAVES", sizeof(CV_RECORD)},   {"FAHIST", sizeof(FH_RECORD)},   {"SERVLOG", sizeof(SL_RECORD)},
+        {"EXPCONTA", sizeof(XC_RECORD)},
     };
     EXPECT_EQ(std::size(cases), CatalogueSchema().files.size());
     for (const auto& c : cases) {

@@ -1,0 +1,33 @@
+// TFicheroExportacion: one export file written under a temporary name beside its final one
+// (name + ".tmp"), which takes the final name only when kept; a discarded file leaves the final
+// one, a previous run's, untouched.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class TFicheroExportacion {
+public:
+    TFicheroExportacion() = default;
+    ~TFicheroExportacion();  // discards a file still open
+    TFicheroExportacion(const TFicheroExportacion&) = delete;
+    TFicheroExportacion& operator=(const TFicheroExportacion&) = delete;
+
+    // Creates the temporary file of `ruta` anew (never through a symbolic link); 0 or -errno.
+    [[nodiscard]] int Crear(const std::string& ruta);
+    bool Creado() const { return fd_ >= 0; }
+    const std::string& Ruta() const { return ruta_; }
+    std::string RutaTemporal() const { return ruta_ + ".tmp"; }
+
+    // Writes all bytes; the count written, or -errno (-EBADF when the file is not open).
+    int64_t Escribir(const void* datos, std::size_t len);
+    // Closes the file and gives it its final name, replacing a previous one; 0 or -errno (the
+    // temporary file is then removed).
+    [[nodiscard]] int Conservar();
+    // Closes and removes the temporary file; nothing when none was created.
+    void Descartar();
+
+private:
+    std::string ruta_;
+    int fd_ = -1;
+};

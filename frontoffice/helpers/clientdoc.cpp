@@ -6,24 +6,11 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/fechas.h"
 #include "libraries/recordstore/writegroup.h"
 
 namespace {
-
-// A cursor of the caller's own on an index, given back on every path.
-class OwnCursor {
-public:
-    explicit OwnCursor(const char* index) { DbCatalog().Index(index).Clone(ix_); }
-    ~OwnCursor() { ix_.Done(); }
-    OwnCursor(const OwnCursor&) = delete;
-    OwnCursor& operator=(const OwnCursor&) = delete;
-    TDbIndex* operator->() { return &ix_; }
-    TDbIndex& operator*() { return ix_; }
-
-private:
-    TDbIndex ix_;
-};
 
 // The CLIENTE file lock, released on every path.
 class ClienteLock {

@@ -31,8 +31,8 @@ struct HR_RECORD;
 
 // Room number of a day of kind 2 or 3 that has no persons.
 constexpr int16_t kHabitacionSinPersonas = static_cast<int16_t>(59421);
-// Result of Save when the stored header was changed at another workstation (the object is
-// reloaded from it and nothing is written).
+// Result of a writing verb when the stored header was changed at another workstation: the stale
+// change stamp's code; HeaderChanged() then tells it from a stale day or rack entry.
 constexpr int kRedodidCambiada = 9017;
 
 // The modes of HabAssign.
@@ -91,10 +91,12 @@ public:
 
     // ---- saving, deleting, cancelling ----
     // Writes the booking in one group: true on success. False when the stored header changed
-    // meanwhile (object reloaded, LastResult() kRedodidCambiada, nothing written) or when a write
-    // failed (everything rolled back, the object as before the save, LastResult() the code).
+    // meanwhile (object reloaded, HeaderChanged(), nothing written) or when a write failed
+    // (everything rolled back, the object as before the save, LastResult() the code).
     bool Save();
     int LastResult() const { return lastResult_; }
+    // The last writing verb found the stored header changed and reloaded the object.
+    bool HeaderChanged() const { return headerChanged_; }
     // Deletes the booking unless it has invoices; true when it was deleted.
     bool Eliminar();
     // Deletes its invoices (issued ones keep their previous record in the invoice history), their
@@ -179,5 +181,6 @@ private:
     bool hasPlanningRooms_ = false;
     int32_t planningRooms_ = 0;
     int lastResult_ = 0;
+    bool headerChanged_ = false;
     std::thread loader_;  // the day loader; joined by WaitEdThread
 };

@@ -436,7 +436,7 @@ bool TRedodid::RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& bo
         if (s.roomChanged && onRoomChange) onRoomChange(this);
         return true;
     }
-    if (lastResult_ != kRedodidCambiada) Restore(before);
+    if (!headerChanged_) Restore(before);
     return false;
 }
 

@@ -77,6 +77,7 @@ bool RedodidSaver::LockHeader(OperationLocks& locks)
     const EG_RECORD stored = found ? eg->Rec<EG_RECORD>() : EG_RECORD{};
     r_.LoadEgRecord(stored);
     r_.headerRecNo_ = found ? eg->RecNo : 0;
+    r_.headerChanged_ = true;
     return Fail(kRedodidCambiada);
 }
 
@@ -578,7 +579,7 @@ bool TRedodid::Save()
         if (s.roomChanged && onRoomChange) onRoomChange(this);
         return true;
     }
-    if (lastResult_ != kRedodidCambiada) Restore(before);  // a failed write: the object as before
+    if (!headerChanged_) Restore(before);  // a failed write: the object as before
     return false;
 }
 
@@ -700,7 +701,7 @@ bool TRedodid::Delete(bool withInvoices)
     const bool ok = RunOperation(s, true, header_.Llegada, header_.Salida, lastResult_,
                                  [&] { return (!withInvoices || s.DeleteInvoicesInGroup()) && s.DeleteInGroup(); });
     if (!ok) {
-        if (lastResult_ != kRedodidCambiada) {
+        if (!headerChanged_) {
             header_ = before.header;
             days_ = before.days;
         }
@@ -741,7 +742,7 @@ bool TRedodid::Anular()
     const bool ok = Save();
     freeRoomsOnSave_ = false;
     if (ok) return true;
-    if (lastResult_ != kRedodidCambiada) {
+    if (!headerChanged_) {
         anulada_ = antes;
         days_ = dias;
         base_ = base;

@@ -49,6 +49,7 @@ private:
 class RedodidSaver {
 public:
     explicit RedodidSaver(TRedodid& r) : r_(r) {}
+    void ResetHeaderChanged() { r_.headerChanged_ = false; }
 
     // ---- locks, taken before the group ----
     // The ENGRUPO file lock (new booking) or the header's record lock with the stale check: false
@@ -112,6 +113,7 @@ template <typename Body>
 bool RunOperation(RedodidSaver& s, bool lockHeader, uint16_t first, uint16_t last, int& lastResult, Body body)
 {
     OperationLocks locks;
+    s.ResetHeaderChanged();
     if (lockHeader && !s.LockHeader(locks)) {
         lastResult = s.Result();
         return false;

@@ -1,5 +1,7 @@
 #include "frontoffice/redodidtion/redodid.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "frontoffice/redodidtion/tests/redodidtest.h"

@@ -104,3 +104,32 @@ TEST_F(TRedodidRoomsTest, AStayThatBeganDaysAgoTakesItsRoomFromTheBusinessDateOn
     EXPECT_EQ(+hc.Localizador[hoy + 1 - enero], r.GetLocalizador());
     EXPECT_EQ(+Rack(103).HR_ESTADO, 4);
 }
+
+TEST_F(TRedodidRoomsTest, MovingAStayOneDayMovesItsPreAssignedRoom)
+{
+    SetOption(16, true);  // "Pre-asignación"
+    const uint16_t a = Day(20, 12, 2026), enero = Day(1, 1, 2026);
+    TRedodid r;
+    NewBooking(r, a, a + 2);
+    ASSERT_TRUE(r.Save());
+    const int32_t loc = r.GetLocalizador();
+    ASSERT_TRUE(r.HabAssign(101, kHabReservar, 0));
+    r.CountPlanningRooms();
+    EXPECT_TRUE(r.HasPlanningRooms());
+
+    r.SetFechas(a + 1, a + 3);
+    ASSERT_TRUE(r.Save());
+    const HC_RECORD hc = Occupancy(101, enero);
+    EXPECT_EQ(+hc.Localizador[a - enero], 0);  // the first night is freed
+    EXPECT_EQ(+hc.Localizador[a + 1 - enero], loc);
+    EXPECT_EQ(+hc.Localizador[a + 2 - enero], loc);  // the new last night is booked
+    EXPECT_EQ(+hc.Localizador[a + 3 - enero], 0);
+    int32_t plan[3] = {-1, -1, -1};
+    for (const HP_RECORD& hp : Stored<HP_RECORD>("HPFECHA"))
+        if (hp.Fecha >= a && hp.Fecha <= a + 2)
+            for (const HpSlot& s : hp.Slots)
+                if (s.Habitacion == 101) plan[hp.Fecha - a] = s.Localizador;
+    EXPECT_EQ(plan[0], 0);
+    EXPECT_EQ(plan[1], loc);
+    EXPECT_EQ(plan[2], loc);
+}

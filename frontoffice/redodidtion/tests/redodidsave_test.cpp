@@ -4,9 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "frontoffice/client/invoicehistory.h"
+#include "frontoffice/client/records/cudetail.h"
+#include "frontoffice/client/records/cugrupo.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/log.h"
+#include "frontoffice/client/records/logop.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/oplog.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 
@@ -122,6 +129,7 @@ TEST_F(TRedodidSaveTest, AStaleHeaderFailsTheSaveWritesNothingAndReloadsTheObjec
     r.SetFechas(a + 1, a + 3);
     EXPECT_FALSE(r.Save());
     EXPECT_EQ(r.LastResult(), kRedodidCambiada);
+    EXPECT_TRUE(r.HeaderChanged());
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(r.GetEgRecord().Nombre.Text(), "Otro Nombre");
     EXPECT_EQ(+r.GetEgRecord().Llegada, a);
@@ -231,4 +239,108 @@ TEST_F(TRedodidSaveTest, DeletingKeepsAnInvoicedBookingUnlessItsInvoicesGoWithIt
     std::vector<FH_RECORD> history;
     ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
     EXPECT_EQ(history.size(), 1u);
+}
+
+TEST_F(TRedodidSaveTest, AStaleDayFailsTheSaveAndLeavesTheObjectToSaveAgain)
+{
+    const int32_t loc = SavedAllotmentBooking();
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+    {  // another workstation rewrites the second day meanwhile, not the header
+        TDbIndex& ed = SecondWorkstation().DbCatalog().Index("EDREFE");
+        ed.Clear();
+        ed.Rec<ED_RECORD>().Localizador = loc;
+        ed.Rec<ED_RECORD>().Fecha = a + 1;
+        ASSERT_TRUE(ed.Find());
+        ed.Rec<ED_RECORD>().Personas2 = 1;
+        ASSERT_TRUE(ed.Update());
+    }
+    const auto before = Snapshot();
+    ED_RECORD d = r.GetEdRecord(a + 1);
+    d.Conceptos[1].Cantidad = 1;
+    ASSERT_TRUE(r.PutEdRecord(0, d));
+    EXPECT_FALSE(r.Save());
+    EXPECT_EQ(r.LastResult(), kRedodidCambiada);
+    EXPECT_FALSE(r.HeaderChanged());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(+r.GetEdRecord(a + 1).Conceptos[1].Cantidad, 1);  // the change is still there to redo
+    EXPECT_EQ(+r.GetLoadedEgRecord().Localizador, loc);
+}
+
+TEST_F(TRedodidSaveTest, TheClientGetsAGuestLinkThatFollowsTheStayAndTheCreationIsLogged)
+{
+    SetOption(101, true);  // "Logging"
+    LO_RECORD lo{};
+    lo.Numero = 1;
+    lo.Interruptores[0] = 1;  // switch 1: bookings created
+    StoreTableRecord("LOGOP", lo);
+    SetOperadorIdentificado(5);
+    ASSERT_NE(Add(Client(33)), 0);
+    TRedodid r;
+    NewBooking(r, a, a + 2);
+    ASSERT_EQ(r.SetCliente(33), 0);
+    ASSERT_TRUE(r.Save());
+    auto links = Stored<EL_RECORD>("ELREFE");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(+links[0].Cliente, 33);
+    EXPECT_EQ(+links[0].Desde, a);
+    EXPECT_EQ(+links[0].Hasta, a + 2);
+    ASSERT_EQ(DbCatalog().File("LOG").UsedRecs(), 1);
+    const auto log = Stored<LG_RECORD>("LGREFE");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(+log[0].Operacion, kLogCreacion);
+    EXPECT_EQ(+log[0].Localizador, r.GetLocalizador());
+    EXPECT_EQ(+log[0].Operador, 5);
+
+    r.SetFechas(a + 1, a + 4);
+    ASSERT_TRUE(r.Save());
+    links = Stored<EL_RECORD>("ELREFE");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(+links[0].Desde, a + 1);
+    EXPECT_EQ(+links[0].Hasta, a + 4);
+    EXPECT_EQ(DbCatalog().File("LOG").UsedRecs(), 1);  // a change is not a creation
+    ClearOperador();
+}
+
+TEST_F(TRedodidSaveTest, ANewAllotmentBookingGetsTheReleaseDateThatApplies)
+{
+    CG_RECORD cg{};
+    cg.Agencia = kAgencia;
+    cg.Desde = Day(1, 12, 2026);
+    cg.Hasta = Day(31, 12, 2026);
+    cg.Entradas[2].Dias = 3;  // individual bookings past the allotment
+    cg.Entradas[3].Dias = 7;  // individual bookings within it
+    ASSERT_TRUE([&] {
+        TDbIndex& ix = DbCatalog().Index("CGAGFE");
+        ix.Rec<CG_RECORD>() = cg;
+        return ix.Add();
+    }());
+    CD_RECORD cd{};
+    cd.Agencia = kAgencia;
+    cd.FinAnyo = Day(31, 12, 2026);
+    cd.Niveles34[a - Day(1, 1, 2026)].Cupo2 = 2;  // two rooms allotted
+    TDbIndex& cdix = DbCatalog().Index("CDAGFE");
+    cdix.Rec<CD_RECORD>() = cd;
+    ASSERT_TRUE(cdix.Add());
+    struct Case {
+        const char* name;
+        uint8_t cupo;
+        int16_t rooms;
+        uint16_t release;
+    };
+    const Case cases[] = {
+        {"without the allotment flag no release date", 0, 1, 0},
+        {"within the allotment", 1, 2, static_cast<uint16_t>(a - 7)},
+        {"past the allotment", 1, 3, static_cast<uint16_t>(a - 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRedodid r;
+        NewBooking(r, a, a + 1, kAgencia, c.rooms);
+        EG_RECORD h = r.GetEgRecord();
+        h.Cupo = c.cupo;
+        r.SetEgRecord(h);
+        ASSERT_TRUE(r.Save());
+        EXPECT_EQ(+r.GetEgRecord().Liberacion, c.release);
+    }
 }

@@ -14,6 +14,7 @@
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/oplog.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 
@@ -343,4 +344,32 @@ TEST_F(TRedodidSaveTest, ANewAllotmentBookingGetsTheReleaseDateThatApplies)
         ASSERT_TRUE(r.Save());
         EXPECT_EQ(+r.GetEgRecord().Liberacion, c.release);
     }
+}
+
+TEST_F(TRedodidSaveTest, ANoShowKeepsItsDaysOutOfTheTotalsAndFreesItsRoom)
+{
+    const uint16_t hoy = Day(14, 12, 2026);
+    TRedodid r;
+    NewBooking(r, hoy, hoy + 2);
+    ASSERT_TRUE(r.Save());
+    ASSERT_TRUE(r.HabAssign(101, kHabAsignar, 0));
+    ASSERT_EQ(Total(hoy, 1), 1);
+    ASSERT_EQ(+Rack(101).HR_LOCALIZADOR, r.GetLocalizador());
+
+    EG_RECORD h = r.GetEgRecord();
+    SetNoShow(h, true);
+    r.SetEgRecord(h);
+    ASSERT_TRUE(r.Save());
+    EXPECT_EQ(StoredDays().size(), 3u);
+    EXPECT_EQ(Total(hoy, 1), 0);
+    EXPECT_EQ(Total(hoy + 1, 51), 0);
+    EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, 0);
+
+    // Clearing the mark counts the days again.
+    h = r.GetEgRecord();
+    SetNoShow(h, false);
+    r.SetEgRecord(h);
+    ASSERT_TRUE(r.Save());
+    EXPECT_EQ(Total(hoy, 1), 1);
+    EXPECT_EQ(Total(hoy + 1, 51), 2);
 }

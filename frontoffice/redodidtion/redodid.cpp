@@ -5,12 +5,12 @@
 #include <map>
 #include <utility>
 
-#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/edthread.h"
 #include "frontoffice/redodidtion/redodid_p.h"
 #include "libraries/recordstore/resultcodes.h"
 
@@ -119,32 +119,11 @@ void TRedodid::LoadEgRecord(const EG_RECORD& h)
 
 void TRedodid::StartEdThread()
 {
-    // The loader reads through a cursor of its own, cloned here on the owner's connection.
-    auto cursor = std::make_shared<TDbIndex>();
-    DbCatalog().Index("EDREFE").Clone(*cursor);
+    // By value: make_shared would bind references to the packed header fields.
     const int32_t loc = header_.Localizador;
     const uint16_t llegada = header_.Llegada, salida = header_.Salida;
-    loader_ = std::thread([this, cursor, loc, llegada, salida] {
-        try {
-            TDbIndex& ix = *cursor;
-            ix.Clear();
-            ix.Rec<ED_RECORD>().Localizador = loc;
-            ix.Rec<ED_RECORD>().Fecha = llegada;
-            ix.Rec2<ED_RECORD>().Localizador = loc;
-            ix.Rec2<ED_RECORD>().Fecha = salida;
-            ix.ReadAhead = true;
-            for (bool ok = ix.Search(); ok && ix.Rec<ED_RECORD>().Localizador == loc; ok = ix.Next()) {
-                const ED_RECORD& d = ix.Rec<ED_RECORD>();
-                const uint16_t f = d.Fecha;
-                if (f < llegada || f > salida) continue;
-                days_[f - llegada] = d;
-                loadedDays_[f - llegada] = d;
-            }
-        } catch (const std::exception& e) {
-            DbReport(DbReportKind::DebugLog, std::string("Error leyendo los días de la reserva: ") + e.what());
-        }
-        cursor->Done();
-    });
+    auto loader = std::make_shared<TEdThread>(loc, llegada, salida, days_, loadedDays_);
+    loader_ = std::thread([loader] { loader->Execute(); });
 }
 
 void TRedodid::WaitEdThread()

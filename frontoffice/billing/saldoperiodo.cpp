@@ -11,7 +11,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/cashbook.h"
-#include "frontoffice/helpers/owncursor.h"
+#include "frontoffice/client/owncursor.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 

@@ -9,7 +9,7 @@
 #include "frontoffice/client/recordaccess.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/recfields.h"
-#include "frontoffice/helpers/owncursor.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"

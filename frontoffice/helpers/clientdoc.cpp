@@ -4,9 +4,9 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/filelock.h"
-#include "frontoffice/helpers/owncursor.h"
 #include "libraries/recordstore/writegroup.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "frontoffice/foundation/recfields.h"
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/filelock.h"
-#include "frontoffice/helpers/owncursor.h"
+#include "frontoffice/client/owncursor.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 

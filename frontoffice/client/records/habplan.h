@@ -36,6 +36,7 @@ static_assert(sizeof(HpSlot) == 82 && std::is_trivially_copyable_v<HpSlot>);
 static_assert(offsetof(HpSlot, Habitacion) == 0);
 static_assert(offsetof(HpSlot, Localizador) == 2);
 static_assert(offsetof(HpSlot, LocalizadorAnterior) == 6);
+static_assert(offsetof(HpSlot, Estado) == 10);
 static_assert(offsetof(HpSlot, EstadoAnterior) == 12);
 static_assert(offsetof(HpSlot, Salida) == 14);
 static_assert(offsetof(HpSlot, SalidaAnterior) == 16);

@@ -1,9 +1,11 @@
-// OwnCursor: a private clone of one of the catalogue's index cursors, given back on every path, so
-// that work on it never disturbs the program-wide cursor another thread may be using.
+// A cursor and a table copy of the caller's own, cloned from the calling thread's catalogue and
+// given back on every path: code that any thread may run reads and writes through these.
 #pragma once
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
 #include "libraries/recordstore/resultcodes.h"
 
 class OwnCursor {
@@ -17,6 +19,19 @@ public:
 
 private:
     TDbIndex ix_;
+};
+
+class OwnTable {
+public:
+    explicit OwnTable(const char* table) { SyncCatalog().Table(table).Clone(t_); }
+    ~OwnTable() { t_.FreeRecord(); }
+    OwnTable(const OwnTable&) = delete;
+    OwnTable& operator=(const OwnTable&) = delete;
+    TSyncTable* operator->() { return &t_; }
+    TSyncTable& operator*() { return t_; }
+
+private:
+    TSyncTable t_;
 };
 
 // A read that reached the end of its index or found no such key: no record, not a failure.

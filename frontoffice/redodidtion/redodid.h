@@ -1,0 +1,186 @@
+// TRedodid: one booking held in memory: its header and room-day records (working and as loaded),
+// its agency, client and company, the invoices found at load, the notes and the booking base.
+// Loading reads the days on a loader thread; saving, deleting and cancelling write everything
+// the booking keeps in step (days, day totals, allotment, occupancy, rack, guests, log) as one
+// write group, after the locks it needs (lock, group, commit, unlock).
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/empresa.h"
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/facttarj.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/habplan.h"
+#include "frontoffice/redodidtion/dalist.h"
+#include "frontoffice/redodidtion/redodidbase.h"
+
+class RedodidSaver;
+struct ObjectState;
+class TDbIndex;
+class TSyncTable;
+struct HR_RECORD;
+
+// Room number of a day of kind 2 or 3 that has no persons.
+constexpr int16_t kHabitacionSinPersonas = static_cast<int16_t>(59421);
+// Result of a writing verb when the stored header was changed at another workstation: the stale
+// change stamp's code; HeaderChanged() then tells it from a stale day or rack entry.
+constexpr int kRedodidCambiada = 9017;
+
+// The modes of HabAssign.
+enum HabAssignMode : int { kHabAsignar = 1, kHabQuitar = 2, kHabReservar = 3 };
+
+// Rooms of a day: the sum of the quantities of its room-type slots (codes 1..20).
+int HabitacionesDia(const ED_RECORD& day);
+
+class TRedodid {
+public:
+    TRedodid();
+    ~TRedodid();
+    TRedodid(const TRedodid&) = delete;
+    TRedodid& operator=(const TRedodid&) = delete;
+
+    // ---- loading and access ----
+    // Loads the header with that locator: 0, or kNotFound ("not found") with an empty object.
+    int LoadByLocalizador(int32_t localizador);
+    // Makes h the current booking: both headers := h, fresh days, loader started (locator not 0),
+    // invoices of the locator looked at.
+    void LoadEgRecord(const EG_RECORD& h);
+    EG_RECORD GetEgRecord() const { return header_; }
+    void SetEgRecord(const EG_RECORD& h) { header_ = h; }
+    const EG_RECORD& GetLoadedEgRecord() const { return loadedHeader_; }
+    int32_t GetLocalizador() const { return header_.Localizador; }
+    void WaitEdThread();
+    ED_RECORD GetEdRecord(uint16_t fecha);
+    // Stores rec into the working day of its own date; false for a date outside the stay. A record
+    // of another locator first loads that booking.
+    bool PutEdRecord(uint16_t fecha, const ED_RECORD& rec);
+    ED_RECORD GetLoadedEdRecord(uint16_t fecha);
+    int32_t DayCount() const { return static_cast<int32_t>(days_.size()); }
+    void SetFechas(uint16_t llegada, uint16_t salida);
+    int SetAgencia(int16_t agencia);
+    int SetCliente(int32_t cliente);
+    int SetEmpresa(int32_t empresa);
+    const AG_RECORD& GetAgRecord() const { return agencia_; }
+    CL_RECORD GetClRecord();
+    EM_RECORD GetEmRecord();
+    void SetFaRecord(const FA_RECORD& fa) { factura_ = fa; }
+    FA_RECORD GetFaRecord() const { return factura_; }
+    const FA_RECORD& GetPrepago() const { return prepago_; }
+    const FA_RECORD& GetAbonoPrepago() const { return abonoPrepago_; }
+    void LoadPagoTarjeta();
+    const FJ_RECORD& GetPagoTarjeta() const { return pagoTarjeta_; }
+    TDaList& GetHuespedes();
+    int32_t GetHabitacionesLlegada();
+    int32_t GetHeaderRecNo() const { return headerRecNo_; }
+
+    // Invoice flags of the load.
+    struct InvoiceFlags {
+        bool tieneFacturas = false, facturaNormal = false, normalConPagos = false, tieneRectificativa = false,
+             rectificativaValida = false, rectificativaConPagos = false, tienePrepago = false, tieneAbonoPrepago = false;
+    };
+    const InvoiceFlags& Facturas() const { return flags_; }
+
+    // ---- saving, deleting, cancelling ----
+    // Writes the booking in one group: true on success. False when the stored header changed
+    // meanwhile (object reloaded, HeaderChanged(), nothing written) or when a write failed
+    // (everything rolled back, the object as before the save, LastResult() the code).
+    bool Save();
+    int LastResult() const { return lastResult_; }
+    // The last writing verb found the stored header changed and reloaded the object.
+    bool HeaderChanged() const { return headerChanged_; }
+    // Deletes the booking unless it has invoices; true when it was deleted.
+    bool Eliminar();
+    // Deletes its invoices (issued ones keep their previous record in the invoice history), their
+    // payments and billing records and the booking, in one group.
+    bool EliminarConFacturas();
+    // Cancels: booked figures kept, quantities zeroed, saved; the rooms freed.
+    bool Anular();
+    bool Cancelled() const { return anulada_; }
+    // An operation-log entry for the booking (the value is not used).
+    void WriteLog(int32_t operacion, int32_t valor, int interruptor);
+    // Day kinds, departure-day room types and rate-type concepts put in order; before every save.
+    void NormalizeDays();
+
+    // ---- rooms ----
+    bool HabAssign(int32_t habitacion, int mode, uint16_t fecha);
+    bool CheckIn(uint16_t fecha);
+    bool FreeRooms();
+    void CountPlanningRooms();
+    bool HasPlanningRooms() const { return hasPlanningRooms_; }
+    int32_t PlanningRoomCount() const { return planningRooms_; }
+    // Rooms chosen by the caller for a check-in; empty: the rooms of the planning.
+    std::vector<int32_t> checkInRooms;
+    // HABPLAN days held by a planning screen, index = date - business date; kept in step.
+    std::vector<HP_RECORD>* planningDays = nullptr;
+    // Called after the rack was brought in line with a rewritten day.
+    std::function<void(TRedodid*)> onRoomChange;
+    // The name shown for a room on a date (first guest of that room, else the booking's name).
+    std::string NombreHabitacion(int32_t habitacion, uint16_t fecha);
+
+    // ---- base, notes, checks ----
+    TRedodidBase& Base() { return base_; }
+    bool BaseValid() const { return baseValid_; }
+    void CalcRedodidBase();
+    // False (with a message) when a day would need more than 15 concept slots: that day is kept.
+    bool ApplyRedodidBase();
+    bool keepBase = false;  // the end of the loader does not recompute the base
+    // Notes text (code page 850 bytes as stored); SaveNotas stores them as the header's memo and
+    // mirrors them into the notes file. 0 or the failure.
+    void SetNotas(std::string texto) { notas_ = std::move(texto); }
+    const std::string& GetNotas() const { return notas_; }
+    int LoadNotas();
+    int SaveNotas();
+    // The notes file of the booking in the notes folder of the general data; empty when none.
+    std::filesystem::path NotesFile() const;
+    // The rooms of the live rack that a split would divide, and the refusal text when fewer than two.
+    std::vector<int32_t> SplitRooms(std::string& refusal);
+    int CheckCambioAgencia(int16_t agencia);
+    static std::string GetMensaje(int index);
+
+private:
+    friend class RedodidSaver;
+    bool Delete(bool withInvoices);
+    void Restore(const ObjectState& before);
+    bool RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& body);
+    void StartEdThread();
+    void EdThreadDone();
+    void ClearDays();
+    void LookAtInvoices();
+    ED_RECORD EmptyDay(uint16_t fecha) const;
+    int DayIndex(uint16_t fecha) const;
+    int LoadedDayIndex(uint16_t fecha) const;
+
+    EG_RECORD header_{};
+    EG_RECORD loadedHeader_{};
+    std::vector<ED_RECORD> days_;
+    std::vector<ED_RECORD> loadedDays_;
+    int32_t headerRecNo_ = 0;
+    AG_RECORD agencia_{};
+    CL_RECORD cliente_{};
+    EM_RECORD empresa_{};
+    FA_RECORD factura_{};
+    FA_RECORD prepago_{};
+    FA_RECORD abonoPrepago_{};
+    FJ_RECORD pagoTarjeta_{};
+    InvoiceFlags flags_{};
+    std::unique_ptr<TDaList> huespedes_;
+    std::string notas_;
+    TRedodidBase base_;
+    bool baseValid_ = false;
+    bool anulada_ = false;
+    bool freeRoomsOnSave_ = false;
+    bool hasPlanningRooms_ = false;
+    int32_t planningRooms_ = 0;
+    int lastResult_ = 0;
+    bool headerChanged_ = false;
+    std::thread loader_;  // the day loader; joined by WaitEdThread
+};

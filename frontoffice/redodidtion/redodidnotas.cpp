@@ -1,0 +1,119 @@
+// TRedodid: the notes of a booking (the header's memo, mirrored into a text file), the split
+// check and the agency-change check with their messages.
+#include <array>
+#include <fstream>
+#include <set>
+#include <system_error>
+
+#include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/redodidtion/redodid_p.h"
+#include "libraries/recordstore/resultcodes.h"
+
+namespace {
+
+const std::array<const char*, 4> kMensajes = {"Agencia no es de talonario", "Agencia es de talonario",
+                                              "Redodid ya facturada y con cobros",
+                                              "Redodid facturada a crédito y agencia de sólo contado"};
+
+}  // namespace
+
+std::string TRedodid::GetMensaje(int index) { return index >= 1 && index <= 4 ? kMensajes[index - 1] : ""; }
+
+std::filesystem::path TRedodid::NotesFile() const
+{
+    OwnTable gd("GENDAT");
+    if (!gd->Find(1) || header_.Localizador == 0) return {};
+    const std::string carpeta = gd->Rec<GD_RECORD>().CarpetaNotas.Text();
+    if (carpeta.empty()) return {};
+    // The file name is the locator alone, so the file stays inside the configured folder.
+    return std::filesystem::path(carpeta) / (std::to_string(header_.Localizador) + ".txt");
+}
+
+int TRedodid::LoadNotas()
+{
+    notas_.clear();
+    if (header_.Memo == 0) return 0;
+    TDbFile& f = DbCatalog().File("ENGRUPO");
+    f.Rec<EG_RECORD>() = header_;
+    if (!f.GetMemo()) return f.Result;
+    notas_ = f.MemoText();
+    f.FreeMemo();
+    return 0;
+}
+
+int TRedodid::SaveNotas()
+{
+    if (header_.Localizador == 0) return recordstore::kNotFound;
+    OwnCursor eg("EGRE");
+    eg->Clear();
+    eg->Rec<EG_RECORD>().Localizador = header_.Localizador;
+    if (!eg->Find()) return eg->Result;
+    TDbFile& f = DbCatalog().File("ENGRUPO");
+    f.Rec<EG_RECORD>() = eg->Rec<EG_RECORD>();
+    f.RecNo = eg->RecNo;
+    f.SetMemoText(notas_);
+    const int32_t memo = f.Rec<EG_RECORD>().Memo;
+    bool ok = true;
+    if (!notas_.empty()) ok = memo == 0 ? f.AddMemo() : f.UpdateMemo();
+    else if (memo != 0) ok = f.DeleteMemo();
+    f.FreeMemo();
+    if (!ok) return f.Result;
+    // The stored record (new memo number and stamp) is the loaded header; the working header keeps
+    // its unsaved changes and takes the memo number and stamp.
+    const EG_RECORD stored = f.Rec<EG_RECORD>();
+    loadedHeader_ = stored;
+    header_.Memo = stored.Memo;
+    header_.Sello = stored.Sello;
+
+    const std::filesystem::path file = NotesFile();
+    if (file.empty()) return 0;
+    std::error_code ec;
+    if (notas_.empty()) {
+        std::filesystem::remove(file, ec);
+        return 0;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(notas_.data(), static_cast<std::streamsize>(notas_.size()));
+    out.close();
+    if (!out) {
+        DbReport(DbReportKind::Message, "No se pudo escribir el fichero de notas " + file.string());
+        return recordstore::kWriteFailed;
+    }
+    return 0;
+}
+
+std::vector<int32_t> TRedodid::SplitRooms(std::string& refusal)
+{
+    refusal.clear();
+    std::set<int32_t> rooms;
+    const uint16_t hoy = BusinessDate();
+    const int32_t loc = header_.Localizador;
+    if (loc != 0 && hoy >= header_.Llegada && hoy <= header_.Salida) {
+        OwnTable rack("HABRACK");
+        for (bool ok = rack->First(); ok; ok = rack->Next()) {
+            const HR_RECORD& e = rack->Rec<HR_RECORD>();
+            if (e.HR_LOCALIZADOR == loc || (hoy == header_.Salida && e.HR_LOCSALIDA == loc)) rooms.insert(int32_t{e.HR_NUMERO});
+        }
+    }
+    if (rooms.size() == 1) refusal = "Redodid sólo tiene una habitación,\r\nno se puede dividir";
+    if (rooms.empty()) refusal = "Redodid no tiene habitaciones asignadas,\r\nno se puede dividir";
+    return {rooms.begin(), rooms.end()};
+}
+
+int TRedodid::CheckCambioAgencia(int16_t agencia)
+{
+    if (!flags_.facturaNormal) return 0;
+    OwnTable at("AGTABLA");
+    const AT_RECORD nueva = at->Find(agencia) ? at->Rec<AT_RECORD>() : AT_RECORD{};
+    if (agencia_.PrecioModo != 0 && nueva.PrecioModo == 0) return 1;
+    if (agencia_.PrecioModo == 0 && nueva.PrecioModo != 0) return 2;
+    if (flags_.normalConPagos || flags_.rectificativaConPagos) return 3;
+    if (header_.FormaPago == 'R' && nueva.EstadoCuenta == 4) return 4;
+    return 0;
+}

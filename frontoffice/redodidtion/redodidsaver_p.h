@@ -1,0 +1,145 @@
+// RedodidSaver: one writing operation on a booking (save, delete, room assignment, check-in):
+// the locks it needs taken first, then one write group; every write's result is checked and the
+// first failure rolls the group back and restores the object as it was before the operation.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/fecha.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/redodidtion/redodid_p.h"
+#include "libraries/recordstore/writegroup.h"
+
+class TRedodid;
+
+// What an operation may have to put back when it fails.
+struct ObjectState {
+    EG_RECORD header, loadedHeader;
+    std::vector<ED_RECORD> days, loadedDays;
+    int32_t headerRecNo;
+};
+
+inline uint16_t Earlier(uint16_t a, uint16_t b) { return a == 0 ? b : (b == 0 ? a : (a < b ? a : b)); }
+
+// Locks held by one operation, released in reverse order when it ends.
+class OperationLocks {
+public:
+    OperationLocks() = default;
+    ~OperationLocks();
+    OperationLocks(const OperationLocks&) = delete;
+    OperationLocks& operator=(const OperationLocks&) = delete;
+    bool LockFile(const char* file);
+    void KeepRecordLock(const char* file, int32_t recno) { records_.push_back({file, recno}); }
+    int Result() const { return result_; }
+
+private:
+    struct Held {
+        const char* file;
+        int32_t recno;  // 0: the whole file
+    };
+    std::vector<Held> records_;
+    int result_ = 0;
+};
+
+class RedodidSaver {
+public:
+    explicit RedodidSaver(TRedodid& r) : r_(r) {}
+    void ResetHeaderChanged() { r_.headerChanged_ = false; }
+
+    // ---- locks, taken before the group ----
+    // The ENGRUPO file lock (new booking) or the header's record lock with the stale check: false
+    // when the stored header differs from the loaded one (the object is then reloaded).
+    bool LockHeader(OperationLocks& locks);
+    // The FECHA records of the dates first..last that exist, in date order.
+    bool LockTotals(OperationLocks& locks, uint16_t first, uint16_t last);
+
+    // ---- steps, inside the group; false after the first failure ----
+    bool SaveInGroup(bool freeRooms);
+    bool SaveDay(ED_RECORD old, ED_RECORD& nuevo, const EG_RECORD& oldHdr, const EG_RECORD& newHdr);
+    bool DeleteInGroup();
+    bool DeleteInvoicesInGroup();
+    bool roomChanged = false;  // the owner is told after the commit
+    bool HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha, bool& daysChanged);
+    bool FreeRoomsInGroup(bool& daysChanged);
+    bool MovePlanningInGroup();
+    bool ClearRackDay(const ED_RECORD& old);
+    bool UpdateRackDay(const ED_RECORD& old, const ED_RECORD& nuevo);
+    // Writes the working days that differ from `written` (their state already stored).
+    bool RewriteChangedDays(std::vector<ED_RECORD>& written);
+    // The day totals of the business date into DETDIA and the computed-up-to date lowered; last.
+    bool Finish();
+
+    int Result() const { return rc_; }
+    bool Fail(int rc)
+    {
+        if (rc_ == 0) rc_ = rc != 0 ? rc : recordstore_write_failed;
+        return false;
+    }
+
+    // Rack entries read and written by this operation (the table copy changes only at commit).
+    bool RackGet(int32_t habitacion, HR_RECORD& out);
+    bool RackPut(HR_RECORD& rec);
+    std::vector<int32_t> RackRooms();
+
+    bool WriteLog(int32_t operacion, int interruptor);
+
+private:
+    bool WriteDays();
+    bool ReleaseDate();
+    bool UpdateEnlaces();
+    bool MoveExtras();
+    bool MoveInvoicesAgency();
+    bool Allotment(const ED_RECORD& old, const ED_RECORD& nuevo, const EG_RECORD& oldHdr, const EG_RECORD& newHdr);
+    bool Totals(const ED_RECORD& old, const ED_RECORD& nuevo, const EG_RECORD& oldHdr, const EG_RECORD& newHdr);
+    bool WriteHcRange(int32_t habitacion, uint16_t first, uint16_t last, int32_t value, bool onlyIfFree, bool onlyIfOwn);
+    bool PutPlanningSlot(uint16_t fecha, int32_t habitacion, int mode);
+
+    static constexpr int recordstore_write_failed = 9020;
+    TRedodid& r_;
+    int rc_ = 0;
+    std::map<int32_t, HR_RECORD> rack_;
+    uint16_t invalidateFrom_ = 0;
+    bool detdiaPending_ = false;
+    FE_RECORD detdia_{};
+};
+
+// Runs one writing operation: locks, then the group; on failure the object is put back.
+template <typename Body>
+bool RunOperation(RedodidSaver& s, bool lockHeader, uint16_t first, uint16_t last, int& lastResult, Body body)
+{
+    OperationLocks locks;
+    s.ResetHeaderChanged();
+    if (lockHeader && !s.LockHeader(locks)) {
+        lastResult = s.Result();
+        return false;
+    }
+    (void)s.LockTotals(locks, first, last);
+    recordstore::WriteGroup group(DbEngine());
+    if (group.Status() != 0) {
+        lastResult = group.Status();
+        return false;
+    }
+    OwnTable rack("HABRACK");
+    if (int rc = rack->MassInsert(); rc != 0) {
+        lastResult = rc;
+        return false;
+    }
+    if (!body()) {
+        lastResult = s.Result();
+        return false;
+    }
+    if (int rc = rack->EndMassInsert(); rc != 0) {
+        lastResult = rc;
+        return false;
+    }
+    lastResult = group.Commit();
+    // The rack copy changes when the commit's notices are applied: wait for them, so that what
+    // the caller reads next, and the stamps of its next operation, are the committed ones.
+    if (lastResult == 0) SyncCatalog().WaitForNotices();
+    return lastResult == 0;
+}

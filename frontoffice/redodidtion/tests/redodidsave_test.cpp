@@ -1,0 +1,375 @@
+#include <cstring>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "frontoffice/client/invoicehistory.h"
+#include "frontoffice/client/records/cudetail.h"
+#include "frontoffice/client/records/cugrupo.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/log.h"
+#include "frontoffice/client/records/logop.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/client/workstation.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/oplog.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/redodidtion/tests/redodidtest.h"
+
+namespace {
+
+class TRedodidSaveTest : public RedodidTest {
+protected:
+    const uint16_t a = Day(20, 12, 2026);
+
+    // A booking of agency kAgencia on its allotment, two nights from `a`, saved: its locator.
+    int32_t SavedAllotmentBooking()
+    {
+        TRedodid r;
+        NewBooking(r, a, a + 2, kAgencia);
+        EG_RECORD h = r.GetEgRecord();
+        h.Cupo = 1;
+        r.SetEgRecord(h);
+        EXPECT_TRUE(r.Save());
+        return r.GetLocalizador();
+    }
+    // Every stored byte the save touches, to compare before and after.
+    std::vector<std::vector<uint8_t>> Snapshot()
+    {
+        std::vector<std::vector<uint8_t>> s;
+        auto put = [&](const auto& v) {
+            for (const auto& rec : v) {
+                const auto* p = reinterpret_cast<const uint8_t*>(&rec);
+                s.emplace_back(p, p + sizeof rec);
+            }
+            s.emplace_back();  // file separator
+        };
+        put(Stored<EG_RECORD>("EGRE"));
+        put(StoredDays());
+        put(Stored<FE_RECORD>("FEFE"));
+        put(Stored<CQ_RECORD>("CQAGFE"));
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(TRedodidSaveTest, ANewBookingTakesTheNextLocatorAndStoresItsDaysTotalsAndBookedFigures)
+{
+    ASSERT_NE(Add(Booking(41, Day(1, 11, 2026))), 0);
+    TRedodid r;
+    NewBooking(r, a, a + 2);
+    ASSERT_TRUE(r.Save());
+    EXPECT_EQ(r.GetLocalizador(), 42);
+    EXPECT_EQ(+r.GetLoadedEgRecord().Localizador, 42);
+    EXPECT_EQ(+r.GetEgRecord().Creacion, Day(14, 12, 2026));
+    const auto days = StoredDays();
+    ASSERT_EQ(days.size(), 3u);
+    for (const ED_RECORD& d : days) {
+        EXPECT_EQ(+d.Localizador, 42);
+        EXPECT_EQ(+d.PersonasReservadas, 2);
+        EXPECT_EQ(+d.Conceptos[0].CantidadReservada, +d.Conceptos[0].Cantidad);
+        EXPECT_EQ(+d.Conceptos[0].PrecioReservado, +d.Conceptos[0].Precio);
+    }
+    EXPECT_EQ(+days[0].TipoDia, 1);
+    EXPECT_EQ(+days[2].TipoDia, 3);
+    EXPECT_EQ(+days[2].Conceptos[0].Codigo, 51);  // the departure day keeps no room type
+    EXPECT_EQ(Total(a, 1), 1);
+    EXPECT_EQ(Total(a + 1, 51), 2);
+    EXPECT_EQ(Total(a + 2, 1), 0);
+
+    // Saving again without changes writes no day.
+    const auto before = StoredDays();
+    ASSERT_TRUE(r.Save());
+    const auto after = StoredDays();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof(ED_RECORD)), 0);
+}
+
+TEST_F(TRedodidSaveTest, MovingAStayOneDayRewritesExactlyItsDaysTotalsAndAllotment)
+{
+    const int32_t loc = SavedAllotmentBooking();
+    ASSERT_EQ(Reserved(kAgencia, a), 1);
+    ASSERT_EQ(Reserved(kAgencia, a + 1), 1);
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+    r.SetFechas(a + 1, a + 3);
+    ASSERT_TRUE(r.Save());
+
+    const auto days = StoredDays();
+    ASSERT_EQ(days.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(+days[i].Fecha, a + 1 + i);
+    struct Night {
+        int offset, rooms, breakfast, allotted;
+    };
+    const Night nights[] = {{0, 0, 0, 0}, {1, 1, 2, 1}, {2, 1, 2, 1}, {3, 0, 2, 0}};
+    for (const Night& n : nights) {
+        SCOPED_TRACE(n.offset);
+        EXPECT_EQ(Total(a + n.offset, 1), +n.rooms);
+        EXPECT_EQ(Total(a + n.offset, 51), +n.breakfast);
+        EXPECT_EQ(Reserved(kAgencia, a + n.offset), +n.allotted);
+    }
+}
+
+TEST_F(TRedodidSaveTest, AStaleHeaderFailsTheSaveWritesNothingAndReloadsTheObject)
+{
+    const int32_t loc = SavedAllotmentBooking();
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+    {  // another workstation renames the booking meanwhile
+        TDbIndex& eg = SecondWorkstation().DbCatalog().Index("EGRE");
+        eg.Clear();
+        eg.Rec<EG_RECORD>().Localizador = loc;
+        ASSERT_TRUE(eg.Find());
+        ASSERT_TRUE(eg.Rec<EG_RECORD>().Nombre.SetText("Otro Nombre"));
+        ASSERT_TRUE(eg.Update());
+    }
+    const auto before = Snapshot();
+    r.SetFechas(a + 1, a + 3);
+    EXPECT_FALSE(r.Save());
+    EXPECT_EQ(r.LastResult(), kRedodidCambiada);
+    EXPECT_TRUE(r.HeaderChanged());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(r.GetEgRecord().Nombre.Text(), "Otro Nombre");
+    EXPECT_EQ(+r.GetEgRecord().Llegada, a);
+    EXPECT_EQ(+r.GetEdRecord(a).Fecha, a);
+    // Redone on the reloaded object, the save goes through.
+    r.SetFechas(a + 1, a + 3);
+    EXPECT_TRUE(r.Save());
+}
+
+TEST_F(TRedodidSaveTest, ASaveKilledAtAnyWriteLeavesDatabaseAndObjectAsBefore)
+{
+    const int32_t loc = SavedAllotmentBooking();
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+    r.SetFechas(a + 1, a + 3);
+    ED_RECORD d = r.GetEdRecord(a + 2);
+    d.Personas = 3;
+    d.Conceptos[1].Cantidad = 3;  // breakfast
+    ASSERT_TRUE(r.PutEdRecord(0, d));
+    const EG_RECORD header = r.GetEgRecord();
+    const auto before = Snapshot();
+    bool saved = false;
+    for (int n = 1; n < 80 && !saved; ++n) {
+        SCOPED_TRACE(n);
+        FailNthWrite(n);
+        saved = r.Save();
+        FailNthWrite(0);
+        if (saved) break;
+        EXPECT_EQ(Snapshot(), before);
+        const EG_RECORD now = r.GetEgRecord();
+        EXPECT_EQ(std::memcmp(&now, &header, sizeof header), 0);
+        EXPECT_EQ(+r.GetEdRecord(a + 2).Personas, 3);
+        EXPECT_EQ(+r.GetLoadedEgRecord().Llegada, a);
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Total(a, 1), 0);
+    EXPECT_EQ(Reserved(kAgencia, a + 2), 1);
+    EXPECT_EQ(Total(a + 2, 51), 3);
+}
+
+TEST_F(TRedodidSaveTest, TwoWorkstationsSavingOnOneAllotmentCountEveryRoom)
+{
+    bool otherSaved = false;
+    std::thread other([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        TRedodid r;
+        NewBooking(r, a, a + 2, kAgencia);
+        EG_RECORD h = r.GetEgRecord();
+        h.Cupo = 1;
+        r.SetEgRecord(h);
+        otherSaved = r.Save();
+    });
+    TRedodid r;
+    NewBooking(r, a, a + 2, kAgencia);
+    EG_RECORD h = r.GetEgRecord();
+    h.Cupo = 1;
+    r.SetEgRecord(h);
+    const bool saved = r.Save();
+    other.join();
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(otherSaved);
+    EXPECT_EQ(Stored<EG_RECORD>("EGRE").size(), 2u);
+    EXPECT_EQ(Reserved(kAgencia, a), 2);
+    EXPECT_EQ(Reserved(kAgencia, a + 1), 2);
+    EXPECT_EQ(Total(a, 1), 2);
+}
+
+TEST_F(TRedodidSaveTest, CancellingKeepsTheBookedFiguresAndZeroesTheQuantities)
+{
+    const int32_t loc = SavedAllotmentBooking();
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+    ASSERT_TRUE(r.Anular());
+    for (const ED_RECORD& d : StoredDays()) {
+        SCOPED_TRACE(+d.Fecha);
+        EXPECT_EQ(+d.PersonasReservadas, 2);
+        for (const ConceptSlot& s : d.Conceptos) {
+            if (s.Codigo == 0) continue;
+            EXPECT_EQ(+s.Cantidad, 0);
+            EXPECT_EQ(+s.Precio, 0);
+            EXPECT_NE(+s.CantidadReservada, 0);
+            EXPECT_NE(+s.PrecioReservado, 0);
+        }
+        EXPECT_EQ(Total(d.Fecha, 1), 0);
+        EXPECT_EQ(Total(d.Fecha, 51), 0);
+        EXPECT_EQ(Reserved(kAgencia, d.Fecha), 0);
+    }
+}
+
+TEST_F(TRedodidSaveTest, DeletingKeepsAnInvoicedBookingUnlessItsInvoicesGoWithItIntoTheHistory)
+{
+    const int32_t loc = SavedAllotmentBooking();
+    ASSERT_NE(Add(Invoice(2600001, 'C', a, 24000, loc)), 0);
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+    ASSERT_TRUE(r.Facturas().tieneFacturas);
+    const auto before = Snapshot();
+    EXPECT_FALSE(r.Eliminar());
+    EXPECT_EQ(Snapshot(), before);
+
+    ASSERT_TRUE(r.EliminarConFacturas());
+    EXPECT_TRUE(Stored<EG_RECORD>("EGRE").empty());
+    EXPECT_TRUE(StoredDays().empty());
+    EXPECT_TRUE(Stored<FA_RECORD>("FARE").empty());
+    EXPECT_EQ(Total(a, 1), 0);
+    EXPECT_EQ(Reserved(kAgencia, a), 0);
+    std::vector<FH_RECORD> history;
+    ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
+    EXPECT_EQ(history.size(), 1u);
+}
+
+TEST_F(TRedodidSaveTest, AStaleDayFailsTheSaveAndLeavesTheObjectToSaveAgain)
+{
+    const int32_t loc = SavedAllotmentBooking();
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+    {  // another workstation rewrites the second day meanwhile, not the header
+        TDbIndex& ed = SecondWorkstation().DbCatalog().Index("EDREFE");
+        ed.Clear();
+        ed.Rec<ED_RECORD>().Localizador = loc;
+        ed.Rec<ED_RECORD>().Fecha = a + 1;
+        ASSERT_TRUE(ed.Find());
+        ed.Rec<ED_RECORD>().Personas2 = 1;
+        ASSERT_TRUE(ed.Update());
+    }
+    const auto before = Snapshot();
+    ED_RECORD d = r.GetEdRecord(a + 1);
+    d.Conceptos[1].Cantidad = 1;
+    ASSERT_TRUE(r.PutEdRecord(0, d));
+    EXPECT_FALSE(r.Save());
+    EXPECT_EQ(r.LastResult(), kRedodidCambiada);
+    EXPECT_FALSE(r.HeaderChanged());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(+r.GetEdRecord(a + 1).Conceptos[1].Cantidad, 1);  // the change is still there to redo
+    EXPECT_EQ(+r.GetLoadedEgRecord().Localizador, loc);
+}
+
+TEST_F(TRedodidSaveTest, TheClientGetsAGuestLinkThatFollowsTheStayAndTheCreationIsLogged)
+{
+    SetOption(101, true);  // "Logging"
+    LO_RECORD lo{};
+    lo.Numero = 1;
+    lo.Interruptores[0] = 1;  // switch 1: bookings created
+    StoreTableRecord("LOGOP", lo);
+    SetOperadorIdentificado(5);
+    ASSERT_NE(Add(Client(33)), 0);
+    TRedodid r;
+    NewBooking(r, a, a + 2);
+    ASSERT_EQ(r.SetCliente(33), 0);
+    ASSERT_TRUE(r.Save());
+    auto links = Stored<EL_RECORD>("ELREFE");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(+links[0].Cliente, 33);
+    EXPECT_EQ(+links[0].Desde, a);
+    EXPECT_EQ(+links[0].Hasta, a + 2);
+    ASSERT_EQ(DbCatalog().File("LOG").UsedRecs(), 1);
+    const auto log = Stored<LG_RECORD>("LGREFE");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(+log[0].Operacion, kLogCreacion);
+    EXPECT_EQ(+log[0].Localizador, r.GetLocalizador());
+    EXPECT_EQ(+log[0].Operador, 5);
+
+    r.SetFechas(a + 1, a + 4);
+    ASSERT_TRUE(r.Save());
+    links = Stored<EL_RECORD>("ELREFE");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(+links[0].Desde, a + 1);
+    EXPECT_EQ(+links[0].Hasta, a + 4);
+    EXPECT_EQ(DbCatalog().File("LOG").UsedRecs(), 1);  // a change is not a creation
+    ClearOperador();
+}
+
+TEST_F(TRedodidSaveTest, ANewAllotmentBookingGetsTheReleaseDateThatApplies)
+{
+    CG_RECORD cg{};
+    cg.Agencia = kAgencia;
+    cg.Desde = Day(1, 12, 2026);
+    cg.Hasta = Day(31, 12, 2026);
+    cg.Entradas[2].Dias = 3;  // individual bookings past the allotment
+    cg.Entradas[3].Dias = 7;  // individual bookings within it
+    ASSERT_TRUE([&] {
+        TDbIndex& ix = DbCatalog().Index("CGAGFE");
+        ix.Rec<CG_RECORD>() = cg;
+        return ix.Add();
+    }());
+    CD_RECORD cd{};
+    cd.Agencia = kAgencia;
+    cd.FinAnyo = Day(31, 12, 2026);
+    cd.Niveles34[a - Day(1, 1, 2026)].Cupo2 = 2;  // two rooms allotted
+    TDbIndex& cdix = DbCatalog().Index("CDAGFE");
+    cdix.Rec<CD_RECORD>() = cd;
+    ASSERT_TRUE(cdix.Add());
+    struct Case {
+        const char* name;
+        uint8_t cupo;
+        int16_t rooms;
+        uint16_t release;
+    };
+    const Case cases[] = {
+        {"without the allotment flag no release date", 0, 1, 0},
+        {"within the allotment", 1, 2, static_cast<uint16_t>(a - 7)},
+        {"past the allotment", 1, 3, static_cast<uint16_t>(a - 3)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRedodid r;
+        NewBooking(r, a, a + 1, kAgencia, c.rooms);
+        EG_RECORD h = r.GetEgRecord();
+        h.Cupo = c.cupo;
+        r.SetEgRecord(h);
+        ASSERT_TRUE(r.Save());
+        EXPECT_EQ(+r.GetEgRecord().Liberacion, c.release);
+    }
+}
+
+TEST_F(TRedodidSaveTest, ANoShowKeepsItsDaysOutOfTheTotalsAndFreesItsRoom)
+{
+    const uint16_t hoy = Day(14, 12, 2026);
+    TRedodid r;
+    NewBooking(r, hoy, hoy + 2);
+    ASSERT_TRUE(r.Save());
+    ASSERT_TRUE(r.HabAssign(101, kHabAsignar, 0));
+    ASSERT_EQ(Total(hoy, 1), 1);
+    ASSERT_EQ(+Rack(101).HR_LOCALIZADOR, r.GetLocalizador());
+
+    EG_RECORD h = r.GetEgRecord();
+    SetNoShow(h, true);
+    r.SetEgRecord(h);
+    ASSERT_TRUE(r.Save());
+    EXPECT_EQ(StoredDays().size(), 3u);
+    EXPECT_EQ(Total(hoy, 1), 0);
+    EXPECT_EQ(Total(hoy + 1, 51), 0);
+    EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, 0);
+
+    // Clearing the mark counts the days again.
+    h = r.GetEgRecord();
+    SetNoShow(h, false);
+    r.SetEgRecord(h);
+    ASSERT_TRUE(r.Save());
+    EXPECT_EQ(Total(hoy, 1), 1);
+    EXPECT_EQ(Total(hoy + 1, 51), 2);
+}

@@ -1,0 +1,146 @@
+// The fixture of the booking model's tests: the front-office test kit with the hotel's general data,
+// the working date, a few rooms in the room table and the rack, and builders of booking days.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/cupodet.h"
+#include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/fecha.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/frontofficetest.h"
+
+class RedodidTest : public FrontOfficeTest {
+protected:
+    static constexpr int16_t kHotel = 1;    // the hotel's own agency
+    static constexpr int16_t kAgencia = 7;  // an agency with an allotment
+
+    void SetUp() override
+    {
+        FrontOfficeTest::SetUp();
+        StartHelpers();
+        SetToday(Day(14, 12, 2026));
+        SetTime(10, 0);
+        GD_RECORD gd{};
+        gd.AgenciaPropia = kHotel;
+        StoreGendat(gd);
+        SetBusinessDate(Day(14, 12, 2026));
+        HT_RECORD ht{};
+        ht.Numero = 1;
+        ht.Capacidad = 2;
+        StoreTableRecord("HATIPO", ht);
+        for (int32_t room : {101, 102, 103}) {
+            HD_RECORD hd{};
+            hd.Numero = room;
+            hd.Tipo = 1;
+            StoreTableRecord("HABDEF", hd);
+            HR_RECORD hr{};
+            hr.HR_NUMERO = room;
+            hr.HR_TIPO = 1;
+            StoreTableRecord("HABRACK", hr);
+        }
+    }
+
+    template <typename R> void StoreTableRecord(const char* table, R rec)
+    {
+        rec.Estado = ' ';
+        TSyncTable& t = SyncCatalog().Table(table);
+        t.Rec<R>() = rec;
+        ASSERT_EQ(t.Add(), 0) << table;
+    }
+    template <typename R> R TableRecord(const char* table, int32_t key)
+    {
+        TSyncTable t;
+        SyncCatalog().Table(table).Clone(t);
+        R r = t.Find(key) ? t.Rec<R>() : R{};
+        t.FreeRecord();
+        return r;
+    }
+    void StoreGendat(GD_RECORD gd)
+    {
+        gd.Numero = 1;
+        StoreTableRecord("GENDAT", gd);
+    }
+    void SetOption(int n, bool on)
+    {
+        GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
+        SetOpcion(gd, n, on);
+        StoreGendat(gd);
+    }
+    void SetBusinessDate(uint16_t day)
+    {
+        DT_RECORD dt = TableRecord<DT_RECORD>("DETDIA", 1);
+        dt.Numero = 1;
+        dt.Fecha = day;
+        StoreTableRecord("DETDIA", dt);
+    }
+    HR_RECORD Rack(int32_t room) { return TableRecord<HR_RECORD>("HABRACK", room); }
+
+    // A day of a booking with `rooms` rooms of type 1 at `price`, `persons` persons and breakfast.
+    static ED_RECORD Dia(int32_t loc, uint16_t fecha, int16_t rooms, int16_t persons, int32_t price = 8000)
+    {
+        ED_RECORD d{};
+        d.Localizador = loc;
+        d.Fecha = fecha;
+        d.Personas = persons;
+        int n = 0;
+        if (rooms != 0) d.Conceptos[n++] = ConceptSlot{1, rooms, price, 0, 0};
+        d.Conceptos[n++] = ConceptSlot{51, persons, 900, 0, 0};
+        return d;
+    }
+    // A new booking of `rooms` rooms and 2 persons from llegada to salida, not yet saved.
+    static void NewBooking(TRedodid& r, uint16_t llegada, uint16_t salida, int16_t agencia = kHotel, int16_t rooms = 1)
+    {
+        EG_RECORD h = Booking(0, llegada, salida);
+        h.Agencia = agencia;
+        r.LoadEgRecord(h);
+        for (uint32_t d = llegada; d <= salida; ++d) ASSERT_TRUE(r.PutEdRecord(0, Dia(0, static_cast<uint16_t>(d), rooms, 2)));
+    }
+
+    // Stored records of a file, read through its first index in key order.
+    template <typename R> std::vector<R> Stored(const char* index)
+    {
+        TDbIndex ix;
+        DbCatalog().Index(index).Clone(ix);
+        std::vector<R> out;
+        ix.Clear();
+        for (bool ok = ix.First(); ok; ok = ix.Next()) out.push_back(ix.Rec<R>());
+        ix.Done();
+        return out;
+    }
+    std::vector<ED_RECORD> StoredDays() { return Stored<ED_RECORD>("EDREFE"); }
+    // The day total of a concept on a date (0 without a FECHA record).
+    int Total(uint16_t fecha, uint8_t code)
+    {
+        for (const FE_RECORD& fe : Stored<FE_RECORD>("FEFE"))
+            if (fe.Fecha == fecha)
+                for (const FeConcepto& c : fe.Conceptos)
+                    if (c.Codigo == code) return c.Cantidad;
+        return 0;
+    }
+    int Reserved(int16_t agencia, uint16_t noche)
+    {
+        int n = 0;
+        for (const CQ_RECORD& cq : Stored<CQ_RECORD>("CQAGFE"))
+            if (cq.Agencia == agencia && cq.Noche == noche)
+                for (const CqNivel& l : cq.Niveles) n += l.Reservadas[0];
+        return n;
+    }
+};

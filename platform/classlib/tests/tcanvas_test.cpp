@@ -178,10 +178,9 @@ TEST(TCanvas, MouseEventsArriveInTheYUpFrame)
     testhelp::ClickAt(*t, 3, 0);                        // the bottom row
     testhelp::ClickAt(*t, 7, 49, TMouseButton::Right);  // the top row
     testhelp::DoubleClickAt(*t, 10, 20);
-    ASSERT_GE(t->log.size(), 3u);
-    EXPECT_EQ(t->log[0], "down 0 3,0");
-    EXPECT_EQ(t->log[1], "down 1 7,49");
-    EXPECT_EQ(t->log.back(), "dbl 10,20");
+    // Pins a fault: QWidget's double-click handler passed the double click on to the press slot,
+    // so it arrived twice (and never as a press).
+    EXPECT_EQ(t->log, (std::vector<std::string>{"down 0 3,0", "down 1 7,49", "down 0 10,20", "dbl 10,20"}));
     EXPECT_EQ(clickX, 10);
     EXPECT_EQ(clickY, 20);
     EXPECT_EQ(clickButton, 0);

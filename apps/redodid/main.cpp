@@ -4,6 +4,8 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/pagebuttons.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/messages.h"
@@ -13,7 +15,7 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 0> kRegistrations{};
+constexpr std::array<TRegistration, 1> kRegistrations{RegisterControlClasses};
 
 }  // namespace
 
@@ -29,7 +31,9 @@ int main(int argc, char** argv)
         int rc = OpenDatabase(folder, DbLocationFromSettings());
         return rc ? rc : SynchronizeAll();
     };
+    hooks.AtStart = [] { (void)LoadPageButtonBitmaps(); };  // each failure is shown by name
     const int code = RunRedodid(argc, argv, hooks);
+    FreePageButtonBitmaps();
     CloseDatabase();
     return code;
 }

@@ -226,3 +226,20 @@ TEST(TCanvas, AnXorLineDrawnOutsidePaintingStaysUntilDrawnAgain)
     w->Canvas().XorLine(10, 0, 10, 39);  // and is erased
     EXPECT_EQ(pixel(), clWhite);
 }
+
+TEST(TBitmap, LoadsAnXpmCompiledIntoTheProgram)
+{
+    const char* const xpm[] = {"3 2 2 1", ". c #FFFFFF", "# c #FF0000", "#..", "..#"};
+    TBitmap bmp;
+    ASSERT_TRUE(bmp.LoadFromXpm(xpm));
+    EXPECT_EQ(bmp.Width(), 3);
+    EXPECT_EQ(bmp.Height(), 2);
+    EXPECT_EQ(bmp.Pixel(0, 1), 0xFF0000u);  // the first line is the top
+    EXPECT_EQ(bmp.Pixel(2, 0), 0xFF0000u);
+    EXPECT_EQ(bmp.Pixel(1, 0), 0xFFFFFFu);
+    const char* const broken[] = {"not an image"};
+    TBitmap other;
+    EXPECT_FALSE(other.LoadFromXpm(broken));
+    EXPECT_FALSE(other.LoadFromXpm(nullptr));
+    EXPECT_TRUE(other.Empty());
+}

@@ -243,3 +243,31 @@ TEST(TBitmap, LoadsAnXpmCompiledIntoTheProgram)
     EXPECT_FALSE(other.LoadFromXpm(nullptr));
     EXPECT_TRUE(other.Empty());
 }
+
+TEST(TControl, AClickOnAChildReachesTheChildOnly)
+{
+    auto form = CreateUnique<TForm>(nullptr);
+    form->SetBounds(0, 0, 300, 300);
+    auto* panel = Create<TPanel>(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 200, 200);
+    auto* child = Create<TControl>(form.get());
+    child->SetParent(panel);
+    child->SetBounds(10, 10, 50, 50);
+    std::vector<std::string> panelLog, childLog;
+    panel->OnMouseDown = [&](TObject*, TMouseButton b, int, int, int) {
+        panelLog.push_back("down " + std::to_string(static_cast<int>(b)));
+    };
+    panel->OnClick = [&](TObject*) { panelLog.push_back("click"); };
+    panel->OnDblClick = [&](TObject*) { panelLog.push_back("dbl"); };
+    child->OnClick = [&](TObject*) { childLog.push_back("click"); };
+    child->OnDblClick = [&](TObject*) { childLog.push_back("dbl"); };
+    form->Show();
+    testhelp::ClickAt(*child, 5, 5);
+    testhelp::DoubleClickAt(*child, 5, 5);
+    // Pins a fault: the events a plain control left unaccepted went on to its parents.
+    EXPECT_TRUE(panelLog.empty());
+    EXPECT_EQ(childLog, (std::vector<std::string>{"click", "click", "dbl"}));
+    testhelp::ClickAt(*child, 5, 5, TMouseButton::Right);  // no menu of its own: the parent's turn
+    EXPECT_EQ(panelLog, (std::vector<std::string>{"down 1"}));
+}

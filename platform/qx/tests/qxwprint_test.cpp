@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -14,7 +13,6 @@
 
 #include "libraries/testkit/tempdatafolder.h"
 #include "platform/classlib/tcanvas.h"
-#include "platform/classlib/testhelp.h"
 
 extern char** environ;
 
@@ -49,17 +47,9 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// The printer library needs the application object (fonts, the PDF engine): one for this suite.
+// The printer library needs the application object (fonts, the PDF engine): tests/main.cpp makes it.
 class QxWPrintTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "qx_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<testhelp::TTestApplication>(argc, argv);
-    }
-    static void TearDownTestSuite() { app_.reset(); }
     void SetUp() override
     {
         QxCreatePrinter(printer_);
@@ -68,12 +58,10 @@ protected:
     }
     void TearDown() override { QxDestroyPrinter(printer_); }
 
-    static std::unique_ptr<testhelp::TTestApplication> app_;
     TempDataFolder dir_;
     QxPrinterHandle printer_ = nullptr;
     int pdf_ = 0;  // the PDF printer's index: the last one
 };
-std::unique_ptr<testhelp::TTestApplication> QxWPrintTest::app_;
 
 TEST_F(QxWPrintTest, ListsThePrintersWithThePdfPrinterLastAndADefault)
 {

@@ -4,7 +4,9 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
+#include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/listclasses.h"
+#include "frontoffice/controls/pagebuttons.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/messages.h"
@@ -14,7 +16,7 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 1> kRegistrations{RegisterControlsLists};
+constexpr std::array<TRegistration, 2> kRegistrations{RegisterControlsLists, RegisterControlClasses};
 
 }  // namespace
 
@@ -30,7 +32,9 @@ int main(int argc, char** argv)
         int rc = OpenDatabase(folder, DbLocationFromSettings());
         return rc ? rc : SynchronizeAll();
     };
+    hooks.AtStart = [] { (void)LoadPageButtonBitmaps(); };  // each failure is shown by name
     const int code = RunRedodid(argc, argv, hooks);
+    FreePageButtonBitmaps();
     CloseDatabase();
     return code;
 }

@@ -4,14 +4,36 @@
 #include <cstring>
 
 #include "frontoffice/controls/gridedit.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/tcanvas.h"
 
 namespace {
 constexpr TColor kGridLine = 0x808080, kWhite = 0xFFFFFF, kHighlight = 0x8000000D, kHighlightText = 0x8000000E;
 constexpr int kMinSize = 5;  // a dragged row or column keeps at least this many pixels
+
+// How many scrollable columns (rows), the first at index `first`, scroll out for a requested
+// pixel position: whole ones while short of the request and while some remain beyond the
+// visible size; the last one never scrolls out.
+int SnappedCount(const std::vector<int>& sizes, int first, int position, int visible)
+{
+    int total = 0;
+    for (int size : sizes) total += size;
+    position = std::clamp(position, 0, total);
+    int sum = 0, n = 0;
+    for (size_t i = static_cast<size_t>(first); i + 1 < sizes.size() && sum < position && sum + visible < total; ++i, ++n)
+        sum += sizes[i];
+    return n;
+}
 }  // namespace
 
 TAGrid::TAGrid(TComponent* owner) : TControl(owner) {}
+
+TAGrid::~TAGrid()
+{
+    // The bars go while the grid is whole: they are its children.
+    delete horzScrollBar_;
+    delete vertScrollBar_;
+}
 
 void TAGrid::SetupComponent()
 {
@@ -67,7 +89,7 @@ void TAGrid::SetFixedRows(int n)
     if (n < 0 || n >= rowCount_) return;
     fixedRows_ = n;
     if (row_ == -1) row_ = n;
-    Changed();
+    SizesChanged();  // the offset counts the rows after the fixed ones
 }
 
 void TAGrid::SetFixedCols(int n)
@@ -75,7 +97,7 @@ void TAGrid::SetFixedCols(int n)
     if (n < 0 || n >= colCount_) return;
     fixedCols_ = n;
     if (col_ == -1) col_ = n;
-    Changed();
+    SizesChanged();
 }
 
 void TAGrid::SetDefaultColWidth(int w)
@@ -83,7 +105,7 @@ void TAGrid::SetDefaultColWidth(int w)
     if (w <= 0) return;
     defaultColWidth_ = w;
     std::fill(colWidths_.begin(), colWidths_.end(), w);
-    Changed();
+    SizesChanged();
 }
 
 void TAGrid::SetDefaultRowHeight(int h)
@@ -91,7 +113,7 @@ void TAGrid::SetDefaultRowHeight(int h)
     if (h <= 0) return;
     defaultRowHeight_ = h;
     std::fill(rowHeights_.begin(), rowHeights_.end(), h);
-    Changed();
+    SizesChanged();
 }
 
 void TAGrid::SetColCount(int n)
@@ -115,6 +137,14 @@ void TAGrid::SizeChanged(int newColCount, int newRowCount)
     colCount_ = newColCount;
     rowCount_ = newRowCount;
     Changed();
+    UpdateScrollBars();
+}
+
+void TAGrid::SizesChanged()
+{
+    SetOffsets(leftCol_, topRow_);  // the offsets stay the sums of the scrolled-out sizes
+    Changed();
+    UpdateScrollBars();
 }
 
 int TAGrid::ColWidth(int col) const { return col >= 0 && col < colCount_ ? colWidths_[static_cast<size_t>(col)] : 0; }
@@ -128,7 +158,7 @@ void TAGrid::SetColWidth(int col, int width)
     int& w = colWidths_[static_cast<size_t>(col)];
     if (w == width) return;
     w = width;
-    Changed();
+    SizesChanged();
 }
 
 void TAGrid::SetRowHeight(int row, int height)
@@ -138,7 +168,7 @@ void TAGrid::SetRowHeight(int row, int height)
     int& h = rowHeights_[static_cast<size_t>(row)];
     if (h == height) return;
     h = height;
-    Changed();
+    SizesChanged();
 }
 
 int TAGrid::ColLeft(int col) const
@@ -202,7 +232,7 @@ int TAGrid::HitTest(TPoint p, int& col, int& row) const
 int TAGrid::VisibleRowCount() const
 {
     int n = 0;
-    for (int r = 0, y = Height() - Inset(); r < rowCount_ && y > Inset(); ++r) {
+    for (int r = 0, y = Height() - Inset(); r < rowCount_ && y > Inset() + BarHeight(); ++r) {
         if (!RowShown(r)) continue;
         ++n;
         y -= RowHeight(r);
@@ -213,7 +243,7 @@ int TAGrid::VisibleRowCount() const
 int TAGrid::VisibleColCount() const
 {
     int n = 0;
-    for (int c = 0, x = Inset(); c < colCount_ && x < Width() - Inset(); ++c) {
+    for (int c = 0, x = Inset(); c < colCount_ && x < Width() - Inset() - BarWidth(); ++c) {
         if (!ColShown(c)) continue;
         ++n;
         x += ColWidth(c);
@@ -228,6 +258,128 @@ void TAGrid::SetOffsets(int leftCol, int topRow)
     horzOffset_ = vertOffset_ = 0;
     for (int c = 0; c < leftCol_; ++c) horzOffset_ += ColWidth(fixedCols_ + c);
     for (int r = 0; r < topRow_; ++r) vertOffset_ += RowHeight(fixedRows_ + r);
+    if (horzScrollBar_) horzScrollBar_->SetPosition(horzOffset_);
+    if (vertScrollBar_) vertScrollBar_->SetPosition(vertOffset_);
+}
+
+int TAGrid::BarWidth() const { return vertScrollBar_ && vertScrollBar_->Visible() ? vertScrollBar_->Width() : 0; }
+
+int TAGrid::BarHeight() const { return horzScrollBar_ && horzScrollBar_->Visible() ? horzScrollBar_->Height() : 0; }
+
+void TAGrid::SnapHorz(int position)
+{
+    SetOffsets(SnappedCount(colWidths_, fixedCols_, position, Width() - 2 * Inset() - BarWidth()), topRow_);
+}
+
+void TAGrid::SnapVert(int position)
+{
+    SetOffsets(leftCol_, SnappedCount(rowHeights_, fixedRows_, position, Height() - 2 * Inset() - BarHeight()));
+}
+
+void TAGrid::Scroll(TScrollBar*, int code, int& position)
+{
+    bool across = true;
+    switch (code) {
+    // One row back is the height of the row before the first scrolled one, so that rows of
+    // different heights step back one at a time.
+    case sb::LineBack:
+        SnapVert(vertOffset_ - RowHeight(fixedRows_ + topRow_ - 1));
+        across = false;
+        break;
+    case sb::LineForward:
+        SnapVert(vertOffset_ + RowHeight(fixedRows_ + topRow_));
+        across = false;
+        break;
+    case sb::PageBack:
+        SnapVert(vertOffset_ - Height());
+        across = false;
+        break;
+    case sb::PageForward:
+        SnapVert(vertOffset_ + Height());
+        across = false;
+        break;
+    case sb::ColBack: SnapHorz(horzOffset_ - ColWidth(fixedCols_ + leftCol_ - 1)); break;
+    case sb::ColForward: SnapHorz(horzOffset_ + ColWidth(fixedCols_ + leftCol_)); break;
+    case sb::ColPageBack: SnapHorz(horzOffset_ - Width()); break;
+    case sb::ColPageForward: SnapHorz(horzOffset_ + Width()); break;
+    case sb::ColPosition:
+    case sb::ColPositionDone: SnapHorz(position); break;
+    case sb::RowPosition:
+    case sb::RowPositionDone:
+        SnapVert(position);
+        across = false;
+        break;
+    default: return;
+    }
+    position = across ? horzOffset_ : vertOffset_;
+    Changed();
+}
+
+void TAGrid::UpdateScrollBars()
+{
+    if (!horzScrollBar_ && !vertScrollBar_) return;
+    const int inset = Inset();
+    int totalWidth = 0, totalHeight = 0;
+    for (int c = 0; c < colCount_; ++c) totalWidth += ColWidth(c);
+    for (int r = 0; r < rowCount_; ++r) totalHeight += RowHeight(r);
+    const int roomWidth = Width() - 2 * inset, roomHeight = Height() - 2 * inset;
+    const int thickV = vertScrollBar_ ? vertScrollBar_->Width() : 0;
+    const int thickH = horzScrollBar_ ? horzScrollBar_->Height() : 0;
+    bool needH = horzScrollBar_ && totalWidth > roomWidth;
+    bool needV = vertScrollBar_ && totalHeight > roomHeight;
+    if (horzScrollBar_ && vertScrollBar_) {  // one bar takes room from the other direction
+        if (needH && !needV) needV = totalHeight > roomHeight - thickH;
+        if (needV && !needH) needH = totalWidth > roomWidth - thickV;
+    }
+    if (horzScrollBar_) {
+        const int length = std::max(1, roomWidth - (needV ? thickV : 0));
+        horzScrollBar_->SetBounds(inset, inset, length, thickH);
+        horzScrollBar_->SetRange(0, totalWidth);
+        horzScrollBar_->SetPageSize(length);
+        horzScrollBar_->SetPosition(horzOffset_);
+        horzScrollBar_->SetVisible(needH);
+    }
+    if (vertScrollBar_) {
+        const int length = std::max(1, roomHeight - (needH ? thickH : 0));
+        vertScrollBar_->SetBounds(Width() - inset - thickV, inset + (needH ? thickH : 0), thickV, length);
+        vertScrollBar_->SetRange(0, totalHeight);
+        vertScrollBar_->SetPageSize(length);
+        vertScrollBar_->SetPosition(vertOffset_);
+        vertScrollBar_->SetVisible(needV);
+    }
+}
+
+void TAGrid::SetScrollBars(int value)
+{
+    if (value < ssNone || value > ssBoth) return;
+    scrollBars_ = value;
+    const bool wantH = (value & ssHorizontal) != 0, wantV = (value & ssVertical) != 0;
+    auto make = [this](TScrollBarKind kind) {
+        auto* bar = Create<TScrollBar>(this, kind);
+        bar->SetParent(this);
+        bar->SetTabStop(false);
+        bar->SetVisible(false);
+        return bar;
+    };
+    if (!wantH) {
+        delete horzScrollBar_;
+        horzScrollBar_ = nullptr;
+    } else if (!horzScrollBar_) {
+        horzScrollBar_ = make(TScrollBarKind::Horizontal);
+    }
+    if (!wantV) {
+        delete vertScrollBar_;
+        vertScrollBar_ = nullptr;
+    } else if (!vertScrollBar_) {
+        vertScrollBar_ = make(TScrollBarKind::Vertical);
+    }
+    // A direction that lost its bar returns to its start.
+    const int leftCol = wantH ? leftCol_ : 0, topRow = wantV ? topRow_ : 0;
+    if (leftCol != leftCol_ || topRow != topRow_) {
+        SetOffsets(leftCol, topRow);
+        Changed();
+    }
+    UpdateScrollBars();
 }
 
 void TAGrid::ScrollTo(int leftCol, int topRow)
@@ -252,7 +404,7 @@ bool TAGrid::SelectCell(int col, int row)
         } else {
             int fixedWidth = Inset();
             for (int c = 0; c < fixedCols_; ++c) fixedWidth += ColWidth(c);
-            const int room = Width() - Inset() - fixedWidth;
+            const int room = Width() - Inset() - BarWidth() - fixedWidth;
             auto span = [&] {
                 int s = 0;
                 for (int c = fixedCols_ + newLeft; c <= col; ++c) s += ColWidth(c);
@@ -268,7 +420,7 @@ bool TAGrid::SelectCell(int col, int row)
         } else {
             int fixedHeight = Inset();
             for (int r = 0; r < fixedRows_; ++r) fixedHeight += RowHeight(r);
-            const int room = Height() - Inset() - fixedHeight;
+            const int room = Height() - Inset() - BarHeight() - fixedHeight;
             auto span = [&] {
                 int s = 0;
                 for (int r = fixedRows_ + newTop; r <= row; ++r) s += RowHeight(r);
@@ -375,12 +527,28 @@ void TAGrid::MouseDown(TMouseButton button, int shift, int x, int y)
     sizingMode_ = hit;
     sizingLeft_ = x - ColWidth(col);
     sizingTop_ = y + RowHeight(row);
+    sizingX_ = x;
+    sizingY_ = y;
+    DragLine();
+}
+
+void TAGrid::DragLine()
+{
+    if (sizingMode_ == kHitColBoundary) Canvas().XorLine(sizingX_, 0, sizingX_, Height() - 1);
+    else if (sizingMode_ == kHitRowBoundary) Canvas().XorLine(0, sizingY_, Width() - 1, sizingY_);
 }
 
 void TAGrid::MouseMove(int shift, int x, int y)
 {
     TControl::MouseMove(shift, x, y);
-    if (sizingMode_ != 0) return;  // the new size is taken when the button is released
+    if (sizingMode_ != 0) {  // the line follows the pointer; the size is taken on release
+        DragLine();
+        if (sizingMode_ == kHitColBoundary)
+            sizingX_ = std::clamp(x, sizingLeft_ + kMinSize, std::max(sizingLeft_ + kMinSize, Width() - kMinSize));
+        else sizingY_ = std::clamp(y, std::min(kMinSize, sizingTop_ - kMinSize), sizingTop_ - kMinSize);
+        DragLine();
+        return;
+    }
     int col = -1, row = -1;
     const int hit = HitTest({x, y}, col, row);
     SetCursor(hit == kHitColBoundary   ? TCursor::SizeHorizontal
@@ -392,6 +560,7 @@ void TAGrid::MouseUp(TMouseButton button, int shift, int x, int y)
 {
     TControl::MouseUp(button, shift, x, y);
     if (button != TMouseButton::Left || sizingMode_ == 0) return;
+    DragLine();  // erased
     SetMouseCapture(false);
     if (sizingMode_ == kHitColBoundary) {
         x = std::clamp(x, sizingLeft_ + kMinSize, std::max(sizingLeft_ + kMinSize, Width() - kMinSize));
@@ -401,13 +570,22 @@ void TAGrid::MouseUp(TMouseButton button, int shift, int x, int y)
         rowHeights_[static_cast<size_t>(sizingRow_)] = std::max(kMinSize, sizingTop_ - y);
     }
     sizingMode_ = 0;
+    SetOffsets(leftCol_, topRow_);
+    UpdateScrollBars();
     Invalidate();
 }
 
 void TAGrid::Resize()
 {
-    horzOffset_ = vertOffset_ = leftCol_ = topRow_ = 0;
     TControl::Resize();
+    SetOffsets(0, 0);  // a resize always shows the top-left cell
+    UpdateScrollBars();
+}
+
+void TAGrid::DoShow()
+{
+    TControl::DoShow();
+    UpdateScrollBars();
 }
 
 void TAGrid::GetCellColors(int, int, int state, TColor& background, TColor& foreground)
@@ -450,7 +628,8 @@ void TAGrid::Redraw(TCanvas& canvas, const TRect& rect)
 {
     if (!canvas.CanDraw()) return;
     const int inset = Inset();
-    TRect area{std::max(rect.Left, 0), std::max(rect.Bottom, 0), std::min(rect.Right, Width() - inset),
+    const int floor = inset + BarHeight();  // cells stop above the bottom bar
+    TRect area{std::max(rect.Left, 0), std::max(rect.Bottom, floor), std::min(rect.Right, Width() - inset - BarWidth()),
                std::min(rect.Top, Height())};
     const bool focused = Focused();
     int x = inset, lastBottom = Height() - inset;
@@ -458,10 +637,10 @@ void TAGrid::Redraw(TCanvas& canvas, const TRect& rect)
         if (!ColShown(c)) continue;
         const int w = ColWidth(c);
         int y = Height() - inset;
-        for (int r = 0; r < rowCount_ && y > inset; ++r) {
+        for (int r = 0; r < rowCount_ && y > floor; ++r) {
             if (!RowShown(r)) continue;
             const int h = RowHeight(r);
-            const TRect cell{x, std::max(y - h + 1, inset), x + w - 1, y};
+            const TRect cell{x, std::max(y - h + 1, floor), x + w - 1, y};
             const bool meets =
                 cell.Left < area.Right && cell.Right > area.Left && cell.Bottom < area.Top && cell.Top > area.Bottom;
             if (meets) {
@@ -507,6 +686,10 @@ void TAGrid::Redraw(TCanvas& canvas, const TRect& rect)
     if (inset != 0) {
         canvas.SetPenColor(0);
         canvas.FrameRect({0, 0, Width(), Height()});
+    }
+    if (BarWidth() > 0 && BarHeight() > 0) {  // the square between the two bars
+        canvas.SetBrushColor(Color());
+        canvas.FillRect({Width() - inset - BarWidth(), inset, Width() - inset, inset + BarHeight()});
     }
 }
 

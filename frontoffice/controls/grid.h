@@ -15,6 +15,7 @@
 #include "platform/classlib/types.h"
 
 class TInplaceEdit;
+class TScrollBar;
 struct TEditorClass;
 
 // Option bits.
@@ -24,12 +25,15 @@ constexpr uint32_t ogAlwaysEdit = 0x10, ogRowSelect = 0x20, ogKeepSelection = 0x
 constexpr int csSelected = 1, csFocused = 2, csFixed = 4;
 // Hit-test answers.
 constexpr int kHitCell = 0, kHitColBoundary = -14, kHitRowBoundary = -15;
+// ScrollBars values: the bottom bar scrolls the columns, the right-hand bar the rows.
+constexpr int ssNone = 0, ssHorizontal = 1, ssVertical = 2, ssBoth = 3;
 // Name of the stored-sizes resource: 9-byte records (kind 1 column / 0 row, int32 index, int32 size).
 constexpr const char* kGridSizeResource = "rnGridSize";
 
 class TAGrid : public TControl {
 public:
     explicit TAGrid(TComponent* owner);
+    ~TAGrid() override;
     void SetupComponent() override;
 
     void BeginUpdate() { updateLock_ = true; }
@@ -55,6 +59,15 @@ public:
     int RowCount() const { return rowCount_; }
     void SetRowCount(int n);
     int ScrollBars() const { return scrollBars_; }
+    // ssNone destroys both bars (and returns to the top-left cell when anything was scrolled);
+    // ssHorizontal / ssVertical keep one bar, destroying the other and scrolling back its
+    // direction; ssBoth creates both. Other values are ignored.
+    void SetScrollBars(int value);
+    TScrollBar* HorzScrollBar() const { return horzScrollBar_; }  // the bottom bar, or null
+    TScrollBar* VertScrollBar() const { return vertScrollBar_; }  // the right-hand bar, or null
+    // Shows a bar that is needed (the cells do not fit its direction) with the range, page and
+    // position of the offsets, and hides one that is not.
+    void UpdateScrollBars();
 
     int ColWidth(int col) const;
     int RowHeight(int row) const;
@@ -87,6 +100,8 @@ public:
     void ReadGridSizes(std::string_view data);
 
     int SizingMode() const { return sizingMode_; }
+    int SizingX() const { return sizingX_; }  // the drag line of a column boundary
+    int SizingY() const { return sizingY_; }  // the drag line of a row boundary
 
     std::function<void(TObject*, int col, int row)> OnSelectCell;
 
@@ -102,7 +117,11 @@ public:
     void MouseMove(int shift, int x, int y) override;
     void MouseUp(TMouseButton button, int shift, int x, int y) override;
     void Resize() override;
+    void DoShow() override;
     void Redraw(TCanvas& canvas, const TRect& rect) override;
+    // A bar moved (codes of sb::): the request is snapped to whole rows or columns and the
+    // offset written back into position.
+    void Scroll(TScrollBar* bar, int code, int& position) override;
 
 protected:
     void Changed();  // invalidates unless locked
@@ -117,6 +136,13 @@ protected:
 
 private:
     void SetOffsets(int leftCol, int topRow);
+    void SizesChanged();  // a width or height changed: offsets and bars follow
+    // The offsets landing on whole columns (rows) for a requested pixel position.
+    void SnapHorz(int position);
+    void SnapVert(int position);
+    int BarWidth() const;   // the right-hand bar's thickness while it shows, else 0
+    int BarHeight() const;  // the bottom bar's
+    void DragLine();        // draws (or, drawn again, erases) the inverting line of a sizing drag
     bool updateLock_ = false;
     TColor fixedColor_ = 0xCCCCCC, entryColor_ = 0xFFFFFF;
     int fixedRows_ = 0, fixedCols_ = 0, defaultColWidth_ = 64, defaultRowHeight_ = 24;
@@ -127,6 +153,9 @@ private:
     int col_ = -1, row_ = -1;
     int horzOffset_ = 0, vertOffset_ = 0, leftCol_ = 0, topRow_ = 0;
     int sizingCol_ = 0, sizingRow_ = 0, sizingMode_ = 0, sizingLeft_ = 0, sizingTop_ = 0;
+    int sizingX_ = 0, sizingY_ = 0;
+    TScrollBar* vertScrollBar_ = nullptr;  // owned as components of the grid
+    TScrollBar* horzScrollBar_ = nullptr;
 };
 
 class TAStringGrid : public TAGrid {

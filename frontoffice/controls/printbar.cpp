@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/controls/pagebuttons.h"
 #include "frontoffice/controls/printerselect.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -11,8 +12,7 @@
 #include "platform/classlib/tbutton.h"
 
 namespace {
-constexpr const char* kButtonNames[4] = {"sbdleft", "sbleft", "sbright", "sbdright"};
-constexpr const char* kButtonTexts[4] = {"|<", "<", ">", ">|"};  // when the bitmap is missing
+constexpr const char* kButtonTexts[4] = {"|<", "<", ">", ">|"};  // when the bitmap is not loaded
 }  // namespace
 
 TPrintBar::TPrintBar(TComponent* owner) : TPanel(owner) {}
@@ -40,9 +40,10 @@ void TPrintBar::SetupComponent()
     for (int i = 0; i < 4; ++i) {
         auto* b = Create<TSpeedButton>(this);
         b->SetParent(this);
-        b->SetName(kButtonNames[i]);
+        b->SetName(kPageButtonBitmaps[static_cast<size_t>(i)]);
         b->SetFlat(true);
-        b->SetCaption(kButtonTexts[i]);
+        if (const TBitmap* glyph = PageButtonBitmap(i)) b->SetGlyph(*glyph);
+        else b->SetCaption(kButtonTexts[i]);
         pageButtons_[static_cast<size_t>(i)] = b;
     }
     pageButtons_[0]->OnClick = [this](TObject*) { GoToPage(1); };

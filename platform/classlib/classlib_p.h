@@ -99,6 +99,7 @@ struct TControl::Impl {
     bool setupShown = false;
     bool shownNow = false;  // show handling done for the current show
     bool pressed = false;   // left button went down inside (for Click)
+    TCursor cursor = TCursor::Default;
     Qt::FocusReason focusReason = Qt::OtherFocusReason;
     bool focusByCode = false;     // SetFocus asked for it and it has not arrived yet
     TControl* entered = nullptr;  // of a window: the control that got Enter last and no Exit since
@@ -172,7 +173,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override
     {
         Base::mousePressEvent(e);
-        if (Live(ctl_)) RouteMouse(ctl_, e, this);
+        // QWidget's own double-click handling calls this slot with the double click itself:
+        // that one is routed once, by mouseDoubleClickEvent.
+        if (Live(ctl_) && e->type() == QEvent::MouseButtonPress) RouteMouse(ctl_, e, this);
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {

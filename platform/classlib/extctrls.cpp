@@ -50,6 +50,14 @@ TScrollBar::TScrollBar(TComponent* owner, TScrollBarKind kind)
             bar->setSliderPosition(pos);
         });
     });
+    QObject::connect(bar, &QScrollBar::sliderReleased, [this, bar] {
+        Guarded([&] {
+            int pos = bar->sliderPosition();
+            const int code = kind_ == TScrollBarKind::Vertical ? sb::RowPositionDone : sb::ColPositionDone;
+            if (auto* owner = dynamic_cast<TControl*>(Owner())) owner->Scroll(this, code, pos);
+            bar->setSliderPosition(pos);
+        });
+    });
     QObject::connect(bar, &QScrollBar::valueChanged, [this] {
         Guarded([this] {
             if (OnChange) OnChange(this);

@@ -16,7 +16,8 @@ enum class TScrollBarKind { Horizontal, Vertical };
 namespace sb {
 constexpr int LineBack = 0, LineForward = 1, PageBack = 2, PageForward = 3;  // rows
 constexpr int ColBack = 4, ColForward = 5, ColPageBack = 6, ColPageForward = 7;
-constexpr int ColPosition = 8, RowPosition = 9;
+constexpr int ColPosition = 8, RowPosition = 9;            // the thumb is being dragged
+constexpr int ColPositionDone = 10, RowPositionDone = 11;  // the thumb was let go
 }  // namespace sb
 
 // A scroll bar whose moves go to its owner's Scroll(bar, code, position); the owner writes back

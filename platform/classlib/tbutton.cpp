@@ -70,6 +70,8 @@ bool TSpeedButton::LoadGlyph(const std::string& path)
     return true;
 }
 
+bool TSpeedButton::HasGlyph() const { return !WidgetOf<QToolButton>(this)->icon().isNull(); }
+
 void TSpeedButton::SetGlyph(const TBitmap& bmp)
 {
     auto* b = WidgetOf<QToolButton>(this);

@@ -27,6 +27,7 @@ public:
     void SetCaption(const std::string& text) override;
     bool LoadGlyph(const std::string& path);  // false when the file is missing or unreadable
     void SetGlyph(const TBitmap& bmp);
+    bool HasGlyph() const;
     bool Flat() const;
     void SetFlat(bool f);
 

@@ -221,6 +221,15 @@ bool TBitmap::LoadFromFile(const std::string& path)
     return true;
 }
 
+bool TBitmap::LoadFromXpm(const char* const* xpm)
+{
+    if (!xpm) return false;
+    QImage img(xpm);
+    if (img.isNull()) return false;
+    d_->image = img.convertToFormat(QImage::Format_ARGB32);  // "None" pixels stay transparent
+    return true;
+}
+
 bool TBitmap::SaveToFile(const std::string& path) const { return d_->image.save(ToQ(path)); }
 bool TBitmap::Empty() const { return d_->image.isNull(); }
 int TBitmap::Width() const { return d_->image.width(); }

@@ -81,7 +81,9 @@ public:
     TBitmap& operator=(const TBitmap& other);
     ~TBitmap();
 
-    bool LoadFromFile(const std::string& path);      // BMP, PNG, JPEG; false when missing or unreadable
+    bool LoadFromFile(const std::string& path);  // BMP, PNG, JPEG; false when missing or unreadable
+    // An image compiled into the program in XPM form (its lines); false when null or unreadable.
+    bool LoadFromXpm(const char* const* xpm);
     bool SaveToFile(const std::string& path) const;  // format from the extension
     bool Empty() const;
     int Width() const;

@@ -456,8 +456,11 @@ void TControl::SetCursor(TCursor c)
     CheckMainThread("TControl::SetCursor");
     static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::SizeHorCursor,      Qt::SizeVerCursor,
                                               Qt::WaitCursor,  Qt::PointingHandCursor, Qt::IBeamCursor};
+    d_->cursor = c;
     d_->w->setCursor(kShapes[static_cast<int>(c)]);
 }
+
+TCursor TControl::Cursor() const { return d_->cursor; }
 
 void TControl::SetMouseCapture(bool capture)
 {

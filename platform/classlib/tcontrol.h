@@ -90,6 +90,7 @@ public:
     void SetShowHint(bool s);
     TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* m);
+    TCursor Cursor() const;
     void SetCursor(TCursor c);
     void SetMouseCapture(bool capture);
 

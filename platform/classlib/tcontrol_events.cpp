@@ -207,6 +207,10 @@ void RouteMouse(TControl* c, QMouseEvent* e, QWidget* w)
         default: break;
         }
     });
+    // The event belongs to the control under the pointer: Qt would pass one that a plain widget
+    // ignores on to the parents, whose MouseDown and Click would fire too. Only a right button
+    // the control has no popup menu for goes on, so that a parent's menu pops up.
+    if (b != TMouseButton::Right || (Live(c) && c->PopupMenu())) e->accept();
 }
 
 void RoutePaint(TControl* c, QWidget* w, QPaintEvent* e)

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "libraries/testkit/tempdatafolder.h"
+#include "platform/classlib/extctrls.h"
+#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 
@@ -271,6 +274,169 @@ TEST_F(GridTest, DraggingABoundarySizesTheColumnOrRowWithAFloorOfFivePixels)
         if (c.row >= 0) EXPECT_EQ(grid_->RowHeight(c.row), c.height);
     }
     EXPECT_TRUE(selected_.empty());  // a drag selects nothing
+}
+
+TEST_F(GridTest, ScrollBarsFollowTheSettingAndWhatDoesNotFit)
+{
+    struct Case {
+        int setting, rows;
+        bool horz, horzShown, vert, vertShown;
+    };
+    // 5 columns of 64 never fit in 198 pixels; 4 rows of 24 do, 20 do not.
+    const Case cases[] = {
+        {ssNone, 4, false, false, false, false},
+        {ssHorizontal, 4, true, true, false, false},
+        {ssVertical, 4, false, false, true, false},
+        {ssVertical, 20, false, false, true, true},
+        {ssBoth, 4, true, true, true, false},
+        {ssBoth, 20, true, true, true, true},
+        {7, 20, true, true, true, true},  // an unknown setting leaves the bars as they are
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "setting " << c.setting << " rows " << c.rows);
+        grid_->SetRowCount(c.rows);
+        grid_->SetScrollBars(c.setting);
+        ASSERT_EQ(grid_->HorzScrollBar() != nullptr, c.horz);
+        ASSERT_EQ(grid_->VertScrollBar() != nullptr, c.vert);
+        if (c.horz) { EXPECT_EQ(grid_->HorzScrollBar()->Visible(), c.horzShown); }
+        if (c.vert) { EXPECT_EQ(grid_->VertScrollBar()->Visible(), c.vertShown); }
+    }
+    // Both shown: each runs inside the frame and leaves the corner square to the other.
+    const TScrollBar& horz = *grid_->HorzScrollBar();
+    const TScrollBar& vert = *grid_->VertScrollBar();
+    EXPECT_EQ(horz.BoundsRect(), (TRect{1, 1, 1 + 198 - vert.Width(), 1 + horz.Height()}));
+    EXPECT_EQ(vert.BoundsRect(), (TRect{199 - vert.Width(), 1 + horz.Height(), 199, 199}));
+    EXPECT_EQ(horz.Max(), 5 * 64);
+    EXPECT_EQ(vert.Max(), 20 * 24);
+    EXPECT_EQ(vert.PageSize(), 198 - horz.Height());
+    grid_->SetScrollBars(ssNone);
+    EXPECT_EQ(grid_->HorzScrollBar(), nullptr);
+    EXPECT_EQ(grid_->VertScrollBar(), nullptr);
+}
+
+TEST_F(GridTest, EachScrollCodeLandsOnWholeRowsAndColumns)
+{
+    grid_->SetColCount(10);
+    grid_->SetRowCount(20);
+    grid_->SetRowHeight(2, 40);
+    grid_->SetScrollBars(ssBoth);
+    ASSERT_EQ(grid_->VertScrollBar()->Width(), 16);
+    ASSERT_EQ(grid_->HorzScrollBar()->Height(), 16);
+    struct Case {
+        int code, position, leftCol, topRow, offset;
+    };
+    // Rows: 24 each but row 2 of 40, 496 in all, 182 visible; columns 64 each, 640 in all, 182 visible.
+    const Case cases[] = {
+        {sb::LineForward, 0, 0, 1, 24},
+        {sb::LineForward, 0, 0, 2, 64},
+        {sb::LineBack, 0, 0, 1, 24},  // back over the taller row: one row, not none
+        {sb::PageForward, 0, 0, 9, 232},
+        {sb::PageBack, 0, 0, 2, 64},
+        {sb::RowPosition, 1000, 0, 13, 328},  // stops once the last row shows
+        {sb::RowPositionDone, 0, 0, 0, 0},
+        {sb::ColForward, 0, 1, 0, 64},
+        {sb::ColForward, 0, 2, 0, 128},
+        {sb::ColBack, 0, 1, 0, 64},
+        {sb::ColPageForward, 0, 5, 0, 320},
+        {sb::ColPageBack, 0, 2, 0, 128},
+        {sb::ColPosition, 10000, 8, 0, 512},
+        {sb::ColPositionDone, 70, 2, 0, 128},  // the next whole column at or after the request
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " position " << c.position);
+        const bool across = c.code >= sb::ColBack && c.code != sb::RowPosition && c.code != sb::RowPositionDone;
+        TScrollBar* bar = across ? grid_->HorzScrollBar() : grid_->VertScrollBar();
+        int position = c.position;
+        grid_->Scroll(bar, c.code, position);
+        EXPECT_EQ(grid_->LeftCol(), c.leftCol);
+        EXPECT_EQ(grid_->TopRow(), c.topRow);
+        EXPECT_EQ(position, c.offset);
+        EXPECT_EQ(across ? grid_->HorzOffset() : grid_->VertOffset(), c.offset);
+        EXPECT_EQ(bar->Position(), c.offset);
+    }
+}
+
+TEST_F(GridTest, AClickOnABarArrowScrollsTheGrid)
+{
+    grid_->SetRowCount(20);
+    grid_->SetScrollBars(ssVertical);
+    TScrollBar& bar = *grid_->VertScrollBar();
+    ASSERT_TRUE(bar.Visible());
+    testhelp::ClickAt(bar, bar.Width() / 2, 2);  // the arrow at the bottom end
+    EXPECT_EQ(grid_->TopRow(), 1);
+    EXPECT_EQ(grid_->VertOffset(), 24);
+    EXPECT_EQ(bar.Position(), 24);
+}
+
+TEST_F(GridTest, BarsStayInStepWithSelectionSizesAndFixedRows)
+{
+    grid_->SetRowCount(20);
+    grid_->SetColCount(10);
+    grid_->SetScrollBars(ssBoth);
+    const int barHeight = grid_->HorzScrollBar()->Height();
+    ASSERT_TRUE(grid_->SelectCell(9, 15));
+    EXPECT_EQ(grid_->VertScrollBar()->Position(), grid_->VertOffset());
+    EXPECT_EQ(grid_->HorzScrollBar()->Position(), grid_->HorzOffset());
+    EXPECT_GE(grid_->CellRect(9, 15).Bottom, 1 + barHeight);  // above the bottom bar
+    EXPECT_LE(grid_->CellRect(9, 15).Right, 199 - grid_->VertScrollBar()->Width());
+    // A scrolled-out row that changes height moves the offset with it.
+    const int before = grid_->VertOffset();
+    grid_->SetRowHeight(2, 50);
+    EXPECT_EQ(grid_->VertOffset(), before + 26);
+    EXPECT_EQ(grid_->VertScrollBar()->Position(), grid_->VertOffset());
+    EXPECT_EQ(grid_->VertScrollBar()->Max(), 19 * 24 + 50);
+    // Two fixed rows: the offset counts only the rows after them.
+    grid_->SetRowHeight(2, 24);
+    grid_->SetFixedRows(2);
+    EXPECT_EQ(grid_->VertOffset(), grid_->TopRow() * 24);
+    int position = 0;
+    grid_->Scroll(grid_->VertScrollBar(), sb::RowPosition, position);
+    grid_->Scroll(grid_->VertScrollBar(), sb::LineForward, position);
+    EXPECT_EQ(position, 24);
+    EXPECT_EQ(grid_->TopRow(), 1);
+    EXPECT_EQ(grid_->CellRect(0, 2), TRect{});  // the first scrollable row is out of view
+    EXPECT_FALSE(grid_->CellRect(0, 1).Empty());
+    // Losing the right-hand bar returns the rows to the start; a resize returns everything.
+    grid_->SetScrollBars(ssHorizontal);
+    EXPECT_EQ(grid_->TopRow(), 0);
+    EXPECT_EQ(grid_->VertOffset(), 0);
+    EXPECT_GT(grid_->LeftCol(), 0);
+    grid_->SetWidth(190);
+    EXPECT_EQ(grid_->LeftCol(), 0);
+    EXPECT_EQ(grid_->HorzScrollBar()->Position(), 0);
+}
+
+TEST_F(GridTest, TheDragLineFollowsThePointerAndGoesOnRelease)
+{
+    grid_->SetOptions(grid_->Options() | ogColSizing);
+    TempDataFolder dir;
+    int shot = 0;
+    auto pixel = [&](int x, int y) {  // as the control shows now
+        const std::string file = dir.File("grid" + std::to_string(++shot) + ".png").string();
+        EXPECT_TRUE(grid_->SaveImage(file));
+        TBitmap image;
+        EXPECT_TRUE(image.LoadFromFile(file));
+        return image.Pixel(x, y);
+    };
+    // Row 3 spans y 103..126; x 65 and 100 lie in the white cell of column 1.
+    ASSERT_EQ(pixel(65, 110), clWhite);
+    grid_->MouseDown(TMouseButton::Left, 0, 65, 190);
+    EXPECT_EQ(grid_->Cursor(), TCursor::SizeHorizontal);
+    EXPECT_EQ(pixel(65, 110), clBlack);  // inverted white
+    grid_->MouseMove(0, 100, 150);
+    EXPECT_EQ(grid_->SizingX(), 100);
+    EXPECT_EQ(grid_->Cursor(), TCursor::SizeHorizontal);
+    EXPECT_EQ(pixel(65, 110), clWhite);  // the old line is gone
+    EXPECT_EQ(pixel(100, 110), clBlack);
+    grid_->MouseMove(0, 3, 150);  // held 5 pixels right of the column's left edge
+    EXPECT_EQ(grid_->SizingX(), 6);
+    grid_->MouseMove(0, 100, 150);
+    grid_->MouseUp(TMouseButton::Left, 0, 100, 150);
+    EXPECT_EQ(grid_->ColWidth(0), 99);
+    EXPECT_EQ(pixel(100, 110), clWhite);  // column 1 now starts here, without a line
+    EXPECT_EQ(pixel(6, 110), grid_->FixedColor());
+    grid_->MouseMove(0, 150, 110);
+    EXPECT_EQ(grid_->Cursor(), TCursor::Default);
 }
 
 }  // namespace

@@ -215,11 +215,10 @@ TEST_F(PageGridTest, DoubleClickOnTitlesIsAHeaderClick)
     int header = 0, data = 0;
     grid_->OnHeaderClick = [&](TObject* s) { header += s == grid_ ? 1 : 100; };
     grid_->OnDblClick = [&](TObject* s) { data += s == grid_ ? 1 : 100; };
-    // The grid's own double-click slot: testhelp's double click reaches it twice on the offscreen platform.
-    testhelp::ClickAt(grid_->InnerGrid(), 5, 25);  // selects a data row
-    grid_->InnerGrid().MouseDblClick(TMouseButton::Left, 0, 5, 25);
-    testhelp::ClickAt(grid_->InnerGrid(), 5, 50);  // selects the title row
-    grid_->InnerGrid().MouseDblClick(TMouseButton::Left, 0, 5, 50);
+    testhelp::DoubleClickAt(grid_->InnerGrid(), 5, 25);  // its press selects a data row
+    EXPECT_EQ(data, 1);
+    EXPECT_EQ(header, 0);
+    testhelp::DoubleClickAt(grid_->InnerGrid(), 5, 50);  // the title row
     EXPECT_EQ(data, 1);
     EXPECT_EQ(header, 1);
 }

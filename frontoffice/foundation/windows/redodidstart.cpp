@@ -103,6 +103,8 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
         std::_Exit(1);
     });
 
+    if (hooks.AtStart) hooks.AtStart();
+
     // Until the main window exists, the program-information form is the first window.
     auto form = CreateUnique<TIniForm>(nullptr);
     form->ShowAcknowledgement(2);

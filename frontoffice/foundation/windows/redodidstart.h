@@ -14,6 +14,8 @@ struct TRedodidHooks {
     std::function<int(const std::filesystem::path& dataFolder)> OpenDatabase;
     // The scanner kit started once the database is open; empty: libscankit.so next to the program.
     std::string ScanKitLibrary;
+    // Run once the start succeeded, before the first window: loads the program's resources.
+    std::function<void()> AtStart;
 };
 
 enum class TStartStatus {

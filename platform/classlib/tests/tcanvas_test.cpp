@@ -178,10 +178,9 @@ TEST(TCanvas, MouseEventsArriveInTheYUpFrame)
     testhelp::ClickAt(*t, 3, 0);                        // the bottom row
     testhelp::ClickAt(*t, 7, 49, TMouseButton::Right);  // the top row
     testhelp::DoubleClickAt(*t, 10, 20);
-    ASSERT_GE(t->log.size(), 3u);
-    EXPECT_EQ(t->log[0], "down 0 3,0");
-    EXPECT_EQ(t->log[1], "down 1 7,49");
-    EXPECT_EQ(t->log.back(), "dbl 10,20");
+    // Pins a fault: QWidget's double-click handler passed the double click on to the press slot,
+    // so it arrived twice (and never as a press).
+    EXPECT_EQ(t->log, (std::vector<std::string>{"down 0 3,0", "down 1 7,49", "down 0 10,20", "dbl 10,20"}));
     EXPECT_EQ(clickX, 10);
     EXPECT_EQ(clickY, 20);
     EXPECT_EQ(clickButton, 0);
@@ -226,4 +225,49 @@ TEST(TCanvas, AnXorLineDrawnOutsidePaintingStaysUntilDrawnAgain)
     EXPECT_NE(pixel(), clWhite);
     w->Canvas().XorLine(10, 0, 10, 39);  // and is erased
     EXPECT_EQ(pixel(), clWhite);
+}
+
+TEST(TBitmap, LoadsAnXpmCompiledIntoTheProgram)
+{
+    const char* const xpm[] = {"3 2 2 1", ". c #FFFFFF", "# c #FF0000", "#..", "..#"};
+    TBitmap bmp;
+    ASSERT_TRUE(bmp.LoadFromXpm(xpm));
+    EXPECT_EQ(bmp.Width(), 3);
+    EXPECT_EQ(bmp.Height(), 2);
+    EXPECT_EQ(bmp.Pixel(0, 1), 0xFF0000u);  // the first line is the top
+    EXPECT_EQ(bmp.Pixel(2, 0), 0xFF0000u);
+    EXPECT_EQ(bmp.Pixel(1, 0), 0xFFFFFFu);
+    const char* const broken[] = {"not an image"};
+    TBitmap other;
+    EXPECT_FALSE(other.LoadFromXpm(broken));
+    EXPECT_FALSE(other.LoadFromXpm(nullptr));
+    EXPECT_TRUE(other.Empty());
+}
+
+TEST(TControl, AClickOnAChildReachesTheChildOnly)
+{
+    auto form = CreateUnique<TForm>(nullptr);
+    form->SetBounds(0, 0, 300, 300);
+    auto* panel = Create<TPanel>(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 200, 200);
+    auto* child = Create<TControl>(form.get());
+    child->SetParent(panel);
+    child->SetBounds(10, 10, 50, 50);
+    std::vector<std::string> panelLog, childLog;
+    panel->OnMouseDown = [&](TObject*, TMouseButton b, int, int, int) {
+        panelLog.push_back("down " + std::to_string(static_cast<int>(b)));
+    };
+    panel->OnClick = [&](TObject*) { panelLog.push_back("click"); };
+    panel->OnDblClick = [&](TObject*) { panelLog.push_back("dbl"); };
+    child->OnClick = [&](TObject*) { childLog.push_back("click"); };
+    child->OnDblClick = [&](TObject*) { childLog.push_back("dbl"); };
+    form->Show();
+    testhelp::ClickAt(*child, 5, 5);
+    testhelp::DoubleClickAt(*child, 5, 5);
+    // Pins a fault: the events a plain control left unaccepted went on to its parents.
+    EXPECT_TRUE(panelLog.empty());
+    EXPECT_EQ(childLog, (std::vector<std::string>{"click", "click", "dbl"}));
+    testhelp::ClickAt(*child, 5, 5, TMouseButton::Right);  // no menu of its own: the parent's turn
+    EXPECT_EQ(panelLog, (std::vector<std::string>{"down 1"}));
 }

@@ -5,13 +5,13 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/libcier.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/cashbook.h"
-#include "frontoffice/client/owncursor.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 

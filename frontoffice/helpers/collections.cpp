@@ -6,11 +6,11 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/recfields.h"
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/filelock.h"
-#include "frontoffice/client/owncursor.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/recordaccess.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -35,3 +38,11 @@ int32_t Add(const EG_RECORD& booking, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const CL_RECORD& client, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const AG_RECORD& agency, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const FA_RECORD& invoice, TDbCatalog& cursors = DbCatalog());
+
+// Record `recno` of `file` as the database holds it; a read that fails is a test failure.
+template <typename R> R Stored(const char* file, int32_t recno)
+{
+    R rec{};
+    EXPECT_EQ(DbEngine().GetRec(file, recno, RecordBytes(rec)), 0) << file << " " << recno;
+    return rec;
+}

@@ -38,12 +38,7 @@ protected:
         EXPECT_TRUE(ix.Add());
         return ix.RecNo;
     }
-    static LC_RECORD Stored(int32_t recno)
-    {
-        LC_RECORD r{};
-        EXPECT_EQ(DbEngine().GetRec("LIBCAJA", recno, RecordBytes(r)), 0);
-        return r;
-    }
+    static LC_RECORD Stored(int32_t recno) { return ::Stored<LC_RECORD>("LIBCAJA", recno); }
     static std::string DebugText()
     {
         std::ifstream in(DebugFile("DEBUG.FIL"), std::ios::binary);

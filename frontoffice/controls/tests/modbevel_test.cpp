@@ -118,7 +118,8 @@ TEST_F(ModBevelTest, AKindMakesItsControlAndATextEditIsAsWideAsItsMaximumLength)
 // Pins that a box of the master data missing from the factory still gives a usable field.
 TEST_F(ModBevelTest, ABoxMissingFromTheFactoryIsAPlainEditAndSaysSo)
 {
-    RegisterFieldBox("TSexoBox", [] { return std::unique_ptr<TControl>(CreateUnique<TQComboBox>(nullptr)); });
+    if (!FieldBoxFactories().Contains("TSexoBox"))  // the registry lives as long as the program
+        RegisterFieldBox("TSexoBox", [] { return std::unique_ptr<TControl>(CreateUnique<TQComboBox>(nullptr)); });
     EXPECT_THROW(RegisterFieldBox("TQEdit", [] { return std::unique_ptr<TControl>(); }), std::logic_error);
     Build({"Sexo", "Nación"}, {12, 10});
     EXPECT_NE(dynamic_cast<TQComboBox*>(fields_[0]), nullptr);

@@ -1,0 +1,31 @@
+// TSortListBox: a sorted list box that remembers a code for every line, and TEmailSelect: the
+// combo box of the prepared e-mail messages ("*.eml") of the folder the setting
+// emaildirectory names.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontoffice/foundation/windows/qlists.h"
+
+class TSortListBox : public TQListBox {
+public:
+    explicit TSortListBox(TComponent* owner);
+    void SetupComponent() override;
+
+    void AddItem(int32_t code, const std::string& text);  // the line goes to its sorted place
+    // The code of the first line added with the selected line's text; 0 when none.
+    int32_t GetCode() const;
+    void Clear();
+
+    std::vector<int32_t> Codes;  // in the order the lines were added
+    std::vector<std::string> Texts;
+};
+
+class TEmailSelect : public TQComboBox {
+public:
+    explicit TEmailSelect(TComponent* owner);
+    void SetupComponent() override;
+    // The selected name; with nothing selected the first file's name; else empty.
+    std::string FileName() const;
+};

@@ -1,0 +1,265 @@
+// TTablePanel, TListBoxTablePanel, TPageGridTablePanel.
+#include "frontoffice/controls/tablepanel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/controls/modbevel.h"
+#include "frontoffice/controls/pagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/qlists.h"
+#include "libraries/recordstore/writegroup.h"
+#include "platform/classlib/tapplication.h"
+
+TTablePanel::TTablePanel(TComponent* owner) : TQPanel(owner) {}
+
+TTablePanel::~TTablePanel()
+{
+    *alive_ = false;
+    // Waits for a running callback, so the table no longer calls into the panel afterwards.
+    if (watched_) watched_->SetOnChange({});
+}
+
+void TTablePanel::SetupComponent()
+{
+    TQPanel::SetupComponent();
+    PopupMenu = Create<TQPopupMenu>(this);
+    PopupMenu->OnClick = [this](TObject* sender) { PopupClick(sender); };
+    EditPanel = Create<TModBevel>(this);
+    EditPanel->SetParent(this);
+    EditPanel->SetBottom(GapWidth());
+    EditPanel->OnChange = [this](TObject* sender) { Changed(sender); };
+}
+
+void TTablePanel::DoShow()
+{
+    if (Table) {
+        if (Table->First()) ShowFilling(Table->CurrentKey());
+        Resize();
+    }
+    TQPanel::DoShow();
+}
+
+void TTablePanel::SetReadOnly(bool readOnly)
+{
+    TQPanel::SetReadOnly(readOnly);
+    PopupMenu->SetReadOnly(readOnly);
+}
+
+void TTablePanel::Changed(TObject*)
+{
+    if (!Filling && OnChange) OnChange(this);
+}
+
+void TTablePanel::PopupClick(TObject*)
+{
+    Command = PopupMenu->Command();
+    PopupMenuOnClick(PopupMenu);
+    if (OnPopupCommand) OnPopupCommand(this);
+}
+
+void TTablePanel::ShowFilling(int32_t recNo)
+{
+    const bool was = Filling;
+    Filling = true;
+    ShowRecord(recNo);
+    Filling = was;
+}
+
+int TTablePanel::StoreRecord(int32_t keptNo, const uint8_t* record)
+{
+    if (!Table) return 0;
+    const auto length = static_cast<size_t>(Table->RecLen());
+    const std::vector<uint8_t> copy(record, record + length);
+    const auto put = [&] { std::memcpy(Table->Buffer(), copy.data(), length); };
+    int result = 0;
+    put();
+    const int32_t newNo = Table->CurrentKey();
+    TSyncTable probe;
+    Table->Clone(probe);
+    if (keptNo == 0 || !probe.Find(keptNo)) {
+        result = Table->Add();
+    } else if (keptNo == newNo) {
+        result = Table->Update();
+    } else {
+        recordstore::WriteGroup group(DbEngine());
+        if (group.Status() != 0) return group.Status();
+        result = Table->Find(keptNo) ? Table->Delete() : 0;
+        if (result == 0) {
+            put();
+            result = Table->Add();
+        }
+        if (result != 0) return result;  // the group rolls back
+        result = group.Commit();
+        if (result == 0) SyncCatalog().WaitForNotices();
+    }
+    if (result == 0) CurrentRecNo = newNo;
+    return result;
+}
+
+void TTablePanel::RefreshRecord() { ShowFilling(CurrentRecNo); }
+
+void TTablePanel::FillFreeNumbers(TComboBox& box, int32_t recNo)
+{
+    box.Items().BeginUpdate();
+    box.Items().Clear();
+    int selected = -1;
+    int32_t n = 1;
+    auto add = [&](int32_t number) { box.Items().Add(std::to_string(number)); };
+    if (Table) {
+        TSyncTable walk;  // a copy of its own: the table's current record stays where it is
+        Table->Clone(walk);
+        for (bool more = walk.First(); more; more = walk.Next()) {
+            const int32_t slot = walk.CurrentKey();
+            for (; n < slot; ++n) add(n);
+            if (n == recNo) {
+                selected = box.Items().Count();
+                add(n);
+            }
+            n = slot + 1;
+        }
+        for (; n <= Table->Capacity(); ++n) add(n);
+    }
+    box.Items().EndUpdate();
+    if (recNo == 0 && box.Items().Count() > 0) selected = 0;
+    box.SetItemIndex(selected);
+}
+
+void TTablePanel::WatchTable(std::function<void()> fn)
+{
+    if (!Table) return;
+    std::weak_ptr<bool> alive = alive_;
+    watched_ = Table;
+    Table->SetOnChange([alive, fn = std::move(fn)](int32_t) {
+        PostToMainThread([alive, fn] {
+            const auto living = alive.lock();
+            if (living && *living) fn();
+        });
+    });
+}
+
+// --- list box -----------------------------------------------------------------------------------
+
+void TListBoxTablePanel::SetupComponent()
+{
+    TTablePanel::SetupComponent();
+    ListBox = Create<TQListBox>(this);
+    ListBox->SetParent(this);
+    ListBox->SetLeft(GapWidth());
+    ListBox->SetBottom(GapWidth());
+    ListBox->OnItemFocus = [this](TObject* sender) { ListClick(sender); };
+    ListBox->SetPopupMenu(PopupMenu);
+}
+
+void TListBoxTablePanel::FillList()
+{
+    if (!Table) return;
+    const bool was = Filling;
+    Filling = true;
+    const int index = ListBox->ItemIndex();
+    ListBox->BeginUpdate();
+    ListBox->Items().Clear();
+    for (bool more = Table->First(); more; more = Table->Next()) AddItem();
+    ListBox->EndUpdate();
+    if (index >= 0 && ListBox->Items().Count() > 0) ListBox->SetItemIndex(std::min(index, ListBox->Items().Count() - 1));
+    Filling = was;
+}
+
+void TListBoxTablePanel::WatchTableWithList()
+{
+    WatchTable([this] { FillList(); });
+}
+
+void TListBoxTablePanel::ListClick(TObject*)
+{
+    const int index = ListBox->ItemIndex();
+    if (!Table || index < 0 || !Table->Select(index + 1)) return;
+    ShowFilling(Table->CurrentKey());
+}
+
+void TListBoxTablePanel::PopupMenuOnClick(TObject*)
+{
+    Command = PopupMenu->Command();
+    if (Command == kTableCommandNew) {
+        ShowFilling(0);
+    } else if (Command == kTableCommandDelete) {
+        const int index = ListBox->ItemIndex();
+        if (!Table || index < 0 || !Table->Select(index + 1)) return;
+        if (Table->Delete() != 0) return;  // the cursor layer reported it
+        if (index < ListBox->Items().Count()) ListBox->Items().Delete(index);
+        const int count = ListBox->Items().Count();
+        if (count > 0) {
+            ListBox->SetItemIndex(std::min(index, count - 1));
+            ListClick(ListBox);  // shown also when the list kept that index itself
+        }
+    }
+}
+
+void TListBoxTablePanel::Resize()
+{
+    if (!ListBox || !EditPanel) return TTablePanel::Resize();
+    const int gap = GapWidth();
+    ListBox->SetHeight(ListBox->Height() + ListBox->TopDistance() - gap);
+    EditPanel->SetBounds(RightPlusGap(*ListBox), ListBox->Bottom(), EditPanel->Width(), ListBox->Height());
+    ::FitWidth(*EditPanel);
+    TTablePanel::Resize();
+}
+
+// --- page grid ----------------------------------------------------------------------------------
+
+void TPageGridTablePanel::SetupComponent()
+{
+    TTablePanel::SetupComponent();
+    PageGrid = Create<TPageGrid>(this);
+    PageGrid->SetParent(this);
+    PageGrid->SetLeft(GapWidth());
+    PageGrid->SetBottom(GapWidth());
+    PageGrid->SetPopupMenu(PopupMenu);
+    PageGrid->OnButtonClick = [this](TObject* sender, int button) { PageButtonClick(sender, button); };
+    PageGrid->OnSelectRow = [this](TObject* sender, int row) { RowClick(sender, row); };
+}
+
+void TPageGridTablePanel::PageButtonClick(TObject*, int button)
+{
+    if (!Table) return;
+    const int32_t perPage = PageGrid->RowCount() - 1;
+    if (perPage <= 0) return;
+    if (button == 0) {
+        if (Offset <= 0) return;
+        Offset = std::max(0, Offset - perPage);
+    } else if (button == 1) {
+        if (Offset + perPage > Table->Count()) return;
+        Offset += perPage;
+    } else {
+        return;
+    }
+    FillPage(0);
+}
+
+void TPageGridTablePanel::RowClick(TObject*, int row)
+{
+    if (!Table) return;
+    const int32_t n = row + Offset;
+    if (n < 1 || n > Table->Count() || !Table->Select(n)) return;
+    ShowFilling(Table->CurrentKey());
+}
+
+void TPageGridTablePanel::Resize()
+{
+    if (!PageGrid || !EditPanel) return TTablePanel::Resize();
+    const int rowHeight = PageGrid->RowCount() > 1 ? PageGrid->RowHeight(1) : 0;
+    if (rowHeight > 0) {
+        const int more = PageGrid->TopDistance() / rowHeight;
+        if (more > 0) PageGrid->SetRowCount(PageGrid->RowCount() + more);
+    }
+    FillPage(0);
+    EditPanel->SetBounds(RightPlusGap(*PageGrid), PageGrid->Bottom(), EditPanel->Width(), PageGrid->Height());
+    ::FitWidth(*EditPanel);
+    TTablePanel::Resize();
+}

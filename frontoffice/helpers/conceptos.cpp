@@ -8,8 +8,8 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/hatipo.h"
-#include "frontoffice/helpers/owncursor.h"
 #include "frontoffice/helpers/tablerecords_p.h"
 #include "libraries/recordstore/resultcodes.h"
 

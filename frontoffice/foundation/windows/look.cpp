@@ -86,9 +86,8 @@ int CharHeights(int n) { return CharCellsHigh(n, StandardFont().Height()); }
 
 int TextWidth(const std::string& text)
 {
-    if (WindowProfile().TextWidthByCells) return Utf8Length(text) * CharWidths(1);
-    if (measureCanvas) return measureCanvas->TextWidth(text);
-    return static_cast<int>(text.size()) * CharWidths(1);
+    if (measureCanvas && !WindowProfile().TextWidthByCells) return measureCanvas->TextWidth(text);
+    return Utf8Length(text) * CharWidths(1);  // characters, not UTF-8 bytes
 }
 
 void SetMeasureCanvas(TCanvas* canvas) { measureCanvas = canvas; }

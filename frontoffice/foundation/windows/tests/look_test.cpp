@@ -52,7 +52,8 @@ TEST_F(LookTest, CellsAndTextFollowTheStandardFontAndTheGapSetting)
     EXPECT_EQ(font.Size(), 8);
     EXPECT_EQ(CharWidths(3), 3 * (font.AverageCharWidth() + 2));
     EXPECT_EQ(CharHeights(2), 2 * (font.Height() + 2));
-    EXPECT_EQ(TextWidth("Salir"), 5 * CharWidths(1));  // no measuring canvas set
+    EXPECT_EQ(TextWidth("Salir"), 5 * CharWidths(1));         // no measuring canvas set
+    EXPECT_EQ(TextWidth("Nº de niños"), 11 * CharWidths(1));  // characters, not UTF-8 bytes
     SetMeasureCanvas(&form->Canvas());
     EXPECT_EQ(TextWidth("Salir"), form->Canvas().TextWidth("Salir"));
     SetMeasureCanvas(nullptr);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/programprofile.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/windowprofile.h"
+#include "libraries/testkit/filetext.h"
 #include "libraries/testkit/tempdatafolder.h"
 #include "platform/classlib/testhelp.h"
 #include "resweb/tmain.h"
@@ -26,11 +26,6 @@ protected:
     }
 
     void WriteSettings(const std::string& text) { std::ofstream(dir_.File("VANDORE.INI"), std::ios::binary) << text; }
-    std::string Slurp(const std::filesystem::path& file) const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
     int Start() { return PrepareResWeb(dir_.Path(), "/opt/praveldomo/resweb", {}); }
 
     TempDataFolder dir_;
@@ -42,12 +37,12 @@ TEST_F(ResWebStartTest, TheOldTpvKeysMoveAtTheFirstStartOnly)
 {
     WriteSettings("[resweb]\r\nvectronfilename=/srv/tpv/tickets.txt\r\nvectroninterval=20\r\n");
     ASSERT_EQ(Start(), 0);
-    const std::string once = Slurp(dir_.File("VANDORE.INI"));
+    const std::string once = FileText(dir_.File("VANDORE.INI"));
     EXPECT_EQ(once, "[resweb]\r\ntpvfilename=/srv/tpv/tickets.txt\r\ntpvinterval=20\r\n");
     EXPECT_EQ(GetIniEntry(reswebkey::tpvfilename), "/srv/tpv/tickets.txt");
     EXPECT_EQ(GetIniInt(reswebkey::tpvinterval), 20);
     ASSERT_EQ(Start(), 0);
-    EXPECT_EQ(Slurp(dir_.File("VANDORE.INI")), once);
+    EXPECT_EQ(FileText(dir_.File("VANDORE.INI")), once);
 }
 
 TEST_F(ResWebStartTest, TheProfilesLookAndNameComeFromTheStart)
@@ -71,6 +66,6 @@ TEST_F(ResWebStartTest, TheFormLogsIntoTheLocalDataFolder)
         form->Show();
         testhelp::ProcessEvents();
     }
-    EXPECT_NE(Slurp(dir_.File("local") / "DEBUG.FIL").find(" 5\r\n"), std::string::npos);
+    EXPECT_NE(FileText(dir_.File("local") / "DEBUG.FIL").find(" 5\r\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir_.File("DEBUG.FIL")));
 }

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "fakegateway.h"
@@ -20,6 +19,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/windowprofile.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "libraries/testkit/filetext.h"
 #include "libraries/testkit/tempdatafolder.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -93,12 +93,6 @@ protected:
     {
         const auto requests = gateway_.Requests();
         return requests.empty() ? std::string() : requests.back();
-    }
-
-    std::string Slurp(const std::filesystem::path& file) const
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     FakeGateway gateway_;
@@ -278,6 +272,6 @@ TEST_F(TMainTest, TheLayoutKeepsEveryRowInsideItsBoxAndLogsEachPass)
     EXPECT_TRUE(suite.Visible());
     EXPECT_TRUE(Field<TNEdit>("habitacion3").Visible());
     EXPECT_FALSE(Field<TNEdit>("habitacion4").Visible());
-    EXPECT_NE(Slurp(dir_.File("DEBUG.FIL")).find(" 5\r\n"), std::string::npos);
+    EXPECT_NE(FileText(dir_.File("DEBUG.FIL")).find(" 5\r\n"), std::string::npos);
     KeepImage(*form_, "resweb_solicitud");
 }

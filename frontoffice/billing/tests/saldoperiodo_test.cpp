@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/testkit/filetext.h"
 
 class SaldoPeriodoTest : public FrontOfficeTest {
 protected:
@@ -39,11 +38,7 @@ protected:
         return ix.RecNo;
     }
     static LC_RECORD Stored(int32_t recno) { return ::Stored<LC_RECORD>("LIBCAJA", recno); }
-    static std::string DebugText()
-    {
-        std::ifstream in(DebugFile("DEBUG.FIL"), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string DebugText() { return FileText(DebugFile("DEBUG.FIL")); }
 };
 
 TEST_F(SaldoPeriodoTest, ThePeriodCarriesTheCashAndCountsOnlyTheTillsMovementsInIt)

@@ -4,21 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "frontoffice/client/dbreport.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/sqliteengine.h"
+#include "libraries/testkit/filetext.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class OpenDatabaseTest : public ::testing::Test {
 protected:
@@ -64,7 +58,7 @@ TEST_F(OpenDatabaseTest, ReportsADamagedDatabaseAndLeavesItAlone)
     EXPECT_EQ(reports_[0].find("file is not a database"), std::string::npos) << reports_[0];  // Spanish only
     ASSERT_EQ(debugLines_.size(), 1u);  // SQLite's own text goes to the debug log
     EXPECT_NE(debugLines_[0].find("file is not a database"), std::string::npos) << debugLines_[0];
-    EXPECT_EQ(ReadAll(file), junk);
+    EXPECT_EQ(FileText(file), junk);
 }
 
 TEST_F(OpenDatabaseTest, ReorganizeDatabaseCompactsOutsideAGroupAndIsRefusedInsideOne)

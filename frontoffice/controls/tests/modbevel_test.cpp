@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/testkit/filetext.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tform.h"
 
@@ -125,8 +124,7 @@ TEST_F(ModBevelTest, ABoxMissingFromTheFactoryIsAPlainEditAndSaysSo)
     EXPECT_NE(dynamic_cast<TQComboBox*>(fields_[0]), nullptr);
     EXPECT_EQ(fields_[0]->Parent(), bevel_);
     EXPECT_NE(dynamic_cast<TQEdit*>(fields_[1]), nullptr);
-    std::ifstream in(DebugFile("DEBUG.FIL"), std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string log = FileText(DebugFile("DEBUG.FIL"));
     EXPECT_THAT(log, HasSubstr("TNacionBox"));
     int changes = 0;
     bevel_->OnChange = [&](TObject*) { ++changes; };

@@ -2,13 +2,13 @@
 // named by the settings "lpt1" and "lpt2".
 #pragma once
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "frontoffice/controls/qprinter.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/testkit/filetext.h"
 
 class TPrintTest : public FrontOfficeTest {
 protected:
@@ -22,9 +22,5 @@ protected:
     }
     std::string Port(int port) const { return (DataDir() / (port == 1 ? "lp0" : "lp1")).string(); }
     void ClearPort(int port) const { std::ofstream(Port(port), std::ios::binary | std::ios::trunc).flush(); }
-    std::string Sent(int port) const
-    {
-        std::ifstream in(Port(port), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Sent(int port) const { return FileText(Port(port)); }
 };

@@ -7,6 +7,7 @@
 #include "platform/classlib/tcanvas.h"
 
 #include "frontoffice/testkit/pdftext.h"
+#include "libraries/testkit/filetext.h"
 #include "printtest.h"
 
 namespace {
@@ -275,8 +276,7 @@ TEST_F(TQPRinterTest, TheBackgroundImageIsDrawnWhenAWindowsDocumentBegins)
         EXPECT_EQ(p.BeginDoc(), expected);
         ASSERT_EQ(p.PrintAt(1, 1, "Factura"), 0);
         EXPECT_EQ(p.EndDoc(), expected);
-        std::ifstream in(pdf, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::string bytes = FileText(pdf);
         EXPECT_EQ(bytes.find("/Subtype /Image") != std::string::npos, expected == 0);
     }
     EXPECT_EQ(PrintErrorText(kPrintImage), "No se puede leer la imagen de fondo");

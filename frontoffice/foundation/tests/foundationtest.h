@@ -1,12 +1,11 @@
 // Fixture for foundation tests: a fresh data folder with its own settings file, program "redodid".
 #pragma once
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "libraries/testkit/filetext.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 class FoundationTest : public ::testing::Test {
@@ -18,11 +17,7 @@ protected:
         ASSERT_EQ(OpenSettingsFile(), 0);
     }
 
-    std::string Slurp(const std::string& name) const
-    {
-        std::ifstream in(dir_.File(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string Slurp(const std::string& name) const { return FileText(dir_.File(name)); }
 
     TempDataFolder dir_;
 };

@@ -1,6 +1,7 @@
 #include "frontoffice/foundation/scannerstart.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include "foundationtest.h"
 #include "libraries/scanner/qxscanw.h"

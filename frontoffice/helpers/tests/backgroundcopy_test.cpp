@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "frontoffice/foundation/settingskeys.h"
 #include "helperstest.h"
+#include "libraries/testkit/filetext.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -29,11 +29,7 @@ protected:
         std::ofstream(program_ / "viajeros.bmp", std::ios::binary) << content;
         std::filesystem::last_write_time(program_ / "viajeros.bmp", when);
     }
-    std::string LocalCopy()
-    {
-        std::ifstream in(local_ / "viajeros.bmp", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string LocalCopy() { return FileText(local_ / "viajeros.bmp"); }
     std::filesystem::path program_, local_;
 };
 

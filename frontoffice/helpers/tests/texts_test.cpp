@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "frontoffice/client/records/hatipo.h"
@@ -18,6 +16,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "helperstest.h"
 #include "libraries/scanner/geography.h"
+#include "libraries/testkit/filetext.h"
 
 using ::testing::HasSubstr;
 
@@ -231,8 +230,7 @@ TEST_F(TextsTest, UncoveredVatDayWritesOneDebugLine)
     EXPECT_EQ(GetIvaPorcentaje(Day(31, 12, 2020), 1), 21);
     EXPECT_FALSE(std::filesystem::exists(DebugFile("DEBUG.FIL")));
     EXPECT_EQ(GetIvaPorcentaje(Day(1, 1, 2021), 1), 0);
-    std::ifstream in(DebugFile("DEBUG.FIL"), std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string log = FileText(DebugFile("DEBUG.FIL"));
     EXPECT_THAT(log, HasSubstr("01-01-21"));
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
 }

@@ -12,6 +12,7 @@
 #include "contract.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/childprocess.h"
+#include "libraries/testkit/filetext.h"
 
 namespace rstest {
 namespace {
@@ -21,12 +22,6 @@ OpenResult OpenIn(const std::filesystem::path& folder, OpenMode mode, const Sche
     SqliteOptions o;
     o.mode = mode;
     return OpenSqlite(folder, schema, o);
-}
-
-std::string Bytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 int32_t Used(Engine& e)
@@ -70,7 +65,7 @@ TEST(SqliteEngine, ADamagedFileIsReportedAndLeftAlone)
         auto r = OpenIn(dir.Path(), OpenMode::Create);
         EXPECT_EQ(r.code, kDamaged);
         EXPECT_NE(r.message.find(kSqliteFileName), std::string::npos) << r.message;
-        EXPECT_EQ(Bytes(dir.File(kSqliteFileName)), c.bytes);
+        EXPECT_EQ(FileText(dir.File(kSqliteFileName)), c.bytes);
     }
 }
 
@@ -78,7 +73,7 @@ TEST(SqliteEngine, ADatabaseOfAnotherProgramOrVersionIsRefused)
 {
     TempDataFolder dir;
     ASSERT_EQ(OpenIn(dir.Path(), OpenMode::Create).code, 0);
-    const std::string before = Bytes(dir.File(kSqliteFileName));
+    const std::string before = FileText(dir.File(kSqliteFileName));
     Schema other = TestSchema();
     other.program = "resweb";
     Schema newer = TestSchema();
@@ -95,9 +90,9 @@ TEST(SqliteEngine, ADatabaseOfAnotherProgramOrVersionIsRefused)
     ASSERT_EQ(sqlite3_open(foreign.File(kSqliteFileName).c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE cosas(x); INSERT INTO cosas VALUES (1)", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    const std::string foreignBytes = Bytes(foreign.File(kSqliteFileName));
+    const std::string foreignBytes = FileText(foreign.File(kSqliteFileName));
     EXPECT_EQ(OpenIn(foreign.Path(), OpenMode::Create).code, kInconsistent);
-    EXPECT_EQ(Bytes(foreign.File(kSqliteFileName)), foreignBytes);
+    EXPECT_EQ(FileText(foreign.File(kSqliteFileName)), foreignBytes);
 }
 
 TEST(SqliteEngine, SchemasThatCannotBeStoredAreRefused)

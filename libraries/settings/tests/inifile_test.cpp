@@ -1,19 +1,11 @@
 #include "libraries/settings/inifile.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 
+#include "libraries/testkit/filetext.h"
 #include "libraries/testkit/tempdatafolder.h"
 
-namespace {
-
-std::string Slurp(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(IniFile, WrittenSettingsReadBackIdentically)
 {
@@ -33,7 +25,7 @@ TEST(IniFile, WrittenSettingsReadBackIdentically)
     EXPECT_EQ(back.Get("resweb", "tpvinterval"), "30");
     EXPECT_EQ(back.Text(), ini.Text());
     // On disk: INI syntax, CR LF, code page 850 (ñ is A4h, í is A1h).
-    EXPECT_EQ(Slurp(dir.File("VANDORE.INI")),
+    EXPECT_EQ(FileText(dir.File("VANDORE.INI")),
               "[redodid]\r\nlocaldata=/srv/hotel/local/\r\nname=Hotel Pe\xA4\xA1scola Mar\r\ncentralita=\r\n"
               "[resweb]\r\ntpvinterval=30\r\n");
 }

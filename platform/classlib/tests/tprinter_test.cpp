@@ -1,23 +1,17 @@
 // The PDF printer: pages, text placement, metrics.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
 #include <regex>
 #include <thread>
 #include <zlib.h>
 
+#include "libraries/testkit/filetext.h"
 #include "libraries/testkit/tempdatafolder.h"
 #include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tprinter.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 int CountPages(const std::string& pdf)
 {
@@ -99,7 +93,7 @@ TEST(TPrinter, PdfPrinterWritesTwoPagesOfTextFromAWorker)
     });
     worker.join();
     ASSERT_TRUE(ok);
-    const std::string pdf = ReadAll(path);
+    const std::string pdf = FileText(path);
     ASSERT_GT(pdf.size(), 100u);
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_EQ(CountPages(pdf), 2);
@@ -141,6 +135,6 @@ TEST(TPrinter, ABackgroundImageGoesOnThePage)
     p.FillBackground(TBitmap(40, 40, clBlue));
     p.TextOut(100, 100, "Factura");
     ASSERT_TRUE(p.EndDoc());
-    const std::string pdf = ReadAll(path);
+    const std::string pdf = FileText(path);
     EXPECT_NE(pdf.find("/Subtype /Image"), std::string::npos);
 }

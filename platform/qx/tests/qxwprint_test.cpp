@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
 
+#include "libraries/testkit/filetext.h"
 #include "libraries/testkit/tempdatafolder.h"
 #include "platform/classlib/tcanvas.h"
 
@@ -33,8 +32,7 @@ std::string PdfText(const TempDataFolder& dir, const std::string& pdf)
     if (posix_spawnp(&pid, "pdftotext", nullptr, nullptr, argv.data(), environ) != 0) return {};
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    std::ifstream in(out, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return FileText(out);
 }
 
 std::vector<std::string> Lines(const std::string& text)

@@ -40,3 +40,15 @@ bool TAf::EscribirCuentas(int fichero, const void* datos, std::size_t len)
     }
     return true;
 }
+
+bool TAf::CuentaEscrita(std::string_view cuenta) const
+{
+    for (const CUENTA_RECORD& c : ListaCuentas)
+        if (c.Cuenta.Raw() == cuenta) return true;
+    return false;
+}
+
+void TAf::AddCuenta(const CUENTA_RECORD& rec)
+{
+    if (!CuentaEscrita(rec.Cuenta.Raw())) ListaCuentas.push_back(rec);
+}

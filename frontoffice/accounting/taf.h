@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "frontoffice/accounting/cuenta.h"
 #include "frontoffice/accounting/ficheroexportacion.h"
 
 class TAf {
@@ -34,6 +37,16 @@ public:
     // Writes to account master file 1 or 2; false when the file failed (reported once, run in
     // error; the file gets nothing more).
     bool EscribirCuentas(int fichero, const void* datos, std::size_t len);
+
+    // The account masters collected during the export, in order of arrival, one per account.
+    std::vector<CUENTA_RECORD> ListaCuentas;
+    // An account of that exact text (as handed over, before the insert digit) was collected.
+    bool CuentaEscrita(std::string_view cuenta) const;
+    // Collects a copy of the record unless its account was collected already.
+    void AddCuenta(const CUENTA_RECORD& rec);
+    // Writes the collected accounts in the layout of the export's program (exportcuentas.cpp):
+    // nothing when none was collected; 0, or the failure of a file (reported, run in error).
+    [[nodiscard]] int ExportarCuentas();
 
     // The writer's files; the export (uapuntes.cpp) makes, keeps and discards them.
     TFicheroExportacion Apuntes, Extra, Tesoreria, Cuentas, Cuentas2;

@@ -180,6 +180,12 @@ void AvisoContable(const std::string& texto)
 
 void MarcarErrorContable() { gErrores = true; }
 
+TAf* AfActual()
+{
+    TEstadoContable* st = Estado();
+    return st ? Destino(*st) : nullptr;
+}
+
 void SetAvisoContable(std::function<void(const std::string& texto)> aviso)
 {
     std::lock_guard lock(gMutex);
@@ -342,8 +348,8 @@ int CerrarContabilidad()
     if (!st) return kSinExportacion;
     const TEscritoresContables escritores = EscritoresContables(st->TipoContabilidad);
     for (auto& af : st->ListaAf) {
-        if ((!af->FicheroCuentas.empty() || st->TipoContabilidad == 9) && escritores.Cuentas)
-            if (escritores.Cuentas(*af) != 0) MarcarErrorContable();
+        if (!af->FicheroCuentas.empty() || st->TipoContabilidad == 9)
+            if ((escritores.Cuentas ? escritores.Cuentas(*af) : af->ExportarCuentas()) != 0) MarcarErrorContable();
         if (!st->SoloCuentas) EscribirFin(*af, st->TipoContabilidad);
     }
     const bool conservado = !gErrores && Conservar(*st);

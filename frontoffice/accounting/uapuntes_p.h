@@ -2,7 +2,12 @@
 #pragma once
 #include <string>
 
+class TAf;
+
 // Shows the text through the export's message hook.
 void AvisoContable(const std::string& texto);
 // Puts the open run in error (CerrarContabilidad will keep nothing).
 void MarcarErrorContable();
+// The writer of the open export's SociedadActual (the first writer for 0); null when no export
+// is open or no writer has that company.
+TAf* AfActual();

@@ -75,8 +75,8 @@ CUENTA_RECORD CuentaDeAgencia(const AG_RECORD& ag)
     Poner(c.Domicilio, FiscalOPrincipal(ag.DireccionFiscal, ag.Direccion));
     Poner(c.CodPostal, FiscalOPrincipal(ag.CodigoPostalFiscal, ag.CodigoPostal));
     c.Provincia = ag.ProvinciaNum;
-    // The billing town is the 25-character field at +378 (named ProvinciaFiscal in the record).
-    Poner(c.Poblacion, FiscalOPrincipal(ag.ProvinciaFiscal, ag.Poblacion));
+    // The billing town is the agency form's fiscal city (+404); +378 holds its province or country.
+    Poner(c.Poblacion, FiscalOPrincipal(ag.PoblacionFiscal, ag.Poblacion));
     Poner(c.Telefono, ag.Telefono.Raw());
     Poner(c.Telefono2, ag.Telefono2.Raw());
     Poner(c.Fax, ag.Fax.Raw());

@@ -314,7 +314,8 @@ TEST_F(ExportCuentasTest, HoldersReachTheExportAsAccountMasters)
     ASSERT_TRUE(ag.NombreFiscal.SetText("Sol Viajes S.L."));
     ASSERT_TRUE(ag.Direccion.SetText("Calle Mayor 12"));
     ASSERT_TRUE(ag.CodigoPostal.SetText("03001"));
-    ASSERT_TRUE(ag.ProvinciaFiscal.SetText("Elche"));  // the billing town
+    ASSERT_TRUE(ag.PoblacionFiscal.SetText("Elche"));     // the billing town
+    ASSERT_TRUE(ag.ProvinciaFiscal.SetText("Alicante"));  // province or country: not the town
     ASSERT_TRUE(ag.Poblacion.SetText("Alicante"));
     ASSERT_TRUE(ag.Telefono2.SetText("600111222"));
     ag.ProvinciaNum = 3;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "frontoffice/accounting/diarioinfocon.h"
 #include "frontoffice/accounting/diariolineas.h"
 #include "frontoffice/accounting/programascontables.h"
 
@@ -25,4 +26,6 @@ void RegistrarEscritoresDiario()
     Registrar(4, [](const ASIENTO_RECORD*) { EscribirApunteContaWin(4); });
     Registrar(5, [](const ASIENTO_RECORD*) { EscribirApunteContaWin(5); });
     Registrar(6, [](const ASIENTO_RECORD*) { EscribirApunteDirector(); });
+    Registrar(7, EscribirApunteInfocon);
+    Registrar(8, [](const ASIENTO_RECORD*) { EscribirApunteContaPlus(); });
 }

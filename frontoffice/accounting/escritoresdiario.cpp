@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "frontoffice/accounting/diarioelite.h"
 #include "frontoffice/accounting/diarioinfocon.h"
 #include "frontoffice/accounting/diariolineas.h"
 #include "frontoffice/accounting/programascontables.h"
@@ -28,4 +29,5 @@ void RegistrarEscritoresDiario()
     Registrar(6, [](const ASIENTO_RECORD*) { EscribirApunteDirector(); });
     Registrar(7, EscribirApunteInfocon);
     Registrar(8, [](const ASIENTO_RECORD*) { EscribirApunteContaPlus(); });
+    for (int programa : {13, 14, 18}) Registrar(programa, EscribirApunteContaPlusElite);
 }

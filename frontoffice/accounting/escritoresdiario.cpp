@@ -7,6 +7,7 @@
 #include "frontoffice/accounting/diarioelite.h"
 #include "frontoffice/accounting/diarioinfocon.h"
 #include "frontoffice/accounting/diariolineas.h"
+#include "frontoffice/accounting/diariologoconta.h"
 #include "frontoffice/accounting/programascontables.h"
 
 namespace {
@@ -30,4 +31,5 @@ void RegistrarEscritoresDiario()
     Registrar(7, EscribirApunteInfocon);
     Registrar(8, [](const ASIENTO_RECORD*) { EscribirApunteContaPlus(); });
     for (int programa : {13, 14, 18}) Registrar(programa, EscribirApunteContaPlusElite);
+    Registrar(15, EscribirApunteLogoConta);
 }

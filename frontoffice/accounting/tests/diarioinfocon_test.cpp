@@ -31,6 +31,7 @@ ASIENTO_RECORD Factura()
 
 TEST_F(DiarioTest, InfoconNumbersTheLinesOfEachEntryAndMarksOnlyTheHoldersDebit)
 {
+    usuario_ = "MUÑOZ";  // reaches the file in code page 850
     const ASIENTO_RECORD factura = Factura();
     const std::vector<Entrada> entradas = {
         {{{.Fecha = kDia1,
@@ -50,8 +51,8 @@ TEST_F(DiarioTest, InfoconNumbersTheLinesOfEachEntryAndMarksOnlyTheHoldersDebit)
     };
     const auto registro = [](const char* asiento, const char* linea, const char* fecha, const char* concepto, const char* cuenta,
                              const char* importe, const char* lado, const char* codigo) {
-        return Textos{{1, "HOTEL"}, {6, asiento},  {12, linea}, {16, fecha},   {43, "0"},  {45, concepto},
-                      {75, cuenta}, {87, importe}, {99, lado},  {100, codigo}, {189, "N"}, {204, "000 00"}};
+        return Textos{{1, "MU\xA5OZ"}, {6, asiento},  {12, linea}, {16, fecha},   {43, "0"},  {45, concepto},
+                      {75, cuenta},    {87, importe}, {99, lado},  {100, codigo}, {189, "N"}, {204, "000 00"}};
     };
     // the invoice: its document, date and kind on every line; the holder's debit marked
     const auto deFactura = [](Textos campos, const Textos& mas) {

@@ -17,8 +17,8 @@ TEST_F(DiarioTest, LogoContaWritesOneRecordPerLineAndTheEndRecord)
         {{{.Fecha = Day(14, 12, 2026), .Cuenta = "7000000001", .Asiento = 5, .Concepto = "Ventas", .Haber = 25000},
           {.Fecha = Day(14, 12, 2026), .Cuenta = "4300000001", .Asiento = 5, .Concepto = "Factura", .Debe = 25000}},
          &factura},
-        // an accumulated entry with a negative debit and a negative credit
-        {{{.Fecha = Day(2, 1, 2027), .Cuenta = "5700000000", .Asiento = 6, .Concepto = "Abono", .Haber = -1505},
+        // an accumulated entry with a negative debit and a negative credit; a text in code page 850
+        {{{.Fecha = Day(2, 1, 2027), .Cuenta = "5700000000", .Asiento = 6, .Concepto = "Devolución", .Haber = -1505},
           {.Fecha = Day(2, 1, 2027), .Cuenta = "4300000001", .Asiento = 6, .Concepto = "Abono", .Debe = -1505}}},
     };
     const std::string esperado =
@@ -37,7 +37,7 @@ TEST_F(DiarioTest, LogoContaWritesOneRecordPerLineAndTheEndRecord)
                        {84, "H"},
                        {86, "        250,00"}}) +
         Columnas(101, {{1, "00006"}, {7, "0201"}, {23, "4300000001"}, {33, "Abono"}, {84, "D"}, {86, "-        15,05"}}) +
-        Columnas(101, {{1, "00006"}, {7, "0201"}, {23, "5700000000"}, {33, "Abono"}, {84, "H"}, {86, "-        15,05"}}) +
+        Columnas(101, {{1, "00006"}, {7, "0201"}, {23, "5700000000"}, {33, "Devoluci\xA2n"}, {84, "H"}, {86, "-        15,05"}}) +
         "*****" + std::string(94, ' ') + "\r\n";
     const std::string fichero = Exportar(15, entradas);
     EXPECT_EQ(fichero, esperado);

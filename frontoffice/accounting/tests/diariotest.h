@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "frontoffice/accounting/uapuntes.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/testkit/filetext.h"
 
 // A journal line with the fields the writers read (texts in UTF-8, stored in code page 850).
 struct Apunte {
@@ -113,10 +112,7 @@ protected:
             EXPECT_EQ(ExportarAsiento(e.Registro ? &copia : nullptr), 0);
         }
         EXPECT_EQ(CerrarContabilidad(), 0);
-        std::ifstream in(carpeta_ / FicheroApuntesPrograma(programa), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return FileText(carpeta_ / FicheroApuntesPrograma(programa));
     }
 
     std::filesystem::path carpeta_;

@@ -115,17 +115,15 @@ std::string LineaDirector(const APUNTE_RECORD& l, int32_t digitosCuenta, bool ul
     std::string documento;
     if (const std::size_t fact = concepto.find("FACT."); fact != std::string::npos && fact + 8 < concepto.size())
         documento = concepto.substr(fact + 8, 6);
-    std::string importe = MaskEdit(ImporteFirmado(l), "M12");
-    std::erase(importe, '.');
-    if (const std::size_t coma = importe.find(','); coma != std::string::npos) importe[coma] = '.';
-    if (importe.size() > 10) importe.erase(0, importe.size() - 10);
 
     std::string linea = RellenarDerecha(l.Cuenta.Raw(), static_cast<std::size_t>(std::max(digitosCuenta, 0)));
     linea += MaskEdit(l.Fecha, "JDD/MM");
     // Two columns even when the code is shorter, so that the fields after it keep their places.
     linea += RellenarDerecha(l.Codigo.Raw().substr(0, 2), 2);
     linea += RellenarDerecha(documento, 6);
-    linea += AlinearDerecha(importe, 10);
+    // "M12" without its points, the comma made a point, padded or cut on the left to 10: the same
+    // text as the amount of the fixed-column layouts
+    linea += ImporteContable(ImporteFirmado(l), 10);
     linea += std::string(10, ' ');
     linea += RellenarDerecha(concepto.substr(0, 14), 14);
     linea += ultima ? "-2    " : "-1    ";

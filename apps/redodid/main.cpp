@@ -1,6 +1,7 @@
 // redodid: the front office.
 #include <array>
 
+#include "frontoffice/accounting/escritoresdiario.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
@@ -16,7 +17,7 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 2> kRegistrations{RegisterControlsLists, RegisterControlClasses};
+constexpr std::array<TRegistration, 3> kRegistrations{RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresDiario};
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
@@ -635,4 +636,118 @@ TEST_F(FactLayoutTest, AFailedNumberingStopsTheDocument)
     EXPECT_EQ(doc_.FLINEAS, 0);
     EXPECT_EQ(out_.Begun, 0);
     EXPECT_TRUE(Facturas().empty());
+}
+
+// The room element lists the booking's other rooms: from the rack on the business date, from the
+// planning record of the invoice date otherwise.
+TEST_F(FactLayoutTest, TheRoomElementListsTheBookingsOtherRooms)
+{
+    TSyncTable& rack = SyncCatalog().Table("HABRACK");
+    for (int32_t room : {101, 102, 103}) {
+        ASSERT_TRUE(rack.Find(room));
+        rack.Rec<HR_RECORD>().HR_LOCALIZADOR = room == 102 ? 2002 : 1001;
+        ASSERT_EQ(rack.Update(), 0);
+    }
+    HP_RECORD hp{};
+    hp.Estado = ' ';
+    hp.Fecha = Day(20, 12, 2026);
+    const int32_t slots[3][3] = {{101, 1001, 0}, {102, 0, 1001}, {103, 2002, 0}};  // room, tonight, last night
+    for (int i = 0; i < 3; ++i) {
+        hp.Slots[i].Habitacion = static_cast<int16_t>(slots[i][0]);
+        hp.Slots[i].Localizador = slots[i][1];
+        hp.Slots[i].LocalizadorAnterior = slots[i][2];
+    }
+    {
+        OwnCursor ix("HPFECHA");
+        ix->Clear();
+        ix->Rec<HP_RECORD>() = hp;
+        ASSERT_TRUE(ix->Add());
+    }
+    int n = 12;
+    Slot(doc_.FFD_RECORD, n, 28, 6, 40);
+    doc_.FFD_RECORD.Opciones = 1;  // "Imprimir pendiente"
+    doc_.FHABITACION = 101;
+    struct Case {
+        const char* Name;
+        uint16_t Fecha;
+        char Tipo;
+        const char* Texto;
+    };
+    const Case cases[] = {
+        {"business date: the rack", Day(14, 12, 2026), '3', "101, 103"},
+        {"another date: the planning record", Day(20, 12, 2026), '3', "101, 102"},
+        {"kind 4 lists no other rooms", Day(14, 12, 2026), '4', "101"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPrintFactDocu doc;
+        PageRecorder out;
+        doc.FFD_RECORD = doc_.FFD_RECORD;
+        doc.FEG_RECORD = doc_.FEG_RECORD;
+        doc.FHABITACION = 101;
+        doc.FTIPO = c.Tipo;
+        doc.FIMPRIMIR = 1;
+        doc.FPRINTER = &out;
+        doc.AplicarFormato();
+        doc.FFA_RECORD = Invoice(2600005, 'C', c.Fecha, 1000, 1001);
+        doc.FNUMERO = 2600005;
+        ASSERT_EQ(doc.PrintLinea(Linea("Doble", 1, 100)), 0);
+        EXPECT_EQ(out.At(0, 7, 40), "Hab.");
+        EXPECT_EQ(out.At(0, 8, 40), c.Texto);
+    }
+}
+
+// The payer block of an agency invoice: fiscal data first, the plain data where a fiscal field is
+// empty; nothing at all for an agency with a price mode.
+TEST_F(FactLayoutTest, TheAgencyPayerBlockPrefersTheFiscalData)
+{
+    int n = 12;
+    Slot(doc_.FFD_RECORD, n, 22, 20, 1);
+    Slot(doc_.FFD_RECORD, n, 23, 21, 1);
+    Slot(doc_.FFD_RECORD, n, 24, 22, 1);
+    Slot(doc_.FFD_RECORD, n, 33, 24, 1);
+    Slot(doc_.FFD_RECORD, n, 48, 25, 1);
+    AT_RECORD at{};
+    at.Numero = kAgencia;
+    ASSERT_TRUE(at.Cif.SetText("B99887766"));
+    StoreTableRecord("AGTABLA", at);
+    for (uint8_t modo : {0, 1}) {
+        SCOPED_TRACE(+modo);
+        TPrintFactDocu doc;
+        PageRecorder out;
+        doc.FFD_RECORD = doc_.FFD_RECORD;
+        doc.FEG_RECORD = doc_.FEG_RECORD;
+        doc.FEG_RECORD.Agencia = kAgencia;
+        doc.FAG_RECORD = Agency(kAgencia, "Viajes Ibéricos", "B99887766");
+        ASSERT_TRUE(doc.FAG_RECORD.NombreFiscal.SetText("Ibéricos SL"));
+        ASSERT_TRUE(doc.FAG_RECORD.Direccion.SetText("Gran Vía 5"));
+        doc.FAG_RECORD.PrecioModo = modo;
+        doc.FTIPO = '1';
+        doc.FIMPRIMIR = 1;
+        doc.FPRINTER = &out;
+        doc.AplicarFormato();
+        ASSERT_EQ(doc.PrintLinea(Linea("Doble", 1, 100)), 0);
+        EXPECT_EQ(+doc.FFA_RECORD.TipoPagador, 'A');
+        EXPECT_EQ(out.At(0, 27, 1), "A");  // the payer indicator is printed anyway
+        if (modo == 0) {
+            EXPECT_EQ(out.At(0, 22, 1), "   7");
+            EXPECT_EQ(out.At(0, 23, 1), "Ibéricos SL");
+            EXPECT_EQ(out.At(0, 24, 1), "Gran Vía 5");
+            EXPECT_EQ(out.At(0, 25, 1), "N.I.F.");
+            EXPECT_EQ(out.At(0, 26, 1), "B99887766");
+        } else {
+            for (int row = 22; row <= 26; ++row) EXPECT_EQ(out.At(0, row, 1), "") << row;
+        }
+    }
+}
+
+// A background image that is not there is reported on every page, and the printing goes on.
+TEST_F(FactLayoutTest, AMissingBackgroundImageIsReportedOnEveryPage)
+{
+    ASSERT_TRUE(doc_.FFD_RECORD.Fondo.SetText("fondo.png"));
+    ASSERT_EQ(IniSetNameEntry(ProgramName(), "localdata", (DataDir() / "local").string() + "/"), 0);
+    for (int i = 1; i <= 21; ++i) ASSERT_EQ(doc_.PrintLinea(Linea("Linea", 1, 100)), 0);
+    const std::string path = (DataDir() / "local").string() + "/fondo.png";
+    EXPECT_THAT(Messages(), ElementsAre("Imagen " + path + " no encontrado", "Imagen " + path + " no encontrado"));
+    EXPECT_EQ(out_.Pages.size(), 2u);
 }

@@ -4,7 +4,9 @@ int ImprimirDocumento(TPrintFactDocu& doc, TQPRinter& engine, const std::vector<
 {
     TQPRinterOutput output(engine);
     doc.AplicarFormato();
-    output.SetFontSizeOffset(ReadLayoutSettings(doc.FFD_RECORD).AjusteFont);
+    const LayoutSettings ajustes = ReadLayoutSettings(doc.FFD_RECORD);
+    output.SetFontSizeOffset(ajustes.AjusteFont);
+    engine.SetCopies(doc.FCOPIAS > 0 ? doc.FCOPIAS : (ajustes.Copias > 0 ? ajustes.Copias : 1));
     doc.FIMPRIMIR = 1;
     doc.FPRINTER = &output;
     int rc = 0;

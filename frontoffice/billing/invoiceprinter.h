@@ -31,9 +31,10 @@ private:
     TQPRinter& engine_;
 };
 
-// Prints the document on the engine: the layout's geometry and font adjustment, every line, the
-// totals and, when given, the card receipt; then the document ends. The document prints only
-// while this runs (FPRINTER is set for the call and cleared after). 0, the numbering's code (the
-// invoicing stops; no document is ended that never began), or the engine's first failure.
+// Prints the document on the engine: the layout's geometry and font adjustment, the copies (the
+// request's, else the layout's, else one), every line, the totals and, when given, the card
+// receipt; then the document ends. The document prints only while this runs (FPRINTER is set for
+// the call and cleared after). 0, the numbering's code (the invoicing stops; no document is ended
+// that never began), or the engine's first failure.
 [[nodiscard]] int ImprimirDocumento(TPrintFactDocu& doc, TQPRinter& engine, const std::vector<LINEA_RECORD>& lineas,
                                     const FJ_RECORD* tarjeta = nullptr);

@@ -1,0 +1,183 @@
+// TPrintFactDocu: one invoice while it is computed and laid out. It creates and numbers the
+// invoice record (FACTURAS) when its first line is laid out, chooses the invoice's payer and turns
+// the invoice into pages: the header of every page, the detail lines with their page changes, the
+// totals block and the card receipt, each element at the row and column the invoice layout
+// (FACTDEF) gives. Pages go to an InvoiceOutput: the print engine (billing's invoice printer) or
+// a page kept in memory. All of it runs in the thread that computes the invoice.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/conta.h"
+#include "frontoffice/client/records/empresa.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/factdef.h"
+#include "frontoffice/client/records/facttarj.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/redodidtion/lineafactura.h"
+
+// The invoice's number would leave its year: (two-digit year) * 100000 + 99999 was taken.
+constexpr int kFacturaSinNumero = 9620;
+
+// Where the document's pages go: rows and columns of a character grid, 1-based. Texts are UTF-8.
+class InvoiceOutput {
+public:
+    virtual ~InvoiceOutput() = default;
+    virtual void SetPrinterName(const std::string& name) = 0;  // unknown or empty: the default
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetMargins(bool on) = 0;
+    virtual void SetFontSizeOffset(int offset) = 0;
+    [[nodiscard]] virtual int SetBackgroundImage(const std::string& path) = 0;
+    [[nodiscard]] virtual int BeginDoc() = 0;
+    [[nodiscard]] virtual int PrintAt(int column, int line, std::string_view text) = 0;
+    [[nodiscard]] virtual int PrintLine(std::string_view text) = 0;  // at the current line; then the next
+    [[nodiscard]] virtual int NewPage() = 0;
+    virtual int Line() const = 0;
+    virtual void SetLine(int line) = 0;
+    virtual void SetColumn(int column) = 0;
+};
+
+// The VAT breakdown of the invoice as the layout prints it: net base of classes 0..4 and the VAT
+// quota of classes 1..4 (Cuota[0] stays 0). Filled by the invoice's VAT breakdown.
+struct InvoiceVatTotals {
+    int32_t Base[5] = {};
+    int32_t Cuota[5] = {};
+};
+
+// The general data (GENDAT record 1) as the replicated table holds it now; zero when missing.
+GD_RECORD DatosGenerales();
+
+// The page-geometry settings of a layout (codes 71..76).
+struct LayoutSettings {
+    int Cabeceras = 0;
+    int Detalles = 0;
+    int Salto = 0;
+    int Pie = 0;
+    int Copias = 0;
+    int AjusteFont = 0;  // signed
+};
+LayoutSettings ReadLayoutSettings(const FD_RECORD& formato);
+
+// The value of settings key "minfact" + the series letter in lower case; 0 when empty. A value
+// that is no decimal number counts as no minimum (one debug-log line).
+int32_t MinimoFactura(char serie);
+
+// Numbers a new invoice of r's series and adds it to FACTURAS: under the FACTURAS file lock (taken
+// first, released on every path) one write group finds the last invoice of the numbering group
+// through FAFECHA, takes its date when later, the next number of the year (or the year's first,
+// (year mod 100) * 100000 + 1) raised to the series' minimum, and adds the record. On success r
+// holds the stored record. A failed add reports "Error <code> añadiendo factura, reorganiza base
+// de datos" and rolls back; r is then left as it came. 0, kFacturaSinNumero (reported), or the
+// failed step's code.
+[[nodiscard]] int NumerarFactura(FA_RECORD& r);
+
+class TPrintFactDocu {
+public:
+    TPrintFactDocu() = default;
+    virtual ~TPrintFactDocu() = default;
+    TPrintFactDocu(const TPrintFactDocu&) = delete;
+    TPrintFactDocu& operator=(const TPrintFactDocu&) = delete;
+
+    // Builds FFA_RECORD for a new invoice: series, header fields and payer; numbered and stored
+    // through NumerarFactura when the invoice is real (not on the screen, printed or to be stored,
+    // not a pro forma). 0 or the numbering's code (FFA_RECORD then unchanged).
+    [[nodiscard]] int CrearFactura();
+    // Agency, payer kind, payer number and tax identifier of an invoice record.
+    void SetPagador(FA_RECORD& r);
+
+    // Lays out one line (the header first, and at every page change). After a failed numbering the
+    // document stops: this and every later call give that code and lay out nothing.
+    [[nodiscard]] int PrintLinea(const LINEA_RECORD& linea);
+    [[nodiscard]] int PrintTotales();
+    [[nodiscard]] int PrintTarjeta(const FJ_RECORD& tarjeta);
+    // Geometry from the layout's settings: FSALTO, FCABECERAS and FULTIMA_LINEA (kept below row 99).
+    void AplicarFormato();
+
+    // The texts a detail line and the column-title line get (code page 850, 255 characters for the
+    // line; titles with their trailing blanks cut).
+    std::string TextoLinea(const LINEA_RECORD& linea) const;
+    std::string TituloColumnas() const;
+
+    // The first failure of the print engine in this document, else 0.
+    int PrintResult() const { return printResult_; }
+
+    uint8_t FCOBRAR_TARJETA = 0;
+    AG_RECORD FAG_HOTEL{};
+    AG_RECORD FAG_RECORD{};
+    FA_RECORD FFA_RECORD{};
+    CL_RECORD FCL_RECORD{};
+    EM_RECORD FEM_RECORD{};
+    EG_RECORD FEG_RECORD{};
+    CO_RECORD FCO_RECORD{};
+    LINEA_RECORD FLINEA{};
+    int32_t FFACTDEF = 0;
+    char FTIPO = '1';
+    uint8_t FACUMULAR = 0;
+    int32_t FCOPIAS = 0;
+    int32_t FSALTO = 0;
+    int32_t FULTIMA_LINEA = 0;
+    int32_t FCABECERAS = 0;
+    FD_RECORD FFD_RECORD{};
+    InvoiceOutput* FPRINTER = nullptr;  // not owned; set only while printing
+    int32_t FLINEAS = 0;
+    uint8_t FSALTAR_LINEA = 0;
+    uint8_t FIMPRIMIR = 0;
+    uint8_t FGRABAR = 0;
+    int32_t FTOTAL_BASE = 0;
+    int32_t FTOTAL_IVA = 0;
+    int32_t FIMPORTE_TARJETA = 0;
+    int32_t FTOTAL_IVA_INCLUIDO = 0;
+    int32_t FTOTAL_SIN_IVA = 0;
+    int32_t FIMPORTE_DESCUENTO = 0;
+    int32_t FDIAS = 0;
+    std::array<std::vector<int32_t>, 5> FCOMISIONABLE;  // FDIAS entries each, index 0 = arrival
+    std::vector<int32_t> FCOMISION_DIA;                 // FDIAS entries
+    int32_t FBASE_COMISION = 0;
+    int32_t FIVA_COMISION = 0;
+    int32_t FTOTAL_COMISION = 0;
+    int32_t FIMPORTE_FORMA = 0;
+    int32_t FPREPAGO = 0;
+    int32_t FPERSONAS = 0;
+    int32_t FGRATIS = 0;
+    int32_t FNUMERO = 0;
+    uint8_t FPANTALLA = 0;
+    uint8_t FCON_NUMERO = 0;
+    int32_t FHABITACION = 0;
+    int16_t FFORMA_PAGO = 0;
+    int32_t FOPERADOR = 0;
+    uint8_t FPARCIAL = 0;
+    uint8_t FRESTAURANTE = 0;
+    uint8_t FFAX = 0;
+    uint8_t FPDF = 0;
+    uint8_t FELECTRONICA = 0;
+    char FPAGADOR = 'C';
+    InvoiceVatTotals FCALCIVA;  // the VAT breakdown the totals print
+    int32_t FIMPORTE_AGENCIA = 0;
+    int32_t FUNIDADES = 0;
+    int32_t FDESCUENTO = 0;
+    uint8_t FTOTALES = 0;
+
+private:
+    struct Payer {
+        int32_t Numero = 0;
+        std::string Nombre, Direccion, Postal, Poblacion, Provincia, Cif;  // code page 850
+    };
+    [[nodiscard]] int PrintCabecera();
+    bool Printing() const { return FIMPRIMIR != 0 && FPRINTER != nullptr; }
+    void BuildPayer();
+    std::string HeaderText(int code, const char*& label) const;
+    std::string RoomText() const;
+    void Fondo();
+    void At(int column, int line, const std::string& cp850);
+    void Keep(int rc);
+
+    Payer payer_;
+    int failed_ = 0;
+    int printResult_ = 0;
+};

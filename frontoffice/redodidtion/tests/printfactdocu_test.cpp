@@ -1,0 +1,753 @@
+// The invoice document: numbering of new invoices under the FACTURAS lock, the series and payer of
+// a new invoice, and the layout of its pages (kept in memory by a recording output).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/habplan.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/redodidtion/printfactdocu.h"
+#include "libraries/settings/codepage.h"
+#include "redodidtest.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+// Pages as a character grid: page -> row -> text placed there (UTF-8, one entry per PrintAt or line).
+class PageRecorder : public InvoiceOutput {
+public:
+    struct Cell {
+        int Column;
+        std::string Text;
+    };
+    using Page = std::map<int, std::vector<Cell>>;
+
+    void SetPrinterName(const std::string& name) override { Printer = name; }
+    void SetTitle(const std::string& title) override { Title = title; }
+    void SetMargins(bool on) override { Margins = on; }
+    void SetFontSizeOffset(int) override {}
+    int SetBackgroundImage(const std::string&) override { return 0; }
+    int BeginDoc() override
+    {
+        ++Begun;
+        Pages.emplace_back();
+        return 0;
+    }
+    int PrintAt(int column, int line, std::string_view text) override
+    {
+        Pages.back()[line].push_back({column, std::string(text)});
+        return 0;
+    }
+    int PrintLine(std::string_view text) override
+    {
+        Pages.back()[line_].push_back({1, std::string(text)});
+        ++line_;
+        return 0;
+    }
+    int NewPage() override
+    {
+        Pages.emplace_back();
+        return 0;
+    }
+    int Line() const override { return line_; }
+    void SetLine(int line) override { line_ = line; }
+    void SetColumn(int) override {}
+
+    // The text at (page, row) starting at column, or "" when nothing starts there.
+    std::string At(std::size_t page, int row, int column) const
+    {
+        if (page >= Pages.size()) return "";
+        auto it = Pages[page].find(row);
+        if (it == Pages[page].end()) return "";
+        for (const Cell& c : it->second)
+            if (c.Column == column) return c.Text;
+        return "";
+    }
+    // Rows of a page holding a detail line (placed at column 1) that contains text.
+    int RowOf(std::size_t page, const std::string& text) const
+    {
+        for (const auto& [row, cells] : Pages[page])
+            for (const Cell& c : cells)
+                if (c.Column == 1 && c.Text.find(text) != std::string::npos) return row;
+        return 0;
+    }
+
+    std::vector<Page> Pages;
+    std::string Printer, Title;
+    bool Margins = true;
+    int Begun = 0;
+
+private:
+    int line_ = 1;
+};
+
+LINEA_RECORD Linea(const std::string& concepto, int32_t cantidad, int32_t importe, uint16_t fecha = 0)
+{
+    LINEA_RECORD l{};
+    l.Fecha = fecha;
+    l.Cantidad = cantidad;
+    l.Importe = importe;
+    EXPECT_TRUE(l.Concepto.SetText(concepto));
+    return l;
+}
+
+void Slot(FD_RECORD& fd, int& n, uint8_t code, uint8_t row, uint8_t column) { fd.Elementos[n++] = FdElemento{code, row, column}; }
+
+}  // namespace
+
+class PrintFactDocuTest : public RedodidTest {
+protected:
+    void SetMinimo(char serie, const std::string& value)
+    {
+        const std::string key = std::string("minfact") + static_cast<char>(std::tolower(serie));
+        if (value.empty()) (void)IniDeleteNameEntry(ProgramName(), key);
+        else ASSERT_EQ(IniSetNameEntry(ProgramName(), key, value), 0);
+    }
+    void SetNumeracion(uint8_t unica, bool separado)
+    {
+        GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
+        gd.NumeracionUnica = unica;
+        StoreGendat(gd);
+        SetOption(42, separado);  // "Restaurante separado"
+    }
+    void BorrarFacturas()
+    {
+        OwnCursor ix("FAFECHA");
+        while (ix->First()) ASSERT_TRUE(ix->Delete());
+    }
+    static FA_RECORD Nueva(char serie, uint16_t fecha)
+    {
+        FA_RECORD r{};
+        r.Estado = ' ';
+        r.Serie = serie;
+        r.Fecha = fecha;
+        return r;
+    }
+    std::vector<FA_RECORD> Facturas() { return Stored<FA_RECORD>("FAFECHA"); }
+};
+
+// The numbering table: series, minimums, a later last date, the year's roll-over, shared numbering.
+TEST_F(PrintFactDocuTest, NewInvoicesTakeTheNextNumberOfTheirNumberingGroup)
+{
+    struct Previa {
+        char Serie;
+        int32_t Numero;
+        uint16_t Fecha;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<Previa> Previas;
+        uint8_t Unica;
+        bool Separado;
+        std::string Minimo;  // minfact of the new invoice's series
+        char Serie;
+        uint16_t Fecha;
+        int32_t Numero;
+        uint16_t FechaEsperada;
+    };
+    const uint16_t d = Day(14, 12, 2026);
+    const std::vector<Case> cases = {
+        {"first of the year", {}, 0, false, "", 'C', Day(3, 1, 2004), 400001, Day(3, 1, 2004)},
+        {"first raised to the minimum", {}, 0, false, "400500", 'C', Day(3, 1, 2004), 400500, Day(3, 1, 2004)},
+        {"after the minimum",
+         {{'C', 400500, Day(3, 1, 2004)}},
+         0,
+         false,
+         "400500",
+         'C',
+         Day(3, 1, 2004),
+         400501,
+         Day(3, 1, 2004)},
+        {"a minimum that is no number is none", {}, 0, false, "4x", 'C', d, 2600001, d},
+        {"the last one three days later lends its date",
+         {{'C', 2600041, Day(17, 12, 2026)}},
+         0,
+         false,
+         "",
+         'C',
+         d,
+         2600042,
+         Day(17, 12, 2026)},
+        {"last year's higher number restarts the sequence",
+         {{'C', 2599999, Day(31, 12, 2025)}},
+         0,
+         false,
+         "",
+         'C',
+         d,
+         2600001,
+         d},
+        {"separate: a credit invoice takes no cash number",
+         {{'C', 2600003, d}, {'T', 2600007, d}},
+         0,
+         false,
+         "",
+         'C',
+         d,
+         2600004,
+         d},
+        {"separate: the credit series counts by itself",
+         {{'C', 2600003, d}, {'T', 2600007, d}},
+         0,
+         false,
+         "",
+         'T',
+         d,
+         2600008,
+         d},
+        {"shared with separate restaurant: C after T",
+         {{'C', 2600003, d}, {'T', 2600007, d}, {'R', 2600009, d}},
+         1,
+         true,
+         "",
+         'C',
+         d,
+         2600008,
+         d},
+        {"shared with separate restaurant: S after R",
+         {{'S', 2600002, d}, {'C', 2600003, d}, {'R', 2600009, d}, {'T', 2600010, d}},
+         1,
+         true,
+         "",
+         'S',
+         d,
+         2600010,
+         d},
+        {"shared without separate restaurant: after whatever is last",
+         {{'C', 2600003, d}, {'R', 2600009, d}},
+         1,
+         false,
+         "",
+         'T',
+         d,
+         2600010,
+         d},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        BorrarFacturas();
+        SetNumeracion(c.Unica, c.Separado);
+        SetMinimo(c.Serie, c.Minimo);
+        for (const Previa& p : c.Previas) ASSERT_NE(Add(Invoice(p.Numero, p.Serie, p.Fecha, 1000)), 0);
+        FA_RECORD r = Nueva(c.Serie, c.Fecha);
+        ASSERT_EQ(NumerarFactura(r), 0);
+        EXPECT_EQ(+r.Numero, c.Numero);
+        EXPECT_EQ(+r.Fecha, c.FechaEsperada);
+        EXPECT_GT(+r.Sello, 0.0);  // the stored record comes back
+        EXPECT_EQ(Facturas().size(), c.Previas.size() + 1);
+        SetMinimo(c.Serie, "");
+    }
+}
+
+// A sequence that reached 99999 in its year is refused, not carried into the next year's numbers.
+TEST_F(PrintFactDocuTest, AFullYearIsRefusedInsteadOfOverflowing)
+{
+    const uint16_t d = Day(14, 12, 2026);
+    ASSERT_NE(Add(Invoice(2699999, 'C', d, 1000)), 0);
+    FA_RECORD r = Nueva('C', d);
+    EXPECT_EQ(NumerarFactura(r), kFacturaSinNumero);
+    EXPECT_EQ(+r.Numero, 0);
+    EXPECT_THAT(Messages(), ElementsAre("No quedan números de factura de la serie C en 2026"));
+    EXPECT_EQ(Facturas().size(), 1u);
+}
+
+// A failed add is reported, rolled back, and leaves the lock free: the next invoice takes the number.
+TEST_F(PrintFactDocuTest, AFailedAddStopsTheInvoicingAndReleasesTheLock)
+{
+    const uint16_t d = Day(14, 12, 2026);
+    FA_RECORD r = Nueva('C', d);
+    FailNthWrite(1);
+    const int rc = NumerarFactura(r);
+    FailNthWrite(0);
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(+r.Numero, 0);  // left as it came
+    EXPECT_THAT(Messages(), testing::Contains("Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos"));
+    EXPECT_TRUE(Facturas().empty());
+
+    std::thread other([&] {  // another workstation's lock request would wait forever on a lock left held
+        TWorkerConnection conn(SecondWorkstationPtr());
+        FA_RECORD again = Nueva('C', d);
+        EXPECT_EQ(NumerarFactura(again), 0);
+        EXPECT_EQ(+again.Numero, 2600001);
+    });
+    other.join();
+}
+
+// Two workstations numbering invoices of one series at once never take the same number.
+TEST_F(PrintFactDocuTest, TwoWorkstationsNeverTakeTheSameNumber)
+{
+    constexpr int kEach = 10;
+    const uint16_t d = Day(14, 12, 2026);
+    std::shared_ptr<TWorkstation> second = SecondWorkstationPtr();
+    std::thread other([&] {
+        TWorkerConnection conn(second);
+        for (int i = 0; i < kEach; ++i) {
+            FA_RECORD r = Nueva('C', d);
+            EXPECT_EQ(NumerarFactura(r), 0);
+        }
+    });
+    for (int i = 0; i < kEach; ++i) {
+        FA_RECORD r = Nueva('C', d);
+        EXPECT_EQ(NumerarFactura(r), 0);
+    }
+    other.join();
+    std::set<int32_t> numeros;
+    for (const FA_RECORD& f : Facturas()) numeros.insert(+f.Numero);
+    ASSERT_EQ(numeros.size(), static_cast<std::size_t>(2 * kEach));
+    EXPECT_EQ(*numeros.begin(), 2600001);
+    EXPECT_EQ(*numeros.rbegin(), 2600000 + 2 * kEach);
+}
+
+// The series of a new invoice and whether it is stored at all.
+TEST_F(PrintFactDocuTest, TheKindRestaurantAndVoucherChooseTheSeries)
+{
+    struct Case {
+        const char* Name;
+        char Tipo;
+        uint8_t Restaurante;
+        bool AltFact;
+        const char* Bono;
+        char FormaPago;
+        char Serie;
+        bool Stored;
+    };
+    const Case cases[] = {
+        {"guest invoice", '3', 0, false, "", 'O', 'C', true},
+        {"agency invoice", '1', 0, false, "", 'R', 'T', true},
+        {"restaurant of kind 1", '1', 1, false, "", 'R', 'R', true},
+        {"restaurant of kind 3", '3', 1, false, "", 'R', 'S', true},
+        {"alternate series with voucher -", '3', 0, true, "-", 'O', 'N', true},
+        {"alternate series with voucher --", '3', 0, true, "--", 'O', 'C', true},
+        {"pro forma paid at the desk", '0', 0, false, "", 'O', 'C', false},
+        {"pro forma on credit", '0', 0, false, "", 'R', 'T', false},
+    };
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.AltFact) ASSERT_EQ(IniSetNameEntry(ProgramName(), "altfact", "1"), 0);
+        else (void)IniDeleteNameEntry(ProgramName(), "altfact");
+        StartHelpers();
+        TPrintFactDocu doc;
+        doc.FEG_RECORD = Booking(1001, Day(14, 12, 2026), Day(16, 12, 2026));
+        doc.FEG_RECORD.Agencia = kHotel;
+        doc.FEG_RECORD.FormaPago = c.FormaPago;
+        ASSERT_TRUE(doc.FEG_RECORD.Bono.SetText(c.Bono));
+        doc.FTIPO = c.Tipo;
+        doc.FRESTAURANTE = c.Restaurante;
+        doc.FGRABAR = 1;
+        ASSERT_EQ(doc.CrearFactura(), 0);
+        EXPECT_EQ(+doc.FFA_RECORD.Serie, c.Serie);
+        EXPECT_EQ(+doc.FFA_RECORD.Localizador, 1001);
+        EXPECT_EQ(+doc.FFA_RECORD.Fecha, Day(14, 12, 2026));
+        EXPECT_EQ(doc.FFA_RECORD.Numero != 0, c.Stored);
+        if (c.Stored) ++stored;
+        EXPECT_EQ(Facturas().size(), static_cast<std::size_t>(stored));
+    }
+    (void)IniDeleteNameEntry(ProgramName(), "altfact");
+}
+
+// Screen previews and compute-only documents keep an unnumbered record and store nothing.
+TEST_F(PrintFactDocuTest, PreviewsAndComputeOnlyDocumentsStoreNothing)
+{
+    for (int screen = 0; screen <= 1; ++screen) {
+        TPrintFactDocu doc;
+        doc.FEG_RECORD = Booking(1001, Day(14, 12, 2026));
+        doc.FTIPO = '3';
+        doc.FPANTALLA = static_cast<uint8_t>(screen);
+        doc.FGRABAR = 0;
+        doc.FIMPRIMIR = static_cast<uint8_t>(screen);
+        ASSERT_EQ(doc.CrearFactura(), 0);
+        EXPECT_EQ(+doc.FFA_RECORD.Numero, 0);
+        EXPECT_EQ(+doc.FFA_RECORD.Serie, 'C');
+    }
+    EXPECT_TRUE(Facturas().empty());
+}
+
+// The payer: the agency for a credit invoice, the company when asked, the room's guest for kind 4.
+TEST_F(PrintFactDocuTest, ThePayerFollowsTheKindAndTheRoomsGuest)
+{
+    AT_RECORD at{};
+    at.Numero = kAgencia;
+    ASSERT_TRUE(at.Cif.SetText("B99887766"));
+    StoreTableRecord("AGTABLA", at);
+    CL_RECORD huesped = Client(55, "Gómez", "Ana", "11111111H");
+    ASSERT_NE(Add(huesped), 0);
+    EL_RECORD el{};
+    el.Estado = ' ';
+    el.Cliente = 55;
+    el.Localizador = 1001;
+    el.Desde = Day(10, 12, 2026);
+    el.Hasta = Day(14, 12, 2026);
+    el.Habitacion = 102;
+    {
+        OwnCursor ix("ELREFE");
+        ix->Clear();
+        ix->Rec<EL_RECORD>() = el;
+        ASSERT_TRUE(ix->Add());
+    }
+    SetBusinessDate(Day(12, 12, 2026));
+
+    auto make = [&](char tipo, int16_t agencia, char pagador, int32_t habitacion) {
+        TPrintFactDocu doc;
+        doc.FEG_RECORD = Booking(1001, Day(10, 12, 2026), Day(14, 12, 2026));
+        doc.FEG_RECORD.Agencia = agencia;
+        doc.FEG_RECORD.Cliente = 0;
+        EXPECT_TRUE(doc.FEG_RECORD.Documento.SetText("22222222J"));
+        doc.FEG_RECORD.Empresa = 9;
+        EXPECT_TRUE(doc.FEM_RECORD.Cif.SetText("A11223344"));
+        doc.FTIPO = tipo;
+        doc.FPAGADOR = pagador;
+        doc.FHABITACION = habitacion;
+        EXPECT_EQ(doc.CrearFactura(), 0);  // compute only: nothing stored
+        return doc.FFA_RECORD;
+    };
+    struct Case {
+        const char* Name;
+        char Tipo;
+        int16_t Agencia;
+        char Pagador;
+        int32_t Habitacion;
+        char Tipo_;
+        int32_t Numero;
+        const char* Cif;
+        int16_t AgenciaFactura;
+    };
+    const Case cases[] = {
+        {"agency invoice", '1', kAgencia, 'C', 0, 'A', kAgencia, "B99887766", kAgencia},
+        {"company asked", '3', kHotel, 'E', 0, 'E', 9, "A11223344", kHotel},
+        {"guest without client record", '3', kHotel, 'C', 0, 'C', 0, "22222222J", kHotel},
+        {"the room's guest on the 12th", '4', kHotel, 'C', 102, 'C', 55, "11111111H", kHotel},
+        {"no guest linked to that room", '4', kHotel, 'C', 103, 'C', 0, "22222222J", kHotel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const FA_RECORD r = make(c.Tipo, c.Agencia, c.Pagador, c.Habitacion);
+        EXPECT_EQ(+r.TipoPagador, c.Tipo_);
+        EXPECT_EQ(+r.Pagador, c.Numero);
+        EXPECT_EQ(r.Cif.Text(), c.Cif);
+        EXPECT_EQ(+r.Agencia, c.AgenciaFactura);
+    }
+    EXPECT_TRUE(Facturas().empty());
+}
+
+class FactLayoutTest : public PrintFactDocuTest {
+protected:
+    // Salto 2, Cabeceras 10, Detalles 20, labels on: date at 1, quantity at 10, concept at 17,
+    // amount at 50; invoice number at row 2 column 30, hotel name at row 1 column 1.
+    void SetUp() override
+    {
+        PrintFactDocuTest::SetUp();
+        FD_RECORD& fd = doc_.FFD_RECORD;
+        int n = 0;
+        Slot(fd, n, 1, 0, 1);
+        Slot(fd, n, 2, 0, 10);
+        Slot(fd, n, 3, 0, 17);
+        Slot(fd, n, 8, 0, 50);
+        Slot(fd, n, 21, 2, 30);
+        Slot(fd, n, 38, 1, 1);
+        Slot(fd, n, 31, 4, 1);
+        Slot(fd, n, 57, 40, 40);
+        Slot(fd, n, 61, 42, 40);
+        Slot(fd, n, 71, 0, 10);
+        Slot(fd, n, 72, 0, 20);
+        Slot(fd, n, 73, 0, 2);
+        fd.ImprimirTitulos = 1;
+        doc_.FEG_RECORD = Booking(1001, Day(14, 12, 2026), Day(16, 12, 2026));
+        doc_.FEG_RECORD.Agencia = kHotel;
+        ASSERT_TRUE(doc_.FAG_HOTEL.Nombre.SetText("Hotel Peñíscola"));
+        doc_.FTIPO = '3';
+        doc_.FIMPRIMIR = 1;
+        doc_.FPRINTER = &out_;
+        doc_.AplicarFormato();
+    }
+    TPrintFactDocu doc_;
+    PageRecorder out_;
+};
+
+TEST_F(FactLayoutTest, LinesFillRowsThirteenToThirtyTwoThenANewPageRepeatsTheHeader)
+{
+    ASSERT_EQ(doc_.FULTIMA_LINEA, 32);
+    ASSERT_EQ(IniSetNameEntry(ProgramName(), "factprinter", "Oficina"), 0);
+    for (int i = 1; i <= 21; ++i) ASSERT_EQ(doc_.PrintLinea(Linea("Linea " + std::to_string(i), 1, 100 * i)), 0);
+    ASSERT_EQ(out_.Pages.size(), 2u);
+    EXPECT_EQ(out_.Begun, 1);
+    EXPECT_FALSE(out_.Margins);
+    EXPECT_EQ(out_.Title, "2600001C");
+    EXPECT_EQ(doc_.FNUMERO, 2600001);
+    EXPECT_EQ(Facturas().size(), 1u);  // numbered once, at the first line
+    for (std::size_t page = 0; page < 2; ++page) {
+        SCOPED_TRACE(page);
+        const std::string titles = "Fecha    Cant   Concepto" + std::string(25, ' ') + "   Importe";
+        EXPECT_EQ(out_.At(page, 9, 1), titles);
+        EXPECT_EQ(out_.At(page, 10, 1), std::string(titles.size(), '='));
+        EXPECT_EQ(out_.At(page, 4, 12), "Factura / Invoice 2600001C");  // number stays at column 30
+        EXPECT_EQ(out_.At(page, 3, 1), "Hotel Peñíscola");              // row 1 + Salto 2
+        EXPECT_EQ(out_.At(page, 5, 1), "Fecha");                        // label one row above
+        EXPECT_EQ(out_.At(page, 6, 1), "14-12-26");
+    }
+    EXPECT_EQ(out_.RowOf(0, "Linea 1 "), 13);
+    EXPECT_EQ(out_.RowOf(0, "Linea 20"), 32);
+    EXPECT_EQ(out_.RowOf(1, "Linea 21"), 13);
+    const std::string line1 = out_.At(0, 13, 1);
+    EXPECT_EQ(line1.substr(9, 4), "   1");      // quantity right-aligned in columns 10..13
+    EXPECT_EQ(line1.substr(16, 7), "Linea 1");  // concept from column 17
+}
+
+TEST_F(FactLayoutTest, ABlankRowBeforeTheLastRowPushesTheLineToANewPageOnce)
+{
+    for (int i = 1; i <= 19; ++i) ASSERT_EQ(doc_.PrintLinea(Linea("Linea " + std::to_string(i), 1, 100)), 0);
+    doc_.FSALTAR_LINEA = 1;
+    ASSERT_EQ(doc_.PrintLinea(Linea("Grupo", 1, 100)), 0);
+    ASSERT_EQ(out_.Pages.size(), 2u);
+    EXPECT_EQ(out_.RowOf(1, "Grupo"), 13);  // not 14: the blank row is not repeated
+    EXPECT_EQ(doc_.FSALTAR_LINEA, 0);
+}
+
+// Detail columns: accumulated quantities, amounts of 0, pictures right-aligned.
+TEST_F(FactLayoutTest, DetailColumnsPrintWhatTheirCodeAndValueAsk)
+{
+    doc_.FFD_RECORD.Elementos[2].Posicion = 25;  // the concept after a wide quantity
+    LINEA_RECORD l = Linea("Doble", 2, 0);
+    l.Dias = 3;
+    l.Acumulado = 1;
+    std::string t = doc_.TextoLinea(l);
+    EXPECT_EQ(t.size(), 255u);
+    EXPECT_EQ(t.substr(9, 11), "  3 X    2 ");  // days in 3, " X ", quantity in 4
+    EXPECT_EQ(t.substr(49, 10), "      0,00");  // code 8 prints an amount of 0
+
+    FD_RECORD& fd = doc_.FFD_RECORD;
+    int n = 12;
+    Slot(fd, n, 9, 0, 70);
+    Slot(fd, n, 5, 0, 80);
+    Slot(fd, n, 10, 0, 95);
+    t = doc_.TextoLinea(l);
+    EXPECT_EQ(t.substr(9, 5), "   2 ");  // with a days column only the quantity
+    EXPECT_EQ(t.substr(69, 4), "  3 ");
+    EXPECT_EQ(t.substr(79, 30), std::string(30, ' '));  // balance and price of 0 print nothing
+}
+
+TEST_F(FactLayoutTest, ProFormaIsTitledByItsLocatorAndStoresNothing)
+{
+    doc_.FTIPO = '0';
+    ASSERT_EQ(doc_.PrintLinea(Linea("Doble", 1, 100)), 0);
+    EXPECT_EQ(out_.Title, "Pro Forma/1001");
+    EXPECT_EQ(out_.At(0, 4, 12), "Factura / Invoice Pro Forma");
+    EXPECT_TRUE(Facturas().empty());
+    EXPECT_EQ(doc_.FNUMERO, 0);
+}
+
+TEST_F(FactLayoutTest, AReprintCountsItsCopy)
+{
+    for (int electronica = 0; electronica <= 1; ++electronica) {
+        SCOPED_TRACE(electronica);
+        TPrintFactDocu doc;
+        PageRecorder out;
+        doc.FFD_RECORD = doc_.FFD_RECORD;
+        int n = 20;
+        Slot(doc.FFD_RECORD, n, 56, 44, 1);
+        doc.FEG_RECORD = doc_.FEG_RECORD;
+        doc.FTIPO = '3';
+        doc.FIMPRIMIR = 1;
+        doc.FPRINTER = &out;
+        doc.FELECTRONICA = static_cast<uint8_t>(electronica);
+        doc.AplicarFormato();
+        doc.FFA_RECORD = Invoice(2600005, 'C', Day(14, 12, 2026), 1000, 1001);
+        doc.FFA_RECORD.Copias = 2;
+        doc.FNUMERO = 2600005;
+        ASSERT_EQ(doc.PrintLinea(Linea("Doble", 1, 100)), 0);
+        ASSERT_EQ(doc.PrintTotales(), 0);
+        const std::string copia = electronica != 0 ? "2" : "3";
+        EXPECT_EQ(out.Title, "2600005C/" + copia);
+        EXPECT_EQ(out.At(0, 46, 1), "Nº copia " + copia);
+    }
+    EXPECT_TRUE(Facturas().empty());  // a reprint numbers nothing
+}
+
+// Totals with a commission on a layout with VAT columns, and one row per VAT class with a base.
+TEST_F(FactLayoutTest, TotalsPlaceCommissionAndVatRows)
+{
+    FD_RECORD& fd = doc_.FFD_RECORD;
+    fd.ImprimirTitulos = 0;
+    int n = 12;
+    Slot(fd, n, 59, 40, 60);
+    Slot(fd, n, 60, 41, 60);
+    Slot(fd, n, 63, 30, 1);
+    Slot(fd, n, 64, 30, 12);
+    Slot(fd, n, 65, 30, 16);
+    doc_.FTOTAL_BASE = 10000;
+    doc_.FTOTAL_IVA = 1000;
+    doc_.FBASE_COMISION = 1000;
+    doc_.FIVA_COMISION = 210;
+    doc_.FTOTAL_COMISION = 1210;
+    doc_.FCALCIVA.Base[0] = 2000;
+    doc_.FCALCIVA.Base[2] = 8000;
+    doc_.FCALCIVA.Cuota[2] = 800;
+    ASSERT_EQ(doc_.PrintLinea(Linea("Doble", 1, 100)), 0);
+    ASSERT_EQ(doc_.PrintTotales(), 0);
+    EXPECT_EQ(out_.At(0, 42, 52), "Com.        10,00");  // eight columns left of the slot
+    EXPECT_EQ(out_.At(0, 43, 52), "IVA Com      2,10");
+    EXPECT_EQ(out_.At(0, 44, 52), "Tot Com     12,10");
+    EXPECT_EQ(out_.At(0, 44, 26), "TOTAL FACTURA     110,00");  // row 42 + Salto 2
+    EXPECT_EQ(out_.At(0, 45, 26), "TOTAL A PAGAR      97,90");
+    EXPECT_EQ(out_.At(0, 32, 1), "     20,00");
+    EXPECT_EQ(out_.At(0, 33, 1), "     80,00");
+    EXPECT_EQ(out_.At(0, 32, 16), "      0,00");  // class 0: quota 0
+    EXPECT_EQ(out_.At(0, 33, 16), "      8,00");
+    EXPECT_EQ(out_.At(0, 34, 1), "");  // no third row
+}
+
+// The card receipt masks the card number to its last four digits.
+TEST_F(FactLayoutTest, TheCardReceiptShowsOnlyTheLastFourDigits)
+{
+    FD_RECORD& fd = doc_.FFD_RECORD;
+    int n = 12;
+    Slot(fd, n, 92, 50, 5);
+    Slot(fd, n, 93, 51, 5);
+    FJ_RECORD fj{};
+    ASSERT_TRUE(fj.Autorizacion.SetText("A1B2"));
+    ASSERT_TRUE(fj.Tarjeta.SetText("4548812345671234"));
+    ASSERT_EQ(doc_.PrintLinea(Linea("Doble", 1, 100)), 0);
+    ASSERT_EQ(doc_.PrintTarjeta(fj), 0);
+    EXPECT_EQ(out_.At(0, 52, 5), "Nº autorización A1B2");
+    EXPECT_EQ(out_.At(0, 53, 5), "Nº de tarjeta ************1234");
+}
+
+// After a failed numbering the document stops: nothing more is laid out.
+TEST_F(FactLayoutTest, AFailedNumberingStopsTheDocument)
+{
+    FailNthWrite(1);
+    const int rc = doc_.PrintLinea(Linea("Doble", 1, 100));
+    FailNthWrite(0);
+    EXPECT_NE(rc, 0);
+    EXPECT_EQ(doc_.PrintLinea(Linea("Otra", 1, 100)), rc);
+    EXPECT_EQ(doc_.PrintTotales(), rc);
+    EXPECT_EQ(doc_.FLINEAS, 0);
+    EXPECT_EQ(out_.Begun, 0);
+    EXPECT_TRUE(Facturas().empty());
+}
+
+// The room element lists the booking's other rooms: from the rack on the business date, from the
+// planning record of the invoice date otherwise.
+TEST_F(FactLayoutTest, TheRoomElementListsTheBookingsOtherRooms)
+{
+    TSyncTable& rack = SyncCatalog().Table("HABRACK");
+    for (int32_t room : {101, 102, 103}) {
+        ASSERT_TRUE(rack.Find(room));
+        rack.Rec<HR_RECORD>().HR_LOCALIZADOR = room == 102 ? 2002 : 1001;
+        ASSERT_EQ(rack.Update(), 0);
+    }
+    HP_RECORD hp{};
+    hp.Estado = ' ';
+    hp.Fecha = Day(20, 12, 2026);
+    const int32_t slots[3][3] = {{101, 1001, 0}, {102, 0, 1001}, {103, 2002, 0}};  // room, tonight, last night
+    for (int i = 0; i < 3; ++i) {
+        hp.Slots[i].Habitacion = static_cast<int16_t>(slots[i][0]);
+        hp.Slots[i].Localizador = slots[i][1];
+        hp.Slots[i].LocalizadorAnterior = slots[i][2];
+    }
+    {
+        OwnCursor ix("HPFECHA");
+        ix->Clear();
+        ix->Rec<HP_RECORD>() = hp;
+        ASSERT_TRUE(ix->Add());
+    }
+    int n = 12;
+    Slot(doc_.FFD_RECORD, n, 28, 6, 40);
+    doc_.FFD_RECORD.Opciones = 1;  // "Imprimir pendiente"
+    doc_.FHABITACION = 101;
+    struct Case {
+        const char* Name;
+        uint16_t Fecha;
+        char Tipo;
+        const char* Texto;
+    };
+    const Case cases[] = {
+        {"business date: the rack", Day(14, 12, 2026), '3', "101, 103"},
+        {"another date: the planning record", Day(20, 12, 2026), '3', "101, 102"},
+        {"kind 4 lists no other rooms", Day(14, 12, 2026), '4', "101"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPrintFactDocu doc;
+        PageRecorder out;
+        doc.FFD_RECORD = doc_.FFD_RECORD;
+        doc.FEG_RECORD = doc_.FEG_RECORD;
+        doc.FHABITACION = 101;
+        doc.FTIPO = c.Tipo;
+        doc.FIMPRIMIR = 1;
+        doc.FPRINTER = &out;
+        doc.AplicarFormato();
+        doc.FFA_RECORD = Invoice(2600005, 'C', c.Fecha, 1000, 1001);
+        doc.FNUMERO = 2600005;
+        ASSERT_EQ(doc.PrintLinea(Linea("Doble", 1, 100)), 0);
+        EXPECT_EQ(out.At(0, 7, 40), "Hab.");
+        EXPECT_EQ(out.At(0, 8, 40), c.Texto);
+    }
+}
+
+// The payer block of an agency invoice: fiscal data first, the plain data where a fiscal field is
+// empty; nothing at all for an agency with a price mode.
+TEST_F(FactLayoutTest, TheAgencyPayerBlockPrefersTheFiscalData)
+{
+    int n = 12;
+    Slot(doc_.FFD_RECORD, n, 22, 20, 1);
+    Slot(doc_.FFD_RECORD, n, 23, 21, 1);
+    Slot(doc_.FFD_RECORD, n, 24, 22, 1);
+    Slot(doc_.FFD_RECORD, n, 33, 24, 1);
+    Slot(doc_.FFD_RECORD, n, 48, 25, 1);
+    AT_RECORD at{};
+    at.Numero = kAgencia;
+    ASSERT_TRUE(at.Cif.SetText("B99887766"));
+    StoreTableRecord("AGTABLA", at);
+    for (uint8_t modo : {0, 1}) {
+        SCOPED_TRACE(+modo);
+        TPrintFactDocu doc;
+        PageRecorder out;
+        doc.FFD_RECORD = doc_.FFD_RECORD;
+        doc.FEG_RECORD = doc_.FEG_RECORD;
+        doc.FEG_RECORD.Agencia = kAgencia;
+        doc.FAG_RECORD = Agency(kAgencia, "Viajes Ibéricos", "B99887766");
+        ASSERT_TRUE(doc.FAG_RECORD.NombreFiscal.SetText("Ibéricos SL"));
+        ASSERT_TRUE(doc.FAG_RECORD.Direccion.SetText("Gran Vía 5"));
+        doc.FAG_RECORD.PrecioModo = modo;
+        doc.FTIPO = '1';
+        doc.FIMPRIMIR = 1;
+        doc.FPRINTER = &out;
+        doc.AplicarFormato();
+        ASSERT_EQ(doc.PrintLinea(Linea("Doble", 1, 100)), 0);
+        EXPECT_EQ(+doc.FFA_RECORD.TipoPagador, 'A');
+        EXPECT_EQ(out.At(0, 27, 1), "A");  // the payer indicator is printed anyway
+        if (modo == 0) {
+            EXPECT_EQ(out.At(0, 22, 1), "   7");
+            EXPECT_EQ(out.At(0, 23, 1), "Ibéricos SL");
+            EXPECT_EQ(out.At(0, 24, 1), "Gran Vía 5");
+            EXPECT_EQ(out.At(0, 25, 1), "N.I.F.");
+            EXPECT_EQ(out.At(0, 26, 1), "B99887766");
+        } else {
+            for (int row = 22; row <= 26; ++row) EXPECT_EQ(out.At(0, row, 1), "") << row;
+        }
+    }
+}
+
+// A background image that is not there is reported on every page, and the printing goes on.
+TEST_F(FactLayoutTest, AMissingBackgroundImageIsReportedOnEveryPage)
+{
+    ASSERT_TRUE(doc_.FFD_RECORD.Fondo.SetText("fondo.png"));
+    ASSERT_EQ(IniSetNameEntry(ProgramName(), "localdata", (DataDir() / "local").string() + "/"), 0);
+    for (int i = 1; i <= 21; ++i) ASSERT_EQ(doc_.PrintLinea(Linea("Linea", 1, 100)), 0);
+    const std::string path = (DataDir() / "local").string() + "/fondo.png";
+    EXPECT_THAT(Messages(), ElementsAre("Imagen " + path + " no encontrado", "Imagen " + path + " no encontrado"));
+    EXPECT_EQ(out_.Pages.size(), 2u);
+}

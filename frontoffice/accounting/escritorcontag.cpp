@@ -6,7 +6,6 @@
 
 #include "frontoffice/accounting/asiento.h"
 #include "frontoffice/accounting/lineaseparada.h"
-#include "frontoffice/accounting/programascontables.h"
 #include "frontoffice/accounting/uapuntes.h"
 
 namespace {
@@ -121,11 +120,6 @@ void EscribirAsientoContAG4(const ASIENTO_RECORD* asiento)
 
 void RegistrarEscritoresContAG(std::function<int(TAf& af)> exportarCuentas)
 {
-    TEscritoresContables v3, v4;
-    v3.Asiento = EscribirAsientoContAG3;
-    v3.Cuentas = exportarCuentas;
-    v4.Asiento = EscribirAsientoContAG4;
-    v4.Cuentas = std::move(exportarCuentas);
-    RegistrarEscritoresContables(11, std::move(v3));
-    RegistrarEscritoresContables(12, std::move(v4));
+    RegistrarEscritorAsiento(11, EscribirAsientoContAG3, exportarCuentas);
+    RegistrarEscritorAsiento(12, EscribirAsientoContAG4, std::move(exportarCuentas));
 }

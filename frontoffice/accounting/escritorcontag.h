@@ -16,7 +16,7 @@ class TAf;
 void EscribirAsientoContAG3(const ASIENTO_RECORD* asiento);
 void EscribirAsientoContAG4(const ASIENTO_RECORD* asiento);
 
-// Installs the writers of programs 11 and 12. `exportarCuentas` writes a company's account
-// masters (cuentas.csv) at closing; it belongs to the account master export, and without it no
-// account master file is written.
+// Installs the writers of programs 11 and 12. `exportarCuentas`, when given, becomes the writer of
+// a company's account masters (cuentas.csv) at closing, which belongs to the account master
+// export; without it the one installed before, if any, stays.
 void RegistrarEscritoresContAG(std::function<int(TAf& af)> exportarCuentas = {});

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "frontoffice/accounting/lineaseparada.h"
-#include "frontoffice/accounting/programascontables.h"
 #include "frontoffice/accounting/uapuntes.h"
 #include "frontoffice/foundation/fechas.h"
 #include "libraries/dates/datepicture.h"
@@ -69,9 +68,4 @@ void EscribirAsientoDelta(const ASIENTO_RECORD*)
     }
 }
 
-void RegistrarEscritorDelta()
-{
-    TEscritoresContables e;
-    e.Asiento = EscribirAsientoDelta;
-    RegistrarEscritoresContables(kPrograma, std::move(e));
-}
+void RegistrarEscritorDelta() { RegistrarEscritorAsiento(kPrograma, EscribirAsientoDelta, {}); }

@@ -6,7 +6,6 @@
 
 #include "frontoffice/accounting/asiento.h"
 #include "frontoffice/accounting/lineaseparada.h"
-#include "frontoffice/accounting/programascontables.h"
 #include "frontoffice/accounting/uapuntes.h"
 
 namespace {
@@ -89,8 +88,5 @@ void EscribirAsientoRavada(const ASIENTO_RECORD* asiento)
 
 void RegistrarEscritorRavada(std::function<int(TAf& af)> exportarCuentas)
 {
-    TEscritoresContables e;
-    e.Asiento = EscribirAsientoRavada;
-    e.Cuentas = std::move(exportarCuentas);
-    RegistrarEscritoresContables(kPrograma, std::move(e));
+    RegistrarEscritorAsiento(kPrograma, EscribirAsientoRavada, std::move(exportarCuentas));
 }

@@ -14,7 +14,7 @@ class TAf;
 // journal line's and the code and description are empty.
 void EscribirAsientoRavada(const ASIENTO_RECORD* asiento);
 
-// Installs the writer of program 3. `exportarCuentas` writes a company's account masters
-// (cuentas.exp) at closing; it belongs to the account master export, and without it no account
-// master file is written.
+// Installs the writer of program 3. `exportarCuentas`, when given, becomes the writer of a
+// company's account masters (cuentas.exp) at closing, which belongs to the account master export;
+// without it the one installed before, if any, stays.
 void RegistrarEscritorRavada(std::function<int(TAf& af)> exportarCuentas = {});

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "frontoffice/accounting/programascontables.h"
 #include "platform/qx/maskedit.h"
 
 std::string SinBlancosIniciales(std::string texto)
@@ -69,3 +70,11 @@ std::string ImporteSeparado(int32_t importe)
 std::string PorcentajeSeparado(int32_t porcentaje) { return MaskEdit(porcentaje, "LZ9,99"); }
 
 std::string FechaSeparada(uint16_t dia, std::string_view picture) { return MaskEdit(dia, picture); }
+
+void RegistrarEscritorAsiento(int n, std::function<void(const ASIENTO_RECORD*)> asiento, std::function<int(TAf& af)> cuentas)
+{
+    TEscritoresContables e = EscritoresContables(n);
+    e.Asiento = std::move(asiento);
+    if (cuentas) e.Cuentas = std::move(cuentas);
+    RegistrarEscritoresContables(n, std::move(e));
+}

@@ -2,8 +2,12 @@
 // its separator (";" or "|"), and ended by CR LF; the texts and amounts that go into such records.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+struct ASIENTO_RECORD;
+class TAf;
 
 class TLineaSeparada {
 public:
@@ -48,3 +52,7 @@ std::string PorcentajeSeparado(int32_t porcentaje);
 std::string SinBlancosIniciales(std::string texto);
 // A day through a date picture ("JDDMM", "JDD/MM/AAAA"); empty for no date.
 std::string FechaSeparada(uint16_t dia, std::string_view picture);
+
+// Installs the whole-entry writer of program n in the export's registry, keeping its other
+// writers; `cuentas`, when given, becomes its account master writer.
+void RegistrarEscritorAsiento(int n, std::function<void(const ASIENTO_RECORD*)> asiento, std::function<int(TAf& af)> cuentas);

@@ -1,9 +1,16 @@
 // Contabilidad "Delta": header and journal records of whole entries.
 #include "frontoffice/accounting/escritordelta.h"
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
+#include <csignal>
+
+#include "frontoffice/accounting/resultadoscontables.h"
 
 #include "escritorestest.h"
 
@@ -90,4 +97,29 @@ TEST_F(EscritorDeltaTest, AnEmptyJournalTableWritesNeitherHeaderNorLines)
     EXPECT_EQ(Fichero("APUNTES.DAT"), "");
     EXPECT_EQ(Fichero("APUNTES.CAB"), "");
     EXPECT_TRUE(std::filesystem::exists(carpeta_ / "APUNTES.CAB"));
+}
+
+TEST_F(EscritorDeltaTest, AFailedHeaderWriteIsReportedAndFailsTheRun)
+{
+    // The header file is a pipe whose reader is gone: its first write fails (SIGPIPE ignored).
+    DescartarContabilidad();
+    const std::string cabecera = (carpeta_ / "APUNTES.CAB.tmp").string();
+    ASSERT_EQ(mkfifo(cabecera.c_str(), 0600), 0);
+    const int lector = ::open(cabecera.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(lector, 0);
+    Abrir(10);
+    ::close(lector);
+    struct SinSigpipe {
+        void (*previo)(int) = std::signal(SIGPIPE, SIG_IGN);
+        ~SinSigpipe() { std::signal(SIGPIPE, previo); }
+    } sinSigpipe;
+    ClearMessages();
+
+    BorrarApuntes();
+    ASSERT_EQ(TablaApuntes().Anadir(Apunte(Day(14, 12, 2026), "4300000001", 1, "x", 100, 0), 10), 0);
+    EXPECT_EQ(ExportarAsiento(nullptr), kExportacionConErrores);
+    EXPECT_THAT(Messages(), ::testing::ElementsAre("Error -32 escribiendo archivo cabeceras"));
+    EXPECT_TRUE(ContabilidadConErrores());
+    EXPECT_EQ(CerrarContabilidad(), kExportacionConErrores);
+    EXPECT_FALSE(std::filesystem::exists(carpeta_ / "APUNTES.DAT"));
 }

@@ -1,11 +1,14 @@
 // Separated records: how each rule set appends fields and ends a record; amounts, percentages and
-// texts as fields.
+// texts as fields; how a whole-entry writer joins the registry.
 #include "frontoffice/accounting/lineaseparada.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <initializer_list>
+
+#include "frontoffice/accounting/programascontables.h"
+#include "frontoffice/accounting/taf.h"
 
 TEST(LineaSeparadaTest, EachRuleSetAppendsAndEndsFieldsItsOwnWay)
 {
@@ -69,4 +72,21 @@ TEST(LineaSeparadaTest, PercentagesDatesAndTextsAsFields)
     EXPECT_EQ(Entrecomillado(""), "\"\"");
     EXPECT_EQ(SinBlancosIniciales("  a b "), "a b ");
     EXPECT_EQ(SinBlancosIniciales("   "), "");
+}
+
+TEST(LineaSeparadaTest, AWholeEntryWriterJoinsTheRegistryKeepingTheProgramsOtherWriters)
+{
+    TEscritoresContables previos;
+    previos.Cuentas = [](TAf&) { return 1; };
+    RegistrarEscritoresContables(3, previos);
+    RegistrarEscritorAsiento(3, [](const ASIENTO_RECORD*) {}, {});
+    EXPECT_TRUE(EscritoresContables(3).Asiento);
+    ASSERT_TRUE(EscritoresContables(3).Cuentas);
+    RegistrarEscritorAsiento(
+        3, [](const ASIENTO_RECORD*) {}, [](TAf&) { return 2; });
+    const TEscritoresContables e = EscritoresContables(3);
+    // A writer given replaces the one before.
+    TAf af(1, "");
+    EXPECT_EQ(e.Cuentas(af), 2);
+    RegistrarEscritoresContables(3, {});
 }

@@ -1,7 +1,7 @@
 // redodid: the front office.
 #include <array>
 
-#include "frontoffice/accounting/escritoresdiario.h"
+#include "frontoffice/accounting/escritoresexportacion.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
@@ -17,7 +17,8 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 3> kRegistrations{RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresDiario};
+constexpr std::array<TRegistration, 3> kRegistrations{RegisterControlsLists, RegisterControlClasses,
+                                                      RegistrarEscritoresExportacion};
 
 }  // namespace
 

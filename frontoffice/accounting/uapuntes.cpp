@@ -105,6 +105,13 @@ TAf* Destino(TEstadoContable& st)
     return nullptr;
 }
 
+// The writer of SociedadActual when an export is open and that writer still writes; else null.
+TAf* DestinoAbierto()
+{
+    TAf* af = AfActual();
+    return af && af->Abierto ? af : nullptr;
+}
+
 void Escribir(TAf& af, TFicheroExportacion& fichero, std::size_t len, const void* buf, const char* que)
 {
     if (const int64_t n = fichero.Escribir(buf, len); n < 0) {
@@ -318,11 +325,7 @@ int ExportarAsiento(ASIENTO_RECORD* asiento)
 
 void EscribirApunte(std::size_t len, const void* buf)
 {
-    TEstadoContable* st = Estado();
-    if (!st) return;
-    TAf* af = Destino(*st);
-    if (!af || !af->Abierto) return;
-    Escribir(*af, af->Apuntes, len, buf, " escribiendo fichero");
+    if (TAf* af = DestinoAbierto()) Escribir(*af, af->Apuntes, len, buf, " escribiendo fichero");
 }
 
 void EscribirExtra(std::size_t len, const void* buf)
@@ -340,6 +343,11 @@ void EscribirExtra(std::size_t len, const void* buf)
     } else {
         DebugLog("Exportación contable: registro extra descartado, programa " + std::to_string(p));
     }
+}
+
+void EscribirCabecera(std::size_t len, const void* buf)
+{
+    if (TAf* af = DestinoAbierto()) Escribir(*af, af->Extra, len, buf, " escribiendo archivo cabeceras");
 }
 
 int CerrarContabilidad()

@@ -88,6 +88,10 @@ void BorrarApuntes();
 // write is reported once and stops that company's writing.
 void EscribirApunte(std::size_t len, const void* buf);
 void EscribirExtra(std::size_t len, const void* buf);
+// Bytes to the current company's second file whatever the record holds (the header file of
+// program 10). A failed write is reported ("... escribiendo archivo cabeceras") and stops that
+// company's writing, as above.
+void EscribirCabecera(std::size_t len, const void* buf);
 
 // Ends the export keeping its files: the account masters are written, the end records of
 // programs 15 and 2 appended, and every file of the run takes its final name. 0, or

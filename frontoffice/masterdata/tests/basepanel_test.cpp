@@ -83,11 +83,6 @@ protected:
         b.OnFechasChange = [this](TObject*) { ++dateChanges_; };
         return b;
     }
-    static void Type(TDEdit& edit, uint16_t day)
-    {
-        edit.SetText(EditDate(day, "DD-MM-AAAA"));
-        ASSERT_TRUE(edit.Validate());
-    }
 
     const uint16_t today_ = Day(14, 12, 2026);
     int changes_ = 0;

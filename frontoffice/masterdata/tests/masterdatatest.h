@@ -13,6 +13,8 @@
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -82,6 +84,13 @@ protected:
             ASSERT_TRUE(t.Rec<HT_RECORD>().Descripcion.SetText("Tipo " + std::to_string(code)));
             ASSERT_EQ(t.Add(), 0);
         }
+    }
+
+    // Types a date into the edit and leaves it, as the user does.
+    static void Type(TDEdit& edit, uint16_t day)
+    {
+        edit.SetText(EditDate(day, "DD-MM-AAAA"));
+        ASSERT_TRUE(edit.Validate());
     }
 
     std::unique_ptr<TForm> form_;

@@ -26,12 +26,6 @@ protected:
         p.OnFechasChange = [this](TObject*) { ++dateChanges_; };
         return p;
     }
-    // Types a date into the edit and leaves it, as the user does.
-    static void Type(TDEdit& edit, uint16_t day)
-    {
-        edit.SetText(EditDate(day, "DD-MM-AAAA"));
-        ASSERT_TRUE(edit.Validate());
-    }
 
     int changes_ = 0;
     int dateChanges_ = 0;

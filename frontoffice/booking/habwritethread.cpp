@@ -174,9 +174,10 @@ int THabWriteThread::WriteDay(uint16_t fecha)
     hp->Rec<HP_RECORD>().Fecha = fecha;
     const bool existe = hp->Find();
     if (!existe && !IsNoRecord(hp->Result)) return hp->Result;
+    // A stored day gets the slots of rooms added to the room table since it was written.
+    bool cambiado = existe && SyncHabPlanDia(*hp);
     if (!existe) InitHabPlanDia(*hp, fecha);
     HP_RECORD& dia = hp->Rec<HP_RECORD>();
-    bool cambiado = false;
     for (int n = 0; n < kHabPlanSlots && dia.Slots[n].Habitacion != 0; ++n) {
         HpSlot& s = dia.Slots[n];
         const int32_t numero = s.Habitacion;

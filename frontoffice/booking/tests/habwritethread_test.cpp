@@ -269,3 +269,25 @@ TEST_F(THabWriteThreadTest, AWriteFailingInTheMiddleOfARunLeavesBothFilesAsTheyW
     ASSERT_TRUE(StoredDay(Day(15, 12, 2026), day));
     EXPECT_EQ(+day.Slots[1].Localizador, loc);
 }
+
+// Pins a room added to the room table after a day was written: its slot was missing, its assignment lost.
+TEST_F(THabWriteThreadTest, ARoomAddedAfterADayWasWrittenGetsItsSlotInThatDay)
+{
+    const int32_t loc = SaveBooking(Day(15, 12, 2026), Day(16, 12, 2026));
+    {
+        auto p = OpenPlanning(Day(14, 12, 2026));
+        Assign(*p, 101, loc, Day(15, 12, 2026), Day(15, 12, 2026));
+        Write(*p);
+    }
+    StoreRoom(104, 2, "Ático");
+    auto p = OpenPlanning(Day(14, 12, 2026));
+    Assign(*p, 104, loc, Day(15, 12, 2026), Day(15, 12, 2026));
+    Write(*p);
+    EXPECT_EQ(p->UltimaEscritura().Codigo, 0);
+    HP_RECORD day{};
+    ASSERT_TRUE(StoredDay(Day(15, 12, 2026), day));
+    ASSERT_EQ(SlotOf(day, 104), 3);
+    EXPECT_EQ(+day.Slots[3].Localizador, loc);
+    EXPECT_EQ(+day.Slots[3].Personas, 3);  // a room of type 2
+    EXPECT_EQ(+day.Slots[0].Localizador, loc);
+}

@@ -176,7 +176,16 @@ recordstore::OpenResult TWorkstation::OpenConnection() const
 {
     EmbeddedOpen embedded = embedded_;
     embedded.mode = recordstore::OpenMode::Existing;
-    return OpenDbEngine(dataFolder_, where_, embedded);
+    recordstore::OpenResult opened = OpenDbEngine(dataFolder_, where_, embedded);
+    std::lock_guard lock(workerWrapMutex_);
+    if (opened.code == 0 && workerWrap_) opened.engine = workerWrap_(std::move(opened.engine));
+    return opened;
+}
+
+void TWorkstation::SetWorkerWrapper(DbEngineWrapper wrap)
+{
+    std::lock_guard lock(workerWrapMutex_);
+    workerWrap_ = std::move(wrap);
 }
 
 int TWorkstation::Open(const std::filesystem::path& dataFolder, const DbLocation& where, const EmbeddedOpen& embedded,

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 #include "frontoffice/client/dbserver.h"
 
@@ -50,6 +51,9 @@ public:
                     const DbEngineWrapper& wrap = {});
     // Another connection to the same database for the same workstation (a worker's).
     recordstore::OpenResult OpenConnection() const;
+    // Tests: every connection OpenConnection opens from now on goes through wrap (empty: none),
+    // so a fault engine can stand under a worker thread's own connection too.
+    void SetWorkerWrapper(DbEngineWrapper wrap);
 
 private:
     TWorkstation() = default;
@@ -60,6 +64,8 @@ private:
     std::unique_ptr<recordstore::Engine> engine_;  // guarded: see the threads rule above
     std::unique_ptr<TDbCatalog> cursors_;
     std::unique_ptr<TSyncCatalog> tables_;
+    mutable std::mutex workerWrapMutex_;
+    DbEngineWrapper workerWrap_;  // guarded by workerWrapMutex_
 };
 
 struct WorkstationOptions {

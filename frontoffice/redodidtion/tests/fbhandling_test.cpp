@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/records/precios.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
+#include "libraries/recordstore/resultcodes.h"
+#include "libraries/recordstore/writegroup.h"
 
 namespace {
 
@@ -140,6 +143,7 @@ TEST_F(TFbHandlingTest, PricesComeFromTheFirstSourceThatHasThemAndBoardComesAsAS
         EXPECT_EQ(fb.GetPrecio(51, d), c.breakfast);  // the agency prices board: the hotel's breakfast is not taken
         EXPECT_EQ(fb.GetPrecio(53, d), c.dinner);
         EXPECT_EQ(fb.GetPrecio(57, d), c.commission);                 // no discount on the commission
+        EXPECT_EQ(fb.GetComision(d), c.commission);                   // the day has no commission slot
         EXPECT_EQ(fb.GetNumGratis(d), c.free);                        // from the hotel: the agency has none
         EXPECT_EQ(fb.GetDiaFlag(d), 1);                               // the agency's mark beats the hotel's
         EXPECT_EQ(fb.GetPrecio(1, static_cast<uint16_t>(a + 3)), 0);  // outside the stay
@@ -309,6 +313,33 @@ TEST_F(TFbHandlingTest, AWriteBackLeavesExactlyTheStayAndAShorterStayDropsTheRes
     EXPECT_EQ(+stored[0].Fecha, a);
     EXPECT_EQ(+stored[1].Fecha, static_cast<uint16_t>(a + 1));
     EXPECT_EQ(+stored[1].Localizador, 501);
+}
+
+// Pins a write-back that ran in the starter's open group and vanished with its rollback.
+TEST_F(TFbHandlingTest, TheWriteBackNeverJoinsAGroupTheStarterHoldsOpen)
+{
+    TRedodid r;
+    Stay(
+        r, 2,
+        [](int, ED_RECORD& d) {
+            Slots(d, 2, {{1, 1, 8000, 0, 0}});
+        },
+        'P', kAgencia, 503);
+    ASSERT_TRUE(r.BuildFbRecords(true));
+    {
+        struct ShortWait {
+            ShortWait() { SetDbBusyWait(200); }
+            ~ShortWait() { SetDbBusyWait(5000); }
+        } shortWait;
+        recordstore::WriteGroup group(DbEngine());
+        ASSERT_EQ(group.Status(), 0);
+        ASSERT_NE(Add(Client(7)), 0);  // the group holds the write lock
+        EXPECT_EQ(r.SaveFbRecords(), recordstore::kBusy);
+        ASSERT_EQ(group.Rollback(), 0);
+    }
+    EXPECT_TRUE(Stored<FB_RECORD>("FBREFE").empty());  // nothing half-written
+    ASSERT_EQ(r.SaveFbRecords(), 0);
+    EXPECT_EQ(Stored<FB_RECORD>("FBREFE").size(), 3u);
 }
 
 TEST_F(TFbHandlingTest, OneDayIsWrittenAloneAndOutsideTheStayNothingHappens)

@@ -154,6 +154,12 @@ void TFbHandling::SetEgRecord(const EG_RECORD& h)
         data_.guardados.assign(data_.dias, FB_RECORD{});
     }
     BuildPreciosDia();
+    FillSeasons();
+}
+
+void TFbHandling::FillSeasons()
+{
+    const EG_RECORD& h = data_.cabecera;
     if (data_.temporadas.empty()) data_.temporadas.assign(data_.dias, h.Temporada);
     const int32_t tarifa = h.Tarifa & 0xFFFF;
     for (int i = 0; i < data_.dias; ++i) {
@@ -171,6 +177,7 @@ void TFbHandling::SetLocalizador(int32_t localizador)
     data_.localizador = localizador;
     StartReadThread();
     WaitThreads();
+    FillSeasons();  // the prices are merged on first use
 }
 
 void TFbHandling::StartReadThread()

@@ -84,6 +84,8 @@ public:
 
 private:
     int Index(uint16_t fecha) const;
+    // The header's fixed season, else each day's season in the rate's or the agency's calendar.
+    void FillSeasons();
 
     FbHandlingData data_;
     bool setUp_ = false;

@@ -349,6 +349,7 @@ TEST_F(TFbHandlingTest, OneDayIsWrittenAloneAndOutsideTheStayNothingHappens)
     TFbHandling fb;
     fb.SetLocalizador(502);  // as the form that edits one day starts
     EXPECT_EQ(fb.FirstDate(), a);
+    EXPECT_EQ(fb.GetTemporadaDia(a), 1);  // no calendar: normal season
     FB_RECORD day = fb.GetFbRecord(static_cast<uint16_t>(a + 1));
     day.Conceptos[0].Precio = 7500;
     fb.PutFbRecord(static_cast<uint16_t>(a + 1), day);

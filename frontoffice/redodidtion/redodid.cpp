@@ -11,6 +11,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/edthread.h"
+#include "frontoffice/redodidtion/fbhandling.h"
 #include "frontoffice/redodidtion/redodid_p.h"
 #include "libraries/recordstore/resultcodes.h"
 
@@ -101,6 +102,7 @@ void TRedodid::LoadEgRecord(const EG_RECORD& h)
     }
     CountPlanningRooms();
     if (h.Localizador != 0 && !days_.empty()) StartEdThread();
+    fb_.reset();  // rebuilt on demand for the new header
     if (agencia_.Numero != h.Agencia) {
         OwnCursor ag("AGNUMERO");
         ag->Clear();

@@ -24,6 +24,7 @@
 #include "frontoffice/redodidtion/redodidbase.h"
 
 class RedodidSaver;
+class TFbHandling;
 struct ObjectState;
 class TDbIndex;
 class TSyncTable;
@@ -146,6 +147,21 @@ public:
     int CheckCambioAgencia(int16_t agencia);
     static std::string GetMensaje(int index);
 
+    // ---- billing records ----
+    // The billing handler, made from the working header on first use.
+    TFbHandling& GetFbHandling();
+    bool HasFbHandling() const { return fb_ != nullptr; }
+    // Drops any billing handler and makes a new one from the working header (records read,
+    // prices merged, seasons fixed).
+    void CreateFbHandling();
+    // Rebuilds the billing records of the whole stay from the days and the prices and keeps them
+    // as the saved copy. False (the operator told) when a day needs more than 15 concepts or
+    // more than 75 prices: the records must not be invoiced.
+    bool BuildFbRecords(bool conPlazasLibres);
+    // Stores the billing records of the stay (the locator's other stored days deleted) and keeps
+    // them as the saved copy. 0, or the record-store code (nothing stored); 0 without a handler.
+    [[nodiscard]] int SaveFbRecords();
+
 private:
     friend class RedodidSaver;
     bool Delete(bool withInvoices);
@@ -183,4 +199,5 @@ private:
     int lastResult_ = 0;
     bool headerChanged_ = false;
     std::thread loader_;  // the day loader; joined by WaitEdThread
+    std::unique_ptr<TFbHandling> fb_;
 };

@@ -1,0 +1,126 @@
+#include "frontoffice/redodidtion/lineasfactura.h"
+
+#include <string>
+
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/helpers/workingdate.h"
+
+namespace {
+
+int16_t ClaseAlojamiento()
+{
+    OwnTable t("GENDAT");
+    return t->Find(1) ? t->Rec<GD_RECORD>().ClaseIvaFactura : int16_t{0};
+}
+
+CE_RECORD CuentaExtra(int32_t cuenta)
+{
+    OwnTable t("CEXTRA");
+    return t->Find(cuenta) ? t->Rec<CE_RECORD>() : CE_RECORD{};
+}
+
+int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
+
+}  // namespace
+
+void TLineasFactura::SetDias(int32_t dias)
+{
+    for (auto& a : comisionable) a.assign(dias > 0 ? static_cast<size_t>(dias) : 0, 0);
+}
+
+uint16_t TLineasFactura::FechaIva() const
+{
+    if (tipo == '0') return cabecera.Salida;
+    const uint16_t f = facturaReserva.Fecha;
+    return f != 0 ? f : BusinessDate();
+}
+
+int TLineasFactura::TipoConcepto(int concepto) const
+{
+    for (const CoPlaza& p : conta.Plazas)
+        if (p.Codigo == concepto && concepto != 0) return p.Cuenta;
+    return 0;
+}
+
+void TLineasFactura::Print(const LINEA_RECORD& linea) const
+{
+    if (printLinea) printLinea(linea);
+}
+
+void TLineasFactura::PrintExtra(const FX_RECORD& x)
+{
+    LINEA_RECORD l{};
+    l.Fecha = x.FX_FECHA;
+    l.Concepto.SetTextCut(x.FX_CONCEPTO.Text());
+    const int32_t hab = x.FX_HABITACION;
+    if (hab != 0 && hab != habitacion) l.Concepto.SetTextCut(std::to_string(hab) + " " + l.Concepto.Text());
+    const CE_RECORD ce = CuentaExtra(x.FX_CUENTA);
+    const int clase = ce.ClaseIva;
+    const int32_t importe = x.FX_IMPORTE;
+    const bool conIva = ce.IvaIncluido != 0 && clase != 0;
+    if (conIva) {
+        l.Importe = Narrow(NetoDe(importe, GetIvaPorcentaje(FechaIva(), static_cast<int16_t>(clase))));
+        calcIva->AddTotal(ce.Cuenta, clase, importe);
+    } else {
+        l.Importe = importe;
+        calcIva->AddBase(ce.Cuenta, clase, importe);
+    }
+    l.Cantidad = x.FX_CANTIDAD;
+    if (l.Cantidad != 0) l.Precio = Narrow(Nearest(static_cast<long double>(l.Importe) / l.Cantidad));
+    if (ce.Comisionable != 0 && !comisionable[0].empty()) {
+        // An extra dated outside the stay counts on its nearest day, never outside the arrays.
+        const int32_t ultimo = static_cast<int32_t>(comisionable[0].size()) - 1;
+        int32_t d = static_cast<int32_t>(l.Fecha) - cabecera.Llegada;
+        d = d < 0 ? 0 : (d > ultimo ? ultimo : d);
+        const int c = conIva && clase >= 1 && clase <= 4 ? clase : 0;
+        comisionable[c][d] = Narrow(static_cast<int64_t>(comisionable[c][d]) + importe);
+    }
+    Print(l);
+}
+
+void TLineasFactura::PrintPrepago()
+{
+    LINEA_RECORD l{};
+    const int32_t prepago = cabecera.Prepago;
+    const std::string loc = std::to_string(cabecera.Localizador);
+    if (tipo == '6' || tipo == '7' || tipo == '8' || tipo == '9') {
+        const bool abono = tipo == '8' || tipo == '9';
+        l.Fecha = abono ? factura.Fecha : cabecera.FechaPrepago;
+        l.Importe = abono ? -prepago : prepago;
+        l.Concepto.SetTextCut((abono ? "Abono prepago localizador " : "Prepago localizador ") + loc);
+        calcIva->SetSumarAnticipo(true);
+        calcIva->SetAnticipo(l.Importe);
+    } else {
+        if (restaurante) return;
+        l.Importe = -prepago;
+        calcIva->SetAnticipo(prepago);
+        l.Concepto.SetTextCut("Prepago fact." + GetNumeroFactura(prepagoReserva));
+    }
+    const double p = GetIvaPorcentaje(BusinessDate(), ClaseAlojamiento());
+    l.Importe = Narrow(NetoDe(l.Importe, p));
+    if (l.Importe != 0) Print(l);
+}
+
+void TLineasFactura::PrintLineaConcepto(int concepto, LINEA_RECORD& l, int32_t unidades)
+{
+    const int tipoIva = TipoConcepto(concepto);
+    const int modo = GetPrecioModo(agencia);
+    if (concepto <= 20 && modo != 0 && facturaReserva.Parcial == 0) {
+        l.Importe = Narrow(static_cast<int64_t>(l.Importe) * unidades);
+        l.Precio = 0;
+        importeAgencia = Narrow(static_cast<int64_t>(importeAgencia) + l.Importe);
+    }
+    const int16_t clase = ClaseAlojamiento();
+    if ((concepto <= 20 && (modo == 1 || modo == 5)) || l.IvaIncluido != 0) {
+        calcIva->AddTotal(tipoIva, clase, l.Importe);
+        const double p = GetIvaPorcentaje(FechaIva(), clase);
+        l.Importe = Narrow(NetoDe(l.Importe, p));
+        if (l.IvaIncluido != 0) l.Precio = Narrow(NetoDe(l.Precio, p));
+    } else {
+        calcIva->AddBase(tipoIva, clase, l.Importe);
+    }
+    Print(l);
+}

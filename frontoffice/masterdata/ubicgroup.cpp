@@ -73,10 +73,19 @@ void TUbicGroup::Resize()
     SetHeight(RoomBox->Top() + gap);
 }
 
+void TUbicGroup::SetReadOnly(bool flag)
+{
+    TQPanel::SetReadOnly(flag);
+    if (!flag) return;
+    RoomButton->SetEnabled(false);
+    LocationButton->SetEnabled(false);
+    ApplyReadOnly();
+}
+
 void TUbicGroup::ApplyReadOnly()
 {
-    LocationBox->SetReadOnly(RoomButton->Checked());
-    RoomBox->SetReadOnly(LocationButton->Checked());
+    LocationBox->SetReadOnly(ReadOnly() || RoomButton->Checked());
+    RoomBox->SetReadOnly(ReadOnly() || LocationButton->Checked());
 }
 
 void TUbicGroup::SetHabitacion(int32_t room)
@@ -104,8 +113,8 @@ void TUbicGroup::RadioClick(TObject* sender)
     FlagOn setting(Setting);
     const bool room = sender == RoomButton;
     (room ? static_cast<TTdBox*>(LocationBox) : static_cast<TTdBox*>(RoomBox))->SetCode(0);
-    LocationBox->SetReadOnly(room);
-    RoomBox->SetReadOnly(!room);
+    LocationBox->SetReadOnly(ReadOnly() || room);
+    RoomBox->SetReadOnly(ReadOnly() || !room);
     if (OnChange) OnChange(this);
 }
 

@@ -16,6 +16,9 @@ public:
     explicit TUbicGroup(TComponent* owner);
     void SetupComponent() override;
     void Resize() override;
+    // Read-only: both boxes and both radio buttons stay unchangeable, so a click cannot make a
+    // box editable again.
+    void SetReadOnly(bool flag) override;
 
     // The room (or location) box shows the code; a code other than 0 checks its radio button.
     // Neither calls OnChange.

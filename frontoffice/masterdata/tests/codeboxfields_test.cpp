@@ -5,7 +5,9 @@
 #include <array>
 #include <string>
 
+#include "frontoffice/client/records/carhab.h"
 #include "frontoffice/controls/modbevel.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/masterdata/carhabselect.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/paiscomunidad.h"
@@ -28,6 +30,10 @@ protected:
 
 TEST_F(CodeBoxFieldsTest, AFieldBevelShowsTheRealBoxesOfTheMasterData)
 {
+    CH_RECORD sea{};
+    sea.Numero = 1;
+    ASSERT_TRUE(sea.Descripcion.SetText("Vistas al mar"));
+    Store("CARHAB", sea);
     const std::array<std::string, 7> captions{"Tarifa",   "Procedencia", "Intermediario",  "Forma de pago",
                                               "Pasarela", "Nación",      "Características"};
     const std::array<int32_t, 7> kinds{18, 22, 24, 26, 27, 10, 23};
@@ -51,6 +57,12 @@ TEST_F(CodeBoxFieldsTest, AFieldBevelShowsTheRealBoxesOfTheMasterData)
     dynamic_cast<TPasarelaBox*>(fields[4])->SetItemIndex(2);
     EXPECT_EQ(dynamic_cast<TPasarelaBox*>(fields[4])->GetCode(), 2);
     EXPECT_EQ(changes, 1);
+    auto* characteristics = dynamic_cast<TCarSelect*>(fields[6]);
+    ASSERT_EQ(characteristics->Boxes.size(), 1u);
+    testhelp::Click(*characteristics->Boxes[0]);
+    testhelp::ProcessEvents();
+    EXPECT_EQ(characteristics->Mask, 1u);
+    EXPECT_EQ(changes, 2);
 }
 
 // Keeps a picture of a form holding several boxes when the kept-images folder is set.

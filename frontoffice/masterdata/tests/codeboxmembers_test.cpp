@@ -21,7 +21,6 @@
 #include "masterdatatest.h"
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace {
@@ -202,8 +201,7 @@ TEST_F(CodeBoxMembersTest, AnExtraAccountShowsItsVatWhileItsOptionIsOn)
 
     SetOption(kOptConceptosDeExtrasOrdenados, true);
     const std::string text = CuentaExtraText(minibar);
-    EXPECT_THAT(text, StartsWith("Minibar 10"));
-    EXPECT_THAT(text, HasSubstr("% I.V.A. incluida, comisionable"));
+    EXPECT_EQ(text, "Minibar 10,00% I.V.A. incluida, comisionable");
     auto* sorted = Put<TCuentaExtraBox>();
     ASSERT_EQ(sorted->Items().Count(), 4);
     EXPECT_EQ(sorted->Items().Strings(1), "Almohada sin I.V.A.");

@@ -98,4 +98,15 @@ TEST_F(UbicGroupTest, ABoxChangeReachesTheHostOnlyWhenTheGroupIsNotSettingIt)
     EXPECT_EQ(group_->GetHabitacion(), 0);
 }
 
+// Pins that a radio click on a read-only chooser cannot make one of its boxes editable again.
+TEST_F(UbicGroupTest, AReadOnlyChooserKeepsBothBoxesReadOnly)
+{
+    group_->SetReadOnly(true);
+    EXPECT_FALSE(group_->LocationButton->Enabled());
+    group_->RadioClick(group_->LocationButton);
+    group_->SetHabitacion(101);
+    EXPECT_TRUE(group_->RoomBox->ReadOnly());
+    EXPECT_TRUE(group_->LocationBox->ReadOnly());
+}
+
 }  // namespace

@@ -108,6 +108,23 @@ TEST_F(TdBoxTest, TypingSearchesByTheBeginningOfTheItemsText)
     }
 }
 
+// Pins that real key events reach the search: the list's own search must not move the choice.
+TEST_F(TdBoxTest, KeysTypedIntoTheBoxAndItsOpenListSearch)
+{
+    auto* box = Put<TFixedBox>();
+    testhelp::TypeText(*box, "b");
+    ASSERT_TRUE(box->DroppedDown());
+    EXPECT_EQ(Chosen(*box), "Baja");
+    testhelp::PressKeyWhereTheKeyboardIs(vk::Letter('N'));
+    EXPECT_EQ(box->SearchText(), "bn");
+    EXPECT_EQ(Chosen(*box), "Normal");
+    testhelp::PressKeyWhereTheKeyboardIs(vk::Back);
+    EXPECT_EQ(Chosen(*box), "Baja");
+    testhelp::PressKeyWhereTheKeyboardIs(vk::Return);
+    EXPECT_FALSE(box->DroppedDown());
+    EXPECT_EQ(Chosen(*box), "Baja");
+}
+
 TEST_F(TdBoxTest, BackspaceSearchesAgainWithTheShorterTextFromTheFirstItem)
 {
     auto* box = Put<TFixedBox>();

@@ -12,13 +12,14 @@
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
+#include "frontoffice/masterdata/codeboxfields.h"
 
 namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 3> kRegistrations{RegisterControlsLists, RegisterControlClasses,
-                                                      RegistrarEscritoresExportacion};
+constexpr std::array<TRegistration, 4> kRegistrations{RegisterControlsLists, RegisterControlClasses,
+                                                      RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes};
 
 }  // namespace
 

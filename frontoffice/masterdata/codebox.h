@@ -1,0 +1,63 @@
+// TTdBox: the drop-down list through which every screen chooses a value of a code table. Item 0
+// is an empty item meaning no choice; owners read and set codes only (GetCode, SetCode), never
+// item indexes. Typing searches by the beginning of an item's text (UpperCaseAscii, code-page-850
+// bytes), Enter closes the list and moves on like Tab, Up and Down open it and step.
+//
+// A box is in one of four modes, decided at each call:
+//   sorted               Sorted() is on: the code is CodeOfText (item text), the item TextOfCode
+//   table with codes     a table and a non-empty ItemCodes: entry i of ItemCodes is item i's code
+//   table without codes  a table and empty ItemCodes: item i shows the record at table position i
+//   fixed list           no table: item i has code i
+// Boxes live on the main thread. Table is the program-wide replicated table: what the box reads
+// or selects through it becomes that table's current record, which owners read after GetCode.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "frontoffice/foundation/longintlist.h"
+#include "frontoffice/foundation/windows/qlists.h"
+
+class TSyncTable;
+
+class TTdBox : public TQComboBox {
+public:
+    explicit TTdBox(TComponent* owner);
+    ~TTdBox() override;
+    TTdBox(const TTdBox&) = delete;
+    TTdBox& operator=(const TTdBox&) = delete;
+
+    // The empty item, then Fill, between BeginUpdate and EndUpdate. Members that sort call this
+    // first and switch Sorted on afterwards, so the empty item stays first.
+    void SetupComponent() override;
+    void CharEvent(char32_t& key, int repeat) override;
+    void ScanEvent(int& key, int repeat) override;
+
+    // Adds the member's items after item 0.
+    virtual void Fill() = 0;
+    // The sorted members' mapping; a sorted box without one is a programming error.
+    virtual int32_t CodeOfText(const std::string& text);
+    virtual std::string TextOfCode(int32_t code);
+    virtual int32_t GetCode();
+    virtual void SetCode(int32_t code);
+
+    int32_t KeptCode() const { return code_; }
+    const std::string& SearchText() const { return searchText_; }
+
+    TLongIntList ItemCodes;       // unsorted: the code of item i at position i; item 0 has none
+    TSyncTable* Table = nullptr;  // the table the member lists, or none
+
+protected:
+    // Adds an item with its code (the table-with-codes mode).
+    void AddCoded(const std::string& text, int32_t code);
+    // Selects the first item, from index `from` on, not below the search text (or the last one).
+    void Walk(int from);
+    void SetKeptCode(int32_t code) { code_ = code; }
+
+private:
+    int32_t code_ = 0;
+    std::string searchText_;
+};
+
+// A's upper-case form is below B's, byte by byte on code-page-850 bytes (a beginning of a longer
+// text is below it).
+bool SearchTextBelow(const std::string& a, const std::string& b);

@@ -4,6 +4,8 @@
 #include <array>
 #include <mutex>
 
+#include "frontoffice/accounting/asientoa3.h"
+
 namespace {
 
 struct Programa {
@@ -60,3 +62,5 @@ TEscritoresContables EscritoresContables(int n)
     std::lock_guard lock(gMutex);
     return gEscritores[n - 1];
 }
+
+void RegistrarEscritoresIncorporados() { RegistrarEscritorA3(); }

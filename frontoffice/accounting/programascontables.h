@@ -36,3 +36,5 @@ struct TEscritoresContables {
 // Not while an export is open.
 void RegistrarEscritoresContables(int n, TEscritoresContables escritores);
 TEscritoresContables EscritoresContables(int n);
+// Installs every writer the program has, each for its program (the entry generation's start).
+void RegistrarEscritoresIncorporados();

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "frontoffice/accounting/asientoa3.h"
+#include "frontoffice/accounting/asientocoivawin.h"
 
 namespace {
 
@@ -63,4 +64,8 @@ TEscritoresContables EscritoresContables(int n)
     return gEscritores[n - 1];
 }
 
-void RegistrarEscritoresIncorporados() { RegistrarEscritorA3(); }
+void RegistrarEscritoresIncorporados()
+{
+    RegistrarEscritorA3();
+    RegistrarEscritorCoivaWin();
+}

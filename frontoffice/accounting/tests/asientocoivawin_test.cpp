@@ -2,6 +2,7 @@
 // collections and accumulated entries write, and a small run against its golden files.
 #include "frontoffice/accounting/asientocoivawin.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,7 +10,11 @@
 #include <string>
 
 #include "frontoffice/accounting/asiento.h"
+#include "frontoffice/accounting/resultadoscontables.h"
 #include "registrosexport.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -73,7 +78,8 @@ TEST_F(CoivaWinTest, AnInvoiceWritesItsVatRecordWithTheClassesInTheirColumns)
         std::size_t columna;
         const char* texto;
     } campos[] = {
-        {1, "     0 4000020261210F    A6000123 4300000007 "},  // entry number of the first line
+        // The first line's entry number; a 16-bit picture showed one past 32767 negative.
+        {1, "     0 4000020261210F    A6000123 4300000007 "},
         {74, "      50.00"},
         {96, "     200.00"},
         {118, "       0.00"},
@@ -162,6 +168,17 @@ TEST_F(CoivaWinTest, CollectionsAndAccumulatedEntriesWriteJournalRecordsOnly)
     // Without record: the first line's date on every record of the entry.
     EXPECT_EQ(Col(r[1], 1, 14), "     320261204");
     EXPECT_EQ(Col(r[2], 1, 14), "     320261204");
+}
+
+// A two-sided line past 32 bits is not cut into a wrong figure: the run is refused instead.
+TEST_F(CoivaWinTest, ALineSumPastThirtyTwoBitsPutsTheRunInError)
+{
+    const int32_t maximo = std::numeric_limits<int32_t>::max();
+    Abrir(16);
+    ASIENTO_RECORD factura = Factura();
+    EXPECT_EQ(Exportar({Apunte(Day(9, 12, 2026), "4300000007", maximo, maximo)}, &factura), 0);
+    EXPECT_EQ(CerrarContabilidad(), kExportacionConErrores);
+    EXPECT_THAT(Messages(), ElementsAre(HasSubstr(TextoContable(kImporteFueraDeRango))));
 }
 
 TEST_F(CoivaWinTest, ASmallRunEqualsItsGoldenFiles)

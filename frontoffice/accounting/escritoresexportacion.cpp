@@ -1,5 +1,7 @@
 #include "frontoffice/accounting/escritoresexportacion.h"
 
+#include "frontoffice/accounting/asientoa3.h"
+#include "frontoffice/accounting/asientocoivawin.h"
 #include "frontoffice/accounting/escritorcontag.h"
 #include "frontoffice/accounting/escritordelta.h"
 #include "frontoffice/accounting/escritoresdiario.h"
@@ -11,4 +13,6 @@ void RegistrarEscritoresExportacion()
     RegistrarEscritorRavada();
     RegistrarEscritoresContAG();
     RegistrarEscritorDelta();
+    RegistrarEscritorA3();
+    RegistrarEscritorCoivaWin();
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "frontoffice/accounting/columnas_p.h"
 #include "frontoffice/accounting/resultadoscontables.h"
 #include "frontoffice/accounting/taf.h"
 #include "frontoffice/accounting/uapuntes.h"
@@ -16,31 +17,6 @@
 #include "platform/qx/maskedit.h"
 
 namespace {
-
-constexpr std::size_t kAnchoBuffer = 1200;  // a column record is built in this many blanks
-
-// A record of texts placed at 1-based columns of a buffer of blanks; a text placed later
-// overwrites an earlier one where they meet; the record is the first `largo` bytes.
-class TColumnas {
-public:
-    explicit TColumnas(std::size_t largo) : buf_(kAnchoBuffer, ' '), largo_(largo) {}
-    void Pon(std::size_t columna, std::string_view texto)
-    {
-        if (columna < 1 || columna > buf_.size()) return;
-        const std::size_t n = std::min(texto.size(), buf_.size() - (columna - 1));
-        buf_.replace(columna - 1, n, texto.substr(0, n));
-    }
-    // CR LF at the last two bytes of the record.
-    std::string Registro()
-    {
-        Pon(largo_ - 1, "\r\n");
-        return buf_.substr(0, largo_);
-    }
-
-private:
-    std::string buf_;
-    std::size_t largo_;
-};
 
 // A record of quoted fields separated by ";". A double quote inside a text becomes a blank, so
 // that a holder's text never splits a field.

@@ -165,14 +165,14 @@ void FinalizarExportacion()
             DebugLog("Exportación contable: bloqueo no liberado, error " + std::to_string(rc));
 }
 
+}  // namespace
+
 void AvisarImporte()
 {
     MarcarErrorContable();
     if (std::exchange(gImporteAvisado, true)) return;
     AvisoContable(TextoContable(kImporteFueraDeRango));
 }
-
-}  // namespace
 
 void AvisoContable(const std::string& texto)
 {

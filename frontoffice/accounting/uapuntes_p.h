@@ -8,6 +8,8 @@ class TAf;
 void AvisoContable(const std::string& texto);
 // Puts the open run in error (CerrarContabilidad will keep nothing).
 void MarcarErrorContable();
+// An amount does not fit 32 bits: the run is put in error, and the first time it is reported.
+void AvisarImporte();
 // The writer of the open export's SociedadActual (the first writer for 0); null when no export
 // is open or no writer has that company.
 TAf* AfActual();

@@ -18,6 +18,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/testkit/filetext.h"
+#include "registrosexport.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -33,18 +34,6 @@ std::vector<std::string> Ficheros(const fs::path& carpeta)
     std::sort(out.begin(), out.end());
     return out;
 }
-
-// The fixed-length records of a file.
-std::vector<std::string> Registros(const std::string& texto, std::size_t largo)
-{
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i + largo <= texto.size(); i += largo) out.push_back(texto.substr(i, largo));
-    EXPECT_EQ(texto.size() % largo, 0u) << "a record of another length";
-    return out;
-}
-
-// n characters from the 1-based column.
-std::string Col(const std::string& r, std::size_t columna, std::size_t n) { return r.substr(columna - 1, n); }
 
 std::string Derecha(std::string s, std::size_t n) { return s.append(n - s.size(), ' '); }
 

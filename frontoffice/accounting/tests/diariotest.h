@@ -15,6 +15,7 @@
 #include "frontoffice/accounting/asiento.h"
 #include "frontoffice/accounting/escritoresdiario.h"
 #include "frontoffice/accounting/programascontables.h"
+#include "frontoffice/accounting/tests/exporttest.h"
 #include "frontoffice/accounting/uapuntes.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -73,20 +74,12 @@ inline std::string Columnas(std::size_t longitud, const Textos& textos)
     return r;
 }
 
-class DiarioTest : public FrontOfficeTest {
+class DiarioTest : public ExportTest {
 protected:
     void SetUp() override
     {
-        FrontOfficeTest::SetUp();
+        ExportTest::SetUp();
         RegistrarEscritoresDiario();
-        carpeta_ = DataDir() / "conta";
-        std::filesystem::create_directories(carpeta_);
-    }
-    void TearDown() override
-    {
-        if (ContabilidadAbierta()) DescartarContabilidad();
-        for (int n = 1; n <= NumContabilidades(); ++n) RegistrarEscritoresContables(n, {});
-        FrontOfficeTest::TearDown();
     }
 
     // Runs an export of program `programa` with these entries, each compacted and dispatched
@@ -115,7 +108,6 @@ protected:
         return FileText(carpeta_ / FicheroApuntesPrograma(programa));
     }
 
-    std::filesystem::path carpeta_;
     std::string usuario_ = "HOTEL";
     int32_t diario_ = 1;
     int32_t digitosCuenta_ = 10;

@@ -9,6 +9,7 @@
 
 #include "frontoffice/accounting/asiento.h"
 #include "frontoffice/accounting/programascontables.h"
+#include "frontoffice/accounting/tests/exporttest.h"
 #include "frontoffice/accounting/uapuntes.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -123,21 +124,13 @@ struct EntradasPatron {
     }
 };
 
-class EscritoresTest : public FrontOfficeTest {
+class EscritoresTest : public ExportTest {
 protected:
     void SetUp() override
     {
-        FrontOfficeTest::SetUp();
-        carpeta_ = DataDir() / "conta";
-        std::filesystem::create_directories(carpeta_);
+        ExportTest::SetUp();
         SetToday(Day(14, 12, 2026));
         SetTime(9, 5, 3);
-    }
-    void TearDown() override
-    {
-        if (ContabilidadAbierta()) DescartarContabilidad();
-        for (int n = 1; n <= NumContabilidades(); ++n) RegistrarEscritoresContables(n, {});
-        FrontOfficeTest::TearDown();
     }
 
     void Abrir(int programa)
@@ -181,6 +174,4 @@ protected:
         ASSERT_FALSE(patron.empty());
         EXPECT_EQ(Fichero(nombre), patron);
     }
-
-    std::filesystem::path carpeta_;
 };

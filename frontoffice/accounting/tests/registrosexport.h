@@ -15,6 +15,7 @@
 #include "frontoffice/accounting/apunte.h"
 #include "frontoffice/accounting/escritoresexportacion.h"
 #include "frontoffice/accounting/programascontables.h"
+#include "frontoffice/accounting/tests/exporttest.h"
 #include "frontoffice/accounting/uapuntes.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -56,20 +57,12 @@ inline APUNTE_RECORD Apunte(uint16_t fecha, const char* cuenta, int32_t debe, in
     return l;
 }
 
-class EscritorTest : public FrontOfficeTest {
+class EscritorTest : public ExportTest {
 protected:
     void SetUp() override
     {
-        FrontOfficeTest::SetUp();
+        ExportTest::SetUp();
         RegistrarEscritoresExportacion();
-        carpeta_ = DataDir() / "conta";
-        std::filesystem::create_directories(carpeta_);
-    }
-    void TearDown() override
-    {
-        if (ContabilidadAbierta()) DescartarContabilidad();
-        for (int n = 1; n <= NumContabilidades(); ++n) RegistrarEscritoresContables(n, {});
-        FrontOfficeTest::TearDown();
     }
     // An export of the program into carpeta_, journal 3, run of 14-12-2026.
     void Abrir(int programa)
@@ -89,6 +82,4 @@ protected:
         return ExportarAsiento(asiento);
     }
     std::string Texto(const char* fichero) const { return FileText(carpeta_ / fichero); }
-
-    std::filesystem::path carpeta_;
 };

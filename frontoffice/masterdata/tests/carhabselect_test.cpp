@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "codeboxtest.h"
 #include "frontoffice/client/records/carhab.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
-#include "codeboxtest.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "codeboxtest.h"
 #include "frontoffice/client/records/tarifa.h"
 #include "frontoffice/foundation/windows/qedit.h"
-#include "codeboxtest.h"
 #include "platform/classlib/types.h"
 
 namespace {

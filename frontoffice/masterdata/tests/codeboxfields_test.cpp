@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "codeboxtest.h"
 #include "frontoffice/client/records/carhab.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -14,7 +15,6 @@
 #include "frontoffice/masterdata/ubicgroup.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "libraries/scanner/geography.h"
-#include "codeboxtest.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "codeboxtest.h"
 #include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/records/descuent.h"
 #include "frontoffice/client/records/exthotel.h"
@@ -18,7 +19,6 @@
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/helpers/texts.h"
 #include "libraries/scanner/geography.h"
-#include "codeboxtest.h"
 
 using ::testing::ElementsAre;
 using ::testing::StartsWith;

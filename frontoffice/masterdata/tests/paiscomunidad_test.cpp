@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "codeboxtest.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "libraries/scanner/geography.h"
-#include "codeboxtest.h"
 
 namespace {
 

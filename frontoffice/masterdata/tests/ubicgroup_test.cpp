@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "codeboxtest.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/ubica.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
-#include "codeboxtest.h"
 #include "platform/classlib/tbutton.h"
 
 namespace {

@@ -144,6 +144,12 @@ public:
     std::filesystem::path NotesFile() const;
     // The rooms of the live rack that a split would divide, and the refusal text when fewer than two.
     std::vector<int32_t> SplitRooms(std::string& refusal);
+    // Splits the booking: the rooms `habitaciones` (of the live rack, not the main room of the
+    // business date's day) with their share of every day, their extras (an invoiced one keeps its
+    // invoice), invoices, guest links, rack, plan and occupancy entries become the new booking
+    // `nueva`, whose day records carry the room `habitacionNueva`. One write group after the locks;
+    // on failure nothing is written, both objects are as before and LastResult() holds the code.
+    bool Dividir(const std::vector<int32_t>& habitaciones, int32_t habitacionNueva, TRedodid& nueva);
     int CheckCambioAgencia(int16_t agencia);
     static std::string GetMensaje(int index);
 

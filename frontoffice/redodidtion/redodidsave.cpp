@@ -562,7 +562,18 @@ bool RedodidSaver::SaveInGroup(bool freeRooms)
         if (!WriteLog(kLogAnulacion, 2)) return false;
     }
     if (!MoveInvoicesAgency()) return false;
-    return Finish();
+    return deferFinish || Finish();
+}
+
+void RedodidSaver::TakeOver(const RedodidSaver& prev)
+{
+    for (const auto& [room, rec] : prev.rack_) rack_[room] = rec;
+    invalidateFrom_ = Earlier(invalidateFrom_, prev.invalidateFrom_);
+    if (prev.detdiaPending_ && !detdiaPending_) {
+        detdiaPending_ = true;
+        detdia_ = prev.detdia_;
+    }
+    if (rc_ == 0) rc_ = prev.rc_;
 }
 
 bool TRedodid::Save()

@@ -73,6 +73,11 @@ public:
     bool RewriteChangedDays(std::vector<ED_RECORD>& written);
     // The day totals of the business date into DETDIA and the computed-up-to date lowered; last.
     bool Finish();
+    // SaveInGroup leaves Finish to a later saver of the same group (see TakeOver).
+    bool deferFinish = false;
+    // Carries on the group of `prev` (an operation over two bookings): its rack entries, pending
+    // totals and result, so that the entries written by both carry the stamps of the first writes.
+    void TakeOver(const RedodidSaver& prev);
 
     int Result() const { return rc_; }
     bool Fail(int rc)

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/enlace.h"
@@ -134,6 +135,52 @@ void SplitDay(ED_RECORD& origen, ED_RECORD& nuevo, int16_t& personas, int32_t ti
     }
     Rewrite(nuevo, merged);
     Rewrite(origen, Collect(origen));
+}
+
+namespace {
+
+bool Remove(std::vector<int32_t>& v, int32_t x)
+{
+    const auto it = std::find(v.begin(), v.end(), x);
+    if (it == v.end()) return false;
+    v.erase(it);
+    return true;
+}
+
+void Insert(std::vector<int32_t>& v, int32_t x) { v.insert(std::upper_bound(v.begin(), v.end(), x), x); }
+
+}  // namespace
+
+SplitSelection::SplitSelection(std::vector<int32_t> habitaciones, int32_t principal)
+    : original_(std::move(habitaciones)), principal_(principal)
+{
+    std::sort(original_.begin(), original_.end());
+    original_.erase(std::unique(original_.begin(), original_.end()), original_.end());
+}
+
+SplitSelection::Click SplitSelection::ClickOriginal(int32_t habitacion)
+{
+    if (original_.size() <= 1) return Click::Ignored;
+    if (habitacion == principal_) return Click::Principal;
+    if (!Remove(original_, habitacion)) return Click::Ignored;
+    if (nueva_.empty()) seleccionada_ = habitacion;
+    Insert(nueva_, habitacion);
+    return Click::Moved;
+}
+
+SplitSelection::Click SplitSelection::ClickNueva(int32_t habitacion)
+{
+    if (!Remove(nueva_, habitacion)) return Click::Ignored;
+    Insert(original_, habitacion);
+    if (seleccionada_ == habitacion) seleccionada_ = nueva_.empty() ? 0 : nueva_.front();
+    return Click::Moved;
+}
+
+void SplitSelection::Cancelar()
+{
+    for (int32_t h : nueva_) Insert(original_, h);
+    nueva_.clear();
+    seleccionada_ = 0;
 }
 
 bool TRedodid::Dividir(const std::vector<int32_t>& habitaciones, int32_t habitacionNueva, TRedodid& nueva)

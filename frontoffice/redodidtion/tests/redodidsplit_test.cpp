@@ -114,6 +114,30 @@ TEST(SplitDayTest, TheNewDayKeepsItsOwnUnitPrices)
     EXPECT_EQ(Price(n, 52), 1500);
 }
 
+TEST(SplitSelectionTest, TheMainRoomStaysAndRoomsGoBackAndForth)
+{
+    SplitSelection s({103, 101, 102}, 101);
+    EXPECT_EQ(s.ClickOriginal(101), SplitSelection::Click::Principal);
+    EXPECT_EQ(s.ClickOriginal(103), SplitSelection::Click::Moved);
+    EXPECT_EQ(s.ClickOriginal(102), SplitSelection::Click::Moved);
+    EXPECT_EQ(s.Original(), (std::vector<int32_t>{101}));
+    EXPECT_EQ(s.Nueva(), (std::vector<int32_t>{102, 103}));
+    EXPECT_EQ(s.Seleccionada(), 103);  // the first room put into the empty box
+    EXPECT_TRUE(s.Editing());
+    EXPECT_EQ(s.ClickOriginal(101), SplitSelection::Click::Ignored);  // the last room of the booking
+
+    EXPECT_EQ(s.ClickNueva(103), SplitSelection::Click::Moved);
+    EXPECT_EQ(s.Original(), (std::vector<int32_t>{101, 103}));
+    EXPECT_EQ(s.Seleccionada(), 102);  // the chosen room went back: the lowest one left
+    EXPECT_EQ(s.ClickNueva(103), SplitSelection::Click::Ignored);
+
+    s.Cancelar();
+    EXPECT_EQ(s.Original(), (std::vector<int32_t>{101, 102, 103}));
+    EXPECT_TRUE(s.Nueva().empty());
+    EXPECT_EQ(s.Seleccionada(), 0);
+    EXPECT_FALSE(s.Editing());
+}
+
 class TRedodidSplitTest : public RedodidTest {
 protected:
     static constexpr int32_t kFactura = 2600017;

@@ -340,4 +340,35 @@ TEST_F(TRedodidSplitTest, WithPreAssignmentTheOccupancyOfTheMovedRoomFollows)
             if (hc.Habitacion == 101 && hc.Localizador[k] != 0) { EXPECT_EQ(+hc.Localizador[k], loc); }
         }
     EXPECT_EQ(+Rack(102).HR_LOCALIZADOR, nueva.GetLocalizador());
+    // The day plan of the stay shows room 102 under the new booking.
+    int planned = 0;
+    for (const HP_RECORD& hp : Stored<HP_RECORD>("HPFECHA"))
+        for (const HpSlot& slot : hp.Slots)
+            if (slot.Habitacion == 102) {
+                EXPECT_NE(+slot.Localizador, loc) << hp.Fecha;
+                EXPECT_NE(+slot.LocalizadorAnterior, loc) << hp.Fecha;
+                planned += slot.Localizador == nueva.GetLocalizador() ? 1 : 0;
+            }
+    EXPECT_GT(planned, 0);
+}
+
+// A booking changed at another workstation since it was loaded is not split: nothing written.
+TEST_F(TRedodidSplitTest, AStaleBookingIsNotSplit)
+{
+    TRedodid otra;
+    ASSERT_EQ(otra.LoadByLocalizador(loc), 0);
+    EG_RECORD h = otra.GetEgRecord();
+    ASSERT_TRUE(h.Nombre.SetText("Otro Nombre"));
+    otra.SetEgRecord(h);
+    ASSERT_TRUE(otra.Save());
+
+    const Owners antes = StoredOwners();
+    const size_t headers = Stored<EG_RECORD>("EGRE").size();
+    TRedodid nueva;
+    EXPECT_FALSE(r.Dividir({102}, 102, nueva));
+    EXPECT_TRUE(r.HeaderChanged());
+    EXPECT_EQ(r.GetEgRecord().Nombre.Text(), "Otro Nombre");  // the stored booking shown
+    EXPECT_EQ(StoredOwners(), antes);
+    EXPECT_EQ(Stored<EG_RECORD>("EGRE").size(), headers);
+    EXPECT_EQ(nueva.GetLocalizador(), 0);
 }

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -348,11 +349,13 @@ TEST_F(CentralitaTest, TariffsByTheLongestPrefix)
     Tarifa(2, "91", 25, 10);
     Tarifa(3, "81", 30, 0);
     Tarifa(4, "8", 40, 0);
+    Tarifa(5, "9", 99, 99);  // as long as tariff 1: the first one wins
     EXPECT_EQ(ImporteTarifa("91555", 60), 35);
     EXPECT_EQ(ImporteTarifa("91555", 30), 23);  // 12.5 rounds up
     EXPECT_EQ(ImporteTarifa("93555", 120), 20);
     EXPECT_EQ(ImporteTarifa("81000", 60), 30);  // a longer prefix of a lower rank still wins
     EXPECT_EQ(ImporteTarifa("71000", 60), 0);
+    EXPECT_EQ(ImporteTarifa("7915", 60), 0);  // a prefix inside the number is no prefix
 
     DC_RECORD dc = Settings();
     dc.PrecioLlamtar = 1;
@@ -556,6 +559,35 @@ TEST_F(CentralitaTest, ExtensionsFindTheirRoomOrBooking)
     EXPECT_EQ(+fx.FX_HABITACION, 0);
     EXPECT_EQ(+fx.FX_CUENTA, 7);
     EXPECT_EQ(fx.FX_CONCEPTO.Text(), "Ticket 33");
+
+    // With the concept's name as the text.
+    CE_RECORD ce{};
+    ce.Numero = 7;
+    ce.Descripcion.SetTextCut("Cafetería");
+    StoreTableRecord("CEXTRA", ce);
+    DC_RECORD dc = Settings();
+    dc.OcultarTicket = 1;
+    Configure(Layout(), dc);
+    tpv.Fecha = Day(15, 12, 2026);
+    ASSERT_EQ(CargarLlamada(tpv), 0);
+    EXPECT_EQ(Extras().back().FX_CONCEPTO.Text(), "Cafetería");
+
+    // Pay television: the extension is the room, the concept the settings' one.
+    LL_RECORD tv{};
+    tv.Origen = kOrigenPayTv;
+    tv.Extension = 102;
+    tv.Fecha = Day(14, 12, 2026);
+    tv.Importe = 900;
+    EXPECT_TRUE(tv.Numero.SetText("Película"));
+    ASSERT_EQ(CargarLlamada(tv), 0);
+    EXPECT_EQ(+tv.NoCargada, 0);
+    const auto todos = Extras();
+    ASSERT_EQ(todos.size(), 5u);
+    const auto pelicula = std::find_if(todos.begin(), todos.end(), [](const FX_RECORD& x) { return x.FX_CUENTA == 8; });
+    ASSERT_NE(pelicula, todos.end());
+    EXPECT_EQ(+pelicula->FX_LOCALIZADOR, 8002);
+    EXPECT_EQ(+pelicula->FX_HABITACION, 102);
+    EXPECT_EQ(pelicula->FX_CONCEPTO.Text(), "Película");
 }
 
 TEST_F(CentralitaTest, LentExtensionsTakeTheFirstFreeNumber)

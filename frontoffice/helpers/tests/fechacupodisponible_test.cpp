@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <set>
 
-#include "frontoffice/client/owncursor.h"
 #include "frontoffice/testkit/builders.h"
 #include "helperstest.h"
 
@@ -19,18 +18,12 @@ protected:
     // One agency's night with a single open level: type 1 allotted/reserved, type 2 allotted/reserved.
     void AddNoche(int16_t agencia, uint16_t noche, int16_t cupo1, int16_t res1, int16_t cupo2 = 0, int16_t res2 = 0)
     {
-        OwnCursor cq("CQAGFE");
-        cq->Clear();
-        CQ_RECORD& rec = cq->Rec<CQ_RECORD>();
-        rec.Estado = ' ';
-        rec.Agencia = agencia;
-        rec.Noche = noche;
-        rec.Niveles[0].Liberacion = Day(31, 12, 2026);
+        CQ_RECORD rec = AllotmentNight(agencia, noche, Day(31, 12, 2026));
         rec.Niveles[0].Cupo[0] = cupo1;
         rec.Niveles[0].Reservadas[0] = res1;
         rec.Niveles[0].Cupo[1] = cupo2;
         rec.Niveles[0].Reservadas[1] = res2;
-        ASSERT_TRUE(cq->Add()) << cq->Result;
+        ASSERT_NE(Add(rec), 0);
     }
     static std::set<int> Agencias(const TFechaCupoDisponible& f)
     {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "frontoffice/client/invoicehistory.h"
-#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/cudetail.h"
 #include "frontoffice/client/records/cugrupo.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -388,15 +387,9 @@ protected:
         SetOption(54, true);  // "Usar cupos"
         SetOption(88, true);  // "No permitir sobrepasar cupo"
         for (uint16_t noche : {a, static_cast<uint16_t>(a + 1)}) {
-            OwnCursor cq("CQAGFE");
-            cq->Clear();
-            CQ_RECORD& rec = cq->Rec<CQ_RECORD>();
-            rec.Estado = ' ';
-            rec.Agencia = kAgencia;
-            rec.Noche = noche;
-            rec.Niveles[0].Liberacion = Day(31, 12, 2026);
+            CQ_RECORD rec = AllotmentNight(kAgencia, noche, Day(31, 12, 2026));
             rec.Niveles[0].Cupo[0] = 1;
-            ASSERT_TRUE(cq->Add()) << cq->Result;
+            ASSERT_NE(Add(rec), 0);
         }
     }
     static bool SaveAllotmentBooking(TRedodid& r, uint16_t llegada, uint16_t salida)

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <set>
+#include <thread>
 
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/testkit/builders.h"
 #include "helperstest.h"
 
@@ -106,4 +108,25 @@ TEST_F(FechaCupoDisponibleTest, ReleasedLevelsFollowTheWorkingDate)
     ASSERT_EQ(fecha.LoadFecha(dia), 0);
     SetBusinessDate(Day(2, 1, 2027));
     EXPECT_EQ(fecha.GetDisponible(), 0);
+}
+
+TEST_F(FechaCupoDisponibleTest, AWorkerThreadLoadsThroughItsOwnConnection)
+{
+    const uint16_t dia = Day(20, 12, 2026);
+    AddNoche(4, dia, 5, 2);
+    AddNoche(5, dia, 2, 0);
+    int32_t libres = -1;
+    std::size_t cargadas = 0;
+    int rc = -1;
+    std::thread worker([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        TFechaCupoDisponible fecha;
+        rc = fecha.LoadFecha(dia);
+        cargadas = fecha.Count();
+        libres = fecha.GetDisponible();
+    });
+    worker.join();
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(cargadas, 2u);
+    EXPECT_EQ(libres, 5);
 }

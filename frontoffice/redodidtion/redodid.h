@@ -35,6 +35,9 @@ constexpr int16_t kHabitacionSinPersonas = static_cast<int16_t>(59421);
 // Result of a writing verb when the stored header was changed at another workstation: the stale
 // change stamp's code; HeaderChanged() then tells it from a stale day or rack entry.
 constexpr int kRedodidCambiada = 9017;
+// Result of a save that would take more allotment rooms than are free ("No hay cupo", reported):
+// nothing written.
+constexpr int kNoHayCupo = 9621;
 
 // The modes of HabAssign.
 enum HabAssignMode : int { kHabAsignar = 1, kHabQuitar = 2, kHabReservar = 3 };

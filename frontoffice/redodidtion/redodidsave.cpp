@@ -16,6 +16,7 @@
 #include "frontoffice/client/records/logop.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/calcdisponible.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/options.h"
@@ -90,6 +91,13 @@ bool RedodidSaver::LockTotals(OperationLocks& locks, uint16_t first, uint16_t la
         fe->Rec<FE_RECORD>().Fecha = static_cast<uint16_t>(d);
         if (fe->FindLockRec()) locks.KeepRecordLock("FECHA", fe->RecNo);
     }
+    return true;
+}
+
+bool RedodidSaver::LockAllotment(OperationLocks& locks)
+{
+    checkCupo_ = r_.header_.Cupo != 0 && OptUsarCupos() && OptNoPermitirSobrepasarCupo();
+    if (checkCupo_ && !locks.LockFile("CUPODET")) return Fail(locks.Result());
     return true;
 }
 
@@ -183,6 +191,22 @@ static int NivelLiberacion(const CQ_RECORD& cq, uint16_t creacion)
     return nivel;
 }
 
+// Under the CUPODET lock: a room type this save adds to the night (more than the same night held
+// before) may not leave the allotment with less than no room free.
+bool RedodidSaver::CabeEnCupo(const CQ_RECORD& rec, const int32_t rooms[10], const int32_t antes[10], bool mismaNoche)
+{
+    tcalcdisponible calc;
+    calc.Calcular(rec);
+    for (int t = 0; t < 10; ++t) {
+        const int32_t anadidas = rooms[t] - (mismaNoche ? antes[t] : 0);
+        if (anadidas > 0 && calc.GetLibres(t + 1) < 0) {
+            DbReport(DbReportKind::Message, "No hay cupo");
+            return Fail(kNoHayCupo);
+        }
+    }
+    return true;
+}
+
 bool RedodidSaver::Allotment(const ED_RECORD& old, const ED_RECORD& nuevo, const EG_RECORD& oldHdr, const EG_RECORD& newHdr)
 {
     if (oldHdr.Cupo == 0 && newHdr.Cupo == 0) return true;
@@ -209,6 +233,8 @@ bool RedodidSaver::Allotment(const ED_RECORD& old, const ED_RECORD& nuevo, const
         const int nivel = NivelLiberacion(rec, creacion);
         for (int t = 0; t < 10; ++t)
             rec.Niveles[nivel].Reservadas[t] = static_cast<int16_t>(rec.Niveles[nivel].Reservadas[t] + sign * rooms[t]);
+        if (sign > 0 && checkCupo_ && !CabeEnCupo(rec, rooms, antes, agencia == oldHdr.Agencia && noche == old.Fecha))
+            return false;
         cq->Rec<CQ_RECORD>() = rec;
         if (!(found ? cq->Update() : cq->Add())) return Fail(cq->Result);
         return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/habrack.h"
@@ -57,6 +58,9 @@ public:
     bool LockHeader(OperationLocks& locks);
     // The FECHA records of the dates first..last that exist, in date order.
     bool LockTotals(OperationLocks& locks, uint16_t first, uint16_t last);
+    // The CUPODET file lock when a booking on an allotment may not go past it (options "Usar
+    // cupos" and "No permitir sobrepasar cupo"): the nights it takes are re-checked in the group.
+    bool LockAllotment(OperationLocks& locks);
 
     // ---- steps, inside the group; false after the first failure ----
     bool SaveInGroup(bool freeRooms);
@@ -99,6 +103,7 @@ private:
     bool UpdateEnlaces();
     bool MoveExtras();
     bool MoveInvoicesAgency();
+    bool CabeEnCupo(const CQ_RECORD& rec, const int32_t rooms[10], const int32_t antes[10], bool mismaNoche);
     bool Allotment(const ED_RECORD& old, const ED_RECORD& nuevo, const EG_RECORD& oldHdr, const EG_RECORD& newHdr);
     bool Totals(const ED_RECORD& old, const ED_RECORD& nuevo, const EG_RECORD& oldHdr, const EG_RECORD& newHdr);
     bool WriteHcRange(int32_t habitacion, uint16_t first, uint16_t last, int32_t value, bool onlyIfFree, bool onlyIfOwn);
@@ -110,6 +115,7 @@ private:
     std::map<int32_t, HR_RECORD> rack_;
     uint16_t invalidateFrom_ = 0;
     bool detdiaPending_ = false;
+    bool checkCupo_ = false;  // refuse rooms added past the free allotment (LockAllotment)
     FE_RECORD detdia_{};
 };
 
@@ -124,6 +130,10 @@ bool RunOperation(RedodidSaver& s, bool lockHeader, uint16_t first, uint16_t las
         return false;
     }
     (void)s.LockTotals(locks, first, last);
+    if (!s.LockAllotment(locks)) {
+        lastResult = s.Result();
+        return false;
+    }
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) {
         lastResult = group.Status();

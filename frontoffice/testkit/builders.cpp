@@ -80,6 +80,15 @@ AG_RECORD Agency(int16_t numero, std::string_view nombre, std::string_view cif)
     return ag;
 }
 
+CQ_RECORD AllotmentNight(int16_t agencia, uint16_t noche, uint16_t liberacion)
+{
+    auto cq = Blank<CQ_RECORD>();
+    cq.Agencia = agencia;
+    cq.Noche = noche;
+    cq.Niveles[0].Liberacion = liberacion;
+    return cq;
+}
+
 FA_RECORD Invoice(int32_t numero, char serie, uint16_t fecha, int32_t total, int32_t localizador)
 {
     auto fa = Blank<FA_RECORD>();
@@ -99,3 +108,4 @@ int32_t Add(const EG_RECORD& booking, TDbCatalog& cursors) { return AddThrough(c
 int32_t Add(const CL_RECORD& client, TDbCatalog& cursors) { return AddThrough(cursors, "CLIENTE", client); }
 int32_t Add(const AG_RECORD& agency, TDbCatalog& cursors) { return AddThrough(cursors, "AGENCIA", agency); }
 int32_t Add(const FA_RECORD& invoice, TDbCatalog& cursors) { return AddThrough(cursors, "FACTURAS", invoice); }
+int32_t Add(const CQ_RECORD& night, TDbCatalog& cursors) { return AddThrough(cursors, "CUPODET", night); }

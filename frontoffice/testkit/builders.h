@@ -11,6 +11,7 @@
 #include "frontoffice/client/recordaccess.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
 
@@ -31,6 +32,8 @@ AG_RECORD Agency(int16_t numero, std::string_view nombre = "Viajes Ibéricos", s
 // An invoice (FACTURAS) of a booking, all of it still to collect; numero is as stored
 // ((year mod 100) * 100000 + sequence).
 FA_RECORD Invoice(int32_t numero, char serie, uint16_t fecha, int32_t total, int32_t localizador = 0);
+// An agency's allotment night (CUPODET) with release level 1 used from `liberacion` and no rooms.
+CQ_RECORD AllotmentNight(int16_t agencia, uint16_t noche, uint16_t liberacion);
 
 // Adds the record through the file cursor of `cursors` (the program's connection by default):
 // the new record number, or 0 when the add failed, reported as the cursor reports it.
@@ -38,6 +41,7 @@ int32_t Add(const EG_RECORD& booking, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const CL_RECORD& client, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const AG_RECORD& agency, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const FA_RECORD& invoice, TDbCatalog& cursors = DbCatalog());
+int32_t Add(const CQ_RECORD& night, TDbCatalog& cursors = DbCatalog());
 
 // Record `recno` of `file` as the database holds it; a read that fails is a test failure.
 template <typename R> R Stored(const char* file, int32_t recno)

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <thread>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "frontoffice/client/invoicehistory.h"
@@ -372,4 +373,73 @@ TEST_F(TRedodidSaveTest, ANoShowKeepsItsDaysOutOfTheTotalsAndFreesItsRoom)
     ASSERT_TRUE(r.Save());
     EXPECT_EQ(Total(hoy, 1), 1);
     EXPECT_EQ(Total(hoy + 1, 51), 2);
+}
+
+namespace {
+
+// One open room of type 1 in kAgencia's allotment on the nights a and a + 1, and the options
+// that forbid going past it.
+class TRedodidCupoTest : public TRedodidSaveTest {
+protected:
+    void SetUp() override
+    {
+        TRedodidSaveTest::SetUp();
+        SetOption(54, true);  // "Usar cupos"
+        SetOption(88, true);  // "No permitir sobrepasar cupo"
+        for (uint16_t noche : {a, static_cast<uint16_t>(a + 1)}) {
+            CQ_RECORD rec = AllotmentNight(kAgencia, noche, Day(31, 12, 2026));
+            rec.Niveles[0].Cupo[0] = 1;
+            ASSERT_NE(Add(rec), 0);
+        }
+    }
+    static bool SaveAllotmentBooking(TRedodid& r, uint16_t llegada, uint16_t salida)
+    {
+        NewBooking(r, llegada, salida, kAgencia);
+        EG_RECORD h = r.GetEgRecord();
+        h.Cupo = 1;
+        r.SetEgRecord(h);
+        return r.Save();
+    }
+};
+
+}  // namespace
+
+TEST_F(TRedodidCupoTest, ABookingPastTheFreeAllotmentIsRefusedWhole)
+{
+    TRedodid first;
+    ASSERT_TRUE(SaveAllotmentBooking(first, a, a + 2));
+    ClearMessages();
+    TRedodid second;
+    EXPECT_FALSE(SaveAllotmentBooking(second, a + 1, a + 3));  // its first night is the full one
+    EXPECT_EQ(second.LastResult(), kNoHayCupo);
+    EXPECT_THAT(Messages(), testing::Contains("No hay cupo"));
+    EXPECT_EQ(Stored<EG_RECORD>("EGRE").size(), 1u);
+    EXPECT_EQ(Reserved(kAgencia, a + 1), 1);
+    EXPECT_EQ(Reserved(kAgencia, a + 2), 0);  // nothing of the refused night after it either
+
+    // The full allotment does not stop a change that adds no room to it.
+    EXPECT_TRUE(first.Save());
+    EXPECT_EQ(Reserved(kAgencia, a), 1);
+
+    // Without the option the allotment may be overbooked.
+    SetOption(88, false);
+    EXPECT_TRUE(second.Save());
+    EXPECT_EQ(Reserved(kAgencia, a + 1), 2);
+}
+
+// Pins the race: two workstations taking the last allotment room at once both succeeded.
+TEST_F(TRedodidCupoTest, TwoWorkstationsCannotBothTakeTheLastRoom)
+{
+    bool otherSaved = false;
+    std::thread other([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        TRedodid r;
+        otherSaved = SaveAllotmentBooking(r, a, a + 1);
+    });
+    TRedodid r;
+    const bool saved = SaveAllotmentBooking(r, a, a + 1);
+    other.join();
+    EXPECT_NE(saved, otherSaved);
+    EXPECT_EQ(Stored<EG_RECORD>("EGRE").size(), 1u);
+    EXPECT_EQ(Reserved(kAgencia, a), 1);
 }

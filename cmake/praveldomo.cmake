@@ -82,3 +82,14 @@ function(praveldomo_write_links file)
   list(JOIN lines "\n" text)
   file(WRITE ${file} "${text}\n")
 endfunction()
+
+# A test binary that drives the scanner kit: the kit's module built first, its path and the
+# kit's prepared sample documents handed to the tests.
+function(praveldomo_tests_use_scankit target)
+  if(TARGET ${target})
+    add_dependencies(${target} scankit_module)
+    target_compile_definitions(${target} PRIVATE
+      SCANKIT_PATH="$<TARGET_FILE:scankit_module>"
+      SCANKIT_SAMPLES="${PROJECT_SOURCE_DIR}/platform/scankit/tests/samples")
+  endif()
+endfunction()

@@ -13,29 +13,15 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/masterdata/tests/formtest.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 
-class MasterDataTest : public FrontOfficeTest {
+class MasterDataTest : public MasterDataFormTest {
 protected:
-    void SetUp() override
-    {
-        FrontOfficeTest::SetUp();
-        Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
-            boxes_.push_back(box.Text);
-            return static_cast<int>(mrOk);
-        };
-        form_ = CreateUnique<TForm>(nullptr);
-        form_->SetBounds(0, 0, 900, 600);
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        Application->OnMessageBox = nullptr;
-        FrontOfficeTest::TearDown();
-    }
+    MasterDataTest() : MasterDataFormTest(900, 600) {}
 
     // A control of type T on the form, shown.
     template <class T> T* Put(int left = 10, int bottom = 10)
@@ -67,7 +53,4 @@ protected:
         SetOpcion(gd, n, on);
         Store("GENDAT", gd);
     }
-
-    std::vector<std::string> boxes_;  // texts of the message boxes shown
-    std::unique_ptr<TForm> form_;
 };

@@ -17,28 +17,18 @@
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/masterdata/tests/formtest.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tform.h"
 
-class MasterdataTest : public FrontOfficeTest {
+class MasterdataTest : public MasterDataFormTest {
 protected:
+    MasterdataTest() : MasterDataFormTest(780, 560) {}
     void SetUp() override
     {
-        FrontOfficeTest::SetUp();
+        MasterDataFormTest::SetUp();
         StartHelpers();
-        Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
-            boxes_.push_back(box.Text);
-            return static_cast<int>(mrOk);
-        };
-        form_ = CreateUnique<TForm>(nullptr);
-        form_->SetBounds(0, 0, 780, 560);
-    }
-    void TearDown() override
-    {
-        form_.reset();
-        Application->OnMessageBox = nullptr;
-        FrontOfficeTest::TearDown();
     }
 
     // A control of the class placed on the test form.
@@ -92,7 +82,4 @@ protected:
         edit.SetText(EditDate(day, "DD-MM-AAAA"));
         ASSERT_TRUE(edit.Validate());
     }
-
-    std::unique_ptr<TForm> form_;
-    std::vector<std::string> boxes_;  // texts of the message boxes shown
 };

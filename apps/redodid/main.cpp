@@ -13,13 +13,15 @@
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/masterdata/codeboxfields.h"
+#include "frontoffice/stay/stayclasses.h"
 
 namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 4> kRegistrations{RegisterControlsLists, RegisterControlClasses,
-                                                      RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes};
+constexpr std::array<TRegistration, 5> kRegistrations{RegisterControlsLists, RegisterControlClasses,
+                                                      RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
+                                                      RegisterStayClasses};
 
 }  // namespace
 

@@ -1,0 +1,7 @@
+// The stay windows that other areas create by class name (the date menu's rack, the booking
+// detail's forms), registered once at program start.
+#pragma once
+
+// Registers this folder's window classes in the controls' class registry; a second call is a
+// programming error (the registry refuses a repeated name).
+void RegisterStayClasses();

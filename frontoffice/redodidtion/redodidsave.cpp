@@ -417,12 +417,16 @@ bool RedodidSaver::UpdateEnlaces()
             w->Clear();
             w->Rec<EL_RECORD>() = link;
             w->RecNo = recno;
+            // Links of a booking that start the same day share their key, and Find stops at the
+            // first of them: the link itself is sought by key and record number.
+            auto found = [&] { return w->SearchRecRef() && w->RecNo == recno; };
             if (delLoaded && l.Cliente == 0) {
-                if (!w->Find() || !w->Delete()) return Fail(w->Result);
+                if (!found()) return Fail(recordstore::kChanged);
+                if (!w->Delete()) return Fail(w->Result);
                 continue;
             }
             if (!delLoaded && !differs) continue;
-            if (!w->Find()) return Fail(w->Result);
+            if (!found()) return Fail(recordstore::kChanged);
             w->Rec<EL_RECORD>() = l;
             w->Rec<EL_RECORD>().Sello = link.Sello;
             if (!w->Update()) return Fail(w->Result);

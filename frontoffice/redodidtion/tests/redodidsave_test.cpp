@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -302,6 +303,31 @@ TEST_F(TRedodidSaveTest, TheClientGetsAGuestLinkThatFollowsTheStayAndTheCreation
     EXPECT_EQ(+links[0].Hasta, a + 4);
     EXPECT_EQ(DbCatalog().File("LOG").UsedRecs(), 1);  // a change is not a creation
     ClearOperador();
+}
+
+// Pins the rewrite of a guest link found by its key alone: a second link starting the same day
+// was overwritten (or the save failed on its stamp) instead of the link itself.
+TEST_F(TRedodidSaveTest, ANewClientRewritesItsOwnLinkAmongLinksStartingTheSameDay)
+{
+    for (int32_t c : {33, 44, 55}) ASSERT_NE(Add(Client(c)), 0);
+    TRedodid r;
+    NewBooking(r, a, a + 2);
+    ASSERT_TRUE(r.Save());
+    EL_RECORD guest{};
+    guest.Estado = ' ';
+    guest.Cliente = 44;
+    guest.Localizador = r.GetLocalizador();
+    guest.Desde = a;
+    guest.Hasta = a + 2;
+    AddThrough("ELREFE", guest);
+    ASSERT_EQ(r.SetCliente(33), 0);
+    ASSERT_TRUE(r.Save());  // the client's link comes after the guest's, with the same key
+    ASSERT_EQ(r.SetCliente(55), 0);
+    ASSERT_TRUE(r.Save()) << r.LastResult();
+    std::vector<int32_t> clientes;
+    for (const EL_RECORD& l : Stored<EL_RECORD>("ELREFE")) clientes.push_back(+l.Cliente);
+    std::sort(clientes.begin(), clientes.end());
+    EXPECT_EQ(clientes, (std::vector<int32_t>{44, 55}));
 }
 
 TEST_F(TRedodidSaveTest, ANewAllotmentBookingGetsTheReleaseDateThatApplies)

@@ -149,21 +149,8 @@ protected:
     {
         RedodidTest::SetUp();
         hoy = Day(14, 12, 2026);
-        EG_RECORD h = Booking(0, hoy, hoy + 2);
-        h.Agencia = kHotel;
-        r.LoadEgRecord(h);
-        for (uint32_t d = hoy; d <= hoy + 2u; ++d) ASSERT_TRUE(r.PutEdRecord(0, Dia(0, static_cast<uint16_t>(d), 3, 6)));
-        ASSERT_TRUE(r.Save());
+        ThreeRoomsCheckedIn(r, hoy);
         loc = r.GetLocalizador();
-        r.checkInRooms = {101, 102, 103};
-        ASSERT_TRUE(r.CheckIn(0));
-        ASSERT_EQ(+r.GetEdRecord(hoy).Habitacion, 101);
-        for (int32_t room : {101, 102, 103}) {  // two persons in every room
-            HR_RECORD e = Rack(room);
-            ASSERT_EQ(+e.HR_LOCALIZADOR, loc);
-            e.HR_PERSONAS = 2;
-            StoreTableRecord("HABRACK", e);
-        }
 
         ASSERT_NE(Add(Client(55, "Gómez", "Ana", "11111111H")), 0);
         ASSERT_NE(Add(Client(56, "Ruiz", "Luis", "22222222J")), 0);
@@ -188,25 +175,7 @@ protected:
         el.Habitacion = room;
         AddThrough("ELREFE", el);
     }
-    template <typename R> static void AddThrough(const char* index, const R& rec)
-    {
-        OwnCursor ix(index);
-        ix->Clear();
-        ix->Rec<R>() = rec;
-        ASSERT_TRUE(ix->Add()) << index;
-    }
-    void AddExtra(int32_t room, int32_t factura)
-    {
-        FX_RECORD x{};
-        x.Estado = ' ';
-        x.FX_LOCALIZADOR = loc;
-        x.FX_FECHA = hoy;
-        x.FX_HABITACION = room;
-        x.FX_IMPORTE = 1200;
-        x.FX_FACTURA = factura;
-        x.FX_SERIE = factura != 0 ? 'A' : ' ';
-        AddThrough("FXREFE", x);
-    }
+    void AddExtra(int32_t room, int32_t factura) { AddThrough("FXREFE", Extra(loc, hoy, room, factura)); }
     // Locator per room of the stored extras, links and invoices, and of the rack.
     struct Owners {
         std::vector<int32_t> extras, links, invoices, rack;
@@ -355,12 +324,7 @@ TEST_F(TRedodidSplitTest, WithPreAssignmentTheOccupancyOfTheMovedRoomFollows)
 // A booking changed at another workstation since it was loaded is not split: nothing written.
 TEST_F(TRedodidSplitTest, AStaleBookingIsNotSplit)
 {
-    TRedodid otra;
-    ASSERT_EQ(otra.LoadByLocalizador(loc), 0);
-    EG_RECORD h = otra.GetEgRecord();
-    ASSERT_TRUE(h.Nombre.SetText("Otro Nombre"));
-    otra.SetEgRecord(h);
-    ASSERT_TRUE(otra.Save());
+    RenameElsewhere(loc, "Otro Nombre");
 
     const Owners antes = StoredOwners();
     const size_t headers = Stored<EG_RECORD>("EGRE").size();

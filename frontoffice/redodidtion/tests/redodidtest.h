@@ -10,10 +10,12 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
@@ -112,6 +114,57 @@ protected:
         h.Agencia = agencia;
         r.LoadEgRecord(h);
         for (uint32_t d = llegada; d <= salida; ++d) ASSERT_TRUE(r.PutEdRecord(0, Dia(0, static_cast<uint16_t>(d), rooms, 2)));
+    }
+
+    // A booking of three rooms and six persons from llegada for two nights, saved and checked in
+    // to rooms 101, 102 and 103 (101 the main room) with two persons in each.
+    void ThreeRoomsCheckedIn(TRedodid& r, uint16_t llegada)
+    {
+        EG_RECORD h = Booking(0, llegada, llegada + 2);
+        h.Agencia = kHotel;
+        r.LoadEgRecord(h);
+        for (uint32_t d = llegada; d <= llegada + 2u; ++d) ASSERT_TRUE(r.PutEdRecord(0, Dia(0, static_cast<uint16_t>(d), 3, 6)));
+        ASSERT_TRUE(r.Save());
+        r.checkInRooms = {101, 102, 103};
+        ASSERT_TRUE(r.CheckIn(0));
+        ASSERT_EQ(+r.GetEdRecord(llegada).Habitacion, 101);
+        for (int32_t room : {101, 102, 103}) {
+            HR_RECORD e = Rack(room);
+            ASSERT_EQ(+e.HR_LOCALIZADOR, r.GetLocalizador());
+            e.HR_PERSONAS = 2;
+            StoreTableRecord("HABRACK", e);
+        }
+    }
+    // An extra of 12,00 on a room of a booking; invoiced in series 'A' when factura is not 0.
+    static FX_RECORD Extra(int32_t loc, uint16_t fecha, int32_t room, int32_t factura = 0)
+    {
+        FX_RECORD x{};
+        x.Estado = ' ';
+        x.FX_LOCALIZADOR = loc;
+        x.FX_FECHA = fecha;
+        x.FX_HABITACION = room;
+        x.FX_IMPORTE = 1200;
+        x.FX_FACTURA = factura;
+        x.FX_SERIE = factura != 0 ? 'A' : ' ';
+        return x;
+    }
+    // The stored booking renamed through an object of its own, as another workstation would.
+    static void RenameElsewhere(int32_t loc, const char* nombre)
+    {
+        TRedodid otra;
+        ASSERT_EQ(otra.LoadByLocalizador(loc), 0);
+        EG_RECORD h = otra.GetEgRecord();
+        ASSERT_TRUE(h.Nombre.SetText(nombre));
+        otra.SetEgRecord(h);
+        ASSERT_TRUE(otra.Save());
+    }
+    // Adds a record through the file cursor of an index.
+    template <typename R> static void AddThrough(const char* index, const R& rec)
+    {
+        OwnCursor ix(index);
+        ix->Clear();
+        ix->Rec<R>() = rec;
+        ASSERT_TRUE(ix->Add()) << index;
     }
 
     // Stored records of a file, read through its first index in key order.

@@ -223,6 +223,28 @@ TEST_F(SplitFormTest, WithMandatoryOperatorTheOperatorIdentifiesInsteadOfConfirm
     EXPECT_EQ(+Rack(102).HR_LOCALIZADOR, +Rack(103).HR_LOCALIZADOR);
 }
 
+// A failed write leaves nothing written and the window open; accepting again splits.
+TEST_F(SplitFormTest, AFailedSplitKeepsTheWindowOpenForAnotherTry)
+{
+    onSplit = [&](TSplitRedodid& s) {
+        FailNthWrite(3);
+        MoveTwoAndAccept(s);
+        FailNthWrite(0);
+        EXPECT_EQ(s.ModalResult(), mrNone);
+        EXPECT_EQ(s.Nueva(), nullptr);
+        EXPECT_EQ(RackOwners(), (std::vector<int32_t>{loc, loc, loc}));
+        EXPECT_EQ(Days(loc).size(), 3u);
+        EXPECT_TRUE(s.ExitBar->Editing());
+        testhelp::Click(*s.ExitBar->AcceptButton());
+        EXPECT_EQ(s.ModalResult(), mrOk);
+    };
+    EXPECT_TRUE(SplitRedodid(r));
+    const int32_t nueva = Rack(102).HR_LOCALIZADOR;
+    EXPECT_NE(nueva, loc);
+    EXPECT_EQ(RackOwners(), (std::vector<int32_t>{loc, nueva, nueva}));
+    EXPECT_EQ(Days(nueva).size(), 3u);
+}
+
 // A booking changed at another workstation while the window was open is not split: the window
 // closes and nothing is written.
 TEST_F(SplitFormTest, AStaleBookingClosesTheWindowWithoutWriting)

@@ -238,6 +238,19 @@ TEST_F(TUpdateCuposTest, EntriesAndNightsFollowEveryKindOfEdit)
              EXPECT_TRUE(t.Nights(ag).empty());
              EXPECT_EQ(+t.StoredContract(ag).Hasta, kDesde + kNoches - 1);
          }},
+        {"one object writes the nights, then removes an entry from them, as the window's save does",
+         [](TUpdateCuposTest& t, int16_t ag) {
+             const CG_RECORD cg = t.NewContract(Contract(ag), {{30, {{1, 5}}}, {7, {{1, 3}}}});
+             TUpdateCupos u;
+             ASSERT_EQ(u.SetRelease(t.StoredEntry(ag, 1), Entry(cg, 1, 30, {{1, 4}})), 0);
+             ASSERT_EQ(u.SaveDias(), 0);
+             ASSERT_EQ(u.SetRelease(u.GetRelease(2), CP_RECORD{}), 0);  // over the nights as written
+             ASSERT_EQ(u.SaveDias(), 0);
+         },
+         [](TUpdateCuposTest& t, int16_t ag) {
+             EXPECT_THAT(Levels(t.Entries(ag), true), ::testing::ElementsAre(30));
+             for (const CQ_RECORD& n : t.Nights(ag)) ExpectLevels(n, 1, {{30, 4, 0}});
+         }},
         {"fewer rooms than are booked keep the bookings",
          [x](TUpdateCuposTest& t, int16_t ag) {
              const CG_RECORD cg = t.NewContract(Contract(ag), {{30, {{1, 5}}}});

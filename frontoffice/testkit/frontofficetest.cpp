@@ -11,6 +11,7 @@
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
+#include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/faultengine.h"
 #include "platform/qx/qxcommon.h"
 
@@ -35,6 +36,7 @@ void FrontOfficeTest::TearDown()
     second_.reset();
     CloseDatabase();
     engine_ = nullptr;
+    counting_ = nullptr;
     QxRunOnceRelease(DataFolder(), ProgramName());
     SetDbReporter({});
     clock_.reset();
@@ -45,7 +47,9 @@ void FrontOfficeTest::TearDown()
 int FrontOfficeTest::OpenOverFaultEngine(const std::filesystem::path& folder)
 {
     const int rc = OpenDatabase(folder, DbLocationFromSettings(), [this](std::unique_ptr<recordstore::Engine> real) {
-        auto engine = std::make_unique<FaultEngine>(std::move(real));
+        auto counting = std::make_unique<CountingEngine>(std::move(real));
+        counting_ = counting.get();
+        auto engine = std::make_unique<FaultEngine>(std::move(counting));
         engine_ = engine.get();
         return engine;
     });
@@ -57,6 +61,7 @@ void FrontOfficeTest::ReopenDatabase()
     second_.reset();
     CloseDatabase();
     engine_ = nullptr;
+    counting_ = nullptr;
     ASSERT_EQ(OpenOverFaultEngine(DataFolder()), 0) << (Messages().empty() ? "" : Messages().back());
 }
 
@@ -97,6 +102,12 @@ void FrontOfficeTest::FailNthWrite(int n)
 }
 
 int FrontOfficeTest::WritesSinceFailNthWrite() const { return engine_ ? engine_->Writes() : 0; }
+
+CountingEngine& FrontOfficeTest::EngineCounts()
+{
+    if (!counting_) throw std::logic_error("EngineCounts: the database is not open");
+    return *counting_;
+}
 
 std::vector<std::string> FrontOfficeTest::Messages() const
 {

@@ -16,6 +16,7 @@
 #include "libraries/dates/clock.h"
 #include "libraries/testkit/tempdatafolder.h"
 
+class CountingEngine;
 class FaultEngine;
 class TWorkstation;
 
@@ -40,6 +41,9 @@ protected:
     void FailNthWrite(int n);
     // Writes attempted since the last FailNthWrite (or the opening), the failed ones included.
     int WritesSinceFailNthWrite() const;
+    // What reached the database beneath the FaultEngine: the writes that succeeded, per file and
+    // record, and the reads of each index (Reset() starts counting again).
+    CountingEngine& EngineCounts();
 
     // What the database client reported: messages for the operator and debug-log lines, in order.
     std::vector<std::string> Messages() const;
@@ -62,7 +66,8 @@ protected:
 private:
     int OpenOverFaultEngine(const std::filesystem::path& folder);
 
-    FaultEngine* engine_ = nullptr;  // owned by the open database
+    FaultEngine* engine_ = nullptr;       // owned by the open database
+    CountingEngine* counting_ = nullptr;  // owned by engine_
     std::shared_ptr<TWorkstation> second_;
     std::optional<dates::ScopedClock> clock_;
     uint16_t clockDay_ = 0;

@@ -24,8 +24,12 @@ struct CG_RECORD {
 static_assert(sizeof(CgEntrada) == 18 && std::is_trivially_copyable_v<CgEntrada>);
 static_assert(offsetof(CgEntrada, Dias) == 0);
 static_assert(offsetof(CgEntrada, Habitaciones) == 2);
+static_assert(offsetof(CgEntrada, Reservado4) == 4);
 static_assert(sizeof(CG_RECORD) == 87 && std::is_trivially_copyable_v<CG_RECORD>);
+static_assert(offsetof(CG_RECORD, Estado) == 0);
+static_assert(offsetof(CG_RECORD, Sello) == 1);
 static_assert(offsetof(CG_RECORD, Agencia) == 9);
 static_assert(offsetof(CG_RECORD, Desde) == 11);
 static_assert(offsetof(CG_RECORD, Hasta) == 13);
 static_assert(offsetof(CG_RECORD, Entradas) == 15);
+static_assert(offsetof(CG_RECORD, Entradas) + 3 * sizeof(CgEntrada) == 69);  // entry 4

@@ -19,9 +19,12 @@ struct CP_RECORD {
 #pragma pack(pop)
 
 static_assert(sizeof(CP_RECORD) == 46 && std::is_trivially_copyable_v<CP_RECORD>);
+static_assert(offsetof(CP_RECORD, Estado) == 0);
+static_assert(offsetof(CP_RECORD, Sello) == 1);
 static_assert(offsetof(CP_RECORD, Agencia) == 9);
 static_assert(offsetof(CP_RECORD, Desde) == 11);
 static_assert(offsetof(CP_RECORD, Hasta) == 13);
 static_assert(offsetof(CP_RECORD, Dias) == 15);
 static_assert(offsetof(CP_RECORD, Nivel) == 17);
+static_assert(offsetof(CP_RECORD, Reservado19) == 19);
 static_assert(offsetof(CP_RECORD, Habitaciones) == 26);

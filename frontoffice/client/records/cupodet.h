@@ -25,6 +25,9 @@ static_assert(offsetof(CqNivel, Liberacion) == 0);
 static_assert(offsetof(CqNivel, Cupo) == 2);
 static_assert(offsetof(CqNivel, Reservadas) == 22);
 static_assert(sizeof(CQ_RECORD) == 181 && std::is_trivially_copyable_v<CQ_RECORD>);
+static_assert(offsetof(CQ_RECORD, Estado) == 0);
+static_assert(offsetof(CQ_RECORD, Sello) == 1);
 static_assert(offsetof(CQ_RECORD, Agencia) == 9);
 static_assert(offsetof(CQ_RECORD, Noche) == 11);
 static_assert(offsetof(CQ_RECORD, Niveles) == 13);
+static_assert(offsetof(CQ_RECORD, Niveles) + 3 * sizeof(CqNivel) == 139);  // level 4

@@ -8,6 +8,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/helpers/operador.h"
 #include "platform/classlib/stdctrls.h"
 
 const std::array<const char*, kEleccionesAuto> kEleccionCaption = {
@@ -124,6 +125,7 @@ void TAutoPanel::SetupComponent()
         Lines[n]->OnChange = [this](TObject* sender) { LineChange(sender); };
         Lines[n]->SetMask(rec.DerechosOperacion[n]);
     }
+    if (IsSoloLectura()) SetReadOnly(true);  // an operator who may only read changes nothing
     Resize();
 }
 

@@ -10,6 +10,7 @@
 #include "frontoffice/controls/sortlistbox.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -46,6 +47,7 @@ void TOpAutoPanel::SetupComponent()
         (*list)->SetBounds(0, 0, CharWidths(25), CharWidths(15));
         (*list)->OnDblClick = [this](TObject* sender) { MoveClick(sender); };
     }
+    if (IsSoloLectura()) SetReadOnly(true);  // an operator who may only read changes nothing
     Resize();
 }
 

@@ -11,6 +11,7 @@
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -136,6 +137,19 @@ TEST_F(AutoPanelTest, SavingBeforeTheRecordExistsWritesItWithTheDefaultGroups)
     ASSERT_TRUE(ReadEntraRecord(rec));
     EXPECT_EQ(int32_t{rec.DerechosOperacion[opMantTarifas - 1]}, 2);
     EXPECT_EQ(int32_t{rec.DerechosGrupo[1]}, 1);
+}
+
+TEST_F(AutoPanelTest, AnOperatorWhoMayOnlyReadChangesNothing)
+{
+    ASSERT_EQ(EnsureEntraRecord(), 0);
+    SetOperadorIdentificado(5, true);
+    auto* bar = Put<TExitBar>();
+    auto* panel = Put<TAutoPanel>();
+    panel->ExitBar = bar;
+    testhelp::Click(*panel->Lines[opMantAgencias - 1]->Boxes[TAutoLine::Recepcion]);
+    EXPECT_EQ(panel->Lines[opMantAgencias - 1]->GetMask(), 0);
+    EXPECT_FALSE(bar->Editing());
+    ClearOperador();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "codeboxtest.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/controls/sortlistbox.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -151,6 +152,12 @@ TEST_F(OpAutoPanelTest, AReadOnlyPanelMovesNobody)
     DoubleClick(*panel->List2, "Benito");
     EXPECT_EQ(Names(*panel->List2), std::vector<std::string>{"Benito"});
     EXPECT_EQ(panel->Operadores(), TOperadoresAutorizados{});
+    SetOperadorIdentificado(5, true);  // an operator who may only read gets it read-only at once
+    auto* shown = Panel({}, kDerechoFacturacion);
+    EXPECT_TRUE(shown->ReadOnly());
+    DoubleClick(*shown->List2, "Benito");
+    EXPECT_EQ(Names(*shown->List2), std::vector<std::string>{"Benito"});
+    ClearOperador();
     EXPECT_TRUE(changes_.empty() && boxes_.empty());
 }
 

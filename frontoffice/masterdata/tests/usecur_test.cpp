@@ -280,15 +280,18 @@ TEST_F(USecurTest, NoPasswordStandsInClearInTheDatabaseOrTheSettingsFile)
     ASSERT_TRUE(ReadEntraRecord(rec));
     for (const auto& clave : rec.ClavesGrupo) EXPECT_EQ(clave.Text(), "");
     size_t files = 0;
+    bool settingsSeen = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(DataDir())) {
         if (!entry.is_regular_file()) continue;
         ++files;
         const std::string bytes = FileText(entry.path());
+        if (entry.path().filename() == "VANDORE.INI") settingsSeen = bytes.find(kClaveMaestra2Setting) != std::string::npos;
         SCOPED_TRACE(entry.path().string());
         EXPECT_EQ(bytes.find("Secreto-"), std::string::npos);
         EXPECT_EQ(bytes.find("KeM TaV"), std::string::npos);
     }
     EXPECT_GT(files, 1u);
+    EXPECT_TRUE(settingsSeen);  // the hashed master codes were written where they are looked for
 }
 
 TEST_F(USecurTest, InTheOperatorSchemeIdentifiedTrueNeverShowsTheIdentification)

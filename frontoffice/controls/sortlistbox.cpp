@@ -18,7 +18,8 @@ void TSortListBox::SetupComponent()
 
 void TSortListBox::AddItem(int32_t code, const std::string& text)
 {
-    Items().Add(text);
+    const int at = Items().Add(text);
+    if (static_cast<size_t>(at) <= shown_.size()) shown_.insert(shown_.begin() + at, Codes.size());
     Codes.push_back(code);
     Texts.push_back(text);
 }
@@ -29,6 +30,9 @@ int32_t TSortListBox::GetCode() const
     const int index = ItemIndex();
     if (index < 0 || index >= self.Items().Count()) return 0;
     const std::string& text = self.Items()[index];
+    const auto line = static_cast<size_t>(index);
+    if (shown_.size() == static_cast<size_t>(self.Items().Count()) && shown_[line] < Texts.size() && Texts[shown_[line]] == text)
+        return Codes[shown_[line]];
     const auto it = std::find(Texts.begin(), Texts.end(), text);
     return it == Texts.end() ? 0 : Codes[static_cast<size_t>(it - Texts.begin())];
 }
@@ -37,6 +41,7 @@ void TSortListBox::Clear()
 {
     Codes.clear();
     Texts.clear();
+    shown_.clear();
     Items().Clear();
 }
 

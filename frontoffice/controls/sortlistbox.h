@@ -14,12 +14,17 @@ public:
     void SetupComponent() override;
 
     void AddItem(int32_t code, const std::string& text);  // the line goes to its sorted place
-    // The code of the first line added with the selected line's text; 0 when none.
+    // The code added with the selected line itself (of two lines with one text, the one selected);
+    // 0 when nothing is selected. Lines changed behind the box's back fall back to the code of the
+    // first line added with the selected line's text, 0 when none.
     int32_t GetCode() const;
     void Clear();
 
     std::vector<int32_t> Codes;  // in the order the lines were added
     std::vector<std::string> Texts;
+
+private:
+    std::vector<size_t> shown_;  // for each shown line, its place in Codes and Texts
 };
 
 class TEmailSelect : public TQComboBox {

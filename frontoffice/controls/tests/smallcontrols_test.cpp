@@ -129,6 +129,29 @@ TEST_F(SmallControlsTest, ASortedLineKeepsItsOwnCode)
     EXPECT_EQ(list->Items().Count(), 0);
 }
 
+// Two lines with one text both gave the code of the first one added.
+TEST_F(SmallControlsTest, OfTwoLinesWithOneTextTheSelectedOneGivesItsCode)
+{
+    auto* list = Create<TSortListBox>(form_.get());
+    list->SetParent(form_.get());
+    list->AddItem(9, "Pérez");
+    list->AddItem(3, "Alba");
+    list->AddItem(7, "Pérez");
+    ASSERT_EQ(list->Items()[1], "Pérez");
+    for (int line : {1, 2}) {
+        SCOPED_TRACE(line);
+        list->SetItemIndex(line);
+        EXPECT_EQ(list->GetCode(), line == 1 ? 9 : 7);  // namesakes keep the order they were added in
+    }
+    list->Items().Delete(0);  // changed behind the box's back: the first line with the text
+    list->SetItemIndex(1);
+    EXPECT_EQ(list->GetCode(), 9);
+    list->Clear();
+    list->AddItem(5, "Sola");
+    list->SetItemIndex(0);
+    EXPECT_EQ(list->GetCode(), 5);
+}
+
 TEST_F(SmallControlsTest, TheEmailBoxOffersTheMessagesOfTheFolder)
 {
     const std::filesystem::path folder = dir_.Path() / "correo";

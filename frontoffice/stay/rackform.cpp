@@ -25,16 +25,20 @@ int ButtonHeight() { return CharHeights(1) + 8; }
 
 }  // namespace
 
-double HighestRackStamp()
+double HighestRackStamp(const TSyncTable& table)
 {
+    TSyncTable rack;
+    table.Clone(rack);
     double stamp = 0;
-    OwnTable rack("HABRACK");
-    for (bool ok = rack->First(); ok; ok = rack->Next()) {
-        const double sello = rack->Rec<HR_RECORD>().Sello;  // a copy: the packed field is unaligned
+    for (bool ok = rack.First(); ok; ok = rack.Next()) {
+        const double sello = rack.Rec<HR_RECORD>().Sello;  // a copy: the packed field is unaligned
         stamp = std::max(stamp, sello);
     }
+    rack.FreeRecord();
     return stamp;
 }
+
+double HighestRackStamp() { return HighestRackStamp(SyncCatalog().Table("HABRACK")); }
 
 TRackForm::TRackForm(TComponent* owner) : TQPanel(owner) {}
 
@@ -131,7 +135,7 @@ void TRackForm::SetOnAction(std::function<void(TObject*)> handler) { OnAction = 
 void TRackForm::SetFecha(uint16_t date)
 {
     fecha_ = date;
-    sello_ = HighestRackStamp();
+    sello_ = HighestRackStamp(*rack_);
     const uint16_t today = BusinessDate();
     modoButton_->SetVisible(date < today);
     panel_->SetFecha(date);
@@ -223,9 +227,9 @@ void TRackForm::Notice(int32_t key)
 
 void TRackForm::RackChanged(int32_t key)
 {
-    OwnTable rack("HABRACK");
-    if (key != 0 && rack->Find(key)) {
-        panel_->UpdateEntry(rack->Rec<HR_RECORD>());
+    HR_RECORD rec{};
+    if (key != 0 && FindRoom(key, rec)) {
+        panel_->UpdateEntry(rec);
         panel_->ShowPage();
         if (OnRackChange) OnRackChange(this);
         if (OnChange) OnChange(this);
@@ -238,15 +242,25 @@ void TRackForm::RackChanged(int32_t key)
 void TRackForm::RackChangedDuringAction(int32_t key)
 {
     changed_ = true;
-    OwnTable rack("HABRACK");
-    if (key != 0 && rack->Find(key)) panel_->UpdateEntry(rack->Rec<HR_RECORD>());
+    HR_RECORD rec{};
+    if (key != 0 && FindRoom(key, rec)) panel_->UpdateEntry(rec);
+}
+
+bool TRackForm::FindRoom(int32_t key, HR_RECORD& rec) const
+{
+    TSyncTable rack;
+    rack_->Clone(rack);
+    const bool found = rack.Find(key);
+    if (found) rec = rack.Rec<HR_RECORD>();
+    rack.FreeRecord();
+    return found;
 }
 
 void TRackForm::BeginAction()
 {
     inAction_ = true;
     panel_->SetBatch(true);
-    sello_ = HighestRackStamp();
+    sello_ = HighestRackStamp(*rack_);
     changed_ = false;
     if (OnBeforeAction) OnBeforeAction(this);
 }
@@ -257,7 +271,7 @@ void TRackForm::EndAction()
     if (changed_) {
         changed_ = false;
         (void)panel_->RefreshSince(sello_);  // fills the page once
-        sello_ = HighestRackStamp();
+        sello_ = HighestRackStamp(*rack_);
     } else {
         panel_->SetBatch(false);
     }

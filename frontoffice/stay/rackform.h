@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "frontoffice/client/records/habrack.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
 class TCarShowPopup;
@@ -61,6 +62,8 @@ public:
 private:
     TQButton* AddButton(const std::string& caption, std::function<void()> click);
     void Notice(int32_t key);
+    // The room's record in the table the form watches.
+    bool FindRoom(int32_t key, HR_RECORD& rec) const;
     void ToggleOrden();
     void ToggleSalidas();
     void ToggleModo();
@@ -88,5 +91,7 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-// The highest change stamp among the HABRACK records; 0 for an empty table.
+// The highest change stamp among the records of a HABRACK table (the calling thread's by
+// default); 0 for an empty table.
+double HighestRackStamp(const TSyncTable& table);
 double HighestRackStamp();

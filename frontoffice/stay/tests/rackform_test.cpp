@@ -5,11 +5,15 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frontoffice/client/records/carhab.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/masterdata/carhabselect.h"
 #include "frontoffice/stay/stayclasses.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "racktest.h"
@@ -146,7 +150,21 @@ TEST_F(TRackFormTest, ANameTypedInATileIsWrittenCutAndSeenByTheSecondWorkstation
     EXPECT_EQ(StoredRack(SyncCatalog(), 101).HR_PERSONAS, 2);
     TWorkstation& other = SecondWorkstation();
     other.SyncCatalog().WaitForNotices();
-    EXPECT_EQ(Cp850ToUtf8(RackItemDe(StoredRack(other.SyncCatalog(), 101)).Nombre), cortado);
+    {
+        // The second workstation's own rack, on the main thread acting as that workstation.
+        TWorkerConnection asOther(SecondWorkstationPtr());
+        auto otherForm = CreateUnique<TForm>(nullptr);
+        otherForm->SetBounds(0, 0, 780, 560);
+        auto* otherRack = Create<TRackForm>(otherForm.get());
+        otherRack->SetParent(otherForm.get());
+        otherRack->SetBounds(0, 0, 780, 560);
+        otherRack->SetFecha(today_);
+        const auto& shown = otherRack->Panel().Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(Cp850ToUtf8(shown.front()->Nombre), cortado);
+        ASSERT_NE(otherRack->Panel().Tile(1), nullptr);
+        EXPECT_EQ(otherRack->Panel().Tile(1)->Campo(5).Text(), cortado);
+    }
     Settle();
     EXPECT_EQ(Field(101, 5), cortado);
     EXPECT_THAT(Messages(), ::testing::IsEmpty());
@@ -247,6 +265,43 @@ TEST_F(TRackFormTest, ThePopupOfEachDayOffersItsCommands)
     }
 }
 
+TEST_F(TRackFormTest, APressOnATileSelectsItsRoomAndTheCharacteristicsPopupShowsThatRoom)
+{
+    SetOptions({67});  // "Características habitaciones"
+    for (auto [numero, nombre] : {std::pair{1, "Terraza"}, std::pair{2, "Vista al mar"}, std::pair{3, "Bañera"}}) {
+        TSyncTable& t = SyncCatalog().Table("CARHAB");
+        t.Rec<CH_RECORD>() = CH_RECORD{};
+        t.Rec<CH_RECORD>().Estado = ' ';
+        t.Rec<CH_RECORD>().Numero = numero;
+        ASSERT_TRUE(t.Rec<CH_RECORD>().Descripcion.SetText(nombre));
+        ASSERT_EQ(t.Add(), 0);
+    }
+    AddRack({101, 0, ""});
+    AddRack({102, 4, "HUÉSPED", 0, 0, 33});
+    TSyncTable& rooms = SyncCatalog().Table("HABDEF");
+    ASSERT_TRUE(rooms.Find(102));
+    rooms.Rec<HD_RECORD>().Caracteristicas = (1u << 0) | (1u << 2);  // characteristics 1 and 3
+    ASSERT_EQ(rooms.Update(), 0);
+    Rack().SetFecha(today_);
+
+    TRackEntry* tile = TileOf(102);
+    testhelp::ClickAt(tile->Campo(5), 2, 2);
+    EXPECT_EQ(Panel().SelectedRoom(), 102);
+    EXPECT_EQ(Panel().SelectedTile(), 2);
+    EXPECT_EQ(Panel().Selected().Localizador, 33);
+    EXPECT_EQ(tile->Campo(1).PopupMenu(), Rack().CarPopup());
+    EXPECT_EQ(tile->Campo(2).PopupMenu(), Rack().Popup());
+
+    TCarShowPopup& car = *Rack().CarPopup();
+    car.OnPopup(&car);
+    ASSERT_EQ(car.Items().Count(), 2);
+    EXPECT_EQ(car.Items().Items(0)->Caption(), "Terraza");
+    EXPECT_EQ(car.Items().Items(1)->Caption(), "Bañera");
+
+    testhelp::ClickAt(TileOf(101)->Campo(2), 2, 2);
+    EXPECT_EQ(Panel().SelectedRoom(), 101);
+}
+
 class TRecordingRack : public TRackForm {
 public:
     using TRackForm::TRackForm;
@@ -272,7 +327,7 @@ TEST_F(TRackFormTest, KeysAndPopupClicksHandTheCommandToTheForm)
 
 TEST_F(TRackFormTest, TheRackIsRegisteredByItsClassName)
 {
-    RegisterStayClasses();
+    if (!ClassRegistry().Contains("TRackForm")) RegisterStayClasses();  // once per process
     std::unique_ptr<TObject> made = ClassRegistry().Create("TRackForm");
     ASSERT_NE(made, nullptr);
     EXPECT_NE(dynamic_cast<TRackForm*>(made.get()), nullptr);

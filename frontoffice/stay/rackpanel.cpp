@@ -235,7 +235,11 @@ void TRackPanel::Resize()
 {
     TQPanel::Resize();
     const int width = ClientWidth(), height = ClientHeight();
-    if (height <= kMinSize || width <= kMinSize) return;
+    if (height <= kMinSize || width <= kMinSize) {
+        perPage_ = 0;  // nothing laid out, nothing shown
+        ShowPage();
+        return;
+    }
     TRackEntry& model = MakeTile(1);
     const int tileWidth = std::max(1, model.Width()), tileHeight = std::max(1, model.Height());
     rows_ = std::max(1, height / tileHeight);

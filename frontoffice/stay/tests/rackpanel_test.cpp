@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -136,6 +137,24 @@ TEST_F(TRackPanelTest, PagingStopsAtTheLastAndTheFirstPage)
     EXPECT_NE(TileOf(1), nullptr);
     testhelp::PressKey(Panel(), vk::F1 + 2);  // F3
     EXPECT_EQ(Panel().FirstIndex(), perPage);
+}
+
+TEST_F(TRackPanelTest, APanelOfTwoHundredPixelsOrLessShowsNoTiles)
+{
+    AddRack({101, 0, ""});
+    Rack().SetFecha(today_);
+    ASSERT_NE(TileOf(101), nullptr);
+    for (auto [width, height] : {std::pair{780, 200}, std::pair{200, 560}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Panel().SetBounds(0, 30, width, height);
+        Panel().Resize();
+        EXPECT_EQ(Panel().TilesPerPage(), 0);
+        EXPECT_EQ(TileOf(101), nullptr);
+        EXPECT_FALSE(Panel().Tile(1)->Visible());
+    }
+    Panel().SetBounds(0, 30, 780, 500);
+    Panel().Resize();
+    EXPECT_NE(TileOf(101), nullptr);
 }
 
 TEST_F(TRackPanelTest, ARoomAddedAfterTheLoadWaitsForTheNextDayShown)

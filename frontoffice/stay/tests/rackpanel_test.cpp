@@ -91,6 +91,20 @@ TEST_F(TRackPanelTest, OnlyDeparturesListsExactlyTheEntriesInStateTwoInEitherOrd
     EXPECT_THAT(ShownNames(), ElementsAre("ALFA", "BETA", "GAMMA", "ZETA"));
 }
 
+TEST_F(TRackPanelTest, TheNameOrderComparesCodePage850BytesWithPrefixesFirstAndTiesByRoom)
+{
+    AddRack({101, 4, "GARCIAS"});
+    AddRack({102, 4, "ÁLVAREZ"});  // 0xB5 in code page 850: after every plain letter
+    AddRack({103, 4, "ZAMORA"});
+    AddRack({104, 4, "GARCIA"});
+    AddRack({105, 4, "GARCIA"});
+    AddRack({106, 0, ""});  // no name: not in the name order
+    Rack().SetFecha(today_);
+    testhelp::Click(*Rack().Button("Por nombre"));
+    EXPECT_THAT(ShownRooms(), ElementsAre(104, 105, 101, 103, 102));
+    EXPECT_EQ(TileOf(104), Panel().Tile(1));
+}
+
 TEST_F(TRackPanelTest, ASearchStartsThePageAtTheFirstNameNotBelowItAndOneBeyondEveryNameChangesNothing)
 {
     const char* names[] = {"ALONSO", "BLANCO", "CANO", "DIAZ", "DIEZ", "ESTEBAN", "FERNANDEZ", "GIL"};

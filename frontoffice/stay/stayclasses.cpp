@@ -1,5 +1,12 @@
 #include "frontoffice/stay/stayclasses.h"
 
-#include "frontoffice/controls/controlclasses.h"
+#include <memory>
 
-void RegisterStayClasses() { [[maybe_unused]] TClassRegistry& registry = ClassRegistry(); }
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/stay/rackform.h"
+
+void RegisterStayClasses()
+{
+    TClassRegistry& registry = ClassRegistry();
+    registry.Register("TRackForm", [] { return std::unique_ptr<TObject>(Create<TRackForm>(nullptr)); });
+}

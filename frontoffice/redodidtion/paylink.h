@@ -81,10 +81,14 @@ public:
     void CancelSwipe() { cancelled_.store(true); }
     bool SwipeCancelled() const { return cancelled_.load(); }
 
-    // The 256 bytes of the request and the reply of the last operation, as built and received.
+    // The 256 bytes of the request for the tracks held; the 256 bytes of a reply into Tarjeta and
+    // Resultado (the card number kept masked to its last four digits).
     std::string BuildRequest() const;
     void ParseReply(const char* reply);
 
+    // What Resultado means, for the caller's message: the response text, "El servicio PayLink no
+    // responde" (-1) or the connection's failure.
+    std::string TextoResultado() const;
     // Text of a response code, compared on its first three characters; "Error desconocido " else.
     static std::string GetTexto(std::string_view codigo);
     // A card number with all but its last four characters replaced by '*'.
@@ -92,7 +96,8 @@ public:
 
 private:
     void OnReaderChars();
-    void WriteDebugCopy(const char* name, std::string text) const;
+    std::string ComposeRequest(bool masked) const;
+    static void WriteDebugCopy(const char* name, const std::string& text);
 
     std::unique_ptr<TSerialPort> reader_;
     mutable std::mutex m_;  // tracks, position, OnTarjetaLeida
@@ -102,6 +107,7 @@ private:
     int32_t position_ = 1;
     std::atomic<bool> complete_{false};
     std::atomic<bool> cancelled_{false};
+    bool fromService_ = false;  // Resultado came from a reply or a cancelled swipe
 };
 
 // The workstation's instance; nullptr when no reader is configured (settings key `lectortarjeta`

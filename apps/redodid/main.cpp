@@ -2,7 +2,7 @@
 #include <array>
 
 #include "frontoffice/accounting/escritoresexportacion.h"
-#include "frontoffice/billing/readcreditcard.h"
+#include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"

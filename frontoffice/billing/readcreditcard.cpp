@@ -75,5 +75,3 @@ void LeerTarjetaCredito(TPayLink& payLink)
         form->ShowModal();
     });
 }
-
-void RegisterBillingHooks() { SetReadCreditCardHook(LeerTarjetaCredito); }

@@ -1,6 +1,5 @@
-// TReadCreditCard: the swipe dialog of a card payment, shown while PayLink waits for the card.
-// RegisterBillingHooks installs it (and billing's other windows that the model reaches through
-// hooks) at program start.
+// TReadCreditCard: the swipe dialog of a card payment, shown while PayLink waits for the card
+// (installed into the model's hook by RegisterBillingHooks).
 #pragma once
 #include "frontoffice/foundation/windows/qform.h"
 
@@ -30,6 +29,3 @@ public:
 
 // Shows TReadCreditCard modally on the main thread and waits for it (callable from any thread).
 void LeerTarjetaCredito(TPayLink& payLink);
-
-// Installs billing's windows into the model's hooks: the swipe dialog of the card payment.
-void RegisterBillingHooks();

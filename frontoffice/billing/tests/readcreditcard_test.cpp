@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/stdctrls.h"

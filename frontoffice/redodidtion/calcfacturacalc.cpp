@@ -43,11 +43,11 @@ std::string PrimeraPalabra(int concepto)
 }
 
 // Capacity of a room type; 0 warns once per line and counts as 1.
-int32_t Capacidad(int tipo, bool avisar)
+int32_t Capacidad(int tipo, std::string* aviso)
 {
     const HT_RECORD ht = TableRec<HT_RECORD>("HATIPO", tipo);
     if (ht.Capacidad != 0) return ht.Capacidad;
-    if (avisar) DbReport(DbReportKind::Message, "Tipo habitación " + ht.Descripcion.Text() + " definido con capacidad cero");
+    if (aviso != nullptr) *aviso = "Tipo habitación " + ht.Descripcion.Text() + " definido con capacidad cero";
     return 1;
 }
 
@@ -119,6 +119,12 @@ int16_t TAcumFb::GetDias(int concepto) const
 }
 
 // ---- the computation ----
+
+void TCalcFactura::Avisar(const std::string& texto) const
+{
+    if (Aviso) Aviso(texto);
+    else DbReport(DbReportKind::Message, texto);
+}
 
 TPayLink* TCalcFactura::LectorTarjeta() const { return PayLink != nullptr ? PayLink : GlobalPayLink(); }
 
@@ -322,7 +328,9 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
         for (int t = 1; t <= 20 && calc.GetImporte(B, 0) > 0; ++t) {
             const int32_t ut = calc.GetImporte(t, 0);
             if (ut <= 0) continue;
-            const int32_t c = Capacidad(t, true);
+            std::string aviso;
+            const int32_t c = Capacidad(t, &aviso);
+            if (!aviso.empty()) Avisar(aviso);
             const int32_t ub = calc.GetImporte(B, 0);
             int32_t m = 0;
             if (!individual) {
@@ -428,7 +436,7 @@ void TCalcFactura::LineasHabitacion(int32_t descuento)
             int64_t importe = 0;
             if (c <= 20 && individual) {
                 const int32_t p = calc.GetTotal(d);
-                const int32_t cap = Capacidad(c, false);
+                const int32_t cap = Capacidad(c, nullptr);
                 ld.Concepto.SetTextCut("Descuento " + PrimeraPalabra(d) + " " + MaskEdit(p, "LZZZ9%"));
                 const int64_t porUnidad = Nearest(static_cast<long double>(int64_t{precio} * p / 100) * u / cap);
                 importe = -porUnidad * dias;
@@ -718,7 +726,7 @@ void TCalcFactura::Calcular()
     if (combinar_ || (h.Oferta != 0 && despuesCorte_)) CombinarPension();
 
     // 12. Extras before the arrival.
-    if (inicio < llegada) DbReport(DbReportKind::Message, "OJO, redodid tiene extras anterior a la fecha de entrada");
+    if (inicio < llegada) Avisar("OJO, redodid tiene extras anterior a la fecha de entrada");
 
     // 13. The day loop.
     const FA_RECORD actual = r.GetFaRecord();
@@ -741,8 +749,8 @@ void TCalcFactura::Calcular()
                 if (s.Codigo == 0 || s.Cantidad <= 0 || s.Precio != 0) continue;
                 if (marcaPension && s.Codigo >= 51 && s.Codigo <= 55) continue;
                 if (r.silencio == 0 && dia == llegada)
-                    DbReport(DbReportKind::Message, "El concepto \"" + GetNombreConcepto(s.Codigo) + "\" para localizador " +
-                                                        std::to_string(h.Localizador) + " no tiene precio");
+                    Avisar("El concepto \"" + GetNombreConcepto(s.Codigo) + "\" para localizador " +
+                           std::to_string(h.Localizador) + " no tiene precio");
                 break;
             }
             acum_->AddFbRecord(rec);

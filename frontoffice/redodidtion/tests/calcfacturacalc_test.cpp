@@ -99,7 +99,8 @@ TEST_F(CalcFacturaCalcTest, AProFormaStoresNothing)
     EXPECT_EQ(+extras[0].FX_FACTURA, 0);
 }
 
-// An extra dated before the arrival warns and is still invoiced; the invoice marks it.
+// An extra dated before the arrival warns (through the computation's hook) and is still invoiced;
+// the invoice marks it.
 TEST_F(CalcFacturaCalcTest, AnExtraBeforeTheArrivalWarnsAndIsMarkedWithTheInvoice)
 {
     TRedodid r;
@@ -107,8 +108,11 @@ TEST_F(CalcFacturaCalcTest, AnExtraBeforeTheArrivalWarnsAndIsMarkedWithTheInvoic
     Extra(r.GetLocalizador(), static_cast<uint16_t>(llegada - 2), 1160, 'C');
     TCalcFactura doc;
     Preparar(doc, r, '2');
+    std::vector<std::string> avisos;  // a computation's own warning hook takes them instead of the reporter
+    doc.Aviso = [&avisos](const std::string& texto) { avisos.push_back(texto); };
     doc.Calcular();
-    EXPECT_EQ(Count(Messages(), "OJO, redodid tiene extras anterior a la fecha de entrada"), 1);
+    EXPECT_EQ(avisos, std::vector<std::string>{"OJO, redodid tiene extras anterior a la fecha de entrada"});
+    EXPECT_TRUE(Messages().empty());
     const auto extras = Stored<FX_RECORD>("FXREFE");
     ASSERT_EQ(extras.size(), 1u);
     EXPECT_EQ(+extras[0].FX_FACTURA, +doc.FFA_RECORD.Numero);
@@ -325,4 +329,31 @@ TEST_F(CalcFacturaCalcTest, ACombinedDiscountLineOfAnIndividualBookingDeductsIts
     EXPECT_EQ(+doc.Lineas()[1].Cantidad, 1);
     // 10000 + 2 x 1000 for the room with its breakfasts, less 50 % of (10000 / 2 + 1000), VAT included.
     EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 12000 - 3000);
+}
+
+// A room type without capacity warns once when it is combined and counts as one person.
+TEST_F(CalcFacturaCalcTest, ARoomTypeWithoutCapacityWarnsAndCountsAsOne)
+{
+    SetOption(12, true);  // "Combinar conceptos factura"
+    HT_RECORD ht = TableRecord<HT_RECORD>("HATIPO", 1);
+    ht.Capacidad = 0;
+    StoreTableRecord("HATIPO", ht);
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    TFbHandling& fb = r.GetFbHandling();
+    const auto salida = static_cast<uint16_t>(llegada + 1);
+    FB_RECORD rec = fb.GetFbRecord(salida);
+    rec.Conceptos[0] = ConceptSlot{51, 1, 1000, 0, 0};
+    fb.PutFbRecord(salida, rec);
+    fb.KeepCopy();
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    std::vector<std::string> avisos;
+    doc.Aviso = [&avisos](const std::string& texto) { avisos.push_back(texto); };
+    doc.Calcular();
+    EXPECT_EQ(avisos, std::vector<std::string>{"Tipo habitación Doble definido con capacidad cero"});
+    ASSERT_FALSE(doc.Lineas().empty());
+    EXPECT_EQ(Textos(doc)[0], "Aloj. y des. en Doble");
+    EXPECT_EQ(+doc.Lineas()[0].Cantidad, 1);
+    EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 11600 + 1000);
 }

@@ -7,6 +7,7 @@
 
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/descuent.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/redodidtion/calcfactura.h"
@@ -356,4 +357,43 @@ TEST_F(CalcFacturaCalcTest, ARoomTypeWithoutCapacityWarnsAndCountsAsOne)
     EXPECT_EQ(Textos(doc)[0], "Aloj. y des. en Doble");
     EXPECT_EQ(+doc.Lineas()[0].Cantidad, 1);
     EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 11600 + 1000);
+}
+
+// A stay discount "3 x 2": three equal nights are invoiced as two, by the older computation
+// (one line, the amount times the paid nights) and by the current one (the night past the paid
+// ones at 0).
+TEST_F(CalcFacturaCalcTest, AStayDiscountInvoicesThePaidNightsOnly)
+{
+    DS_RECORD ds{};
+    ds.Numero = 1;
+    ds.Noches = 3;
+    ds.NochesFacturadas = 2;
+    ASSERT_TRUE(ds.Descripcion.SetText("3x2"));
+    StoreTableRecord("DESCUENT", ds);
+    struct Case {
+        const char* name;
+        uint16_t desde;
+        std::vector<std::pair<int32_t, int32_t>> lineas;  // (units, VAT-included amount) of the room lines
+    };
+    const Case cases[] = {
+        {"before the computation cut-off", Day(1, 3, 2004), {{1, 23200}}},
+        {"after it", Day(14, 12, 2026), {{1, 23200}, {1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600, 11600, 11600}, 0, false, c.desde);
+        EG_RECORD h = r.GetEgRecord();
+        h.Oferta = 1;
+        r.SetEgRecord(h);
+        TCalcFactura doc;
+        Preparar(doc, r, '2');
+        doc.Calcular();
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const LINEA_RECORD& l : doc.Lineas())
+            if (l.Concepto.Text() == "Habitación Doble 3x2" || l.Concepto.Text() == "Habitación Doble")
+                got.emplace_back(+l.Cantidad, l.Importe * 116 / 100);  // printed net at 16 %
+        EXPECT_EQ(got, c.lineas);
+        EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 23200);
+    }
 }

@@ -7,6 +7,7 @@
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/datafono.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -20,6 +21,7 @@ protected:
     {
         SetReadCreditCardHook(nullptr);
         SetClipboardHook(nullptr);
+        SetFacturaPrinterFactory(nullptr);
         FrontOfficeTest::TearDown();
     }
 };

@@ -397,3 +397,50 @@ TEST_F(CalcFacturaCalcTest, AStayDiscountInvoicesThePaidNightsOnly)
         EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 23200);
     }
 }
+
+// Which stored invoice of the booking a computation continues, by kind, series, room and agency.
+TEST_F(CalcFacturaCalcTest, TheInvoiceContinuedDependsOnKindSeriesRoomAndAgency)
+{
+    TCalcFactura doc;
+    doc.FEG_RECORD = Booking(5, llegada, static_cast<uint16_t>(llegada + 2));
+    doc.FEG_RECORD.Agencia = kAgencia;
+    doc.FHABITACION = 101;
+    auto factura = [](char serie, int32_t loc = 5) {
+        FA_RECORD f = Invoice(2600001, serie, Day(14, 12, 2026), 100, loc);
+        f.Agencia = kAgencia;
+        f.Habitacion = 101;
+        return f;
+    };
+    FA_RECORD parcial = factura('T');
+    parcial.Parcial = 1;
+    FA_RECORD otraAgencia = factura('C');
+    otraAgencia.Agencia = kHotel;
+    FA_RECORD otraHabitacion = factura('C');
+    otraHabitacion.Habitacion = 102;
+    FA_RECORD prepago = factura('C');
+    prepago.EsPrepago = 1;
+    struct Case {
+        const char* name;
+        char tipo;
+        FA_RECORD f;
+        bool vale;
+    };
+    const Case cases[] = {
+        {"credit invoice of the booking", '1', factura('T'), true},
+        {"another booking's", '1', factura('T', 6), false},
+        {"a partial one", '1', parcial, false},
+        {"a restaurant series on a room invoice", '1', factura('R'), false},
+        {"cash invoice of the agency", '2', factura('C'), true},
+        {"cash invoice of another agency", '2', otraAgencia, false},
+        {"room invoice of the room", '3', factura('C'), true},
+        {"room invoice of another room", '4', otraHabitacion, false},
+        {"room invoice never continues a credit one", '3', factura('T'), false},
+        {"a prepayment for a prepayment invoice", '6', prepago, true},
+        {"a prepayment for its credit note", '8', prepago, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.FTIPO = c.tipo;
+        EXPECT_EQ(doc.FacturaValida(c.f), c.vale);
+    }
+}

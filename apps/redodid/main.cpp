@@ -2,6 +2,7 @@
 #include <array>
 
 #include "frontoffice/accounting/escritoresexportacion.h"
+#include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
@@ -13,15 +14,16 @@
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/masterdata/codeboxfields.h"
+#include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/stay/stayclasses.h"
 
 namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 5> kRegistrations{RegisterControlsLists, RegisterControlClasses,
-                                                      RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
-                                                      RegisterStayClasses};
+constexpr std::array<TRegistration, 6> kRegistrations{
+    RegisterControlsLists,        RegisterControlClasses, RegistrarEscritoresExportacion,
+    RegisterMasterDataFieldBoxes, RegisterStayClasses,    RegisterBillingHooks};
 
 }  // namespace
 
@@ -37,8 +39,12 @@ int main(int argc, char** argv)
         int rc = OpenDatabase(folder, DbLocationFromSettings());
         return rc ? rc : SynchronizeAll();
     };
-    hooks.AtStart = [] { (void)LoadPageButtonBitmaps(); };  // each failure is shown by name
+    hooks.AtStart = [] {
+        (void)LoadPageButtonBitmaps();  // each failure is shown by name
+        StartPayLink();                 // the card reader of settings key `lectortarjeta`
+    };
     const int code = RunRedodid(argc, argv, hooks);
+    StopPayLink();
     FreePageButtonBitmaps();
     CloseDatabase();
     return code;

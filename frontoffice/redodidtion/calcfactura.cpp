@@ -1,8 +1,36 @@
 #include "frontoffice/redodidtion/calcfactura.h"
 
+#include <mutex>
+
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/redodid.h"
+
+namespace {
+
+std::mutex factoryMutex;
+FacturaPrinterFactory& Factory()
+{
+    static FacturaPrinterFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void SetFacturaPrinterFactory(FacturaPrinterFactory factory)
+{
+    const std::lock_guard lock(factoryMutex);
+    Factory() = std::move(factory);
+}
+
+FacturaPrinterFactory GetFacturaPrinterFactory()
+{
+    const std::lock_guard lock(factoryMutex);
+    return Factory();
+}
+
+TCalcFactura::TCalcFactura() = default;
+TCalcFactura::~TCalcFactura() = default;
 
 void TCalcFactura::SetRedodid(TRedodid& redodid)
 {

@@ -42,6 +42,30 @@ constexpr int kNoHayCupo = 9621;
 // The modes of HabAssign.
 enum HabAssignMode : int { kHabAsignar = 1, kHabQuitar = 2, kHabReservar = 3 };
 
+// The options of the booking's next invoice and of its print requests: the invoice-options dialog
+// fills them and the invoice computation writes back the ones it ran with.
+struct OpcionesFactura {
+    char Tipo = ' ';          // '0'..'9', blank: the request chooses
+    uint8_t Acumular = 0;     // equal days accumulate into one line
+    uint8_t Pantalla = 0;     // on screen first
+    int32_t Habitacion = 0;   // room of the invoice, 0 = the whole booking
+    int32_t Numero = 0;       // invoice to continue, 0 = choose
+    uint8_t Parcial = 0;      // partial invoice
+    uint8_t Restaurante = 0;  // restaurant invoice
+    uint8_t Fax = 0;
+    uint8_t Pdf = 0;
+    char Titular = 'C';         // 'C' client, 'E' company
+    uint8_t CobrarTarjeta = 0;  // charge the card part through the card reader
+    int32_t FormaPago = 0;      // 0 cash, else a TARJETA card type
+    int32_t Operador = 0;
+    int32_t ImporteForma = 0;  // cash part of a mixed payment
+    int32_t Copias = 0;
+    int32_t Formato = 0;  // FACTDEF layout, 0 = default
+    uint8_t RehacerFacturacion = 0;
+    uint8_t Imprimir = 0;
+    uint8_t Grabar = 0;  // store without printing
+};
+
 // Rooms of a day: the sum of the quantities of its room-type slots (codes 1..20).
 int HabitacionesDia(const ED_RECORD& day);
 
@@ -82,6 +106,11 @@ public:
     const FA_RECORD& GetAbonoPrepago() const { return abonoPrepago_; }
     void LoadPagoTarjeta();
     const FJ_RECORD& GetPagoTarjeta() const { return pagoTarjeta_; }
+    void SetPagoTarjeta(const FJ_RECORD& fj) { pagoTarjeta_ = fj; }
+    // The options of the next invoice (see OpcionesFactura).
+    OpcionesFactura opcionesFactura;
+    // Set by a caller that invoices in the background: no warning about a concept without a price.
+    uint8_t silencio = 0;
     TDaList& GetHuespedes();
     int32_t GetHabitacionesLlegada();
     int32_t GetHeaderRecNo() const { return headerRecNo_; }

@@ -1,0 +1,20 @@
+#include "frontoffice/billing/billinghooks.h"
+
+#include <string>
+
+#include "frontoffice/billing/facturaprinter.h"
+#include "frontoffice/billing/readcreditcard.h"
+#include "frontoffice/redodidtion/datafono.h"
+#include "frontoffice/redodidtion/paylink.h"
+#include "platform/classlib/tapplication.h"
+
+void RegisterBillingHooks()
+{
+    SetReadCreditCardHook(LeerTarjetaCredito);
+    SetFacturaPrinterFactory(CrearFacturaPrinter);
+    SetClipboardHook([](const std::string& text) {
+        bool set = false;
+        RunOnMainThread([&] { set = SetClipboardText(text); });
+        return set;
+    });
+}

@@ -1,0 +1,7 @@
+// RegisterBillingHooks: billing's windows and the clipboard, installed at program start into the
+// hooks through which the invoice model reaches them (the model holds no controls).
+#pragma once
+
+// The swipe dialog of the card payment (SetReadCreditCardHook), the invoice computation's print
+// engine (SetFacturaPrinterFactory) and the clipboard of the card-terminal hand-over (SetClipboardHook). Called from the program's registrations.
+void RegisterBillingHooks();

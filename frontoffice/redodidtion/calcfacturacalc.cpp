@@ -1,0 +1,845 @@
+// The invoice computation: the stay's billing days, in runs of equal days, become room and board
+// lines; extras and the prepayment join them; the totals close the document.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/descuent.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/records/tarjeta.h"
+#include "frontoffice/helpers/conceptos.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/calcfactura.h"
+#include "frontoffice/redodidtion/calculo.h"
+#include "frontoffice/redodidtion/fbhandling.h"
+#include "frontoffice/redodidtion/paylink.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "platform/qx/maskedit.h"
+
+namespace {
+
+constexpr int kDescuentos[] = {56, 91, 92, 93, 94};
+
+template <typename R> R TableRec(const char* table, int32_t key)
+{
+    OwnTable t(table);
+    return t->Find(key) ? t->Rec<R>() : R{};
+}
+
+int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
+bool IsIn(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
+// The name of a concept up to its first blank.
+std::string PrimeraPalabra(int concepto)
+{
+    const std::string n = GetNombreConcepto(concepto);
+    return n.substr(0, n.find(' '));
+}
+
+// Capacity of a room type; 0 warns once per line and counts as 1.
+int32_t Capacidad(int tipo, std::string* aviso)
+{
+    const HT_RECORD ht = TableRec<HT_RECORD>("HATIPO", tipo);
+    if (ht.Capacidad != 0) return ht.Capacidad;
+    if (aviso != nullptr) *aviso = "Tipo habitación " + ht.Descripcion.Text() + " definido con capacidad cero";
+    return 1;
+}
+
+// x * 100 / (100 + rate), halves to even (the net of the VAT-included total of the discount).
+int64_t NetoPar(int64_t x, double rate)
+{
+    if (x == 0) return 0;
+    const long double v = static_cast<long double>(x) * 100 / (100 + static_cast<long double>(rate));
+    return static_cast<int64_t>(std::nearbyint(v));
+}
+
+}  // namespace
+
+// ---- the run of equal days ----
+
+void TAcumFb::Limpiar()
+{
+    Igual = 1;
+    PrimeraFecha = 0;
+    Personas = 0;
+    Gratis = 0;
+    std::fill(std::begin(Slots), std::end(Slots), ConceptSlot{});
+    std::fill(std::begin(Dias), std::end(Dias), int16_t{0});
+}
+
+void TAcumFb::AddFbRecord(const FB_RECORD& rec)
+{
+    if (PrimeraFecha == 0) {
+        Personas = rec.Personas;
+        Gratis = rec.PlazasLibres;
+        MarcaDia = rec.IvaIncluido;
+    }
+    bool igual = Igual != 0 && rec.IvaIncluido == MarcaDia;
+    for (const ConceptSlot& s : rec.Conceptos) {
+        if (s.Codigo < 1 || s.Codigo > 100) continue;
+        const int i = s.Codigo - 1;
+        if (Dias[i] != 0 && (s.Cantidad != Slots[i].Cantidad || s.Precio != Slots[i].Precio)) igual = false;
+    }
+    Igual = igual ? 1 : 0;
+    if (!igual) return;
+    if (PrimeraFecha == 0) PrimeraFecha = rec.Fecha;
+    for (const ConceptSlot& s : rec.Conceptos) {
+        if (s.Codigo < 1 || s.Codigo > 100) continue;
+        const int i = s.Codigo - 1;
+        if (Dias[i] == 0) Slots[i] = s;
+        ++Dias[i];
+    }
+}
+
+FB_RECORD TAcumFb::GetFbRecord() const
+{
+    FB_RECORD r{};
+    int n = 0;
+    for (int i = 0; i < 100 && n < 15; ++i)
+        if (Slots[i].Cantidad != 0 || Slots[i].Precio != 0) r.Conceptos[n++] = Slots[i];
+    r.Fecha = PrimeraFecha;
+    r.Personas = Personas;
+    r.PlazasLibres = Gratis;
+    r.IvaIncluido = MarcaDia;
+    return r;
+}
+
+int16_t TAcumFb::GetDias(int concepto) const
+{
+    if (concepto < 1 || concepto > 100) return 0;
+    const int16_t d = Dias[concepto - 1];
+    if (Llegada <= FechaCorteCalculo() && d != 0 && Descuento != 0) return 1;
+    return d;
+}
+
+// ---- the computation ----
+
+void TCalcFactura::Avisar(const std::string& texto) const
+{
+    if (Aviso) Aviso(texto);
+    else DbReport(DbReportKind::Message, texto);
+}
+
+TPayLink* TCalcFactura::LectorTarjeta() const { return PayLink != nullptr ? PayLink : GlobalPayLink(); }
+
+int32_t TCalcFactura::Clase() const { return DatosGenerales().ClaseIvaFactura; }
+
+void TCalcFactura::Layout(const LINEA_RECORD& l)
+{
+    if (PrintLinea(l) == 0) lineas_.push_back(l);
+}
+
+void TCalcFactura::Linea(const std::string& texto, int32_t importe, bool imprimir)
+{
+    if (!imprimir) return;
+    LINEA_RECORD l{};
+    l.Concepto.SetTextCut(texto);
+    l.Importe = importe;
+    Layout(l);
+}
+
+LINEA_RECORD TCalcFactura::LineaRun(int32_t cantidad, int16_t dias) const
+{
+    LINEA_RECORD l{};
+    l.Fecha = acum_->PrimeraFecha;
+    l.Dias = dias;
+    l.Cantidad = cantidad;
+    l.IvaIncluido = acum_->MarcaDia;
+    return l;
+}
+
+bool TCalcFactura::FacturaValida(const FA_RECORD& r)
+{
+    const EG_RECORD& h = FEG_RECORD;
+    if (r.Localizador != h.Localizador || r.Parcial != 0) return false;
+    if (FRESTAURANTE != 0 ? IsIn(r.Serie, "CNT") : IsIn(r.Serie, "RS")) return false;
+    bool vale = false;
+    if (r.EsPrepago == 0) {
+        vale = (IsIn(r.Serie, "RT") && IsIn(FTIPO, "15")) || (FTIPO == '2' && r.Agencia == h.Agencia) ||
+               (IsIn(FTIPO, "34") && r.Habitacion == FHABITACION && !IsFacturaCredito(r));
+    } else if (r.EsPrepago == 1) {
+        vale = (IsIn(FTIPO, "67") && r.Neto > 0) || (IsIn(FTIPO, "89") && r.Neto < 0);
+    }
+    if (vale && IsPayLinkConfigured() && Redodid != nullptr) {
+        Redodid->SetFaRecord(r);
+        Redodid->LoadPagoTarjeta();
+    }
+    return vale;
+}
+
+bool TCalcFactura::ExtraEnFactura(const FX_RECORD& x, int32_t principal) const
+{
+    const EG_RECORD& h = FEG_RECORD;
+    const char pagador = x.FX_FORMAPAGO;
+    const int32_t hab = x.FX_HABITACION;
+    const bool sinCredito = OptNoIncluirExtrasAlCredito();
+    if (OptRestauranteSeparado() && TableRec<CE_RECORD>("CEXTRA", x.FX_CUENTA).Restaurante != FRESTAURANTE) return false;
+    if (x.FX_IMPORTE == 0) return false;
+    if (FFA_RECORD.Numero != 0 && GetFacturaExtra(x) == GetNumeroFactura(FFA_RECORD)) return true;
+    if (x.FX_FACTURA != 0) return false;
+    if (FCON_NUMERO != 0 && Redodid != nullptr && Redodid->GetFaRecord().Parcial != 0) return false;
+    if (FPARCIAL != 0 && x.FX_FECHA > BusinessDate()) return false;
+    if (FTIPO == '0') {
+        if (h.FormaPago == 'R' && pagador == 'T') return true;
+        if (h.FormaPago == 'O' && (pagador == 'C' || pagador == 'N')) return true;
+    }
+    if (FPARCIAL != 0 && FTIPO == '1' && !(pagador == 'T' && hab == FHABITACION)) return false;
+    if (FTIPO == '1' && pagador == 'T') return true;
+    if (FTIPO == '1' && pagador != 'C' && pagador != 'N' && !sinCredito) return true;
+    if ((FTIPO == '2' || FTIPO == '3' || FTIPO == '5') && (hab == FHABITACION || hab == 0)) return true;
+    if (FTIPO == '4' && hab == FHABITACION && pagador != 'T' && (FHABITACION == principal || h.ExtrasPrincipal == 0)) return true;
+    if (FTIPO == '4' && pagador == 'T') return false;
+    return FHABITACION == principal && x.FX_FACTURA == 0 && (h.ExtrasPrincipal != 0 || hab == 0) &&
+           ((FTIPO == '1' && !sinCredito) || FTIPO > '1');
+}
+
+void TCalcFactura::DesempaquetarFb(const FB_RECORD& rec, ConceptSlot (&slots)[101])
+{
+    std::fill(std::begin(slots), std::end(slots), ConceptSlot{});
+    for (const ConceptSlot& s : rec.Conceptos)
+        if (s.Codigo >= 1 && s.Codigo <= 100 && slots[s.Codigo].Codigo == 0) slots[s.Codigo] = s;
+}
+
+void TCalcFactura::EmpaquetarFb(const ConceptSlot (&slots)[101], FB_RECORD& rec)
+{
+    std::fill(std::begin(rec.Conceptos), std::end(rec.Conceptos), ConceptSlot{});
+    int n = 0;
+    for (int c = 1; c <= 100 && n < 15; ++c) {
+        if (slots[c].Cantidad == 0 && slots[c].Precio == 0) continue;
+        rec.Conceptos[n] = slots[c];
+        rec.Conceptos[n++].Codigo = static_cast<uint8_t>(c);
+    }
+}
+
+void TCalcFactura::CombinarPension()
+{
+    TFbHandling& fb = Redodid->GetFbHandling();
+    const EG_RECORD& h = FEG_RECORD;
+    const bool combinar = OptCombinarConceptosFactura() || h.ServiciosIncluidos != 0;
+    ConceptSlot t[101], n[101];
+    DesempaquetarFb(fb.GetFbRecord(h.Llegada), t);
+    const bool almuerzo = t[52].Cantidad == 0 && combinar;  // decided on the arrival day for the stay
+    auto vaciar = [](ConceptSlot& s) {
+        if (s.Cantidad == 0) s = ConceptSlot{};
+    };
+    for (uint32_t d = h.Llegada; d <= h.Salida; ++d) {
+        const auto dia = static_cast<uint16_t>(d);
+        if (dia < h.Salida) DesempaquetarFb(fb.GetFbRecord(static_cast<uint16_t>(dia + 1)), n);
+        else std::fill(std::begin(n), std::end(n), ConceptSlot{});
+        if (almuerzo) {
+            const int32_t precio = n[52].Precio;
+            if (n[52].Cantidad <= n[51].Cantidad) {
+                t[52].Cantidad = static_cast<int16_t>(t[52].Cantidad + n[52].Cantidad);
+                n[52] = ConceptSlot{};
+            } else {
+                t[52].Cantidad = static_cast<int16_t>(t[52].Cantidad + n[51].Cantidad);
+                n[52].Cantidad = static_cast<int16_t>(n[52].Cantidad - n[51].Cantidad);
+            }
+            if (t[52].Precio == 0) t[52].Precio = precio;
+            vaciar(t[52]);
+        }
+        // The next morning's breakfast belongs to the night before; its price comes with it (a
+        // morning without breakfast leaves the night's own price).
+        t[51].Cantidad = static_cast<int16_t>(t[51].Cantidad + n[51].Cantidad);
+        if (n[51].Cantidad != 0) t[51].Precio = n[51].Precio;
+        n[51] = ConceptSlot{};
+        vaciar(t[51]);
+        if (combinar) {
+            const auto f = static_cast<int16_t>(std::min({+t[52].Cantidad, +t[53].Cantidad, +t[51].Cantidad}));
+            if (f > 0) {
+                t[55].Cantidad = static_cast<int16_t>(t[55].Cantidad + f);
+                t[55].Precio = t[51].Precio + t[52].Precio + t[53].Precio;
+                for (int m : {51, 52, 53}) {
+                    t[m].Cantidad = static_cast<int16_t>(t[m].Cantidad - f);
+                    vaciar(t[m]);
+                }
+            }
+            const int comida = t[52].Cantidad > 0 ? 52 : 53;
+            const auto m = static_cast<int16_t>(std::min(+t[comida].Cantidad, +t[51].Cantidad));
+            if (m > 0) {
+                t[54].Cantidad = static_cast<int16_t>(t[54].Cantidad + m);
+                t[54].Precio = t[51].Precio + t[comida].Precio;
+                for (int c : {51, comida}) {
+                    t[c].Cantidad = static_cast<int16_t>(t[c].Cantidad - m);
+                    vaciar(t[c]);
+                }
+            }
+        }
+        FB_RECORD rec = fb.GetFbRecord(dia);
+        EmpaquetarFb(t, rec);
+        fb.PutFbRecord(dia, rec);
+        std::copy(std::begin(n), std::end(n), std::begin(t));
+    }
+}
+
+// Steps shared by every room, board and discount line: the stay discount, the commissionable
+// amount of the run's day and class, the VAT-included or net total, then the line itself.
+void TCalcFactura::FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc)
+{
+    const EG_RECORD& h = FEG_RECORD;
+    if (descuento != 0) {
+        if (!despuesCorte_) {
+            importe *= nochesPagadas_;
+            l.Concepto.SetTextCut(l.Concepto.Text() + " " + nombreDescuento_);
+        } else if (static_cast<int32_t>(calc.GetFecha()) - h.Llegada >= nochesPagadas_) {
+            importe = 0;
+            l.Concepto.SetTextCut(l.Concepto.Text() + " " + nombreDescuento_);
+        }
+    }
+    const int clase = l.IvaIncluido != 0 ? Clase() : 0;
+    const int dia = static_cast<int>(calc.GetFecha()) - h.Llegada;
+    if (clase >= 0 && clase < 5 && dia >= 0 && dia < static_cast<int>(FCOMISIONABLE[clase].size())) {
+        int64_t c = importe;
+        if (FDESCUENTO != 0) c = importe * (100 - FDESCUENTO) / 100;
+        FCOMISIONABLE[clase][dia] = Narrow(FCOMISIONABLE[clase][dia] + c);
+    }
+    if (l.IvaIncluido != 0) FTOTAL_IVA_INCLUIDO = Narrow(FTOTAL_IVA_INCLUIDO + importe);
+    else FTOTAL_SIN_IVA = Narrow(FTOTAL_SIN_IVA + importe);
+    if (l.Cantidad == 0) return;
+    l.Importe = Narrow(importe);
+    producer_.factura = FFA_RECORD;
+    producer_.PrintLineaConcepto(concepto, l, FUNIDADES);
+}
+
+void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
+{
+    const EG_RECORD& h = FEG_RECORD;
+    const bool individual = h.TipoTarifa == 'P';
+    const bool incluido = h.ServiciosIncluidos != 0;
+    struct Pension {
+        int codigo;
+        const char* prefijo;
+    };
+    static constexpr Pension kPensiones[] = {{51, "Aloj. y des. en "}, {54, "Media pensión en "}, {55, "Pensión completa en "}};
+    for (const Pension& b : kPensiones) {
+        const int B = b.codigo;
+        if (individual) {
+            int32_t u = calc.GetImporte(B, 0);
+            for (int d : kDescuentos) u += calc.GetImporte(B, d);
+            calc.SetImporte(B, 0, u);
+        }
+        if (!calc.HasImporte(B)) continue;
+        for (int t = 1; t <= 20 && calc.GetImporte(B, 0) > 0; ++t) {
+            const int32_t ut = calc.GetImporte(t, 0);
+            if (ut <= 0) continue;
+            std::string aviso;
+            const int32_t c = Capacidad(t, &aviso);
+            if (!aviso.empty()) Avisar(aviso);
+            const int32_t ub = calc.GetImporte(B, 0);
+            int32_t m = 0;
+            if (!individual) {
+                m = ub > ut ? ut : ub;
+                calc.SetImporte(t, 0, ut - m);
+                calc.SetImporte(B, 0, ub - m);
+            } else if (ub > ut * c) {
+                m = ut;
+                calc.SetImporte(t, 0, 0);
+                calc.SetImporte(B, 0, ub - m * c);
+            } else if (incluido) {
+                m = ut;
+                calc.SetImporte(t, 0, 0);
+                calc.SetImporte(B, 0, 0);
+            } else {
+                m = ub / c;
+                calc.SetImporte(B, 0, ub - m * c);
+                calc.SetImporte(t, 0, ut - m);
+            }
+            const int16_t dias = acum_->GetDias(t);
+            LINEA_RECORD l = LineaRun(m, dias);
+            l.Acumulado = FACUMULAR;
+            l.Concepto.SetTextCut(b.prefijo + GetNombreConcepto(t));
+            int64_t precio = calc.GetTotal(t);
+            int64_t porPersona = individual ? precio / c : precio;
+            if (!incluido) {
+                const int32_t pension = calc.GetTotal(B);
+                porPersona += pension;
+                precio += individual ? int64_t{pension} * c : pension;
+            }
+            l.Precio = Narrow(precio);
+            FinLinea(t, l, int64_t{m} * dias * precio, descuento, calc);
+
+            for (int d : kDescuentos) {
+                const int32_t utd = calc.GetImporte(t, d), ubd = calc.GetImporte(B, d);
+                if (utd == 0 || ubd == 0) continue;
+                int32_t md = 0;
+                if (ubd > utd) {
+                    md = utd;
+                    calc.SetImporte(t, d, 0);
+                    calc.SetImporte(B, d, ubd - md);
+                } else {
+                    md = ubd;
+                    calc.SetImporte(B, d, 0);
+                    calc.SetImporte(t, d, utd - md);
+                }
+                LINEA_RECORD ld = LineaRun(md, dias);
+                int64_t importe = 0;
+                if (!individual) {
+                    const int32_t p = 100 - calc.GetTotal(d);
+                    ld.Concepto.SetTextCut(PrimeraPalabra(d) + " al " + MaskEdit(p, "LZZ9%"));
+                    ld.Precio = Narrow(porPersona);
+                    importe = (porPersona * p / 100) * md * dias;
+                } else {
+                    // A deduction: the discounted share of the per-person price, per unit and day.
+                    const int32_t p = calc.GetTotal(d);
+                    ld.Concepto.SetTextCut("Descuento " + PrimeraPalabra(d) + " " + MaskEdit(p, "LZZZ9%"));
+                    ld.Precio = Narrow(-(porPersona * p / 100));
+                    importe = int64_t{ld.Precio} * md * dias;
+                }
+                FinLinea(t, ld, importe, descuento, calc);
+            }
+        }
+    }
+}
+
+void TCalcFactura::LineasHabitacion(int32_t descuento)
+{
+    const EG_RECORD& h = FEG_RECORD;
+    TCalculo calc;
+    calc.AddFbRecord(acum_->GetFbRecord());
+    if (FPERSONAS == 0) {
+        FPERSONAS = calc.GetPersonas();
+        FGRATIS = calc.GetPlazasLibres();
+    }
+    const bool individual = h.TipoTarifa == 'P';
+    if (combinar_) LineasCombinadas(calc, descuento);
+
+    static constexpr int kOrden[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                     16, 17, 18, 19, 20, 51, 52, 53, 54, 55, 61, 62, 63, 64, 65};
+    for (int c : kOrden) {
+        if (c > 20 && combinar_) break;
+        if (!calc.HasImporte(c)) continue;
+        const int32_t precio = calc.GetTotal(c);
+        const int16_t dias = acum_->GetDias(c);
+        LINEA_RECORD l = LineaRun(calc.GetImporte(c, 0), dias);
+        l.Acumulado = FACUMULAR;
+        l.Precio = precio;
+        if (c <= 20 && individual) {
+            const HT_RECORD ht = TableRec<HT_RECORD>("HATIPO", c);
+            l.Concepto.SetTextCut(GetTipoUnidad(ht.Clase) + " " + GetNombreConcepto(c));
+        } else if (c <= 20) {
+            l.Concepto.SetTextCut("Aloj. en " + GetNombreConcepto(c));
+        } else {
+            l.Concepto.SetTextCut(GetNombreConcepto(c));
+        }
+        FinLinea(c, l, int64_t{l.Cantidad} * dias * precio, descuento, calc);
+
+        for (int d : kDescuentos) {
+            const int32_t u = calc.GetImporte(c, d);
+            if (u == 0) continue;
+            LINEA_RECORD ld = LineaRun(u, dias);
+            int64_t importe = 0;
+            if (c <= 20 && individual) {
+                const int32_t p = calc.GetTotal(d);
+                const int32_t cap = Capacidad(c, nullptr);
+                ld.Concepto.SetTextCut("Descuento " + PrimeraPalabra(d) + " " + MaskEdit(p, "LZZZ9%"));
+                const int64_t porUnidad = Nearest(static_cast<long double>(int64_t{precio} * p / 100) * u / cap);
+                importe = -porUnidad * dias;
+                ld.Precio = u != 0 ? Narrow(-porUnidad / u) : 0;
+            } else {
+                const int32_t p = 100 - calc.GetTotal(d);
+                ld.Concepto.SetTextCut(PrimeraPalabra(d) + " al " + MaskEdit(p, "LZZ9%"));
+                ld.Precio = Narrow(int64_t{precio} * p / 100);
+                importe = int64_t{ld.Precio} * u * dias;
+            }
+            FinLinea(c, ld, importe, descuento, calc);
+        }
+    }
+}
+
+void TCalcFactura::VolcarIva()
+{
+    FCALCIVA = InvoiceVatTotals{};
+    if (!calcIva_) return;
+    for (int c = 0; c < 5; ++c) {
+        FCALCIVA.Base[c] = calcIva_->GetBase(c);
+        FCALCIVA.Cuota[c] = c == 0 ? 0 : calcIva_->GetCuota(c);
+    }
+}
+
+void TCalcFactura::Totales()
+{
+    const EG_RECORD& h = FEG_RECORD;
+    const GD_RECORD gd = DatosGenerales();
+    const bool conPrepagos = OptFacturasDePrepagos();
+    const bool imprimir = FTOTALES == 0;
+    const uint16_t fechaIva = FTIPO == '0' ? h.Salida : (FFA_RECORD.Fecha != 0 ? FFA_RECORD.Fecha : BusinessDate());
+    TCalcIva& iva = *calcIva_;
+
+    // The booking's discount percentage over the lodging totals.
+    if (!IsIn(FTIPO, "6789")) FDESCUENTO = h.Descuento;
+    if (FDESCUENTO != 0 && (FTOTAL_IVA_INCLUIDO != 0 || FTOTAL_SIN_IVA != 0)) {
+        const int64_t l1 = NetoPar(FTOTAL_IVA_INCLUIDO, GetIvaPorcentaje(fechaIva, static_cast<int16_t>(Clase())));
+        FIMPORTE_DESCUENTO = Narrow(-Nearest(static_cast<long double>(l1) * FDESCUENTO / 100) -
+                                    Nearest(static_cast<long double>(FTOTAL_SIN_IVA) * FDESCUENTO / 100));
+        iva.AddBase(95, Clase(), FIMPORTE_DESCUENTO);
+        Linea("Descuento " + MaskEdit(FDESCUENTO, "IZZ9%"), FIMPORTE_DESCUENTO);
+    }
+
+    // VAT lines per class.
+    for (int c = 0; c < 5; ++c) {
+        const int32_t base = iva.GetBase(c);
+        if (base == 0) continue;
+        Linea("Base I.V.A. ", base, imprimir);
+        FTOTAL_BASE = Narrow(int64_t{FTOTAL_BASE} + base);
+        if (c >= 1) {
+            const int32_t cuota = iva.GetCuota(c);
+            Linea("I.V.A. " + MaskEdit(GetIvaPorcentaje(fechaIva, static_cast<int16_t>(c)), "DZ9%"), cuota, imprimir);
+            FTOTAL_IVA = Narrow(int64_t{FTOTAL_IVA} + cuota);
+        }
+    }
+    VolcarIva();
+
+    // Commission per night, nights of equal percentage merged.
+    if (!IsAgenciaPropia(FFA_RECORD.Agencia)) {
+        const int noches = static_cast<int>(FCOMISION_DIA.size());
+        for (int i = 0; i < noches; ++i)
+            for (int j = i + 1; j < noches; ++j) {
+                if (FCOMISION_DIA[j] != FCOMISION_DIA[i] || FCOMISION_DIA[i] == 0) continue;
+                for (auto& clase : FCOMISIONABLE) {
+                    if (j >= static_cast<int>(clase.size())) continue;
+                    clase[i] = Narrow(int64_t{clase[i]} + clase[j]);
+                    clase[j] = 0;
+                }
+                FCOMISION_DIA[j] = 0;
+            }
+        const bool detalle = FFD_RECORD.ComisionDetalles != 0 || imprimir;
+        int lineas = 0;
+        for (int i = 0; i < noches; ++i) {
+            const int32_t p = FCOMISION_DIA[i];
+            if (p == 0) continue;
+            int64_t a = 0;
+            for (int c = 0; c < 5; ++c) {
+                if (i >= static_cast<int>(FCOMISIONABLE[c].size())) continue;
+                const double rate = c == 0 ? 0 : GetIvaPorcentaje(fechaIva, static_cast<int16_t>(c));
+                a += NetoDe(FCOMISIONABLE[c][i], rate);
+            }
+            if (a == 0) continue;
+            const int32_t importe = Narrow(Nearest(static_cast<long double>(a) * p / 100));
+            Linea("Comisión " + MaskEdit(p, "IZ9%") + " sobre " + MaskEdit(Narrow(a), "M10"), importe, detalle);
+            FBASE_COMISION = Narrow(int64_t{FBASE_COMISION} + importe);
+            ++lineas;
+        }
+        if (lineas > 1 && FBASE_COMISION != 0) Linea("Total comisión ", FBASE_COMISION, detalle);
+        FTOTAL_COMISION = FBASE_COMISION;
+        if (FBASE_COMISION > 0 && FAG_RECORD.Comunitaria == 0) {
+            const double rate = GetIvaPorcentaje(fechaIva, gd.ClaseIvaComision);
+            FIVA_COMISION = Narrow(Nearest(static_cast<long double>(FBASE_COMISION) * rate / 100));
+            Linea("I.V.A. " + MaskEdit(rate, "DZ9%"), FIVA_COMISION, imprimir);
+            FTOTAL_COMISION = Narrow(int64_t{FTOTAL_COMISION} + FIVA_COMISION);
+        }
+    }
+
+    // Totals.
+    const int64_t s = int64_t{FTOTAL_BASE} + FTOTAL_IVA;
+    const int64_t k = FTOTAL_COMISION;
+    if (FTOTAL_BASE == 0) {
+        Linea("Total Factura", Narrow(s - k), imprimir);
+    } else if (FTIPO == '0') {
+        Linea("Total Pro Forma", Narrow(s - k), imprimir);
+    } else if (k != 0 && imprimir) {
+        Linea("Total factura", Narrow(s));
+        Linea(FTIPO == '1' ? "Total crédito" : "Total a pagar", Narrow(s - k));
+    } else {
+        Linea(FTIPO == '1' && k == 0 && imprimir ? "Total crédito" : "Total factura", Narrow(s), imprimir);
+    }
+
+    // Vouchers and prepayment.
+    if (FIMPORTE_AGENCIA != 0) Linea("Pago con talones", FIMPORTE_AGENCIA);
+    if (FPREPAGO != 0 && !conPrepagos) Linea("Prepago", FPREPAGO);
+
+    // The payment line of a cash invoice.
+    if ((IsIn(FFA_RECORD.Serie, "CNS") || FTIPO == '5') && FTIPO != '0') {
+        int64_t pago = s - (k + FIMPORTE_AGENCIA + FIMPORTE_FORMA);
+        if (!conPrepagos) pago -= FPREPAGO;
+        std::string texto = "Pago en efectivo";
+        if (FFORMA_PAGO != 0) texto = "Forma de pago " + TableRec<TC_RECORD>("TARJETA", FFORMA_PAGO).Nombre.Text();
+        if (pago != 0) Linea(texto, Narrow(pago));
+        if (FFORMA_PAGO != 0) FIMPORTE_TARJETA = Narrow(pago);
+        if (FIMPORTE_FORMA != 0) Linea("Pago en efectivo", FIMPORTE_FORMA);
+    }
+
+    // What is left to pay on a credit invoice.
+    if (FTIPO == '1' && FPREPAGO != 0 && !conPrepagos && imprimir) Linea("Total a pagar", Narrow(s - (k + FPREPAGO)));
+    if (FTIPO == '1' && FactDefAjusteLetra(FFD_RECORD) && cargada_.ConPendiente != 0) Linea("Pendiente", cargada_.Pendiente);
+}
+
+void TCalcFactura::Calcular()
+{
+    TRedodid& r = *Redodid;
+    lineas_.clear();
+    extras_.clear();
+    guardarResult_ = 0;
+    cargoSinFactura_.clear();
+    FEG_RECORD = r.GetEgRecord();
+    const EG_RECORD& h = FEG_RECORD;
+    const GD_RECORD gd = DatosGenerales();
+
+    // Accounting configuration by stay kind.
+    FCO_RECORD = TableRec<CO_RECORD>("CONTA", h.Llegada == h.Salida ? 3 : (h.TipoTarifa == 'P' ? 2 : 1));
+
+    // The invoice record this computation continues.
+    if (FTIPO != '0' && FNUMERO == 0 && FPARCIAL == 0) {
+        FA_RECORD elegida{};
+        OwnCursor fa("FARE");
+        fa->Clear();
+        fa->Rec<FA_RECORD>().Localizador = h.Localizador;
+        for (bool more = fa->Search(); more && fa->Rec<FA_RECORD>().Localizador == h.Localizador; more = fa->Next())
+            if (FacturaValida(fa->Rec<FA_RECORD>())) {
+                elegida = fa->Rec<FA_RECORD>();
+                break;
+            }
+        r.SetFaRecord(elegida);
+        FFA_RECORD = elegida;
+        FNUMERO = elegida.Numero;
+    } else if (FPARCIAL != 0) {
+        r.SetFaRecord(FA_RECORD{});
+        FFA_RECORD = FA_RECORD{};
+        FNUMERO = 0;
+    } else {
+        r.LoadPagoTarjeta();
+    }
+    FCON_NUMERO = FNUMERO != 0 ? 1 : 0;
+    cargada_ = FFA_RECORD;
+
+    // Billing records.
+    TFbHandling& fb = r.GetFbHandling();
+    if (RehacerFacturacion != 0 && !IsIn(FTIPO, "46789")) {
+        if (r.BuildFbRecords(true) && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0) (void)r.SaveFbRecords();
+    }
+    fb.WaitThreads();
+    fb.RestoreFbRecords();
+
+    // The printer.
+    std::shared_ptr<FacturaPrinter> printer;
+    TPayLink* lector = nullptr;  // its card-read event closes the preview while it is shown
+    if (FIMPRIMIR != 0) {
+        const FacturaPrinterFactory crear = CrearPrinter ? CrearPrinter : GetFacturaPrinterFactory();
+        if (crear) printer = crear();
+        if (printer) {
+            printer->SetPreview(FPANTALLA != 0);
+            printer->SetReprint(Reprint);
+            if (PrinterIndex >= 0) printer->SetPrinterIndex(PrinterIndex);
+            printer->SetCopies(FCOPIAS != 0 ? FCOPIAS : 1);
+            FPRINTER = printer.get();
+            lector = FPANTALLA != 0 ? LectorTarjeta() : nullptr;
+            if (lector != nullptr) {
+                const std::weak_ptr<FacturaPrinter> preview = printer;
+                lector->SetOnTarjetaLeida([preview](TPayLink*) {
+                    if (const auto p = preview.lock()) p->ClosePreview();
+                });
+            }
+        }
+    }
+
+    // Layout.
+    int32_t formato = FFACTDEF;
+    if (formato == 0) formato = FRESTAURANTE != 0 ? gd.FormatoRestaurante : gd.FormatoFactura;
+    FFD_RECORD = TableRec<FD_RECORD>("FACTDEF", formato);
+    AplicarFormato();
+    for (const FdElemento& e : FFD_RECORD.Elementos) {
+        if (e.Codigo >= 57 && e.Codigo <= 61) FTOTALES = 1;
+        if (e.Codigo == 75 && e.Posicion > 1 && FTIPO != '0' && FCOPIAS == 0 && printer) printer->SetCopies(e.Posicion);
+        if (e.Codigo == 76 && printer) printer->SetFontSizeOffset(static_cast<int8_t>(e.Posicion));
+    }
+
+    // The options ran with.
+    OpcionesFactura& o = r.opcionesFactura;
+    o.Tipo = FTIPO;
+    o.Acumular = FACUMULAR;
+    o.Habitacion = FHABITACION;
+    o.FormaPago = FFORMA_PAGO;
+    o.Operador = FOPERADOR;
+    o.Parcial = FPARCIAL;
+    o.Restaurante = FRESTAURANTE;
+    o.Fax = FFAX;
+    o.Pdf = FPDF;
+    o.Titular = FPAGADOR;
+    o.ImporteForma = FIMPORTE_FORMA;
+    o.Copias = FCOPIAS;
+    o.Formato = FFACTDEF;
+
+    // Units of an agency's price mode.
+    const int modo = GetPrecioModo(FAG_RECORD);
+    if (modo == 1 || modo == 3) FUNIDADES = fb.GetPrecioTalon();
+    else if (modo != 0) FUNIDADES = 1;
+
+    // Dates and the stay discount.
+    r.WaitEdThread();
+    const uint16_t llegada = h.Llegada, salida = h.Salida;
+    uint16_t inicio = llegada;
+    {
+        OwnCursor fx("FXREFE");
+        fx->Clear();
+        fx->Rec<FX_RECORD>().FX_LOCALIZADOR = h.Localizador;
+        if (fx->Search() && fx->Rec<FX_RECORD>().FX_LOCALIZADOR == h.Localizador)
+            inicio = std::min<uint16_t>(inicio, +fx->Rec<FX_RECORD>().FX_FECHA);
+    }
+    nochesEstancia_ = nochesPagadas_ = 0;
+    nombreDescuento_.clear();
+    if (h.Oferta != 0) {
+        const DS_RECORD ds = TableRec<DS_RECORD>("DESCUENT", h.Oferta);
+        nochesEstancia_ = ds.Noches;
+        nochesPagadas_ = ds.NochesFacturadas;
+        nombreDescuento_ = ds.Descripcion.Text();
+    }
+    despuesCorte_ = llegada > FechaCorteCalculo();
+
+    // Invoice date, VAT breakdown, the run.
+    const uint16_t fecha = FTIPO == '0' ? salida : (FFA_RECORD.Fecha != 0 ? FFA_RECORD.Fecha : BusinessDate());
+    calcIva_ = std::make_unique<TCalcIva>();
+    calcIva_->SetFecha(fecha);
+    calcIva_->SetUnaClase(FAG_RECORD.Comunitaria != 0);
+    acum_ = std::make_unique<TAcumFb>();
+    acum_->Llegada = llegada;
+    acum_->Limpiar();
+    acum_->Descuento = h.Oferta;
+    FDESCUENTO = h.Descuento;
+
+    producer_ = TLineasFactura{};
+    producer_.calcIva = calcIva_.get();
+    producer_.tipo = FTIPO;
+    producer_.habitacion = FHABITACION;
+    producer_.restaurante = FRESTAURANTE != 0;
+    producer_.cabecera = h;
+    producer_.facturaReserva = r.GetFaRecord();
+    producer_.prepagoReserva = r.GetPrepago();
+    producer_.agencia = FAG_RECORD;
+    producer_.conta = FCO_RECORD;
+    producer_.SetDias(FDIAS);
+    producer_.printLinea = [this](const LINEA_RECORD& l) { Layout(l); };
+
+    // Billing filter.
+    int32_t filtro = kFbSinFiltro;
+    if (OptRestauranteSeparado() && (FTIPO != '0' || OptProformaRestauranteSeparada()))
+        filtro = FRESTAURANTE != 0 ? kFbSinHabitaciones : kFbSinPension;
+    fb.SetFilterMode(filtro);
+    fb.FilterConcepts();
+
+    // Board pass.
+    combinar_ = OptCombinarConceptosFactura() || h.ServiciosIncluidos != 0;
+    if (combinar_ || (h.Oferta != 0 && despuesCorte_)) CombinarPension();
+
+    // Extras before the arrival.
+    if (inicio < llegada) Avisar("OJO, redodid tiene extras anterior a la fecha de entrada");
+
+    // The day loop.
+    const FA_RECORD actual = r.GetFaRecord();
+    const bool alojamiento = (IsIn(FTIPO, "05") || (FTIPO == '1' && h.FormaPago == 'R' && FPARCIAL == 0) ||
+                              (IsIn(FTIPO, "23") && h.FormaPago == 'O')) &&
+                             actual.Parcial == 0;
+    const bool marcaPension = h.ServiciosIncluidos != 0;
+    const int32_t principal = r.GetEdRecord(std::min(fecha, salida)).Habitacion;
+    const bool marcar = (FIMPRIMIR != 0 || FGRABAR != 0) && FTIPO != '0' && FPANTALLA == 0;
+    OwnCursor fx("FXREFE");
+    fx->Clear();
+    fx->Rec<FX_RECORD>().FX_LOCALIZADOR = h.Localizador;
+    bool hayExtra = fx->Search();
+    uint32_t siguiente = 0;
+    for (uint32_t d = llegada; d <= salida; ++d) {
+        const auto dia = static_cast<uint16_t>(d);
+        if (alojamiento && d >= siguiente) {
+            const FB_RECORD rec = fb.GetFbRecord(dia);
+            for (const ConceptSlot& s : rec.Conceptos) {
+                if (s.Codigo == 0 || s.Cantidad <= 0 || s.Precio != 0) continue;
+                if (marcaPension && s.Codigo >= 51 && s.Codigo <= 55) continue;
+                if (r.silencio == 0 && dia == llegada)
+                    Avisar("El concepto \"" + GetNombreConcepto(s.Codigo) + "\" para localizador " +
+                           std::to_string(h.Localizador) + " no tiene precio");
+                break;
+            }
+            acum_->AddFbRecord(rec);
+            siguiente = d + 1;
+            const int64_t tope = int64_t{salida} + (nochesPagadas_ - nochesEstancia_);
+            while (acum_->Igual != 0 && (FACUMULAR != 0 || nochesPagadas_ != 0) && siguiente <= salida) {
+                if (despuesCorte_ && siguiente >= tope) break;
+                acum_->AddFbRecord(fb.GetFbRecord(static_cast<uint16_t>(siguiente)));
+                if (acum_->Igual != 0) ++siguiente;
+            }
+        }
+        const bool corre = acum_->PrimeraFecha != 0 && acum_->PrimeraFecha == dia;
+        if (despuesCorte_) {
+            if (corre) {
+                LineasHabitacion(acum_->Descuento);
+                acum_->Limpiar();
+            }
+        } else {
+            if (nochesPagadas_ != 0) {
+                if (corre) LineasHabitacion(acum_->Descuento);
+                acum_->Limpiar();
+                nochesPagadas_ = 0;
+            }
+            if (nochesEstancia_ == 0) {
+                if (acum_->PrimeraFecha == dia) LineasHabitacion(0);
+                acum_->Limpiar();
+            } else {
+                --nochesEstancia_;
+            }
+        }
+
+        if (!IsIn(FTIPO, "6789")) {
+            for (; hayExtra; hayExtra = fx->Next()) {
+                const FX_RECORD x = fx->Rec<FX_RECORD>();
+                if (x.FX_LOCALIZADOR != h.Localizador || x.FX_FECHA > dia) break;
+                if (!ExtraEnFactura(x, principal)) continue;
+                producer_.factura = FFA_RECORD;
+                producer_.PrintExtra(x);
+                if (!marcar || FFA_RECORD.Numero == 0) continue;
+                FX_RECORD nuevo = x;
+                nuevo.FX_FACTURA = FFA_RECORD.Numero;
+                nuevo.FX_SERIE = FFA_RECORD.Serie;
+                nuevo.FX_FORMAPAGO = IsFacturaCredito(FFA_RECORD) ? 'T' : 'C';
+                if (nuevo.FX_FACTURA != x.FX_FACTURA || nuevo.FX_SERIE != x.FX_SERIE || nuevo.FX_FORMAPAGO != x.FX_FORMAPAGO)
+                    extras_.push_back({fx->RecNo, nuevo});
+            }
+        }
+        if (actual.Parcial == 0 &&
+            ((IsIn(FTIPO, "6789") && dia == llegada) || (IsIn(FTIPO, "01235") && dia == salida && r.Facturas().tienePrepago))) {
+            producer_.factura = FFA_RECORD;
+            producer_.PrintPrepago();
+        }
+        FSALTAR_LINEA = 1;
+    }
+
+    // An issued invoice left without lines.
+    acum_.reset();
+    if (FLINEAS == 0 && FFA_RECORD.Copias != 0) Linea("FACTURA ANULADA", 0);
+
+    // Totals and the card charge.
+    for (int c = 0; c < 5; ++c)
+        for (std::size_t i = 0; i < FCOMISIONABLE[c].size() && i < producer_.comisionable[c].size(); ++i)
+            FCOMISIONABLE[c][i] = Narrow(int64_t{FCOMISIONABLE[c][i]} + producer_.comisionable[c][i]);
+    FIMPORTE_AGENCIA = producer_.importeAgencia;
+    if (FLINEAS != 0) {
+        if (FTIPO <= '2')
+            for (int i = 0; i + 1 < FDIAS && i < static_cast<int>(FCOMISION_DIA.size()); ++i)
+                FCOMISION_DIA[i] = Narrow(Nearest(fb.GetComision(static_cast<uint16_t>(llegada + i))));
+        if (!IsIn(FTIPO, "46789") && FFA_RECORD.Parcial == 0 && FRESTAURANTE == 0) FPREPAGO = h.Prepago;
+        Totales();
+        (void)PrintTotales();
+        if (FCOBRAR_TARJETA != 0 && LectorTarjeta() != nullptr) CobroTarjeta();
+    }
+    VolcarIva();
+
+    // The card receipt.
+    if (r.GetPagoTarjeta().Aprobada == 'A') (void)PrintTarjeta(r.GetPagoTarjeta());
+
+    // End of the document.
+    if (printer) {
+        (void)printer->EndDoc();
+        if (lector != nullptr) lector->ClearOnTarjetaLeida();
+        PrinterIndex = printer->PrinterIndex();
+        FPRINTER = nullptr;
+        printer.reset();
+    }
+
+    // Stored; the booking keeps the invoice.
+    if (FPANTALLA == 0) GuardarFactura();
+    r.SetFaRecord(FFA_RECORD);
+    calcIva_.reset();
+}

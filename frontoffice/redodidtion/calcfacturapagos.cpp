@@ -1,0 +1,370 @@
+// The closing steps of the invoice computation: the invoice's amounts stored with its payments
+// (collections of voucher agencies, cash-book entries), the marks of its extras and its log entry,
+// all in one write group taken after the FACTURAS lock (and the TALONES lock when a collection is
+// numbered): lock, group, commit, unlock. The card charge before them goes through PayLink.
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/recordaccess.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/client/records/libcier.h"
+#include "frontoffice/client/records/log.h"
+#include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/records/talones.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/cashbook.h"
+#include "frontoffice/helpers/collections.h"
+#include "frontoffice/helpers/filelock.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/oplog.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/calcfactura.h"
+#include "frontoffice/redodidtion/paylink.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "libraries/recordstore/writegroup.h"
+
+namespace {
+
+int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
+bool IsIn(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+
+// One cash-book entry of the invoice as read through LCFACT.
+struct Asiento {
+    bool existe = false;
+    int32_t recno = 0;
+    LC_RECORD rec{};
+};
+
+}  // namespace
+
+void TCalcFactura::AddLog(int32_t operacion, int interruptor)
+{
+    LG_RECORD e{};
+    e.Localizador = FFA_RECORD.Localizador;
+    e.Factura = FFA_RECORD.Numero;
+    e.Serie = FFA_RECORD.Serie;
+    (void)WriteLogEntry(GetOperador(), operacion, interruptor, e);
+}
+
+void TCalcFactura::GuardarFactura()
+{
+    guardarResult_ = 0;
+    if (FELECTRONICA != 0) return;  // the electronic copy only prints
+    const EG_RECORD& h = FEG_RECORD;
+    const bool conPrepagos = OptFacturasDePrepagos();
+    FA_RECORD f = FFA_RECORD;
+    const FA_RECORD& antes = cargada_;
+    if (IsIn(FTIPO, "6789")) f.EsPrepago = 1;
+    const bool credito = IsFacturaCredito(f);
+
+    // Already collected on the invoice before this computation.
+    int64_t cobrado = 0;
+    if (credito) {
+        if (FIMPORTE_AGENCIA == 0 && antes.ImporteAgencia == 0) {
+            cobrado = int64_t{antes.Neto} - antes.Pendiente;
+            if (!conPrepagos) cobrado -= antes.Prepago;
+        } else {
+            cobrado = int64_t{antes.ImporteAgencia} - antes.Pendiente;
+        }
+    }
+
+    TCalcIva* iva = calcIva_.get();
+    for (int c = 0; c < 5; ++c) f.Base[c] = iva != nullptr ? iva->GetBase(c) : 0;
+    for (int c = 1; c < 5; ++c) f.Cuota[c - 1] = iva != nullptr ? iva->GetCuota(c) : 0;
+    f.Intermediario = credito || (h.FormaPago == 'O' && f.Parcial == 0) ? h.Intermediario : 0;
+    f.FormaPago = FFORMA_PAGO;
+    f.Operador = FOPERADOR;
+    f.Total = Narrow(int64_t{FTOTAL_BASE} + FTOTAL_IVA);
+    f.BaseComision = FBASE_COMISION;
+    f.IvaComision = FIVA_COMISION;
+    f.Neto = Narrow(int64_t{f.Total} - FTOTAL_COMISION);
+
+    // Pending amount, by the agency's voucher mark.
+    AT_RECORD at{};
+    {
+        OwnTable t("AGTABLA");
+        if (t->Find(f.Agencia)) at = t->Rec<AT_RECORD>();
+    }
+    const bool talones = at.PrecioModo != 0;
+    int64_t pendiente = 0;
+    int32_t cobro = 0;
+    if (talones) {
+        const int64_t x = int64_t{f.Total} - FIMPORTE_AGENCIA;
+        pendiente = int64_t{f.Neto} - (x + cobrado);
+        cobro = Narrow(x);
+        if (x < 0) pendiente = x;
+    } else if (credito) {
+        pendiente = int64_t{f.Neto} - cobrado;
+        if (!conPrepagos) pendiente -= FPREPAGO;
+    }
+    f.Pendiente = Narrow(pendiente);
+    f.ConPendiente = pendiente != 0 ? 1 : 0;
+    f.Prepago = IsIn(FTIPO, "123") ? FPREPAGO : 0;
+    f.ImporteAgencia = FIMPORTE_AGENCIA;
+    f.Acumular = FACUMULAR;
+    f.ImporteFormaPago = FIMPORTE_FORMA;
+    for (int i = 0; i < 20; ++i) {
+        const TipoImporte t = iva != nullptr ? iva->GetTipoImporte(i + 1) : TipoImporte{};
+        f.Tipos[i] = FaTipo{t.Tipo, t.Importe};
+    }
+    FFA_RECORD = f;  // the document shows the amounts even when nothing is stored
+
+    if (FPANTALLA != 0 || (FIMPRIMIR == 0 && FGRABAR == 0) || f.Numero == 0) return;
+    guardarResult_ = Guardar(f, talones && f.Numero != 0, cobro);
+    FFA_RECORD = f;  // the stored record, or the invoice as it was before the failed group
+    if (guardarResult_ == 0) return;
+    if (cargo_.Aprobada == 'A') {
+        cargoSinFactura_ = "operación PayLink " + cargo_.OperacionPayLink.Text() + ", autorización " + cargo_.Autorizacion.Text();
+        Avisar("Cobro con tarjeta de " + std::to_string(cargo_.Importe) + " (" + cargoSinFactura_ + ") hecho, pero la factura " +
+               GetNumeroFactura(f) + " no se ha guardado");
+    }
+}
+
+// The write group of GuardarFactura. f is the invoice to store; on success it holds the stored record.
+int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
+{
+    FileLock lockFacturas("FACTURAS");
+    if (!lockFacturas.Locked()) return lockFacturas.Result();
+    std::optional<FileLock> lockTalones;
+    if (talones) {
+        lockTalones.emplace("TALONES");
+        if (!lockTalones->Locked()) return lockTalones->Result();
+    }
+    recordstore::WriteGroup group(DbEngine());
+    if (group.Status() != 0) return group.Status();
+
+    OwnCursor fa("FANUMERO");
+    fa->Clear();
+    fa->Rec<FA_RECORD>().Numero = f.Numero;
+    fa->Rec<FA_RECORD>().Serie = f.Serie;
+    if (!fa->Find()) {
+        const int rc = fa->Result != 0 ? fa->Result : recordstore::kNotFound;
+        Avisar("Error " + std::to_string(rc) + " localizando factura " + GetNumeroFactura(f));
+        return rc;  // nothing later runs
+    }
+    const int32_t recno = fa->RecNo;
+    FA_RECORD nueva = f;
+    nueva.Copias = static_cast<int16_t>(nueva.Copias + 1);
+
+    // The extras this invoice took.
+    if (!extras_.empty()) {
+        OwnCursor fx("FXREFE");
+        for (const Pendiente& p : extras_) {
+            fx->Rec<FX_RECORD>() = p.rec;
+            fx->RecNo = p.recno;
+            if (!fx->Update()) return fx->Result;
+        }
+    }
+    if (talones) {
+        if (int rc = RegistrarCobro(cobro); rc != 0) return rc;
+    }
+    FFA_RECORD = nueva;  // what the log and the cash book read
+    if (nueva.Neto != 0) AddLog(kLogFacturacion, 4);
+    else AddLog(kLogAnularFactura, 8);
+    if (OptFacturasEnCaja() && !(nueva.Serie == 'N' && OptNoFacturasSerieAltEnCaja())) {
+        if (int rc = AsientoCaja(); rc != 0) return rc;
+    }
+
+    fa->Rec<FA_RECORD>() = nueva;
+    fa->RecNo = recno;
+    if (!fa->Update()) {
+        const int rc = fa->Result;
+        Avisar("Error " + std::to_string(rc) + " actualizando factura");
+        return rc;
+    }
+    const FA_RECORD stored = fa->Rec<FA_RECORD>();
+    if (int rc = group.Commit(); rc != 0) return rc;
+    f = stored;
+    return 0;
+}
+
+int TCalcFactura::RegistrarCobro(int32_t importe)
+{
+    const FA_RECORD& f = FFA_RECORD;
+    OwnCursor pa("PAFAFE");
+    pa->Clear();
+    pa->Rec<PA_RECORD>().Factura = f.Numero;
+    pa->Rec<PA_RECORD>().Serie = f.Serie;
+    pa->Rec<PA_RECORD>().Fecha = f.Fecha;
+    std::optional<PA_RECORD> pago;
+    int32_t pagoRecno = 0;
+    for (bool more = pa->Search(); more; more = pa->Next()) {
+        const PA_RECORD& p = pa->Rec<PA_RECORD>();
+        if (p.Factura != f.Numero || p.Serie != f.Serie || p.Fecha != f.Fecha) break;
+        if (p.Agencia == 0) {
+            pago = p;
+            pagoRecno = pa->RecNo;
+            break;
+        }
+    }
+    if (!pago && importe <= 0) return 0;
+
+    // The collection: the one the link names, else a new one numbered on the invoice date.
+    OwnCursor ta("TAFECHA");
+    bool hayTalon = false;
+    if (pago) {
+        ta->Clear();
+        ta->Rec<TA_RECORD>().Fecha = pago->Fecha;
+        ta->Rec<TA_RECORD>().Numero = pago->Numero;
+        hayTalon = ta->Find();
+        if (!hayTalon && !IsNoRecord(ta->Result)) return ta->Result;
+    }
+    int16_t numero = pago ? pago->Numero : int16_t{0};
+    if (hayTalon) {
+        TA_RECORD& t = ta->Rec<TA_RECORD>();
+        t.Importe = importe;
+        t.Asignado = importe;
+        if (!(importe > 0 ? ta->Update() : ta->Delete())) return ta->Result;
+    } else if (importe > 0) {
+        if (int rc = SiguienteNumeroTalon(f.Fecha, numero); rc != 0) return rc;
+        ta->Clear();
+        TA_RECORD& t = ta->Rec<TA_RECORD>();
+        t.Estado = ' ';
+        t.Fecha = f.Fecha;
+        t.Numero = numero;
+        t.Importe = importe;
+        t.Asignado = importe;
+        if (!ta->Add()) return ta->Result;
+    }
+
+    if (pago) {
+        pa->Rec<PA_RECORD>() = *pago;
+        pa->Rec<PA_RECORD>().Importe = importe;
+        pa->Rec<PA_RECORD>().Numero = numero;
+        pa->RecNo = pagoRecno;
+        if (!(importe > 0 ? pa->Update() : pa->Delete())) return pa->Result;
+        return 0;
+    }
+    pa->Clear();
+    PA_RECORD& p = pa->Rec<PA_RECORD>();
+    p.Estado = ' ';
+    p.Factura = f.Numero;
+    p.Serie = f.Serie;
+    p.Fecha = f.Fecha;
+    p.Numero = numero;
+    p.Importe = importe;
+    return pa->Add() ? 0 : pa->Result;
+}
+
+int TCalcFactura::AsientoCaja()
+{
+    const FA_RECORD& f = FFA_RECORD;
+    if (IsFacturaCredito(f) && f.ImporteAgencia == 0) return 0;
+    const int64_t prepago = OptFacturasDePrepagos() ? 0 : f.Prepago;
+    int64_t k[2] = {};
+    if (f.FormaPago != 0) {
+        k[0] = f.ImporteFormaPago;
+        k[1] = int64_t{f.Total} - f.ImporteAgencia - k[0] - prepago;
+    } else {
+        k[0] = int64_t{f.Total} - f.ImporteAgencia - prepago;
+    }
+
+    // The invoice's entries: [0] cash, [1] card; the earliest date and time among them.
+    Asiento a[2];
+    uint16_t primeraFecha = 0;
+    int32_t primeraHora = 0;
+    {
+        OwnCursor lc("LCFACT");
+        lc->Clear();
+        lc->Rec<LC_RECORD>().Factura = f.Numero;
+        lc->Rec<LC_RECORD>().Serie = f.Serie;
+        for (bool more = lc->Search(); more; more = lc->Next()) {
+            const LC_RECORD& r = lc->Rec<LC_RECORD>();
+            if (r.Factura != f.Numero || r.Serie != f.Serie) break;
+            Asiento& e = a[r.FormaPago == 0 ? 0 : 1];
+            if (e.existe) continue;
+            e = Asiento{true, lc->RecNo, r};
+            if (primeraFecha == 0 || IsAntesDe(r.Fecha, r.Hora, primeraFecha, primeraHora)) {
+                primeraFecha = r.Fecha;
+                primeraHora = r.Hora;
+            }
+        }
+    }
+    const bool hayAsientos = a[0].existe || a[1].existe;
+
+    // A closed period keeps its entries.
+    LR_RECORD cierre{};
+    if (GetUltimoCierreCaja(cierre)) {
+        if (hayAsientos ? IsAntesDe(primeraFecha, primeraHora, cierre.Fecha, cierre.Hora) : f.Fecha < cierre.Fecha) return 0;
+    } else if (f.Fecha != BusinessDate()) {
+        return 0;
+    }
+
+    std::string texto = "COBRO F. " + GetNumeroFactura(f);
+    if (f.Habitacion != 0) texto += " h. " + std::to_string(f.Habitacion);
+    for (int i = 0; i < 2; ++i) {
+        const int64_t importe = k[i];
+        Asiento& e = a[i];
+        const auto cobro = Narrow(importe > 0 ? importe : 0);
+        const auto pago = Narrow(importe < 0 ? -importe : 0);
+        if (e.existe && importe != 0 && e.rec.Cobro == cobro && e.rec.Pago == pago) continue;
+        if (!e.existe) {
+            if (importe == 0) continue;
+            LC_RECORD r{};
+            r.Estado = ' ';
+            r.Fecha = TodaysDate();
+            r.Hora = TimeOfDay();
+            r.Cobro = cobro;
+            r.Pago = pago;
+            r.Automatico = 1;
+            r.Factura = f.Numero;
+            r.Serie = f.Serie;
+            r.FormaPago = i == 0 ? 0 : f.FormaPago;
+            r.Concepto.SetTextCut(texto.substr(0, 40));
+            int32_t recno = 0;
+            if (int rc = GrabarLibCaja(r, recno); rc != 0) return rc;
+            continue;
+        }
+        // Re-read: an entry changed by someone else since it was read is left alone.
+        LC_RECORD actual{};
+        if (int rc = DbEngine().GetRec("LIBCAJA", e.recno, RecordBytes(actual)); rc != 0) return rc;
+        if (actual.Sello != e.rec.Sello) continue;
+        if (importe == 0) {
+            OwnCursor lc("LCFACT");
+            lc->Rec<LC_RECORD>() = actual;
+            lc->RecNo = e.recno;
+            if (!lc->Delete()) return lc->Result;
+            continue;
+        }
+        actual.Cobro = cobro;
+        actual.Pago = pago;
+        if (int rc = GrabarLibCaja(actual, e.recno); rc != 0) return rc;
+    }
+    return 0;
+}
+
+void TCalcFactura::CobroTarjeta()
+{
+    TPayLink* pl = LectorTarjeta();
+    if (pl == nullptr || Redodid == nullptr) return;
+    const FA_RECORD& f = FFA_RECORD;
+    if (f.Numero == 0 || Redodid->GetPagoTarjeta().Factura != 0 || FIMPORTE_TARJETA == 0) return;
+    pl->NumFactura = f.Numero;
+    pl->Serie = f.Serie;
+    pl->Importe = FIMPORTE_TARJETA < 0 ? -FIMPORTE_TARJETA : FIMPORTE_TARJETA;
+    pl->Operacion = DebugMode() ? 'T' : (FIMPORTE_TARJETA > 0 ? 'V' : 'D');
+    if (Transaccion) Transaccion(*pl);
+    else pl->Transact();
+    if (pl->Resultado != 0)
+        Avisar("Error en procesar tarjeta de crédito\r\n" + TPayLink::GetTexto(pl->Tarjeta.CodigoRespuesta.Text()));
+    FJ_RECORD fj = pl->Tarjeta;
+    if (fj.Factura != 0) {
+        // Kept on its own: a charge made stays recorded whatever happens to the invoice later.
+        OwnCursor ix("FJFA");
+        ix->Clear();
+        ix->Rec<FJ_RECORD>() = fj;
+        ix->Rec<FJ_RECORD>().Estado = ' ';
+        if (ix->Add()) fj = ix->Rec<FJ_RECORD>();
+        if (fj.Aprobada == 'A') cargo_ = fj;
+    }
+    Redodid->SetPagoTarjeta(fj);
+    pl->Reset();
+}

@@ -1,0 +1,446 @@
+// The invoice computation on golden bookings: runs of equal nights, price changes, a credit
+// invoice with commission, a pro forma, the board pass and the choice of extras.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/descuent.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/redodidtion/calcfactura.h"
+#include "frontoffice/redodidtion/fbhandling.h"
+#include "frontoffice/redodidtion/tests/calcfacturatest.h"
+
+class CalcFacturaCalcTest : public FacturaTest {};
+
+// Equal nights accumulate into one line; a price change on the third night splits the run.
+TEST_F(CalcFacturaCalcTest, EqualNightsMakeOneLineAndAPriceChangeSplitsIt)
+{
+    struct Case {
+        const char* name;
+        int32_t tercera;  // price of the third night
+        uint8_t acumular;
+        std::vector<std::pair<int32_t, int32_t>> lineas;  // (days, net amount) of the room lines
+    };
+    const Case cases[] = {
+        {"three equal nights accumulated", 11600, 1, {{3, 30000}}},
+        {"a price change on the third night", 12760, 1, {{2, 20000}, {1, 11000}}},
+        {"equal nights, accumulation off", 11600, 0, {{1, 10000}, {1, 10000}, {1, 10000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600, 11600, c.tercera});
+        TCalcFactura doc;
+        Preparar(doc, r, '2');
+        doc.FACUMULAR = c.acumular;
+        doc.Calcular();
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const LINEA_RECORD& l : doc.Lineas())
+            if (l.Concepto.Text() == "Habitación Doble") got.emplace_back(+l.Dias, +l.Importe);
+        EXPECT_EQ(got, c.lineas);
+        EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 23200 + c.tercera);
+        EXPECT_NE(+doc.FFA_RECORD.Numero, 0);
+    }
+}
+
+// A credit invoice of an agency with commission: "Total factura", the commission lines, "Total
+// crédito"; the stored invoice carries the commission and the net.
+TEST_F(CalcFacturaCalcTest, ACreditInvoiceWithCommissionShowsTheCommissionAndTheCreditTotal)
+{
+    ASSERT_NE(Add(Agency(kAgencia, "Viajes Ibéricos")), 0);
+    TRedodid r;
+    Reserva(r, kAgencia, 'R', {11600, 11600, 11600}, 10);
+    TCalcFactura doc;
+    Preparar(doc, r, '1');
+    doc.FACUMULAR = 1;
+    doc.Calcular();
+    EXPECT_EQ(Textos(doc),
+              (std::vector<std::string>{"Habitación Doble", "Base I.V.A.", "I.V.A. 16%", "Comisión 10% sobre     300,00",
+                                        "I.V.A. 16%", "Total factura", "Total crédito"}));
+    EXPECT_EQ(Importe(doc, "Total factura"), 34800);
+    EXPECT_EQ(Importe(doc, "Total crédito"), 34800 - 3480);
+    EXPECT_EQ(Importe(doc, "Comisión 10% sobre     300,00"), 3000);
+    const auto facturas = Stored<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(facturas.size(), 1u);
+    const FA_RECORD& f = facturas[0];
+    EXPECT_EQ(f.Serie, 'T');
+    EXPECT_EQ(+f.Total, 34800);
+    EXPECT_EQ(+f.BaseComision, 3000);
+    EXPECT_EQ(+f.IvaComision, 480);
+    EXPECT_EQ(+f.Neto, 31320);
+    EXPECT_EQ(+f.Pendiente, 31320);
+    EXPECT_EQ(+f.ConPendiente, 1);
+    EXPECT_EQ(+f.Base[3], 30000);
+    EXPECT_EQ(+f.Cuota[2], 4800);
+    EXPECT_EQ(+f.Copias, 1);
+    EXPECT_EQ(+f.Tipos[0].Neto, 30000);
+}
+
+// A pro forma is dated at the departure, totals as "Total Pro Forma" and stores nothing: no
+// invoice, no extra marked, no cash-book entry.
+TEST_F(CalcFacturaCalcTest, AProFormaStoresNothing)
+{
+    SetOption(48, true);  // "Facturas en caja"
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    Extra(r.GetLocalizador(), llegada, 2320, 'C');
+    TCalcFactura doc;
+    Preparar(doc, r, '0');
+    doc.Calcular();
+    EXPECT_EQ(Importe(doc, "Total Pro Forma"), 23200 + 2320);
+    EXPECT_EQ(+doc.FFA_RECORD.Numero, 0);
+    EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+    EXPECT_TRUE(Stored<LC_RECORD>("LCFACT").empty());
+    const auto extras = Stored<FX_RECORD>("FXREFE");
+    ASSERT_EQ(extras.size(), 1u);
+    EXPECT_EQ(+extras[0].FX_FACTURA, 0);
+}
+
+// An extra dated before the arrival warns (through the computation's hook) and is still invoiced;
+// the invoice marks it.
+TEST_F(CalcFacturaCalcTest, AnExtraBeforeTheArrivalWarnsAndIsMarkedWithTheInvoice)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    Extra(r.GetLocalizador(), static_cast<uint16_t>(llegada - 2), 1160, 'C');
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    std::vector<std::string> avisos;  // a computation's own warning hook takes them instead of the reporter
+    doc.Aviso = [&avisos](const std::string& texto) { avisos.push_back(texto); };
+    doc.Calcular();
+    EXPECT_EQ(avisos, std::vector<std::string>{"OJO, redodid tiene extras anterior a la fecha de entrada"});
+    EXPECT_TRUE(Messages().empty());
+    const auto extras = Stored<FX_RECORD>("FXREFE");
+    ASSERT_EQ(extras.size(), 1u);
+    EXPECT_EQ(+extras[0].FX_FACTURA, +doc.FFA_RECORD.Numero);
+    EXPECT_EQ(extras[0].FX_SERIE, doc.FFA_RECORD.Serie);
+    EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 11600 + 1160);
+}
+
+// A concept with units and no price on the arrival day warns once; the quiet mark silences it.
+TEST_F(CalcFacturaCalcTest, AConceptWithoutPriceWarnsOnceUnlessTheBookingIsQuiet)
+{
+    for (const uint8_t quiet : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(+quiet);
+        ClearMessages();
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600, 11600}, 0, /*desayunoSinPrecio=*/true);
+        r.silencio = quiet;
+        TCalcFactura doc;
+        Preparar(doc, r, '0');
+        doc.Calcular();
+        const std::string aviso = "El concepto \"" + GetNombreConcepto(51) + "\" para localizador " +
+                                  std::to_string(r.GetLocalizador()) + " no tiene precio";
+        EXPECT_EQ(Count(Messages(), aviso), quiet != 0 ? 0 : 1);
+    }
+}
+
+// An invoice issued before that has no lines any more is annulled.
+TEST_F(CalcFacturaCalcTest, AnIssuedInvoiceWithoutLinesPrintsFacturaAnulada)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    {
+        TCalcFactura doc;
+        Preparar(doc, r, '2');
+        doc.Calcular();
+        ASSERT_NE(+doc.FFA_RECORD.Numero, 0);
+    }
+    r.CreateFbHandling();
+    TFbHandling& fb = r.GetFbHandling();
+    fb.ClearFbRecords();
+    fb.KeepCopy();
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.Calcular();
+    ASSERT_FALSE(doc.Lineas().empty());
+    EXPECT_EQ(doc.Lineas()[0].Concepto.Text(), "FACTURA ANULADA");
+    const auto facturas = Stored<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(facturas.size(), 1u);
+    EXPECT_EQ(+facturas[0].Copias, 2);
+    EXPECT_EQ(+facturas[0].Total, 0);
+}
+
+// The run of equal days: a day whose price, units or VAT mark differ breaks it and adds nothing.
+TEST(TAcumFbTest, ARunKeepsItsFirstSlotsAndCountsTheDaysOfEachConcept)
+{
+    TAcumFb a;
+    a.Llegada = 30000;
+    a.Limpiar();
+    auto dia = [](uint16_t fecha, int32_t precio, uint8_t iva, bool desayuno) {
+        FB_RECORD r{};
+        r.Fecha = fecha;
+        r.Personas = 2;
+        r.IvaIncluido = iva;
+        r.Conceptos[0] = ConceptSlot{1, 1, precio, 0, 0};
+        if (desayuno) r.Conceptos[1] = ConceptSlot{51, 2, 900, 0, 0};
+        return r;
+    };
+    a.AddFbRecord(dia(30000, 100, 1, false));
+    a.AddFbRecord(dia(30001, 100, 1, true));  // a new concept joins the run
+    EXPECT_TRUE(a.Igual);
+    a.AddFbRecord(dia(30002, 100, 0, true));  // another VAT mark
+    EXPECT_FALSE(a.Igual);
+    EXPECT_EQ(a.GetDias(1), 2);
+    EXPECT_EQ(a.GetDias(51), 1);
+    EXPECT_EQ(a.GetDias(0), 0);
+    const FB_RECORD r = a.GetFbRecord();
+    EXPECT_EQ(+r.Fecha, 30000);
+    EXPECT_EQ(+r.Personas, 2);
+    EXPECT_EQ(+r.Conceptos[0].Codigo, 1);
+    EXPECT_EQ(+r.Conceptos[1].Codigo, 51);
+    a.Limpiar();
+    a.AddFbRecord(dia(30003, 100, 1, false));
+    a.AddFbRecord(dia(30004, 200, 1, false));  // another price
+    EXPECT_FALSE(a.Igual);
+    EXPECT_EQ(a.GetDias(1), 1);
+}
+
+// The board pass moves the next morning's breakfast to the night before and, combining, makes
+// half board of breakfast and dinner.
+TEST_F(CalcFacturaCalcTest, TheBoardPassMovesBreakfastToTheNightBeforeAndCombinesHalfBoard)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    TFbHandling& fb = r.GetFbHandling();
+    for (uint16_t d = llegada; d <= llegada + 2; ++d) {
+        FB_RECORD rec = fb.GetFbRecord(d);
+        ConceptSlot s[101];
+        TCalcFactura::DesempaquetarFb(rec, s);
+        s[51] = d == llegada ? ConceptSlot{} : ConceptSlot{51, 2, 900, 0, 0};
+        s[53] = d == llegada + 2 ? ConceptSlot{} : ConceptSlot{53, 2, 2000, 0, 0};
+        TCalcFactura::EmpaquetarFb(s, rec);
+        fb.PutFbRecord(d, rec);
+    }
+    fb.KeepCopy();
+    SetOption(12, true);  // "Combinar conceptos factura"
+    TCalcFactura doc;
+    doc.SetRedodid(r);
+    doc.CombinarPension();
+    ConceptSlot s[101];
+    TCalcFactura::DesempaquetarFb(fb.GetFbRecord(llegada), s);
+    EXPECT_EQ(+s[54].Cantidad, 2);
+    EXPECT_EQ(+s[54].Precio, 2900);
+    EXPECT_EQ(+s[51].Cantidad, 0);
+    EXPECT_EQ(+s[53].Cantidad, 0);
+    TCalcFactura::DesempaquetarFb(fb.GetFbRecord(static_cast<uint16_t>(llegada + 2)), s);
+    EXPECT_EQ(+s[51].Cantidad, 0);  // the departure morning went to the last night
+}
+
+// The choice of extras by kind of invoice and payer.
+TEST_F(CalcFacturaCalcTest, ExtrasAreChosenByKindPayerAndRoom)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    TCalcFactura doc;
+    doc.SetRedodid(r);
+    doc.FHABITACION = 101;
+    auto extra = [](char pagador, int32_t hab, int32_t factura = 0) {
+        FX_RECORD x{};
+        x.FX_IMPORTE = 100;
+        x.FX_FORMAPAGO = pagador;
+        x.FX_HABITACION = hab;
+        x.FX_FACTURA = factura;
+        return x;
+    };
+    struct Case {
+        const char* name;
+        char tipo;
+        FX_RECORD x;
+        bool toma;
+    };
+    FX_RECORD cero = extra('C', 101);
+    cero.FX_IMPORTE = 0;
+    const Case cases[] = {
+        {"cash invoice, its room", '2', extra('C', 101), true},
+        {"cash invoice, no room", '2', extra('C', 0), true},
+        {"cash invoice, another room", '2', extra('C', 205), false},
+        {"an annulled extra", '2', cero, false},
+        {"invoiced elsewhere", '2', extra('C', 101, 2600001), false},
+        {"credit invoice, agency payer", '1', extra('T', 205), true},
+        {"room invoice refuses the agency's", '4', extra('T', 101), false},
+        {"room invoice, its room", '4', extra('C', 101), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.FTIPO = c.tipo;
+        EXPECT_EQ(doc.ExtraEnFactura(c.x, 101), c.toma);
+    }
+}
+
+// Combining concepts: the morning's breakfast moves to the night before and pairs with the room of
+// an individual booking into one "Aloj. y des." line per run, priced room + breakfast x capacity.
+TEST_F(CalcFacturaCalcTest, CombiningMakesOneRoomAndBreakfastLinePerRun)
+{
+    SetOption(12, true);  // "Combinar conceptos factura"
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    TFbHandling& fb = r.GetFbHandling();
+    for (uint16_t d = static_cast<uint16_t>(llegada + 1); d <= llegada + 2; ++d) {
+        FB_RECORD rec = fb.GetFbRecord(d);
+        ConceptSlot s[101];
+        TCalcFactura::DesempaquetarFb(rec, s);
+        s[51] = ConceptSlot{51, 2, 1000, 0, 0};
+        TCalcFactura::EmpaquetarFb(s, rec);
+        fb.PutFbRecord(d, rec);
+    }
+    fb.KeepCopy();
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.FACUMULAR = 1;
+    doc.Calcular();
+    std::vector<std::string> esperado{"Aloj. y des. en Doble", "Base I.V.A.", "I.V.A. 16%", "Total factura", "Pago en efectivo"};
+    EXPECT_EQ(Textos(doc), esperado);
+    ASSERT_FALSE(doc.Lineas().empty());
+    EXPECT_EQ(+doc.Lineas()[0].Dias, 2);
+    EXPECT_EQ(+doc.Lineas()[0].Cantidad, 1);
+    EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 2 * (11600 + 2 * 1000));
+}
+
+// The discount of an individual booking's combined line is a deduction: price -(P x p div 100),
+// P the per-person price (room / capacity + breakfast), amount price x units x days.
+TEST_F(CalcFacturaCalcTest, ACombinedDiscountLineOfAnIndividualBookingDeductsItsShare)
+{
+    SetOption(12, true);  // "Combinar conceptos factura"
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {10000});
+    TFbHandling& fb = r.GetFbHandling();
+    for (uint16_t d : {llegada, static_cast<uint16_t>(llegada + 1)}) {
+        FB_RECORD rec = fb.GetFbRecord(d);
+        ConceptSlot s[101];
+        TCalcFactura::DesempaquetarFb(rec, s);
+        if (d == llegada) s[91] = ConceptSlot{91, 1, 50, 0, 0};  // one person at 50 %
+        else s[51] = ConceptSlot{51, 2, 1000, 0, 0};             // the departure morning's breakfasts
+        TCalcFactura::EmpaquetarFb(s, rec);
+        fb.PutFbRecord(d, rec);
+    }
+    fb.KeepCopy();
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.Calcular();
+    const std::string nombre = GetNombreConcepto(91).substr(0, GetNombreConcepto(91).find(' '));
+    const auto textos = Textos(doc);
+    ASSERT_GE(textos.size(), 2u);
+    EXPECT_EQ(textos[0], "Aloj. y des. en Doble");
+    EXPECT_EQ(textos[1], "Descuento " + nombre + " 50%");
+    EXPECT_EQ(+doc.Lineas()[1].Cantidad, 1);
+    // 10000 + 2 x 1000 for the room with its breakfasts, less 50 % of (10000 / 2 + 1000), VAT included.
+    EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 12000 - 3000);
+}
+
+// A room type without capacity warns once when it is combined and counts as one person.
+TEST_F(CalcFacturaCalcTest, ARoomTypeWithoutCapacityWarnsAndCountsAsOne)
+{
+    SetOption(12, true);  // "Combinar conceptos factura"
+    HT_RECORD ht = TableRecord<HT_RECORD>("HATIPO", 1);
+    ht.Capacidad = 0;
+    StoreTableRecord("HATIPO", ht);
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    TFbHandling& fb = r.GetFbHandling();
+    const auto salida = static_cast<uint16_t>(llegada + 1);
+    FB_RECORD rec = fb.GetFbRecord(salida);
+    rec.Conceptos[0] = ConceptSlot{51, 1, 1000, 0, 0};
+    fb.PutFbRecord(salida, rec);
+    fb.KeepCopy();
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    std::vector<std::string> avisos;
+    doc.Aviso = [&avisos](const std::string& texto) { avisos.push_back(texto); };
+    doc.Calcular();
+    EXPECT_EQ(avisos, std::vector<std::string>{"Tipo habitación Doble definido con capacidad cero"});
+    ASSERT_FALSE(doc.Lineas().empty());
+    EXPECT_EQ(Textos(doc)[0], "Aloj. y des. en Doble");
+    EXPECT_EQ(+doc.Lineas()[0].Cantidad, 1);
+    EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 11600 + 1000);
+}
+
+// A stay discount "3 x 2": three equal nights are invoiced as two, by the older computation
+// (one line, the amount times the paid nights) and by the current one (the night past the paid
+// ones at 0).
+TEST_F(CalcFacturaCalcTest, AStayDiscountInvoicesThePaidNightsOnly)
+{
+    DS_RECORD ds{};
+    ds.Numero = 1;
+    ds.Noches = 3;
+    ds.NochesFacturadas = 2;
+    ASSERT_TRUE(ds.Descripcion.SetText("3x2"));
+    StoreTableRecord("DESCUENT", ds);
+    struct Case {
+        const char* name;
+        uint16_t desde;
+        std::vector<std::pair<int32_t, int32_t>> lineas;  // (units, VAT-included amount) of the room lines
+    };
+    const Case cases[] = {
+        {"before the computation cut-off", Day(1, 3, 2004), {{1, 23200}}},
+        {"after it", Day(14, 12, 2026), {{1, 23200}, {1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600, 11600, 11600}, 0, false, c.desde);
+        EG_RECORD h = r.GetEgRecord();
+        h.Oferta = 1;
+        r.SetEgRecord(h);
+        TCalcFactura doc;
+        Preparar(doc, r, '2');
+        doc.Calcular();
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const LINEA_RECORD& l : doc.Lineas())
+            if (l.Concepto.Text() == "Habitación Doble 3x2" || l.Concepto.Text() == "Habitación Doble")
+                got.emplace_back(+l.Cantidad, l.Importe * 116 / 100);  // printed net at 16 %
+        EXPECT_EQ(got, c.lineas);
+        EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 23200);
+    }
+}
+
+// Which stored invoice of the booking a computation continues, by kind, series, room and agency.
+TEST_F(CalcFacturaCalcTest, TheInvoiceContinuedDependsOnKindSeriesRoomAndAgency)
+{
+    TCalcFactura doc;
+    doc.FEG_RECORD = Booking(5, llegada, static_cast<uint16_t>(llegada + 2));
+    doc.FEG_RECORD.Agencia = kAgencia;
+    doc.FHABITACION = 101;
+    auto factura = [](char serie, int32_t loc = 5) {
+        FA_RECORD f = Invoice(2600001, serie, Day(14, 12, 2026), 100, loc);
+        f.Agencia = kAgencia;
+        f.Habitacion = 101;
+        return f;
+    };
+    FA_RECORD parcial = factura('T');
+    parcial.Parcial = 1;
+    FA_RECORD otraAgencia = factura('C');
+    otraAgencia.Agencia = kHotel;
+    FA_RECORD otraHabitacion = factura('C');
+    otraHabitacion.Habitacion = 102;
+    FA_RECORD prepago = factura('C');
+    prepago.EsPrepago = 1;
+    struct Case {
+        const char* name;
+        char tipo;
+        FA_RECORD f;
+        bool vale;
+    };
+    const Case cases[] = {
+        {"credit invoice of the booking", '1', factura('T'), true},
+        {"another booking's", '1', factura('T', 6), false},
+        {"a partial one", '1', parcial, false},
+        {"a restaurant series on a room invoice", '1', factura('R'), false},
+        {"cash invoice of the agency", '2', factura('C'), true},
+        {"cash invoice of another agency", '2', otraAgencia, false},
+        {"room invoice of the room", '3', factura('C'), true},
+        {"room invoice of another room", '4', otraHabitacion, false},
+        {"room invoice never continues a credit one", '3', factura('T'), false},
+        {"a prepayment for a prepayment invoice", '6', prepago, true},
+        {"a prepayment for its credit note", '8', prepago, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.FTIPO = c.tipo;
+        EXPECT_EQ(doc.FacturaValida(c.f), c.vale);
+    }
+}

@@ -1,0 +1,336 @@
+// The stored side of an invoice: its amounts, the cash-book entries of its payment, the
+// collections of voucher agencies and its log entry, written in one group after the FACTURAS lock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/facttarj.h"
+#include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/client/records/libcier.h"
+#include "frontoffice/client/records/log.h"
+#include "frontoffice/client/records/logop.h"
+#include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/records/talones.h"
+#include "frontoffice/client/records/tarjeta.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/redodidtion/calcfactura.h"
+#include "frontoffice/redodidtion/paylink.h"
+#include "frontoffice/redodidtion/tests/calcfacturatest.h"
+
+class CalcFacturaPagosTest : public FacturaTest {
+protected:
+    static constexpr int32_t kVisa = 3;
+
+    void SetUp() override
+    {
+        FacturaTest::SetUp();
+        TC_RECORD tc{};
+        tc.Numero = kVisa;
+        ASSERT_TRUE(tc.Nombre.SetText("VISA"));
+        StoreTableRecord("TARJETA", tc);
+        SetOption(48, true);  // "Facturas en caja"
+    }
+    // A cash invoice of a two-night stay (23200 with VAT), half of it in cash and the rest by card.
+    void Emitir(TRedodid& r, int32_t efectivo = 11600)
+    {
+        TCalcFactura doc;
+        Preparar(doc, r, '2');
+        doc.FFORMA_PAGO = kVisa;
+        doc.FIMPORTE_FORMA = efectivo;
+        doc.Calcular();
+        ASSERT_EQ(doc.GuardarResult(), 0);
+        numero_ = doc.FFA_RECORD.Numero;
+    }
+    std::vector<LC_RECORD> Caja() { return Stored<LC_RECORD>("LCFACT"); }
+    int32_t numero_ = 0;
+};
+
+// Half cash and half card: two entries, cash (form 0) and card (its type), each with its amount.
+TEST_F(CalcFacturaPagosTest, HalfCashHalfCardGivesTwoCashBookEntries)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    Emitir(r);
+    const auto caja = Caja();
+    ASSERT_EQ(caja.size(), 2u);
+    for (const LC_RECORD& e : caja) {
+        SCOPED_TRACE(+e.FormaPago);
+        EXPECT_TRUE(e.FormaPago == 0 || e.FormaPago == kVisa);
+        EXPECT_EQ(+e.Cobro, 11600);
+        EXPECT_EQ(+e.Factura, numero_);
+        EXPECT_EQ(+e.Automatico, 1);
+        EXPECT_EQ(e.Concepto.Text(), "COBRO F. " + FormatNumeroFactura(numero_, 'C') + " h. 101");
+    }
+    const auto facturas = Stored<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(facturas.size(), 1u);
+    EXPECT_EQ(+facturas[0].FormaPago, kVisa);
+    EXPECT_EQ(+facturas[0].ImporteFormaPago, 11600);
+    EXPECT_EQ(+facturas[0].Total, 23200);
+}
+
+// Re-issuing: an unchanged invoice keeps its entries and counts a copy; a changed split rewrites
+// them; after a cash closing that covers the first issue nothing is written any more.
+TEST_F(CalcFacturaPagosTest, ReissuesKeepRewriteOrAfterAClosingLeaveTheEntries)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    Emitir(r);
+    const auto primera = Caja();
+    ASSERT_EQ(primera.size(), 2u);
+
+    SetTime(11, 0);
+    Emitir(r);
+    auto caja = Caja();
+    ASSERT_EQ(caja.size(), 2u);
+    for (std::size_t i = 0; i < caja.size(); ++i) EXPECT_EQ(+caja[i].Sello, +primera[i].Sello);  // untouched
+    EXPECT_EQ(+Stored<FA_RECORD>("FANUMERO")[0].Copias, 2);
+
+    Emitir(r, 23200);  // all in cash now: the card entry goes, the cash entry takes the whole
+    caja = Caja();
+    ASSERT_EQ(caja.size(), 1u);
+    EXPECT_EQ(+caja[0].FormaPago, 0);
+    EXPECT_EQ(+caja[0].Cobro, 23200);
+
+    // A closing after the entries: a re-issue with another split writes nothing.
+    SetTime(12, 0);
+    {
+        OwnCursor lr("LRFECHA");
+        lr->Clear();
+        lr->Rec<LR_RECORD>().Estado = ' ';
+        lr->Rec<LR_RECORD>().Fecha = llegada;
+        lr->Rec<LR_RECORD>().Hora = TimeOfDay();
+        ASSERT_TRUE(lr->Add());
+    }
+    SetTime(13, 0);
+    Emitir(r, 11600);
+    caja = Caja();
+    ASSERT_EQ(caja.size(), 1u);
+    EXPECT_EQ(+caja[0].Cobro, 23200);
+    EXPECT_EQ(+Stored<FA_RECORD>("FANUMERO")[0].Copias, 4);
+}
+
+// A failed rewrite of the invoice rolls back the whole group: no cash-book entry stays, the copy
+// count is unchanged and the failure is reported.
+TEST_F(CalcFacturaPagosTest, AFailedInvoiceUpdateRollsBackTheCashBookEntries)
+{
+    SetOption(48, false);
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    Emitir(r);
+    ASSERT_TRUE(Caja().empty());
+    SetOption(48, true);
+    ClearMessages();
+    FailNthWrite(3);  // two cash entries are added, then the invoice's rewrite fails
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.FFORMA_PAGO = kVisa;
+    doc.FIMPORTE_FORMA = 11600;
+    doc.Calcular();
+    FailNthWrite(0);
+    EXPECT_NE(doc.GuardarResult(), 0);
+    EXPECT_TRUE(Caja().empty());
+    EXPECT_EQ(+Stored<FA_RECORD>("FANUMERO")[0].Copias, 1);
+    EXPECT_EQ(Count(Messages(), "Error " + std::to_string(doc.GuardarResult()) + " actualizando factura"), 1);
+}
+
+// An invoice that cannot be found stores nothing more: no log, no cash-book entry.
+TEST_F(CalcFacturaPagosTest, AnInvoiceNotFoundStopsTheLaterSteps)
+{
+    SetOption(101, true);  // "Logging"
+    SetOperadorIdentificado(5);
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.FFA_RECORD = Invoice(2612345, 'C', llegada, 11600, r.GetLocalizador());
+    doc.FTOTAL_BASE = 10000;
+    doc.FTOTAL_IVA = 1600;
+    doc.GuardarFactura();
+    EXPECT_NE(doc.GuardarResult(), 0);
+    EXPECT_EQ(Count(Messages(),
+                    "Error " + std::to_string(doc.GuardarResult()) + " localizando factura " + FormatNumeroFactura(2612345, 'C')),
+              1);
+    EXPECT_TRUE(Caja().empty());
+    EXPECT_TRUE(Stored<LG_RECORD>("LGFECHA").empty());
+    ClearOperador();
+}
+
+// The log entry of an issued invoice: operation 7 under switch 4, with the invoice's number.
+TEST_F(CalcFacturaPagosTest, AnIssuedInvoiceIsLoggedWhenSwitchFourIsOn)
+{
+    SetOption(101, true);
+    SetOperadorIdentificado(5);
+    LO_RECORD lo{};
+    lo.Numero = 1;
+    lo.Interruptores[3] = 1;  // switch 4
+    StoreTableRecord("LOGOP", lo);
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    Emitir(r, 0);
+    const auto log = Stored<LG_RECORD>("LGFECHA");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(+log[0].Operacion, 7);
+    EXPECT_EQ(+log[0].Operador, 5);
+    EXPECT_EQ(+log[0].Factura, numero_);
+    EXPECT_EQ(+log[0].Localizador, r.GetLocalizador());
+    ClearOperador();
+}
+
+// An invoice shown on screen first stores no amounts, no cash-book entry and no number.
+TEST_F(CalcFacturaPagosTest, AnInvoiceOnScreenStoresNothing)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.FPANTALLA = 1;
+    doc.Calcular();
+    EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+    EXPECT_TRUE(Caja().empty());
+}
+
+// Agencies with vouchers: each invoice's collection takes the next number of the invoice date.
+TEST_F(CalcFacturaPagosTest, VoucherAgenciesGetTheNextCollectionNumberOfTheDay)
+{
+    ASSERT_NE(Add(Agency(kAgencia, "Bonos SA")), 0);
+    AT_RECORD at{};
+    at.Numero = kAgencia;
+    at.PrecioModo = 5;
+    StoreTableRecord("AGTABLA", at);
+    std::vector<int32_t> numeros;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TRedodid r;
+        Reserva(r, kAgencia, 'O', {11600});
+        TCalcFactura doc;
+        Preparar(doc, r, '2');
+        doc.Calcular();
+        ASSERT_EQ(doc.GuardarResult(), 0);
+        numeros.push_back(+doc.FFA_RECORD.Numero);
+    }
+    const auto talones = Stored<TA_RECORD>("TAFECHA");
+    ASSERT_EQ(talones.size(), 2u);
+    EXPECT_EQ(+talones[0].Numero, 1);
+    EXPECT_EQ(+talones[1].Numero, 2);
+    const auto pagos = Stored<PA_RECORD>("PAFAFE");
+    ASSERT_EQ(pagos.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(+pagos[i].Factura, numeros[i]);
+        EXPECT_EQ(+pagos[i].Numero, +talones[i].Numero);
+        EXPECT_EQ(+pagos[i].Importe, +talones[i].Importe);
+        EXPECT_GT(+pagos[i].Importe, 0);
+    }
+}
+
+// The card charge through PayLink: a fake operation in place of the service.
+class CalcFacturaTarjetaTest : public CalcFacturaPagosTest {
+protected:
+    // The reply of the fake service: approved ('A') or refused with a response code.
+    void Responder(TPayLink& p, bool aprobada, const char* codigo = "000")
+    {
+        ++cargos_;
+        importe_ = p.Importe;
+        operacion_ = p.Operacion;
+        p.Resultado = aprobada ? 0 : 190;
+        p.Tarjeta = FJ_RECORD{};
+        p.Tarjeta.Factura = p.NumFactura;
+        p.Tarjeta.Serie = p.Serie;
+        p.Tarjeta.Operacion = p.Operacion;
+        p.Tarjeta.Importe = p.Importe;
+        p.Tarjeta.Aprobada = aprobada ? 'A' : ' ';
+        (void)p.Tarjeta.CodigoRespuesta.SetText(codigo);
+        (void)p.Tarjeta.OperacionPayLink.SetText("4711");
+        (void)p.Tarjeta.Autorizacion.SetText("A0815");
+    }
+    void Cobrar(TCalcFactura& doc, TRedodid& r, int32_t efectivo, std::function<void(TPayLink&)> transaccion)
+    {
+        Preparar(doc, r, '2');
+        doc.FFORMA_PAGO = kVisa;
+        doc.FIMPORTE_FORMA = efectivo;
+        doc.FCOBRAR_TARJETA = 1;
+        doc.PayLink = &payLink_;
+        doc.Transaccion = std::move(transaccion);
+        doc.Calcular();
+    }
+    TPayLink payLink_;
+    int cargos_ = 0;
+    int32_t importe_ = 0;
+    char operacion_ = ' ';
+};
+
+// The card pays what the cash leaves: a sale, or a refund of the absolute amount when the cash
+// given exceeds the invoice; an approved charge is kept in FACTTARJ and never made twice.
+TEST_F(CalcFacturaTarjetaTest, TheCardPartIsChargedOnceAsASaleOrARefund)
+{
+    struct Case {
+        const char* name;
+        int32_t efectivo;
+        char operacion;
+        int32_t importe;
+    };
+    const Case cases[] = {{"half by card", 11600, 'V', 11600}, {"more cash than the invoice", 30000, 'D', 6800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cargos_ = 0;
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600, 11600});
+        TCalcFactura doc;
+        Cobrar(doc, r, c.efectivo, [this](TPayLink& p) { Responder(p, true); });
+        EXPECT_EQ(cargos_, 1);
+        EXPECT_EQ(operacion_, c.operacion);
+        EXPECT_EQ(importe_, c.importe);
+        EXPECT_EQ(r.GetPagoTarjeta().Aprobada, 'A');
+        EXPECT_EQ(+r.GetPagoTarjeta().Factura, +doc.FFA_RECORD.Numero);
+        TCalcFactura otra;  // the same invoice again: the card is not charged twice
+        Cobrar(otra, r, c.efectivo, [this](TPayLink& p) { Responder(p, true); });
+        EXPECT_EQ(cargos_, 1);
+    }
+    const auto fj = Stored<FJ_RECORD>("FJFA");
+    ASSERT_EQ(fj.size(), 2u);
+    for (const FJ_RECORD& j : fj) EXPECT_EQ(j.Aprobada, 'A');
+}
+
+// A refused card is warned about with the response's text and kept without the approval mark.
+TEST_F(CalcFacturaTarjetaTest, ARefusedCardIsWarnedAndKeptWithoutApproval)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    TCalcFactura doc;
+    Cobrar(doc, r, 11600, [this](TPayLink& p) { Responder(p, false, "190"); });
+    EXPECT_EQ(Count(Messages(), "Error en procesar tarjeta de crédito\r\nDenegada por varios motivos"), 1);
+    const auto fj = Stored<FJ_RECORD>("FJFA");
+    ASSERT_EQ(fj.size(), 1u);
+    EXPECT_NE(fj[0].Aprobada, 'A');
+    EXPECT_EQ(+r.GetPagoTarjeta().Factura, +doc.FFA_RECORD.Numero);  // not tried again on this object
+    EXPECT_EQ(doc.GuardarResult(), 0);
+}
+
+// A card charged for an invoice that then cannot be stored is reported with its charge reference;
+// the charge itself stays recorded.
+TEST_F(CalcFacturaTarjetaTest, AChargeWhoseInvoiceThenFailsIsReportedWithItsReference)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    TCalcFactura doc;
+    Cobrar(doc, r, 11600, [this](TPayLink& p) {
+        Responder(p, true);
+        OwnCursor fa("FANUMERO");  // the invoice disappears while the card is charged
+        fa->Clear();
+        fa->Rec<FA_RECORD>().Numero = p.NumFactura;
+        fa->Rec<FA_RECORD>().Serie = p.Serie;
+        ASSERT_TRUE(fa->Find());
+        ASSERT_TRUE(fa->Delete());
+    });
+    EXPECT_NE(doc.GuardarResult(), 0);
+    EXPECT_EQ(doc.CargoSinFactura(), "operación PayLink 4711, autorización A0815");
+    bool reported = false;
+    for (const std::string& m : Messages())
+        if (m.find("operación PayLink 4711, autorización A0815") != std::string::npos) reported = true;
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(Stored<FJ_RECORD>("FJFA").size(), 1u);
+    EXPECT_TRUE(Caja().empty());
+}

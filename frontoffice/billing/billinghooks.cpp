@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontoffice/billing/printthread.h"
 #include "frontoffice/billing/readcreditcard.h"
 #include "frontoffice/redodidtion/datafono.h"
 #include "frontoffice/redodidtion/paylink.h"
@@ -10,6 +11,7 @@
 void RegisterBillingHooks()
 {
     SetReadCreditCardHook(LeerTarjetaCredito);
+    SetPrintFacturaRunner(StartPrintThread);
     SetClipboardHook([](const std::string& text) {
         bool set = false;
         RunOnMainThread([&] { set = SetClipboardText(text); });

@@ -9,6 +9,7 @@
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/redodidtion/datafono.h"
 #include "frontoffice/redodidtion/paylink.h"
+#include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tapplication.h"
 
@@ -19,6 +20,7 @@ protected:
     void TearDown() override
     {
         SetReadCreditCardHook(nullptr);
+        SetPrintFacturaRunner(nullptr);
         SetClipboardHook(nullptr);
         FrontOfficeTest::TearDown();
     }

@@ -8,6 +8,7 @@
 
 #include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/redodidtion/paylink.h"
+#include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -29,6 +30,7 @@ protected:
     {
         Application->OnModalForm = nullptr;
         SetReadCreditCardHook(nullptr);
+        SetPrintFacturaRunner(nullptr);
         FrontOfficeTest::TearDown();
     }
 };

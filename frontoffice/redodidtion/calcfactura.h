@@ -19,6 +19,7 @@
 
 class TRedodid;
 class TCalculo;
+class TPayLink;
 
 // A run of equal billing days: the first slot of every concept 1..100 and the number of days of
 // the run in which the concept appeared. A day whose VAT mark, or the units or price of a concept
@@ -111,6 +112,9 @@ public:
     TRedodid* Redodid = nullptr;         // not owned
     uint8_t RehacerFacturacion = 0;      // rebuild the billing records
     FacturaPrinterFactory CrearPrinter;  // empty: the registered factory
+    TPayLink* PayLink = nullptr;         // the card reader; nullptr: the workstation's (GlobalPayLink)
+    // The charge itself; empty: TPayLink::Transact against the configured service.
+    std::function<void(TPayLink&)> Transaccion;
 
 private:
     struct Pendiente {  // an extra that takes this invoice, written in GuardarFactura's group
@@ -124,6 +128,7 @@ private:
     void FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc);
     void LineasCombinadas(TCalculo& calc, int32_t descuento);
     void VolcarIva();
+    TPayLink* LectorTarjeta() const;
     int32_t Clase() const;
     [[nodiscard]] int Guardar(FA_RECORD& nueva, bool talones, int32_t cobro);
     [[nodiscard]] int RegistrarCobro(int32_t importe);

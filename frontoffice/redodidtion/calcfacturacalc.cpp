@@ -18,6 +18,7 @@
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/calculo.h"
 #include "frontoffice/redodidtion/fbhandling.h"
+#include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "platform/qx/maskedit.h"
 
@@ -118,6 +119,8 @@ int16_t TAcumFb::GetDias(int concepto) const
 }
 
 // ---- the computation ----
+
+TPayLink* TCalcFactura::LectorTarjeta() const { return PayLink != nullptr ? PayLink : GlobalPayLink(); }
 
 int32_t TCalcFactura::Clase() const { return DatosGenerales().ClaseIvaFactura; }
 
@@ -605,7 +608,8 @@ void TCalcFactura::Calcular()
     fb.RestoreFbRecords();
 
     // 4. The printer.
-    std::unique_ptr<FacturaPrinter> printer;
+    std::shared_ptr<FacturaPrinter> printer;
+    TPayLink* lector = nullptr;  // its card-read event closes the preview while it is shown
     if (FIMPRIMIR != 0) {
         const FacturaPrinterFactory crear = CrearPrinter ? CrearPrinter : GetFacturaPrinterFactory();
         if (crear) printer = crear();
@@ -615,6 +619,13 @@ void TCalcFactura::Calcular()
             if (PrinterIndex >= 0) printer->SetPrinterIndex(PrinterIndex);
             printer->SetCopies(FCOPIAS != 0 ? FCOPIAS : 1);
             FPRINTER = printer.get();
+            lector = FPANTALLA != 0 ? LectorTarjeta() : nullptr;
+            if (lector != nullptr) {
+                const std::weak_ptr<FacturaPrinter> preview = printer;
+                lector->SetOnTarjetaLeida([preview](TPayLink*) {
+                    if (const auto p = preview.lock()) p->ClosePreview();
+                });
+            }
         }
     }
 
@@ -803,7 +814,7 @@ void TCalcFactura::Calcular()
         if (!IsIn(FTIPO, "46789") && FFA_RECORD.Parcial == 0 && FRESTAURANTE == 0) FPREPAGO = h.Prepago;
         Totales();
         (void)PrintTotales();
-        if (FCOBRAR_TARJETA != 0) CobroTarjeta();
+        if (FCOBRAR_TARJETA != 0 && LectorTarjeta() != nullptr) CobroTarjeta();
     }
     VolcarIva();
 
@@ -813,6 +824,7 @@ void TCalcFactura::Calcular()
     // 17. End of the document.
     if (printer) {
         (void)printer->EndDoc();
+        if (lector != nullptr) lector->ClearOnTarjetaLeida();
         PrinterIndex = printer->PrinterIndex();
         FPRINTER = nullptr;
         printer.reset();

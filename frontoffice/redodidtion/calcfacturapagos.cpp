@@ -1,7 +1,7 @@
 // The closing steps of the invoice computation: the invoice's amounts stored with its payments
 // (collections of voucher agencies, cash-book entries), the marks of its extras and its log entry,
 // all in one write group taken after the FACTURAS lock (and the TALONES lock when a collection is
-// numbered): lock, group, commit, unlock.
+// numbered): lock, group, commit, unlock. The card charge before them goes through PayLink.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -17,6 +17,7 @@
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/talones.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/helpers/collections.h"
@@ -27,6 +28,7 @@
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/calcfactura.h"
+#include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "libraries/recordstore/writegroup.h"
 
@@ -118,10 +120,8 @@ void TCalcFactura::GuardarFactura()
 
     if (FPANTALLA != 0 || (FIMPRIMIR == 0 && FGRABAR == 0) || f.Numero == 0) return;
     guardarResult_ = Guardar(f, talones && f.Numero != 0, cobro);
-    if (guardarResult_ == 0) {
-        FFA_RECORD = f;
-        return;
-    }
+    FFA_RECORD = f;  // the stored record, or the invoice as it was before the failed group
+    if (guardarResult_ == 0) return;
     if (cargo_.Aprobada == 'A') {
         cargoSinFactura_ = "operación PayLink " + cargo_.OperacionPayLink.Text() + ", autorización " + cargo_.Autorizacion.Text();
         DbReport(DbReportKind::Message, "Cobro con tarjeta de " + std::to_string(cargo_.Importe) + " (" + cargoSinFactura_ +
@@ -342,4 +342,31 @@ int TCalcFactura::AsientoCaja()
     return 0;
 }
 
-void TCalcFactura::CobroTarjeta() {}
+void TCalcFactura::CobroTarjeta()
+{
+    TPayLink* pl = LectorTarjeta();
+    if (pl == nullptr || Redodid == nullptr) return;
+    const FA_RECORD& f = FFA_RECORD;
+    if (f.Numero == 0 || Redodid->GetPagoTarjeta().Factura != 0 || FIMPORTE_TARJETA == 0) return;
+    pl->NumFactura = f.Numero;
+    pl->Serie = f.Serie;
+    pl->Importe = FIMPORTE_TARJETA < 0 ? -FIMPORTE_TARJETA : FIMPORTE_TARJETA;
+    pl->Operacion = DebugMode() ? 'T' : (FIMPORTE_TARJETA > 0 ? 'V' : 'D');
+    if (Transaccion) Transaccion(*pl);
+    else pl->Transact();
+    if (pl->Resultado != 0)
+        DbReport(DbReportKind::Message,
+                 "Error en procesar tarjeta de crédito\r\n" + TPayLink::GetTexto(pl->Tarjeta.CodigoRespuesta.Text()));
+    FJ_RECORD fj = pl->Tarjeta;
+    if (fj.Factura != 0) {
+        // Kept on its own: a charge made stays recorded whatever happens to the invoice later.
+        OwnCursor ix("FJFA");
+        ix->Clear();
+        ix->Rec<FJ_RECORD>() = fj;
+        ix->Rec<FJ_RECORD>().Estado = ' ';
+        if (ix->Add()) fj = ix->Rec<FJ_RECORD>();
+        if (fj.Aprobada == 'A') cargo_ = fj;
+    }
+    Redodid->SetPagoTarjeta(fj);
+    pl->Reset();
+}

@@ -295,3 +295,34 @@ TEST_F(CalcFacturaCalcTest, CombiningMakesOneRoomAndBreakfastLinePerRun)
     EXPECT_EQ(+doc.Lineas()[0].Cantidad, 1);
     EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 2 * (11600 + 2 * 1000));
 }
+
+// The discount of an individual booking's combined line is a deduction: price -(P x p div 100),
+// P the per-person price (room / capacity + breakfast), amount price x units x days.
+TEST_F(CalcFacturaCalcTest, ACombinedDiscountLineOfAnIndividualBookingDeductsItsShare)
+{
+    SetOption(12, true);  // "Combinar conceptos factura"
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {10000});
+    TFbHandling& fb = r.GetFbHandling();
+    for (uint16_t d : {llegada, static_cast<uint16_t>(llegada + 1)}) {
+        FB_RECORD rec = fb.GetFbRecord(d);
+        ConceptSlot s[101];
+        TCalcFactura::DesempaquetarFb(rec, s);
+        if (d == llegada) s[91] = ConceptSlot{91, 1, 50, 0, 0};  // one person at 50 %
+        else s[51] = ConceptSlot{51, 2, 1000, 0, 0};             // the departure morning's breakfasts
+        TCalcFactura::EmpaquetarFb(s, rec);
+        fb.PutFbRecord(d, rec);
+    }
+    fb.KeepCopy();
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.Calcular();
+    const std::string nombre = GetNombreConcepto(91).substr(0, GetNombreConcepto(91).find(' '));
+    const auto textos = Textos(doc);
+    ASSERT_GE(textos.size(), 2u);
+    EXPECT_EQ(textos[0], "Aloj. y des. en Doble");
+    EXPECT_EQ(textos[1], "Descuento " + nombre + " 50%");
+    EXPECT_EQ(+doc.Lineas()[1].Cantidad, 1);
+    // 10000 + 2 x 1000 for the room with its breakfasts, less 50 % of (10000 / 2 + 1000), VAT included.
+    EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 12000 - 3000);
+}

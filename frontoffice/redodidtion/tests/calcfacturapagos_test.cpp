@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/facttarj.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/libcier.h"
 #include "frontoffice/client/records/log.h"
@@ -17,6 +18,7 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/calcfactura.h"
+#include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
 
 class CalcFacturaPagosTest : public FacturaTest {
@@ -222,4 +224,113 @@ TEST_F(CalcFacturaPagosTest, VoucherAgenciesGetTheNextCollectionNumberOfTheDay)
         EXPECT_EQ(+pagos[i].Importe, +talones[i].Importe);
         EXPECT_GT(+pagos[i].Importe, 0);
     }
+}
+
+// The card charge through PayLink: a fake operation in place of the service.
+class CalcFacturaTarjetaTest : public CalcFacturaPagosTest {
+protected:
+    // The reply of the fake service: approved ('A') or refused with a response code.
+    void Responder(TPayLink& p, bool aprobada, const char* codigo = "000")
+    {
+        ++cargos_;
+        importe_ = p.Importe;
+        operacion_ = p.Operacion;
+        p.Resultado = aprobada ? 0 : 190;
+        p.Tarjeta = FJ_RECORD{};
+        p.Tarjeta.Factura = p.NumFactura;
+        p.Tarjeta.Serie = p.Serie;
+        p.Tarjeta.Operacion = p.Operacion;
+        p.Tarjeta.Importe = p.Importe;
+        p.Tarjeta.Aprobada = aprobada ? 'A' : ' ';
+        (void)p.Tarjeta.CodigoRespuesta.SetText(codigo);
+        (void)p.Tarjeta.OperacionPayLink.SetText("4711");
+        (void)p.Tarjeta.Autorizacion.SetText("A0815");
+    }
+    void Cobrar(TCalcFactura& doc, TRedodid& r, int32_t efectivo, std::function<void(TPayLink&)> transaccion)
+    {
+        Preparar(doc, r, '2');
+        doc.FFORMA_PAGO = kVisa;
+        doc.FIMPORTE_FORMA = efectivo;
+        doc.FCOBRAR_TARJETA = 1;
+        doc.PayLink = &payLink_;
+        doc.Transaccion = std::move(transaccion);
+        doc.Calcular();
+    }
+    TPayLink payLink_;
+    int cargos_ = 0;
+    int32_t importe_ = 0;
+    char operacion_ = ' ';
+};
+
+// The card pays what the cash leaves: a sale, or a refund of the absolute amount when the cash
+// given exceeds the invoice; an approved charge is kept in FACTTARJ and never made twice.
+TEST_F(CalcFacturaTarjetaTest, TheCardPartIsChargedOnceAsASaleOrARefund)
+{
+    struct Case {
+        const char* name;
+        int32_t efectivo;
+        char operacion;
+        int32_t importe;
+    };
+    const Case cases[] = {{"half by card", 11600, 'V', 11600}, {"more cash than the invoice", 30000, 'D', 6800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cargos_ = 0;
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600, 11600});
+        TCalcFactura doc;
+        Cobrar(doc, r, c.efectivo, [this](TPayLink& p) { Responder(p, true); });
+        EXPECT_EQ(cargos_, 1);
+        EXPECT_EQ(operacion_, c.operacion);
+        EXPECT_EQ(importe_, c.importe);
+        EXPECT_EQ(r.GetPagoTarjeta().Aprobada, 'A');
+        EXPECT_EQ(+r.GetPagoTarjeta().Factura, +doc.FFA_RECORD.Numero);
+        TCalcFactura otra;  // the same invoice again: the card is not charged twice
+        Cobrar(otra, r, c.efectivo, [this](TPayLink& p) { Responder(p, true); });
+        EXPECT_EQ(cargos_, 1);
+    }
+    const auto fj = Stored<FJ_RECORD>("FJFA");
+    ASSERT_EQ(fj.size(), 2u);
+    for (const FJ_RECORD& j : fj) EXPECT_EQ(j.Aprobada, 'A');
+}
+
+// A refused card is warned about with the response's text and kept without the approval mark.
+TEST_F(CalcFacturaTarjetaTest, ARefusedCardIsWarnedAndKeptWithoutApproval)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    TCalcFactura doc;
+    Cobrar(doc, r, 11600, [this](TPayLink& p) { Responder(p, false, "190"); });
+    EXPECT_EQ(Count(Messages(), "Error en procesar tarjeta de crédito\r\nDenegada por varios motivos"), 1);
+    const auto fj = Stored<FJ_RECORD>("FJFA");
+    ASSERT_EQ(fj.size(), 1u);
+    EXPECT_NE(fj[0].Aprobada, 'A');
+    EXPECT_EQ(+r.GetPagoTarjeta().Factura, +doc.FFA_RECORD.Numero);  // not tried again on this object
+    EXPECT_EQ(doc.GuardarResult(), 0);
+}
+
+// A card charged for an invoice that then cannot be stored is reported with its charge reference;
+// the charge itself stays recorded.
+TEST_F(CalcFacturaTarjetaTest, AChargeWhoseInvoiceThenFailsIsReportedWithItsReference)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    TCalcFactura doc;
+    Cobrar(doc, r, 11600, [this](TPayLink& p) {
+        Responder(p, true);
+        OwnCursor fa("FANUMERO");  // the invoice disappears while the card is charged
+        fa->Clear();
+        fa->Rec<FA_RECORD>().Numero = p.NumFactura;
+        fa->Rec<FA_RECORD>().Serie = p.Serie;
+        ASSERT_TRUE(fa->Find());
+        ASSERT_TRUE(fa->Delete());
+    });
+    EXPECT_NE(doc.GuardarResult(), 0);
+    EXPECT_EQ(doc.CargoSinFactura(), "operación PayLink 4711, autorización A0815");
+    bool reported = false;
+    for (const std::string& m : Messages())
+        if (m.find("operación PayLink 4711, autorización A0815") != std::string::npos) reported = true;
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(Stored<FJ_RECORD>("FJFA").size(), 1u);
+    EXPECT_TRUE(Caja().empty());
 }

@@ -220,6 +220,7 @@ void TPayLink::Transact(uint32_t address, uint16_t port)
         address = gd.IpIntermediario;
         port = static_cast<uint16_t>(gd.PuertoIntermediario);
     }
+    Tarjeta = FJ_RECORD{};  // a failed operation leaves no record of an earlier one behind
     if (!complete_.load()) {
         cancelled_.store(false);
         TReadCreditCardHook hook;
@@ -230,7 +231,6 @@ void TPayLink::Transact(uint32_t address, uint16_t port)
         if (hook) hook(*this);
     }
     if (!complete_.load() || cancelled_.load()) {  // a cancel pressed as the swipe ended still cancels
-        Tarjeta = FJ_RECORD{};
         Take(Tarjeta.CodigoRespuesta, "999");
         Resultado = kCancelada;
         fromService_ = true;

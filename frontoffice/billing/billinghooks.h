@@ -3,6 +3,9 @@
 #pragma once
 
 // The swipe dialog of the card payment (SetReadCreditCardHook), the print thread of the invoice
-// requests (SetPrintFacturaRunner) and the clipboard of the card-terminal hand-over
+// requests (SetPrintFacturaRunner), the invoice's printer on the print engine
+// (SetFacturaPrinterFactory) and the clipboard of the card-terminal hand-over
 // (SetClipboardHook). Called from the program's registrations.
 void RegisterBillingHooks();
+// Takes them out again (each hook empty).
+void ClearBillingHooks();

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/foundation/semaphores.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tapplication.h"
+#include "rununtil.h"
 
 namespace {
 
@@ -17,18 +16,8 @@ class PrintThreadTest : public FrontOfficeTest {
 protected:
     void TearDown() override
     {
-        SetPrintFacturaRunner(nullptr);
+        ClearBillingHooks();
         FrontOfficeTest::TearDown();
-    }
-    // Handles the main thread's messages until done (the guard only stops a hung test).
-    template <class Pred> static bool RunUntil(Pred done)
-    {
-        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (!done() && std::chrono::steady_clock::now() < guard) {
-            Application->ProcessMessages();
-            std::this_thread::yield();
-        }
-        return done();
     }
 };
 

@@ -29,8 +29,7 @@ protected:
     void TearDown() override
     {
         Application->OnModalForm = nullptr;
-        SetReadCreditCardHook(nullptr);
-        SetPrintFacturaRunner(nullptr);
+        ClearBillingHooks();
         FrontOfficeTest::TearDown();
     }
 };

@@ -1,0 +1,33 @@
+// TQPRinterFactura: the invoice computation's printer (redodidtion's FacturaPrinter) on the print
+// engine TQPRinter, made on the print thread by the factory RegisterBillingHooks installs. The
+// preview is shown on the main thread by the engine; a card swiped while it is shown (ClosePreview,
+// on the main thread) takes the preview's print action, which continues the invoice.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "frontoffice/billing/invoiceprinter.h"
+#include "frontoffice/controls/qprinter.h"
+#include "frontoffice/redodidtion/calcfactura.h"
+
+// The engine, made before the pages that write on it.
+struct TQPRinterHolder {
+    TQPRinter engine;
+};
+
+class TQPRinterFactura : private TQPRinterHolder, public TQPRinterPages<FacturaPrinter> {
+public:
+    TQPRinterFactura() : TQPRinterPages(TQPRinterHolder::engine) {}
+
+    void SetPreview(bool onScreen) override { engine_.Preview = onScreen; }
+    void SetReprint(std::function<void()> handler) override { engine_.Reprint = std::move(handler); }
+    void SetPrinterIndex(int32_t index) override { engine_.SetPrinterIndex(index); }
+    int32_t PrinterIndex() const override { return engine_.PrinterIndex(); }
+    void SetCopies(int32_t copies) override { engine_.SetCopies(copies); }
+    // The preview's print action while it is shown (nothing otherwise).
+    void ClosePreview() override { engine_.ConfirmPreview(); }
+    int EndDoc() override { return engine_.EndDoc(); }
+
+    TQPRinter& Engine() { return engine_; }
+};

@@ -18,12 +18,13 @@ void TPrintThread::Execute()
     try {
         TWorkerConnection connection;
         if (connection.Status() == 0) {
-            EjecutarPrintFactura(datos_);
+            resultado_ = EjecutarPrintFactura(datos_);
             return;
         }
-        // No connection (reported already): no invoice, and so no later step.
+        resultado_ = connection.Status();  // reported already: no invoice, and so no later step
     } catch (const std::exception& e) {
         DbReport(DbReportKind::Message, std::string("Error calculando la factura: ") + e.what());
+        resultado_ = kFacturaNoGrabada;
     }
     if (datos_.Evento != 0) (void)PostEventSem(datos_.Evento);  // a waiting caller goes on
 }
@@ -31,7 +32,7 @@ void TPrintThread::Execute()
 bool StartPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintFacturaDatos& datos)
 {
     auto* thread = new TPrintThread(request, datos);
-    thread->OnTerminate = [request](TObject*) { request->ThreadDone(); };
+    thread->OnTerminate = [request](TObject* sender) { request->ThreadDone(static_cast<TPrintThread*>(sender)->Resultado()); };
     (void)ThreadManager().AddThread(thread, "");
     return true;
 }

@@ -16,6 +16,8 @@ public:
 
     // The request's data as copied at creation (the request may change meanwhile).
     const TPrintFacturaDatos& Datos() const { return datos_; }
+    // EjecutarPrintFactura's result once Execute has returned (a failed connection: its code).
+    int Resultado() const { return resultado_; }
 
 protected:
     void Execute() override;
@@ -23,8 +25,9 @@ protected:
 private:
     std::shared_ptr<TPrintFactura> request_;  // alive until its end has run
     TPrintFacturaDatos datos_;
+    int resultado_ = 0;
 };
 
 // The runner installed by RegisterBillingHooks: a TPrintThread registered with the thread manager
-// under an empty caption (which starts it); its end calls request->ThreadDone() on the main thread.
+// under an empty caption (which starts it); its end calls request->ThreadDone(its result) on the main thread.
 bool StartPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintFacturaDatos& datos);

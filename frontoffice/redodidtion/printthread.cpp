@@ -52,8 +52,7 @@ bool TPrintFactura::Start()
     }
     running_ = true;
     if (!runner) {  // the model alone: on this thread
-        EjecutarPrintFactura(datos);
-        ThreadDone();
+        ThreadDone(EjecutarPrintFactura(datos));
         return true;
     }
     if (runner(shared_from_this(), datos)) return true;
@@ -61,14 +60,16 @@ bool TPrintFactura::Start()
     return false;
 }
 
-void TPrintFactura::ThreadDone()
+void TPrintFactura::ThreadDone(int resultado)
 {
     running_ = false;
+    Resultado = resultado;
     if (OnFin) OnFin(this);
 }
 
-void EjecutarPrintFactura(const TPrintFacturaDatos& d)
+int EjecutarPrintFactura(const TPrintFacturaDatos& d)
 {
+    int resultado = 0;
     if (d.Redodid != nullptr) {
         TCalcFactura calc;
         calc.FTIPO = d.Tipo;
@@ -95,6 +96,10 @@ void EjecutarPrintFactura(const TPrintFacturaDatos& d)
         calc.FFACTDEF = d.Formato;
         calc.FCOBRAR_TARJETA = d.CobrarTarjeta;
         calc.Calcular();
+        resultado = calc.GuardarResult();
+        const bool real = d.Tipo != '0' && d.Pantalla == 0 && (d.Imprimir != 0 || d.Grabar != 0);
+        if (resultado == 0 && real && calc.FFA_RECORD.Numero == 0) resultado = kFacturaNoGrabada;
     }
     if (d.Evento != 0) (void)PostEventSem(d.Evento);
+    return resultado;
 }

@@ -13,7 +13,7 @@ class TPrintFactura;
 struct TPrintFacturaDatos;
 
 // Starts the thread of a request: the thread runs EjecutarPrintFactura(datos) on a connection of its
-// own and, once ended, calls request->ThreadDone() on the main thread (the thread keeps the request
+// own and, once ended, calls request->ThreadDone(its result) on the main thread (the thread keeps the request
 // alive until then). False when no thread could be started. Without a runner (the model alone)
 // Start runs the request on the caller's thread and calls ThreadDone when it returns.
 using TPrintFacturaRunner = std::function<bool(std::shared_ptr<TPrintFactura> request, const TPrintFacturaDatos& datos)>;
@@ -65,8 +65,10 @@ public:
     bool Running() const { return running_; }
     std::function<void(TPrintFactura*)> OnFin;  // end handler, called on the main thread
     uint32_t Facturacion = 0;                   // the booking's invoicing it belongs to
-    // The thread ended (main thread): the request forgets it and calls its end handler.
-    void ThreadDone();
+    // The thread ended with EjecutarPrintFactura's result (main thread): the request forgets the
+    // thread, keeps the result and calls its end handler.
+    void ThreadDone(int resultado = 0);
+    int Resultado = 0;  // of the last run: 0, or the invoice was not found or not stored
 
 private:
     bool running_ = false;
@@ -76,4 +78,7 @@ private:
 // the request's fields (kind, payment form, operator, partial, restaurant, fax, PDF, electronic
 // copy, holder, rebuild, room; the booking; accumulate, number, cash part, print, store, preview,
 // reprint handler, printer, copies, layout, card charge), its Calcular, then the completion event.
-void EjecutarPrintFactura(const TPrintFacturaDatos& datos);
+// 0; the code that stopped the invoice's storing; or kFacturaNoGrabada when an invoice printed or
+// stored for real (not a pro forma, not a preview) came out without a number.
+[[nodiscard]] int EjecutarPrintFactura(const TPrintFacturaDatos& datos);
+constexpr int kFacturaNoGrabada = -1;

@@ -116,12 +116,14 @@ void TRedodid::ContinuarFactura()
 void TRedodid::FinFactura(TPrintFactura* request)
 {
     if (request == nullptr) return;
-    if (request->CobrarTarjeta != 0) (void)CobrarDatafono(factura_, GlobalPayLink());
+    // An invoice not found or not stored: no card charge and no copy of it.
+    const bool grabada = request->Resultado == 0;
+    if (grabada && request->CobrarTarjeta != 0) (void)CobrarDatafono(factura_, GlobalPayLink());
 
     const bool actual = request->Facturacion == facturacion_;
     bool electronicaNueva = false;
-    if (actual && request == continuacion_.get() && request->Fax == 0 && request->Pdf == 0 && OptGenerarFacturaPDFAutomatica() &&
-        !GetIniEntry(inikey::factelectronica).empty()) {
+    if (grabada && actual && request == continuacion_.get() && request->Fax == 0 && request->Pdf == 0 &&
+        OptGenerarFacturaPDFAutomatica() && !GetIniEntry(inikey::factelectronica).empty()) {
         const FA_RECORD f = factura_;
         auto e = Request(*this, facturacion_);
         e->Tipo = f.EsPrepago != 0 ? (f.Serie == 'T' ? '6' : '7') : opcionesFactura.Tipo;

@@ -23,8 +23,8 @@ protected:
             return true;
         });
     }
-    // The thread of the i-th request handed over ends.
-    void End(std::size_t i) { started.at(i).first->ThreadDone(); }
+    // The thread of the i-th request handed over ends (with the computation's result).
+    void End(std::size_t i, int resultado = 0) { started.at(i).first->ThreadDone(resultado); }
 
     std::vector<std::pair<std::shared_ptr<TPrintFactura>, TPrintFacturaDatos>> started;
 };

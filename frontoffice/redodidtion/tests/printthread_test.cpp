@@ -90,7 +90,7 @@ TEST_F(PrintThreadTest, TheRequestsFieldsReachTheComputationAndTheEventIsPosted)
     d.Copias = 2;
     d.Imprimir = 1;
     d.Evento = evento;
-    EjecutarPrintFactura(d);
+    EXPECT_EQ(EjecutarPrintFactura(d), 0);
     EXPECT_EQ(WaitEventSem(evento, 0), 0);  // posted before the call returned
     CloseEventSem(evento);
     const auto facturas = Stored<FA_RECORD>("FANUMERO");

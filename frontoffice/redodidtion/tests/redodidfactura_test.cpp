@@ -157,6 +157,32 @@ TEST_F(RedodidFacturaTest, TheAutomaticElectronicCopyFollowsTheFollowUpAndTheHan
     EXPECT_EQ(handled, 1);
 }
 
+// An invoice that was not stored is neither handed to the card terminal nor copied.
+TEST_F(RedodidFacturaTest, AnInvoiceNotStoredIsNeitherChargedNorCopied)
+{
+    KeepRequests();
+    GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
+    gd.Intermediario = 1;
+    StoreGendat(gd);
+    SetOption(111, true);
+    ASSERT_EQ(SetIniEntry(inikey::factelectronica, "si"), 0);
+    const std::filesystem::path file = DataDir() / "datafono.txt";
+    ASSERT_EQ(SetIniEntry(inikey::dataphonefile, file.string()), 0);
+    TAskFacturaOpciones d = Dialogo('2');
+    d.Pantalla = 1;
+    d.CobrarTarjeta = true;
+    r.AceptarFactura(d);
+    End(0);
+    started[0].second.Reprint();
+    FA_RECORD fa{};
+    fa.Neto = 23200;
+    r.SetFaRecord(fa);
+    End(1, kFacturaNoGrabada);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(started.size(), 2u);  // no electronic copy
+    EXPECT_EQ(handled, 1);          // the window still hears that the invoicing ended
+}
+
 // A request of an earlier invoicing that ends late takes no part in the next one's handler.
 TEST_F(RedodidFacturaTest, ALateRequestOfAnEarlierInvoicingDoesNotCallTheHandler)
 {

@@ -33,6 +33,25 @@ protected:
         d.Copias = 1;
         return d;
     }
+    // Card-terminal mode 1 with its exchange file; the invoicing asks for the card charge and
+    // previews first: the first request has ended, the preview's print action started the follow-up.
+    std::filesystem::path PreviewWithCardCharge()
+    {
+        GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
+        gd.Intermediario = 1;
+        StoreGendat(gd);
+        const std::filesystem::path file = DataDir() / "datafono.txt";
+        EXPECT_EQ(SetIniEntry(inikey::dataphonefile, file.string()), 0);
+        KeepRequests();
+        TAskFacturaOpciones d = Dialogo('2');
+        d.Pantalla = 1;
+        d.CobrarTarjeta = true;
+        r.AceptarFactura(d);
+        End(0);
+        EXPECT_FALSE(std::filesystem::exists(file));  // the preview charges nothing
+        started.at(0).second.Reprint();
+        return file;
+    }
     TRedodid r;
     int handled = 0;
 };
@@ -104,19 +123,7 @@ TEST_F(RedodidFacturaTest, APreviewStoresNothingUntilItsPrintActionAndTheHandler
 
 TEST_F(RedodidFacturaTest, TheFollowUpRequestHandsTheAmountToTheCardTerminal)
 {
-    KeepRequests();
-    GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
-    gd.Intermediario = 1;
-    StoreGendat(gd);
-    const std::filesystem::path file = DataDir() / "datafono.txt";
-    ASSERT_EQ(SetIniEntry(inikey::dataphonefile, file.string()), 0);
-    TAskFacturaOpciones d = Dialogo('2');
-    d.Pantalla = 1;
-    d.CobrarTarjeta = true;
-    r.AceptarFactura(d);
-    End(0);
-    EXPECT_FALSE(std::filesystem::exists(file));  // the preview charges nothing
-    started[0].second.Reprint();
+    const std::filesystem::path file = PreviewWithCardCharge();
     FA_RECORD fa{};
     fa.Numero = 2600001;
     fa.Serie = 'C';
@@ -160,20 +167,9 @@ TEST_F(RedodidFacturaTest, TheAutomaticElectronicCopyFollowsTheFollowUpAndTheHan
 // An invoice that was not stored is neither handed to the card terminal nor copied.
 TEST_F(RedodidFacturaTest, AnInvoiceNotStoredIsNeitherChargedNorCopied)
 {
-    KeepRequests();
-    GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
-    gd.Intermediario = 1;
-    StoreGendat(gd);
     SetOption(111, true);
     ASSERT_EQ(SetIniEntry(inikey::factelectronica, "si"), 0);
-    const std::filesystem::path file = DataDir() / "datafono.txt";
-    ASSERT_EQ(SetIniEntry(inikey::dataphonefile, file.string()), 0);
-    TAskFacturaOpciones d = Dialogo('2');
-    d.Pantalla = 1;
-    d.CobrarTarjeta = true;
-    r.AceptarFactura(d);
-    End(0);
-    started[0].second.Reprint();
+    const std::filesystem::path file = PreviewWithCardCharge();
     FA_RECORD fa{};
     fa.Neto = 23200;
     r.SetFaRecord(fa);

@@ -109,6 +109,12 @@ void TRedodid::ContinuarFactura()
     opcionesFactura.Pantalla = 0;
     continuacion_ = Request(*this, facturacion_);
     continuacion_->CobrarTarjeta = opcionesFactura.CobrarTarjeta;
+    // The preview's print action comes while the first request's thread still shows the preview:
+    // the follow-up starts once that thread has ended, so two threads never compute one booking.
+    if (primera_ && primera_->Running()) {
+        primera_->OnFin = [siguiente = continuacion_](TPrintFactura*) { (void)siguiente->Start(); };
+        return;
+    }
     if (primera_) primera_->OnFin = nullptr;
     (void)continuacion_->Start();
 }

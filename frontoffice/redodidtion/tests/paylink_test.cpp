@@ -298,6 +298,20 @@ TEST_F(PayLinkTest, ACancelledSwipeChargesNothing)
     EXPECT_EQ(service.Connections(), 0);
 }
 
+// A swipe made after a cancelled operation is charged by the next one.
+TEST_F(PayLinkTest, ACancelCountsOnlyForItsOwnOperation)
+{
+    SetReadCreditCardHook([](TPayLink& pl) { pl.CancelSwipe(); });
+    service.Answer(FakePayLink::Mode::Reply, Reply("000"));
+    TPayLink pl;
+    Sale(pl);
+    ASSERT_EQ(pl.Resultado, TPayLink::kCancelada);
+    pl.CharsRead(kSwipe);
+    Sale(pl);
+    EXPECT_EQ(pl.Resultado, 0);
+    EXPECT_EQ(service.Connections(), 1);
+}
+
 TEST_F(PayLinkTest, ASwipeDuringTheDialogIsChargedAndAnEarlierSwipeNeedsNoDialog)
 {
     int dialogs = 0;

@@ -121,6 +121,23 @@ TEST_F(RedodidFacturaTest, APreviewStoresNothingUntilItsPrintActionAndTheHandler
     EXPECT_EQ(handled, 1);
 }
 
+// The print action comes while the preview's thread still runs: the follow-up waits for its end.
+TEST_F(RedodidFacturaTest, TheFollowUpStartsOnlyOnceThePreviewsThreadHasEnded)
+{
+    KeepRequests();
+    TAskFacturaOpciones d = Dialogo('2');
+    d.Pantalla = 1;
+    r.AceptarFactura(d);
+    started[0].second.Reprint();  // the preview is shown by the first request's thread
+    EXPECT_EQ(started.size(), 1u);
+    End(0);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(+started[1].second.Pantalla, 0);
+    EXPECT_EQ(handled, 0);
+    End(1);
+    EXPECT_EQ(handled, 1);
+}
+
 TEST_F(RedodidFacturaTest, TheFollowUpRequestHandsTheAmountToTheCardTerminal)
 {
     const std::filesystem::path file = PreviewWithCardCharge();

@@ -327,7 +327,7 @@ TPayLink* GlobalPayLink() { return globalPayLink.get(); }
 
 void StartPayLink()
 {
-    const int32_t port = std::atoi(GetIniEntry(inikey::lectortarjeta).c_str());
+    const int32_t port = GetIniInt(inikey::lectortarjeta);
     if (port == 0) return;
     globalPayLink = std::make_unique<TPayLink>();
     (void)globalPayLink->OpenPort(port);  // a port that cannot be opened completes no card

@@ -15,7 +15,7 @@ void RegisterBillingHooks()
 {
     SetReadCreditCardHook(LeerTarjetaCredito);
     SetPrintFacturaRunner(StartPrintThread);
-    SetFacturaPrinterFactory([]() -> std::unique_ptr<FacturaPrinter> { return std::make_unique<TQPRinterFactura>(); });
+    SetFacturaPrinterFactory(CrearFacturaPrinter);
     SetClipboardHook([](const std::string& text) {
         bool set = false;
         RunOnMainThread([&] { set = SetClipboardText(text); });

@@ -1,10 +1,12 @@
-// TQPRinterFactura: the invoice computation's printer (redodidtion's FacturaPrinter) on the print
-// engine TQPRinter, made on the print thread by the factory RegisterBillingHooks installs. The
-// preview is shown on the main thread by the engine; a card swiped while it is shown (ClosePreview,
-// on the main thread) takes the preview's print action, which continues the invoice.
+// TQPRinterFactura: the invoice computation's printer (redodidtion's FacturaPrinter) on a print
+// engine TQPRinter of its own, made on the print thread by the factory RegisterBillingHooks installs
+// (CrearFacturaPrinter). The preview is shown on the main thread by the engine; a card swiped while
+// it is shown (ClosePreview, on the main thread) takes the preview's print action, which continues
+// the invoice.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "frontoffice/billing/invoiceprinter.h"
@@ -27,7 +29,11 @@ public:
     void SetCopies(int32_t copies) override { engine_.SetCopies(copies); }
     // The preview's print action while it is shown (nothing otherwise).
     void ClosePreview() override { engine_.ConfirmPreview(); }
-    int EndDoc() override { return engine_.EndDoc(); }
+    // Ends a document that began; a computation that laid out nothing ends nothing.
+    int EndDoc() override { return engine_.Begun() ? engine_.EndDoc() : 0; }
 
     TQPRinter& Engine() { return engine_; }
 };
+
+// The factory SetFacturaPrinterFactory takes: a new TQPRinterFactura.
+std::unique_ptr<FacturaPrinter> CrearFacturaPrinter();

@@ -113,6 +113,9 @@ public:
     uint8_t RehacerFacturacion = 0;      // rebuild the billing records
     FacturaPrinterFactory CrearPrinter;  // empty: the registered factory
     TPayLink* PayLink = nullptr;         // the card reader; nullptr: the workstation's (GlobalPayLink)
+    // Shows a warning or error to the operator and returns when it was seen; empty: the client's
+    // reporter (DbReport). A computation on a worker thread sets one that shows it on the main thread.
+    std::function<void(const std::string&)> Aviso;
     // The charge itself; empty: TPayLink::Transact against the configured service.
     std::function<void(TPayLink&)> Transaccion;
 
@@ -129,6 +132,7 @@ private:
     void LineasCombinadas(TCalculo& calc, int32_t descuento);
     void VolcarIva();
     TPayLink* LectorTarjeta() const;
+    void Avisar(const std::string& texto) const;
     int32_t Clase() const;
     [[nodiscard]] int Guardar(FA_RECORD& nueva, bool talones, int32_t cobro);
     [[nodiscard]] int RegistrarCobro(int32_t importe);

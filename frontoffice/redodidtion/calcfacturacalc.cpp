@@ -43,11 +43,11 @@ std::string PrimeraPalabra(int concepto)
 }
 
 // Capacity of a room type; 0 warns once per line and counts as 1.
-int32_t Capacidad(int tipo, bool avisar)
+int32_t Capacidad(int tipo, std::string* aviso)
 {
     const HT_RECORD ht = TableRec<HT_RECORD>("HATIPO", tipo);
     if (ht.Capacidad != 0) return ht.Capacidad;
-    if (avisar) DbReport(DbReportKind::Message, "Tipo habitación " + ht.Descripcion.Text() + " definido con capacidad cero");
+    if (aviso != nullptr) *aviso = "Tipo habitación " + ht.Descripcion.Text() + " definido con capacidad cero";
     return 1;
 }
 
@@ -119,6 +119,12 @@ int16_t TAcumFb::GetDias(int concepto) const
 }
 
 // ---- the computation ----
+
+void TCalcFactura::Avisar(const std::string& texto) const
+{
+    if (Aviso) Aviso(texto);
+    else DbReport(DbReportKind::Message, texto);
+}
 
 TPayLink* TCalcFactura::LectorTarjeta() const { return PayLink != nullptr ? PayLink : GlobalPayLink(); }
 
@@ -322,7 +328,9 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
         for (int t = 1; t <= 20 && calc.GetImporte(B, 0) > 0; ++t) {
             const int32_t ut = calc.GetImporte(t, 0);
             if (ut <= 0) continue;
-            const int32_t c = Capacidad(t, true);
+            std::string aviso;
+            const int32_t c = Capacidad(t, &aviso);
+            if (!aviso.empty()) Avisar(aviso);
             const int32_t ub = calc.GetImporte(B, 0);
             int32_t m = 0;
             if (!individual) {
@@ -428,7 +436,7 @@ void TCalcFactura::LineasHabitacion(int32_t descuento)
             int64_t importe = 0;
             if (c <= 20 && individual) {
                 const int32_t p = calc.GetTotal(d);
-                const int32_t cap = Capacidad(c, false);
+                const int32_t cap = Capacidad(c, nullptr);
                 ld.Concepto.SetTextCut("Descuento " + PrimeraPalabra(d) + " " + MaskEdit(p, "LZZZ9%"));
                 const int64_t porUnidad = Nearest(static_cast<long double>(int64_t{precio} * p / 100) * u / cap);
                 importe = -porUnidad * dias;
@@ -463,7 +471,7 @@ void TCalcFactura::Totales()
     const uint16_t fechaIva = FTIPO == '0' ? h.Salida : (FFA_RECORD.Fecha != 0 ? FFA_RECORD.Fecha : BusinessDate());
     TCalcIva& iva = *calcIva_;
 
-    // 1. The booking's discount percentage over the lodging totals.
+    // The booking's discount percentage over the lodging totals.
     if (!IsIn(FTIPO, "6789")) FDESCUENTO = h.Descuento;
     if (FDESCUENTO != 0 && (FTOTAL_IVA_INCLUIDO != 0 || FTOTAL_SIN_IVA != 0)) {
         const int64_t l1 = NetoPar(FTOTAL_IVA_INCLUIDO, GetIvaPorcentaje(fechaIva, static_cast<int16_t>(Clase())));
@@ -473,7 +481,7 @@ void TCalcFactura::Totales()
         Linea("Descuento " + MaskEdit(FDESCUENTO, "IZZ9%"), FIMPORTE_DESCUENTO);
     }
 
-    // 2. VAT lines per class.
+    // VAT lines per class.
     for (int c = 0; c < 5; ++c) {
         const int32_t base = iva.GetBase(c);
         if (base == 0) continue;
@@ -487,7 +495,7 @@ void TCalcFactura::Totales()
     }
     VolcarIva();
 
-    // 3. Commission per night, nights of equal percentage merged.
+    // Commission per night, nights of equal percentage merged.
     if (!IsAgenciaPropia(FFA_RECORD.Agencia)) {
         const int noches = static_cast<int>(FCOMISION_DIA.size());
         for (int i = 0; i < noches; ++i)
@@ -527,7 +535,7 @@ void TCalcFactura::Totales()
         }
     }
 
-    // 4. Totals.
+    // Totals.
     const int64_t s = int64_t{FTOTAL_BASE} + FTOTAL_IVA;
     const int64_t k = FTOTAL_COMISION;
     if (FTOTAL_BASE == 0) {
@@ -541,11 +549,11 @@ void TCalcFactura::Totales()
         Linea(FTIPO == '1' && k == 0 && imprimir ? "Total crédito" : "Total factura", Narrow(s), imprimir);
     }
 
-    // 5. Vouchers and prepayment.
+    // Vouchers and prepayment.
     if (FIMPORTE_AGENCIA != 0) Linea("Pago con talones", FIMPORTE_AGENCIA);
     if (FPREPAGO != 0 && !conPrepagos) Linea("Prepago", FPREPAGO);
 
-    // 6. The payment line of a cash invoice.
+    // The payment line of a cash invoice.
     if ((IsIn(FFA_RECORD.Serie, "CNS") || FTIPO == '5') && FTIPO != '0') {
         int64_t pago = s - (k + FIMPORTE_AGENCIA + FIMPORTE_FORMA);
         if (!conPrepagos) pago -= FPREPAGO;
@@ -556,7 +564,7 @@ void TCalcFactura::Totales()
         if (FIMPORTE_FORMA != 0) Linea("Pago en efectivo", FIMPORTE_FORMA);
     }
 
-    // 7, 8. What is left to pay on a credit invoice.
+    // What is left to pay on a credit invoice.
     if (FTIPO == '1' && FPREPAGO != 0 && !conPrepagos && imprimir) Linea("Total a pagar", Narrow(s - (k + FPREPAGO)));
     if (FTIPO == '1' && FactDefAjusteLetra(FFD_RECORD) && cargada_.ConPendiente != 0) Linea("Pendiente", cargada_.Pendiente);
 }
@@ -572,10 +580,10 @@ void TCalcFactura::Calcular()
     const EG_RECORD& h = FEG_RECORD;
     const GD_RECORD gd = DatosGenerales();
 
-    // 1. Accounting configuration by stay kind.
+    // Accounting configuration by stay kind.
     FCO_RECORD = TableRec<CO_RECORD>("CONTA", h.Llegada == h.Salida ? 3 : (h.TipoTarifa == 'P' ? 2 : 1));
 
-    // 2. The invoice record this computation continues.
+    // The invoice record this computation continues.
     if (FTIPO != '0' && FNUMERO == 0 && FPARCIAL == 0) {
         FA_RECORD elegida{};
         OwnCursor fa("FARE");
@@ -599,7 +607,7 @@ void TCalcFactura::Calcular()
     FCON_NUMERO = FNUMERO != 0 ? 1 : 0;
     cargada_ = FFA_RECORD;
 
-    // 3. Billing records.
+    // Billing records.
     if (RehacerFacturacion != 0 && !IsIn(FTIPO, "46789")) {
         if (r.BuildFbRecords(true) && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0) (void)r.SaveFbRecords();
     }
@@ -607,7 +615,7 @@ void TCalcFactura::Calcular()
     fb.WaitThreads();
     fb.RestoreFbRecords();
 
-    // 4. The printer.
+    // The printer.
     std::shared_ptr<FacturaPrinter> printer;
     TPayLink* lector = nullptr;  // its card-read event closes the preview while it is shown
     if (FIMPRIMIR != 0) {
@@ -629,7 +637,7 @@ void TCalcFactura::Calcular()
         }
     }
 
-    // 5. Layout.
+    // Layout.
     int32_t formato = FFACTDEF;
     if (formato == 0) formato = FRESTAURANTE != 0 ? gd.FormatoRestaurante : gd.FormatoFactura;
     FFD_RECORD = TableRec<FD_RECORD>("FACTDEF", formato);
@@ -640,7 +648,7 @@ void TCalcFactura::Calcular()
         if (e.Codigo == 76 && printer) printer->SetFontSizeOffset(static_cast<int8_t>(e.Posicion));
     }
 
-    // 6. The options ran with.
+    // The options ran with.
     OpcionesFactura& o = r.opcionesFactura;
     o.Tipo = FTIPO;
     o.Acumular = FACUMULAR;
@@ -656,12 +664,12 @@ void TCalcFactura::Calcular()
     o.Copias = FCOPIAS;
     o.Formato = FFACTDEF;
 
-    // 7. Units of an agency's price mode.
+    // Units of an agency's price mode.
     const int modo = GetPrecioModo(FAG_RECORD);
     if (modo == 1 || modo == 3) FUNIDADES = fb.GetPrecioTalon();
     else if (modo != 0) FUNIDADES = 1;
 
-    // 8. Dates and the stay discount.
+    // Dates and the stay discount.
     r.WaitEdThread();
     const uint16_t llegada = h.Llegada, salida = h.Salida;
     uint16_t inicio = llegada;
@@ -682,7 +690,7 @@ void TCalcFactura::Calcular()
     }
     despuesCorte_ = llegada > FechaCorteCalculo();
 
-    // 9. Invoice date, VAT breakdown, the run.
+    // Invoice date, VAT breakdown, the run.
     const uint16_t fecha = FTIPO == '0' ? salida : (FFA_RECORD.Fecha != 0 ? FFA_RECORD.Fecha : BusinessDate());
     calcIva_ = std::make_unique<TCalcIva>();
     calcIva_->SetFecha(fecha);
@@ -706,21 +714,21 @@ void TCalcFactura::Calcular()
     producer_.SetDias(FDIAS);
     producer_.printLinea = [this](const LINEA_RECORD& l) { Layout(l); };
 
-    // 10. Billing filter.
+    // Billing filter.
     int32_t filtro = kFbSinFiltro;
     if (OptRestauranteSeparado() && (FTIPO != '0' || OptProformaRestauranteSeparada()))
         filtro = FRESTAURANTE != 0 ? kFbSinHabitaciones : kFbSinPension;
     fb.SetFilterMode(filtro);
     fb.FilterConcepts();
 
-    // 11. Board pass.
+    // Board pass.
     combinar_ = OptCombinarConceptosFactura() || h.ServiciosIncluidos != 0;
     if (combinar_ || (h.Oferta != 0 && despuesCorte_)) CombinarPension();
 
-    // 12. Extras before the arrival.
-    if (inicio < llegada) DbReport(DbReportKind::Message, "OJO, redodid tiene extras anterior a la fecha de entrada");
+    // Extras before the arrival.
+    if (inicio < llegada) Avisar("OJO, redodid tiene extras anterior a la fecha de entrada");
 
-    // 13. The day loop.
+    // The day loop.
     const FA_RECORD actual = r.GetFaRecord();
     const bool alojamiento = (IsIn(FTIPO, "05") || (FTIPO == '1' && h.FormaPago == 'R' && FPARCIAL == 0) ||
                               (IsIn(FTIPO, "23") && h.FormaPago == 'O')) &&
@@ -741,8 +749,8 @@ void TCalcFactura::Calcular()
                 if (s.Codigo == 0 || s.Cantidad <= 0 || s.Precio != 0) continue;
                 if (marcaPension && s.Codigo >= 51 && s.Codigo <= 55) continue;
                 if (r.silencio == 0 && dia == llegada)
-                    DbReport(DbReportKind::Message, "El concepto \"" + GetNombreConcepto(s.Codigo) + "\" para localizador " +
-                                                        std::to_string(h.Localizador) + " no tiene precio");
+                    Avisar("El concepto \"" + GetNombreConcepto(s.Codigo) + "\" para localizador " +
+                           std::to_string(h.Localizador) + " no tiene precio");
                 break;
             }
             acum_->AddFbRecord(rec);
@@ -798,11 +806,11 @@ void TCalcFactura::Calcular()
         FSALTAR_LINEA = 1;
     }
 
-    // 14. An issued invoice left without lines.
+    // An issued invoice left without lines.
     acum_.reset();
     if (FLINEAS == 0 && FFA_RECORD.Copias != 0) Linea("FACTURA ANULADA", 0);
 
-    // 15. Totals and the card charge.
+    // Totals and the card charge.
     for (int c = 0; c < 5; ++c)
         for (std::size_t i = 0; i < FCOMISIONABLE[c].size() && i < producer_.comisionable[c].size(); ++i)
             FCOMISIONABLE[c][i] = Narrow(int64_t{FCOMISIONABLE[c][i]} + producer_.comisionable[c][i]);
@@ -818,10 +826,10 @@ void TCalcFactura::Calcular()
     }
     VolcarIva();
 
-    // 16. The card receipt.
+    // The card receipt.
     if (r.GetPagoTarjeta().Aprobada == 'A') (void)PrintTarjeta(r.GetPagoTarjeta());
 
-    // 17. End of the document.
+    // End of the document.
     if (printer) {
         (void)printer->EndDoc();
         if (lector != nullptr) lector->ClearOnTarjetaLeida();
@@ -830,7 +838,7 @@ void TCalcFactura::Calcular()
         printer.reset();
     }
 
-    // 18, 19. Stored; the booking keeps the invoice.
+    // Stored; the booking keeps the invoice.
     if (FPANTALLA == 0) GuardarFactura();
     r.SetFaRecord(FFA_RECORD);
     calcIva_.reset();

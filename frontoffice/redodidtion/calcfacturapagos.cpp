@@ -8,7 +8,6 @@
 #include <string>
 
 #include "frontoffice/client/database.h"
-#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/recordaccess.h"
 #include "frontoffice/client/records/agtabla.h"
@@ -124,8 +123,8 @@ void TCalcFactura::GuardarFactura()
     if (guardarResult_ == 0) return;
     if (cargo_.Aprobada == 'A') {
         cargoSinFactura_ = "operación PayLink " + cargo_.OperacionPayLink.Text() + ", autorización " + cargo_.Autorizacion.Text();
-        DbReport(DbReportKind::Message, "Cobro con tarjeta de " + std::to_string(cargo_.Importe) + " (" + cargoSinFactura_ +
-                                            ") hecho, pero la factura " + GetNumeroFactura(f) + " no se ha guardado");
+        Avisar("Cobro con tarjeta de " + std::to_string(cargo_.Importe) + " (" + cargoSinFactura_ + ") hecho, pero la factura " +
+               GetNumeroFactura(f) + " no se ha guardado");
     }
 }
 
@@ -148,7 +147,7 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     fa->Rec<FA_RECORD>().Serie = f.Serie;
     if (!fa->Find()) {
         const int rc = fa->Result != 0 ? fa->Result : recordstore::kNotFound;
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " localizando factura " + GetNumeroFactura(f));
+        Avisar("Error " + std::to_string(rc) + " localizando factura " + GetNumeroFactura(f));
         return rc;  // nothing later runs
     }
     const int32_t recno = fa->RecNo;
@@ -178,7 +177,7 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     fa->RecNo = recno;
     if (!fa->Update()) {
         const int rc = fa->Result;
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " actualizando factura");
+        Avisar("Error " + std::to_string(rc) + " actualizando factura");
         return rc;
     }
     const FA_RECORD stored = fa->Rec<FA_RECORD>();
@@ -355,8 +354,7 @@ void TCalcFactura::CobroTarjeta()
     if (Transaccion) Transaccion(*pl);
     else pl->Transact();
     if (pl->Resultado != 0)
-        DbReport(DbReportKind::Message,
-                 "Error en procesar tarjeta de crédito\r\n" + TPayLink::GetTexto(pl->Tarjeta.CodigoRespuesta.Text()));
+        Avisar("Error en procesar tarjeta de crédito\r\n" + TPayLink::GetTexto(pl->Tarjeta.CodigoRespuesta.Text()));
     FJ_RECORD fj = pl->Tarjeta;
     if (fj.Factura != 0) {
         // Kept on its own: a charge made stays recorded whatever happens to the invoice later.

@@ -7,6 +7,7 @@
 
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/descuent.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/redodidtion/calcfactura.h"
@@ -99,7 +100,8 @@ TEST_F(CalcFacturaCalcTest, AProFormaStoresNothing)
     EXPECT_EQ(+extras[0].FX_FACTURA, 0);
 }
 
-// An extra dated before the arrival warns and is still invoiced; the invoice marks it.
+// An extra dated before the arrival warns (through the computation's hook) and is still invoiced;
+// the invoice marks it.
 TEST_F(CalcFacturaCalcTest, AnExtraBeforeTheArrivalWarnsAndIsMarkedWithTheInvoice)
 {
     TRedodid r;
@@ -107,8 +109,11 @@ TEST_F(CalcFacturaCalcTest, AnExtraBeforeTheArrivalWarnsAndIsMarkedWithTheInvoic
     Extra(r.GetLocalizador(), static_cast<uint16_t>(llegada - 2), 1160, 'C');
     TCalcFactura doc;
     Preparar(doc, r, '2');
+    std::vector<std::string> avisos;  // a computation's own warning hook takes them instead of the reporter
+    doc.Aviso = [&avisos](const std::string& texto) { avisos.push_back(texto); };
     doc.Calcular();
-    EXPECT_EQ(Count(Messages(), "OJO, redodid tiene extras anterior a la fecha de entrada"), 1);
+    EXPECT_EQ(avisos, std::vector<std::string>{"OJO, redodid tiene extras anterior a la fecha de entrada"});
+    EXPECT_TRUE(Messages().empty());
     const auto extras = Stored<FX_RECORD>("FXREFE");
     ASSERT_EQ(extras.size(), 1u);
     EXPECT_EQ(+extras[0].FX_FACTURA, +doc.FFA_RECORD.Numero);
@@ -325,4 +330,117 @@ TEST_F(CalcFacturaCalcTest, ACombinedDiscountLineOfAnIndividualBookingDeductsIts
     EXPECT_EQ(+doc.Lineas()[1].Cantidad, 1);
     // 10000 + 2 x 1000 for the room with its breakfasts, less 50 % of (10000 / 2 + 1000), VAT included.
     EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 12000 - 3000);
+}
+
+// A room type without capacity warns once when it is combined and counts as one person.
+TEST_F(CalcFacturaCalcTest, ARoomTypeWithoutCapacityWarnsAndCountsAsOne)
+{
+    SetOption(12, true);  // "Combinar conceptos factura"
+    HT_RECORD ht = TableRecord<HT_RECORD>("HATIPO", 1);
+    ht.Capacidad = 0;
+    StoreTableRecord("HATIPO", ht);
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    TFbHandling& fb = r.GetFbHandling();
+    const auto salida = static_cast<uint16_t>(llegada + 1);
+    FB_RECORD rec = fb.GetFbRecord(salida);
+    rec.Conceptos[0] = ConceptSlot{51, 1, 1000, 0, 0};
+    fb.PutFbRecord(salida, rec);
+    fb.KeepCopy();
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    std::vector<std::string> avisos;
+    doc.Aviso = [&avisos](const std::string& texto) { avisos.push_back(texto); };
+    doc.Calcular();
+    EXPECT_EQ(avisos, std::vector<std::string>{"Tipo habitación Doble definido con capacidad cero"});
+    ASSERT_FALSE(doc.Lineas().empty());
+    EXPECT_EQ(Textos(doc)[0], "Aloj. y des. en Doble");
+    EXPECT_EQ(+doc.Lineas()[0].Cantidad, 1);
+    EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 11600 + 1000);
+}
+
+// A stay discount "3 x 2": three equal nights are invoiced as two, by the older computation
+// (one line, the amount times the paid nights) and by the current one (the night past the paid
+// ones at 0).
+TEST_F(CalcFacturaCalcTest, AStayDiscountInvoicesThePaidNightsOnly)
+{
+    DS_RECORD ds{};
+    ds.Numero = 1;
+    ds.Noches = 3;
+    ds.NochesFacturadas = 2;
+    ASSERT_TRUE(ds.Descripcion.SetText("3x2"));
+    StoreTableRecord("DESCUENT", ds);
+    struct Case {
+        const char* name;
+        uint16_t desde;
+        std::vector<std::pair<int32_t, int32_t>> lineas;  // (units, VAT-included amount) of the room lines
+    };
+    const Case cases[] = {
+        {"before the computation cut-off", Day(1, 3, 2004), {{1, 23200}}},
+        {"after it", Day(14, 12, 2026), {{1, 23200}, {1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600, 11600, 11600}, 0, false, c.desde);
+        EG_RECORD h = r.GetEgRecord();
+        h.Oferta = 1;
+        r.SetEgRecord(h);
+        TCalcFactura doc;
+        Preparar(doc, r, '2');
+        doc.Calcular();
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const LINEA_RECORD& l : doc.Lineas())
+            if (l.Concepto.Text() == "Habitación Doble 3x2" || l.Concepto.Text() == "Habitación Doble")
+                got.emplace_back(+l.Cantidad, l.Importe * 116 / 100);  // printed net at 16 %
+        EXPECT_EQ(got, c.lineas);
+        EXPECT_EQ(doc.FTOTAL_BASE + doc.FTOTAL_IVA, 23200);
+    }
+}
+
+// Which stored invoice of the booking a computation continues, by kind, series, room and agency.
+TEST_F(CalcFacturaCalcTest, TheInvoiceContinuedDependsOnKindSeriesRoomAndAgency)
+{
+    TCalcFactura doc;
+    doc.FEG_RECORD = Booking(5, llegada, static_cast<uint16_t>(llegada + 2));
+    doc.FEG_RECORD.Agencia = kAgencia;
+    doc.FHABITACION = 101;
+    auto factura = [](char serie, int32_t loc = 5) {
+        FA_RECORD f = Invoice(2600001, serie, Day(14, 12, 2026), 100, loc);
+        f.Agencia = kAgencia;
+        f.Habitacion = 101;
+        return f;
+    };
+    FA_RECORD parcial = factura('T');
+    parcial.Parcial = 1;
+    FA_RECORD otraAgencia = factura('C');
+    otraAgencia.Agencia = kHotel;
+    FA_RECORD otraHabitacion = factura('C');
+    otraHabitacion.Habitacion = 102;
+    FA_RECORD prepago = factura('C');
+    prepago.EsPrepago = 1;
+    struct Case {
+        const char* name;
+        char tipo;
+        FA_RECORD f;
+        bool vale;
+    };
+    const Case cases[] = {
+        {"credit invoice of the booking", '1', factura('T'), true},
+        {"another booking's", '1', factura('T', 6), false},
+        {"a partial one", '1', parcial, false},
+        {"a restaurant series on a room invoice", '1', factura('R'), false},
+        {"cash invoice of the agency", '2', factura('C'), true},
+        {"cash invoice of another agency", '2', otraAgencia, false},
+        {"room invoice of the room", '3', factura('C'), true},
+        {"room invoice of another room", '4', otraHabitacion, false},
+        {"room invoice never continues a credit one", '3', factura('T'), false},
+        {"a prepayment for a prepayment invoice", '6', prepago, true},
+        {"a prepayment for its credit note", '8', prepago, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.FTIPO = c.tipo;
+        EXPECT_EQ(doc.FacturaValida(c.f), c.vale);
+    }
 }

@@ -33,14 +33,15 @@ protected:
         StoreGendat(gd);
     }
 
-    // A saved booking from `llegada`, one night per price (one double room, 2 persons, VAT
+    // A saved booking from `desde` (default `llegada`), one night per price (one double room, 2 persons, VAT
     // included), with the agency's commission percentage on every night and, when asked, a
     // breakfast without price on the arrival day.
     void Reserva(TRedodid& r, int16_t agencia, char formaPago, const std::vector<int32_t>& precios, int32_t comision = 0,
-                 bool desayunoSinPrecio = false)
+                 bool desayunoSinPrecio = false, uint16_t desde = 0)
     {
-        const auto salida = static_cast<uint16_t>(llegada + precios.size());
-        NewBooking(r, llegada, salida, agencia);
+        const uint16_t a = desde != 0 ? desde : llegada;
+        const auto salida = static_cast<uint16_t>(a + precios.size());
+        NewBooking(r, a, salida, agencia);
         EG_RECORD h = r.GetEgRecord();
         h.FormaPago = formaPago;
         r.SetEgRecord(h);
@@ -51,7 +52,7 @@ protected:
         fb.WaitThreads();
         fb.ClearFbRecords();
         for (std::size_t i = 0; i <= precios.size(); ++i) {
-            const auto d = static_cast<uint16_t>(llegada + i);
+            const auto d = static_cast<uint16_t>(a + i);
             FB_RECORD rec = fb.GetFbRecord(d);
             rec.IvaIncluido = 1;
             if (i < precios.size()) {

@@ -6,8 +6,11 @@
 
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/semaphores.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
+#include "platform/classlib/tapplication.h"
 
 TPrintThread::TPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintFacturaDatos& datos)
     : TThread(true), request_(std::move(request)), datos_(datos)
@@ -18,7 +21,11 @@ void TPrintThread::Execute()
     try {
         TWorkerConnection connection;
         if (connection.Status() == 0) {
-            resultado_ = EjecutarPrintFactura(datos_);
+            // A warning of the computation is shown on the main thread; this thread waits for it.
+            resultado_ = EjecutarPrintFactura(datos_, [](const std::string& texto) {
+                DebugLog(texto);
+                RunOnMainThread([&texto] { ShowWarning(texto); });
+            });
             return;
         }
         resultado_ = connection.Status();  // reported already: no invoice, and so no later step

@@ -67,7 +67,7 @@ void TPrintFactura::ThreadDone(int resultado)
     if (OnFin) OnFin(this);
 }
 
-int EjecutarPrintFactura(const TPrintFacturaDatos& d)
+int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const std::string&)> aviso)
 {
     int resultado = 0;
     if (d.Redodid != nullptr) {
@@ -95,6 +95,7 @@ int EjecutarPrintFactura(const TPrintFacturaDatos& d)
         calc.FCOPIAS = d.Copias;
         calc.FFACTDEF = d.Formato;
         calc.FCOBRAR_TARJETA = d.CobrarTarjeta;
+        calc.Aviso = std::move(aviso);
         calc.Calcular();
         resultado = calc.GuardarResult();
         const bool real = d.Tipo != '0' && d.Pantalla == 0 && (d.Imprimir != 0 || d.Grabar != 0);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class TRedodid;
 class TPrintFactura;
@@ -79,6 +80,7 @@ private:
 // copy, holder, rebuild, room; the booking; accumulate, number, cash part, print, store, preview,
 // reprint handler, printer, copies, layout, card charge), its Calcular, then the completion event.
 // 0; the code that stopped the invoice's storing; or kFacturaNoGrabada when an invoice printed or
-// stored for real (not a pro forma, not a preview) came out without a number.
-[[nodiscard]] int EjecutarPrintFactura(const TPrintFacturaDatos& datos);
+// stored for real (not a pro forma, not a preview) came out without a number. `aviso` shows the
+// computation's warnings and returns once they were seen (empty: the client's reporter).
+[[nodiscard]] int EjecutarPrintFactura(const TPrintFacturaDatos& datos, std::function<void(const std::string&)> aviso = nullptr);
 constexpr int kFacturaNoGrabada = -1;

@@ -2,6 +2,10 @@
 // with that thread's own connection, and the after-invoice handler runs on the main thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/datafono.h"
@@ -24,6 +28,7 @@ protected:
     void TearDown() override
     {
         ClearBillingHooks();
+        Application->OnMessageBox = nullptr;
         FacturaTest::TearDown();
     }
 };
@@ -59,6 +64,32 @@ TEST_F(FacturaThreadTest, TwoInvoicingsAreStoredOnThePrintThreadAndEachCallsTheH
     const auto facturas = Stored<FA_RECORD>("FANUMERO");
     ASSERT_EQ(facturas.size(), 2u);
     EXPECT_EQ(+facturas[1].Numero, +facturas[0].Numero + 1);
+}
+
+// A warning raised by the computation on the print thread is shown on the main thread, and the
+// thread goes on once it was answered.
+TEST_F(FacturaThreadTest, AWarningOfTheComputationIsShownOnTheMainThread)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    Extra(r.GetLocalizador(), static_cast<uint16_t>(llegada - 2), 1160, 'C');
+    std::vector<std::string> shown;
+    bool onMain = true;
+    Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+        onMain = onMain && IsMainThread();
+        shown.push_back(box.Text);
+        return static_cast<int>(mrOk);
+    };
+    int handled = 0;
+    r.OnFactura = [&](TRedodid*) { ++handled; };
+    TAskFacturaOpciones d;
+    d.Tipo = '2';
+    d.Habitacion = 101;
+    r.AceptarFactura(d);
+    ASSERT_TRUE(RunUntil([&] { return handled == 1; }));
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "OJO, redodid tiene extras anterior a la fecha de entrada"), 1);
+    EXPECT_EQ(Stored<FA_RECORD>("FANUMERO").size(), 1u);
 }
 
 }  // namespace

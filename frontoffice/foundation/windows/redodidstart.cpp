@@ -113,6 +113,7 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
     form->ShowProgramVersions();
     app.SetMainForm(form.get());
     app.Run();
+    if (hooks.AtEnd) hooks.AtEnd();
 
     ReportActiveThreads(ThreadManager());
     ThreadManager().CloseProcessWindow();

@@ -16,6 +16,9 @@ struct TRedodidHooks {
     std::string ScanKitLibrary;
     // Run once the start succeeded, before the first window: loads the program's resources.
     std::function<void()> AtStart;
+    // Run once the message loop has ended, while the application object still exists: frees what
+    // AtStart made that uses its windows or timers.
+    std::function<void()> AtEnd;
 };
 
 enum class TStartStatus {

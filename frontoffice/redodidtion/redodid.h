@@ -226,6 +226,10 @@ public:
     std::function<void(TRedodid*)> OnFactura;
     // Event semaphore copied into the next requests (a caller that waits for the computation).
     uint32_t eventoFactura = 0;
+    // Opens the invoice-options dialog (origin 'F', 'R' or 'S') modally once the days are loaded;
+    // its accept runs AceptarFactura, its second button CallOnFactura. Without a registered dialog
+    // the operator is told and nothing happens.
+    void Facturar(char origen);
     // The dialog's accept: its values become the invoice options, then PrintFactura.
     void AceptarFactura(const TAskFacturaOpciones& dialogo);
     // A new invoicing: the first request from the invoice options, started.

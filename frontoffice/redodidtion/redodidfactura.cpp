@@ -1,6 +1,7 @@
 // The invoice requests of a booking: the dialog's accept, the first request, the follow-up after
 // the preview, the electronic copy and the end of each request.
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "frontoffice/client/database.h"
@@ -10,6 +11,7 @@
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/askfactura.h"
 #include "frontoffice/redodidtion/datafono.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/printfactdocu.h"
@@ -55,7 +57,51 @@ std::shared_ptr<TPrintFactura> Request(TRedodid& r, uint32_t facturacion)
     return p;
 }
 
+std::mutex askFacturaMutex;
+TAskFacturaFactory& AskFacturaFactory()
+{
+    static TAskFacturaFactory factory;
+    return factory;
+}
+
 }  // namespace
+
+void SetAskFacturaFactory(TAskFacturaFactory factory)
+{
+    std::lock_guard lock(askFacturaMutex);
+    AskFacturaFactory() = std::move(factory);
+}
+
+bool HasAskFacturaFactory()
+{
+    std::lock_guard lock(askFacturaMutex);
+    return static_cast<bool>(AskFacturaFactory());
+}
+
+void TRedodid::Facturar(char origen)
+{
+    WaitEdThread();
+    TAskFacturaFactory factory;
+    {
+        std::lock_guard lock(askFacturaMutex);
+        factory = AskFacturaFactory();
+    }
+    std::unique_ptr<TAskFacturaDialog> dialogo = factory ? factory() : nullptr;
+    if (!dialogo) {
+        DbReport(DbReportKind::Message, "No se puede facturar: el diálogo de opciones de factura no está disponible");
+        return;
+    }
+    dialogo->SetOrigen(origen);
+    dialogo->SetAgencia(agencia_);
+    dialogo->OnFacturar = [this](const TAskFacturaOpciones& opciones) { AceptarFactura(opciones); };
+    dialogo->OnSegundo = [this] { CallOnFactura(); };
+    dialogo->SetHabitacionSalida(GetEdRecord(header_.Salida).Habitacion);
+    dialogo->SetHabitacionFactura(opcionesFactura.Habitacion);
+    dialogo->SetRedodid(header_);
+    dialogo->SetPrepagos(flags_.tienePrepago, flags_.tieneAbonoPrepago);
+    if (flags_.facturaNormal && IsPeriodoCerrado(factura_.Fecha, false)) dialogo->SetPeriodoCerrado(true);
+    dialogo->ShowModal();
+}
 
 void TRedodid::AceptarFactura(const TAskFacturaOpciones& d)
 {

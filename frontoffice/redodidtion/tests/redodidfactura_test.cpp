@@ -10,6 +10,7 @@
 
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/redodidtion/askfactura.h"
 #include "frontoffice/redodidtion/tests/printrequesttest.h"
 
 namespace {
@@ -233,6 +234,82 @@ TEST_F(RedodidFacturaTest, FreeingTheRoomEmptiesTheGuestNameOfThisBookingsDepart
         r.LiberarHabitacion();
         EXPECT_EQ(TableRecord<HR_RECORD>("HABRACK", 101).HR_NOMBRE.Raw(), c.vacia ? "" : "GARCIA ANA");
     }
+}
+
+// A stand-in for the invoice-options window: keeps what the booking gave it and presses one of
+// its buttons when shown.
+class FakeAskFactura : public TAskFacturaDialog {
+public:
+    struct Seen {
+        char origen = 0;
+        int16_t agencia = -1;
+        int32_t localizador = 0, habSalida = -1, habFactura = -1;
+        bool prepago = true, abono = true, cerrado = false, shown = false;
+    };
+    FakeAskFactura(Seen& seen, std::function<void(FakeAskFactura&)> press) : seen_(seen), press_(std::move(press)) {}
+    void SetOrigen(char origen) override { seen_.origen = origen; }
+    void SetAgencia(const AG_RECORD& agencia) override { seen_.agencia = agencia.Numero; }
+    void SetRedodid(const EG_RECORD& cabecera) override { seen_.localizador = cabecera.Localizador; }
+    void SetHabitacionSalida(int32_t habitacion) override { seen_.habSalida = habitacion; }
+    void SetHabitacionFactura(int32_t habitacion) override { seen_.habFactura = habitacion; }
+    void SetPrepagos(bool factura, bool abono) override
+    {
+        seen_.prepago = factura;
+        seen_.abono = abono;
+    }
+    void SetPeriodoCerrado(bool cerrado) override { seen_.cerrado = cerrado; }
+    void ShowModal() override
+    {
+        seen_.shown = true;
+        press_(*this);
+    }
+
+private:
+    Seen& seen_;
+    std::function<void(FakeAskFactura&)> press_;
+};
+
+TEST_F(RedodidFacturaTest, FacturarShowsTheOptionsDialogAndItsButtonsDriveTheInvoicing)
+{
+    struct Case {
+        const char* name;
+        bool accept;
+        std::size_t invoices;
+    };
+    const Case cases[] = {{"second button", false, 0}, {"Facturar", true, 1}};  // invoices so far
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        handled = 0;
+        FakeAskFactura::Seen seen;
+        SetAskFacturaFactory([&seen, accept = c.accept] {
+            return std::make_unique<FakeAskFactura>(seen, [accept](FakeAskFactura& d) {
+                if (accept) d.OnFacturar(Dialogo('2'));
+                else d.OnSegundo();
+            });
+        });
+        r.Facturar('R');
+        SetAskFacturaFactory(nullptr);
+        EXPECT_TRUE(seen.shown);
+        EXPECT_EQ(seen.origen, 'R');
+        EXPECT_EQ(seen.agencia, +r.GetAgRecord().Numero);
+        EXPECT_EQ(seen.localizador, r.GetLocalizador());
+        EXPECT_EQ(seen.habSalida, +r.GetEdRecord(r.GetEgRecord().Salida).Habitacion);
+        EXPECT_FALSE(seen.prepago);
+        EXPECT_FALSE(seen.abono);
+        EXPECT_FALSE(seen.cerrado);
+        EXPECT_EQ(Stored<FA_RECORD>("FANUMERO").size(), c.invoices);
+        EXPECT_EQ(handled, 1);  // after the invoicing, or at once by the second button
+    }
+}
+
+TEST_F(RedodidFacturaTest, FacturarWithoutTheOptionsDialogTellsTheOperatorAndInvoicesNothing)
+{
+    SetAskFacturaFactory(nullptr);
+    ClearMessages();
+    r.Facturar('F');
+    EXPECT_THAT(Messages(), testing::Contains(testing::HasSubstr("diálogo de opciones de factura")));
+    EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+    EXPECT_EQ(handled, 0);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr int kOptCuentaObligatoria = 80;
 constexpr int kOptMemoEnEmpresas = 99;
@@ -371,6 +372,24 @@ TEST_F(TEmFormTest, AnOperatorWhoMayOnlyReadGetsNoDeleteButtonAndReadOnlyFields)
     EXPECT_EQ(form_->Opciones->Buttons.size(), 2u);
     EXPECT_TRUE(dynamic_cast<TEdit&>(*form_->Fields[2]).ReadOnly());
     ClearOperador();
+}
+
+// The record and its notes are one write: notes that fail must take the record's change with them.
+TEST_F(TEmFormTest, ASaveWhoseNotesFailWritesNothing)
+{
+    SetGendat({kOptMemoEnEmpresas});
+    Open(AddCompany(Company(5, "Acme")));
+    Type(11, "981000000");
+    form_->MemoPanel->Memo->SetCaption("Nota");
+    FailNthWrite(2);
+    Accept();
+    FailNthWrite(0);
+    EXPECT_THAT(Messages(), Not(IsEmpty()));
+    const EM_RECORD stored = StoredCompany(5);
+    EXPECT_EQ(stored.Telefono.Text(), "982000000");
+    EXPECT_EQ(+stored.Memo, 0);
+    EXPECT_EQ(Shown(11), "982000000");
+    EXPECT_FALSE(form_->Editing());
 }
 
 }  // namespace

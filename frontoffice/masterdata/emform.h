@@ -52,7 +52,7 @@ public:
     TMemoPanel* MemoPanel = nullptr;
 
 protected:
-    bool OptionsAllowed() const override { return Record.Numero != 0; }
+    bool OptionsAllowed() const override { return !Nuevo && Record.Numero != 0; }  // a stored company
     bool NumeroExists(int32_t numero) override;
     void ButtonClick() override;
 

@@ -137,7 +137,9 @@ TjRecord& TTarjetaPanel::GetTarjeta(TjRecord& tarjeta)
     Tarjeta.Tipo = static_cast<int16_t>(Tipo->GetCode());
     if (Mes->ItemIndex() >= 0) Tarjeta.Mes = static_cast<int16_t>(Mes->ItemIndex() + 1);
     if (Anyo->ItemIndex() >= 0) Tarjeta.Anyo = static_cast<int16_t>(BusinessYear() + Anyo->ItemIndex() - kYearsAround);
-    if (NumeroTecleado) Tarjeta.Numero.SetTextCut(Numero->Caption());  // the masked text is never read back
+    // The masked text is never read back, nor an edit of it that still holds a mask character.
+    if (const std::string typed = Numero->Caption(); NumeroTecleado && typed.find('*') == std::string::npos)
+        Tarjeta.Numero.SetTextCut(typed);
     Tarjeta.Titular.SetTextCut(Titular->Caption());
     Tarjeta.CodigoSeguridad = 0;
     tarjeta = Tarjeta;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
@@ -36,6 +37,7 @@ using ::testing::Not;
 constexpr int kOptCuentaObligatoria = 80;
 constexpr int kOptMemoEnEmpresas = 99;
 constexpr int kOptListasDeCorreo = 64;
+constexpr int kOptNIFObligatorio = 78;
 
 class TEmFormTest : public PartnerTest {
 protected:
@@ -175,7 +177,7 @@ TEST_F(TEmFormTest, ANewCompanyIsNumberedAfterTheLastAndGetsItsLedgerAccount)
     Open(EM_RECORD{});
     EXPECT_EQ(form_->NumeroEdit->GetELongInt(), 25);
     EXPECT_EQ(Shown(16), "43000025");
-    EXPECT_FALSE(form_->Opciones->Enabled() && form_->Record.Numero == 0);
+    EXPECT_FALSE(form_->Opciones->Enabled());  // only a stored company has options
     Type(3, "Nueva");
     Accept();
     EXPECT_THAT(Messages(), IsEmpty());
@@ -184,6 +186,7 @@ TEST_F(TEmFormTest, ANewCompanyIsNumberedAfterTheLastAndGetsItsLedgerAccount)
     EXPECT_EQ(stored.Cuenta.Text(), "43000025");
     EXPECT_NE(+stored.Sello, 0.0);
     EXPECT_FALSE(form_->Nuevo);
+    EXPECT_TRUE(form_->Opciones->Enabled());
 
     EXPECT_EQ(CuentaEmpresa("430", 8, 25), "43000025");
     EXPECT_EQ(CuentaEmpresa("", 8, 25), "");
@@ -390,6 +393,47 @@ TEST_F(TEmFormTest, ASaveWhoseNotesFailWritesNothing)
     EXPECT_EQ(+stored.Memo, 0);
     EXPECT_EQ(Shown(11), "982000000");
     EXPECT_FALSE(form_->Editing());
+}
+
+TEST_F(TEmFormTest, EachReferenceRefusesTheDeletionWithItsOwnText)
+{
+    struct Case {
+        int32_t numero;
+        bool booking, client;
+        const char* refusal;
+    };
+    const Case cases[] = {{5, true, false, "Empresa tiene redodids"}, {6, false, true, "Empresa tiene clientes"}};
+    int32_t localizador = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        boxes_.clear();
+        Open(AddCompany(Company(c.numero, "Empresa " + std::to_string(c.numero))));
+        if (c.booking) {
+            EG_RECORD eg = Booking(++localizador, Day(20, 12, 2026));
+            eg.Empresa = c.numero;
+            ASSERT_NE(Add(eg), 0);
+        }
+        if (c.client) {
+            CL_RECORD cl = Client(c.numero * 10);
+            cl.Empresa = c.numero;
+            ASSERT_NE(Add(cl), 0);
+        }
+        form_->Opciones->Button = 7;
+        form_->OptionsClick(form_->Opciones);
+        EXPECT_THAT(boxes_, ElementsAre(c.refusal));
+        EXPECT_EQ(+StoredCompany(c.numero).Numero, c.numero);
+    }
+}
+
+TEST_F(TEmFormTest, WithTheTaxIdOptionACompanyWithoutOneIsRefused)
+{
+    SetGendat({kOptNIFObligatorio});
+    Open(AddCompany(Company(5, "Acme")));
+    Type(9, "");
+    Accept();
+    EXPECT_THAT(boxes_, ElementsAre("NIF obligatorio"));
+    EXPECT_TRUE(form_->Editing());
+    EXPECT_EQ(StoredCompany(5).Cif.Text(), "B00000000");
 }
 
 }  // namespace

@@ -87,6 +87,9 @@ TEST_F(TTarjetaPanelTest, TheNumberIsShownMaskedAndKeptWholeUntilTyped)
     EXPECT_EQ(tj.Titular.Text(), "Ana Pérez Gil");
     EXPECT_EQ(+tj.CodigoSeguridad, 0);
 
+    panel_->Numero->SetCaption("***********1111");  // a character of the masked text deleted
+    EXPECT_EQ(ReadBack().Numero.Text(), "4111111111111111");
+
     panel_->Numero->SetCaption("5500000000000004");
     tj = ReadBack();
     EXPECT_EQ(tj.Numero.Text(), "5500000000000004");

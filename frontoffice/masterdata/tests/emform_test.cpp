@@ -22,6 +22,7 @@
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/estadobox.h"
 #include "frontoffice/masterdata/listascorreo.h"
+#include "frontoffice/masterdata/tarjetapanel.h"
 #include "partnertest.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/types.h"
@@ -434,6 +435,23 @@ TEST_F(TEmFormTest, WithTheTaxIdOptionACompanyWithoutOneIsRefused)
     EXPECT_THAT(boxes_, ElementsAre("NIF obligatorio"));
     EXPECT_TRUE(form_->Editing());
     EXPECT_EQ(StoredCompany(5).Cif.Text(), "B00000000");
+}
+
+TEST_F(TEmFormTest, RowsStackUpwardsAndHiddenRowsTakeNoPlace)
+{
+    Open(AddCompany(Company(5, "Acme")));
+    auto field = [this](int n) { return form_->Fields[static_cast<size_t>(n - 1)]; };
+    EXPECT_EQ(field(2)->Bottom(), field(1)->Bottom());  // "-Estado" beside the number
+    EXPECT_GT(field(2)->Left(), field(1)->Left() + field(1)->Width());
+    EXPECT_EQ(field(7)->Bottom(), field(6)->Bottom());    // the city beside the postal code
+    EXPECT_GT(field(1)->Bottom(), field(3)->Bottom());    // the number on top
+    EXPECT_LT(field(17)->Bottom(), field(16)->Bottom());  // the last field lowest
+    EXPECT_FALSE(form_->ListasButton->Visible());         // without the mailing-lists option
+    EXPECT_FALSE(form_->Labels[13]->Visible());
+    const int oneRow = field(16)->Bottom() - field(17)->Bottom();
+    EXPECT_EQ(field(13)->Bottom() - field(16)->Bottom(), oneRow);  // rows 14 and 15 left out
+    EXPECT_GE(form_->Opciones->Left(), form_->Datos->Left() + form_->Datos->Width());
+    EXPECT_LT(form_->TarjetaPanel->Top(), form_->Datos->Bottom() + 1);  // the card panel below the fields
 }
 
 }  // namespace

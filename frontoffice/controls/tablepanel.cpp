@@ -81,20 +81,25 @@ int TTablePanel::StoreRecord(int32_t keptNo, const uint8_t* record)
     int result = 0;
     put();
     const int32_t newNo = Table->CurrentKey();
+    // A record going to a number it does not hold yet is written as never stored (stamp 0.0),
+    // which the table writes only to a free number: a number another workstation took meanwhile
+    // is refused (9017) instead of having its record replaced.
+    const auto addAsNew = [&] {
+        put();
+        std::memset(Table->Buffer() + 1, 0, sizeof(double));
+        return Table->Update();
+    };
     TSyncTable probe;
     Table->Clone(probe);
     if (keptNo == 0 || !probe.Find(keptNo)) {
-        result = Table->Add();
+        result = addAsNew();
     } else if (keptNo == newNo) {
         result = Table->Update();
     } else {
         recordstore::WriteGroup group(DbEngine());
         if (group.Status() != 0) return group.Status();
         result = Table->Find(keptNo) ? Table->Delete() : 0;
-        if (result == 0) {
-            put();
-            result = Table->Add();
-        }
+        if (result == 0) result = addAsNew();
         if (result != 0) return result;  // the group rolls back
         result = group.Commit();
         if (result == 0) SyncCatalog().WaitForNotices();

@@ -44,7 +44,7 @@ public:
     // Stores record (the table's record length, its key already the new number) for a record
     // shown as keptNo: added when the table has no record keptNo, updated over the stored one
     // when the number is kept (a stale copy gets 9017), otherwise the old number deleted and the
-    // new one added in one write group. CurrentRecNo := the new number on success. 0 or the
+    // new one added in one write group. An add to a number that is taken is refused (9017). CurrentRecNo := the new number on success. 0 or the
     // first failing result, reported by the table.
     [[nodiscard]] int StoreRecord(int32_t keptNo, const uint8_t* record);
 

@@ -38,3 +38,15 @@ TEST_F(ExitReportTest, ListsWhatIsStillOpen)
     FreeCountedMem(b, 21);
     EXPECT_TRUE(ExitReportLines().empty());
 }
+
+TEST_F(ExitReportTest, ReportsStringAllocationsLeftByACountingAllocator)
+{
+    CountStrAlloc(40);
+    CountStrAlloc(2);
+    CountStrFree(40);
+    EXPECT_EQ(ExitReportLines(), std::vector<std::string>{"StrAllocCount 1 size 2"});
+    ExitReport();
+    EXPECT_NE(Slurp("DEBUG.FIL").find(" StrAllocCount 1 size 2\r\n"), std::string::npos);
+    CountStrFree(2);
+    EXPECT_TRUE(ExitReportLines().empty());
+}

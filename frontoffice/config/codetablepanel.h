@@ -1,0 +1,136 @@
+// TCodeTablePanel: the pages of the notebook that keep a small table of numbered codes, a list of
+// the records at the left and the record shown at the right. Row 1 is always the number box (the
+// free numbers and the record's own); the other rows are described by TCodeRow and copied
+// between the record and the controls here, so each page only names its table and rows:
+// TMlPanel (MAILING), TTnPanel (TECNICO), TUbPanel (UBICA), TChPanel (CARHAB), TNtPanel (TEMPORA),
+// TPoPanel (PROCEDEN), TTlPanel (TIPOCL), TDePanel (DESCUENT).
+// A save is refused, with a message, when no number is left or the number chosen was taken
+// meanwhile (at this workstation's copy or, at the write, by another one); the page then keeps
+// its edited values. Texts longer than their field are cut when saved.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontoffice/config/fijosform.h"
+#include "frontoffice/controls/tablepanel.h"
+
+class TQComboBox;
+
+// Refusals of a save (with the message shown).
+constexpr int kSinNumeroLibre = 9871;  // "No queda ningún número libre"
+constexpr int kNumeroOcupado = 9872;   // "El número n ya está ocupado"
+constexpr int kClaveNecesaria = 9873;  // a technician with a password renumbered without typing it
+
+// One row of the edit panel after the number box.
+struct TCodeRow {
+    std::string Caption;
+    int32_t Kind = 2;       // 2 text edit, 3 numeric edit (16-bit), 18 tariff box
+    int Cells = 25;         // width of the control in character cells
+    int32_t MaxLength = 0;  // what may be typed (0: anything; the save cuts)
+    int Offset = -1;        // place in the record; -1: not in the record
+    int Width = 0;          // a text's characters
+};
+
+class TCodeTablePanel : public TListBoxTablePanel, public TStoredResult {
+public:
+    using TListBoxTablePanel::TListBoxTablePanel;
+
+    void ShowRecord(int32_t recNo) override;
+    void SaveRecord() override;
+    void AddItem() override;
+    void PopupMenuOnClick(TObject* sender) override;
+    int LastSaveResult() const override { return result_; }
+
+    // The list rebuilt after a change notice, the line of the record shown selected; the edit
+    // panel is left as it is.
+    void Refill();
+    TControl* Field(int row) const;  // row 1 is the number box
+    TQComboBox* Number = nullptr;
+    std::vector<uint8_t> Record;  // the record shown, in the table's format (all 0 for a new one)
+
+protected:
+    // Table, list width and rows; then the list filled, the table watched, the first line shown.
+    void Build(std::string_view table, int listCells, int listOffset, std::vector<TCodeRow> rows);
+    // Writes the rows into Record and stores it under number (keptNo: the number it was shown
+    // under); a page with more to store wraps it. 0 or the failure (reported).
+    virtual int Store(int32_t keptNo, int32_t number);
+    void TakeFields();
+    void PutFields();
+    int StoreCopy(int32_t keptNo);  // TTablePanel::StoreRecord of Record
+    void Refuse(int code, const std::string& text);
+
+    std::vector<TCodeRow> rows_;
+
+private:
+    int listOffset_ = 13;
+    std::vector<TControl*> fields_;
+    std::vector<int32_t> kinds_, lengths_;
+    std::vector<std::string> captions_;
+    bool selecting_ = false;
+    int result_ = 0;
+};
+
+class TMlPanel : public TCodeTablePanel {
+public:
+    using TCodeTablePanel::TCodeTablePanel;
+    void SetupComponent() override;
+};
+
+// Technicians: the password is stored only as a salted hash in the credential file; the record
+// keeps its bytes blank and the masked "Clave" edit never shows a stored password. A typed text
+// replaces it, an empty edit keeps it; deleting a technician removes his password too.
+class TTnPanel : public TCodeTablePanel {
+public:
+    using TCodeTablePanel::TCodeTablePanel;
+    void SetupComponent() override;
+    void PopupMenuOnClick(TObject* sender) override;
+
+protected:
+    int Store(int32_t keptNo, int32_t number) override;
+};
+
+// Locations; the breakdowns form embeds it in mode 'A' as a read-only picker with command 49.
+class TUbPanel : public TCodeTablePanel {
+public:
+    using TCodeTablePanel::TCodeTablePanel;
+    void SetupComponent() override;
+    int32_t GetNumero() const { return CurrentRecNo; }
+    void SetModo(char modo);
+    char Modo() const { return modo_; }
+
+private:
+    char modo_ = ' ';
+};
+
+class TChPanel : public TCodeTablePanel {
+public:
+    using TCodeTablePanel::TCodeTablePanel;
+    void SetupComponent() override;
+};
+
+// Seasons: the short name is not shown and stays as stored.
+class TNtPanel : public TCodeTablePanel {
+public:
+    using TCodeTablePanel::TCodeTablePanel;
+    void SetupComponent() override;
+};
+
+class TPoPanel : public TCodeTablePanel {
+public:
+    using TCodeTablePanel::TCodeTablePanel;
+    void SetupComponent() override;
+};
+
+class TTlPanel : public TCodeTablePanel {
+public:
+    using TCodeTablePanel::TCodeTablePanel;
+    void SetupComponent() override;
+};
+
+class TDePanel : public TCodeTablePanel {
+public:
+    using TCodeTablePanel::TCodeTablePanel;
+    void SetupComponent() override;
+};

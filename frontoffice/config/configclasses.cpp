@@ -1,0 +1,35 @@
+#include "frontoffice/config/configclasses.h"
+
+#include <memory>
+
+#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/fijosform.h"
+#include "frontoffice/config/impanel.h"
+#include "frontoffice/config/tipanel.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/masterdata/autopanel.h"
+
+namespace {
+template <class T> void RegisterPage(const char* name)
+{
+    FijosPages().Register(name, [] { return std::unique_ptr<TControl>(Create<T>(nullptr)); });
+}
+}  // namespace
+
+void RegisterConfigClasses()
+{
+    RegisterPage<TImPanel>("TImPanel");
+    RegisterPage<TTiPanel>("TTiPanel");
+    RegisterPage<TMlPanel>("TMlPanel");
+    RegisterPage<TTnPanel>("TTnPanel");
+    RegisterPage<TUbPanel>("TUbPanel");
+    RegisterPage<TChPanel>("TChPanel");
+    RegisterPage<TNtPanel>("TNtPanel");
+    RegisterPage<TPoPanel>("TPoPanel");
+    RegisterPage<TTlPanel>("TTlPanel");
+    RegisterPage<TDePanel>("TDePanel");
+    RegisterPage<TAutoPanel>("TAutoPanel");
+    TClassRegistry& registry = ClassRegistry();
+    registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
+    registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });
+}

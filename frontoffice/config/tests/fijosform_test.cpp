@@ -1,0 +1,289 @@
+// The notebook: which tabs an operator gets, the page factory, and the editing state that keeps
+// the other tabs closed while a change is pending.
+#include "frontoffice/config/fijosform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "configtest.h"
+#include "frontoffice/client/records/tempora.h"
+#include "frontoffice/client/records/ubica.h"
+#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/impanel.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/masterdata/autopanel.h"
+#include "platform/classlib/extctrls.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tedit.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+class FijosFormTest : public ConfigTest {
+protected:
+    void TearDown() override
+    {
+        fijos_.reset();
+        ConfigTest::TearDown();
+    }
+    TFijosForm& Open()
+    {
+        fijos_ = CreateUnique<TFijosForm>(nullptr);
+        fijos_->SetBounds(0, 0, 900, 600);
+        fijos_->Show();
+        testhelp::ProcessEvents();
+        return *fijos_;
+    }
+    std::vector<std::string> Tabs() const
+    {
+        std::vector<std::string> tabs;
+        for (const std::string& page : fijos_->Notebook->Pages()) tabs.push_back(page.substr(0, page.find('|')));
+        return tabs;
+    }
+    // Chooses the tab of a kind, as a click on it does.
+    TControl* Choose(int kind)
+    {
+        const int tab = fijos_->TabOfKind(kind);
+        EXPECT_GE(tab, 0) << kind;
+        fijos_->Notebook->SetPageIndex(tab);
+        testhelp::ProcessEvents();
+        return fijos_->PageAt(tab);
+    }
+    std::vector<bool> Enabled() const
+    {
+        std::vector<bool> v;
+        for (int tab = 0; tab < fijos_->TabCount(); ++tab) v.push_back(fijos_->TabEnabled(tab));
+        return v;
+    }
+
+    std::unique_ptr<TFijosForm> fijos_;
+};
+
+TEST_F(FijosFormTest, TheTabsFollowTheRightsTheOptionsAndTheCalendarRight)
+{
+    const std::vector<std::string> master{"Tipos",        "Claves",         "I.V.A",       "General",     "Conexiones",
+                                          "Habitaciones", "Paquetes",       "Facturas",    "Impresoras",  "Descuentos",
+                                          "Operadores",   "Autorizaciones", "Extensiones", "Ubicaciones", "Técnicos",
+                                          "Colores",      "Temporadas"};
+    std::vector<std::string> masterCalendar = master;
+    masterCalendar.insert(masterCalendar.begin() + 5, "Calendario");
+    struct Case {
+        const char* name;
+        int32_t rights;
+        int32_t calendarMask;
+        std::vector<int> options;
+        std::vector<std::string> tabs;
+    };
+    const Case cases[] = {
+        {"no rights", 0, 4, {}, {"Impresoras"}},
+        {"Prot. datos", 16, 4, {}, {"Claves", "Impresoras", "Operadores"}},
+        {"Prot. datos, calendar granted", 16, 16, {}, {"Claves", "Calendario", "Impresoras", "Operadores"}},
+        {"Facturación and Contabilidad", 3, 4, {}, {"Claves", "I.V.A", "Facturas", "Impresoras", "Descuentos"}},
+        {"master, options off", -17, 16, {}, master},
+        {"master, calendar granted", -17, 4, {}, masterCalendar},
+        {"master and Prot. datos", -1, 16, {}, masterCalendar},
+        {"master, every option on",
+         -17,
+         16,
+         {18, 49, 50, 64, 67, 72, 102},
+         {"Tipos",
+          "Claves",
+          "I.V.A",
+          "General",
+          "Conexiones",
+          "Habitaciones",
+          "Paquetes",
+          "Facturas",
+          "Impresoras",
+          "Descuentos",
+          "Operadores",
+          "Autorizaciones",
+          "Extensiones",
+          "Ubicaciones",
+          "Técnicos",
+          "Salones",
+          "Colores",
+          "Procedencia",
+          "Tipos de clientes",
+          "Listas de correo",
+          "Características",
+          "Autorizaciones de listados",
+          "Temporadas",
+          "Asistente"}},
+        {"options without master rights",
+         1,
+         4,
+         {18, 49, 50, 64, 67, 72, 102},
+         {"Claves", "Facturas", "Impresoras", "Descuentos"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Operator(c.rights, c.calendarMask, false, c.options);
+        Open();
+        EXPECT_EQ(Tabs(), c.tabs);
+        for (int tab = 0; tab < fijos_->TabCount(); ++tab) EXPECT_NE(fijos_->KindAt(tab), 10);
+        fijos_.reset();
+    }
+}
+
+TEST_F(FijosFormTest, AnOperatorWithoutRightsGetsThePrintersPageAtOnce)
+{
+    Operator(0, 4);
+    TFijosForm& form = Open();
+    ASSERT_EQ(form.TabCount(), 1);
+    EXPECT_EQ(form.Caption(), "Datos fijos");
+    EXPECT_NE(dynamic_cast<TImPanel*>(form.PageAt(0)), nullptr);
+    EXPECT_FALSE(form.Editing());
+    EXPECT_FALSE(form.ExitBar->Editing());
+}
+
+TEST_F(FijosFormTest, AChangeClosesTheOtherTabsUntilAcceptOrCancel)
+{
+    Operator(-17, 16);
+    UB_RECORD ub{};
+    ub.Numero = 1;
+    ASSERT_TRUE(ub.Descripcion.SetText("Sótano"));
+    Store("UBICA", ub);
+    TFijosForm& form = Open();
+    auto* page = dynamic_cast<TUbPanel*>(Choose(fkUbicaciones));
+    ASSERT_NE(page, nullptr);
+    const int current = form.TabOfKind(fkUbicaciones);
+    std::vector<bool> closed(static_cast<size_t>(form.TabCount()), false);
+    closed[static_cast<size_t>(current)] = true;
+    const std::vector<bool> open(static_cast<size_t>(form.TabCount()), true);
+    EXPECT_EQ(Enabled(), open);
+
+    auto* text = dynamic_cast<TEdit*>(page->Field(2));
+    ASSERT_NE(text, nullptr);
+    text->SetText("Azotea");
+    EXPECT_TRUE(form.Editing());
+    EXPECT_TRUE(form.ExitBar->Editing());
+    EXPECT_EQ(Enabled(), closed);
+    form.CancelClick(form.ExitBar);
+    EXPECT_FALSE(form.Editing());
+    EXPECT_EQ(Enabled(), open);
+    EXPECT_EQ(text->Text(), "Sótano");
+
+    text->SetText("Azotea");
+    form.AcceptClick(form.ExitBar);
+    Settle();
+    EXPECT_FALSE(form.Editing());
+    EXPECT_EQ(Enabled(), open);
+    ASSERT_TRUE(SyncCatalog().Table("UBICA").Find(1));
+    EXPECT_EQ(SyncCatalog().Table("UBICA").Rec<UB_RECORD>().Descripcion.Text(), "Azotea");
+}
+
+// Pins that a refused save does not leave the editing state: the edits are not shown as saved.
+TEST_F(FijosFormTest, ARefusedSaveKeepsTheOtherTabsClosed)
+{
+    Operator(-17, 16);
+    const char* names[] = {"Normal", "Baja", "Alta", "Promoción"};
+    for (int32_t n = 1; n <= 4; ++n) {
+        TM_RECORD tm{};
+        tm.Numero = n;
+        ASSERT_TRUE(tm.Nombre.SetText(names[n - 1]));
+        Store("TEMPORA", tm);
+    }
+    TFijosForm& form = Open();
+    auto* page = dynamic_cast<TNtPanel*>(Choose(fkTemporadas));
+    ASSERT_NE(page, nullptr);
+    page->PopupMenu->Item(kTableCommandNew)->Click();
+    EXPECT_TRUE(form.Editing());
+    EXPECT_EQ(page->Number->Items().Count(), 0);
+    form.AcceptClick(form.ExitBar);
+    EXPECT_TRUE(form.Editing());
+    EXPECT_FALSE(form.TabEnabled(form.TabOfKind(fkTipos)));
+    EXPECT_THAT(boxes_, ElementsAre("No queda ningún número libre: la tabla está completa"));
+    EXPECT_EQ(SyncCatalog().Table("TEMPORA").Count(), 4);
+    form.CancelClick(form.ExitBar);
+    EXPECT_FALSE(form.Editing());
+    EXPECT_TRUE(form.TabEnabled(form.TabOfKind(fkTipos)));
+}
+
+TEST_F(FijosFormTest, AnOperatorWhoMayOnlyReadGetsEveryPageReadOnly)
+{
+    Operator(-17, 16, true);
+    TFijosForm& form = Open();
+    EXPECT_EQ(form.TabCount(), 17);  // the tabs still follow the rights
+    auto* ub = dynamic_cast<TUbPanel*>(Choose(fkUbicaciones));
+    ASSERT_NE(ub, nullptr);
+    EXPECT_EQ(ub->PopupMenu->Item(kTableCommandNew), nullptr);
+    EXPECT_EQ(ub->PopupMenu->Item(kTableCommandDelete), nullptr);
+    auto* im = dynamic_cast<TImPanel*>(Choose(fkImpresoras));
+    ASSERT_NE(im, nullptr);
+    for (TQComboBox* box : im->Boxes) EXPECT_TRUE(box->ReadOnly());
+}
+
+TEST_F(FijosFormTest, APageOfALaterFolderPlugsInByItsClassNameAndAnUnregisteredOneLeavesTheTabEmpty)
+{
+    Operator(-17, 16, false, {72});
+    TFijosForm& form = Open();
+    EXPECT_NE(dynamic_cast<TLaStandIn*>(Choose(fkAutorizacionesListados)), nullptr);
+    EXPECT_EQ(Choose(fkGeneral), nullptr);
+    EXPECT_EQ(form.KindAt(form.Notebook->PageIndex()), fkGeneral);
+    // A page, once made, is kept when the user comes back to its tab.
+    TControl* ub = Choose(fkUbicaciones);
+    Choose(fkTipos);
+    EXPECT_EQ(Choose(fkUbicaciones), ub);
+}
+
+// Pins that a change of the requirements also closes the other tabs until it is saved.
+TEST_F(FijosFormTest, TheAuthorisationsPageEntersTheEditingStateAndSavesThroughTheNotebook)
+{
+    Operator(-17, 16);
+    TFijosForm& form = Open();
+    auto* autos = dynamic_cast<TAutoPanel*>(Choose(fkAutorizaciones));
+    ASSERT_NE(autos, nullptr);
+    EXPECT_EQ(autos->ExitBar, form.ExitBar);
+    testhelp::Click(*autos->Lines[opMantAgencias - 1]->Boxes[TAutoLine::Recepcion]);
+    EXPECT_TRUE(form.Editing());
+    EXPECT_FALSE(form.TabEnabled(form.TabOfKind(fkTipos)));
+    form.AcceptClick(form.ExitBar);
+    Settle();
+    EXPECT_FALSE(form.Editing());
+    EXPECT_EQ(RequiredRights(opMantAgencias), 4);
+}
+
+class TCountingOperators : public TQPanel, public TMasterOperatorCount {
+public:
+    using TQPanel::TQPanel;
+    int MasterOperators() const override { return count; }
+    int count = 0;
+};
+
+TEST_F(FijosFormTest, WithoutAMasterOperatorTheWindowCannotBeLeft)
+{
+    Operator(-17, 16);
+    TFijosForm& form = Open();
+    auto* page = Create<TCountingOperators>(form_.get());
+    EXPECT_FALSE(form.HasMasterOperator(page));
+    EXPECT_THAT(boxes_, ElementsAre("No hay usuario con clave maestra"));
+    page->count = 1;
+    EXPECT_TRUE(form.HasMasterOperator(page));
+    EXPECT_EQ(boxes_.size(), 1u);
+}
+
+TEST_F(FijosFormTest, TheWindowAndTheLocationsPageAreMadeByName)
+{
+    Operator(-17, 16);
+    std::unique_ptr<TObject> form = ClassRegistry().Create("TFijosForm");
+    EXPECT_NE(dynamic_cast<TFijosForm*>(form.get()), nullptr);
+    std::unique_ptr<TObject> ub = ClassRegistry().Create("TUbPanel");
+    auto* page = dynamic_cast<TUbPanel*>(ub.get());
+    ASSERT_NE(page, nullptr);
+    page->SetModo('A');
+    EXPECT_NE(page->PopupMenu->Item(49), nullptr);
+    page->SetReadOnly(true);
+    EXPECT_EQ(page->PopupMenu->Item(kTableCommandNew), nullptr);
+    EXPECT_NE(page->PopupMenu->Item(49), nullptr);
+}
+
+}  // namespace

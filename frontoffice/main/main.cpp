@@ -24,6 +24,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
+#include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/helpers/centralita.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/idscan.h"
@@ -404,6 +405,7 @@ void TMain::RemoveButton(int n)
 void TMain::RunConversions()
 {
     (void)BorrarFiestasSobrantes();
+    (void)RellenarFechasCreacionCaja();  // only when the first entry by creation has no date
     (void)CrearDocDefViajeros();
     (void)SetColoresDefecto(true);
     if (SyncCatalog().Table("LISTAUTO").Count() == 0)

@@ -107,6 +107,19 @@ TEST_F(MainWindowTest, TheMenuStaysDisabledUntilTheStartUpEndsAndThenPutsTheStar
     EXPECT_NE(main_->ExternProcesses(), nullptr);
 }
 
+TEST_F(MainWindowTest, TheStartUpThreadOpensTheProgramsOwnConnectionAsTheProgramDoes)
+{
+    CloseDatabase();
+    SetOpenSteps({});  // the program's own steps on the data folder's settings
+    Start();
+    ASSERT_TRUE(main_->Ready());
+    ASSERT_TRUE(DatabaseOpen());
+    // The main thread works on the connection the thread opened.
+    EN_RECORD entra{};
+    EXPECT_TRUE(ReadEntraRecord(entra));
+    EXPECT_TRUE(SyncCatalog().Table("CONTAUX").Synchronized());
+}
+
 TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedEndsTheProgramWithoutEnablingAnyButton)
 {
     SetOpenSteps({[] { return 9001; }, {}});

@@ -222,7 +222,8 @@ void TMain::SetupComponent()
     image_->SetParent(this);
     image_->SetAutoSize(true);
     std::error_code ec;
-    if (std::filesystem::is_regular_file(imageFile_, ec)) (void)image_->LoadFromFile(imageFile_);
+    const bool loaded = std::filesystem::is_regular_file(imageFile_, ec) && image_->LoadFromFile(imageFile_);
+    if (!loaded) image_->SetBounds(0, 0, 0, 0);  // an empty picture takes no room
 }
 
 void TMain::Resize()

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tarjeta.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/iniform.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -27,6 +31,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "maintest.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/types.h"
 
@@ -185,6 +190,57 @@ TEST_F(MainWindowTest, LoggingOffHidesOnlyTheLogButtonAndKeepsTheLayout)
     std::vector<TQButton*> all;
     for (int n = 1; n <= kMenuButtons; ++n) all.push_back(main_->Button(n));
     ExpectGrid(*main_, 6, all);  // still laid out for 17 buttons
+}
+
+// A 24-bit BMP of width x height pixels, all black.
+void WriteBmp(const std::filesystem::path& file, int width, int height)
+{
+    const int row = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + row * height;
+    std::vector<unsigned char> b(static_cast<size_t>(size), 0);
+    auto put32 = [&](int at, int v) {
+        for (int i = 0; i < 4; ++i) b[static_cast<size_t>(at + i)] = static_cast<unsigned char>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put32(2, size), put32(10, 54), put32(14, 40), put32(18, width), put32(22, height);
+    b[26] = 1, b[28] = 24;
+    put32(34, row * height);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), size);
+}
+
+TEST_F(MainWindowTest, ThePictureSitsAboveTheBevelAndTheExchangeLineBelowIt)
+{
+    const auto picture = DataDir() / "hotel.bmp";
+    WriteBmp(picture, 40, 30);
+    ASSERT_EQ(IniSetNameEntry(ProgramName(), "image", picture.string()), 0);
+    ASSERT_EQ(SetIniEntry(12, "1"), 0);  // an exchange on COM1
+    SetOptions({kOptLogging});
+    Start();
+    const int side = Margins(main_->ButtonList().size()).side;
+    EXPECT_EQ(main_->Image()->Width(), 40);
+    EXPECT_EQ(main_->Image()->Height(), 30);
+    EXPECT_EQ(main_->Image()->Bottom(), main_->Bevel()->Top() + side);
+    EXPECT_EQ(main_->ClientHeight(), main_->Image()->Top() + side);
+    EXPECT_EQ(main_->Image()->Left(), (main_->ClientWidth() - 40) / 2);  // the narrower one is centred
+    EXPECT_EQ(main_->Bevel()->Left(), side);
+    EXPECT_EQ(main_->ClientWidth(), main_->Bevel()->Width() + 2 * side);
+    ASSERT_NE(main_->CentralitaText(), nullptr);
+    EXPECT_EQ(main_->CentralitaText()->Left(), side);
+    EXPECT_EQ(main_->CentralitaText()->Bottom(), main_->ExitButton()->Top() + side);
+    EXPECT_EQ(main_->Bevel()->Bottom(), main_->CentralitaText()->Top() + side);
+    EXPECT_EQ(main_->ExitButton()->Width(), main_->Bevel()->Width());
+    for (TLabel* l : {main_->Product(), main_->Copyright1(), main_->Copyright2()})
+        EXPECT_EQ(l->Width(), main_->ClientWidth() - 2 * side);
+    (void)DeleteIniEntry(12);
+}
+
+TEST_F(MainWindowTest, AMissingPictureLeavesItEmptyAndNoExchangeNoLine)
+{
+    ASSERT_EQ(IniSetNameEntry(ProgramName(), "image", (DataDir() / "none.bmp").string()), 0);
+    Start();
+    EXPECT_EQ(main_->Image()->Width(), 0);
+    EXPECT_EQ(main_->CentralitaText(), nullptr);
+    EXPECT_EQ(main_->Bevel()->Bottom(), main_->ExitButton()->Top() + Margins(main_->ButtonList().size()).side);
 }
 
 TEST_F(MainWindowTest, ArrowKeysMoveOverButtonNumbersAndOtherKeysGoBackToButtonOne)

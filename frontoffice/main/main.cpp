@@ -198,6 +198,12 @@ void TMain::SetupComponent()
     imageFile_ = GetSetting("image");
     if (imageFile_.empty()) imageFile_ = (std::filesystem::path(ExePath()).parent_path() / "PRAVELDOMO.BMP").string();
 
+    // The window's close box goes the way of "Salir": refused before the menu is ready.
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        if (!ended_ && ready_ && exitButton_->Enabled()) EXITBUTTONONCLICK(exitButton_);
+        canClose = ended_;  // its own close, nested in this one, is refused: this one goes on
+    };
+
     CreateEventSem(eventSem_);
     SetOpenEvent(eventSem_);
     openThread_ = std::make_unique<TOpenThread>();

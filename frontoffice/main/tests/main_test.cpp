@@ -496,9 +496,28 @@ TEST_F(MainWindowTest, SalirWaitsForInternetClientsAndOtherwiseClosesTheDatabase
     EXPECT_THAT(Boxes(), ElementsAre(kClientesInternetActivos));
     EXPECT_FALSE(main_->Ended());
     EXPECT_TRUE(DatabaseOpen());
+    main_->Close();  // the close box asks the same
+    EXPECT_THAT(Boxes(), ElementsAre(kClientesInternetActivos, kClientesInternetActivos));
+    EXPECT_FALSE(main_->Ended());
+    EXPECT_TRUE(main_->Visible());
     FakeClientsActive() = false;
     main_->ExitButton()->Click();
     EXPECT_TRUE(main_->Ended());
+    EXPECT_FALSE(main_->Visible());
+    EXPECT_FALSE(DatabaseOpen());
+}
+
+TEST_F(MainWindowTest, TheCloseBoxEndsThroughSalirAndIsRefusedDuringTheStartUp)
+{
+    main_ = CreateUnique<TMain>(nullptr);
+    main_->Show();
+    main_->Close();  // the end of start-up has not run yet
+    EXPECT_TRUE(main_->Visible());
+    main_->WaitForStart();
+    ASSERT_TRUE(main_->Ready());
+    main_->Close();
+    EXPECT_TRUE(main_->Ended());
+    EXPECT_FALSE(main_->Visible());
     EXPECT_FALSE(DatabaseOpen());
 }
 

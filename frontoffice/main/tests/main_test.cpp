@@ -19,12 +19,14 @@
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tarjeta.h"
 #include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/scannerstart.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/iniform.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
+#include "frontoffice/helpers/idscan.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/autoform.h"
 #include "frontoffice/masterdata/usecur.h"
@@ -232,6 +234,28 @@ TEST_F(MainWindowTest, ThePictureSitsAboveTheBevelAndTheExchangeLineBelowIt)
     for (TLabel* l : {main_->Product(), main_->Copyright1(), main_->Copyright2()})
         EXPECT_EQ(l->Width(), main_->ClientWidth() - 2 * side);
     (void)DeleteIniEntry(12);
+}
+
+TEST_F(MainWindowTest, TheScannerLineSaysWhenNoScannerIsConnectedAndSitsRightOfTheExchange)
+{
+    const auto folder = DataDir() / "escaner";  // the kit's scanner folder, holding no document
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(SetIniEntry(inikey::lectordocumentos, folder.string()), 0);
+    ASSERT_TRUE(StartScanner(SCANKIT_PATH));
+    ASSERT_EQ(SetIniEntry(12, "1"), 0);
+    Start();
+    const std::string version = ScannerLibVersion();
+    ASSERT_FALSE(version.empty());
+    ASSERT_NE(main_->ScannerText(), nullptr);
+    ASSERT_NE(main_->CentralitaText(), nullptr);
+    const std::string model = ScannerModelName();
+    EXPECT_EQ(main_->ScannerText()->Caption(), (model.empty() ? "Sin escáner " : model + " ") + version);
+    const int side = Margins(main_->ButtonList().size()).side;
+    EXPECT_EQ(main_->CentralitaText()->Left(), side);
+    EXPECT_EQ(main_->ScannerText()->Left() + main_->ScannerText()->Width(), main_->ClientWidth() - side);
+    EXPECT_EQ(main_->ScannerText()->Bottom(), main_->CentralitaText()->Bottom());
+    (void)DeleteIniEntry(12);
+    StopScanner();
 }
 
 TEST_F(MainWindowTest, AMissingPictureLeavesItEmptyAndNoExchangeNoLine)

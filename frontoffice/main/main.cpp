@@ -132,6 +132,8 @@ std::string WithoutTilde(std::string text)
 
 void RebuildExtensOnHabdef(int32_t /*key*/) { (void)RebuildExtens(); }
 
+bool IsArrow(int key) { return key == vk::Left || key == vk::Up || key == vk::Right || key == vk::Down; }
+
 }  // namespace
 
 TMain::TMain(TComponent* owner) : TQForm(owner) { Main = this; }
@@ -315,8 +317,6 @@ void TMain::FocusCurrent()
     if (b && b->Showing() && b->CanFocus()) b->SetFocus();
     else if (Showing() && CanFocus()) SetFocus();
 }
-
-static bool IsArrow(int key) { return key == vk::Left || key == vk::Up || key == vk::Right || key == vk::Down; }
 
 void TMain::ScanEvent(int& key, int repeat)
 {

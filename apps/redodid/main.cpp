@@ -42,8 +42,8 @@ int main(int argc, char** argv)
         (void)LoadPageButtonBitmaps();  // each failure is shown by name
         StartPayLink();                 // the card reader of settings key `lectortarjeta`
     };
+    hooks.AtEnd = StopPayLink;  // the reader's poll timer goes while the application exists
     const int code = RunRedodid(argc, argv, hooks);
-    StopPayLink();
     FreePageButtonBitmaps();
     CloseDatabase();
     return code;

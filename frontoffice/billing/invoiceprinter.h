@@ -10,9 +10,10 @@
 #include "frontoffice/redodidtion/lineafactura.h"
 #include "frontoffice/redodidtion/printfactdocu.h"
 
-class TQPRinterOutput : public InvoiceOutput {
+// The pages of an invoice output (InvoiceOutput or an output derived from it) on a TQPRinter.
+template <class Output> class TQPRinterPages : public Output {
 public:
-    explicit TQPRinterOutput(TQPRinter& engine) : engine_(engine) {}
+    explicit TQPRinterPages(TQPRinter& engine) : engine_(engine) {}
 
     void SetPrinterName(const std::string& name) override { engine_.SetPrinterName(name); }
     void SetTitle(const std::string& title) override { engine_.SetTitle(title); }
@@ -27,8 +28,13 @@ public:
     void SetLine(int line) override { engine_.Line = line; }
     void SetColumn(int column) override { engine_.Column = column; }
 
-private:
+protected:
     TQPRinter& engine_;
+};
+
+class TQPRinterOutput : public TQPRinterPages<InvoiceOutput> {
+public:
+    using TQPRinterPages::TQPRinterPages;
 };
 
 // Prints the document on the engine: the layout's geometry and font adjustment, the copies (the

@@ -608,10 +608,10 @@ void TCalcFactura::Calcular()
     cargada_ = FFA_RECORD;
 
     // Billing records.
-    TFbHandling& fb = r.GetFbHandling();
     if (RehacerFacturacion != 0 && !IsIn(FTIPO, "46789")) {
         if (r.BuildFbRecords(true) && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0) (void)r.SaveFbRecords();
     }
+    TFbHandling& fb = r.GetFbHandling();  // after the rebuild, which makes a new handler
     fb.WaitThreads();
     fb.RestoreFbRecords();
 

@@ -220,8 +220,9 @@ void TPayLink::Transact(uint32_t address, uint16_t port)
         address = gd.IpIntermediario;
         port = static_cast<uint16_t>(gd.PuertoIntermediario);
     }
+    Tarjeta = FJ_RECORD{};    // a failed operation leaves no record of an earlier one behind
+    cancelled_.store(false);  // a cancel counts for the operation it was pressed in
     if (!complete_.load()) {
-        cancelled_.store(false);
         TReadCreditCardHook hook;
         {
             std::lock_guard lock(hookMutex);
@@ -230,7 +231,6 @@ void TPayLink::Transact(uint32_t address, uint16_t port)
         if (hook) hook(*this);
     }
     if (!complete_.load() || cancelled_.load()) {  // a cancel pressed as the swipe ended still cancels
-        Tarjeta = FJ_RECORD{};
         Take(Tarjeta.CodigoRespuesta, "999");
         Resultado = kCancelada;
         fromService_ = true;
@@ -244,10 +244,12 @@ void TPayLink::Transact(uint32_t address, uint16_t port)
     (void)TCPSetTimeouts(socket, Timeouts);
     Resultado = TCPConnect(socket, port, address);
     if (Resultado == 0) {
-        const std::string request = BuildRequest();
+        std::string request = BuildRequest();
         WriteDebugCopy("paylink.in", ComposeRequest(true));
         std::array<char, kMessageLength> reply{};
-        if (TCPSend(socket, request.data(), kMessageLength) != 0) {
+        const int32_t sent = TCPSend(socket, request.data(), kMessageLength);
+        std::fill(request.begin(), request.end(), ' ');  // the tracks do not stay behind in memory
+        if (sent != 0) {
             Resultado = -1;
         } else if (const int32_t got = TCPReceiveAll(socket, reply.data(), kMessageLength); got != kMessageLength) {
             // Nothing, part of a reply or no reply in time: refused whole.
@@ -325,7 +327,7 @@ TPayLink* GlobalPayLink() { return globalPayLink.get(); }
 
 void StartPayLink()
 {
-    const int32_t port = std::atoi(GetIniEntry(inikey::lectortarjeta).c_str());
+    const int32_t port = GetIniInt(inikey::lectortarjeta);
     if (port == 0) return;
     globalPayLink = std::make_unique<TPayLink>();
     (void)globalPayLink->OpenPort(port);  // a port that cannot be opened completes no card

@@ -12,6 +12,7 @@
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/edthread.h"
 #include "frontoffice/redodidtion/fbhandling.h"
+#include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid_p.h"
 #include "libraries/recordstore/resultcodes.h"
 
@@ -38,7 +39,13 @@ int HabitacionesDia(const ED_RECORD& day)
 
 TRedodid::TRedodid() = default;
 
-TRedodid::~TRedodid() { WaitEdThread(); }
+TRedodid::~TRedodid()
+{
+    // A request whose thread still runs ends without reaching this object.
+    for (TPrintFactura* p : {primera_.get(), continuacion_.get(), electronica_.get()})
+        if (p != nullptr) p->OnFin = nullptr;
+    WaitEdThread();
+}
 
 ED_RECORD TRedodid::EmptyDay(uint16_t fecha) const
 {

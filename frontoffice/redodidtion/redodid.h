@@ -25,6 +25,7 @@
 
 class RedodidSaver;
 class TFbHandling;
+class TPrintFactura;
 struct ObjectState;
 class TDbIndex;
 class TSyncTable;
@@ -64,6 +65,26 @@ struct OpcionesFactura {
     uint8_t RehacerFacturacion = 0;
     uint8_t Imprimir = 0;
     uint8_t Grabar = 0;  // store without printing
+};
+
+// The values the invoice-options dialog hands back when accepted (TRedodid::AceptarFactura).
+struct TAskFacturaOpciones {
+    int32_t Operador = 0;
+    int32_t FormaPago = 0;     // 0 cash, else a TARJETA card type
+    int32_t ImporteForma = 0;  // cash part of a mixed payment
+    uint8_t Acumular = 0;
+    uint8_t Pantalla = 0;  // on screen first
+    int32_t Copias = 0;
+    char Tipo = ' ';      // '0' pro forma, '1' credit, '2'..'5' cash, '6'..'9' prepayment
+    int32_t Formato = 0;  // FACTDEF layout
+    int32_t Habitacion = 0;
+    uint8_t Parcial = 0;  // its box ticked
+    bool CobrarTarjeta = false;
+    uint8_t Restaurante = 0;
+    uint8_t Fax = 0;
+    uint8_t Pdf = 0;
+    char Titular = 'C';  // 'C' client, 'E' company
+    std::string Bono;    // voucher text (option "Pedir bono para facturar")
 };
 
 // Rooms of a day: the sum of the quantities of its room-type slots (codes 1..20).
@@ -200,6 +221,32 @@ public:
     // them as the saved copy. 0, or the record-store code (nothing stored); 0 without a handler.
     [[nodiscard]] int SaveFbRecords();
 
+    // ---- invoice requests ----
+    // The calling window's after-invoice handler: called once per invoicing, after its last request.
+    std::function<void(TRedodid*)> OnFactura;
+    // Event semaphore copied into the next requests (a caller that waits for the computation).
+    uint32_t eventoFactura = 0;
+    // Opens the invoice-options dialog (origin 'F', 'R' or 'S') modally once the days are loaded;
+    // its accept runs AceptarFactura, its second button CallOnFactura. Without a registered dialog
+    // the operator is told and nothing happens.
+    void Facturar(char origen);
+    // The dialog's accept: its values become the invoice options, then PrintFactura.
+    void AceptarFactura(const TAskFacturaOpciones& dialogo);
+    // A new invoicing: the first request from the invoice options, started.
+    void PrintFactura();
+    // The preview's print action (or a card swiped meanwhile): the follow-up request that prints
+    // and stores the invoice for real.
+    void ContinuarFactura();
+    // End handler of every request: card-terminal hand-over, the automatic electronic copy, and the
+    // after-invoice handler once the invoicing's last request has ended.
+    void FinFactura(TPrintFactura* request);
+    // The rack entry of the options' room: a departure of this booking loses its guest name.
+    void LiberarHabitacion();
+    void CallOnFactura();
+    TPrintFactura* FirstRequest() const { return primera_.get(); }
+    TPrintFactura* FollowUpRequest() const { return continuacion_.get(); }
+    TPrintFactura* ElectronicRequest() const { return electronica_.get(); }
+
 private:
     friend class RedodidSaver;
     bool Delete(bool withInvoices);
@@ -238,4 +285,7 @@ private:
     bool headerChanged_ = false;
     std::thread loader_;  // the day loader; joined by WaitEdThread
     std::unique_ptr<TFbHandling> fb_;
+    // The requests of the current invoicing (a running one stays alive through its thread).
+    std::shared_ptr<TPrintFactura> primera_, continuacion_, electronica_;
+    uint32_t facturacion_ = 0;  // the current invoicing; requests keep the one they belong to
 };

@@ -19,9 +19,7 @@ class BillingHooksTest : public FrontOfficeTest {
 protected:
     void TearDown() override
     {
-        SetReadCreditCardHook(nullptr);
-        SetClipboardHook(nullptr);
-        SetFacturaPrinterFactory(nullptr);
+        ClearBillingHooks();
         FrontOfficeTest::TearDown();
     }
 };

@@ -16,9 +16,7 @@ protected:
     void TearDown() override
     {
         TQPRinter::SetPreviewShower(nullptr);
-        SetReadCreditCardHook(nullptr);
-        SetClipboardHook(nullptr);
-        SetFacturaPrinterFactory(nullptr);
+        ClearBillingHooks();
         FrontOfficeTest::TearDown();
     }
 };

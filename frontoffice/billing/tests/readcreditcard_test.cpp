@@ -8,6 +8,7 @@
 
 #include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/redodidtion/paylink.h"
+#include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -28,7 +29,7 @@ protected:
     void TearDown() override
     {
         Application->OnModalForm = nullptr;
-        SetReadCreditCardHook(nullptr);
+        ClearBillingHooks();
         FrontOfficeTest::TearDown();
     }
 };

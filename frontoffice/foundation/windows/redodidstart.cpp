@@ -122,6 +122,7 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
     }
     app.SetMainForm(form.get());
     app.Run();
+    if (hooks.AtEnd) hooks.AtEnd();
 
     ReportActiveThreads(ThreadManager());
     ThreadManager().CloseProcessWindow();

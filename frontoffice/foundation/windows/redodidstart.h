@@ -19,6 +19,9 @@ struct TRedodidHooks {
     std::string ScanKitLibrary;
     // Run once the start succeeded, before the first window: loads the program's resources.
     std::function<void()> AtStart;
+    // Run once the message loop has ended, while the application object still exists: frees what
+    // AtStart made that uses its windows or timers.
+    std::function<void()> AtEnd;
     // Creates the program's first window, which RunRedodid frees after its message loop; unset:
     // the program-information form.
     std::function<std::unique_ptr<TForm>()> MainForm;

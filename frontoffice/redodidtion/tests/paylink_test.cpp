@@ -250,10 +250,13 @@ TEST_F(PayLinkTest, ASilentServiceTimesOutWithResultMinusOne)
     TPayLink pl;
     pl.Timeouts.Receive = 200;  // the service never answers: only the time-out ends the wait
     pl.CharsRead(kSwipe);
-    service.Answer(FakePayLink::Mode::Silent);
+    service.Answer(FakePayLink::Mode::Reply, Reply("000"));
     Sale(pl);
+    ASSERT_EQ(+pl.Tarjeta.Factura, 123);
+    service.Answer(FakePayLink::Mode::Silent);
+    Sale(pl);  // the same card again, without Reset
     EXPECT_EQ(pl.Resultado, -1);
-    EXPECT_EQ(+pl.Tarjeta.Factura, 0);
+    EXPECT_EQ(+pl.Tarjeta.Factura, 0);  // regression: the earlier approval was left in the record
     EXPECT_EQ(pl.TextoResultado(), "El servicio PayLink no responde");
 }
 
@@ -293,6 +296,20 @@ TEST_F(PayLinkTest, ACancelledSwipeChargesNothing)
         EXPECT_EQ(pl.TextoResultado(), "Operación cancelada");
     }
     EXPECT_EQ(service.Connections(), 0);
+}
+
+// A swipe made after a cancelled operation is charged by the next one.
+TEST_F(PayLinkTest, ACancelCountsOnlyForItsOwnOperation)
+{
+    SetReadCreditCardHook([](TPayLink& pl) { pl.CancelSwipe(); });
+    service.Answer(FakePayLink::Mode::Reply, Reply("000"));
+    TPayLink pl;
+    Sale(pl);
+    ASSERT_EQ(pl.Resultado, TPayLink::kCancelada);
+    pl.CharsRead(kSwipe);
+    Sale(pl);
+    EXPECT_EQ(pl.Resultado, 0);
+    EXPECT_EQ(service.Connections(), 1);
 }
 
 TEST_F(PayLinkTest, ASwipeDuringTheDialogIsChargedAndAnEarlierSwipeNeedsNoDialog)

@@ -1,0 +1,45 @@
+#include "frontoffice/billing/printthread.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/semaphores.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/threadmanager.h"
+#include "platform/classlib/tapplication.h"
+
+TPrintThread::TPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintFacturaDatos& datos)
+    : TThread(true), request_(std::move(request)), datos_(datos)
+{}
+
+void TPrintThread::Execute()
+{
+    try {
+        TWorkerConnection connection;
+        if (connection.Status() == 0) {
+            // A warning of the computation is shown on the main thread; this thread waits for it.
+            resultado_ = EjecutarPrintFactura(datos_, [](const std::string& texto) {
+                DebugLog(texto);
+                RunOnMainThread([&texto] { ShowWarning(texto); });
+            });
+            return;
+        }
+        resultado_ = connection.Status();  // reported already: no invoice, and so no later step
+    } catch (const std::exception& e) {
+        DbReport(DbReportKind::Message, std::string("Error calculando la factura: ") + e.what());
+        resultado_ = kFacturaNoGrabada;
+    }
+    if (datos_.Evento != 0) (void)PostEventSem(datos_.Evento);  // a waiting caller goes on
+}
+
+bool StartPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintFacturaDatos& datos)
+{
+    auto* thread = new TPrintThread(request, datos);
+    thread->OnTerminate = [request](TObject* sender) { request->ThreadDone(static_cast<TPrintThread*>(sender)->Resultado()); };
+    (void)ThreadManager().AddThread(thread, "");
+    return true;
+}

@@ -1,0 +1,82 @@
+// TPartnerForm: what the maintenance forms of partners (clients, companies, suppliers,
+// intermediaries) share: the group box "Datos generales" with one label and one control per field
+// of a caption table, the "Opciones" button box, the exit bar, browsing and editing, the number
+// check on leaving the number field, the change events for the opener and the deletion's
+// confirmation. The forms derive from it and add their record, checks and save.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frontoffice/foundation/windows/qform.h"
+
+class TButtonBox;
+class TExitBar;
+class TLabel;
+class TNEdit;
+class TQEdit;
+class TQGroupBox;
+
+// One row of a form's caption table. A caption beginning with "-" continues the previous row to
+// its right; "#" puts an alternative control in the place of the previous one; the prefix is not
+// shown. Length is the maximum of a plain text edit, 0 for other controls.
+struct TPartnerField {
+    const char* Caption;
+    int16_t Length;
+};
+
+class TPartnerForm : public TQForm {
+public:
+    explicit TPartnerForm(TComponent* owner);
+    // Rows stacked upwards from the bottom of "Datos generales", last field lowest; below it the
+    // controls of Below (bottom first) and the exit bar; "Opciones" right of the group box.
+    void Resize() override;
+
+    // Browsing (exit shown, "Opciones" enabled where OptionsAllowed) or editing (accept and cancel).
+    void SetEditing(bool editing);
+    bool Editing() const;
+    // A change of a control: editing, unless the form is loading.
+    void Changed(TObject* sender);
+    // Leaving the number field: a number other than the loaded one that another record holds is
+    // refused with "Número ya existe", the loaded number comes back and keeps the focus.
+    void CheckNumero(TObject* sender);
+    // The "Opciones" box's click: Button := the pressed number, then ButtonClick.
+    void OptionsClick(TObject* sender);
+
+    int32_t Button = 0;
+    std::function<void(TObject*)> OnButton, OnNumeroChanged, OnNombreChanged, OnCifChanged;
+    bool Choosing = false;  // kept for the lists that open the form to choose
+
+    bool Loading = false;      // the record is being shown: change handlers do nothing
+    int32_t LoadedNumero = 0;  // the stored record is located by it
+    bool Nuevo = false;        // the record is not stored yet
+    bool Arranging = false;
+
+    TQGroupBox* Datos = nullptr;
+    TButtonBox* Opciones = nullptr;
+    TExitBar* ExitBar = nullptr;
+    TNEdit* NumeroEdit = nullptr;       // field 1
+    std::vector<std::string> Captions;  // as in the table, prefixes included
+    std::vector<TLabel*> Labels;
+    std::vector<TControl*> Fields;  // field n at n - 1
+    std::vector<bool> RowVisible;   // per field; a hidden row takes no place
+    std::vector<TControl*> Below;   // between the exit bar and the group box, bottom first
+
+protected:
+    // Caption, "Datos generales" with its fields, "Opciones" and the exit bar. Make builds the
+    // control of field n (1-based) when it is not a plain text edit; it returns nullptr for one.
+    void BuildFields(const std::string& caption, std::span<const TPartnerField> table, int numberDigits,
+                     const std::function<TControl*(int n)>& make);
+    // Asks "¿Está seguro?" with no question above it.
+    bool ConfirmDelete() { return Confirm(""); }
+    // Error box with the text (the beep before it).
+    static void Refuse(const std::string& text);
+
+    virtual bool OptionsAllowed() const { return true; }
+    virtual bool NumeroExists(int32_t numero) = 0;
+    virtual void ButtonClick();  // the buttons the form does not handle: OnButton
+    virtual void Save(TObject* sender) = 0;
+    virtual void Cancel(TObject* sender) = 0;
+};

@@ -1,0 +1,222 @@
+// The invoice requests of a booking: the dialog's accept, the first request, the follow-up after
+// the preview, the electronic copy and the end of each request.
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/askfactura.h"
+#include "frontoffice/redodidtion/datafono.h"
+#include "frontoffice/redodidtion/paylink.h"
+#include "frontoffice/redodidtion/printfactdocu.h"
+#include "frontoffice/redodidtion/printthread.h"
+#include "frontoffice/redodidtion/redodid.h"
+
+namespace {
+
+bool EsTipo(char tipo, const char* tipos)
+{
+    for (const char* t = tipos; *t; ++t)
+        if (*t == tipo) return true;
+    return false;
+}
+
+// A request from the invoice options, ending in FinFactura.
+std::shared_ptr<TPrintFactura> Request(TRedodid& r, uint32_t facturacion)
+{
+    const OpcionesFactura& o = r.opcionesFactura;
+    auto p = std::make_shared<TPrintFactura>();
+    p->Redodid = &r;
+    p->Tipo = o.Tipo;
+    p->Habitacion = o.Habitacion;
+    p->FormaPago = static_cast<int16_t>(o.FormaPago);
+    p->Operador = o.Operador;
+    p->Parcial = o.Parcial;
+    p->Restaurante = o.Restaurante;
+    p->Fax = o.Fax;
+    p->Pdf = o.Pdf;
+    p->Titular = o.Titular;
+    p->ImporteForma = o.ImporteForma;
+    p->Numero = o.Numero;
+    p->Acumular = o.Acumular;
+    p->RehacerFacturacion = o.RehacerFacturacion;
+    p->Pantalla = o.Pantalla;
+    p->Copias = o.Copias;
+    p->Formato = o.Formato;
+    p->Imprimir = o.Imprimir;
+    p->Grabar = o.Grabar;
+    p->Evento = r.eventoFactura;
+    p->Facturacion = facturacion;
+    p->OnFin = [&r](TPrintFactura* ended) { r.FinFactura(ended); };
+    return p;
+}
+
+std::mutex askFacturaMutex;
+TAskFacturaFactory& AskFacturaFactory()
+{
+    static TAskFacturaFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+void SetAskFacturaFactory(TAskFacturaFactory factory)
+{
+    std::lock_guard lock(askFacturaMutex);
+    AskFacturaFactory() = std::move(factory);
+}
+
+bool HasAskFacturaFactory()
+{
+    std::lock_guard lock(askFacturaMutex);
+    return static_cast<bool>(AskFacturaFactory());
+}
+
+void TRedodid::Facturar(char origen)
+{
+    WaitEdThread();
+    TAskFacturaFactory factory;
+    {
+        std::lock_guard lock(askFacturaMutex);
+        factory = AskFacturaFactory();
+    }
+    std::unique_ptr<TAskFacturaDialog> dialogo = factory ? factory() : nullptr;
+    if (!dialogo) {
+        DbReport(DbReportKind::Message, "No se puede facturar: el diálogo de opciones de factura no está disponible");
+        return;
+    }
+    dialogo->SetOrigen(origen);
+    dialogo->SetAgencia(agencia_);
+    dialogo->OnFacturar = [this](const TAskFacturaOpciones& opciones) { AceptarFactura(opciones); };
+    dialogo->OnSegundo = [this] { CallOnFactura(); };
+    dialogo->SetHabitacionSalida(GetEdRecord(header_.Salida).Habitacion);
+    dialogo->SetHabitacionFactura(opcionesFactura.Habitacion);
+    dialogo->SetRedodid(header_);
+    dialogo->SetPrepagos(flags_.tienePrepago, flags_.tieneAbonoPrepago);
+    if (flags_.facturaNormal && IsPeriodoCerrado(factura_.Fecha, false)) dialogo->SetPeriodoCerrado(true);
+    dialogo->ShowModal();
+}
+
+void TRedodid::AceptarFactura(const TAskFacturaOpciones& d)
+{
+    OpcionesFactura& o = opcionesFactura;
+    o.Operador = d.Operador;
+    o.FormaPago = d.FormaPago;
+    o.ImporteForma = d.ImporteForma;
+    o.Acumular = d.Acumular;
+    o.Pantalla = d.Pantalla;
+    o.Copias = d.Copias;
+    o.Tipo = d.Tipo;
+    o.Formato = d.Formato;
+    o.Habitacion = d.Habitacion;
+    o.Restaurante = d.Restaurante;
+    o.Fax = d.Fax;
+    o.Pdf = d.Pdf;
+    o.Titular = d.Titular;
+    o.CobrarTarjeta = d.CobrarTarjeta ? 1 : 0;
+    const bool cerrado = flags_.facturaNormal && IsPeriodoCerrado(factura_.Fecha, false);
+    o.Parcial = (d.Parcial != 0 || cerrado) && !EsTipo(o.Tipo, "6789") ? 1 : 0;
+    if (OptPedirBonoParaFacturar() && !d.Bono.empty() && d.Bono != header_.Bono.Text()) {
+        header_.Bono.SetTextCut(d.Bono);
+        if (!Save())
+            DbReport(DbReportKind::DebugLog, "El bono de la reserva no se ha grabado (" + std::to_string(lastResult_) + ")");
+    }
+    if (o.Parcial != 0 && o.Tipo != '0' && o.Tipo != '1') o.Tipo = '4';
+    o.Numero = 0;
+    if (o.Tipo != '4' && o.Parcial == 0) o.RehacerFacturacion = 1;
+    o.Imprimir = 1;
+    PrintFactura();
+}
+
+void TRedodid::PrintFactura()
+{
+    ++facturacion_;
+    primera_ = Request(*this, facturacion_);
+    primera_->CobrarTarjeta = 0;  // only the follow-up asks for the card charge
+    if (opcionesFactura.Pantalla == 0) {
+        if (opcionesFactura.Tipo != '0') LiberarHabitacion();
+    } else {
+        primera_->Reprint = [this] { ContinuarFactura(); };
+        if (TPayLink* pl = GlobalPayLink()) pl->SetOnTarjetaLeida([this](TPayLink*) { ContinuarFactura(); });
+    }
+    (void)primera_->Start();
+}
+
+void TRedodid::ContinuarFactura()
+{
+    if (TPayLink* pl = GlobalPayLink()) pl->ClearOnTarjetaLeida();
+    if (opcionesFactura.Tipo != '0') LiberarHabitacion();
+    opcionesFactura.Pantalla = 0;
+    continuacion_ = Request(*this, facturacion_);
+    continuacion_->CobrarTarjeta = opcionesFactura.CobrarTarjeta;
+    // The preview's print action comes while the first request's thread still shows the preview:
+    // the follow-up starts once that thread has ended, so two threads never compute one booking.
+    if (primera_ && primera_->Running()) {
+        primera_->OnFin = [siguiente = continuacion_](TPrintFactura*) { (void)siguiente->Start(); };
+        return;
+    }
+    if (primera_) primera_->OnFin = nullptr;
+    (void)continuacion_->Start();
+}
+
+void TRedodid::FinFactura(TPrintFactura* request)
+{
+    if (request == nullptr) return;
+    // An invoice not found or not stored: no card charge and no copy of it.
+    const bool grabada = request->Resultado == 0;
+    if (grabada && request->CobrarTarjeta != 0) (void)CobrarDatafono(factura_, GlobalPayLink());
+
+    const bool actual = request->Facturacion == facturacion_;
+    bool electronicaNueva = false;
+    if (grabada && actual && request == continuacion_.get() && request->Fax == 0 && request->Pdf == 0 &&
+        OptGenerarFacturaPDFAutomatica() && !GetIniEntry(inikey::factelectronica).empty()) {
+        const FA_RECORD f = factura_;
+        auto e = Request(*this, facturacion_);
+        e->Tipo = f.EsPrepago != 0 ? (f.Serie == 'T' ? '6' : '7') : opcionesFactura.Tipo;
+        e->Restaurante = f.Serie == 'R' || f.Serie == 'S' ? 1 : 0;
+        e->Electronica = 1;
+        e->Numero = f.Numero;
+        e->Pantalla = 0;
+        e->Fax = 0;
+        e->Pdf = 0;
+        e->Grabar = 0;
+        const int32_t formato = DatosGenerales().FormatoPdf;
+        e->Formato = formato != 0 ? formato : request->Formato;
+        e->Imprimir = 1;
+        e->Copias = 1;
+        electronica_ = e;
+        electronicaNueva = true;
+        (void)e->Start();
+    }
+
+    // The after-invoice handler: once per invoicing, after its last request.
+    if (!actual || electronicaNueva) return;
+    const bool ultima =
+        request == electronica_.get() ||
+        (request == continuacion_.get() && !(electronica_ && electronica_->Facturacion == facturacion_)) ||
+        (request == primera_.get() && request->Pantalla == 0 && !(continuacion_ && continuacion_->Facturacion == facturacion_));
+    if (ultima) CallOnFactura();
+}
+
+void TRedodid::LiberarHabitacion()
+{
+    const int32_t habitacion = opcionesFactura.Habitacion;
+    if (habitacion == 0) return;
+    OwnTable rack("HABRACK");
+    if (!rack->Find(habitacion)) return;
+    HR_RECORD hr = rack->Rec<HR_RECORD>();
+    if (hr.HR_ESTADO == 2 && hr.HR_LOCSALIDA == header_.Localizador) (void)hr.HR_NOMBRE.SetRaw("");
+    rack->Rec<HR_RECORD>() = hr;
+    if (rack->Update() == 0) SyncCatalog().WaitForNotices();
+}
+
+void TRedodid::CallOnFactura()
+{
+    if (OnFactura) OnFactura(this);
+}

@@ -1,11 +1,11 @@
 // redodid: the front office.
 #include <array>
+#include <memory>
 
 #include "frontoffice/accounting/escritoresexportacion.h"
 #include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
-#include "frontoffice/client/dbserver.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/listclasses.h"
 #include "frontoffice/controls/pagebuttons.h"
@@ -13,6 +13,7 @@
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
+#include "frontoffice/main/main.h"
 #include "frontoffice/masterdata/codeboxfields.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/stay/stayclasses.h"
@@ -35,10 +36,8 @@ int main(int argc, char** argv)
         else DebugLog(text);
     });
     TRedodidHooks hooks;
-    hooks.OpenDatabase = [](const std::filesystem::path& folder) {
-        int rc = OpenDatabase(folder, DbLocationFromSettings());
-        return rc ? rc : SynchronizeAll();
-    };
+    // The main window shows first; its start-up thread opens and synchronises the database.
+    hooks.MainForm = [] { return std::unique_ptr<TForm>(CreateUnique<TMain>(nullptr).release()); };
     hooks.AtStart = [] {
         (void)LoadPageButtonBitmaps();  // each failure is shown by name
         StartPayLink();                 // the card reader of settings key `lectortarjeta`

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include "frontoffice/foundation/countedmem.h"
 #include "frontoffice/foundation/exitreport.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr const char* kSettingsFile = "VANDORE.INI";
+int exitCode = 0;
 
 // The look keys a new settings file starts with.
 void WriteDefaultSettings()
@@ -93,6 +95,7 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
         break;
     case TStartStatus::DatabaseFailed: break;  // the database client has shown why
     }
+    if (status == TStartStatus::AlreadyRunning) return 0;
     if (status != TStartStatus::Ready) return StartExitCode(status);
     InstallExitReport();
     InstallSerialPortTimers();
@@ -105,18 +108,28 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
 
     if (hooks.AtStart) hooks.AtStart();
 
-    // Until the main window exists, the program-information form is the first window.
-    auto form = CreateUnique<TIniForm>(nullptr);
-    form->ShowAcknowledgement(2);
-    form->SetProgramName(ProgramName());
-    form->SetKeySet(kKeySetFrontOffice);
-    form->ShowProgramVersions();
+    exitCode = 0;
+    std::unique_ptr<TForm> form;
+    if (hooks.MainForm) {
+        form = hooks.MainForm();
+    } else {
+        auto info = CreateUnique<TIniForm>(nullptr);
+        info->ShowAcknowledgement(2);
+        info->SetProgramName(ProgramName());
+        info->SetKeySet(kKeySetFrontOffice);
+        info->ShowProgramVersions();
+        form = std::move(info);
+    }
     app.SetMainForm(form.get());
     app.Run();
     if (hooks.AtEnd) hooks.AtEnd();
 
     ReportActiveThreads(ThreadManager());
     ThreadManager().CloseProcessWindow();
+    app.SetMainForm(nullptr);
+    form.reset();
     StopScanner();
-    return 0;
+    return exitCode;
 }
+
+void SetRedodidExitCode(int code) { exitCode = code; }

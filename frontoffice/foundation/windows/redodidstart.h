@@ -5,8 +5,11 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class TForm;
 
 struct TRedodidHooks {
     // Opens (on first run creates) the database of the data folder; 0 on success. The database
@@ -19,6 +22,9 @@ struct TRedodidHooks {
     // Run once the message loop has ended, while the application object still exists: frees what
     // AtStart made that uses its windows or timers.
     std::function<void()> AtEnd;
+    // Creates the program's first window, which RunRedodid frees after its message loop; unset:
+    // the program-information form.
+    std::function<std::unique_ptr<TForm>()> MainForm;
 };
 
 enum class TStartStatus {
@@ -43,5 +49,10 @@ TStartStatus PrepareRedodid(const std::filesystem::path& dataFolder, const std::
                             const std::vector<std::string>& params, const TRedodidHooks& hooks);
 
 // The whole program: argv[1] is the data folder (the current folder when absent), later
-// parameters name the instance; the scanner is released at the end. Returns the exit code.
+// parameters name the instance; the scanner is released at the end. Returns the exit code: a
+// second copy ends with 0 after its message (nothing went wrong), another failed start with its
+// StartExitCode, a run with what the first window set through SetRedodidExitCode (0 unless set).
 int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks);
+
+// The code RunRedodid returns once its message loop has ended (main thread).
+void SetRedodidExitCode(int code);

@@ -1,0 +1,37 @@
+// What the main window asks of the objects it creates by class name through the class registry
+// (controlclasses.h): the areas its menu opens, the external feeds and the start-up tasks. A
+// folder that builds one of them derives its class from the interface below as well and registers
+// it under its class name; the main window never includes that folder.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+class TObject;
+
+// An area window opened by a main-menu command. Each set-up call is made only by the command that
+// needs it; an area ignores the calls it does not serve.
+class TMenuArea {
+public:
+    virtual ~TMenuArea() = default;
+    virtual void SetModo(char /*modo*/) {}                 // list mode: 'F' every record
+    virtual void SetTipo(char /*tipo*/) {}                 // list kind: 'F' every record
+    virtual void SetExtension(int32_t /*extension*/) {}    // 0: every event by date
+    virtual void ShowGroup(int /*group*/) {}               // the listing group shown first
+    virtual void SetConnectionList(TObject* /*feeds*/) {}  // the external feeds (TExternClients)
+    // A window shown without modality calls this once when it closes.
+    virtual void SetOnClosed(std::function<void()> /*closed*/) {}
+};
+
+// The external feeds: whether internet-booking sessions are still running.
+class TExternClients {
+public:
+    virtual ~TExternClients() = default;
+    virtual bool ClientsActive() const = 0;
+};
+
+// A task the end of start-up runs once (flag: only what is missing).
+class TStartTask {
+public:
+    virtual ~TStartTask() = default;
+    virtual void Run(bool flag) = 0;
+};

@@ -1,0 +1,37 @@
+// TOpenThread: the start-up thread. It opens the program's own database connection (the one the
+// main thread keeps), makes the end of CONTAUX's synchronisation post the start-up event, and
+// asks for every replicated table; it writes nothing. Its end handler runs on the main thread.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "platform/classlib/tthread.h"
+
+// The two steps the thread runs, each answering 0 or the failure the database client has
+// already reported. The program's: OpenDatabase(DataFolder(), DbLocationFromSettings()) and
+// SynchronizeAll(); tests set their own and put the program's back with an empty TOpenSteps.
+struct TOpenSteps {
+    std::function<int()> Open;
+    std::function<int()> Synchronize;
+};
+void SetOpenSteps(TOpenSteps steps);
+
+class TOpenThread : public TThread {
+public:
+    TOpenThread() : TThread(true) {}
+    ~TOpenThread() override;
+    bool OpenOk() const { return openOk_; }
+
+protected:
+    void Execute() override;
+
+private:
+    std::atomic<bool> openOk_{false};
+};
+
+// The start-up event PostOpenEvent posts (0: none; the main window sets and clears it).
+void SetOpenEvent(uint32_t eventSem);
+// CONTAUX's end-of-synchronisation callback (notice thread): posts the start-up event. A post
+// with nobody waiting stays, so a notice that comes before the wait is not lost.
+void PostOpenEvent(int tableId);

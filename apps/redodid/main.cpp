@@ -6,6 +6,7 @@
 #include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/config/configclasses.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/listclasses.h"
 #include "frontoffice/controls/pagebuttons.h"
@@ -22,9 +23,9 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 6> kRegistrations{
-    RegisterControlsLists,        RegisterControlClasses, RegistrarEscritoresExportacion,
-    RegisterMasterDataFieldBoxes, RegisterStayClasses,    RegisterBillingHooks};
+constexpr std::array<TRegistration, 7> kRegistrations{
+    RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
+    RegisterStayClasses,   RegisterBillingHooks,   RegisterConfigClasses};
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/masterdata/carhabselect.h"
 #include "platform/classlib/stdctrls.h"
 
 THabNumPanel::THabNumPanel(TComponent* owner) : TQPanel(owner) {}
@@ -56,6 +57,8 @@ void THabNumBox::SetupComponent()
         caract_ = Create<TQButton>(this);
         caract_->SetParent(this);
         caract_->SetCaption("Caract");
+        caract_->OnClick = [this](TObject*) { CaractClick(); };
+        carPopup_ = Create<TCarShowPopup>(this);
     }
     prev_ = Create<TQButton>(this);
     prev_->SetParent(this);
@@ -254,8 +257,30 @@ void THabNumBox::Retroceder()
 void THabNumBox::TileClick(int32_t habitacion)
 {
     if (!OnCanMove || !OnCanMove(habitacion, this)) return;
-    if (OnMoved) OnMoved(habitacion, this);
+    if (OnMoved && !OnMoved(habitacion, this)) return;
     MoveHabitacion(habitacion, false);
+}
+
+void THabNumBox::CaractClick()
+{
+    auto form = CreateUnique<TCarSelectForm>(nullptr);
+    form->SetCaracteristicas(caracteristicas_);
+    TCarSelectForm* raw = form.get();
+    form->Select->OnClick = [this, raw](TObject*) {
+        if (raw->GetCaracteristicas() != caracteristicas_) SetCaracteristicas(raw->GetCaracteristicas());
+    };
+    carForm_ = raw;
+    form->ShowModal();
+    carForm_ = nullptr;
+}
+
+void THabNumBox::TileMouseDown(THabNumPanel* tile, int x, int y)
+{
+    if (carPopup_ == nullptr || !OptCaracteristicasHabitaciones()) return;
+    TSyncTable rooms;
+    SyncCatalog().Table("HABDEF").Clone(rooms);
+    carPopup_->SetCaracteristicas(rooms.Find(tile->Habitacion()) ? rooms.Rec<HD_RECORD>().Caracteristicas : 0u);
+    carPopup_->Popup(tile, x, y);
 }
 
 void THabNumBox::CheckInClick()
@@ -308,6 +333,7 @@ void THabNumBox::Layout()
         tile->SetVisible(false);
         THabNumPanel* raw = tile.get();
         tile->OnClick = [this, raw](TObject*) { TileClick(raw->Habitacion()); };
+        tile->OnMouseDown = [this, raw](TObject*, TMouseButton, int, int x, int y) { TileMouseDown(raw, x, y); };
         tiles_.push_back(std::move(tile));
     }
     for (int i = 0; i < perPage_; ++i) {

@@ -12,6 +12,8 @@
 #include "frontoffice/foundation/longintlist.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
+class TCarSelectForm;
+class TCarShowPopup;
 class TLabel;
 class TQButton;
 class TQComboBox;
@@ -72,14 +74,21 @@ public:
     // Paging over the filtered list.
     void Avanzar();
     void Retroceder();
-    // A tile's click: asks OnCanMove, then OnMoved, then the room leaves this chooser.
+    // A tile's click: asks OnCanMove, then OnMoved; the room leaves this chooser only when OnMoved
+    // stored the move (true).
     void TileClick(int32_t habitacion);
+    // "Caract": the modal characteristics form, preset with the required set; every change made
+    // there filters the tiles at once.
+    void CaractClick();
+    // The mouse pressed on a tile (option "Características habitaciones"): the room's
+    // characteristics pop up beside it.
+    void TileMouseDown(THabNumPanel* tile, int x, int y);
     // The "Check-in" button: mode 3 becomes 1, then OnCheckIn.
     void CheckInClick();
 
     std::function<void(THabNumBox*)> OnCheckIn;
     std::function<bool(int32_t habitacion, THabNumBox*)> OnCanMove;
-    std::function<void(int32_t habitacion, THabNumBox*)> OnMoved;
+    std::function<bool(int32_t habitacion, THabNumBox*)> OnMoved;
 
     // Rooms of the filtered list, and the rooms of the visible tiles in order.
     const TLongIntList& Filtradas() const { return filtradas_; }
@@ -89,6 +98,9 @@ public:
     int TileCount() const { return static_cast<int>(tiles_.size()); }
     THabNumPanel* Tile(int i) const { return tiles_[static_cast<size_t>(i)].get(); }  // 0-based
     TQButton* CheckInButton() const { return checkIn_; }
+    TQButton* CaractButton() const { return caract_; }
+    TCarSelectForm* CarForm() const { return carForm_; }  // while it is open
+    TCarShowPopup* CarPopup() const { return carPopup_; }
     TQComboBox* TipoFilter() const { return filtro_; }
     const std::array<TLabel*, 2>& RowCaptions() const { return rowCaptions_; }
     std::string CounterText(int row, int column) const;
@@ -117,6 +129,8 @@ private:
     TQButton* prev_ = nullptr;
     TQButton* next_ = nullptr;
     TQComboBox* filtro_ = nullptr;
+    TCarShowPopup* carPopup_ = nullptr;
+    TCarSelectForm* carForm_ = nullptr;
     std::array<TLabel*, kColumnas> typeLabels_{};
     std::array<TLabel*, 2> rowCaptions_{};
     std::array<std::array<TQEdit*, kColumnas>, 2> counters_{};  // row 0 listed, row 1 requested

@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/stay/habpage.h"
 #include "frontoffice/stay/rackform.h"
 
 void RegisterStayClasses()
 {
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TRackForm", [] { return std::unique_ptr<TObject>(Create<TRackForm>(nullptr)); });
+    // The reservation's room page; the split form's own THabPanel is never created by name.
+    registry.Register("THabPanel", [] { return std::unique_ptr<TObject>(Create<resdet::THabPanel>(nullptr)); });
 }

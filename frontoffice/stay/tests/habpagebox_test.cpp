@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/records/carhab.h"
 #include "frontoffice/foundation/longintlist.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/masterdata/carhabselect.h"
 #include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/tmenu.h"
 #include "racktest.h"
 
 namespace {
@@ -176,6 +180,7 @@ TEST_F(HabNumBoxTest, AClickedTileLeavesOnlyWhenTheMoveIsAllowed)
     box.OnMoved = [&](int32_t room, THabNumBox*) {
         EXPECT_TRUE(rooms.Contains(room));  // told before the room leaves
         moved.push_back(room);
+        return true;
     };
     box.Tile(1)->Click();
     EXPECT_TRUE(moved.empty());
@@ -268,6 +273,47 @@ TEST_F(HabNumBoxTest, RequestedCountsAndTheCheckInButton)
     box.CheckInButton()->Click();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(box.Caption(), "Asignadas");
+}
+
+TEST_F(HabNumBoxTest, TheCharacteristicsFormFiltersAtOnceAndATileShowsItsRoomsCharacteristics)
+{
+    SetOption(kCaracteristicasHabitaciones, true);
+    for (int32_t n : {1, 2}) {
+        TSyncTable& t = SyncCatalog().Table("CARHAB");
+        t.Rec<CH_RECORD>() = CH_RECORD{};
+        t.Rec<CH_RECORD>().Estado = ' ';
+        t.Rec<CH_RECORD>().Numero = n;
+        ASSERT_TRUE(t.Rec<CH_RECORD>().Descripcion.SetText(n == 1 ? "Vistas" : "Terraza"));
+        ASSERT_EQ(t.Add(), 0);
+    }
+    THabNumBox& box = Box();
+    TLongIntList rooms;
+    Fill(rooms, {201, 202, 203, 204});
+    box.SetHabitaciones(&rooms);
+    ASSERT_NE(box.CaractButton(), nullptr);
+    std::vector<std::vector<int32_t>> whileOpen;
+    Application->OnModalForm = [&](TForm& f) {
+        auto* form = dynamic_cast<TCarSelectForm*>(&f);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(box.CarForm(), form);
+        ASSERT_NE(form->Select->BoxOf[2], nullptr);
+        testhelp::Click(*form->Select->BoxOf[2]);
+        whileOpen.push_back(Items(box.Filtradas()));  // filtered before the form closes
+    };
+    box.CaractButton()->Click();
+    Application->OnModalForm = nullptr;
+    EXPECT_EQ(whileOpen, (std::vector<std::vector<int32_t>>{{201, 203}}));
+    EXPECT_EQ(box.Caracteristicas(), 0x2u);
+    EXPECT_EQ(box.CarForm(), nullptr);
+
+    ASSERT_GE(box.TileCount(), 1);
+    ASSERT_EQ(box.Tile(0)->Habitacion(), 201);
+    testhelp::ClickAt(*box.Tile(0), 2, 2);
+    testhelp::ProcessEvents();
+    ASSERT_NE(box.CarPopup(), nullptr);
+    EXPECT_NE(box.CarPopup()->ItemOf[1], nullptr);  // room 201 has both characteristics
+    EXPECT_NE(box.CarPopup()->ItemOf[2], nullptr);
+    box.CarPopup()->CloseMenu();
 }
 
 }  // namespace

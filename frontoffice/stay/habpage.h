@@ -1,0 +1,105 @@
+// The room page of a booking: two room choosers (the booking's rooms, the free rooms) per day of
+// the stay or for the whole stay, the moves between them and the check-in of pre-assigned rooms.
+// A move of a booking with a locator is stored at once (live rack, principal room of the days,
+// occupancy and planning); a move that could not be stored is reported and the lists are read
+// again from the store, so the page never shows what was not stored.
+//
+// The split form owns the global name THabPanel (its box of room buttons); this page lives in the
+// namespace resdet and is registered in the class registry under the name "THabPanel".
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "frontoffice/client/records/habplan.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/foundation/longintlist.h"
+#include "frontoffice/foundation/windows/qpanel.h"
+
+class TLabel;
+class TQButton;
+class TRedodid;
+class TUpDownDate;
+class THabNumBox;
+
+namespace resdet {
+
+class THabPanel : public TQPanel {
+public:
+    explicit THabPanel(TComponent* owner);
+    ~THabPanel() override;
+    void SetupComponent() override;
+    void Resize() override;
+
+    // Attaches the booking (not owned), loads the page and sets the requested counts from the day
+    // of the arrival (business date before it) or of the business date.
+    void SetRedodid(TRedodid* redodid);
+    TRedodid* Redodid() const { return redodid_; }
+    // Reads the planning days of the stay again (with "Rack histórico" or "Pre-asignación") and the
+    // lists of the shown date.
+    void LoadRedodid(int32_t localizador);
+    // A room preselected by the new-booking dialog: it joins the first chooser.
+    void AddHabitacion(int32_t habitacion);
+
+    // The lists of a date (0 = the whole stay) into both choosers.
+    void LoadListas(uint16_t fecha);
+    // Whether every night has the same rooms per type and the same set of rooms.
+    void CheckDistribucion();
+    void UpdateDistribucion();
+    // "Mostrar distribución diaria" / "Mostrar distribución global".
+    void DistribucionClick();
+    // The date chooser's change.
+    void FechaChange();
+
+    // The choosers' events.
+    bool CanMove(int32_t habitacion, THabNumBox* from);
+    // False when a write of the move failed: reported, the lists read again.
+    bool RoomMoved(int32_t habitacion, THabNumBox* from);
+    void CheckIn();
+    bool CheckInPendiente() const;
+    void RecalcLibres();
+
+    uint16_t Fecha() const { return fecha_; }
+    int32_t Localizador() const { return localizador_; }
+    bool Uniforme = true;
+    TLongIntList Asignadas, PreAsignadas, Libres;
+    // Copies of the HABPLAN days from arrival to departure inclusive.
+    const std::vector<HP_RECORD>& DiasPlan() const { return diasPlan_; }
+    std::function<void(THabPanel*)> OnChange;
+
+    THabNumBox* Box1() const { return box1_; }
+    THabNumBox* Box2() const { return box2_; }
+    TQButton* DistribucionButton() const { return distribucion_; }
+    TLabel* FechaLabel() const { return fechaLabel_; }
+    TUpDownDate* FechaChooser() const { return fechaChooser_; }
+
+private:
+    void LoadRackListas();
+    void SetRedodiddasDia(uint16_t fecha);
+    const HP_RECORD* DiaPlan(uint16_t fecha) const;
+    // The rack part of a move of a stay in progress; false when a write failed.
+    bool UpdateRack(int32_t habitacion, bool taking);
+    // Principal room of the days from the business date on; false when the save failed.
+    bool SetPrincipal(int32_t habitacion, bool taking, bool& saved);
+    void SetOcupante(HR_RECORD& e, int32_t habitacion);
+    // HabAssign / CheckIn with the planning days lent to the booking (indexed from the business
+    // date, as the booking keeps them) and copied back after the call.
+    bool WithPlanningDays(const std::function<bool()>& call);
+    // A move or check-in that could not be stored: told, and everything read again.
+    void Failed(const std::string& text);
+    void ShowFirst();
+
+    TRedodid* redodid_ = nullptr;
+    int32_t localizador_ = 0;
+    uint16_t fecha_ = 0;
+    std::vector<HP_RECORD> diasPlan_;
+    THabNumBox* box1_ = nullptr;
+    THabNumBox* box2_ = nullptr;
+    TQButton* distribucion_ = nullptr;
+    TLabel* fechaLabel_ = nullptr;
+    TUpDownDate* fechaChooser_ = nullptr;
+    bool settingFecha_ = false;
+    int lastWidth_ = -1, lastHeight_ = -1;
+};
+
+}  // namespace resdet

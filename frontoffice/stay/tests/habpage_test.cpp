@@ -398,25 +398,46 @@ TEST_F(HabPageTest, AMoveThatCouldNotBeStoredIsReportedAndNotShown)
     }
 }
 
-TEST_F(HabPageTest, TheCheckInOfPreAssignedRoomsStopsAtABlockedRoom)
+TEST_F(HabPageTest, TheCheckInOfPreAssignedRoomsStopsAtABlockedOrDirtyRoom)
 {
     TRedodid r;
     const int32_t loc = Reserva(r, hoy, hoy + 2, 2);
     SetOption(kPreAsignacion, true);
     for (uint16_t d = hoy; d < hoy + 2; ++d) Plan(d, {{101, loc}, {102, loc}, {103}, {104}});
-    SetRack(102, [](HR_RECORD& e) { e.HR_ESTADO = 1; });
 
-    resdet::THabPanel& page = Page(r);
-    ASSERT_EQ(page.Box1()->Modo(), THabNumBox::kPreAsignadas);
-    ASSERT_EQ(Items(page.PreAsignadas), (std::vector<int32_t>{101, 102}));
-    ASSERT_TRUE(page.Box1()->CheckInButton()->Visible());
-    FailNthWrite(0);  // counts the writes from here
-    page.Box1()->CheckInButton()->Click();
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Habitación 102 bloqueada, no se puede hacer check-in"}));
-    EXPECT_EQ(WritesSinceFailNthWrite(), 0);
-    EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, 0);  // 101 was acceptable, and still is not checked in
-    EXPECT_EQ(page.Asignadas.Count(), 0);
+    // Room 102 refused while blocked, and while dirty only with "No mostrar hab. sucias en disp.".
+    struct Refusal {
+        int16_t estado;
+        uint8_t limpia;
+        bool sinSucias;
+        const char* text;
+    };
+    const Refusal refusals[] = {
+        {1, 1, false, "Habitación 102 bloqueada, no se puede hacer check-in"},
+        {0, 0, true, "Habitación 102 sucia, no se puede hacer check-in"},
+    };
+    for (const Refusal& c : refusals) {
+        SCOPED_TRACE(c.text);
+        SetOption(kNoMostrarSucias, c.sinSucias);
+        SetRack(102, [&](HR_RECORD& e) {
+            e.HR_ESTADO = c.estado;
+            e.HR_LIMPIA = c.limpia;
+        });
+        boxes.clear();
+        resdet::THabPanel& page = Page(r);
+        ASSERT_EQ(page.Box1()->Modo(), THabNumBox::kPreAsignadas);
+        ASSERT_EQ(Items(page.PreAsignadas), (std::vector<int32_t>{101, 102}));
+        ASSERT_TRUE(page.Box1()->CheckInButton()->Visible());
+        FailNthWrite(0);  // counts the writes from here
+        page.Box1()->CheckInButton()->Click();
+        EXPECT_EQ(boxes, (std::vector<std::string>{c.text}));
+        EXPECT_EQ(WritesSinceFailNthWrite(), 0);
+        EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, 0);  // 101 was acceptable, and still is not checked in
+        EXPECT_EQ(page.Asignadas.Count(), 0);
+    }
 
+    // Free, and dirty while dirty rooms may be checked in: both rooms go in.
+    SetOption(kNoMostrarSucias, false);
     SetRack(102, [](HR_RECORD& e) { e.HR_ESTADO = 0; });
     boxes.clear();
     resdet::THabPanel& again = Page(r);
@@ -504,6 +525,84 @@ TEST_F(HabPageTest, AMoveThatBreaksTheSameRoomsEveryNightShowsASingleDay)
     EXPECT_EQ(SlotOwner(StoredPlan(llegada), 103), 0);
     EXPECT_TRUE(page.Uniforme);
     EXPECT_EQ(page.Fecha(), 0);
+}
+
+TEST_F(HabPageTest, TheDayChooserShowsEachNightWithItsRequestedRooms)
+{
+    SetOption(kPreAsignacion, false);
+    TRedodid r;
+    const uint16_t llegada = hoy + 2;
+    const int32_t loc = Reserva(r, llegada, llegada + 2, 1);
+    SetOption(kPreAsignacion, true);
+    ED_RECORD second = r.GetEdRecord(llegada + 1);
+    second.Conceptos[0].Cantidad = 2;
+    ASSERT_TRUE(r.PutEdRecord(llegada + 1, second));
+    Plan(llegada, {{101, loc}, {102}, {103}, {104}});
+    Plan(llegada + 1, {{101, loc}, {102, loc}, {103}, {104}});
+    resdet::THabPanel& page = Page(r);
+    ASSERT_EQ(page.Fecha(), llegada);  // not uniform: a single day
+    ASSERT_EQ(page.Box1()->GetRedodiddas(0), 1);
+    int changes = 0;
+    page.OnChange = [&](resdet::THabPanel* p) {
+        EXPECT_EQ(p, &page);
+        ++changes;
+    };
+
+    page.FechaChooser()->Step(1);
+    EXPECT_EQ(page.Fecha(), llegada + 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(page.Box1()->GetRedodiddas(0), 2);
+    EXPECT_EQ(page.Box1()->GetRedodiddas(1), 2);
+    EXPECT_EQ(page.Box1()->Shown(), (std::vector<int32_t>{101, 102}));
+    page.FechaChooser()->Step(1);
+    EXPECT_EQ(page.Fecha(), llegada + 2);
+    EXPECT_EQ(page.Libres.Count(), 0);  // the departure day has no free rooms
+    page.FechaChooser()->Step(1);       // never past the departure
+    EXPECT_EQ(page.Fecha(), llegada + 2);
+    EXPECT_EQ(changes, 2);
+
+    // A uniform stay: the button switches between the whole stay and its first day.
+    Plan(llegada + 1, {{101, loc}, {102}, {103}, {104}});
+    second.Conceptos[0].Cantidad = 1;
+    ASSERT_TRUE(r.PutEdRecord(llegada + 1, second));
+    resdet::THabPanel& uniforme = Page(r);
+    ASSERT_EQ(uniforme.Fecha(), 0);
+    testhelp::Click(*uniforme.DistribucionButton());
+    EXPECT_EQ(uniforme.Fecha(), llegada);
+    EXPECT_EQ(uniforme.DistribucionButton()->Caption(), "Mostrar distribución global");
+    EXPECT_TRUE(uniforme.FechaChooser()->Visible());
+    EXPECT_EQ(uniforme.FechaChooser()->Date(), llegada);
+    testhelp::Click(*uniforme.DistribucionButton());
+    EXPECT_EQ(uniforme.Fecha(), 0);
+    EXPECT_FALSE(uniforme.FechaChooser()->Visible());
+    EXPECT_EQ(uniforme.Box1()->Shown(), (std::vector<int32_t>{101}));
+}
+
+TEST_F(HabPageTest, ABookingNotYetSavedOnlyChangesTheLists)
+{
+    SetOption(kPreAsignacion, true);
+    TRedodid r;
+    NewBooking(r, hoy, hoy + 2, kHotel, 2);
+    resdet::THabPanel& page = Page(r);
+    EXPECT_TRUE(page.Uniforme);
+    EXPECT_EQ(page.Box1()->Modo(), THabNumBox::kPreAsignadas);
+    EXPECT_EQ(page.DistribucionButton(), nullptr);
+    EXPECT_EQ(Items(page.Libres), (std::vector<int32_t>{101, 102, 103, 104}));
+
+    FailNthWrite(0);
+    page.AddHabitacion(101);  // the new-booking dialog's preselected room
+    page.AddHabitacion(0);
+    ClickRoom(*page.Box2(), 103);
+    EXPECT_EQ(Items(page.PreAsignadas), (std::vector<int32_t>{101, 103}));
+    EXPECT_EQ(page.Box1()->Shown(), (std::vector<int32_t>{101, 103}));
+    EXPECT_EQ(Items(page.Libres), (std::vector<int32_t>{102, 104}));
+    ClickRoom(*page.Box2(), 102);  // two requested, two listed: refused
+    EXPECT_EQ(page.Box1()->GetNumHabitaciones(0), 2);
+    ClickRoom(*page.Box1(), 101);
+    EXPECT_EQ(Items(page.PreAsignadas), (std::vector<int32_t>{103}));
+    EXPECT_EQ(Items(page.Libres), (std::vector<int32_t>{101, 102, 104}));
+    EXPECT_EQ(WritesSinceFailNthWrite(), 0);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(HabPageTest, TheRoomPageIsCreatedByItsClassName)

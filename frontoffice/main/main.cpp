@@ -8,6 +8,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/menuarea.h"
@@ -32,6 +33,7 @@
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/tablesetup.h"
+#include "frontoffice/main/conversions.h"
 #include "frontoffice/main/openthread.h"
 #include "frontoffice/main/startdata.h"
 #include "frontoffice/masterdata/usecur.h"
@@ -411,10 +413,21 @@ void TMain::RemoveButton(int n)
 // anything to do.
 void TMain::RunConversions()
 {
+    // The start-up thread owns the program's connection, so the steps' write groups run on a
+    // connection of the main thread's own for the length of the conversions.
+    TWorkerConnection connection;
+    const bool groups = connection.Status() == 0;  // else reported, and the grouped steps wait
     (void)BorrarFiestasSobrantes();
-    (void)RellenarFechasCreacionCaja();  // only when the first entry by creation has no date
+    if (groups) (void)RellenarFechasCreacionCaja();  // only when the first entry by creation has no date
+    if (groups) (void)ConvertDocDef();               // before the default document 3 takes its number
     (void)CrearDocDefViajeros();
     (void)SetColoresDefecto(true);
+    if (groups) {
+        (void)ConvertOperadorDerecho4();
+        (void)EnsureWizardRecord();
+        (void)CrearTemporadasDefecto();
+        (void)ImportUsali();
+    }
     if (SyncCatalog().Table("LISTAUTO").Count() == 0)
         if (auto task = CreateByName("SetListAutoDefaults"))
             if (auto* run = dynamic_cast<TStartTask*>(task.get())) run->Run(true);

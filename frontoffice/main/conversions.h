@@ -1,0 +1,29 @@
+// Defaults and conversions the end of start-up runs on every start (main thread), after the
+// replicated tables are synchronised. Each finds by itself whether it has work to do, so on data
+// already up to date it reads and changes nothing. Each is one write group: a failure rolls the
+// step back, writes one debug-log line and answers the failing code; start-up goes on.
+#pragma once
+
+// DOCDEF documents 1 and 2 of the old layout become documents 3 and 4: the old bytes 13..87 are
+// the elements, the old strings at 88 and 114 the background and the logo; the old record goes.
+[[nodiscard]] int ConvertDocDef();
+// TEMPORA empty: the four seasons "Normal", "Baja", "Alta" and "Promoción" with their short names.
+[[nodiscard]] int CrearTemporadasDefecto();
+// WIZARD record 1 with the built-in items 1 to 9: created when missing; when present, an item
+// whose number is 0 or whose kind differs is reset, and every built-in caption and default of the
+// asked flag is put back. Item 10 and the title are never touched.
+[[nodiscard]] int EnsureWizardRecord();
+// OPERADOR: when no operator with a limited rights mask (neither -17 nor -1) holds "Recepción"
+// (4), every such operator gets it.
+[[nodiscard]] int ConvertOperadorDerecho4();
+// "usali.csv" in the local data folder, read byte by byte (";" separates fields, CR ends a line,
+// LF is skipped; Windows-1252 text): a line whose first four fields are empty and whose fifth
+// (code) and sixth (name) are not adds a CEXTRA account after the last one, VAT class 2, not
+// offered. The last line is imported also without CR. The file is deleted after a successful
+// import only; an unreadable file or a failed import keeps it and leaves a debug-log line.
+[[nodiscard]] int ImportUsali();
+// CUGRUPO holding records and CUPOAG none: option "Usar cupos" on, and each old allotment's
+// blocks (release days not 0), largest release first, become CUPOAG periods with sequences from 1
+// (blocks with rooms only), the rooms under the room type with the most rooms, and a CUPODET slot
+// on every night of the period. A night whose four slots are taken keeps them and is logged.
+[[nodiscard]] int ConvertCupos();

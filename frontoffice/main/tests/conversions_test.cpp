@@ -1,0 +1,255 @@
+// The start-up defaults on the replicated tables: what each creates or puts right, that a second
+// start writes nothing, and that a failing write leaves the step undone.
+#include "frontoffice/main/conversions.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/docdef.h"
+#include "frontoffice/client/records/operador.h"
+#include "frontoffice/client/records/tempora.h"
+#include "frontoffice/client/records/wizard.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/testkit/frontofficetest.h"
+
+namespace {
+
+class ConversionsTest : public FrontOfficeTest {
+protected:
+    template <class R> void Store(const char* table, R record)
+    {
+        record.Estado = ' ';
+        TSyncTable& t = SyncCatalog().Table(table);
+        t.template Rec<R>() = record;
+        ASSERT_EQ(t.Add(), 0) << table;
+    }
+    // Runs the step again and expects it to write nothing at all.
+    template <class F> void ExpectNoWrites(F step)
+    {
+        FailNthWrite(0);
+        EXPECT_EQ(step(), 0);
+        EXPECT_EQ(WritesSinceFailNthWrite(), 0);
+    }
+    std::filesystem::path UsaliFile() { return DataFolder() / (GetIniEntry(inikey::localdata) + "usali.csv"); }
+    void WriteUsali(const std::string& bytes)
+    {
+        std::filesystem::create_directories(UsaliFile().parent_path());
+        std::ofstream(UsaliFile(), std::ios::binary) << bytes;
+    }
+    static std::string DebugText()
+    {
+        std::ifstream in(DebugFile("DEBUG.FIL"), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    OP_RECORD Operador(int32_t numero, int32_t derechos)
+    {
+        OP_RECORD op{};
+        op.Numero = numero;
+        op.Derechos = derechos;
+        return op;
+    }
+};
+
+TEST_F(ConversionsTest, AnEmptySeasonTableGetsTheFourSeasonsOnce)
+{
+    ASSERT_EQ(CrearTemporadasDefecto(), 0);
+    TSyncTable& t = SyncCatalog().Table("TEMPORA");
+    ASSERT_EQ(t.Count(), 4);
+    const std::vector<std::vector<std::string>> expected{
+        {"Normal", "Norm."}, {"Baja", "Baja"}, {"Alta", "Alta"}, {"Promoción", "Promo"}};
+    for (int32_t key = 1; key <= 4; ++key) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(t.Find(key));
+        EXPECT_EQ(t.Rec<TM_RECORD>().Nombre.Text(), expected[key - 1][0]);
+        EXPECT_EQ(t.Rec<TM_RECORD>().NombreCorto.Text(), expected[key - 1][1]);
+    }
+    ExpectNoWrites(CrearTemporadasDefecto);
+}
+
+TEST_F(ConversionsTest, ASeasonTableWithRecordsIsLeftAlone)
+{
+    TM_RECORD propia{};
+    propia.Numero = 3;
+    ASSERT_TRUE(propia.Nombre.SetText("Feria"));
+    Store("TEMPORA", propia);
+    ExpectNoWrites(CrearTemporadasDefecto);
+    EXPECT_EQ(SyncCatalog().Table("TEMPORA").Count(), 1);
+}
+
+// Pins a half-written step: the second season's write fails, so no season is kept.
+TEST_F(ConversionsTest, AFailingSeasonWriteKeepsNoSeasonAndIsLogged)
+{
+    FailNthWrite(2);
+    EXPECT_NE(CrearTemporadasDefecto(), 0);
+    FailNthWrite(0);
+    EXPECT_EQ(SyncCatalog().Table("TEMPORA").Count(), 0);
+    EXPECT_THAT(DebugText(), testing::HasSubstr("Temporadas"));
+    ReopenDatabase();
+    EXPECT_EQ(SyncCatalog().Table("TEMPORA").Count(), 0);
+}
+
+TEST_F(ConversionsTest, AMissingWizardIsCreatedWithTheNineItems)
+{
+    ASSERT_EQ(EnsureWizardRecord(), 0);
+    TSyncTable& t = SyncCatalog().Table("WIZARD");
+    ASSERT_TRUE(t.Find(1));
+    const WZ_RECORD& w = t.Rec<WZ_RECORD>();
+    EXPECT_EQ(w.Titulo.Text(), "Introducir redodid");
+    EXPECT_EQ(w.Preguntas[2].Texto.Text(), "Nombre");
+    EXPECT_EQ(w.Preguntas[2].Respuesta.Text(), "Cliente de paso");
+    EXPECT_EQ(w.Preguntas[1].Texto.Text(), "Número de noches");
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(int32_t{w.Preguntas[i].Numero}, i + 1);
+        EXPECT_EQ(w.Preguntas[i].Preguntar, w.Preguntas[i].SiemprePreguntar);
+    }
+    EXPECT_EQ(int32_t{w.Preguntas[8].Clase}, 0);
+    EXPECT_EQ(int32_t{w.Preguntas[0].Clase}, 2);
+    EXPECT_EQ(w.Preguntas[0].Preguntar, 1);
+    EXPECT_EQ(w.Preguntas[3].Preguntar, 0);
+    EXPECT_EQ(int32_t{w.Preguntas[9].Numero}, 0);
+    ExpectNoWrites(EnsureWizardRecord);
+    EXPECT_EQ(t.Count(), 1);
+}
+
+TEST_F(ConversionsTest, AStoredWizardKeepsItsChoicesWhereTheKindIsRight)
+{
+    ASSERT_EQ(EnsureWizardRecord(), 0);
+    TSyncTable& t = SyncCatalog().Table("WIZARD");
+    ASSERT_TRUE(t.Find(1));
+    WZ_RECORD w = t.Rec<WZ_RECORD>();
+    ASSERT_TRUE(w.Titulo.SetText("Alta rápida"));
+    ASSERT_TRUE(w.Preguntas[0].Texto.SetText("Llegada"));  // caption: always put back
+    w.Preguntas[0].Preguntar = 0;                          // right kind: the choice stays
+    w.Preguntas[0].SiemprePreguntar = 0;                   // default: always put back
+    ASSERT_TRUE(w.Preguntas[2].Respuesta.SetText("Pasante"));
+    w.Preguntas[4].Clase = 3;  // wrong kind: the item is reset
+    w.Preguntas[4].Preguntar = 0;
+    w.Preguntas[9].Numero = 10;
+    ASSERT_TRUE(w.Preguntas[9].Texto.SetText("Matrícula"));
+    t.Rec<WZ_RECORD>() = w;
+    ASSERT_EQ(t.Update(), 0);
+
+    ASSERT_EQ(EnsureWizardRecord(), 0);
+    ASSERT_TRUE(t.Find(1));
+    const WZ_RECORD& r = t.Rec<WZ_RECORD>();
+    EXPECT_EQ(r.Titulo.Text(), "Alta rápida");
+    EXPECT_EQ(r.Preguntas[0].Texto.Text(), "Fecha de entrada");
+    EXPECT_EQ(r.Preguntas[0].Preguntar, 0);
+    EXPECT_EQ(r.Preguntas[0].SiemprePreguntar, 1);
+    EXPECT_EQ(r.Preguntas[2].Respuesta.Text(), "Pasante");
+    EXPECT_EQ(int32_t{r.Preguntas[4].Clase}, 1);
+    EXPECT_EQ(r.Preguntas[4].Preguntar, 1);
+    EXPECT_EQ(int32_t{r.Preguntas[9].Numero}, 10);
+    EXPECT_EQ(r.Preguntas[9].Texto.Text(), "Matrícula");
+    ExpectNoWrites(EnsureWizardRecord);
+}
+
+TEST_F(ConversionsTest, AnOldDocumentOneBecomesDocumentThree)
+{
+    DD_RECORD old{};
+    old.Numero = 1;
+    auto* bytes = reinterpret_cast<uint8_t*>(&old);
+    for (int i = 13; i < 88; ++i) bytes[i] = static_cast<uint8_t>(i);  // the old elements
+    const std::string fondo = "fondo.bmp", logo = "logo.bmp";
+    bytes[88] = static_cast<uint8_t>(fondo.size());
+    std::memcpy(bytes + 89, fondo.data(), fondo.size());
+    bytes[114] = static_cast<uint8_t>(logo.size());
+    std::memcpy(bytes + 115, logo.data(), logo.size());
+    bytes[200] = 0x55;  // beyond the old layout: cleared
+    Store("DOCDEF", old);
+
+    ASSERT_EQ(ConvertDocDef(), 0);
+    TSyncTable& t = SyncCatalog().Table("DOCDEF");
+    EXPECT_FALSE(t.Find(1));
+    EXPECT_FALSE(t.Find(4));
+    ASSERT_TRUE(t.Find(3));
+    const DD_RECORD& r = t.Rec<DD_RECORD>();
+    const auto* stored = reinterpret_cast<const uint8_t*>(&r);
+    for (int i = 65; i < 140; ++i) ASSERT_EQ(stored[i], i - 52) << "byte " << i;
+    for (int i = 140; i < 215; ++i) ASSERT_EQ(stored[i], 0) << "byte " << i;
+    EXPECT_EQ(r.Fondo.Raw(), fondo);
+    EXPECT_EQ(r.Logo.Raw(), logo);
+    ExpectNoWrites(ConvertDocDef);
+}
+
+TEST_F(ConversionsTest, UsaliLinesWithOnlyCodeAndNameBecomeAccountsAfterTheLastOne)
+{
+    CE_RECORD propia{};
+    propia.Numero = 5;
+    Store("CEXTRA", propia);
+    // The last line has no CR and a Windows-1252 e acute.
+    WriteUsali(";;;;101;Bar\r\nx;;;;102;Ignorada\r\n;;;;;Sin codigo\r\n;;;;103;Caf\xe9;extra");
+    ASSERT_EQ(ImportUsali(), 0);
+    EXPECT_FALSE(std::filesystem::exists(UsaliFile()));
+    TSyncTable& t = SyncCatalog().Table("CEXTRA");
+    EXPECT_EQ(t.Count(), 3);
+    const std::vector<std::vector<std::string>> expected{{"Bar", "101"}, {"Café", "103"}};
+    for (int32_t key = 6; key <= 7; ++key) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(t.Find(key));
+        const CE_RECORD& r = t.Rec<CE_RECORD>();
+        EXPECT_EQ(r.Descripcion.Text(), expected[key - 6][0]);
+        EXPECT_EQ(r.Usali.Text(), expected[key - 6][1]);
+        EXPECT_EQ(int32_t{r.ClaseIva}, 2);
+        EXPECT_EQ(r.Anulada, 1);
+    }
+    ExpectNoWrites(ImportUsali);  // the file is gone
+}
+
+// Pins a lost import: a failing write must keep the file for the next start.
+TEST_F(ConversionsTest, AFailedUsaliImportKeepsTheFileAndAddsNothing)
+{
+    WriteUsali(";;;;101;Bar\r\n;;;;102;Restaurante\r\n");
+    FailNthWrite(2);
+    EXPECT_NE(ImportUsali(), 0);
+    FailNthWrite(0);
+    EXPECT_TRUE(std::filesystem::exists(UsaliFile()));
+    EXPECT_EQ(SyncCatalog().Table("CEXTRA").Count(), 0);
+    EXPECT_THAT(DebugText(), testing::HasSubstr("usali.csv"));
+    ASSERT_EQ(ImportUsali(), 0);
+    EXPECT_EQ(SyncCatalog().Table("CEXTRA").Count(), 2);
+}
+
+TEST_F(ConversionsTest, ReceptionRightGoesToEveryLimitedOperatorOnlyWhenNoneHasIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> before;
+        std::vector<int32_t> after;
+    };
+    const std::vector<Case> cases{
+        {"none has it", {1, 2 | 8, -17, -1}, {1 | 4, 2 | 8 | 4, -17, -1}},
+        {"one has it", {1, 4 | 2, 8}, {1, 4 | 2, 8}},
+        {"only full masks", {-17, -1}, {-17, -1}},
+        {"an almost full mask is limited", {-1 & ~4, 16}, {-1, 16 | 4}},
+    };
+    TSyncTable& t = SyncCatalog().Table("OPERADOR");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(t.Zap(), 0);
+        for (size_t i = 0; i < c.before.size(); ++i) Store("OPERADOR", Operador(static_cast<int32_t>(i + 1), c.before[i]));
+        ASSERT_EQ(ConvertOperadorDerecho4(), 0);
+        for (size_t i = 0; i < c.after.size(); ++i) {
+            ASSERT_TRUE(t.Find(static_cast<int32_t>(i + 1)));
+            EXPECT_EQ(int32_t{t.Rec<OP_RECORD>().Derechos}, c.after[i]) << "operator " << i + 1;
+        }
+        ExpectNoWrites(ConvertOperadorDerecho4);
+    }
+}
+
+}  // namespace

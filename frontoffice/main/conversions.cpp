@@ -199,7 +199,8 @@ int AddCupoDet(const CP_RECORD& cp)
             continue;
         }
         libre->Liberacion = static_cast<uint16_t>(noche - static_cast<uint32_t>(cp.Dias));
-        std::copy(std::begin(cp.Habitaciones), std::end(cp.Habitaciones), std::begin(libre->Cupo));
+        static_assert(sizeof libre->Cupo == sizeof cp.Habitaciones);
+        std::memcpy(libre->Cupo, cp.Habitaciones, sizeof cp.Habitaciones);  // packed: no references
         if (!(existe ? ix->Update() : ix->Add())) return ix->Result;
     }
     return 0;

@@ -424,6 +424,7 @@ void TMain::RunConversions()
     (void)SetColoresDefecto(true);
     if (groups) {
         (void)ConvertOperadorDerecho4();
+        (void)ConvertCupos();
         (void)EnsureWizardRecord();
         (void)CrearTemporadasDefecto();
         (void)ImportUsali();

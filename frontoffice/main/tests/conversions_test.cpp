@@ -11,11 +11,18 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/cugrupo.h"
+#include "frontoffice/client/records/cupoag.h"
+#include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/docdef.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tempora.h"
 #include "frontoffice/client/records/wizard.h"
@@ -24,6 +31,8 @@
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 
 namespace {
@@ -223,6 +232,73 @@ TEST_F(ConversionsTest, AFailedUsaliImportKeepsTheFileAndAddsNothing)
     EXPECT_THAT(DebugText(), testing::HasSubstr("usali.csv"));
     ASSERT_EQ(ImportUsali(), 0);
     EXPECT_EQ(SyncCatalog().Table("CEXTRA").Count(), 2);
+}
+
+template <class R> std::vector<R> Walk(const char* index)
+{
+    std::vector<R> out;
+    OwnCursor ix(index);
+    ix->Clear();
+    for (bool more = ix->First(); more; more = ix->Next()) out.push_back(ix->Rec<R>());
+    return out;
+}
+
+TEST_F(ConversionsTest, OldAllotmentBlocksBecomePeriodsLargestReleaseFirstAndNightSlots)
+{
+    for (auto [tipo, unidades] : std::vector<std::pair<int32_t, int16_t>>{{1, 5}, {2, 9}, {3, 9}}) {
+        HT_RECORD ht{};
+        ht.Numero = tipo;
+        ht.Unidades = unidades;
+        Store("HATIPO", ht);  // type 2 has the most rooms, before the equal type 3
+    }
+    GD_RECORD gd{};
+    gd.Numero = 1;
+    Store("GENDAT", gd);
+    const uint16_t desde = Day(1, 3, 2027);
+    CG_RECORD cg{};
+    cg.Estado = ' ';
+    cg.Agencia = 3;
+    cg.Desde = desde;
+    cg.Hasta = desde + 1;
+    const int16_t bloques[4][2] = {{7, 2}, {0, 5}, {3, 4}, {10, 6}};
+    for (int i = 0; i < 4; ++i) cg.Entradas[i].Dias = bloques[i][0], cg.Entradas[i].Habitaciones = bloques[i][1];
+    {
+        OwnCursor ix("CGAGFE");
+        ix->Rec<CG_RECORD>() = cg;
+        ASSERT_TRUE(ix->Add());
+    }
+    CQ_RECORD lleno = AllotmentNight(3, desde + 1, desde - 30);  // the second night's slots are full
+    for (CqNivel& n : lleno.Niveles) n.Liberacion = static_cast<uint16_t>(desde - 30);
+    ASSERT_NE(Add(lleno), 0);
+
+    ASSERT_EQ(ConvertCupos(), 0);
+    EXPECT_TRUE(OptUsarCupos());
+    const auto periodos = Walk<CP_RECORD>("CPAGFE");
+    ASSERT_EQ(periodos.size(), 3u);
+    const int16_t esperados[3][2] = {{10, 6}, {7, 2}, {3, 4}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const CP_RECORD& p = periodos[static_cast<size_t>(i)];
+        EXPECT_EQ(int32_t{p.Nivel}, i + 1);
+        EXPECT_EQ(int32_t{p.Dias}, esperados[i][0]);
+        EXPECT_EQ(int32_t{p.Habitaciones[1]}, esperados[i][1]);
+        EXPECT_EQ(int32_t{p.Habitaciones[0]} + p.Habitaciones[2], 0);
+        EXPECT_EQ(std::vector<uint8_t>(p.Reservado19, p.Reservado19 + 7), std::vector<uint8_t>(7, 1));
+        EXPECT_EQ(int32_t{p.Desde}, desde);
+        EXPECT_EQ(int32_t{p.Hasta}, desde + 1);
+    }
+    const auto noches = Walk<CQ_RECORD>("CQAGFE");
+    ASSERT_EQ(noches.size(), 2u);
+    const CQ_RECORD& primera = noches[0];
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(int32_t{primera.Niveles[i].Liberacion}, desde - esperados[i][0]);
+        EXPECT_EQ(int32_t{primera.Niveles[i].Cupo[1]}, esperados[i][1]);
+    }
+    EXPECT_EQ(int32_t{primera.Niveles[3].Liberacion}, 0);
+    for (const CqNivel& n : noches[1].Niveles) EXPECT_EQ(int32_t{n.Liberacion}, desde - 30);  // no fifth slot
+    EXPECT_THAT(DebugText(), testing::HasSubstr("sin nivel libre"));
+    ExpectNoWrites(ConvertCupos);  // periods exist now
 }
 
 TEST_F(ConversionsTest, ReceptionRightGoesToEveryLimitedOperatorOnlyWhenNoneHasIt)

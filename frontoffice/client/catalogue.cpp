@@ -12,6 +12,7 @@
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/agtemp.h"
 #include "frontoffice/client/records/bancos.h"
+#include "frontoffice/client/records/bloqconv.h"
 #include "frontoffice/client/records/carhab.h"
 #include "frontoffice/client/records/cartas.h"
 #include "frontoffice/client/records/ccont.h"
@@ -439,6 +440,9 @@ std::vector<FileDef> Files()
         // The lock of the accounting export, one export at a time over the whole database; no
         // record is ever written.
         {"EXPCONTA", "XC", 45, sizeof(XC_RECORD), false, {Ix("XCNUMERO", 117, {I32(F(XC_RECORD, Numero))})}},
+        // The lock of the start-up conversions, one workstation converting at a time; no record is
+        // ever written.
+        {"BLOQCONV", "BQ", 46, sizeof(BQ_RECORD), false, {Ix("BQNUMERO", 118, {I32(F(BQ_RECORD, Numero))})}},
     };
 }
 

@@ -208,8 +208,14 @@ int AddCupoDet(const CP_RECORD& cp)
 
 }  // namespace
 
-int ConvertCupos()
+ConversionLock::ConversionLock() : lock_("BLOQCONV")
 {
+    if (lock_.Locked()) SyncCatalog().WaitForNotices();
+}
+
+int ConvertCupos(bool* converted)
+{
+    if (converted) *converted = false;
     if (!HasRecords("CGAGFE") || HasRecords("CPAGFE")) return 0;
     std::vector<CG_RECORD> grupos;
     {
@@ -221,8 +227,10 @@ int ConvertCupos()
         return a.Agencia != b.Agencia ? a.Agencia < b.Agencia : a.Desde < b.Desde;
     });
     const int32_t tipo = TipoConMasHabitaciones();
-    return InGroup("Cupos", [&] {
+    bool escritos = false;
+    const int rc = InGroup("Cupos", [&] {
         if (HasRecords("CPAGFE")) return 0;  // converted meanwhile
+        escritos = true;
         TSyncTable& gendat = SyncCatalog().Table("GENDAT");
         if (gendat.Find(1)) {
             SetOpcion(gendat.Rec<GD_RECORD>(), 54, true);
@@ -249,6 +257,8 @@ int ConvertCupos()
         }
         return 0;
     });
+    if (converted) *converted = rc == 0 && escritos;
+    return rc;
 }
 
 int ConvertDocDef()

@@ -3,6 +3,22 @@
 // already up to date it reads and changes nothing. Each is one write group: a failure rolls the
 // step back, writes one debug-log line and answers the failing code; start-up goes on.
 #pragma once
+#include "frontoffice/helpers/filelock.h"
+
+// The conversions' lock over the whole database (file BLOQCONV), on the calling thread's
+// connection: taken (waiting until granted) before the first conversion's group and released
+// after the last, on every path. Once granted, the notices of the changes another workstation
+// made before releasing it have been applied, so every conversion's check of its trigger sees
+// them: two workstations starting together convert once.
+class ConversionLock {
+public:
+    ConversionLock();
+    bool Locked() const { return lock_.Locked(); }
+    int Result() const { return lock_.Result(); }
+
+private:
+    FileLock lock_;
+};
 
 // DOCDEF documents 1 and 2 of the old layout become documents 3 and 4: the old bytes 13..87 are
 // the elements, the old strings at 88 and 114 the background and the logo; the old record goes.
@@ -26,4 +42,8 @@
 // blocks (release days not 0), largest release first, become CUPOAG periods with sequences from 1
 // (blocks with rooms only), the rooms under the room type with the most rooms, and a CUPODET slot
 // on every night of the period. A night whose four slots are taken keeps them and is logged.
-[[nodiscard]] int ConvertCupos();
+// *converted (when given) becomes true when the periods were written.
+[[nodiscard]] int ConvertCupos(bool* converted = nullptr);
+// The reminder shown after the allotments were converted.
+inline constexpr const char* kRecalcularCupos =
+    "No olvida ejecutar la opción\r\n\"Recalcular cupos\" en el menu de \"Recuperar\",";

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "frontoffice/client/database.h"
@@ -413,25 +416,36 @@ void TMain::RemoveButton(int n)
 // anything to do.
 void TMain::RunConversions()
 {
-    // The start-up thread owns the program's connection, so the steps' write groups run on a
-    // connection of the main thread's own for the length of the conversions.
+    // The start-up thread owns the program's connection, so the steps' write groups and the
+    // conversions' lock run on a connection of the main thread's own for the length of the steps.
     TWorkerConnection connection;
-    const bool groups = connection.Status() == 0;  // else reported, and the grouped steps wait
-    (void)BorrarFiestasSobrantes();
-    if (groups) (void)RellenarFechasCreacionCaja();  // only when the first entry by creation has no date
-    if (groups) (void)ConvertDocDef();               // before the default document 3 takes its number
-    (void)CrearDocDefViajeros();
-    (void)SetColoresDefecto(true);
-    if (groups) {
-        (void)ConvertOperadorDerecho4();
-        (void)ConvertCupos();
-        (void)EnsureWizardRecord();
-        (void)CrearTemporadasDefecto();
-        (void)ImportUsali();
+    bool groups = connection.Status() == 0;  // else reported, and the grouped steps wait
+    bool cupos = false;
+    {
+        std::optional<ConversionLock> lock;
+        if (groups) lock.emplace();
+        if (lock && !lock->Locked()) {
+            DebugLog("Conversiones: sin bloqueo, error " + std::to_string(lock->Result()) + "; quedan para otro inicio");
+            groups = false;
+        }
+        if (groups) (void)ConvertDocDef();
+        if (groups) (void)ConvertOperadorDerecho4();
+        if (groups) (void)ConvertCupos(&cupos);
+        (void)BorrarFiestasSobrantes();
+        if (groups) (void)RellenarFechasCreacionCaja();  // only when the first entry by creation has no date
+        (void)CrearDocDefViajeros();
+        if (groups) (void)EnsureWizardRecord();
+        (void)SetColoresDefecto(true);
+        if (SyncCatalog().Table("LISTAUTO").Count() == 0)
+            if (auto task = CreateByName("SetListAutoDefaults"))
+                if (auto* run = dynamic_cast<TStartTask*>(task.get())) run->Run(true);
+        if (groups) (void)ImportUsali();
+        if (groups) (void)CrearTemporadasDefecto();
+    }  // the lock is released before anyone is asked anything
+    if (cupos) {
+        std::unique_ptr<TQForm> aviso(CreateMessageForm(nullptr, kRecalcularCupos, 2, 4));
+        (void)aviso->ShowModal();
     }
-    if (SyncCatalog().Table("LISTAUTO").Count() == 0)
-        if (auto task = CreateByName("SetListAutoDefaults"))
-            if (auto* run = dynamic_cast<TStartTask*>(task.get())) run->Run(true);
 }
 
 // The rack file for the point-of-sale program: written by its own unit when the program holds it.

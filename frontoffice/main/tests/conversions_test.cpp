@@ -9,8 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <latch>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,12 +31,15 @@
 #include "frontoffice/client/records/wizard.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/recordstore/resultcodes.h"
 
 namespace {
 
@@ -298,7 +304,7 @@ TEST_F(ConversionsTest, OldAllotmentBlocksBecomePeriodsLargestReleaseFirstAndNig
     EXPECT_EQ(int32_t{primera.Niveles[3].Liberacion}, 0);
     for (const CqNivel& n : noches[1].Niveles) EXPECT_EQ(int32_t{n.Liberacion}, desde - 30);  // no fifth slot
     EXPECT_THAT(DebugText(), testing::HasSubstr("sin nivel libre"));
-    ExpectNoWrites(ConvertCupos);  // periods exist now
+    ExpectNoWrites([] { return ConvertCupos(); });  // periods exist now
 }
 
 TEST_F(ConversionsTest, ReceptionRightGoesToEveryLimitedOperatorOnlyWhenNoneHasIt)
@@ -326,6 +332,92 @@ TEST_F(ConversionsTest, ReceptionRightGoesToEveryLimitedOperatorOnlyWhenNoneHasI
         }
         ExpectNoWrites(ConvertOperadorDerecho4);
     }
+}
+
+// Every grouped conversion, in the start-up's order, under the conversions' lock.
+void ConvertUnderLock()
+{
+    ConversionLock lock;
+    ASSERT_TRUE(lock.Locked()) << lock.Result();
+    (void)ConvertDocDef();
+    (void)ConvertOperadorDerecho4();
+    (void)ConvertCupos();
+    (void)EnsureWizardRecord();
+    (void)ImportUsali();
+    (void)CrearTemporadasDefecto();
+}
+
+TEST_F(ConversionsTest, TheConversionLockKeepsOutAnotherWorkstationUntilReleased)
+{
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread other([&, this] {
+        TWorkerConnection connection(SecondWorkstationPtr());
+        {
+            ConversionLock lock;
+            EXPECT_TRUE(lock.Locked());
+            held.set_value();
+            release.get_future().wait();
+        }
+    });
+    held.get_future().wait();
+    EXPECT_EQ(DbEngine().LockFile("BLOQCONV", recordstore::LockWait::NoWait), recordstore::kFileLocked);
+    release.set_value();
+    other.join();
+    ConversionLock ours;  // granted once the other workstation let go
+    EXPECT_TRUE(ours.Locked());
+}
+
+// Pins doubled data: two workstations starting together must convert once.
+TEST_F(ConversionsTest, TwoWorkstationsStartingTogetherConvertOnce)
+{
+    HT_RECORD ht{};
+    ht.Numero = 1;
+    ht.Unidades = 4;
+    Store("HATIPO", ht);
+    GD_RECORD gd{};
+    gd.Numero = 1;
+    Store("GENDAT", gd);
+    Store("OPERADOR", Operador(1, 2));
+    CG_RECORD cg{};
+    cg.Estado = ' ';
+    cg.Agencia = 4;
+    cg.Desde = Day(1, 5, 2027);
+    cg.Hasta = Day(3, 5, 2027);
+    cg.Entradas[0].Dias = 5, cg.Entradas[0].Habitaciones = 2;
+    cg.Entradas[1].Dias = 2, cg.Entradas[1].Habitaciones = 1;
+    {
+        OwnCursor ix("CGAGFE");
+        ix->Rec<CG_RECORD>() = cg;
+        ASSERT_TRUE(ix->Add());
+    }
+    WriteUsali(";;;;101;Bar\r\n");
+    SecondWorkstation().SyncCatalog().WaitForNotices();
+
+    std::latch start(2);
+    std::thread other([&, this] {
+        TWorkerConnection connection(SecondWorkstationPtr());
+        start.arrive_and_wait();
+        ConvertUnderLock();
+    });
+    start.arrive_and_wait();
+    ConvertUnderLock();
+    other.join();
+    SyncCatalog().WaitForNotices();
+
+    EXPECT_EQ(Walk<CP_RECORD>("CPAGFE").size(), 2u);
+    const auto noches = Walk<CQ_RECORD>("CQAGFE");
+    ASSERT_EQ(noches.size(), 3u);
+    for (const CQ_RECORD& n : noches) EXPECT_EQ(int32_t{n.Niveles[2].Liberacion}, 0);  // two slots each, not four
+    EXPECT_EQ(SyncCatalog().Table("WIZARD").Count(), 1);
+    EXPECT_EQ(SyncCatalog().Table("TEMPORA").Count(), 4);
+    EXPECT_EQ(SyncCatalog().Table("CEXTRA").Count(), 1);
+    ASSERT_TRUE(SyncCatalog().Table("OPERADOR").Find(1));
+    EXPECT_EQ(int32_t{SyncCatalog().Table("OPERADOR").Rec<OP_RECORD>().Derechos}, 2 | 4);
+    // Both workstations' copies now agree, and a later start writes nothing.
+    FailNthWrite(0);
+    ConvertUnderLock();
+    EXPECT_EQ(WritesSinceFailNthWrite(), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -16,25 +17,39 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agtemp.h"
 #include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/cugrupo.h"
 #include "frontoffice/client/records/cupoag.h"
 #include "frontoffice/client/records/cupodet.h"
+#include "frontoffice/client/records/datadic.h"
 #include "frontoffice/client/records/docdef.h"
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/fiesta.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/records/nacion.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tempora.h"
 #include "frontoffice/client/records/wizard.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/calendars.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
+#include "libraries/scanner/geography.h"
 #include "libraries/settings/codepage.h"
 
 namespace {
@@ -206,7 +221,267 @@ int AddCupoDet(const CP_RECORD& cp)
     return 0;
 }
 
+// The country of an old nationality name, 0 (logged) when it names no country, community or
+// province.
+int32_t PaisDeNacion(const std::string& nombre)
+{
+    if (CommunityNumber(nombre) != 0) return HomeCountryNumber();
+    int32_t pais = CountryNumber(nombre);
+    if (pais == 0 && ProvinceNumber(nombre) != 0) pais = HomeCountryNumber();
+    if (pais == 0) DebugLog(nombre.substr(0, 20) + " no encontrado");
+    return pais;
+}
+
+// Province and country of a client from the postal code or the province text.
+void ConvertirProvincia(CL_RECORD& cl)
+{
+    const std::string cp = cl.CodigoPostal.Raw();
+    int32_t provincia = 0;
+    if (cp.size() == 5 && std::isdigit(static_cast<unsigned char>(cp[0])) && std::isdigit(static_cast<unsigned char>(cp[1])))
+        provincia = (cp[0] - '0') * 10 + (cp[1] - '0');
+    const int32_t espana = HomeCountryNumber();
+    if (provincia >= 1 && provincia <= 50) {
+        cl.ProvinciaNum = provincia;
+    } else if (const std::string texto = cl.Provincia.Text(); !texto.empty()) {
+        cl.ProvinciaNum = ProvinceNumber(texto);
+        // A text that names no province may name the country; an unknown one keeps the country.
+        if (cl.ProvinciaNum == 0)
+            if (const int32_t pais = CountryNumber(texto); pais != 0) cl.Pais = pais;
+    }
+    if (cl.Pais == 0 && cl.ProvinciaNum != 0) cl.Pais = espana;
+    if (cl.Pais != espana) cl.ProvinciaNum = 0;
+    if (cl.ProvinciaNum != 0) cl.Provincia = {};
+}
+
+template <class R> bool SameBytes(const R& a, const R& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Rewrites every record of the index for which change answers true; the first failure ends it.
+template <class R> int RewriteEach(const char* index, const std::function<bool(R&)>& change)
+{
+    OwnCursor ix(index);
+    ix->Clear();
+    for (bool more = ix->First(); more; more = ix->Next()) {
+        R& r = ix->Rec<R>();
+        if (!change(r)) continue;
+        if (!ix->Update()) return ix->Result;
+    }
+    return IsNoRecord(ix->Result) || ix->Result == 0 ? 0 : ix->Result;
+}
+
+// A link of a client to a booking.
+int AddEnlace(int32_t cliente, const EG_RECORD& eg, int32_t habitacion)
+{
+    OwnCursor ix("ELREFE");
+    ix->Clear();
+    EL_RECORD& el = ix->Rec<EL_RECORD>();
+    el.Estado = ' ';
+    el.Cliente = cliente;
+    el.Localizador = eg.Localizador;
+    el.Desde = eg.Llegada;
+    el.Hasta = eg.Salida;
+    el.Habitacion = habitacion;
+    return ix->Add() ? 0 : ix->Result;
+}
+
+// The room of the booking's day record of its arrival date, 0 when there is none.
+int32_t HabitacionLlegada(const EG_RECORD& eg)
+{
+    OwnCursor ix("EDREFE");
+    ix->Clear();
+    ix->Rec<ED_RECORD>().Localizador = eg.Localizador;
+    ix->Rec<ED_RECORD>().Fecha = eg.Llegada;
+    return ix->Find() ? ix->Rec<ED_RECORD>().Habitacion : 0;
+}
+
+// The client of an old guest: the one with the guest's normalised document number, else a new
+// one with the next number. 0 and the client's number in *cliente, or the failing code.
+int ClienteDeHuesped(const DI_RECORD& di, int32_t& siguiente, int32_t& cliente)
+{
+    const std::string documento = NormalizeDocumento(di.Documento.Raw(), di.TipoDocumento).substr(0, 15);
+    OwnCursor ix("CLDNI");
+    ix->Clear();
+    // A guest without a document is nobody else: he gets a client of his own.
+    if (!documento.empty()) {
+        (void)ix->Rec<CL_RECORD>().Documento.SetRaw(documento);
+        if (ix->Find()) {
+            cliente = ix->Rec<CL_RECORD>().Numero;
+            return 0;
+        }
+        if (!IsNoRecord(ix->Result)) return ix->Result;
+    }
+    CL_RECORD& cl = ix->Rec<CL_RECORD>();
+    cl = CL_RECORD{};
+    cl.Estado = ' ';
+    cl.Numero = ++siguiente;
+    cl.Apellido1 = di.Apellido1;
+    cl.Apellido2 = di.Apellido2;
+    cl.Nombre = di.Nombre;
+    (void)cl.Documento.SetRaw(documento);
+    cl.FechaNacimiento = di.FechaNacimiento;
+    cl.Nacionalidad = di.Nacionalidad;
+    cl.TipoDocumento = di.TipoDocumento;
+    cl.Sexo = di.Sexo;
+    cl.FechaExpedicion = di.FechaExpedicion;
+    if (!ix->Add()) return ix->Result;
+    cliente = cl.Numero;
+    return 0;
+}
+
+int EnlazarReserva(const EG_RECORD& eg, int32_t& siguiente)
+{
+    std::vector<DI_RECORD> huespedes;
+    {
+        OwnCursor ix("DIREFE");
+        ix->Clear();
+        ix->Rec<DI_RECORD>().Localizador = eg.Localizador;
+        for (bool more = ix->Search(); more && ix->Rec<DI_RECORD>().Localizador == eg.Localizador; more = ix->Next())
+            huespedes.push_back(ix->Rec<DI_RECORD>());
+    }
+    for (const DI_RECORD& di : huespedes) {
+        const int datos =
+            (di.Documento.Raw().empty() ? 0 : 1) + (di.Apellido1.Raw().empty() ? 0 : 1) + (di.Nombre.Raw().empty() ? 0 : 1);
+        if (datos < 2) continue;
+        int32_t cliente = 0;
+        if (int rc = ClienteDeHuesped(di, siguiente, cliente); rc != 0) return rc;
+        if (cliente != eg.Cliente)
+            if (int rc = AddEnlace(cliente, eg, di.Habitacion); rc != 0) return rc;
+    }
+    if (eg.Cliente == 0) return 0;
+    const int32_t habitacion = eg.Llegada <= BusinessDate() ? HabitacionLlegada(eg) : 0;
+    return AddEnlace(eg.Cliente, eg, habitacion);
+}
+
+// The hotel calendar of one old year as an AGTEMP record of the hotel agency.
+int BuildAgTemp(uint32_t anyo, int16_t agencia)
+{
+    const std::string texto = (anyo < 10 ? "0" : "") + std::to_string(anyo) + "0101";
+    const uint16_t primero = DateFromText(texto);
+    if (primero == 0) return 0;
+    const uint16_t ultimo = LastDayOfYear(primero);
+    OwnCursor ix("APAGFE");
+    ix->Clear();
+    AP_RECORD& ap = ix->Rec<AP_RECORD>();
+    ap.Estado = ' ';
+    ap.Agencia = agencia;
+    ap.Anyo = primero;
+    for (uint32_t dia = primero; dia <= ultimo && dia - primero < sizeof ap.Temporada; ++dia) {
+        uint8_t valor = 0;
+        switch (GetTemporadaCalendario(static_cast<uint16_t>(dia))) {
+        case 2: valor = 1; break;
+        case 3: valor = 2; break;
+        case 4: valor = 4; break;
+        default: break;
+        }
+        ap.Temporada[dia - primero] = valor;
+    }
+    return ix->Add() ? 0 : ix->Result;
+}
+
 }  // namespace
+
+std::string NormalizeDocumento(std::string_view documento, int32_t tipoDocumento)
+{
+    std::string r;
+    for (char c : documento)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) r += c;
+    if (tipoDocumento == 1 && r.size() == 8)
+        if (const char letra = GetDniLetra(r); letra != ' ') r += letra;  // a blank is no letter
+    return r;
+}
+
+int ConvertNacionalidades()
+{
+    TSyncTable& nacion = SyncCatalog().Table("NACION");
+    if (nacion.Count() == 0) return 0;
+    std::vector<int32_t> mapa(1001, 0);
+    for (bool found = nacion.First(); found; found = nacion.Next()) {
+        const NA_RECORD& na = nacion.Rec<NA_RECORD>();
+        const int32_t codigo = na.Numero;
+        const std::string nombre = na.Nombre.Text();
+        if (codigo < 1 || codigo > 1000) {
+            DebugLog("Nacionalidad " + nombre + " " + std::to_string(codigo));
+            continue;
+        }
+        mapa[static_cast<size_t>(codigo)] = PaisDeNacion(nombre);
+    }
+    auto mapear = [&](auto nacionalidad) -> decltype(nacionalidad) {
+        if (nacionalidad < 1 || nacionalidad > 1000) return nacionalidad;
+        return static_cast<decltype(nacionalidad)>(mapa[static_cast<size_t>(nacionalidad)]);
+    };
+    return InGroup("Nacionalidades", [&] {
+        if (nacion.Count() == 0) return 0;  // converted meanwhile
+        int rc = RewriteEach<CL_RECORD>("CLNUMERO", [&](CL_RECORD& cl) {
+            const CL_RECORD antes = cl;
+            cl.Nacionalidad = mapear(int16_t{cl.Nacionalidad});
+            ConvertirProvincia(cl);
+            return !SameBytes(cl, antes);
+        });
+        if (rc != 0) return rc;
+        rc = RewriteEach<EG_RECORD>("EGRE", [&](EG_RECORD& eg) {
+            const int32_t nueva = mapear(int32_t{eg.Nacionalidad});
+            if (nueva == eg.Nacionalidad) return false;
+            eg.Nacionalidad = nueva;
+            return true;
+        });
+        if (rc != 0) return rc;
+        return nacion.Zap();
+    });
+}
+
+int BuildEnlace()
+{
+    if (HasRecords("ELREFE")) return 0;
+    FileLock lock("CLIENTE");  // new client numbers, as the client form takes them
+    if (!lock.Locked()) {
+        DebugLog("Enlaces: sin bloqueo de clientes, error " + std::to_string(lock.Result()));
+        return lock.Result();
+    }
+    return InGroup("Enlaces", [&] {
+        if (HasRecords("ELREFE")) return 0;  // built meanwhile
+        int32_t siguiente = 0;
+        {
+            OwnCursor ix("CLNUMERO");
+            ix->Clear();
+            if (ix->Last()) siguiente = ix->Rec<CL_RECORD>().Numero;
+        }
+        int rc = RewriteEach<CL_RECORD>("CLNUMERO", [](CL_RECORD& cl) {
+            const std::string antes = cl.Documento.Raw();
+            if (antes.empty()) return false;
+            const std::string nuevo = NormalizeDocumento(antes, cl.TipoDocumento).substr(0, 15);
+            if (nuevo == antes) return false;
+            (void)cl.Documento.SetRaw(nuevo);
+            return true;
+        });
+        if (rc != 0) return rc;
+        std::vector<EG_RECORD> cabeceras;
+        {
+            OwnCursor ix("EGRE");
+            ix->Clear();
+            for (bool more = ix->First(); more; more = ix->Next())
+                if (ix->Rec<EG_RECORD>().Localizador != 0) cabeceras.push_back(ix->Rec<EG_RECORD>());
+        }
+        for (const EG_RECORD& eg : cabeceras)
+            if (rc = EnlazarReserva(eg, siguiente); rc != 0) return rc;
+        return 0;
+    });
+}
+
+int ConvertTemporadas()
+{
+    TSyncTable& fiesta = SyncCatalog().Table("FIESTA");
+    if (fiesta.Count() == 0 || HasRecords("APAGFE")) return 0;
+    std::vector<uint32_t> anyos;
+    for (bool found = fiesta.First(); found && fiesta.Rec<FI_RECORD>().Anyo <= 99; found = fiesta.Next())
+        anyos.push_back(uint32_t{fiesta.Rec<FI_RECORD>().Anyo});
+    TSyncTable& gendat = SyncCatalog().Table("GENDAT");
+    const int16_t agencia = gendat.First() ? gendat.Rec<GD_RECORD>().AgenciaPropia : int16_t{0};
+    return InGroup("Temporadas antiguas", [&] {
+        if (HasRecords("APAGFE")) return 0;  // converted meanwhile
+        for (uint32_t anyo : anyos)
+            if (int rc = BuildAgTemp(anyo, agencia); rc != 0) return rc;
+        return 0;
+    });
+}
 
 ConversionLock::ConversionLock() : lock_("BLOQCONV")
 {

@@ -3,6 +3,10 @@
 // already up to date it reads and changes nothing. Each is one write group: a failure rolls the
 // step back, writes one debug-log line and answers the failing code; start-up goes on.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
 #include "frontoffice/helpers/filelock.h"
 
 // The conversions' lock over the whole database (file BLOQCONV), on the calling thread's
@@ -47,3 +51,22 @@ private:
 // The reminder shown after the allotments were converted.
 inline constexpr const char* kRecalcularCupos =
     "No olvida ejecutar la opción\r\n\"Recalcular cupos\" en el menu de \"Recuperar\",";
+// NACION holding records: a map of the old nationality codes 1..1000 to country numbers (a
+// Spanish community or province name gives "ESPAÑA"; a name found nowhere maps to 0 and is
+// logged, as is a code outside 1..1000); clients and booking headers get the mapped numbers,
+// clients their province number from a five-digit postal code or the province text; then NACION
+// is emptied. One group: NACION empty afterwards is the mark that it ran.
+[[nodiscard]] int ConvertNacionalidades();
+// The document number reduced to its characters 0..9 and A..Z; with a DNI (document type 1) of
+// exactly 8 characters left, their check letter appended.
+std::string NormalizeDocumento(std::string_view documento, int32_t tipoDocumento);
+// ENLACE empty: every client's document number normalised; for each booking header, its old
+// guest data (DATADIC) with at least two of document, first surname and name become clients
+// (found by their document number, else added with the next client number) linked to the booking,
+// and the header's main client is linked too (with the room of his arrival day when he has
+// arrived by the business date). New clients are numbered under the CLIENTE file lock, taken
+// before the group.
+[[nodiscard]] int BuildEnlace();
+// FIESTA holding records and AGTEMP none: each old season map of the years 0..99 becomes an
+// AGTEMP calendar of the hotel agency (GENDAT) for that year (`BuildAgTemp`).
+[[nodiscard]] int ConvertTemporadas();

@@ -429,9 +429,12 @@ void TMain::RunConversions()
             groups = false;
         }
         if (groups) (void)ConvertDocDef();
+        if (groups) (void)ConvertNacionalidades();
         if (groups) (void)ConvertOperadorDerecho4();
+        if (groups) (void)BuildEnlace();
         if (groups) (void)ConvertCupos(&cupos);
         (void)BorrarFiestasSobrantes();
+        if (groups) (void)ConvertTemporadas();           // the years above 100 are gone by now
         if (groups) (void)RellenarFechasCreacionCaja();  // only when the first entry by creation has no date
         (void)CrearDocDefViajeros();
         if (groups) (void)EnsureWizardRecord();

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -14,18 +15,28 @@
 #include <latch>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agtemp.h"
 #include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/cugrupo.h"
 #include "frontoffice/client/records/cupoag.h"
 #include "frontoffice/client/records/cupodet.h"
+#include "frontoffice/client/records/datadic.h"
+#include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/docdef.h"
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/fiesta.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/records/nacion.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tempora.h"
 #include "frontoffice/client/records/wizard.h"
@@ -34,12 +45,14 @@
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/recordstore/resultcodes.h"
+#include "libraries/scanner/geography.h"
 
 namespace {
 
@@ -69,6 +82,36 @@ protected:
     {
         std::ifstream in(DebugFile("DEBUG.FIL"), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static NA_RECORD Nacion(int32_t numero, const char* nombre)
+    {
+        NA_RECORD na{};
+        na.Numero = numero;
+        na.Nombre.SetTextCut(nombre);
+        return na;
+    }
+    static DI_RECORD Guest(int32_t localizador, const char* apellido, const char* nombre, const char* documento, int32_t tipo,
+                           int32_t habitacion)
+    {
+        DI_RECORD di{};
+        di.Estado = ' ';
+        di.Localizador = localizador;
+        di.Habitacion = habitacion;
+        di.Apellido1.SetTextCut(apellido);
+        di.Nombre.SetTextCut(nombre);
+        di.Documento.SetTextCut(documento);
+        di.TipoDocumento = tipo;
+        di.Sexo = 2;
+        di.FechaNacimiento = 9000;
+        di.Nacionalidad = 5;
+        di.FechaExpedicion = 15000;
+        return di;
+    }
+    static bool AddGuest(const DI_RECORD& di)
+    {
+        OwnCursor ix("DIREFE");
+        ix->Rec<DI_RECORD>() = di;
+        return ix->Add();
     }
     OP_RECORD Operador(int32_t numero, int32_t derechos)
     {
@@ -340,8 +383,11 @@ void ConvertUnderLock()
     ConversionLock lock;
     ASSERT_TRUE(lock.Locked()) << lock.Result();
     (void)ConvertDocDef();
+    (void)ConvertNacionalidades();
     (void)ConvertOperadorDerecho4();
+    (void)BuildEnlace();
     (void)ConvertCupos();
+    (void)ConvertTemporadas();
     (void)EnsureWizardRecord();
     (void)ImportUsali();
     (void)CrearTemporadasDefecto();
@@ -392,6 +438,11 @@ TEST_F(ConversionsTest, TwoWorkstationsStartingTogetherConvertOnce)
         ASSERT_TRUE(ix->Add());
     }
     WriteUsali(";;;;101;Bar\r\n");
+    Store("NACION", Nacion(7, "Andalucía"));
+    EG_RECORD eg = Booking(3001, Day(1, 5, 2027), Day(3, 5, 2027));
+    eg.Nacionalidad = 7;
+    ASSERT_NE(Add(eg), 0);
+    for (const char* nombre : {"Ana", "Luis"}) ASSERT_NE(AddGuest(Guest(3001, "Pérez", nombre, "", 0, 12)), 0);
     SecondWorkstation().SyncCatalog().WaitForNotices();
 
     std::latch start(2);
@@ -412,12 +463,219 @@ TEST_F(ConversionsTest, TwoWorkstationsStartingTogetherConvertOnce)
     EXPECT_EQ(SyncCatalog().Table("WIZARD").Count(), 1);
     EXPECT_EQ(SyncCatalog().Table("TEMPORA").Count(), 4);
     EXPECT_EQ(SyncCatalog().Table("CEXTRA").Count(), 1);
+    const auto clientes = Walk<CL_RECORD>("CLNUMERO");
+    ASSERT_EQ(clientes.size(), 2u);  // not four, and no number twice
+    EXPECT_EQ(int32_t{clientes[0].Numero}, 1);
+    EXPECT_EQ(int32_t{clientes[1].Numero}, 2);
+    EXPECT_EQ(Walk<EL_RECORD>("ELREFE").size(), 2u);
+    EXPECT_EQ(int32_t{Walk<EG_RECORD>("EGRE").at(0).Nacionalidad}, HomeCountryNumber());  // mapped once
     ASSERT_TRUE(SyncCatalog().Table("OPERADOR").Find(1));
     EXPECT_EQ(int32_t{SyncCatalog().Table("OPERADOR").Rec<OP_RECORD>().Derechos}, 2 | 4);
     // Both workstations' copies now agree, and a later start writes nothing.
     FailNthWrite(0);
     ConvertUnderLock();
     EXPECT_EQ(WritesSinceFailNthWrite(), 0);
+}
+
+TEST_F(ConversionsTest, OldNationalitiesBecomeCountriesForClientsAndBookingsOnce)
+{
+    Store("NACION", Nacion(7, "Andalucía"));  // a community
+    Store("NACION", Nacion(8, "Francia"));
+    Store("NACION", Nacion(9, "Murcia"));  // a province
+    Store("NACION", Nacion(10, "Atlantida"));
+    Store("NACION", Nacion(2000, "Marte"));
+    const int32_t espana = HomeCountryNumber();
+    const int32_t francia = CountryNumber("Francia");
+    ASSERT_NE(francia, 0);
+    struct Case {
+        const char* name;
+        int16_t nacionalidad;
+        const char* postal;
+        const char* provincia;
+        int32_t pais;
+        int16_t nacionalidadDespues;
+        int32_t provinciaDespues;
+        int32_t paisDespues;
+        const char* provinciaTextoDespues;
+    };
+    const std::vector<Case> cases{
+        {"community, postal code 18001", 7, "18001", "", 0, static_cast<int16_t>(espana), 18, espana, ""},
+        {"four-character postal code, province text", 8, "7500", "Málaga", 0, static_cast<int16_t>(francia),
+         ProvinceNumber("Málaga"), espana, ""},
+        {"unknown name, a foreign region keeps the country", 10, "", "Baviera", francia, 0, 0, francia, "Baviera"},
+        {"a province text naming a country", 9, "", "Francia", 0, static_cast<int16_t>(espana), 0, francia, "Francia"},
+        {"a Spanish postal code abroad", 1500, "08001", "", francia, 1500, 0, francia, ""},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        CL_RECORD cl = Client(static_cast<int32_t>(i + 1));
+        cl.Nacionalidad = cases[i].nacionalidad;
+        cl.CodigoPostal.SetTextCut(cases[i].postal);
+        cl.Provincia.SetTextCut(cases[i].provincia);
+        cl.Pais = cases[i].pais;
+        ASSERT_NE(Add(cl), 0);
+    }
+    for (auto [localizador, nacionalidad] : std::vector<std::pair<int32_t, int32_t>>{{1001, 7}, {1002, 9}, {1003, 0}}) {
+        EG_RECORD eg = Booking(localizador, Day(1, 6, 2027));
+        eg.Nacionalidad = nacionalidad;
+        ASSERT_NE(Add(eg), 0);
+    }
+
+    ASSERT_EQ(ConvertNacionalidades(), 0);
+    const auto clientes = Walk<CL_RECORD>("CLNUMERO");
+    ASSERT_EQ(clientes.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(int32_t{clientes[i].Nacionalidad}, cases[i].nacionalidadDespues);
+        EXPECT_EQ(int32_t{clientes[i].ProvinciaNum}, cases[i].provinciaDespues);
+        EXPECT_EQ(int32_t{clientes[i].Pais}, cases[i].paisDespues);
+        EXPECT_EQ(clientes[i].Provincia.Text(), cases[i].provinciaTextoDespues);
+    }
+    const auto reservas = Walk<EG_RECORD>("EGRE");
+    ASSERT_EQ(reservas.size(), 3u);
+    EXPECT_EQ(int32_t{reservas[0].Nacionalidad}, espana);
+    EXPECT_EQ(int32_t{reservas[1].Nacionalidad}, espana);
+    EXPECT_EQ(int32_t{reservas[2].Nacionalidad}, 0);
+    EXPECT_EQ(SyncCatalog().Table("NACION").Count(), 0);
+    EXPECT_THAT(DebugText(), testing::HasSubstr("Atlantida no encontrado"));
+    EXPECT_THAT(DebugText(), testing::HasSubstr("Nacionalidad Marte 2000"));
+    ExpectNoWrites(ConvertNacionalidades);  // the new numbers are never mapped again
+}
+
+// Pins a half conversion: a failing write keeps the old nationalities for the next start.
+TEST_F(ConversionsTest, AFailedNationalityConversionChangesNothing)
+{
+    Store("NACION", Nacion(7, "Andalucía"));
+    CL_RECORD cl = Client(1);
+    cl.Nacionalidad = 7;
+    ASSERT_NE(Add(cl), 0);
+    FailNthWrite(2);  // NACION's emptying
+    EXPECT_NE(ConvertNacionalidades(), 0);
+    FailNthWrite(0);
+    EXPECT_EQ(int32_t{Walk<CL_RECORD>("CLNUMERO").at(0).Nacionalidad}, 7);
+    EXPECT_EQ(SyncCatalog().Table("NACION").Count(), 1);
+    EXPECT_THAT(DebugText(), testing::HasSubstr("Nacionalidades"));
+}
+
+TEST_F(ConversionsTest, DocumentNumbersKeepDigitsAndCapitalsAndADniGetsItsLetter)
+{
+    struct Case {
+        const char* in;
+        int32_t tipo;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"12.345.678", 1, "12345678Z"},
+        {"12 345 678-z", 1, "12345678Z"},
+        {"12345678Z", 1, "12345678Z"},
+        {"12.345.678", 2, "12345678"},
+        {"X-1234567-L", 3, "X1234567L"},
+        {"X1234567", 1, "X1234567"},
+        {"", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(NormalizeDocumento(c.in, c.tipo), c.out);
+    }
+}
+
+TEST_F(ConversionsTest, OldGuestDataBecomeClientsLinkedToTheirBookings)
+{
+    const uint16_t hoy = Day(10, 3, 2027);
+    DT_RECORD dt{};
+    dt.Numero = 1;
+    dt.Fecha = hoy;
+    Store("DETDIA", dt);
+    CL_RECORD principal = Client(5, "Núñez", "José", "12.345.678");
+    principal.TipoDocumento = 1;
+    ASSERT_NE(Add(principal), 0);
+    CL_RECORD otro = Client(6, "Gil", "Eva", "X-1234567-L");
+    otro.TipoDocumento = 3;
+    ASSERT_NE(Add(otro), 0);
+    EG_RECORD llegada = Booking(2001, hoy - 1, hoy + 2);
+    llegada.Cliente = 5;
+    ASSERT_NE(Add(llegada), 0);
+    EG_RECORD futura = Booking(2002, hoy + 10, hoy + 12);
+    futura.Cliente = 6;
+    ASSERT_NE(Add(futura), 0);
+    for (auto [localizador, fecha, habitacion] :
+         std::vector<std::tuple<int32_t, uint16_t, int16_t>>{{2001, hoy - 1, 104}, {2002, hoy + 10, 201}}) {
+        OwnCursor ix("EDREFE");
+        ix->Clear();
+        ED_RECORD& ed = ix->Rec<ED_RECORD>();
+        ed.Estado = ' ';
+        ed.Localizador = localizador;
+        ed.Fecha = fecha;
+        ed.Habitacion = habitacion;
+        ASSERT_TRUE(ix->Add());
+    }
+    ASSERT_TRUE(AddGuest(Guest(2001, "Núñez", "José", "12345678", 1, 104)));  // the main client himself
+    ASSERT_TRUE(AddGuest(Guest(2001, "Pérez", "Ana", "", 0, 105)));           // no document: a new client
+    ASSERT_TRUE(AddGuest(Guest(2001, "", "", "99999999", 1, 105)));           // one datum only: left out
+    ASSERT_TRUE(AddGuest(Guest(2001, "Gil", "", "87.654.321", 1, 106)));      // document and surname
+    ASSERT_TRUE(AddGuest(Guest(2002, "Ruiz", "Pablo", "", 0, 201)));          // no document either
+
+    ASSERT_EQ(BuildEnlace(), 0);
+    const auto clientes = Walk<CL_RECORD>("CLNUMERO");
+    ASSERT_EQ(clientes.size(), 5u);
+    EXPECT_EQ(clientes[0].Documento.Text(), "12345678Z");
+    EXPECT_EQ(clientes[1].Documento.Text(), "X1234567L");
+    const CL_RECORD& ana = clientes[2];
+    EXPECT_EQ(int32_t{ana.Numero}, 7);
+    EXPECT_EQ(ana.Apellido1.Text(), "Pérez");
+    EXPECT_EQ(ana.Nombre.Text(), "Ana");
+    EXPECT_EQ(int32_t{ana.Sexo}, 2);
+    EXPECT_EQ(int32_t{ana.FechaNacimiento}, 9000);
+    EXPECT_EQ(int32_t{ana.Nacionalidad}, 5);
+    EXPECT_EQ(int32_t{ana.FechaExpedicion}, 15000);
+    EXPECT_EQ(int32_t{clientes[3].Numero}, 8);
+    EXPECT_EQ(clientes[3].Documento.Text(), "87654321X");
+    EXPECT_EQ(int32_t{clientes[3].TipoDocumento}, 1);
+    EXPECT_EQ(int32_t{clientes[4].Numero}, 9);
+    EXPECT_EQ(clientes[4].Nombre.Text(), "Pablo");
+
+    std::vector<std::vector<int32_t>> enlaces;
+    for (const EL_RECORD& el : Walk<EL_RECORD>("ELCLFE"))
+        enlaces.push_back({el.Cliente, el.Localizador, el.Desde, el.Hasta, el.Habitacion});
+    const std::vector<std::vector<int32_t>> esperados{
+        {5, 2001, hoy - 1, hoy + 2, 104},  // arrived by the business date: the room of his arrival day
+        {6, 2002, hoy + 10, hoy + 12, 0},  // not arrived yet
+        {7, 2001, hoy - 1, hoy + 2, 105}, {8, 2001, hoy - 1, hoy + 2, 106}, {9, 2002, hoy + 10, hoy + 12, 201},
+    };
+    EXPECT_EQ(enlaces, esperados);
+    ExpectNoWrites(BuildEnlace);
+}
+
+TEST_F(ConversionsTest, OldSeasonMapsBecomeTheHotelAgencysCalendars)
+{
+    GD_RECORD gd{};
+    gd.Numero = 1;
+    gd.AgenciaPropia = 9;
+    Store("GENDAT", gd);
+    FI_RECORD fi{};
+    fi.Anyo = 27;
+    fi.Temporada2[0] = 0x80;  // 1 January low
+    fi.Temporada3[0] = 0x40;  // 2 January high
+    fi.Temporada4[0] = 0x20;  // 3 January promotion
+    fi.Temporada2[45] = 0x08;
+    fi.Temporada3[45] = 0x08;  // 31 December (day 364): the later map wins
+    Store("FIESTA", fi);
+    FI_RECORD cinco{};
+    cinco.Anyo = 5;
+    Store("FIESTA", cinco);
+
+    ASSERT_EQ(ConvertTemporadas(), 0);
+    const auto calendarios = Walk<AP_RECORD>("APAGFE");
+    ASSERT_EQ(calendarios.size(), 2u);
+    EXPECT_EQ(int32_t{calendarios[0].Anyo}, DateFromText("050101"));
+    EXPECT_EQ(int32_t{calendarios[1].Anyo}, Day(1, 1, 2027));
+    for (const AP_RECORD& ap : calendarios) EXPECT_EQ(int32_t{ap.Agencia}, 9);
+    const AP_RECORD& ap = calendarios[1];
+    EXPECT_EQ(std::vector<int>(ap.Temporada, ap.Temporada + 4), (std::vector<int>{1, 2, 4, 0}));
+    EXPECT_EQ(int{ap.Temporada[364]}, 2);
+    EXPECT_EQ(int{ap.Temporada[365]}, 0);  // 2027 has 365 days
+    EXPECT_TRUE(
+        std::all_of(std::begin(calendarios[0].Temporada), std::end(calendarios[0].Temporada), [](uint8_t b) { return b == 0; }));
+    ExpectNoWrites(ConvertTemporadas);
 }
 
 }  // namespace

@@ -13,8 +13,12 @@
 #include "frontoffice/client/credentials.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/cugrupo.h"
+#include "frontoffice/client/records/cupoag.h"
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/fiesta.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tarjeta.h"
@@ -28,6 +32,7 @@
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/helpers/idscan.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/main/conversions.h"
 #include "frontoffice/masterdata/autoform.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/builders.h"
@@ -112,6 +117,45 @@ TEST_F(MainWindowTest, TheMenuStaysDisabledUntilTheStartUpEndsAndThenPutsTheStar
     EXPECT_THAT(main_->Product()->Caption(), HasSubstr("PRAVELDOMO versión "));
     EXPECT_THAT(main_->Product()->Caption(), HasSubstr("2.527"));
     EXPECT_NE(main_->ExternProcesses(), nullptr);
+}
+
+TEST_F(MainWindowTest, OldAllotmentsAreConvertedWithAReminderAndASecondStartChangesNothing)
+{
+    HT_RECORD ht{};
+    ht.Numero = 1;
+    ht.Unidades = 3;
+    Store("HATIPO", ht);
+    SetOptions({});
+    CG_RECORD cg{};
+    cg.Estado = ' ';
+    cg.Agencia = 2;
+    cg.Desde = Day(1, 7, 2027);
+    cg.Hasta = Day(2, 7, 2027);
+    cg.Entradas[0].Dias = 3, cg.Entradas[0].Habitaciones = 1;
+    {
+        OwnCursor ix("CGAGFE");
+        ix->Rec<CG_RECORD>() = cg;
+        ASSERT_TRUE(ix->Add());
+    }
+    std::vector<std::string> texts;
+    Application->OnModalForm = [&](TForm& form) {
+        for (int i = 0; i < form.ControlCount(); ++i)
+            if (auto* l = dynamic_cast<TLabel*>(form.Controls(i))) texts.push_back(l->Caption());
+    };
+    Start();
+    EXPECT_THAT(texts, ElementsAre(kRecalcularCupos));
+    EXPECT_TRUE(OptUsarCupos());
+    OwnCursor periodos("CPAGFE");
+    periodos->Clear();
+    EXPECT_TRUE(periodos->First());
+
+    main_.reset();
+    texts.clear();
+    FailNthWrite(0);
+    Start();
+    EXPECT_THAT(texts, IsEmpty());
+    EXPECT_THAT(Boxes(), IsEmpty());
+    EXPECT_EQ(WritesSinceFailNthWrite(), 0);
 }
 
 TEST_F(MainWindowTest, TheStartUpThreadOpensTheProgramsOwnConnectionAsTheProgramDoes)

@@ -38,6 +38,7 @@
 #include "frontoffice/helpers/tablesetup.h"
 #include "frontoffice/main/conversions.h"
 #include "frontoffice/main/openthread.h"
+#include "frontoffice/main/rackfile.h"
 #include "frontoffice/main/startdata.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "platform/classlib/extctrls.h"
@@ -383,7 +384,8 @@ void TMain::OPENTHREADONTERMINATE(TObject* /*sender*/)
     CargarCentralita();
     if (!GetIniEntry(kCentralitaKey).empty()) CHECKCENTRALITA();
     (void)RebuildAgNombre();
-    if (!GetIniEntry(kTpvRackFileKey).empty()) {
+    if (const std::string rack = GetIniEntry(kTpvRackFileKey); !rack.empty()) {
+        rackFile_ = rack;  // fixed before the callbacks read it on the notice thread
         CREATERACKFILE(nullptr);
         SyncCatalog().Table("HABRACK").SetOnChange2([this](int32_t) { CREATERACKFILE(nullptr); });
         if (OptSalones()) SyncCatalog().Table("SALRACK").SetOnChange2([this](int32_t) { CREATERACKFILE(nullptr); });
@@ -451,8 +453,8 @@ void TMain::RunConversions()
     }
 }
 
-// The rack file for the point-of-sale program: written by its own unit when the program holds it.
-void TMain::CREATERACKFILE(TObject* /*sender*/) {}
+// The rack file for the point-of-sale program, from the current racks.
+void TMain::CREATERACKFILE(TObject* /*sender*/) { (void)CreateRackFile(rackFile_); }
 
 // The exchange's serial link: started by its own unit when the program holds it.
 void TMain::CHECKCENTRALITA() {}

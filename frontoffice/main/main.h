@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,7 @@ private:
     TLabel* centralitaText_ = nullptr;
     TLabel* scannerText_ = nullptr;
     std::string imageFile_;
+    std::filesystem::path rackFile_;  // settings key tpvrackfile, read once at start
     uint32_t eventSem_ = 0;
     std::unique_ptr<TOpenThread> openThread_;
     std::unique_ptr<TForm> nextForm_;

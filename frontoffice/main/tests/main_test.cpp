@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/cugrupo.h"
 #include "frontoffice/client/records/cupoag.h"
+#include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/fiesta.h"
+#include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/client/records/operador.h"
@@ -156,6 +159,30 @@ TEST_F(MainWindowTest, OldAllotmentsAreConvertedWithAReminderAndASecondStartChan
     EXPECT_THAT(texts, IsEmpty());
     EXPECT_THAT(Boxes(), IsEmpty());
     EXPECT_EQ(WritesSinceFailNthWrite(), 0);
+}
+
+TEST_F(MainWindowTest, TheRackFileIsWrittenAtStartAndAgainAfterARackNotice)
+{
+    const std::filesystem::path file = DataDir() / "rack.txt";
+    ASSERT_EQ(SetIniEntry(inikey::tpvrackfile, file.string()), 0);
+    DC_RECORD dc{};
+    dc.Numero = 1;
+    dc.TipoTpv = 2;
+    Store("DEFCENT", dc);
+    HR_RECORD hr{};
+    hr.HR_NUMERO = 101;
+    Store("HABRACK", hr);
+    auto read = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    Start();
+    EXPECT_EQ(read(), "  101L" + std::string(34, ' ') + "\r\n");
+    hr.HR_ESTADO = 4;
+    ASSERT_TRUE(hr.HR_NOMBRE.SetText("Ruiz"));
+    Store("HABRACK", hr);
+    SyncCatalog().WaitForNotices();  // the callback has run
+    EXPECT_EQ(read(), "  101ORuiz" + std::string(30, ' ') + "\r\n");
 }
 
 TEST_F(MainWindowTest, TheStartUpThreadOpensTheProgramsOwnConnectionAsTheProgramDoes)

@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/centtel.h"
+#include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/client/workerconnection.h"
@@ -44,6 +48,7 @@
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/ttimer.h"
 #include "platform/classlib/types.h"
 #include "platform/qx/maskedit.h"
 #include "platform/qx/qxedit.h"
@@ -147,6 +152,7 @@ TMain::TMain(TComponent* owner) : TQForm(owner) { Main = this; }
 TMain::~TMain()
 {
     openThread_.reset();  // waits for the thread; its end handler no longer runs
+    CloseCentralita();
     SetOpenEvent(0);
     if (eventSem_ != 0) CloseEventSem(eventSem_);
     if (callbacks_ && DatabaseOpen()) {
@@ -456,8 +462,82 @@ void TMain::RunConversions()
 // The rack file for the point-of-sale program, from the current racks.
 void TMain::CREATERACKFILE(TObject* /*sender*/) { (void)CreateRackFile(rackFile_); }
 
-// The exchange's serial link: started by its own unit when the program holds it.
-void TMain::CHECKCENTRALITA() {}
+namespace {
+
+// A line setting of DEFCENT (-1: not chosen) or else the model's own.
+int32_t PortSetting(uint8_t defcent, uint8_t model)
+{
+    const auto chosen = static_cast<int8_t>(defcent);
+    return chosen >= 0 ? chosen : static_cast<int8_t>(model);
+}
+
+}  // namespace
+
+// The exchange's serial link: the label, the port with the model's settings, the assembler and,
+// for records of several lines, the time-out timer.
+void TMain::CHECKCENTRALITA()
+{
+    OwnTable defcent("DEFCENT");
+    OwnTable centtel("CENTTEL");
+    const DC_RECORD dc = defcent->First() ? defcent->Rec<DC_RECORD>() : DC_RECORD{};
+    const bool modelo = centtel->Find(dc.Modelo);
+    const CT_RECORD ct = modelo ? centtel->Rec<CT_RECORD>() : CT_RECORD{};
+    if (modelo && centralitaText_) {
+        centralitaText_->SetCaption("Centralita " + ct.Nombre.Text());
+        centralitaText_->SetWidth(TextWidth(centralitaText_->Caption()));
+    }
+    if (dc.Puerto >= 8 || !modelo) return;  // a call file, read by the external feeds
+
+    serialPort1_ = std::make_unique<TSerialPort>();
+    TSerialPort& port = *serialPort1_;
+    if (DebugMode()) {
+        port.CaptureFolder = GetIniEntry(kLocalDataKey);
+        port.SetDebugCapture(true);
+    }
+    port.SetCommPort(dc.Puerto);
+    port.BaudRate = PortSetting(dc.Baudios, ct.Baudios);
+    port.DataBits = PortSetting(dc.Datos, ct.Datos);
+    port.StopBits = PortSetting(dc.Parada, ct.Parada);
+    port.ParityType = PortSetting(dc.Paridad, ct.Paridad);
+    port.Bidireccional = ct.Bidireccional != 0;
+    port.EnviarNakContinuo = port.Bidireccional && (ct.Opciones & 1) != 0;
+    port.OnStringRead = [this](TSerialPort*) { LLRECORDAVAILABLE(nullptr); };
+    port.DataType = 1;
+    (void)port.SetDTR(true);
+
+    const int32_t expected = std::max<int32_t>({0, ct.NumeroPos, ct.LineaExternaPos, ct.ImportePos, ct.PasosPos});
+    std::function<void(bool)> timer;
+    if (ct.LongitudMinima != 0 && ct.LongitudMinima < expected) {
+        multLlamadaTimer_ = Create<TTimer>(this);
+        multLlamadaTimer_->SetInterval(static_cast<int>(TLlamadaAssembler::kTimeoutMs));
+        multLlamadaTimer_->OnTimer = [this](TObject* sender) { MULTIPLELLAMADATIMERONTIMER(sender); };
+        timer = [t = multLlamadaTimer_](bool run) {
+            t->Stop();  // a record's time-out starts afresh
+            if (run) t->Start();
+        };
+    }
+    assembler_ = std::make_unique<TLlamadaAssembler>(
+        int32_t{ct.LongitudMinima}, expected, [](const std::string& record) { (void)ProcessLlamada(record); }, std::move(timer));
+    if (!port.Open()) ErrorMessage(port.ErrorText(), false);  // the port logged it too
+}
+
+void TMain::LLRECORDAVAILABLE(TObject* /*sender*/)
+{
+    if (serialPort1_ && assembler_) assembler_->Line(serialPort1_->ReadString());
+}
+
+void TMain::MULTIPLELLAMADATIMERONTIMER(TObject* /*sender*/)
+{
+    if (assembler_) assembler_->Tick();
+}
+
+// Closes the exchange's port and stops its time-out.
+void TMain::CloseCentralita()
+{
+    if (multLlamadaTimer_) multLlamadaTimer_->Stop();
+    if (serialPort1_) serialPort1_->Close();
+    serialPort1_.reset();
+}
 
 void TMain::MenuButtonClick(TObject* sender)
 {
@@ -567,6 +647,7 @@ void TMain::EXITBUTTONONCLICK(TObject* /*sender*/)
         SyncCatalog().Table("SALRACK").SetOnChange2({});
         callbacks_ = false;
     }
+    CloseCentralita();
     externProcesses_.reset();
     scheduleProcess_.reset();
     CloseDatabase();

@@ -7,11 +7,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "frontoffice/client/database.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/salrack.h"
-#include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "platform/qx/maskedit.h"
@@ -42,19 +41,6 @@ char LetraEstado(int16_t estado)
     if (estado == 0 || estado == 6) return 'L';
     return estado == 1 ? 'B' : 'O';
 }
-
-// The table's clone with its own current record, freed on every path.
-class Clone {
-public:
-    explicit Clone(const char* table) { SyncCatalog().Table(table).Clone(copy_); }
-    ~Clone() { copy_.FreeRecord(); }
-    Clone(const Clone&) = delete;
-    Clone& operator=(const Clone&) = delete;
-    TSyncTable& operator*() { return copy_; }
-
-private:
-    TSyncTable copy_;
-};
 
 bool WriteReplacing(const std::filesystem::path& file, std::string_view bytes)
 {
@@ -125,15 +111,15 @@ bool CreateRackFile(const std::filesystem::path& file)
     if (file.empty()) return true;
     int32_t tipo = 0;
     {
-        Clone defcent("DEFCENT");
+        OwnTable defcent("DEFCENT");
         if ((*defcent).First()) tipo = (*defcent).Rec<DC_RECORD>().TipoTpv;
     }
     if (tipo < 2 || tipo > 4) return true;
     // The start-up and the notice thread may both write: one file at a time.
     static std::mutex writing;
     std::lock_guard lock(writing);
-    Clone habrack("HABRACK");
-    Clone salrack("SALRACK");
+    OwnTable habrack("HABRACK");
+    OwnTable salrack("SALRACK");
     const std::string bytes = tipo == 3 ? RackFileTpvB(*habrack, *salrack) : RackFileTpvA(*habrack, *salrack);
     return WriteReplacing(file, bytes);
 }

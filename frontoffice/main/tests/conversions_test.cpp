@@ -53,18 +53,13 @@
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/scanner/geography.h"
+#include "storerecord.h"
 
 namespace {
 
 class ConversionsTest : public FrontOfficeTest {
 protected:
-    template <class R> void Store(const char* table, R record)
-    {
-        record.Estado = ' ';
-        TSyncTable& t = SyncCatalog().Table(table);
-        t.template Rec<R>() = record;
-        ASSERT_EQ(t.Add(), 0) << table;
-    }
+    template <class R> void Store(const char* table, R record) { StoreRecord(table, record); }
     // Runs the step again and expects it to write nothing at all.
     template <class F> void ExpectNoWrites(F step)
     {

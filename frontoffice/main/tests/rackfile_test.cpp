@@ -20,18 +20,13 @@
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "storerecord.h"
 
 namespace {
 
 class RackFileTest : public FrontOfficeTest {
 protected:
-    template <class R> void Store(const char* table, R record)
-    {
-        record.Estado = ' ';
-        TSyncTable& t = SyncCatalog().Table(table);
-        t.template Rec<R>() = record;
-        ASSERT_EQ(t.Add(), 0) << table;
-    }
+    template <class R> void Store(const char* table, R record) { StoreRecord(table, record); }
     void SetTipo(int32_t tipo)
     {
         DC_RECORD dc{};

@@ -391,25 +391,30 @@ std::string NormalizeDocumento(std::string_view documento, int32_t tipoDocumento
 
 int ConvertNacionalidades()
 {
-    TSyncTable& nacion = SyncCatalog().Table("NACION");
-    if (nacion.Count() == 0) return 0;
-    std::vector<int32_t> mapa(1001, 0);
-    for (bool found = nacion.First(); found; found = nacion.Next()) {
-        const NA_RECORD& na = nacion.Rec<NA_RECORD>();
-        const int32_t codigo = na.Numero;
-        const std::string nombre = na.Nombre.Text();
-        if (codigo < 1 || codigo > 1000) {
-            DebugLog("Nacionalidad " + nombre + " " + std::to_string(codigo));
-            continue;
+    if (SyncCatalog().Table("NACION").Count() == 0) return 0;
+    return InGroup("Nacionalidades", [] {
+        // The trigger again from the database itself, not from this workstation's copy, which
+        // may not yet know that another workstation emptied it: mapped twice, the new country
+        // numbers would be taken for old codes.
+        std::vector<std::vector<uint8_t>> filas;
+        if (int rc = DbEngine().LoadTable("NACION", filas); rc != 0) return rc;
+        if (filas.empty()) return 0;
+        std::vector<int32_t> mapa(1001, 0);
+        for (const auto& fila : filas) {
+            NA_RECORD na{};
+            std::memcpy(&na, fila.data(), std::min(fila.size(), sizeof na));
+            const int32_t codigo = na.Numero;
+            const std::string nombre = na.Nombre.Text();
+            if (codigo < 1 || codigo > 1000) {
+                DebugLog("Nacionalidad " + nombre + " " + std::to_string(codigo));
+                continue;
+            }
+            mapa[static_cast<size_t>(codigo)] = PaisDeNacion(nombre);
         }
-        mapa[static_cast<size_t>(codigo)] = PaisDeNacion(nombre);
-    }
-    auto mapear = [&](auto nacionalidad) -> decltype(nacionalidad) {
-        if (nacionalidad < 1 || nacionalidad > 1000) return nacionalidad;
-        return static_cast<decltype(nacionalidad)>(mapa[static_cast<size_t>(nacionalidad)]);
-    };
-    return InGroup("Nacionalidades", [&] {
-        if (nacion.Count() == 0) return 0;  // converted meanwhile
+        auto mapear = [&](auto nacionalidad) -> decltype(nacionalidad) {
+            if (nacionalidad < 1 || nacionalidad > 1000) return nacionalidad;
+            return static_cast<decltype(nacionalidad)>(mapa[static_cast<size_t>(nacionalidad)]);
+        };
         int rc = RewriteEach<CL_RECORD>("CLNUMERO", [&](CL_RECORD& cl) {
             const CL_RECORD antes = cl;
             cl.Nacionalidad = mapear(int16_t{cl.Nacionalidad});
@@ -424,7 +429,7 @@ int ConvertNacionalidades()
             return true;
         });
         if (rc != 0) return rc;
-        return nacion.Zap();
+        return SyncCatalog().Table("NACION").Zap();
     });
 }
 

@@ -12,6 +12,7 @@
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/agtemp.h"
 #include "frontoffice/client/records/bancos.h"
+#include "frontoffice/client/records/bloqconv.h"
 #include "frontoffice/client/records/carhab.h"
 #include "frontoffice/client/records/cartas.h"
 #include "frontoffice/client/records/ccont.h"
@@ -29,6 +30,7 @@
 #include "frontoffice/client/records/cugrupo.h"
 #include "frontoffice/client/records/cupoag.h"
 #include "frontoffice/client/records/cupodet.h"
+#include "frontoffice/client/records/datadic.h"
 #include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/records/descuent.h"
 #include "frontoffice/client/records/detdia.h"
@@ -141,8 +143,8 @@ IndexDef Ix(const char* name, int number, std::vector<KeyField> fields, bool uni
 std::vector<FileDef> Files()
 {
     // Reserved index numbers: 41 EGREREL, 69 MTRESOLV, 80 LDFAGC, 90 IRAGFE, 91 IRCSFE,
-    // 104..105 PRODSTAT, 106 DATADIC, 108 LGOPFE, 109 LGTINUFE.
-    // Reserved file numbers: 38 PRODSTAT, 39 DATADIC.
+    // 104..105 PRODSTAT, 108 LGOPFE, 109 LGTINUFE.
+    // Reserved file numbers: 38 PRODSTAT.
     return {
         {"AGENCIA",
          "AG",
@@ -400,6 +402,8 @@ std::vector<FileDef> Files()
          sizeof(QC_RECORD),
          false,
          {Ix("QCHDFE", 103, {I32(F(QC_RECORD, Apartamento)), U16(F(QC_RECORD, Fecha)), I32(F(QC_RECORD, TipoCargo))})}},
+        // The old guest data of the bookings, read by the start-up conversion only.
+        {"DATADIC", "DI", 39, sizeof(DI_RECORD), false, {Ix("DIREFE", 106, {I32(F(DI_RECORD, Localizador))})}},
         {"LOG",
          "LG",
          40,
@@ -439,6 +443,9 @@ std::vector<FileDef> Files()
         // The lock of the accounting export, one export at a time over the whole database; no
         // record is ever written.
         {"EXPCONTA", "XC", 45, sizeof(XC_RECORD), false, {Ix("XCNUMERO", 117, {I32(F(XC_RECORD, Numero))})}},
+        // The lock of the start-up conversions, one workstation converting at a time; no record is
+        // ever written.
+        {"BLOQCONV", "BQ", 46, sizeof(BQ_RECORD), false, {Ix("BQNUMERO", 118, {I32(F(BQ_RECORD, Numero))})}},
     };
 }
 

@@ -3,11 +3,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/centtel.h"
+#include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/menuarea.h"
@@ -32,12 +40,15 @@
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/tablesetup.h"
+#include "frontoffice/main/conversions.h"
 #include "frontoffice/main/openthread.h"
+#include "frontoffice/main/rackfile.h"
 #include "frontoffice/main/startdata.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/ttimer.h"
 #include "platform/classlib/types.h"
 #include "platform/qx/maskedit.h"
 #include "platform/qx/qxedit.h"
@@ -141,6 +152,7 @@ TMain::TMain(TComponent* owner) : TQForm(owner) { Main = this; }
 TMain::~TMain()
 {
     openThread_.reset();  // waits for the thread; its end handler no longer runs
+    CloseCentralita();
     SetOpenEvent(0);
     if (eventSem_ != 0) CloseEventSem(eventSem_);
     if (callbacks_ && DatabaseOpen()) {
@@ -378,7 +390,8 @@ void TMain::OPENTHREADONTERMINATE(TObject* /*sender*/)
     CargarCentralita();
     if (!GetIniEntry(kCentralitaKey).empty()) CHECKCENTRALITA();
     (void)RebuildAgNombre();
-    if (!GetIniEntry(kTpvRackFileKey).empty()) {
+    if (const std::string rack = GetIniEntry(kTpvRackFileKey); !rack.empty()) {
+        rackFile_ = rack;  // fixed before the callbacks read it on the notice thread
         CREATERACKFILE(nullptr);
         SyncCatalog().Table("HABRACK").SetOnChange2([this](int32_t) { CREATERACKFILE(nullptr); });
         if (OptSalones()) SyncCatalog().Table("SALRACK").SetOnChange2([this](int32_t) { CREATERACKFILE(nullptr); });
@@ -411,20 +424,120 @@ void TMain::RemoveButton(int n)
 // anything to do.
 void TMain::RunConversions()
 {
-    (void)BorrarFiestasSobrantes();
-    (void)RellenarFechasCreacionCaja();  // only when the first entry by creation has no date
-    (void)CrearDocDefViajeros();
-    (void)SetColoresDefecto(true);
-    if (SyncCatalog().Table("LISTAUTO").Count() == 0)
-        if (auto task = CreateByName("SetListAutoDefaults"))
-            if (auto* run = dynamic_cast<TStartTask*>(task.get())) run->Run(true);
+    // The start-up thread owns the program's connection, so the steps' write groups and the
+    // conversions' lock run on a connection of the main thread's own for the length of the steps.
+    TWorkerConnection connection;
+    bool groups = connection.Status() == 0;  // else reported, and the grouped steps wait
+    bool cupos = false;
+    {
+        std::optional<ConversionLock> lock;
+        if (groups) lock.emplace();
+        if (lock && !lock->Locked()) {
+            DebugLog("Conversiones: sin bloqueo, error " + std::to_string(lock->Result()) + "; quedan para otro inicio");
+            groups = false;
+        }
+        if (groups) (void)ConvertDocDef();
+        if (groups) (void)ConvertNacionalidades();
+        if (groups) (void)ConvertOperadorDerecho4();
+        if (groups) (void)BuildEnlace();
+        if (groups) (void)ConvertCupos(&cupos);
+        (void)BorrarFiestasSobrantes();
+        if (groups) (void)ConvertTemporadas();           // the years above 100 are gone by now
+        if (groups) (void)RellenarFechasCreacionCaja();  // only when the first entry by creation has no date
+        (void)CrearDocDefViajeros();
+        if (groups) (void)EnsureWizardRecord();
+        (void)SetColoresDefecto(true);
+        if (SyncCatalog().Table("LISTAUTO").Count() == 0)
+            if (auto task = CreateByName("SetListAutoDefaults"))
+                if (auto* run = dynamic_cast<TStartTask*>(task.get())) run->Run(true);
+        if (groups) (void)ImportUsali();
+        if (groups) (void)CrearTemporadasDefecto();
+    }  // the lock is released before anyone is asked anything
+    if (cupos) {
+        std::unique_ptr<TQForm> aviso(CreateMessageForm(nullptr, kRecalcularCupos, 2, 4));
+        (void)aviso->ShowModal();
+    }
 }
 
-// The rack file for the point-of-sale program: written by its own unit when the program holds it.
-void TMain::CREATERACKFILE(TObject* /*sender*/) {}
+// The rack file for the point-of-sale program, from the current racks.
+void TMain::CREATERACKFILE(TObject* /*sender*/) { (void)CreateRackFile(rackFile_); }
 
-// The exchange's serial link: started by its own unit when the program holds it.
-void TMain::CHECKCENTRALITA() {}
+namespace {
+
+// A line setting of DEFCENT (-1: not chosen) or else the model's own.
+int32_t PortSetting(uint8_t defcent, uint8_t model)
+{
+    const auto chosen = static_cast<int8_t>(defcent);
+    return chosen >= 0 ? chosen : static_cast<int8_t>(model);
+}
+
+}  // namespace
+
+// The exchange's serial link: the label, the port with the model's settings, the assembler and,
+// for records of several lines, the time-out timer.
+void TMain::CHECKCENTRALITA()
+{
+    OwnTable defcent("DEFCENT");
+    OwnTable centtel("CENTTEL");
+    const DC_RECORD dc = defcent->First() ? defcent->Rec<DC_RECORD>() : DC_RECORD{};
+    const bool modelo = centtel->Find(dc.Modelo);
+    const CT_RECORD ct = modelo ? centtel->Rec<CT_RECORD>() : CT_RECORD{};
+    if (modelo && centralitaText_) {
+        centralitaText_->SetCaption("Centralita " + ct.Nombre.Text());
+        centralitaText_->SetWidth(TextWidth(centralitaText_->Caption()));
+    }
+    if (dc.Puerto >= 8 || !modelo) return;  // a call file, read by the external feeds
+
+    serialPort1_ = std::make_unique<TSerialPort>();
+    TSerialPort& port = *serialPort1_;
+    if (DebugMode()) {
+        port.CaptureFolder = GetIniEntry(kLocalDataKey);
+        port.SetDebugCapture(true);
+    }
+    port.SetCommPort(dc.Puerto);
+    port.BaudRate = PortSetting(dc.Baudios, ct.Baudios);
+    port.DataBits = PortSetting(dc.Datos, ct.Datos);
+    port.StopBits = PortSetting(dc.Parada, ct.Parada);
+    port.ParityType = PortSetting(dc.Paridad, ct.Paridad);
+    port.Bidireccional = ct.Bidireccional != 0;
+    port.EnviarNakContinuo = port.Bidireccional && (ct.Opciones & 1) != 0;
+    port.OnStringRead = [this](TSerialPort*) { LLRECORDAVAILABLE(nullptr); };
+    port.DataType = 1;
+    (void)port.SetDTR(true);
+
+    const int32_t expected = std::max<int32_t>({0, ct.NumeroPos, ct.LineaExternaPos, ct.ImportePos, ct.PasosPos});
+    std::function<void(bool)> timer;
+    if (ct.LongitudMinima != 0 && ct.LongitudMinima < expected) {
+        multLlamadaTimer_ = Create<TTimer>(this);
+        multLlamadaTimer_->SetInterval(static_cast<int>(TLlamadaAssembler::kTimeoutMs));
+        multLlamadaTimer_->OnTimer = [this](TObject* sender) { MULTIPLELLAMADATIMERONTIMER(sender); };
+        timer = [t = multLlamadaTimer_](bool run) {
+            t->Stop();  // a record's time-out starts afresh
+            if (run) t->Start();
+        };
+    }
+    assembler_ = std::make_unique<TLlamadaAssembler>(
+        int32_t{ct.LongitudMinima}, expected, [](const std::string& record) { (void)ProcessLlamada(record); }, std::move(timer));
+    if (!port.Open()) ErrorMessage(port.ErrorText(), false);  // the port logged it too
+}
+
+void TMain::LLRECORDAVAILABLE(TObject* /*sender*/)
+{
+    if (serialPort1_ && assembler_) assembler_->Line(serialPort1_->ReadString());
+}
+
+void TMain::MULTIPLELLAMADATIMERONTIMER(TObject* /*sender*/)
+{
+    if (assembler_) assembler_->Tick();
+}
+
+// Closes the exchange's port and stops its time-out.
+void TMain::CloseCentralita()
+{
+    if (multLlamadaTimer_) multLlamadaTimer_->Stop();
+    if (serialPort1_) serialPort1_->Close();
+    serialPort1_.reset();
+}
 
 void TMain::MenuButtonClick(TObject* sender)
 {
@@ -534,6 +647,7 @@ void TMain::EXITBUTTONONCLICK(TObject* /*sender*/)
         SyncCatalog().Table("SALRACK").SetOnChange2({});
         callbacks_ = false;
     }
+    CloseCentralita();
     externProcesses_.reset();
     scheduleProcess_.reset();
     CloseDatabase();

@@ -7,11 +7,14 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frontoffice/foundation/serialport.h"
 #include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/main/centralitalink.h"
 
 class TBevel;
 class TForm;
@@ -20,6 +23,7 @@ class TIniForm;
 class TLabel;
 class TOpenThread;
 class TQButton;
+class TTimer;
 
 constexpr int kMenuButtons = 17;
 constexpr int kExitPosition = 18;  // the current position that addresses "Salir"
@@ -54,6 +58,12 @@ public:
     // allowed, no window touched.
     void CREATERACKFILE(TObject* sender);
     void CHECKCENTRALITA();
+    // The exchange link's port event and time-out tick.
+    void LLRECORDAVAILABLE(TObject* sender);
+    void MULTIPLELLAMADATIMERONTIMER(TObject* sender);
+    TSerialPort* SerialPort1() const { return serialPort1_.get(); }  // none without a serial link
+    TLlamadaAssembler* Assembler() const { return assembler_.get(); }
+    TTimer* MultLlamadaTimer() const { return multLlamadaTimer_; }
 
     // Waits (handling messages) until the start-up thread has ended and its end handler ran.
     void WaitForStart();
@@ -81,6 +91,7 @@ private:
     void FocusCurrent();
     void RemoveButton(int n);
     void RunConversions();
+    void CloseCentralita();
     void RunArea(std::unique_ptr<TObject> area, int n);
     void OpenFeMenu(std::unique_ptr<TObject> area);
     int ButtonNumber(TObject* sender) const;
@@ -98,6 +109,10 @@ private:
     TLabel* centralitaText_ = nullptr;
     TLabel* scannerText_ = nullptr;
     std::string imageFile_;
+    std::unique_ptr<TSerialPort> serialPort1_;
+    std::unique_ptr<TLlamadaAssembler> assembler_;
+    TTimer* multLlamadaTimer_ = nullptr;  // owned by the window
+    std::filesystem::path rackFile_;      // settings key tpvrackfile, read once at start
     uint32_t eventSem_ = 0;
     std::unique_ptr<TOpenThread> openThread_;
     std::unique_ptr<TForm> nextForm_;

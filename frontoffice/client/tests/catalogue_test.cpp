@@ -6,6 +6,7 @@
 
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtemp.h"
+#include "frontoffice/client/records/bloqconv.h"
 #include "frontoffice/client/records/claves.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/control.h"
@@ -13,6 +14,7 @@
 #include "frontoffice/client/records/cugrupo.h"
 #include "frontoffice/client/records/cupoag.h"
 #include "frontoffice/client/records/cupodet.h"
+#include "frontoffice/client/records/datadic.h"
 #include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -108,8 +110,8 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
         const char* name;
         int number;
     };
-    const Case files[] = {{"AGENCIA", 1}, {"FACTURAS", 6}, {"EXTRAS", 9}, {"ENGRUPO", 10}, {"ENDIA", 13},
-                          {"LIBDET", 27}, {"MULTIPR", 35}, {"LOG", 40},   {"LIQPAGO", 41}};
+    const Case files[] = {{"AGENCIA", 1}, {"FACTURAS", 6}, {"EXTRAS", 9},   {"ENGRUPO", 10}, {"ENDIA", 13},
+                          {"LIBDET", 27}, {"MULTIPR", 35}, {"DATADIC", 39}, {"LOG", 40},     {"LIQPAGO", 41}};
     for (const auto& c : files) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(FindFileDef(c.name), nullptr);
@@ -121,7 +123,8 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
         ASSERT_NE(FindIndexDef(c.name), nullptr);
         EXPECT_EQ(FindIndexDef(c.name)->number, c.number);
     }
-    const Case ours[] = {{"CLAVES", 42}, {"FAHIST", 43}, {"SERVLOG", 44}, {"EXPCONTA", 45}};  // fixed once, never reused
+    const Case ours[] = {
+        {"CLAVES", 42}, {"FAHIST", 43}, {"SERVLOG", 44}, {"EXPCONTA", 45}, {"BLOQCONV", 46}};  // fixed once, never reused
     for (const auto& c : ours) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(FindFileDef(c.name), nullptr);
@@ -132,6 +135,8 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
     EXPECT_EQ(FindIndexDef("FHFANU")->number, 115);
     EXPECT_EQ(FindIndexDef("SLFECHA")->number, 116);
     EXPECT_EQ(FindIndexDef("XCNUMERO")->number, 117);
+    EXPECT_EQ(FindIndexDef("BQNUMERO")->number, 118);
+    EXPECT_EQ(FindIndexDef("DIREFE")->number, 106);
     const Case tables[] = {{"HATIPO", 1}, {"EXTENS", 11}, {"AGNOMBRE", 18}, {"CONTAUX", 23}, {"WIZARD", 55}};
     for (const auto& c : tables) {
         SCOPED_TRACE(c.name);
@@ -165,7 +170,7 @@ TEST(Catalogue, RecordStructsHaveTheCatalogueSizes)
         {"CONTROL", sizeof(CN_RECORD)},  {"MULTIPR", sizeof(MP_RECORD)},  {"LIQUIDA", sizeof(LQ_RECORD)},
         {"LIQHAB", sizeof(QH_RECORD)},   {"LIQCARGO", sizeof(QC_RECORD)}, {"LIQPAGO", sizeof(LP_RECORD)},
         {"CLAVES", sizeof(CV_RECORD)},   {"FAHIST", sizeof(FH_RECORD)},   {"SERVLOG", sizeof(SL_RECORD)},
-        {"EXPCONTA", sizeof(XC_RECORD)},
+        {"EXPCONTA", sizeof(XC_RECORD)}, {"BLOQCONV", sizeof(BQ_RECORD)}, {"DATADIC", sizeof(DI_RECORD)},
     };
     EXPECT_EQ(std::size(cases), CatalogueSchema().files.size());
     for (const auto& c : cases) {

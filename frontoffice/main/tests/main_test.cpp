@@ -3,24 +3,37 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/client/credentials.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/centtel.h"
+#include "frontoffice/client/records/cugrupo.h"
+#include "frontoffice/client/records/cupoag.h"
+#include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/fiesta.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tarjeta.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/scannerstart.h"
+#include "frontoffice/foundation/serialport.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/tests/pseudoterminal.h"
 #include "frontoffice/foundation/windows/iniform.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -28,6 +41,7 @@
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/helpers/idscan.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/main/conversions.h"
 #include "frontoffice/masterdata/autoform.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/builders.h"
@@ -112,6 +126,175 @@ TEST_F(MainWindowTest, TheMenuStaysDisabledUntilTheStartUpEndsAndThenPutsTheStar
     EXPECT_THAT(main_->Product()->Caption(), HasSubstr("PRAVELDOMO versión "));
     EXPECT_THAT(main_->Product()->Caption(), HasSubstr("2.527"));
     EXPECT_NE(main_->ExternProcesses(), nullptr);
+}
+
+TEST_F(MainWindowTest, OldAllotmentsAreConvertedWithAReminderAndASecondStartChangesNothing)
+{
+    HT_RECORD ht{};
+    ht.Numero = 1;
+    ht.Unidades = 3;
+    Store("HATIPO", ht);
+    SetOptions({});
+    CG_RECORD cg{};
+    cg.Estado = ' ';
+    cg.Agencia = 2;
+    cg.Desde = Day(1, 7, 2027);
+    cg.Hasta = Day(2, 7, 2027);
+    cg.Entradas[0].Dias = 3, cg.Entradas[0].Habitaciones = 1;
+    {
+        OwnCursor ix("CGAGFE");
+        ix->Rec<CG_RECORD>() = cg;
+        ASSERT_TRUE(ix->Add());
+    }
+    std::vector<std::string> texts;
+    Application->OnModalForm = [&](TForm& form) {
+        for (int i = 0; i < form.ControlCount(); ++i)
+            if (auto* l = dynamic_cast<TLabel*>(form.Controls(i))) texts.push_back(l->Caption());
+    };
+    Start();
+    EXPECT_THAT(texts, ElementsAre(kRecalcularCupos));
+    EXPECT_TRUE(OptUsarCupos());
+    OwnCursor periodos("CPAGFE");
+    periodos->Clear();
+    EXPECT_TRUE(periodos->First());
+
+    main_.reset();
+    texts.clear();
+    FailNthWrite(0);
+    Start();
+    EXPECT_THAT(texts, IsEmpty());
+    EXPECT_THAT(Boxes(), IsEmpty());
+    EXPECT_EQ(WritesSinceFailNthWrite(), 0);
+}
+
+TEST_F(MainWindowTest, TheRackFileIsWrittenAtStartAndAgainAfterARackNotice)
+{
+    const std::filesystem::path file = DataDir() / "rack.txt";
+    ASSERT_EQ(SetIniEntry(inikey::tpvrackfile, file.string()), 0);
+    DC_RECORD dc{};
+    dc.Numero = 1;
+    dc.TipoTpv = 2;
+    Store("DEFCENT", dc);
+    HR_RECORD hr{};
+    hr.HR_NUMERO = 101;
+    Store("HABRACK", hr);
+    auto read = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    Start();
+    EXPECT_EQ(read(), "  101L" + std::string(34, ' ') + "\r\n");
+    hr.HR_ESTADO = 4;
+    ASSERT_TRUE(hr.HR_NOMBRE.SetText("Ruiz"));
+    Store("HABRACK", hr);
+    SyncCatalog().WaitForNotices();  // the callback has run
+    EXPECT_EQ(read(), "  101ORuiz" + std::string(30, ' ') + "\r\n");
+}
+
+class ExchangeLinkTest : public MainTest {
+protected:
+    static constexpr int32_t kCom = 7;  // COM7, port index 6, on a pseudo-terminal
+    void SetUp() override
+    {
+        MainTest::SetUp();
+        ASSERT_FALSE(pty_.Slave().empty());
+        TSerialPort::SetComDevice(kCom, pty_.Slave());
+        TSerialPort::SetDefaultScheduler([this](int32_t, std::function<void()> tick) {
+            poll_ = std::move(tick);
+            return [this] { poll_ = nullptr; };
+        });
+        std::filesystem::create_directories(Local());
+        ASSERT_EQ(SetIniEntry(inikey::localdata, Local().string() + "/"), 0);
+    }
+    void TearDown() override
+    {
+        MainTest::TearDown();  // the window closes its port
+        TSerialPort::SetDefaultScheduler(nullptr);
+        TSerialPort::SetComDevice(kCom, "");
+    }
+    std::filesystem::path Local() const { return DataDir() / "local"; }
+    // The exchange settings: a model "Alcatel 4400" with its own line settings, on port index
+    // `puerto`.
+    void SetExchange(uint8_t puerto, uint8_t bidireccional)
+    {
+        CT_RECORD ct{};
+        ct.Numero = 3;
+        ASSERT_TRUE(ct.Nombre.SetText("Alcatel 4400"));
+        ct.Baudios = 6;
+        ct.Datos = 4;
+        ct.Bidireccional = bidireccional;
+        Store("CENTTEL", ct);
+        DC_RECORD dc{};
+        dc.Numero = 1;
+        dc.Modelo = 3;
+        dc.Puerto = puerto;
+        dc.Baudios = dc.Datos = dc.Parada = dc.Paridad = 255;  // not chosen: the model's
+        Store("DEFCENT", dc);
+    }
+    std::string CentTxt() const
+    {
+        std::ifstream in(Local() / "cent.txt", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // Drives the port's polling until `done` holds (a pseudo-terminal delivers a little later).
+    template <class Done> bool PollUntil(Done done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= until || !poll_) return false;
+            poll_();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    PseudoTerminal pty_;
+    std::function<void()> poll_;
+};
+
+TEST_F(ExchangeLinkTest, FramedRecordsReachTheCallHandlerOnceEachAndAreAnsweredWithAck)
+{
+    ASSERT_EQ(SetIniEntry(12, "debug"), 0);
+    SetExchange(kCom - 1, 1);
+    Start();
+    EXPECT_EQ(main_->CentralitaText()->Caption(), "Centralita Alcatel 4400");
+    ASSERT_NE(main_->SerialPort1(), nullptr);
+    ASSERT_TRUE(main_->SerialPort1()->IsOpen()) << main_->SerialPort1()->ErrorText();
+    EXPECT_TRUE(main_->SerialPort1()->Bidireccional);
+    EXPECT_EQ(main_->MultLlamadaTimer(), nullptr);  // records of one line
+    pty_.Write("\x02"
+               "101 0034 12\x03");
+    ASSERT_TRUE(PollUntil([&] { return CentTxt() == "101 0034 12\r\n"; })) << CentTxt();
+    EXPECT_EQ(pty_.Read(1, 20000), "\x06");
+    pty_.Write("\x02"
+               "101 0034 12\x03"
+               "\x02"
+               "102 0001 3\x03");  // resent, then another
+    ASSERT_TRUE(PollUntil([&] { return CentTxt() == "101 0034 12\r\n102 0001 3\r\n"; })) << CentTxt();
+    EXPECT_EQ(pty_.Read(2, 20000), "\x06\x06");
+    EXPECT_THAT(Boxes(), IsEmpty());
+}
+
+TEST_F(ExchangeLinkTest, ACallFileExchangeShowsItsModelAndOpensNoPort)
+{
+    ASSERT_EQ(SetIniEntry(12, "1"), 0);
+    SetExchange(8, 0);
+    Start();
+    EXPECT_EQ(main_->CentralitaText()->Caption(), "Centralita Alcatel 4400");
+    EXPECT_EQ(main_->SerialPort1(), nullptr);
+    EXPECT_FALSE(poll_);
+    EXPECT_FALSE(std::filesystem::exists(Local() / "cent.txt"));
+}
+
+TEST_F(ExchangeLinkTest, APortThatCannotBeOpenedIsReported)
+{
+    ASSERT_EQ(SetIniEntry(12, "1"), 0);
+    TSerialPort::SetComDevice(kCom, (DataDir() / "no-such-tty").string());
+    SetExchange(kCom - 1, 0);
+    Start();
+    ASSERT_NE(main_->SerialPort1(), nullptr);
+    EXPECT_FALSE(main_->SerialPort1()->IsOpen());
+    EXPECT_THAT(Boxes(), ElementsAre(HasSubstr("No se puede abrir el puerto")));
 }
 
 TEST_F(MainWindowTest, TheStartUpThreadOpensTheProgramsOwnConnectionAsTheProgramDoes)

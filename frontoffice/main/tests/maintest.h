@@ -19,6 +19,7 @@
 #include "frontoffice/main/openthread.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tapplication.h"
+#include "storerecord.h"
 
 // What the fake areas saw, in order (main thread only).
 struct AreaCall {
@@ -45,13 +46,7 @@ protected:
 
     // The main window created as the program creates it, then its start-up waited for.
     TMain& Start();
-    template <class R> void Store(const char* table, R record)
-    {
-        record.Estado = ' ';
-        auto& t = SyncCatalog().Table(table);
-        t.template Rec<R>() = record;
-        ASSERT_EQ(t.Add(), 0) << table;  // whatever the key held
-    }
+    template <class R> void Store(const char* table, R record) { StoreRecord(table, record); }
     // GENDAT with exactly these option flags on.
     void SetOptions(const std::vector<int>& on);
 

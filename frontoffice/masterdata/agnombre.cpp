@@ -9,11 +9,13 @@
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/tablesetup.h"
+#include "platform/classlib/tapplication.h"
 
 namespace {
 
@@ -59,6 +61,20 @@ const TAgNameList& AgNameList()
 bool AgNameListExists() { return ListSlot() != nullptr; }
 
 void DiscardAgNameList() { ListSlot().reset(); }
+
+void FollowAgTabla(bool on)
+{
+    TSyncTable& agencias = SyncCatalog().Table("AGTABLA");
+    if (!on) {
+        agencias.SetOnChange1({});
+        return;
+    }
+    // On the notice thread: the local table only; the list belongs to the main thread.
+    agencias.SetOnChange1([](int32_t) {
+        if (const int rc = RebuildAgNombre(); rc != 0) DebugLog("AGNOMBRE no reconstruida: error " + std::to_string(rc));
+        PostToMainThread([] { DiscardAgNameList(); });
+    });
+}
 
 TAgNameBox::TAgNameBox(TComponent* owner) : TQComboBox(owner, TComboStyle::DropDownList) {}
 

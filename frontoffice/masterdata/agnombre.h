@@ -29,6 +29,11 @@ const TAgNameList& AgNameList();
 bool AgNameListExists();
 // Frees the list; the next box built fills it again (after an agency was deleted).
 void DiscardAgNameList();
+// Keeps AGNOMBRE after AGTABLA (FollowAgTabla(true)): every AGTABLA change that comes back
+// rebuilds AGNOMBRE on the notice thread (RebuildAgNombre, touching no window) and then discards
+// the list on the main thread. main() turns it on after start-up's rebuild of AGNOMBRE and off
+// before the database closes.
+void FollowAgTabla(bool on);
 
 class TAgNameBox : public TQComboBox {
 public:

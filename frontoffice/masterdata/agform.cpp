@@ -305,7 +305,9 @@ void TAgForm::ShowRecord()
     const int32_t numero = Record.Numero;  // by value: the record is packed
     NumeroEdit->SetValue(numero);
     Estado->SetEstado(Record.EstadoCuenta);
-    Estado->SetReadOnly(!HasRight(kModEstadoAgencia));
+    derechoEstado_ = HasRight(kModEstadoAgencia);
+    derechoFiscal_ = HasRight(kModDatosFiscales) && !IsSoloLectura();
+    Estado->SetReadOnly(!derechoEstado_);
     ForEachGeneral(Record, [this](int n, const auto& text) { Fields[static_cast<size_t>(n - 1)]->SetCaption(text.Text()); });
     Listas->SetMask(Record.Mailing);
     Tipo->SetCode(GetPrecioModo(Record));
@@ -325,7 +327,7 @@ void TAgForm::ShowRecord()
     Loading = false;
     SetEditing(false);
     if (IsSoloLectura()) SetReadOnly(true);
-    if (IsSoloLectura() || !HasRight(kModDatosFiscales)) {
+    if (!derechoFiscal_) {
         Contables->SetReadOnly(true);
         Fiscales->SetReadOnly(true);
     }
@@ -363,7 +365,7 @@ void TAgForm::ReadFields()
 {
     NumeroEdit->Validate();
     Record.Numero = static_cast<int16_t>(std::clamp<int32_t>(NumeroEdit->GetELongInt(), 0, 32767));
-    if (HasRight(kModEstadoAgencia)) Record.EstadoCuenta = Estado->GetEstado();
+    if (derechoEstado_) Record.EstadoCuenta = Estado->GetEstado();
     ForEachGeneral(Record, [this](int n, auto& text) { text.SetTextCut(Fields[static_cast<size_t>(n - 1)]->Caption()); });
     Record.Mailing = Listas->Mask;
     if (!ReadOnlyTipo()) {
@@ -377,7 +379,7 @@ void TAgForm::ReadFields()
     Record.ExtrasCredito = Check(kExtrasCredito)->Checked() ? 1 : 0;
     SetBit(Record.Propia, kBitPropia, Propia->Checked());
     SetBit(Record.Propia, kBitUsoInterno, Propia->Checked() && UsoInterno->Checked());
-    if (HasRight(kModDatosFiscales)) {
+    if (derechoFiscal_) {
         ForEachContable(Record,
                         [this](int n, auto& text) { text.SetTextCut(CamposContables[static_cast<size_t>(n)]->Caption()); });
         ForEachFiscal(Record, [this](int n, auto& text) { text.SetTextCut(CamposFiscales[static_cast<size_t>(n)]->Caption()); });

@@ -114,5 +114,7 @@ private:
     std::vector<std::string> captionsContables_, captionsFiscales_;
     std::vector<TLabel*> labelsContables_, labelsFiscales_;
     std::vector<bool> visibleContables_, visibleFiscales_;
-    int16_t estadoCargado_ = 0;  // the state as loaded
+    int16_t estadoCargado_ = 0;   // the state as loaded
+    bool derechoEstado_ = false;  // rights 22 and 23 as the record was shown: what may be edited
+    bool derechoFiscal_ = false;
 };

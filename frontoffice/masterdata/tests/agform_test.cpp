@@ -18,6 +18,7 @@
 #include "frontoffice/client/records/precios.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/controls/memoform.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -487,6 +488,97 @@ TEST_F(TAgFormTest, OwnAgencyAndInternalUseFollowEachOther)
     EXPECT_FALSE(form_->UsoInterno->Checked());
     Accept();
     EXPECT_EQ(+StoredAgency(2).Propia, 0);
+}
+
+TEST_F(TAgFormTest, WithTheAccountOptionTheAccountMustHaveTheConfiguredLength)
+{
+    SetGendat({79});  // "Cuenta obligatoria en agencias"
+    SetContaux("430", 6);
+    Open(AddAgency(Agency(5, "Cuentas")));
+    auto& cuenta = *form_->CamposContables[TAgForm::kCuenta];
+    struct Case {
+        const char* cuenta;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"43001", "Cuenta tiene que tener 6 digitos"}, {"", "Cuenta contable obligatoria"}, {"430005", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cuenta);
+        boxes_.clear();
+        cuenta.SetCaption(c.cuenta);
+        Accept();
+        if (c.refusal) {
+            EXPECT_THAT(boxes_, ElementsAre(c.refusal));
+            EXPECT_TRUE(form_->Editing());
+        } else {
+            EXPECT_THAT(boxes_, IsEmpty());
+        }
+    }
+    EXPECT_EQ(StoredAgency(5).Cuenta.Text(), "430005");
+    Settle();
+    EXPECT_EQ(Summary(5).Cuenta.Text(), "430005");
+}
+
+TEST_F(TAgFormTest, TheOptionButtonsGoToTheOpenerExceptDeleteAndNotes)
+{
+    AG_RECORD ag = Agency(2, "Botones");
+    ag.Cupo = 1;
+    Open(AddAgency(ag));
+    std::vector<int> pressed;
+    form_->OnButton = [&](TObject* sender) { pressed.push_back(static_cast<TAgForm*>(sender)->Button); };
+    for (int n : {1, 2, 3, 4, 5, 6, 8, 9}) Press(n);
+    EXPECT_EQ(pressed, (std::vector<int>{1, 2, 3, 4, 5, 6, 8, 9}));
+    EXPECT_FALSE(ButtonShown(60));  // without "Memo en agencias"
+    EXPECT_TRUE(form_->Opciones->Visible());
+    const int wide = form_->ClientWidth();
+    form_->Choosing = true;  // opened by a list to choose: no options
+    form_->Resize();
+    EXPECT_FALSE(form_->Opciones->Visible());
+    EXPECT_LT(form_->ClientWidth(), wide);
+}
+
+TEST_F(TAgFormTest, NotesAreSavedWithTheAgencyAndReachTheTarget)
+{
+    SetGendat({100});  // "Memo en agencias"
+    Open(AddAgency(Agency(2, "Notas")));
+    AG_RECORD target{};
+    form_->RecordTarget = &target;
+    ASSERT_TRUE(ButtonShown(60));
+    Application->OnModalForm = [](TForm& f) {
+        auto& notes = dynamic_cast<TMemoForm&>(f);
+        notes.MemoPanel->Memo->Lines().Add("Pago a 30 días");
+        notes.ExitBar->AcceptButton()->Click();
+        f.Close();
+    };
+    Press(60);
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_NE(+StoredAgency(2).Memo, 0);
+    EXPECT_EQ(+target.Memo, +StoredAgency(2).Memo);
+    Type(TAgForm::kDireccion, "Calle 1");  // a later save carries the stored note's stamp
+    Accept();
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_EQ(StoredAgency(2).Direccion.Text(), "Calle 1");
+}
+
+TEST_F(TAgFormTest, RowsFollowTheOptionsAndTheFieldWidthsTheRecord)
+{
+    Open(AddAgency(Agency(2, "Filas")));
+    EXPECT_FALSE(form_->Cupo->Visible());
+    EXPECT_FALSE(form_->Propia->Visible());
+    EXPECT_FALSE(form_->ListasButton->Visible());
+    EXPECT_EQ(dynamic_cast<TEdit&>(*form_->Fields[TAgForm::kProvincia - 1]).MaxLength(), 20);
+    EXPECT_EQ(dynamic_cast<TEdit&>(*form_->CamposFiscales[TAgForm::kProvinciaFiscal]).MaxLength(), 25);
+    EXPECT_EQ(form_->Fields[TAgForm::kEstado - 1]->Bottom(), form_->NumeroEdit->Bottom());  // "-Estado" beside
+    EXPECT_GT(form_->Datos->Bottom(), form_->Contables->Top());                             // general data on top
+    EXPECT_GT(form_->Contables->Bottom(), form_->Fiscales->Top());
+    EXPECT_EQ(form_->Contables->Width(), form_->Datos->Width());
+    EXPECT_EQ(form_->Fiscales->Width(), form_->Datos->Width());
+    SetGendat({kOptUsarCupos, 94, 64});  // allotments, own agencies, mailing lists
+    Open(StoredAgency(2));
+    EXPECT_TRUE(form_->Cupo->Visible());
+    EXPECT_TRUE(form_->Propia->Visible());
+    EXPECT_TRUE(form_->ListasButton->Visible());
+    EXPECT_FALSE(form_->UsoInterno->Visible());
 }
 
 }  // namespace

@@ -269,6 +269,13 @@ void TAgForm::Resize()
     Arranging = false;
 }
 
+void TAgForm::SetupShow()
+{
+    TPartnerForm::SetupShow();
+    Center();
+    NumeroEdit->SetFocus();
+}
+
 void TAgForm::SetAgRecord(const AG_RECORD& record)
 {
     Record = record;

@@ -65,6 +65,8 @@ public:
     void SetupComponent() override;
     // The base layout, the three groups as wide as the widest, "Opciones" hidden while choosing.
     void Resize() override;
+    // Before the first show: centred, the number focused.
+    void SetupShow() override;
 
     // Loads an agency; number 0 is a new one: the smallest free number and, with an agency-account
     // prefix in CONTAUX, its ledger account.

@@ -531,8 +531,9 @@ TEST_F(TAgFormTest, TheOptionButtonsGoToTheOpenerExceptDeleteAndNotes)
     EXPECT_FALSE(ButtonShown(60));  // without "Memo en agencias"
     EXPECT_TRUE(form_->Opciones->Visible());
     const int wide = form_->ClientWidth();
-    form_->Choosing = true;  // opened by a list to choose: no options
-    form_->Resize();
+    form_->Choosing = true;  // opened by a list to choose: no options once shown
+    Application->OnModalForm = [](TForm& f) { f.Close(); };
+    form_->ShowModal();
     EXPECT_FALSE(form_->Opciones->Visible());
     EXPECT_LT(form_->ClientWidth(), wide);
 }

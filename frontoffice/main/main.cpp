@@ -34,6 +34,7 @@
 #include "frontoffice/helpers/tablesetup.h"
 #include "frontoffice/main/openthread.h"
 #include "frontoffice/main/startdata.h"
+#include "frontoffice/masterdata/agnombre.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
@@ -147,6 +148,7 @@ TMain::~TMain()
         SyncCatalog().Table("HABDEF").SetOnChange1({});
         SyncCatalog().Table("HABRACK").SetOnChange2({});
         SyncCatalog().Table("SALRACK").SetOnChange2({});
+        FollowAgTabla(false);
     }
     if (DatabaseOpen()) SyncCatalog().Table("CONTAUX").SetOnSynchronized({});
     nextForm_.reset();
@@ -378,6 +380,7 @@ void TMain::OPENTHREADONTERMINATE(TObject* /*sender*/)
     CargarCentralita();
     if (!GetIniEntry(kCentralitaKey).empty()) CHECKCENTRALITA();
     (void)RebuildAgNombre();
+    FollowAgTabla(true);  // AGNOMBRE and the name list follow every agency change from now on
     if (!GetIniEntry(kTpvRackFileKey).empty()) {
         CREATERACKFILE(nullptr);
         SyncCatalog().Table("HABRACK").SetOnChange2([this](int32_t) { CREATERACKFILE(nullptr); });
@@ -532,6 +535,7 @@ void TMain::EXITBUTTONONCLICK(TObject* /*sender*/)
         SyncCatalog().Table("HABDEF").SetOnChange1({});
         SyncCatalog().Table("HABRACK").SetOnChange2({});
         SyncCatalog().Table("SALRACK").SetOnChange2({});
+        FollowAgTabla(false);
         callbacks_ = false;
     }
     externProcesses_.reset();

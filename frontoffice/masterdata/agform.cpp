@@ -371,7 +371,9 @@ void TAgForm::FieldChanged(TObject* sender)
 void TAgForm::ReadFields()
 {
     NumeroEdit->Validate();
-    Record.Numero = static_cast<int16_t>(std::clamp<int32_t>(NumeroEdit->GetELongInt(), 0, 32767));
+    // Only a new agency takes the number typed: a stored one keeps its number and its summary.
+    Record.Numero = Nuevo ? static_cast<int16_t>(std::clamp<int32_t>(NumeroEdit->GetELongInt(), 0, 32767))
+                          : static_cast<int16_t>(LoadedNumero);
     if (derechoEstado_) Record.EstadoCuenta = Estado->GetEstado();
     ForEachGeneral(Record, [this](int n, auto& text) { text.SetTextCut(Fields[static_cast<size_t>(n - 1)]->Caption()); });
     Record.Mailing = Listas->Mask;

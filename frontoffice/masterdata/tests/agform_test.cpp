@@ -215,10 +215,13 @@ TEST_F(TAgFormTest, AnAddressChangeSendsNoSummaryAndFiresNoEvent)
     notices_ = 0;
     Open(StoredAgency(3));
     Type(TAgForm::kDireccion, "Calle Nueva 5");
+    form_->NumeroEdit->SetCaption("9");  // a stored agency keeps its number whatever the field holds
     Accept();
     Settle();
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(StoredAgency(3).Direccion.Text(), "Calle Nueva 5");
+    EXPECT_EQ(UsedAgencies(), 1);
+    EXPECT_EQ(form_->NumeroEdit->GetELongInt(), 3);
     EXPECT_EQ(notices_, 0);
     EXPECT_EQ(numeroChanged_ + nombreChanged_, 0);
     EXPECT_FALSE(form_->Editing());

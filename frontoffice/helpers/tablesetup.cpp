@@ -1,6 +1,7 @@
 #include "frontoffice/helpers/tablesetup.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ std::string CutName(std::string name)
 
 int RebuildAgNombre()
 {
+    // The main thread and the AGTABLA notice callback may rebuild at once: one at a time.
+    static std::mutex rebuilding;
+    std::lock_guard lock(rebuilding);
     std::vector<AgencyName> names;
     {
         TSyncTable agencies;

@@ -44,6 +44,7 @@
 #include "frontoffice/main/openthread.h"
 #include "frontoffice/main/rackfile.h"
 #include "frontoffice/main/startdata.h"
+#include "frontoffice/masterdata/agnombre.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
@@ -159,6 +160,7 @@ TMain::~TMain()
         SyncCatalog().Table("HABDEF").SetOnChange1({});
         SyncCatalog().Table("HABRACK").SetOnChange2({});
         SyncCatalog().Table("SALRACK").SetOnChange2({});
+        FollowAgTabla(false);
     }
     if (DatabaseOpen()) SyncCatalog().Table("CONTAUX").SetOnSynchronized({});
     nextForm_.reset();
@@ -390,6 +392,7 @@ void TMain::OPENTHREADONTERMINATE(TObject* /*sender*/)
     CargarCentralita();
     if (!GetIniEntry(kCentralitaKey).empty()) CHECKCENTRALITA();
     (void)RebuildAgNombre();
+    FollowAgTabla(true);  // AGNOMBRE and the name list follow every agency change from now on
     if (const std::string rack = GetIniEntry(kTpvRackFileKey); !rack.empty()) {
         rackFile_ = rack;  // fixed before the callbacks read it on the notice thread
         CREATERACKFILE(nullptr);
@@ -645,6 +648,7 @@ void TMain::EXITBUTTONONCLICK(TObject* /*sender*/)
         SyncCatalog().Table("HABDEF").SetOnChange1({});
         SyncCatalog().Table("HABRACK").SetOnChange2({});
         SyncCatalog().Table("SALRACK").SetOnChange2({});
+        FollowAgTabla(false);
         callbacks_ = false;
     }
     CloseCentralita();

@@ -61,12 +61,6 @@ template <typename R, typename Fn> void ForEachText(R& r, Fn fn)
     fn(17, r.Web);
 }
 
-CX_RECORD ReadContaux()
-{
-    OwnTable t("CONTAUX");
-    return t->Find(1) ? t->Rec<CX_RECORD>() : CX_RECORD{};
-}
-
 int32_t LastNumero()
 {
     OwnCursor ix("EMNUMERO");
@@ -225,18 +219,7 @@ void TEmForm::Save(TObject*)
         Refuse("NIF obligatorio");
         return;
     }
-    if (OptCuentaObligatoriaEnEmpresas()) {
-        const int32_t digits = ReadContaux().DigitosCuenta;
-        const std::string cuenta = Fields[15]->Caption();
-        if (cuenta.empty()) {
-            Refuse("Cuenta contable obligatoria");
-            return;
-        }
-        if (digits != 0 && static_cast<int32_t>(cuenta.size()) != digits) {
-            Refuse("Cuenta tiene que tener " + std::to_string(digits) + " digitos");
-            return;
-        }
-    }
+    if (!CheckCuenta(OptCuentaObligatoriaEnEmpresas(), Fields[15]->Caption())) return;
     const EM_RECORD before = Record;
     ReadFields();
     if (Record.Numero == 0) {
@@ -352,22 +335,6 @@ void TEmForm::MemoChanged(TObject* sender)
     if (Loading) return;
     MemoModificado = true;
     Changed(sender);
-}
-
-void TEmForm::ListsButtonClick(TObject*)
-{
-    auto form = CreateUnique<TListasDeCorreoForm>(this);
-    form->OnClose = [this, f = form.get()](TObject*, TCloseAction&) { ListsChanged(*f); };
-    form->SetMask(Listas->Mask);
-    form->ShowModal();
-}
-
-void TEmForm::ListsChanged(TListasDeCorreoForm& form)
-{
-    if (form.Mask == Listas->Mask) return;
-    Listas->SetMask(form.Mask);
-    ListasModificadas = true;
-    Changed(&form);
 }
 
 void TEmForm::ButtonClick()

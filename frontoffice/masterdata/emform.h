@@ -35,18 +35,14 @@ public:
     void Save(TObject* sender) override;
     void Cancel(TObject* sender) override;
     void MemoChanged(TObject* sender);
-    void ListsButtonClick(TObject* sender);
-    void ListsChanged(TListasDeCorreoForm& form);
 
     EM_RECORD Record{};
     EM_RECORD* RecordTarget = nullptr;  // receives the record after each save
     bool MemoModificado = false;
-    bool ListasModificadas = false;
     std::string CuentaPropuesta;  // the ledger account given to a new company, "" when none
 
     TEstadoBox* Estado = nullptr;
     TQButton* ListasButton = nullptr;
-    TSelectedListasDeCorreoBox* Listas = nullptr;
     TTarjetaPanel* TarjetaPanel = nullptr;
     TQGroupBox* Adicionales = nullptr;
     TMemoPanel* MemoPanel = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/contaux.h"
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -9,6 +11,8 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/masterdata/codeboxmembers.h"
+#include "frontoffice/masterdata/listascorreo.h"
 #include "platform/classlib/stdctrls.h"
 
 namespace {
@@ -19,7 +23,45 @@ std::string Shown(const std::string& caption) { return Continues(caption) || Alt
 
 }  // namespace
 
+CX_RECORD ReadContaux()
+{
+    OwnTable t("CONTAUX");
+    return t->Find(1) ? t->Rec<CX_RECORD>() : CX_RECORD{};
+}
+
 TPartnerForm::TPartnerForm(TComponent* owner) : TQForm(owner) {}
+
+bool TPartnerForm::CheckCuenta(bool obligatoria, const std::string& cuenta)
+{
+    if (!obligatoria) return true;
+    if (cuenta.empty()) {
+        Refuse("Cuenta contable obligatoria");
+        return false;
+    }
+    const int32_t digits = ReadContaux().DigitosCuenta;
+    if (digits != 0 && static_cast<int32_t>(cuenta.size()) != digits) {
+        Refuse("Cuenta tiene que tener " + std::to_string(digits) + " digitos");
+        return false;
+    }
+    return true;
+}
+
+void TPartnerForm::ListsButtonClick(TObject*)
+{
+    auto form = CreateUnique<TListasDeCorreoForm>(this);
+    form->OnClose = [this, f = form.get()](TObject*, TCloseAction&) { ListsChanged(*f); };
+    form->SetMask(Listas->Mask);
+    const uint32_t before = Listas->Mask;
+    form->ShowModal();
+    if (Listas->Mask != before) Changed(this);
+}
+
+void TPartnerForm::ListsChanged(TListasDeCorreoForm& form)
+{
+    if (form.Mask == Listas->Mask) return;
+    Listas->SetMask(form.Mask);
+    ListasModificadas = true;
+}
 
 void TPartnerForm::Refuse(const std::string& text) { ErrorMessage(text, false); }
 
@@ -34,41 +76,48 @@ void TPartnerForm::BuildFields(const std::string& caption, std::span<const TPart
     Opciones->SetParent(this);
     Opciones->SetCaption("Opciones");
     Opciones->OnClick = [this](TObject* s) { OptionsClick(s); };
-    for (size_t i = 0; i < table.size(); ++i) {
-        const int n = static_cast<int>(i) + 1;
-        Captions.emplace_back(table[i].Caption);
-        auto* label = Create<TLabel>(Datos);
-        label->SetParent(Datos);
-        label->SetCaption(Shown(Captions.back()));
-        label->SetWidth(TextWidth(label->Caption()));
-        Labels.push_back(label);
-        TControl* control = nullptr;
-        if (n == 1) {
+    BuildRows(
+        Datos, table,
+        [&](int n) -> TControl* {
+            if (n != 1) return make ? make(n) : nullptr;
             NumeroEdit = Create<TNEdit>(Datos);
             NumeroEdit->SetEType('L');
             NumeroEdit->SetEMask(std::string(static_cast<size_t>(numberDigits - 1), 'Z') + "9");
             NumeroEdit->SetWidth(CharWidths(numberDigits + 1));
             NumeroEdit->OnChange = [this](TObject* s) { Changed(s); };
             NumeroEdit->OnExit = [this](TObject* s) { CheckNumero(s); };
-            control = NumeroEdit;
-        } else if (make) {
-            control = make(n);
-        }
+            return NumeroEdit;
+        },
+        Captions, Labels, Fields, RowVisible);
+    ExitBar = Create<TExitBar>(this);
+    ExitBar->SetParent(this);
+    ExitBar->OnAccept = [this](TObject* s) { Save(s); };
+    ExitBar->OnCancel = [this](TObject* s) { Cancel(s); };
+}
+
+void TPartnerForm::BuildRows(TQGroupBox* box, std::span<const TPartnerField> table, const std::function<TControl*(int n)>& make,
+                             std::vector<std::string>& captions, std::vector<TLabel*>& labels, std::vector<TControl*>& fields,
+                             std::vector<bool>& visible)
+{
+    for (size_t i = 0; i < table.size(); ++i) {
+        captions.emplace_back(table[i].Caption);
+        auto* label = Create<TLabel>(box);
+        label->SetParent(box);
+        label->SetCaption(Shown(captions.back()));
+        label->SetWidth(TextWidth(label->Caption()));
+        labels.push_back(label);
+        TControl* control = make ? make(static_cast<int>(i) + 1) : nullptr;
         if (!control) {
-            auto* edit = Create<TQEdit>(Datos);
+            auto* edit = Create<TQEdit>(box);
             edit->SetMaxLength(table[i].Length);
             edit->SetWidth(CharWidths(table[i].Length + 1));
             edit->OnChange = [this](TObject* s) { Changed(s); };
             control = edit;
         }
-        control->SetParent(Datos);
-        Fields.push_back(control);
-        RowVisible.push_back(true);
+        control->SetParent(box);
+        fields.push_back(control);
+        visible.push_back(true);
     }
-    ExitBar = Create<TExitBar>(this);
-    ExitBar->SetParent(this);
-    ExitBar->OnAccept = [this](TObject* s) { Save(s); };
-    ExitBar->OnCancel = [this](TObject* s) { Cancel(s); };
 }
 
 void TPartnerForm::Resize()
@@ -77,49 +126,7 @@ void TPartnerForm::Resize()
     if (Arranging || !ExitBar) return;
     Arranging = true;
     const int gap = GapWidth();
-    int mainWidth = 0;
-    int sideWidth = 0;
-    for (size_t i = 0; i < Fields.size(); ++i) {
-        Labels[i]->SetVisible(RowVisible[i] && !Alternative(Captions[i]) && !Shown(Captions[i]).empty());
-        Fields[i]->SetVisible(RowVisible[i] && Fields[i]->Visible());
-        if (!RowVisible[i]) continue;
-        int& widest = Continues(Captions[i]) ? sideWidth : mainWidth;
-        widest = std::max(widest, TextWidth(Shown(Captions[i])));
-    }
-    // Rows from the last field upwards.
-    int bottom = gap;
-    int right = 0;
-    for (size_t end = Fields.size(); end > 0;) {
-        size_t start = end - 1;
-        while (start > 0 && (Continues(Captions[start]) || Alternative(Captions[start]))) --start;
-        int height = CharHeights(1);
-        for (size_t i = start; i < end; ++i)
-            if (RowVisible[i]) height = std::max(height, Fields[i]->Height());
-        if (RowVisible[start]) {
-            int left = gap;
-            TControl* previous = nullptr;
-            for (size_t i = start; i < end; ++i) {
-                if (!RowVisible[i]) continue;
-                if (Alternative(Captions[i]) && previous) {
-                    Fields[i]->SetLeft(previous->Left());
-                } else {
-                    const bool side = i != start;
-                    const int labelWidth = side ? sideWidth : mainWidth;
-                    if (side) left += 2 * gap;  // three gaps right of the previous control
-                    Labels[i]->SetBounds(left, bottom + (height - CharHeights(1)) / 2, labelWidth, CharHeights(1));
-                    Fields[i]->SetLeft(left + labelWidth + gap);
-                    previous = Fields[i];
-                }
-                Fields[i]->SetBottom(bottom);
-                left = Fields[i]->Left() + Fields[i]->Width() + gap;
-                right = std::max(right, left);
-            }
-            bottom += height + gap;
-        }
-        end = start;
-    }
-    Datos->SetWidth(std::max(right, TextWidth(Datos->Caption()) + 2 * gap));
-    Datos->SetHeight(bottom + CharHeights(1));
+    ArrangeRows(Datos, Captions, Labels, Fields, RowVisible);
     // The form: exit bar, then Below, then the group box with "Opciones" at its right.
     const int barTop = gap + TExitBar::ButtonHeight();
     int y = barTop + gap;
@@ -141,6 +148,55 @@ void TPartnerForm::Resize()
     SetClientHeight(Datos->Top() + gap);
     ExitBar->Resize();
     Arranging = false;
+}
+
+void TPartnerForm::ArrangeRows(TQGroupBox* box, const std::vector<std::string>& captions, const std::vector<TLabel*>& labels,
+                               const std::vector<TControl*>& fields, const std::vector<bool>& visible)
+{
+    const int gap = GapWidth();
+    int mainWidth = 0;
+    int sideWidth = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        labels[i]->SetVisible(visible[i] && !Alternative(captions[i]) && !Shown(captions[i]).empty());
+        fields[i]->SetVisible(visible[i] && fields[i]->Visible());
+        if (!visible[i]) continue;
+        int& widest = Continues(captions[i]) ? sideWidth : mainWidth;
+        widest = std::max(widest, TextWidth(Shown(captions[i])));
+    }
+    // Rows from the last field upwards.
+    int bottom = gap;
+    int right = 0;
+    for (size_t end = fields.size(); end > 0;) {
+        size_t start = end - 1;
+        while (start > 0 && (Continues(captions[start]) || Alternative(captions[start]))) --start;
+        int height = CharHeights(1);
+        for (size_t i = start; i < end; ++i)
+            if (visible[i]) height = std::max(height, fields[i]->Height());
+        if (visible[start]) {
+            int left = gap;
+            TControl* previous = nullptr;
+            for (size_t i = start; i < end; ++i) {
+                if (!visible[i]) continue;
+                if (Alternative(captions[i]) && previous) {
+                    fields[i]->SetLeft(previous->Left());
+                } else {
+                    const bool side = i != start;
+                    const int labelWidth = side ? sideWidth : mainWidth;
+                    if (side) left += 2 * gap;  // three gaps right of the previous control
+                    labels[i]->SetBounds(left, bottom + (height - CharHeights(1)) / 2, labelWidth, CharHeights(1));
+                    fields[i]->SetLeft(left + labelWidth + gap);
+                    previous = fields[i];
+                }
+                fields[i]->SetBottom(bottom);
+                left = fields[i]->Left() + fields[i]->Width() + gap;
+                right = std::max(right, left);
+            }
+            bottom += height + gap;
+        }
+        end = start;
+    }
+    box->SetWidth(std::max(right, TextWidth(box->Caption()) + 2 * gap));
+    box->SetHeight(bottom + CharHeights(1));
 }
 
 bool TPartnerForm::Editing() const { return ExitBar->Editing(); }

@@ -12,7 +12,10 @@
 
 #include "frontoffice/foundation/windows/qform.h"
 
+struct CX_RECORD;
 class TButtonBox;
+class TListasDeCorreoForm;
+class TSelectedListasDeCorreoBox;
 class TExitBar;
 class TLabel;
 class TNEdit;
@@ -27,6 +30,9 @@ struct TPartnerField {
     int16_t Length;
 };
 
+// The accounting settings (CONTAUX record 1); zero-filled while there is none.
+CX_RECORD ReadContaux();
+
 class TPartnerForm : public TQForm {
 public:
     explicit TPartnerForm(TComponent* owner);
@@ -35,7 +41,7 @@ public:
     void Resize() override;
 
     // Browsing (exit shown, "Opciones" enabled where OptionsAllowed) or editing (accept and cancel).
-    void SetEditing(bool editing);
+    virtual void SetEditing(bool editing);
     bool Editing() const;
     // A change of a control: editing, unless the form is loading.
     void Changed(TObject* sender);
@@ -44,6 +50,10 @@ public:
     void CheckNumero(TObject* sender);
     // The "Opciones" box's click: Button := the pressed number, then ButtonClick.
     void OptionsClick(TObject* sender);
+    // The mailing-lists chooser on Listas's set; a set changed there (ListsChanged, when the
+    // chooser closes) goes into Listas and enters editing.
+    void ListsButtonClick(TObject* sender);
+    void ListsChanged(TListasDeCorreoForm& form);
 
     int32_t Button = 0;
     std::function<void(TObject*)> OnButton, OnNumeroChanged, OnNombreChanged, OnCifChanged;
@@ -60,15 +70,29 @@ public:
     TNEdit* NumeroEdit = nullptr;       // field 1
     std::vector<std::string> Captions;  // as in the table, prefixes included
     std::vector<TLabel*> Labels;
-    std::vector<TControl*> Fields;  // field n at n - 1
-    std::vector<bool> RowVisible;   // per field; a hidden row takes no place
-    std::vector<TControl*> Below;   // between the exit bar and the group box, bottom first
+    std::vector<TControl*> Fields;                 // field n at n - 1
+    std::vector<bool> RowVisible;                  // per field; a hidden row takes no place
+    std::vector<TControl*> Below;                  // between the exit bar and the group box, bottom first
+    TSelectedListasDeCorreoBox* Listas = nullptr;  // the form's mailing lists, when it has them
+    bool ListasModificadas = false;                // the chooser changed them since the load
 
 protected:
     // Caption, "Datos generales" with its fields, "Opciones" and the exit bar. Make builds the
     // control of field n (1-based) when it is not a plain text edit; it returns nullptr for one.
     void BuildFields(const std::string& caption, std::span<const TPartnerField> table, int numberDigits,
                      const std::function<TControl*(int n)>& make);
+    // One label and one control per row of the table inside box (a plain text edit where make
+    // gives nullptr, its changes calling Changed), appended to the vectors.
+    void BuildRows(TQGroupBox* box, std::span<const TPartnerField> table, const std::function<TControl*(int n)>& make,
+                   std::vector<std::string>& captions, std::vector<TLabel*>& labels, std::vector<TControl*>& fields,
+                   std::vector<bool>& visible);
+    // Rows stacked upwards from the bottom of box, the first row on top; the box fits them.
+    static void ArrangeRows(TQGroupBox* box, const std::vector<std::string>& captions, const std::vector<TLabel*>& labels,
+                            const std::vector<TControl*>& fields, const std::vector<bool>& visible);
+    // With obligatoria: an empty account is refused with "Cuenta contable obligatoria", one whose
+    // length is not CONTAUX's account length (when that is not 0) with "Cuenta tiene que tener N
+    // digitos". False after a refusal.
+    static bool CheckCuenta(bool obligatoria, const std::string& cuenta);
     // Asks "¿Está seguro?" with no question above it.
     bool ConfirmDelete() { return Confirm(""); }
     // Error box with the text (the beep before it).

@@ -1,0 +1,56 @@
+// The fixture of the booking detail's pages: the booking model's fixture (general data, working
+// date, rooms 101..103 of type 1 in the room table and the rack) with a form to place a page on
+// and the message boxes answered and their texts recorded.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/redodidtion/tests/redodidtest.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/tform.h"
+
+class DetailTest : public RedodidTest {
+protected:
+    void SetUp() override
+    {
+        RedodidTest::SetUp();
+        ClearOperador();
+        Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
+            boxes.push_back(box.Text);
+            return static_cast<int>(mrOk);
+        };
+        form_ = CreateUnique<TForm>(nullptr);
+        form_->SetBounds(0, 0, 900, 640);
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        Application->OnMessageBox = nullptr;
+        ClearOperador();
+        RedodidTest::TearDown();
+    }
+
+    // A page of the class placed on the test form.
+    template <typename T> T& Place()
+    {
+        T* page = Create<T>(form_.get());
+        page->SetParent(form_.get());
+        page->SetBounds(0, 0, 880, 600);
+        return *page;
+    }
+    // Days up to `day` closed.
+    void CloseUpTo(uint16_t day)
+    {
+        GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
+        gd.UltimoCierreManual = day;
+        StoreGendat(gd);
+    }
+
+    std::vector<std::string> boxes;  // texts of the message boxes shown
+
+private:
+    std::unique_ptr<TForm> form_;
+};

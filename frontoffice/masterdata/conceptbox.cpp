@@ -158,6 +158,12 @@ void TConceptBox::SetCantidad(int32_t code, int16_t quantity)
 {
     const int line = LineaDe(code);
     if (line < 0 || !presente_[line] || quantity == cantidadesGuardadas_[line]) return;
+    MostrarCantidad(line, quantity);
+}
+
+void TConceptBox::MostrarCantidad(int line, int16_t quantity)
+{
+    const int32_t code = kCodes[line];
     BusyScope busy(busy_);
     if (cantidades_[line]) cantidades_[line]->SetValue(quantity);
     if (HasPrecio(line)) {
@@ -229,7 +235,8 @@ void TConceptBox::LimitarCantidades(int16_t max)
 {
     for (int line = 0; line < kLineas; ++line) {
         const int32_t code = kCodes[line];
-        if (GetCantidad(code) > max) SetCantidad(code, max);
+        // Shown directly: a quantity typed above a stored maximum must come down too.
+        if (GetCantidad(code) > max) MostrarCantidad(line, max);
     }
 }
 

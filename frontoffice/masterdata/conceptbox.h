@@ -56,6 +56,7 @@ public:
     std::function<void(TObject*)> OnChange;
 
 private:
+    void MostrarCantidad(int line, int16_t quantity);  // shows and stores, whatever was stored
     bool HasPrecio(int line) const;
     void CreateLine(int line);
     void FreeLine(int line);

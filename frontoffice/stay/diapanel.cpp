@@ -103,10 +103,6 @@ bool TDiaPanel::Aceptar()
         return false;
     }
     pers_->Store();
-    // Stored first: the limit then changes a line whose typed quantity is above the persons even
-    // when its stored quantity already equalled them.
-    habitaciones_->Store();
-    servicios_->Store();
     const int16_t personas = pers_->Personas();
     habitaciones_->LimitarCantidades(personas);
     servicios_->LimitarCantidades(personas);

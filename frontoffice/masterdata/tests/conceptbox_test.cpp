@@ -127,6 +127,10 @@ TEST_F(TConceptBoxTest, LimitarCantidadesLowersOnlyTheLinesAboveTheLimit)
     EXPECT_EQ(b.GetCantidad(1), 0);
     EXPECT_EQ(b.GetCantidad(2), 1);
     EXPECT_EQ(b.GetCantidad(3), 1);
+    // Regression: a quantity typed above a stored value equal to the limit stayed as typed.
+    b.CantidadEdit(2)->SetText("4");
+    b.LimitarCantidades(1);
+    EXPECT_EQ(b.GetCantidad(2), 1);
 }
 
 TEST_F(TConceptBoxTest, PriceModesOneAndThreeMakePricesTwoDigitFigures)

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kSinModelo = 9874;  // a layout accepted with no model chosen
+constexpr int kSinModelo = 9891;  // a layout accepted with no model chosen
 
 // The serial lists: item 0 is empty and stores 255.
 int SerialItem(uint8_t code, int items) { return code == 255 || code + 1 >= items ? 0 : code + 1; }

@@ -71,8 +71,8 @@ void TCodeTablePanel::Build(std::string_view table, int listCells, int listOffse
     for (size_t i = 0; i < rows_.size(); ++i) {
         TControl* field = fields_[i + 1];
         if (auto* edit = dynamic_cast<TNEdit*>(field)) {
-            edit->SetEType('I');
-            edit->SetEMask("Z9");
+            edit->SetEType(rows_[i].NumberType);
+            edit->SetEMask(rows_[i].Picture);
         }
         if (rows_[i].Kind != 18) field->SetWidth(CharWidths(rows_[i].Cells));
     }
@@ -111,9 +111,15 @@ void TCodeTablePanel::PutFields()
             if (row.Offset >= 0) std::memcpy(&code, Record.data() + row.Offset, 4);
             box->SetCode(code);
         } else if (auto* number = dynamic_cast<TNEdit*>(field)) {
-            int16_t value = 0;
-            if (row.Offset >= 0) std::memcpy(&value, Record.data() + row.Offset, 2);
-            number->SetValue(value);
+            if (row.NumberType == 'I') {
+                int16_t value = 0;
+                if (row.Offset >= 0) std::memcpy(&value, Record.data() + row.Offset, 2);
+                number->SetValue(value);
+            } else {
+                int32_t value = 0;
+                if (row.Offset >= 0) std::memcpy(&value, Record.data() + row.Offset, 4);
+                number->SetValue(value);
+            }
         } else if (auto* edit = dynamic_cast<TEdit*>(field)) {
             edit->SetText(row.Offset >= 0 ? TextAt(Record.data(), row.Offset, row.Width) : std::string());
         }
@@ -130,8 +136,13 @@ void TCodeTablePanel::TakeFields()
             const int32_t code = box->GetCode();
             std::memcpy(Record.data() + row.Offset, &code, 4);
         } else if (auto* number = dynamic_cast<TNEdit*>(field)) {
-            const auto value = static_cast<int16_t>(number->GetELongInt());
-            std::memcpy(Record.data() + row.Offset, &value, 2);
+            if (row.NumberType == 'I') {
+                const auto value = static_cast<int16_t>(number->GetELongInt());
+                std::memcpy(Record.data() + row.Offset, &value, 2);
+            } else {
+                const int32_t value = number->GetELongInt();
+                std::memcpy(Record.data() + row.Offset, &value, 4);
+            }
         } else if (auto* edit = dynamic_cast<TEdit*>(field)) {
             PutTextAt(Record.data(), row.Offset, row.Width, edit->Text());
         }

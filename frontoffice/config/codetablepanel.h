@@ -31,6 +31,8 @@ struct TCodeRow {
     int32_t MaxLength = 0;  // what may be typed (0: anything; the save cuts)
     int Offset = -1;        // place in the record; -1: not in the record
     int Width = 0;          // a text's characters
+    char NumberType = 'I';  // a numeric edit's value: 'I' 16 bits, 'L' or 'M' (money) 32 bits
+    const char* Picture = "Z9";
 };
 
 class TCodeTablePanel : public TListBoxTablePanel, public TStoredResult {

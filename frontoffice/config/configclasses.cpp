@@ -6,6 +6,7 @@
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/impanel.h"
 #include "frontoffice/config/tipanel.h"
+#include "frontoffice/config/xepanel.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/masterdata/autopanel.h"
 
@@ -29,6 +30,7 @@ void RegisterConfigClasses()
     RegisterPage<TTlPanel>("TTlPanel");
     RegisterPage<TDePanel>("TDePanel");
     RegisterPage<TAutoPanel>("TAutoPanel");
+    RegisterPage<TXePanel>("TXePanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

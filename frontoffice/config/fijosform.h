@@ -7,6 +7,7 @@
 // stored its record or showed the stored one again.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,16 @@ class TStoredResult {
 public:
     virtual ~TStoredResult() = default;
     [[nodiscard]] virtual int LastSaveResult() const = 0;
+};
+
+// A page that is neither a table page nor an authorisations editor: the notebook gives it its
+// change handler, calls SaveSheet on "Aceptar" (0: stored) and ReloadSheet on "Cancelar".
+class TFijosSheet {
+public:
+    virtual ~TFijosSheet() = default;
+    virtual void SetOnSheetChange(std::function<void(TObject*)> fn) = 0;
+    [[nodiscard]] virtual int SaveSheet() = 0;
+    virtual void ReloadSheet() = 0;
 };
 
 // The operators page: how many operators hold master rights, counted when it fills its list.

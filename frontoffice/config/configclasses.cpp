@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/colorpanel.h"
 #include "frontoffice/config/fijosform.h"
+#include "frontoffice/config/fipanel.h"
 #include "frontoffice/config/impanel.h"
 #include "frontoffice/config/tipanel.h"
 #include "frontoffice/controls/controlclasses.h"
@@ -29,6 +31,8 @@ void RegisterConfigClasses()
     RegisterPage<TTlPanel>("TTlPanel");
     RegisterPage<TDePanel>("TDePanel");
     RegisterPage<TAutoPanel>("TAutoPanel");
+    RegisterPage<TFiPanel>("TFiPanel");
+    RegisterPage<TColorPanel>("TColorPanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

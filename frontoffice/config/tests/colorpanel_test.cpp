@@ -16,6 +16,7 @@
 #include "frontoffice/foundation/windows/lookvalues.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/colours.h"
+#include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "platform/classlib/tbutton.h"
 
@@ -77,7 +78,12 @@ protected:
     uint32_t filled_ = 0, empty_ = 0;
 };
 
+using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+using ::testing::SizeIs;
 
 TEST_F(ColorPanelTest, ChoosingARoleShowsItsStoredColourInEveryControlWithoutAChange)
 {
@@ -222,15 +228,15 @@ TEST_F(ColorPanelTest, TheTariffRolesAreNamedAfterTheirSeasons)
     StoreSeasonNames({"Normal", "Baja", "Alta", "Promoción"});
     Settle();
     auto* page = Open();
-    for (const char* name : {"Tarifa normal", "Tarifa baja", "Tarifa alta", "Tarifa promoción"})
-        EXPECT_GE(page->List->Items().IndexOf(name), 0) << name;
+    EXPECT_THAT(Lines(*page->List), AllOf(SizeIs(kColorRoles), IsSupersetOf({"Tarifa normal", "Tarifa baja", "Tarifa alta",
+                                                                             "Tarifa promoción", "Días especiales"})));
 
     StoreSeasonNames({"Normal", "ECONÓMICA"});
     Settle();
     page = Open();
     Choose(*page, "Tarifa económica");
     EXPECT_EQ(page->List->GetCode(), 12);
-    EXPECT_EQ(page->List->Items().IndexOf("Tarifa baja"), -1);
+    EXPECT_THAT(Lines(*page->List), AllOf(SizeIs(kColorRoles), Contains("Tarifa económica"), Not(Contains("Tarifa baja"))));
     EXPECT_EQ(ColorPanelRoleName(13), "Tarifa alta");
     EXPECT_EQ(ColorPanelRoleName(46), "Campos obligatorios rellenos");
 }

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/colorpanel.h"
 #include "frontoffice/config/fijosform.h"
+#include "frontoffice/config/fipanel.h"
 #include "frontoffice/config/impanel.h"
 #include "frontoffice/config/tipanel.h"
 #include "frontoffice/config/xepanel.h"
@@ -31,6 +33,8 @@ void RegisterConfigClasses()
     RegisterPage<TDePanel>("TDePanel");
     RegisterPage<TAutoPanel>("TAutoPanel");
     RegisterPage<TXePanel>("TXePanel");
+    RegisterPage<TFiPanel>("TFiPanel");
+    RegisterPage<TColorPanel>("TColorPanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

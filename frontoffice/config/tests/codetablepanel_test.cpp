@@ -22,6 +22,7 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/testkit/boxlines.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/tedit.h"
 
@@ -48,18 +49,6 @@ protected:
         ASSERT_TRUE(ub.Descripcion.SetText(text));
         theirs.Rec<UB_RECORD>() = ub;
         ASSERT_EQ(theirs.Add(), 0);
-    }
-    static std::vector<std::string> Lines(TComboBox& box)
-    {
-        std::vector<std::string> v;
-        for (int i = 0; i < box.Items().Count(); ++i) v.push_back(box.Items()[i]);
-        return v;
-    }
-    static std::vector<std::string> Lines(TListBox& box)
-    {
-        std::vector<std::string> v;
-        for (int i = 0; i < box.Items().Count(); ++i) v.push_back(box.Items()[i]);
-        return v;
     }
     static std::vector<int32_t> Keys(const char* table)
     {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,6 +15,7 @@
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/operador.h"
+#include "frontoffice/client/records/tempora.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/config/configclasses.h"
@@ -84,6 +86,18 @@ protected:
         const bool found = t.Found();
         t.Rec<R>() = record;
         ASSERT_EQ(found ? t.Update() : t.Add(), 0) << table;
+    }
+
+    // TEMPORA records 1, 2, … with these season names.
+    void StoreSeasonNames(std::initializer_list<const char*> names)
+    {
+        int32_t n = 0;
+        for (const char* name : names) {
+            TM_RECORD tm{};
+            tm.Numero = ++n;
+            ASSERT_TRUE(tm.Nombre.SetText(name));
+            Store("TEMPORA", tm);
+        }
     }
 
     // GENDAT with exactly these option flags on.

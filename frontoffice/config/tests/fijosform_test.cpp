@@ -185,13 +185,7 @@ TEST_F(FijosFormTest, AChangeClosesTheOtherTabsUntilAcceptOrCancel)
 TEST_F(FijosFormTest, ARefusedSaveKeepsTheOtherTabsClosed)
 {
     Operator(-17, 16);
-    const char* names[] = {"Normal", "Baja", "Alta", "Promoción"};
-    for (int32_t n = 1; n <= 4; ++n) {
-        TM_RECORD tm{};
-        tm.Numero = n;
-        ASSERT_TRUE(tm.Nombre.SetText(names[n - 1]));
-        Store("TEMPORA", tm);
-    }
+    StoreSeasonNames({"Normal", "Baja", "Alta", "Promoción"});
     TFijosForm& form = Open();
     auto* page = dynamic_cast<TNtPanel*>(Choose(fkTemporadas));
     ASSERT_NE(page, nullptr);

@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tform.h"
@@ -144,18 +145,6 @@ protected:
         panel->SetParent(form_.get());
         panel->SetBounds(0, 0, 700, 300);
         return panel;
-    }
-    static std::vector<std::string> Lines(TComboBox& box)
-    {
-        std::vector<std::string> v;
-        for (int i = 0; i < box.Items().Count(); ++i) v.push_back(box.Items()[i]);
-        return v;
-    }
-    static std::vector<std::string> Lines(TListBox& box)
-    {
-        std::vector<std::string> v;
-        for (int i = 0; i < box.Items().Count(); ++i) v.push_back(box.Items()[i]);
-        return v;
     }
 
     std::unique_ptr<TForm> form_;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/ffpanel.h"
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/impanel.h"
 #include "frontoffice/config/tipanel.h"
@@ -29,6 +30,7 @@ void RegisterConfigClasses()
     RegisterPage<TTlPanel>("TTlPanel");
     RegisterPage<TDePanel>("TDePanel");
     RegisterPage<TAutoPanel>("TAutoPanel");
+    RegisterPage<TFfPanel>("TFfPanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

@@ -6,6 +6,7 @@
 #include "frontoffice/config/ffpanel.h"
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/impanel.h"
+#include "frontoffice/config/pqpanel.h"
 #include "frontoffice/config/tipanel.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/masterdata/autopanel.h"
@@ -31,6 +32,7 @@ void RegisterConfigClasses()
     RegisterPage<TDePanel>("TDePanel");
     RegisterPage<TAutoPanel>("TAutoPanel");
     RegisterPage<TFfPanel>("TFfPanel");
+    RegisterPage<TPqPanel>("TPqPanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

@@ -8,6 +8,7 @@
 #include "frontoffice/config/impanel.h"
 #include "frontoffice/config/pqpanel.h"
 #include "frontoffice/config/tipanel.h"
+#include "frontoffice/config/wzpanel.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/masterdata/autopanel.h"
 
@@ -33,6 +34,7 @@ void RegisterConfigClasses()
     RegisterPage<TAutoPanel>("TAutoPanel");
     RegisterPage<TFfPanel>("TFfPanel");
     RegisterPage<TPqPanel>("TPqPanel");
+    RegisterPage<TWzPanel>("TWzPanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

@@ -113,6 +113,8 @@ void TFijosForm::ConnectPage(int tab)
                 };
     } else if (auto* table = dynamic_cast<TTablePanel*>(page)) {
         table->OnChange = changed;
+    } else if (auto* step = dynamic_cast<TNotebookStepPage*>(page)) {
+        step->SetOnChange(changed);
     }
 }
 
@@ -141,6 +143,8 @@ void TFijosForm::AcceptClick(TObject*)
     } else if (auto* table = dynamic_cast<TTablePanel*>(page)) {
         table->SaveRecord();
         if (const auto* stored = dynamic_cast<const TStoredResult*>(page)) result = stored->LastSaveResult();
+    } else if (auto* step = dynamic_cast<TNotebookStepPage*>(page)) {
+        result = step->SaveStep();
     }
     // A refused or failed save keeps the edited values on screen, and the window editing.
     if (result != 0) return;
@@ -154,6 +158,7 @@ void TFijosForm::CancelClick(TObject*)
     TControl* page = PageAt(tab);
     if (auto* autos = dynamic_cast<TAutoPanel*>(page)) autos->Revert();
     else if (auto* table = dynamic_cast<TTablePanel*>(page)) table->RefreshRecord();
+    else if (auto* step = dynamic_cast<TNotebookStepPage*>(page)) step->ReloadStep();
     SetEditing(false);
     AfterAcceptOrCancel(KindAt(tab));
 }

@@ -7,6 +7,7 @@
 // stored its record or showed the stored one again.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,17 @@ class TMasterOperatorCount {
 public:
     virtual ~TMasterOperatorCount() = default;
     [[nodiscard]] virtual int MasterOperators() const = 0;
+};
+
+// A page with a save and a reload of its own that is neither a table page nor the
+// authorisations page (the wizard page): the notebook gives it its change notification and
+// dispatches "Aceptar" and "Cancelar" to it.
+class TNotebookStepPage {
+public:
+    virtual ~TNotebookStepPage() = default;
+    virtual void SetOnChange(std::function<void(TObject*)> fn) = 0;
+    [[nodiscard]] virtual int SaveStep() = 0;  // 0 stored (or nothing to store)
+    virtual void ReloadStep() = 0;
 };
 
 class TFijosForm : public TQForm {

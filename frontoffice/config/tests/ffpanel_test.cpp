@@ -23,6 +23,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/ttabset.h"
@@ -338,6 +339,29 @@ TEST_F(FfPanelTest, AnOperatorWhoMayOnlyReadBrowsesWithoutModifyingCommands)
     EXPECT_TRUE(Text(*page->Section(TFtPanel::Documento), 1).ReadOnly());
     page->LayoutList->SetItemIndex(1);
     EXPECT_EQ(+page->Work.Numero, 2);
+}
+
+// The layout page stores on its sections' own buttons: the notebook never enters its editing state.
+TEST_F(FfPanelTest, TheNotebookStaysBrowsingWhileASectionIsEdited)
+{
+    AddLayout(1, "Uno");
+    Operator(-17, 16);
+    auto fijos = CreateUnique<TFijosForm>(nullptr);
+    fijos->SetBounds(0, 0, 900, 600);
+    fijos->Show();
+    testhelp::ProcessEvents();
+    const int tab = fijos->TabOfKind(fkFacturas);
+    ASSERT_GE(tab, 0);
+    fijos->Notebook->SetPageIndex(tab);
+    testhelp::ProcessEvents();
+    auto* page = dynamic_cast<TFfPanel*>(fijos->PageAt(tab));
+    ASSERT_NE(page, nullptr);
+    TFtPanel& doc = *page->Section(TFtPanel::Documento);
+    Text(doc, 1).SetText("Otra");
+    EXPECT_TRUE(doc.Editing());
+    EXPECT_FALSE(fijos->Editing());
+    Accept(doc);
+    EXPECT_EQ(Stored(1).Descripcion.Text(), "Otra");
 }
 
 }  // namespace

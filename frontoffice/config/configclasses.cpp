@@ -4,10 +4,13 @@
 
 #include "frontoffice/config/codetablepanel.h"
 #include "frontoffice/config/colorpanel.h"
+#include "frontoffice/config/ffpanel.h"
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/fipanel.h"
 #include "frontoffice/config/impanel.h"
+#include "frontoffice/config/pqpanel.h"
 #include "frontoffice/config/tipanel.h"
+#include "frontoffice/config/wzpanel.h"
 #include "frontoffice/config/xepanel.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/masterdata/autopanel.h"
@@ -35,6 +38,9 @@ void RegisterConfigClasses()
     RegisterPage<TXePanel>("TXePanel");
     RegisterPage<TFiPanel>("TFiPanel");
     RegisterPage<TColorPanel>("TColorPanel");
+    RegisterPage<TFfPanel>("TFfPanel");
+    RegisterPage<TPqPanel>("TPqPanel");
+    RegisterPage<TWzPanel>("TWzPanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

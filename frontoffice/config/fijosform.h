@@ -29,8 +29,9 @@ public:
     [[nodiscard]] virtual int LastSaveResult() const = 0;
 };
 
-// A page that is neither a table page nor an authorisations editor: the notebook gives it its
-// change handler, calls SaveSheet on "Aceptar" (0: stored) and ReloadSheet on "Cancelar".
+// A page that is neither a table page nor an authorisations editor (connections, wizard): the
+// notebook gives it its change handler, calls SaveSheet on "Aceptar" (0: stored, or nothing to
+// store) and ReloadSheet on "Cancelar".
 class TFijosSheet {
 public:
     virtual ~TFijosSheet() = default;

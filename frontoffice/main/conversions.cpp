@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/factdeflayout.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agtemp.h"
 #include "frontoffice/client/records/cextra.h"
@@ -28,6 +29,7 @@
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/factdef.h"
 #include "frontoffice/client/records/fiesta.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
@@ -539,6 +541,15 @@ int ConvertCupos(bool* converted)
     });
     if (converted) *converted = rc == 0 && escritos;
     return rc;
+}
+
+int ConvertFactDef()
+{
+    TSyncTable& t = SyncCatalog().Table("FACTDEF");
+    bool older = false;
+    for (bool more = t.First(); more && !older; more = t.Next()) older = (t.Rec<FD_RECORD>().Opciones & kFdNumeracionNueva) == 0;
+    if (!older) return 0;
+    return InGroup("Formatos de factura", [] { return ConvertInvoiceLayouts(); });
 }
 
 int ConvertDocDef()

@@ -440,6 +440,7 @@ void TMain::RunConversions()
             groups = false;
         }
         if (groups) (void)ConvertDocDef();
+        if (groups) (void)ConvertFactDef();
         if (groups) (void)ConvertNacionalidades();
         if (groups) (void)ConvertOperadorDerecho4();
         if (groups) (void)BuildEnlace();

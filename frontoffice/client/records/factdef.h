@@ -6,6 +6,14 @@
 
 #include "frontoffice/foundation/recfields.h"
 
+constexpr int kFdElementos = 50;
+// Bits of Opciones.
+constexpr uint8_t kFdMultiplesHab = 1;
+constexpr uint8_t kFdImprimirPendiente = 2;
+// The layout is in the numbering with the document settings at 71..76: every layout the layout
+// page stores, and every older one once the start-up converted it. Older layouts have it 0.
+constexpr uint8_t kFdNumeracionNueva = 4;
+
 #pragma pack(push, 1)
 struct FdElemento {
     uint8_t Codigo;    // +0 1-20 details, 21-50 header, 51-70 footer, 71-76 settings, 91-110 card receipt
@@ -14,16 +22,16 @@ struct FdElemento {
 };
 
 struct FD_RECORD {
-    char Estado;               // +0 ' ' live, anything else deleted
-    double Sello;              // +1 change stamp, written by the record store only
-    int32_t Numero;            // +9 layout number; key
-    ZStr<25> Descripcion;      // +13
-    FdElemento Elementos[50];  // +39 sorted by code, code 0 ends
-    ZStr<25> Fondo;            // +189 background file
-    ZStr<25> Logo;             // +215 logo file
-    uint8_t ImprimirTitulos;   // +241
-    uint8_t ComisionDetalles;  // +242 commission in details
-    uint8_t Opciones;          // +243 bit value 1 "Multiples hab", 2 "Imprimir pendiente"
+    char Estado;                         // +0 ' ' live, anything else deleted
+    double Sello;                        // +1 change stamp, written by the record store only
+    int32_t Numero;                      // +9 layout number; key
+    ZStr<25> Descripcion;                // +13
+    FdElemento Elementos[kFdElementos];  // +39 sorted by code, code 0 ends
+    ZStr<25> Fondo;                      // +189 background file
+    ZStr<25> Logo;                       // +215 logo file
+    uint8_t ImprimirTitulos;             // +241
+    uint8_t ComisionDetalles;            // +242 commission in details
+    uint8_t Opciones;                    // +243 bit value 1 "Multiples hab", 2 "Imprimir pendiente", 4 new numbering
 };
 #pragma pack(pop)
 

@@ -33,6 +33,7 @@
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/factdef.h"
 #include "frontoffice/client/records/fiesta.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
@@ -240,6 +241,24 @@ TEST_F(ConversionsTest, AnOldDocumentOneBecomesDocumentThree)
     ExpectNoWrites(ConvertDocDef);
 }
 
+TEST_F(ConversionsTest, AnOlderInvoiceLayoutIsRenumberedAtTheFirstStartOnly)
+{
+    FD_RECORD old{};
+    old.Numero = 2;
+    const uint8_t codes[] = {5, 61, 66};
+    for (size_t i = 0; i < std::size(codes); ++i) old.Elementos[i].Codigo = codes[i];
+    Store("FACTDEF", old);
+
+    ASSERT_EQ(ConvertFactDef(), 0);
+    TSyncTable& t = SyncCatalog().Table("FACTDEF");
+    ASSERT_TRUE(t.Find(2));
+    const FD_RECORD& r = t.Rec<FD_RECORD>();
+    EXPECT_EQ(+r.Elementos[0].Codigo, 5);
+    EXPECT_EQ(+r.Elementos[1].Codigo, 71);
+    EXPECT_EQ(+r.Elementos[2].Codigo, 76);
+    ExpectNoWrites(ConvertFactDef);
+}
+
 TEST_F(ConversionsTest, UsaliLinesWithOnlyCodeAndNameBecomeAccountsAfterTheLastOne)
 {
     CE_RECORD propia{};
@@ -378,6 +397,7 @@ void ConvertUnderLock()
     ConversionLock lock;
     ASSERT_TRUE(lock.Locked()) << lock.Result();
     (void)ConvertDocDef();
+    (void)ConvertFactDef();
     (void)ConvertNacionalidades();
     (void)ConvertOperadorDerecho4();
     (void)BuildEnlace();

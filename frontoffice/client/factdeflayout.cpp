@@ -1,0 +1,93 @@
+#include "frontoffice/client/factdeflayout.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/settingskeys.h"
+
+namespace {
+
+constexpr int kPrimerAjuste = 71;         // first document setting in the new numbering
+constexpr int kPrimerAjusteAntiguo = 61;  // and in the older one
+
+}  // namespace
+
+int LayoutElementCount(const FD_RECORD& fd)
+{
+    int n = 0;
+    while (n < kFdElementos && fd.Elementos[n].Codigo != 0) ++n;
+    return n;
+}
+
+const FdElemento* FindLayoutElement(const FD_RECORD& fd, int code)
+{
+    const int n = LayoutElementCount(fd);
+    for (int i = 0; i < n; ++i)
+        if (fd.Elementos[i].Codigo == code) return &fd.Elementos[i];
+    return nullptr;
+}
+
+int SetLayoutElement(FD_RECORD& fd, int code, int line, int position)
+{
+    const int n = LayoutElementCount(fd);
+    int at = 0;
+    while (at < n && fd.Elementos[at].Codigo < code) ++at;
+    const bool erase = line == 0 && position == 0;
+    const FdElemento entry{static_cast<uint8_t>(code), static_cast<uint8_t>(line), static_cast<uint8_t>(position)};
+    if (at < n && fd.Elementos[at].Codigo == code) {
+        if (!erase) {
+            fd.Elementos[at] = entry;
+            return 0;
+        }
+        std::copy(fd.Elementos + at + 1, fd.Elementos + n, fd.Elementos + at);
+        fd.Elementos[n - 1] = FdElemento{};
+        return 0;
+    }
+    if (erase) return 0;
+    if (n == kFdElementos) return kFdElementosLlenos;
+    std::copy_backward(fd.Elementos + at, fd.Elementos + n, fd.Elementos + n + 1);
+    fd.Elementos[at] = entry;
+    return 0;
+}
+
+bool IsValidLayoutBackground(std::string_view name)
+{
+    return name.find_first_of("/\\") == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+std::filesystem::path LayoutBackgroundPath(std::string_view name)
+{
+    if (name.empty() || !IsValidLayoutBackground(name)) return {};
+    return DataFolder() / std::filesystem::path(GetIniEntry(inikey::localdata)) / std::string(name);
+}
+
+bool ConvertLayoutNumbering(FD_RECORD& fd)
+{
+    if ((fd.Opciones & kFdNumeracionNueva) != 0) return false;
+    const int n = LayoutElementCount(fd);
+    int highest = 0;
+    for (int i = 0; i < n; ++i) highest = std::max<int>(highest, fd.Elementos[i].Codigo);
+    if (highest < kPrimerAjuste) {
+        for (int i = n - 1; i >= 0 && fd.Elementos[i].Codigo >= kPrimerAjusteAntiguo; --i)
+            fd.Elementos[i].Codigo = static_cast<uint8_t>(fd.Elementos[i].Codigo + 10);
+    }
+    fd.Opciones |= kFdNumeracionNueva;
+    return true;
+}
+
+int ConvertInvoiceLayouts()
+{
+    OwnTable t("FACTDEF");
+    std::vector<int32_t> keys;
+    for (bool more = t->First(); more; more = t->Next())
+        if ((t->Rec<FD_RECORD>().Opciones & kFdNumeracionNueva) == 0) keys.push_back(t->CurrentKey());
+    for (int32_t key : keys) {
+        if (!t->Find(key)) continue;  // deleted meanwhile
+        if (!ConvertLayoutNumbering(t->Rec<FD_RECORD>())) continue;
+        if (int rc = t->Update(); rc != 0) return rc;
+    }
+    return 0;
+}

@@ -1,0 +1,40 @@
+// Invoice document layouts (FACTDEF): the element list of a layout kept sorted by code, the
+// background picture's file name, and the start-up conversion of layouts stored in the older
+// numbering, in which the document settings had the codes 61..66 instead of 71..76.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+#include "frontoffice/client/records/factdef.h"
+
+constexpr int kFdElementosLlenos = 9881;  // "La definición ya tiene 50 elementos …"
+constexpr int kFdFondoNoValido = 9882;    // a background name that is no plain file name
+
+// The entry of code, null when the layout has none.
+const FdElemento* FindLayoutElement(const FD_RECORD& fd, int code);
+// The number of entries before the first code 0.
+int LayoutElementCount(const FD_RECORD& fd);
+
+// Places, changes or removes the entry of code (1..255) in the entries kept sorted by code, each
+// code at most once: line and position both 0 remove it and close the gap; otherwise it is
+// written in its place. A new entry that does not fit into a full list is refused
+// (kFdElementosLlenos) and the layout stays as it was; nothing is ever pushed out.
+[[nodiscard]] int SetLayoutElement(FD_RECORD& fd, int code, int line, int position);
+
+// A background picture is a plain file name inside the local data folder: empty, or without
+// any path separator and without "..".
+bool IsValidLayoutBackground(std::string_view name);
+// Where a background picture is read: the local data folder (settings key `localdata`; a relative
+// folder counts from the data folder) joined with the name. Empty for a name that is not valid.
+std::filesystem::path LayoutBackgroundPath(std::string_view name);
+
+// Brings one layout into the new numbering: a layout already marked (kFdNumeracionNueva) is left
+// alone; otherwise, when its highest code is below 71, the entries from the last towards the
+// first have their codes of 61 or more raised by 10 until the first code below 61. The layout is
+// then marked. True when the record changed.
+bool ConvertLayoutNumbering(FD_RECORD& fd);
+
+// Converts every layout of FACTDEF not yet marked, through a table copy of the caller's own; run
+// it in the caller's write group to have all or none. 0 or the first failing write's result.
+[[nodiscard]] int ConvertInvoiceLayouts();

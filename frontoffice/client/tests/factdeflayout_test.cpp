@@ -1,0 +1,128 @@
+// Invoice layouts: the sorted element list, the background name and the one-time conversion of
+// the older numbering on the embedded database.
+#include "frontoffice/client/factdeflayout.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "testkit.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+using Entry = std::tuple<int, int, int>;
+
+FD_RECORD Layout(int32_t numero, std::initializer_list<Entry> entries, uint8_t opciones = 0)
+{
+    FD_RECORD fd{};
+    fd.Estado = ' ';
+    fd.Numero = numero;
+    int n = 0;
+    for (const auto& [code, line, position] : entries)
+        fd.Elementos[n++] = {static_cast<uint8_t>(code), static_cast<uint8_t>(line), static_cast<uint8_t>(position)};
+    fd.Opciones = opciones;
+    return fd;
+}
+
+std::vector<Entry> Entries(const FD_RECORD& fd)
+{
+    std::vector<Entry> v;
+    for (const FdElemento& e : fd.Elementos)
+        if (e.Codigo != 0 || e.Linea != 0 || e.Posicion != 0) v.emplace_back(e.Codigo, e.Linea, e.Posicion);
+    return v;
+}
+
+TEST(SetLayoutElementTest, KeepsTheEntriesSortedAndWithoutGaps)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<Entry> before;
+        Entry set;
+        std::vector<Entry> after;
+    };
+    const Case cases[] = {
+        {"placed between", {{21, 1, 1}, {35, 2, 2}, {71, 0, 9}}, {30, 4, 5}, {{21, 1, 1}, {30, 4, 5}, {35, 2, 2}, {71, 0, 9}}},
+        {"first of all", {{21, 1, 1}}, {3, 0, 12}, {{3, 0, 12}, {21, 1, 1}}},
+        {"after the last", {{21, 1, 1}}, {91, 30, 2}, {{21, 1, 1}, {91, 30, 2}}},
+        {"into an empty layout", {}, {76, 0, 251}, {{76, 0, 251}}},
+        {"changed in place", {{21, 1, 1}, {35, 2, 2}}, {35, 7, 8}, {{21, 1, 1}, {35, 7, 8}}},
+        {"removed, gap closed", {{21, 1, 1}, {35, 2, 2}, {71, 0, 9}}, {35, 0, 0}, {{21, 1, 1}, {71, 0, 9}}},
+        {"last one removed", {{21, 1, 1}}, {21, 0, 0}, {}},
+        {"removing an absent code", {{21, 1, 1}}, {30, 0, 0}, {{21, 1, 1}}},
+        {"line only", {}, {55, 3, 0}, {{55, 3, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FD_RECORD fd = Layout(1, c.before);
+        const auto [code, line, position] = c.set;
+        ASSERT_EQ(SetLayoutElement(fd, code, line, position), 0);
+        EXPECT_THAT(Entries(fd), ElementsAreArray(c.after));
+    }
+}
+
+// Pins that a full list refuses a further element instead of pushing the highest code out.
+TEST(SetLayoutElementTest, AFullListRefusesAFurtherElementAndStaysAsItWas)
+{
+    FD_RECORD fd{};
+    for (int i = 0; i < kFdElementos; ++i) fd.Elementos[i] = {static_cast<uint8_t>(2 * i + 2), 1, 1};  // 2, 4 … 100
+    const FD_RECORD before = fd;
+    for (int code : {1, 51, 101}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(SetLayoutElement(fd, code, 1, 1), kFdElementosLlenos);
+        EXPECT_EQ(Entries(fd), Entries(before));
+    }
+    EXPECT_EQ(SetLayoutElement(fd, 50, 9, 9), 0);  // a stored one still changes
+    EXPECT_EQ(FindLayoutElement(fd, 50)->Linea, 9);
+    EXPECT_EQ(SetLayoutElement(fd, 100, 0, 0), 0);  // and one can go, making room
+    EXPECT_EQ(SetLayoutElement(fd, 101, 1, 1), 0);
+    EXPECT_EQ(LayoutElementCount(fd), kFdElementos);
+    EXPECT_EQ(fd.Elementos[kFdElementos - 1].Codigo, 101);
+}
+
+TEST(LayoutBackgroundTest, OnlyAPlainFileNameIsAccepted)
+{
+    for (const char* name : {"", "fondo.bmp", "viajeros 2.png"}) EXPECT_TRUE(IsValidLayoutBackground(name)) << name;
+    for (const char* name : {"../fondo.bmp", "..", "a/b.bmp", "/etc/passwd", "c:\\fondo.bmp", "x..y"})
+        EXPECT_FALSE(IsValidLayoutBackground(name)) << name;
+}
+
+using LayoutConversionTest = ClientTest;
+
+TEST_F(LayoutConversionTest, AnOlderLayoutIsConvertedOnceAndANewOneNever)
+{
+    TSyncTable& t = SyncCatalog().Table("FACTDEF");
+    const FD_RECORD stored[] = {
+        Layout(1, {{21, 2, 3}, {61, 40, 60}, {61 + 1, 0, 50}, {63, 0, 8}, {66, 0, 251}}),  // older: footer total 61 absent
+        Layout(2, {{21, 2, 3}, {61, 40, 60}}, kFdNumeracionNueva),                         // stored by the page: total stays 61
+        Layout(3, {{21, 2, 3}, {61, 40, 60}, {71, 0, 20}}),                                // older but already at 71: left alone
+    };
+    for (const FD_RECORD& fd : stored) {
+        t.Rec<FD_RECORD>() = fd;
+        ASSERT_EQ(t.Add(), 0);
+    }
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(ConvertInvoiceLayouts(), 0);
+        SyncCatalog().WaitForNotices();
+        ASSERT_TRUE(t.Find(1));
+        EXPECT_THAT(Entries(t.Rec<FD_RECORD>()),
+                    ElementsAre(Entry{21, 2, 3}, Entry{71, 40, 60}, Entry{72, 0, 50}, Entry{73, 0, 8}, Entry{76, 0, 251}));
+        EXPECT_EQ(t.Rec<FD_RECORD>().Opciones, kFdNumeracionNueva);
+        ASSERT_TRUE(t.Find(2));
+        EXPECT_THAT(Entries(t.Rec<FD_RECORD>()), ElementsAre(Entry{21, 2, 3}, Entry{61, 40, 60}));
+        ASSERT_TRUE(t.Find(3));
+        EXPECT_THAT(Entries(t.Rec<FD_RECORD>()), ElementsAre(Entry{21, 2, 3}, Entry{61, 40, 60}, Entry{71, 0, 20}));
+        EXPECT_EQ(t.Rec<FD_RECORD>().Opciones, kFdNumeracionNueva);
+    }
+}
+
+}  // namespace

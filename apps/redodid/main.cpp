@@ -15,6 +15,7 @@
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/main/main.h"
+#include "frontoffice/masterdata/askfactura.h"
 #include "frontoffice/masterdata/codeboxfields.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/stay/stayclasses.h"
@@ -23,9 +24,9 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 7> kRegistrations{
+constexpr std::array<TRegistration, 8> kRegistrations{
     RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
-    RegisterStayClasses,   RegisterBillingHooks,   RegisterConfigClasses};
+    RegisterAskFactura,    RegisterStayClasses,    RegisterBillingHooks,           RegisterConfigClasses};
 
 }  // namespace
 

@@ -89,6 +89,18 @@ TEST_F(FactPanelTest, ShowsTheBookingsInvoicesWithTheirAmountsAndPendingOnesColo
     EXPECT_FALSE(panel_->Reading());
 }
 
+TEST_F(FactPanelTest, ABookingWithoutInvoicesGivesAnEmptyPageWhateverItsNeighboursHold)
+{
+    AddInvoices(6, 1, 3);
+    AddInvoices(8, 4, 6);
+    Show(7);  // between two bookings with invoices
+    EXPECT_TRUE(Invoices().empty());
+    Show(8);
+    EXPECT_THAT(Invoices(), ElementsAre(Numero(4), Numero(5), Numero(6)));
+    Show(0);  // locator 0: no booking, never the others' invoices
+    EXPECT_TRUE(Invoices().empty());
+}
+
 TEST_F(FactPanelTest, TheNextPageButtonDoesNothingOnAnEmptyRowAndPagesFromAFullOne)
 {
     AddInvoices(7, 1, 8);

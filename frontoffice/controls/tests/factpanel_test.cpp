@@ -28,11 +28,25 @@ public:
     std::vector<bool> readingInAfterRead;
 };
 
+// The booking's reader as the program registers it from its own folder.
+class TBookingInvoicesReader : public TListReadThread {
+public:
+    int32_t Localizador = 0;
+
+protected:
+    void NewSelection(TUbp& pages) override { SelectBookingInvoices(pages, Localizador); }
+};
+
 class FactPanelTest : public ListsTest {
 protected:
     void SetUp() override
     {
         ListsTest::SetUp();
+        SetFactReadFactory([](int32_t localizador) -> TListReadThread* {
+            auto* reader = new TBookingInvoicesReader();
+            reader->Localizador = localizador;
+            return reader;
+        });
         savedMode_ = CurrencyMode();
         SetCurrencyMode(2);
         form_ = CreateUnique<TForm>(nullptr);
@@ -44,6 +58,7 @@ protected:
     void TearDown() override
     {
         form_.reset();
+        SetFactReadFactory(nullptr);
         SetCurrencyMode(savedMode_);
         ListsTest::TearDown();
     }

@@ -15,7 +15,9 @@
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/main/main.h"
+#include "frontoffice/masterdata/askfactura.h"
 #include "frontoffice/masterdata/codeboxfields.h"
+#include "frontoffice/masterdata/factread.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/stay/stayclasses.h"
 
@@ -23,9 +25,10 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 7> kRegistrations{
-    RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
-    RegisterStayClasses,   RegisterBillingHooks,   RegisterConfigClasses};
+constexpr std::array<TRegistration, 9> kRegistrations{
+    RegisterControlsLists,        RegisterControlClasses, RegistrarEscritoresExportacion,
+    RegisterMasterDataFieldBoxes, RegisterAskFactura,     RegisterFactRead,
+    RegisterStayClasses,          RegisterBillingHooks,   RegisterConfigClasses};
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <utility>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -23,7 +25,20 @@ int32_t Shown(int64_t sum)
         std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
+std::mutex factoryMutex;
+TFactReadFactory& FactReadFactory()
+{
+    static TFactReadFactory factory;
+    return factory;
+}
+
 }  // namespace
+
+void SetFactReadFactory(TFactReadFactory factory)
+{
+    std::lock_guard lock(factoryMutex);
+    FactReadFactory() = std::move(factory);
+}
 
 void SelectBookingInvoices(TUbp& pages, int32_t localizador)
 {
@@ -57,9 +72,13 @@ void TFactPanel::SetLocalizador(int32_t localizador)
 void TFactPanel::StartReader(char command, const TUbp::TKey* startKey)
 {
     if (ReaderThread()) return;  // a read is under way
-    auto* thread = new TFactReadThread();
-    thread->Localizador = localizador_;
-    StartThread(thread, command, startKey);
+    TFactReadFactory factory;
+    {
+        std::lock_guard lock(factoryMutex);
+        factory = FactReadFactory();
+    }
+    TListReadThread* thread = factory ? factory(localizador_) : nullptr;
+    if (thread) StartThread(thread, command, startKey);
 }
 
 void TFactPanel::ShowRecord(int row)

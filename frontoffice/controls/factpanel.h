@@ -1,21 +1,19 @@
-// TFactPanel: the list of the invoices of one booking (list kind 20), read through FARE by its
-// reader TFactReadThread. Invoices still pending show in the colour of role 52 "Facturas
+// TFactPanel: the list of the invoices of one booking (list kind 20), read through FARE by the
+// reader its factory makes (SetFactReadFactory). Invoices still pending show in the colour of role 52 "Facturas
 // pendiente"; a double click does nothing.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "frontoffice/controls/scrollpanel.h"
 
 // Sets pages on FARE and selects the invoices of one booking (numbers 0 .. 7FFFFFFF).
 void SelectBookingInvoices(TUbp& pages, int32_t localizador);
 
-class TFactReadThread : public TListReadThread {
-public:
-    int32_t Localizador = 0;
-
-protected:
-    void NewSelection(TUbp& pages) override { SelectBookingInvoices(pages, Localizador); }
-};
+// Makes the reader of a panel's booking (a new, suspended thread); the folder that holds the
+// reader registers it at start. Without one the panel reads nothing.
+using TFactReadFactory = std::function<TListReadThread*(int32_t localizador)>;
+void SetFactReadFactory(TFactReadFactory factory);
 
 class TFactPanel : public TScrollPanel {
 public:

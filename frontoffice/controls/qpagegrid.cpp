@@ -32,6 +32,15 @@ void TQPageGrid::SetupColumns()
     }
 }
 
+void TQPageGrid::HideColumn(int32_t column)
+{
+    for (int32_t i = 1; i <= shownColumns_.Count(); ++i) {
+        if (shownColumns_.Get(i) != column) continue;
+        shownColumns_.Delete(i);
+        return;
+    }
+}
+
 int TQPageGrid::ColumnOf(int32_t field) const
 {
     const int32_t code = ListKindCode(listKind_, field);

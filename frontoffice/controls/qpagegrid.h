@@ -27,6 +27,9 @@ public:
     void SetListKind(int32_t kind);
     // One column per shown code, with the code's title and picture.
     void SetupColumns();
+    // Drops the first shown entry of the column code (nothing when it is not shown); the grid's
+    // columns follow at the next SetupColumns.
+    void HideColumn(int32_t column);
 
     // On the column that shows the kind's field (nothing for a field above 10 or not shown).
     void SetFieldValue(int32_t field, int row, const MaskValue& value);

@@ -28,11 +28,25 @@ public:
     std::vector<bool> readingInAfterRead;
 };
 
+// The booking's reader as the program registers it from its own folder.
+class TBookingInvoicesReader : public TListReadThread {
+public:
+    int32_t Localizador = 0;
+
+protected:
+    void NewSelection(TUbp& pages) override { SelectBookingInvoices(pages, Localizador); }
+};
+
 class FactPanelTest : public ListsTest {
 protected:
     void SetUp() override
     {
         ListsTest::SetUp();
+        SetFactReadFactory([](int32_t localizador) -> TListReadThread* {
+            auto* reader = new TBookingInvoicesReader();
+            reader->Localizador = localizador;
+            return reader;
+        });
         savedMode_ = CurrencyMode();
         SetCurrencyMode(2);
         form_ = CreateUnique<TForm>(nullptr);
@@ -44,6 +58,7 @@ protected:
     void TearDown() override
     {
         form_.reset();
+        SetFactReadFactory(nullptr);
         SetCurrencyMode(savedMode_);
         ListsTest::TearDown();
     }
@@ -87,6 +102,18 @@ TEST_F(FactPanelTest, ShowsTheBookingsInvoicesWithTheirAmountsAndPendingOnesColo
     }
     EXPECT_THAT(panel_->readingInAfterRead, ElementsAre(true));
     EXPECT_FALSE(panel_->Reading());
+}
+
+TEST_F(FactPanelTest, ABookingWithoutInvoicesGivesAnEmptyPageWhateverItsNeighboursHold)
+{
+    AddInvoices(6, 1, 3);
+    AddInvoices(8, 4, 6);
+    Show(7);  // between two bookings with invoices
+    EXPECT_TRUE(Invoices().empty());
+    Show(8);
+    EXPECT_THAT(Invoices(), ElementsAre(Numero(4), Numero(5), Numero(6)));
+    Show(0);  // locator 0: no booking, never the others' invoices
+    EXPECT_TRUE(Invoices().empty());
 }
 
 TEST_F(FactPanelTest, TheNextPageButtonDoesNothingOnAnEmptyRowAndPagesFromAFullOne)

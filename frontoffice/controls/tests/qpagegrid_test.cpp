@@ -81,6 +81,28 @@ TEST_F(QPageGridTest, TheTablesKeepTheirOddTitlesAndEveryKindNamesItsLists)
     for (int32_t kind = 1; kind <= kGridListKindCount; ++kind) EXPECT_FALSE(ListKindClasses(kind).empty()) << kind;
 }
 
+TEST_F(QPageGridTest, HideColumnDropsTheFirstEntryOfAShownCodeOnly)
+{
+    grid_->SetListKind(9);
+    grid_->HideColumn(25);
+    grid_->HideColumn(26);
+    grid_->HideColumn(26);  // no longer shown: nothing
+    grid_->HideColumn(99);  // never shown: nothing
+    grid_->SetupColumns();
+    EXPECT_THAT(Shown(), ElementsAre(32, 90, 33, 34, 35, 36, 37, 38));
+    EXPECT_EQ(grid_->ColCount(), 8);
+    grid_->SetFieldValue(2, 1, "Agencia");  // the hidden field reaches no column
+    for (int c = 0; c < grid_->ColCount(); ++c) EXPECT_EQ(Cell(c, 1), "") << c;
+
+    TQPageGrid* twice = Create<TQPageGrid>(form_.get());
+    twice->SetListKind(9);
+    twice->SetListKind(9);  // the list is appended to: code 25 is there twice
+    twice->HideColumn(25);
+    ASSERT_EQ(twice->ShownColumns().Count(), 19);
+    EXPECT_EQ(twice->ShownColumns().Get(2), 26);   // the first entry went
+    EXPECT_EQ(twice->ShownColumns().Get(11), 25);  // the second stays
+}
+
 TEST_F(QPageGridTest, FieldsReachTheirColumnAndNothingElse)
 {
     grid_->SetListKind(20);

@@ -54,4 +54,14 @@ TEST_F(ResHeaderTest, ShowsTheBookingAndItsAgencyReadOnly)
     EXPECT_EQ(h->NombreAgencia->Caption(), "");
 }
 
+TEST_F(ResHeaderTest, LocatorZeroAndAOneDayStayShowAsTheyAre)
+{
+    TResHeader* h = Create<TResHeader>(form_.get());
+    h->SetParent(form_.get());
+    h->SetRedodid(Booking(0, Day(14, 12, 2026), Day(14, 12, 2026)));
+    EXPECT_EQ(h->Localizador->Caption(), "0");
+    EXPECT_EQ(h->Llegada->Caption(), h->Salida->Caption());  // the same date twice
+    EXPECT_EQ(h->Salida->Date(), Day(14, 12, 2026));
+}
+
 }  // namespace

@@ -7,17 +7,14 @@
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/helpers/operador.h"
-#include "frontoffice/masterdata/basepanelshared_p.h"
 #include "platform/classlib/stdctrls.h"
 
 namespace {
-
-using basepanel_p::BusyScope;
-using basepanel_p::EditHeight;
 
 constexpr int32_t kCodes[TConceptBox::kLineas] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                                   17, 18, 19, 20, 51, 52, 53, 54, 55, 57, 61, 62, 63, 64, 65};

@@ -7,19 +7,16 @@
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/updowndate.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/workingdate.h"
-#include "frontoffice/masterdata/basepanelshared_p.h"
 #include "platform/classlib/stdctrls.h"
 
 namespace {
-
-using basepanel_p::BusyScope;
-using basepanel_p::EditHeight;
 
 enum Control { kLlegada, kSalida, kFecha, kPersonas, kGratis, kDias, kUltMod };
 constexpr const char* kCaptions[7] = {"Llegada", "Salida", "Fecha", "Personas", "Gratis", "Días", "Ult. mod"};

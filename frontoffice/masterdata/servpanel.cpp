@@ -3,17 +3,14 @@
 
 #include <algorithm>
 
+#include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
-#include "frontoffice/masterdata/basepanelshared_p.h"
 
 namespace {
-
-using basepanel_p::BusyScope;
-using basepanel_p::EditHeight;
 
 constexpr const char* kCaptions[TServPanel::kCajas] = {
     "Sin servicios",    "Alojamiento y desayuno", "Media pension", "Pension completa", "Desayuno de paso",

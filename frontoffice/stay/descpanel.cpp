@@ -8,20 +8,17 @@
 #include "frontoffice/client/records/descuent.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
-#include "frontoffice/stay/detailpages_p.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tedit.h"
 
 namespace {
-
-using detailpages_p::BusyScope;
-using detailpages_p::EditHeight;
 
 constexpr int32_t kPrimerGrupo = 91;       // counts 1..4 of a group: 91..94
 constexpr int32_t kPrimerIndividual = 56;  // counts 1..4 of an individual booking: 56..59

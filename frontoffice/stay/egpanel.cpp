@@ -15,6 +15,7 @@
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -31,13 +32,9 @@
 #include "frontoffice/masterdata/tarjetapanel.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/descpanel.h"
-#include "frontoffice/stay/detailpages_p.h"
 #include "platform/classlib/stdctrls.h"
 
 namespace {
-
-using detailpages_p::BusyScope;
-using detailpages_p::EditHeight;
 
 // Kinds of control; 10 to 15 create none.
 enum Kind {

@@ -8,15 +8,13 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
-#include "frontoffice/stay/detailpages_p.h"
 #include "platform/classlib/stdctrls.h"
 
 namespace {
-
-using detailpages_p::EditHeight;
 
 constexpr const char* kCaptions[TInetPanel::kCampos] = {"Fecha redodid", "Hora redodid", "Importe prepago", "Autorización",
                                                         "Transacción"};

@@ -1,12 +1,10 @@
-// What the booking detail's pages share: the flag held while a page writes into its own
+// What panels of editor rows share: the flag a panel holds while it writes into its own
 // controls, and the height of one editor row.
 #pragma once
 
 #include "frontoffice/foundation/windows/look.h"
 
-namespace detailpages_p {
-
-// Sets the flag for the scope and puts back the value it had.
+// Sets the flag for the scope and gives back the value it had.
 class BusyScope {
 public:
     explicit BusyScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
@@ -20,5 +18,3 @@ private:
 };
 
 inline int EditHeight() { return CharHeights(1) + 4; }
-
-}  // namespace detailpages_p

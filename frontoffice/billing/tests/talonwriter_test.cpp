@@ -185,3 +185,33 @@ TEST_F(TalonWriterTest, AFailedCashMovementStoresNoCollectionEither)
     ASSERT_EQ(WriteTalon(ta, TA_RECORD{}), 0);  // and the lock was released
     EXPECT_EQ(+ta.Numero, 1);
 }
+
+TEST_F(TalonWriterTest, ANewDateRenumbersTheCollectionAndTakesItsAssignmentsAndMovementAlong)
+{
+    SetOption(kFacturasEnCaja, true);
+    const uint16_t d1 = Day(14, 12, 2026), d2 = Day(15, 12, 2026);
+    NuevoTalon(d2, 10);  // number 1 of the new date is taken
+    TA_RECORD ta = NuevoTalon(d1, 200, true);
+    PA_RECORD pago{};
+    pago.Estado = ' ';
+    pago.Factura = 2600001;
+    pago.Serie = 'T';
+    pago.Agencia = kAgencia;
+    pago.Fecha = d1;
+    pago.Numero = ta.Numero;
+    pago.Importe = 120;
+    ASSERT_EQ(GrabarPagoTalon(pago), 0);
+    TA_RECORD viejo = ta;
+    ta.Fecha = d2;
+    ASSERT_EQ(WriteTalon(ta, viejo), 0);
+    EXPECT_EQ(+ta.Numero, 2);
+    const auto pagos = All<PA_RECORD>("PAAGFE");
+    ASSERT_EQ(pagos.size(), 1u);
+    EXPECT_EQ(+pagos[0].Fecha, d2);
+    EXPECT_EQ(+pagos[0].Numero, 2);
+    const auto movs = All<LC_RECORD>("LCFECHA");
+    ASSERT_EQ(movs.size(), 1u);
+    EXPECT_EQ(+movs[0].FechaTalon, d2);
+    EXPECT_EQ(+movs[0].NumeroTalon, 2);
+    EXPECT_EQ(+movs[0].Fecha, d1);  // the movement keeps its own date
+}

@@ -26,19 +26,6 @@ protected:
         r.Banco = banco;
         ASSERT_TRUE(ix.Add());
     }
-    static void AddOperacion(int32_t factura, uint16_t fecha, int32_t importe, char operacion = 'V')
-    {
-        TDbIndex& ix = DbCatalog().Index("FJFE");
-        ix.Clear();
-        FJ_RECORD& r = ix.Rec<FJ_RECORD>();
-        r.Estado = ' ';
-        r.Factura = factura;
-        r.Serie = 'C';
-        r.Fecha = fecha;
-        r.Importe = importe;
-        r.Operacion = operacion;
-        ASSERT_TRUE(ix.Add());
-    }
     template <typename R, typename F> static auto Column(const TUbp& pages, F f)
     {
         std::vector<decltype(f(R{}))> out;

@@ -12,6 +12,7 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/facttarj.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/libcaja.h"
@@ -67,6 +68,22 @@ protected:
         ix.Clear();
         ix.Rec<LR_RECORD>().Fecha = fecha;
         ix.Rec<LR_RECORD>().Hora = hora;
+        ASSERT_TRUE(ix.Add());
+    }
+    // A card operation of invoice `factura` (series 'C') at 10:00.
+    static void AddOperacion(int32_t factura, uint16_t fecha, int32_t importe, char operacion = 'V', const char* codigo = "000")
+    {
+        TDbIndex& ix = DbCatalog().Index("FJFE");
+        ix.Clear();
+        FJ_RECORD& r = ix.Rec<FJ_RECORD>();
+        r.Estado = ' ';
+        r.Factura = factura;
+        r.Serie = 'C';
+        r.Fecha = fecha;
+        r.Hora = 10 * 360000;
+        r.Importe = importe;
+        r.Operacion = operacion;
+        ASSERT_TRUE(r.CodigoRespuesta.SetRaw(codigo));
         ASSERT_TRUE(ix.Add());
     }
     template <typename R> static std::vector<R> All(const char* index)

@@ -18,21 +18,6 @@ using ::testing::StartsWith;
 
 class DetCobroFormTest : public CobrosTest {
 protected:
-    static void AddOperacion(int32_t factura, uint16_t fecha, int32_t importe, char operacion, const char* codigo)
-    {
-        TDbIndex& ix = DbCatalog().Index("FJFE");
-        ix.Clear();
-        FJ_RECORD& r = ix.Rec<FJ_RECORD>();
-        r.Estado = ' ';
-        r.Factura = factura;
-        r.Serie = 'C';
-        r.Fecha = fecha;
-        r.Hora = 10 * 360000;
-        r.Importe = importe;
-        r.Operacion = operacion;
-        ASSERT_TRUE(r.CodigoRespuesta.SetRaw(codigo));
-        ASSERT_TRUE(ix.Add());
-    }
     static std::string Cell(TDetCobroPanel& p, int col, int row) { return p.Grid()->InnerGrid().GetCell(col, row); }
     static void Wait(TDetCobroPanel& p)
     {

@@ -10,7 +10,6 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/talones.h"
-#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/helpers/texts.h"
 
 namespace {
@@ -123,6 +122,6 @@ int32_t ImporteOperacionTarjeta(const FJ_RECORD& operacion)
     return operacion.Importe == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : -operacion.Importe;
 }
 
-void TTaThread::NewSelection(TUbp& pages) { SelectTalones(pages, Modo, Agencia, Banco, DebugMode()); }
+void TTaThread::NewSelection(TUbp& pages) { SelectTalones(pages, Modo, Agencia, Banco, Debug); }
 
 void TFjThread::NewSelection(TUbp& pages) { SelectCobrosTarjeta(pages, Modo, Factura, Serie); }

@@ -35,6 +35,7 @@ public:
     char Modo = 'F';
     int16_t Agencia = 0;
     int32_t Banco = 0;
+    bool Debug = false;  // DebugMode() as the list read it on the main thread before the start
 
 protected:
     void NewSelection(TUbp& pages) override;

@@ -118,7 +118,9 @@ int GrabarPagoTalon(const PA_RECORD& pago)
     return ix->Update() ? 0 : ix->Result;
 }
 
-int GrabarTalon(TA_RECORD& talon, const TA_RECORD& leido)
+int GrabarTalon(TA_RECORD& talon, const TA_RECORD& leido) { return GrabarTalon(talon, leido, nullptr); }
+
+int GrabarTalon(TA_RECORD& talon, const TA_RECORD& leido, const std::function<int(const TA_RECORD&)>& tambien)
 {
     const TA_RECORD entrada = talon;
     FileLock lock("TALONES");
@@ -167,6 +169,9 @@ int GrabarTalon(TA_RECORD& talon, const TA_RECORD& leido)
         }
     }
     const TA_RECORD stored = ix->Rec<TA_RECORD>();
+    if (tambien) {
+        if (int rc = tambien(stored); rc != 0) return fail(rc);
+    }
     if (int rc = group.Commit(); rc != 0) return fail(rc);
     talon = stored;
     return 0;

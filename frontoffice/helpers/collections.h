@@ -3,6 +3,7 @@
 // with it when its date changes, all in one write group taken inside that lock.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/talones.h"
@@ -40,3 +41,8 @@ constexpr int kTalonSinNumero = 9612;
 // path. On success `talon` holds the stored record; after a stale update (9017) the stored
 // record; after any other failure it is left as it came. 0 or the failed step's code (reported).
 [[nodiscard]] int GrabarTalon(TA_RECORD& talon, const TA_RECORD& leido);
+
+// The same, with `tambien` run inside the lock and the write group once the collection is stored
+// (and its assignments moved), given the stored record: its writes commit or roll back with the
+// collection's. A result other than 0 rolls everything back and is returned.
+[[nodiscard]] int GrabarTalon(TA_RECORD& talon, const TA_RECORD& leido, const std::function<int(const TA_RECORD&)>& tambien);

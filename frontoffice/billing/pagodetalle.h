@@ -13,7 +13,7 @@
 #include "frontoffice/client/records/talones.h"
 
 // An amount beyond what the collection has left and the invoice still owes: "Valor no permitido".
-constexpr int kValorNoPermitido = 9632;
+constexpr int kValorNoPermitido = 9642;
 
 class TPagoDetalle {
 public:

@@ -8,7 +8,7 @@
 #include "frontoffice/client/records/talones.h"
 
 // The collection still has assigned invoices: it is not deleted.
-constexpr int kTalonAdjudicado = 9631;
+constexpr int kTalonAdjudicado = 9641;
 
 // The concept of a reception collection's cash movement: "COBRO CREDITO AG. " and the agency number.
 inline constexpr const char* kConceptoCobroCredito = "COBRO CREDITO AG. ";
@@ -16,7 +16,7 @@ inline constexpr const char* kConceptoCobroCredito = "COBRO CREDITO AG. ";
 // The refusals of the collection form's accept, shown by the cursor layer: a new collection (stamp
 // 0.0) without agency "Agencia erronea" or without date "Fecha erronea"; a stored one whose
 // positive amount falls below its assigned amount "Importe erroneo". 0 or kTalonRefusado.
-constexpr int kTalonRefusado = 9633;
+constexpr int kTalonRefusado = 9643;
 [[nodiscard]] int ComprobarTalon(const TA_RECORD& talon);
 
 // The field rules by kind: a bank collection has no payment form and no cash part; a reception one

@@ -31,15 +31,18 @@ constexpr std::array<const char*, 16> kOperaciones = {"",
                                                       "Conectar extra a factura",
                                                       "Desconectar extra de factura"};
 
-bool SwitchOn(int interruptor)
+bool SwitchOn(int32_t operacion, int interruptor)
 {
     if (interruptor == 0) return true;
     if (interruptor < 1 || interruptor > 25) return false;
-    const LO_RECORD lo = helpers_p::TableRecord<LO_RECORD>("LOGOP", 1);
-    return lo.Interruptores[interruptor - 1] != 0;
+    bool found = false;  // a missing record reads as all switches off
+    const LO_RECORD lo = helpers_p::TableRecord<LO_RECORD>("LOGOP", GrupoLog(operacion), &found);
+    return found && lo.Interruptores[interruptor - 1] != 0;
 }
 
 }  // namespace
+
+int32_t GrupoLog(int32_t operacion) { return operacion >= kLogCrearExtra ? 2 : 1; }
 
 std::string GetNombreOperacion(int32_t operacion)
 {
@@ -48,7 +51,7 @@ std::string GetNombreOperacion(int32_t operacion)
 
 bool WriteLogEntry(int32_t operador, int32_t operacion, int interruptor, const LG_RECORD& entry)
 {
-    if (operador <= 0 || operador == kOperadorMaestro || !OptLogging() || !SwitchOn(interruptor)) return false;
+    if (operador <= 0 || operador == kOperadorMaestro || !OptLogging() || !SwitchOn(operacion, interruptor)) return false;
     LG_RECORD lg{};
     lg.Localizador = entry.Localizador;
     lg.Factura = entry.Factura;

@@ -1,6 +1,6 @@
 // Operation log entries (data file LOG) and the names of the logged operations. An entry is
 // written only with option "Logging" on, for an identified operator (above 0, not the master code)
-// and, where a switch is named, only when that switch of LOGOP record 1 is on.
+// and, where a switch is named, only when that switch of the operation's LOGOP group is on.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,6 +27,10 @@ enum OperacionLog : int32_t {
     kLogConectarExtra = 14,
     kLogDesconectarExtra = 15,
 };
+
+// The LOGOP group whose switches decide an operation: 2 "Extras" for the extra charges (10..15),
+// else 1 "Redodids".
+int32_t GrupoLog(int32_t operacion);
 
 // "Conexión" .. "Desconectar extra de factura" for 1..15; empty otherwise.
 std::string GetNombreOperacion(int32_t operacion);

@@ -126,3 +126,48 @@ TEST_F(OpLogTest, OperationNames)
     EXPECT_EQ(GetNombreOperacion(15), "Desconectar extra de factura");
     EXPECT_EQ(GetNombreOperacion(16), "");
 }
+
+// The writer rule over both switch groups: an extra charge's switch is read from group 2, never
+// from group 1 (the fault pinned by the extras rows).
+TEST_F(OpLogTest, TheWriterRuleReadsTheSwitchOfTheOperationsGroup)
+{
+    struct Case {
+        const char* what;
+        bool logging;
+        int32_t operador;
+        int32_t operacion;
+        int interruptor;
+        bool written;
+    } cases[] = {
+        {"logging off", false, 7, kLogCreacion, 1, false},
+        {"nobody identified", true, 0, kLogCreacion, 1, false},
+        {"the master code", true, kOperadorMaestro, kLogCreacion, 1, false},
+        {"a technician", true, -1, kLogCreacion, 1, false},
+        {"group 1 switch 1 on", true, 7, kLogCreacion, 1, true},
+        {"group 1 switch 2 off: annulment", true, 7, kLogAnulacion, 2, false},
+        {"group 1 switch 2 off: deletion", true, 7, kLogEliminacion, 2, false},
+        {"connection needs no switch", true, 7, kLogConexion, 0, true},
+        {"disconnection needs no switch", true, 7, kLogDesconexion, 0, true},
+        {"extra: group 2 switch 1 off although group 1 switch 1 is on", true, 7, kLogCrearExtra, 1, false},
+        {"extra: group 2 switch 2 on", true, 7, kLogAnularExtra, 2, true},
+        {"extra: group 2 switch 3 off", true, 7, kLogBorrarExtra, 3, false},
+    };
+    LO_RECORD redodids{};
+    redodids.Numero = 1;
+    redodids.Interruptores[0] = 1;  // "Creado" only
+    StoreTableRecord("LOGOP", redodids);
+    LO_RECORD extras{};
+    extras.Numero = 2;
+    extras.Interruptores[1] = 1;  // "Anulado" only
+    StoreTableRecord("LOGOP", extras);
+    int32_t expected = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLogging(c.logging);
+        EXPECT_EQ(WriteLogEntry(c.operador, c.operacion, c.interruptor), c.written);
+        if (c.written) ++expected;
+        EXPECT_EQ(DbCatalog().File("LOG").UsedRecs(), expected);
+    }
+    EXPECT_EQ(GrupoLog(kLogCheckIn), 1);
+    EXPECT_EQ(GrupoLog(kLogDesconectarExtra), 2);
+}

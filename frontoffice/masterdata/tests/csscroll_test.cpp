@@ -11,6 +11,7 @@
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/masterdata/csform.h"
 #include "libraries/recordstore/writegroup.h"
 #include "partnertest.h"
@@ -98,6 +99,22 @@ TEST_F(TCsScrollTest, PagesInStepsOfItsRowsLessOneAndStopsAtBothEnds)
     for (int i = 0; i < 3; ++i) list.PageButtonClick(nullptr, 0);
     EXPECT_EQ(list.Offset, 0);
     EXPECT_EQ(Numbers(list).front(), "1");
+}
+
+TEST_F(TCsScrollTest, MoreRowsFromTheLayoutKeepTheOffsetAndWidenTheNextStep)
+{
+    AddIntermediaries(1, 40);
+    TCsScroll& list = Place<TCsScroll>();
+    list.PageButtonClick(nullptr, 1);
+    ASSERT_EQ(list.Offset, 10);
+    const int rows = list.Grid->RowCount();
+    list.SetHeight(list.Grid->Height() + 2 * GapWidth() + 5 * list.Grid->RowHeight(0));
+    EXPECT_EQ(list.Grid->RowCount(), rows + 5);
+    EXPECT_EQ(list.Offset, 10);
+    EXPECT_EQ(Numbers(list).front(), "11");
+    EXPECT_EQ(list.Grid->Top(), list.Height() - GapWidth());  // one gap below the panel's top
+    list.PageButtonClick(nullptr, 1);
+    EXPECT_EQ(list.Offset, 10 + rows + 5 - 1);
 }
 
 TEST_F(TCsScrollTest, ChangesFromAnotherWorkstationAndFromTheFormRepaintThePage)

@@ -308,6 +308,11 @@ TEST_F(TReScrollTest, TheAgencyAndCompanyListsReadTheirOwnFiles)
     EXPECT_EQ(Trim(Cell(agencies, 6, 1)), "X");
     EXPECT_EQ(agencies.GetAgRecord().Nombre.Text(), "Agencia 001");
     EXPECT_TRUE(Cell(agencies, 0, 2).empty());
+    // Pins a typed number beyond 16 bits wrapping round to a negative agency key.
+    agencies.NumberBox->SetCaption("99999");
+    agencies.Buscar();
+    WaitForRead(agencies);
+    EXPECT_EQ(Trim(Cell(agencies, 0, 1)), "32767");
 
     TEmScroll& companies = Place<TEmScroll>();
     companies.BuscarNombre("Empresa 029");

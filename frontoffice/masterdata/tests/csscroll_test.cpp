@@ -1,0 +1,152 @@
+#include "frontoffice/masterdata/csscroll.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/masterdata/csform.h"
+#include "libraries/recordstore/writegroup.h"
+#include "partnertest.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class TCsScrollTest : public PartnerTest {
+protected:
+    void TearDown() override
+    {
+        Application->OnModalForm = nullptr;
+        PartnerTest::TearDown();
+    }
+    void AddIntermediaries(int first, int last)
+    {
+        recordstore::WriteGroup group(DbEngine());
+        for (int n = first; n <= last; ++n) {
+            CS_RECORD cs{};
+            cs.Estado = ' ';
+            cs.Numero = n;
+            cs.Nombre.SetTextCut("Canal " + std::to_string(n));
+            auto& t = SyncCatalog().Table("CENTRAL");
+            t.Rec<CS_RECORD>() = cs;
+            ASSERT_EQ(t.Add(), 0);
+        }
+        ASSERT_EQ(group.Commit(), 0);
+        SyncCatalog().WaitForNotices();
+        testhelp::ProcessEvents();
+    }
+    static std::vector<std::string> Numbers(TCsScroll& list)
+    {
+        std::vector<std::string> v;
+        for (int row = 1; row < list.Grid->RowCount(); ++row) {
+            std::string cell = list.Grid->InnerGrid().GetCell(0, row);
+            while (!cell.empty() && cell.front() == ' ') cell.erase(0, 1);
+            if (!cell.empty()) v.push_back(cell);
+        }
+        return v;
+    }
+    // The main thread's posted work until the condition holds (false after a minute).
+    template <class Fn> static bool Until(Fn done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            SyncCatalog().WaitForNotices();
+            testhelp::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+};
+
+TEST_F(TCsScrollTest, AnEmptyTableShowsNothingAndADoubleClickDoesNothing)
+{
+    TCsScroll& list = Place<TCsScroll>();
+    EXPECT_THAT(Numbers(list), IsEmpty());
+    int modal = 0;
+    Application->OnModalForm = [&](TForm& f) {
+        ++modal;
+        f.Close();
+    };
+    list.RowDblClick(list.Grid);
+    EXPECT_EQ(modal, 0);
+}
+
+TEST_F(TCsScrollTest, PagesInStepsOfItsRowsLessOneAndStopsAtBothEnds)
+{
+    AddIntermediaries(1, 25);
+    TCsScroll& list = Place<TCsScroll>();
+    ASSERT_EQ(list.Grid->RowCount(), 11);
+    EXPECT_EQ(Numbers(list).front(), "1");
+    list.PageButtonClick(nullptr, 1);
+    EXPECT_EQ(list.Offset, 10);
+    EXPECT_EQ(Numbers(list).front(), "11");
+    list.PageButtonClick(nullptr, 1);
+    EXPECT_EQ(list.Offset, 20);
+    EXPECT_THAT(Numbers(list), ElementsAre("21", "22", "23", "24", "25"));
+    list.PageButtonClick(nullptr, 1);  // the next page would start beyond the last
+    EXPECT_EQ(list.Offset, 20);
+    for (int i = 0; i < 3; ++i) list.PageButtonClick(nullptr, 0);
+    EXPECT_EQ(list.Offset, 0);
+    EXPECT_EQ(Numbers(list).front(), "1");
+}
+
+TEST_F(TCsScrollTest, MoreRowsFromTheLayoutKeepTheOffsetAndWidenTheNextStep)
+{
+    AddIntermediaries(1, 40);
+    TCsScroll& list = Place<TCsScroll>();
+    list.PageButtonClick(nullptr, 1);
+    ASSERT_EQ(list.Offset, 10);
+    const int rows = list.Grid->RowCount();
+    list.SetHeight(list.Grid->Height() + 2 * GapWidth() + 5 * list.Grid->RowHeight(0));
+    EXPECT_EQ(list.Grid->RowCount(), rows + 5);
+    EXPECT_EQ(list.Offset, 10);
+    EXPECT_EQ(Numbers(list).front(), "11");
+    EXPECT_EQ(list.Grid->Top(), list.Height() - GapWidth());  // one gap below the panel's top
+    list.PageButtonClick(nullptr, 1);
+    EXPECT_EQ(list.Offset, 10 + rows + 5 - 1);
+}
+
+TEST_F(TCsScrollTest, ChangesFromAnotherWorkstationAndFromTheFormRepaintThePage)
+{
+    AddIntermediaries(1, 3);
+    TCsScroll& list = Place<TCsScroll>();
+    EXPECT_THAT(Numbers(list), ElementsAre("1", "2", "3"));
+    std::thread other([this] {
+        TWorkerConnection connection(SecondWorkstationPtr());
+        TSyncTable t;
+        SyncCatalog().Table("CENTRAL").Clone(t);
+        CS_RECORD cs{};
+        cs.Estado = ' ';
+        cs.Numero = 4;
+        cs.Nombre.SetTextCut("Otro puesto");
+        t.Rec<CS_RECORD>() = cs;
+        EXPECT_EQ(t.Add(), 0);
+        t.FreeRecord();
+    });
+    other.join();
+    EXPECT_TRUE(Until([&] { return Numbers(list).size() == 4; }));
+
+    list.Grid->SetRow(2);
+    Application->OnModalForm = [](TForm& f) {
+        auto& form = dynamic_cast<TCsForm&>(f);
+        form.Fields[1]->SetCaption("Renombrado");
+        form.ExitBar->AcceptButton()->Click();
+        f.Close();
+    };
+    list.RowDblClick(list.Grid);
+    EXPECT_EQ(list.Record.Nombre.Text(), "Canal 2");
+    EXPECT_TRUE(Until([&] { return list.Grid->InnerGrid().GetCell(1, 2).find("Renombrado") != std::string::npos; }));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/fipanel.h"
 #include "frontoffice/config/impanel.h"
+#include "frontoffice/config/oppanel.h"
 #include "frontoffice/config/pqpanel.h"
 #include "frontoffice/config/tipanel.h"
 #include "frontoffice/config/wzpanel.h"
@@ -41,6 +42,7 @@ void RegisterConfigClasses()
     RegisterPage<TFfPanel>("TFfPanel");
     RegisterPage<TPqPanel>("TPqPanel");
     RegisterPage<TWzPanel>("TWzPanel");
+    RegisterPage<TOpPanel>("TOpPanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

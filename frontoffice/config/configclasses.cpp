@@ -4,6 +4,7 @@
 
 #include "frontoffice/config/codetablepanel.h"
 #include "frontoffice/config/colorpanel.h"
+#include "frontoffice/config/etpanel.h"
 #include "frontoffice/config/ffpanel.h"
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/fipanel.h"
@@ -43,6 +44,7 @@ void RegisterConfigClasses()
     RegisterPage<TPqPanel>("TPqPanel");
     RegisterPage<TWzPanel>("TWzPanel");
     RegisterPage<TOpPanel>("TOpPanel");
+    RegisterPage<TEtPanel>("TEtPanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

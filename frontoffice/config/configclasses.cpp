@@ -8,6 +8,7 @@
 #include "frontoffice/config/ffpanel.h"
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/fipanel.h"
+#include "frontoffice/config/gepanel.h"
 #include "frontoffice/config/impanel.h"
 #include "frontoffice/config/oppanel.h"
 #include "frontoffice/config/pqpanel.h"
@@ -45,6 +46,7 @@ void RegisterConfigClasses()
     RegisterPage<TWzPanel>("TWzPanel");
     RegisterPage<TOpPanel>("TOpPanel");
     RegisterPage<TEtPanel>("TEtPanel");
+    RegisterPage<TGePanel>("TGePanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

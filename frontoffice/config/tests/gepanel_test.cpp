@@ -11,6 +11,7 @@
 
 #include "configtest.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/control.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/listauto.h"
 #include "frontoffice/client/records/pagos.h"
@@ -18,6 +19,7 @@
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/config/catalogues.h"
 #include "frontoffice/controls/modbevel.h"
+#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/testkit/builders.h"
@@ -182,6 +184,41 @@ TEST_F(GePanelTest, ListingsByOperatorOffClearsEveryListingsOperatorsAndOnChange
     ASSERT_EQ(page->LastSaveResult(), 0);
     EXPECT_TRUE(OptListadosPorOperador());
     EXPECT_THAT(ListadoBytes(), ::testing::ElementsAre(0, 0, 2));
+}
+
+TEST_F(GePanelTest, ThePoliceFolderGoesToTheSettingsAndTheLastEntryFormToControlRecordOne)
+{
+    SetOptions({});
+    {
+        OwnCursor cn("CNNUMERO");
+        cn->Clear();
+        cn->Rec<CN_RECORD>().Estado = ' ';
+        cn->Rec<CN_RECORD>().Numero = 1;
+        if (cn->Find()) {
+            cn->Rec<CN_RECORD>().HojaViajeros = 41;
+            ASSERT_TRUE(cn->Update());
+        } else {
+            cn->Rec<CN_RECORD>().HojaViajeros = 41;
+            ASSERT_TRUE(cn->Add());
+        }
+    }
+    auto* page = Put<TGePanel>();
+    EXPECT_EQ(dynamic_cast<TNEdit&>(*page->Field(35)).GetELongInt(), 41);
+    dynamic_cast<TNEdit&>(*page->Field(35)).SetValue(int32_t{57});
+    dynamic_cast<TEdit&>(*page->Field(24)).SetText("/srv/policia/");
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    EXPECT_EQ(GetIniEntry(inikey::policiadirectory), "/srv/policia/");
+    OwnCursor cn("CNNUMERO");
+    cn->Clear();
+    cn->Rec<CN_RECORD>().Numero = 1;
+    ASSERT_TRUE(cn->Find());
+    EXPECT_EQ(int32_t{cn->Rec<CN_RECORD>().HojaViajeros}, 57);
+
+    dynamic_cast<TEdit&>(*page->Field(24)).SetText("");
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    EXPECT_EQ(GetIniEntry(inikey::policiadirectory), "");
 }
 
 // Pins that a page shown before the accounting closed a day does not reopen it.

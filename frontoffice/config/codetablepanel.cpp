@@ -15,7 +15,6 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
-#include "frontoffice/helpers/identificacion.h"
 #include "frontoffice/masterdata/codebox.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/settings/codepage.h"
@@ -74,7 +73,7 @@ void TCodeTablePanel::Build(std::string_view table, int listCells, int listOffse
             edit->SetEType(rows_[i].NumberType);
             edit->SetEMask(rows_[i].Picture);
         }
-        if (rows_[i].Kind != 18) field->SetWidth(CharWidths(rows_[i].Cells));
+        if (rows_[i].Kind != 18 && rows_[i].Kind != 4) field->SetWidth(CharWidths(rows_[i].Cells));
     }
     Record.assign(static_cast<size_t>(Table->RecLen()), 0);
     ListBox->OnItemFocus = [this](TObject* sender) {
@@ -192,6 +191,15 @@ void TCodeTablePanel::SaveRecord()
 
 int TCodeTablePanel::Store(int32_t keptNo, int32_t number)
 {
+    if (passwordRow_ != 0) {
+        const TEdit* clave = PasswordEdit();
+        return StoreWithPassword(keptNo, number, clave ? clave->Text() : std::string());
+    }
+    return StoreFields(keptNo, number);
+}
+
+int TCodeTablePanel::StoreFields(int32_t keptNo, int32_t number)
+{
     TakeFields();
     std::memcpy(Record.data() + kNumberOffset, &number, 4);
     return StoreCopy(keptNo);
@@ -212,7 +220,47 @@ void TCodeTablePanel::PopupMenuOnClick(TObject* sender)
         Changed(this);
         return;
     }
+    const int index = ListBox->ItemIndex();
+    int32_t deleted = 0;
+    if (passwordRow_ != 0 && Command == kTableCommandDelete && index >= 0 && Table->Select(index + 1))
+        deleted = Table->CurrentKey();
     TListBoxTablePanel::PopupMenuOnClick(sender);
+    if (deleted == 0) return;
+    TSyncTable copy;
+    Table->Clone(copy);
+    // A number given to a later record must not come with this one's password.
+    if (!copy.Find(deleted)) (void)ClearCredential(passwordOwner_, deleted);
+}
+
+void TCodeTablePanel::UsePasswordRow(int row, CredentialOwner owner)
+{
+    passwordRow_ = row;
+    passwordOwner_ = owner;
+    if (TEdit* clave = PasswordEdit()) clave->SetPassword(true);
+}
+
+TEdit* TCodeTablePanel::PasswordEdit() const { return passwordRow_ != 0 ? dynamic_cast<TEdit*>(Field(passwordRow_)) : nullptr; }
+
+int TCodeTablePanel::StoreWithPassword(int32_t keptNo, int32_t number, const std::string& typed)
+{
+    const bool moved = keptNo != 0 && keptNo != number;
+    if (moved && typed.empty() && HasCredential(passwordOwner_, keptNo)) {
+        const char* who = passwordOwner_ == CredentialOwner::Operator ? "operador" : "técnico";
+        Refuse(kClaveNecesaria, std::string("Al cambiar el número de un ") + who + " con clave, teclee su clave de nuevo");
+        return kClaveNecesaria;
+    }
+    recordstore::WriteGroup group(DbEngine());
+    if (group.Status() != 0) return group.Status();
+    int result = StoreFields(keptNo, number);
+    if (result == 0 && moved) result = ClearCredential(passwordOwner_, keptNo);
+    // A number new to this record never comes with a password left from an earlier one.
+    if (result == 0 && keptNo != number && typed.empty()) result = ClearCredential(passwordOwner_, number);
+    if (result == 0 && !typed.empty()) result = SetCredential(passwordOwner_, number, typed);
+    if (result != 0) return result;  // the group rolls back: record and password unchanged
+    result = group.Commit();
+    if (result == 0) SyncCatalog().WaitForNotices();
+    if (TEdit* clave = PasswordEdit(); result == 0 && clave) clave->SetText("");
+    return result;
 }
 
 // --- the pages ---------------------------------------------------------------------------------
@@ -227,43 +275,7 @@ void TTnPanel::SetupComponent()
 {
     TCodeTablePanel::SetupComponent();
     Build("TECNICO", 25, 13, {{"Nombre", 2, 25, 25, 13, 25}, {"Clave", 2, 10, 10, -1, 10}});
-    if (auto* clave = dynamic_cast<TEdit*>(Field(3))) clave->SetPassword(true);
-}
-
-int TTnPanel::Store(int32_t keptNo, int32_t number)
-{
-    auto* clave = dynamic_cast<TEdit*>(Field(3));
-    const std::string typed = clave ? clave->Text() : std::string();
-    const bool moved = keptNo != 0 && keptNo != number;
-    if (moved && typed.empty() && HasCredential(CredentialOwner::Technician, keptNo)) {
-        Refuse(kClaveNecesaria, "Al cambiar el número de un técnico con clave, teclee su clave de nuevo");
-        return kClaveNecesaria;
-    }
-    recordstore::WriteGroup group(DbEngine());
-    if (group.Status() != 0) return group.Status();
-    int result = TCodeTablePanel::Store(keptNo, number);
-    if (result == 0 && moved) result = ClearCredential(CredentialOwner::Technician, keptNo);
-    // A number new to this technician never comes with a password left from an earlier one.
-    if (result == 0 && keptNo != number && typed.empty()) result = ClearCredential(CredentialOwner::Technician, number);
-    if (result == 0 && !typed.empty()) result = SetClaveTecnico(number, typed);
-    if (result != 0) return result;  // the group rolls back: record and password unchanged
-    result = group.Commit();
-    if (result == 0) SyncCatalog().WaitForNotices();
-    if (result == 0 && clave) clave->SetText("");
-    return result;
-}
-
-void TTnPanel::PopupMenuOnClick(TObject* sender)
-{
-    Command = PopupMenu->Command();
-    const int index = ListBox->ItemIndex();
-    int32_t deleted = 0;
-    if (Command == kTableCommandDelete && index >= 0 && Table->Select(index + 1)) deleted = Table->CurrentKey();
-    TCodeTablePanel::PopupMenuOnClick(sender);
-    TSyncTable copy;
-    Table->Clone(copy);
-    // A number given to a later technician must not come with this one's password.
-    if (deleted != 0 && !copy.Find(deleted)) (void)ClearCredential(CredentialOwner::Technician, deleted);
+    UsePasswordRow(3, CredentialOwner::Technician);
 }
 
 void TUbPanel::SetupComponent()

@@ -13,20 +13,22 @@
 #include <string_view>
 #include <vector>
 
+#include "frontoffice/client/credentials.h"
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/controls/tablepanel.h"
 
+class TEdit;
 class TQComboBox;
 
 // Refusals of a save (with the message shown).
 constexpr int kSinNumeroLibre = 9871;  // "No queda ningún número libre"
 constexpr int kNumeroOcupado = 9872;   // "El número n ya está ocupado"
-constexpr int kClaveNecesaria = 9873;  // a technician with a password renumbered without typing it
+constexpr int kClaveNecesaria = 9873;  // a technician or operator with a password renumbered without typing it
 
 // One row of the edit panel after the number box.
 struct TCodeRow {
     std::string Caption;
-    int32_t Kind = 2;       // 2 text edit, 3 numeric edit (16-bit), 18 tariff box
+    int32_t Kind = 2;       // 2 text edit, 3 numeric edit (16-bit), 4 check box, 6 date edit, 18 tariff box
     int Cells = 25;         // width of the control in character cells
     int32_t MaxLength = 0;  // what may be typed (0: anything; the save cuts)
     int Offset = -1;        // place in the record; -1: not in the record
@@ -60,8 +62,20 @@ protected:
     virtual int Store(int32_t keptNo, int32_t number);
     void TakeFields();
     void PutFields();
-    int StoreCopy(int32_t keptNo);  // TTablePanel::StoreRecord of Record
+    int StoreFields(int32_t keptNo, int32_t number);  // the rows and the number into Record, stored
+    int StoreCopy(int32_t keptNo);                    // TTablePanel::StoreRecord of Record
     void Refuse(int code, const std::string& text);
+
+    // A page whose row PasswordRow is a masked password edit: the password lives only as a salted
+    // hash in the credential file under PasswordOwner, the record keeps its bytes blank and the
+    // edit is never filled. Store then goes through StoreWithPassword with the edit's text, and a
+    // deleted record loses its password.
+    void UsePasswordRow(int row, CredentialOwner owner);
+    TEdit* PasswordEdit() const;
+    // The record and the password in one write group: a typed text replaces the password, an
+    // empty one keeps it; a renumbered record with a password must have it typed again
+    // (kClaveNecesaria); a number new to the record never inherits a password.
+    int StoreWithPassword(int32_t keptNo, int32_t number, const std::string& typed);
 
     std::vector<TCodeRow> rows_;
 
@@ -72,6 +86,8 @@ private:
     std::vector<std::string> captions_;
     bool selecting_ = false;
     int result_ = 0;
+    int passwordRow_ = 0;
+    CredentialOwner passwordOwner_ = CredentialOwner::Technician;
 };
 
 class TMlPanel : public TCodeTablePanel {
@@ -87,10 +103,6 @@ class TTnPanel : public TCodeTablePanel {
 public:
     using TCodeTablePanel::TCodeTablePanel;
     void SetupComponent() override;
-    void PopupMenuOnClick(TObject* sender) override;
-
-protected:
-    int Store(int32_t keptNo, int32_t number) override;
 };
 
 // Locations; the breakdowns form embeds it in mode 'A' as a read-only picker with command 49.

@@ -4,10 +4,13 @@
 
 #include "frontoffice/config/codetablepanel.h"
 #include "frontoffice/config/colorpanel.h"
+#include "frontoffice/config/etpanel.h"
 #include "frontoffice/config/ffpanel.h"
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/fipanel.h"
+#include "frontoffice/config/gepanel.h"
 #include "frontoffice/config/impanel.h"
+#include "frontoffice/config/oppanel.h"
 #include "frontoffice/config/pqpanel.h"
 #include "frontoffice/config/tipanel.h"
 #include "frontoffice/config/wzpanel.h"
@@ -41,6 +44,9 @@ void RegisterConfigClasses()
     RegisterPage<TFfPanel>("TFfPanel");
     RegisterPage<TPqPanel>("TPqPanel");
     RegisterPage<TWzPanel>("TWzPanel");
+    RegisterPage<TOpPanel>("TOpPanel");
+    RegisterPage<TEtPanel>("TEtPanel");
+    RegisterPage<TGePanel>("TGePanel");
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TFijosForm", [] { return std::unique_ptr<TObject>(Create<TFijosForm>(nullptr)); });
     registry.Register("TUbPanel", [] { return std::unique_ptr<TObject>(Create<TUbPanel>(nullptr)); });

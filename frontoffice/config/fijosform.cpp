@@ -9,6 +9,7 @@
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/options.h"
 #include "frontoffice/masterdata/autopanel.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "platform/classlib/extctrls.h"
@@ -171,6 +172,8 @@ void TFijosForm::AfterAcceptOrCancel(int kind)
 
 bool TFijosForm::HasMasterOperator(TControl* operatorsPage)
 {
+    // Without operator passwords nobody holds rights groups, so there is nothing to check.
+    if (!OptOperadorConClave()) return true;
     const auto* counter = dynamic_cast<const TMasterOperatorCount*>(operatorsPage);
     if (!counter || counter->MasterOperators() > 0) return true;
     BeepMessage("No hay usuario con clave maestra");

@@ -59,7 +59,8 @@ public:
     void SetEditing(bool editing);
     void AcceptClick(TObject* sender);
     void CancelClick(TObject* sender);
-    // True when the operators page counts an operator with master rights (or cannot count);
+    // True while operators identify without password, or when the operators page counts an
+    // operator with master rights (or cannot count);
     // otherwise "No hay usuario con clave maestra" and false.
     bool HasMasterOperator(TControl* operatorsPage);
 

@@ -221,8 +221,8 @@ TEST_F(FijosFormTest, APageOfALaterFolderPlugsInByItsClassNameAndAnUnregisteredO
     Operator(-17, 16, false, {72});
     TFijosForm& form = Open();
     EXPECT_NE(dynamic_cast<TLaStandIn*>(Choose(fkAutorizacionesListados)), nullptr);
-    EXPECT_EQ(Choose(fkGeneral), nullptr);
-    EXPECT_EQ(form.KindAt(form.Notebook->PageIndex()), fkGeneral);
+    EXPECT_EQ(Choose(fkHabitaciones), nullptr);
+    EXPECT_EQ(form.KindAt(form.Notebook->PageIndex()), fkHabitaciones);
     // A page, once made, is kept when the user comes back to its tab.
     TControl* ub = Choose(fkUbicaciones);
     Choose(fkTipos);

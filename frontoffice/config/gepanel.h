@@ -1,0 +1,75 @@
+// TGePanel: the page "General" of the notebook, the hotel's general data (GENDAT record 1) in 36
+// fields and its 119 option flags as check boxes shown by category, with the rules that keep
+// dependent flags consistent (UpdateDependencies). Two fields live elsewhere: the police folder
+// is the workstation's settings key `policiadirectory`, the last entry-form number is CONTROL
+// record 1. A save writes the page's own fields onto the record as stored at that moment, so
+// the fields other work writes (the closed days, statistics, the card terminal, the gateway)
+// keep their stored values; GENDAT, CONTROL and the wipe of the per-operator listing
+// permissions go in one write group.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/config/fijosform.h"
+#include "frontoffice/controls/tablepanel.h"
+
+class TQCheckBox;
+class TQGroupBox;
+class TRadioButton;
+
+constexpr int kGeFields = 36;
+constexpr int kSociedadSinAgencia = 9878;  // the hotel's or the restaurant's agency does not exist
+constexpr int kGeCategories = 14;
+
+// A rule between two flags: the dependent is enabled exactly when its masters are ticked, and
+// stays ticked only while they are (second master 0: none). Applied in table order, so chains
+// settle in one pass.
+struct TOptionRule {
+    int dependent, master, master2;
+};
+extern const std::array<TOptionRule, 23> kOptionRules;
+
+class TGePanel : public TTablePanel, public TStoredResult {
+public:
+    using TTablePanel::TTablePanel;
+    void SetupComponent() override;
+    void DoShow() override;
+    void Changed(TObject* sender) override;
+    void ShowRecord(int32_t recNo) override;  // the single record; recNo is not used
+    void SaveRecord() override;
+    void PopupMenuOnClick(TObject*) override {}
+    int LastSaveResult() const override { return result_; }
+
+    void UpdateDependencies();
+    // The one-time set-up of two companies, from the hotel's agency (company 1) and the
+    // restaurant's (company 2): invoices of series C, N and T go to company 1, R and S to 2, and
+    // so do the collections by the series of their first assigned invoice; each relabelled
+    // invoice's stored record goes to the invoice history first. One write group; refused with a
+    // message, writing nothing, when either agency does not exist. 0 or the failure.
+    [[nodiscard]] int SetupSociedades(const GD_RECORD& gd);
+    void CategoryClick(int category);  // 1..14
+
+    TControl* Field(int n) const;        // field 1..36
+    TQCheckBox* OptionBox(int n) const;  // flag 1..119
+    TRadioButton* CategoryButton(int c) const;
+    TQGroupBox* CategoryPanel(int c) const;  // null until category c was chosen
+
+    GD_RECORD Record{};  // the record as shown
+
+private:
+    void PutFields();
+    void TakeFields(GD_RECORD& rec) const;
+
+    std::array<TControl*, kGeFields> fields_{};
+    std::array<std::string, kGeFields> captions_{};
+    std::array<int32_t, kGeFields> kinds_{};
+    std::array<int32_t, kGeFields> lengths_{};
+    std::array<TQCheckBox*, 120> options_{};  // index = flag number; 0 unused
+    TQGroupBox* categoryBox_ = nullptr;
+    std::array<TRadioButton*, kGeCategories> buttons_{};
+    std::array<TQGroupBox*, kGeCategories> panels_{};
+    int result_ = 0;
+    bool built_ = false;
+};

@@ -1,0 +1,362 @@
+// The general data page on the embedded database: the empty record, the rules between the flags,
+// the closed day kept from a concurrent write, the listing permissions and the invoice guard.
+#include "frontoffice/config/gepanel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "configtest.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/control.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/listauto.h"
+#include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/records/sociedad.h"
+#include "frontoffice/client/records/talones.h"
+#include "frontoffice/config/catalogues.h"
+#include "frontoffice/controls/modbevel.h"
+#include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/testkit/builders.h"
+#include "platform/classlib/tedit.h"
+
+namespace {
+
+class GePanelTest : public ConfigTest {
+protected:
+    // What a click on a check box does: the state flips and the page hears of it.
+    static void Toggle(TGePanel& page, TQCheckBox& box)
+    {
+        box.SetChecked(!box.Checked());
+        page.Changed(&box);
+    }
+    // Flag n ticked, and the masters it depends on, up its chain (48 needs 41, 72 needs 33 and 6).
+    static void TickWithItsMasters(TGePanel& page, int n)
+    {
+        page.OptionBox(n)->SetChecked(true);
+        for (const TOptionRule& rule : kOptionRules)
+            if (rule.dependent == n) {
+                TickWithItsMasters(page, rule.master);
+                if (rule.master2) TickWithItsMasters(page, rule.master2);
+            }
+    }
+    static GD_RECORD StoredGendat()
+    {
+        TSyncTable copy;
+        SyncCatalog().Table("GENDAT").Clone(copy);
+        return copy.Find(1) ? copy.Rec<GD_RECORD>() : GD_RECORD{};
+    }
+    static void EmptyGendat()
+    {
+        auto& t = SyncCatalog().Table("GENDAT");
+        if (t.Find(1)) ASSERT_EQ(t.Delete(), 0);
+    }
+    void AddListado(int32_t n, uint8_t firstByte)
+    {
+        LA_RECORD la{};
+        la.Numero = n;
+        la.Operadores[0] = firstByte;
+        Store("LISTAUTO", la);
+    }
+    static std::vector<int> ListadoBytes()
+    {
+        TSyncTable copy;
+        SyncCatalog().Table("LISTAUTO").Clone(copy);
+        std::vector<int> bytes;
+        for (bool more = copy.First(); more; more = copy.Next()) bytes.push_back(copy.Rec<LA_RECORD>().Operadores[0]);
+        return bytes;
+    }
+};
+
+TEST_F(GePanelTest, AnEmptyTableShowsZerosAndAcceptCreatesRecordOne)
+{
+    EmptyGendat();
+    auto* page = Put<TGePanel>();
+    EXPECT_EQ(dynamic_cast<TEdit&>(*page->Field(1)).Text(), "");
+    EXPECT_EQ(dynamic_cast<TNEdit&>(*page->Field(11)).GetELongInt(), 0);
+    for (int n = 1; n <= kOpcionesCount; ++n) EXPECT_FALSE(page->OptionBox(n)->Checked()) << n;
+    dynamic_cast<TEdit&>(*page->Field(1)).SetText("Luisa Pérez");
+    dynamic_cast<TNEdit&>(*page->Field(27)).SetValue(int16_t{9999});
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    const GD_RECORD gd = StoredGendat();
+    EXPECT_EQ(int32_t{gd.Numero}, 1);
+    EXPECT_EQ(gd.Director.Text(), "Luisa Pérez");
+    EXPECT_EQ(int32_t{gd.AgenciaRestaurante}, 9999);
+}
+
+TEST_F(GePanelTest, UntickingAutomaticClosingHidesTheHourAndStoresZero)
+{
+    GD_RECORD gd{};
+    gd.Numero = 1;
+    gd.CierreAutomatico = 1;
+    gd.HoraCierre = 5;
+    Store("GENDAT", gd);
+    auto* page = Put<TGePanel>();
+    EXPECT_TRUE(page->Field(5)->Visible());
+    auto& cierre = dynamic_cast<TQCheckBox&>(*page->Field(4));
+    Toggle(*page, cierre);
+    EXPECT_FALSE(page->Field(5)->Visible());
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    EXPECT_EQ(int{StoredGendat().CierreAutomatico}, 0);
+    EXPECT_EQ(int16_t{StoredGendat().HoraCierre}, 0);
+}
+
+TEST_F(GePanelTest, UntickingAMasterUnticksAndDisablesItsDependentsDownTheChains)
+{
+    SetOptions({6, 33, 39, 60, 72, 73, 101});
+    auto* page = Put<TGePanel>();
+    for (int n : {33, 39, 60, 72, 73, 101}) {
+        EXPECT_TRUE(page->OptionBox(n)->Checked()) << n;
+        EXPECT_TRUE(page->OptionBox(n)->Enabled()) << n;
+    }
+    Toggle(*page, *page->OptionBox(6));
+    for (int n : {33, 39, 60, 72, 73, 101}) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(page->OptionBox(n)->Checked());
+        EXPECT_FALSE(page->OptionBox(n)->Enabled());
+    }
+    // Ticked again, the master enables its own dependents, unticked; 39 goes without 33.
+    Toggle(*page, *page->OptionBox(6));
+    for (int n : {33, 39, 60}) EXPECT_TRUE(page->OptionBox(n)->Enabled()) << n;
+    for (int n : {72, 73, 101}) EXPECT_FALSE(page->OptionBox(n)->Enabled()) << n;
+    Toggle(*page, *page->OptionBox(39));
+    EXPECT_TRUE(page->OptionBox(39)->Checked());
+    EXPECT_FALSE(page->OptionBox(33)->Checked());
+}
+
+TEST_F(GePanelTest, EveryRuleLeavesItsDependentEnabledExactlyWhileItsMastersAreTicked)
+{
+    SetOptions({});
+    auto* page = Put<TGePanel>();
+    for (const TOptionRule& rule : kOptionRules) {
+        SCOPED_TRACE(rule.dependent);
+        for (int n = 1; n <= kOpcionesCount; ++n) page->OptionBox(n)->SetChecked(false);
+        page->UpdateDependencies();
+        EXPECT_FALSE(page->OptionBox(rule.dependent)->Enabled());
+        if (rule.master2) {  // one master alone is not enough
+            page->OptionBox(rule.master)->SetChecked(true);
+            page->UpdateDependencies();
+            EXPECT_FALSE(page->OptionBox(rule.dependent)->Enabled());
+        }
+        TickWithItsMasters(*page, rule.master);
+        if (rule.master2) TickWithItsMasters(*page, rule.master2);
+        page->UpdateDependencies();
+        EXPECT_TRUE(page->OptionBox(rule.dependent)->Enabled());
+    }
+}
+
+TEST_F(GePanelTest, SingleNumberingIsLockedOnceAnInvoiceExists)
+{
+    SetOptions({});
+    auto* first = Put<TGePanel>();
+    EXPECT_TRUE(first->Field(14)->Enabled());
+    ASSERT_NE(Add(Invoice(1, 'C', Day(1, 12, 2026), 10000)), 0);
+    first->ShowFilling(0);
+    EXPECT_FALSE(first->Field(14)->Enabled());
+    // It shows ticked whenever the restaurant is separate.
+    SetOptions({42});
+    first->ShowFilling(0);
+    EXPECT_TRUE(dynamic_cast<TQCheckBox&>(*first->Field(14)).Checked());
+}
+
+TEST_F(GePanelTest, ListingsByOperatorOffClearsEveryListingsOperatorsAndOnChangesNone)
+{
+    SetOptions({6, 33, 72, 73});
+    AddListado(1, 0x06);
+    AddListado(2, 0x01);
+    auto* page = Put<TGePanel>();
+    Toggle(*page, *page->OptionBox(73));
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    EXPECT_THAT(ListadoBytes(), ::testing::ElementsAre(0, 0));
+    EXPECT_FALSE(OptListadosPorOperador());
+
+    AddListado(3, 0x02);
+    Toggle(*page, *page->OptionBox(73));
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    EXPECT_TRUE(OptListadosPorOperador());
+    EXPECT_THAT(ListadoBytes(), ::testing::ElementsAre(0, 0, 2));
+}
+
+TEST_F(GePanelTest, ThePoliceFolderGoesToTheSettingsAndTheLastEntryFormToControlRecordOne)
+{
+    SetOptions({});
+    {
+        OwnCursor cn("CNNUMERO");
+        cn->Clear();
+        cn->Rec<CN_RECORD>().Estado = ' ';
+        cn->Rec<CN_RECORD>().Numero = 1;
+        if (cn->Find()) {
+            cn->Rec<CN_RECORD>().HojaViajeros = 41;
+            ASSERT_TRUE(cn->Update());
+        } else {
+            cn->Rec<CN_RECORD>().HojaViajeros = 41;
+            ASSERT_TRUE(cn->Add());
+        }
+    }
+    auto* page = Put<TGePanel>();
+    EXPECT_EQ(dynamic_cast<TNEdit&>(*page->Field(35)).GetELongInt(), 41);
+    dynamic_cast<TNEdit&>(*page->Field(35)).SetValue(int32_t{57});
+    dynamic_cast<TEdit&>(*page->Field(24)).SetText("/srv/policia/");
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    EXPECT_EQ(GetIniEntry(inikey::policiadirectory), "/srv/policia/");
+    OwnCursor cn("CNNUMERO");
+    cn->Clear();
+    cn->Rec<CN_RECORD>().Numero = 1;
+    ASSERT_TRUE(cn->Find());
+    EXPECT_EQ(int32_t{cn->Rec<CN_RECORD>().HojaViajeros}, 57);
+
+    dynamic_cast<TEdit&>(*page->Field(24)).SetText("");
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    EXPECT_EQ(GetIniEntry(inikey::policiadirectory), "");
+}
+
+// Pins that a page shown before the accounting closed a day does not reopen it.
+TEST_F(GePanelTest, ASaveFromAPageShownBeforeTheClosedDayMovedKeepsTheNewClosedDay)
+{
+    GD_RECORD gd{};
+    gd.Numero = 1;
+    gd.UltimoCierreManual = Day(30, 11, 2026);
+    Store("GENDAT", gd);
+    auto* page = Put<TGePanel>();
+    gd = StoredGendat();
+    gd.UltimoCierreManual = Day(10, 12, 2026);
+    gd.EstadisticasHasta = Day(9, 12, 2026);
+    Store("GENDAT", gd);
+    Settle();
+    dynamic_cast<TEdit&>(*page->Field(3)).SetText("F");
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    EXPECT_EQ(uint16_t{StoredGendat().UltimoCierreManual}, Day(10, 12, 2026));
+    EXPECT_EQ(uint16_t{StoredGendat().EstadisticasHasta}, Day(9, 12, 2026));
+    EXPECT_EQ(StoredGendat().PrefijoFactura.Text(), "F");
+}
+
+TEST_F(GePanelTest, ACategoryShowsItsFlagsInItsOwnPanel)
+{
+    SetOptions({});
+    auto* page = Put<TGePanel>();
+    EXPECT_EQ(page->CategoryPanel(1), nullptr);
+    page->CategoryClick(1);
+    ASSERT_NE(page->CategoryPanel(1), nullptr);
+    for (int32_t n : OptionCategoryFlags(1)) EXPECT_EQ(page->OptionBox(n)->Parent(), page->CategoryPanel(1)) << n;
+    page->CategoryClick(2);
+    EXPECT_FALSE(page->CategoryPanel(1)->Visible());
+    EXPECT_TRUE(page->CategoryPanel(2)->Visible());
+}
+
+class SociedadesTest : public GePanelTest {
+protected:
+    void SetUp() override
+    {
+        GePanelTest::SetUp();
+        ASSERT_NE(Add(Agency(10, "Hotel Sol", "A11111111")), 0);
+        ASSERT_NE(Add(Agency(20, "Restaurante Mar", "B22222222")), 0);
+        const uint16_t day = Day(1, 12, 2026);
+        int32_t n = 2600001;
+        for (char serie : {'C', 'R', 'T', 'S', 'N'}) ASSERT_NE(Add(Invoice(n++, serie, day, 1000)), 0);
+        Collection(1, 'R');
+        Collection(2, 'C');
+        Collection(3, 0);  // without an assignment
+    }
+    // Collection numero of agency 10 on 2 December, assigned to an invoice of that series.
+    static void Collection(int16_t numero, char serie)
+    {
+        OwnCursor ta("TAFECHA");
+        ta->Clear();
+        auto& t = ta->Rec<TA_RECORD>();
+        t.Estado = ' ';
+        t.Agencia = 10;
+        t.Fecha = Day(2, 12, 2026);
+        t.Numero = numero;
+        ASSERT_TRUE(ta->Add());
+        if (serie == 0) return;
+        OwnCursor pa("PAAGFE");
+        pa->Clear();
+        auto& p = pa->Rec<PA_RECORD>();
+        p.Estado = ' ';
+        p.Agencia = 10;
+        p.Fecha = Day(2, 12, 2026);
+        p.Numero = numero;
+        p.Serie = serie;
+        ASSERT_TRUE(pa->Add());
+    }
+    void Hotel(int16_t restaurante)
+    {
+        GD_RECORD gd{};
+        gd.Numero = 1;
+        gd.AgenciaPropia = 10;
+        gd.AgenciaRestaurante = restaurante;
+        SetOpcion(gd, 42, true);
+        Store("GENDAT", gd);
+    }
+    static std::vector<int32_t> InvoiceCompanies()
+    {
+        OwnCursor ix("FAFECHA");
+        ix->Clear();
+        std::vector<int32_t> companies;
+        for (bool more = ix->First(); more; more = ix->Next()) companies.push_back(int32_t{ix->Rec<FA_RECORD>().Sociedad});
+        return companies;
+    }
+    static std::vector<int32_t> CollectionCompanies()
+    {
+        OwnCursor ix("TAFECHA");
+        ix->Clear();
+        std::vector<int32_t> companies;
+        for (bool more = ix->First(); more; more = ix->Next()) companies.push_back(int32_t{ix->Rec<TA_RECORD>().Sociedad});
+        return companies;
+    }
+};
+
+TEST_F(SociedadesTest, TurningOnSeveralCompaniesSetsUpTheTwoCompaniesOnce)
+{
+    Hotel(20);
+    auto* page = Put<TGePanel>();
+    Toggle(*page, *page->OptionBox(81));
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    TSyncTable so;
+    SyncCatalog().Table("SOCIEDAD").Clone(so);
+    ASSERT_EQ(so.Count(), 2);
+    ASSERT_TRUE(so.Find(1));
+    EXPECT_EQ(so.Rec<SO_RECORD>().Nombre.Text(), "Hotel Sol");
+    EXPECT_EQ(char{so.Rec<SO_RECORD>().LetraCredito}, 'T');
+    ASSERT_TRUE(so.Find(2));
+    EXPECT_EQ(so.Rec<SO_RECORD>().Nombre.Text(), "Restaurante Mar");
+    EXPECT_EQ(so.Rec<SO_RECORD>().Cif.Text(), "B22222222");
+    EXPECT_THAT(InvoiceCompanies(), ::testing::ElementsAre(1, 2, 1, 2, 1));
+    EXPECT_THAT(CollectionCompanies(), ::testing::ElementsAre(2, 1, 0));
+    const int32_t history = DbCatalog().File("FAHIST").UsedRecs();
+    EXPECT_EQ(history, 5);  // every relabelled invoice, as it was
+
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    EXPECT_EQ(SyncCatalog().Table("SOCIEDAD").Count(), 2);
+    EXPECT_EQ(DbCatalog().File("FAHIST").UsedRecs(), history);
+}
+
+TEST_F(SociedadesTest, AMissingAgencyRefusesTheSetUpAndWritesNothing)
+{
+    Hotel(30);
+    auto* page = Put<TGePanel>();
+    Toggle(*page, *page->OptionBox(81));
+    page->SaveRecord();
+    EXPECT_EQ(page->LastSaveResult(), kSociedadSinAgencia);
+    EXPECT_THAT(boxes_, ::testing::ElementsAre("No existe la agencia 30 del restaurante: no se crean las sociedades"));
+    EXPECT_EQ(SyncCatalog().Table("SOCIEDAD").Count(), 0);
+    EXPECT_THAT(InvoiceCompanies(), ::testing::Each(0));
+    EXPECT_THAT(CollectionCompanies(), ::testing::Each(0));
+    EXPECT_EQ(DbCatalog().File("FAHIST").UsedRecs(), 0);
+}
+
+}  // namespace

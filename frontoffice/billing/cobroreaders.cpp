@@ -1,9 +1,7 @@
 #include "frontoffice/billing/cobroreaders.h"
 
-#include <array>
 #include <cstring>
 #include <limits>
-#include <utility>
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
@@ -11,6 +9,7 @@
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/redodidtion/paylink.h"
 
 namespace {
 
@@ -85,27 +84,7 @@ void SelectCobrosTarjeta(TUbp& pages, char modo, int32_t factura, char serie)
     pages.Select(from, to, nullptr);
 }
 
-std::string PayLinkResultText(std::string_view codigo)
-{
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kTextos{{
-        {"000", "Venta aprobada"},
-        {"101", "Tarjeta caducada"},
-        {"102", "Tarjeta en lista negra"},
-        {"107", "Llamar al emisor de la tarjeta"},
-        {"180", "Tarjeta no soportada"},
-        {"190", "Denegada por varios motivos"},
-        {"191", "Denegada: No se tiene acceso al centro autorizador"},
-        {"202", "Tarjeta en lista negra"},
-        {"644", "Error de formato de petición"},
-        {"904", "Error de formato"},
-        {"909", "No se tiene acceso al centro autorizador"},
-        {"999", "Operación cancelada"},
-    }};
-    const std::string_view tres = codigo.substr(0, 3);
-    for (const auto& [code, texto] : kTextos)
-        if (tres == code) return std::string(texto);
-    return "Error desconocido ";
-}
+std::string PayLinkResultText(std::string_view codigo) { return TPayLink::GetTexto(codigo); }
 
 std::string GetNumeroFacturaTarjeta(const FJ_RECORD& operacion)
 {

@@ -13,6 +13,7 @@
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/faultengine.h"
+#include "frontoffice/testkit/listingrecorder.h"
 #include "platform/qx/qxcommon.h"
 
 namespace {
@@ -21,6 +22,7 @@ constexpr const char* kProgramFile = "/opt/praveldomo/redodid";
 
 void FrontOfficeTest::SetUp()
 {
+    TListingRecorder::Clear();
     SetDbReporter([this](DbReportKind kind, const std::string& text) {
         std::lock_guard lock(mutex_);
         (kind == DbReportKind::Message ? messages_ : logLines_).push_back(text);

@@ -1,0 +1,41 @@
+#include "frontoffice/billing/cerrarthread.h"
+
+#include <string>
+
+#include "frontoffice/billing/cierrecaja.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/windows/listingruns.h"
+#include "frontoffice/foundation/windows/messages.h"
+
+void TCerrarThread::Execute()
+{
+    TWorkerConnection connection;  // the lock and the write group belong to this thread
+    if (Provisional) {
+        Cierre = CierreProvisional();
+        Resultado = 0;
+        (void)ListarCierre(Cierre, true, true);
+        return;
+    }
+    Resultado = CerrarCaja(Operador, &Cierre);
+}
+
+bool ListarCierre(const LR_RECORD& cierre, bool provisional, bool preview)
+{
+    auto run = CreateListing("TCajaCierreList");
+    if (!run) {
+        DebugLog("Listado de cierre de caja no disponible");
+        return false;
+    }
+    run->SetRecord("cierre", &cierre, sizeof cierre);
+    run->SetValue("provisional", provisional ? 1 : 0);
+    if (preview) run->SetPreview(true);
+    else run->SetToFile(true);
+    StartListing(std::move(run));
+    return true;
+}
+
+void MostrarResultadoCierre(const TCerrarThread& thread)
+{
+    if (thread.Resultado == kNoHayMovimientosCaja) BeepMessage(TextoCierre(thread.Resultado));
+}

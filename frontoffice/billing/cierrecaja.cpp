@@ -15,6 +15,13 @@
 
 namespace {
 
+// A change of the closings: the LIBCIER lock, then the write group (released in reverse order).
+struct CierreEnCurso {
+    FileLock lock{"LIBCIER"};
+    recordstore::WriteGroup group{DbEngine()};
+    int Status() const { return !lock.Locked() ? lock.Result() : group.Status(); }
+};
+
 // The stored closing of that date and time on `ix` (LRFECHA); false when there is none.
 bool BuscarCierre(TDbIndex& ix, uint16_t fecha, int32_t hora)
 {
@@ -46,10 +53,8 @@ LR_RECORD CierreProvisional()
 
 int CerrarCaja(int32_t operador, LR_RECORD* hecho)
 {
-    FileLock lock("LIBCIER");
-    if (!lock.Locked()) return lock.Result();
-    recordstore::WriteGroup group(DbEngine());
-    if (group.Status() != 0) return group.Status();
+    CierreEnCurso cambio;
+    if (cambio.Status() != 0) return cambio.Status();
 
     LR_RECORD ultimo;
     (void)GetUltimoCierreCaja(ultimo);  // read again under the lock
@@ -69,15 +74,13 @@ int CerrarCaja(int32_t operador, LR_RECORD* hecho)
     ix->Rec<LR_RECORD>() = nuevo;
     if (!ix->Add()) return ix->Result;
     if (hecho) *hecho = ix->Rec<LR_RECORD>();
-    return group.Commit();
+    return cambio.group.Commit();
 }
 
 int BorrarCierre(const LR_RECORD& cierre, bool debug)
 {
-    FileLock lock("LIBCIER");
-    if (!lock.Locked()) return lock.Result();
-    recordstore::WriteGroup group(DbEngine());
-    if (group.Status() != 0) return group.Status();
+    CierreEnCurso cambio;
+    if (cambio.Status() != 0) return cambio.Status();
 
     OwnCursor ix("LRFECHA");
     if (!BuscarCierre(*ix, cierre.Fecha, cierre.Hora)) return NoEncontrado(*ix);
@@ -91,15 +94,13 @@ int BorrarCierre(const LR_RECORD& cierre, bool debug)
     }
     if (!BuscarCierre(*ix, cierre.Fecha, cierre.Hora)) return NoEncontrado(*ix);
     if (ix->RecNo != recno || !ix->Delete()) return ix->Result;
-    return group.Commit();
+    return cambio.group.Commit();
 }
 
 int RecalcularCierre(LR_RECORD& cierre)
 {
-    FileLock lock("LIBCIER");
-    if (!lock.Locked()) return lock.Result();
-    recordstore::WriteGroup group(DbEngine());
-    if (group.Status() != 0) return group.Status();
+    CierreEnCurso cambio;
+    if (cambio.Status() != 0) return cambio.Status();
 
     OwnCursor ix("LRFECHA");
     if (!BuscarCierre(*ix, cierre.Fecha, cierre.Hora)) return NoEncontrado(*ix);
@@ -116,7 +117,7 @@ int RecalcularCierre(LR_RECORD& cierre)
         ix->Rec<LR_RECORD>() = nuevo;
         if (!ix->Update()) return ix->Result;
     }
-    if (int rc = group.Commit(); rc != 0) return rc;
+    if (int rc = cambio.group.Commit(); rc != 0) return rc;
     cierre = ix->Rec<LR_RECORD>();
     return 0;
 }

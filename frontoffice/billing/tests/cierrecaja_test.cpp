@@ -8,6 +8,7 @@
 
 #include "frontoffice/billing/cerrarthread.h"
 #include "frontoffice/billing/cierrepanel.h"
+#include "frontoffice/billing/tests/cajatest.h"
 #include "frontoffice/billing/tests/rununtil.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -30,24 +31,8 @@
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tform.h"
 
-class CierreCajaTest : public FrontOfficeTest {
+class CierreCajaTest : public CajaTest {
 protected:
-    static constexpr int32_t Hora(int h, int m) { return h * 360000 + m * 6000; }
-    static int32_t Mov(uint16_t fecha, int32_t hora, int32_t cobro, int32_t pago = 0, int32_t forma = 0, int32_t banco = 0)
-    {
-        TDbIndex& ix = DbCatalog().Index("LCFECHA");
-        ix.Clear();
-        LC_RECORD& r = ix.Rec<LC_RECORD>();
-        r.Fecha = fecha;
-        r.Hora = hora;
-        r.Cobro = cobro;
-        r.Pago = pago;
-        r.FormaPago = forma;
-        r.Banco = banco;
-        r.Caja = -1;
-        EXPECT_TRUE(ix.Add());
-        return ix.RecNo;
-    }
     static LR_RECORD Cierre(uint16_t fecha, int32_t hora, int32_t efectivo, int32_t tarjeta3 = 0)
     {
         LR_RECORD r{};
@@ -62,7 +47,6 @@ protected:
         return ix.Rec<LR_RECORD>();
     }
     static int32_t Cierres() { return DbCatalog().File("LIBCIER").UsedRecs(); }
-    static LC_RECORD StoredMov(int32_t recno) { return Stored<LC_RECORD>("LIBCAJA", recno); }
 
     const uint16_t d1 = Day(13, 12, 2026), d2 = Day(14, 12, 2026);
 };

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "frontoffice/billing/tests/cajatest.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
@@ -18,25 +19,8 @@
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/testkit/filetext.h"
 
-class SaldoPeriodoTest : public FrontOfficeTest {
+class SaldoPeriodoTest : public CajaTest {
 protected:
-    static constexpr int32_t Hora(int h, int m) { return h * 360000 + m * 6000; }
-    // Adds one cash-book record; its record number comes back.
-    static int32_t Mov(uint16_t fecha, int32_t hora, int32_t cobro, int32_t pago = 0, int32_t forma = 0, int32_t banco = 0)
-    {
-        TDbIndex& ix = DbCatalog().Index("LCFECHA");
-        ix.Clear();
-        LC_RECORD& r = ix.Rec<LC_RECORD>();
-        r.Fecha = fecha;
-        r.Hora = hora;
-        r.Cobro = cobro;
-        r.Pago = pago;
-        r.FormaPago = forma;
-        r.Banco = banco;
-        r.Caja = -1;  // no running cash yet
-        EXPECT_TRUE(ix.Add());
-        return ix.RecNo;
-    }
     static LC_RECORD Stored(int32_t recno) { return ::Stored<LC_RECORD>("LIBCAJA", recno); }
     static std::string DebugText() { return FileText(DebugFile("DEBUG.FIL")); }
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frontoffice/billing/lcform.h"
+#include "frontoffice/billing/ldscroll.h"
 #include "frontoffice/billing/lineasrecibidas.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -179,6 +180,11 @@ void TCajaPanel::SetupComponent()
     Grid()->SetRowCount(16);
     Grid()->SetListKind(kListKindCaja);
     SetComandos();
+    OnAbrirDetalle = [this](const LC_RECORD& factura, int32_t recno) {
+        auto form = CreateUnique<TLdScroll>(this);
+        form->SetLcRecord(factura, recno);
+        form->ShowModal();
+    };
 }
 
 void TCajaPanel::SetComandos()

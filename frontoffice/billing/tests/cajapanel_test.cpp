@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontoffice/billing/lcform.h"
+#include "frontoffice/billing/ldscroll.h"
 #include "frontoffice/billing/lineasrecibidas.h"
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/billing/tests/rununtil.h"
@@ -260,4 +261,26 @@ TEST_F(CajaPanelTest, TheInvoiceListsShowTheSupplierOrOneSuppliersPendingInvoice
     panel_->SetPendientes(true);
     Wait();
     EXPECT_THAT(Conceptos(), ElementsAre("De siete pendiente"));
+}
+
+TEST_F(CajaPanelTest, DetailOpensTheLinesOfAnInvoiceOnly)
+{
+    const int32_t factura = Lc("Factura", dia_, Hora(10, 0), 7, 2000);
+    AddLinea(factura);
+    Lc("Movimiento", dia_, Hora(11, 0), 0, 0, 500);
+    ShowCurrentCash();
+    std::vector<std::string> shown;
+    std::vector<size_t> lines;
+    auto watch = [&](TForm& f) {
+        shown.push_back(f.Caption());
+        if (auto* ld = dynamic_cast<TLdScroll*>(&f)) lines.push_back(ld->Lineas().size());
+        f.Close();
+    };
+    for (const char* concepto : {"Factura", "Movimiento"}) {
+        Select(concepto);
+        Application->OnModalForm = watch;
+        panel_->PopupMenu()->Item(46)->Click();
+    }
+    EXPECT_THAT(shown, ElementsAre("Detalle factura recibida"));
+    EXPECT_THAT(lines, ElementsAre(1u));
 }

@@ -4,8 +4,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -13,9 +15,11 @@
 #include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/masterdata/rescroll.h"
 #include "frontoffice/masterdata/tests/masterdatatest.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/builders.h"
+#include "platform/classlib/testhelp.h"
 
 class PartnerTest : public MasterdataTest {
 protected:
@@ -39,6 +43,17 @@ protected:
         auto& t = SyncCatalog().Table(table);
         t.Rec<R>() = record;
         ASSERT_EQ(t.Add(), 0) << table;
+    }
+
+    // Handles the main thread's events until the list's reader has ended (its end handler ran).
+    static void WaitForList(TReScroll& list)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (list.Reading() && std::chrono::steady_clock::now() < deadline) {
+            testhelp::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(list.Reading()) << "the reader did not end";
     }
 
     static EM_RECORD Company(int32_t numero, const std::string& nombre, const std::string& cif = "B00000000")

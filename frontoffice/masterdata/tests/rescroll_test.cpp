@@ -159,6 +159,20 @@ TEST_F(TReScrollTest, ATitleClickReordersOnlyToAnotherOrder)
     }
 }
 
+// Pins the wiring of the grid's title double click to the column under the pointer.
+TEST_F(TReScrollTest, ADoubleClickOnAColumnTitleOfTheGridReordersTheList)
+{
+    TPvScroll& list = Start('U');
+    auto& inner = list.Grid()->InnerGrid();
+    const TRect title = inner.CellRect(kNombre, 0);
+    ASSERT_FALSE(title.Empty());
+    testhelp::DoubleClickAt(inner, (title.Left + title.Right) / 2, (title.Bottom + title.Top) / 2);
+    EXPECT_TRUE(list.Reading());
+    WaitForRead(list);
+    EXPECT_EQ(list.Order, 'O');
+    EXPECT_EQ(Trim(First(list, kNombre)), "Prov 00001");
+}
+
 TEST_F(TReScrollTest, SearchesStartAtTheFirstRecordNotBelowTheText)
 {
     struct Case {

@@ -1,0 +1,6 @@
+// The cash book's windows that other areas create by class name ("Facturas recibidas" for the
+// main window's menu and the relations hub), registered once at program start.
+#pragma once
+
+// Registers "TLcScroll" in the controls' class registry; a second call is a programming error.
+void RegisterCashBookClasses();

@@ -1,0 +1,286 @@
+#include "frontoffice/billing/cajapanel.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontoffice/billing/lcform.h"
+#include "frontoffice/billing/ldscroll.h"
+#include "frontoffice/billing/lineasrecibidas.h"
+#include "frontoffice/billing/tests/cobrostest.h"
+#include "frontoffice/billing/tests/rununtil.h"
+#include "frontoffice/client/records/bancos.h"
+#include "frontoffice/client/records/libdet.h"
+#include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/helpers/cashbook.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
+#include "platform/classlib/tmenu.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+class CajaPanelTest : public CobrosTest {
+protected:
+    void SetUp() override
+    {
+        CobrosTest::SetUp();
+        SetNow(dia_, Hora(8, 0));
+        host_ = CreateUnique<TForm>(nullptr);
+        panel_ = Create<TCajaPanel>(host_.get());
+        panel_->SetParent(host_.get());
+    }
+    void TearDown() override
+    {
+        Application->OnModalForm = nullptr;
+        host_.reset();
+        CobrosTest::TearDown();
+    }
+    // A cash-book record stored at (dia_, hora) as creation time: its record number.
+    int32_t Lc(const char* concepto, uint16_t fecha, int32_t hora, int32_t proveedor = 0, int32_t pago = 0, int32_t cobro = 0,
+               int32_t banco = 0)
+    {
+        SetNow(dia_, ++creacion_);
+        LC_RECORD lc{};
+        lc.Fecha = fecha;
+        lc.Hora = hora;
+        lc.Proveedor = proveedor;
+        lc.Pago = pago;
+        lc.Cobro = cobro;
+        lc.Banco = banco;
+        if (proveedor != 0) lc.FechaFactura = Day(1, 12, 2026);
+        lc.Concepto.SetTextCut(concepto);
+        int32_t recno = 0;
+        EXPECT_EQ(GrabarLibCaja(lc, recno), 0);
+        return recno;
+    }
+    static void AddLinea(int32_t recno)
+    {
+        LD_RECORD l{};
+        l.Cantidad = 1;
+        l.Precio = 100;
+        l.ClaseIva = 1;
+        ASSERT_EQ(TLineasRecibidas(Stored<LC_RECORD>("LIBCAJA", recno)).Anadir(l), 0);
+    }
+    static size_t Lineas(int32_t recno)
+    {
+        std::vector<LD_RECORD> lines;
+        EXPECT_EQ(TLineasRecibidas(Stored<LC_RECORD>("LIBCAJA", recno)).Leer(lines), 0);
+        return lines.size();
+    }
+    static void AddBanco(int32_t numero, bool oculto)
+    {
+        TSyncTable& t = SyncCatalog().Table("BANCOS");
+        BaRecord& ba = t.Rec<BaRecord>();
+        ba = BaRecord{};
+        ba.Estado = ' ';
+        ba.Numero = numero;
+        ba.OcultarEnCaja = oculto ? 1 : 0;
+        ASSERT_EQ(t.Add(), 0);
+        SyncCatalog().WaitForNotices();
+    }
+    void Wait()
+    {
+        ASSERT_TRUE(RunUntil([&] { return !panel_->Reading(); })) << "the reader did not end";
+    }
+    void ShowCurrentCash()
+    {
+        panel_->SetCierre(LR_RECORD{});
+        Wait();
+    }
+    std::string Cell(const std::string& title, int row) const
+    {
+        const auto& g = panel_->Grid()->InnerGrid();
+        for (int c = 0; c < g.ColCount(); ++c)
+            if (g.GetCell(c, 0) == title) return g.GetCell(c, row);
+        ADD_FAILURE() << "no column " << title;
+        return {};
+    }
+    std::vector<std::string> Conceptos() const
+    {
+        std::vector<std::string> out;
+        for (int r = 1; r < panel_->Grid()->RowCount() && !Cell("Concepto", r).empty(); ++r) out.push_back(Cell("Concepto", r));
+        return out;
+    }
+    void Select(const std::string& concepto)
+    {
+        for (int r = 1; r < panel_->Grid()->RowCount(); ++r)
+            if (Cell("Concepto", r) == concepto) {
+                panel_->Grid()->SetRow(r);
+                return;
+            }
+        ADD_FAILURE() << "no row " << concepto;
+    }
+    void Command(int n, bool confirm = true)
+    {
+        Application->OnModalForm = [confirm](TForm& f) {
+            if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, confirm ? "Si" : "No"));
+            else f.Close();
+        };
+        TMenuItem* item = panel_->PopupMenu()->Item(n);
+        ASSERT_NE(item, nullptr) << "command " << n;
+        item->Click();
+        Wait();
+    }
+    bool HasCommand(int n) const { return panel_->PopupMenu()->Item(n) != nullptr; }
+
+    const uint16_t dia_ = Day(14, 12, 2026);
+    int32_t creacion_ = Hora(8, 0);
+    std::unique_ptr<TForm> host_;
+    TCajaPanel* panel_ = nullptr;
+};
+
+TEST_F(CajaPanelTest, TheCurrentCashListsDatedMovementsAndPaidInvoicesOutsideHiddenBanks)
+{
+    AddBanco(3, true);
+    AddBanco(4, false);
+    Lc("Pendiente", 0, 0, 7, 1000);
+    Lc("Pagada", dia_, Hora(10, 0), 7, 2000);
+    Lc("Cobro", dia_, Hora(11, 0), 0, 0, 500);
+    Lc("Banco oculto", dia_, Hora(12, 0), 0, 0, 700, 3);
+    Lc("Banco visible", dia_, Hora(12, 30), 0, 0, 900, 4);
+    ShowCurrentCash();
+    EXPECT_THAT(Conceptos(), ElementsAre("Pagada", "Cobro", "Banco visible"));
+    EXPECT_NE(Cell("Pago", 1), "");  // the paid invoice as a payment
+    EXPECT_EQ(Cell("Ingreso", 1), "");
+    EXPECT_EQ(Cell("Pago", 2), "");
+    EXPECT_NE(Cell("Ingreso", 2), "");
+    EXPECT_EQ(Cell("Hora", 2), "11:00:00");
+}
+
+TEST_F(CajaPanelTest, AClosingsPeriodDropsTheChangingCommandsAndTheCurrentCashBringsThemBack)
+{
+    SetOption(66, true);  // "Control fact. recibidas"
+    Lc("Antes", Day(10, 12, 2026), Hora(9, 0), 0, 0, 100);
+    Lc("Despues", Day(12, 12, 2026), Hora(9, 0), 0, 0, 200);
+    LR_RECORD cierre{};
+    cierre.Fecha = Day(11, 12, 2026);
+    cierre.Hora = Hora(20, 0);
+    panel_->SetCierre(cierre);
+    Wait();
+    EXPECT_THAT(Conceptos(), ElementsAre("Antes"));
+    EXPECT_TRUE(HasCommand(1));
+    EXPECT_TRUE(HasCommand(46));
+    for (int n : {3, 50, 51}) EXPECT_FALSE(HasCommand(n)) << n;
+
+    panel_->SetInicioPeriodo(cierre.Fecha, cierre.Hora);
+    ShowCurrentCash();
+    EXPECT_THAT(Conceptos(), ElementsAre("Despues"));
+    for (int n : {1, 3, 46, 50, 51}) EXPECT_TRUE(HasCommand(n)) << n;
+}
+
+TEST_F(CajaPanelTest, DeletingAPaidInvoiceInTheCashMakesItPendingWithItsLinesAndInTheInvoiceListDeletesAll)
+{
+    const int32_t factura = Lc("Factura", dia_, Hora(10, 0), 7, 2000);
+    AddLinea(factura);
+    AddLinea(factura);
+    ShowCurrentCash();
+    Select("Factura");
+    Command(3);
+    EXPECT_THAT(Conceptos(), IsEmpty());
+    EXPECT_EQ(+Stored<LC_RECORD>("LIBCAJA", factura).Fecha, 0);  // pending again
+    EXPECT_EQ(Lineas(factura), 2u);
+
+    panel_->SetModo('F');
+    Wait();
+    EXPECT_THAT(Conceptos(), ElementsAre("Factura"));
+    Select("Factura");
+    Command(3);
+    EXPECT_THAT(Conceptos(), IsEmpty());
+    EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 0);
+    EXPECT_EQ(DbCatalog().File("LIBDET").UsedRecs(), 0);
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+TEST_F(CajaPanelTest, DeletingAMovementTakesTheLinesOfItsCreationKeyAndNoOthersInOneGroup)
+{
+    const int32_t mov = Lc("Movimiento", dia_, Hora(10, 0), 0, 0, 500);
+    const int32_t otra = Lc("Otra", 0, 0, 7, 100);
+    AddLinea(mov);
+    AddLinea(otra);
+    const LC_RECORD fila = Stored<LC_RECORD>("LIBCAJA", mov);
+
+    FailNthWrite(2);  // the movement's own delete fails after its line went
+    EXPECT_NE(BorrarMovimientoCaja(fila, mov, 'C'), 0);
+    FailNthWrite(0);
+    EXPECT_EQ(Lineas(mov), 1u);  // rolled back with it
+    EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 2);
+
+    ClearMessages();
+    ASSERT_EQ(BorrarMovimientoCaja(fila, mov, 'C'), 0);
+    EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 1);
+    EXPECT_EQ(DbCatalog().File("LIBDET").UsedRecs(), 1);
+    EXPECT_EQ(Lineas(otra), 1u);
+}
+
+TEST_F(CajaPanelTest, AnInvoicePaidInAClosedPeriodIsNotDeletedFromTheInvoiceList)
+{
+    const int32_t factura = Lc("Cerrada", Day(10, 12, 2026), Hora(10, 0), 7, 2000);
+    AddCierre(Day(11, 12, 2026), Hora(20, 0));
+    EXPECT_EQ(BorrarMovimientoCaja(Stored<LC_RECORD>("LIBCAJA", factura), factura, 'F'), kFacturaPeriodoCerrado);
+    EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 1);
+    EXPECT_THAT(Messages(), ElementsAre(::testing::HasSubstr("periodo de caja cerrado")));
+}
+
+TEST_F(CajaPanelTest, ARowChangedOrGoneMeanwhileIsNotDeleted)
+{
+    const int32_t mov = Lc("Movimiento", dia_, Hora(10, 0), 0, 0, 500);
+    const LC_RECORD fila = Stored<LC_RECORD>("LIBCAJA", mov);
+    SetNow(dia_, Hora(12, 0));
+    LC_RECORD cambiado = fila;
+    cambiado.Cobro = 600;
+    int32_t r = mov;
+    ASSERT_EQ(GrabarLibCaja(cambiado, r), 0);
+    EXPECT_EQ(BorrarMovimientoCaja(fila, mov, 'C'), kMovimientoCambiado);  // a stale row
+    EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 1);
+    ClearMessages();
+    EXPECT_EQ(BorrarMovimientoCaja(fila, mov + 1, 'C'), kMovimientoNoEncontrado);
+    EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 1);
+}
+
+TEST_F(CajaPanelTest, TheInvoiceListsShowTheSupplierOrOneSuppliersPendingInvoices)
+{
+    Lc("De siete pagada", dia_, Hora(10, 0), 7, 2000);
+    Lc("De siete pendiente", 0, 0, 7, 1000);
+    Lc("De ocho", 0, 0, 8, 500);
+    Lc("Movimiento", dia_, Hora(11, 0), 0, 0, 300);
+    panel_->SetModo('F');
+    Wait();
+    EXPECT_THAT(Conceptos(), UnorderedElementsAre("De siete pagada", "De siete pendiente", "De ocho"));
+    EXPECT_FALSE(HasCommand(50));
+    PV_RECORD pv{};
+    pv.Numero = 7;
+    panel_->SetPvRecord(pv);
+    Wait();
+    EXPECT_THAT(Conceptos(), UnorderedElementsAre("De siete pagada", "De siete pendiente"));
+    panel_->SetPendientes(true);
+    Wait();
+    EXPECT_THAT(Conceptos(), ElementsAre("De siete pendiente"));
+}
+
+TEST_F(CajaPanelTest, DetailOpensTheLinesOfAnInvoiceOnly)
+{
+    const int32_t factura = Lc("Factura", dia_, Hora(10, 0), 7, 2000);
+    AddLinea(factura);
+    Lc("Movimiento", dia_, Hora(11, 0), 0, 0, 500);
+    ShowCurrentCash();
+    std::vector<std::string> shown;
+    std::vector<size_t> lines;
+    auto watch = [&](TForm& f) {
+        shown.push_back(f.Caption());
+        if (auto* ld = dynamic_cast<TLdScroll*>(&f)) lines.push_back(ld->Lineas().size());
+        f.Close();
+    };
+    for (const char* concepto : {"Factura", "Movimiento"}) {
+        Select(concepto);
+        Application->OnModalForm = watch;
+        panel_->PopupMenu()->Item(46)->Click();
+    }
+    EXPECT_THAT(shown, ElementsAre("Detalle factura recibida"));
+    EXPECT_THAT(lines, ElementsAre(1u));
+}

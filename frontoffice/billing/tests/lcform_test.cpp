@@ -1,0 +1,146 @@
+#include "frontoffice/billing/lcform.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include "frontoffice/billing/tests/cobrostest.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/helpers/cashbook.h"
+#include "frontoffice/masterdata/codeboxmembers.h"
+#include "libraries/recordstore/resultcodes.h"
+
+using ::testing::IsEmpty;
+
+class LcFormTest : public CobrosTest {
+protected:
+    void SetUp() override
+    {
+        CobrosTest::SetUp();
+        form_ = CreateUnique<TLcForm>(nullptr);
+    }
+    // A movement stored now: its record number.
+    static int32_t Movimiento(LC_RECORD& lc)
+    {
+        int32_t recno = 0;
+        EXPECT_EQ(GrabarLibCaja(lc, recno), 0);
+        return recno;
+    }
+    static LC_RECORD Stored(int32_t recno) { return ::Stored<LC_RECORD>("LIBCAJA", recno); }
+    std::unique_ptr<TLcForm> form_;
+};
+
+TEST_F(LcFormTest, ANewMovementIsDatedWhenOpenedAndSavedOnceThenUpdated)
+{
+    const uint16_t d = Day(14, 12, 2026);
+    SetNow(d, Hora(9, 30));
+    form_->SetModo('C');
+    form_->SetLcRecord(LC_RECORD{});
+    EXPECT_TRUE(form_->Fecha->Visible());
+    EXPECT_EQ(form_->Hora->Caption(), "09:30");
+    SetNow(d, Hora(9, 45));  // typed a quarter of an hour later
+    form_->Concepto->SetCaption("Compra de sellos");
+    EXPECT_TRUE(form_->Bar->Editing());
+    form_->Pago->SetValue(int32_t{1250});
+    form_->Cobro->SetValue(int32_t{300});
+    ASSERT_EQ(form_->Guardar(), 0);
+    EXPECT_FALSE(form_->Bar->Editing());
+    const int32_t recno = form_->RecNo();
+    ASSERT_NE(recno, 0);
+    LC_RECORD s = Stored(recno);
+    EXPECT_EQ(+s.Fecha, d);
+    EXPECT_EQ(+s.Hora, Hora(9, 30));
+    EXPECT_EQ(+s.FechaCreacion, d);
+    EXPECT_EQ(+s.HoraCreacion, Hora(9, 30));
+    EXPECT_EQ(+s.Pago, 1250);
+    EXPECT_EQ(+s.Cobro, 300);  // both amounts are stored
+    EXPECT_EQ(s.Concepto.Text(), "Compra de sellos");
+
+    form_->Pago->SetValue(int32_t{1500});
+    ASSERT_EQ(form_->Guardar(), 0);
+    EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 1);
+    EXPECT_EQ(form_->RecNo(), recno);
+    EXPECT_EQ(+Stored(recno).Pago, 1500);
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+TEST_F(LcFormTest, InAClosedPeriodOnlyTheConceptChangesAndIsStored)
+{
+    SetNow(Day(10, 12, 2026), Hora(11, 0));
+    LC_RECORD lc{};
+    lc.Fecha = Day(10, 12, 2026);
+    lc.Hora = Hora(11, 0);
+    lc.Cobro = 800;
+    const int32_t recno = Movimiento(lc);
+    form_->SetModo('C');
+    form_->SetLcRecord(Stored(recno), recno);
+    form_->SetReadOnly(true);
+    EXPECT_TRUE(form_->FormaPago->ReadOnly());
+    EXPECT_TRUE(form_->Cobro->ReadOnly());
+    EXPECT_TRUE(form_->Pago->ReadOnly());
+    EXPECT_FALSE(form_->Concepto->ReadOnly());
+    form_->Concepto->SetCaption("Corregido");
+    ASSERT_EQ(form_->Guardar(), 0);
+    const LC_RECORD s = Stored(recno);
+    EXPECT_EQ(s.Concepto.Text(), "Corregido");
+    EXPECT_EQ(+s.Cobro, 800);
+    EXPECT_EQ(+s.Fecha, Day(10, 12, 2026));
+}
+
+TEST_F(LcFormTest, OfTwoMovementsWithOneDateAndTimeOnlyTheEditedOneChangesAlsoAfterARefusal)
+{
+    const uint16_t d = Day(14, 12, 2026);
+    SetNow(d, Hora(10, 0));
+    LC_RECORD a{}, b{};
+    a.Fecha = b.Fecha = d;
+    a.Hora = b.Hora = Hora(10, 0);
+    a.Concepto.SetTextCut("A");
+    b.Concepto.SetTextCut("B");
+    const int32_t ra = Movimiento(a);
+    const int32_t rb = Movimiento(b);
+    const LC_RECORD storedA = Stored(ra);
+
+    form_->SetModo('C');
+    form_->SetLcRecord(Stored(rb), rb);
+    form_->Concepto->SetCaption("B1");
+    ASSERT_EQ(form_->Guardar(), 0);
+    EXPECT_EQ(Stored(rb).Concepto.Text(), "B1");
+
+    // The second workstation changes B meanwhile: the form's copy is stale.
+    SetNow(d, Hora(10, 5));
+    std::thread other([&, second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        LC_RECORD bb = Stored(rb);
+        bb.Concepto.SetTextCut("B2");
+        int32_t r = rb;
+        EXPECT_EQ(GrabarLibCaja(bb, r), 0);
+    });
+    other.join();
+    SetNow(d, Hora(10, 10));
+    form_->Concepto->SetCaption("B3");
+    EXPECT_EQ(form_->Guardar(), recordstore::kChanged);
+    EXPECT_EQ(form_->Record().Concepto.Text(), "B2");  // the stored version is held
+    ClearMessages();
+    form_->Concepto->SetCaption("B4");
+    ASSERT_EQ(form_->Guardar(), 0);
+    EXPECT_EQ(Stored(rb).Concepto.Text(), "B4");
+    const LC_RECORD nowA = Stored(ra);
+    EXPECT_EQ(std::memcmp(&nowA, &storedA, sizeof storedA), 0);  // never the other movement
+}
+
+TEST_F(LcFormTest, TheInvoiceListsKeepDateAndCollectionReadOnlyAndDateNoMovement)
+{
+    form_->SetModo('F');
+    form_->SetLcRecord(LC_RECORD{});
+    EXPECT_EQ(+form_->Record().Fecha, 0);  // not dated outside the cash book
+    EXPECT_FALSE(form_->Fecha->Visible());
+    EXPECT_TRUE(form_->Cobro->ReadOnly());
+    EXPECT_FALSE(form_->Pago->ReadOnly());
+}

@@ -2,5 +2,5 @@
 // main window's menu and the relations hub), registered once at program start.
 #pragma once
 
-// Registers "TLcScroll" in the controls' class registry; a second call is a programming error.
+// Registers "TCajaForm" (the cash desk the date menu opens) and "TLcScroll" in the controls' class registry; a second call is a programming error.
 void RegisterCashBookClasses();

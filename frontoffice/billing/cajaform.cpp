@@ -1,0 +1,204 @@
+#include "frontoffice/billing/cajaform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "frontoffice/billing/cajapanel.h"
+#include "frontoffice/billing/cerrarthread.h"
+#include "frontoffice/billing/cierrepanel.h"
+#include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/identificar.h"
+#include "frontoffice/controls/menuarea.h"
+#include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/options.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+
+namespace {
+constexpr int kGrupoListados = 7;
+
+std::string Momento(uint16_t fecha, int32_t hora) { return ShowDate(fecha) + " " + TimeStr(hora).substr(0, 8); }
+}  // namespace
+
+TCajaForm::TCajaForm(TComponent* owner) : TQForm(owner), IdentificarOperadorFn([] { return IdentificarOperador(); }) {}
+
+TCajaForm::~TCajaForm()
+{
+    *alive_ = false;
+    if (thread_) thread_->WaitFor();  // its end handler no longer reaches this form
+    delete thread_;
+}
+
+void TCajaForm::SetupComponent()
+{
+    TQForm::SetupComponent();
+    SetCaption("Caja");
+    tituloCierres_ = Create<TLabel>(this);
+    tituloCierres_->SetParent(this);
+    tituloCierres_->SetCaption("Cierre");
+    tituloCierres_->SetFont(LargeFont());
+    tituloCierres_->SetAlignment(TAlignment::Center);
+    tituloVista_ = Create<TLabel>(this);
+    tituloVista_->SetParent(this);
+    tituloVista_->SetCaption("Caja actual");
+    tituloVista_->SetFont(LargeFont());
+    tituloVista_->SetAlignment(TAlignment::Center);
+
+    botones_ = Create<TButtonBox>(this);
+    botones_->SetParent(this);
+    for (int32_t b : {kCajaActual, kCierreProvisional, kCierre, kPendientes, kListados})
+        if (b != kPendientes || OptControlFactRecibidas()) botones_->AddButton(b);
+    if (IsSoloLectura()) botones_->SetReadOnly(true);
+    botones_->OnClick = [this](TObject*) { ButtonClick(botones_->Button); };
+
+    bar_ = Create<TExitBar>(this);
+    bar_->SetParent(this);
+
+    caja_ = Create<TCajaPanel>(this);
+    caja_->SetParent(this);
+    caja_->ExitBar = bar_;
+
+    listMenu_ = ClassRegistry().Create("TListMenu");  // the listings live above this folder
+    if (auto* control = dynamic_cast<TControl*>(listMenu_.get())) {
+        listados_ = control;
+        listados_->SetParent(this);
+        listados_->SetVisible(false);
+        if (auto* area = dynamic_cast<TMenuArea*>(listMenu_.get())) area->ShowGroup(kGrupoListados);
+    } else {
+        DebugLog("Clase no registrada: TListMenu");
+    }
+
+    cierres_ = Create<TCierrePanel>(this);
+    cierres_->SetParent(this);
+    cierres_->ExitBar = bar_;
+    cierres_->OnCierreSelected = [this](const LR_RECORD& cierre) { CierreSelected(cierre); };
+    Resize();
+}
+
+void TCajaForm::ButtonClick(int32_t button)
+{
+    switch (button) {
+    case kCajaActual: {
+        MostrarVista(kCajaActual);
+        tituloVista_->SetCaption("Caja actual");
+        LR_RECORD actual{};
+        CierreSelected(actual);
+        caja_->SetModo('C');
+        return;
+    }
+    case kCierre: {
+        operador_ = IdentificarOperadorFn ? IdentificarOperadorFn() : 0;
+        if (operador_ <= 0) {
+            operador_ = 0;
+            if (OptOperadorObligatorio()) return;
+            if (!Confirm("")) return;
+        }
+        Cerrar(false);
+        return;
+    }
+    case kCierreProvisional: Cerrar(true); return;
+    case kPendientes:
+        tituloVista_->SetCaption("Facturas pendientes");
+        if (!pendientes_) {
+            pendientes_ = Create<TCajaPanel>(this);
+            pendientes_->SetVisible(false);
+            pendientes_->SetParent(this);
+            pendientes_->SetPendientes(true);
+            pendientes_->ExitBar = bar_;
+            pendientes_->SetBounds(caja_->Left(), caja_->Top(), caja_->Width(), caja_->Height());
+        }
+        pendientes_->SetModo('F');
+        MostrarVista(kPendientes);
+        return;
+    case kListados:
+        tituloVista_->SetCaption("Listados");
+        MostrarVista(kListados);
+        return;
+    default: return;
+    }
+}
+
+void TCajaForm::MostrarVista(int32_t button)
+{
+    caja_->SetVisible(button == kCajaActual);
+    if (pendientes_) pendientes_->SetVisible(button == kPendientes);
+    if (listados_) listados_->SetVisible(button == kListados);
+}
+
+void TCajaForm::CierreSelected(const LR_RECORD& cierre)
+{
+    if (cierre.Fecha == 0) {
+        if (cierre.FechaAnterior != 0) caja_->SetInicioPeriodo(cierre.FechaAnterior, cierre.HoraAnterior);
+        tituloVista_->SetCaption("Caja actual ");
+    } else {
+        tituloVista_->SetCaption("Caja de " + Momento(cierre.FechaAnterior, cierre.HoraAnterior) + " hasta " +
+                                 Momento(cierre.Fecha, cierre.Hora));
+    }
+    caja_->SetCierre(cierre);
+}
+
+void TCajaForm::Cerrar(bool provisional)
+{
+    if (thread_ || !Confirm("")) return;
+    SetBusy(true);
+    thread_ = new TCerrarThread();
+    thread_->Operador = operador_;  // for a provisional run the one held from an earlier identification
+    thread_->Provisional = provisional;
+    thread_->OnTerminate = [this, alive = std::weak_ptr<bool>(alive_)](TObject*) {
+        if (auto a = alive.lock(); a && *a) CerrarDone();
+    };
+    thread_->Resume();
+}
+
+void TCajaForm::CerrarDone()
+{
+    if (thread_) {
+        MostrarResultadoCierre(*thread_);
+        TCerrarThread* ended = thread_;
+        thread_ = nullptr;
+        PostToMainThread([ended] { delete ended; });  // not inside its own end handler
+    }
+    cierres_->Refresh();
+    operador_ = 0;
+    SetBusy(false);
+}
+
+void TCajaForm::SetBusy(bool busy)
+{
+    bar_->SetEnabled(!busy);
+    botones_->SetEnabled(!busy);
+}
+
+void TCajaForm::Resize()
+{
+    TQForm::Resize();
+    if (resizing_ || !cierres_ || !caja_) return;
+    resizing_ = true;
+    // Heights count upwards (the parent's y-up frame): the exit bar at the bottom, the buttons above
+    // it on the left, the closings above them; the view to the right of the closings.
+    const int gap = GapWidth();
+    const int barHeight = TExitBar::ButtonHeight() + 2 * gap;
+    const int titulo = CharHeights(2);
+    const int izquierda = std::max(cierres_->Width(), botones_->Width());
+    botones_->SetBounds(gap, barHeight, izquierda, botones_->Height());
+    const int listaY = barHeight + botones_->Height() + gap;
+    const int listaAlto = std::max(cierres_->Height(), CharHeights(16));
+    cierres_->SetBounds(gap, listaY, izquierda, listaAlto);
+    tituloCierres_->SetBounds(gap, listaY + listaAlto + gap, izquierda, titulo);
+    const int derechaX = izquierda + 2 * gap;
+    const int vistaAlto = listaAlto + botones_->Height() + gap;
+    caja_->SetBounds(derechaX, barHeight, caja_->Width(), vistaAlto);
+    for (TControl* vista : {static_cast<TControl*>(pendientes_), listados_})
+        if (vista) vista->SetBounds(caja_->Left(), caja_->Top(), caja_->Width(), caja_->Height());
+    tituloVista_->SetBounds(derechaX, listaY + listaAlto + gap, caja_->Width(), titulo);
+    SetClientWidth(derechaX + caja_->Width() + gap);
+    SetClientHeight(listaY + listaAlto + titulo + 2 * gap);
+    bar_->Resize();
+    resizing_ = false;
+}

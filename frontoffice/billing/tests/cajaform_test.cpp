@@ -1,0 +1,137 @@
+#include "frontoffice/billing/cajaform.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontoffice/billing/cajapanel.h"
+#include "frontoffice/billing/cierrecaja.h"
+#include "frontoffice/billing/cierrepanel.h"
+#include "frontoffice/billing/tests/cajatest.h"
+#include "frontoffice/billing/tests/rununtil.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/helpers/cashbook.h"
+#include "frontoffice/helpers/options.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+
+class CajaFormTest : public CajaTest {
+protected:
+    static void SetOpciones(const std::vector<int>& on)
+    {
+        auto& t = SyncCatalog().Table("GENDAT");
+        GD_RECORD gd{};
+        if (t.Find(1)) gd = t.Rec<GD_RECORD>();
+        gd.Estado = ' ';
+        gd.Numero = 1;
+        for (int n = 1; n <= 119; ++n) SetOpcion(gd, n, std::find(on.begin(), on.end(), n) != on.end());
+        t.Rec<GD_RECORD>() = gd;
+        ASSERT_EQ(t.Find(1) ? (t.Rec<GD_RECORD>() = gd, t.Update()) : (t.Rec<GD_RECORD>() = gd, t.Add()), 0);
+    }
+    // A closing chained to the newest one.
+    static LR_RECORD Cierre(uint16_t fecha, int32_t hora, int32_t efectivo)
+    {
+        LR_RECORD anterior{};
+        (void)GetUltimoCierreCaja(anterior);
+        TDbIndex& ix = DbCatalog().Index("LRFECHA");
+        ix.Clear();
+        ix.Rec<LR_RECORD>().FechaAnterior = anterior.Fecha;
+        ix.Rec<LR_RECORD>().HoraAnterior = anterior.Hora;
+        ix.Rec<LR_RECORD>().Fecha = fecha;
+        ix.Rec<LR_RECORD>().Hora = hora;
+        ix.Rec<LR_RECORD>().SaldoFinal[0] = efectivo;
+        EXPECT_TRUE(ix.Add());
+        return ix.Rec<LR_RECORD>();
+    }
+    static void Wait(TCajaForm& f)
+    {
+        ASSERT_TRUE(RunUntil([&] { return !f.Cierres()->Reading() && !f.Caja()->Reading() && !f.Cerrando(); }));
+    }
+    static std::vector<std::string> Captions(TButtonBox& box)
+    {
+        std::vector<std::string> c;
+        for (TQButton* b : box.Buttons) c.push_back(b->Caption());
+        return c;
+    }
+    static constexpr int kOperadorObligatorio = 6, kControlFactRecibidas = 66;
+    const uint16_t d1 = Day(12, 12, 2026), d2 = Day(13, 12, 2026);
+};
+
+TEST_F(CajaFormTest, AnOldClosingShowsItsPeriodAndCajaActualReturnsToTheCurrentCash)
+{
+    SetOpciones({});
+    Cierre(d1, Hora(12, 0), 100);
+    Cierre(d2, Hora(12, 30), 200);
+    auto form = CreateUnique<TCajaForm>(nullptr);
+    Wait(*form);
+    EXPECT_EQ(form->Caption(), "Caja");
+    EXPECT_EQ(form->TituloVista()->Caption(), "Caja actual ");
+    EXPECT_FALSE(form->Caja()->CierreMostrado());
+    EXPECT_THAT(Captions(*form->Botones()), ::testing::Not(::testing::Contains(TButtonBox::ButtonCaption(44))));
+
+    form->Cierres()->Grid()->SetRow(2);
+    form->Cierres()->RowSelected(2);
+    Wait(*form);
+    EXPECT_EQ(form->TituloVista()->Caption(), "Caja de " + ShowDate(d1) + " 12:00:00 hasta " + ShowDate(d2) + " 12:30:00");
+    EXPECT_TRUE(form->Caja()->CierreMostrado());
+
+    form->ButtonClick(TCajaForm::kCajaActual);
+    Wait(*form);
+    EXPECT_EQ(form->TituloVista()->Caption(), "Caja actual ");
+    EXPECT_FALSE(form->Caja()->CierreMostrado());
+    EXPECT_TRUE(form->Caja()->Visible());
+}
+
+TEST_F(CajaFormTest, CierreNeedsAnOperatorWhenTheOptionSaysSoAndAClosingAddsARow)
+{
+    SetOpciones({kOperadorObligatorio, kControlFactRecibidas});
+    Cierre(d1, Hora(12, 0), 100);
+    Mov(d2, Hora(9, 0), 1000);
+    SetNow(d2, Hora(18, 0));
+    auto form = CreateUnique<TCajaForm>(nullptr);
+    Wait(*form);
+    EXPECT_THAT(Captions(*form->Botones()), ::testing::Contains(TButtonBox::ButtonCaption(44)));
+
+    form->IdentificarOperadorFn = [] { return 0; };
+    form->ButtonClick(TCajaForm::kCierre);  // no operator: nothing happens
+    EXPECT_FALSE(form->Cerrando());
+    EXPECT_EQ(DbCatalog().File("LIBCIER").UsedRecs(), 1);
+
+    form->IdentificarOperadorFn = [] { return 3; };
+    Application->OnModalForm = [](TForm& f) {  // "¿Está seguro?"
+        if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, "Si"));
+    };
+    form->ButtonClick(TCajaForm::kCierre);
+    Application->OnModalForm = nullptr;
+    ASSERT_TRUE(form->Cerrando());
+    EXPECT_FALSE(form->Bar()->Enabled());
+    EXPECT_FALSE(form->Botones()->Enabled());
+    Wait(*form);
+    EXPECT_TRUE(form->Bar()->Enabled());
+    EXPECT_TRUE(form->Botones()->Enabled());
+    ASSERT_EQ(DbCatalog().File("LIBCIER").UsedRecs(), 2);
+    LR_RECORD ultimo{};
+    ASSERT_TRUE(GetUltimoCierreCaja(ultimo));
+    EXPECT_EQ(+ultimo.Operador, 3);
+    EXPECT_EQ(+form->Cierres()->Selected().Fecha, 0);  // the current cash, from the new closing
+    EXPECT_EQ(+form->Cierres()->Selected().FechaAnterior, d2);
+    EXPECT_EQ(+form->Cierres()->Selected().HoraAnterior, Hora(18, 0));
+
+    form->ButtonClick(TCajaForm::kPendientes);
+    ASSERT_NE(form->Pendientes(), nullptr);
+    EXPECT_TRUE(form->Pendientes()->Visible());
+    EXPECT_FALSE(form->Caja()->Visible());
+    EXPECT_EQ(form->TituloVista()->Caption(), "Facturas pendientes");
+    Wait(*form);
+    ASSERT_TRUE(RunUntil([&] { return !form->Pendientes()->Reading(); }));
+}

@@ -300,3 +300,29 @@ TEST_F(CierrePanelTest, TheDetailShowsOneRowPerCardKindWithItsFinalBalance)
     EXPECT_EQ(filas[2].codigo, 5);
     EXPECT_EQ(filas[2].final->ELongInt(), 0);
 }
+
+TEST_F(CierrePanelTest, PagingBackToAFullPageSelectsItsLastClosing)
+{
+    const uint16_t primero = Day(1, 11, 2026);
+    for (int d = 0; d < 40; ++d) Cierre(static_cast<uint16_t>(primero + d), Hora(12, 0), d);
+    auto form = CreateUnique<TForm>(nullptr);
+    auto* panel = Create<TCierrePanel>(form.get());
+    panel->SetParent(form.get());
+    LR_RECORD visto{};
+    panel->OnCierreSelected = [&](const LR_RECORD& r) { visto = r; };
+    panel->SetBounds(0, 0, 300, 600);
+    Wait(*panel);
+    const int filas = panel->Grid()->RowCount() - 1;
+    ASSERT_GT(filas, 5);
+    ASSERT_LT(filas - 5, 40) << "the fixture must not fit one page";
+    EXPECT_EQ(+visto.Fecha, 0);  // the current cash after the newest
+    EXPECT_EQ(+visto.FechaAnterior, primero + 39);
+
+    panel->PageButtonClick(nullptr, 0);
+    Wait(*panel);
+    LR_RECORD ultimaFila{};
+    std::memcpy(&ultimaFila, panel->Pages()->GetRecord(filas), sizeof ultimaFila);
+    EXPECT_NE(+ultimaFila.Fecha, 0) << "the page is full";
+    EXPECT_EQ(+visto.Fecha, +ultimaFila.Fecha);
+    EXPECT_EQ(panel->Grid()->Row(), filas);
+}

@@ -39,15 +39,7 @@ protected:
         SetToday(Day(14, 12, 2026));
         SetTime(9, 30);
         ClearOperador();
-        agencia_ = Agency(kAgencia, "Viajes Ibéricos", "");
-        ASSERT_NE(Add(agencia_), 0);
-        AT_RECORD at{};
-        at.Estado = ' ';
-        at.Numero = kAgencia;
-        (void)at.Nombre.SetText("Viajes Ibéricos");
-        TSyncTable& agtabla = SyncCatalog().Table("AGTABLA");
-        agtabla.Rec<AT_RECORD>() = at;
-        ASSERT_EQ(agtabla.Add(), 0);
+        ASSERT_NO_FATAL_FAILURE(agencia_ = AddAgenciaConTabla());
         TC_RECORD visa{};
         visa.Estado = ' ';
         visa.Numero = kVisa;

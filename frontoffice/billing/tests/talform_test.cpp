@@ -48,15 +48,7 @@ protected:
         SetToday(Day(14, 12, 2026));
         SetTime(9, 30);
         ClearOperador();
-        agencia_ = Agency(kAgencia, "Viajes Ibéricos", "");
-        ASSERT_NE(Add(agencia_), 0);
-        AT_RECORD at{};
-        at.Estado = ' ';
-        at.Numero = kAgencia;
-        (void)at.Nombre.SetText("Viajes Ibéricos");
-        TSyncTable& agtabla = SyncCatalog().Table("AGTABLA");
-        agtabla.Rec<AT_RECORD>() = at;
-        ASSERT_EQ(agtabla.Add(), 0);
+        ASSERT_NO_FATAL_FAILURE(agencia_ = AddAgenciaConTabla());
     }
     void TearDown() override
     {
@@ -83,6 +75,14 @@ protected:
         for (int row = 1; row < g->RowCount() && !g->InnerGrid().GetCell(0, row).empty(); ++row)
             v.push_back(g->InnerGrid().GetCell(col, row));
         return v;
+    }
+    // The grid column titled `title` (the hidden columns depend on the mode).
+    int Col(const std::string& title) const
+    {
+        TQPageGrid* g = form_->Panel()->Grid();
+        int col = 0;
+        while (col < g->ColCount() && g->InnerGrid().GetCell(col, 0) != title) ++col;
+        return col;
     }
     void Command(int row, int32_t command)
     {
@@ -183,6 +183,23 @@ TEST_F(TalFormTest, IntroducirOpensThePaymentDetailOnlyForAStoredCollection)
     EXPECT_EQ(Column(0).size(), 1u);  // the page read again
 }
 
+TEST_F(TalFormTest, ModificarChangesTheRowsCollectionInTheCollectionForm)
+{
+    const TA_RECORD t = NuevoTalon(Day(10, 12, 2026), 500);
+    Open('F');
+    OnForms([&t](TForm& form) {
+        auto& f = dynamic_cast<TNewTalonForm&>(form);
+        EXPECT_EQ(+f.TaRecord().Numero, +t.Numero);
+        f.ImporteEdit->SetText("6,00");
+        f.AcceptClick();  // a change leaves the form open: closed by its exit
+    });
+    Command(1, TTalPanel::kModificar);
+    EXPECT_THAT(captions_, ElementsAre("Cobro de crédito"));
+    EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 600);
+    EXPECT_TRUE(form_->Panel()->Enabled());
+    EXPECT_NE(Column(Col("Importe")).at(0).find("6,00"), std::string::npos);
+}
+
 TEST_F(TalFormTest, BorrarRefusesAnAssignedCollectionAsksForATransferredOneAndTakesTheMovementAlong)
 {
     SetOption(kFacturasEnCaja, true);
@@ -227,9 +244,7 @@ TEST_F(TalFormTest, ADoubleClickAssignsInThePaymentDetailAndTheRowShowsItAtOnce)
     AddFactura(2600001, Day(1, 12, 2026), 300);
     NuevoTalon(Day(10, 12, 2026), 500);
     TTalForm& f = Open('A');
-    TQPageGrid* g = f.Panel()->Grid();
-    int pendiente = 0;
-    while (pendiente < g->ColCount() && g->InnerGrid().GetCell(pendiente, 0) != "Pendiente") ++pendiente;
+    const int pendiente = Col("Pendiente");
     const std::string antes = Column(pendiente).at(0);
     OnForms([](TForm& form) {
         auto& pa = dynamic_cast<TPaForm&>(form);

@@ -12,6 +12,8 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/facttarj.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
@@ -42,6 +44,21 @@ protected:
         TSyncTable& table = SyncCatalog().Table("GENDAT");
         table.Rec<GD_RECORD>() = gd;
         ASSERT_EQ(table.Add(), 0);
+    }
+    // The agency kAgencia (no tax id) in AGENCIA and in its replicated summary AGTABLA, which the
+    // windows look agencies up in; its record.
+    static AG_RECORD AddAgenciaConTabla()
+    {
+        AG_RECORD ag = Agency(kAgencia, "Viajes Ibéricos", "");
+        EXPECT_NE(Add(ag), 0);
+        AT_RECORD at{};
+        at.Estado = ' ';
+        at.Numero = kAgencia;
+        (void)at.Nombre.SetText("Viajes Ibéricos");
+        TSyncTable& agtabla = SyncCatalog().Table("AGTABLA");
+        agtabla.Rec<AT_RECORD>() = at;
+        EXPECT_EQ(agtabla.Add(), 0);
+        return ag;
     }
     // An invoice of the agency, all of it pending; its record number.
     static int32_t AddFactura(int32_t numero, uint16_t fecha, int32_t total, int16_t agencia = kAgencia)

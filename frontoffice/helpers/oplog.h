@@ -35,6 +35,11 @@ int32_t GrupoLog(int32_t operacion);
 // "Conexión" .. "Desconectar extra de factura" for 1..15; empty otherwise.
 std::string GetNombreOperacion(int32_t operacion);
 
+// True when an entry of `operacion` by `operador` under switch `interruptor` is to be written:
+// an identified operator other than the master, "Logging" on, and the switch on in the
+// operation's group (switch 0: no switch to check).
+bool LogActivo(int32_t operador, int32_t operacion, int interruptor);
+
 // Adds a log entry of `operacion` for `operador`: `entry` gives the fields the caller names
 // (locator, invoice, series); date and time of day (hundredths) come from the clock and the
 // workstation number is ConnectionId(); every other byte is 0. Written only when the conditions

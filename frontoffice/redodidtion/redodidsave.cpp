@@ -13,7 +13,6 @@
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/fbbase.h"
-#include "frontoffice/client/records/logop.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/calcdisponible.h"
@@ -461,9 +460,7 @@ bool RedodidSaver::UpdateEnlaces()
 bool RedodidSaver::WriteLog(int32_t operacion, int interruptor)
 {
     const int32_t operador = GetOperador();
-    if (operador <= 0 || operador == kOperadorMaestro || !OptLogging()) return true;
-    OwnTable lo("LOGOP");
-    if (!lo->Find(1) || lo->Rec<LO_RECORD>().Interruptores[interruptor - 1] == 0) return true;
+    if (!LogActivo(operador, operacion, interruptor)) return true;
     LG_RECORD entry{};
     entry.Localizador =
         r_.loadedHeader_.Localizador != 0 ? int32_t{r_.loadedHeader_.Localizador} : int32_t{r_.header_.Localizador};

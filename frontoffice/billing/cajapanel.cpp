@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "frontoffice/billing/cajafactform.h"
 #include "frontoffice/billing/lcform.h"
 #include "frontoffice/billing/ldscroll.h"
 #include "frontoffice/billing/lineasrecibidas.h"
@@ -180,6 +181,15 @@ void TCajaPanel::SetupComponent()
     Grid()->SetRowCount(16);
     Grid()->SetListKind(kListKindCaja);
     SetComandos();
+    OnAbrirFactura = [this](LC_RECORD& factura, int32_t recno, const PV_RECORD& proveedor) {
+        auto form = CreateUnique<TCajaFactForm>(this);
+        form->PvRecord = proveedor;
+        form->SetLcRecord(factura);
+        form->RecNo = recno;
+        form->OnChange = [&factura, f = form.get()](TObject*) { factura = f->Record(); };
+        form->ShowModal();
+        factura = form->Record();  // paid meanwhile too: the row follows the form
+    };
     OnAbrirDetalle = [this](const LC_RECORD& factura, int32_t recno) {
         auto form = CreateUnique<TLdScroll>(this);
         form->SetLcRecord(factura, recno);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/billing/cajafactform.h"
 #include "frontoffice/billing/lcform.h"
 #include "frontoffice/billing/ldscroll.h"
 #include "frontoffice/billing/lineasrecibidas.h"
@@ -15,6 +16,7 @@
 #include "frontoffice/client/records/libdet.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/cashbook.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -283,4 +285,38 @@ TEST_F(CajaPanelTest, DetailOpensTheLinesOfAnInvoiceOnly)
     }
     EXPECT_THAT(shown, ElementsAre("Detalle factura recibida"));
     EXPECT_THAT(lines, ElementsAre(1u));
+}
+
+TEST_F(CajaPanelTest, PayingFromTheFormDropsTheInvoiceFromThePendingListAndEditingOnlyRedrawsIt)
+{
+    TDbIndex& pv = DbCatalog().Index("PVNUMERO");
+    pv.Clear();
+    pv.Rec<PV_RECORD>().Estado = ' ';
+    pv.Rec<PV_RECORD>().Numero = 7;
+    ASSERT_TRUE(pv.Add());
+    Lc("Primera", 0, 0, 7, 1000);
+    Lc("Segunda", 0, 0, 7, 2000);
+    panel_->SetPendientes(true);
+    panel_->SetModo('F');
+    Wait();
+    ASSERT_THAT(Conceptos(), UnorderedElementsAre("Primera", "Segunda"));
+    Select("Primera");
+    Application->OnModalForm = [](TForm& f) {
+        auto& form = dynamic_cast<TCajaFactForm&>(f);
+        form.Concepto->SetCaption("Primera bis");
+        EXPECT_EQ(form.SaveRecord(), 0);
+        f.Close();
+    };
+    panel_->PopupMenu()->Item(1)->Click();
+    EXPECT_FALSE(panel_->Reading());  // only the row is drawn again
+    EXPECT_THAT(Conceptos(), UnorderedElementsAre("Primera bis", "Segunda"));
+
+    Select("Segunda");
+    Application->OnModalForm = [](TForm& f) {
+        EXPECT_EQ(dynamic_cast<TCajaFactForm&>(f).Pagar(), 0);
+        f.Close();
+    };
+    panel_->PopupMenu()->Item(1)->Click();
+    Wait();
+    EXPECT_THAT(Conceptos(), ElementsAre("Primera bis"));
 }

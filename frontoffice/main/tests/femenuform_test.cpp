@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "femenutest.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/tempora.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -363,7 +366,8 @@ TEST_F(DateMenuTest, SalirClosesAndHandsTheMenuBack)
     EXPECT_EQ(closed, 1);
 }
 
-// DETDIA is written from the business date's FECHA record when the table has none.
+// DETDIA is written from the business date's FECHA record when the table has none; the FECHA
+// record locked for the copy is released afterwards.
 TEST_F(DateMenuTest, EnsureDetDiaCopiesTheDayAndReleasesItsLock)
 {
     ASSERT_EQ(SyncCatalog().Table("DETDIA").Find(1), true);
@@ -372,15 +376,28 @@ TEST_F(DateMenuTest, EnsureDetDiaCopiesTheDayAndReleasesItsLock)
     fe.Estado = ' ';
     fe.Fecha = b_;  // today, as there is no business date
     fe.Conceptos[0] = {1, 2};
+    int32_t recno = 0;
     {
         OwnCursor cursor("FEFE");
         cursor->Rec<FE_RECORD>() = fe;
         ASSERT_TRUE(cursor->Add());
+        recno = cursor->RecNo;
+    }
+    TDbFile& theirs = SecondWorkstation().DbCatalog().File("FECHA");
+    {
+        // The other workstation sees a lock of ours (the check below can fail).
+        OwnCursor cursor("FEFE");
+        cursor->Clear();
+        cursor->Rec<FE_RECORD>().Fecha = b_;
+        ASSERT_TRUE(cursor->FindLockRec());
+        ASSERT_TRUE(theirs.IsRecLocked(recno));
+        ASSERT_TRUE(DbCatalog().File("FECHA").UnlockRecord(recno));
     }
     TFeMenuForm& menu = Open();
     EXPECT_EQ(BusinessDate(), b_);
     EXPECT_EQ(menu.Fecha(), b_);
     EXPECT_EQ(menu.Contador(1), 8);
+    EXPECT_FALSE(theirs.IsRecLocked(recno));
 }
 
 TEST(MainClassesTest, RegistersTheDateMenu)

@@ -16,6 +16,7 @@
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/main/main.h"
+#include "frontoffice/main/mainclasses.h"
 #include "frontoffice/masterdata/askfactura.h"
 #include "frontoffice/masterdata/codeboxfields.h"
 #include "frontoffice/masterdata/factread.h"
@@ -26,11 +27,11 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 10> kRegistrations{
-    RegisterControlsLists,        RegisterControlClasses, RegistrarEscritoresExportacion,
-    RegisterMasterDataFieldBoxes, RegisterAskFactura,     RegisterFactRead,
-    RegisterStayClasses,          RegisterBillingHooks,   RegisterConfigClasses,
-    RegisterCashBookClasses};
+// Sized by its list, so a registration added needs no count.
+constexpr auto kRegistrations =
+    std::to_array<TRegistration>({RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion,
+                                  RegisterMasterDataFieldBoxes, RegisterAskFactura, RegisterFactRead, RegisterStayClasses,
+                                  RegisterBillingHooks, RegisterConfigClasses, RegisterCashBookClasses, RegisterMainClasses});
 
 }  // namespace
 

@@ -629,6 +629,14 @@ void THabPanel::CheckIn()
     box2_->SetHabitaciones(&Libres);
 }
 
+std::vector<int32_t> THabPanel::GetHabitaciones() const
+{
+    std::vector<int32_t> rooms;
+    if (const TLongIntList* list = box1_ ? box1_->Habitaciones() : nullptr)
+        for (int32_t i = 1; i <= list->Count(); ++i) rooms.push_back(list->Get(i));
+    return rooms;
+}
+
 void THabPanel::ShowFirst() { box1_->SetHabitaciones(box1_->Modo() == THabNumBox::kAsignadas ? &Asignadas : &PreAsignadas); }
 
 }  // namespace resdet

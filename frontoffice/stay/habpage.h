@@ -13,6 +13,7 @@
 
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/controls/dayview.h"
 #include "frontoffice/foundation/longintlist.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
@@ -24,7 +25,7 @@ class THabNumBox;
 
 namespace resdet {
 
-class THabPanel : public TQPanel {
+class THabPanel : public TQPanel, public TRoomAssignPage {
 public:
     explicit THabPanel(TComponent* owner);
     ~THabPanel() override;
@@ -34,6 +35,9 @@ public:
     // Attaches the booking (not owned), loads the page and sets the requested counts from the day
     // of the arrival (business date before it) or of the business date.
     void SetRedodid(TRedodid* redodid);
+    // The walk-in's room form: the same, and the rooms of the first chooser.
+    void SetRedodid(TRedodid& redodid) override { SetRedodid(&redodid); }
+    std::vector<int32_t> GetHabitaciones() const override;
     TRedodid* Redodid() const { return redodid_; }
     // Reads the planning days of the stay again (with "Rack histórico" or "Pre-asignación") and the
     // lists of the shown date.

@@ -130,6 +130,21 @@ void TRackForm::Resize()
 }
 
 void TRackForm::SetOnChange(std::function<void(TObject*)> handler) { OnChange = std::move(handler); }
+
+void TRackForm::SetNotices(TDayViewNotices notices)
+{
+    TDayView::SetNotices(std::move(notices));
+    auto notice = [this](std::function<void()> TDayViewNotices::*which) {
+        return [this, which](TObject*) {
+            if (notices_.*which) (notices_.*which)();
+        };
+    };
+    OnChange = notice(&TDayViewNotices::Changed);
+    OnRackChange = notice(&TDayViewNotices::RoomChanged);
+    OnBeforeAction = notice(&TDayViewNotices::BeforeModal);
+    OnAfterAction = notice(&TDayViewNotices::AfterModal);
+    OnModo = notice(&TDayViewNotices::Changed);  // the title follows the mode
+}
 void TRackForm::SetOnAction(std::function<void(TObject*)> handler) { OnAction = std::move(handler); }
 
 void TRackForm::SetFecha(uint16_t date)
@@ -156,6 +171,7 @@ void TRackForm::SetFecha(uint16_t date)
     popup->AddCommand(45);
     panel_->SetPopup(popup.get());
     popup_ = std::move(popup);
+    if (notices_.ReadDone) notices_.ReadDone();
 }
 
 void TRackForm::DoCommand(int32_t) {}  // the room commands are not built yet: every number does nothing

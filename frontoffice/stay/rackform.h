@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/controls/dayview.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
 class TCarShowPopup;
@@ -19,7 +20,7 @@ class TQPopupMenu;
 class TRackPanel;
 class TSyncTable;
 
-class TRackForm : public TQPanel {
+class TRackForm : public TQPanel, public TDayView {
 public:
     explicit TRackForm(TComponent* owner);
     ~TRackForm() override;  // removes the form's change callback from HABRACK
@@ -30,8 +31,10 @@ public:
 
     void SetOnChange(std::function<void(TObject*)> handler);
     void SetOnAction(std::function<void(TObject*)> handler);
-    // Shows the day and builds its command popup.
-    void SetFecha(uint16_t date);
+    // Shows the day and builds its command popup; then the host's read-finished notice.
+    void SetFecha(uint16_t date) override;
+    // The date menu's notices: its changes, room changes and the room commands' modal windows.
+    void SetNotices(TDayViewNotices notices) override;
 
     // Room command `command` on the selected room.
     virtual void DoCommand(int32_t command);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/facturas.h"
@@ -16,6 +17,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/helpers/scanrecord.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "libraries/scanner/geography.h"
@@ -242,6 +244,22 @@ TEST_F(TClFormTest, AClientDeletedAtAnotherWorkstationIsNotWrittenAgainAndTheFor
     EXPECT_EQ(boxes_.size(), 1u);
     EXPECT_TRUE(cl_->Editing());
     EXPECT_EQ(+StoredClient(7).Numero, 0);
+}
+
+TEST_F(TClFormTest, AScanOfAnotherPersonChangesNothingWhileAClientWithADocumentIsShown)
+{
+    ASSERT_NE(Add(Client(7, "Garcia", "Ana", "11111111H")), 0);
+    Open(StoredClient(7));
+    SCAN_RECORD scan{};
+    scan.Apellido1.SetTextCut("Otra");
+    scan.Nombre.SetTextCut("Persona");
+    scan.Documento.SetTextCut("12345678Z");
+    scan.TipoDocumento = 1;
+    cl_->ApplyScan(scan);
+    EXPECT_THAT(boxes_, ElementsAre("D.N.I. diferente, no se modifica datos"));
+    EXPECT_EQ(+cl_->Record.Numero, 7);
+    EXPECT_EQ(cl_->Field(TClForm::kFieldApellido1)->Caption(), "Garcia");
+    EXPECT_EQ(DbCatalog().File("CLIENTE").UsedRecs(), 1);
 }
 
 }  // namespace

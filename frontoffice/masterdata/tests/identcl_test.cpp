@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/scannerstart.h"
+#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -17,6 +21,7 @@
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tmenu.h"
+#include "platform/scankit/bmpimage.h"
 
 namespace {
 
@@ -187,6 +192,62 @@ TEST_F(TIdentClTest, RestoreShowsTheStoredWalkInWithoutAnEvent)
     EXPECT_EQ(box.CifEdit->Caption(), "X123");
     box.SetPropietario(true);
     EXPECT_EQ(box.Caption(), "Propietario");
+}
+
+// A Spanish identity card on the scanner stand-in, its second surname left out: the traveller
+// data are incomplete until the operator adds it.
+class TIdentClScanTest : public TIdentClTest {
+protected:
+    void SetUp() override
+    {
+        TIdentClTest::SetUp();
+        const std::filesystem::path folder = DataDir() / "escaner";
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(DataDir() / "local");
+        ASSERT_EQ(SetIniEntry(inikey::localdata, (DataDir() / "local").string() + "/"), 0);
+        std::ifstream sample(std::filesystem::path(SCANKIT_SAMPLES) / "dni" / "document.txt");
+        std::ofstream document(folder / "document.txt");
+        for (std::string line; std::getline(sample, line);)
+            if (line.rfind("31=", 0) != 0) document << line << "\n";  // without the second surname
+        const BmpImage side = MakeBmp24(4, 3, [](int32_t, int32_t) { return 0xFFFFFFu; });
+        ASSERT_TRUE(WriteBmp(folder / "front.bmp", side));
+        ASSERT_TRUE(WriteBmp(folder / "back.bmp", side));
+        ASSERT_EQ(SetIniEntry(inikey::lectordocumentos, folder.string()), 0);
+        ASSERT_TRUE(StartScanner(SCANKIT_PATH));
+    }
+    void TearDown() override
+    {
+        StopScanner();
+        TIdentClTest::TearDown();
+    }
+};
+
+TEST_F(TIdentClScanTest, AScannedCardIsStoredAndTheFormOpensOnlyForMissingTravellerData)
+{
+    TIdentCl& box = Box();
+    ASSERT_NE(box.CarneButton, nullptr);
+    EXPECT_EQ(box.Buttons.size(), 4u);
+    int forms = 0;
+    Application->OnModalForm = [&](TForm& f) {
+        auto& cl = dynamic_cast<TClForm&>(f);
+        ++forms;
+        cl.Field(TClForm::kFieldApellido2)->SetCaption("LOPEZ");
+        cl.ExitBar->AcceptButton()->Click();
+        f.Close();
+    };
+    box.CarneButton->Click();
+    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(events_, 1);
+    ASSERT_NE(box.Numero, 0);
+    EXPECT_EQ(box.Cif, "12345678Z");
+    EXPECT_EQ(box.Record.Apellido2.Text(), "LOPEZ");  // the box keeps the completed record
+    EXPECT_EQ(box.NombreEdit->Caption(), "ESPAÑOLA LOPEZ, MARÍA JOSÉ");
+    const int32_t numero = box.Numero;
+
+    box.CarneButton->Click();  // the same card again: complete now, no form
+    EXPECT_EQ(forms, 1);
+    EXPECT_EQ(events_, 2);
+    EXPECT_EQ(box.Numero, numero);
 }
 
 }  // namespace

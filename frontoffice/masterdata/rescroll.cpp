@@ -195,6 +195,15 @@ void TReScroll::BuscarNombre(const std::string& text)
     Browse(&key, 'S');
 }
 
+void TReScroll::ShowPendingForm()
+{
+    if (!PendingForm) return;
+    PendingForm->ShowModal();
+    CloseAndRefocus(*this, PendingForm);
+    if (NeedsReread()) Browse(nullptr, 'R');
+    else if (!Reading()) RefreshCurrent();
+}
+
 void TReScroll::Selected(TObject* sender)
 {
     if (auto* form = dynamic_cast<TPartnerForm*>(sender)) Chosen = form->Button;

@@ -2,7 +2,8 @@
 // scrolling panel base: one page of one file in one of three orders (name 'O', tax id 'C',
 // number 'U'), read by a reader thread; order buttons, column titles, a search box or number box,
 // F3/F4 and the page buttons; a double click opens the member's maintenance form, or in choosing
-// mode ('E') copies the row to ChoiceTarget and closes the host form.
+// mode ('E') copies the row to ChoiceTarget and closes the host form; mode 'M' belongs to the
+// client list (the clients of one company).
 //
 // Windows are touched on the main thread only: the reader reads pages and nothing else, and the
 // order buttons' captions, the boxes' visibility and the emptied search text follow in the end
@@ -12,12 +13,14 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "frontoffice/controls/scrollpanel.h"
 #include "frontoffice/foundation/windows/closeandrefocus.h"
 
 class TDbIndex;
+class TForm;
 class TNEdit;
 class TQButton;
 class TQEdit;
@@ -71,9 +74,11 @@ public:
     // Starts the reader with a command ('S', 'F', 'B', 'R', 'U'); dropped while one runs.
     void Browse(const TUbp::TKey* key, char letter);
     // A key from the visible box in the current order, then 'U'.
-    void Buscar();
+    virtual void Buscar();
     // Choosing mode, name order, starting at the first name not below text.
-    void BuscarNombre(const std::string& text);
+    virtual void BuscarNombre(const std::string& text);
+    // Shows PendingForm modally, frees it and applies the re-read rule of a row's form.
+    void ShowPendingForm();
     // The maintenance form's OnButton: Chosen := its Button, then OnSelect.
     void Selected(TObject* sender);
     void NumeroChanged(TObject*) { NumeroCambiado = true; }
@@ -94,6 +99,7 @@ public:
     std::function<void(TObject*)> OnSelect;
     bool NumeroCambiado = false, NombreCambiado = false, CifCambiado = false;  // never cleared
     std::string TextoBuscado;                                                  // the last name search
+    std::unique_ptr<TForm> PendingForm;  // a form a host opened for a popup command on the list
 
     TQButton* SearchButton = nullptr;
     TQButton* OrderButton1 = nullptr;

@@ -3,6 +3,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/masterdata/agscroll.h"
+#include "frontoffice/masterdata/clscroll.h"
 #include "frontoffice/masterdata/emscroll.h"
 #include "frontoffice/masterdata/pvscroll.h"
 
@@ -23,6 +24,7 @@ void TReScrollForm::SetTipo(char letter)
     Tipo = letter;
     switch (letter) {
     case 'A': List = Create<TAgScroll>(this); break;
+    case 'C': List = Create<TClScroll>(this); break;
     case 'E': List = Create<TEmScroll>(this); break;
     case 'P': List = Create<TPvScroll>(this); break;
     default: return;

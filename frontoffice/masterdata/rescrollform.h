@@ -1,7 +1,6 @@
 // TReScrollForm: "Localizar", the modal form of one paged partner list above an exit button:
-// SetTipo makes the list of a kind letter ('A' agencies, 'E' companies, 'P' suppliers; the client
-// list 'C' is not built yet, so 'C' and any other letter leave the form without a list, not to be
-// shown). The host configures the list; the form lays it out, with an optional side control above
+// SetTipo makes the list of a kind letter ('A' agencies, 'C' clients, 'E' companies, 'P'
+// suppliers; any other letter leaves the form without a list, not to be shown). The host configures the list; the form lays it out, with an optional side control above
 // it, and centres itself once per layout.
 #pragma once
 

@@ -8,6 +8,7 @@
 
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -15,6 +16,7 @@
 #include "frontoffice/masterdata/emform.h"
 #include "frontoffice/masterdata/rescrollform.h"
 #include "partnertest.h"
+#include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tmenu.h"
 
@@ -88,6 +90,24 @@ TEST_F(TIdentEmTest, LeavingTheNumberOrTaxEditLooksTheCompanyUpOrRefusesIt)
     Leave(*box.NumeroEdit, "9");  // the number shown: no lookup, no event
     EXPECT_EQ(events_, 1);
     EXPECT_EQ(box.CifEdit->Caption(), "B22222222");
+}
+
+TEST_F(TIdentEmTest, TheRowsStackFromTheBottomAndTheButtonsStandAtTheRightEdge)
+{
+    TIdentEm& box = Box();
+    const int gap = GapWidth();
+    EXPECT_EQ(box.CifEdit->Bottom(), gap);
+    EXPECT_EQ(box.NombreEdit->Bottom(), TopPlusGap(*box.CifEdit));
+    EXPECT_EQ(box.NumeroEdit->Bottom(), TopPlusGap(*box.NombreEdit));
+    EXPECT_EQ(box.NumeroLabel->Width(), box.CifLabel->Width());
+    EXPECT_EQ(box.NombreEdit->Left(), RightPlusGap(*box.NombreLabel));
+    TQButton* buscar = box.Buttons[0];
+    TQButton* nueva = box.Buttons[1];
+    EXPECT_EQ(RightPlusGap(*nueva), box.Width());
+    EXPECT_EQ(RightPlusGap(*buscar), nueva->Left());
+    EXPECT_GE(buscar->Left(), RightPlusGap(*box.NombreEdit));
+    EXPECT_EQ(nueva->Bottom(), gap);
+    EXPECT_EQ(nueva->Height(), buscar->Height());
 }
 
 TEST_F(TIdentEmTest, ElegirFillsTheBoxAndReportsOnceAfterTheListClosed)

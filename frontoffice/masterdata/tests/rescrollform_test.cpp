@@ -28,7 +28,7 @@ TEST_F(TReScrollFormTest, EachKindLetterMakesItsListAndOthersNone)
         EXPECT_EQ(dynamic_cast<TAgScroll*>(form->List) != nullptr, letter == 'A');
         EXPECT_EQ(dynamic_cast<TEmScroll*>(form->List) != nullptr, letter == 'E');
         EXPECT_EQ(dynamic_cast<TPvScroll*>(form->List) != nullptr, letter == 'P');
-        EXPECT_EQ(form->List == nullptr, letter == 'C' || letter == 'X');  // no client list yet
+        EXPECT_EQ(form->List == nullptr, letter == 'X');
     }
 }
 

@@ -18,6 +18,7 @@
 #include "frontoffice/masterdata/askfactura.h"
 #include "frontoffice/masterdata/codeboxfields.h"
 #include "frontoffice/masterdata/factread.h"
+#include "frontoffice/masterdata/masterdataclasses.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/stay/stayclasses.h"
 
@@ -25,10 +26,11 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 9> kRegistrations{
+constexpr std::array<TRegistration, 10> kRegistrations{
     RegisterControlsLists,        RegisterControlClasses, RegistrarEscritoresExportacion,
     RegisterMasterDataFieldBoxes, RegisterAskFactura,     RegisterFactRead,
-    RegisterStayClasses,          RegisterBillingHooks,   RegisterConfigClasses};
+    RegisterStayClasses,          RegisterBillingHooks,   RegisterConfigClasses,
+    RegisterMasterDataClasses};
 
 }  // namespace
 

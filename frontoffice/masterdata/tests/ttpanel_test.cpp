@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "frontoffice/client/credentials.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/precios.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
@@ -24,6 +26,7 @@
 #include "frontoffice/masterdata/calendario.h"
 #include "frontoffice/masterdata/prform.h"
 #include "frontoffice/masterdata/tests/partnertest.h"
+#include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tmenu.h"
@@ -43,6 +46,7 @@ protected:
             if (auto* prices = dynamic_cast<TPrForm*>(&f)) opened_.push_back("precios " + std::to_string(prices->Numero));
             else if (auto* cal = dynamic_cast<TTtCalendarioForm*>(&f))
                 opened_.push_back("calendario " + std::to_string(cal->Tt.Numero));
+            else f.SetModalResult(mrCancel);  // the password dialog: nothing typed
         };
     }
     void TearDown() override
@@ -233,4 +237,20 @@ TEST_F(TTtPanelTest, AnOperatorWhoMayOnlyReadGetsOnlyPricesAndCalendar)
     EXPECT_EQ(panel.PopupMenu->Item(kTableCommandDelete), nullptr);
     EXPECT_NE(panel.PopupMenu->Item(kTtCommandPrecios), nullptr);
     EXPECT_NE(panel.PopupMenu->Item(kTtCommandCalendario), nullptr);
+}
+
+TEST_F(TTtPanelTest, WithoutTheRightToKeepTariffsNoCommandActs)
+{
+    AddTarifa(3, "Verano");
+    TSyncTable& entra = SyncCatalog().Table("ENTRA");
+    ASSERT_TRUE(entra.Find(1));
+    entra.Rec<EN_RECORD>().DerechosOperacion[kOperacionTarifas - 1] = kDerechoRecepcion;
+    ASSERT_EQ(entra.Update(), 0);
+    ASSERT_EQ(SetCredential(CredentialOwner::Group, 1, "clave"), 0);  // the dialog asks; it is cancelled
+    auto& panel = Place<TTtPanel>();
+    for (int32_t command : {kTtCommandPrecios, kTtCommandCalendario, kTableCommandDelete, kTableCommandNew})
+        Command(panel, command);
+    EXPECT_THAT(opened_, ::testing::IsEmpty());
+    EXPECT_TRUE(HasTarifa(3));
+    EXPECT_EQ(+panel.Record.Numero, 3);  // "~Introducir" showed no empty tariff either
 }

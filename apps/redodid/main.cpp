@@ -20,6 +20,7 @@
 #include "frontoffice/masterdata/askfactura.h"
 #include "frontoffice/masterdata/codeboxfields.h"
 #include "frontoffice/masterdata/factread.h"
+#include "frontoffice/masterdata/masterdataclasses.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/stay/stayclasses.h"
 
@@ -28,10 +29,10 @@ namespace {
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
 // Sized by its list, so a registration added needs no count.
-constexpr auto kRegistrations =
-    std::to_array<TRegistration>({RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion,
-                                  RegisterMasterDataFieldBoxes, RegisterAskFactura, RegisterFactRead, RegisterStayClasses,
-                                  RegisterBillingHooks, RegisterConfigClasses, RegisterCashBookClasses, RegisterMainClasses});
+constexpr auto kRegistrations = std::to_array<TRegistration>(
+    {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
+     RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
+     RegisterConfigClasses, RegisterCashBookClasses, RegisterMainClasses});
 
 }  // namespace
 

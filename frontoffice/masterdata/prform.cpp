@@ -11,7 +11,6 @@
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/upr.h"
-#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -21,6 +20,7 @@
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/bevels.h"
 #include "frontoffice/masterdata/precios.h"
+#include "frontoffice/masterdata/prlisting.h"
 #include "frontoffice/masterdata/prperiodo.h"
 #include "frontoffice/masterdata/rebevel.h"
 #include "platform/classlib/extctrls.h"
@@ -222,7 +222,11 @@ void TPrForm::ShowPeriod(uint16_t end, uint16_t start)
 void TPrForm::SetEditable(bool editable)
 {
     const bool talonario = Talonario(PriceMode);
-    for (size_t i = 0; i < Editors.size(); ++i) Editors[i]->SetEnabled(editable && (i == 3) == talonario);
+    for (size_t i = 0; i < Editors.size(); ++i) {
+        const bool on = editable && (i == 3) == talonario;
+        Editors[i]->SetEnabled(on);
+        Editors[i]->Editable = on;  // the editor opens a cell only when editable
+    }
     for (TQEdit* line : Observaciones) line->SetReadOnly(!editable);
 }
 
@@ -332,8 +336,7 @@ void TPrForm::PopupMenuOnClick(TObject*)
     }
     case kImprimir: {
         PrRecord p{};
-        // The price listing is not registered yet: its request is only logged.
-        if (PeriodOfRow(Grid()->Row(), p)) DebugLog("Imprimir precios: listado no disponible");
+        if (PeriodOfRow(Grid()->Row(), p)) (void)StartPreciosList(p);  // unregistered: a DebugLog line
         return;
     }
     default: return;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,13 +24,18 @@
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/upr.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/precios.h"
+#include "frontoffice/masterdata/prlisting.h"
 #include "frontoffice/masterdata/tests/partnertest.h"
 #include "frontoffice/testkit/builders.h"
+#include "libraries/testkit/filetext.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
@@ -255,4 +261,102 @@ TEST_F(TPrFormTest, ObservationLinesAreSavedIntoTheSelectedPeriod)
     ASSERT_TRUE(form->PeriodOfRow(2, p));
     EXPECT_EQ(p.Observaciones[1].Text(), "Cena gratis");
     EXPECT_FALSE(form->Editing());
+}
+
+// Each segment's editor writes its own detail of the selected period on accepting; the other
+// period's details stay as they were.
+TEST_F(TPrFormTest, PricesTypedInEachSegmentsEditorAreSavedIntoTheSelectedPeriod)
+{
+    struct Case {
+        const char* name;
+        uint8_t priceMode;
+        size_t editor;
+        char segment;
+    };
+    const Case cases[] = {
+        {"per person", 0, 0, 'G'}, {"per room", 0, 1, 'P'}, {"pass-through services", 0, 2, 'A'}, {"voucher book", 1, 3, 'T'}};
+    AddPeriods(2);
+    int32_t price = 10;  // fits every kind of first row, percentages included
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AG_RECORD ag = Agency(kAgencia);
+        ag.PrecioModo = c.priceMode;
+        auto form = OpenAgency(ag);
+        form->Grid()->SetRow(2);
+        form->RowSelected();
+        UPr& editor = *form->Editors[c.editor];
+        ASSERT_TRUE(editor.Grid->Enabled());
+        editor.CellClick(1, 1);
+        ASSERT_NE(editor.Editor, nullptr);
+        editor.Editor->SetText(std::to_string(++price));
+        editor.EndEdit();
+        const TPriceRow typed = editor.Rows[static_cast<size_t>(editor.FirstRow)];
+        ASSERT_NE(typed.Precio[0], 0);
+        EXPECT_TRUE(form->Editing());
+        form->AcceptEdit();
+        Settle(*form);
+        EXPECT_FALSE(form->Editing());
+        PdRecord stored{};
+        ASSERT_TRUE(ReadPriceDetail(PriceDetailKey('A', kAgencia, EndOf(2), c.segment), stored));
+        ASSERT_EQ(+stored.Entradas, 1);
+        EXPECT_EQ(stored.Precios[0].Concepto, typed.Concepto);
+        EXPECT_EQ(stored.Precios[0].Temporada, 1);
+        EXPECT_EQ(+stored.Precios[0].Precio, typed.Precio[0]);
+        PdRecord other{};
+        if (ReadPriceDetail(PriceDetailKey('A', kAgencia, EndOf(1), c.segment), other)) EXPECT_EQ(+other.Entradas, 0);
+    }
+}
+
+namespace {
+
+// The listing's stand-in: the period each created listing was given, and a thread that ends at once.
+struct TPreciosListStandIn {
+    std::mutex m;
+    std::vector<PrRecord> periods;
+};
+TPreciosListStandIn& StandIn()
+{
+    static TPreciosListStandIn standIn;
+    return standIn;
+}
+class TNoListing : public TThread {
+protected:
+    void Execute() override {}
+};
+
+}  // namespace
+
+TEST_F(TPrFormTest, PrintStartsTheRegisteredPriceListingWithTheSelectedPeriod)
+{
+    AddPeriods(3);
+    auto form = OpenAgency();
+    form->Grid()->SetRow(2);
+    form->RowSelected();
+    if (!PrListingFactories().Contains(kPreciosListClass)) {
+        Command(*form, kImprimir);  // nothing registered yet: only logged
+        EXPECT_NE(FileText(DebugFile("DEBUG.FIL")).find("Imprimir precios: listado no disponible"), std::string::npos);
+    }
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        PrListingFactories().Register(kPreciosListClass, [](const PrRecord& period) {
+            std::lock_guard lock(StandIn().m);
+            StandIn().periods.push_back(period);
+            return std::unique_ptr<TThread>(new TNoListing());
+        });
+    });
+    {
+        std::lock_guard lock(StandIn().m);
+        StandIn().periods.clear();
+    }
+    Command(*form, kImprimir);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (ThreadManager().Count() > 0 && std::chrono::steady_clock::now() < deadline) {
+        testhelp::ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(ThreadManager().Count(), 0);
+    std::lock_guard lock(StandIn().m);
+    ASSERT_EQ(StandIn().periods.size(), 1u);
+    EXPECT_EQ(+StandIn().periods[0].Hasta, EndOf(2));
+    EXPECT_EQ(+StandIn().periods[0].Numero, kAgencia);
 }

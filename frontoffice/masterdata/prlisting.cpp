@@ -1,21 +1,17 @@
 #include "frontoffice/masterdata/prlisting.h"
 
 #include "frontoffice/foundation/debuglog.h"
-#include "frontoffice/foundation/windows/threadmanager.h"
-
-TPrListingFactories& PrListingFactories()
-{
-    static TPrListingFactories registry;
-    return registry;
-}
+#include "frontoffice/foundation/windows/listingruns.h"
 
 bool StartPreciosList(const PrRecord& period)
 {
-    std::unique_ptr<TThread> thread = PrListingFactories().Create(kPreciosListClass, period);
-    if (!thread) {
+    auto run = CreateListing(kPreciosListClass);
+    if (!run) {
         DebugLog("Imprimir precios: listado no disponible");
         return false;
     }
-    (void)ThreadManager().AddThread(thread.release(), "");  // starts it; it frees itself
+    run->SetRecord("periodo", &period, sizeof period);
+    run->SetPreview(true);
+    StartListing(std::move(run));
     return true;
 }

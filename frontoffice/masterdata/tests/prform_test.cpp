@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,15 +25,16 @@
 #include "frontoffice/controls/upr.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/listingruns.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
-#include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/precios.h"
 #include "frontoffice/masterdata/prlisting.h"
 #include "frontoffice/masterdata/tests/partnertest.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/listingrecorder.h"
 #include "libraries/testkit/filetext.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/testhelp.h"
@@ -307,56 +307,23 @@ TEST_F(TPrFormTest, PricesTypedInEachSegmentsEditorAreSavedIntoTheSelectedPeriod
     }
 }
 
-namespace {
-
-// The listing's stand-in: the period each created listing was given, and a thread that ends at once.
-struct TPreciosListStandIn {
-    std::mutex m;
-    std::vector<PrRecord> periods;
-};
-TPreciosListStandIn& StandIn()
-{
-    static TPreciosListStandIn standIn;
-    return standIn;
-}
-class TNoListing : public TThread {
-protected:
-    void Execute() override {}
-};
-
-}  // namespace
-
 TEST_F(TPrFormTest, PrintStartsTheRegisteredPriceListingWithTheSelectedPeriod)
 {
     AddPeriods(3);
     auto form = OpenAgency();
     form->Grid()->SetRow(2);
     form->RowSelected();
-    if (!PrListingFactories().Contains(kPreciosListClass)) {
+    if (!ListingFactories().Contains(kPreciosListClass)) {
         Command(*form, kImprimir);  // nothing registered yet: only logged
         EXPECT_NE(FileText(DebugFile("DEBUG.FIL")).find("Imprimir precios: listado no disponible"), std::string::npos);
     }
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        PrListingFactories().Register(kPreciosListClass, [](const PrRecord& period) {
-            std::lock_guard lock(StandIn().m);
-            StandIn().periods.push_back(period);
-            return std::unique_ptr<TThread>(new TNoListing());
-        });
-    });
-    {
-        std::lock_guard lock(StandIn().m);
-        StandIn().periods.clear();
-    }
+    TListingRecorder::Install(kPreciosListClass);
+    TListingRecorder::Clear();
     Command(*form, kImprimir);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (ThreadManager().Count() > 0 && std::chrono::steady_clock::now() < deadline) {
-        testhelp::ProcessEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_EQ(ThreadManager().Count(), 0);
-    std::lock_guard lock(StandIn().m);
-    ASSERT_EQ(StandIn().periods.size(), 1u);
-    EXPECT_EQ(+StandIn().periods[0].Hasta, EndOf(2));
-    EXPECT_EQ(+StandIn().periods[0].Numero, kAgencia);
+    const auto runs = TListingRecorder::Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].preview);
+    const auto period = runs[0].Record<PrRecord>("periodo");
+    EXPECT_EQ(+period.Hasta, EndOf(2));
+    EXPECT_EQ(+period.Numero, kAgencia);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frontoffice/accounting/escritoresexportacion.h"
+#include "frontoffice/billing/billingclasses.h"
 #include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -25,10 +26,11 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it.
-constexpr std::array<TRegistration, 9> kRegistrations{
+constexpr std::array<TRegistration, 10> kRegistrations{
     RegisterControlsLists,        RegisterControlClasses, RegistrarEscritoresExportacion,
     RegisterMasterDataFieldBoxes, RegisterAskFactura,     RegisterFactRead,
-    RegisterStayClasses,          RegisterBillingHooks,   RegisterConfigClasses};
+    RegisterStayClasses,          RegisterBillingHooks,   RegisterConfigClasses,
+    RegisterBillingClasses};
 
 }  // namespace
 

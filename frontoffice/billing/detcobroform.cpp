@@ -134,3 +134,10 @@ void TDetCobroForm::Resize()
     Center();
     resizing_ = false;
 }
+
+void ShowDetallePayLink(const FA_RECORD& factura)
+{
+    auto form = CreateUnique<TDetCobroForm>(nullptr);
+    form->SetFaRecord(factura);
+    form->ShowModal();
+}

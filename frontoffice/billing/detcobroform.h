@@ -51,3 +51,6 @@ private:
     TExitBar* bar_ = nullptr;
     bool resizing_ = false;
 };
+
+// The invoice detail's "Detalle PayLink": the card operations of the invoice, shown modally.
+void ShowDetallePayLink(const FA_RECORD& factura);

@@ -62,3 +62,20 @@ TEST_F(DetCobroFormTest, AnInvoiceWithoutOperationsShowsAnEmptyGridUnderItsHeade
     EXPECT_EQ(Cell(panel, 0, 1), "");
     EXPECT_NE(Cell(panel, 2, 0), "Factura");  // the invoice column is hidden
 }
+
+TEST_F(DetCobroFormTest, TheInvoiceDetailShowsAnInvoicesOperationsModally)
+{
+    AddOperacion(2600010, Day(3, 12, 2026), 100, 'V', "000");
+    std::vector<std::string> shown;
+    Application->OnModalForm = [&](TForm& f) {
+        auto& form = dynamic_cast<TDetCobroForm&>(f);
+        Wait(*form.Panel());
+        EXPECT_EQ(form.Panel()->Modo(), 'F');
+        shown.push_back(Cell(*form.Panel(), 0, 1));
+    };
+    FA_RECORD fa = Invoice(2600010, 'C', Day(3, 12, 2026), 100);
+    ShowDetallePayLink(fa);
+    Application->OnModalForm = nullptr;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0], "");  // its one operation
+}

@@ -1,0 +1,239 @@
+// The collection form: what a new collection needs, the agency typed or fixed, the fields of each
+// kind, the refusals of a change, the question for a transferred collection, and the cash
+// movement of a reception collection kept through the form.
+#include "frontoffice/billing/newtalonform.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontoffice/billing/tests/cobrostest.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/tarjeta.h"
+#include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/masterdata/codeboxmembers.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+constexpr int kFacturasEnCaja = 48;
+constexpr int32_t kVisa = 3;
+}  // namespace
+
+class NewTalonFormTest : public CobrosTest {
+protected:
+    void SetUp() override
+    {
+        CobrosTest::SetUp();
+        SetToday(Day(14, 12, 2026));
+        SetTime(9, 30);
+        ClearOperador();
+        agencia_ = Agency(kAgencia, "Viajes Ibéricos", "");
+        ASSERT_NE(Add(agencia_), 0);
+        AT_RECORD at{};
+        at.Estado = ' ';
+        at.Numero = kAgencia;
+        (void)at.Nombre.SetText("Viajes Ibéricos");
+        TSyncTable& agtabla = SyncCatalog().Table("AGTABLA");
+        agtabla.Rec<AT_RECORD>() = at;
+        ASSERT_EQ(agtabla.Add(), 0);
+        TC_RECORD visa{};
+        visa.Estado = ' ';
+        visa.Numero = kVisa;
+        (void)visa.Nombre.SetText("VISA");
+        TSyncTable& tarjeta = SyncCatalog().Table("TARJETA");
+        tarjeta.Rec<TC_RECORD>() = visa;
+        ASSERT_EQ(tarjeta.Add(), 0);
+        Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
+            boxes_.push_back(box.Text);
+            return static_cast<int>(mrOk);
+        };
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        Application->OnMessageBox = nullptr;
+        Application->OnModalForm = nullptr;
+        CobrosTest::TearDown();
+    }
+    TNewTalonForm& Nuevo(const AG_RECORD& agencia)
+    {
+        form_ = CreateUnique<TNewTalonForm>(nullptr);
+        form_->SetAgRecord(agencia);
+        return *form_;
+    }
+    TNewTalonForm& Cambiar(const TA_RECORD& talon)
+    {
+        form_ = CreateUnique<TNewTalonForm>(nullptr);
+        form_->SetAgRecord(agencia_);
+        form_->SetTaRecord(talon);
+        return *form_;
+    }
+    static void Recepcion(TNewTalonForm& f, bool on) { f.TipoBox->SetItemIndex(on ? 1 : 0); }
+
+    AG_RECORD agencia_{};
+    std::vector<std::string> boxes_;
+    std::unique_ptr<TNewTalonForm> form_;
+};
+
+TEST_F(NewTalonFormTest, ANewCollectionNeedsAnAgencyAndADateAndMayHaveAmountZero)
+{
+    TNewTalonForm& f = Nuevo(AG_RECORD{});
+    EXPECT_EQ(f.Caption(), "Cobro de crédito");
+    EXPECT_FALSE(f.AgenciaEdit->ReadOnly());  // no agency given: typed here
+    f.FechaEdit->SetDate(Day(10, 12, 2026));
+    f.AcceptClick();
+    EXPECT_THAT(Messages(), ElementsAre("Agencia erronea"));
+
+    f.AgenciaEdit->SetText("77");
+    f.AgenciaExit();
+    EXPECT_THAT(boxes_, ElementsAre("Agencia no existe"));
+    EXPECT_EQ(f.AgenciaEdit->GetELongInt(), 0);  // the working agency again
+
+    f.AgenciaEdit->SetText("5");
+    f.AgenciaExit();
+    f.FechaEdit->SetText("");
+    ClearMessages();
+    f.AcceptClick();
+    EXPECT_THAT(Messages(), ElementsAre("Fecha erronea"));
+    EXPECT_THAT(All<TA_RECORD>("TAFECHA"), IsEmpty());
+
+    f.FechaEdit->SetDate(Day(10, 12, 2026));
+    f.AcceptClick();
+    const auto stored = All<TA_RECORD>("TAFECHA");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(+stored[0].Agencia, kAgencia);
+    EXPECT_EQ(+stored[0].Importe, 0);
+    EXPECT_EQ(+stored[0].Numero, 1);
+    EXPECT_EQ(+f.TaRecord().Numero, 1);  // the opener reads the stored collection back
+    EXPECT_NE(+f.TaRecord().Sello, 0.0);
+}
+
+TEST_F(NewTalonFormTest, AFixedAgencyCannotBeTypedAndTheReceptionRowsFollowThePaymentForm)
+{
+    TNewTalonForm& f = Nuevo(agencia_);
+    EXPECT_TRUE(f.AgenciaEdit->ReadOnly());
+    EXPECT_EQ(f.AgenciaEdit->GetELongInt(), kAgencia);
+    EXPECT_TRUE(f.Control(TNewTalonForm::kBanco)->Visible());
+    EXPECT_FALSE(f.FormaPagoBox->Visible());
+    f.IdentEdit->SetText("CHEQUE 1");
+    Recepcion(f, true);  // the kind's change empties the bank rows
+    EXPECT_EQ(f.IdentEdit->Text(), "");
+    EXPECT_FALSE(f.Control(TNewTalonForm::kBanco)->Visible());
+    EXPECT_TRUE(f.FormaPagoBox->Visible());
+    EXPECT_FALSE(f.EfectivoEdit->Visible());  // "Efectivo" chosen
+    f.FormaPagoBox->SetCode(kVisa);
+    EXPECT_TRUE(f.EfectivoEdit->Visible());
+    EXPECT_TRUE(f.Bar->Editing());
+}
+
+TEST_F(NewTalonFormTest, AReceptionPaymentKeepsItsCardAndCashPartUnlessItIsAllCash)
+{
+    struct Case {
+        int32_t forma;
+        const char* efectivo;
+        int32_t formaGuardada, efectivoGuardado;
+    } cases[] = {{0, "0", 0, 0}, {kVisa, "0,50", kVisa, 50}, {kVisa, "2,00", 0, 0}};
+    int16_t numero = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.efectivo);
+        TNewTalonForm& f = Nuevo(agencia_);
+        f.FechaEdit->SetDate(Day(10, 12, 2026));
+        f.ImporteEdit->SetText("2,00");  // typed in euros, stored in cents
+        Recepcion(f, true);
+        f.FormaPagoBox->SetCode(c.forma);
+        f.EfectivoEdit->SetText(c.efectivo);
+        f.AcceptClick();
+        const TA_RECORD t = StoredTalon(Day(10, 12, 2026), ++numero);
+        EXPECT_EQ(+t.Importe, 200);
+        EXPECT_EQ(+t.EnRecepcion, 1);
+        EXPECT_EQ(+t.FormaPago, c.formaGuardada);
+        EXPECT_EQ(+t.ImporteContado, c.efectivoGuardado);
+    }
+}
+
+TEST_F(NewTalonFormTest, AChangeBelowTheAssignedAmountIsRefusedAndATransferredDateAsks)
+{
+    TA_RECORD t = NuevoTalon(Day(10, 12, 2026), 500);
+    TA_RECORD viejo = t;
+    t.Asignado = 300;
+    t.FechaTraspaso = Day(11, 12, 2026);
+    ASSERT_EQ(WriteTalon(t, viejo), 0);
+
+    TNewTalonForm& f = Cambiar(t);
+    EXPECT_TRUE(f.AgenciaEdit->ReadOnly());  // a stored collection keeps its agency
+    f.ImporteEdit->SetText("2,00");
+    f.AcceptClick();
+    EXPECT_THAT(Messages(), ElementsAre("Importe erroneo"));
+    EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 500);
+
+    // Zero or negative amounts are kept as they are, even while assigned.
+    f.ImporteEdit->SetText("0");
+    f.AcceptClick();
+    EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 0);
+    EXPECT_FALSE(f.Bar->Editing());  // a change leaves the form open, browsing
+
+    std::vector<std::string> questions;
+    Application->OnModalForm = [&](TForm& q) {
+        questions.push_back(q.Caption());
+        testhelp::Click(*testhelp::Find(q, "No"));
+    };
+    f.FechaEdit->SetDate(Day(12, 12, 2026));
+    f.AcceptClick();
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(All<TA_RECORD>("TAFECHA").size(), 1u);
+    EXPECT_EQ(+All<TA_RECORD>("TAFECHA")[0].Fecha, Day(10, 12, 2026));  // "No" changes nothing
+}
+
+TEST_F(NewTalonFormTest, TheFormKeepsTheCashMovementOfAReceptionCollection)
+{
+    SetOption(kFacturasEnCaja, true);
+    TNewTalonForm& f = Nuevo(agencia_);
+    f.FechaEdit->SetDate(Day(14, 12, 2026));
+    f.ImporteEdit->SetText("2,00");
+    Recepcion(f, true);
+    f.AcceptClick();
+    auto movs = All<LC_RECORD>("LCFECHA");
+    ASSERT_EQ(movs.size(), 1u);
+    EXPECT_EQ(movs[0].Concepto.Text(), "COBRO CREDITO AG. 5");
+    const TA_RECORD stored = f.TaRecord();
+
+    SetTime(11, 0);
+    TNewTalonForm& g = Cambiar(stored);
+    g.ImporteEdit->SetText("2,50");
+    g.AcceptClick();
+    movs = All<LC_RECORD>("LCFECHA");
+    ASSERT_EQ(movs.size(), 1u);
+    EXPECT_EQ(+movs[0].Cobro, 250);
+    EXPECT_EQ(+movs[0].Hora, Hora(9, 30));  // its time and concept kept
+
+    Recepcion(g, false);  // "Banco": the movement goes
+    g.AcceptClick();
+    EXPECT_THAT(All<LC_RECORD>("LCFECHA"), IsEmpty());
+    EXPECT_EQ(+g.TaRecord().EnRecepcion, 0);
+}
+
+TEST_F(NewTalonFormTest, CancelShowsTheWorkingCollectionAgain)
+{
+    const TA_RECORD t = NuevoTalon(Day(10, 12, 2026), 500);
+    TNewTalonForm& f = Cambiar(t);
+    f.ImporteEdit->SetText("9,00");
+    Recepcion(f, true);
+    f.CancelClick();
+    f.ImporteEdit->Validate();
+    EXPECT_EQ(f.ImporteEdit->GetELongInt(), 500);
+    EXPECT_EQ(f.TipoBox->ItemIndex(), 0);
+    EXPECT_FALSE(f.Bar->Editing());
+    EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 500);
+}

@@ -283,18 +283,23 @@ void TFactDetForm::TomarFactura(const FA_RECORD& factura)
     ShowFaRecord();
 }
 
-bool TFactDetForm::ButtonShown(int32_t n) const
+TQButton* TFactDetForm::Boton(int32_t n) const
 {
     for (TQButton* b : Buttons->Buttons)
-        if (b->Caption() == OptionButtons[static_cast<size_t>(n)]) return b->Visible() && b->Parent() != nullptr;
-    return false;
+        if (b->Caption() == OptionButtons[static_cast<size_t>(n)]) return b;
+    return nullptr;
+}
+
+bool TFactDetForm::ButtonShown(int32_t n) const
+{
+    const TQButton* b = Boton(n);
+    return b && b->Visible() && b->Parent() != nullptr;
 }
 
 bool TFactDetForm::ButtonEnabled(int32_t n) const
 {
-    for (TQButton* b : Buttons->Buttons)
-        if (b->Caption() == OptionButtons[static_cast<size_t>(n)]) return b->Enabled();
-    return false;
+    const TQButton* b = Boton(n);
+    return b && b->Enabled();
 }
 
 void TFactDetForm::ShowFaRecord()

@@ -24,6 +24,7 @@ class TLabel;
 class TNEdit;
 class TPageGrid;
 class TPrintFactura;
+class TQButton;
 class TQCheckBox;
 class TQEdit;
 class TQGroupBox;
@@ -106,6 +107,7 @@ public:
     TEmBevel* EmBox = nullptr;
 
 private:
+    TQButton* Boton(int32_t n) const;  // null when not created (a read-only operator)
     void WorkOutTipo();
     void Imprimir(int32_t boton);
     char TipoImpresion() const;

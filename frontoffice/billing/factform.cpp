@@ -121,7 +121,7 @@ void SelectFacturas(TUbp& pages, const TFacturaFiltro& filtro)
 
 void TFaThread::NewSelection(TUbp& pages) { SelectFacturas(pages, Filtro); }
 
-TFactForm::TFactForm(TComponent* owner) : TScrollForm(owner) { filtro_.Modo = 0; }
+TFactForm::TFactForm(TComponent* owner) : TScrollForm(owner) {}
 
 void TFactForm::SetupComponent()
 {

@@ -66,7 +66,7 @@ public:
     void SetEmRecord(const EM_RECORD& empresa);
     void SetCsRecord(const CS_RECORD& intermediario);
 
-    char Modo() const { return filtro_.Modo == 0 ? 0 : modo_; }
+    char Modo() const { return modo_; }  // 0 before the first SetModo
     char Pendientes() const { return filtro_.Pendientes; }
     TReBevel* HolderBox() const { return holder_; }
 

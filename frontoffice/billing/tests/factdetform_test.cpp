@@ -266,3 +266,47 @@ TEST_F(FactDetFormTest, ANewNumberTakesTheInvoicesRecordsAlongOrNothingIsWritten
     ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
     ASSERT_EQ(history.size(), 1u);  // the record as it was, under its old number
 }
+
+TEST_F(FactDetFormTest, DeletingIsRefusedWhileCollectionsAreAssignedAndKeepsTheRecordInTheHistory)
+{
+    ASSERT_NE(Add(Factura('T', 100, 40)), 0);
+    TDbIndex& pa = DbCatalog().Index("PAFAFE");
+    pa.Clear();
+    pa.Rec<PA_RECORD>().Estado = ' ';
+    pa.Rec<PA_RECORD>().Factura = 2600001;
+    pa.Rec<PA_RECORD>().Serie = 'T';
+    ASSERT_TRUE(pa.Add());
+    EXPECT_EQ(BorrarFactura(2600001, 'T'), kFacturaConCobros);
+    EXPECT_EQ(All<FA_RECORD>("FANUMERO").size(), 1u);
+    ASSERT_TRUE(pa.Find());
+    ASSERT_TRUE(pa.Delete());
+    EXPECT_EQ(BorrarFactura(2600001, 'T'), 0);
+    EXPECT_TRUE(All<FA_RECORD>("FANUMERO").empty());
+    std::vector<FH_RECORD> history;
+    ASSERT_EQ(ReadInvoiceHistory(2600001, 'T', history), 0);
+    EXPECT_EQ(history.size(), 1u);
+    EXPECT_EQ(BorrarFactura(2600001, 'T'), recordstore::kNotFound);
+}
+
+TEST_F(FactDetFormTest, AnInvoiceChangedMeanwhileIsNotOverwrittenAndTheStoredOneIsShown)
+{
+    ASSERT_NE(Add(Factura('C', 100, 0)), 0);
+    TFactDetForm& f = Open(StoredFactura(2600001));
+    {
+        TDbIndex& ix = DbCatalog().Index("FANUMERO");
+        ix.Clear();
+        ix.Rec<FA_RECORD>().Numero = 2600001;
+        ix.Rec<FA_RECORD>().Serie = 'C';
+        ASSERT_TRUE(ix.Find());
+        ix.Rec<FA_RECORD>().Copias = 4;  // printed at another workstation meanwhile
+        ASSERT_TRUE(ix.Update());
+    }
+    f.Header->Factura.FormaPago = 3;
+    f.AcceptClick(nullptr);
+    EXPECT_EQ(int16_t{StoredFactura(2600001).FormaPago}, 0);  // 9017: nothing stored
+    EXPECT_EQ(int16_t{f.Factura().Copias}, 4);                // the stored invoice is shown
+    EXPECT_EQ(f.Imprimido->Caption(), "4 veces imprimido");
+    std::vector<FH_RECORD> history;
+    ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
+    EXPECT_TRUE(history.empty());
+}

@@ -17,6 +17,7 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/colours.h"
@@ -242,4 +243,27 @@ TEST_F(FactFormTest, TheListIsMadeByNameAndItsRowOpensTheRegisteredExtrasAndBook
     form_->PopupMenu()->Item(TFactForm::kComandoExtras)->Click();
     form_->PopupMenu()->Item(TFactForm::kComandoRedodid)->Click();
     EXPECT_THAT(seen, ElementsAre("TExtraForm 2600001 0", "TResDetForm 2600001 7001"));
+}
+
+TEST_F(FactFormTest, ADateSearchShowsThePageFromTheHoldersFirstInvoiceOnOrAfterIt)
+{
+    // A client's invoices on days 1..20 and another client's in between.
+    for (int d = 1; d <= 20; ++d) {
+        FA_RECORD fa = Invoice(2600000 + d, 'C', Day(d, 11, 2026), 100);
+        fa.TipoPagador = 'C';
+        fa.Pagador = d % 5 == 0 ? 8 : 7;
+        ASSERT_NE(Add(fa), 0);
+    }
+    Open().SetClRecord(Client(7));
+    Wait();
+    EXPECT_EQ(form_->Modo(), 'C');
+    form_->FechaEdit->SetDate(Day(5, 11, 2026));
+    EXPECT_TRUE(form_->FechaRadio->Checked());
+    form_->SearchButtonOnClick(form_->SearchButton);
+    Wait();
+    const std::vector<std::string> page = Numbers();
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.front(), Num(2600006, 'C'));  // day 5 is the other client's
+    EXPECT_EQ(page.back(), Num(2600019, 'C'));
+    EXPECT_EQ(page.size(), 12u);  // days 6..19 less 10 and 15
 }

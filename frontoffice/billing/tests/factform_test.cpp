@@ -215,7 +215,7 @@ TEST_F(FactFormTest, ClosingTheDetailAfterACollectionRedrawsTheRowWithoutReading
 
 TEST_F(FactFormTest, TheListIsMadeByNameAndItsRowOpensTheRegisteredExtrasAndBookingWindows)
 {
-    RegisterBillingClasses();
+    if (!ClassRegistry().Contains("TFactForm")) RegisterBillingClasses();  // once per process
     std::unique_ptr<TObject> made = ClassRegistry().Create("TFactForm");
     ASSERT_NE(dynamic_cast<TFactForm*>(made.get()), nullptr);
     made.reset();

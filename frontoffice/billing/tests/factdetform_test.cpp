@@ -17,6 +17,8 @@
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/bevels.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid.h"
@@ -309,4 +311,21 @@ TEST_F(FactDetFormTest, AnInvoiceChangedMeanwhileIsNotOverwrittenAndTheStoredOne
     std::vector<FH_RECORD> history;
     ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
     EXPECT_TRUE(history.empty());
+}
+
+TEST_F(FactDetFormTest, WithInvoicesByOperatorNoPrintStartsUntilAnOperatorIsIdentified)
+{
+    SetOption(39, true);  // "Facturas con operador"
+    ClearOperador();
+    TFactDetForm& f = Open(Factura('C', 100, 0));
+    EXPECT_TRUE(f.Operador->Visible());
+    Application->OnModalForm = [](TForm& form) { form.Close(); };  // the identification is left
+    Print(TFactDetForm::kImprimir);
+    EXPECT_TRUE(pedidos_.empty());
+    EXPECT_TRUE(f.ButtonEnabled(TFactDetForm::kImprimir));
+    SetOperadorIdentificado(3);
+    Print(TFactDetForm::kImprimir);
+    WaitPrinted();
+    ASSERT_EQ(pedidos_.size(), 1u);
+    ClearOperador();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frontoffice/accounting/escritoresexportacion.h"
+#include "frontoffice/billing/billingclasses.h"
 #include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/billing/cajaclasses.h"
 #include "frontoffice/client/database.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr auto kRegistrations = std::to_array<TRegistration>(
     {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
      RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
-     RegisterConfigClasses, RegisterCashBookClasses, RegisterMainClasses});
+     RegisterBillingClasses, RegisterConfigClasses, RegisterCashBookClasses, RegisterMainClasses});
 
 }  // namespace
 

@@ -1,0 +1,7 @@
+// The billing windows that other areas open by class name (the main window's invoicing menu and
+// the relations window open the invoice list "TFactForm"), registered once at program start.
+#pragma once
+
+// Registers this folder's window classes in the controls' class registry; a second call is a
+// programming error (the registry refuses a repeated name).
+void RegisterBillingClasses();

@@ -1,0 +1,331 @@
+// The invoice detail: its kind and buttons, the times printed, printing again through a recording
+// stand-in of the print thread (kinds of a prepayment, "Factura ya contabilizada", the count after
+// printing from the preview, the automatic PDF), and the accept: the cash part of a new card
+// payment, a new number that takes the invoice's records along, and a failed write.
+#include "frontoffice/billing/factdetform.h"
+
+#include <gmock/gmock.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "frontoffice/billing/tests/cobrostest.h"
+#include "frontoffice/billing/tests/rununtil.h"
+#include "frontoffice/client/invoicehistory.h"
+#include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/masterdata/bevels.h"
+#include "frontoffice/redodidtion/printthread.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+
+using ::testing::ElementsAre;
+
+class FactDetFormTest : public CobrosTest {
+protected:
+    struct Pedido {
+        char tipo;
+        bool pantalla;
+        bool electronica;
+        int32_t numero;
+    };
+    void SetUp() override
+    {
+        CobrosTest::SetUp();
+        Application->MessageLog.clear();
+        Application->ModalLog.clear();
+        ASSERT_NE(Add(Agency(kAgencia)), 0);
+        ASSERT_NE(Add(Booking(kLoc, Day(1, 11, 2026), Day(3, 11, 2026))), 0);
+        // The print thread's stand-in: records each request and ends it from the message loop; a
+        // request that prints for real counts one more copy of the booking's invoice.
+        SetPrintFacturaRunner([this](std::shared_ptr<TPrintFactura> request, const TPrintFacturaDatos& datos) {
+            pedidos_.push_back({datos.Tipo, datos.Pantalla != 0, datos.Electronica != 0, datos.Numero});
+            if (datos.Pantalla == 0 && datos.Electronica == 0 && datos.Redodid) {
+                FA_RECORD fa = datos.Redodid->GetFaRecord();
+                ++fa.Copias;
+                datos.Redodid->SetFaRecord(fa);
+            }
+            PostToMainThread([request] { request->ThreadDone(0); });
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        SetPrintFacturaRunner(nullptr);
+        Application->OnModalForm = nullptr;
+        CobrosTest::TearDown();
+    }
+    static FA_RECORD Factura(char serie, int32_t total, int32_t pendiente)
+    {
+        FA_RECORD fa = Invoice(2600001, serie, Day(3, 11, 2026), total, kLoc);
+        fa.Agencia = kAgencia;
+        fa.Pendiente = pendiente;
+        fa.ConPendiente = pendiente != 0 ? 1 : 0;
+        return fa;
+    }
+    TFactDetForm& Open(const FA_RECORD& fa)
+    {
+        form_ = CreateUnique<TFactDetForm>(nullptr);
+        form_->SetFaRecord(fa);
+        return *form_;
+    }
+    void SetGendat(uint16_t cerrado, int32_t terminal)
+    {
+        TSyncTable& t = SyncCatalog().Table("GENDAT");
+        GD_RECORD gd = t.Find(1) ? t.Rec<GD_RECORD>() : GD_RECORD{};
+        gd.Estado = ' ';
+        gd.Numero = 1;
+        gd.UltimoCierreManual = cerrado;
+        gd.Intermediario = terminal;
+        t.Rec<GD_RECORD>() = gd;
+        ASSERT_EQ(t.Add(), 0);
+    }
+    void Print(int32_t boton) { form_->ButtonClick(boton); }
+    void WaitPrinted()
+    {
+        ASSERT_TRUE(RunUntil([&] { return form_->ButtonEnabled(TFactDetForm::kImprimir); }));
+    }
+
+    static constexpr int32_t kLoc = 7001;
+    std::vector<Pedido> pedidos_;
+    std::unique_ptr<TFactDetForm> form_;
+};
+
+TEST_F(FactDetFormTest, TheKindDecidesTheButtons)
+{
+    struct Case {
+        const char* what;
+        char serie;
+        int32_t pendiente;  // of 100
+        uint16_t cerrado;
+        int32_t terminal, formaPago;
+        char tipo;
+        bool cobros, recalcular, base, payLink, headerReadOnly;
+    } cases[] = {
+        {"cash", 'C', 0, 0, 0, 0, '2', false, false, true, false, false},
+        {"credit, nothing collected", 'T', 100, 0, 0, 0, '1', false, true, true, false, false},
+        {"credit, partly collected", 'T', 40, 0, 0, 0, '1', true, true, true, false, false},
+        {"closed period", 'C', 0, Day(30, 11, 2026), 0, 0, '2', false, false, false, false, true},
+        {"card paid without PayLink", 'C', 0, 0, 1, 3, '2', false, false, true, false, false},
+        {"card paid with PayLink", 'C', 0, 0, 2, 3, '2', false, false, true, true, false},
+        {"cash with PayLink", 'C', 0, 0, 2, 0, '2', false, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetGendat(c.cerrado, c.terminal);
+        FA_RECORD fa = Factura(c.serie, 100, c.pendiente);
+        fa.FormaPago = static_cast<int16_t>(c.formaPago);
+        TFactDetForm& f = Open(fa);
+        EXPECT_EQ(f.Tipo(), c.tipo);
+        EXPECT_EQ(f.ButtonShown(TFactDetForm::kCobros), c.cobros);
+        EXPECT_EQ(f.ButtonShown(TFactDetForm::kRecalcular), c.recalcular);
+        EXPECT_EQ(f.ButtonShown(TFactDetForm::kBase), c.base);
+        EXPECT_EQ(f.ButtonShown(TFactDetForm::kPayLink), c.payLink);
+        EXPECT_TRUE(f.ButtonShown(TFactDetForm::kImprimir));
+        EXPECT_FALSE(f.ButtonShown(TFactDetForm::kBorrar));  // debug mode only
+        EXPECT_EQ(f.HeaderReadOnly(), c.headerReadOnly);
+    }
+}
+
+TEST_F(FactDetFormTest, APrepaymentPrintsAsKindSixOrSevenAndATransferredInvoiceAsksFirst)
+{
+    struct Case {
+        char serie;
+        uint8_t prepago;
+        int16_t traspaso;
+        bool confirmado;
+        std::vector<char> kinds;  // of the preview requests started
+        size_t asked;
+    } cases[] = {
+        {'T', 1, 0, false, {'6'}, 0}, {'C', 1, 0, false, {'7'}, 0},
+        {'C', 0, 0, false, {'2'}, 0}, {'C', 0, 9, false, {}, 1},  // refused: nothing printed
+        {'C', 0, 9, true, {'2'}, 1},                              // confirmed
+        {'T', 0, 9, false, {'1'}, 0},                             // a credit invoice of series 'T' is not asked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.serie) + " prepago " + std::to_string(c.prepago) + " traspaso " +
+                     std::to_string(c.traspaso) + (c.confirmado ? " confirmado" : ""));
+        pedidos_.clear();
+        Application->ModalLog.clear();
+        Application->OnModalForm = [&](TForm& f) { f.SetModalResult(c.confirmado ? mrYes : mrCancel); };
+        FA_RECORD fa = Factura(c.serie, 100, 0);
+        fa.EsPrepago = c.prepago;
+        fa.Traspaso = c.traspaso;
+        Open(fa);
+        Print(TFactDetForm::kImprimir);
+        WaitPrinted();
+        std::vector<char> kinds;
+        for (const Pedido& p : pedidos_) {
+            EXPECT_TRUE(p.pantalla);
+            EXPECT_EQ(p.numero, 2600001);
+            kinds.push_back(p.tipo);
+        }
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(Application->ModalLog.size(), c.asked);
+    }
+}
+
+TEST_F(FactDetFormTest, PrintingFromThePreviewShowsTheNewCountAndTheAutomaticPdfFollows)
+{
+    SetOption(111, true);  // "Generar factura PDF automática"
+    ASSERT_EQ(SetIniEntry(inikey::factelectronica, "si"), 0);
+    TFactDetForm& f = Open(Factura('C', 100, 0));
+    EXPECT_EQ(f.Imprimido->Caption(), "0 veces imprimido");
+    Print(TFactDetForm::kImprimir);
+    WaitPrinted();
+    f.PrintFromPreview();  // the preview's print action
+    EXPECT_FALSE(f.ButtonEnabled(TFactDetForm::kImprimir));
+    EXPECT_TRUE(f.Bar->ExitInactive());
+    ASSERT_TRUE(RunUntil([&] { return pedidos_.size() >= 3 && f.ButtonEnabled(TFactDetForm::kImprimir); }));
+    EXPECT_EQ(f.Imprimido->Caption(), "1 vez imprimido");
+    EXPECT_EQ(int16_t{f.Factura().Copias}, 1);
+    ASSERT_EQ(pedidos_.size(), 3u);
+    EXPECT_TRUE(pedidos_[0].pantalla);
+    EXPECT_FALSE(pedidos_[1].pantalla);
+    EXPECT_TRUE(pedidos_[2].electronica);
+    EXPECT_FALSE(f.Bar->ExitInactive());
+}
+
+TEST_F(FactDetFormTest, AcceptingACardPaymentWhereThereWasNoneSetsTheCashPartToZero)
+{
+    FA_RECORD fa = Factura('C', 100, 0);
+    fa.ImporteFormaPago = 50;  // left from before: must not survive the new card payment
+    ASSERT_NE(Add(fa), 0);
+    TFactDetForm& f = Open(StoredFactura(2600001));
+    f.Header->Factura.FormaPago = 3;  // chosen in the header box
+    f.FieldChange(f.Header);
+    f.AcceptClick(nullptr);
+    const FA_RECORD stored = StoredFactura(2600001);
+    EXPECT_EQ(int16_t{stored.FormaPago}, 3);
+    EXPECT_EQ(int32_t{stored.ImporteFormaPago}, 0);
+    EXPECT_EQ(f.Importes[4]->GetELongInt(), 0);
+    EXPECT_FALSE(f.Importes[4]->ReadOnly());  // with a card form the cash part can be typed
+    std::vector<FH_RECORD> history;
+    ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
+    ASSERT_EQ(history.size(), 1u);
+}
+
+TEST_F(FactDetFormTest, ANewNumberTakesTheInvoicesRecordsAlongOrNothingIsWritten)
+{
+    FA_RECORD fa = Factura('C', 100, 0);
+    ASSERT_NE(Add(fa), 0);
+    ASSERT_NE(Add(Invoice(2600009, 'C', Day(3, 11, 2026), 5)), 0);  // a number already taken
+    TDbIndex& pa = DbCatalog().Index("PAFAFE");
+    pa.Clear();
+    pa.Rec<PA_RECORD>().Estado = ' ';
+    pa.Rec<PA_RECORD>().Factura = 2600001;
+    pa.Rec<PA_RECORD>().Serie = 'C';
+    pa.Rec<PA_RECORD>().Fecha = Day(3, 11, 2026);
+    ASSERT_TRUE(pa.Add());
+    TDbIndex& lc = DbCatalog().Index("LCFACT");
+    lc.Clear();
+    lc.Rec<LC_RECORD>().Estado = ' ';
+    lc.Rec<LC_RECORD>().Factura = 2600001;
+    lc.Rec<LC_RECORD>().Serie = 'C';
+    ASSERT_TRUE(lc.Add());
+    AddOperacion(2600001, Day(3, 11, 2026), 100);
+
+    const auto numbers = [] {
+        std::vector<int32_t> v;
+        for (const PA_RECORD& r : All<PA_RECORD>("PAFAFE")) v.push_back(int32_t{r.Factura});
+        for (const LC_RECORD& r : All<LC_RECORD>("LCFACT")) v.push_back(int32_t{r.Factura});
+        for (const FJ_RECORD& r : All<FJ_RECORD>("FJFA")) v.push_back(int32_t{r.Factura});
+        for (const FA_RECORD& r : All<FA_RECORD>("FANUMERO")) v.push_back(int32_t{r.Numero});
+        return v;
+    };
+    TFactDetForm& f = Open(StoredFactura(2600001));
+
+    // Taken: refused, nothing moves.
+    f.Header->NuevoNumero = 2600009;
+    f.AcceptClick(nullptr);
+    EXPECT_THAT(numbers(), ElementsAre(2600001, 2600001, 2600001, 2600001, 2600009));
+
+    // A write failing in the middle of the group: as before.
+    for (int n = 1; n <= 6; ++n) {  // history, PAGOS, LIBCAJA, FACTTARJ, FACTURAS, commit
+        SCOPED_TRACE(n);
+        f.Header->NuevoNumero = 2600002;
+        FailNthWrite(n);
+        f.AcceptClick(nullptr);
+        FailNthWrite(0);
+        EXPECT_THAT(numbers(), ElementsAre(2600001, 2600001, 2600001, 2600001, 2600009));
+        EXPECT_EQ(int32_t{f.Factura().Numero}, 2600001);
+    }
+    std::vector<FH_RECORD> history;
+    ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
+    EXPECT_TRUE(history.empty());
+
+    f.Header->NuevoNumero = 2600002;
+    f.AcceptClick(nullptr);
+    EXPECT_THAT(numbers(), ElementsAre(2600002, 2600002, 2600002, 2600002, 2600009));
+    EXPECT_EQ(int32_t{f.Factura().Numero}, 2600002);
+    ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
+    ASSERT_EQ(history.size(), 1u);  // the record as it was, under its old number
+}
+
+TEST_F(FactDetFormTest, DeletingIsRefusedWhileCollectionsAreAssignedAndKeepsTheRecordInTheHistory)
+{
+    ASSERT_NE(Add(Factura('T', 100, 40)), 0);
+    TDbIndex& pa = DbCatalog().Index("PAFAFE");
+    pa.Clear();
+    pa.Rec<PA_RECORD>().Estado = ' ';
+    pa.Rec<PA_RECORD>().Factura = 2600001;
+    pa.Rec<PA_RECORD>().Serie = 'T';
+    ASSERT_TRUE(pa.Add());
+    EXPECT_EQ(BorrarFactura(2600001, 'T'), kFacturaConCobros);
+    EXPECT_EQ(All<FA_RECORD>("FANUMERO").size(), 1u);
+    ASSERT_TRUE(pa.Find());
+    ASSERT_TRUE(pa.Delete());
+    EXPECT_EQ(BorrarFactura(2600001, 'T'), 0);
+    EXPECT_TRUE(All<FA_RECORD>("FANUMERO").empty());
+    std::vector<FH_RECORD> history;
+    ASSERT_EQ(ReadInvoiceHistory(2600001, 'T', history), 0);
+    EXPECT_EQ(history.size(), 1u);
+    EXPECT_EQ(BorrarFactura(2600001, 'T'), recordstore::kNotFound);
+}
+
+TEST_F(FactDetFormTest, AnInvoiceChangedMeanwhileIsNotOverwrittenAndTheStoredOneIsShown)
+{
+    ASSERT_NE(Add(Factura('C', 100, 0)), 0);
+    TFactDetForm& f = Open(StoredFactura(2600001));
+    {
+        TDbIndex& ix = DbCatalog().Index("FANUMERO");
+        ix.Clear();
+        ix.Rec<FA_RECORD>().Numero = 2600001;
+        ix.Rec<FA_RECORD>().Serie = 'C';
+        ASSERT_TRUE(ix.Find());
+        ix.Rec<FA_RECORD>().Copias = 4;  // printed at another workstation meanwhile
+        ASSERT_TRUE(ix.Update());
+    }
+    f.Header->Factura.FormaPago = 3;
+    f.AcceptClick(nullptr);
+    EXPECT_EQ(int16_t{StoredFactura(2600001).FormaPago}, 0);  // 9017: nothing stored
+    EXPECT_EQ(int16_t{f.Factura().Copias}, 4);                // the stored invoice is shown
+    EXPECT_EQ(f.Imprimido->Caption(), "4 veces imprimido");
+    std::vector<FH_RECORD> history;
+    ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
+    EXPECT_TRUE(history.empty());
+}
+
+TEST_F(FactDetFormTest, WithInvoicesByOperatorNoPrintStartsUntilAnOperatorIsIdentified)
+{
+    SetOption(39, true);  // "Facturas con operador"
+    ClearOperador();
+    TFactDetForm& f = Open(Factura('C', 100, 0));
+    EXPECT_TRUE(f.Operador->Visible());
+    Application->OnModalForm = [](TForm& form) { form.Close(); };  // the identification is left
+    Print(TFactDetForm::kImprimir);
+    EXPECT_TRUE(pedidos_.empty());
+    EXPECT_TRUE(f.ButtonEnabled(TFactDetForm::kImprimir));
+    SetOperadorIdentificado(3);
+    Print(TFactDetForm::kImprimir);
+    WaitPrinted();
+    ASSERT_EQ(pedidos_.size(), 1u);
+    ClearOperador();
+}

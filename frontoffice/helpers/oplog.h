@@ -35,6 +35,11 @@ int32_t GrupoLog(int32_t operacion);
 // "Conexión" .. "Desconectar extra de factura" for 1..15; empty otherwise.
 std::string GetNombreOperacion(int32_t operacion);
 
+// Whether WriteLogEntry would write an entry of `operacion` under switch `interruptor` for
+// `operador` (the conditions above), so that a caller inside a write group can tell a suppressed
+// entry from a failed one.
+bool LogEntryDue(int32_t operador, int32_t operacion, int interruptor = 0);
+
 // Adds a log entry of `operacion` for `operador`: `entry` gives the fields the caller names
 // (locator, invoice, series); date and time of day (hundredths) come from the clock and the
 // workstation number is ConnectionId(); every other byte is 0. Written only when the conditions

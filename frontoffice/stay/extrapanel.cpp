@@ -22,6 +22,7 @@
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
@@ -142,7 +143,14 @@ void TExtraPanel::SetupComponent()
     Facturas = list();
     TodosLosDias = make(Create<TQCheckBox>(Editor));
     TodosLosDias->SetCaption("Todos los días");
-    AcceptButton = button("Aceptar", &TExtraPanel::Aceptar);
+    AcceptButton = make(Create<TQButton>(Editor));
+    AcceptButton->SetCaption("Aceptar");
+    AcceptButton->OnClick = [this](TObject*) { Aceptar(false); };
+    if (OptMultiplesExtras()) {
+        ContinuarButton = make(Create<TQButton>(Editor));
+        ContinuarButton->SetCaption("Continuar");
+        ContinuarButton->OnClick = [this](TObject*) { Aceptar(true); };
+    }
     CancelButton = button("Cancelar", &TExtraPanel::Cancelar);
     SalirButton = button("Salir", &TExtraPanel::SalirEditor);
     SetEditing(false);
@@ -443,9 +451,10 @@ bool TExtraPanel::GetFields()
     return true;
 }
 
-void TExtraPanel::Aceptar()
+void TExtraPanel::Aceptar(bool continuar)
 {
     if (writing_) return;  // while a write runs, a further one is not started
+    continuar_ = continuar && ContinuarButton != nullptr;
     if (!GetFields()) return;
     if (edited_.FX_CUENTA == 0) {
         ErrorMessage("Cuenta obligatoria", false);
@@ -485,6 +494,7 @@ void TExtraPanel::WriteDone(const TFxUpdateThread& thread)
     read_ = edited_;
     TodosLosDias->SetVisible(false);
     SetEditing(false);
+    if (continuar_) NewExtra();
 }
 
 void TExtraPanel::SetExitActive()
@@ -509,6 +519,7 @@ void TExtraPanel::SetEditing(bool editing)
 {
     editing_ = editing;
     AcceptButton->SetVisible(editing);
+    if (ContinuarButton) ContinuarButton->SetVisible(editing);
     CancelButton->SetVisible(editing);
     SalirButton->SetEnabled(!editing);
 }
@@ -556,7 +567,12 @@ void TExtraPanel::Resize()
     y -= h;
     row(TodosLosDias, 16);
     AcceptButton->SetBounds(gap, gap, CharWidths(10), Fecha->Height());
-    CancelButton->SetBounds(RightPlusGap(*AcceptButton), gap, CharWidths(10), Fecha->Height());
+    TControl* left = AcceptButton;
+    if (ContinuarButton) {
+        ContinuarButton->SetBounds(RightPlusGap(*AcceptButton), gap, CharWidths(10), Fecha->Height());
+        left = ContinuarButton;
+    }
+    CancelButton->SetBounds(RightPlusGap(*left), gap, CharWidths(10), Fecha->Height());
     SalirButton->SetBounds(RightPlusGap(*CancelButton), gap, CharWidths(10), Fecha->Height());
     if (Width() < grid->Width() + 2 * gap) SetWidth(grid->Width() + 2 * gap);
     if (Height() < grid->Height() + 2 * gap) SetHeight(grid->Height() + 2 * gap);

@@ -88,7 +88,9 @@ public:
     void ShowFields();
     // The editor's values into the edited record; false (with its message) when they cannot be taken.
     bool GetFields();
-    void Aceptar();
+    // The accept button; with continuar ("Continuar", offered under "Multiples extras") a new
+    // extra with the same defaults follows the stored one.
+    void Aceptar(bool continuar = false);
     void Cancelar();
     void SalirEditor();
     void DeleteExtra();
@@ -120,6 +122,7 @@ public:
     TQComboBox* Facturas = nullptr;
     TQCheckBox* TodosLosDias = nullptr;
     TQButton* AcceptButton = nullptr;
+    TQButton* ContinuarButton = nullptr;  // only under "Multiples extras"
     TQButton* CancelButton = nullptr;
     TQButton* SalirButton = nullptr;
 
@@ -143,6 +146,7 @@ private:
     bool filling_ = false;
     bool editing_ = false;
     bool writing_ = false;
+    bool continuar_ = false;
     bool arranging_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

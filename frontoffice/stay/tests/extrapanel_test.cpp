@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "detailtest.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -189,6 +192,58 @@ TEST_F(TExtraPanelTest, DeletingAnInvoicedExtraAsksExtraYaFacturado)
     panel.PopupMenu()->Item(TExtraPanel::kBorrar)->Click();
     Wait(panel);
     EXPECT_EQ(DbCatalog().File("EXTRAS").UsedRecs(), 0);
+}
+
+// Pins the silent no-op: an accept over an extra the second workstation changed first is reported
+// (the record store's 9017 message), writes nothing and leaves the editor editing.
+TEST_F(TExtraPanelTest, AnEditOfAnExtraTheSecondWorkstationChangedFirstIsReported)
+{
+    const FX_RECORD leido = Stored(101, 0, ' ', "bar");
+    TExtraPanel& panel = Place<TExtraPanel>();
+    panel.SetModo('R');
+    panel.SetRedodid(eg_);
+    Wait(panel);
+    panel.Grid()->SetRow(1);
+    panel.EditRow();
+    ASSERT_TRUE(panel.EditorShown());
+    std::thread([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        FX_RECORD fx = leido;
+        fx.FX_PRECIO = fx.FX_IMPORTE = 900;
+        int32_t recNo = 1;
+        EXPECT_EQ(GrabarExtra(fx, leido, recNo, fx.FX_FECHA, 0), 0);
+    }).join();
+    ClearMessages();
+    panel.Concepto->SetCaption("bar y terraza");
+    ASSERT_TRUE(panel.Editing());
+    panel.Aceptar();
+    Wait(panel);
+    EXPECT_THAT(Messages(), ElementsAre(::testing::HasSubstr("Los datos han sido modificado en otro puesto")));
+    EXPECT_TRUE(panel.Editing());
+    EXPECT_EQ(::Stored<FX_RECORD>("EXTRAS", 1).FX_CONCEPTO.Text(), "bar");
+    EXPECT_EQ(+::Stored<FX_RECORD>("EXTRAS", 1).FX_IMPORTE, 900);
+}
+
+TEST_F(TExtraPanelTest, ContinuarUnderMultiplesExtrasStoresAndOpensANewOne)
+{
+    SetOption(35, true);  // "Multiples extras"
+    TExtraPanel& panel = Place<TExtraPanel>();
+    ASSERT_NE(panel.ContinuarButton, nullptr);
+    panel.SetModo('R');
+    panel.SetRedodid(eg_);
+    Wait(panel);
+    panel.NewExtra();
+    panel.Cuenta->SetCode(4);
+    panel.CuentaChange();
+    EXPECT_TRUE(panel.ContinuarButton->Visible());
+    panel.ContinuarButton->Click();
+    Wait(panel);
+    EXPECT_EQ(DbCatalog().File("EXTRAS").UsedRecs(), 1);
+    EXPECT_TRUE(panel.EditorShown());
+    EXPECT_FALSE(panel.Editing());
+    EXPECT_EQ(panel.EditedRecNo(), 0);  // a new one, with the same defaults
+    EXPECT_EQ(+panel.Edited().FX_CANTIDAD, 1);
+    EXPECT_EQ(+panel.Edited().FX_LOCALIZADOR, kLoc);
 }
 
 }  // namespace

@@ -120,6 +120,19 @@ FX_RECORD NuevoExtra(char modo, const EG_RECORD& cabecera, const FA_RECORD& fact
     return fx;
 }
 
+TRangoFechas RangoFechasExtra(const EG_RECORD& cabecera, uint16_t fecha)
+{
+    const uint16_t llegada = cabecera.Llegada, salida = cabecera.Salida;
+    TRangoFechas r{fecha, salida};
+    for (uint16_t d = llegada; d != 0 && d <= salida; ++d)
+        if (!IsPeriodoCerrado(d, false)) {
+            r.Desde = d;
+            break;
+        }
+    if (salida == 0 || IsPeriodoCerrado(salida, false)) r.Hasta = fecha;
+    return r;
+}
+
 std::string TextoIvaExtra(const CE_RECORD& cuenta, uint16_t fecha)
 {
     if (OptConceptosDeExtrasOrdenados()) return "";

@@ -39,6 +39,14 @@ std::string TituloExtras(char modo);
 // 'T' for a full-credit booking on credit terms else 'C', in mode 'H' the room.
 FX_RECORD NuevoExtra(char modo, const EG_RECORD& cabecera, const FA_RECORD& factura, int32_t habitacion);
 
+// The dates the editor allows for an extra of that date: from the first day of arrival..departure
+// outside the closed period (the extra's own date when every one is closed) to the departure (the
+// extra's own date when the departure is closed).
+struct TRangoFechas {
+    uint16_t Desde = 0, Hasta = 0;
+};
+TRangoFechas RangoFechasExtra(const EG_RECORD& cabecera, uint16_t fecha);
+
 // "I.V.A. " and the account's VAT rate at date through "DZ9,ZZ%", plus ", comisionable"; empty
 // under "Conceptos de extras ordenados".
 std::string TextoIvaExtra(const CE_RECORD& cuenta, uint16_t fecha);

@@ -312,9 +312,9 @@ void TExtraPanel::ShowFields()
     FormaPago->Items().Add("Contado");
     const bool credito = !IsAgenciaPropia(eg_.Agencia) && eg_.FormaPago == 'R';
     if (credito) FormaPago->Items().Add("Crédito");
-    const uint16_t llegada = eg_.Llegada, salida = eg_.Salida, fecha = edited_.FX_FECHA;  // copies: packed fields
-    Fecha->SetMinDate(llegada != 0 ? std::min(llegada, fecha) : uint16_t{0});
-    Fecha->SetMaxDate(salida != 0 ? std::max(salida, fecha) : kUltimoDia);
+    const TRangoFechas rango = RangoFechasExtra(eg_, edited_.FX_FECHA);
+    Fecha->SetMinDate(rango.Desde);
+    Fecha->SetMaxDate(rango.Hasta != 0 ? rango.Hasta : kUltimoDia);
     Fecha->SetDate(edited_.FX_FECHA);
     Habitaciones->Items().Clear();
     int room = -1;

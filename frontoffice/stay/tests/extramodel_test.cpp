@@ -285,6 +285,25 @@ TEST_F(TExtraModelTest, ANewExtraOfAnInvoiceTakesItsNumberAndSeries)
     EXPECT_EQ(+room.FX_FACTURA, 0);
 }
 
+TEST_F(TExtraModelTest, TheEditorsDatesLeaveTheClosedPeriodOut)
+{
+    const EG_RECORD eg = Booking(kLoc, Day(10, 12, 2026), Day(15, 12, 2026));
+    struct Case {
+        uint16_t cerrado, fecha, desde, hasta;
+    } cases[] = {
+        {0, Day(12, 12, 2026), Day(10, 12, 2026), Day(15, 12, 2026)},
+        {Day(11, 12, 2026), Day(12, 12, 2026), Day(12, 12, 2026), Day(15, 12, 2026)},
+        {Day(15, 12, 2026), Day(13, 12, 2026), Day(13, 12, 2026), Day(13, 12, 2026)},  // all closed: its own date
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cerrado);
+        CloseUpTo(c.cerrado);
+        const TRangoFechas r = RangoFechasExtra(eg, c.fecha);
+        EXPECT_EQ(r.Desde, c.desde);
+        EXPECT_EQ(r.Hasta, c.hasta);
+    }
+}
+
 TEST_F(TExtraModelTest, TheAmountIsComputedIn64BitsAndNeverWraps)
 {
     struct Case {

@@ -11,6 +11,8 @@
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -143,6 +145,9 @@ void TExtraPanel::SetupComponent()
     Facturas = list();
     TodosLosDias = make(Create<TQCheckBox>(Editor));
     TodosLosDias->SetCaption("Todos los días");
+    UltModif = make(Create<TQEdit>(Editor));
+    UltModif->SetReadOnly(true);
+    UltModif->SetVisible(false);
     AcceptButton = make(Create<TQButton>(Editor));
     AcceptButton->SetCaption("Aceptar");
     AcceptButton->OnClick = [this](TObject*) { Aceptar(false); };
@@ -350,6 +355,8 @@ void TExtraPanel::ShowFields()
     Fecha->SetEnabled(!locked);
     TodosLosDias->SetChecked(false);
     TodosLosDias->SetVisible(!stored && recNo_ == 0 && modo_ != 'S');
+    UltModif->SetCaption(TimeStampText(edited_.Sello));
+    UltModif->SetVisible(stored && DebugMode());
     filling_ = false;
     SetEditing(false);
 }
@@ -493,6 +500,8 @@ void TExtraPanel::WriteDone(const TFxUpdateThread& thread)
     recNo_ = thread.FFXDBKEY;
     read_ = edited_;
     TodosLosDias->SetVisible(false);
+    UltModif->SetCaption(TimeStampText(edited_.Sello));
+    UltModif->SetVisible(DebugMode());
     SetEditing(false);
     if (continuar_) NewExtra();
 }
@@ -566,6 +575,7 @@ void TExtraPanel::Resize()
     Facturas->SetBounds(RightPlusGap(*FormaPago) + CharWidths(10), y, CharWidths(10), Fecha->Height());
     y -= h;
     row(TodosLosDias, 16);
+    row(UltModif, 14);
     AcceptButton->SetBounds(gap, gap, CharWidths(10), Fecha->Height());
     TControl* left = AcceptButton;
     if (ContinuarButton) {

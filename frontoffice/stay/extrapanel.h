@@ -121,6 +121,7 @@ public:
     TQComboBox* FormaPago = nullptr;
     TQComboBox* Facturas = nullptr;
     TQCheckBox* TodosLosDias = nullptr;
+    TQEdit* UltModif = nullptr;  // "Ult. modif": a stored extra's change time, in debug mode only
     TQButton* AcceptButton = nullptr;
     TQButton* ContinuarButton = nullptr;  // only under "Multiples extras"
     TQButton* CancelButton = nullptr;

@@ -290,6 +290,16 @@ void TUbPanel::SetModo(char modo)
     if (modo == 'A' && !PopupMenu->Item(kAveriasCommand)) PopupMenu->AddCommand(kAveriasCommand);
 }
 
+void TUbPanel::PopupMenuOnClick(TObject* sender)
+{
+    if (PopupMenu->Command() == kAveriasCommand) {
+        Command = kAveriasCommand;
+        if (OnAverias) OnAverias(this);
+        return;
+    }
+    TCodeTablePanel::PopupMenuOnClick(sender);
+}
+
 void TChPanel::SetupComponent()
 {
     TCodeTablePanel::SetupComponent();

@@ -15,6 +15,7 @@
 
 #include "frontoffice/client/credentials.h"
 #include "frontoffice/config/fijosform.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/tablepanel.h"
 
 class TEdit;
@@ -105,13 +106,15 @@ public:
     void SetupComponent() override;
 };
 
-// Locations; the breakdowns form embeds it in mode 'A' as a read-only picker with command 49.
-class TUbPanel : public TCodeTablePanel {
+// Locations; the breakdowns form embeds it in mode 'A' as a read-only picker with command 49,
+// which calls OnAverias.
+class TUbPanel : public TCodeTablePanel, public TAveriasPicker {
 public:
     using TCodeTablePanel::TCodeTablePanel;
     void SetupComponent() override;
-    int32_t GetNumero() const { return CurrentRecNo; }
-    void SetModo(char modo);
+    void PopupMenuOnClick(TObject* sender) override;
+    int32_t GetNumero() const override { return CurrentRecNo; }
+    void SetModo(char modo) override;
     char Modo() const { return modo_; }
 
 private:

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class TObject;
 
@@ -34,4 +35,26 @@ class TStartTask {
 public:
     virtual ~TStartTask() = default;
     virtual void Run(bool flag) = 0;
+};
+
+// A configuration page used as a picker by the breakdowns window (the rooms page THdPanel, the
+// locations page TUbPanel): SetModo('A') makes it offer popup command 49 "~Averías", whose click
+// calls OnAverias with the page; GetNumero is the selected room number or location code.
+class TAveriasPicker {
+public:
+    virtual ~TAveriasPicker() = default;
+    virtual void SetModo(char modo) = 0;
+    virtual int32_t GetNumero() const = 0;
+    std::function<void(TObject* picker)> OnAverias;
+};
+
+// A listing of one stay started by class name (the financial listings' TExtraList): the caller
+// sets the fields, then Start hands it to the thread manager, which owns it from then on.
+class TStayListing {
+public:
+    virtual ~TStayListing() = default;
+    virtual void Start() = 0;
+    int32_t Habitacion = 0;
+    int32_t Localizador = 0;
+    std::string Nombre;
 };

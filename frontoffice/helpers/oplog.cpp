@@ -49,14 +49,14 @@ std::string GetNombreOperacion(int32_t operacion)
     return operacion >= 0 && operacion < static_cast<int32_t>(kOperaciones.size()) ? kOperaciones[operacion] : "";
 }
 
-bool LogActivo(int32_t operador, int32_t operacion, int interruptor)
+bool LogEntryDue(int32_t operador, int32_t operacion, int interruptor)
 {
     return operador > 0 && operador != kOperadorMaestro && OptLogging() && SwitchOn(operacion, interruptor);
 }
 
 bool WriteLogEntry(int32_t operador, int32_t operacion, int interruptor, const LG_RECORD& entry)
 {
-    if (!LogActivo(operador, operacion, interruptor)) return false;
+    if (!LogEntryDue(operador, operacion, interruptor)) return false;
     LG_RECORD lg{};
     lg.Localizador = entry.Localizador;
     lg.Factura = entry.Factura;

@@ -35,10 +35,10 @@ int32_t GrupoLog(int32_t operacion);
 // "Conexión" .. "Desconectar extra de factura" for 1..15; empty otherwise.
 std::string GetNombreOperacion(int32_t operacion);
 
-// True when an entry of `operacion` by `operador` under switch `interruptor` is to be written:
-// an identified operator other than the master, "Logging" on, and the switch on in the
-// operation's group (switch 0: no switch to check).
-bool LogActivo(int32_t operador, int32_t operacion, int interruptor);
+// Whether WriteLogEntry would write an entry of `operacion` under switch `interruptor` for
+// `operador` (the conditions above), so that a caller inside a write group can tell a suppressed
+// entry from a failed one.
+bool LogEntryDue(int32_t operador, int32_t operacion, int interruptor = 0);
 
 // Adds a log entry of `operacion` for `operador`: `entry` gives the fields the caller names
 // (locator, invoice, series); date and time of day (hundredths) come from the clock and the

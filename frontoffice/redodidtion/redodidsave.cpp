@@ -460,7 +460,7 @@ bool RedodidSaver::UpdateEnlaces()
 bool RedodidSaver::WriteLog(int32_t operacion, int interruptor)
 {
     const int32_t operador = GetOperador();
-    if (!LogActivo(operador, operacion, interruptor)) return true;
+    if (!LogEntryDue(operador, operacion, interruptor)) return true;
     LG_RECORD entry{};
     entry.Localizador =
         r_.loadedHeader_.Localizador != 0 ? int32_t{r_.loadedHeader_.Localizador} : int32_t{r_.header_.Localizador};

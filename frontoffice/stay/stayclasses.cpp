@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/stay/averiaform.h"
 #include "frontoffice/stay/habpage.h"
 #include "frontoffice/stay/llform.h"
 #include "frontoffice/stay/rackform.h"
@@ -10,6 +11,7 @@
 void RegisterStayClasses()
 {
     TClassRegistry& registry = ClassRegistry();
+    registry.Register("TAveriaForm", [] { return std::unique_ptr<TObject>(Create<TAveriaForm>(nullptr)); });
     registry.Register("TLlForm", [] { return std::unique_ptr<TObject>(Create<TLlForm>(nullptr)); });
     registry.Register("TRackForm", [] { return std::unique_ptr<TObject>(Create<TRackForm>(nullptr)); });
     // The reservation's room page; the split form's own THabPanel is never created by name.

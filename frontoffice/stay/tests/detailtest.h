@@ -2,14 +2,19 @@
 // date, rooms 101..103 of type 1 in the room table and the rack) with a form to place a page on
 // and the message boxes answered and their texts recorded.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 
 class DetailTest : public RedodidTest {
@@ -40,6 +45,16 @@ protected:
         page->SetParent(form_.get());
         page->SetBounds(0, 0, 880, 600);
         return *page;
+    }
+    // Handles the main thread's messages until busy() is false (a read or write ended); a minute at most.
+    template <typename Busy> static void WaitWhile(Busy busy)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (busy() && std::chrono::steady_clock::now() < deadline) {
+            testhelp::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(busy());
     }
     // Days up to `day` closed.
     void CloseUpTo(uint16_t day)

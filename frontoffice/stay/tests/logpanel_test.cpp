@@ -14,10 +14,14 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/stay/logform.h"
 #include "frontoffice/stay/logvocab.h"
 #include "frontoffice/stay/operacionbox.h"
+#include "frontoffice/testkit/builders.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -83,6 +87,29 @@ TEST_F(TLogPanelTest, ModeRShowsOnlyItsBookingOldestFirst)
     EXPECT_THAT(Column(panel, 3), ElementsAre("Creación", "Check-in"));
     EXPECT_EQ(panel.Grid()->InnerGrid().GetCell(4, 1), "127.0.0.1");
     EXPECT_EQ(panel.FiltroBox(), nullptr);
+}
+
+TEST_F(TLogPanelTest, TheHistoryWindowShowsItsBookingsLogIn25FixedRows)
+{
+    ASSERT_NE(Add(Booking(7, Day(2, 12, 2026), Day(5, 12, 2026))), 0);
+    Log(7, Day(3, 12, 2026), At(9, 0), kLogCheckIn);
+    Log(8, Day(2, 12, 2026), At(10, 0), kLogCreacion);
+    Log(7, Day(2, 12, 2026), At(11, 0), kLogCreacion);
+    TRedodid redodid;
+    ASSERT_EQ(redodid.LoadByLocalizador(7), 0);
+    auto form = CreateUnique<TLogForm>(nullptr);
+    EXPECT_EQ(form->Caption(), "Historico");
+    form->SetRedodid(redodid);
+    WaitRead(*form->Panel);
+    EXPECT_EQ(form->Panel->Localizador(), 7);
+    EXPECT_EQ(form->Panel->Grid()->RowCount(), TLogPanel::kFilasFijas);
+    EXPECT_THAT(Column(*form->Panel, 1), ElementsAre(Hora(11, 0), Hora(9, 0)));
+    EXPECT_THAT(Column(*form->Panel, 3), ElementsAre("Creación", "Check-in"));
+    for (int col = 0; col < form->Panel->Grid()->ColCount(); ++col)
+        EXPECT_NE(form->Panel->Grid()->InnerGrid().GetCell(col, 0), "Localizador");
+    // The window is as wide as its widest part and holds the panel above the exit bar.
+    EXPECT_GE(form->ClientWidth(), form->Panel->Grid()->Width());
+    EXPECT_GT(form->Panel->Top(), form->ExitBar->Top());
 }
 
 TEST_F(TLogPanelTest, ModeMOpensOnTheNewestPageAndFiltersByOperation)

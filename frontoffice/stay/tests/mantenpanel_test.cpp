@@ -12,12 +12,19 @@
 #include <vector>
 
 #include "detailtest.h"
+#include "frontoffice/client/credentials.h"
+#include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/manten.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/ubp.h"
+#include "frontoffice/masterdata/autoform.h"
+#include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/stay/mantpanel.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 
@@ -166,6 +173,57 @@ TEST_F(TMantenTest, ANewBreakdownKeepsItsFreeTextAfterAReload)
     EXPECT_THAT(MemoLines(LeerMemoAveria(mt, recNo)), ElementsAre("no abre en la planta 2"));
     detail.ShowAveria(recNo, mt);
     EXPECT_THAT(MemoLines(detail.Memo->MemoBlock()), ElementsAre("no abre en la planta 2"));
+}
+
+// Pins two faults: "~Borrar" was offered while "Borrar averías" was set to "Nunca" (mask 0, which
+// CheckRight grants), and a test without group passwords saw every check granted (the group scheme's
+// rule when no password is set), never the refusal.
+TEST_F(TMantenTest, DeletingNeedsRight17)
+{
+    ASSERT_EQ(EnsureEntraRecord(), 0);
+    ClearTempRights();
+    Averia("enchufe", 102, 0, Day(10, 12, 2026));
+    {
+        TMantenPanel& panel = Open();  // the default record: operation 17 "Nunca"
+        EXPECT_EQ(panel.PopupMenu()->Item(TMantenPanel::kBorrar), nullptr);
+    }
+    EN_RECORD en{};
+    ASSERT_TRUE(ReadEntraRecord(en));
+    en.DerechosOperacion[opBorrarAverias - 1] = kDerechoServTecnico;
+    StoreTableRecord("ENTRA", en);
+    ASSERT_EQ(SetCredential(CredentialOwner::Group, 1, "grupo-uno"), 0);  // group 1 holds -17
+    std::vector<std::string> answers;
+    Application->OnModalForm = [&answers](TForm& form) {
+        auto& dialog = dynamic_cast<TAutoForm&>(form);
+        for (const std::string& text : answers) {
+            if (text.empty()) {
+                dialog.CancelButton->Click();
+                return;
+            }
+            dialog.Password->SetCaption(text);
+            dialog.AcceptButton->Click();
+            if (dialog.ModalResult() != mrNone) return;
+        }
+    };
+    struct Case {
+        std::vector<std::string> answers;  // "" is "Cancelar"
+        bool deleted;
+    } cases[] = {
+        {{"otra", ""}, false},  // groups without password give 1 | 2: not 8
+        {{""}, false},
+        {{"grupo-uno"}, true},
+    };
+    TMantenPanel& panel = Open();
+    ASSERT_NE(panel.PopupMenu()->Item(TMantenPanel::kBorrar), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.answers));
+        ClearTempRights();
+        answers = c.answers;
+        Command(panel, 1, TMantenPanel::kBorrar);
+        EXPECT_EQ(DbCatalog().File("MANTEN").UsedRecs(), c.deleted ? 0 : 1);
+    }
+    Application->OnModalForm = nullptr;
+    ClearTempRights();
 }
 
 TEST(TMantenHora, ResolutionTimeRoundTripsAsMinutes)

@@ -1,0 +1,249 @@
+// The extras panel and window: an invoice's new extra takes its number and series and is listed
+// once stored, the room's list without invoiced extras under "Factura acumulada", a fixed price
+// filled and locked, "Cuenta obligatoria", deleting an invoiced extra asks "Extra ya facturado".
+#include "frontoffice/stay/extrapanel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "detailtest.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/masterdata/codeboxmembers.h"
+#include "frontoffice/masterdata/usecur.h"
+#include "frontoffice/stay/extraform.h"
+#include "frontoffice/stay/extramodel.h"
+#include "frontoffice/testkit/builders.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr int32_t kLoc = 5001;
+
+class TExtraPanelTest : public DetailTest {
+protected:
+    void SetUp() override
+    {
+        DetailTest::SetUp();
+        SetToday(Day(14, 12, 2026));
+        ASSERT_EQ(EnsureEntraRecord(), 0);  // operations 1 and 2 require -17: both commands offered
+        ClearTempRights();
+        eg_ = Booking(kLoc, Day(14, 12, 2026), Day(19, 12, 2026));
+        ASSERT_NE(Add(eg_), 0);
+        HR_RECORD hr = Rack(101);
+        hr.HR_LOCALIZADOR = kLoc;
+        StoreTableRecord("HABRACK", hr);
+        Cuenta(3, "Bar", 0);
+        Cuenta(4, "Parking", 1200);
+    }
+    void TearDown() override
+    {
+        Application->OnModalForm = nullptr;
+        ClearTempRights();
+        DetailTest::TearDown();
+    }
+    void Cuenta(int32_t numero, const char* nombre, int32_t precio)
+    {
+        CE_RECORD ce{};
+        ce.Numero = numero;
+        ASSERT_TRUE(ce.Descripcion.SetText(nombre));
+        ce.Precio = precio;
+        StoreTableRecord("CEXTRA", ce);
+    }
+    static void Wait(TExtraPanel& panel)
+    {
+        WaitWhile([&] { return panel.Reading() || panel.Writing(); });
+    }
+    static std::vector<std::string> Conceptos(TExtraPanel& panel)
+    {
+        std::vector<std::string> v;
+        for (int row = 1; row < panel.Grid()->InnerGrid().RowCount(); ++row) {
+            const std::string c = panel.Grid()->InnerGrid().GetCell(3, row);
+            if (!c.empty()) v.push_back(c);
+        }
+        return v;
+    }
+    FX_RECORD Stored(int32_t habitacion, int32_t factura, char serie, const char* concepto)
+    {
+        FX_RECORD fx = NuevoExtra('R', eg_, FA_RECORD{}, 0);
+        fx.FX_HABITACION = habitacion;
+        fx.FX_CUENTA = 3;
+        (void)fx.FX_CONCEPTO.SetText(concepto);
+        fx.FX_PRECIO = fx.FX_IMPORTE = 500;
+        fx.FX_FACTURA = factura;
+        fx.FX_SERIE = serie;
+        int32_t recNo = 0;
+        EXPECT_EQ(GrabarExtra(fx, FX_RECORD{}, recNo, fx.FX_FECHA, 0), 0);
+        return fx;
+    }
+    EG_RECORD eg_{};
+};
+
+TEST_F(TExtraPanelTest, ANewExtraOfAnInvoiceTakesItsNumberAndIsListedOnceStored)
+{
+    FA_RECORD fa = Invoice(2600011, 'N', Day(14, 12, 2026), 0, kLoc);
+    fa.Habitacion = 101;
+    ASSERT_NE(Add(fa), 0);
+    Stored(101, 2600012, 'C', "de otra factura");
+    TExtraPanel& panel = Place<TExtraPanel>();
+    panel.SetFactura(fa);
+    Wait(panel);
+    EXPECT_TRUE(Conceptos(panel).empty());
+    panel.NewExtra();
+    ASSERT_TRUE(panel.EditorShown());
+    panel.Cuenta->SetCode(3);
+    panel.CuentaChange();
+    panel.Precio->SetValue(int32_t{750});
+    EXPECT_TRUE(panel.Editing());
+    panel.Aceptar();
+    Wait(panel);
+    EXPECT_FALSE(panel.Editing());
+    EXPECT_EQ(+panel.Edited().FX_FACTURA, 2600011);
+    EXPECT_EQ(+panel.Edited().FX_SERIE, 'N');
+    EXPECT_EQ(+panel.Edited().FX_IMPORTE, 750);
+    EXPECT_NE(panel.EditedRecNo(), 0);
+    panel.SalirButton->Click();
+    Wait(panel);
+    EXPECT_THAT(Conceptos(panel), ElementsAre("Bar"));
+}
+
+TEST_F(TExtraPanelTest, TheRoomsListUnderFacturaAcumuladaLeavesInvoicedExtrasOut)
+{
+    GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
+    gd.FacturaAcumulada = 1;
+    StoreGendat(gd);
+    Stored(101, 0, ' ', "pendiente");
+    Stored(101, 2600011, 'C', "facturado");
+    Stored(102, 0, ' ', "otra hab");
+    auto form = CreateUnique<TExtraForm>(nullptr);
+    form->SetModo('H');
+    form->SetHabitacion(101);
+    form->ShowEgRecord(eg_);
+    Wait(*form->Panel);
+    EXPECT_EQ(form->Title->Caption(), "Extras de la habitación sin facturar");
+    EXPECT_THAT(Conceptos(*form->Panel), ElementsAre("pendiente"));
+    EXPECT_NE(form->FacturarButton, nullptr);
+    EXPECT_FALSE(form->Imprimir());  // no listing registered in this binary
+}
+
+TEST_F(TExtraPanelTest, AFixedPriceIsFilledAndLockedAndAnAccountIsRequired)
+{
+    TExtraPanel& panel = Place<TExtraPanel>();
+    panel.SetModo('R');
+    panel.SetRedodid(eg_);
+    Wait(panel);
+    panel.NewExtra();
+    panel.Cuenta->SetCode(4);
+    panel.CuentaChange();
+    EXPECT_EQ(panel.Precio->GetELongInt(), 1200);
+    EXPECT_TRUE(panel.Precio->ReadOnly());
+    EXPECT_EQ(panel.Concepto->Caption(), "Parking");
+    panel.Cuenta->SetCode(3);
+    panel.CuentaChange();
+    EXPECT_FALSE(panel.Precio->ReadOnly());
+    panel.Cuenta->SetCode(0);
+    panel.CuentaChange();
+    panel.Aceptar();
+    Wait(panel);
+    EXPECT_THAT(boxes, ElementsAre("Cuenta obligatoria"));
+    EXPECT_TRUE(panel.Editing());
+    EXPECT_EQ(DbCatalog().File("EXTRAS").UsedRecs(), 0);
+}
+
+TEST_F(TExtraPanelTest, DeletingAnInvoicedExtraAsksExtraYaFacturado)
+{
+    Stored(101, 2600011, 'C', "facturado");
+    TExtraPanel& panel = Place<TExtraPanel>();
+    panel.SetModo('R');
+    panel.SetRedodid(eg_);
+    Wait(panel);
+    std::vector<std::string> asked;
+    int answer = mrNo;
+    Application->OnModalForm = [&](TForm& form) {
+        for (int i = 0; i < form.ControlCount(); ++i)
+            if (auto* label = dynamic_cast<TLabel*>(form.Controls(i))) asked.push_back(label->Caption());
+        form.SetModalResult(answer);
+    };
+    ClearTempRights();
+    panel.Grid()->SetRow(1);
+    ASSERT_NE(panel.PopupMenu()->Item(TExtraPanel::kBorrar), nullptr);
+    panel.PopupMenu()->Item(TExtraPanel::kBorrar)->Click();
+    Wait(panel);
+    EXPECT_THAT(asked, ElementsAre("Extra ya facturado", "¿Está seguro?"));
+    EXPECT_EQ(DbCatalog().File("EXTRAS").UsedRecs(), 1);
+    answer = mrYes;
+    panel.PopupMenu()->Item(TExtraPanel::kBorrar)->Click();
+    Wait(panel);
+    EXPECT_EQ(DbCatalog().File("EXTRAS").UsedRecs(), 0);
+}
+
+// Pins the silent no-op: an accept over an extra the second workstation changed first is reported
+// (the record store's 9017 message), writes nothing and leaves the editor editing.
+TEST_F(TExtraPanelTest, AnEditOfAnExtraTheSecondWorkstationChangedFirstIsReported)
+{
+    const FX_RECORD leido = Stored(101, 0, ' ', "bar");
+    TExtraPanel& panel = Place<TExtraPanel>();
+    panel.SetModo('R');
+    panel.SetRedodid(eg_);
+    Wait(panel);
+    panel.Grid()->SetRow(1);
+    panel.EditRow();
+    ASSERT_TRUE(panel.EditorShown());
+    std::thread([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        FX_RECORD fx = leido;
+        fx.FX_PRECIO = fx.FX_IMPORTE = 900;
+        int32_t recNo = 1;
+        EXPECT_EQ(GrabarExtra(fx, leido, recNo, fx.FX_FECHA, 0), 0);
+    }).join();
+    ClearMessages();
+    panel.Concepto->SetCaption("bar y terraza");
+    ASSERT_TRUE(panel.Editing());
+    panel.Aceptar();
+    Wait(panel);
+    EXPECT_THAT(Messages(), ElementsAre(::testing::HasSubstr("Los datos han sido modificado en otro puesto")));
+    EXPECT_TRUE(panel.Editing());
+    EXPECT_EQ(::Stored<FX_RECORD>("EXTRAS", 1).FX_CONCEPTO.Text(), "bar");
+    EXPECT_EQ(+::Stored<FX_RECORD>("EXTRAS", 1).FX_IMPORTE, 900);
+}
+
+TEST_F(TExtraPanelTest, ContinuarUnderMultiplesExtrasStoresAndOpensANewOne)
+{
+    SetOption(35, true);  // "Multiples extras"
+    TExtraPanel& panel = Place<TExtraPanel>();
+    ASSERT_NE(panel.ContinuarButton, nullptr);
+    panel.SetModo('R');
+    panel.SetRedodid(eg_);
+    Wait(panel);
+    panel.NewExtra();
+    panel.Cuenta->SetCode(4);
+    panel.CuentaChange();
+    EXPECT_TRUE(panel.ContinuarButton->Visible());
+    panel.ContinuarButton->Click();
+    Wait(panel);
+    EXPECT_EQ(DbCatalog().File("EXTRAS").UsedRecs(), 1);
+    EXPECT_TRUE(panel.EditorShown());
+    EXPECT_FALSE(panel.Editing());
+    EXPECT_EQ(panel.EditedRecNo(), 0);  // a new one, with the same defaults
+    EXPECT_EQ(+panel.Edited().FX_CANTIDAD, 1);
+    EXPECT_EQ(+panel.Edited().FX_LOCALIZADOR, kLoc);
+}
+
+}  // namespace

@@ -47,14 +47,3 @@ public:
     virtual int32_t GetNumero() const = 0;
     std::function<void(TObject* picker)> OnAverias;
 };
-
-// A listing of one stay started by class name (the financial listings' TExtraList): the caller
-// sets the fields, then Start hands it to the thread manager, which owns it from then on.
-class TStayListing {
-public:
-    virtual ~TStayListing() = default;
-    virtual void Start() = 0;
-    int32_t Habitacion = 0;
-    int32_t Localizador = 0;
-    std::string Nombre;
-};

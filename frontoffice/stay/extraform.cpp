@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "frontoffice/controls/controlclasses.h"
-#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/listingruns.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qpanel.h"
@@ -108,17 +107,16 @@ void TExtraForm::ShowTitle() { Title->SetCaption(TituloExtras(modo_)); }
 
 bool TExtraForm::Imprimir()
 {
-    std::unique_ptr<TObject> made = ClassRegistry().Create("TExtraList");
-    auto* listing = dynamic_cast<TStayListing*>(made.get());
-    if (!listing) {
+    auto run = CreateListing("TExtraList");
+    if (!run) {
         DebugLog("Extras: listado TExtraList no disponible");
         return false;
     }
-    listing->Habitacion = habitacion_;
-    listing->Localizador = eg_.Localizador;
-    listing->Nombre = eg_.Nombre.Text();
-    (void)made.release();
-    listing->Start();
+    run->SetValue("habitacion", habitacion_);
+    run->SetValue("localizador", eg_.Localizador);
+    run->SetText("nombre", eg_.Nombre.Text());
+    run->SetPreview(true);
+    StartListing(std::move(run));
     return true;
 }
 

@@ -15,6 +15,7 @@
 
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/config/fijosform.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/tablepanel.h"
 
 class TCarSelect;
@@ -32,7 +33,9 @@ constexpr int32_t kHdAveriasCommand = 49;  // "~Averías" of mode 'A'
 // hall: its EXTENS entry, or a room whose extension is its own number (such a room has no entry).
 bool ExtensionEnUso(int32_t extension, int32_t room);
 
-class THdPanel : public TPageGridTablePanel, public TStoredResult {
+// A folder below this one (the breakdowns form) reaches it through TMenuArea::SetModo and
+// TTablePanel (CurrentRecNo, PopupMenu, OnPopupCommand, SetReadOnly).
+class THdPanel : public TPageGridTablePanel, public TStoredResult, public TMenuArea {
 public:
     using TPageGridTablePanel::TPageGridTablePanel;
     ~THdPanel() override;
@@ -40,7 +43,7 @@ public:
     void SetReadOnly(bool readOnly) override;
 
     int32_t GetNumero() const { return CurrentRecNo; }
-    void SetModo(char modo);  // 'A' adds command 49
+    void SetModo(char modo) override;  // 'A' adds command 49
     char Modo() const { return modo_; }
 
     void FillPage(int32_t row) override;

@@ -22,6 +22,7 @@
 #include "frontoffice/config/codetablepanel.h"
 #include "frontoffice/controls/aligngrid.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
@@ -363,12 +364,15 @@ TEST_F(HdPanelTest, TheBreakdownsFormMakesTheReadOnlyPickerByClassName)
     std::unique_ptr<TObject> made = ClassRegistry().Create("THdPanel");
     auto* page = dynamic_cast<THdPanel*>(made.get());
     ASSERT_NE(page, nullptr);
-    page->SetModo('A');
+    auto* area = dynamic_cast<TMenuArea*>(made.get());  // all a folder below this one may include
+    ASSERT_NE(area, nullptr);
+    area->SetModo('A');
     page->SetReadOnly(true);
     EXPECT_NE(page->PopupMenu->Item(kHdAveriasCommand), nullptr);
     EXPECT_EQ(page->PopupMenu->Item(kTableCommandNew), nullptr);
     EXPECT_EQ(page->PopupMenu->Item(kTableCommandDelete), nullptr);
     EXPECT_EQ(page->GetNumero(), 101);
+    EXPECT_EQ(dynamic_cast<TTablePanel*>(area)->CurrentRecNo, 101);
 }
 
 }  // namespace

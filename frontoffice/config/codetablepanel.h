@@ -15,6 +15,7 @@
 
 #include "frontoffice/client/credentials.h"
 #include "frontoffice/config/fijosform.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/tablepanel.h"
 
 class TEdit;
@@ -105,13 +106,14 @@ public:
     void SetupComponent() override;
 };
 
-// Locations; the breakdowns form embeds it in mode 'A' as a read-only picker with command 49.
-class TUbPanel : public TCodeTablePanel {
+// Locations; the breakdowns form embeds it in mode 'A' as a read-only picker with command 49,
+// reaching it through TMenuArea::SetModo and TTablePanel (a folder below this one).
+class TUbPanel : public TCodeTablePanel, public TMenuArea {
 public:
     using TCodeTablePanel::TCodeTablePanel;
     void SetupComponent() override;
     int32_t GetNumero() const { return CurrentRecNo; }
-    void SetModo(char modo);
+    void SetModo(char modo) override;
     char Modo() const { return modo_; }
 
 private:

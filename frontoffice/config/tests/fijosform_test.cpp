@@ -15,6 +15,7 @@
 #include "frontoffice/config/hdpanel.h"
 #include "frontoffice/config/impanel.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qlists.h"
@@ -281,7 +282,9 @@ TEST_F(FijosFormTest, TheWindowAndTheLocationsPageAreMadeByName)
     std::unique_ptr<TObject> ub = ClassRegistry().Create("TUbPanel");
     auto* page = dynamic_cast<TUbPanel*>(ub.get());
     ASSERT_NE(page, nullptr);
-    page->SetModo('A');
+    auto* area = dynamic_cast<TMenuArea*>(ub.get());  // all a folder below this one may include
+    ASSERT_NE(area, nullptr);
+    area->SetModo('A');
     EXPECT_NE(page->PopupMenu->Item(49), nullptr);
     page->SetReadOnly(true);
     EXPECT_EQ(page->PopupMenu->Item(kTableCommandNew), nullptr);

@@ -46,25 +46,6 @@ HT_RECORD TypeRecord(int32_t tipo)
     return t->Find(tipo) ? t->Rec<HT_RECORD>() : HT_RECORD{};
 }
 
-// The extension entry of this workstation: removed when it is there.
-void RemoveExtens(int32_t extension)
-{
-    OwnTable ex("EXTENS");
-    if (extension != 0 && ex->Find(extension)) (void)ex->Delete();  // reported by the table
-}
-
-void AddExtens(int32_t extension, int32_t habitacion, int32_t salon)
-{
-    OwnTable ex("EXTENS");
-    EX_RECORD& r = ex->Rec<EX_RECORD>();
-    r = EX_RECORD{};
-    r.Estado = ' ';
-    r.Extension = extension;
-    r.Habitacion = habitacion;
-    r.Salon = salon;
-    (void)ex->Add();  // reported by the table
-}
-
 // The room's slot taken out of one planning day, the later ones moving up; false when the day
 // holds no slot of the room.
 bool CloseGap(HP_RECORD& day, int32_t room)
@@ -82,6 +63,20 @@ bool CloseGap(HP_RECORD& day, int32_t room)
 }
 
 }  // namespace
+
+void MoveExtensEntry(int32_t oldExtension, int32_t newExtension, int32_t habitacion, int32_t salon)
+{
+    OwnTable ex("EXTENS");
+    if (oldExtension != 0 && ex->Find(oldExtension)) (void)ex->Delete();  // reported by the table
+    if (newExtension == 0) return;
+    EX_RECORD& r = ex->Rec<EX_RECORD>();
+    r = EX_RECORD{};
+    r.Estado = ' ';
+    r.Extension = newExtension;
+    r.Habitacion = habitacion;
+    r.Salon = salon;
+    (void)ex->Add();  // reported by the table
+}
 
 bool ExtensionEnUso(int32_t extension, int32_t room)
 {
@@ -298,10 +293,7 @@ int THdPanel::StoreRoom(int32_t oldNo, bool found, const HD_RECORD& rec)
     }
     if (rc != 0) return rc;
     // The local extension table follows once the replicated records are stored.
-    if (old.Extension != rec.Extension || oldNo != newNo) {
-        if (found && old.Extension != 0) RemoveExtens(old.Extension);
-        if (rec.Extension != 0) AddExtens(rec.Extension, newNo, 0);
-    }
+    if (old.Extension != rec.Extension || oldNo != newNo) MoveExtensEntry(old.Extension, rec.Extension, newNo, 0);
     return 0;
 }
 
@@ -343,7 +335,7 @@ int THdPanel::DeleteRoom()
         if (rc == 0) rc = group.Commit();
     }
     if (rc != 0) return rc;
-    if (stored.Extension != 0) RemoveExtens(stored.Extension);
+    MoveExtensEntry(stored.Extension, 0, 0, 0);
     SyncCatalog().WaitForNotices();
     return 0;
 }

@@ -29,6 +29,10 @@ constexpr int kExtensionAsignada = 9885;   // the extension belongs to another r
 constexpr int kNumeroFueraDeRango = 9886;  // a room or extension number outside 1..9999
 constexpr int32_t kHdAveriasCommand = 49;  // "~Averías" of mode 'A'
 
+// This workstation's EXTENS (local, written at once): the entry of oldExtension removed when it is
+// there, then (newExtension, habitacion, salon) added unless newExtension is 0.
+void MoveExtensEntry(int32_t oldExtension, int32_t newExtension, int32_t habitacion, int32_t salon);
+
 // True, with the message shown, when the extension is in use by a room other than room or by a
 // hall: its EXTENS entry, or a room whose extension is its own number (such a room has no entry).
 bool ExtensionEnUso(int32_t extension, int32_t room);

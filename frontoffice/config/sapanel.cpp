@@ -6,7 +6,6 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
-#include "frontoffice/client/records/extens.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/config/codetablepanel.h"
@@ -27,21 +26,6 @@
 namespace {
 
 constexpr size_t kNombreSalon = 20;  // characters the page stores
-
-// The hall's entry of this workstation's extension table moved from (old extension) to (new
-// extension, hall number); 0: none.
-void MoveExtens(int32_t oldExtension, int32_t newExtension, int32_t salon)
-{
-    OwnTable ex("EXTENS");
-    if (oldExtension != 0 && ex->Find(oldExtension)) (void)ex->Delete();  // reported by the table
-    if (newExtension == 0) return;
-    EX_RECORD& r = ex->Rec<EX_RECORD>();
-    r = EX_RECORD{};
-    r.Estado = ' ';
-    r.Extension = newExtension;
-    r.Salon = salon;
-    (void)ex->Add();
-}
 
 }  // namespace
 
@@ -225,7 +209,8 @@ void TSaPanel::SaveRecord()
     if (result_ != 0) return;  // reported by the table; the edits stay
     Invalidados->SetSalonName(rec.Nombre.Text(), number);
     // This workstation's extension entry follows the hall's extension and number at once.
-    if (extension != oldExtension || (found && previous != number)) MoveExtens(found ? oldExtension : 0, extension, number);
+    if (extension != oldExtension || (found && previous != number))
+        MoveExtensEntry(found ? oldExtension : 0, extension, 0, number);
     SyncCatalog().WaitForNotices();
     ShowFilling(number);
 }
@@ -242,7 +227,7 @@ void TSaPanel::PopupMenuOnClick(TObject*)
         if (CurrentRecNo == 0 || !copy.Find(CurrentRecNo)) return;
         const int32_t extension = copy.Rec<SA_RECORD>().Extension;
         if (copy.Delete() != 0) return;  // reported by the table
-        MoveExtens(extension, 0, 0);
+        MoveExtensEntry(extension, 0, 0, 0);
         const int index = ListBox->ItemIndex();
         if (index >= 0 && index < ListBox->Items().Count()) ListBox->Items().Delete(index);
     }

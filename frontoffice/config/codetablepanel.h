@@ -107,8 +107,9 @@ public:
 };
 
 // Locations; the breakdowns form embeds it in mode 'A' as a read-only picker with command 49,
-// which calls OnAverias.
-class TUbPanel : public TCodeTablePanel, public TAveriasPicker {
+// which calls OnAverias; a folder below this one reaches it through TAveriasPicker (or
+// TMenuArea::SetModo) and TTablePanel.
+class TUbPanel : public TCodeTablePanel, public TAveriasPicker, public TMenuArea {
 public:
     using TCodeTablePanel::TCodeTablePanel;
     void SetupComponent() override;

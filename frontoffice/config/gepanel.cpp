@@ -23,6 +23,7 @@
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -34,6 +35,7 @@
 #include "frontoffice/masterdata/codebox.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/settings/codepage.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/tedit.h"
 
@@ -129,18 +131,21 @@ void WriteInt(uint8_t* rec, int offset, int size, int32_t value)
     } else std::memcpy(rec + offset, &value, 4);
 }
 
-// The controls one below the other in their order, one gap apart and from the left edge (the
-// positions count from the parent's bottom edge).
-void Stack(const std::vector<TControl*>& controls)
+// The controls one below the other in their order, the first one gap below the top edge of a
+// parent of that height, each next one a gap below the previous, all one gap from the left edge
+// and of the given width (the positions count from the parent's bottom edge).
+void StackFromTop(const std::vector<TControl*>& controls, int parentHeight, int width)
 {
     const int gap = GapWidth();
-    int bottom = gap;
-    for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-        (*it)->SetLeft(gap);
-        (*it)->SetBottom(bottom);
-        bottom += (*it)->Height() + gap;
+    int top = parentHeight - gap;
+    for (TControl* c : controls) {
+        c->SetBounds(gap, top - c->Height(), width, c->Height());
+        top -= c->Height() + gap;
     }
 }
+
+// The width of a check box or radio button showing the caption, its mark included.
+int MarkedWidth(const std::string& caption) { return TextWidth(caption) + CharWidths(4); }
 
 GD_RECORD StoredGendat()
 {
@@ -269,6 +274,11 @@ void TGePanel::SetupComponent()
 {
     TTablePanel::SetupComponent();
     Table = &SyncCatalog().Table("GENDAT");
+    // The 36 rows are taller than the page: the field panel scrolls.
+    scroll_ = Create<TScrollBox>(this);
+    scroll_->SetParent(this);
+    scroll_->SetBounds(GapWidth(), GapWidth(), CharWidths(40), CharHeights(10));
+    EditPanel->SetParent(scroll_);
     for (int i = 0; i < kGeFields; ++i) {
         const TGeField& f = kFieldList[static_cast<size_t>(i)];
         captions_[static_cast<size_t>(i)] = f.Caption;
@@ -312,10 +322,73 @@ void TGePanel::SetupComponent()
         button->OnClick = [this, c](TObject*) { CategoryClick(c); };
         buttons_[static_cast<size_t>(c - 1)] = button;
     }
-    Stack(std::vector<TControl*>(buttons_.begin(), buttons_.end()));
-    categoryBox_->FitWidth();
     built_ = true;
+    Resize();
     ShowFilling(0);
+}
+
+void TGePanel::FitFieldPanel()
+{
+    // Laid out once at a height surely large enough, then cut to what the rows take: the lowest
+    // row one gap above the bevel's accept and cancel buttons.
+    const int gap = GapWidth();
+    const int tall = kGeFields * (CharHeights(2) + gap) + 4 * gap;
+    EditPanel->SetBounds(0, 0, std::max(EditPanel->Width(), CharWidths(10)), tall);
+    EditPanel->Resize();
+    int lowest = tall, right = 0;
+    for (int n = 1; n <= kGeFields; ++n) {
+        const TControl* field = Field(n);
+        lowest = std::min(lowest, field->Bottom());
+        right = std::max(right, field->Left() + field->Width());
+        if (const TControl* label = EditPanel->Label(n)) lowest = std::min(lowest, label->Bottom());
+    }
+    const int buttons = EditPanel->AcceptButton ? EditPanel->AcceptButton->Height() + gap : 0;
+    const int width = std::max(right + gap, EditPanel->AcceptButton && EditPanel->CancelButton
+                                                ? EditPanel->AcceptButton->Width() + EditPanel->CancelButton->Width() + 3 * gap
+                                                : 0);
+    EditPanel->SetBounds(0, 0, width, tall - lowest + gap + buttons);
+    EditPanel->Resize();
+}
+
+void TGePanel::SizeCategories()
+{
+    const int gap = GapWidth();
+    const int height = std::max(scroll_->Height(), CharHeights(2));
+    int widest = 0;
+    for (const TRadioButton* button : buttons_) widest = std::max(widest, MarkedWidth(button->Caption()));
+    categoryBox_->SetBounds(RightPlusGap(*scroll_), scroll_->Bottom(), widest + 2 * gap, height);
+    StackFromTop(std::vector<TControl*>(buttons_.begin(), buttons_.end()), height, widest);
+    int widestFlag = 0;
+    for (int n = 1; n <= kOpcionesCount; ++n) widestFlag = std::max(widestFlag, MarkedWidth(OptionBox(n)->Caption()));
+    for (int n = 1; n <= kOpcionesCount; ++n) OptionBox(n)->SetWidth(widestFlag);  // also those not shown yet
+    for (int c = 1; c <= kGeCategories; ++c) {
+        TQGroupBox* panel = CategoryPanel(c);
+        if (!panel) continue;
+        panel->SetBounds(RightPlusGap(*categoryBox_), categoryBox_->Bottom(), widestFlag + 2 * gap, height);
+        std::vector<TControl*> boxes;
+        for (int32_t n : OptionCategoryFlags(c)) boxes.push_back(OptionBox(n));
+        StackFromTop(boxes, height, widestFlag);
+    }
+}
+
+void TGePanel::Resize()
+{
+    if (!built_ || !scroll_) return TTablePanel::Resize();
+    const int gap = GapWidth();
+    FitFieldPanel();
+    // The scroll box as high as the page allows, as wide as the field panel and its scroll bar
+    // while the categories keep their room.
+    int widestFlag = 0;
+    for (int n = 1; n <= kOpcionesCount; ++n) widestFlag = std::max(widestFlag, MarkedWidth(OptionBox(n)->Caption()));
+    int widestCategory = 0;
+    for (const TRadioButton* button : buttons_) widestCategory = std::max(widestCategory, MarkedWidth(button->Caption()));
+    const int categories = widestCategory + widestFlag + 6 * gap;
+    const int wanted = EditPanel->Width() + CharWidths(3);
+    const int room = Width() - 3 * gap - categories;
+    scroll_->SetBounds(gap, gap, std::max(std::min(wanted, room), CharWidths(20)), std::max(Height() - 2 * gap, CharHeights(2)));
+    scroll_->Realign();
+    SizeCategories();
+    TTablePanel::Resize();
 }
 
 void TGePanel::DoShow()
@@ -350,15 +423,8 @@ void TGePanel::CategoryClick(int category)
     if (!panel) {
         panel = Create<TQGroupBox>(this);
         panel->SetParent(this);
-        panel->SetBounds(categoryBox_->Left() + categoryBox_->Width() + gap, categoryBox_->Top(), 10, categoryBox_->Height());
-        std::vector<TControl*> boxes;
-        for (int32_t n : OptionCategoryFlags(category)) {
-            TQCheckBox* box = OptionBox(n);
-            box->SetParent(panel);
-            boxes.push_back(box);
-        }
-        Stack(boxes);
-        panel->FitWidth();
+        for (int32_t n : OptionCategoryFlags(category)) OptionBox(n)->SetParent(panel);
+        SizeCategories();
     }
     for (TQGroupBox* p : panels_)
         if (p) p->SetVisible(p == panel);

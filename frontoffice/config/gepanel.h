@@ -18,6 +18,7 @@
 class TQCheckBox;
 class TQGroupBox;
 class TRadioButton;
+class TScrollBox;
 
 constexpr int kGeFields = 36;
 constexpr int kSociedadSinAgencia = 9878;  // the hotel's or the restaurant's agency does not exist
@@ -36,6 +37,10 @@ public:
     using TTablePanel::TTablePanel;
     void SetupComponent() override;
     void DoShow() override;
+    // The field panel at its full height inside the scroll box (one gap from the page's left and
+    // bottom edges, the page's height less two gaps), the category box one gap right of it; every
+    // category button as wide as the widest, every option box as wide as the widest flag caption.
+    void Resize() override;
     void Changed(TObject* sender) override;
     void ShowRecord(int32_t recNo) override;  // the single record; recNo is not used
     void SaveRecord() override;
@@ -55,18 +60,22 @@ public:
     TQCheckBox* OptionBox(int n) const;  // flag 1..119
     TRadioButton* CategoryButton(int c) const;
     TQGroupBox* CategoryPanel(int c) const;  // null until category c was chosen
+    TScrollBox* FieldScroll() const { return scroll_; }
 
     GD_RECORD Record{};  // the record as shown
 
 private:
     void PutFields();
     void TakeFields(GD_RECORD& rec) const;
+    void FitFieldPanel();
+    void SizeCategories();
 
     std::array<TControl*, kGeFields> fields_{};
     std::array<std::string, kGeFields> captions_{};
     std::array<int32_t, kGeFields> kinds_{};
     std::array<int32_t, kGeFields> lengths_{};
     std::array<TQCheckBox*, 120> options_{};  // index = flag number; 0 unused
+    TScrollBox* scroll_ = nullptr;
     TQGroupBox* categoryBox_ = nullptr;
     std::array<TRadioButton*, kGeCategories> buttons_{};
     std::array<TQGroupBox*, kGeCategories> panels_{};

@@ -13,6 +13,7 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/records/entra.h"
+#include "frontoffice/client/records/extens.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tempora.h"
@@ -46,7 +47,6 @@ protected:
         std::call_once(once, [] {
             RegisterMasterDataFieldBoxes();
             RegisterConfigClasses();
-            FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaStandIn>(nullptr)); });
         });
         StartHelpers();
         ClearTempRights();
@@ -66,12 +66,22 @@ protected:
         FrontOfficeTest::TearDown();
     }
 
+    // The stand-in of the listing authorisations page registered, once per run: until then its tab
+    // is the one a notebook shows empty.
+    static void RegisterLaStandIn()
+    {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaStandIn>(nullptr)); });
+        });
+    }
+
     // A page of class T on the form, shown.
-    template <class T> T* Put()
+    template <class T> T* Put(int width = 880, int height = 560)
     {
         auto* page = Create<T>(form_.get());
         page->SetParent(form_.get());
-        page->SetBounds(0, 0, 880, 560);
+        page->SetBounds(0, 0, width, height);
         form_->Show();
         testhelp::ProcessEvents();
         return page;
@@ -127,6 +137,29 @@ protected:
         en.DerechosOperacion[opModificarCalendario - 1] = calendarMask;
         Store("ENTRA", en);
         SetOperadorIdentificado(1, soloLectura);
+    }
+
+    // This workstation's extension entry (room, or hall when room is 0).
+    static void AddExtensEntry(int32_t extension, int32_t habitacion, int32_t salon)
+    {
+        auto& t = SyncCatalog().Table("EXTENS");
+        EX_RECORD& r = t.Rec<EX_RECORD>();
+        r = EX_RECORD{};
+        r.Estado = ' ';
+        r.Extension = extension;
+        r.Habitacion = habitacion;
+        r.Salon = salon;
+        ASSERT_EQ(t.Add(), 0);
+    }
+
+    // The stored record of a replicated table under key, read through a copy of the table.
+    template <class R> static bool Find(const char* table, int32_t key, R* out = nullptr)
+    {
+        TSyncTable copy;
+        SyncCatalog().Table(table).Clone(copy);
+        if (!copy.Find(key)) return false;
+        if (out) *out = copy.Rec<R>();
+        return true;
     }
 
     // The notices applied and the refills they posted run.

@@ -12,8 +12,10 @@
 #include "frontoffice/client/records/tempora.h"
 #include "frontoffice/client/records/ubica.h"
 #include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/hdpanel.h"
 #include "frontoffice/config/impanel.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qlists.h"
@@ -220,9 +222,16 @@ TEST_F(FijosFormTest, APageOfALaterFolderPlugsInByItsClassNameAndAnUnregisteredO
 {
     Operator(-17, 16, false, {72});
     TFijosForm& form = Open();
+    // Every page of this folder is registered; the listing authorisations page of a later folder
+    // is not until that folder registers it (the stand-in, once per run).
+    if (!FijosPages().Contains("TLaPanel")) {
+        EXPECT_EQ(Choose(fkAutorizacionesListados), nullptr);
+        EXPECT_EQ(form.KindAt(form.Notebook->PageIndex()), fkAutorizacionesListados);
+        RegisterLaStandIn();
+        Choose(fkUbicaciones);
+    }
     EXPECT_NE(dynamic_cast<TLaStandIn*>(Choose(fkAutorizacionesListados)), nullptr);
-    EXPECT_EQ(Choose(fkHabitaciones), nullptr);
-    EXPECT_EQ(form.KindAt(form.Notebook->PageIndex()), fkHabitaciones);
+    EXPECT_NE(dynamic_cast<THdPanel*>(Choose(fkHabitaciones)), nullptr);
     // A page, once made, is kept when the user comes back to its tab.
     TControl* ub = Choose(fkUbicaciones);
     Choose(fkTipos);
@@ -273,7 +282,9 @@ TEST_F(FijosFormTest, TheWindowAndTheLocationsPageAreMadeByName)
     std::unique_ptr<TObject> ub = ClassRegistry().Create("TUbPanel");
     auto* page = dynamic_cast<TUbPanel*>(ub.get());
     ASSERT_NE(page, nullptr);
-    page->SetModo('A');
+    auto* area = dynamic_cast<TMenuArea*>(ub.get());  // all a folder below this one may include
+    ASSERT_NE(area, nullptr);
+    area->SetModo('A');
     EXPECT_NE(page->PopupMenu->Item(49), nullptr);
     page->SetReadOnly(true);
     EXPECT_EQ(page->PopupMenu->Item(kTableCommandNew), nullptr);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "configtest.h"
@@ -20,10 +21,16 @@
 #include "frontoffice/config/catalogues.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/testkit/builders.h"
+#include "platform/classlib/extctrls.h"
+#include "platform/classlib/tbutton.h"
 #include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
 
 namespace {
 
@@ -360,3 +367,77 @@ TEST_F(SociedadesTest, AMissingAgencyRefusesTheSetUpAndWritesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// The controls' bounds in the frame of the page's scroll box (their parents' offsets added up).
+int BottomIn(const TControl& control, const TControl* frame)
+{
+    int bottom = control.Bottom();
+    for (const TControl* p = control.Parent(); p && p != frame; p = p->Parent()) bottom += p->Bottom();
+    return bottom;
+}
+
+}  // namespace
+
+// Pins the layout: the 36 rows all inside the scrolled area whatever the page's size (none cut off
+// below the field panel or under its buttons), the categories beside the scroll box in equal widths.
+TEST_F(GePanelTest, TheFieldsScrollInsideTheirBoxAndTheCategoriesComeInEqualWidths)
+{
+    auto* page = Put<TGePanel>();
+    const int gap = GapWidth();
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{880, 560}, {640, 300}, {1400, 1200}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        page->SetBounds(0, 0, width, height);
+        testhelp::ProcessEvents();
+        TScrollBox* scroll = page->FieldScroll();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(scroll->Left(), gap);
+        EXPECT_EQ(scroll->Bottom(), gap);
+        EXPECT_EQ(scroll->Height(), height - 2 * gap);
+        TModBevel& bevel = *page->EditPanel;
+        bool inside = false;
+        for (const TControl* p = bevel.Parent(); p; p = p->Parent()) inside = inside || p == scroll;
+        EXPECT_TRUE(inside);
+        const TControl& area = *bevel.Parent();  // the scrolled area
+        EXPECT_GE(area.Height(), bevel.Height());
+        EXPECT_GE(area.Width(), bevel.Width());
+        const int buttonsTop = bevel.AcceptButton->Top();
+        for (int n = 1; n <= kGeFields; ++n) {
+            SCOPED_TRACE(n);
+            const TControl& field = *page->Field(n);
+            EXPECT_GE(field.Bottom(), buttonsTop);  // above the accept and cancel buttons
+            EXPECT_LE(field.Top(), bevel.Height());
+            EXPECT_LE(field.Left() + field.Width(), bevel.Width());
+            EXPECT_GE(BottomIn(field, &area), 0);
+            EXPECT_LE(BottomIn(field, &area) + field.Height(), area.Height());
+        }
+        // A page lower than the rows needs the scroll bar: the rows are not squeezed.
+        if (height == 300) { EXPECT_GT(bevel.Height(), scroll->Height()); }
+
+        EXPECT_EQ(page->CategoryButton(1)->Parent()->Left(), scroll->Left() + scroll->Width() + gap);
+        for (int c = 2; c <= kGeCategories; ++c) EXPECT_EQ(page->CategoryButton(c)->Width(), page->CategoryButton(1)->Width());
+        for (int c = 1; c <= kGeCategories; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_GE(page->CategoryButton(c)->Width(), TextWidth(page->CategoryButton(c)->Caption()));
+            EXPECT_GE(page->CategoryButton(c)->Bottom(), 0);  // all within the category box
+            EXPECT_LE(page->CategoryButton(c)->Top(), page->CategoryButton(c)->Parent()->Height());
+        }
+        page->CategoryClick(3);
+        page->CategoryClick(14);
+        TQGroupBox* panel = page->CategoryPanel(14);
+        ASSERT_NE(panel, nullptr);
+        const TControl& box = *page->CategoryButton(1)->Parent();
+        EXPECT_EQ(panel->Left(), box.Left() + box.Width() + gap);
+        EXPECT_EQ(panel->Height(), box.Height());
+        EXPECT_FALSE(page->CategoryPanel(3)->Visible());
+        const int flagWidth = page->OptionBox(1)->Width();
+        for (int n = 1; n <= kOpcionesCount; ++n) {
+            EXPECT_EQ(page->OptionBox(n)->Width(), flagWidth) << n;
+            EXPECT_GE(flagWidth, TextWidth(page->OptionBox(n)->Caption())) << n;
+        }
+        // The first flag of the category one gap below the panel's top edge.
+        const int32_t first = OptionCategoryFlags(14).front();
+        EXPECT_EQ(page->OptionBox(first)->Top(), panel->Height() - gap);
+    }
+}

@@ -4,13 +4,12 @@
 
 #include <cstdint>
 
-#include "frontoffice/client/owncursor.h"
-#include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/tarifa.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/masterdata/historiaclientebox.h"
 #include "frontoffice/testkit/builders.h"
+#include "historiatest.h"
 #include "masterdatatest.h"
 
 namespace {
@@ -23,26 +22,6 @@ protected:
     {
         MasterdataTest::SetUp();
         SetBusinessDate(Day(14, 12, 2026));
-    }
-    // A booking of the client from llegada to salida with `rooms` rooms of type 1 and `persons`
-    // persons a night, a breakfast line that is no room, and its departure day's record.
-    static void Stay(int32_t loc, int32_t cliente, uint16_t llegada, uint16_t salida, int16_t rooms, int16_t persons = 2)
-    {
-        EG_RECORD eg = Booking(loc, llegada, salida);
-        eg.Cliente = cliente;
-        ASSERT_NE(Add(eg), 0);
-        OwnCursor ed("EDREFE");
-        for (uint16_t d = llegada; d <= salida; ++d) {
-            ed->Clear();
-            ED_RECORD& r = ed->Rec<ED_RECORD>();
-            r.Estado = ' ';
-            r.Localizador = loc;
-            r.Fecha = d;
-            r.Personas = persons;
-            r.Conceptos[0] = ConceptSlot{51, persons, 900, 0, 0};
-            r.Conceptos[1] = ConceptSlot{1, rooms, 5000, 0, 0};
-            ASSERT_TRUE(ed->Add());
-        }
     }
     static void Tarifa(int32_t numero, int32_t noches, int32_t meses)
     {
@@ -82,11 +61,11 @@ TEST(MesesAtrasTest, GivesTheSameDayOrTheLastDayOfAShorterMonth)
 
 TEST_F(THistoriaClienteTest, CountsTheStaysFromOneYearBackOnFutureOnesIncluded)
 {
-    Stay(1, 7, Day(10, 12, 2025), Day(20, 12, 2025), 1);   // arrived before 14-12-2025: left out
-    Stay(2, 7, Day(1, 3, 2026), Day(4, 3, 2026), 1);       // 3 nights, 1 room, 2 persons
-    Stay(3, 7, Day(20, 1, 2027), Day(22, 1, 2027), 2, 3);  // a future booking: 2 nights, 2 rooms, 3 persons
-    Stay(4, 8, Day(1, 6, 2026), Day(2, 6, 2026), 1, 1);
-    Stay(5, 9, Day(1, 6, 2026), Day(2, 6, 2026), 1, 1);
+    AddStay(1, 7, Day(10, 12, 2025), Day(20, 12, 2025), 1);   // arrived before 14-12-2025: left out
+    AddStay(2, 7, Day(1, 3, 2026), Day(4, 3, 2026), 1);       // 3 nights, 1 room, 2 persons
+    AddStay(3, 7, Day(20, 1, 2027), Day(22, 1, 2027), 2, 3);  // a future booking: 2 nights, 2 rooms, 3 persons
+    AddStay(4, 8, Day(1, 6, 2026), Day(2, 6, 2026), 1, 1);
+    AddStay(5, 9, Day(1, 6, 2026), Day(2, 6, 2026), 1, 1);
 
     auto& box = Place<THistoriaClienteBox>();
     box.SetCliente(7);
@@ -121,12 +100,12 @@ TEST_F(THistoriaClienteTest, SuggestsTheMostDemandingTariffTheClientMeets)
     Tarifa(2, 3, 1);    // B: 3 a month, tried first
     Tarifa(3, 0, 1);    // no demand: never suggested
     // Client 1: 3 room-nights last month, 9 in the year; client 2: 2 and 12; client 3: 2 and 4.
-    Stay(1, 1, Day(20, 11, 2026), Day(23, 11, 2026), 1);
-    Stay(2, 1, Day(1, 3, 2026), Day(7, 3, 2026), 1);
-    Stay(3, 2, Day(20, 11, 2026), Day(22, 11, 2026), 1);
-    Stay(4, 2, Day(1, 3, 2026), Day(11, 3, 2026), 1);
-    Stay(5, 3, Day(20, 11, 2026), Day(22, 11, 2026), 1);
-    Stay(6, 3, Day(1, 3, 2026), Day(3, 3, 2026), 1);
+    AddStay(1, 1, Day(20, 11, 2026), Day(23, 11, 2026), 1);
+    AddStay(2, 1, Day(1, 3, 2026), Day(7, 3, 2026), 1);
+    AddStay(3, 2, Day(20, 11, 2026), Day(22, 11, 2026), 1);
+    AddStay(4, 2, Day(1, 3, 2026), Day(11, 3, 2026), 1);
+    AddStay(5, 3, Day(20, 11, 2026), Day(22, 11, 2026), 1);
+    AddStay(6, 3, Day(1, 3, 2026), Day(3, 3, 2026), 1);
     struct Case {
         bool dinamica;
         int32_t cliente;

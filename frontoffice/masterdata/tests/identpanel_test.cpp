@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/tarifa.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -19,6 +20,7 @@
 #include "frontoffice/masterdata/identem.h"
 #include "frontoffice/masterdata/identna.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "historiatest.h"
 #include "partnertest.h"
 
 namespace {
@@ -27,6 +29,7 @@ using ::testing::ElementsAre;
 
 constexpr int kIntermediarios = 10;
 constexpr int kHistorial = 117;
+constexpr int kTarifaDinamica = 118;
 
 class TIdentPanelTest : public PartnerTest {
 protected:
@@ -211,4 +214,27 @@ TEST_F(TIdentPanelTest, StacksTheBoxesFromTheTopOrFromTheBottomWhenTheyDoNotFit)
     for (size_t i = 1; i < order().size(); ++i) EXPECT_EQ(order()[i - 1]->Bottom(), order()[i]->Top() + gap) << i;
     EXPECT_EQ(p.Height(), p.Agencia->Top());
     EXPECT_TRUE(KeepImage(p, "masterdata-identpanel") || !KeptImagesFolder());
+}
+
+TEST_F(TIdentPanelTest, TheHistoryFollowsTheAcceptedClientAndSuggestsHisTariff)
+{
+    TSyncTable& t = SyncCatalog().Table("TARIFA");
+    t.Rec<TtRecord>() = TtRecord{};
+    t.Rec<TtRecord>().Estado = ' ';
+    t.Rec<TtRecord>().Numero = 4;
+    t.Rec<TtRecord>().UmbralNoches = 3;
+    t.Rec<TtRecord>().PeriodoMeses = 1;
+    ASSERT_EQ(t.Add(), 0);
+    AddStay(1, 11, Day(20, 11, 2026), Day(23, 11, 2026), 1);  // 3 room-nights last month
+    AddStay(2, 10, Day(1, 12, 2026), Day(2, 12, 2026), 1);
+
+    TIdentPanel& p = Panel({kHistorial, kTarifaDinamica});
+    p.SetCliente(11);  // a preset client has his history too
+    EXPECT_EQ(p.GetTarifaCliente(), 4);
+    Leave(*p.Cliente->NumeroEdit, "10");  // accepted with a warning: his history replaces it
+    EXPECT_EQ(p.Historia->Historia.Estancias, 1);
+    EXPECT_EQ(p.Historia->Historia.UltimaLlegada, Day(1, 12, 2026));
+    EXPECT_EQ(p.GetTarifaCliente(), 0);
+    Leave(*p.Cliente->NumeroEdit, "7");  // refused: the history stays the accepted client's
+    EXPECT_EQ(p.Historia->Historia.Cliente, 10);
 }

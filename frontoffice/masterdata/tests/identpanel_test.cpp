@@ -90,13 +90,16 @@ TEST_F(TIdentPanelTest, PickedAgenciesAreWarnedOrRefusedByTheirAccountState)
         std::string typed;
         std::vector<std::string> boxes;
         int32_t shown;
+        int32_t accepted;
         int agencyEvents;
+        int changes;
     };
     const Case cases[] = {
-        {"20", {"Agencia morosa"}, 12, 0},
-        {"21", {"Agencia con prepago"}, 21, 1},
-        {"22", {"Agencia inactiva"}, 21, 0},
-        {"12", {}, 12, 1},
+        {"20", {"Agencia morosa"}, 12, 12, 0, 1},
+        {"21", {"Agencia con prepago"}, 21, 21, 1, 1},
+        {"22", {"Agencia inactiva"}, 21, 21, 0, 1},
+        {"31", {}, 31, 21, 0, 0},  // no such agency: the box keeps it silently, the panel hears nothing
+        {"12", {}, 12, 12, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -104,9 +107,9 @@ TEST_F(TIdentPanelTest, PickedAgenciesAreWarnedOrRefusedByTheirAccountState)
         Leave(*p.Agencia->NumeroEdit, c.typed);
         EXPECT_EQ(boxes_, c.boxes);
         EXPECT_EQ(p.GetAgencia(), c.shown);
-        EXPECT_EQ(p.AgenciaAceptada, c.shown);
+        EXPECT_EQ(p.AgenciaAceptada, c.accepted);
         EXPECT_EQ(agencias_, c.agencyEvents);
-        EXPECT_EQ(changes_, 1);
+        EXPECT_EQ(changes_, c.changes);
     }
     // Restore puts the stored agency back without an event; the accepted number stays.
     p.SetAgencia(21);
@@ -182,6 +185,10 @@ TEST_F(TIdentPanelTest, OptionalBoxesFollowTheOptionsAndTheirGettersGiveZeroWith
         EXPECT_EQ(p.GetNacion(), 0);
         EXPECT_EQ(p.GetComunidad(), 0);
         // Read-only reaches the agency box alone.
+        p.SetLocked(true);
+        EXPECT_TRUE(p.Locked);
+        EXPECT_TRUE(p.Agencia->Required);
+        EXPECT_TRUE(p.Cliente->Required);
         p.SetReadOnly(true);
         EXPECT_TRUE(p.Agencia->ReadOnly());
         EXPECT_FALSE(p.Cliente->ReadOnly());

@@ -343,24 +343,9 @@ TDaList& TRedodid::GetHuespedes()
 {
     if (huespedes_) return *huespedes_;
     huespedes_ = std::make_unique<TDaList>();
-    const int32_t loc = header_.Localizador;
-    if (loc == 0) return *huespedes_;
-    OwnCursor el("ELREFE");
-    OwnCursor cl("CLNUMERO");
-    el->Clear();
-    el->Rec<EL_RECORD>().Localizador = loc;
-    for (bool ok = el->Search(); ok && el->Rec<EL_RECORD>().Localizador == loc; ok = el->Next()) {
-        DaEntry e{};
-        e.Enlace = el->Rec<EL_RECORD>();
-        e.EnlaceRecNo = el->RecNo;
-        cl->Clear();
-        cl->Rec<CL_RECORD>().Numero = e.Enlace.Cliente;
-        if (cl->Find()) {
-            e.Cliente = cl->Rec<CL_RECORD>();
-            e.ClienteRecNo = cl->RecNo;
-        }
-        huespedes_->Add(e);
-    }
+    if (header_.Localizador == 0) return *huespedes_;
+    huespedes_->Load(header_.Localizador);
+    huespedes_->Sort();
     return *huespedes_;
 }
 

@@ -5,7 +5,6 @@
 #include "frontoffice/accounting/escritoresexportacion.h"
 #include "frontoffice/billing/billingclasses.h"
 #include "frontoffice/billing/billinghooks.h"
-#include "frontoffice/billing/cajaclasses.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/config/configclasses.h"
@@ -33,7 +32,7 @@ namespace {
 constexpr auto kRegistrations = std::to_array<TRegistration>(
     {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
      RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
-     RegisterBillingClasses, RegisterConfigClasses, RegisterCashBookClasses, RegisterMainClasses});
+     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses});
 
 }  // namespace
 

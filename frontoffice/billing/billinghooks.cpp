@@ -6,8 +6,6 @@
 #include "frontoffice/billing/facturaprinter.h"
 #include "frontoffice/billing/printthread.h"
 #include "frontoffice/billing/readcreditcard.h"
-#include "frontoffice/billing/talform.h"
-#include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/datafono.h"
 #include "frontoffice/redodidtion/paylink.h"
@@ -23,10 +21,6 @@ void RegisterBillingHooks()
         RunOnMainThread([&] { set = SetClipboardText(text); });
         return set;
     });
-    // The cheque list, which the main window and the relations window open by class name; the
-    // registry keeps it across a second call (tests install the hooks more than once).
-    if (!ClassRegistry().Contains("TTalForm"))
-        ClassRegistry().Register("TTalForm", [] { return std::unique_ptr<TObject>(Create<TTalForm>(nullptr)); });
 }
 
 void ClearBillingHooks()

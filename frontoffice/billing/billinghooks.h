@@ -5,8 +5,7 @@
 // The swipe dialog of the card payment (SetReadCreditCardHook), the print thread of the invoice
 // requests (SetPrintFacturaRunner), the invoice's printer on the print engine
 // (SetFacturaPrinterFactory) and the clipboard of the card-terminal hand-over
-// (SetClipboardHook), and registers the cheque list "TTalForm" by class name (once). Called from
-// the program's registrations.
+// (SetClipboardHook). Called from the program's registrations.
 void RegisterBillingHooks();
 // Takes them out again (each hook empty).
 void ClearBillingHooks();

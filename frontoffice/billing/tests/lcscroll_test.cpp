@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontoffice/billing/cajaclasses.h"
+#include "frontoffice/billing/billingclasses.h"
 #include "frontoffice/billing/cajapanel.h"
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/billing/tests/rununtil.h"
@@ -38,7 +38,7 @@ protected:
     {
         if (!ClassRegistry().Contains("TListMenu"))
             ClassRegistry().Register("TListMenu", [] { return std::unique_ptr<TObject>(Create<TListMenuStandIn>(nullptr)); });
-        if (!ClassRegistry().Contains("TLcScroll")) RegisterCashBookClasses();
+        if (!ClassRegistry().Contains("TFactForm")) RegisterBillingClasses();  // once per process
     }
     void SetUp() override
     {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frontoffice/billing/billinghooks.h"
+#include "frontoffice/billing/billingclasses.h"
 #include "frontoffice/billing/detcobroform.h"
 #include "frontoffice/billing/newtalonform.h"
 #include "frontoffice/billing/paform.h"
@@ -287,11 +287,9 @@ TEST_F(TalFormTest, WithPayLinkTheOptionsOfferTheCardOperations)
 
 TEST_F(TalFormTest, TheChequeListIsRegisteredByClassName)
 {
-    RegisterBillingHooks();
-    RegisterBillingHooks();  // a second installation keeps the one registration
+    if (!ClassRegistry().Contains("TFactForm")) RegisterBillingClasses();  // once per process
     std::unique_ptr<TObject> made = ClassRegistry().Create("TTalForm");
     ASSERT_NE(dynamic_cast<TTalForm*>(made.get()), nullptr);
-    ClearBillingHooks();
     auto* area = dynamic_cast<TMenuArea*>(made.get());
     ASSERT_NE(area, nullptr);
     area->SetModo('F');

@@ -133,6 +133,13 @@ TRangoFechas RangoFechasExtra(const EG_RECORD& cabecera, uint16_t fecha)
     return r;
 }
 
+bool SerieAdmiteCuenta(const CE_RECORD& cuenta, char serie)
+{
+    if (!OptRestauranteSeparado()) return true;
+    const std::string_view series = cuenta.Restaurante != 0 ? "RS" : "CNT";
+    return series.find(serie) != std::string_view::npos;
+}
+
 std::string TextoIvaExtra(const CE_RECORD& cuenta, uint16_t fecha)
 {
     if (OptConceptosDeExtrasOrdenados()) return "";

@@ -47,6 +47,10 @@ struct TRangoFechas {
 };
 TRangoFechas RangoFechasExtra(const EG_RECORD& cabecera, uint16_t fecha);
 
+// Whether an invoice of series `serie` may carry an extra of account `cuenta`: with "Restaurante
+// separado" a restaurant account only 'R' and 'S', any other only 'C', 'N' and 'T'; else every series.
+bool SerieAdmiteCuenta(const CE_RECORD& cuenta, char serie);
+
 // "I.V.A. " and the account's VAT rate at date through "DZ9,ZZ%", plus ", comisionable"; empty
 // under "Conceptos de extras ordenados".
 std::string TextoIvaExtra(const CE_RECORD& cuenta, uint16_t fecha);

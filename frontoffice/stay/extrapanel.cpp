@@ -294,12 +294,14 @@ void TExtraPanel::FillFacturas()
     numeros_.assign(1, 0);
     Facturas->Items().Add("");
     int selected = 0;
+    const CE_RECORD cuenta = CuentaExtra(edited_.FX_CUENTA);
     OwnCursor ix("FARE");
     ix->Clear();
     ix->Rec<FA_RECORD>().Localizador = edited_.FX_LOCALIZADOR;
     for (bool ok = ix->Search(); ok && ix->Rec<FA_RECORD>().Localizador == edited_.FX_LOCALIZADOR; ok = ix->Next()) {
         const FA_RECORD& fa = ix->Rec<FA_RECORD>();
         const bool propia = fa.Numero == edited_.FX_FACTURA && fa.Serie == edited_.FX_SERIE;
+        if (!SerieAdmiteCuenta(cuenta, fa.Serie)) continue;
         if (IsPeriodoCerrado(fa.Fecha, false) && !propia) continue;
         Facturas->Items().Add(GetNumeroFactura(fa));
         series_.push_back(fa.Serie);

@@ -350,4 +350,20 @@ TEST_F(TExtraModelTest, VatTextsOfAnAccount)
     EXPECT_EQ(TextoIvaIncluido(ce), "");
 }
 
+TEST_F(TExtraModelTest, WithASeparateRestaurantAnAccountTakesOnlyItsSeries)
+{
+    CE_RECORD hotel{}, restaurante{};
+    restaurante.Restaurante = 1;
+    for (char serie : {'C', 'N', 'T', 'R', 'S'}) {  // without the option every series
+        EXPECT_TRUE(SerieAdmiteCuenta(hotel, serie)) << serie;
+        EXPECT_TRUE(SerieAdmiteCuenta(restaurante, serie)) << serie;
+    }
+    SetOption(42, true);  // "Restaurante separado"
+    for (char serie : {'C', 'N', 'T', 'R', 'S'}) {
+        const bool deRestaurante = serie == 'R' || serie == 'S';
+        EXPECT_EQ(SerieAdmiteCuenta(hotel, serie), !deRestaurante) << serie;
+        EXPECT_EQ(SerieAdmiteCuenta(restaurante, serie), deRestaurante) << serie;
+    }
+}
+
 }  // namespace

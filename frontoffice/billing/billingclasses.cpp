@@ -4,9 +4,11 @@
 
 #include "frontoffice/billing/cajaform.h"
 #include "frontoffice/billing/factform.h"
+#include "frontoffice/billing/facturaventanas.h"
 #include "frontoffice/billing/lcscroll.h"
 #include "frontoffice/billing/talform.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/stay/extraform.h"
 
 void RegisterBillingClasses()
 {
@@ -15,4 +17,10 @@ void RegisterBillingClasses()
     registry.Register("TTalForm", [] { return std::unique_ptr<TObject>(Create<TTalForm>(nullptr)); });
     registry.Register("TLcScroll", [] { return std::unique_ptr<TObject>(Create<TLcScroll>(nullptr)); });
     registry.Register("TCajaForm", [] { return std::unique_ptr<TObject>(Create<TCajaForm>(nullptr)); });
+    // The extras of an invoice, which the invoice windows open ("Extras", command 19).
+    FacturaVentanas().Register("TExtraForm", [](TComponent*, const TVentanaFactura& datos) {
+        auto form = CreateUnique<TExtraForm>(nullptr);
+        form->ShowFactura(datos.Factura);
+        return std::unique_ptr<TForm>(form.release());
+    });
 }

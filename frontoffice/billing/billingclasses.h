@@ -4,6 +4,7 @@
 // at program start.
 #pragma once
 
-// Registers this folder's window classes in the controls' class registry; a second call is a
+// Registers this folder's window classes in the controls' class registry, and the extras window of
+// an invoice ("TExtraForm") among the invoice windows' (FacturaVentanas); a second call is a
 // programming error (the registry refuses a repeated name).
 void RegisterBillingClasses();

@@ -22,7 +22,10 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/masterdata/bevels.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/stay/extraform.h"
+#include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
 
@@ -220,29 +223,31 @@ TEST_F(FactFormTest, TheListIsMadeByNameAndItsRowOpensTheRegisteredExtrasAndBook
     ASSERT_NE(dynamic_cast<TFactForm*>(made.get()), nullptr);
     made.reset();
 
-    // Stand-ins of the other areas' windows: what they were handed.
+    // The booking's window is another area's: a stand-in shows what it was handed. The extras of
+    // the invoice are the stay's real window, registered with the billing classes.
     std::vector<std::string> seen;
-    for (const char* name : {"TExtraForm", "TResDetForm"}) {
-        if (FacturaVentanas().Contains(name)) continue;
-        FacturaVentanas().Register(name, [name](TComponent* owner, const TVentanaFactura& datos) {
+    if (!FacturaVentanas().Contains("TResDetForm"))
+        FacturaVentanas().Register("TResDetForm", [](TComponent* owner, const TVentanaFactura& datos) {
             auto form = std::make_unique<TForm>(owner);
-            form->SetCaption(std::string(name) + " " + std::to_string(datos.Factura.Numero) + " " +
+            form->SetCaption("TResDetForm " + std::to_string(datos.Factura.Numero) + " " +
                              std::to_string(datos.Redodid ? datos.Redodid->GetLocalizador() : 0));
             return form;
         });
-    }
     ASSERT_NE(Add(Booking(7001, Day(1, 11, 2026), Day(3, 11, 2026))), 0);
     ASSERT_NE(Add(Invoice(2600001, 'C', Day(3, 11, 2026), 100, 7001)), 0);
     Open().SetModo('F');
     Wait();
     Application->OnModalForm = [&](TForm& f) {
-        seen.push_back(f.Caption());
+        if (auto* extras = dynamic_cast<TExtraForm*>(&f))
+            seen.push_back("TExtraForm " + extras->Title->Caption() + " " +
+                           (extras->FacturaBox ? std::to_string(extras->FacturaBox->Factura.Numero) : "-"));
+        else seen.push_back(f.Caption());
         f.Close();
     };
     form_->Grid()->SetRow(1);
     form_->PopupMenu()->Item(TFactForm::kComandoExtras)->Click();
     form_->PopupMenu()->Item(TFactForm::kComandoRedodid)->Click();
-    EXPECT_THAT(seen, ElementsAre("TExtraForm 2600001 0", "TResDetForm 2600001 7001"));
+    EXPECT_THAT(seen, ElementsAre("TExtraForm Extras de la factura 2600001", "TResDetForm 2600001 7001"));
 }
 
 TEST_F(FactFormTest, ADateSearchShowsThePageFromTheHoldersFirstInvoiceOnOrAfterIt)

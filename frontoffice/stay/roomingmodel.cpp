@@ -1,0 +1,153 @@
+#include "frontoffice/stay/roomingmodel.h"
+
+#include <algorithm>
+
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/habplan.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/helpers/habplanday.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "libraries/recordstore/resultcodes.h"
+
+namespace {
+
+bool ReadPlan(OwnCursor& hp, uint16_t day)
+{
+    hp->Clear();
+    hp->Rec<HP_RECORD>().Fecha = day;
+    return hp->Find();
+}
+
+void Refuse(std::vector<int32_t>* rehusadas, int32_t room)
+{
+    if (rehusadas != nullptr && std::find(rehusadas->begin(), rehusadas->end(), room) == rehusadas->end())
+        rehusadas->push_back(room);
+}
+
+int Code(int rc) { return rc == recordstore::kChanged ? kHabitacionesCambiadas : rc; }
+
+}  // namespace
+
+void AddFilaRooming(std::vector<RoomingFila>& filas, int32_t habitacion, const std::string& nombre)
+{
+    auto it = std::find_if(filas.begin(), filas.end(), [&](const RoomingFila& f) { return f.habitacion >= habitacion; });
+    if (it != filas.end() && it->habitacion == habitacion) it->nombre = nombre;
+    else filas.insert(it, RoomingFila{habitacion, nombre});
+}
+
+std::vector<RoomingFila> FilasRooming(const EG_RECORD& g)
+{
+    std::vector<RoomingFila> filas;
+    const uint16_t hoy = BusinessDate();
+    if (g.Localizador == 0) return filas;
+    if (g.Llegada <= hoy && hoy < g.Salida) {
+        OwnTable rack("HABRACK");
+        for (bool ok = rack->First(); ok; ok = rack->Next()) {
+            const HR_RECORD& e = rack->Rec<HR_RECORD>();
+            if (e.HR_LOCALIZADOR == g.Localizador) AddFilaRooming(filas, e.HR_NUMERO, e.HR_NOMBRE.Text());
+        }
+    }
+    const bool pre = OptPreAsignacion();
+    if ((pre && g.Llegada > hoy) || (pre && g.Llegada == hoy && filas.empty()) || g.Salida <= hoy) {
+        OwnCursor hp("HPFECHA");
+        if (ReadPlan(hp, g.Llegada < hoy ? g.Salida : g.Llegada)) {
+            const HP_RECORD& day = hp->Rec<HP_RECORD>();
+            for (const HpSlot& s : day.Slots)
+                if (s.Habitacion != 0 && s.Localizador == g.Localizador) AddFilaRooming(filas, s.Habitacion, s.Nombre.Text());
+            for (const HpSlot& s : day.Slots)
+                if (s.Habitacion != 0 && s.LocalizadorAnterior == g.Localizador)
+                    AddFilaRooming(filas, s.Habitacion, s.NombreAnterior.Text());
+        }
+    }
+    return filas;
+}
+
+int GrabarNombreRooming(const EG_RECORD& g, int32_t habitacion, const std::string& nombre, std::vector<int32_t>* rehusadas)
+{
+    const uint16_t hoy = BusinessDate();
+    int result = 0;
+    auto fail = [&](int rc) {
+        Refuse(rehusadas, habitacion);
+        if (result == 0) result = Code(rc);
+    };
+    if (g.Llegada <= hoy && hoy < g.Salida) {
+        OwnTable rack("HABRACK");
+        if (rack->Find(habitacion) && rack->Rec<HR_RECORD>().HR_LOCALIZADOR != 0) {
+            rack->Rec<HR_RECORD>().HR_NOMBRE.SetTextCut(nombre);  // over the stamp read
+            if (int rc = rack->Update(); rc != 0) fail(rc);
+        }
+    }
+    if (!OptPreAsignacion()) return result;
+    OwnCursor hp("HPFECHA");
+    for (uint32_t d = std::max<uint32_t>(g.Llegada, hoy); d < g.Salida; ++d) {
+        if (!ReadPlan(hp, static_cast<uint16_t>(d))) continue;
+        HP_RECORD& day = hp->Rec<HP_RECORD>();
+        auto slot =
+            std::find_if(std::begin(day.Slots), std::end(day.Slots), [&](const HpSlot& s) { return s.Habitacion >= habitacion; });
+        if (slot == std::end(day.Slots) || slot->Habitacion != habitacion || slot->Localizador != g.Localizador) continue;
+        slot->Nombre.SetTextCut(nombre);
+        if (!hp->Update()) fail(hp->Result);
+    }
+    return result;
+}
+
+int SalidaGrupo(const EG_RECORD& g, bool liberar, std::vector<int32_t>* rehusadas)
+{
+    const uint16_t hoy = BusinessDate();
+    if (g.Salida != hoy || g.Localizador == 0) return 0;
+    const bool pre = liberar && OptPreAsignacion();
+    HP_RECORD plan{};
+    if (pre) {
+        OwnCursor hp("HPFECHA");
+        if (ReadPlan(hp, hoy)) plan = hp->Rec<HP_RECORD>();
+    }
+    int slot = 0;
+    OwnTable rack("HABRACK");
+    std::vector<HR_RECORD> cambios;
+    for (bool ok = rack->First(); ok; ok = rack->Next()) {
+        HR_RECORD e = rack->Rec<HR_RECORD>();
+        if (e.HR_LOCALIZADOR != 0 || e.HR_LOCSALIDA != g.Localizador) continue;
+        if (e.HR_NOMBRE.Raw().empty() && !liberar) continue;
+        (void)e.HR_NOMBRE.SetRaw("");
+        if (liberar) {
+            e.HR_ESTADO = 0;
+            e.HR_LOCSALIDA = 0;
+            e.HR_SALIDA = 0;
+            e.HR_PERSONAS = 0;
+            e.HR_LLEGADA = 0;
+            if (pre) {
+                while (slot < kHabPlanSlots - 1 && plan.Slots[slot].Habitacion != 0 && plan.Slots[slot].Habitacion < e.HR_NUMERO)
+                    ++slot;
+                const HpSlot& s = plan.Slots[slot];
+                if (s.Habitacion == e.HR_NUMERO && s.Localizador != 0) {
+                    e.HR_ESTADO = 6;
+                    e.HR_NOMBRE.SetTextCut(s.Nombre.Text());
+                    e.HR_LOCALIZADOR = s.Localizador;
+                }
+            }
+        }
+        cambios.push_back(e);
+    }
+    if (cambios.empty()) return 0;
+    if (int rc = rack->MassInsert(); rc != 0) return rc;
+    int result = 0;
+    for (const HR_RECORD& e : cambios) {
+        if (!rack->Find(e.HR_NUMERO)) continue;
+        rack->Rec<HR_RECORD>() = e;  // the stamp read: compare-and-set
+        if (int rc = rack->Update(); rc != 0) {
+            Refuse(rehusadas, e.HR_NUMERO);
+            if (result == 0) result = Code(rc);
+        }
+    }
+    if (int rc = rack->EndMassInsert(); rc != 0 && result == 0) result = rc;
+    return result;
+}
+
+std::string TextoHabitacionesCambiadas(const std::vector<int32_t>& rooms)
+{
+    std::string text = rooms.size() == 1 ? "Habitación cambiada en otro puesto, no se ha modificado:"
+                                         : "Habitaciones cambiadas en otro puesto, no se han modificado:";
+    for (size_t i = 0; i < rooms.size(); ++i) text += (i == 0 ? " " : ", ") + std::to_string(rooms[i]);
+    return text;
+}

@@ -78,8 +78,8 @@ TEST_F(AddicionModelTest, UnderPreAssignmentThePlanningNamesChangeFromTheBusines
 {
     SetOption(kPreAsignacion, true);
     const std::string h25 = header.substr(0, 25);
-    Plan(hoy - 1, {{101, loc, h25}, {102, loc, h25}});
-    for (uint16_t d = hoy; d <= hoy + 2; ++d) Plan(d, {{101, loc, h25}, {102, loc, h25}, {103, loc, h25}});
+    Plan(hoy - 1, {{101, loc, 0, h25}, {102, loc, 0, h25}});
+    for (uint16_t d = hoy; d <= hoy + 2; ++d) Plan(d, {{101, loc, 0, h25}, {102, loc, 0, h25}, {103, loc, 0, h25}});
     DaEntry e = Guest(5, "Ruiz", loc, 102, hoy - 1, hoy + 2);
     const std::string name = GetNombreCliente(e.Cliente);
     EXPECT_EQ(ActualizarNombres(r, e, DaEntry{}), 0);

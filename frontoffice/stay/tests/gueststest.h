@@ -1,6 +1,8 @@
 // The fixture of the guests' and rooming lists' tests over the booking model's fixture: clients,
 // guest links, planning days with named slots, and the rack and planning names read back.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +13,41 @@
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/redodidtion/dalist.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
+
+// A planning slot as a test stores it: room, the bookings of tonight and of last night, names.
+struct PlanSlot {
+    int16_t habitacion;
+    int32_t localizador = 0;  // arrivals half
+    int32_t anterior = 0;     // departures half
+    std::string nombre = {};
+    std::string nombreAnterior = {};
+};
+
+// Stores the planning day (added, or over the stored day's stamp) holding exactly these slots.
+inline void Plan(uint16_t day, const std::vector<PlanSlot>& slots)
+{
+    OwnCursor hp("HPFECHA");
+    hp->Clear();
+    hp->Rec<HP_RECORD>().Fecha = day;
+    const bool found = hp->Find();
+    HP_RECORD& rec = hp->Rec<HP_RECORD>();
+    const double sello = rec.Sello;
+    rec = HP_RECORD{};
+    rec.Estado = ' ';
+    rec.Sello = sello;
+    rec.Fecha = day;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        HpSlot& s = rec.Slots[i];
+        s.Habitacion = slots[i].habitacion;
+        s.TipoHabitacion = 1;
+        s.Localizador = slots[i].localizador;
+        s.LocalizadorAnterior = slots[i].anterior;
+        s.Estado = slots[i].localizador != 0 ? 4 : 0;
+        s.Nombre.SetTextCut(slots[i].nombre);
+        s.NombreAnterior.SetTextCut(slots[i].nombreAnterior);
+    }
+    ASSERT_TRUE(found ? hp->Update() : hp->Add());
+}
 
 class GuestsTest : public RedodidTest {
 protected:
@@ -38,37 +75,6 @@ protected:
         return Rack(room).HR_NOMBRE.Text();
     }
 
-    struct Slot {
-        int16_t habitacion;
-        int32_t localizador = 0;  // arrivals half
-        std::string nombre = {};
-        int32_t anterior = 0;  // departures half
-        std::string nombreAnterior = {};
-    };
-    // The planning of a day holding exactly these slots.
-    static void Plan(uint16_t day, const std::vector<Slot>& slots)
-    {
-        OwnCursor hp("HPFECHA");
-        hp->Clear();
-        hp->Rec<HP_RECORD>().Fecha = day;
-        const bool found = hp->Find();
-        HP_RECORD& rec = hp->Rec<HP_RECORD>();
-        const double sello = rec.Sello;
-        rec = HP_RECORD{};
-        rec.Estado = ' ';
-        rec.Sello = sello;
-        rec.Fecha = day;
-        for (size_t i = 0; i < slots.size(); ++i) {
-            HpSlot& s = rec.Slots[i];
-            s.Habitacion = slots[i].habitacion;
-            s.TipoHabitacion = 1;
-            s.Localizador = slots[i].localizador;
-            s.LocalizadorAnterior = slots[i].anterior;
-            s.Nombre.SetTextCut(slots[i].nombre);
-            s.NombreAnterior.SetTextCut(slots[i].nombreAnterior);
-        }
-        ASSERT_TRUE(found ? hp->Update() : hp->Add());
-    }
     static std::string PlanName(uint16_t day, int16_t room)
     {
         OwnCursor hp("HPFECHA");

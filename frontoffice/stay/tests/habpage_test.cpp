@@ -22,6 +22,7 @@
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 #include "frontoffice/stay/habpagebox.h"
 #include "frontoffice/stay/stayclasses.h"
+#include "frontoffice/stay/tests/gueststest.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -31,11 +32,7 @@ namespace {
 
 constexpr int kPreAsignacion = 16, kNoMostrarSucias = 29;
 
-struct Slot {
-    int16_t habitacion;
-    int32_t localizador = 0;  // tonight
-    int32_t anterior = 0;     // last night
-};
+using Slot = PlanSlot;
 
 std::vector<int32_t> Items(const TLongIntList& list)
 {
@@ -88,29 +85,6 @@ protected:
         EXPECT_TRUE(r.Save());
         SetBusinessDate(hoy);
         return r.GetLocalizador();
-    }
-    // The planning of a day holding exactly these slots.
-    static void Plan(uint16_t day, const std::vector<Slot>& slots)
-    {
-        OwnCursor hp("HPFECHA");
-        hp->Clear();
-        hp->Rec<HP_RECORD>().Fecha = day;
-        const bool found = hp->Find();
-        HP_RECORD& rec = hp->Rec<HP_RECORD>();
-        const double sello = rec.Sello;
-        rec = HP_RECORD{};
-        rec.Estado = ' ';
-        rec.Sello = sello;
-        rec.Fecha = day;
-        for (size_t i = 0; i < slots.size(); ++i) {
-            HpSlot& s = rec.Slots[i];
-            s.Habitacion = slots[i].habitacion;
-            s.TipoHabitacion = 1;
-            s.Localizador = slots[i].localizador;
-            s.LocalizadorAnterior = slots[i].anterior;
-            s.Estado = slots[i].localizador != 0 ? 4 : 0;
-        }
-        ASSERT_TRUE(found ? hp->Update() : hp->Add());
     }
     static HP_RECORD StoredPlan(uint16_t day)
     {

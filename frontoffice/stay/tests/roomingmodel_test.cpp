@@ -51,8 +51,8 @@ TEST_F(RoomingModelTest, TheRowsComeFromTheRackThePlanningArrivalOrTheDepartureD
         e.HR_LOCALIZADOR = loc;
         e.HR_NOMBRE.SetTextCut("Rack uno");
     });
-    Plan(hoy, {{101, 600, "Llega uno"}, {102, 600, "Llega dos"}, {103, 0, "", 700, "Sale tres"}});
-    Plan(hoy + 3, {{101, 800, "Futuro"}, {103, 800, "Futuro tres"}});
+    Plan(hoy, {{101, 600, 0, "Llega uno"}, {102, 600, 0, "Llega dos"}, {103, 0, 700, "", "Sale tres"}});
+    Plan(hoy + 3, {{101, 800, 0, "Futuro"}, {103, 800, 0, "Futuro tres"}});
     const struct {
         const char* what;
         EG_RECORD grupo;
@@ -81,7 +81,7 @@ TEST_F(RoomingModelTest, ATypedNameGoesToTheRackAndThePlanningOfTheRemainingNigh
         e.HR_LOCALIZADOR = loc;
         e.HR_NOMBRE.SetTextCut("Grupo");
     });
-    for (uint16_t d = hoy - 1; d <= hoy + 2; ++d) Plan(d, {{101, loc, "Grupo"}, {102, loc, "Grupo"}, {103, 0}});
+    for (uint16_t d = hoy - 1; d <= hoy + 2; ++d) Plan(d, {{101, loc, 0, "Grupo"}, {102, loc, 0, "Grupo"}, {103, 0}});
     EXPECT_EQ(GrabarNombreRooming(grupo, 102, "Ana Ruiz"), 0);
     EXPECT_EQ(RackName(102), "Ana Ruiz");
     EXPECT_EQ(PlanName(hoy - 1, 102), "Grupo");
@@ -114,7 +114,7 @@ protected:
                 e.HR_NOMBRE.SetTextCut("Grupo " + std::to_string(room));
                 if (room == 103) e.HR_LOCALIZADOR = 900;
             });
-        Plan(hoy, {{101, 0}, {102, 77, "Pérez"}, {103, 900, "Otro"}});
+        Plan(hoy, {{101, 0}, {102, 77, 0, "Pérez"}, {103, 900, 0, "Otro"}});
     }
 };
 

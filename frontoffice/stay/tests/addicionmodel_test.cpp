@@ -9,19 +9,7 @@
 
 namespace {
 
-class AddicionModelTest : public GuestsTest {
-protected:
-    void SetUp() override
-    {
-        GuestsTest::SetUp();
-        ThreeRoomsCheckedIn(r, hoy);
-        loc = r.GetLocalizador();
-        header = r.GetEgRecord().Nombre.Text();
-    }
-    TRedodid r;
-    int32_t loc = 0;
-    std::string header;
-};
+using AddicionModelTest = InHouseGuestsTest;
 
 TEST_F(AddicionModelTest, ALinkIsAddedChangedOverItsStampAndDeleted)
 {

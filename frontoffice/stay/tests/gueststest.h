@@ -86,3 +86,18 @@ protected:
         return "<no slot>";
     }
 };
+
+// The guests' fixture with a booking of three rooms checked in today (101 its own room).
+class InHouseGuestsTest : public GuestsTest {
+protected:
+    void SetUp() override
+    {
+        GuestsTest::SetUp();
+        ThreeRoomsCheckedIn(r, hoy);
+        loc = r.GetLocalizador();
+        header = r.GetEgRecord().Nombre.Text();
+    }
+    TRedodid r;
+    int32_t loc = 0;
+    std::string header;
+};

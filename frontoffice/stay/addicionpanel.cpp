@@ -1,0 +1,291 @@
+#include "frontoffice/stay/addicionpanel.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/listingruns.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/masterdata/clform.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/stay/adddetpanel.h"
+#include "frontoffice/stay/addicionmodel.h"
+#include "frontoffice/stay/roomingmodel.h"
+#include "platform/classlib/tbutton.h"
+#include "platform/classlib/tlistbox.h"
+
+namespace {
+
+constexpr int kFilas = 15;
+
+bool HayDocumentoAdmision()
+{
+    OwnTable docs("DOCDEF");
+    return docs->Find(4);
+}
+
+}  // namespace
+
+TAddicionPanel::TAddicionPanel(TComponent* owner) : TQPanel(owner)
+{
+    AbrirCliente = [this](const CL_RECORD& cliente) {
+        auto form = CreateUnique<TClForm>(this);
+        form->SetClRecord(cliente);
+        form->ShowModal();
+    };
+}
+
+void TAddicionPanel::SetupComponent()
+{
+    TQPanel::SetupComponent();
+    Grid = Create<TQPageGrid>(this);
+    Grid->SetParent(this);
+    Grid->SetRowCount(kFilas);
+    Grid->SetListKind(17);
+    Grid->SetupColumns();
+    Grid->RecalcSize();
+    Grid->OnButtonClick = [this](TObject*, int button) { button == 0 ? PageUp() : PageDown(); };
+    Grid->OnDblClick = [this](TObject*) {
+        if (Selected() != nullptr) DoCommand(kSeleccionar);
+    };
+    Popup = Create<TQPopupMenu>(this);
+    for (int32_t c : {kSeleccionar, kIntroducir, kBorrar, kPrincipal, kParteEntrada}) Popup->AddCommand(c);
+    if (HayDocumentoAdmision() && !OptCombAdmisionEntrada()) Popup->AddCommand(kDocumentoAdmision);
+    Popup->AddCommand(kDatosCliente);
+    Popup->OnClick = [this](TObject*) { DoCommand(Popup->Command()); };
+    Grid->SetGridPopupMenu(Popup);
+    ImprimirButton = Create<TQButton>(this);
+    ImprimirButton->SetParent(this);
+    ImprimirButton->SetCaption("Imprimir");
+    ImprimirButton->OnClick = [this](TObject*) { DatosAdicionales(false); };
+    FicheroButton = Create<TQButton>(this);
+    FicheroButton->SetParent(this);
+    FicheroButton->SetCaption("Fichero");
+    FicheroButton->OnClick = [this](TObject*) { DatosAdicionales(true); };
+    Detail = Create<TAddDetPanel>(this);
+    Detail->SetParent(this);
+    Detail->OnAccept = [this](DaEntry& entry, const DaEntry& antes) { SaveEntry(entry, antes); };
+    Detail->OnClose = [this] { ShowDetail(false); };
+    ShowDetail(false);
+}
+
+void TAddicionPanel::SetRedodid(TRedodid* redodid)
+{
+    redodid_ = redodid;
+    lista_ = redodid_ != nullptr ? &redodid_->GetHuespedes() : nullptr;
+    if (lista_ != nullptr) lista_->Sort();
+    offset_ = 0;
+    BuildShown();
+    FillGrid();
+}
+
+void TAddicionPanel::SetHabitacion(int32_t habitacion)
+{
+    habitacion_ = habitacion;
+    BuildShown();
+}
+
+void TAddicionPanel::BuildShown()
+{
+    shown_.clear();
+    if (lista_ == nullptr) return;
+    for (int32_t i = 0; i < lista_->Count(); ++i) {
+        const DaEntry* e = lista_->Entry(i);
+        if (habitacion_ == 0 || e->Enlace.Habitacion == habitacion_) shown_.push_back(e);
+    }
+    if (offset_ > ShownCount()) offset_ = 0;
+}
+
+void TAddicionPanel::FillGrid()
+{
+    Grid->BeginUpdate();
+    int row = 1;
+    for (; row < Grid->RowCount() && offset_ + row - 1 < ShownCount(); ++row) {
+        const DaEntry& e = *shown_[static_cast<size_t>(offset_ + row - 1)];
+        Grid->SetFieldValue(0, row, e.Enlace.Habitacion);
+        Grid->SetFieldValue(1, row, GetNombreClienteRec(e.Cliente));
+        Grid->SetFieldValue(2, row, e.Enlace.Desde);
+        Grid->SetFieldValue(3, row, e.Enlace.Hasta);
+        Grid->SetFieldValue(4, row, e.Cliente.Documento.Text());
+        Grid->SetFieldValue(5, row, e.Cliente.FechaNacimiento);
+    }
+    Grid->ClearFrom(row);
+    Grid->EndUpdate();
+}
+
+void TAddicionPanel::PageUp()
+{
+    if (offset_ <= 0) return;
+    offset_ = std::max(0, offset_ - (Grid->RowCount() - 1));
+    FillGrid();
+}
+
+void TAddicionPanel::PageDown()
+{
+    const int32_t page = Grid->RowCount() - 1;
+    if (offset_ + page > ShownCount()) return;
+    offset_ += page;
+    FillGrid();
+}
+
+const DaEntry* TAddicionPanel::Selected() const
+{
+    const int32_t i = Grid->Row() + offset_ - 1;
+    return Grid->Row() >= 1 && i >= 0 && i < ShownCount() ? shown_[static_cast<size_t>(i)] : nullptr;
+}
+
+void TAddicionPanel::DoCommand(int32_t command)
+{
+    if (redodid_ == nullptr) return;
+    if (command == kIntroducir) {
+        DaEntry nuevo{};
+        nuevo.Enlace.Localizador = redodid_->GetLocalizador();
+        EditEntry(nuevo);
+        return;
+    }
+    const DaEntry* selected = Selected();
+    if (selected == nullptr) return;
+    DaEntry entry = *selected;
+    switch (command) {
+    case kSeleccionar: EditEntry(entry); break;
+    case kBorrar: Borrar(entry); break;
+    case kPrincipal:
+        if (!IsPrincipal(entry)) {
+            entry.Marca = 1;
+            Principal(entry);
+        }
+        break;
+    case kParteEntrada: Documentos(entry, true, OptCombAdmisionEntrada()); break;
+    case kDocumentoAdmision: Documentos(entry, false, true); break;
+    case kDatosCliente:
+        if (AbrirCliente) AbrirCliente(entry.Cliente);
+        break;
+    default: break;
+    }
+}
+
+bool TAddicionPanel::IsPrincipal(const DaEntry& entry) const
+{
+    return redodid_ != nullptr && EsPrincipal(redodid_->GetEgRecord(), entry.Cliente);
+}
+
+void TAddicionPanel::EditEntry(const DaEntry& entry)
+{
+    Detail->SetRedodid(redodid_);
+    Detail->SetHabitacion(habitacion_);
+    Detail->SetEntry(entry);
+    ShowDetail(true);
+}
+
+void TAddicionPanel::ShowDetail(bool detail)
+{
+    Grid->SetVisible(!detail);
+    ImprimirButton->SetVisible(!detail);
+    FicheroButton->SetVisible(!detail);
+    Detail->SetVisible(detail);
+}
+
+void TAddicionPanel::Reload()
+{
+    lista_->Clear();
+    lista_->Load(redodid_->GetLocalizador());
+    lista_->Sort();
+    MarcarPrincipales(*redodid_, *lista_);
+    BuildShown();
+    FillGrid();
+}
+
+void TAddicionPanel::Borrar(const DaEntry& entry)
+{
+    if (IsPrincipal(entry)) return;  // the main guest stays, without a word
+    if (!ConfirmDialog("")) return;
+    if (int rc = BorrarHuesped(entry); rc != 0) {
+        ErrorMessage("No se ha podido borrar el huésped (" + std::to_string(rc) + ")", false);
+        Reload();
+        return;
+    }
+    const int32_t i = lista_->IndexOfEnlace(entry.EnlaceRecNo);
+    if (i >= 0) lista_->Delete(i);
+    std::vector<int32_t> rehusadas;
+    if (ActualizarNombres(*redodid_, DaEntry{}, entry, &rehusadas) != 0)
+        ErrorMessage(TextoHabitacionesCambiadas(rehusadas), false);
+    BuildShown();
+    FillGrid();
+}
+
+void TAddicionPanel::Principal(DaEntry& entry)
+{
+    if (!HacerPrincipal(*redodid_, entry, *lista_)) ErrorMessage("No se ha podido grabar la redodid", false);
+    BuildShown();
+    FillGrid();
+    if (OnChange) OnChange(this);
+}
+
+void TAddicionPanel::SaveEntry(DaEntry& entry, const DaEntry& antes)
+{
+    if (int rc = GrabarHuesped(redodid_->GetLocalizador(), entry, antes); rc != 0) {
+        ErrorMessage("No se ha podido grabar el huésped (" + std::to_string(rc) + ")", false);
+        Reload();
+        return;
+    }
+    const uint8_t marca = entry.Marca;
+    if (antes.EnlaceRecNo == 0) lista_->Add(entry);
+    else if (!lista_->Replace(entry)) lista_->Add(entry);
+    entry.Marca = marca;
+    if (entry.Marca != 0 && !IsPrincipal(entry)) Principal(entry);
+    std::vector<int32_t> rehusadas;
+    if (ActualizarNombres(*redodid_, entry, antes, &rehusadas) != 0) ErrorMessage(TextoHabitacionesCambiadas(rehusadas), false);
+    lista_->Orden = TDaList::kPorNombre;
+    lista_->Sort();
+    MarcarPrincipales(*redodid_, *lista_);
+    BuildShown();
+    FillGrid();
+}
+
+void TAddicionPanel::Documentos(const DaEntry& entry, bool parte, bool admision)
+{
+    auto run = CreateListing("TEntradaViajero");
+    if (!run) return;
+    const EG_RECORD h = redodid_->GetEgRecord();
+    run->SetValue("admision", admision ? 1 : 0);
+    run->SetValue("entrada", parte ? 1 : 0);
+    run->SetRecord("cliente", &entry.Cliente, sizeof entry.Cliente);
+    run->SetRecord("redodid", &h, sizeof h);
+    run->SetRecord("enlace", &entry.Enlace, sizeof entry.Enlace);
+    run->SetValue("habitacion", entry.Enlace.Habitacion);
+    run->SetPreview(true);
+    StartListing(std::move(run));
+}
+
+void TAddicionPanel::DatosAdicionales(bool toFile)
+{
+    if (redodid_ == nullptr) return;
+    auto run = CreateListing("TDatosAdicionalList");
+    if (!run) return;
+    run->SetValue("localizador", redodid_->GetLocalizador());
+    run->SetPreview(!toFile);
+    run->SetToFile(toFile);
+    StartListing(std::move(run));
+}
+
+void TAddicionPanel::Resize()
+{
+    TQPanel::Resize();
+    if (arranging_ || Grid == nullptr) return;
+    arranging_ = true;
+    const int gap = GapWidth();
+    ImprimirButton->SetBounds(gap, gap, CharWidths(10), ImprimirButton->Height());
+    FicheroButton->SetBounds(RightPlusGap(*ImprimirButton), gap, CharWidths(10), FicheroButton->Height());
+    Grid->SetBounds(gap, TopPlusGap(*ImprimirButton), std::max(Grid->Width(), Width() - 2 * gap), Grid->Height());
+    Detail->SetBounds(0, 0, Width(), Height());
+    arranging_ = false;
+}

@@ -1,0 +1,200 @@
+// The guests window on a booking of three rooms checked in (101 its own room): opened for one
+// room, the detail panel's accept and its refusal, the deletion of the main guest and of another.
+#include "frontoffice/stay/addicionpanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/masterdata/identcl.h"
+#include "frontoffice/stay/adddetpanel.h"
+#include "frontoffice/stay/addicionform.h"
+#include "frontoffice/stay/addicionmodel.h"
+#include "frontoffice/stay/tests/gueststest.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/tbutton.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
+#include "platform/classlib/tlistbox.h"
+
+namespace {
+
+class AddicionPanelTest : public InHouseGuestsTest {
+protected:
+    void SetUp() override
+    {
+        InHouseGuestsTest::SetUp();
+        Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
+            boxes.push_back(box.Text);
+            return static_cast<int>(mrOk);
+        };
+        Application->OnModalForm = [this](TForm& f) {
+            if (f.Caption() == "Pedir conformidad") {
+                confirmations.push_back(f.Caption());
+                testhelp::Click(*testhelp::Find(f, confirm ? "Si" : "No"));
+            } else {
+                f.Close();
+            }
+        };
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        shown_.reset();
+        Application->OnMessageBox = nullptr;
+        Application->OnModalForm = nullptr;
+        InHouseGuestsTest::TearDown();
+    }
+    // A guest stored in the room.
+    DaEntry Stored(int32_t numero, std::string_view apellido, int32_t room)
+    {
+        DaEntry e = Guest(numero, apellido, loc, room, hoy, hoy + 2);
+        EXPECT_EQ(GrabarHuesped(loc, e, DaEntry{}), 0);
+        return e;
+    }
+    TAddicionPanel& Open(int32_t room)
+    {
+        form_ = CreateUnique<TAddicionForm>(nullptr);
+        shown_ = std::make_unique<TRedodid>();  // as the rack loads it: the guests as stored
+        EXPECT_EQ(shown_->LoadByLocalizador(loc), 0);
+        form_->SetHabitacion(room);
+        form_->SetRedodid(shown_.get());
+        form_->Show();
+        testhelp::ProcessEvents();
+        return *form_->Panel;
+    }
+    // Selects the grid row of the shown entry of that client.
+    void Select(TAddicionPanel& panel, int32_t cliente)
+    {
+        for (int32_t i = 0; i < panel.ShownCount(); ++i)
+            if (panel.Shown(i).Enlace.Cliente == cliente) {
+                panel.Grid->SetRow(i - panel.Offset() + 1);
+                return;
+            }
+        ADD_FAILURE() << "client " << cliente << " not shown";
+    }
+
+    std::vector<std::string> boxes;
+    std::vector<std::string> confirmations;
+    bool confirm = true;
+    std::unique_ptr<TRedodid> shown_;
+    std::unique_ptr<TAddicionForm> form_;
+};
+
+TEST_F(AddicionPanelTest, OpenedForOneRoomItListsThatRoomsGuestsAndFixesTheRoomOfANewOne)
+{
+    (void)Stored(5, "Ruiz", 102);
+    (void)Stored(6, "Gil", 103);
+    (void)Stored(7, "Sanz", 102);
+    TAddicionPanel& panel = Open(102);
+    ASSERT_EQ(panel.ShownCount(), 2);
+    for (int32_t i = 0; i < panel.ShownCount(); ++i) EXPECT_EQ(+panel.Shown(i).Enlace.Habitacion, 102);
+
+    panel.DoCommand(TAddicionPanel::kIntroducir);
+    TAddDetPanel& det = *panel.Detail;
+    EXPECT_TRUE(det.Visible());
+    EXPECT_FALSE(panel.Grid->Visible());
+    EXPECT_FALSE(det.HabBox->Enabled());
+    ASSERT_GE(det.HabBox->ItemIndex(), 0);
+    EXPECT_EQ(det.HabBox->Items().Strings(det.HabBox->ItemIndex()), "102");
+
+    // No client: refused, nothing written, the panel stays open.
+    det.PrincipalBox->SetChecked(true);
+    det.AcceptClick();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Cliente obligatorio"});
+    EXPECT_EQ(Links().size(), 3u);
+    EXPECT_TRUE(det.Visible());
+
+    // With a client: written in the fixed room, the rack names it, the list shows it.
+    Add(Client(8, "Vidal", "Eva", "22222222J"));
+    ASSERT_TRUE(det.ClienteBox->SetCliente(8));
+    det.PrincipalBox->SetChecked(false);
+    det.AcceptClick();
+    EXPECT_FALSE(det.Visible());
+    EXPECT_TRUE(panel.Grid->Visible());
+    ASSERT_EQ(Links().size(), 4u);
+    EXPECT_EQ(panel.ShownCount(), 3);
+    int nuevos = 0;
+    for (const EL_RECORD& l : Links())
+        if (l.Cliente == 8) {
+            ++nuevos;
+            EXPECT_EQ(+l.Habitacion, 102);
+            EXPECT_EQ(+l.Localizador, loc);
+        }
+    EXPECT_EQ(nuevos, 1);
+}
+
+TEST_F(AddicionPanelTest, TheMainGuestIsNotDeletedAnotherIsAndGivesTheRoomBackToTheBookingsName)
+{
+    DaEntry main = Stored(5, "Ruiz", 101);
+    DaEntry other = Stored(6, "Gil", 102);
+    ASSERT_EQ(ActualizarNombres(r, other, DaEntry{}), 0);
+    ASSERT_EQ(RackName(102), GetNombreCliente(other.Cliente));
+    main.Marca = 1;
+    ASSERT_TRUE(HacerPrincipal(r, main, r.GetHuespedes()));
+    TAddicionPanel& panel = Open(0);
+    ASSERT_EQ(panel.ShownCount(), 2);
+
+    Select(panel, 5);
+    panel.DoCommand(TAddicionPanel::kBorrar);
+    EXPECT_TRUE(boxes.empty() && confirmations.empty()) << "refused without a message";
+    EXPECT_EQ(Links().size(), 2u);
+
+    Select(panel, 6);
+    confirm = false;
+    panel.DoCommand(TAddicionPanel::kBorrar);
+    EXPECT_EQ(Links().size(), 2u) << "not confirmed";
+    confirm = true;
+    panel.DoCommand(TAddicionPanel::kBorrar);
+    ASSERT_EQ(Links().size(), 1u);
+    EXPECT_EQ(+Links()[0].Cliente, 5);
+    EXPECT_EQ(panel.ShownCount(), 1);
+    EXPECT_EQ(RackName(102), shown_->GetEgRecord().Nombre.Text());
+}
+
+TEST_F(AddicionPanelTest, AcceptingWithPrincipalMakesTheGuestTheBookingsName)
+{
+    (void)Stored(6, "Gil", 103);
+    TAddicionPanel& panel = Open(0);
+    Select(panel, 6);
+    panel.DoCommand(TAddicionPanel::kSeleccionar);
+    TAddDetPanel& det = *panel.Detail;
+    ASSERT_TRUE(det.Visible());
+    EXPECT_TRUE(det.HabBox->Enabled());
+    det.PrincipalBox->SetChecked(true);
+    det.PrincipalBox->Click();
+    EXPECT_FALSE(det.SalirButton->Enabled()) << "editing";
+    det.AcceptClick();
+
+    TRedodid stored;
+    ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(+stored.GetEgRecord().Cliente, 6);
+    EXPECT_EQ(+stored.GetEdRecord(hoy).Habitacion, 103);
+    EXPECT_EQ(+stored.GetEdRecord(hoy + 1).Habitacion, 103);
+    ASSERT_EQ(panel.ShownCount(), 1);
+    EXPECT_EQ(+panel.Shown(0).Marca, 1);
+    EXPECT_NE(form_->Caption(), "");
+}
+
+TEST_F(AddicionPanelTest, PagingStopsAtTheEndsAndPageUpFromInsideThePageGoesToTheTop)
+{
+    for (int32_t n = 1; n <= 20; ++n) (void)Stored(100 + n, "Huesped" + std::to_string(n), 102);
+    TAddicionPanel& panel = Open(0);
+    const int32_t page = panel.Grid->RowCount() - 1;
+    ASSERT_EQ(panel.ShownCount(), 20);
+    panel.PageDown();
+    EXPECT_EQ(panel.Offset(), page);
+    panel.PageDown();
+    EXPECT_EQ(panel.Offset(), page) << "no page past the last entry";
+    panel.PageUp();
+    EXPECT_EQ(panel.Offset(), 0);
+    panel.PageUp();
+    EXPECT_EQ(panel.Offset(), 0);
+}
+
+}  // namespace

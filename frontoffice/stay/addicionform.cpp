@@ -8,6 +8,7 @@
 #include "frontoffice/masterdata/resheader.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/addicionpanel.h"
+#include "frontoffice/stay/stripform.h"
 
 TAddicionForm::TAddicionForm(TComponent* owner) : TQForm(owner) {}
 
@@ -15,11 +16,7 @@ void TAddicionForm::SetupComponent()
 {
     TQForm::SetupComponent();
     SetCaption("Detalle de clientes");
-    ExitBar = Create<TExitBar>(this);
-    ExitBar->SetParent(this);
-    ExitBar->OnExitClick = [this](TObject*) { Close(); };
-    Header = Create<TResHeader>(this);
-    Header->SetParent(this);
+    CreateStripParts(*this, ExitBar, Header);
     Panel = Create<TAddicionPanel>(this);
     Panel->SetParent(this);
     Panel->OnChange = [this](TObject*) {
@@ -47,17 +44,8 @@ void TAddicionForm::Resize()
     if (!arranging_) {
         arranging_ = true;
         const int gap = GapWidth();
-        Header->Resize();
-        const int width = std::max(Header->Width(), Panel->Grid->Width() + 2 * gap);
-        SetClientWidth(width + 2 * gap);
-        ExitBar->Resize();
-        // y-up: the exit bar at the bottom, the panel above it, the strip on top.
         const int panelHeight = std::max(Panel->Grid->Height() + 3 * gap + CharWidths(2), CharWidths(40));
-        Panel->SetBounds(gap, TopPlusGap(*ExitBar), width, panelHeight);
-        Header->SetBounds(gap, TopPlusGap(*Panel), width, Header->Height());
-        FitHeight(*Header);
-        ExitBar->Resize();
-        Center();
+        ArrangeStripForm(*this, *ExitBar, *Header, *Panel, Panel->Grid->Width() + 2 * gap, panelHeight);
         arranging_ = false;
     }
     TQForm::Resize();

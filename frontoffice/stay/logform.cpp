@@ -8,6 +8,7 @@
 #include "frontoffice/masterdata/resheader.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/logpanel.h"
+#include "frontoffice/stay/stripform.h"
 
 TLogForm::TLogForm(TComponent* owner) : TQForm(owner) {}
 
@@ -15,11 +16,7 @@ void TLogForm::SetupComponent()
 {
     TQForm::SetupComponent();
     SetCaption("Historico");
-    ExitBar = Create<TExitBar>(this);
-    ExitBar->SetParent(this);
-    ExitBar->OnExitClick = [this](TObject*) { Close(); };
-    Header = Create<TResHeader>(this);
-    Header->SetParent(this);
+    CreateStripParts(*this, ExitBar, Header);
     Panel = Create<TLogPanel>(this);
     Panel->SetParent(this);
     Panel->FilasFijas = true;
@@ -47,18 +44,8 @@ void TLogForm::Resize()
     if (!ExitBar || !Header || !Panel) return TQForm::Resize();
     if (!arranging_) {
         arranging_ = true;
-        const int gap = GapWidth();
-        Header->Resize();
         TQPageGrid* grid = Panel->Grid();
-        const int width = std::max(Header->Width(), grid ? grid->Width() : 0);
-        SetClientWidth(width + 2 * gap);
-        ExitBar->Resize();
-        // y-up: the exit bar at the bottom, the panel above it, the strip on top.
-        Panel->SetBounds(gap, TopPlusGap(*ExitBar), width, grid ? grid->Height() : 0);
-        Header->SetBounds(gap, TopPlusGap(*Panel), width, Header->Height());
-        FitHeight(*Header);
-        ExitBar->Resize();
-        Center();
+        ArrangeStripForm(*this, *ExitBar, *Header, *Panel, grid ? grid->Width() : 0, grid ? grid->Height() : 0);
         arranging_ = false;
     }
     TQForm::Resize();

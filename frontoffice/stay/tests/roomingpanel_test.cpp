@@ -1,0 +1,156 @@
+// The rooming list window of a group in house in rooms 101 and 103: the rows and their rebuild,
+// a typed name, printing, and the check-out refused with a balance and made without one.
+#include "frontoffice/stay/roomingpanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/stay/roomingmodel.h"
+#include "frontoffice/stay/tests/gueststest.h"
+#include "frontoffice/testkit/listingrecorder.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
+
+namespace {
+
+class RoomingPanelTest : public GuestsTest {
+protected:
+    const int32_t loc = 500;
+    EG_RECORD grupo = Booking(loc, hoy - 1, hoy + 2);
+
+    void SetUp() override
+    {
+        GuestsTest::SetUp();
+        Occupy(101, loc, "Uno");
+        Occupy(103, loc, "Tres");
+        Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
+            boxes.push_back(box.Text);
+            return static_cast<int>(mrOk);
+        };
+        Application->OnModalForm = [this](TForm& f) {
+            if (f.Caption() == "Pedir conformidad") {
+                ++confirmations;
+                testhelp::Click(*testhelp::Find(f, "Si"));
+            } else {
+                f.Close();
+            }
+        };
+        RegisterSaldosPendientes([this](int32_t localizador, std::function<void(bool)> done) {
+            asked.push_back(localizador);
+            done(pendiente);
+        });
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        RegisterSaldosPendientes(nullptr);
+        Application->OnMessageBox = nullptr;
+        Application->OnModalForm = nullptr;
+        GuestsTest::TearDown();
+    }
+    void Occupy(int32_t room, int32_t booking, const std::string& name, int32_t leaving = 0)
+    {
+        HR_RECORD e = Rack(room);
+        e.HR_LOCALIZADOR = booking;
+        e.HR_LOCSALIDA = leaving;
+        e.HR_ESTADO = booking != 0 ? 4 : 2;
+        e.HR_NOMBRE.SetTextCut(name);
+        StoreTableRecord("HABRACK", e);
+        SyncCatalog().WaitForNotices();
+    }
+    TRoomingPanel& Open()
+    {
+        form_ = CreateUnique<TRoomingForm>(nullptr);
+        form_->SetEgRecord(grupo);
+        form_->Show();
+        testhelp::ProcessEvents();
+        return *form_->Panel;
+    }
+    static std::vector<int32_t> Rooms(const TRoomingPanel& panel)
+    {
+        std::vector<int32_t> out;
+        for (const THabEntry& h : panel.HabEntries()) out.push_back(h.NUMERO);
+        return out;
+    }
+
+    std::vector<std::string> boxes;
+    std::vector<int32_t> asked;
+    int confirmations = 0;
+    bool pendiente = false;
+    std::unique_ptr<TRoomingForm> form_;
+};
+
+TEST_F(RoomingPanelTest, ARebuildKeepsTheRowsStillHeldDropsTheOldRoomAndInsertsTheNewInOrder)
+{
+    TRoomingPanel& panel = Open();
+    EXPECT_EQ(form_->Caption(), "Roominglist");
+    ASSERT_EQ(Rooms(panel), (std::vector<int32_t>{101, 103}));
+    TRoomingEntry* first = panel.Entries[0];
+    EXPECT_EQ(first->GetNombre(), "Uno");
+
+    Occupy(103, 0, "");
+    Occupy(102, loc, "Dos");
+    panel.SetEgRecord(grupo);
+    ASSERT_EQ(Rooms(panel), (std::vector<int32_t>{101, 102}));
+    EXPECT_EQ(panel.Entries[0], first) << "the row still held is kept";
+    EXPECT_EQ(panel.Entries[1]->GetNombre(), "Dos");
+}
+
+TEST_F(RoomingPanelTest, ATypedNameIsStoredWhenTheEditIsLeft)
+{
+    TRoomingPanel& panel = Open();
+    TRoomingEntry& row = *panel.Entries[1];
+    row.NombreEdit->SetText("Ana Ruiz");
+    row.NameExit();
+    EXPECT_EQ(RackName(103), "Ana Ruiz");
+    EXPECT_EQ(row.Nombre, "Ana Ruiz");
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RoomingPanelTest, ImprimirHandsTheRoomsAndNamesToTheRoomingList)
+{
+    TListingRecorder::Install("TRoomingList");
+    TRoomingPanel& panel = Open();
+    panel.ButtonClick(TRoomingPanel::kImprimir);
+    const auto runs = TListingRecorder::Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].caption, "Imprimir roominglist");
+    EXPECT_TRUE(runs[0].preview);
+    EXPECT_EQ(runs[0].values.at("habitaciones"), 2);
+    EXPECT_EQ(runs[0].values.at("numero2"), 103);
+    EXPECT_EQ(runs[0].texts.at("nombre2"), "Tres");
+    EXPECT_EQ(+runs[0].Record<EG_RECORD>("redodid").Localizador, loc);
+}
+
+TEST_F(RoomingPanelTest, TheCheckOutIsRefusedWithABalanceMadeWithoutOneAndIgnoredOnOtherDays)
+{
+    grupo = Booking(loc, hoy - 2, hoy);
+    Occupy(101, 0, "Uno", loc);
+    Occupy(103, 0, "Tres", loc);
+    TRoomingPanel& panel = Open();
+    ASSERT_EQ(Rooms(panel), std::vector<int32_t>{}) << "a group that left: from the planning, none stored";
+
+    pendiente = true;
+    panel.ButtonClick(TRoomingPanel::kDarSalida);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Hay habitaciones con cargos pendientes\r\n No se puede dar salida"});
+    EXPECT_EQ(RackName(101), "Uno");
+    EXPECT_EQ(confirmations, 0);
+
+    pendiente = false;
+    panel.ButtonClick(TRoomingPanel::kDarSalida);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(RackName(101), "");
+    EXPECT_EQ(RackName(103), "");
+    EXPECT_EQ(asked, (std::vector<int32_t>{loc, loc}));
+
+    SetBusinessDate(hoy - 1);
+    panel.ButtonClick(TRoomingPanel::kLiberar);
+    EXPECT_EQ(asked.size(), 2u) << "another day: nothing";
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/identcl.h"
@@ -195,6 +196,61 @@ TEST_F(AddicionPanelTest, PagingStopsAtTheEndsAndPageUpFromInsideThePageGoesToTh
     EXPECT_EQ(panel.Offset(), 0);
     panel.PageUp();
     EXPECT_EQ(panel.Offset(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class AddDetPanelTest : public GuestsTest {
+protected:
+    void TearDown() override
+    {
+        host_.reset();
+        GuestsTest::TearDown();
+    }
+    TAddDetPanel& Detail(TRedodid& r)
+    {
+        host_ = CreateUnique<TForm>(nullptr);
+        auto* det = Create<TAddDetPanel>(host_.get());
+        det->SetParent(host_.get());
+        det->SetRedodid(&r);
+        return *det;
+    }
+    std::unique_ptr<TForm> host_;
+};
+
+TEST_F(AddDetPanelTest, AFutureStayOffersItsPlannedRoomsOnlyUnderPreAssignment)
+{
+    TRedodid r;
+    EG_RECORD h = Booking(700, hoy + 3, hoy + 6);
+    r.LoadEgRecord(h);
+    Plan(hoy + 3, {{101, 700}, {102, 0}, {103, 700}});
+    for (bool pre : {false, true}) {
+        SCOPED_TRACE(pre);
+        SetOption(kPreAsignacion, pre);
+        TAddDetPanel& det = Detail(r);
+        EXPECT_EQ(det.HabBox->Items().Count(), pre ? 2 : 0);
+        if (pre) EXPECT_EQ(det.HabBox->Items().Strings(1), "103");
+        EXPECT_EQ(det.LlegadaEdit->Date(), hoy + 3) << "the stay's arrival";
+        EXPECT_EQ(det.LlegadaEdit->MaxDate(), hoy + 5);
+        EXPECT_EQ(det.SalidaEdit->Date(), hoy + 6);
+    }
+}
+
+TEST_F(AddDetPanelTest, MovingOneDatePastTheOtherTakesTheOtherAlong)
+{
+    TRedodid r;
+    r.LoadEgRecord(Booking(700, hoy, hoy + 6));
+    TAddDetPanel& det = Detail(r);
+    det.SetEntry(DaEntry{});
+    det.SalidaEdit->SetDate(hoy + 2);
+    det.LlegadaEdit->SetDate(hoy + 4);
+    EXPECT_EQ(det.SalidaEdit->Date(), hoy + 4) << "arrival past the departure";
+    det.LlegadaEdit->SetDate(hoy + 3);
+    det.SalidaEdit->SetDate(hoy + 1);
+    EXPECT_EQ(det.LlegadaEdit->Date(), hoy + 1) << "departure before the arrival";
+    EXPECT_TRUE(det.Editing());
 }
 
 }  // namespace

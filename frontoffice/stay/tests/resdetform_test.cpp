@@ -1,0 +1,233 @@
+// The booking detail window on stored bookings: the optional pages, the opening page and day,
+// the editing cycle (other pages disabled, cancel writes nothing), the day page's rewrite stored,
+// the mandatory operator, and persons 0 on the Base page cancelling the booking.
+#include "frontoffice/stay/resdetform.h"
+
+#include <string>
+#include <vector>
+
+#include "detailtest.h"
+#include "frontoffice/controls/identificar.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/masterdata/basepanel.h"
+#include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/perspanel.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/stay/diapanel.h"
+#include "frontoffice/stay/egpanel.h"
+#include "platform/classlib/extctrls.h"
+
+namespace {
+
+class ResDetFormTest : public DetailTest {
+protected:
+    uint16_t hoy = Day(14, 12, 2026);
+
+    void SetUp() override
+    {
+        DetailTest::SetUp();
+        Application->OnModalForm = [this](TForm& f) {
+            modals.push_back(f.Caption());
+            if (auto* id = dynamic_cast<TIdentificar*>(&f)) testhelp::Click(*id->CancelButton);
+        };
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        Application->OnModalForm = nullptr;
+        DetailTest::TearDown();
+    }
+    // A stored booking of one room and two persons.
+    int32_t Guardada(uint16_t llegada, uint16_t salida, uint32_t marcas = 0)
+    {
+        TRedodid r;
+        NewBooking(r, llegada, salida);
+        EG_RECORD h = r.GetEgRecord();
+        h.Marcas = marcas;
+        r.SetEgRecord(h);
+        EXPECT_TRUE(r.Save());
+        return r.GetLocalizador();
+    }
+    TResDetForm& Open(int32_t loc)
+    {
+        redodid_ = std::make_unique<TRedodid>();
+        EXPECT_EQ(redodid_->LoadByLocalizador(loc), 0);
+        form_ = CreateUnique<TResDetForm>(nullptr);
+        form_->SetRedodid(redodid_.get());
+        return *form_;
+    }
+    std::vector<ED_RECORD> Days(int32_t loc)
+    {
+        std::vector<ED_RECORD> out;
+        for (const ED_RECORD& d : StoredDays())
+            if (d.Localizador == loc && d.Estado == ' ') out.push_back(d);
+        return out;
+    }
+    std::vector<std::string> Tabs() const { return form_->Notebook->Pages(); }
+
+    std::vector<std::string> modals;
+    std::unique_ptr<TRedodid> redodid_;
+    std::unique_ptr<TResDetForm> form_;
+};
+
+TEST_F(ResDetFormTest, OptionalPagesAreAppendedOnceInTableOrder)
+{
+    SetOption(61, true);  // "Roominglist"
+    struct Caso {
+        const char* nombre;
+        uint16_t llegada, salida;
+        uint32_t marcas;
+        bool preAsignacion, ocupacionMultiple;
+        std::vector<std::string> opcionales;
+    };
+    const std::vector<Caso> casos = {
+        {"day use: no rooms, no rooming list",
+         hoy,
+         hoy,
+         0,
+         false,
+         false,
+         {"Tarjeta|Tarjeta de crédito", "Facturas|Facturas emitidas", "Extras|Extras de la redodid",
+          "Paq / Desc|Paquetes y descuentos"}},
+        {"future arrival without pre-assignment",
+         static_cast<uint16_t>(hoy + 5),
+         static_cast<uint16_t>(hoy + 7),
+         0,
+         false,
+         false,
+         {"Tarjeta|Tarjeta de crédito", "Extras|Extras de la redodid", "Paq / Desc|Paquetes y descuentos"}},
+        {"future arrival with pre-assignment",
+         static_cast<uint16_t>(hoy + 5),
+         static_cast<uint16_t>(hoy + 7),
+         0,
+         true,
+         false,
+         {"Habitaciones|Distribución de la redodid", "Tarjeta|Tarjeta de crédito", "Extras|Extras de la redodid", "Roominglist",
+          "Paq / Desc|Paquetes y descuentos"}},
+        {"internet and guests detail",
+         hoy,
+         static_cast<uint16_t>(hoy + 2),
+         2,
+         false,
+         true,
+         {"Habitaciones|Distribución de la redodid", "Internet", "Tarjeta|Tarjeta de crédito", "Facturas|Facturas emitidas",
+          "Extras|Extras de la redodid", "Roominglist", "Detalle clientes|Detalle clientes", "Paq / Desc|Paquetes y descuentos"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SetOption(16, c.preAsignacion);
+        SetOption(23, c.ocupacionMultiple);
+        TResDetForm& f = Open(Guardada(c.llegada, c.salida, c.marcas));
+        std::vector<std::string> esperadas(kTextosPaginasFijas.begin(), kTextosPaginasFijas.end());
+        esperadas.insert(esperadas.end(), c.opcionales.begin(), c.opcionales.end());
+        EXPECT_EQ(Tabs(), esperadas);
+        f.ShowEgRecord();  // shown again: nothing appended twice
+        EXPECT_EQ(Tabs(), esperadas);
+    }
+}
+
+TEST_F(ResDetFormTest, EdRecordAndModeDOpenOnTheBasePageOnTheRecordsDay)
+{
+    const int32_t loc = Guardada(hoy, hoy + 3);
+    redodid_ = std::make_unique<TRedodid>();
+    ASSERT_EQ(redodid_->LoadByLocalizador(loc), 0);
+    redodid_->WaitEdThread();
+    const ED_RECORD ed = redodid_->GetEdRecord(hoy + 2);
+    form_ = CreateUnique<TResDetForm>(nullptr);
+    form_->SetEdRecord(ed);
+    form_->SetModo('D');
+    form_->Show();
+    EXPECT_EQ(form_->Notebook->PageIndex(), TResDetForm::kBase);
+    EXPECT_EQ(form_->DiaMostrado(), hoy + 2);
+    EXPECT_EQ(form_->Detalle->Estancia().Fecha(), hoy + 2);
+    EXPECT_EQ(form_->Original->Estancia().Fecha(), hoy + 2);
+    EXPECT_EQ(+form_->GetEdRecord().Fecha, hoy + 2);
+    form_->Close();
+}
+
+TEST_F(ResDetFormTest, EditingDisablesTheOtherPagesAndCancelWritesNothing)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    const std::vector<ED_RECORD> antes = Days(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    f.Detalle->Servicios().SetCantidad(51, 7);
+    f.DatosChange(f.Detalle);
+    EXPECT_TRUE(f.ExitBar->Editing());
+    EXPECT_FALSE(f.Eg->Enabled());
+    EXPECT_FALSE(f.Base->Enabled());
+    EXPECT_TRUE(f.Detalle->Enabled());
+    testhelp::Click(*f.ExitBar->CancelButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_TRUE(f.Eg->Enabled());
+    const std::vector<ED_RECORD> despues = Days(loc);
+    ASSERT_EQ(despues.size(), antes.size());
+    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+}
+
+// Pins the merge: two slots of one code are shown added and stored as one with both quantities.
+TEST_F(ResDetFormTest, TwoSlotsOfOneCodeAreShownAddedAndStoredAsOne)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    {
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+        r.WaitEdThread();
+        ED_RECORD d = r.GetEdRecord(hoy);
+        d.Personas = 4;  // the page lowers quantities above the persons
+        d.Conceptos[2] = ConceptSlot{52, 1, 1500, 1, 1500};
+        d.Conceptos[3] = ConceptSlot{52, 2, 1500, 3, 1500};
+        ASSERT_TRUE(r.PutEdRecord(hoy, d));
+        ASSERT_TRUE(r.Save());
+    }
+    TResDetForm& f = Open(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    EXPECT_EQ(f.Detalle->Servicios().GetCantidad(52), 3);
+    f.DatosChange(f.Detalle);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    int slots52 = 0;
+    for (const ED_RECORD& d : Days(loc)) {
+        if (d.Fecha != hoy) continue;
+        for (const ConceptSlot& s : d.Conceptos) {
+            if (s.Codigo != 52) continue;
+            ++slots52;
+            EXPECT_EQ(+s.Cantidad, 3);
+            EXPECT_EQ(+s.CantidadReservada, 4);
+        }
+    }
+    EXPECT_EQ(slots52, 1);
+}
+
+// Pins the ruling: without an operator nothing is written and the window stays in editing.
+TEST_F(ResDetFormTest, MandatoryOperatorNotIdentifiedWritesNothingAndKeepsEditing)
+{
+    SetOption(6, true);  // "Operador obligatorio"
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    const std::vector<ED_RECORD> antes = Days(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    f.Detalle->Estancia().SetPersonas(1);
+    f.DatosChange(f.Detalle);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_TRUE(f.ExitBar->Editing());
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "No hay operador identificado"), boxes.end());
+    const std::vector<ED_RECORD> despues = Days(loc);
+    ASSERT_EQ(despues.size(), antes.size());
+    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(+despues[i].Personas, +antes[i].Personas);
+}
+
+TEST_F(ResDetFormTest, ZeroPersonsOnAUniformBasePageCancelsTheBooking)
+{
+    const int32_t loc = Guardada(hoy + 3, hoy + 5);
+    TResDetForm& f = Open(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kBase);
+    ASSERT_TRUE(redodid_->Base().mismosDias);
+    f.Base->Estancia().SetPersonas(0);
+    f.DatosChange(f.Base);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_TRUE(redodid_->Cancelled());
+    for (const ED_RECORD& d : Days(loc)) EXPECT_EQ(+d.Personas, 0) << d.Fecha;
+}
+
+}  // namespace

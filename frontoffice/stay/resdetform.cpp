@@ -45,6 +45,8 @@ const std::array<const char*, kPaginasOpcionales> kClasesPaginas = {
 
 namespace {
 
+constexpr int16_t kSoloContado = 4;  // agency account state "Solo contado"
+
 std::size_t At(PaginaResDet p) { return static_cast<std::size_t>(p); }
 
 bool EnEstancia(uint16_t dia, const EG_RECORD& eg) { return dia != 0 && dia >= eg.Llegada && dia <= eg.Salida; }
@@ -84,7 +86,7 @@ void TResDetForm::SetupComponent()
     Ident->OnClienteChange = datos;
     Ident->OnEmpresaChange = datos;
     Ident->OnIntermediarioChange = datos;
-    Ident->OnAgenciaChange = datos;
+    Ident->OnAgenciaChange = [this](TObject* sender) { AgenciaChange(sender); };
     Eg = Create<TEgPanel>(this);
     Eg->SetParent(Notebook->Page(kGeneral));
     Eg->OnChange = datos;
@@ -477,6 +479,7 @@ void TResDetForm::AceptarClick(TObject*)
     const int pagina = Notebook->PageIndex();
     int rc = 0;
     switch (pagina) {
+    case kCliente: AceptarCliente(); break;
     case kGeneral:
         ApplyEgRecord(*Eg, *redodid_, TEgPaginas{Desc(), Panel(PaginaResDet::kHabitaciones), nullptr, nullptr, Header});
         break;
@@ -525,6 +528,47 @@ void TResDetForm::AceptarClick(TObject*)
     }
     ShowEgRecord();
     SetEditing(false);
+}
+
+void TResDetForm::AgenciaChange(TObject* sender)
+{
+    if (filling_ || !redodid_) return;
+    const int motivo = redodid_->CheckCambioAgencia(static_cast<int16_t>(Ident->GetAgencia()));
+    if (motivo == 0) {
+        DatosChange(sender);
+        return;
+    }
+    ShowWarning(TRedodid::GetMensaje(motivo));
+    Ident->Restore();
+}
+
+void TResDetForm::AceptarCliente()
+{
+    const AG_RECORD ag = Ident->GetAgRecord();
+    const CL_RECORD cl = Ident->GetClRecord();
+    const EM_RECORD em = Ident->GetEmRecord();
+    (void)redodid_->SetAgencia(ag.Numero);
+    (void)redodid_->SetCliente(cl.Numero);
+    (void)redodid_->SetEmpresa(em.Numero);
+    // The agency as the booking now holds it (read from its file by SetAgencia).
+    const AG_RECORD& agencia = redodid_->GetAgRecord().Numero == ag.Numero ? redodid_->GetAgRecord() : ag;
+    EG_RECORD eg = redodid_->GetEgRecord();
+    eg.Agencia = ag.Numero;
+    eg.Cliente = cl.Numero;
+    if (cl.Numero != 0) {
+        eg.Nombre.SetTextCut(GetNombreCliente(cl));
+        eg.Documento.SetTextCut(cl.Documento.Text());
+        eg.Nacionalidad = cl.Nacionalidad;
+    }
+    eg.Empresa = em.Numero;
+    if (GetPrecioModo(agencia) != 0) eg.Tarifa = 0;
+    const bool propia = IsAgenciaPropia(ag.Numero);
+    eg.Titular = !propia ? 'A' : (em.Numero != 0 ? 'E' : 'C');
+    eg.Intermediario = Ident->GetIntermediario();
+    if (propia || agencia.EstadoCuenta == kSoloContado) eg.FormaPago = 'O';
+    redodid_->SetEgRecord(eg);
+    ShowCabecera();
+    ShowEgRecord();
 }
 
 void TResDetForm::CancelarClick(TObject*)

@@ -66,6 +66,9 @@ public:
     void DatosChange(TObject* sender);
     void AceptarClick(TObject* sender);
     void CancelarClick(TObject* sender);
+    // The Cliente page's agency changed: refused with its reason's text (the page restored), else
+    // editing.
+    void AgenciaChange(TObject* sender);
     void NotebookPageChange(TObject* sender);
 
     // Notebook index of an optional page, -1 while absent.
@@ -86,6 +89,7 @@ public:
 
 private:
     [[nodiscard]] int ApplyDia(bool original);
+    void AceptarCliente();
     void AddPagina(PaginaResDet pagina);
     void CrearPanel(PaginaResDet pagina);
     TControl* PanelDePagina(int indice) const;

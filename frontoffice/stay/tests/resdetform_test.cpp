@@ -7,14 +7,18 @@
 #include <vector>
 
 #include "detailtest.h"
+#include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/basepanel.h"
 #include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/diapanel.h"
 #include "frontoffice/stay/egpanel.h"
+#include "frontoffice/testkit/builders.h"
 #include "platform/classlib/extctrls.h"
 
 namespace {
@@ -228,6 +232,72 @@ TEST_F(ResDetFormTest, ZeroPersonsOnAUniformBasePageCancelsTheBooking)
     testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_TRUE(redodid_->Cancelled());
     for (const ED_RECORD& d : Days(loc)) EXPECT_EQ(+d.Personas, 0) << d.Fecha;
+}
+
+TEST_F(ResDetFormTest, AcceptingTheClientPageSetsPartiesHolderPaymentAndTariff)
+{
+    AG_RECORD fuera = Agency(7, "Viajes Ibéricos");
+    AG_RECORD contado = Agency(8, "Solo Contado");
+    contado.EstadoCuenta = 4;
+    AG_RECORD modo = Agency(9, "Talonario");
+    modo.PrecioModo = 1;
+    AG_RECORD propia = Agency(kHotel, "Hotel");
+    for (const AG_RECORD& ag : {fuera, contado, modo, propia}) {
+        AddThrough("AGNUMERO", ag);
+        AT_RECORD at{};  // the agencies' replicated table, which the save's payment rule reads
+        at.Estado = ' ';
+        at.Numero = ag.Numero;
+        at.PrecioModo = ag.PrecioModo;
+        at.EstadoCuenta = ag.EstadoCuenta;
+        StoreTableRecord("AGTABLA", at);
+    }
+    const CL_RECORD cl = Client(5, "Ortega", "Lucía", "87654321X");
+    AddThrough("CLNUMERO", cl);
+    EM_RECORD em{};
+    em.Estado = ' ';
+    em.Numero = 3;
+    AddThrough("EMNUMERO", em);
+    struct Caso {
+        const char* nombre;
+        AG_RECORD ag;
+        bool empresa;
+        char titular, pago;
+        int32_t tarifa;
+    };
+    const std::vector<Caso> casos = {
+        {"outside agency", fuera, false, 'A', 'R', 12},           {"cash-only agency", contado, false, 'A', 'O', 12},
+        {"agency with a price mode", modo, false, 'A', 'R', 0},   {"house with a company", propia, true, 'E', 'O', 12},
+        {"house without a company", propia, false, 'C', 'O', 12},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int32_t loc = Guardada(hoy, hoy + 2);
+        TResDetForm& f = Open(loc);
+        EG_RECORD eg = redodid_->GetEgRecord();
+        eg.FormaPago = 'R';
+        eg.Tarifa = 12;
+        redodid_->SetEgRecord(eg);
+        f.Notebook->SetPageIndex(TResDetForm::kCliente);
+        f.Ident->SetAgRecord(c.ag);
+        f.Ident->SetClRecord(cl);
+        f.Ident->SetEmRecord(c.empresa ? em : EM_RECORD{});
+        f.DatosChange(f.Ident);
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        EXPECT_FALSE(f.ExitBar->Editing());
+        const EG_RECORD h = redodid_->GetEgRecord();
+        EXPECT_EQ(+h.Agencia, +c.ag.Numero);
+        EXPECT_EQ(+h.Cliente, 5);
+        EXPECT_EQ(h.Nombre.Text(), GetNombreCliente(cl));
+        EXPECT_EQ(h.Documento.Text(), "87654321X");
+        EXPECT_EQ(+h.Nacionalidad, +cl.Nacionalidad);
+        EXPECT_EQ(+h.Empresa, c.empresa ? 3 : 0);
+        EXPECT_EQ(h.Titular, c.titular);
+        EXPECT_EQ(h.FormaPago, c.pago);
+        EXPECT_EQ(+h.Tarifa, c.tarifa);
+        TRedodid guardada;  // what was saved
+        ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+        EXPECT_EQ(guardada.GetEgRecord().Titular, c.titular);
+    }
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "frontoffice/stay/resdetform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/identificar.h"
+#include "frontoffice/controls/memoform.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -37,7 +39,7 @@ const std::array<const char*, kPaginasOpcionales> kClasesPaginas = {
     nullptr,           // Obs. contr.: TObservPanel
     "TFactPanel",      // Facturas
     "TExtraPanel",     // Extras
-    "TMemoPanel",      // Observaciones
+    nullptr,           // Observaciones: TMemoPanel
     "TRoomingPanel",   // Roominglist
     "TAddicionPanel",  // Detalle clientes
     nullptr,           // Paq / Desc: TDescPanel
@@ -46,6 +48,24 @@ const std::array<const char*, kPaginasOpcionales> kClasesPaginas = {
 namespace {
 
 constexpr int16_t kSoloContado = 4;  // agency account state "Solo contado"
+
+// The booking's notes (code page 850 text) as a memo block (a 32-bit total length counting its own
+// four bytes, then the text), and back; an empty text is no block.
+TMemoBlock BloqueDeNotas(const std::string& texto)
+{
+    if (texto.empty()) return {};
+    const uint32_t total = static_cast<uint32_t>(texto.size() + 4);
+    TMemoBlock b(total);
+    std::memcpy(b.data(), &total, 4);
+    std::memcpy(b.data() + 4, texto.data(), texto.size());
+    return b;
+}
+
+std::string NotasDeBloque(const TMemoBlock& b)
+{
+    if (b.size() <= 4) return {};
+    return std::string(reinterpret_cast<const char*>(b.data()) + 4, b.size() - 4);
+}
 
 std::size_t At(PaginaResDet p) { return static_cast<std::size_t>(p); }
 
@@ -511,6 +531,9 @@ void TResDetForm::AceptarClick(TObject*)
         Desc()->Store();
         rc = ApplyPaqDesc();
     }
+    auto* memo =
+        pagina == Indice(PaginaResDet::kObservaciones) ? dynamic_cast<TMemoPanel*>(Panel(PaginaResDet::kObservaciones)) : nullptr;
+    if (memo) redodid_->SetNotas(NotasDeBloque(memo->GetMemo()));
     // A refused rewrite leaves the page in editing: nothing was applied.
     if (rc != 0) return;
     if (OptOperadorObligatorio() && IdentificarOperador() == 0) {
@@ -518,6 +541,7 @@ void TResDetForm::AceptarClick(TObject*)
         ErrorMessage("No hay operador identificado", false);
         return;
     }
+    if (memo && redodid_->SaveNotas() != 0) ErrorMessage("No se han podido grabar las observaciones", false);
     const TRedodidBase& base = redodid_->Base();
     if (base.mismosDias && base.personas == 0) {
         (void)redodid_->Anular();
@@ -583,6 +607,9 @@ void TResDetForm::CancelarClick(TObject*)
     default: break;
     }
     if (pagina == Indice(PaginaResDet::kPaqDesc) && Desc()) Desc()->Restore();
+    if (pagina == Indice(PaginaResDet::kObservaciones)) {
+        if (auto* memo = dynamic_cast<TMemoPanel*>(Panel(PaginaResDet::kObservaciones))) memo->Reload();
+    }
     SetEditing(false);
 }
 
@@ -600,6 +627,14 @@ void TResDetForm::CrearPanel(PaginaResDet pagina)
     }
     case PaginaResDet::kInternet: panel = Create<TInetPanel>(this); break;
     case PaginaResDet::kObsContrato: panel = Create<TObservPanel>(this); break;
+    case PaginaResDet::kObservaciones: {
+        auto* memo = Create<TMemoPanel>(this);
+        memo->OnChange = [this](TObject* sender) { DatosChange(sender); };
+        (void)redodid_->LoadNotas();
+        memo->SetMemo(BloqueDeNotas(redodid_->GetNotas()));
+        panel = memo;
+        break;
+    }
     case PaginaResDet::kPaqDesc: {
         auto* desc = Create<TDescPanel>(this);
         desc->OnChange = [this](TObject* sender) { DatosChange(sender); };

@@ -9,6 +9,7 @@
 #include "detailtest.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/controls/identificar.h"
+#include "frontoffice/controls/memoform.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/basepanel.h"
@@ -20,6 +21,7 @@
 #include "frontoffice/stay/egpanel.h"
 #include "frontoffice/testkit/builders.h"
 #include "platform/classlib/extctrls.h"
+#include "platform/classlib/tedit.h"
 
 namespace {
 
@@ -298,6 +300,41 @@ TEST_F(ResDetFormTest, AcceptingTheClientPageSetsPartiesHolderPaymentAndTariff)
         ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
         EXPECT_EQ(guardada.GetEgRecord().Titular, c.titular);
     }
+}
+
+// Pins the notes: a text is stored as the booking's memo, an empty text leaves no memo at all.
+TEST_F(ResDetFormTest, ObservacionesStoreTheNotesAndAnEmptyTextNoMemo)
+{
+    SetOption(47, true);  // "Memo en redodids"
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    const int indice = f.Indice(PaginaResDet::kObservaciones);
+    ASSERT_GE(indice, 0);
+    f.Notebook->SetPageIndex(indice);
+    auto* memo = dynamic_cast<TMemoPanel*>(f.Panel(PaginaResDet::kObservaciones));
+    ASSERT_NE(memo, nullptr);
+    auto escribir = [&](const char* texto) {
+        memo->Memo->Lines().Clear();
+        if (*texto) memo->Memo->Lines().Add(texto);
+        f.DatosChange(memo);
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        EXPECT_FALSE(f.ExitBar->Editing());
+    };
+    auto guardado = [&] {
+        TRedodid r;
+        EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+        return r.GetEgRecord().Memo;
+    };
+    escribir("Llega tarde");
+    EXPECT_NE(guardado(), 0);
+    {
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+        ASSERT_EQ(r.LoadNotas(), 0);
+        EXPECT_NE(r.GetNotas().find("Llega tarde"), std::string::npos);
+    }
+    escribir("");
+    EXPECT_EQ(guardado(), 0);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/masterdata/resheader.h"
+#include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/descpanel.h"
 #include "frontoffice/stay/diapanel.h"
@@ -47,7 +48,8 @@ const std::array<const char*, kPaginasOpcionales> kClasesPaginas = {
 
 namespace {
 
-constexpr int16_t kSoloContado = 4;  // agency account state "Solo contado"
+constexpr int16_t kSoloContado = 4;
+constexpr int kDerechoModAgenciaFacturada = 21;  // "Mod. agencia facturada"  // agency account state "Solo contado"
 
 // The booking's notes (code page 850 text) as a memo block (a 32-bit total length counting its own
 // four bytes, then the text), and back; an empty text is no block.
@@ -247,6 +249,7 @@ void TResDetForm::ShowEgRecord()
     if (!redodid_) return;
     filling_ = true;
     ::ShowEgRecord(*Eg, *redodid_, false);
+    SetIdentReadOnly();
     const EG_RECORD eg = redodid_->GetEgRecord();
     const auto debidas = PaginasDebidas(CondicionesDe(eg));
     for (int p = 0; p < kPaginasOpcionales; ++p) {
@@ -290,6 +293,20 @@ void TResDetForm::PrepararDias()
         dia->SetSalida(eg.Salida);
         dia->Resize();
     }
+}
+
+void TResDetForm::SetIdentReadOnly()
+{
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    const bool modAgencia = OptModAgenciaEnRedodidFacturada();
+    const bool facturada = redodid_->Facturas().facturaNormal;
+    const bool bloqueada =
+        IsSoloLectura() || IsPeriodoCerrado(eg.Salida, false) || (IsPeriodoCerrado(eg.Llegada, false) && !modAgencia) ||
+        (facturada &&
+         (IsPeriodoCerrado(redodid_->GetFaRecord().Fecha, false) || !modAgencia || !HasRight(kDerechoModAgenciaFacturada)));
+    // The panel's own lock is its agency box; a read-only operator gets every box locked.
+    if (IsSoloLectura()) Ident->TQPanel::SetReadOnly(true);
+    else Ident->SetReadOnly(bloqueada);
 }
 
 void TResDetForm::ShowDias()
@@ -365,7 +382,7 @@ void TResDetForm::ShowBase()
         }
     }
     const bool uniforme = base.mismosDias && base.regimenCoherente;
-    Base->SetReadOnly(!uniforme || IsPeriodoCerrado(eg.Llegada, false));
+    Base->SetReadOnly(!uniforme || IsPeriodoCerrado(eg.Llegada, false) || IsSoloLectura());
 }
 
 void TResDetForm::ShowPaqDesc()
@@ -480,6 +497,7 @@ void TResDetForm::SetEditing(bool flag)
     ExitBar->SetEditing(flag);
     if (flag == editing_) return;
     editing_ = flag;
+    if (!flag) SetIdentReadOnly();
     const int actual = Notebook->PageIndex();
     for (int i = 0; i < Notebook->PageCount(); ++i) {
         if (i == actual) continue;
@@ -490,7 +508,8 @@ void TResDetForm::SetEditing(bool flag)
 
 void TResDetForm::DatosChange(TObject*)
 {
-    if (filling_ || layingOut_) return;
+    // A read-only operator's pages change nothing, so nothing is ever to accept.
+    if (filling_ || layingOut_ || IsSoloLectura()) return;
     SetEditing(true);
 }
 
@@ -662,6 +681,8 @@ void TResDetForm::NotebookPageChange(TObject*)
 {
     if (filling_ || layingOut_ || !redodid_) return;
     const int nueva = Notebook->PageIndex();
+    if (TQPanel* fija = nueva < kPaginasFijas ? dynamic_cast<TQPanel*>(PanelDePagina(nueva)) : nullptr; fija && IsSoloLectura())
+        fija->SetReadOnly(true);
     if (lastPage_ != -1 && lastPage_ == Indice(PaginaResDet::kHabitaciones)) {
         redodid_->CountPlanningRooms();
         ShowBase();

@@ -90,6 +90,10 @@ public:
 private:
     [[nodiscard]] int ApplyDia(bool original);
     void AceptarCliente();
+    // The Cliente page locked: read-only operator, departure in a closed period, arrival in one
+    // without "Mod. agencia en redodid facturada", or an invoiced booking (its invoice in a closed
+    // period, the option off or right 21 refused).
+    void SetIdentReadOnly();
     void AddPagina(PaginaResDet pagina);
     void CrearPanel(PaginaResDet pagina);
     TControl* PanelDePagina(int indice) const;

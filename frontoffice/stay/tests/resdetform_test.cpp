@@ -337,4 +337,30 @@ TEST_F(ResDetFormTest, ObservacionesStoreTheNotesAndAnEmptyTextNoMemo)
     EXPECT_EQ(guardado(), 0);
 }
 
+TEST_F(ResDetFormTest, AReadOnlyOperatorOpensEveryPageAndChangesNone)
+{
+    SetOption(47, true);  // "Memo en redodids": one more page to open
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    SetOperadorIdentificado(3, true);
+    TResDetForm& f = Open(loc);
+    const std::vector<ED_RECORD> antes = Days(loc);
+    for (int i = 0; i < f.Notebook->PageCount(); ++i) {
+        SCOPED_TRACE(f.Notebook->Pages().at(static_cast<std::size_t>(i)));
+        f.Notebook->SetPageIndex(i);
+        EXPECT_EQ(f.Notebook->PageIndex(), i);
+        const std::vector<TQPanel*> fijas = {f.Ident, f.Eg, f.Base, f.Detalle, f.Original};
+        if (i < kPaginasFijas) EXPECT_TRUE(fijas.at(static_cast<std::size_t>(i))->ReadOnly());
+        f.DatosChange(nullptr);
+        EXPECT_FALSE(f.ExitBar->Editing());
+    }
+    for (PaginaResDet p : {PaginaResDet::kPaqDesc, PaginaResDet::kObservaciones}) {
+        auto* panel = dynamic_cast<TQPanel*>(f.Panel(p));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->ReadOnly());
+    }
+    const std::vector<ED_RECORD> despues = Days(loc);
+    ASSERT_EQ(despues.size(), antes.size());
+    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/precios.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/memoform.h"
@@ -293,6 +295,21 @@ void TResDetForm::PrepararDias()
         dia->SetSalida(eg.Salida);
         dia->Resize();
     }
+}
+
+void TResDetForm::ShowObsContrato(TObservPanel& panel)
+{
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    OwnCursor pr("PRAGFE");
+    pr->Clear();
+    pr->Rec<PrRecord>().Tipo = 'A';
+    pr->Rec<PrRecord>().Numero = eg.Agencia;
+    pr->Rec<PrRecord>().Hasta = eg.Llegada;
+    if (!pr->Search()) return;
+    const PrRecord periodo = pr->Rec<PrRecord>();
+    // Only the booking's agency's contract: another agency's lines are never shown.
+    if (periodo.Tipo != 'A' || periodo.Numero != eg.Agencia) return;
+    for (const auto& linea : periodo.Observaciones) panel.AddLinea(linea.Text());
 }
 
 void TResDetForm::SetIdentReadOnly()
@@ -645,7 +662,14 @@ void TResDetForm::CrearPanel(PaginaResDet pagina)
         break;
     }
     case PaginaResDet::kInternet: panel = Create<TInetPanel>(this); break;
-    case PaginaResDet::kObsContrato: panel = Create<TObservPanel>(this); break;
+    case PaginaResDet::kObsContrato: {
+        auto* obs = Create<TObservPanel>(this);
+        paneles_.at(At(pagina)) = obs;
+        obs->SetParent(Notebook->Page(Indice(pagina)));
+        ShowObsContrato(*obs);
+        panel = obs;
+        break;
+    }
     case PaginaResDet::kObservaciones: {
         auto* memo = Create<TMemoPanel>(this);
         memo->OnChange = [this](TObject* sender) { DatosChange(sender); };

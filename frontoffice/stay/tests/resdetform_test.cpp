@@ -8,6 +8,7 @@
 
 #include "detailtest.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/precios.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/memoform.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -17,6 +18,7 @@
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/stay/descpanel.h"
 #include "frontoffice/stay/diapanel.h"
 #include "frontoffice/stay/egpanel.h"
 #include "frontoffice/testkit/builders.h"
@@ -361,6 +363,45 @@ TEST_F(ResDetFormTest, AReadOnlyOperatorOpensEveryPageAndChangesNone)
     const std::vector<ED_RECORD> despues = Days(loc);
     ASSERT_EQ(despues.size(), antes.size());
     for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+}
+
+// Pins the contract lines: only a period of kind 'A' of the booking's own agency is shown.
+TEST_F(ResDetFormTest, ContractNotesShowOnlyTheBookingsAgency)
+{
+    AddThrough("AGNUMERO", Agency(kAgencia, "Viajes Ibéricos"));
+    auto periodo = [](int16_t agencia, uint16_t hasta, const char* linea) {
+        PrRecord pr{};
+        pr.Estado = ' ';
+        pr.Tipo = 'A';
+        pr.Numero = agencia;
+        pr.Hasta = hasta;
+        pr.Observaciones[0].SetTextCut(linea);
+        pr.Observaciones[2].SetTextCut("Tercera");
+        return pr;
+    };
+    AddThrough("PRAGFE", periodo(8, hoy + 30, "Otra agencia"));
+    struct Caso {
+        const char* nombre;
+        bool propio;
+        std::vector<std::string> lineas;
+    };
+    for (const Caso& c :
+         {Caso{"only another agency's period", false, {}}, Caso{"its own period", true, {"Contrato 2026", "", "Tercera"}}}) {
+        SCOPED_TRACE(c.nombre);
+        if (c.propio) AddThrough("PRAGFE", periodo(kAgencia, hoy + 20, "Contrato 2026"));
+        TRedodid r;
+        NewBooking(r, hoy, hoy + 2, kAgencia);
+        ASSERT_TRUE(r.Save());
+        TResDetForm& f = Open(r.GetLocalizador());
+        const int indice = f.Indice(PaginaResDet::kObsContrato);
+        ASSERT_GE(indice, 0);
+        f.Notebook->SetPageIndex(indice);
+        auto* obs = dynamic_cast<TObservPanel*>(f.Panel(PaginaResDet::kObsContrato));
+        ASSERT_NE(obs, nullptr);
+        std::vector<std::string> lineas;
+        for (int i = 0; i < obs->Texto()->Lines().Count(); ++i) lineas.push_back(obs->Texto()->Lines()[i]);
+        EXPECT_EQ(lineas, c.lineas);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the mandatory operator, and persons 0 on the Base page cancelling the booking.
 #include "frontoffice/stay/resdetform.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,46 @@ TEST_F(ResDetFormTest, ContractNotesShowOnlyTheBookingsAgency)
         std::vector<std::string> lineas;
         for (int i = 0; i < obs->Texto()->Lines().Count(); ++i) lineas.push_back(obs->Texto()->Lines()[i]);
         EXPECT_EQ(lineas, c.lineas);
+    }
+}
+
+TEST_F(ResDetFormTest, PaqDescWritesItsKindOnEveryDayAndClearsTheOther)
+{
+    for (char tipo : {'P', 'G'}) {
+        SCOPED_TRACE(tipo);
+        TRedodid r;
+        NewBooking(r, hoy, hoy + 2);
+        EG_RECORD h = r.GetEgRecord();
+        h.TipoTarifa = tipo;
+        r.SetEgRecord(h);
+        for (uint16_t d = hoy; d <= hoy + 2; ++d) {  // the other kind's counts, to be cleared
+            ED_RECORD e = r.GetEdRecord(d);
+            e.Conceptos[2] = ConceptSlot{static_cast<uint8_t>(tipo == 'P' ? 92 : 56), 1, 0, 0, 0};
+            ASSERT_TRUE(r.PutEdRecord(d, e));
+        }
+        ASSERT_TRUE(r.Save());
+        const int32_t loc = r.GetLocalizador();
+        TResDetForm& f = Open(loc);
+        f.Notebook->SetPageIndex(f.Indice(PaginaResDet::kPaqDesc));
+        auto* desc = dynamic_cast<TDescPanel*>(f.Panel(PaginaResDet::kPaqDesc));
+        ASSERT_NE(desc, nullptr);
+        ASSERT_EQ(desc->Tipo(), tipo);
+        if (tipo == 'P') desc->SetCantidad(2, 56);
+        else
+            for (int c = 91; c <= 94; ++c) desc->SetCantidad(static_cast<int16_t>(c - 90), c);
+        f.DatosChange(desc);
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        EXPECT_FALSE(f.ExitBar->Editing());
+        const std::vector<ED_RECORD> dias = Days(loc);
+        ASSERT_EQ(dias.size(), 3u);
+        for (const ED_RECORD& d : dias) {
+            std::map<int, int> cantidades;
+            for (const ConceptSlot& slot : d.Conceptos)
+                if (slot.Codigo == 56 || (slot.Codigo >= 91 && slot.Codigo <= 94)) cantidades[slot.Codigo] = slot.Cantidad;
+            const std::map<int, int> esperadas =
+                tipo == 'P' ? std::map<int, int>{{56, 2}} : std::map<int, int>{{91, 1}, {92, 2}, {93, 3}, {94, 4}};
+            EXPECT_EQ(cantidades, esperadas) << d.Fecha;
+        }
     }
 }
 

@@ -600,6 +600,7 @@ void TResDetForm::AgenciaChange(TObject* sender)
     }
     ShowWarning(TRedodid::GetMensaje(motivo));
     Ident->Restore();
+    Ident->SetAgRecord(redodid_->GetAgRecord());  // the booking's agency again, however it was chosen
 }
 
 void TResDetForm::AceptarCliente()

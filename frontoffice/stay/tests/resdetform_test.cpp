@@ -445,4 +445,33 @@ TEST_F(ResDetFormTest, PaqDescWritesItsKindOnEveryDayAndClearsTheOther)
     }
 }
 
+TEST_F(ResDetFormTest, AnAgencyChangeTheBookingRefusesShowsItsReasonAndDoesNotEdit)
+{
+    AG_RECORD talonario = Agency(9, "Talonario");
+    talonario.PrecioModo = 1;
+    const AG_RECORD normal = Agency(kAgencia, "Viajes Ibéricos");
+    for (const AG_RECORD& ag : {talonario, normal}) {
+        AddThrough("AGNUMERO", ag);
+        AT_RECORD at{};
+        at.Estado = ' ';
+        at.Numero = ag.Numero;
+        at.PrecioModo = ag.PrecioModo;
+        StoreTableRecord("AGTABLA", at);
+    }
+    TRedodid r;
+    NewBooking(r, hoy, hoy + 2, 9);
+    ASSERT_TRUE(r.Save());
+    FA_RECORD fa = Invoice(2600001, 'C', hoy, 100, r.GetLocalizador());
+    fa.Agencia = 9;
+    AddThrough("FARE", fa);
+    TResDetForm& f = Open(r.GetLocalizador());
+    ASSERT_TRUE(redodid_->Facturas().facturaNormal);
+    f.Notebook->SetPageIndex(TResDetForm::kCliente);
+    f.Ident->SetAgencia(kAgencia);
+    f.AgenciaChange(f.Ident);
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Agencia no es de talonario"), boxes.end());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_EQ(f.Ident->GetAgencia(), 9);  // the page restored
+}
+
 }  // namespace

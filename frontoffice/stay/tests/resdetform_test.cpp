@@ -59,6 +59,7 @@ protected:
     }
     TResDetForm& Open(int32_t loc)
     {
+        form_.reset();  // the window goes before the booking it shows
         redodid_ = std::make_unique<TRedodid>();
         EXPECT_EQ(redodid_->LoadByLocalizador(loc), 0);
         form_ = CreateUnique<TResDetForm>(nullptr);
@@ -472,6 +473,35 @@ TEST_F(ResDetFormTest, AnAgencyChangeTheBookingRefusesShowsItsReasonAndDoesNotEd
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Agencia no es de talonario"), boxes.end());
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_EQ(f.Ident->GetAgencia(), 9);  // the page restored
+}
+
+TEST_F(ResDetFormTest, ASavedBookingLoadedAgainShowsWhatThePagesShowed)
+{
+    const int32_t loc = Guardada(hoy, hoy + 3);
+    auto mostrado = [](TResDetForm& f) {
+        std::vector<int> v = {f.Detalle->Estancia().Personas(), f.Original->Estancia().Personas()};
+        for (int c : {51, 52, 53}) v.push_back(f.Detalle->Servicios().GetCantidad(c));
+        v.push_back(f.Detalle->Habitaciones().GetCantidad(1));
+        v.push_back(f.Detalle->Habitaciones().GetPrecio(1));
+        return v;
+    };
+    std::vector<int> antes;
+    {
+        TResDetForm& f = Open(loc);
+        f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+        f.Detalle->Estancia().SetPersonas(2);
+        f.Detalle->Servicios().SetCantidad(52, 2);
+        f.Detalle->Servicios().SetPrecio(52, 1500);
+        f.Detalle->Habitaciones().SetPrecio(1, 9100);
+        f.DatosChange(f.Detalle);
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        ASSERT_FALSE(f.ExitBar->Editing());
+        antes = mostrado(f);
+    }
+    TResDetForm& g = Open(loc);
+    EXPECT_EQ(mostrado(g), antes);
+    EXPECT_EQ(antes.at(3), 2);     // lunch stored
+    EXPECT_EQ(antes.at(6), 9100);  // the room's new price
 }
 
 }  // namespace

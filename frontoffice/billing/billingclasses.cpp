@@ -9,6 +9,7 @@
 #include "frontoffice/billing/talform.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/stay/extraform.h"
+#include "frontoffice/stay/resdetform.h"
 
 void RegisterBillingClasses()
 {
@@ -21,6 +22,13 @@ void RegisterBillingClasses()
     FacturaVentanas().Register("TExtraForm", [](TComponent*, const TVentanaFactura& datos) {
         auto form = CreateUnique<TExtraForm>(nullptr);
         form->ShowFactura(datos.Factura);
+        return std::unique_ptr<TForm>(form.release());
+    });
+    // The detail of the invoice's booking, on the Base page.
+    FacturaVentanas().Register("TResDetForm", [](TComponent*, const TVentanaFactura& datos) {
+        auto form = CreateUnique<TResDetForm>(nullptr);
+        if (datos.Redodid) form->SetRedodid(datos.Redodid);
+        form->SetModo('F');
         return std::unique_ptr<TForm>(form.release());
     });
 }

@@ -7,12 +7,14 @@
 #include "frontoffice/stay/habpage.h"
 #include "frontoffice/stay/llform.h"
 #include "frontoffice/stay/rackform.h"
+#include "frontoffice/stay/resdetform.h"
 
 void RegisterStayClasses()
 {
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TAveriaForm", [] { return std::unique_ptr<TObject>(Create<TAveriaForm>(nullptr)); });
     registry.Register("TLlForm", [] { return std::unique_ptr<TObject>(Create<TLlForm>(nullptr)); });
+    registry.Register("TResDetForm", [] { return std::unique_ptr<TObject>(Create<TResDetForm>(nullptr)); });
     registry.Register("TRackForm", [] { return std::unique_ptr<TObject>(Create<TRackForm>(nullptr)); });
     // The reservation's room page; the split form's own THabPanel is never created by name.
     registry.Register("THabPanel", [] { return std::unique_ptr<TObject>(Create<resdet::THabPanel>(nullptr)); });

@@ -25,6 +25,7 @@
 #include "frontoffice/masterdata/bevels.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/extraform.h"
+#include "frontoffice/stay/resdetform.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
@@ -223,16 +224,9 @@ TEST_F(FactFormTest, TheListIsMadeByNameAndItsRowOpensTheRegisteredExtrasAndBook
     ASSERT_NE(dynamic_cast<TFactForm*>(made.get()), nullptr);
     made.reset();
 
-    // The booking's window is another area's: a stand-in shows what it was handed. The extras of
-    // the invoice are the stay's real window, registered with the billing classes.
+    // The booking's window and the extras of the invoice are the stay's real windows, registered
+    // with the billing classes; the booking's window shows the invoice's booking.
     std::vector<std::string> seen;
-    if (!FacturaVentanas().Contains("TResDetForm"))
-        FacturaVentanas().Register("TResDetForm", [](TComponent* owner, const TVentanaFactura& datos) {
-            auto form = std::make_unique<TForm>(owner);
-            form->SetCaption("TResDetForm " + std::to_string(datos.Factura.Numero) + " " +
-                             std::to_string(datos.Redodid ? datos.Redodid->GetLocalizador() : 0));
-            return form;
-        });
     ASSERT_NE(Add(Booking(7001, Day(1, 11, 2026), Day(3, 11, 2026))), 0);
     ASSERT_NE(Add(Invoice(2600001, 'C', Day(3, 11, 2026), 100, 7001)), 0);
     Open().SetModo('F');
@@ -241,13 +235,15 @@ TEST_F(FactFormTest, TheListIsMadeByNameAndItsRowOpensTheRegisteredExtrasAndBook
         if (auto* extras = dynamic_cast<TExtraForm*>(&f))
             seen.push_back("TExtraForm " + extras->Title->Caption() + " " +
                            (extras->FacturaBox ? std::to_string(extras->FacturaBox->Factura.Numero) : "-"));
+        else if (auto* detalle = dynamic_cast<TResDetForm*>(&f))
+            seen.push_back(f.Caption() + " " + std::to_string(detalle->GetEgRecord().Localizador));
         else seen.push_back(f.Caption());
         f.Close();
     };
     form_->Grid()->SetRow(1);
     form_->PopupMenu()->Item(TFactForm::kComandoExtras)->Click();
     form_->PopupMenu()->Item(TFactForm::kComandoRedodid)->Click();
-    EXPECT_THAT(seen, ElementsAre("TExtraForm Extras de la factura 2600001", "TResDetForm 2600001 7001"));
+    EXPECT_THAT(seen, ElementsAre("TExtraForm Extras de la factura 2600001", "Redodid 7001"));
 }
 
 TEST_F(FactFormTest, ADateSearchShowsThePageFromTheHoldersFirstInvoiceOnOrAfterIt)

@@ -1,0 +1,746 @@
+#include "frontoffice/stay/resdetform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/precios.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/identificar.h"
+#include "frontoffice/controls/memoform.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/masterdata/basepanel.h"
+#include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/identpanel.h"
+#include "frontoffice/masterdata/perspanel.h"
+#include "frontoffice/masterdata/resheader.h"
+#include "frontoffice/masterdata/usecur.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/stay/descpanel.h"
+#include "frontoffice/stay/diapanel.h"
+#include "frontoffice/stay/egpanel.h"
+#include "frontoffice/stay/habpage.h"
+#include "frontoffice/stay/inetpanel.h"
+#include "frontoffice/stay/resdetconceptos.h"
+#include "platform/classlib/extctrls.h"
+
+const std::array<const char*, kPaginasOpcionales> kClasesPaginas = {
+    nullptr,           // Habitaciones: resdet::THabPanel
+    nullptr,           // Internet: TInetPanel
+    "TTarjetaPanel",   // Tarjeta
+    "TLogPanel",       // Log
+    nullptr,           // Obs. contr.: TObservPanel
+    "TFactPanel",      // Facturas
+    "TExtraPanel",     // Extras
+    nullptr,           // Observaciones: TMemoPanel
+    "TRoomingPanel",   // Roominglist
+    "TAddicionPanel",  // Detalle clientes
+    nullptr,           // Paq / Desc: TDescPanel
+};
+
+namespace {
+
+constexpr int16_t kSoloContado = 4;
+constexpr int kDerechoModAgenciaFacturada = 21;  // "Mod. agencia facturada"  // agency account state "Solo contado"
+
+// The booking's notes (code page 850 text) as a memo block (a 32-bit total length counting its own
+// four bytes, then the text), and back; an empty text is no block.
+TMemoBlock BloqueDeNotas(const std::string& texto)
+{
+    if (texto.empty()) return {};
+    const uint32_t total = static_cast<uint32_t>(texto.size() + 4);
+    TMemoBlock b(total);
+    std::memcpy(b.data(), &total, 4);
+    std::memcpy(b.data() + 4, texto.data(), texto.size());
+    return b;
+}
+
+std::string NotasDeBloque(const TMemoBlock& b)
+{
+    if (b.size() <= 4) return {};
+    return std::string(reinterpret_cast<const char*>(b.data()) + 4, b.size() - 4);
+}
+
+std::size_t At(PaginaResDet p) { return static_cast<std::size_t>(p); }
+
+bool EnEstancia(uint16_t dia, const EG_RECORD& eg) { return dia != 0 && dia >= eg.Llegada && dia <= eg.Salida; }
+
+}  // namespace
+
+TResDetForm::TResDetForm(TComponent* owner) : TQForm(owner) {}
+
+TResDetForm::~TResDetForm()
+{
+    // The panels made by class name go before the pages they sit on.
+    for (TControl*& panel : paneles_) {
+        if (panel && panel->Owner() == nullptr) delete panel;
+        panel = nullptr;
+    }
+}
+
+void TResDetForm::SetupComponent()
+{
+    TQForm::SetupComponent();
+    SetCaption("Redodid");
+    ExitBar = Create<TExitBar>(this);
+    ExitBar->SetParent(this);
+    ExitBar->OnAccept = [this](TObject* sender) { AceptarClick(sender); };
+    ExitBar->OnCancel = [this](TObject* sender) { CancelarClick(sender); };
+    ExitBar->OnExitClick = [this](TObject*) { Close(); };
+    Notebook = Create<TTabbedNotebook>(this);
+    Notebook->SetParent(this);
+    for (const char* texto : kTextosPaginasFijas) Notebook->AddPage(texto);
+    Notebook->OnChange = [this](TObject* sender) { NotebookPageChange(sender); };
+    Header = Create<TResHeader>(this);
+    Header->SetParent(this);
+    auto datos = [this](TObject* sender) { DatosChange(sender); };
+    Ident = Create<TIdentPanel>(this);
+    Ident->SetParent(Notebook->Page(kCliente));
+    Ident->OnChange = datos;
+    Ident->OnClienteChange = datos;
+    Ident->OnEmpresaChange = datos;
+    Ident->OnIntermediarioChange = datos;
+    Ident->OnAgenciaChange = [this](TObject* sender) { AgenciaChange(sender); };
+    Eg = Create<TEgPanel>(this);
+    Eg->SetParent(Notebook->Page(kGeneral));
+    Eg->OnChange = datos;
+    Base = Create<TBasePanel>(this);
+    Base->SetParent(Notebook->Page(kBase));
+    Base->OnChange = datos;
+    Base->OnFechasChange = [this](TObject*) {
+        ShowEgRecord();
+        Base->Layout();
+    };
+    Detalle = Create<TDiaPanel>(this);
+    Detalle->SetParent(Notebook->Page(kDetalle));
+    Detalle->OnChange = datos;
+    Detalle->SetOnFechaChange([this](TObject*) {
+        diaMostrado_ = Detalle->Estancia().Fecha();
+        ShowDias();
+    });
+    Original = Create<TDiaPanel>(this);
+    Original->SetParent(Notebook->Page(kOriginal));
+    Original->OnChange = datos;
+    Original->SetOnFechaChange([this](TObject*) {
+        diaMostrado_ = Original->Estancia().Fecha();
+        ShowDias();
+    });
+    lastPage_ = -1;
+    indices_.fill(-1);
+    paneles_.fill(nullptr);
+    SetEditing(false);
+}
+
+void TResDetForm::Resize()
+{
+    if (!ExitBar || !Notebook || layingOut_) return TQForm::Resize();
+    layingOut_ = true;
+    const int gap = GapWidth();
+    const int width = std::max({Ident->Width(), Eg->Width(), Base->Width(), 600}) + 4 * gap;
+    const int height = std::max({Ident->Height(), Eg->Height(), Base->Height(), 400}) + 6 * gap;
+    SetClientWidth(width + 2 * gap);
+    Header->Resize();
+    Header->SetBounds(gap, gap, width, Header->Height());
+    Notebook->SetBounds(gap, Header->Bottom() + gap, width, height);
+    ExitBar->Resize();
+    SetClientHeight(Notebook->Bottom() + ExitBar->Height() + 2 * gap);
+    layingOut_ = false;
+    TQForm::Resize();
+}
+
+void TResDetForm::Show()
+{
+    if (lastPage_ == -1) lastPage_ = kGeneral;
+    Notebook->SetPageIndex(lastPage_);
+    TQForm::Show();
+}
+
+void TResDetForm::ShowCabecera()
+{
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    Header->SetAgencia(redodid_->GetAgRecord());
+    Header->SetRedodid(eg);
+    Ident->SetAgRecord(redodid_->GetAgRecord());
+    Ident->SetClRecord(redodid_->GetClRecord());
+    Ident->SetEmRecord(redodid_->GetEmRecord());
+    Ident->SetIntermediario(eg.Intermediario);
+    const int32_t modo = redodid_->GetAgRecord().PrecioModo;
+    Base->SetPrecioModo(modo);
+    Detalle->SetPrecioModo(modo);
+    Original->SetPrecioModo(modo);
+}
+
+void TResDetForm::SetRedodid(TRedodid* redodid)
+{
+    redodid_ = redodid;
+    ShowCabecera();
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    if (!EnEstancia(diaMostrado_, eg)) diaMostrado_ = eg.Llegada;
+    diaEntrada_ = diaMostrado_;
+    ShowEgRecord();
+    ShowDias();
+    redodid_->WaitEdThread();
+    AddPagina(PaginaResDet::kPaqDesc);
+    ShowBase();
+}
+
+void TResDetForm::SetEdRecord(const ED_RECORD& ed)
+{
+    if (!redodid_) {
+        propio_ = std::make_unique<TRedodid>();
+        redodid_ = propio_.get();
+    }
+    (void)redodid_->PutEdRecord(ed.Fecha, ed);
+    ShowCabecera();
+    diaMostrado_ = diaEntrada_ = ed.Fecha;
+    ShowDias();
+    ShowEgRecord();
+    AddPagina(PaginaResDet::kPaqDesc);
+    ShowBase();
+}
+
+void TResDetForm::SetModo(char modo)
+{
+    if (modo == 'N') lastPage_ = kGeneral;
+    if (modo == 'D' || modo == 'F' || modo == 'R') lastPage_ = kBase;
+}
+
+EG_RECORD TResDetForm::GetEgRecord() const { return redodid_->GetEgRecord(); }
+
+ED_RECORD TResDetForm::GetEdRecord() { return redodid_->GetEdRecord(diaEntrada_); }
+
+void TResDetForm::AddPagina(PaginaResDet pagina)
+{
+    int& indice = indices_.at(At(pagina));
+    if (indice != -1) return;
+    Notebook->AddPage(kTextosPaginasOpcionales.at(At(pagina)));
+    indice = Notebook->PageCount() - 1;
+    Notebook->SetTabEnabled(indice, !editing_);
+}
+
+TControl* TResDetForm::PanelDePagina(int indice) const
+{
+    switch (indice) {
+    case kCliente: return Ident;
+    case kGeneral: return Eg;
+    case kBase: return Base;
+    case kDetalle: return Detalle;
+    case kOriginal: return Original;
+    default: break;
+    }
+    for (std::size_t p = 0; p < indices_.size(); ++p) {
+        if (indices_[p] == indice) return paneles_[p];
+    }
+    return nullptr;
+}
+
+TDescPanel* TResDetForm::Desc() const { return dynamic_cast<TDescPanel*>(Panel(PaginaResDet::kPaqDesc)); }
+
+void TResDetForm::ShowEgRecord()
+{
+    if (!redodid_) return;
+    filling_ = true;
+    ::ShowEgRecord(*Eg, *redodid_, false);
+    SetIdentReadOnly();
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    const auto debidas = PaginasDebidas(CondicionesDe(eg));
+    for (int p = 0; p < kPaginasOpcionales; ++p) {
+        // Paq / Desc comes after the day pages were first shown (SetRedodid, SetEdRecord).
+        if (p != static_cast<int>(PaginaResDet::kPaqDesc) && debidas.at(static_cast<std::size_t>(p)))
+            AddPagina(static_cast<PaginaResDet>(p));
+    }
+    if (TControl* hab = Panel(PaginaResDet::kHabitaciones)) hab->SetEnabled(!IsNoShow(eg) && !editing_);
+    PrepararDias();
+    if (TDescPanel* desc = Desc()) desc->SetTipo(eg.Llegada == eg.Salida ? 'P' : eg.TipoTarifa);
+    filling_ = false;
+}
+
+void TResDetForm::PrepararDias()
+{
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    const bool noches = eg.Llegada != eg.Salida;
+    if (noches) Base->Conceptos().AddHabTipos();
+    else Base->Conceptos().RemoveHabTipos();
+    Base->Layout();
+    for (TDiaPanel* dia : {Detalle, Original}) {
+        TConceptBox& servicios = dia->Servicios();
+        if (noches) {
+            dia->Habitaciones().AddHabTipos();
+            for (int32_t c = 61; c <= 65; ++c) servicios.RemoveConcepto(c);
+            for (int32_t c : {51, 52, 53}) servicios.AddConcepto(c);
+            if (IsAgenciaPropia(eg.Agencia)) servicios.RemoveConcepto(kConceptoComision);
+            else servicios.AddConcepto(kConceptoComision);
+        } else {
+            dia->Habitaciones().RemoveHabTipos();
+            for (int32_t c : {51, 52, 53, 57}) servicios.RemoveConcepto(c);
+            if (OptDesayunosDePaso()) servicios.AddConcepto(61);
+            servicios.AddConcepto(62);
+            servicios.AddConcepto(63);
+            if (OptCenasDePaso()) {
+                servicios.AddConcepto(64);
+                servicios.AddConcepto(65);
+            }
+        }
+        dia->SetLlegada(eg.Llegada);
+        dia->SetSalida(eg.Salida);
+        dia->Resize();
+    }
+}
+
+void TResDetForm::ShowObsContrato(TObservPanel& panel)
+{
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    OwnCursor pr("PRAGFE");
+    pr->Clear();
+    pr->Rec<PrRecord>().Tipo = 'A';
+    pr->Rec<PrRecord>().Numero = eg.Agencia;
+    pr->Rec<PrRecord>().Hasta = eg.Llegada;
+    if (!pr->Search()) return;
+    const PrRecord periodo = pr->Rec<PrRecord>();
+    // Only the booking's agency's contract: another agency's lines are never shown.
+    if (periodo.Tipo != 'A' || periodo.Numero != eg.Agencia) return;
+    for (const auto& linea : periodo.Observaciones) panel.AddLinea(linea.Text());
+}
+
+void TResDetForm::SetIdentReadOnly()
+{
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    const bool modAgencia = OptModAgenciaEnRedodidFacturada();
+    const bool facturada = redodid_->Facturas().facturaNormal;
+    const bool bloqueada =
+        IsSoloLectura() || IsPeriodoCerrado(eg.Salida, false) || (IsPeriodoCerrado(eg.Llegada, false) && !modAgencia) ||
+        (facturada &&
+         (IsPeriodoCerrado(redodid_->GetFaRecord().Fecha, false) || !modAgencia || !HasRight(kDerechoModAgenciaFacturada)));
+    // The panel's own lock is its agency box; a read-only operator gets every box locked.
+    if (IsSoloLectura()) Ident->TQPanel::SetReadOnly(true);
+    else Ident->SetReadOnly(bloqueada);
+}
+
+void TResDetForm::ShowDias()
+{
+    if (!redodid_) return;
+    redodid_->WaitEdThread();
+    PrepararDias();
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    const ED_RECORD r = redodid_->GetEdRecord(diaMostrado_);
+    const bool cerrado = IsPeriodoCerrado(diaMostrado_, false);
+    const bool noches = eg.Llegada != eg.Salida;
+    Detalle->SetLocalizador(eg.Localizador);
+    for (TDiaPanel* dia : {Detalle, Original}) {
+        const bool original = dia == Original;
+        dia->SetReadOnly(cerrado);
+        TPersPanel& pers = dia->Estancia();
+        pers.SetFecha(diaMostrado_);
+        pers.SetPersonas(original ? r.PersonasReservadas : r.Personas);
+        if (!original) {
+            pers.SetGratis(r.PlazasLibres);
+            pers.SetUltimaModificacion(r.Sello);
+        }
+        std::array<int16_t, 101> cantidad{};
+        std::array<int32_t, 101> precio{};
+        for (const ConceptSlot& s : r.Conceptos) {
+            const int c = s.Codigo;
+            const bool hab = c >= 1 && c <= 20;
+            if (!hab && (c < 51 || c > 65)) continue;
+            const int16_t q = original ? s.CantidadReservada : s.Cantidad;
+            cantidad.at(static_cast<std::size_t>(c)) =
+                hab ? q : static_cast<int16_t>(cantidad.at(static_cast<std::size_t>(c)) + q);
+            precio.at(static_cast<std::size_t>(c)) = original ? s.PrecioReservado : s.Precio;
+        }
+        TConceptBox& habs = dia->Habitaciones();
+        if (original) habs.Clear();
+        if (noches && diaMostrado_ < eg.Salida) {
+            for (int t = 1; t <= 10; ++t) {
+                habs.SetCantidad(t, cantidad.at(static_cast<std::size_t>(t)));
+                habs.SetPrecio(t, precio.at(static_cast<std::size_t>(t)));
+            }
+        } else if (noches) {
+            habs.Clear();
+        }
+        TConceptBox& servicios = dia->Servicios();
+        if (original) servicios.Clear();
+        for (int c = 51; c <= 65; ++c) {
+            if (!servicios.Presente(c)) continue;
+            servicios.SetCantidad(c, cantidad.at(static_cast<std::size_t>(c)));
+            servicios.SetPrecio(c, precio.at(static_cast<std::size_t>(c)));
+        }
+    }
+}
+
+void TResDetForm::ShowBase()
+{
+    if (!redodid_) return;
+    redodid_->WaitEdThread();
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    TRedodidBase& base = redodid_->Base();
+    Base->SetLocalizador(eg.Localizador);
+    Base->SetLlegada(eg.Llegada);
+    Base->SetSalida(eg.Salida);
+    TPersPanel& pers = Base->Estancia();
+    pers.SetLlegada(eg.Llegada);
+    pers.SetSalida(eg.Salida);
+    pers.SetPersonas(static_cast<int16_t>(base.personas));
+    pers.SetGratis(static_cast<int16_t>(base.plazasLibres));
+    pers.SetGrupo(eg.TipoTarifa == 'G');
+    if (eg.Llegada != eg.Salida) {
+        for (int t = 1; t <= 10; ++t) {
+            Base->Conceptos().SetCantidad(t, static_cast<int16_t>(base.GetHabitaciones(t)));
+            Base->Conceptos().SetPrecio(t, base.GetPrecio(t));
+        }
+    }
+    const bool uniforme = base.mismosDias && base.regimenCoherente;
+    Base->SetReadOnly(!uniforme || IsPeriodoCerrado(eg.Llegada, false) || IsSoloLectura());
+}
+
+void TResDetForm::ShowPaqDesc()
+{
+    TDescPanel* desc = Desc();
+    if (!desc) return;
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    desc->SetReadOnly(IsPeriodoCerrado(eg.Llegada, false));
+    desc->SetTipo(eg.Llegada == eg.Salida ? 'P' : eg.TipoTarifa);
+    desc->SetPaquete(eg.Paquete);
+    desc->SetNoches(static_cast<int32_t>(eg.Salida) - static_cast<int32_t>(eg.Llegada));
+    desc->SetOferta(eg.Oferta);
+    const ED_RECORD r = redodid_->GetEdRecord(eg.Llegada);
+    for (const ConceptSlot& s : r.Conceptos) {
+        if (s.Codigo == kConceptoNinos || (s.Codigo >= 91 && s.Codigo <= 94)) desc->SetCantidad(s.Cantidad, s.Codigo);
+    }
+}
+
+namespace {
+
+std::vector<LineaDia> Lineas(const TDiaPanel& dia)
+{
+    std::vector<LineaDia> lineas;
+    for (TConceptBox* box : {&dia.Habitaciones(), &dia.Servicios()}) {
+        for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65}) {
+            if (box->Presente(c)) lineas.push_back({c, box->GetCantidad(c), box->GetPrecio(c)});
+        }
+    }
+    return lineas;
+}
+
+}  // namespace
+
+int TResDetForm::ApplyDia(bool original)
+{
+    const TDiaPanel& pagina = original ? *Original : *Detalle;
+    ED_RECORD r = redodid_->GetEdRecord(diaMostrado_);
+    const std::vector<LineaDia> lineas = Lineas(pagina);
+    if (const int rc = AplicarDia(r, original, pagina.Estancia().Personas(), lineas); rc != 0) {
+        ErrorMessage(TextoDemasiadosConceptos(diaMostrado_), false);
+        return rc;
+    }
+    (void)redodid_->PutEdRecord(diaMostrado_, r);
+    return 0;
+}
+
+int TResDetForm::ApplyDetalle() { return ApplyDia(false); }
+
+int TResDetForm::ApplyOriginal() { return ApplyDia(true); }
+
+int TResDetForm::ApplyPaqDesc()
+{
+    TDescPanel* desc = Desc();
+    if (!desc) return 0;
+    EG_RECORD eg = redodid_->GetEgRecord();
+    const bool individual = eg.TipoTarifa == 'P' || eg.Llegada == eg.Salida;
+    std::array<int32_t, 4> cantidades{};
+    if (individual) {
+        cantidades[0] = desc->GetCantidad(kConceptoNinos);
+    } else {
+        for (int i = 0; i < 4; ++i) cantidades.at(static_cast<std::size_t>(i)) = desc->GetCantidad(kConceptoDescuento1 + i);
+    }
+    // Every day is rewritten first, so that a refused day leaves the booking as it was.
+    std::vector<std::pair<uint16_t, ED_RECORD>> dias;
+    for (uint16_t d = eg.Llegada; d <= eg.Salida && d != 0; ++d) {
+        ED_RECORD r = redodid_->GetEdRecord(d);
+        if (AplicarDescuentos(r, individual, cantidades) != 0) {
+            ErrorMessage(TextoDemasiadosConceptos(d), false);
+            return kDemasiadosConceptos;
+        }
+        dias.emplace_back(d, r);
+        if (d == 0xFFFF) break;
+    }
+    eg.Paquete = desc->GetPaquete();
+    eg.Oferta = desc->GetOferta();
+    redodid_->SetEgRecord(eg);
+    for (const auto& [d, r] : dias) (void)redodid_->PutEdRecord(d, r);
+    return 0;
+}
+
+void TResDetForm::ApplyBase()
+{
+    EG_RECORD eg = redodid_->GetEgRecord();
+    TPersPanel& pers = Base->Estancia();
+    if (pers.Llegada() != eg.Llegada || pers.Salida() != eg.Salida) {
+        Base->SetLlegada(pers.Llegada());
+        Base->SetSalida(pers.Salida());
+        redodid_->SetFechas(pers.Llegada(), pers.Salida());
+        eg = redodid_->GetEgRecord();
+        if (!EnEstancia(diaMostrado_, eg)) diaMostrado_ = eg.Llegada;
+        Header->SetRedodid(eg);
+    }
+    TRedodidBase& base = redodid_->Base();
+    base.personas = pers.Personas();
+    base.plazasLibres = pers.Gratis();
+    if (Base->ConNoches()) {
+        for (int t = 1; t <= 10; ++t) {
+            base.SetHabitaciones(t, Base->Conceptos().GetCantidad(t));
+            base.SetPrecio(t, Base->Conceptos().GetPrecio(t));
+        }
+    }
+    for (uint16_t d = eg.Llegada; d <= eg.Salida && d != 0; ++d) {
+        ED_RECORD r = redodid_->GetEdRecord(d);
+        r.PlazasLibres = static_cast<int16_t>(base.plazasLibres);
+        (void)redodid_->PutEdRecord(d, r);
+        if (d == 0xFFFF) break;
+    }
+}
+
+void TResDetForm::SetEditing(bool flag)
+{
+    ExitBar->SetEditing(flag);
+    if (flag == editing_) return;
+    editing_ = flag;
+    if (!flag) SetIdentReadOnly();
+    const int actual = Notebook->PageIndex();
+    for (int i = 0; i < Notebook->PageCount(); ++i) {
+        if (i == actual) continue;
+        Notebook->SetTabEnabled(i, !flag);
+        if (TControl* panel = PanelDePagina(i)) panel->SetEnabled(!flag);
+    }
+}
+
+void TResDetForm::DatosChange(TObject*)
+{
+    // A read-only operator's pages change nothing, so nothing is ever to accept.
+    if (filling_ || layingOut_ || IsSoloLectura()) return;
+    SetEditing(true);
+}
+
+void TResDetForm::AceptarClick(TObject*)
+{
+    const int pagina = Notebook->PageIndex();
+    int rc = 0;
+    switch (pagina) {
+    case kCliente: AceptarCliente(); break;
+    case kGeneral:
+        ApplyEgRecord(*Eg, *redodid_, TEgPaginas{Desc(), Panel(PaginaResDet::kHabitaciones), nullptr, nullptr, Header});
+        break;
+    case kBase: {
+        (void)Base->Aceptar();
+        ApplyBase();
+        TRedodidBase& base = redodid_->Base();
+        if (base.mismosDias && base.regimenCoherente) (void)redodid_->ApplyRedodidBase();
+        const EG_RECORD eg = redodid_->GetEgRecord();
+        if (!EnEstancia(diaMostrado_, eg)) diaMostrado_ = eg.Llegada;
+        ShowDias();
+        break;
+    }
+    case kDetalle:
+        if (!Detalle->Aceptar()) return;
+        rc = ApplyDetalle();
+        if (rc == 0) {
+            redodid_->CalcRedodidBase();
+            ShowBase();
+        }
+        break;
+    case kOriginal:
+        if (!Original->Aceptar()) return;
+        rc = ApplyOriginal();
+        break;
+    default: break;
+    }
+    if (pagina == Indice(PaginaResDet::kPaqDesc) && Desc()) {
+        Desc()->Store();
+        rc = ApplyPaqDesc();
+    }
+    auto* memo =
+        pagina == Indice(PaginaResDet::kObservaciones) ? dynamic_cast<TMemoPanel*>(Panel(PaginaResDet::kObservaciones)) : nullptr;
+    if (memo) redodid_->SetNotas(NotasDeBloque(memo->GetMemo()));
+    // A refused rewrite leaves the page in editing: nothing was applied.
+    if (rc != 0) return;
+    if (OptOperadorObligatorio() && IdentificarOperador() == 0) {
+        // Nothing written; the page stays in editing to identify and accept again, or cancel.
+        ErrorMessage("No hay operador identificado", false);
+        return;
+    }
+    if (memo && redodid_->SaveNotas() != 0) ErrorMessage("No se han podido grabar las observaciones", false);
+    const TRedodidBase& base = redodid_->Base();
+    if (base.mismosDias && base.personas == 0) {
+        (void)redodid_->Anular();
+    } else if (!redodid_->Save()) {
+        ShowDias();
+        redodid_->CalcRedodidBase();
+        ShowBase();
+    }
+    ShowEgRecord();
+    SetEditing(false);
+}
+
+void TResDetForm::AgenciaChange(TObject* sender)
+{
+    if (filling_ || !redodid_) return;
+    const int motivo = redodid_->CheckCambioAgencia(static_cast<int16_t>(Ident->GetAgencia()));
+    if (motivo == 0) {
+        DatosChange(sender);
+        return;
+    }
+    ShowWarning(TRedodid::GetMensaje(motivo));
+    Ident->Restore();
+    Ident->SetAgRecord(redodid_->GetAgRecord());  // the booking's agency again, however it was chosen
+}
+
+void TResDetForm::AceptarCliente()
+{
+    const AG_RECORD ag = Ident->GetAgRecord();
+    const CL_RECORD cl = Ident->GetClRecord();
+    const EM_RECORD em = Ident->GetEmRecord();
+    (void)redodid_->SetAgencia(ag.Numero);
+    (void)redodid_->SetCliente(cl.Numero);
+    (void)redodid_->SetEmpresa(em.Numero);
+    // The agency as the booking now holds it (read from its file by SetAgencia).
+    const AG_RECORD& agencia = redodid_->GetAgRecord().Numero == ag.Numero ? redodid_->GetAgRecord() : ag;
+    EG_RECORD eg = redodid_->GetEgRecord();
+    eg.Agencia = ag.Numero;
+    eg.Cliente = cl.Numero;
+    if (cl.Numero != 0) {
+        eg.Nombre.SetTextCut(GetNombreCliente(cl));
+        eg.Documento.SetTextCut(cl.Documento.Text());
+        eg.Nacionalidad = cl.Nacionalidad;
+    }
+    eg.Empresa = em.Numero;
+    if (GetPrecioModo(agencia) != 0) eg.Tarifa = 0;
+    const bool propia = IsAgenciaPropia(ag.Numero);
+    eg.Titular = !propia ? 'A' : (em.Numero != 0 ? 'E' : 'C');
+    eg.Intermediario = Ident->GetIntermediario();
+    if (propia || agencia.EstadoCuenta == kSoloContado) eg.FormaPago = 'O';
+    redodid_->SetEgRecord(eg);
+    ShowCabecera();
+    ShowEgRecord();
+}
+
+void TResDetForm::CancelarClick(TObject*)
+{
+    const int pagina = Notebook->PageIndex();
+    switch (pagina) {
+    case kCliente: Ident->Restore(); break;
+    case kGeneral: ShowEgRecord(); break;
+    case kBase: Base->Restore(); break;
+    case kDetalle: Detalle->Cancelar(); break;
+    case kOriginal: Original->Cancelar(); break;
+    default: break;
+    }
+    if (pagina == Indice(PaginaResDet::kPaqDesc) && Desc()) Desc()->Restore();
+    if (pagina == Indice(PaginaResDet::kObservaciones)) {
+        if (auto* memo = dynamic_cast<TMemoPanel*>(Panel(PaginaResDet::kObservaciones))) memo->Reload();
+    }
+    SetEditing(false);
+}
+
+void TResDetForm::CrearPanel(PaginaResDet pagina)
+{
+    TControl* panel = nullptr;
+    switch (pagina) {
+    case PaginaResDet::kHabitaciones: {
+        auto* hab = Create<resdet::THabPanel>(this);
+        paneles_.at(At(pagina)) = hab;
+        hab->SetParent(Notebook->Page(Indice(pagina)));
+        hab->SetRedodid(redodid_);
+        panel = hab;
+        break;
+    }
+    case PaginaResDet::kInternet: panel = Create<TInetPanel>(this); break;
+    case PaginaResDet::kObsContrato: {
+        auto* obs = Create<TObservPanel>(this);
+        paneles_.at(At(pagina)) = obs;
+        obs->SetParent(Notebook->Page(Indice(pagina)));
+        ShowObsContrato(*obs);
+        panel = obs;
+        break;
+    }
+    case PaginaResDet::kObservaciones: {
+        auto* memo = Create<TMemoPanel>(this);
+        memo->OnChange = [this](TObject* sender) { DatosChange(sender); };
+        (void)redodid_->LoadNotas();
+        memo->SetMemo(BloqueDeNotas(redodid_->GetNotas()));
+        panel = memo;
+        break;
+    }
+    case PaginaResDet::kPaqDesc: {
+        auto* desc = Create<TDescPanel>(this);
+        desc->OnChange = [this](TObject* sender) { DatosChange(sender); };
+        panel = desc;
+        break;
+    }
+    default: {
+        std::unique_ptr<TObject> made = ClassRegistry().Create(kClasesPaginas.at(At(pagina)));
+        panel = dynamic_cast<TControl*>(made.get());
+        if (!panel) {
+            DebugLog(std::string("Redodid: clase no disponible ") + kClasesPaginas.at(At(pagina)));
+            return;
+        }
+        (void)made.release();
+        break;
+    }
+    }
+    paneles_.at(At(pagina)) = panel;
+    const int gap = GapWidth();
+    panel->SetParent(Notebook->Page(Indice(pagina)));
+    panel->SetBounds(gap, gap, std::max(Base->Width(), 400), std::max(Base->Height(), 300));
+}
+
+void TResDetForm::NotebookPageChange(TObject*)
+{
+    if (filling_ || layingOut_ || !redodid_) return;
+    const int nueva = Notebook->PageIndex();
+    if (TQPanel* fija = nueva < kPaginasFijas ? dynamic_cast<TQPanel*>(PanelDePagina(nueva)) : nullptr; fija && IsSoloLectura())
+        fija->SetReadOnly(true);
+    if (lastPage_ != -1 && lastPage_ == Indice(PaginaResDet::kHabitaciones)) {
+        redodid_->CountPlanningRooms();
+        ShowBase();
+        ShowDias();
+        if (OptNoShow()) ShowEgRecord();
+    }
+    lastPage_ = nueva;
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    switch (nueva) {
+    case kCliente: Ident->Resize(); return;
+    case kGeneral:
+        FillHabitacionBox(*Eg, *redodid_);
+        Eg->SetReadOnly(IsPeriodoCerrado(eg.Llegada, false) || IsSoloLectura());
+        return;
+    case kBase:
+        redodid_->CalcRedodidBase();
+        ShowBase();
+        return;
+    case kDetalle:
+    case kOriginal: return;
+    default: break;
+    }
+    for (int p = 0; p < kPaginasOpcionales; ++p) {
+        const auto pagina = static_cast<PaginaResDet>(p);
+        if (Indice(pagina) != nueva) continue;
+        const bool primera = Panel(pagina) == nullptr;
+        if (primera) CrearPanel(pagina);
+        TControl* panel = Panel(pagina);
+        if (!panel) return;
+        if (pagina == PaginaResDet::kInternet) static_cast<TInetPanel*>(panel)->SetLocalizador(eg.Localizador);
+        if (pagina == PaginaResDet::kPaqDesc) ShowPaqDesc();
+        if (IsSoloLectura() && pagina != PaginaResDet::kLog && pagina != PaginaResDet::kFacturas)
+            if (auto* q = dynamic_cast<TQPanel*>(panel)) q->SetReadOnly(true);
+        return;
+    }
+}

@@ -1,0 +1,118 @@
+// TResDetForm "Redodid": the booking detail window. A notebook of five fixed pages (Cliente,
+// General, Base, Detalle, Original) and the optional pages of resdetpaginas.h, each appended once,
+// in table order, the first time it is due (ShowEgRecord). The window works on one in-memory
+// booking (TRedodid) and writes it only through it: while one page is being edited the others are
+// disabled; accept applies that page to the booking, asks for the operator under "Operador
+// obligatorio" and saves or cancels the booking; cancel shows the stored values again.
+// Pages of other folders (guests, rooming list) are made by class name through the controls'
+// class registry (kClasesPaginas); a class not registered leaves its page empty.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/stay/resdetpaginas.h"
+
+class TBasePanel;
+class TDescPanel;
+class TDiaPanel;
+class TEgPanel;
+class TExitBar;
+class TIdentPanel;
+class TInetPanel;
+class TObservPanel;
+class TRedodid;
+class TResHeader;
+class TTabbedNotebook;
+
+class TResDetForm : public TQForm {
+public:
+    // Fixed page indexes.
+    enum { kCliente = 0, kGeneral, kBase, kDetalle, kOriginal };
+
+    explicit TResDetForm(TComponent* owner);
+    ~TResDetForm() override;
+    void SetupComponent() override;
+    void Resize() override;
+    void Show() override;
+
+    // The caller's booking (not owned): header strip, pages, the shown day kept when it lies in
+    // the stay, else the arrival.
+    void SetRedodid(TRedodid* redodid);
+    // A day record: its booking (created and owned by the window when it holds none), the shown
+    // day the record's date.
+    void SetEdRecord(const ED_RECORD& ed);
+    // 'N' the General page; 'D', 'F', 'R' the Base page; any other letter nothing.
+    void SetModo(char modo);
+    EG_RECORD GetEgRecord() const;
+    // The day record of the day the window was opened on.
+    ED_RECORD GetEdRecord();
+
+    void ShowEgRecord();
+    void ShowDias();
+    void ShowBase();
+    void ShowPaqDesc();
+    // Each applies its page to the booking; 0, or kDemasiadosConceptos (shown, nothing applied).
+    [[nodiscard]] int ApplyDetalle();
+    [[nodiscard]] int ApplyOriginal();
+    [[nodiscard]] int ApplyPaqDesc();
+    void ApplyBase();
+
+    void SetEditing(bool flag);
+    bool Editing() const { return editing_; }
+    void DatosChange(TObject* sender);
+    void AceptarClick(TObject* sender);
+    void CancelarClick(TObject* sender);
+    // The Cliente page's agency changed: refused with its reason's text (the page restored), else
+    // editing.
+    void AgenciaChange(TObject* sender);
+    void NotebookPageChange(TObject* sender);
+
+    // Notebook index of an optional page, -1 while absent.
+    int Indice(PaginaResDet pagina) const { return indices_.at(static_cast<std::size_t>(pagina)); }
+    // Its panel once shown, else null.
+    TControl* Panel(PaginaResDet pagina) const { return paneles_.at(static_cast<std::size_t>(pagina)); }
+    uint16_t DiaMostrado() const { return diaMostrado_; }
+    TRedodid* Redodid() const { return redodid_; }
+
+    TExitBar* ExitBar = nullptr;
+    TTabbedNotebook* Notebook = nullptr;
+    TResHeader* Header = nullptr;
+    TIdentPanel* Ident = nullptr;
+    TEgPanel* Eg = nullptr;
+    TBasePanel* Base = nullptr;
+    TDiaPanel* Detalle = nullptr;
+    TDiaPanel* Original = nullptr;
+
+private:
+    [[nodiscard]] int ApplyDia(bool original);
+    void AceptarCliente();
+    // The Cliente page locked: read-only operator, departure in a closed period, arrival in one
+    // without "Mod. agencia en redodid facturada", or an invoiced booking (its invoice in a closed
+    // period, the option off or right 21 refused).
+    void SetIdentReadOnly();
+    void AddPagina(PaginaResDet pagina);
+    void CrearPanel(PaginaResDet pagina);
+    TControl* PanelDePagina(int indice) const;
+    TDescPanel* Desc() const;
+    void ShowCabecera();
+    void PrepararDias();
+    void ShowObsContrato(TObservPanel& panel);
+
+    bool filling_ = false;
+    bool layingOut_ = false;
+    bool editing_ = false;
+    int lastPage_ = -1;
+    uint16_t diaMostrado_ = 0;
+    uint16_t diaEntrada_ = 0;
+    TRedodid* redodid_ = nullptr;
+    std::unique_ptr<TRedodid> propio_;  // made by SetEdRecord
+    std::array<int, kPaginasOpcionales> indices_{};
+    std::array<TControl*, kPaginasOpcionales> paneles_{};
+};
+
+// The class names of the optional pages made by name (null: the page is built here).
+extern const std::array<const char*, kPaginasOpcionales> kClasesPaginas;

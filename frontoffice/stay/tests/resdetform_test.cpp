@@ -1,0 +1,507 @@
+// The booking detail window on stored bookings: the optional pages, the opening page and day,
+// the editing cycle (other pages disabled, cancel writes nothing), the day page's rewrite stored,
+// the mandatory operator, and persons 0 on the Base page cancelling the booking.
+#include "frontoffice/stay/resdetform.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "detailtest.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/precios.h"
+#include "frontoffice/controls/identificar.h"
+#include "frontoffice/controls/memoform.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/masterdata/basepanel.h"
+#include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/identpanel.h"
+#include "frontoffice/masterdata/perspanel.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/stay/descpanel.h"
+#include "frontoffice/stay/diapanel.h"
+#include "frontoffice/stay/egpanel.h"
+#include "frontoffice/testkit/builders.h"
+#include "platform/classlib/extctrls.h"
+#include "platform/classlib/tedit.h"
+
+namespace {
+
+class ResDetFormTest : public DetailTest {
+protected:
+    uint16_t hoy = Day(14, 12, 2026);
+
+    void SetUp() override
+    {
+        DetailTest::SetUp();
+        Application->OnModalForm = [this](TForm& f) {
+            modals.push_back(f.Caption());
+            if (auto* id = dynamic_cast<TIdentificar*>(&f)) testhelp::Click(*id->CancelButton);
+        };
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        Application->OnModalForm = nullptr;
+        DetailTest::TearDown();
+    }
+    // A stored booking of one room and two persons.
+    int32_t Guardada(uint16_t llegada, uint16_t salida, uint32_t marcas = 0)
+    {
+        TRedodid r;
+        NewBooking(r, llegada, salida);
+        EG_RECORD h = r.GetEgRecord();
+        h.Marcas = marcas;
+        r.SetEgRecord(h);
+        EXPECT_TRUE(r.Save());
+        return r.GetLocalizador();
+    }
+    TResDetForm& Open(int32_t loc)
+    {
+        form_.reset();  // the window goes before the booking it shows
+        redodid_ = std::make_unique<TRedodid>();
+        EXPECT_EQ(redodid_->LoadByLocalizador(loc), 0);
+        form_ = CreateUnique<TResDetForm>(nullptr);
+        form_->SetRedodid(redodid_.get());
+        return *form_;
+    }
+    std::vector<ED_RECORD> Days(int32_t loc)
+    {
+        std::vector<ED_RECORD> out;
+        for (const ED_RECORD& d : StoredDays())
+            if (d.Localizador == loc && d.Estado == ' ') out.push_back(d);
+        return out;
+    }
+    std::vector<std::string> Tabs() const { return form_->Notebook->Pages(); }
+
+    std::vector<std::string> modals;
+    std::unique_ptr<TRedodid> redodid_;
+    std::unique_ptr<TResDetForm> form_;
+};
+
+TEST_F(ResDetFormTest, OptionalPagesAreAppendedOnceInTableOrder)
+{
+    SetOption(61, true);  // "Roominglist"
+    struct Caso {
+        const char* nombre;
+        uint16_t llegada, salida;
+        uint32_t marcas;
+        bool preAsignacion, ocupacionMultiple;
+        std::vector<std::string> opcionales;
+    };
+    const std::vector<Caso> casos = {
+        {"day use: no rooms, no rooming list",
+         hoy,
+         hoy,
+         0,
+         false,
+         false,
+         {"Tarjeta|Tarjeta de crédito", "Facturas|Facturas emitidas", "Extras|Extras de la redodid",
+          "Paq / Desc|Paquetes y descuentos"}},
+        {"future arrival without pre-assignment",
+         static_cast<uint16_t>(hoy + 5),
+         static_cast<uint16_t>(hoy + 7),
+         0,
+         false,
+         false,
+         {"Tarjeta|Tarjeta de crédito", "Extras|Extras de la redodid", "Paq / Desc|Paquetes y descuentos"}},
+        {"future arrival with pre-assignment",
+         static_cast<uint16_t>(hoy + 5),
+         static_cast<uint16_t>(hoy + 7),
+         0,
+         true,
+         false,
+         {"Habitaciones|Distribución de la redodid", "Tarjeta|Tarjeta de crédito", "Extras|Extras de la redodid", "Roominglist",
+          "Paq / Desc|Paquetes y descuentos"}},
+        {"internet and guests detail",
+         hoy,
+         static_cast<uint16_t>(hoy + 2),
+         2,
+         false,
+         true,
+         {"Habitaciones|Distribución de la redodid", "Internet", "Tarjeta|Tarjeta de crédito", "Facturas|Facturas emitidas",
+          "Extras|Extras de la redodid", "Roominglist", "Detalle clientes|Detalle clientes", "Paq / Desc|Paquetes y descuentos"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SetOption(16, c.preAsignacion);
+        SetOption(23, c.ocupacionMultiple);
+        TResDetForm& f = Open(Guardada(c.llegada, c.salida, c.marcas));
+        std::vector<std::string> esperadas(kTextosPaginasFijas.begin(), kTextosPaginasFijas.end());
+        esperadas.insert(esperadas.end(), c.opcionales.begin(), c.opcionales.end());
+        EXPECT_EQ(Tabs(), esperadas);
+        f.ShowEgRecord();  // shown again: nothing appended twice
+        EXPECT_EQ(Tabs(), esperadas);
+    }
+}
+
+TEST_F(ResDetFormTest, EdRecordAndModeDOpenOnTheBasePageOnTheRecordsDay)
+{
+    const int32_t loc = Guardada(hoy, hoy + 3);
+    redodid_ = std::make_unique<TRedodid>();
+    ASSERT_EQ(redodid_->LoadByLocalizador(loc), 0);
+    redodid_->WaitEdThread();
+    const ED_RECORD ed = redodid_->GetEdRecord(hoy + 2);
+    form_ = CreateUnique<TResDetForm>(nullptr);
+    form_->SetEdRecord(ed);
+    form_->SetModo('D');
+    form_->Show();
+    EXPECT_EQ(form_->Notebook->PageIndex(), TResDetForm::kBase);
+    EXPECT_EQ(form_->DiaMostrado(), hoy + 2);
+    EXPECT_EQ(form_->Detalle->Estancia().Fecha(), hoy + 2);
+    EXPECT_EQ(form_->Original->Estancia().Fecha(), hoy + 2);
+    EXPECT_EQ(+form_->GetEdRecord().Fecha, hoy + 2);
+    form_->Close();
+}
+
+TEST_F(ResDetFormTest, EditingDisablesTheOtherPagesAndCancelWritesNothing)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    const std::vector<ED_RECORD> antes = Days(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    f.Detalle->Servicios().SetCantidad(51, 7);
+    f.DatosChange(f.Detalle);
+    EXPECT_TRUE(f.ExitBar->Editing());
+    EXPECT_FALSE(f.Eg->Enabled());
+    EXPECT_FALSE(f.Base->Enabled());
+    EXPECT_TRUE(f.Detalle->Enabled());
+    testhelp::Click(*f.ExitBar->CancelButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_TRUE(f.Eg->Enabled());
+    const std::vector<ED_RECORD> despues = Days(loc);
+    ASSERT_EQ(despues.size(), antes.size());
+    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+}
+
+// Pins the merge: two slots of one code are shown added and stored as one with both quantities.
+TEST_F(ResDetFormTest, TwoSlotsOfOneCodeAreShownAddedAndStoredAsOne)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    {
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+        r.WaitEdThread();
+        ED_RECORD d = r.GetEdRecord(hoy);
+        d.Personas = 4;  // the page lowers quantities above the persons
+        d.Conceptos[2] = ConceptSlot{52, 1, 1500, 1, 1500};
+        d.Conceptos[3] = ConceptSlot{52, 2, 1500, 3, 1500};
+        ASSERT_TRUE(r.PutEdRecord(hoy, d));
+        ASSERT_TRUE(r.Save());
+    }
+    TResDetForm& f = Open(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    EXPECT_EQ(f.Detalle->Servicios().GetCantidad(52), 3);
+    f.DatosChange(f.Detalle);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    int slots52 = 0;
+    for (const ED_RECORD& d : Days(loc)) {
+        if (d.Fecha != hoy) continue;
+        for (const ConceptSlot& s : d.Conceptos) {
+            if (s.Codigo != 52) continue;
+            ++slots52;
+            EXPECT_EQ(+s.Cantidad, 3);
+            EXPECT_EQ(+s.CantidadReservada, 4);
+        }
+    }
+    EXPECT_EQ(slots52, 1);
+}
+
+// Pins the ruling: without an operator nothing is written and the window stays in editing.
+TEST_F(ResDetFormTest, MandatoryOperatorNotIdentifiedWritesNothingAndKeepsEditing)
+{
+    SetOption(6, true);  // "Operador obligatorio"
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    const std::vector<ED_RECORD> antes = Days(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    f.Detalle->Estancia().SetPersonas(1);
+    f.DatosChange(f.Detalle);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_TRUE(f.ExitBar->Editing());
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "No hay operador identificado"), boxes.end());
+    const std::vector<ED_RECORD> despues = Days(loc);
+    ASSERT_EQ(despues.size(), antes.size());
+    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(+despues[i].Personas, +antes[i].Personas);
+}
+
+TEST_F(ResDetFormTest, ZeroPersonsOnAUniformBasePageCancelsTheBooking)
+{
+    const int32_t loc = Guardada(hoy + 3, hoy + 5);
+    TResDetForm& f = Open(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kBase);
+    ASSERT_TRUE(redodid_->Base().mismosDias);
+    f.Base->Estancia().SetPersonas(0);
+    f.DatosChange(f.Base);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_TRUE(redodid_->Cancelled());
+    for (const ED_RECORD& d : Days(loc)) EXPECT_EQ(+d.Personas, 0) << d.Fecha;
+}
+
+TEST_F(ResDetFormTest, AcceptingTheClientPageSetsPartiesHolderPaymentAndTariff)
+{
+    AG_RECORD fuera = Agency(7, "Viajes Ibéricos");
+    AG_RECORD contado = Agency(8, "Solo Contado");
+    contado.EstadoCuenta = 4;
+    AG_RECORD modo = Agency(9, "Talonario");
+    modo.PrecioModo = 1;
+    AG_RECORD propia = Agency(kHotel, "Hotel");
+    for (const AG_RECORD& ag : {fuera, contado, modo, propia}) {
+        AddThrough("AGNUMERO", ag);
+        AT_RECORD at{};  // the agencies' replicated table, which the save's payment rule reads
+        at.Estado = ' ';
+        at.Numero = ag.Numero;
+        at.PrecioModo = ag.PrecioModo;
+        at.EstadoCuenta = ag.EstadoCuenta;
+        StoreTableRecord("AGTABLA", at);
+    }
+    const CL_RECORD cl = Client(5, "Ortega", "Lucía", "87654321X");
+    AddThrough("CLNUMERO", cl);
+    EM_RECORD em{};
+    em.Estado = ' ';
+    em.Numero = 3;
+    AddThrough("EMNUMERO", em);
+    struct Caso {
+        const char* nombre;
+        AG_RECORD ag;
+        bool empresa;
+        char titular, pago;
+        int32_t tarifa;
+    };
+    const std::vector<Caso> casos = {
+        {"outside agency", fuera, false, 'A', 'R', 12},           {"cash-only agency", contado, false, 'A', 'O', 12},
+        {"agency with a price mode", modo, false, 'A', 'R', 0},   {"house with a company", propia, true, 'E', 'O', 12},
+        {"house without a company", propia, false, 'C', 'O', 12},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int32_t loc = Guardada(hoy, hoy + 2);
+        TResDetForm& f = Open(loc);
+        EG_RECORD eg = redodid_->GetEgRecord();
+        eg.FormaPago = 'R';
+        eg.Tarifa = 12;
+        redodid_->SetEgRecord(eg);
+        f.Notebook->SetPageIndex(TResDetForm::kCliente);
+        f.Ident->SetAgRecord(c.ag);
+        f.Ident->SetClRecord(cl);
+        f.Ident->SetEmRecord(c.empresa ? em : EM_RECORD{});
+        f.DatosChange(f.Ident);
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        EXPECT_FALSE(f.ExitBar->Editing());
+        const EG_RECORD h = redodid_->GetEgRecord();
+        EXPECT_EQ(+h.Agencia, +c.ag.Numero);
+        EXPECT_EQ(+h.Cliente, 5);
+        EXPECT_EQ(h.Nombre.Text(), GetNombreCliente(cl));
+        EXPECT_EQ(h.Documento.Text(), "87654321X");
+        EXPECT_EQ(+h.Nacionalidad, +cl.Nacionalidad);
+        EXPECT_EQ(+h.Empresa, c.empresa ? 3 : 0);
+        EXPECT_EQ(h.Titular, c.titular);
+        EXPECT_EQ(h.FormaPago, c.pago);
+        EXPECT_EQ(+h.Tarifa, c.tarifa);
+        TRedodid guardada;  // what was saved
+        ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+        EXPECT_EQ(guardada.GetEgRecord().Titular, c.titular);
+    }
+}
+
+// Pins the notes: a text is stored as the booking's memo, an empty text leaves no memo at all.
+TEST_F(ResDetFormTest, ObservacionesStoreTheNotesAndAnEmptyTextNoMemo)
+{
+    SetOption(47, true);  // "Memo en redodids"
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    const int indice = f.Indice(PaginaResDet::kObservaciones);
+    ASSERT_GE(indice, 0);
+    f.Notebook->SetPageIndex(indice);
+    auto* memo = dynamic_cast<TMemoPanel*>(f.Panel(PaginaResDet::kObservaciones));
+    ASSERT_NE(memo, nullptr);
+    auto escribir = [&](const char* texto) {
+        memo->Memo->Lines().Clear();
+        if (*texto) memo->Memo->Lines().Add(texto);
+        f.DatosChange(memo);
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        EXPECT_FALSE(f.ExitBar->Editing());
+    };
+    auto guardado = [&] {
+        TRedodid r;
+        EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+        return r.GetEgRecord().Memo;
+    };
+    escribir("Llega tarde");
+    EXPECT_NE(guardado(), 0);
+    {
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+        ASSERT_EQ(r.LoadNotas(), 0);
+        EXPECT_NE(r.GetNotas().find("Llega tarde"), std::string::npos);
+    }
+    escribir("");
+    EXPECT_EQ(guardado(), 0);
+}
+
+TEST_F(ResDetFormTest, AReadOnlyOperatorOpensEveryPageAndChangesNone)
+{
+    SetOption(47, true);  // "Memo en redodids": one more page to open
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    SetOperadorIdentificado(3, true);
+    TResDetForm& f = Open(loc);
+    const std::vector<ED_RECORD> antes = Days(loc);
+    for (int i = 0; i < f.Notebook->PageCount(); ++i) {
+        SCOPED_TRACE(f.Notebook->Pages().at(static_cast<std::size_t>(i)));
+        f.Notebook->SetPageIndex(i);
+        EXPECT_EQ(f.Notebook->PageIndex(), i);
+        const std::vector<TQPanel*> fijas = {f.Ident, f.Eg, f.Base, f.Detalle, f.Original};
+        if (i < kPaginasFijas) EXPECT_TRUE(fijas.at(static_cast<std::size_t>(i))->ReadOnly());
+        f.DatosChange(nullptr);
+        EXPECT_FALSE(f.ExitBar->Editing());
+    }
+    for (PaginaResDet p : {PaginaResDet::kPaqDesc, PaginaResDet::kObservaciones}) {
+        auto* panel = dynamic_cast<TQPanel*>(f.Panel(p));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->ReadOnly());
+    }
+    const std::vector<ED_RECORD> despues = Days(loc);
+    ASSERT_EQ(despues.size(), antes.size());
+    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+}
+
+// Pins the contract lines: only a period of kind 'A' of the booking's own agency is shown.
+TEST_F(ResDetFormTest, ContractNotesShowOnlyTheBookingsAgency)
+{
+    AddThrough("AGNUMERO", Agency(kAgencia, "Viajes Ibéricos"));
+    auto periodo = [](int16_t agencia, uint16_t hasta, const char* linea) {
+        PrRecord pr{};
+        pr.Estado = ' ';
+        pr.Tipo = 'A';
+        pr.Numero = agencia;
+        pr.Hasta = hasta;
+        pr.Observaciones[0].SetTextCut(linea);
+        pr.Observaciones[2].SetTextCut("Tercera");
+        return pr;
+    };
+    AddThrough("PRAGFE", periodo(8, hoy + 30, "Otra agencia"));
+    struct Caso {
+        const char* nombre;
+        bool propio;
+        std::vector<std::string> lineas;
+    };
+    for (const Caso& c :
+         {Caso{"only another agency's period", false, {}}, Caso{"its own period", true, {"Contrato 2026", "", "Tercera"}}}) {
+        SCOPED_TRACE(c.nombre);
+        if (c.propio) AddThrough("PRAGFE", periodo(kAgencia, hoy + 20, "Contrato 2026"));
+        TRedodid r;
+        NewBooking(r, hoy, hoy + 2, kAgencia);
+        ASSERT_TRUE(r.Save());
+        TResDetForm& f = Open(r.GetLocalizador());
+        const int indice = f.Indice(PaginaResDet::kObsContrato);
+        ASSERT_GE(indice, 0);
+        f.Notebook->SetPageIndex(indice);
+        auto* obs = dynamic_cast<TObservPanel*>(f.Panel(PaginaResDet::kObsContrato));
+        ASSERT_NE(obs, nullptr);
+        std::vector<std::string> lineas;
+        for (int i = 0; i < obs->Texto()->Lines().Count(); ++i) lineas.push_back(obs->Texto()->Lines()[i]);
+        EXPECT_EQ(lineas, c.lineas);
+    }
+}
+
+TEST_F(ResDetFormTest, PaqDescWritesItsKindOnEveryDayAndClearsTheOther)
+{
+    for (char tipo : {'P', 'G'}) {
+        SCOPED_TRACE(tipo);
+        TRedodid r;
+        NewBooking(r, hoy, hoy + 2);
+        EG_RECORD h = r.GetEgRecord();
+        h.TipoTarifa = tipo;
+        r.SetEgRecord(h);
+        for (uint16_t d = hoy; d <= hoy + 2; ++d) {  // the other kind's counts, to be cleared
+            ED_RECORD e = r.GetEdRecord(d);
+            e.Conceptos[2] = ConceptSlot{static_cast<uint8_t>(tipo == 'P' ? 92 : 56), 1, 0, 0, 0};
+            ASSERT_TRUE(r.PutEdRecord(d, e));
+        }
+        ASSERT_TRUE(r.Save());
+        const int32_t loc = r.GetLocalizador();
+        TResDetForm& f = Open(loc);
+        f.Notebook->SetPageIndex(f.Indice(PaginaResDet::kPaqDesc));
+        auto* desc = dynamic_cast<TDescPanel*>(f.Panel(PaginaResDet::kPaqDesc));
+        ASSERT_NE(desc, nullptr);
+        ASSERT_EQ(desc->Tipo(), tipo);
+        if (tipo == 'P') desc->SetCantidad(2, 56);
+        else
+            for (int c = 91; c <= 94; ++c) desc->SetCantidad(static_cast<int16_t>(c - 90), c);
+        f.DatosChange(desc);
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        EXPECT_FALSE(f.ExitBar->Editing());
+        const std::vector<ED_RECORD> dias = Days(loc);
+        ASSERT_EQ(dias.size(), 3u);
+        for (const ED_RECORD& d : dias) {
+            std::map<int, int> cantidades;
+            for (const ConceptSlot& slot : d.Conceptos)
+                if (slot.Codigo == 56 || (slot.Codigo >= 91 && slot.Codigo <= 94)) cantidades[slot.Codigo] = slot.Cantidad;
+            const std::map<int, int> esperadas =
+                tipo == 'P' ? std::map<int, int>{{56, 2}} : std::map<int, int>{{91, 1}, {92, 2}, {93, 3}, {94, 4}};
+            EXPECT_EQ(cantidades, esperadas) << d.Fecha;
+        }
+    }
+}
+
+TEST_F(ResDetFormTest, AnAgencyChangeTheBookingRefusesShowsItsReasonAndDoesNotEdit)
+{
+    AG_RECORD talonario = Agency(9, "Talonario");
+    talonario.PrecioModo = 1;
+    const AG_RECORD normal = Agency(kAgencia, "Viajes Ibéricos");
+    for (const AG_RECORD& ag : {talonario, normal}) {
+        AddThrough("AGNUMERO", ag);
+        AT_RECORD at{};
+        at.Estado = ' ';
+        at.Numero = ag.Numero;
+        at.PrecioModo = ag.PrecioModo;
+        StoreTableRecord("AGTABLA", at);
+    }
+    TRedodid r;
+    NewBooking(r, hoy, hoy + 2, 9);
+    ASSERT_TRUE(r.Save());
+    FA_RECORD fa = Invoice(2600001, 'C', hoy, 100, r.GetLocalizador());
+    fa.Agencia = 9;
+    AddThrough("FARE", fa);
+    TResDetForm& f = Open(r.GetLocalizador());
+    ASSERT_TRUE(redodid_->Facturas().facturaNormal);
+    f.Notebook->SetPageIndex(TResDetForm::kCliente);
+    f.Ident->SetAgencia(kAgencia);
+    f.AgenciaChange(f.Ident);
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Agencia no es de talonario"), boxes.end());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_EQ(f.Ident->GetAgencia(), 9);  // the page restored
+}
+
+TEST_F(ResDetFormTest, ASavedBookingLoadedAgainShowsWhatThePagesShowed)
+{
+    const int32_t loc = Guardada(hoy, hoy + 3);
+    auto mostrado = [](TResDetForm& f) {
+        std::vector<int> v = {f.Detalle->Estancia().Personas(), f.Original->Estancia().Personas()};
+        for (int c : {51, 52, 53}) v.push_back(f.Detalle->Servicios().GetCantidad(c));
+        v.push_back(f.Detalle->Habitaciones().GetCantidad(1));
+        v.push_back(f.Detalle->Habitaciones().GetPrecio(1));
+        return v;
+    };
+    std::vector<int> antes;
+    {
+        TResDetForm& f = Open(loc);
+        f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+        f.Detalle->Estancia().SetPersonas(2);
+        f.Detalle->Servicios().SetCantidad(52, 2);
+        f.Detalle->Servicios().SetPrecio(52, 1500);
+        f.Detalle->Habitaciones().SetPrecio(1, 9100);
+        f.DatosChange(f.Detalle);
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        ASSERT_FALSE(f.ExitBar->Editing());
+        antes = mostrado(f);
+    }
+    TResDetForm& g = Open(loc);
+    EXPECT_EQ(mostrado(g), antes);
+    EXPECT_EQ(antes.at(3), 2);     // lunch stored
+    EXPECT_EQ(antes.at(6), 9100);  // the room's new price
+}
+
+}  // namespace

@@ -67,8 +67,6 @@ void TCuposForm::SetupComponent()
     Periodo->SetVisible(false);
     Periodo->OnChange = [this](TObject*) { SetEditing(true); };
     Periodo->OnVolver = [this](TObject*) { ShowPeriodo(false); };
-    ExitBar = Create<TExitBar>(this);
-    ExitBar->SetParent(this);
     ExitBar->OnExitClick = [this](TObject*) { Close(); };
     ExitBar->OnAccept = [this](TObject*) { AcceptClick(); };
     ExitBar->OnCancel = [this](TObject*) { CancelClick(); };

@@ -95,17 +95,21 @@ void TCuposDetPanel::SetFecha(uint16_t fecha)
     if (modo_ == 'A' || modo_ == 'F') StartReader('S', nullptr);
 }
 
+void TCuposDetPanel::Refresh() { StartReader('R', nullptr); }
+
 void TCuposDetPanel::BeginBusy()
 {
     if (busy_) return;
     busy_ = true;
     if (OnBusy) OnBusy(this);
+    if (notices_.Busy) notices_.Busy();
 }
 
 void TCuposDetPanel::EndBusy()
 {
     busy_ = false;
     if (OnIdle) OnIdle(this);
+    if (notices_.Idle) notices_.Idle();
 }
 
 void TCuposDetPanel::StartReader(char command, const TUbp::TKey* startKey)
@@ -178,4 +182,5 @@ void TCuposDetPanel::AfterRead()
     }
     EndBusy();
     if (OnReadDone) OnReadDone(this);
+    if (notices_.ReadDone) notices_.ReadDone();
 }

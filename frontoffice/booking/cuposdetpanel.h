@@ -8,6 +8,7 @@
 
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cupodet.h"
+#include "frontoffice/controls/dayview.h"
 #include "frontoffice/controls/listreadthread.h"
 #include "frontoffice/controls/scrollpanel.h"
 
@@ -21,7 +22,8 @@ protected:
     void NewSelection(TUbp& pages) override;
 };
 
-class TCuposDetPanel : public TScrollPanel {
+// Also the date menu's allotment view (TDayView): created by class name, SetModo('F'), SetFecha.
+class TCuposDetPanel : public TScrollPanel, public TDayView {
 public:
     static constexpr int kFilas = 16;  // with the title row
     static constexpr int32_t kRolOverbooking = 17;
@@ -32,8 +34,9 @@ public:
     void Resize() override;
 
     // 'A' or 'F': the columns of the mode, then a new selection.
-    void SetModo(char modo);
-    void SetFecha(uint16_t fecha);  // a new selection in either mode
+    void SetModo(char modo) override;
+    void SetFecha(uint16_t fecha) override;  // a new selection in either mode
+    void Refresh() override;                 // the shown page again
     void SetAgRecord(const AG_RECORD& ag) { ag_ = ag; }
 
     void StartReader(char command, const TUbp::TKey* startKey) override;

@@ -5,11 +5,15 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "cupostest.h"
+#include "frontoffice/booking/bookingclasses.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/dayview.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/colours.h"
@@ -122,6 +126,32 @@ TEST_F(TCuposDetPanelTest, ModeFListsEveryAgencyOfOneNight)
     WaitRead();
     EXPECT_EQ(Cell(0, 1), "");  // a night without allotments: an empty list
     EXPECT_EQ(Cell(1, 1), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TCuposDetPanelTest, TheDateMenuMakesTheListByClassNameAsADayView)
+{
+    static std::once_flag once;
+    std::call_once(once, RegisterBookingClasses);
+    std::unique_ptr<TObject> made = ClassRegistry().Create("TCuposDetPanel");
+    auto* view = dynamic_cast<TDayView*>(made.get());
+    ASSERT_NE(view, nullptr);
+    panel_ = dynamic_cast<TCuposDetPanel*>(made.get());
+    panel_->SetParent(form_.get());
+    int leidas = 0;
+    TDayViewNotices notices;
+    notices.ReadDone = [&leidas] { ++leidas; };
+    view->SetNotices(notices);
+    view->SetModo('F');
+    view->SetFecha(Day(21, 12, 2026));
+    WaitRead();
+    EXPECT_GE(leidas, 1);
+    EXPECT_THAT(Row(1), ElementsAre("7", "Viajes Siete", "5", "-3", "19-12-2026", "2", "", "", "", "", "", ""));
+    panel_->SetParent(nullptr);
+    panel_ = nullptr;
 }
 
 }  // namespace

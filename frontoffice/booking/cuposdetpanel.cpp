@@ -1,7 +1,10 @@
 #include "frontoffice/booking/cuposdetpanel.h"
 
 #include <cstring>
+#include <memory>
 
+#include "frontoffice/booking/cgresform.h"
+#include "frontoffice/booking/cuposagdiaform.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/controls/qpagegrid.h"
@@ -55,6 +58,76 @@ void TCuposDetPanel::SetupComponent()
 {
     TScrollPanel::SetupComponent();
     Grid()->SetParent(this);
+    PopupMenu()->AddCommand(kComandoRedodids);
+    PopupMenu()->AddCommand(kComandoDetalle);
+}
+
+bool TCuposDetPanel::RowNight(CQ_RECORD& cq, AG_RECORD& ag) const
+{
+    if (busy_ || Reading() || !Pages()) return false;
+    const uint8_t* rec = Pages()->GetRecord(Grid()->Row());
+    if (!rec) return false;
+    std::memcpy(&cq, rec, sizeof cq);
+    ag = ag_;
+    if (modo_ == 'F') {
+        ag = AG_RECORD{};
+        if (const uint8_t* second = Pages()->GetRecord2(Grid()->Row())) std::memcpy(&ag, second, sizeof ag);
+    }
+    return true;
+}
+
+void TCuposDetPanel::BeforeWindow()
+{
+    BeginBusy();
+    if (OnBeforeWindow) OnBeforeWindow(this);
+    if (notices_.BeforeModal) notices_.BeforeModal();
+}
+
+void TCuposDetPanel::AfterWindow()
+{
+    if (OnAfterWindow) OnAfterWindow(this);
+    if (notices_.AfterModal) notices_.AfterModal();
+}
+
+void TCuposDetPanel::GridDblClick(TObject*) { VerRedodids(); }
+
+void TCuposDetPanel::PopupMenuOnClick(TObject* sender)
+{
+    if (PopupMenu()->Command() == kComandoRedodids) VerRedodids();
+    else if (PopupMenu()->Command() == kComandoDetalle) Detalle();
+    else TScrollPanel::PopupMenuOnClick(sender);
+}
+
+void TCuposDetPanel::VerRedodids()
+{
+    CQ_RECORD cq;
+    AG_RECORD ag;
+    if (!RowNight(cq, ag)) return;
+    BeforeWindow();
+    {
+        std::unique_ptr<TCgResForm> form = CreateUnique<TCgResForm>(nullptr);
+        form->SetFecha(cq.Noche);
+        form->SetAgencia(cq.Agencia);
+        form->ShowModal();
+    }
+    StartReader('R', nullptr);
+    AfterWindow();
+}
+
+void TCuposDetPanel::Detalle()
+{
+    CQ_RECORD cq;
+    AG_RECORD ag;
+    if (!RowNight(cq, ag)) return;
+    BeforeWindow();
+    {
+        std::unique_ptr<TCuposAgDiaForm> form = CreateUnique<TCuposAgDiaForm>(nullptr);
+        form->SetAgRecord(ag);
+        form->SetCqRecord(cq);
+        form->ShowModal();
+    }
+    AfterWindow();
+    StartReader('R', nullptr);
 }
 
 void TCuposDetPanel::Resize()

@@ -28,6 +28,8 @@ public:
     static constexpr int kFilas = 16;  // with the title row
     static constexpr int32_t kRolOverbooking = 17;
     static constexpr int32_t kRolCuposActivos = 35;
+    static constexpr int32_t kComandoRedodids = 10;
+    static constexpr int32_t kComandoDetalle = 43;
 
     explicit TCuposDetPanel(TComponent* owner);
     void SetupComponent() override;
@@ -42,18 +44,26 @@ public:
     void StartReader(char command, const TUbp::TKey* startKey) override;
     void ShowRecord(int row) override;
     void AfterRead() override;
-    void GridDblClick(TObject*) override {}
+    // Double click and command 10 "~Redodids": the bookings charged to the row's night; command
+    // 43 "~Detalle": its day-by-day detail. Each shown modally, then the list is read again.
+    void GridDblClick(TObject* sender) override;
+    void PopupMenuOnClick(TObject* sender) override;
+    void VerRedodids();
+    void Detalle();
 
     bool Busy() const { return busy_; }
     char Modo() const { return modo_; }
     uint16_t Fecha() const { return fecha_; }
 
     // The owner (the date menu) locks its own controls while the list is busy.
-    std::function<void(TObject*)> OnBusy, OnIdle, OnReadDone;
+    std::function<void(TObject*)> OnBusy, OnIdle, OnReadDone, OnBeforeWindow, OnAfterWindow;
 
 private:
     void BeginBusy();
     void EndBusy();
+    bool RowNight(CQ_RECORD& cq, AG_RECORD& ag) const;  // the selected row's night and agency
+    void BeforeWindow();
+    void AfterWindow();
     int FirstLevelColumn() const { return modo_ == 'F' ? 4 : 3; }
 
     bool busy_ = false;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "frontoffice/booking/cuposdetform.h"
 #include "frontoffice/booking/cuposfechapanel.h"
 #include "frontoffice/booking/cupospanel.h"
 #include "frontoffice/booking/updatecupos.h"
@@ -14,6 +16,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/rebevel.h"
 
 namespace {
@@ -54,6 +57,7 @@ void TCuposForm::SetupComponent()
     PopupMenu()->AddCommand(kSeleccionar);
     PopupMenu()->AddCommand(kIntroducir);  // not for a read-only operator (the menu drops it)
     PopupMenu()->AddCommand(kBorrar);
+    PopupMenu()->AddCommand(kDetalle);
     NuevoButton = Create<TQButton>(this);
     NuevoButton->SetParent(ReleaseBox);
     NuevoButton->SetCaption("Nuevo release");
@@ -171,6 +175,13 @@ void TCuposForm::Command(int32_t command)
         Releases->Clear();
         NuevoButton->SetVisible(false);
         ShowPeriodo(true);
+    } else if (command == kDetalle && hay) {
+        // The availability from the business date when the contract covers it, else from its start.
+        const uint16_t hoy = BusinessDate();
+        const uint16_t desde = hoy >= cg.Desde && hoy <= cg.Hasta ? hoy : uint16_t{cg.Desde};
+        std::unique_ptr<TCuposDetForm> detalle = CreateUnique<TCuposDetForm>(nullptr);
+        detalle->SetAgRecord(ag_, desde);
+        detalle->ShowModal();
     } else if (command == kBorrar && hay) {
         // Only the agency's last contract, and only while the page shows it with a free row after.
         const int row = Grid()->Row();

@@ -32,6 +32,7 @@ public:
     static constexpr int32_t kSeleccionar = 1;
     static constexpr int32_t kIntroducir = 2;
     static constexpr int32_t kBorrar = 3;
+    static constexpr int32_t kDetalle = 43;
 
     explicit TCuposForm(TComponent* owner);
     void SetupComponent() override;

@@ -155,3 +155,31 @@ TEST_F(TCuposDetPanelTest, TheDateMenuMakesTheListByClassNameAsADayView)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TCuposDetPanelTest, TheRowsWindowsOpenOnItsNightAndTheListIsReadAgain)
+{
+    std::vector<std::string> abiertas;
+    Application->OnModalForm = [&abiertas](TForm& f) {
+        abiertas.push_back(f.Caption());
+        f.SetModalResult(mrOk);
+    };
+    Open('A', Day(20, 12, 2026));
+    int ventanas = 0;
+    panel_->OnAfterWindow = [&ventanas](TObject*) { ++ventanas; };
+    const int leidas = leidas_;
+    panel_->Grid()->SetRow(2);
+    panel_->VerRedodids();
+    WaitRead();
+    panel_->Detalle();
+    WaitRead();
+    EXPECT_THAT(abiertas, ElementsAre("Redodids de cupo", "Detalle diario"));
+    EXPECT_EQ(ventanas, 2);
+    EXPECT_EQ(leidas_, leidas + 2);
+    panel_->Grid()->SetRow(5);  // a row without a night does nothing
+    panel_->VerRedodids();
+    EXPECT_EQ(abiertas.size(), 2u);
+}
+
+}  // namespace

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cupostest.h"
+#include "frontoffice/booking/cuposdetform.h"
+#include "frontoffice/booking/cuposdetpanel.h"
 #include "frontoffice/booking/cuposfechapanel.h"
 #include "frontoffice/booking/cupospanel.h"
 #include "frontoffice/controls/qpagegrid.h"
@@ -134,6 +136,27 @@ TEST_F(TCuposFormTest, ANewContractIsWrittenOnAcceptAndTheListReadAgain)
     EXPECT_THAT(Periodos(kAgencia), ElementsAre(std::make_pair(Day(1, 1, 2027), Day(10, 1, 2027)),
                                                 std::make_pair(Day(11, 1, 2027), Day(20, 1, 2027))));
     EXPECT_THAT(Desde(), ElementsAre("01-01-2027", "11-01-2027"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TCuposFormTest, DetalleOpensTheAvailabilityFromTheBusinessDateInsideTheContract)
+{
+    Guardar(Contrato(kAgencia, Day(1, 12, 2026), Day(31, 12, 2026)));  // covers the 14th
+    Guardar(Contrato(kAgencia, Day(1, 2, 2027), Day(10, 2, 2027)));
+    Open(kAgencia);
+    std::vector<uint16_t> desde;
+    Application->OnModalForm = [&desde](TForm& f) {
+        if (auto* d = dynamic_cast<TCuposDetForm*>(&f)) desde.push_back(d->Panel->Fecha());
+        f.SetModalResult(mrOk);
+    };
+    for (int row : {1, 2}) {
+        form_->Grid()->SetRow(row);
+        form_->RunCommand(TCuposForm::kDetalle);
+    }
+    EXPECT_THAT(desde, ElementsAre(Day(14, 12, 2026), Day(1, 2, 2027)));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "frontoffice/accounting/escritoresexportacion.h"
 #include "frontoffice/billing/billingclasses.h"
 #include "frontoffice/billing/billinghooks.h"
+#include "frontoffice/booking/bookingclasses.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/config/configclasses.h"
@@ -32,7 +33,7 @@ namespace {
 constexpr auto kRegistrations = std::to_array<TRegistration>(
     {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
      RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
-     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses});
+     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses});
 
 }  // namespace
 

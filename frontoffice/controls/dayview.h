@@ -11,6 +11,7 @@
 #include <vector>
 
 class TRedodid;
+struct ED_RECORD;
 
 // The notices a view gives its host; each is called only when the host set it, on the main thread.
 struct TDayViewNotices {
@@ -94,4 +95,14 @@ public:
     virtual ~TRoomAssignPage() = default;
     virtual void SetRedodid(TRedodid& redodid) = 0;
     virtual std::vector<int32_t> GetHabitaciones() const = 0;  // the rooms chosen on the page
+};
+
+// What a list that opens a booking's detail window by class name ("TResDetForm") gives it before
+// showing it modally: the day shown, the booking day record, the mode ('D' from a day list).
+class TResDetOpen {
+public:
+    virtual ~TResDetOpen() = default;
+    virtual void SetFecha(uint16_t fecha) = 0;
+    virtual void SetEdRecord(const ED_RECORD& ed) = 0;
+    virtual void SetModo(char modo) = 0;
 };

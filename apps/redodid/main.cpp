@@ -5,6 +5,7 @@
 #include "frontoffice/accounting/escritoresexportacion.h"
 #include "frontoffice/billing/billingclasses.h"
 #include "frontoffice/billing/billinghooks.h"
+#include "frontoffice/booking/bookingclasses.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/config/configclasses.h"
@@ -31,8 +32,8 @@ namespace {
 // Sized by its list, so a registration added needs no count.
 constexpr auto kRegistrations = std::to_array<TRegistration>(
     {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
-     RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
-     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses});
+     RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBookingClasses,
+     RegisterBillingHooks, RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses});
 
 }  // namespace
 

@@ -4,11 +4,15 @@
 #include <string>
 
 #include "frontoffice/booking/monthbox.h"
+#include "frontoffice/booking/newres.h"
+#include "frontoffice/booking/showres.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/pagegrid.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -30,7 +34,9 @@ void SetupGrid(TPageGrid& g, int rows, const std::string& first, const std::stri
     g.SetRowCount(rows);
     g.AddColumn(first, firstPicture);
     for (int d = 1; d <= kDayCols; ++d) g.AddColumn(std::to_string(d), dayPicture);
-    g.SetOptions(g.Options() & ~ogRowSelect);  // a single cell is selected
+    // A single cell is selected. No frame: the page grid is sized to its rows alone, and a framed
+    // grid would lose a pixel row and scroll when its last row is selected.
+    g.SetOptions(g.Options() & ~(ogRowSelect | ogFrame));
 }
 
 // The colour role of a HATIPO room type (0 without a record).
@@ -473,11 +479,10 @@ void TPlanningform::CheckExitBar()
 
 void TPlanningform::HabMouseClick(int x, int y, int button)
 {
-    TAlignGrid& g = HabGrid->InnerGrid();
-    int col = 0, left = 0;
-    while (col < HabGrid->ColCount() && x >= left + HabGrid->ColWidth(col)) left += HabGrid->ColWidth(col++);
-    const int fromTop = g.Height() - 1 - y;
-    const int row = fromTop / std::max(HabGrid->RowHeight(0), 1);
+    // The grid's own hit test: it adds the column widths and row heights from its edges and
+    // knows how far it is scrolled (a grid a little short of its rows scrolls on selection).
+    int col = -1, row = -1;
+    (void)HabGrid->InnerGrid().HitTest(TPoint{x, y}, col, row);
     if (col < 1 || col > DiasMes() || row < 1 || row >= HabGrid->RowCount()) return;
     const THab* hab = Planning->GetHab(firstHab_ + row);
     if (hab == nullptr) return;
@@ -488,9 +493,76 @@ void TPlanningform::HabMouseClick(int x, int y, int button)
     clickedCol_ = col;
     clickedRow_ = row;
     if (button == 0) {
-        // Showing the booking comes with the booking window (not built yet).
-        (void)FindRes(l);
+        if (const TRes* res = FindRes(l)) ShowRedodid(*res);
+    } else if (!IsSoloLectura() && selected_ == nullptr && l == 0 && fecha >= BusinessDate()) {
+        NuevaRedodid(hab->HAB_NUMERO, fecha);
     }
+}
+
+void TPlanningform::ShowRedodid(const TRes& res)
+{
+    auto form = CreateUnique<TShowRes>(this);
+    if (!form->SetRes(*Planning, res)) return;
+    form->ShowModal();
+    form.reset();
+    SetFocus();
+}
+
+void TPlanningform::NuevaRedodid(int32_t habitacion, uint16_t fecha)
+{
+    std::unique_ptr<TObject> object = ClassRegistry().Create("TNewRes");
+    auto* dialog = dynamic_cast<TNewResDialog*>(object.get());
+    if (dialog == nullptr) {
+        DebugLog("Clase no registrada: TNewRes");
+        return;
+    }
+    nueva_ = std::make_unique<TRedodid>();
+    TNewResParams p;
+    p.Redodid = nueva_.get();
+    p.Llegada = fecha;
+    p.Salida = NextDate(fecha);
+    p.Habitacion = habitacion;
+    p.CerrarAlGuardar = true;
+    p.OnRedodidNueva = [this] { RedodidNueva(); };
+    dialog->Execute(p);
+    object.reset();
+    nueva_.reset();
+    SetFocus();
+}
+
+void TPlanningform::RedodidNueva()
+{
+    if (!nueva_ || nueva_->GetLocalizador() == 0) return;
+    auto res = std::make_unique<TRes>();
+    res->MesInicio = FechaMes();
+    res->SetRedodid(*nueva_);
+    const std::vector<int32_t> rooms = nueva_->checkInRooms;
+    for (int32_t room : rooms) AddPreasignada(room, *res);
+    Planning->AddRes(std::move(res));
+    for (int row = 1; row < HabGrid->RowCount(); ++row) {
+        const THab* hab = Planning->GetHab(firstHab_ + row);
+        if (hab != nullptr && std::find(rooms.begin(), rooms.end(), hab->HAB_NUMERO) != rooms.end()) PaintHabRow(row);
+    }
+}
+
+void TPlanningform::AddPreasignada(int32_t habitacion, TRes& res)
+{
+    const THab* found = Planning->FindHab(habitacion);
+    if (found == nullptr || res.Salida == 0) return;
+    THab hab = *found;
+    const uint16_t desde = std::max(res.Llegada, Planning->PrimeraFecha());
+    const uint16_t hasta = std::min<uint16_t>(static_cast<uint16_t>(res.Salida - 1), Planning->UltimaFecha());
+    const uint16_t mes = FechaMes(), finMes = LastDayOfMonth(mes);
+    const int tipo = hab.HAB_HT_NUMERO;
+    for (uint32_t d = desde; d <= hasta; ++d) {
+        const int idx = Planning->DayIndex(static_cast<uint16_t>(d));
+        hab.HAB_LOCALIZADOR[idx] = res.Localizador;
+        diaCambiado_[idx] = 1;
+        if (d < mes || d > finMes || tipo < 1 || tipo > kResTipos) continue;
+        ++res.Dias[d - mes].Asignadas[tipo - 1];
+        ++res.Dias[d - mes].TotalAsignadas;
+    }
+    Planning->SetHab(hab, habitacion);
 }
 
 void TPlanningform::HabPage(bool down)
@@ -506,7 +578,10 @@ void TPlanningform::HabPage(bool down)
     PaintHabitaciones();
 }
 
-void TPlanningform::PendienteMouseClick(int button) { (void)button; }
+void TPlanningform::PendienteMouseClick(int button)
+{
+    if (button == 0 && selected_ != nullptr) ShowRedodid(*selected_);
+}
 
 void TPlanningform::PendientePage(bool down)
 {

@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "frontoffice/booking/planning.h"
 #include "frontoffice/foundation/windows/qform.h"
@@ -14,6 +15,7 @@
 class TExitBar;
 class TMonthBox;
 class TPageGrid;
+class TRedodid;
 
 // Colours of the planning's cells.
 constexpr int32_t kRolDiaEspecial = 15;  // title of a special day
@@ -54,6 +56,12 @@ public:
     void RepaintLocalizador(int32_t localizador);
     // Flag true (and an operator who may write): the changes go to a writer run.
     void SetModificado(bool flag);
+    // The window "Redodid" with the booking and its rooms, modally.
+    void ShowRedodid(const TRes& res);
+    // The new-booking dialog ("TNewRes" by class name) with the room preset from that day.
+    void NuevaRedodid(int32_t habitacion, uint16_t fecha);
+    // After a booking saved from the planning: it joins the month with its pre-assigned rooms.
+    void RedodidNueva();
 
     TRes* Seleccionada() const { return selected_; }
     int SelectedPos() const { return selectedPos_; }
@@ -74,6 +82,7 @@ private:
     bool LiberarEstancia(int32_t habitacion, int32_t localizador);
     void Asignar(int pos, TRes& res);
     void CheckExitBar();
+    void AddPreasignada(int32_t habitacion, TRes& res);
 
     std::array<uint8_t, TPlanning::kMaxFlags> habCambiada_{};
     std::array<uint8_t, TPlanning::kMaxFlags> diaCambiado_{};
@@ -88,4 +97,5 @@ private:
     int clickedPos_ = 0;
     int firstHab_ = 0, firstPend_ = 0;
     bool arranging_ = false;
+    std::unique_ptr<TRedodid> nueva_;  // the booking being entered from the planning
 };

@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/booking/bookingclasses.h"
+#include "frontoffice/booking/habbox.h"
 #include "frontoffice/booking/monthbox.h"
+#include "frontoffice/booking/newres.h"
+#include "frontoffice/booking/showres.h"
 #include "frontoffice/client/records/colores.h"
 #include "frontoffice/client/records/fiesta.h"
+#include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/helpers/colours.h"
@@ -20,6 +25,17 @@
 #include "platform/classlib/tlistbox.h"
 
 namespace {
+
+// The new-booking dialog's stand-in: hands its parameters to the running test.
+std::function<void(TNewResParams&)> g_newRes;
+
+class TNewResStandIn : public TObject, public TNewResDialog {
+public:
+    void Execute(TNewResParams& p) override
+    {
+        if (g_newRes) g_newRes(p);
+    }
+};
 
 class TPlanningformTest : public PlanningTest {
 protected:
@@ -47,6 +63,7 @@ protected:
     {
         Application->OnModalForm = nullptr;
         Application->OnMessageBox = nullptr;
+        g_newRes = nullptr;
         ClearOperador();
         PlanningTest::TearDown();
     }
@@ -74,6 +91,7 @@ protected:
     {
         TAlignGrid& g = f.HabGrid->InnerGrid();
         const TRect r = g.CellRect(day, RowOf(f, room));
+        ASSERT_FALSE(r.Empty()) << room << " " << day;
         testhelp::ClickAt(g, (r.Left + r.Right) / 2, (r.Bottom + r.Top) / 2, b);
     }
     static std::string Shown(TPageGrid& g, int col, int row)
@@ -219,7 +237,7 @@ TEST_F(TPlanningformTest, AStayIntoTheNextMonthIsAssignedWholeAndStored)
     f->SelectPendiente(1);
     ClickCell(*f, 101, 30);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_FALSE(f->ExitBar->Enabled());  // a run is going or due
+    EXPECT_EQ(f->ExitBar->Enabled(), !f->Planning->Escribiendo());  // disabled while a run goes (it may have ended)
     WaitIdle(*f);
     EXPECT_TRUE(f->ExitBar->Enabled());
     for (uint16_t d : {Day(30, 12, 2026), Day(31, 12, 2026), Day(1, 1, 2027)}) {
@@ -298,6 +316,73 @@ TEST_F(TPlanningformTest, PagingAndMonthsStayInsideTheirLists)
     EXPECT_EQ(m.Index(), 0);
     EXPECT_EQ(f->FechaMes(), Day(1, 1, 2025));
     EXPECT_EQ(f->HabGrid->ColCount(), 32);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
+{
+    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    if (!ClassRegistry().Contains("TNewRes"))
+        ClassRegistry().Register("TNewRes", [] { return std::unique_ptr<TObject>(std::make_unique<TNewResStandIn>()); });
+    std::unique_ptr<TObject> made = ClassRegistry().Create("TPlanningform");
+    ASSERT_NE(dynamic_cast<TPlanningform*>(made.get()), nullptr);
+    made.reset();
+
+    const int32_t loc = SaveBooking(Day(20, 12, 2026), Day(23, 12, 2026), 2);
+    auto f = OpenForm();
+    PutRoom(*f, 101, loc, Day(20, 12, 2026), Day(22, 12, 2026));
+    PutRoom(*f, 103, loc, Day(20, 12, 2026), Day(22, 12, 2026));
+    std::vector<int32_t> shown;
+    Application->OnModalForm = [&](TForm& form) {
+        if (auto* s = dynamic_cast<TShowRes*>(&form)) {
+            shown = s->HabBox->Habitaciones();
+            EXPECT_EQ(s->HabBox->Botones().front()->Caption(), "101");
+            testhelp::Click(*s->ExitBar->ExitButton());
+        } else if (form.Caption() == "Pedir conformidad") {
+            testhelp::Click(*testhelp::Find(form, "No"));  // the same click's cell selection
+        }
+    };
+    ClickCell(*f, 103, 21);
+    EXPECT_EQ(shown, (std::vector<int32_t>{101, 103}));
+
+    std::vector<TNewResParams> asked;
+    int32_t nueva = 0;
+    g_newRes = [&](TNewResParams& p) {
+        asked.push_back(p);
+        TRedodid& r = *p.Redodid;
+        EG_RECORD h = Booking(0, p.Llegada, p.Salida, "Nueva");
+        h.Agencia = 1;
+        r.LoadEgRecord(h);
+        for (uint32_t d = p.Llegada; d <= p.Salida; ++d) {
+            ED_RECORD e{};
+            e.Fecha = static_cast<uint16_t>(d);
+            e.Personas = 1;
+            e.Conceptos[0] = ConceptSlot{1, 1, 8000, 0, 0};
+            EXPECT_TRUE(r.PutEdRecord(0, e));
+        }
+        ASSERT_TRUE(r.Save());
+        nueva = r.GetLocalizador();
+        r.checkInRooms = {p.Habitacion};
+        p.OnRedodidNueva();
+    };
+    ClickCell(*f, 102, 13, TMouseButton::Right);  // a past day: nothing
+    EXPECT_TRUE(asked.empty());
+    ClickCell(*f, 101, 21, TMouseButton::Right);  // occupied: nothing
+    EXPECT_TRUE(asked.empty());
+    ClickCell(*f, 102, 14, TMouseButton::Right);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Llegada, Day(14, 12, 2026));
+    EXPECT_EQ(asked[0].Salida, Day(15, 12, 2026));
+    EXPECT_EQ(asked[0].Habitacion, 102);
+    EXPECT_TRUE(asked[0].CerrarAlGuardar);
+    ASSERT_NE(nueva, 0);
+    ASSERT_NE(f->FindRes(nueva), nullptr);
+    EXPECT_EQ(f->Planning->FindHab(102)->HAB_LOCALIZADOR[f->Planning->DayIndex(Day(14, 12, 2026))], nueva);
+    EXPECT_NE(DayColor(*f, 102, 14), 0u);
+    EXPECT_FALSE(f->Planning->IsPendiente(*f->FindRes(nueva)));
 }
 
 }  // namespace

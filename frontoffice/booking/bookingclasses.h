@@ -1,0 +1,7 @@
+// The booking windows that other areas create by class name (the date menu's planning),
+// registered once at program start.
+#pragma once
+
+// Registers this folder's window classes in the controls' class registry; a second call is a
+// programming error (the registry refuses a repeated name).
+void RegisterBookingClasses();

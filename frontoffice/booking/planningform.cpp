@@ -345,6 +345,7 @@ bool TPlanningform::Desasignar(int pos, int32_t l)
     const uint16_t hoy = BusinessDate();
     // A stay in progress: the live rack and the booking first, so a refusal changes nothing here.
     if (res != nullptr && res->Llegada != 0 && res->Llegada <= hoy && res->Salida > hoy && !LiberarEstancia(hab.HAB_NUMERO, l)) {
+        ShowWarning("No se ha podido desasignar la habitación " + std::to_string(hab.HAB_NUMERO));
         Planning->LoadHabs();
         return false;
     }

@@ -386,3 +386,80 @@ TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
 }
 
 }  // namespace
+
+namespace {
+
+class TPlanningformStayTest : public TPlanningformTest {
+protected:
+    int32_t loc = 0;
+    // A stay arriving on the business date in room 101 (an earlier arrival is historical and
+    // refused): the planning, the live rack and the booking's days hold it.
+    void SetUp() override
+    {
+        TPlanningformTest::SetUp();
+        loc = SaveBooking(Day(14, 12, 2026), Day(17, 12, 2026), 1, false, "Estancia");
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+        r.WaitEdThread();
+        for (uint32_t d = Day(14, 12, 2026); d < Day(17, 12, 2026); ++d) {
+            ED_RECORD e = r.GetEdRecord(static_cast<uint16_t>(d));
+            e.Habitacion = 101;
+            ASSERT_TRUE(r.PutEdRecord(static_cast<uint16_t>(d), e));
+        }
+        ASSERT_TRUE(r.Save());
+        TSyncTable& rack = SyncCatalog().Table("HABRACK");
+        ASSERT_TRUE(rack.Find(101));
+        rack.Rec<HR_RECORD>().HR_LOCALIZADOR = loc;
+        rack.Rec<HR_RECORD>().HR_ESTADO = 4;
+        ASSERT_EQ(rack.Update(), 0);
+    }
+    int32_t RackLoc()
+    {
+        TSyncTable t;
+        SyncCatalog().Table("HABRACK").Clone(t);
+        return t.Find(101) ? t.Rec<HR_RECORD>().HR_LOCALIZADOR : -1;
+    }
+    int16_t DayRoom(uint16_t fecha)
+    {
+        TRedodid r;
+        EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+        r.WaitEdThread();
+        return r.GetEdRecord(fecha).Habitacion;
+    }
+};
+
+TEST_F(TPlanningformStayTest, FreeingARoomOfAStayInProgressClearsTheRackAndTheBookingsDays)
+{
+    auto f = OpenForm();
+    PutRoom(*f, 101, loc, Day(14, 12, 2026), Day(16, 12, 2026));
+    ClickCell(*f, 101, 15);
+    EXPECT_TRUE(boxes.empty());
+    WaitIdle(*f);
+    EXPECT_EQ(RackLoc(), 0);
+    EXPECT_EQ(DayRoom(Day(14, 12, 2026)), 0);
+    EXPECT_EQ(DayRoom(Day(15, 12, 2026)), 0);
+    EXPECT_EQ(DayRoom(Day(16, 12, 2026)), 0);
+    EXPECT_EQ(f->Planning->FindHab(101)->HAB_LOCALIZADOR[f->Planning->DayIndex(Day(15, 12, 2026))], 0);
+}
+
+// Pins the ruling that a refused rack write leaves the room held in the grid (read again).
+TEST_F(TPlanningformStayTest, ARefusedRackWriteLeavesTheRoomHeld)
+{
+    auto f = OpenForm();
+    PutRoom(*f, 101, loc, Day(14, 12, 2026), Day(16, 12, 2026));
+    f->Planning->StartWriter();
+    WaitIdle(*f);
+    ASSERT_EQ(StoredLoc(101, Day(15, 12, 2026)), loc);
+    ClearMessages();
+    FailNthWrite(1);
+    ClickCell(*f, 101, 15);
+    FailNthWrite(0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"No se ha podido desasignar la habitación 101"});
+    WaitIdle(*f);
+    EXPECT_EQ(RackLoc(), loc);
+    EXPECT_EQ(DayRoom(Day(15, 12, 2026)), 101);
+    EXPECT_EQ(StoredLoc(101, Day(15, 12, 2026)), loc);
+    EXPECT_EQ(f->Planning->FindHab(101)->HAB_LOCALIZADOR[f->Planning->DayIndex(Day(15, 12, 2026))], loc);
+}
+
+}  // namespace

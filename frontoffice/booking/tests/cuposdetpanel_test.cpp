@@ -134,8 +134,7 @@ namespace {
 
 TEST_F(TCuposDetPanelTest, TheDateMenuMakesTheListByClassNameAsADayView)
 {
-    static std::once_flag once;
-    std::call_once(once, RegisterBookingClasses);
+    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
     std::unique_ptr<TObject> made = ClassRegistry().Create("TCuposDetPanel");
     auto* view = dynamic_cast<TDayView*>(made.get());
     ASSERT_NE(view, nullptr);

@@ -1,0 +1,25 @@
+// What a screen asks of the new-booking dialog, which it makes by class name ("TNewRes") through
+// the controls' class registry: the dialog's class derives from TNewResDialog as well. The caller
+// owns the booking object each new booking is built and saved in.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+class TRedodid;
+
+struct TNewResParams {
+    TRedodid* Redodid = nullptr;           // required
+    uint16_t Llegada = 0;                  // preset arrival, 0 = none
+    uint16_t Salida = 0;                   // departure shown first, 0 = the dialog's own
+    int32_t Habitacion = 0;                // room to pre-assign, 0 = none
+    int32_t Tipo = 0;                      // the caller's list kind
+    bool CerrarAlGuardar = false;          // the dialog closes after a saved booking
+    std::function<void()> OnRedodidNueva;  // after every saved booking, on the main thread
+};
+
+class TNewResDialog {
+public:
+    virtual ~TNewResDialog() = default;
+    // Shows the dialog modally with the parameters.
+    virtual void Execute(TNewResParams& params) = 0;
+};

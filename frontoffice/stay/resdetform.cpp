@@ -194,6 +194,8 @@ void TResDetForm::SetRedodid(TRedodid* redodid)
     ShowBase();
 }
 
+void TResDetForm::SetFecha(uint16_t fecha) { diaMostrado_ = fecha; }
+
 void TResDetForm::SetEdRecord(const ED_RECORD& ed)
 {
     if (!redodid_) {

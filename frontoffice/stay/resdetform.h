@@ -13,6 +13,7 @@
 
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/controls/dayview.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/stay/resdetpaginas.h"
 
@@ -28,7 +29,7 @@ class TRedodid;
 class TResHeader;
 class TTabbedNotebook;
 
-class TResDetForm : public TQForm {
+class TResDetForm : public TQForm, public TResDetOpen {
 public:
     // Fixed page indexes.
     enum { kCliente = 0, kGeneral, kBase, kDetalle, kOriginal };
@@ -44,9 +45,11 @@ public:
     void SetRedodid(TRedodid* redodid);
     // A day record: its booking (created and owned by the window when it holds none), the shown
     // day the record's date.
-    void SetEdRecord(const ED_RECORD& ed);
+    void SetEdRecord(const ED_RECORD& ed) override;
     // 'N' the General page; 'D', 'F', 'R' the Base page; any other letter nothing.
-    void SetModo(char modo);
+    void SetModo(char modo) override;
+    // The day a list opens the window on, before its day record: shown when it lies in the stay.
+    void SetFecha(uint16_t fecha) override;
     EG_RECORD GetEgRecord() const;
     // The day record of the day the window was opened on.
     ED_RECORD GetEdRecord();

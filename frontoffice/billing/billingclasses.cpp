@@ -6,6 +6,7 @@
 #include "frontoffice/billing/factform.h"
 #include "frontoffice/billing/facturaventanas.h"
 #include "frontoffice/billing/lcscroll.h"
+#include "frontoffice/billing/saldospendientes.h"
 #include "frontoffice/billing/talform.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/stay/extraform.h"
@@ -31,4 +32,6 @@ void RegisterBillingClasses()
         form->SetModo('F');
         return std::unique_ptr<TForm>(form.release());
     });
+    // The rooming list's check of the group's pending balances before its check-out.
+    RegisterSaldosPendientesGrupo();
 }

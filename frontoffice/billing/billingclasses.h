@@ -4,7 +4,8 @@
 // at program start.
 #pragma once
 
-// Registers this folder's window classes in the controls' class registry, and the extras window of
-// an invoice ("TExtraForm") among the invoice windows' (FacturaVentanas); a second call is a
+// Registers this folder's window classes in the controls' class registry, the extras window of an
+// invoice ("TExtraForm") among the invoice windows' (FacturaVentanas) and the rooming list's
+// balance check (RegisterSaldosPendientesGrupo); a second call is a
 // programming error (the registry refuses a repeated name).
 void RegisterBillingClasses();

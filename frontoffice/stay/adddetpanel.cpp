@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/controls/modbevel.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/identcl.h"
@@ -22,7 +25,10 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kCaptions = {"Habitación", "Principal", "Fecha entrada", "Fecha salida"};
+// The bevel's rows: a leading '-' continues the line of the row before, "^" puts the control at
+// the label column without a label.
+const std::vector<std::string> kCaptions = {"Habitación", "-Principal", "Fecha entrada", "-Fecha salida", "^"};
+constexpr std::array<int32_t, 5> kKinds = {kFieldKindOwn, kFieldKindOwn, kFieldKindOwn, kFieldKindOwn, kFieldKindOwn};
 
 }  // namespace
 
@@ -31,18 +37,32 @@ TAddDetPanel::TAddDetPanel(TComponent* owner) : TQPanel(owner) {}
 void TAddDetPanel::SetupComponent()
 {
     TQPanel::SetupComponent();
-    for (std::size_t i = 0; i < kCaptions.size(); ++i) {
-        labels_[i] = Create<TLabel>(this);
-        labels_[i]->SetParent(this);
-        labels_[i]->SetCaption(kCaptions[i]);
-    }
-    HabBox = Create<TComboBox>(this);
-    PrincipalBox = Create<TCheckBox>(this);
-    LlegadaEdit = Create<TDEdit>(this);
-    SalidaEdit = Create<TDEdit>(this);
-    ClienteBox = Create<TIdentCl>(this);
-    for (TControl* c : std::initializer_list<TControl*>{HabBox, PrincipalBox, LlegadaEdit, SalidaEdit, ClienteBox})
-        c->SetParent(this);
+    EditPanel = Create<TModBevel>(this);
+    EditPanel->SetParent(this);
+    HabBox = Create<TComboBox>(EditPanel);
+    PrincipalBox = Create<TCheckBox>(EditPanel);
+    LlegadaEdit = Create<TDEdit>(EditPanel);
+    SalidaEdit = Create<TDEdit>(EditPanel);
+    ClienteBox = Create<TIdentCl>(EditPanel);
+    fields_[0] = HabBox;
+    fields_[1] = PrincipalBox;
+    fields_[2] = LlegadaEdit;
+    fields_[3] = SalidaEdit;
+    fields_[4] = ClienteBox;
+    for (TControl* c : fields_) c->SetParent(EditPanel);
+    HabBox->SetWidth(CharWidths(8));
+    PrincipalBox->SetWidth(2 * PrincipalBox->Height());
+    LlegadaEdit->SetWidth(CharWidths(10));
+    SalidaEdit->SetWidth(CharWidths(10));
+    EditPanel->Captions = kCaptions;
+    EditPanel->Kinds = kKinds;
+    EditPanel->Fields = fields_;
+    EditPanel->CreateFields(static_cast<int32_t>(kKinds.size()));
+    EditPanel->OnChange = [this](TObject*) { Changed(); };
+    EditPanel->OnAccept = [this](TObject*) { AcceptClick(); };
+    EditPanel->OnCancel = [this](TObject*) { CancelClick(); };
+    AcceptButton = EditPanel->AcceptButton;
+    CancelButton = EditPanel->CancelButton;
     HabBox->OnChange = [this](TObject*) { Changed(); };
     PrincipalBox->OnClick = [this](TObject*) { Changed(); };
     LlegadaEdit->OnChange = [this](TObject*) {
@@ -61,12 +81,6 @@ void TAddDetPanel::SetupComponent()
     SalirButton->SetParent(this);
     SalirButton->SetCaption("Salir");
     SalirButton->OnClick = [this](TObject*) { Close(); };
-    AcceptButton = Create<TAcceptButton>(this);
-    AcceptButton->SetParent(this);
-    AcceptButton->OnClick = [this](TObject*) { AcceptClick(); };
-    CancelButton = Create<TCancelButton>(this);
-    CancelButton->SetParent(this);
-    CancelButton->OnClick = [this](TObject*) { CancelClick(); };
     SetEditing(false);
 }
 
@@ -121,7 +135,7 @@ void TAddDetPanel::SetHabitacion(int32_t habitacion)
     const int i = HabBox->Items().IndexOf(std::to_string(habitacion));
     if (i >= 0) HabBox->SetItemIndex(i);
     filling_ = false;
-    HabBox->SetEnabled(habitacion == 0);
+    HabBox->SetEnabled(habitacion == 0 && !IsSoloLectura());
 }
 
 void TAddDetPanel::SetEntry(const DaEntry& entry)
@@ -143,12 +157,22 @@ void TAddDetPanel::ShowEntry()
     else ClienteBox->SetClRecord(CL_RECORD{});
     if (Entry.Enlace.Desde != 0) LlegadaEdit->SetDate(Entry.Enlace.Desde);
     if (Entry.Enlace.Hasta != 0) SalidaEdit->SetDate(Entry.Enlace.Hasta);
+    const bool soloLectura = IsSoloLectura();
+    HabBox->SetEnabled(!soloLectura && habitacion_ == 0);
+    for (TControl* c : {static_cast<TControl*>(PrincipalBox), static_cast<TControl*>(LlegadaEdit),
+                        static_cast<TControl*>(SalidaEdit), static_cast<TControl*>(ClienteBox)})
+        c->SetEnabled(!soloLectura);
     filling_ = false;
 }
 
 void TAddDetPanel::Changed()
 {
-    if (!filling_) SetEditing(true);
+    if (filling_) return;
+    if (IsSoloLectura()) {  // nothing can be changed: the stored guest again
+        ShowEntry();
+        return;
+    }
+    SetEditing(true);
 }
 
 void TAddDetPanel::SetEditing(bool editing)
@@ -156,12 +180,12 @@ void TAddDetPanel::SetEditing(bool editing)
     editing_ = editing;
     if (SalirButton == nullptr) return;
     SalirButton->SetEnabled(!editing);
-    AcceptButton->SetVisible(editing);
-    CancelButton->SetVisible(editing);
+    EditPanel->ShowButtons(editing);
 }
 
 void TAddDetPanel::AcceptClick()
 {
+    if (IsSoloLectura()) return;
     if (ClienteBox->Record.Numero == 0) {
         ErrorMessage("Cliente obligatorio", false);
         ShowEntry();
@@ -199,25 +223,10 @@ void TAddDetPanel::Resize()
     if (arranging_ || SalirButton == nullptr) return;
     arranging_ = true;
     const int gap = GapWidth();
-    const int rowHeight = LlegadaEdit->Height() + gap;
-    const int captionWidth = CharWidths(14);
-    const int field = gap + captionWidth + gap;
-    const int second = field + CharWidths(12) + gap;
-    // y-up: the buttons at the bottom, the client box above them, the two rows of pairs on top.
+    // y-up: "Salir" at the bottom, the bevel above it up to the top (it grows when its rows need more).
     SalirButton->SetBounds(gap, gap, TExitBar::ButtonWidth(), TExitBar::ButtonHeight());
-    AcceptButton->SetBounds(gap, gap, TExitBar::ButtonWidth(), TExitBar::ButtonHeight());
-    CancelButton->SetBounds(RightPlusGap(*AcceptButton), gap, TExitBar::ButtonWidth(), TExitBar::ButtonHeight());
-    const int clientBottom = TopPlusGap(*SalirButton);
-    ClienteBox->SetBounds(field, clientBottom, std::max(ClienteBox->Width(), CharWidths(60)), ClienteBox->Height());
-    const int row2 = TopPlusGap(*ClienteBox);
-    const int row1 = row2 + rowHeight;
-    labels_[0]->SetBounds(gap, row1, captionWidth, LlegadaEdit->Height());
-    HabBox->SetBounds(field, row1, CharWidths(8), LlegadaEdit->Height());
-    labels_[1]->SetBounds(second, row1, captionWidth, LlegadaEdit->Height());
-    PrincipalBox->SetBounds(second + captionWidth + gap, row1, CharWidths(3), LlegadaEdit->Height());
-    labels_[2]->SetBounds(gap, row2, captionWidth, LlegadaEdit->Height());
-    LlegadaEdit->SetBounds(field, row2, CharWidths(10), LlegadaEdit->Height());
-    labels_[3]->SetBounds(second, row2, captionWidth, LlegadaEdit->Height());
-    SalidaEdit->SetBounds(second + captionWidth + gap, row2, CharWidths(10), LlegadaEdit->Height());
+    const int bottom = TopPlusGap(*SalirButton);
+    EditPanel->SetBounds(0, bottom, std::max(Width(), 0), std::max(Height() - bottom, 0));
+    EditPanel->Resize();
     arranging_ = false;
 }

@@ -1,7 +1,8 @@
-// TAddDetPanel: one guest of a booking being edited: the room (the booking's rooms, fixed when the
-// window was opened for one room), "Principal", the guest's arrival and departure and the client
-// box. Any change shows "Aceptar" / "Cancelar" instead of "Salir"; accept refuses a guest without
-// client ("Cliente obligatorio") and hands the edited entry to OnAccept.
+// TAddDetPanel: one guest of a booking being edited on an edit bevel (TModBevel): the room (the
+// booking's rooms, fixed when the window was opened for one room), "Principal", the guest's arrival
+// and departure and the client box. Any change shows the bevel's "Aceptar" / "Cancelar" and
+// disables "Salir"; accept refuses a guest without client ("Cliente obligatorio") and hands the
+// edited entry to OnAccept. A read-only operator sees the guest and changes nothing.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,7 @@ class TCheckBox;
 class TComboBox;
 class TDEdit;
 class TIdentCl;
-class TLabel;
+class TModBevel;
 class TQButton;
 class TRedodid;
 
@@ -46,6 +47,7 @@ public:
     TDEdit* LlegadaEdit = nullptr;
     TDEdit* SalidaEdit = nullptr;
     TIdentCl* ClienteBox = nullptr;
+    TModBevel* EditPanel = nullptr;
     TQButton* SalirButton = nullptr;
     TAcceptButton* AcceptButton = nullptr;
     TCancelButton* CancelButton = nullptr;
@@ -56,7 +58,7 @@ private:
     void SetEditing(bool editing);
     void Close();
 
-    TLabel* labels_[4] = {};
+    TControl* fields_[5] = {};
     TRedodid* redodid_ = nullptr;
     int32_t habitacion_ = 0;
     bool filling_ = false;

@@ -44,7 +44,9 @@ void TAddicionForm::Resize()
     if (!arranging_) {
         arranging_ = true;
         const int gap = GapWidth();
-        const int panelHeight = std::max(Panel->Grid->Height() + 3 * gap + CharWidths(2), CharWidths(40));
+        // The body's height is taken once, from the grid's first 15 rows: the grid then fills it.
+        if (bodyHeight_ == 0) bodyHeight_ = std::max(Panel->Grid->Height() + 3 * gap + CharWidths(2), CharWidths(40));
+        const int panelHeight = bodyHeight_;
         ArrangeStripForm(*this, *ExitBar, *Header, *Panel, Panel->Grid->Width() + 2 * gap, panelHeight);
         arranging_ = false;
     }

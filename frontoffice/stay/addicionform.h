@@ -26,5 +26,6 @@ public:
 
 private:
     TRedodid* redodid_ = nullptr;
+    int bodyHeight_ = 0;
     bool arranging_ = false;
 };

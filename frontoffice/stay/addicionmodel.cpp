@@ -105,7 +105,8 @@ int BorrarHuesped(const DaEntry& entry)
     el->RecNo = entry.EnlaceRecNo;
     if (!el->SearchRecRef() || el->RecNo != entry.EnlaceRecNo || el->Rec<EL_RECORD>().Localizador != entry.Enlace.Localizador)
         return 0;  // already gone
-    el->Rec<EL_RECORD>().Sello = entry.Enlace.Sello;
+    // A link changed elsewhere since it was read is not deleted: that change would be lost.
+    if (el->Rec<EL_RECORD>().Sello != entry.Enlace.Sello) return recordstore::kChanged;
     return el->Delete() ? 0 : (el->Result != 0 ? el->Result : kHuespedNoGrabado);
 }
 

@@ -31,7 +31,8 @@ bool HacerPrincipal(TRedodid& redodid, DaEntry& entry, TDaList& lista);
 // into the entry. 0, or the record store's result.
 int GrabarHuesped(int32_t localizador, DaEntry& entry, const DaEntry& antes);
 
-// Deletes the entry's link when it is still stored as read; a link already gone is no failure.
+// Deletes the entry's link when it is still stored as read; a link already gone is no failure, a
+// link changed elsewhere since it was read is kept (recordstore::kChanged).
 int BorrarHuesped(const DaEntry& entry);
 
 // Carries a change of guest (nuevo replaces viejo; an empty entry on either side for an add or a

@@ -13,6 +13,7 @@
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/clform.h"
@@ -20,12 +21,21 @@
 #include "frontoffice/stay/adddetpanel.h"
 #include "frontoffice/stay/addicionmodel.h"
 #include "frontoffice/stay/roomingmodel.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/tlistbox.h"
 
 namespace {
 
 constexpr int kFilas = 15;
+
+// The report of a refused link write; the list is read again after it.
+std::string TextoHuespedNoGrabado(int rc, const char* accion)
+{
+    if (rc == recordstore::kChanged) return "El huésped ha sido modificado en otro puesto; se muestra como está ahora";
+    if (rc == recordstore::kNotFound) return "El huésped ya no existe; se muestra la lista actual";
+    return std::string("No se ha podido ") + accion + " el huésped (" + std::to_string(rc) + ")";
+}
 
 bool HayDocumentoAdmision()
 {
@@ -146,6 +156,7 @@ const DaEntry* TAddicionPanel::Selected() const
 void TAddicionPanel::DoCommand(int32_t command)
 {
     if (redodid_ == nullptr) return;
+    if (IsSoloLectura() && IsRestrictedCommand(command)) return;  // a read-only operator changes nothing
     if (command == kIntroducir) {
         DaEntry nuevo{};
         nuevo.Enlace.Localizador = redodid_->GetLocalizador();
@@ -209,7 +220,7 @@ void TAddicionPanel::Borrar(const DaEntry& entry)
     if (IsPrincipal(entry)) return;  // the main guest stays, without a word
     if (!ConfirmDialog("")) return;
     if (int rc = BorrarHuesped(entry); rc != 0) {
-        ErrorMessage("No se ha podido borrar el huésped (" + std::to_string(rc) + ")", false);
+        ErrorMessage(TextoHuespedNoGrabado(rc, "borrar"), false);
         Reload();
         return;
     }
@@ -232,8 +243,9 @@ void TAddicionPanel::Principal(DaEntry& entry)
 
 void TAddicionPanel::SaveEntry(DaEntry& entry, const DaEntry& antes)
 {
+    if (redodid_ == nullptr || IsSoloLectura()) return;
     if (int rc = GrabarHuesped(redodid_->GetLocalizador(), entry, antes); rc != 0) {
-        ErrorMessage("No se ha podido grabar el huésped (" + std::to_string(rc) + ")", false);
+        ErrorMessage(TextoHuespedNoGrabado(rc, "grabar"), false);
         Reload();
         return;
     }
@@ -285,6 +297,16 @@ void TAddicionPanel::Resize()
     const int gap = GapWidth();
     ImprimirButton->SetBounds(gap, gap, CharWidths(10), ImprimirButton->Height());
     FicheroButton->SetBounds(RightPlusGap(*ImprimirButton), gap, CharWidths(10), FicheroButton->Height());
+    // 15 rows at creation, then as many as the panel's height holds above the buttons.
+    if (const int rowHeight = Grid->RowHeight(1); rowHeight > 0) {
+        const int rows = std::max(kFilas, (Height() - TopPlusGap(*ImprimirButton) - gap) / rowHeight);
+        if (rows != Grid->RowCount()) {
+            Grid->SetRowCount(rows);
+            Grid->RecalcSize();
+            if (offset_ > 0 && offset_ >= ShownCount()) offset_ = 0;
+            FillGrid();
+        }
+    }
     Grid->SetBounds(gap, TopPlusGap(*ImprimirButton), std::max(Grid->Width(), Width() - 2 * gap), Grid->Height());
     Detail->SetBounds(0, 0, Width(), Height());
     arranging_ = false;

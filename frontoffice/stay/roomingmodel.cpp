@@ -29,11 +29,15 @@ int Code(int rc) { return rc == recordstore::kChanged ? kHabitacionesCambiadas :
 
 }  // namespace
 
-void AddFilaRooming(std::vector<RoomingFila>& filas, int32_t habitacion, const std::string& nombre)
+void AddFilaRooming(std::vector<RoomingFila>& filas, int32_t habitacion, const std::string& nombre, double sello)
 {
     auto it = std::find_if(filas.begin(), filas.end(), [&](const RoomingFila& f) { return f.habitacion >= habitacion; });
-    if (it != filas.end() && it->habitacion == habitacion) it->nombre = nombre;
-    else filas.insert(it, RoomingFila{habitacion, nombre});
+    if (it != filas.end() && it->habitacion == habitacion) {
+        it->nombre = nombre;
+        it->sello = sello;
+    } else {
+        filas.insert(it, RoomingFila{habitacion, nombre, sello});
+    }
 }
 
 std::vector<RoomingFila> FilasRooming(const EG_RECORD& g)
@@ -45,7 +49,7 @@ std::vector<RoomingFila> FilasRooming(const EG_RECORD& g)
         OwnTable rack("HABRACK");
         for (bool ok = rack->First(); ok; ok = rack->Next()) {
             const HR_RECORD& e = rack->Rec<HR_RECORD>();
-            if (e.HR_LOCALIZADOR == g.Localizador) AddFilaRooming(filas, e.HR_NUMERO, e.HR_NOMBRE.Text());
+            if (e.HR_LOCALIZADOR == g.Localizador) AddFilaRooming(filas, e.HR_NUMERO, e.HR_NOMBRE.Text(), e.Sello);
         }
     }
     const bool pre = OptPreAsignacion();
@@ -63,7 +67,8 @@ std::vector<RoomingFila> FilasRooming(const EG_RECORD& g)
     return filas;
 }
 
-int GrabarNombreRooming(const EG_RECORD& g, int32_t habitacion, const std::string& nombre, std::vector<int32_t>* rehusadas)
+int GrabarNombreRooming(const EG_RECORD& g, int32_t habitacion, const std::string& nombre, std::vector<int32_t>* rehusadas,
+                        double* sello)
 {
     const uint16_t hoy = BusinessDate();
     int result = 0;
@@ -74,8 +79,10 @@ int GrabarNombreRooming(const EG_RECORD& g, int32_t habitacion, const std::strin
     if (g.Llegada <= hoy && hoy < g.Salida) {
         OwnTable rack("HABRACK");
         if (rack->Find(habitacion) && rack->Rec<HR_RECORD>().HR_LOCALIZADOR != 0) {
-            rack->Rec<HR_RECORD>().HR_NOMBRE.SetTextCut(nombre);  // over the stamp read
+            if (sello != nullptr && *sello != 0) rack->Rec<HR_RECORD>().Sello = *sello;  // over the record as shown
+            rack->Rec<HR_RECORD>().HR_NOMBRE.SetTextCut(nombre);
             if (int rc = rack->Update(); rc != 0) fail(rc);
+            else if (sello != nullptr) *sello = rack->Rec<HR_RECORD>().Sello;
         }
     }
     if (!OptPreAsignacion()) return result;
@@ -94,8 +101,14 @@ int GrabarNombreRooming(const EG_RECORD& g, int32_t habitacion, const std::strin
 
 int SalidaGrupo(const EG_RECORD& g, bool liberar, std::vector<int32_t>* rehusadas)
 {
+    return EscribirSalidaGrupo(CambiosSalidaGrupo(g, liberar), rehusadas);
+}
+
+std::vector<HR_RECORD> CambiosSalidaGrupo(const EG_RECORD& g, bool liberar)
+{
+    std::vector<HR_RECORD> cambios;
     const uint16_t hoy = BusinessDate();
-    if (g.Salida != hoy || g.Localizador == 0) return 0;
+    if (g.Salida != hoy || g.Localizador == 0) return cambios;
     const bool pre = liberar && OptPreAsignacion();
     HP_RECORD plan{};
     if (pre) {
@@ -104,7 +117,6 @@ int SalidaGrupo(const EG_RECORD& g, bool liberar, std::vector<int32_t>* rehusada
     }
     int slot = 0;
     OwnTable rack("HABRACK");
-    std::vector<HR_RECORD> cambios;
     for (bool ok = rack->First(); ok; ok = rack->Next()) {
         HR_RECORD e = rack->Rec<HR_RECORD>();
         if (e.HR_LOCALIZADOR != 0 || e.HR_LOCSALIDA != g.Localizador) continue;
@@ -129,13 +141,22 @@ int SalidaGrupo(const EG_RECORD& g, bool liberar, std::vector<int32_t>* rehusada
         }
         cambios.push_back(e);
     }
+    return cambios;
+}
+
+int EscribirSalidaGrupo(const std::vector<HR_RECORD>& cambios, std::vector<int32_t>* rehusadas)
+{
     if (cambios.empty()) return 0;
+    OwnTable rack("HABRACK");
     if (int rc = rack->MassInsert(); rc != 0) return rc;
     int result = 0;
     for (const HR_RECORD& e : cambios) {
-        if (!rack->Find(e.HR_NUMERO)) continue;
-        rack->Rec<HR_RECORD>() = e;  // the stamp read: compare-and-set
-        if (int rc = rack->Update(); rc != 0) {
+        int rc = recordstore::kNotFound;  // a room gone meanwhile is refused too
+        if (rack->Find(e.HR_NUMERO)) {
+            rack->Rec<HR_RECORD>() = e;  // the stamp read: compare-and-set
+            rc = rack->Update();
+        }
+        if (rc != 0) {
             Refuse(rehusadas, e.HR_NUMERO);
             if (result == 0) result = Code(rc);
         }

@@ -12,10 +12,12 @@
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/resheader.h"
 #include "frontoffice/stay/roomingmodel.h"
 #include "frontoffice/stay/stripform.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 
 namespace {
@@ -66,13 +68,17 @@ void TRoomingEntry::NameExit()
 {
     const std::string texto = GetNombre();
     if (texto == Nombre) return;
+    if (IsSoloLectura()) {
+        NombreEdit->SetText(Nombre);
+        return;
+    }
     Nombre = texto;
     EG_RECORD g{};
     g.Localizador = Localizador;
     g.Llegada = Llegada;
     g.Salida = Salida;
     std::vector<int32_t> rehusadas;
-    if (GrabarNombreRooming(g, Habitacion, texto, &rehusadas) != 0) {
+    if (GrabarNombreRooming(g, Habitacion, texto, &rehusadas, &Sello) != 0) {
         ErrorMessage(TextoHabitacionesCambiadas(rehusadas), false);
         if (OnRefused) OnRefused();
     }
@@ -91,6 +97,10 @@ TRoomingPanel::TRoomingPanel(TComponent* owner) : TQPanel(owner) {}
 void TRoomingPanel::SetupComponent()
 {
     TQPanel::SetupComponent();
+    Scroll = Create<TScrollBox>(this);
+    Scroll->SetParent(this);
+    Inner = Create<TQPanel>(Scroll);
+    Inner->SetParent(Scroll);
     for (int i = 0; i < 4; ++i) {
         Buttons[i] = Create<TQButton>(this);
         Buttons[i]->SetParent(this);
@@ -103,7 +113,7 @@ void TRoomingPanel::SetEgRecord(const EG_RECORD& grupo)
 {
     Grupo = grupo;
     for (TRoomingEntry* e : Entries) e->Visto = false;
-    for (const RoomingFila& f : FilasRooming(Grupo)) AddRow(f.habitacion, f.nombre);
+    for (const RoomingFila& f : FilasRooming(Grupo)) AddRow(f.habitacion, f.nombre, f.sello);
     // A row that leaves is hidden and kept for reuse: it may be leaving inside its own exit handler.
     std::erase_if(Entries, [this](TRoomingEntry* e) {
         if (e->Visto) return false;
@@ -114,7 +124,7 @@ void TRoomingPanel::SetEgRecord(const EG_RECORD& grupo)
     Resize();
 }
 
-void TRoomingPanel::AddRow(int32_t habitacion, const std::string& nombre)
+void TRoomingPanel::AddRow(int32_t habitacion, const std::string& nombre, double sello)
 {
     auto it = std::find_if(Entries.begin(), Entries.end(), [&](TRoomingEntry* e) { return e->Habitacion >= habitacion; });
     TRoomingEntry* row = nullptr;
@@ -122,8 +132,8 @@ void TRoomingPanel::AddRow(int32_t habitacion, const std::string& nombre)
         row = *it;
     } else {
         if (spare_.empty()) {
-            row = Create<TRoomingEntry>(this);
-            row->SetParent(this);
+            row = Create<TRoomingEntry>(Inner);
+            row->SetParent(Inner);
         } else {
             row = spare_.back();
             spare_.pop_back();
@@ -137,6 +147,8 @@ void TRoomingPanel::AddRow(int32_t habitacion, const std::string& nombre)
         Entries.insert(it, row);
     }
     row->SetNombre(nombre);
+    row->Sello = sello;
+    row->NombreEdit->SetReadOnly(IsSoloLectura());
     row->Visto = true;
 }
 
@@ -170,7 +182,7 @@ void TRoomingPanel::ButtonClick(int button)
         run->SetPreview(true);
         StartListing(std::move(run), "Saldos pendientes");
     } else if (button == kDarSalida || button == kLiberar) {
-        if (Grupo.Salida != BusinessDate() || Grupo.Localizador == 0) return;
+        if (Grupo.Salida != BusinessDate() || Grupo.Localizador == 0 || IsSoloLectura()) return;
         const TSaldosPendientes& runner = SaldosPendientes();
         if (!runner) {
             ErrorMessage("No se pueden comprobar los saldos pendientes", false);
@@ -200,21 +212,28 @@ void TRoomingPanel::Resize()
     if (arranging_ || Buttons[0] == nullptr) return;
     arranging_ = true;
     const int gap = GapWidth();
-    const int rowHeight = Entries.empty() ? 0 : Entries.front()->Height() + gap;
+    const int rowHeight = (Entries.empty() ? Buttons[0]->Height() : Entries.front()->Height()) + gap;
+    const int rowWidth = CharWidths(5) + gap + CharWidths(25);
     const int buttonWidth = CharWidths(20);
-    // y-up: the buttons at the bottom, the rows above them from the top down.
+    // y-up: the buttons at the bottom, the scroll box of the rows above them.
     for (int i = 0; i < 4; ++i) Buttons[i]->SetBounds(gap + i * (buttonWidth + gap), gap, buttonWidth, TExitBar::ButtonHeight());
     const int rowsBottom = TopPlusGap(*Buttons[0]);
     const int count = static_cast<int>(Entries.size());
+    const int all = count * rowHeight + gap;
     if (Modo == 'R') {
-        SetWidth(std::max(4 * (buttonWidth + gap) + gap, CharWidths(31) + 2 * gap));
-        SetHeight(rowsBottom + count * rowHeight + gap);
+        const int shown = std::min(count, kFilasVisibles) * rowHeight + gap;
+        SetWidth(std::max(4 * (buttonWidth + gap) + gap, rowWidth + 2 * gap + CharWidths(3)));
+        SetHeight(rowsBottom + shown + gap);
     }
-    int top = Height() - gap;
+    const int scrollHeight = std::max(Height() - rowsBottom - gap, 0);
+    Scroll->SetBounds(gap, rowsBottom, std::max(Width() - 2 * gap, 0), scrollHeight);
+    Inner->SetBounds(0, 0, rowWidth + 2 * gap, std::max(all, scrollHeight));
+    int top = Inner->Height() - gap;
     for (TRoomingEntry* e : Entries) {
         e->SetBounds(gap, top - e->Height(), e->Width(), e->Height());
         top -= rowHeight;
     }
+    Scroll->Realign();
     arranging_ = false;
 }
 

@@ -17,6 +17,7 @@ class TLabel;
 class TQButton;
 class TQEdit;
 class TResHeader;
+class TScrollBox;
 
 struct THabEntry {
     int32_t NUMERO = 0;
@@ -39,7 +40,8 @@ public:
     void SetHabitacion(int32_t habitacion);
     void SetNombre(const std::string& nombre);
     std::string GetNombre() const;
-    // A changed name is stored (rack, planning); a refusal is reported and OnRefused called.
+    // A changed name is stored (rack, planning); a refusal is reported and OnRefused called. A
+    // read-only operator's text is put back.
     void NameExit();
 
     int32_t Localizador = 0;
@@ -50,31 +52,36 @@ public:
     TQEdit* NombreEdit = nullptr;
     std::string Nombre;
     int32_t Habitacion = 0;
+    double Sello = 0;  // the rack record's stamp as the row showed it (0: from the planning)
     std::function<void()> OnRefused;
 };
 
 class TRoomingPanel : public TQPanel {
 public:
     static constexpr int kImprimir = 1, kCargos = 2, kDarSalida = 3, kLiberar = 4;
+    static constexpr int kFilasVisibles = 20;
 
     explicit TRoomingPanel(TComponent* owner);
     void SetupComponent() override;
     void Resize() override;
 
     // Rebuilds the rows of the group: rows still held are kept, rooms gone leave, new ones are
-    // inserted in room order.
+    // inserted in room order. The rows stand on an inner panel in a scroll box; in mode 'R' the
+    // panel fits at most kFilasVisibles rows and its buttons, otherwise it fills its parent.
     void SetEgRecord(const EG_RECORD& grupo);
     void ButtonClick(int button);
     std::vector<THabEntry> HabEntries() const;
 
-    char Modo = 'R';
+    char Modo = ' ';  // 'R': the body of TRoomingForm, sized to its rows; else it fills its parent
     EG_RECORD Grupo{};
+    TQPanel* Inner = nullptr;
+    TScrollBox* Scroll = nullptr;
     std::vector<TRoomingEntry*> Entries;
     TQButton* Buttons[4] = {};
     int UltimoBoton = 0;
 
 private:
-    void AddRow(int32_t habitacion, const std::string& nombre);
+    void AddRow(int32_t habitacion, const std::string& nombre, double sello);
     void Salida(bool pendiente);
     std::vector<TRoomingEntry*> spare_;  // hidden rows, owned by the panel
     bool arranging_ = false;

@@ -3,11 +3,14 @@
 #include <memory>
 
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/stay/addicionform.h"
+#include "frontoffice/stay/addicionpanel.h"
 #include "frontoffice/stay/averiaform.h"
 #include "frontoffice/stay/habpage.h"
 #include "frontoffice/stay/llform.h"
 #include "frontoffice/stay/rackform.h"
 #include "frontoffice/stay/resdetform.h"
+#include "frontoffice/stay/roomingpanel.h"
 
 void RegisterStayClasses()
 {
@@ -18,4 +21,9 @@ void RegisterStayClasses()
     registry.Register("TRackForm", [] { return std::unique_ptr<TObject>(Create<TRackForm>(nullptr)); });
     // The reservation's room page; the split form's own THabPanel is never created by name.
     registry.Register("THabPanel", [] { return std::unique_ptr<TObject>(Create<resdet::THabPanel>(nullptr)); });
+    // The guests and the rooming list: windows the rack and the day detail open, pages of the detail.
+    registry.Register("TAddicionForm", [] { return std::unique_ptr<TObject>(Create<TAddicionForm>(nullptr)); });
+    registry.Register("TAddicionPanel", [] { return std::unique_ptr<TObject>(Create<TAddicionPanel>(nullptr)); });
+    registry.Register("TRoomingForm", [] { return std::unique_ptr<TObject>(Create<TRoomingForm>(nullptr)); });
+    registry.Register("TRoomingPanel", [] { return std::unique_ptr<TObject>(Create<TRoomingPanel>(nullptr)); });
 }

@@ -6,6 +6,7 @@
 
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/stay/tests/gueststest.h"
+#include "libraries/recordstore/resultcodes.h"
 
 namespace {
 
@@ -34,6 +35,22 @@ TEST_F(AddicionModelTest, ALinkIsAddedChangedOverItsStampAndDeleted)
     EXPECT_EQ(BorrarHuesped(e), 0);
     EXPECT_TRUE(Links().empty());
     EXPECT_EQ(BorrarHuesped(e), 0) << "a link already gone is no failure";
+}
+
+// Pins the lost update of a deletion: a link changed elsewhere after it was read is kept.
+TEST_F(AddicionModelTest, ALinkChangedSinceItWasReadIsNotDeleted)
+{
+    DaEntry e = Guest(5, "Ruiz", loc, 102, hoy, hoy + 2);
+    ASSERT_EQ(GrabarHuesped(loc, e, DaEntry{}), 0);
+    const DaEntry read = e;
+    DaEntry changed = e;
+    changed.Enlace.Hasta = hoy + 1;
+    ASSERT_EQ(GrabarHuesped(loc, changed, read), 0);
+    EXPECT_EQ(BorrarHuesped(read), recordstore::kChanged);
+    ASSERT_EQ(Links().size(), 1u);
+    EXPECT_EQ(+Links()[0].Hasta, hoy + 1);
+    EXPECT_EQ(BorrarHuesped(changed), 0);
+    EXPECT_TRUE(Links().empty());
 }
 
 TEST_F(AddicionModelTest, AGuestInAnotherRoomNamesItOnTheRackAndLeavesItWithTheBookingsName)

@@ -6,11 +6,16 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/identcl.h"
 #include "frontoffice/stay/adddetpanel.h"
@@ -182,6 +187,104 @@ TEST_F(AddicionPanelTest, AcceptingWithPrincipalMakesTheGuestTheBookingsName)
     EXPECT_NE(form_->Caption(), "");
 }
 
+// Pins the lost update: an edit of a guest the second workstation deleted, or a deletion of one it
+// changed, after the list was read is refused and reported, and the list is read again.
+TEST_F(AddicionPanelTest, AGuestChangedOrDeletedAtTheSecondWorkstationIsNotOverwritten)
+{
+    const DaEntry gil = Stored(6, "Gil", 102);
+    const DaEntry sanz = Stored(7, "Sanz", 103);
+    TAddicionPanel& panel = Open(0);
+    ASSERT_EQ(panel.ShownCount(), 2);
+    DaEntry moved = gil;
+    std::thread([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        moved.Enlace.Hasta = hoy + 1;
+        EXPECT_EQ(GrabarHuesped(loc, moved, gil), 0);
+        EXPECT_EQ(BorrarHuesped(sanz), 0);
+    }).join();
+
+    Select(panel, 7);
+    panel.DoCommand(TAddicionPanel::kSeleccionar);
+    TAddDetPanel& det = *panel.Detail;
+    det.LlegadaEdit->SetDate(hoy + 1);
+    ASSERT_TRUE(det.Editing());
+    det.AcceptClick();
+    EXPECT_EQ(boxes, std::vector<std::string>{"El huésped ya no existe; se muestra la lista actual"});
+    ASSERT_EQ(Links().size(), 1u) << "the deleted guest is not written back";
+    ASSERT_EQ(panel.ShownCount(), 1);
+    EXPECT_EQ(+panel.Shown(0).Enlace.Hasta, hoy + 1) << "read again: the other workstation's change";
+
+    // The list now holds Gil as changed once; the second workstation changes him again.
+    std::thread([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        DaEntry again = moved;
+        again.Enlace.Desde = hoy + 1;
+        EXPECT_EQ(GrabarHuesped(loc, again, moved), 0);
+    }).join();
+    boxes.clear();
+    Select(panel, 6);
+    panel.DoCommand(TAddicionPanel::kBorrar);
+    EXPECT_EQ(boxes, std::vector<std::string>{"El huésped ha sido modificado en otro puesto; se muestra como está ahora"});
+    ASSERT_EQ(Links().size(), 1u) << "the changed guest is kept";
+    EXPECT_EQ(+Links()[0].Desde, hoy + 1);
+    ASSERT_EQ(panel.ShownCount(), 1);
+    EXPECT_EQ(+panel.Shown(0).Enlace.Desde, hoy + 1);
+}
+
+TEST_F(AddicionPanelTest, AReadOnlyOperatorSeesTheGuestsAndChangesNothing)
+{
+    (void)Stored(6, "Gil", 102);
+    SetOperadorIdentificado(5, true);
+    TAddicionPanel& panel = Open(0);
+    for (int32_t c : {TAddicionPanel::kIntroducir, TAddicionPanel::kBorrar, TAddicionPanel::kPrincipal}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(panel.Popup->Item(c), nullptr);
+    }
+    EXPECT_NE(panel.Popup->Item(TAddicionPanel::kSeleccionar), nullptr);
+
+    panel.DoCommand(TAddicionPanel::kIntroducir);
+    EXPECT_FALSE(panel.Detail->Visible());
+    Select(panel, 6);
+    panel.DoCommand(TAddicionPanel::kBorrar);
+    panel.DoCommand(TAddicionPanel::kPrincipal);
+    EXPECT_TRUE(confirmations.empty());
+    EXPECT_EQ(Links().size(), 1u);
+
+    panel.DoCommand(TAddicionPanel::kSeleccionar);
+    TAddDetPanel& det = *panel.Detail;
+    ASSERT_TRUE(det.Visible());
+    EXPECT_FALSE(det.HabBox->Enabled());
+    EXPECT_FALSE(det.PrincipalBox->Enabled());
+    EXPECT_FALSE(det.ClienteBox->Enabled());
+    det.LlegadaEdit->SetDate(hoy + 1);
+    EXPECT_FALSE(det.Editing());
+    EXPECT_EQ(det.LlegadaEdit->Date(), hoy) << "the stored date again";
+    det.PrincipalBox->SetChecked(true);
+    det.AcceptClick();
+    EXPECT_EQ(+Links()[0].Desde, hoy);
+    TRedodid stored;
+    ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
+    EXPECT_NE(+stored.GetEgRecord().Cliente, 6);
+}
+
+TEST_F(AddicionPanelTest, AsAPageTheGridTakesTheRowsThePanelHolds)
+{
+    (void)Stored(6, "Gil", 102);
+    TRedodid fresh;  // the guests as stored
+    ASSERT_EQ(fresh.LoadByLocalizador(loc), 0);
+    auto host = CreateUnique<TForm>(nullptr);
+    auto* page = Create<TAddicionPanel>(host.get());
+    page->SetParent(host.get());
+    page->SetBounds(0, 0, 700, 900);
+    host->Show();
+    testhelp::ProcessEvents();
+    page->SetRedodid(&fresh);
+    page->Resize();
+    EXPECT_GT(page->Grid->RowCount(), 15);
+    EXPECT_EQ(page->Height(), 900);
+    EXPECT_EQ(page->ShownCount(), 1);
+}
+
 TEST_F(AddicionPanelTest, PagingStopsAtTheEndsAndPageUpFromInsideThePageGoesToTheTop)
 {
     for (int32_t n = 1; n <= 20; ++n) (void)Stored(100 + n, "Huesped" + std::to_string(n), 102);
@@ -231,11 +334,46 @@ TEST_F(AddDetPanelTest, AFutureStayOffersItsPlannedRoomsOnlyUnderPreAssignment)
         SetOption(kPreAsignacion, pre);
         TAddDetPanel& det = Detail(r);
         EXPECT_EQ(det.HabBox->Items().Count(), pre ? 2 : 0);
-        if (pre) EXPECT_EQ(det.HabBox->Items().Strings(1), "103");
+        if (pre) { EXPECT_EQ(det.HabBox->Items().Strings(1), "103"); }
         EXPECT_EQ(det.LlegadaEdit->Date(), hoy + 3) << "the stay's arrival";
         EXPECT_EQ(det.LlegadaEdit->MaxDate(), hoy + 5);
         EXPECT_EQ(det.SalidaEdit->Date(), hoy + 6);
     }
+}
+
+TEST_F(AddDetPanelTest, TheFieldsStandOnTheEditBevelInThreeLinesAndItsButtonsShowAnEdit)
+{
+    TRedodid r;
+    r.LoadEgRecord(Booking(700, hoy, hoy + 6));
+    TAddDetPanel& det = Detail(r);
+    det.SetBounds(0, 0, 700, 300);
+    host_->Show();
+    testhelp::ProcessEvents();
+    det.SetEntry(DaEntry{});
+    TModBevel& bevel = *det.EditPanel;
+    EXPECT_EQ(det.HabBox->Parent(), &bevel);
+    EXPECT_EQ(det.ClienteBox->Parent(), &bevel);
+    EXPECT_EQ(bevel.Label(1)->Caption(), "Habitación");
+    EXPECT_EQ(bevel.Label(2)->Caption(), "Principal");
+    EXPECT_EQ(bevel.Label(4)->Caption(), "Fecha salida");
+    // y-up: the room and "Principal" on the first line, the dates on the second, the client below.
+    EXPECT_EQ(det.PrincipalBox->Bottom(), det.HabBox->Bottom());
+    EXPECT_GT(det.PrincipalBox->Left(), det.HabBox->Left() + det.HabBox->Width());
+    EXPECT_EQ(det.SalidaEdit->Bottom(), det.LlegadaEdit->Bottom());
+    EXPECT_LT(det.LlegadaEdit->Bottom(), det.HabBox->Bottom());
+    EXPECT_LT(det.ClienteBox->Bottom(), det.LlegadaEdit->Bottom());
+    EXPECT_EQ(det.ClienteBox->Left(), bevel.Label(1)->Left()) << "\"^\": at the label column";
+    EXPECT_FALSE(bevel.Label(5)->Visible());
+
+    EXPECT_EQ(det.AcceptButton, bevel.AcceptButton);
+    EXPECT_FALSE(det.AcceptButton->Visible());
+    det.LlegadaEdit->SetDate(hoy + 1);
+    EXPECT_TRUE(det.AcceptButton->Visible());
+    EXPECT_TRUE(det.CancelButton->Visible());
+    EXPECT_FALSE(det.SalirButton->Enabled());
+    det.CancelClick();
+    EXPECT_FALSE(det.AcceptButton->Visible());
+    EXPECT_TRUE(det.SalirButton->Enabled());
 }
 
 TEST_F(AddDetPanelTest, MovingOneDatePastTheOtherTakesTheOtherAlong)

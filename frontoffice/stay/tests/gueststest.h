@@ -11,6 +11,9 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/habplan.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/redodidtion/dalist.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 
@@ -69,6 +72,19 @@ protected:
         return e;
     }
     std::vector<EL_RECORD> Links() { return Stored<EL_RECORD>("ELREFE"); }
+    // The room's rack record changed by the second workstation over its own copy; ours then has it.
+    template <typename Fn> void ChangeRackElsewhere(int32_t room, Fn&& change)
+    {
+        TSyncCatalog& other = SecondWorkstation().SyncCatalog();
+        other.WaitForNotices();
+        TSyncTable theirs;
+        other.Table("HABRACK").Clone(theirs);
+        ASSERT_TRUE(theirs.Find(room)) << room;
+        change(theirs.Rec<HR_RECORD>());
+        EXPECT_EQ(theirs.Update(), 0);
+        theirs.FreeRecord();
+        SyncCatalog().WaitForNotices();
+    }
     std::string RackName(int32_t room)
     {
         SyncCatalog().WaitForNotices();

@@ -150,6 +150,21 @@ TEST_F(SalidaGrupoTest, LiberarFreesTheRoomsAndPreAssignsThoseOfTodaysPlanning)
     EXPECT_EQ(otra.HR_NOMBRE.Text(), "Grupo 103");
 }
 
+// Pins the lost update of a check-out: a room changed elsewhere between the read and the mass
+// update is left as the other workstation made it and named; the others are written.
+TEST_F(SalidaGrupoTest, ARoomChangedElsewhereBetweenReadAndWriteIsLeftAndNamed)
+{
+    const std::vector<HR_RECORD> cambios = CambiosSalidaGrupo(grupo, false);
+    ASSERT_EQ(cambios.size(), 2u);
+    ChangeRackElsewhere(102, [](HR_RECORD& e) { e.HR_NOMBRE.SetTextCut("Nuevo"); });
+    std::vector<int32_t> rehusadas;
+    EXPECT_EQ(EscribirSalidaGrupo(cambios, &rehusadas), kHabitacionesCambiadas);
+    EXPECT_EQ(rehusadas, std::vector<int32_t>{102});
+    EXPECT_EQ(RackName(101), "");
+    EXPECT_EQ(RackName(102), "Nuevo");
+    EXPECT_EQ(TextoHabitacionesCambiadas(rehusadas), "Habitación cambiada en otro puesto, no se ha modificado: 102");
+}
+
 TEST_F(SalidaGrupoTest, OnAnyOtherDayNothingChanges)
 {
     SetBusinessDate(hoy - 1);

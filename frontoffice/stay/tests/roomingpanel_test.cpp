@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/stay/roomingmodel.h"
 #include "frontoffice/stay/tests/gueststest.h"
 #include "frontoffice/testkit/listingrecorder.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
@@ -110,6 +112,87 @@ TEST_F(RoomingPanelTest, ATypedNameIsStoredWhenTheEditIsLeft)
     EXPECT_EQ(RackName(103), "Ana Ruiz");
     EXPECT_EQ(row.Nombre, "Ana Ruiz");
     EXPECT_TRUE(boxes.empty());
+}
+
+// Pins the lost update: a name typed over a room the second workstation changed after the row was
+// shown is refused, and the rows show the room as it now is; typed again, it is stored.
+TEST_F(RoomingPanelTest, ANameTypedOverARoomChangedAtTheSecondWorkstationIsRefused)
+{
+    TRoomingPanel& panel = Open();
+    ChangeRackElsewhere(103, [](HR_RECORD& e) { e.HR_NOMBRE.SetTextCut("Otro"); });
+    TRoomingEntry& row = *panel.Entries[1];
+    row.NombreEdit->SetText("Ana Ruiz");
+    row.NameExit();
+    EXPECT_EQ(RackName(103), "Otro");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Habitación cambiada en otro puesto, no se ha modificado: 103"});
+    ASSERT_EQ(panel.Entries.size(), 2u);
+    EXPECT_EQ(panel.Entries[1]->GetNombre(), "Otro");
+
+    for (const char* name : {"Ana Ruiz", "Ana Gil"}) {  // the second over the stamp the first left
+        SCOPED_TRACE(name);
+        panel.Entries[1]->NombreEdit->SetText(name);
+        panel.Entries[1]->NameExit();
+        EXPECT_EQ(RackName(103), name);
+    }
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(RoomingPanelTest, AReadOnlyOperatorTypesNoNameAndChecksNoGroupOut)
+{
+    SetOperadorIdentificado(5, true);
+    TRoomingPanel& panel = Open();
+    TRoomingEntry& row = *panel.Entries[1];
+    EXPECT_TRUE(row.NombreEdit->ReadOnly());
+    row.NombreEdit->SetText("Ana Ruiz");
+    row.NameExit();
+    EXPECT_EQ(row.GetNombre(), "Tres");
+    EXPECT_EQ(RackName(103), "Tres");
+
+    grupo = Booking(loc, hoy - 2, hoy);
+    Occupy(101, 0, "Uno", loc);
+    panel.SetEgRecord(grupo);
+    for (int button : {TRoomingPanel::kDarSalida, TRoomingPanel::kLiberar}) panel.ButtonClick(button);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(RackName(101), "Uno");
+}
+
+TEST_F(RoomingPanelTest, ManyRoomsScrollInsideThePanel)
+{
+    for (int32_t room = 201; room <= 225; ++room) {
+        HR_RECORD e{};
+        e.HR_NUMERO = room;
+        e.HR_TIPO = 1;
+        e.HR_LOCALIZADOR = loc;
+        e.HR_ESTADO = 4;
+        e.HR_NOMBRE.SetTextCut("Huésped " + std::to_string(room));
+        StoreTableRecord("HABRACK", e);
+    }
+    SyncCatalog().WaitForNotices();
+    TRoomingPanel& panel = Open();
+    ASSERT_EQ(panel.Entries.size(), 27u);
+    EXPECT_EQ(panel.Entries.back()->Parent(), panel.Inner);
+    ASSERT_NE(panel.Inner->Parent(), nullptr);
+    EXPECT_TRUE(panel.Inner->Parent() == panel.Scroll || panel.Inner->Parent()->Parent() == panel.Scroll);
+    EXPECT_GT(panel.Inner->Height(), panel.Scroll->Height()) << "the rows scroll";
+    for (size_t i = 1; i < panel.Entries.size(); ++i) EXPECT_LT(panel.Entries[i]->Bottom(), panel.Entries[i - 1]->Bottom());
+    EXPECT_LT(panel.Scroll->Height(), 27 * panel.Entries[0]->Height());
+}
+
+TEST_F(RoomingPanelTest, AsAPageThePanelFillsItsParentAndInTheWindowFitsItsRows)
+{
+    auto host = CreateUnique<TForm>(nullptr);
+    auto* page = Create<TRoomingPanel>(host.get());
+    page->SetParent(host.get());
+    page->SetBounds(0, 0, 600, 500);
+    host->Show();
+    page->SetEgRecord(grupo);
+    ASSERT_EQ(page->Entries.size(), 2u);
+    EXPECT_EQ(page->Height(), 500);
+    EXPECT_EQ(page->Width(), 600);
+
+    TRoomingPanel& body = Open();
+    EXPECT_EQ(body.Modo, 'R');
+    EXPECT_LT(body.Height(), 500) << "two rows and the buttons";
 }
 
 TEST_F(RoomingPanelTest, ImprimirHandsTheRoomsAndNamesToTheRoomingList)

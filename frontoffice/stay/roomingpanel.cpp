@@ -188,7 +188,10 @@ void TRoomingPanel::ButtonClick(int button)
             ErrorMessage("No se pueden comprobar los saldos pendientes", false);
             return;
         }
-        runner(Grupo.Localizador, [this](bool pendiente) { Salida(pendiente); });
+        // The answer may come later (a listing's end): it acts only while the panel still exists.
+        runner(Grupo.Localizador, [this, alive = std::weak_ptr<bool>(alive_)](bool pendiente) {
+            if (!alive.expired()) Salida(pendiente);
+        });
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,8 @@ public:
 private:
     void AddRow(int32_t habitacion, const std::string& nombre, double sello);
     void Salida(bool pendiente);
-    std::vector<TRoomingEntry*> spare_;  // hidden rows, owned by the panel
+    std::vector<TRoomingEntry*> spare_;                           // hidden rows, owned by the panel
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a late balance answer finds the panel gone
     bool arranging_ = false;
 };
 

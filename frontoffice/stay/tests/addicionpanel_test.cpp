@@ -22,6 +22,7 @@
 #include "frontoffice/stay/addicionform.h"
 #include "frontoffice/stay/addicionmodel.h"
 #include "frontoffice/stay/tests/gueststest.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/testhelp.h"
@@ -365,6 +366,7 @@ TEST_F(AddDetPanelTest, TheFieldsStandOnTheEditBevelInThreeLinesAndItsButtonsSho
     EXPECT_EQ(det.ClienteBox->Left(), bevel.Label(1)->Left()) << "\"^\": at the label column";
     EXPECT_FALSE(bevel.Label(5)->Visible());
 
+    KeepImage(*host_, "stay-guest-editor");
     EXPECT_EQ(det.AcceptButton, bevel.AcceptButton);
     EXPECT_FALSE(det.AcceptButton->Visible());
     det.LlegadaEdit->SetDate(hoy + 1);

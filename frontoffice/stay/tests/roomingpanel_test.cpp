@@ -12,6 +12,7 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/stay/roomingmodel.h"
 #include "frontoffice/stay/tests/gueststest.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/listingrecorder.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -170,6 +171,7 @@ TEST_F(RoomingPanelTest, ManyRoomsScrollInsideThePanel)
     SyncCatalog().WaitForNotices();
     TRoomingPanel& panel = Open();
     ASSERT_EQ(panel.Entries.size(), 27u);
+    KeepImage(*form_, "stay-rooming-list");
     EXPECT_EQ(panel.Entries.back()->Parent(), panel.Inner);
     ASSERT_NE(panel.Inner->Parent(), nullptr);
     EXPECT_TRUE(panel.Inner->Parent() == panel.Scroll || panel.Inner->Parent()->Parent() == panel.Scroll);
@@ -193,6 +195,21 @@ TEST_F(RoomingPanelTest, AsAPageThePanelFillsItsParentAndInTheWindowFitsItsRows)
     TRoomingPanel& body = Open();
     EXPECT_EQ(body.Modo, 'R');
     EXPECT_LT(body.Height(), 500) << "two rows and the buttons";
+}
+
+// Pins a use after free: a balance answer that comes after the window was freed does nothing.
+TEST_F(RoomingPanelTest, ABalanceAnswerAfterTheWindowWasFreedDoesNothing)
+{
+    grupo = Booking(loc, hoy - 2, hoy);
+    Occupy(101, 0, "Uno", loc);
+    std::function<void(bool)> later;
+    RegisterSaldosPendientes([&later](int32_t, std::function<void(bool)> done) { later = std::move(done); });
+    Open().ButtonClick(TRoomingPanel::kDarSalida);
+    ASSERT_TRUE(later);
+    form_.reset();
+    later(false);
+    EXPECT_EQ(confirmations, 0);
+    EXPECT_EQ(RackName(101), "Uno");
 }
 
 TEST_F(RoomingPanelTest, ImprimirHandsTheRoomsAndNamesToTheRoomingList)

@@ -5,6 +5,7 @@
 #include "frontoffice/booking/cuposdetpanel.h"
 #include "frontoffice/booking/cuposform.h"
 #include "frontoffice/booking/planningform.h"
+#include "frontoffice/booking/prevpanel.h"
 #include "frontoffice/booking/salonpanel.h"
 #include "frontoffice/booking/salonrespanel.h"
 #include "frontoffice/controls/controlclasses.h"
@@ -15,6 +16,7 @@ void RegisterBookingClasses()
     registry.Register("TCuposDetPanel", [] { return std::unique_ptr<TObject>(Create<TCuposDetPanel>(nullptr)); });
     registry.Register("TCuposForm", [] { return std::unique_ptr<TObject>(Create<TCuposForm>(nullptr)); });
     registry.Register("TPlanningform", [] { return std::unique_ptr<TObject>(Create<TPlanningform>(nullptr)); });
+    registry.Register("TPrevPanel", [] { return std::unique_ptr<TObject>(Create<TPrevPanel>(nullptr)); });
     registry.Register("TSalonPanel", [] { return std::unique_ptr<TObject>(Create<TSalonPanel>(nullptr)); });
     registry.Register("TSalonResPanel", [] { return std::unique_ptr<TObject>(Create<TSalonResPanel>(nullptr)); });
 }

@@ -8,6 +8,7 @@
 #include "frontoffice/booking/prevpanel.h"
 #include "frontoffice/booking/salonpanel.h"
 #include "frontoffice/booking/salonrespanel.h"
+#include "frontoffice/booking/wizardform.h"
 #include "frontoffice/controls/controlclasses.h"
 
 void RegisterBookingClasses()
@@ -19,4 +20,5 @@ void RegisterBookingClasses()
     registry.Register("TPrevPanel", [] { return std::unique_ptr<TObject>(Create<TPrevPanel>(nullptr)); });
     registry.Register("TSalonPanel", [] { return std::unique_ptr<TObject>(Create<TSalonPanel>(nullptr)); });
     registry.Register("TSalonResPanel", [] { return std::unique_ptr<TObject>(Create<TSalonResPanel>(nullptr)); });
+    registry.Register("TWizardForm", [] { return std::unique_ptr<TObject>(Create<TWizardForm>(nullptr)); });
 }

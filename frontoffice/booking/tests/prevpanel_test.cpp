@@ -160,6 +160,27 @@ TEST_F(TPrevPanelTest, PagingMovesByTheShownDaysAndADoubleClickSelectsTheRowsDat
     EXPECT_EQ(elegidas.size(), 2u);
 }
 
+TEST_F(TPrevPanelTest, ADateDuringAReadIsIgnoredAndAResizeTakesEffectAtTheNextRead)
+{
+    Open(d_);
+    panel_->SetBounds(panel_->Left(), panel_->Bottom(), panel_->Width(), 600);
+    const int32_t days = panel_->Days();
+    panel_->SetFecha(static_cast<uint16_t>(d_ + 1));
+    ASSERT_TRUE(panel_->Reading());
+    panel_->SetFecha(static_cast<uint16_t>(d_ + 9));  // ignored
+    panel_->PageButton(true);                         // ignored
+    // Pins: the reader wrote into the panel's buffer while a resize shrank it.
+    panel_->SetBounds(panel_->Left(), panel_->Bottom(), panel_->Width(), 300);
+    ASSERT_LT(panel_->Days(), days);
+    WaitRead();
+    EXPECT_EQ(panel_->FirstDate(), d_ + 1);
+    EXPECT_EQ(panel_->Grid()->RowCount(), panel_->Days() + 1);
+    EXPECT_NE(Cell(0, panel_->Days()), "");  // every row of the smaller grid filled
+    panel_->SetFecha(d_);
+    WaitRead();
+    EXPECT_NE(Cell(0, panel_->Days()), "");
+}
+
 TEST_F(TPrevPanelTest, TheDateMenuMakesItByClassName)
 {
     if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process

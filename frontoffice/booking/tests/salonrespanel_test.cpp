@@ -165,6 +165,19 @@ TEST_F(TSalonResPanelTest, CommandsOnARowWithoutBookingDoNothing)
     EXPECT_THAT(SalonStandIns::hechos, IsEmpty());
 }
 
+TEST_F(TSalonResPanelTest, ADateSetDuringAReadIsListedAfterIt)
+{
+    // Pins: a new date asked for while a page is read was dropped, leaving the old date listed.
+    Open(0);
+    panel_->SetFecha(Day(14, 12, 2026));
+    ASSERT_TRUE(panel_->Reading());
+    panel_->SetFecha(Day(15, 12, 2026));
+    WaitRead();
+    EXPECT_EQ(panel_->Fecha(), Day(15, 12, 2026));
+    EXPECT_EQ(Cell(4, 1), "80");  // the only booking of the 15th
+    EXPECT_EQ(Cell(0, 2), "");
+}
+
 TEST_F(TSalonResPanelTest, TheDateMenuMakesItByClassName)
 {
     Tpv(0);

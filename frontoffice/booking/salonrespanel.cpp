@@ -247,7 +247,8 @@ void TSalonResPanel::Introducir()
 
 void TSalonResPanel::Borrar()
 {
-    if (!LoadSalonRedodid()) return;
+    // Not offered while the operation is set to "Nunca" (mask 0, which CheckRight would grant).
+    if (!PopupMenu()->Item(kBorrar) || !LoadSalonRedodid()) return;
     if (!CheckRight(opBorrarRedodidsSalon, false)) return;
     if (!Confirm("")) return;
     // Eliminar reports its own refusal (a booking with extras) and failures.

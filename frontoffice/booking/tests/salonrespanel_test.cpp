@@ -9,11 +9,19 @@
 #include <vector>
 
 #include "frontoffice/booking/bookingclasses.h"
+#include "frontoffice/client/credentials.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/entra.h"
 #include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/messagetexts.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/colours.h"
+#include "frontoffice/masterdata/autoform.h"
+#include "frontoffice/masterdata/usecur.h"
+#include "platform/classlib/tedit.h"
 #include "salontest.h"
 
 namespace {
@@ -151,6 +159,58 @@ TEST_F(TSalonResPanelTest, TheRowsCommandsReachTheHallBookingAndItsWindows)
     panel_->RunCommand(TSalonResPanel::kFacturar);
     EXPECT_THAT(ventanas_, ElementsAre("TSalonResForm 5001", "TExtraForm S 5002", "TLogForm 5002", kConfirmCaption));
     EXPECT_THAT(SalonStandIns::hechos, ElementsAre("anular 5002", "facturar 5002"));
+}
+
+// Pins: deleting under "Nunca" (mask 0) would pass CheckRight, which grants an empty mask.
+TEST_F(TSalonResPanelTest, DeletingNeedsTheRightOfOperation14AndTheConfirmation)
+{
+    ASSERT_EQ(EnsureEntraRecord(), 0);
+    ClearTempRights();
+    Open(0);
+    EXPECT_EQ(panel_->PopupMenu()->Item(TSalonResPanel::kBorrar), nullptr);  // the default: "Nunca"
+    panel_->Grid()->SetRow(RowOf(5001));
+    panel_->RunCommand(TSalonResPanel::kBorrar);
+    EXPECT_THAT(ventanas_, IsEmpty());
+    EXPECT_THAT(SalonStandIns::hechos, IsEmpty());
+
+    EN_RECORD en{};
+    ASSERT_TRUE(ReadEntraRecord(en));
+    en.DerechosOperacion[opBorrarRedodidsSalon - 1] = kDerechoServTecnico;
+    Store("ENTRA", en);
+    ASSERT_EQ(SetCredential(CredentialOwner::Group, 1, "grupo-uno"), 0);  // group 1 holds every right
+    struct Caso {
+        const char* clave;  // nullptr: "Cancelar" in the password dialog
+        bool confirma;
+        bool borrada;
+    };
+    const Caso casos[] = {{nullptr, true, false}, {"grupo-uno", false, false}, {"grupo-uno", true, true}};
+    panel_->SetParent(nullptr);
+    delete panel_;
+    Open(0);
+    ASSERT_NE(panel_->PopupMenu()->Item(TSalonResPanel::kBorrar), nullptr);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.clave ? c.clave : "cancelar") + (c.confirma ? " si" : " no"));
+        ClearTempRights();
+        SalonStandIns::hechos.clear();
+        Application->OnModalForm = [&c](TForm& form) {
+            if (auto* dialog = dynamic_cast<TAutoForm*>(&form)) {
+                if (!c.clave) {
+                    dialog->CancelButton->Click();
+                    return;
+                }
+                dialog->Password->SetCaption(c.clave);
+                dialog->AcceptButton->Click();
+                return;
+            }
+            form.SetModalResult(c.confirma ? mrYes : mrNo);  // "Pedir conformidad"
+        };
+        panel_->Grid()->SetRow(RowOf(5001));
+        panel_->RunCommand(TSalonResPanel::kBorrar);
+        WaitRead();
+        if (c.borrada) EXPECT_THAT(SalonStandIns::hechos, ElementsAre("eliminar 5001"));
+        else EXPECT_THAT(SalonStandIns::hechos, IsEmpty());
+    }
+    ClearTempRights();
 }
 
 TEST_F(TSalonResPanelTest, CommandsOnARowWithoutBookingDoNothing)

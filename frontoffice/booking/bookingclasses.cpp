@@ -5,6 +5,10 @@
 #include "frontoffice/booking/cuposdetpanel.h"
 #include "frontoffice/booking/cuposform.h"
 #include "frontoffice/booking/planningform.h"
+#include "frontoffice/booking/prevpanel.h"
+#include "frontoffice/booking/salonpanel.h"
+#include "frontoffice/booking/salonrespanel.h"
+#include "frontoffice/booking/wizardform.h"
 #include "frontoffice/controls/controlclasses.h"
 
 void RegisterBookingClasses()
@@ -13,4 +17,8 @@ void RegisterBookingClasses()
     registry.Register("TCuposDetPanel", [] { return std::unique_ptr<TObject>(Create<TCuposDetPanel>(nullptr)); });
     registry.Register("TCuposForm", [] { return std::unique_ptr<TObject>(Create<TCuposForm>(nullptr)); });
     registry.Register("TPlanningform", [] { return std::unique_ptr<TObject>(Create<TPlanningform>(nullptr)); });
+    registry.Register("TPrevPanel", [] { return std::unique_ptr<TObject>(Create<TPrevPanel>(nullptr)); });
+    registry.Register("TSalonPanel", [] { return std::unique_ptr<TObject>(Create<TSalonPanel>(nullptr)); });
+    registry.Register("TSalonResPanel", [] { return std::unique_ptr<TObject>(Create<TSalonResPanel>(nullptr)); });
+    registry.Register("TWizardForm", [] { return std::unique_ptr<TObject>(Create<TWizardForm>(nullptr)); });
 }

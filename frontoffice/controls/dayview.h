@@ -106,3 +106,17 @@ public:
     virtual void SetEdRecord(const ED_RECORD& ed) = 0;
     virtual void SetModo(char modo) = 0;
 };
+
+struct AG_RECORD;
+struct EG_RECORD;
+
+// What a day view gives a window it opens on a booking header by class name before showing it
+// modally: the operation log ("TLogForm", the booking's locator) and the extras ("TExtraForm",
+// mode 'S' with the booking's agency).
+class TBookingWindowOpen {
+public:
+    virtual ~TBookingWindowOpen() = default;
+    virtual void SetModo(char /*modo*/) {}
+    virtual void SetAgRecord(const AG_RECORD& /*agencia*/) {}
+    virtual void SetEgRecord(const EG_RECORD& cabecera) = 0;
+};

@@ -4,7 +4,9 @@
 
 #include "frontoffice/booking/cuposdetpanel.h"
 #include "frontoffice/booking/cuposform.h"
+#include "frontoffice/booking/localizar.h"
 #include "frontoffice/booking/planningform.h"
+#include "frontoffice/booking/redodidform.h"
 #include "frontoffice/controls/controlclasses.h"
 
 void RegisterBookingClasses()
@@ -13,4 +15,6 @@ void RegisterBookingClasses()
     registry.Register("TCuposDetPanel", [] { return std::unique_ptr<TObject>(Create<TCuposDetPanel>(nullptr)); });
     registry.Register("TCuposForm", [] { return std::unique_ptr<TObject>(Create<TCuposForm>(nullptr)); });
     registry.Register("TPlanningform", [] { return std::unique_ptr<TObject>(Create<TPlanningform>(nullptr)); });
+    registry.Register("TRedodidForm", [] { return std::unique_ptr<TObject>(Create<TRedodidForm>(nullptr)); });
+    registry.Register("TLocalizar", [] { return std::unique_ptr<TObject>(Create<TLocalizar>(nullptr)); });
 }

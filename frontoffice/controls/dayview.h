@@ -106,3 +106,12 @@ public:
     virtual void SetEdRecord(const ED_RECORD& ed) = 0;
     virtual void SetModo(char modo) = 0;
 };
+
+// What a list that opens a booking's extras window by class name ("TExtraForm") gives it before
+// showing it modally: the mode ('R' from a booking list), then the booking (the caller's).
+class TExtraOpen {
+public:
+    virtual ~TExtraOpen() = default;
+    virtual void SetModo(char modo) = 0;
+    virtual void ShowRedodid(TRedodid* redodid) = 0;
+};

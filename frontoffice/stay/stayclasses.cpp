@@ -4,6 +4,7 @@
 
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/stay/averiaform.h"
+#include "frontoffice/stay/extraform.h"
 #include "frontoffice/stay/habpage.h"
 #include "frontoffice/stay/llform.h"
 #include "frontoffice/stay/rackform.h"
@@ -13,6 +14,8 @@ void RegisterStayClasses()
 {
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TAveriaForm", [] { return std::unique_ptr<TObject>(Create<TAveriaForm>(nullptr)); });
+    // The booking lists' extras of one booking (mode 'R').
+    registry.Register("TExtraForm", [] { return std::unique_ptr<TObject>(Create<TExtraForm>(nullptr)); });
     registry.Register("TLlForm", [] { return std::unique_ptr<TObject>(Create<TLlForm>(nullptr)); });
     registry.Register("TResDetForm", [] { return std::unique_ptr<TObject>(Create<TResDetForm>(nullptr)); });
     registry.Register("TRackForm", [] { return std::unique_ptr<TObject>(Create<TRackForm>(nullptr)); });

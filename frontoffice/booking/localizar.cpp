@@ -77,21 +77,24 @@ void TLocalizar::Resize()
     inResize_ = true;
     const int gap = GapWidth();
     const int alto = CharHeights(1) + gap;
+    const int boton = TExitBar::ButtonHeight();
+    // y up: the buttons, the agency's locator, the agency box, then the top row: the kind box
+    // beside the locator or the name edit (the agency controls only with "Localizador de agencia").
     int ancho = 0;
     for (int i = 0; i < TipoBox->Items().Count(); ++i) ancho = std::max(ancho, TextWidth(TipoBox->Items()[i]));
-    TipoBox->SetBounds(gap, gap, ancho + CharWidths(4), alto);
+    TipoBox->SetBounds(gap, 0, ancho + CharWidths(4), alto);
     const int left = RightPlusGap(*TipoBox);
-    LocalizadorEdit->SetBounds(left, gap, CharWidths(kCeldasLocalizador), alto);
-    NombreEdit->SetBounds(left, gap, CharWidths(kCeldasNombre), alto);
-    AgenciaBox->SetBounds(left, gap, AgenciaBox->Width(), AgenciaBox->Height());
-    LocAgenciaEdit->SetBounds(left, TopPlusGap(*AgenciaBox), CharWidths(kCeldasLocAgencia), alto);
-    const int right = std::max({RightPlusGap(*NombreEdit), RightPlusGap(*AgenciaBox)});
-    const int top = TopPlusGap(conAgencia_ ? static_cast<const TControl&>(*LocAgenciaEdit) : *NombreEdit);
+    LocAgenciaEdit->SetBounds(left, 2 * gap + boton, CharWidths(kCeldasLocAgencia), alto);
+    AgenciaBox->SetBounds(left, TopPlusGap(*LocAgenciaEdit), AgenciaBox->Width(), AgenciaBox->Height());
+    const int fila = conAgencia_ ? AgenciaBox->Top() - alto : 2 * gap + boton;
+    TipoBox->SetBounds(gap, fila, TipoBox->Width(), alto);
+    LocalizadorEdit->SetBounds(left, fila, CharWidths(kCeldasLocalizador), alto);
+    NombreEdit->SetBounds(left, fila, CharWidths(kCeldasNombre), alto);
+    const int right = std::max({RightPlusGap(*NombreEdit), conAgencia_ ? RightPlusGap(*AgenciaBox) : 0});
     SetClientWidth(right);
-    const int boton = TExitBar::ButtonHeight();
-    CancelarButton->SetBounds(right - CancelarButton->Width() - gap, top, CancelarButton->Width(), boton);
-    AceptarButton->SetBounds(CancelarButton->Left() - AceptarButton->Width() - gap, top, AceptarButton->Width(), boton);
-    SetClientHeight(TopPlusGap(*CancelarButton));
+    CancelarButton->SetBounds(right - CancelarButton->Width() - gap, gap, CancelarButton->Width(), boton);
+    AceptarButton->SetBounds(CancelarButton->Left() - AceptarButton->Width() - gap, gap, AceptarButton->Width(), boton);
+    FitHeight(*TipoBox);
     Center();
     inResize_ = false;
     TQForm::Resize();

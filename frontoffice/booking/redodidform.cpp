@@ -226,21 +226,20 @@ void TRedodidForm::Resize()
     inResize_ = true;
     const int gap = GapWidth();
     TQPageGrid* grid = Grid();
-    GroupBox->SetBounds(gap, gap, grid->Width() + 2 * gap, grid->Height() + CharHeights(1) + 2 * gap);
-    grid->SetBounds(gap, CharHeights(1) + gap, grid->Width(), grid->Height());
-    SetClientWidth(GroupBox->Width() + 2 * gap);
-    int top = gap;
-    if (Bevel) {
-        Bevel->SetBounds(gap, top, GroupBox->Width(), Bevel->Height());
-        top = TopPlusGap(*Bevel);
-    }
+    // y up: the exit bar, the group box with the grid, the search row, the identity strip on top.
+    grid->SetBounds(gap, gap, grid->Width(), grid->Height());
+    GroupBox->SetBounds(gap, TopPlusGap(*ExitBar), grid->Width() + 2 * gap, grid->Height() + 3 * gap + CharHeights(1));
+    SetClientWidth(RightPlusGap(*GroupBox));
     const int alto = CharHeights(1) + gap;
-    BuscarButton->SetBounds(gap, top, CharWidths(10), alto);
-    FechaEdit->SetBounds(RightPlusGap(*BuscarButton), top, CharWidths(11), alto);
-    NombreEdit->SetBounds(RightPlusGap(*BuscarButton), top, CharWidths(kLongitudNombre), alto);
-    GroupBox->SetBounds(gap, top + alto + gap, GroupBox->Width(), GroupBox->Height());
-    ExitBar->Resize();
-    FitHeight(*GroupBox);
+    BuscarButton->SetBounds(gap, TopPlusGap(*GroupBox), CharWidths(10), alto);
+    FechaEdit->SetBounds(RightPlusGap(*BuscarButton), BuscarButton->Bottom(), CharWidths(11), alto);
+    NombreEdit->SetBounds(RightPlusGap(*BuscarButton), BuscarButton->Bottom(), CharWidths(kLongitudNombre), alto);
+    const TControl* top = BuscarButton;
+    if (Bevel) {
+        Bevel->SetBounds(gap, TopPlusGap(*BuscarButton), GroupBox->Width(), Bevel->Height());
+        top = Bevel;
+    }
+    FitHeight(*top);
     ExitBar->Resize();
     Center();
     inResize_ = false;

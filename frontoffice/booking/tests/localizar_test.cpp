@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/masterdata/identag.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "platform/classlib/types.h"
 #include "redodidtest.h"
 
@@ -79,6 +80,7 @@ TEST_F(TLocalizarTest, TheDefaultKindAndTheAgencyControlsFollowTheOptions)
         EXPECT_EQ(d.NombreEdit->Visible(), c.tipo == 1);
         EXPECT_FALSE(d.AgenciaBox->Visible());
         EXPECT_FALSE(d.LocAgenciaEdit->Visible());
+        (void)KeepImage(d, "localizar-" + std::to_string(c.tipo) + (c.deAgencia ? "-agencia" : ""));
         d.TipoBox->SetItemIndex(2);  // without the option there is no third kind
         EXPECT_EQ(d.AgenciaBox->Visible(), c.deAgencia);
         EXPECT_EQ(d.LocAgenciaEdit->Visible(), c.deAgencia);

@@ -16,6 +16,7 @@
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/redodidtion/askfactura.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "redodidtest.h"
 
 namespace {
@@ -201,6 +202,7 @@ TEST_F(TRedodidFormTest, BuscarWithADateBeforeTheFirstArrivalShowsTheFirstBookin
     AgencyBookings();
     OpenAg(Agency(7));
     ASSERT_THAT(Field(3), ElementsAre("Hoy", "Luego", "Enero"));
+    (void)KeepImage(*form_, "redodids-agencia");
     struct Case {
         uint16_t fecha;
         std::vector<std::string> nombres;

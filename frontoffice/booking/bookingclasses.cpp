@@ -4,8 +4,10 @@
 
 #include "frontoffice/booking/cuposdetpanel.h"
 #include "frontoffice/booking/cuposform.h"
+#include "frontoffice/booking/localizar.h"
 #include "frontoffice/booking/planningform.h"
 #include "frontoffice/booking/prevpanel.h"
+#include "frontoffice/booking/redodidform.h"
 #include "frontoffice/booking/salonpanel.h"
 #include "frontoffice/booking/salonrespanel.h"
 #include "frontoffice/booking/wizardform.h"
@@ -21,4 +23,6 @@ void RegisterBookingClasses()
     registry.Register("TSalonPanel", [] { return std::unique_ptr<TObject>(Create<TSalonPanel>(nullptr)); });
     registry.Register("TSalonResPanel", [] { return std::unique_ptr<TObject>(Create<TSalonResPanel>(nullptr)); });
     registry.Register("TWizardForm", [] { return std::unique_ptr<TObject>(Create<TWizardForm>(nullptr)); });
+    registry.Register("TRedodidForm", [] { return std::unique_ptr<TObject>(Create<TRedodidForm>(nullptr)); });
+    registry.Register("TLocalizar", [] { return std::unique_ptr<TObject>(Create<TLocalizar>(nullptr)); });
 }

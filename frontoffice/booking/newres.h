@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/cliente.h"
+
 class TRedodid;
 
 struct TNewResParams {
@@ -15,6 +18,8 @@ struct TNewResParams {
     int32_t Tipo = 0;                      // the caller's list kind
     bool CerrarAlGuardar = false;          // the dialog closes after a saved booking
     std::function<void()> OnRedodidNueva;  // after every saved booking, on the main thread
+    AG_RECORD AgRecord{};                  // an agency to preset when its number is not 0
+    CL_RECORD ClRecord{};                  // a client to preset when its number is not 0
 };
 
 class TNewResDialog {

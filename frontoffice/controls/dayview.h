@@ -110,13 +110,14 @@ public:
 struct AG_RECORD;
 struct EG_RECORD;
 
-// What a day view gives a window it opens on a booking header by class name before showing it
-// modally: the operation log ("TLogForm", the booking's locator) and the extras ("TExtraForm",
-// mode 'S' with the booking's agency).
+// What a list or day view gives a window it opens on a booking by class name before showing it
+// modally: the operation log ("TLogForm": the header) and the extras ("TExtraForm": the mode, then
+// the booking object, or the agency and the header). A window ignores the calls it does not serve.
 class TBookingWindowOpen {
 public:
     virtual ~TBookingWindowOpen() = default;
     virtual void SetModo(char /*modo*/) {}
     virtual void SetAgRecord(const AG_RECORD& /*agencia*/) {}
-    virtual void SetEgRecord(const EG_RECORD& cabecera) = 0;
+    virtual void SetEgRecord(const EG_RECORD& /*cabecera*/) {}
+    virtual void ShowRedodid(TRedodid* /*redodid*/) {}
 };

@@ -77,13 +77,23 @@ void TExtraForm::ShowRedodid(TRedodid* redodid)
     Resize();
 }
 
+void TExtraForm::EnsureHeader()
+{
+    if (Header) return;
+    Header = Create<TResHeader>(this);
+    Header->SetParent(this);
+}
+
+void TExtraForm::SetAgRecord(const AG_RECORD& agencia)
+{
+    EnsureHeader();
+    Header->SetAgencia(agencia);
+}
+
 void TExtraForm::ShowEgRecord(const EG_RECORD& eg)
 {
     eg_ = eg;
-    if (!Header) {
-        Header = Create<TResHeader>(this);
-        Header->SetParent(this);
-    }
+    EnsureHeader();
     Header->SetRedodid(eg);
     Panel->SetRedodid(eg);
     ShowTitle();

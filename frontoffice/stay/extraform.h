@@ -8,6 +8,7 @@
 
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/controls/dayview.h"
 #include "frontoffice/foundation/windows/qform.h"
 
 class TExitButton;
@@ -19,16 +20,18 @@ class TQGroupBox;
 class TRedodid;
 class TResHeader;
 
-class TExtraForm : public TQForm {
+class TExtraForm : public TQForm, public TBookingWindowOpen {
 public:
     explicit TExtraForm(TComponent* owner);
     void SetupComponent() override;
     void Resize() override;
 
     // Called right after creation: mode 'H' adds "Facturar".
-    void SetModo(char modo);
-    void ShowRedodid(TRedodid* redodid);
+    void SetModo(char modo) override;
+    void ShowRedodid(TRedodid* redodid) override;
     void ShowEgRecord(const EG_RECORD& eg);
+    void SetAgRecord(const AG_RECORD& agencia) override;
+    void SetEgRecord(const EG_RECORD& eg) override { ShowEgRecord(eg); }
     void ShowFactura(const FA_RECORD& fa);
     void SetHabitacion(int32_t habitacion);
 
@@ -48,6 +51,7 @@ public:
 
 private:
     void ShowTitle();
+    void EnsureHeader();
 
     char modo_ = 'R';
     TRedodid* redodid_ = nullptr;

@@ -26,10 +26,17 @@ void TLogForm::SetupComponent()
 
 void TLogForm::SetRedodid(const TRedodid& redodid)
 {
-    Header->SetAgencia(redodid.GetAgRecord());
-    Header->SetRedodid(redodid.GetEgRecord());
+    SetAgRecord(redodid.GetAgRecord());
+    SetEgRecord(redodid.GetEgRecord());
+}
+
+void TLogForm::SetAgRecord(const AG_RECORD& agencia) { Header->SetAgencia(agencia); }
+
+void TLogForm::SetEgRecord(const EG_RECORD& cabecera)
+{
+    Header->SetRedodid(cabecera);
     Panel->FilasFijas = true;
-    Panel->SetLocalizador(redodid.GetEgRecord().Localizador);
+    Panel->SetLocalizador(cabecera.Localizador);
     Resize();
 }
 

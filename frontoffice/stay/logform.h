@@ -1,6 +1,7 @@
 // TLogForm: the window "Historico" of one booking's operation log: the booking's header strip,
 // the log panel in mode 'R' with 25 fixed rows, and the exit bar.
 #pragma once
+#include "frontoffice/controls/dayview.h"
 #include "frontoffice/foundation/windows/qform.h"
 
 class TExitBar;
@@ -8,7 +9,7 @@ class TLogPanel;
 class TRedodid;
 class TResHeader;
 
-class TLogForm : public TQForm {
+class TLogForm : public TQForm, public TBookingWindowOpen {
 public:
     explicit TLogForm(TComponent* owner);
     void SetupComponent() override;
@@ -18,6 +19,9 @@ public:
     void ShowRedodid(const TRedodid& redodid);
     // The same without showing (ShowRedodid's first half).
     void SetRedodid(const TRedodid& redodid);
+    // The same from a header read by a list (the agency first when the strip should name it).
+    void SetAgRecord(const AG_RECORD& agencia) override;
+    void SetEgRecord(const EG_RECORD& cabecera) override;
 
     TResHeader* Header = nullptr;
     TLogPanel* Panel = nullptr;

@@ -6,8 +6,10 @@
 #include "frontoffice/stay/addicionform.h"
 #include "frontoffice/stay/addicionpanel.h"
 #include "frontoffice/stay/averiaform.h"
+#include "frontoffice/stay/extraform.h"
 #include "frontoffice/stay/habpage.h"
 #include "frontoffice/stay/llform.h"
+#include "frontoffice/stay/logform.h"
 #include "frontoffice/stay/rackform.h"
 #include "frontoffice/stay/resdetform.h"
 #include "frontoffice/stay/roomingpanel.h"
@@ -16,6 +18,9 @@ void RegisterStayClasses()
 {
     TClassRegistry& registry = ClassRegistry();
     registry.Register("TAveriaForm", [] { return std::unique_ptr<TObject>(Create<TAveriaForm>(nullptr)); });
+    // The booking lists' extras of one booking (mode 'R').
+    registry.Register("TLogForm", [] { return std::unique_ptr<TObject>(Create<TLogForm>(nullptr)); });
+    registry.Register("TExtraForm", [] { return std::unique_ptr<TObject>(Create<TExtraForm>(nullptr)); });
     registry.Register("TLlForm", [] { return std::unique_ptr<TObject>(Create<TLlForm>(nullptr)); });
     registry.Register("TResDetForm", [] { return std::unique_ptr<TObject>(Create<TResDetForm>(nullptr)); });
     registry.Register("TRackForm", [] { return std::unique_ptr<TObject>(Create<TRackForm>(nullptr)); });

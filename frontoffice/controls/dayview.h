@@ -106,3 +106,26 @@ public:
     virtual void SetEdRecord(const ED_RECORD& ed) = 0;
     virtual void SetModo(char modo) = 0;
 };
+
+// A stay window a day list opens by class name on the booking it loaded ("TExtraForm",
+// "TAddicionForm", "TRoomingForm", "TLogForm"), or the split of that booking ("SplitRedodid").
+// Execute shows the window modally (or runs the split) and returns when it is over; true when the
+// booking may have changed. The caller keeps the booking alive meanwhile.
+class TRedodidWindow {
+public:
+    virtual ~TRedodidWindow() = default;
+    virtual void SetRedodid(TRedodid& redodid) = 0;
+    virtual void SetModo(char /*modo*/) {}                 // extras: 'R' the booking, 'H' one room
+    virtual void SetHabitacion(int32_t /*habitacion*/) {}  // 0: none
+    virtual bool Execute() = 0;
+};
+
+// The manual change of the business date of the night audit, created by class name
+// ("TScheduleProcess"): unless one runs already, StartDateChange starts the change to the target
+// date in the background; the caller frees the object afterwards.
+class TDateChangeProcess {
+public:
+    virtual ~TDateChangeProcess() = default;
+    virtual void SetFechaDestino(uint16_t fecha) = 0;
+    virtual void StartDateChange() = 0;
+};

@@ -7,6 +7,7 @@
 #include "frontoffice/stay/habpage.h"
 #include "frontoffice/stay/llform.h"
 #include "frontoffice/stay/rackform.h"
+#include "frontoffice/stay/redodidwindows.h"
 #include "frontoffice/stay/resdetform.h"
 
 void RegisterStayClasses()
@@ -18,4 +19,5 @@ void RegisterStayClasses()
     registry.Register("TRackForm", [] { return std::unique_ptr<TObject>(Create<TRackForm>(nullptr)); });
     // The reservation's room page; the split form's own THabPanel is never created by name.
     registry.Register("THabPanel", [] { return std::unique_ptr<TObject>(Create<resdet::THabPanel>(nullptr)); });
+    RegisterRedodidOpeners();
 }

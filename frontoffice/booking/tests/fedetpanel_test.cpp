@@ -1,0 +1,387 @@
+#include "frontoffice/booking/fedetpanel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontoffice/booking/bookingclasses.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/colores.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/log.h"
+#include "frontoffice/client/records/logop.h"
+#include "frontoffice/client/records/salrack.h"
+#include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/helpers/colours.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/oplog.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "planningtest.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+#include "standins.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Option flags the day detail reads.
+constexpr int kOperadorObligatorio = 6, kPreAsignacion = 16, kCambioFechaManual = 27, kSalidasAnuladas = 31;
+constexpr int kConexionTpvRedodid = 91, kLogging = 101;
+
+class TFeDetPanelTest : public PlanningTest {
+protected:
+    const uint16_t hoy = Day(14, 12, 2026);
+
+    void SetUp() override
+    {
+        PlanningTest::SetUp();
+        ASSERT_EQ(SetColoresDefecto(false), 0);
+        RegisterStandIns();
+        g_abierto = {};
+        Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
+            boxes.push_back(box.Text);
+            return static_cast<int>(mrOk);
+        };
+        Application->OnModalForm = [this](TForm& f) {
+            if (dynamic_cast<TResDetOpen*>(&f)) ++g_abierto.veces;
+            if (f.Caption() == "Pedir conformidad") {
+                ++preguntas;
+                testhelp::Click(*testhelp::Find(f, confirmar ? "Si" : "No"));
+            }
+        };
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        Application->OnModalForm = nullptr;
+        Application->OnMessageBox = nullptr;
+        g_newRes = nullptr;
+        ClearOperador();
+        PlanningTest::TearDown();
+    }
+
+    // A header and its room-day record of kind `tipo` on `fecha`, as the model stores them.
+    static void Dia(int32_t loc, const char* nombre, int16_t agencia, uint8_t tipo, uint16_t fecha, int16_t hab,
+                    int16_t personas = 2, uint16_t llegada = 0, uint16_t salida = 0)
+    {
+        EG_RECORD eg = Booking(loc, llegada ? llegada : fecha, salida ? salida : static_cast<uint16_t>(fecha + 2), nombre);
+        eg.Agencia = agencia;
+        eg.Confirmacion = 1;
+        ASSERT_NE(Add(eg), 0);
+        AddDia(loc, tipo, fecha, hab, personas, agencia);
+    }
+    static void AddDia(int32_t loc, uint8_t tipo, uint16_t fecha, int16_t hab, int16_t personas, int16_t agencia)
+    {
+        ED_RECORD ed{};
+        ed.Estado = ' ';
+        ed.Localizador = loc;
+        ed.Fecha = fecha;
+        ed.TipoDia = tipo;
+        ed.Habitacion = hab;
+        ed.Personas = personas;
+        ed.Lista = static_cast<uint16_t>(tipo == 2 || tipo == 3 ? hab : agencia);
+        ed.Conceptos[0] = ConceptSlot{1, 1, 8000, 0, 0};
+        OwnCursor ix("EDFETI");
+        ix->Clear();
+        ix->Rec<ED_RECORD>() = ed;
+        ASSERT_TRUE(ix->Add());
+    }
+
+    TFeDetPanel& Open(int tipo, uint16_t fecha)
+    {
+        form_ = CreateUnique<TQForm>(nullptr);
+        form_->SetBounds(0, 0, 790, 560);
+        panel_ = Create<TFeDetPanel>(form_.get());
+        panel_->SetParent(form_.get());
+        panel_->SetTipo(tipo);
+        panel_->SetFecha(fecha);
+        form_->Show();
+        WaitRead();
+        return *panel_;
+    }
+    void WaitRead()
+    {
+        ASSERT_TRUE(PumpUntil([this] { return !panel_->Busy() && !panel_->Reading(); }));
+    }
+    std::string Cell(int col, int row) const
+    {
+        std::string text = panel_->Grid()->InnerGrid().GetCell(col, row);
+        const size_t first = text.find_first_not_of(' ');
+        return first == std::string::npos ? std::string{} : text.substr(first);
+    }
+    // The locators of the listed rows, in order.
+    std::vector<std::string> Localizadores() const
+    {
+        std::vector<std::string> v;
+        for (int r = 1; r < panel_->Grid()->RowCount() && !Cell(0, r).empty(); ++r) v.push_back(Cell(0, r));
+        return v;
+    }
+    bool Ofrece(int32_t command) const { return panel_->PopupMenu()->Item(command) != nullptr; }
+    void Select(int row) { panel_->Grid()->SetRow(row); }
+
+    std::unique_ptr<TQForm> form_;
+    TFeDetPanel* panel_ = nullptr;
+    std::vector<std::string> boxes;
+    bool confirmar = true;
+    int preguntas = 0;
+};
+
+TEST_F(TFeDetPanelTest, EachKindListsItsRangeInItsOrder)
+{
+    Dia(11, "ZETA", 9, 1, hoy, 0);
+    Dia(12, "ALFA", 3, 1, hoy, 0);
+    Dia(13, "CON HAB", 3, 2, hoy, 102);
+    Dia(14, "SIN HAB", 3, 2, hoy, 0);
+    Dia(15, "SALE", 3, 3, hoy, 101);
+    Dia(16, "ANULADA", 3, 3, hoy, kHabitacionSinPersonas, 0);  // as the model stores a cancelled day
+    Dia(17, "OTRO DIA", 3, 1, static_cast<uint16_t>(hoy + 1), 0);
+
+    Open(1, hoy);
+    EXPECT_THAT(Localizadores(), ElementsAre("12", "11"));  // by agency
+    EXPECT_EQ(Cell(1, 1), "ALFA");
+    EXPECT_EQ(Cell(2, 1), "3");
+
+    Open(2, hoy);
+    EXPECT_THAT(Localizadores(), ElementsAre("14", "13"));  // by room, none first
+    EXPECT_EQ(Cell(4, 1), "0");
+    EXPECT_EQ(Cell(4, 2), "102");
+
+    Open(3, hoy);
+    EXPECT_THAT(Localizadores(), ElementsAre("15"));  // the cancelled one is left out
+
+    SetOption(kSalidasAnuladas, true);
+    Open(3, hoy);
+    ASSERT_THAT(Localizadores(), ElementsAre("15", "16"));  // cancelled last
+    EXPECT_EQ(Cell(4, 2), "0");                             // the no-room marker shows 0
+    EXPECT_EQ(panel_->Grid()->CellColor(1, 2), static_cast<TColor>(GetColorRol(TFeDetPanel::kRolAnuladas)));
+    EXPECT_NE(panel_->Grid()->CellColor(1, 1), panel_->Grid()->CellColor(1, 2));
+}
+
+// Pins that no operator filter hides the alternative line's departed bookings.
+TEST_F(TFeDetPanelTest, ADepartedHouseBookingWithVoucherDashIsListedForEveryOperator)
+{
+    SetOption(kOperadorObligatorio, true);
+    SetOperadorIdentificado(5);  // an operator without any right
+    const uint16_t dia = Day(12, 12, 2026);
+    EG_RECORD eg = Booking(21, Day(10, 12, 2026), dia, "ALTERNATIVA");
+    eg.Agencia = 1;  // the hotel's own agency
+    ASSERT_TRUE(eg.Bono.SetText("-"));
+    ASSERT_NE(Add(eg), 0);
+    AddDia(21, 3, dia, 101, 2, 1);
+    Open(3, dia);
+    EXPECT_THAT(Localizadores(), ElementsAre("21"));
+}
+
+TEST_F(TFeDetPanelTest, TheDateDecidesCheckInRoominglistAndTheDateChange)
+{
+    SetOption(kPreAsignacion, true);
+    SetOption(kCambioFechaManual, true);
+    struct Caso {
+        int tipo;
+        uint16_t fecha;
+        bool checkIn, rooming;
+    };
+    const Caso casos[] = {
+        {1, hoy, true, true},
+        {2, hoy, false, true},
+        {3, hoy, false, true},
+        {4, hoy, false, false},
+        {1, static_cast<uint16_t>(hoy + 1), false, false},
+        {1, static_cast<uint16_t>(hoy - 1), false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.tipo) + " " + std::to_string(c.fecha - hoy));
+        Open(c.tipo, c.fecha);
+        EXPECT_EQ(Ofrece(TFeDetPanel::kCheckIn), c.checkIn);
+        EXPECT_EQ(Ofrece(TFeDetPanel::kRoominglist), c.rooming);
+        EXPECT_FALSE(Ofrece(TFeDetPanel::kCambioFecha));  // the business date is today
+    }
+    // A date moved back to the business date offers the check-in again.
+    Open(1, static_cast<uint16_t>(hoy + 1));
+    panel_->SetFecha(hoy);
+    WaitRead();
+    EXPECT_TRUE(Ofrece(TFeDetPanel::kCheckIn));
+
+    SetToday(Day(16, 12, 2026));  // the business date lags behind the clock
+    Open(1, hoy);
+    EXPECT_TRUE(Ofrece(TFeDetPanel::kCambioFecha));
+}
+
+TEST_F(TFeDetPanelTest, ANewBookingOpensTheDetailOnlyWhenItArrivesByTheBusinessDate)
+{
+    Open(1, hoy);
+    for (uint16_t llegada : {hoy, static_cast<uint16_t>(hoy + 2)}) {
+        SCOPED_TRACE(llegada - hoy);
+        g_abierto = {};
+        int pedidos = 0;
+        g_newRes = [&](TNewResParams& p) {
+            ++pedidos;
+            EXPECT_EQ(p.Llegada, hoy);
+            EXPECT_EQ(p.Tipo, 1);
+            ASSERT_NE(p.Redodid, nullptr);
+            EG_RECORD h = Booking(77, llegada, static_cast<uint16_t>(llegada + 1));
+            p.Redodid->SetEgRecord(h);
+        };
+        panel_->RunCommand(TFeDetPanel::kIntroducir);
+        WaitRead();
+        EXPECT_EQ(pedidos, 1);
+        EXPECT_EQ(g_abierto.veces, llegada <= hoy ? 1 : 0);
+        if (llegada <= hoy) EXPECT_EQ(g_abierto.modo, 'N');
+        EXPECT_TRUE(panel_->Visible());
+    }
+}
+
+TEST_F(TFeDetPanelTest, CheckBorrarRefusesWhatMayNotBeDeleted)
+{
+    // 31: extras; 32: invoiced; 33: arrival in the closed period; 34: free to go.
+    Dia(31, "EXTRAS", 3, 1, hoy, 0);
+    FX_RECORD fx{};
+    fx.Estado = ' ';
+    fx.FX_LOCALIZADOR = 31;
+    fx.FX_IMPORTE = 1500;
+    {
+        OwnCursor ix("FXREFE");
+        ix->Clear();
+        ix->Rec<FX_RECORD>() = fx;
+        ASSERT_TRUE(ix->Add());
+    }
+    Dia(32, "FACTURADA", 4, 1, hoy, 0);
+    ASSERT_NE(Add(Invoice(500, 'A', hoy, 10000, 32)), 0);
+    Dia(34, "LIBRE", 5, 1, hoy, 0);
+    const uint16_t ayer = Day(13, 12, 2026);
+    Dia(33, "CERRADA", 3, 2, hoy, 101, 2, Day(12, 12, 2026));
+    {
+        TSyncTable t;
+        SyncCatalog().Table("GENDAT").Clone(t);
+        ASSERT_TRUE(t.Find(1));
+        t.Rec<GD_RECORD>().UltimoCierreManual = ayer;
+        ASSERT_EQ(t.Update(), 0);
+        t.FreeRecord();
+    }
+
+    struct Caso {
+        int tipo, fila, esperado;
+        std::vector<std::string> mensajes;
+    };
+    const std::vector<Caso> casos = {
+        {1, 1, TFeDetPanel::kConExtras, {"Redodid tiene extras"}},
+        {1, 2, TFeDetPanel::kFacturada, {"Redodid ya está facturada"}},
+        {1, 3, TFeDetPanel::kBorrable, {}},
+        {1, 5, TFeDetPanel::kSinRedodid, {}},
+        {2, 1, TFeDetPanel::kPeriodoCerrado, {"Periodo ya cerrado"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.tipo) + "/" + std::to_string(c.fila));
+        Open(c.tipo, hoy);
+        Select(c.fila);
+        boxes.clear();
+        ClearMessages();
+        EXPECT_EQ(panel_->CheckBorrar(), c.esperado);
+        std::vector<std::string> dichos = boxes;
+        for (const std::string& m : Messages()) dichos.push_back(m);  // the closed period's, through the client
+        EXPECT_EQ(dichos, c.mensajes);
+    }
+}
+
+TEST_F(TFeDetPanelTest, AnInvoicedBookingStopsADeleteWhileACancelAsksAndGoesOn)
+{
+    Dia(32, "FACTURADA", 4, 1, hoy, 0);
+    ASSERT_NE(Add(Invoice(500, 'A', hoy, 10000, 32)), 0);
+    SetOperadorIdentificado(kOperadorMaestro);
+    Open(1, hoy);
+    Select(1);
+    panel_->RunCommand(TFeDetPanel::kBorrar);
+    WaitRead();
+    EXPECT_THAT(boxes, ElementsAre("Redodid ya está facturada"));
+    EXPECT_EQ(preguntas, 0);  // the delete stopped at the message
+    EXPECT_EQ(GetNombreRedodid(32), "FACTURADA");
+
+    boxes.clear();
+    confirmar = false;  // the question is asked; "No" leaves the booking as it is
+    panel_->RunCommand(TFeDetPanel::kAnular);
+    WaitRead();
+    EXPECT_THAT(boxes, ElementsAre("Redodid ya está facturada"));
+    EXPECT_EQ(preguntas, 1);
+}
+
+TEST_F(TFeDetPanelTest, AssigningAnExtensionTwiceIsRefused)
+{
+    SetOption(kConexionTpvRedodid, true);
+    Dia(41, "TELEFONO", 3, 1, hoy, 0);
+    SK_RECORD sk{};
+    sk.Estado = ' ';
+    sk.Extension = 905;
+    sk.Localizador = 41;
+    TSyncTable& salrack = SyncCatalog().Table("SALRACK");
+    salrack.Rec<SK_RECORD>() = sk;
+    ASSERT_EQ(salrack.Add(), 0);
+    Open(1, hoy);
+    ASSERT_TRUE(Ofrece(TFeDetPanel::kAsignarExtension));
+    EXPECT_EQ(Cell(panel_->Grid()->ColCount() - 1, 1), "905");
+    Select(1);
+    panel_->RunCommand(TFeDetPanel::kAsignarExtension);
+    EXPECT_THAT(boxes, ElementsAre("Extensión ya asignada"));
+    panel_->RunCommand(TFeDetPanel::kDesasignarExtension);
+    EXPECT_EQ(Cell(panel_->Grid()->ColCount() - 1, 1), "");
+    panel_->RunCommand(TFeDetPanel::kDesasignarExtension);
+    EXPECT_THAT(boxes, ElementsAre("Extensión ya asignada", "No hay extensión asignada"));
+}
+
+TEST_F(TFeDetPanelTest, ACheckInFromTheArrivalsIsLoggedAndReachesBothRacks)
+{
+    SetOption(kPreAsignacion, true);
+    SetOption(kLogging, true);
+    LO_RECORD lo{};
+    lo.Numero = 1;
+    lo.Interruptores[6] = 1;  // switch 7: check-ins
+    StoreTableRecord("LOGOP", lo);
+    const int32_t loc = SaveBooking(hoy, static_cast<uint16_t>(hoy + 2));
+    {
+        auto p = OpenPlanning(hoy);
+        Assign(*p, 101, loc, hoy, static_cast<uint16_t>(hoy + 1));  // pre-assigned on the planning
+        p->StartWriter();
+        WaitWriter(*p);
+    }
+    SetOperadorIdentificado(5);
+    Open(1, hoy);
+    ASSERT_THAT(Localizadores(), ElementsAre(std::to_string(loc)));
+    Select(1);
+    panel_->RunCommand(TFeDetPanel::kCheckIn);
+    WaitRead();
+    SyncCatalog().WaitForNotices();
+    TSyncTable rack;
+    SyncCatalog().Table("HABRACK").Clone(rack);
+    ASSERT_TRUE(rack.Find(101));
+    EXPECT_EQ(int16_t{rack.Rec<HR_RECORD>().HR_ESTADO}, 3);
+    rack.FreeRecord();
+    SecondWorkstation().SyncCatalog().WaitForNotices();
+    TSyncTable other;
+    SecondWorkstation().SyncCatalog().Table("HABRACK").Clone(other);
+    ASSERT_TRUE(other.Find(101));
+    EXPECT_EQ(int16_t{other.Rec<HR_RECORD>().HR_ESTADO}, 3);
+    other.FreeRecord();
+    int checkIns = 0;
+    OwnCursor log("LGREFE");
+    for (bool ok = log->First(); ok; ok = log->Next())
+        if (log->Rec<LG_RECORD>().Operacion == kLogCheckIn && log->Rec<LG_RECORD>().Localizador == loc) ++checkIns;
+    EXPECT_EQ(checkIns, 1);
+}
+
+TEST_F(TFeDetPanelTest, TheDateMenuMakesTheDayDetailByClassName)
+{
+    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    std::unique_ptr<TObject> made = ClassRegistry().Create("TFeDetPanel");
+    auto* view = dynamic_cast<TDayView*>(made.get());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(dynamic_cast<TFeDetPanel*>(made.get()), nullptr);
+}
+
+}  // namespace

@@ -25,6 +25,7 @@
 #include "planningtest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/classlib/types.h"
 #include "standins.h"
 
 namespace {
@@ -373,6 +374,89 @@ TEST_F(TFeDetPanelTest, ACheckInFromTheArrivalsIsLoggedAndReachesBothRacks)
     for (bool ok = log->First(); ok; ok = log->Next())
         if (log->Rec<LG_RECORD>().Operacion == kLogCheckIn && log->Rec<LG_RECORD>().Localizador == loc) ++checkIns;
     EXPECT_EQ(checkIns, 1);
+}
+
+TEST_F(TFeDetPanelTest, ARowOpensItsDetailOnTheListedDayAndThePageIsReadAgain)
+{
+    Dia(51, "DETALLE", 3, 2, hoy, 102);
+    Open(2, hoy);
+    int leidas = 0;
+    panel_->OnReadDone = [&](TObject*) { ++leidas; };
+    std::vector<std::string> ventanas;
+    panel_->OnBeforeWindow = [&](TObject*) { ventanas.push_back("antes"); };
+    panel_->OnAfterWindow = [&](TObject*) { ventanas.push_back("después"); };
+    Select(1);
+    int key = vk::Return;
+    panel_->ScanEvent(key, 1);
+    WaitRead();
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(g_abierto.veces, 1);
+    EXPECT_EQ(g_abierto.localizador, 51);
+    EXPECT_EQ(g_abierto.fecha, hoy);
+    EXPECT_EQ(g_abierto.modo, 'D');
+    EXPECT_THAT(ventanas, ElementsAre("antes", "después"));
+    EXPECT_EQ(leidas, 1);
+    EXPECT_TRUE(panel_->Visible());
+    EXPECT_THAT(Localizadores(), ElementsAre("51"));
+}
+
+TEST_F(TFeDetPanelTest, PassingServicesShowTheirMealsFromOneScanOfTheSlots)
+{
+    SetOption(58, true);  // "Desayunos de paso"
+    SetOption(59, true);  // "Cenas de paso"
+    struct Caso {
+        int32_t loc;
+        std::vector<std::pair<uint8_t, int16_t>> slots;
+        std::vector<std::string> comidas;  // Des, Alm, Cena
+    };
+    const std::vector<Caso> casos = {
+        {61, {{61, 2}, {62, 3}, {64, 4}}, {"2", "3", "4"}},
+        {62, {{1, 1}, {62, 5}}, {"", "5", ""}},
+        {63, {{61, 1}, {63, 7}, {64, 2}}, {"1", "", "2"}},
+    };
+    for (const Caso& c : casos) {
+        EG_RECORD eg = Booking(c.loc, hoy, hoy, "PASO");
+        eg.Agencia = 3;
+        ASSERT_NE(Add(eg), 0);
+        ED_RECORD ed{};
+        ed.Estado = ' ';
+        ed.Localizador = c.loc;
+        ed.Fecha = hoy;
+        ed.TipoDia = 4;
+        ed.Personas = 3;
+        ed.Lista = 3;
+        for (size_t i = 0; i < c.slots.size(); ++i) ed.Conceptos[i] = ConceptSlot{c.slots[i].first, c.slots[i].second, 0, 0, 0};
+        OwnCursor ix("EDFETI");
+        ix->Clear();
+        ix->Rec<ED_RECORD>() = ed;
+        ASSERT_TRUE(ix->Add());
+    }
+    Open(4, hoy);
+    ASSERT_EQ(panel_->Grid()->ColCount(), 9);  // with breakfast and dinner, no intermediary, no extension
+    for (size_t r = 0; r < casos.size(); ++r) {
+        SCOPED_TRACE(casos[r].loc);
+        const int row = static_cast<int>(r) + 1;
+        EXPECT_EQ(Cell(0, row), std::to_string(casos[r].loc));
+        EXPECT_EQ(Cell(4, row), "3");
+        EXPECT_EQ((std::vector<std::string>{Cell(5, row), Cell(6, row), Cell(7, row)}), casos[r].comidas);
+    }
+}
+
+// Pins that an invoicing that never started (no options dialog) does not leave the list busy and hidden.
+TEST_F(TFeDetPanelTest, AnInvoicingThatNeverStartsEndsAtOnce)
+{
+    Dia(71, "FACTURAR", 3, 1, hoy, 0);
+    Open(1, hoy);
+    int ociosa = 0;
+    panel_->OnIdle = [&](TObject*) { ++ociosa; };
+    Select(1);
+    panel_->RunCommand(TFeDetPanel::kFacturar);
+    EXPECT_FALSE(panel_->Facturando());
+    EXPECT_FALSE(panel_->Busy());
+    EXPECT_EQ(ociosa, 1);
+    EXPECT_TRUE(form_->Visible());
+    ASSERT_NE(panel_->Redodid(), nullptr);
+    EXPECT_EQ(panel_->Redodid()->GetLocalizador(), 71);
 }
 
 TEST_F(TFeDetPanelTest, TheDateMenuMakesTheDayDetailByClassName)

@@ -7,10 +7,13 @@
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/client/records/logop.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/dayview.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/rackform.h"
+#include "frontoffice/stay/stayclasses.h"
 #include "racktest.h"
 
 namespace {
@@ -185,6 +188,71 @@ TEST_F(TRackCommandsTest, CheckInOfAPreAssignedRoomReachesBothWorkstations)
         if (log.Rec<LG_RECORD>().Operacion == kLogCheckIn && log.Rec<LG_RECORD>().Localizador == loc) ++checkIns;
     log.Done();
     EXPECT_EQ(checkIns, 1);
+}
+
+TEST_F(TRackCommandsTest, TheWindowCommandsOpenTheRoomsBookingModallyAndBringTheRackBack)
+{
+    SetOptions({kOcupacionMultiple});
+    const int32_t loc = SaveBooking("LÓPEZ");
+    AddRack({101, 4, "LÓPEZ", today_, static_cast<uint16_t>(today_ + 2), loc});
+    AddRack({102, 0, ""});
+    Rack().SetFecha(today_);
+    Settle();
+    std::vector<std::string> abiertas;
+    bool rackALaVista = false;  // the rack and its window shown while the window ran
+    Application->OnModalForm = [&](TForm& f) {
+        abiertas.push_back(f.ClassName());
+        rackALaVista = Rack().Visible() && form_->Visible();
+    };
+    struct Caso {
+        int32_t habitacion, comando;
+        std::vector<std::string> ventanas;
+        bool aLaVista;  // the guests and rooming lists leave the rack shown; the events hide its window
+    };
+    const Caso casos[] = {
+        {101, 1, {"TResDetForm"}, false},
+        {101, 4, {"TExtraForm"}, false},
+        {101, 17, {"TExtraForm"}, false},
+        {101, 30, {"TAddicionForm"}, true},
+        {101, 45, {"TRoomingForm"}, true},
+        {101, 20, {"TLlForm"}, false},
+        {102, 1, {}, false},
+        {102, 45, {}, false},
+        {102, 20, {"TLlForm"}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.habitacion) + " / " + std::to_string(c.comando));
+        abiertas.clear();
+        Run(c.habitacion, c.comando);
+        EXPECT_EQ(abiertas, c.ventanas);
+        if (!c.ventanas.empty()) EXPECT_EQ(rackALaVista, c.aLaVista);
+        EXPECT_TRUE(Rack().Visible());
+        EXPECT_TRUE(form_->Visible());
+        EXPECT_FALSE(Rack().InAction());
+        if (!c.ventanas.empty() && c.comando != 20) {
+            ASSERT_NE(Rack().Redodid(), nullptr);
+            EXPECT_EQ(Rack().Redodid()->GetLocalizador(), loc);
+        }
+    }
+}
+
+TEST_F(TRackCommandsTest, ScreensAboveOpenTheStayWindowsByName)
+{
+    if (!ClassRegistry().Contains("TAveriaForm")) RegisterStayClasses();  // once per process
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(SaveBooking("RUIZ")), 0);
+    std::vector<std::string> abiertas;
+    Application->OnModalForm = [&](TForm& f) { abiertas.push_back(f.ClassName()); };
+    for (const char* name : {"TExtraForm", "TAddicionForm", "TRoomingForm", "TLogForm"}) {
+        SCOPED_TRACE(name);
+        abiertas.clear();
+        std::unique_ptr<TObject> made = ClassRegistry().Create(name);
+        auto* window = dynamic_cast<TRedodidWindow*>(made.get());
+        ASSERT_NE(window, nullptr);
+        window->SetRedodid(r);
+        EXPECT_TRUE(window->Execute());
+        EXPECT_THAT(abiertas, ElementsAre(name));
+    }
 }
 
 // Pins that the key does not get around the popup's refusal of invoicing to a read-only operator.

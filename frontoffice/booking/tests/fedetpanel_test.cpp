@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/booking/bookingclasses.h"
@@ -16,12 +18,14 @@
 #include "frontoffice/client/records/salrack.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/testkit/listingrecorder.h"
 #include "planningtest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -37,6 +41,50 @@ using ::testing::IsEmpty;
 constexpr int kOperadorObligatorio = 6, kPreAsignacion = 16, kCambioFechaManual = 27, kSalidasAnuladas = 31;
 constexpr int kConexionTpvRedodid = 91, kLogging = 101;
 
+// The stay windows and the date change the day detail makes by name, as stand-ins that record
+// what they were asked.
+std::vector<std::string> g_pedidos;
+
+class TStayWindowStandIn : public TObject, public TRedodidWindow {
+public:
+    explicit TStayWindowStandIn(std::string name) : name_(std::move(name)) {}
+    void SetRedodid(TRedodid& redodid) override { loc_ = redodid.GetLocalizador(); }
+    void SetModo(char modo) override { modo_ = modo; }
+    bool Execute() override
+    {
+        g_pedidos.push_back(name_ + " " + std::to_string(loc_) + (modo_ ? std::string(" ") + modo_ : ""));
+        return true;
+    }
+
+private:
+    std::string name_;
+    int32_t loc_ = 0;
+    char modo_ = 0;
+};
+
+class TDateChangeStandIn : public TObject, public TDateChangeProcess {
+public:
+    void SetFechaDestino(uint16_t fecha) override { fecha_ = fecha; }
+    void StartDateChange() override { g_pedidos.push_back("cambio " + ShowDate(fecha_)); }
+
+private:
+    uint16_t fecha_ = 0;
+};
+
+void RegisterDayDetailStandIns()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const char* name : {"TExtraForm", "TAddicionForm", "TRoomingForm", "TLogForm", "SplitRedodid"})
+            ClassRegistry().Register(name,
+                                     [name] { return std::unique_ptr<TObject>(std::make_unique<TStayWindowStandIn>(name)); });
+        ClassRegistry().Register("TScheduleProcess",
+                                 [] { return std::unique_ptr<TObject>(std::make_unique<TDateChangeStandIn>()); });
+        TListingRecorder::Install("TRedodidList");
+        TListingRecorder::Install("TEntradaViajero");
+    });
+}
+
 class TFeDetPanelTest : public PlanningTest {
 protected:
     const uint16_t hoy = Day(14, 12, 2026);
@@ -46,6 +94,8 @@ protected:
         PlanningTest::SetUp();
         ASSERT_EQ(SetColoresDefecto(false), 0);
         RegisterStandIns();
+        RegisterDayDetailStandIns();
+        g_pedidos.clear();
         g_abierto = {};
         Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
             boxes.push_back(box.Text);
@@ -457,6 +507,55 @@ TEST_F(TFeDetPanelTest, AnInvoicingThatNeverStartsEndsAtOnce)
     EXPECT_TRUE(form_->Visible());
     ASSERT_NE(panel_->Redodid(), nullptr);
     EXPECT_EQ(panel_->Redodid()->GetLocalizador(), 71);
+}
+
+TEST_F(TFeDetPanelTest, TheRowsBookingGoesToTheStayWindowsAndListingsByName)
+{
+    Dia(81, "VENTANAS", 3, 2, hoy, 101);
+    Open(2, hoy);
+    Select(1);
+    for (int32_t c : {TFeDetPanel::kExtras, TFeDetPanel::kDetalleClientes, TFeDetPanel::kRoominglist, TFeDetPanel::kLog,
+                      TFeDetPanel::kDividir}) {
+        panel_->RunCommand(c);
+        WaitRead();  // the guests and the split read the page again
+    }
+    EXPECT_THAT(g_pedidos,
+                ElementsAre("TExtraForm 81 R", "TAddicionForm 81", "TRoomingForm 81", "TLogForm 81", "SplitRedodid 81"));
+
+    panel_->RunCommand(TFeDetPanel::kImprimir);
+    panel_->RunCommand(TFeDetPanel::kParteEntrada);
+    const auto runs = TListingRecorder::Runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].className, "TRedodidList");
+    EXPECT_EQ(runs[0].caption, "Imprimir redodid");
+    EXPECT_EQ(int32_t{runs[0].Record<EG_RECORD>("redodid").Localizador}, 81);
+    EXPECT_EQ(runs[1].className, "TEntradaViajero");
+    EXPECT_EQ(runs[1].values.at("entrada"), 1);
+    EXPECT_EQ(runs[1].values.at("admision"), 0);
+    EXPECT_EQ(runs[1].values.at("habitacion"), 101);
+    EXPECT_TRUE(runs[1].preview);
+
+    Select(2);  // an empty row: the booking's commands do nothing
+    g_pedidos.clear();
+    panel_->RunCommand(TFeDetPanel::kLog);
+    EXPECT_THAT(g_pedidos, IsEmpty());
+}
+
+TEST_F(TFeDetPanelTest, TheManualDateChangeAsksAndStartsTheNextDay)
+{
+    SetOption(kCambioFechaManual, true);
+    SetToday(Day(17, 12, 2026));
+    Open(1, hoy);
+    ASSERT_TRUE(Ofrece(TFeDetPanel::kCambioFecha));
+    confirmar = false;
+    panel_->RunCommand(TFeDetPanel::kCambioFecha);  // an empty list still offers it
+    EXPECT_THAT(g_pedidos, IsEmpty());
+    EXPECT_TRUE(Ofrece(TFeDetPanel::kCambioFecha));
+    confirmar = true;
+    panel_->RunCommand(TFeDetPanel::kCambioFecha);
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_THAT(g_pedidos, ElementsAre("cambio 15-12-26"));
+    EXPECT_FALSE(Ofrece(TFeDetPanel::kCambioFecha));
 }
 
 TEST_F(TFeDetPanelTest, TheDateMenuMakesTheDayDetailByClassName)

@@ -155,6 +155,7 @@ void TFeDetPanel::SetupComponent()
     TScrollPanel::SetupComponent();
     Grid()->SetParent(this);
     Grid()->SetRowCount(kFilas);
+    Grid()->OnScan = [this](TObject*, int& key) { GridScan(key); };
     TQPopupMenu* menu = PopupMenu();
     menu->AddCommand(kSeleccionar);
     menu->AddCommand(kIntroducir);
@@ -447,6 +448,12 @@ void TFeDetPanel::ScanEvent(int& key, int repeat)
         key = 0;  // a read or an invoicing is under way
         return;
     }
+    GridScan(key);
+    if (key != 0) TScrollPanel::ScanEvent(key, repeat);
+}
+
+void TFeDetPanel::GridScan(int& key)
+{
     switch (key & vk::CodeMask) {
     case vk::Return:
         key = 0;
@@ -456,9 +463,8 @@ void TFeDetPanel::ScanEvent(int& key, int repeat)
         key = 0;
         if (TForm* form = ParentForm()) form->Close();
         return;
-    default: break;
+    default: Grid()->ScanKey(key);  // Alt: the popup at the selected row
     }
-    TScrollPanel::ScanEvent(key, repeat);
 }
 
 void TFeDetPanel::BeforeWindow()

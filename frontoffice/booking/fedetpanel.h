@@ -110,6 +110,8 @@ public:
     // 3 arrival in the closed period, 4 no booking; the refusals are shown.
     int CheckBorrar();
     void OpenDetail();
+    // The grid's keys: Enter opens the detail, Escape closes the holding window, Alt the popup.
+    void GridScan(int& key);
 
     int Tipo() const { return tipo_; }
     uint16_t Fecha() const { return fecha_; }

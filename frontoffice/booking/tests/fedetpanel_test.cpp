@@ -436,10 +436,8 @@ TEST_F(TFeDetPanelTest, ARowOpensItsDetailOnTheListedDayAndThePageIsReadAgain)
     panel_->OnBeforeWindow = [&](TObject*) { ventanas.push_back("antes"); };
     panel_->OnAfterWindow = [&](TObject*) { ventanas.push_back("después"); };
     Select(1);
-    int key = vk::Return;
-    panel_->ScanEvent(key, 1);
+    testhelp::PressKey(panel_->Grid()->InnerGrid(), vk::Return);  // Enter in the grid
     WaitRead();
-    EXPECT_EQ(key, 0);
     EXPECT_EQ(g_abierto.veces, 1);
     EXPECT_EQ(g_abierto.localizador, 51);
     EXPECT_EQ(g_abierto.fecha, hoy);

@@ -556,6 +556,34 @@ TEST_F(TFeDetPanelTest, TheManualDateChangeAsksAndStartsTheNextDay)
     EXPECT_FALSE(Ofrece(TFeDetPanel::kCambioFecha));
 }
 
+TEST_F(TFeDetPanelTest, MarksAndTheAssignmentMismatchTakeTheirRolesOrHalfTheRowsColour)
+{
+    SetOption(34, true);  // "Indicar descuadre asignación"
+    Dia(91, "NORMAL", 3, 2, hoy, 101);
+    Dia(92, "VIP", 4, 2, hoy, 102);
+    for (int32_t loc : {91, 92}) {  // an allotment booking; 92 asked for a prepayment not paid
+        OwnCursor eg("EGRE");
+        eg->Clear();
+        eg->Rec<EG_RECORD>().Localizador = loc;
+        ASSERT_TRUE(eg->Find());
+        eg->Rec<EG_RECORD>().Cupo = 1;
+        eg->Rec<EG_RECORD>().PrepagoPedido = loc == 92 ? 1 : 0;
+        ASSERT_TRUE(eg->Update());
+    }
+    Open(2, hoy);
+    ASSERT_THAT(Localizadores(), ElementsAre("91", "92"));
+    auto rol = [](int32_t r) { return static_cast<TColor>(GetColorRol(r)); };
+    const TColor prepago = rol(TFeDetPanel::kRolPrepago);
+    const TColor mitad = static_cast<TColor>(static_cast<uint32_t>(prepago) / 2);
+    // Columns: 8 "Habs.", 9 "Cupo ", 10 "Conf"; no room of the planning holds either booking.
+    const int habs = 8, cupo = 9, conf = 10;
+    EXPECT_EQ(panel_->Grid()->CellColor(cupo, 1), rol(TFeDetPanel::kRolMarcaCupo));
+    EXPECT_EQ(panel_->Grid()->CellColor(conf, 1), rol(TFeDetPanel::kRolMarcaConfirmacion));
+    EXPECT_EQ(panel_->Grid()->CellColor(habs, 1), rol(TFeDetPanel::kRolDescuadre));
+    EXPECT_EQ(panel_->Grid()->CellColor(0, 2), prepago);
+    for (int c : {cupo, conf, habs}) EXPECT_EQ(panel_->Grid()->CellColor(c, 2), mitad) << c;
+}
+
 TEST_F(TFeDetPanelTest, TheDateMenuMakesTheDayDetailByClassName)
 {
     if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process

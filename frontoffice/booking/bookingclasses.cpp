@@ -4,6 +4,7 @@
 
 #include "frontoffice/booking/cuposdetpanel.h"
 #include "frontoffice/booking/cuposform.h"
+#include "frontoffice/booking/fedetpanel.h"
 #include "frontoffice/booking/localizar.h"
 #include "frontoffice/booking/planningform.h"
 #include "frontoffice/booking/prevpanel.h"
@@ -18,6 +19,7 @@ void RegisterBookingClasses()
     auto& registry = ClassRegistry();
     registry.Register("TCuposDetPanel", [] { return std::unique_ptr<TObject>(Create<TCuposDetPanel>(nullptr)); });
     registry.Register("TCuposForm", [] { return std::unique_ptr<TObject>(Create<TCuposForm>(nullptr)); });
+    registry.Register("TFeDetPanel", [] { return std::unique_ptr<TObject>(Create<TFeDetPanel>(nullptr)); });
     registry.Register("TPlanningform", [] { return std::unique_ptr<TObject>(Create<TPlanningform>(nullptr)); });
     registry.Register("TPrevPanel", [] { return std::unique_ptr<TObject>(Create<TPrevPanel>(nullptr)); });
     registry.Register("TSalonPanel", [] { return std::unique_ptr<TObject>(Create<TSalonPanel>(nullptr)); });

@@ -504,18 +504,16 @@ int TRedodidForm::Extras()
     const int rc = LoadRedodid();
     if (rc != 0) return rc;
     std::unique_ptr<TObject> made = ClassRegistry().Create("TExtraForm");
-    auto* extras = dynamic_cast<TBookingWindowOpen*>(made.get());
+    auto* extras = dynamic_cast<TRedodidWindow*>(made.get());
     if (!extras) {
         DebugLog("Clase no registrada: TExtraForm");
         return 0;
     }
     extras->SetModo('R');
-    extras->ShowRedodid(redodid_.get());
-    auto* form = dynamic_cast<TForm*>(made.get());
-    if (!form) return 0;
+    extras->SetRedodid(*redodid_);
     const bool shown = Visible();
     if (shown) Hide();
-    form->ShowModal();
+    (void)extras->Execute();
     made.reset();
     if (shown) Show();
     if (CanFocus()) SetFocus();

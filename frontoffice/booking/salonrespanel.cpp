@@ -285,13 +285,11 @@ void TSalonResPanel::Extras()
     EG_RECORD eg;
     if (!RowHeader(eg)) return;
     const AG_RECORD agencia = held_.Use->GetAgRecord();
-    ShowModalBy(
-        [&](TObject& o) {
-            if (auto* w = dynamic_cast<TBookingWindowOpen*>(&o)) {
-                w->SetModo('S');
-                w->SetAgRecord(agencia);
-                w->SetEgRecord(eg);
-            }
+    ShowStayWindow(
+        [&](TRedodidWindow& w) {
+            w.SetModo('S');
+            w.SetAgRecord(agencia);
+            w.SetEgRecord(eg);
         },
         "TExtraForm", true);
 }
@@ -300,11 +298,18 @@ void TSalonResPanel::Log()
 {
     EG_RECORD eg;
     if (!RowHeader(eg)) return;
-    ShowModalBy(
-        [&](TObject& o) {
-            if (auto* w = dynamic_cast<TBookingWindowOpen*>(&o)) w->SetEgRecord(eg);
-        },
-        "TLogForm", false);
+    ShowStayWindow([&](TRedodidWindow& w) { w.SetEgRecord(eg); }, "TLogForm", false);
+}
+
+void TSalonResPanel::ShowStayWindow(const std::function<void(TRedodidWindow&)>& setUp, const char* className, bool hidePanel)
+{
+    auto window = MakeByName<TRedodidWindow>(className);
+    if (!window) return;
+    setUp(*window.Use);
+    if (hidePanel) SetVisible(false);
+    (void)window.Use->Execute();
+    if (hidePanel) SetVisible(true);
+    CloseAndRefocus(*this, window.Object);
 }
 
 void TSalonResPanel::Extension(bool asignar)

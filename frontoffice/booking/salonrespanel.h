@@ -70,6 +70,8 @@ private:
     void Log();
     void Extension(bool asignar);
     void ShowModalBy(const std::function<void(TObject&)>& setUp, const char* className, bool hidePanel);
+    // A stay window on the row's booking header ("TExtraForm", "TLogForm").
+    void ShowStayWindow(const std::function<void(TRedodidWindow&)>& setUp, const char* className, bool hidePanel);
     void Fire(const std::function<void()>& notice) const
     {
         if (notice) notice();

@@ -110,14 +110,28 @@ public:
 struct AG_RECORD;
 struct EG_RECORD;
 
-// What a list or day view gives a window it opens on a booking by class name before showing it
-// modally: the operation log ("TLogForm": the header) and the extras ("TExtraForm": the mode, then
-// the booking object, or the agency and the header). A window ignores the calls it does not serve.
-class TBookingWindowOpen {
+// A stay window a list or day view opens by class name on a booking ("TExtraForm",
+// "TAddicionForm", "TRoomingForm", "TLogForm"), or the split of that booking ("SplitRedodid"):
+// the booking object it loaded, or only the agency and the header it read. Execute shows the
+// window modally (or runs the split) and returns when it is over; true when the booking may have
+// changed. The caller keeps the booking alive meanwhile; a window ignores what it does not serve.
+class TRedodidWindow {
 public:
-    virtual ~TBookingWindowOpen() = default;
-    virtual void SetModo(char /*modo*/) {}
+    virtual ~TRedodidWindow() = default;
+    virtual void SetRedodid(TRedodid& /*redodid*/) {}
     virtual void SetAgRecord(const AG_RECORD& /*agencia*/) {}
     virtual void SetEgRecord(const EG_RECORD& /*cabecera*/) {}
-    virtual void ShowRedodid(TRedodid* /*redodid*/) {}
+    virtual void SetModo(char /*modo*/) {}                 // extras: 'R' the booking, 'H' one room, 'S' a hall booking
+    virtual void SetHabitacion(int32_t /*habitacion*/) {}  // 0: none
+    virtual bool Execute() = 0;
+};
+
+// The manual change of the business date of the night audit, created by class name
+// ("TScheduleProcess"): unless one runs already, StartDateChange starts the change to the target
+// date in the background; the caller frees the object afterwards.
+class TDateChangeProcess {
+public:
+    virtual ~TDateChangeProcess() = default;
+    virtual void SetFechaDestino(uint16_t fecha) = 0;
+    virtual void StartDateChange() = 0;
 };

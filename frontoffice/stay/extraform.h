@@ -8,9 +8,9 @@
 
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
-#include "frontoffice/controls/dayview.h"
 #include "frontoffice/foundation/windows/qform.h"
 
+struct AG_RECORD;
 class TExitButton;
 class TExtraPanel;
 class TFhBevel;
@@ -20,18 +20,17 @@ class TQGroupBox;
 class TRedodid;
 class TResHeader;
 
-class TExtraForm : public TQForm, public TBookingWindowOpen {
+class TExtraForm : public TQForm {
 public:
     explicit TExtraForm(TComponent* owner);
     void SetupComponent() override;
     void Resize() override;
 
     // Called right after creation: mode 'H' adds "Facturar".
-    void SetModo(char modo) override;
-    void ShowRedodid(TRedodid* redodid) override;
+    void SetModo(char modo);
+    void ShowRedodid(TRedodid* redodid);
     void ShowEgRecord(const EG_RECORD& eg);
-    void SetAgRecord(const AG_RECORD& agencia) override;
-    void SetEgRecord(const EG_RECORD& eg) override { ShowEgRecord(eg); }
+    void SetAgRecord(const AG_RECORD& agencia);
     void ShowFactura(const FA_RECORD& fa);
     void SetHabitacion(int32_t habitacion);
 

@@ -14,6 +14,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/carhabselect.h"
+#include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/rackpanel.h"
 #include "platform/classlib/tapplication.h"
 
@@ -45,6 +46,7 @@ TRackForm::TRackForm(TComponent* owner) : TQPanel(owner) {}
 TRackForm::~TRackForm()
 {
     *alive_ = false;
+    if (redodid_) redodid_->OnFactura = nullptr;  // a running invoicing no longer calls back
     // Waits for a running callback, so the table no longer calls into the form afterwards.
     if (rack_) rack_->SetOnChange({});
 }
@@ -173,8 +175,6 @@ void TRackForm::SetFecha(uint16_t date)
     popup_ = std::move(popup);
     if (notices_.ReadDone) notices_.ReadDone();
 }
-
-void TRackForm::DoCommand(int32_t) {}  // the room commands are not built yet: every number does nothing
 
 void TRackForm::CharEvent(char32_t& key, int repeat)
 {

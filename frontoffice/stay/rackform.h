@@ -18,6 +18,7 @@ class TQButton;
 class TQEdit;
 class TQPopupMenu;
 class TRackPanel;
+class TRedodid;
 class TSyncTable;
 
 class TRackForm : public TQPanel, public TDayView {
@@ -36,8 +37,16 @@ public:
     // The date menu's notices: its changes, room changes and the room commands' modal windows.
     void SetNotices(TDayViewNotices notices) override;
 
-    // Room command `command` on the selected room.
+    // Room command `command` on the selected room (the popup's click and the keys S, F, X). A
+    // state change is written over the record as read (compare-and-set): a room changed elsewhere
+    // meanwhile is refused with the table's message and nothing is written.
     virtual void DoCommand(int32_t command);
+    // The selected room's booking into the held object; false (none held) for a room without one.
+    bool LoadRedodid();
+    TRedodid* Redodid() const { return redodid_.get(); }
+    // The end of the invoicing a command 5 started: OnChange, the holding window shown again.
+    void FacturaTerminada();
+    bool Facturando() const { return facturando_; }
     // Around a room command: HABRACK changes are shown once, at EndAction.
     void BeginAction();
     void EndAction();
@@ -72,6 +81,14 @@ private:
     void ToggleModo();
     void BuscarNombre();
     void FillCaracteristicas();
+    // The commands' parts (rackcommands.cpp); `hr` is the room's record in the private copy.
+    bool CambiarEstado(int32_t command, HR_RECORD& hr);
+    void Liberar(HR_RECORD& hr);
+    void TodasLimpias(TSyncTable& mine);
+    void Facturar(int32_t habitacion);
+    void CheckIn(int32_t habitacion);
+    void Ventana(int32_t command, int32_t habitacion);
+    void ShowHolder(bool visible);
 
     uint16_t fecha_ = 0;
     char modo_ = 'S';
@@ -90,7 +107,10 @@ private:
     TQButton* modoButton_ = nullptr;
     TQEdit* search_ = nullptr;
 
-    TSyncTable* rack_ = nullptr;  // the table the callback is set on
+    TSyncTable* rack_ = nullptr;         // the table the callback is set on
+    std::unique_ptr<TRedodid> redodid_;  // of the last command that loaded one
+    bool facturando_ = false;
+    bool facturaDone_ = true;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

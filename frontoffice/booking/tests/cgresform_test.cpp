@@ -21,38 +21,19 @@
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/colours.h"
 #include "platform/classlib/testhelp.h"
+#include "standins.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The detail window's stand-in: what it was given, and how often it was shown.
-struct Abierto {
-    uint16_t fecha = 0;
-    int32_t localizador = 0;
-    char modo = 0;
-    int veces = 0;
-};
-Abierto g_abierto;
-
-class TResDetStandIn : public TQForm, public TResDetOpen {
-public:
-    using TQForm::TQForm;
-    void SetFecha(uint16_t fecha) override { g_abierto.fecha = fecha; }
-    void SetEdRecord(const ED_RECORD& ed) override { g_abierto.localizador = ed.Localizador; }
-    void SetModo(char modo) override { g_abierto.modo = modo; }
-};
-
 class TCgResFormTest : public CuposTest {
 protected:
     void SetUp() override
     {
         CuposTest::SetUp();
-        static std::once_flag once;
-        std::call_once(once, [] {
-            ClassRegistry().Register("TResDetForm", [] { return std::unique_ptr<TObject>(Create<TResDetStandIn>(nullptr)); });
-        });
+        RegisterStandIns();
         g_abierto = {};
         Application->OnModalForm = [](TForm& f) {
             if (dynamic_cast<TResDetStandIn*>(&f)) ++g_abierto.veces;

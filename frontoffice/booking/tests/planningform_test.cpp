@@ -23,19 +23,9 @@
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tlistbox.h"
+#include "standins.h"
 
 namespace {
-
-// The new-booking dialog's stand-in: hands its parameters to the running test.
-std::function<void(TNewResParams&)> g_newRes;
-
-class TNewResStandIn : public TObject, public TNewResDialog {
-public:
-    void Execute(TNewResParams& p) override
-    {
-        if (g_newRes) g_newRes(p);
-    }
-};
 
 class TPlanningformTest : public PlanningTest {
 protected:
@@ -325,8 +315,7 @@ namespace {
 TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
 {
     if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
-    if (!ClassRegistry().Contains("TNewRes"))
-        ClassRegistry().Register("TNewRes", [] { return std::unique_ptr<TObject>(std::make_unique<TNewResStandIn>()); });
+    RegisterStandIns();
     std::unique_ptr<TObject> made = ClassRegistry().Create("TPlanningform");
     ASSERT_NE(dynamic_cast<TPlanningform*>(made.get()), nullptr);
     made.reset();

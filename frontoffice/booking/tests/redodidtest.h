@@ -89,11 +89,16 @@ public:
     int32_t localizador_ = 0;
 };
 
-class TExtraStandIn : public TQForm, public TBookingWindowOpen {
+class TExtraStandIn : public TQForm, public TRedodidWindow {
 public:
     using TQForm::TQForm;
     void SetModo(char modo) override { modo_ = modo; }
-    void ShowRedodid(TRedodid* redodid) override { localizador_ = redodid ? redodid->GetLocalizador() : 0; }
+    void SetRedodid(TRedodid& redodid) override { localizador_ = redodid.GetLocalizador(); }
+    bool Execute() override
+    {
+        ShowModal();
+        return true;
+    }
     int32_t localizador_ = 0;
     char modo_ = 0;
 };

@@ -101,13 +101,18 @@ public:
     void SetFecha(uint16_t fecha) override { SetCaption("TNewSalonForm " + std::to_string(fecha)); }
 };
 
-class TBookingWindowStandIn : public TQForm, public TBookingWindowOpen {
+class TBookingWindowStandIn : public TQForm, public TRedodidWindow {
 public:
     TBookingWindowStandIn(TComponent* owner, std::string name) : TQForm(owner), name_(std::move(name)) {}
     void SetModo(char modo) override { modo_ = modo; }
     void SetEgRecord(const EG_RECORD& cabecera) override
     {
         SetCaption(name_ + (modo_ ? std::string(" ") + modo_ : std::string()) + " " + std::to_string(cabecera.Localizador));
+    }
+    bool Execute() override
+    {
+        ShowModal();
+        return true;
     }
 
 private:

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include "frontoffice/client/records/agencia.h"
-#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/addicionform.h"
@@ -12,9 +10,9 @@
 #include "frontoffice/stay/roomingpanel.h"
 #include "frontoffice/stay/splitredodid.h"
 
-void TRedodidOpener::SetAgRecord(const AG_RECORD& agencia) { ag_ = std::make_unique<AG_RECORD>(agencia); }
+void TRedodidOpener::SetAgRecord(const AG_RECORD& agencia) { ag_ = agencia; }
 
-void TRedodidOpener::SetEgRecord(const EG_RECORD& cabecera) { eg_ = std::make_unique<EG_RECORD>(cabecera); }
+void TRedodidOpener::SetEgRecord(const EG_RECORD& cabecera) { eg_ = cabecera; }
 
 bool TRedodidOpener::Execute()
 {

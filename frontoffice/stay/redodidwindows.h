@@ -5,8 +5,10 @@
 // and frees it.
 #pragma once
 #include <cstdint>
-#include <memory>
+#include <optional>
 
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/controls/dayview.h"
 #include "platform/classlib/tobject.h"
 
@@ -29,8 +31,8 @@ private:
     TRedodid* redodid_ = nullptr;
     char modo_ = 'R';
     int32_t habitacion_ = 0;
-    std::unique_ptr<AG_RECORD> ag_;  // the header's agency, when given
-    std::unique_ptr<EG_RECORD> eg_;  // the header, when no booking object is given
+    std::optional<AG_RECORD> ag_;  // the header's agency, when given
+    std::optional<EG_RECORD> eg_;  // the header, when no booking object is given
 };
 
 // Registers the openers under their names in the controls' class registry (RegisterStayClasses).

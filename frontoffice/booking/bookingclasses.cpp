@@ -5,6 +5,7 @@
 #include "frontoffice/booking/cuposdetpanel.h"
 #include "frontoffice/booking/cuposform.h"
 #include "frontoffice/booking/planningform.h"
+#include "frontoffice/booking/reform.h"
 #include "frontoffice/controls/controlclasses.h"
 
 void RegisterBookingClasses()
@@ -13,4 +14,5 @@ void RegisterBookingClasses()
     registry.Register("TCuposDetPanel", [] { return std::unique_ptr<TObject>(Create<TCuposDetPanel>(nullptr)); });
     registry.Register("TCuposForm", [] { return std::unique_ptr<TObject>(Create<TCuposForm>(nullptr)); });
     registry.Register("TPlanningform", [] { return std::unique_ptr<TObject>(Create<TPlanningform>(nullptr)); });
+    registry.Register("TReForm", [] { return std::unique_ptr<TObject>(Create<TReForm>(nullptr)); });
 }

@@ -556,9 +556,8 @@ void TReForm::TarifasChange(TObject*) { SetEditing(true); }
 
 void TReForm::AceptarClick(TObject*)
 {
-    if (!Tarifas) return SetEditing(false);
-    Tarifas->SaveRecord();
-    if (Tarifas->LastSaveResult() != 0) return;  // reported by the table; the edit stays to retry or cancel
+    // A failed write is reported by the table and the panel shows the stored tariff again.
+    if (Tarifas) Tarifas->SaveRecord();
     SetEditing(false);
 }
 

@@ -20,6 +20,7 @@
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/tarifa.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/client/workstation.h"
@@ -29,6 +30,7 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/masterdata/agform.h"
@@ -540,18 +542,41 @@ TEST_F(TReFormTest, AnIntermediaryNamedByABookingIsKeptAndAnotherIsDeletedEveryw
 TEST_F(TReFormTest, TheRatesPageEditsUnderTheWindowsAcceptAndCancel)
 {
     SetOpciones({kOptTarifas});
+    {
+        TtRecord tt{};
+        tt.Estado = ' ';
+        tt.Numero = 1;
+        ASSERT_TRUE(tt.Nombre.SetText("Rack"));
+        TSyncTable& t = SyncCatalog().Table("TARIFA");
+        t.Rec<TtRecord>() = tt;
+        ASSERT_EQ(t.Add(), 0);
+    }
+    auto stored = [] {
+        TSyncTable copy;
+        SyncCatalog().Table("TARIFA").Clone(copy);
+        return copy.Find(1) ? copy.Rec<TtRecord>().Nombre.Text() : std::string();
+    };
     TReForm& hub = Open();
     ShowPage(hub.TarifasPage());
     ASSERT_NE(hub.Tarifas, nullptr);
+    TTtPanel& panel = *hub.Tarifas;
+    EXPECT_EQ(panel.NameEdit->Text(), "Rack");
     EXPECT_FALSE(hub.ExitBar->Editing());
-    hub.TarifasChange(hub.Tarifas);
+    panel.NameEdit->SetText("Temporada");  // the panel's change puts the bar in editing
     EXPECT_TRUE(hub.ExitBar->Editing());
     hub.CancelarClick(hub.ExitBar);
     EXPECT_FALSE(hub.ExitBar->Editing());
-    TTtPanel* panel = hub.Tarifas;
+    EXPECT_EQ(panel.NameEdit->Text(), "Rack");
+
+    panel.NameEdit->SetText("Temporada");
+    hub.AceptarClick(hub.ExitBar);
+    EXPECT_FALSE(hub.ExitBar->Editing());
+    SyncCatalog().WaitForNotices();
+    EXPECT_EQ(stored(), "Temporada");
+
     ShowPage(0);
     ShowPage(hub.TarifasPage());
-    EXPECT_EQ(hub.Tarifas, panel);  // made once
+    EXPECT_EQ(hub.Tarifas, &panel);  // made once
 }
 
 }  // namespace

@@ -276,6 +276,15 @@ TEST_F(TReFormTest, TheAgencyMenuOffersItsCommandsByOptionAndRequiredRights)
     TReForm& again = Open();
     EXPECT_NE(again.Popup(TReForm::kAgencias)->Item(TReForm::kPrecios), nullptr);
     EXPECT_NE(again.Popup(TReForm::kAgencias)->Item(TReForm::kCupos), nullptr);
+
+    // A click on an item runs its command on the list's selected row.
+    ASSERT_NE(Add(Agency(7, "Beta")), 0);
+    again.Agencias->Browse(nullptr, 'S');
+    Wait(again.Agencias);
+    again.Agencias->Grid()->SetRow(1);
+    TQPopupMenu& menu = *again.Popup(TReForm::kAgencias);
+    menu.ItemClick(menu.Item(TReForm::kRedodids));
+    EXPECT_THAT(opened_, ElementsAre("TRedodidForm A7"));
 }
 
 // The command table: page, row, command, a refused operation (0 none) → the windows opened.

@@ -622,3 +622,33 @@ TEST_F(TReFormTest, ACompanysClientsOpenUnderItsStripWithTheListRestrictedToIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TReFormTest, AWindowOpenedHidesItsOpenerWhileItIsShown)
+{
+    ASSERT_NE(Add(Agency(7, "Beta")), 0);
+    TReForm& hub = Open();
+    hub.Show();
+    hub.Agencias->Grid()->SetRow(1);
+    auto shown = [](const TForm& f) { return f.Visible() ? "visible" : "oculta"; };
+    std::vector<std::string> seen;
+    TAgForm* agencia = nullptr;
+    script_ = [&](TForm& f) {
+        if (auto* ag = dynamic_cast<TAgForm*>(&f)) {
+            agencia = ag;
+            seen.push_back(std::string("ficha, relaciones ") + shown(hub));
+            ag->Button = TReForm::kBotonRedodids;  // a follow-up: over the agency form
+            ag->OnButton(ag);
+            seen.push_back(std::string("ficha otra vez ") + shown(*ag));
+        } else {
+            seen.push_back(std::string("redodids, relaciones ") + shown(hub) + ", ficha " + shown(*agencia));
+        }
+    };
+    hub.RunCommand(TReForm::kAgencias, TReForm::kSeleccionar);
+    EXPECT_THAT(seen,
+                ElementsAre("ficha, relaciones oculta", "redodids, relaciones oculta, ficha oculta", "ficha otra vez visible"));
+    EXPECT_TRUE(hub.Visible());
+}
+
+}  // namespace

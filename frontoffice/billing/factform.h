@@ -14,6 +14,7 @@
 #include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/controls/listreadthread.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/scrollpanel.h"
 
 class TDEdit;
@@ -48,7 +49,7 @@ protected:
     void NewSelection(TUbp& pages) override;
 };
 
-class TFactForm : public TScrollForm {
+class TFactForm : public TScrollForm, public TMenuArea {
 public:
     static constexpr int kFilas = 16;  // the title row and 15 invoices
     static constexpr int32_t kComandoSeleccionar = 1;
@@ -60,11 +61,11 @@ public:
     void Resize() override;
 
     // The mode and a new selection; the columns and the holder box are made at the first call.
-    void SetModo(char modo);
-    void SetAgRecord(const AG_RECORD& agencia);
-    void SetClRecord(const CL_RECORD& cliente);
-    void SetEmRecord(const EM_RECORD& empresa);
-    void SetCsRecord(const CS_RECORD& intermediario);
+    void SetModo(char modo) override;
+    void SetAgRecord(const AG_RECORD& agencia) override;
+    void SetClRecord(const CL_RECORD& cliente) override;
+    void SetEmRecord(const EM_RECORD& empresa) override;
+    void SetCsRecord(const CS_RECORD& intermediario) override;
 
     char Modo() const { return modo_; }  // 0 before the first SetModo
     char Pendientes() const { return filtro_.Pendientes; }

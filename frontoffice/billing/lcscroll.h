@@ -31,7 +31,7 @@ public:
     void Resize() override;
 
     void SetModo(char modo) override;  // 'F' every supplier's invoices
-    void SetPvRecord(const PV_RECORD& proveedor);
+    void SetPvRecord(const PV_RECORD& proveedor) override;
 
     void ButtonClick(TObject* sender);
     void PendientesClick();

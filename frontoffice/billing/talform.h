@@ -75,7 +75,7 @@ public:
     void Resize() override;
 
     void SetModo(char modo) override;  // the main window: always 'F'
-    void SetAgRecord(const AG_RECORD& agencia);
+    void SetAgRecord(const AG_RECORD& agencia) override;
     void SetBaRecord(const BaRecord& banco);
     // "Cobros" shows the list, "PayLink" the card operations (made and started on the first click).
     void ButtonClick(TObject* sender);

@@ -9,6 +9,7 @@
 #include "frontoffice/booking/planningform.h"
 #include "frontoffice/booking/prevpanel.h"
 #include "frontoffice/booking/redodidform.h"
+#include "frontoffice/booking/reform.h"
 #include "frontoffice/booking/salonpanel.h"
 #include "frontoffice/booking/salonrespanel.h"
 #include "frontoffice/booking/wizardform.h"
@@ -27,4 +28,5 @@ void RegisterBookingClasses()
     registry.Register("TWizardForm", [] { return std::unique_ptr<TObject>(Create<TWizardForm>(nullptr)); });
     registry.Register("TRedodidForm", [] { return std::unique_ptr<TObject>(Create<TRedodidForm>(nullptr)); });
     registry.Register("TLocalizar", [] { return std::unique_ptr<TObject>(Create<TLocalizar>(nullptr)); });
+    registry.Register("TReForm", [] { return std::unique_ptr<TObject>(Create<TReForm>(nullptr)); });
 }

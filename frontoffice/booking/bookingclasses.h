@@ -1,5 +1,6 @@
 // The booking windows that other areas create by class name (the date menu's allotment view and
-// planning, the relations hub's allotment window), registered once at program start.
+// planning, the allotment window, the main window's relations window "TReForm"), registered once
+// at program start.
 #pragma once
 
 // Registers this folder's window classes in the controls' class registry; a second call is a

@@ -249,7 +249,7 @@ void TRedodidForm::Resize()
 void TRedodidForm::SetAgRecord(const AG_RECORD& ag)
 {
     ag_ = ag;
-    SetModo('A');
+    PonerModo('A');
     static_cast<TAgBevel*>(Bevel)->SetAgRecord(ag_);
     if (ag_.EstadoCuenta == kAgMoroso || ag_.EstadoCuenta == kAgInactiva) PopupMenu()->RemoveCommand(kIntroducir);
     SelectRange();
@@ -258,7 +258,7 @@ void TRedodidForm::SetAgRecord(const AG_RECORD& ag)
 void TRedodidForm::SetClRecord(const CL_RECORD& cl)
 {
     cl_ = cl;
-    SetModo('C');
+    PonerModo('C');
     static_cast<TClBevel*>(Bevel)->SetClRecord(cl_);
     if (cl_.EstadoCuenta > kClNormalOPrepago) PopupMenu()->RemoveCommand(kIntroducir);
     SelectRange();
@@ -267,7 +267,7 @@ void TRedodidForm::SetClRecord(const CL_RECORD& cl)
 void TRedodidForm::SetEmRecord(const EM_RECORD& em)
 {
     em_ = em;
-    SetModo('E');
+    PonerModo('E');
     static_cast<TEmBevel*>(Bevel)->SetEmRecord(em_);
     SelectRange();
 }
@@ -275,7 +275,7 @@ void TRedodidForm::SetEmRecord(const EM_RECORD& em)
 void TRedodidForm::SetCsRecord(const CS_RECORD& cs)
 {
     cs_ = cs;
-    SetModo('S');
+    PonerModo('S');
     static_cast<TCsBevel*>(Bevel)->SetCsRecord(cs_);
     SelectRange();
 }
@@ -283,12 +283,12 @@ void TRedodidForm::SetCsRecord(const CS_RECORD& cs)
 void TRedodidForm::SetNombre(const std::string& nombre)
 {
     nombre_ = nombre;
-    SetModo('L');
+    PonerModo('L');
     NombreEdit->SetText(nombre_.substr(0, kLongitudNombre));
     SelectRange();
 }
 
-void TRedodidForm::SetModo(char modo)
+void TRedodidForm::PonerModo(char modo)
 {
     if (modo_ != 0) throw std::logic_error("TRedodidForm: the list's mode is set once");
     modo_ = modo;

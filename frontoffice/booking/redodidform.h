@@ -16,6 +16,7 @@
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/controls/listreadthread.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/scrollpanel.h"
 
 class TDEdit;
@@ -48,7 +49,7 @@ protected:
     void NewSelection(TUbp& pages) override;
 };
 
-class TRedodidForm : public TScrollForm {
+class TRedodidForm : public TScrollForm, public TMenuArea {
 public:
     static constexpr int32_t kListKind = 19;
     static constexpr int32_t kSeleccionar = 1;
@@ -72,10 +73,10 @@ public:
 
     // Call exactly one, once, after creating the form: it takes a copy, sets the mode, shows the
     // identity strip, applies the mode's popup rule and starts reading the first page.
-    void SetAgRecord(const AG_RECORD& ag);
-    void SetClRecord(const CL_RECORD& cl);
-    void SetEmRecord(const EM_RECORD& em);
-    void SetCsRecord(const CS_RECORD& cs);
+    void SetAgRecord(const AG_RECORD& ag) override;
+    void SetClRecord(const CL_RECORD& cl) override;
+    void SetEmRecord(const EM_RECORD& em) override;
+    void SetCsRecord(const CS_RECORD& cs) override;
     void SetNombre(const std::string& nombre);
     char Modo() const { return modo_; }
 
@@ -107,7 +108,7 @@ public:
     TReBevel* Bevel = nullptr;  // none in mode 'L'
 
 private:
-    void SetModo(char modo);
+    void PonerModo(char modo);  // set by the party setters and SetNombre
     void SelectRange();
     int32_t Numero() const;  // the list's agency, client, company or intermediary
     // The selected row's header (the link's header in mode 'C'); false for an empty row.

@@ -7,6 +7,12 @@
 #include <functional>
 #include <string>
 
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/central.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/empresa.h"
+#include "frontoffice/client/records/prove.h"
+
 class TObject;
 
 // An area window opened by a main-menu command. Each set-up call is made only by the command that
@@ -19,6 +25,13 @@ public:
     virtual void SetExtension(int32_t /*extension*/) {}    // 0: every event by date
     virtual void ShowGroup(int /*group*/) {}               // the listing group shown first
     virtual void SetConnectionList(TObject* /*feeds*/) {}  // the external feeds (TExternClients)
+    // One party's records (the relations window): an agency, a private client, a company, an
+    // intermediary (CENTRAL) or a supplier.
+    virtual void SetAgRecord(const AG_RECORD& /*agencia*/) {}
+    virtual void SetClRecord(const CL_RECORD& /*cliente*/) {}
+    virtual void SetEmRecord(const EM_RECORD& /*empresa*/) {}
+    virtual void SetCsRecord(const CS_RECORD& /*intermediario*/) {}
+    virtual void SetPvRecord(const PV_RECORD& /*proveedor*/) {}
     // A window shown without modality calls this once when it closes.
     virtual void SetOnClosed(std::function<void()> /*closed*/) {}
 };

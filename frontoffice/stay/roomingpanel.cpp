@@ -253,3 +253,5 @@ void TRoomingForm::Resize()
     }
     TQForm::Resize();
 }
+
+void TRoomingPanel::ShowPagina(const TResDetVista& vista) { SetEgRecord(vista.Cabecera); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/controls/resdetpage.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
@@ -53,7 +54,7 @@ public:
     std::function<void()> OnRefused;
 };
 
-class TRoomingPanel : public TQPanel {
+class TRoomingPanel : public TQPanel, public TResDetPage {
 public:
     static constexpr int kImprimir = 1, kCargos = 2, kDarSalida = 3, kLiberar = 4;
 
@@ -64,6 +65,8 @@ public:
     // Rebuilds the rows of the group: rows still held are kept, rooms gone leave, new ones are
     // inserted in room order.
     void SetEgRecord(const EG_RECORD& grupo);
+    // The booking detail's Roominglist page: SetEgRecord with the header, every showing.
+    void ShowPagina(const TResDetVista& vista) override;
     void ButtonClick(int button);
     std::vector<THabEntry> HabEntries() const;
 

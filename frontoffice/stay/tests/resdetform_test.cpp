@@ -36,6 +36,7 @@
 #include "frontoffice/stay/egpanel.h"
 #include "frontoffice/stay/extrapanel.h"
 #include "frontoffice/stay/logpanel.h"
+#include "frontoffice/stay/resdetconceptos.h"
 #include "frontoffice/stay/roomingpanel.h"
 #include "frontoffice/stay/stayclasses.h"
 #include "frontoffice/testkit/builders.h"
@@ -816,6 +817,65 @@ TEST_F(ResDetFormTest, TheDayPagesOfferTheConceptsOfTheKindOfStay)
     EXPECT_EQ(f.DiaMostrado(), hoy + 2);
     EXPECT_EQ(f.Detalle->Habitaciones().GetCantidad(1), 0);
     EXPECT_EQ(f.Original->Estancia().Fecha(), hoy + 2);
+}
+
+// Pins the Base page's dates and free persons: the stay moves through the booking, every day of
+// the new stay takes the free persons, and the shown day follows into the new stay.
+TEST_F(ResDetFormTest, TheBasePageMovesTheStayAndGivesEveryDayItsFreePersons)
+{
+    TRedodid r;
+    NewBooking(r, hoy + 3, hoy + 5);
+    EG_RECORD h = r.GetEgRecord();
+    h.TipoTarifa = 'G';
+    r.SetEgRecord(h);
+    ASSERT_TRUE(r.Save());
+    const int32_t loc = r.GetLocalizador();
+    TResDetForm& f = Open(loc);
+    ASSERT_EQ(f.DiaMostrado(), hoy + 3);
+    f.Notebook->SetPageIndex(TResDetForm::kBase);
+    TPersPanel& estancia = f.Base->Estancia();
+    estancia.SetLlegada(hoy + 6);
+    estancia.SetSalida(hoy + 8);
+    estancia.SetGratis(1);
+    f.DatosChange(f.Base);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_EQ(f.DiaMostrado(), hoy + 6);
+    EXPECT_EQ(f.Detalle->Estancia().Fecha(), hoy + 6);
+    std::vector<uint16_t> fechas;
+    for (const ED_RECORD& d : Days(loc)) {
+        fechas.push_back(+d.Fecha);
+        EXPECT_EQ(+d.PlazasLibres, 1) << d.Fecha;
+    }
+    EXPECT_EQ(fechas, (std::vector<uint16_t>{static_cast<uint16_t>(hoy + 6), static_cast<uint16_t>(hoy + 7),
+                                             static_cast<uint16_t>(hoy + 8)}));
+    TRedodid guardada;
+    ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(+guardada.GetEgRecord().Llegada, hoy + 6);
+    EXPECT_EQ(+guardada.GetEgRecord().Salida, hoy + 8);
+}
+
+// Pins the fixed-size day: a rewrite needing a sixteenth slot is refused with its message, the
+// day is left as it was and the page stays in editing.
+TEST_F(ResDetFormTest, ASixteenthConceptIsRefusedAndTheDayKept)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    ED_RECORD d = redodid_->GetEdRecord(hoy);
+    int n = 0;
+    for (int code : {56, 58, 59, 60, 91, 92, 93, 94, 66, 67, 68, 69, 70, 71, 72})  // not on the page: kept
+        d.Conceptos[n++] = ConceptSlot{static_cast<uint8_t>(code), 1, 100, 1, 100};
+    ASSERT_EQ(n, kConceptosPorDia);
+    ASSERT_TRUE(redodid_->PutEdRecord(hoy, d));
+    f.ShowDias();
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    f.Detalle->Servicios().SetCantidad(52, 1);
+    f.DatosChange(f.Detalle);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), TextoDemasiadosConceptos(hoy)), boxes.end());
+    EXPECT_TRUE(f.ExitBar->Editing());
+    const ED_RECORD despues = redodid_->GetEdRecord(hoy);
+    EXPECT_EQ(std::memcmp(&despues.Conceptos, &d.Conceptos, sizeof d.Conceptos), 0);
 }
 
 }  // namespace

@@ -331,7 +331,9 @@ void TResDetForm::PrepararDias()
 {
     const EG_RECORD eg = redodid_->GetEgRecord();
     const bool noches = eg.Llegada != eg.Salida;
-    if (noches) Base->Conceptos().AddHabTipos();
+    // The Base page by its own dates: a stay whose kind the user changed there gets its room lines
+    // before it is accepted.
+    if (Base->ConNoches()) Base->Conceptos().AddHabTipos();
     else Base->Conceptos().RemoveHabTipos();
     Base->Layout();
     for (TDiaPanel* dia : {Detalle, Original}) {
@@ -453,6 +455,8 @@ void TResDetForm::ShowBase()
     Base->SetOferta(eg.Oferta);
     Base->SetLlegada(eg.Llegada);
     Base->SetSalida(eg.Salida);
+    if (Base->ConNoches()) Base->Conceptos().AddHabTipos();
+    else Base->Conceptos().RemoveHabTipos();
     TPersPanel& pers = Base->Estancia();
     pers.SetLlegada(eg.Llegada);
     pers.SetSalida(eg.Salida);

@@ -878,4 +878,61 @@ TEST_F(ResDetFormTest, ASixteenthConceptIsRefusedAndTheDayKept)
     EXPECT_EQ(std::memcmp(&despues.Conceptos, &d.Conceptos, sizeof d.Conceptos), 0);
 }
 
+// Pins the change of kind on the Base page: a day use given nights there offers its room lines at
+// once, and the accepted stay is stored with its rooms.
+TEST_F(ResDetFormTest, ADayUseGivenNightsOnTheBasePageOffersItsRooms)
+{
+    const int32_t loc = Guardada(hoy + 1, hoy + 1);
+    TResDetForm& f = Open(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kBase);
+    ASSERT_FALSE(f.Base->Conceptos().Presente(1));
+    TPersPanel& estancia = f.Base->Estancia();
+    estancia.SetSalida(hoy + 3);
+    ASSERT_TRUE(estancia.OnFechasChange);
+    estancia.OnFechasChange(&estancia);  // the user's new departure
+    ASSERT_TRUE(f.Base->Conceptos().Presente(1));
+    f.Base->Conceptos().SetCantidad(1, 1);
+    f.Base->Conceptos().SetPrecio(1, 7500);
+    f.DatosChange(f.Base);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    TRedodid guardada;
+    ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(+guardada.GetEgRecord().Salida, hoy + 3);
+    guardada.WaitEdThread();
+    for (uint16_t d = hoy + 1; d < hoy + 3; ++d) {
+        SCOPED_TRACE(d);
+        const ED_RECORD e = guardada.GetEdRecord(d);
+        int16_t habitaciones = 0;
+        int32_t precio = 0;
+        for (const ConceptSlot& slot : e.Conceptos)
+            if (slot.Codigo == 1) {
+                habitaciones = slot.Cantidad;
+                precio = slot.Precio;
+            }
+        EXPECT_EQ(habitaciones, 1);
+        EXPECT_EQ(precio, 7500);
+    }
+}
+
+// A save the database refuses writes nothing; the window shows the pages from the booking again
+// and leaves editing.
+TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndLeavesEditing)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    const std::vector<ED_RECORD> antes = Days(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    f.Detalle->Estancia().SetPersonas(1);
+    f.DatosChange(f.Detalle);
+    FailNthWrite(1);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    FailNthWrite(0);
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_FALSE(Messages().empty());  // the refusal was reported
+    const std::vector<ED_RECORD> despues = Days(loc);
+    ASSERT_EQ(despues.size(), antes.size());
+    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+}
+
 }  // namespace

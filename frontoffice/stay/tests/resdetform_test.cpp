@@ -91,6 +91,13 @@ protected:
         return out;
     }
     std::vector<std::string> Tabs() const { return form_->Notebook->Pages(); }
+    // The booking's stored days are byte for byte the ones read before.
+    void ExpectStoredDays(int32_t loc, const std::vector<ED_RECORD>& antes)
+    {
+        const std::vector<ED_RECORD> despues = Days(loc);
+        ASSERT_EQ(despues.size(), antes.size());
+        for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+    }
     // Shows an optional page and returns its panel as T (null when the page is absent or of
     // another class).
     template <typename T> T* ShowPage(PaginaResDet p)
@@ -220,9 +227,7 @@ TEST_F(ResDetFormTest, EditingDisablesTheOtherPagesAndCancelWritesNothing)
     testhelp::Click(*f.ExitBar->CancelButton());
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_TRUE(f.Eg->Enabled());
-    const std::vector<ED_RECORD> despues = Days(loc);
-    ASSERT_EQ(despues.size(), antes.size());
-    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+    ExpectStoredDays(loc, antes);
 }
 
 // Pins the merge: two slots of one code are shown added and stored as one with both quantities.
@@ -412,9 +417,7 @@ TEST_F(ResDetFormTest, AReadOnlyOperatorOpensEveryPageAndChangesNone)
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->ReadOnly());
     }
-    const std::vector<ED_RECORD> despues = Days(loc);
-    ASSERT_EQ(despues.size(), antes.size());
-    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+    ExpectStoredDays(loc, antes);
 }
 
 // Pins the contract lines: only a period of kind 'A' of the booking's own agency is shown.
@@ -930,9 +933,7 @@ TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndLeavesEditing)
     FailNthWrite(0);
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_FALSE(Messages().empty());  // the refusal was reported
-    const std::vector<ED_RECORD> despues = Days(loc);
-    ASSERT_EQ(despues.size(), antes.size());
-    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+    ExpectStoredDays(loc, antes);
 }
 
 }  // namespace

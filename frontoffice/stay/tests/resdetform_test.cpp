@@ -20,6 +20,7 @@
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/agcupo.h"
@@ -934,6 +935,48 @@ TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndLeavesEditing)
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_FALSE(Messages().empty());  // the refusal was reported
     ExpectStoredDays(loc, antes);
+}
+
+// A closed arrival locks the pages that would change it: General, Base and Paq / Desc, and the
+// Detalle page on a closed day only.
+TEST_F(ResDetFormTest, AClosedArrivalLocksThePagesThatWouldChangeIt)
+{
+    struct Caso {
+        const char* nombre;
+        uint16_t cierre;
+        bool bloqueada;
+    };
+    for (const Caso& c :
+         {Caso{"open", static_cast<uint16_t>(hoy - 10), false}, Caso{"closed", static_cast<uint16_t>(hoy - 1), true}}) {
+        SCOPED_TRACE(c.nombre);
+        const int32_t loc = Guardada(hoy - 3, hoy + 2);
+        {
+            // Its days rewritten from its base, so that only the closed period can lock the Base page.
+            TRedodid r;
+            ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+            r.WaitEdThread();
+            r.CalcRedodidBase();
+            r.Base().regimenCoherente = true;
+            ASSERT_TRUE(r.ApplyRedodidBase());
+            ASSERT_TRUE(r.Save());
+        }
+        CloseUpTo(c.cierre);
+        TResDetForm& f = Open(loc);
+        f.Notebook->SetPageIndex(TResDetForm::kGeneral);
+        EXPECT_EQ(f.Eg->NumEdit(TEgPanel::kDescuento)->ReadOnly(), c.bloqueada);
+        f.Notebook->SetPageIndex(TResDetForm::kBase);
+        EXPECT_EQ(f.Base->Conceptos().CantidadEdit(1)->ReadOnly(), c.bloqueada);
+        auto* desc = ShowPage<TDescPanel>(PaginaResDet::kPaqDesc);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(desc->CantidadEdit(0)->ReadOnly(), c.bloqueada);
+        f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+        EXPECT_EQ(f.Detalle->Servicios().CantidadEdit(51)->ReadOnly(), c.bloqueada);  // the arrival shown
+        TPersPanel& estancia = f.Detalle->Estancia();
+        estancia.SetFecha(hoy);  // a day after the closed period
+        estancia.OnFechasChange(&estancia);
+        EXPECT_FALSE(f.Detalle->Servicios().CantidadEdit(51)->ReadOnly());
+        CloseUpTo(0);
+    }
 }
 
 }  // namespace

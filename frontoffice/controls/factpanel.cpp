@@ -117,3 +117,8 @@ void TFactPanel::Resize()
     if (Width() < grid->Width()) SetWidth(grid->Width());
     resizing_ = false;
 }
+
+void TFactPanel::ShowPagina(const TResDetVista& vista)
+{
+    if (vista.Primera) SetLocalizador(vista.Cabecera.Localizador);
+}

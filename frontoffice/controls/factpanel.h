@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "frontoffice/controls/resdetpage.h"
 #include "frontoffice/controls/scrollpanel.h"
 
 // Sets pages on FARE and selects the invoices of one booking (numbers 0 .. 7FFFFFFF).
@@ -15,7 +16,7 @@ void SelectBookingInvoices(TUbp& pages, int32_t localizador);
 using TFactReadFactory = std::function<TListReadThread*(int32_t localizador)>;
 void SetFactReadFactory(TFactReadFactory factory);
 
-class TFactPanel : public TScrollPanel {
+class TFactPanel : public TScrollPanel, public TResDetPage {
 public:
     explicit TFactPanel(TComponent* owner);
     void SetupComponent() override;  // a title row and 6 data rows
@@ -23,6 +24,8 @@ public:
     int32_t Localizador() const { return localizador_; }
     // Lists that booking's invoices; while a page is being read only the number changes.
     void SetLocalizador(int32_t localizador);
+    // The booking detail's Facturas page: the booking's invoices, first showing.
+    void ShowPagina(const TResDetVista& vista) override;
 
     void StartReader(char command, const TUbp::TKey* startKey) override;
     void ShowRecord(int row) override;

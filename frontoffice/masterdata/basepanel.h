@@ -38,6 +38,9 @@ public:
     void SetSalida(uint16_t date);
     void SetPrecioModo(int32_t mode);
     void SetFechasFijas(bool flag);
+    // The booking's offer (header +244), kept for the owner; nothing is shown.
+    void SetOferta(int32_t codigo) { oferta_ = codigo; }
+    int32_t Oferta() const { return oferta_; }
     void SetRequerido(bool flag);
     void SetFechasIndependientes(bool flag);
     void SetBloqueoFechas(int32_t value);
@@ -69,6 +72,7 @@ private:
 
     bool requerido_ = false;
     int32_t localizador_ = 0;
+    int32_t oferta_ = 0;
     bool layingOut_ = false;
     bool fechasIndependientes_ = false;
     bool readOnly_ = false;

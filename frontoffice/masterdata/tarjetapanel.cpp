@@ -155,3 +155,10 @@ void TTarjetaPanel::Changed(TObject* sender)
     }
     if (OnChange) OnChange(this);
 }
+
+void TTarjetaPanel::ShowPagina(const TResDetVista& vista)
+{
+    if (!vista.Primera) return;
+    SetTarjeta(vista.Cabecera.Tarjeta);
+    OnChange = vista.OnChange;
+}

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frontoffice/client/records/tjrecord.h"
+#include "frontoffice/controls/resdetpage.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
 class TLabel;
@@ -18,7 +19,7 @@ class TTarjetaBox;
 // The number as shown: every character but the last four replaced by '*'.
 std::string MaskedCardNumber(std::string_view number);
 
-class TTarjetaPanel : public TQGroupBox {
+class TTarjetaPanel : public TQGroupBox, public TResDetPage {
 public:
     explicit TTarjetaPanel(TComponent* owner);
     void SetupComponent() override;
@@ -30,6 +31,8 @@ public:
     // The kept record updated from the controls, copied to the caller's record and returned.
     // Month and year stay the kept ones while nothing is selected.
     TjRecord& GetTarjeta(TjRecord& tarjeta);
+    // The booking detail's card page: the header's card and the window's change event, first showing.
+    void ShowPagina(const TResDetVista& vista) override;
 
     std::function<void(TObject*)> OnChange;  // after a user change of any control
 

@@ -311,3 +311,13 @@ void TAddicionPanel::Resize()
     Detail->SetBounds(0, 0, Width(), Height());
     arranging_ = false;
 }
+
+void TAddicionPanel::ShowPagina(const TResDetVista& vista)
+{
+    if (!vista.Primera) {
+        FillGrid();
+        return;
+    }
+    OnChange = vista.OnChange;
+    SetRedodid(&vista.Redodid);
+}

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "frontoffice/controls/resdetpage.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/redodidtion/dalist.h"
 
@@ -18,7 +19,7 @@ class TQPageGrid;
 class TQPopupMenu;
 class TRedodid;
 
-class TAddicionPanel : public TQPanel {
+class TAddicionPanel : public TQPanel, public TResDetPage {
 public:
     static constexpr int32_t kSeleccionar = 1, kIntroducir = 2, kBorrar = 3, kPrincipal = 35, kParteEntrada = 36,
                              kDocumentoAdmision = 47, kDatosCliente = 44;
@@ -30,6 +31,9 @@ public:
     void SetRedodid(TRedodid* redodid);
     void SetHabitacion(int32_t habitacion);
     void FillGrid();
+    // The booking detail's Detalle clientes page: the window's change event and the booking the
+    // first time, the grid filled again later.
+    void ShowPagina(const TResDetVista& vista) override;
     void PageUp();
     void PageDown();
     // The command on the entry of the grid's selected row (only kIntroducir without one).

@@ -590,3 +590,13 @@ void TExtraPanel::Resize()
     if (Height() < grid->Height() + 2 * gap) SetHeight(grid->Height() + 2 * gap);
     arranging_ = false;
 }
+
+void TExtraPanel::ShowPagina(const TResDetVista& vista)
+{
+    if (!vista.Primera) return;
+    SetModo('R');
+    const uint16_t llegada = vista.Cabecera.Llegada, salida = vista.Cabecera.Salida;  // copies: the record is packed
+    const uint16_t dia = std::clamp(vista.Hoy, llegada, std::max(llegada, salida));
+    SetHabitacion(vista.Redodid.GetEdRecord(dia).Habitacion);
+    ShowRedodid(&vista.Redodid);
+}

@@ -15,6 +15,7 @@
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/controls/listreadthread.h"
+#include "frontoffice/controls/resdetpage.h"
 #include "frontoffice/controls/scrollpanel.h"
 #include "platform/classlib/tthread.h"
 
@@ -59,7 +60,7 @@ protected:
     void Execute() override;
 };
 
-class TExtraPanel : public TScrollPanel {
+class TExtraPanel : public TScrollPanel, public TResDetPage {
 public:
     static constexpr int32_t kSeleccionar = 1, kIntroducir = 2, kBorrar = 3;
 
@@ -75,6 +76,10 @@ public:
     // Mode 'F': the invoice's extras; its booking's header read by the invoice's locator.
     void SetFactura(const FA_RECORD& fa);
     void SetHabitacion(int32_t habitacion) { habitacion_ = habitacion; }
+    // The booking detail's Extras page, first showing: mode 'R' on the booking, the room of its day
+    // record of the business date (clamped into the stay).
+    void ShowPagina(const TResDetVista& vista) override;
+    int32_t Habitacion() const { return habitacion_; }
     char Modo() const { return modo_; }
 
     void StartReader(char command, const TUbp::TKey* startKey) override;

@@ -143,3 +143,8 @@ void TLogPanel::Arrange()
     if (Width() < grid->Width()) SetWidth(grid->Width());
     arranging_ = false;
 }
+
+void TLogPanel::ShowPagina(const TResDetVista& vista)
+{
+    if (vista.Primera) SetLocalizador(vista.Cabecera.Localizador);
+}

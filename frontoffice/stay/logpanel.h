@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frontoffice/controls/listreadthread.h"
+#include "frontoffice/controls/resdetpage.h"
 #include "frontoffice/controls/scrollpanel.h"
 
 class TOperacionBox;
@@ -22,7 +23,7 @@ protected:
     void NewSelection(TUbp& pages) override;
 };
 
-class TLogPanel : public TScrollPanel {
+class TLogPanel : public TScrollPanel, public TResDetPage {
 public:
     static constexpr int kFilasFijas = 25;  // grid rows, the title row among them
 
@@ -33,6 +34,8 @@ public:
     // 'M' all operations, 'R' one booking's (SetLocalizador first); starts a new selection.
     void SetModo(char modo);
     void SetLocalizador(int32_t localizador);  // and SetModo('R')
+    // The booking detail's Log page: the booking's operations, first showing.
+    void ShowPagina(const TResDetVista& vista) override;
     // The filter box's choice: the item index is the operation code.
     void SetFiltro(int32_t operacion);
 

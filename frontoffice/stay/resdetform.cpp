@@ -7,10 +7,12 @@
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/precios.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/memoform.h"
+#include "frontoffice/controls/resdetpage.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -19,11 +21,14 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/masterdata/agcupo.h"
 #include "frontoffice/masterdata/basepanel.h"
 #include "frontoffice/masterdata/conceptbox.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/masterdata/resheader.h"
+#include "frontoffice/masterdata/servpanel.h"
+#include "frontoffice/masterdata/tarjetapanel.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/descpanel.h"
@@ -50,8 +55,8 @@ const std::array<const char*, kPaginasOpcionales> kClasesPaginas = {
 
 namespace {
 
-constexpr int16_t kSoloContado = 4;
-constexpr int kDerechoModAgenciaFacturada = 21;  // "Mod. agencia facturada"  // agency account state "Solo contado"
+constexpr int16_t kSoloContado = 4;              // agency account state "Solo contado"
+constexpr int kDerechoModAgenciaFacturada = 21;  // "Mod. agencia facturada"
 
 // The booking's notes (code page 850 text) as a memo block (a 32-bit total length counting its own
 // four bytes, then the text), and back; an empty text is no block.
@@ -74,6 +79,23 @@ std::string NotasDeBloque(const TMemoBlock& b)
 std::size_t At(PaginaResDet p) { return static_cast<std::size_t>(p); }
 
 bool EnEstancia(uint16_t dia, const EG_RECORD& eg) { return dia != 0 && dia >= eg.Llegada && dia <= eg.Salida; }
+
+// Whether an extra of the booking is stored.
+bool TieneExtras(int32_t localizador)
+{
+    if (localizador == 0) return false;
+    OwnCursor fx("FXREFE");
+    fx->Clear();
+    fx->Rec<FX_RECORD>().FX_LOCALIZADOR = localizador;
+    return fx->Search() && fx->Rec<FX_RECORD>().FX_LOCALIZADOR == localizador;
+}
+
+// Panels and group boxes alike.
+void SoloLectura(TControl* control)
+{
+    if (auto* panel = dynamic_cast<TQPanel*>(control)) panel->SetReadOnly(true);
+    if (auto* caja = dynamic_cast<TQGroupBox*>(control)) caja->SetReadOnly(true);
+}
 
 }  // namespace
 
@@ -138,12 +160,17 @@ void TResDetForm::SetupComponent()
     lastPage_ = -1;
     indices_.fill(-1);
     paneles_.fill(nullptr);
+    if (OptUsarCupos()) {
+        CupoForm = Create<TAgCupoDisponible>(this);
+        CupoForm->SetVisible(false);
+    }
     SetEditing(false);
 }
 
 void TResDetForm::Resize()
 {
     if (!ExitBar || !Notebook || layingOut_) return TQForm::Resize();
+    // Page changes made here are not the user's: NotebookPageChange ignores them.
     layingOut_ = true;
     const int gap = GapWidth();
     const int width = std::max({Ident->Width(), Eg->Width(), Base->Width(), 600}) + 4 * gap;
@@ -152,10 +179,19 @@ void TResDetForm::Resize()
     Header->Resize();
     Header->SetBounds(gap, gap, width, Header->Height());
     Notebook->SetBounds(gap, Header->Bottom() + gap, width, height);
+    // Each fixed page shown once to fit its panel, then the page that was current again.
+    const int actual = Notebook->PageIndex();
+    for (int i = kCliente; i <= kOriginal; ++i) {
+        Notebook->SetPageIndex(i);
+        TControl* panel = PanelDePagina(i);
+        panel->SetBounds(gap, gap, panel->Width(), panel->Height());
+    }
+    if (actual >= 0) Notebook->SetPageIndex(actual);
     ExitBar->Resize();
     SetClientHeight(Notebook->Bottom() + ExitBar->Height() + 2 * gap);
     layingOut_ = false;
     TQForm::Resize();
+    Center();
 }
 
 void TResDetForm::Show()
@@ -252,9 +288,10 @@ void TResDetForm::ShowEgRecord()
 {
     if (!redodid_) return;
     filling_ = true;
-    ::ShowEgRecord(*Eg, *redodid_, false);
-    SetIdentReadOnly();
     const EG_RECORD eg = redodid_->GetEgRecord();
+    ShowCupo(eg);
+    ::ShowEgRecord(*Eg, *redodid_, cupoDisponible_);
+    SetIdentReadOnly();
     const auto debidas = PaginasDebidas(CondicionesDe(eg));
     for (int p = 0; p < kPaginasOpcionales; ++p) {
         // Paq / Desc comes after the day pages were first shown (SetRedodid, SetEdRecord).
@@ -263,15 +300,40 @@ void TResDetForm::ShowEgRecord()
     }
     if (TControl* hab = Panel(PaginaResDet::kHabitaciones)) hab->SetEnabled(!IsNoShow(eg) && !editing_);
     PrepararDias();
+    if (auto* tarjeta = dynamic_cast<TTarjetaPanel*>(Panel(PaginaResDet::kTarjeta))) tarjeta->SetTarjeta(eg.Tarjeta);
     if (TDescPanel* desc = Desc()) desc->SetTipo(eg.Llegada == eg.Salida ? 'P' : eg.TipoTarifa);
     filling_ = false;
+}
+
+void TResDetForm::ShowCupo(const EG_RECORD& eg)
+{
+    cupoDisponible_ = false;
+    if (!CupoForm) return;
+    const AG_RECORD& agencia = redodid_->GetAgRecord();
+    if (agencia.Cupo != 0 && agencia.Numero == eg.Agencia) {
+        CupoForm->SetAgRecord(agencia);
+        CupoForm->SetDesde(eg.Llegada);
+        CupoForm->SetHasta(eg.Salida);
+        cupoDisponible_ = CupoForm->HayCupo();
+    }
+    CupoForm->SetVisible(cupoDisponible_ && OptMostrarCuposDisp());
+}
+
+void TResDetForm::DetalleClientesChange(TObject*)
+{
+    if (!redodid_) return;
+    ShowEgRecord();
+    Header->SetAgencia(redodid_->GetAgRecord());
+    Header->SetRedodid(redodid_->GetEgRecord());
 }
 
 void TResDetForm::PrepararDias()
 {
     const EG_RECORD eg = redodid_->GetEgRecord();
     const bool noches = eg.Llegada != eg.Salida;
-    if (noches) Base->Conceptos().AddHabTipos();
+    // The Base page by its own dates: a stay whose kind the user changed there gets its room lines
+    // before it is accepted.
+    if (Base->ConNoches()) Base->Conceptos().AddHabTipos();
     else Base->Conceptos().RemoveHabTipos();
     Base->Layout();
     for (TDiaPanel* dia : {Detalle, Original}) {
@@ -386,8 +448,15 @@ void TResDetForm::ShowBase()
     const EG_RECORD eg = redodid_->GetEgRecord();
     TRedodidBase& base = redodid_->Base();
     Base->SetLocalizador(eg.Localizador);
+    // Dates of an invoiced booking are fixed once its invoice is closed, or always with the option.
+    const bool facturada = redodid_->Facturas().facturaNormal;
+    Base->SetFechasFijas(facturada &&
+                         (IsPeriodoCerrado(redodid_->GetFaRecord().Fecha, false) || OptNoModFechasDespuesDeFacturar()));
+    Base->SetOferta(eg.Oferta);
     Base->SetLlegada(eg.Llegada);
     Base->SetSalida(eg.Salida);
+    if (Base->ConNoches()) Base->Conceptos().AddHabTipos();
+    else Base->Conceptos().RemoveHabTipos();
     TPersPanel& pers = Base->Estancia();
     pers.SetLlegada(eg.Llegada);
     pers.SetSalida(eg.Salida);
@@ -400,8 +469,22 @@ void TResDetForm::ShowBase()
             Base->Conceptos().SetPrecio(t, base.GetPrecio(t));
         }
     }
+    TServPanel& servicios = Base->Servicios();
+    servicios.SetConNoches(eg.Llegada != eg.Salida);
+    servicios.SetServiciosIncluidos(eg.ServiciosIncluidos != 0);
+    // The plan first: it decides which meal options are offered.
+    servicios.SetServicios(static_cast<int16_t>(base.regimen));
+    servicios.SetOpcionComida(static_cast<int16_t>(base.regla));
+    // A stay whose days differ is edited day by day.
     const bool uniforme = base.mismosDias && base.regimenCoherente;
-    Base->SetReadOnly(!uniforme || IsPeriodoCerrado(eg.Llegada, false) || IsSoloLectura());
+    const bool fija = !uniforme || IsPeriodoCerrado(eg.Llegada, false) || IsSoloLectura();
+    Base->SetReadOnly(fija);
+    pers.SetPersonasBloqueadas(fija);
+    for (TDiaPanel* dia : {Detalle, Original}) {
+        dia->Estancia().SetLlegada(eg.Llegada);
+        dia->Estancia().SetSalida(eg.Salida);
+    }
+    Detalle->SetLocalizador(eg.Localizador);
 }
 
 void TResDetForm::ShowPaqDesc()
@@ -497,12 +580,23 @@ void TResDetForm::ApplyBase()
     TRedodidBase& base = redodid_->Base();
     base.personas = pers.Personas();
     base.plazasLibres = pers.Gratis();
+    // Only a warning: accepting 0 persons cancels the booking, its extras stay.
+    if (base.personas == 0 && TieneExtras(eg.Localizador)) ShowWarning("Cuidado, redodid tiene extras");
     if (Base->ConNoches()) {
         for (int t = 1; t <= 10; ++t) {
             base.SetHabitaciones(t, Base->Conceptos().GetCantidad(t));
             base.SetPrecio(t, Base->Conceptos().GetPrecio(t));
         }
     }
+    const TServPanel& servicios = Base->Servicios();
+    base.regla = servicios.OpcionComida();
+    base.regimen = servicios.Servicios();
+    eg.ServiciosIncluidos = servicios.ServiciosIncluidos() ? 1 : 0;
+    if (servicios.ServiciosIncluidos() && base.mismosDias) {
+        eg.Regimen = static_cast<int16_t>(base.regimen);
+        eg.ComidaEntradaSalida = static_cast<int16_t>(base.regla);
+    }
+    redodid_->SetEgRecord(eg);
     for (uint16_t d = eg.Llegada; d <= eg.Salida && d != 0; ++d) {
         ED_RECORD r = redodid_->GetEdRecord(d);
         r.PlazasLibres = static_cast<int16_t>(base.plazasLibres);
@@ -564,6 +658,11 @@ void TResDetForm::AceptarClick(TObject*)
         rc = ApplyOriginal();
         break;
     default: break;
+    }
+    auto* tarjeta = dynamic_cast<TTarjetaPanel*>(Panel(PaginaResDet::kTarjeta));
+    if (pagina == Indice(PaginaResDet::kTarjeta) && tarjeta) {
+        // The General page shows the header as it is, so only the card data change.
+        ApplyEgRecord(*Eg, *redodid_, TEgPaginas{Desc(), Panel(PaginaResDet::kHabitaciones), tarjeta, nullptr, Header});
     }
     if (pagina == Indice(PaginaResDet::kPaqDesc) && Desc()) {
         Desc()->Store();
@@ -646,6 +745,9 @@ void TResDetForm::CancelarClick(TObject*)
     default: break;
     }
     if (pagina == Indice(PaginaResDet::kPaqDesc) && Desc()) Desc()->Restore();
+    if (auto* tarjeta = dynamic_cast<TTarjetaPanel*>(Panel(PaginaResDet::kTarjeta));
+        tarjeta && pagina == Indice(PaginaResDet::kTarjeta))
+        tarjeta->SetTarjeta(redodid_->GetEgRecord().Tarjeta);
     if (pagina == Indice(PaginaResDet::kObservaciones)) {
         if (auto* memo = dynamic_cast<TMemoPanel*>(Panel(PaginaResDet::kObservaciones))) memo->Reload();
     }
@@ -701,7 +803,23 @@ void TResDetForm::CrearPanel(PaginaResDet pagina)
     paneles_.at(At(pagina)) = panel;
     const int gap = GapWidth();
     panel->SetParent(Notebook->Page(Indice(pagina)));
-    panel->SetBounds(gap, gap, std::max(Base->Width(), 400), std::max(Base->Height(), 300));
+    // Fitted to its own content; the rooms and extras pages take the Base page's size.
+    if (pagina == PaginaResDet::kHabitaciones || pagina == PaginaResDet::kExtras)
+        panel->SetBounds(gap, gap, Base->Width(), Base->Height());
+    else panel->SetBounds(gap, gap, panel->Width(), panel->Height());
+}
+
+void TResDetForm::ShowPagina(PaginaResDet pagina, bool primera)
+{
+    auto* page = dynamic_cast<TResDetPage*>(Panel(pagina));
+    if (!page) return;
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    TResDetVista vista{*redodid_, eg, BusinessDate(), primera, nullptr};
+    if (primera) {
+        if (pagina == PaginaResDet::kDetalleClientes) vista.OnChange = [this](TObject* s) { DetalleClientesChange(s); };
+        else vista.OnChange = [this](TObject* s) { DatosChange(s); };
+    }
+    page->ShowPagina(vista);
 }
 
 void TResDetForm::NotebookPageChange(TObject*)
@@ -741,8 +859,8 @@ void TResDetForm::NotebookPageChange(TObject*)
         if (!panel) return;
         if (pagina == PaginaResDet::kInternet) static_cast<TInetPanel*>(panel)->SetLocalizador(eg.Localizador);
         if (pagina == PaginaResDet::kPaqDesc) ShowPaqDesc();
-        if (IsSoloLectura() && pagina != PaginaResDet::kLog && pagina != PaginaResDet::kFacturas)
-            if (auto* q = dynamic_cast<TQPanel*>(panel)) q->SetReadOnly(true);
+        ShowPagina(pagina, primera);
+        if (IsSoloLectura() && pagina != PaginaResDet::kLog && pagina != PaginaResDet::kFacturas) SoloLectura(panel);
         return;
     }
 }

@@ -4,8 +4,10 @@
 // booking (TRedodid) and writes it only through it: while one page is being edited the others are
 // disabled; accept applies that page to the booking, asks for the operator under "Operador
 // obligatorio" and saves or cancels the booking; cancel shows the stored values again.
-// Pages of other folders (guests, rooming list) are made by class name through the controls'
-// class registry (kClasesPaginas); a class not registered leaves its page empty.
+// The card, log, invoices, extras, rooming-list and guests pages are made by class name through the
+// controls' class registry (kClasesPaginas) and initialised through TResDetPage each time they are
+// shown; a class not registered leaves its page empty. Under "Usar cupos" the allotment window
+// (CupoForm) follows the stay of an agency with allotments.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -17,6 +19,7 @@
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/stay/resdetpaginas.h"
 
+class TAgCupoDisponible;
 class TBasePanel;
 class TDescPanel;
 class TDiaPanel;
@@ -73,6 +76,8 @@ public:
     // editing.
     void AgenciaChange(TObject* sender);
     void NotebookPageChange(TObject* sender);
+    // The guests page changed the main guest: the General page and the header strip again.
+    void DetalleClientesChange(TObject* sender);
 
     // Notebook index of an optional page, -1 while absent.
     int Indice(PaginaResDet pagina) const { return indices_.at(static_cast<std::size_t>(pagina)); }
@@ -80,6 +85,8 @@ public:
     TControl* Panel(PaginaResDet pagina) const { return paneles_.at(static_cast<std::size_t>(pagina)); }
     uint16_t DiaMostrado() const { return diaMostrado_; }
     TRedodid* Redodid() const { return redodid_; }
+    // The agency works with allotments and has allotted rooms in the stay (General page's "Cupo").
+    bool CupoDisponible() const { return cupoDisponible_; }
 
     TExitBar* ExitBar = nullptr;
     TTabbedNotebook* Notebook = nullptr;
@@ -89,6 +96,7 @@ public:
     TBasePanel* Base = nullptr;
     TDiaPanel* Detalle = nullptr;
     TDiaPanel* Original = nullptr;
+    TAgCupoDisponible* CupoForm = nullptr;  // only under "Usar cupos"
 
 private:
     [[nodiscard]] int ApplyDia(bool original);
@@ -104,10 +112,13 @@ private:
     void ShowCabecera();
     void PrepararDias();
     void ShowObsContrato(TObservPanel& panel);
+    void ShowCupo(const EG_RECORD& eg);
+    void ShowPagina(PaginaResDet pagina, bool primera);
 
     bool filling_ = false;
     bool layingOut_ = false;
     bool editing_ = false;
+    bool cupoDisponible_ = false;
     int lastPage_ = -1;
     uint16_t diaMostrado_ = 0;
     uint16_t diaEntrada_ = 0;

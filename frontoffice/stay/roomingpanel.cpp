@@ -275,3 +275,5 @@ void TRoomingForm::Resize()
     }
     TQForm::Resize();
 }
+
+void TRoomingPanel::ShowPagina(const TResDetVista& vista) { SetEgRecord(vista.Cabecera); }

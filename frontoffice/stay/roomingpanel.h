@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/controls/resdetpage.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
@@ -57,7 +58,7 @@ public:
     std::function<void()> OnRefused;
 };
 
-class TRoomingPanel : public TQPanel {
+class TRoomingPanel : public TQPanel, public TResDetPage {
 public:
     static constexpr int kImprimir = 1, kCargos = 2, kDarSalida = 3, kLiberar = 4;
     static constexpr int kFilasVisibles = 20;
@@ -70,6 +71,8 @@ public:
     // inserted in room order. The rows stand on an inner panel in a scroll box; in mode 'R' the
     // panel fits at most kFilasVisibles rows and its buttons, otherwise it fills its parent.
     void SetEgRecord(const EG_RECORD& grupo);
+    // The booking detail's Roominglist page: SetEgRecord with the header, every showing.
+    void ShowPagina(const TResDetVista& vista) override;
     void ButtonClick(int button);
     std::vector<THabEntry> HabEntries() const;
 

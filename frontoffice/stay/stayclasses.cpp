@@ -3,10 +3,14 @@
 #include <memory>
 
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/factpanel.h"
+#include "frontoffice/masterdata/tarjetapanel.h"
 #include "frontoffice/stay/addicionpanel.h"
 #include "frontoffice/stay/averiaform.h"
+#include "frontoffice/stay/extrapanel.h"
 #include "frontoffice/stay/habpage.h"
 #include "frontoffice/stay/llform.h"
+#include "frontoffice/stay/logpanel.h"
 #include "frontoffice/stay/rackform.h"
 #include "frontoffice/stay/redodidwindows.h"
 #include "frontoffice/stay/resdetform.h"
@@ -22,8 +26,12 @@ void RegisterStayClasses()
     registry.Register("TRackForm", [] { return std::unique_ptr<TObject>(Create<TRackForm>(nullptr)); });
     // The reservation's room page; the split form's own THabPanel is never created by name.
     registry.Register("THabPanel", [] { return std::unique_ptr<TObject>(Create<resdet::THabPanel>(nullptr)); });
-    // The guests and the rooming list as pages of the detail window.
-    registry.Register("TAddicionPanel", [] { return std::unique_ptr<TObject>(Create<TAddicionPanel>(nullptr)); });
+    // The booking detail's pages made by class name (TResDetPage).
+    registry.Register("TTarjetaPanel", [] { return std::unique_ptr<TObject>(Create<TTarjetaPanel>(nullptr)); });
+    registry.Register("TLogPanel", [] { return std::unique_ptr<TObject>(Create<TLogPanel>(nullptr)); });
+    registry.Register("TFactPanel", [] { return std::unique_ptr<TObject>(Create<TFactPanel>(nullptr)); });
+    registry.Register("TExtraPanel", [] { return std::unique_ptr<TObject>(Create<TExtraPanel>(nullptr)); });
     registry.Register("TRoomingPanel", [] { return std::unique_ptr<TObject>(Create<TRoomingPanel>(nullptr)); });
+    registry.Register("TAddicionPanel", [] { return std::unique_ptr<TObject>(Create<TAddicionPanel>(nullptr)); });
     RegisterRedodidOpeners();
 }

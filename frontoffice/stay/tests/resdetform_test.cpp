@@ -9,19 +9,37 @@
 
 #include "detailtest.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/logop.h"
 #include "frontoffice/client/records/precios.h"
+#include "frontoffice/client/records/tarjeta.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/factpanel.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/memoform.h"
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/masterdata/agcupo.h"
 #include "frontoffice/masterdata/basepanel.h"
 #include "frontoffice/masterdata/conceptbox.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
+#include "frontoffice/masterdata/servpanel.h"
+#include "frontoffice/masterdata/tarjetapanel.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/stay/addicionpanel.h"
 #include "frontoffice/stay/descpanel.h"
 #include "frontoffice/stay/diapanel.h"
 #include "frontoffice/stay/egpanel.h"
+#include "frontoffice/stay/extrapanel.h"
+#include "frontoffice/stay/logpanel.h"
+#include "frontoffice/stay/resdetconceptos.h"
+#include "frontoffice/stay/roomingpanel.h"
+#include "frontoffice/stay/stayclasses.h"
 #include "frontoffice/testkit/builders.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tedit.h"
@@ -74,6 +92,46 @@ protected:
         return out;
     }
     std::vector<std::string> Tabs() const { return form_->Notebook->Pages(); }
+    // The booking's stored days are byte for byte the ones read before.
+    void ExpectStoredDays(int32_t loc, const std::vector<ED_RECORD>& antes)
+    {
+        const std::vector<ED_RECORD> despues = Days(loc);
+        ASSERT_EQ(despues.size(), antes.size());
+        for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+    }
+    // Shows an optional page and returns its panel as T (null when the page is absent or of
+    // another class).
+    template <typename T> T* ShowPage(PaginaResDet p)
+    {
+        const int indice = form_->Indice(p);
+        if (indice < 0) return nullptr;
+        form_->Notebook->SetPageIndex(indice);
+        return dynamic_cast<T*>(form_->Panel(p));
+    }
+    // The real pages made by class name, as main() registers them.
+    static void RegisterPages()
+    {
+        if (!ClassRegistry().Contains("TResDetForm")) RegisterStayClasses();  // once per process
+    }
+    // A stored card type 1 "Visa" and a booking checked in to 101..103 today with a card.
+    int32_t ConTarjeta()
+    {
+        TC_RECORD visa{};
+        visa.Numero = 1;
+        EXPECT_TRUE(visa.Nombre.SetText("Visa"));
+        StoreTableRecord("TARJETA", visa);
+        TRedodid r;
+        ThreeRoomsCheckedIn(r, hoy);
+        EG_RECORD h = r.GetEgRecord();
+        h.Tarjeta.Tipo = 1;
+        h.Tarjeta.Anyo = 2028;
+        h.Tarjeta.Mes = 4;
+        h.Tarjeta.Numero.SetTextCut("4111111111111111");
+        h.Tarjeta.Titular.SetTextCut("Ana Pérez");
+        r.SetEgRecord(h);
+        EXPECT_TRUE(r.Save());
+        return r.GetLocalizador();
+    }
 
     std::vector<std::string> modals;
     std::unique_ptr<TRedodid> redodid_;
@@ -170,9 +228,7 @@ TEST_F(ResDetFormTest, EditingDisablesTheOtherPagesAndCancelWritesNothing)
     testhelp::Click(*f.ExitBar->CancelButton());
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_TRUE(f.Eg->Enabled());
-    const std::vector<ED_RECORD> despues = Days(loc);
-    ASSERT_EQ(despues.size(), antes.size());
-    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+    ExpectStoredDays(loc, antes);
 }
 
 // Pins the merge: two slots of one code are shown added and stored as one with both quantities.
@@ -362,9 +418,7 @@ TEST_F(ResDetFormTest, AReadOnlyOperatorOpensEveryPageAndChangesNone)
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->ReadOnly());
     }
-    const std::vector<ED_RECORD> despues = Days(loc);
-    ASSERT_EQ(despues.size(), antes.size());
-    for (std::size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0);
+    ExpectStoredDays(loc, antes);
 }
 
 // Pins the contract lines: only a period of kind 'A' of the booking's own agency is shown.
@@ -502,6 +556,427 @@ TEST_F(ResDetFormTest, ASavedBookingLoadedAgainShowsWhatThePagesShowed)
     EXPECT_EQ(mostrado(g), antes);
     EXPECT_EQ(antes.at(3), 2);     // lunch stored
     EXPECT_EQ(antes.at(6), 9100);  // the room's new price
+}
+
+// Pins the pages made by class name: each is given the booking when it is first shown, so none
+// stays an empty list.
+TEST_F(ResDetFormTest, PagesMadeByNameAreInitialisedWhenFirstShown)
+{
+    RegisterPages();
+    SetOption(61, true);   // "Roominglist"
+    SetOption(23, true);   // "Ocupación multiple"
+    SetOption(101, true);  // "Logging"
+    LO_RECORD lo{};
+    lo.Numero = 1;
+    lo.Interruptores[0] = 1;
+    StoreTableRecord("LOGOP", lo);
+    const int32_t loc = ConTarjeta();
+    TResDetForm& f = Open(loc);
+
+    auto* tarjeta = ShowPage<TTarjetaPanel>(PaginaResDet::kTarjeta);
+    ASSERT_NE(tarjeta, nullptr);
+    EXPECT_EQ(tarjeta->Numero->Caption(), "************1111");
+    auto* log = ShowPage<TLogPanel>(PaginaResDet::kLog);
+    ASSERT_NE(log, nullptr);
+    WaitWhile([&] { return log->Reading(); });
+    EXPECT_EQ(log->Modo(), 'R');
+    EXPECT_EQ(log->Localizador(), loc);
+    auto* facturas = ShowPage<TFactPanel>(PaginaResDet::kFacturas);
+    ASSERT_NE(facturas, nullptr);
+    EXPECT_EQ(facturas->Localizador(), loc);
+    auto* extras = ShowPage<TExtraPanel>(PaginaResDet::kExtras);
+    ASSERT_NE(extras, nullptr);
+    WaitWhile([&] { return extras->Reading(); });
+    EXPECT_EQ(extras->Modo(), 'R');
+    EXPECT_EQ(extras->Habitacion(), 101);  // today's room of the booking
+    auto* rooming = ShowPage<TRoomingPanel>(PaginaResDet::kRoominglist);
+    ASSERT_NE(rooming, nullptr);
+    EXPECT_EQ(+rooming->Grupo.Localizador, loc);
+    EXPECT_EQ(rooming->Entries.size(), 3u);
+    auto* huespedes = ShowPage<TAddicionPanel>(PaginaResDet::kDetalleClientes);
+    ASSERT_NE(huespedes, nullptr);
+    ASSERT_TRUE(huespedes->OnChange);
+    // The main guest changed on the page: the General page shows the header again, no editing.
+    EG_RECORD h = redodid_->GetEgRecord();
+    h.Nombre.SetTextCut("GARCIA LOPEZ");
+    redodid_->SetEgRecord(h);
+    huespedes->OnChange(huespedes);
+    EXPECT_EQ(f.Eg->Edit(TEgPanel::kNombre)->Text(), "GARCIA LOPEZ");
+    EXPECT_FALSE(f.ExitBar->Editing());
+    // Shown again: the rooming list follows a header that changed meanwhile.
+    h.Nombre.SetTextCut("OTRO GRUPO");
+    redodid_->SetEgRecord(h);
+    ShowPage<TRoomingPanel>(PaginaResDet::kRoominglist);
+    EXPECT_EQ(rooming->Grupo.Nombre.Text(), "OTRO GRUPO");
+}
+
+// Pins the card page's cycle: a typed card goes into the saved header, cancel shows the stored one.
+TEST_F(ResDetFormTest, TheCardPageIsAcceptedIntoTheHeaderAndCancelled)
+{
+    RegisterPages();
+    const int32_t loc = ConTarjeta();
+    TResDetForm& f = Open(loc);
+    auto* tarjeta = ShowPage<TTarjetaPanel>(PaginaResDet::kTarjeta);
+    ASSERT_NE(tarjeta, nullptr);
+    tarjeta->Numero->SetCaption("5500000000000004");
+    EXPECT_TRUE(f.ExitBar->Editing());  // the window's change event
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    {
+        TRedodid guardada;
+        ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+        const TjRecord tj = guardada.GetEgRecord().Tarjeta;
+        EXPECT_EQ(tj.Numero.Text(), "5500000000000004");
+        EXPECT_EQ(tj.Titular.Text(), "Ana Pérez");
+        EXPECT_EQ(+tj.CodigoSeguridad, 0);
+    }
+    EXPECT_EQ(tarjeta->Numero->Caption(), "************0004");  // shown again masked
+    tarjeta->Titular->SetCaption("Otro Titular");
+    ASSERT_TRUE(f.ExitBar->Editing());
+    testhelp::Click(*f.ExitBar->CancelButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_EQ(tarjeta->Titular->Caption(), "Ana Pérez");
+    TRedodid guardada;
+    ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(guardada.GetEgRecord().Tarjeta.Titular.Text(), "Ana Pérez");
+}
+
+TEST_F(ResDetFormTest, AReadOnlyOperatorGetsTheCardLockedAndTheListsAsTheyAre)
+{
+    RegisterPages();
+    const int32_t loc = ConTarjeta();
+    SetOperadorIdentificado(3, true);
+    Open(loc);
+    auto* tarjeta = ShowPage<TTarjetaPanel>(PaginaResDet::kTarjeta);
+    ASSERT_NE(tarjeta, nullptr);
+    EXPECT_TRUE(tarjeta->ReadOnly());
+    auto* facturas = ShowPage<TFactPanel>(PaginaResDet::kFacturas);
+    ASSERT_NE(facturas, nullptr);
+    EXPECT_FALSE(facturas->ReadOnly());  // a list, left as it is
+}
+
+// The allotment window follows an agency with allotments; it shows only with "Mostrar cupos disp.".
+TEST_F(ResDetFormTest, TheAllotmentWindowFollowsTheStayOfAnAgencyWithAllotments)
+{
+    AG_RECORD ag = Agency(kAgencia, "Viajes Ibéricos");
+    ag.Cupo = 1;
+    AddThrough("AGNUMERO", ag);
+    for (uint16_t noche = hoy; noche < hoy + 2; ++noche) {
+        CQ_RECORD cq = AllotmentNight(kAgencia, noche, hoy + 30);
+        cq.Niveles[0].Cupo[0] = 4;
+        ASSERT_NE(Add(cq), 0);
+    }
+    struct Caso {
+        const char* nombre;
+        bool usar, mostrar, conCupo;
+        bool ventana, disponible, visible;
+    };
+    const std::vector<Caso> casos = {
+        {"without \"Usar cupos\"", false, true, true, false, false, false},
+        {"allotted, not shown", true, false, true, true, true, false},
+        {"allotted and shown", true, true, true, true, true, true},
+        {"an agency without allotments", true, true, false, true, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SetOption(54, c.usar);
+        SetOption(56, c.mostrar);
+        TRedodid r;
+        NewBooking(r, hoy, hoy + 2, c.conCupo ? kAgencia : kHotel);
+        ASSERT_TRUE(r.Save());
+        TResDetForm& f = Open(r.GetLocalizador());
+        ASSERT_EQ(f.CupoForm != nullptr, c.ventana);
+        EXPECT_EQ(f.CupoDisponible(), c.disponible);
+        EXPECT_EQ(f.Eg->CampoVisible(TEgPanel::kCupo), c.disponible);
+        if (!f.CupoForm) continue;
+        EXPECT_EQ(f.CupoForm->Visible(), c.visible);
+        if (c.conCupo) {
+            EXPECT_EQ(f.CupoForm->Desde(), hoy);
+            EXPECT_EQ(f.CupoForm->Hasta(), hoy + 2);
+        }
+    }
+}
+
+// Pins the Base page's services and fixed dates: shown from the booking, taken back into the
+// header (services included, plan and meal option) and stored.
+TEST_F(ResDetFormTest, TheBasePageShowsAndStoresTheServicesAndFixesAnInvoicedStay)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    {
+        TResDetForm& f = Open(loc);
+        f.Notebook->SetPageIndex(TResDetForm::kBase);
+        TServPanel& servicios = f.Base->Servicios();
+        EXPECT_EQ(servicios.Servicios(), redodid_->Base().regimen);
+        EXPECT_FALSE(servicios.ServiciosIncluidos());
+        EXPECT_FALSE(f.Base->Estancia().LlegadaEdit()->ReadOnly());  // not invoiced
+        testhelp::Click(*servicios.Caja(TServPanel::kIncluidos));
+        ASSERT_TRUE(servicios.ServiciosIncluidos());
+        ASSERT_TRUE(f.ExitBar->Editing());
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        EXPECT_FALSE(f.ExitBar->Editing());
+        TRedodid guardada;
+        ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+        const EG_RECORD h = guardada.GetEgRecord();
+        EXPECT_EQ(+h.ServiciosIncluidos, 1);
+        EXPECT_EQ(+h.Regimen, redodid_->Base().regimen);
+        EXPECT_EQ(+h.ComidaEntradaSalida, redodid_->Base().regla);
+    }
+    // An invoiced booking under "No mod. fechas después de facturar": its dates are fixed.
+    AddThrough("FARE", Invoice(2600001, 'C', hoy, 100, loc));
+    SetOption(108, true);
+    TResDetForm& g = Open(loc);
+    ASSERT_TRUE(redodid_->Facturas().facturaNormal);
+    g.Notebook->SetPageIndex(TResDetForm::kBase);
+    EXPECT_TRUE(g.Base->Estancia().LlegadaEdit()->ReadOnly());
+    EXPECT_TRUE(g.Base->Servicios().ServiciosIncluidos());  // from the stored header
+    EXPECT_EQ(g.Base->Oferta(), redodid_->GetEgRecord().Oferta);
+}
+
+// Pins the warning: a booking with extras accepted with 0 persons is told about them, then cancelled.
+TEST_F(ResDetFormTest, ZeroPersonsWarnsOfTheBookingsExtras)
+{
+    for (bool conExtras : {false, true}) {
+        SCOPED_TRACE(conExtras ? "with an extra" : "without extras");
+        boxes.clear();
+        const int32_t loc = Guardada(hoy + 3, hoy + 5);
+        if (conExtras) {
+            FX_RECORD fx = Extra(loc, hoy + 3, 0);
+            AddThrough("FXREFE", fx);
+        }
+        TResDetForm& f = Open(loc);
+        f.Notebook->SetPageIndex(TResDetForm::kBase);
+        f.Base->Estancia().SetPersonas(0);
+        f.DatosChange(f.Base);
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        EXPECT_TRUE(redodid_->Cancelled());
+        const bool aviso = std::find(boxes.begin(), boxes.end(), "Cuidado, redodid tiene extras") != boxes.end();
+        EXPECT_EQ(aviso, conExtras);
+    }
+}
+
+// Pins the layout: sizing switches through the fixed pages without taking them for the user's.
+TEST_F(ResDetFormTest, TheLayoutKeepsThePageBeingEdited)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    f.Detalle->Servicios().SetCantidad(51, 1);
+    f.DatosChange(f.Detalle);
+    ASSERT_TRUE(f.ExitBar->Editing());
+    f.SetBounds(0, 0, 700, 500);
+    f.Resize();
+    EXPECT_EQ(f.Notebook->PageIndex(), TResDetForm::kDetalle);
+    EXPECT_TRUE(f.ExitBar->Editing());
+    EXPECT_FALSE(f.Eg->Enabled());
+    EXPECT_EQ(f.Detalle->Servicios().GetCantidad(51), 1);  // nothing shown again over the edit
+    for (TControl* panel : std::vector<TControl*>{f.Ident, f.Eg, f.Base, f.Detalle, f.Original}) {
+        EXPECT_EQ(panel->Left(), GapWidth());
+        EXPECT_EQ(panel->Bottom(), GapWidth());  // the library counts from the bottom
+    }
+}
+
+// The day pages follow the kind of stay: pass-through meals by their options for a day use, board
+// and commission for a stay with nights, no room quantities on the departure day.
+TEST_F(ResDetFormTest, TheDayPagesOfferTheConceptsOfTheKindOfStay)
+{
+    AddThrough("AGNUMERO", Agency(kAgencia, "Viajes Ibéricos"));
+    struct Caso {
+        const char* nombre;
+        uint16_t salida;
+        int16_t agencia;
+        bool desayunos, cenas;
+        std::vector<int> presentes;
+    };
+    const std::vector<Caso> casos = {
+        {"day use", hoy, kHotel, false, false, {62, 63}},
+        {"day use with \"Desayunos de paso\"", hoy, kHotel, true, false, {61, 62, 63}},
+        {"day use with \"Cenas de paso\"", hoy, kHotel, false, true, {62, 63, 64, 65}},
+        {"nights, the house", static_cast<uint16_t>(hoy + 2), kHotel, true, true, {51, 52, 53}},
+        {"nights, an agency", static_cast<uint16_t>(hoy + 2), kAgencia, true, true, {51, 52, 53, 57}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SetOption(58, c.desayunos);
+        SetOption(59, c.cenas);
+        TRedodid r;
+        NewBooking(r, hoy, c.salida, c.agencia);
+        ASSERT_TRUE(r.Save());
+        TResDetForm& f = Open(r.GetLocalizador());
+        for (TDiaPanel* dia : {f.Detalle, f.Original}) {
+            std::vector<int> presentes;
+            for (int code = 51; code <= 65; ++code)
+                if (dia->Servicios().Presente(code)) presentes.push_back(code);
+            EXPECT_EQ(presentes, c.presentes);
+            EXPECT_EQ(dia->Habitaciones().Presente(1), c.salida != hoy);
+        }
+    }
+    // The departure day of a stay with nights: its rooms are not shown.
+    TResDetForm& f = Open(Guardada(hoy, hoy + 2));
+    EXPECT_EQ(f.Detalle->Habitaciones().GetCantidad(1), 1);
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    TPersPanel& estancia = f.Detalle->Estancia();
+    estancia.SetFecha(hoy + 2);
+    ASSERT_TRUE(estancia.OnFechasChange);
+    estancia.OnFechasChange(&estancia);  // the date chosen on the page
+    EXPECT_EQ(f.DiaMostrado(), hoy + 2);
+    EXPECT_EQ(f.Detalle->Habitaciones().GetCantidad(1), 0);
+    EXPECT_EQ(f.Original->Estancia().Fecha(), hoy + 2);
+}
+
+// Pins the Base page's dates and free persons: the stay moves through the booking, every day of
+// the new stay takes the free persons, and the shown day follows into the new stay.
+TEST_F(ResDetFormTest, TheBasePageMovesTheStayAndGivesEveryDayItsFreePersons)
+{
+    TRedodid r;
+    NewBooking(r, hoy + 3, hoy + 5);
+    EG_RECORD h = r.GetEgRecord();
+    h.TipoTarifa = 'G';
+    r.SetEgRecord(h);
+    ASSERT_TRUE(r.Save());
+    const int32_t loc = r.GetLocalizador();
+    TResDetForm& f = Open(loc);
+    ASSERT_EQ(f.DiaMostrado(), hoy + 3);
+    f.Notebook->SetPageIndex(TResDetForm::kBase);
+    TPersPanel& estancia = f.Base->Estancia();
+    estancia.SetLlegada(hoy + 6);
+    estancia.SetSalida(hoy + 8);
+    estancia.SetGratis(1);
+    f.DatosChange(f.Base);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_EQ(f.DiaMostrado(), hoy + 6);
+    EXPECT_EQ(f.Detalle->Estancia().Fecha(), hoy + 6);
+    std::vector<uint16_t> fechas;
+    for (const ED_RECORD& d : Days(loc)) {
+        fechas.push_back(+d.Fecha);
+        EXPECT_EQ(+d.PlazasLibres, 1) << d.Fecha;
+    }
+    EXPECT_EQ(fechas, (std::vector<uint16_t>{static_cast<uint16_t>(hoy + 6), static_cast<uint16_t>(hoy + 7),
+                                             static_cast<uint16_t>(hoy + 8)}));
+    TRedodid guardada;
+    ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(+guardada.GetEgRecord().Llegada, hoy + 6);
+    EXPECT_EQ(+guardada.GetEgRecord().Salida, hoy + 8);
+}
+
+// Pins the fixed-size day: a rewrite needing a sixteenth slot is refused with its message, the
+// day is left as it was and the page stays in editing.
+TEST_F(ResDetFormTest, ASixteenthConceptIsRefusedAndTheDayKept)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    ED_RECORD d = redodid_->GetEdRecord(hoy);
+    int n = 0;
+    for (int code : {56, 58, 59, 60, 91, 92, 93, 94, 66, 67, 68, 69, 70, 71, 72})  // not on the page: kept
+        d.Conceptos[n++] = ConceptSlot{static_cast<uint8_t>(code), 1, 100, 1, 100};
+    ASSERT_EQ(n, kConceptosPorDia);
+    ASSERT_TRUE(redodid_->PutEdRecord(hoy, d));
+    f.ShowDias();
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    f.Detalle->Servicios().SetCantidad(52, 1);
+    f.DatosChange(f.Detalle);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), TextoDemasiadosConceptos(hoy)), boxes.end());
+    EXPECT_TRUE(f.ExitBar->Editing());
+    const ED_RECORD despues = redodid_->GetEdRecord(hoy);
+    EXPECT_EQ(std::memcmp(&despues.Conceptos, &d.Conceptos, sizeof d.Conceptos), 0);
+}
+
+// Pins the change of kind on the Base page: a day use given nights there offers its room lines at
+// once, and the accepted stay is stored with its rooms.
+TEST_F(ResDetFormTest, ADayUseGivenNightsOnTheBasePageOffersItsRooms)
+{
+    const int32_t loc = Guardada(hoy + 1, hoy + 1);
+    TResDetForm& f = Open(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kBase);
+    ASSERT_FALSE(f.Base->Conceptos().Presente(1));
+    TPersPanel& estancia = f.Base->Estancia();
+    estancia.SetSalida(hoy + 3);
+    ASSERT_TRUE(estancia.OnFechasChange);
+    estancia.OnFechasChange(&estancia);  // the user's new departure
+    ASSERT_TRUE(f.Base->Conceptos().Presente(1));
+    f.Base->Conceptos().SetCantidad(1, 1);
+    f.Base->Conceptos().SetPrecio(1, 7500);
+    f.DatosChange(f.Base);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    TRedodid guardada;
+    ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(+guardada.GetEgRecord().Salida, hoy + 3);
+    guardada.WaitEdThread();
+    for (uint16_t d = hoy + 1; d < hoy + 3; ++d) {
+        SCOPED_TRACE(d);
+        const ED_RECORD e = guardada.GetEdRecord(d);
+        int16_t habitaciones = 0;
+        int32_t precio = 0;
+        for (const ConceptSlot& slot : e.Conceptos)
+            if (slot.Codigo == 1) {
+                habitaciones = slot.Cantidad;
+                precio = slot.Precio;
+            }
+        EXPECT_EQ(habitaciones, 1);
+        EXPECT_EQ(precio, 7500);
+    }
+}
+
+// A save the database refuses writes nothing; the window shows the pages from the booking again
+// and leaves editing.
+TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndLeavesEditing)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    const std::vector<ED_RECORD> antes = Days(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    f.Detalle->Estancia().SetPersonas(1);
+    f.DatosChange(f.Detalle);
+    FailNthWrite(1);
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    FailNthWrite(0);
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_FALSE(Messages().empty());  // the refusal was reported
+    ExpectStoredDays(loc, antes);
+}
+
+// A closed arrival locks the pages that would change it: General, Base and Paq / Desc, and the
+// Detalle page on a closed day only.
+TEST_F(ResDetFormTest, AClosedArrivalLocksThePagesThatWouldChangeIt)
+{
+    struct Caso {
+        const char* nombre;
+        uint16_t cierre;
+        bool bloqueada;
+    };
+    for (const Caso& c :
+         {Caso{"open", static_cast<uint16_t>(hoy - 10), false}, Caso{"closed", static_cast<uint16_t>(hoy - 1), true}}) {
+        SCOPED_TRACE(c.nombre);
+        const int32_t loc = Guardada(hoy - 3, hoy + 2);
+        {
+            // Its days rewritten from its base, so that only the closed period can lock the Base page.
+            TRedodid r;
+            ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+            r.WaitEdThread();
+            r.CalcRedodidBase();
+            r.Base().regimenCoherente = true;
+            ASSERT_TRUE(r.ApplyRedodidBase());
+            ASSERT_TRUE(r.Save());
+        }
+        CloseUpTo(c.cierre);
+        TResDetForm& f = Open(loc);
+        f.Notebook->SetPageIndex(TResDetForm::kGeneral);
+        EXPECT_EQ(f.Eg->NumEdit(TEgPanel::kDescuento)->ReadOnly(), c.bloqueada);
+        f.Notebook->SetPageIndex(TResDetForm::kBase);
+        EXPECT_EQ(f.Base->Conceptos().CantidadEdit(1)->ReadOnly(), c.bloqueada);
+        auto* desc = ShowPage<TDescPanel>(PaginaResDet::kPaqDesc);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(desc->CantidadEdit(0)->ReadOnly(), c.bloqueada);
+        f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+        EXPECT_EQ(f.Detalle->Servicios().CantidadEdit(51)->ReadOnly(), c.bloqueada);  // the arrival shown
+        TPersPanel& estancia = f.Detalle->Estancia();
+        estancia.SetFecha(hoy);  // a day after the closed period
+        estancia.OnFechasChange(&estancia);
+        EXPECT_FALSE(f.Detalle->Servicios().CantidadEdit(51)->ReadOnly());
+        CloseUpTo(0);
+    }
 }
 
 }  // namespace

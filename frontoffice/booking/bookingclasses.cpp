@@ -4,6 +4,7 @@
 
 #include "frontoffice/booking/cuposdetpanel.h"
 #include "frontoffice/booking/cuposform.h"
+#include "frontoffice/booking/newresform.h"
 #include "frontoffice/booking/planningform.h"
 #include "frontoffice/controls/controlclasses.h"
 
@@ -12,5 +13,6 @@ void RegisterBookingClasses()
     auto& registry = ClassRegistry();
     registry.Register("TCuposDetPanel", [] { return std::unique_ptr<TObject>(Create<TCuposDetPanel>(nullptr)); });
     registry.Register("TCuposForm", [] { return std::unique_ptr<TObject>(Create<TCuposForm>(nullptr)); });
+    registry.Register("TNewRes", [] { return std::unique_ptr<TObject>(std::make_unique<TNewRes>()); });
     registry.Register("TPlanningform", [] { return std::unique_ptr<TObject>(Create<TPlanningform>(nullptr)); });
 }

@@ -20,6 +20,7 @@
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/colours.h"
+#include "newresstandins.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -27,35 +28,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The detail window's stand-in: what it was given, and how often it was shown.
-struct Abierto {
-    uint16_t fecha = 0;
-    int32_t localizador = 0;
-    char modo = 0;
-    int veces = 0;
-};
-Abierto g_abierto;
-
-class TResDetStandIn : public TQForm, public TResDetOpen {
-public:
-    using TQForm::TQForm;
-    void SetFecha(uint16_t fecha) override { g_abierto.fecha = fecha; }
-    void SetEdRecord(const ED_RECORD& ed) override { g_abierto.localizador = ed.Localizador; }
-    void SetModo(char modo) override { g_abierto.modo = modo; }
-};
-
 class TCgResFormTest : public CuposTest {
 protected:
     void SetUp() override
     {
         CuposTest::SetUp();
-        static std::once_flag once;
-        std::call_once(once, [] {
-            ClassRegistry().Register("TResDetForm", [] { return std::unique_ptr<TObject>(Create<TResDetStandIn>(nullptr)); });
-        });
-        g_abierto = {};
+        standins::Install();  // the detail window's stand-in: what it was given, and how often it was shown
         Application->OnModalForm = [](TForm& f) {
-            if (dynamic_cast<TResDetStandIn*>(&f)) ++g_abierto.veces;
+            if (dynamic_cast<standins::TResDet*>(&f)) ++standins::detail.veces;
             f.SetModalResult(mrOk);
         };
         ASSERT_NE(Add(Agency(kAgencia, "Viajes Siete")), 0);
@@ -156,10 +136,10 @@ TEST_F(TCgResFormTest, ARowOpensTheDetailInModeDAndTheListIsReadAgain)
     Open(Day(20, 12, 2026), kAgencia);
     form_->Grid()->SetRow(2);
     form_->OpenRow();
-    EXPECT_EQ(g_abierto.veces, 1);
-    EXPECT_EQ(g_abierto.modo, 'D');
-    EXPECT_EQ(g_abierto.localizador, 1001);
-    EXPECT_EQ(g_abierto.fecha, Day(20, 12, 2026));
+    EXPECT_EQ(standins::detail.veces, 1);
+    EXPECT_EQ(standins::detail.modo, 'D');
+    EXPECT_EQ(standins::detail.localizador, 1001);
+    EXPECT_EQ(standins::detail.fecha, Day(20, 12, 2026));
     EXPECT_TRUE(form_->Reading());  // read again
     WaitRead();
     EXPECT_THAT(Column(0), ElementsAre("Dos anulada", "Uno"));

@@ -1,7 +1,9 @@
 #include "frontoffice/booking/planningform.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,33 +11,32 @@
 #include "frontoffice/booking/bookingclasses.h"
 #include "frontoffice/booking/habbox.h"
 #include "frontoffice/booking/monthbox.h"
-#include "frontoffice/booking/newres.h"
+#include "frontoffice/booking/newresform.h"
 #include "frontoffice/booking/showres.h"
 #include "frontoffice/client/records/colores.h"
 #include "frontoffice/client/records/fiesta.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/masterdata/basepanel.h"
+#include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/identcl.h"
+#include "frontoffice/masterdata/identpanel.h"
+#include "frontoffice/masterdata/perspanel.h"
+#include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "newresstandins.h"
 #include "planningtest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tlistbox.h"
 
 namespace {
-
-// The new-booking dialog's stand-in: hands its parameters to the running test.
-std::function<void(TNewResParams&)> g_newRes;
-
-class TNewResStandIn : public TObject, public TNewResDialog {
-public:
-    void Execute(TNewResParams& p) override
-    {
-        if (g_newRes) g_newRes(p);
-    }
-};
 
 class TPlanningformTest : public PlanningTest {
 protected:
@@ -63,7 +64,7 @@ protected:
     {
         Application->OnModalForm = nullptr;
         Application->OnMessageBox = nullptr;
-        g_newRes = nullptr;
+        if (auto w = ProgramWorkstation()) w->SetWorkerWrapper({});
         ClearOperador();
         PlanningTest::TearDown();
     }
@@ -325,8 +326,8 @@ namespace {
 TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
 {
     if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
-    if (!ClassRegistry().Contains("TNewRes"))
-        ClassRegistry().Register("TNewRes", [] { return std::unique_ptr<TObject>(std::make_unique<TNewResStandIn>()); });
+    standins::Install();
+    SetOption(16, true);  // "Pre-asignación": the dialog assigns the preset room
     std::unique_ptr<TObject> made = ClassRegistry().Create("TPlanningform");
     ASSERT_NE(dynamic_cast<TPlanningform*>(made.get()), nullptr);
     made.reset();
@@ -336,11 +337,32 @@ TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
     PutRoom(*f, 101, loc, Day(20, 12, 2026), Day(22, 12, 2026));
     PutRoom(*f, 103, loc, Day(20, 12, 2026), Day(22, 12, 2026));
     std::vector<int32_t> shown;
+    // What the real dialog (made through the registry) was opened with, and the booking it saved.
+    struct Asked {
+        uint16_t Llegada, Salida;
+        int32_t Habitacion;
+        bool CerrarAlGuardar;
+    };
+    std::vector<Asked> asked;
+    int32_t nueva = 0;
+    bool closed = false;
     Application->OnModalForm = [&](TForm& form) {
         if (auto* s = dynamic_cast<TShowRes*>(&form)) {
             shown = s->HabBox->Habitaciones();
             EXPECT_EQ(s->HabBox->Botones().front()->Caption(), "101");
             testhelp::Click(*s->ExitBar->ExitButton());
+        } else if (auto* n = dynamic_cast<TNewResForm*>(&form)) {
+            asked.push_back({n->Datos().Llegada, n->Datos().Salida, n->Habitacion(), n->CerrarAlGuardar()});
+            TQEdit& name = *n->Ident->Cliente->NombreEdit;
+            name.SetCaption("Nueva");
+            name.Exit();
+            n->Base->Estancia().SetPersonas(1);
+            n->Base->Conceptos().SetCantidad(1, 1);
+            n->Base->Conceptos().SetPrecio(1, 8000);
+            n->DatosChange(n->Base);
+            testhelp::Click(*n->ExitBar->AcceptButton());
+            nueva = n->UltimoLocalizador();
+            closed = n->ModalResult() != mrNone;
         } else if (form.Caption() == "Pedir conformidad") {
             testhelp::Click(*testhelp::Find(form, "No"));  // the same click's cell selection
         }
@@ -348,26 +370,6 @@ TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
     ClickCell(*f, 103, 21);
     EXPECT_EQ(shown, (std::vector<int32_t>{101, 103}));
 
-    std::vector<TNewResParams> asked;
-    int32_t nueva = 0;
-    g_newRes = [&](TNewResParams& p) {
-        asked.push_back(p);
-        TRedodid& r = *p.Redodid;
-        EG_RECORD h = Booking(0, p.Llegada, p.Salida, "Nueva");
-        h.Agencia = 1;
-        r.LoadEgRecord(h);
-        for (uint32_t d = p.Llegada; d <= p.Salida; ++d) {
-            ED_RECORD e{};
-            e.Fecha = static_cast<uint16_t>(d);
-            e.Personas = 1;
-            e.Conceptos[0] = ConceptSlot{1, 1, 8000, 0, 0};
-            EXPECT_TRUE(r.PutEdRecord(0, e));
-        }
-        ASSERT_TRUE(r.Save());
-        nueva = r.GetLocalizador();
-        r.checkInRooms = {p.Habitacion};
-        p.OnRedodidNueva();
-    };
     ClickCell(*f, 102, 13, TMouseButton::Right);  // a past day: nothing
     EXPECT_TRUE(asked.empty());
     ClickCell(*f, 101, 21, TMouseButton::Right);  // occupied: nothing
@@ -378,7 +380,9 @@ TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
     EXPECT_EQ(asked[0].Salida, Day(15, 12, 2026));
     EXPECT_EQ(asked[0].Habitacion, 102);
     EXPECT_TRUE(asked[0].CerrarAlGuardar);
+    EXPECT_TRUE(closed);
     ASSERT_NE(nueva, 0);
+    EXPECT_EQ(StoredLoc(102, Day(14, 12, 2026)), nueva);  // the dialog pre-assigned the room
     ASSERT_NE(f->FindRes(nueva), nullptr);
     EXPECT_EQ(f->Planning->FindHab(102)->HAB_LOCALIZADOR[f->Planning->DayIndex(Day(14, 12, 2026))], nueva);
     EXPECT_NE(DayColor(*f, 102, 14), 0u);

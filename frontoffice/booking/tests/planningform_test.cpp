@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -389,6 +390,75 @@ TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
     EXPECT_FALSE(f->Planning->IsPendiente(*f->FindRes(nueva)));
 }
 
+// Pins a failed writer run reaching the window: the run writes through a worker connection of its
+// own, which the fixture's FailNthWrite does not reach; the fault is put on the worker connections.
+TEST_F(TPlanningformTest, AFailedWriterRunIsReportedAndTheRoomsAreReadAgain)
+{
+    const int32_t loc = SaveBooking(Day(20, 12, 2026), Day(22, 12, 2026));
+    auto f = OpenForm();
+    ASSERT_EQ(f->Planning->PendienteCount(), 1);
+    std::atomic<int> faulty{0};
+    ProgramWorkstation()->SetWorkerWrapper([&](std::unique_ptr<recordstore::Engine> real) {
+        auto e = std::make_unique<FaultEngine>(std::move(real));
+        e->FailAt(1);  // the run's first write
+        ++faulty;
+        return e;
+    });
+    f->SelectPendiente(1);
+    ClickCell(*f, 101, 20);  // assigned in the grid, and a writer run started
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    WaitIdle(*f);
+    ProgramWorkstation()->SetWorkerWrapper({});
+    EXPECT_GT(faulty.load(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], testing::StartsWith("No se ha podido grabar el planning"));
+    EXPECT_THAT(Messages(), testing::Contains(testing::HasSubstr("HABOCU")));  // the worker's write failed
+    EXPECT_EQ(StoredLoc(101, Day(20, 12, 2026)), 0);
+    // The rooms were read again: the grid shows what is stored, and the exit bar is back.
+    EXPECT_EQ(f->Planning->FindHab(101)->HAB_LOCALIZADOR[f->Planning->DayIndex(Day(20, 12, 2026))], 0);
+    EXPECT_NE(f->FindRes(loc), nullptr);
+    EXPECT_TRUE(f->ExitBar->Enabled());
+}
+
+TEST_F(TPlanningformTest, TheGridsStandBetweenTheMonthBoxAndTheExitBar)
+{
+    for (const bool solo : {false, true}) {
+        SCOPED_TRACE(solo);
+        SetOption(71, solo);  // "Sólo hab. en planning"
+        auto f = OpenForm();
+        const int gap = GapWidth();
+        // Wider than both grids, taller than the three rooms need.
+        f->SetClientWidth(std::max(f->HabGrid->Width(), f->PendGrid->Width()) + 10 * gap);
+        f->SetClientHeight(40 * f->HabGrid->RowHeight(0));
+        f->Resize();
+        WaitIdle(*f);
+        EXPECT_EQ(f->HabGrid->RowCount(), 4);  // one row per room and the title, no more
+        EXPECT_LE(f->MonthBox->Top(), f->ClientHeight());
+        EXPECT_LE(f->HabGrid->Top(), f->MonthBox->Bottom() - gap);  // the frame is y-up
+        if (!solo) {
+            ASSERT_TRUE(f->PendGrid->Visible());
+            EXPECT_EQ(f->HabGrid->Left() + f->HabGrid->Width(), f->ClientWidth() - gap);  // on the right edge
+            EXPECT_EQ(f->PendGrid->Left() + f->PendGrid->Width(), f->ClientWidth() - gap);
+            EXPECT_LE(f->PendGrid->Top(), f->HabGrid->Bottom() - gap);
+            // The pending grid takes the rows left above the exit bar: one more would not fit.
+            const int left = f->PendGrid->Bottom() - (f->ExitBar->Top() + gap);
+            EXPECT_GE(left, 0);
+            EXPECT_LT(left, f->PendGrid->RowHeight(0));
+            EXPECT_GT(f->PendGrid->RowCount(), 4);
+        } else {
+            EXPECT_FALSE(f->PendGrid->Visible());
+            EXPECT_EQ(f->HabGrid->Left(), gap);
+            EXPECT_GE(f->HabGrid->Bottom(), f->ExitBar->Top() + gap);
+        }
+        // A window lower than the rooms need: the rooms grid takes the rows that fit, at least one.
+        f->SetClientHeight(f->ExitBar->Top() + gap + (f->MonthBox->Height() + 3 * gap) + 2 * f->HabGrid->RowHeight(0) +
+                           (solo ? 0 : 3 * f->HabGrid->RowHeight(0) + gap));
+        f->Resize();
+        EXPECT_GE(f->HabGrid->RowCount(), 2);
+        EXPECT_LT(f->HabGrid->RowCount(), 4);
+        EXPECT_GE(f->HabGrid->Bottom(), f->ExitBar->Top());
+    }
+}
 }  // namespace
 
 namespace {

@@ -304,6 +304,7 @@ void TNewResForm::SetRedodid(TRedodid& redodid)
     AgenciaRecord(propia);
     BusyScope busy(ocupado_);
     Ident->SetAgencia(propia);
+    ShowSerie();
 }
 
 void TNewResForm::AgenciaRecord(int16_t numero)

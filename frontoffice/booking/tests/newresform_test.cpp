@@ -17,11 +17,14 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/dayview.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/basepanel.h"
 #include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/identag.h"
 #include "frontoffice/masterdata/identcl.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
@@ -544,6 +547,43 @@ TEST_F(TNewResFormTest, MandatoryPreAssignmentWaitsForTheRoomsAndAssignsThemAll)
     g->AceptarClick();
     ASSERT_NE(g->UltimoLocalizador(), 0);
     EXPECT_EQ(StoredLoc(102, Day(24, 12, 2026)), g->UltimoLocalizador());
+}
+
+TEST_F(TNewResFormTest, AClientOrAnAgencyPickedFillsTheirRowsAndCancelStartsAgain)
+{
+    SetOption(kOptIntroducirSeries, true);
+    SetOption(kOptUsarCupos, true);
+    CL_RECORD cl = Client(9, "Gómez", "Eva", "");
+    cl.EstadoCuenta = 1;
+    cl.Empresa = 0;
+    cl.Observaciones.SetTextCut("Paga en efectivo");
+    ASSERT_NE(Add(cl), 0);
+    TRedodid r;
+    auto f = Open(r, Day(20, 12, 2026));
+    // The hotel's agency: a client with prepayment asks for it, and his observations go to reception.
+    TNEdit& cliente = *f->Ident->Cliente->NumeroEdit;
+    cliente.SetCaption("9");
+    cliente.Exit();
+    EXPECT_EQ(f->Datos().Cliente, 9);
+    EXPECT_EQ(f->Datos().Nombre, GetNombreCliente(cl));
+    EXPECT_TRUE(f->Prepago->Checked());
+    EXPECT_EQ(f->ObsRecepcion->Caption(), "Paga en efectivo");
+    EXPECT_TRUE(f->ExitBar->Editing());
+    EXPECT_FALSE(f->Cupo->Visible());
+    EXPECT_FALSE(f->Serie->Visible());  // not for the hotel's own agency
+    // An agency with allotments shows "Cupo"; an outside agency may enter a series.
+    TNEdit& agencia = *f->Ident->Agencia->NumeroEdit;
+    agencia.SetCaption("7");
+    agencia.Exit();
+    EXPECT_EQ(f->Datos().Agencia, 7);
+    EXPECT_TRUE(f->Cupo->Visible());
+    EXPECT_TRUE(f->Serie->Visible());
+    EXPECT_FALSE(f->Prepago->Checked());  // the agency's account state
+    // Cancel: the hotel's agency again, the name gone, browsing.
+    f->CancelarClick();
+    EXPECT_TRUE(f->Datos().Nombre.empty());
+    EXPECT_EQ(f->Datos().Agencia, 1);
+    EXPECT_FALSE(f->ExitBar->Editing());
 }
 
 // Pins a save and a room of an arrival on the business date in one group: the day totals (DETDIA)

@@ -1,6 +1,7 @@
 #include "frontoffice/booking/newresform.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "frontoffice/client/owncursor.h"
@@ -400,11 +401,9 @@ void TNewResForm::SetEditing(bool editing)
 void TNewResForm::StoreRedodidBase()
 {
     TRedodidBase& b = redodid_->Base();
-    const int32_t libres = b.plazasLibres;
     b.Clear();
     b.personas = Base->Estancia().Personas();
     b.plazasLibres = Base->Estancia().Gratis();
-    (void)libres;
     for (int tipo = 1; tipo <= 10; ++tipo) {
         b.SetHabitaciones(tipo, Base->Conceptos().GetCantidad(tipo));
         b.SetPrecio(tipo, Base->Conceptos().GetPrecio(tipo));

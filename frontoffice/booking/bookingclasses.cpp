@@ -6,6 +6,7 @@
 #include "frontoffice/booking/cuposform.h"
 #include "frontoffice/booking/fedetpanel.h"
 #include "frontoffice/booking/localizar.h"
+#include "frontoffice/booking/newresform.h"
 #include "frontoffice/booking/planningform.h"
 #include "frontoffice/booking/prevpanel.h"
 #include "frontoffice/booking/redodidform.h"
@@ -21,6 +22,7 @@ void RegisterBookingClasses()
     registry.Register("TCuposDetPanel", [] { return std::unique_ptr<TObject>(Create<TCuposDetPanel>(nullptr)); });
     registry.Register("TCuposForm", [] { return std::unique_ptr<TObject>(Create<TCuposForm>(nullptr)); });
     registry.Register("TFeDetPanel", [] { return std::unique_ptr<TObject>(Create<TFeDetPanel>(nullptr)); });
+    registry.Register("TNewRes", [] { return std::unique_ptr<TObject>(std::make_unique<TNewRes>()); });
     registry.Register("TPlanningform", [] { return std::unique_ptr<TObject>(Create<TPlanningform>(nullptr)); });
     registry.Register("TPrevPanel", [] { return std::unique_ptr<TObject>(Create<TPrevPanel>(nullptr)); });
     registry.Register("TSalonPanel", [] { return std::unique_ptr<TObject>(Create<TSalonPanel>(nullptr)); });

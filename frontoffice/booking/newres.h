@@ -15,8 +15,10 @@ struct TNewResParams {
     uint16_t Llegada = 0;                  // preset arrival, 0 = none
     uint16_t Salida = 0;                   // departure shown first, 0 = the dialog's own
     int32_t Habitacion = 0;                // room to pre-assign, 0 = none
-    int32_t Tipo = 0;                      // the caller's list kind
+    int32_t Tipo = 0;                      // the caller's list kind; 4 makes the arrival the departure too
     bool CerrarAlGuardar = false;          // the dialog closes after a saved booking
+    AG_RECORD AgRecord{};                  // an agency to preset when its number is not 0
+    CL_RECORD ClRecord{};                  // in: a client to preset (number not 0); out: the dialog's client
     std::function<void()> OnRedodidNueva;  // after every saved booking, on the main thread
     AG_RECORD AgRecord{};                  // an agency to preset when its number is not 0
     CL_RECORD ClRecord{};                  // a client to preset when its number is not 0

@@ -95,6 +95,8 @@ public:
     virtual ~TRoomAssignPage() = default;
     virtual void SetRedodid(TRedodid& redodid) = 0;
     virtual std::vector<int32_t> GetHabitaciones() const = 0;  // the rooms chosen on the page
+    // A room preselected by the new-booking dialog; a page that has none ignores it.
+    virtual void AddHabitacion(int32_t /*habitacion*/) {}
 };
 
 // What a list that opens a booking's detail window by class name ("TResDetForm") gives it before

@@ -44,6 +44,22 @@ public:
         return factories_.find(name) != factories_.end();
     }
 
+    // Puts the factory under the name whether or not one is there and returns the one it replaced
+    // (empty when the name was free); an empty factory takes the name away. For the stand-ins of
+    // tests (TScopedFactory), which must not depend on what other tests registered first.
+    Factory Replace(const std::string& name, Factory factory)
+    {
+        if (name.empty()) throw std::logic_error("TFactoryRegistry: empty name");
+        std::lock_guard lock(m_);
+        Factory old;
+        if (const auto it = factories_.find(name); it != factories_.end()) {
+            old = std::move(it->second);
+            factories_.erase(it);
+        }
+        if (factory) factories_.emplace(name, std::move(factory));
+        return old;
+    }
+
     // Registered names in ascending order.
     std::vector<std::string> Names() const
     {
@@ -64,3 +80,20 @@ template <class List> void RunRegistrations(const List& registrations)
 {
     for (TRegistration registration : registrations) registration();
 }
+
+// A factory put under a name for the life of this object; the name's previous factory (or none)
+// is put back afterwards.
+template <class Registry> class TScopedFactory {
+public:
+    TScopedFactory(Registry& registry, std::string name, typename Registry::Factory factory)
+        : registry_(registry), name_(std::move(name)), old_(registry_.Replace(name_, std::move(factory)))
+    {}
+    ~TScopedFactory() { registry_.Replace(name_, std::move(old_)); }
+    TScopedFactory(const TScopedFactory&) = delete;
+    TScopedFactory& operator=(const TScopedFactory&) = delete;
+
+private:
+    Registry& registry_;
+    std::string name_;
+    typename Registry::Factory old_;
+};

@@ -40,6 +40,10 @@ constexpr int kRedodidCambiada = 9017;
 // nothing written.
 constexpr int kNoHayCupo = 9621;
 
+// Result of SaveAndAssign when a room is held by another booking on a day of the stay: nothing
+// written, the room in TakenRoom().
+constexpr int kHabitacionTomada = 9717;
+
 // The modes of HabAssign.
 enum HabAssignMode : int { kHabAsignar = 1, kHabQuitar = 2, kHabReservar = 3 };
 
@@ -166,6 +170,12 @@ public:
 
     // ---- rooms ----
     bool HabAssign(int32_t habitacion, int mode, uint16_t fecha);
+    // Saves the booking and assigns each room, in order, for the whole stay (HabAssign's mode) as
+    // one operation of one write group: a room held by another booking on a day of the stay
+    // (kHabitacionTomada, TakenRoom()) or any failed write leaves nothing written and the object
+    // as before. The rooms become the check-in rooms.
+    bool SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode);
+    int32_t TakenRoom() const { return takenRoom_; }
     bool CheckIn(uint16_t fecha);
     bool FreeRooms();
     void CountPlanningRooms();
@@ -281,6 +291,7 @@ private:
     bool freeRoomsOnSave_ = false;
     bool hasPlanningRooms_ = false;
     int32_t planningRooms_ = 0;
+    int32_t takenRoom_ = 0;
     int lastResult_ = 0;
     bool headerChanged_ = false;
     std::thread loader_;  // the day loader; joined by WaitEdThread

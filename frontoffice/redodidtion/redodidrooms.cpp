@@ -445,6 +445,64 @@ bool TRedodid::HabAssign(int32_t habitacion, int mode, uint16_t fecha)
     return RoomOperation([&](RedodidSaver& s, bool& changed) { return s.HabAssignInGroup(habitacion, mode, fecha, changed); });
 }
 
+bool TRedodid::SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode)
+{
+    WaitEdThread();
+    takenRoom_ = 0;
+    const ObjectState before{header_, loadedHeader_, days_, loadedDays_, headerRecNo_};
+    RedodidSaver s(*this);
+    s.deferFinish = true;  // one Finish for the save and the rooms: the table copies change at the commit
+    const uint16_t first = Earlier(header_.Llegada, loadedHeader_.Llegada);
+    const uint16_t last = LaterDay(header_.Salida, loadedHeader_.Salida);
+    const bool ok = RunOperation(s, true, first, last, lastResult_, [&] {
+        if (!s.SaveInGroup(freeRoomsOnSave_)) return false;
+        // The rooms continue from the booking as just written.
+        loadedHeader_ = header_;
+        loadedDays_ = days_;
+        const uint16_t hoy = BusinessDate();
+        const uint16_t desde = LaterDay(header_.Llegada, hoy);
+        const uint16_t hasta = header_.Salida > header_.Llegada ? PrevDate(header_.Salida) : header_.Llegada;
+        bool daysChanged = false;
+        for (int32_t room : habitaciones) {
+            if (!s.RoomFree(room, desde, hasta)) {
+                takenRoom_ = room;
+                return s.Fail(kHabitacionTomada);
+            }
+            if (!s.HabAssignInGroup(room, mode, 0, daysChanged)) return false;
+        }
+        if (daysChanged && !s.SaveInGroup(false)) return false;
+        return s.Finish();
+    });
+    if (ok) {
+        loadedHeader_ = header_;
+        loadedDays_ = days_;
+        checkInRooms = habitaciones;
+        if (s.roomChanged && onRoomChange) onRoomChange(this);
+        return true;
+    }
+    if (!headerChanged_) Restore(before);
+    return false;
+}
+
+bool RedodidSaver::RoomFree(int32_t habitacion, uint16_t first, uint16_t last)
+{
+    const int32_t loc = r_.header_.Localizador;
+    OwnCursor hc("HCNUFE");
+    for (uint32_t d = first; d <= last;) {
+        const uint16_t enero = FirstDayOfYear(static_cast<uint16_t>(d));
+        const uint32_t finAnyo = std::min<uint32_t>(last, LastDayOfYear(static_cast<uint16_t>(d)));
+        hc->Clear();
+        hc->Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(habitacion);
+        hc->Rec<HC_RECORD>().Anyo = enero;
+        const bool found = hc->Find();
+        for (; d <= finAnyo; ++d) {
+            const int32_t e = found ? int32_t{hc->Rec<HC_RECORD>().Localizador[d - enero]} : 0;
+            if (e != 0 && e != loc) return false;
+        }
+    }
+    return true;
+}
+
 bool TRedodid::CheckIn(uint16_t fecha)
 {
     if (header_.Localizador == 0) return false;

@@ -79,6 +79,8 @@ public:
     bool Finish();
     // SaveInGroup leaves Finish to a later saver of the same group (see TakeOver).
     bool deferFinish = false;
+    // The room is free, or this booking's, on every day from first to last in HABOCU.
+    bool RoomFree(int32_t habitacion, uint16_t first, uint16_t last);
     // Carries on the group of `prev` (an operation over two bookings): its rack entries, pending
     // totals and result, so that the entries written by both carry the stamps of the first writes.
     void TakeOver(const RedodidSaver& prev);

@@ -43,7 +43,7 @@ public:
     // lists of the shown date.
     void LoadRedodid(int32_t localizador);
     // A room preselected by the new-booking dialog: it joins the first chooser.
-    void AddHabitacion(int32_t habitacion);
+    void AddHabitacion(int32_t habitacion) override;
 
     // The lists of a date (0 = the whole stay) into both choosers.
     void LoadListas(uint16_t fecha);

@@ -33,10 +33,9 @@ protected:
     void SetUp() override
     {
         CuposTest::SetUp();
-        RegisterStandIns();
-        g_abierto = {};
+        standins::Install();  // the detail window's stand-in: what it was given, and how often it was shown
         Application->OnModalForm = [](TForm& f) {
-            if (dynamic_cast<TResDetStandIn*>(&f)) ++g_abierto.veces;
+            if (dynamic_cast<standins::TResDet*>(&f)) ++standins::detail.veces;
             f.SetModalResult(mrOk);
         };
         ASSERT_NE(Add(Agency(kAgencia, "Viajes Siete")), 0);
@@ -137,10 +136,10 @@ TEST_F(TCgResFormTest, ARowOpensTheDetailInModeDAndTheListIsReadAgain)
     Open(Day(20, 12, 2026), kAgencia);
     form_->Grid()->SetRow(2);
     form_->OpenRow();
-    EXPECT_EQ(g_abierto.veces, 1);
-    EXPECT_EQ(g_abierto.modo, 'D');
-    EXPECT_EQ(g_abierto.localizador, 1001);
-    EXPECT_EQ(g_abierto.fecha, Day(20, 12, 2026));
+    EXPECT_EQ(standins::detail.veces, 1);
+    EXPECT_EQ(standins::detail.modo, 'D');
+    EXPECT_EQ(standins::detail.localizador, 1001);
+    EXPECT_EQ(standins::detail.fecha, Day(20, 12, 2026));
     EXPECT_TRUE(form_->Reading());  // read again
     WaitRead();
     EXPECT_THAT(Column(0), ElementsAre("Dos anulada", "Uno"));

@@ -71,15 +71,10 @@ private:
     uint16_t fecha_ = 0;
 };
 
-void RegisterDayDetailStandIns()
+void RegisterDayDetailListings()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        for (const char* name : {"TExtraForm", "TAddicionForm", "TRoomingForm", "TLogForm", "SplitRedodid"})
-            ClassRegistry().Register(name,
-                                     [name] { return std::unique_ptr<TObject>(std::make_unique<TStayWindowStandIn>(name)); });
-        ClassRegistry().Register("TScheduleProcess",
-                                 [] { return std::unique_ptr<TObject>(std::make_unique<TDateChangeStandIn>()); });
         TListingRecorder::Install("TRedodidList");
         TListingRecorder::Install("TEntradaViajero");
     });
@@ -93,16 +88,19 @@ protected:
     {
         PlanningTest::SetUp();
         ASSERT_EQ(SetColoresDefecto(false), 0);
-        RegisterStandIns();
-        RegisterDayDetailStandIns();
+        standins::Install();
+        overrides_.Put("TNewRes", [] { return std::unique_ptr<TObject>(std::make_unique<standins::TNewResStandIn>()); });
+        for (const char* name : {"TExtraForm", "TAddicionForm", "TRoomingForm", "TLogForm", "SplitRedodid"})
+            overrides_.Put(name, [name] { return std::unique_ptr<TObject>(std::make_unique<TStayWindowStandIn>(name)); });
+        overrides_.Put("TScheduleProcess", [] { return std::unique_ptr<TObject>(std::make_unique<TDateChangeStandIn>()); });
+        RegisterDayDetailListings();
         g_pedidos.clear();
-        g_abierto = {};
         Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
             boxes.push_back(box.Text);
             return static_cast<int>(mrOk);
         };
         Application->OnModalForm = [this](TForm& f) {
-            if (dynamic_cast<TResDetOpen*>(&f)) ++g_abierto.veces;
+            if (dynamic_cast<TResDetOpen*>(&f)) ++standins::detail.veces;
             if (f.Caption() == "Pedir conformidad") {
                 ++preguntas;
                 testhelp::Click(*testhelp::Find(f, confirmar ? "Si" : "No"));
@@ -114,7 +112,8 @@ protected:
         form_.reset();
         Application->OnModalForm = nullptr;
         Application->OnMessageBox = nullptr;
-        g_newRes = nullptr;
+        standins::newRes = nullptr;
+        overrides_.Clear();
         ClearOperador();
         PlanningTest::TearDown();
     }
@@ -179,6 +178,7 @@ protected:
     void Select(int row) { panel_->Grid()->SetRow(row); }
 
     std::unique_ptr<TQForm> form_;
+    standins::TOverrides overrides_;
     TFeDetPanel* panel_ = nullptr;
     std::vector<std::string> boxes;
     bool confirmar = true;
@@ -271,9 +271,9 @@ TEST_F(TFeDetPanelTest, ANewBookingOpensTheDetailOnlyWhenItArrivesByTheBusinessD
     Open(1, hoy);
     for (uint16_t llegada : {hoy, static_cast<uint16_t>(hoy + 2)}) {
         SCOPED_TRACE(llegada - hoy);
-        g_abierto = {};
+        standins::detail = {};
         int pedidos = 0;
-        g_newRes = [&](TNewResParams& p) {
+        standins::newRes = [&](TNewResParams& p) {
             ++pedidos;
             EXPECT_EQ(p.Llegada, hoy);
             EXPECT_EQ(p.Tipo, 1);
@@ -284,8 +284,8 @@ TEST_F(TFeDetPanelTest, ANewBookingOpensTheDetailOnlyWhenItArrivesByTheBusinessD
         panel_->RunCommand(TFeDetPanel::kIntroducir);
         WaitRead();
         EXPECT_EQ(pedidos, 1);
-        EXPECT_EQ(g_abierto.veces, llegada <= hoy ? 1 : 0);
-        if (llegada <= hoy) EXPECT_EQ(g_abierto.modo, 'N');
+        EXPECT_EQ(standins::detail.veces, llegada <= hoy ? 1 : 0);
+        if (llegada <= hoy) EXPECT_EQ(standins::detail.modo, 'N');
         EXPECT_TRUE(panel_->Visible());
     }
 }
@@ -438,10 +438,10 @@ TEST_F(TFeDetPanelTest, ARowOpensItsDetailOnTheListedDayAndThePageIsReadAgain)
     Select(1);
     testhelp::PressKey(panel_->Grid()->InnerGrid(), vk::Return);  // Enter in the grid
     WaitRead();
-    EXPECT_EQ(g_abierto.veces, 1);
-    EXPECT_EQ(g_abierto.localizador, 51);
-    EXPECT_EQ(g_abierto.fecha, hoy);
-    EXPECT_EQ(g_abierto.modo, 'D');
+    EXPECT_EQ(standins::detail.veces, 1);
+    EXPECT_EQ(standins::detail.localizador, 51);
+    EXPECT_EQ(standins::detail.fecha, hoy);
+    EXPECT_EQ(standins::detail.modo, 'D');
     EXPECT_THAT(ventanas, ElementsAre("antes", "después"));
     EXPECT_EQ(leidas, 1);
     EXPECT_TRUE(panel_->Visible());

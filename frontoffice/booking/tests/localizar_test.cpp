@@ -107,7 +107,6 @@ TEST_F(TLocalizarTest, AnUnknownLocatorIsToldAndTheDialogStaysOpen)
 TEST_F(TLocalizarTest, AFoundLocatorOpensTheDetailOrTheHallFormAndCloses)
 {
     NeedStandIns({"TResDetForm", "TSalonResForm"});
-    if (IsSkipped()) return;
     SetOpciones({kOptLocalizarPorLocalizador});
     ASSERT_NE(Add(Reserva(2001, Day(20, 12, 2026), "Habitaciones")), 0);
     EG_RECORD salon = Booking(2002, Day(21, 12, 2026), Day(22, 12, 2026), "Congreso");
@@ -167,7 +166,6 @@ TEST_F(TLocalizarTest, KindOneOpensTheNameListAndCloses)
 TEST_F(TLocalizarTest, KindTwoFindsByAgencyAndAgencyLocator)
 {
     NeedStandIns({"TResDetForm"});
-    if (IsSkipped()) return;
     SetOpciones({kOptLocalizadorDeAgencia});
     ASSERT_NE(Add(Agency(7, "Viajes Siete")), 0);
     ASSERT_NE(Add(Agency(8, "Viajes Ocho")), 0);

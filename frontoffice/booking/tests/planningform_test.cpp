@@ -1,7 +1,10 @@
 #include "frontoffice/booking/planningform.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,15 +12,24 @@
 #include "frontoffice/booking/bookingclasses.h"
 #include "frontoffice/booking/habbox.h"
 #include "frontoffice/booking/monthbox.h"
-#include "frontoffice/booking/newres.h"
+#include "frontoffice/booking/newresform.h"
 #include "frontoffice/booking/showres.h"
 #include "frontoffice/client/records/colores.h"
 #include "frontoffice/client/records/fiesta.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/masterdata/basepanel.h"
+#include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/identcl.h"
+#include "frontoffice/masterdata/identpanel.h"
+#include "frontoffice/masterdata/perspanel.h"
+#include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "planningtest.h"
 #include "platform/classlib/tapplication.h"
@@ -53,7 +65,7 @@ protected:
     {
         Application->OnModalForm = nullptr;
         Application->OnMessageBox = nullptr;
-        g_newRes = nullptr;
+        if (auto w = ProgramWorkstation()) w->SetWorkerWrapper({});
         ClearOperador();
         PlanningTest::TearDown();
     }
@@ -315,7 +327,8 @@ namespace {
 TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
 {
     if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
-    RegisterStandIns();
+    standins::Install();
+    SetOption(16, true);  // "Pre-asignación": the dialog assigns the preset room
     std::unique_ptr<TObject> made = ClassRegistry().Create("TPlanningform");
     ASSERT_NE(dynamic_cast<TPlanningform*>(made.get()), nullptr);
     made.reset();
@@ -325,11 +338,32 @@ TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
     PutRoom(*f, 101, loc, Day(20, 12, 2026), Day(22, 12, 2026));
     PutRoom(*f, 103, loc, Day(20, 12, 2026), Day(22, 12, 2026));
     std::vector<int32_t> shown;
+    // What the real dialog (made through the registry) was opened with, and the booking it saved.
+    struct Asked {
+        uint16_t Llegada, Salida;
+        int32_t Habitacion;
+        bool CerrarAlGuardar;
+    };
+    std::vector<Asked> asked;
+    int32_t nueva = 0;
+    bool closed = false;
     Application->OnModalForm = [&](TForm& form) {
         if (auto* s = dynamic_cast<TShowRes*>(&form)) {
             shown = s->HabBox->Habitaciones();
             EXPECT_EQ(s->HabBox->Botones().front()->Caption(), "101");
             testhelp::Click(*s->ExitBar->ExitButton());
+        } else if (auto* n = dynamic_cast<TNewResForm*>(&form)) {
+            asked.push_back({n->Datos().Llegada, n->Datos().Salida, n->Habitacion(), n->CerrarAlGuardar()});
+            TQEdit& name = *n->Ident->Cliente->NombreEdit;
+            name.SetCaption("Nueva");
+            name.Exit();
+            n->Base->Estancia().SetPersonas(1);
+            n->Base->Conceptos().SetCantidad(1, 1);
+            n->Base->Conceptos().SetPrecio(1, 8000);
+            n->DatosChange(n->Base);
+            testhelp::Click(*n->ExitBar->AcceptButton());
+            nueva = n->UltimoLocalizador();
+            closed = n->ModalResult() != mrNone;
         } else if (form.Caption() == "Pedir conformidad") {
             testhelp::Click(*testhelp::Find(form, "No"));  // the same click's cell selection
         }
@@ -337,26 +371,6 @@ TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
     ClickCell(*f, 103, 21);
     EXPECT_EQ(shown, (std::vector<int32_t>{101, 103}));
 
-    std::vector<TNewResParams> asked;
-    int32_t nueva = 0;
-    g_newRes = [&](TNewResParams& p) {
-        asked.push_back(p);
-        TRedodid& r = *p.Redodid;
-        EG_RECORD h = Booking(0, p.Llegada, p.Salida, "Nueva");
-        h.Agencia = 1;
-        r.LoadEgRecord(h);
-        for (uint32_t d = p.Llegada; d <= p.Salida; ++d) {
-            ED_RECORD e{};
-            e.Fecha = static_cast<uint16_t>(d);
-            e.Personas = 1;
-            e.Conceptos[0] = ConceptSlot{1, 1, 8000, 0, 0};
-            EXPECT_TRUE(r.PutEdRecord(0, e));
-        }
-        ASSERT_TRUE(r.Save());
-        nueva = r.GetLocalizador();
-        r.checkInRooms = {p.Habitacion};
-        p.OnRedodidNueva();
-    };
     ClickCell(*f, 102, 13, TMouseButton::Right);  // a past day: nothing
     EXPECT_TRUE(asked.empty());
     ClickCell(*f, 101, 21, TMouseButton::Right);  // occupied: nothing
@@ -367,13 +381,84 @@ TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
     EXPECT_EQ(asked[0].Salida, Day(15, 12, 2026));
     EXPECT_EQ(asked[0].Habitacion, 102);
     EXPECT_TRUE(asked[0].CerrarAlGuardar);
+    EXPECT_TRUE(closed);
     ASSERT_NE(nueva, 0);
+    EXPECT_EQ(StoredLoc(102, Day(14, 12, 2026)), nueva);  // the dialog pre-assigned the room
     ASSERT_NE(f->FindRes(nueva), nullptr);
     EXPECT_EQ(f->Planning->FindHab(102)->HAB_LOCALIZADOR[f->Planning->DayIndex(Day(14, 12, 2026))], nueva);
     EXPECT_NE(DayColor(*f, 102, 14), 0u);
     EXPECT_FALSE(f->Planning->IsPendiente(*f->FindRes(nueva)));
 }
 
+// Pins a failed writer run reaching the window: the run writes through a worker connection of its
+// own, which the fixture's FailNthWrite does not reach; the fault is put on the worker connections.
+TEST_F(TPlanningformTest, AFailedWriterRunIsReportedAndTheRoomsAreReadAgain)
+{
+    const int32_t loc = SaveBooking(Day(20, 12, 2026), Day(22, 12, 2026));
+    auto f = OpenForm();
+    ASSERT_EQ(f->Planning->PendienteCount(), 1);
+    std::atomic<int> faulty{0};
+    ProgramWorkstation()->SetWorkerWrapper([&](std::unique_ptr<recordstore::Engine> real) {
+        auto e = std::make_unique<FaultEngine>(std::move(real));
+        e->FailAt(1);  // the run's first write
+        ++faulty;
+        return e;
+    });
+    f->SelectPendiente(1);
+    ClickCell(*f, 101, 20);  // assigned in the grid, and a writer run started
+    ASSERT_TRUE(PumpUntil([&] { return !boxes.empty(); }));
+    WaitIdle(*f);
+    ProgramWorkstation()->SetWorkerWrapper({});
+    EXPECT_GT(faulty.load(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], testing::StartsWith("No se ha podido grabar el planning"));
+    EXPECT_THAT(Messages(), testing::Contains(testing::HasSubstr("HABOCU")));  // the worker's write failed
+    EXPECT_EQ(StoredLoc(101, Day(20, 12, 2026)), 0);
+    // The rooms were read again: the grid shows what is stored, and the exit bar is back.
+    EXPECT_EQ(f->Planning->FindHab(101)->HAB_LOCALIZADOR[f->Planning->DayIndex(Day(20, 12, 2026))], 0);
+    EXPECT_NE(f->FindRes(loc), nullptr);
+    EXPECT_TRUE(f->ExitBar->Enabled());
+}
+
+TEST_F(TPlanningformTest, TheGridsStandBetweenTheMonthBoxAndTheExitBar)
+{
+    for (const bool solo : {false, true}) {
+        SCOPED_TRACE(solo);
+        SetOption(71, solo);  // "Sólo hab. en planning"
+        auto f = OpenForm();
+        const int gap = GapWidth();
+        // Wider than both grids, taller than the three rooms need.
+        f->SetClientWidth(std::max(f->HabGrid->Width(), f->PendGrid->Width()) + 10 * gap);
+        f->SetClientHeight(40 * f->HabGrid->RowHeight(0));
+        f->Resize();
+        WaitIdle(*f);
+        EXPECT_EQ(f->HabGrid->RowCount(), 4);  // one row per room and the title, no more
+        EXPECT_LE(f->MonthBox->Top(), f->ClientHeight());
+        EXPECT_LE(f->HabGrid->Top(), f->MonthBox->Bottom() - gap);  // the frame is y-up
+        if (!solo) {
+            ASSERT_TRUE(f->PendGrid->Visible());
+            EXPECT_EQ(f->HabGrid->Left() + f->HabGrid->Width(), f->ClientWidth() - gap);  // on the right edge
+            EXPECT_EQ(f->PendGrid->Left() + f->PendGrid->Width(), f->ClientWidth() - gap);
+            EXPECT_LE(f->PendGrid->Top(), f->HabGrid->Bottom() - gap);
+            // The pending grid takes the rows left above the exit bar: one more would not fit.
+            const int left = f->PendGrid->Bottom() - (f->ExitBar->Top() + gap);
+            EXPECT_GE(left, 0);
+            EXPECT_LT(left, f->PendGrid->RowHeight(0));
+            EXPECT_GT(f->PendGrid->RowCount(), 4);
+        } else {
+            EXPECT_FALSE(f->PendGrid->Visible());
+            EXPECT_EQ(f->HabGrid->Left(), gap);
+            EXPECT_GE(f->HabGrid->Bottom(), f->ExitBar->Top() + gap);
+        }
+        // A window lower than the rooms need: the rooms grid takes the rows that fit, at least one.
+        f->SetClientHeight(f->ExitBar->Top() + gap + (f->MonthBox->Height() + 3 * gap) + 2 * f->HabGrid->RowHeight(0) +
+                           (solo ? 0 : 3 * f->HabGrid->RowHeight(0) + gap));
+        f->Resize();
+        EXPECT_GE(f->HabGrid->RowCount(), 2);
+        EXPECT_LT(f->HabGrid->RowCount(), 4);
+        EXPECT_GE(f->HabGrid->Bottom(), f->ExitBar->Top());
+    }
+}
 }  // namespace
 
 namespace {

@@ -487,7 +487,6 @@ TEST_F(TRedodidFormTest, AFailedDeleteIsReportedAndTheBookingStaysListed)
 TEST_F(TRedodidFormTest, IntroducirPresetsTheAgencyAndOpensTheSavedBookingInModeN)
 {
     NeedStandIns({"TNewRes", "TResDetForm"});
-    if (IsSkipped()) return;
     EG_RECORD eg = Reserva(1001, Day(22, 12, 2026), "Nueva");
     eg.Agencia = 7;
     StandIns().newRes = [eg](TNewResParams& p) {
@@ -518,7 +517,6 @@ TEST_F(TRedodidFormTest, IntroducirPresetsTheAgencyAndOpensTheSavedBookingInMode
 TEST_F(TRedodidFormTest, IntroducirInModeCPresetsTheClient)
 {
     NeedStandIns({"TNewRes"});
-    if (IsSkipped()) return;
     Form().SetClRecord(Client(kCliente));
     WaitRead(*form_);
     form_->PopupMenu()->Item(TRedodidForm::kIntroducir)->Click();
@@ -530,7 +528,6 @@ TEST_F(TRedodidFormTest, IntroducirInModeCPresetsTheClient)
 TEST_F(TRedodidFormTest, ADoubleClickOpensTheDetailOrTheHallFormAndRereads)
 {
     NeedStandIns({"TResDetForm", "TSalonResForm", "TExtraForm"});
-    if (IsSkipped()) return;
     EG_RECORD a = Reserva(1101, Day(20, 12, 2026), "Habitaciones");
     a.Agencia = 7;
     ASSERT_NE(Add(a), 0);

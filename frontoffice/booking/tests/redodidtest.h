@@ -2,8 +2,7 @@
 // 14-12-2026, options, boxes answered) with bookings, their first days, guest links, extras and hall
 // days written as the program writes them, and stand-ins of the windows of other areas the list
 // opens by class name ("TResDetForm", "TSalonResForm", "TNewRes", "TExtraForm"), which record what
-// they were given. A stand-in is registered only when the name is free; a test that needs one
-// which another test of the same process registered first is skipped (ctest runs each test alone).
+// they were given. The stand-ins are put over their names for one test (standins::TOverrides).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -32,6 +31,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "platform/classlib/testhelp.h"
+#include "standins.h"
 
 // What the stand-ins were given, in the order they were shown.
 struct TVentanaAbierta {
@@ -126,108 +126,98 @@ protected:
     }
     void TearDown() override
     {
+        overrides_.Clear();
         ClearTempRights();
         CuposTest::TearDown();
     }
 
-    // Registers the stand-ins of the names when they are free; when another test of the process
-    // registered one first, the test is skipped (callers return on IsSkipped()).
+    // Puts the stand-ins over the names for this test.
     void NeedStandIns(std::initializer_list<const char*> names)
     {
         for (const char* n : names) {
             const std::string name(n);
-            bool mine = false;
-            if (name == "TResDetForm") mine = Own<TResDetStandIn>(n);
-            else if (name == "TSalonResForm") mine = Own<TSalonResStandIn>(n) && Own<TSalonCargaStandIn>("TSalonRedodid");
-            else if (name == "TExtraForm") mine = Own<TExtraStandIn>(n);
-            else if (name == "TNewRes") mine = OwnNewRes();
-            if (!mine) GTEST_SKIP() << name << " registered by another test";
+            if (name == "TResDetForm") Own<TResDetStandIn>(n);
+            else if (name == "TSalonResForm") {
+                Own<TSalonResStandIn>(n);
+                Own<TSalonCargaStandIn>("TSalonRedodid");
+            } else if (name == "TExtraForm") Own<TExtraStandIn>(n);
+            else if (name == "TNewRes") Own<TNewResStandIn2>(n);
         }
     }
+}
 
-    // Every modal window: a stand-in is recorded, a confirmation answered with respuesta_.
-    virtual void Modal(TForm& f)
-    {
-        if (auto* d = dynamic_cast<TResDetStandIn*>(&f)) {
-            StandIns().abiertas.push_back({"TResDetForm", d->localizador_, d->modo_});
-        } else if (auto* s = dynamic_cast<TSalonResStandIn*>(&f)) {
-            StandIns().abiertas.push_back({"TSalonResForm", s->localizador_, 0});
-        } else if (auto* x = dynamic_cast<TExtraStandIn*>(&f)) {
-            StandIns().abiertas.push_back({"TExtraForm", x->localizador_, x->modo_});
-        } else {
-            ++preguntas_;
-            f.SetModalResult(respuesta_ ? mrYes : mrNo);
-            return;
-        }
-        f.SetModalResult(mrOk);
+// Every modal window: a stand-in is recorded, a confirmation answered with respuesta_.
+virtual void
+Modal(TForm& f)
+{
+    if (auto* d = dynamic_cast<TResDetStandIn*>(&f)) {
+        StandIns().abiertas.push_back({"TResDetForm", d->localizador_, d->modo_});
+    } else if (auto* s = dynamic_cast<TSalonResStandIn*>(&f)) {
+        StandIns().abiertas.push_back({"TSalonResForm", s->localizador_, 0});
+    } else if (auto* x = dynamic_cast<TExtraStandIn*>(&f)) {
+        StandIns().abiertas.push_back({"TExtraForm", x->localizador_, x->modo_});
+    } else {
+        ++preguntas_;
+        f.SetModalResult(respuesta_ ? mrYes : mrNo);
+        return;
     }
+    f.SetModalResult(mrOk);
+}
 
 public:
-    // A booking header with its first day (persons, room-type slots) and the header's links.
-    static EG_RECORD Reserva(int32_t loc, uint16_t llegada, const char* nombre, int16_t personas = 2, int16_t habs = 1)
-    {
-        EG_RECORD eg = Booking(loc, llegada, static_cast<uint16_t>(llegada + 2), nombre);
-        ED_RECORD ed{};
-        ed.Estado = ' ';
-        ed.Localizador = loc;
-        ed.Fecha = llegada;
-        ed.Personas = personas;
-        ed.Conceptos[0].Codigo = 1;
-        ed.Conceptos[0].Cantidad = habs;
-        ed.Conceptos[1].Codigo = 55;  // not a room type
-        ed.Conceptos[1].Cantidad = 3;
-        AddRec("EDREFE", ed);
-        return eg;
-    }
-    template <class R> static void AddRec(const char* index, const R& rec)
-    {
-        TDbIndex& ix = DbCatalog().Index(index);
-        ix.Rec<R>() = rec;
-        ASSERT_TRUE(ix.Add()) << index;
-    }
-    static void Enlace(int32_t cliente, int32_t loc, uint16_t desde)
-    {
-        EL_RECORD el{};
-        el.Estado = ' ';
-        el.Cliente = cliente;
-        el.Localizador = loc;
-        el.Desde = desde;
-        el.Hasta = static_cast<uint16_t>(desde + 1);
-        AddRec("ELCLFE", el);
-    }
+// A booking header with its first day (persons, room-type slots) and the header's links.
+static EG_RECORD Reserva(int32_t loc, uint16_t llegada, const char* nombre, int16_t personas = 2, int16_t habs = 1)
+{
+    EG_RECORD eg = Booking(loc, llegada, static_cast<uint16_t>(llegada + 2), nombre);
+    ED_RECORD ed{};
+    ed.Estado = ' ';
+    ed.Localizador = loc;
+    ed.Fecha = llegada;
+    ed.Personas = personas;
+    ed.Conceptos[0].Codigo = 1;
+    ed.Conceptos[0].Cantidad = habs;
+    ed.Conceptos[1].Codigo = 55;  // not a room type
+    ed.Conceptos[1].Cantidad = 3;
+    AddRec("EDREFE", ed);
+    return eg;
+}
+template <class R> static void AddRec(const char* index, const R& rec)
+{
+    TDbIndex& ix = DbCatalog().Index(index);
+    ix.Rec<R>() = rec;
+    ASSERT_TRUE(ix.Add()) << index;
+}
+static void Enlace(int32_t cliente, int32_t loc, uint16_t desde)
+{
+    EL_RECORD el{};
+    el.Estado = ' ';
+    el.Cliente = cliente;
+    el.Localizador = loc;
+    el.Desde = desde;
+    el.Hasta = static_cast<uint16_t>(desde + 1);
+    AddRec("ELCLFE", el);
+}
 
 protected:
-    template <class F> void WaitRead(F& form)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (form.Reading() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_FALSE(form.Reading());
+template <class F> void WaitRead(F& form)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (form.Reading() && std::chrono::steady_clock::now() < deadline) {
+        testhelp::ProcessEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    ASSERT_FALSE(form.Reading());
+}
 
 private:
-    template <class T> static bool Own(const char* name)
-    {
-        if (ClassRegistry().Contains(name)) return Mine(name);
-        ClassRegistry().Register(name, [] {
-            if constexpr (std::is_base_of_v<TComponent, T>) return std::unique_ptr<TObject>(Create<T>(nullptr));
-            else return std::unique_ptr<TObject>(std::make_unique<T>());
-        });
-        Mine(name) = true;
-        return true;
-    }
-    static bool OwnNewRes()
-    {
-        if (ClassRegistry().Contains("TNewRes")) return Mine("TNewRes");
-        ClassRegistry().Register("TNewRes", [] { return std::unique_ptr<TObject>(std::make_unique<TNewResStandIn2>()); });
-        Mine("TNewRes") = true;
-        return true;
-    }
-    static bool& Mine(const std::string& name)
-    {
-        static std::map<std::string, bool> mine;
-        return mine[name];
-    }
-};
+template <class T> void Own(const char* name)
+{
+    overrides_.Put(name, [] {
+        if constexpr (std::is_base_of_v<TComponent, T>) return std::unique_ptr<TObject>(Create<T>(nullptr));
+        else return std::unique_ptr<TObject>(std::make_unique<T>());
+    });
+}
+
+standins::TOverrides overrides_;
+}
+;

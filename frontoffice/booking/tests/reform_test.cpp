@@ -51,6 +51,7 @@
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
+#include "standins.h"
 
 namespace {
 
@@ -79,11 +80,12 @@ private:
     void Note(char kind, int32_t numero) { StandInCalls().push_back(Name + " " + kind + std::to_string(numero)); }
 };
 
-void RegisterStandIns()
+// The windows of folders above, put over their names for one test (the real booking list may be
+// registered by another test of the process).
+void PutStandIns(standins::TOverrides& overrides)
 {
     for (const char* name : {"TRedodidForm", "TScrollIrForm", "TFactForm", "TTalForm", "TLcScroll"}) {
-        if (ClassRegistry().Contains(name)) continue;
-        ClassRegistry().Register(name, [name] {
+        overrides.Put(name, [name] {
             auto* w = Create<TStandInWindow>(nullptr);
             w->Name = name;
             w->SetCaption(name);
@@ -101,7 +103,7 @@ protected:
     void SetUp() override
     {
         CuposTest::SetUp();
-        RegisterStandIns();
+        PutStandIns(overrides_);
         StandInCalls().clear();
         ClearTempRights();
         ASSERT_EQ(EnsureEntraRecord(), 0);
@@ -117,6 +119,7 @@ protected:
     void TearDown() override
     {
         form_.reset();
+        overrides_.Clear();
         ClearTempRights();
         CuposTest::TearDown();
     }
@@ -202,6 +205,7 @@ protected:
     }
 
     std::unique_ptr<TReForm> form_;
+    standins::TOverrides overrides_;
     std::vector<std::string> opened_;  // the modal windows shown, oldest first
     std::function<void(TForm&)> script_;
     std::vector<std::string> boxes_;

@@ -142,10 +142,6 @@ TEST_F(TSalonResPanelTest, AnExtensionIsShownInItsColumnAndASecondAssignmentIsRe
 
 TEST_F(TSalonResPanelTest, TheRowsCommandsReachTheHallBookingAndItsWindows)
 {
-    for (const char* name : {"TExtraForm", "TLogForm"}) {
-        if (!dynamic_cast<TBookingWindowStandIn*>(ClassRegistry().Create(name).get()))
-            GTEST_SKIP() << name << " registered by another test";  // ctest runs each test alone
-    }
     Opciones({101});  // "Logging": command 61 offered
     Open(0);
     panel_->Grid()->SetRow(RowOf(5001));

@@ -1,7 +1,7 @@
 // The halls of a day's fixture: the embedded database with two halls, a business date, the
 // point-of-sale type chosen per test, and stand-ins for the halls' classes ("TSalonDia",
 // "TSalonRedodid", "TSalonResForm", "TNewSalonForm") and the booking windows ("TLogForm",
-// "TExtraForm") registered by class name once per test binary. Windows shown modally are
+// "TExtraForm") put over their names for each test. Windows shown modally are
 // recorded by caption and closed at once; message boxes are recorded by text.
 #pragma once
 #include <gtest/gtest.h>
@@ -33,6 +33,7 @@
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/types.h"
+#include "standins.h"
 
 // What the stand-ins were given; main thread only.
 struct SalonStandIns {
@@ -152,15 +153,14 @@ protected:
     {
         Application->OnModalForm = nullptr;
         Application->OnMessageBox = nullptr;
+        overrides_.Clear();
         FrontOfficeTest::TearDown();
     }
 
-    static void RegisterStandIns()
+    // The hall classes and the stay windows, put over their names for this test.
+    void RegisterStandIns()
     {
-        auto& r = ClassRegistry();
-        auto add = [&r](const char* name, TClassRegistry::Factory f) {
-            if (!r.Contains(name)) r.Register(name, std::move(f));
-        };
+        auto add = [this](const char* name, TClassRegistry::Factory f) { overrides_.Put(name, std::move(f)); };
         add("TSalonDia", [] { return std::unique_ptr<TObject>(new TSalonDiaStandIn()); });
         add("TSalonRedodid", [] { return std::unique_ptr<TObject>(new TSalonRedodidStandIn()); });
         add("TSalonResForm", [] { return std::unique_ptr<TObject>(Create<TSalonResFormStandIn>(nullptr)); });
@@ -168,6 +168,7 @@ protected:
         for (const char* name : {"TLogForm", "TExtraForm"})
             add(name, [name] { return std::unique_ptr<TObject>(Create<TBookingWindowStandIn>(nullptr, name)); });
     }
+    standins::TOverrides overrides_;
 
     // Adds the record, or replaces the one stored under its number.
     template <class R> static void Store(const char* table, R rec)

@@ -1,52 +1,97 @@
 // Stand-ins for the windows this folder's screens make by class name, shared by every test of the
-// binary (a name is registered once per process): the new-booking dialog "TNewRes" hands its
-// parameters to the running test, the detail window "TResDetForm" records what it was given.
+// binary: the room page "THabPanel" and the detail window "TResDetForm" (registered once per
+// process), the new-booking dialog "TNewRes" and any other name put over the registry for one test
+// by TOverrides (the real class, when another test registered it, comes back afterwards).
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <string>
+#include <vector>
 
 #include "frontoffice/booking/newres.h"
+
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/dayview.h"
+#include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/foundation/windows/qpanel.h"
 
-// The new-booking dialog's stand-in: hands its parameters to the running test.
-inline std::function<void(TNewResParams&)> g_newRes;
+namespace standins {
+
+// The room page "THabPanel": the rooms it is given are the rooms chosen.
+inline std::vector<int32_t> chosen;
+inline int pageRedodids = 0;
+
+class TRoomPage : public TQPanel, public TRoomAssignPage {
+public:
+    explicit TRoomPage(TComponent* owner) : TQPanel(owner) {}
+    void SetRedodid(TRedodid&) override { ++pageRedodids; }
+    std::vector<int32_t> GetHabitaciones() const override { return chosen; }
+    void AddHabitacion(int32_t habitacion) override { chosen.push_back(habitacion); }
+};
+
+// The detail window "TResDetForm": what it was opened with.
+struct DetailOpened {
+    uint16_t fecha = 0;
+    int32_t localizador = 0;
+    char modo = 0;
+    int shown = 0;  // SetModo calls
+    int veces = 0;  // counted by a test's modal hook
+};
+inline DetailOpened detail;
+
+class TResDet : public TQForm, public TResDetOpen {
+public:
+    explicit TResDet(TComponent* owner) : TQForm(owner) {}
+    void SetFecha(uint16_t fecha) override { detail.fecha = fecha; }
+    void SetEdRecord(const ED_RECORD& ed) override { detail.localizador = ed.Localizador; }
+    void SetModo(char modo) override
+    {
+        detail.modo = modo;
+        ++detail.shown;
+    }
+};
+
+// Registers both once per process and clears what they saw.
+inline void Install()
+{
+    if (!ClassRegistry().Contains("THabPanel"))
+        ClassRegistry().Register("THabPanel", [] { return std::unique_ptr<TObject>(Create<TRoomPage>(nullptr)); });
+    if (!ClassRegistry().Contains("TResDetForm"))
+        ClassRegistry().Register("TResDetForm", [] { return std::unique_ptr<TObject>(Create<TResDet>(nullptr)); });
+    chosen.clear();
+    pageRedodids = 0;
+    detail = {};
+}
+
+// The new-booking dialog "TNewRes": hands its parameters to the running test.
+inline std::function<void(TNewResParams&)> newRes;
 
 class TNewResStandIn : public TObject, public TNewResDialog {
 public:
     void Execute(TNewResParams& p) override
     {
-        if (g_newRes) g_newRes(p);
+        if (newRes) newRes(p);
     }
 };
 
-// The detail window's stand-in: what it was given, and how often it was shown (the test's modal
-// hook counts `veces`).
-struct Abierto {
-    uint16_t fecha = 0;
-    int32_t localizador = 0;
-    char modo = 0;
-    int veces = 0;
-};
-inline Abierto g_abierto;
-
-class TResDetStandIn : public TQForm, public TResDetOpen {
+// Factories put over registry names for the life of a test's fixture, put back in reverse order.
+class TOverrides {
 public:
-    using TQForm::TQForm;
-    void SetFecha(uint16_t fecha) override { g_abierto.fecha = fecha; }
-    void SetEdRecord(const ED_RECORD& ed) override { g_abierto.localizador = ed.Localizador; }
-    void SetModo(char modo) override { g_abierto.modo = modo; }
+    ~TOverrides() { Clear(); }
+    void Put(std::string name, TClassRegistry::Factory factory)
+    {
+        guards_.push_back(std::make_unique<TScopedFactory<TClassRegistry>>(ClassRegistry(), std::move(name), std::move(factory)));
+    }
+    void Clear()
+    {
+        while (!guards_.empty()) guards_.pop_back();
+    }
+
+private:
+    std::vector<std::unique_ptr<TScopedFactory<TClassRegistry>>> guards_;
 };
 
-inline void RegisterStandIns()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ClassRegistry().Register("TNewRes", [] { return std::unique_ptr<TObject>(std::make_unique<TNewResStandIn>()); });
-        ClassRegistry().Register("TResDetForm", [] { return std::unique_ptr<TObject>(Create<TResDetStandIn>(nullptr)); });
-    });
-}
+}  // namespace standins

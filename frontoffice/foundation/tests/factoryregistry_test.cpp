@@ -85,3 +85,19 @@ TEST(TFactoryRegistry, RegistrationFunctionsRunInOrderFromAnExplicitList)
     EXPECT_THROW(RunRegistrations(list), std::logic_error);  // registering twice is caught
     RunRegistrations(std::array<TRegistration, 0>{});
 }
+
+// A stand-in put over a registered name, or over a free one, leaves the registry as it found it.
+TEST(FactoryRegistry, AScopedFactoryPutsBackWhatTheNameHeld)
+{
+    Tasks tasks;
+    tasks.Register("CIERRE", [] { return std::make_unique<NightAudit>(); });
+    {
+        TScopedFactory<Tasks> cierre(tasks, "CIERRE", [] { return std::make_unique<Feed>(1); });
+        TScopedFactory<Tasks> libre(tasks, "LIBRE", [] { return std::make_unique<Feed>(2); });
+        EXPECT_EQ(tasks.Create("CIERRE")->Run(), "feed 1");
+        EXPECT_EQ(tasks.Create("LIBRE")->Run(), "feed 2");
+    }
+    EXPECT_EQ(tasks.Create("CIERRE")->Run(), "cierre");
+    EXPECT_FALSE(tasks.Contains("LIBRE"));
+    EXPECT_NO_THROW(tasks.Register("LIBRE", [] { return std::make_unique<NightAudit>(); }));
+}

@@ -81,11 +81,13 @@ void TScrollIrForm::Resize()
     }
     const int pageWidth = ancho + 2 * gap;
     const int pageHeight = alto + gap + CharHeights(1);
-    // The exit bar sits on top: y counts up from the bottom, so the pages go first.
-    Opciones->SetBounds(gap, gap, Opciones->Width(), pageHeight);
-    for (TQGroupBox* p : Paginas) p->SetBounds(RightPlusGap(*Opciones), gap, pageWidth, pageHeight);
-    for (TControl* c : {static_cast<TControl*>(Solicitudes), static_cast<TControl*>(Cupos), static_cast<TControl*>(Conexiones),
-                        static_cast<TControl*>(EstanciasMinimas)}) {
+    // y counts up from the bottom: the exit bar keeps its own place one gap above the bottom edge
+    // (TExitBar::Resize), the page buttons and the pages stand above it.
+    const int base = exitSpace;
+    Opciones->SetBounds(gap, base, Opciones->Width(), pageHeight);
+    for (TQGroupBox* p : Paginas) p->SetBounds(RightPlusGap(*Opciones), base, pageWidth, pageHeight);
+    for (TControl* c : {static_cast<TControl*>(Solicitudes), static_cast<TControl*>(Cupos),
+                        static_cast<TControl*>(Conexiones), static_cast<TControl*>(EstanciasMinimas)}) {
         if (!c) continue;
         c->SetLeft(gap);
         c->SetBottom(pageHeight - CharHeights(1) - c->Height());
@@ -93,8 +95,8 @@ void TScrollIrForm::Resize()
     if (Listados) Listados->SetBounds(gap, gap, pageWidth - 2 * gap, pageHeight - 2 * gap - CharHeights(1));
     if (Tarifas) Tarifas->SetBounds(gap, gap, pageWidth - 2 * gap, pageHeight - 2 * gap - CharHeights(1));
     SetClientWidth(Paginas[0]->Left() + pageWidth + gap);
-    SetClientHeight(gap + pageHeight + exitSpace);
-    ExitBar->SetBounds(gap, TopPlusGap(*Paginas[0]), ClientWidth() - 2 * gap, TExitBar::ButtonHeight());
+    SetClientHeight(base + pageHeight + gap);
+    ExitBar->Resize();
     Center();
     arranging_ = false;
     TQForm::Resize();

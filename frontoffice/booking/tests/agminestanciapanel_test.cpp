@@ -15,6 +15,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/helpers/operador.h"
 #include "irtest.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -164,6 +165,22 @@ TEST_F(TAgMinEstanciaPanelTest, AnAgencyWithoutACalendarGetsANewRecordAtItsFirst
     EXPECT_EQ(int32_t{stored.Agencia}, kAgencia);
     EXPECT_EQ(int32_t{stored.EstanciaMinima[DateDiff(Day(1, 1, 2026), Day(4, 12, 2026))]}, 2);
     EXPECT_NE(double{panel_->Calendario().Sello}, 0.0);  // the stored record became the calendar
+}
+
+TEST_F(TAgMinEstanciaPanelTest, TheDayCellsAreReadOnlyForAnOperatorWhoMayOnlyLook)
+{
+    struct Case {
+        bool soloLectura;
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.soloLectura);
+        SetOperadorIdentificado(5, c.soloLectura);
+        Open(Day(3, 12, 2026));
+        TDayItem* celda = panel_->Celda(Day(10, 12, 2026));
+        ASSERT_NE(celda, nullptr);
+        EXPECT_EQ(celda->Edit->ReadOnly(), c.soloLectura);
+        ClearOperador();
+    }
 }
 
 TEST_F(TAgMinEstanciaPanelTest, ASaveOverAChangeAtAnotherWorkstationIsRefusedAndTheEditStays)

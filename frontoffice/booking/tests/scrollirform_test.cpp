@@ -18,9 +18,11 @@
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/masterdata/ttpanel.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "irtest.h"
 #include "platform/classlib/tlistbox.h"
@@ -156,6 +158,60 @@ TEST_F(TScrollIrFormTest, TheConnectionsPageFollowsTheFeedsLogOnlyWithTheGateway
         EXPECT_EQ(Lines(*form_->Conexiones->Lista), sigue ? std::vector<std::string>{"Conectado"} : std::vector<std::string>{});
         form_.reset();
         EXPECT_FALSE(log.Followed());
+    }
+}
+
+// The listing menu's stand-in: the group it was asked to show.
+class TListMenuStandIn : public TQPanel, public TMenuArea {
+public:
+    using TQPanel::TQPanel;
+    void ShowGroup(int group) override { Grupo = group; }
+    int Grupo = 0;
+};
+
+TEST_F(TScrollIrFormTest, TheListingsAndTariffPagesAreMadeAtTheirFirstShowingAndKept)
+{
+    if (!ClassRegistry().Contains("TListMenu"))
+        ClassRegistry().Register("TListMenu", [] { return std::unique_ptr<TObject>(Create<TListMenuStandIn>(nullptr)); });
+    Open();
+    EXPECT_EQ(form_->Listados, nullptr);
+    EXPECT_EQ(form_->Tarifas, nullptr);
+    form_->ShowPagina(3);
+    auto* menu = dynamic_cast<TListMenuStandIn*>(form_->Listados);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Grupo, TScrollIrForm::kGrupoListados);
+    EXPECT_EQ(menu->Parent(), form_->Paginas[2]);
+    form_->ShowPagina(4);
+    ASSERT_NE(form_->Tarifas, nullptr);
+    EXPECT_TRUE(form_->Paginas[3]->Visible());
+    EXPECT_FALSE(form_->Paginas[2]->Visible());
+    form_->ShowPagina(3);
+    EXPECT_EQ(form_->Listados, menu);  // kept, not made again
+}
+
+TEST_F(TScrollIrFormTest, EveryPageTakesPageOnesPlaceClearOfTheExitBarAndTheButtons)
+{
+    SetGendat(kCasa, {kOptEstanciaMinima});
+    CasaInternet();
+    Open();
+    form_->ShowPagina(5);
+    form_->Resize();
+    const TQGroupBox* uno = form_->Paginas[0];
+    for (const TQGroupBox* p : form_->Paginas) {
+        EXPECT_EQ(p->Left(), uno->Left());
+        EXPECT_EQ(p->Bottom(), uno->Bottom());
+        EXPECT_EQ(p->Width(), uno->Width());
+        EXPECT_EQ(p->Height(), uno->Height());
+    }
+    EXPECT_GE(uno->Bottom(), form_->ExitBar->Bottom() + form_->ExitBar->Height());
+    EXPECT_GE(uno->Left(), form_->Opciones->Left() + form_->Opciones->Width());
+    EXPECT_LE(uno->Left() + uno->Width(), form_->ClientWidth());
+    EXPECT_LE(uno->Bottom() + uno->Height(), form_->ClientHeight());
+    for (const TControl* c :
+         {static_cast<const TControl*>(form_->Solicitudes), static_cast<const TControl*>(form_->EstanciasMinimas)}) {
+        EXPECT_GE(c->Bottom(), 0);
+        EXPECT_LE(c->Left() + c->Width(), uno->Width());
+        EXPECT_LE(c->Bottom() + c->Height(), uno->Height());
     }
 }
 

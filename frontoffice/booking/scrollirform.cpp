@@ -86,8 +86,8 @@ void TScrollIrForm::Resize()
     const int base = exitSpace;
     Opciones->SetBounds(gap, base, Opciones->Width(), pageHeight);
     for (TQGroupBox* p : Paginas) p->SetBounds(RightPlusGap(*Opciones), base, pageWidth, pageHeight);
-    for (TControl* c : {static_cast<TControl*>(Solicitudes), static_cast<TControl*>(Cupos),
-                        static_cast<TControl*>(Conexiones), static_cast<TControl*>(EstanciasMinimas)}) {
+    for (TControl* c : {static_cast<TControl*>(Solicitudes), static_cast<TControl*>(Cupos), static_cast<TControl*>(Conexiones),
+                        static_cast<TControl*>(EstanciasMinimas)}) {
         if (!c) continue;
         c->SetLeft(gap);
         c->SetBottom(pageHeight - CharHeights(1) - c->Height());

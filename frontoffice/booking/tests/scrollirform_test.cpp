@@ -12,6 +12,7 @@
 #include "frontoffice/booking/bookingclasses.h"
 #include "frontoffice/booking/connectionpanel.h"
 #include "frontoffice/booking/cuposagdiapanel.h"
+#include "frontoffice/booking/cupospanel.h"
 #include "frontoffice/booking/ircupospanel.h"
 #include "frontoffice/booking/scrollirpanel.h"
 #include "frontoffice/client/records/aginet.h"
@@ -125,6 +126,23 @@ TEST_F(TScrollIrFormTest, PageTwoShowsTheHouseAgencysFirstNightFromTheBusinessDa
     EXPECT_FALSE(form_->Paginas[0]->Visible());
     EXPECT_EQ(uint16_t{form_->Cupos->Dia->CqRecord().Noche}, Day(18, 12, 2026));
     EXPECT_EQ(int16_t{form_->Cupos->Dia->CqRecord().Agencia}, kCasa);
+}
+
+TEST_F(TScrollIrFormTest, EditingTheAllotmentNightLocksThePageButtonsUntilAccept)
+{
+    SetGendat(kCasa, {90});  // "Modificar cupo diario"
+    CasaInternet();
+    ASSERT_NE(Add(Noche(kCasa, Day(18, 12, 2026))), 0);
+    Open();
+    form_->ShowPagina(2);
+    ASSERT_EQ(form_->Pagina(), 2);
+    form_->Cupos->Dia->Releases->EditB[0][0]->SetText("5");
+    EXPECT_FALSE(form_->Opciones->Enabled());
+    EXPECT_TRUE(form_->ExitBar->Editing());
+    form_->AceptarClick();
+    EXPECT_TRUE(form_->Opciones->Enabled());
+    EXPECT_FALSE(form_->ExitBar->Editing());
+    EXPECT_EQ(int{form_->Cupos->Dia->CqRecord().Niveles[0].Cupo[0]}, 5);
 }
 
 TEST_F(TScrollIrFormTest, PressingTheCurrentPagesButtonDoesNothing)

@@ -13,6 +13,7 @@
 #include "frontoffice/booking/reform.h"
 #include "frontoffice/booking/salonpanel.h"
 #include "frontoffice/booking/salonrespanel.h"
+#include "frontoffice/booking/scrollirform.h"
 #include "frontoffice/booking/wizardform.h"
 #include "frontoffice/controls/controlclasses.h"
 
@@ -23,6 +24,7 @@ void RegisterBookingClasses()
     registry.Register("TCuposForm", [] { return std::unique_ptr<TObject>(Create<TCuposForm>(nullptr)); });
     registry.Register("TFeDetPanel", [] { return std::unique_ptr<TObject>(Create<TFeDetPanel>(nullptr)); });
     registry.Register("TNewRes", [] { return std::unique_ptr<TObject>(std::make_unique<TNewRes>()); });
+    registry.Register("TScrollIrForm", [] { return std::unique_ptr<TObject>(Create<TScrollIrForm>(nullptr)); });
     registry.Register("TPlanningform", [] { return std::unique_ptr<TObject>(Create<TPlanningform>(nullptr)); });
     registry.Register("TPrevPanel", [] { return std::unique_ptr<TObject>(Create<TPrevPanel>(nullptr)); });
     registry.Register("TSalonPanel", [] { return std::unique_ptr<TObject>(Create<TSalonPanel>(nullptr)); });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/central.h"
@@ -41,6 +42,23 @@ class TExternClients {
 public:
     virtual ~TExternClients() = default;
     virtual bool ClientsActive() const = 0;
+};
+
+// The gateway's connection log (TConnectionList) of the external feeds: its last lines and a change
+// event that the feed side raises on its own thread. Lines() is a copy, safe from any thread;
+// SetOnChange(nullptr) ends the notices (one already under way may still arrive).
+class TConnectionList {
+public:
+    virtual ~TConnectionList() = default;
+    virtual std::vector<std::string> Lines() const = 0;
+    virtual void SetOnChange(std::function<void()> changed) = 0;
+};
+
+// The external feeds (TExternProcesses) as the windows that mirror the connection log see them.
+class TExternLog {
+public:
+    virtual ~TExternLog() = default;
+    virtual TConnectionList* ConnectionList() = 0;
 };
 
 // A task the end of start-up runs once (flag: only what is missing).

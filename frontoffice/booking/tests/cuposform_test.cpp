@@ -102,6 +102,8 @@ TEST_F(TCuposFormTest, BorrarActsOnlyOnTheLastContractShownWithAFreeRow)
     const Case cases[] = {
         {"not the last", 3, 1, false},
         {"the last", 3, 0, true},
+        // a page from the end leaves five rows free: the last contract's page has room after 15
+        {"the last of fifteen", TCuposForm::kFilas - 1, 0, true},
     };
     int16_t agencia = kAgencia;
     for (const Case& c : cases) {
@@ -110,13 +112,17 @@ TEST_F(TCuposFormTest, BorrarActsOnlyOnTheLastContractShownWithAFreeRow)
         Meses(agencia, c.contratos);
         Open(agencia);
         const int filas = static_cast<int>(Desde().size());
+        const std::string ultima = Desde().back();
         form_->Grid()->SetRow(c.fila == 0 ? filas : c.fila);
         preguntas_ = 0;
         form_->RunCommand(TCuposForm::kBorrar);
         WaitRead();
         EXPECT_EQ(preguntas_, c.borra ? 1 : 0);
         EXPECT_EQ(static_cast<int>(Periodos(agencia).size()), c.contratos - (c.borra ? 1 : 0));
-        if (c.borra) EXPECT_EQ(static_cast<int>(Desde().size()), c.contratos - 1);
+        if (c.borra) {  // the list read again without it
+            EXPECT_FALSE(Desde().empty());
+            EXPECT_THAT(Desde(), ::testing::Not(::testing::Contains(ultima)));
+        }
     }
 }
 

@@ -9,8 +9,10 @@
 
 #include "cupostest.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qform.h"
+#include "platform/classlib/stdctrls.h"
 
 namespace {
 
@@ -165,6 +167,36 @@ TEST_F(TCuposPanelTest, NightModeEditsTheAllottedCountsOnlyWhereAllowed)
         EXPECT_EQ(panel->EditB[0][0]->ReadOnly(), !c.editable);
         EXPECT_EQ(panel->EditB[0][0]->GetELongInt(), 4);
     }
+}
+
+TEST_F(TCuposPanelTest, NightModeLaysTheLevelsOutWithTheirDatesAndHidesTheLevelsANightLacks)
+{
+    Store({{30, {4, 2, 0}}, {20, {1, 0, 0}}, {10, {0, 3, 0}}});
+    CQ_RECORD night = Noches(kAgencia)[0];
+    panel_->SetNightMode(true);
+    panel_->SetCqRecord(night);
+    form_->SetClientWidth(panel_->Width() + 20);
+    form_->SetClientHeight(panel_->Height() + 20);
+    panel_->Resize();
+    EXPECT_EQ(panel_->RowLabel->Caption(), "Fecha release");
+    for (int l = 0; l < 3; ++l) {
+        SCOPED_TRACE("level " + std::to_string(l + 1));
+        ASSERT_TRUE(panel_->Levels[l]->Visible());
+        EXPECT_TRUE(panel_->FechaEdits[l]->Visible());
+        EXPECT_FALSE(panel_->DiasEdits[l]->Visible());
+        EXPECT_EQ(panel_->FechaEdits[l]->Date(), uint16_t{night.Niveles[l].Liberacion});
+        // edit B to the right of edit A, the levels side by side right of the room-type names
+        EXPECT_GE(panel_->EditB[0][l]->Left(), panel_->EditA[0][l]->Left() + panel_->EditA[0][l]->Width());
+        EXPECT_TRUE(panel_->EditB[0][l]->Visible());
+        if (l > 0) { EXPECT_GE(panel_->Levels[l]->Left(), panel_->Levels[l - 1]->Left() + panel_->Levels[l - 1]->Width()); }
+    }
+    EXPECT_LE(panel_->TipoLabels[0]->Left() + panel_->TipoLabels[0]->Width(), panel_->Levels[0]->Left());
+    EXPECT_FALSE(panel_->Levels[3]->Visible());
+    // A night with two levels next: the third level goes.
+    night.Niveles[2] = CqNivel{};
+    panel_->SetCqRecord(night);
+    EXPECT_TRUE(panel_->Levels[1]->Visible());
+    EXPECT_FALSE(panel_->Levels[2]->Visible());
 }
 
 TEST_F(TCuposPanelTest, ANightSavedAfterABookingChangedItKeepsTheNewReservedCounts)

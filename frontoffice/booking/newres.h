@@ -20,8 +20,6 @@ struct TNewResParams {
     AG_RECORD AgRecord{};                  // an agency to preset when its number is not 0
     CL_RECORD ClRecord{};                  // in: a client to preset (number not 0); out: the dialog's client
     std::function<void()> OnRedodidNueva;  // after every saved booking, on the main thread
-    AG_RECORD AgRecord{};                  // an agency to preset when its number is not 0
-    CL_RECORD ClRecord{};                  // a client to preset when its number is not 0
 };
 
 class TNewResDialog {

@@ -144,80 +144,77 @@ protected:
             else if (name == "TNewRes") Own<TNewResStandIn2>(n);
         }
     }
-}
 
-// Every modal window: a stand-in is recorded, a confirmation answered with respuesta_.
-virtual void
-Modal(TForm& f)
-{
-    if (auto* d = dynamic_cast<TResDetStandIn*>(&f)) {
-        StandIns().abiertas.push_back({"TResDetForm", d->localizador_, d->modo_});
-    } else if (auto* s = dynamic_cast<TSalonResStandIn*>(&f)) {
-        StandIns().abiertas.push_back({"TSalonResForm", s->localizador_, 0});
-    } else if (auto* x = dynamic_cast<TExtraStandIn*>(&f)) {
-        StandIns().abiertas.push_back({"TExtraForm", x->localizador_, x->modo_});
-    } else {
-        ++preguntas_;
-        f.SetModalResult(respuesta_ ? mrYes : mrNo);
-        return;
+    // Every modal window: a stand-in is recorded, a confirmation answered with respuesta_.
+    virtual void Modal(TForm& f)
+    {
+        if (auto* d = dynamic_cast<TResDetStandIn*>(&f)) {
+            StandIns().abiertas.push_back({"TResDetForm", d->localizador_, d->modo_});
+        } else if (auto* s = dynamic_cast<TSalonResStandIn*>(&f)) {
+            StandIns().abiertas.push_back({"TSalonResForm", s->localizador_, 0});
+        } else if (auto* x = dynamic_cast<TExtraStandIn*>(&f)) {
+            StandIns().abiertas.push_back({"TExtraForm", x->localizador_, x->modo_});
+        } else {
+            ++preguntas_;
+            f.SetModalResult(respuesta_ ? mrYes : mrNo);
+            return;
+        }
+        f.SetModalResult(mrOk);
     }
-    f.SetModalResult(mrOk);
-}
 
 public:
-// A booking header with its first day (persons, room-type slots) and the header's links.
-static EG_RECORD Reserva(int32_t loc, uint16_t llegada, const char* nombre, int16_t personas = 2, int16_t habs = 1)
-{
-    EG_RECORD eg = Booking(loc, llegada, static_cast<uint16_t>(llegada + 2), nombre);
-    ED_RECORD ed{};
-    ed.Estado = ' ';
-    ed.Localizador = loc;
-    ed.Fecha = llegada;
-    ed.Personas = personas;
-    ed.Conceptos[0].Codigo = 1;
-    ed.Conceptos[0].Cantidad = habs;
-    ed.Conceptos[1].Codigo = 55;  // not a room type
-    ed.Conceptos[1].Cantidad = 3;
-    AddRec("EDREFE", ed);
-    return eg;
-}
-template <class R> static void AddRec(const char* index, const R& rec)
-{
-    TDbIndex& ix = DbCatalog().Index(index);
-    ix.Rec<R>() = rec;
-    ASSERT_TRUE(ix.Add()) << index;
-}
-static void Enlace(int32_t cliente, int32_t loc, uint16_t desde)
-{
-    EL_RECORD el{};
-    el.Estado = ' ';
-    el.Cliente = cliente;
-    el.Localizador = loc;
-    el.Desde = desde;
-    el.Hasta = static_cast<uint16_t>(desde + 1);
-    AddRec("ELCLFE", el);
-}
+    // A booking header with its first day (persons, room-type slots) and the header's links.
+    static EG_RECORD Reserva(int32_t loc, uint16_t llegada, const char* nombre, int16_t personas = 2, int16_t habs = 1)
+    {
+        EG_RECORD eg = Booking(loc, llegada, static_cast<uint16_t>(llegada + 2), nombre);
+        ED_RECORD ed{};
+        ed.Estado = ' ';
+        ed.Localizador = loc;
+        ed.Fecha = llegada;
+        ed.Personas = personas;
+        ed.Conceptos[0].Codigo = 1;
+        ed.Conceptos[0].Cantidad = habs;
+        ed.Conceptos[1].Codigo = 55;  // not a room type
+        ed.Conceptos[1].Cantidad = 3;
+        AddRec("EDREFE", ed);
+        return eg;
+    }
+    template <class R> static void AddRec(const char* index, const R& rec)
+    {
+        TDbIndex& ix = DbCatalog().Index(index);
+        ix.Rec<R>() = rec;
+        ASSERT_TRUE(ix.Add()) << index;
+    }
+    static void Enlace(int32_t cliente, int32_t loc, uint16_t desde)
+    {
+        EL_RECORD el{};
+        el.Estado = ' ';
+        el.Cliente = cliente;
+        el.Localizador = loc;
+        el.Desde = desde;
+        el.Hasta = static_cast<uint16_t>(desde + 1);
+        AddRec("ELCLFE", el);
+    }
 
 protected:
-template <class F> void WaitRead(F& form)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (form.Reading() && std::chrono::steady_clock::now() < deadline) {
-        testhelp::ProcessEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    template <class F> void WaitRead(F& form)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (form.Reading() && std::chrono::steady_clock::now() < deadline) {
+            testhelp::ProcessEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_FALSE(form.Reading());
     }
-    ASSERT_FALSE(form.Reading());
-}
 
 private:
-template <class T> void Own(const char* name)
-{
-    overrides_.Put(name, [] {
-        if constexpr (std::is_base_of_v<TComponent, T>) return std::unique_ptr<TObject>(Create<T>(nullptr));
-        else return std::unique_ptr<TObject>(std::make_unique<T>());
-    });
-}
+    template <class T> void Own(const char* name)
+    {
+        overrides_.Put(name, [] {
+            if constexpr (std::is_base_of_v<TComponent, T>) return std::unique_ptr<TObject>(Create<T>(nullptr));
+            else return std::unique_ptr<TObject>(std::make_unique<T>());
+        });
+    }
 
-standins::TOverrides overrides_;
-}
-;
+    standins::TOverrides overrides_;
+};

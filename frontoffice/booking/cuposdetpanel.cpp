@@ -52,7 +52,7 @@ void TCqThread::NewSelection(TUbp& pages)
     pages.Select(from, to, &start);
 }
 
-TCuposDetPanel::TCuposDetPanel(TComponent* owner) : TScrollPanel(owner) {}
+TCuposDetPanel::TCuposDetPanel(TComponent* owner) : TDayListPanel(owner) {}
 
 void TCuposDetPanel::SetupComponent()
 {
@@ -64,7 +64,7 @@ void TCuposDetPanel::SetupComponent()
 
 bool TCuposDetPanel::RowNight(CQ_RECORD& cq, AG_RECORD& ag) const
 {
-    if (busy_ || Reading() || !Pages()) return false;
+    if (Busy() || Reading() || !Pages()) return false;
     const uint8_t* rec = Pages()->GetRecord(Grid()->Row());
     if (!rec) return false;
     std::memcpy(&cq, rec, sizeof cq);
@@ -130,15 +130,6 @@ void TCuposDetPanel::Detalle()
     StartReader('R', nullptr);
 }
 
-void TCuposDetPanel::Resize()
-{
-    if (TQPageGrid* grid = Grid()) {
-        grid->SetBounds(0, 0, grid->Width(), grid->Height());
-        SetBounds(Left(), Bottom(), grid->Width(), grid->Height());
-    }
-    TScrollPanel::Resize();
-}
-
 void TCuposDetPanel::SetModo(char modo)
 {
     modo_ = modo;
@@ -170,30 +161,10 @@ void TCuposDetPanel::SetFecha(uint16_t fecha)
 
 void TCuposDetPanel::Refresh() { StartReader('R', nullptr); }
 
-void TCuposDetPanel::BeginBusy()
-{
-    if (busy_) return;
-    busy_ = true;
-    if (OnBusy) OnBusy(this);
-    if (notices_.Busy) notices_.Busy();
-}
-
-void TCuposDetPanel::EndBusy()
-{
-    busy_ = false;
-    if (OnIdle) OnIdle(this);
-    if (notices_.Idle) notices_.Idle();
-}
-
 void TCuposDetPanel::StartReader(char command, const TUbp::TKey* startKey)
 {
     BeginBusy();
-    if (Reading()) {
-        // One reader at a time; the last request (a new selection before anything else) follows
-        // it, so a date set during a read is not lost.
-        if (pending_ != 'S') pending_ = command;
-        return;
-    }
+    if (KeepWhileReading(command)) return;
     auto* thread = new TCqThread();
     thread->Modo = modo_;
     thread->Agencia = ag_.Numero;
@@ -245,14 +216,7 @@ void TCuposDetPanel::ShowRecord(int row)
 
 void TCuposDetPanel::AfterRead()
 {
-    if (pending_ != 0) {
-        const char command = pending_;
-        pending_ = 0;
-        PostToMainThread([this, alive = std::weak_ptr<bool>(alive_), command] {
-            if (auto a = alive.lock(); a && *a) StartReader(command, nullptr);
-        });
-        return;
-    }
+    if (RunKept()) return;
     EndBusy();
     if (OnReadDone) OnReadDone(this);
     if (notices_.ReadDone) notices_.ReadDone();

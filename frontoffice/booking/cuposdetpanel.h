@@ -6,11 +6,11 @@
 #include <functional>
 #include <memory>
 
+#include "frontoffice/booking/daylistpanel.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/controls/dayview.h"
 #include "frontoffice/controls/listreadthread.h"
-#include "frontoffice/controls/scrollpanel.h"
 
 class TCqThread : public TListReadThread {
 public:
@@ -23,7 +23,7 @@ protected:
 };
 
 // Also the date menu's allotment view (TDayView): created by class name, SetModo('F'), SetFecha.
-class TCuposDetPanel : public TScrollPanel, public TDayView {
+class TCuposDetPanel : public TDayListPanel {
 public:
     static constexpr int kFilas = 16;  // with the title row
     static constexpr int32_t kRolOverbooking = 17;
@@ -33,7 +33,6 @@ public:
 
     explicit TCuposDetPanel(TComponent* owner);
     void SetupComponent() override;
-    void Resize() override;
 
     // 'A' or 'F': the columns of the mode, then a new selection.
     void SetModo(char modo) override;
@@ -51,23 +50,15 @@ public:
     void VerRedodids();
     void Detalle();
 
-    bool Busy() const { return busy_; }
     char Modo() const { return modo_; }
     uint16_t Fecha() const { return fecha_; }
 
-    // The owner (the date menu) locks its own controls while the list is busy.
-    std::function<void(TObject*)> OnBusy, OnIdle, OnReadDone, OnBeforeWindow, OnAfterWindow;
-
 private:
-    void BeginBusy();
-    void EndBusy();
     bool RowNight(CQ_RECORD& cq, AG_RECORD& ag) const;  // the selected row's night and agency
     void BeforeWindow();
     void AfterWindow();
     int FirstLevelColumn() const { return modo_ == 'F' ? 4 : 3; }
 
-    bool busy_ = false;
-    char pending_ = 0;  // a request that came during a read, run when it ends
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     char modo_ = 0;
     AG_RECORD ag_{};

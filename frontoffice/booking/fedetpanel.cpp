@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontoffice/booking/newres.h"
+#include "frontoffice/booking/readeg.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/owncursor.h"
@@ -113,16 +114,7 @@ uint16_t UltimaLista(int32_t tipo, bool anuladas)
     return tipo == 3 && !anuladas ? static_cast<uint16_t>(marca - 1) : marca;
 }
 
-void TEdThread::READEG(TDbIndex& c, const uint8_t* main, uint8_t* buffer, int32_t& recNo)
-{
-    ED_RECORD ed;
-    std::memcpy(&ed, main, sizeof ed);
-    c.Clear();
-    c.Rec<EG_RECORD>().Localizador = ed.Localizador;
-    if (!c.Find()) return;
-    std::memcpy(buffer, &c.Rec<EG_RECORD>(), sizeof(EG_RECORD));
-    recNo = c.RecNo;
-}
+void TEdThread::READEG(TDbIndex& c, const uint8_t* main, uint8_t* buffer, int32_t& recNo) { ::READEG(c, main, buffer, recNo); }
 
 void TEdThread::NewSelection(TUbp& pages)
 {
@@ -141,7 +133,7 @@ void TEdThread::NewSelection(TUbp& pages)
 
 }  // namespace UFeDet
 
-TFeDetPanel::TFeDetPanel(TComponent* owner) : TScrollPanel(owner) {}
+TFeDetPanel::TFeDetPanel(TComponent* owner) : TDayListPanel(owner) {}
 
 TFeDetPanel::~TFeDetPanel()
 {
@@ -281,29 +273,10 @@ void TFeDetPanel::DateCommands()
 
 void TFeDetPanel::Refresh() { StartReader('R', nullptr); }
 
-void TFeDetPanel::BeginBusy()
-{
-    busy_ = true;
-    if (OnBusy) OnBusy(this);
-    if (notices_.Busy) notices_.Busy();
-}
-
-void TFeDetPanel::EndBusy()
-{
-    busy_ = false;
-    if (OnIdle) OnIdle(this);
-    if (notices_.Idle) notices_.Idle();
-}
-
 void TFeDetPanel::StartReader(char command, const TUbp::TKey* startKey)
 {
     BeginBusy();
-    if (Reading()) {
-        // One reader at a time. The request follows it (a new selection before anything else), so
-        // a date set during a read is not lost.
-        if (pending_ != 'S') pending_ = command;
-        return;
-    }
+    if (KeepWhileReading(command)) return;
     if (tipo_ < 1 || tipo_ > 4) {
         if (!facturando_) EndBusy();
         return;
@@ -318,14 +291,7 @@ void TFeDetPanel::StartReader(char command, const TUbp::TKey* startKey)
 void TFeDetPanel::AfterRead()
 {
     firstFill_ = false;
-    if (pending_ != 0) {
-        const char command = pending_;
-        pending_ = 0;
-        PostToMainThread([this, alive = std::weak_ptr<bool>(alive_), command] {
-            if (auto a = alive.lock(); a && *a) StartReader(command, nullptr);
-        });
-        return;
-    }
+    if (RunKept()) return;
     if (!facturando_) EndBusy();  // the busy flag ends with the read shown, not only after invoicing
     if (OnReadDone) OnReadDone(this);
     if (notices_.ReadDone) notices_.ReadDone();
@@ -444,7 +410,7 @@ bool TFeDetPanel::LoadRedodid()
 
 void TFeDetPanel::ScanEvent(int& key, int repeat)
 {
-    if (busy_) {
+    if (Busy()) {
         key = 0;  // a read or an invoicing is under way
         return;
     }

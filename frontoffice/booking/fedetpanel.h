@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "frontoffice/booking/daylistpanel.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/controls/dayview.h"
 #include "frontoffice/controls/listreadthread.h"
-#include "frontoffice/controls/scrollpanel.h"
 
 class TDbIndex;
 class TRedodid;
@@ -42,7 +42,7 @@ uint16_t UltimaLista(int32_t tipo, bool anuladas);
 
 }  // namespace UFeDet
 
-class TFeDetPanel : public TScrollPanel, public TDayView {
+class TFeDetPanel : public TDayListPanel {
 public:
     static constexpr int kFilas = 16;  // with the title row
     // Commands of the shared popup table.
@@ -115,15 +115,9 @@ public:
 
     int Tipo() const { return tipo_; }
     uint16_t Fecha() const { return fecha_; }
-    bool Busy() const { return busy_; }
     bool Facturando() const { return facturando_; }
 
-    // Events with the panel as sender (see also the TDayView notices).
-    std::function<void(TObject*)> OnBusy, OnIdle, OnBeforeWindow, OnAfterWindow, OnReadDone;
-
 private:
-    void BeginBusy();
-    void EndBusy();
     void BeforeWindow();
     void AfterWindow();
     void DateCommands();
@@ -146,11 +140,9 @@ private:
 
     std::vector<int> columnas_;  // column ids in grid order
     bool facturaDone_ = true;
-    char pending_ = 0;  // a request that came during a read, run when it ends
 
     int32_t tipo_ = 0;
     uint16_t fecha_ = 0;
-    bool busy_ = false;
     bool firstFill_ = true;
     bool facturando_ = false;
     bool compacto_ = false;

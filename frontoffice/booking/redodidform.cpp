@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "frontoffice/booking/egheader.h"
 #include "frontoffice/booking/newres.h"
+#include "frontoffice/booking/readeg.h"
 #include "frontoffice/booking/resventanas.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/owncursor.h"
@@ -148,8 +148,8 @@ void TEgThread::READED(TDbIndex& edrefe, TDbIndex& salon, const uint8_t* main, u
 void TEgThread::READEG(TDbIndex& egre, const uint8_t* main, uint8_t* buffer, int32_t& recNo)
 {
     const EL_RECORD el = Copy<EL_RECORD>(main);
-    EG_RECORD eg{};
-    (void)ReadEgHeader(egre, el.Localizador, eg, recNo);  // a missing header is a zero row
+    EG_RECORD eg{};  // a missing header is a zero row without record number
+    recNo = ReadEgPorLocalizador(egre, el.Localizador, eg) ? egre.RecNo : 0;
     std::memcpy(buffer, &eg, sizeof eg);
 }
 

@@ -47,7 +47,7 @@ void TSrThread::NewSelection(TUbp& pages)
     pages.Select(from, to);
 }
 
-TSalonResPanel::TSalonResPanel(TComponent* owner) : TScrollPanel(owner) {}
+TSalonResPanel::TSalonResPanel(TComponent* owner) : TDayListPanel(owner) {}
 
 TSalonResPanel::~TSalonResPanel() { *alive_ = false; }
 
@@ -75,15 +75,6 @@ void TSalonResPanel::SetupComponent()
     Grid()->RecalcSize();
 }
 
-void TSalonResPanel::Resize()
-{
-    if (TQPageGrid* grid = Grid()) {
-        grid->SetBounds(0, 0, grid->Width(), grid->Height());
-        SetBounds(Left(), Bottom(), grid->Width(), grid->Height());
-    }
-    TScrollPanel::Resize();
-}
-
 void TSalonResPanel::SetFecha(uint16_t fecha)
 {
     fecha_ = fecha;
@@ -92,28 +83,10 @@ void TSalonResPanel::SetFecha(uint16_t fecha)
 
 void TSalonResPanel::Refresh() { StartReader('R', nullptr); }
 
-void TSalonResPanel::BeginBusy()
-{
-    if (busy_) return;
-    busy_ = true;
-    Fire(notices_.Busy);
-}
-
-void TSalonResPanel::EndBusy()
-{
-    busy_ = false;
-    Fire(notices_.Idle);
-}
-
 void TSalonResPanel::StartReader(char command, const TUbp::TKey* startKey)
 {
     BeginBusy();
-    if (Reading()) {
-        // One reader at a time; a new selection asked for meanwhile follows it, so a date set
-        // during a read is not lost.
-        if (pending_ != 'S') pending_ = command;
-        return;
-    }
+    if (KeepWhileReading(command)) return;
     auto* thread = new TSrThread();
     thread->Fecha = fecha_;
     StartThread(thread, command, startKey);
@@ -146,14 +119,7 @@ void TSalonResPanel::ShowRecord(int row)
 
 void TSalonResPanel::AfterRead()
 {
-    if (pending_ != 0) {
-        const char command = pending_;
-        pending_ = 0;
-        PostToMainThread([this, alive = std::weak_ptr<bool>(alive_), command] {
-            if (auto a = alive.lock(); a && *a) StartReader(command, nullptr);
-        });
-        return;
-    }
+    if (RunKept()) return;
     SetVisible(true);
     EndBusy();
     Fire(notices_.ReadDone);

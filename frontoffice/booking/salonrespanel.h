@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
+#include "frontoffice/booking/daylistpanel.h"
 #include "frontoffice/booking/salonclasses.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/controls/dayview.h"
 #include "frontoffice/controls/listreadthread.h"
-#include "frontoffice/controls/scrollpanel.h"
 
 class TSrThread : public TListReadThread {
 public:
@@ -22,7 +22,7 @@ protected:
     void NewSelection(TUbp& pages) override;
 };
 
-class TSalonResPanel : public TScrollPanel, public TDayView {
+class TSalonResPanel : public TDayListPanel {
 public:
     static constexpr int kFilas = 16;  // with the title row
     static constexpr int32_t kListKind = 11;
@@ -36,7 +36,6 @@ public:
     explicit TSalonResPanel(TComponent* owner);
     ~TSalonResPanel() override;
     void SetupComponent() override;
-    void Resize() override;
 
     // A new selection of the date's bookings, also for the date already shown.
     void SetFecha(uint16_t fecha) override;
@@ -50,14 +49,11 @@ public:
     // A popup command on the selected row (the double click is 1); ignored while reading.
     void RunCommand(int command);
 
-    bool Busy() const { return busy_; }
     uint16_t Fecha() const { return fecha_; }
     bool ConExtension() const { return tpv_; }
     TSalonRedodidModel* HeldRedodid() const { return held_.Use; }
 
 private:
-    void BeginBusy();
-    void EndBusy();
     bool RowHeader(EG_RECORD& eg) const;  // the selected row's header; false for a row without one
     bool LoadSalonRedodid();
     void OpenDetail();
@@ -77,8 +73,6 @@ private:
         if (notice) notice();
     }
 
-    bool busy_ = false;
-    char pending_ = 0;  // a request that came during a read, run when it ends
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     uint16_t fecha_ = 0;
     bool tpv_ = false;

@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/colours.h"
 #include "platform/classlib/testhelp.h"
+#include "standins.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ namespace {
 
 TEST_F(TCuposDetPanelTest, TheDateMenuMakesTheListByClassNameAsADayView)
 {
-    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    standins::RegisterBookingOnce();
     std::unique_ptr<TObject> made = ClassRegistry().Create("TCuposDetPanel");
     auto* view = dynamic_cast<TDayView*>(made.get());
     ASSERT_NE(view, nullptr);

@@ -586,7 +586,7 @@ TEST_F(TFeDetPanelTest, MarksAndTheAssignmentMismatchTakeTheirRolesOrHalfTheRows
 
 TEST_F(TFeDetPanelTest, TheDateMenuMakesTheDayDetailByClassName)
 {
-    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    standins::RegisterBookingOnce();
     std::unique_ptr<TObject> made = ClassRegistry().Create("TFeDetPanel");
     auto* view = dynamic_cast<TDayView*>(made.get());
     ASSERT_NE(view, nullptr);

@@ -326,7 +326,7 @@ namespace {
 
 TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
 {
-    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    standins::RegisterBookingOnce();
     standins::Install();
     SetOption(16, true);  // "Pre-asignación": the dialog assigns the preset room
     std::unique_ptr<TObject> made = ClassRegistry().Create("TPlanningform");

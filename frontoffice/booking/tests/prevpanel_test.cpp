@@ -183,7 +183,7 @@ TEST_F(TPrevPanelTest, ADateDuringAReadIsIgnoredAndAResizeTakesEffectAtTheNextRe
 
 TEST_F(TPrevPanelTest, TheDateMenuMakesItByClassName)
 {
-    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    standins::RegisterBookingOnce();
     std::unique_ptr<TObject> made = ClassRegistry().Create("TPrevPanel");
     panel_ = dynamic_cast<TPrevPanel*>(made.get());
     ASSERT_NE(panel_, nullptr);

@@ -601,7 +601,7 @@ TEST_F(TRedodidFormTest, FacturarInvoicesTheRowsBookingInModeFWithoutRereading)
 
 TEST_F(TRedodidFormTest, TheListAndTheLocateDialogAreRegisteredByName)
 {
-    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    standins::RegisterBookingOnce();
     std::unique_ptr<TObject> list = ClassRegistry().Create("TRedodidForm");
     EXPECT_NE(dynamic_cast<TRedodidForm*>(list.get()), nullptr);
     EXPECT_TRUE(ClassRegistry().Contains("TLocalizar"));

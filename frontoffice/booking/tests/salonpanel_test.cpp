@@ -167,7 +167,7 @@ TEST_F(TSalonPanelTest, TheWorkSheetIsPrintedForTheSessionsBookingAndNewBookings
 TEST_F(TSalonPanelTest, TheDateMenuMakesItByClassNameAndAnUnchangedDateIsNotReadAgain)
 {
     Tpv(0);
-    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    standins::RegisterBookingOnce();
     std::unique_ptr<TObject> made = ClassRegistry().Create("TSalonPanel");
     auto* view = dynamic_cast<TDayView*>(made.get());
     ASSERT_NE(view, nullptr);

@@ -241,7 +241,7 @@ TEST_F(TSalonResPanelTest, ADateSetDuringAReadIsListedAfterIt)
 TEST_F(TSalonResPanelTest, TheDateMenuMakesItByClassName)
 {
     Tpv(0);
-    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    standins::RegisterBookingOnce();
     std::unique_ptr<TObject> made = ClassRegistry().Create("TSalonResPanel");
     panel_ = dynamic_cast<TSalonResPanel*>(made.get());
     ASSERT_NE(panel_, nullptr);

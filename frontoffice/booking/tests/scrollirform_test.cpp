@@ -27,6 +27,7 @@
 #include "frontoffice/testkit/boxlines.h"
 #include "irtest.h"
 #include "platform/classlib/tlistbox.h"
+#include "standins.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ TEST_F(TScrollIrFormTest, EveryPageTakesPageOnesPlaceClearOfTheExitBarAndTheButt
 
 TEST_F(TScrollIrFormTest, TheMainWindowMakesItByClassName)
 {
-    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    standins::RegisterBookingOnce();
     std::unique_ptr<TObject> made = ClassRegistry().Create("TScrollIrForm");
     auto* area = dynamic_cast<TMenuArea*>(made.get());
     ASSERT_NE(area, nullptr);

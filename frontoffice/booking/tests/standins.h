@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "frontoffice/booking/bookingclasses.h"
 #include "frontoffice/booking/newres.h"
 
 #include "frontoffice/client/records/endia.h"
@@ -77,12 +79,23 @@ public:
     }
 };
 
+// This folder's real classes, registered once per process (a test may put stand-ins over them).
+inline void RegisterBookingOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();
+    });
+}
+
 // Factories put over registry names for the life of a test's fixture, put back in reverse order.
+// The real classes are registered first, so that no later registration meets a stand-in.
 class TOverrides {
 public:
     ~TOverrides() { Clear(); }
     void Put(std::string name, TClassRegistry::Factory factory)
     {
+        RegisterBookingOnce();
         guards_.push_back(std::make_unique<TScopedFactory<TClassRegistry>>(ClassRegistry(), std::move(name), std::move(factory)));
     }
     void Clear()

@@ -15,6 +15,7 @@
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/types.h"
+#include "standins.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(TWizardFormTest, OnlyFinalizarFinishesAnyOtherCloseCancels)
 
 TEST_F(TWizardFormTest, TheDateMenuMakesItByClassNameAsItsWizard)
 {
-    if (!ClassRegistry().Contains("TPlanningform")) RegisterBookingClasses();  // once per process
+    standins::RegisterBookingOnce();
     std::unique_ptr<TObject> made = ClassRegistry().Create("TWizardForm");
     auto* wizard = dynamic_cast<TWizard*>(made.get());
     ASSERT_NE(wizard, nullptr);

@@ -11,6 +11,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/controls/gridcolumns.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/dedit.h"
@@ -117,18 +118,19 @@ TEST_F(TRedodidFormTest, EachModeListsItsNumbersBookingsFromTheBusinessDate)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.modo));
         TRedodidForm& f = Form();
+        TMenuArea& area = f;  // as the relations window hands the list its party
         switch (c.modo) {
-        case 'A': f.SetAgRecord(Agency(7)); break;
+        case 'A': area.SetAgRecord(Agency(7)); break;
         case 'E': {
             EM_RECORD em{};
             em.Numero = 7;
-            f.SetEmRecord(em);
+            area.SetEmRecord(em);
             break;
         }
         default: {
             CS_RECORD cs{};
             cs.Numero = 7;
-            f.SetCsRecord(cs);
+            area.SetCsRecord(cs);
         }
         }
         WaitRead(f);

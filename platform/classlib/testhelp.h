@@ -1,6 +1,7 @@
 // Test helpers for windows: type into a control, press keys, click, find controls, save images.
 // Usable by any folder's tests (the application object must exist).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,9 @@ private:
 };
 
 void ProcessEvents();
+// Processes events, a millisecond apart, until done() holds or a minute has passed (a reader
+// thread that hangs fails the caller's next assertion instead of the whole run); done()'s last value.
+bool ProcessEventsUntil(const std::function<bool()>& done);
 // Gives the control the focus and types the UTF-8 text into it, one key event per character.
 void TypeText(TControl& c, const std::string& text);
 // Sends a key (a scan code with shift flags, e.g. vk::Tab | vk::ShiftFlag) to the control.

@@ -68,11 +68,7 @@ protected:
     }
     void WaitRead()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (panel_->Busy() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil([&] { return !panel_->Busy(); });
         ASSERT_FALSE(panel_->Busy());
         ASSERT_FALSE(panel_->Reading());
     }

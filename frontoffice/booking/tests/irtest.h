@@ -64,11 +64,7 @@ protected:
     // Runs the event loop until done() or a minute has passed.
     static void WaitFor(const std::function<bool()>& done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil(done);
         ASSERT_TRUE(done());
     }
 };

@@ -199,11 +199,7 @@ public:
 protected:
     template <class F> void WaitRead(F& form)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (form.Reading() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil([&] { return !form.Reading(); });
         ASSERT_FALSE(form.Reading());
     }
 

@@ -189,11 +189,7 @@ protected:
     static void Wait(TReScroll* list)
     {
         if (!list) return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (list->Reading() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil([&] { return !list->Reading(); });
         ASSERT_FALSE(list->Reading()) << "the reader did not end";
     }
     // The agency of a row of the agency list as shown.

@@ -232,11 +232,7 @@ protected:
 
     template <class Pred> static void WaitFor(Pred done)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil(done);
         ASSERT_TRUE(done());
     }
 

@@ -45,11 +45,7 @@ protected:
     std::vector<std::string> Show(int32_t localizador)
     {
         panel_->SetLocalizador(localizador);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (panel_->Reading() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil([&] { return !panel_->Reading(); });
         EXPECT_FALSE(panel_->Reading());
         std::vector<std::string> v;
         TQPageGrid* g = panel_->Grid();

@@ -96,11 +96,7 @@ protected:
 
     void Settle(TPrForm& form)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (form.Reading() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil([&] { return !form.Reading(); });
         ASSERT_FALSE(form.Reading());
     }
     std::unique_ptr<TPrForm> OpenAgency(const AG_RECORD& ag = Agency(kAgencia))

@@ -74,11 +74,7 @@ protected:
     // Handles the main thread's events until the list's reader has ended (its end handler ran).
     static void WaitForRead(TReScroll& list)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (list.Reading() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil([&] { return !list.Reading(); });
         ASSERT_FALSE(list.Reading()) << "the reader did not end";
     }
     TPvScroll& Start(char order)

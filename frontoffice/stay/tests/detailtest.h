@@ -49,11 +49,7 @@ protected:
     // Handles the main thread's messages until busy() is false (a read or write ended); a minute at most.
     template <typename Busy> static void WaitWhile(Busy busy)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (busy() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil([&] { return !busy(); });
         ASSERT_FALSE(busy());
     }
     // Days up to `day` closed.

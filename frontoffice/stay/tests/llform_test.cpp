@@ -76,11 +76,7 @@ protected:
     }
     void WaitRead()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (form_->Reading() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil([&] { return !form_->Reading(); });
         ASSERT_FALSE(form_->Reading());
     }
     std::vector<std::string> Column(int col) const

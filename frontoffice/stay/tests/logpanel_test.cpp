@@ -50,11 +50,7 @@ protected:
     }
     static void WaitRead(TLogPanel& panel)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (panel.Reading() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil([&] { return !panel.Reading(); });
         ASSERT_FALSE(panel.Reading());
     }
     // The texts of one column of the rows shown.

@@ -70,11 +70,7 @@ protected:
     }
     static void WaitRead(TMantenPanel& panel)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (panel.Reading() && std::chrono::steady_clock::now() < deadline) {
-            testhelp::ProcessEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        (void)testhelp::ProcessEventsUntil([&] { return !panel.Reading(); });
         ASSERT_FALSE(panel.Reading());
     }
     static void Command(TMantenPanel& panel, int row, int32_t command)

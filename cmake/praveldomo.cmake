@@ -1,12 +1,14 @@
-# praveldomo_folder(<name> [QT] [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [TEST_DEPS <targets>...])
+# praveldomo_folder(<name> [QT] [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [TEST_DEPS <targets>...]
+#                   [TEST_LABELS <labels>...])
 # One folder, one static library: every *.cpp of the folder (not recursive, so a nested folder with
 # a CMakeLists.txt of its own stays out) builds the library, every *.cpp under tests/ builds
-# <name>_tests, registered with CTest. DEPS are linked PUBLIC, PRIVATE_DEPS only into the library
-# (their include paths stay inside the folder), TEST_DEPS only into the test binary.
+# <name>_tests, registered with CTest (TEST_LABELS label its tests). DEPS are linked PUBLIC,
+# PRIVATE_DEPS only into the library (their include paths stay inside the folder), TEST_DEPS only
+# into the test binary.
 # Each public header (*.h but not *_p.h) is also compiled alone, so it stays self-contained.
 # The links are recorded for the include check (praveldomo_links).
 function(praveldomo_folder name)
-  cmake_parse_arguments(PF "QT" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(PF "QT" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
@@ -56,10 +58,14 @@ function(praveldomo_folder name)
       if(PF_QT)
         set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
       endif()
+      set(labels)
+      if(PF_TEST_LABELS)
+        set(labels LABELS "${PF_TEST_LABELS}")
+      endif()
       gtest_discover_tests(${name}_tests
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${labels})
     endif()
   endif()
 endfunction()

@@ -2,6 +2,7 @@
 // connection; OpenWorkstation.
 #include "frontoffice/client/workstation.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -15,16 +16,22 @@
 #include "frontoffice/client/synccatalog.h"
 #include "libraries/recordstore/failingengine.h"
 
-namespace {
-
 // The workstation's connection as its threads see it: the owner thread (the one that opened it)
 // may open write groups; another thread may not, and its writes wait while the owner's group is
 // open, so that they are never swallowed by a group that then rolls back.
-class OwnedConnection final : public recordstore::ForwardingEngine {
+class TWorkstation::OwnedConnection final : public recordstore::ForwardingEngine {
 public:
     explicit OwnedConnection(std::unique_ptr<recordstore::Engine> inner)
         : ForwardingEngine(*inner), owned_(std::move(inner)), owner_(std::this_thread::get_id())
     {}
+
+    // The calling thread becomes the owner; refused while the owner has a group open.
+    void TakeOwnership()
+    {
+        std::lock_guard lock(gate_);
+        if (depth_ != 0) throw std::logic_error("the workstation's connection changes owner while a write group is open");
+        owner_ = std::this_thread::get_id();
+    }
 
     std::string LastMessage() const override
     {
@@ -102,7 +109,7 @@ public:
 private:
     void OwnerOnly(const char* what) const
     {
-        if (std::this_thread::get_id() != owner_)
+        if (std::this_thread::get_id() != owner_.load())
             throw std::logic_error(std::string("a thread without a connection of its own cannot ") + what +
                                    " on the workstation's connection: open a TWorkerConnection on that thread");
     }
@@ -121,7 +128,7 @@ private:
     // with the gate held, so that the owner's next group cannot start under it.
     template <typename F> int Write(F&& write)
     {
-        if (std::this_thread::get_id() == owner_) return write();
+        if (std::this_thread::get_id() == owner_.load()) return write();
         std::unique_lock lock(gate_);
         const int wait = DbBusyWait();
         if (!groupEnded_.wait_for(lock, std::chrono::milliseconds(wait), [&] { return depth_ == 0; })) {
@@ -135,13 +142,15 @@ private:
     }
 
     std::unique_ptr<recordstore::Engine> owned_;
-    const std::thread::id owner_;
+    std::atomic<std::thread::id> owner_;  // changes only under gate_, with no group open
     mutable std::mutex gate_;
     std::condition_variable groupEnded_;
     int depth_ = 0;                 // the owner's open groups
     std::thread::id failedThread_;  // the thread whose last write this object refused, and why
     std::string message_;
 };
+
+namespace {
 
 std::string Dotted(uint32_t address)
 {
@@ -164,6 +173,8 @@ TWorkstation::~TWorkstation()
 }
 
 uint32_t TWorkstation::ConnectionId() const { return engine_->ConnectionId(); }
+
+void TWorkstation::TakeOwnership() { owned_->TakeOwnership(); }
 
 int TWorkstation::SynchronizeAll()
 {
@@ -201,7 +212,9 @@ int TWorkstation::Open(const std::filesystem::path& dataFolder, const DbLocation
     w->dataFolder_ = dataFolder;
     w->where_ = where;
     w->embedded_ = embedded;
-    w->engine_ = std::make_unique<OwnedConnection>(wrap ? wrap(std::move(opened.engine)) : std::move(opened.engine));
+    auto owned = std::make_unique<OwnedConnection>(wrap ? wrap(std::move(opened.engine)) : std::move(opened.engine));
+    w->owned_ = owned.get();
+    w->engine_ = std::move(owned);
     w->cursors_ = std::make_unique<TDbCatalog>(*w->engine_);
     w->tables_ = std::make_unique<TSyncCatalog>(*w->engine_, localFolder);
     if (int rc = w->tables_->LoadLocalTables(); rc != 0) {

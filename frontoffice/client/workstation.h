@@ -9,7 +9,9 @@
 // workstation's connection); such a thread never opens a write group (std::logic_error, a
 // programming error), and its write waits while the owner's group is open (DbBusyWait, then
 // recordstore::kBusy), so it never joins that group. A thread that needs groups or locks of its
-// own opens a TWorkerConnection (workerconnection.h).
+// own opens a TWorkerConnection (workerconnection.h). The program's start-up thread opens the
+// program's workstation and, once it has ended, the main thread takes the connection over
+// (TakeOwnership), so that the main thread's saves open their groups on it.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +38,9 @@ public:
     TDbCatalog& DbCatalog() { return *cursors_; }
     TSyncCatalog& SyncCatalog() { return *tables_; }
     recordstore::Engine& DbEngine() { return *engine_; }
+    // The calling thread becomes the owner of the connection (the opener was). Call it when the
+    // opening thread has ended or no longer writes; std::logic_error while a write group is open.
+    void TakeOwnership();
     // Loads every replicated table (see TSyncCatalog::SynchronizeAll); 0 or the failure, reported.
     int SynchronizeAll();
 
@@ -56,12 +61,14 @@ public:
     void SetWorkerWrapper(DbEngineWrapper wrap);
 
 private:
+    class OwnedConnection;
     TWorkstation() = default;
 
     std::filesystem::path dataFolder_;
     DbLocation where_;
     EmbeddedOpen embedded_;
     std::unique_ptr<recordstore::Engine> engine_;  // guarded: see the threads rule above
+    OwnedConnection* owned_ = nullptr;             // engine_, as the owner rule's object
     std::unique_ptr<TDbCatalog> cursors_;
     std::unique_ptr<TSyncCatalog> tables_;
     mutable std::mutex workerWrapMutex_;

@@ -15,7 +15,7 @@
 #include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
-#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/menuarea.h"
@@ -380,6 +380,9 @@ void TMain::OPENTHREADONTERMINATE(TObject* /*sender*/)
     (void)WaitEventSem(eventSem_, -1);  // posted by CONTAUX's end of synchronisation, kept when early
     SetOpenEvent(0);
     CloseEventSem(eventSem_);
+    // The start-up thread has ended: the main thread owns the program's connection from now on,
+    // so every window's save opens its write group on it.
+    if (auto station = ProgramWorkstation()) station->TakeOwnership();
 
     SetMaskCurrencyMode(2);
     SetMaskMoneyDecimals(2);
@@ -427,10 +430,7 @@ void TMain::RemoveButton(int n)
 // anything to do.
 void TMain::RunConversions()
 {
-    // The start-up thread owns the program's connection, so the steps' write groups and the
-    // conversions' lock run on a connection of the main thread's own for the length of the steps.
-    TWorkerConnection connection;
-    bool groups = connection.Status() == 0;  // else reported, and the grouped steps wait
+    bool groups = true;  // false: the conversions' lock was not had, the grouped steps wait
     bool cupos = false;
     {
         std::optional<ConversionLock> lock;

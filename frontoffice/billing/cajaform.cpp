@@ -15,6 +15,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "platform/classlib/stdctrls.h"
@@ -70,9 +71,7 @@ void TCajaForm::SetupComponent()
         listados_->SetParent(this);
         listados_->SetVisible(false);
         if (auto* area = dynamic_cast<TMenuArea*>(listMenu_.get())) area->ShowGroup(kGrupoListados);
-    } else {
-        DebugLog("Clase no registrada: TListMenu");
-    }
+    }  // else "Listados" says it is not available
 
     cierres_ = Create<TCierrePanel>(this);
     cierres_->SetParent(this);
@@ -117,6 +116,7 @@ void TCajaForm::ButtonClick(int32_t button)
         MostrarVista(kPendientes);
         return;
     case kListados:
+        if (!listados_) return ShowNotAvailable("TListMenu");
         tituloVista_->SetCaption("Listados");
         MostrarVista(kListados);
         return;

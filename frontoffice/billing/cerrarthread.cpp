@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontoffice/billing/cierrecaja.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/listingruns.h"
@@ -10,6 +11,7 @@
 
 void TCerrarThread::Execute()
 {
+    TWorkerReports reports;        // shown once the lock and the group have ended
     TWorkerConnection connection;  // the lock and the write group belong to this thread
     if (Provisional) {
         Cierre = CierreProvisional();
@@ -22,11 +24,8 @@ void TCerrarThread::Execute()
 
 bool ListarCierre(const LR_RECORD& cierre, bool provisional, bool preview)
 {
-    auto run = CreateListing("TCajaCierreList");
-    if (!run) {
-        DebugLog("Listado de cierre de caja no disponible");
-        return false;
-    }
+    auto run = CreateListingOrSay("TCajaCierreList");
+    if (!run) return false;
     run->SetRecord("cierre", &cierre, sizeof cierre);
     run->SetValue("provisional", provisional ? 1 : 0);
     if (preview) run->SetPreview(true);

@@ -11,6 +11,7 @@
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/masterdata/rebevel.h"
@@ -45,9 +46,7 @@ void TLcScroll::SetupComponent()
         control->SetParent(Pagina2);
         if (auto* area = dynamic_cast<TMenuArea*>(listMenu_.get())) area->ShowGroup(kGrupoListados);
         Listados = control;
-    } else {
-        DebugLog("Clase no registrada: TListMenu");
-    }
+    }  // else its page button says it is not available
     Panel = Create<TCajaPanel>(this);
     Panel->SetParent(Pagina1);
     PendientesButton = Create<TQButton>(this);
@@ -125,6 +124,7 @@ void TLcScroll::ButtonClick(TObject*)
     const auto found = std::find(kPaginas.begin(), kPaginas.end(), Botones->Button);
     if (found == kPaginas.end()) return;
     const bool primera = found == kPaginas.begin();
+    if (!primera && !Listados) return ShowNotAvailable("TListMenu");
     Pagina1->SetVisible(primera);
     Pagina2->SetVisible(!primera);
 }

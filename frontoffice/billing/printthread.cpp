@@ -18,10 +18,12 @@ TPrintThread::TPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintF
 
 void TPrintThread::Execute()
 {
+    TWorkerReports reports;  // the database's messages are shown once the invoice's group has ended
     try {
         TWorkerConnection connection;
         if (connection.Status() == 0) {
-            // A warning of the computation is shown on the main thread; this thread waits for it.
+            // A warning of the computation is shown on the main thread; this thread waits for it
+            // (the computation warns outside its write group and locks).
             resultado_ = EjecutarPrintFactura(datos_, [](const std::string& texto) {
                 DebugLog(texto);
                 RunOnMainThread([&texto] { ShowWarning(texto); });

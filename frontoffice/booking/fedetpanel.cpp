@@ -481,7 +481,7 @@ void TFeDetPanel::RunCommand(int32_t command)
     case kAnular: Anular(); break;
     case kImprimir:
         if (LoadRedodid()) {
-            if (auto run = CreateListing("TRedodidList")) {
+            if (auto run = CreateListingOrSay("TRedodidList")) {
                 const EG_RECORD h = redodid_->GetEgRecord();
                 run->SetRecord("redodid", &h, sizeof h);
                 run->SetValue("localizador", h.Localizador);
@@ -695,7 +695,7 @@ void TFeDetPanel::Documentos(int32_t command)
     ED_RECORD ed;
     EG_RECORD eg;
     if (!RowRecords(ed, eg) || !LoadRedodid()) return;
-    auto run = CreateListing("TEntradaViajero");
+    auto run = CreateListingOrSay("TEntradaViajero");
     if (!run) return;
     const EG_RECORD h = redodid_->GetEgRecord();
     const CL_RECORD cl = redodid_->GetClRecord();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/habplan.h"
@@ -58,6 +59,7 @@ THabWriteThread::THabWriteThread(THabWriteSnapshot snapshot, std::shared_ptr<TTh
 void THabWriteThread::Execute()
 {
     TThreadGate::Pass pass(gate_);
+    TWorkerReports reports;  // the run's failures are shown once its group has ended
     if (OnRunStart) OnRunStart();
     int rc = 0;
     try {

@@ -98,11 +98,8 @@ int BorrarIntermediario(int32_t numero)
 
 bool StartFacturasPendientes(int16_t agencia)
 {
-    auto run = CreateListing("TFactList");
-    if (!run) {
-        DebugLog("Relaciones: listado TFactList no disponible");
-        return false;
-    }
+    auto run = CreateListingOrSay("TFactList");
+    if (!run) return false;
     run->SetValue("listado", kListadoFacturas);
     run->SetValue("tipo", 0);        // every kind of invoice
     run->SetValue("pendientes", 1);  // pending at the date

@@ -214,11 +214,8 @@ void TSalonPanel::ImprimirHoja()
 {
     const int32_t localizador = SelectedLocalizador();
     if (localizador == 0) return;
-    std::unique_ptr<TListingRun> run = CreateListing("TSalonHoja");
-    if (!run) {
-        DebugLog("Listado no registrado: TSalonHoja");
-        return;
-    }
+    std::unique_ptr<TListingRun> run = CreateListingOrSay("TSalonHoja");
+    if (!run) return;
     run->SetValue("Salon", SelectedSalon());
     run->SetValue("Localizador", localizador);
     run->SetValue("Sesion", SelectedSesion());

@@ -17,6 +17,7 @@
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -163,9 +164,8 @@ void TScrollIrForm::ShowPagina(int pagina)
             control->SetParent(Paginas[2]);
             if (auto* area = dynamic_cast<TMenuArea*>(listMenu_.get())) area->ShowGroup(kGrupoListados);
             Listados = control;
-        } else {
-            DebugLog("Clase no registrada: TListMenu");
         }
+        if (!Listados) return ShowNotAvailable("TListMenu");  // the page stays as it was
     }
     if (pagina == 4 && !Tarifas) {
         Tarifas = Create<TTtPanel>(this);

@@ -25,15 +25,10 @@ DbReporter& Reporter()
     return r;
 }
 
-}  // namespace
+thread_local TThreadDbReporter* threadReporter = nullptr;  // the calling thread's innermost
 
-void SetDbReporter(DbReporter reporter)
-{
-    std::lock_guard lock(ReporterMutex());
-    Reporter() = std::move(reporter);
-}
-
-void DbReport(DbReportKind kind, const std::string& text)
+// The installed reporter, or the default.
+void ReportGlobally(DbReportKind kind, const std::string& text)
 {
     DbReporter r;
     {
@@ -45,6 +40,61 @@ void DbReport(DbReportKind kind, const std::string& text)
         return;
     }
     std::fprintf(stderr, "%s%s\n", kind == DbReportKind::Message ? "" : "debug: ", text.c_str());
+}
+
+}  // namespace
+
+void SetDbReporter(DbReporter reporter)
+{
+    std::lock_guard lock(ReporterMutex());
+    Reporter() = std::move(reporter);
+}
+
+namespace {
+// The calling thread's redirection set to `r` until the end of the scope.
+struct ThreadReporterScope {
+    explicit ThreadReporterScope(TThreadDbReporter* r) : saved(threadReporter) { threadReporter = r; }
+    ~ThreadReporterScope() { threadReporter = saved; }
+    TThreadDbReporter* saved;
+};
+}  // namespace
+
+void DbReport(DbReportKind kind, const std::string& text)
+{
+    TThreadDbReporter* const r = threadReporter;
+    if (!r) return ReportGlobally(kind, text);
+    ThreadReporterScope outward(r->previous_);  // a report the redirection makes goes on outward
+    if (r->reporter_) r->reporter_(kind, text);
+    else DbReport(kind, text);
+}
+
+TThreadDbReporter::TThreadDbReporter(DbReporter reporter) : reporter_(std::move(reporter)), previous_(threadReporter)
+{
+    threadReporter = this;
+}
+
+TThreadDbReporter::~TThreadDbReporter() { threadReporter = previous_; }
+
+void TThreadDbReporter::ReportPast(DbReportKind kind, const std::string& text)
+{
+    ThreadReporterScope outward(previous_);
+    DbReport(kind, text);
+}
+
+TWorkerReports::TWorkerReports()
+    : redirect_(std::make_unique<TThreadDbReporter>([this](DbReportKind kind, const std::string& text) {
+          if (kind == DbReportKind::Message) kept_.push_back(text);
+          DbReport(DbReportKind::DebugLog, text);
+      }))
+{}
+
+TWorkerReports::~TWorkerReports() { HandOn(); }
+
+void TWorkerReports::HandOn()
+{
+    auto kept = std::move(kept_);
+    kept_.clear();
+    for (const std::string& text : kept) redirect_->ReportPast(DbReportKind::Message, text);
 }
 
 namespace {

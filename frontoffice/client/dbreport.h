@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,50 @@ using DbReporter = std::function<void(DbReportKind kind, const std::string& text
 // Installs the reporter; an empty one restores the default, which writes to stderr.
 // The reporter may be called from any thread.
 void SetDbReporter(DbReporter reporter);
+// Reports through the calling thread's redirection when it has one, else the installed reporter.
 void DbReport(DbReportKind kind, const std::string& text);
+
+// While it lives, the calling thread's reports go to `reporter` (other threads are not
+// affected); the thread's previous redirection comes back when it ends, on every path.
+class TThreadDbReporter {
+public:
+    explicit TThreadDbReporter(DbReporter reporter);
+    ~TThreadDbReporter();
+    TThreadDbReporter(const TThreadDbReporter&) = delete;
+    TThreadDbReporter& operator=(const TThreadDbReporter&) = delete;
+
+    // Reports where the thread's reports went before this redirection (also what a report made
+    // from inside `reporter` does).
+    void ReportPast(DbReportKind kind, const std::string& text);
+
+private:
+    friend void DbReport(DbReportKind kind, const std::string& text);
+    DbReporter reporter_;
+    TThreadDbReporter* previous_;
+};
+
+// A worker's messages held back while it may hold a write group or a lock: each message goes to
+// the debug log at once and is kept; debug lines pass as usual. HandOn (or the end of the object)
+// reports the kept messages through the installed reporter, which shows them on the main thread.
+// Make it before the worker's connection and group, so that it ends after them:
+//
+//     TWorkerReports reports;  // ends last: the messages are handed on after the group
+//     TWorkerConnection connection;
+//     recordstore::WriteGroup group(DbEngine());
+class TWorkerReports {
+public:
+    TWorkerReports();
+    ~TWorkerReports();  // HandOn, then the thread's reports go where they went before
+    TWorkerReports(const TWorkerReports&) = delete;
+    TWorkerReports& operator=(const TWorkerReports&) = delete;
+
+    const std::vector<std::string>& Kept() const { return kept_; }
+    void HandOn();
+
+private:
+    std::vector<std::string> kept_;
+    std::unique_ptr<TThreadDbReporter> redirect_;
+};
 
 // The operation a failed write was doing, for its message.
 enum class DbWrite { Add, Update, Delete };

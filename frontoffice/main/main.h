@@ -35,7 +35,7 @@ inline constexpr char kNoHayOperador[] = "No hay operador identificado";
 inline constexpr char kClientesInternetActivos[] =
     "Esperando respuesta de redodid por internet\r\n No se puede terminar PRAVELDOMO";
 // A command whose area this build of the program does not hold yet.
-inline constexpr char kAreaNoDisponible[] = "Esta opción todavía no está disponible en el programa";
+inline constexpr char kAreaNoDisponible[] = "Esta opción todavía no está disponible";
 
 class TMain : public TQForm {
 public:

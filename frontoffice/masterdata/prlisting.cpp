@@ -5,11 +5,8 @@
 
 bool StartPreciosList(const PrRecord& period)
 {
-    auto run = CreateListing(kPreciosListClass);
-    if (!run) {
-        DebugLog("Imprimir precios: listado no disponible");
-        return false;
-    }
+    auto run = CreateListingOrSay(kPreciosListClass);
+    if (!run) return false;
     run->SetRecord("periodo", &period, sizeof period);
     run->SetPreview(true);
     StartListing(std::move(run));

@@ -59,6 +59,10 @@ void SetUpRedodid()
 void HandleInternalError(const std::string& what)
 {
     DebugLog("Error interno: " + what);
+    if (!IsMainThread()) {  // a worker's: its connection and group ended with it; it waits for nobody
+        PostToMainThread([] { ErrorMessage(kInternalError, false); });
+        return;
+    }
     // The handler's own write groups were rolled back while the exception left them; a group
     // opened without one is rolled back here, so nothing half-stored stays.
     if (DatabaseOpen())

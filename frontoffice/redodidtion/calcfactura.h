@@ -149,6 +149,7 @@ private:
     bool despuesCorte_ = true;
     bool combinar_ = false;
     int guardarResult_ = 0;
+    std::string avisoGuardar_;  // Guardar's warning, shown once its group and locks have ended
     std::string cargoSinFactura_;
     FJ_RECORD cargo_{};  // the approved charge this computation made, zero when none
 };

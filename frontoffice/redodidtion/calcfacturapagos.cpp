@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
@@ -119,6 +120,7 @@ void TCalcFactura::GuardarFactura()
 
     if (FPANTALLA != 0 || (FIMPRIMIR == 0 && FGRABAR == 0) || f.Numero == 0) return;
     guardarResult_ = Guardar(f, talones && f.Numero != 0, cobro);
+    if (!avisoGuardar_.empty()) Avisar(std::exchange(avisoGuardar_, {}));
     FFA_RECORD = f;  // the stored record, or the invoice as it was before the failed group
     if (guardarResult_ == 0) return;
     if (cargo_.Aprobada == 'A') {
@@ -147,7 +149,7 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     fa->Rec<FA_RECORD>().Serie = f.Serie;
     if (!fa->Find()) {
         const int rc = fa->Result != 0 ? fa->Result : recordstore::kNotFound;
-        Avisar("Error " + std::to_string(rc) + " localizando factura " + GetNumeroFactura(f));
+        avisoGuardar_ = "Error " + std::to_string(rc) + " localizando factura " + GetNumeroFactura(f);
         return rc;  // nothing later runs
     }
     const int32_t recno = fa->RecNo;
@@ -177,7 +179,7 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     fa->RecNo = recno;
     if (!fa->Update()) {
         const int rc = fa->Result;
-        Avisar("Error " + std::to_string(rc) + " actualizando factura");
+        avisoGuardar_ = "Error " + std::to_string(rc) + " actualizando factura";
         return rc;
     }
     const FA_RECORD stored = fa->Rec<FA_RECORD>();

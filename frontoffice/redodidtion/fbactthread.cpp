@@ -74,6 +74,7 @@ int TFbActThread::WriteBack(TDbIndex& ix)
 
 void TFbActThread::Execute()
 {
+    TWorkerReports reports;  // a failed write is shown once the group has ended
     try {
         TWorkerConnection connection;
         if (connection.Status() != 0) {

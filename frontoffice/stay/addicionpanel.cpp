@@ -265,7 +265,7 @@ void TAddicionPanel::SaveEntry(DaEntry& entry, const DaEntry& antes)
 
 void TAddicionPanel::Documentos(const DaEntry& entry, bool parte, bool admision)
 {
-    auto run = CreateListing("TEntradaViajero");
+    auto run = CreateListingOrSay("TEntradaViajero");
     if (!run) return;
     const EG_RECORD h = redodid_->GetEgRecord();
     run->SetValue("admision", admision ? 1 : 0);
@@ -281,7 +281,7 @@ void TAddicionPanel::Documentos(const DaEntry& entry, bool parte, bool admision)
 void TAddicionPanel::DatosAdicionales(bool toFile)
 {
     if (redodid_ == nullptr) return;
-    auto run = CreateListing("TDatosAdicionalList");
+    auto run = CreateListingOrSay("TDatosAdicionalList");
     if (!run) return;
     run->SetValue("localizador", redodid_->GetLocalizador());
     run->SetPreview(!toFile);

@@ -8,6 +8,7 @@
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/stay/mantenform.h"
 #include "frontoffice/stay/mantenpanel.h"
@@ -65,10 +66,7 @@ void TAveriaForm::MakeContent(int index)
     const char* clase = kClases.at(static_cast<size_t>(index));
     std::unique_ptr<TObject> made = ClassRegistry().Create(clase);
     auto* control = dynamic_cast<TControl*>(made.get());
-    if (!control) {
-        DebugLog(std::string("Averías: clase no disponible ") + clase);
-        return;
-    }
+    if (!control) return;  // the page says so
     (void)made.release();
     made_.at(static_cast<size_t>(index)).reset(control);
     if (auto* picker = dynamic_cast<TAveriasPicker*>(control)) {
@@ -88,6 +86,7 @@ void TAveriaForm::ShowPage(int32_t button)
     const int index = IndexOf(button);
     if (index < 0) return;
     if (index > 0 && !made_.at(static_cast<size_t>(index))) MakeContent(index);
+    if (index > 0 && !made_.at(static_cast<size_t>(index))) return ShowNotAvailable(kClases.at(static_cast<size_t>(index)));
     shown_ = button;
     for (size_t i = 0; i < Pages.size(); ++i) Pages[i]->SetVisible(static_cast<int>(i) == index);
     Resize();

@@ -117,11 +117,8 @@ void TExtraForm::ShowTitle() { Title->SetCaption(TituloExtras(modo_)); }
 
 bool TExtraForm::Imprimir()
 {
-    auto run = CreateListing("TExtraList");
-    if (!run) {
-        DebugLog("Extras: listado TExtraList no disponible");
-        return false;
-    }
+    auto run = CreateListingOrSay("TExtraList");
+    if (!run) return false;
     run->SetValue("habitacion", habitacion_);
     run->SetValue("localizador", eg_.Localizador);
     run->SetText("nombre", eg_.Nombre.Text());

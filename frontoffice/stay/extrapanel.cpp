@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cextra.h"
@@ -78,6 +79,7 @@ void TFxThread::NewSelection(TUbp& pages)
 
 void TFxUpdateThread::Execute()
 {
+    TWorkerReports reports;  // a failed write is shown once the group has ended
     std::optional<TWorkerConnection> conn;
     if (Station) conn.emplace(Station);
     else conn.emplace();

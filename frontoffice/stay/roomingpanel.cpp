@@ -163,7 +163,7 @@ void TRoomingPanel::ButtonClick(int button)
 {
     UltimoBoton = button;
     if (button == kImprimir) {
-        auto run = CreateListing("TRoomingList");
+        auto run = CreateListingOrSay("TRoomingList");
         if (!run) return;
         run->SetRecord("redodid", &Grupo, sizeof Grupo);
         const std::vector<THabEntry> habs = HabEntries();
@@ -175,7 +175,7 @@ void TRoomingPanel::ButtonClick(int button)
         run->SetPreview(true);
         StartListing(std::move(run), "Imprimir roominglist");
     } else if (button == kCargos) {
-        auto run = CreateListing("TPreFactList");
+        auto run = CreateListingOrSay("TPreFactList");
         if (!run) return;
         run->SetValue("localizador", Grupo.Localizador);
         run->SetValue("listado", 11);

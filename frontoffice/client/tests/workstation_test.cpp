@@ -173,6 +173,22 @@ TEST_F(TWorkstationTest, AWorkerConnectionThatCannotOpenIsReportedAndLeavesTheTh
     EXPECT_NE(Messages()[0].find("No existe la base de datos"), std::string::npos) << Messages()[0];
 }
 
+// The program's start: a start-up thread opens the workstation, then the main thread takes the
+// connection over and may open groups on it; the opener no longer may.
+TEST(TWorkstationOwner, TheThreadThatTakesTheConnectionOverOpensItsGroups)
+{
+    TempDataFolder dir;
+    std::shared_ptr<TWorkstation> station;
+    std::thread([&] { ASSERT_EQ(TWorkstation::Open(dir.Path(), {}, {}, dir.Path(), station), 0); }).join();
+    ASSERT_TRUE(station);
+    EXPECT_THROW(station->DbEngine().BeginWork(), std::logic_error);  // not the opener
+    station->TakeOwnership();
+    ASSERT_EQ(station->DbEngine().BeginWork(), 0);
+    std::thread([&] { EXPECT_THROW(station->TakeOwnership(), std::logic_error); }).join();  // a group is open
+    EXPECT_EQ(station->DbEngine().Commit(), 0);
+    std::thread([&] { EXPECT_THROW(station->DbEngine().BeginWork(), std::logic_error); }).join();
+}
+
 TEST(TWorkstationProcess, ASecondProcessOnTheEmbeddedDatabaseStaysRefused)
 {
     TempDataFolder dir;

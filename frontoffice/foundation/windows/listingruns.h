@@ -34,6 +34,9 @@ TListingFactories& ListingFactories();
 // A new run of that listing; null when no listing has the name (the caller reports it).
 std::unique_ptr<TListingRun> CreateListing(std::string_view className);
 
+// The same; when no listing has the name, the user is told it is not available yet (ShowNotAvailable).
+std::unique_ptr<TListingRun> CreateListingOrSay(std::string_view className);
+
 // Starts a run made by CreateListing.
 inline void StartListing(std::unique_ptr<TListingRun> run, const std::string& caption = {})
 {

@@ -66,6 +66,13 @@ void ErrorMessage(const std::string& text, bool addMakerHint)
     MessageBox(full, kCaption, TMsgKind::Error, TMsgButtons::Ok);
 }
 
+void ShowNotAvailable(std::string_view className)
+{
+    DebugLog("Clase no registrada: " + std::string(className));
+    if (IsMainThread()) return ShowMessageBeep(kOpcionNoDisponible);
+    PostToMainThread([] { ShowMessageBeep(kOpcionNoDisponible); });
+}
+
 TQForm* CreateMessageForm(TComponent* owner, const std::string& text, int /*kind*/, int /*buttons*/)
 {
     auto* form = Create<TQForm>(owner);

@@ -2,6 +2,7 @@
 // until the box is closed on the main thread.
 #pragma once
 #include <string>
+#include <string_view>
 
 class TQForm;
 class TComponent;
@@ -21,6 +22,12 @@ int ShowMessageBox(const std::string& text, int kind, int buttons);
 // The text (with the maker hint when asked) goes to the debug log and to an error box with a
 // beep; the program goes on.
 void ErrorMessage(const std::string& text, bool addMakerHint);
+
+// What a button or menu item says whose area or listing is not in the program yet.
+inline constexpr char kOpcionNoDisponible[] = "Esta opción todavía no está disponible";
+// Beeps and shows kOpcionNoDisponible, with one debug-log line naming the missing class. From a
+// worker thread the box is posted to the main thread: the worker does not wait for it.
+void ShowNotAvailable(std::string_view className);
 
 // A message form with the text and an OK button, which the caller shows modally and frees.
 TQForm* CreateMessageForm(TComponent* owner, const std::string& text, int kind, int buttons);

@@ -1,0 +1,103 @@
+// Where a thread's reports go: the per-thread redirection and a worker's held-back messages.
+#include "frontoffice/client/dbreport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/client/workstation.h"
+#include "libraries/recordstore/writegroup.h"
+#include "testkit.h"
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
+
+bool AddBooking(TDbIndex& ix, int32_t locator)
+{
+    ix.Clear();
+    ix.Rec<EG_RECORD>().Localizador = locator;
+    return ix.Add();
+}
+
+TEST(ThreadDbReporterTest, RedirectsOnlyTheCallingThreadNestsAndComesBackOnEveryPath)
+{
+    std::mutex m;
+    std::vector<std::string> global;
+    SetDbReporter([&](DbReportKind, const std::string& text) {
+        std::lock_guard lock(m);
+        global.push_back(text);
+    });
+    std::vector<std::string> outer, inner;
+    {
+        TThreadDbReporter a([&](DbReportKind, const std::string& text) { outer.push_back(text); });
+        std::thread([] { DbReport(DbReportKind::Message, "otro hilo"); }).join();
+        try {
+            TThreadDbReporter b([&](DbReportKind kind, const std::string& text) {
+                inner.push_back(text);
+                DbReport(kind, "hacia fuera: " + text);  // goes on outward, never back to itself
+            });
+            DbReport(DbReportKind::Message, "dentro");
+            throw 1;
+        } catch (int) {}
+        DbReport(DbReportKind::DebugLog, "fuera");
+    }
+    DbReport(DbReportKind::Message, "sin desvío");
+    SetDbReporter({});
+    EXPECT_THAT(inner, ElementsAre("dentro"));
+    EXPECT_THAT(outer, ElementsAre("hacia fuera: dentro", "fuera"));
+    EXPECT_THAT(global, ElementsAre("otro hilo", "sin desvío"));
+}
+
+class WorkerReportsTest : public ClientTest {};
+
+// A worker's failed write: logged at once, shown only after its group has ended, so a write of
+// the program's connection made when the message arrives goes through at once.
+TEST_F(WorkerReportsTest, AWorkersMessageIsLoggedAtOnceAndHandedOnAfterItsGroup)
+{
+    {
+        auto& ix = DbCatalog().Index("EGRE");
+        ASSERT_TRUE(AddBooking(ix, 1));
+    }
+    std::vector<std::string> events;
+    std::mutex m;
+    SetDbReporter([&](DbReportKind kind, const std::string& text) {
+        std::lock_guard lock(m);
+        if (kind == DbReportKind::DebugLog) return events.push_back("log: " + text);
+        // The message arrives: the worker's group has ended, another write is not kept waiting.
+        SetDbBusyWait(200);
+        auto& ix = DbCatalog().Index("EGRE");  // the program's connection (the worker's is gone)
+        events.push_back("mensaje: " + text + (AddBooking(ix, 3) ? " (escritura libre)" : " (escritura bloqueada)"));
+        SetDbBusyWait(5000);
+    });
+    std::thread([&] {
+        TWorkerReports reports;
+        TWorkerConnection connection;
+        ASSERT_EQ(connection.Status(), 0);
+        recordstore::WriteGroup group(DbEngine());
+        auto& ix = DbCatalog().Index("EGRE");
+        ASSERT_TRUE(AddBooking(ix, 2));  // the group now holds the database's write lock
+        ix.Clear();
+        ix.Rec<EG_RECORD>().Localizador = 1;
+        ASSERT_TRUE(ix.Find());
+        ix.Rec<EG_RECORD>().Sello += 1;  // a stale copy
+        EXPECT_FALSE(ix.Update());
+        EXPECT_THAT(reports.Kept(), ElementsAre(StartsWith("Los datos han sido modificado en otro puesto")));
+    }).join();
+    SetDbReporter({});
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_THAT(events[0], StartsWith("log: Los datos han sido modificado en otro puesto"));
+    EXPECT_THAT(events[1], AllOf(StartsWith("mensaje: Los datos han sido"), EndsWith("(escritura libre)")));
+}
+
+}  // namespace

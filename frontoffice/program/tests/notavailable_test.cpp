@@ -1,0 +1,65 @@
+// Buttons whose listing is not in the program yet say so instead of doing nothing.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontoffice/billing/cajaform.h"
+#include "frontoffice/billing/cajapanel.h"
+#include "frontoffice/booking/reform.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/stay/extraform.h"
+#include "frontoffice/testkit/frontofficetest.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+
+namespace {
+
+class NotAvailableTest : public FrontOfficeTest {};
+
+std::vector<std::string> Boxes()
+{
+    std::vector<std::string> texts;
+    for (const auto& box : Application->MessageLog) texts.push_back(box.Text);
+    return texts;
+}
+
+TEST_F(NotAvailableTest, AListingButtonWithoutItsListingSaysSo)
+{
+    struct Case {
+        const char* boton;
+        std::function<void()> pulsar;
+    };
+    const std::vector<Case> cases = {
+        {"Caja: Listados",
+         [] {
+             auto f = CreateUnique<TCajaForm>(nullptr);
+             f->ButtonClick(TCajaForm::kListados);
+             EXPECT_TRUE(f->Caja()->Visible());  // the cash page stays
+         }},
+        {"Caja: Cierre provisional",
+         [] {
+             auto f = CreateUnique<TCajaForm>(nullptr);
+             Application->OnModalForm = [](TForm& confirmar) { testhelp::Click(*testhelp::Find(confirmar, "Si")); };
+             f->ButtonClick(TCajaForm::kCierreProvisional);  // its worker posts the box
+             Application->OnModalForm = nullptr;
+             EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !f->Cerrando() && !Application->MessageLog.empty(); }));
+         }},
+        {"Relaciones: Fact. pendientes", [] { EXPECT_FALSE(StartFacturasPendientes(1)); }},
+        {"Extras: Imprimir",
+         [] {
+             auto f = CreateUnique<TExtraForm>(nullptr);
+             EXPECT_FALSE(f->Imprimir());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boton);
+        Application->MessageLog.clear();
+        c.pulsar();
+        EXPECT_THAT(Boxes(), ::testing::ElementsAre(kOpcionNoDisponible));
+    }
+}
+
+}  // namespace

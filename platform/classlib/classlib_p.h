@@ -30,7 +30,11 @@ QColor ToQColor(TColor c);
 TColor FromQColor(const QColor& c);
 QFont ToQFont(const TFont& f);
 int ScreenHeight();
-bool Unattended();  // no screen (offscreen platform): windows nobody can answer must not wait
+// The screen's size and work area, in Qt's top-down frame; a test may stand in another size.
+QRect ScreenGeometry();
+QRect ScreenWorkArea();
+void SetScreenSizeOverride(const QSize& size);  // an empty size ends it
+bool Unattended();                              // no screen (offscreen platform): windows nobody can answer must not wait
 
 // Debug builds: a control's entry point reached off the main thread is reported through the
 // wrong-thread handler (tapplication.h). Release builds leave the check out.
@@ -133,6 +137,7 @@ void RouteKey(TControl* c, QKeyEvent* e, const std::function<void(QKeyEvent*)>& 
 void RouteMouse(TControl* c, QMouseEvent* e, QWidget* w);
 void RoutePaint(TControl* c, QWidget* w, QPaintEvent* e);
 void RouteResize(TControl* c, QWidget* w);
+void RouteMove(TControl* c, QWidget* w);  // a window moved by the user or the window manager
 void RouteShow(TControl* c);
 void RouteHide(TControl* c);
 void RouteFocus(TControl* c, bool in, Qt::FocusReason reason);
@@ -201,6 +206,11 @@ protected:
     {
         Base::resizeEvent(e);
         if (Live(ctl_)) RouteResize(ctl_, this);
+    }
+    void moveEvent(QMoveEvent* e) override
+    {
+        Base::moveEvent(e);
+        if (Live(ctl_)) RouteMove(ctl_, this);
     }
     void showEvent(QShowEvent* e) override
     {

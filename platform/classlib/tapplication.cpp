@@ -208,10 +208,13 @@ void Beep(int, int)
     if (IsMainThread()) QApplication::beep();
 }
 
-int TScreen::Width() const
+int TScreen::Width() const { return ScreenGeometry().width(); }
+
+TRect TScreen::WorkArea() const
 {
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().width() : 800;
+    const QRect a = ScreenWorkArea();
+    const int bottom = ScreenHeight() - a.y() - a.height();
+    return {a.x(), bottom, a.x() + a.width(), bottom + a.height()};
 }
 
 int TScreen::Height() const { return ScreenHeight(); }

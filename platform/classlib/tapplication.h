@@ -90,6 +90,8 @@ class TScreen {
 public:
     int Width() const;
     int Height() const;
+    // The part of the screen windows may take (without task bars), in the y-up frame.
+    TRect WorkArea() const;
     struct FontInfo {
         std::string Name;
         bool FixedPitch = false;

@@ -70,11 +70,27 @@ TColor FromQColor(const QColor& c)
     return (static_cast<TColor>(c.red()) << 16) | (static_cast<TColor>(c.green()) << 8) | c.blue();
 }
 
-int ScreenHeight()
-{
-    QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().height() : 600;
+namespace {
+QSize screenOverride;
 }
+
+void SetScreenSizeOverride(const QSize& size) { screenOverride = size; }
+
+QRect ScreenGeometry()
+{
+    if (!screenOverride.isEmpty()) return {QPoint(0, 0), screenOverride};
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 800, 600);
+}
+
+QRect ScreenWorkArea()
+{
+    if (!screenOverride.isEmpty()) return {QPoint(0, 0), screenOverride};
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+int ScreenHeight() { return ScreenGeometry().height(); }
 
 void Guarded(const std::function<void()>& fn)
 {

@@ -236,8 +236,17 @@ void RouteResize(TControl* c, QWidget* w)
     if (w->width() == d.width && w->height() == d.height) return;
     d.width = w->width();
     d.height = w->height();
-    if (d.topLevel) d.bottom = ScreenHeight() - w->y() - d.height;
+    if (d.topLevel) d.bottom = ScreenHeight() - w->geometry().y() - d.height;
     d.SizeChanged();
+}
+
+void RouteMove(TControl* c, QWidget* w)
+{
+    auto& d = c->impl();
+    if (!d.topLevel || !w->isWindow()) return;
+    // Kept so that a later change of size does not put the window back where the code last put it.
+    d.left = w->geometry().x();
+    d.bottom = ScreenHeight() - w->geometry().y() - d.height;
 }
 
 void RouteShow(TControl* c) { c->impl().HandleShowing(); }

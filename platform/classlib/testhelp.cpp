@@ -86,6 +86,9 @@ TTestApplication::~TTestApplication()
     if (!config_.empty()) std::filesystem::remove(config_);
 }
 
+TScreenSize::TScreenSize(int width, int height) { SetScreenSizeOverride(QSize(width, height)); }
+TScreenSize::~TScreenSize() { SetScreenSizeOverride(QSize()); }
+
 void ProcessEvents() { QApplication::processEvents(); }
 
 bool ProcessEventsUntil(const std::function<bool()>& done)

@@ -25,6 +25,16 @@ private:
     std::unique_ptr<TApplication> app_;
 };
 
+// While it lives, the class library's screen queries (size, work area, window placing) answer
+// for a screen of this size instead of the test application's.
+class TScreenSize {
+public:
+    TScreenSize(int width, int height);
+    ~TScreenSize();
+    TScreenSize(const TScreenSize&) = delete;
+    TScreenSize& operator=(const TScreenSize&) = delete;
+};
+
 void ProcessEvents();
 // Processes events, a millisecond apart, until done() holds or a minute has passed (a reader
 // thread that hangs fails the caller's next assertion instead of the whole run); done()'s last value.

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/classlib/classlib_p.h"
@@ -14,6 +15,8 @@ struct TForm::FormData {
     QEventLoop* loop = nullptr;
     int modalResult = mrNone;
     bool closing = false;
+    bool placed = false;  // PlaceWindow has run
+    int workWidth = 0, workHeight = 0;
 };
 
 namespace {
@@ -76,6 +79,10 @@ void TForm::Show()
 {
     if (!IsMainThread()) return RunOnMainThread([this] { Show(); });
     d_->visible = true;
+    if (!f_->placed && !Parent()) {
+        f_->placed = true;
+        Guarded([this] { PlaceWindow(); });
+    }
     d_->HandleShowing();
     d_->w->show();
     d_->w->activateWindow();
@@ -182,6 +189,7 @@ bool RouteClose(TControl* c)
 
 void TForm::Center(TControl* over)
 {
+    const TRect area = Screen->WorkArea();
     int cx, cy;  // centre in screen coordinates, y up
     if (over) {
         TForm* f = over->ParentForm();
@@ -189,13 +197,73 @@ void TForm::Center(TControl* over)
         cx = ref->Left() + ref->Width() / 2;
         cy = ref->Bottom() + ref->Height() / 2;
     } else {
-        cx = Screen->Width() / 2;
-        cy = Screen->Height() / 2;
+        cx = (area.Left + area.Right) / 2;
+        cy = (area.Bottom + area.Top) / 2;
     }
     int left = cx - Width() / 2, bottom = cy - Height() / 2;
-    left = std::max(0, std::min(left, Screen->Width() - Width()));
-    bottom = std::max(0, std::min(bottom, Screen->Height() - Height()));
+    left = std::max(area.Left, std::min(left, area.Right - Width()));
+    bottom = std::max(area.Bottom, std::min(bottom, area.Top - Height()));
     SetBounds(left, bottom, Width(), Height());
+}
+
+void TForm::SetWorkSize(int width, int height)
+{
+    f_->workWidth = width;
+    f_->workHeight = height;
+}
+
+bool TForm::Placed() const { return Left() != 0 || Bottom() != 0; }
+
+namespace {
+
+// How far the form's controls reach past its client area on each side (0 where they fit).
+struct Overflow {
+    int left = 0, right = 0, bottom = 0, top = 0;
+    bool Any() const { return left > 0 || right > 0 || bottom > 0 || top > 0; }
+};
+
+Overflow OverflowOf(const TControl& form)
+{
+    Overflow o;
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        const TControl* c = form.Controls(i);
+        if (!c->Visible() || c->Width() <= 0 || c->Height() <= 0) continue;
+        o.left = std::max(o.left, -c->Left());
+        o.bottom = std::max(o.bottom, -c->Bottom());
+        o.right = std::max(o.right, c->Left() + c->Width() - form.ClientWidth());
+        o.top = std::max(o.top, c->Top() - form.ClientHeight());
+    }
+    return o;
+}
+
+}  // namespace
+
+void TForm::PlaceWindow()
+{
+    const TRect area = Screen->WorkArea();
+    const bool placed = Placed();
+    // A layout that hangs its controls from an edge moves them when the form grows, so a few passes.
+    for (int pass = 0; pass < 4; ++pass) {
+        const Overflow o = OverflowOf(*this);
+        if (!o.Any()) break;
+        const int width = std::min(area.Width(), Width() + o.left + o.right);
+        const int height = std::min(area.Height(), Height() + o.bottom + o.top);
+        if (width == Width() && height == Height()) break;
+        SetBounds(Left(), Bottom(), width, height);
+    }
+    const bool maximise = f_->workWidth > area.Width() || f_->workHeight > area.Height();
+    if (maximise) {
+        SetBounds(area.Left, area.Bottom, area.Width(), area.Height());
+        SetWindowState(TWindowState::Maximized);
+        return;
+    }
+    const int width = std::min(area.Width(), std::max(Width(), f_->workWidth));
+    const int height = std::min(area.Height(), std::max(Height(), f_->workHeight));
+    if (width != Width() || height != Height()) SetBounds(Left(), Bottom(), width, height);
+    if (!placed) return Center(nullptr);
+    const int left = std::max(area.Left, std::min(Left(), area.Right - Width()));
+    const int bottom = std::max(area.Bottom, std::min(Bottom(), area.Top - Height()));
+    if (left != Left() || bottom != Bottom()) SetBounds(left, bottom, Width(), Height());
 }
 
 TControl* TForm::ActiveControl() const { return ControlOf(d_->w->focusWidget()); }

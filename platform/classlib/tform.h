@@ -25,8 +25,10 @@ public:
     int ModalResult() const;
     void SetModalResult(int r);             // a modal form closes with this result
     void Close();                           // asks CanClose and OnCloseQuery, then runs OnClose
-    void Center(TControl* over = nullptr);  // centre on the screen, or over another window
+    void Center(TControl* over = nullptr);  // centre on the screen's work area, or over another window
     void CenterOnScreen() { Center(nullptr); }
+    // A work window: opens at least this size, maximised when the screen's work area is smaller.
+    void SetWorkSize(int width, int height);
     TControl* ActiveControl() const;
     void SetActiveControl(TControl* c);
 
@@ -36,6 +38,12 @@ public:
 
     struct FormData;
     bool CloseNow();  // Close on the main thread; false when refused
+
+protected:
+    // Once, before a window's first show: grows to the extent of its controls and to its work
+    // size within the screen's work area, and is centred when nothing placed it.
+    virtual void PlaceWindow();
+    bool Placed() const;  // moved from the corner the constructor put it in
 
 private:
     std::unique_ptr<FormData> f_;

@@ -5,6 +5,9 @@
 #include <stdexcept>
 #include <thread>
 
+#include <QWidget>
+
+#include "platform/classlib/classlib_p.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
@@ -279,4 +282,87 @@ TEST_F(ModalTest, AWorkerMayFreeTheFormItShowed)
     user.Resume();
     user.WaitFor();
     EXPECT_EQ(user.result, mrOk);
+}
+
+// Placing a window for its first show: its controls' extent, the work size, the screen's work area.
+namespace {
+
+// A label hung from the top edge 600 pixels down, beyond the constructor's 400 x 300.
+class TTallForm : public TForm {
+public:
+    using TForm::TForm;
+    TLabel* Far = nullptr;
+    void SetupComponent() override
+    {
+        TForm::SetupComponent();
+        Far = Create<TLabel>(this);
+        Far->SetParent(this);
+        Resize();
+    }
+    void Resize() override
+    {
+        TForm::Resize();
+        if (Far) Far->SetBounds(10, ClientHeight() - 600, 500, 20);
+    }
+};
+
+bool InsideWorkArea(const TForm& f)
+{
+    const TRect a = Screen->WorkArea();
+    return f.Left() >= a.Left && f.Bottom() >= a.Bottom && f.Left() + f.Width() <= a.Right && f.Top() <= a.Top;
+}
+
+}  // namespace
+
+TEST(TFormPlacement, FirstShowFitsTheControlsAndTheWorkSizeInsideTheScreen)
+{
+    struct Case {
+        const char* name;
+        int screenWidth, screenHeight;
+        int workWidth, workHeight;
+        int width, height;  // expected; 0 where the window is maximised
+    };
+    const Case cases[] = {
+        {"controls only", 1280, 1024, 0, 0, 510, 600},
+        {"work size on a large screen", 1280, 1024, 1024, 700, 1024, 700},
+        {"work size on a small screen: maximised", 800, 600, 1024, 700, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testhelp::TScreenSize screen(c.screenWidth, c.screenHeight);
+        auto f = CreateUnique<TTallForm>(nullptr);
+        if (c.workWidth > 0) f->SetWorkSize(c.workWidth, c.workHeight);
+        f->Show();
+        testhelp::ProcessEvents();
+        if (c.width == 0) {
+            EXPECT_EQ(f->WindowState(), TWindowState::Maximized);
+            // The whole work area less the window's frame.
+            EXPECT_GT(f->Width(), Screen->WorkArea().Width() - 20);
+        } else {
+            EXPECT_EQ(f->Width(), c.width);
+            EXPECT_EQ(f->Height(), c.height);
+            // Nothing placed it, so it is centred rather than left in the bottom-left corner.
+            EXPECT_EQ(f->Left(), (c.screenWidth - c.width) / 2);
+            EXPECT_EQ(f->Bottom(), (c.screenHeight - c.height) / 2);
+            EXPECT_GE(f->Far->Bottom(), 0);
+        }
+        EXPECT_TRUE(InsideWorkArea(*f));
+    }
+}
+
+TEST(TFormPlacement, AWindowMovedByTheUserStaysThereWhenItsSizeChanges)
+{
+    auto f = CreateUnique<TForm>(nullptr);
+    f->SetBounds(100, 100, 300, 200);
+    f->Show();
+    testhelp::ProcessEvents();
+    QWidget* w = f->impl().w;
+    w->move(250, 40);  // as the window manager does when the user drags it
+    testhelp::ProcessEvents();
+    const QRect moved = w->geometry();
+    f->SetClientWidth(320);
+    testhelp::ProcessEvents();
+    EXPECT_EQ(f->Left(), moved.x());
+    EXPECT_EQ(w->geometry().topLeft(), moved.topLeft());
+    EXPECT_EQ(w->geometry().width(), 320);
 }

@@ -390,7 +390,7 @@ void TFactForm::SearchNumero()
     const size_t longitud = Gendat().NumeracionUnica != 0 && !separado ? 7 : 8;
     if (text.size() != longitud ||
         !std::all_of(text.begin(), text.begin() + 7, [](unsigned char c) { return std::isdigit(c) != 0; })) {
-        ShowWarning("Número de factura erroneo");
+        ShowWarning("Número de factura erróneo");
         return;
     }
     const int32_t numero = std::stoi(text.substr(0, 7));

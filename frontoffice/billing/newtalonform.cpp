@@ -279,7 +279,7 @@ void TNewTalonForm::AcceptClick()
     if (NeverStored(&talon_)) {
         TA_RECORD nuevo{};
         ReadFields(nuevo);
-        if (ComprobarTalon(nuevo) != 0) return;  // "Agencia erronea" or "Fecha erronea"
+        if (ComprobarTalon(nuevo) != 0) return;  // "Agencia errónea" or "Fecha errónea"
         if (WriteTalon(nuevo, TA_RECORD{}) != 0) return;
         talon_ = nuevo;
         Bar->SetEditing(false);
@@ -288,7 +288,7 @@ void TNewTalonForm::AcceptClick()
     }
     TA_RECORD cambiado = talon_;
     cambiado.Importe = importe_;
-    if (ComprobarTalon(cambiado) != 0) return;  // "Importe erroneo"
+    if (ComprobarTalon(cambiado) != 0) return;  // "Importe erróneo"
     if (talon_.FechaTraspaso != 0 && FechaEdit->Date() != talon_.Fecha && !Confirm("Cobro ya contabilizado")) return;
     ReadFields(cambiado);
     if (WriteTalon(cambiado, talon_) != 0) return;  // reported; the form stays in editing state

@@ -190,7 +190,7 @@ int TPagoDetalle::EmpezarCambio(std::size_t fila)
     if (!LeerTalon(talon_, rc)) talon_ = TA_RECORD{};
     if (rc != 0) return rc;
     if (talon_.Agencia != pago_.Agencia) {
-        DbReport(DbReportKind::Message, "Pago erroneo, borrar");
+        DbReport(DbReportKind::Message, "Pago erróneo, borrar");
         talon_ = TA_RECORD{};
     }
     return 0;

@@ -39,7 +39,7 @@ public:
 
     // Double click on the amount of assignment `fila`: takes it as the working assignment and reads
     // its invoice (mode 'T') or its collection (mode 'F'; a collection of another agency gives
-    // "Pago erroneo, borrar" and is cleared, so only the assignment and the invoice change).
+    // "Pago erróneo, borrar" and is cleared, so only the assignment and the invoice change).
     [[nodiscard]] int EmpezarCambio(std::size_t fila);
     // Leaving the amount edit with `importe` for the working assignment: beyond min(collection
     // left, invoice pending) + the current amount (in absolute value) gives "Valor no permitido"

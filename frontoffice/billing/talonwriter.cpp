@@ -83,10 +83,10 @@ int ComprobarTalon(const TA_RECORD& talon)
 {
     const char* texto = nullptr;
     if (NeverStored(&talon)) {
-        if (talon.Agencia == 0) texto = "Agencia erronea";
-        else if (talon.Fecha == 0) texto = "Fecha erronea";
+        if (talon.Agencia == 0) texto = "Agencia errónea";
+        else if (talon.Fecha == 0) texto = "Fecha errónea";
     } else if (talon.Importe > 0 && talon.Importe < talon.Asignado) {
-        texto = "Importe erroneo";
+        texto = "Importe erróneo";
     }
     if (texto == nullptr) return 0;
     DbReport(DbReportKind::Message, texto);

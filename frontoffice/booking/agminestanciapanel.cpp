@@ -104,7 +104,7 @@ void TAgMinEstanciaPanel::Resize()
     if (arranging_ || !Celdas[kCeldas - 1]) return TQPanel::Resize();
     arranging_ = true;
     const int gap = GapWidth();
-    const int columna = std::max(Celdas[0]->Width(), CharWidths(9));  // room for "Miercoles"
+    const int columna = std::max(Celdas[0]->Width(), CharWidths(9));  // room for "Miércoles"
     // Bottom up: six rows of cells (the first row on top), the weekday headings, the month
     // buttons with the title, the agency strip.
     int y = gap;

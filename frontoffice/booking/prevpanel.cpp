@@ -19,6 +19,15 @@
 #include "platform/classlib/types.h"
 
 namespace {
+
+// The first n characters of a UTF-8 text ("Mié" of "Miércoles").
+std::string FirstChars(const std::string& text, int n)
+{
+    std::size_t end = 0;
+    for (int k = 0; k < n && end < text.size(); ++k)
+        for (++end; end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80;) ++end;
+    return text.substr(0, end);
+}
 constexpr int kMaxTipo = 20;  // concept codes 1..20 are room types
 constexpr int kDesayunos = 51, kAlmuerzos = 52, kCenas = 53, kDesayunosPaso = 61, kAlmuerzosPaso = 62, kCenasPaso = 64,
               kCupo = 70;
@@ -238,7 +247,7 @@ void TPrevPanel::BuildGrid()
         grid_->SetValue(0, r, d);
         grid_->SetCellColor(0, r, IsDiaEspecial(d) ? especial : 0);
         std::string dia = WeekDayName(d);
-        if (compacta) dia = dia.substr(0, 3);
+        if (compacta) dia = FirstChars(dia, 3);
         grid_->SetValue(1, r, dia);
         if (tarifa) {
             grid_->SetValue(2, r, GetNombreTemporadaHotel(d));

@@ -200,7 +200,7 @@ constexpr std::array<std::string_view, kInvoiceElementsCount> kElementTexts = {
     "Dirección agencia",          // 15
     "Cod. postal agencia",        // 16
     "Ciudad agencia",             // 17
-    "Prov / pais agencia",        // 18
+    "Prov / país agencia",        // 18
     "Habitación",                 // 19
     "Nº personas",                // 20
     "Nº gratis",                  // 21

@@ -393,7 +393,7 @@ void TDcPanel::SetupComponent()
 {
     TConnectionPage::SetupComponent();
     Build("Definición centralita",
-          {"Centralita", "Comport", "Cuenta de extra", "Precio", "Precio minimo", "Aplicar siempre", "Dias guardar",
+          {"Centralita", "Comport", "Cuenta de extra", "Precio", "Precio mínimo", "Aplicar siempre", "Días guardar",
            "Imprimir número", "Importe en pesetas", "Baud", "Databits", "Stopbits", "Paridad", "Conectado a este puesto",
            "Bi-direccional", "Llamadas sin importe", "Tarificar", "Archivo centralita"},
           {1, 1, 8, 3, 3, 4, 3, 4, 4, 1, 1, 1, 1, 4, 4, 4, 4, 2}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
@@ -25,6 +27,8 @@ TFijosForm::TFijosForm(TComponent* owner) : TQForm(owner) {}
 TFijosForm::~TFijosForm()
 {
     // The pages go first, while the tabs they sit on still exist.
+    for (int tab = 0; Notebook && tab < tabs_; ++tab)
+        if (TControl* sheet = Notebook->Page(tab)) sheet->OnResize = nullptr;
     for (auto& page : pages_) page.reset();
 }
 
@@ -32,6 +36,7 @@ void TFijosForm::SetupComponent()
 {
     TQForm::SetupComponent();
     SetCaption("Datos fijos");
+    SetWorkWindow();
     Notebook = Create<TTabbedNotebook>(this);
     Notebook->SetParent(this);
     Notebook->Clear();
@@ -39,6 +44,13 @@ void TFijosForm::SetupComponent()
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* sender) { AcceptClick(sender); };
     ExitBar->OnCancel = [this](TObject* sender) { CancelClick(sender); };
+    NuevoButton = Create<TQButton>(this);
+    NuevoButton->SetParent(ExitBar);
+    NuevoButton->SetCaption("Nuevo");
+    NuevoButton->SetVisible(false);
+    NuevoButton->OnClick = [this](TObject*) {
+        if (auto* table = dynamic_cast<TTablePanel*>(PageAt(Notebook->PageIndex()))) table->NewRecord();
+    };
     const int32_t rights = GetCurrentRights();
     const auto calendar = [] { return CheckRight(opModificarCalendario, true); };
     for (int kind : FijosTabKinds(rights, CurrentFijosOptions(), calendar)) {
@@ -52,6 +64,7 @@ void TFijosForm::Resize()
 {
     if (!Notebook || !ExitBar) return TQForm::Resize();
     ExitBar->Resize();
+    NuevoButton->SetBounds(0, 0, TExitBar::ButtonWidth(), TExitBar::ButtonHeight());
     const int gap = GapWidth();
     Notebook->SetBounds(gap, TopPlusGap(*ExitBar), std::max(0, Width() - 2 * gap),
                         std::max(0, Height() - TopPlusGap(*ExitBar) - gap));
@@ -88,13 +101,20 @@ void TFijosForm::PageChange(TObject*)
     auto& page = pages_[static_cast<size_t>(tab)];
     if (!page) {
         page = FijosPages().Create(FijosKindInfo(KindAt(tab)).PageClass);
-        if (!page) return;  // a kind whose page is not registered: an empty tab
+        if (!page) {  // a kind whose page is not registered: an empty tab
+            NuevoButton->SetVisible(false);
+            return;
+        }
         if (auto* panel = dynamic_cast<TQPanel*>(page.get())) panel->SetReadOnly(IsSoloLectura());
     }
     ConnectPage(tab);
     TControl* sheet = Notebook->Page(tab);
     page->SetParent(sheet);
     page->SetBounds(0, 0, sheet->ClientWidth(), sheet->ClientHeight());
+    auto* table = dynamic_cast<TTablePanel*>(page.get());
+    NuevoButton->SetVisible(table && table->PopupMenu && table->PopupMenu->Item(kTableCommandNew) && !table->ReadOnly());
+    // The tab takes its real size when the notebook shows it; the page follows it then.
+    sheet->OnResize = [sheet, raw = page.get()](TObject*) { raw->SetBounds(0, 0, sheet->ClientWidth(), sheet->ClientHeight()); };
     page->SetVisible(true);
 }
 

@@ -16,6 +16,7 @@
 #include "frontoffice/foundation/windows/qform.h"
 
 class TExitBar;
+class TQButton;
 class TTabbedNotebook;
 
 // The pages by class name; a page comes without owner, set up, and the notebook keeps it.
@@ -74,6 +75,8 @@ public:
 
     TTabbedNotebook* Notebook = nullptr;
     TExitBar* ExitBar = nullptr;
+    // "Nuevo" at the left of the exit bar: a new record on a table page that offers "~Introducir".
+    TQButton* NuevoButton = nullptr;
 
 private:
     void ConnectPage(int tab);

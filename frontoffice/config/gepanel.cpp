@@ -66,7 +66,7 @@ constexpr int kCombo = 1, kEdit = 2, kNumber = 3, kCheck = 4, kFactDocu = 15, kT
 // clang-format off
 constexpr std::array<TGeField, kGeFields> kFieldList = {{
     {"Nombre director", kEdit, 't', 16, 25, 25, 25, nullptr, 0},
-    {"Titulo director", kCombo, 'x', 50, 1, 23, 0, nullptr, 0},
+    {"Título director", kCombo, 'x', 50, 1, 23, 0, nullptr, 0},
     {"Prefijo factura", kEdit, 't', 54, 2, 5, 2, nullptr, 0},
     {"Cierre automático", kCheck, 'c', 42, 1, 0, 0, nullptr, 0},
     {"-Hora", kNumber, 'n', 43, 2, 4, 0, "Z9", 0},
@@ -80,7 +80,7 @@ constexpr std::array<TGeField, kGeFields> kFieldList = {{
     {"Documento de factura", kFactDocu, 'b', 61, 4, 0, 0, nullptr, 0},
     {"Numeración única", kCheck, 'c', 67, 1, 0, 0, nullptr, 0},
     {"-Factura acumulada", kCheck, 'c', 53, 1, 0, 0, nullptr, 0},
-    {"Limite precio por pers.", kNumber, 'n', 65, 2, 4, 0, "99", 0},
+    {"Límite precio por pers.", kNumber, 'n', 65, 2, 4, 0, "99", 0},
     {"I.V.A. sobre facturas", kCombo, 'x', 57, 2, 10, 0, nullptr, 1},
     {"I.V.A. sobre comisión", kCombo, 'x', 59, 2, 10, 0, nullptr, 1},
     {"R.E.A.T", kEdit, 't', 68, 10, 10, 10, nullptr, 0},

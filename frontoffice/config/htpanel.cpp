@@ -23,7 +23,8 @@
 namespace {
 constexpr int kGridRows = 11;  // the titles and the ten types
 const char* const kTitles[5] = {"Número", "Descripción", "Desc. corta", "Cantidad", "Capacidad"};
-const char* const kPictures[5] = {"IZ9", "X25", "X5", "IZZ9,", "IZZ9"};
+// Quantities are whole numbers: a picture ending in a comma would show "10,".
+const char* const kPictures[5] = {"IZ9", "X25", "X5", "IZZ9", "IZZ9"};
 }  // namespace
 
 void THtPanel::SetupComponent()

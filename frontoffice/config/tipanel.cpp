@@ -33,6 +33,7 @@ void TTiPanel::SetupComponent()
     EditPanel->Fields = fields_;
     EditPanel->CreateFields(6);
     Desde = dynamic_cast<TDEdit*>(fields_[0]);
+    Desde->SetReadOnly(true);  // a period has no stored start: it shows the day after the one before
     Hasta = dynamic_cast<TDEdit*>(fields_[1]);
     for (size_t k = 0; k < Rates.size(); ++k) {
         Rates[k] = dynamic_cast<TNEdit*>(fields_[k + 2]);
@@ -83,9 +84,22 @@ void TTiPanel::ShowRecord(int32_t recNo)
         Record.Sello = 0.0;
         Record.UltimoDia = kIvaSinFin;
     }
+    Desde->SetDate(StartOf(Record.Numero));
     Hasta->SetDate(Record.UltimoDia == kIvaSinFin ? 0 : Record.UltimoDia);
     for (size_t k = 0; k < Rates.size(); ++k) Rates[k]->SetValue(double{Record.Porcentaje[k]});
     CurrentRecNo = recNo;
+}
+
+uint16_t TTiPanel::StartOf(int32_t number) const
+{
+    TSyncTable walk;
+    Table->Clone(walk);
+    uint16_t start = 0;
+    for (bool more = walk.First(); more && walk.Rec<TV_RECORD>().Numero < number; more = walk.Next()) {
+        const uint16_t end = walk.Rec<TV_RECORD>().UltimoDia;
+        start = end == kIvaSinFin ? 0 : static_cast<uint16_t>(end + 1);
+    }
+    return start;
 }
 
 void TTiPanel::SaveRecord()

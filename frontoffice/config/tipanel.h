@@ -36,6 +36,7 @@ public:
     std::array<TNEdit*, 4> Rates{};
 
 private:
+    uint16_t StartOf(int32_t number) const;  // the day after the end of the period before; 0 for none
     std::array<TControl*, 6> fields_{};
     std::array<int32_t, 6> kinds_{6, 6, 3, 3, 3, 3};
     std::array<std::string, 6> captions_{"Desde fecha", "Hasta fecha", "Reducida", "Baja", "Normal", "Alta"};

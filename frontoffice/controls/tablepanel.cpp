@@ -64,6 +64,20 @@ void TTablePanel::PopupClick(TObject*)
     if (OnPopupCommand) OnPopupCommand(this);
 }
 
+bool TTablePanel::NewRecord()
+{
+    TMenuItem* item = PopupMenu ? PopupMenu->Item(kTableCommandNew) : nullptr;
+    if (!item || ReadOnly()) return false;
+    PopupMenu->ItemClick(item);
+    return true;
+}
+
+void TTablePanel::ScanEvent(int& key, int repeat)
+{
+    if (key == vk::Insert && NewRecord()) key = 0;
+    TQPanel::ScanEvent(key, repeat);
+}
+
 void TTablePanel::ShowFilling(int32_t recNo)
 {
     const bool was = Filling;
@@ -251,7 +265,13 @@ void TPageGridTablePanel::RowClick(TObject*, int row)
 {
     if (!Table) return;
     const int32_t n = row + Offset;
-    if (n < 1 || n > Table->Count() || !Table->Select(n)) return;
+    if (n < 1) return;
+    // A row below the last record: a new, empty record, as "~Introducir" gives it.
+    if (n > Table->Count()) {
+        NewRecord();
+        return;
+    }
+    if (!Table->Select(n)) return;
     ShowFilling(Table->CurrentKey());
 }
 

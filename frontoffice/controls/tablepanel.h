@@ -36,6 +36,9 @@ public:
     virtual void RefreshRecord();
 
     void PopupClick(TObject* sender);
+    // The popup's "~Introducir" as its menu item would run it; false while the menu does not offer it.
+    bool NewRecord();
+    void ScanEvent(int& key, int repeat) override;  // Insert: NewRecord
     // Fills the box with the record numbers a record may take: the free slots up to the table's
     // capacity in ascending order, with recNo in its place and selected (recNo 0: the first).
     void FillFreeNumbers(TComboBox& box, int32_t recNo);

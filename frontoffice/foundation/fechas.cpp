@@ -43,7 +43,13 @@ uint16_t LastDayOfYear(uint16_t day) { return DayOf({Civil(day).Year, 12, 31}); 
 int YearNum(uint16_t day) { return Civil(day).Year; }
 int MonthNum(uint16_t day) { return Civil(day).Month; }
 int WeekDayNum(uint16_t day) { return dates::WeekDay(day); }
-std::string WeekDayName(uint16_t day) { return dates::WeekDayName(WeekDayNum(day)); }
+std::string WeekDayName(uint16_t day)
+{
+    // Shown on screen, so with the accents the library's stored names leave out.
+    constexpr const char* kShown[] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado"};
+    const int n = WeekDayNum(day);
+    return n >= 0 && n <= 6 ? kShown[n] : "";
+}
 std::string MonthName(uint16_t day) { return dates::MonthName(MonthNum(day)); }
 
 std::string ShowDate(uint16_t day) { return dates::ShowDate(day); }

@@ -23,7 +23,7 @@ uint16_t LastDayOfYear(uint16_t day);
 int YearNum(uint16_t day);              // four-digit year
 int MonthNum(uint16_t day);             // 1..12
 int WeekDayNum(uint16_t day);           // 0 Sunday .. 6 Saturday
-std::string WeekDayName(uint16_t day);  // "Domingo" .. "Sabado"
+std::string WeekDayName(uint16_t day);  // "Domingo" .. "Sábado", as shown on screen
 std::string MonthName(uint16_t day);    // "Enero" .. "Diciembre"
 
 std::string ShowDate(uint16_t day);  // "DD-MM-AA"; empty for 0 and 65535

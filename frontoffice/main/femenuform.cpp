@@ -106,7 +106,8 @@ TFeMenuForm::~TFeMenuForm()
 void TFeMenuForm::SetupComponent()
 {
     TQForm::SetupComponent();
-    SetCaption("Menu diario");
+    SetCaption("Menú diario");
+    SetWorkWindow();
 
     dateGroup_ = Create<TQGroupBox>(this);
     dateGroup_->SetParent(this);
@@ -227,7 +228,8 @@ void TFeMenuForm::Resize()
     const int rowHeight = CharHeights(1) + gap;
     const int columnWidth = CharWidths(16);
 
-    // Left column, top down: buttons with the date above them, counters, tariff.
+    // Left column, top down: buttons with the date above them, counters, tariff. Groups never
+    // overlap: a column taller than the window reaches below it, and the window grows to it.
     int y = ClientHeight() - gap;
     const int dateHeight = 2 * CharHeights(2) + 3 * gap;
     dateGroup_->SetBounds(gap, y - dateHeight, columnWidth, dateHeight);
@@ -249,7 +251,7 @@ void TFeMenuForm::Resize()
         if (comidaValor_[static_cast<size_t>(m)])
             rows.emplace_back(comidaCaption_[static_cast<size_t>(m)], comidaValor_[static_cast<size_t>(m)]);
     const int countersHeight = static_cast<int>(rows.size()) * rowHeight + gap;
-    counterGroup_->SetBounds(gap, std::max(0, y - countersHeight), columnWidth, countersHeight);
+    counterGroup_->SetBounds(gap, y - countersHeight, columnWidth, countersHeight);
     for (size_t i = 0; i < rows.size(); ++i) {
         const int bottom = countersHeight - static_cast<int>(i + 1) * rowHeight;
         rows[i].first->SetBounds(gap, bottom, CharWidths(6), CharHeights(1));
@@ -258,7 +260,7 @@ void TFeMenuForm::Resize()
     y -= countersHeight + gap;
     if (tarifaGroup_) {
         const int tarifaHeight = 2 * rowHeight + gap;
-        tarifaGroup_->SetBounds(gap, std::max(0, y - tarifaHeight), columnWidth, tarifaHeight);
+        tarifaGroup_->SetBounds(gap, y - tarifaHeight, columnWidth, tarifaHeight);
         tarifaLabel_->SetBounds(gap, tarifaHeight - rowHeight, columnWidth - 2 * gap, CharHeights(1));
         tarifa_->SetBounds(gap, gap, columnWidth - 2 * gap, CharHeights(1) + 4);
     }
@@ -326,7 +328,7 @@ void TFeMenuForm::RefreshCounts()
         }
     }
     if (cupos_ && OptUsarCupos()) {
-        if (cupos_->LoadFecha(fecha_) != 0) DebugLog("Menu diario: cupos no leídos");
+        if (cupos_->LoadFecha(fecha_) != 0) DebugLog("Menú diario: cupos no leídos");
         contador_[kFeCupos] = cupos_->GetDisponible(0);
     }
 

@@ -1,4 +1,4 @@
-// TFeMenuForm: "Menu diario", the reception's window for one date. It shows the free rooms per
+// TFeMenuForm: "Menú diario", the reception's window for one date. It shows the free rooms per
 // room type, the free allotment rooms, the occupied rooms and the meal counts of the shown date,
 // the hotel's season ("Tarifa en vigor"), and one view of the day at a time in its view area
 // (day lists, allotments, rack, forecast, halls, each created by class name and driven through

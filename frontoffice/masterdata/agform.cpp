@@ -55,7 +55,7 @@ constexpr TPartnerField kGenerales[] = {
     {"Dirección", 35},
     {"C.P. - Ciudad", 7},
     {"-", 25},  // the record holds 25 characters: a narrower edit would cut a stored city
-    {"Prov / Pais", 20},
+    {"Prov / País", 20},
     {"Teléfono", 15},
     {"-", 15},
     {"Fax", 15},
@@ -76,7 +76,7 @@ constexpr TPartnerField kGenerales[] = {
 constexpr TPartnerField kContables[] = {
     {"Cuenta bancaria", 20}, {"-Cuenta prepago", 10}, {"Cuenta contable", 10}, {"-Cuenta comisión", 10}};
 constexpr TPartnerField kFiscales[] = {{"C.I.F", 15},        {"Nombre", 30}, {"Dirección", 35},
-                                       {"C.P. - Ciudad", 7}, {"-", 20},      {"Prov / Pais", 25}};
+                                       {"C.P. - Ciudad", 7}, {"-", 20},      {"Prov / País", 25}};
 
 // Calls fn(field number, text member) for every text of "Datos generales".
 template <typename R, typename Fn> void ForEachGeneral(R& r, Fn fn)

@@ -82,7 +82,7 @@ void TAutoForm::Accept(TObject*)
     }
     const int32_t granted = ClaveAutoriza(Password->Caption());
     if ((granted & Mask) != Mask) {
-        ShowWarning("Clave erronea");
+        ShowWarning("Clave errónea");
         return;
     }
     Mask = granted;

@@ -16,7 +16,7 @@ public:
     void Resize() override;
 
     // "Aceptar" or Enter in the field: a master code closes with -17; another text closes with the
-    // mask it grants when that covers every bit of the required one, else "Clave erronea" and the
+    // mask it grants when that covers every bit of the required one, else "Clave errónea" and the
     // dialog stays open.
     void Accept(TObject* sender);
     void Cancel(TObject* sender);  // mask 0, closed

@@ -149,8 +149,9 @@ void TAutoPanel::Resize()
         bottom = TopPlusGap(**it);
     }
     for (size_t c = 0; c < Header.size(); ++c) {
-        Header[c]->SetLeft(gap + captionWidth + static_cast<int>(c) * choiceWidth + (choiceWidth - Header[c]->Width()) / 2);
-        Header[c]->SetBottom(bottom);
+        // As wide as its column, so no title is cut.
+        Header[c]->SetAlignment(TAlignment::Center);
+        Header[c]->SetBounds(gap + captionWidth + static_cast<int>(c) * choiceWidth, bottom, choiceWidth, Header[c]->Height());
     }
     SetWidth(Lines[0]->Width());
     SetHeight(TopPlusGap(*Header[0]));

@@ -252,6 +252,13 @@ void TBasePanel::Layout()
     conceptos_->Layout();  // their rows hang from their top edges
     servicios_->Layout();
     SetHeight(gap + lower + gap + pers_->Height());
+    // Never narrower than its rows: the stay's fields, and the concepts with the board beside them.
+    int right = 0;
+    for (int i = 0; i < pers_->ControlCount(); ++i)
+        if (const TControl* c = pers_->Controls(i); c->Visible()) right = std::max(right, c->Left() + c->Width());
+    const int lowerWidth =
+        (compact || !conceptos_->Visible() ? gap : gap + conceptos_->Width() + gap) + servicios_->Width() + gap;
+    SetWidth(std::max({Width(), right + gap, lowerWidth}));
     pers_->SetBounds(0, gap + lower + gap, Width(), pers_->Height());
     conceptos_->SetLeft(gap);
     conceptos_->SetBottom(gap);

@@ -241,7 +241,7 @@ void TFhBevel::NumeroExit(TObject*)
     const bool digits = text.size() >= 7 && std::all_of(text.begin(), text.begin() + 7,
                                                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
     if (!digits) {
-        ShowMessageBeep("Número erroneo");
+        ShowMessageBeep("Número erróneo");
         filling_ = true;
         Numero->SetCaption(GetNumeroFactura(Factura));
         filling_ = false;

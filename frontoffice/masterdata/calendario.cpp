@@ -235,7 +235,7 @@ void TCalendarioForm::Resize()
     layingOut_ = true;
     const int gap = GapWidth();
     const int cell = Cells[0]->Width();
-    const int column = std::max(cell, CharWidths(8));  // room for "Miercoles"
+    const int column = std::max(cell, CharWidths(8));  // room for "Miércoles"
     int bottom = TExitBar::ButtonHeight() + 2 * gap;
     for (int row = 5; row >= 0; --row) {
         for (int col = 0; col < 7; ++col) {

@@ -54,7 +54,7 @@ constexpr TPartnerField kFields[] = {
     {"Dirección", 30},
     {"CP", 7},
     {"-Ciudad", 25},
-    {"Pais / Prov", 0},
+    {"País / Prov", 0},
     {"-", 25},
     {"#", 0},
     {"Teléfono", 15},
@@ -278,7 +278,7 @@ void TClForm::DocumentExit(TObject*)
     if (Loading || TipoDoc->GetCode() != kDni || Dni->Caption().empty()) return;
     const std::string completed = CompletarDni(Dni->Caption());
     if (!IsDniLetraValida(completed)) {
-        Refuse("DNI erroneo");
+        Refuse("DNI erróneo");
         if (Dni->CanFocus()) Dni->SetFocus();
         return;
     }

@@ -20,7 +20,7 @@ constexpr int kBorrar = 7;
 // "-" alone: the row goes on without a label of its own. The tax id takes 15 and keeps 10.
 constexpr TPartnerField kFields[] = {
     {"Número", 0},       {"Nombre", 30},   {"Dirección", 35}, {"C.P. - Ciudad", 5}, {"-", 25},
-    {"Prov / Pais", 20}, {"Teléfono", 10}, {"Fax", 10},       {"e-mail", 40},       {"C.I.F.", 15},
+    {"Prov / País", 20}, {"Teléfono", 10}, {"Fax", 10},       {"e-mail", 40},       {"C.I.F.", 15},
 };
 
 template <typename R, typename Fn> void ForEachText(R& r, Fn fn)

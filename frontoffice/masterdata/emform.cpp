@@ -39,7 +39,7 @@ constexpr int kFieldEstado = 2, kFieldListasButton = 14, kFieldListas = 15, kFie
 
 constexpr TPartnerField kFields[] = {
     {"Número", 0},  {"-Estado", 0},          {"Nombre", 30}, {"Contacto", 40},        {"Dirección", 30},  {"C.P. - Ciudad", 5},
-    {"-", 25},      {"Prov / Pais", 20},     {"C.I.F.", 15}, {"Cuenta bancaria", 20}, {"Teléfono", 10},   {"Fax", 10},
+    {"-", 25},      {"Prov / País", 20},     {"C.I.F.", 15}, {"Cuenta bancaria", 20}, {"Teléfono", 10},   {"Fax", 10},
     {"e-mail", 40}, {"Listas de correo", 0}, {"-", 0},       {"Cuenta contable", 10}, {"Página web", 40},
 };
 

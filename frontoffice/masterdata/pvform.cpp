@@ -21,7 +21,7 @@ constexpr int kSinBloqueo = -2;  // the file lock was not granted and no result 
 // "-" alone: the row goes on without a label of its own.
 constexpr TPartnerField kFields[] = {
     {"Número", 0},       {"Nombre", 30},          {"Contacto", 40},        {"Dirección", 30}, {"C.P. - Ciudad", 5}, {"-", 25},
-    {"Prov / Pais", 20}, {"C.I.F.", 15},          {"Teléfonos", 20},       {"-", 20},         {"Fax", 20},          {"-", 20},
+    {"Prov / País", 20}, {"C.I.F.", 15},          {"Teléfonos", 20},       {"-", 20},         {"Fax", 20},          {"-", 20},
     {"e-mail", 40},      {"Cuenta contable", 10}, {"Cuenta bancaria", 20}, {"Pag. web", 40},
 };
 

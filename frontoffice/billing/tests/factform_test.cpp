@@ -132,8 +132,8 @@ TEST_F(FactFormTest, TheNumberSearchRefusesAWrongLengthOrLetterAndOpensTheInvoic
         const char* typed;
         const char* message;  // nullptr: the detail opens
     } cases[] = {
-        {"2600001", "Número de factura erroneo"},
-        {"260001", "Número de factura erroneo"},
+        {"2600001", "Número de factura erróneo"},
+        {"260001", "Número de factura erróneo"},
         {"2600001T", "Factura 2600001T no existe"},
         {"2600002C", "Factura 2600002C no existe"},
         {"2600001c", nullptr},

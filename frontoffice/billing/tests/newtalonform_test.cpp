@@ -86,7 +86,7 @@ TEST_F(NewTalonFormTest, ANewCollectionNeedsAnAgencyAndADateAndMayHaveAmountZero
     EXPECT_FALSE(f.AgenciaEdit->ReadOnly());  // no agency given: typed here
     f.FechaEdit->SetDate(Day(10, 12, 2026));
     f.AcceptClick();
-    EXPECT_THAT(Messages(), ElementsAre("Agencia erronea"));
+    EXPECT_THAT(Messages(), ElementsAre("Agencia errónea"));
 
     f.AgenciaEdit->SetText("77");
     f.AgenciaExit();
@@ -98,7 +98,7 @@ TEST_F(NewTalonFormTest, ANewCollectionNeedsAnAgencyAndADateAndMayHaveAmountZero
     f.FechaEdit->SetText("");
     ClearMessages();
     f.AcceptClick();
-    EXPECT_THAT(Messages(), ElementsAre("Fecha erronea"));
+    EXPECT_THAT(Messages(), ElementsAre("Fecha errónea"));
     EXPECT_THAT(All<TA_RECORD>("TAFECHA"), IsEmpty());
 
     f.FechaEdit->SetDate(Day(10, 12, 2026));
@@ -167,7 +167,7 @@ TEST_F(NewTalonFormTest, AChangeBelowTheAssignedAmountIsRefusedAndATransferredDa
     EXPECT_TRUE(f.AgenciaEdit->ReadOnly());  // a stored collection keeps its agency
     f.ImporteEdit->SetText("2,00");
     f.AcceptClick();
-    EXPECT_THAT(Messages(), ElementsAre("Importe erroneo"));
+    EXPECT_THAT(Messages(), ElementsAre("Importe erróneo"));
     EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 500);
 
     // Zero or negative amounts are kept as they are, even while assigned.

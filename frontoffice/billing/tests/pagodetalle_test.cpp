@@ -171,7 +171,7 @@ TEST_F(PagoDetalleTest, AnInvoiceListsItsCollectionsAndAForeignCollectionCanOnly
     ASSERT_EQ(f.Pagos().size(), 1u);
     ClearMessages();
     ASSERT_EQ(f.EmpezarCambio(0), 0);
-    EXPECT_THAT(Messages(), ElementsAre("Pago erroneo, borrar"));
+    EXPECT_THAT(Messages(), ElementsAre("Pago erróneo, borrar"));
     EXPECT_EQ(f.CambiarImporte(60), kValorNoPermitido);
     ASSERT_EQ(f.CambiarImporte(0), 0);  // only the assignment and the invoice change
     EXPECT_THAT(f.Pagos(), IsEmpty());

@@ -28,6 +28,7 @@
 #include "frontoffice/masterdata/identcl.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "planningtest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -650,3 +651,35 @@ TEST_F(TNewResFormTest, ARoomTakenByAnotherWorkstationRollsBackTheWholeAcceptanc
 }
 
 }  // namespace
+
+namespace {
+
+// Every visible control at any depth lies inside its parent's client area.
+void ExpectNothingCut(TControl& parent)
+{
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl& c = *parent.Controls(i);
+        if (!c.Visible()) continue;
+        SCOPED_TRACE(c.Name() + " " + c.Caption());
+        EXPECT_GE(c.Left(), 0);
+        EXPECT_GE(c.Bottom(), 0);
+        EXPECT_LE(c.Left() + c.Width(), parent.ClientWidth());
+        EXPECT_LE(c.Top(), parent.ClientHeight());
+        ExpectNothingCut(c);
+    }
+}
+
+}  // namespace
+
+// The stay's "Salida" and "Días" and the concept prices used to lie past the panel's right edge.
+TEST_F(TNewResFormTest, ShowsEveryFieldWhole)
+{
+    TRedodid r;
+    auto f = Open(r, Day(20, 12, 2026));
+    f->Show();
+    testhelp::ProcessEvents();
+    ExpectNothingCut(*f->Base);
+    EXPECT_LE(f->Base->Left() + f->Base->Width(), f->Grupo2->ClientWidth());
+    EXPECT_LE(f->Grupo2->Left() + f->Grupo2->Width(), f->ClientWidth());
+    KeepImage(*f, "newresform");
+}

@@ -9,19 +9,26 @@
 #include <vector>
 
 #include "configtest.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tempora.h"
 #include "frontoffice/client/records/ubica.h"
 #include "frontoffice/config/codetablepanel.h"
 #include "frontoffice/config/hdpanel.h"
+#include "frontoffice/config/htpanel.h"
 #include "frontoffice/config/impanel.h"
+#include "frontoffice/controls/aligngrid.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/menuarea.h"
+#include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/masterdata/autopanel.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
 
 namespace {
@@ -292,3 +299,67 @@ TEST_F(FijosFormTest, TheWindowAndTheLocationsPageAreMadeByName)
 }
 
 }  // namespace
+
+namespace {
+
+// Every visible control under root lies inside its parent (nothing cut off by the layout).
+void ExpectInsideParents(TControl& root)
+{
+    for (int i = 0; i < root.ControlCount(); ++i) {
+        TControl& c = *root.Controls(i);
+        if (!c.Visible()) continue;
+        EXPECT_GE(c.Left(), 0) << c.Name();
+        EXPECT_GE(c.Bottom(), 0) << c.Name();
+        EXPECT_LE(c.Left() + c.Width(), root.ClientWidth()) << c.Name();
+        EXPECT_LE(c.Top(), root.ClientHeight()) << c.Name();
+    }
+}
+
+}  // namespace
+
+// A new data folder on a 1280 x 1024 screen: the work window opens large, on screen, its first
+// page laid out at the tab's size at once; a table page offers "Nuevo"; quantities are whole numbers.
+TEST_F(FijosFormTest, OpensAsAWorkWindowWithItsFirstPageLaidOutAndANuevoButton)
+{
+    testhelp::TScreenSize screen(1280, 1024);
+    HT_RECORD ht{};
+    ht.Numero = 1;
+    ASSERT_TRUE(ht.Descripcion.SetText("Doble"));
+    ht.Unidades = 10;
+    ht.Capacidad = 2;
+    Store("HATIPO", ht);
+    fijos_ = CreateUnique<TFijosForm>(nullptr);
+    fijos_->Show();
+    testhelp::ProcessEvents();
+    EXPECT_GE(fijos_->Width(), 1000);
+    EXPECT_GE(fijos_->Height(), 650);
+    const TRect area = Screen->WorkArea();
+    EXPECT_GE(fijos_->Left(), area.Left);
+    EXPECT_GE(fijos_->Bottom(), area.Bottom);
+    EXPECT_LE(fijos_->Left() + fijos_->Width(), area.Right);
+    EXPECT_LE(fijos_->Top(), area.Top);
+    ExpectInsideParents(*fijos_);
+
+    ASSERT_EQ(fijos_->KindAt(0), fkTipos);
+    auto* tipos = dynamic_cast<THtPanel*>(fijos_->PageAt(0));
+    ASSERT_NE(tipos, nullptr);
+    TControl* sheet = fijos_->Notebook->Page(0);
+    EXPECT_GT(sheet->ClientWidth(), 900);
+    EXPECT_EQ(tipos->Width(), sheet->ClientWidth());
+    EXPECT_EQ(tipos->Height(), sheet->ClientHeight());
+    ExpectInsideParents(*tipos);
+    std::string cantidad = tipos->PageGrid->InnerGrid().GetCell(3, 1);
+    cantidad.erase(0, cantidad.find_first_not_of(' '));
+    EXPECT_EQ(cantidad, "10");
+    KeepImage(*fijos_, "fijosform");
+
+    ASSERT_TRUE(fijos_->NuevoButton->Visible());
+    testhelp::Click(*fijos_->NuevoButton);
+    EXPECT_EQ(tipos->CurrentRecNo, 0);
+    EXPECT_FALSE(fijos_->TabEnabled(1));  // the new record is an edit in progress
+
+    // A page without "~Introducir" hides the button.
+    fijos_->CancelClick(nullptr);
+    Choose(fkImpresoras);
+    EXPECT_FALSE(fijos_->NuevoButton->Visible());
+}

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 
 #include "configtest.h"
@@ -15,6 +17,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/testkit/builders.h"
+#include "platform/classlib/testhelp.h"
 
 namespace {
 
@@ -54,6 +57,33 @@ TEST_F(TiPanelTest, APeriodStartsTheDayAfterThePreviousOneEndsAndAnOpenEndShowsE
     page->RowClick(page->PageGrid, 2);
     EXPECT_EQ(page->Hasta->Date(), 0);
     EXPECT_EQ(page->Rates[2]->GetEDouble(), 18);
+    // The start is derived, never stored: shown read-only, not an edit whose date would be dropped.
+    EXPECT_TRUE(page->Desde->ReadOnly());
+    EXPECT_EQ(page->Desde->Date(), Day(1, 7, 2010));
+    page->RowClick(page->PageGrid, 1);
+    EXPECT_EQ(page->Desde->Date(), 0);
+}
+
+// The standard ways to a new period besides the popup: the Insert key, and a click on an empty row.
+TEST_F(TiPanelTest, InsertOrAClickOnAnEmptyRowStartsANewPeriod)
+{
+    AddPeriod(1, Day(30, 6, 2010), 16);
+    AddPeriod(2, Day(31, 12, 2011), 18);
+    const std::function<void(TTiPanel&)> ways[] = {
+        [](TTiPanel& page) { testhelp::PressKey(*page.Rates[0], vk::Insert); },
+        [](TTiPanel& page) { page.RowClick(page.PageGrid, 5); },
+    };
+    for (size_t i = 0; i < std::size(ways); ++i) {
+        SCOPED_TRACE(i);
+        auto* page = Put<TTiPanel>();
+        ASSERT_EQ(page->CurrentRecNo, 1);
+        ways[i](*page);
+        EXPECT_EQ(page->CurrentRecNo, 0);
+        EXPECT_EQ(int32_t{page->Record.Numero}, 3);
+        EXPECT_EQ(page->Desde->Date(), Day(1, 1, 2012));
+        EXPECT_EQ(page->Hasta->Date(), 0);
+        delete page;
+    }
 }
 
 TEST_F(TiPanelTest, IntroducirStartsThePeriodAfterTheLastWithItsRatesAndNoEnd)

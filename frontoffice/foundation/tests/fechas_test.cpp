@@ -77,7 +77,7 @@ TEST(Fechas, NamesAreSpanish)
 {
     EXPECT_EQ(WeekDayName(6), "Domingo");
     EXPECT_EQ(WeekDayName(0), "Lunes");
-    EXPECT_EQ(WeekDayName(Day(2024, 8, 31)), "Sabado");
+    EXPECT_EQ(WeekDayName(Day(2024, 8, 31)), "Sábado");
     EXPECT_EQ(WeekDayNum(Day(2024, 8, 27)), 2);
     EXPECT_EQ(MonthName(Day(2024, 1, 15)), "Enero");
     EXPECT_EQ(MonthName(Day(2024, 12, 15)), "Diciembre");

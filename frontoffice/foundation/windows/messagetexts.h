@@ -6,8 +6,8 @@ inline constexpr const char* kConfirmCaption = "Pedir conformidad";
 inline constexpr const char* kConfirmQuestion = "¿Está seguro?";
 inline constexpr const char* kConfirmYes = "~Si";
 inline constexpr const char* kConfirmNo = "~No";
-inline constexpr const char* kInvalidNumber = "No se ha tecleado un número valido";
-inline constexpr const char* kInvalidDate = "No se ha tecleado una fecha valida";
+inline constexpr const char* kInvalidNumber = "No se ha tecleado un número válido";
+inline constexpr const char* kInvalidDate = "No se ha tecleado una fecha válida";
 inline constexpr const char* kActiveProcesses = "Procesos activos";
 
 // Text plus CR LF and the request to report the error to the maker's support.

@@ -180,5 +180,13 @@ void TNEdit::CharEvent(char32_t& key, int repeat)
             key < 0x80 && key != '-' && emask_.find(static_cast<char>(key)) != std::string::npos && key != 'Z' && key != '9';
         if (!digit && !separator && !sign && !literal) key = 0;
     }
+    if (key >= 0x20 && ShowsItsZero()) ShowText("");  // typing replaces the zero shown
     TQEdit::CharEvent(key, repeat);
+}
+
+bool TNEdit::ShowsItsZero() const
+{
+    if (ReadOnly() || SelLength() > 0) return false;
+    const std::string text = Trimmed(Text());
+    return !text.empty() && text == Trimmed(Shown(0, 0));
 }

@@ -1,6 +1,6 @@
 // TNEdit: the right-aligned number edit. Its value type letter (B D E I L M P R W) and edit
 // picture decide how a value shows and how a typed text is read; an unreadable number is
-// refused when the edit is left ("No se ha tecleado un número valido"), the previous value
+// refused when the edit is left ("No se ha tecleado un número válido"), the previous value
 // comes back and the edit keeps the focus. Under resweb's profile it takes only digits, "." and
 // what its type allows (",", "-") and reads the value only when it is left.
 #pragma once
@@ -54,6 +54,7 @@ private:
     std::string Shown(int64_t integer, double real) const;
     bool TakeValue(const std::string& text);  // false (value kept) when unreadable
     void ShowText(const std::string& text);   // without the change event
+    bool ShowsItsZero() const;                // the text is the value 0 as the picture shows it
 
     char etype_ = 'L';
     std::string emask_;

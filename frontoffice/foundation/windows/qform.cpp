@@ -34,7 +34,18 @@ void TQForm::CenterNow()
 void TQForm::Center()
 {
     centred_ = true;
-    CenterNow();
+    // Once on screen the form stays where the user has it while its layout changes.
+    if (!shown_ || !Visible()) CenterNow();
+}
+
+void TQForm::SetWorkWindow() { SetWorkSize(kWorkWidth, kWorkHeight); }
+
+void TQForm::PlaceWindow()
+{
+    shown_ = true;
+    const bool placed = Placed();
+    TForm::PlaceWindow();
+    if (WindowState() != TWindowState::Maximized && (centred_ || !placed)) CenterNow();
 }
 
 void TQForm::Resize()
@@ -42,7 +53,7 @@ void TQForm::Resize()
     TForm::Resize();
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* bar = dynamic_cast<TExitBar*>(Controls(i))) bar->Resize();
-    if (centred_) CenterNow();
+    if (centred_ && !shown_) CenterNow();
 }
 
 void TQForm::FitHeight(const TControl& control) { SetClientHeight(control.Top() + GapWidth()); }

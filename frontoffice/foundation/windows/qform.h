@@ -13,8 +13,12 @@ public:
     void SetupComponent() override;
     void SetCaption(const std::string& text) override;  // and prepares the window again
 
-    // Keeps the form centred over its owner window, or on the screen when it has none.
+    // Centres the form over its owner window, or on the screen when it has none, and keeps it so
+    // through the layouts before it is first shown; afterwards it stays where it is.
     void Center();
+    // A work window of the reception: opens at least kWorkWidth x kWorkHeight, or maximised.
+    void SetWorkWindow();
+    static constexpr int kWorkWidth = 1024, kWorkHeight = 700;
     void FitHeight(const TControl& control);  // one gap left above the control
     void FitWidth(const TControl& control);   // one gap left right of it
 
@@ -28,9 +32,13 @@ public:
     bool CanClose() override;
     void Resize() override;
 
+protected:
+    void PlaceWindow() override;
+
 private:
     void CenterNow();
     bool centred_ = false;
+    bool shown_ = false;  // placed for its first show
 };
 
 // The confirmation dialog on its own (callable from any thread).

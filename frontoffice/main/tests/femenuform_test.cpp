@@ -21,6 +21,7 @@
 #include "frontoffice/helpers/fechacupodisponible.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/main/mainclasses.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -408,3 +409,39 @@ TEST(MainClassesTest, RegistersTheDateMenu)
 }
 
 }  // namespace
+
+// On a 1280 x 1024 screen the date menu opens as a work window, on screen, with its groups (date,
+// buttons, counters, tariff) one under the other, never over each other, and its view beside them.
+TEST_F(FeMenuCountsTest, OpensAsAWorkWindowWithItsGroupsApart)
+{
+    testhelp::TScreenSize screen(1280, 1024);
+    SetOptions({kVisualizarTarifa, kDesayunosDePaso, kCenasDePaso, kVisualizarOcupadas});  // the tallest column
+    menu_ = CreateUnique<TFeMenuForm>(nullptr);
+    menu_->Show();
+    testhelp::ProcessEvents();
+    TFeMenuForm& menu = *menu_;
+    EXPECT_EQ(menu.Caption(), "Menú diario");
+    EXPECT_GE(menu.Width(), 1000);
+    EXPECT_GE(menu.Height(), 650);
+    const TRect area = Screen->WorkArea();
+    EXPECT_GE(menu.Left(), area.Left);
+    EXPECT_GE(menu.Bottom(), area.Bottom);
+    EXPECT_LE(menu.Left() + menu.Width(), area.Right);
+    EXPECT_LE(menu.Top(), area.Top);
+    std::vector<TControl*> shown;
+    for (int i = 0; i < menu.ControlCount(); ++i)
+        if (TControl* c = menu.Controls(i); c->Visible() && c->Width() > 0 && c->Height() > 0) shown.push_back(c);
+    for (TControl* c : shown) {
+        SCOPED_TRACE(c->Name());
+        EXPECT_GE(c->Bottom(), 0);
+        EXPECT_LE(c->Top(), menu.ClientHeight());
+        EXPECT_LE(c->Left() + c->Width(), menu.ClientWidth());
+    }
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const TRect a = shown[i]->BoundsRect(), b = shown[j]->BoundsRect();
+            const bool overlap = a.Left < b.Right && b.Left < a.Right && a.Bottom < b.Top && b.Bottom < a.Top;
+            EXPECT_FALSE(overlap) << i << " " << j;
+        }
+    KeepImage(menu, "femenuform");
+}

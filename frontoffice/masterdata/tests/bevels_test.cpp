@@ -151,7 +151,7 @@ TEST_F(BevelsTest, InDebugModeAWrongOrTakenNumberIsRefusedAndAFreeOneKept)
 
     b->Numero->SetCaption("260001");  // 6 digits
     b->NumeroExit(b->Numero);
-    EXPECT_THAT(boxes_, ElementsAre("Número erroneo"));
+    EXPECT_THAT(boxes_, ElementsAre("Número erróneo"));
     EXPECT_EQ(b->Numero->Caption(), GetNumeroFactura(fa));
     EXPECT_EQ(b->NuevoNumero, int32_t{fa.Numero});
 

@@ -98,7 +98,7 @@ TEST_F(TCalendarioTest, TheFirstOfTheMonthSitsInItsWeekdaysColumn)
     EXPECT_EQ(form->Caption(), "Calendario");
     EXPECT_EQ(form->Seasons[3]->Caption(), "Tarifa T4");
     EXPECT_EQ(form->WeekDays[0]->Caption(), "Domingo");
-    EXPECT_EQ(form->WeekDays[6]->Caption(), "Sabado");
+    EXPECT_EQ(form->WeekDays[6]->Caption(), "Sábado");
     EXPECT_EQ(form->Title->Caption(), "Diciembre 2026");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.month);

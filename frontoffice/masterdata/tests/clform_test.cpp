@@ -93,7 +93,7 @@ TEST_F(TClFormTest, ADniIsCompletedWithItsLetterAndAWrongLetterIsRefused)
     const Case cases[] = {
         {"1234567", completed, {}},
         {"12345678z", "12345678Z", {}},
-        {"12345678A", "12345678A", {"DNI erroneo"}},
+        {"12345678A", "12345678A", {"DNI erróneo"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

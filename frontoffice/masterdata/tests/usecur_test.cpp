@@ -168,10 +168,10 @@ TEST_F(USecurTest, TheDialogGrantsWhatTheTypedTextOpens)
          true,
          -17,
          {true, true, false},
-         {"Clave erronea", "Clave erronea"}},
+         {"Clave errónea", "Clave errónea"}},
         {kDerechoRecepcion, {"KeM TaV"}, true, -17, {false}, {}},
         {kDerechoRecepcion, {"rAk pUl"}, true, -17, {false}, {}},
-        {kDerechoRecepcion, {"kem tav", ""}, false, 0, {true, false}, {"Clave erronea"}},
+        {kDerechoRecepcion, {"kem tav", ""}, false, 0, {true, false}, {"Clave errónea"}},
         {kDerechoProtDatos, {"KeM TaV"}, false, -17, {false}, {}},  // the master code lacks bit 16
         {0, {""}, true, 0, {false}, {}},
         {0, {"lo que sea"}, true, 3, {false}, {}},
@@ -249,7 +249,7 @@ TEST_F(USecurTest, ChangingTheMasterCodeSettingsChangesWhatTheDialogTakesAsMaste
         boxes_.clear();
         Answer({text, ""});
         EXPECT_FALSE(CheckRights(kDerechoRecepcion, false));
-        EXPECT_EQ(boxes_, std::vector<std::string>{"Clave erronea"});
+        EXPECT_EQ(boxes_, std::vector<std::string>{"Clave errónea"});
     }
     const std::string before = FileText(DebugFile("DEBUG.FIL"));
     for (const char* text : {"Maestra-A", "Maestra-B"}) {
@@ -349,7 +349,7 @@ TEST_F(USecurTest, AnOperatorPasswordTypedAfterTheOptionWasSwitchedOnGrantsHisRi
     EXPECT_TRUE(CheckRights(kDerechoRecepcion, false));
     EXPECT_EQ(TempRights(), kDerechoRecepcion);
     EXPECT_TRUE(IsSoloLectura());  // Ana may only read
-    EXPECT_EQ(boxes_, std::vector<std::string>{"Clave erronea"});
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Clave errónea"});
 }
 
 TEST_F(USecurTest, HasRightComparesTheOperatorsRightsWithTheRequirement)

@@ -34,7 +34,7 @@ TEST_F(DEditTest, ADateThatIsNoneOrOutsideTheBoundsIsRefusedAndThePreviousComesB
         messages_.clear();
         TypeAndLeave(typed);
         ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_EQ(messages_[0], "No se ha tecleado una fecha valida");
+        EXPECT_EQ(messages_[0], "No se ha tecleado una fecha válida");
         EXPECT_EQ(edit_->Date(), Day("15-06-2026"));
         EXPECT_EQ(edit_->Text(), "15-06-2026");
         EXPECT_TRUE(edit_->Focused());

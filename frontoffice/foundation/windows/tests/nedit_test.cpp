@@ -70,7 +70,7 @@ TEST_F(NEditTest, AnUnreadableNumberIsRefusedAndThePreviousValueComesBack)
         testhelp::ProcessEvents();
         testhelp::ProcessEvents();
         ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_EQ(messages_[0], "No se ha tecleado un número valido");
+        EXPECT_EQ(messages_[0], "No se ha tecleado un número válido");
         EXPECT_EQ(edit_->GetELongInt(), previous);
         EXPECT_EQ(edit_->Text(), "42");
         EXPECT_TRUE(edit_->Focused());
@@ -119,4 +119,27 @@ TEST_F(NEditTest, ARequiredNumberCountsZeroAsEmpty)
     EXPECT_EQ(edit_->Color(), RequiredEmptyColor());
     edit_->SetValue(int32_t{7});
     EXPECT_EQ(edit_->Color(), RequiredFilledColor());
+}
+
+// "80" typed into a money edit showing "0,00" used to be refused: the typing replaces the zero.
+TEST_F(NEditTest, TypingIntoAnEditShowingItsZeroReplacesTheZero)
+{
+    constexpr TypedNumber kCases[] = {
+        {"money", 'M', "12", "80", 8000, "80,00"},
+        {"whole number", 'L', "ZZ9", "25", 25, "25"},
+        {"money with decimals", 'M', "12", ",5", 50, "0,50"},
+    };
+    for (const TypedNumber& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Prepare(c.type, c.mask);
+        edit_->SetValue(int32_t{0});
+        ASSERT_FALSE(edit_->Text().empty());
+        edit_->SetFocus();
+        testhelp::TypeText(*edit_, c.typed);
+        testhelp::PressKey(*edit_, vk::Tab);
+        testhelp::ProcessEvents();
+        EXPECT_EQ(edit_->GetELongInt(), c.value);
+        EXPECT_EQ(edit_->Text(), c.shown);
+    }
+    EXPECT_TRUE(messages_.empty());
 }

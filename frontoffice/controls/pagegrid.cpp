@@ -1,6 +1,7 @@
 #include "frontoffice/controls/pagegrid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "frontoffice/foundation/windows/look.h"
 #include "platform/classlib/tform.h"
@@ -51,6 +52,9 @@ void TPageGrid::SetupComponent()
     innerGrid_->SetParentFont(true);
     innerGrid_->SetParentColor(true);
     innerGrid_->OnSelectCell = [this](TObject*, int col, int row) { CellSelected(col, row); };
+    // The grid selects a pressed cell after OnMouseDown; a press that selects nothing ends on release.
+    innerGrid_->OnMouseDown = [this](TObject*, TMouseButton button, int, int, int) { pressed_ = button == TMouseButton::Left; };
+    innerGrid_->OnMouseUp = [this](TObject*, TMouseButton, int, int, int) { pressed_ = false; };
     innerGrid_->OnDblClick = [this](TObject*) {
         if (innerGrid_->Row() == 0) {
             if (OnHeaderClick) OnHeaderClick(this);
@@ -245,8 +249,11 @@ void TPageGrid::CellSelected(int col, int row)
     cellHeight_ = RowHeight(row) - 4;
     cellWidth_ = ColWidth(col) - 4;
     if (row <= 0) return;
+    const bool outer = byMouse_;
+    byMouse_ = std::exchange(pressed_, false);  // selections the handlers make are not the press's
     if (OnSelectRow) OnSelectRow(innerGrid_, row);
     if (OnSelectGridCell) OnSelectGridCell(innerGrid_, col, row);
+    byMouse_ = outer;
 }
 
 void TPageGrid::PassFocus()

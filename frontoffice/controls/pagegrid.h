@@ -46,6 +46,9 @@ public:
     int RowCount() const { return innerGrid_->RowCount(); }  // the title row included
     void SetColCount(int n);
     void SetRowCount(int n);
+    // True while OnSelectRow / OnSelectGridCell report a selection made by a left mouse press on
+    // a cell; false for one made by keys or by code.
+    bool SelectedByMouse() const { return byMouse_; }
     int Row() const { return innerGrid_->Row(); }
     int Col() const { return innerGrid_->Col(); }
     void SetRow(int row) { innerGrid_->SetRow(row); }
@@ -94,6 +97,7 @@ private:
     int moneyMode_ = 0, usedRows_ = 0;
     std::vector<TColor> cellColors_;  // row-major: row x ColCount + column
     bool page_ = true;
+    bool pressed_ = false, byMouse_ = false;  // a left press on the grid; the report it caused
     int buttonWidth_ = 20;
     TStringList headers_, masks_;
     int cellLeft_ = 0, cellBottom_ = 0, cellHeight_ = 0, cellWidth_ = 0;

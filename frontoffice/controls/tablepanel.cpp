@@ -266,9 +266,9 @@ void TPageGridTablePanel::RowClick(TObject*, int row)
     if (!Table) return;
     const int32_t n = row + Offset;
     if (n < 1) return;
-    // A row below the last record: a new, empty record, as "~Introducir" gives it.
+    // A click on a row below the last record: a new, empty record, as "~Introducir" gives it.
     if (n > Table->Count()) {
-        NewRecord();
+        if (PageGrid->SelectedByMouse()) NewRecord();
         return;
     }
     if (!Table->Select(n)) return;

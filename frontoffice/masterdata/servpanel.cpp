@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kCaptions[TServPanel::kCajas] = {
-    "Sin servicios",    "Alojamiento y desayuno", "Media pension", "Pension completa", "Desayuno de paso",
+    "Sin servicios",    "Alojamiento y desayuno", "Media pensión", "Pensión completa", "Desayuno de paso",
     "Almuerzo de paso", "Bebidas almuerzo",       "Cena de paso",  "Bebidas cena",     "Servicios incluidos"};
 constexpr int16_t kBits[TServPanel::kCajas] = {0, 0, 0, 0, 16, 4, 8, 32, 64, 0};
 constexpr const char* kComidas[4] = {"Almuerzo entrada", "Almuerzo salida", "Almuerzo entrada y salida", "Cena"};

@@ -177,7 +177,7 @@ constexpr ElementCase kElements850[] = {
     {"Direcci\242n agencia", 24},          // 15
     {"Cod. postal agencia", 25},           // 16
     {"Ciudad agencia", 26},                // 17
-    {"Prov / pais agencia", 27},           // 18
+    {"Prov / pa\xA1s agencia", 27},        // 18
     {"Habitaci\242n", 28},                 // 19
     {"N\247 personas", 29},                // 20
     {"N\247 gratis", 30},                  // 21

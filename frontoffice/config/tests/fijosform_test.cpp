@@ -322,6 +322,7 @@ void ExpectInsideParents(TControl& root)
 TEST_F(FijosFormTest, OpensAsAWorkWindowWithItsFirstPageLaidOutAndANuevoButton)
 {
     testhelp::TScreenSize screen(1280, 1024);
+    Operator(-17, 16);
     HT_RECORD ht{};
     ht.Numero = 1;
     ASSERT_TRUE(ht.Descripcion.SetText("Doble"));

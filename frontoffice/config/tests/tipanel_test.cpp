@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <string>
 
 #include "configtest.h"
@@ -65,23 +64,49 @@ TEST_F(TiPanelTest, APeriodStartsTheDayAfterThePreviousOneEndsAndAnOpenEndShowsE
 }
 
 // The standard ways to a new period besides the popup: the Insert key, and a click on an empty row.
+// An empty row reached by the arrow keys or by code is only a selection and starts nothing.
 TEST_F(TiPanelTest, InsertOrAClickOnAnEmptyRowStartsANewPeriod)
 {
     AddPeriod(1, Day(30, 6, 2010), 16);
     AddPeriod(2, Day(31, 12, 2011), 18);
-    const std::function<void(TTiPanel&)> ways[] = {
-        [](TTiPanel& page) { testhelp::PressKey(*page.Rates[0], vk::Insert); },
-        [](TTiPanel& page) { page.RowClick(page.PageGrid, 5); },
+    const auto clickRow = [](TTiPanel& page, int row) {
+        TAlignGrid& grid = page.PageGrid->InnerGrid();
+        const TRect cell = grid.CellRect(1, row);
+        ASSERT_FALSE(cell.Empty());
+        testhelp::ClickAt(grid, (cell.Left + cell.Right) / 2, (cell.Bottom + cell.Top) / 2);
     };
-    for (size_t i = 0; i < std::size(ways); ++i) {
-        SCOPED_TRACE(i);
+    struct Way {
+        const char* name;
+        std::function<void(TTiPanel&)> act;
+        bool starts;
+    };
+    const Way ways[] = {
+        {"Insert", [](TTiPanel& page) { testhelp::PressKey(*page.Rates[0], vk::Insert); }, true},
+        {"click on an empty row", [&](TTiPanel& page) { clickRow(page, 5); }, true},
+        {"click on a record", [&](TTiPanel& page) { clickRow(page, 2); }, false},
+        {"arrow down past the last record",
+         [](TTiPanel& page) {
+             page.PageGrid->SetRow(2);
+             testhelp::PressKey(page.PageGrid->InnerGrid(), vk::Down);
+         },
+         false},
+        {"an empty row selected by code", [](TTiPanel& page) { page.PageGrid->SetRow(5); }, false},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
         auto* page = Put<TTiPanel>();
         ASSERT_EQ(page->CurrentRecNo, 1);
-        ways[i](*page);
-        EXPECT_EQ(page->CurrentRecNo, 0);
-        EXPECT_EQ(int32_t{page->Record.Numero}, 3);
-        EXPECT_EQ(page->Desde->Date(), Day(1, 1, 2012));
-        EXPECT_EQ(page->Hasta->Date(), 0);
+        way.act(*page);
+        testhelp::ProcessEvents();
+        if (way.starts) {
+            EXPECT_EQ(page->CurrentRecNo, 0);
+            EXPECT_EQ(int32_t{page->Record.Numero}, 3);
+            EXPECT_EQ(page->Desde->Date(), Day(1, 1, 2012));
+            EXPECT_EQ(page->Hasta->Date(), 0);
+        } else {
+            EXPECT_NE(page->CurrentRecNo, 0);
+            EXPECT_NE(page->Hasta->Date(), 0);
+        }
         delete page;
     }
 }

@@ -10,10 +10,13 @@
 #include "codeboxtest.h"
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/usecur.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tcanvas.h"
 
 namespace {
 
@@ -150,6 +153,29 @@ TEST_F(AutoPanelTest, AnOperatorWhoMayOnlyReadChangesNothing)
     EXPECT_EQ(panel->Lines[opMantAgencias - 1]->GetMask(), 0);
     EXPECT_FALSE(bar->Editing());
     ClearOperador();
+}
+
+// The column titles ("Contabilidad", "Serv. Técnico") show whole over their columns, whether
+// texts are measured in character cells or on the main window's canvas as in the program.
+TEST_F(AutoPanelTest, TheColumnTitlesShowWholeOverTheirColumns)
+{
+    for (const bool onCanvas : {false, true}) {
+        SCOPED_TRACE(onCanvas ? "measured on a canvas" : "measured in cells");
+        if (onCanvas) SetMeasureCanvas(&form_->Canvas());
+        auto* panel = Put<TAutoPanel>();
+        SetMeasureCanvas(nullptr);
+        const TAutoLine& line = *panel->Lines[0];
+        for (size_t c = 0; c < panel->Header.size(); ++c) {
+            TLabel& title = *panel->Header[c];
+            SCOPED_TRACE(title.Caption());
+            EXPECT_LE(title.Canvas().TextWidth(title.Caption()), title.Width());
+            const TControl& cell = *line.Cells[c];
+            EXPECT_LE(title.Left(), cell.Left());
+            EXPECT_GE(title.Left() + title.Width(), cell.Left() + cell.Width());
+        }
+        if (onCanvas) KeepImage(*form_, "autopanel");
+        delete panel;
+    }
 }
 
 }  // namespace

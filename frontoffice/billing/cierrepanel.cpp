@@ -270,8 +270,9 @@ void TLrForm::ShowRecord()
     edits_[1]->SetText(Momento(cierre_.FechaAnterior, cierre_.HoraAnterior));
     edits_[2]->SetText(GetNombreOperador(cierre_.Operador));
     for (const Fila& f : filas_) {
-        if (f.inicial) f.inicial->SetValue(cierre_.SaldoInicial[f.codigo]);
-        f.final->SetValue(cierre_.SaldoFinal[f.codigo]);
+        // Copies: the packed record's balances are not aligned for a reference.
+        if (f.inicial) f.inicial->SetValue(int32_t{cierre_.SaldoInicial[f.codigo]});
+        f.final->SetValue(int32_t{cierre_.SaldoFinal[f.codigo]});
     }
 }
 

@@ -236,7 +236,7 @@ TEST_F(TMainTest, AnUnreadableDateIsRefusedAndThePreviousComesBack)
     testhelp::PressKey(entrada, vk::Tab);
     testhelp::ProcessEvents();
     testhelp::ProcessEvents();
-    EXPECT_EQ(messages_, Lines{"No se ha tecleado una fecha valida"});
+    EXPECT_EQ(messages_, Lines{"No se ha tecleado una fecha válida"});
     EXPECT_EQ(entrada.Date(), day);
     EXPECT_EQ(entrada.Text(), "20-12-2026");
     Send();

@@ -26,6 +26,7 @@
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/listingruns.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/conceptos.h"
@@ -37,6 +38,7 @@
 #include "frontoffice/testkit/listingrecorder.h"
 #include "libraries/testkit/filetext.h"
 #include "platform/classlib/extctrls.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
 
@@ -310,8 +312,12 @@ TEST_F(TPrFormTest, PrintStartsTheRegisteredPriceListingWithTheSelectedPeriod)
     form->Grid()->SetRow(2);
     form->RowSelected();
     if (!ListingFactories().Contains(kPreciosListClass)) {
-        Command(*form, kImprimir);  // nothing registered yet: only logged
-        EXPECT_NE(FileText(DebugFile("DEBUG.FIL")).find("Imprimir precios: listado no disponible"), std::string::npos);
+        Application->MessageLog.clear();
+        Command(*form, kImprimir);  // nothing registered yet: the user is told
+        ASSERT_EQ(Application->MessageLog.size(), 1u);
+        EXPECT_EQ(Application->MessageLog[0].Text, kOpcionNoDisponible);
+        EXPECT_NE(FileText(DebugFile("DEBUG.FIL")).find(std::string("Clase no registrada: ") + kPreciosListClass),
+                  std::string::npos);
     }
     TListingRecorder::Install(kPreciosListClass);
     TListingRecorder::Clear();

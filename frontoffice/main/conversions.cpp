@@ -437,7 +437,8 @@ int ConvertNacionalidades()
 
 int BuildEnlace()
 {
-    if (HasRecords("ELREFE")) return 0;
+    // Links come from booking headers and documents from clients: with neither there is nothing.
+    if (HasRecords("ELREFE") || (!HasRecords("EGRE") && !HasRecords("CLNUMERO"))) return 0;
     FileLock lock("CLIENTE");  // new client numbers, as the client form takes them
     if (!lock.Locked()) {
         DebugLog("Enlaces: sin bloqueo de clientes, error " + std::to_string(lock.Result()));

@@ -451,9 +451,17 @@ HR_RECORD Rack(int32_t room)
 
 }  // namespace
 
+void ProgramTest::ClickFeMenu(const std::string& caption)
+{
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));  // a click while reading is ignored
+    TQButton* button = FeMenu().Button(caption);
+    if (!button) throw std::runtime_error("el menú diario no tiene " + caption);
+    button->Click();
+}
+
 TFeDetPanel& ProgramTest::Entradas()
 {
-    if (FeMenu().Vista() != kVistaEntradas) FeMenu().Button("Entradas")->Click();
+    if (FeMenu().Vista() != kVistaEntradas) ClickFeMenu("Entradas");
     auto* entradas = dynamic_cast<TFeDetPanel*>(FeMenu().VistaObject());
     if (!entradas) throw std::runtime_error("sin lista de entradas");
     EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy() && !entradas->Reading(); }));
@@ -470,9 +478,12 @@ void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
         planning.SelectPendiente(1);
         ClickPlanningCell(planning, 101, 14);
         WaitPlanning(planning);
+        ASSERT_EQ(planning.Planning->PendienteCount(), 0);
         EXPECT_EQ(planning.Planning->PendienteCount(), 0);
     });
-    FeMenu().Button("Planning")->Click();
+    // The click on the cell, now the booking's, also shows the booking window "Redodid".
+    OnModal([](TForm& form) { EXPECT_EQ(form.Caption(), "Redodid"); });
+    ClickFeMenu("Planning");
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), IsEmpty());
     TDbIndex& hp = DbCatalog().Index("HPFECHA");
@@ -486,11 +497,12 @@ void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
         EXPECT_TRUE(assigned) << d;
     }
 
+    EXPECT_NE(int32_t{Rack(101).HR_LOCALIZADOR}, localizador);  // pre-assigned only
     Entradas().RunCommand(TFeDetPanel::kCheckIn);
     EXPECT_THAT(TakeMessages(), IsEmpty());
     const HR_RECORD hr = Rack(101);
     EXPECT_EQ(int32_t{hr.HR_LOCALIZADOR}, localizador);
-    EXPECT_EQ(int{hr.HR_ESTADO}, 4);  // Estancia
+    EXPECT_EQ(int{hr.HR_ESTADO}, 3);  // Entrada: in the room since today
 }
 
 // An extra of the bar on the stay. No window keeps the extras' concepts yet: the concept is
@@ -538,6 +550,7 @@ void ProgramTest::StaleSaveIsRefused(int32_t localizador)
         detalle.Notebook->SetPageIndex(2);  // Base
         detalle.Base->Estancia().SetPersonas(3);
         detalle.DatosChange(detalle.Base);
+        EXPECT_TRUE(detalle.ExitBar->Editing());
 
         int otro = -1;
         std::thread segundo([&] {

@@ -53,6 +53,8 @@ protected:
     int32_t NewBooking();  // the locator
     // The day menu ("Redodids"), opened at the first call; it stays open beside the main window.
     TFeMenuForm& FeMenu();
+    // Its button with that caption, once its view has read.
+    void ClickFeMenu(const std::string& caption);
     // Its arrivals list, read.
     TFeDetPanel& Entradas();
     void AssignRoomAndCheckIn(int32_t localizador);

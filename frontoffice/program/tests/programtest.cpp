@@ -24,6 +24,7 @@
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/habdef.h"
@@ -570,6 +571,9 @@ void ProgramTest::StaleSaveIsRefused(int32_t localizador)
         const std::vector<std::string> shown = TakeMessages();
         ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
         EXPECT_EQ(shown[0].rfind("Los datos han sido modificado en otro puesto", 0), 0u) << shown[0];
+        // Refused, not merged: the window shows the stored booking, for the change to be redone.
+        EXPECT_FALSE(detalle.ExitBar->Editing());
+        EXPECT_EQ(detalle.Base->Estancia().Personas(), 2);
     });
     Entradas().RunCommand(TFeDetPanel::kSeleccionar);
     ExpectScriptDone();
@@ -578,4 +582,11 @@ void ProgramTest::StaleSaveIsRefused(int32_t localizador)
     eg.Rec<EG_RECORD>().Localizador = localizador;
     ASSERT_TRUE(eg.Find());
     EXPECT_EQ(eg.Rec<EG_RECORD>().ObsRecepcion.Text(), "Llega tarde");
+    TDbIndex& ed = DbCatalog().Index("EDREFE");
+    ed.Clear();
+    ed.Rec<ED_RECORD>().Localizador = localizador;
+    int dias = 0;
+    for (bool ok = ed.Search(); ok && ed.Rec<ED_RECORD>().Localizador == localizador; ok = ed.Next(), ++dias)
+        EXPECT_EQ(int{ed.Rec<ED_RECORD>().Personas}, 2) << ed.Rec<ED_RECORD>().Fecha;
+    EXPECT_EQ(dias, 4);
 }

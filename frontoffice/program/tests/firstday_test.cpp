@@ -1,5 +1,6 @@
 // A hotel's first day through the program as it starts: configuration, relations, a booking, its
-// room and check-in, an extra; once more with a second workstation changing the booking meanwhile.
+// room and check-in, an extra, the invoice with its cash collection and the cash closing; once
+// more with a second workstation changing the booking meanwhile.
 #include <gtest/gtest.h>
 
 #include "programtest.h"
@@ -23,6 +24,8 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
     ASSERT_NE(localizador, 0);
     AssignRoomAndCheckIn(localizador);
     ChargeExtra(localizador);
+    InvoiceAndCollect(localizador);
+    CloseCash();
 }
 
 TEST_F(FirstDayTest, AStaleSaveAtThisWorkstationIsRefusedWhileTheOtherOnesChangeStays)
@@ -32,6 +35,8 @@ TEST_F(FirstDayTest, AStaleSaveAtThisWorkstationIsRefusedWhileTheOtherOnesChange
     StaleSaveIsRefused(localizador);
     AssignRoomAndCheckIn(localizador);
     ChargeExtra(localizador);
+    InvoiceAndCollect(localizador);
+    CloseCash();
 }
 
 }  // namespace

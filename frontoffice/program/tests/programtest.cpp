@@ -11,6 +11,9 @@
 #include <thread>
 #include <utility>
 
+#include "frontoffice/billing/cajaform.h"
+#include "frontoffice/billing/cajapanel.h"
+#include "frontoffice/billing/cierrepanel.h"
 #include "frontoffice/booking/fedetpanel.h"
 #include "frontoffice/booking/monthbox.h"
 #include "frontoffice/booking/newresform.h"
@@ -27,11 +30,15 @@
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/client/records/libcier.h"
 #include "frontoffice/client/records/operador.h"
+#include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
@@ -44,11 +51,14 @@
 #include "frontoffice/config/oppanel.h"
 #include "frontoffice/config/tipanel.h"
 #include "frontoffice/controls/aligngrid.h"
+#include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/scannerstart.h"
+#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -58,6 +68,7 @@
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/main.h"
 #include "frontoffice/masterdata/agform.h"
+#include "frontoffice/masterdata/askfactura.h"
 #include "frontoffice/masterdata/basepanel.h"
 #include "frontoffice/masterdata/clform.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
@@ -88,6 +99,7 @@ using ::testing::IsEmpty;
 constexpr const char* kProgramFile = "/opt/praveldomo/redodid";
 constexpr int kOptPreAsignacion = 16;
 constexpr int kOptLibroDeCaja = 41;
+constexpr int kOptFacturasEnCaja = 48;
 
 // Words that give an English text away (whole words, any case).
 constexpr const char* kEnglish[] = {"the",  "cannot", "failed", "thread", "without", "not",
@@ -293,7 +305,7 @@ void ProgramTest::ConfigureHotel()
         Accept(fijos);
 
         auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
-        for (int flag : {kOptPreAsignacion, kOptLibroDeCaja}) {
+        for (int flag : {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja}) {
             for (int c = 1; c <= kGeCategories; ++c) {
                 const auto flags = OptionCategoryFlags(c);
                 if (std::find(flags.begin(), flags.end(), flag) == flags.end()) continue;
@@ -328,6 +340,7 @@ void ProgramTest::ConfigureHotel()
     EXPECT_EQ(normal, 21);
     EXPECT_TRUE(OptPreAsignacion());
     EXPECT_TRUE(OptLibroDeCaja());
+    EXPECT_TRUE(OptFacturasEnCaja());
 }
 
 // "Relaciones": a new agency, then a client whose DNI is first typed with a wrong letter.
@@ -482,7 +495,8 @@ void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
         ASSERT_EQ(planning.Planning->PendienteCount(), 0);
         EXPECT_EQ(planning.Planning->PendienteCount(), 0);
     });
-    // The click on the cell, now the booking's, also shows the booking window "Redodid".
+    // Intended: the click's cell selection assigns first, then the same left click finds the booking
+    // in the cell and shows it ("Redodid"), as a left click on any taken cell does.
     OnModal([](TForm& form) { EXPECT_EQ(form.Caption(), "Redodid"); });
     ClickFeMenu("Planning");
     ExpectScriptDone();
@@ -540,6 +554,81 @@ void ProgramTest::ChargeExtra(int32_t localizador)
     ASSERT_TRUE(fx.Search());
     EXPECT_EQ(int32_t{fx.Rec<FX_RECORD>().FX_LOCALIZADOR}, localizador);
     EXPECT_EQ(int32_t{fx.Rec<FX_RECORD>().FX_IMPORTE}, 750);
+}
+
+namespace {
+
+template <class R> std::vector<R> IndexRecords(const char* index)
+{
+    TDbIndex& ix = DbCatalog().Index(index);
+    std::vector<R> out;
+    for (bool ok = ix.First(); ok; ok = ix.Next()) out.push_back(ix.Rec<R>());
+    return out;
+}
+
+}  // namespace
+
+// The stay's invoice: the room's rate is per person, two persons three nights, and the bar.
+constexpr int32_t kTotal = 2 * 3 * 9000 + 750;
+
+void ProgramTest::InvoiceAndCollect(int32_t localizador)
+{
+    ASSERT_EQ(IniSetNameEntry(ProgramName(), "pdfprinter", "PDF"), 0);
+    OnModal([](TForm& form) {
+        auto& pedir = dynamic_cast<TAskFactura&>(form);
+        EXPECT_TRUE(ChooseLine(*pedir.TipoBox, "Contado"));
+        pedir.PdfBox->SetChecked(true);
+        pedir.AcceptButton->Click();
+    });
+    TFeDetPanel& entradas = Entradas();
+    entradas.RunCommand(TFeDetPanel::kFacturar);
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !entradas.Facturando(); }));
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+
+    const auto facturas = IndexRecords<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(facturas.size(), 1u);
+    const FA_RECORD& fa = facturas[0];
+    EXPECT_EQ(int32_t{fa.Localizador}, localizador);
+    EXPECT_EQ(int32_t{fa.Numero}, 2600001);
+    EXPECT_EQ(int32_t{fa.Total}, kTotal);
+    EXPECT_EQ(int32_t{fa.Pendiente}, 0);
+    // A cash invoice is collected in the cash book; PAGOS holds only the collections of voucher agencies.
+    EXPECT_THAT(IndexRecords<PA_RECORD>("PAFAFE"), IsEmpty());
+    const auto caja = IndexRecords<LC_RECORD>("LCFECHA");
+    ASSERT_EQ(caja.size(), 1u);
+    EXPECT_EQ(int32_t{caja[0].Factura}, int32_t{fa.Numero});
+    EXPECT_EQ(int32_t{caja[0].Cobro}, int32_t{fa.Total});
+    EXPECT_EQ(int32_t{caja[0].FormaPago}, 0);  // the till
+}
+
+void ProgramTest::CloseCash()
+{
+    SetTime(20, 0);
+    OnModal([](TForm& form) {
+        auto& caja = dynamic_cast<TCajaForm&>(form);
+        auto idle = [&] { return !caja.Cierres()->Reading() && !caja.Caja()->Reading() && !caja.Cerrando(); };
+        ASSERT_TRUE(testhelp::ProcessEventsUntil(idle));
+        caja.ButtonClick(TCajaForm::kCierre);
+        ASSERT_TRUE(testhelp::ProcessEventsUntil(idle));
+    });
+    OnModal([](TForm& form) {
+        auto& identificar = dynamic_cast<TIdentificar&>(form);
+        EXPECT_TRUE(ChooseLine(*identificar.List, "Lucía"));
+        identificar.AcceptButton->Click();
+    });
+    OnModal([](TForm& form) {
+        EXPECT_EQ(form.Caption(), "Pedir conformidad");
+        testhelp::Click(*testhelp::Find(form, "Si"));
+    });
+    ClickFeMenu("Caja");
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    const auto cierres = IndexRecords<LR_RECORD>("LRFECHA");
+    ASSERT_EQ(cierres.size(), 1u);
+    EXPECT_EQ(uint16_t{cierres[0].Fecha}, Hoy());
+    EXPECT_EQ(int32_t{cierres[0].Hora}, 20 * 360000);  // hundredths of a second
+    EXPECT_EQ(int32_t{cierres[0].SaldoFinal[0]}, kTotal);
 }
 
 // The booking's detail open at this workstation while the second one changes the booking: the

@@ -59,6 +59,10 @@ protected:
     TFeDetPanel& Entradas();
     void AssignRoomAndCheckIn(int32_t localizador);
     void ChargeExtra(int32_t localizador);
+    // The stay invoiced in cash on the PDF printer, its collection in the cash book, then the
+    // cash closing.
+    void InvoiceAndCollect(int32_t localizador);
+    void CloseCash();
     void StaleSaveIsRefused(int32_t localizador);
 
     std::deque<std::function<void(TForm&)>> script_;

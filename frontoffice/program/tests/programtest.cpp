@@ -64,6 +64,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/main.h"
@@ -207,6 +208,7 @@ void ProgramTest::TearDown()
     FrontOfficeTest::TearDown();  // the second workstation, then the program's database
     EndRedodid();
     StopScanner();
+    ClearOperador();  // the identified operator lives as long as the process; the next start has none
 }
 
 TMain& ProgramTest::MainWindow() const { return *Main; }

@@ -82,7 +82,9 @@
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/extraform.h"
 #include "frontoffice/stay/extrapanel.h"
+#include "frontoffice/stay/habpage.h"
 #include "frontoffice/stay/resdetform.h"
+#include "frontoffice/stay/resdetpaginas.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
 #include "platform/classlib/extctrls.h"
@@ -515,7 +517,22 @@ void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
     }
 
     EXPECT_NE(int32_t{Rack(101).HR_LOCALIZADOR}, localizador);  // pre-assigned only
-    Entradas().RunCommand(TFeDetPanel::kCheckIn);
+    // The guest arrives: the booking's room page checks the pre-assigned room in.
+    OnModal([](TForm& form) {
+        auto& detalle = dynamic_cast<TResDetForm&>(form);
+        const int indice = detalle.Indice(PaginaResDet::kHabitaciones);
+        ASSERT_GE(indice, 0);
+        detalle.Notebook->SetPageIndex(indice);
+        testhelp::ProcessEvents();
+        auto* habitaciones = dynamic_cast<resdet::THabPanel*>(detalle.Panel(PaginaResDet::kHabitaciones));
+        ASSERT_NE(habitaciones, nullptr);
+        ASSERT_TRUE(habitaciones->CheckInPendiente());
+        habitaciones->CheckIn();
+        EXPECT_FALSE(habitaciones->CheckInPendiente());
+        detalle.Close();
+    });
+    Entradas().RunCommand(TFeDetPanel::kSeleccionar);
+    ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), IsEmpty());
     const HR_RECORD hr = Rack(101);
     EXPECT_EQ(int32_t{hr.HR_LOCALIZADOR}, localizador);

@@ -112,7 +112,7 @@ TEST_F(HtPanelTest, TheRoomsDefinedOfTheTypeAreShownAndADifferentQuantityWarns)
     EXPECT_EQ(page->Definidas->GetELongInt(), 2);
     EXPECT_TRUE(page->Definidas->ReadOnly());
     EXPECT_TRUE(page->AvisoDefinidas());  // 3 said, 2 defined
-    page->Cantidad->SetText("2");  // as typed
+    page->Cantidad->SetText("2");         // as typed
     EXPECT_FALSE(page->AvisoDefinidas());
     page->ShowRecord(2);
     EXPECT_EQ(page->Definidas->GetELongInt(), 0);

@@ -58,6 +58,7 @@ function(praveldomo_folder name)
       if(PF_QT)
         set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
       endif()
+      praveldomo_test_binary(${name}_tests "${PF_QT}")
       set(labels)
       if(PF_TEST_LABELS)
         set(labels LABELS "${PF_TEST_LABELS}")
@@ -99,3 +100,35 @@ function(praveldomo_tests_use_scankit target)
       SCANKIT_SAMPLES="${PROJECT_SOURCE_DIR}/platform/scankit/tests/samples")
   endif()
 endfunction()
+
+# A test binary starts once per test. Linked without PIE, the loader has next to nothing to
+# relocate (a PIE test binary carries millions of relative relocations, most of its start).
+# GoogleTest, GoogleMock and the common standard headers can be precompiled once (testpch) and
+# reused by every test binary compiled without Qt (the Qt one has flags of its own, so a header of
+# its own). Both are off until a whole-suite run on two cores has timed them.
+option(PRAVELDOMO_TEST_NOPIE "Link the test binaries without PIE" OFF)
+option(PRAVELDOMO_TEST_PCH "Precompile GoogleTest and standard headers for the test binaries" OFF)
+function(praveldomo_test_binary target qt)
+  if(PRAVELDOMO_TEST_NOPIE)
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
+  if(NOT PRAVELDOMO_TEST_PCH)
+    return()
+  endif()
+  if(qt)
+    target_precompile_headers(${target} PRIVATE ${PRAVELDOMO_TEST_PCH_HEADERS})
+  else()
+    if(NOT TARGET testpch)
+      file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/testpch.cpp CONTENT "// The precompiled header's host.\n")
+      add_library(testpch OBJECT ${CMAKE_BINARY_DIR}/testpch.cpp)
+      target_link_libraries(testpch PRIVATE Threads::Threads GTest::gtest GTest::gmock)
+      target_precompile_headers(testpch PRIVATE ${PRAVELDOMO_TEST_PCH_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM testpch)
+  endif()
+endfunction()
+set(PRAVELDOMO_TEST_PCH_HEADERS
+  <gtest/gtest.h> <gmock/gmock.h>
+  <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <deque> <filesystem>
+  <fstream> <functional> <map> <memory> <mutex> <optional> <set> <span> <sstream> <string>
+  <string_view> <thread> <unordered_map> <variant> <vector>)

@@ -14,6 +14,7 @@
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/fechacupodisponible.h"
+#include "frontoffice/helpers/habitaciones.h"
 #include "frontoffice/helpers/options.h"
 #include "platform/classlib/tstringlist.h"
 #include "platform/classlib/types.h"
@@ -161,12 +162,15 @@ void TPrevPanel::ReaderDone(const std::shared_ptr<TFeRun>& run)
 void TPrevPanel::LoadTipos()
 {
     tipos_.clear();
+    const auto definidas = HabitacionesPorTipo();  // the rooms defined, not the types' quantities
     OwnTable ht("HATIPO");
     for (bool ok = ht->First(); ok; ok = ht->Next()) {
         const HT_RECORD& r = ht->Rec<HT_RECORD>();
         std::string titulo(r.DescCorta.Text());
         if (titulo.empty()) titulo = r.Descripcion.Text();
-        tipos_.push_back({r.Numero, r.Unidades, titulo});
+        const int32_t numero = r.Numero;  // packed: copied before use
+        const auto it = definidas.find(numero);
+        tipos_.push_back({numero, static_cast<int16_t>(it == definidas.end() ? 0 : it->second), titulo});
     }
     codes_.clear();
     for (const Tipo& t : tipos_) codes_.push_back(t.Numero);

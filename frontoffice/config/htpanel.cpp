@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/helpers/habitaciones.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 
 namespace {
@@ -40,7 +41,7 @@ void THtPanel::SetupComponent()
     EditPanel->Kinds = kinds_;
     EditPanel->MaxLengths = lengths_;
     EditPanel->Fields = fields_;
-    EditPanel->CreateFields(8);
+    EditPanel->CreateFields(static_cast<int32_t>(fields_.size()));
     Number = dynamic_cast<TQComboBox*>(fields_[0]);
     Descripcion = dynamic_cast<TQEdit*>(fields_[1]);
     DescCorta = dynamic_cast<TQEdit*>(fields_[2]);
@@ -49,13 +50,20 @@ void THtPanel::SetupComponent()
     Color = dynamic_cast<TColorSelect*>(fields_[5]);
     TotalEdit = dynamic_cast<TNEdit*>(fields_[6]);
     Clase = dynamic_cast<THabTituloBox*>(fields_[7]);
+    Definidas = dynamic_cast<TNEdit*>(fields_[8]);
     Descripcion->SetWidth(CharWidths(25));
-    for (TNEdit* edit : {Cantidad, Capacidad, TotalEdit}) {
+    for (TNEdit* edit : {Cantidad, Capacidad, TotalEdit, Definidas}) {
         edit->SetEType('I');
-        edit->SetEMask("ZZ9");
+        edit->SetEMask("ZZZ9");
     }
-    TotalEdit->SetReadOnly(true);
-    TotalEdit->SetTabStop(false);
+    for (TNEdit* edit : {TotalEdit, Definidas}) {
+        edit->SetReadOnly(true);
+        edit->SetTabStop(false);
+    }
+    Cantidad->OnChange = [this, edited = Cantidad->OnChange](TObject* sender) {
+        if (edited) edited(sender);  // the edit panel's own
+        ShowDefinidas();
+    };
     FillPage(0);
     WatchTable([this] { FillPage(0); });
     if (Table->Count() > 0) RowClick(PageGrid, 1);
@@ -103,6 +111,16 @@ void THtPanel::ShowRecord(int32_t recNo)
     Clase->SetTipo(Record.Clase);
     TotalEdit->SetValue(static_cast<int16_t>(total_));
     CurrentRecNo = recNo;
+    ShowDefinidas();
+}
+
+void THtPanel::ShowDefinidas()
+{
+    if (!Definidas || !Cantidad) return;
+    const int32_t definidas = Record.Numero != 0 ? HabitacionesDeTipo(Record.Numero) : 0;
+    Definidas->SetValue(static_cast<int16_t>(definidas));
+    aviso_ = Record.Numero != 0 && Cantidad->GetELongInt() != definidas;
+    Definidas->Font().SetColor(aviso_ ? clRed : clWindowText);
 }
 
 void THtPanel::SaveRecord()

@@ -1,6 +1,8 @@
 // THtPanel: the page "Tipos" of the notebook, the hotel's room types (HATIPO, at most 10) in a page
 // grid beside the type shown: number (chosen from the free ones), description, short name,
-// quantity, capacity, rack colour and unit kind, with the total of the quantities of all types.
+// quantity, capacity, rack colour and unit kind, with the total of the quantities of all types
+// and the rooms of the type defined on "Habitaciones" (in the warning colour when the quantity
+// says otherwise: the free-room counters count the rooms defined).
 // A change of quantity or capacity while bookings are on file asks first, as it changes the
 // statistics; declining stores nothing and the edits stay. A renumbered type moves to its new
 // number in one write group (the rooms keep naming the old one, as a deleted type's rooms do).
@@ -44,13 +46,19 @@ public:
     TColorSelect* Color = nullptr;
     TNEdit* TotalEdit = nullptr;
     THabTituloBox* Clase = nullptr;
+    TNEdit* Definidas = nullptr;  // rooms of the type on "Habitaciones"
+    // The type shown has another quantity than rooms defined.
+    bool AvisoDefinidas() const { return aviso_; }
 
 private:
-    std::array<TControl*, 8> fields_{};
-    std::array<int32_t, 8> kinds_{1, 2, 2, 3, 3, 7, 3, 13};
-    std::array<int32_t, 8> lengths_{0, 25, 5, 0, 0, 0, 0, 0};
-    std::array<std::string, 8> captions_{"Número",    "Descripción",     "Desc. corta",       "Cantidad",
-                                         "Capacidad", "Color para rack", "Tot. habitaciones", "Tipo"};
+    void ShowDefinidas();
+
+    std::array<TControl*, 9> fields_{};
+    std::array<int32_t, 9> kinds_{1, 2, 2, 3, 3, 7, 3, 13, 3};
+    std::array<int32_t, 9> lengths_{0, 25, 5, 0, 0, 0, 0, 0, 0};
+    std::array<std::string, 9> captions_{"Número",          "Descripción",       "Desc. corta", "Cantidad",      "Capacidad",
+                                         "Color para rack", "Tot. habitaciones", "Tipo",        "Hab. definidas"};
+    bool aviso_ = false;
     int32_t total_ = 0;
     int result_ = 0;
 };

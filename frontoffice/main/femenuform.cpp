@@ -22,6 +22,7 @@
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/fechacupodisponible.h"
+#include "frontoffice/helpers/habitaciones.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -314,10 +315,14 @@ void TFeMenuForm::RefreshCounts()
 {
     contador_.fill(0);
     comida_.fill(0);
+    // The rooms defined of each type, not the type's quantity: a room not defined cannot be sold.
+    const auto definidas = HabitacionesPorTipo();
     OwnTable hatipo("HATIPO");
     for (bool found = hatipo->First(); found; found = hatipo->Next()) {
         const HT_RECORD& ht = hatipo->Rec<HT_RECORD>();
-        if (ht.Numero >= 1 && ht.Numero <= 10) contador_.at(static_cast<size_t>(ht.Numero)) = ht.Unidades;
+        const int32_t numero = ht.Numero;  // packed: copied before use
+        const auto it = definidas.find(numero);
+        if (numero >= 1 && numero <= 10) contador_.at(static_cast<size_t>(numero)) = it == definidas.end() ? 0 : it->second;
     }
     const uint16_t business = BusinessDate();
     if (!OptNoDescontarBloqueosDeLibres() && fecha_ == business) {

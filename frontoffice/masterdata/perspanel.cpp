@@ -9,6 +9,7 @@
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/updowndate.h"
@@ -259,7 +260,12 @@ void TPersPanel::FechaChange(TObject* sender)
     const int noches = Noches();
     int a = llegadaEdit_->Date();
     int d = salidaEdit_->Date();
-    if (a > d) {
+    const bool salidaAntes = !arrival && d < a;  // refused: the arrival is never moved back for it
+    if (salidaAntes) {
+        ShowWarning(kSalidaAntesDeLlegada);
+        a = llegada_;
+        d = salida_;
+    } else if (a > d) {
         if (arrival) d = a + noches;
         else a = d - noches;
     } else if (noches > 0 && a == d) {

@@ -15,6 +15,9 @@ class TNEdit;
 class TQEdit;
 class TUpDownDate;
 
+// A departure typed before the arrival: refused, the stay stays as it was.
+inline constexpr char kSalidaAntesDeLlegada[] = "La fecha de salida no puede ser anterior a la de llegada";
+
 class TPersPanel : public TQPanel {
 public:
     static constexpr int kModoEstancia = 1;

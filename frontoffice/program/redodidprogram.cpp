@@ -41,8 +41,9 @@ constexpr auto kRegistrations = std::to_array<TRegistration>(
 void ReportToOperator(DbReportKind kind, const std::string& text)
 {
     if (kind != DbReportKind::Message) return DebugLog(text);
-    if (IsMainThread()) return ErrorMessage(text, false);
-    // A worker never waits for the operator: the line now, the box when the main thread gets to it.
+    if (IsMainThread() && !(DatabaseOpen() && DbEngine().WorkDepth() > 0)) return ErrorMessage(text, false);
+    // Nobody waits for the operator while holding a write group: a worker never, the main thread
+    // not inside its group. The line now, the box when the main thread gets to it (after the group).
     DebugLog(text);
     PostToMainThread([text] { (void)ShowMessageBox(text, 1, 4); });
 }

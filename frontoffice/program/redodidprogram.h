@@ -7,9 +7,9 @@
 struct TRedodidHooks;
 
 // Registers every area's classes, tasks and listings (once per process) and installs the
-// database client's reporter: a message on the main thread is an error box; from another thread
-// it goes to the debug log at once and its box is posted to the main thread, so the thread never
-// waits for it.
+// database client's reporter: a message on the main thread outside a write group is an error box;
+// from another thread, or inside the main thread's group, it goes to the debug log at once and its
+// box is posted to the main thread, so nobody waits for the operator while holding a group.
 void SetUpRedodid();
 // TMain as the first window (its start-up thread opens the database); at start the page-button
 // bitmaps, the card reader and the internal-error handler; at the end the card reader stops.

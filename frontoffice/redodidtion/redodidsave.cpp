@@ -68,16 +68,24 @@ bool RedodidSaver::LockHeader(OperationLocks& locks)
     eg->Clear();
     eg->Rec<EG_RECORD>().Localizador = loaded.Localizador;
     const bool found = eg->FindLockRec();
-    if (found) locks.KeepRecordLock("ENGRUPO", eg->RecNo);
+    if (!found && !IsNoRecord(eg->Result)) {  // not locked: the object stays as it is
+        ReportWriteFailure(eg->Result, DbWrite::Update, "ENGRUPO");
+        return Fail(eg->Result);
+    }
     if (found && std::memcmp(&eg->Rec<EG_RECORD>(), &loaded, sizeof loaded) == 0) {
+        locks.KeepRecordLock("ENGRUPO", eg->RecNo);
         r_.headerRecNo_ = eg->RecNo;
         return true;
     }
-    // Changed (or deleted) at another workstation: show the stored header, write nothing.
+    // Changed (or deleted) at another workstation: show the stored header, write nothing, and
+    // tell the operator once the lock is given back.
     const EG_RECORD stored = found ? eg->Rec<EG_RECORD>() : EG_RECORD{};
+    if (found) (void)DbCatalog().File("ENGRUPO").UnlockRecord(eg->RecNo);
     r_.LoadEgRecord(stored);
     r_.headerRecNo_ = found ? eg->RecNo : 0;
     r_.headerChanged_ = true;
+    if (found) ReportWriteFailure(recordstore::kChanged, DbWrite::Update, "ENGRUPO", reinterpret_cast<const uint8_t*>(&stored));
+    else DbReport(DbReportKind::Message, "La redodid ha sido borrada en otro puesto");
     return Fail(kRedodidCambiada);
 }
 

@@ -27,6 +27,7 @@ void FrontOfficeTest::SetUp()
         std::lock_guard lock(mutex_);
         (kind == DbReportKind::Message ? messages_ : logLines_).push_back(text);
     });
+    if (opener_ == Opener::Program) return;
     TRedodidHooks hooks;
     hooks.OpenDatabase = [this](const std::filesystem::path& folder) { return OpenOverFaultEngine(folder); };
     ASSERT_EQ(PrepareRedodid(dir_.Path(), kProgramFile, {}, hooks), TStartStatus::Ready)

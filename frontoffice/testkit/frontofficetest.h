@@ -22,6 +22,11 @@ class TWorkstation;
 
 class FrontOfficeTest : public ::testing::Test {
 protected:
+    // Who opens the database: the kit at SetUp, or the test, which starts the program in DataDir()
+    // itself (its own start-up thread opening the database); the kit then only closes it at the end.
+    enum class Opener { Kit, Program };
+    explicit FrontOfficeTest(Opener opener = Opener::Kit) : opener_(opener) {}
+
     void SetUp() override;
     void TearDown() override;
 
@@ -38,6 +43,7 @@ protected:
     // From now on, the nth write (Add, Update, Delete, memo and table writes, Commit) of the
     // program's connection fails with kWriteFailed, and so does every later one; 0 stops failing.
     // The count is not guarded: arm it while no other thread writes on that connection.
+    // Kit-opened database only (std::logic_error otherwise).
     void FailNthWrite(int n);
     // Writes attempted since the last FailNthWrite (or the opening), the failed ones included.
     int WritesSinceFailNthWrite() const;
@@ -65,6 +71,8 @@ protected:
 
 private:
     int OpenOverFaultEngine(const std::filesystem::path& folder);
+
+    Opener opener_;
 
     FaultEngine* engine_ = nullptr;       // owned by the open database
     CountingEngine* counting_ = nullptr;  // owned by engine_

@@ -10,6 +10,7 @@
 
 #include "frontoffice/booking/bookingclasses.h"
 #include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/helpers/colours.h"
@@ -45,6 +46,12 @@ protected:
         EXPECT_TRUE(ht.DescCorta.SetText(corto));
         ht.Unidades = unidades;
         Store("HATIPO", ht);
+        for (int i = 1; i <= unidades; ++i) {  // the rooms defined, which the forecast counts
+            HD_RECORD hd{};
+            hd.Numero = numero * 100 + i;
+            hd.Tipo = numero;
+            Store("HABDEF", hd);
+        }
     }
     static void Fecha(uint16_t fecha, int16_t personas, std::vector<std::pair<uint8_t, int16_t>> slots)
     {

@@ -10,6 +10,7 @@
 
 #include "configtest.h"
 #include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/records/habdef.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
@@ -93,6 +94,29 @@ TEST_F(HtPanelTest, TheTotalAddsTheQuantitiesOfAllTypes)
     ASSERT_EQ(page->LastSaveResult(), 0);
     Settle();
     EXPECT_EQ(page->Total(), 45);
+}
+
+// The counters count the rooms defined: the page shows them beside the quantity and warns when
+// the two differ, also while a new quantity is typed.
+TEST_F(HtPanelTest, TheRoomsDefinedOfTheTypeAreShownAndADifferentQuantityWarns)
+{
+    AddType(1, "Doble", 3, 2);
+    AddType(2, "Individual", 1, 1);
+    for (int32_t room : {101, 102}) {
+        HD_RECORD hd{};
+        hd.Numero = room;
+        hd.Tipo = 1;
+        Store("HABDEF", hd);
+    }
+    auto* page = Put<THtPanel>();
+    EXPECT_EQ(page->Definidas->GetELongInt(), 2);
+    EXPECT_TRUE(page->Definidas->ReadOnly());
+    EXPECT_TRUE(page->AvisoDefinidas());  // 3 said, 2 defined
+    page->Cantidad->SetText("2");         // as typed
+    EXPECT_FALSE(page->AvisoDefinidas());
+    page->ShowRecord(2);
+    EXPECT_EQ(page->Definidas->GetELongInt(), 0);
+    EXPECT_TRUE(page->AvisoDefinidas());
 }
 
 TEST_F(HtPanelTest, TheStatisticsQuestionComesOnlyForQuantityOrCapacityWhileBookingsExist)

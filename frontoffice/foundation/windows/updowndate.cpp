@@ -5,13 +5,18 @@
 
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qedit.h"
+#include "libraries/dates/qxjulian.h"
 #include "platform/classlib/extctrls.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/classlib/types.h"
 
 namespace {
 constexpr const char* kPicture = "DD-MM-AAAA";
 constexpr int kArrowWidth = 17;
+constexpr uint16_t kNoDate = 65535;  // the date library's "digits that make no date"
 }  // namespace
 
 TUpDownDate::TUpDownDate(TComponent* owner) : TPanel(owner) {}
@@ -23,13 +28,19 @@ void TUpDownDate::SetupComponent()
     SetBevelWidth(0);
     field_ = Create<TQEdit>(this);
     field_->SetParent(this);
-    field_->SetReadOnly(true);
+    field_->SetReadOnly(readOnly_);
     field_->OnScan = [this](TObject*, int& key) {
         const int code = key & vk::CodeMask;
+        if (code == (vk::Return & vk::CodeMask)) {
+            ReadTyped();
+            key = 0;
+            return;
+        }
         if (code != (vk::Up & vk::CodeMask) && code != (vk::Down & vk::CodeMask)) return;
         Step(code == (vk::Up & vk::CodeMask) ? +1 : -1);
         key = 0;
     };
+    field_->OnExit = [this](TObject*) { ReadTyped(); };
     arrows_ = Create<TUpDown>(this);
     arrows_->SetParent(this);
     arrows_->OnClick = [this](TObject*, TUDBtnType button) { Step(button == TUDBtnType::Up ? +1 : -1); };
@@ -72,7 +83,26 @@ void TUpDownDate::SetMaxDate(uint16_t day)
     SetDate(date_);
 }
 
-void TUpDownDate::SetReadOnly(bool flag) { readOnly_ = flag; }
+void TUpDownDate::SetReadOnly(bool flag)
+{
+    readOnly_ = flag;
+    if (field_) field_->SetReadOnly(flag);
+}
+
+// A typed date is taken when it makes a date within the bounds; anything else is refused with a
+// message and the field shows the date again.
+void TUpDownDate::ReadTyped()
+{
+    if (readOnly_ || !field_) return;
+    const std::string text = field_->Text();
+    if (text == (date_ == 0 ? std::string() : EditDate(date_, kPicture))) return;
+    const uint16_t day = QxUnEditDate(text.c_str(), kPicture);
+    if (day != kNoDate && day != 0 && bounds_.Contains(day)) return Accept(day);
+    ShowDate();
+    PostToMainThread([alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock()) ShowWarning(kInvalidDate);
+    });
+}
 
 void TUpDownDate::Step(int days)
 {

@@ -1,11 +1,13 @@
 // TUpDownDate: a date shown through its picture ("DD-MM-AAAA") with up and down arrows beside
 // it. The up arrow (or the Up key) moves the date one day forward, the down arrow (Down key) one
 // day back, within its lowest and highest dates. The arrows ignore clicks while the control is
-// read-only or its arrow lock is set. The date is not typed. OnChange follows every change of
-// the date, by the arrows or by the program.
+// read-only or its arrow lock is set. Unless read-only, a date may also be typed: it is taken on
+// Enter or when the field is left if it makes a date within the bounds, else refused with a
+// message. OnChange follows every change of the date, by the arrows, the keyboard or the program.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "frontoffice/foundation/windows/editrules.h"
 #include "platform/classlib/stdctrls.h"
@@ -44,10 +46,12 @@ public:
 private:
     void Accept(uint16_t day);
     void ShowDate();
+    void ReadTyped();
 
     uint16_t date_ = 0;
     TDateBounds bounds_;
     bool readOnly_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a posted message checks it
     bool arrowLock_ = false;
     TQEdit* field_ = nullptr;
     TUpDown* arrows_ = nullptr;

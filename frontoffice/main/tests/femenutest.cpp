@@ -209,6 +209,13 @@ void DateMenuTest::AddRoomType(int32_t numero, const char* nombre, int16_t unida
     ht.Descripcion.SetTextCut(nombre);
     ht.Unidades = unidades;
     StoreRecord("HATIPO", ht);
+    // The rooms of the type, numbered from numero * 100 + 1: the counters count rooms defined.
+    for (int i = 1; i <= unidades; ++i) {
+        HD_RECORD hd{};
+        hd.Numero = numero * 100 + i;
+        hd.Tipo = numero;
+        StoreRecord("HABDEF", hd);
+    }
 }
 
 void DateMenuTest::AddRackRoom(int32_t numero, int32_t tipo, int16_t estado)

@@ -10,6 +10,7 @@
 #include "frontoffice/foundation/windows/updowndate.h"
 #include "frontoffice/testkit/builders.h"
 #include "masterdatatest.h"
+#include "platform/classlib/tapplication.h"
 
 namespace {
 
@@ -44,10 +45,11 @@ TEST_F(TPersPanelTest, TheDateRuleKeepsAStayConsistent)
     };
     const Case cases[] = {
         {"an arrival after the departure keeps the nights", 3, false, true, 5, 5, 8},
-        {"a departure before the arrival keeps the nights", 3, false, false, -2, -5, -2},
+        {"a departure before the arrival is refused", 3, false, false, -2, 0, 3},
         {"a departure on the arrival keeps one night", 2, false, false, 0, 0, 1},
         {"an arrival on the departure keeps one night", 2, false, true, 2, 1, 2},
         {"without nights the arrival follows the departure", 0, false, false, 2, 2, 2},
+        {"without nights a departure before the arrival is refused", 0, false, false, -1, 0, 0},
         {"without nights the departure follows the arrival", 0, false, true, 3, 3, 3},
         {"independent dates give the stay nights", 0, true, false, 2, 0, 2},
         {"a later departure simply lengthens the stay", 2, false, false, 4, 0, 4},
@@ -55,6 +57,7 @@ TEST_F(TPersPanelTest, TheDateRuleKeepsAStayConsistent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         changes_ = dateChanges_ = 0;
+        Application->MessageLog.clear();
         TPersPanel& p = Panel(d, static_cast<uint16_t>(d + c.nights), c.independientes);
         Type(c.arrival ? *p.LlegadaEdit() : *p.SalidaEdit(), static_cast<uint16_t>(d + c.typed));
         EXPECT_EQ(p.Llegada(), d + c.llegada);
@@ -62,8 +65,15 @@ TEST_F(TPersPanelTest, TheDateRuleKeepsAStayConsistent)
         EXPECT_EQ(p.LlegadaEdit()->Date(), p.Llegada());
         EXPECT_EQ(p.SalidaEdit()->Date(), p.Salida());
         EXPECT_EQ(p.NochesEdit()->GetELongInt(), c.salida - c.llegada);
-        EXPECT_EQ(dateChanges_, 1);
+        const bool refused = !c.arrival && c.typed < 0;
+        EXPECT_EQ(dateChanges_, refused ? 0 : 1);
         EXPECT_EQ(changes_, 1);
+        if (refused) {
+            ASSERT_EQ(Application->MessageLog.size(), 1u);
+            EXPECT_EQ(Application->MessageLog[0].Text, kSalidaAntesDeLlegada);
+        } else {
+            EXPECT_TRUE(Application->MessageLog.empty());
+        }
     }
 }
 

@@ -78,4 +78,25 @@ TEST_F(WorkerFailureTest, AFailedPlanningRunShowsItsErrorAfterItsGroupAndTheMain
     EXPECT_EQ(DbCatalog().File("CLIENTE").UsedRecs(), 1);
 }
 
+// The main thread's own failed write inside its group: the box comes once the group has ended.
+TEST_F(WorkerFailureTest, AFailedWriteInsideTheMainThreadsGroupIsShownAfterTheGroup)
+{
+    SetUpRedodid();
+    std::vector<int> gruposAbiertos;  // at each box
+    Application->OnMessageBox = [&](const TMessageBoxInfo&) {
+        gruposAbiertos.push_back(DbEngine().WorkDepth());
+        return mrOk;
+    };
+    FailNthWrite(2);
+    {
+        recordstore::WriteGroup group(DbEngine());
+        ASSERT_NE(Add(Client(1)), 0);
+        EXPECT_EQ(Add(Client(2)), 0);  // refused and reported
+        EXPECT_TRUE(gruposAbiertos.empty());
+    }
+    FailNthWrite(0);
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !gruposAbiertos.empty(); }));
+    EXPECT_THAT(gruposAbiertos, ::testing::ElementsAre(0));
+}
+
 }  // namespace

@@ -54,6 +54,28 @@ protected:
         put(Stored<CQ_RECORD>("CQAGFE"));
         return s;
     }
+    // The stored header of loc at the second workstation, found, to be changed there.
+    TDbIndex& HeaderElsewhere(int32_t loc)
+    {
+        TDbIndex& eg = SecondWorkstation().DbCatalog().Index("EGRE");
+        eg.Clear();
+        eg.Rec<EG_RECORD>().Localizador = loc;
+        EXPECT_TRUE(eg.Find());
+        return eg;
+    }
+    // r, loaded before the other workstation's change, moves its stay and saves: refused with
+    // nothing stored; the messages shown.
+    std::vector<std::string> StaleSave(TRedodid& r)
+    {
+        const auto before = Snapshot();
+        ClearMessages();
+        r.SetFechas(a + 1, a + 3);
+        EXPECT_FALSE(r.Save());
+        EXPECT_EQ(r.LastResult(), kRedodidCambiada);
+        EXPECT_TRUE(r.HeaderChanged());
+        EXPECT_EQ(Snapshot(), before);
+        return Messages();
+    }
 };
 
 }  // namespace
@@ -121,25 +143,30 @@ TEST_F(TRedodidSaveTest, AStaleHeaderFailsTheSaveWritesNothingAndReloadsTheObjec
     TRedodid r;
     ASSERT_EQ(r.LoadByLocalizador(loc), 0);
     {  // another workstation renames the booking meanwhile
-        TDbIndex& eg = SecondWorkstation().DbCatalog().Index("EGRE");
-        eg.Clear();
-        eg.Rec<EG_RECORD>().Localizador = loc;
-        ASSERT_TRUE(eg.Find());
+        TDbIndex& eg = HeaderElsewhere(loc);
         ASSERT_TRUE(eg.Rec<EG_RECORD>().Nombre.SetText("Otro Nombre"));
         ASSERT_TRUE(eg.Update());
     }
-    const auto before = Snapshot();
-    r.SetFechas(a + 1, a + 3);
-    EXPECT_FALSE(r.Save());
-    EXPECT_EQ(r.LastResult(), kRedodidCambiada);
-    EXPECT_TRUE(r.HeaderChanged());
-    EXPECT_EQ(Snapshot(), before);
+    // The operator is told, with the time of the other change.
+    EXPECT_THAT(StaleSave(r), testing::ElementsAre(testing::MatchesRegex("Los datos han sido modificado en otro puesto\n"
+                                                                         "[0-9]{2}:[0-9]{2}:[0-9]{2}")));
     EXPECT_EQ(r.GetEgRecord().Nombre.Text(), "Otro Nombre");
     EXPECT_EQ(+r.GetEgRecord().Llegada, a);
     EXPECT_EQ(+r.GetEdRecord(a).Fecha, a);
     // Redone on the reloaded object, the save goes through.
     r.SetFechas(a + 1, a + 3);
     EXPECT_TRUE(r.Save());
+}
+
+// A booking deleted at another workstation is not written back: nothing stored, the operator told.
+TEST_F(TRedodidSaveTest, ABookingDeletedElsewhereIsNotWrittenBack)
+{
+    const int32_t loc = SavedAllotmentBooking();
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+    ASSERT_TRUE(HeaderElsewhere(loc).Delete());
+    EXPECT_THAT(StaleSave(r), testing::ElementsAre("La redodid ha sido borrada en otro puesto"));
+    EXPECT_EQ(r.GetLocalizador(), 0);
 }
 
 TEST_F(TRedodidSaveTest, ASaveKilledAtAnyWriteLeavesDatabaseAndObjectAsBefore)

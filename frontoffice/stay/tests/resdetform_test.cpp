@@ -5,7 +5,10 @@
 
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <gmock/gmock.h>
 
 #include "detailtest.h"
 #include "frontoffice/client/records/agtabla.h"
@@ -13,6 +16,7 @@
 #include "frontoffice/client/records/logop.h"
 #include "frontoffice/client/records/precios.h"
 #include "frontoffice/client/records/tarjeta.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/factpanel.h"
 #include "frontoffice/controls/identificar.h"
@@ -935,6 +939,38 @@ TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndLeavesEditing)
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_FALSE(Messages().empty());  // the refusal was reported
     ExpectStoredDays(loc, antes);
+}
+
+// The booking saved at another workstation while this window edits it: this window's accept is
+// refused with its message, writes nothing over the other's change and shows the stored booking.
+TEST_F(ResDetFormTest, AStaleAcceptIsRefusedToldAndKeepsTheOtherWorkstationsChange)
+{
+    const int32_t loc = Guardada(hoy + 3, hoy + 5);
+    TResDetForm& f = Open(loc);
+    f.Notebook->SetPageIndex(TResDetForm::kBase);
+    f.Base->Estancia().SetPersonas(3);
+    f.DatosChange(f.Base);
+    std::thread otro([&] {
+        TWorkerConnection conexion(SecondWorkstationPtr());
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+        EG_RECORD h = r.GetEgRecord();
+        h.ObsRecepcion.SetTextCut("Llega tarde");
+        r.SetEgRecord(h);
+        EXPECT_TRUE(r.Save());
+    });
+    otro.join();
+    const std::vector<ED_RECORD> antes = Days(loc);
+    ClearMessages();
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_THAT(Messages(), ::testing::ElementsAre(::testing::StartsWith("Los datos han sido modificado en otro puesto\n")));
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_EQ(f.Base->Estancia().Personas(), 2);  // the stored booking shown, to redo the change on
+    EXPECT_EQ(redodid_->GetEgRecord().ObsRecepcion.Text(), "Llega tarde");
+    ExpectStoredDays(loc, antes);
+    TRedodid guardada;
+    ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(guardada.GetEgRecord().ObsRecepcion.Text(), "Llega tarde");
 }
 
 // A closed arrival locks the pages that would change it: General, Base and Paq / Desc, and the

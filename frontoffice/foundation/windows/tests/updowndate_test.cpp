@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "platform/classlib/extctrls.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -75,8 +77,38 @@ TEST_F(UpDownDateTest, UpAndDownKeysInTheFieldStepAsTheArrowsDo)
     testhelp::PressKey(*date_->Field(), vk::Down);
     testhelp::PressKey(*date_->Field(), vk::Down);
     EXPECT_EQ(date_->Date(), Day("27-02-2026"));
-    testhelp::TypeText(*date_->Field(), "5");  // the date is not typed
-    EXPECT_EQ(date_->Field()->Text(), "27-02-2026");
+}
+
+TEST_F(UpDownDateTest, ATypedDateIsTakenOnEnterAndAnImpossibleOneIsRefusedWithAMessage)
+{
+    date_->SetMaxDate(Day("31-12-2026"));
+    date_->SetDate(Day("27-02-2026"));
+    changes_.clear();
+    Application->MessageLog.clear();
+    const struct {
+        const char* typed;
+        const char* shown;  // afterwards
+        bool refused;
+    } cases[] = {
+        {"15-03-2026", "15-03-2026", false},
+        {"31-02-2026", "15-03-2026", true},  // no such day
+        {"10-01-2027", "15-03-2026", true},  // past the highest date
+        {"3x-0", "15-03-2026", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Application->MessageLog.clear();
+        date_->Field()->SetText(c.typed);
+        testhelp::PressKey(*date_->Field(), vk::Return);
+        testhelp::ProcessEvents();
+        EXPECT_EQ(date_->Field()->Text(), c.shown);
+        EXPECT_EQ(Application->MessageLog.size(), c.refused ? 1u : 0u);
+        if (c.refused && !Application->MessageLog.empty()) EXPECT_EQ(Application->MessageLog[0].Text, kInvalidDate);
+    }
+    EXPECT_EQ(changes_, std::vector<uint16_t>{Day("15-03-2026")});
+    date_->SetReadOnly(true);  // a read-only control takes nothing typed
+    testhelp::TypeText(*date_->Field(), "5");
+    EXPECT_EQ(date_->Field()->Text(), "15-03-2026");
 }
 
 TEST_F(UpDownDateTest, ReadOnlyAndTheArrowLockMakeTheArrowsIgnoreClicks)

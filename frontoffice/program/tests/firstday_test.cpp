@@ -1,0 +1,42 @@
+// A hotel's first day through the program as it starts: configuration, relations, a booking, its
+// room and check-in, an extra, the invoice with its cash collection and the cash closing; once
+// more with a second workstation changing the booking meanwhile.
+#include <gtest/gtest.h>
+
+#include "programtest.h"
+
+namespace {
+
+class FirstDayTest : public ProgramTest {
+protected:
+    // Configuration, relations and the booking; its locator.
+    int32_t UpToTheBooking()
+    {
+        ConfigureHotel();
+        AddAgencyAndClient();
+        return NewBooking();
+    }
+};
+
+TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
+{
+    const int32_t localizador = UpToTheBooking();
+    ASSERT_NE(localizador, 0);
+    AssignRoomAndCheckIn(localizador);
+    ChargeExtra(localizador);
+    InvoiceAndCollect(localizador);
+    CloseCash();
+}
+
+TEST_F(FirstDayTest, AStaleSaveAtThisWorkstationIsRefusedWhileTheOtherOnesChangeStays)
+{
+    const int32_t localizador = UpToTheBooking();
+    ASSERT_NE(localizador, 0);
+    StaleSaveIsRefused(localizador);
+    AssignRoomAndCheckIn(localizador);
+    ChargeExtra(localizador);
+    InvoiceAndCollect(localizador);
+    CloseCash();
+}
+
+}  // namespace

@@ -1,0 +1,700 @@
+// The program started as main() starts it, and the first day's steps through its windows.
+#include "programtest.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "frontoffice/billing/cajaform.h"
+#include "frontoffice/billing/cajapanel.h"
+#include "frontoffice/billing/cierrepanel.h"
+#include "frontoffice/booking/fedetpanel.h"
+#include "frontoffice/booking/monthbox.h"
+#include "frontoffice/booking/newresform.h"
+#include "frontoffice/booking/planning.h"
+#include "frontoffice/booking/planningform.h"
+#include "frontoffice/booking/reform.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habplan.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/client/records/libcier.h"
+#include "frontoffice/client/records/operador.h"
+#include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/config/catalogues.h"
+#include "frontoffice/config/fijosform.h"
+#include "frontoffice/config/gepanel.h"
+#include "frontoffice/config/hdpanel.h"
+#include "frontoffice/config/htpanel.h"
+#include "frontoffice/config/oppanel.h"
+#include "frontoffice/config/tipanel.h"
+#include "frontoffice/controls/aligngrid.h"
+#include "frontoffice/controls/identificar.h"
+#include "frontoffice/controls/pagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/controls/tablepanel.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/scannerstart.h"
+#include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/main/femenuform.h"
+#include "frontoffice/main/main.h"
+#include "frontoffice/masterdata/agform.h"
+#include "frontoffice/masterdata/askfactura.h"
+#include "frontoffice/masterdata/basepanel.h"
+#include "frontoffice/masterdata/clform.h"
+#include "frontoffice/masterdata/codeboxmembers.h"
+#include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/identcl.h"
+#include "frontoffice/masterdata/identpanel.h"
+#include "frontoffice/masterdata/perspanel.h"
+#include "frontoffice/masterdata/rescroll.h"
+#include "frontoffice/program/redodidprogram.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/stay/extraform.h"
+#include "frontoffice/stay/extrapanel.h"
+#include "frontoffice/stay/habpage.h"
+#include "frontoffice/stay/resdetform.h"
+#include "frontoffice/stay/resdetpaginas.h"
+#include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/builders.h"
+#include "platform/classlib/extctrls.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
+#include "platform/classlib/tlistbox.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr const char* kProgramFile = "/opt/praveldomo/redodid";
+constexpr int kOptPreAsignacion = 16;
+constexpr int kOptLibroDeCaja = 41;
+constexpr int kOptFacturasEnCaja = 48;
+
+// Words that give an English text away (whole words, any case).
+constexpr const char* kEnglish[] = {"the",  "cannot", "failed", "thread", "without", "not",
+                                    "open", "while",  "error:", "could",  "unable",  "invalid"};
+
+bool HasEnglish(const std::string& text)
+{
+    std::string lower;
+    for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::istringstream words(lower);
+    for (std::string w; words >> w;) {
+        while (!w.empty() && std::ispunct(static_cast<unsigned char>(w.back())) && w.back() != ':') w.pop_back();
+        for (const char* e : kEnglish)
+            if (w == e) return true;
+    }
+    return false;
+}
+
+// The page of kind `kind` of the notebook, its tab chosen.
+template <class Page> Page& FijosPage(TFijosForm& fijos, int kind)
+{
+    const int tab = fijos.TabOfKind(kind);
+    EXPECT_GE(tab, 0) << kind;
+    fijos.Notebook->SetPageIndex(tab);
+    testhelp::ProcessEvents();
+    auto* page = dynamic_cast<Page*>(fijos.PageOfKind(kind));
+    if (!page) throw std::runtime_error("página no creada: " + std::to_string(kind));
+    return *page;
+}
+
+// "Aceptar" of the notebook; the page stored its record when the notebook left editing.
+void Accept(TFijosForm& fijos)
+{
+    fijos.ExitBar->AcceptButton()->Click();
+    EXPECT_FALSE(fijos.Editing()) << "la página no guardó su registro";
+}
+
+template <class R> std::vector<R> TableRecords(const char* table)
+{
+    TSyncTable copy;
+    SyncCatalog().Table(table).Clone(copy);
+    std::vector<R> out;
+    for (bool ok = copy.First(); ok; ok = copy.Next()) out.push_back(copy.Rec<R>());
+    return out;
+}
+
+}  // namespace
+
+bool ChooseLine(TComboBox& box, const std::string& text)
+{
+    const std::vector<std::string> lines = Lines(box);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find(text) == std::string::npos) continue;
+        box.SetItemIndex(static_cast<int>(i));
+        return true;
+    }
+    return false;
+}
+
+uint16_t ProgramTest::Hoy() { return Day(14, 12, 2026); }
+
+void ProgramTest::SetUp()
+{
+    FrontOfficeTest::SetUp();
+    SetToday(Hoy());
+    SetTime(8, 0);
+    SetUpRedodid();
+    hooks_ = RedodidHooks();
+    ASSERT_EQ(PrepareRedodid(DataDir(), kProgramFile, {}, hooks_), TStartStatus::Ready);
+    savedException_ = Application->OnException;
+    Application->MessageLog.clear();
+    Application->ModalLog.clear();
+    Application->OnMessageBox = [](const TMessageBoxInfo& box) {
+        return static_cast<int>(box.Buttons == TMsgButtons::Ok ? mrOk : mrYes);
+    };
+    Application->OnModalForm = [this](TForm& form) {
+        if (script_.empty()) {
+            unanswered_.push_back(form.Caption());
+            return;
+        }
+        std::function<void(TForm&)> handler = std::move(script_.front());
+        script_.pop_front();
+        handler(form);
+    };
+    if (hooks_.AtStart) hooks_.AtStart();
+    main_ = hooks_.MainForm();
+    Application->SetMainForm(main_.get());
+    main_->Show();
+    // The start-up thread opens and synchronises the database; its end enables the menu.
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return MainWindow().Ready() || MainWindow().Ended(); }));
+    ASSERT_TRUE(MainWindow().Ready()) << testing::PrintToString(TakeMessages());
+    for (int n : {1, 2, 6}) EXPECT_TRUE(MainWindow().Button(n)->Enabled()) << n;
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+}
+
+void ProgramTest::TearDown()
+{
+    ExpectOnlySpanish();
+    if (hooks_.AtEnd) hooks_.AtEnd();
+    Application->SetMainForm(nullptr);
+    main_.reset();
+    Application->OnModalForm = nullptr;
+    Application->OnMessageBox = nullptr;
+    Application->OnException = savedException_;
+    FrontOfficeTest::TearDown();  // the second workstation, then the program's database
+    EndRedodid();
+    StopScanner();
+    ClearOperador();  // the identified operator lives as long as the process; the next start has none
+}
+
+TMain& ProgramTest::MainWindow() const { return *Main; }
+
+void ProgramTest::ClickMenu(int n)
+{
+    ASSERT_TRUE(MainWindow().Button(n)->Enabled()) << n;
+    testhelp::Click(*MainWindow().Button(n));
+}
+
+void ProgramTest::OnModal(std::function<void(TForm&)> handler) { script_.push_back(std::move(handler)); }
+
+void ProgramTest::ExpectScriptDone()
+{
+    EXPECT_TRUE(script_.empty()) << script_.size() << " ventanas esperadas no se abrieron";
+    EXPECT_THAT(unanswered_, IsEmpty());
+    script_.clear();
+    unanswered_.clear();
+}
+
+std::vector<std::string> ProgramTest::TakeMessages()
+{
+    std::vector<std::string> texts;
+    const auto& log = Application->MessageLog;
+    for (size_t i = seen_; i < log.size(); ++i) {
+        texts.push_back(log[i].Text);
+        allMessages_.push_back(log[i].Text);
+    }
+    seen_ = log.size();
+    return texts;
+}
+
+std::string ProgramTest::DebugFil()
+{
+    std::ifstream in(DebugFile("DEBUG.FIL"), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void ProgramTest::ExpectOnlySpanish() const
+{
+    std::vector<std::string> texts = allMessages_;
+    for (size_t i = seen_; i < Application->MessageLog.size(); ++i) texts.push_back(Application->MessageLog[i].Text);
+    std::istringstream debug(DebugFil());
+    for (std::string line; std::getline(debug, line);) texts.push_back(line);
+    for (const std::string& t : texts) {
+        EXPECT_EQ(t.find("without a connection"), std::string::npos) << t;
+        EXPECT_FALSE(HasEnglish(t)) << t;
+    }
+}
+
+// Room types, rooms, an operator, the VAT rates, and the options pre-assignment and cash book.
+void ProgramTest::ConfigureHotel()
+{
+    OnModal([](TForm& form) {
+        auto& fijos = dynamic_cast<TFijosForm&>(form);
+
+        auto& tipos = FijosPage<THtPanel>(fijos, fkTipos);
+        struct Tipo {
+            const char* nombre;
+            const char* corto;
+            int16_t cantidad, capacidad;
+        };
+        for (const Tipo& t : {Tipo{"Doble", "DBL", 10, 2}, Tipo{"Individual", "IND", 5, 1}}) {
+            tipos.PopupMenu->Item(kTableCommandNew)->Click();
+            tipos.Descripcion->SetText(t.nombre);
+            tipos.DescCorta->SetText(t.corto);
+            tipos.Cantidad->SetValue(t.cantidad);
+            tipos.Capacidad->SetValue(t.capacidad);
+            tipos.Changed(&tipos);
+            Accept(fijos);
+        }
+
+        auto& habitaciones = FijosPage<THdPanel>(fijos, fkHabitaciones);
+        for (int16_t n = 1; n <= 15; ++n) {
+            const int16_t numero = n <= 10 ? static_cast<int16_t>(100 + n) : static_cast<int16_t>(200 + n - 10);
+            habitaciones.PopupMenu->Item(kTableCommandNew)->Click();
+            habitaciones.Number->SetValue(numero);
+            EXPECT_TRUE(ChooseLine(*habitaciones.Tipo, n <= 10 ? "Doble" : "Individual")) << Lines(*habitaciones.Tipo).size();
+            habitaciones.Changed(&habitaciones);
+            Accept(fijos);
+        }
+
+        auto& operadores = FijosPage<TOpPanel>(fijos, fkOperadores);
+        operadores.PopupMenu->Item(kTableCommandNew)->Click();
+        dynamic_cast<TEdit&>(*operadores.Field(2)).SetText("Lucía");
+        operadores.Changed(&operadores);
+        Accept(fijos);
+
+        auto& iva = FijosPage<TTiPanel>(fijos, fkIva);
+        iva.PopupMenu->Item(kTableCommandNew)->Click();
+        const double tipos4[] = {4, 10, 21, 21};
+        for (size_t k = 0; k < 4; ++k) iva.Rates[k]->SetValue(tipos4[k]);
+        iva.Changed(&iva);
+        Accept(fijos);
+
+        auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
+        for (int flag : {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja}) {
+            for (int c = 1; c <= kGeCategories; ++c) {
+                const auto flags = OptionCategoryFlags(c);
+                if (std::find(flags.begin(), flags.end(), flag) == flags.end()) continue;
+                general.CategoryClick(c);
+                general.OptionBox(flag)->SetChecked(true);
+            }
+        }
+        general.Changed(&general);
+        Accept(fijos);
+    });
+    ClickMenu(1);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+
+    const auto tipos = TableRecords<HT_RECORD>("HATIPO");
+    ASSERT_EQ(tipos.size(), 2u);
+    EXPECT_EQ(tipos[0].Descripcion.Text(), "Doble");
+    EXPECT_EQ(int{tipos[0].Unidades}, 10);
+    EXPECT_EQ(tipos[1].Descripcion.Text(), "Individual");
+    const auto habitaciones = TableRecords<HD_RECORD>("HABDEF");
+    ASSERT_EQ(habitaciones.size(), 15u);
+    EXPECT_EQ(int32_t{habitaciones.front().Numero}, 101);
+    EXPECT_EQ(int32_t{habitaciones.front().Tipo}, int32_t{tipos[0].Numero});
+    EXPECT_EQ(int32_t{habitaciones.back().Numero}, 205);
+    EXPECT_EQ(int32_t{habitaciones.back().Tipo}, int32_t{tipos[1].Numero});
+    const auto operadores = TableRecords<OP_RECORD>("OPERADOR");
+    ASSERT_EQ(operadores.size(), 1u);
+    EXPECT_EQ(operadores[0].Nombre.Text(), "Lucía");
+    const auto iva = TableRecords<TV_RECORD>("TIVA");
+    ASSERT_FALSE(iva.empty());
+    const double normal = iva.back().Porcentaje[2];
+    EXPECT_EQ(normal, 21);
+    EXPECT_TRUE(OptPreAsignacion());
+    EXPECT_TRUE(OptLibroDeCaja());
+    EXPECT_TRUE(OptFacturasEnCaja());
+}
+
+// "Relaciones": a new agency, then a client whose DNI is first typed with a wrong letter.
+void ProgramTest::AddAgencyAndClient()
+{
+    OnModal([this](TForm& form) {
+        auto& relaciones = dynamic_cast<TReForm&>(form);
+        OnModal([](TForm& f) {
+            auto& agencia = dynamic_cast<TAgForm&>(f);
+            agencia.Fields[TAgForm::kNombre - 1]->SetCaption("Viajes Sol");
+            agencia.ExitBar->AcceptButton()->Click();
+        });
+        relaciones.RunCommand(TReForm::kAgencias, TReForm::kIntroducir);
+
+        relaciones.RelacionNotebook->SetPageIndex(TReForm::kParticulares);
+        testhelp::ProcessEvents();
+        OnModal([this](TForm& f) {
+            auto& cliente = dynamic_cast<TClForm&>(f);
+            cliente.TipoDoc->SetCode(1);
+            cliente.Field(TClForm::kFieldDni)->SetCaption("12345678A");
+            cliente.Dni->Exit();
+            EXPECT_THAT(TakeMessages(), ElementsAre("DNI erroneo"));
+            cliente.Field(TClForm::kFieldDni)->SetCaption("12345678Z");
+            cliente.Dni->Exit();
+            cliente.Field(TClForm::kFieldApellido1)->SetCaption("García");
+            cliente.Field(TClForm::kFieldApellido2)->SetCaption("Núñez");
+            cliente.Field(TClForm::kFieldNombre)->SetCaption("Ana");
+            cliente.ExitBar->AcceptButton()->Click();
+            EXPECT_THAT(TakeMessages(), IsEmpty());
+        });
+        relaciones.RunCommand(TReForm::kParticulares, TReForm::kIntroducir);
+    });
+    ClickMenu(2);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+
+    TDbIndex& ag = DbCatalog().Index("AGNUMERO");
+    bool viajesSol = false;
+    for (bool ok = ag.First(); ok; ok = ag.Next()) viajesSol |= ag.Rec<AG_RECORD>().Nombre.Text() == "Viajes Sol";
+    EXPECT_TRUE(viajesSol);
+    TDbIndex& cl = DbCatalog().Index("CLNUMERO");
+    ASSERT_TRUE(cl.First());
+    EXPECT_EQ(cl.Rec<CL_RECORD>().Documento.Text(), "12345678Z");
+    EXPECT_EQ(cl.Rec<CL_RECORD>().Nombre.Text(), "Ana");
+    clienteNumero_ = cl.Rec<CL_RECORD>().Numero;
+}
+
+// "Redodids" opens the day menu; its arrivals list makes a booking of three nights from today for
+// the client, one double room.
+int32_t ProgramTest::NewBooking()
+{
+    int32_t localizador = 0;
+    OnModal([&](TForm& form) {
+        auto& nueva = dynamic_cast<TNewResForm&>(form);
+        TNEdit& cliente = *nueva.Ident->Cliente->NumeroEdit;
+        cliente.SetCaption(std::to_string(clienteNumero_));
+        cliente.Exit();
+        nueva.Base->SetLlegada(Hoy());
+        nueva.Base->SetSalida(static_cast<uint16_t>(Hoy() + 3));
+        nueva.Base->Estancia().SetPersonas(2);
+        nueva.Base->Conceptos().SetCantidad(1, 1);
+        nueva.Base->Conceptos().SetPrecio(1, 9000);
+        nueva.DatosChange(nueva.Base);
+        nueva.AceptarClick();
+        EXPECT_EQ(nueva.LastResult(), 0);
+        localizador = nueva.UltimoLocalizador();
+    });
+    OnModal([](TForm&) {});  // the booking's detail after an arrival of today: closed as it is
+    Entradas().RunCommand(TFeDetPanel::kIntroducir);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+
+    EXPECT_NE(localizador, 0);
+    TDbIndex& eg = DbCatalog().Index("EGRE");
+    eg.Clear();
+    eg.Rec<EG_RECORD>().Localizador = localizador;
+    EXPECT_TRUE(eg.Find());
+    EXPECT_EQ(uint16_t{eg.Rec<EG_RECORD>().Llegada}, Hoy());
+    EXPECT_EQ(uint16_t{eg.Rec<EG_RECORD>().Salida}, Hoy() + 3);
+    EXPECT_EQ(int32_t{eg.Rec<EG_RECORD>().Cliente}, clienteNumero_);
+    return localizador;
+}
+
+TFeMenuForm& ProgramTest::FeMenu()
+{
+    if (!feMenu_) {
+        ClickMenu(6);
+        feMenu_ = dynamic_cast<TFeMenuForm*>(MainWindow().NextForm());
+        if (!feMenu_) throw std::runtime_error("sin menú diario");
+    }
+    return *feMenu_;
+}
+
+namespace {
+
+// The planning's readers and writer are done.
+void WaitPlanning(TPlanningform& planning)
+{
+    EXPECT_TRUE(testhelp::ProcessEventsUntil(
+        [&] { return !planning.Planning->Leyendo() && !planning.Planning->Escribiendo() && !planning.MonthBox->Busy(); }));
+}
+
+// A click on the planning's cell of the room and the day of the month shown.
+void ClickPlanningCell(TPlanningform& planning, int32_t room, int day)
+{
+    for (int r = 1; r < planning.HabGrid->RowCount(); ++r) {
+        if (planning.Planning->GetHab(planning.FirstHab() + r)->HAB_NUMERO != room) continue;
+        TAlignGrid& g = planning.HabGrid->InnerGrid();
+        const TRect cell = g.CellRect(day, r);
+        testhelp::ClickAt(g, (cell.Left + cell.Right) / 2, (cell.Bottom + cell.Top) / 2);
+        return;
+    }
+    ADD_FAILURE() << "habitación " << room << " no está en el planning";
+}
+
+HR_RECORD Rack(int32_t room)
+{
+    TSyncTable copy;
+    SyncCatalog().Table("HABRACK").Clone(copy);
+    return copy.Find(room) ? copy.Rec<HR_RECORD>() : HR_RECORD{};
+}
+
+}  // namespace
+
+void ProgramTest::ClickFeMenu(const std::string& caption)
+{
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));  // a click while reading is ignored
+    TQButton* button = FeMenu().Button(caption);
+    if (!button) throw std::runtime_error("el menú diario no tiene " + caption);
+    button->Click();
+}
+
+TFeDetPanel& ProgramTest::Entradas()
+{
+    if (FeMenu().Vista() != kVistaEntradas) ClickFeMenu("Entradas");
+    auto* entradas = dynamic_cast<TFeDetPanel*>(FeMenu().VistaObject());
+    if (!entradas) throw std::runtime_error("sin lista de entradas");
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy() && !entradas->Reading(); }));
+    return *entradas;
+}
+
+// The pending booking is given room 101 on the planning, then checked in from the arrivals list.
+void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
+{
+    OnModal([](TForm& form) {
+        auto& planning = dynamic_cast<TPlanningform&>(form);
+        WaitPlanning(planning);
+        ASSERT_EQ(planning.Planning->PendienteCount(), 1);
+        planning.SelectPendiente(1);
+        ClickPlanningCell(planning, 101, 14);
+        WaitPlanning(planning);
+        ASSERT_EQ(planning.Planning->PendienteCount(), 0);
+        EXPECT_EQ(planning.Planning->PendienteCount(), 0);
+    });
+    // Intended: the click's cell selection assigns first, then the same left click finds the booking
+    // in the cell and shows it ("Redodid"), as a left click on any taken cell does.
+    OnModal([](TForm& form) { EXPECT_EQ(form.Caption(), "Redodid"); });
+    ClickFeMenu("Planning");
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    TDbIndex& hp = DbCatalog().Index("HPFECHA");
+    for (uint16_t d = Hoy(); d < Hoy() + 3; ++d) {
+        hp.Clear();
+        hp.Rec<HP_RECORD>().Fecha = d;
+        ASSERT_TRUE(hp.Find()) << d;
+        bool assigned = false;
+        for (const HpSlot& slot : hp.Rec<HP_RECORD>().Slots)
+            assigned |= slot.Habitacion == 101 && slot.Localizador == localizador;
+        EXPECT_TRUE(assigned) << d;
+    }
+
+    EXPECT_NE(int32_t{Rack(101).HR_LOCALIZADOR}, localizador);  // pre-assigned only
+    // The guest arrives: the booking's room page checks the pre-assigned room in.
+    OnModal([](TForm& form) {
+        auto& detalle = dynamic_cast<TResDetForm&>(form);
+        const int indice = detalle.Indice(PaginaResDet::kHabitaciones);
+        ASSERT_GE(indice, 0);
+        detalle.Notebook->SetPageIndex(indice);
+        testhelp::ProcessEvents();
+        auto* habitaciones = dynamic_cast<resdet::THabPanel*>(detalle.Panel(PaginaResDet::kHabitaciones));
+        ASSERT_NE(habitaciones, nullptr);
+        ASSERT_TRUE(habitaciones->CheckInPendiente());
+        habitaciones->CheckIn();
+        EXPECT_FALSE(habitaciones->CheckInPendiente());
+        detalle.Close();
+    });
+    Entradas().RunCommand(TFeDetPanel::kSeleccionar);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    const HR_RECORD hr = Rack(101);
+    EXPECT_EQ(int32_t{hr.HR_LOCALIZADOR}, localizador);
+    EXPECT_EQ(int{hr.HR_ESTADO}, 3);  // Entrada: in the room since today
+}
+
+// An extra of the bar on the stay. No window keeps the extras' concepts yet: the concept is
+// stored through the program's table as the later concepts page will.
+void ProgramTest::ChargeExtra(int32_t localizador)
+{
+    CE_RECORD ce{};
+    ce.Estado = ' ';
+    ce.Numero = 3;
+    ASSERT_TRUE(ce.Descripcion.SetText("Bar"));
+    ce.Precio = 750;
+    TSyncTable& conceptos = SyncCatalog().Table("CEXTRA");
+    conceptos.Rec<CE_RECORD>() = ce;
+    ASSERT_EQ(conceptos.Add(), 0);
+
+    OnModal([](TForm& form) {
+        auto& extras = dynamic_cast<TExtraForm&>(form);
+        TExtraPanel& panel = *extras.Panel;
+        EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));
+        panel.NewExtra();
+        panel.Cuenta->SetCode(3);
+        panel.CuentaChange();
+        panel.Precio->SetValue(int32_t{750});
+        panel.Aceptar();
+        EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));
+        EXPECT_FALSE(panel.Editing());
+    });
+    Entradas().RunCommand(TFeDetPanel::kExtras);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    TDbIndex& fx = DbCatalog().Index("FXREFE");
+    fx.Clear();
+    fx.Rec<FX_RECORD>().FX_LOCALIZADOR = localizador;
+    ASSERT_TRUE(fx.Search());
+    EXPECT_EQ(int32_t{fx.Rec<FX_RECORD>().FX_LOCALIZADOR}, localizador);
+    EXPECT_EQ(int32_t{fx.Rec<FX_RECORD>().FX_IMPORTE}, 750);
+}
+
+namespace {
+
+template <class R> std::vector<R> IndexRecords(const char* index)
+{
+    TDbIndex& ix = DbCatalog().Index(index);
+    std::vector<R> out;
+    for (bool ok = ix.First(); ok; ok = ix.Next()) out.push_back(ix.Rec<R>());
+    return out;
+}
+
+}  // namespace
+
+// The stay's invoice: the room's rate is per person, two persons three nights, and the bar.
+constexpr int32_t kTotal = 2 * 3 * 9000 + 750;
+
+void ProgramTest::InvoiceAndCollect(int32_t localizador)
+{
+    ASSERT_EQ(IniSetNameEntry(ProgramName(), "pdfprinter", "PDF"), 0);
+    OnModal([](TForm& form) {
+        auto& pedir = dynamic_cast<TAskFactura&>(form);
+        EXPECT_TRUE(ChooseLine(*pedir.TipoBox, "Contado"));
+        pedir.PdfBox->SetChecked(true);
+        pedir.AcceptButton->Click();
+    });
+    TFeDetPanel& entradas = Entradas();
+    entradas.RunCommand(TFeDetPanel::kFacturar);
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !entradas.Facturando(); }));
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+
+    const auto facturas = IndexRecords<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(facturas.size(), 1u);
+    const FA_RECORD& fa = facturas[0];
+    EXPECT_EQ(int32_t{fa.Localizador}, localizador);
+    EXPECT_EQ(int32_t{fa.Numero}, 2600001);
+    EXPECT_EQ(int32_t{fa.Total}, kTotal);
+    EXPECT_EQ(int32_t{fa.Pendiente}, 0);
+    // A cash invoice is collected in the cash book; PAGOS holds only the collections of voucher agencies.
+    EXPECT_THAT(IndexRecords<PA_RECORD>("PAFAFE"), IsEmpty());
+    const auto caja = IndexRecords<LC_RECORD>("LCFECHA");
+    ASSERT_EQ(caja.size(), 1u);
+    EXPECT_EQ(int32_t{caja[0].Factura}, int32_t{fa.Numero});
+    EXPECT_EQ(int32_t{caja[0].Cobro}, int32_t{fa.Total});
+    EXPECT_EQ(int32_t{caja[0].FormaPago}, 0);  // the till
+}
+
+void ProgramTest::CloseCash()
+{
+    SetTime(20, 0);
+    OnModal([](TForm& form) {
+        auto& caja = dynamic_cast<TCajaForm&>(form);
+        auto idle = [&] { return !caja.Cierres()->Reading() && !caja.Caja()->Reading() && !caja.Cerrando(); };
+        ASSERT_TRUE(testhelp::ProcessEventsUntil(idle));
+        caja.ButtonClick(TCajaForm::kCierre);
+        ASSERT_TRUE(testhelp::ProcessEventsUntil(idle));
+    });
+    OnModal([](TForm& form) {
+        auto& identificar = dynamic_cast<TIdentificar&>(form);
+        EXPECT_TRUE(ChooseLine(*identificar.List, "Lucía"));
+        identificar.AcceptButton->Click();
+    });
+    OnModal([](TForm& form) {
+        EXPECT_EQ(form.Caption(), "Pedir conformidad");
+        testhelp::Click(*testhelp::Find(form, "Si"));
+    });
+    ClickFeMenu("Caja");
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    const auto cierres = IndexRecords<LR_RECORD>("LRFECHA");
+    ASSERT_EQ(cierres.size(), 1u);
+    EXPECT_EQ(uint16_t{cierres[0].Fecha}, Hoy());
+    EXPECT_EQ(int32_t{cierres[0].Hora}, 20 * 360000);  // hundredths of a second
+    EXPECT_EQ(int32_t{cierres[0].SaldoFinal[0]}, kTotal);
+}
+
+// The booking's detail open at this workstation while the second one changes the booking: the
+// stale save here is refused with its message and the other workstation's change stays.
+void ProgramTest::StaleSaveIsRefused(int32_t localizador)
+{
+    OnModal([&](TForm& form) {
+        auto& detalle = dynamic_cast<TResDetForm&>(form);
+        detalle.Notebook->SetPageIndex(2);  // Base
+        detalle.Base->Estancia().SetPersonas(3);
+        detalle.DatosChange(detalle.Base);
+        EXPECT_TRUE(detalle.ExitBar->Editing());
+
+        int otro = -1;
+        std::thread segundo([&] {
+            TWorkerConnection conexion(SecondWorkstationPtr());
+            if (conexion.Status() != 0) return;
+            TRedodid redodid;
+            if (redodid.LoadByLocalizador(localizador) != 0) return;
+            EG_RECORD h = redodid.GetEgRecord();
+            h.ObsRecepcion.SetTextCut("Llega tarde");
+            redodid.SetEgRecord(h);
+            otro = redodid.Save() ? 0 : 1;
+        });
+        segundo.join();
+        ASSERT_EQ(otro, 0);
+
+        detalle.AceptarClick(nullptr);
+        const std::vector<std::string> shown = TakeMessages();
+        ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
+        EXPECT_EQ(shown[0].rfind("Los datos han sido modificado en otro puesto", 0), 0u) << shown[0];
+        // Refused, not merged: the window shows the stored booking, for the change to be redone.
+        EXPECT_FALSE(detalle.ExitBar->Editing());
+        EXPECT_EQ(detalle.Base->Estancia().Personas(), 2);
+    });
+    Entradas().RunCommand(TFeDetPanel::kSeleccionar);
+    ExpectScriptDone();
+    TDbIndex& eg = DbCatalog().Index("EGRE");
+    eg.Clear();
+    eg.Rec<EG_RECORD>().Localizador = localizador;
+    ASSERT_TRUE(eg.Find());
+    EXPECT_EQ(eg.Rec<EG_RECORD>().ObsRecepcion.Text(), "Llega tarde");
+    TDbIndex& ed = DbCatalog().Index("EDREFE");
+    ed.Clear();
+    ed.Rec<ED_RECORD>().Localizador = localizador;
+    int dias = 0;
+    for (bool ok = ed.Search(); ok && ed.Rec<ED_RECORD>().Localizador == localizador; ok = ed.Next(), ++dias)
+        EXPECT_EQ(int{ed.Rec<ED_RECORD>().Personas}, 2) << ed.Rec<ED_RECORD>().Fecha;
+    EXPECT_EQ(dias, 4);
+}

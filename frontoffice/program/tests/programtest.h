@@ -1,0 +1,82 @@
+// The program as main() starts it, in a fresh data folder: its set-up, PrepareRedodid with the
+// program's hooks, the main window with its real start-up thread opening the database. Modal
+// windows are answered in turn by the scripted handlers; message boxes get Yes/Ok. A hotel's first
+// day is driven through the windows the menu opens; each step checks the stored records.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontoffice/foundation/windows/redodidstart.h"
+#include "frontoffice/testkit/frontofficetest.h"
+#include "platform/classlib/tform.h"
+
+class TComboBox;
+class TForm;
+class TFeDetPanel;
+class TFeMenuForm;
+class TMain;
+
+class ProgramTest : public FrontOfficeTest {
+protected:
+    ProgramTest() : FrontOfficeTest(Opener::Program) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    TMain& MainWindow() const;
+    // Clicks menu button n of the main window; the modal windows it opens are answered by the
+    // handlers queued with OnModal, in the order they come up.
+    void ClickMenu(int n);
+    // The handler of the next modal window (nested windows take the next ones). A window with no
+    // handler left is recorded and closed with mrCancel.
+    void OnModal(std::function<void(TForm&)> handler);
+    // Every queued handler ran, and no window came up unanswered.
+    void ExpectScriptDone();
+    // The message boxes shown since the last call (texts), then forgotten.
+    std::vector<std::string> TakeMessages();
+    // No English text and no line about a thread without its connection in any message box shown,
+    // nor in the debug log.
+    void ExpectOnlySpanish() const;
+    static std::string DebugFil();
+
+    // The business date the scenario starts on.
+    static uint16_t Hoy();
+
+    // The steps of the first day.
+    void ConfigureHotel();
+    void AddAgencyAndClient();
+    int32_t NewBooking();  // the locator
+    // The day menu ("Redodids"), opened at the first call; it stays open beside the main window.
+    TFeMenuForm& FeMenu();
+    // Its button with that caption, once its view has read.
+    void ClickFeMenu(const std::string& caption);
+    // Its arrivals list, read.
+    TFeDetPanel& Entradas();
+    void AssignRoomAndCheckIn(int32_t localizador);
+    void ChargeExtra(int32_t localizador);
+    // The stay invoiced in cash on the PDF printer, its collection in the cash book, then the
+    // cash closing.
+    void InvoiceAndCollect(int32_t localizador);
+    void CloseCash();
+    void StaleSaveIsRefused(int32_t localizador);
+
+    std::deque<std::function<void(TForm&)>> script_;
+    std::vector<std::string> unanswered_;  // captions of windows no handler answered
+    std::vector<std::string> allMessages_;
+    size_t seen_ = 0;
+    int32_t clienteNumero_ = 0;
+    TFeMenuForm* feMenu_ = nullptr;  // owned by the main window
+
+private:
+    TRedodidHooks hooks_;
+    std::unique_ptr<TForm> main_;
+    std::function<void(const std::string&)> savedException_;
+};
+
+// Chooses the line of the box whose text contains `text`; false when none does.
+bool ChooseLine(TComboBox& box, const std::string& text);

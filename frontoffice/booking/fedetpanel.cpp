@@ -151,7 +151,7 @@ void TFeDetPanel::SetupComponent()
     TQPopupMenu* menu = PopupMenu();
     menu->AddCommand(kSeleccionar);
     menu->AddCommand(kIntroducir);
-    if (RequiredRights(kOpBorrar) != 0) menu->AddCommand(kBorrar);
+    menu->AddCommand(kBorrar);
     menu->AddCommand(kExtras);
     menu->AddCommand(kFacturar);
     menu->AddCommand(kLocalizar);
@@ -624,7 +624,7 @@ int TFeDetPanel::CheckBorrar()
 void TFeDetPanel::Borrar()
 {
     if (CheckBorrar() != kBorrable) return;
-    if (!CheckRight(kOpBorrar, false)) return;
+    if (RefusedAsNunca(kOpBorrar) || !CheckRight(kOpBorrar, false)) return;
     if (!Confirm("")) return;
     (void)redodid_->Eliminar();
     StartReader('R', nullptr);

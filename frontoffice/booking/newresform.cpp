@@ -8,6 +8,8 @@
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/tipocl.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/dayview.h"
 #include "frontoffice/controls/identificar.h"
@@ -124,6 +126,8 @@ void TNewResForm::SetupComponent()
     ExitBar->OnAccept = [this](TObject*) { AceptarClick(); };
     ExitBar->OnCancel = [this](TObject*) { CancelarClick(); };
     ExitBar->OnExitClick = [this](TObject*) { Close(); };
+    FaltaLabel = Create<TLabel>(this);
+    FaltaLabel->SetParent(ExitBar);
 
     if (OptUsarCupos()) {
         Cupos = Create<TAgCupoDisponible>(this);
@@ -272,6 +276,8 @@ void TNewResForm::Resize()
     Filas->SetBounds(gap, Base->Bottom() - gap - Filas->Height(), Filas->Width(), Filas->Height());
     SetClientWidth(Grupo2->Left() + Grupo2->Width() + gap);
     ExitBar->Resize();
+    FaltaLabel->SetBounds(0, (TExitBar::ButtonHeight() - CharHeights(1)) / 2, std::max(1, ExitBar->AcceptButton()->Left() - gap),
+                          CharHeights(1));
     SetClientHeight(Grupo1->Top() + gap);
     if (PageHolder) {
         PageHolder->SetBounds(0, 0, ClientWidth(), ClientHeight());
@@ -375,27 +381,36 @@ void TNewResForm::SetClRecord(const CL_RECORD& cl)
     ShowSerie();
 }
 
+std::string TNewResForm::Falta() const
+{
+    if (datos_.Agencia == 0) return "Falta la agencia";
+    if (datos_.Nombre.empty()) return "Falta el nombre";
+    if (datos_.Llegada == 0 || datos_.Salida == 0) return "Faltan las fechas";
+    // A booking for nobody, or where no room can be asked for, would be saved empty.
+    if (SyncCatalog().Table("HATIPO").Count() == 0) return "No hay tipos de habitación: se crean en «Tipos» de «Datos fijos»";
+    if (Base->Estancia().Personas() == 0) return "Faltan las personas";
+    if (OptPreAsignacionObligatoria()) {
+        int32_t pedidas = 0;
+        for (int tipo = 1; tipo <= 10; ++tipo) pedidas += redodid_ ? redodid_->Base().GetHabitaciones(tipo) : 0;
+        const auto elegidas = page_ ? static_cast<int32_t>(page_->GetHabitaciones().size()) : -1;
+        if (!((page_ && elegidas == pedidas) || (habitacion_ != 0 && pedidas == 1)))
+            return "Faltan las habitaciones en «Habitaciones»";
+    }
+    return {};
+}
+
 void TNewResForm::CheckAceptar()
 {
     if (!ExitBar) return;
-    const bool completos = datos_.Agencia != 0 && !datos_.Nombre.empty() && datos_.Llegada != 0 && datos_.Salida != 0;
-    bool enabled = completos;
-    if (completos && OptPreAsignacionObligatoria()) {
-        const int32_t pedidas = [&] {
-            int32_t n = 0;
-            for (int tipo = 1; tipo <= 10; ++tipo) n += redodid_ ? redodid_->Base().GetHabitaciones(tipo) : 0;
-            return n;
-        }();
-        const auto elegidas = page_ ? static_cast<int32_t>(page_->GetHabitaciones().size()) : -1;
-        enabled = (page_ && elegidas == pedidas) || (habitacion_ != 0 && pedidas == 1);
-    }
-    ExitBar->SetAcceptEnabled(enabled);
+    const std::string falta = Falta();
+    ExitBar->SetAcceptEnabled(falta.empty());
+    FaltaLabel->SetCaption(ExitBar->Editing() ? falta : std::string());
 }
 
 void TNewResForm::SetEditing(bool editing)
 {
     ExitBar->SetEditing(editing);
-    if (editing) CheckAceptar();
+    CheckAceptar();  // also empties the line of what is missing
 }
 
 void TNewResForm::StoreRedodidBase()
@@ -711,6 +726,11 @@ bool TNewResForm::Guardar()
 void TNewResForm::AceptarClick()
 {
     lastResult_ = 0;
+    if (const std::string falta = Falta(); !falta.empty()) {  // reached with the button disabled: Enter
+        ShowWarning(falta);
+        lastResult_ = kNuevaIncompleta;
+        return;
+    }
     if (!CheckCupo()) {
         lastResult_ = kNuevaSinCupo;
         return;

@@ -43,6 +43,7 @@ constexpr int kNuevaHabitacionOcupada = kHabitacionTomada;  // 9717: a chosen ro
 constexpr int kNuevaSinCupo = 9718;                         // "No hay cupo" or the short-allotment question answered "No"
 constexpr int kNuevaEstanciaLarga = 9719;                   // the long-stay question answered "No"
 constexpr int kNuevaSinOperador = 9720;                     // no operator identified under "Operador obligatorio"
+constexpr int kNuevaIncompleta = 9721;                      // something is missing (Falta(), shown)
 
 constexpr int kNuevaFilas = 12;
 constexpr int kNuevaMaxNoches = 15;  // a longer stay is asked about
@@ -99,6 +100,8 @@ public:
     void VisualizarClick();
 
     void CheckAceptar();
+    // Why "Aceptar" is not offered yet ("" when it is), as the line beside it says.
+    std::string Falta() const;
     void BuildEgRecord();
     [[nodiscard]] bool CheckCupo();
     void Clear();
@@ -124,6 +127,7 @@ public:
     TQButton* HabitacionesButton = nullptr;  // option "Pre-asignación"
     TQButton* VisualizarButton = nullptr;
     TLabel* UltimoLabel = nullptr;
+    TLabel* FaltaLabel = nullptr;  // on the exit bar: what "Aceptar" still waits for
     TQEdit* UltimoEdit = nullptr;
     TAgCupoDisponible* Cupos = nullptr;  // option "Usar cupos"
     TQPanel* PageHolder = nullptr;       // the room page's holder, from its first use

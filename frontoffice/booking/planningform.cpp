@@ -56,6 +56,7 @@ void TPlanningform::SetupComponent()
 {
     TQForm::SetupComponent();
     SetCaption("Planning");
+    SetWorkWindow();
     ExitBar = Create<TExitBar>(this);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject*) { AceptarClick(); };

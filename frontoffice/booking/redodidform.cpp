@@ -189,10 +189,11 @@ void TRedodidForm::SetupComponent()
 {
     TScrollForm::SetupComponent();
     SetCaption("Redodids");
+    SetWorkWindow();
     TQPopupMenu* menu = PopupMenu();
     menu->AddCommand(kSeleccionar);
     menu->AddCommand(kIntroducir);
-    if (RequiredRights(opBorrarRedodids) != 0) menu->AddCommand(kBorrar);
+    menu->AddCommand(kBorrar);
     menu->AddCommand(kExtras);
     menu->AddCommand(kFacturar);
     menu->AddCommand(kFacturas);
@@ -471,7 +472,7 @@ int TRedodidForm::Borrar()
     if (Reading()) return 0;
     EG_RECORD eg{};
     if (!RowHeader(eg)) return 0;
-    if (!CheckRight(opBorrarRedodids, false)) return 0;  // refused: nothing said
+    if (RefusedAsNunca(opBorrarRedodids) || !CheckRight(opBorrarRedodids, false)) return 0;
     const int rc = LoadRedodid();
     if (rc != 0) return rc;
     if (redodid_->Facturas().tieneFacturas) {

@@ -147,17 +147,10 @@ void TReForm::SetupComponent()
 TQPopupMenu* TReForm::MakePopup(Party party)
 {
     auto* menu = Create<TQPopupMenu>(this);
-    const bool agencias = RequiredRights(opMantAgencias) != 0;
-    const bool precios = RequiredRights(opMantPrecios) != 0;
-    const bool empresas = RequiredRights(opMantEmpresas) != 0;
+    // Commands whose operation is at "Nunca" are offered too: running them says so.
     switch (party) {
     case kAgencias:
-        menu->AddCommand(kRedodids);
-        menu->AddCommand(kSeleccionar);
-        if (agencias) menu->AddCommand(kIntroducir);
-        menu->AddCommand(kFacturas);
-        menu->AddCommand(kCobros);
-        if (precios) menu->AddCommand(kPrecios);
+        for (int32_t c : {kRedodids, kSeleccionar, kIntroducir, kFacturas, kCobros, kPrecios}) menu->AddCommand(c);
         if (OptUsarCupos()) menu->AddCommand(kCupos);
         menu->AddCommand(kRedodidsInternet);
         menu->AddCommand(kCalendario);
@@ -166,11 +159,7 @@ TQPopupMenu* TReForm::MakePopup(Party party)
         for (int32_t c : {kRedodids, kSeleccionar, kIntroducir, kFacturas, kRedodidsInternet}) menu->AddCommand(c);
         break;
     case kEmpresas:
-        menu->AddCommand(kRedodids);
-        menu->AddCommand(kSeleccionar);
-        if (empresas) menu->AddCommand(kIntroducir);
-        menu->AddCommand(kFacturas);
-        menu->AddCommand(kClientes);
+        for (int32_t c : {kRedodids, kSeleccionar, kIntroducir, kFacturas, kClientes}) menu->AddCommand(c);
         break;
     case kIntermediarios:
         for (int32_t c : {kSeleccionar, kIntroducir, kBorrar, kFacturas, kRedodids}) menu->AddCommand(c);
@@ -333,7 +322,7 @@ void TReForm::RunCommand(Party party, int32_t command)
         if (!Agencias) return;
         const uint8_t* row = RowRecord(*Agencias);
         if (command == kIntroducir) {
-            if (!CheckRight(opMantAgencias, false)) return;
+            if (RefusedAsNunca(opMantAgencias) || !CheckRight(opMantAgencias, false)) return;
             AG_RECORD ag{};
             if (OptEstadoInicialAgenciaContado()) ag.EstadoCuenta = 4;  // "Sólo contado"
             auto form = CreateUnique<TAgForm>(nullptr);
@@ -353,7 +342,7 @@ void TReForm::RunCommand(Party party, int32_t command)
             return;
         case kSeleccionar: hidden([this] { Agencias->DblClickRow(nullptr); }); return;
         case kPrecios:
-            if (!CheckRight(opMantPrecios, false)) return;
+            if (RefusedAsNunca(opMantPrecios) || !CheckRight(opMantPrecios, false)) return;
             OpenDirect(&TPrForm::SetAgRecord, ag, nullptr);
             return;
         case kCupos:
@@ -394,7 +383,7 @@ void TReForm::RunCommand(Party party, int32_t command)
         if (!Empresas) return;
         const uint8_t* row = RowRecord(*Empresas);
         if (command == kIntroducir) {
-            if (!CheckRight(opMantEmpresas, false)) return;
+            if (RefusedAsNunca(opMantEmpresas) || !CheckRight(opMantEmpresas, false)) return;
             Empresas->Copia = EM_RECORD{};
             auto form = CreateUnique<TEmForm>(nullptr);
             form->SetEmRecord(EM_RECORD{});

@@ -59,7 +59,7 @@ void TSalonResPanel::SetupComponent()
     TQPopupMenu* menu = PopupMenu();
     menu->AddCommand(kSeleccionar);
     menu->AddCommand(kIntroducir);
-    if (RequiredRights(opBorrarRedodidsSalon) != 0) menu->AddCommand(kBorrar);
+    menu->AddCommand(kBorrar);
     for (int command : {kLocalizar, kFacturar, kExtras, kAnular}) menu->AddCommand(command);
     if (OptLogging()) menu->AddCommand(kLog);
     tpv_ = TipoTpv() == kTpvZorvel;
@@ -213,8 +213,7 @@ void TSalonResPanel::Introducir()
 
 void TSalonResPanel::Borrar()
 {
-    // Not offered while the operation is set to "Nunca" (mask 0, which CheckRight would grant).
-    if (!PopupMenu()->Item(kBorrar) || !LoadSalonRedodid()) return;
+    if (!LoadSalonRedodid() || RefusedAsNunca(opBorrarRedodidsSalon)) return;
     if (!CheckRight(opBorrarRedodidsSalon, false)) return;
     if (!Confirm("")) return;
     // Eliminar reports its own refusal (a booking with extras) and failures.

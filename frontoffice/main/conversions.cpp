@@ -18,6 +18,8 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/factdeflayout.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/agtemp.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/cliente.h"
@@ -48,6 +50,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/masterdata/agform.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
@@ -432,6 +435,45 @@ int ConvertNacionalidades()
         });
         if (rc != 0) return rc;
         return SyncCatalog().Table("NACION").Zap();
+    });
+}
+
+int EnsureAgenciaPropia()
+{
+    TSyncTable& gendat = SyncCatalog().Table("GENDAT");
+    if (gendat.Find(1) && gendat.Rec<GD_RECORD>().AgenciaPropia != 0) return 0;
+    FileLock lock("AGENCIA");  // new agency numbers, as the agency form takes them
+    if (!lock.Locked()) {
+        DebugLog("Agencia del hotel: sin bloqueo de agencias, error " + std::to_string(lock.Result()));
+        return lock.Result();
+    }
+    return InGroup("Agencia del hotel", [&] {
+        const bool existe = gendat.Find(1);
+        if (existe && gendat.Rec<GD_RECORD>().AgenciaPropia != 0) return 0;  // named meanwhile
+        AG_RECORD ag{};
+        ag.Estado = ' ';
+        ag.Numero = PrimerNumeroAgenciaLibre();
+        ag.Nombre.SetTextCut(kAgenciaPropiaNombre);
+        ag.Propia = 1;
+        {
+            OwnCursor ix("AGNUMERO");
+            ix->Rec<AG_RECORD>() = ag;
+            if (!ix->Add()) return ix->Result;
+            ag = ix->Rec<AG_RECORD>();
+        }
+        TSyncTable& agtabla = SyncCatalog().Table("AGTABLA");
+        agtabla.Rec<AT_RECORD>() = AgTablaEntry(ag);
+        if (const int rc = agtabla.Add(); rc != 0) return rc;
+        GD_RECORD gd{};
+        if (existe) {
+            gd = gendat.Rec<GD_RECORD>();
+        } else {
+            gd.Estado = ' ';
+            gd.Numero = 1;
+        }
+        gd.AgenciaPropia = ag.Numero;
+        gendat.Rec<GD_RECORD>() = gd;
+        return existe ? gendat.Update() : gendat.Add();
     });
 }
 

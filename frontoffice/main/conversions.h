@@ -35,6 +35,11 @@ private:
 // whose number is 0 or whose kind differs is reset, and every built-in caption and default of the
 // asked flag is put back. Item 10 and the title are never touched.
 [[nodiscard]] int EnsureWizardRecord();
+// The hotel's own agency when the general data names none (a new install): the first free agency
+// number, named kAgenciaPropiaNombre and marked as the house's, written with the general data that
+// names it, so that a walk-in guest can be booked at once.
+[[nodiscard]] int EnsureAgenciaPropia();
+inline constexpr const char* kAgenciaPropiaNombre = "Clientes directos";
 // OPERADOR: when no operator with a limited rights mask (neither -17 nor -1) holds "Recepción"
 // (4), every such operator gets it.
 [[nodiscard]] int ConvertOperadorDerecho4();

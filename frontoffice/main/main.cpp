@@ -450,6 +450,7 @@ void TMain::RunConversions()
         if (groups) (void)RellenarFechasCreacionCaja();  // only when the first entry by creation has no date
         (void)CrearDocDefViajeros();
         if (groups) (void)EnsureWizardRecord();
+        if (groups) (void)EnsureAgenciaPropia();
         (void)SetColoresDefecto(true);
         if (SyncCatalog().Table("LISTAUTO").Count() == 0)
             if (auto task = CreateByName("SetListAutoDefaults"))

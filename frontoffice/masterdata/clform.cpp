@@ -1,7 +1,10 @@
 #include "frontoffice/masterdata/clform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbfile.h"
@@ -106,6 +109,16 @@ void SetRequiredMark(TControl* control, bool flag)
 }
 
 bool TipoNacional(int32_t tipo) { return tipo == kDni || tipo == kPermisoResidencia; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Eight digits and a letter.
+bool PareceDni(std::string_view text)
+{
+    if (text.size() != 9 || !std::all_of(text.begin(), text.end() - 1, IsDigit)) return false;
+    const char last = text.back();
+    return (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z');
+}
 
 }  // namespace
 
@@ -273,15 +286,29 @@ void TClForm::FieldChanged(TObject* sender)
     }
 }
 
+std::string TClForm::DniError(std::string* completed) const
+{
+    const std::string typed = Dni->Caption();
+    const int32_t tipo = TipoDoc->GetCode();
+    if (typed.empty() || (tipo != kDni && (tipo != 0 || !PareceDni(typed)))) return {};
+    const std::string dni = CompletarDni(typed);
+    if (completed) *completed = dni;
+    if (IsDniLetraValida(dni)) return {};
+    const char letra = GetDniLetra(dni);
+    if (letra == ' ') return "DNI erróneo";
+    return std::string("La letra del DNI no corresponde; debería ser ") + letra;
+}
+
 void TClForm::DocumentExit(TObject*)
 {
-    if (Loading || TipoDoc->GetCode() != kDni || Dni->Caption().empty()) return;
-    const std::string completed = CompletarDni(Dni->Caption());
-    if (!IsDniLetraValida(completed)) {
-        Refuse("DNI erróneo");
+    if (Loading || Dni->Caption().empty()) return;
+    std::string completed;
+    if (const std::string error = DniError(&completed); !error.empty()) {
+        Refuse(error);
         if (Dni->CanFocus()) Dni->SetFocus();
         return;
     }
+    if (completed.empty()) return;  // not a DNI
     if (completed != Dni->Caption()) Dni->SetCaption(completed);
     OwnCursor ix("CLDNI");
     ix->Clear();
@@ -344,6 +371,19 @@ bool TClForm::DuplicateDocument()
 
 void TClForm::Save(TObject*)
 {
+    if (const std::string error = DniError(); !error.empty()) {
+        Refuse(error);
+        return;
+    }
+    if (const std::string nombre = Field(kFieldNombre)->Caption(); Nuevo && nombre.find_first_not_of(' ') == std::string::npos) {
+        Refuse("Falta el nombre");
+        return;
+    }
+    if (const std::string cp = Field(kFieldCodigoPostal)->Caption();
+        Pais->GetCode() == HomeCountryNumber() && !std::all_of(cp.begin(), cp.end(), IsDigit)) {
+        Refuse("El código postal de una dirección en España lleva sólo cifras");
+        return;
+    }
     if (DuplicateDocument()) {
         Refuse("D.N.I. duplicado");
         return;

@@ -41,6 +41,7 @@ public:
         kFieldApellido1 = 5,
         kFieldApellido2 = 6,
         kFieldNombre = 7,
+        kFieldCodigoPostal = 9,
         kFieldPais = 11,
         kFieldProvinciaTexto = 12,
         kFieldProvincia = 13,
@@ -68,6 +69,10 @@ public:
     void FieldChanged(TObject* sender);
     // Leaving the document or its type: a DNI completed and checked, another client's loaded.
     void DocumentExit(TObject* sender);
+    // Why the typed document cannot be a DNI ("" when it can or is not one): checked for the type
+    // DNI and, before a type is chosen, for eight digits and a letter. *completed gets the number
+    // with its letter.
+    std::string DniError(std::string* completed = nullptr) const;
     // A scanned document: refused for another person's document, else stored and loaded.
     void ApplyScan(const SCAN_RECORD& scan);
 

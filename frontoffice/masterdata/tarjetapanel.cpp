@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kYearsAround = 10;
+constexpr int kYearsAhead = 10;  // a new card expires from this year to ten years on
 
 TLabel* MakeLabel(TTarjetaPanel* owner, const char* caption)
 {
@@ -45,6 +45,18 @@ TTarjetaPanel::TTarjetaPanel(TComponent* owner) : TQGroupBox(owner) {}
 
 int TTarjetaPanel::BusinessYear() const { return YearNum(BusinessDate()); }
 
+void TTarjetaPanel::ListaAnyos(int anyo)
+{
+    const int year = BusinessYear();
+    // A stored card keeps its year, also one already past or beyond the list.
+    const int desde = anyo != 0 ? std::min(year, anyo) : year;
+    const int hasta = std::max(year + kYearsAhead, anyo);
+    if (desde == primerAnyo_ && Anyo->Items().Count() == hasta - desde + 1) return;
+    Anyo->Items().Clear();
+    for (int y = desde; y <= hasta; ++y) Anyo->Items().Add(std::to_string(y));
+    primerAnyo_ = desde;
+}
+
 void TTarjetaPanel::SetupComponent()
 {
     TQGroupBox::SetupComponent();
@@ -65,14 +77,13 @@ void TTarjetaPanel::SetupComponent()
         Mes->Items().Add(text);
     }
     Anyo = Put<TQComboBox>(this, 9);
-    const int year = BusinessYear();
-    for (int y = year - kYearsAround; y <= year + kYearsAround; ++y) Anyo->Items().Add(std::to_string(y));
+    ListaAnyos(0);
     Numero = Put<TQEdit>(this, 16);
     Numero->SetMaxLength(sizeof Tarjeta.Numero.Chars - 1);
     Titular = Put<TQEdit>(this, 25);
     Titular->SetMaxLength(sizeof Tarjeta.Titular.Chars - 1);
     Mes->SetItemIndex(0);
-    Anyo->SetItemIndex(kYearsAround);
+    Anyo->SetItemIndex(0);
     Tipo->OnChange = [this](TObject* s) { Changed(s); };
     Mes->OnChange = [this](TObject* s) { Changed(s); };
     Anyo->OnChange = [this](TObject* s) { Changed(s); };
@@ -123,9 +134,8 @@ void TTarjetaPanel::SetTarjeta(const TjRecord& tarjeta)
     Tarjeta.CodigoSeguridad = 0;
     Tipo->SetCode(tarjeta.Tipo);
     Mes->SetItemIndex(tarjeta.Mes - 1);  // outside 1..12: no month
-    const int d = tarjeta.Anyo - BusinessYear();
-    if (d >= -kYearsAround && d + kYearsAround < Anyo->Items().Count()) Anyo->SetItemIndex(d + kYearsAround);
-    else if (tarjeta.Anyo == 0) Anyo->SetItemIndex(kYearsAround);
+    ListaAnyos(tarjeta.Anyo);
+    Anyo->SetItemIndex(tarjeta.Anyo == 0 ? 0 : tarjeta.Anyo - primerAnyo_);
     Numero->SetCaption(MaskedCardNumber(tarjeta.Numero.Text()));
     NumeroTecleado = false;
     Titular->SetCaption(tarjeta.Titular.Text());
@@ -136,7 +146,7 @@ TjRecord& TTarjetaPanel::GetTarjeta(TjRecord& tarjeta)
 {
     Tarjeta.Tipo = static_cast<int16_t>(Tipo->GetCode());
     if (Mes->ItemIndex() >= 0) Tarjeta.Mes = static_cast<int16_t>(Mes->ItemIndex() + 1);
-    if (Anyo->ItemIndex() >= 0) Tarjeta.Anyo = static_cast<int16_t>(BusinessYear() + Anyo->ItemIndex() - kYearsAround);
+    if (Anyo->ItemIndex() >= 0) Tarjeta.Anyo = static_cast<int16_t>(primerAnyo_ + Anyo->ItemIndex());
     // The masked text is never read back, nor an edit of it that still holds a mask character.
     if (const std::string typed = Numero->Caption(); NumeroTecleado && typed.find('*') == std::string::npos)
         Tarjeta.Numero.SetTextCut(typed);

@@ -50,4 +50,7 @@ public:
 private:
     void Changed(TObject* sender);
     int BusinessYear() const;
+    // The year list: from the business year, or the earlier year anyo, to ten years on or anyo.
+    void ListaAnyos(int anyo);
+    int primerAnyo_ = 0;
 };

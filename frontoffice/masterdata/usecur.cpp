@@ -12,6 +12,7 @@
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/secretsettings.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/helpers/identificacion.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/masterdata/autoform.h"
@@ -121,6 +122,19 @@ void ClearTempRights() { tempRights = 0; }
 bool HasRight(int op) { return Covers(GetDerechosOperador(), RequiredRights(op)); }
 
 bool CheckRight(int op, bool identified) { return CheckRights(RequiredRights(op), identified); }
+
+std::string NuncaMessage(int op)
+{
+    RequiredRights(op);  // checks op
+    return std::string("«") + kOperacionCaption[op - 1] + "» está en «Nunca»; se autoriza en «Autorizaciones» de «Datos fijos»";
+}
+
+bool RefusedAsNunca(int op)
+{
+    if (RequiredRights(op) != kDerechoNunca) return false;
+    ShowWarning(NuncaMessage(op));
+    return true;
+}
 
 bool CheckRights(int32_t mask, bool identified)
 {

@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "frontoffice/client/records/entra.h"
@@ -84,6 +85,13 @@ bool CheckRight(int op, bool identified);
 // (never shown when identified is true: the caller has just identified him), in the group scheme
 // through the temporary rights or the password dialog. Mask 0 only asks, and always succeeds.
 bool CheckRights(int32_t mask, bool identified);
+
+// Operation op set to "Nunca" (mask 0): the menus used to leave its command out, so that a fresh
+// install never showed it. It is offered; running it says which right and where it is changed.
+// True (and the message shown) when refused.
+bool RefusedAsNunca(int op);
+// "«Mant. agencias» está en «Nunca»: ..." for operation op.
+std::string NuncaMessage(int op);
 
 // Adds the default record when ENTRA has no record 1. 0, or the write's failure (reported).
 [[nodiscard]] int EnsureEntraRecord();

@@ -97,10 +97,8 @@ void TExtraPanel::SetupComponent()
     Grid()->SetListKind(kListKindExtras);
     Grid()->SetupColumns();
     Grid()->RecalcSize();
-    // A command whose operation is set to "Nunca" (mask 0) is left out.
-    if (RequiredRights(opModificarExtras) != 0) PopupMenu()->AddCommand(kSeleccionar);
-    PopupMenu()->AddCommand(kIntroducir);
-    if (RequiredRights(opBorrarExtras) != 0) PopupMenu()->AddCommand(kBorrar);
+    // Commands whose operation is at "Nunca" are offered too: running them says so.
+    for (int32_t c : {kSeleccionar, kIntroducir, kBorrar}) PopupMenu()->AddCommand(c);
 
     Editor = Create<TQPanel>(this);
     Editor->SetParent(this);
@@ -248,7 +246,7 @@ void TExtraPanel::PopupMenuOnClick(TObject*)
     case kSeleccionar: EditRow(); return;
     case kIntroducir: NewExtra(); return;
     case kBorrar:
-        if (CheckRight(opBorrarExtras, false)) DeleteExtra();
+        if (!RefusedAsNunca(opBorrarExtras) && CheckRight(opBorrarExtras, false)) DeleteExtra();
         return;
     default: return;
     }
@@ -261,7 +259,7 @@ void TExtraPanel::EditRow()
         if (!IsPeriodoCerrado(eg_.Salida, true)) NewExtra();
         return;
     }
-    if (RequiredRights(opModificarExtras) == 0) return;
+    if (RefusedAsNunca(opModificarExtras)) return;
     const FX_RECORD fx = AsFx(MainRecord);
     if (IsPeriodoCerrado(fx.FX_FECHA, true)) return;
     edited_ = fx;

@@ -152,9 +152,7 @@ void TMantenPanel::SetupComponent()
     Grid()->SetListKind(kListKindManten);
     Grid()->SetupColumns();
     Grid()->RecalcSize();
-    // "~Borrar" is left out while its operation is set to "Nunca" (mask 0), which CheckRight grants.
-    for (int32_t c : {kSeleccionar, kIntroducir, kBorrar, kSolucionado, kPendiente})
-        if (c != kBorrar || RequiredRights(opBorrarAverias) != 0) PopupMenu()->AddCommand(c);
+    for (int32_t c : {kSeleccionar, kIntroducir, kBorrar, kSolucionado, kPendiente}) PopupMenu()->AddCommand(c);
     ToggleButton = Create<TQButton>(this);
     ToggleButton->SetParent(this);
     ToggleButton->SetCaption("Pendientes");
@@ -301,7 +299,7 @@ void TMantenPanel::CambiarEstado(int32_t command)
 
 void TMantenPanel::Borrar()
 {
-    if (!MainRecord || !Pages() || !PopupMenu()->Item(kBorrar) || !CheckRight(opBorrarAverias, false)) return;
+    if (!MainRecord || !Pages() || RefusedAsNunca(opBorrarAverias) || !CheckRight(opBorrarAverias, false)) return;
     const MT_RECORD mt = AsMt(MainRecord);
     const int32_t recNo = Pages()->GetRecNo(Grid()->Row());
     OwnCursor ix("MTFECHA");

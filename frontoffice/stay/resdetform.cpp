@@ -114,6 +114,7 @@ void TResDetForm::SetupComponent()
 {
     TQForm::SetupComponent();
     SetCaption("Redodid");
+    SetWorkWindow();
     ExitBar = Create<TExitBar>(this);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* sender) { AceptarClick(sender); };

@@ -672,6 +672,48 @@ void ExpectNothingCut(TControl& parent)
 }  // namespace
 
 // The stay's "Salida" and "Días" and the concept prices used to lie past the panel's right edge.
+// "Aceptar" waits for an agency, a name, persons and the hotel's room types: the line beside it says
+// which, and Enter on it says so and saves nothing.
+TEST_F(TNewResFormTest, TheExitBarSaysWhatAceptarWaitsFor)
+{
+    TRedodid r;
+    auto f = Open(r, Day(20, 12, 2026));
+    struct Case {
+        const char* nombre;
+        int16_t personas;
+        const char* falta;
+    } const cases[] = {
+        {"", 2, "Falta el nombre"},
+        {"Pérez", 0, "Faltan las personas"},
+        {"Pérez", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.falta);
+        Fill(*f, c.nombre, Day(20, 12, 2026), Day(22, 12, 2026), 1, c.personas);
+        EXPECT_EQ(f->FaltaLabel->Caption(), c.falta);
+        EXPECT_EQ(f->ExitBar->AcceptButton()->Enabled(), std::string(c.falta).empty());
+    }
+    Fill(*f, "Pérez", Day(20, 12, 2026), Day(22, 12, 2026), 1, 0);
+    f->AceptarClick();
+    EXPECT_EQ(f->LastResult(), kNuevaIncompleta);
+    EXPECT_THAT(boxes, ElementsAre("Faltan las personas"));
+    EXPECT_EQ(Bookings(), 0);
+    f.reset();
+
+    // A new install: no agency of the hotel's own and no room types yet.
+    StoreGendat(GD_RECORD{});
+    TRedodid r2;
+    auto g = Open(r2, Day(20, 12, 2026));
+    Fill(*g, "Pérez", Day(20, 12, 2026), Day(22, 12, 2026), 1);
+    EXPECT_EQ(g->FaltaLabel->Caption(), "Falta la agencia");
+    g->Ident->SetAgencia(7);
+    g->AgenciaChange();
+    ASSERT_EQ(SyncCatalog().Table("HATIPO").Zap(), 0);
+    Fill(*g, "Pérez", Day(20, 12, 2026), Day(22, 12, 2026), 1);
+    EXPECT_EQ(g->FaltaLabel->Caption(), "No hay tipos de habitación: se crean en «Tipos» de «Datos fijos»");
+    EXPECT_FALSE(g->ExitBar->AcceptButton()->Enabled());
+}
+
 TEST_F(TNewResFormTest, ShowsEveryFieldWhole)
 {
     TRedodid r;

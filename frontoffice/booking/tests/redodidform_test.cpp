@@ -400,9 +400,13 @@ TEST_F(TRedodidFormTest, IntroducirIsMissingForDebtorsInactivesAndCashOnlyClient
     }
 }
 
-// Pins "~Borrar" being offered while "Borrar redodids" requires nothing ("Nunca").
-TEST_F(TRedodidFormTest, BorrarIsMissingWhenOperationThreeIsNever)
+// Under "Nunca" (mask 0, which CheckRight grants) "~Borrar" is offered and refused with where the
+// right is changed: a fresh install never hides a command.
+TEST_F(TRedodidFormTest, BorrarUnderNuncaIsOfferedAndRefusedSayingWhereTheRightIsChanged)
 {
+    EG_RECORD eg = Reserva(801, Day(20, 12, 2026), "Nunca");
+    eg.Agencia = 7;
+    ASSERT_NE(Add(eg), 0);
     EN_RECORD en{};
     ASSERT_TRUE(ReadEntraRecord(en));
     en.DerechosOperacion[opBorrarRedodids - 1] = 0;
@@ -411,11 +415,14 @@ TEST_F(TRedodidFormTest, BorrarIsMissingWhenOperationThreeIsNever)
     en.Sello = t.Rec<EN_RECORD>().Sello;
     t.Rec<EN_RECORD>() = en;
     ASSERT_EQ(t.Update(), 0);
-    Form().SetNombre("");
-    WaitRead(*form_);
-    EXPECT_EQ(form_->PopupMenu()->Item(TRedodidForm::kBorrar), nullptr);
-    EXPECT_NE(form_->PopupMenu()->Item(TRedodidForm::kIntroducir), nullptr);
-    EXPECT_NE(form_->PopupMenu()->Item(TRedodidForm::kFacturas), nullptr);
+    OpenAg(Agency(7));
+    respuesta_ = true;
+    form_->Grid()->SetRow(1);
+    ASSERT_NE(form_->PopupMenu()->Item(TRedodidForm::kBorrar), nullptr);
+    form_->PopupMenu()->Item(TRedodidForm::kBorrar)->Click();
+    EXPECT_THAT(avisos_, ElementsAre("«Borrar redodids» está en «Nunca»; se autoriza en «Autorizaciones» de «Datos fijos»"));
+    EXPECT_EQ(preguntas_, 0);
+    EXPECT_EQ(DbCatalog().File("ENGRUPO").UsedRecs(), 1);
 }
 
 TEST_F(TRedodidFormTest, AnInvoicedBookingIsNotDeleted)

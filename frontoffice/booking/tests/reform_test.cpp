@@ -269,7 +269,16 @@ TEST_F(TReFormTest, TheAgencyMenuOffersItsCommandsByOptionAndRequiredRights)
     std::vector<int32_t> offered;
     for (int32_t c = 1; c <= kPopupCommandCount; ++c)
         if (hub.Popup(TReForm::kAgencias)->Item(c)) offered.push_back(c);
-    EXPECT_THAT(offered, ElementsAre(1, 2, 6, 7, 10, 48, 53));  // no prices (never), no allotments (option off)
+    EXPECT_THAT(offered, ElementsAre(1, 2, 6, 7, 8, 10, 48, 53));  // prices under "Nunca" too; no allotments
+    ASSERT_NE(Add(Agency(7, "Beta")), 0);
+    hub.Agencias->Browse(nullptr, 'S');
+    Wait(hub.Agencias);
+    hub.Agencias->Grid()->SetRow(1);
+    Application->MessageLog.clear();
+    hub.Popup(TReForm::kAgencias)->ItemClick(hub.Popup(TReForm::kAgencias)->Item(TReForm::kPrecios));
+    EXPECT_THAT(opened_, IsEmpty());
+    ASSERT_EQ(Application->MessageLog.size(), 1u);
+    EXPECT_EQ(Application->MessageLog[0].Text, NuncaMessage(opMantPrecios));
     form_.reset();
     SetOperationMask(opMantPrecios, kDerechoRecepcion);
     SetOpciones({kOptUsarCupos});
@@ -278,7 +287,6 @@ TEST_F(TReFormTest, TheAgencyMenuOffersItsCommandsByOptionAndRequiredRights)
     EXPECT_NE(again.Popup(TReForm::kAgencias)->Item(TReForm::kCupos), nullptr);
 
     // A click on an item runs its command on the list's selected row.
-    ASSERT_NE(Add(Agency(7, "Beta")), 0);
     again.Agencias->Browse(nullptr, 'S');
     Wait(again.Agencias);
     again.Agencias->Grid()->SetRow(1);

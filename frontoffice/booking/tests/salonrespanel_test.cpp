@@ -161,15 +161,18 @@ TEST_F(TSalonResPanelTest, TheRowsCommandsReachTheHallBookingAndItsWindows)
     EXPECT_THAT(SalonStandIns::hechos, ElementsAre("anular 5002", "facturar 5002"));
 }
 
-// Pins: deleting under "Nunca" (mask 0) would pass CheckRight, which grants an empty mask.
+// Pins: deleting under "Nunca" (mask 0) would pass CheckRight, which grants an empty mask; the
+// command is offered and says where the right is changed.
 TEST_F(TSalonResPanelTest, DeletingNeedsTheRightOfOperation14AndTheConfirmation)
 {
     ASSERT_EQ(EnsureEntraRecord(), 0);
     ClearTempRights();
     Open(0);
-    EXPECT_EQ(panel_->PopupMenu()->Item(TSalonResPanel::kBorrar), nullptr);  // the default: "Nunca"
+    EXPECT_NE(panel_->PopupMenu()->Item(TSalonResPanel::kBorrar), nullptr);  // the default: "Nunca"
     panel_->Grid()->SetRow(RowOf(5001));
     panel_->RunCommand(TSalonResPanel::kBorrar);
+    EXPECT_THAT(avisos_, ElementsAre(NuncaMessage(opBorrarRedodidsSalon)));
+    avisos_.clear();
     EXPECT_THAT(ventanas_, IsEmpty());
     EXPECT_THAT(SalonStandIns::hechos, IsEmpty());
 

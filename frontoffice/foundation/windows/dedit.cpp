@@ -7,10 +7,6 @@
 #include "libraries/dates/qxjulian.h"
 #include "platform/classlib/types.h"
 
-namespace {
-constexpr uint16_t kNoDate = 65535;  // the date library's "digits that make no date"
-}
-
 TDEdit::TDEdit(TComponent* owner) : TQEdit(owner) {}
 
 void TDEdit::SetupComponent()
@@ -63,9 +59,8 @@ void TDEdit::SetPicture(const std::string& picture)
 
 bool TDEdit::Validate()
 {
-    const uint16_t day = QxUnEditDate(Text().c_str(), picture_.c_str());
-    if (day != kNoDate && (day == 0 || bounds_.Contains(day))) {
-        Accept(day);
+    if (const auto day = TypedDate(Text(), picture_, bounds_, true)) {
+        Accept(*day);
         return true;
     }
     Show(date_);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "libraries/dates/qxjulian.h"
+
 std::optional<TEType> ETypeOf(char letter)
 {
     constexpr int64_t i16min = std::numeric_limits<int16_t>::min(), i16max = std::numeric_limits<int16_t>::max();
@@ -78,6 +80,15 @@ int32_t Order(uint16_t day, bool isSigned) { return isSigned ? static_cast<int16
 // The initial bounds 0 and 65535 mean "none" in the signed order too.
 int32_t TDateBounds::Low() const { return Signed && Min == 0 ? std::numeric_limits<int16_t>::min() : Order(Min, Signed); }
 int32_t TDateBounds::High() const { return Signed && Max == 65535 ? std::numeric_limits<int16_t>::max() : Order(Max, Signed); }
+
+std::optional<uint16_t> TypedDate(const std::string& text, const std::string& picture, const TDateBounds& bounds,
+                                  bool emptyAllowed)
+{
+    constexpr uint16_t kNoDate = 65535;  // the date library's "digits that make no date"
+    const uint16_t day = QxUnEditDate(text.c_str(), picture.c_str());
+    if (day == 0 ? emptyAllowed : day != kNoDate && bounds.Contains(day)) return day;
+    return std::nullopt;
+}
 
 bool TDateBounds::Contains(uint16_t day) const
 {

@@ -48,3 +48,8 @@ private:
     int32_t Low() const;
     int32_t High() const;
 };
+
+// A date typed as text in picture: the day when it makes a date within bounds, or 0 for an empty
+// date when emptyAllowed; nothing otherwise (digits that make no date included).
+std::optional<uint16_t> TypedDate(const std::string& text, const std::string& picture, const TDateBounds& bounds,
+                                  bool emptyAllowed);

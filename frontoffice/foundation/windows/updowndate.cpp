@@ -16,7 +16,6 @@
 namespace {
 constexpr const char* kPicture = "DD-MM-AAAA";
 constexpr int kArrowWidth = 17;
-constexpr uint16_t kNoDate = 65535;  // the date library's "digits that make no date"
 }  // namespace
 
 TUpDownDate::TUpDownDate(TComponent* owner) : TPanel(owner) {}
@@ -96,8 +95,7 @@ void TUpDownDate::ReadTyped()
     if (readOnly_ || !field_) return;
     const std::string text = field_->Text();
     if (text == (date_ == 0 ? std::string() : EditDate(date_, kPicture))) return;
-    const uint16_t day = QxUnEditDate(text.c_str(), kPicture);
-    if (day != kNoDate && day != 0 && bounds_.Contains(day)) return Accept(day);
+    if (const auto day = TypedDate(text, kPicture, bounds_, false)) return Accept(*day);
     ShowDate();
     PostToMainThread([alive = std::weak_ptr<bool>(alive_)] {
         if (alive.lock()) ShowWarning(kInvalidDate);

@@ -21,6 +21,8 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/agtemp.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/cliente.h"
@@ -50,6 +52,7 @@
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/recordstore/resultcodes.h"
@@ -154,6 +157,51 @@ TEST_F(ConversionsTest, AFailingSeasonWriteKeepsNoSeasonAndIsLogged)
     EXPECT_THAT(DebugText(), testing::HasSubstr("Temporadas"));
     ReopenDatabase();
     EXPECT_EQ(SyncCatalog().Table("TEMPORA").Count(), 0);
+}
+
+// A new install names no agency of the hotel's own: one is created under the first free number and
+// named in the general data; a failed write leaves neither, and a second start writes nothing.
+TEST_F(ConversionsTest, ANewInstallGetsTheHotelsOwnAgencyOnce)
+{
+    AT_RECORD otra{};
+    otra.Numero = 1;
+    otra.Nombre.SetTextCut("Viajes Ibéricos");
+    Store("AGTABLA", otra);
+    FailNthWrite(2);
+    EXPECT_NE(EnsureAgenciaPropia(), 0);
+    FailNthWrite(0);
+    EXPECT_FALSE(SyncCatalog().Table("GENDAT").Find(1));
+    EXPECT_EQ(SyncCatalog().Table("AGTABLA").Count(), 1);
+    EXPECT_EQ(DbCatalog().File("AGENCIA").UsedRecs(), 0);
+
+    ASSERT_EQ(EnsureAgenciaPropia(), 0);
+    ASSERT_TRUE(SyncCatalog().Table("GENDAT").Find(1));
+    EXPECT_EQ(SyncCatalog().Table("GENDAT").Rec<GD_RECORD>().AgenciaPropia, 2);
+    OwnCursor ix("AGNUMERO");
+    ix->Clear();
+    ix->Rec<AG_RECORD>().Numero = 2;
+    ASSERT_TRUE(ix->Find());
+    EXPECT_EQ(ix->Rec<AG_RECORD>().Nombre.Text(), kAgenciaPropiaNombre);
+    EXPECT_EQ(ix->Rec<AG_RECORD>().Propia, 1);
+    ASSERT_TRUE(SyncCatalog().Table("AGTABLA").Find(2));
+    EXPECT_EQ(SyncCatalog().Table("AGTABLA").Rec<AT_RECORD>().Nombre.Text(), kAgenciaPropiaNombre);
+    EXPECT_TRUE(IsAgenciaPropia(2));
+    ExpectNoWrites(EnsureAgenciaPropia);
+}
+
+TEST_F(ConversionsTest, GeneralDataWithoutAgencyKeepOtherFieldsAndANamedAgencyStays)
+{
+    GD_RECORD gd{};
+    gd.Numero = 1;
+    gd.LimitePrecioPersona = 7;
+    Store("GENDAT", gd);
+    ASSERT_EQ(EnsureAgenciaPropia(), 0);
+    TSyncTable& t = SyncCatalog().Table("GENDAT");
+    ASSERT_TRUE(t.Find(1));
+    EXPECT_EQ(t.Rec<GD_RECORD>().AgenciaPropia, 1);
+    EXPECT_EQ(t.Rec<GD_RECORD>().LimitePrecioPersona, 7);
+    ExpectNoWrites(EnsureAgenciaPropia);
+    EXPECT_EQ(DbCatalog().File("AGENCIA").UsedRecs(), 1);
 }
 
 TEST_F(ConversionsTest, AMissingWizardIsCreatedWithTheNineItems)

@@ -93,7 +93,8 @@ TEST_F(TClFormTest, ADniIsCompletedWithItsLetterAndAWrongLetterIsRefused)
     const Case cases[] = {
         {"1234567", completed, {}},
         {"12345678z", "12345678Z", {}},
-        {"12345678A", "12345678A", {"DNI erróneo"}},
+        {"12345678A", "12345678A", {"La letra del DNI no corresponde; debería ser Z"}},
+        {"12AB", "12AB", {"DNI erróneo"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -104,6 +105,42 @@ TEST_F(TClFormTest, ADniIsCompletedWithItsLetterAndAWrongLetterIsRefused)
         cl_->Dni->Exit();
         EXPECT_EQ(cl_->Dni->Caption(), c.shown);
         EXPECT_EQ(boxes_, c.boxes);
+    }
+}
+
+// What a new client is refused for, and what is taken: a document that looks like a DNI is checked
+// before its type is chosen, the first name is required, a Spanish postcode holds digits only.
+TEST_F(TClFormTest, ANewClientIsRefusedWhatWouldSpoilItsData)
+{
+    const int32_t home = HomeCountryNumber(), other = home == 1 ? 2 : 1;
+    struct Case {
+        const char* dni;
+        const char* nombre;
+        int32_t pais;
+        const char* cp;
+        const char* refusal;  // nullptr: saved
+    } const cases[] = {
+        {"12345678A", "Ana", 0, "", "La letra del DNI no corresponde; debería ser Z"},
+        {"12345678Z", " ", 0, "", "Falta el nombre"},
+        {"12345678Z", "Ana", home, "18O01", "El código postal de una dirección en España lleva sólo cifras"},
+        {"X1234", "Ana", other, "SW1A 1", nullptr},
+        {"12345678Z", "Ana", home, "18001", nullptr},
+    };
+    int32_t numero = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dni) + " " + c.cp);
+        boxes_.clear();
+        OpenNew(++numero);
+        cl_->TipoDoc->SetCode(0);
+        if (c.pais != 0) cl_->Pais->SetCode(c.pais);
+        if (c.pais == other) cl_->TipoDoc->SetCode(kPasaporte);
+        Type(TClForm::kFieldApellido1, "Ruiz");
+        Type(TClForm::kFieldNombre, c.nombre);
+        Type(TClForm::kFieldCodigoPostal, c.cp);
+        Type(TClForm::kFieldDni, c.dni);
+        Accept();
+        EXPECT_EQ(boxes_, c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
+        EXPECT_EQ(StoredClient(numero).Apellido1.Text(), c.refusal ? "" : "Ruiz");
     }
 }
 
@@ -132,6 +169,7 @@ TEST_F(TClFormTest, APassportNumberIsDuplicateOnlyForTheSameNationality)
         cl_->TipoDoc->SetCode(kPasaporte);
         cl_->Nacionalidad->SetCode(nacion);
         Type(TClForm::kFieldApellido1, "Smith");
+        Type(TClForm::kFieldNombre, "John");
         Type(TClForm::kFieldDni, "X1234");
         Accept();
         EXPECT_EQ(boxes_, duplicate ? std::vector<std::string>{"D.N.I. duplicado"} : std::vector<std::string>{});
@@ -221,6 +259,7 @@ TEST_F(TClFormTest, ANewClientTakesTheNextNumberAlsoWhenAnotherWorkstationTookTh
     OpenNew(5);
     ASSERT_NE(Add(Client(5, "Ajeno", "Pedro", "33333333P"), SecondWorkstation().DbCatalog()), 0);
     Type(TClForm::kFieldApellido1, "Nuestro");
+    Type(TClForm::kFieldNombre, "Luis");
     Accept();
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(StoredClient(5).Apellido1.Text(), "Ajeno");

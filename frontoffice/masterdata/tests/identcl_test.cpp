@@ -159,6 +159,7 @@ TEST_F(TIdentClTest, IntroducirSavesANewClientThatTheListHandsToTheBox)
             EXPECT_EQ(cl->NumeroEdit->GetELongInt(), 10);
             EXPECT_TRUE(cl->CloseAfterSave);
             cl->Field(TClForm::kFieldApellido1)->SetCaption("NUEVO");
+            cl->Field(TClForm::kFieldNombre)->SetCaption("ANA");
             cl->ExitBar->AcceptButton()->Click();  // saved: the form closes itself
             return;
         }

@@ -55,9 +55,10 @@ TEST_F(TTarjetaPanelTest, YearAndMonthRoundTrip)
     };
     const Case cases[] = {
         {0, 3, "2026", 2026, 3},       // year 0: the business year
-        {2016, 1, "2016", 2016, 1},    // ten years back: in the list
-        {2015, 6, "2030", 2030, 6},    // eleven back: the list stays where it was
+        {2016, 1, "2016", 2016, 1},    // a stored year already past is kept
+        {2015, 6, "2015", 2015, 6},    // pins: eleven years back read back as the year shown before
         {2036, 12, "2036", 2036, 12},  // ten ahead
+        {2040, 2, "2040", 2040, 2},    // beyond the list, kept too
         {2028, 0, "2028", 2028, 0},    // month 0: no month, kept
         {2028, 13, "2028", 2028, 13},  // a month outside 1..12 is kept
     };
@@ -119,7 +120,8 @@ TEST_F(TTarjetaPanelTest, TheEditsTakeAtMostTheRecordsWidths)
 {
     EXPECT_EQ(panel_->Numero->MaxLength(), 16);
     EXPECT_EQ(panel_->Titular->MaxLength(), 25);
-    EXPECT_EQ(panel_->Anyo->Items().Count(), 21);
+    ASSERT_EQ(panel_->Anyo->Items().Count(), 11);  // a new card: from the business year on
+    EXPECT_EQ(panel_->Anyo->Items().Strings(0), "2026");
     EXPECT_EQ(panel_->Caption(), "Tarjeta de crédito");
 }
 

@@ -27,6 +27,7 @@
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/extras.h"
@@ -66,18 +67,23 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/main/conversions.h"
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/main.h"
 #include "frontoffice/masterdata/agform.h"
 #include "frontoffice/masterdata/askfactura.h"
+#include "frontoffice/masterdata/autopanel.h"
 #include "frontoffice/masterdata/basepanel.h"
 #include "frontoffice/masterdata/clform.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/emform.h"
 #include "frontoffice/masterdata/identcl.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/masterdata/rescroll.h"
+#include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/program/redodidprogram.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/extraform.h"
@@ -347,9 +353,32 @@ void ProgramTest::ConfigureHotel()
     EXPECT_TRUE(OptFacturasEnCaja());
 }
 
-// "Relaciones": a new agency, then a client whose DNI is first typed with a wrong letter.
+// "Relaciones" on a new install: the default rights keep "Mant. agencias" and "Mant. empresas" at
+// "Nunca", so the new agency is refused saying where that is changed; "Autorizaciones" in "Datos
+// fijos" gives them to everyone; then a new agency, a company, and a client whose DNI is first typed
+// with a wrong letter.
 void ProgramTest::AddAgencyAndClient()
 {
+    OnModal([](TForm& form) {
+        auto& relaciones = dynamic_cast<TReForm&>(form);
+        relaciones.RunCommand(TReForm::kAgencias, TReForm::kIntroducir);
+    });
+    ClickMenu(2);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), ElementsAre(NuncaMessage(opMantAgencias)));
+
+    OnModal([](TForm& form) {
+        auto& fijos = dynamic_cast<TFijosForm&>(form);
+        auto& autos = FijosPage<TAutoPanel>(fijos, fkAutorizaciones);
+        for (int op : {opMantAgencias, opMantEmpresas})
+            testhelp::Click(*autos.Lines[static_cast<size_t>(op - 1)]->Boxes[TAutoLine::Siempre]);
+        Accept(fijos);
+    });
+    ClickMenu(1);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    EXPECT_EQ(RequiredRights(opMantAgencias), kDerechoSiempre);
+
     OnModal([this](TForm& form) {
         auto& relaciones = dynamic_cast<TReForm&>(form);
         OnModal([](TForm& f) {
@@ -359,6 +388,15 @@ void ProgramTest::AddAgencyAndClient()
         });
         relaciones.RunCommand(TReForm::kAgencias, TReForm::kIntroducir);
 
+        relaciones.RelacionNotebook->SetPageIndex(TReForm::kEmpresas);
+        testhelp::ProcessEvents();
+        OnModal([](TForm& f) {
+            auto& empresa = dynamic_cast<TEmForm&>(f);
+            empresa.Fields[2]->SetCaption("Conservas del Sur");  // "Nombre"
+            empresa.ExitBar->AcceptButton()->Click();
+        });
+        relaciones.RunCommand(TReForm::kEmpresas, TReForm::kIntroducir);
+
         relaciones.RelacionNotebook->SetPageIndex(TReForm::kParticulares);
         testhelp::ProcessEvents();
         OnModal([this](TForm& f) {
@@ -366,7 +404,7 @@ void ProgramTest::AddAgencyAndClient()
             cliente.TipoDoc->SetCode(1);
             cliente.Field(TClForm::kFieldDni)->SetCaption("12345678A");
             cliente.Dni->Exit();
-            EXPECT_THAT(TakeMessages(), ElementsAre("DNI erroneo"));
+            EXPECT_THAT(TakeMessages(), ElementsAre("La letra del DNI no corresponde; debería ser Z"));
             cliente.Field(TClForm::kFieldDni)->SetCaption("12345678Z");
             cliente.Dni->Exit();
             cliente.Field(TClForm::kFieldApellido1)->SetCaption("García");
@@ -382,9 +420,12 @@ void ProgramTest::AddAgencyAndClient()
     EXPECT_THAT(TakeMessages(), IsEmpty());
 
     TDbIndex& ag = DbCatalog().Index("AGNUMERO");
-    bool viajesSol = false;
-    for (bool ok = ag.First(); ok; ok = ag.Next()) viajesSol |= ag.Rec<AG_RECORD>().Nombre.Text() == "Viajes Sol";
-    EXPECT_TRUE(viajesSol);
+    std::vector<std::string> agencias;
+    for (bool ok = ag.First(); ok; ok = ag.Next()) agencias.push_back(ag.Rec<AG_RECORD>().Nombre.Text());
+    EXPECT_THAT(agencias, ElementsAre(kAgenciaPropiaNombre, "Viajes Sol"));  // the hotel's own from the start
+    TDbIndex& em = DbCatalog().Index("EMNUMERO");
+    ASSERT_TRUE(em.First());
+    EXPECT_EQ(em.Rec<EM_RECORD>().Nombre.Text(), "Conservas del Sur");
     TDbIndex& cl = DbCatalog().Index("CLNUMERO");
     ASSERT_TRUE(cl.First());
     EXPECT_EQ(cl.Rec<CL_RECORD>().Documento.Text(), "12345678Z");
@@ -423,6 +464,9 @@ int32_t ProgramTest::NewBooking()
     eg.Rec<EG_RECORD>().Localizador = localizador;
     EXPECT_TRUE(eg.Find());
     EXPECT_EQ(uint16_t{eg.Rec<EG_RECORD>().Llegada}, Hoy());
+    // A walk-in: on the hotel's own agency, which the first start created.
+    EXPECT_NE(Gendat().AgenciaPropia, 0);
+    EXPECT_EQ(int16_t{eg.Rec<EG_RECORD>().Agencia}, Gendat().AgenciaPropia);
     EXPECT_EQ(uint16_t{eg.Rec<EG_RECORD>().Salida}, Hoy() + 3);
     EXPECT_EQ(int32_t{eg.Rec<EG_RECORD>().Cliente}, clienteNumero_);
     return localizador;

@@ -171,8 +171,8 @@ TEST_F(TMantenTest, ANewBreakdownKeepsItsFreeTextAfterAReload)
     EXPECT_THAT(MemoLines(detail.Memo->MemoBlock()), ElementsAre("no abre en la planta 2"));
 }
 
-// Pins two faults: "~Borrar" was offered while "Borrar averías" was set to "Nunca" (mask 0, which
-// CheckRight grants), and a test without group passwords saw every check granted (the group scheme's
+// Pins two faults: "~Borrar" deleted while "Borrar averías" was set to "Nunca" (mask 0, which
+// CheckRight grants; it is offered and says where the right is changed), and a test without group passwords saw every check granted (the group scheme's
 // rule when no password is set), never the refusal.
 TEST_F(TMantenTest, DeletingNeedsRight17)
 {
@@ -181,7 +181,11 @@ TEST_F(TMantenTest, DeletingNeedsRight17)
     Averia("enchufe", 102, 0, Day(10, 12, 2026));
     {
         TMantenPanel& panel = Open();  // the default record: operation 17 "Nunca"
-        EXPECT_EQ(panel.PopupMenu()->Item(TMantenPanel::kBorrar), nullptr);
+        Application->MessageLog.clear();
+        Command(panel, 1, TMantenPanel::kBorrar);
+        ASSERT_EQ(Application->MessageLog.size(), 1u);
+        EXPECT_EQ(Application->MessageLog[0].Text, NuncaMessage(opBorrarAverias));
+        EXPECT_EQ(DbCatalog().File("MANTEN").UsedRecs(), 1);
     }
     EN_RECORD en{};
     ASSERT_TRUE(ReadEntraRecord(en));

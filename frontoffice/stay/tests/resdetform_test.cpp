@@ -45,6 +45,7 @@
 #include "frontoffice/stay/roomingpanel.h"
 #include "frontoffice/stay/stayclasses.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tedit.h"
 
@@ -214,6 +215,7 @@ TEST_F(ResDetFormTest, EdRecordAndModeDOpenOnTheBasePageOnTheRecordsDay)
     EXPECT_EQ(form_->Detalle->Estancia().Fecha(), hoy + 2);
     EXPECT_EQ(form_->Original->Estancia().Fecha(), hoy + 2);
     EXPECT_EQ(+form_->GetEdRecord().Fecha, hoy + 2);
+    KeepImage(*form_, "resdetform");
     form_->Close();
 }
 

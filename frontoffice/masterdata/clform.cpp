@@ -294,7 +294,7 @@ std::string TClForm::DniError(std::string* completed) const
     const std::string dni = CompletarDni(typed);
     if (completed) *completed = dni;
     if (IsDniLetraValida(dni)) return {};
-    const char letra = GetDniLetra(dni);
+    const char letra = GetDniLetra(typed);  // the digits typed, with or without a letter after them
     if (letra == ' ') return "DNI erróneo";
     return std::string("La letra del DNI no corresponde; debería ser ") + letra;
 }

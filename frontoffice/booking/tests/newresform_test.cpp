@@ -696,7 +696,7 @@ TEST_F(TNewResFormTest, TheExitBarSaysWhatAceptarWaitsFor)
     Fill(*f, "Pérez", Day(20, 12, 2026), Day(22, 12, 2026), 1, 0);
     f->AceptarClick();
     EXPECT_EQ(f->LastResult(), kNuevaIncompleta);
-    EXPECT_THAT(boxes, ElementsAre("Faltan las personas"));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Faltan las personas"});
     EXPECT_EQ(Bookings(), 0);
     f.reset();
 

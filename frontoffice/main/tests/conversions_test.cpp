@@ -176,13 +176,13 @@ TEST_F(ConversionsTest, ANewInstallGetsTheHotelsOwnAgencyOnce)
 
     ASSERT_EQ(EnsureAgenciaPropia(), 0);
     ASSERT_TRUE(SyncCatalog().Table("GENDAT").Find(1));
-    EXPECT_EQ(SyncCatalog().Table("GENDAT").Rec<GD_RECORD>().AgenciaPropia, 2);
+    EXPECT_EQ(+SyncCatalog().Table("GENDAT").Rec<GD_RECORD>().AgenciaPropia, 2);
     OwnCursor ix("AGNUMERO");
     ix->Clear();
     ix->Rec<AG_RECORD>().Numero = 2;
     ASSERT_TRUE(ix->Find());
     EXPECT_EQ(ix->Rec<AG_RECORD>().Nombre.Text(), kAgenciaPropiaNombre);
-    EXPECT_EQ(ix->Rec<AG_RECORD>().Propia, 1);
+    EXPECT_EQ(+ix->Rec<AG_RECORD>().Propia, 1);
     ASSERT_TRUE(SyncCatalog().Table("AGTABLA").Find(2));
     EXPECT_EQ(SyncCatalog().Table("AGTABLA").Rec<AT_RECORD>().Nombre.Text(), kAgenciaPropiaNombre);
     EXPECT_TRUE(IsAgenciaPropia(2));
@@ -198,8 +198,8 @@ TEST_F(ConversionsTest, GeneralDataWithoutAgencyKeepOtherFieldsAndANamedAgencySt
     ASSERT_EQ(EnsureAgenciaPropia(), 0);
     TSyncTable& t = SyncCatalog().Table("GENDAT");
     ASSERT_TRUE(t.Find(1));
-    EXPECT_EQ(t.Rec<GD_RECORD>().AgenciaPropia, 1);
-    EXPECT_EQ(t.Rec<GD_RECORD>().LimitePrecioPersona, 7);
+    EXPECT_EQ(+t.Rec<GD_RECORD>().AgenciaPropia, 1);
+    EXPECT_EQ(+t.Rec<GD_RECORD>().LimitePrecioPersona, 7);
     ExpectNoWrites(EnsureAgenciaPropia);
     EXPECT_EQ(DbCatalog().File("AGENCIA").UsedRecs(), 1);
 }

@@ -126,11 +126,11 @@ TEST_F(TClFormTest, ANewClientIsRefusedWhatWouldSpoilItsData)
         {"X1234", "Ana", other, "SW1A 1", nullptr},
         {"12345678Z", "Ana", home, "18001", nullptr},
     };
-    int32_t numero = 20;
+    int guardados = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dni) + " " + c.cp);
         boxes_.clear();
-        OpenNew(++numero);
+        OpenNew();
         cl_->TipoDoc->SetCode(0);
         if (c.pais != 0) cl_->Pais->SetCode(c.pais);
         if (c.pais == other) cl_->TipoDoc->SetCode(kPasaporte);
@@ -140,7 +140,8 @@ TEST_F(TClFormTest, ANewClientIsRefusedWhatWouldSpoilItsData)
         Type(TClForm::kFieldDni, c.dni);
         Accept();
         EXPECT_EQ(boxes_, c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
-        EXPECT_EQ(StoredClient(numero).Apellido1.Text(), c.refusal ? "" : "Ruiz");
+        guardados += c.refusal ? 0 : 1;
+        EXPECT_EQ(DbCatalog().File("CLIENTE").UsedRecs(), guardados);
     }
 }
 

@@ -173,7 +173,7 @@ TEST_F(TIdentClTest, IntroducirSavesANewClientThatTheListHandsToTheBox)
     EXPECT_EQ(lists, 1);
     EXPECT_TRUE(listClosedBySave);
     EXPECT_EQ(box.Numero, 10);
-    EXPECT_EQ(box.Nombre, "NUEVO");
+    EXPECT_EQ(box.Nombre, "NUEVO, ANA");
     EXPECT_EQ(events_, 1);
 }
 

@@ -32,6 +32,7 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
@@ -67,7 +68,6 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
-#include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/main/conversions.h"
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/main.h"
@@ -465,8 +465,13 @@ int32_t ProgramTest::NewBooking()
     EXPECT_TRUE(eg.Find());
     EXPECT_EQ(uint16_t{eg.Rec<EG_RECORD>().Llegada}, Hoy());
     // A walk-in: on the hotel's own agency, which the first start created.
-    EXPECT_NE(Gendat().AgenciaPropia, 0);
-    EXPECT_EQ(int16_t{eg.Rec<EG_RECORD>().Agencia}, Gendat().AgenciaPropia);
+    const auto gendat = TableRecords<GD_RECORD>("GENDAT");
+    EXPECT_EQ(gendat.size(), 1u);
+    if (!gendat.empty()) {
+        const int16_t propia = gendat[0].AgenciaPropia;
+        EXPECT_NE(propia, 0);
+        EXPECT_EQ(int16_t{eg.Rec<EG_RECORD>().Agencia}, propia);
+    }
     EXPECT_EQ(uint16_t{eg.Rec<EG_RECORD>().Salida}, Hoy() + 3);
     EXPECT_EQ(int32_t{eg.Rec<EG_RECORD>().Cliente}, clienteNumero_);
     return localizador;

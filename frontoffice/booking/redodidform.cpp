@@ -189,7 +189,6 @@ void TRedodidForm::SetupComponent()
 {
     TScrollForm::SetupComponent();
     SetCaption("Redodids");
-    SetWorkWindow();
     TQPopupMenu* menu = PopupMenu();
     menu->AddCommand(kSeleccionar);
     menu->AddCommand(kIntroducir);

@@ -174,22 +174,26 @@ void TResDetForm::Resize()
     // Page changes made here are not the user's: NotebookPageChange ignores them.
     layingOut_ = true;
     const int gap = GapWidth();
-    const int width = std::max({Ident->Width(), Eg->Width(), Base->Width(), 600}) + 4 * gap;
-    const int height = std::max({Ident->Height(), Eg->Height(), Base->Height(), 400}) + 6 * gap;
-    SetClientWidth(width + 2 * gap);
+    // The notebook takes what its pages need, and the rest of a larger window.
+    const int width = std::max(std::max({Ident->Width(), Eg->Width(), Base->Width(), 600}) + 4 * gap, ClientWidth() - 2 * gap);
+    if (ClientWidth() < width + 2 * gap) SetClientWidth(width + 2 * gap);
+    // From the bottom up: the exit bar, the notebook, the header.
+    ExitBar->Resize();
     Header->Resize();
-    Header->SetBounds(gap, gap, width, Header->Height());
-    Notebook->SetBounds(gap, Header->Bottom() + gap, width, height);
-    // Each fixed page shown once to fit its panel, then the page that was current again.
+    const int rest = ClientHeight() - TopPlusGap(*ExitBar) - Header->Height() - 2 * gap;
+    const int height = std::max(std::max({Ident->Height(), Eg->Height(), Base->Height(), 400}) + 6 * gap, rest);
+    Notebook->SetBounds(gap, TopPlusGap(*ExitBar), width, height);
+    // Each fixed page shown once to place its panel at its top, then the page that was current again.
     const int actual = Notebook->PageIndex();
     for (int i = kCliente; i <= kOriginal; ++i) {
         Notebook->SetPageIndex(i);
         TControl* panel = PanelDePagina(i);
-        panel->SetBounds(gap, gap, panel->Width(), panel->Height());
+        const int pageHeight = panel->Parent() ? panel->Parent()->ClientHeight() : panel->Height() + 2 * gap;
+        panel->SetBounds(gap, std::max(gap, pageHeight - gap - panel->Height()), panel->Width(), panel->Height());
     }
     if (actual >= 0) Notebook->SetPageIndex(actual);
-    ExitBar->Resize();
-    SetClientHeight(Notebook->Bottom() + ExitBar->Height() + 2 * gap);
+    Header->SetBounds(gap, TopPlusGap(*Notebook), width, Header->Height());
+    if (ClientHeight() != TopPlusGap(*Header)) SetClientHeight(TopPlusGap(*Header));
     layingOut_ = false;
     TQForm::Resize();
     Center();

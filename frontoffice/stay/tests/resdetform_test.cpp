@@ -32,6 +32,7 @@
 #include "frontoffice/masterdata/conceptbox.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
+#include "frontoffice/masterdata/resheader.h"
 #include "frontoffice/masterdata/servpanel.h"
 #include "frontoffice/masterdata/tarjetapanel.h"
 #include "frontoffice/redodidtion/redodid.h"
@@ -215,6 +216,11 @@ TEST_F(ResDetFormTest, EdRecordAndModeDOpenOnTheBasePageOnTheRecordsDay)
     EXPECT_EQ(form_->Detalle->Estancia().Fecha(), hoy + 2);
     EXPECT_EQ(form_->Original->Estancia().Fecha(), hoy + 2);
     EXPECT_EQ(+form_->GetEdRecord().Fecha, hoy + 2);
+    // Pins a window cut to its header: from the bottom up the exit bar, the notebook and the header,
+    // all inside the window.
+    EXPECT_GE(form_->Notebook->Bottom(), form_->ExitBar->Top());
+    EXPECT_GE(form_->Header->Bottom(), form_->Notebook->Top());
+    EXPECT_LE(form_->Header->Top(), form_->ClientHeight());
     KeepImage(*form_, "resdetform");
     form_->Close();
 }

@@ -104,13 +104,14 @@ bool RedodidSaver::PutPlanningSlot(uint16_t fecha, int32_t habitacion, int mode)
     hp->Clear();
     hp->Rec<HP_RECORD>().Fecha = fecha;
     const bool found = hp->Find();
+    if (!found && mode == kHabQuitar) return true;  // nothing of this booking to clear
     if (!found) InitHabPlanDia(*hp, fecha);
     HP_RECORD& day = hp->Rec<HP_RECORD>();
     const int i = FindSlot(day, habitacion);
     if (i < 0) return true;  // not a room of the plan
     HpSlot& s = day.Slots[i];
     if (mode == kHabQuitar) {
-        if (s.Localizador != h.Localizador && found) return true;
+        if (s.Localizador != h.Localizador) return true;
         s.Localizador = 0;
         (void)s.Nombre.SetRaw("");
         s.Salida = s.Llegada = 0;
@@ -145,39 +146,48 @@ bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha
         first = LaterDay(h.Llegada, hoy);
         last = h.Salida > h.Llegada ? PrevDate(h.Salida) : h.Llegada;
     }
-    if (first <= last && !WriteHcRange(habitacion, first, last, mode == kHabQuitar ? 0 : loc, false, false)) return false;
+    const bool rackDay = (fecha == 0 && hoy >= h.Llegada && hoy < h.Salida) || (fecha != 0 && fecha == hoy);
+    HR_RECORD e{};
+    const bool inRack = rackDay && RackGet(habitacion, e);
+    // A room is given only where every night, and tonight's rack entry, is free or already this
+    // booking's; giving it back clears only this booking's nights.
+    if (mode != kHabQuitar &&
+        (!RoomFree(habitacion, first, last) || (inRack && e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc)))
+        return Taken(habitacion);
+    if (first <= last && !WriteHcRange(habitacion, first, last, mode == kHabQuitar ? 0 : loc, false, mode == kHabQuitar))
+        return false;
 
     // The rack, for the business date.
-    if ((fecha == 0 && hoy >= h.Llegada && hoy < h.Salida) || (fecha != 0 && fecha == hoy)) {
-        HR_RECORD e{};
-        if (RackGet(habitacion, e)) {
-            const HR_RECORD before = e;
-            if (mode == kHabQuitar) {
-                if (e.HR_LOCALIZADOR == loc) ClearRackEntry(e);
-                else if (e.HR_LOCALIZADOR == 0) e.HR_ESTADO = 0;
-            } else if (mode == kHabReservar && fecha == 0 && OptPreAsignarDiaLlegada()) {
-                if (e.HR_ESTADO == 0) {
-                    e.HR_ESTADO = 6;
-                    e.HR_LOCALIZADOR = loc;
-                    e.HR_NOMBRE.SetTextCut(r.NombreHabitacion(habitacion, hoy));
-                }
-            } else {
+    if (inRack) {
+        const HR_RECORD before = e;
+        if (mode == kHabQuitar) {
+            if (e.HR_LOCALIZADOR == loc) ClearRackEntry(e);
+            else if (e.HR_LOCALIZADOR == 0) e.HR_ESTADO = 0;
+        } else if (mode == kHabReservar && fecha == 0 && OptPreAsignarDiaLlegada()) {
+            if (e.HR_ESTADO == 0) {
+                e.HR_ESTADO = 6;
                 e.HR_LOCALIZADOR = loc;
-                std::string nombre;
-                if (OptPreAsignacion() && r.planningDays && h.Llegada >= hoy &&
-                    static_cast<size_t>(h.Llegada - hoy) < r.planningDays->size()) {
-                    const HP_RECORD& p = (*r.planningDays)[h.Llegada - hoy];
-                    if (int i = FindSlot(p, habitacion); i >= 0) nombre = p.Slots[i].Nombre.Text();
-                }
-                if (nombre.empty()) nombre = r.NombreHabitacion(habitacion, hoy);
-                e.HR_NOMBRE.SetTextCut(nombre);
-                e.HR_SALIDA = h.Salida;
-                e.HR_LLEGADA = h.Llegada;
-                e.HR_PERSONAS = r.GetEdRecord(hoy).Personas;
-                e.HR_ESTADO = h.Llegada == hoy ? 3 : 4;
+                e.HR_NOMBRE.SetTextCut(r.NombreHabitacion(habitacion, hoy));
             }
-            if (std::memcmp(&before, &e, sizeof e) != 0 && !RackPut(e)) return false;
+        } else {
+            e.HR_LOCALIZADOR = loc;
+            std::string nombre;
+            if (OptPreAsignacion() && r.planningDays && h.Llegada >= hoy &&
+                static_cast<size_t>(h.Llegada - hoy) < r.planningDays->size()) {
+                const HP_RECORD& p = (*r.planningDays)[h.Llegada - hoy];
+                if (int i = FindSlot(p, habitacion); i >= 0) nombre = p.Slots[i].Nombre.Text();
+            }
+            if (nombre.empty()) nombre = r.NombreHabitacion(habitacion, hoy);
+            e.HR_NOMBRE.SetTextCut(nombre);
+            e.HR_SALIDA = h.Salida;
+            e.HR_LLEGADA = h.Llegada;
+            e.HR_PERSONAS = r.GetEdRecord(hoy).Personas;
+            e.HR_ESTADO = h.Llegada == hoy ? 3 : 4;
         }
+        // A stale copy brings the stored entry back: another booking that took the room meanwhile
+        // is a taken room, not a write failure.
+        if (std::memcmp(&before, &e, sizeof e) != 0 && !RackPut(e))
+            return mode != kHabQuitar && e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc ? Taken(habitacion) : false;
     }
 
     // The day records, from the first date to the departure.
@@ -419,6 +429,7 @@ void TRedodid::CountPlanningRooms()
 bool TRedodid::RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& body)
 {
     WaitEdThread();
+    takenRoom_ = 0;
     if (header_.Localizador == 0 || loadedHeader_.Localizador == 0) return false;
     const ObjectState before{header_, loadedHeader_, days_, loadedDays_, headerRecNo_};
     RedodidSaver s(*this);
@@ -459,17 +470,9 @@ bool TRedodid::SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode)
         // The rooms continue from the booking as just written.
         loadedHeader_ = header_;
         loadedDays_ = days_;
-        const uint16_t hoy = BusinessDate();
-        const uint16_t desde = LaterDay(header_.Llegada, hoy);
-        const uint16_t hasta = header_.Salida > header_.Llegada ? PrevDate(header_.Salida) : header_.Llegada;
         bool daysChanged = false;
-        for (int32_t room : habitaciones) {
-            if (!s.RoomFree(room, desde, hasta)) {
-                takenRoom_ = room;
-                return s.Fail(kHabitacionTomada);
-            }
+        for (int32_t room : habitaciones)
             if (!s.HabAssignInGroup(room, mode, 0, daysChanged)) return false;
-        }
         if (daysChanged && !s.SaveInGroup(false)) return false;
         return s.Finish();
     });
@@ -487,6 +490,7 @@ bool TRedodid::SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode)
 bool RedodidSaver::RoomFree(int32_t habitacion, uint16_t first, uint16_t last)
 {
     const int32_t loc = r_.header_.Localizador;
+    auto freeFor = [loc](int32_t holder) { return holder == 0 || holder == loc; };
     OwnCursor hc("HCNUFE");
     for (uint32_t d = first; d <= last;) {
         const uint16_t enero = FirstDayOfYear(static_cast<uint16_t>(d));
@@ -495,10 +499,16 @@ bool RedodidSaver::RoomFree(int32_t habitacion, uint16_t first, uint16_t last)
         hc->Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(habitacion);
         hc->Rec<HC_RECORD>().Anyo = enero;
         const bool found = hc->Find();
-        for (; d <= finAnyo; ++d) {
-            const int32_t e = found ? int32_t{hc->Rec<HC_RECORD>().Localizador[d - enero]} : 0;
-            if (e != 0 && e != loc) return false;
-        }
+        for (; d <= finAnyo; ++d)
+            if (found && !freeFor(hc->Rec<HC_RECORD>().Localizador[d - enero])) return false;
+    }
+    OwnCursor hp("HPFECHA");
+    for (uint32_t d = first; d <= last; ++d) {
+        hp->Clear();
+        hp->Rec<HP_RECORD>().Fecha = static_cast<uint16_t>(d);
+        if (!hp->Find()) continue;
+        const int i = FindSlot(hp->Rec<HP_RECORD>(), habitacion);
+        if (i >= 0 && !freeFor(hp->Rec<HP_RECORD>().Slots[i].Localizador)) return false;
     }
     return true;
 }

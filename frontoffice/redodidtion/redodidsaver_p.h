@@ -79,7 +79,7 @@ public:
     bool Finish();
     // SaveInGroup leaves Finish to a later saver of the same group (see TakeOver).
     bool deferFinish = false;
-    // The room is free, or this booking's, on every day from first to last in HABOCU.
+    // The room is free, or this booking's, on every night from first to last in HABOCU and HABPLAN.
     bool RoomFree(int32_t habitacion, uint16_t first, uint16_t last);
     // Carries on the group of `prev` (an operation over two bookings): its rack entries, pending
     // totals and result, so that the entries written by both carry the stamps of the first writes.
@@ -89,6 +89,14 @@ public:
     bool Fail(int rc)
     {
         if (rc_ == 0) rc_ = rc != 0 ? rc : recordstore_write_failed;
+        return false;
+    }
+    // Another booking holds the room: the operation fails with kHabitacionTomada, also over the
+    // stale copy's failure that found it out.
+    bool Taken(int32_t habitacion)
+    {
+        r_.takenRoom_ = habitacion;
+        rc_ = kHabitacionTomada;
         return false;
     }
 

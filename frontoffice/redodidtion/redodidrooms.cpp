@@ -218,6 +218,35 @@ bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha
     return true;
 }
 
+bool RedodidSaver::RackMoveInGroup(int32_t habitacion, const std::function<void(HR_RECORD&)>& fill, HR_RECORD& wanted,
+                                   bool& written)
+{
+    const int32_t loc = r_.header_.Localizador;
+    written = false;
+    HR_RECORD e{};
+    if (!RackGet(habitacion, e)) return true;  // a room without rack entry: nothing to write
+    if (e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc) return Taken(habitacion);
+    if (!fill) return true;
+    wanted = e;
+    fill(wanted);
+    if (std::memcmp(&wanted, &e, sizeof e) == 0) return true;
+    HR_RECORD put = wanted;
+    if (!RackPut(put)) return put.HR_LOCALIZADOR != 0 && put.HR_LOCALIZADOR != loc ? Taken(habitacion) : false;
+    written = true;
+    return true;
+}
+
+bool RedodidSaver::KeepRackEntry(const HR_RECORD& wanted)
+{
+    HR_RECORD now{};
+    if (!RackGet(wanted.HR_NUMERO, now)) return true;
+    HR_RECORD put = wanted;
+    put.Sello = now.Sello;
+    put.Estado = now.Estado;
+    if (std::memcmp(&put, &now, sizeof now) == 0) return true;
+    return RackPut(put);
+}
+
 bool RedodidSaver::ClearRackDay(const ED_RECORD& old)
 {
     const int32_t loc = old.Localizador;
@@ -426,21 +455,18 @@ void TRedodid::CountPlanningRooms()
     hasPlanningRooms_ = planningRooms_ > 0;
 }
 
-bool TRedodid::RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& body)
+bool TRedodid::RoomWrite(const std::function<bool(RedodidSaver&)>& body)
 {
     WaitEdThread();
     takenRoom_ = 0;
-    if (header_.Localizador == 0 || loadedHeader_.Localizador == 0) return false;
     const ObjectState before{header_, loadedHeader_, days_, loadedDays_, headerRecNo_};
     RedodidSaver s(*this);
-    bool daysChanged = false;
-    const bool ok = RunOperation(s, true, Earlier(header_.Llegada, loadedHeader_.Llegada),
-                                 LaterDay(header_.Salida, loadedHeader_.Salida), lastResult_, [&] {
-                                     if (!body(s, daysChanged)) return false;
-                                     return !daysChanged || s.SaveInGroup(false);
-                                 });
+    s.deferFinish = true;  // one Finish for every save of the operation: the table copies change at the commit
+    const bool ok =
+        RunOperation(s, true, Earlier(header_.Llegada, loadedHeader_.Llegada), LaterDay(header_.Salida, loadedHeader_.Salida),
+                     lastResult_, [&] { return body(s) && s.Finish(); });
     if (ok) {
-        if (daysChanged) {
+        if (s.saved) {
             loadedHeader_ = header_;
             loadedDays_ = days_;
         }
@@ -451,6 +477,15 @@ bool TRedodid::RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& bo
     return false;
 }
 
+bool TRedodid::RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& body)
+{
+    if (header_.Localizador == 0 || loadedHeader_.Localizador == 0) return false;
+    return RoomWrite([&](RedodidSaver& s) {
+        bool daysChanged = false;
+        return body(s, daysChanged) && (!daysChanged || s.SaveInGroup(false));
+    });
+}
+
 bool TRedodid::HabAssign(int32_t habitacion, int mode, uint16_t fecha)
 {
     return RoomOperation([&](RedodidSaver& s, bool& changed) { return s.HabAssignInGroup(habitacion, mode, fecha, changed); });
@@ -458,14 +493,7 @@ bool TRedodid::HabAssign(int32_t habitacion, int mode, uint16_t fecha)
 
 bool TRedodid::SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode)
 {
-    WaitEdThread();
-    takenRoom_ = 0;
-    const ObjectState before{header_, loadedHeader_, days_, loadedDays_, headerRecNo_};
-    RedodidSaver s(*this);
-    s.deferFinish = true;  // one Finish for the save and the rooms: the table copies change at the commit
-    const uint16_t first = Earlier(header_.Llegada, loadedHeader_.Llegada);
-    const uint16_t last = LaterDay(header_.Salida, loadedHeader_.Salida);
-    const bool ok = RunOperation(s, true, first, last, lastResult_, [&] {
+    const bool ok = RoomWrite([&](RedodidSaver& s) {
         if (!s.SaveInGroup(freeRoomsOnSave_)) return false;
         // The rooms continue from the booking as just written.
         loadedHeader_ = header_;
@@ -473,18 +501,32 @@ bool TRedodid::SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode)
         bool daysChanged = false;
         for (int32_t room : habitaciones)
             if (!s.HabAssignInGroup(room, mode, 0, daysChanged)) return false;
-        if (daysChanged && !s.SaveInGroup(false)) return false;
-        return s.Finish();
+        return !daysChanged || s.SaveInGroup(false);
     });
-    if (ok) {
-        loadedHeader_ = header_;
-        loadedDays_ = days_;
-        checkInRooms = habitaciones;
-        if (s.roomChanged && onRoomChange) onRoomChange(this);
-        return true;
-    }
-    if (!headerChanged_) Restore(before);
-    return false;
+    if (ok) checkInRooms = habitaciones;
+    return ok;
+}
+
+bool TRedodid::MoveRoom(const TRoomMove& m)
+{
+    if (header_.Localizador == 0 || loadedHeader_.Localizador == 0) return false;
+    return RoomWrite([&](RedodidSaver& s) {
+        HR_RECORD wanted{};
+        bool rackWritten = false;
+        // Tonight's entry is checked before the save can make the room the principal one.
+        if ((m.rack || (m.tomar && m.principal)) && !s.RackMoveInGroup(m.habitacion, m.rack, wanted, rackWritten)) return false;
+        if (m.principal) {
+            for (uint32_t d = BusinessDate(); d <= header_.Salida; ++d)
+                if (const int i = DayIndex(static_cast<uint16_t>(d)); i >= 0) days_[i].Habitacion = *m.principal;
+            if (!s.SaveInGroup(false)) return false;
+            loadedHeader_ = header_;
+            loadedDays_ = days_;
+        }
+        if (rackWritten && !s.KeepRackEntry(wanted)) return false;
+        bool daysChanged = false;
+        if (m.modo != 0 && !s.HabAssignInGroup(m.habitacion, m.modo, m.fecha, daysChanged)) return false;
+        return !daysChanged || s.SaveInGroup(false);
+    });
 }
 
 bool RedodidSaver::RoomFree(int32_t habitacion, uint16_t first, uint16_t last)

@@ -3,6 +3,7 @@
 // first failure rolls the group back and restores the object as it was before the operation.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -68,7 +69,13 @@ public:
     bool DeleteInGroup();
     bool DeleteInvoicesInGroup();
     bool roomChanged = false;  // the owner is told after the commit
+    bool saved = false;        // a SaveInGroup went through
     bool HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha, bool& daysChanged);
+    // The move's rack entry: checked free or this booking's, then made by `fill` (when given) and
+    // written when it changes; `wanted` is what the move gave it.
+    bool RackMoveInGroup(int32_t habitacion, const std::function<void(HR_RECORD&)>& fill, HR_RECORD& wanted, bool& written);
+    // Puts `wanted` back over an entry a later step of the group rewrote (stamp and status as stored).
+    bool KeepRackEntry(const HR_RECORD& wanted);
     bool FreeRoomsInGroup(bool& daysChanged);
     bool MovePlanningInGroup();
     bool ClearRackDay(const ED_RECORD& old);

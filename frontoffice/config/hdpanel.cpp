@@ -21,6 +21,7 @@
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -29,6 +30,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/centralita.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/carhabselect.h"
 #include "libraries/recordstore/writegroup.h"
 
@@ -60,6 +62,36 @@ bool CloseGap(HP_RECORD& day, int32_t room)
     std::memmove(&day.Slots[at], &day.Slots[at + 1], sizeof(HpSlot) * static_cast<size_t>(kSlots - 1 - at));
     day.Slots[kSlots - 1] = HpSlot{};
     return true;
+}
+
+// A booking holds the room from the business date on: in the rack (staying or leaving today), in
+// the yearly occupancy or in a planning day.
+bool OcupadaDesde(int32_t room, uint16_t hoy)
+{
+    {
+        OwnTable rack("HABRACK");
+        if (rack->Find(room) && (rack->Rec<HR_RECORD>().HR_LOCALIZADOR != 0 || rack->Rec<HR_RECORD>().HR_LOCSALIDA != 0))
+            return true;
+    }
+    OwnCursor ocu("HCNUFE");
+    ocu->Clear();
+    ocu->Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(room);
+    ocu->Rec<HC_RECORD>().Anyo = hoy == 0 ? uint16_t{0} : FirstDayOfYear(hoy);
+    for (bool more = ocu->Search(); more && ocu->Rec<HC_RECORD>().Habitacion == room; more = ocu->Next()) {
+        const HC_RECORD& hc = ocu->Rec<HC_RECORD>();
+        const int from = hoy > hc.Anyo ? hoy - hc.Anyo : 0;
+        for (int i = from; i < 366; ++i)
+            if (hc.Localizador[i] != 0) return true;
+    }
+    OwnCursor plan("HPFECHA");
+    plan->Clear();
+    plan->Rec<HP_RECORD>().Fecha = hoy;
+    for (bool more = plan->Search(); more; more = plan->Next()) {
+        const HP_RECORD& day = plan->Rec<HP_RECORD>();
+        for (int i = 0; i < kSlots && day.Slots[i].Habitacion != 0; ++i)
+            if (day.Slots[i].Habitacion == room && day.Slots[i].Localizador != 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -263,6 +295,11 @@ void THdPanel::SaveRecord()
     if (Suprimir) rec.OcultarNumero = Suprimir->Checked() ? 1 : 0;
     if (Caracteristicas) rec.Caracteristicas = Caracteristicas->Mask;
     result_ = StoreRoom(oldNo, found, rec);
+    if (result_ == kHabitacionConOcupacion) {
+        ErrorMessage("La habitación tiene ocupación; no se puede cambiar el número", false);
+        ShowFilling(oldNo);
+        return;
+    }
     if (result_ != 0) return;  // reported; nothing stored, the edits stay
     saved_ = newNo;
     SyncCatalog().WaitForNotices();
@@ -277,6 +314,9 @@ int THdPanel::StoreRoom(int32_t oldNo, bool found, const HD_RECORD& rec)
     {
         recordstore::WriteGroup group(DbEngine());
         rc = group.Status();
+        // Checked inside the group: its past planning history stays under the old number, but no
+        // booking may hold a number that is going away.
+        if (rc == 0 && found && oldNo != newNo && OcupadaDesde(oldNo, BusinessDate())) rc = kHabitacionConOcupacion;
         if (rc == 0) rc = StoreRecord(found ? oldNo : 0, reinterpret_cast<const uint8_t*>(&rec));
         if (rc == 0 && (!found || oldNo != newNo || old.Tipo != rec.Tipo)) {
             OwnTable rack("HABRACK");

@@ -25,9 +25,10 @@ class TQCheckBox;
 class TQComboBox;
 class TQEdit;
 
-constexpr int kExtensionAsignada = 9885;   // the extension belongs to another room or a hall
-constexpr int kNumeroFueraDeRango = 9886;  // a room or extension number outside 1..9999
-constexpr int32_t kHdAveriasCommand = 49;  // "~Averías" of mode 'A'
+constexpr int kExtensionAsignada = 9885;       // the extension belongs to another room or a hall
+constexpr int kNumeroFueraDeRango = 9886;      // a room or extension number outside 1..9999
+constexpr int kHabitacionConOcupacion = 9887;  // renumbering a room that holds occupancy from the business date on
+constexpr int32_t kHdAveriasCommand = 49;      // "~Averías" of mode 'A'
 
 // This workstation's EXTENS (local, written at once): the entry of oldExtension removed when it is
 // there, then (newExtension, habitacion, salon) added unless newExtension is 0.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agtabla.h"
@@ -19,9 +20,12 @@
 #include "frontoffice/client/records/llamtar.h"
 #include "frontoffice/client/records/salones.h"
 #include "frontoffice/client/records/salrack.h"
+#include "frontoffice/client/synccatalog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/tablerecords_p.h"
+#include "libraries/recordstore/resultcodes.h"
+#include "libraries/recordstore/writegroup.h"
 #include "platform/qx/qxeuro.h"
 
 namespace {
@@ -197,7 +201,10 @@ int MarcarLimpia(int32_t habitacion)
     OwnTable t("HABRACK");
     if (!t->Find(habitacion)) return 0;
     t->Rec<HR_RECORD>().HR_LIMPIA = 1;
-    return t->Update();
+    const int rc = t->Update();
+    if (rc != 0 && rc != recordstore::kChanged)  // a stale copy is reported by the table itself
+        ReportWriteFailure(rc, DbWrite::Update, "HABRACK");
+    return rc;
 }
 
 bool ExtensionDelHotel(int32_t extension)
@@ -321,6 +328,9 @@ int ProcessLlamada(std::string_view line)
     const Centralita c = Snapshot();
     LL_RECORD ll = Parse(c, line);
     if (ll.Extension == 0 || ll.Fecha == 0) return 0;  // dropped; only the raw copy keeps it
+    // The room's mark or the charge, and the event: one write group, stored together or not at all.
+    recordstore::WriteGroup group(DbEngine());
+    if (const int rc = group.Status(); rc != 0) return rc;
     int rc = 0;
     if (ll.Origen == kOrigenEstado) {
         rc = MarcarLimpia(ll.Extension);
@@ -328,12 +338,16 @@ int ProcessLlamada(std::string_view line)
         if (ExtensionDelHotel(ll.Extension)) ll.NoCargada = 1;
         else rc = CargarLlamada(c, ll);
     }
+    if (rc != 0) return rc;
     if (ll.Origen == kOrigenEstado || ll.Importe != 0 || c.dc.GuardarSinImporte != 0) {
         OwnCursor ix("LLFECHA");
         ix->Clear();
         ix->Rec<LL_RECORD>() = ll;
-        if (!ix->Add() && rc == 0) rc = ix->Result;
+        if (!ix->Add()) return ix->Result;
     }
+    rc = group.Commit();
+    if (rc != 0) DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando llamada");
+    else if (ll.Origen == kOrigenEstado) SyncCatalog().WaitForNotices();  // the rack copy as committed
     return rc;
 }
 

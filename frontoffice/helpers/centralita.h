@@ -24,8 +24,9 @@ void CargarCentralita();
 void SetFicheroCentralita(std::string path);
 std::string GetFicheroCentralita();
 
-// The whole handling of one exchange line: raw copy, parse, room-state mark or charge, LLAMADAS.
-// 0, or the code of a failed write (the line is handled as far as it could be).
+// The whole handling of one exchange line: raw copy, parse, then the room-state mark or the charge
+// and the LLAMADAS record in one write group. 0, or the code of a failed write (reported; nothing
+// but the raw copy kept).
 [[nodiscard]] int ProcessLlamada(std::string_view line);
 
 // The event of one line; all zero when the line is neither a call line nor a room-state line.

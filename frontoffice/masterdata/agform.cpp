@@ -7,6 +7,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -34,6 +35,7 @@
 #include "frontoffice/masterdata/listascorreo.h"
 #include "frontoffice/masterdata/rebevel.h"
 #include "frontoffice/masterdata/usecur.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -441,7 +443,6 @@ void TAgForm::Save(TObject*)
         if (!Nuevo) ReloadStored();
         return;
     }
-    UpdateAgTabla();
     if (RecordTarget) *RecordTarget = Record;
     // Stored now: a second save updates it instead of refusing its own number.
     Nuevo = false;
@@ -474,21 +475,28 @@ int TAgForm::Write()
     ix->Rec<AG_RECORD>() = Record;
     if (found ? !ix->Update() : !ix->Add()) return ix->Result;
     const AG_RECORD stored = ix->Rec<AG_RECORD>();
-    if (const int rc = group.Commit(); rc != 0) return rc;
+    if (const int rc = UpdateAgTabla(stored); rc != 0) return rc;
+    if (const int rc = group.Commit(); rc != 0) {
+        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando agencia");
+        return rc;
+    }
     Record = stored;
     return 0;
 }
 
-void TAgForm::UpdateAgTabla()
+int TAgForm::UpdateAgTabla(const AG_RECORD& stored)
 {
     OwnTable t("AGTABLA");
-    const bool exists = t->Find(Record.Numero);
-    const AT_RECORD entry = AgTablaEntry(Record);
-    if (exists && SameAgTablaEntry(t->Rec<AT_RECORD>(), entry)) return;
+    const bool exists = t->Find(stored.Numero);
+    const AT_RECORD entry = AgTablaEntry(stored);
+    if (exists && SameAgTablaEntry(t->Rec<AT_RECORD>(), entry)) return 0;
     const double sello = exists ? t->Rec<AT_RECORD>().Sello : 0.0;
     t->Rec<AT_RECORD>() = entry;
     t->Rec<AT_RECORD>().Sello = sello;
-    (void)(exists ? t->Update() : t->Add());  // a refusal is reported by the table
+    const int rc = exists ? t->Update() : t->Add();
+    if (rc != 0 && rc != recordstore::kChanged)  // a stale copy is reported by the table itself
+        ReportWriteFailure(rc, exists ? DbWrite::Update : DbWrite::Add, "AGTABLA");
+    return rc;
 }
 
 void TAgForm::ReloadStored()
@@ -529,10 +537,6 @@ void TAgForm::Borrar()
     }
     if (!ConfirmDelete()) return;
     if (DeleteStored() != 0) return;  // reported by the cursor; nothing was deleted
-    {
-        OwnTable t("AGTABLA");
-        if (t->Find(numero)) (void)t->Delete();  // AGNOMBRE follows through the table's notice
-    }
     DiscardAgNameList();
     if (OnNumeroChanged) OnNumeroChanged(this);
     if (OnNombreChanged) OnNombreChanged(this);
@@ -554,7 +558,15 @@ int TAgForm::DeleteStored()
     }
     if (const int rc = DeleteAll<PrRecord>("PRAGFE", numero); rc != 0) return rc;
     if (const int rc = DeleteAll<PdRecord>("PDAGFE", numero); rc != 0) return rc;
-    return group.Commit();
+    OwnTable t("AGTABLA");  // AGNOMBRE follows through the table's notice
+    if (t->Find(numero))
+        if (const int rc = t->Delete(); rc != 0) {
+            ReportWriteFailure(rc, DbWrite::Delete, "AGTABLA");
+            return rc;
+        }
+    const int rc = group.Commit();
+    if (rc != 0) DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " borrando agencia");
+    return rc;
 }
 
 void TAgForm::Notes()

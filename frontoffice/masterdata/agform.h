@@ -104,9 +104,11 @@ private:
     TQCheckBox* Check(int n) const;
     void SetUsoInternoVisible(bool visible);
     void ReadFields();
-    // 0, kNumeroTomado, or the failed request's result (reported by the cursor).
+    // The agency and its AGTABLA summary in one write group: 0, kNumeroTomado, or the failed
+    // request's result (reported by the cursor or the table).
     int Write();
-    void UpdateAgTabla();
+    // Inside the caller's group: the summary of `stored`, written when it differs.
+    static int UpdateAgTabla(const AG_RECORD& stored);
     void Borrar();
     int DeleteStored();
     void Notes();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +47,19 @@ constexpr int kHabitacionTomada = 9717;
 
 // The modes of HabAssign.
 enum HabAssignMode : int { kHabAsignar = 1, kHabQuitar = 2, kHabReservar = 3 };
+
+// One room taken or given back on the room page, stored by TRedodid::MoveRoom as one operation.
+struct TRoomMove {
+    int32_t habitacion = 0;
+    bool tomar = false;  // taking the room (else giving it back)
+    // Makes tonight's rack entry from the entry as read inside the group; empty: the move writes
+    // no rack entry of its own.
+    std::function<void(HR_RECORD&)> rack;
+    // The principal room of the days from the business date to the departure, when it changes.
+    std::optional<int16_t> principal;
+    int modo = 0;        // HabAssign's mode for the occupancy and the planning; 0: none
+    uint16_t fecha = 0;  // HabAssign's date
+};
 
 // The options of the booking's next invoice and of its print requests: the invoice-options dialog
 // fills them and the invoice computation writes back the ones it ran with.
@@ -176,6 +190,11 @@ public:
     // as before. The rooms become the check-in rooms.
     bool SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode);
     int32_t TakenRoom() const { return takenRoom_; }
+    // The room page's move, as one operation of one write group: tonight's rack entry (refused
+    // when another booking holds it: kHabitacionTomada, TakenRoom()), the principal room of the
+    // days and the save, and HabAssign's occupancy and planning. Any failure leaves nothing written
+    // and the object as before. A rack entry the save rewrote keeps what the move gave it.
+    bool MoveRoom(const TRoomMove& m);
     bool CheckIn(uint16_t fecha);
     bool FreeRooms();
     void CountPlanningRooms();
@@ -261,6 +280,9 @@ private:
     friend class RedodidSaver;
     bool Delete(bool withInvoices);
     void Restore(const ObjectState& before);
+    // One operation on the rooms: locks, one write group whose body ends with one Finish; the
+    // object as before on failure, the loaded copies following a save that took place.
+    bool RoomWrite(const std::function<bool(RedodidSaver&)>& body);
     bool RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& body);
     void StartEdThread();
     void EdThreadDone();

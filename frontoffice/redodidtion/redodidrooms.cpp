@@ -104,13 +104,14 @@ bool RedodidSaver::PutPlanningSlot(uint16_t fecha, int32_t habitacion, int mode)
     hp->Clear();
     hp->Rec<HP_RECORD>().Fecha = fecha;
     const bool found = hp->Find();
+    if (!found && mode == kHabQuitar) return true;  // nothing of this booking to clear
     if (!found) InitHabPlanDia(*hp, fecha);
     HP_RECORD& day = hp->Rec<HP_RECORD>();
     const int i = FindSlot(day, habitacion);
     if (i < 0) return true;  // not a room of the plan
     HpSlot& s = day.Slots[i];
     if (mode == kHabQuitar) {
-        if (s.Localizador != h.Localizador && found) return true;
+        if (s.Localizador != h.Localizador) return true;
         s.Localizador = 0;
         (void)s.Nombre.SetRaw("");
         s.Salida = s.Llegada = 0;
@@ -145,39 +146,48 @@ bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha
         first = LaterDay(h.Llegada, hoy);
         last = h.Salida > h.Llegada ? PrevDate(h.Salida) : h.Llegada;
     }
-    if (first <= last && !WriteHcRange(habitacion, first, last, mode == kHabQuitar ? 0 : loc, false, false)) return false;
+    const bool rackDay = (fecha == 0 && hoy >= h.Llegada && hoy < h.Salida) || (fecha != 0 && fecha == hoy);
+    HR_RECORD e{};
+    const bool inRack = rackDay && RackGet(habitacion, e);
+    // A room is given only where every night, and tonight's rack entry, is free or already this
+    // booking's; giving it back clears only this booking's nights.
+    if (mode != kHabQuitar &&
+        (!RoomFree(habitacion, first, last) || (inRack && e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc)))
+        return Taken(habitacion);
+    if (first <= last && !WriteHcRange(habitacion, first, last, mode == kHabQuitar ? 0 : loc, false, mode == kHabQuitar))
+        return false;
 
     // The rack, for the business date.
-    if ((fecha == 0 && hoy >= h.Llegada && hoy < h.Salida) || (fecha != 0 && fecha == hoy)) {
-        HR_RECORD e{};
-        if (RackGet(habitacion, e)) {
-            const HR_RECORD before = e;
-            if (mode == kHabQuitar) {
-                if (e.HR_LOCALIZADOR == loc) ClearRackEntry(e);
-                else if (e.HR_LOCALIZADOR == 0) e.HR_ESTADO = 0;
-            } else if (mode == kHabReservar && fecha == 0 && OptPreAsignarDiaLlegada()) {
-                if (e.HR_ESTADO == 0) {
-                    e.HR_ESTADO = 6;
-                    e.HR_LOCALIZADOR = loc;
-                    e.HR_NOMBRE.SetTextCut(r.NombreHabitacion(habitacion, hoy));
-                }
-            } else {
+    if (inRack) {
+        const HR_RECORD before = e;
+        if (mode == kHabQuitar) {
+            if (e.HR_LOCALIZADOR == loc) ClearRackEntry(e);
+            else if (e.HR_LOCALIZADOR == 0) e.HR_ESTADO = 0;
+        } else if (mode == kHabReservar && fecha == 0 && OptPreAsignarDiaLlegada()) {
+            if (e.HR_ESTADO == 0) {
+                e.HR_ESTADO = 6;
                 e.HR_LOCALIZADOR = loc;
-                std::string nombre;
-                if (OptPreAsignacion() && r.planningDays && h.Llegada >= hoy &&
-                    static_cast<size_t>(h.Llegada - hoy) < r.planningDays->size()) {
-                    const HP_RECORD& p = (*r.planningDays)[h.Llegada - hoy];
-                    if (int i = FindSlot(p, habitacion); i >= 0) nombre = p.Slots[i].Nombre.Text();
-                }
-                if (nombre.empty()) nombre = r.NombreHabitacion(habitacion, hoy);
-                e.HR_NOMBRE.SetTextCut(nombre);
-                e.HR_SALIDA = h.Salida;
-                e.HR_LLEGADA = h.Llegada;
-                e.HR_PERSONAS = r.GetEdRecord(hoy).Personas;
-                e.HR_ESTADO = h.Llegada == hoy ? 3 : 4;
+                e.HR_NOMBRE.SetTextCut(r.NombreHabitacion(habitacion, hoy));
             }
-            if (std::memcmp(&before, &e, sizeof e) != 0 && !RackPut(e)) return false;
+        } else {
+            e.HR_LOCALIZADOR = loc;
+            std::string nombre;
+            if (OptPreAsignacion() && r.planningDays && h.Llegada >= hoy &&
+                static_cast<size_t>(h.Llegada - hoy) < r.planningDays->size()) {
+                const HP_RECORD& p = (*r.planningDays)[h.Llegada - hoy];
+                if (int i = FindSlot(p, habitacion); i >= 0) nombre = p.Slots[i].Nombre.Text();
+            }
+            if (nombre.empty()) nombre = r.NombreHabitacion(habitacion, hoy);
+            e.HR_NOMBRE.SetTextCut(nombre);
+            e.HR_SALIDA = h.Salida;
+            e.HR_LLEGADA = h.Llegada;
+            e.HR_PERSONAS = r.GetEdRecord(hoy).Personas;
+            e.HR_ESTADO = h.Llegada == hoy ? 3 : 4;
         }
+        // A stale copy brings the stored entry back: another booking that took the room meanwhile
+        // is a taken room, not a write failure.
+        if (std::memcmp(&before, &e, sizeof e) != 0 && !RackPut(e))
+            return mode != kHabQuitar && e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc ? Taken(habitacion) : false;
     }
 
     // The day records, from the first date to the departure.
@@ -206,6 +216,35 @@ bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha
     for (uint32_t d = first; d <= last; ++d)
         if (!PutPlanningSlot(static_cast<uint16_t>(d), habitacion, mode)) return false;
     return true;
+}
+
+bool RedodidSaver::RackMoveInGroup(int32_t habitacion, const std::function<void(HR_RECORD&)>& fill, HR_RECORD& wanted,
+                                   bool& written)
+{
+    const int32_t loc = r_.header_.Localizador;
+    written = false;
+    HR_RECORD e{};
+    if (!RackGet(habitacion, e)) return true;  // a room without rack entry: nothing to write
+    if (e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc) return Taken(habitacion);
+    if (!fill) return true;
+    wanted = e;
+    fill(wanted);
+    if (std::memcmp(&wanted, &e, sizeof e) == 0) return true;
+    HR_RECORD put = wanted;
+    if (!RackPut(put)) return put.HR_LOCALIZADOR != 0 && put.HR_LOCALIZADOR != loc ? Taken(habitacion) : false;
+    written = true;
+    return true;
+}
+
+bool RedodidSaver::KeepRackEntry(const HR_RECORD& wanted)
+{
+    HR_RECORD now{};
+    if (!RackGet(wanted.HR_NUMERO, now)) return true;
+    HR_RECORD put = wanted;
+    put.Sello = now.Sello;
+    put.Estado = now.Estado;
+    if (std::memcmp(&put, &now, sizeof now) == 0) return true;
+    return RackPut(put);
 }
 
 bool RedodidSaver::ClearRackDay(const ED_RECORD& old)
@@ -416,20 +455,18 @@ void TRedodid::CountPlanningRooms()
     hasPlanningRooms_ = planningRooms_ > 0;
 }
 
-bool TRedodid::RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& body)
+bool TRedodid::RoomWrite(const std::function<bool(RedodidSaver&)>& body)
 {
     WaitEdThread();
-    if (header_.Localizador == 0 || loadedHeader_.Localizador == 0) return false;
+    takenRoom_ = 0;
     const ObjectState before{header_, loadedHeader_, days_, loadedDays_, headerRecNo_};
     RedodidSaver s(*this);
-    bool daysChanged = false;
-    const bool ok = RunOperation(s, true, Earlier(header_.Llegada, loadedHeader_.Llegada),
-                                 LaterDay(header_.Salida, loadedHeader_.Salida), lastResult_, [&] {
-                                     if (!body(s, daysChanged)) return false;
-                                     return !daysChanged || s.SaveInGroup(false);
-                                 });
+    s.deferFinish = true;  // one Finish for every save of the operation: the table copies change at the commit
+    const bool ok =
+        RunOperation(s, true, Earlier(header_.Llegada, loadedHeader_.Llegada), LaterDay(header_.Salida, loadedHeader_.Salida),
+                     lastResult_, [&] { return body(s) && s.Finish(); });
     if (ok) {
-        if (daysChanged) {
+        if (s.saved) {
             loadedHeader_ = header_;
             loadedDays_ = days_;
         }
@@ -440,6 +477,15 @@ bool TRedodid::RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& bo
     return false;
 }
 
+bool TRedodid::RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& body)
+{
+    if (header_.Localizador == 0 || loadedHeader_.Localizador == 0) return false;
+    return RoomWrite([&](RedodidSaver& s) {
+        bool daysChanged = false;
+        return body(s, daysChanged) && (!daysChanged || s.SaveInGroup(false));
+    });
+}
+
 bool TRedodid::HabAssign(int32_t habitacion, int mode, uint16_t fecha)
 {
     return RoomOperation([&](RedodidSaver& s, bool& changed) { return s.HabAssignInGroup(habitacion, mode, fecha, changed); });
@@ -447,46 +493,46 @@ bool TRedodid::HabAssign(int32_t habitacion, int mode, uint16_t fecha)
 
 bool TRedodid::SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode)
 {
-    WaitEdThread();
-    takenRoom_ = 0;
-    const ObjectState before{header_, loadedHeader_, days_, loadedDays_, headerRecNo_};
-    RedodidSaver s(*this);
-    s.deferFinish = true;  // one Finish for the save and the rooms: the table copies change at the commit
-    const uint16_t first = Earlier(header_.Llegada, loadedHeader_.Llegada);
-    const uint16_t last = LaterDay(header_.Salida, loadedHeader_.Salida);
-    const bool ok = RunOperation(s, true, first, last, lastResult_, [&] {
+    const bool ok = RoomWrite([&](RedodidSaver& s) {
         if (!s.SaveInGroup(freeRoomsOnSave_)) return false;
         // The rooms continue from the booking as just written.
         loadedHeader_ = header_;
         loadedDays_ = days_;
-        const uint16_t hoy = BusinessDate();
-        const uint16_t desde = LaterDay(header_.Llegada, hoy);
-        const uint16_t hasta = header_.Salida > header_.Llegada ? PrevDate(header_.Salida) : header_.Llegada;
         bool daysChanged = false;
-        for (int32_t room : habitaciones) {
-            if (!s.RoomFree(room, desde, hasta)) {
-                takenRoom_ = room;
-                return s.Fail(kHabitacionTomada);
-            }
+        for (int32_t room : habitaciones)
             if (!s.HabAssignInGroup(room, mode, 0, daysChanged)) return false;
-        }
-        if (daysChanged && !s.SaveInGroup(false)) return false;
-        return s.Finish();
+        return !daysChanged || s.SaveInGroup(false);
     });
-    if (ok) {
-        loadedHeader_ = header_;
-        loadedDays_ = days_;
-        checkInRooms = habitaciones;
-        if (s.roomChanged && onRoomChange) onRoomChange(this);
-        return true;
-    }
-    if (!headerChanged_) Restore(before);
-    return false;
+    if (ok) checkInRooms = habitaciones;
+    return ok;
+}
+
+bool TRedodid::MoveRoom(const TRoomMove& m)
+{
+    if (header_.Localizador == 0 || loadedHeader_.Localizador == 0) return false;
+    return RoomWrite([&](RedodidSaver& s) {
+        HR_RECORD wanted{};
+        bool rackWritten = false;
+        // Tonight's entry is checked before the save can make the room the principal one.
+        if ((m.rack || (m.tomar && m.principal)) && !s.RackMoveInGroup(m.habitacion, m.rack, wanted, rackWritten)) return false;
+        if (m.principal) {
+            for (uint32_t d = BusinessDate(); d <= header_.Salida; ++d)
+                if (const int i = DayIndex(static_cast<uint16_t>(d)); i >= 0) days_[i].Habitacion = *m.principal;
+            if (!s.SaveInGroup(false)) return false;
+            loadedHeader_ = header_;
+            loadedDays_ = days_;
+        }
+        if (rackWritten && !s.KeepRackEntry(wanted)) return false;
+        bool daysChanged = false;
+        if (m.modo != 0 && !s.HabAssignInGroup(m.habitacion, m.modo, m.fecha, daysChanged)) return false;
+        return !daysChanged || s.SaveInGroup(false);
+    });
 }
 
 bool RedodidSaver::RoomFree(int32_t habitacion, uint16_t first, uint16_t last)
 {
     const int32_t loc = r_.header_.Localizador;
+    auto freeFor = [loc](int32_t holder) { return holder == 0 || holder == loc; };
     OwnCursor hc("HCNUFE");
     for (uint32_t d = first; d <= last;) {
         const uint16_t enero = FirstDayOfYear(static_cast<uint16_t>(d));
@@ -495,10 +541,16 @@ bool RedodidSaver::RoomFree(int32_t habitacion, uint16_t first, uint16_t last)
         hc->Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(habitacion);
         hc->Rec<HC_RECORD>().Anyo = enero;
         const bool found = hc->Find();
-        for (; d <= finAnyo; ++d) {
-            const int32_t e = found ? int32_t{hc->Rec<HC_RECORD>().Localizador[d - enero]} : 0;
-            if (e != 0 && e != loc) return false;
-        }
+        for (; d <= finAnyo; ++d)
+            if (found && !freeFor(hc->Rec<HC_RECORD>().Localizador[d - enero])) return false;
+    }
+    OwnCursor hp("HPFECHA");
+    for (uint32_t d = first; d <= last; ++d) {
+        hp->Clear();
+        hp->Rec<HP_RECORD>().Fecha = static_cast<uint16_t>(d);
+        if (!hp->Find()) continue;
+        const int i = FindSlot(hp->Rec<HP_RECORD>(), habitacion);
+        if (i >= 0 && !freeFor(hp->Rec<HP_RECORD>().Slots[i].Localizador)) return false;
     }
     return true;
 }

@@ -597,6 +597,7 @@ bool RedodidSaver::SaveInGroup(bool freeRooms)
         if (!WriteLog(kLogAnulacion, 2)) return false;
     }
     if (!MoveInvoicesAgency()) return false;
+    saved = true;
     return deferFinish || Finish();
 }
 

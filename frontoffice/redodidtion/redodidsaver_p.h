@@ -3,6 +3,7 @@
 // first failure rolls the group back and restores the object as it was before the operation.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -68,7 +69,13 @@ public:
     bool DeleteInGroup();
     bool DeleteInvoicesInGroup();
     bool roomChanged = false;  // the owner is told after the commit
+    bool saved = false;        // a SaveInGroup went through
     bool HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha, bool& daysChanged);
+    // The move's rack entry: checked free or this booking's, then made by `fill` (when given) and
+    // written when it changes; `wanted` is what the move gave it.
+    bool RackMoveInGroup(int32_t habitacion, const std::function<void(HR_RECORD&)>& fill, HR_RECORD& wanted, bool& written);
+    // Puts `wanted` back over an entry a later step of the group rewrote (stamp and status as stored).
+    bool KeepRackEntry(const HR_RECORD& wanted);
     bool FreeRoomsInGroup(bool& daysChanged);
     bool MovePlanningInGroup();
     bool ClearRackDay(const ED_RECORD& old);
@@ -79,7 +86,7 @@ public:
     bool Finish();
     // SaveInGroup leaves Finish to a later saver of the same group (see TakeOver).
     bool deferFinish = false;
-    // The room is free, or this booking's, on every day from first to last in HABOCU.
+    // The room is free, or this booking's, on every night from first to last in HABOCU and HABPLAN.
     bool RoomFree(int32_t habitacion, uint16_t first, uint16_t last);
     // Carries on the group of `prev` (an operation over two bookings): its rack entries, pending
     // totals and result, so that the entries written by both carry the stamps of the first writes.
@@ -89,6 +96,14 @@ public:
     bool Fail(int rc)
     {
         if (rc_ == 0) rc_ = rc != 0 ? rc : recordstore_write_failed;
+        return false;
+    }
+    // Another booking holds the room: the operation fails with kHabitacionTomada, also over the
+    // stale copy's failure that found it out.
+    bool Taken(int32_t habitacion)
+    {
+        r_.takenRoom_ = habitacion;
+        rc_ = kHabitacionTomada;
         return false;
     }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agtabla.h"
@@ -11,6 +14,8 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
@@ -23,6 +28,7 @@
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/habpagebox.h"
 #include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
 
 namespace resdet {
 
@@ -42,15 +48,99 @@ std::vector<int32_t> Items(const TLongIntList& list)
     return out;
 }
 
+// The live pages, told of every rack change through HABRACK's second change slot, which the
+// first page takes and the last one gives back.
+struct RackFollowers {
+    std::mutex mutex;
+    std::vector<std::pair<THabPanel*, std::weak_ptr<bool>>> pages;
+};
+
+RackFollowers& Followers()
+{
+    static RackFollowers followers;
+    return followers;
+}
+
+void RackNotice(int32_t)
+{
+    std::vector<std::pair<THabPanel*, std::weak_ptr<bool>>> pages;
+    {
+        std::lock_guard lock(Followers().mutex);
+        pages = Followers().pages;
+    }
+    for (auto& [page, alive] : pages)
+        PostToMainThread([page = page, alive = alive] {
+            const auto living = alive.lock();
+            if (living && *living) page->RackChanged();
+        });
+}
+
+void Follow(THabPanel* page, const std::shared_ptr<bool>& alive)
+{
+    bool first = false;
+    {
+        std::lock_guard lock(Followers().mutex);
+        first = Followers().pages.empty();
+        Followers().pages.emplace_back(page, alive);
+    }
+    if (first) SyncCatalog().Table("HABRACK").SetOnChange1(RackNotice);
+}
+
+void Unfollow(THabPanel* page)
+{
+    bool last = false;
+    {
+        std::lock_guard lock(Followers().mutex);
+        auto& pages = Followers().pages;
+        std::erase_if(pages, [page](const auto& p) { return p.first == page; });
+        last = pages.empty();
+    }
+    // Waits for a running notice, which takes the mutex: never called while holding it.
+    if (last) SyncCatalog().Table("HABRACK").SetOnChange1({});
+}
+
 }  // namespace
 
 THabPanel::THabPanel(TComponent* owner) : TQPanel(owner) {}
 
 THabPanel::~THabPanel()
 {
+    *alive_ = false;
+    Unfollow(this);
     // The choosers point at the lists; they go first (the owner frees them after this body).
     if (box1_ != nullptr) box1_->SetHabitaciones(nullptr);
     if (box2_ != nullptr) box2_->SetHabitaciones(nullptr);
+}
+
+THabPanel::MoveScope::MoveScope(THabPanel& page) : page_(page) { page_.moving_ = true; }
+
+THabPanel::MoveScope::~MoveScope()
+{
+    page_.moving_ = false;
+    if (!page_.rackPending_) return;
+    page_.rackPending_ = false;
+    PostToMainThread([page = &page_, alive = std::weak_ptr<bool>(page_.alive_)] {
+        const auto living = alive.lock();
+        if (living && *living) page->RackChanged();
+    });
+}
+
+void THabPanel::RackChanged()
+{
+    if (moving_) {
+        rackPending_ = true;
+        return;
+    }
+    if (redodid_ == nullptr) return;
+    const std::vector<int32_t> asignadas = Items(Asignadas), preAsignadas = Items(PreAsignadas);
+    LoadRedodid(localizador_);
+    if (localizador_ != 0) return;
+    // Not saved yet: the chosen rooms are only in the lists.
+    for (int32_t room : asignadas) Asignadas.Add(room);
+    for (int32_t room : preAsignadas) PreAsignadas.Add(room);
+    box1_->SetHabitaciones(box1_->Habitaciones());
+    RecalcLibres();
+    box2_->SetHabitaciones(&Libres);
 }
 
 void THabPanel::SetupComponent()
@@ -67,6 +157,7 @@ void THabPanel::SetupComponent()
     box2_->SetModo(THabNumBox::kDisponibles);
     box2_->OnCanMove = box1_->OnCanMove;
     box2_->OnMoved = box1_->OnMoved;
+    Follow(this, alive_);
 }
 
 void THabPanel::Resize()
@@ -390,13 +481,30 @@ bool THabPanel::CanMove(int32_t habitacion, THabNumBox* from)
 
 bool THabPanel::RoomMoved(int32_t habitacion, THabNumBox* from)
 {
+    const MoveScope scope(*this);
     const bool taking = from == box2_;
     const uint16_t hoy = BusinessDate();
     const EG_RECORD h = redodid_ != nullptr ? redodid_->GetEgRecord() : EG_RECORD{};
     const bool enEstancia = localizador_ != 0 && h.Llegada <= hoy && hoy <= h.Salida;
-    if (enEstancia && (h.Llegada != hoy || !OptPreAsignacion() || (!taking && box1_->Modo() == THabNumBox::kAsignadas)) &&
-        !UpdateRack(habitacion, taking))
+    TRoomMove m;
+    m.habitacion = habitacion;
+    m.tomar = taking;
+    if (enEstancia && (h.Llegada != hoy || !OptPreAsignacion() || (!taking && box1_->Modo() == THabNumBox::kAsignadas))) {
+        m.principal = Principal(habitacion, taking);
+        if (!OptPreAsignacion()) m.rack = [this, habitacion, taking](HR_RECORD& e) { RackEntry(e, habitacion, taking); };
+    }
+    if (OptPreAsignacion() && localizador_ != 0) {
+        m.modo = !taking                                                                   ? kHabQuitar
+                 : box1_->Modo() == THabNumBox::kPreAsignadas && OptPreAsignarDiaLlegada() ? kHabReservar
+                                                                                           : kHabAsignar;
+        m.fecha = fecha_;
+    }
+    if ((m.rack || m.principal || m.modo != 0) && !WithPlanningDays([&] { return redodid_->MoveRoom(m); })) {
+        const std::string room = std::to_string(habitacion);
+        Failed(redodid_->LastResult() == kHabitacionTomada ? "La habitación " + room + " ya está ocupada"
+                                                           : "No se ha podido grabar la habitación " + room);
         return false;
+    }
 
     if (taking) {
         box1_->MoveHabitacion(habitacion, true);
@@ -413,18 +521,9 @@ bool THabPanel::RoomMoved(int32_t habitacion, THabNumBox* from)
         }
     }
     box1_->SetCheckInVisible(CheckInPendiente());
-
-    if (OptPreAsignacion() && localizador_ != 0) {
-        const int mode = !taking                                                                   ? kHabQuitar
-                         : box1_->Modo() == THabNumBox::kPreAsignadas && OptPreAsignarDiaLlegada() ? kHabReservar
-                                                                                                   : kHabAsignar;
-        const uint16_t fecha = fecha_;
-        if (!WithPlanningDays([&] { return redodid_->HabAssign(habitacion, mode, fecha); })) {
-            Failed("No se ha podido grabar la habitación " + std::to_string(habitacion));
-            return false;
-        }
+    if (m.modo != 0) {
         CheckDistribucion();
-        if (fecha_ != fecha) {
+        if (fecha_ != m.fecha) {
             // The page changed its view by itself: the lists of the new view, this room's move
             // already in them (the chooser then has nothing left to remove).
             LoadListas(fecha_);
@@ -457,6 +556,7 @@ bool THabPanel::WithPlanningDays(const std::function<bool()>& call)
 void THabPanel::Failed(const std::string& text)
 {
     ErrorMessage(text, false);
+    SyncCatalog().WaitForNotices();  // the rack copy as stored, also what found the refusal
     LoadRedodid(localizador_);
 }
 
@@ -481,50 +581,30 @@ void THabPanel::SetOcupante(HR_RECORD& e, int32_t habitacion)
     e.HR_SALIDA = h.Salida;
 }
 
-bool THabPanel::SetPrincipal(int32_t habitacion, bool taking, bool& saved)
+std::optional<int16_t> THabPanel::Principal(int32_t habitacion, bool taking)
 {
-    saved = false;
     const EG_RECORD h = redodid_->GetEgRecord();
-    const uint16_t hoy = BusinessDate();
-    const ED_RECORD today = redodid_->GetEdRecord(hoy);
-    int16_t principal = 0;
+    const ED_RECORD today = redodid_->GetEdRecord(BusinessDate());
     if (!taking) {
-        if (today.Habitacion != habitacion) return true;
+        if (today.Habitacion != habitacion) return std::nullopt;
         OwnTable rack("HABRACK");
         for (bool ok = rack->First(); ok; ok = rack->Next())
-            if (rack->Rec<HR_RECORD>().HR_LOCALIZADOR == localizador_ && rack->Rec<HR_RECORD>().HR_NUMERO != habitacion) {
-                principal = static_cast<int16_t>(rack->Rec<HR_RECORD>().HR_NUMERO);
-                break;
-            }
-    } else {
-        if (!OptPrincipalAutomatica() && !IsAgenciaPropia(h.Agencia)) {
-            OwnTable agencias("AGTABLA");
-            if (!agencias->Find(h.Agencia) || agencias->Rec<AT_RECORD>().PrecioModo == 0) return true;
-        }
-        if (today.Habitacion != 0) return true;
-        principal = static_cast<int16_t>(habitacion);
+            if (rack->Rec<HR_RECORD>().HR_LOCALIZADOR == localizador_ && rack->Rec<HR_RECORD>().HR_NUMERO != habitacion)
+                return static_cast<int16_t>(rack->Rec<HR_RECORD>().HR_NUMERO);
+        return int16_t{0};
     }
-    for (uint32_t d = hoy; d <= h.Salida; ++d) {
-        ED_RECORD day = redodid_->GetEdRecord(static_cast<uint16_t>(d));
-        if (day.Fecha == 0) continue;
-        day.Habitacion = principal;
-        (void)redodid_->PutEdRecord(static_cast<uint16_t>(d), day);
+    if (!OptPrincipalAutomatica() && !IsAgenciaPropia(h.Agencia)) {
+        OwnTable agencias("AGTABLA");
+        if (!agencias->Find(h.Agencia) || agencias->Rec<AT_RECORD>().PrecioModo == 0) return std::nullopt;
     }
-    saved = true;
-    return redodid_->Save();
+    if (today.Habitacion != 0) return std::nullopt;
+    return static_cast<int16_t>(habitacion);
 }
 
-bool THabPanel::UpdateRack(int32_t habitacion, bool taking)
+void THabPanel::RackEntry(HR_RECORD& e, int32_t habitacion, bool taking)
 {
     const EG_RECORD h = redodid_->GetEgRecord();
     const uint16_t hoy = BusinessDate();
-    HR_RECORD before{};
-    {
-        OwnTable rack("HABRACK");
-        if (!rack->Find(habitacion)) return true;
-        before = rack->Rec<HR_RECORD>();
-    }
-    HR_RECORD e = before;
     if (taking) {
         e.HR_LOCALIZADOR = localizador_;
         SetOcupante(e, habitacion);
@@ -541,58 +621,22 @@ bool THabPanel::UpdateRack(int32_t habitacion, bool taking)
             e.HR_ESTADO = 4;
             e.HR_LOCSALIDA = localizador_;
         }
-    } else {
-        if (h.Llegada != hoy) e.HR_LOCSALIDA = 0;
-        if (h.Salida != hoy) e.HR_LOCALIZADOR = 0;
-        if (e.HR_LOCALIZADOR == 0) {
-            e.HR_ESTADO = 0;
-            e.HR_SALIDA = 0;
-            e.HR_LLEGADA = 0;
-            e.HR_PERSONAS = 0;
-            (void)e.HR_NOMBRE.SetRaw("");
-        }
+        return;
     }
-    const std::string fallo = "No se ha podido grabar la habitación " + std::to_string(habitacion);
-    const bool writeRack = !OptPreAsignacion();
-    // Writes the record's contents over the stored one, compare-and-set against `stamp`.
-    auto put = [habitacion](const HR_RECORD& contents, double stamp) {
-        OwnTable rack("HABRACK");
-        if (!rack->Find(habitacion)) return recordstore::kNotFound;
-        HR_RECORD rec = contents;
-        rec.Sello = stamp;
-        rack->Rec<HR_RECORD>() = rec;
-        return rack->Update();
-    };
-    auto current = [habitacion] {
-        OwnTable rack("HABRACK");
-        return rack->Find(habitacion) ? rack->Rec<HR_RECORD>() : HR_RECORD{};
-    };
-    if (writeRack && put(e, before.Sello) != 0) {
-        Failed(fallo);
-        return false;
+    if (h.Llegada != hoy) e.HR_LOCSALIDA = 0;
+    if (h.Salida != hoy) e.HR_LOCALIZADOR = 0;
+    if (e.HR_LOCALIZADOR == 0) {
+        e.HR_ESTADO = 0;
+        e.HR_SALIDA = 0;
+        e.HR_LLEGADA = 0;
+        e.HR_PERSONAS = 0;
+        (void)e.HR_NOMBRE.SetRaw("");
     }
-    bool saved = false;
-    if (!SetPrincipal(habitacion, taking, saved)) {
-        if (writeRack) (void)put(before, current().Sello);  // the rack as it was
-        Failed(fallo);
-        return false;
-    }
-    if (writeRack && saved) {
-        // The save brings a principal room's rack entry in line with the booking (its name, the
-        // day's persons): this room keeps what the move gave it.
-        const HR_RECORD now = current();
-        e.Sello = now.Sello;
-        e.Estado = now.Estado;
-        if (std::memcmp(&now, &e, sizeof e) != 0 && put(e, now.Sello) != 0) {
-            Failed(fallo);
-            return false;
-        }
-    }
-    return true;
 }
 
 void THabPanel::CheckIn()
 {
+    const MoveScope scope(*this);
     if (OptPreAsignacion()) {
         OwnTable rack("HABRACK");
         for (int32_t room : Items(PreAsignadas)) {
@@ -615,7 +659,9 @@ void THabPanel::CheckIn()
             const bool ok = WithPlanningDays([&] { return redodid_->CheckIn(fecha); });
             redodid_->checkInRooms.clear();
             if (!ok) {
-                Failed("No se ha podido hacer el check-in");
+                Failed(redodid_->LastResult() == kHabitacionTomada
+                           ? "La habitación " + std::to_string(redodid_->TakenRoom()) + " ya está ocupada"
+                           : "No se ha podido hacer el check-in");
                 return;
             }
         }

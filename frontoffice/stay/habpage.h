@@ -1,14 +1,19 @@
 // The room page of a booking: two room choosers (the booking's rooms, the free rooms) per day of
 // the stay or for the whole stay, the moves between them and the check-in of pre-assigned rooms.
 // A move of a booking with a locator is stored at once (live rack, principal room of the days,
-// occupancy and planning); a move that could not be stored is reported and the lists are read
-// again from the store, so the page never shows what was not stored.
+// occupancy and planning) as one operation; a room another booking took meanwhile is refused ("La
+// habitación N ya está ocupada"), and a move that could not be stored is reported; the lists are
+// then read again from the store, so the page never shows what was not stored. The lists follow
+// the rack's change notices.
 //
 // The split form owns the global name THabPanel (its box of room buttons); this page lives in the
 // namespace resdet and is registered in the class registry under the name "THabPanel".
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "frontoffice/client/records/habplan.h"
@@ -77,14 +82,29 @@ public:
     TLabel* FechaLabel() const { return fechaLabel_; }
     TUpDownDate* FechaChooser() const { return fechaChooser_; }
 
+    // A change of the live rack (posted to the main thread): the lists read again; a booking not
+    // yet saved keeps the rooms chosen so far. Held back while a move or check-in runs.
+    void RackChanged();
+
 private:
+    // Marks a move or check-in in progress; a rack notice that came meanwhile is handled after it.
+    class MoveScope {
+    public:
+        explicit MoveScope(THabPanel& page);
+        ~MoveScope();
+        MoveScope(const MoveScope&) = delete;
+        MoveScope& operator=(const MoveScope&) = delete;
+
+    private:
+        THabPanel& page_;
+    };
     void LoadRackListas();
     void SetRedodiddasDia(uint16_t fecha);
     const HP_RECORD* DiaPlan(uint16_t fecha) const;
-    // The rack part of a move of a stay in progress; false when a write failed.
-    bool UpdateRack(int32_t habitacion, bool taking);
-    // Principal room of the days from the business date on; false when the save failed.
-    bool SetPrincipal(int32_t habitacion, bool taking, bool& saved);
+    // The principal room of the days from the business date on after the move, when it changes.
+    std::optional<int16_t> Principal(int32_t habitacion, bool taking);
+    // Tonight's rack entry of a moved room of a stay in progress, from the entry as stored.
+    void RackEntry(HR_RECORD& e, int32_t habitacion, bool taking);
     void SetOcupante(HR_RECORD& e, int32_t habitacion);
     // HabAssign / CheckIn with the planning days lent to the booking (indexed from the business
     // date, as the booking keeps them) and copied back after the call.
@@ -104,6 +124,9 @@ private:
     TUpDownDate* fechaChooser_ = nullptr;
     bool settingFecha_ = false;
     int lastWidth_ = -1, lastHeight_ = -1;
+    bool moving_ = false;       // a move or check-in is being stored
+    bool rackPending_ = false;  // a rack notice came meanwhile
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace resdet

@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "configtest.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/extens.h"
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/habplan.h"
@@ -71,13 +73,14 @@ protected:
         hd.Extension = extension;
         Store("HABDEF", hd);
     }
-    static void AddRackRow(int32_t n, int16_t estado, const char* nombre)
+    static void AddRackRow(int32_t n, int16_t estado, const char* nombre, int32_t localizador = 5001, int32_t saliente = 0)
     {
         HR_RECORD hr{};
         hr.Estado = ' ';
         hr.HR_NUMERO = n;
         hr.HR_ESTADO = estado;
-        hr.HR_LOCALIZADOR = 5001;
+        hr.HR_LOCALIZADOR = localizador;
+        hr.HR_LOCSALIDA = saliente;
         ASSERT_TRUE(hr.HR_NOMBRE.SetText(nombre));
         auto& t = SyncCatalog().Table("HABRACK");
         t.Rec<HR_RECORD>() = hr;
@@ -108,7 +111,7 @@ protected:
         rooms.push_back(ix.Rec<HP_RECORD>().Slots[299].Habitacion);  // the last slot
         return rooms;
     }
-    static void AddOcupacion(int16_t habitacion, uint16_t anyo)
+    static void AddOcupacion(int16_t habitacion, uint16_t anyo, int dia = 3)
     {
         TDbIndex& ix = DbCatalog().Index("HCNUFE");
         ix.Clear();
@@ -116,8 +119,15 @@ protected:
         hc.Estado = ' ';
         hc.Habitacion = habitacion;
         hc.Anyo = anyo;
-        hc.Localizador[3] = 5001;
+        hc.Localizador[dia] = 5001;
         ASSERT_TRUE(ix.Add());
+    }
+    void SetBusinessDate(uint16_t fecha)
+    {
+        DT_RECORD dt{};
+        dt.Numero = 1;
+        dt.Fecha = fecha;
+        Store("DETDIA", dt);
     }
     static int Ocupaciones(int16_t habitacion)
     {
@@ -204,10 +214,12 @@ TEST_F(HdPanelTest, ATakenNumberOrExtensionIsRefusedAndTheOldRoomShownAgain)
 
 TEST_F(HdPanelTest, RenumberingMovesTheRackRowWithItsStateAndLeavesThePlanningAlone)
 {
+    SetBusinessDate(Day(21, 12, 2026));
     AddRoom(101, 1, 205);
     AddExtensEntry(205, 101, 0);
-    AddRackRow(101, 4, "García");
+    AddRackRow(101, 1, "Obras", 0);  // blocked, no booking
     AddPlanDay(Day(20, 12, 2026), {100, 101});
+    AddOcupacion(101, Day(1, 1, 2026), Day(20, 12, 2026) - Day(1, 1, 2026));  // last night's
     auto* page = Show(101);
     page->Number->SetValue(int16_t{102});
     page->SaveRecord();
@@ -218,11 +230,11 @@ TEST_F(HdPanelTest, RenumberingMovesTheRackRowWithItsStateAndLeavesThePlanningAl
     EXPECT_FALSE(Find<HR_RECORD>("HABRACK", 101));
     HR_RECORD hr{};
     ASSERT_TRUE(Find("HABRACK", 102, &hr));
-    EXPECT_EQ(int{hr.HR_ESTADO}, 4);
-    EXPECT_EQ(int32_t{hr.HR_LOCALIZADOR}, 5001);
-    EXPECT_EQ(hr.HR_NOMBRE.Text(), "García");
+    EXPECT_EQ(int{hr.HR_ESTADO}, 1);
+    EXPECT_EQ(hr.HR_NOMBRE.Text(), "Obras");
     EXPECT_EQ(int32_t{hr.HR_TIPO}, 1);
-    EXPECT_THAT(PlanRooms(Day(20, 12, 2026), 2), ElementsAre(100, 101, 0));
+    EXPECT_THAT(PlanRooms(Day(20, 12, 2026), 2), ElementsAre(100, 101, 0));  // the history stays
+    EXPECT_EQ(Ocupaciones(101), 1);
     // The extension entry names the room by its new number.
     EX_RECORD ex{};
     ASSERT_TRUE(Find("EXTENS", 205, &ex));
@@ -235,7 +247,47 @@ TEST_F(HdPanelTest, RenumberingMovesTheRackRowWithItsStateAndLeavesThePlanningAl
     Settle();
     ASSERT_TRUE(Find("HABRACK", 102, &hr));
     EXPECT_EQ(int32_t{hr.HR_TIPO}, 2);
-    EXPECT_EQ(int{hr.HR_ESTADO}, 4);
+    EXPECT_EQ(int{hr.HR_ESTADO}, 1);
+}
+
+// Renumbering moved the rack row and left HABOCU and HABPLAN under the old number: a booking
+// holding the room from the business date on lost it to a number no room has.
+TEST_F(HdPanelTest, ARoomABookingHoldsFromTheBusinessDateOnKeepsItsNumber)
+{
+    const uint16_t hoy = Day(21, 12, 2026);
+    SetBusinessDate(hoy);
+    struct Case {
+        const char* name;
+        int16_t room;
+        std::function<void(int16_t)> hold;
+    };
+    const Case cases[] = {
+        {"staying tonight", 101, [](int16_t r) { AddRackRow(r, 4, "García"); }},
+        {"leaving today", 102, [](int16_t r) { AddRackRow(r, 2, "García", 0, 5001); }},
+        {"pre-assigned from tomorrow", 103,
+         [&](int16_t r) {
+             AddPlanDay(static_cast<uint16_t>(hoy + 1), {100, r});
+         }},
+        {"occupancy on the business date", 104, [&](int16_t r) { AddOcupacion(r, Day(1, 1, 2026), hoy - Day(1, 1, 2026)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddRoom(c.room, 1);
+        c.hold(c.room);
+        boxes_.clear();
+        auto* page = Show(c.room);
+        page->Number->SetValue(int16_t{150});
+        page->SaveRecord();
+        EXPECT_EQ(page->LastSaveResult(), kHabitacionConOcupacion);
+        EXPECT_THAT(boxes_, ElementsAre("La habitación tiene ocupación; no se puede cambiar el número"));
+        EXPECT_EQ(page->Number->GetELongInt(), c.room);
+        Settle();
+        EXPECT_TRUE(Find<HD_RECORD>("HABDEF", c.room));
+        EXPECT_FALSE(Find<HD_RECORD>("HABDEF", 150));
+        page->Tipo->SetItemIndex(1);  // its other data still change
+        page->SaveRecord();
+        EXPECT_EQ(page->LastSaveResult(), 0);
+    }
 }
 
 // Pins the type stored as the number of the chosen line, not its position + 1.

@@ -506,6 +506,30 @@ TEST_F(CentralitaTest, FailedExtraLeavesTheCallNotPosted)
     EXPECT_EQ(Extras().size(), 1u);
 }
 
+// The call's record was added after the charge, outside any group: a failed second write left a
+// posted charge with no call in the events window.
+TEST_F(CentralitaTest, AFailureAtAnyWriteOfACallLeavesNeitherItsChargeNorItsRecord)
+{
+    Configure(Layout(), Settings());
+    Room(105, 0, 7001);
+    ASSERT_NE(Add(Booking(7001, Day(13, 12, 2026), Day(16, 12, 2026))), 0);
+    bool stored = false;
+    for (int n = 1; !stored && n < 6; ++n) {
+        SCOPED_TRACE(n);
+        ClearMessages();
+        FailNthWrite(n);
+        const int rc = ProcessLlamada(Linea({}));
+        FailNthWrite(0);
+        const size_t extras = Extras().size(), llamadas = Llamadas().size();
+        EXPECT_EQ(extras, llamadas);
+        stored = rc == 0;
+        EXPECT_EQ(extras, stored ? 1u : 0u);
+        if (!stored) EXPECT_FALSE(Messages().empty());
+    }
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(+Llamadas()[0].NoCargada, 0);
+}
+
 TEST_F(CentralitaTest, ExtensionsFindTheirRoomOrBooking)
 {
     Configure(Layout(), Settings());

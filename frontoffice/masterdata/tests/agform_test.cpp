@@ -209,6 +209,36 @@ TEST_F(TAgFormTest, ANumberTakenByAnotherWorkstationMeanwhileIsRefusedAndNothing
     EXPECT_EQ(UsedAgencies(), 2);
 }
 
+// The summary was written after the agency's commit with its result ignored: a refused summary
+// left an agency that the name boxes and the bookings' summary never saw.
+TEST_F(TAgFormTest, AFailureAtAnyWriteOfASaveLeavesTheAgencyAndItsSummaryAlike)
+{
+    AddAgency(Agency(3, "Bravo"));
+    for (const int16_t numero : {int16_t{4}, int16_t{3}}) {  // a new agency, then a rename
+        SCOPED_TRACE(numero);
+        bool saved = false;
+        for (int n = 1; !saved && n < 10; ++n) {
+            SCOPED_TRACE(n);
+            const std::string before = StoredAgency(3).Nombre.Text();
+            Open(numero == 3 ? StoredAgency(3) : AG_RECORD{});
+            form_->NumeroEdit->SetCaption(std::to_string(numero));
+            Type(TAgForm::kNombre, "Zulu " + std::to_string(n));
+            ClearMessages();
+            FailNthWrite(n);
+            Accept();
+            FailNthWrite(0);
+            Settle();
+            const AG_RECORD stored = StoredAgency(numero);
+            EXPECT_EQ(stored.Numero != 0, InAgTabla(numero));
+            EXPECT_EQ(stored.Nombre.Text(), Summary(numero).Nombre.Text());
+            saved = stored.Nombre.Text() == "Zulu " + std::to_string(n);
+            if (!saved) EXPECT_THAT(Messages(), Not(IsEmpty()));
+            if (numero == 4) EXPECT_EQ(StoredAgency(3).Nombre.Text(), before);
+        }
+        EXPECT_TRUE(saved);
+    }
+}
+
 TEST_F(TAgFormTest, AnAddressChangeSendsNoSummaryAndFiresNoEvent)
 {
     AddAgency(Agency(3, "Bravo"));

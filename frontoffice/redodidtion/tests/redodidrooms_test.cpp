@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
+
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/habplan.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 
@@ -14,6 +21,44 @@ protected:
         for (const HC_RECORD& hc : Stored<HC_RECORD>("HCNUFE"))
             if (hc.Habitacion == room && hc.Anyo == enero) return hc;
         return HC_RECORD{};
+    }
+    // Who holds the room on each night from `from` to `to`: HABOCU's locator and HABPLAN's.
+    std::vector<std::pair<int32_t, int32_t>> Holders(int16_t room, uint16_t from, uint16_t to)
+    {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (uint32_t d = from; d <= to; ++d) {
+            const uint16_t enero = FirstDayOfYear(static_cast<uint16_t>(d));
+            int32_t plan = 0;
+            for (const HP_RECORD& hp : Stored<HP_RECORD>("HPFECHA"))
+                if (hp.Fecha == d)
+                    for (const HpSlot& s : hp.Slots)
+                        if (s.Habitacion == room) plan = s.Localizador;
+            out.emplace_back(int32_t{Occupancy(room, enero).Localizador[d - enero]}, plan);
+        }
+        return out;
+    }
+    // Runs `work` as the second workstation, on a thread holding its connection.
+    void AsSecond(const std::function<void()>& work)
+    {
+        std::thread t([&] {
+            TWorkerConnection conn(SecondWorkstationPtr());
+            work();
+        });
+        t.join();
+    }
+    // A booking saved at the second workstation from llegada to salida, given `room` for its stay.
+    int32_t TakenElsewhere(int16_t room, uint16_t llegada, uint16_t salida)
+    {
+        int32_t loc = 0;
+        AsSecond([&] {
+            TRedodid b;
+            NewBooking(b, llegada, salida);
+            ASSERT_TRUE(b.Save());
+            ASSERT_TRUE(b.HabAssign(room, kHabAsignar, 0));
+            loc = b.GetLocalizador();
+        });
+        SyncCatalog().WaitForNotices();
+        return loc;
     }
 };
 
@@ -70,7 +115,9 @@ TEST_F(TRedodidRoomsTest, HoldingARoomForTheArrivalMarksOnlyAFreeRackEntry)
     StoreTableRecord("HABRACK", taken);
 
     ASSERT_TRUE(r.HabAssign(101, kHabReservar, 0));
-    ASSERT_TRUE(r.HabAssign(102, kHabReservar, 0));
+    EXPECT_FALSE(r.HabAssign(102, kHabReservar, 0));  // another booking's tonight: refused
+    EXPECT_EQ(r.LastResult(), kHabitacionTomada);
+    EXPECT_EQ(r.TakenRoom(), 102);
     EXPECT_EQ(+Rack(101).HR_ESTADO, 6);
     EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, r.GetLocalizador());
     EXPECT_EQ(+Rack(102).HR_ESTADO, 4);
@@ -86,6 +133,8 @@ TEST_F(TRedodidRoomsTest, HoldingARoomForTheArrivalMarksOnlyAFreeRackEntry)
                     found = true;
                     EXPECT_EQ(+s.Localizador, r.GetLocalizador());
                     EXPECT_EQ(+s.Estado, 3);
+                } else if (s.Habitacion == 102) {
+                    EXPECT_EQ(+s.Localizador, 0);
                 }
     EXPECT_TRUE(found);
 }
@@ -132,4 +181,54 @@ TEST_F(TRedodidRoomsTest, MovingAStayOneDayMovesItsPreAssignedRoom)
     EXPECT_EQ(plan[0], 0);
     EXPECT_EQ(plan[1], loc);
     EXPECT_EQ(plan[2], loc);
+}
+
+// HabAssign wrote HABOCU and HABPLAN over whatever they held: a room another workstation gave a
+// booking on some of the nights went to a second booking with no word.
+TEST_F(TRedodidRoomsTest, ARoomAnotherBookingHoldsOnANightOfTheRangeIsRefusedAndKeptWhole)
+{
+    SetOption(16, true);  // "Pre-asignación"
+    const uint16_t a = Day(20, 12, 2026);
+    struct Case {
+        const char* name;
+        int16_t room;
+        int mode;
+        uint16_t fecha;
+    };
+    const Case cases[] = {
+        {"whole stay", 101, kHabAsignar, 0},
+        {"held for the arrival", 102, kHabReservar, 0},
+        {"one night", 103, kHabAsignar, static_cast<uint16_t>(a + 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRedodid r;
+        NewBooking(r, a + 1, a + 5);
+        ASSERT_TRUE(r.Save());  // on screen before the other workstation takes the room
+        const int32_t b = TakenElsewhere(c.room, a, a + 3);
+        EXPECT_FALSE(r.HabAssign(c.room, c.mode, c.fecha));
+        EXPECT_EQ(r.LastResult(), kHabitacionTomada);
+        EXPECT_EQ(r.TakenRoom(), c.room);
+        using H = std::pair<int32_t, int32_t>;
+        EXPECT_EQ(Holders(c.room, a, a + 4), (std::vector<H>{{b, b}, {b, b}, {b, b}, {0, 0}, {0, 0}}));
+        for (const ED_RECORD& d : StoredDays())
+            if (d.Localizador == r.GetLocalizador()) EXPECT_EQ(+d.Habitacion, 0);
+    }
+}
+
+// Giving a room back wrote 0 over every night of the stay, whoever held it.
+TEST_F(TRedodidRoomsTest, GivingARoomBackClearsOnlyThisBookingsNights)
+{
+    SetOption(16, true);
+    const uint16_t a = Day(20, 12, 2026);
+    TRedodid r;
+    NewBooking(r, a, a + 4);
+    ASSERT_TRUE(r.Save());
+    const int32_t loc = r.GetLocalizador();
+    ASSERT_TRUE(r.HabAssign(101, kHabAsignar, a));  // the first night only
+    const int32_t b = TakenElsewhere(101, a + 1, a + 3);
+    ASSERT_TRUE(r.HabAssign(101, kHabQuitar, 0));
+    using H = std::pair<int32_t, int32_t>;
+    EXPECT_EQ(Holders(101, a, a + 3), (std::vector<H>{{0, 0}, {b, b}, {b, b}, {0, 0}}));
+    EXPECT_NE(loc, b);
 }

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/habplan.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -141,6 +144,33 @@ protected:
         for (const ED_RECORD& d : StoredDays())
             if (d.Localizador == loc) out.push_back(int16_t{d.Habitacion});
         return out;
+    }
+
+    // Runs `work` as the second workstation, on a thread holding its connection.
+    void AsSecond(const std::function<void()>& work)
+    {
+        std::thread t([&] {
+            TWorkerConnection conn(SecondWorkstationPtr());
+            work();
+        });
+        t.join();
+    }
+    // A booking arriving today, saved at the second workstation and given `room` there (or
+    // `room` given back by it when `quitar`): its locator.
+    int32_t AtSecond(int32_t room, int32_t loc = 0, bool quitar = false)
+    {
+        AsSecond([&] {
+            TRedodid b;
+            if (loc == 0) {
+                NewBooking(b, hoy, hoy + 2);
+                ASSERT_TRUE(b.Save());
+            } else {
+                ASSERT_EQ(b.LoadByLocalizador(loc), 0);
+            }
+            ASSERT_TRUE(b.HabAssign(room, quitar ? kHabQuitar : kHabAsignar, 0));
+            loc = b.GetLocalizador();
+        });
+        return loc;
     }
 
     std::vector<std::string> boxes;
@@ -577,6 +607,57 @@ TEST_F(HabPageTest, ABookingNotYetSavedOnlyChangesTheLists)
     EXPECT_EQ(Items(page.Libres), (std::vector<int32_t>{101, 102, 104}));
     EXPECT_EQ(WritesSinceFailNthWrite(), 0);
     EXPECT_TRUE(boxes.empty());
+}
+
+// The rack update read the entry at the click and wrote over it: a room another workstation gave
+// a booking after the page listed it as free went to this booking too, with no word.
+TEST_F(HabPageTest, ARoomTakenElsewhereAfterThePageListedItIsRefusedAndTheListsReadAgain)
+{
+    for (const bool pre : {false, true}) {
+        SCOPED_TRACE(pre);
+        SetOption(kPreAsignacion, pre);
+        const int16_t room = pre ? 103 : 102;
+        TRedodid r;
+        const int32_t loc = Reserva(r, hoy - 1, hoy + 2, 1);
+        resdet::THabPanel& page = Page(r);
+        ASSERT_TRUE(page.Libres.Contains(room));
+        boxes.clear();
+        const int32_t b = AtSecond(room);  // no event handled since: the page still lists it
+        ClickRoom(*page.Box2(), room);
+        EXPECT_EQ(boxes, (std::vector<std::string>{"La habitación " + std::to_string(room) + " ya está ocupada"}));
+        EXPECT_EQ(+Rack(room).HR_LOCALIZADOR, b);
+        EXPECT_EQ(+SecondRack(room).HR_LOCALIZADOR, b);
+        EXPECT_EQ(StoredPrincipal(loc), (std::vector<int16_t>{0, 0, 0, 0}));
+        EXPECT_FALSE(page.Libres.Contains(room));
+        EXPECT_TRUE(page.Box1()->Shown().empty());
+    }
+}
+
+// The lists were built once: a room taken or given back at another workstation stayed as it was
+// until the page was loaded again.
+TEST_F(HabPageTest, TheListsFollowTheRacksChanges)
+{
+    TRedodid r;
+    Reserva(r, hoy - 1, hoy + 2, 1);
+    TRedodid nueva;  // not saved yet: its chosen room stays chosen
+    NewBooking(nueva, hoy, hoy + 2, kHotel, 2);
+    for (TRedodid* booking : {&r, &nueva}) {
+        SCOPED_TRACE(booking == &r ? "saved" : "new");
+        resdet::THabPanel& page = Page(*booking);
+        if (booking == &nueva) page.AddHabitacion(101);
+        const std::vector<int32_t> chosen = page.Box1()->Shown();
+        const int32_t b = AtSecond(103);
+        SyncCatalog().WaitForNotices();
+        testhelp::ProcessEvents();
+        EXPECT_FALSE(page.Libres.Contains(103));
+        EXPECT_EQ(page.Box1()->Shown(), chosen);
+        AtSecond(103, b, true);
+        SyncCatalog().WaitForNotices();
+        testhelp::ProcessEvents();
+        EXPECT_TRUE(page.Libres.Contains(103));
+        EXPECT_EQ(page.Box1()->Shown(), chosen);
+        EXPECT_TRUE(boxes.empty());
+    }
 }
 
 TEST_F(HabPageTest, TheRoomPageIsCreatedByItsClassName)

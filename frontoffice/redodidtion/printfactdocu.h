@@ -68,6 +68,13 @@ LayoutSettings ReadLayoutSettings(const FD_RECORD& formato);
 // that is no decimal number counts as no minimum (one debug-log line).
 int32_t MinimoFactura(char serie);
 
+// The last invoice (by FAFECHA: date, then number) of the numbering group of `serie`: the series
+// whose printed numbers carry the same mark. 0 with it in `ultima`, kNotFound when there is none,
+// or the read's code.
+[[nodiscard]] int UltimaFacturaDelGrupo(char serie, FA_RECORD& ultima);
+// Whether series a and b are numbered by one counter (the same printed mark).
+bool MismoGrupoNumeracion(char a, char b);
+
 // Numbers a new invoice of r's series and adds it to FACTURAS: under the FACTURAS file lock (taken
 // first, released on every path) one write group finds the last invoice of the numbering group
 // through FAFECHA, takes its date when later, the next number of the year (or the year's first,

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/recordaccess.h"
 #include "frontoffice/client/records/agtabla.h"
@@ -153,6 +154,10 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
         return rc;  // nothing later runs
     }
     const int32_t recno = fa->RecNo;
+    // A re-issue rewrites what was issued: the record as it stands goes to the history first (a
+    // record numbered by this computation holds nothing issued yet).
+    if (cargada_.Numero != 0)
+        if (int rc = AppendInvoiceHistory(fa->Rec<FA_RECORD>(), GetOperador()); rc != 0) return rc;
     FA_RECORD nueva = f;
     nueva.Copias = static_cast<int16_t>(nueva.Copias + 1);
 

@@ -384,6 +384,19 @@ int TPrintFactDocu::PrintLinea(const LINEA_RECORD& linea)
     return 0;
 }
 
+int TPrintFactDocu::PrepararFactura()
+{
+    if (failed_ != 0) return failed_;
+    if (FNUMERO != 0 || FLINEAS != 0) return 0;
+    if (int rc = CrearFactura(); rc != 0) {
+        failed_ = rc;
+        return rc;
+    }
+    if (FTIPO != '0' && FPANTALLA != 1) FNUMERO = FFA_RECORD.Numero;
+    FCON_NUMERO = FFA_RECORD.Numero != 0 ? 1 : 0;
+    return 0;
+}
+
 int TPrintFactDocu::PrintCabecera()
 {
     if (FNUMERO == 0) {

@@ -101,6 +101,9 @@ public:
     // Lays out one line (the header first, and at every page change). After a failed numbering the
     // document stops: this and every later call give that code and lay out nothing.
     [[nodiscard]] int PrintLinea(const LINEA_RECORD& linea);
+    // Makes the invoice record before the first line, for a line that shows the invoice's date
+    // (numbered when real, as the header would). 0 or the numbering's code, which stops the document.
+    [[nodiscard]] int PrepararFactura();
     [[nodiscard]] int PrintTotales();
     [[nodiscard]] int PrintTarjeta(const FJ_RECORD& tarjeta);
     // Geometry from the layout's settings: FSALTO, FCABECERAS and FULTIMA_LINEA (kept below row 99).

@@ -171,13 +171,13 @@ int NumerarFactura(FA_RECORD& r)
     OwnCursor ix("FAFECHA");
     ix->Clear();
     ix->Rec<FA_RECORD>() = nueva;
-    if (!ix->Add()) {
-        const int rc = ix->Result;
+    const auto fallo = [](int rc) {
         DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos");
         return rc;  // the group rolls back, then the lock goes
-    }
+    };
+    if (!ix->Add()) return fallo(ix->Result);
     const FA_RECORD stored = ix->Rec<FA_RECORD>();
-    if (int rc = group.Commit(); rc != 0) return rc;
+    if (int rc = group.Commit(); rc != 0) return fallo(rc);
     r = stored;
     return 0;
 }

@@ -24,6 +24,8 @@
 
 // The invoice's number would leave its year: (two-digit year) * 100000 + 99999 was taken.
 constexpr int kFacturaSinNumero = 9620;
+// The invoice's log entry could not be written (the write's failure is reported by the client).
+constexpr int kLogNoEscrito = 9622;
 
 // Where the document's pages go: rows and columns of a character grid, 1-based. Texts are UTF-8.
 class InvoiceOutput {

@@ -203,6 +203,7 @@ TEST_F(CalcFacturaPagosTest, AReissueFailingAtAnyWriteLeavesEverythingAsBefore)
     for (;; ++fallo) {
         SCOPED_TRACE(fallo);
         ASSERT_LT(fallo, 20);
+        ClearMessages();
         FailNthWrite(fallo);
         TCalcFactura doc;
         Preparar(doc, r, '2');
@@ -216,6 +217,7 @@ TEST_F(CalcFacturaPagosTest, AReissueFailingAtAnyWriteLeavesEverythingAsBefore)
             break;
         }
         EXPECT_NE(doc.GuardarResult(), 0);
+        EXPECT_FALSE(Messages().empty());  // the commit's failure too is reported
         EXPECT_EQ(estado(), antes);
     }
     EXPECT_GE(fallo, 5);  // history, extra, log, cash book, invoice

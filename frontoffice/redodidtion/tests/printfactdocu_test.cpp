@@ -292,14 +292,19 @@ TEST_F(PrintFactDocuTest, AFullYearIsRefusedInsteadOfOverflowing)
 TEST_F(PrintFactDocuTest, AFailedAddStopsTheInvoicingAndReleasesTheLock)
 {
     const uint16_t d = Day(14, 12, 2026);
-    FA_RECORD r = Nueva('C', d);
-    FailNthWrite(1);
-    const int rc = NumerarFactura(r);
-    FailNthWrite(0);
-    EXPECT_NE(rc, 0);
-    EXPECT_EQ(+r.Numero, 0);  // left as it came
-    EXPECT_THAT(Messages(), testing::Contains("Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos"));
-    EXPECT_TRUE(Facturas().empty());
+    for (int n : {1, 2}) {  // the add, the commit (which was not reported)
+        SCOPED_TRACE(n);
+        ClearMessages();
+        FA_RECORD r = Nueva('C', d);
+        FailNthWrite(n);
+        const int rc = NumerarFactura(r);
+        FailNthWrite(0);
+        EXPECT_NE(rc, 0);
+        EXPECT_EQ(+r.Numero, 0);  // left as it came
+        EXPECT_THAT(Messages(),
+                    testing::Contains("Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos"));
+        EXPECT_TRUE(Facturas().empty());
+    }
 
     std::thread other([&] {  // another workstation's lock request would wait forever on a lock left held
         TWorkerConnection conn(SecondWorkstationPtr());

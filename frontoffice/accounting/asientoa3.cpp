@@ -15,6 +15,11 @@ namespace {
 
 constexpr int kPrograma = 9;
 constexpr std::size_t kLargo = 256;
+// Text fields end where the next field starts: a long text never runs into it.
+constexpr std::size_t kAnchoCuenta = 12;       // 16..27
+constexpr std::size_t kAnchoNombre = 30;       // 28..57
+constexpr std::size_t kAnchoDocumento = 10;    // 59..68
+constexpr std::size_t kAnchoDescripcion = 30;  // 70..99
 
 bool Cabe(int64_t v) { return v >= -std::numeric_limits<int32_t>::max() && v <= std::numeric_limits<int32_t>::max(); }
 
@@ -44,10 +49,10 @@ void Cobro(const std::string& fecha)
         st.LineaActual = i;
         const APUNTE_RECORD& l = st.TablaApuntes.Linea(i);
         TColumnas r = Registro(fecha, "0");
-        r.Pon(16, l.Cuenta.Raw());
+        r.Pon(16, l.Cuenta.Raw(), kAnchoCuenta);
         r.Pon(58, l.Debe == 0 ? "H" : "D");
         r.Pon(69, i == 1 ? "I" : i == n ? "U" : "M");
-        r.Pon(70, l.Concepto.Raw());
+        r.Pon(70, l.Concepto.Raw(), kAnchoDescripcion);
         r.Pon(100, ImporteA3(int64_t{l.Debe} + l.Haber));
         Escribir(r);
     }
@@ -58,11 +63,11 @@ void Linea9(const std::string& fecha, const ASIENTO_RECORD& a, const std::string
             const std::string& descripcion, int64_t base, const std::string& porc, int64_t cuota, const char* conIva)
 {
     TColumnas r = Registro(fecha, "9");
-    r.Pon(16, cuenta);
+    r.Pon(16, cuenta, kAnchoCuenta);
     r.Pon(58, lado);
-    r.Pon(59, DocumentoAsiento(&a));
+    r.Pon(59, DocumentoAsiento(&a), kAnchoDocumento);
     r.Pon(69, marca);
-    r.Pon(70, descripcion);
+    r.Pon(70, descripcion, kAnchoDescripcion);
     r.Pon(100, "01");
     r.Pon(102, ImporteA3(base));
     r.Pon(116, porc);
@@ -97,12 +102,12 @@ void Factura(const std::string& fecha, const ASIENTO_RECORD& a)
     const std::string descripcion = a.Descripcion.Raw();
 
     TColumnas cabecera = Registro(fecha, "1");
-    cabecera.Pon(16, a.CuentaTitular.Raw());
-    cabecera.Pon(28, a.Nombre.Raw());
+    cabecera.Pon(16, a.CuentaTitular.Raw(), kAnchoCuenta);
+    cabecera.Pon(28, a.Nombre.Raw(), kAnchoNombre);
     cabecera.Pon(58, emitida ? "1" : "2");
-    cabecera.Pon(59, DocumentoAsiento(&a));
+    cabecera.Pon(59, DocumentoAsiento(&a), kAnchoDocumento);
     cabecera.Pon(69, "I");
-    cabecera.Pon(70, descripcion);
+    cabecera.Pon(70, descripcion, kAnchoDescripcion);
     cabecera.Pon(100, ImporteA3(total));
     Escribir(cabecera);
 

@@ -32,19 +32,49 @@ int64_t TFicheroExportacion::Escribir(const void* datos, std::size_t len)
     return static_cast<int64_t>(hecho);
 }
 
-int TFicheroExportacion::Conservar()
+int TFicheroExportacion::Cerrar()
 {
     if (fd_ < 0) return -EBADF;
     int rc = ::fsync(fd_) == 0 ? 0 : -errno;
     if (::close(fd_) != 0 && rc == 0) rc = -errno;
     fd_ = -1;
-    if (rc == 0 && std::rename(RutaTemporal().c_str(), ruta_.c_str()) != 0) rc = -errno;
     if (rc != 0) ::unlink(RutaTemporal().c_str());
+    cerrado_ = rc == 0;
     return rc;
+}
+
+int TFicheroExportacion::Publicar()
+{
+    if (!cerrado_) return -EBADF;
+    ::unlink(RutaAnterior().c_str());  // left by an earlier run that ended halfway
+    // A hard link keeps the previous file while the rename replaces its name in one step.
+    if (::link(ruta_.c_str(), RutaAnterior().c_str()) == 0) anterior_ = true;
+    else if (errno != ENOENT) return -errno;
+    if (std::rename(RutaTemporal().c_str(), ruta_.c_str()) != 0) return -errno;
+    publicado_ = true;
+    return 0;
+}
+
+void TFicheroExportacion::Deshacer()
+{
+    if (publicado_) {
+        if (anterior_) std::rename(RutaAnterior().c_str(), ruta_.c_str());
+        else ::unlink(ruta_.c_str());
+        publicado_ = anterior_ = false;
+    }
+    Confirmar();
+}
+
+void TFicheroExportacion::Confirmar()
+{
+    if (anterior_) ::unlink(RutaAnterior().c_str());
+    if (cerrado_ && !publicado_) ::unlink(RutaTemporal().c_str());
+    cerrado_ = publicado_ = anterior_ = false;
 }
 
 void TFicheroExportacion::Descartar()
 {
+    if (cerrado_) Deshacer();
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;

@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "frontoffice/accounting/asiento.h"
 #include "frontoffice/accounting/programascontables.h"
@@ -134,18 +135,24 @@ void EscribirFin(TAf& af, int programa)
     }
 }
 
-// Gives every made file of the run its final name; false after the first failure (reported).
+// Gives every made file of the run its final name, all or none: after a failure (reported) the
+// previous run's files are back and false is returned.
 bool Conservar(TEstadoContable& st)
 {
-    for (auto& af : st.ListaAf) {
-        for (TFicheroExportacion* f : {&af->Apuntes, &af->Extra, &af->Tesoreria, &af->Cuentas, &af->Cuentas2}) {
-            if (!f->Creado()) continue;
-            if (int rc = f->Conservar(); rc != 0) {
-                AvisoContable("Error " + std::to_string(rc) + " guardando fichero " + f->Ruta());
-                return false;
-            }
-        }
-    }
+    std::vector<TFicheroExportacion*> ficheros;
+    for (auto& af : st.ListaAf)
+        for (TFicheroExportacion* f : {&af->Apuntes, &af->Extra, &af->Tesoreria, &af->Cuentas, &af->Cuentas2})
+            if (f->Creado()) ficheros.push_back(f);
+    const auto fallo = [&](int rc, const TFicheroExportacion& f) {
+        AvisoContable("Error " + std::to_string(rc) + " guardando fichero " + f.Ruta());
+        for (TFicheroExportacion* g : ficheros) g->Deshacer();
+        return false;
+    };
+    for (TFicheroExportacion* f : ficheros)
+        if (int rc = f->Cerrar(); rc != 0) return fallo(rc, *f);
+    for (TFicheroExportacion* f : ficheros)
+        if (int rc = f->Publicar(); rc != 0) return fallo(rc, *f);
+    for (TFicheroExportacion* f : ficheros) f->Confirmar();
     return true;
 }
 

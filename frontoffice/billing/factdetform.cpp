@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "frontoffice/billing/baseform.h"
 #include "frontoffice/billing/detcobroform.h"
@@ -14,6 +15,7 @@
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facttarj.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/libcaja.h"
@@ -31,6 +33,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
@@ -38,6 +41,7 @@
 #include "frontoffice/masterdata/bevels.h"
 #include "frontoffice/masterdata/rebevel.h"
 #include "frontoffice/redodidtion/fbhandling.h"
+#include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "libraries/recordstore/writegroup.h"
@@ -93,17 +97,74 @@ bool FindFactura(TDbIndex& ix, int32_t numero, char serie)
 
 }  // namespace
 
+namespace {
+
+// Whether a number can be given to an invoice of `serie`: none of its numbering group holds it
+// and it is not above the group's last invoice (the next one numbered would take it again).
+int NumeroLibre(char serie, int32_t nuevo)
+{
+    OwnCursor other("FANUMERO");
+    for (char s : std::string_view("CTNSR")) {
+        if (!MismoGrupoNumeracion(serie, s)) continue;
+        if (FindFactura(*other, nuevo, s)) return kNumeroFacturaExiste;
+        if (!IsNoRecord(other->Result)) return other->Result;
+    }
+    FA_RECORD ultima{};
+    const int rc = UltimaFacturaDelGrupo(serie, ultima);
+    if (rc == recordstore::kNotFound) return 0;
+    if (rc != 0) return rc;
+    return nuevo > ultima.Numero ? kNumeroFacturaPosterior : 0;
+}
+
+// The extras of the invoice's booking marked with (viejo, serie) marked with `nuevo`.
+int MoverExtras(int32_t localizador, int32_t viejo, char serie, int32_t nuevo)
+{
+    OwnCursor fx("FXREFE");
+    fx->Clear();
+    fx->Rec<FX_RECORD>().FX_LOCALIZADOR = localizador;
+    for (bool more = fx->Search(); more; more = fx->Next()) {
+        FX_RECORD& x = fx->Rec<FX_RECORD>();
+        if (x.FX_LOCALIZADOR != localizador) return 0;
+        if (x.FX_FACTURA != viejo || x.FX_SERIE != serie) continue;
+        x.FX_FACTURA = nuevo;
+        if (!fx->Update()) return fx->Result;
+    }
+    return IsNoRecord(fx->Result) ? 0 : fx->Result;
+}
+
+// Whether a record of `index` names invoice (numero, serie): 1 yes, 0 no, or minus the code.
+template <class R> int NombraFactura(const char* index, int32_t numero, char serie)
+{
+    OwnCursor c(index);
+    c->Clear();
+    c->Rec<R>().Factura = numero;
+    c->Rec<R>().Serie = serie;
+    if (c->Search()) return c->Rec<R>().Factura == numero && c->Rec<R>().Serie == serie;
+    return IsNoRecord(c->Result) ? 0 : -c->Result;
+}
+
+int ExtraFacturado(int32_t localizador, int32_t numero, char serie)
+{
+    OwnCursor fx("FXREFE");
+    fx->Clear();
+    fx->Rec<FX_RECORD>().FX_LOCALIZADOR = localizador;
+    for (bool more = fx->Search(); more && fx->Rec<FX_RECORD>().FX_LOCALIZADOR == localizador; more = fx->Next())
+        if (fx->Rec<FX_RECORD>().FX_FACTURA == numero && fx->Rec<FX_RECORD>().FX_SERIE == serie) return 1;
+    return fx->OK() || IsNoRecord(fx->Result) ? 0 : -fx->Result;
+}
+
+}  // namespace
+
 int GrabarFactura(int32_t numero, char serie, FA_RECORD& editada, int32_t nuevoNumero)
 {
+    const bool renumerar = nuevoNumero != 0 && nuevoNumero != numero;
+    FileLock lock("FACTURAS");  // numbering stands still while the number is checked and taken
+    if (!lock.Locked()) return lock.Result();
     OwnCursor ix("FANUMERO");
     if (!FindFactura(*ix, numero, serie)) return IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
     const FA_RECORD stored = ix->Rec<FA_RECORD>();
-    const bool renumerar = nuevoNumero != 0 && nuevoNumero != numero;
-    if (renumerar) {
-        OwnCursor other("FANUMERO");
-        if (FindFactura(*other, nuevoNumero, serie)) return kNumeroFacturaExiste;
-        if (!IsNoRecord(other->Result)) return other->Result;
-    }
+    if (renumerar)
+        if (int rc = NumeroLibre(serie, nuevoNumero); rc != 0) return rc;
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
     if (int rc = AppendInvoiceHistory(stored, GetOperador()); rc != 0) return rc;
@@ -114,6 +175,7 @@ int GrabarFactura(int32_t numero, char serie, FA_RECORD& editada, int32_t nuevoN
         if (int rc = MoverAFactura<PA_RECORD>("PAFAFE", numero, serie, nuevoNumero); rc != 0) return rc;
         if (int rc = MoverAFactura<LC_RECORD>("LCFACT", numero, serie, nuevoNumero); rc != 0) return rc;
         if (int rc = MoverAFactura<FJ_RECORD>("FJFA", numero, serie, nuevoNumero); rc != 0) return rc;
+        if (int rc = MoverExtras(stored.Localizador, numero, serie, nuevoNumero); rc != 0) return rc;
         rec.Numero = nuevoNumero;
     }
     ix->Rec<FA_RECORD>() = rec;  // the stamp read with the detail's record: a change meanwhile is 9017
@@ -126,17 +188,13 @@ int GrabarFactura(int32_t numero, char serie, FA_RECORD& editada, int32_t nuevoN
 
 int BorrarFactura(int32_t numero, char serie)
 {
-    {
-        OwnCursor pa("PAFAFE");
-        pa->Clear();
-        pa->Rec<PA_RECORD>().Factura = numero;
-        pa->Rec<PA_RECORD>().Serie = serie;
-        if (pa->Search() && pa->Rec<PA_RECORD>().Factura == numero && pa->Rec<PA_RECORD>().Serie == serie)
-            return kFacturaConCobros;
-        if (!pa->OK() && !IsNoRecord(pa->Result)) return pa->Result;
-    }
     OwnCursor ix("FANUMERO");
     if (!FindFactura(*ix, numero, serie)) return IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
+    const int32_t localizador = ix->Rec<FA_RECORD>().Localizador;
+    if (int n = NombraFactura<PA_RECORD>("PAFAFE", numero, serie); n != 0) return n > 0 ? kFacturaConCobros : -n;
+    for (int n : {NombraFactura<LC_RECORD>("LCFACT", numero, serie), NombraFactura<FJ_RECORD>("FJFA", numero, serie),
+                  ExtraFacturado(localizador, numero, serie)})
+        if (n != 0) return n > 0 ? kFacturaConMovimientos : -n;
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
     if (int rc = AppendInvoiceHistory(ix->Rec<FA_RECORD>(), GetOperador()); rc != 0) return rc;
@@ -409,6 +467,7 @@ void TFactDetForm::AcceptClick(TObject*)
         factura_ = fa;
     } else {
         if (rc == kNumeroFacturaExiste) ShowWarning("Número ya existe");
+        if (rc == kNumeroFacturaPosterior) ShowWarning("Número posterior a la última factura");
         OwnCursor ix("FANUMERO");
         if (FindFactura(*ix, factura_.Numero, factura_.Serie)) factura_ = ix->Rec<FA_RECORD>();  // as stored
     }
@@ -479,6 +538,8 @@ void TFactDetForm::Borrar()
     if (!Confirm("")) return;
     const int rc = BorrarFactura(factura_.Numero, factura_.Serie);
     if (rc == kFacturaConCobros) ShowWarning("La factura tiene cobros asignados: no se puede borrar");
+    if (rc == kFacturaConMovimientos)
+        ShowWarning("La factura tiene movimientos de caja, operaciones de tarjeta o extras: no se puede borrar");
     if (rc == 0) Close();
 }
 

@@ -34,16 +34,22 @@ class TRedodid;
 constexpr int kNumeroFacturaExiste = 9648;
 // Deleting an invoice that collections are still assigned to: refused.
 constexpr int kFacturaConCobros = 9649;
+// A new number above the last invoice of the numbering group: refused (the next one would take it).
+constexpr int kNumeroFacturaPosterior = 9659;
+// Deleting an invoice that cash-book lines, card operations or invoiced extras name: refused.
+constexpr int kFacturaConMovimientos = 9660;
 
 // The rewrite of an issued invoice `editada` over the stored one of (numero, serie) in one write
 // group: its previous record into the invoice history; with `nuevoNumero` (not 0, not its own) the
-// number changes, refused when that number exists in the series, and the invoice's assignments
-// (PAGOS), automatic cash movements (LIBCAJA) and card operations (FACTTARJ) move with it. On
+// number changes under the FACTURAS lock, refused when an invoice of its numbering group holds it
+// or when it is above the group's last number, and the invoice's assignments (PAGOS), automatic
+// cash movements (LIBCAJA), card operations (FACTTARJ) and extras (EXTRAS) move with it. On
 // success `editada` is the record as stored; on failure nothing is stored. 0, kNotFound,
-// kNumeroFacturaExiste or the record store's code (9017: changed meanwhile).
+// kNumeroFacturaExiste, kNumeroFacturaPosterior or the record store's code (9017: changed meanwhile).
 [[nodiscard]] int GrabarFactura(int32_t numero, char serie, FA_RECORD& editada, int32_t nuevoNumero);
 // Deletes the invoice (numero, serie) with its previous record in the history, in one write group;
-// kFacturaConCobros while PAGOS holds assignments of it. 0, kNotFound or the code.
+// kFacturaConCobros while PAGOS holds assignments of it, kFacturaConMovimientos while LIBCAJA,
+// FACTTARJ or EXTRAS name it. 0, kNotFound or the code.
 [[nodiscard]] int BorrarFactura(int32_t numero, char serie);
 
 class TFactDetForm : public TQForm {

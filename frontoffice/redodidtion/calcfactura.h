@@ -95,7 +95,8 @@ public:
     void GuardarFactura();
     // The log entry of the invoice: option "Logging", an identified operator, switch on. Inside
     // GuardarFactura it joins its write group.
-    void AddLog(int32_t operacion, int interruptor);
+    // The invoice's log entry when due: 0, or kLogNoEscrito when its write failed (reported).
+    [[nodiscard]] int AddLog(int32_t operacion, int interruptor);
 
     // The VAT breakdown of the invoice while it is computed (nullptr outside Calcular).
     TCalcIva* CalcIva() { return calcIva_.get(); }

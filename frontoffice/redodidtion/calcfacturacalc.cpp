@@ -579,6 +579,10 @@ void TCalcFactura::Calcular()
     FEG_RECORD = r.GetEgRecord();
     const EG_RECORD& h = FEG_RECORD;
     const GD_RECORD gd = DatosGenerales();
+    if (IsIn(FTIPO, "6789") && FNUMERO == 0 && h.Prepago == 0) {
+        Avisar("No hay importe a facturar");  // a prepayment invoice of nothing is not issued
+        return;
+    }
 
     // Accounting configuration by stay kind.
     FCO_RECORD = TableRec<CO_RECORD>("CONTA", h.Llegada == h.Salida ? 3 : (h.TipoTarifa == 'P' ? 2 : 1));
@@ -800,6 +804,8 @@ void TCalcFactura::Calcular()
         }
         if (actual.Parcial == 0 &&
             ((IsIn(FTIPO, "6789") && dia == llegada) || (IsIn(FTIPO, "01235") && dia == salida && r.Facturas().tienePrepago))) {
+            // A credit note's line carries its invoice's date: the invoice is made before it.
+            if (IsIn(FTIPO, "89")) (void)PrepararFactura();
             producer_.factura = FFA_RECORD;
             producer_.PrintPrepago();
         }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/recordaccess.h"
 #include "frontoffice/client/records/agtabla.h"
@@ -46,13 +47,14 @@ struct Asiento {
 
 }  // namespace
 
-void TCalcFactura::AddLog(int32_t operacion, int interruptor)
+int TCalcFactura::AddLog(int32_t operacion, int interruptor)
 {
+    if (!LogEntryDue(GetOperador(), operacion, interruptor)) return 0;
     LG_RECORD e{};
     e.Localizador = FFA_RECORD.Localizador;
     e.Factura = FFA_RECORD.Numero;
     e.Serie = FFA_RECORD.Serie;
-    (void)WriteLogEntry(GetOperador(), operacion, interruptor, e);
+    return WriteLogEntry(GetOperador(), operacion, interruptor, e) ? 0 : kLogNoEscrito;
 }
 
 void TCalcFactura::GuardarFactura()
@@ -153,6 +155,10 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
         return rc;  // nothing later runs
     }
     const int32_t recno = fa->RecNo;
+    // A re-issue rewrites what was issued: the record as it stands goes to the history first (a
+    // record numbered by this computation holds nothing issued yet).
+    if (cargada_.Numero != 0)
+        if (int rc = AppendInvoiceHistory(fa->Rec<FA_RECORD>(), GetOperador()); rc != 0) return rc;
     FA_RECORD nueva = f;
     nueva.Copias = static_cast<int16_t>(nueva.Copias + 1);
 
@@ -169,8 +175,7 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
         if (int rc = RegistrarCobro(cobro); rc != 0) return rc;
     }
     FFA_RECORD = nueva;  // what the log and the cash book read
-    if (nueva.Neto != 0) AddLog(kLogFacturacion, 4);
-    else AddLog(kLogAnularFactura, 8);
+    if (int rc = nueva.Neto != 0 ? AddLog(kLogFacturacion, 4) : AddLog(kLogAnularFactura, 8); rc != 0) return rc;
     if (OptFacturasEnCaja() && !(nueva.Serie == 'N' && OptNoFacturasSerieAltEnCaja())) {
         if (int rc = AsientoCaja(); rc != 0) return rc;
     }
@@ -183,7 +188,10 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
         return rc;
     }
     const FA_RECORD stored = fa->Rec<FA_RECORD>();
-    if (int rc = group.Commit(); rc != 0) return rc;
+    if (int rc = group.Commit(); rc != 0) {
+        avisoGuardar_ = "Error " + std::to_string(rc) + " guardando factura " + GetNumeroFactura(f);
+        return rc;
+    }
     f = stored;
     return 0;
 }

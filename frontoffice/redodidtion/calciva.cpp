@@ -87,8 +87,10 @@ void TCalcIva::Calcular()
             s += w[t];
             if (w[t] != 0 && (elegido == 0 || std::llabs(w[t]) > std::llabs(w[elegido]))) elegido = t;
         }
-        // The type with the largest amount takes the rounding, so the breakdown sums to the bases.
-        if (s - baseAnticipo_ != g && elegido != 0) w[elegido] += g + baseAnticipo_ - s;
+        // The type with the largest amount takes the rounding, so the breakdown sums to the bases
+        // (plus the prepayment's base, which they deduct only when prepayments are invoiced).
+        const int64_t objetivo = conPrepagos ? g + baseAnticipo_ : g;
+        if (s != objetivo && elegido != 0) w[elegido] += objetivo - s;
         int n = 0;
         for (auto& e : tipos_) e = TipoImporte{};
         for (int t = 1; t <= kTipos; ++t)

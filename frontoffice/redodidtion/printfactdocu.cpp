@@ -74,15 +74,12 @@ std::string MaskCard(const std::string& card)
 
 int Year2(uint16_t fecha) { return YearNum(fecha) % 100; }
 
-// Whether a stored invoice of series `s` belongs to the numbering group of series l.
-bool SameGroup(const GD_RECORD& gd, bool separado, char l, char s, bool first)
+// Whether a stored invoice of series `s` counts in the numbering of series l: the invoices whose
+// printed numbers end in the same mark (FormatNumeroFactura), so no two of them print one text.
+bool SameGroup(const GD_RECORD& gd, bool separado, char l, char s)
 {
-    if (gd.NumeracionUnica != 1) return s == l;
-    if (!separado) return true;
-    if (l == 'N') return first;
-    if (IsIn(l, "CT")) return IsIn(s, "CT");
-    if (IsIn(l, "RS")) return IsIn(s, "RS");
-    return s == l;
+    if (separado) return IsIn(l, "CT") == IsIn(s, "CT");  // "H" or "R"
+    return gd.NumeracionUnica == 1 || s == l;
 }
 
 }  // namespace
@@ -125,29 +122,36 @@ int32_t MinimoFactura(char serie)
     return n;
 }
 
+bool MismoGrupoNumeracion(char a, char b) { return SameGroup(DatosGenerales(), OptRestauranteSeparado(), a, b); }
+
+int UltimaFacturaDelGrupo(char serie, FA_RECORD& ultima)
+{
+    const GD_RECORD gd = DatosGenerales();
+    const bool separado = OptRestauranteSeparado();
+    OwnCursor ix("FAFECHA");
+    for (bool found = ix->Last(); found; found = ix->Prev()) {
+        if (!SameGroup(gd, separado, serie, ix->Rec<FA_RECORD>().Serie)) continue;
+        ultima = ix->Rec<FA_RECORD>();
+        return 0;
+    }
+    return IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
+}
+
 int NumerarFactura(FA_RECORD& r)
 {
     const int32_t minimo = MinimoFactura(r.Serie);
-    const GD_RECORD gd = DatosGenerales();
-    const bool separado = OptRestauranteSeparado();
 
     FileLock lock("FACTURAS");
     if (!lock.Locked()) return lock.Result();
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
-    OwnCursor ix("FAFECHA");
 
     FA_RECORD nueva = r;
     int32_t numero = 0;
-    bool found = ix->Last();
-    for (bool first = true; found; first = false) {
-        const FA_RECORD& p = ix->Rec<FA_RECORD>();
-        if (SameGroup(gd, separado, nueva.Serie, p.Serie, first)) break;
-        found = ix->Prev();
-    }
-    if (!found && !IsNoRecord(ix->Result)) return ix->Result;
-    if (found) {
-        const FA_RECORD& p = ix->Rec<FA_RECORD>();
+    FA_RECORD p{};
+    const int found = UltimaFacturaDelGrupo(nueva.Serie, p);
+    if (found != 0 && found != recordstore::kNotFound) return found;
+    if (found == 0) {
         if (p.Fecha > nueva.Fecha) nueva.Fecha = p.Fecha;  // never earlier than the last one
         if (YearNum(p.Fecha) == YearNum(nueva.Fecha)) {
             if (p.Numero % 100000 == 99999 || p.Numero == std::numeric_limits<int32_t>::max()) {
@@ -164,15 +168,16 @@ int NumerarFactura(FA_RECORD& r)
     nueva.Numero = numero;
     nueva.Estado = ' ';
     nueva.Sello = 0.0;
+    OwnCursor ix("FAFECHA");
     ix->Clear();
     ix->Rec<FA_RECORD>() = nueva;
-    if (!ix->Add()) {
-        const int rc = ix->Result;
+    const auto fallo = [](int rc) {
         DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos");
         return rc;  // the group rolls back, then the lock goes
-    }
+    };
+    if (!ix->Add()) return fallo(ix->Result);
     const FA_RECORD stored = ix->Rec<FA_RECORD>();
-    if (int rc = group.Commit(); rc != 0) return rc;
+    if (int rc = group.Commit(); rc != 0) return fallo(rc);
     r = stored;
     return 0;
 }
@@ -376,6 +381,19 @@ int TPrintFactDocu::PrintLinea(const LINEA_RECORD& linea)
         Keep(FPRINTER->PrintLine(Cp850ToUtf8(TrimRight(t))));
     }
     ++FLINEAS;
+    return 0;
+}
+
+int TPrintFactDocu::PrepararFactura()
+{
+    if (failed_ != 0) return failed_;
+    if (FNUMERO != 0 || FLINEAS != 0) return 0;
+    if (int rc = CrearFactura(); rc != 0) {
+        failed_ = rc;
+        return rc;
+    }
+    if (FTIPO != '0' && FPANTALLA != 1) FNUMERO = FFA_RECORD.Numero;
+    FCON_NUMERO = FFA_RECORD.Numero != 0 ? 1 : 0;
     return 0;
 }
 

@@ -24,6 +24,8 @@
 
 // The invoice's number would leave its year: (two-digit year) * 100000 + 99999 was taken.
 constexpr int kFacturaSinNumero = 9620;
+// The invoice's log entry could not be written (the write's failure is reported by the client).
+constexpr int kLogNoEscrito = 9622;
 
 // Where the document's pages go: rows and columns of a character grid, 1-based. Texts are UTF-8.
 class InvoiceOutput {
@@ -68,6 +70,13 @@ LayoutSettings ReadLayoutSettings(const FD_RECORD& formato);
 // that is no decimal number counts as no minimum (one debug-log line).
 int32_t MinimoFactura(char serie);
 
+// The last invoice (by FAFECHA: date, then number) of the numbering group of `serie`: the series
+// whose printed numbers carry the same mark. 0 with it in `ultima`, kNotFound when there is none,
+// or the read's code.
+[[nodiscard]] int UltimaFacturaDelGrupo(char serie, FA_RECORD& ultima);
+// Whether series a and b are numbered by one counter (the same printed mark).
+bool MismoGrupoNumeracion(char a, char b);
+
 // Numbers a new invoice of r's series and adds it to FACTURAS: under the FACTURAS file lock (taken
 // first, released on every path) one write group finds the last invoice of the numbering group
 // through FAFECHA, takes its date when later, the next number of the year (or the year's first,
@@ -94,6 +103,9 @@ public:
     // Lays out one line (the header first, and at every page change). After a failed numbering the
     // document stops: this and every later call give that code and lay out nothing.
     [[nodiscard]] int PrintLinea(const LINEA_RECORD& linea);
+    // Makes the invoice record before the first line, for a line that shows the invoice's date
+    // (numbered when real, as the header would). 0 or the numbering's code, which stops the document.
+    [[nodiscard]] int PrepararFactura();
     [[nodiscard]] int PrintTotales();
     [[nodiscard]] int PrintTarjeta(const FJ_RECORD& tarjeta);
     // Geometry from the layout's settings: FSALTO, FCABECERAS and FULTIMA_LINEA (kept below row 99).

@@ -6,9 +6,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/fecha.h"
@@ -170,6 +172,7 @@ bool RunOperation(RedodidSaver& s, bool lockHeader, uint16_t first, uint16_t las
         return false;
     }
     lastResult = group.Commit();
+    if (lastResult != 0) DbReport(DbReportKind::Message, "Error " + std::to_string(lastResult) + " guardando redodid");
     // The rack copy changes when the commit's notices are applied: wait for them, so that what
     // the caller reads next, and the stamps of its next operation, are the committed ones.
     if (lastResult == 0) SyncCatalog().WaitForNotices();

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/extras.h"
@@ -17,6 +18,7 @@
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -306,11 +308,28 @@ bool TRedodid::Dividir(const std::vector<int32_t>& habitaciones, int32_t habitac
         if (!ss.SaveInGroup(false)) return false;
         const int32_t nuevo = nueva.header_.Localizador;
         auto moved = [&](int32_t room) { return InList(rooms, room); };
-        // An invoiced extra keeps its invoice: it cannot be billed a second time.
+        // The invoices of the moved rooms go along, an issued one with its record kept in the history;
+        // an invoiced extra stays with the booking that holds its invoice.
+        std::vector<FA_RECORD> facturas;
+        {
+            OwnCursor c("FARE");
+            c->Clear();
+            c->Rec<FA_RECORD>().Localizador = src;
+            for (bool ok = c->Search(); ok && c->Rec<FA_RECORD>().Localizador == src; ok = c->Next())
+                if (moved(c->Rec<FA_RECORD>().Habitacion)) facturas.push_back(c->Rec<FA_RECORD>());
+        }
+        for (const FA_RECORD& f : facturas)
+            if (f.Numero != 0)
+                if (int rc = AppendInvoiceHistory(f, GetOperador()); rc != 0) return ss.Fail(rc);
+        auto conFactura = [&](const FX_RECORD& x) {
+            if (x.FX_FACTURA == 0) return moved(x.FX_HABITACION);
+            return std::any_of(facturas.begin(), facturas.end(),
+                               [&](const FA_RECORD& f) { return f.Numero == x.FX_FACTURA && f.Serie == x.FX_SERIE; });
+        };
         auto fx = [](FX_RECORD& r, int32_t v) { return v < 0 ? int32_t{r.FX_LOCALIZADOR} : (r.FX_LOCALIZADOR = v); };
         auto fa = [](FA_RECORD& r, int32_t v) { return v < 0 ? int32_t{r.Localizador} : (r.Localizador = v); };
         auto el = [](EL_RECORD& r, int32_t v) { return v < 0 ? int32_t{r.Localizador} : (r.Localizador = v); };
-        if (!MoveRecords<FX_RECORD>(ss, "FXREFE", fx, src, nuevo, [&](const FX_RECORD& r) { return moved(r.FX_HABITACION); }) ||
+        if (!MoveRecords<FX_RECORD>(ss, "FXREFE", fx, src, nuevo, conFactura) ||
             !MoveRecords<FA_RECORD>(ss, "FARE", fa, src, nuevo, [&](const FA_RECORD& r) { return moved(r.Habitacion); }) ||
             !MoveRecords<EL_RECORD>(ss, "ELREFE", el, src, nuevo, [&](const EL_RECORD& r) { return moved(r.Habitacion); }))
             return false;

@@ -34,7 +34,7 @@ ASIENTO_RECORD Factura(int32_t pago1 = 0, int32_t pago2 = 0)
     EXPECT_TRUE(a.NumFactura.SetText("F-000123"));
     EXPECT_TRUE(a.Descripcion.SetText("Factura F-000123"));
     EXPECT_TRUE(a.CuentaTitular.SetText("4300000007"));
-    EXPECT_TRUE(a.Nombre.SetText("Viajes Sol del Mediterraneo Sociedad Lim"));  // 40: cut at column 58
+    EXPECT_TRUE(a.Nombre.SetText("Viajes Sol del Mediterraneo Sociedad Lim"));  // 40: cut to 30
     a.Base[0] = 5000;
     a.Base[1] = 10000;
     a.Porcentaje[1] = 10;
@@ -155,10 +155,10 @@ TEST_F(A3Test, AnInvoiceWritesItsHeaderItsRegisterLinesAndItsPayments)
         EXPECT_EQ(Columna(r, 69), c.marcas);
         ASSERT_GE(r.size(), 3u);
         for (const std::string& x : r) EXPECT_EQ(Col(x, 1, 14), "30000320261209");
-        // The header: the name runs on to column 57, the type and document overwrite the rest.
+        // The header: the name cut to its 30 columns, none of it in the document field.
         EXPECT_EQ(Col(r[0], 16, 12), "4300000007  ");
         EXPECT_EQ(Col(r[0], 28, 30), "Viajes Sol del Mediterraneo So");
-        EXPECT_EQ(Col(r[0], 58, 12), "1F-000123m I");
+        EXPECT_EQ(Col(r[0], 58, 12), "1F-000123  I");
         EXPECT_EQ(Col(r[0], 70, 16), "Factura F-000123");
         EXPECT_EQ(Col(r[0], 100, 14), "+0000000160.00");
         EXPECT_EQ(Col(r[1], 16, 10), "7000000001");

@@ -33,12 +33,10 @@ inline std::vector<std::string> Registros(const std::string& texto, std::size_t 
 // n characters from the 1-based column.
 inline std::string Col(const std::string& r, std::size_t columna, std::size_t n) { return r.substr(columna - 1, n); }
 
-// The file a run wrote equals the committed golden file byte for byte. With
-// PRAVELDOMO_UPDATE_GOLDEN set, the golden file is written from the run instead (to be reviewed).
+// The file a run wrote equals the committed golden file, written by hand from the field tables.
 inline void ExpectGolden(const std::string& escrito, const char* nombre)
 {
     const std::filesystem::path golden = std::filesystem::path(ACCOUNTING_GOLDEN) / nombre;
-    if (std::getenv("PRAVELDOMO_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << escrito;
     EXPECT_EQ(escrito, FileText(golden)) << nombre;
 }
 

@@ -27,6 +27,7 @@
 #include "libraries/testkit/tempdatafolder.h"
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -207,6 +208,19 @@ TEST_F(ExportacionTest, ADiscardedRunLeavesNoneOfItsFilesAndThePreviousRunsUntou
     ASSERT_EQ(CerrarContabilidad(), 0);
     EXPECT_THAT(Ficheros(carpeta1_), ElementsAre("VANDORE.ASI", "VANDORE.FAC", "VANDORE.TES"));
     EXPECT_EQ(Leer(carpeta1_ / "VANDORE.ASI"), "");
+}
+
+// Keeping renamed file by file: a failed rename left the files before it replaced.
+TEST_F(ExportacionTest, AFileThatCannotTakeItsNameKeepsNoneOfTheRun)
+{
+    Escribir(carpeta1_ / "VANDORE.ASI", "anterior");
+    fs::create_directories(carpeta1_ / "VANDORE.TES" / "ocupado");  // the last file's name is taken
+    ASSERT_EQ(AbrirContabilidad(Parametros(3)), 0);
+    EXPECT_EQ(Exportar(0, "4300000001", 1000), 0);
+    EXPECT_EQ(CerrarContabilidad(), kExportacionConErrores);
+    EXPECT_THAT(Messages(), ElementsAre(AllOf(HasSubstr("guardando fichero"), HasSubstr("VANDORE.TES"))));
+    EXPECT_THAT(Ficheros(carpeta1_), ElementsAre("VANDORE.ASI", "VANDORE.TES"));
+    EXPECT_EQ(Leer(carpeta1_ / "VANDORE.ASI"), "anterior");
 }
 
 TEST_F(ExportacionTest, AJournalFileThatCannotBeMadeFailsTheRunAndKeepsNothing)

@@ -8,18 +8,23 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/billing/tests/rununtil.h"
 #include "frontoffice/client/invoicehistory.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/bevels.h"
+#include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "platform/classlib/stdctrls.h"
@@ -91,6 +96,31 @@ protected:
     void WaitPrinted()
     {
         ASSERT_TRUE(RunUntil([&] { return form_->ButtonEnabled(TFactDetForm::kImprimir); }));
+    }
+
+    // A cash-book line of invoice (numero, serie).
+    static void AddLineaCaja(int32_t numero, char serie)
+    {
+        TDbIndex& lc = DbCatalog().Index("LCFACT");
+        lc.Clear();
+        lc.Rec<LC_RECORD>().Estado = ' ';
+        lc.Rec<LC_RECORD>().Factura = numero;
+        lc.Rec<LC_RECORD>().Serie = serie;
+        ASSERT_TRUE(lc.Add());
+    }
+    // An extra of the booking, marked with the invoice (numero, serie) unless numero is 0.
+    static void AddExtra(int32_t numero, char serie)
+    {
+        TDbIndex& fx = DbCatalog().Index("FXREFE");
+        fx.Clear();
+        FX_RECORD& x = fx.Rec<FX_RECORD>();
+        x.Estado = ' ';
+        x.FX_LOCALIZADOR = kLoc;
+        x.FX_FECHA = Day(2, 11, 2026);
+        x.FX_IMPORTE = 1200;
+        x.FX_FACTURA = numero;
+        x.FX_SERIE = serie;
+        ASSERT_TRUE(fx.Add());
     }
 
     static constexpr int32_t kLoc = 7001;
@@ -224,37 +254,42 @@ TEST_F(FactDetFormTest, ANewNumberTakesTheInvoicesRecordsAlongOrNothingIsWritten
     pa.Rec<PA_RECORD>().Serie = 'C';
     pa.Rec<PA_RECORD>().Fecha = Day(3, 11, 2026);
     ASSERT_TRUE(pa.Add());
-    TDbIndex& lc = DbCatalog().Index("LCFACT");
-    lc.Clear();
-    lc.Rec<LC_RECORD>().Estado = ' ';
-    lc.Rec<LC_RECORD>().Factura = 2600001;
-    lc.Rec<LC_RECORD>().Serie = 'C';
-    ASSERT_TRUE(lc.Add());
+    AddLineaCaja(2600001, 'C');
     AddOperacion(2600001, Day(3, 11, 2026), 100);
+    AddExtra(2600001, 'C');
+    AddExtra(0, ' ');  // not invoiced: stays so
 
     const auto numbers = [] {
         std::vector<int32_t> v;
         for (const PA_RECORD& r : All<PA_RECORD>("PAFAFE")) v.push_back(int32_t{r.Factura});
         for (const LC_RECORD& r : All<LC_RECORD>("LCFACT")) v.push_back(int32_t{r.Factura});
         for (const FJ_RECORD& r : All<FJ_RECORD>("FJFA")) v.push_back(int32_t{r.Factura});
+        for (const FX_RECORD& r : All<FX_RECORD>("FXREFE")) v.push_back(int32_t{r.FX_FACTURA});
         for (const FA_RECORD& r : All<FA_RECORD>("FANUMERO")) v.push_back(int32_t{r.Numero});
         return v;
     };
+    const std::vector<int32_t> before = {2600001, 2600001, 2600001, 2600001, 0, 2600001, 2600009};
     TFactDetForm& f = Open(StoredFactura(2600001));
 
-    // Taken: refused, nothing moves.
-    f.Header->NuevoNumero = 2600009;
-    f.AcceptClick(nullptr);
-    EXPECT_THAT(numbers(), ElementsAre(2600001, 2600001, 2600001, 2600001, 2600009));
+    // Taken, or above the last number of the series (the next invoice would take it again): refused.
+    for (int32_t nuevo : {2600009, 2600010}) {
+        SCOPED_TRACE(nuevo);
+        f.Header->NuevoNumero = nuevo;
+        f.AcceptClick(nullptr);
+        EXPECT_EQ(numbers(), before);
+    }
+    std::vector<std::string> avisos;
+    for (const TMessageBoxInfo& m : Application->MessageLog) avisos.push_back(m.Text);
+    EXPECT_THAT(avisos, ElementsAre("Número ya existe", "Número posterior a la última factura"));
 
     // A write failing in the middle of the group: as before.
-    for (int n = 1; n <= 6; ++n) {  // history, PAGOS, LIBCAJA, FACTTARJ, FACTURAS, commit
+    for (int n = 1; n <= 7; ++n) {  // history, PAGOS, LIBCAJA, FACTTARJ, EXTRAS, FACTURAS, commit
         SCOPED_TRACE(n);
         f.Header->NuevoNumero = 2600002;
         FailNthWrite(n);
         f.AcceptClick(nullptr);
         FailNthWrite(0);
-        EXPECT_THAT(numbers(), ElementsAre(2600001, 2600001, 2600001, 2600001, 2600009));
+        EXPECT_EQ(numbers(), before);
         EXPECT_EQ(int32_t{f.Factura().Numero}, 2600001);
     }
     std::vector<FH_RECORD> history;
@@ -263,10 +298,41 @@ TEST_F(FactDetFormTest, ANewNumberTakesTheInvoicesRecordsAlongOrNothingIsWritten
 
     f.Header->NuevoNumero = 2600002;
     f.AcceptClick(nullptr);
-    EXPECT_THAT(numbers(), ElementsAre(2600002, 2600002, 2600002, 2600002, 2600009));
+    EXPECT_EQ(numbers(), (std::vector<int32_t>{2600002, 2600002, 2600002, 2600002, 0, 2600002, 2600009}));
     EXPECT_EQ(int32_t{f.Factura().Numero}, 2600002);
     ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
     ASSERT_EQ(history.size(), 1u);  // the record as it was, under its old number
+}
+
+// A renumbering and another workstation's invoicing at once never leave one number twice.
+TEST_F(FactDetFormTest, RenumberingWhileAnotherWorkstationInvoicesKeepsNumbersUnique)
+{
+    ASSERT_NE(Add(Factura('C', 100, 0)), 0);                        // dated 3 November
+    ASSERT_NE(Add(Invoice(2600005, 'C', Day(4, 11, 2026), 5)), 0);  // the last one
+    std::thread other([second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        for (int i = 0; i < 8; ++i) {
+            FA_RECORD r{};
+            r.Serie = 'C';
+            r.Fecha = Day(4, 11, 2026);
+            EXPECT_EQ(NumerarFactura(r), 0);
+        }
+    });
+    FA_RECORD fa = StoredFactura(2600001);
+    int32_t numero = 2600001;
+    // 2600007 is above the last number or taken; once given to the earlier invoice, the other
+    // workstation's numbering (after the last by date) would have reached it again.
+    for (int32_t nuevo : {2600007, 2600003, 2600004, 2600002}) {
+        const int rc = GrabarFactura(numero, 'C', fa, nuevo);
+        EXPECT_TRUE(rc == 0 || rc == kNumeroFacturaExiste || rc == kNumeroFacturaPosterior) << rc;
+        if (nuevo == 2600007) EXPECT_NE(rc, 0);
+        if (rc == 0) numero = nuevo;
+        fa = StoredFactura(numero);
+    }
+    other.join();
+    std::set<int32_t> numeros;
+    for (const FA_RECORD& r : All<FA_RECORD>("FANUMERO")) EXPECT_TRUE(numeros.insert(+r.Numero).second) << +r.Numero;
+    EXPECT_EQ(numeros.size(), 10u);
 }
 
 TEST_F(FactDetFormTest, DeletingIsRefusedWhileCollectionsAreAssignedAndKeepsTheRecordInTheHistory)
@@ -288,6 +354,31 @@ TEST_F(FactDetFormTest, DeletingIsRefusedWhileCollectionsAreAssignedAndKeepsTheR
     ASSERT_EQ(ReadInvoiceHistory(2600001, 'T', history), 0);
     EXPECT_EQ(history.size(), 1u);
     EXPECT_EQ(BorrarFactura(2600001, 'T'), recordstore::kNotFound);
+}
+
+// A deleted invoice left its cash-book lines, card operations and extras naming no invoice.
+TEST_F(FactDetFormTest, DeletingIsRefusedWhileCashLinesCardOperationsOrExtrasNameTheInvoice)
+{
+    const struct {
+        const char* name;
+        const char* index;
+    } cases[] = {{"cash-book line", "LCFACT"}, {"card operation", "FJFA"}, {"invoiced extra", "FXREFE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(Add(Factura('C', 100, 0)), 0);
+        if (std::string(c.index) == "LCFACT") AddLineaCaja(2600001, 'C');
+        else if (std::string(c.index) == "FJFA") {
+            AddOperacion(2600001, Day(3, 11, 2026), 100);
+        } else {
+            AddExtra(2600001, 'C');
+        }
+        EXPECT_EQ(BorrarFactura(2600001, 'C'), kFacturaConMovimientos);
+        EXPECT_EQ(All<FA_RECORD>("FANUMERO").size(), 1u);
+        TDbIndex& ix = DbCatalog().Index(c.index);
+        ASSERT_TRUE(ix.First());
+        ASSERT_TRUE(ix.Delete());
+        EXPECT_EQ(BorrarFactura(2600001, 'C'), 0);
+    }
 }
 
 TEST_F(FactDetFormTest, AnInvoiceChangedMeanwhileIsNotOverwrittenAndTheStoredOneIsShown)

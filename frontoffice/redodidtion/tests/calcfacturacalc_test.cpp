@@ -444,3 +444,35 @@ TEST_F(CalcFacturaCalcTest, TheInvoiceContinuedDependsOnKindSeriesRoomAndAgency)
         EXPECT_EQ(doc.FacturaValida(c.f), c.vale);
     }
 }
+
+// A prepayment invoice of nothing was issued with total 0; a credit note's line got its date from
+// an invoice record not made yet (0) on its first issue.
+TEST_F(CalcFacturaCalcTest, PrepaymentInvoicesNeedAnAmountAndTheCreditNoteIsDatedOnItsFirstIssue)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    {
+        TCalcFactura doc;
+        Preparar(doc, r, '6');
+        doc.Calcular();
+        EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+        EXPECT_EQ(Count(Messages(), "No hay importe a facturar"), 1);
+    }
+    EG_RECORD h = r.GetEgRecord();
+    h.Prepago = 11600;
+    h.FechaPrepago = static_cast<uint16_t>(llegada - 5);
+    r.SetEgRecord(h);
+    ASSERT_TRUE(r.Save());
+    for (char tipo : {'6', '8'}) {
+        SCOPED_TRACE(tipo);
+        TCalcFactura doc;
+        Preparar(doc, r, tipo);
+        doc.Calcular();
+        ASSERT_EQ(doc.GuardarResult(), 0);
+        ASSERT_FALSE(doc.Lineas().empty());
+        ASSERT_NE(+doc.FFA_RECORD.Numero, 0);
+        const uint16_t fecha = tipo == '6' ? h.FechaPrepago : doc.FFA_RECORD.Fecha;
+        EXPECT_EQ(+doc.Lineas()[0].Fecha, fecha);
+        EXPECT_NE(fecha, 0);
+    }
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/facttarj.h"
 #include "frontoffice/client/records/libcaja.h"
@@ -124,7 +125,7 @@ TEST_F(CalcFacturaPagosTest, AFailedInvoiceUpdateRollsBackTheCashBookEntries)
     ASSERT_TRUE(Caja().empty());
     SetOption(48, true);
     ClearMessages();
-    FailNthWrite(3);  // two cash entries are added, then the invoice's rewrite fails
+    FailNthWrite(4);  // the history entry and two cash entries are added, then the invoice's rewrite fails
     TCalcFactura doc;
     Preparar(doc, r, '2');
     doc.FFORMA_PAGO = kVisa;
@@ -135,6 +136,94 @@ TEST_F(CalcFacturaPagosTest, AFailedInvoiceUpdateRollsBackTheCashBookEntries)
     EXPECT_TRUE(Caja().empty());
     EXPECT_EQ(+Stored<FA_RECORD>("FANUMERO")[0].Copias, 1);
     EXPECT_EQ(Count(Messages(), "Error " + std::to_string(doc.GuardarResult()) + " actualizando factura"), 1);
+}
+
+// A re-issue rewrote the issued invoice (a new payment split, a cancellation) keeping nothing of
+// what had been issued; each rewrite now keeps the previous record in the history.
+TEST_F(CalcFacturaPagosTest, EveryReissueKeepsTheIssuedRecordInTheHistory)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    Emitir(r);
+    std::vector<FH_RECORD> historia;
+    ASSERT_EQ(ReadInvoiceHistory(numero_, 'C', historia), 0);
+    EXPECT_TRUE(historia.empty());  // the first store only fills the record just numbered
+
+    Emitir(r, 23200);  // another split
+    ASSERT_EQ(ReadInvoiceHistory(numero_, 'C', historia), 0);
+    ASSERT_EQ(historia.size(), 1u);
+    EXPECT_EQ(+historia[0].Factura.ImporteFormaPago, 11600);
+    EXPECT_EQ(+historia[0].Factura.Copias, 1);
+
+    // Nothing left to bill: the re-issue cancels the invoice ("FACTURA ANULADA", total 0).
+    TFbHandling& fb = r.GetFbHandling();
+    for (uint16_t d = llegada; d <= llegada + 2; ++d) {
+        FB_RECORD rec = fb.GetFbRecord(d);
+        std::fill(std::begin(rec.Conceptos), std::end(rec.Conceptos), ConceptSlot{});
+        fb.PutFbRecord(d, rec);
+    }
+    fb.KeepCopy();
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.Calcular();
+    ASSERT_EQ(doc.GuardarResult(), 0);
+    EXPECT_EQ(+Stored<FA_RECORD>("FANUMERO")[0].Total, 0);
+    ASSERT_EQ(ReadInvoiceHistory(numero_, 'C', historia), 0);
+    ASSERT_EQ(historia.size(), 2u);
+    EXPECT_EQ(+historia[1].Factura.Total, 23200);
+    EXPECT_EQ(+historia[1].Factura.ImporteFormaPago, 23200);
+}
+
+// A re-issue whose every write is made to fail in turn leaves the invoice, its collections, its
+// cash book, the extras and the history exactly as they were.
+TEST_F(CalcFacturaPagosTest, AReissueFailingAtAnyWriteLeavesEverythingAsBefore)
+{
+    SetOption(101, true);  // "Logging": the log entry is one of the writes
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    Emitir(r);
+    Extra(r.GetLocalizador(), llegada, 500, 'C');
+    const auto estado = [&] {
+        std::string s;
+        const auto bytes = [&s](const auto& v) {
+            for (const auto& x : v) s.append(reinterpret_cast<const char*>(&x), sizeof x);
+            s += '|';
+        };
+        bytes(Stored<FA_RECORD>("FANUMERO"));
+        bytes(Stored<PA_RECORD>("PAFAFE"));
+        bytes(Stored<LC_RECORD>("LCFACT"));
+        bytes(Stored<FX_RECORD>("FXREFE"));
+        std::vector<FH_RECORD> h;
+        EXPECT_EQ(ReadInvoiceHistory(numero_, 'C', h), 0);
+        bytes(h);
+        return s;
+    };
+    const std::string antes = estado();
+    int fallo = 1;
+    for (;; ++fallo) {
+        SCOPED_TRACE(fallo);
+        ASSERT_LT(fallo, 20);
+        ClearMessages();
+        FailNthWrite(fallo);
+        TCalcFactura doc;
+        Preparar(doc, r, '2');
+        doc.FFORMA_PAGO = kVisa;
+        doc.FIMPORTE_FORMA = 20000;
+        doc.Calcular();
+        const int escrituras = WritesSinceFailNthWrite();
+        FailNthWrite(0);
+        if (escrituras < fallo) {  // every write made: stored
+            EXPECT_EQ(doc.GuardarResult(), 0);
+            break;
+        }
+        EXPECT_NE(doc.GuardarResult(), 0);
+        EXPECT_FALSE(Messages().empty());  // the commit's failure too is reported
+        EXPECT_EQ(estado(), antes);
+    }
+    EXPECT_GE(fallo, 5);  // history, extra, log, cash book, invoice
+    std::vector<FH_RECORD> historia;
+    ASSERT_EQ(ReadInvoiceHistory(numero_, 'C', historia), 0);
+    EXPECT_EQ(historia.size(), 1u);
 }
 
 // An invoice that cannot be found stores nothing more: no log, no cash-book entry.

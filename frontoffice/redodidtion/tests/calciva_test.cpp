@@ -87,9 +87,11 @@ TEST_F(TCalcIvaTest, TheBreakdownAlwaysSumsToTheBases)
         else iva.AddBase(tipo(random), clase(random), importe(random));
         ASSERT_EQ(SumaTipos(), SumaBases());
     }
-    iva.SetAnticipo(11600);  // a prepayment to subtract: the breakdown shows the production
+    // A prepayment to subtract, not invoiced on its own: no part of the bases nor of the breakdown
+    // (which exceeded the bases by its base).
+    iva.SetAnticipo(11600);
     EXPECT_EQ(iva.GetBaseAnticipo(), 10000);
-    EXPECT_EQ(SumaTipos(), SumaBases() + 10000);
+    EXPECT_EQ(SumaTipos(), SumaBases());
 }
 
 TEST_F(TCalcIvaTest, OddTypesAndClassesAreKeptAndOneClassFoldsEverything)

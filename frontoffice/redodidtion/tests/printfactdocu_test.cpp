@@ -16,6 +16,7 @@
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/printfactdocu.h"
 #include "libraries/settings/codepage.h"
 #include "redodidtest.h"
@@ -251,6 +252,30 @@ TEST_F(PrintFactDocuTest, NewInvoicesTakeTheNextNumberOfTheirNumberingGroup)
     }
 }
 
+// The numbering groups follow the printed mark: under "Restaurante separado" a 'C' and a 'T' both
+// printed 2600001H with separate numbering, an 'N' and a later 'S' both 2600003R with shared one.
+TEST_F(PrintFactDocuTest, NoTwoInvoicesPrintOneNumberText)
+{
+    const uint16_t d = Day(14, 12, 2026);
+    const struct {
+        uint8_t Unica;
+        bool Separado;
+    } cases[] = {{0, false}, {0, true}, {1, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Unica) + (c.Separado ? " separado" : ""));
+        BorrarFacturas();
+        SetNumeracion(c.Unica, c.Separado);
+        ASSERT_NE(Add(Invoice(2600002, 'S', d, 1000)), 0);
+        ASSERT_NE(Add(Invoice(2600002, 'C', d, 1000)), 0);
+        std::set<std::string> textos = {FormatNumeroFactura(2600002, 'S'), FormatNumeroFactura(2600002, 'C')};
+        for (char serie : std::string("NSCTRTNC")) {
+            FA_RECORD r = Nueva(serie, d);
+            ASSERT_EQ(NumerarFactura(r), 0);
+            EXPECT_TRUE(textos.insert(GetNumeroFactura(r)).second) << serie << " " << GetNumeroFactura(r);
+        }
+    }
+}
+
 // A sequence that reached 99999 in its year is refused, not carried into the next year's numbers.
 TEST_F(PrintFactDocuTest, AFullYearIsRefusedInsteadOfOverflowing)
 {
@@ -267,14 +292,19 @@ TEST_F(PrintFactDocuTest, AFullYearIsRefusedInsteadOfOverflowing)
 TEST_F(PrintFactDocuTest, AFailedAddStopsTheInvoicingAndReleasesTheLock)
 {
     const uint16_t d = Day(14, 12, 2026);
-    FA_RECORD r = Nueva('C', d);
-    FailNthWrite(1);
-    const int rc = NumerarFactura(r);
-    FailNthWrite(0);
-    EXPECT_NE(rc, 0);
-    EXPECT_EQ(+r.Numero, 0);  // left as it came
-    EXPECT_THAT(Messages(), testing::Contains("Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos"));
-    EXPECT_TRUE(Facturas().empty());
+    for (int n : {1, 2}) {  // the add, the commit (which was not reported)
+        SCOPED_TRACE(n);
+        ClearMessages();
+        FA_RECORD r = Nueva('C', d);
+        FailNthWrite(n);
+        const int rc = NumerarFactura(r);
+        FailNthWrite(0);
+        EXPECT_NE(rc, 0);
+        EXPECT_EQ(+r.Numero, 0);  // left as it came
+        EXPECT_THAT(Messages(),
+                    testing::Contains("Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos"));
+        EXPECT_TRUE(Facturas().empty());
+    }
 
     std::thread other([&] {  // another workstation's lock request would wait forever on a lock left held
         TWorkerConnection conn(SecondWorkstationPtr());

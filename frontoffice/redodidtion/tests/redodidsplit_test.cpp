@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/enlace.h"
@@ -213,7 +214,9 @@ TEST_F(TRedodidSplitTest, TwoRoomsBecomeANewBookingWithTheirShareOfEverything)
     ASSERT_NE(nl, loc);
 
     const Owners o = StoredOwners();
-    EXPECT_EQ(o.extras, (std::vector<int32_t>{loc, nl, nl}));
+    // The extra of room 102 billed on an invoice that stays (it moved away from its invoice and
+    // its charge); 103's, not invoiced, moves.
+    EXPECT_EQ(o.extras, (std::vector<int32_t>{loc, loc, nl}));
     EXPECT_EQ(o.links, (std::vector<int32_t>{loc, nl}));
     EXPECT_EQ(o.invoices, (std::vector<int32_t>{nl}));
     EXPECT_EQ(o.rack, (std::vector<int32_t>{loc, nl, nl}));
@@ -221,6 +224,7 @@ TEST_F(TRedodidSplitTest, TwoRoomsBecomeANewBookingWithTheirShareOfEverything)
         if (x.FX_HABITACION == 102) {  // the invoiced extra cannot be billed again
             EXPECT_EQ(+x.FX_FACTURA, kFactura);
             EXPECT_EQ(x.FX_SERIE, 'A');
+            EXPECT_EQ(+x.FX_LOCALIZADOR, loc);
         }
 
     const auto src = DaysOf(loc), nuevos = DaysOf(nl);
@@ -335,4 +339,27 @@ TEST_F(TRedodidSplitTest, AStaleBookingIsNotSplit)
     EXPECT_EQ(StoredOwners(), antes);
     EXPECT_EQ(Stored<EG_RECORD>("EGRE").size(), headers);
     EXPECT_EQ(nueva.GetLocalizador(), 0);
+}
+
+// An issued invoice of a moved room was rewritten without history; its extras go with it.
+TEST_F(TRedodidSplitTest, AnIssuedInvoiceMovesWithItsExtrasAndKeepsItsRecordInTheHistory)
+{
+    FA_RECORD fa{};
+    fa.Localizador = loc;
+    fa.Habitacion = 103;
+    fa.Numero = 2600007;
+    fa.Serie = 'C';
+    ASSERT_NE(Add(fa), 0);
+    FX_RECORD x = Extra(loc, hoy, 101, 2600007);  // billed on 103's invoice from room 101
+    x.FX_SERIE = 'C';
+    AddThrough("FXREFE", x);
+    TRedodid nueva;
+    ASSERT_TRUE(r.Dividir({103}, 103, nueva)) << r.LastResult();
+    const int32_t nl = nueva.GetLocalizador();
+    for (const FX_RECORD& e : Stored<FX_RECORD>("FXREFE"))
+        if (e.FX_FACTURA == 2600007) EXPECT_EQ(+e.FX_LOCALIZADOR, nl);
+    std::vector<FH_RECORD> historia;
+    ASSERT_EQ(ReadInvoiceHistory(2600007, 'C', historia), 0);
+    ASSERT_EQ(historia.size(), 1u);
+    EXPECT_EQ(+historia[0].Factura.Localizador, loc);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/keylocks.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/fecha.h"
@@ -423,17 +424,14 @@ int TFeMenuForm::EnsureDetDia()
     rec.Numero = 1;
     rec.Fecha = d;
     {
-        // The FECHA record stays locked while its entries are copied, and is released on every path.
+        // The day's totals are copied under their key's lock, which every save that writes them holds.
+        TKeyLocks lock;
         OwnCursor fe("FEFE");
         fe->Clear();
         fe->Rec<FE_RECORD>().Fecha = d;
-        if (fe->FindLockRec()) {
-            const int32_t recno = fe->RecNo;
-            if (fe->Rec<FE_RECORD>().Fecha == d)
-                std::copy(std::begin(fe->Rec<FE_RECORD>().Conceptos), std::end(fe->Rec<FE_RECORD>().Conceptos),
-                          std::begin(rec.Conceptos));
-            (void)DbCatalog().File("FECHA").UnlockRecord(recno);
-        }
+        if (lock.Lock({TKeyLock::Fecha(d)}) && fe->Find() && fe->Rec<FE_RECORD>().Fecha == d)
+            std::copy(std::begin(fe->Rec<FE_RECORD>().Conceptos), std::end(fe->Rec<FE_RECORD>().Conceptos),
+                      std::begin(rec.Conceptos));
     }
     detdia->Rec<DT_RECORD>() = rec;
     return detdia->Add();

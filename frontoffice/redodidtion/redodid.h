@@ -282,8 +282,9 @@ private:
     void Restore(const ObjectState& before);
     // One operation on the rooms: locks, one write group whose body ends with one Finish; the
     // object as before on failure, the loaded copies following a save that took place.
-    bool RoomWrite(const std::function<bool(RedodidSaver&)>& body);
-    bool RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& body);
+    // `rooms`: those the operation assigns (their occupancy and planning keys are locked first).
+    bool RoomWrite(const std::vector<int32_t>& rooms, const std::function<bool(RedodidSaver&)>& body);
+    bool RoomOperation(const std::vector<int32_t>& rooms, const std::function<bool(RedodidSaver&, bool&)>& body);
     void StartEdThread();
     void EdThreadDone();
     void ClearDays();

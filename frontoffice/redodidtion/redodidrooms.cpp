@@ -2,6 +2,7 @@
 // and the live rack (HABRACK): assignment, check-in, freeing, moving pre-assigned rooms.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "frontoffice/client/invoicehistory.h"
@@ -77,6 +78,7 @@ bool RedodidSaver::WriteHcRange(int32_t habitacion, uint16_t first, uint16_t las
         hc->Rec<HC_RECORD>().Anyo = enero;
         const bool found = hc->Find();
         if (!found) {
+            if (!IsNoRecord(hc->Result)) return Fail(hc->Result);
             hc->Clear();
             hc->Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(habitacion);
             hc->Rec<HC_RECORD>().Anyo = enero;
@@ -91,7 +93,9 @@ bool RedodidSaver::WriteHcRange(int32_t habitacion, uint16_t first, uint16_t las
                 changed = true;
             }
         }
-        if (changed && !(found ? hc->Update() : hc->Add())) return Fail(hc->Result);
+        if (!changed) continue;
+        if (!found && !KeyForAdd(TKeyLock::Ocupacion(static_cast<int16_t>(habitacion), enero))) return false;
+        if (!(found ? hc->Update() : hc->Add())) return Fail(hc->Result);
     }
     return true;
 }
@@ -104,7 +108,9 @@ bool RedodidSaver::PutPlanningSlot(uint16_t fecha, int32_t habitacion, int mode)
     hp->Clear();
     hp->Rec<HP_RECORD>().Fecha = fecha;
     const bool found = hp->Find();
+    if (!found && !IsNoRecord(hp->Result)) return Fail(hp->Result);
     if (!found && mode == kHabQuitar) return true;  // nothing of this booking to clear
+    if (!found && !KeyForAdd(TKeyLock::Plan(fecha))) return false;
     if (!found) InitHabPlanDia(*hp, fecha);
     HP_RECORD& day = hp->Rec<HP_RECORD>();
     const int i = FindSlot(day, habitacion);
@@ -141,10 +147,12 @@ bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha
     const int32_t loc = h.Localizador;
     const uint16_t hoy = BusinessDate();
     if (loc == 0 || h.Llegada == 0) return true;
+    const uint16_t lastNight = h.Salida > h.Llegada ? PrevDate(h.Salida) : uint16_t{h.Llegada};
+    if (fecha != 0 && (fecha < h.Llegada || fecha > lastNight)) return true;  // no night of the stay
     uint16_t first = fecha, last = fecha;
     if (fecha == 0) {
         first = LaterDay(h.Llegada, hoy);
-        last = h.Salida > h.Llegada ? PrevDate(h.Salida) : h.Llegada;
+        last = lastNight;
     }
     const bool rackDay = (fecha == 0 && hoy >= h.Llegada && hoy < h.Salida) || (fecha != 0 && fecha == hoy);
     HR_RECORD e{};
@@ -284,6 +292,22 @@ bool RedodidSaver::FreeRoomsInGroup(bool& daysChanged)
     return true;
 }
 
+std::vector<HpSlot> RedodidSaver::PlannedSlots()
+{
+    const EG_RECORD& lh = r_.loadedHeader_;
+    std::vector<HpSlot> mine;
+    if (lh.Localizador == 0 || lh.Llegada == 0) return mine;
+    const uint16_t hoy = BusinessDate();
+    OwnCursor hp("HPFECHA");
+    hp->Clear();
+    hp->Rec<HP_RECORD>().Fecha = lh.Llegada > hoy ? uint16_t{lh.Llegada} : PrevDate(lh.Salida);
+    if (!hp->Find()) return mine;
+    const HP_RECORD& day = hp->Rec<HP_RECORD>();
+    for (int i = 0; i < kHabPlanSlots && day.Slots[i].Habitacion != 0; ++i)
+        if (day.Slots[i].Localizador == lh.Localizador) mine.push_back(day.Slots[i]);
+    return mine;
+}
+
 bool RedodidSaver::MovePlanningInGroup()
 {
     TRedodid& r = r_;
@@ -291,22 +315,42 @@ bool RedodidSaver::MovePlanningInGroup()
     const EG_RECORD& lh = r.loadedHeader_;
     const int32_t loc = lh.Localizador;
     const uint16_t hoy = BusinessDate();
-    const uint16_t ref = lh.Llegada > hoy ? lh.Llegada : PrevDate(lh.Salida);
-    std::vector<HpSlot> mine;
-    {
-        OwnCursor hp("HPFECHA");
-        hp->Clear();
-        hp->Rec<HP_RECORD>().Fecha = ref;
-        if (!hp->Find()) return true;
-        const HP_RECORD& day = hp->Rec<HP_RECORD>();
-        for (int i = 0; i < kHabPlanSlots && day.Slots[i].Habitacion != 0; ++i)
-            if (day.Slots[i].Localizador == loc) mine.push_back(day.Slots[i]);
-    }
-    if (mine.empty()) return true;
+    const std::vector<HpSlot> mine = PlannedSlots();
     const uint16_t first = LaterDay(EarlierDay(nh.Llegada, lh.Llegada), hoy);
     const uint16_t last = PrevDate(LaterDay(nh.Salida, lh.Salida));
     auto inLoaded = [&](uint32_t d) { return d >= lh.Llegada && d < lh.Salida; };
     auto inNew = [&](uint32_t d) { return d >= nh.Llegada && d < nh.Salida; };
+
+    // The rooms' occupancy, read once per room and year and written back at the end: a night
+    // moves in the planning and in the occupancy together, and only where both are free or own.
+    struct Year {
+        HC_RECORD rec{};
+        bool found = false, changed = false;
+    };
+    std::map<std::pair<int32_t, uint16_t>, Year> years;
+    OwnCursor hc("HCNUFE");
+    auto seek = [&](int32_t room, uint16_t enero) {
+        hc->Clear();
+        hc->Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(room);
+        hc->Rec<HC_RECORD>().Anyo = enero;
+        return hc->Find();
+    };
+    auto year = [&](int32_t room, uint16_t d) -> Year* {
+        const uint16_t enero = FirstDayOfYear(d);
+        auto [it, added] = years.try_emplace({room, enero});
+        if (!added) return &it->second;
+        Year& y = it->second;
+        y.found = seek(room, enero);
+        if (!y.found && !IsNoRecord(hc->Result)) {
+            (void)Fail(hc->Result);
+            return nullptr;
+        }
+        y.rec = hc->Rec<HC_RECORD>();
+        y.rec.Habitacion = static_cast<int16_t>(room);
+        y.rec.Anyo = enero;
+        return &y;
+    };
+
     for (uint32_t dd = first; dd <= last; ++dd) {
         const uint16_t d = static_cast<uint16_t>(dd);
         const bool put = !inLoaded(d) || inNew(d);
@@ -314,24 +358,45 @@ bool RedodidSaver::MovePlanningInGroup()
         hp->Clear();
         hp->Rec<HP_RECORD>().Fecha = d;
         const bool found = hp->Find();
+        if (!found && !IsNoRecord(hp->Result)) return Fail(hp->Result);
+        if (!found && (!put || mine.empty())) continue;  // nothing of this booking there, nothing to put
         if (!found) InitHabPlanDia(*hp, d);
         HP_RECORD& day = hp->Rec<HP_RECORD>();
-        bool changed = !found;
-        for (const HpSlot& m : mine) {
-            const int i = FindSlot(day, m.Habitacion);
-            if (i < 0) continue;
-            HpSlot& s = day.Slots[i];
-            if (put) {
+        bool changed = false;
+        if (put) {
+            for (const HpSlot& m : mine) {
+                const int i = FindSlot(day, m.Habitacion);
+                if (i < 0) continue;
+                Year* y = year(m.Habitacion, d);
+                if (y == nullptr) return false;
+                const int at = d - y->rec.Anyo;
+                const int32_t held = y->rec.Localizador[at];
+                HpSlot& s = day.Slots[i];
+                if ((s.Localizador != 0 && s.Localizador != loc) || (held != 0 && held != loc)) continue;
                 if (s.Localizador == 0) s = m;
-                if (s.Localizador == loc || s.Localizador == 0) {
-                    s.Localizador = nh.Localizador;
-                    s.Nombre.SetTextCut(r.NombreHabitacion(m.Habitacion, d));
-                    s.Llegada = nh.Llegada;
-                    s.Salida = nh.Salida;
-                    s.Estado = d == nh.Llegada ? 3 : 4;
-                    changed = true;
+                s.Localizador = nh.Localizador;
+                s.Nombre.SetTextCut(r.NombreHabitacion(m.Habitacion, d));
+                s.Llegada = nh.Llegada;
+                s.Salida = nh.Salida;
+                s.Estado = d == nh.Llegada ? 3 : 4;
+                changed = true;
+                if (held != nh.Localizador) {
+                    y->rec.Localizador[at] = nh.Localizador;
+                    y->changed = true;
                 }
-            } else if (s.Localizador == loc) {
+            }
+        } else {
+            // A night the stay leaves: every room the booking holds on it, not only the moved ones.
+            for (int i = 0; i < kHabPlanSlots && day.Slots[i].Habitacion != 0; ++i) {
+                HpSlot& s = day.Slots[i];
+                if (s.Localizador != loc) continue;
+                Year* y = year(s.Habitacion, d);
+                if (y == nullptr) return false;
+                const int at = d - y->rec.Anyo;
+                if (y->rec.Localizador[at] == loc) {
+                    y->rec.Localizador[at] = 0;
+                    y->changed = true;
+                }
                 s.Localizador = 0;
                 (void)s.Nombre.SetRaw("");
                 s.Personas = 0;
@@ -340,14 +405,19 @@ bool RedodidSaver::MovePlanningInGroup()
                 changed = true;
             }
         }
-        if (changed && !(found ? hp->Update() : hp->Add())) return Fail(hp->Result);
+        if (!changed) continue;
+        if (!found && !KeyForAdd(TKeyLock::Plan(d))) return false;
+        if (!(found ? hp->Update() : hp->Add())) return Fail(hp->Result);
     }
-    for (const HpSlot& m : mine) {
-        for (uint32_t dd = first; dd <= last; ++dd) {
-            const uint16_t d = static_cast<uint16_t>(dd);
-            if (!inLoaded(d) && !WriteHcRange(m.Habitacion, d, d, nh.Localizador, true, false)) return false;
-            if (inLoaded(d) && !inNew(d) && !WriteHcRange(m.Habitacion, d, d, 0, false, true)) return false;
+    for (auto& [key, y] : years) {
+        if (!y.changed) continue;
+        if (y.found) {
+            if (!seek(key.first, key.second)) return Fail(hc->Result);
+        } else if (!KeyForAdd(TKeyLock::Ocupacion(static_cast<int16_t>(key.first), key.second))) {
+            return false;
         }
+        hc->Rec<HC_RECORD>() = y.rec;  // with the stamp it was read with
+        if (!(y.found ? hc->Update() : hc->Add())) return Fail(hc->Result);
     }
     return true;
 }
@@ -455,12 +525,13 @@ void TRedodid::CountPlanningRooms()
     hasPlanningRooms_ = planningRooms_ > 0;
 }
 
-bool TRedodid::RoomWrite(const std::function<bool(RedodidSaver&)>& body)
+bool TRedodid::RoomWrite(const std::vector<int32_t>& rooms, const std::function<bool(RedodidSaver&)>& body)
 {
     WaitEdThread();
     takenRoom_ = 0;
     const ObjectState before{header_, loadedHeader_, days_, loadedDays_, headerRecNo_};
     RedodidSaver s(*this);
+    s.rooms = rooms;
     s.deferFinish = true;  // one Finish for every save of the operation: the table copies change at the commit
     const bool ok =
         RunOperation(s, true, Earlier(header_.Llegada, loadedHeader_.Llegada), LaterDay(header_.Salida, loadedHeader_.Salida),
@@ -477,10 +548,10 @@ bool TRedodid::RoomWrite(const std::function<bool(RedodidSaver&)>& body)
     return false;
 }
 
-bool TRedodid::RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& body)
+bool TRedodid::RoomOperation(const std::vector<int32_t>& rooms, const std::function<bool(RedodidSaver&, bool&)>& body)
 {
     if (header_.Localizador == 0 || loadedHeader_.Localizador == 0) return false;
-    return RoomWrite([&](RedodidSaver& s) {
+    return RoomWrite(rooms, [&](RedodidSaver& s) {
         bool daysChanged = false;
         return body(s, daysChanged) && (!daysChanged || s.SaveInGroup(false));
     });
@@ -488,12 +559,13 @@ bool TRedodid::RoomOperation(const std::function<bool(RedodidSaver&, bool&)>& bo
 
 bool TRedodid::HabAssign(int32_t habitacion, int mode, uint16_t fecha)
 {
-    return RoomOperation([&](RedodidSaver& s, bool& changed) { return s.HabAssignInGroup(habitacion, mode, fecha, changed); });
+    return RoomOperation({habitacion},
+                         [&](RedodidSaver& s, bool& changed) { return s.HabAssignInGroup(habitacion, mode, fecha, changed); });
 }
 
 bool TRedodid::SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode)
 {
-    const bool ok = RoomWrite([&](RedodidSaver& s) {
+    const bool ok = RoomWrite(habitaciones, [&](RedodidSaver& s) {
         if (!s.SaveInGroup(freeRoomsOnSave_)) return false;
         // The rooms continue from the booking as just written.
         loadedHeader_ = header_;
@@ -510,7 +582,7 @@ bool TRedodid::SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode)
 bool TRedodid::MoveRoom(const TRoomMove& m)
 {
     if (header_.Localizador == 0 || loadedHeader_.Localizador == 0) return false;
-    return RoomWrite([&](RedodidSaver& s) {
+    return RoomWrite({m.habitacion}, [&](RedodidSaver& s) {
         HR_RECORD wanted{};
         bool rackWritten = false;
         // Tonight's entry is checked before the save can make the room the principal one.
@@ -570,7 +642,7 @@ bool TRedodid::CheckIn(uint16_t fecha)
             std::sort(rooms.begin(), rooms.end());
         }
     }
-    return RoomOperation([&](RedodidSaver& s, bool& changed) {
+    return RoomOperation(rooms, [&](RedodidSaver& s, bool& changed) {
         if (!s.WriteLog(kLogCheckIn, 7)) return false;
         for (int32_t room : rooms)
             if (!s.HabAssignInGroup(room, kHabAsignar, fecha, changed)) return false;
@@ -580,5 +652,5 @@ bool TRedodid::CheckIn(uint16_t fecha)
 
 bool TRedodid::FreeRooms()
 {
-    return RoomOperation([&](RedodidSaver& s, bool& changed) { return s.FreeRoomsInGroup(changed); });
+    return RoomOperation({}, [&](RedodidSaver& s, bool& changed) { return s.FreeRoomsInGroup(changed); });
 }

@@ -1,6 +1,7 @@
 // TRedodid: saving, deleting and cancelling a booking, each as one write group after its locks.
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbreport.h"
@@ -59,6 +60,7 @@ bool OperationLocks::LockFile(const char* file)
 
 bool RedodidSaver::LockHeader(OperationLocks& locks)
 {
+    locks_ = &locks;
     const EG_RECORD& loaded = r_.loadedHeader_;
     if (loaded.Localizador == 0) {
         if (!locks.LockFile("ENGRUPO")) return Fail(locks.Result());
@@ -91,21 +93,48 @@ bool RedodidSaver::LockHeader(OperationLocks& locks)
 
 bool RedodidSaver::LockTotals(OperationLocks& locks, uint16_t first, uint16_t last)
 {
+    locks_ = &locks;
     if (first == 0) return true;
-    OwnCursor fe("FEFE");
-    for (uint32_t d = first; d <= last; ++d) {
-        fe->Clear();
-        fe->Rec<FE_RECORD>().Fecha = static_cast<uint16_t>(d);
-        if (fe->FindLockRec()) locks.KeepRecordLock("FECHA", fe->RecNo);
-    }
-    return true;
+    std::vector<TKeyLock> keys;
+    for (uint32_t d = first; d <= last; ++d) keys.push_back(TKeyLock::Fecha(static_cast<uint16_t>(d)));
+    return locks.keys.Lock(std::move(keys)) || Fail(locks.Result());
 }
 
 bool RedodidSaver::LockAllotment(OperationLocks& locks)
 {
+    locks_ = &locks;
     checkCupo_ = r_.header_.Cupo != 0 && OptUsarCupos() && OptNoPermitirSobrepasarCupo();
     if (checkCupo_ && !locks.LockFile("CUPODET")) return Fail(locks.Result());
     return true;
+}
+
+bool RedodidSaver::LockRoomKeys(OperationLocks& locks, uint16_t first, uint16_t last)
+{
+    locks_ = &locks;
+    std::vector<TKeyLock> keys;
+    for (const EG_RECORD* h : {&r_.loadedHeader_, &r_.header_})
+        if (h->Cupo != 0 && h->Llegada != 0)
+            for (uint32_t d = h->Llegada; d <= h->Salida; ++d)
+                keys.push_back(TKeyLock::Cupo(h->Agencia, static_cast<uint16_t>(d)));
+    std::vector<int32_t> habitaciones = rooms;
+    if (OptPreAsignacion())
+        for (const HpSlot& slot : PlannedSlots()) habitaciones.push_back(slot.Habitacion);
+    const uint16_t from = LaterDay(first, BusinessDate());
+    if (first != 0 && from <= last && (!habitaciones.empty() || OptPreAsignacion())) {
+        for (uint32_t d = from; d <= last; ++d) keys.push_back(TKeyLock::Plan(static_cast<uint16_t>(d)));
+        for (int32_t room : habitaciones)
+            for (uint32_t enero = FirstDayOfYear(from); enero <= last; enero = LastDayOfYear(static_cast<uint16_t>(enero)) + 1u)
+                keys.push_back(TKeyLock::Ocupacion(static_cast<int16_t>(room), static_cast<uint16_t>(enero)));
+    }
+    return locks.keys.Lock(std::move(keys)) || Fail(locks.Result());
+}
+
+bool RedodidSaver::KeyForAdd(const TKeyLock& key)
+{
+    if (locks_ == nullptr) throw std::logic_error("RedodidSaver: a record added outside an operation's locks");
+    if (locks_->keys.Holds(key) || locks_->keys.TryLock(key)) return true;
+    DbReport(DbReportKind::Message, "Otro puesto está grabando los mismos días; repita la operación");
+    return Fail(locks_->keys.Result());
 }
 
 // ---------------------------------------------------------------- rack entries of one operation
@@ -149,6 +178,8 @@ bool RedodidSaver::Totals(const ED_RECORD& old, const ED_RECORD& nuevo, const EG
     fe->Clear();
     fe->Rec<FE_RECORD>().Fecha = fecha;
     if (!fe->Find()) {
+        if (!IsNoRecord(fe->Result)) return Fail(fe->Result);
+        if (!KeyForAdd(TKeyLock::Fecha(fecha))) return false;
         fe->Clear();
         fe->Rec<FE_RECORD>().Fecha = fecha;
         if (!fe->Add()) return Fail(fe->Result);
@@ -232,6 +263,8 @@ bool RedodidSaver::Allotment(const ED_RECORD& old, const ED_RECORD& nuevo, const
         cq->Rec<CQ_RECORD>().Noche = noche;
         const bool found = cq->Find();
         if (!found) {
+            if (!IsNoRecord(cq->Result)) return Fail(cq->Result);
+            if (!KeyForAdd(TKeyLock::Cupo(agencia, noche))) return false;
             cq->Clear();
             cq->Rec<CQ_RECORD>().Agencia = agencia;
             cq->Rec<CQ_RECORD>().Noche = noche;

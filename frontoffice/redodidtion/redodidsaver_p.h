@@ -11,6 +11,7 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/keylocks.h"
 #include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/fecha.h"
@@ -39,7 +40,8 @@ public:
     OperationLocks& operator=(const OperationLocks&) = delete;
     bool LockFile(const char* file);
     void KeepRecordLock(const char* file, int32_t recno) { records_.push_back({file, recno}); }
-    int Result() const { return result_; }
+    int Result() const { return result_ != 0 ? result_ : keys.Result(); }
+    TKeyLocks keys;  // the one records of keys the operation may add
 
 private:
     struct Held {
@@ -59,11 +61,16 @@ public:
     // The ENGRUPO file lock (new booking) or the header's record lock with the stale check: false
     // when the stored header differs from the loaded one (the object is then reloaded).
     bool LockHeader(OperationLocks& locks);
-    // The FECHA records of the dates first..last that exist, in date order.
+    // The day totals of the dates first..last (their FECHA keys, whether the record exists or not).
     bool LockTotals(OperationLocks& locks, uint16_t first, uint16_t last);
     // The CUPODET file lock when a booking on an allotment may not go past it (options "Usar
     // cupos" and "No permitir sobrepasar cupo"): the nights it takes are re-checked in the group.
     bool LockAllotment(OperationLocks& locks);
+    // After the two above, the keys of the other records the operation may add: the allotment
+    // nights of both headers, and from the business date on within first..last the planning days
+    // and the occupancy years of `rooms` and of the booking's pre-assigned rooms.
+    bool LockRoomKeys(OperationLocks& locks, uint16_t first, uint16_t last);
+    std::vector<int32_t> rooms;  // the rooms the operation assigns (LockRoomKeys)
 
     // ---- steps, inside the group; false after the first failure ----
     bool SaveInGroup(bool freeRooms);
@@ -127,9 +134,15 @@ private:
     bool Totals(const ED_RECORD& old, const ED_RECORD& nuevo, const EG_RECORD& oldHdr, const EG_RECORD& newHdr);
     bool WriteHcRange(int32_t habitacion, uint16_t first, uint16_t last, int32_t value, bool onlyIfFree, bool onlyIfOwn);
     bool PutPlanningSlot(uint16_t fecha, int32_t habitacion, int mode);
+    // The planning slots of the loaded booking on its reference day (the pre-assigned rooms).
+    std::vector<HpSlot> PlannedSlots();
+    // Before adding the one record of `key`: its lock is held, or taken now when nobody holds it;
+    // otherwise the operation fails (another workstation is adding it).
+    bool KeyForAdd(const TKeyLock& key);
 
     static constexpr int recordstore_write_failed = 9020;
     TRedodid& r_;
+    OperationLocks* locks_ = nullptr;  // the operation's, set by its first lock
     int rc_ = 0;
     std::map<int32_t, HR_RECORD> rack_;
     uint16_t invalidateFrom_ = 0;
@@ -148,8 +161,7 @@ bool RunOperation(RedodidSaver& s, bool lockHeader, uint16_t first, uint16_t las
         lastResult = s.Result();
         return false;
     }
-    (void)s.LockTotals(locks, first, last);
-    if (!s.LockAllotment(locks)) {
+    if (!s.LockTotals(locks, first, last) || !s.LockAllotment(locks) || !s.LockRoomKeys(locks, first, last)) {
         lastResult = s.Result();
         return false;
     }

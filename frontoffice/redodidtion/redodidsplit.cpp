@@ -221,7 +221,11 @@ bool TRedodid::Dividir(const std::vector<int32_t>& habitaciones, int32_t habitac
         lastResult_ = ns.Result();
         return false;
     }
-    (void)ss.LockTotals(locks, header_.Llegada, header_.Salida);
+    // Both bookings' days, allotment nights included, are this stay's: one set of keys covers them.
+    if (!ss.LockTotals(locks, header_.Llegada, header_.Salida) || !ss.LockRoomKeys(locks, header_.Llegada, header_.Salida)) {
+        lastResult_ = ss.Result();
+        return false;
+    }
 
     // The days' shares, in memory.
     std::vector<SplitRoomType> tipos;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -14,6 +15,7 @@
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/listingrecorder.h"
+#include "libraries/recordstore/pgscratch.h"
 #include "platform/qx/qxcommon.h"
 
 namespace {
@@ -27,6 +29,10 @@ void FrontOfficeTest::SetUp()
         std::lock_guard lock(mutex_);
         (kind == DbReportKind::Message ? messages_ : logLines_).push_back(text);
     });
+    if (store_ == Store::Postgres) {
+        pg_ = std::make_shared<recordstore::PgScratchDatabase>();
+        if (!pg_->Available()) GTEST_SKIP() << pg_->Why();
+    }
     if (opener_ == Opener::Program) return;
     TRedodidHooks hooks;
     hooks.OpenDatabase = [this](const std::filesystem::path& folder) { return OpenOverFaultEngine(folder); };
@@ -41,6 +47,7 @@ void FrontOfficeTest::TearDown()
     engine_ = nullptr;
     counting_ = nullptr;
     QxRunOnceRelease(DataFolder(), ProgramName());
+    pg_.reset();
     SetDbReporter({});
     clock_.reset();
     if (HasFailure())
@@ -49,7 +56,12 @@ void FrontOfficeTest::TearDown()
 
 int FrontOfficeTest::OpenOverFaultEngine(const std::filesystem::path& folder)
 {
-    const int rc = OpenDatabase(folder, DbLocationFromSettings(), [this](std::unique_ptr<recordstore::Engine> real) {
+    DbLocation where = DbLocationFromSettings();
+    if (pg_) {
+        const recordstore::PgOptions o = pg_->Options();
+        where = DbLocation{o.host, std::to_string(o.port), o.database};
+    }
+    const int rc = OpenDatabase(folder, where, [this](std::unique_ptr<recordstore::Engine> real) {
         auto counting = std::make_unique<CountingEngine>(std::move(real));
         counting_ = counting.get();
         auto engine = std::make_unique<FaultEngine>(std::move(counting));

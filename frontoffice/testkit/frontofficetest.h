@@ -19,13 +19,23 @@
 class CountingEngine;
 class FaultEngine;
 class TWorkstation;
+namespace recordstore {
+class PgScratchDatabase;
+}
 
 class FrontOfficeTest : public ::testing::Test {
+public:
+    // Where the kit opens the database: the data folder's embedded one, or a throwaway PostgreSQL
+    // database on the cluster scripts/test starts (the test is skipped, saying why, where none is
+    // there); the second workstation opens on the same one. A parameter of TEST_P suites.
+    enum class Store { Embedded, Postgres };
+    static const char* StoreName(Store store) { return store == Store::Embedded ? "Embedded" : "Postgres"; }
+
 protected:
     // Who opens the database: the kit at SetUp, or the test, which starts the program in DataDir()
     // itself (its own start-up thread opening the database); the kit then only closes it at the end.
     enum class Opener { Kit, Program };
-    explicit FrontOfficeTest(Opener opener = Opener::Kit) : opener_(opener) {}
+    explicit FrontOfficeTest(Opener opener = Opener::Kit, Store store = Store::Embedded) : opener_(opener), store_(store) {}
 
     void SetUp() override;
     void TearDown() override;
@@ -73,6 +83,8 @@ private:
     int OpenOverFaultEngine(const std::filesystem::path& folder);
 
     Opener opener_;
+    Store store_;
+    std::shared_ptr<recordstore::PgScratchDatabase> pg_;
 
     FaultEngine* engine_ = nullptr;       // owned by the open database
     CountingEngine* counting_ = nullptr;  // owned by engine_

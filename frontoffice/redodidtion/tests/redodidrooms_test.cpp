@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <random>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -16,6 +19,8 @@ namespace {
 
 class TRedodidRoomsTest : public RedodidTest {
 protected:
+    explicit TRedodidRoomsTest(Store store = Store::Embedded) : RedodidTest(store) {}
+
     HC_RECORD Occupancy(int16_t room, uint16_t enero)
     {
         for (const HC_RECORD& hc : Stored<HC_RECORD>("HCNUFE"))
@@ -126,16 +131,18 @@ TEST_F(TRedodidRoomsTest, HoldingARoomForTheArrivalMarksOnlyAFreeRackEntry)
 
     // The planning of the first night holds the booking in room 101.
     bool found = false;
-    for (const HP_RECORD& hp : Stored<HP_RECORD>("HPFECHA"))
-        if (hp.Fecha == hoy)
-            for (const HpSlot& s : hp.Slots)
-                if (s.Habitacion == 101) {
-                    found = true;
-                    EXPECT_EQ(+s.Localizador, r.GetLocalizador());
-                    EXPECT_EQ(+s.Estado, 3);
-                } else if (s.Habitacion == 102) {
-                    EXPECT_EQ(+s.Localizador, 0);
-                }
+    for (const HP_RECORD& hp : Stored<HP_RECORD>("HPFECHA")) {
+        if (hp.Fecha != hoy) continue;
+        for (const HpSlot& s : hp.Slots) {
+            if (s.Habitacion == 101) {
+                found = true;
+                EXPECT_EQ(+s.Localizador, r.GetLocalizador());
+                EXPECT_EQ(+s.Estado, 3);
+            } else if (s.Habitacion == 102) {
+                EXPECT_EQ(+s.Localizador, 0);
+            }
+        }
+    }
     EXPECT_TRUE(found);
 }
 
@@ -211,8 +218,9 @@ TEST_F(TRedodidRoomsTest, ARoomAnotherBookingHoldsOnANightOfTheRangeIsRefusedAnd
         EXPECT_EQ(r.TakenRoom(), c.room);
         using H = std::pair<int32_t, int32_t>;
         EXPECT_EQ(Holders(c.room, a, a + 4), (std::vector<H>{{b, b}, {b, b}, {b, b}, {0, 0}, {0, 0}}));
-        for (const ED_RECORD& d : StoredDays())
-            if (d.Localizador == r.GetLocalizador()) EXPECT_EQ(+d.Habitacion, 0);
+        for (const ED_RECORD& d : StoredDays()) {
+            if (d.Localizador == r.GetLocalizador()) { EXPECT_EQ(+d.Habitacion, 0); }
+        }
     }
 }
 
@@ -232,3 +240,140 @@ TEST_F(TRedodidRoomsTest, GivingARoomBackClearsOnlyThisBookingsNights)
     EXPECT_EQ(Holders(101, a, a + 3), (std::vector<H>{{0, 0}, {b, b}, {b, b}, {0, 0}}));
     EXPECT_NE(loc, b);
 }
+
+namespace {
+
+class TRedodidRoomsRaceTest : public TRedodidRoomsTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TRedodidRoomsRaceTest() : TRedodidRoomsTest(GetParam()) {}
+
+    // A booking of `noches` nights from `llegada`, saved: its locator.
+    static int32_t Saved(uint16_t llegada, int noches)
+    {
+        TRedodid r;
+        NewBooking(r, llegada, static_cast<uint16_t>(llegada + noches));
+        return r.Save() ? r.GetLocalizador() : 0;
+    }
+    // Every room's nights from the business date on, in every place that tells who holds them.
+    void ExpectRoomsAgree(uint16_t hoy, uint16_t hasta)
+    {
+        std::map<std::pair<int16_t, uint16_t>, HC_RECORD> ocupacion;
+        for (const HC_RECORD& hc : Stored<HC_RECORD>("HCNUFE"))
+            EXPECT_TRUE(ocupacion.emplace(std::make_pair(int16_t{hc.Habitacion}, uint16_t{hc.Anyo}), hc).second)
+                << "two HABOCU records of room " << hc.Habitacion;
+        std::map<uint16_t, HP_RECORD> plan;
+        for (const HP_RECORD& hp : Stored<HP_RECORD>("HPFECHA"))
+            EXPECT_TRUE(plan.emplace(uint16_t{hp.Fecha}, hp).second) << "two HABPLAN days " << hp.Fecha;
+        std::map<uint16_t, int> totals;
+        for (const FE_RECORD& fe : Stored<FE_RECORD>("FEFE")) {
+            const uint16_t fecha = fe.Fecha;
+            EXPECT_EQ(totals.count(fecha), 0u) << "two FECHA records " << fecha;
+            totals[fecha] += 0;
+            for (const FeConcepto& c : fe.Conceptos)
+                if (c.Codigo == 1) totals[fecha] += c.Cantidad;
+        }
+        std::map<int32_t, EG_RECORD> bookings;
+        for (const EG_RECORD& eg : Stored<EG_RECORD>("EGRE")) bookings[int32_t{eg.Localizador}] = eg;
+        auto holder = [&](int16_t room, uint16_t d) {
+            const auto it = ocupacion.find({room, FirstDayOfYear(d)});
+            return it == ocupacion.end() ? 0 : int32_t{it->second.Localizador[d - FirstDayOfYear(d)]};
+        };
+        for (int16_t room : {int16_t{101}, int16_t{102}, int16_t{103}}) {
+            for (uint32_t d = hoy; d <= hasta; ++d) {
+                SCOPED_TRACE(std::to_string(room) + " " + std::to_string(d - hoy));
+                const int32_t hc = holder(room, static_cast<uint16_t>(d));
+                int32_t hp = 0;
+                if (const auto it = plan.find(static_cast<uint16_t>(d)); it != plan.end())
+                    for (const HpSlot& slot : it->second.Slots)
+                        if (slot.Habitacion == room) hp = slot.Localizador;
+                EXPECT_EQ(hc, hp);
+                if (hc == 0) continue;
+                const auto b = bookings.find(hc);
+                ASSERT_NE(b, bookings.end());
+                EXPECT_TRUE(b->second.Llegada <= d && d < b->second.Salida)
+                    << "held by " << hc << " from " << b->second.Llegada - hoy << " to " << b->second.Salida - hoy;
+            }
+            const int32_t ocupante = Rack(room).HR_LOCALIZADOR;
+            if (ocupante != 0) { EXPECT_EQ(ocupante, holder(room, hoy)) << "rack of " << room; }
+        }
+        std::map<uint16_t, int> rooms;
+        for (const ED_RECORD& day : StoredDays()) {
+            const uint16_t fecha = day.Fecha;
+            const int32_t loc = day.Localizador;
+            const int16_t hab = day.Habitacion;
+            for (const ConceptSlot& c : day.Conceptos)
+                if (c.Codigo == 1) rooms[fecha] += c.Cantidad;
+            const auto b = bookings.find(loc);
+            if (b == bookings.end() || fecha < hoy || fecha >= b->second.Salida || hab == 0 || hab == kHabitacionSinPersonas)
+                continue;
+            EXPECT_EQ(holder(hab, fecha), loc) << "day " << fecha - hoy << " of " << loc;
+        }
+        for (const auto& [fecha, n] : rooms) EXPECT_EQ(totals[fecha], n) << "totals of " << fecha - hoy;
+    }
+};
+
+}  // namespace
+
+// Two workstations, each with screens of its own on six bookings that go stale as the other one
+// works, assign, hold, give back and free rooms and move stays on the same nights in a random order.
+TEST_P(TRedodidRoomsRaceTest, AnyInterleavingOfTwoWorkstationsLeavesEachNightOneBookingEverywhere)
+{
+    SetOption(16, true);  // "Pre-asignación"
+    const uint16_t hoy = Day(14, 12, 2026);
+    std::mt19937 rng(79);
+    const int steps = GetParam() == Store::Embedded ? 300 : 60;
+    std::vector<int32_t> locs(6);
+    for (size_t i = 0; i < locs.size(); ++i) {
+        const auto llegada = static_cast<uint16_t>(hoy - 2 + static_cast<int>(rng() % 8));
+        const int noches = 1 + static_cast<int>(rng() % 3);
+        if (i % 2 == 0) locs[i] = Saved(llegada, noches);
+        else AsSecond([&] { locs[i] = Saved(llegada, noches); });
+        ASSERT_NE(locs[i], 0);
+    }
+    std::vector<std::unique_ptr<TRedodid>> mine, theirs;
+    for (int32_t loc : locs) {
+        mine.push_back(std::make_unique<TRedodid>());
+        ASSERT_EQ(mine.back()->LoadByLocalizador(loc), 0);
+        theirs.push_back(std::make_unique<TRedodid>());
+        AsSecond([&] { ASSERT_EQ(theirs.back()->LoadByLocalizador(loc), 0); });
+    }
+    int stored = 0;
+    for (int step = 0; step < steps; ++step) {
+        const bool second = rng() % 2 == 0;
+        const size_t b = rng() % locs.size();
+        const int op = static_cast<int>(rng() % 6);
+        const int32_t room = 101 + static_cast<int32_t>(rng() % 3);
+        const int shift = rng() % 2 == 0 ? 1 : -1;
+        const bool fresh = rng() % 4 == 0;
+        auto work = [&](TRedodid& r) {
+            if (fresh) { ASSERT_EQ(r.LoadByLocalizador(locs[b]), 0); }
+            const EG_RECORD h = r.GetEgRecord();
+            bool ok = false;
+            switch (op) {
+            case 0: ok = r.HabAssign(room, kHabAsignar, 0); break;
+            case 1: ok = r.HabAssign(room, kHabReservar, 0); break;
+            case 2: ok = r.HabAssign(room, kHabQuitar, 0); break;
+            case 3: ok = r.FreeRooms(); break;
+            case 4: ok = r.HabAssign(room, kHabReservar, h.Llegada > hoy ? uint16_t{h.Llegada} : hoy); break;  // one night
+            default:
+                if (h.Llegada + shift <= hoy) return;  // only stays still to come move
+                r.SetFechas(static_cast<uint16_t>(h.Llegada + shift), static_cast<uint16_t>(h.Salida + shift));
+                ok = r.Save();
+            }
+            stored += ok ? 1 : 0;
+            if (!ok) {
+                ASSERT_EQ(r.LoadByLocalizador(locs[b]), 0);  // refused: the screen reads it again
+            }
+        };
+        if (second) AsSecond([&] { work(*theirs[b]); });
+        else work(*mine[b]);
+        if (HasFatalFailure()) return;
+    }
+    SyncCatalog().WaitForNotices();
+    EXPECT_GT(stored, steps / 5);  // the race did store things
+    ExpectRoomsAgree(hoy, static_cast<uint16_t>(hoy + 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TRedodidRoomsRaceTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

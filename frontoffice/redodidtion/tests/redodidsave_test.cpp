@@ -1,10 +1,18 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/records/cudetail.h"
 #include "frontoffice/client/records/cugrupo.h"
@@ -19,6 +27,9 @@
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
+#include "libraries/recordstore/pgscratch.h"
+#include "libraries/testkit/childprocess.h"
+#include "libraries/testkit/tempdatafolder.h"
 
 namespace {
 
@@ -495,4 +506,181 @@ TEST_F(TRedodidCupoTest, TwoWorkstationsCannotBothTakeTheLastRoom)
     EXPECT_NE(saved, otherSaved);
     EXPECT_EQ(Stored<EG_RECORD>("EGRE").size(), 1u);
     EXPECT_EQ(Reserved(kAgencia, a), 1);
+}
+
+namespace {
+
+// The one records of a key on the days a..a+2 of agency kAgencia's bookings, as stored.
+struct KeyRecords {
+    int fecha[3] = {};     // FECHA records per date
+    int cupo[3] = {};      // CUPODET records of the agency per night
+    int rooms[3] = {};     // rooms (code 1) in the day totals per date
+    int reserved[3] = {};  // reserved allotment rooms per night
+    int bookings = 0;      // stored bookings arriving on a
+};
+
+KeyRecords ReadKeyRecords(uint16_t a, int16_t agencia)
+{
+    KeyRecords k;
+    OwnCursor fe("FEFE");
+    fe->Clear();
+    fe->Rec<FE_RECORD>().Fecha = a;
+    for (bool ok = fe->Search(); ok && fe->Rec<FE_RECORD>().Fecha <= a + 2; ok = fe->Next()) {
+        const int i = fe->Rec<FE_RECORD>().Fecha - a;
+        ++k.fecha[i];
+        for (const FeConcepto& c : fe->Rec<FE_RECORD>().Conceptos)
+            if (c.Codigo == 1) k.rooms[i] += c.Cantidad;
+    }
+    OwnCursor cq("CQAGFE");
+    cq->Clear();
+    cq->Rec<CQ_RECORD>().Agencia = agencia;
+    cq->Rec<CQ_RECORD>().Noche = a;
+    for (bool ok = cq->Search(); ok && cq->Rec<CQ_RECORD>().Agencia == agencia && cq->Rec<CQ_RECORD>().Noche <= a + 2;
+         ok = cq->Next()) {
+        const int i = cq->Rec<CQ_RECORD>().Noche - a;
+        ++k.cupo[i];
+        for (const CqNivel& l : cq->Rec<CQ_RECORD>().Niveles) k.reserved[i] += l.Reservadas[0];
+    }
+    OwnCursor eg("EGRE");
+    eg->Clear();
+    for (bool ok = eg->First(); ok; ok = eg->Next())
+        if (eg->Rec<EG_RECORD>().Llegada == a) ++k.bookings;
+    return k;
+}
+
+void ExpectOneRecordPerKey(const KeyRecords& k, int bookings)
+{
+    EXPECT_EQ(k.bookings, bookings);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(k.fecha[i], 1);
+        EXPECT_EQ(k.cupo[i], i < 2 ? 1 : 0);  // the departure day has no room
+        EXPECT_EQ(k.rooms[i], i < 2 ? k.bookings : 0);
+        EXPECT_EQ(k.reserved[i], i < 2 ? k.bookings : 0);
+    }
+}
+
+// An allotment booking of agency kAgencia saved on two nights from `llegada`: its locator.
+int32_t ParkedBooking(uint16_t llegada)
+{
+    TRedodid r;
+    RedodidTest::NewBooking(r, llegada, llegada + 2, 7);
+    EG_RECORD h = r.GetEgRecord();
+    h.Cupo = 1;
+    r.SetEgRecord(h);
+    return r.Save() ? r.GetLocalizador() : 0;
+}
+
+// Moves each booking onto a..a+2: how many saves failed.
+int MoveOnto(const std::vector<int32_t>& locs, uint16_t a)
+{
+    int failed = 0;
+    for (int32_t loc : locs) {
+        TRedodid r;
+        const bool moved = r.LoadByLocalizador(loc) == 0 && (r.SetFechas(a, a + 2), r.Save());
+        failed += moved ? 0 : 1;
+    }
+    return failed;
+}
+
+class TRedodidKeysTest : public RedodidTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TRedodidKeysTest() : RedodidTest(GetParam()) {}
+};
+
+}  // namespace
+
+// The save locked only the day totals that existed and added a missing one with no lock: two
+// workstations moving bookings onto the same empty dates each added a FECHA (and a CUPODET) record.
+TEST_P(TRedodidKeysTest, TwoWorkstationsMovingOntoTheSameEmptyDatesLeaveOneRecordPerKey)
+{
+    const uint16_t a = Day(11, 1, 2027);
+    // Parked on either side, so that neither move meets a day totals record the other one uses.
+    std::vector<int32_t> ours, theirs;
+    for (int i = 0; i < 3; ++i) ours.push_back(ParkedBooking(a - 10));
+    std::thread([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        for (int i = 0; i < 3; ++i) theirs.push_back(ParkedBooking(a + 10));
+    }).join();
+    std::atomic<int> ready = 0;
+    int theirFailures = 0;
+    std::thread other([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        theirFailures = MoveOnto(theirs, a);
+    });
+    ++ready;
+    while (ready < 2) std::this_thread::yield();
+    const int ourFailures = MoveOnto(ours, a);
+    other.join();
+    EXPECT_EQ(ourFailures + theirFailures, 0);
+    ExpectOneRecordPerKey(ReadKeyRecords(a, kAgencia), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TRedodidKeysTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
+
+// The same race between two processes, each a workstation with its own connection, twenty times
+// over fresh dates; PostgreSQL's groups do not serialise, so only the key locks keep it whole.
+TEST(TRedodidSharedDatabaseTest, TwoProcessesMovingOntoTheSameEmptyDatesLeaveOneRecordPerKey)
+{
+    recordstore::PgScratchDatabase pg;
+    if (!pg.Available()) GTEST_SKIP() << pg.Why();
+    const recordstore::PgOptions o = pg.Options();
+    const DbLocation where{o.host, std::to_string(o.port), o.database};
+    SetDbReporter([](DbReportKind, const std::string&) {});
+    TempDataFolder folder;
+    ASSERT_EQ(OpenDatabase(folder.Path(), where), 0);
+    ASSERT_EQ(SynchronizeAll(), 0);
+    {
+        DT_RECORD dt{};
+        dt.Estado = ' ';
+        dt.Numero = 1;
+        dt.Fecha = Day(14, 12, 2026);
+        SyncCatalog().Table("DETDIA").Rec<DT_RECORD>() = dt;
+        ASSERT_EQ(SyncCatalog().Table("DETDIA").Add(), 0);
+    }
+    CloseDatabase();  // no thread of ours while the workstations fork
+
+    constexpr int kRuns = 20;
+    int runsWithTwins = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE(run);
+        const uint16_t a = static_cast<uint16_t>(Day(1, 2, 2027) + 30 * run);
+        TempDataFolder own[2];  // each a workstation in a process of its own, with its own data folder
+        std::vector<std::unique_ptr<ChildOnCue>> children;
+        for (int n = 0; n < 2; ++n) {
+            auto locs = std::make_shared<std::vector<int32_t>>();
+            const auto parked = static_cast<uint16_t>(n == 0 ? a - 10 : a + 10);  // apart, as above
+            children.push_back(std::make_unique<ChildOnCue>(
+                [locs, parked, &where, path = own[n].Path()] {
+                    if (OpenDatabase(path, where) != 0 || SynchronizeAll() != 0) return false;
+                    StartHelpers();
+                    for (int i = 0; i < 3; ++i) locs->push_back(ParkedBooking(parked));
+                    return std::count(locs->begin(), locs->end(), 0) == 0;
+                },
+                [locs, a] {
+                    const int failed = MoveOnto(*locs, a);
+                    CloseDatabase();
+                    return failed;
+                }));
+        }
+        for (const auto& c : children) ASSERT_TRUE(c->Ready());
+        for (const auto& c : children) c->Go();
+        for (const auto& c : children) EXPECT_EQ(c->Wait(), 0);  // every move saved
+
+        ASSERT_EQ(OpenDatabase(folder.Path(), where), 0);
+        ASSERT_EQ(SynchronizeAll(), 0);
+        const KeyRecords k = ReadKeyRecords(a, 7);
+        if (std::any_of(std::begin(k.fecha), std::end(k.fecha), [](int n) { return n > 1; }) ||
+            std::any_of(std::begin(k.cupo), std::end(k.cupo), [](int n) { return n > 1; }))
+            ++runsWithTwins;
+        ExpectOneRecordPerKey(k, 6);
+        CloseDatabase();
+    }
+    std::cout << runsWithTwins << " de " << kRuns << " pasadas con dos registros de una clave\n";
+    EXPECT_EQ(runsWithTwins, 0);
+    SetDbReporter({});
 }

@@ -31,12 +31,15 @@
 
 class RedodidTest : public FrontOfficeTest {
 protected:
+    explicit RedodidTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
+
     static constexpr int16_t kHotel = 1;    // the hotel's own agency
     static constexpr int16_t kAgencia = 7;  // an agency with an allotment
 
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         StartHelpers();
         SetToday(Day(14, 12, 2026));
         SetTime(10, 0);
@@ -95,6 +98,7 @@ protected:
     }
     HR_RECORD Rack(int32_t room) { return TableRecord<HR_RECORD>("HABRACK", room); }
 
+public:  // also for workstations in processes of their own
     // A day of a booking with `rooms` rooms of type 1 at `price`, `persons` persons and breakfast.
     static ED_RECORD Dia(int32_t loc, uint16_t fecha, int16_t rooms, int16_t persons, int32_t price = 8000)
     {
@@ -116,6 +120,7 @@ protected:
         for (uint32_t d = llegada; d <= salida; ++d) ASSERT_TRUE(r.PutEdRecord(0, Dia(0, static_cast<uint16_t>(d), rooms, 2)));
     }
 
+protected:
     // A booking of three rooms and six persons from llegada for two nights, saved and checked in
     // to rooms 101, 102 and 103 (101 the main room) with two persons in each.
     void ThreeRoomsCheckedIn(TRedodid& r, uint16_t llegada)

@@ -2,13 +2,15 @@
 // release entries (CUPOAG) when a contract or an entry is added, changed or removed. One object
 // serves one contract edit: SetCgRecord, or one or more SetRelease followed by one SaveDias.
 // Every write of the edit is one write group, committed by SaveDias; any failure rolls all of it
-// back, is reported, and leaves the object refusing further work (the caller starts again).
+// back, is reported, and leaves the object refusing further work (the caller starts again). The
+// nights the edit may add are locked by key before its group and stay locked while the object lives.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "frontoffice/client/keylocks.h"
 #include "frontoffice/client/records/cugrupo.h"
 #include "frontoffice/client/records/cupoag.h"
 #include "frontoffice/client/records/cupodet.h"
@@ -66,6 +68,9 @@ private:
 
     int Fail(int code);  // rolls the edit back, closes the window, keeps the code
     int OpenGroup();
+    // The agency's nights desde..hasta under their key locks: waited for before the group, tried
+    // without waiting once it is open.
+    int LockNights(int16_t agencia, uint16_t desde, uint16_t hasta);
     int CheckNights(int16_t agencia, uint16_t desde, uint16_t hasta) const;
     int Release(const CP_RECORD& old, const CP_RECORD& nuevo, bool contrato);
     void ApplyRelease(const CP_RECORD& old, const CP_RECORD& nuevo, int nivel, uint16_t desde, uint16_t hasta, bool contrato);
@@ -76,6 +81,7 @@ private:
     std::unique_ptr<TUpdateMsg> msg_;
     std::array<CP_RECORD, 4> releases_{};
     std::vector<Noche> dias_;  // one per night, ascending
+    TKeyLocks claves_;         // released after the group, when the object goes
     std::unique_ptr<recordstore::WriteGroup> group_;
     int failure_ = 0;
 };

@@ -7,7 +7,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/client/keylocks.h"
@@ -68,9 +70,9 @@ private:
 
     int Fail(int code);  // rolls the edit back, closes the window, keeps the code
     int OpenGroup();
-    // The agency's nights desde..hasta under their key locks: waited for before the group, tried
-    // without waiting once it is open.
-    int LockNights(int16_t agencia, uint16_t desde, uint16_t hasta);
+    // The agency's nights of the periods (first, last) under their key locks: waited for before the
+    // group, tried without waiting once it is open.
+    int LockNights(int16_t agencia, std::initializer_list<std::pair<uint16_t, uint16_t>> periodos);
     int CheckNights(int16_t agencia, uint16_t desde, uint16_t hasta) const;
     int Release(const CP_RECORD& old, const CP_RECORD& nuevo, bool contrato);
     void ApplyRelease(const CP_RECORD& old, const CP_RECORD& nuevo, int nivel, uint16_t desde, uint16_t hasta, bool contrato);

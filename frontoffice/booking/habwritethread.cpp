@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/keylocks.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/habplan.h"
@@ -86,6 +87,17 @@ int THabWriteThread::Run()
 {
     TWorkerConnection conexion;
     if (int rc = conexion.Status(); rc != 0) return rc;
+    // The occupancy years and planning days the run may add, under their key locks before the group.
+    std::vector<TKeyLock> claves;
+    for (const THabWriteRoom& hab : snap_.Habs)
+        for (const Anyo& a : Anyos(snap_.Primera, snap_.Ultima))
+            claves.push_back(TKeyLock::Ocupacion(static_cast<int16_t>(hab.Numero), a.enero));
+    for (uint32_t f = snap_.Primera; f <= snap_.Ultima; ++f) {
+        const size_t i = f - snap_.Primera;
+        if (i < snap_.Dias.size() && snap_.Dias[i] != 0) claves.push_back(TKeyLock::Plan(static_cast<uint16_t>(f)));
+    }
+    TKeyLocks bloqueos;
+    if (!bloqueos.Lock(std::move(claves))) return bloqueos.Result();
     recordstore::WriteGroup grupo(DbEngine());
     if (int rc = grupo.Status(); rc != 0) return rc;
     for (const THabWriteRoom& hab : snap_.Habs)

@@ -116,6 +116,21 @@ int TUpdateCupos::Fail(int code)
     return code;
 }
 
+int TUpdateCupos::LockNights(int16_t agencia, std::initializer_list<std::pair<uint16_t, uint16_t>> periodos)
+{
+    std::vector<TKeyLock> keys;
+    for (const auto& [desde, hasta] : periodos)
+        for (uint32_t d = desde; d != 0 && d <= hasta; ++d) keys.push_back(TKeyLock::Cupo(agencia, static_cast<uint16_t>(d)));
+    // All of them in one call, so they are taken in key order.
+    if (!group_) return claves_.Lock(std::move(keys)) ? 0 : claves_.Result();
+    for (const TKeyLock& key : keys)
+        if (!claves_.Holds(key) && !claves_.TryLock(key)) {
+            DbReport(DbReportKind::Message, "Otro puesto está grabando los mismos días; repita la operación");
+            return claves_.Result();
+        }
+    return 0;
+}
+
 int TUpdateCupos::OpenGroup()
 {
     if (group_) return 0;
@@ -203,6 +218,7 @@ int TUpdateCupos::Release(const CP_RECORD& old, const CP_RECORD& nuevo, bool con
     if (old.Agencia != 0 && nuevo.Agencia != 0 && old.Agencia != nuevo.Agencia)
         throw std::invalid_argument("TUpdateCupos::SetRelease: una entrada no cambia de agencia");
 
+    if (int rc = LockNights(agencia, {{desde, hasta}}); rc != 0) return Fail(rc);
     if (int rc = OpenGroup(); rc != 0) return Fail(rc);
     if (dias_.empty())
         if (int rc = LoadDias(agencia, desde, hasta); rc != 0) return Fail(rc);
@@ -432,6 +448,10 @@ int TUpdateCupos::SetCgRecord(const CG_RECORD& old, const CG_RECORD& nuevo)
     if (old.Agencia != 0 && nuevo.Agencia != 0 && old.Agencia != nuevo.Agencia)
         throw std::invalid_argument("TUpdateCupos::SetCgRecord: un contrato no cambia de agencia");
     ShowMsg();
+    // Both periods' nights, before the group: the entries' rewrites below stay inside them.
+    const int16_t agencia = old.Agencia != 0 ? int16_t{old.Agencia} : int16_t{nuevo.Agencia};
+    const uint16_t antesDesde = old.Desde, antesHasta = old.Hasta, desde = nuevo.Desde, hasta = nuevo.Hasta;
+    if (int rc = LockNights(agencia, {{antesDesde, antesHasta}, {desde, hasta}}); rc != 0) return Fail(rc);
     if (int rc = OpenGroup(); rc != 0) return Fail(rc);
     if (int rc = WriteContract(old, nuevo); rc != 0) return Fail(rc);
     ClearDias();

@@ -2,13 +2,17 @@
 // release entries (CUPOAG) when a contract or an entry is added, changed or removed. One object
 // serves one contract edit: SetCgRecord, or one or more SetRelease followed by one SaveDias.
 // Every write of the edit is one write group, committed by SaveDias; any failure rolls all of it
-// back, is reported, and leaves the object refusing further work (the caller starts again).
+// back, is reported, and leaves the object refusing further work (the caller starts again). The
+// nights the edit may add are locked by key before its group and stay locked while the object lives.
 #pragma once
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "frontoffice/client/keylocks.h"
 #include "frontoffice/client/records/cugrupo.h"
 #include "frontoffice/client/records/cupoag.h"
 #include "frontoffice/client/records/cupodet.h"
@@ -66,6 +70,9 @@ private:
 
     int Fail(int code);  // rolls the edit back, closes the window, keeps the code
     int OpenGroup();
+    // The agency's nights of the periods (first, last) under their key locks: waited for before the
+    // group, tried without waiting once it is open.
+    int LockNights(int16_t agencia, std::initializer_list<std::pair<uint16_t, uint16_t>> periodos);
     int CheckNights(int16_t agencia, uint16_t desde, uint16_t hasta) const;
     int Release(const CP_RECORD& old, const CP_RECORD& nuevo, bool contrato);
     void ApplyRelease(const CP_RECORD& old, const CP_RECORD& nuevo, int nivel, uint16_t desde, uint16_t hasta, bool contrato);
@@ -76,6 +83,7 @@ private:
     std::unique_ptr<TUpdateMsg> msg_;
     std::array<CP_RECORD, 4> releases_{};
     std::vector<Noche> dias_;  // one per night, ascending
+    TKeyLocks claves_;         // released after the group, when the object goes
     std::unique_ptr<recordstore::WriteGroup> group_;
     int failure_ = 0;
 };

@@ -353,7 +353,10 @@ bool RedodidSaver::MovePlanningInGroup()
 
     for (uint32_t dd = first; dd <= last; ++dd) {
         const uint16_t d = static_cast<uint16_t>(dd);
-        const bool put = !inLoaded(d) || inNew(d);
+        // A night of the new stay takes the rooms; one the stay leaves gives them back; a night
+        // between two stays that do not meet is neither's.
+        const bool put = inNew(d);
+        if (!put && !inLoaded(d)) continue;
         OwnCursor hp("HPFECHA");
         hp->Clear();
         hp->Rec<HP_RECORD>().Fecha = d;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/testkit/faultengine.h"
+#include "frontoffice/testkit/keyhold.h"
 #include "planningtest.h"
 
 namespace {
@@ -290,4 +292,27 @@ TEST_F(THabWriteThreadTest, ARoomAddedAfterADayWasWrittenGetsItsSlotInThatDay)
     EXPECT_EQ(+day.Slots[3].Localizador, loc);
     EXPECT_EQ(+day.Slots[3].Personas, 3);  // a room of type 2
     EXPECT_EQ(+day.Slots[0].Localizador, loc);
+}
+
+// The run added HABPLAN days and HABOCU years with no lock: a booking saved at another workstation
+// at the same moment could add the same day, and the day had two records.
+TEST_F(THabWriteThreadTest, ARunAddsADayOnlyUnderItsKeyLock)
+{
+    const uint16_t llegada = Day(15, 12, 2026);
+    const int32_t loc = SaveBooking(llegada, Day(17, 12, 2026), 1, false, "Ruiz");
+    auto p = OpenPlanning(Day(14, 12, 2026));
+    Assign(*p, 101, loc, llegada, Day(16, 12, 2026));
+    std::chrono::steady_clock::duration waited{};
+    {
+        const KeyHold hold(SecondWorkstationPtr(), {TKeyLock::Plan(llegada)}, std::chrono::milliseconds(400));
+        ASSERT_TRUE(hold.Held());
+        const auto start = std::chrono::steady_clock::now();
+        Write(*p);
+        waited = std::chrono::steady_clock::now() - start;
+    }
+    EXPECT_GE(waited, std::chrono::milliseconds(300));  // until the other workstation let the day go
+    EXPECT_EQ(p->UltimaEscritura().Codigo, 0);
+    HP_RECORD day{};
+    ASSERT_TRUE(StoredDay(llegada, day));
+    EXPECT_EQ(+day.Slots[SlotOf(day, 101)].Localizador, loc);
 }

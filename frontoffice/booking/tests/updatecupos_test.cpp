@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/keyhold.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/tapplication.h"
 
@@ -472,6 +474,23 @@ TEST_F(TUpdateCuposTest, ANightChangedAtAnotherWorkstationMakesTheEditFailCleanl
     ASSERT_EQ(again.SetRelease(StoredEntry(1, 1), Entry(cg, 1, 30, {{1, 3}})), 0);
     ASSERT_EQ(again.SaveDias(), 0);
     ExpectLevels(Night(1, kDesde + 3), 1, {{30, 3, 2}});
+}
+
+// The rewrite added a night with no lock: a booking saved on the agency's allotment at another
+// workstation at the same moment could add the same night, and the night had two records.
+TEST_F(TUpdateCuposTest, ARewriteAddsANightOnlyUnderItsKeyLock)
+{
+    std::chrono::steady_clock::duration waited{};
+    {
+        const KeyHold hold(SecondWorkstationPtr(), {TKeyLock::Cupo(1, kDesde + 1)}, std::chrono::milliseconds(400));
+        ASSERT_TRUE(hold.Held());
+        const auto start = std::chrono::steady_clock::now();
+        NewContract(Contract(1), {{30, {{1, 5}}}});
+        waited = std::chrono::steady_clock::now() - start;
+    }
+    EXPECT_GE(waited, std::chrono::milliseconds(300));  // until the other workstation let the night go
+    ExpectLevels(Night(1, kDesde + 1), 1, {{30, 5, 0}});
+    EXPECT_EQ(Nights(1).size(), static_cast<size_t>(kNoches));
 }
 
 // Regression: a night list loaded for other nights ended the program; now the rewrite shows both

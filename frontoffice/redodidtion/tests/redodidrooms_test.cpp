@@ -161,33 +161,36 @@ TEST_F(TRedodidRoomsTest, AStayThatBeganDaysAgoTakesItsRoomFromTheBusinessDateOn
     EXPECT_EQ(+Rack(103).HR_ESTADO, 4);
 }
 
-TEST_F(TRedodidRoomsTest, MovingAStayOneDayMovesItsPreAssignedRoom)
+// A stay moved past its own departure also put its rooms on every night in between.
+TEST_F(TRedodidRoomsTest, MovingAStayMovesItsPreAssignedRoomOntoItsNewNightsOnly)
 {
     SetOption(16, true);  // "Pre-asignación"
-    const uint16_t a = Day(20, 12, 2026), enero = Day(1, 1, 2026);
-    TRedodid r;
-    NewBooking(r, a, a + 2);
-    ASSERT_TRUE(r.Save());
-    const int32_t loc = r.GetLocalizador();
-    ASSERT_TRUE(r.HabAssign(101, kHabReservar, 0));
-    r.CountPlanningRooms();
-    EXPECT_TRUE(r.HasPlanningRooms());
+    const uint16_t a = Day(20, 12, 2026);
+    struct Case {
+        const char* name;
+        int shift;
+        std::vector<int> held;  // the nights from a held afterwards
+    };
+    const Case cases[] = {{"one day later", 1, {1, 2}}, {"past its own departure", 5, {5, 6}}};
+    int16_t room = 101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRedodid r;
+        NewBooking(r, a, a + 2);
+        ASSERT_TRUE(r.Save());
+        const int32_t loc = r.GetLocalizador();
+        ASSERT_TRUE(r.HabAssign(room, kHabReservar, 0));
+        r.CountPlanningRooms();
+        EXPECT_TRUE(r.HasPlanningRooms());
 
-    r.SetFechas(a + 1, a + 3);
-    ASSERT_TRUE(r.Save());
-    const HC_RECORD hc = Occupancy(101, enero);
-    EXPECT_EQ(+hc.Localizador[a - enero], 0);  // the first night is freed
-    EXPECT_EQ(+hc.Localizador[a + 1 - enero], loc);
-    EXPECT_EQ(+hc.Localizador[a + 2 - enero], loc);  // the new last night is booked
-    EXPECT_EQ(+hc.Localizador[a + 3 - enero], 0);
-    int32_t plan[3] = {-1, -1, -1};
-    for (const HP_RECORD& hp : Stored<HP_RECORD>("HPFECHA"))
-        if (hp.Fecha >= a && hp.Fecha <= a + 2)
-            for (const HpSlot& s : hp.Slots)
-                if (s.Habitacion == 101) plan[hp.Fecha - a] = s.Localizador;
-    EXPECT_EQ(plan[0], 0);
-    EXPECT_EQ(plan[1], loc);
-    EXPECT_EQ(plan[2], loc);
+        r.SetFechas(static_cast<uint16_t>(a + c.shift), static_cast<uint16_t>(a + c.shift + 2));
+        ASSERT_TRUE(r.Save());
+        using H = std::pair<int32_t, int32_t>;
+        std::vector<H> want(8, H{0, 0});
+        for (int n : c.held) want[static_cast<size_t>(n)] = {loc, loc};
+        EXPECT_EQ(Holders(room, a, a + 7), want);
+        ++room;
+    }
 }
 
 // HabAssign wrote HABOCU and HABPLAN over whatever they held: a room another workstation gave a

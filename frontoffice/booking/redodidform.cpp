@@ -1,5 +1,6 @@
 #include "frontoffice/booking/redodidform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -189,6 +190,7 @@ void TRedodidForm::SetupComponent()
 {
     TScrollForm::SetupComponent();
     SetCaption("Redodids");
+    SetWorkWindow();
     TQPopupMenu* menu = PopupMenu();
     menu->AddCommand(kSeleccionar);
     menu->AddCommand(kIntroducir);
@@ -219,32 +221,43 @@ void TRedodidForm::SetupComponent()
 
 void TRedodidForm::Resize()
 {
-    if (inResize_ || !GroupBox) {
-        if (inResize_) Center();
-        return TScrollForm::Resize();
-    }
+    if (inResize_ || !GroupBox) return TScrollForm::Resize();
     inResize_ = true;
     const int gap = GapWidth();
-    TQPageGrid* grid = Grid();
-    // y up: the exit bar, the group box with the grid, the search row, the identity strip on top.
-    grid->SetBounds(gap, gap, grid->Width(), grid->Height());
-    GroupBox->SetBounds(gap, TopPlusGap(*ExitBar), grid->Width() + 2 * gap, grid->Height() + 3 * gap + CharHeights(1));
-    SetClientWidth(RightPlusGap(*GroupBox));
     const int alto = CharHeights(1) + gap;
-    BuscarButton->SetBounds(gap, TopPlusGap(*GroupBox), CharWidths(10), alto);
+    const int marco = 3 * gap + CharHeights(1);  // the group box's caption and borders
+    TQPageGrid* grid = Grid();
+    ExitBar->Resize();
+    // The window is at least as wide as the grid and as high as the smallest page needs.
+    SetClientWidth(std::max(ClientWidth(), grid->Width() + 4 * gap));
+    const int arriba = gap + alto + (Bevel ? Bevel->Height() + gap : 0);
+    const int filaAlta = std::max(grid->RowHeight(grid->RowCount() > 1 ? 1 : 0), 1);
+    const int minimo = TopPlusGap(*ExitBar) + marco + grid->RowHeight(0) + FilasMinimas() * filaAlta + arriba + gap;
+    if (ClientHeight() < minimo) SetClientHeight(minimo);
+    // y down from the top: the identity strip and the search row; the grid's rows fill the rest.
+    int top = ClientHeight() - gap;
+    if (Bevel) {
+        Bevel->SetBounds(gap, top - Bevel->Height(), grid->Width() + 2 * gap, Bevel->Height());
+        top = Bevel->Bottom() - gap;
+    }
+    BuscarButton->SetBounds(gap, top - alto, CharWidths(10), alto);
     FechaEdit->SetBounds(RightPlusGap(*BuscarButton), BuscarButton->Bottom(), CharWidths(11), alto);
     NombreEdit->SetBounds(RightPlusGap(*BuscarButton), BuscarButton->Bottom(), CharWidths(kLongitudNombre), alto);
-    const TControl* top = BuscarButton;
-    if (Bevel) {
-        Bevel->SetBounds(gap, TopPlusGap(*BuscarButton), GroupBox->Width(), Bevel->Height());
-        top = Bevel;
+    const int hueco = BuscarButton->Bottom() - gap - TopPlusGap(*ExitBar) - marco - grid->RowHeight(0);
+    const int filas = std::max(FilasMinimas(), hueco / filaAlta);
+    const bool otrasFilas = filas != grid->RowCount() - 1;
+    if (otrasFilas) {
+        grid->SetRowCount(filas + 1);
+        grid->RecalcSize();
     }
-    FitHeight(*top);
-    ExitBar->Resize();
-    Center();
+    grid->SetBounds(gap, gap, grid->Width(), grid->Height());
+    GroupBox->SetBounds(gap, TopPlusGap(*ExitBar), grid->Width() + 2 * gap, grid->Height() + marco);
     inResize_ = false;
     TScrollForm::Resize();
+    if (otrasFilas) RowsChanged();
 }
+
+int TRedodidForm::FilasMinimas() const { return ScreenClass() == 1 ? 14 : 19; }
 
 void TRedodidForm::SetAgRecord(const AG_RECORD& ag)
 {
@@ -293,7 +306,7 @@ void TRedodidForm::PonerModo(char modo)
     if (modo_ != 0) throw std::logic_error("TRedodidForm: the list's mode is set once");
     modo_ = modo;
     TQPageGrid* grid = Grid();
-    grid->SetRowCount(ScreenClass() == 1 ? 15 : 20);
+    grid->SetRowCount(FilasMinimas() + 1);
     grid->SetListKind(kListKind);
     if (modo_ != 'S') {
         grid->HideColumn(ListKindCode(kListKind, 1));

@@ -109,6 +109,7 @@ public:
 
 private:
     void PonerModo(char modo);  // set by the party setters and SetNombre
+    int FilasMinimas() const;   // the page's rows on the smallest window
     void SelectRange();
     int32_t Numero() const;  // the list's agency, client, company or intermediary
     // The selected row's header (the link's header in mode 'C'); false for an empty row.

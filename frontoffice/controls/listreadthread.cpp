@@ -27,6 +27,7 @@ void TListReadThread::Execute()
 {
     try {
         std::unique_ptr<TUbp>& pages = Run->pages;
+        if (pages && Command != 'S') pages->PageSize = PageSize;  // the grid may have grown
         switch (Command) {
         case 'S':
             pages.reset();

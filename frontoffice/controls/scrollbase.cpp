@@ -81,6 +81,13 @@ template <class Base> void TScrollBase<Base>::ReaderDone(const std::shared_ptr<T
     AfterRead();
     if (ExitBar) ExitBar->SetExitInactive(false);
     reading_ = false;
+    if (rowsChanged_) RowsChanged();
+}
+
+template <class Base> void TScrollBase<Base>::RowsChanged()
+{
+    rowsChanged_ = reading_;
+    if (!reading_ && pages_) StartReader('R', nullptr);
 }
 
 template <class Base> void TScrollBase<Base>::FillGrid()

@@ -57,6 +57,8 @@ public:
     // The end of an action: EditForm shown and freed, the selected row redrawn from its record.
     void RefreshCurrent();
     void FillGrid();
+    // The grid's rows changed: the page is read again at its new size (after a read under way).
+    void RowsChanged();
     void PageButtonClick(TObject* sender, int button);
     void PopupClick(TObject* sender);
     void DblClickRow(TObject* sender);
@@ -72,6 +74,7 @@ protected:
 
 private:
     bool reading_ = false;
+    bool rowsChanged_ = false;  // while a read was under way
     TQPageGrid* grid_ = nullptr;
     TQPopupMenu* popupMenu_ = nullptr;
     std::unique_ptr<TUbp> pages_;

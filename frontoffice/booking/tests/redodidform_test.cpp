@@ -15,9 +15,14 @@
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/helpers/colours.h"
+#include "frontoffice/masterdata/rebevel.h"
 #include "frontoffice/redodidtion/askfactura.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "redodidtest.h"
 
 namespace {
@@ -614,6 +619,48 @@ TEST_F(TRedodidFormTest, TheListAndTheLocateDialogAreRegisteredByName)
     std::unique_ptr<TObject> list = ClassRegistry().Create("TRedodidForm");
     EXPECT_NE(dynamic_cast<TRedodidForm*>(list.get()), nullptr);
     EXPECT_TRUE(ClassRegistry().Contains("TLocalizar"));
+}
+
+// On a 1280 x 1024 screen the list opens as a work window whose grid rows fill it, every row read;
+// a taller window shows more rows at once, a smaller one never fewer than the smallest page.
+TEST_F(TRedodidFormTest, TheListOpensLargeAndItsRowsFillTheWindow)
+{
+    testhelp::TScreenSize screen(1280, 1024);
+    for (int32_t i = 0; i < 60; ++i) {
+        EG_RECORD eg = Reserva(1000 + i, static_cast<uint16_t>(Day(14, 12, 2026) + i), "Huesped");
+        eg.Agencia = 7;
+        ASSERT_NE(Add(eg), 0);
+    }
+    AG_RECORD ag{};
+    ag.Numero = 7;
+    TRedodidForm& f = OpenAg(ag);
+    f.Show();
+    testhelp::ProcessEvents();
+    WaitRead(f);
+    ExpectWorkWindowOnScreen(f);
+    ExpectInsideParents(f);
+    TQPageGrid* g = f.Grid();
+    const int filas = g->RowCount() - 1;
+    EXPECT_GT(filas, 19);
+    // The rows fill the group box: less than one more row would fit.
+    EXPECT_LT(f.BuscarButton->Bottom() - f.GroupBox->Top(), g->RowHeight(1) + GapWidth());
+    EXPECT_EQ(Field(3).size(), static_cast<size_t>(filas));
+    KeepImage(f, "redodidform");
+
+    f.SetBounds(f.Left(), f.Bottom(), f.Width(), f.Height() + 10 * g->RowHeight(1));
+    testhelp::ProcessEvents();
+    WaitRead(f);
+    EXPECT_GE(g->RowCount() - 1, filas + 9);
+    EXPECT_EQ(Field(3).size(), static_cast<size_t>(g->RowCount() - 1));
+    EXPECT_EQ(Field(3).front(), "Huesped");
+    EXPECT_LE(f.GroupBox->Top(), f.BuscarButton->Bottom());
+
+    f.SetBounds(f.Left(), f.Bottom(), f.Width(), 200);
+    testhelp::ProcessEvents();
+    WaitRead(f);
+    EXPECT_EQ(g->RowCount() - 1, ScreenClass() == 1 ? 14 : 19);
+    ExpectInsideParents(f);
+    EXPECT_EQ(Field(3).size(), static_cast<size_t>(g->RowCount() - 1));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/masterdata/autopanel.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -300,23 +301,6 @@ TEST_F(FijosFormTest, TheWindowAndTheLocationsPageAreMadeByName)
 
 }  // namespace
 
-namespace {
-
-// Every visible control under root lies inside its parent (nothing cut off by the layout).
-void ExpectInsideParents(TControl& root)
-{
-    for (int i = 0; i < root.ControlCount(); ++i) {
-        TControl& c = *root.Controls(i);
-        if (!c.Visible()) continue;
-        EXPECT_GE(c.Left(), 0) << c.Name();
-        EXPECT_GE(c.Bottom(), 0) << c.Name();
-        EXPECT_LE(c.Left() + c.Width(), root.ClientWidth()) << c.Name();
-        EXPECT_LE(c.Top(), root.ClientHeight()) << c.Name();
-    }
-}
-
-}  // namespace
-
 // A new data folder on a 1280 x 1024 screen: the work window opens large, on screen, its first
 // page laid out at the tab's size at once; a table page offers "Nuevo"; quantities are whole numbers.
 TEST_F(FijosFormTest, OpensAsAWorkWindowWithItsFirstPageLaidOutAndANuevoButton)
@@ -332,13 +316,7 @@ TEST_F(FijosFormTest, OpensAsAWorkWindowWithItsFirstPageLaidOutAndANuevoButton)
     fijos_ = CreateUnique<TFijosForm>(nullptr);
     fijos_->Show();
     testhelp::ProcessEvents();
-    EXPECT_GE(fijos_->Width(), 1000);
-    EXPECT_GE(fijos_->Height(), 650);
-    const TRect area = Screen->WorkArea();
-    EXPECT_GE(fijos_->Left(), area.Left);
-    EXPECT_GE(fijos_->Bottom(), area.Bottom);
-    EXPECT_LE(fijos_->Left() + fijos_->Width(), area.Right);
-    EXPECT_LE(fijos_->Top(), area.Top);
+    ExpectWorkWindowOnScreen(*fijos_);
     ExpectInsideParents(*fijos_);
 
     ASSERT_EQ(fijos_->KindAt(0), fkTipos);

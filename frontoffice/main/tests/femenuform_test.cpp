@@ -22,6 +22,7 @@
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/main/mainclasses.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -421,13 +422,7 @@ TEST_F(FeMenuCountsTest, OpensAsAWorkWindowWithItsGroupsApart)
     testhelp::ProcessEvents();
     TFeMenuForm& menu = *menu_;
     EXPECT_EQ(menu.Caption(), "Menú diario");
-    EXPECT_GE(menu.Width(), 1000);
-    EXPECT_GE(menu.Height(), 650);
-    const TRect area = Screen->WorkArea();
-    EXPECT_GE(menu.Left(), area.Left);
-    EXPECT_GE(menu.Bottom(), area.Bottom);
-    EXPECT_LE(menu.Left() + menu.Width(), area.Right);
-    EXPECT_LE(menu.Top(), area.Top);
+    ExpectWorkWindowOnScreen(menu);
     std::vector<TControl*> shown;
     for (int i = 0; i < menu.ControlCount(); ++i)
         if (TControl* c = menu.Controls(i); c->Visible() && c->Width() > 0 && c->Height() > 0) shown.push_back(c);

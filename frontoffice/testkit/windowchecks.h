@@ -1,0 +1,10 @@
+// Checks of how a window opens as the user sees it.
+#pragma once
+
+class TControl;
+class TForm;
+
+// A reception work window: at least 1000 x 650 and wholly inside the screen's work area.
+void ExpectWorkWindowOnScreen(const TForm& form);
+// Every visible control directly under root lies inside root's client area (nothing cut off).
+void ExpectInsideParents(const TControl& root);

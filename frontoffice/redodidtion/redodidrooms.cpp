@@ -492,6 +492,8 @@ bool RedodidSaver::UpdateRackDay(const ED_RECORD& old, const ED_RECORD& nuevo)
 
     HR_RECORD e{};
     if (nuevo.Fecha == hoy && nuevo.Habitacion != 0 && RackGet(nuevo.Habitacion, e)) {
+        const int32_t ocupante = e.HR_LOCALIZADOR;
+        if (hoy != nh.Salida && ocupante != 0 && ocupante != loc && ocupante != cedente) return Taken(nuevo.Habitacion);
         const HR_RECORD before = e;
         if (hoy != nh.Llegada) e.HR_LOCSALIDA = loc;
         if (hoy != nh.Salida) e.HR_LOCALIZADOR = loc;

@@ -71,6 +71,7 @@ public:
     // and the occupancy years of `rooms` and of the booking's pre-assigned rooms.
     bool LockRoomKeys(OperationLocks& locks, uint16_t first, uint16_t last);
     std::vector<int32_t> rooms;  // the rooms the operation assigns (LockRoomKeys)
+    int32_t cedente = 0;         // the booking whose rooms this save takes over (a split)
 
     // ---- steps, inside the group; false after the first failure ----
     bool SaveInGroup(bool freeRooms);

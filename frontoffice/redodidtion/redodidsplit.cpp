@@ -303,6 +303,7 @@ bool TRedodid::Dividir(const std::vector<int32_t>& habitaciones, int32_t habitac
     // One group: the new booking, this one, then the records that follow the rooms.
     auto body = [&]() -> bool {
         ns.deferFinish = true;
+        ns.cedente = src;
         if (!ns.SaveInGroup(false)) {
             ss.TakeOver(ns);
             return false;

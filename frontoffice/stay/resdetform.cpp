@@ -688,6 +688,8 @@ void TResDetForm::AceptarClick(TObject*)
     if (base.mismosDias && base.personas == 0) {
         (void)redodid_->Anular();
     } else if (!redodid_->Save()) {
+        if (redodid_->LastResult() == kHabitacionTomada)
+            ErrorMessage("La habitación " + std::to_string(redodid_->TakenRoom()) + " ya está ocupada", false);
         ShowDias();
         redodid_->CalcRedodidBase();
         ShowBase();

@@ -161,6 +161,39 @@ TEST_F(TRedodidRoomsTest, AStayThatBeganDaysAgoTakesItsRoomFromTheBusinessDateOn
     EXPECT_EQ(+Rack(103).HR_ESTADO, 4);
 }
 
+// Moving tonight's night of an in-house stay to another room: refused while another booking holds
+// that room on the rack, nothing written; a free room is taken.
+TEST_F(TRedodidRoomsTest, ADaysRoomChangedOntoARoomAnotherBookingHoldsTonightIsRefused)
+{
+    const uint16_t hoy = Day(14, 12, 2026);
+    TRedodid r;
+    NewBooking(r, hoy - 1, hoy + 2);
+    ASSERT_TRUE(r.Save());
+    ASSERT_TRUE(r.HabAssign(101, kHabAsignar, 0));
+    const int32_t loc = r.GetLocalizador();
+    const int32_t otra = TakenElsewhere(102, hoy, hoy + 2);
+    ASSERT_EQ(+Rack(102).HR_LOCALIZADOR, otra);
+
+    ED_RECORD dia = r.GetEdRecord(hoy);
+    ASSERT_EQ(+dia.Habitacion, 101);
+    dia.Habitacion = 102;
+    ASSERT_TRUE(r.PutEdRecord(hoy, dia));
+    EXPECT_FALSE(r.Save());
+    EXPECT_EQ(r.LastResult(), kHabitacionTomada);
+    EXPECT_EQ(r.TakenRoom(), 102);
+    EXPECT_EQ(+Rack(102).HR_LOCALIZADOR, otra);
+    EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, loc);
+    for (const ED_RECORD& d : StoredDays())
+        if (d.Localizador == loc && d.Fecha == hoy) EXPECT_EQ(+d.Habitacion, 101);
+
+    dia = r.GetEdRecord(hoy);
+    dia.Habitacion = 103;
+    ASSERT_TRUE(r.PutEdRecord(hoy, dia));
+    ASSERT_TRUE(r.Save());
+    EXPECT_EQ(+Rack(103).HR_LOCALIZADOR, loc);
+    EXPECT_EQ(+Rack(102).HR_LOCALIZADOR, otra);
+}
+
 // A stay moved past its own departure also put its rooms on every night in between.
 TEST_F(TRedodidRoomsTest, MovingAStayMovesItsPreAssignedRoomOntoItsNewNightsOnly)
 {

@@ -35,9 +35,12 @@ class CalcFacturaPagosTest : public FacturaTest {
 protected:
     static constexpr int32_t kVisa = 3;
 
+    using FacturaTest::FacturaTest;
+
     void SetUp() override
     {
         FacturaTest::SetUp();
+        if (IsSkipped()) return;
         TC_RECORD tc{};
         tc.Numero = kVisa;
         ASSERT_TRUE(tc.Nombre.SetText("VISA"));
@@ -257,9 +260,14 @@ TEST_F(CalcFacturaPagosTest, AnInvoiceFailingAtAnyWriteLeavesEverythingAsBeforeA
     }
 }
 
+class CalcFacturaDosPuestosTest : public CalcFacturaPagosTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    CalcFacturaDosPuestosTest() : CalcFacturaPagosTest(GetParam()) {}
+};
+
 // Two workstations invoicing bookings at once through the whole computation: every invoice takes a
 // number of its own and its cash-book entry names it.
-TEST_F(CalcFacturaPagosTest, TwoWorkstationsInvoicingAtOnceNeverStoreOneNumberTwice)
+TEST_P(CalcFacturaDosPuestosTest, TwoWorkstationsInvoicingAtOnceNeverStoreOneNumberTwice)
 {
     constexpr int kCada = 4;
     const auto facturar = [this] {
@@ -280,6 +288,10 @@ TEST_F(CalcFacturaPagosTest, TwoWorkstationsInvoicingAtOnceNeverStoreOneNumberTw
     for (const LC_RECORD& e : Caja()) cobradas.insert(+e.Factura);
     EXPECT_EQ(cobradas, numeros);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, CalcFacturaDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 // An invoice that cannot be found stores nothing more: no log, no cash-book entry.
 TEST_F(CalcFacturaPagosTest, AnInvoiceNotFoundStopsTheLaterSteps)

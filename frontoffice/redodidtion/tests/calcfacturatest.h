@@ -74,9 +74,12 @@ class FacturaTest : public IvaTest {
 protected:
     const uint16_t llegada = Day(14, 12, 2026);  // the business date
 
+    using IvaTest::IvaTest;
+
     void SetUp() override
     {
         IvaTest::SetUp();
+        if (IsSkipped()) return;
         HT_RECORD ht = TableRecord<HT_RECORD>("HATIPO", 1);
         ht.Numero = 1;
         ht.Capacidad = 2;

@@ -89,8 +89,10 @@ public:
     // Totals, VAT, commission and payment lines after the day loop.
     void Totales();
 
-    // The closing steps: the card charge of FIMPORTE_TARJETA, and the storing of the invoice's
-    // amounts with its payments, cash-book entries and log (one write group after the FACTURAS lock).
+    // The closing steps: the storing of the invoice (a new one numbered) with its amounts,
+    // payments, cash-book entries, extras' marks and log (one write group after the FACTURAS lock),
+    // then the card charge of FIMPORTE_TARJETA. An approved charge whose FACTTARJ record cannot be
+    // written is kept in the workstation's pending charges and not made again for that invoice.
     void CobroTarjeta();
     void GuardarFactura();
     // The log entry of the invoice: option "Logging", an identified operator, switch on. Inside
@@ -104,8 +106,8 @@ public:
     const std::vector<LINEA_RECORD>& Lineas() const { return lineas_; }
     // Result of the last GuardarFactura: 0 or the code that stopped it (nothing of it stored).
     int GuardarResult() const { return guardarResult_; }
-    // The card charge of this computation failed: its charge reference (FACTTARJ operation number
-    // and authorisation) when a charge was made, else empty.
+    // An approved card charge whose FACTTARJ record could not be written: its reference (PayLink
+    // operation and authorisation), else empty.
     const std::string& CargoSinFactura() const { return cargoSinFactura_; }
 
     int32_t PrinterIndex = -1;           // negative: the printer is left as chosen
@@ -127,6 +129,11 @@ private:
     };
     void Linea(const std::string& texto, int32_t importe, bool imprimir = true);
     void Layout(const LINEA_RECORD& l);
+    // The stored document to the print engine: its lines, totals and card receipt.
+    void Imprimir(FacturaPrinter& printer);
+    // Writes an approved or refused charge into FACTTARJ; an approved one that cannot be written
+    // stays pending (reported with its reference). The record as stored, or as it came.
+    FJ_RECORD RegistrarCargo(const FJ_RECORD& fj);
     // A line of the current run: its first date, the days and units given, its VAT mark.
     LINEA_RECORD LineaRun(int32_t cantidad, int16_t dias) const;
     void FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc);
@@ -143,6 +150,7 @@ private:
     std::unique_ptr<TAcumFb> acum_;
     TLineasFactura producer_;
     std::vector<LINEA_RECORD> lineas_;
+    std::vector<bool> saltos_;  // per line: a blank row before it
     std::vector<Pendiente> extras_;
     FA_RECORD cargada_{};  // the invoice record as chosen at the start (before this computation)
     int16_t nochesEstancia_ = 0, nochesPagadas_ = 0;
@@ -150,7 +158,7 @@ private:
     bool despuesCorte_ = true;
     bool combinar_ = false;
     int guardarResult_ = 0;
+    bool guardada_ = false;     // this computation stored the invoice
     std::string avisoGuardar_;  // Guardar's warning, shown once its group and locks have ended
     std::string cargoSinFactura_;
-    FJ_RECORD cargo_{};  // the approved charge this computation made, zero when none
 };

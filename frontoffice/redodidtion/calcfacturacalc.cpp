@@ -132,7 +132,28 @@ int32_t TCalcFactura::Clase() const { return DatosGenerales().ClaseIvaFactura; }
 
 void TCalcFactura::Layout(const LINEA_RECORD& l)
 {
-    if (PrintLinea(l) == 0) lineas_.push_back(l);
+    const bool salto = FSALTAR_LINEA != 0;
+    if (PrintLinea(l) != 0) return;
+    lineas_.push_back(l);
+    saltos_.push_back(salto);
+    if (FPRINTER == nullptr) FSALTAR_LINEA = 0;  // as the printed line would have taken it
+}
+
+void TCalcFactura::Imprimir(FacturaPrinter& printer)
+{
+    const FA_RECORD guardada = FFA_RECORD;
+    // The store counted the copy this print makes: the document shows the count it had before.
+    if (guardada_) FFA_RECORD.Copias = static_cast<int16_t>(FFA_RECORD.Copias - 1);
+    FPRINTER = &printer;
+    FLINEAS = 0;
+    for (std::size_t i = 0; i < lineas_.size(); ++i) {
+        FSALTAR_LINEA = saltos_[i] ? 1 : 0;
+        (void)PrintLinea(lineas_[i]);
+    }
+    if (FLINEAS != 0) (void)PrintTotales();
+    if (Redodid->GetPagoTarjeta().Aprobada == 'A') (void)PrintTarjeta(Redodid->GetPagoTarjeta());
+    (void)printer.EndDoc();
+    FFA_RECORD = guardada;
 }
 
 void TCalcFactura::Linea(const std::string& texto, int32_t importe, bool imprimir)
@@ -573,8 +594,10 @@ void TCalcFactura::Calcular()
 {
     TRedodid& r = *Redodid;
     lineas_.clear();
+    saltos_.clear();
     extras_.clear();
     guardarResult_ = 0;
+    guardada_ = false;
     cargoSinFactura_.clear();
     FEG_RECORD = r.GetEgRecord();
     const EG_RECORD& h = FEG_RECORD;
@@ -620,6 +643,7 @@ void TCalcFactura::Calcular()
     fb.RestoreFbRecords();
 
     // The printer.
+    const bool aplazada = FPANTALLA == 0 && FELECTRONICA == 0;
     std::shared_ptr<FacturaPrinter> printer;
     TPayLink* lector = nullptr;  // its card-read event closes the preview while it is shown
     if (FIMPRIMIR != 0) {
@@ -630,7 +654,8 @@ void TCalcFactura::Calcular()
             printer->SetReprint(Reprint);
             if (PrinterIndex >= 0) printer->SetPrinterIndex(PrinterIndex);
             printer->SetCopies(FCOPIAS != 0 ? FCOPIAS : 1);
-            FPRINTER = printer.get();
+            // A document that is stored prints only once it is: laid out again from its lines then.
+            if (!aplazada) FPRINTER = printer.get();
             lector = FPANTALLA != 0 ? LectorTarjeta() : nullptr;
             if (lector != nullptr) {
                 const std::weak_ptr<FacturaPrinter> preview = printer;
@@ -793,12 +818,13 @@ void TCalcFactura::Calcular()
                 if (!ExtraEnFactura(x, principal)) continue;
                 producer_.factura = FFA_RECORD;
                 producer_.PrintExtra(x);
-                if (!marcar || FFA_RECORD.Numero == 0) continue;
+                if (!marcar || (FFA_RECORD.Numero == 0 && !porNumerar_)) continue;
                 FX_RECORD nuevo = x;
                 nuevo.FX_FACTURA = FFA_RECORD.Numero;
                 nuevo.FX_SERIE = FFA_RECORD.Serie;
                 nuevo.FX_FORMAPAGO = IsFacturaCredito(FFA_RECORD) ? 'T' : 'C';
-                if (nuevo.FX_FACTURA != x.FX_FACTURA || nuevo.FX_SERIE != x.FX_SERIE || nuevo.FX_FORMAPAGO != x.FX_FORMAPAGO)
+                if (porNumerar_ || nuevo.FX_FACTURA != x.FX_FACTURA || nuevo.FX_SERIE != x.FX_SERIE ||
+                    nuevo.FX_FORMAPAGO != x.FX_FORMAPAGO)
                     extras_.push_back({fx->RecNo, nuevo});
             }
         }
@@ -828,24 +854,30 @@ void TCalcFactura::Calcular()
         if (!IsIn(FTIPO, "46789") && FFA_RECORD.Parcial == 0 && FRESTAURANTE == 0) FPREPAGO = h.Prepago;
         Totales();
         (void)PrintTotales();
-        if (FCOBRAR_TARJETA != 0 && LectorTarjeta() != nullptr) CobroTarjeta();
     }
+    const bool cobrar = FLINEAS != 0 && FCOBRAR_TARJETA != 0 && LectorTarjeta() != nullptr;
     VolcarIva();
 
-    // The card receipt.
-    if (r.GetPagoTarjeta().Aprobada == 'A') (void)PrintTarjeta(r.GetPagoTarjeta());
-
-    // End of the document.
-    if (printer) {
+    if (printer && !aplazada) {  // on the screen, or the electronic copy
+        if (r.GetPagoTarjeta().Aprobada == 'A') (void)PrintTarjeta(r.GetPagoTarjeta());
         (void)printer->EndDoc();
+    }
+
+    // Stored: number, amounts, payments, cash book, extras and log in one group. Only then is the
+    // card charged (outside any lock or group) and the document printed; a failed store charges
+    // and prints nothing.
+    if (FPANTALLA == 0) GuardarFactura();
+    if (aplazada && guardarResult_ == 0) {
+        if (cobrar && guardada_) CobroTarjeta();
+        if (printer) Imprimir(*printer);
+    }
+
+    if (printer) {
         if (lector != nullptr) lector->ClearOnTarjetaLeida();
         PrinterIndex = printer->PrinterIndex();
         FPRINTER = nullptr;
         printer.reset();
     }
-
-    // Stored; the booking keeps the invoice.
-    if (FPANTALLA == 0) GuardarFactura();
     r.SetFaRecord(FFA_RECORD);
     calcIva_.reset();
 }

@@ -1,9 +1,12 @@
-// The closing steps of the invoice computation: the invoice's amounts stored with its payments
-// (collections of voucher agencies, cash-book entries), the marks of its extras and its log entry,
-// all in one write group taken after the FACTURAS lock (and the TALONES lock when a collection is
-// numbered): lock, group, commit, unlock. The card charge before them goes through PayLink.
+// The closing steps of the invoice computation: the invoice's number (a new one) and amounts stored
+// with its payments (collections of voucher agencies, cash-book entries), the marks of its extras
+// and its log entry, all in one write group taken after the FACTURAS lock (and the TALONES lock
+// when a collection is numbered): lock, group, commit, unlock. The card charge through PayLink
+// comes after the commit, outside any lock or group.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +23,7 @@
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/helpers/collections.h"
 #include "frontoffice/helpers/filelock.h"
@@ -44,6 +48,35 @@ struct Asiento {
     int32_t recno = 0;
     LC_RECORD rec{};
 };
+
+// An approved card charge whose FACTTARJ record could not be written waits in the workstation's
+// local data folder, one file per invoice, until its record is written.
+std::string CargoPendiente(int32_t numero, char serie)
+{
+    return GetIniEntry(inikey::localdata) + "cargo" + std::to_string(numero) + serie + ".fj";
+}
+
+bool LeerCargoPendiente(int32_t numero, char serie, FJ_RECORD& fj)
+{
+    std::ifstream in(CargoPendiente(numero, serie), std::ios::binary);
+    FJ_RECORD r{};
+    if (!in.read(reinterpret_cast<char*>(&r), sizeof r) || r.Factura != numero || r.Serie != serie) return false;
+    fj = r;
+    return true;
+}
+
+bool GuardarCargoPendiente(const FJ_RECORD& fj)
+{
+    std::ofstream out(CargoPendiente(fj.Factura, fj.Serie), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&fj), sizeof fj);
+    out.close();
+    return static_cast<bool>(out);
+}
+
+std::string Referencia(const FJ_RECORD& fj)
+{
+    return "operación PayLink " + fj.OperacionPayLink.Text() + ", autorización " + fj.Autorizacion.Text();
+}
 
 }  // namespace
 
@@ -120,16 +153,15 @@ void TCalcFactura::GuardarFactura()
     }
     FFA_RECORD = f;  // the document shows the amounts even when nothing is stored
 
-    if (FPANTALLA != 0 || (FIMPRIMIR == 0 && FGRABAR == 0) || f.Numero == 0) return;
-    guardarResult_ = Guardar(f, talones && f.Numero != 0, cobro);
+    if (FPANTALLA != 0 || (FIMPRIMIR == 0 && FGRABAR == 0) || (f.Numero == 0 && !porNumerar_)) return;
+    guardarResult_ = Guardar(f, talones, cobro);
     if (!avisoGuardar_.empty()) Avisar(std::exchange(avisoGuardar_, {}));
     FFA_RECORD = f;  // the stored record, or the invoice as it was before the failed group
-    if (guardarResult_ == 0) return;
-    if (cargo_.Aprobada == 'A') {
-        cargoSinFactura_ = "operación PayLink " + cargo_.OperacionPayLink.Text() + ", autorización " + cargo_.Autorizacion.Text();
-        Avisar("Cobro con tarjeta de " + std::to_string(cargo_.Importe) + " (" + cargoSinFactura_ + ") hecho, pero la factura " +
-               GetNumeroFactura(f) + " no se ha guardado");
-    }
+    if (guardarResult_ != 0) return;
+    guardada_ = true;
+    porNumerar_ = false;
+    FNUMERO = f.Numero;
+    FCON_NUMERO = 1;
 }
 
 // The write group of GuardarFactura. f is the invoice to store; on success it holds the stored record.
@@ -146,20 +178,24 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     if (group.Status() != 0) return group.Status();
 
     OwnCursor fa("FANUMERO");
-    fa->Clear();
-    fa->Rec<FA_RECORD>().Numero = f.Numero;
-    fa->Rec<FA_RECORD>().Serie = f.Serie;
-    if (!fa->Find()) {
-        const int rc = fa->Result != 0 ? fa->Result : recordstore::kNotFound;
-        avisoGuardar_ = "Error " + std::to_string(rc) + " localizando factura " + GetNumeroFactura(f);
-        return rc;  // nothing later runs
-    }
-    const int32_t recno = fa->RecNo;
-    // A re-issue rewrites what was issued: the record as it stands goes to the history first (a
-    // record numbered by this computation holds nothing issued yet).
-    if (cargada_.Numero != 0)
-        if (int rc = AppendInvoiceHistory(fa->Rec<FA_RECORD>(), GetOperador()); rc != 0) return rc;
     FA_RECORD nueva = f;
+    int32_t recno = 0;
+    if (nueva.Numero == 0) {  // a new invoice takes its number here, under the lock
+        if (int rc = NumerarEnGrupo(nueva, recno, avisoGuardar_); rc != 0) return rc;
+    } else {
+        fa->Clear();
+        fa->Rec<FA_RECORD>().Numero = f.Numero;
+        fa->Rec<FA_RECORD>().Serie = f.Serie;
+        if (!fa->Find()) {
+            const int rc = fa->Result != 0 ? fa->Result : recordstore::kNotFound;
+            avisoGuardar_ = "Error " + std::to_string(rc) + " localizando factura " + GetNumeroFactura(f);
+            return rc;  // nothing later runs
+        }
+        recno = fa->RecNo;
+        // A re-issue rewrites what was issued: the record as it stands goes to the history first.
+        if (cargada_.Numero != 0)
+            if (int rc = AppendInvoiceHistory(fa->Rec<FA_RECORD>(), GetOperador()); rc != 0) return rc;
+    }
     nueva.Copias = static_cast<int16_t>(nueva.Copias + 1);
 
     // The extras this invoice took.
@@ -167,14 +203,16 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
         OwnCursor fx("FXREFE");
         for (const Pendiente& p : extras_) {
             fx->Rec<FX_RECORD>() = p.rec;
+            fx->Rec<FX_RECORD>().FX_FACTURA = nueva.Numero;
+            fx->Rec<FX_RECORD>().FX_SERIE = nueva.Serie;
             fx->RecNo = p.recno;
             if (!fx->Update()) return fx->Result;
         }
     }
+    FFA_RECORD = nueva;  // what the collection, the log and the cash book read
     if (talones) {
         if (int rc = RegistrarCobro(cobro); rc != 0) return rc;
     }
-    FFA_RECORD = nueva;  // what the log and the cash book read
     if (int rc = nueva.Neto != 0 ? AddLog(kLogFacturacion, 4) : AddLog(kLogAnularFactura, 8); rc != 0) return rc;
     if (OptFacturasEnCaja() && !(nueva.Serie == 'N' && OptNoFacturasSerieAltEnCaja())) {
         if (int rc = AsientoCaja(); rc != 0) return rc;
@@ -189,7 +227,7 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     }
     const FA_RECORD stored = fa->Rec<FA_RECORD>();
     if (int rc = group.Commit(); rc != 0) {
-        avisoGuardar_ = "Error " + std::to_string(rc) + " guardando factura " + GetNumeroFactura(f);
+        avisoGuardar_ = "Error " + std::to_string(rc) + " guardando factura " + GetNumeroFactura(nueva);
         return rc;
     }
     f = stored;
@@ -356,7 +394,17 @@ void TCalcFactura::CobroTarjeta()
     TPayLink* pl = LectorTarjeta();
     if (pl == nullptr || Redodid == nullptr) return;
     const FA_RECORD& f = FFA_RECORD;
-    if (f.Numero == 0 || Redodid->GetPagoTarjeta().Factura != 0 || FIMPORTE_TARJETA == 0) return;
+    if (f.Numero == 0 || FIMPORTE_TARJETA == 0) return;
+    // A charge approved earlier whose record could not be written: the terminal is not asked again.
+    if (FJ_RECORD pendiente{}; LeerCargoPendiente(f.Numero, f.Serie, pendiente)) {
+        Redodid->SetPagoTarjeta(RegistrarCargo(pendiente));
+        return;
+    }
+    if (Redodid->GetPagoTarjeta().Factura == 0) {  // an approved charge FACTTARJ holds, as after a new start
+        Redodid->SetFaRecord(f);
+        Redodid->LoadPagoTarjeta();
+    }
+    if (Redodid->GetPagoTarjeta().Factura != 0) return;
     pl->NumFactura = f.Numero;
     pl->Serie = f.Serie;
     pl->Importe = FIMPORTE_TARJETA < 0 ? -FIMPORTE_TARJETA : FIMPORTE_TARJETA;
@@ -366,15 +414,28 @@ void TCalcFactura::CobroTarjeta()
     if (pl->Resultado != 0)
         Avisar("Error en procesar tarjeta de crédito\r\n" + TPayLink::GetTexto(pl->Tarjeta.CodigoRespuesta.Text()));
     FJ_RECORD fj = pl->Tarjeta;
-    if (fj.Factura != 0) {
-        // Kept on its own: a charge made stays recorded whatever happens to the invoice later.
-        OwnCursor ix("FJFA");
-        ix->Clear();
-        ix->Rec<FJ_RECORD>() = fj;
-        ix->Rec<FJ_RECORD>().Estado = ' ';
-        if (ix->Add()) fj = ix->Rec<FJ_RECORD>();
-        if (fj.Aprobada == 'A') cargo_ = fj;
-    }
+    if (fj.Factura != 0) fj = RegistrarCargo(fj);
     Redodid->SetPagoTarjeta(fj);
     pl->Reset();
+}
+
+FJ_RECORD TCalcFactura::RegistrarCargo(const FJ_RECORD& fj)
+{
+    OwnCursor ix("FJFA");
+    ix->Clear();
+    ix->Rec<FJ_RECORD>() = fj;
+    ix->Rec<FJ_RECORD>().Estado = ' ';
+    if (ix->Add()) {
+        std::error_code ec;
+        std::filesystem::remove(CargoPendiente(fj.Factura, fj.Serie), ec);
+        return ix->Rec<FJ_RECORD>();
+    }
+    const int rc = ix->Result;
+    if (fj.Aprobada != 'A') return fj;
+    cargoSinFactura_ = Referencia(fj);
+    const bool anotado = GuardarCargoPendiente(fj);
+    Avisar("Error " + std::to_string(rc) + " guardando el cobro con tarjeta de " + std::to_string(fj.Importe) + " (" +
+           cargoSinFactura_ + ") de la factura " + GetNumeroFactura(FFA_RECORD) +
+           (anotado ? "; queda anotado y no se cobrará otra vez" : "; anótelo, no ha podido guardarse"));
+    return fj;
 }

@@ -137,15 +137,9 @@ int UltimaFacturaDelGrupo(char serie, FA_RECORD& ultima)
     return IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
 }
 
-int NumerarFactura(FA_RECORD& r)
+int NumerarEnGrupo(FA_RECORD& r, int32_t& recno, std::string& aviso)
 {
     const int32_t minimo = MinimoFactura(r.Serie);
-
-    FileLock lock("FACTURAS");
-    if (!lock.Locked()) return lock.Result();
-    recordstore::WriteGroup group(DbEngine());
-    if (group.Status() != 0) return group.Status();
-
     FA_RECORD nueva = r;
     int32_t numero = 0;
     FA_RECORD p{};
@@ -155,8 +149,8 @@ int NumerarFactura(FA_RECORD& r)
         if (p.Fecha > nueva.Fecha) nueva.Fecha = p.Fecha;  // never earlier than the last one
         if (YearNum(p.Fecha) == YearNum(nueva.Fecha)) {
             if (p.Numero % 100000 == 99999 || p.Numero == std::numeric_limits<int32_t>::max()) {
-                DbReport(DbReportKind::Message, "No quedan números de factura de la serie " + std::string(1, nueva.Serie) +
-                                                    " en " + std::to_string(YearNum(nueva.Fecha)));
+                aviso = "No quedan números de factura de la serie " + std::string(1, nueva.Serie) + " en " +
+                        std::to_string(YearNum(nueva.Fecha));
                 return kFacturaSinNumero;
             }
             numero = p.Numero + 1;
@@ -171,15 +165,40 @@ int NumerarFactura(FA_RECORD& r)
     OwnCursor ix("FAFECHA");
     ix->Clear();
     ix->Rec<FA_RECORD>() = nueva;
-    const auto fallo = [](int rc) {
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos");
-        return rc;  // the group rolls back, then the lock goes
-    };
-    if (!ix->Add()) return fallo(ix->Result);
-    const FA_RECORD stored = ix->Rec<FA_RECORD>();
-    if (int rc = group.Commit(); rc != 0) return fallo(rc);
-    r = stored;
+    if (!ix->Add()) {
+        aviso = TextoFacturaNoAnadida(ix->Result);
+        return ix->Result;
+    }
+    r = ix->Rec<FA_RECORD>();
+    recno = ix->RecNo;
     return 0;
+}
+
+std::string TextoFacturaNoAnadida(int rc)
+{
+    return "Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos";
+}
+
+int NumerarFactura(FA_RECORD& r)
+{
+    std::string aviso;
+    const int rc = [&] {
+        FileLock lock("FACTURAS");
+        if (!lock.Locked()) return lock.Result();
+        recordstore::WriteGroup group(DbEngine());
+        if (group.Status() != 0) return group.Status();
+        FA_RECORD nueva = r;
+        int32_t recno = 0;
+        if (int fallo = NumerarEnGrupo(nueva, recno, aviso); fallo != 0) return fallo;
+        if (int fallo = group.Commit(); fallo != 0) {
+            aviso = TextoFacturaNoAnadida(fallo);
+            return fallo;
+        }
+        r = nueva;
+        return 0;
+    }();  // the group has rolled back and the lock is given back before the operator is told
+    if (!aviso.empty()) DbReport(DbReportKind::Message, aviso);
+    return rc;
 }
 
 void TPrintFactDocu::AplicarFormato()
@@ -218,9 +237,11 @@ int TPrintFactDocu::CrearFactura()
         FFA_RECORD = r;  // kept in memory, unnumbered
         return 0;
     }
-    if (int rc = NumerarFactura(r); rc != 0) return rc;
+    // Numbered when it is stored, with everything it leaves; dated as the numbering will date it.
+    FA_RECORD ultima{};
+    if (UltimaFacturaDelGrupo(r.Serie, ultima) == 0 && ultima.Fecha > r.Fecha) r.Fecha = ultima.Fecha;
     FFA_RECORD = r;
-    FCON_NUMERO = 1;
+    porNumerar_ = true;
     return 0;
 }
 
@@ -387,7 +408,7 @@ int TPrintFactDocu::PrintLinea(const LINEA_RECORD& linea)
 int TPrintFactDocu::PrepararFactura()
 {
     if (failed_ != 0) return failed_;
-    if (FNUMERO != 0 || FLINEAS != 0) return 0;
+    if (FNUMERO != 0 || FLINEAS != 0 || porNumerar_) return 0;
     if (int rc = CrearFactura(); rc != 0) {
         failed_ = rc;
         return rc;
@@ -399,7 +420,7 @@ int TPrintFactDocu::PrepararFactura()
 
 int TPrintFactDocu::PrintCabecera()
 {
-    if (FNUMERO == 0) {
+    if (FNUMERO == 0 && !porNumerar_) {
         if (int rc = CrearFactura(); rc != 0) {
             failed_ = rc;
             return rc;

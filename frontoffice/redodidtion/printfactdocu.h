@@ -1,5 +1,6 @@
-// TPrintFactDocu: one invoice while it is computed and laid out. It creates and numbers the
-// invoice record (FACTURAS) when its first line is laid out, chooses the invoice's payer and turns
+// TPrintFactDocu: one invoice while it is computed and laid out. It creates the invoice record
+// when its first line is laid out (a new one is numbered when it is stored), chooses the invoice's
+// payer and turns
 // the invoice into pages: the header of every page, the detail lines with their page changes, the
 // totals block and the card receipt, each element at the row and column the invoice layout
 // (FACTDEF) gives. Pages go to an InvoiceOutput: the print engine (billing's invoice printer) or
@@ -77,13 +78,17 @@ int32_t MinimoFactura(char serie);
 // Whether series a and b are numbered by one counter (the same printed mark).
 bool MismoGrupoNumeracion(char a, char b);
 
-// Numbers a new invoice of r's series and adds it to FACTURAS: under the FACTURAS file lock (taken
-// first, released on every path) one write group finds the last invoice of the numbering group
-// through FAFECHA, takes its date when later, the next number of the year (or the year's first,
-// (year mod 100) * 100000 + 1) raised to the series' minimum, and adds the record. On success r
-// holds the stored record. A failed add reports "Error <code> añadiendo factura, reorganiza base
-// de datos" and rolls back; r is then left as it came. 0, kFacturaSinNumero (reported), or the
-// failed step's code.
+// Numbers a new invoice of r's series inside the caller's FACTURAS lock and write group: finds the
+// last invoice of the numbering group through FAFECHA, takes its date when later, the next number
+// of the year (or the year's first, (year mod 100) * 100000 + 1) raised to the series' minimum, and
+// adds the record. On success r holds the stored record and recno its record number; on failure
+// r is left as it came and `aviso` holds what the operator is told once the group and the lock
+// have ended ("Error <code> añadiendo factura, reorganiza base de datos", or "No quedan números
+// de factura …" with kFacturaSinNumero). 0 or the failed step's code.
+[[nodiscard]] int NumerarEnGrupo(FA_RECORD& r, int32_t& recno, std::string& aviso);
+std::string TextoFacturaNoAnadida(int rc);
+// NumerarEnGrupo in a group of its own under the FACTURAS file lock (lock, group, commit, unlock);
+// a failure, the commit's too, is reported after both have ended.
 [[nodiscard]] int NumerarFactura(FA_RECORD& r);
 
 class TPrintFactDocu {
@@ -93,9 +98,9 @@ public:
     TPrintFactDocu(const TPrintFactDocu&) = delete;
     TPrintFactDocu& operator=(const TPrintFactDocu&) = delete;
 
-    // Builds FFA_RECORD for a new invoice: series, header fields and payer; numbered and stored
-    // through NumerarFactura when the invoice is real (not on the screen, printed or to be stored,
-    // not a pro forma). 0 or the numbering's code (FFA_RECORD then unchanged).
+    // Builds FFA_RECORD for a new invoice: series, header fields and payer. A real invoice (not on
+    // the screen, printed or to be stored, not a pro forma) is left to be numbered when it is
+    // stored (PorNumerar()), dated like the last invoice of its numbering group when that is later.
     [[nodiscard]] int CrearFactura();
     // Agency, payer kind, payer number and tax identifier of an invoice record.
     void SetPagador(FA_RECORD& r);
@@ -104,7 +109,7 @@ public:
     // document stops: this and every later call give that code and lay out nothing.
     [[nodiscard]] int PrintLinea(const LINEA_RECORD& linea);
     // Makes the invoice record before the first line, for a line that shows the invoice's date
-    // (numbered when real, as the header would). 0 or the numbering's code, which stops the document.
+    // (as the header would).
     [[nodiscard]] int PrepararFactura();
     [[nodiscard]] int PrintTotales();
     [[nodiscard]] int PrintTarjeta(const FJ_RECORD& tarjeta);
@@ -115,6 +120,9 @@ public:
     // line; titles with their trailing blanks cut).
     std::string TextoLinea(const LINEA_RECORD& linea) const;
     std::string TituloColumnas() const;
+
+    // A real invoice made by CrearFactura that has no number yet: its store numbers it.
+    bool PorNumerar() const { return porNumerar_; }
 
     // The first failure of the print engine in this document, else 0.
     int PrintResult() const { return printResult_; }
@@ -174,6 +182,9 @@ public:
     int32_t FUNIDADES = 0;
     int32_t FDESCUENTO = 0;
     uint8_t FTOTALES = 0;
+
+protected:
+    bool porNumerar_ = false;
 
 private:
     struct Payer {

@@ -535,7 +535,10 @@ bool RedodidSaver::Finish()
         OwnTable dt("DETDIA");
         if (dt->Find(1) && std::memcmp(dt->Rec<DT_RECORD>().Conceptos, detdia_.Conceptos, sizeof detdia_.Conceptos) != 0) {
             std::memcpy(dt->Rec<DT_RECORD>().Conceptos, detdia_.Conceptos, sizeof detdia_.Conceptos);
-            if (int rc = dt->Update(); rc != 0) return Fail(rc);
+            if (int rc = dt->Update(); rc != 0) {
+                ReportWriteFailure(rc, DbWrite::Update, "DETDIA");  // a table write reports nothing itself
+                return Fail(rc);
+            }
         }
     }
     if (invalidateFrom_ != 0) {

@@ -88,6 +88,8 @@ TEST_F(InvoicePrinterTest, ThePrintedInvoicePutsEveryElementOnItsRow)
     ASSERT_TRUE(doc.FAG_HOTEL.CodigoPostal.SetText("28001"));
     doc.FTIPO = '3';
     doc.FPDF = 1;
+    doc.FFA_RECORD = Invoice(2600001, 'C', Day(14, 12, 2026), 77000, 1001);  // as stored
+    doc.FNUMERO = 2600001;
     doc.FTOTAL_BASE = 70000;
     doc.FTOTAL_IVA = 7000;
 

@@ -2,7 +2,13 @@
 // collections of voucher agencies and its log entry, written in one group after the FACTURAS lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/client/invoicehistory.h"
@@ -15,7 +21,10 @@
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/records/tarjeta.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/calcfactura.h"
@@ -26,9 +35,12 @@ class CalcFacturaPagosTest : public FacturaTest {
 protected:
     static constexpr int32_t kVisa = 3;
 
+    using FacturaTest::FacturaTest;
+
     void SetUp() override
     {
         FacturaTest::SetUp();
+        if (IsSkipped()) return;
         TC_RECORD tc{};
         tc.Numero = kVisa;
         ASSERT_TRUE(tc.Nombre.SetText("VISA"));
@@ -45,6 +57,17 @@ protected:
         doc.Calcular();
         ASSERT_EQ(doc.GuardarResult(), 0);
         numero_ = doc.FFA_RECORD.Numero;
+    }
+    // A one-night booking of the agency invoiced for real; the invoice's number.
+    int32_t Facturar(int16_t agencia)
+    {
+        TRedodid r;
+        Reserva(r, agencia, 'O', {11600});
+        TCalcFactura doc;
+        Preparar(doc, r, '2');
+        doc.Calcular();
+        EXPECT_EQ(doc.GuardarResult(), 0);
+        return doc.FFA_RECORD.Numero;
     }
     std::vector<LC_RECORD> Caja() { return Stored<LC_RECORD>("LCFACT"); }
     int32_t numero_ = 0;
@@ -174,57 +197,101 @@ TEST_F(CalcFacturaPagosTest, EveryReissueKeepsTheIssuedRecordInTheHistory)
     EXPECT_EQ(+historia[1].Factura.ImporteFormaPago, 23200);
 }
 
-// A re-issue whose every write is made to fail in turn leaves the invoice, its collections, its
-// cash book, the extras and the history exactly as they were.
-TEST_F(CalcFacturaPagosTest, AReissueFailingAtAnyWriteLeavesEverythingAsBefore)
+// An invoice whose every write is made to fail in turn, a new one (numbered in its group) or a
+// re-issue, leaves the invoices, collections, cash book, extras and history as they were, is
+// reported and prints nothing; the first run in which every write is made stores and prints.
+TEST_F(CalcFacturaPagosTest, AnInvoiceFailingAtAnyWriteLeavesEverythingAsBeforeAndPrintsNothing)
 {
     SetOption(101, true);  // "Logging": the log entry is one of the writes
-    TRedodid r;
-    Reserva(r, kHotel, 'O', {11600, 11600});
-    Emitir(r);
-    Extra(r.GetLocalizador(), llegada, 500, 'C');
-    const auto estado = [&] {
-        std::string s;
-        const auto bytes = [&s](const auto& v) {
-            for (const auto& x : v) s.append(reinterpret_cast<const char*>(&x), sizeof x);
-            s += '|';
+    for (const bool reemision : {false, true}) {
+        SCOPED_TRACE(reemision ? "re-issue" : "new invoice");
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600, 11600});
+        numero_ = 0;
+        if (reemision) Emitir(r);
+        Extra(r.GetLocalizador(), llegada, 500, 'C');
+        const auto estado = [&] {
+            std::string s;
+            const auto bytes = [&s](const auto& v) {
+                for (const auto& x : v) s.append(reinterpret_cast<const char*>(&x), sizeof x);
+                s += '|';
+            };
+            bytes(Stored<FA_RECORD>("FANUMERO"));
+            bytes(Stored<PA_RECORD>("PAFAFE"));
+            bytes(Stored<LC_RECORD>("LCFACT"));
+            bytes(Stored<FX_RECORD>("FXREFE"));
+            std::vector<FH_RECORD> h;
+            if (numero_ != 0) { EXPECT_EQ(ReadInvoiceHistory(numero_, 'C', h), 0); }
+            bytes(h);
+            return s;
         };
-        bytes(Stored<FA_RECORD>("FANUMERO"));
-        bytes(Stored<PA_RECORD>("PAFAFE"));
-        bytes(Stored<LC_RECORD>("LCFACT"));
-        bytes(Stored<FX_RECORD>("FXREFE"));
-        std::vector<FH_RECORD> h;
-        EXPECT_EQ(ReadInvoiceHistory(numero_, 'C', h), 0);
-        bytes(h);
-        return s;
-    };
-    const std::string antes = estado();
-    int fallo = 1;
-    for (;; ++fallo) {
-        SCOPED_TRACE(fallo);
-        ASSERT_LT(fallo, 20);
-        ClearMessages();
-        FailNthWrite(fallo);
-        TCalcFactura doc;
-        Preparar(doc, r, '2');
-        doc.FFORMA_PAGO = kVisa;
-        doc.FIMPORTE_FORMA = 20000;
-        doc.Calcular();
-        const int escrituras = WritesSinceFailNthWrite();
-        FailNthWrite(0);
-        if (escrituras < fallo) {  // every write made: stored
-            EXPECT_EQ(doc.GuardarResult(), 0);
-            break;
+        const std::string antes = estado();
+        int fallo = 1;
+        for (;; ++fallo) {
+            SCOPED_TRACE(fallo);
+            ASSERT_LT(fallo, 20);
+            ClearMessages();
+            auto impreso = std::make_shared<Impreso>();
+            FailNthWrite(fallo);
+            TCalcFactura doc;
+            Preparar(doc, r, '2', impreso);
+            doc.FFORMA_PAGO = kVisa;
+            doc.FIMPORTE_FORMA = 20000;
+            doc.Calcular();
+            const int escrituras = WritesSinceFailNthWrite();
+            FailNthWrite(0);
+            if (escrituras < fallo) {  // every write made: stored, then printed with its number
+                EXPECT_EQ(doc.GuardarResult(), 0);
+                EXPECT_EQ(impreso->Documentos, 1);
+                EXPECT_EQ(impreso->Titulo, GetNumeroFactura(doc.FFA_RECORD) + (reemision ? "/2" : ""));
+                break;
+            }
+            EXPECT_NE(doc.GuardarResult(), 0);
+            EXPECT_FALSE(Messages().empty());  // the commit's failure too is reported
+            EXPECT_EQ(estado(), antes);
+            EXPECT_TRUE(impreso->Vacio());
         }
-        EXPECT_NE(doc.GuardarResult(), 0);
-        EXPECT_FALSE(Messages().empty());  // the commit's failure too is reported
-        EXPECT_EQ(estado(), antes);
+        EXPECT_GE(fallo, 5);  // number or history, extra, log, cash book, invoice
+        if (reemision) {
+            std::vector<FH_RECORD> historia;
+            ASSERT_EQ(ReadInvoiceHistory(numero_, 'C', historia), 0);
+            EXPECT_EQ(historia.size(), 1u);
+        }
     }
-    EXPECT_GE(fallo, 5);  // history, extra, log, cash book, invoice
-    std::vector<FH_RECORD> historia;
-    ASSERT_EQ(ReadInvoiceHistory(numero_, 'C', historia), 0);
-    EXPECT_EQ(historia.size(), 1u);
 }
+
+class CalcFacturaDosPuestosTest : public CalcFacturaPagosTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    CalcFacturaDosPuestosTest() : CalcFacturaPagosTest(GetParam()) {}
+};
+
+// Two workstations invoicing bookings at once through the whole computation: every invoice takes a
+// number of its own and its cash-book entry names it.
+TEST_P(CalcFacturaDosPuestosTest, TwoWorkstationsInvoicingAtOnceNeverStoreOneNumberTwice)
+{
+    constexpr int kCada = 4;
+    const auto facturar = [this] {
+        for (int i = 0; i < kCada; ++i) (void)Facturar(kHotel);
+    };
+    std::thread other([&facturar, second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        facturar();
+    });
+    facturar();
+    other.join();
+    std::set<int32_t> numeros;
+    for (const FA_RECORD& f : Stored<FA_RECORD>("FANUMERO")) EXPECT_TRUE(numeros.insert(+f.Numero).second) << +f.Numero;
+    ASSERT_EQ(numeros.size(), static_cast<std::size_t>(2 * kCada));
+    EXPECT_EQ(*numeros.begin(), 2600001);
+    EXPECT_EQ(*numeros.rbegin(), 2600000 + 2 * kCada);
+    std::set<int32_t> cobradas;
+    for (const LC_RECORD& e : Caja()) cobradas.insert(+e.Factura);
+    EXPECT_EQ(cobradas, numeros);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, CalcFacturaDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 // An invoice that cannot be found stores nothing more: no log, no cash-book entry.
 TEST_F(CalcFacturaPagosTest, AnInvoiceNotFoundStopsTheLaterSteps)
@@ -293,13 +360,7 @@ TEST_F(CalcFacturaPagosTest, VoucherAgenciesGetTheNextCollectionNumberOfTheDay)
     std::vector<int32_t> numeros;
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        TRedodid r;
-        Reserva(r, kAgencia, 'O', {11600});
-        TCalcFactura doc;
-        Preparar(doc, r, '2');
-        doc.Calcular();
-        ASSERT_EQ(doc.GuardarResult(), 0);
-        numeros.push_back(+doc.FFA_RECORD.Numero);
+        numeros.push_back(Facturar(kAgencia));
     }
     const auto talones = Stored<TA_RECORD>("TAFECHA");
     ASSERT_EQ(talones.size(), 2u);
@@ -335,9 +396,10 @@ protected:
         (void)p.Tarjeta.OperacionPayLink.SetText("4711");
         (void)p.Tarjeta.Autorizacion.SetText("A0815");
     }
-    void Cobrar(TCalcFactura& doc, TRedodid& r, int32_t efectivo, std::function<void(TPayLink&)> transaccion)
+    void Cobrar(TCalcFactura& doc, TRedodid& r, int32_t efectivo, std::function<void(TPayLink&)> transaccion,
+                std::shared_ptr<Impreso> impreso = nullptr)
     {
-        Preparar(doc, r, '2');
+        Preparar(doc, r, '2', std::move(impreso));
         doc.FFORMA_PAGO = kVisa;
         doc.FIMPORTE_FORMA = efectivo;
         doc.FCOBRAR_TARJETA = 1;
@@ -398,28 +460,65 @@ TEST_F(CalcFacturaTarjetaTest, ARefusedCardIsWarnedAndKeptWithoutApproval)
     EXPECT_EQ(doc.GuardarResult(), 0);
 }
 
-// A card charged for an invoice that then cannot be stored is reported with its charge reference;
-// the charge itself stays recorded.
-TEST_F(CalcFacturaTarjetaTest, AChargeWhoseInvoiceThenFailsIsReportedWithItsReference)
+// The card is charged only once the invoice is stored: an invoice whose group fails charges no card
+// and prints nothing.
+TEST_F(CalcFacturaTarjetaTest, AnInvoiceThatCannotBeStoredChargesNoCard)
 {
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    auto impreso = std::make_shared<Impreso>();
+    TCalcFactura doc;
+    FailNthWrite(4);  // number, cash and card entries, then the invoice's amounts fail
+    Cobrar(
+        doc, r, 11600, [this](TPayLink& p) { Responder(p, true); }, impreso);
+    FailNthWrite(0);
+    EXPECT_NE(doc.GuardarResult(), 0);
+    EXPECT_EQ(cargos_, 0);
+    EXPECT_TRUE(Stored<FJ_RECORD>("FJFA").empty());
+    EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+    EXPECT_TRUE(Caja().empty());
+    EXPECT_TRUE(impreso->Vacio());
+}
+
+// An approved charge whose FACTTARJ record cannot be written is reported with its reference and kept
+// on the workstation: the next invoicing of the booking does not ask the terminal again and writes
+// the record it kept.
+TEST_F(CalcFacturaTarjetaTest, AnApprovedChargeThatCannotBeRecordedIsNotMadeAgain)
+{
+    const std::filesystem::path local = DataDir() / "local";
+    std::filesystem::create_directories(local);
+    ASSERT_EQ(IniSetNameEntry(ProgramName(), "localdata", local.string() + "/"), 0);
+    const std::string referencia = "operación PayLink 4711, autorización A0815";
     TRedodid r;
     Reserva(r, kHotel, 'O', {11600, 11600});
     TCalcFactura doc;
     Cobrar(doc, r, 11600, [this](TPayLink& p) {
         Responder(p, true);
-        OwnCursor fa("FANUMERO");  // the invoice disappears while the card is charged
-        fa->Clear();
-        fa->Rec<FA_RECORD>().Numero = p.NumFactura;
-        fa->Rec<FA_RECORD>().Serie = p.Serie;
-        ASSERT_TRUE(fa->Find());
-        ASSERT_TRUE(fa->Delete());
+        FailNthWrite(1);  // the charge's record
     });
-    EXPECT_NE(doc.GuardarResult(), 0);
-    EXPECT_EQ(doc.CargoSinFactura(), "operación PayLink 4711, autorización A0815");
-    bool reported = false;
-    for (const std::string& m : Messages())
-        if (m.find("operación PayLink 4711, autorización A0815") != std::string::npos) reported = true;
-    EXPECT_TRUE(reported);
-    EXPECT_EQ(Stored<FJ_RECORD>("FJFA").size(), 1u);
-    EXPECT_TRUE(Caja().empty());
+    FailNthWrite(0);
+    EXPECT_EQ(doc.GuardarResult(), 0);
+    EXPECT_EQ(cargos_, 1);
+    EXPECT_TRUE(Stored<FJ_RECORD>("FJFA").empty());
+    EXPECT_EQ(doc.CargoSinFactura(), referencia);
+    const std::vector<std::string> avisos = Messages();
+    EXPECT_EQ(std::count_if(avisos.begin(), avisos.end(),
+                            [&](const std::string& m) { return m.find(referencia) != std::string::npos; }),
+              1);
+
+    for (int vez = 0; vez < 2; ++vez) {  // invoiced again with nothing of the charge in memory: the
+                                         // pending charge, then the record written from it
+        SCOPED_TRACE(vez);
+        r.SetPagoTarjeta(FJ_RECORD{});
+        TCalcFactura otra;
+        Cobrar(otra, r, 11600, [this](TPayLink& p) { Responder(p, true); });
+        EXPECT_EQ(otra.GuardarResult(), 0);
+        EXPECT_EQ(cargos_, 1);
+        EXPECT_EQ(r.GetPagoTarjeta().Autorizacion.Text(), "A0815");
+        const auto fj = Stored<FJ_RECORD>("FJFA");
+        ASSERT_EQ(fj.size(), 1u);
+        EXPECT_EQ(fj[0].Aprobada, 'A');
+        EXPECT_EQ(+fj[0].Factura, +doc.FFA_RECORD.Numero);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(local));  // written: nothing left pending
 }

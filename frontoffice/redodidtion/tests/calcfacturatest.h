@@ -3,7 +3,11 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/client/owncursor.h"
@@ -16,13 +20,66 @@
 #include "frontoffice/redodidtion/fbhandling.h"
 #include "frontoffice/redodidtion/tests/ivatest.h"
 
+// What a document sent to the print engine: its title, begun documents, printed lines and cells.
+struct Impreso {
+    std::string Titulo;
+    int Documentos = 0;
+    std::vector<std::string> Textos;
+    bool Vacio() const { return Documentos == 0 && Textos.empty(); }
+};
+
+// A print engine that keeps what it was given in an Impreso the test holds.
+class ImpresoraPrueba : public FacturaPrinter {
+public:
+    explicit ImpresoraPrueba(std::shared_ptr<Impreso> out) : out_(std::move(out)) {}
+    void SetPrinterName(const std::string&) override {}
+    void SetTitle(const std::string& title) override { out_->Titulo = title; }
+    void SetMargins(bool) override {}
+    void SetFontSizeOffset(int) override {}
+    int SetBackgroundImage(const std::string&) override { return 0; }
+    int BeginDoc() override
+    {
+        ++out_->Documentos;
+        return 0;
+    }
+    int PrintAt(int, int, std::string_view text) override
+    {
+        out_->Textos.emplace_back(text);
+        return 0;
+    }
+    int PrintLine(std::string_view text) override
+    {
+        out_->Textos.emplace_back(text);
+        ++line_;
+        return 0;
+    }
+    int NewPage() override { return 0; }
+    int Line() const override { return line_; }
+    void SetLine(int line) override { line_ = line; }
+    void SetColumn(int) override {}
+    void SetPreview(bool) override {}
+    void SetReprint(std::function<void()>) override {}
+    void SetPrinterIndex(int32_t) override {}
+    int32_t PrinterIndex() const override { return -1; }
+    void SetCopies(int32_t) override {}
+    void ClosePreview() override {}
+    int EndDoc() override { return 0; }
+
+private:
+    std::shared_ptr<Impreso> out_;
+    int line_ = 0;
+};
+
 class FacturaTest : public IvaTest {
 protected:
     const uint16_t llegada = Day(14, 12, 2026);  // the business date
 
+    using IvaTest::IvaTest;
+
     void SetUp() override
     {
         IvaTest::SetUp();
+        if (IsSkipped()) return;
         HT_RECORD ht = TableRecord<HT_RECORD>("HATIPO", 1);
         ht.Numero = 1;
         ht.Capacidad = 2;
@@ -67,12 +124,14 @@ protected:
         fb.KeepCopy();
     }
 
-    void Preparar(TCalcFactura& doc, TRedodid& r, char tipo)
+    // A document of the booking printed for real; what it prints goes to `impreso` when given.
+    void Preparar(TCalcFactura& doc, TRedodid& r, char tipo, std::shared_ptr<Impreso> impreso = nullptr)
     {
         doc.SetRedodid(r);
         doc.FTIPO = tipo;
         doc.FIMPRIMIR = 1;
         doc.FHABITACION = 101;
+        if (impreso) doc.CrearPrinter = [impreso] { return std::make_unique<ImpresoraPrueba>(impreso); };
     }
 
     void Extra(int32_t loc, uint16_t fecha, int32_t importe, char pagador, int32_t habitacion = 101)

@@ -10,9 +10,12 @@
 
 class IvaTest : public RedodidTest {
 protected:
+    using RedodidTest::RedodidTest;
+
     void SetUp() override
     {
         RedodidTest::SetUp();
+        if (IsSkipped()) return;
         TV_RECORD tv{};
         tv.Numero = 1;
         tv.UltimoDia = 65535;

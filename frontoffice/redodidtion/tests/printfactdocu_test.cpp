@@ -363,7 +363,6 @@ TEST_F(PrintFactDocuTest, TheKindRestaurantAndVoucherChooseTheSeries)
         {"pro forma paid at the desk", '0', 0, false, "", 'O', 'C', false},
         {"pro forma on credit", '0', 0, false, "", 'R', 'T', false},
     };
-    int stored = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         if (c.AltFact) ASSERT_EQ(IniSetNameEntry(ProgramName(), "altfact", "1"), 0);
@@ -381,11 +380,11 @@ TEST_F(PrintFactDocuTest, TheKindRestaurantAndVoucherChooseTheSeries)
         EXPECT_EQ(+doc.FFA_RECORD.Serie, c.Serie);
         EXPECT_EQ(+doc.FFA_RECORD.Localizador, 1001);
         EXPECT_EQ(+doc.FFA_RECORD.Fecha, Day(14, 12, 2026));
-        EXPECT_EQ(doc.FFA_RECORD.Numero != 0, c.Stored);
-        if (c.Stored) ++stored;
-        EXPECT_EQ(Facturas().size(), static_cast<std::size_t>(stored));
+        EXPECT_EQ(doc.PorNumerar(), c.Stored);  // numbered when it is stored
+        EXPECT_EQ(+doc.FFA_RECORD.Numero, 0);
     }
     (void)IniDeleteNameEntry(ProgramName(), "altfact");
+    EXPECT_TRUE(Facturas().empty());
 }
 
 // Screen previews and compute-only documents keep an unnumbered record and store nothing.
@@ -510,13 +509,14 @@ TEST_F(FactLayoutTest, LinesFillRowsThirteenToThirtyTwoThenANewPageRepeatsTheHea
 {
     ASSERT_EQ(doc_.FULTIMA_LINEA, 32);
     ASSERT_EQ(IniSetNameEntry(ProgramName(), "factprinter", "Oficina"), 0);
+    doc_.FFA_RECORD = Invoice(2600001, 'C', Day(14, 12, 2026), 1000, 1001);  // as stored
+    doc_.FNUMERO = 2600001;
     for (int i = 1; i <= 21; ++i) ASSERT_EQ(doc_.PrintLinea(Linea("Linea " + std::to_string(i), 1, 100 * i)), 0);
     ASSERT_EQ(out_.Pages.size(), 2u);
     EXPECT_EQ(out_.Begun, 1);
     EXPECT_FALSE(out_.Margins);
     EXPECT_EQ(out_.Title, "2600001C");
     EXPECT_EQ(doc_.FNUMERO, 2600001);
-    EXPECT_EQ(Facturas().size(), 1u);  // numbered once, at the first line
     for (std::size_t page = 0; page < 2; ++page) {
         SCOPED_TRACE(page);
         const std::string titles = "Fecha    Cant   Concepto" + std::string(25, ' ') + "   Importe";
@@ -654,18 +654,16 @@ TEST_F(FactLayoutTest, TheCardReceiptShowsOnlyTheLastFourDigits)
     EXPECT_EQ(out_.At(0, 53, 5), "Nº de tarjeta ************1234");
 }
 
-// After a failed numbering the document stops: nothing more is laid out.
-TEST_F(FactLayoutTest, AFailedNumberingStopsTheDocument)
+// A new invoice laid out takes no number yet: it is numbered in the group that stores its amounts,
+// and a later date of its numbering group's last invoice dates it already.
+TEST_F(FactLayoutTest, ANewInvoiceIsNumberedOnlyWhenItIsStored)
 {
-    FailNthWrite(1);
-    const int rc = doc_.PrintLinea(Linea("Doble", 1, 100));
-    FailNthWrite(0);
-    EXPECT_NE(rc, 0);
-    EXPECT_EQ(doc_.PrintLinea(Linea("Otra", 1, 100)), rc);
-    EXPECT_EQ(doc_.PrintTotales(), rc);
-    EXPECT_EQ(doc_.FLINEAS, 0);
-    EXPECT_EQ(out_.Begun, 0);
-    EXPECT_TRUE(Facturas().empty());
+    ASSERT_NE(Add(Invoice(2600004, 'C', Day(15, 12, 2026), 1000, 1000)), 0);
+    ASSERT_EQ(doc_.PrintLinea(Linea("Doble", 1, 100)), 0);
+    EXPECT_TRUE(doc_.PorNumerar());
+    EXPECT_EQ(+doc_.FFA_RECORD.Numero, 0);
+    EXPECT_EQ(+doc_.FFA_RECORD.Fecha, Day(15, 12, 2026));
+    EXPECT_EQ(Facturas().size(), 1u);
 }
 
 // The room element lists the booking's other rooms: from the rack on the business date, from the

@@ -63,6 +63,7 @@ protected:
         put(StoredDays());
         put(Stored<FE_RECORD>("FEFE"));
         put(Stored<CQ_RECORD>("CQAGFE"));
+        put(std::vector<DT_RECORD>{TableRecord<DT_RECORD>("DETDIA", 1)});
         return s;
     }
     // The stored header of loc at the second workstation, found, to be changed there.
@@ -182,6 +183,7 @@ TEST_F(TRedodidSaveTest, ABookingDeletedElsewhereIsNotWrittenBack)
 
 TEST_F(TRedodidSaveTest, ASaveKilledAtAnyWriteLeavesDatabaseAndObjectAsBefore)
 {
+    SetBusinessDate(a);  // the day totals of the business date (DETDIA) are among the writes
     const int32_t loc = SavedAllotmentBooking();
     TRedodid r;
     ASSERT_EQ(r.LoadByLocalizador(loc), 0);
@@ -195,10 +197,13 @@ TEST_F(TRedodidSaveTest, ASaveKilledAtAnyWriteLeavesDatabaseAndObjectAsBefore)
     bool saved = false;
     for (int n = 1; n < 80 && !saved; ++n) {
         SCOPED_TRACE(n);
+        ClearMessages();
         FailNthWrite(n);
         saved = r.Save();
         FailNthWrite(0);
         if (saved) break;
+        EXPECT_NE(r.LastResult(), 0);
+        EXPECT_FALSE(Messages().empty());  // the commit's failure too
         EXPECT_EQ(Snapshot(), before);
         const EG_RECORD now = r.GetEgRecord();
         EXPECT_EQ(std::memcmp(&now, &header, sizeof header), 0);
@@ -206,6 +211,7 @@ TEST_F(TRedodidSaveTest, ASaveKilledAtAnyWriteLeavesDatabaseAndObjectAsBefore)
         EXPECT_EQ(+r.GetLoadedEgRecord().Llegada, a);
     }
     ASSERT_TRUE(saved);
+    EXPECT_NE(Snapshot().end()[-2], before.end()[-2]);  // DETDIA written
     EXPECT_EQ(Total(a, 1), 0);
     EXPECT_EQ(Reserved(kAgencia, a + 2), 1);
     EXPECT_EQ(Total(a + 2, 51), 3);

@@ -469,11 +469,12 @@ TEST_F(CalcFacturaCalcTest, PrepaymentInvoicesNeedAnAmountAndTheCreditNoteIsDate
 // capacity does not pair (one guest in a double, a third guest) is billed on lines of its own.
 TEST_F(CalcFacturaCalcTest, CombiningConceptsKeepsTotalVatAndBreakdown)
 {
-    // Concept types of the accounting: rooms 1, breakfast 2, half board 3, full board 4.
+    // Concept types of the accounting: rooms 1, breakfast 2, half board 3, full board 4, a
+    // pass-through lunch 5.
     for (int32_t grupo : {1, 2}) {
         CO_RECORD co{};
         co.Numero = grupo;
-        const int32_t tipos[][2] = {{1, 1}, {51, 2}, {54, 3}, {55, 4}};
+        const int32_t tipos[][2] = {{1, 1}, {51, 2}, {54, 3}, {55, 4}, {62, 5}};
         for (std::size_t i = 0; i < std::size(tipos); ++i)
             co.Plazas[i] = CoPlaza{static_cast<uint8_t>(tipos[i][0]), tipos[i][1], {}};
         StoreTableRecord("CONTA", co);
@@ -482,7 +483,7 @@ TEST_F(CalcFacturaCalcTest, CombiningConceptsKeepsTotalVatAndBreakdown)
         const char* name;
         char tarifa;  // 'P' priced per room, 'G' per person
         int16_t capacidad, personas;
-        int pension;  // 0, 51 breakfast (next morning), 54 half board, 55 full board
+        int pension;  // 0, 51 breakfast (next morning), 54 half board, 55 full board, 62 pass-through lunch
         int32_t habitacion, precioPension;
         int16_t ninos;  // children at 50 % (concept 91)
         int32_t total;  // two nights, VAT included
@@ -494,6 +495,7 @@ TEST_F(CalcFacturaCalcTest, CombiningConceptsKeepsTotalVatAndBreakdown)
         {"three guests in a double, full board", 'P', 2, 3, 55, 10000, 5000, 0, 50000},
         {"two guests in a triple, full board", 'P', 3, 2, 55, 10000, 5000, 0, 40000},
         {"a single room, no board", 'P', 1, 1, 0, 8500, 0, 0, 17000},
+        {"two guests in a double, a pass-through lunch", 'P', 2, 2, 62, 10000, 1500, 0, 26000},
         {"a double with a child at 50 %, breakfast", 'P', 2, 2, 51, 10000, 1000, 1, 18000},
         {"a group of three, breakfast", 'G', 2, 3, 51, 4000, 1000, 0, 30000},
         {"a group of four with a child at 50 %, half board", 'G', 2, 4, 54, 4000, 3000, 1, 49000},

@@ -394,7 +394,7 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
                     ld.Concepto.SetTextCut("Descuento " + PrimeraPalabra(d) + " " + MaskEdit(p, "LZZZ9%"));
                     ld.Precio = Narrow(-(porPersona * p / 100));
                     importe = int64_t{ld.Precio} * md * dias;
-                    habitacion = -((calc.GetTotal(t) / c) * p / 100) * md * dias;
+                    habitacion = -(int64_t{calc.GetTotal(t) / c} * p / 100) * md * dias;
                 }
                 FinLinea(t, ld, importe, descuento, calc, B, importe - habitacion);
             }

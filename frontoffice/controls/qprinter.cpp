@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
 #include "frontoffice/controls/qprintscreen.h"
+#include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "libraries/settings/codepage.h"
@@ -125,7 +127,11 @@ void TQPRinter::SetPrinterName(const std::string& name)
     SetPrinterIndex(it == names_.end() ? defaultIndex_ : static_cast<int>(it - names_.begin()));
 }
 
-void TQPRinter::SetPdfFile(const std::string& path) { QxSetFileName(printer_, path); }
+void TQPRinter::SetPdfFile(const std::string& path)
+{
+    pdfGiven_ = path;
+    QxSetFileName(printer_, path);
+}
 
 void TQPRinter::SetOrientation(int value)
 {
@@ -143,6 +149,7 @@ void TQPRinter::SetCopies(int count)
 
 void TQPRinter::SetTitle(const std::string& title)
 {
+    title_ = title;
     if (WindowsPrinter()) QxTitle(printer_, title);
 }
 
@@ -208,8 +215,17 @@ int TQPRinter::BeginDoc()
     if (orientation_ == 2) SetOrientation(width_ > 132 ? 1 : 0);
     int rc = 0;
     if (WindowsPrinter()) {
-        if (!QxBeginDoc(printer_)) rc = Fail(kPrintBegin);
-        else if (!background_.empty()) rc = SetBackgroundImage(background_);
+        const bool pdf = QxIsPdfPrinter(printer_);
+        const bool nuevo = pdf && pdfGiven_.empty();
+        pdfFile_ = nuevo ? NewPdfFile(title_).string() : (pdf ? pdfGiven_ : std::string());
+        if (nuevo) QxSetFileName(printer_, pdfFile_);
+        if (!QxBeginDoc(printer_)) {
+            rc = Fail(kPrintBegin);
+            std::error_code ec;
+            if (nuevo && !pdfFile_.empty()) std::filesystem::remove(pdfFile_, ec);  // the empty file made for it
+        } else if (!background_.empty()) {
+            rc = SetBackgroundImage(background_);
+        }
     } else {
         buffer_.assign(kPageLines, std::string(kLineChars, ' '));
         pageHasText_ = false;
@@ -381,4 +397,50 @@ int TQPRinter::EndDoc()
 void TQPRinter::ConfirmPreview()
 {
     if (PreviewPrintAction) PreviewPrintAction();
+}
+
+std::filesystem::path PdfFolder() { return DataFolder() / (GetIniEntry(inikey::localdata) + "pdf"); }
+
+std::string PdfFileName(std::string_view title)
+{
+    constexpr size_t kMax = 80;
+    std::string name;
+    bool hueco = false;
+    for (const char c : title) {
+        const bool valida = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!valida) {
+            hueco = true;
+            continue;
+        }
+        if (hueco && !name.empty()) name += '_';
+        hueco = false;
+        name += c;
+        if (name.size() >= kMax) break;
+    }
+    if (name.size() > kMax) name.resize(kMax);
+    return (name.empty() ? std::string("documento") : name) + ".pdf";
+}
+
+std::filesystem::path NewPdfFile(std::string_view title)
+{
+    namespace fs = std::filesystem;
+    const fs::path carpeta = PdfFolder().lexically_normal();
+    std::error_code ec;
+    fs::create_directories(carpeta, ec);
+    if (ec) return {};
+    const std::string nombre = PdfFileName(title);
+    const std::string raiz = nombre.substr(0, nombre.size() - 4);
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path path = carpeta / (n == 1 ? nombre : raiz + "-" + std::to_string(n) + ".pdf");
+        if (path.parent_path() != carpeta) return {};
+        // Made here, never opened through a link: a name taken meanwhile by another workstation
+        // is passed over.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        if (errno != EEXIST) return {};
+    }
+    return {};
 }

@@ -5,6 +5,7 @@
 // An engine belongs to one thread.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,9 @@ public:
     void SetPrinterIndex(int index);               // ignored outside 0..count - 1
     void SetPrinterName(const std::string& name);  // unknown or empty: the default printer
     bool LinePrinterMode() const { return lineMode_; }
-    void SetPdfFile(const std::string& path);  // output file of the PDF printer
+    // Output file of the PDF printer; without one every document goes to a new file (NewPdfFile).
+    void SetPdfFile(const std::string& path);
+    const std::string& PdfFile() const { return pdfFile_; }  // the PDF printer's file of the last document
 
     int Width() const { return width_; }
     void SetWidth(int columns) { width_ = columns; }
@@ -63,6 +66,7 @@ public:
     int Copies() const { return copies_; }
     void SetCopies(int count);
     void SetTitle(const std::string& title);
+    const std::string& Title() const { return title_; }
     const std::string& BackgroundImage() const { return background_; }
     // Kept for later in line-printer or preview mode or before BeginDoc; else drawn now.
     [[nodiscard]] int SetBackgroundImage(const std::string& fileName);
@@ -142,4 +146,18 @@ private:
     int cellHeight_ = 0, cellWidth_ = 0;
     int fontSize_ = 0;
     int error_ = 0;
+    std::string title_;
+    std::string pdfGiven_;  // by SetPdfFile
+    std::string pdfFile_;
 };
+
+// The folder the PDF printer writes into when it is given no file: "pdf" after the workstation's
+// local data prefix (`localdata`) in the data folder.
+std::filesystem::path PdfFolder();
+// A file name from a document title: ASCII letters, digits, '-' and '_' kept, each run of other
+// characters one '_' (none at the ends), at most 80 characters, "documento" when none is left, and
+// ".pdf". It names no folder, so the file stays in the folder it is put in.
+std::string PdfFileName(std::string_view title);
+// A new, empty file in PdfFolder() (made when missing) named from the title, with "-2", "-3", ...
+// before ".pdf" when the name is taken: no document is written over. Empty when none can be made.
+std::filesystem::path NewPdfFile(std::string_view title);

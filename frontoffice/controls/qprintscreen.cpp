@@ -156,6 +156,7 @@ int TQPrintScreen::PrintPages()
     engine.SetPrinterIndex(bar_->Printers().Index());
     engine.SetOrientation(orientation_);
     engine.SetWidth(width_);
+    engine.SetTitle(title_);
     (void)engine.SetBackgroundImage(background_);  // kept until the document begins
     int rc = engine.BeginDoc();
     for (int page = bar_->FromPage(); rc == 0 && page <= bar_->ToPage(); ++page) {
@@ -181,6 +182,7 @@ int ShowPrintPreview(TQPRinter& engine)
         window->SetDocumentWidth(engine.Width());
         window->SetReprint(engine.Reprint);
         window->SetOrientation(engine.Orientation());
+        window->SetTitle(engine.Title());
         engine.PreviewPrintAction = [w = window.get()] { (void)w->PrintPages(); };
         (void)window->ShowModal();
         engine.PreviewPrintAction = nullptr;

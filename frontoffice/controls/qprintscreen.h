@@ -28,6 +28,7 @@ public:
     void SetPrinterIndex(int index);
     void SetDocumentWidth(int columns) { width_ = columns; }  // of the document, in columns
     void SetOrientation(int orientation) { orientation_ = orientation; }
+    void SetTitle(const std::string& title) { title_ = title; }  // of the document printed from here
     void SetReprint(std::function<void()> handler);
 
     int FontSize() const { return fontSize_; }
@@ -45,6 +46,7 @@ private:
     void ApplyFont();
 
     std::string background_;
+    std::string title_;
     bool inLayout_ = false;
     bool lastPage_ = false;
     int fontSize_ = 15;

@@ -136,7 +136,9 @@ private:
     FJ_RECORD RegistrarCargo(const FJ_RECORD& fj);
     // A line of the current run: its first date, the days and units given, its VAT mark.
     LINEA_RECORD LineaRun(int32_t cantidad, int16_t dias) const;
-    void FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc);
+    // `importePension` of `importe` is the board's share of a combined line, booked under `pension`.
+    void FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc, int pension = 0,
+                  int64_t importePension = 0);
     void LineasCombinadas(TCalculo& calc, int32_t descuento);
     void VolcarIva();
     TPayLink* LectorTarjeta() const;

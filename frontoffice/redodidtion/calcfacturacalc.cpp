@@ -301,15 +301,17 @@ void TCalcFactura::CombinarPension()
 
 // Steps shared by every room, board and discount line: the stay discount, the commissionable
 // amount of the run's day and class, the VAT-included or net total, then the line itself.
-void TCalcFactura::FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc)
+void TCalcFactura::FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc, int pension,
+                            int64_t importePension)
 {
     const EG_RECORD& h = FEG_RECORD;
     if (descuento != 0) {
         if (!despuesCorte_) {
             importe *= nochesPagadas_;
+            importePension *= nochesPagadas_;
             l.Concepto.SetTextCut(l.Concepto.Text() + " " + nombreDescuento_);
         } else if (static_cast<int32_t>(calc.GetFecha()) - h.Llegada >= nochesPagadas_) {
-            importe = 0;
+            importe = importePension = 0;
             l.Concepto.SetTextCut(l.Concepto.Text() + " " + nombreDescuento_);
         }
     }
@@ -325,7 +327,7 @@ void TCalcFactura::FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int3
     if (l.Cantidad == 0) return;
     l.Importe = Narrow(importe);
     producer_.factura = FFA_RECORD;
-    producer_.PrintLineaConcepto(concepto, l, FUNIDADES);
+    producer_.PrintLineaConcepto(concepto, l, FUNIDADES, pension, Narrow(importePension));
 }
 
 void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
@@ -383,7 +385,8 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
                 precio += individual ? int64_t{pension} * c : pension;
             }
             l.Precio = Narrow(precio);
-            FinLinea(t, l, int64_t{m} * dias * precio, descuento, calc);
+            const int64_t pension = incluido ? 0 : int64_t{calc.GetTotal(B)} * (individual ? c : 1);
+            FinLinea(t, l, int64_t{m} * dias * precio, descuento, calc, B, int64_t{m} * dias * pension);
 
             for (int d : kDescuentos) {
                 const int32_t utd = calc.GetImporte(t, d), ubd = calc.GetImporte(B, d);
@@ -399,22 +402,33 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
                     calc.SetImporte(t, d, utd - md);
                 }
                 LINEA_RECORD ld = LineaRun(md, dias);
-                int64_t importe = 0;
+                int64_t importe = 0, habitacion = 0;
                 if (!individual) {
                     const int32_t p = 100 - calc.GetTotal(d);
                     ld.Concepto.SetTextCut(PrimeraPalabra(d) + " al " + MaskEdit(p, "LZZ9%"));
                     ld.Precio = Narrow(porPersona);
                     importe = (porPersona * p / 100) * md * dias;
+                    habitacion = (int64_t{calc.GetTotal(t)} * p / 100) * md * dias;
                 } else {
                     // A deduction: the discounted share of the per-person price, per unit and day.
                     const int32_t p = calc.GetTotal(d);
                     ld.Concepto.SetTextCut("Descuento " + PrimeraPalabra(d) + " " + MaskEdit(p, "LZZZ9%"));
                     ld.Precio = Narrow(-(porPersona * p / 100));
                     importe = int64_t{ld.Precio} * md * dias;
+                    habitacion = -(int64_t{calc.GetTotal(t) / c} * p / 100) * md * dias;
                 }
-                FinLinea(t, ld, importe, descuento, calc);
+                FinLinea(t, ld, importe, descuento, calc, B, importe - habitacion);
             }
         }
+        // An individual booking's board was counted whole above: the discounted units not paired
+        // with a room leave the full-price column again, to be billed on their own lines.
+        if (individual)
+            for (int d : kDescuentos) {
+                const int32_t u = calc.GetImporte(B, 0), ud = calc.GetImporte(B, d);
+                const int32_t n = std::min(u, ud);
+                calc.SetImporte(B, 0, u - n);
+                calc.SetImporte(B, d, n);
+            }
     }
 }
 
@@ -432,8 +446,11 @@ void TCalcFactura::LineasHabitacion(int32_t descuento)
 
     static constexpr int kOrden[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                      16, 17, 18, 19, 20, 51, 52, 53, 54, 55, 61, 62, 63, 64, 65};
+    // What the combined lines left (board beyond the rooms' capacity, rooms without board, meals)
+    // is billed on lines of its own; board included in the room price is not billed again.
+    const bool incluido = h.ServiciosIncluidos != 0;
     for (int c : kOrden) {
-        if (c > 20 && combinar_) break;
+        if (combinar_ && incluido && c >= 51 && c <= 55) continue;
         if (!calc.HasImporte(c)) continue;
         const int32_t precio = calc.GetTotal(c);
         const int16_t dias = acum_->GetDias(c);

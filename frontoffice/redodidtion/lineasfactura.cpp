@@ -104,23 +104,29 @@ void TLineasFactura::PrintPrepago()
     if (l.Importe != 0) Print(l);
 }
 
-void TLineasFactura::PrintLineaConcepto(int concepto, LINEA_RECORD& l, int32_t unidades)
+void TLineasFactura::PrintLineaConcepto(int concepto, LINEA_RECORD& l, int32_t unidades, int pension, int32_t importePension)
 {
-    const int tipoIva = TipoConcepto(concepto);
     const int modo = GetPrecioModo(agencia);
+    int64_t habitacion = int64_t{l.Importe} - importePension;
     if (concepto <= 20 && modo != 0 && facturaReserva.Parcial == 0) {
-        l.Importe = Narrow(static_cast<int64_t>(l.Importe) * unidades);
+        habitacion *= unidades;
         l.Precio = 0;
-        importeAgencia = Narrow(static_cast<int64_t>(importeAgencia) + l.Importe);
+        importeAgencia = Narrow(static_cast<int64_t>(importeAgencia) + habitacion);
     }
     const int16_t clase = ClaseAlojamiento();
-    if ((concepto <= 20 && (modo == 1 || modo == 5)) || l.IvaIncluido != 0) {
-        calcIva->AddTotal(tipoIva, clase, l.Importe);
-        const double p = GetIvaPorcentaje(FechaIva(), clase);
-        l.Importe = Narrow(NetoDe(l.Importe, p));
-        if (l.IvaIncluido != 0) l.Precio = Narrow(NetoDe(l.Precio, p));
-    } else {
-        calcIva->AddBase(tipoIva, clase, l.Importe);
-    }
+    const double p = GetIvaPorcentaje(FechaIva(), clase);
+    // One share booked under its concept's type; its net for the printed line.
+    auto anotar = [&](int tipo, int64_t importe, bool conIva) -> int64_t {
+        if (conIva) {
+            calcIva->AddTotal(tipo, clase, Narrow(importe));
+            return NetoDe(importe, p);
+        }
+        calcIva->AddBase(tipo, clase, Narrow(importe));
+        return importe;
+    };
+    int64_t neto = anotar(TipoConcepto(concepto), habitacion, (concepto <= 20 && (modo == 1 || modo == 5)) || l.IvaIncluido != 0);
+    if (importePension != 0) neto += anotar(TipoConcepto(pension), importePension, l.IvaIncluido != 0);
+    l.Importe = Narrow(neto);
+    if (l.IvaIncluido != 0) l.Precio = Narrow(NetoDe(l.Precio, p));
     Print(l);
 }

@@ -44,7 +44,9 @@ public:
     void PrintPrepago();
     // The last step of a room (1..20) or board line: scaled by `unidades` under an agency price
     // mode, booked, converted to net when it includes VAT, printed. Changes the caller's line.
-    void PrintLineaConcepto(int concepto, LINEA_RECORD& linea, int32_t unidades);
+    // A combined line carries the board's share of its amount (`importePension`), booked under the
+    // concept type of `pension` as a board line of its own would be.
+    void PrintLineaConcepto(int concepto, LINEA_RECORD& linea, int32_t unidades, int pension = 0, int32_t importePension = 0);
 
     // The date whose VAT percentages the lines take: the departure on a pro forma, else the
     // booking invoice's date or the working date.

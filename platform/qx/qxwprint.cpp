@@ -42,6 +42,8 @@ void QxSetFileName(QxPrinterHandle handle, const std::string& path)
     if (handle) handle->printer.SetFileName(path);
 }
 
+bool QxIsPdfPrinter(QxPrinterHandle handle) { return handle && handle->printer.IsPdf(); }
+
 int QxPageWidth(QxPrinterHandle handle) { return handle ? handle->printer.PageWidth() : 0; }
 int QxPageHeight(QxPrinterHandle handle) { return handle ? handle->printer.PageHeight() : 0; }
 int QxResolutionX(QxPrinterHandle handle) { return handle ? handle->printer.DpiX() : 0; }

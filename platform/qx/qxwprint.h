@@ -17,6 +17,7 @@ bool QxPrinter(QxPrinterHandle handle, int index, std::string& name);
 int QxGetPrinterIndex(QxPrinterHandle handle);  // the default printer
 bool QxSetPrinterIndex(QxPrinterHandle handle, int index);
 void QxSetFileName(QxPrinterHandle handle, const std::string& path);  // the PDF printer's file
+bool QxIsPdfPrinter(QxPrinterHandle handle);                          // the PDF printer is chosen
 
 int QxPageWidth(QxPrinterHandle handle);  // page in device pixels
 int QxPageHeight(QxPrinterHandle handle);

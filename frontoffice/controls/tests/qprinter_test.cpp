@@ -1,8 +1,12 @@
 // The print engine: line-printer byte streams, the PDF printer's character grid, printer choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/classlib/tcanvas.h"
 
@@ -259,6 +263,55 @@ TEST_F(TQPRinterTest, ThePdfPrinterPlacesTextsOnTheCharacterGrid)
     EXPECT_EQ(lines[at + 3].find("Total"), col) << pages[0];  // three lines down
     EXPECT_PRED2(near, lines[at + 3].find("Peña"), col + 10) << pages[0];
     EXPECT_NE(pages[1].find("Segunda"), std::string::npos);
+}
+
+// Given no file, the PDF printer writes each document to a new file of its folder named from the
+// document's title: never outside the folder, never over an earlier document.
+TEST_F(TQPRinterTest, ThePdfPrinterWithoutAFileWritesANewFileNamedFromTheTitle)
+{
+    const std::filesystem::path carpeta = DataDir() / "pdf";
+    EXPECT_EQ(PdfFolder().lexically_normal(), carpeta);
+    struct Case {
+        std::string titulo, fichero;
+    };
+    const Case cases[] = {
+        {"C 2600001", "C_2600001.pdf"},
+        {"Pro Forma/2600017", "Pro_Forma_2600017.pdf"},
+        {"../../../etc/passwd", "etc_passwd.pdf"},
+        {"/tmp/x", "tmp_x.pdf"},
+        {"Año 2026", "A_o_2026.pdf"},
+        {"", "documento.pdf"},
+        {"C 2600001", "C_2600001-2.pdf"},  // the first one is kept
+        {std::string(200, 'x'), std::string(80, 'x') + ".pdf"},
+    };
+    std::vector<std::string> esperados;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.titulo);
+        TQPRinter p;
+        p.SetPrinterName("PDF");
+        p.SetTitle(c.titulo);
+        ASSERT_EQ(p.BeginDoc(), 0);
+        ASSERT_EQ(p.PrintAt(1, 1, "Documento " + std::to_string(esperados.size())), 0);
+        ASSERT_EQ(p.EndDoc(), 0);
+        EXPECT_EQ(p.PdfFile(), (carpeta / c.fichero).string());
+        EXPECT_NE(PdfText(carpeta / c.fichero).find("Documento " + std::to_string(esperados.size())), std::string::npos);
+        esperados.push_back(c.fichero);
+    }
+    std::vector<std::string> escritos;
+    for (const auto& e : std::filesystem::directory_iterator(carpeta)) escritos.push_back(e.path().filename().string());
+    std::sort(escritos.begin(), escritos.end());
+    std::sort(esperados.begin(), esperados.end());
+    EXPECT_EQ(escritos, esperados);
+
+    // A folder that cannot be made: the document fails to begin, as a printer that cannot be opened.
+    std::ofstream(DataDir() / "fichero").put('x');
+    ASSERT_EQ(SetIniEntry(inikey::localdata, (DataDir() / "fichero").string() + "/"), 0);
+    TQPRinter p;
+    p.SetPrinterName("PDF");
+    p.SetTitle("C 2600002");
+    EXPECT_EQ(p.BeginDoc(), kPrintBegin);
+    EXPECT_EQ(p.EndDoc(), kPrintBegin);
+    EXPECT_EQ(p.PdfFile(), "");
 }
 
 TEST_F(TQPRinterTest, TheBackgroundImageIsDrawnWhenAWindowsDocumentBegins)

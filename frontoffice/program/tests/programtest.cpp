@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -31,6 +32,7 @@
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/factdef.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
@@ -93,6 +95,7 @@
 #include "frontoffice/stay/resdetpaginas.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -642,9 +645,20 @@ constexpr int32_t kTotal = 2 * 3 * 9000 + 750;
 void ProgramTest::InvoiceAndCollect(int32_t localizador)
 {
     ASSERT_EQ(IniSetNameEntry(ProgramName(), "pdfprinter", "PDF"), 0);
+    // A layout of the lines' concepts and amounts and the total.
+    FD_RECORD fd{};
+    fd.Estado = ' ';
+    fd.Numero = 1;
+    ASSERT_TRUE(fd.Descripcion.SetText("Factura"));
+    const FdElemento elementos[] = {{3, 0, 1}, {4, 0, 30}, {61, 14, 20}, {71, 0, 6}, {72, 0, 5}};
+    std::copy(std::begin(elementos), std::end(elementos), std::begin(fd.Elementos));
+    TSyncTable& formatos = SyncCatalog().Table("FACTDEF");
+    formatos.Rec<FD_RECORD>() = fd;
+    ASSERT_EQ(formatos.Add(), 0);
     OnModal([](TForm& form) {
         auto& pedir = dynamic_cast<TAskFactura&>(form);
         EXPECT_TRUE(ChooseLine(*pedir.TipoBox, "Contado"));
+        pedir.DocumentoBox->SetCode(1);
         pedir.PdfBox->SetChecked(true);
         pedir.AcceptButton->Click();
     });
@@ -668,6 +682,17 @@ void ProgramTest::InvoiceAndCollect(int32_t localizador)
     EXPECT_EQ(int32_t{caja[0].Factura}, int32_t{fa.Numero});
     EXPECT_EQ(int32_t{caja[0].Cobro}, int32_t{fa.Total});
     EXPECT_EQ(int32_t{caja[0].FormaPago}, 0);  // the till
+
+    // The PDF printer wrote the invoice into a file of its own, named by its number, in the data
+    // folder's "pdf".
+    std::vector<std::filesystem::path> pdfs;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(DataDir() / "pdf", ec)) pdfs.push_back(e.path());
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_EQ(pdfs[0].filename(), "2600001C.pdf");
+    const std::string texto = PdfText(pdfs[0]);
+    EXPECT_NE(texto.find("Bar"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("547,50"), std::string::npos) << texto;  // the total
 }
 
 void ProgramTest::CloseCash()

@@ -7,6 +7,7 @@
 
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/conta.h"
 #include "frontoffice/client/records/descuent.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/libcaja.h"
@@ -207,15 +208,11 @@ TEST_F(CalcFacturaCalcTest, TheBoardPassMovesBreakfastToTheNightBeforeAndCombine
     TRedodid r;
     Reserva(r, kHotel, 'O', {11600, 11600});
     TFbHandling& fb = r.GetFbHandling();
-    for (uint16_t d = llegada; d <= llegada + 2; ++d) {
-        FB_RECORD rec = fb.GetFbRecord(d);
-        ConceptSlot s[101];
-        TCalcFactura::DesempaquetarFb(rec, s);
-        s[51] = d == llegada ? ConceptSlot{} : ConceptSlot{51, 2, 900, 0, 0};
-        s[53] = d == llegada + 2 ? ConceptSlot{} : ConceptSlot{53, 2, 2000, 0, 0};
-        TCalcFactura::EmpaquetarFb(s, rec);
-        fb.PutFbRecord(d, rec);
-    }
+    for (uint16_t d = llegada; d <= llegada + 2; ++d)
+        CambiarDia(fb, d, [&](FB_RECORD&, ConceptSlot(&s)[101]) {
+            s[51] = d == llegada ? ConceptSlot{} : ConceptSlot{51, 2, 900, 0, 0};
+            s[53] = d == llegada + 2 ? ConceptSlot{} : ConceptSlot{53, 2, 2000, 0, 0};
+        });
     fb.KeepCopy();
     SetOption(12, true);  // "Combinar conceptos factura"
     TCalcFactura doc;
@@ -280,14 +277,8 @@ TEST_F(CalcFacturaCalcTest, CombiningMakesOneRoomAndBreakfastLinePerRun)
     TRedodid r;
     Reserva(r, kHotel, 'O', {11600, 11600});
     TFbHandling& fb = r.GetFbHandling();
-    for (uint16_t d = static_cast<uint16_t>(llegada + 1); d <= llegada + 2; ++d) {
-        FB_RECORD rec = fb.GetFbRecord(d);
-        ConceptSlot s[101];
-        TCalcFactura::DesempaquetarFb(rec, s);
-        s[51] = ConceptSlot{51, 2, 1000, 0, 0};
-        TCalcFactura::EmpaquetarFb(s, rec);
-        fb.PutFbRecord(d, rec);
-    }
+    for (uint16_t d = static_cast<uint16_t>(llegada + 1); d <= llegada + 2; ++d)
+        CambiarDia(fb, d, [](FB_RECORD&, ConceptSlot(&s)[101]) { s[51] = ConceptSlot{51, 2, 1000, 0, 0}; });
     fb.KeepCopy();
     TCalcFactura doc;
     Preparar(doc, r, '2');
@@ -309,15 +300,11 @@ TEST_F(CalcFacturaCalcTest, ACombinedDiscountLineOfAnIndividualBookingDeductsIts
     TRedodid r;
     Reserva(r, kHotel, 'O', {10000});
     TFbHandling& fb = r.GetFbHandling();
-    for (uint16_t d : {llegada, static_cast<uint16_t>(llegada + 1)}) {
-        FB_RECORD rec = fb.GetFbRecord(d);
-        ConceptSlot s[101];
-        TCalcFactura::DesempaquetarFb(rec, s);
-        if (d == llegada) s[91] = ConceptSlot{91, 1, 50, 0, 0};  // one person at 50 %
-        else s[51] = ConceptSlot{51, 2, 1000, 0, 0};             // the departure morning's breakfasts
-        TCalcFactura::EmpaquetarFb(s, rec);
-        fb.PutFbRecord(d, rec);
-    }
+    for (uint16_t d : {llegada, static_cast<uint16_t>(llegada + 1)})
+        CambiarDia(fb, d, [&](FB_RECORD&, ConceptSlot(&s)[101]) {
+            if (d == llegada) s[91] = ConceptSlot{91, 1, 50, 0, 0};  // one person at 50 %
+            else s[51] = ConceptSlot{51, 2, 1000, 0, 0};             // the departure morning's breakfasts
+        });
     fb.KeepCopy();
     TCalcFactura doc;
     Preparar(doc, r, '2');
@@ -474,5 +461,93 @@ TEST_F(CalcFacturaCalcTest, PrepaymentInvoicesNeedAnAmountAndTheCreditNoteIsDate
         const uint16_t fecha = tipo == '6' ? h.FechaPrepago : doc.FFA_RECORD.Fecha;
         EXPECT_EQ(+doc.Lineas()[0].Fecha, fecha);
         EXPECT_NE(fecha, 0);
+    }
+}
+
+// "Combinar conceptos factura" only changes how the stay is shown: the same stays invoiced with
+// the option off and on store the same total, VAT and breakdown by concept type. Board the rooms'
+// capacity does not pair (one guest in a double, a third guest) is billed on lines of its own.
+TEST_F(CalcFacturaCalcTest, CombiningConceptsKeepsTotalVatAndBreakdown)
+{
+    // Concept types of the accounting: rooms 1, breakfast 2, half board 3, full board 4, a
+    // pass-through lunch 5.
+    for (int32_t grupo : {1, 2}) {
+        CO_RECORD co{};
+        co.Numero = grupo;
+        const int32_t tipos[][2] = {{1, 1}, {51, 2}, {54, 3}, {55, 4}, {62, 5}};
+        for (std::size_t i = 0; i < std::size(tipos); ++i)
+            co.Plazas[i] = CoPlaza{static_cast<uint8_t>(tipos[i][0]), tipos[i][1], {}};
+        StoreTableRecord("CONTA", co);
+    }
+    struct Case {
+        const char* name;
+        char tarifa;  // 'P' priced per room, 'G' per person
+        int16_t capacidad, personas;
+        int pension;  // 0, 51 breakfast (next morning), 54 half board, 55 full board, 62 pass-through lunch
+        int32_t habitacion, precioPension;
+        int16_t ninos;  // children at 50 % (concept 91)
+        int32_t total;  // two nights, VAT included
+    };
+    const Case cases[] = {
+        {"one guest in a double, breakfast", 'P', 2, 1, 51, 10000, 1000, 0, 22000},
+        {"one guest in a double, half board", 'P', 2, 1, 54, 10000, 3000, 0, 26000},
+        {"two guests in a double, breakfast", 'P', 2, 2, 51, 10000, 1000, 0, 24000},
+        {"three guests in a double, full board", 'P', 2, 3, 55, 10000, 5000, 0, 50000},
+        {"two guests in a triple, full board", 'P', 3, 2, 55, 10000, 5000, 0, 40000},
+        {"a single room, no board", 'P', 1, 1, 0, 8500, 0, 0, 17000},
+        {"two guests in a double, a pass-through lunch", 'P', 2, 2, 62, 10000, 1500, 0, 26000},
+        {"a double with a child at 50 %, breakfast", 'P', 2, 2, 51, 10000, 1000, 1, 18000},
+        {"a group of three, breakfast", 'G', 2, 3, 51, 4000, 1000, 0, 30000},
+        {"a group of four with a child at 50 %, half board", 'G', 2, 4, 54, 4000, 3000, 1, 49000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HT_RECORD ht = TableRecord<HT_RECORD>("HATIPO", 1);
+        ht.Capacidad = c.capacidad;
+        StoreTableRecord("HATIPO", ht);
+        FA_RECORD facturas[2]{};
+        for (bool combinar : {false, true}) {
+            SetOption(12, combinar);  // "Combinar conceptos factura"
+            TRedodid r;
+            NewBooking(r, llegada, static_cast<uint16_t>(llegada + 2));
+            EG_RECORD h = r.GetEgRecord();
+            h.TipoTarifa = c.tarifa;
+            r.SetEgRecord(h);
+            ASSERT_TRUE(r.Save());
+            r.CreateFbHandling();
+            TFbHandling& fb = r.GetFbHandling();
+            fb.WaitThreads();
+            fb.ClearFbRecords();
+            for (int i = 0; i <= 2; ++i)
+                CambiarDia(fb, static_cast<uint16_t>(llegada + i), [&](FB_RECORD& rec, ConceptSlot(&s)[101]) {
+                    rec.IvaIncluido = 1;
+                    rec.Personas = c.personas;
+                    const bool noche = i < 2;
+                    const int16_t habitaciones = c.tarifa == 'P' ? 1 : c.personas;  // a group counts persons
+                    if (noche) s[1] = ConceptSlot{1, habitaciones, c.habitacion, 0, 0};
+                    if (c.pension == 51 ? i > 0 : (c.pension != 0 && noche))
+                        s[c.pension] = ConceptSlot{static_cast<uint8_t>(c.pension), c.personas, c.precioPension, 0, 0};
+                    if (c.ninos != 0) s[91] = ConceptSlot{91, c.ninos, 50, 0, 0};
+                });
+            fb.KeepCopy();
+            TCalcFactura doc;
+            Preparar(doc, r, '2');
+            doc.FACUMULAR = 1;
+            doc.Calcular();
+            ASSERT_EQ(doc.GuardarResult(), 0);
+            ASSERT_NE(+doc.FFA_RECORD.Numero, 0);
+            for (const FA_RECORD& f : Stored<FA_RECORD>("FANUMERO"))
+                if (f.Numero == doc.FFA_RECORD.Numero) facturas[combinar ? 1 : 0] = f;
+        }
+        const FA_RECORD &sin = facturas[0], &con = facturas[1];
+        EXPECT_EQ(+sin.Total, c.total);
+        EXPECT_EQ(+con.Total, c.total);
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(+con.Base[k], +sin.Base[k]) << "class " << k;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(+con.Cuota[k], +sin.Cuota[k]) << "class " << k + 1;
+        for (int k = 0; k < 20; ++k) {
+            EXPECT_EQ(+con.Tipos[k].Tipo, +sin.Tipos[k].Tipo) << "entry " << k;
+            EXPECT_EQ(+con.Tipos[k].Neto, +sin.Tipos[k].Neto) << "entry " << k;
+        }
+        EXPECT_NE(+sin.Tipos[c.pension != 0 ? 1 : 0].Tipo, 0);  // the board has a type of its own
     }
 }

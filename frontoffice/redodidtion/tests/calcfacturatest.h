@@ -124,6 +124,17 @@ protected:
         fb.KeepCopy();
     }
 
+    // Changes one billing day through its slots by concept code (`cambiar(record, slots)`).
+    template <typename F> static void CambiarDia(TFbHandling& fb, uint16_t d, F cambiar)
+    {
+        FB_RECORD rec = fb.GetFbRecord(d);
+        ConceptSlot s[101];
+        TCalcFactura::DesempaquetarFb(rec, s);
+        cambiar(rec, s);
+        TCalcFactura::EmpaquetarFb(s, rec);
+        fb.PutFbRecord(d, rec);
+    }
+
     // A document of the booking printed for real; what it prints goes to `impreso` when given.
     void Preparar(TCalcFactura& doc, TRedodid& r, char tipo, std::shared_ptr<Impreso> impreso = nullptr)
     {

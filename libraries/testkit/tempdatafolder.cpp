@@ -1,12 +1,14 @@
 // TempDataFolder: mkdtemp under the system's temporary folder.
 #include "libraries/testkit/tempdatafolder.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
-TempDataFolder::TempDataFolder()
+TempDataFolder::TempDataFolder() : owner_(getpid())
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "praveldomo-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
@@ -17,6 +19,7 @@ TempDataFolder::TempDataFolder()
 
 TempDataFolder::~TempDataFolder()
 {
+    if (getpid() != owner_) return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

@@ -1,5 +1,8 @@
-// A fresh data folder for one test, removed with everything in it when the object dies.
+// A fresh data folder for one test, removed with everything in it when the object dies in the
+// process that made it (a forked child that ends leaves it to its parent).
 #pragma once
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
@@ -15,4 +18,5 @@ public:
 
 private:
     std::filesystem::path path_;
+    pid_t owner_;
 };

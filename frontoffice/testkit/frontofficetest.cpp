@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
@@ -16,11 +17,41 @@
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/listingrecorder.h"
 #include "libraries/recordstore/pgscratch.h"
+#include "libraries/recordstore/sqliteengine.h"
 #include "platform/qx/qxcommon.h"
 
 namespace {
 constexpr const char* kProgramFile = "/opt/praveldomo/redodid";
+
+// The catalogue's empty embedded database, made once per process and copied into each test's data
+// folder: opening it then only checks it, instead of creating every table and index again. Nothing
+// in it differs between tests (program and version; counters start with the first record).
+class FreshDatabase {
+public:
+    FreshDatabase()
+    {
+        recordstore::SqliteOptions options;
+        options.mode = recordstore::OpenMode::Create;
+        auto opened = recordstore::OpenSqlite(folder_.Path(), CatalogueSchema(), options);
+        if (!opened.engine) throw std::runtime_error("no se pudo crear la base de datos vacía: " + opened.message);
+        // Closing the only connection checkpoints the WAL into the file and removes it.
+    }
+    void CopyInto(const std::filesystem::path& folder) const
+    {
+        std::filesystem::copy_file(folder_.File(recordstore::kSqliteFileName), folder / recordstore::kSqliteFileName);
+    }
+
+private:
+    TempDataFolder folder_;
+};
+
+const FreshDatabase& Fresh()
+{
+    static const FreshDatabase fresh;
+    return fresh;
 }
+
+}  // namespace
 
 void FrontOfficeTest::SetUp()
 {
@@ -34,6 +65,7 @@ void FrontOfficeTest::SetUp()
         if (!pg_->Available()) GTEST_SKIP() << pg_->Why();
     }
     if (opener_ == Opener::Program) return;
+    if (!pg_) Fresh().CopyInto(dir_.Path());
     TRedodidHooks hooks;
     hooks.OpenDatabase = [this](const std::filesystem::path& folder) { return OpenOverFaultEngine(folder); };
     ASSERT_EQ(PrepareRedodid(dir_.Path(), kProgramFile, {}, hooks), TStartStatus::Ready)

@@ -59,16 +59,37 @@ function(praveldomo_folder name)
         set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
       endif()
       praveldomo_test_binary(${name}_tests "${PF_QT}")
-      set(labels)
-      if(PF_TEST_LABELS)
-        set(labels LABELS "${PF_TEST_LABELS}")
-      endif()
-      gtest_discover_tests(${name}_tests
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${labels})
+      praveldomo_test_suites(${name}_tests "${PF_TEST_LABELS}")
     endif()
   endif()
+endfunction()
+
+# praveldomo_test_suites(<target> <labels>)
+# One CTest entry per GoogleTest suite of the test binary, named <folder>:<Suite> and run by
+# scripts/run-test-suite in one process: a suite's tests share the process start, a crash or hang
+# is reported by the test's name and the rest of the suite still runs. The suites are read from
+# the binary when CTest starts and the binary is newer than their list (cmake/testsuites.cmake),
+# so a new test or suite needs no CMake change. Labels go on every entry.
+set(PRAVELDOMO_TEST_SECONDS 120)  # the limit on one test, set-up and tear-down included
+function(praveldomo_test_suites target labels)
+  string(REGEX REPLACE "_tests$" "" prefix ${target})
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  file(GENERATE OUTPUT ${include} CONTENT
+"if(EXISTS \"$<TARGET_FILE:${target}>\")
+  set(SUITES_INCLUDE \"${include}\")
+  set(SUITES_BINARY \"$<TARGET_FILE:${target}>\")
+  set(SUITES_FILE \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake\")
+  set(SUITES_PREFIX ${prefix})
+  set(SUITES_RUNNER \"${PROJECT_SOURCE_DIR}/scripts/run-test-suite\")
+  set(SUITES_SECONDS ${PRAVELDOMO_TEST_SECONDS})
+  set(SUITES_WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
+  set(SUITES_LABELS \"${labels}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/testsuites.cmake\")
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # praveldomo_links(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])

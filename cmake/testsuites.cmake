@@ -1,0 +1,47 @@
+# Included by CTest before it runs (the test binary's include file, see praveldomo_test_suites):
+# when the binary, this script or the include file is newer than the binary's list of suites, asks
+# the binary for its tests and writes one CTest entry per GoogleTest suite, run by
+# scripts/run-test-suite; then reads the list.
+# In: SUITES_INCLUDE, SUITES_BINARY, SUITES_FILE, SUITES_PREFIX, SUITES_RUNNER, SUITES_SECONDS,
+#     SUITES_WORKDIR, SUITES_LABELS.
+if(NOT EXISTS "${SUITES_FILE}" OR "${SUITES_BINARY}" IS_NEWER_THAN "${SUITES_FILE}"
+   OR "${SUITES_INCLUDE}" IS_NEWER_THAN "${SUITES_FILE}" OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SUITES_FILE}")
+  execute_process(COMMAND "${SUITES_BINARY}" --gtest_list_tests
+                  WORKING_DIRECTORY "${SUITES_WORKDIR}" TIMEOUT 120
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${SUITES_BINARY} --gtest_list_tests ended with ${rc}:\n${listing}")
+  endif()
+  # A suite line starts in column 1 ("Suite." or "Prefix/Suite/0.  # TypeParam = …"), its tests
+  # are indented below it.
+  string(REPLACE ";" "" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(suites)
+  unset(suite)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+      set(suite "${CMAKE_MATCH_1}")
+      list(APPEND suites "${suite}")
+      set(count_${suite} 0)
+    elseif(line MATCHES "^  [^ ]" AND DEFINED suite)
+      math(EXPR count_${suite} "${count_${suite}} + 1")
+    endif()
+  endforeach()
+  set(labels "")
+  if(SUITES_LABELS)
+    set(labels " LABELS \"${SUITES_LABELS}\"")
+  endif()
+  set(script "")
+  foreach(suite IN LISTS suites)
+    # CTest's limit only backs up the runner's own limit on each test. Until CTest has timed a
+    # run, the number of tests is the cost that starts the longest suites first.
+    math(EXPR timeout "${count_${suite}} * ${SUITES_SECONDS} + 60")
+    set(name "${SUITES_PREFIX}:${suite}")
+    string(APPEND script
+      "add_test([==[${name}]==] \"${SUITES_RUNNER}\" --test-seconds ${SUITES_SECONDS} \"${SUITES_BINARY}\" [==[${suite}]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${SUITES_WORKDIR}\""
+      " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout} COST ${count_${suite}} SKIP_RETURN_CODE 77${labels})\n")
+  endforeach()
+  file(WRITE "${SUITES_FILE}" "${script}")
+endif()
+include("${SUITES_FILE}")

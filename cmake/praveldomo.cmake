@@ -122,13 +122,13 @@ function(praveldomo_tests_use_scankit target)
   endif()
 endfunction()
 
-# A test binary starts once per test. Linked without PIE, the loader has next to nothing to
+# A test binary starts once per suite. Linked without PIE, the loader has next to nothing to
 # relocate (a PIE test binary carries millions of relative relocations, most of its start).
-# GoogleTest, GoogleMock and the common standard headers can be precompiled once (testpch) and
+# GoogleTest, GoogleMock and the common standard headers are precompiled once (testpch) and
 # reused by every test binary compiled without Qt (the Qt one has flags of its own, so a header of
-# its own). Both are off until a whole-suite run on two cores has timed them.
-option(PRAVELDOMO_TEST_NOPIE "Link the test binaries without PIE" OFF)
-option(PRAVELDOMO_TEST_PCH "Precompile GoogleTest and standard headers for the test binaries" OFF)
+# its own).
+option(PRAVELDOMO_TEST_NOPIE "Link the test binaries without PIE" ON)
+option(PRAVELDOMO_TEST_PCH "Precompile GoogleTest and standard headers for the test binaries" ON)
 function(praveldomo_test_binary target qt)
   if(PRAVELDOMO_TEST_NOPIE)
     target_link_options(${target} PRIVATE -no-pie)

@@ -42,6 +42,8 @@ function(praveldomo_folder name)
   if(checks)
     add_library(${name}_headercheck OBJECT ${checks})
     target_link_libraries(${name}_headercheck PRIVATE ${name})
+    # Its objects are never linked: neither debug information nor sanitizer code is needed.
+    target_compile_options(${name}_headercheck PRIVATE -g0 -fno-sanitize=all)
   endif()
 
   if(PRAVELDOMO_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)

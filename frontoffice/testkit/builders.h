@@ -4,10 +4,13 @@
 #pragma once
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/recordaccess.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cliente.h"
@@ -49,4 +52,16 @@ template <typename R> R Stored(const char* file, int32_t recno)
     R rec{};
     EXPECT_EQ(DbEngine().GetRec(file, recno, RecordBytes(rec)), 0) << file << " " << recno;
     return rec;
+}
+
+// Every record of the index's file in the index's key order, read through a clone of its cursor.
+template <typename R> std::vector<R> StoredInKeyOrder(const char* index)
+{
+    TDbIndex ix;
+    DbCatalog().Index(index).Clone(ix);
+    std::vector<R> out;
+    ix.Clear();
+    for (bool ok = ix.First(); ok; ok = ix.Next()) out.push_back(ix.Rec<R>());
+    ix.Done();
+    return out;
 }

@@ -173,16 +173,7 @@ protected:
     }
 
     // Stored records of a file, read through its first index in key order.
-    template <typename R> std::vector<R> Stored(const char* index)
-    {
-        TDbIndex ix;
-        DbCatalog().Index(index).Clone(ix);
-        std::vector<R> out;
-        ix.Clear();
-        for (bool ok = ix.First(); ok; ok = ix.Next()) out.push_back(ix.Rec<R>());
-        ix.Done();
-        return out;
-    }
+    template <typename R> std::vector<R> Stored(const char* index) { return StoredInKeyOrder<R>(index); }
     std::vector<ED_RECORD> StoredDays() { return Stored<ED_RECORD>("EDREFE"); }
     // The day total of a concept on a date (0 without a FECHA record).
     int Total(uint16_t fecha, uint8_t code)

@@ -1,0 +1,504 @@
+// The hotel's data for the benchmarks: see hoteldata.h.
+#include "bench/hoteldata.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/fecha.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habocu.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "libraries/recordstore/writegroup.h"
+
+namespace hoteldata {
+
+HotelSize SmallHotel() { return {30, 4, 200, 300, 3, 1, 4}; }
+HotelSize FullHotel() { return {300, 40, 5000, 20000, 3, 1, 20}; }
+
+std::optional<HotelSize> HotelSizeByName(std::string_view name)
+{
+    if (name == "small") return SmallHotel();
+    if (name == "full") return FullHotel();
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr int16_t kHotel = 1;  // the hotel's own agency
+constexpr int kTipos = 10;
+constexpr int kPorGrupo = 500;  // bookings per write group
+constexpr std::array<int16_t, kTipos> kCapacidad{1, 2, 2, 2, 3, 3, 4, 2, 2, 2};
+constexpr std::array<int32_t, kTipos> kPrecio{6000, 8000, 9500, 11000, 10500, 12000, 14000, 16000, 22000, 7000};
+constexpr int32_t kPrecioDesayuno = 900;
+constexpr std::array<const char*, kTipos> kNombreTipo{
+    "Individual",           "Doble",    "Doble vistas al mar", "Doble superior", "Triple",
+    "Triple vistas al mar", "Familiar", "Junior suite",        "Suite",          "Doble uso individual"};
+constexpr std::array<const char*, 16> kApellidos{"García",    "Fernández", "González", "Rodríguez", "López",   "Martínez",
+                                                 "Sánchez",   "Pérez",     "Gómez",    "Martín",    "Jiménez", "Ruiz",
+                                                 "Hernández", "Díaz",      "Moreno",   "Muñoz"};
+constexpr std::array<const char*, 12> kNombres{"José",      "María",  "Antonio", "Carmen", "Manuel", "Ana",
+                                               "Francisco", "Isabel", "David",   "Lucía",  "Javier", "Núria"};
+constexpr std::array<const char*, 8> kViajes{"Viajes Ibéricos", "Sol y Playa", "Turismo Levante", "Mar Azul",
+                                             "Viajes Pirineo",  "Costa Tours", "Ruta Andaluza",   "Islas Viajes"};
+
+// splitmix64: the same numbers for the same seed on every platform.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : s_(seed) {}
+    uint64_t Next()
+    {
+        uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+
+private:
+    uint64_t s_;
+};
+
+// One to fourteen nights, most stays short.
+int Noches(Rng& rng)
+{
+    static constexpr std::array<int, 14> kPeso{20, 18, 14, 10, 8, 5, 10, 3, 2, 2, 2, 2, 1, 3};
+    int r = rng.Below(100);
+    for (int i = 0; i < 14; ++i) {
+        if (r < kPeso[static_cast<size_t>(i)]) return i + 1;
+        r -= kPeso[static_cast<size_t>(i)];
+    }
+    return 1;
+}
+
+template <typename R> R Blank()
+{
+    R r;
+    std::memset(&r, 0, sizeof r);
+    r.Estado = ' ';
+    return r;
+}
+
+struct Spec {
+    int32_t loc = 0;
+    uint16_t llegada = 0, salida = 0;
+    int16_t agencia = kHotel;
+    int32_t cliente = 0;
+    int tipo = 1;  // 1..10
+    int habitaciones = 1;
+    int16_t personas = 1;
+    bool grupo = false;
+    std::string nombre;
+    std::vector<int32_t> rooms;  // assigned, the principal one first
+};
+
+class Generator {
+public:
+    Generator(const HotelSize& size, uint32_t seed, uint16_t hoy, HotelSummary& out)
+        : size_(size), rng_(seed), hoy_(hoy), out_(out)
+    {}
+
+    bool Run()
+    {
+        out_ = HotelSummary{};
+        if (size_.habitaciones < kTipos || size_.habitaciones > 500) return Fail("Número de habitaciones fuera de rango");
+        MakeRooms();
+        MakeSpecs();
+        AssignRooms();
+        return Tables() && Partners() && Bookings() && Occupancy() && Totals() && Rack() && Sample();
+    }
+
+private:
+    bool Fail(std::string text)
+    {
+        out_.error = std::move(text);
+        return false;
+    }
+    bool WriteFailed(int rc, const char* what) { return Fail("Error " + std::to_string(rc) + " grabando " + what); }
+
+    template <typename R> bool AddTable(const char* table, const R& rec)
+    {
+        TSyncTable& t = SyncCatalog().Table(table);
+        t.Rec<R>() = rec;
+        const int rc = t.Add();
+        return rc == 0 ? true : WriteFailed(rc, table);
+    }
+    template <typename R> bool AddFile(const char* file, const R& rec)
+    {
+        TDbFile& f = DbCatalog().File(file);
+        if (f.RecLen() != static_cast<int32_t>(sizeof rec)) return Fail(std::string("Tamaño de registro distinto en ") + file);
+        std::memcpy(f.Buffer(), &rec, sizeof rec);
+        return f.AddRec() ? true : WriteFailed(f.Result, file);
+    }
+    // Runs write in one write group and commits it.
+    template <typename F> bool InGroup(const char* what, F write)
+    {
+        recordstore::WriteGroup group(DbEngine());
+        if (group.Status() != 0) return WriteFailed(group.Status(), what);
+        if (!write()) return false;
+        const int rc = group.Commit();
+        return rc == 0 ? true : WriteFailed(rc, what);
+    }
+
+    int Tipo(int room) const { return room * kTipos / size_.habitaciones + 1; }
+    int Day(uint16_t fecha) const { return fecha - first_; }
+
+    void MakeRooms()
+    {
+        const int porPiso = std::min(size_.habitaciones, 30);
+        for (int i = 0; i < size_.habitaciones; ++i) out_.habitaciones.push_back((i / porPiso + 1) * 100 + i % porPiso + 1);
+    }
+
+    std::string Persona(Rng& rng)
+    {
+        return std::string(kApellidos[static_cast<size_t>(rng.Below(kApellidos.size()))]) + " " +
+               kApellidos[static_cast<size_t>(rng.Below(kApellidos.size()))] + ", " +
+               kNombres[static_cast<size_t>(rng.Below(kNombres.size()))];
+    }
+
+    void MakeSpecs()
+    {
+        first_ = static_cast<uint16_t>(hoy_ - 365 * size_.anyosPasados);
+        const int dias = 365 * (size_.anyosPasados + size_.anyosFuturos);
+        const int total = size_.redodidsPorAnyo * (size_.anyosPasados + size_.anyosFuturos);
+        for (int i = 0; i < total; ++i) {
+            Spec s;
+            s.llegada = static_cast<uint16_t>(first_ + rng_.Below(dias));
+            s.salida = static_cast<uint16_t>(s.llegada + Noches(rng_));
+            s.grupo = rng_.Chance(20);
+            s.agencia = s.grupo || rng_.Chance(50) ? static_cast<int16_t>(2 + rng_.Below(size_.agencias)) : kHotel;
+            s.cliente = 1 + rng_.Below(size_.clientes);
+            s.tipo = 1 + rng_.Below(kTipos);
+            s.habitaciones = s.grupo ? 2 + rng_.Below(2) : (rng_.Chance(85) ? 1 : 2);
+            s.personas = static_cast<int16_t>(s.habitaciones * kCapacidad[static_cast<size_t>(s.tipo - 1)]);
+            s.nombre = s.grupo ? "Grupo " + std::string(kViajes[static_cast<size_t>(s.agencia) % kViajes.size()]) : Persona(rng_);
+            specs_.push_back(std::move(s));
+        }
+        std::sort(specs_.begin(), specs_.end(), [](const Spec& a, const Spec& b) { return a.llegada < b.llegada; });
+        for (size_t i = 0; i < specs_.size(); ++i) specs_[i].loc = static_cast<int32_t>(i + 1);
+        out_.primerDia = first_;
+        last_ = first_;
+        for (const Spec& s : specs_) last_ = std::max(last_, s.salida);
+        out_.ultimoDia = last_;
+        // Nights beyond the last departure stay free, room for the sample's bookings.
+        ocupacion_.assign(static_cast<size_t>(size_.habitaciones), std::vector<int32_t>(last_ - first_ + 60u, 0));
+    }
+
+    bool Free(size_t room, uint16_t llegada, uint16_t salida) const
+    {
+        for (uint32_t d = llegada; d < salida; ++d)
+            if (ocupacion_[room][static_cast<size_t>(Day(static_cast<uint16_t>(d)))] != 0) return false;
+        return true;
+    }
+    // Rooms of the type free on every night, starting at a random room of the type; empty when
+    // too few are.
+    std::vector<size_t> FreeRooms(int tipo, int count, uint16_t llegada, uint16_t salida)
+    {
+        std::vector<size_t> deTipo;
+        for (size_t r = 0; r < ocupacion_.size(); ++r)
+            if (Tipo(static_cast<int>(r)) == tipo) deTipo.push_back(r);
+        std::vector<size_t> found;
+        const size_t start = static_cast<size_t>(rng_.Below(static_cast<int>(deTipo.size())));
+        for (size_t k = 0; k < deTipo.size() && static_cast<int>(found.size()) < count; ++k) {
+            const size_t r = deTipo[(start + k) % deTipo.size()];
+            if (Free(r, llegada, salida)) found.push_back(r);
+        }
+        if (static_cast<int>(found.size()) < count) found.clear();
+        return found;
+    }
+    void Take(Spec& s, const std::vector<size_t>& rooms)
+    {
+        for (size_t r : rooms) {
+            s.rooms.push_back(out_.habitaciones[r]);
+            for (uint32_t d = s.llegada; d < s.salida; ++d)
+                ocupacion_[r][static_cast<size_t>(Day(static_cast<uint16_t>(d)))] = s.loc;
+        }
+    }
+
+    void AssignRooms()
+    {
+        for (Spec& s : specs_) {
+            std::vector<size_t> rooms = FreeRooms(s.tipo, s.habitaciones, s.llegada, s.salida);
+            for (int t = 1; rooms.empty() && t <= kTipos; ++t) {
+                if (t == s.tipo) continue;
+                rooms = FreeRooms(t, s.habitaciones, s.llegada, s.salida);
+                if (!rooms.empty()) s.tipo = t;
+            }
+            if (rooms.empty()) ++out_.sinHabitacion;
+            Take(s, rooms);
+        }
+    }
+
+    bool Tables()
+    {
+        auto gd = Blank<GD_RECORD>();
+        gd.Numero = 1;
+        gd.AgenciaPropia = kHotel;
+        auto dt = Blank<DT_RECORD>();
+        dt.Numero = 1;
+        dt.Fecha = hoy_;
+        if (!AddTable("GENDAT", gd) || !AddTable("DETDIA", dt)) return false;
+        for (int t = 1; t <= kTipos; ++t) {
+            auto ht = Blank<HT_RECORD>();
+            ht.Numero = t;
+            ht.Capacidad = kCapacidad[static_cast<size_t>(t - 1)];
+            ht.Descripcion.SetTextCut(kNombreTipo[static_cast<size_t>(t - 1)]);
+            if (!AddTable("HATIPO", ht)) return false;
+        }
+        for (size_t i = 0; i < out_.habitaciones.size(); ++i) {
+            auto hd = Blank<HD_RECORD>();
+            hd.Numero = out_.habitaciones[i];
+            hd.Tipo = Tipo(static_cast<int>(i));
+            if (!AddTable("HABDEF", hd)) return false;
+        }
+        StartHelpers();
+        return true;
+    }
+
+    bool Partners()
+    {
+        return InGroup("AGENCIA", [&] {
+            for (int a = 1; a <= size_.agencias + 1; ++a) {
+                auto ag = Blank<AG_RECORD>();
+                ag.Numero = static_cast<int16_t>(a);
+                const std::string nombre =
+                    a == kHotel ? std::string("Hotel")
+                                : std::string(kViajes[static_cast<size_t>(a) % kViajes.size()]) + " " + std::to_string(a);
+                ag.Nombre.SetTextCut(nombre);
+                if (!AddFile("AGENCIA", ag)) return false;
+            }
+            Rng names(static_cast<uint64_t>(size_.clientes) * 7919u);
+            for (int c = 1; c <= size_.clientes; ++c) {
+                auto cl = Blank<CL_RECORD>();
+                cl.Numero = c;
+                cl.Apellido1.SetTextCut(kApellidos[static_cast<size_t>(names.Below(kApellidos.size()))]);
+                cl.Apellido2.SetTextCut(kApellidos[static_cast<size_t>(names.Below(kApellidos.size()))]);
+                cl.Nombre.SetTextCut(kNombres[static_cast<size_t>(names.Below(kNombres.size()))]);
+                if (!AddFile("CLIENTE", cl)) return false;
+            }
+            return true;
+        });
+    }
+
+    EG_RECORD Header(const Spec& s)
+    {
+        auto eg = Blank<EG_RECORD>();
+        eg.Localizador = s.loc;
+        eg.Agencia = s.agencia;
+        eg.Nombre.SetTextCut(s.nombre);
+        eg.Llegada = s.llegada;
+        eg.Salida = s.salida;
+        eg.TipoTarifa = s.grupo ? 'G' : 'P';
+        eg.FormaPago = s.agencia == kHotel ? 'O' : 'R';
+        eg.Titular = s.agencia == kHotel ? 'C' : 'A';
+        eg.Cliente = s.cliente;
+        eg.Creacion = static_cast<uint16_t>(std::min<int>(hoy_, s.llegada - rng_.Below(90)));
+        eg.Confirmacion = eg.Creacion;
+        eg.HoraCreacion = 9 * 3600 + rng_.Below(10 * 3600);
+        return eg;
+    }
+
+    // The day records of a booking as a save leaves them: kinds, list field, the rooms of the type
+    // and breakfast on the nights, breakfast alone on the departure day.
+    static std::vector<ED_RECORD> Days(const Spec& s)
+    {
+        std::vector<ED_RECORD> days;
+        const int16_t principal = s.rooms.empty() ? int16_t{0} : static_cast<int16_t>(s.rooms.front());
+        for (uint32_t f = s.llegada; f <= s.salida; ++f) {
+            auto d = Blank<ED_RECORD>();
+            d.Localizador = s.loc;
+            d.Fecha = static_cast<uint16_t>(f);
+            d.TipoDia = s.llegada == s.salida ? 4 : (f == s.llegada ? 1 : (f == s.salida ? 3 : 2));
+            d.Habitacion = principal;
+            d.Lista = d.TipoDia == 1 || d.TipoDia == 4 ? static_cast<uint16_t>(s.agencia) : static_cast<uint16_t>(principal);
+            d.Personas = s.personas;
+            int n = 0;
+            if (f != s.salida)
+                d.Conceptos[n++] = ConceptSlot{static_cast<uint8_t>(s.tipo), static_cast<int16_t>(s.habitaciones),
+                                               kPrecio[static_cast<size_t>(s.tipo - 1)], 0, 0};
+            d.Conceptos[n] = ConceptSlot{51, s.personas, kPrecioDesayuno, 0, 0};
+            days.push_back(d);
+        }
+        return days;
+    }
+
+    void Count(const ED_RECORD& d)
+    {
+        Totales& t = totales_[uint16_t{d.Fecha}];
+        bool habitacion = false;
+        for (const ConceptSlot& c : d.Conceptos) {
+            if (c.Codigo == 0) continue;
+            t.conceptos[c.Codigo] += c.Cantidad;
+            habitacion = habitacion || (c.Codigo >= 1 && c.Codigo <= kTipos);
+        }
+        if (habitacion) t.personas += d.Personas;
+    }
+
+    bool Bookings()
+    {
+        for (size_t from = 0; from < specs_.size(); from += kPorGrupo) {
+            const size_t to = std::min(specs_.size(), from + kPorGrupo);
+            const bool ok = InGroup("ENGRUPO", [&] {
+                for (size_t i = from; i < to; ++i) {
+                    const Spec& s = specs_[i];
+                    if (!AddFile("ENGRUPO", Header(s))) return false;
+                    for (const ED_RECORD& d : Days(s)) {
+                        if (!AddFile("ENDIA", d)) return false;
+                        Count(d);
+                        ++out_.dias;
+                    }
+                    ++out_.redodids;
+                }
+                return true;
+            });
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    // One HABOCU record per room and year that has an occupied night.
+    bool Occupancy()
+    {
+        return InGroup("HABOCU", [&] {
+            for (size_t r = 0; r < ocupacion_.size(); ++r) {
+                std::map<uint16_t, HC_RECORD> anyos;
+                for (size_t i = 0; i < ocupacion_[r].size(); ++i) {
+                    if (ocupacion_[r][i] == 0) continue;
+                    const uint16_t f = static_cast<uint16_t>(first_ + i);
+                    const uint16_t enero = FirstDayOfYear(f);
+                    auto [it, nuevo] = anyos.try_emplace(enero, Blank<HC_RECORD>());
+                    if (nuevo) {
+                        it->second.Habitacion = static_cast<int16_t>(out_.habitaciones[r]);
+                        it->second.Anyo = enero;
+                    }
+                    it->second.Localizador[f - enero] = ocupacion_[r][i];
+                }
+                for (const auto& [enero, hc] : anyos)
+                    if (!AddFile("HABOCU", hc)) return false;
+            }
+            return true;
+        });
+    }
+
+    bool Totals()
+    {
+        return InGroup("FECHA", [&] {
+            for (const auto& [fecha, t] : totales_) {
+                auto fe = Blank<FE_RECORD>();
+                fe.Fecha = fecha;
+                fe.Personas = static_cast<int16_t>(t.personas);
+                int n = 0;
+                for (const auto& [codigo, cantidad] : t.conceptos) {
+                    if (cantidad == 0) continue;
+                    if (n == 20) return Fail("Los totales del día admiten 20 conceptos");
+                    fe.Conceptos[n++] = FeConcepto{codigo, static_cast<int16_t>(cantidad)};
+                }
+                if (!AddFile("FECHA", fe)) return false;
+            }
+            return true;
+        });
+    }
+
+    // Tonight's rack: every room with its type, and the booking that holds it tonight.
+    bool Rack()
+    {
+        std::map<int32_t, const Spec*> porLoc;
+        for (const Spec& s : specs_)
+            if (s.llegada <= hoy_ && hoy_ < s.salida) porLoc[s.loc] = &s;
+        for (size_t r = 0; r < ocupacion_.size(); ++r) {
+            auto hr = Blank<HR_RECORD>();
+            hr.HR_NUMERO = out_.habitaciones[r];
+            hr.HR_TIPO = Tipo(static_cast<int>(r));
+            hr.HR_LIMPIA = 1;
+            const int32_t loc = ocupacion_[r][static_cast<size_t>(Day(hoy_))];
+            if (auto it = porLoc.find(loc); loc != 0 && it != porLoc.end()) {
+                const Spec& s = *it->second;
+                hr.HR_LOCALIZADOR = loc;
+                hr.HR_ESTADO = s.llegada == hoy_ ? 3 : 4;
+                hr.HR_LLEGADA = s.llegada;
+                hr.HR_SALIDA = s.salida;
+                hr.HR_PERSONAS = kCapacidad[static_cast<size_t>(s.tipo - 1)];
+                hr.HR_NOMBRE.SetTextCut(s.nombre);
+            }
+            if (!AddTable("HABRACK", hr)) return false;
+        }
+        return true;
+    }
+
+    // Bookings after the last generated departure, saved with their rooms through the booking
+    // model; the first of ten nights and two rooms.
+    bool Sample()
+    {
+        for (int i = 0; i < size_.muestra; ++i) {
+            Spec s;
+            s.llegada = static_cast<uint16_t>(last_ + 1 + 2 * i);
+            s.salida = static_cast<uint16_t>(s.llegada + (i == 0 ? 10 : 2 + i % 4));
+            s.tipo = 1 + i % kTipos;
+            s.habitaciones = i == 0 ? 2 : 1 + i % 2;
+            s.personas = static_cast<int16_t>(s.habitaciones * kCapacidad[static_cast<size_t>(s.tipo - 1)]);
+            s.agencia = i % 3 == 0 ? kHotel : static_cast<int16_t>(2 + i % size_.agencias);
+            s.cliente = 1 + i % size_.clientes;
+            s.nombre = Persona(rng_);
+            const std::vector<size_t> rooms = FreeRooms(s.tipo, s.habitaciones, s.llegada, s.salida);
+            if (rooms.empty()) return Fail("No quedan habitaciones libres para la muestra");
+            TRedodid r;
+            EG_RECORD h = Header(s);
+            h.Localizador = 0;
+            r.LoadEgRecord(h);
+            for (ED_RECORD d : Days(s)) {
+                d.Localizador = 0;
+                d.Habitacion = 0;
+                d.Lista = 0;
+                if (!r.PutEdRecord(0, d)) return Fail("Día no admitido en la redodid de muestra");
+            }
+            std::vector<int32_t> numeros;
+            for (size_t k : rooms) numeros.push_back(out_.habitaciones[k]);
+            if (!r.SaveAndAssign(numeros, kHabAsignar))
+                return Fail("Error " + std::to_string(r.LastResult()) + " grabando la redodid de muestra");
+            s.loc = r.GetLocalizador();
+            Take(s, rooms);
+            out_.muestra.push_back(s.loc);
+        }
+        return true;
+    }
+
+    struct Totales {
+        int32_t personas = 0;
+        std::map<uint8_t, int32_t> conceptos;
+    };
+
+    HotelSize size_;
+    Rng rng_;
+    uint16_t hoy_;
+    HotelSummary& out_;
+    uint16_t first_ = 0, last_ = 0;
+    std::vector<Spec> specs_;
+    std::vector<std::vector<int32_t>> ocupacion_;  // per room, per day from first_: locator
+    std::map<uint16_t, Totales> totales_;
+};
+
+}  // namespace
+
+bool GenerateHotel(const HotelSize& size, uint32_t seed, uint16_t hoy, HotelSummary& out)
+{
+    return Generator(size, seed, hoy, out).Run();
+}
+
+}  // namespace hoteldata

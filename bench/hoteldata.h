@@ -1,0 +1,42 @@
+// A hotel's data for the benchmarks: rooms, agencies, clients and years of bookings with their days,
+// occupancy, day totals and tonight's rack, the same for the same seed. The bulk goes straight
+// through the record layouts; a sample of bookings is saved through the booking model.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hoteldata {
+
+struct HotelSize {
+    int32_t habitaciones = 0;     // rooms, in ten room types
+    int32_t agencias = 0;         // besides the hotel's own agency (number 1)
+    int32_t clientes = 0;         // clients 1..clientes
+    int32_t redodidsPorAnyo = 0;  // bookings arriving in a year
+    int32_t anyosPasados = 0;     // years of history before the business date
+    int32_t anyosFuturos = 0;     // years of bookings from the business date on
+    int32_t muestra = 0;          // bookings saved through the booking model
+};
+
+HotelSize SmallHotel();
+HotelSize FullHotel();
+// "small" or "full"; nothing for another name.
+std::optional<HotelSize> HotelSizeByName(std::string_view name);
+
+struct HotelSummary {
+    int32_t redodids = 0;                   // booking headers written
+    int32_t dias = 0;                       // day records written
+    int32_t sinHabitacion = 0;              // bookings left without rooms (no room of the type free)
+    std::vector<int32_t> muestra;           // locators saved through the booking model
+    std::vector<int32_t> habitaciones;      // the rooms, in order
+    uint16_t primerDia = 0, ultimoDia = 0;  // first arrival and last departure
+    std::string error;                      // the reason of a failure, in Spanish
+};
+
+// Writes the hotel into the open database, which holds no hotel yet, with `hoy` as business date.
+// True on success; otherwise false with the reason in `out.error`.
+bool GenerateHotel(const HotelSize& size, uint32_t seed, uint16_t hoy, HotelSummary& out);
+
+}  // namespace hoteldata

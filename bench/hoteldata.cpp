@@ -79,7 +79,7 @@ private:
 // One to fourteen nights, most stays short.
 int Noches(Rng& rng)
 {
-    static constexpr std::array<int, 14> kPeso{20, 18, 14, 10, 8, 5, 10, 3, 2, 2, 2, 2, 1, 3};
+    static constexpr std::array<int, 14> kPeso{30, 22, 14, 8, 6, 4, 6, 2, 2, 1, 1, 1, 1, 2};
     int r = rng.Below(100);
     for (int i = 0; i < 14; ++i) {
         if (r < kPeso[static_cast<size_t>(i)]) return i + 1;
@@ -186,7 +186,7 @@ private:
             s.agencia = s.grupo || rng_.Chance(50) ? static_cast<int16_t>(2 + rng_.Below(size_.agencias)) : kHotel;
             s.cliente = 1 + rng_.Below(size_.clientes);
             s.tipo = 1 + rng_.Below(kTipos);
-            s.habitaciones = s.grupo ? 2 + rng_.Below(2) : (rng_.Chance(85) ? 1 : 2);
+            s.habitaciones = s.grupo ? 1 + rng_.Below(3) : (rng_.Chance(90) ? 1 : 2);
             s.personas = static_cast<int16_t>(s.habitaciones * kCapacidad[static_cast<size_t>(s.tipo - 1)]);
             s.nombre = s.grupo ? "Grupo " + std::string(kViajes[static_cast<size_t>(s.agencia) % kViajes.size()]) : Persona(rng_);
             specs_.push_back(std::move(s));

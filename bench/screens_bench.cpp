@@ -1,5 +1,6 @@
 // What a receptionist waits for, on the benchmarks' hotel (hoteldata.h, `--hotel=small|full`, full
 // by default), each beside the fastest raw way to do the same record work:
+// - RedodidLoad, RawLoad: the same booking only loaded, its days read;
 // - RedodidLoadSave: the booking model loads the booking of ten nights and two rooms and saves it
 //   with one night's persons changed (target under 20 ms);
 // - RawLoadSave: hand-written SQLite statements on a connection of their own read the same header
@@ -62,13 +63,11 @@ public:
         sqlite3_close(db_);
     }
     void Exec(const char* sql) { Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
-    // Reads the header and the days, changes one night's persons and its total, writes them back.
-    void LoadSave(const Touched& t, int16_t delta)
+    // Reads the header and the days; the index of the changed night's day in `changed`.
+    std::vector<ED_RECORD> Load(const Touched& t, std::vector<uint8_t>& header, size_t& changed)
     {
-        Exec("BEGIN IMMEDIATE");
-        std::vector<uint8_t> header = Read(readHeader_, t.header);
+        header = Read(readHeader_, t.header);
         std::vector<ED_RECORD> days;
-        size_t changed = 0;
         for (int32_t recno : t.days) {
             const std::vector<uint8_t> b = Read(read_, recno);
             ED_RECORD d;
@@ -76,6 +75,15 @@ public:
             if (d.Fecha == t.noche) changed = days.size();
             days.push_back(d);
         }
+        return days;
+    }
+    // Load, then one night's persons and its total changed and written back with the header.
+    void LoadSave(const Touched& t, int16_t delta)
+    {
+        Exec("BEGIN IMMEDIATE");
+        std::vector<uint8_t> header;
+        size_t changed = 0;
+        std::vector<ED_RECORD> days = Load(t, header, changed);
         days[changed].Personas = static_cast<int16_t>(days[changed].Personas + delta);
         std::vector<uint8_t> total = Read(readTotal_, t.total);
         FE_RECORD fe;
@@ -179,6 +187,30 @@ void RedodidLoadSave(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+void RedodidLoad(benchmark::State& state)
+{
+    Fixture& f = Data();
+    for (auto _ : state) {
+        TRedodid r;
+        if (r.LoadByLocalizador(f.hotel.muestra.front()) != 0) state.SkipWithError("load");
+        r.WaitEdThread();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void RawLoad(benchmark::State& state)
+{
+    Fixture& f = Data();
+    for (auto _ : state) {
+        std::vector<uint8_t> header;
+        size_t changed = 0;
+        f.raw->Exec("BEGIN");
+        benchmark::DoNotOptimize(f.raw->Load(f.touched, header, changed));
+        f.raw->Exec("COMMIT");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void RawLoadSave(benchmark::State& state)
 {
     Fixture& f = Data();
@@ -190,6 +222,8 @@ void RawLoadSave(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+BENCHMARK(RedodidLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(RawLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(RedodidLoadSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(RawLoadSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly();
 
@@ -229,7 +263,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nmodel / raw SQLite (median time per operation)\n");
-    for (const char* op : {"LoadSave"}) {
+    for (const char* op : {"Load", "LoadSave"}) {
         const auto m = reporter.perItem.find(std::string("Redodid") + op);
         const auto r = reporter.perItem.find(std::string("Raw") + op);
         if (m == reporter.perItem.end() || r == reporter.perItem.end()) continue;

@@ -18,11 +18,13 @@
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habocu.h"
+#include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/habplanday.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "libraries/recordstore/writegroup.h"
@@ -122,7 +124,7 @@ public:
         MakeRooms();
         MakeSpecs();
         AssignRooms();
-        return Tables() && Partners() && Bookings() && Occupancy() && Totals() && Rack() && Sample();
+        return Tables() && Partners() && Bookings() && Occupancy() && Planning() && Totals() && Rack() && Sample();
     }
 
 private:
@@ -392,6 +394,37 @@ private:
                 }
                 for (const auto& [enero, hc] : anyos)
                     if (!AddFile("HABOCU", hc)) return false;
+            }
+            return true;
+        });
+    }
+
+    // The planning days from the business date on, as the rooms' assignment leaves them: one
+    // record per date with a booked room, a slot per room in the room table's order.
+    bool Planning()
+    {
+        return InGroup("HABPLAN", [&] {
+            TDbIndex& hp = DbCatalog().Index("HPFECHA");
+            for (uint32_t f = hoy_; f < last_; ++f) {
+                const size_t dia = static_cast<size_t>(Day(static_cast<uint16_t>(f)));
+                if (std::none_of(ocupacion_.begin(), ocupacion_.end(), [&](const auto& r) { return r[dia] != 0; })) continue;
+                hp.Clear();
+                InitHabPlanDia(hp, static_cast<uint16_t>(f));
+                HP_RECORD& day = hp.Rec<HP_RECORD>();
+                day.Estado = ' ';
+                for (size_t r = 0; r < ocupacion_.size() && r < static_cast<size_t>(kHabPlanSlots); ++r) {
+                    const int32_t loc = ocupacion_[r][dia];
+                    if (loc == 0) continue;
+                    const Spec& b = specs_[static_cast<size_t>(loc - 1)];
+                    HpSlot& slot = day.Slots[r];
+                    slot.Localizador = loc;
+                    slot.Nombre.SetTextCut(b.nombre);
+                    slot.Llegada = b.llegada;
+                    slot.Salida = b.salida;
+                    slot.Personas = b.habitaciones == 1 ? b.personas : kCapacidad[static_cast<size_t>(b.tipo - 1)];
+                    slot.Estado = f == b.llegada ? 3 : 4;
+                }
+                if (!hp.Add()) return WriteFailed(hp.Result, "HABPLAN");
             }
             return true;
         });

@@ -14,6 +14,7 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/habocu.h"
+#include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
@@ -113,6 +114,17 @@ TEST_F(HotelDataTest, EveryBookingHasItsDaysItsRoomsInTheOccupancyAndTheDayTotal
         EXPECT_TRUE(roomNight.second >= eg.Llegada && roomNight.second < eg.Salida) << "localizador " << loc;
     }
     ExpectTotalsAgreeWithDays();
+
+    // From the business date on, the planning days hold each room's booking as the occupancy does.
+    std::map<std::pair<int32_t, uint16_t>, int32_t> planned;
+    for (const HP_RECORD& hp : StoredInKeyOrder<HP_RECORD>("HPFECHA"))
+        for (const HpSlot& slot : hp.Slots)
+            if (slot.Localizador != 0) planned[{int32_t{slot.Habitacion}, uint16_t{hp.Fecha}}] = slot.Localizador;
+    std::map<std::pair<int32_t, uint16_t>, int32_t> occupiedFromToday;
+    for (const auto& [roomNight, loc] : occupied)
+        if (roomNight.second >= hoy_) occupiedFromToday[roomNight] = loc;
+    EXPECT_FALSE(planned.empty());
+    EXPECT_EQ(planned, occupiedFromToday);
 
     // Tonight's rack names the booking that holds each room tonight.
     int enRack = 0;

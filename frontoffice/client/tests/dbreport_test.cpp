@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -57,6 +58,48 @@ TEST(ThreadDbReporterTest, RedirectsOnlyTheCallingThreadNestsAndComesBackOnEvery
     EXPECT_THAT(inner, ElementsAre("dentro"));
     EXPECT_THAT(outer, ElementsAre("hacia fuera: dentro", "fuera"));
     EXPECT_THAT(global, ElementsAre("otro hilo", "sin desvío"));
+}
+
+class ThreadDbReporterWritesTest : public ClientTest {};
+
+// Two threads' stale updates at the same moment: the redirected thread's message reaches only its
+// target, the other's still reaches the program's reporter.
+TEST_F(ThreadDbReporterWritesTest, AFailedWriteOfARedirectedThreadStaysOffTheOtherThreads)
+{
+    {
+        auto& ix = DbCatalog().Index("EGRE");
+        ASSERT_TRUE(AddBooking(ix, 1));
+        ASSERT_TRUE(AddBooking(ix, 2));
+    }
+    constexpr int kRounds = 20;
+    std::barrier together(2);
+    const auto staleUpdate = [&](int32_t locator) {
+        TWorkerConnection connection;
+        ASSERT_EQ(connection.Status(), 0);
+        auto& ix = DbCatalog().Index("EGRE");
+        for (int i = 0; i < kRounds; ++i) {
+            ix.Clear();
+            ix.Rec<EG_RECORD>().Localizador = locator;
+            ASSERT_TRUE(ix.Find());
+            ix.Rec<EG_RECORD>().Sello -= 1;
+            together.arrive_and_wait();
+            EXPECT_FALSE(ix.Update());
+        }
+    };
+    std::vector<std::string> redirected;
+    std::thread a([&] {
+        TThreadDbReporter to([&](DbReportKind kind, const std::string& text) {
+            if (kind == DbReportKind::Message) redirected.push_back(text);
+        });
+        staleUpdate(1);
+    });
+    std::thread b([&] { staleUpdate(2); });
+    a.join();
+    b.join();
+    EXPECT_EQ(redirected.size(), size_t{kRounds});
+    EXPECT_EQ(Messages().size(), size_t{kRounds});
+    for (const auto& text : redirected) EXPECT_THAT(text, StartsWith("Los datos han sido modificado en otro puesto"));
+    for (const auto& text : Messages()) EXPECT_THAT(text, StartsWith("Los datos han sido modificado en otro puesto"));
 }
 
 class WorkerReportsTest : public ClientTest {};

@@ -1,0 +1,88 @@
+// TRackDateChange: the night's date change. Moves the business date to the new day: the rack
+// (HABRACK) brought to it, the rack history in HABPLAN, pre-assigned rooms checked in, no-shows
+// marked, lent extensions of departed bookings dropped, passed allotment releases subtracted, and
+// CONTROL and DETDIA given the new date. Runs on the calling thread's connection (a worker's own).
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontoffice/client/records/habplan.h"
+#include "frontoffice/client/records/habrack.h"
+
+struct CG_RECORD;
+class TDbIndex;
+class TLongIntList;
+
+// How a run ended.
+enum class TDateChangeEnd {
+    Done,          // the new date is stored
+    OtherProcess,  // CONTROL record 1 locked at another workstation: nothing changed
+    Busy,          // the busy flag was set: nothing changed
+    Failed,        // a write failed: nothing of the group written, busy flag cleared, date kept
+};
+
+// The rules of the rack at a date change, on one entry. The slot is the new date's planning slot
+// of the entry's room (null when none matches); inHouse collects last night's locators (may be null).
+struct TRackRules {
+    uint16_t newDate = 0;
+    bool preAsignacion = false;       // OptPreAsignacion
+    bool noCambiarEstancias = false;  // OptNoCambiarEstadoEstancias
+    void OneDay(HR_RECORD& r, const HpSlot* slot, TLongIntList* inHouse) const;
+    // header: the booking of the entry (tonight's locator, else last night's), or null when missing.
+    struct Cabecera {
+        int32_t localizador;
+        uint16_t llegada, salida;
+        const char* nombre;  // code page 850
+    };
+    void Jump(HR_RECORD& r, const Cabecera* header, TLongIntList* inHouse) const;
+    void PreAssignment(HR_RECORD& r, const HpSlot* slot) const;
+};
+
+class TRackDateChange {
+public:
+    explicit TRackDateChange(uint16_t newDate);
+    ~TRackDateChange();
+    TRackDateChange(const TRackDateChange&) = delete;
+    TRackDateChange& operator=(const TRackDateChange&) = delete;
+
+    // The whole change. Its messages go to the debug log and the server log, never to the operator.
+    TDateChangeEnd Execute();
+    // Tests: called with "antes del grupo" (locks taken), "grupo" (group open) and "fin del grupo".
+    std::function<void(const char* step)> OnStep;
+
+    // The allotment releases of the deadlines from oldDate to the day before the new date: collects
+    // them (ReleaseAllotments), then ApplyReleases subtracts them from FECHA's code 70. Apply inside
+    // a write group, after the FECHA keys of ReleaseDates() are locked.
+    void ReleaseAllotments(uint16_t oldDate);
+    std::vector<uint16_t> ReleaseDates() const;
+    [[nodiscard]] int ApplyReleases();
+
+private:
+    // One period's deadlines; cd is the CDAGFE cursor, haveDetail whether it holds the year at hand.
+    void CollectReleases(const CG_RECORD& period, TDbIndex& cd, bool& haveDetail);
+    void GrowReleaseArray(int16_t days);
+    void AddRelease(uint16_t date, int32_t rooms);
+
+    void Step(const char* name);
+    TDateChangeEnd Fail(const std::string& why, const std::string& message, bool clearBusy = true);
+    bool PurgeRack();
+    bool WriteRackHistory(uint16_t oldDate);
+    bool WriteHalf(char kind, uint16_t date, const std::vector<HR_RECORD>& rack);
+    void CheckInPreAssigned();
+    // The rack as the rules leave it (entries as read in `read`, the new ones returned).
+    std::vector<HR_RECORD> ApplyRules(const std::vector<HR_RECORD>& read, bool oneDay, TLongIntList* inHouse);
+    void MarkNoShows(const TLongIntList& inHouse);
+    [[nodiscard]] int WriteGroupSteps(const std::vector<HR_RECORD>& read, const std::vector<HR_RECORD>& rules);
+    const HpSlot* SlotOf(int32_t room) const;
+
+    uint16_t newDate_;
+    uint16_t oldDate_ = 0;
+    std::unique_ptr<HP_RECORD> plan_;  // the new date's planning day once the history is written
+    std::vector<int32_t> releases_;    // index 0 = oldDate_
+};
+
+// The rack of HABRACK in key order, as read.
+std::vector<HR_RECORD> ReadRack();

@@ -1,0 +1,249 @@
+// The date change on the audit fixture: the one-day change, the jump, the exclusion between
+// workstations and a failure inside its write group.
+#include "frontoffice/audit/rackdatechange.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "audittest.h"
+#include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/workstation.h"
+#include "frontoffice/helpers/texts.h"
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+class RackDateChangeTest : public AuditTest {
+protected:
+    TDateChangeEnd Change(uint16_t to = kNew)
+    {
+        TRackDateChange change(to);
+        return change.Execute();
+    }
+    void LendExtension(int32_t ext, uint16_t salida)
+    {
+        SK_RECORD sk{};
+        sk.Extension = ext;
+        sk.Salida = salida;
+        StoreTableRecord("SALRACK", sk);
+    }
+    // What an undisturbed one-day change on the fixture gives.
+    void ExpectOneDayChange()
+    {
+        const HR_RECORD salida = Rack(101), estancia = Rack(102), cambio = Rack(103), bloqueada = Rack(104), pre = Rack(105);
+        EXPECT_EQ(+salida.HR_ESTADO, 2);
+        EXPECT_EQ(+salida.HR_LOCSALIDA, kSalida);
+        EXPECT_EQ(+salida.HR_LOCALIZADOR, 0);
+        EXPECT_EQ(+salida.HR_LIMPIA, 0);
+        EXPECT_EQ(+estancia.HR_ESTADO, 4);
+        EXPECT_EQ(+estancia.HR_LOCALIZADOR, kEstancia);
+        EXPECT_EQ(+estancia.HR_LOCSALIDA, kEstancia);
+        EXPECT_EQ(+estancia.HR_LIMPIA, 0);
+        EXPECT_EQ(+cambio.HR_ESTADO, 0);
+        EXPECT_EQ(+cambio.HR_LOCALIZADOR, 0);
+        EXPECT_EQ(+cambio.HR_LOCSALIDA, 0);
+        EXPECT_EQ(cambio.HR_NOMBRE.Text(), "");
+        EXPECT_EQ(+bloqueada.HR_ESTADO, 1);
+        EXPECT_EQ(bloqueada.HR_NOMBRE.Text(), "");
+        EXPECT_EQ(+bloqueada.HR_PERSONAS, 0);
+        EXPECT_EQ(+pre.HR_ESTADO, 6);
+        EXPECT_EQ(+pre.HR_LOCALIZADOR, kPreAsignada);
+        EXPECT_EQ(pre.HR_NOMBRE.Text(), "Preasignada Gómez");
+
+        const CN_RECORD cn = Control();
+        EXPECT_EQ(+cn.Fecha, kNew);
+        EXPECT_EQ(+cn.Ocupado, 0);
+        EXPECT_EQ(BusinessDate(), kNew);
+        const DT_RECORD dt = TableRecord<DT_RECORD>("DETDIA", 1);
+        const FE_RECORD fe = Fecha(kNew);
+        ASSERT_NE(+fe.Fecha, 0);
+        EXPECT_EQ(std::memcmp(dt.Conceptos, fe.Conceptos, sizeof dt.Conceptos), 0);
+
+        const HpSlot tonight = Slot(Planning(kOld), 101), lastNight = Slot(Planning(kNew), 101);
+        EXPECT_EQ(+tonight.Localizador, kSalida);
+        EXPECT_EQ(+tonight.Estado, 4);
+        EXPECT_EQ(tonight.Nombre.Text(), "Salida Sánchez");
+        EXPECT_EQ(+lastNight.LocalizadorAnterior, kSalida);
+        EXPECT_EQ(+lastNight.EstadoAnterior, 2);
+        EXPECT_EQ(+Slot(Planning(kNew), 102).EstadoAnterior, 4);
+        EXPECT_EQ(+Slot(Planning(kNew), 105).Localizador, kPreAsignada);  // the planning kept
+
+        EXPECT_TRUE(NoShow(kNoShowLoc));
+        for (int32_t loc : {kSalida, kEstancia, kCambio, kPreAsignada}) EXPECT_FALSE(NoShow(loc)) << loc;
+    }
+};
+
+TEST_F(RackDateChangeTest, AOneDayChangeBringsRackHistoryNoShowsControlAndDetdiaToTheNewDay)
+{
+    LendExtension(11, kOld);  // its booking left: dropped
+    LendExtension(12, kNew);  // leaves on the new date: stays
+    StoreRack(Entry(106));    // a room HABDEF no longer defines
+    ASSERT_EQ(Change(), TDateChangeEnd::Done);
+    ExpectOneDayChange();
+    EXPECT_EQ(+Rack(106).HR_NUMERO, 0);
+    EXPECT_FALSE(TableRecord<SK_RECORD>("SALRACK", 11).Extension);
+    EXPECT_EQ(+TableRecord<SK_RECORD>("SALRACK", 12).Extension, 12);
+    EXPECT_THAT(LogLines(), Contains("Inicio cambio de fecha"));
+    EXPECT_THAT(LogLines(), Contains("Final cambio de fecha"));
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+// With "No cambiar estado estancias" only the departures become dirty.
+TEST_F(RackDateChangeTest, WithStaysKeptCleanOnlyTheDeparturesBecomeDirty)
+{
+    SetOption(kNoCambiarEstancias, true);
+    ASSERT_EQ(Change(), TDateChangeEnd::Done);
+    EXPECT_EQ(+Rack(101).HR_LIMPIA, 0);
+    EXPECT_EQ(+Rack(102).HR_LIMPIA, 1);
+}
+
+// A pre-assigned room (state 6) of a booking that arrived on the old date is checked in through
+// the booking model: it stays, occupied, and its booking is no no-show.
+TEST_F(RackDateChangeTest, APreAssignedRoomIsCheckedInAndItsBookingIsNoNoShow)
+{
+    HR_RECORD pre = Entry(104);
+    pre.HR_ESTADO = 6;
+    pre.HR_LOCALIZADOR = kNoShowLoc;
+    StoreRack(pre);
+    PlanRoom(kNew, 104, kNoShowLoc);
+    ASSERT_EQ(Change(), TDateChangeEnd::Done);
+    const HR_RECORD r = Rack(104);
+    EXPECT_EQ(+r.HR_ESTADO, 4);
+    EXPECT_EQ(+r.HR_LOCALIZADOR, kNoShowLoc);
+    EXPECT_EQ(+r.HR_LOCSALIDA, kNoShowLoc);
+    EXPECT_FALSE(NoShow(kNoShowLoc));
+}
+
+// A jump (control date 0, or days behind) rebuilds the rack from the booking headers.
+TEST_F(RackDateChangeTest, AJumpRebuildsTheRackFromTheHeadersAndKeepsItsGuestsFromNoShow)
+{
+    for (uint16_t control : {uint16_t{0}, Day(10, 12, 2026)}) {
+        SCOPED_TRACE(control);
+        {
+            OwnCursor cn("CNNUMERO");
+            cn->Clear();
+            cn->Rec<CN_RECORD>().Numero = 1;
+            ASSERT_TRUE(cn->Find());
+            cn->Rec<CN_RECORD>().Fecha = control;
+            ASSERT_TRUE(cn->Update());
+        }
+        StoreRack(Occupied(101, kSalida, 4));
+        HR_RECORD llegada = Entry(104);  // booking 5 arrived yesterday; the rack shows it last night only
+        llegada.HR_LOCSALIDA = kNoShowLoc;
+        llegada.HR_LIMPIA = 0;
+        llegada.HR_PERSONAS = 2;
+        StoreRack(llegada);
+        HR_RECORD hoy = Entry(105);  // booking 4 arrives on the new date
+        hoy.HR_LOCALIZADOR = kPreAsignada;
+        StoreRack(hoy);
+        ASSERT_EQ(Change(), TDateChangeEnd::Done);
+        EXPECT_EQ(+Rack(101).HR_ESTADO, 2);
+        EXPECT_EQ(+Rack(101).HR_LOCSALIDA, kSalida);
+        EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, 0);
+        EXPECT_EQ(+Rack(101).HR_LIMPIA, 1);  // untouched
+        EXPECT_EQ(+Rack(102).HR_ESTADO, 4);
+        EXPECT_EQ(+Rack(104).HR_ESTADO, 4);
+        EXPECT_EQ(+Rack(104).HR_LOCALIZADOR, kNoShowLoc);
+        EXPECT_EQ(+Rack(104).HR_PERSONAS, 0);
+        EXPECT_EQ(+Rack(104).HR_LIMPIA, 0);  // untouched
+        EXPECT_EQ(Rack(104).HR_NOMBRE.Text(), "Noshow Pérez");
+        EXPECT_EQ(+Rack(105).HR_ESTADO, 3);
+        EXPECT_EQ(+Rack(105).HR_LOCALIZADOR, kPreAsignada);
+        EXPECT_FALSE(NoShow(kNoShowLoc));
+        EXPECT_EQ(+Control().Fecha, kNew);
+    }
+}
+
+TEST_F(RackDateChangeTest, ANoChangeWhileAnotherWorkstationHoldsTheControlRecordOrItIsBusy)
+{
+    const HR_RECORD before = Rack(102);
+    {
+        TDbIndex& theirs = SecondWorkstation().DbCatalog().Index("CNNUMERO");
+        theirs.Clear();
+        theirs.Rec<CN_RECORD>().Numero = 1;
+        ASSERT_TRUE(theirs.FindLockRec());
+        EXPECT_EQ(Change(), TDateChangeEnd::OtherProcess);
+        EXPECT_THAT(LogLines(), Contains("Otro proceso activo"));
+        ASSERT_TRUE(SecondWorkstation().DbCatalog().File("CONTROL").UnlockRecord(theirs.RecNo));
+    }
+    {
+        OwnCursor cn("CNNUMERO");
+        cn->Clear();
+        cn->Rec<CN_RECORD>().Numero = 1;
+        ASSERT_TRUE(cn->Find());
+        cn->Rec<CN_RECORD>().Ocupado = 1;
+        ASSERT_TRUE(cn->Update());
+    }
+    EXPECT_EQ(Change(), TDateChangeEnd::Busy);
+    EXPECT_EQ(+Control().Fecha, kOld);
+    EXPECT_EQ(+Control().Ocupado, 1);
+    EXPECT_EQ(BusinessDate(), kOld);
+    const HR_RECORD after = Rack(102);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_FALSE(NoShow(kNoShowLoc));
+    EXPECT_THAT(LogLines(), ::testing::Not(Contains("Final cambio de fecha")));
+}
+
+// A write failing inside the group leaves what the group writes as it was, the busy flag cleared
+// and the failure in the logs, never in a message for the operator; the next change repeats it.
+TEST_F(RackDateChangeTest, AFailureInsideTheGroupLeavesNothingOfItAndTheNextChangeRepeatsTheDay)
+{
+    LendExtension(11, kOld);
+    UnsoldAllotment(Day(17, 12, 2026), 3);
+    for (int n : {1, 5, 6, 7, 8, 9, 10}) {  // rack 1-5, extension, FECHA, CONTROL, DETDIA, commit
+        SCOPED_TRACE(n);
+        const std::vector<HR_RECORD> rack = ReadRack();
+        TRackDateChange change(kNew);
+        change.OnStep = [&](const char* step) {
+            if (std::strcmp(step, "grupo") == 0) FailNthWrite(n);
+            if (std::strcmp(step, "fin del grupo") == 0) FailNthWrite(0);
+        };
+        ASSERT_EQ(change.Execute(), TDateChangeEnd::Failed);
+        const std::vector<HR_RECORD> after = ReadRack();
+        ASSERT_EQ(after.size(), rack.size());
+        for (size_t i = 0; i < rack.size(); ++i) EXPECT_EQ(std::memcmp(&rack[i], &after[i], sizeof(HR_RECORD)), 0) << i;
+        EXPECT_EQ(+TableRecord<SK_RECORD>("SALRACK", 11).Extension, 11);
+        EXPECT_EQ(Total(Day(17, 12, 2026), 70), 3);
+        EXPECT_EQ(+TableRecord<DT_RECORD>("DETDIA", 1).Fecha, kOld);
+        EXPECT_EQ(+Control().Fecha, kOld);
+        EXPECT_EQ(+Control().Ocupado, 0);
+        EXPECT_EQ(BusinessDate(), kOld);
+        EXPECT_THAT(LogLines(), Contains(StartsWith("Cambio de fecha no realizado: ")));
+        EXPECT_THAT(Messages(), IsEmpty());
+    }
+    ASSERT_EQ(Change(), TDateChangeEnd::Done);
+    ExpectOneDayChange();
+    EXPECT_FALSE(TableRecord<SK_RECORD>("SALRACK", 11).Extension);
+    EXPECT_EQ(Total(Day(17, 12, 2026), 70), 0);
+}
+
+// A rack entry changed at another workstation after the change read it is not overwritten.
+TEST_F(RackDateChangeTest, ARackEntryChangedElsewhereMeanwhileFailsTheChange)
+{
+    TRackDateChange change(kNew);
+    change.OnStep = [&](const char* step) {
+        if (std::strcmp(step, "antes del grupo") != 0) return;
+        TSyncTable& theirs = SecondWorkstation().SyncCatalog().Table("HABRACK");
+        ASSERT_TRUE(theirs.Find(102));
+        ASSERT_TRUE(theirs.Rec<HR_RECORD>().HR_NOMBRE.SetText("Cambiado en otro puesto"));
+        ASSERT_EQ(theirs.Update(), 0);
+        SyncCatalog().WaitForNotices();
+    };
+    ASSERT_EQ(change.Execute(), TDateChangeEnd::Failed);
+    EXPECT_EQ(Rack(102).HR_NOMBRE.Text(), "Cambiado en otro puesto");
+    EXPECT_EQ(+Rack(102).HR_LIMPIA, 1);
+    EXPECT_EQ(+Control().Fecha, kOld);
+    EXPECT_EQ(+Control().Ocupado, 0);
+    EXPECT_THAT(LogLines(),
+                Contains(AllOf(StartsWith("Cambio de fecha no realizado: "), HasSubstr("modificado en otro puesto"))));
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
+}  // namespace

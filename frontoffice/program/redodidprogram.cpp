@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frontoffice/accounting/escritoresexportacion.h"
+#include "frontoffice/audit/windows/schedule.h"
 #include "frontoffice/billing/billingclasses.h"
 #include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/booking/bookingclasses.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr auto kRegistrations = std::to_array<TRegistration>(
     {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
      RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
-     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses});
+     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses, RegisterAuditClasses});
 
 void ReportToOperator(DbReportKind kind, const std::string& text)
 {

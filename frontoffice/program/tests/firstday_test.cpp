@@ -1,6 +1,6 @@
 // A hotel's first day through the program as it starts: configuration, relations, a booking, its
-// room and check-in, an extra, the invoice with its cash collection and the cash closing; once
-// more with a second workstation changing the booking meanwhile.
+// room and check-in, an extra, the invoice with its cash collection, the cash closing and the next
+// morning's date change; once more with a second workstation changing the booking meanwhile.
 #include <gtest/gtest.h>
 
 #include "programtest.h"
@@ -26,6 +26,7 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
     ChargeExtra(localizador);
     InvoiceAndCollect(localizador);
     CloseCash();
+    ChangeDate(localizador);
 }
 
 TEST_F(FirstDayTest, AStaleSaveAtThisWorkstationIsRefusedWhileTheOtherOnesChangeStays)

@@ -28,6 +28,7 @@
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/control.h"
 #include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -68,8 +69,10 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/main/conversions.h"
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/main.h"
@@ -722,6 +725,39 @@ void ProgramTest::CloseCash()
     EXPECT_EQ(uint16_t{cierres[0].Fecha}, Hoy());
     EXPECT_EQ(int32_t{cierres[0].Hora}, 20 * 360000);  // hundredths of a second
     EXPECT_EQ(int32_t{cierres[0].SaldoFinal[0]}, kTotal);
+}
+
+void ProgramTest::ChangeDate(int32_t localizador)
+{
+    {
+        TSyncTable& gendat = SyncCatalog().Table("GENDAT");
+        ASSERT_TRUE(gendat.First());
+        SetOpcion(gendat.Rec<GD_RECORD>(), 27, true);  // "Cambio de fecha manual"
+        ASSERT_EQ(gendat.Update(), 0);
+    }
+    SetToday(static_cast<uint16_t>(Hoy() + 1));
+    SetTime(9, 0);
+    std::string pregunta;
+    OnModal([&](TForm& form) {
+        pregunta = form.Caption();
+        testhelp::Click(*testhelp::Find(form, "Si"));
+    });
+    Entradas().RunCommand(TFeDetPanel::kCambioFecha);
+    ExpectScriptDone();
+    EXPECT_EQ(pregunta, "Pedir conformidad");
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return BusinessDate() == Hoy() + 1 && ThreadManager().Count() == 0; }));
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    TDbIndex& cn = DbCatalog().Index("CNNUMERO");
+    cn.Clear();
+    cn.Rec<CN_RECORD>().Numero = 1;
+    ASSERT_TRUE(cn.Find());
+    EXPECT_EQ(uint16_t{cn.Rec<CN_RECORD>().Fecha}, Hoy() + 1);
+    EXPECT_EQ(int{cn.Rec<CN_RECORD>().Ocupado}, 0);
+    // The first change reads the rack from the bookings: the guest slept there and stays.
+    const HR_RECORD hr = Rack(101);
+    EXPECT_EQ(int32_t{hr.HR_LOCALIZADOR}, localizador);
+    EXPECT_EQ(int32_t{hr.HR_LOCSALIDA}, localizador);
+    EXPECT_EQ(int{hr.HR_ESTADO}, 4);
 }
 
 // The booking's detail open at this workstation while the second one changes the booking: the

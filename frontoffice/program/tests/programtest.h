@@ -63,6 +63,8 @@ protected:
     // cash closing.
     void InvoiceAndCollect(int32_t localizador);
     void CloseCash();
+    // The next morning the day detail's "Cambio de fecha" brings the hotel to the new day.
+    void ChangeDate(int32_t localizador);
     void StaleSaveIsRefused(int32_t localizador);
 
     std::deque<std::function<void(TForm&)>> script_;

@@ -1,0 +1,134 @@
+// TScheduleProcess: when the automatic date change is due, and the thread that runs it.
+#include "frontoffice/audit/windows/schedule.h"
+
+#include <exception>
+#include <string>
+
+#include "frontoffice/audit/rackdatechange.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/control.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/threadmanager.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "platform/classlib/tthread.h"
+
+namespace {
+
+constexpr int32_t kDia = 8640000;      // hundredths in a day
+constexpr int32_t kSinHora = 8641000;  // 24:00:10, when the general data set no time
+constexpr int32_t kHora = 360000, kMinuto = 6000;
+
+// The time of the change set in the general data, 0 when none.
+int32_t HoraCambio()
+{
+    OwnTable gendat("GENDAT");
+    if (!gendat->First()) return 0;
+    const GD_RECORD& gd = gendat->Rec<GD_RECORD>();
+    return gd.HoraCambioFecha * kHora + gd.MinutoCambioFecha * kMinuto;
+}
+
+// The change's thread: its own connection, the change's messages to the logs only.
+class TDateChangeThread : public TThread {
+public:
+    explicit TDateChangeThread(uint16_t fecha) : TThread(true), fecha_(fecha) {}
+
+protected:
+    void Execute() override
+    {
+        try {
+            TWorkerConnection connection;
+            if (connection.Status() != 0) return;
+            TRackDateChange change(fecha_);
+            (void)change.Execute();
+        } catch (const std::exception& e) {
+            DebugLog(std::string("Cambio de fecha: ") + e.what());
+        }
+    }
+
+private:
+    uint16_t fecha_;
+};
+
+}  // namespace
+
+TSchedule::~TSchedule() { Stop(); }
+
+void TSchedule::SetTime(int32_t time)
+{
+    const int32_t now = TimeOfDay();
+    SetInterval((now > time ? time + kDia - now : time - now) * 10);
+    Start();
+}
+
+TScheduleProcess::TScheduleProcess(TComponent* owner) : TComponent(owner) {}
+
+TScheduleProcess::~TScheduleProcess() { *alive_ = false; }
+
+void TScheduleProcess::SetupComponent()
+{
+    TComponent::SetupComponent();
+    if (OptCambioDeFechaManual()) return;
+    schedule_ = Create<TSchedule>(this);
+    schedule_->OnTimer = [this](TObject* sender) { OnScheduleTimer(sender); };
+    OnScheduleTimer(schedule_);
+}
+
+void TScheduleProcess::StartDateChange()
+{
+    if (running_) return;
+    auto* thread = new TDateChangeThread(fechaDestino_);
+    // Runs on the main thread, where the component is freed too: a freed one is not touched.
+    thread->OnTerminate = [this, alive = std::weak_ptr<bool>(alive_)](TObject* sender) {
+        if (auto a = alive.lock(); a && *a) DateChangeTerminated(sender);
+    };
+    running_ = true;
+    (void)ThreadManager().AddThread(thread, "");
+}
+
+void TScheduleProcess::DateChangeTerminated(TObject*) { running_ = false; }
+
+void TScheduleProcess::OnScheduleTimer(TObject*)
+{
+    if (schedule_) schedule_->Stop();
+    CN_RECORD control{};
+    {
+        OwnCursor cn("CNNUMERO");
+        cn->Clear();
+        cn->Rec<CN_RECORD>().Numero = 1;
+        if (!cn->Find()) {
+            cn->Clear();
+            cn->Rec<CN_RECORD>().Numero = 1;
+            if (cn->Add()) (void)cn->Find();
+        }
+        if (cn->OK()) control = cn->Rec<CN_RECORD>();
+        else control.Fecha = 0;
+    }
+    if (control.Ocupado != 0) return;
+    if (!OptCambioDeFechaManual()) {
+        const uint16_t hoy = TodaysDate(), ayer = PrevDate(hoy), negocio = BusinessDate();
+        const bool due = (negocio == ayer && TimeOfDay() > HoraCambio()) || negocio < ayer;
+        if (due && control.Fecha != hoy && NextDate(control.Fecha) == hoy) {
+            fechaDestino_ = hoy;
+            StartDateChange();
+        }
+    }
+    ScheduleNext();
+}
+
+void TScheduleProcess::ScheduleNext()
+{
+    if (!schedule_) return;
+    const int32_t hora = HoraCambio();
+    schedule_->SetTime(hora != 0 ? hora : kSinHora);
+}
+
+void RegisterAuditClasses()
+{
+    ClassRegistry().Register("TScheduleProcess",
+                             [] { return std::unique_ptr<TObject>(CreateUnique<TScheduleProcess>(nullptr)); });
+}

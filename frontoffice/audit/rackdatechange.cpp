@@ -168,13 +168,16 @@ TDateChangeEnd TRackDateChange::Execute()
         if (!PurgeRack()) return Fail("", lastMessage);
         const bool oneDay = oldDate == PrevDate(newDate_);
         if (oneDay && (OptRackHistorico() || OptPreAsignacion()) && !WriteRackHistory(oldDate)) return Fail("", lastMessage);
+        Step("entradas");
         if (OptPreAsignacion()) CheckInPreAssigned();
+        Step("no show");
         if (OptNoShow()) {
             TLongIntList inHouse;
             (void)ApplyRules(ReadRack(), oneDay, &inHouse);
             MarkNoShows(inHouse);
             SyncCatalog().WaitForNotices();
         }
+        Step("reglas");
         const std::vector<HR_RECORD> read = ReadRack();
         const std::vector<HR_RECORD> rules = ApplyRules(read, oneDay, nullptr);
         ReleaseAllotments(oldDate);

@@ -50,7 +50,9 @@ public:
 
     // The whole change. Its messages go to the debug log and the server log, never to the operator.
     TDateChangeEnd Execute();
-    // Tests: called with "antes del grupo" (locks taken), "grupo" (group open) and "fin del grupo".
+    // Tests and benchmarks: called at "entradas" (before the check-ins), "no show" (before the
+    // no-shows), "reglas" (after them), "antes del grupo" (locks taken), "grupo" (group open) and
+    // "fin del grupo".
     std::function<void(const char* step)> OnStep;
 
     // The allotment releases of the deadlines from oldDate to the day before the new date: collects

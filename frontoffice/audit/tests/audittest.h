@@ -40,6 +40,8 @@
 
 class AuditTest : public FrontOfficeTest {
 protected:
+    explicit AuditTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
+
     static constexpr int16_t kHotel = 1;
     // Option flags of the general data the date change reads.
     static constexpr int kRackHistorico = 15, kPreAsignacion = 16, kNoCambiarEstancias = 28, kNoShow = 69;
@@ -50,6 +52,7 @@ protected:
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         StartHelpers();
         SetToday(kNew);
         SetTime(0, 0, 10);

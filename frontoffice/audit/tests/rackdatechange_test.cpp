@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "audittest.h"
 #include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/helpers/texts.h"
 
@@ -20,8 +22,12 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-class RackDateChangeTest : public AuditTest {
+// On the embedded database and on PostgreSQL, where the record locks and the second workstation
+// are another server session's.
+class RackDateChangeTest : public AuditTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:
+    RackDateChangeTest() : AuditTest(GetParam()) {}
+
     TDateChangeEnd Change(uint16_t to = kNew)
     {
         TRackDateChange change(to);
@@ -80,7 +86,7 @@ protected:
     }
 };
 
-TEST_F(RackDateChangeTest, AOneDayChangeBringsRackHistoryNoShowsControlAndDetdiaToTheNewDay)
+TEST_P(RackDateChangeTest, AOneDayChangeBringsRackHistoryNoShowsControlAndDetdiaToTheNewDay)
 {
     LendExtension(11, kOld);  // its booking left: dropped
     LendExtension(12, kNew);  // leaves on the new date: stays
@@ -96,7 +102,7 @@ TEST_F(RackDateChangeTest, AOneDayChangeBringsRackHistoryNoShowsControlAndDetdia
 }
 
 // With "No cambiar estado estancias" only the departures become dirty.
-TEST_F(RackDateChangeTest, WithStaysKeptCleanOnlyTheDeparturesBecomeDirty)
+TEST_P(RackDateChangeTest, WithStaysKeptCleanOnlyTheDeparturesBecomeDirty)
 {
     SetOption(kNoCambiarEstancias, true);
     ASSERT_EQ(Change(), TDateChangeEnd::Done);
@@ -106,7 +112,7 @@ TEST_F(RackDateChangeTest, WithStaysKeptCleanOnlyTheDeparturesBecomeDirty)
 
 // A pre-assigned room (state 6) of a booking that arrived on the old date is checked in through
 // the booking model: it stays, occupied, and its booking is no no-show.
-TEST_F(RackDateChangeTest, APreAssignedRoomIsCheckedInAndItsBookingIsNoNoShow)
+TEST_P(RackDateChangeTest, APreAssignedRoomIsCheckedInAndItsBookingIsNoNoShow)
 {
     HR_RECORD pre = Entry(104);
     pre.HR_ESTADO = 6;
@@ -122,7 +128,7 @@ TEST_F(RackDateChangeTest, APreAssignedRoomIsCheckedInAndItsBookingIsNoNoShow)
 }
 
 // A jump (control date 0, or days behind) rebuilds the rack from the booking headers.
-TEST_F(RackDateChangeTest, AJumpRebuildsTheRackFromTheHeadersAndKeepsItsGuestsFromNoShow)
+TEST_P(RackDateChangeTest, AJumpRebuildsTheRackFromTheHeadersAndKeepsItsGuestsFromNoShow)
 {
     for (uint16_t control : {uint16_t{0}, Day(10, 12, 2026)}) {
         SCOPED_TRACE(control);
@@ -161,7 +167,7 @@ TEST_F(RackDateChangeTest, AJumpRebuildsTheRackFromTheHeadersAndKeepsItsGuestsFr
     }
 }
 
-TEST_F(RackDateChangeTest, ANoChangeWhileAnotherWorkstationHoldsTheControlRecordOrItIsBusy)
+TEST_P(RackDateChangeTest, ANoChangeWhileAnotherWorkstationHoldsTheControlRecordOrItIsBusy)
 {
     const HR_RECORD before = Rack(102);
     {
@@ -193,7 +199,7 @@ TEST_F(RackDateChangeTest, ANoChangeWhileAnotherWorkstationHoldsTheControlRecord
 
 // A write failing inside the group leaves what the group writes as it was, the busy flag cleared
 // and the failure in the logs, never in a message for the operator; the next change repeats it.
-TEST_F(RackDateChangeTest, AFailureInsideTheGroupLeavesNothingOfItAndTheNextChangeRepeatsTheDay)
+TEST_P(RackDateChangeTest, AFailureInsideTheGroupLeavesNothingOfItAndTheNextChangeRepeatsTheDay)
 {
     LendExtension(11, kOld);
     UnsoldAllotment(Day(17, 12, 2026), 3);
@@ -225,7 +231,7 @@ TEST_F(RackDateChangeTest, AFailureInsideTheGroupLeavesNothingOfItAndTheNextChan
 }
 
 // A rack entry changed at another workstation after the change read it is not overwritten.
-TEST_F(RackDateChangeTest, ARackEntryChangedElsewhereMeanwhileFailsTheChange)
+TEST_P(RackDateChangeTest, ARackEntryChangedElsewhereMeanwhileFailsTheChange)
 {
     TRackDateChange change(kNew);
     change.OnStep = [&](const char* step) {
@@ -245,5 +251,29 @@ TEST_F(RackDateChangeTest, ARackEntryChangedElsewhereMeanwhileFailsTheChange)
                 Contains(AllOf(StartsWith("Cambio de fecha no realizado: "), HasSubstr("modificado en otro puesto"))));
     EXPECT_THAT(Messages(), IsEmpty());
 }
+
+// A change started at another workstation while this one runs ends at the lock of CONTROL: the
+// lock is held from the busy flag to the group's commit.
+TEST_P(RackDateChangeTest, AChangeStartedElsewhereWhileThisOneRunsEndsAtTheLock)
+{
+    TRackDateChange change(kNew);
+    TDateChangeEnd theirs = TDateChangeEnd::Done;
+    change.OnStep = [&](const char* step) {
+        if (std::strcmp(step, "no show") != 0 && std::strcmp(step, "antes del grupo") != 0) return;
+        std::thread([&] {
+            TWorkerConnection connection(SecondWorkstationPtr());
+            ASSERT_EQ(connection.Status(), 0);
+            TRackDateChange other(kNew);
+            theirs = other.Execute();
+        }).join();
+        EXPECT_EQ(theirs, TDateChangeEnd::OtherProcess) << step;
+    };
+    ASSERT_EQ(change.Execute(), TDateChangeEnd::Done);
+    ExpectOneDayChange();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RackDateChangeTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

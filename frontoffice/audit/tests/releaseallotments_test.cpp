@@ -83,6 +83,12 @@ const ReleaseCase kCases[] = {
      {{7, Day(1, 11, 2026), Day(13, 12, 2026), {-3, 0, 0, 0}}, {8, Day(1, 12, 2026), Day(31, 12, 2026), {0, 0, 0, 0}}},
      {{7, Day(11, 12, 2026), 1, 4, 0}, {8, Day(14, 12, 2026), 1, 4, 0}},
      {{Day(11, 12, 2026), {{70, 4}}, {{70, 4}}}, {Day(14, 12, 2026), {{70, 4}}, {{70, 4}}}}},
+    {"ANegativeReleaseOfDamagedDataIsSkipped",  // stay date 11-12 lies before the release array
+     k14,
+     Day(15, 12, 2026),
+     {{7, Day(1, 12, 2026), Day(31, 12, 2026), {-3, 0, 0, 0}}},
+     {{7, Day(11, 12, 2026), 1, 4, 0}},
+     {{Day(11, 12, 2026), {{70, 4}}, {{70, 4}}}}},
 };
 
 class ReleaseAllotmentsTest : public AuditTest, public ::testing::WithParamInterface<ReleaseCase> {

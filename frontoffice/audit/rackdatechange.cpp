@@ -158,7 +158,7 @@ TDateChangeEnd TRackDateChange::Execute()
         cn->Rec<CN_RECORD>().Numero = 1;
         if (cn->Add()) (void)FindControl(*cn, true);
     }
-    if (!cn->OK()) return Fail("no se pudo leer el registro de control", lastMessage);
+    if (!cn->OK()) return Fail("no se pudo leer el registro de control", lastMessage, false);
     lock.recno = cn->RecNo;
     if (cn->Rec<CN_RECORD>().Ocupado != 0) return TDateChangeEnd::Busy;
     cn->Rec<CN_RECORD>().Ocupado = 1;
@@ -186,6 +186,7 @@ TDateChangeEnd TRackDateChange::Execute()
         for (uint16_t d : ReleaseDates()) keys.push_back(TKeyLock::Fecha(d));
         if (!fechas.Lock(keys)) return Fail("", lastMessage);
         Step("antes del grupo");
+        lastMessage.clear();  // the group's own failure is the one to tell
         const int rc = WriteGroupSteps(read, rules);
         Step("fin del grupo");
         if (rc != 0) return Fail(recordstore::ResultText(rc), lastMessage);

@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -27,6 +29,7 @@
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/salrack.h"
+#include "frontoffice/client/serverlog.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
@@ -258,6 +261,16 @@ protected:
         fe->Clear();
         fe->Rec<FE_RECORD>().Fecha = date;
         return fe->Find() ? fe->Rec<FE_RECORD>() : FE_RECORD{};
+    }
+    // The server log's texts of today.
+    static std::vector<std::string> ServerLines()
+    {
+        EXPECT_EQ(FlushServerLog(), 0);
+        std::vector<SL_RECORD> lines;
+        EXPECT_EQ(ReadServerLog(TodaysDate(), TodaysDate(), lines), 0);
+        std::vector<std::string> out;
+        for (const SL_RECORD& l : lines) out.push_back(l.Texto.Text());
+        return out;
     }
     static bool NoShow(int32_t loc)
     {

@@ -18,6 +18,7 @@ namespace {
 
 using ::testing::AllOf;
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
@@ -98,6 +99,7 @@ TEST_P(RackDateChangeTest, AOneDayChangeBringsRackHistoryNoShowsControlAndDetdia
     EXPECT_EQ(+TableRecord<SK_RECORD>("SALRACK", 12).Extension, 12);
     EXPECT_THAT(LogLines(), Contains("Inicio cambio de fecha"));
     EXPECT_THAT(LogLines(), Contains("Final cambio de fecha"));
+    EXPECT_THAT(ServerLines(), ElementsAre("Inicio cambio de fecha", "Final cambio de fecha"));
     EXPECT_THAT(Messages(), IsEmpty());
 }
 
@@ -222,6 +224,7 @@ TEST_P(RackDateChangeTest, AFailureInsideTheGroupLeavesNothingOfItAndTheNextChan
         EXPECT_EQ(+Control().Ocupado, 0);
         EXPECT_EQ(BusinessDate(), kOld);
         EXPECT_THAT(LogLines(), Contains(StartsWith("Cambio de fecha no realizado: ")));
+        EXPECT_THAT(ServerLines(), Contains(StartsWith("Cambio de fecha no realizado: ")));
         EXPECT_THAT(Messages(), IsEmpty());
     }
     ASSERT_EQ(Change(), TDateChangeEnd::Done);

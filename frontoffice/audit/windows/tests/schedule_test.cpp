@@ -114,6 +114,15 @@ const NothingCase kNothing[] = {
      true},
     {"ControlDateAlreadyToday", [](ScheduleNothingTest& t) { t.SetControl(Day(15, 12, 2026)); }, true},
     {"ManualDateChange", [](ScheduleNothingTest& t) { t.SetOption(27, true); }, false},
+    {"NoControlRecordYet",  // the check makes it with date 0, which no automatic change follows
+     [](ScheduleNothingTest&) {
+         OwnCursor cn("CNNUMERO");
+         cn->Clear();
+         cn->Rec<CN_RECORD>().Numero = 1;
+         ASSERT_TRUE(cn->Find());
+         ASSERT_TRUE(cn->Delete());
+     },
+     true},
     {"BusyFlagSet", [](ScheduleNothingTest& t) { t.SetControl(Day(14, 12, 2026), 1); }, false},  // and stays stopped
 };
 
@@ -128,6 +137,7 @@ TEST_P(ScheduleNothingTest, StartsNoChange)
     EXPECT_EQ(ThreadManager().Count(), 0);
     EXPECT_EQ(BusinessDate(), negocio);
     EXPECT_EQ(+Control().Fecha, control);
+    EXPECT_EQ(+Control().Numero, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScheduleNothingTest, ::testing::ValuesIn(kNothing),

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/keylocks.h"
 #include "frontoffice/client/owncursor.h"
@@ -119,6 +120,22 @@ void TRackRules::PreAssignment(HR_RECORD& r, const HpSlot* slot) const
     r.HR_LOCALIZADOR = slot->Localizador;
 }
 
+bool EnsureControlRecord(TDbIndex& cn)
+{
+    if (FindControl(cn, false)) return true;
+    if (!IsNoRecord(cn.Result)) return false;
+    TDbFile& file = DbCatalog().File("CONTROL");
+    if (!file.LockFile()) return false;
+    bool ok = FindControl(cn, false);
+    if (!ok && IsNoRecord(cn.Result)) {
+        cn.Clear();
+        cn.Rec<CN_RECORD>().Numero = 1;
+        ok = cn.Add();
+    }
+    (void)file.UnlockFile();
+    return ok;
+}
+
 std::vector<HR_RECORD> ReadRack()
 {
     OwnTable rack("HABRACK");
@@ -153,12 +170,8 @@ TDateChangeEnd TRackDateChange::Execute()
         return TDateChangeEnd::OtherProcess;
     }
     ControlLock lock;
-    if (!FindControl(*cn, true)) {
-        cn->Clear();
-        cn->Rec<CN_RECORD>().Numero = 1;
-        if (cn->Add()) (void)FindControl(*cn, true);
-    }
-    if (!cn->OK()) return Fail("no se pudo leer el registro de control", lastMessage, false);
+    if (!EnsureControlRecord(*cn) || !FindControl(*cn, true))
+        return Fail("no se pudo leer el registro de control", lastMessage, false);
     lock.recno = cn->RecNo;
     if (cn->Rec<CN_RECORD>().Ocupado != 0) return TDateChangeEnd::Busy;
     cn->Rec<CN_RECORD>().Ocupado = 1;

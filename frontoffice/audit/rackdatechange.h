@@ -86,5 +86,9 @@ private:
     std::vector<int32_t> releases_;    // index 0 = oldDate_
 };
 
+// CONTROL record 1, added all zero but its number when missing, under the file's lock, so that two
+// workstations never each add one (each would lock its own). True when the cursor stands on it.
+bool EnsureControlRecord(TDbIndex& cnnumero);
+
 // The rack of HABRACK in key order, as read.
 std::vector<HR_RECORD> ReadRack();

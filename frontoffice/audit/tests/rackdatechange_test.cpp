@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "audittest.h"
@@ -273,6 +275,34 @@ TEST_P(RackDateChangeTest, AChangeStartedElsewhereWhileThisOneRunsEndsAtTheLock)
     };
     ASSERT_EQ(change.Execute(), TDateChangeEnd::Done);
     ExpectOneDayChange();
+}
+
+// Two workstations that find no control record at the same moment make one between them.
+TEST_P(RackDateChangeTest, TwoWorkstationsMakingTheControlRecordAtOnceMakeOne)
+{
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        for (const CN_RECORD& cn : StoredInKeyOrder<CN_RECORD>("CNNUMERO")) {
+            OwnCursor ix("CNNUMERO");
+            ix->Clear();
+            ix->Rec<CN_RECORD>().Numero = cn.Numero;
+            ASSERT_TRUE(ix->Find());
+            ASSERT_TRUE(ix->Delete());
+        }
+        std::barrier together(2);
+        const auto make = [&](std::shared_ptr<TWorkstation> station) {
+            auto connection = station ? std::make_unique<TWorkerConnection>(station) : std::make_unique<TWorkerConnection>();
+            ASSERT_EQ(connection->Status(), 0);
+            OwnCursor cn("CNNUMERO");
+            together.arrive_and_wait();
+            EXPECT_TRUE(EnsureControlRecord(*cn));
+            EXPECT_EQ(+cn->Rec<CN_RECORD>().Numero, 1);
+        };
+        std::thread mine(make, nullptr), theirs(make, SecondWorkstationPtr());
+        mine.join();
+        theirs.join();
+        EXPECT_EQ(StoredInKeyOrder<CN_RECORD>("CNNUMERO").size(), 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, RackDateChangeTest,

@@ -95,18 +95,10 @@ void TScheduleProcess::DateChangeTerminated(TObject*) { running_ = false; }
 void TScheduleProcess::OnScheduleTimer(TObject*)
 {
     if (schedule_) schedule_->Stop();
-    CN_RECORD control{};
+    CN_RECORD control{};  // not found nor added: date 0, which no change follows
     {
         OwnCursor cn("CNNUMERO");
-        cn->Clear();
-        cn->Rec<CN_RECORD>().Numero = 1;
-        if (!cn->Find()) {
-            cn->Clear();
-            cn->Rec<CN_RECORD>().Numero = 1;
-            if (cn->Add()) (void)cn->Find();
-        }
-        if (cn->OK()) control = cn->Rec<CN_RECORD>();
-        else control.Fecha = 0;
+        if (EnsureControlRecord(*cn)) control = cn->Rec<CN_RECORD>();
     }
     if (control.Ocupado != 0) return;
     if (!OptCambioDeFechaManual()) {

@@ -75,21 +75,38 @@ bool TTpvFeed::Permitido(const TpvSource& s, const std::string& path)
     return false;
 }
 
+void TTpvFeed::CerrarLote()
+{
+    if (!lote_) return;
+    const int rc = lote_->Commit();
+    lote_.reset();
+    if (rc != 0) {
+        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando tickets");
+        for (const std::string& line : pendientes_)
+            DebugLog("Ticket TPV no grabado (error " + std::to_string(rc) + "): " + TextoLineaLog(line));
+    }
+    pendientes_.clear();
+}
+
 void TTpvFeed::Pass()
 {
+    enPasada_ = true;
     for (const TpvSource& s : sources_) {
         current_ = &s;
         if (!s.FileName.empty() && Permitido(s, s.FileName) && Permitido(s, WorkFileName(s.FileName).string())) {
             THandOver::Sink sink;
             sink.Line = [this](std::string_view line) { ProcessTicketLine(line); };
+            sink.End = [this] { CerrarLote(); };  // stored before the work file goes
             sink.AfterTakeOver = [&s] {
                 if (DefCent().TipoTpv == kTpvFrontRest) CrearVacio(s.FileName);
             };
             handOver_.Pass(s.FileName, sink);
         }
+        CerrarLote();
         if (!s.DetailFile.empty() && Permitido(s, s.DetailFile)) Vaciar(s.DetailFile);
     }
     current_ = nullptr;
+    enPasada_ = false;
 }
 
 void TTpvFeed::ProcessTicketLine(std::string_view line)
@@ -148,13 +165,20 @@ TTpvFeed::Resultado TTpvFeed::Post(const TpvTicket& t, std::string_view line)
 
 int TTpvFeed::PostTicket(LL_RECORD ll, std::string_view line)
 {
+    if (enPasada_ && pendientes_.size() >= kLote) CerrarLote();
+    if (enPasada_ && !lote_) {
+        lote_.emplace(DbEngine());
+        if (lote_->Status() != 0) lote_.reset();  // each ticket then in a group of its own
+    }
     LL_RECORD cargado = ll;
     int rc = GrabarEvento(cargado, true);
-    if (rc == 0) return 0;
-    // The extra or the event was not stored: the event alone, to be charged by hand.
-    ll.NoCargada = 1;
-    rc = GrabarEvento(ll, false);
+    if (rc != 0) {
+        // The extra or the event was not stored: the event alone, to be charged by hand.
+        ll.NoCargada = 1;
+        rc = GrabarEvento(ll, false);
+    }
     if (rc != 0) DebugLog("Ticket TPV no grabado (error " + std::to_string(rc) + "): " + TextoLineaLog(line));
+    else if (lote_) pendientes_.emplace_back(line);
     return rc;
 }
 

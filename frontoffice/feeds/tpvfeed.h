@@ -3,6 +3,7 @@
 // type and posted through the charge poster, detail files emptied.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "frontoffice/feeds/handover.h"
 #include "frontoffice/feeds/tpvlist.h"
 #include "frontoffice/feeds/tpvticket.h"
+#include "libraries/recordstore/writegroup.h"
 
 namespace feeds {
 
@@ -20,8 +22,11 @@ public:
     // Reads the sources (`tpvfilename`, `tpvdetfilename`) as ReadTpvList does, with DEFCENT's accounts.
     TTpvFeed(const std::string& fileName, const std::string& detFileName);
 
-    // One polling pass over every source in list order.
+    // One polling pass over every source in list order. The tickets of a work file are stored in
+    // batches of kLote, each ticket in a group of its own inside the batch's group; a batch whose
+    // commit fails leaves one debug-log line per ticket it held. The work file is deleted after.
     void Pass();
+    static constexpr std::size_t kLote = 500;
 
     const std::vector<TpvSource>& Sources() const { return sources_; }
 
@@ -38,12 +43,16 @@ private:
     enum class Resultado { Cargado, Cero, FueraDeRango };
     Resultado Post(const TpvTicket& t, std::string_view line);
     bool Permitido(const TpvSource& s, const std::string& path);
+    void CerrarLote();
 
     std::vector<TpvSource> sources_;
     const TpvSource* current_ = nullptr;
     std::string lastLine_;
     THandOver handOver_;
     std::set<std::string> refused_;  // names refused at a pass, logged once
+    bool enPasada_ = false;
+    std::optional<recordstore::WriteGroup> lote_;
+    std::vector<std::string> pendientes_;  // the lines of the tickets the open batch holds
 };
 
 }  // namespace feeds

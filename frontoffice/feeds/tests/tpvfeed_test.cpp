@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace fs = std::filesystem;
 using feeds::TTpvFeed;
 using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
@@ -190,4 +192,27 @@ TEST_F(TpvFeedTest, FilesOutsideTheListsFolderAreNeverRenamedReadOrEmptiedWhileT
     EXPECT_THAT(lines[3], StartsWith("TPV.TXT: el fichero ../otro/DET.TXT"));
     EXPECT_EQ(lines[4],
               "TPV: el fichero " + (pos_ / "TARDE.TXT").string() + " sale de la carpeta " + pos_.string() + "/; no se usa");
+}
+
+TEST_F(TpvFeedTest, TicketsAreStoredInBatchesAndABatchWhoseCommitFailsLeavesALogLinePerTicket)
+{
+    std::string fichero;
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i <= TTpvFeed::kLote; ++i) {
+        char ticket[10];
+        std::snprintf(ticket, sizeof ticket, "T%08zu", i);
+        lines.push_back(Manual(i % 2 == 0 ? "00012" : "00014", ticket));
+        fichero += lines.back() + "\r\n";
+    }
+    Write(Bar(), fichero);
+    // Each ticket writes its extra, its event and its group's commit; the second batch's commit fails.
+    FailNthWrite(static_cast<int>(3 * (TTpvFeed::kLote + 1) + 2));
+    TTpvFeed feed(Bar(), "");
+    feed.Pass();
+    FailNthWrite(0);
+    EXPECT_EQ(Llamadas().size(), TTpvFeed::kLote);
+    EXPECT_EQ(Extras().size(), TTpvFeed::kLote);
+    EXPECT_THAT(DebugLines(), ElementsAre(AllOf(StartsWith("Ticket TPV no grabado (error "), HasSubstr(lines.back()))));
+    EXPECT_THAT(Messages(), ElementsAre(EndsWith("grabando tickets")));
+    EXPECT_FALSE(fs::exists(pos_ / "BAR.TXT.QX"));
 }

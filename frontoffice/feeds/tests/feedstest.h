@@ -19,6 +19,7 @@
 
 class FeedsTest : public FrontOfficeTest {
 protected:
+    explicit FeedsTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
     void SetUp() override;
     void TearDown() override;
 

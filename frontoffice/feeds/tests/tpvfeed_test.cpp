@@ -40,6 +40,7 @@ std::vector<std::string> Textos(const std::vector<LL_RECORD>& ll)
 
 class TpvFeedTest : public FeedsTest {
 protected:
+    explicit TpvFeedTest(Store store = Store::Embedded) : FeedsTest(store) {}
     void SetUp() override
     {
         FeedsTest::SetUp();
@@ -133,7 +134,17 @@ TEST_F(TpvFeedTest, DamagedLinesAreCutOrDroppedWithTheirLogLine)
     EXPECT_EQ(lines[3], "Ticket TPV no cargado (habitación, fecha o importe 0): " + malaFecha);
 }
 
-TEST_F(TpvFeedTest, AnExtraThatCannotBeStoredLeavesItsEventToChargeByHandAndALostEventItsLogLine)
+// The posting's groups nest inside a batch's group: on both engines a failed ticket undoes only its own writes.
+class TpvFeedStoresTest : public TpvFeedTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TpvFeedStoresTest() : TpvFeedTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, TpvFeedStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
+
+TEST_P(TpvFeedStoresTest, AnExtraThatCannotBeStoredLeavesItsEventToChargeByHandAndALostEventItsLogLine)
 {
     const std::string a = Manual("00012", "TICKET00A"), b = Manual("00014", "TICKET00B");
     {
@@ -194,7 +205,7 @@ TEST_F(TpvFeedTest, FilesOutsideTheListsFolderAreNeverRenamedReadOrEmptiedWhileT
               "TPV: el fichero " + (pos_ / "TARDE.TXT").string() + " sale de la carpeta " + pos_.string() + "/; no se usa");
 }
 
-TEST_F(TpvFeedTest, TicketsAreStoredInBatchesAndABatchWhoseCommitFailsLeavesALogLinePerTicket)
+TEST_P(TpvFeedStoresTest, TicketsAreStoredInBatchesAndABatchWhoseCommitFailsLeavesALogLinePerTicket)
 {
     std::string fichero;
     std::vector<std::string> lines;

@@ -19,6 +19,7 @@
 void FeedsTest::SetUp()
 {
     FrontOfficeTest::SetUp();
+    if (IsSkipped()) return;  // no PostgreSQL cluster
     StartHelpers();
     SetToday(Day(14, 12, 2026));
     SetTime(9, 30);

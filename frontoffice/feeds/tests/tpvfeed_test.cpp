@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         FeedsTest::SetUp();
+        if (IsSkipped()) return;
         Occupied(12, 5001);
         Occupied(14, 5002);
         Tipo(feeds::kTpvManual);

@@ -310,6 +310,8 @@ void CargarCentralita()
     gCentralita = c;
 }
 
+CT_RECORD GetModeloCentralita() { return Snapshot().ct; }
+
 void SetFicheroCentralita(std::string path)
 {
     std::lock_guard lock(gMutex);

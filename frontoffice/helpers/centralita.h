@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontoffice/client/records/centtel.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/llamadas.h"
 
@@ -19,6 +20,9 @@ inline constexpr uint16_t kOrigenEstado = 3;
 
 // Copies DEFCENT and the CENTTEL record of its model into the working copies the parser reads.
 void CargarCentralita();
+
+// The working copy of the exchange model in use (all zero before CargarCentralita or without one).
+CT_RECORD GetModeloCentralita();
 
 // The raw copy file every line is appended to (empty: no copy).
 void SetFicheroCentralita(std::string path);

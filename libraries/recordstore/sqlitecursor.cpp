@@ -42,9 +42,11 @@ void SqliteCursor::EndWalk()
     engine_->WalkEnded();
 }
 
-int SqliteCursor::Prepared()
+// Each statement is prepared at its first use: a cursor cloned for one find prepares one
+// statement, not all ten.
+int SqliteCursor::Ready(Stmt& stmt)
 {
-    if (prepared_) return kOk;
+    if (stmt) return kOk;
     const std::string k = index_.column, t = file_->table;
     const std::string cols = "SELECT recno, " + k + ", rec FROM " + t;
     const std::string up = " ORDER BY " + k + ", recno", down = " ORDER BY " + k + " DESC, recno DESC";
@@ -60,16 +62,22 @@ int SqliteCursor::Prepared()
         {&blockEqAfter_, cols + " WHERE " + k + " = ?1 AND recno > ?2 AND " + k + " <= ?3 ORDER BY recno LIMIT ?4"},
         {&blockGt_, cols + " WHERE " + k + " > ?1 AND " + k + " <= ?3" + up + " LIMIT ?4"},
     };
-    for (const auto& [stmt, sql] : all)
-        if (const int rc = stmt->Prepare(engine_->Db(), sql); rc != SQLITE_OK)
-            return engine_->SqlFail(rc, "Preparación del índice " + index_.def->name);
-    prepared_ = true;
+    for (const auto& [which, sql] : all)
+        if (which == &stmt)
+            if (const int rc = stmt.Prepare(engine_->Db(), sql); rc != SQLITE_OK)
+                return engine_->SqlFail(rc, "Preparación del índice " + index_.def->name);
     return kOk;
+}
+
+int SqliteCursor::Ready(const Phase& phase)
+{
+    if (const int rc = Ready(*phase.first); rc != kOk) return rc;
+    return phase.then ? Ready(*phase.then) : kOk;
 }
 
 int SqliteCursor::Check(std::span<const uint8_t> rec)
 {
-    if (rec.size() == file_->def->recordSize) return Prepared();
+    if (rec.size() == file_->def->recordSize) return kOk;
     return engine_->Fail(kWrongRecordSize, "Registro de " + std::to_string(rec.size()) + " bytes para el índice " +
                                                index_.def->name + ", cuyo fichero los tiene de " +
                                                std::to_string(file_->def->recordSize));
@@ -95,6 +103,7 @@ int SqliteCursor::ReadKey(sqlite3_stmt* s, Key& key)
 int SqliteCursor::Begin(Dir dir, const Key* key, Phase phase, Position& at, std::span<uint8_t> rec, const Key* mustEqual)
 {
     EndWalk();
+    if (const int rc = Ready(phase); rc != kOk) return rc;
     if (key) walkKey_ = *key;
     engine_->WalkStarted();
     walk_ = phase.first->get();
@@ -209,6 +218,7 @@ int SqliteCursor::BSearchRecRef(Position& pos, std::span<uint8_t> rec)
 
 int SqliteCursor::Fill(Stmt& first, int64_t recno, Stmt* then, const Key& key, const Key& upper, int count, Block& out)
 {
+    if (const int rc = Ready(Phase{&first, 0, then}); rc != kOk) return rc;
     blockKey_ = key;
     blockUpper_ = upper;
     const int want = (count <= 0 ? kDefaultBlock : count) + 1;  // one more tells whether more follow
@@ -249,7 +259,6 @@ int SqliteCursor::SearchBlock(const Key& lower, const Key& upper, int count, Blo
     if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     engine_->FreshenReads();
-    if (int rc = Prepared(); rc != kOk) return rc;
     EndWalk();
     return Fill(blockGe_, 0, nullptr, lower, upper, count, out);
 }
@@ -259,7 +268,6 @@ int SqliteCursor::NextBlock(const Position& after, const Key& upper, int count, 
     if (!engine_) return kConnectionClosed;
     std::lock_guard lock(engine_->Mutex());
     engine_->FreshenReads();
-    if (int rc = Prepared(); rc != kOk) return rc;
     EndWalk();
     return Fill(blockEqAfter_, after.recno, &blockGt_, after.key, upper, count, out);
 }

@@ -246,7 +246,8 @@ private:
         Stmt* then = nullptr;
     };
 
-    int Prepared();
+    int Ready(Stmt& stmt);
+    int Ready(const Phase& phase);
     int Begin(Dir dir, const Key* key, Phase phase, Position& at, std::span<uint8_t> rec, const Key* mustEqual = nullptr);
     int Step(Position& at, std::span<uint8_t> rec, const Key* mustEqual = nullptr);
     int Check(std::span<const uint8_t> rec);
@@ -258,7 +259,6 @@ private:
     SqliteEngine* engine_;
     FileInfo* file_;
     IndexInfo index_;
-    bool prepared_ = false;
     Stmt first_, last_, ge_, gt_, lt_, eqAfter_, eqBefore_, blockGe_, blockEqAfter_, blockGt_;
 
     // The open walk.

@@ -1,0 +1,260 @@
+// The point-of-sale ticket feed and the exchange call-file feed on the embedded database of a
+// hotel with 300 occupied rooms: one pass over a ticket file of 10,000 "Zorvel 2000" long lines
+// (50,000 tickets) and one over a call file of 10,000 lines, against posting the same tickets
+// (CargarLlamada and the LLAMADAS add in one write group) and the same calls (ProcessLlamada)
+// directly. Prints the time per ticket or call of each pair and their ratio at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/centtel.h"
+#include "frontoffice/client/records/defcent.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/feeds/callfile.h"
+#include "frontoffice/feeds/tpvfeed.h"
+#include "frontoffice/feeds/tpvticket.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/windows/redodidstart.h"
+#include "frontoffice/helpers/centralita.h"
+#include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/tempdatafolder.h"
+#include "platform/qx/qxcommon.h"
+
+namespace {
+
+constexpr int kRooms = 300;
+constexpr int kLines = 10000;
+
+void Check(bool ok, const char* what)
+{
+    if (!ok) throw std::runtime_error(what);
+}
+
+template <typename R> void Put(const char* table, R rec)
+{
+    rec.Estado = ' ';
+    OwnTable t(table);
+    t->Rec<R>() = rec;
+    Check(t->Add() == 0, table);
+}
+
+// A fresh data folder with its database open: 300 rooms, each with a booking in it tonight, and
+// the connection settings of a "Zorvel 2000" point of sale and an exchange writing a call file.
+class Hotel {
+public:
+    Hotel()
+    {
+        TRedodidHooks hooks;
+        hooks.OpenDatabase = [](const std::filesystem::path& folder) {
+            const int rc = OpenDatabase(folder);
+            return rc != 0 ? rc : SynchronizeAll();
+        };
+        Check(PrepareRedodid(dir_.Path(), "/opt/praveldomo/redodid", {}, hooks) == TStartStatus::Ready, "start");
+        const uint16_t hoy = TodaysDate();
+        {
+            recordstore::WriteGroup group(DbEngine());
+            OwnCursor eg("EGRE");
+            for (int room = 1; room <= kRooms; ++room) {
+                eg->Clear();
+                EG_RECORD& r = eg->Rec<EG_RECORD>();
+                r.Estado = ' ';
+                r.Localizador = 1000 + room;
+                r.Llegada = DateSum(hoy, -1);
+                r.Salida = DateSum(hoy, 3);
+                r.FormaPago = 'O';
+                Check(eg->Add(), "ENGRUPO");
+            }
+            Check(group.Commit() == 0, "commit");
+        }
+        for (int room = 1; room <= kRooms; ++room) {
+            HD_RECORD hd{};
+            hd.Numero = room;
+            Put("HABDEF", hd);
+            HR_RECORD hr{};
+            hr.HR_NUMERO = room;
+            hr.HR_LOCALIZADOR = 1000 + room;
+            hr.HR_ESTADO = 4;
+            Put("HABRACK", hr);
+        }
+        CT_RECORD ct{};
+        ct.Numero = 1;
+        ct.LongitudMinima = 40;
+        ct.ExtensionPos = 1, ct.ExtensionLon = 5;
+        ct.ImportePos = 7, ct.ImporteLon = 8;
+        ct.NumeroPos = 16, ct.NumeroLon = 20;
+        ct.LineaExternaPos = 37, ct.LineaExternaLon = 2;
+        Put("CENTTEL", ct);
+        DC_RECORD dc{};
+        dc.Numero = 1;
+        dc.Modelo = 1;
+        dc.Puerto = 8;
+        dc.TipoTpv = feeds::kTpvZorvel;
+        for (int k = 0; k < 5; ++k) dc.CuentasTpv[k] = static_cast<int16_t>(61 + k);
+        Put("DEFCENT", dc);
+        SyncCatalog().WaitForNotices();
+        CargarCentralita();
+    }
+    ~Hotel()
+    {
+        CloseDatabase();
+        QxRunOnceRelease(DataFolder(), ProgramName());
+    }
+    std::filesystem::path File(const char* name) const { return dir_.File(name); }
+
+private:
+    TempDataFolder dir_;
+};
+
+// Line i of the ticket file: a long "Zorvel 2000" line of five non-zero amounts.
+std::string TicketLine(int i)
+{
+    char line[128];
+    std::snprintf(line, sizeof line, "%05d12-14-202610:15:00%010d01T%08d%010d%010d%010d%010d%010d", i % kRooms + 1, 0, i,
+                  100 + i % 50, 200, 300, 400, 500);
+    return line;
+}
+
+// Line i of the call file: extension 1-5, amount 7-14, number 16-35, external line 37-38.
+std::string CallLine(int i)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "%05d %08d %-20d %02d  ", i % kRooms + 1, 50 + i % 100, 910000000 + i, i % 8 + 1);
+    return line;
+}
+
+void WriteLines(const std::filesystem::path& file, std::string (*line)(int))
+{
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < kLines; ++i) out << line(i) << "\r\n";
+}
+
+// Each run on a fresh hotel: `prepare` (not timed) makes the files or the events and gives back the
+// timed work; the items are the events LLAMADAS holds at the end.
+void OnFreshHotel(benchmark::State& state, const std::function<std::function<void()>(const Hotel&)>& prepare)
+{
+    int64_t items = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::optional<Hotel> hotel(std::in_place);
+        const std::function<void()> work = prepare(*hotel);
+        state.ResumeTiming();
+        work();
+        state.PauseTiming();
+        items += DbCatalog().File("LLAMADAS").UsedRecs();
+        hotel.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(items);
+}
+
+void TicketFeedPass(benchmark::State& state)
+{
+    OnFreshHotel(state, [](const Hotel& hotel) -> std::function<void()> {
+        WriteLines(hotel.File("TPV.DAT"), TicketLine);
+        auto feed = std::make_shared<feeds::TTpvFeed>(hotel.File("TPV.DAT").string(), "");
+        return [feed] { feed->Pass(); };
+    });
+}
+
+void TicketDirect(benchmark::State& state)
+{
+    OnFreshHotel(state, [](const Hotel&) -> std::function<void()> {
+        std::vector<LL_RECORD> events;
+        for (int i = 0; i < kLines; ++i) {
+            const std::string line = TicketLine(i);
+            feeds::TpvTicket t;
+            feeds::ParseZorvel(line, t);
+            for (int k = 1; k <= 5; ++k) {
+                t.Amount = feeds::ZorvelImporte(line, k);
+                t.Account = 60 + k;
+                events.push_back(feeds::EventoTicket(t));
+            }
+        }
+        return [events] {
+            for (LL_RECORD ll : events) {
+                recordstore::WriteGroup group(DbEngine());
+                Check(CargarLlamada(ll) == 0, "CargarLlamada");
+                OwnCursor ix("LLFECHA");
+                ix->Clear();
+                ix->Rec<LL_RECORD>() = ll;
+                Check(ix->Add(), "LLAMADAS");
+                Check(group.Commit() == 0, "commit");
+            }
+        };
+    });
+}
+
+void CallFilePass(benchmark::State& state)
+{
+    OnFreshHotel(state, [](const Hotel& hotel) -> std::function<void()> {
+        WriteLines(hotel.File("LLAMADAS.DAT"), CallLine);
+        auto feed = std::make_shared<feeds::TCallFileFeed>(hotel.File("LLAMADAS.DAT"));
+        return [feed] { feed->Pass(); };
+    });
+}
+
+void CallDirect(benchmark::State& state)
+{
+    OnFreshHotel(state, [](const Hotel&) -> std::function<void()> {
+        std::vector<std::string> lines;
+        for (int i = 0; i < kLines; ++i) lines.push_back(CallLine(i));
+        return [lines] {
+            for (const std::string& line : lines) Check(ProcessLlamada(line) == 0, "ProcessLlamada");
+        };
+    });
+}
+
+BENCHMARK(TicketFeedPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(TicketDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(CallFilePass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(CallDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+
+// Keeps the median time per item of each benchmark so that the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& r : runs) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+            auto it = r.counters.find("items_per_second");
+            if (it != r.counters.end() && it->second.value > 0) perItem[r.run_name.function_name] = 1.0 / it->second.value;
+        }
+    }
+    std::map<std::string, double> perItem;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nfeed pass / direct posting (median time per ticket or call)\n");
+    for (const auto& [feed, direct] : {std::pair{"TicketFeedPass", "TicketDirect"}, std::pair{"CallFilePass", "CallDirect"}}) {
+        const auto f = reporter.perItem.find(feed);
+        const auto d = reporter.perItem.find(direct);
+        if (f == reporter.perItem.end() || d == reporter.perItem.end()) continue;
+        std::printf("  %-15s %8.2f us  %8.2f us  ratio %.2f\n", feed, f->second * 1e6, d->second * 1e6, f->second / d->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

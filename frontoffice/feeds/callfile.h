@@ -1,0 +1,38 @@
+// TCallFileFeed: the telephone-exchange call file's pass without its timer: the work file and the
+// call file read, record lines joined up to the model's layout and handed to ProcessLlamada.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "frontoffice/feeds/handover.h"
+
+namespace feeds {
+
+// How lines of a call file make records, from the working copy of the exchange model: a line of
+// `Umbral` characters or fewer is joined with what follows while `Unir` holds.
+struct TUnionLineas {
+    bool Unir = false;
+    int Umbral = 0;  // the largest start column of steps, amount, number and external line
+};
+TUnionLineas UnionLineas();
+
+class TCallFileFeed {
+public:
+    explicit TCallFileFeed(std::filesystem::path callFile) : callFile_(std::move(callFile)) {}
+
+    // One polling pass: the left-over work file, then the call file taken over and read.
+    void Pass();
+
+    const std::filesystem::path& CallFile() const { return callFile_; }
+
+private:
+    void Entregar();
+
+    std::filesystem::path callFile_;
+    THandOver handOver_;
+    TUnionLineas union_;
+    std::string current_;
+};
+
+}  // namespace feeds

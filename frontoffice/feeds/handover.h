@@ -1,0 +1,47 @@
+// Files handed over by other programs (point-of-sale tickets, exchange call files): taken over by
+// renaming them to the work file (the name with ".QX" appended), read line by line and deleted.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace feeds {
+
+// Longest line kept; the rest of a longer line is dropped.
+inline constexpr std::size_t kMaxLinea = 255;
+
+// The work file of a handed-over file: its full name with ".QX" appended.
+std::filesystem::path WorkFileName(const std::filesystem::path& file);
+
+// Reads a file byte by byte: a carriage return or a line feed ends a line, empty lines are
+// skipped, a line keeps its first kMaxLinea bytes and every byte is data. False when the file
+// cannot be opened.
+bool ReadFeedLines(const std::filesystem::path& file, const std::function<void(std::string_view line)>& line);
+
+// A line from another program as debug-log text: code page 850 read, control bytes shown as '?'.
+std::string TextoLineaLog(std::string_view line);
+
+// Whether `path` names something that is not a folder (a file, a link to one): what can be taken over.
+bool IsFeedFile(const std::filesystem::path& path);
+
+// One pass over a handed-over file: a work file left by an earlier pass is read first; then the
+// file is renamed to the work file (never over one still there) and read. Each read work file is
+// deleted; one that cannot be deleted is logged once and not read again while it stays, so no
+// line is posted twice, and the file waits meanwhile.
+class THandOver {
+public:
+    struct Sink {
+        std::function<void(std::string_view line)> Line;
+        std::function<void()> End;            // after the last line of a work file
+        std::function<void()> AfterTakeOver;  // right after the rename, before the work file is read
+    };
+    void Pass(const std::filesystem::path& file, const Sink& sink);
+
+private:
+    bool Consume(const std::filesystem::path& work, const Sink& sink);
+    std::set<std::string> stuck_;  // read work files that could not be deleted
+};
+
+}  // namespace feeds

@@ -1,0 +1,101 @@
+#include "frontoffice/feeds/tests/feedstest.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/helpers/centralita.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/testkit/builders.h"
+#include "libraries/settings/codepage.h"
+
+void FeedsTest::SetUp()
+{
+    FrontOfficeTest::SetUp();
+    if (IsSkipped()) return;  // no PostgreSQL cluster
+    StartHelpers();
+    SetToday(Day(14, 12, 2026));
+    SetTime(9, 30);
+    SetFicheroCentralita("");
+    pos_ = DataDir() / "pos";
+    std::filesystem::create_directories(pos_);
+}
+
+void FeedsTest::TearDown()
+{
+    SetFicheroCentralita("");
+    FrontOfficeTest::TearDown();
+}
+
+void FeedsTest::Configure(DC_RECORD dc, const CT_RECORD* modelo)
+{
+    dc.Numero = 1;
+    if (modelo != nullptr) {
+        CT_RECORD ct = *modelo;
+        ct.Numero = dc.Modelo;
+        Put("CENTTEL", ct.Numero, ct);
+    }
+    Put("DEFCENT", 1, dc);
+    CargarCentralita();
+}
+
+void FeedsTest::Occupied(int32_t room, int32_t localizador)
+{
+    HD_RECORD hd{};
+    hd.Numero = room;
+    Put("HABDEF", room, hd);
+    HR_RECORD hr{};
+    hr.HR_NUMERO = room;
+    hr.HR_LOCALIZADOR = localizador;
+    hr.HR_ESTADO = 4;
+    Put("HABRACK", room, hr);
+    ASSERT_NE(Add(Booking(localizador, Day(13, 12, 2026), Day(16, 12, 2026))), 0);
+}
+
+std::vector<LL_RECORD> FeedsTest::Llamadas()
+{
+    std::map<int32_t, LL_RECORD> byRecno;
+    TDbIndex& ix = DbCatalog().Index("LLFECHA");
+    for (bool more = ix.First(); more; more = ix.Next()) byRecno[ix.RecNo] = ix.Rec<LL_RECORD>();
+    std::vector<LL_RECORD> v;
+    for (const auto& [recno, ll] : byRecno) v.push_back(ll);
+    return v;
+}
+
+std::vector<FX_RECORD> FeedsTest::Extras()
+{
+    std::vector<FX_RECORD> v;
+    TDbIndex& ix = DbCatalog().Index("FXREFE");
+    for (bool more = ix.First(); more; more = ix.Next()) v.push_back(ix.Rec<FX_RECORD>());
+    return v;
+}
+
+std::vector<std::string> FeedsTest::DebugLines()
+{
+    std::vector<std::string> lines;
+    const std::string text = Read(DebugFile("DEBUG.FIL"));
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+        lines.push_back(Cp850ToUtf8(text.substr(from + 18, end - from - 18)));  // "DD-MM-AA hh:mm:ss "
+    return lines;
+}
+
+void FeedsTest::Write(const std::filesystem::path& file, std::string_view bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << file;
+}
+
+std::string FeedsTest::Read(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}

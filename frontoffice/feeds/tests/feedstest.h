@@ -1,0 +1,59 @@
+// The fixture of the feeds' tests: the front-office test kit with the connection settings
+// (DEFCENT, CENTTEL), occupied rooms, a folder of handed-over files, and readers of what a pass
+// left: LLAMADAS, EXTRAS and the lines of the debug log.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/records/centtel.h"
+#include "frontoffice/client/records/defcent.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/llamadas.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/testkit/frontofficetest.h"
+
+class FeedsTest : public FrontOfficeTest {
+protected:
+    explicit FeedsTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    // Stores rec under key in a replicated table: an update of the stored record, or an addition.
+    template <typename R> void Put(const char* table, int32_t key, R rec);
+    // DEFCENT with the given point-of-sale type (and the model's CENTTEL when given), then the
+    // working copies of the exchange.
+    void Configure(DC_RECORD dc, const CT_RECORD* modelo = nullptr);
+    // A room of the hotel with booking `localizador` in it tonight.
+    void Occupied(int32_t room, int32_t localizador);
+
+    static std::vector<LL_RECORD> Llamadas();  // in the order they were stored
+    static std::vector<FX_RECORD> Extras();
+    // The texts of the debug log's lines, without their date and time.
+    static std::vector<std::string> DebugLines();
+
+    static void Write(const std::filesystem::path& file, std::string_view bytes);
+    static std::string Read(const std::filesystem::path& file);
+
+    std::filesystem::path pos_;  // a folder of the data folder for the handed-over files
+};
+
+template <typename R> void FeedsTest::Put(const char* table, int32_t key, R rec)
+{
+    TSyncTable t;
+    SyncCatalog().Table(table).Clone(t);
+    rec.Estado = ' ';
+    if (t.Find(key)) {
+        rec.Sello = t.Rec<R>().Sello;
+        t.Rec<R>() = rec;
+        ASSERT_EQ(t.Update(), 0) << table;
+    } else {
+        t.Rec<R>() = rec;
+        ASSERT_EQ(t.Add(), 0) << table;
+    }
+    t.FreeRecord();
+}

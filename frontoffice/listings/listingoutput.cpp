@@ -1,0 +1,12 @@
+#include "frontoffice/listings/listingoutput.h"
+
+#include "frontoffice/listings/engine/listingfile.h"
+#include "frontoffice/listings/engine/pageoutput.h"
+#include "frontoffice/listings/fileform.h"
+#include "frontoffice/listings/printeroutput.h"
+
+void RegisterListingOutput()
+{
+    SetDefaultPageOutputMaker(MakePrinterPageOutput);
+    SetFileChooser(ChooseOutputFile);
+}

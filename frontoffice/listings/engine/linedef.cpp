@@ -31,17 +31,37 @@ std::u32string Align(std::u32string_view text, int32_t width, char align)
     return out;
 }
 
-// A CSV field: the text between double quotes, a quote inside it doubled.
-void AppendField(std::string& out, std::u32string_view text)
+// A column of the title line and the CSV fields: an existing column that is not an overlay.
+bool InFields(const TLineDef& def, int32_t n) { return n >= 1 && n <= def.ColumnCount() && def.Column(n).Overlay == 0; }
+
+// A CSV field at p: the text between double quotes, a quote inside it doubled, preceded by ';'
+// unless it is the first; returns the position after it. At most 4 bytes a character and 3 more.
+char* PutField(char* p, bool first, std::u32string_view text)
 {
-    if (!out.empty()) out.push_back(';');
-    out.push_back('"');
+    if (!first) *p++ = ';';
+    *p++ = '"';
     for (const char32_t c : text) {
-        if (c == U'"') out.push_back('"');
-        if (c < 0x80) out.push_back(static_cast<char>(c));
-        else AppendUtf8(out, c);
+        if (c == U'"') *p++ = '"';
+        p = PutUtf8(p, c);
     }
-    out.push_back('"');
+    *p++ = '"';
+    return p;
+}
+
+// The fields of the shown columns, each text from `text(column)`.
+template <class Text> std::string CsvFields(const TLineDef& def, size_t chars, Text&& text)
+{
+    std::string out(4 * chars + 3 * static_cast<size_t>(def.Selected().Count()) + 1, '\0');
+    char* p = out.data();
+    bool first = true;
+    for (int32_t i = 1; i <= def.Selected().Count(); ++i) {
+        const int32_t n = def.Selected().Get(i);
+        if (!InFields(def, n)) continue;
+        p = PutField(p, first, text(def.Column(n)));
+        first = false;
+    }
+    out.resize(static_cast<size_t>(p - out.data()));
+    return out;
 }
 
 // The number in the 2nd and 3rd characters of a picture (its digits from the 2nd on), 0 when none.
@@ -176,34 +196,40 @@ void TLineDef::Layout()
 
 void TLineDef::AllocLine() { line_.assign(static_cast<size_t>(lineWidth_), U' '); }
 
-bool TLineDef::Shown(int32_t n) const { return n >= 1 && n <= ColumnCount() && Column(n).Overlay == 0; }
-
 void TLineDef::SetCell(int32_t column, const MaskValue& value)
 {
     if (column < 1 || column > ColumnCount() || !selected_.Contains(column)) return;
     const TLineColumn& c = Column(column);
     if (c.Start < 1 || c.Start > lineWidth_) return;
-    const std::u32string text = Align(Trim(DecodeUtf8(MaskEdit(value, c.Picture))), c.Width, c.Align);
-    // A cell longer than its column is cut to it; nothing goes past the line.
+    const std::string text = MaskEdit(value, c.Picture);
+    cell_.clear();
+    if (const size_t first = text.find_first_not_of(' '); first != std::string::npos)
+        DecodeUtf8(std::string_view(text).substr(first, text.find_last_not_of(' ') + 1 - first), cell_);
+    // The column is blanked and the text placed by its alignment; a cell longer than its column
+    // is cut to it, and nothing goes past the line.
     const auto from = static_cast<size_t>(c.Start - 1);
-    const size_t n = std::min({text.size(), static_cast<size_t>(c.Width), line_.size() - from});
-    std::copy_n(text.begin(), n, line_.begin() + static_cast<std::ptrdiff_t>(from));
+    const auto width = static_cast<size_t>(c.Width);
+    const size_t room = std::min(width, line_.size() - from);
+    size_t before = 0;
+    if (cell_.size() < width) {
+        const size_t blanks = width - cell_.size();
+        before = c.Align == 'L' ? 0 : c.Align == 'R' ? blanks : blanks - blanks / 2;
+    }
+    char32_t* out = line_.data() + from;
+    std::fill_n(out, room, U' ');
+    if (before < room) std::copy_n(cell_.data(), std::min(cell_.size(), room - before), out + before);
 }
 
 std::string TLineDef::BuildLine()
 {
     std::string out;
-    out.reserve(line_.size() + 2 * static_cast<size_t>(selected_.Count()) + 8);
     if (!CsvMode) {
         EncodeUtf8(line_, out);
     } else {
-        for (int32_t i = 1; i <= selected_.Count(); ++i) {
-            const int32_t n = selected_.Get(i);
-            if (!Shown(n)) continue;
-            const TLineColumn& c = Column(n);
-            const std::u32string_view line(line_);
-            AppendField(out, line.substr(static_cast<size_t>(c.Start - 1), static_cast<size_t>(c.Width)));
-        }
+        const std::u32string_view line(line_);
+        out = CsvFields(*this, line.size(), [&](const TLineColumn& c) {
+            return line.substr(static_cast<size_t>(c.Start - 1), static_cast<size_t>(c.Width));
+        });
     }
     AllocLine();
     return out;
@@ -215,7 +241,7 @@ std::string TLineDef::BuildHeader() const
     std::u32string line(static_cast<size_t>(lineWidth_), U' ');
     for (int32_t i = 1; i <= selected_.Count(); ++i) {
         const int32_t n = selected_.Get(i);
-        if (!Shown(n)) continue;
+        if (!InFields(*this, n)) continue;
         const TLineColumn& c = Column(n);
         if (c.Start < 1 || c.Start > lineWidth_) continue;
         const std::u32string title = Align(DecodeUtf8(c.Title), c.Width, c.Align);
@@ -223,19 +249,18 @@ std::string TLineDef::BuildHeader() const
         const size_t count = std::min({title.size(), static_cast<size_t>(c.Width), line.size() - from});
         std::copy_n(title.begin(), count, line.begin() + static_cast<std::ptrdiff_t>(from));
     }
-    std::string out;
-    EncodeUtf8(line, out);
-    return out;
+    return EncodeUtf8(line);
 }
 
 std::string TLineDef::BuildCsvHeader() const
 {
-    std::string out;
-    for (int32_t i = 1; i <= selected_.Count(); ++i) {
-        const int32_t n = selected_.Get(i);
-        if (!Shown(n)) continue;
-        const TLineColumn& c = Column(n);
-        AppendField(out, Align(DecodeUtf8(c.Title), c.Width, c.Align));
+    std::vector<std::u32string> titles;
+    size_t chars = 0;
+    for (const TLineColumn& c : columns_) {
+        titles.push_back(Align(DecodeUtf8(c.Title), c.Width, c.Align));
+        chars += titles.back().size();
     }
-    return out;
+    return CsvFields(*this, chars, [&](const TLineColumn& c) -> std::u32string_view {
+        return titles[static_cast<size_t>(&c - columns_.data())];
+    });
 }

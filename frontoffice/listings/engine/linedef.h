@@ -70,13 +70,13 @@ public:
 
 private:
     TLineColumn& Col(int32_t n) { return columns_[static_cast<size_t>(n - 1)]; }
-    bool Shown(int32_t n) const;  // selected, a column and not an overlay
     void AllocLine();
 
     int32_t lineWidth_ = 0;
     std::vector<TLineColumn> columns_;
     TLongIntList selected_;
     std::u32string line_;  // lineWidth_ characters
+    std::u32string cell_;  // the cell being placed
 };
 
 // The width a picture gives a column; 0 for pictures that give none.

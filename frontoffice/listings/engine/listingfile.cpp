@@ -15,6 +15,23 @@ namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 
+// Appends the UTF-8 text in Windows-1252: ASCII and U+00A0..U+00FF are the same bytes there; the
+// other characters go through the code page's table.
+void AppendCp1252(std::string& out, std::string_view utf8)
+{
+    size_t at = 0;
+    while (at < utf8.size()) {
+        size_t ascii = at;
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        out.append(utf8.substr(at, ascii - at));
+        if (ascii == utf8.size()) break;
+        at = ascii;
+        const char32_t c = NextCodePoint(utf8, at);
+        if (c >= 0xA0 && c <= 0xFF) out.push_back(static_cast<char>(c));
+        else out += Utf8ToCp1252(utf8.substr(ascii, at - ascii));
+    }
+}
+
 std::mutex chooserMutex;
 TFileChooser& Chooser()
 {
@@ -68,7 +85,7 @@ bool TListingFile::Open(const std::string& name)
 bool TListingFile::WriteLine(std::string_view utf8)
 {
     if (fd_ < 0 || failed_) return false;
-    buffer_ += Utf8ToCp1252(utf8);
+    AppendCp1252(buffer_, utf8);
     buffer_ += "\r\n";
     return buffer_.size() < kBufferSize || Flush();
 }

@@ -31,11 +31,18 @@ private:
     TPageRecorder& to_;
 };
 
-std::string TrimRight(std::string text)
+std::vector<std::string> SplitLines(const std::string& text)
 {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        lines.emplace_back(text, at, end - at);
+        at = end + 1;
+    }
+    return lines;
 }
+
+std::string_view TrimRight(std::string_view text) { return text.substr(0, text.find_last_not_of(' ') + 1); }
 
 }  // namespace
 
@@ -58,11 +65,33 @@ int TPageRecorder::Call()
     return failFrom_ > 0 && calls_ >= failFrom_ ? failCode_ : 0;
 }
 
-std::string& TPageRecorder::At(int line)
+std::string TPageRecorder::LineAt(int line) const
 {
-    std::vector<std::string>& page = pages_.back();
-    if (static_cast<int>(page.size()) < line) page.resize(static_cast<size_t>(line));
-    return page[static_cast<size_t>(line - 1)];
+    const TKeptPage& page = pages_.back();
+    return line <= page.Lines ? SplitLines(page.Text)[static_cast<size_t>(line - 1)] : std::string();
+}
+
+void TPageRecorder::SetLine(int line, std::string_view text)
+{
+    TKeptPage& page = pages_.back();
+    if (line > page.Lines) {
+        page.Text.append(static_cast<size_t>(line - 1 - page.Lines), '\n');
+        page.Text.append(text);
+        page.Text.push_back('\n');
+        page.Lines = line;
+        return;
+    }
+    std::vector<std::string> lines = SplitLines(page.Text);
+    lines[static_cast<size_t>(line - 1)] = text;
+    page.Text.clear();
+    for (const std::string& l : lines) page.Text += l + '\n';
+}
+
+std::vector<std::vector<std::string>> TPageRecorder::Pages() const
+{
+    std::vector<std::vector<std::string>> pages;
+    for (const TKeptPage& page : pages_) pages.push_back(SplitLines(page.Text));
+    return pages;
 }
 
 int TPageRecorder::BeginDoc(const TPageSetup& setup)
@@ -77,7 +106,7 @@ int TPageRecorder::BeginDoc(const TPageSetup& setup)
 int TPageRecorder::PrintLine(std::string_view text)
 {
     if (const int rc = Call(); rc != 0) return rc;
-    At(line_) = TrimRight(std::string(text));
+    SetLine(line_, TrimRight(text));
     ++line_;
     return 0;
 }
@@ -86,12 +115,13 @@ int TPageRecorder::PrintAt(std::string_view text, int line, int column)
 {
     if (const int rc = Call(); rc != 0) return rc;
     if (line < 1 || column < 1) return -1;
-    std::u32string chars = DecodeUtf8(At(line));
+    std::u32string chars = DecodeUtf8(LineAt(line));
     const std::u32string put = DecodeUtf8(text);
     const auto from = static_cast<size_t>(column - 1);
     if (chars.size() < from + put.size()) chars.resize(from + put.size(), U' ');
     chars.replace(from, put.size(), put);
-    At(line) = TrimRight(EncodeUtf8(chars));
+    const std::string placed = EncodeUtf8(chars);
+    SetLine(line, TrimRight(placed));
     line_ = line;
     return 0;
 }

@@ -64,7 +64,9 @@ public:
     bool Ended() const { return ended_; }
     const TPageSetup& Setup() const { return setup_; }
     int Line() const { return line_; }
-    const std::vector<std::vector<std::string>>& Pages() const { return pages_; }
+    // The lines of every page.
+    std::vector<std::vector<std::string>> Pages() const;
+    int PageCount() const { return static_cast<int>(pages_.size()); }
 
     // From the nth call on (BeginDoc counting as the first), every call fails with code; 0 = never.
     void FailFrom(int n, int code)
@@ -77,8 +79,15 @@ public:
     TPageOutputMaker Maker();
 
 private:
-    int Call();  // counts a call; its failure code or 0
-    std::string& At(int line);
+    // A page's lines, each ended by '\n', in one text: a long listing costs no allocation a line.
+    struct TKeptPage {
+        std::string Text;
+        int Lines = 0;
+    };
+
+    int Call();                          // counts a call; its failure code or 0
+    std::string LineAt(int line) const;  // of the last page
+    void SetLine(int line, std::string_view text);
 
     int linesPerPage_;
     TPageSetup setup_;
@@ -88,5 +97,5 @@ private:
     int calls_ = 0;
     int failFrom_ = 0;
     int failCode_ = 0;
-    std::vector<std::vector<std::string>> pages_;
+    std::vector<TKeptPage> pages_;
 };

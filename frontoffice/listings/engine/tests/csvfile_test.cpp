@@ -59,7 +59,7 @@ TEST_F(TCsvFileTest, AFileStartsWithItsTitleAndHoldsWindows1252LinesEndedByCrLf)
     def.SetCell(1, int32_t{7});
     def.SetCell(2, "Peñíscola");  // cut to its column
     list.WriteLine(def.BuildLine());
-    list.WriteLineNoBreak("Total: 1 línea");  // the title is out: a no-break line goes in
+    list.WriteLineNoBreak("Total: 1 línea más");  // the title is out: a no-break line goes in
     list.SkipLine();
     list.PrintSeparator();  // neither leaves a trace in a file
     list.Close();
@@ -67,7 +67,7 @@ TEST_F(TCsvFileTest, AFileStartsWithItsTitleAndHoldsWindows1252LinesEndedByCrLf)
     // Windows-1252: º BA, ñ F1, í ED, á E1.
     EXPECT_EQ(FileText(DataDir() / "LISTADO.CSV"), "\" N\xBA\";\"A\xF1o     \"\r\n"
                                                    "\"  7\";\"Pe\xF1\xEDscol\"\r\n"
-                                                   "Total: 1 l\xEDnea\r\n");
+                                                   "Total: 1 l\xEDnea m\xE1s\r\n");
     EXPECT_TRUE(Messages().empty());
 }
 

@@ -17,6 +17,8 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/listings/engine/printlist.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "libraries/testkit/filetext.h"
 #include "platform/classlib/filectrls.h"
 #include "platform/classlib/tapplication.h"
@@ -90,6 +92,24 @@ TEST_F(TFileFormTest, GenerarWithTheNameItOpensWithCreatesOutInTheRememberedFold
     EXPECT_TRUE(fs::exists(folder / "OUT.CSV"));
     EXPECT_EQ(fs::file_size(folder / "OUT.CSV"), 0u);
     EXPECT_NE(FileText(DataDir() / "VANDORE.INI").find("printfilename=OUT.CSV"), std::string::npos);
+}
+
+TEST_F(TFileFormTest, TheDialogOpensCentredWithEveryControlInside)
+{
+    prepare_ = [](TFileForm& dialog) {
+        ExpectInsideParents(dialog);
+        const TRect area = Screen->WorkArea();
+        EXPECT_GE(dialog.Left(), area.Left);
+        EXPECT_LE(dialog.Left() + dialog.Width(), area.Right);
+        EXPECT_NEAR(dialog.Left() + dialog.Width() / 2, (area.Left + area.Right) / 2, 1);
+        EXPECT_GT(dialog.FileList->Height(), dialog.FileList->Width());  // twice as high as wide
+        EXPECT_EQ(dialog.FolderList->Width(), dialog.FileList->Width());
+        EXPECT_EQ(dialog.FilterBox->Left(), dialog.FileList->Left());
+        (void)KeepImage(dialog, "fileform");
+    };
+    cancel_ = true;
+    typed_ = {""};
+    EXPECT_EQ(ChooseOutputFile({}), "");
 }
 
 TEST_F(TFileFormTest, ANameWithoutADotInItsLastFourCharactersGetsTheFiltersExtension)

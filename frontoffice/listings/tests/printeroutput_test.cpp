@@ -5,11 +5,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frontoffice/controls/printbar.h"
+#include "frontoffice/controls/qprintscreen.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/printlist.h"
@@ -17,6 +20,9 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "frontoffice/testkit/pdftext.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
 
 using testing::ElementsAre;
 
@@ -131,4 +137,36 @@ TEST_F(TPrinterOutputTest, AListingPrintedFromAWorkerToThePdfPrinterGivesItsPage
         EXPECT_PRED2(near, number, titles + 1) << row;
         EXPECT_PRED2(near, row.find("Huésped " + first), lines[at].find("Nombre")) << row;
     }
+}
+
+// The listing waits on its own thread while the preview window shows its pages on the main thread.
+TEST_F(TPrinterOutputTest, APreviewAskedForOnAWorkerShowsOnTheMainThread)
+{
+    std::vector<std::string> shown;
+    int pages = 0;
+    Application->OnModalForm = [&](TForm& form) {
+        if (auto* screen = dynamic_cast<TQPrintScreen*>(&form)) {
+            pages = screen->Bar().PageCount();
+            for (int i = 0; i < screen->PageView().Lines().Count(); ++i) shown.push_back(screen->PageView().Lines()[i]);
+        }
+    };
+    TPrintList list;
+    list.SetPreview(true);
+    list.SetHeader(5, "Hab");
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        for (int i = 0; i < 3; ++i) {
+            list.WriteLine("10" + std::to_string(i));
+            list.ForcePageBreak();
+        }
+        list.Close();
+        done = true;
+    });
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return done.load(); }));
+    worker.join();
+    Application->OnModalForm = nullptr;
+    EXPECT_EQ(pages, 3);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_THAT(shown, testing::Contains(testing::HasSubstr("Página 1")));
+    EXPECT_THAT(shown, testing::Contains("100"));
 }

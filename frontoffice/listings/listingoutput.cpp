@@ -1,3 +1,4 @@
+// RegisterListingOutput: the print engine and the output-file dialog as the print lists' defaults.
 #include "frontoffice/listings/listingoutput.h"
 
 #include "frontoffice/listings/engine/listingfile.h"

@@ -255,11 +255,10 @@ std::string TLineDef::BuildHeader() const
 std::string TLineDef::BuildCsvHeader() const
 {
     std::vector<std::u32string> titles;
-    size_t chars = 0;
-    for (const TLineColumn& c : columns_) {
-        titles.push_back(Align(DecodeUtf8(c.Title), c.Width, c.Align));
-        chars += titles.back().size();
-    }
+    for (const TLineColumn& c : columns_) titles.push_back(Align(DecodeUtf8(c.Title), c.Width, c.Align));
+    size_t chars = 0;  // a column may be shown twice
+    for (int32_t i = 1; i <= selected_.Count(); ++i)
+        if (const int32_t n = selected_.Get(i); InFields(*this, n)) chars += titles[static_cast<size_t>(n - 1)].size();
     return CsvFields(*this, chars, [&](const TLineColumn& c) -> std::u32string_view {
         return titles[static_cast<size_t>(&c - columns_.data())];
     });

@@ -63,6 +63,7 @@ public:
     void SkipLine();        // a blank line on the page; nothing in a file
     void ForcePageBreak();  // the next WriteLine starts a page
     // A text at a fixed place, without headers or page test; the first one starts the document.
+    // Printed output only.
     void PrintAt(std::string_view text, int line, int column);
     // Ends the file, or the document (its last page, or the preview) when one was started.
     void Close();

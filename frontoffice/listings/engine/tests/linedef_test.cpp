@@ -186,6 +186,15 @@ TEST(TLineDef, AColumnLeftOutOfTheSelectionKeepsItsStartAndTakesNoCells)
     def.SetSelectedColumns(def.Selected());
     EXPECT_EQ(def.Column(2).Start, 9);
     EXPECT_EQ(def.LineWidth(), 11);
+
+    // A column chosen twice is placed twice; it keeps the second start, which both fields read.
+    def.SetSelectedColumns(Select(list, {1, 1}));
+    EXPECT_EQ(def.Column(1).Start, 5);
+    EXPECT_EQ(def.LineWidth(), 7);
+    EXPECT_EQ(def.BuildCsvHeader(), R"("A  ";"A  ")");
+    def.CsvMode = true;
+    def.SetCell(1, "abc");
+    EXPECT_EQ(def.BuildLine(), R"("abc";"abc")");
 }
 
 TEST(TLineDef, ATitleLineWiderThan255IsEmpty)

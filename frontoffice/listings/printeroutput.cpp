@@ -1,6 +1,9 @@
 // TQPRinterPageOutput: the print list's document on a TQPRinter.
 #include "frontoffice/listings/printeroutput.h"
 
+#include <filesystem>
+#include <system_error>
+
 int TQPRinterPageOutput::BeginDoc(const TPageSetup& setup)
 {
     engine_.SetPrinterName(setup.PrinterName);
@@ -16,6 +19,17 @@ int TQPRinterPageOutput::BeginDoc(const TPageSetup& setup)
     if (!setup.Background.empty())
         if (const int rc = engine_.SetBackgroundImage(setup.Background); rc != 0) return rc;
     return engine_.BeginDoc();
+}
+
+int TQPRinterPageOutput::CancelDoc()
+{
+    if (engine_.Preview) return 0;
+    const int rc = engine_.EndDoc();
+    if (!engine_.PdfFile().empty()) {
+        std::error_code ec;
+        std::filesystem::remove(engine_.PdfFile(), ec);
+    }
+    return rc;
 }
 
 std::unique_ptr<TPageOutput> MakePrinterPageOutput() { return std::make_unique<TQPRinterPageOutput>(); }

@@ -22,6 +22,9 @@ public:
     void SkipLine() override { ++engine_.Line; }
     int NewPage() override { return engine_.NewPage(); }
     int EndDoc() override { return engine_.EndDoc(); }
+    // A preview's kept pages are dropped with the engine; a printer's document ends (what it
+    // printed stays printed) and the PDF printer's file is removed.
+    int CancelDoc() override;
     std::string ErrorText(int code) const override { return PrintErrorText(code); }
 
     TQPRinter& Engine() { return engine_; }

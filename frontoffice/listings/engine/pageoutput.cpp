@@ -25,6 +25,7 @@ public:
     void SkipLine() override { to_.SkipLine(); }
     int NewPage() override { return to_.NewPage(); }
     int EndDoc() override { return to_.EndDoc(); }
+    int CancelDoc() override { return to_.CancelDoc(); }
     std::string ErrorText(int code) const override { return to_.ErrorText(code); }
 
 private:
@@ -137,6 +138,13 @@ int TPageRecorder::NewPage()
 int TPageRecorder::EndDoc()
 {
     ended_ = true;
+    return Call();
+}
+
+int TPageRecorder::CancelDoc()
+{
+    ended_ = true;
+    cancelled_ = true;
     return Call();
 }
 

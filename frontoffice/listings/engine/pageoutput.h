@@ -35,6 +35,9 @@ public:
     [[nodiscard]] virtual int NewPage() = 0;
     // Ends the document: the last page goes out, or the preview shows the pages.
     [[nodiscard]] virtual int EndDoc() = 0;
+    // Ends a cancelled document: pages already printed stay printed, a preview is not shown and
+    // a PDF file is removed.
+    [[nodiscard]] virtual int CancelDoc() = 0;
     virtual std::string ErrorText(int code) const = 0;
 };
 
@@ -58,10 +61,12 @@ public:
     void SkipLine() override { ++line_; }
     int NewPage() override;
     int EndDoc() override;
+    int CancelDoc() override;
     std::string ErrorText(int code) const override;
 
     bool Begun() const { return begun_; }
     bool Ended() const { return ended_; }
+    bool Cancelled() const { return cancelled_; }  // ended by CancelDoc
     const TPageSetup& Setup() const { return setup_; }
     int Line() const { return line_; }
     // The lines of every page.
@@ -93,6 +98,7 @@ private:
     TPageSetup setup_;
     bool begun_ = false;
     bool ended_ = false;
+    bool cancelled_ = false;
     int line_ = 1;
     int calls_ = 0;
     int failFrom_ = 0;

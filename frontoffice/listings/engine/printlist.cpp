@@ -2,6 +2,8 @@
 #include "frontoffice/listings/engine/printlist.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/foundation/fechas.h"
@@ -96,7 +98,7 @@ void TPrintList::WriteLine(std::string line) { PrintLine(std::move(line)); }
 
 void TPrintList::PrintLine(std::string line)
 {
-    if (failed_) return;
+    if (!Writing()) return;
     if (toFile_) {
         if (pageCount_ == 0 && CsvTitle) {
             WriteToFile(*CsvTitle);
@@ -195,7 +197,7 @@ void TPrintList::Check(int rc)
 
 void TPrintList::WriteLineNoBreak(std::string line)
 {
-    if (pageCount_ >= 1 && !failed_) {
+    if (pageCount_ >= 1 && Writing()) {
         if (toFile_) {
             WriteToFile(line);
         } else {
@@ -208,23 +210,26 @@ void TPrintList::WriteLineNoBreak(std::string line)
 
 void TPrintList::PrintSeparator()
 {
-    if (toFile_ || pageCount_ < 1) return;
+    if (toFile_ || pageCount_ < 1 || !Writing()) return;
     Print(std::string(static_cast<size_t>(CharCount(headers_[4])), '-'));
     ++linesOnPage_;
 }
 
 void TPrintList::SkipLine()
 {
-    if (toFile_) return;
+    if (toFile_ || !Writing()) return;
     if (output_) output_->SkipLine();
     ++linesOnPage_;
 }
 
-void TPrintList::ForcePageBreak() { linesOnPage_ = PageLength + 1; }
+void TPrintList::ForcePageBreak()
+{
+    if (Writing()) linesOnPage_ = PageLength + 1;
+}
 
 void TPrintList::PrintAt(std::string_view text, int line, int column)
 {
-    if (toFile_ || failed_) return;
+    if (toFile_ || !Writing()) return;
     if (pageCount_ == 0) {
         if (!BeginDoc()) return;
         pageCount_ = 1;
@@ -235,11 +240,15 @@ void TPrintList::PrintAt(std::string_view text, int line, int column)
 void TPrintList::Close()
 {
     if (toFile_) {
-        if (file_.IsOpen() && !file_.Close()) failed_ = true;
+        if (file_.IsOpen() && !file_.Close() && !cancelled_) failed_ = true;
+        if (cancelled_ && !importMode_ && !fileName_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(ListingFilePath(fileName_), ec);
+        }
         return;
     }
     if (!begun_) return;
     begun_ = false;
-    const int rc = output_->EndDoc();
+    const int rc = cancelled_ ? output_->CancelDoc() : output_->EndDoc();
     if (!failed_) Check(rc);
 }

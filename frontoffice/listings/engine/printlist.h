@@ -4,6 +4,7 @@
 // by the listing's thread only; the page output is made on that thread when the first page starts.
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,7 +67,16 @@ public:
     // Printed output only.
     void PrintAt(std::string_view text, int line, int column);
     // Ends the file, or the document (its last page, or the preview) when one was started.
+    // After Cancel: the file is removed, the document ends without its preview (CancelDoc).
     void Close();
+
+    // Compute-only: nothing is written (lines, separators, no-break lines, page breaks, fixed
+    // places), no document starts and a file chosen stays empty. Set before the first line.
+    void SetNoOutput(bool on) { noOutput_ = on; }
+    bool NoOutput() const { return noOutput_; }
+    // From any thread: every write from now on is dropped, and Close undoes the output.
+    void Cancel() { cancelled_ = true; }
+    bool Cancelled() const { return cancelled_; }
 
     // Set directly by listings.
     std::optional<std::string> CsvTitle;  // written once at the top of the file, before the first line
@@ -83,6 +93,7 @@ public:
     bool Failed() const { return failed_; }
 
 private:
+    bool Writing() const { return !failed_ && !noOutput_ && !cancelled_; }
     void InitHeaders();
     void FitFirstHeader(int32_t extra = 0);  // extra: characters allowed past the print width
     int32_t UpdatePageNumber();
@@ -109,4 +120,6 @@ private:
     bool headerPending_ = false;
     bool begun_ = false;
     bool failed_ = false;
+    bool noOutput_ = false;
+    std::atomic<bool> cancelled_{false};
 };

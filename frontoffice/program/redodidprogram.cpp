@@ -18,7 +18,7 @@
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
-#include "frontoffice/listings/listingoutput.h"
+#include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/main/main.h"
 #include "frontoffice/main/mainclasses.h"
 #include "frontoffice/masterdata/askfactura.h"
@@ -37,7 +37,7 @@ namespace {
 constexpr auto kRegistrations = std::to_array<TRegistration>(
     {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
      RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
-     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses, RegisterListingOutput});
+     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses, RegisterListingClasses});
 
 void ReportToOperator(DbReportKind kind, const std::string& text)
 {

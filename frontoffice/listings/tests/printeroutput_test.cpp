@@ -17,6 +17,7 @@
 #include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/printlist.h"
 #include "frontoffice/listings/listingoutput.h"
+#include "frontoffice/listings/tests/listingstest.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "frontoffice/testkit/pdftext.h"
@@ -28,24 +29,7 @@ using testing::ElementsAre;
 
 namespace {
 
-class TPrinterOutputTest : public FrontOfficeTest {
-protected:
-    void SetUp() override
-    {
-        FrontOfficeTest::SetUp();
-        SetToday(Day(14, 12, 2026));
-        SetTime(9, 30);
-        ASSERT_EQ(SetIniEntry(inikey::name, "Hotel Sol"), 0);
-        RegisterListingOutput();
-    }
-    void TearDown() override
-    {
-        TQPRinter::SetPreviewShower(nullptr);
-        SetDefaultPageOutputMaker(nullptr);
-        SetFileChooser(nullptr);
-        FrontOfficeTest::TearDown();
-    }
-};
+class TPrinterOutputTest : public TListingsTest {};
 
 std::vector<std::string> Lines(const std::string& page)
 {

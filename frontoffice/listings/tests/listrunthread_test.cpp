@@ -23,6 +23,7 @@
 #include "frontoffice/foundation/semaphores.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/listings/fileform.h"
@@ -32,6 +33,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/filetext.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -260,4 +262,67 @@ TEST_F(TListRunThreadTest, TheBoundProgressBarRunsToItsMaximumAndHidesAndCancelS
     EXPECT_FALSE(bar->Visible());
     EXPECT_EQ(previews_.size(), 1u);  // no preview of the cancelled listing
     EXPECT_TRUE(Messages().empty());
+}
+
+namespace {
+
+// A line of 299 characters, too wide for a printer: the listing asks to go to a file first.
+class TListRunAncha : public TListThread {
+protected:
+    void Execute() override
+    {
+        for (int i = 0; i < 3; ++i) LineDef().AddColumn("", "X99");
+        if (!FitPrinter()) return;
+        LineDef().SetCell(1, "ancha");
+        PrintList().WriteLine(LineDef().BuildLine());
+    }
+};
+
+}  // namespace
+
+TEST_F(TListRunThreadTest, ALineTooWideToPrintIsToldAndItsFileChosenOnTheMainThread)
+{
+    struct Case {
+        const char* name;
+        std::string file;  // typed in the dialog; empty: "Cancelar"
+        bool completed;
+    };
+    const Case cases[] = {{"file chosen", "ANCHO.CSV", true}, {"file dialog cancelled", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> boxes;
+        std::vector<bool> onMain;
+        Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+            boxes.push_back(box.Text);
+            onMain.push_back(IsMainThread());
+            return static_cast<int>(mrOk);
+        };
+        Application->OnModalForm = [&](TForm& form) {
+            auto* dialog = dynamic_cast<TFileForm*>(&form);
+            if (!dialog) return;
+            onMain.push_back(IsMainThread());
+            if (c.file.empty()) return testhelp::Click(*dialog->SecondButton);
+            dialog->NameBox->SetCaption(c.file);
+            testhelp::Click(*dialog->FirstButton);
+        };
+        bool ended = false;
+        bool completed = false;
+        auto listing = std::make_unique<TListRunAncha>();
+        listing->SetPreview(true);
+        ASSERT_NE(StartListThread(std::move(listing), "Ancho",
+                                  [&](TListThread& l) {
+                                      ended = true;
+                                      completed = l.Completed();
+                                  }),
+                  nullptr);
+        ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return ended; }));
+        Application->OnMessageBox = nullptr;
+        EXPECT_THAT(boxes, ElementsAre(kListadoDemasiadoGrande));
+        EXPECT_THAT(onMain, ElementsAre(true, true));  // the notice, then the dialog
+        EXPECT_EQ(completed, c.completed);
+        if (c.completed)
+            EXPECT_EQ(FileText(ListingFilePath(c.file)), "\"ancha" + std::string(94, ' ') + "\";\"" + std::string(99, ' ') +
+                                                             "\";\"" + std::string(99, ' ') + "\"\r\n");
+        EXPECT_TRUE(previews_.empty());  // never printed
+    }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -60,6 +61,35 @@ TEST_F(TPrinterOutputTest, ThePreviewKeepsTheFirstPageWithItsHeaders)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_THAT(shown[0], ElementsAre("* * * Hotel Sol * * *     Fecha 14-12-26 09:30   Página 1", "", "Llegadas del día", "",
                                       "Sección A", "", "Desde 01-12-26", "Hab Nombre", "----------", "101 Ruiz"));
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A cancelled listing: its kept pages are not shown, and the PDF printer's file goes.
+TEST_F(TPrinterOutputTest, ACancelledDocumentShowsNoPreviewAndLeavesNoPdfFile)
+{
+    int shown = 0;
+    TQPRinter::SetPreviewShower([&](TQPRinter& engine) {
+        ++shown;
+        return engine.PrinterIndex();
+    });
+    TPrintList previewed;
+    previewed.SetPreview(true);
+    previewed.WriteLine("101 Ruiz");
+    previewed.Cancel();
+    previewed.WriteLineNoBreak("Total");
+    previewed.Close();
+    EXPECT_EQ(shown, 0);
+
+    const std::string pdf = (DataDir() / "cancelado.pdf").string();
+    TPrintList printed;
+    printed.SetPrinter("PDF");
+    printed.SetPdfFile(pdf);
+    printed.WriteLine("101 Ruiz");
+    ASSERT_TRUE(std::filesystem::exists(pdf));  // begun with the document
+    printed.Cancel();
+    printed.Close();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(previewed.Failed() || printed.Failed());
     EXPECT_TRUE(Messages().empty());
 }
 

@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/listdef.h"
 #include "frontoffice/client/records/tempora.h"
 #include "frontoffice/client/synccatalog.h"
@@ -30,6 +33,8 @@ namespace {
 
 class TDefineLineTest : public FrontOfficeTest {
 protected:
+    explicit TDefineLineTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
+
     // A saved choice of the listing in LISTDEF, through the tables of `tables`.
     static void SaveChoice(TSyncCatalog& tables, int32_t listing, std::initializer_list<int32_t> ids)
     {
@@ -201,10 +206,32 @@ TEST_F(TDefineLineTest, TheListingIsFixedOnceAndOnlyFromOneToNinetyThree)
     EXPECT_EQ(without.AvailableIds().Count(), 0);
 }
 
-TEST_F(TDefineLineTest, AChoiceSavedAtTheSecondWorkstationIsReadOnceItsNoticeHasCome)
+namespace {
+
+class TDefineLineStoresTest : public TDefineLineTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TDefineLineStoresTest() : TDefineLineTest(GetParam()) {}
+};
+
+}  // namespace
+
+TEST_P(TDefineLineStoresTest, AChoiceSavedAtTheSecondWorkstationIsReadOnceItsNoticeHasCome)
 {
+    TLineDef before;
+    TDefineLine earlier;
+    earlier.SetLineDef(&before);
+    earlier.SetListing(50);
+    EXPECT_THAT(DefineLineItems(before.Selected()), ElementsAre(1, 2, 3, 4, 5, 6, 7));  // the initial selection
+
     SaveChoice(SecondWorkstation().SyncCatalog(), 50, {19, 1});
-    SyncCatalog().WaitForNotices();
+    // The notice comes back on the notice thread; with PostgreSQL at its own pace.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        SyncCatalog().WaitForNotices();
+        OwnTable t("LISTDEF");
+        if (t->Find(50) || std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     TLineDef def;
     TDefineLine choice;
     choice.SetLineDef(&def);
@@ -212,6 +239,10 @@ TEST_F(TDefineLineTest, AChoiceSavedAtTheSecondWorkstationIsReadOnceItsNoticeHas
     EXPECT_THAT(DefineLineItems(choice.SelectedIds()), ElementsAre(19, 1));
     EXPECT_THAT(DefineLineItems(def.Selected()), ElementsAre(10, 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TDefineLineStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 TEST_F(TDefineLineTest, EveryOfferedIdIsAKindOfTheCatalogue)
 {

@@ -19,6 +19,7 @@
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
+#include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/main/main.h"
 #include "frontoffice/main/mainclasses.h"
 #include "frontoffice/masterdata/askfactura.h"
@@ -34,10 +35,11 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it. Sized by its list, so a registration added needs no count.
-constexpr auto kRegistrations = std::to_array<TRegistration>(
-    {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
-     RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
-     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses, RegisterAuditClasses});
+constexpr auto kRegistrations =
+    std::to_array<TRegistration>({RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion,
+                                  RegisterMasterDataFieldBoxes, RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead,
+                                  RegisterStayClasses, RegisterBillingHooks, RegisterBillingClasses, RegisterConfigClasses,
+                                  RegisterMainClasses, RegisterBookingClasses, RegisterAuditClasses, RegisterListingClasses});
 
 void ReportToOperator(DbReportKind kind, const std::string& text)
 {

@@ -1,0 +1,265 @@
+// TLineDef: column layout, cells and the lines made from them.
+#include "frontoffice/listings/engine/linedef.h"
+
+#include <algorithm>
+
+#include "frontoffice/listings/engine/utf32_p.h"
+#include "libraries/settings/codepage.h"
+#include "platform/qx/maskedit.h"
+
+namespace {
+
+constexpr size_t kMaxPicture = 25;
+constexpr int32_t kMaxHeader = 255;
+
+std::u32string_view Trim(std::u32string_view text)
+{
+    const size_t first = text.find_first_not_of(U' ');
+    if (first == std::u32string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(U' ') - first + 1);
+}
+
+std::u32string Align(std::u32string_view text, int32_t width, char align)
+{
+    const auto length = static_cast<int32_t>(text.size());
+    if (length >= width) return std::u32string(text);
+    const int32_t blanks = width - length;
+    const int32_t after = align == 'L' ? blanks : align == 'R' ? 0 : blanks / 2;
+    std::u32string out(static_cast<size_t>(blanks - after), U' ');
+    out += text;
+    out.append(static_cast<size_t>(after), U' ');
+    return out;
+}
+
+// A column of the title line and the CSV fields: an existing column that is not an overlay.
+bool InFields(const TLineDef& def, int32_t n) { return n >= 1 && n <= def.ColumnCount() && def.Column(n).Overlay == 0; }
+
+// A CSV field at p: the text between double quotes, a quote inside it doubled, preceded by ';'
+// unless it is the first; returns the position after it. At most 4 bytes a character and 3 more.
+char* PutField(char* p, bool first, std::u32string_view text)
+{
+    if (!first) *p++ = ';';
+    *p++ = '"';
+    for (const char32_t c : text) {
+        if (c == U'"') *p++ = '"';
+        p = PutUtf8(p, c);
+    }
+    *p++ = '"';
+    return p;
+}
+
+// The fields of the shown columns, each text from `text(column)`.
+template <class Text> std::string CsvFields(const TLineDef& def, size_t chars, Text&& text)
+{
+    std::string out(4 * chars + 3 * static_cast<size_t>(def.Selected().Count()) + 1, '\0');
+    char* p = out.data();
+    bool first = true;
+    for (int32_t i = 1; i <= def.Selected().Count(); ++i) {
+        const int32_t n = def.Selected().Get(i);
+        if (!InFields(def, n)) continue;
+        p = PutField(p, first, text(def.Column(n)));
+        first = false;
+    }
+    out.resize(static_cast<size_t>(p - out.data()));
+    return out;
+}
+
+// The number in the 2nd and 3rd characters of a picture (its digits from the 2nd on), 0 when none.
+int32_t WrittenWidth(std::string_view picture)
+{
+    int32_t n = 0;
+    for (size_t i = 1; i < 3 && i < picture.size() && picture[i] >= '0' && picture[i] <= '9'; ++i)
+        n = n * 10 + (picture[i] - '0');
+    return n;
+}
+
+}  // namespace
+
+int32_t CharCount(std::string_view utf8)
+{
+    int32_t n = 0;
+    for (const char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+int32_t PictureWidth(std::string_view picture)
+{
+    if (picture.empty()) return 0;
+    const auto length = static_cast<int32_t>(picture.size());
+    switch (picture[0]) {
+    case 'A':
+    case 'E':
+    case 'M':
+    case 'P':
+    case 'X': return WrittenWidth(picture) + std::max<int32_t>(0, length - 3);
+    case 'C': return 1;
+    case 'D':
+    case 'I':
+    case 'L':
+    case 'W':
+    case 'Y': return length - 1;
+    case 'J': return length == 1 ? 10 : length - 1;
+    default: return 0;
+    }
+}
+
+std::string AlignText(std::string_view text, int32_t width, char align)
+{
+    std::string out;
+    EncodeUtf8(Align(DecodeUtf8(text), width, align), out);
+    return out;
+}
+
+TLineDef::TLineDef() { selected_.SetSorted(false); }
+
+void TLineDef::EnsureColumnCount(int32_t n)
+{
+    if (n > ColumnCount()) columns_.resize(static_cast<size_t>(n));
+}
+
+void TLineDef::AddColumn(std::string_view title, std::string_view picture)
+{
+    const int32_t n = ColumnCount() + 1;
+    EnsureColumnCount(n);
+    selected_.Add(n);
+    SetColumnPicture(n, picture);
+    SetColumnTitle(n, title);
+}
+
+void TLineDef::SetColumnTitle(int32_t column, std::string_view title)
+{
+    if (column < 1) return;
+    EnsureColumnCount(column);
+    TLineColumn& c = Col(column);
+    c.Title = title;
+    c.Width = std::max(c.Width, CharCount(title));
+    Layout();
+}
+
+void TLineDef::SetColumnPicture(int32_t column, std::string_view picture)
+{
+    if (column < 1) return;
+    EnsureColumnCount(column);
+    TLineColumn& c = Col(column);
+    c.Picture = picture.substr(0, kMaxPicture);
+    c.Width = std::max(c.Width, PictureWidth(c.Picture));
+    if (!c.Picture.empty() && (c.Picture[0] == 'C' || c.Picture[0] == 'J' || c.Picture[0] == 'X')) c.Align = 'L';
+    Layout();
+}
+
+void TLineDef::SetColumnOverlay(int32_t column, int32_t partner)
+{
+    if (column < 1) return;
+    EnsureColumnCount(column);
+    if (partner >= 1 && partner <= ColumnCount()) Col(column).Overlay = partner;
+    Layout();
+}
+
+void TLineDef::SetColumnAlign(int32_t column, char align)
+{
+    if (column < 1) return;
+    EnsureColumnCount(column);
+    if (align == 'C' || align == 'L' || align == 'R') Col(column).Align = align;
+}
+
+void TLineDef::SetSelectedColumns(const TLongIntList& list)
+{
+    if (&list != &selected_) {
+        std::vector<int32_t> chosen;
+        for (int32_t i = 1; i <= list.Count(); ++i)
+            if (const int32_t n = list.Get(i); n >= 1 && n <= ColumnCount()) chosen.push_back(n);
+        selected_.Clear();
+        for (const int32_t n : chosen) selected_.Add(n);
+    }
+    Layout();
+}
+
+void TLineDef::Layout()
+{
+    int32_t position = 1;
+    lineWidth_ = 0;
+    for (int32_t i = 1; i <= selected_.Count(); ++i) {
+        const int32_t n = selected_.Get(i);
+        if (n < 1 || n > ColumnCount()) continue;
+        TLineColumn& c = Col(n);
+        if (c.Overlay == 0) {
+            c.Start = position;
+            position += c.Width + c.Gap;
+            lineWidth_ = std::max(lineWidth_, c.Start + c.Width - 1);
+        } else {
+            c.Start = Col(c.Overlay).Start;
+        }
+    }
+    AllocLine();
+}
+
+void TLineDef::AllocLine() { line_.assign(static_cast<size_t>(lineWidth_), U' '); }
+
+void TLineDef::SetCell(int32_t column, const MaskValue& value)
+{
+    if (column < 1 || column > ColumnCount() || !selected_.Contains(column)) return;
+    const TLineColumn& c = Column(column);
+    if (c.Start < 1 || c.Start > lineWidth_) return;
+    const std::string text = MaskEdit(value, c.Picture);
+    cell_.clear();
+    if (const size_t first = text.find_first_not_of(' '); first != std::string::npos)
+        DecodeUtf8(std::string_view(text).substr(first, text.find_last_not_of(' ') + 1 - first), cell_);
+    // The column is blanked and the text placed by its alignment; a cell longer than its column
+    // is cut to it, and nothing goes past the line.
+    const auto from = static_cast<size_t>(c.Start - 1);
+    const auto width = static_cast<size_t>(c.Width);
+    const size_t room = std::min(width, line_.size() - from);
+    size_t before = 0;
+    if (cell_.size() < width) {
+        const size_t blanks = width - cell_.size();
+        before = c.Align == 'L' ? 0 : c.Align == 'R' ? blanks : blanks - blanks / 2;
+    }
+    char32_t* out = line_.data() + from;
+    std::fill_n(out, room, U' ');
+    if (before < room) std::copy_n(cell_.data(), std::min(cell_.size(), room - before), out + before);
+}
+
+std::string TLineDef::BuildLine()
+{
+    std::string out;
+    if (!CsvMode) {
+        EncodeUtf8(line_, out);
+    } else {
+        const std::u32string_view line(line_);
+        out = CsvFields(*this, line.size(), [&](const TLineColumn& c) {
+            return line.substr(static_cast<size_t>(c.Start - 1), static_cast<size_t>(c.Width));
+        });
+    }
+    AllocLine();
+    return out;
+}
+
+std::string TLineDef::BuildHeader() const
+{
+    if (lineWidth_ > kMaxHeader) return {};
+    std::u32string line(static_cast<size_t>(lineWidth_), U' ');
+    for (int32_t i = 1; i <= selected_.Count(); ++i) {
+        const int32_t n = selected_.Get(i);
+        if (!InFields(*this, n)) continue;
+        const TLineColumn& c = Column(n);
+        if (c.Start < 1 || c.Start > lineWidth_) continue;
+        const std::u32string title = Align(DecodeUtf8(c.Title), c.Width, c.Align);
+        const auto from = static_cast<size_t>(c.Start - 1);
+        const size_t count = std::min({title.size(), static_cast<size_t>(c.Width), line.size() - from});
+        std::copy_n(title.begin(), count, line.begin() + static_cast<std::ptrdiff_t>(from));
+    }
+    return EncodeUtf8(line);
+}
+
+std::string TLineDef::BuildCsvHeader() const
+{
+    std::vector<std::u32string> titles;
+    for (const TLineColumn& c : columns_) titles.push_back(Align(DecodeUtf8(c.Title), c.Width, c.Align));
+    size_t chars = 0;  // a column may be shown twice
+    for (int32_t i = 1; i <= selected_.Count(); ++i)
+        if (const int32_t n = selected_.Get(i); InFields(*this, n)) chars += titles[static_cast<size_t>(n - 1)].size();
+    return CsvFields(*this, chars, [&](const TLineColumn& c) -> std::u32string_view {
+        return titles[static_cast<size_t>(&c - columns_.data())];
+    });
+}

@@ -1,0 +1,88 @@
+// TLineDef: the columns of one kind of listing line, and the lines made from them: a fixed-width
+// line for the printer, a CSV line for a file, the column-title line and the CSV title line.
+// Widths, starts and alignment count characters of UTF-8 text, not bytes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontoffice/foundation/longintlist.h"
+#include "platform/qx/qxedit.h"
+
+struct TLineColumn {
+    int32_t Width = 0;    // characters; only grows
+    int32_t Start = 0;    // 1-based column in the line; 0 = never placed
+    std::string Picture;  // at most 25 characters
+    char Align = 'R';     // 'L' left, 'R' right, any other centred
+    int32_t Gap = 1;      // blank columns after the column
+    std::string Title;
+    int32_t Overlay = 0;  // partner column printed over; 0 = none
+};
+
+class TLineDef {
+public:
+    TLineDef();
+    TLineDef(const TLineDef&) = delete;
+    TLineDef& operator=(const TLineDef&) = delete;
+
+    // BuildLine makes CSV lines: one quoted field per shown column, separated by ';'.
+    bool CsvMode = false;
+
+    // The end column of the rightmost placed column; 0 with none placed.
+    int32_t LineWidth() const { return lineWidth_; }
+    int32_t ColumnCount() const { return static_cast<int32_t>(columns_.size()); }
+    // Column n (1..ColumnCount).
+    const TLineColumn& Column(int32_t n) const { return columns_.at(static_cast<size_t>(n - 1)); }
+    // The column numbers shown, in line order (unsorted). A caller that changes it directly calls
+    // SetSelectedColumns(Selected()) to lay the line out again.
+    TLongIntList& Selected() { return selected_; }
+    const TLongIntList& Selected() const { return selected_; }
+
+    // Appends columns (gap 1, right-aligned, no title) until there are n.
+    void EnsureColumnCount(int32_t n);
+    // A new column at the end of the line.
+    void AddColumn(std::string_view title, std::string_view picture);
+    // The following create the column when needed and lay the line out again.
+    void SetColumnTitle(int32_t column, std::string_view title);  // widens to the title
+    // Widens to the picture's width; 'C', 'J' and 'X' pictures align left.
+    void SetColumnPicture(int32_t column, std::string_view picture);
+    // Printed at the partner's start and left out of titles and CSV; a partner that is no column
+    // number is ignored.
+    void SetColumnOverlay(int32_t column, int32_t partner);
+    // 'C', 'L' or 'R'; other values are ignored. No new layout.
+    void SetColumnAlign(int32_t column, char align);
+    // The column numbers of the list that exist, in its order, become the selection.
+    void SetSelectedColumns(const TLongIntList& list);
+    // Places the selected columns one after the other and blanks the line.
+    void Layout();
+
+    // The value through the column's picture, trimmed, aligned in the column's width and cut to it,
+    // into the line. Ignored for a column not selected or not placed.
+    void SetCell(int32_t column, const MaskValue& value);
+    // The line (fixed or CSV), after which the line starts blank again. A double quote inside a
+    // CSV field is doubled.
+    std::string BuildLine();
+    // The column titles at their columns; empty for a line wider than 255 characters.
+    std::string BuildHeader() const;
+    // The titles as the fields of a CSV line.
+    std::string BuildCsvHeader() const;
+
+private:
+    TLineColumn& Col(int32_t n) { return columns_[static_cast<size_t>(n - 1)]; }
+    void AllocLine();
+
+    int32_t lineWidth_ = 0;
+    std::vector<TLineColumn> columns_;
+    TLongIntList selected_;
+    std::u32string line_;  // lineWidth_ characters
+    std::u32string cell_;  // the cell being placed
+};
+
+// The width a picture gives a column; 0 for pictures that give none.
+int32_t PictureWidth(std::string_view picture);
+// The text aligned in width characters ('L', 'R', else centred with an odd blank on the left);
+// a text of width characters or more is returned unchanged.
+std::string AlignText(std::string_view text, int32_t width, char align);
+// Characters of a UTF-8 text.
+int32_t CharCount(std::string_view utf8);

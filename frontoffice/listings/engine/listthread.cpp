@@ -1,0 +1,164 @@
+// TListThread: configuration, the run around Execute, progress and cancel.
+#include "frontoffice/listings/engine/listthread.h"
+
+#include <exception>
+#include <mutex>
+#include <utility>
+
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/semaphores.h"
+
+namespace {
+
+constexpr char kListadoFallido[] = "Error interno: la operación no se ha completado";
+
+std::mutex notifierMutex;
+TListNotifier& Notifier()
+{
+    static TListNotifier notifier;
+    return notifier;
+}
+
+void Notify(const std::string& text)
+{
+    TListNotifier notifier;
+    {
+        const std::lock_guard lock(notifierMutex);
+        notifier = Notifier();
+    }
+    if (notifier) notifier(text);
+    else DbReport(DbReportKind::Message, text);
+}
+
+}  // namespace
+
+TListNotifier SetListNotifier(TListNotifier notifier)
+{
+    const std::lock_guard lock(notifierMutex);
+    std::swap(Notifier(), notifier);
+    return notifier;
+}
+
+TListThread::TListThread() : defineLine_(std::make_unique<TDefineLine>()), orientation_(printList_.Setup().Orientation)
+{
+    defineLine_->SetLineDef(&lineDef_);
+}
+
+TListThread::~TListThread() = default;
+
+void TListThread::SetListing(int32_t number)
+{
+    listingNumber_ = number;
+    defineLine_->SetListing(number);
+}
+
+void TListThread::SetPrinter(const std::string& name) { printList_.SetPrinter(name); }
+
+void TListThread::SetDefineLine(std::unique_ptr<TDefineLine> defineLine)
+{
+    if (!defineLine) return;
+    defineLine_ = std::move(defineLine);
+    defineLine_->SetLineDef(&lineDef_);
+}
+
+void TListThread::SetOrientation(int32_t value)
+{
+    orientation_ = value;
+    printList_.SetOrientation(value);
+}
+
+void TListThread::SetImport(bool on)
+{
+    importMode_ = on;
+    printList_.SetImportMode(on);
+    fileName_ = printList_.FileName();
+}
+
+void TListThread::SetToFile(bool on)
+{
+    toFile_ = on;
+    printList_.SetToFile(on);
+    fileName_ = on ? printList_.FileName() : std::string();
+    lineDef_.CsvMode = on;
+    if (on && fileName_.empty() && started_) Cancel();
+}
+
+void TListThread::SetPreview(bool on)
+{
+    preview_ = on;
+    printList_.SetPreview(on);
+}
+
+void TListThread::SetPreviewLastPage(bool on) { printList_.SetPreviewLastPage(on); }
+
+void TListThread::SetCompletionSem(uint32_t handle)
+{
+    doneSem_ = handle;
+    postDone_ = true;
+}
+
+void TListThread::SetNoOutput(bool on)
+{
+    noOutput_ = on;
+    printList_.SetNoOutput(on);
+}
+
+void TListThread::SetProgressBar(TListProgress* progress) { progress_ = progress; }
+
+void TListThread::Run()
+{
+    if (started_.exchange(true)) return;
+    bool ended = false;
+    try {
+        Execute();
+        ended = true;
+    } catch (const std::exception& e) {
+        DebugLog(std::string("Error en un listado: ") + e.what());
+    } catch (...) {
+        DebugLog("Error en un listado: excepción desconocida");
+    }
+    if (!ended) {
+        printList_.Cancel();  // a partial listing is not handed out as a whole one
+        DbReport(DbReportKind::Message, kListadoFallido);
+    }
+    completed_ = ended && !cancelled_;
+    if (progress_) progress_->Hide();
+    if (postDone_) (void)PostEventSem(doneSem_);
+    printList_.Close();
+}
+
+void TListThread::Cancel()
+{
+    cancelled_ = true;
+    printList_.Cancel();
+}
+
+void TListThread::StartProgress(int32_t max)
+{
+    progressMax_ = max;
+    progressAt_ = 0;
+    progressShown_ = 0;
+    if (!progress_) return;
+    progress_->SetMax(max);
+    progress_->SetPosition(0);
+    progress_->Show();
+}
+
+void TListThread::StepProgress()
+{
+    ++progressAt_;
+    if (!progress_ || progressMax_ <= 0) return;
+    const auto hundredths = [this](int32_t at) { return static_cast<int64_t>(at) * 100 / progressMax_; };
+    if (progressAt_ < progressMax_ && hundredths(progressAt_) == hundredths(progressShown_)) return;
+    progressShown_ = progressAt_;
+    progress_->SetPosition(progressAt_);
+}
+
+bool TListThread::FitPrinter()
+{
+    if (toFile_ || noOutput_ || lineDef_.LineWidth() <= kMaxPrintedLine) return true;
+    Notify(kListadoDemasiadoGrande);
+    SetToFile(true);
+    return !fileName_.empty();
+}

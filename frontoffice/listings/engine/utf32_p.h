@@ -1,0 +1,70 @@
+// UTF-8 texts as characters, for placing texts by column. ASCII takes the short way.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "libraries/settings/codepage.h"
+
+// Appends the characters of the text.
+inline void DecodeUtf8(std::string_view utf8, std::u32string& out)
+{
+    const size_t at = out.size();
+    out.resize(at + utf8.size());
+    char32_t* p = out.data() + at;
+    for (size_t pos = 0; pos < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[pos]);
+        if (byte < 0x80) {
+            *p++ = byte;
+            ++pos;
+        } else {
+            *p++ = NextCodePoint(utf8, pos);
+        }
+    }
+    out.resize(static_cast<size_t>(p - out.data()));
+}
+
+inline std::u32string DecodeUtf8(std::string_view utf8)
+{
+    std::u32string out;
+    out.reserve(utf8.size());
+    DecodeUtf8(utf8, out);
+    return out;
+}
+
+// Writes one character in UTF-8 at p; returns the position after it.
+inline char* PutUtf8(char* p, char32_t c)
+{
+    if (c < 0x80) {
+        *p++ = static_cast<char>(c);
+    } else if (c < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (c >> 6));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (c >> 12));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (c >> 18));
+        *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return p;
+}
+
+// Appends the text in UTF-8.
+inline void EncodeUtf8(std::u32string_view text, std::string& out)
+{
+    const size_t at = out.size();
+    out.resize(at + 4 * text.size());
+    char* p = out.data() + at;
+    for (const char32_t c : text) p = PutUtf8(p, c);
+    out.resize(static_cast<size_t>(p - out.data()));
+}
+
+inline std::string EncodeUtf8(std::u32string_view text)
+{
+    std::string out;
+    EncodeUtf8(text, out);
+    return out;
+}

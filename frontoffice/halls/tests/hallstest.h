@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         SetToday(Day(14, 12, 2026));
         GD_RECORD gd{};
         gd.Numero = 1;

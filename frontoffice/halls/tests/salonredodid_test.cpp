@@ -330,6 +330,10 @@ TEST_F(TSalonRedodidTest, AnularKeepsEmptyDaysAndRemovesTheHallExtras)
     EXPECT_EQ(+extras[0].Localizador, 2);
     EXPECT_EQ(All<EG_RECORD>("EGRE").size(), 1u);
     ExpectReloadEquals(r);
+    // What Anular wrote is the as-loaded copy: the next save is not refused as stale.
+    r.SetPersonas(12, hoy);
+    EXPECT_EQ(r.SaveAndKeep(), 0);
+    EXPECT_EQ(All<SR_RECORD>("SRREFE").size(), 2u);
 }
 
 TEST_F(TSalonRedodidTest, EliminarDeletesTheBookingUnlessAnExtraIsCharged)

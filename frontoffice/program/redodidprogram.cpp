@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
+#include "frontoffice/halls/windows/hallsclasses.h"
 #include "frontoffice/main/main.h"
 #include "frontoffice/main/mainclasses.h"
 #include "frontoffice/masterdata/askfactura.h"
@@ -36,7 +37,7 @@ namespace {
 constexpr auto kRegistrations = std::to_array<TRegistration>(
     {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
      RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
-     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses});
+     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses, RegisterHallsClasses});
 
 void ReportToOperator(DbReportKind kind, const std::string& text)
 {

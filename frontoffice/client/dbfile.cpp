@@ -133,3 +133,13 @@ bool TDbFile::DeleteMemo()
     std::lock_guard lock(mutex_);
     return MemoWrite(engine_->DeleteMemo(file_->name, RecNo, buffer_));
 }
+
+bool TDbFile::StoreMemoText(std::string_view text)
+{
+    int32_t memo = 0;  // the memo number at byte 9 of every record with a memo
+    std::memcpy(&memo, buffer_.data() + 9, sizeof memo);
+    SetMemoText(text);
+    if (!text.empty()) return memo == 0 ? AddMemo() : UpdateMemo();
+    Result = 0;
+    return memo == 0 || DeleteMemo();
+}

@@ -57,6 +57,9 @@ public:
     bool AddMemo();
     bool UpdateMemo();
     bool DeleteMemo();
+    // The text as the buffer's record's memo: added when the record has none, else updated; an
+    // empty text deletes the memo (nothing when there is none). The memo buffer then holds the text.
+    bool StoreMemoText(std::string_view text);
 
 private:
     bool MemoWrite(int rc);

@@ -19,6 +19,7 @@
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
+#include "frontoffice/halls/windows/hallsclasses.h"
 #include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/main/main.h"
 #include "frontoffice/main/mainclasses.h"
@@ -35,11 +36,11 @@ namespace {
 
 // Each subsystem's registration function (classes by name, tasks, listings), called here
 // explicitly so that a static link keeps it. Sized by its list, so a registration added needs no count.
-constexpr auto kRegistrations =
-    std::to_array<TRegistration>({RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion,
-                                  RegisterMasterDataFieldBoxes, RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead,
-                                  RegisterStayClasses, RegisterBillingHooks, RegisterBillingClasses, RegisterConfigClasses,
-                                  RegisterMainClasses, RegisterBookingClasses, RegisterAuditClasses, RegisterListingClasses});
+constexpr auto kRegistrations = std::to_array<TRegistration>(
+    {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
+     RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
+     RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses, RegisterAuditClasses,
+     RegisterListingClasses, RegisterHallsClasses});
 
 void ReportToOperator(DbReportKind kind, const std::string& text)
 {

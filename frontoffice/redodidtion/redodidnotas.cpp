@@ -57,11 +57,7 @@ int TRedodid::SaveNotas()
     TDbFile& f = DbCatalog().File("ENGRUPO");
     f.Rec<EG_RECORD>() = eg->Rec<EG_RECORD>();
     f.RecNo = eg->RecNo;
-    f.SetMemoText(notas_);
-    const int32_t memo = f.Rec<EG_RECORD>().Memo;
-    bool ok = true;
-    if (!notas_.empty()) ok = memo == 0 ? f.AddMemo() : f.UpdateMemo();
-    else if (memo != 0) ok = f.DeleteMemo();
+    const bool ok = f.StoreMemoText(notas_);
     f.FreeMemo();
     if (!ok) return f.Result;
     // The stored record (new memo number and stamp) is the loaded header; the working header keeps

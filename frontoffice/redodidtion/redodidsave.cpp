@@ -22,6 +22,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/localizador.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/redodid_p.h"
 #include "frontoffice/redodidtion/redodidsaver_p.h"
@@ -557,14 +558,14 @@ bool RedodidSaver::SaveInGroup(bool freeRooms)
 
     const bool nueva = lh.Localizador == 0;
     if (nueva) {
-        OwnCursor eg("EGRE");
-        eg->Clear();
-        eg->Last();  // all zero on an empty file
-        h.Localizador = eg->Rec<EG_RECORD>().Localizador + 1;
+        int32_t localizador = 0;
+        if (int rc = SiguienteLocalizador(localizador); rc != 0) return Fail(rc);
+        h.Localizador = localizador;
         h.Creacion = TodaysDate();
         if (h.Marcas != 2) h.OperadorCreacion = GetOperador();
         h.HoraCreacion = TimeOfDay();
         if (h.Cupo != 0 && !ReleaseDate()) return false;
+        OwnCursor eg("EGRE");
         eg->Clear();
         eg->Rec<EG_RECORD>() = h;
         if (!eg->Add()) return Fail(eg->Result);

@@ -62,6 +62,31 @@ TEST_F(TDbFileTest, AMemoMakesTheRoundTripThroughItsRecord)
     EXPECT_TRUE(cl.Memo.empty());  // a record without memo gives no block
 }
 
+TEST_F(TDbFileTest, StoringAMemoTextAddsUpdatesOrDeletesTheMemo)
+{
+    auto& cl = DbCatalog().File("CLIENTE");
+    cl.Rec<CL_RECORD>() = CL_RECORD{};
+    cl.Rec<CL_RECORD>().Numero = 1;
+    ASSERT_TRUE(cl.AddRec());
+    ASSERT_TRUE(cl.StoreMemoText(""));  // no memo, no text: nothing
+    EXPECT_EQ(+cl.Rec<CL_RECORD>().Memo, 0);
+    for (const char* text : {"Primera", "Segunda"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(cl.StoreMemoText(text));
+        EXPECT_NE(+cl.Rec<CL_RECORD>().Memo, 0);
+        cl.FreeMemo();
+        ASSERT_TRUE(cl.GetMemo());
+        EXPECT_EQ(cl.MemoText(), text);
+    }
+    const int32_t memo = cl.Rec<CL_RECORD>().Memo;
+    ASSERT_TRUE(cl.StoreMemoText("Tercera"));
+    EXPECT_EQ(+cl.Rec<CL_RECORD>().Memo, memo);  // updated in place
+    ASSERT_TRUE(cl.StoreMemoText(""));
+    EXPECT_EQ(+cl.Rec<CL_RECORD>().Memo, 0);
+    ASSERT_TRUE(cl.GetMemo());
+    EXPECT_TRUE(cl.Memo.empty());
+}
+
 TEST_F(TDbFileTest, CardSecurityCodesAreNeverStored)
 {
     auto& cl = DbCatalog().File("CLIENTE");

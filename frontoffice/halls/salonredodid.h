@@ -1,0 +1,125 @@
+// salones::TSalonRedodid: one banquet or meeting-hall booking in memory: its header, its hall days
+// (SALONRES, working and as loaded or last saved), its agency, client and company, the invoices
+// found at load and its notes. Save, Anular, Eliminar and SaveMemo are each one write group after
+// their locks (lock, group, commit, unlock); on any failure nothing is written, the cursor's
+// message tells it and the object is left as it was before the call.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/empresa.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/salonres.h"
+
+namespace salones {
+
+// A hall session that another booking holds, or that a booked hall sharing its space blocks, on
+// a day the save gives this booking: nothing written, the hall, session and date told.
+constexpr int kSalonOcupado = 9750;
+// Eliminar of a booking with a charged extra: "Redodid tiene extras, no se puede borrar".
+constexpr int kRedodidConExtras = 9751;
+
+class TSalonRedodid {
+public:
+    // Loads the header with that locator (EGRE): 0, or kNotFound with nothing held.
+    [[nodiscard]] int LoadByLocalizador(int32_t localizador);
+    // Working header := cabecera; reads the days when none are held (they and the header then
+    // become the as-loaded ones); finds the invoices again. 0, or a read's failure.
+    int SetEgRecord(const EG_RECORD& cabecera);
+
+    int32_t GetLocalizador() const { return header_.Localizador; }
+    const EG_RECORD& GetEgRecord() const { return header_; }
+    const EG_RECORD& GetLoadedEgRecord() const { return loadedHeader_; }
+    // The working header only (the panels' edits); the days stay.
+    void PutEgRecord(const EG_RECORD& cabecera) { header_ = cabecera; }
+    int32_t HeaderRecNo() const { return headerRecNo_; }
+
+    // The cached record, read again (AGNUMERO, CLNUMERO, EMNUMERO) when the working header names
+    // another number.
+    const AG_RECORD& GetAgRecord();
+    const CL_RECORD& GetClRecord();
+    const EM_RECORD& GetEmRecord();
+    // The agency and company when none is cached and the header names one.
+    void LoadAgEmRecords();
+
+    // The working days, in date order from the arrival: the day of date d is entry d - arrival.
+    int GetDiaCount() const { return static_cast<int>(dias_.size()); }
+    // A zero record outside the list.
+    SR_RECORD GetDia(int index) const;
+    // Out of the list: nothing.
+    void PutDia(int index, const SR_RECORD& dia);
+    void SetDias(std::vector<SR_RECORD> dias) { dias_ = std::move(dias); }
+    const std::vector<SR_RECORD>& GetLoadedDias() const { return loadedDias_; }
+    // The persons of the day of that date; 0 / nothing outside the list.
+    int32_t GetPersonas(uint16_t fecha) const;
+    void SetPersonas(int32_t personas, uint16_t fecha);
+
+    // The notes: what SetMemo was given, or the header's memo as LoadMemo read it.
+    const std::string& GetMemo() const { return notas_; }
+    void SetMemo(std::string notas) { notas_ = std::move(notas); }
+    int LoadMemo();
+    // Stores the notes as the header's memo, under the header's lock; no other header field is
+    // written. The stored header then becomes the working and the as-loaded one.
+    [[nodiscard]] int SaveMemo();
+
+    // Header and days (a date-by-date merge of the as-loaded and the working days). A new booking
+    // draws its locator under the ENGRUPO lock; an existing one holds its header's lock and is
+    // refused (kRedodidCambiada) when the stored header is not the as-loaded one. Days that give
+    // the booking hall sessions are checked under the SALONRES lock (kSalonOcupado).
+    [[nodiscard]] int Save();
+    // Save, then the working header and days become the as-loaded ones (only when it succeeded).
+    [[nodiscard]] int SaveAndKeep();
+    void KeepDias() { loadedDias_ = dias_; }
+    // Every day kept with its locator and date, no halls and no persons; the hall extras deleted.
+    [[nodiscard]] int Anular();
+    // Header, days, hall extras and extras deleted, unless an extra is charged (kRedodidConExtras,
+    // told), checked again under the header's lock.
+    [[nodiscard]] int Eliminar();
+    // An EXTRAS record of the booking has a non-zero amount.
+    bool HasExtras() const;
+
+    // The invoices found at load.
+    bool TieneFacturas() const { return tieneFacturas_; }
+    bool TieneFacturaNormal() const { return tieneNormal_; }
+    bool TienePrepago() const { return tienePrepago_; }
+    bool TieneAbonoPrepago() const { return tieneAbono_; }
+    uint16_t FechaFactura() const { return fechaNormal_; }
+    uint16_t FechaPrepago() const { return fechaPrepago_; }
+    uint16_t FechaAbonoPrepago() const { return fechaAbono_; }
+    FA_RECORD factura{};  // the normal invoice; the invoice browser puts the one it reprints here
+    FA_RECORD prepago{};
+    FA_RECORD abonoPrepago{};
+
+    // What the last refusal named (kSalonOcupado): hall, session and date.
+    struct Ocupado {
+        int32_t salon = 0;
+        int sesion = 0;
+        uint16_t fecha = 0;
+    };
+    const Ocupado& SalonOcupado() const { return ocupado_; }
+
+private:
+    friend class SalonSaver;
+    int LoadDias();
+    int LoadFacturas();
+    // After a writing verb that succeeded, what it wrote becomes the as-loaded copy.
+    int Keep(int rc);
+
+    EG_RECORD header_{}, loadedHeader_{};
+    int32_t headerRecNo_ = 0;
+    std::vector<SR_RECORD> dias_, loadedDias_;
+    std::string notas_;
+    AG_RECORD agencia_{};
+    CL_RECORD cliente_{};
+    EM_RECORD empresa_{};
+    bool tieneFacturas_ = false, tieneNormal_ = false, tienePrepago_ = false, tieneAbono_ = false;
+    uint16_t fechaNormal_ = 0, fechaPrepago_ = 0, fechaAbono_ = 0;
+    Ocupado ocupado_;
+};
+
+}  // namespace salones

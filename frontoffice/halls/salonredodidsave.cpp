@@ -1,0 +1,454 @@
+// salones::TSalonRedodid: Save, Anular, Eliminar and SaveMemo, each one write group after its
+// locks: the ENGRUPO file lock (a new locator) or the header's record lock, then the SALONRES file
+// lock when the save gives the booking hall sessions.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/salextra.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/halls/salondia.h"
+#include "frontoffice/halls/salonredodid.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/redodidtion/localizador.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "libraries/recordstore/resultcodes.h"
+#include "libraries/recordstore/writegroup.h"
+
+namespace salones {
+
+namespace {
+
+constexpr const char* kTextoConExtras = "Redodid tiene extras, no se puede borrar";
+constexpr uint16_t kMascaraSesiones = 0x7;  // bits 0..2; any other bit marks nothing
+
+// File and record locks of one operation, given back in reverse order on every path.
+class Locks {
+public:
+    Locks() = default;
+    Locks(const Locks&) = delete;
+    Locks& operator=(const Locks&) = delete;
+    ~Locks()
+    {
+        for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+            TDbFile& f = DbCatalog().File(it->first);
+            (void)(it->second == 0 ? f.UnlockFile() : f.UnlockRecord(it->second));
+        }
+    }
+    int LockFile(const char* file)
+    {
+        TDbFile& f = DbCatalog().File(file);
+        if (!f.LockFile()) return f.Result != 0 ? int{f.Result} : recordstore::kFileLocked;
+        held_.push_back({file, 0});
+        return 0;
+    }
+    void Keep(const char* file, int32_t recno) { held_.push_back({file, recno}); }
+
+private:
+    std::vector<std::pair<const char*, int32_t>> held_;
+};
+
+// The sessions of hall `salon` in a day record (bits 0..2 only).
+uint16_t Sesiones(const SR_RECORD& dia, int32_t salon)
+{
+    uint16_t m = 0;
+    for (const SrSalon& e : dia.Salones)
+        if (e.Salon == salon && salon != 0) m |= e.Sesiones & kMascaraSesiones;
+    return m;
+}
+
+const SR_RECORD* DiaDe(const std::vector<SR_RECORD>& dias, uint16_t fecha)
+{
+    for (const SR_RECORD& d : dias)
+        if (d.Fecha == fecha) return &d;
+    return nullptr;
+}
+
+// The sessions a working day gives its halls that its as-loaded day did not: (hall, sessions).
+std::vector<std::pair<int32_t, uint16_t>> SesionesNuevas(const SR_RECORD& dia, const std::vector<SR_RECORD>& antes)
+{
+    std::vector<std::pair<int32_t, uint16_t>> nuevas;
+    const SR_RECORD* previo = DiaDe(antes, dia.Fecha);
+    for (const SrSalon& e : dia.Salones) {
+        if (e.Salon == 0) continue;
+        const uint16_t m = static_cast<uint16_t>(e.Sesiones & kMascaraSesiones & ~(previo ? Sesiones(*previo, e.Salon) : 0));
+        if (m != 0) nuevas.push_back({int32_t{e.Salon}, m});
+    }
+    return nuevas;
+}
+
+std::string NombreSalon(int32_t salon)
+{
+    for (const SA_RECORD& sa : LeerSalones())
+        if (sa.Numero == salon && !sa.Nombre.Text().empty()) return sa.Nombre.Text();
+    return "salón " + std::to_string(salon);
+}
+
+}  // namespace
+
+// The steps of one operation on a hall booking; every step returns false after the first failure,
+// whose code Result() keeps.
+class SalonSaver {
+public:
+    // Keeps the object as it is now, to be put back when the operation fails.
+    explicit SalonSaver(TSalonRedodid& r) : r_(r), before_{r.header_, r.loadedHeader_, r.dias_, r.loadedDias_, r.headerRecNo_} {}
+
+    int Result() const { return rc_; }
+    bool Fail(int rc)
+    {
+        if (rc_ == 0) rc_ = rc != 0 ? rc : recordstore::kWriteFailed;
+        return false;
+    }
+
+    // The header's lock (`lock`), the SALONRES lock when the save adds hall sessions, then one
+    // group running `body`; the object is put back when anything fails. A refusal's message is
+    // told once the group and the locks have ended.
+    int Run(bool (SalonSaver::*lock)(Locks&), const std::function<bool()>& body)
+    {
+        {
+            Locks locks;
+            if (!(this->*lock)(locks)) return Finish();
+            if (AnadeSesiones()) {
+                if (int rc = locks.LockFile("SALONRES"); rc != 0) {
+                    Fail(rc);
+                    return Finish();
+                }
+            }
+            recordstore::WriteGroup group(DbEngine());
+            if (group.Status() != 0) Fail(group.Status());
+            else if (body()) {
+                if (int rc = group.Commit(); rc != 0) {
+                    Fail(rc);
+                    DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " guardando redodid");
+                }
+            }
+        }
+        return Finish();
+    }
+
+    // The stored header's record lock, whatever it holds (the notes are written over it).
+    bool LockRecord(Locks& locks)
+    {
+        OwnCursor eg("EGRE");
+        eg->Clear();
+        eg->Rec<EG_RECORD>().Localizador = r_.header_.Localizador;
+        if (r_.header_.Localizador == 0) return Fail(recordstore::kNotFound);
+        if (!eg->FindLockRec()) return Fail(eg->Result);
+        locks.Keep("ENGRUPO", eg->RecNo);
+        return true;
+    }
+
+    // A new booking: ENGRUPO's lock, under which the locator is drawn. An existing one: its
+    // header's record lock, refused when the stored header is not the as-loaded one.
+    bool LockHeader(Locks& locks)
+    {
+        const EG_RECORD& loaded = r_.loadedHeader_;
+        if (loaded.Localizador == 0) {
+            const int rc = locks.LockFile("ENGRUPO");
+            return rc == 0 || Fail(rc);
+        }
+        OwnCursor eg("EGRE");
+        eg->Clear();
+        eg->Rec<EG_RECORD>().Localizador = loaded.Localizador;
+        const bool found = eg->FindLockRec();
+        if (!found && !IsNoRecord(eg->Result)) {
+            ReportWriteFailure(eg->Result, DbWrite::Update, "ENGRUPO");
+            return Fail(eg->Result);
+        }
+        if (found && std::memcmp(&eg->Rec<EG_RECORD>(), &loaded, sizeof loaded) == 0) {
+            locks.Keep("ENGRUPO", eg->RecNo);
+            return true;
+        }
+        const EG_RECORD stored = eg->Rec<EG_RECORD>();
+        if (found) {
+            (void)DbCatalog().File("ENGRUPO").UnlockRecord(eg->RecNo);
+            ReportWriteFailure(recordstore::kChanged, DbWrite::Update, "ENGRUPO", reinterpret_cast<const uint8_t*>(&stored));
+        } else {
+            DbReport(DbReportKind::Message, "La redodid ha sido borrada en otro puesto");
+        }
+        return Fail(kRedodidCambiada);
+    }
+
+    // Inside the group, under the SALONRES lock: no session this save adds is held by another
+    // booking or blocked by a booked hall that shares its space.
+    bool CheckSesiones()
+    {
+        const int32_t propio = r_.loadedHeader_.Localizador;
+        std::vector<SA_RECORD> salas;
+        for (const SR_RECORD& dia : r_.dias_) {
+            if (dia.Fecha == 0) continue;
+            const auto nuevas = SesionesNuevas(dia, r_.loadedDias_);
+            if (nuevas.empty()) continue;
+            std::vector<SR_RECORD> leidos, otros;
+            if (int rc = LeerDiasSalon(dia.Fecha, leidos); rc != 0) return Fail(rc);
+            for (const SR_RECORD& d : leidos)
+                if (propio == 0 || d.Localizador != propio) otros.push_back(d);
+            if (salas.empty()) salas = LeerSalones();
+            TSalonDia ocupacion;
+            ocupacion.SetDia(dia.Fecha, std::move(otros), salas);
+            for (const auto& [salon, sesiones] : nuevas) {
+                const uint32_t tomadas = ocupacion.GetSesiones(salon, 0) & sesiones;
+                if (tomadas == 0) continue;
+                int sesion = 1;
+                while ((tomadas & (1u << (sesion - 1))) == 0) ++sesion;
+                r_.ocupado_ = {salon, sesion, dia.Fecha};
+                refusal_ = "Salón ocupado: " + NombreSalon(salon) + ", " + NombreSesion(sesion) + ", " + ShowDate(dia.Fecha);
+                return Fail(kSalonOcupado);
+            }
+        }
+        return true;
+    }
+
+    // Header, then the days merged date by date with the as-loaded ones.
+    bool SaveInGroup()
+    {
+        if (!CheckSesiones()) return false;
+        EG_RECORD& h = r_.header_;
+        const EG_RECORD lh = r_.loadedHeader_;
+        OwnCursor eg("EGRE");
+        eg->Clear();
+        if (lh.Localizador == 0) {
+            int32_t localizador = 0;
+            if (int rc = SiguienteLocalizador(localizador); rc != 0) return Fail(rc);
+            h.Localizador = localizador;
+            h.Creacion = TodaysDate();
+            h.HoraCreacion = TimeOfDay();
+            h.OperadorCreacion = GetOperadorId();
+            eg->Rec<EG_RECORD>() = h;
+            if (!eg->Add()) return Fail(eg->Result);
+        } else {
+            eg->Rec<EG_RECORD>().Localizador = lh.Localizador;
+            if (!eg->Find()) return Fail(eg->Result);
+            if (h.Localizador == 0) {
+                if (!eg->Delete()) return Fail(eg->Result);
+                eg->Clear();
+            } else {
+                const double sello = eg->Rec<EG_RECORD>().Sello;
+                eg->Rec<EG_RECORD>() = h;
+                eg->Rec<EG_RECORD>().Sello = sello;
+                if (!eg->Update()) return Fail(eg->Result);
+            }
+        }
+        h = eg->Rec<EG_RECORD>();
+        r_.headerRecNo_ = eg->RecNo;
+        if (h.Localizador != 0)
+            for (SR_RECORD& d : r_.dias_)
+                if (d.Fecha != 0) d.Localizador = h.Localizador;
+        return WriteDias();
+    }
+
+    // Every SALEXTRA record, or every EXTRAS record, of the booking deleted.
+    bool DeleteSalExtras()
+    {
+        return DeleteAll<SX_RECORD>("SXREFE", [](SX_RECORD& x, const int32_t* put) {
+            if (put) x.Localizador = *put;
+            return int32_t{x.Localizador};
+        });
+    }
+    bool DeleteExtras()
+    {
+        return DeleteAll<FX_RECORD>("FXREFE", [](FX_RECORD& x, const int32_t* put) {
+            if (put) x.FX_LOCALIZADOR = *put;
+            return int32_t{x.FX_LOCALIZADOR};
+        });
+    }
+
+    // No extra of the booking is charged, read inside the group.
+    bool CheckSinExtras()
+    {
+        const int32_t loc = r_.loadedHeader_.Localizador;
+        OwnCursor fx("FXREFE");
+        fx->Clear();
+        fx->Rec<FX_RECORD>().FX_LOCALIZADOR = loc;
+        bool ok = fx->Search();
+        for (; ok && fx->Rec<FX_RECORD>().FX_LOCALIZADOR == loc; ok = fx->Next())
+            if (fx->Rec<FX_RECORD>().FX_IMPORTE != 0) return Refuse();
+        return ok || IsNoRecord(fx->Result) || Fail(fx->Result);
+    }
+    bool Refuse()
+    {
+        refusal_ = kTextoConExtras;
+        return Fail(kRedodidConExtras);
+    }
+
+private:
+    struct State {
+        EG_RECORD header, loadedHeader;
+        std::vector<SR_RECORD> dias, loadedDias;
+        int32_t headerRecNo;
+    };
+
+    int Finish()
+    {
+        if (rc_ != 0) {
+            r_.header_ = before_.header;
+            r_.loadedHeader_ = before_.loadedHeader;
+            r_.dias_ = before_.dias;
+            r_.loadedDias_ = before_.loadedDias;
+            r_.headerRecNo_ = before_.headerRecNo;
+        }
+        if (!refusal_.empty()) DbReport(DbReportKind::Message, refusal_);
+        return rc_;
+    }
+
+    // A save that gives the booking a hall session it did not have as loaded.
+    bool AnadeSesiones() const
+    {
+        for (const SR_RECORD& dia : r_.dias_)
+            if (dia.Fecha != 0 && !SesionesNuevas(dia, r_.loadedDias_).empty()) return true;
+        return false;
+    }
+
+    bool WriteDias()
+    {
+        std::vector<SR_RECORD>& nuevos = r_.dias_;
+        const std::vector<SR_RECORD>& viejos = r_.loadedDias_;
+        size_t i = 0, j = 0;
+        while (i < viejos.size() || j < nuevos.size()) {
+            const SR_RECORD viejo = i < viejos.size() ? viejos[i] : SR_RECORD{};
+            SR_RECORD ninguno{};
+            SR_RECORD& nuevo = j < nuevos.size() ? nuevos[j] : ninguno;
+            bool ok = true;
+            if (viejo.Fecha == nuevo.Fecha || nuevo.Fecha == 0) {
+                ok = WriteDia(viejo, nuevo);
+                ++i, ++j;
+            } else if (viejo.Fecha != 0 && viejo.Fecha < nuevo.Fecha) {
+                ok = WriteDia(viejo, ninguno);  // the day is no longer in the stay
+                ++i;
+            } else {
+                ok = WriteDia(SR_RECORD{}, nuevo);
+                ++j;
+            }
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    // Adds `nuevo` (no stored day), or rewrites or deletes the stored day over the stamp it was
+    // read with; what is stored comes back into `nuevo`.
+    bool WriteDia(const SR_RECORD& viejo, SR_RECORD& nuevo)
+    {
+        OwnCursor sr("SRREFE");
+        sr->Clear();
+        if (viejo.Fecha == 0) {
+            if (nuevo.Fecha == 0) return true;
+            sr->Rec<SR_RECORD>() = nuevo;
+            if (!sr->Add()) return Fail(sr->Result);
+            nuevo = sr->Rec<SR_RECORD>();
+            return true;
+        }
+        sr->Rec<SR_RECORD>().Localizador = viejo.Localizador;
+        sr->Rec<SR_RECORD>().Fecha = viejo.Fecha;
+        const DbWrite op = nuevo.Fecha == 0 ? DbWrite::Delete : DbWrite::Update;
+        if (!sr->Find() || sr->Rec<SR_RECORD>().Sello != viejo.Sello) {
+            if (sr->OK() || IsNoRecord(sr->Result)) {  // changed or deleted at another workstation
+                ReportWriteFailure(recordstore::kChanged, op, "SALONRES",
+                                   sr->OK() ? reinterpret_cast<const uint8_t*>(&sr->Rec<SR_RECORD>()) : nullptr);
+                return Fail(recordstore::kChanged);
+            }
+            return Fail(sr->Result);
+        }
+        if (op == DbWrite::Delete) return sr->Delete() || Fail(sr->Result);
+        sr->Rec<SR_RECORD>() = nuevo;
+        sr->Rec<SR_RECORD>().Sello = viejo.Sello;
+        if (!sr->Update()) return Fail(sr->Result);
+        nuevo = sr->Rec<SR_RECORD>();
+        return true;
+    }
+
+    // Searches the booking's first record again after each delete until none is left;
+    // `localizador` reads a record's locator, after putting `*put` there when given.
+    template <class R, class Field> bool DeleteAll(const char* index, Field localizador)
+    {
+        const int32_t loc = r_.loadedHeader_.Localizador;
+        if (loc == 0) return true;
+        OwnCursor ix(index);
+        for (;;) {
+            ix->Clear();
+            (void)localizador(ix->template Rec<R>(), &loc);
+            if (!ix->Search()) return IsNoRecord(ix->Result) || Fail(ix->Result);
+            if (localizador(ix->template Rec<R>(), nullptr) != loc) return true;
+            if (!ix->Delete()) return Fail(ix->Result);
+        }
+    }
+
+    TSalonRedodid& r_;
+    const State before_;
+    int rc_ = 0;
+    std::string refusal_;
+};
+
+int TSalonRedodid::Save()
+{
+    SalonSaver s(*this);
+    return s.Run(&SalonSaver::LockHeader, [&] { return s.SaveInGroup(); });
+}
+
+int TSalonRedodid::SaveAndKeep() { return Keep(Save()); }
+
+int TSalonRedodid::Keep(int rc)
+{
+    if (rc == 0) {
+        loadedHeader_ = header_;
+        KeepDias();
+    }
+    return rc;
+}
+
+int TSalonRedodid::Anular()
+{
+    SalonSaver s(*this);
+    for (SR_RECORD& d : dias_) {
+        d.Personas = 0;
+        std::memset(d.Salones, 0, sizeof d.Salones);
+    }
+    return Keep(s.Run(&SalonSaver::LockHeader, [&] { return s.DeleteSalExtras() && s.SaveInGroup(); }));
+}
+
+int TSalonRedodid::Eliminar()
+{
+    if (loadedHeader_.Localizador == 0) {  // never stored: nothing to delete
+        *this = TSalonRedodid();
+        return 0;
+    }
+    if (HasExtras()) {
+        DbReport(DbReportKind::Message, kTextoConExtras);
+        return kRedodidConExtras;
+    }
+    SalonSaver s(*this);
+    for (SR_RECORD& d : dias_) d = SR_RECORD{};
+    header_ = EG_RECORD{};
+    return Keep(s.Run(&SalonSaver::LockHeader,
+                      [&] { return s.CheckSinExtras() && s.DeleteSalExtras() && s.DeleteExtras() && s.SaveInGroup(); }));
+}
+
+int TSalonRedodid::SaveMemo()
+{
+    SalonSaver s(*this);
+    return s.Run(&SalonSaver::LockRecord, [&] {
+        OwnCursor eg("EGRE");
+        eg->Clear();
+        eg->Rec<EG_RECORD>().Localizador = header_.Localizador;
+        if (header_.Localizador == 0 || !eg->Find())
+            return s.Fail(header_.Localizador == 0 ? recordstore::kNotFound : int{eg->Result});
+        TDbFile& f = DbCatalog().File("ENGRUPO");
+        f.Rec<EG_RECORD>() = eg->Rec<EG_RECORD>();
+        f.RecNo = eg->RecNo;
+        const bool ok = f.StoreMemoText(notas_);
+        if (ok) notas_ = f.MemoText();
+        f.FreeMemo();
+        if (!ok) return s.Fail(f.Result);
+        header_ = f.Rec<EG_RECORD>();
+        loadedHeader_ = header_;
+        headerRecNo_ = eg->RecNo;
+        return true;
+    });
+}
+
+}  // namespace salones

@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <map>
+#include <mutex>
 
 #include "platform/classlib/classlib_p.h"
 
@@ -69,7 +71,8 @@ void TFont::SetUnderline(bool b)
     Changed();
 }
 
-std::string TFont::FamilyFor(const std::string& name)
+namespace {
+std::string ResolveFamily(const std::string& name)
 {
     const QString lower = ToQ(name).toLower();
     static const char* kFixed[] = {"courier", "fixedsys", "terminal", "lucida console", "consolas", "mono"};
@@ -80,15 +83,29 @@ std::string TFont::FamilyFor(const std::string& name)
     if (QFontDatabase::hasFamily(ToQ(name)) && !lower.contains(QLatin1String("ms "))) return name;
     return "DejaVu Sans";
 }
+}  // namespace
+
+// Asking the font database resolves the name through fontconfig, far the dearest step of making a
+// font; the installed families do not change while the program runs, so each name is asked once.
+std::string TFont::FamilyFor(const std::string& name)
+{
+    static std::mutex mutex;
+    static std::map<std::string, std::string> families;
+    std::lock_guard lock(mutex);
+    auto it = families.find(name);
+    if (it == families.end()) it = families.emplace(name, ResolveFamily(name)).first;
+    return it->second;
+}
 
 QFont ToQFont(const TFont& f)
 {
-    QFont q(ToQ(TFont::FamilyFor(f.Name())));
+    const std::string family = TFont::FamilyFor(f.Name());
+    QFont q(ToQ(family));
     q.setPointSize(f.Size() > 0 ? f.Size() : 8);
     q.setBold(f.Bold());
     q.setItalic(f.Italic());
     q.setUnderline(f.Underline());
-    if (TFont::FamilyFor(f.Name()) == "DejaVu Sans Mono") q.setStyleHint(QFont::Monospace);
+    if (family == "DejaVu Sans Mono") q.setStyleHint(QFont::Monospace);
     return q;
 }
 

@@ -26,7 +26,7 @@ namespace {
 constexpr std::size_t kLargo = 256;
 
 // An issued invoice: 100.00 at 10 % (class 1) and 50.00 exempt (class 0), holder 4300000007.
-ASIENTO_RECORD Factura(int32_t pago1 = 0, int32_t pago2 = 0)
+ASIENTO_RECORD FacturaA3(int32_t pago1 = 0, int32_t pago2 = 0)
 {
     ASIENTO_RECORD a{};
     a.Tipo = 'E';
@@ -145,7 +145,7 @@ TEST_F(A3Test, AnInvoiceWritesItsHeaderItsRegisterLinesAndItsPayments)
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.tipos) + " " + c.marcas);
         Abrir(9);
-        ASIENTO_RECORD factura = Factura(c.pago1, c.pago2);
+        ASIENTO_RECORD factura = FacturaA3(c.pago1, c.pago2);
         ASSERT_EQ(Exportar({Apunte(Day(9, 12, 2026), "4300000007", 16000, 0), Apunte(Day(30, 12, 2026), "7000000001", 0, 16000)},
                            &factura),
                   0);
@@ -191,10 +191,10 @@ TEST_F(A3Test, AnInvoiceWritesItsHeaderItsRegisterLinesAndItsPayments)
 
 TEST_F(A3Test, EntriesThatWriteNothing)
 {
-    ASIENTO_RECORD sinBases = Factura(16000);
+    ASIENTO_RECORD sinBases = FacturaA3(16000);
     for (int i = 0; i < kLineasRegistro; ++i) sinBases.LinBase[i] = 0;
     ASIENTO_RECORD recibida{};  // the zero-filled record of a received invoice
-    ASIENTO_RECORD factura = Factura(), cobro = Cobro();
+    ASIENTO_RECORD factura = FacturaA3(), cobro = Cobro();
     Abrir(9);
     EXPECT_EQ(Exportar({Apunte(Day(9, 12, 2026), "4300000007", 100, 0)}, &sinBases), 0);
     EXPECT_EQ(Exportar({Apunte(Day(9, 12, 2026), "4000000001", 0, 100)}, &recibida), 0);
@@ -228,7 +228,7 @@ TEST_F(A3Test, AnAccumulatedEntryIsWrittenAsLineRecordsAndTheAccountsFollowTheEn
 // An amount past 32 bits is not cut into a wrong figure: the run is refused instead.
 TEST_F(A3Test, AnInvoiceTotalPastThirtyTwoBitsPutsTheRunInError)
 {
-    ASIENTO_RECORD a = Factura();
+    ASIENTO_RECORD a = FacturaA3();
     a.Base[0] = 0;
     a.Base[1] = 0;
     a.Porcentaje[1] = 0;
@@ -246,7 +246,7 @@ TEST_F(A3Test, AnInvoiceTotalPastThirtyTwoBitsPutsTheRunInError)
 TEST_F(A3Test, ASmallRunEqualsItsGoldenFile)
 {
     Abrir(9);
-    ASIENTO_RECORD factura = Factura(16000), cobro = Cobro();
+    ASIENTO_RECORD factura = FacturaA3(16000), cobro = Cobro();
     ASSERT_EQ(Exportar({Apunte(Day(9, 12, 2026), "4300000007", 16000, 0, "Factura F-000123"),
                         Apunte(Day(9, 12, 2026), "7000000001", 0, 16000, "Factura F-000123")},
                        &factura),

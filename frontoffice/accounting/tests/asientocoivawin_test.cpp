@@ -22,7 +22,7 @@ constexpr std::size_t kLargoIva = 391;
 constexpr std::size_t kLargoApunte = 95;
 
 // An issued invoice with a base and a quota in every class; its document has ten characters.
-ASIENTO_RECORD Factura()
+ASIENTO_RECORD FacturaCoiva()
 {
     ASIENTO_RECORD a{};
     a.Tipo = 'E';
@@ -69,7 +69,7 @@ TEST(ImporteCoivaWin, PointDecimalsCutOnTheLeftSignInFront)
 TEST_F(CoivaWinTest, AnInvoiceWritesItsVatRecordWithTheClassesInTheirColumns)
 {
     Abrir(16);
-    ASIENTO_RECORD factura = Factura();
+    ASIENTO_RECORD factura = FacturaCoiva();
     ASSERT_EQ(Exportar({Apunte(Day(9, 12, 2026), "4300000007", 114200, 0, "", 40000)}, &factura), 0);
     ASSERT_EQ(CerrarContabilidad(), 0);
     const auto r = Registros(Texto("COIVARXX.TXT"), kLargoIva);
@@ -124,7 +124,7 @@ TEST_F(CoivaWinTest, JournalRecordsTakeTheSideFromBothAmountsAndTheEntryDate)
         {1500, 0, "D", "        15.00"},
     };
     Abrir(16);
-    ASIENTO_RECORD factura = Factura();
+    ASIENTO_RECORD factura = FacturaCoiva();
     BorrarApuntes();
     for (const auto& c : casos)
         ASSERT_EQ(TablaApuntes().Anadir(Apunte(Day(1, 12, 2026), "4300000007", c.debe, c.haber, "Factura A-123", 7), 16), 0);
@@ -175,7 +175,7 @@ TEST_F(CoivaWinTest, ALineSumPastThirtyTwoBitsPutsTheRunInError)
 {
     const int32_t maximo = std::numeric_limits<int32_t>::max();
     Abrir(16);
-    ASIENTO_RECORD factura = Factura();
+    ASIENTO_RECORD factura = FacturaCoiva();
     EXPECT_EQ(Exportar({Apunte(Day(9, 12, 2026), "4300000007", maximo, maximo)}, &factura), 0);
     EXPECT_EQ(CerrarContabilidad(), kExportacionConErrores);
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr(TextoContable(kImporteFueraDeRango))));
@@ -184,7 +184,7 @@ TEST_F(CoivaWinTest, ALineSumPastThirtyTwoBitsPutsTheRunInError)
 TEST_F(CoivaWinTest, ASmallRunEqualsItsGoldenFiles)
 {
     Abrir(16);
-    ASIENTO_RECORD factura = Factura(), cobro{};
+    ASIENTO_RECORD factura = FacturaCoiva(), cobro{};
     cobro.Tipo = 'C';
     cobro.Fecha = Day(11, 12, 2026);
     ASSERT_EQ(Exportar({Apunte(Day(10, 12, 2026), "4300000007", 114200, 0, "Factura A-2026000123", 1, "FV"),

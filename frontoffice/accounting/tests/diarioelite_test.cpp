@@ -50,7 +50,7 @@ TEST_F(DiarioTest, EachEliteVersionWritesItsRecordLengthAndTail)
     ASIENTO_RECORD factura{};
     factura.Tipo = 'E';
     factura.NumFactura.SetTextCut("F2600042");
-    const std::vector<Entrada> entradas = {
+    const std::vector<EntradaDiario> entradas = {
         {{{.Fecha = Day(31, 12, 1999),
            .Cuenta = "4770000021",
            .Asiento = 9,

@@ -15,7 +15,7 @@ const uint16_t kDia2 = Day(15, 12, 2026);
 
 // An issued invoice with its entry record: the holder's debit, the VAT quota and two bases (one
 // exempt).
-ASIENTO_RECORD Factura()
+ASIENTO_RECORD FacturaInfocon()
 {
     ASIENTO_RECORD a{};
     a.Tipo = 'E';
@@ -32,8 +32,8 @@ ASIENTO_RECORD Factura()
 TEST_F(DiarioTest, InfoconNumbersTheLinesOfEachEntryAndMarksOnlyTheHoldersDebit)
 {
     usuario_ = "MUÑOZ";  // reaches the file in code page 850
-    const ASIENTO_RECORD factura = Factura();
-    const std::vector<Entrada> entradas = {
+    const ASIENTO_RECORD factura = FacturaInfocon();
+    const std::vector<EntradaDiario> entradas = {
         {{{.Fecha = kDia1,
            .Cuenta = "7000000001",
            .Asiento = 5,
@@ -92,7 +92,7 @@ TEST(RegistroInfocon, AReceivedInvoiceMarksItsCreditsAndARecordWithoutKindLeaves
 
 TEST_F(DiarioTest, ContaPlusWritesFourDigitYearsAndPointDecimalAmounts)
 {
-    const std::vector<Entrada> entradas = {
+    const std::vector<EntradaDiario> entradas = {
         {{{.Fecha = Day(31, 12, 1999),
            .Cuenta = "4770000007",
            .Asiento = 7,

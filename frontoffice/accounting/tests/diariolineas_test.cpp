@@ -11,23 +11,23 @@
 
 namespace {
 
-const uint16_t kDia1 = Day(14, 12, 2026);
-const uint16_t kDia2 = Day(5, 1, 2027);
+const uint16_t kLineasDia1 = Day(14, 12, 2026);
+const uint16_t kLineasDia2 = Day(5, 1, 2027);
 
 // Two entries: an invoice whose debit account has 12 characters, and a collection.
-std::vector<Entrada> DosAsientos()
+std::vector<EntradaDiario> DosAsientos()
 {
     return {
-        {{{.Fecha = kDia1, .Cuenta = "7000000001", .Asiento = 1, .Codigo = "FE", .Concepto = "Ventas", .Haber = 12100},
-          {.Fecha = kDia1,
+        {{{.Fecha = kLineasDia1, .Cuenta = "7000000001", .Asiento = 1, .Codigo = "FE", .Concepto = "Ventas", .Haber = 12100},
+          {.Fecha = kLineasDia1,
            .Cuenta = "430000000123",
            .Asiento = 1,
            .Codigo = "FE",
            .Concepto = "Factura A-1",
            .Debe = 12100,
            .Redodiddo = 7}}},
-        {{{.Fecha = kDia2, .Cuenta = "5700000000", .Asiento = 2, .Codigo = "PA", .Concepto = "Cobro", .Debe = 123456},
-          {.Fecha = kDia2, .Cuenta = "4300000001", .Asiento = 2, .Codigo = "PA", .Concepto = "Cobro", .Haber = 123456}}},
+        {{{.Fecha = kLineasDia2, .Cuenta = "5700000000", .Asiento = 2, .Codigo = "PA", .Concepto = "Cobro", .Debe = 123456},
+          {.Fecha = kLineasDia2, .Cuenta = "4300000001", .Asiento = 2, .Codigo = "PA", .Concepto = "Cobro", .Haber = 123456}}},
     };
 }
 
@@ -99,12 +99,17 @@ TEST_F(DiarioTest, ContaWinWritesSemicolonFieldsAndTheTwoThousandVersionSixMore)
 TEST_F(DiarioTest, DirectorMarksTheLastLineOfEachEntryAndTakesTheDocumentFromTheConcept)
 {
     digitosCuenta_ = 11;
-    const std::vector<Entrada> entradas = {
-        {{{.Fecha = kDia1, .Cuenta = "4300000001", .Asiento = 1, .Codigo = " 1", .Concepto = "FACT. N.000123 Sol", .Debe = 12100},
-          {.Fecha = kDia1, .Cuenta = "4770000001", .Asiento = 1, .Codigo = " 1", .Concepto = "IVA", .Haber = 2100},
-          {.Fecha = kDia1, .Cuenta = "7000000001", .Asiento = 1, .Codigo = " 1", .Concepto = "Ventas", .Haber = 10000}}},
-        {{{.Fecha = kDia2, .Cuenta = "430000000123", .Asiento = 2, .Concepto = "Cobro", .Haber = 1234567},
-          {.Fecha = kDia2, .Cuenta = "5700000000", .Asiento = 2, .Concepto = "Cobro", .Debe = 1234567}}},
+    const std::vector<EntradaDiario> entradas = {
+        {{{.Fecha = kLineasDia1,
+           .Cuenta = "4300000001",
+           .Asiento = 1,
+           .Codigo = " 1",
+           .Concepto = "FACT. N.000123 Sol",
+           .Debe = 12100},
+          {.Fecha = kLineasDia1, .Cuenta = "4770000001", .Asiento = 1, .Codigo = " 1", .Concepto = "IVA", .Haber = 2100},
+          {.Fecha = kLineasDia1, .Cuenta = "7000000001", .Asiento = 1, .Codigo = " 1", .Concepto = "Ventas", .Haber = 10000}}},
+        {{{.Fecha = kLineasDia2, .Cuenta = "430000000123", .Asiento = 2, .Concepto = "Cobro", .Haber = 1234567},
+          {.Fecha = kLineasDia2, .Cuenta = "5700000000", .Asiento = 2, .Concepto = "Cobro", .Debe = 1234567}}},
     };
     const std::string esperado = Director("4300000001 ", "14/12", " 1", "000123", "    121.00", "FACT. N.000123", "-1") +
                                  Director("4770000001 ", "14/12", " 1", "      ", "    -21.00", "IVA           ", "-1") +
@@ -116,9 +121,14 @@ TEST_F(DiarioTest, DirectorMarksTheLastLineOfEachEntryAndTakesTheDocumentFromThe
 
 TEST_F(DiarioTest, TypedSeparatorsAndLineBreaksLeaveEveryRecordWithItsFields)
 {
-    const std::vector<Entrada> entradas = {
-        {{{.Fecha = kDia1, .Cuenta = "5700000000", .Asiento = 3, .Codigo = "FE", .Concepto = "Bar; \"Sol\"\r\n", .Debe = 500},
-          {.Fecha = kDia1, .Cuenta = "7000000001", .Asiento = 3, .Codigo = "FE", .Concepto = "Caja", .Haber = 500}}}};
+    const std::vector<EntradaDiario> entradas = {
+        {{{.Fecha = kLineasDia1,
+           .Cuenta = "5700000000",
+           .Asiento = 3,
+           .Codigo = "FE",
+           .Concepto = "Bar; \"Sol\"\r\n",
+           .Debe = 500},
+          {.Fecha = kLineasDia1, .Cuenta = "7000000001", .Asiento = 3, .Codigo = "FE", .Concepto = "Caja", .Haber = 500}}}};
     EXPECT_EQ(Exportar(2, entradas), "\"141226\",\"FE\",\"000\",\"5700000000\",000,\"Bar;  Sol \",\"D\",500\r\n"
                                      "\"141226\",\"FE\",\"000\",\"7000000001\",000,\"Caja\",\"H\",500\r\n\x1A");
     EXPECT_EQ(Exportar(4, entradas), "14/12/26;5700000000;;;1;3;Bar  \"Sol\";1;5,00\r\n"

@@ -13,7 +13,7 @@ TEST_F(DiarioTest, LogoContaWritesOneRecordPerLineAndTheEndRecord)
     ASIENTO_RECORD factura{};
     factura.Tipo = 'E';
     factura.NumFactura.SetTextCut("FA2600000042");  // 12 characters: cut to the 11 before the account
-    const std::vector<Entrada> entradas = {
+    const std::vector<EntradaDiario> entradas = {
         {{{.Fecha = Day(14, 12, 2026), .Cuenta = "7000000001", .Asiento = 5, .Concepto = "Ventas", .Haber = 25000},
           {.Fecha = Day(14, 12, 2026), .Cuenta = "4300000001", .Asiento = 5, .Concepto = "Factura", .Debe = 25000}},
          &factura},

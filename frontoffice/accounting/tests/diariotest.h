@@ -22,7 +22,7 @@
 #include "libraries/testkit/filetext.h"
 
 // A journal line with the fields the writers read (texts in UTF-8, stored in code page 850).
-struct Apunte {
+struct ApunteDiario {
     uint16_t Fecha = 0;
     const char* Cuenta = "";
     uint16_t Asiento = 0;
@@ -38,7 +38,7 @@ struct Apunte {
     uint16_t Redodiddo = 0;
 };
 
-inline APUNTE_RECORD Linea(const Apunte& a)
+inline APUNTE_RECORD Linea(const ApunteDiario& a)
 {
     APUNTE_RECORD l{};
     l.Fecha = a.Fecha;
@@ -58,8 +58,8 @@ inline APUNTE_RECORD Linea(const Apunte& a)
 }
 
 // One entry: its lines and its entry record (none for an accumulated entry).
-struct Entrada {
-    std::vector<Apunte> Lineas;
+struct EntradaDiario {
+    std::vector<ApunteDiario> Lineas;
     const ASIENTO_RECORD* Registro = nullptr;
 };
 
@@ -84,7 +84,7 @@ protected:
 
     // Runs an export of program `programa` with these entries, each compacted and dispatched
     // through ExportarAsiento, keeps it and gives the journal file's bytes.
-    std::string Exportar(int programa, const std::vector<Entrada>& entradas)
+    std::string Exportar(int programa, const std::vector<EntradaDiario>& entradas)
     {
         TParametrosContables p;
         p.TipoContabilidad = programa;
@@ -96,9 +96,9 @@ protected:
             ADD_FAILURE() << "la exportación no se abre";
             return {};
         }
-        for (const Entrada& e : entradas) {
+        for (const EntradaDiario& e : entradas) {
             BorrarApuntes();
-            for (const Apunte& a : e.Lineas) EXPECT_EQ(TablaApuntes().Anadir(Linea(a), programa), 0);
+            for (const ApunteDiario& a : e.Lineas) EXPECT_EQ(TablaApuntes().Anadir(Linea(a), programa), 0);
             EXPECT_EQ(CompactarApuntes(), 0);
             ASIENTO_RECORD copia{};
             if (e.Registro) copia = *e.Registro;

@@ -14,6 +14,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/testkit/filetext.h"
+#include "libraries/testkit/testpaths.h"
 
 // A journal line: date, account, entry number, concept and its two sides in cents.
 inline APUNTE_RECORD Apunte(uint16_t fecha, const char* cuenta, uint16_t asiento, const char* concepto, int32_t debe,
@@ -170,7 +171,7 @@ protected:
     void IgualAlPatron(const char* grupo, const char* nombre) const
     {
         SCOPED_TRACE(std::string(grupo) + "/" + nombre);
-        const std::string patron = FileText(std::filesystem::path(ACCOUNTING_GOLDEN) / grupo / nombre);
+        const std::string patron = FileText(std::filesystem::path(TestPath("accounting-golden")) / grupo / nombre);
         ASSERT_FALSE(patron.empty());
         EXPECT_EQ(Fichero(nombre), patron);
     }

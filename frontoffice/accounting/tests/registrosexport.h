@@ -20,6 +20,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/testkit/filetext.h"
+#include "libraries/testkit/testpaths.h"
 
 // The fixed-length records of a file.
 inline std::vector<std::string> Registros(const std::string& texto, std::size_t largo)
@@ -36,7 +37,7 @@ inline std::string Col(const std::string& r, std::size_t columna, std::size_t n)
 // The file a run wrote equals the committed golden file, written by hand from the field tables.
 inline void ExpectGolden(const std::string& escrito, const char* nombre)
 {
-    const std::filesystem::path golden = std::filesystem::path(ACCOUNTING_GOLDEN) / nombre;
+    const std::filesystem::path golden = std::filesystem::path(TestPath("accounting-golden")) / nombre;
     EXPECT_EQ(escrito, FileText(golden)) << nombre;
 }
 

@@ -35,7 +35,7 @@ template <typename R> std::vector<uint8_t> Bytes(const R& r)
 
 // One record of each table, its fields set as the maintenance pages set them, the key the last
 // slot of the table.
-std::vector<uint8_t> Contaux()
+std::vector<uint8_t> ContauxBytes()
 {
     CX_RECORD r{};
     r.Numero = 1;
@@ -158,9 +158,9 @@ struct Caso {
 TEST_F(TablasContablesTest, EachLayoutComesBackFromItsReplicatedTableByteForByte)
 {
     const Caso casos[] = {
-        {"CONTAUX", 23, 108, 1, Contaux}, {"CONTA", 19, 573, 5, Conta},        {"CCONT", 2, 56, 20, Ccont},
-        {"CEXTRA", 3, 60, 250, Cextra},   {"EXSALON", 31, 49, 25, Exsalon},    {"BANCOS", 32, 98, 50, Bancos},
-        {"TARJETA", 10, 57, 25, Tarjeta}, {"GCUENTAS", 33, 53, 200, Gcuentas}, {"SOCIEDAD", 47, 192, 10, Sociedad},
+        {"CONTAUX", 23, 108, 1, ContauxBytes}, {"CONTA", 19, 573, 5, Conta},        {"CCONT", 2, 56, 20, Ccont},
+        {"CEXTRA", 3, 60, 250, Cextra},        {"EXSALON", 31, 49, 25, Exsalon},    {"BANCOS", 32, 98, 50, Bancos},
+        {"TARJETA", 10, 57, 25, Tarjeta},      {"GCUENTAS", 33, 53, 200, Gcuentas}, {"SOCIEDAD", 47, 192, 10, Sociedad},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tabla);

@@ -27,7 +27,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-constexpr int kFacturasEnCaja = 48;
+constexpr int kOptCajaNuevoTalon = 48;
 constexpr int32_t kVisa = 3;
 }  // namespace
 
@@ -190,7 +190,7 @@ TEST_F(NewTalonFormTest, AChangeBelowTheAssignedAmountIsRefusedAndATransferredDa
 
 TEST_F(NewTalonFormTest, TheFormKeepsTheCashMovementOfAReceptionCollection)
 {
-    SetOption(kFacturasEnCaja, true);
+    SetOption(kOptCajaNuevoTalon, true);
     TNewTalonForm& f = Nuevo(agencia_);
     f.FechaEdit->SetDate(Day(14, 12, 2026));
     f.ImporteEdit->SetText("2,00");

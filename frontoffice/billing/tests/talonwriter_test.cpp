@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
-constexpr int kFacturasEnCaja = 48;
+constexpr int kOptCajaTalones = 48;
 }  // namespace
 
 class TalonWriterTest : public CobrosTest {
@@ -97,7 +97,7 @@ TEST_F(TalonWriterTest, TheFieldsOfEachKindFollowItsRules)
 
 TEST_F(TalonWriterTest, AReceptionCollectionKeepsOneCashMovementThatFollowsItUntilItBecomesABankOne)
 {
-    SetOption(kFacturasEnCaja, true);
+    SetOption(kOptCajaTalones, true);
     const uint16_t fecha = Day(14, 12, 2026);
     TA_RECORD ta = NuevoTalon(fecha, 200, true);
     auto movs = All<LC_RECORD>("LCFECHA");
@@ -129,7 +129,7 @@ TEST_F(TalonWriterTest, AReceptionCollectionKeepsOneCashMovementThatFollowsItUnt
 
 TEST_F(TalonWriterTest, AMovementBeforeTheLastClosingStaysWhenItsCollectionChangesOrIsDeleted)
 {
-    SetOption(kFacturasEnCaja, true);
+    SetOption(kOptCajaTalones, true);
     const uint16_t fecha = Day(14, 12, 2026);
     TA_RECORD ta = NuevoTalon(fecha, 200, true);
     AddCierre(fecha, Hora(10, 0));  // closes the period holding the 9:30 movement
@@ -147,7 +147,7 @@ TEST_F(TalonWriterTest, AMovementBeforeTheLastClosingStaysWhenItsCollectionChang
 
 TEST_F(TalonWriterTest, DeletingChecksTheStoredAssignedAmountAndTakesTheOpenMovementAlong)
 {
-    SetOption(kFacturasEnCaja, true);
+    SetOption(kOptCajaTalones, true);
     const uint16_t fecha = Day(14, 12, 2026);
     TA_RECORD asignado = NuevoTalon(fecha, 300);
     TA_RECORD libre = NuevoTalon(fecha, 200, true);
@@ -169,7 +169,7 @@ TEST_F(TalonWriterTest, DeletingChecksTheStoredAssignedAmountAndTakesTheOpenMove
 TEST_F(TalonWriterTest, AFailedCashMovementStoresNoCollectionEither)
 {
     // Pins the collection and its movement as one write: the movement's add fails, nothing stays.
-    SetOption(kFacturasEnCaja, true);
+    SetOption(kOptCajaTalones, true);
     FailNthWrite(2);  // the collection's add, then the movement's
     TA_RECORD ta{};
     ta.Estado = ' ';
@@ -188,7 +188,7 @@ TEST_F(TalonWriterTest, AFailedCashMovementStoresNoCollectionEither)
 
 TEST_F(TalonWriterTest, ANewDateRenumbersTheCollectionAndTakesItsAssignmentsAndMovementAlong)
 {
-    SetOption(kFacturasEnCaja, true);
+    SetOption(kOptCajaTalones, true);
     const uint16_t d1 = Day(14, 12, 2026), d2 = Day(15, 12, 2026);
     NuevoTalon(d2, 10);  // number 1 of the new date is taken
     TA_RECORD ta = NuevoTalon(d1, 200, true);

@@ -19,7 +19,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int kOptModificarCupoDiario = 90;
+constexpr int kOptModificarCupoAgDia = 90;
 const std::string kSinCupos = "No hay cupos para el día solicitado";
 
 class TCuposAgDiaPanelTest : public CuposTest {
@@ -99,7 +99,7 @@ TEST_F(TCuposAgDiaPanelTest, ATypedDateWithoutANightReturnsToTheShownOne)
 
 TEST_F(TCuposAgDiaPanelTest, AnEditOfTheAllottedCountsIsSavedAndTheTotalsFollow)
 {
-    SetOpciones({kOptModificarCupoDiario});
+    SetOpciones({kOptModificarCupoAgDia});
     Open(Day(20, 12, 2026));
     EXPECT_EQ(panel_->Libres[TCuposAgDiaPanel::kColumnas - 1]->GetELongInt(), 2);
     EXPECT_EQ(panel_->Reservadas[0]->GetELongInt(), 1);

@@ -36,11 +36,11 @@
 
 namespace {
 
-constexpr int kOperadorObligatorio = 6;
+constexpr int kOptOperadorNuevaRes = 6;
 constexpr int kOptPreAsignacion = 16;
 constexpr int kOptPreAsignacionObligatoria = 21;
 constexpr int kOptIntroducirSeries = 30;
-constexpr int kOptUsarCupos = 54;
+constexpr int kOptCuposNuevaRes = 54;
 constexpr int kOptPreAsignarDiaLlegada = 68;
 constexpr int kOptNoSobrepasarCupo = 88;
 
@@ -401,7 +401,7 @@ TEST_F(TNewResFormTest, AnArrivalOnTheBusinessDateOrCerrarAlGuardarCloses)
 
 TEST_F(TNewResFormTest, TheOperatorIsAskedOncePerRunAndNoOperatorSavesNothing)
 {
-    SetOption(kOperadorObligatorio, true);
+    SetOption(kOptOperadorNuevaRes, true);
     TRedodid r;
     auto f = Open(r, Day(20, 12, 2026));
     f->IdentificarOperadorFn = [this] {
@@ -426,7 +426,7 @@ TEST_F(TNewResFormTest, TheOperatorIsAskedOncePerRunAndNoOperatorSavesNothing)
 
 TEST_F(TNewResFormTest, TheAllotmentAndTheLengthOfTheStayAreChecked)
 {
-    SetOption(kOptUsarCupos, true);
+    SetOption(kOptCuposNuevaRes, true);
     for (uint32_t d = Day(20, 12, 2026); d < Day(23, 12, 2026); ++d) Night(7, static_cast<uint16_t>(d), 1);
     struct Case {
         const char* name;
@@ -471,7 +471,7 @@ TEST_F(TNewResFormTest, TheAllotmentAndTheLengthOfTheStayAreChecked)
         if (!c.saved) { EXPECT_EQ(f->LastResult(), kNuevaSinCupo); }
     }
     // The length of the stay: 15 nights without a question, 16 asked.
-    SetOption(kOptUsarCupos, false);
+    SetOption(kOptCuposNuevaRes, false);
     for (int nights : {15, 16}) {
         SCOPED_TRACE(nights);
         questions.clear();
@@ -553,7 +553,7 @@ TEST_F(TNewResFormTest, MandatoryPreAssignmentWaitsForTheRoomsAndAssignsThemAll)
 TEST_F(TNewResFormTest, AClientOrAnAgencyPickedFillsTheirRowsAndCancelStartsAgain)
 {
     SetOption(kOptIntroducirSeries, true);
-    SetOption(kOptUsarCupos, true);
+    SetOption(kOptCuposNuevaRes, true);
     CL_RECORD cl = Client(9, "Gómez", "Eva", "");
     cl.EstadoCuenta = 1;
     cl.Empresa = 0;

@@ -95,7 +95,7 @@ void PutStandIns(standins::TOverrides& overrides)
     TListingRecorder::Install("TFactList");
 }
 
-constexpr int kOptTarifas = 9, kOptIntermediarios = 10, kOptUsarCupos = 54, kOptFactRecibidas = 66, kOptAgenciaContado = 115;
+constexpr int kOptTarifas = 9, kOptIntermediarios = 10, kOptCuposReForm = 54, kOptFactRecibidas = 66, kOptAgenciaContado = 115;
 
 // The allotment windows' fixture (business date, options) with every modal window recorded.
 class TReFormTest : public CuposTest {
@@ -281,7 +281,7 @@ TEST_F(TReFormTest, TheAgencyMenuOffersItsCommandsByOptionAndRequiredRights)
     EXPECT_EQ(Application->MessageLog[0].Text, NuncaMessage(opMantPrecios));
     form_.reset();
     SetOperationMask(opMantPrecios, kDerechoRecepcion);
-    SetOpciones({kOptUsarCupos});
+    SetOpciones({kOptCuposReForm});
     TReForm& again = Open();
     EXPECT_NE(again.Popup(TReForm::kAgencias)->Item(TReForm::kPrecios), nullptr);
     EXPECT_NE(again.Popup(TReForm::kAgencias)->Item(TReForm::kCupos), nullptr);
@@ -298,7 +298,7 @@ TEST_F(TReFormTest, TheAgencyMenuOffersItsCommandsByOptionAndRequiredRights)
 // The command table: page, row, command, a refused operation (0 none) → the windows opened.
 TEST_F(TReFormTest, EachCommandOpensItsWindowForTheRowsPartyOrNothing)
 {
-    SetOpciones({kOptIntermediarios, kOptFactRecibidas, kOptUsarCupos});
+    SetOpciones({kOptIntermediarios, kOptFactRecibidas, kOptCuposReForm});
     AG_RECORD conCupo = Agency(8, "Alfa");
     conCupo.Cupo = 1;
     ASSERT_NE(Add(conCupo), 0);

@@ -13,6 +13,7 @@
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/idscan.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/testkit/testpaths.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/types.h"
 #include "platform/scankit/bmpimage.h"
@@ -44,12 +45,12 @@ protected:
     {
         const fs::path folder = dir_.File("escaner");
         fs::create_directories(folder);
-        fs::copy_file(fs::path(SCANKIT_SAMPLES) / sample / "document.txt", folder / "document.txt");
+        fs::copy_file(fs::path(TestPath("scankit-samples")) / sample / "document.txt", folder / "document.txt");
         const auto side = MakeBmp24(4, 3, [](int32_t, int32_t) { return 0xFFFFFFu; });
         ASSERT_TRUE(WriteBmp(folder / "front.bmp", side));
         ASSERT_TRUE(WriteBmp(folder / "back.bmp", side));
         ASSERT_EQ(SetIniEntry(inikey::lectordocumentos, folder.string()), 0);
-        ASSERT_TRUE(StartScanner(SCANKIT_PATH));
+        ASSERT_TRUE(StartScanner(TestPath("scankit")));
     }
 
     std::vector<std::string> boxes_;

@@ -5,6 +5,7 @@
 
 #include "foundationtest.h"
 #include "libraries/scanner/qxscanw.h"
+#include "libraries/testkit/testpaths.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,7 @@ TEST_F(ScannerStartTest, APreparedFolderNamedInTheSettingsMakesTheScannerReady)
 {
     const fs::path folder = PrepareFolder("escaner");
     ASSERT_EQ(SetIniEntry(inikey::lectordocumentos, folder.string()), 0);
-    EXPECT_TRUE(StartScanner(SCANKIT_PATH));
+    EXPECT_TRUE(StartScanner(TestPath("scankit")));
     EXPECT_TRUE(IsScannerReady());
     EXPECT_EQ(ScannerModel(), 213);
     EXPECT_GT(ScannerHeight(), 0);
@@ -47,7 +48,7 @@ TEST_F(ScannerStartTest, ARelativeFolderCountsFromTheDataFolder)
 {
     PrepareFolder("escaner");
     ASSERT_EQ(SetIniEntry(inikey::lectordocumentos, "escaner"), 0);
-    EXPECT_TRUE(StartScanner(SCANKIT_PATH));
+    EXPECT_TRUE(StartScanner(TestPath("scankit")));
 }
 
 TEST_F(ScannerStartTest, WithoutAUsableFolderOrKitTheScannerIsNotReady)
@@ -58,9 +59,9 @@ TEST_F(ScannerStartTest, WithoutAUsableFolderOrKitTheScannerIsNotReady)
         std::string key;  // empty: the key is absent
         std::string kit;
     } cases[] = {
-        {"no key", "", SCANKIT_PATH},
-        {"folder missing", dir_.File("no-existe").string(), SCANKIT_PATH},
-        {"key present without a value", "present", SCANKIT_PATH},  // reads as its own name
+        {"no key", "", TestPath("scankit")},
+        {"folder missing", dir_.File("no-existe").string(), TestPath("scankit")},
+        {"key present without a value", "present", TestPath("scankit")},  // reads as its own name
         {"no kit", dir_.File("escaner").string(), dir_.File("libnokit.so").string()},
     };
     for (const auto& c : cases) {
@@ -79,8 +80,8 @@ TEST_F(ScannerStartTest, AFailedRestartLeavesTheScannerNotReady)
 {
     const fs::path folder = PrepareFolder("escaner");
     ASSERT_EQ(SetIniEntry(inikey::lectordocumentos, folder.string()), 0);
-    ASSERT_TRUE(StartScanner(SCANKIT_PATH));
+    ASSERT_TRUE(StartScanner(TestPath("scankit")));
     fs::remove_all(folder);
-    EXPECT_FALSE(StartScanner(SCANKIT_PATH));
+    EXPECT_FALSE(StartScanner(TestPath("scankit")));
     EXPECT_FALSE(IsScannerReady());
 }

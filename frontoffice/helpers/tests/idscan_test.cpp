@@ -19,6 +19,7 @@
 #include "helperstest.h"
 #include "libraries/scanner/geography.h"
 #include "libraries/scanner/qxscanw.h"
+#include "libraries/testkit/testpaths.h"
 #include "platform/scankit/bmpimage.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +52,8 @@ protected:
     {
         const fs::path folder = dir_.File("escaner-" + std::to_string(++prepared_));
         fs::create_directories(folder);
-        if (document.empty()) fs::copy_file(fs::path(SCANKIT_SAMPLES) / sample / "document.txt", folder / "document.txt");
+        if (document.empty())
+            fs::copy_file(fs::path(TestPath("scankit-samples")) / sample / "document.txt", folder / "document.txt");
         else std::ofstream(folder / "document.txt") << document;
         if (front) EXPECT_TRUE(WriteBmp(folder / "front.bmp", Side(0xFF0000)));
         if (sample != "pasaporte") EXPECT_TRUE(WriteBmp(folder / "back.bmp", Side(0x0000FF)));
@@ -62,7 +64,7 @@ protected:
     void Start(const fs::path& folder)
     {
         ASSERT_EQ(SetIniEntry(inikey::lectordocumentos, folder.string()), 0);
-        ASSERT_TRUE(StartScanner(SCANKIT_PATH));
+        ASSERT_TRUE(StartScanner(TestPath("scankit")));
     }
 
     // A prompt that records what it asked and answers OK (or cancels the nth question).

@@ -25,14 +25,14 @@
 
 namespace {
 
-constexpr int kUsarAsistente = 102;
+constexpr int kOptAsistenteWizard = 102;
 
 class WalkInTest : public DateMenuTest {
 protected:
     void SetUp() override
     {
         DateMenuTest::SetUp();
-        SetOptions({kUsarAsistente});
+        SetOptions({kOptAsistenteWizard});
         ASSERT_NE(Add(Agency(1, "Hotel")), 0);
         ASSERT_EQ(EnsureWizardRecord(), 0);
         AddRoomType(3, "Suite", 12);  // the type with most rooms

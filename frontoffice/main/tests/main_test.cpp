@@ -46,6 +46,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "libraries/testkit/testpaths.h"
 #include "maintest.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
@@ -424,7 +425,7 @@ TEST_F(MainWindowTest, TheScannerLineSaysWhenNoScannerIsConnectedAndSitsRightOfT
     const auto folder = DataDir() / "escaner";  // the kit's scanner folder, holding no document
     std::filesystem::create_directories(folder);
     ASSERT_EQ(SetIniEntry(inikey::lectordocumentos, folder.string()), 0);
-    ASSERT_TRUE(StartScanner(SCANKIT_PATH));
+    ASSERT_TRUE(StartScanner(TestPath("scankit")));
     ASSERT_EQ(SetIniEntry(12, "1"), 0);
     Start();
     const std::string version = ScannerLibVersion();

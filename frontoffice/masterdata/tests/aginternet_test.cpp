@@ -21,7 +21,7 @@
 using ::testing::ElementsAre;
 
 namespace {
-constexpr int16_t kAgencia = 21;
+constexpr int16_t kAgenciaInternet = 21;
 }  // namespace
 
 class TAgInternetTest : public PartnerTest {
@@ -34,14 +34,14 @@ protected:
     std::unique_ptr<TAgInternetForm> Open()
     {
         auto form = CreateUnique<TAgInternetForm>(nullptr);
-        form->SetAgRecord(Agency(kAgencia));
+        form->SetAgRecord(Agency(kAgenciaInternet));
         return form;
     }
     // A stored record with every flag byte set to its field number and the given gateway.
     AgInetRecord StoreRecord(uint8_t pasarela = 1)
     {
         AgInetRecord r{};
-        r.Agencia = kAgencia;
+        r.Agencia = kAgenciaInternet;
         r.IpPermitida = TCPIpNum("10.0.0.7");
         r.Reservado17[0] = 9;
         r.EstanciaMaxima = 14;
@@ -56,7 +56,7 @@ protected:
     {
         TSyncTable copy;
         SyncCatalog().Table("AGINET").Clone(copy);
-        return copy.Find(kAgencia) ? copy.Rec<AgInetRecord>() : AgInetRecord{};
+        return copy.Find(kAgenciaInternet) ? copy.Rec<AgInetRecord>() : AgInetRecord{};
     }
     static int32_t Count() { return SyncCatalog().Table("AGINET").Count(); }
 };
@@ -87,7 +87,7 @@ TEST_F(TAgInternetTest, ANewRecordWithOnlyAnAddressRequiresTheFourFieldsAndNothi
     ASSERT_TRUE(form->Save());
     EXPECT_FALSE(form->Editing);
     const AgInetRecord r = Stored();
-    EXPECT_EQ(+r.Agencia, kAgencia);
+    EXPECT_EQ(+r.Agencia, kAgenciaInternet);
     EXPECT_EQ(+r.IpPermitida, TCPIpNum("192.168.1.20"));
     for (int n = 1; n <= 90; ++n) EXPECT_EQ(+r.CamposObligatorios[n - 1], n == 1 || n == 5 || n == 6 || n == 13 ? 1 : 0) << n;
     EXPECT_EQ(+r.EstanciaMaxima, 0);

@@ -32,8 +32,8 @@ namespace {
 using ::testing::ElementsAre;
 
 constexpr int32_t kLocalizador = 500;
-constexpr int16_t kPropia = 1;    // the hotel's own agency
-constexpr int16_t kAgencia = 20;  // an agency invoiced on credit
+constexpr int16_t kPropia = 1;           // the hotel's own agency
+constexpr int16_t kAgenciaCredito = 20;  // an agency invoiced on credit
 
 class AskFacturaTest : public MasterDataTest {
 protected:
@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(visa.Nombre.SetText("Visa"));
         Store("TARJETA", visa);
         AT_RECORD at{};
-        at.Numero = kAgencia;
+        at.Numero = kAgenciaCredito;
         Store("AGTABLA", at);  // price mode 0
     }
     void TearDown() override
@@ -147,7 +147,7 @@ protected:
 TEST_F(AskFacturaTest, AStayNotBegunOffersOnlyProFormaAndHidesThePaymentRows)
 {
     Option(2);  // "Permitir factura parcial": row 9 would show for a begun stay from the rack
-    TAskFactura& d = Dialog(Stay(Day(15, 12, 2026), kAgencia), 'R');
+    TAskFactura& d = Dialog(Stay(Day(15, 12, 2026), kAgenciaCredito), 'R');
     EXPECT_THAT(Kinds(d), ElementsAre("Pro Forma"));
     EXPECT_FALSE(d.FilaVisible(TAskFactura::kFormaPago));
     EXPECT_FALSE(d.FilaVisible(TAskFactura::kEfectivo));
@@ -157,7 +157,7 @@ TEST_F(AskFacturaTest, AStayNotBegunOffersOnlyProFormaAndHidesThePaymentRows)
     EXPECT_EQ(Accept(d, "Pro Forma"), '0');
     EXPECT_EQ(accepted_, 1);
 
-    TAskFactura& begun = Dialog(Stay(Day(14, 12, 2026), kAgencia), 'R');
+    TAskFactura& begun = Dialog(Stay(Day(14, 12, 2026), kAgenciaCredito), 'R');
     EXPECT_TRUE(begun.FilaVisible(TAskFactura::kParcial));
     EXPECT_TRUE(begun.FilaVisible(TAskFactura::kFormaPago));
 }
@@ -165,7 +165,7 @@ TEST_F(AskFacturaTest, AStayNotBegunOffersOnlyProFormaAndHidesThePaymentRows)
 TEST_F(AskFacturaTest, TheKindListAndTheKindCharacterFollowAgencyLetterAndPrepayment)
 {
     Option(37);  // "Facturas de prepagos"
-    EG_RECORD eg = Stay(Day(13, 12, 2026), kAgencia);
+    EG_RECORD eg = Stay(Day(13, 12, 2026), kAgenciaCredito);
     eg.Prepago = 5000;
     TAskFactura& d = Dialog(eg, 'F', 0, 0, true);
     EXPECT_THAT(Kinds(d), ElementsAre("Contado", "Crédito", "Pro Forma"));
@@ -197,7 +197,7 @@ TEST_F(AskFacturaTest, TheKindListAndTheKindCharacterFollowAgencyLetterAndPrepay
     at.PrecioModo = 1;
     Store("AGTABLA", at);
     EXPECT_THAT(Kinds(Dialog(Stay(Day(13, 12, 2026), 21), 'F')), ElementsAre("Contado", "Pro Forma"));
-    EXPECT_THAT(Kinds(Dialog(Stay(Day(13, 12, 2026), kAgencia, 'O'), 'F')), ElementsAre("Contado", "Pro Forma"));
+    EXPECT_THAT(Kinds(Dialog(Stay(Day(13, 12, 2026), kAgenciaCredito, 'O'), 'F')), ElementsAre("Contado", "Pro Forma"));
 }
 
 TEST_F(AskFacturaTest, CashForTheHotelsOwnAgencyDependsOnTheRoom)
@@ -221,7 +221,7 @@ TEST_F(AskFacturaTest, TheRoomListFollowsTheRackBeforeAndAfterNoonAndAPresetRoom
     Rack(102, kLocalizador, kLocalizador);
     Rack(103, 0, kLocalizador);
     Rack(104, 777, 778);
-    const EG_RECORD eg = Stay(Day(13, 12, 2026), kAgencia);
+    const EG_RECORD eg = Stay(Day(13, 12, 2026), kAgenciaCredito);
     EXPECT_THAT(Rooms(Dialog(eg, 'F', 102)), ElementsAre("102", "103"));  // 10:00: last night's booking
     SetTime(12, 0);
     TAskFactura& afternoon = Dialog(eg, 'F', 102);
@@ -253,7 +253,7 @@ TEST_F(AskFacturaTest, OutputCopiesCardTerminalAndHolder)
     ASSERT_EQ(SetIniEntry(IniKeyNumber("multiplesdocumentos"), "1"), 0);
     ASSERT_EQ(SetIniEntry(inikey::faxprinter, "Fax"), 0);
 
-    TAskFactura& d = Dialog(Stay(Day(13, 12, 2026), kAgencia), 'F');
+    TAskFactura& d = Dialog(Stay(Day(13, 12, 2026), kAgenciaCredito), 'F');
     EXPECT_TRUE(d.FilaVisible(TAskFactura::kDocumento));
     EXPECT_TRUE(d.FilaVisible(TAskFactura::kFax));
     EXPECT_FALSE(d.FilaVisible(TAskFactura::kPdf));
@@ -287,7 +287,7 @@ TEST_F(AskFacturaTest, OutputCopiesCardTerminalAndHolder)
     EXPECT_EQ(d.Titular, 'C');  // a booking without company
     EXPECT_FALSE(d.FilaVisible(TAskFactura::kTitular));
 
-    EG_RECORD company = Stay(Day(13, 12, 2026), kAgencia);
+    EG_RECORD company = Stay(Day(13, 12, 2026), kAgenciaCredito);
     company.Empresa = 42;
     TAskFactura& e = Dialog(company, 'F');
     EXPECT_TRUE(e.FilaVisible(TAskFactura::kTitular));
@@ -309,7 +309,7 @@ TEST_F(AskFacturaTest, ACancelledOperatorIdentificationKeepsTheDialogOpen)
         ++shown;
         dynamic_cast<TIdentificar&>(form).CancelButton->Click();
     };
-    TAskFactura& d = Dialog(Stay(Day(13, 12, 2026), kAgencia), 'F');
+    TAskFactura& d = Dialog(Stay(Day(13, 12, 2026), kAgenciaCredito), 'F');
     d.AcceptButton->Click();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(accepted_, 0);
@@ -329,9 +329,9 @@ TEST_F(AskFacturaTest, TheBookingModelOpensTheDialogThroughItsRegisteredFactory)
         got = o;
         ++facturar;
     };
-    const EG_RECORD eg = Stay(Day(13, 12, 2026), kAgencia);
+    const EG_RECORD eg = Stay(Day(13, 12, 2026), kAgenciaCredito);
     dialog->SetOrigen('F');
-    dialog->SetAgencia(Agency(kAgencia));
+    dialog->SetAgencia(Agency(kAgenciaCredito));
     dialog->SetHabitacionSalida(101);
     dialog->SetHabitacionFactura(0);
     dialog->SetRedodid(eg);

@@ -21,7 +21,7 @@
 #include "platform/classlib/tbutton.h"
 
 namespace {
-constexpr int16_t kAgencia = 12;
+constexpr int16_t kAgenciaCalendario = 12;
 constexpr int32_t kTarifa = 3;
 }  // namespace
 
@@ -47,7 +47,7 @@ protected:
     std::unique_ptr<TAgCalendarioForm> OpenAgency()
     {
         auto form = CreateUnique<TAgCalendarioForm>(nullptr);
-        form->SetAgRecord(Agency(kAgencia));
+        form->SetAgRecord(Agency(kAgenciaCalendario));
         return form;
     }
     // Stores the agency's calendar of date's year with code on date and minimum stay 3 on every day.
@@ -57,7 +57,7 @@ protected:
         ix.Clear();
         AP_RECORD& ap = ix.Rec<AP_RECORD>();
         ap.Estado = ' ';
-        ap.Agencia = kAgencia;
+        ap.Agencia = kAgenciaCalendario;
         ap.Anyo = FirstDayOfYear(date);
         ap.Temporada[DateDiff(ap.Anyo, date)] = code;
         for (size_t i = 0; i < 366; ++i) ap.EstanciaMinima[i] = 3;
@@ -68,7 +68,7 @@ protected:
     {
         TDbIndex& ix = DbCatalog().Index("APAGFE");
         ix.Clear();
-        ix.Rec<AP_RECORD>().Agencia = kAgencia;
+        ix.Rec<AP_RECORD>().Agencia = kAgenciaCalendario;
         ix.Rec<AP_RECORD>().Anyo = FirstDayOfYear(date);
         return ix.Find() ? ix.Rec<AP_RECORD>() : AP_RECORD{};
     }

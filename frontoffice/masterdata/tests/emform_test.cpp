@@ -38,7 +38,7 @@ using ::testing::Not;
 constexpr int kOptCuentaObligatoria = 80;
 constexpr int kOptMemoEnEmpresas = 99;
 constexpr int kOptListasDeCorreo = 64;
-constexpr int kOptNIFObligatorio = 78;
+constexpr int kOptNIFEmpresas = 78;
 
 class TEmFormTest : public PartnerTest {
 protected:
@@ -428,7 +428,7 @@ TEST_F(TEmFormTest, EachReferenceRefusesTheDeletionWithItsOwnText)
 
 TEST_F(TEmFormTest, WithTheTaxIdOptionACompanyWithoutOneIsRefused)
 {
-    SetGendat({kOptNIFObligatorio});
+    SetGendat({kOptNIFEmpresas});
     Open(AddCompany(Company(5, "Acme")));
     Type(9, "");
     Accept();

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kTarifaDinamica = 118;
+constexpr int kOptTarifaHistoria = 118;
 
 class THistoriaClienteTest : public MasterdataTest {
 protected:
@@ -114,7 +114,7 @@ TEST_F(THistoriaClienteTest, SuggestsTheMostDemandingTariffTheClientMeets)
     const Case cases[] = {{true, 1, 2}, {true, 2, 1}, {true, 3, 0}, {false, 1, 0}, {false, 2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dinamica << " " << c.cliente);
-        SetGendat(c.dinamica ? std::vector<int>{kTarifaDinamica} : std::vector<int>{});
+        SetGendat(c.dinamica ? std::vector<int>{kOptTarifaHistoria} : std::vector<int>{});
         auto& box = Place<THistoriaClienteBox>();
         box.SetCliente(c.cliente);
         EXPECT_EQ(box.GetTarifa(), c.tarifa);

@@ -18,6 +18,7 @@
 #include "frontoffice/masterdata/clform.h"
 #include "frontoffice/masterdata/clscroll.h"
 #include "frontoffice/masterdata/rescrollform.h"
+#include "libraries/testkit/testpaths.h"
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tmenu.h"
@@ -206,7 +207,7 @@ protected:
         std::filesystem::create_directories(folder);
         std::filesystem::create_directories(DataDir() / "local");
         ASSERT_EQ(SetIniEntry(inikey::localdata, (DataDir() / "local").string() + "/"), 0);
-        std::ifstream sample(std::filesystem::path(SCANKIT_SAMPLES) / "dni" / "document.txt");
+        std::ifstream sample(std::filesystem::path(TestPath("scankit-samples")) / "dni" / "document.txt");
         std::ofstream document(folder / "document.txt");
         for (std::string line; std::getline(sample, line);)
             if (line.rfind("31=", 0) != 0) document << line << "\n";  // without the second surname
@@ -214,7 +215,7 @@ protected:
         ASSERT_TRUE(WriteBmp(folder / "front.bmp", side));
         ASSERT_TRUE(WriteBmp(folder / "back.bmp", side));
         ASSERT_EQ(SetIniEntry(inikey::lectordocumentos, folder.string()), 0);
-        ASSERT_TRUE(StartScanner(SCANKIT_PATH));
+        ASSERT_TRUE(StartScanner(TestPath("scankit")));
     }
     void TearDown() override
     {

@@ -20,7 +20,7 @@
 
 namespace {
 
-PV_RECORD Supplier(int32_t numero, const std::string& nombre, const std::string& cif)
+PV_RECORD IdentSupplier(int32_t numero, const std::string& nombre, const std::string& cif)
 {
     PV_RECORD pv{};
     pv.Estado = ' ';
@@ -36,7 +36,8 @@ protected:
     {
         PartnerTest::SetUp();
         TDbIndex& ix = DbCatalog().Index("PVNUMERO");
-        for (const PV_RECORD& pv : {Supplier(5, "Lavanderia Mino", "B55555555"), Supplier(40, "Panaderia Sil", "B40404040")}) {
+        for (const PV_RECORD& pv :
+             {IdentSupplier(5, "Lavanderia Mino", "B55555555"), IdentSupplier(40, "Panaderia Sil", "B40404040")}) {
             ix.Rec<PV_RECORD>() = pv;
             ASSERT_TRUE(ix.Add()) << ix.Result;
         }

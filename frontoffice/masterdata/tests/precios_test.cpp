@@ -31,9 +31,9 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr int16_t kAgencia = 7;
+constexpr int16_t kAgenciaTarifa = 7;
 
-PrRecord Period(uint16_t desde, uint16_t hasta, char kind = 'A', int16_t number = kAgencia)
+PrRecord Period(uint16_t desde, uint16_t hasta, char kind = 'A', int16_t number = kAgenciaTarifa)
 {
     PrRecord p{};
     p.Estado = ' ';
@@ -64,7 +64,7 @@ protected:
     }
     static void AddDetail(uint16_t hasta, char segment, const std::vector<PdEntrada>& entries)
     {
-        PdRecord d = PriceDetailKey('A', kAgencia, hasta, segment);
+        PdRecord d = PriceDetailKey('A', kAgenciaTarifa, hasta, segment);
         d.Entradas = static_cast<int16_t>(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) d.Precios[i] = entries[i];
         TDbIndex& ix = DbCatalog().Index("PDAGFE");
@@ -75,19 +75,19 @@ protected:
     static bool Detail(uint16_t hasta, char segment, PdRecord* out = nullptr)
     {
         PdRecord d{};
-        const bool found = ReadPriceDetail(PriceDetailKey('A', kAgencia, hasta, segment), d);
+        const bool found = ReadPriceDetail(PriceDetailKey('A', kAgenciaTarifa, hasta, segment), d);
         if (out) *out = d;
         return found;
     }
     static std::vector<std::pair<uint16_t, uint16_t>> Stored()
     {
         std::vector<std::pair<uint16_t, uint16_t>> dates;
-        for (const PrRecord& p : PeriodosPrecio('A', kAgencia)) dates.emplace_back(uint16_t{p.Desde}, uint16_t{p.Hasta});
+        for (const PrRecord& p : PeriodosPrecio('A', kAgenciaTarifa)) dates.emplace_back(uint16_t{p.Desde}, uint16_t{p.Hasta});
         return dates;
     }
 
     // The editor of a period of the agency, as the price window opens it.
-    std::unique_ptr<TPrecios> Open(const PrRecord& period, bool editable = true, AG_RECORD ag = Agency(kAgencia))
+    std::unique_ptr<TPrecios> Open(const PrRecord& period, bool editable = true, AG_RECORD ag = Agency(kAgenciaTarifa))
     {
         auto editor = CreateUnique<TPrecios>(nullptr);
         editor->SetAgRecord(ag);
@@ -156,14 +156,14 @@ TEST_F(TPreciosTest, MovingTheEndReKeysTheDetailsAndMovesTheNextStart)
         ASSERT_TRUE(editor->Save());
         EXPECT_THAT(Stored(), ElementsAre(std::pair{Day(1, 1, 2027), Day(31, 1, 2027)}, std::pair{Day(1, 2, 2027), c.newEnd},
                                           std::pair{NextDate(c.newEnd), Day(31, 3, 2027)}));
-        EXPECT_EQ(+PeriodosPrecio('A', kAgencia)[1].DiasCobro, 30);
+        EXPECT_EQ(+PeriodosPrecio('A', kAgenciaTarifa)[1].DiasCobro, 30);
         PdRecord g{};
         EXPECT_TRUE(Detail(c.newEnd, 'G', &g));
         EXPECT_EQ(+g.Precios[0].Precio, 500);
         EXPECT_TRUE(Detail(c.newEnd, 'T'));
         EXPECT_FALSE(Detail(Day(28, 2, 2027), 'G'));
         EXPECT_FALSE(editor->Bar->Editing());
-        for (const PrRecord& stored : PeriodosPrecio('A', kAgencia)) ASSERT_EQ(BorrarPeriodo(stored), 0);
+        for (const PrRecord& stored : PeriodosPrecio('A', kAgenciaTarifa)) ASSERT_EQ(BorrarPeriodo(stored), 0);
         EXPECT_EQ(DbCatalog().File("PRDETALL").UsedRecs(), 0);
     }
 }
@@ -280,7 +280,7 @@ TEST_F(TPreciosTest, WithNothingChosenOrAPriceTooLargeNoDetailIsCreated)
 
 TEST_F(TPreciosTest, AnAgencyWithVatIncludedTicksANewPeriodButAStoredOneShowsItsOwnFlag)
 {
-    AG_RECORD ag = Agency(kAgencia);
+    AG_RECORD ag = Agency(kAgenciaTarifa);
     ag.IvaIncluido = 1;
     auto fresh = Open(Period(Day(1, 1, 2027), 0), true, ag);
     EXPECT_TRUE(fresh->IvaBox->Checked());

@@ -45,7 +45,7 @@
 using ::testing::ElementsAre;
 
 namespace {
-constexpr int16_t kAgencia = 7;
+constexpr int16_t kAgenciaPrecios = 7;
 constexpr int32_t kSeleccionar = 1, kIntroducir = 2, kBorrar = 3, kImprimir = 52;
 }  // namespace
 
@@ -81,14 +81,14 @@ protected:
             PrRecord& p = pr.Rec<PrRecord>();
             p.Estado = ' ';
             p.Tipo = kind;
-            p.Numero = kAgencia;
+            p.Numero = kAgenciaPrecios;
             p.Desde = start;
             p.Hasta = static_cast<uint16_t>(start + 27);
             ASSERT_TRUE(pr.Add());
             for (char segment : {'G', 'T'}) {
                 TDbIndex& pd = DbCatalog().Index("PDAGFE");
                 pd.Clear();
-                pd.Rec<PdRecord>() = PriceDetailKey(kind, kAgencia, static_cast<uint16_t>(start + 27), segment);
+                pd.Rec<PdRecord>() = PriceDetailKey(kind, kAgenciaPrecios, static_cast<uint16_t>(start + 27), segment);
                 ASSERT_TRUE(pd.Add());
             }
             start = static_cast<uint16_t>(start + 28);
@@ -101,7 +101,7 @@ protected:
         (void)testhelp::ProcessEventsUntil([&] { return !form.Reading(); });
         ASSERT_FALSE(form.Reading());
     }
-    std::unique_ptr<TPrForm> OpenAgency(const AG_RECORD& ag = Agency(kAgencia))
+    std::unique_ptr<TPrForm> OpenAgency(const AG_RECORD& ag = Agency(kAgenciaPrecios))
     {
         auto form = CreateUnique<TPrForm>(nullptr);
         form->SetAgRecord(ag);
@@ -206,9 +206,9 @@ TEST_F(TPrFormTest, TheAgencysPriceModeChoosesThePagesAndTheHotelsAgencyOpensOnT
         SCOPED_TRACE(c.name);
         TSyncTable& t = SyncCatalog().Table("GENDAT");
         ASSERT_TRUE(t.Find(1));
-        t.Rec<GD_RECORD>().AgenciaPropia = c.own ? kAgencia : 0;
+        t.Rec<GD_RECORD>().AgenciaPropia = c.own ? kAgenciaPrecios : 0;
         ASSERT_EQ(t.Update(), 0);
-        AG_RECORD ag = Agency(kAgencia);
+        AG_RECORD ag = Agency(kAgenciaPrecios);
         ag.PrecioModo = c.priceMode;
         auto form = OpenAgency(ag);
         const std::vector<std::string> pages = form->Notebook->Pages();
@@ -224,7 +224,7 @@ TEST_F(TPrFormTest, ATariffsPeriodsShowTheirDatesOnly)
     AddPeriods(2, 'T');
     TtRecord tt{};
     tt.Estado = ' ';
-    tt.Numero = kAgencia;
+    tt.Numero = kAgenciaPrecios;
     auto form = CreateUnique<TPrForm>(nullptr);
     form->SetTtRecord(tt);
     Settle(*form);
@@ -277,7 +277,7 @@ TEST_F(TPrFormTest, PricesTypedInEachSegmentsEditorAreSavedIntoTheSelectedPeriod
     int32_t price = 10;  // fits every kind of first row, percentages included
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        AG_RECORD ag = Agency(kAgencia);
+        AG_RECORD ag = Agency(kAgenciaPrecios);
         ag.PrecioModo = c.priceMode;
         auto form = OpenAgency(ag);
         form->Grid()->SetRow(2);
@@ -295,13 +295,13 @@ TEST_F(TPrFormTest, PricesTypedInEachSegmentsEditorAreSavedIntoTheSelectedPeriod
         Settle(*form);
         EXPECT_FALSE(form->Editing());
         PdRecord stored{};
-        ASSERT_TRUE(ReadPriceDetail(PriceDetailKey('A', kAgencia, EndOf(2), c.segment), stored));
+        ASSERT_TRUE(ReadPriceDetail(PriceDetailKey('A', kAgenciaPrecios, EndOf(2), c.segment), stored));
         ASSERT_EQ(+stored.Entradas, 1);
         EXPECT_EQ(stored.Precios[0].Concepto, typed.Concepto);
         EXPECT_EQ(stored.Precios[0].Temporada, 1);
         EXPECT_EQ(+stored.Precios[0].Precio, typed.Precio[0]);
         PdRecord other{};
-        if (ReadPriceDetail(PriceDetailKey('A', kAgencia, EndOf(1), c.segment), other)) EXPECT_EQ(+other.Entradas, 0);
+        if (ReadPriceDetail(PriceDetailKey('A', kAgenciaPrecios, EndOf(1), c.segment), other)) EXPECT_EQ(+other.Entradas, 0);
     }
 }
 
@@ -327,5 +327,5 @@ TEST_F(TPrFormTest, PrintStartsTheRegisteredPriceListingWithTheSelectedPeriod)
     EXPECT_TRUE(runs[0].preview);
     const auto period = runs[0].Record<PrRecord>("periodo");
     EXPECT_EQ(+period.Hasta, EndOf(2));
-    EXPECT_EQ(+period.Numero, kAgencia);
+    EXPECT_EQ(+period.Numero, kAgenciaPrecios);
 }

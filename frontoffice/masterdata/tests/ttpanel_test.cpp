@@ -34,7 +34,7 @@
 using ::testing::ElementsAre;
 
 namespace {
-constexpr int kTarifaDinamica = 118;
+constexpr int kOptTarifaTipos = 118;
 }  // namespace
 
 class TTtPanelTest : public PartnerTest {
@@ -108,7 +108,7 @@ TEST_F(TTtPanelTest, WithoutDynamicTariffsOnlyNumberAndNameAreEditedButTheGridKe
 {
     for (bool dinamica : {false, true}) {
         SCOPED_TRACE(dinamica);
-        SetGendat(dinamica ? std::vector<int>{kTarifaDinamica} : std::vector<int>{});
+        SetGendat(dinamica ? std::vector<int>{kOptTarifaTipos} : std::vector<int>{});
         auto& panel = Place<TTtPanel>();
         EXPECT_EQ(panel.PageGrid->ColCount(), 4);
         EXPECT_EQ(panel.PageGrid->RowCount(), 11);

@@ -35,7 +35,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr int32_t kLoc = 5001;
+constexpr int32_t kExtraPanelLoc = 5001;
 
 class TExtraPanelTest : public DetailTest {
 protected:
@@ -45,10 +45,10 @@ protected:
         SetToday(Day(14, 12, 2026));
         ASSERT_EQ(EnsureEntraRecord(), 0);  // operations 1 and 2 require -17: both commands offered
         ClearTempRights();
-        eg_ = Booking(kLoc, Day(14, 12, 2026), Day(19, 12, 2026));
+        eg_ = Booking(kExtraPanelLoc, Day(14, 12, 2026), Day(19, 12, 2026));
         ASSERT_NE(Add(eg_), 0);
         HR_RECORD hr = Rack(101);
-        hr.HR_LOCALIZADOR = kLoc;
+        hr.HR_LOCALIZADOR = kExtraPanelLoc;
         StoreTableRecord("HABRACK", hr);
         Cuenta(3, "Bar", 0);
         Cuenta(4, "Parking", 1200);
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(TExtraPanelTest, ANewExtraOfAnInvoiceTakesItsNumberAndIsListedOnceStored)
 {
-    FA_RECORD fa = Invoice(2600011, 'N', Day(14, 12, 2026), 0, kLoc);
+    FA_RECORD fa = Invoice(2600011, 'N', Day(14, 12, 2026), 0, kExtraPanelLoc);
     fa.Habitacion = 101;
     ASSERT_NE(Add(fa), 0);
     Stored(101, 2600012, 'C', "de otra factura");
@@ -243,7 +243,7 @@ TEST_F(TExtraPanelTest, ContinuarUnderMultiplesExtrasStoresAndOpensANewOne)
     EXPECT_FALSE(panel.Editing());
     EXPECT_EQ(panel.EditedRecNo(), 0);  // a new one, with the same defaults
     EXPECT_EQ(+panel.Edited().FX_CANTIDAD, 1);
-    EXPECT_EQ(+panel.Edited().FX_LOCALIZADOR, kLoc);
+    EXPECT_EQ(+panel.Edited().FX_LOCALIZADOR, kExtraPanelLoc);
 }
 
 }  // namespace

@@ -30,16 +30,16 @@ namespace {
 using ::testing::Each;
 using ::testing::ElementsAre;
 
-constexpr int32_t kLoc = 5001;
+constexpr int32_t kLlamadasLoc = 5001;
 
 class TLlFormTest : public DetailTest {
 protected:
     void SetUp() override
     {
         DetailTest::SetUp();
-        ASSERT_NE(Add(Booking(kLoc, Day(13, 12, 2026), Day(16, 12, 2026))), 0);
+        ASSERT_NE(Add(Booking(kLlamadasLoc, Day(13, 12, 2026), Day(16, 12, 2026))), 0);
         HR_RECORD hr = TableRecord<HR_RECORD>("HABRACK", 101);
-        hr.HR_LOCALIZADOR = kLoc;
+        hr.HR_LOCALIZADOR = kLlamadasLoc;
         hr.HR_ESTADO = 4;
         StoreTableRecord("HABRACK", hr);
         EH_RECORD booth{};

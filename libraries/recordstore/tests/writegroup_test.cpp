@@ -11,7 +11,7 @@ namespace rstest {
 
 namespace {
 
-int32_t Used(Engine& e)
+int32_t GroupUsed(Engine& e)
 {
     int32_t n = -1;
     EXPECT_EQ(e.UsedRecords("PRUEBA", n), 0);
@@ -39,7 +39,7 @@ int SaveThree(Engine& e)
 TEST_P(EngineContract, AGroupIsWrittenWhole)
 {
     EXPECT_EQ(SaveThree(*engine_), 0);
-    EXPECT_EQ(Used(*engine_), 3);
+    EXPECT_EQ(GroupUsed(*engine_), 3);
     EXPECT_EQ(engine_->WorkDepth(), 0);
 }
 
@@ -50,12 +50,12 @@ TEST_P(EngineContract, EveryFailedWriteOfAGroupLeavesNothingBehind)
         SCOPED_TRACE(failAt);
         FailingEngine failing(*engine_, failAt);
         EXPECT_EQ(SaveThree(failing), kWriteFailed);
-        EXPECT_EQ(Used(*engine_), 0);
+        EXPECT_EQ(GroupUsed(*engine_), 0);
         EXPECT_EQ(engine_->WorkDepth(), 0);
     }
     FailingEngine sound(*engine_, 6);
     EXPECT_EQ(SaveThree(sound), 0);
-    EXPECT_EQ(Used(*engine_), 3);
+    EXPECT_EQ(GroupUsed(*engine_), 3);
 }
 
 TEST_P(EngineContract, AGroupLeftWithoutCommitRollsBack)
@@ -65,9 +65,9 @@ TEST_P(EngineContract, AGroupLeftWithoutCommitRollsBack)
         ASSERT_EQ(group.Status(), 0);
         Add(Prueba());
         auto other = Connect();
-        EXPECT_EQ(Used(*other), 0);  // not visible to another workstation before the commit
+        EXPECT_EQ(GroupUsed(*other), 0);  // not visible to another workstation before the commit
     }
-    EXPECT_EQ(Used(*engine_), 0);
+    EXPECT_EQ(GroupUsed(*engine_), 0);
 }
 
 TEST_P(EngineContract, AnInnerGroupRollsBackOnlyItsOwnWrites)
@@ -123,7 +123,7 @@ TEST_P(EngineContract, AnotherConnectionsWriteWaitsForAnOpenGroup)
     EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     ASSERT_EQ(group.Commit(), 0);
     EXPECT_EQ(waiting.get(), 0);
-    EXPECT_EQ(Used(*engine_), 2);
+    EXPECT_EQ(GroupUsed(*engine_), 2);
 }
 
 }  // namespace rstest

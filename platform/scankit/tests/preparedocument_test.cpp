@@ -5,10 +5,11 @@
 #include <fstream>
 
 #include "libraries/testkit/tempdatafolder.h"
+#include "libraries/testkit/testpaths.h"
 
 TEST(PreparedDocument, SampleIdentityCardHasKindAndBothSides)
 {
-    const auto doc = ReadPreparedDocument(SCANKIT_SAMPLES "/dni/document.txt");
+    const auto doc = ReadPreparedDocument(std::filesystem::path(TestPath("scankit-samples")) / "dni" / "document.txt");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->Kind, 150);
     EXPECT_EQ(doc->Orientation, 0);

@@ -11,6 +11,7 @@
 #include "libraries/scanner/qxscanw.h"
 #include "libraries/scanner/scankitabi.h"
 #include "libraries/testkit/tempdatafolder.h"
+#include "libraries/testkit/testpaths.h"
 #include "platform/scankit/bmpimage.h"
 
 namespace fs = std::filesystem;
@@ -44,17 +45,17 @@ protected:
     {
         const fs::path folder = dir_.File(sample + "-" + std::to_string(++prepared_));
         fs::create_directories(folder);
-        fs::copy_file(fs::path(SCANKIT_SAMPLES) / sample / "document.txt", folder / "document.txt");
+        fs::copy_file(fs::path(TestPath("scankit-samples")) / sample / "document.txt", folder / "document.txt");
         EXPECT_TRUE(WriteBmp(folder / "front.bmp", Side(kFrontMark)));
         if (withBack) { EXPECT_TRUE(WriteBmp(folder / "back.bmp", Side(kBackMark))); }
         return folder;
     }
 
-    void Start(const fs::path& folder) { ASSERT_EQ(QxInitScanLib(SCANKIT_PATH, folder.string()), 0); }
+    void Start(const fs::path& folder) { ASSERT_EQ(QxInitScanLib(TestPath("scankit"), folder.string()), 0); }
 
     static PreparedDocument::Fields SampleFields(const std::string& sample, const std::string& section)
     {
-        const auto doc = ReadPreparedDocument(fs::path(SCANKIT_SAMPLES) / sample / "document.txt");
+        const auto doc = ReadPreparedDocument(fs::path(TestPath("scankit-samples")) / sample / "document.txt");
         if (!doc) return {};
         const auto& fields = section == "front" ? doc->Front : section == "back" ? doc->Back : doc->Passport;
         return fields.value_or(PreparedDocument::Fields{});
@@ -248,7 +249,7 @@ TEST_F(ScanThroughQxScanW, FailuresGiveTheirCodesAndNeverTheWrongDocument)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(QxInitScanLib(SCANKIT_PATH, c.folder().string()), 0);
+        ASSERT_EQ(QxInitScanLib(TestPath("scankit"), c.folder().string()), 0);
         const Pass pass = c.passport ? PassportPass() : CardPass(false);
         EXPECT_EQ(pass.Answer, -1);
         EXPECT_EQ(pass.Error, c.error);

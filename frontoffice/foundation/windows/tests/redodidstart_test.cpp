@@ -11,6 +11,7 @@
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "libraries/testkit/tempdatafolder.h"
+#include "libraries/testkit/testpaths.h"
 
 TEST(RedodidStart, AnEmptyFolderGetsASettingsFileWithDefaultsAndTheDatabaseHookRunsOnce)
 {
@@ -84,7 +85,7 @@ TEST(RedodidStart, TheScannerOfTheSettingsIsStartedAndItsAnswerKept)
         ini << "[redodid]\r\nlectordocumentos=escaner\r\n";
     }
     TRedodidHooks hooks;
-    hooks.ScanKitLibrary = SCANKIT_PATH;
+    hooks.ScanKitLibrary = TestPath("scankit");
     ASSERT_EQ(PrepareRedodid(dir.Path(), "/opt/praveldomo/redodid", {}, hooks), TStartStatus::Ready);
     EXPECT_TRUE(IsScannerReady());
     EXPECT_EQ(ScannerModel(), 205);
@@ -95,7 +96,7 @@ TEST(RedodidStart, WithoutAScannerFolderTheScannerIsNotReady)
 {
     const TempDataFolder dir;
     TRedodidHooks hooks;
-    hooks.ScanKitLibrary = SCANKIT_PATH;
+    hooks.ScanKitLibrary = TestPath("scankit");
     ASSERT_EQ(PrepareRedodid(dir.Path(), "/opt/praveldomo/redodid", {}, hooks), TStartStatus::Ready);
     EXPECT_FALSE(IsScannerReady());
 }

@@ -7,10 +7,11 @@ namespace recordstore::sqlite {
 
 namespace {
 constexpr int kDefaultBlock = 50;
-}
+constexpr size_t kIdleSets = 8;  // statement sets kept per index
+}  // namespace
 
 SqliteCursor::SqliteCursor(SqliteEngine* engine, FileInfo* file, int index)
-    : engine_(engine), file_(file), index_(file->indexes[index])
+    : engine_(engine), file_(file), indexNo_(index), index_(file->indexes[index])
 {}
 
 SqliteCursor::~SqliteCursor()
@@ -19,6 +20,15 @@ SqliteCursor::~SqliteCursor()
     std::lock_guard lock(engine_->Mutex());
     EndWalk();
     engine_->Forget(this);
+    auto& idle = file_->idle[indexNo_];
+    if (!prepared_ || idle.size() >= kIdleSets) return;
+    std::vector<sqlite3_stmt*> set;
+    for (Stmt* s : Statements()) {
+        sqlite3_reset(s->get());
+        sqlite3_clear_bindings(s->get());
+        set.push_back(s->Release());
+    }
+    idle.push_back(std::move(set));
 }
 
 std::vector<Stmt*> SqliteCursor::Statements()
@@ -45,6 +55,13 @@ void SqliteCursor::EndWalk()
 int SqliteCursor::Prepared()
 {
     if (prepared_) return kOk;
+    if (auto& idle = file_->idle[indexNo_]; !idle.empty()) {
+        const std::vector<Stmt*> mine = Statements();
+        for (size_t i = 0; i < mine.size(); ++i) mine[i]->Adopt(idle.back()[i]);
+        idle.pop_back();
+        prepared_ = true;
+        return kOk;
+    }
     const std::string k = index_.column, t = file_->table;
     const std::string cols = "SELECT recno, " + k + ", rec FROM " + t;
     const std::string up = " ORDER BY " + k + ", recno", down = " ORDER BY " + k + " DESC, recno DESC";

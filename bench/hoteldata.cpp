@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -53,6 +54,24 @@ std::optional<HotelSize> HotelSizeByName(std::string_view name)
     if (name == "small") return SmallHotel();
     if (name == "full") return FullHotel();
     return std::nullopt;
+}
+
+bool TakeHotelArgument(int& argc, char** argv, HotelSize& size)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (!a.starts_with("--hotel=")) continue;
+        const auto s = HotelSizeByName(a.substr(8));
+        if (!s) {
+            std::fprintf(stderr, "Tamaño de hotel desconocido: %s (small o full)\n", argv[i] + 8);
+            return false;
+        }
+        size = *s;
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
+    return true;
 }
 
 namespace {
@@ -287,6 +306,7 @@ private:
         gd.AgenciaPropia = kHotel;
         gd.ClaseIvaFactura = kClaseIva;
         SetOpcion(gd, 54, true);  // "Usar cupos"
+        SetOpcion(gd, 16, true);  // "Pre-asignación": rooms assigned ahead, the planning offered
         auto dt = Blank<DT_RECORD>();
         dt.Numero = 1;
         dt.Fecha = hoy_;
@@ -486,9 +506,13 @@ private:
         });
     }
 
+    // FECHA per date, and the business date's pairs copied into the day detail (DETDIA).
     bool Totals()
     {
-        return InGroup("FECHA", [&] {
+        auto dt = Blank<DT_RECORD>();
+        dt.Numero = 1;
+        dt.Fecha = hoy_;
+        const bool ok = InGroup("FECHA", [&] {
             for (const auto& [fecha, t] : totales_) {
                 auto fe = Blank<FE_RECORD>();
                 fe.Fecha = fecha;
@@ -500,9 +524,11 @@ private:
                     fe.Conceptos[n++] = FeConcepto{codigo, static_cast<int16_t>(cantidad)};
                 }
                 if (!AddFile("FECHA", fe)) return false;
+                if (fecha == hoy_) std::copy(std::begin(fe.Conceptos), std::end(fe.Conceptos), std::begin(dt.Conceptos));
             }
             return true;
         });
+        return ok && AddTable("DETDIA", dt);
     }
 
     // Tonight's rack: every room with its type, and the booking that holds it tonight.

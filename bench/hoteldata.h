@@ -26,6 +26,9 @@ HotelSize SmallHotel();
 HotelSize FullHotel();
 // "small" or "full"; nothing for another name.
 std::optional<HotelSize> HotelSizeByName(std::string_view name);
+// Takes `--hotel=small|full` out of a program's arguments into `size` (left as it is without one);
+// false, with the message on standard error, for another size.
+bool TakeHotelArgument(int& argc, char** argv, HotelSize& size);
 
 struct HotelSummary {
     int32_t redodids = 0;                   // booking headers written

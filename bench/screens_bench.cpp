@@ -1,12 +1,14 @@
 // What a receptionist waits for, on the benchmarks' hotel (hoteldata.h, `--hotel=small|full`, full
-// by default), each beside the fastest raw way to do the same record work:
-// - RedodidLoad, RawLoad: the same booking only loaded, its days read;
-// - RedodidLoadSave: the booking model loads the booking of ten nights and two rooms and saves it
-//   with one night's persons changed (target under 20 ms);
-// - RawLoadSave: hand-written SQLite statements on a connection of their own read the same header
-//   and days by record number and rewrite the header, the changed day and its day total, in one
-//   transaction.
-// Prints the ratio model / raw at the end.
+// by default), each beside the fastest raw way to do the same record work (hand-written SQLite on a
+// connection of its own, keys built by the engine's own key layout):
+// - RedodidLoad, RawLoad: the sample's booking of ten nights and two rooms only loaded;
+// - RedodidLoadSave, RawLoadSave: loaded and saved with one night's persons changed (the raw side
+//   rewrites the header, the changed day and its day total in one transaction);
+// - Planning: TPlanning on the business date's month until read; Invoice: the pro forma of a stay
+//   of thirty nights with fifteen extras; Allotment: an allotment agency's nights of the month
+//   through tcalcdisponible; Rack: the day's rack of every room; Arrivals: the day detail's
+//   arrivals list read again; ListByName, ListByAgency: the window "Redodids" and its first page.
+// Prints one table at the end: benchmark, median, raw, ratio, target.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,7 +20,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "bench/hoteldata.h"
@@ -422,8 +423,7 @@ void RawPlanning(benchmark::State& state)
         raw.Exec("BEGIN");
         size_t n = 0;
         for (const HD_RECORD& hd : raw.Table<HD_RECORD>("HABDEF"))
-            for (uint16_t enero :
-                 {FirstDayOfYear(DateSum(f.hoy, -365)), FirstDayOfYear(f.hoy), FirstDayOfYear(DateSum(f.hoy, 365))}) {
+            for (const uint16_t enero : anyos) {
                 auto key = [&](uint16_t anyo) {
                     return Key<HC_RECORD>([&](HC_RECORD& hc) {
                         hc.Habitacion = static_cast<int16_t>(hd.Numero);
@@ -692,19 +692,7 @@ public:
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (!a.starts_with("--hotel=")) continue;
-        const auto s = hoteldata::HotelSizeByName(a.substr(8));
-        if (!s) {
-            std::fprintf(stderr, "Tamaño de hotel desconocido: %s (small o full)\n", argv[i] + 8);
-            return 2;
-        }
-        g_size = *s;
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        break;
-    }
+    if (!hoteldata::TakeHotelArgument(argc, argv, g_size)) return 2;
     benchmark::Initialize(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testhelp::TTestApplication app(argc, argv);
@@ -726,13 +714,13 @@ int main(int argc, char** argv)
         {"ListByName", "RawListByName", "20 ms"},
         {"ListByAgency", "RawListByAgency", "20 ms"},
     };
-    std::printf("\n%-16s %12s %12s %8s %8s\n", "benchmark", "median", "raw", "ratio", "target");
+    std::printf("\n| benchmark | median | raw | ratio | target |\n|---|---|---|---|---|\n");
     for (const Row& row : kRows) {
         const auto m = reporter.perItem.find(row.model);
         const auto r = reporter.perItem.find(row.raw);
         if (m == reporter.perItem.end() || r == reporter.perItem.end()) continue;
-        std::printf("%-16s %9.3f ms %9.3f ms %8.1f %8s\n", row.model, m->second * 1e3, r->second * 1e3, m->second / r->second,
-                    row.target);
+        std::printf("| %s | %.3f ms | %.3f ms | %.1f | %s |\n", row.model, m->second * 1e3, r->second * 1e3,
+                    m->second / r->second, row.target);
     }
     benchmark::Shutdown();
     return 0;

@@ -13,6 +13,7 @@
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/records/cupoag.h"
 #include "frontoffice/client/records/cupodet.h"
+#include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/enlace.h"
@@ -82,6 +83,19 @@ protected:
         std::erase_if(expected, [](const auto& kv) { return kv.second.empty(); });
         std::erase_if(stored, [](const auto& kv) { return kv.second.empty(); });
         EXPECT_EQ(stored, expected);
+        // The day detail holds the business date's pairs, as the day menu's counters read them.
+        TSyncTable t;
+        SyncCatalog().Table("DETDIA").Clone(t);
+        ASSERT_TRUE(t.Find(1));
+        const DT_RECORD dt = t.Rec<DT_RECORD>();
+        t.FreeRecord();
+        std::map<int, int> detalle;
+        for (const FeConcepto& c : dt.Conceptos)
+            if (c.Codigo != 0 && c.Cantidad != 0) detalle[c.Codigo] = c.Cantidad;
+        auto hoy = stored[uint16_t{dt.Fecha}];
+        hoy.erase(0);
+        EXPECT_FALSE(detalle.empty());
+        EXPECT_EQ(detalle, hoy);
     }
 
     // Each allotment night's reserved rooms per room type, read through the availability

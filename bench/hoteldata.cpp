@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -10,10 +11,18 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/cudetail.h"
+#include "frontoffice/client/records/cugrupo.h"
+#include "frontoffice/client/records/cupoag.h"
+#include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
@@ -21,10 +30,16 @@
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/records/talones.h"
+#include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/habplanday.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "libraries/recordstore/writegroup.h"
@@ -41,6 +56,24 @@ std::optional<HotelSize> HotelSizeByName(std::string_view name)
     return std::nullopt;
 }
 
+bool TakeHotelArgument(int& argc, char** argv, HotelSize& size)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (!a.starts_with("--hotel=")) continue;
+        const auto s = HotelSizeByName(a.substr(8));
+        if (!s) {
+            std::fprintf(stderr, "Tamaño de hotel desconocido: %s (small o full)\n", argv[i] + 8);
+            return false;
+        }
+        size = *s;
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        break;
+    }
+    return true;
+}
+
 namespace {
 
 constexpr int16_t kHotel = 1;  // the hotel's own agency
@@ -49,6 +82,16 @@ constexpr int kPorGrupo = 500;  // bookings per write group
 constexpr std::array<int16_t, kTipos> kCapacidad{1, 2, 2, 2, 3, 3, 4, 2, 2, 2};
 constexpr std::array<int32_t, kTipos> kPrecio{6000, 8000, 9500, 11000, 10500, 12000, 14000, 16000, 22000, 7000};
 constexpr int32_t kPrecioDesayuno = 900;
+constexpr int16_t kClaseIva = 2;  // accommodation, extras: VAT class 2, prices VAT included
+constexpr std::array<double, 4> kIva{4, 10, 21, 5};
+// Allotment levels 1..4: release days; level k holds one room of each type t with t % 4 == k - 1.
+constexpr std::array<int16_t, 4> kReleaseDias{30, 14, 7, 2};
+struct Cuenta {
+    const char* nombre;
+    int32_t precio;
+};
+constexpr std::array<Cuenta, 5> kExtras{
+    {{"Bar", 350}, {"Restaurante", 2400}, {"Minibar", 600}, {"Lavandería", 1200}, {"Parking", 1500}}};
 constexpr std::array<const char*, kTipos> kNombreTipo{
     "Individual",           "Doble",    "Doble vistas al mar", "Doble superior", "Triple",
     "Triple vistas al mar", "Familiar", "Junior suite",        "Suite",          "Doble uso individual"};
@@ -109,12 +152,16 @@ struct Spec {
     bool grupo = false;
     std::string nombre;
     std::vector<int32_t> rooms;  // assigned, the principal one first
+    uint16_t creacion = 0;
+    int32_t hora = 0;
+    bool cupo = false;  // in its agency's allotment
+    uint16_t liberacion = 0;
 };
 
 class Generator {
 public:
     Generator(const HotelSize& size, uint32_t seed, uint16_t hoy, HotelSummary& out)
-        : size_(size), rng_(seed), hoy_(hoy), out_(out)
+        : size_(size), rng_(seed), hoy_(hoy), out_(out), seed_(seed)
     {}
 
     bool Run()
@@ -124,7 +171,11 @@ public:
         MakeRooms();
         MakeSpecs();
         AssignRooms();
-        return Tables() && Partners() && Bookings() && Occupancy() && Planning() && Totals() && Rack() && Sample();
+        for (Spec& s : specs_) Stamp(s);
+        PlanAllotments();
+        PlanExtras();
+        return Tables() && Partners() && Bookings() && Occupancy() && Planning() && Totals() && Rack() && Allotments() &&
+               Links() && Invoices() && Extras() && Sample();
     }
 
 private:
@@ -253,10 +304,26 @@ private:
         auto gd = Blank<GD_RECORD>();
         gd.Numero = 1;
         gd.AgenciaPropia = kHotel;
+        gd.ClaseIvaFactura = kClaseIva;
+        SetOpcion(gd, 54, true);  // "Usar cupos"
+        SetOpcion(gd, 16, true);  // "Pre-asignación": rooms assigned ahead, the planning offered
         auto dt = Blank<DT_RECORD>();
         dt.Numero = 1;
         dt.Fecha = hoy_;
-        if (!AddTable("GENDAT", gd) || !AddTable("DETDIA", dt)) return false;
+        auto tv = Blank<TV_RECORD>();
+        tv.Numero = 1;
+        tv.UltimoDia = 65535;
+        for (size_t c = 0; c < kIva.size(); ++c) tv.Porcentaje[c] = kIva[c];
+        if (!AddTable("GENDAT", gd) || !AddTable("DETDIA", dt) || !AddTable("TIVA", tv)) return false;
+        for (size_t c = 0; c < kExtras.size(); ++c) {
+            auto ce = Blank<CE_RECORD>();
+            ce.Numero = static_cast<int32_t>(c + 1);
+            ce.Descripcion.SetTextCut(kExtras[c].nombre);
+            ce.IvaIncluido = 1;
+            ce.ClaseIva = kClaseIva;
+            ce.Precio = kExtras[c].precio;
+            if (!AddTable("CEXTRA", ce)) return false;
+        }
         for (int t = 1; t <= kTipos; ++t) {
             auto ht = Blank<HT_RECORD>();
             ht.Numero = t;
@@ -284,6 +351,7 @@ private:
                     a == kHotel ? std::string("Hotel")
                                 : std::string(kViajes[static_cast<size_t>(a) % kViajes.size()]) + " " + std::to_string(a);
                 ag.Nombre.SetTextCut(nombre);
+                ag.Cupo = Allotted(static_cast<int16_t>(a)) ? 1 : 0;
                 if (!AddFile("AGENCIA", ag)) return false;
             }
             Rng names(static_cast<uint64_t>(size_.clientes) * 7919u);
@@ -311,10 +379,18 @@ private:
         eg.FormaPago = s.agencia == kHotel ? 'O' : 'R';
         eg.Titular = s.agencia == kHotel ? 'C' : 'A';
         eg.Cliente = s.cliente;
-        eg.Creacion = static_cast<uint16_t>(std::min<int>(hoy_, s.llegada - rng_.Below(90)));
+        eg.Creacion = s.creacion;
         eg.Confirmacion = eg.Creacion;
-        eg.HoraCreacion = 9 * 3600 + rng_.Below(10 * 3600);
+        eg.HoraCreacion = s.hora;
+        eg.Cupo = s.cupo ? 1 : 0;
+        eg.Liberacion = s.liberacion;
         return eg;
+    }
+    // The booking's creation, some days before its arrival.
+    void Stamp(Spec& s)
+    {
+        s.creacion = static_cast<uint16_t>(std::min<int>(hoy_, s.llegada - rng_.Below(90)));
+        s.hora = 9 * 3600 + rng_.Below(10 * 3600);
     }
 
     // The day records of a booking as a save leaves them: kinds, list field, the rooms of the type
@@ -430,9 +506,13 @@ private:
         });
     }
 
+    // FECHA per date, and the business date's pairs copied into the day detail (DETDIA).
     bool Totals()
     {
-        return InGroup("FECHA", [&] {
+        auto dt = Blank<DT_RECORD>();
+        dt.Numero = 1;
+        dt.Fecha = hoy_;
+        const bool ok = InGroup("FECHA", [&] {
             for (const auto& [fecha, t] : totales_) {
                 auto fe = Blank<FE_RECORD>();
                 fe.Fecha = fecha;
@@ -444,9 +524,11 @@ private:
                     fe.Conceptos[n++] = FeConcepto{codigo, static_cast<int16_t>(cantidad)};
                 }
                 if (!AddFile("FECHA", fe)) return false;
+                if (fecha == hoy_) std::copy(std::begin(fe.Conceptos), std::end(fe.Conceptos), std::begin(dt.Conceptos));
             }
             return true;
         });
+        return ok && AddTable("DETDIA", dt);
     }
 
     // Tonight's rack: every room with its type, and the booking that holds it tonight.
@@ -489,8 +571,10 @@ private:
             s.agencia = i % 3 == 0 ? kHotel : static_cast<int16_t>(2 + i % size_.agencias);
             s.cliente = 1 + i % size_.clientes;
             s.nombre = Persona(rng_);
+            s.cupo = Allotted(s.agencia);  // the save takes its release date from the allotment
             const std::vector<size_t> rooms = FreeRooms(s.tipo, s.habitaciones, s.llegada, s.salida);
             if (rooms.empty()) return Fail("No quedan habitaciones libres para la muestra");
+            Stamp(s);
             TRedodid r;
             EG_RECORD h = Header(s);
             h.Localizador = 0;
@@ -512,6 +596,297 @@ private:
         return true;
     }
 
+    // The agencies with an allotment: the first quarter after the hotel's own, at least two.
+    bool Allotted(int16_t agencia) const
+    {
+        return agencia != kHotel && agencia <= 1 + std::min(size_.agencias, std::max(2, size_.agencias / 4));
+    }
+    static int16_t Cupo(int nivel, int tipo) { return tipo % 4 == nivel - 1 ? 1 : 0; }  // nivel 1..4, tipo 1..10
+    static int16_t CupoTotal(int nivel)
+    {
+        int16_t n = 0;
+        for (int t = 1; t <= kTipos; ++t) n = static_cast<int16_t>(n + Cupo(nivel, t));
+        return n;
+    }
+    // Contracts of half a year cover the data's years and the sample's nights.
+    std::vector<std::pair<uint16_t, uint16_t>> Contratos() const
+    {
+        std::vector<std::pair<uint16_t, uint16_t>> out;
+        const uint16_t hasta = LastDayOfYear(static_cast<uint16_t>(last_ + 60));
+        for (uint16_t enero = FirstDayOfYear(first_); enero < hasta; enero = NextDate(LastDayOfYear(enero))) {
+            const uint16_t julio = FirstDayOfMonth(DateSum(enero, 185));
+            out.emplace_back(enero, PrevDate(julio));
+            out.emplace_back(julio, LastDayOfYear(enero));
+        }
+        return out;
+    }
+    CD_RECORD& AllotmentYear(int16_t agencia, uint16_t fecha)
+    {
+        auto [it, nuevo] = anyosCupo_.try_emplace({agencia, LastDayOfYear(fecha)}, Blank<CD_RECORD>());
+        CD_RECORD& cd = it->second;
+        if (nuevo) {
+            cd.Agencia = agencia;
+            cd.FinAnyo = LastDayOfYear(fecha);
+            for (size_t d = 0; d < 366; ++d) {
+                cd.Niveles12[d] = CdDia{CupoTotal(1), CupoTotal(2), 0, 0};
+                cd.Niveles34[d] = CdDia{CupoTotal(3), CupoTotal(4), 0, 0};
+            }
+        }
+        return cd;
+    }
+
+    // The allotments in memory: every contract night with its levels' release dates and rooms, the
+    // allotment bookings' rooms at the level their creation falls in (as the booking's save counts
+    // them), and each booking's release date as the save takes it from the agency's year.
+    void PlanAllotments()
+    {
+        for (int16_t a = 2; a <= size_.agencias + 1 && Allotted(a); ++a)
+            for (const auto& [desde, hasta] : Contratos())
+                for (uint32_t n = desde; n <= hasta; ++n) {
+                    CQ_RECORD& cq = nochesCupo_[{a, static_cast<uint16_t>(n)}] = Blank<CQ_RECORD>();
+                    cq.Agencia = a;
+                    cq.Noche = static_cast<uint16_t>(n);
+                    for (int k = 0; k < 4; ++k) {
+                        cq.Niveles[k].Liberacion = DateSum(static_cast<uint16_t>(n), -kReleaseDias[static_cast<size_t>(k)]);
+                        for (int t = 1; t <= kTipos; ++t) cq.Niveles[k].Cupo[t - 1] = Cupo(k + 1, t);
+                    }
+                }
+        for (Spec& s : specs_) {
+            if (!Allotted(s.agencia)) continue;
+            s.cupo = true;
+            CD_RECORD& cd = AllotmentYear(s.agencia, s.llegada);
+            const bool individual = !s.grupo;
+            CdDia& dia = (individual ? cd.Niveles34 : cd.Niveles12)[s.llegada - FirstDayOfYear(s.llegada)];
+            const size_t bloque = individual ? 2 : 0;
+            const bool cabe = dia.Usadas2 + s.habitaciones <= dia.Cupo2;
+            s.liberacion = DateSum(s.llegada, -kReleaseDias[cabe ? bloque + 1 : bloque]);
+            if (cabe) dia.Usadas2 = static_cast<int16_t>(dia.Usadas2 + s.habitaciones);
+            else dia.Usadas1 = static_cast<int16_t>(dia.Usadas1 + s.habitaciones);
+            for (uint32_t f = s.llegada; f < s.salida; ++f) {
+                CQ_RECORD& cq = nochesCupo_.at({s.agencia, static_cast<uint16_t>(f)});
+                int nivel = 0;
+                while (nivel < 3 && cq.Niveles[nivel].Liberacion <= s.creacion && cq.Niveles[nivel + 1].Liberacion != 0) ++nivel;
+                CqNivel& l = cq.Niveles[nivel];
+                l.Reservadas[s.tipo - 1] = static_cast<int16_t>(l.Reservadas[s.tipo - 1] + s.habitaciones);
+            }
+        }
+    }
+
+    // The contracts (CUGRUPO), their release entries (CUPOAG), nights (CUPODET) and years (CUDETAIL).
+    bool Allotments()
+    {
+        return InGroup("CUPODET", [&] {
+            for (int16_t a = 2; a <= size_.agencias + 1 && Allotted(a); ++a)
+                for (const auto& [desde, hasta] : Contratos()) {
+                    auto cg = Blank<CG_RECORD>();
+                    cg.Agencia = a;
+                    cg.Desde = desde;
+                    cg.Hasta = hasta;
+                    for (size_t k = 0; k < 4; ++k) {
+                        cg.Entradas[k].Dias = kReleaseDias[k];
+                        cg.Entradas[k].Habitaciones = CupoTotal(static_cast<int>(k + 1));
+                        auto cp = Blank<CP_RECORD>();
+                        cp.Agencia = a;
+                        cp.Desde = desde;
+                        cp.Hasta = hasta;
+                        cp.Dias = kReleaseDias[k];
+                        cp.Nivel = static_cast<int16_t>(k + 1);
+                        for (int t = 1; t <= kTipos; ++t) cp.Habitaciones[t - 1] = Cupo(static_cast<int>(k + 1), t);
+                        if (!AddFile("CUPOAG", cp)) return false;
+                    }
+                    if (!AddFile("CUGRUPO", cg)) return false;
+                    ++out_.contratos;
+                }
+            for (const auto& [clave, cq] : nochesCupo_)
+                if (!AddFile("CUPODET", cq)) return false;
+            for (const auto& [clave, cd] : anyosCupo_)
+                if (!AddFile("CUDETAIL", cd)) return false;
+            return true;
+        });
+    }
+
+    // Every booking's client as its guest (ENLACE), in the principal room.
+    bool Links()
+    {
+        for (size_t from = 0; from < specs_.size(); from += 10 * kPorGrupo) {
+            const size_t to = std::min(specs_.size(), from + 10 * kPorGrupo);
+            const bool ok = InGroup("ENLACE", [&] {
+                for (size_t i = from; i < to; ++i) {
+                    const Spec& s = specs_[i];
+                    auto el = Blank<EL_RECORD>();
+                    el.Cliente = s.cliente;
+                    el.Localizador = s.loc;
+                    el.Desde = s.llegada;
+                    el.Hasta = s.salida;
+                    el.Habitacion = s.rooms.empty() ? 0 : s.rooms.front();
+                    if (!AddFile("ENLACE", el)) return false;
+                    ++out_.enlaces;
+                }
+                return true;
+            });
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    // Extras charged to the room of two bookings in five that arrived before the business date.
+    void PlanExtras()
+    {
+        Rng rx(static_cast<uint64_t>(seed_) * 1000003u + 81u);
+        for (const Spec& s : specs_) {
+            if (s.llegada >= hoy_ || !rx.Chance(40)) continue;
+            const int noches = s.salida - s.llegada;
+            const int n = 1 + rx.Below(noches);
+            for (int k = 0; k < n; ++k) {
+                auto fx = Blank<FX_RECORD>();
+                const size_t c = static_cast<size_t>(rx.Below(kExtras.size()));
+                fx.FX_LOCALIZADOR = s.loc;
+                fx.FX_FECHA = static_cast<uint16_t>(s.llegada + rx.Below(noches));
+                fx.FX_HORA = 12 * 3600 + rx.Below(10 * 3600);
+                fx.FX_CUENTA = static_cast<int32_t>(c + 1);
+                fx.FX_CONCEPTO.SetTextCut(kExtras[c].nombre);
+                fx.FX_HABITACION = s.rooms.empty() ? 0 : s.rooms.front();
+                fx.FX_CANTIDAD = static_cast<int16_t>(1 + rx.Below(3));
+                fx.FX_PRECIO = kExtras[c].precio;
+                fx.FX_IMPORTE = fx.FX_CANTIDAD * fx.FX_PRECIO;
+                fx.FX_FORMAPAGO = 'C';
+                extras_[s.loc].push_back(fx);
+            }
+        }
+    }
+    bool Extras()
+    {
+        return InGroup("EXTRAS", [&] {
+            for (const auto& [loc, lista] : extras_)
+                for (const FX_RECORD& fx : lista) {
+                    if (!AddFile("EXTRAS", fx)) return false;
+                    ++out_.extras;
+                }
+            return true;
+        });
+    }
+
+    // The invoice of every booking gone before the business date, on its departure day: the stay's
+    // nights and breakfasts and its extras, VAT included. A cash invoice is collected at once
+    // (TALONES, PAGOS) and goes to the cash book (LIBCAJA); a credit one is collected with its
+    // agency's month thirty days after the month's end, or stays pending.
+    bool Invoices()
+    {
+        std::vector<const Spec*> idas;
+        for (const Spec& s : specs_)
+            if (s.salida < hoy_) idas.push_back(&s);
+        std::stable_sort(idas.begin(), idas.end(), [](const Spec* a, const Spec* b) { return a->salida < b->salida; });
+        std::map<std::pair<int, char>, int32_t> secuencia;                // (year, series)
+        std::map<uint16_t, int16_t> talones;                              // collections per date
+        std::map<std::pair<int16_t, uint16_t>, TA_RECORD> cobrosAgencia;  // (agency, month)
+        int32_t caja = 0;
+        for (size_t from = 0; from < idas.size(); from += 4 * kPorGrupo) {
+            const size_t to = std::min(idas.size(), from + 4 * kPorGrupo);
+            const bool ok = InGroup("FACTURAS", [&] {
+                for (size_t i = from; i < to; ++i) {
+                    const Spec& s = *idas[i];
+                    const bool credito = s.agencia != kHotel;
+                    auto fa = Blank<FA_RECORD>();
+                    fa.Serie = credito ? 'T' : 'C';
+                    fa.Numero = YearNum(s.salida) % 100 * 100000 + ++secuencia[{YearNum(s.salida), fa.Serie}];
+                    fa.Agencia = s.agencia;
+                    fa.Localizador = s.loc;
+                    fa.Fecha = s.salida;
+                    const int32_t noches = s.salida - s.llegada;
+                    int32_t total = noches * s.habitaciones * kPrecio[static_cast<size_t>(s.tipo - 1)] +
+                                    (noches + 1) * s.personas * kPrecioDesayuno;
+                    auto extras = extras_.find(s.loc);
+                    if (extras != extras_.end())
+                        for (FX_RECORD& fx : extras->second) {
+                            total += fx.FX_IMPORTE;
+                            fx.FX_FACTURA = fa.Numero;
+                            fx.FX_SERIE = fa.Serie;
+                        }
+                    const int32_t base =
+                        static_cast<int32_t>((int64_t{total} * 100 * 2 + static_cast<int64_t>(100 + kIva[kClaseIva - 1])) /
+                                             (2 * static_cast<int64_t>(100 + kIva[kClaseIva - 1])));
+                    fa.Base[kClaseIva] = base;
+                    fa.Cuota[kClaseIva - 1] = total - base;
+                    fa.Total = total;
+                    fa.Neto = total;
+                    fa.Habitacion = static_cast<int16_t>(s.rooms.empty() ? 0 : s.rooms.front());
+                    fa.Copias = 1;
+                    fa.Acumular = 1;
+                    fa.TipoPagador = credito ? 'A' : 'C';
+                    fa.Pagador = credito ? s.agencia : s.cliente;
+                    fa.Tipos[0] = FaTipo{1, base};
+                    auto pa = Blank<PA_RECORD>();
+                    pa.Factura = fa.Numero;
+                    pa.Serie = fa.Serie;
+                    pa.Importe = total;
+                    if (credito) {
+                        const uint16_t cobro = DateSum(LastDayOfMonth(s.salida), 30);
+                        if (cobro >= hoy_) {
+                            fa.Pendiente = total;
+                            fa.ConPendiente = 1;
+                        } else {
+                            auto [it, nuevo] =
+                                cobrosAgencia.try_emplace({s.agencia, FirstDayOfMonth(s.salida)}, Blank<TA_RECORD>());
+                            TA_RECORD& ta = it->second;
+                            if (nuevo) {
+                                ta.Agencia = s.agencia;
+                                ta.Fecha = cobro;
+                                ta.Numero = ++talones[cobro];
+                                ta.Vencimiento = cobro;
+                            }
+                            ta.Importe += total;
+                            ta.Asignado += total;
+                            pa.Agencia = s.agencia;
+                            pa.Fecha = cobro;
+                            pa.Numero = ta.Numero;
+                            if (!AddFile("PAGOS", pa)) return false;
+                        }
+                    } else {
+                        auto ta = Blank<TA_RECORD>();
+                        ta.Fecha = s.salida;
+                        ta.Numero = ++talones[s.salida];
+                        ta.Vencimiento = s.salida;
+                        ta.Importe = total;
+                        ta.Asignado = total;
+                        ta.EnRecepcion = 1;
+                        pa.Fecha = ta.Fecha;
+                        pa.Numero = ta.Numero;
+                        auto lc = Blank<LC_RECORD>();
+                        lc.Fecha = s.salida;
+                        lc.Hora = 8 * 3600 + 30 * ta.Numero;
+                        lc.Automatico = 1;
+                        lc.Cobro = total;
+                        caja += total;
+                        lc.Caja = caja;
+                        lc.Factura = fa.Numero;
+                        lc.Serie = fa.Serie;
+                        std::string texto = "COBRO F. " + GetNumeroFactura(fa);
+                        if (fa.Habitacion != 0) texto += " h. " + std::to_string(fa.Habitacion);
+                        lc.Concepto.SetTextCut(texto);
+                        lc.Bases[kClaseIva] = base;
+                        lc.TotalesIva[kClaseIva] = total;
+                        lc.FechaCreacion = lc.Fecha;
+                        lc.HoraCreacion = lc.Hora;
+                        if (!AddFile("TALONES", ta) || !AddFile("PAGOS", pa) || !AddFile("LIBCAJA", lc)) return false;
+                        ++out_.cobros;
+                        ++out_.asientos;
+                    }
+                    if (!AddFile("FACTURAS", fa)) return false;
+                    ++out_.facturas;
+                }
+                return true;
+            });
+            if (!ok) return false;
+        }
+        return InGroup("TALONES", [&] {
+            for (const auto& [clave, ta] : cobrosAgencia) {
+                if (!AddFile("TALONES", ta)) return false;
+                ++out_.cobros;
+            }
+            return true;
+        });
+    }
+
     struct Totales {
         int32_t personas = 0;
         std::map<uint8_t, int32_t> conceptos;
@@ -521,10 +896,14 @@ private:
     Rng rng_;
     uint16_t hoy_;
     HotelSummary& out_;
+    uint32_t seed_;
     uint16_t first_ = 0, last_ = 0;
     std::vector<Spec> specs_;
     std::vector<std::vector<int32_t>> ocupacion_;  // per room, per day from first_: locator
     std::map<uint16_t, Totales> totales_;
+    std::map<std::pair<int16_t, uint16_t>, CQ_RECORD> nochesCupo_;  // (agency, night)
+    std::map<std::pair<int16_t, uint16_t>, CD_RECORD> anyosCupo_;   // (agency, 31 December)
+    std::map<int32_t, std::vector<FX_RECORD>> extras_;              // per locator
 };
 
 }  // namespace

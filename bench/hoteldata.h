@@ -1,5 +1,7 @@
 // A hotel's data for the benchmarks: rooms, agencies, clients and years of bookings with their days,
-// occupancy, day totals and tonight's rack, the same for the same seed. The bulk goes straight
+// occupancy, day totals and tonight's rack; allotment contracts of a quarter of the agencies with
+// four release levels and the nights their bookings hold; guest links; extras; the invoices of the
+// bookings gone with their collections and cash-book lines. The same for the same seed. The bulk goes straight
 // through the record layouts; a sample of bookings is saved through the booking model.
 #pragma once
 #include <cstdint>
@@ -24,11 +26,20 @@ HotelSize SmallHotel();
 HotelSize FullHotel();
 // "small" or "full"; nothing for another name.
 std::optional<HotelSize> HotelSizeByName(std::string_view name);
+// Takes `--hotel=small|full` out of a program's arguments into `size` (left as it is without one);
+// false, with the message on standard error, for another size.
+bool TakeHotelArgument(int& argc, char** argv, HotelSize& size);
 
 struct HotelSummary {
     int32_t redodids = 0;                   // booking headers written
     int32_t dias = 0;                       // day records written
     int32_t sinHabitacion = 0;              // bookings left without rooms (no room of the type free)
+    int32_t contratos = 0;                  // allotment contracts (CUGRUPO)
+    int32_t enlaces = 0;                    // guest links (ENLACE)
+    int32_t extras = 0;                     // extras (EXTRAS)
+    int32_t facturas = 0;                   // invoices of the bookings gone (FACTURAS)
+    int32_t cobros = 0;                     // collections (TALONES)
+    int32_t asientos = 0;                   // cash-book lines (LIBCAJA)
     std::vector<int32_t> muestra;           // locators saved through the booking model
     std::vector<int32_t> habitaciones;      // the rooms, in order
     uint16_t primerDia = 0, ultimoDia = 0;  // first arrival and last departure

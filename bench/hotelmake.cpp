@@ -64,7 +64,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", out.error.c_str());
         return 1;
     }
-    std::printf("%d redodids, %d días, %d sin habitación, %zu de muestra, %zu habitaciones: %.1f s\n", out.redodids, out.dias,
-                out.sinHabitacion, out.muestra.size(), out.habitaciones.size(), secs);
+    std::printf("%d redodids, %d días, %d sin habitación, %zu de muestra, %zu habitaciones, %d contratos de cupo, %d enlaces, "
+                "%d extras, %d facturas, %d cobros, %d asientos de caja: %.1f s\n",
+                out.redodids, out.dias, out.sinHabitacion, out.muestra.size(), out.habitaciones.size(), out.contratos,
+                out.enlaces, out.extras, out.facturas, out.cobros, out.asientos, secs);
     return 0;
 }

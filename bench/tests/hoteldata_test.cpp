@@ -4,21 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "bench/hoteldata.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/cupoag.h"
+#include "frontoffice/client/records/cupodet.h"
+#include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/calcdisponible.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -72,6 +83,65 @@ protected:
         std::erase_if(expected, [](const auto& kv) { return kv.second.empty(); });
         std::erase_if(stored, [](const auto& kv) { return kv.second.empty(); });
         EXPECT_EQ(stored, expected);
+        // The day detail holds the business date's pairs, as the day menu's counters read them.
+        TSyncTable t;
+        SyncCatalog().Table("DETDIA").Clone(t);
+        ASSERT_TRUE(t.Find(1));
+        const DT_RECORD dt = t.Rec<DT_RECORD>();
+        t.FreeRecord();
+        std::map<int, int> detalle;
+        for (const FeConcepto& c : dt.Conceptos)
+            if (c.Codigo != 0 && c.Cantidad != 0) detalle[c.Codigo] = c.Cantidad;
+        auto hoy = stored[uint16_t{dt.Fecha}];
+        hoy.erase(0);
+        EXPECT_FALSE(detalle.empty());
+        EXPECT_EQ(detalle, hoy);
+    }
+
+    // Each allotment night's reserved rooms per room type, read through the availability
+    // computation, equal the rooms of the agency's allotment bookings' days on that night.
+    static void ExpectAllotmentsAgreeWithDays()
+    {
+        std::map<int32_t, EG_RECORD> headers;
+        for (const EG_RECORD& eg : StoredInKeyOrder<EG_RECORD>("EGRE")) headers[int32_t{eg.Localizador}] = eg;
+        std::map<std::tuple<int16_t, uint16_t, int>, int> expected;  // (agency, night, type) -> rooms
+        for (const ED_RECORD& d : StoredInKeyOrder<ED_RECORD>("EDREFE")) {
+            const EG_RECORD& eg = headers.at(int32_t{d.Localizador});
+            if (eg.Cupo == 0) continue;
+            for (const ConceptSlot& c : d.Conceptos)
+                if (c.Codigo >= 1 && c.Codigo <= 10 && c.Cantidad != 0)
+                    expected[{int16_t{eg.Agencia}, uint16_t{d.Fecha}, c.Codigo}] += c.Cantidad;
+        }
+        std::map<std::tuple<int16_t, uint16_t, int>, int> stored;
+        tcalcdisponible calc;
+        for (const CQ_RECORD& cq : StoredInKeyOrder<CQ_RECORD>("CQAGFE")) {
+            calc.Calcular(cq);
+            for (int t = 1; t <= 10; ++t)
+                if (calc.GetRedodiddas(t) != 0) stored[{int16_t{cq.Agencia}, uint16_t{cq.Noche}, t}] = calc.GetRedodiddas(t);
+        }
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(stored, expected);
+    }
+
+    // The first generated booking `pick` takes among those of three nights or more arriving after
+    // a month; 0 when none.
+    template <typename F> int32_t FutureBooking(F pick) const
+    {
+        for (const EG_RECORD& eg : StoredInKeyOrder<EG_RECORD>("EGRE"))
+            if (eg.Llegada > hoy_ + 30 && eg.Salida - eg.Llegada >= 3 && pick(eg)) return eg.Localizador;
+        return 0;
+    }
+    // Loads the booking, changes its second night by `change` and saves it through the model; the
+    // night as saved in `saved`.
+    template <typename F> static void SaveSecondNight(int32_t loc, F change, ED_RECORD& saved)
+    {
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+        const uint16_t noche = static_cast<uint16_t>(r.GetEgRecord().Llegada + 1);
+        saved = r.GetEdRecord(noche);
+        change(saved);
+        ASSERT_TRUE(r.PutEdRecord(noche, saved));
+        ASSERT_TRUE(r.Save()) << r.LastResult();
     }
 
     const uint16_t hoy_ = Day(14, 12, 2026);
@@ -159,24 +229,114 @@ TEST_F(HotelDataTest, TheBookingModelLoadsTheSampleAndSavesAGeneratedBookingWith
 
     // A generated future booking of several nights with a room: loaded, one night's persons
     // changed, saved; the day totals still agree with the days.
-    int32_t loc = 0;
-    for (const EG_RECORD& eg : StoredInKeyOrder<EG_RECORD>("EGRE"))
-        if (eg.Llegada > hoy_ + 30 && eg.Salida - eg.Llegada >= 3 && eg.TipoTarifa == 'P') {
-            loc = eg.Localizador;
-            break;
-        }
+    const int32_t loc = FutureBooking([](const EG_RECORD& eg) { return eg.TipoTarifa == 'P'; });
     ASSERT_NE(loc, 0);
-    TRedodid r;
-    ASSERT_EQ(r.LoadByLocalizador(loc), 0);
-    const uint16_t noche = static_cast<uint16_t>(r.GetEgRecord().Llegada + 1);
-    ED_RECORD d = r.GetEdRecord(noche);
-    d.Personas = static_cast<int16_t>(d.Personas + 1);
-    ASSERT_TRUE(r.PutEdRecord(noche, d));
-    ASSERT_TRUE(r.Save()) << r.LastResult();
+    ED_RECORD d{};
+    SaveSecondNight(
+        loc, [](ED_RECORD& day) { day.Personas = static_cast<int16_t>(day.Personas + 1); }, d);
+    ASSERT_FALSE(HasFatalFailure());
+    const uint16_t noche = d.Fecha;
     TRedodid again;
     ASSERT_EQ(again.LoadByLocalizador(loc), 0);
     EXPECT_EQ(+again.GetEdRecord(noche).Personas, +d.Personas);
     ExpectTotalsAgreeWithDays();
+}
+
+// The allotment nights hold the rooms of their agency's allotment bookings (recounted from the
+// days and read through the availability computation), before and after the booking model saved
+// the sample and a generated allotment booking with one more room on a night; every booking has its
+// guest link; every booking gone has one invoice with its stay, breakfasts and extras, collected
+// (cash: at once, with its cash-book line) or pending.
+TEST_F(HotelDataTest, AllotmentsGuestLinksInvoicesCollectionsAndExtrasAgreeWithTheBookings)
+{
+    EXPECT_GT(hotel_.contratos, 0);
+    EXPECT_GT(hotel_.extras, 0);
+    EXPECT_GT(hotel_.asientos, 0);
+    EXPECT_GT(hotel_.cobros, hotel_.asientos) << "agencies' collections too";
+    for (const CP_RECORD& cp : StoredInKeyOrder<CP_RECORD>("CPAGFE")) EXPECT_TRUE(HasCupoHabitaciones(cp));
+    ExpectAllotmentsAgreeWithDays();
+
+    // A sample booking of an allotment agency: the save took its release date from the contract.
+    bool allotted = false;
+    for (int32_t loc : hotel_.muestra) {
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+        const EG_RECORD h = r.GetEgRecord();
+        if (h.Cupo == 0) continue;
+        allotted = true;
+        EXPECT_LT(+h.Liberacion, +h.Llegada);
+        EXPECT_GE(+h.Liberacion, h.Llegada - 30);
+    }
+    EXPECT_TRUE(allotted);
+
+    // A future allotment booking gets one more room on its second night through the model.
+    const int32_t loc = FutureBooking([](const EG_RECORD& eg) { return eg.Cupo != 0; });
+    ASSERT_NE(loc, 0);
+    ED_RECORD d{};
+    SaveSecondNight(
+        loc, [](ED_RECORD& day) { day.Conceptos[0].Cantidad = static_cast<int16_t>(day.Conceptos[0].Cantidad + 1); }, d);
+    ASSERT_FALSE(HasFatalFailure());
+    ExpectAllotmentsAgreeWithDays();
+
+    // Guest links: one per booking, its client.
+    std::map<int32_t, EG_RECORD> headers;
+    for (const EG_RECORD& eg : StoredInKeyOrder<EG_RECORD>("EGRE")) headers[int32_t{eg.Localizador}] = eg;
+    const auto links = StoredInKeyOrder<EL_RECORD>("ELREFE");
+    EXPECT_EQ(hotel_.enlaces, hotel_.redodids);
+    EXPECT_EQ(links.size(), headers.size()) << "the sample's links written by the booking's save";
+    for (const EL_RECORD& el : links) {
+        const EG_RECORD& eg = headers.at(int32_t{el.Localizador});
+        EXPECT_EQ(+el.Cliente, +eg.Cliente);
+        EXPECT_EQ(+el.Desde, +eg.Llegada);
+    }
+
+    // Invoices: the stay's concepts and the extras, each extra marked with its invoice.
+    std::map<int32_t, int64_t> importe;  // per locator
+    for (const ED_RECORD& day : StoredInKeyOrder<ED_RECORD>("EDREFE"))
+        for (const ConceptSlot& c : day.Conceptos) importe[int32_t{day.Localizador}] += int64_t{c.Cantidad} * c.Precio;
+    std::map<std::pair<int32_t, char>, int32_t> extrasFactura;
+    for (const FX_RECORD& fx : StoredInKeyOrder<FX_RECORD>("FXREFE")) {
+        importe[int32_t{fx.FX_LOCALIZADOR}] += fx.FX_IMPORTE;
+        EXPECT_EQ(fx.FX_FACTURA != 0, headers.at(int32_t{fx.FX_LOCALIZADOR}).Salida < hoy_) << "invoiced once gone";
+        extrasFactura[{int32_t{fx.FX_FACTURA}, fx.FX_SERIE}] += fx.FX_IMPORTE;
+    }
+    std::map<std::pair<int32_t, char>, int64_t> pagado;
+    for (const PA_RECORD& pa : StoredInKeyOrder<PA_RECORD>("PAFAFE")) pagado[{int32_t{pa.Factura}, pa.Serie}] += pa.Importe;
+    std::map<std::pair<int32_t, char>, int64_t> caja;
+    for (const LC_RECORD& lc : StoredInKeyOrder<LC_RECORD>("LCFACT")) caja[{int32_t{lc.Factura}, lc.Serie}] += lc.Cobro;
+    std::map<int32_t, int> facturas;
+    int conExtras = 0;
+    for (const FA_RECORD& fa : StoredInKeyOrder<FA_RECORD>("FARE")) {
+        const EG_RECORD& eg = headers.at(int32_t{fa.Localizador});
+        ++facturas[int32_t{fa.Localizador}];
+        const std::pair<int32_t, char> clave{int32_t{fa.Numero}, fa.Serie};
+        EXPECT_EQ(+fa.Total, importe[int32_t{fa.Localizador}]) << fa.Localizador;
+        EXPECT_EQ(fa.Base[2] + fa.Cuota[1], +fa.Total);
+        EXPECT_EQ(+fa.Fecha, +eg.Salida);
+        conExtras += extrasFactura.contains(clave);
+        if (fa.Serie == 'C') {
+            EXPECT_EQ(pagado[clave], +fa.Total);
+            EXPECT_EQ(caja[clave], +fa.Total);
+            EXPECT_EQ(+fa.Pendiente, 0);
+        } else {
+            EXPECT_EQ(fa.Serie, 'T');
+            EXPECT_EQ(pagado[clave] + fa.Pendiente, +fa.Total);
+            EXPECT_EQ(caja[clave], 0);
+        }
+    }
+    EXPECT_GT(conExtras, 0);
+    for (const auto& [l, eg] : headers) EXPECT_EQ(facturas[l], eg.Salida < hoy_ ? 1 : 0) << l;
+    // Each collection is the sum of what it pays.
+    std::map<std::pair<uint16_t, int16_t>, int64_t> asignado;
+    for (const PA_RECORD& pa : StoredInKeyOrder<PA_RECORD>("PAFAFE"))
+        asignado[{uint16_t{pa.Fecha}, int16_t{pa.Numero}}] += pa.Importe;
+    const auto talones = StoredInKeyOrder<TA_RECORD>("TAFECHA");
+    EXPECT_EQ(static_cast<int>(talones.size()), hotel_.cobros);
+    for (const TA_RECORD& ta : talones) {
+        const std::pair<uint16_t, int16_t> clave{uint16_t{ta.Fecha}, int16_t{ta.Numero}};
+        EXPECT_EQ(asignado[clave], +ta.Asignado);
+        EXPECT_EQ(+ta.Importe, +ta.Asignado);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,14 @@ void TCalcIva::SetFecha(uint16_t fecha)
 {
     fecha_ = fecha;
     for (int c = 0; c < kClases; ++c) rates_[c] = c == 0 ? 0 : GetIvaPorcentaje(fecha, static_cast<int16_t>(c));
+    ReadGeneral();
+}
+
+void TCalcIva::ReadGeneral()
+{
+    alojamiento_ = ClaseAlojamiento();
+    conPrepagos_ = OptFacturasDePrepagos();
+    general_ = true;
 }
 
 void TCalcIva::Add(int64_t (&sums)[kTipos + 1][kClases], int tipo, int clase, int32_t importe)
@@ -42,7 +50,8 @@ void TCalcIva::AddBase(int tipo, int clase, int32_t importe) { Add(neto_, tipo, 
 void TCalcIva::SetAnticipo(int32_t importe)
 {
     anticipo_ = importe;
-    const int16_t clase = ClaseAlojamiento();
+    if (!general_) ReadGeneral();
+    const int16_t clase = alojamiento_;
     baseAnticipo_ = static_cast<int32_t>(NetoDe(importe, InClase(clase) ? rates_[clase] : 0));
     Calcular();
 }
@@ -54,8 +63,9 @@ TipoImporte TCalcIva::GetTipoImporte(int indice) const
 
 void TCalcIva::Calcular()
 {
-    const int16_t alojamiento = ClaseAlojamiento();
-    const bool conPrepagos = OptFacturasDePrepagos();
+    if (!general_) ReadGeneral();
+    const int16_t alojamiento = alojamiento_;
+    const bool conPrepagos = conPrepagos_;
     int64_t w[kTipos + 1] = {};
     int64_t g = 0;
     for (int c = 0; c < kClases; ++c) {

@@ -59,6 +59,12 @@ public:
 private:
     static bool InClase(int clase) { return static_cast<unsigned>(clase) < kClases; }
     void Add(int64_t (&sums)[kTipos + 1][kClases], int tipo, int clase, int32_t importe);
+    // The general data's accommodation class and option "Facturas de prepagos", read by SetFecha
+    // (or the first computation without it) rather than by every addition.
+    void ReadGeneral();
+    int16_t alojamiento_ = 0;
+    bool conPrepagos_ = false;
+    bool general_ = false;
 
     bool unaClase_ = false;
     double rates_[kClases] = {};

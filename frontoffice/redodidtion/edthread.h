@@ -1,7 +1,7 @@
-// TEdThread: the day loader of a booking. Execute reads the booking's ENDIA records through a
-// cursor of its own (cloned on the owner's connection before the thread starts) in one read-ahead
-// search bounded by (locator, arrival) and (locator, departure), into the working and the loaded
-// day lists, whose size the owner fixed; the owner touches neither list until it has joined.
+// TEdThread: the day loader of a booking, run by the booking's load on its own thread. Execute
+// reads the booking's ENDIA records through a cursor of its own (cloned on the loading thread's
+// connection) in one read-ahead search bounded by (locator, arrival) and (locator, departure), into
+// the working and the loaded day lists, whose size the owner fixed.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,7 @@ public:
     TEdThread(const TEdThread&) = delete;
     TEdThread& operator=(const TEdThread&) = delete;
 
-    // Runs on the loader thread; gives the cursor back at the end.
+    // Gives the cursor back at the end.
     void Execute();
 
 private:

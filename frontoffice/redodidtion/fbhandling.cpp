@@ -1,7 +1,6 @@
 #include "frontoffice/redodidtion/fbhandling.h"
 
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "frontoffice/client/dbreport.h"
@@ -147,8 +146,7 @@ void TFbHandling::SetEgRecord(const EG_RECORD& h)
     data_.ultima = h.Salida;
     data_.dias = h.Llegada != 0 && h.Salida >= h.Llegada ? h.Salida - h.Llegada + 1 : 0;
     data_.grupo = h.TipoTarifa == 'G';
-    StartReadThread();
-    WaitThreads();
+    ReadRecords();
     if (data_.registros.empty() && data_.dias > 0) {  // a reader that failed leaves none
         data_.registros.assign(data_.dias, FB_RECORD{});
         data_.guardados.assign(data_.dias, FB_RECORD{});
@@ -175,29 +173,26 @@ void TFbHandling::SetLocalizador(int32_t localizador)
     if (setUp_) return;
     setUp_ = true;
     data_.localizador = localizador;
-    StartReadThread();
-    WaitThreads();
+    ReadRecords();
     FillSeasons();  // the prices are merged on first use
 }
 
-void TFbHandling::StartReadThread()
+// On the calling thread: a reader thread of its own was always waited for at once, and costs
+// more to start than the read.
+void TFbHandling::ReadRecords()
 {
-    if (reader_.joinable()) return;
-    if (writer_.joinable()) writer_.join();                // never two threads on the arrays
-    auto reader = std::make_shared<TFbReadThread>(data_);  // clones on this thread's connection
-    reader_ = std::thread([reader] { reader->Execute(); });
+    if (writer_.joinable()) writer_.join();  // never two threads on the arrays
+    TFbReadThread(data_).Execute();          // clones on this thread's connection
 }
 
 void TFbHandling::StartActThread(uint16_t first, uint16_t last)
 {
     if (writer_.joinable()) return;
-    if (reader_.joinable()) reader_.join();
     writer_ = std::thread([this, first, last] { TFbActThread(data_, first, last).Execute(); });
 }
 
 void TFbHandling::WaitThreads()
 {
-    if (reader_.joinable()) reader_.join();
     if (writer_.joinable()) writer_.join();
 }
 

@@ -1,8 +1,8 @@
 // TFbHandling: the billing records of one booking in memory: a working array and a saved copy
 // of one FB_RECORD per day of the stay, the merged prices of every day, a VAT-included mark and a
-// season per day. The stored records are read by a reader thread (TFbReadThread) and written back
-// by a write-back thread (TFbActThread) with a connection of its own; the starter always waits for
-// them (WaitThreads), so the arrays are never touched by two threads at once.
+// season per day. The stored records are read on the calling thread (TFbReadThread) and written
+// back by a write-back thread (TFbActThread) with a connection of its own; the starter always waits
+// for it (WaitThreads), so the arrays are never touched by two threads at once.
 #pragma once
 #include <cstdint>
 #include <thread>
@@ -33,7 +33,8 @@ public:
     // from its stored header (the form that edits one billing day by hand starts so).
     void SetLocalizador(int32_t localizador);
 
-    void StartReadThread();
+    // Reads the locator's stored records (after a write-back still running).
+    void ReadRecords();
     // Writes back the days first..last and deletes the locator's other stored days.
     void StartActThread(uint16_t first, uint16_t last);
     void WaitThreads();
@@ -90,5 +91,5 @@ private:
     FbHandlingData data_;
     bool setUp_ = false;
     bool preciosExcedidos_ = false;
-    std::thread reader_, writer_;
+    std::thread writer_;
 };

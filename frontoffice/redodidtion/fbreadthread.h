@@ -1,6 +1,6 @@
-// TFbReadThread: reads a booking's stored billing records into its handling. The cursors are
-// cloned on the starter's thread (its connection) when the reader is made; Execute runs on the
-// reader's thread while the starter waits, and gives the clones back at its end.
+// TFbReadThread: reads a booking's stored billing records into its handling, on the calling
+// thread. The cursors are cloned on that thread's connection when the reader is made; Execute gives
+// them back at its end.
 #pragma once
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/redodidtion/fbhandlingdata.h"

@@ -44,7 +44,6 @@ TRedodid::~TRedodid()
     // A request whose thread still runs ends without reaching this object.
     for (TPrintFactura* p : {primera_.get(), continuacion_.get(), electronica_.get()})
         if (p != nullptr) p->OnFin = nullptr;
-    WaitEdThread();
 }
 
 ED_RECORD TRedodid::EmptyDay(uint16_t fecha) const
@@ -95,7 +94,6 @@ int TRedodid::LoadByLocalizador(int32_t localizador)
 
 void TRedodid::LoadEgRecord(const EG_RECORD& h)
 {
-    WaitEdThread();  // a load waits for the loader of the previous one
     header_ = loadedHeader_ = h;
     ClearDays();
     huespedes_.reset();
@@ -108,7 +106,8 @@ void TRedodid::LoadEgRecord(const EG_RECORD& h)
         loadedDays_.assign(n, ED_RECORD{});
     }
     CountPlanningRooms();
-    if (h.Localizador != 0 && !days_.empty()) StartEdThread();
+    const bool conDias = h.Localizador != 0 && !days_.empty();
+    if (conDias) ReadDays();
     fb_.reset();  // rebuilt on demand for the new header
     if (agencia_.Numero != h.Agencia) {
         OwnCursor ag("AGNUMERO");
@@ -119,27 +118,20 @@ void TRedodid::LoadEgRecord(const EG_RECORD& h)
     flags_ = {};
     factura_ = prepago_ = abonoPrepago_ = FA_RECORD{};
     if (h.Localizador != 0) {
-        WaitEdThread();
+        if (conDias) EdThreadDone();
         LookAtInvoices();
     } else {
         EdThreadDone();
     }
 }
 
-void TRedodid::StartEdThread()
+// On the loading thread: a loader thread of its own was always waited for at once, and costs more
+// to start than the read.
+void TRedodid::ReadDays()
 {
-    // By value: make_shared would bind references to the packed header fields.
     const int32_t loc = header_.Localizador;
     const uint16_t llegada = header_.Llegada, salida = header_.Salida;
-    auto loader = std::make_shared<TEdThread>(loc, llegada, salida, days_, loadedDays_);
-    loader_ = std::thread([loader] { loader->Execute(); });
-}
-
-void TRedodid::WaitEdThread()
-{
-    if (!loader_.joinable()) return;
-    loader_.join();
-    EdThreadDone();
+    TEdThread(loc, llegada, salida, days_, loadedDays_).Execute();
 }
 
 void TRedodid::EdThreadDone()

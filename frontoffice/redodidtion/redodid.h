@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "frontoffice/client/records/agencia.h"
@@ -118,14 +117,15 @@ public:
     // ---- loading and access ----
     // Loads the header with that locator: 0, or kNotFound ("not found") with an empty object.
     int LoadByLocalizador(int32_t localizador);
-    // Makes h the current booking: both headers := h, fresh days, loader started (locator not 0),
+    // Makes h the current booking: both headers := h, fresh days, its days read (locator not 0),
     // invoices of the locator looked at.
     void LoadEgRecord(const EG_RECORD& h);
     EG_RECORD GetEgRecord() const { return header_; }
     void SetEgRecord(const EG_RECORD& h) { header_ = h; }
     const EG_RECORD& GetLoadedEgRecord() const { return loadedHeader_; }
     int32_t GetLocalizador() const { return header_.Localizador; }
-    void WaitEdThread();
+    // Nothing to wait for: the load reads the days itself.
+    void WaitEdThread() {}
     ED_RECORD GetEdRecord(uint16_t fecha);
     // Stores rec into the working day of its own date; false for a date outside the stay. A record
     // of another locator first loads that booking.
@@ -285,7 +285,7 @@ private:
     // `rooms`: those the operation assigns (their occupancy and planning keys are locked first).
     bool RoomWrite(const std::vector<int32_t>& rooms, const std::function<bool(RedodidSaver&)>& body);
     bool RoomOperation(const std::vector<int32_t>& rooms, const std::function<bool(RedodidSaver&, bool&)>& body);
-    void StartEdThread();
+    void ReadDays();
     void EdThreadDone();
     void ClearDays();
     void LookAtInvoices();
@@ -317,7 +317,6 @@ private:
     int32_t takenRoom_ = 0;
     int lastResult_ = 0;
     bool headerChanged_ = false;
-    std::thread loader_;  // the day loader; joined by WaitEdThread
     std::unique_ptr<TFbHandling> fb_;
     // The requests of the current invoicing (a running one stays alive through its thread).
     std::shared_ptr<TPrintFactura> primera_, continuacion_, electronica_;

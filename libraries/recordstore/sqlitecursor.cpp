@@ -7,10 +7,11 @@ namespace recordstore::sqlite {
 
 namespace {
 constexpr int kDefaultBlock = 50;
-}
+constexpr size_t kIdleSets = 8;  // statement sets kept per index
+}  // namespace
 
 SqliteCursor::SqliteCursor(SqliteEngine* engine, FileInfo* file, int index)
-    : engine_(engine), file_(file), index_(file->indexes[index])
+    : engine_(engine), file_(file), indexNo_(index), index_(file->indexes[index])
 {}
 
 SqliteCursor::~SqliteCursor()
@@ -19,6 +20,19 @@ SqliteCursor::~SqliteCursor()
     std::lock_guard lock(engine_->Mutex());
     EndWalk();
     engine_->Forget(this);
+    auto& idle = file_->idle[indexNo_];
+    if (idle.size() >= kIdleSets) return;
+    std::vector<sqlite3_stmt*> set;
+    bool any = false;
+    for (Stmt* s : Statements()) {
+        if (*s) {
+            sqlite3_reset(s->get());
+            sqlite3_clear_bindings(s->get());
+            any = true;
+        }
+        set.push_back(s->Release());
+    }
+    if (any) idle.push_back(std::move(set));
 }
 
 std::vector<Stmt*> SqliteCursor::Statements()
@@ -43,9 +57,17 @@ void SqliteCursor::EndWalk()
 }
 
 // Each statement is prepared at its first use: a cursor cloned for one find prepares one
-// statement, not all ten.
+// statement, not all ten. Statements a cursor of the index left when it went are taken first.
 int SqliteCursor::Ready(Stmt& stmt)
 {
+    if (!adopted_) {  // the first use takes the statements a cursor of the index left, if any
+        adopted_ = true;
+        if (auto& idle = file_->idle[indexNo_]; !idle.empty()) {
+            const std::vector<Stmt*> mine = Statements();
+            for (size_t i = 0; i < mine.size(); ++i) mine[i]->Adopt(idle.back()[i]);
+            idle.pop_back();
+        }
+    }
     if (stmt) return kOk;
     const std::string k = index_.column, t = file_->table;
     const std::string cols = "SELECT recno, " + k + ", rec FROM " + t;

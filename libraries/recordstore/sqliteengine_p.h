@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "libraries/recordstore/enginecommon_p.h"
@@ -39,6 +40,13 @@ public:
     {
         sqlite3_finalize(s_);
         s_ = nullptr;
+    }
+    // Hands the statement over (the caller finalizes it) / takes one over.
+    sqlite3_stmt* Release() { return std::exchange(s_, nullptr); }
+    void Adopt(sqlite3_stmt* s)
+    {
+        sqlite3_finalize(s_);
+        s_ = s;
     }
     sqlite3_stmt* get() const { return s_; }
     explicit operator bool() const { return s_ != nullptr; }
@@ -102,11 +110,25 @@ struct IndexInfo {
 };
 
 struct FileInfo {
+    FileInfo() = default;
+    ~FileInfo()
+    {
+        for (auto& [index, sets] : idle)
+            for (auto& set : sets)
+                for (sqlite3_stmt* st : set) sqlite3_finalize(st);
+    }
+    FileInfo(const FileInfo&) = delete;
+    FileInfo& operator=(const FileInfo&) = delete;
+
     const FileDef* def = nullptr;
     std::string table;  // f_<file>
     std::vector<IndexInfo> indexes;
     Stmt insert, update, remove, get, count, zap, zapMemos, stamps;
     std::string stampName;  // "f:<file>", its row in the table of last stamps
+    // Per index, the statements of cursors gone (reset, unbound), a set per cursor, taken by the
+    // next cursors of the index: preparing them again costs more than a short read. Guarded by
+    // the engine's mutex.
+    std::map<int, std::vector<std::vector<sqlite3_stmt*>>> idle;
 };
 
 struct TableInfo {
@@ -258,6 +280,8 @@ private:
 
     SqliteEngine* engine_;
     FileInfo* file_;
+    int indexNo_;
+    bool adopted_ = false;  // statements of a cursor gone taken (or none there)
     IndexInfo index_;
     Stmt first_, last_, ge_, gt_, lt_, eqAfter_, eqBefore_, blockGe_, blockEqAfter_, blockGt_;
 

@@ -118,6 +118,7 @@ TEST_F(TCalcIvaTest, OddTypesAndClassesAreKeptAndOneClassFoldsEverything)
 TEST_F(TCalcIvaTest, APrepaymentIsSubtractedOrAddedInTheAccommodationClass)
 {
     SetOption(37, true);  // "Facturas de prepagos"
+    iva.SetFecha(fecha);  // the general data are read with the date
     iva.AddTotal(1, 3, 23200);
     iva.SetAnticipo(11600);  // a final invoice deducts it
     EXPECT_EQ(iva.GetBase(3), 10000);

@@ -311,4 +311,26 @@ TEST_F(RecoverFormTest, ActivarUsaliFromItsButtonVoidsTheAccountsWithoutCode)
     EXPECT_TRUE(Boxes().empty());
 }
 
+// Task 15 on its thread: the .TBF copies go, the tables are loaded again from the task's thread
+// and the local-only ones rebuilt; nothing to tell.
+TEST_F(RecoverFormTest, LocalTablesFromItsButtonReloadsTheTables)
+{
+    const std::filesystem::path local = DataDir() / "local";
+    std::filesystem::create_directories(local);
+    std::ofstream(local / "HABDEF.TBF") << "x";
+    ASSERT_EQ(SetIniEntry(inikey::localdata, "local/"), 0);
+    std::atomic<int> synchronized{0};
+    SyncCatalog().Table("HABDEF").SetOnSynchronized([&](int) { ++synchronized; });
+    Open();
+    Press(15);
+    WaitIdle();
+    SyncCatalog().WaitForNotices();
+    SyncCatalog().Table("HABDEF").SetOnSynchronized(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(local / "HABDEF.TBF"));
+    EXPECT_EQ(synchronized, 1);
+    EXPECT_EQ(SyncCatalog().Table("HABDEF").Count(), 5);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(form_->ProgressBar()->Position(), 100);
+}
+
 }  // namespace

@@ -18,9 +18,8 @@ void TRecoverThread::SetProgressBar(TProgressBar* bar, std::weak_ptr<bool> alive
 
 void TRecoverThread::Step()
 {
-    if (bar_ == nullptr) return;
+    if (bar_ == nullptr || Total <= 0) return;
     ++Count;
-    if (Total <= 0) return;
     const int p = static_cast<int>(int64_t{Count} * 100 / Total);
     if (p == shown_) return;
     shown_ = p;

@@ -248,6 +248,16 @@ protected:
             if (s.Habitacion == room) return s;
         return HpSlot{};
     }
+    // The busy flag of CONTROL record 1, as a change killed halfway leaves it.
+    static void SetOcupado(uint8_t ocupado)
+    {
+        OwnCursor cn("CNNUMERO");
+        cn->Clear();
+        cn->Rec<CN_RECORD>().Numero = 1;
+        ASSERT_TRUE(cn->Find());
+        cn->Rec<CN_RECORD>().Ocupado = ocupado;
+        ASSERT_TRUE(cn->Update());
+    }
     static CN_RECORD Control()
     {
         OwnCursor cn("CNNUMERO");

@@ -183,14 +183,7 @@ TEST_P(RackDateChangeTest, ANoChangeWhileAnotherWorkstationHoldsTheControlRecord
         EXPECT_THAT(LogLines(), Contains("Otro proceso activo"));
         ASSERT_TRUE(SecondWorkstation().DbCatalog().File("CONTROL").UnlockRecord(theirs.RecNo));
     }
-    {
-        OwnCursor cn("CNNUMERO");
-        cn->Clear();
-        cn->Rec<CN_RECORD>().Numero = 1;
-        ASSERT_TRUE(cn->Find());
-        cn->Rec<CN_RECORD>().Ocupado = 1;
-        ASSERT_TRUE(cn->Update());
-    }
+    SetOcupado(1);
     EXPECT_EQ(Change(), TDateChangeEnd::Busy);
     EXPECT_EQ(+Control().Fecha, kOld);
     EXPECT_EQ(+Control().Ocupado, 1);

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "frontoffice/audit/rackdatechange.h"
+#include "frontoffice/audit/windows/housekeepingthreads.h"
+#include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/control.h"
 #include "frontoffice/client/records/gendat.h"
@@ -123,4 +125,6 @@ void RegisterAuditClasses()
 {
     ClassRegistry().Register("TScheduleProcess",
                              [] { return std::unique_ptr<TObject>(CreateUnique<TScheduleProcess>(nullptr)); });
+    ClassRegistry().Register("TRecoverForm", [] { return std::unique_ptr<TObject>(CreateUnique<TRecoverForm>(nullptr)); });
+    RegisterHousekeepingTasks();
 }

@@ -45,5 +45,6 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // the thread's end handler's check
 };
 
-// Registers "TScheduleProcess" with the class registry.
+// Registers "TScheduleProcess" and "TRecoverForm" with the class registry and the housekeeping
+// tasks with the recovery form.
 void RegisterAuditClasses();

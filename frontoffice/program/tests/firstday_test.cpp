@@ -1,6 +1,6 @@
 // A hotel's first day through the program as it starts: configuration, relations, a booking, its
 // room and check-in, an extra, the invoice with its cash collection, the cash closing and the next
-// morning's date change; once more with a second workstation changing the booking meanwhile.
+// morning's date change and a recovery task support asks for; once more with a second workstation changing the booking meanwhile.
 #include <gtest/gtest.h>
 
 #include "programtest.h"
@@ -27,6 +27,7 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
     InvoiceAndCollect(localizador);
     CloseCash();
     ChangeDate(localizador);
+    RecoverAgencyState();
 }
 
 TEST_F(FirstDayTest, AStaleSaveAtThisWorkstationIsRefusedWhileTheOtherOnesChangeStays)

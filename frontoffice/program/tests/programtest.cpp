@@ -12,6 +12,7 @@
 #include <thread>
 #include <utility>
 
+#include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/billing/cajaform.h"
 #include "frontoffice/billing/cajapanel.h"
 #include "frontoffice/billing/cierrepanel.h"
@@ -758,6 +759,43 @@ void ProgramTest::ChangeDate(int32_t localizador)
     EXPECT_EQ(int32_t{hr.HR_LOCALIZADOR}, localizador);
     EXPECT_EQ(int32_t{hr.HR_LOCSALIDA}, localizador);
     EXPECT_EQ(int{hr.HR_ESTADO}, 4);
+}
+
+void ProgramTest::RecoverAgencyState()
+{
+    if (feMenu_) {  // the main window's menu is back once the day menu has closed
+        feMenu_->Close();
+        ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return MainWindow().Visible(); }));
+        feMenu_ = nullptr;
+    }
+    {
+        TSyncTable& gendat = SyncCatalog().Table("GENDAT");
+        ASSERT_TRUE(gendat.First());
+        SetOpcion(gendat.Rec<GD_RECORD>(), 115, true);  // "Estado inicial agencia contado"
+        ASSERT_EQ(gendat.Update(), 0);
+    }
+    OnModal([this](TForm& form) {
+        auto& recuperacion = dynamic_cast<TRecoverForm&>(form);
+        EXPECT_EQ(recuperacion.Caption(), "Recuperación");
+        OnModal([](TForm& confirm) { testhelp::Click(*testhelp::Find(confirm, "Si")); });
+        testhelp::Click(*recuperacion.TaskButton(33));
+        ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !recuperacion.Running(); }));
+        EXPECT_EQ(recuperacion.ProgressBar()->Position(), 100);
+        testhelp::Click(*recuperacion.Salir());
+    });
+    ClickMenu(11);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    TDbIndex& ag = DbCatalog().Index("AGNUMERO");
+    int normales = 0, contado = 0;
+    for (bool ok = ag.First(); ok; ok = ag.Next()) {
+        const AG_RECORD& r = ag.Rec<AG_RECORD>();
+        if (r.Nombre.Text() != "Viajes Sol") continue;
+        normales += r.EstadoCuenta == 0;
+        contado += r.EstadoCuenta == 4;
+    }
+    EXPECT_EQ(normales, 0);
+    EXPECT_EQ(contado, 1);
 }
 
 // The booking's detail open at this workstation while the second one changes the booking: the

@@ -66,6 +66,8 @@ protected:
     // The next morning the day detail's "Cambio de fecha" brings the hotel to the new day.
     void ChangeDate(int32_t localizador);
     void StaleSaveIsRefused(int32_t localizador);
+    // Support asks for the agencies' initial state: "rec~Uperar", task 33, "Salir".
+    void RecoverAgencyState();
 
     std::deque<std::function<void(TForm&)>> script_;
     std::vector<std::string> unanswered_;  // captions of windows no handler answered

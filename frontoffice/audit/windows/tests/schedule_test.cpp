@@ -147,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScheduleNothingTest, ::testing::ValuesIn(kNothin
 // it (AddressSanitizer would report the freed component).
 TEST_F(ScheduleTest, AComponentFreedRightAfterStartDateChangeIsNotTouchedByTheThreadsEnd)
 {
-    static const bool registered = (RegisterAuditClasses(), true);
-    (void)registered;
+    if (!ClassRegistry().Contains("TScheduleProcess")) RegisterAuditClasses();
     SetOption(27, true);  // manual: no check of its own at creation
     std::unique_ptr<TObject> made = ClassRegistry().Create("TScheduleProcess");
     auto* process = dynamic_cast<TDateChangeProcess*>(made.get());

@@ -1,0 +1,59 @@
+// The threads of the housekeeping tasks: the local tables, the date's busy flag, USALI accounts and
+// the agencies' initial account state.
+#include "frontoffice/audit/windows/housekeepingthreads.h"
+
+#include "frontoffice/audit/housekeeping.h"
+#include "frontoffice/audit/windows/recoverform.h"
+#include "frontoffice/audit/windows/recoverthread.h"
+#include "frontoffice/audit/windows/schedule.h"
+#include "frontoffice/foundation/fechas.h"
+#include "libraries/recordstore/resultcodes.h"
+#include "platform/classlib/tapplication.h"
+
+namespace {
+
+class TLocalThread : public TRecoverThread {
+    int Work() override { return RebuildLocalTables(); }
+};
+
+class TActFechaThread : public TRecoverThread {
+    int Work() override
+    {
+        switch (ClearBusyFlag()) {
+        case TBusyFlag::Failed: return recordstore::kWriteFailed;
+        case TBusyFlag::ChangeRunning: return 0;
+        case TBusyFlag::Free: break;
+        }
+        // The change's own component, made on the main thread and freed there at once: the
+        // change's end never reaches it.
+        PostToMainThread([fecha = TodaysDate()] {
+            TScheduleProcess process(nullptr);
+            process.SetFechaDestino(fecha);
+            process.StartDateChange();
+        });
+        return 0;
+    }
+};
+
+class TUsaliThread : public TRecoverThread {
+    int Work() override { return ActivarUsali(); }
+};
+
+class TAgenciaEstadoInicialThread : public TRecoverThread {
+    int Work() override { return FijarEstadoInicialAgencias(*this); }
+};
+
+template <class T> TRecoverTaskMaker Maker()
+{
+    return [](TComponent*) { return std::unique_ptr<TRecoverThread>(new T); };
+}
+
+}  // namespace
+
+void RegisterHousekeepingTasks()
+{
+    RegisterRecoverTask(15, Maker<TLocalThread>());
+    RegisterRecoverTask(16, Maker<TActFechaThread>());
+    RegisterRecoverTask(30, Maker<TUsaliThread>());
+    RegisterRecoverTask(33, Maker<TAgenciaEstadoInicialThread>());
+}

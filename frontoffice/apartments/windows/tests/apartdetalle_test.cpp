@@ -21,6 +21,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/calendars.h"
+#include "frontoffice/masterdata/clform.h"
 #include "frontoffice/masterdata/rescroll.h"
 #include "frontoffice/masterdata/rescrollform.h"
 #include "frontoffice/testkit/builders.h"
@@ -176,6 +177,34 @@ TEST_F(ApartDetalleFormTest, AssigningChangingAndRemovingAnOwnerThroughTheRowCom
     DetCommand(row, kTableCommandDelete);
     EXPECT_THAT(asked, IsEmpty());
     EXPECT_THAT(Messages(), IsEmpty());
+}
+
+// "~Introducir" in the client list: the client form on the last number + 1; the new client is
+// saved but not flagged as an owner, and no link is written until one is chosen.
+TEST_F(ApartDetalleFormTest, IntroducirInTheListSavesANewClientWithoutAnOwnerFlag)
+{
+    auto form = DetForm();
+    TApartDetallePanel& row = *form->Rows[0];
+    int clientForms = 0;
+    Application->OnModalForm = [&](TForm& f) {
+        if (auto* cl = dynamic_cast<TClForm*>(&f)) {
+            ++clientForms;
+            EXPECT_EQ(cl->NumeroEdit->GetELongInt(), 9);
+            cl->Field(TClForm::kFieldApellido1)->SetCaption("NUEVO");
+            cl->Field(TClForm::kFieldNombre)->SetCaption("ANA");
+            cl->ExitBar->AcceptButton()->Click();
+            return;
+        }
+        auto& list = dynamic_cast<TReScrollForm&>(f);
+        (void)testhelp::ProcessEventsUntil([&] { return !list.List->Reading(); });
+        ASSERT_NE(row.Popup->Item(kTableCommandNew), nullptr);
+        row.Popup->Item(kTableCommandNew)->Click();
+    };
+    DetCommand(row, kCommandAsignarPropietario);
+    EXPECT_EQ(clientForms, 1);
+    EXPECT_EQ(row.Popup->Item(kTableCommandNew), nullptr);
+    EXPECT_EQ(DetFlag(9), 0);
+    EXPECT_THAT(StoredInKeyOrder<MP_RECORD>("MPHDPE"), IsEmpty());
 }
 
 TEST_F(ApartDetalleFormTest, AFailingWriteLeavesTheRowShowingTheStoredLink)

@@ -41,8 +41,9 @@ void TApartDetallePanel::SetupComponent()
     Popup->OnClick = [this](TObject* sender) { PopupClick(sender); };
     PeriodoLabel = Create<TLabel>(this);
     PeriodoLabel->SetParent(this);
+    height_ = EditHeight();  // measured once: every measure asks the font database
     PeriodoLabel->SetWidth(PeriodLabelWidth());
-    PeriodoLabel->SetHeight(EditHeight());
+    PeriodoLabel->SetHeight(height_);
     NumeroEdit = Create<TNEdit>(this);
     NumeroEdit->SetParent(this);
     NumeroEdit->SetEType('L');
@@ -52,7 +53,7 @@ void TApartDetallePanel::SetupComponent()
     NombreEdit->SetParent(this);
     NombreEdit->SetWidth(CharWidths(25));
     for (TEdit* edit : {static_cast<TEdit*>(NumeroEdit), static_cast<TEdit*>(NombreEdit)}) {
-        edit->SetHeight(EditHeight());
+        edit->SetHeight(height_);
         edit->SetReadOnly(true);
         edit->SetPopupMenu(Popup);
     }
@@ -66,11 +67,11 @@ void TApartDetallePanel::Resize()
     int left = 0;
     for (TControl* c :
          {static_cast<TControl*>(PeriodoLabel), static_cast<TControl*>(NumeroEdit), static_cast<TControl*>(NombreEdit)}) {
-        c->SetBounds(left, 0, c->Width(), EditHeight());
+        c->SetBounds(left, 0, c->Width(), height_);
         left += c->Width() + gap;
     }
     SetWidth(NombreEdit->Left() + NombreEdit->Width());
-    SetHeight(EditHeight());
+    SetHeight(height_);
 }
 
 void TApartDetallePanel::SetRecord(MP_RECORD& rec)
@@ -179,7 +180,6 @@ void TApartDetalleForm::SetupComponent()
     PropietariosBox->SetCaption("Propietarios");
     Titulo = Create<TLabel>(this);
     Titulo->SetParent(ApartamentoBox);
-    Titulo->SetHeight(EditHeight());
     for (int p = 1; p <= kPeriodosAno; ++p) {
         MP_RECORD& image = Images[static_cast<size_t>(p - 1)];
         image = MP_RECORD{};
@@ -224,7 +224,7 @@ void TApartDetalleForm::Resize()
     PropietariosBox->SetBounds(gap, barSpace, 0, 0);
     PropietariosBox->FitWidth(Rows[1]);
     PropietariosBox->FitHeight(Rows[0]);
-    Titulo->SetBounds(gap, gap, std::max(PropietariosBox->Width() - 2 * gap, 0), EditHeight());
+    Titulo->SetBounds(gap, gap, std::max(PropietariosBox->Width() - 2 * gap, 0), h);
     ApartamentoBox->SetBounds(gap, PropietariosBox->Top() + gap, PropietariosBox->Width(), 0);
     ApartamentoBox->FitHeight(Titulo);
     SetClientWidth(PropietariosBox->Width() + 2 * gap);

@@ -52,6 +52,8 @@ private:
     void Borrar();
     void AsignarPropietario();
     void NuevoCliente();
+
+    int height_ = 0;
 };
 
 class TApartDetalleForm : public TQForm {

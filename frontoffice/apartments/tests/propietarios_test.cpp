@@ -33,6 +33,8 @@ const char* const kPropCambiado = "El propietario del periodo ha sido modificado
 
 class PropietariosTest : public FrontOfficeTest {
 protected:
+    explicit PropietariosTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
+
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
@@ -206,7 +208,14 @@ TEST_F(PropietariosTest, AFailingWriteLeavesLinkAndFlagsAsTheyWere)
     }
 }
 
-TEST_F(PropietariosTest, ALinkChangedAtTheSecondWorkstationAfterTheRowWasShownWritesNothing)
+// The two workstations on either database: the embedded one, where a write waits for the other's
+// open group, and PostgreSQL, where both groups run at once.
+class PropietariosDosPuestosTest : public PropietariosTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    PropietariosDosPuestosTest() : PropietariosTest(GetParam()) {}
+};
+
+TEST_P(PropietariosDosPuestosTest, ALinkChangedAtTheSecondWorkstationAfterTheRowWasShownWritesNothing)
 {
     struct Case {
         const char* what;
@@ -245,7 +254,7 @@ TEST_F(PropietariosTest, ALinkChangedAtTheSecondWorkstationAfterTheRowWasShownWr
 
 // The second workstation holds an owner's client lock while it changes his links: this
 // workstation's write waits for it and then counts the links and reads the flag as left there.
-TEST_F(PropietariosTest, AnOwnersLockHeldAtTheSecondWorkstationMakesTheWriteWaitAndSeeItsFlag)
+TEST_P(PropietariosDosPuestosTest, AnOwnersLockHeldAtTheSecondWorkstationMakesTheWriteWaitAndSeeItsFlag)
 {
     struct Case {
         const char* what;
@@ -307,5 +316,9 @@ TEST_F(PropietariosTest, AnOwnersLockHeldAtTheSecondWorkstationMakesTheWriteWait
         PropExpectFlagsFollowLinks();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, PropietariosDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

@@ -146,6 +146,28 @@ TEST_F(QtPanelTest, AKindAddedAtTheSecondWorkstationAppearsOnceItsNoticeIsApplie
     EXPECT_THAT(Lines(*page->ListBox), ElementsAre("Limpieza", "Jardin"));
 }
 
+TEST_F(QtPanelTest, BorrarDeletesTheKindShownAndOneDeletedElsewhereSendsNothing)
+{
+    ApartStore("MPCARGOS", QtKind(1, "Limpieza"));
+    ApartStore("MPCARGOS", QtKind(2, "Comunidad"));
+    TQtPanel* page = QtPut();
+    page->PopupMenu->Item(kTableCommandDelete)->Click();  // kind 1, shown first
+    ApartSettle();
+    EXPECT_THAT(QtKeys(), ElementsAre(2));
+    EXPECT_THAT(Lines(*page->ListBox), ElementsAre("Comunidad"));
+
+    page->ShowFilling(2);
+    TSyncTable& theirs = SecondWorkstation().SyncCatalog().Table("MPCARGOS");
+    ASSERT_TRUE(theirs.Find(2));
+    ASSERT_EQ(theirs.Delete(), 0);
+    SyncCatalog().WaitForNotices();  // this copy knows, the posted refill has not run yet
+    page->PopupMenu->Item(kTableCommandDelete)->Click();
+    EXPECT_THAT(Messages(), IsEmpty());
+    ApartSettle();
+    EXPECT_THAT(QtKeys(), IsEmpty());
+    EXPECT_THAT(Lines(*page->ListBox), IsEmpty());
+}
+
 TEST_F(QtPanelTest, AReadOnlyOperatorCanChangeNothing)
 {
     ApartStore("MPCARGOS", QtKind(1, "Limpieza"));

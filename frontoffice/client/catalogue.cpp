@@ -385,7 +385,7 @@ std::vector<FileDef> Files()
          sizeof(MP_RECORD),
          false,
          {Ix("MPCLHD", 96, {I32(F(MP_RECORD, Propietario)), I32(F(MP_RECORD, Apartamento)), I32(F(MP_RECORD, Periodo))}),
-          Ix("MPHDPE", 97, {I32(F(MP_RECORD, Apartamento)), I32(F(MP_RECORD, Periodo))}),
+          Ix("MPHDPE", 97, {I32(F(MP_RECORD, Apartamento)), I32(F(MP_RECORD, Periodo))}, true),
           Ix("MPPEHD", 98, {I32(F(MP_RECORD, Periodo)), I32(F(MP_RECORD, Apartamento))})}},
         {"LIQUIDA",
          "LQ",

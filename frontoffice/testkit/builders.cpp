@@ -89,6 +89,15 @@ CQ_RECORD AllotmentNight(int16_t agencia, uint16_t noche, uint16_t liberacion)
     return cq;
 }
 
+MP_RECORD OwnerLink(int32_t propietario, int32_t apartamento, int32_t periodo)
+{
+    auto mp = Blank<MP_RECORD>();
+    mp.Propietario = propietario;
+    mp.Apartamento = apartamento;
+    mp.Periodo = periodo;
+    return mp;
+}
+
 FA_RECORD Invoice(int32_t numero, char serie, uint16_t fecha, int32_t total, int32_t localizador)
 {
     auto fa = Blank<FA_RECORD>();
@@ -109,3 +118,4 @@ int32_t Add(const CL_RECORD& client, TDbCatalog& cursors) { return AddThrough(cu
 int32_t Add(const AG_RECORD& agency, TDbCatalog& cursors) { return AddThrough(cursors, "AGENCIA", agency); }
 int32_t Add(const FA_RECORD& invoice, TDbCatalog& cursors) { return AddThrough(cursors, "FACTURAS", invoice); }
 int32_t Add(const CQ_RECORD& night, TDbCatalog& cursors) { return AddThrough(cursors, "CUPODET", night); }
+int32_t Add(const MP_RECORD& link, TDbCatalog& cursors) { return AddThrough(cursors, "MULTIPR", link); }

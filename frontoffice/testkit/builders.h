@@ -17,6 +17,7 @@
 #include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/multipr.h"
 
 class TDbCatalog;
 
@@ -37,6 +38,8 @@ AG_RECORD Agency(int16_t numero, std::string_view nombre = "Viajes Ibéricos", s
 FA_RECORD Invoice(int32_t numero, char serie, uint16_t fecha, int32_t total, int32_t localizador = 0);
 // An agency's allotment night (CUPODET) with release level 1 used from `liberacion` and no rooms.
 CQ_RECORD AllotmentNight(int16_t agencia, uint16_t noche, uint16_t liberacion);
+// An owner's link (MULTIPR) of an apartment and half-month period, kept by the owner.
+MP_RECORD OwnerLink(int32_t propietario, int32_t apartamento, int32_t periodo);
 
 // Adds the record through the file cursor of `cursors` (the program's connection by default):
 // the new record number, or 0 when the add failed, reported as the cursor reports it.
@@ -45,6 +48,7 @@ int32_t Add(const CL_RECORD& client, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const AG_RECORD& agency, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const FA_RECORD& invoice, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const CQ_RECORD& night, TDbCatalog& cursors = DbCatalog());
+int32_t Add(const MP_RECORD& link, TDbCatalog& cursors = DbCatalog());
 
 // Record `recno` of `file` as the database holds it; a read that fails is a test failure.
 template <typename R> R Stored(const char* file, int32_t recno)

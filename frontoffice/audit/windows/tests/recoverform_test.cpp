@@ -30,6 +30,7 @@
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "libraries/testkit/testpaths.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -262,7 +263,7 @@ TEST_F(RecoverFormTest, TasksWithoutAThreadAskAndStartNothing)
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "document.txt") << "";
     ASSERT_EQ(SetIniEntry(inikey::lectordocumentos, folder.string()), 0);
-    ASSERT_TRUE(StartScanner(SCANKIT_PATH));
+    ASSERT_TRUE(StartScanner(TestPath("scankit")));
     TRecoverForm& f = Open();
     ASSERT_TRUE(f.TaskButton(24)->Visible());
     Application->MessageLog.clear();

@@ -28,7 +28,7 @@ bool TSalonRedodid::Facturando() const
 void TSalonRedodid::Facturar()
 {
     LoadAgEmRecords();
-    std::unique_ptr<TAskFacturaDialog> dialogo = NewAskFacturaDialog();
+    std::unique_ptr<TAskFacturaDialog> dialogo = CrearAskFacturaDialog();
     if (!dialogo) {
         DbReport(DbReportKind::Message, "No se puede facturar: el diálogo de opciones de factura no está disponible");
         DoFacturado();

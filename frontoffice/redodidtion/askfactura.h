@@ -31,4 +31,4 @@ using TAskFacturaFactory = std::function<std::unique_ptr<TAskFacturaDialog>()>;
 void SetAskFacturaFactory(TAskFacturaFactory factory);
 bool HasAskFacturaFactory();
 // A dialog from the registered factory; nullptr when none is registered.
-std::unique_ptr<TAskFacturaDialog> NewAskFacturaDialog();
+std::unique_ptr<TAskFacturaDialog> CrearAskFacturaDialog();

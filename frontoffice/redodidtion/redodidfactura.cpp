@@ -78,7 +78,7 @@ bool HasAskFacturaFactory()
     return static_cast<bool>(AskFacturaFactory());
 }
 
-std::unique_ptr<TAskFacturaDialog> NewAskFacturaDialog()
+std::unique_ptr<TAskFacturaDialog> CrearAskFacturaDialog()
 {
     TAskFacturaFactory factory;
     {
@@ -91,7 +91,7 @@ std::unique_ptr<TAskFacturaDialog> NewAskFacturaDialog()
 void TRedodid::Facturar(char origen)
 {
     WaitEdThread();
-    std::unique_ptr<TAskFacturaDialog> dialogo = NewAskFacturaDialog();
+    std::unique_ptr<TAskFacturaDialog> dialogo = CrearAskFacturaDialog();
     if (!dialogo) {
         DbReport(DbReportKind::Message, "No se puede facturar: el diálogo de opciones de factura no está disponible");
         return;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frontoffice/billing/baseform.h"
 #include "frontoffice/billing/detcobroform.h"
@@ -154,6 +157,29 @@ int ExtraFacturado(int32_t localizador, int32_t numero, char serie)
 }
 
 }  // namespace
+
+namespace {
+
+std::mutex salonHookMutex;
+TSalonReimpresionHook& SalonHookRef()
+{
+    static TSalonReimpresionHook hook;
+    return hook;
+}
+
+TSalonReimpresionHook SalonHook()
+{
+    const std::lock_guard lock(salonHookMutex);
+    return SalonHookRef();
+}
+
+}  // namespace
+
+void SetSalonReimpresionHook(TSalonReimpresionHook hook)
+{
+    const std::lock_guard lock(salonHookMutex);
+    SalonHookRef() = std::move(hook);
+}
 
 int GrabarFactura(int32_t numero, char serie, FA_RECORD& editada, int32_t nuevoNumero)
 {
@@ -587,8 +613,30 @@ void TFactDetForm::StartRequest(const std::shared_ptr<TPrintFactura>& request)
 void TFactDetForm::Imprimir(int32_t boton)
 {
     if (redodid_->GetEgRecord().Salon != 0) {
-        // The hall booking's print request belongs to the halls, which are not built yet.
-        ShowWarning("La factura de un salón no se puede imprimir desde aquí");
+        const TSalonReimpresionHook hook = SalonHook();
+        if (!hook) {
+            ShowWarning("La factura de un salón no se puede imprimir desde aquí");
+            return;
+        }
+        TSalonReimpresion p;
+        p.Factura = factura_;
+        p.Agencia = agencia_.Numero;
+        p.Cliente = clienteNumero_;
+        p.Empresa = empresaNumero_;
+        p.Fax = boton == kFax ? 1 : 0;
+        p.Pdf = boton == kPdf ? 1 : 0;
+        p.Titular = Header->Titular;
+        p.Formato = Header->GetDocumento();
+        if (OptFacturasConOperador()) {
+            p.Operador = IdentificarOperador();
+            if (p.Operador == 0) return;
+        }
+        std::weak_ptr<bool> alive = alive_;
+        p.Fin = [this, alive] {
+            if (auto a = alive.lock(); a && *a) SetPrinting(false);
+        };
+        SetPrinting(true);
+        hook(std::move(p));
         return;
     }
     if (factura_.Traspaso != 0 && factura_.Serie != 'T' && !Confirm("Factura ya contabilizada")) return;

@@ -6,6 +6,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "frontoffice/client/records/agencia.h"
@@ -51,6 +52,24 @@ constexpr int kFacturaConMovimientos = 9660;
 // kFacturaConCobros while PAGOS holds assignments of it, kFacturaConMovimientos while LIBCAJA,
 // FACTTARJ or EXTRAS name it. 0, kNotFound or the code.
 [[nodiscard]] int BorrarFactura(int32_t numero, char serie);
+
+// Printing a hall booking's invoice again from the invoice detail: the halls' windows install the
+// hook at start (billing cannot reach them). Without one the detail refuses. `fin` is called on the
+// main thread once the last run has ended.
+struct TSalonReimpresion {
+    FA_RECORD Factura{};
+    int16_t Agencia = 0;
+    int32_t Cliente = 0;
+    int32_t Empresa = 0;
+    uint8_t Fax = 0;
+    uint8_t Pdf = 0;
+    int32_t Operador = 0;
+    int32_t Formato = 0;
+    char Titular = 'C';
+    std::function<void()> Fin;
+};
+using TSalonReimpresionHook = std::function<void(TSalonReimpresion)>;
+void SetSalonReimpresionHook(TSalonReimpresionHook hook);
 
 class TFactDetForm : public TQForm {
 public:

@@ -5,6 +5,8 @@
 // message tells it and the object is left as it was before the call.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/salonres.h"
 
+struct TAskFacturaOpciones;
+
 namespace salones {
 
 // A hall session that another booking holds, or that a booked hall sharing its space blocks, on
@@ -24,8 +28,16 @@ constexpr int kSalonOcupado = 9750;
 // Eliminar of a booking with a charged extra: "Redodid tiene extras, no se puede borrar".
 constexpr int kRedodidConExtras = 9751;
 
+class TSalonPrintFactura;
+
 class TSalonRedodid {
 public:
+    TSalonRedodid() = default;
+    // A request whose thread still runs ends without reaching this object.
+    ~TSalonRedodid();
+    TSalonRedodid(const TSalonRedodid&) = delete;
+    TSalonRedodid& operator=(const TSalonRedodid&) = delete;
+
     // Loads the header with that locator (EGRE): 0, or kNotFound with nothing held.
     [[nodiscard]] int LoadByLocalizador(int32_t localizador);
     // Working header := cabecera; reads the days when none are held (they and the header then
@@ -95,6 +107,40 @@ public:
     FA_RECORD prepago{};
     FA_RECORD abonoPrepago{};
 
+    // ---- invoicing ----
+    // The options of the last invoicing: the dialog's, then those the computation ran with.
+    struct OpcionesFactura {
+        char Titular = 'C';
+        uint8_t Pantalla = 0;
+        int32_t Copias = 0;
+        char Tipo = ' ';
+        int32_t Formato = 0;
+        int32_t Operador = 0;
+        int16_t FormaPago = 0;
+        uint8_t Imprimir = 0;
+        uint8_t Fax = 0;
+        uint8_t Pdf = 0;
+        int32_t Numero = 0;  // the invoice to print again, 0 = find or create
+    };
+    OpcionesFactura opcionesFactura;
+    // Called once an invoicing has ended: the dialog cancelled, or after its last request.
+    std::function<void(TSalonRedodid*)> OnFacturado;
+    // The invoice-options dialog for halls (origin 'S'); without a registered dialog the operator
+    // is told and OnFacturado is called.
+    void Facturar();
+    void AskFacturaAccept(const TAskFacturaOpciones& opciones);
+    void DoFacturado();
+    // The request of the options: a preview stores nothing; printing it from the preview starts
+    // the post-preview request, and after it the electronic copy when configured.
+    void PrintFactura();
+    void PrintFromPreview();
+    void FacturaTerminada(TSalonPrintFactura* request);
+    // A request of the booking runs: the booking is not to be edited, saved or freed.
+    bool Facturando() const;
+    TSalonPrintFactura* PeticionFactura() const { return peticion_.get(); }
+    TSalonPrintFactura* PeticionPreview() const { return postPreview_.get(); }
+    TSalonPrintFactura* PeticionElectronica() const { return electronica_.get(); }
+
     // What the last refusal named (kSalonOcupado): hall, session and date.
     struct Ocupado {
         int32_t salon = 0;
@@ -120,6 +166,7 @@ private:
     bool tieneFacturas_ = false, tieneNormal_ = false, tienePrepago_ = false, tieneAbono_ = false;
     uint16_t fechaNormal_ = 0, fechaPrepago_ = 0, fechaAbono_ = 0;
     Ocupado ocupado_;
+    std::shared_ptr<TSalonPrintFactura> peticion_, postPreview_, electronica_;
 };
 
 }  // namespace salones

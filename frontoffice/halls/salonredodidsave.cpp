@@ -414,7 +414,19 @@ int TSalonRedodid::Anular()
 int TSalonRedodid::Eliminar()
 {
     if (loadedHeader_.Localizador == 0) {  // never stored: nothing to delete
-        *this = TSalonRedodid();
+        // The booking's data emptied; its invoicing stays.
+        header_ = loadedHeader_ = EG_RECORD{};
+        headerRecNo_ = 0;
+        dias_.clear();
+        loadedDias_.clear();
+        notas_.clear();
+        agencia_ = AG_RECORD{};
+        cliente_ = CL_RECORD{};
+        empresa_ = EM_RECORD{};
+        tieneFacturas_ = tieneNormal_ = tienePrepago_ = tieneAbono_ = false;
+        fechaNormal_ = fechaPrepago_ = fechaAbono_ = 0;
+        factura = prepago = abonoPrepago = FA_RECORD{};
+        ocupado_ = Ocupado{};
         return 0;
     }
     if (HasExtras()) {

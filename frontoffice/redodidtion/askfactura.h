@@ -30,3 +30,5 @@ using TAskFacturaFactory = std::function<std::unique_ptr<TAskFacturaDialog>()>;
 // The dialog's factory; an empty one takes it away (tests).
 void SetAskFacturaFactory(TAskFacturaFactory factory);
 bool HasAskFacturaFactory();
+// A dialog from the registered factory; nullptr when none is registered.
+std::unique_ptr<TAskFacturaDialog> CrearAskFacturaDialog();

@@ -3,7 +3,8 @@
 #include <mutex>
 
 #include "frontoffice/client/owncursor.h"
-#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/client/records/factdef.h"
+
 #include "frontoffice/redodidtion/redodid.h"
 
 namespace {
@@ -29,6 +30,34 @@ FacturaPrinterFactory GetFacturaPrinterFactory()
     return Factory();
 }
 
+std::unique_ptr<FacturaPrinter> NuevaFacturaPrinter(const TPrintFactDocu& doc, const FacturaPrinterFactory& propia,
+                                                    const std::function<void()>& reprint, int32_t printerIndex)
+{
+    if (doc.FIMPRIMIR == 0) return nullptr;
+    const FacturaPrinterFactory crear = propia ? propia : GetFacturaPrinterFactory();
+    std::unique_ptr<FacturaPrinter> printer = crear ? crear() : nullptr;
+    if (!printer) return nullptr;
+    printer->SetPreview(doc.FPANTALLA != 0);
+    printer->SetReprint(reprint);
+    if (printerIndex >= 0) printer->SetPrinterIndex(printerIndex);
+    printer->SetCopies(doc.FCOPIAS != 0 ? doc.FCOPIAS : 1);
+    return printer;
+}
+
+void AplicarFactDef(TPrintFactDocu& doc, int32_t formato, FacturaPrinter* printer)
+{
+    {
+        OwnTable t("FACTDEF");
+        doc.FFD_RECORD = t->Find(formato) ? t->Rec<FD_RECORD>() : FD_RECORD{};
+    }
+    doc.AplicarFormato();
+    for (const FdElemento& e : doc.FFD_RECORD.Elementos) {
+        if (e.Codigo >= 57 && e.Codigo <= 61) doc.FTOTALES = 1;
+        if (e.Codigo == 75 && e.Posicion > 1 && doc.FTIPO != '0' && doc.FCOPIAS == 0 && printer) printer->SetCopies(e.Posicion);
+        if (e.Codigo == 76 && printer) printer->SetFontSizeOffset(static_cast<int8_t>(e.Posicion));
+    }
+}
+
 TCalcFactura::TCalcFactura() = default;
 TCalcFactura::~TCalcFactura() = default;
 
@@ -37,20 +66,10 @@ void TCalcFactura::SetRedodid(TRedodid& redodid)
     Redodid = &redodid;
     const EG_RECORD h = redodid.GetEgRecord();
     FDIAS = static_cast<int16_t>(h.Salida - h.Llegada + 1);
-    FAG_RECORD = redodid.GetAgRecord();
-    if (IsAgenciaPropia(h.Agencia)) {
-        FAG_HOTEL = FAG_RECORD;
-    } else {
-        OwnCursor ag("AGNUMERO");
-        ag->Clear();
-        ag->Rec<AG_RECORD>().Numero = DatosGenerales().AgenciaPropia;
-        FAG_HOTEL = ag->Find() ? ag->Rec<AG_RECORD>() : AG_RECORD{};
-    }
+    SetAgencias(redodid.GetAgRecord(), h.Agencia);
     FEM_RECORD = redodid.GetEmRecord();
     FCL_RECORD = redodid.GetClRecord();
     FEG_RECORD = h;
     FFA_RECORD = redodid.GetFaRecord();
-    const auto dias = static_cast<std::size_t>(FDIAS > 0 ? FDIAS : 0);  // a header without dates gives none
-    for (auto& dia : FCOMISIONABLE) dia.assign(dias, 0);
-    FCOMISION_DIA.assign(dias, 0);
+    SetDias(FDIAS);
 }

@@ -60,6 +60,15 @@ using FacturaPrinterFactory = std::function<std::unique_ptr<FacturaPrinter>()>;
 void SetFacturaPrinterFactory(FacturaPrinterFactory factory);
 FacturaPrinterFactory GetFacturaPrinterFactory();
 
+// The print engine of a document that prints (FIMPRIMIR): made by `propia`, else by the registered
+// factory, set for its preview, preview's print action, printer (when not negative) and copies (1
+// when none are asked); nullptr when there is none or the document does not print.
+std::unique_ptr<FacturaPrinter> NuevaFacturaPrinter(const TPrintFactDocu& doc, const FacturaPrinterFactory& propia,
+                                                    const std::function<void()>& reprint, int32_t printerIndex);
+// The layout `formato` (FACTDEF) into the document and its settings applied: the geometry, the
+// VAT-elements flag, the copies of element 75 and the font offset of element 76 on the engine.
+void AplicarFactDef(TPrintFactDocu& doc, int32_t formato, FacturaPrinter* printer);
+
 class TCalcFactura : public TPrintFactDocu {
 public:
     TCalcFactura();
@@ -86,26 +95,12 @@ public:
     static void EmpaquetarFb(const ConceptSlot (&slots)[101], FB_RECORD& rec);
     // The lines of the current run (descuento: the stay-discount code, or 0).
     void LineasHabitacion(int32_t descuento);
-    // Totals, VAT, commission and payment lines after the day loop.
-    void Totales();
 
-    // The closing steps: the storing of the invoice (a new one numbered) with its amounts,
-    // payments, cash-book entries, extras' marks and log (one write group after the FACTURAS lock),
-    // then the card charge of FIMPORTE_TARJETA. An approved charge whose FACTTARJ record cannot be
-    // written is kept in the workstation's pending charges and not made again for that invoice.
+    // After the storing: the card charge of FIMPORTE_TARJETA. An approved charge whose FACTTARJ
+    // record cannot be written is kept in the workstation's pending charges and not made again
+    // for that invoice.
     void CobroTarjeta();
-    void GuardarFactura();
-    // The log entry of the invoice: option "Logging", an identified operator, switch on. Inside
-    // GuardarFactura it joins its write group.
-    // The invoice's log entry when due: 0, or kLogNoEscrito when its write failed (reported).
-    [[nodiscard]] int AddLog(int32_t operacion, int interruptor);
 
-    // The VAT breakdown of the invoice while it is computed (nullptr outside Calcular).
-    TCalcIva* CalcIva() { return calcIva_.get(); }
-    // The lines laid out so far, as produced (the golden tests read them).
-    const std::vector<LINEA_RECORD>& Lineas() const { return lineas_; }
-    // Result of the last GuardarFactura: 0 or the code that stopped it (nothing of it stored).
-    int GuardarResult() const { return guardarResult_; }
     // An approved card charge whose FACTTARJ record could not be written: its reference (PayLink
     // operation and authorisation), else empty.
     const std::string& CargoSinFactura() const { return cargoSinFactura_; }
@@ -116,19 +111,10 @@ public:
     uint8_t RehacerFacturacion = 0;      // rebuild the billing records
     FacturaPrinterFactory CrearPrinter;  // empty: the registered factory
     TPayLink* PayLink = nullptr;         // the card reader; nullptr: the workstation's (GlobalPayLink)
-    // Shows a warning or error to the operator and returns when it was seen; empty: the client's
-    // reporter (DbReport). A computation on a worker thread sets one that shows it on the main thread.
-    std::function<void(const std::string&)> Aviso;
     // The charge itself; empty: TPayLink::Transact against the configured service.
     std::function<void(TPayLink&)> Transaccion;
 
 private:
-    struct Pendiente {  // an extra that takes this invoice, written in GuardarFactura's group
-        int32_t recno;
-        FX_RECORD rec;
-    };
-    void Linea(const std::string& texto, int32_t importe, bool imprimir = true);
-    void Layout(const LINEA_RECORD& l);
     // The stored document to the print engine: its lines, totals and card receipt.
     void Imprimir(FacturaPrinter& printer);
     // Writes an approved or refused charge into FACTTARJ; an approved one that cannot be written
@@ -140,27 +126,12 @@ private:
     void FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc, int pension = 0,
                   int64_t importePension = 0);
     void LineasCombinadas(TCalculo& calc, int32_t descuento);
-    void VolcarIva();
     TPayLink* LectorTarjeta() const;
-    void Avisar(const std::string& texto) const;
-    int32_t Clase() const;
-    [[nodiscard]] int Guardar(FA_RECORD& nueva, bool talones, int32_t cobro);
-    [[nodiscard]] int RegistrarCobro(int32_t importe);
-    [[nodiscard]] int AsientoCaja();
-
-    std::unique_ptr<TCalcIva> calcIva_;
     std::unique_ptr<TAcumFb> acum_;
     TLineasFactura producer_;
-    std::vector<LINEA_RECORD> lineas_;
-    std::vector<bool> saltos_;  // per line: a blank row before it
-    std::vector<Pendiente> extras_;
-    FA_RECORD cargada_{};  // the invoice record as chosen at the start (before this computation)
     int16_t nochesEstancia_ = 0, nochesPagadas_ = 0;
     std::string nombreDescuento_;
     bool despuesCorte_ = true;
     bool combinar_ = false;
-    int guardarResult_ = 0;
-    bool guardada_ = false;     // this computation stored the invoice
-    std::string avisoGuardar_;  // Guardar's warning, shown once its group and locks have ended
     std::string cargoSinFactura_;
 };

@@ -51,14 +51,6 @@ int32_t Capacidad(int tipo, std::string* aviso)
     return 1;
 }
 
-// x * 100 / (100 + rate), halves to even (the net of the VAT-included total of the discount).
-int64_t NetoPar(int64_t x, double rate)
-{
-    if (x == 0) return 0;
-    const long double v = static_cast<long double>(x) * 100 / (100 + static_cast<long double>(rate));
-    return static_cast<int64_t>(std::nearbyint(v));
-}
-
 }  // namespace
 
 // ---- the run of equal days ----
@@ -120,49 +112,15 @@ int16_t TAcumFb::GetDias(int concepto) const
 
 // ---- the computation ----
 
-void TCalcFactura::Avisar(const std::string& texto) const
-{
-    if (Aviso) Aviso(texto);
-    else DbReport(DbReportKind::Message, texto);
-}
-
 TPayLink* TCalcFactura::LectorTarjeta() const { return PayLink != nullptr ? PayLink : GlobalPayLink(); }
-
-int32_t TCalcFactura::Clase() const { return DatosGenerales().ClaseIvaFactura; }
-
-void TCalcFactura::Layout(const LINEA_RECORD& l)
-{
-    const bool salto = FSALTAR_LINEA != 0;
-    if (PrintLinea(l) != 0) return;
-    lineas_.push_back(l);
-    saltos_.push_back(salto);
-    if (FPRINTER == nullptr) FSALTAR_LINEA = 0;  // as the printed line would have taken it
-}
 
 void TCalcFactura::Imprimir(FacturaPrinter& printer)
 {
     const FA_RECORD guardada = FFA_RECORD;
-    // The store counted the copy this print makes: the document shows the count it had before.
-    if (guardada_) FFA_RECORD.Copias = static_cast<int16_t>(FFA_RECORD.Copias - 1);
-    FPRINTER = &printer;
-    FLINEAS = 0;
-    for (std::size_t i = 0; i < lineas_.size(); ++i) {
-        FSALTAR_LINEA = saltos_[i] ? 1 : 0;
-        (void)PrintLinea(lineas_[i]);
-    }
-    if (FLINEAS != 0) (void)PrintTotales();
+    Reimprimir(printer);
     if (Redodid->GetPagoTarjeta().Aprobada == 'A') (void)PrintTarjeta(Redodid->GetPagoTarjeta());
     (void)printer.EndDoc();
     FFA_RECORD = guardada;
-}
-
-void TCalcFactura::Linea(const std::string& texto, int32_t importe, bool imprimir)
-{
-    if (!imprimir) return;
-    LINEA_RECORD l{};
-    l.Concepto.SetTextCut(texto);
-    l.Importe = importe;
-    Layout(l);
 }
 
 LINEA_RECORD TCalcFactura::LineaRun(int32_t cantidad, int16_t dias) const
@@ -490,131 +448,10 @@ void TCalcFactura::LineasHabitacion(int32_t descuento)
     }
 }
 
-void TCalcFactura::VolcarIva()
-{
-    FCALCIVA = InvoiceVatTotals{};
-    if (!calcIva_) return;
-    for (int c = 0; c < 5; ++c) {
-        FCALCIVA.Base[c] = calcIva_->GetBase(c);
-        FCALCIVA.Cuota[c] = c == 0 ? 0 : calcIva_->GetCuota(c);
-    }
-}
-
-void TCalcFactura::Totales()
-{
-    const EG_RECORD& h = FEG_RECORD;
-    const GD_RECORD gd = DatosGenerales();
-    const bool conPrepagos = OptFacturasDePrepagos();
-    const bool imprimir = FTOTALES == 0;
-    const uint16_t fechaIva = FTIPO == '0' ? h.Salida : (FFA_RECORD.Fecha != 0 ? FFA_RECORD.Fecha : BusinessDate());
-    TCalcIva& iva = *calcIva_;
-
-    // The booking's discount percentage over the lodging totals.
-    if (!IsIn(FTIPO, "6789")) FDESCUENTO = h.Descuento;
-    if (FDESCUENTO != 0 && (FTOTAL_IVA_INCLUIDO != 0 || FTOTAL_SIN_IVA != 0)) {
-        const int64_t l1 = NetoPar(FTOTAL_IVA_INCLUIDO, GetIvaPorcentaje(fechaIva, static_cast<int16_t>(Clase())));
-        FIMPORTE_DESCUENTO = Narrow(-Nearest(static_cast<long double>(l1) * FDESCUENTO / 100) -
-                                    Nearest(static_cast<long double>(FTOTAL_SIN_IVA) * FDESCUENTO / 100));
-        iva.AddBase(95, Clase(), FIMPORTE_DESCUENTO);
-        Linea("Descuento " + MaskEdit(FDESCUENTO, "IZZ9%"), FIMPORTE_DESCUENTO);
-    }
-
-    // VAT lines per class.
-    for (int c = 0; c < 5; ++c) {
-        const int32_t base = iva.GetBase(c);
-        if (base == 0) continue;
-        Linea("Base I.V.A. ", base, imprimir);
-        FTOTAL_BASE = Narrow(int64_t{FTOTAL_BASE} + base);
-        if (c >= 1) {
-            const int32_t cuota = iva.GetCuota(c);
-            Linea("I.V.A. " + MaskEdit(GetIvaPorcentaje(fechaIva, static_cast<int16_t>(c)), "DZ9%"), cuota, imprimir);
-            FTOTAL_IVA = Narrow(int64_t{FTOTAL_IVA} + cuota);
-        }
-    }
-    VolcarIva();
-
-    // Commission per night, nights of equal percentage merged.
-    if (!IsAgenciaPropia(FFA_RECORD.Agencia)) {
-        const int noches = static_cast<int>(FCOMISION_DIA.size());
-        for (int i = 0; i < noches; ++i)
-            for (int j = i + 1; j < noches; ++j) {
-                if (FCOMISION_DIA[j] != FCOMISION_DIA[i] || FCOMISION_DIA[i] == 0) continue;
-                for (auto& clase : FCOMISIONABLE) {
-                    if (j >= static_cast<int>(clase.size())) continue;
-                    clase[i] = Narrow(int64_t{clase[i]} + clase[j]);
-                    clase[j] = 0;
-                }
-                FCOMISION_DIA[j] = 0;
-            }
-        const bool detalle = FFD_RECORD.ComisionDetalles != 0 || imprimir;
-        int lineas = 0;
-        for (int i = 0; i < noches; ++i) {
-            const int32_t p = FCOMISION_DIA[i];
-            if (p == 0) continue;
-            int64_t a = 0;
-            for (int c = 0; c < 5; ++c) {
-                if (i >= static_cast<int>(FCOMISIONABLE[c].size())) continue;
-                const double rate = c == 0 ? 0 : GetIvaPorcentaje(fechaIva, static_cast<int16_t>(c));
-                a += NetoDe(FCOMISIONABLE[c][i], rate);
-            }
-            if (a == 0) continue;
-            const int32_t importe = Narrow(Nearest(static_cast<long double>(a) * p / 100));
-            Linea("Comisión " + MaskEdit(p, "IZ9%") + " sobre " + MaskEdit(Narrow(a), "M10"), importe, detalle);
-            FBASE_COMISION = Narrow(int64_t{FBASE_COMISION} + importe);
-            ++lineas;
-        }
-        if (lineas > 1 && FBASE_COMISION != 0) Linea("Total comisión ", FBASE_COMISION, detalle);
-        FTOTAL_COMISION = FBASE_COMISION;
-        if (FBASE_COMISION > 0 && FAG_RECORD.Comunitaria == 0) {
-            const double rate = GetIvaPorcentaje(fechaIva, gd.ClaseIvaComision);
-            FIVA_COMISION = Narrow(Nearest(static_cast<long double>(FBASE_COMISION) * rate / 100));
-            Linea("I.V.A. " + MaskEdit(rate, "DZ9%"), FIVA_COMISION, imprimir);
-            FTOTAL_COMISION = Narrow(int64_t{FTOTAL_COMISION} + FIVA_COMISION);
-        }
-    }
-
-    // Totals.
-    const int64_t s = int64_t{FTOTAL_BASE} + FTOTAL_IVA;
-    const int64_t k = FTOTAL_COMISION;
-    if (FTOTAL_BASE == 0) {
-        Linea("Total Factura", Narrow(s - k), imprimir);
-    } else if (FTIPO == '0') {
-        Linea("Total Pro Forma", Narrow(s - k), imprimir);
-    } else if (k != 0 && imprimir) {
-        Linea("Total factura", Narrow(s));
-        Linea(FTIPO == '1' ? "Total crédito" : "Total a pagar", Narrow(s - k));
-    } else {
-        Linea(FTIPO == '1' && k == 0 && imprimir ? "Total crédito" : "Total factura", Narrow(s), imprimir);
-    }
-
-    // Vouchers and prepayment.
-    if (FIMPORTE_AGENCIA != 0) Linea("Pago con talones", FIMPORTE_AGENCIA);
-    if (FPREPAGO != 0 && !conPrepagos) Linea("Prepago", FPREPAGO);
-
-    // The payment line of a cash invoice.
-    if ((IsIn(FFA_RECORD.Serie, "CNS") || FTIPO == '5') && FTIPO != '0') {
-        int64_t pago = s - (k + FIMPORTE_AGENCIA + FIMPORTE_FORMA);
-        if (!conPrepagos) pago -= FPREPAGO;
-        std::string texto = "Pago en efectivo";
-        if (FFORMA_PAGO != 0) texto = "Forma de pago " + TableRec<TC_RECORD>("TARJETA", FFORMA_PAGO).Nombre.Text();
-        if (pago != 0) Linea(texto, Narrow(pago));
-        if (FFORMA_PAGO != 0) FIMPORTE_TARJETA = Narrow(pago);
-        if (FIMPORTE_FORMA != 0) Linea("Pago en efectivo", FIMPORTE_FORMA);
-    }
-
-    // What is left to pay on a credit invoice.
-    if (FTIPO == '1' && FPREPAGO != 0 && !conPrepagos && imprimir) Linea("Total a pagar", Narrow(s - (k + FPREPAGO)));
-    if (FTIPO == '1' && FactDefAjusteLetra(FFD_RECORD) && cargada_.ConPendiente != 0) Linea("Pendiente", cargada_.Pendiente);
-}
-
 void TCalcFactura::Calcular()
 {
     TRedodid& r = *Redodid;
-    lineas_.clear();
-    saltos_.clear();
-    extras_.clear();
-    guardarResult_ = 0;
-    guardada_ = false;
+    Empezar(FA_RECORD{});
     cargoSinFactura_.clear();
     FEG_RECORD = r.GetEgRecord();
     const EG_RECORD& h = FEG_RECORD;
@@ -661,38 +498,24 @@ void TCalcFactura::Calcular()
 
     // The printer.
     const bool aplazada = FPANTALLA == 0 && FELECTRONICA == 0;
-    std::shared_ptr<FacturaPrinter> printer;
+    std::shared_ptr<FacturaPrinter> printer = NuevaFacturaPrinter(*this, CrearPrinter, Reprint, PrinterIndex);
     TPayLink* lector = nullptr;  // its card-read event closes the preview while it is shown
-    if (FIMPRIMIR != 0) {
-        const FacturaPrinterFactory crear = CrearPrinter ? CrearPrinter : GetFacturaPrinterFactory();
-        if (crear) printer = crear();
-        if (printer) {
-            printer->SetPreview(FPANTALLA != 0);
-            printer->SetReprint(Reprint);
-            if (PrinterIndex >= 0) printer->SetPrinterIndex(PrinterIndex);
-            printer->SetCopies(FCOPIAS != 0 ? FCOPIAS : 1);
-            // A document that is stored prints only once it is: laid out again from its lines then.
-            if (!aplazada) FPRINTER = printer.get();
-            lector = FPANTALLA != 0 ? LectorTarjeta() : nullptr;
-            if (lector != nullptr) {
-                const std::weak_ptr<FacturaPrinter> preview = printer;
-                lector->SetOnTarjetaLeida([preview](TPayLink*) {
-                    if (const auto p = preview.lock()) p->ClosePreview();
-                });
-            }
+    if (printer) {
+        // A document that is stored prints only once it is: laid out again from its lines then.
+        if (!aplazada) FPRINTER = printer.get();
+        lector = FPANTALLA != 0 ? LectorTarjeta() : nullptr;
+        if (lector != nullptr) {
+            const std::weak_ptr<FacturaPrinter> preview = printer;
+            lector->SetOnTarjetaLeida([preview](TPayLink*) {
+                if (const auto p = preview.lock()) p->ClosePreview();
+            });
         }
     }
 
     // Layout.
     int32_t formato = FFACTDEF;
     if (formato == 0) formato = FRESTAURANTE != 0 ? gd.FormatoRestaurante : gd.FormatoFactura;
-    FFD_RECORD = TableRec<FD_RECORD>("FACTDEF", formato);
-    AplicarFormato();
-    for (const FdElemento& e : FFD_RECORD.Elementos) {
-        if (e.Codigo >= 57 && e.Codigo <= 61) FTOTALES = 1;
-        if (e.Codigo == 75 && e.Posicion > 1 && FTIPO != '0' && FCOPIAS == 0 && printer) printer->SetCopies(e.Posicion);
-        if (e.Codigo == 76 && printer) printer->SetFontSizeOffset(static_cast<int8_t>(e.Posicion));
-    }
+    AplicarFactDef(*this, formato, printer.get());
 
     // The options ran with.
     OpcionesFactura& o = r.opcionesFactura;
@@ -842,7 +665,7 @@ void TCalcFactura::Calcular()
                 nuevo.FX_FORMAPAGO = IsFacturaCredito(FFA_RECORD) ? 'T' : 'C';
                 if (porNumerar_ || nuevo.FX_FACTURA != x.FX_FACTURA || nuevo.FX_SERIE != x.FX_SERIE ||
                     nuevo.FX_FORMAPAGO != x.FX_FORMAPAGO)
-                    extras_.push_back({fx->RecNo, nuevo});
+                    MarcarExtra(fx->RecNo, nuevo);
             }
         }
         if (actual.Parcial == 0 &&
@@ -884,7 +707,7 @@ void TCalcFactura::Calcular()
     // card charged (outside any lock or group) and the document printed; a failed store charges
     // and prints nothing.
     if (FPANTALLA == 0) GuardarFactura();
-    if (aplazada && guardarResult_ == 0) {
+    if (aplazada && GuardarResult() == 0) {
         if (cobrar && guardada_) CobroTarjeta();
         if (printer) Imprimir(*printer);
     }

@@ -80,7 +80,7 @@ std::string Referencia(const FJ_RECORD& fj)
 
 }  // namespace
 
-int TCalcFactura::AddLog(int32_t operacion, int interruptor)
+int TPrintFactDocu::AddLog(int32_t operacion, int interruptor)
 {
     if (!LogEntryDue(GetOperador(), operacion, interruptor)) return 0;
     LG_RECORD e{};
@@ -90,7 +90,7 @@ int TCalcFactura::AddLog(int32_t operacion, int interruptor)
     return WriteLogEntry(GetOperador(), operacion, interruptor, e) ? 0 : kLogNoEscrito;
 }
 
-void TCalcFactura::GuardarFactura()
+void TPrintFactDocu::GuardarFactura()
 {
     guardarResult_ = 0;
     if (FELECTRONICA != 0) return;  // the electronic copy only prints
@@ -165,7 +165,7 @@ void TCalcFactura::GuardarFactura()
 }
 
 // The write group of GuardarFactura. f is the invoice to store; on success it holds the stored record.
-int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
+int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
 {
     FileLock lockFacturas("FACTURAS");
     if (!lockFacturas.Locked()) return lockFacturas.Result();
@@ -234,7 +234,7 @@ int TCalcFactura::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     return 0;
 }
 
-int TCalcFactura::RegistrarCobro(int32_t importe)
+int TPrintFactDocu::RegistrarCobro(int32_t importe)
 {
     const FA_RECORD& f = FFA_RECORD;
     OwnCursor pa("PAFAFE");
@@ -302,7 +302,7 @@ int TCalcFactura::RegistrarCobro(int32_t importe)
     return pa->Add() ? 0 : pa->Result;
 }
 
-int TCalcFactura::AsientoCaja()
+int TPrintFactDocu::AsientoCaja()
 {
     const FA_RECORD& f = FFA_RECORD;
     if (IsFacturaCredito(f) && f.ImporteAgencia == 0) return 0;

@@ -8,6 +8,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +19,12 @@
 #include "frontoffice/client/records/conta.h"
 #include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/factdef.h"
 #include "frontoffice/client/records/facttarj.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/redodidtion/calciva.h"
 #include "frontoffice/redodidtion/lineafactura.h"
 
 // The invoice's number would leave its year: (two-digit year) * 100000 + 99999 was taken.
@@ -124,6 +128,31 @@ public:
     // A real invoice made by CrearFactura that has no number yet: its store numbers it.
     bool PorNumerar() const { return porNumerar_; }
 
+    // The storing of the invoice, the same for every invoice document: its amounts completed from
+    // the VAT breakdown, then, unless nothing is to be stored (preview, nothing printed or stored,
+    // no number and none to take), one write group after the FACTURAS lock (and the TALONES lock
+    // for a voucher agency): a new invoice's number, the issued record into the history on a
+    // re-issue, the marks of the extras the document took (MarcarExtra), the collection, the log,
+    // the cash-book entries and the invoice's rewrite. A failure rolls it all back and is reported.
+    void GuardarFactura();
+    // Result of the last GuardarFactura: 0 or the code that stopped it (nothing of it stored).
+    int GuardarResult() const { return guardarResult_; }
+    // The log entry of the invoice: option "Logging", an identified operator, switch on. Inside
+    // GuardarFactura it joins its write group.
+    // The invoice's log entry when due: 0, or kLogNoEscrito when its write failed (reported).
+    [[nodiscard]] int AddLog(int32_t operacion, int interruptor);
+
+    // The VAT breakdown of the invoice while it is computed (nullptr outside the computation).
+    TCalcIva* CalcIva() { return calcIva_.get(); }
+    // The lines laid out so far, as produced (the golden tests read them).
+    const std::vector<LINEA_RECORD>& Lineas() const { return lineas_; }
+    // Totals, VAT, commission and payment lines after the document's lines.
+    void Totales();
+
+    // Shows a warning or error to the operator and returns when it was seen; empty: the client's
+    // reporter (DbReport). A computation on a worker thread sets one that shows it on the main thread.
+    std::function<void(const std::string&)> Aviso;
+
     // The first failure of the print engine in this document, else 0.
     int PrintResult() const { return printResult_; }
 
@@ -184,7 +213,34 @@ public:
     uint8_t FTOTALES = 0;
 
 protected:
+    struct Pendiente {  // an extra that takes this invoice, written in GuardarFactura's group
+        int32_t recno;
+        FX_RECORD rec;
+    };
+    // The extra read at recno takes this invoice when it is stored (its number and series then).
+    void MarcarExtra(int32_t recno, const FX_RECORD& rec) { extras_.push_back({recno, rec}); }
+    // Starts a computation: no lines, no extras taken, nothing stored yet; `cargada` is the
+    // invoice record as chosen before it.
+    void Empezar(const FA_RECORD& cargada);
+    // Lays out one line and keeps it for the print after the store.
+    void Layout(const LINEA_RECORD& l);
+    void Linea(const std::string& texto, int32_t importe, bool imprimir = true);
+    // The stored document laid out again on `out`: its lines and totals, with the copy count it had
+    // before its store (the caller ends it and puts the stored record back).
+    void Reimprimir(InvoiceOutput& out);
+    void VolcarIva();
+    // FDIAS := dias and the per-day arrays sized to it, zero-filled (a header without dates gives none).
+    void SetDias(int32_t dias);
+    // FAG_RECORD := agencia (the header's agency `numero`); FAG_HOTEL := the same for a house agency, else the hotel agency of
+    // the general data.
+    void SetAgencias(const AG_RECORD& agencia, int16_t numero);
+    void Avisar(const std::string& texto) const;
+    int32_t Clase() const;
+
     bool porNumerar_ = false;
+    std::unique_ptr<TCalcIva> calcIva_;
+    FA_RECORD cargada_{};    // the invoice record as chosen at the start (before this computation)
+    bool guardada_ = false;  // this computation stored the invoice
 
 private:
     struct Payer {
@@ -200,7 +256,16 @@ private:
     void At(int column, int line, const std::string& cp850);
     void Keep(int rc);
 
+    [[nodiscard]] int Guardar(FA_RECORD& nueva, bool talones, int32_t cobro);
+    [[nodiscard]] int RegistrarCobro(int32_t importe);
+    [[nodiscard]] int AsientoCaja();
+
     Payer payer_;
+    std::vector<LINEA_RECORD> lineas_;
+    std::vector<bool> saltos_;  // per line: a blank row before it
+    std::vector<Pendiente> extras_;
+    int guardarResult_ = 0;
+    std::string avisoGuardar_;  // Guardar's warning, shown once its group and locks have ended
     int failed_ = 0;
     int printResult_ = 0;
 };

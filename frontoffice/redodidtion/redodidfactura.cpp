@@ -78,15 +78,20 @@ bool HasAskFacturaFactory()
     return static_cast<bool>(AskFacturaFactory());
 }
 
-void TRedodid::Facturar(char origen)
+std::unique_ptr<TAskFacturaDialog> CrearAskFacturaDialog()
 {
-    WaitEdThread();
     TAskFacturaFactory factory;
     {
         std::lock_guard lock(askFacturaMutex);
         factory = AskFacturaFactory();
     }
-    std::unique_ptr<TAskFacturaDialog> dialogo = factory ? factory() : nullptr;
+    return factory ? factory() : nullptr;
+}
+
+void TRedodid::Facturar(char origen)
+{
+    WaitEdThread();
+    std::unique_ptr<TAskFacturaDialog> dialogo = CrearAskFacturaDialog();
     if (!dialogo) {
         DbReport(DbReportKind::Message, "No se puede facturar: el diálogo de opciones de factura no está disponible");
         return;

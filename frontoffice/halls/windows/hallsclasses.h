@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "frontoffice/booking/salonclasses.h"
 #include "frontoffice/halls/salondia.h"
@@ -24,23 +25,25 @@ private:
 };
 
 // "TSalonRedodid": a hall booking behind the views' interface; its verbs report their own
-// refusals and failures.
+// refusals and failures. The booking is shared with its invoice requests: it lives until the
+// invoicing's completion, also when the view lets the object go meanwhile.
 class TSalonRedodidObject : public TObject, public TSalonRedodidModel {
 public:
-    bool LoadByLocalizador(int32_t localizador) override { return redodid_.LoadByLocalizador(localizador) == 0; }
-    void SetEgRecord(const EG_RECORD& cabecera) override { (void)redodid_.SetEgRecord(cabecera); }
-    const AG_RECORD& GetAgRecord() const override { return redodid_.GetAgRecord(); }
-    int Eliminar() override { return redodid_.Eliminar(); }
-    int Anular() override { return redodid_.Anular(); }
-    // Hall invoicing is not there yet: the end is called at once.
+    bool LoadByLocalizador(int32_t localizador) override { return redodid_->LoadByLocalizador(localizador) == 0; }
+    void SetEgRecord(const EG_RECORD& cabecera) override { (void)redodid_->SetEgRecord(cabecera); }
+    const AG_RECORD& GetAgRecord() const override { return redodid_->GetAgRecord(); }
+    int Eliminar() override { return redodid_->Eliminar(); }
+    int Anular() override { return redodid_->Anular(); }
+    // The invoice-options dialog, then the invoice's requests; `done` once they have ended.
     void Facturar(std::function<void()> done) override;
-    TSalonRedodid& Redodid() { return redodid_; }
+    TSalonRedodid& Redodid() { return *redodid_; }
 
 private:
-    mutable TSalonRedodid redodid_;  // GetAgRecord reads the agency again when it changed
+    std::shared_ptr<TSalonRedodid> redodid_ = std::make_shared<TSalonRedodid>();
 };
 
 }  // namespace salones
 
-// Registers "TSalonDia" and "TSalonRedodid" in the controls' class registry; once, at start.
+// Registers "TSalonDia" and "TSalonRedodid" in the controls' class registry and installs the hall
+// invoice's print thread and the invoice detail's re-print of hall invoices; once, at start.
 void RegisterHallsClasses();

@@ -210,8 +210,10 @@ TEST_F(THallViewsTest, TheBookingMadeByNameLoadsDeletesAndTellsItsRefusalOnce)
     EXPECT_FALSE(again.Use->LoadByLocalizador(boda_));
     EXPECT_EQ(+StoredDay(boda_).Fecha, 0);
 
+    // Without the options dialog nothing is invoiced; the end comes once.
+    ClearMessages();
     int ends = 0;
     made.Use->Facturar([&] { ++ends; });
     EXPECT_EQ(ends, 1);
-    EXPECT_THAT(LogLines(), testing::Contains(testing::HasSubstr("Facturación de salones no disponible")));
+    EXPECT_THAT(Messages(), ElementsAre("No se puede facturar: el diálogo de opciones de factura no está disponible"));
 }

@@ -1,0 +1,366 @@
+#include "frontoffice/halls/salonfactura.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frontoffice/client/invoicehistory.h"
+#include "frontoffice/client/recordaccess.h"
+#include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/conta.h"
+#include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/exsalon.h"
+#include "frontoffice/client/records/factdef.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/fahist.h"
+#include "frontoffice/client/records/tiva.h"
+#include "frontoffice/halls/salonredodid.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
+#include "hallstest.h"
+
+using salones::TSalonRedodid;
+
+namespace {
+
+// The hall invoice's fixture: VAT class 3 at 21 % for hall charges, layout 1, the hall concept 7
+// "Café", the extra account 9 "Bar" (net) and hall charges under concept type 4.
+class SalonFacturaTest : public HallsTest {
+protected:
+    const uint16_t hoy = Day(14, 12, 2026);
+
+    void SetUp() override
+    {
+        HallsTest::SetUp();
+        if (IsSkipped()) return;
+        TV_RECORD tv{};
+        tv.Numero = 1;
+        tv.UltimoDia = 65535;
+        tv.Porcentaje[2] = 21;
+        StoreTable("TIVA", tv);
+        Gendat([](GD_RECORD& gd) {
+            gd.ClaseIvaFactura = 3;
+            gd.FormatoFactura = 1;
+        });
+        FD_RECORD fd{};
+        fd.Numero = 1;
+        StoreTable("FACTDEF", fd);
+        DT_RECORD dt{};
+        dt.Numero = 1;
+        dt.Fecha = hoy;
+        StoreTable("DETDIA", dt);
+        ES_RECORD es{};
+        es.Numero = 7;
+        EXPECT_TRUE(es.Descripcion.SetText("Café"));
+        StoreTable("EXSALON", es);
+        CE_RECORD ce{};
+        ce.Numero = 9;
+        EXPECT_TRUE(ce.Descripcion.SetText("Bar"));
+        ce.ClaseIva = 3;
+        StoreTable("CEXTRA", ce);
+        CO_RECORD co{};
+        co.Numero = 5;
+        co.Plazas[3] = CoPlaza{};
+        co.Plazas[3].Codigo = 221;
+        co.Plazas[3].Cuenta = 4;
+        StoreTable("CONTA", co);
+    }
+
+    template <typename F> void Gendat(F cambiar)
+    {
+        OwnTable t("GENDAT");
+        GD_RECORD gd = t->Find(1) ? t->Rec<GD_RECORD>() : GD_RECORD{};
+        cambiar(gd);
+        gd.Numero = 1;
+        StoreTable("GENDAT", gd);
+    }
+
+    // A saved one-day booking (agency 7 paying 'O') with Azul at 40000 and Rojo at 0 in the
+    // morning, and the hall extras of both halls: 2 x 350 each and an item without unit price.
+    void Salones(TSalonRedodid& r, int32_t prepago = 0)
+    {
+        EG_RECORD eg = SalonHeader(0, hoy, 1);
+        eg.Agencia = 7;
+        eg.FormaPago = 'O';
+        eg.Prepago = prepago;
+        r.PutEgRecord(eg);
+        r.SetDias({Dia(0, hoy, {{kAzul, 1, 40000}, {kRojo, 1, 0}})});
+        ASSERT_EQ(r.SaveAndKeep(), 0);
+        for (int32_t salon : {kAzul, kRojo}) {
+            SX_RECORD sx = SalExtra(r.GetLocalizador(), hoy, salon, 1);
+            sx.Items[1] = SxItem{7, 3, 0, 900, {}};
+            AddTo("SALEXTRA", sx);
+        }
+    }
+    // An extra of account 9 "Bar": series byte, room, invoice.
+    int32_t Bar(const TSalonRedodid& r, uint16_t fecha, int32_t importe, char serie = ' ', int32_t habitacion = 0)
+    {
+        FX_RECORD fx = Extra(r.GetLocalizador(), fecha, importe);
+        fx.FX_CUENTA = 9;
+        EXPECT_TRUE(fx.FX_CONCEPTO.SetText("Bar"));
+        fx.FX_FORMAPAGO = serie;
+        fx.FX_HABITACION = habitacion;
+        fx.FX_CANTIDAD = 1;
+        return AddTo("EXTRAS", fx);
+    }
+    // One run of the invoice: printed (without a print engine) unless `pantalla`.
+    static void Facturar(salones::TCalcFactura& doc, TSalonRedodid& r, char tipo, uint8_t pantalla = 0)
+    {
+        doc.FTIPO = tipo;
+        doc.SetSalonRedodid(r);
+        doc.FIMPRIMIR = 1;
+        doc.FPANTALLA = pantalla;
+        doc.Calcular();
+    }
+    static std::vector<std::string> HallTextos(const salones::TCalcFactura& doc)
+    {
+        std::vector<std::string> out;
+        for (const LINEA_RECORD& l : doc.Lineas()) {
+            std::string t = l.Concepto.Text();
+            t.erase(t.find_last_not_of(' ') + 1);
+            out.push_back(t + " " + std::to_string(l.Importe));
+        }
+        return out;
+    }
+    static std::vector<FX_RECORD> Extras() { return All<FX_RECORD>("FXREFE"); }
+};
+
+}  // namespace
+
+TEST_F(SalonFacturaTest, LinesOfHallsHallExtrasAndExtrasByKind)
+{
+    TSalonRedodid r;
+    Salones(r);
+    Bar(r, hoy, 1000);            // no room, no series: every cash kind
+    Bar(r, hoy, 2000, 'T');       // on the credit side
+    Bar(r, hoy, 3000, ' ', 101);  // a room's
+    Bar(r, hoy, 0);               // nothing to bill
+    struct Caso {
+        char tipo;
+        std::vector<std::string> lineas;
+    };
+    const std::vector<std::string> salon = {"Salon Salón Azul 40000", "Café 700", "Café 700"};
+    const Caso casos[] = {
+        {'2', {"Salon Salón Azul 40000", "Café 700", "Café 700", "Bar 1000", "Bar 2000"}},
+        {'1', {"Salon Salón Azul 40000", "Café 700", "Café 700", "Bar 1000", "Bar 2000", "Bar 3000"}},
+        {'4', {"Bar 1000"}},
+    };
+    for (const Caso& c : casos) {
+        salones::TCalcFactura doc;
+        Facturar(doc, r, c.tipo, 1);  // on the screen: nothing stored
+        std::vector<std::string> t = HallTextos(doc);
+        t.resize(std::min(t.size(), c.lineas.size()));
+        EXPECT_EQ(t, c.lineas) << c.tipo;
+    }
+    for (const FX_RECORD& x : Extras()) EXPECT_EQ(+x.FX_FACTURA, 0);
+    EXPECT_TRUE(All<FA_RECORD>("FANUMERO").empty());
+}
+
+TEST_F(SalonFacturaTest, ExtraFacturableRules)
+{
+    TSalonRedodid r;
+    Salones(r);
+    struct Caso {
+        const char* regla;
+        char tipo;
+        int32_t importe;
+        char serie;
+        int32_t factura;
+        char serieFactura;
+        int32_t habitacion;
+        char formaPago;
+        bool numerada;
+        bool facturable;
+    };
+    const Caso casos[] = {
+        {"1 amount 0", '2', 0, ' ', 0, ' ', 0, 'O', false, false},
+        {"2 this invoice", '2', 500, 'C', 2600001, 'C', 0, 'O', true, true},
+        {"3 another invoice", '2', 500, 'C', 2600002, 'C', 0, 'O', true, false},
+        {"4 numbered agency-marked", '2', 500, ' ', 0, ' ', 0, 'O', true, false},
+        {"5 pro forma credit", '0', 500, 'T', 0, ' ', 101, 'R', false, true},
+        {"5 pro forma cash", '0', 500, 'N', 0, ' ', 101, 'O', false, true},
+        {"5 pro forma mismatch", '0', 500, 'T', 0, ' ', 101, 'O', false, false},
+        {"6 credit T", '1', 500, 'T', 0, ' ', 101, 'R', false, true},
+        {"7 credit other", '1', 500, ' ', 0, ' ', 101, 'R', false, true},
+        {"7 credit C", '1', 500, 'C', 0, ' ', 101, 'R', false, false},
+        {"8 cash without room", '3', 500, 'C', 0, ' ', 0, 'O', false, true},
+        {"8 cash with room", '5', 500, 'C', 0, ' ', 101, 'O', false, false},
+        {"9 other holder", '4', 500, 'C', 0, ' ', 0, 'O', false, true},
+        {"9 other holder T", '4', 500, 'T', 0, ' ', 0, 'O', false, false},
+    };
+    for (const Caso& c : casos) {
+        salones::TCalcFactura doc;
+        doc.FTIPO = c.tipo;
+        doc.SetSalonRedodid(r);
+        doc.FEG_RECORD.FormaPago = c.formaPago;
+        doc.FFA_RECORD.Numero = c.numerada ? 2600001 : 0;
+        doc.FFA_RECORD.Serie = 'C';
+        doc.FFA_RECORD.Parcial = std::string(c.regla).rfind("4 ", 0) == 0 ? 1 : 0;
+        doc.FCON_NUMERO = c.numerada ? 1 : 0;
+        FX_RECORD x{};
+        x.FX_IMPORTE = c.importe;
+        x.FX_FORMAPAGO = c.serie;
+        x.FX_FACTURA = c.factura;
+        x.FX_SERIE = c.serieFactura;
+        x.FX_HABITACION = c.habitacion;
+        EXPECT_EQ(doc.IsExtraFacturable(x), c.facturable) << c.regla;
+    }
+}
+
+TEST_F(SalonFacturaTest, PrepaymentLinesAndDeduction)
+{
+    TSalonRedodid r;
+    Salones(r, 121);
+    FA_RECORD prepago{};
+    prepago.Localizador = r.GetLocalizador();
+    prepago.Numero = 2600007;
+    prepago.Serie = 'C';
+    prepago.EsPrepago = 1;
+    prepago.Total = prepago.Neto = 121;
+    AddTo("FACTURAS", prepago);
+    ASSERT_EQ(r.SetEgRecord(r.GetEgRecord()), 0);
+    ASSERT_TRUE(r.TienePrepago());
+    const std::string loc = std::to_string(r.GetLocalizador());
+    struct Caso {
+        char tipo;
+        std::string linea;
+    };
+    const Caso casos[] = {
+        {'2', "Prepago fact." + GetNumeroFactura(prepago) + " -100"},
+        {'6', "Prepago localizador " + loc + " 100"},
+        {'9', "Abono prepago localizador " + loc + " -100"},
+    };
+    for (const Caso& c : casos) {
+        salones::TCalcFactura doc;
+        Facturar(doc, r, c.tipo, 1);
+        const auto t = HallTextos(doc);
+        EXPECT_NE(std::find(t.begin(), t.end(), c.linea), t.end()) << c.tipo;
+        const bool salones = std::any_of(t.begin(), t.end(), [](const std::string& s) { return s.rfind("Salon ", 0) == 0; });
+        EXPECT_EQ(salones, c.tipo == '2') << c.tipo;
+    }
+    // The final invoice stored: the breakdown received 121 as the prepayment.
+    salones::TCalcFactura doc;
+    Facturar(doc, r, '2');
+    ASSERT_EQ(doc.GuardarResult(), 0);
+    EXPECT_EQ(+doc.FFA_RECORD.Prepago, 121);
+    EXPECT_EQ(doc.FPREPAGO, 121);
+}
+
+TEST_F(SalonFacturaTest, StoresOnlyARealInvoiceAndReprintsItsOwnExtras)
+{
+    TSalonRedodid r;
+    Salones(r);
+    Bar(r, static_cast<uint16_t>(hoy - 1), 400);  // before the arrival
+    Bar(r, hoy, 1000);
+    Bar(r, static_cast<uint16_t>(hoy + 1), 600);
+    // A pro forma and a preview store nothing and mark nothing.
+    for (const auto& [tipo, pantalla] : {std::pair{'0', uint8_t{0}}, std::pair{'2', uint8_t{1}}}) {
+        ClearMessages();
+        salones::TCalcFactura doc;
+        Facturar(doc, r, tipo, pantalla);
+        EXPECT_FALSE(doc.Lineas().empty());
+        const auto mensajes = Messages();
+        EXPECT_EQ(std::count(mensajes.begin(), mensajes.end(), "OJO, redodid tiene extras anterior a la fecha de entrada"), 1);
+    }
+    EXPECT_TRUE(All<FA_RECORD>("FANUMERO").empty());
+    for (const FX_RECORD& x : Extras()) EXPECT_EQ(+x.FX_FACTURA, 0);
+
+    // Printed: numbered, stored, its extras marked, the early one not billed.
+    salones::TCalcFactura doc;
+    Facturar(doc, r, '2');
+    ASSERT_EQ(doc.GuardarResult(), 0);
+    const auto facturas = All<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(facturas.size(), 1u);
+    const FA_RECORD f = facturas[0];
+    EXPECT_NE(+f.Numero, 0);
+    EXPECT_EQ(+r.factura.Numero, +f.Numero);
+    // 40000 + 2 x 700 + 1000 + 600 net, 21 %.
+    EXPECT_EQ(+f.Base[3], 43000);
+    EXPECT_EQ(+f.Total, 43000 + 9030);
+    for (const FX_RECORD& x : Extras()) {
+        const bool marcado = x.FX_FECHA >= hoy;
+        EXPECT_EQ(+x.FX_FACTURA, marcado ? +f.Numero : 0) << x.FX_IMPORTE;
+        if (marcado) { EXPECT_EQ(x.FX_SERIE, f.Serie); }
+    }
+
+    // A later extra billed elsewhere is not on the re-print; the re-print keeps the issued record.
+    const int32_t otra = Bar(r, hoy, 5000);
+    {
+        OwnCursor fx("FXREFE");
+        ASSERT_EQ(DbEngine().GetRec("EXTRAS", otra, RecordBytes(fx->Rec<FX_RECORD>())), 0);
+        fx->Rec<FX_RECORD>().FX_FACTURA = 2699999;
+        fx->RecNo = otra;
+        ASSERT_TRUE(fx->Update());
+    }
+    salones::TCalcFactura again;
+    again.FNUMERO = f.Numero;
+    Facturar(again, r, '2');
+    ASSERT_EQ(again.GuardarResult(), 0);
+    const auto t = HallTextos(again);
+    EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& s) { return s.rfind("Bar ", 0) == 0; }), 2);
+    std::vector<FH_RECORD> historia;
+    ASSERT_EQ(ReadInvoiceHistory(f.Numero, f.Serie, historia), 0);
+    ASSERT_EQ(historia.size(), 1u);
+    EXPECT_EQ(+historia[0].Factura.Copias, +f.Copias);
+}
+
+TEST_F(SalonFacturaTest, AFailedStoreMarksNoExtraAndIsReported)
+{
+    TSalonRedodid r;
+    Salones(r);
+    Bar(r, hoy, 1000);
+    Bar(r, hoy, 2000);
+    for (int fallo = 1;; ++fallo) {
+        ASSERT_LT(fallo, 12);
+        ClearMessages();
+        FailNthWrite(fallo);
+        salones::TCalcFactura doc;
+        Facturar(doc, r, '2');
+        const int escrituras = WritesSinceFailNthWrite();
+        FailNthWrite(0);
+        if (escrituras < fallo) {
+            EXPECT_EQ(doc.GuardarResult(), 0);
+            break;
+        }
+        EXPECT_NE(doc.GuardarResult(), 0) << fallo;
+        EXPECT_FALSE(Messages().empty()) << fallo;
+        EXPECT_TRUE(All<FA_RECORD>("FANUMERO").empty()) << fallo;
+        for (const FX_RECORD& x : Extras()) EXPECT_EQ(+x.FX_FACTURA, 0) << fallo;
+        r.factura = FA_RECORD{};
+    }
+}
+
+// A prepayment invoice or its credit note never continues the final invoice, nor the reverse.
+TEST_F(SalonFacturaTest, TheInvoiceContinuedByKind)
+{
+    TSalonRedodid r;
+    Salones(r);
+    struct Caso {
+        char tipo;
+        char serie;
+        uint8_t prepago;
+        int32_t neto;
+        bool continua;
+    };
+    const Caso casos[] = {
+        {'1', 'T', 0, 100, true},  {'2', 'C', 0, 100, true},   {'4', 'C', 0, 100, true}, {'6', 'C', 0, 100, false},
+        {'9', 'C', 0, 100, false}, {'2', 'C', 1, 100, false},  {'6', 'T', 1, 100, true}, {'8', 'T', 1, 100, false},
+        {'9', 'C', 1, -100, true}, {'7', 'C', 1, -100, false},
+    };
+    for (const Caso& c : casos) {
+        salones::TCalcFactura doc;
+        doc.FTIPO = c.tipo;
+        doc.SetSalonRedodid(r);
+        FA_RECORD f{};
+        f.Localizador = r.GetLocalizador();
+        f.Serie = c.serie;
+        f.EsPrepago = c.prepago;
+        f.Neto = c.neto;
+        EXPECT_EQ(doc.IsFacturaRedodid(f), c.continua) << c.tipo << c.serie << int{c.prepago};
+        f.Localizador = r.GetLocalizador() + 1;
+        EXPECT_FALSE(doc.IsFacturaRedodid(f));
+    }
+}

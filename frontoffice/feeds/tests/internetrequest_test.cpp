@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/helpers/gatewayresults.h"
 #include "libraries/dates/datepicture.h"
 
 using feeds::InternetKind;
@@ -192,4 +193,15 @@ TEST(InternetRequest, AnswersOfTheKinds)
     EXPECT_TRUE(feeds::ParseWholeNumber("-2147483648", n));
     EXPECT_EQ(n, INT32_MIN);
     EXPECT_FALSE(feeds::ParseWholeNumber("1 2", n));
+}
+
+TEST(InternetRequest, EveryCodeTheGatewaySetsHasItsText)
+{
+    for (int32_t code :
+         {feeds::kIrCorrecto, feeds::kIrClaveErronea, feeds::kIrFaltaEntrada, feeds::kIrEntradaErronea, feeds::kIrSalidaErronea,
+          feeds::kIrPersonasErronea, feeds::kIrHabitacionesErronea, feeds::kIrNochesErroneo, feeds::kIrNinosErroneo,
+          feeds::kIrServiciosErroneo, feeds::kIrServOptErroneo, feeds::kIrSinAutorizar})
+        EXPECT_NE(GatewayResultText(code), "") << code;
+    EXPECT_EQ(GatewayResultText(feeds::kIrSinAutorizar), "Demasiado tiempo sin autorizar");
+    EXPECT_EQ(GatewayResultText(1), "");
 }

@@ -2,18 +2,12 @@
 
 #include <gmock/gmock.h>
 
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "../../tests/feedstest.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbserver.h"
-#include "frontoffice/client/owncursor.h"
-#include "frontoffice/client/records/engrupo.h"
-#include "frontoffice/client/records/intres.h"
-#include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
 #include "libraries/dates/clock.h"
 #include "libraries/recordstore/writegroup.h"
@@ -30,23 +24,8 @@ protected:
     {
         FeedsTest::SetUp();
         if (HasFatalFailure()) return;
-        const uint16_t today = dates::ClockNow().Day;
-        EG_RECORD eg = Booking(kTimerLoc, today + 3, today + 5);
-        eg.Prepago = 500;
-        eg.PrepagoPedido = 1;
-        ASSERT_NE(Add(eg), 0);
-        IR_RECORD ir{};
-        ir.Estado = ' ';
-        ir.Localizador = kTimerLoc;
-        TDbFile& f = DbCatalog().File("INTRES");
-        std::memcpy(f.Buffer(), &ir, sizeof ir);
-        ASSERT_TRUE(f.AddRec());
-    }
-    static int32_t Prepago()
-    {
-        TRedodid r;
-        EXPECT_EQ(r.LoadByLocalizador(kTimerLoc), 0);
-        return r.GetEgRecord().Prepago;
+        UnpaidBooking(kTimerLoc);
+        LoggedRequest(kTimerLoc, "");
     }
 };
 
@@ -61,7 +40,7 @@ TEST_F(InternetTimerTest, FiresOnceCancellingOnAConnectionOfItsOwn)
     EXPECT_FALSE(timer.Running());
     EXPECT_EQ(timer.Outcome(), feeds::TimeoutOutcome::Cancelled);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(Prepago(), 0);
+    EXPECT_EQ(BookingPrepago(kTimerLoc), 0);
     EXPECT_EQ(DbCatalog().File("INTRES").UsedRecs(), 2);
 }
 
@@ -83,7 +62,7 @@ TEST_F(InternetTimerTest, AFailedCancellationLeavesOneDebugLineAndNoBox)
         ASSERT_EQ(group.Rollback(), 0);
     }
     EXPECT_EQ(timer.Outcome(), feeds::TimeoutOutcome::Failed);
-    EXPECT_EQ(Prepago(), 500);
+    EXPECT_EQ(BookingPrepago(kTimerLoc), 500);
     EXPECT_EQ(DebugLines().size(), lines + 1);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(log.Lines().size(), 1u);

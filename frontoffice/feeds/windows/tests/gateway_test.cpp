@@ -20,6 +20,7 @@
 #include "frontoffice/client/records/intres.h"
 #include "libraries/dates/clock.h"
 #include "platform/qx/qxtcp.h"
+#include "resweb/gatewaylink.h"
 
 namespace {
 
@@ -197,4 +198,18 @@ TEST_F(GatewayTest, SeventeenthConnectionIsClosedAtOnce)
     for (int32_t s : held) TCPClose(s);
     WaitClients(0);
     EXPECT_EQ(Exchange(kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
+}
+
+TEST_F(GatewayTest, ReswebReadsTheRoomTypeList)
+{
+    StartGateway();
+    TGatewayAddress address;
+    address.Port = port_;
+    std::vector<std::string> lines;
+    ExchangeWithGateway(address, kGwList, [&](const std::string& line) { lines.push_back(line); });
+    ASSERT_FALSE(lines.empty());
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_EQ(all.find("Error"), std::string::npos) << all;
+    EXPECT_NE(all.find("Doble"), std::string::npos) << all;
 }

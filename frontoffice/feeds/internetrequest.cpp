@@ -120,6 +120,7 @@ std::size_t TInternetRequest::Feed(std::string_view bytes)
         ++read_;
         if (state_ == State::Start) {
             state_ = c == '#' ? State::Tokens : State::NotFramed;
+            if (state_ == State::NotFramed) Resultado = kIrFaltaEntrada;  // an empty booking request
             continue;
         }
         if (c == '#') {

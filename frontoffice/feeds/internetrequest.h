@@ -50,7 +50,7 @@ public:
 
     // Reads bytes until the request ends; returns how many were taken. Nothing after the '#'
     // that ends "end" is taken; a first byte other than '#' takes that byte and ends the reading
-    // (an empty booking request); more than kInternetRequestMax bytes end it as TooLong.
+    // (an empty booking request, result 102); more than kInternetRequestMax bytes end it as TooLong.
     std::size_t Feed(std::string_view bytes);
     bool Done() const { return state_ == State::Ended || state_ == State::NotFramed || state_ == State::TooLong; }
     State GetState() const { return state_; }

@@ -134,7 +134,7 @@ TEST(InternetRequest, ReadingStopsAfterEndAndAtTheBound)
     EXPECT_EQ(bare.Feed("begin#end#"), 1u);
     EXPECT_EQ(bare.GetState(), TInternetRequest::State::NotFramed);
     EXPECT_EQ(bare.Kind, InternetKind::Booking);
-    EXPECT_EQ(bare.Resultado, 0);
+    EXPECT_EQ(bare.Resultado, 102);
 
     // 8,192 bytes are read, the next one is refused.
     TInternetRequest big(IrTipos());

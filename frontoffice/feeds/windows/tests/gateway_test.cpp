@@ -138,6 +138,12 @@ TEST_F(GatewayTest, BookingRefusedByItsTokensIsAnsweredAndLoggedWithTheCardMaske
     EXPECT_EQ(rs[0].TarjetaNumero.Raw(), "************4444");
     EXPECT_EQ(rs[0].TarjetaCodigo.Raw(), "");
     EXPECT_TRUE(Logged("Conexión terminada 127.0.0.1"));
+
+    // A first byte other than '#': the empty booking request, logged and answered.
+    EXPECT_EQ(Exchange("begin#end#"), "#begin#resultado=102#end#");
+    WaitClients(0);
+    ASSERT_EQ(Requests().size(), 2u);
+    EXPECT_EQ(+Requests()[1].Resultado, 102);
 }
 
 TEST_F(GatewayTest, HostileTrafficIsRefusedWithoutWritingAndTheGatewayServesOn)

@@ -15,6 +15,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/helpers/gatewayresults.h"
 #include "frontoffice/helpers/texts.h"
 #include "platform/classlib/stdctrls.h"
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "frontoffice/booking/gatewaytables.h"
 #include "frontoffice/booking/irform.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/owncursor.h"
@@ -20,6 +19,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/colours.h"
+#include "frontoffice/helpers/gatewayresults.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "platform/classlib/tform.h"

@@ -1,19 +1,25 @@
 #include "frontoffice/feeds/tests/feedstest.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
 
 #include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/intres.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/helpers/centralita.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
+#include "libraries/dates/clock.h"
 #include "libraries/settings/codepage.h"
 
 void FeedsTest::SetUp()
@@ -44,6 +50,34 @@ void FeedsTest::Configure(DC_RECORD dc, const CT_RECORD* modelo)
     }
     Put("DEFCENT", 1, dc);
     CargarCentralita();
+}
+
+void FeedsTest::UnpaidBooking(int32_t localizador)
+{
+    const uint16_t today = dates::ClockNow().Day;
+    EG_RECORD eg = Booking(localizador, today + 3, today + 5);
+    eg.Prepago = 500;
+    eg.PrepagoPedido = 1;
+    ASSERT_NE(Add(eg), 0);
+}
+
+void FeedsTest::LoggedRequest(int32_t localizador, const char* autorizacion)
+{
+    IR_RECORD ir{};
+    ir.Estado = ' ';
+    ir.Localizador = localizador;
+    ASSERT_TRUE(ir.Apellido1.SetText("Peña"));
+    ASSERT_TRUE(ir.Autorizacion.SetText(autorizacion));
+    TDbFile& f = DbCatalog().File("INTRES");
+    std::memcpy(f.Buffer(), &ir, sizeof ir);
+    ASSERT_TRUE(f.AddRec());
+}
+
+int32_t FeedsTest::BookingPrepago(int32_t localizador)
+{
+    TRedodid r;
+    EXPECT_EQ(r.LoadByLocalizador(localizador), 0);
+    return r.GetEgRecord().Prepago;
 }
 
 void FeedsTest::Occupied(int32_t room, int32_t localizador)

@@ -30,6 +30,11 @@ protected:
     void Configure(DC_RECORD dc, const CT_RECORD* modelo = nullptr);
     // A room of the hotel with booking `localizador` in it tonight.
     void Occupied(int32_t room, int32_t localizador);
+    // A booking made on the internet three days ahead, awaiting its prepayment (500, asked for).
+    static void UnpaidBooking(int32_t localizador);
+    // A request of the locator in INTRES, with the authorisation code given (may be empty).
+    static void LoggedRequest(int32_t localizador, const char* autorizacion);
+    static int32_t BookingPrepago(int32_t localizador);
 
     static std::vector<LL_RECORD> Llamadas();  // in the order they were stored
     static std::vector<FX_RECORD> Extras();

@@ -1,0 +1,279 @@
+#include "frontoffice/feeds/internetrequest.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+#include "frontoffice/foundation/texthelpers.h"
+#include "libraries/dates/datepicture.h"
+#include "libraries/settings/codepage.h"
+
+namespace feeds {
+
+const std::array<const char*, 26> InternetRequestKeys{
+    "apellido1", "apellido2",    "nombre",        "dni",          "entrada",     "salida",   "telefono", "fax",     "servicios",
+    "servopt",   "email",        "observaciones", "personas",     "ninos",       "proforma", "tarjeta",  "titular", "caducidad",
+    "codigo",    "habitaciones", "localizador",   "autorizacion", "transaccion", "noches",   "detalle",  "servinc",
+};
+
+namespace {
+
+template <std::size_t N> void PutText(ZStr<N>& field, std::string_view value)
+{
+    const std::string cp = InternetValueCp850(value);
+    (void)field.SetRaw(std::string_view(cp).substr(0, N));
+}
+
+// Bytes of a token as the debug log shows them.
+std::string Printable(std::string_view bytes)
+{
+    std::string s(bytes);
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+    return Cp1252ToUtf8(s);
+}
+
+uint16_t ReadDate(std::string_view value)
+{
+    const uint16_t day = dates::UnEditDate(value, "DDMMAAAA");
+    return day == 65535 ? 0 : day;
+}
+
+}  // namespace
+
+bool ParseWholeNumber(std::string_view text, int32_t& out)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > int64_t{1} << 31) return false;
+    }
+    if (negative) v = -v;
+    if (v > INT32_MAX || v < INT32_MIN) return false;
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+std::string InternetValueCp850(std::string_view value)
+{
+    const bool high = std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; });
+    return high ? Utf8ToCp850(Cp1252ToUtf8(value)) : std::string(value);
+}
+
+std::string MaskCardNumber(std::string_view number)
+{
+    std::string s(number);
+    for (std::size_t i = 0; i + 4 < s.size(); ++i) s[i] = '*';
+    return s;
+}
+
+std::string LowerKey(std::string_view key) { return Utf8ToCp850(LowerCase(Cp850ToUtf8(key))); }
+
+int32_t BoardPlanResult(int32_t servicios, int32_t servopt)
+{
+    if (servopt > 0 && servicios < 2) return kIrServOptErroneo;
+    if (servopt == 3 && servicios != 2) return kIrServOptErroneo;
+    return kIrCorrecto;
+}
+
+void FillRoomLines(TInternetRequest& request)
+{
+    std::size_t line = 0;
+    for (int tipo = 1; tipo <= kInternetMaxRoomType && line < std::size(request.Record.Lineas); ++tipo) {
+        if (request.Rooms[tipo] == 0) continue;
+        IrLinea& l = request.Record.Lineas[line++];
+        l.Tipo = static_cast<uint8_t>(tipo);
+        l.Habitaciones = static_cast<int16_t>(request.Rooms[tipo]);
+    }
+}
+
+void StampRequestRecord(IR_RECORD& ir, uint16_t day, int32_t time, int32_t result)
+{
+    ir.Fecha = day;
+    ir.Hora = time;
+    ir.Resultado = result;
+    std::memset(&ir.TarjetaCodigo, 0, sizeof ir.TarjetaCodigo);
+}
+
+TInternetRequest::TInternetRequest(std::vector<InternetRoomType> tipos) : tipos_(std::move(tipos)) {}
+
+std::size_t TInternetRequest::Feed(std::string_view bytes)
+{
+    std::size_t taken = 0;
+    while (taken < bytes.size() && !Done()) {
+        if (read_ == kInternetRequestMax) {
+            state_ = State::TooLong;
+            break;
+        }
+        const char c = bytes[taken++];
+        ++read_;
+        if (state_ == State::Start) {
+            state_ = c == '#' ? State::Tokens : State::NotFramed;
+            if (state_ == State::NotFramed) Resultado = kIrFaltaEntrada;  // an empty booking request
+            continue;
+        }
+        if (c == '#') {
+            EndToken();
+            continue;
+        }
+        if (token_.size() < kInternetTextMax) token_ += c;
+        if (c == '=') {
+            valueMode_ = true;
+            continue;
+        }
+        std::string& part = valueMode_ ? value_ : key_;
+        if (part.size() < kInternetTextMax) part += c;
+    }
+    return taken;
+}
+
+void TInternetRequest::EndToken()
+{
+    const std::string key = LowerKey(key_);
+    if (key == "tarjeta") trace_.push_back(Printable(key_) + "=" + Printable(MaskCardNumber(value_)) + "#");
+    else if (key == "codigo") trace_.push_back(Printable(key_) + "=#");
+    else trace_.push_back(Printable(token_) + "#");
+    ApplyToken(key_, value_);
+    key_.clear();
+    value_.clear();
+    token_.clear();
+    valueMode_ = false;
+}
+
+void TInternetRequest::SetResult(int32_t code)
+{
+    if (Resultado == kIrCorrecto) Resultado = code;
+}
+
+void TInternetRequest::ApplyToken(std::string_view rawKey, std::string_view value)
+{
+    const std::string key = LowerKey(rawKey);
+    if (key == "begin") {
+        Begun = true;
+        return;
+    }
+    if (!Begun) {
+        SetResult(kIrClaveErronea);
+        return;
+    }
+    if (key == "end") {
+        state_ = State::Ended;
+        return;
+    }
+    if (Resultado != kIrCorrecto) return;
+    for (const InternetRoomType& t : tipos_) {
+        if (LowerKey(t.Descripcion) != key) continue;
+        int32_t n = 0;
+        if (!ParseWholeNumber(value, n)) SetResult(kIrHabitacionesErronea);
+        else if (t.Numero >= 1 && t.Numero <= kInternetMaxRoomType) Rooms[t.Numero] = n;
+        return;
+    }
+    const auto* k = std::find(InternetRequestKeys.begin(), InternetRequestKeys.end(), key);
+    if (k == InternetRequestKeys.end()) {
+        SetResult(kIrClaveErronea);
+        return;
+    }
+    IR_RECORD& ir = Record;
+    int32_t n = 0;
+    const bool whole = ParseWholeNumber(value, n);
+    switch (k - InternetRequestKeys.begin() + 1) {
+    case 1: PutText(ir.Apellido1, value); break;
+    case 2: PutText(ir.Apellido2, value); break;
+    case 3: PutText(ir.Nombre, value); break;
+    case 4: PutText(ir.Documento, value); break;
+    case 5:
+        ir.Llegada = ReadDate(value);
+        Entrada = ir.Llegada != 0;
+        if (!Entrada) SetResult(kIrEntradaErronea);
+        break;
+    case 6:
+        ir.Salida = ReadDate(value);
+        if (ir.Salida == 0) SetResult(kIrSalidaErronea);
+        break;
+    case 7: PutText(ir.Telefono, value); break;
+    case 8: PutText(ir.Fax, value); break;
+    case 9:
+        if (whole && n >= 0 && n <= 3) ir.Regimen = n;
+        else SetResult(kIrServiciosErroneo);
+        break;
+    case 10:
+        if (whole && n >= 0 && n <= 3) ir.ComidaEntradaSalida = n;
+        else SetResult(kIrServOptErroneo);
+        break;
+    case 11: PutText(ir.EMail, value); break;
+    case 12: PutText(ir.Observaciones, value); break;
+    case 13:
+        if (whole) ir.Personas = n;
+        else SetResult(kIrPersonasErronea);
+        break;
+    case 14:
+        if (whole) ir.Ninos = n;
+        else SetResult(kIrNinosErroneo);
+        break;
+    case 15: ir.SoloPrecio = 1; break;
+    case 16: {
+        const std::string cp = InternetValueCp850(value);
+        (void)ir.TarjetaNumero.SetRaw(MaskCardNumber(std::string_view(cp).substr(0, 16)));
+        break;
+    }
+    case 17: PutText(ir.TarjetaTitular, value); break;
+    case 18: PutText(ir.TarjetaCaducidad, value); break;
+    case 19: break;  // the security code is never kept
+    case 20: Kind = InternetKind::RoomTypeList; break;
+    case 21:
+        if (whole) ir.Localizador = n;
+        break;
+    case 22:
+        PutText(ir.Autorizacion, value);
+        Kind = InternetKind::Authorisation;
+        break;
+    case 23: PutText(ir.Transaccion, value); break;
+    case 24:
+        if (!whole) {
+            SetResult(kIrNochesErroneo);
+        } else if (Entrada) {
+            const int64_t salida = int64_t{ir.Llegada} + n;
+            if (salida < 1 || salida > 65534) SetResult(kIrNochesErroneo);
+            else ir.Salida = static_cast<uint16_t>(salida);
+        }
+        break;
+    case 25: Detalle = true; break;
+    case 26: ir.ServiciosIncluidos = 1; break;
+    default: break;
+    }
+}
+
+std::string RoomTypeListAnswer(const std::vector<InternetRoomType>& tipos)
+{
+    std::string a = "#begin#resultado=0#habitaciones=";
+    for (std::size_t i = 0; i < tipos.size(); ++i) {
+        if (i > 0) a += ',';
+        a += tipos[i].Descripcion;
+    }
+    return a + "#end#";
+}
+
+std::string RefusalAnswer(int32_t result) { return "#begin#resultado=" + std::to_string(result) + "#end#"; }
+
+std::string BookingAnswer(const BookingAmounts& a, std::string_view detalle)
+{
+    std::string s = "#begin#resultado=0#localizador=" + std::to_string(a.Localizador);
+    s += "#base=" + std::to_string(a.Base) + "#iva=" + std::to_string(a.Iva);
+    s += "#total=" + std::to_string(int64_t{a.Base} + a.Iva);
+    if (a.Prepago != 0) s += "#prepago=" + std::to_string(a.Prepago);
+    s += detalle;
+    return s + "#end#";
+}
+
+}  // namespace feeds

@@ -1,0 +1,110 @@
+// The internet-booking protocol: one request read from a connection's bytes ("#begin#…#end#"),
+// its kind, result code and request record, and the answers of its kinds.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontoffice/client/records/intres.h"
+
+namespace feeds {
+
+inline constexpr std::size_t kInternetTextMax = 255;      // key and value, each
+inline constexpr std::size_t kInternetRequestMax = 8192;  // bytes up to the '#' that ends "end"
+inline constexpr uint16_t kInternetDefaultPort = 2101;
+inline constexpr int kInternetMaxRoomType = 20;
+
+// Result codes the protocol sets itself.
+inline constexpr int32_t kIrCorrecto = 0;
+inline constexpr int32_t kIrClaveErronea = 100;
+inline constexpr int32_t kIrFaltaEntrada = 102;
+inline constexpr int32_t kIrEntradaErronea = 202;
+inline constexpr int32_t kIrSalidaErronea = 203;
+inline constexpr int32_t kIrPersonasErronea = 204;
+inline constexpr int32_t kIrHabitacionesErronea = 206;
+inline constexpr int32_t kIrNochesErroneo = 207;
+inline constexpr int32_t kIrNinosErroneo = 303;
+inline constexpr int32_t kIrServiciosErroneo = 304;
+inline constexpr int32_t kIrServOptErroneo = 305;
+inline constexpr int32_t kIrSinAutorizar = 402;
+
+extern const std::array<const char*, 26> InternetRequestKeys;
+
+enum class InternetKind : int { None = 0, RoomTypeList = 1, Booking = 2, Authorisation = 3 };
+
+// A room type as HATIPO holds it: number and description in code page 850, in table order.
+struct InternetRoomType {
+    int32_t Numero = 0;
+    std::string Descripcion;
+};
+
+// One request, fed with the connection's bytes as they arrive.
+class TInternetRequest {
+public:
+    enum class State { Start, Tokens, Ended, NotFramed, TooLong };
+
+    explicit TInternetRequest(std::vector<InternetRoomType> tipos);
+
+    // Reads bytes until the request ends; returns how many were taken. Nothing after the '#'
+    // that ends "end" is taken; a first byte other than '#' takes that byte and ends the reading
+    // (an empty booking request, result 102); more than kInternetRequestMax bytes end it as TooLong.
+    std::size_t Feed(std::string_view bytes);
+    bool Done() const { return state_ == State::Ended || state_ == State::NotFramed || state_ == State::TooLong; }
+    State GetState() const { return state_; }
+    std::size_t BytesRead() const { return read_; }
+
+    // Applies one token's key and value (raw bytes as received).
+    void ApplyToken(std::string_view key, std::string_view value);
+
+    // Each token read, as the debug trace writes it: the card number masked, the security
+    // code's value left out, other bytes shown as Windows-1252 with control bytes as '?'.
+    const std::vector<std::string>& Trace() const { return trace_; }
+
+    InternetKind Kind = InternetKind::Booking;
+    int32_t Resultado = kIrCorrecto;
+    bool Begun = false;
+    bool Detalle = false;
+    bool Entrada = false;                                   // "entrada" seen with a valid date
+    std::array<int32_t, kInternetMaxRoomType + 1> Rooms{};  // rooms wanted per type 1..20
+    IR_RECORD Record{};                                     // the request's values
+
+private:
+    void EndToken();
+    void SetResult(int32_t code);
+
+    std::vector<InternetRoomType> tipos_;
+    State state_ = State::Start;
+    std::size_t read_ = 0;
+    bool valueMode_ = false;
+    std::string key_, value_, token_;
+    std::vector<std::string> trace_;
+};
+
+// Whole number: decimal, blanks around it, a leading sign; false when none or beyond 32 bits.
+bool ParseWholeNumber(std::string_view text, int32_t& out);
+// A value's bytes as stored: Windows-1252 converted to code page 850 when it holds a byte from 128 up.
+std::string InternetValueCp850(std::string_view value);
+// The card number with all but its last four characters as '*'.
+std::string MaskCardNumber(std::string_view number);
+// The key as compared: letters of code page 850 lowered.
+std::string LowerKey(std::string_view key);
+// Board plan and arrival/departure meal that do not fit together: 305, else 0.
+int32_t BoardPlanResult(int32_t servicios, int32_t servopt);
+// The request's room counts into the record's ten lines, types in order.
+void FillRoomLines(TInternetRequest& request);
+// Date, time and result of a record about to be added to INTRES; the security code never stays.
+void StampRequestRecord(IR_RECORD& ir, uint16_t day, int32_t time, int32_t result);
+
+// Answers.
+std::string RoomTypeListAnswer(const std::vector<InternetRoomType>& tipos);
+std::string RefusalAnswer(int32_t result);
+struct BookingAmounts {
+    int32_t Localizador = 0, Base = 0, Iva = 0, Prepago = 0;
+};
+// "#begin#resultado=0#localizador=…#base=…#iva=…#total=…[#prepago=…]" + detail + "#end#".
+std::string BookingAnswer(const BookingAmounts& a, std::string_view detalle = {});
+
+}  // namespace feeds

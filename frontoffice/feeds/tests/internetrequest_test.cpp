@@ -1,0 +1,207 @@
+#include "frontoffice/feeds/internetrequest.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "frontoffice/helpers/gatewayresults.h"
+#include "libraries/dates/datepicture.h"
+
+using feeds::InternetKind;
+using feeds::TInternetRequest;
+
+namespace {
+
+// Room types as HATIPO stores them (code page 850: 0xA5 is 'Ñ').
+std::vector<feeds::InternetRoomType> IrTipos() { return {{1, "Doble"}, {2, "Suite NI\xA5O"}, {4, "Individual"}}; }
+
+TInternetRequest IrRead(std::string_view bytes)
+{
+    TInternetRequest r(IrTipos());
+    r.Feed(bytes);
+    return r;
+}
+
+uint16_t IrDay(const char* ddmmaaaa) { return dates::UnEditDate(ddmmaaaa, "DDMMAAAA"); }
+
+}  // namespace
+
+TEST(InternetRequest, TokensGiveTheResultsKindsAndFieldsOfTheProtocol)
+{
+    struct Case {
+        const char* request;
+        int32_t result;
+        InternetKind kind;
+        const char* salida;  // expected departure, "" unset
+    };
+    const std::vector<Case> cases = {
+        {"#begin#ENTRADA=01022027#Salida=05022027#end#", 0, InternetKind::Booking, "05022027"},
+        {"#apellido1=x#begin#end#", 100, InternetKind::Booking, ""},
+        {"#begin#color=rojo#end#", 100, InternetKind::Booking, ""},
+        {"#begin#noches=3#entrada=01022027#end#", 0, InternetKind::Booking, ""},
+        {"#begin#entrada=01022027#noches=3#end#", 0, InternetKind::Booking, "04022027"},
+        {"#begin#entrada=01022027#noches=tres#end#", 207, InternetKind::Booking, ""},
+        {"#begin#entrada=31022027#end#", 202, InternetKind::Booking, ""},
+        {"#begin#salida=x#end#", 203, InternetKind::Booking, ""},
+        {"#begin#personas=dos#end#", 204, InternetKind::Booking, ""},
+        {"#begin#ninos=#end#", 303, InternetKind::Booking, ""},
+        {"#begin#servicios=4#end#", 304, InternetKind::Booking, ""},
+        {"#begin#servopt=-1#end#", 305, InternetKind::Booking, ""},
+        {"#begin#doble=x#end#", 206, InternetKind::Booking, ""},
+        // The first bad value wins; later tokens, even unknown keys, are ignored.
+        {"#begin#servicios=9#color=rojo#personas=x#end#", 304, InternetKind::Booking, ""},
+        {"#begin#habitaciones=#end#", 0, InternetKind::RoomTypeList, ""},
+        {"#begin#habitaciones#autorizacion=A1#end#", 0, InternetKind::Authorisation, ""},
+        {"#begin#autorizacion=A1#habitaciones#end#", 0, InternetKind::RoomTypeList, ""},
+        {"#begin##end#", 100, InternetKind::Booking, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        const TInternetRequest r = IrRead(c.request);
+        EXPECT_EQ(r.GetState(), TInternetRequest::State::Ended);
+        EXPECT_EQ(+r.Resultado, c.result);
+        EXPECT_EQ(r.Kind, c.kind);
+        EXPECT_EQ(+r.Record.Salida, *c.salida ? IrDay(c.salida) : 0);
+    }
+}
+
+TEST(InternetRequest, ValuesFillTheRequestRecord)
+{
+    const TInternetRequest r = IrRead("#begin#Apellido1=Garc\xED"
+                                      "a#nombre=Ana=Mar\xED"
+                                      "a#dni=123#personas= +3 #ninos=1#servicios=2#servopt=3"
+                                      "#DOBLE=2#suite ni\xA5o=1#email=a@b.es#proforma#servinc#detalle#localizador=77#end#");
+    EXPECT_EQ(+r.Resultado, 0);
+    EXPECT_EQ(r.Record.Apellido1.Raw(), "Garc\xA1"
+                                        "a");  // Windows-1252 'í' stored as code page 850
+    EXPECT_EQ(r.Record.Apellido1.Text(), "García");
+    EXPECT_EQ(r.Record.Nombre.Text(), "AnaMaría");  // the second '=' is dropped
+    EXPECT_EQ(r.Record.Documento.Raw(), "123");
+    EXPECT_EQ(+r.Record.Personas, 3);
+    EXPECT_EQ(+r.Record.Ninos, 1);
+    EXPECT_EQ(+r.Record.Regimen, 2);
+    EXPECT_EQ(+r.Record.ComidaEntradaSalida, 3);
+    EXPECT_EQ(r.Rooms[1], 2);
+    EXPECT_EQ(r.Rooms[2], 1);
+    EXPECT_EQ(+r.Record.SoloPrecio, 1);
+    EXPECT_EQ(+r.Record.ServiciosIncluidos, 1);
+    EXPECT_TRUE(r.Detalle);
+    EXPECT_EQ(+r.Record.Localizador, 77);
+
+    TInternetRequest lines = IrRead("#begin#individual=3#doble=1#end#");
+    feeds::FillRoomLines(lines);
+    EXPECT_EQ(+lines.Record.Lineas[0].Tipo, 1);
+    EXPECT_EQ(+lines.Record.Lineas[0].Habitaciones, 1);
+    EXPECT_EQ(+lines.Record.Lineas[1].Tipo, 4);
+    EXPECT_EQ(+lines.Record.Lineas[1].Habitaciones, 3);
+    EXPECT_EQ(+lines.Record.Lineas[2].Tipo, 0);
+
+    // "ñ" in Windows-1252 (0xF1) is stored as code page 850 "ñ" (0xA4).
+    EXPECT_EQ(IrRead("#begin#apellido2=Ib\xF1"
+                     "ez#end#")
+                  .Record.Apellido2.Raw(),
+              "Ib\xA4"
+              "ez");
+}
+
+TEST(InternetRequest, BoardPlanAndMealMustFit)
+{
+    struct Case {
+        int32_t servicios, servopt, result;
+    };
+    for (const Case& c : std::vector<Case>{{2, 3, 0}, {3, 3, 305}, {0, 1, 305}, {1, 2, 305}, {3, 2, 0}, {0, 0, 0}}) {
+        SCOPED_TRACE(std::to_string(c.servicios) + "/" + std::to_string(c.servopt));
+        EXPECT_EQ(feeds::BoardPlanResult(c.servicios, c.servopt), c.result);
+    }
+}
+
+TEST(InternetRequest, ReadingStopsAfterEndAndAtTheBound)
+{
+    const std::string request = "#begin#nombre=x#end#";
+    TInternetRequest r(IrTipos());
+    EXPECT_EQ(r.Feed(request + "apellido1=never#"), request.size());
+    EXPECT_EQ(r.Record.Apellido1.Raw(), "");
+
+    // Fed a byte at a time, the same.
+    TInternetRequest drip(IrTipos());
+    for (char c : request + "#x#") drip.Feed(std::string_view(&c, 1));
+    EXPECT_EQ(drip.BytesRead(), request.size());
+    EXPECT_EQ(drip.Record.Nombre.Raw(), "x");
+
+    // First byte not '#': one byte read, an empty booking request.
+    TInternetRequest bare(IrTipos());
+    EXPECT_EQ(bare.Feed("begin#end#"), 1u);
+    EXPECT_EQ(bare.GetState(), TInternetRequest::State::NotFramed);
+    EXPECT_EQ(bare.Kind, InternetKind::Booking);
+    EXPECT_EQ(bare.Resultado, 102);
+
+    // 8,192 bytes are read, the next one is refused.
+    TInternetRequest big(IrTipos());
+    const std::string longer = "#begin#" + std::string(9000, 'a');
+    EXPECT_EQ(big.Feed(longer), feeds::kInternetRequestMax);
+    EXPECT_EQ(big.GetState(), TInternetRequest::State::TooLong);
+    std::string exact = "#begin#observaciones=";
+    exact += std::string(feeds::kInternetRequestMax - exact.size() - 5, 'b') + "#end#";
+    EXPECT_EQ(IrRead(exact).GetState(), TInternetRequest::State::Ended);
+}
+
+TEST(InternetRequest, HostileBytesStayInsideTheirFields)
+{
+    std::string nul = "#begin#nombre=a";
+    nul += '\0';
+    nul += "b\x01\xFF#apellido1=" + std::string(300, 'z') + "#observaciones=" + std::string(300, '\x80') + "#" +
+           std::string(300, 'K') + "=1#end#";
+    const TInternetRequest r = IrRead(nul);
+    EXPECT_EQ(r.GetState(), TInternetRequest::State::Ended);
+    EXPECT_EQ(+r.Resultado, 100);  // the 300-character key is no key
+    EXPECT_EQ(r.Record.Nombre.Raw(), "a");
+    EXPECT_EQ(r.Record.Apellido1.Raw(), std::string(30, 'z'));
+    EXPECT_EQ(r.Record.Observaciones.Raw().size(), 150u);
+    EXPECT_EQ(r.Record.Observaciones.Chars[150], '\0');
+    for (const std::string& t : r.Trace()) EXPECT_EQ(t.find('\0'), std::string::npos) << t;
+}
+
+TEST(InternetRequest, CardDataIsMaskedAndTheSecurityCodeNeverKept)
+{
+    const TInternetRequest r = IrRead("#begin#tarjeta=4111222233334444#codigo=987#titular=ANA#end#");
+    EXPECT_EQ(r.Record.TarjetaNumero.Raw(), "************4444");
+    EXPECT_EQ(r.Record.TarjetaCodigo.Raw(), "");
+    EXPECT_EQ(r.Record.TarjetaTitular.Raw(), "ANA");
+    std::string trace;
+    for (const std::string& t : r.Trace()) trace += t;
+    EXPECT_EQ(trace, "begin#tarjeta=************4444#codigo=#titular=ANA#end#");
+    IR_RECORD ir = r.Record;
+    ir.TarjetaCodigo.Chars[0] = '9';
+    feeds::StampRequestRecord(ir, 9000, 123456, 100);
+    EXPECT_EQ(+ir.Fecha, 9000);
+    EXPECT_EQ(+ir.Hora, 123456);
+    EXPECT_EQ(+ir.Resultado, 100);
+    EXPECT_EQ(ir.TarjetaCodigo.Raw(), "");
+}
+
+TEST(InternetRequest, AnswersOfTheKinds)
+{
+    EXPECT_EQ(feeds::RoomTypeListAnswer(IrTipos()), "#begin#resultado=0#habitaciones=Doble,Suite NI\xA5O,Individual#end#");
+    EXPECT_EQ(feeds::RoomTypeListAnswer({}), "#begin#resultado=0#habitaciones=#end#");
+    EXPECT_EQ(feeds::RefusalAnswer(100), "#begin#resultado=100#end#");
+    EXPECT_EQ(feeds::BookingAnswer({12, 1000, 100, 0}), "#begin#resultado=0#localizador=12#base=1000#iva=100#total=1100#end#");
+    EXPECT_EQ(feeds::BookingAnswer({0, 10, 1, 5}, "#detalle#fecha=01022027"),
+              "#begin#resultado=0#localizador=0#base=10#iva=1#total=11#prepago=5#detalle#fecha=01022027#end#");
+    int32_t n = 0;
+    EXPECT_FALSE(feeds::ParseWholeNumber("2147483648", n));
+    EXPECT_TRUE(feeds::ParseWholeNumber("-2147483648", n));
+    EXPECT_EQ(n, INT32_MIN);
+    EXPECT_FALSE(feeds::ParseWholeNumber("1 2", n));
+}
+
+TEST(InternetRequest, EveryCodeTheGatewaySetsHasItsText)
+{
+    for (int32_t code :
+         {feeds::kIrCorrecto, feeds::kIrClaveErronea, feeds::kIrFaltaEntrada, feeds::kIrEntradaErronea, feeds::kIrSalidaErronea,
+          feeds::kIrPersonasErronea, feeds::kIrHabitacionesErronea, feeds::kIrNochesErroneo, feeds::kIrNinosErroneo,
+          feeds::kIrServiciosErroneo, feeds::kIrServOptErroneo, feeds::kIrSinAutorizar})
+        EXPECT_NE(GatewayResultText(code), "") << code;
+    EXPECT_EQ(GatewayResultText(feeds::kIrSinAutorizar), "Demasiado tiempo sin autorizar");
+    EXPECT_EQ(GatewayResultText(1), "");
+}

@@ -1,0 +1,69 @@
+#include "frontoffice/feeds/internettimeout.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "feedstest.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/intres.h"
+
+namespace {
+
+constexpr int32_t kTimeoutLoc = 4711;
+
+std::vector<IR_RECORD> TimeoutRequests()
+{
+    std::vector<IR_RECORD> out;
+    OwnCursor ix("IRRE");
+    for (bool ok = ix->First(); ok; ok = ix->Next()) out.push_back(ix->Rec<IR_RECORD>());
+    return out;
+}
+
+}  // namespace
+
+class InternetTimeoutTest : public FeedsTest {
+protected:
+    void SetUp() override
+    {
+        FeedsTest::SetUp();
+        if (HasFatalFailure()) return;
+        UnpaidBooking(kTimeoutLoc);
+        LoggedRequest(kTimeoutLoc - 1, "");
+        LoggedRequest(kTimeoutLoc + 1, "");
+    }
+};
+
+TEST_F(InternetTimeoutTest, AnUnauthorisedBookingIsCancelledAndLoggedWith402)
+{
+    LoggedRequest(kTimeoutLoc, "");
+    EXPECT_EQ(feeds::CancelUnauthorised(kTimeoutLoc, 9000, 4200), feeds::TimeoutOutcome::Cancelled);
+    EXPECT_EQ(BookingPrepago(kTimeoutLoc), 0);  // saved by the cancellation only
+    const std::vector<IR_RECORD> rs = TimeoutRequests();
+    ASSERT_EQ(rs.size(), 4u);
+    EXPECT_EQ(+rs[2].Localizador, kTimeoutLoc);
+    EXPECT_EQ(+rs[2].Resultado, 402);
+    EXPECT_EQ(+rs[2].Fecha, 9000);
+    EXPECT_EQ(rs[2].Apellido1.Text(), "Peña");
+}
+
+TEST_F(InternetTimeoutTest, AnAuthorisedOrUnloggedBookingIsLeftAlone)
+{
+    EXPECT_EQ(feeds::CancelUnauthorised(kTimeoutLoc, 9000, 4200), feeds::TimeoutOutcome::NotLogged);
+    LoggedRequest(kTimeoutLoc, "");
+    LoggedRequest(kTimeoutLoc, "AUT1");  // the latest request decides
+    EXPECT_EQ(feeds::CancelUnauthorised(kTimeoutLoc, 9000, 4200), feeds::TimeoutOutcome::Authorised);
+    EXPECT_EQ(BookingPrepago(kTimeoutLoc), 500);
+    EXPECT_EQ(TimeoutRequests().size(), 4u);
+}
+
+TEST_F(InternetTimeoutTest, AFailedWriteLeavesTheBookingAsItWas)
+{
+    LoggedRequest(kTimeoutLoc, "");
+    FailNthWrite(1);
+    EXPECT_EQ(feeds::CancelUnauthorised(kTimeoutLoc, 9000, 4200), feeds::TimeoutOutcome::Failed);
+    EXPECT_EQ(BookingPrepago(kTimeoutLoc), 500);
+    EXPECT_EQ(TimeoutRequests().size(), 3u);
+    ClearMessages();
+}

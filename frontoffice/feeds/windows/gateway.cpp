@@ -1,0 +1,205 @@
+#include "frontoffice/feeds/windows/gateway.h"
+
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "libraries/dates/clock.h"
+#include "platform/qx/qxtcp.h"
+
+namespace feeds {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The registered peer's settings: the first AGINET record with its address.
+bool FindAgency(uint32_t peer, AgInetRecord& out)
+{
+    OwnTable t("AGINET");
+    for (bool more = t->First(); more; more = t->Next())
+        if (t->Rec<AgInetRecord>().IpPermitida == peer) {
+            out = t->Rec<AgInetRecord>();
+            return true;
+        }
+    return false;
+}
+
+// Adds the request to INTRES on a connection of the thread's own; failures go to the debug log.
+bool AddRequestRecord(const IR_RECORD& record, int32_t result)
+{
+    TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
+    TWorkerConnection connection;
+    if (connection.Status() != 0) return false;
+    IR_RECORD ir = record;
+    const dates::DateTime now = dates::ClockNow();
+    StampRequestRecord(ir, now.Day, now.Time, result);
+    ir.Estado = ' ';
+    ir.Sello = 0;
+    TDbFile& f = DbCatalog().File("INTRES");
+    std::memcpy(f.Buffer(), &ir, sizeof ir);
+    return f.AddRec();
+}
+
+}  // namespace
+
+uint16_t GatewayPort(uint16_t stored) { return stored == 0 ? kInternetDefaultPort : stored; }
+
+std::vector<InternetRoomType> ReadInternetRoomTypes()
+{
+    std::vector<InternetRoomType> tipos;
+    OwnTable t("HATIPO");
+    for (bool more = t->First(); more; more = t->Next()) {
+        const HT_RECORD& ht = t->Rec<HT_RECORD>();
+        tipos.push_back({ht.Numero, ht.Descripcion.Raw()});
+    }
+    return tipos;
+}
+
+TInternetGateway::TInternetGateway(TGatewayLog& log, GatewayLimits limits) : log_(log), limits_(limits) {}
+
+TInternetGateway::~TInternetGateway() { Stop(); }
+
+int32_t TInternetGateway::Start(uint16_t port)
+{
+    int32_t s = 0;
+    if (int32_t rc = TCPSocket(s)) return rc;
+    if (int32_t rc = TCPBind(s, GatewayPort(port))) {
+        TCPClose(s);
+        return rc;
+    }
+    if (int32_t rc = TCPListen(s, 5)) {
+        TCPClose(s);
+        return rc;
+    }
+    listen_ = s;
+    log_.AddLine("Esperando conexiones");
+    accept_ = std::thread([this] { AcceptLoop(); });
+    return 0;
+}
+
+void TInternetGateway::Stop()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        stopping_ = true;
+        for (int32_t s : sockets_) TCPShutDown(s, 2);
+    }
+    if (listen_ != 0) TCPClose(listen_);
+    if (accept_.joinable()) accept_.join();
+    std::map<int, std::thread> threads;
+    {
+        std::lock_guard lock(mutex_);
+        threads.swap(threads_);
+    }
+    for (auto& [id, t] : threads) t.join();
+}
+
+void TInternetGateway::ReapFinished()
+{
+    std::vector<std::thread> done;
+    {
+        std::lock_guard lock(mutex_);
+        for (int id : finished_) {
+            auto it = threads_.find(id);
+            if (it == threads_.end()) continue;
+            done.push_back(std::move(it->second));
+            threads_.erase(it);
+        }
+        finished_.clear();
+    }
+    for (std::thread& t : done) t.join();
+}
+
+void TInternetGateway::AcceptLoop()
+{
+    for (;;) {
+        int32_t s = 0;
+        uint32_t peer = 0;
+        if (TCPAccept(listen_, s, peer) != 0) return;
+        ReapFinished();
+        const std::string address = TCPIpString(peer);
+        AgInetRecord agencia{};
+        if (!FindAgency(peer, agencia)) {
+            log_.AddLine("Intento de conexión desde " + address);
+            TCPClose(s);
+            continue;
+        }
+        std::lock_guard lock(mutex_);
+        if (stopping_ || clients_.load() >= limits_.MaxClients) {
+            log_.AddLine("Conexión rechazada " + address);
+            TCPClose(s);
+            continue;
+        }
+        ++clients_;
+        sockets_.insert(s);
+        const int id = nextId_++;
+        threads_.emplace(id, std::thread([this, s, peer, agencia, id] {
+                             Serve(s, peer, agencia);
+                             std::lock_guard done(mutex_);
+                             sockets_.erase(s);
+                             TCPClose(s);
+                             finished_.push_back(id);
+                             --clients_;
+                         }));
+    }
+}
+
+void TInternetGateway::Serve(int32_t socket, uint32_t peer, AgInetRecord agencia)
+{
+    const std::string address = TCPIpString(peer);
+    log_.AddLine("Conexión establecida " + address);
+    TInternetRequest request(ReadInternetRoomTypes());
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(limits_.ReadDeadlineMs);
+    TCPTimeouts timeouts = TCPDefaultTimeouts();
+    while (!request.Done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+        char c = 0;
+        timeouts.Receive = static_cast<int32_t>(left);
+        if (left <= 0 || TCPSetTimeouts(socket, timeouts) != 0 || TCPReceive(socket, &c, 1) != 1) {
+            log_.AddLine("Petición rechazada " + address);
+            log_.AddLine("Conexión terminada " + address);
+            return;
+        }
+        request.Feed(std::string_view(&c, 1));
+    }
+    if (DebugMode())
+        for (const std::string& token : request.Trace()) DebugLog(token);
+    if (request.GetState() == TInternetRequest::State::TooLong) {
+        DebugLog("Petición demasiado larga de " + address + ": " + std::to_string(request.BytesRead()) + " bytes");
+        log_.AddLine("Petición rechazada " + address);
+        log_.AddLine("Conexión terminada " + address);
+        const std::string answer = RefusalAnswer(kIrClaveErronea);
+        TCPSend(socket, answer.data(), static_cast<int32_t>(answer.size()));
+        return;
+    }
+    std::string answer;
+    bool logged = request.Kind != InternetKind::RoomTypeList;
+    if (request.Resultado != kIrCorrecto) {
+        answer = RefusalAnswer(request.Resultado);
+    } else if (request.Kind == InternetKind::RoomTypeList) {
+        answer = RoomTypeListAnswer(ReadInternetRoomTypes());
+    } else if (Process) {
+        logged = Process(request, agencia, answer);
+    } else {
+        DebugLog("Pasarela: petición sin proceso de " + address);
+        logged = false;
+    }
+    if (logged && !AddRequestRecord(request.Record, request.Resultado)) {
+        log_.AddLine("Petición rechazada " + address);
+        log_.AddLine("Conexión terminada " + address);
+        return;
+    }
+    log_.AddLine("Conexión terminada " + address);
+    if (!answer.empty()) TCPSend(socket, answer.data(), static_cast<int32_t>(answer.size()));
+}
+
+}  // namespace feeds

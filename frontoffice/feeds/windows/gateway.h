@@ -1,0 +1,68 @@
+// The internet-booking gateway: the accept thread on the gateway port, which admits only peers
+// registered in AGINET, and one client thread per connection that reads one request, logs it in
+// INTRES when it is a booking or an authorisation, answers and closes.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontoffice/client/records/aginet.h"
+#include "frontoffice/feeds/internetrequest.h"
+#include "frontoffice/feeds/windows/gatewaylog.h"
+
+namespace feeds {
+
+struct GatewayLimits {
+    int32_t ReadDeadlineMs = 30000;  // the whole request, from the connection on
+    int MaxClients = 16;
+};
+
+// A booking or authorisation whose tokens passed: sets the request's result and builds the
+// answer (empty: nothing is sent); false when nothing is to be logged.
+using GatewayProcess = std::function<bool(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer)>;
+
+class TInternetGateway {
+public:
+    explicit TInternetGateway(TGatewayLog& log, GatewayLimits limits = {});
+    ~TInternetGateway();  // Stop
+    TInternetGateway(const TInternetGateway&) = delete;
+    TInternetGateway& operator=(const TInternetGateway&) = delete;
+
+    GatewayProcess Process;  // set before Start; none: such requests are closed unanswered
+
+    // 0, or the socket layer's result of the failed socket, bind or listen. Port 0 is 2101.
+    int32_t Start(uint16_t port);
+    // Closes the listening socket and every connection still open, and waits for the threads.
+    void Stop();
+    int Clients() const { return clients_.load(); }
+
+private:
+    void AcceptLoop();
+    void Serve(int32_t socket, uint32_t peer, AgInetRecord agencia);
+    void ReapFinished();
+
+    TGatewayLog& log_;
+    GatewayLimits limits_;
+    int32_t listen_ = 0;
+    std::thread accept_;
+    std::atomic<int> clients_{0};
+    std::mutex mutex_;  // guards the maps below
+    std::map<int, std::thread> threads_;
+    std::vector<int> finished_;
+    std::set<int32_t> sockets_;
+    int nextId_ = 0;
+    bool stopping_ = false;
+};
+
+// Room types in HATIPO's order, descriptions as stored.
+std::vector<InternetRoomType> ReadInternetRoomTypes();
+// The port from GENDAT's gateway port read unsigned; 0 is 2101.
+uint16_t GatewayPort(uint16_t stored);
+
+}  // namespace feeds

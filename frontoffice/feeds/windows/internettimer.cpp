@@ -1,0 +1,45 @@
+#include "frontoffice/feeds/windows/internettimer.h"
+
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "libraries/dates/clock.h"
+
+namespace feeds {
+
+TInternetTimer::TInternetTimer(int32_t localizador, int minutos, TGatewayLog* log, std::function<void(TInternetTimer*)> done)
+    : localizador_(localizador), log_(log), done_(std::move(done))
+{
+    SetInterval(minutos * 60000);
+}
+
+void TInternetTimer::Timer()
+{
+    Stop();
+    // The main thread holds no connection of its own: the write group of the cancellation runs
+    // on a worker's; its reports go into the one debug-log line of a failure.
+    std::string reports;
+    std::thread worker([this, &reports] {
+        TThreadDbReporter redirect([&reports](DbReportKind, const std::string& text) { reports += " " + text; });
+        TWorkerConnection connection;
+        if (connection.Status() != 0) {
+            outcome_ = TimeoutOutcome::Failed;
+            return;
+        }
+        const dates::DateTime now = dates::ClockNow();
+        outcome_ = CancelUnauthorised(localizador_, now.Day, now.Time);
+    });
+    worker.join();
+    if (outcome_ == TimeoutOutcome::Failed) {
+        const std::string text = "No se pudo anular la reserva " + std::to_string(localizador_) + " sin autorizar";
+        DebugLog(text + ":" + reports);
+        if (log_) log_->AddLine(text);
+    }
+    if (done_) done_(this);
+}
+
+}  // namespace feeds

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
@@ -226,27 +227,12 @@ BENCHMARK(TicketDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 BENCHMARK(CallFilePass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(CallDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
-// Keeps the median time per item of each benchmark so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
-            auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end() && it->second.value > 0) perItem[r.run_name.function_name] = 1.0 / it->second.value;
-        }
-    }
-    std::map<std::string, double> perItem;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nfeed pass / direct posting (median time per ticket or call)\n");
     for (const auto& [feed, direct] : {std::pair{"TicketFeedPass", "TicketDirect"}, std::pair{"CallFilePass", "CallDirect"}}) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/medianreporter.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/printlist.h"
@@ -131,21 +132,6 @@ BENCHMARK(MaskEditOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAg
 BENCHMARK(LinesToRecorder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(LinesToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Keeps the median time per line of each benchmark.
-class PerLineReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.aggregate_name != "median") continue;
-            const auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end() && it->second.value > 0) perLine[r.run_name.function_name] = 1.0 / it->second.value;
-        }
-    }
-    std::map<std::string, double> perLine;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -155,14 +141,14 @@ int main(int argc, char** argv)
     // each repetition measures the output road rather than the kernel handing the pages out again.
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_TOP_PAD, 64 << 20);
-    PerLineReporter reporter;
+    MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto format = reporter.perLine.find("MaskEditOnly");
-    if (format != reporter.perLine.end()) {
+    const auto format = reporter.perItem.find("MaskEditOnly");
+    if (format != reporter.perItem.end()) {
         std::printf("\nper line of ten cells (medians)\n  MaskEdit alone   %8.2f us\n", format->second * 1e6);
         for (const char* road : {"LinesToRecorder", "LinesToCsv"}) {
-            const auto it = reporter.perLine.find(road);
-            if (it == reporter.perLine.end()) continue;
+            const auto it = reporter.perItem.find(road);
+            if (it == reporter.perItem.end()) continue;
             const double added = it->second - format->second;
             std::printf("  %-16s %8.2f us  layout and print list add %6.2f us = %.2f x the formatting (target <= 1)\n", road,
                         it->second * 1e6, added * 1e6, added / format->second);

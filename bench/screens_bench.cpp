@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/hoteldata.h"
+#include "bench/medianreporter.h"
 #include "frontoffice/booking/fedetpanel.h"
 #include "frontoffice/booking/planning.h"
 #include "frontoffice/booking/redodidform.h"
@@ -673,21 +674,6 @@ SCREEN(RawListByName);
 SCREEN(ListByAgency);
 SCREEN(RawListByAgency);
 
-// Keeps each median's time per item so that the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& r : runs) {
-            if (r.aggregate_name != "median") continue;
-            auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end() && it->second.value > 0) perItem[r.run_name.function_name] = 1.0 / it->second.value;
-        }
-    }
-    std::map<std::string, double> perItem;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -696,7 +682,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testhelp::TTestApplication app(argc, argv);
-    RatioReporter reporter;
+    MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     struct Row {
         const char* model;

@@ -321,14 +321,19 @@ void SqliteEngine::Forget(SqliteCursor* cursor) { cursors_.erase(cursor); }
 
 void SqliteEngine::WalkStarted()
 {
-    if (openWalks_++ == 0) snapshotSince_ = std::chrono::steady_clock::now();
+    if (openWalks_++ == 0) {
+        snapshotSince_ = std::chrono::steady_clock::now();
+        snapshotCommits_ = shared_->commits.load();
+    }
 }
 
 void SqliteEngine::WalkEnded() { --openWalks_; }
 
 void SqliteEngine::FreshenReads()
 {
-    if (openWalks_ > 0 && depth_ == 0 && std::chrono::steady_clock::now() - snapshotSince_ > kSnapshotAge) DropWalks(nullptr);
+    if (openWalks_ == 0 || depth_ != 0) return;
+    if (shared_->commits.load() != snapshotCommits_ || std::chrono::steady_clock::now() - snapshotSince_ > kSnapshotAge)
+        DropWalks(nullptr);
 }
 
 std::unique_ptr<Cursor> SqliteEngine::NewCursor(FileInfo* file, int index)

@@ -2,6 +2,7 @@
 #pragma once
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -88,6 +89,8 @@ struct SharedDb {
     uint64_t nextSubscription = 1;
 
     std::mutex noticeMutex;  // held from a commit with notices through their delivery: commit order
+
+    std::atomic<uint64_t> commits{0};  // commits of this process's connections
 
     // The state of one database for this process; nullptr when another process has it open (the
     // embedded database serves one workstation, and a process is one workstation) and then
@@ -176,8 +179,9 @@ public:
     // Maps an SQLite error: a Spanish message; SQLite's text (and `sql`) to the diagnostics.
     int SqlFail(int rc, std::string_view what, std::string_view sql = {});
     void Forget(SqliteCursor* cursor);
-    // Open walks hold the connection's read snapshot. One older than kSnapshotAge is ended before
-    // the next read, so that reads never lag other connections' commits by more than that.
+    // Open walks hold the connection's read snapshot. It is ended before the next read once
+    // another connection of this process has committed, or once it is older than kSnapshotAge,
+    // so that reads never lag another process's commits by more than that.
     void WalkStarted();
     void WalkEnded();
     void FreshenReads();
@@ -227,6 +231,7 @@ private:
     Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_, stampGet_, stampPut_, sequenceGet_;
     int openWalks_ = 0;
     std::chrono::steady_clock::time_point snapshotSince_{};
+    uint64_t snapshotCommits_ = 0;  // shared_->commits when the snapshot began
     std::vector<Notice> pending_;
     bool numbersTaken_ = false;                                   // the open transaction took record numbers
     std::vector<const std::string*> stamped_;                     // names whose stamps the open transaction took

@@ -77,6 +77,7 @@ int SqliteEngine::CommitOutermost()
     }
     StampsKept();
     numbersTaken_ = false;
+    shared_->commits.fetch_add(1);
     DeliverNotices();
     pending_.clear();
     return kOk;

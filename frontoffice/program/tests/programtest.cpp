@@ -1,7 +1,6 @@
 // The program started as main() starts it, and the first day's steps through its windows.
 #include "programtest.h"
 
-#include <cstdio>
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -630,14 +629,7 @@ void ProgramTest::ChargeExtra(int32_t localizador)
         fx.Rec<FX_RECORD>().FX_LOCALIZADOR = localizador;
         return fx.Search();
     };
-    // Twice in full runs the program's connection did not find the extra right after the save; the
-    // records it sees then are listed for whoever looks into it, and the check waits for the extra.
-    if (!stored()) {
-        std::fprintf(stderr, "ChargeExtra: extra of %d not found at once; FX holds:\n", localizador);
-        for (bool ok = fx.First(); ok; ok = fx.Next())
-            std::fprintf(stderr, "  %d %d\n", int(fx.Rec<FX_RECORD>().FX_LOCALIZADOR), int(fx.Rec<FX_RECORD>().FX_IMPORTE));
-    }
-    ASSERT_TRUE(testhelp::ProcessEventsUntil(stored));
+    ASSERT_TRUE(stored());  // the program's connection sees the worker's commit at once
     EXPECT_EQ(int32_t{fx.Rec<FX_RECORD>().FX_LOCALIZADOR}, localizador);
     EXPECT_EQ(int32_t{fx.Rec<FX_RECORD>().FX_IMPORTE}, 750);
 }

@@ -350,3 +350,39 @@ TEST_P(EngineContract, AWalkLeftOpenDoesNotHideOtherWorkstationsChangesForLong)
 }
 
 }  // namespace rstest
+
+namespace rstest {
+
+// A worker's commit is seen by the program's connection at once, not only once the walk is old.
+TEST_P(EngineContract, AWalkLeftOpenDoesNotHideACommitOfAnotherConnectionOfTheProcess)
+{
+    const int32_t first = Add(Prueba().Num(1));
+    Add(Prueba().Num(2));
+    auto cur = Open("PRNUM");
+    Position at;
+    Prueba p;
+    ASSERT_EQ(cur->First(at, p.Span()), 0);
+
+    auto other = Connect();
+    Prueba theirs;
+    ASSERT_EQ(other->GetRec("PRUEBA", first, theirs.Span()), 0);
+    ASSERT_EQ(other->Update("PRUEBA", first, theirs.Nombre("nuevo").Span()), 0);
+    const int32_t added = [&] {
+        int32_t recno = 0;
+        Prueba tercero = Prueba().Num(3);
+        EXPECT_EQ(other->Add("PRUEBA", tercero.Span(), recno), 0);
+        return recno;
+    }();
+
+    Prueba mine;
+    ASSERT_EQ(engine_->GetRec("PRUEBA", first, mine.Span()), 0);
+    EXPECT_EQ(mine.b, theirs.b);
+    Prueba nuevo;
+    EXPECT_EQ(engine_->GetRec("PRUEBA", added, nuevo.Span()), 0);
+    ASSERT_EQ(cur->Next(at, p.Span()), 0);
+    EXPECT_EQ(p.Num(), 2);
+    ASSERT_EQ(cur->Next(at, p.Span()), 0);
+    EXPECT_EQ(p.Num(), 3);
+}
+
+}  // namespace rstest

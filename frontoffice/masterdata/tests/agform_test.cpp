@@ -354,6 +354,7 @@ TEST_F(TAgFormTest, WithTheTaxIdOptionOnlyAnAgencyWithVatIncludedSavesWithoutTax
         EXPECT_EQ(boxes_, c.boxes);
         EXPECT_EQ(StoredAgency(8).Cif.Text(), c.cif);
     }
+    Settle();  // the summary follows the change notice
     EXPECT_EQ(Summary(8).Cif.Text(), "");
 }
 

@@ -24,9 +24,8 @@ std::string CutUtf8(const std::string& s, size_t n)
 
 }  // namespace
 
-void TRes::SetRedodid(TRedodid& r)
+bool TRes::SetHeader(const EG_RECORD& h)
 {
-    const EG_RECORD h = r.GetEgRecord();
     Localizador = h.Localizador;
     Nombre = CutUtf8(h.Nombre.Text(), 25);
     Llegada = h.Llegada;
@@ -34,18 +33,40 @@ void TRes::SetRedodid(TRedodid& r)
     SinConfirmar = h.Confirmacion == 0 ? 1 : 0;
     if (OptNoShow() && IsNoShow(h)) {
         Skip = 1;
-        return;
+        return false;
     }
-    const uint16_t finMes = LastDayOfMonth(MesInicio);
-    const uint16_t desde = std::max(Llegada, MesInicio), hasta = std::min(Salida, finMes);
+    return true;
+}
+
+void TRes::AddDia(const ED_RECORD& ed)
+{
+    TResDia& dia = Dias[ed.Fecha - MesInicio];
+    for (const ConceptSlot& c : ed.Conceptos) {
+        if (c.Codigo < 1 || c.Codigo > kResTipos) break;
+        if (c.Cantidad == 0) continue;
+        dia.Pedidas[c.Codigo - 1] += c.Cantidad;
+        dia.TotalPedidas += c.Cantidad;
+    }
+}
+
+void TRes::SetRedodid(TRedodid& r)
+{
+    if (!SetHeader(r.GetEgRecord())) return;
+    const uint16_t desde = std::max(Llegada, MesInicio), hasta = std::min(Salida, LastDayOfMonth(MesInicio));
     for (uint32_t d = desde; d <= hasta; ++d) {
-        TResDia& dia = Dias[d - MesInicio];
-        const ED_RECORD ed = r.GetEdRecord(static_cast<uint16_t>(d));
-        for (const ConceptSlot& c : ed.Conceptos) {
-            if (c.Codigo < 1 || c.Codigo > kResTipos) break;
-            if (c.Cantidad == 0) continue;
-            dia.Pedidas[c.Codigo - 1] += c.Cantidad;
-            dia.TotalPedidas += c.Cantidad;
-        }
+        ED_RECORD ed = r.GetEdRecord(static_cast<uint16_t>(d));
+        ed.Fecha = static_cast<uint16_t>(d);
+        AddDia(ed);
     }
+}
+
+void TRes::SetRecords(const EG_RECORD& h, const std::vector<ED_RECORD>& dias)
+{
+    if (!SetHeader(h)) return;
+    const uint16_t desde = std::max(Llegada, MesInicio), hasta = std::min(Salida, LastDayOfMonth(MesInicio));
+    std::vector<const ED_RECORD*> porDia(kResDias, nullptr);
+    for (const ED_RECORD& ed : dias)
+        if (ed.Fecha >= desde && ed.Fecha <= hasta) porDia[ed.Fecha - MesInicio] = &ed;
+    for (const ED_RECORD* ed : porDia)
+        if (ed) AddDia(*ed);
 }

@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
 
 class TRedodid;
 
@@ -30,4 +34,12 @@ public:
     // and the requested rooms of each day of the month the stay covers. With option "No show" a
     // no-show booking only gets Skip = 1.
     void SetRedodid(TRedodid& r);
+    // The same from the header and the booking's stored day records of the month (any order; a
+    // date read twice takes the later one), as the planning reads them without the whole model.
+    void SetRecords(const EG_RECORD& h, const std::vector<ED_RECORD>& dias);
+
+private:
+    // The header's fields; false for a no-show to be left out.
+    bool SetHeader(const EG_RECORD& h);
+    void AddDia(const ED_RECORD& ed);
 };

@@ -2,14 +2,15 @@
 // loaded once, by its arrival day or by its stay day on the 1st.
 #include "frontoffice/booking/resthread.h"
 
+#include <algorithm>
 #include <set>
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/options.h"
-#include "frontoffice/redodidtion/redodid.h"
 
 TResThread::TResThread(uint16_t fechaMes, std::shared_ptr<TThreadGate> gate) : fechaMes_(fechaMes), gate_(std::move(gate))
 {
@@ -40,13 +41,31 @@ void TResThread::Execute()
             }
         }
     }
+    // Only the header and the month's day records: the planning needs nothing else of the model.
+    OwnCursor eg("EGRE");
+    OwnCursor dias("EDREFE");
+    std::vector<ED_RECORD> delMes;
     for (int32_t loc : localizadores) {
-        TRedodid r;
-        (void)r.LoadByLocalizador(loc);  // one that cannot be loaded gives what its header holds
-        r.WaitEdThread();
+        eg->Clear();
+        eg->Rec<EG_RECORD>().Localizador = loc;
+        const EG_RECORD h = eg->Find() ? eg->Rec<EG_RECORD>() : EG_RECORD{};  // none: what its header holds
+        delMes.clear();
+        if (h.Localizador != 0 && h.Llegada != 0 && h.Salida >= h.Llegada) {
+            const uint16_t llegada = h.Llegada, salida = h.Salida;
+            const uint16_t desde = std::max(llegada, inicio), hasta = std::min(salida, fin);
+            dias->Clear();
+            dias->Rec<ED_RECORD>().Localizador = loc;
+            dias->Rec<ED_RECORD>().Fecha = desde;
+            dias->Rec2<ED_RECORD>().Localizador = loc;
+            dias->Rec2<ED_RECORD>().Fecha = hasta;
+            dias->ReadAhead = true;
+            for (bool ok = dias->Search();
+                 ok && dias->Rec<ED_RECORD>().Localizador == loc && dias->Rec<ED_RECORD>().Fecha <= hasta; ok = dias->Next())
+                delMes.push_back(dias->Rec<ED_RECORD>());
+        }
         auto res = std::make_unique<TRes>();
         res->MesInicio = inicio;
-        res->SetRedodid(r);
+        res->SetRecords(h, delMes);
         if (res->Skip) continue;
         if (res->Localizador == 0) res->Localizador = loc;
         Reservas.push_back(std::move(res));

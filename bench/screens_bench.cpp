@@ -1,6 +1,7 @@
 // What a receptionist waits for, on the benchmarks' hotel (hoteldata.h, `--hotel=small|full`, full
-// by default), each beside the fastest raw way to do the same record work (hand-written SQLite on a
-// connection of its own, keys built by the engine's own key layout):
+// by default; `--engine=pg` puts it on a scratch PostgreSQL database), each beside the fastest raw
+// way to do the same record work (hand-written SQLite or libpq statements on a connection of their
+// own, keys built by the engine's own key layout):
 // - RedodidLoad, RawLoad: the sample's booking of ten nights and two rooms only loaded;
 // - RedodidLoadSave, RawLoadSave: loaded and saved with one night's persons changed (the raw side
 //   rewrites the header, the changed day and its day total in one transaction);
@@ -10,11 +11,15 @@
 //   arrivals list read again; ListByName, ListByAgency: the window "Redodids" and its first page.
 // Prints one table at the end: benchmark, median, raw, ratio, target.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,6 +36,7 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cextra.h"
@@ -53,12 +59,14 @@
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/rackpanel.h"
+#include "libraries/recordstore/pgscratch.h"
 #include "libraries/testkit/tempdatafolder.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
 
 hoteldata::HotelSize g_size = hoteldata::FullHotel();
+std::unique_ptr<recordstore::PgScratchDatabase> g_pg;  // --engine=pg: the hotel on PostgreSQL
 
 // The record numbers the booking's load and save touch.
 struct Touched {
@@ -68,36 +76,27 @@ struct Touched {
     uint16_t noche = 0;
 };
 
+// The raw side: hand-written statements on a connection of its own, records as stored bytes.
 class Raw {
 public:
-    explicit Raw(const std::string& path)
-    {
-        Check(sqlite3_open(path.c_str(), &db_));
-        Check(sqlite3_busy_timeout(db_, 5000));
-        Exec("PRAGMA synchronous=NORMAL");
-        read_ = Prepare("SELECT rec FROM f_ENDIA WHERE recno=?");
-        readHeader_ = Prepare("SELECT rec FROM f_ENGRUPO WHERE recno=?");
-        readTotal_ = Prepare("SELECT rec FROM f_FECHA WHERE recno=?");
-        writeDay_ = Prepare("UPDATE f_ENDIA SET rec=? WHERE recno=?");
-        writeHeader_ = Prepare("UPDATE f_ENGRUPO SET rec=? WHERE recno=?");
-        writeTotal_ = Prepare("UPDATE f_FECHA SET rec=? WHERE recno=?");
-    }
-    ~Raw()
-    {
-        for (sqlite3_stmt* s : {read_, readHeader_, readTotal_, writeDay_, writeHeader_, writeTotal_}) sqlite3_finalize(s);
-        for (auto& [name, r] : ranges_) sqlite3_finalize(r.stmt);
-        sqlite3_close(db_);
-    }
-    void Exec(const char* sql) { Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
+    virtual ~Raw() = default;
+    virtual void Begin(bool write = false) = 0;  // a read snapshot, or the write transaction of LoadSave
+    virtual void Commit() = 0;
+    // The records of `file` whose `index` key lies from a up to (not with) b, in index order, at
+    // most `limit` (-1: all); every record of a table in key order.
+    virtual std::vector<std::vector<uint8_t>> RangeRows(const std::string& file, const std::string& index,
+                                                        const recordstore::Key& a, const recordstore::Key& b, int limit) = 0;
+    virtual std::vector<std::vector<uint8_t>> TableRows(const std::string& table) = 0;
+    virtual std::vector<uint8_t> Read(const std::string& file, int32_t recno) = 0;
+    virtual void Write(const std::string& file, int32_t recno, const void* rec, size_t size) = 0;
+
     // Reads the header and the days; the index of the changed night's day in `changed`.
     std::vector<ED_RECORD> Load(const Touched& t, std::vector<uint8_t>& header, size_t& changed)
     {
-        header = Read(readHeader_, t.header);
+        header = Read("ENGRUPO", t.header);
         std::vector<ED_RECORD> days;
         for (int32_t recno : t.days) {
-            const std::vector<uint8_t> b = Read(read_, recno);
-            ED_RECORD d;
-            std::memcpy(&d, b.data(), sizeof d);
+            const ED_RECORD d = As<ED_RECORD>(Read("ENDIA", recno));
             if (d.Fecha == t.noche) changed = days.size();
             days.push_back(d);
         }
@@ -106,70 +105,40 @@ public:
     // Load, then one night's persons and its total changed and written back with the header.
     void LoadSave(const Touched& t, int16_t delta)
     {
-        Exec("BEGIN IMMEDIATE");
+        Begin(true);
         std::vector<uint8_t> header;
         size_t changed = 0;
         std::vector<ED_RECORD> days = Load(t, header, changed);
         days[changed].Personas = static_cast<int16_t>(days[changed].Personas + delta);
-        std::vector<uint8_t> total = Read(readTotal_, t.total);
-        FE_RECORD fe;
-        std::memcpy(&fe, total.data(), sizeof fe);
+        FE_RECORD fe = As<FE_RECORD>(Read("FECHA", t.total));
         fe.Personas = static_cast<int16_t>(fe.Personas + delta);
-        Write(writeDay_, t.days[changed], &days[changed], sizeof(ED_RECORD));
-        Write(writeTotal_, t.total, &fe, sizeof fe);
-        Write(writeHeader_, t.header, header.data(), header.size());
-        Exec("COMMIT");
+        Write("ENDIA", t.days[changed], &days[changed], sizeof(ED_RECORD));
+        Write("FECHA", t.total, &fe, sizeof fe);
+        Write("ENGRUPO", t.header, header.data(), header.size());
+        Commit();
     }
-
-    // The records of `file` whose `index` key lies from lo's key up to (not with) hi's, in index
-    // order, at most `limit`. The keys are the engine's own, cut to the stored length.
+    // Keys are the engine's own, cut to the stored length.
     template <typename R> std::vector<R> Range(const char* file, const char* index, const R& lo, const R& hi, int limit = -1)
     {
-        const std::string name = std::string(file) + "." + index;
-        auto [it, nuevo] = ranges_.try_emplace(name, RangeStatement{});
-        if (nuevo) {
-            const std::string f = std::string("f_") + file, k = std::string("k_") + index;
-            sqlite3_stmt* len = Prepare(("SELECT length(" + k + ") FROM " + f + " LIMIT 1").c_str());
-            it->second.length = sqlite3_step(len) == SQLITE_ROW ? sqlite3_column_int(len, 0) : 0;
-            sqlite3_finalize(len);
-            it->second.stmt =
-                Prepare(("SELECT rec FROM " + f + " WHERE " + k + " >= ?1 AND " + k + " < ?2 ORDER BY " + k + ", recno LIMIT ?3")
-                            .c_str());
-        }
-        const RangeStatement& r = it->second;
-        const recordstore::Key a = KeyOf(index, lo), b = KeyOf(index, hi);
-        sqlite3_bind_blob(r.stmt, 1, a.data(), r.length, SQLITE_STATIC);
-        sqlite3_bind_blob(r.stmt, 2, b.data(), r.length, SQLITE_STATIC);
-        sqlite3_bind_int(r.stmt, 3, limit);
-        std::vector<R> out;
-        while (sqlite3_step(r.stmt) == SQLITE_ROW) {
-            R rec;
-            std::memcpy(&rec, sqlite3_column_blob(r.stmt, 0), sizeof rec);
-            out.push_back(rec);
-        }
-        sqlite3_reset(r.stmt);
-        return out;
+        return All<R>(RangeRows(file, index, KeyOf(index, lo), KeyOf(index, hi), limit));
     }
-    // Every record of a table, in key order.
-    template <typename R> std::vector<R> Table(const char* table)
-    {
-        auto [it, nuevo] = ranges_.try_emplace(table, RangeStatement{});
-        if (nuevo) it->second.stmt = Prepare((std::string("SELECT rec FROM t_") + table + " ORDER BY key").c_str());
-        std::vector<R> out;
-        while (sqlite3_step(it->second.stmt) == SQLITE_ROW) {
-            R rec;
-            std::memcpy(&rec, sqlite3_column_blob(it->second.stmt, 0), sizeof rec);
-            out.push_back(rec);
-        }
-        sqlite3_reset(it->second.stmt);
-        return out;
-    }
+    template <typename R> std::vector<R> Table(const char* table) { return All<R>(TableRows(table)); }
 
-private:
-    struct RangeStatement {
-        sqlite3_stmt* stmt = nullptr;
-        int length = 0;
-    };
+protected:
+    template <typename R> static R As(const std::vector<uint8_t>& b)
+    {
+        R rec;
+        if (b.size() < sizeof rec) throw std::runtime_error("registro corto");
+        std::memcpy(&rec, b.data(), sizeof rec);
+        return rec;
+    }
+    template <typename R> static std::vector<R> All(const std::vector<std::vector<uint8_t>>& rows)
+    {
+        std::vector<R> out;
+        out.reserve(rows.size());
+        for (const auto& b : rows) out.push_back(As<R>(b));
+        return out;
+    }
     template <typename R> static recordstore::Key KeyOf(const char* index, const R& rec)
     {
         recordstore::Key key{};
@@ -177,37 +146,188 @@ private:
             throw std::runtime_error(std::string("clave de ") + index);
         return key;
     }
+};
+
+class SqliteRaw final : public Raw {
+public:
+    explicit SqliteRaw(const std::string& path)
+    {
+        Check(sqlite3_open(path.c_str(), &db_));
+        Check(sqlite3_busy_timeout(db_, 5000));
+        Exec("PRAGMA synchronous=NORMAL");
+    }
+    ~SqliteRaw() override
+    {
+        for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+        sqlite3_close(db_);
+    }
+    void Begin(bool write) override { Exec(write ? "BEGIN IMMEDIATE" : "BEGIN"); }
+    void Commit() override { Exec("COMMIT"); }
+    std::vector<std::vector<uint8_t>> RangeRows(const std::string& file, const std::string& index, const recordstore::Key& a,
+                                                const recordstore::Key& b, int limit) override
+    {
+        const std::string f = "f_" + file, k = "k_" + index;
+        auto [len, nuevo] = lengths_.try_emplace(f + "." + k, 0);
+        if (nuevo) {
+            sqlite3_stmt* st = Statement("SELECT length(" + k + ") FROM " + f + " LIMIT 1");
+            len->second = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+            sqlite3_reset(st);
+        }
+        sqlite3_stmt* st =
+            Statement("SELECT rec FROM " + f + " WHERE " + k + " >= ?1 AND " + k + " < ?2 ORDER BY " + k + ", recno LIMIT ?3");
+        sqlite3_bind_blob(st, 1, a.data(), len->second, SQLITE_STATIC);
+        sqlite3_bind_blob(st, 2, b.data(), len->second, SQLITE_STATIC);
+        sqlite3_bind_int(st, 3, limit);
+        return Rows(st);
+    }
+    std::vector<std::vector<uint8_t>> TableRows(const std::string& table) override
+    {
+        return Rows(Statement("SELECT rec FROM t_" + table + " ORDER BY key"));
+    }
+    std::vector<uint8_t> Read(const std::string& file, int32_t recno) override
+    {
+        sqlite3_stmt* st = Statement("SELECT rec FROM f_" + file + " WHERE recno=?");
+        sqlite3_bind_int(st, 1, recno);
+        std::vector<std::vector<uint8_t>> rows = Rows(st);
+        if (rows.empty()) throw std::runtime_error("registro no encontrado");
+        return rows.front();
+    }
+    void Write(const std::string& file, int32_t recno, const void* rec, size_t size) override
+    {
+        sqlite3_stmt* st = Statement("UPDATE f_" + file + " SET rec=? WHERE recno=?");
+        sqlite3_bind_blob(st, 1, rec, static_cast<int>(size), SQLITE_STATIC);
+        sqlite3_bind_int(st, 2, recno);
+        Check(sqlite3_step(st));
+        sqlite3_reset(st);
+    }
+
+private:
+    void Exec(const char* sql) { Check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
     void Check(int rc)
     {
         if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
     }
-    sqlite3_stmt* Prepare(const char* sql)
+    sqlite3_stmt* Statement(const std::string& sql)
     {
-        sqlite3_stmt* s = nullptr;
-        Check(sqlite3_prepare_v2(db_, sql, -1, &s, nullptr));
-        return s;
+        auto [it, nuevo] = statements_.try_emplace(sql, nullptr);
+        if (nuevo) Check(sqlite3_prepare_v2(db_, sql.c_str(), -1, &it->second, nullptr));
+        return it->second;
     }
-    std::vector<uint8_t> Read(sqlite3_stmt* s, int32_t recno)
+    static std::vector<std::vector<uint8_t>> Rows(sqlite3_stmt* st)
     {
-        sqlite3_bind_int(s, 1, recno);
-        if (sqlite3_step(s) != SQLITE_ROW) throw std::runtime_error("registro no encontrado");
-        const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
-        std::vector<uint8_t> out(p, p + sqlite3_column_bytes(s, 0));
-        sqlite3_reset(s);
+        std::vector<std::vector<uint8_t>> out;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(st, 0));
+            out.emplace_back(p, p + sqlite3_column_bytes(st, 0));
+        }
+        sqlite3_reset(st);
         return out;
-    }
-    void Write(sqlite3_stmt* s, int32_t recno, const void* rec, size_t size)
-    {
-        sqlite3_bind_blob(s, 1, rec, static_cast<int>(size), SQLITE_STATIC);
-        sqlite3_bind_int(s, 2, recno);
-        Check(sqlite3_step(s));
-        sqlite3_reset(s);
     }
 
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *read_ = nullptr, *readHeader_ = nullptr, *readTotal_ = nullptr;
-    sqlite3_stmt *writeDay_ = nullptr, *writeHeader_ = nullptr, *writeTotal_ = nullptr;
-    std::map<std::string, RangeStatement> ranges_;
+    std::map<std::string, sqlite3_stmt*> statements_;
+    std::map<std::string, int> lengths_;
+};
+
+// The same on PostgreSQL: prepared statements, binary in and out, the engine's quoted names.
+class PgRaw final : public Raw {
+public:
+    explicit PgRaw(const recordstore::PgOptions& o)
+    {
+        const std::string port = std::to_string(o.port);
+        const char* keys[] = {"host", "port", "dbname", nullptr};
+        const char* values[] = {o.host.c_str(), port.c_str(), o.database.c_str(), nullptr};
+        c_ = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(c_) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(c_));
+        Exec("SET synchronous_commit = off");  // as the engine's default flush mode
+    }
+    ~PgRaw() override { PQfinish(c_); }
+    void Begin(bool) override { Exec("BEGIN"); }
+    void Commit() override { Exec("COMMIT"); }
+    std::vector<std::vector<uint8_t>> RangeRows(const std::string& file, const std::string& index, const recordstore::Key& a,
+                                                const recordstore::Key& b, int limit) override
+    {
+        const std::string f = "\"f_" + file + "\"", k = "\"k_" + index + "\"";
+        auto [len, nuevo] = lengths_.try_emplace(f + "." + k, 0);
+        if (nuevo) {
+            PGresult* r = PQexec(c_, ("SELECT octet_length(" + k + ") FROM " + f + " LIMIT 1").c_str());
+            len->second = PQntuples(r) == 1 ? std::atoi(PQgetvalue(r, 0, 0)) : 0;
+            PQclear(r);
+        }
+        const std::string lim = std::to_string(limit < 0 ? std::numeric_limits<int32_t>::max() : limit);
+        const std::string name = Prepared(
+            "SELECT rec FROM " + f + " WHERE " + k + " >= $1 AND " + k + " < $2 ORDER BY " + k + ", recno LIMIT $3::integer", 3);
+        const char* values[] = {reinterpret_cast<const char*>(a.data()), reinterpret_cast<const char*>(b.data()), lim.c_str()};
+        const int lengths[] = {len->second, len->second, 0};
+        const int formats[] = {1, 1, 0};
+        return Rows(PQexecPrepared(c_, name.c_str(), 3, values, lengths, formats, 1));
+    }
+    std::vector<std::vector<uint8_t>> TableRows(const std::string& table) override
+    {
+        const std::string name = Prepared("SELECT rec FROM \"t_" + table + "\" ORDER BY key", 0);
+        return Rows(PQexecPrepared(c_, name.c_str(), 0, nullptr, nullptr, nullptr, 1));
+    }
+    std::vector<uint8_t> Read(const std::string& file, int32_t recno) override
+    {
+        const std::string name = Prepared("SELECT rec FROM \"f_" + file + "\" WHERE recno = $1::integer", 1);
+        const std::string n = std::to_string(recno);
+        const char* values[] = {n.c_str()};
+        std::vector<std::vector<uint8_t>> rows = Rows(PQexecPrepared(c_, name.c_str(), 1, values, nullptr, nullptr, 1));
+        if (rows.empty()) throw std::runtime_error("registro no encontrado");
+        return rows.front();
+    }
+    void Write(const std::string& file, int32_t recno, const void* rec, size_t size) override
+    {
+        const std::string name = Prepared("UPDATE \"f_" + file + "\" SET rec = $1 WHERE recno = $2::integer", 2);
+        const std::string n = std::to_string(recno);
+        const char* values[] = {static_cast<const char*>(rec), n.c_str()};
+        const int lengths[] = {static_cast<int>(size), 0};
+        const int formats[] = {1, 0};
+        PGresult* r = PQexecPrepared(c_, name.c_str(), 2, values, lengths, formats, 1);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok) throw std::runtime_error(PQerrorMessage(c_));
+    }
+
+private:
+    void Exec(const char* sql)
+    {
+        PGresult* r = PQexec(c_, sql);
+        const auto st = PQresultStatus(r);
+        PQclear(r);
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) throw std::runtime_error(PQerrorMessage(c_));
+    }
+    std::string Prepared(const std::string& sql, int params)
+    {
+        auto [it, nuevo] = statements_.try_emplace(sql, "");
+        if (nuevo) {
+            it->second = std::to_string(statements_.size());
+            it->second.insert(0, 1, 's');
+            PGresult* r = PQprepare(c_, it->second.c_str(), sql.c_str(), params, nullptr);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            if (!ok) throw std::runtime_error(PQerrorMessage(c_));
+        }
+        return it->second;
+    }
+    std::vector<std::vector<uint8_t>> Rows(PGresult* r)
+    {
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            PQclear(r);
+            throw std::runtime_error(PQerrorMessage(c_));
+        }
+        std::vector<std::vector<uint8_t>> out;
+        for (int i = 0, n = PQntuples(r); i < n; ++i) {
+            const auto* p = reinterpret_cast<const uint8_t*>(PQgetvalue(r, i, 0));
+            out.emplace_back(p, p + PQgetlength(r, i, 0));
+        }
+        PQclear(r);
+        return out;
+    }
+
+    PGconn* c_ = nullptr;
+    std::map<std::string, std::string> statements_;
+    std::map<std::string, int> lengths_;
 };
 
 struct Fixture {
@@ -218,7 +338,13 @@ struct Fixture {
     Fixture()
     {
         SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-        if (OpenDatabase(dir.Path()) != 0 || SynchronizeAll() != 0) throw std::runtime_error("OpenDatabase");
+        DbLocation where;
+        if (g_pg) {
+            if (!g_pg->Available()) throw std::runtime_error("PostgreSQL: " + g_pg->Why());
+            const recordstore::PgOptions o = g_pg->Options();
+            where = DbLocation{o.host, std::to_string(o.port), o.database};
+        }
+        if (OpenDatabase(dir.Path(), where) != 0 || SynchronizeAll() != 0) throw std::runtime_error("OpenDatabase");
         if (!hoteldata::GenerateHotel(g_size, 81, TodaysDate(), hotel)) throw std::runtime_error(hotel.error);
         const int32_t loc = hotel.muestra.front();
         TDbIndex eg;
@@ -243,7 +369,8 @@ struct Fixture {
         if (!fe.Find()) throw std::runtime_error("FEFE");
         touched.total = fe.RecNo;
         fe.Done();
-        raw = std::make_unique<Raw>((dir.Path() / "recordstore.db").string());
+        if (g_pg) raw = std::make_unique<PgRaw>(g_pg->Options());
+        else raw = std::make_unique<SqliteRaw>((dir.Path() / "recordstore.db").string());
         hoy = TodaysDate();
         MakeLongStay();
         {
@@ -361,9 +488,9 @@ void RawLoad(benchmark::State& state)
     for (auto _ : state) {
         std::vector<uint8_t> header;
         size_t changed = 0;
-        f.raw->Exec("BEGIN");
+        f.raw->Begin();
         benchmark::DoNotOptimize(f.raw->Load(f.touched, header, changed));
-        f.raw->Exec("COMMIT");
+        f.raw->Commit();
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -421,35 +548,27 @@ void RawPlanning(benchmark::State& state)
     const uint16_t inicio = FirstDayOfMonth(f.hoy), fin = LastDayOfMonth(f.hoy);
     const uint16_t anyos[] = {FirstDayOfYear(DateSum(f.hoy, -365)), FirstDayOfYear(f.hoy), FirstDayOfYear(DateSum(f.hoy, 365))};
     for (auto _ : state) {
-        raw.Exec("BEGIN");
-        size_t n = 0;
-        for (const HD_RECORD& hd : raw.Table<HD_RECORD>("HABDEF"))
-            for (const uint16_t enero : anyos) {
-                auto key = [&](uint16_t anyo) {
-                    return Key<HC_RECORD>([&](HC_RECORD& hc) {
-                        hc.Habitacion = static_cast<int16_t>(hd.Numero);
-                        hc.Anyo = anyo;
-                    });
-                };
-                n += raw.Range("HABOCU", "HCNUFE", key(enero), key(static_cast<uint16_t>(enero + 1))).size();
-            }
-        std::vector<int32_t> locs;
-        std::set<int32_t> vistos;
-        for (const ED_RECORD& d : raw.Range("ENDIA", "EDFETI", DayKey(0, inicio), DayKey(0, static_cast<uint16_t>(fin + 1))))
-            if ((d.TipoDia == 1 || (d.Fecha == inicio && d.TipoDia == 2)) && vistos.insert(d.Localizador).second)
-                locs.push_back(d.Localizador);
-        for (int32_t loc : locs) {
-            n += raw.Range("ENGRUPO", "EGRE", HeaderKey(loc), HeaderKey(loc + 1)).size();
-            n += raw.Range("ENDIA", "EDREFE", DayKey(loc), DayKey(loc + 1)).size();
+        raw.Begin();
+        size_t n = raw.Table<HD_RECORD>("HABDEF").size();
+        for (const uint16_t enero : anyos) {  // every room's year in one range
+            auto key = [&](uint16_t anyo) { return Key<HC_RECORD>([&](HC_RECORD& hc) { hc.Anyo = anyo; }); };
+            n += raw.Range("HABOCU", "HCFECHA", key(enero), key(static_cast<uint16_t>(enero + 1))).size();
         }
-        raw.Exec("COMMIT");
+        // The month's days in one range; the headers in runs of close locators.
+        std::set<int32_t> locs;
+        for (const ED_RECORD& d : raw.Range("ENDIA", "EDFETI", DayKey(0, inicio), DayKey(0, static_cast<uint16_t>(fin + 1))))
+            if (d.TipoDia == 1 || (d.Fecha == inicio && d.TipoDia == 2)) locs.insert(d.Localizador);
+        for (auto it = locs.begin(); it != locs.end();) {
+            auto last = it;
+            while (std::next(last) != locs.end() && *std::next(last) - *last < 64) ++last;
+            n += raw.Range("ENGRUPO", "EGRE", HeaderKey(*it), HeaderKey(*last + 1)).size();
+            it = std::next(last);
+        }
+        raw.Commit();
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations());
 }
-
-// The pro forma of the stay of thirty nights with its fifteen extras: the billing days rebuilt from
-// the booking's days, the lines, VAT and totals; nothing printed or stored.
 void Invoice(benchmark::State& state)
 {
     Fixture& f = Data();
@@ -474,7 +593,7 @@ void RawInvoice(benchmark::State& state)
     Raw& raw = *f.raw;
     const int32_t loc = f.estanciaLarga;
     for (auto _ : state) {
-        raw.Exec("BEGIN");
+        raw.Begin();
         size_t n = raw.Range("ENGRUPO", "EGRE", HeaderKey(loc), HeaderKey(loc + 1)).size();
         n += raw.Range("ENDIA", "EDREFE", DayKey(loc), DayKey(loc + 1)).size();
         auto fx = [](int32_t l) { return Key<FX_RECORD>([&](FX_RECORD& x) { x.FX_LOCALIZADOR = l; }); };
@@ -485,7 +604,7 @@ void RawInvoice(benchmark::State& state)
         n += raw.Range("AGENCIA", "AGNUMERO", ag(1), ag(2)).size();
         n += raw.Table<GD_RECORD>("GENDAT").size() + raw.Table<TV_RECORD>("TIVA").size() + raw.Table<HT_RECORD>("HATIPO").size() +
              raw.Table<CE_RECORD>("CEXTRA").size();
-        raw.Exec("COMMIT");
+        raw.Commit();
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations());
@@ -525,7 +644,7 @@ void RawAllotment(benchmark::State& state)
     Fixture& f = Data();
     const uint16_t inicio = FirstDayOfMonth(f.hoy), fin = LastDayOfMonth(f.hoy);
     for (auto _ : state) {
-        f.raw->Exec("BEGIN");
+        f.raw->Begin();
         tcalcdisponible calc;
         int32_t libres = 0;
         for (const CQ_RECORD& cq : f.raw->Range("CUPODET", "CQAGFE", NightKey(Fixture::kAgenciaCupo, inicio),
@@ -533,7 +652,7 @@ void RawAllotment(benchmark::State& state)
             calc.Calcular(cq);
             libres += calc.GetLibresTotal();
         }
-        f.raw->Exec("COMMIT");
+        f.raw->Commit();
         benchmark::DoNotOptimize(libres);
     }
     state.SetItemsProcessed(state.iterations());
@@ -559,9 +678,9 @@ void RawRack(benchmark::State& state)
 {
     Fixture& f = Data();
     for (auto _ : state) {
-        f.raw->Exec("BEGIN");
+        f.raw->Begin();
         benchmark::DoNotOptimize(f.raw->Table<HR_RECORD>("HABRACK").size());
-        f.raw->Exec("COMMIT");
+        f.raw->Commit();
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -590,11 +709,11 @@ void RawArrivals(benchmark::State& state)
 {
     Fixture& f = Data();
     for (auto _ : state) {
-        f.raw->Exec("BEGIN");
+        f.raw->Begin();
         size_t n = 0;
         for (const ED_RECORD& d : f.raw->Range("ENDIA", "EDFETI", DayKey(0, f.hoy, 1), DayKey(0, f.hoy, 2)))
             n += f.raw->Range("ENGRUPO", "EGRE", HeaderKey(d.Localizador), HeaderKey(d.Localizador + 1)).size();
-        f.raw->Exec("COMMIT");
+        f.raw->Commit();
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations());
@@ -626,12 +745,12 @@ void RawPage(benchmark::State& state, const char* index, const EG_RECORD& lo, co
 {
     Fixture& f = Data();
     for (auto _ : state) {
-        f.raw->Exec("BEGIN");
+        f.raw->Begin();
         size_t n = 0;
         for (const EG_RECORD& eg : f.raw->Range("ENGRUPO", index, lo, hi, rows))
             n += f.raw->Range("ENDIA", "EDREFE", DayKey(eg.Localizador, eg.Llegada), DayKey(eg.Localizador, eg.Llegada + 1))
                      .size();
-        f.raw->Exec("COMMIT");
+        f.raw->Commit();
         benchmark::DoNotOptimize(n);
     }
     state.SetItemsProcessed(state.iterations());
@@ -679,6 +798,17 @@ SCREEN(RawListByAgency);
 int main(int argc, char** argv)
 {
     if (!hoteldata::TakeHotelArgument(argc, argv, g_size)) return 2;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--engine=pg") == 0) {
+            g_pg = std::make_unique<recordstore::PgScratchDatabase>();
+            if (!g_pg->Available()) {
+                std::printf("screens_bench: skipped on PostgreSQL: %s\n", g_pg->Why().c_str());
+                return 0;
+            }
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testhelp::TTestApplication app(argc, argv);
@@ -705,8 +835,8 @@ int main(int argc, char** argv)
         const auto m = reporter.perItem.find(row.model);
         const auto r = reporter.perItem.find(row.raw);
         if (m == reporter.perItem.end() || r == reporter.perItem.end()) continue;
-        std::printf("| %s | %.3f ms | %.3f ms | %.1f | %s |\n", row.model, m->second * 1e3, r->second * 1e3,
-                    m->second / r->second, row.target);
+        std::printf("| %s%s | %.3f ms | %.3f ms | %.1f | %s |\n", row.model, g_pg ? " (PostgreSQL)" : "", m->second * 1e3,
+                    r->second * 1e3, m->second / r->second, row.target);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,8 +1,10 @@
-// THabThread::Execute: HABDEF through a table copy of its own, HABOCU through its own HCNUFE clone.
+// THabThread::Execute: HABDEF through a table copy of its own, HABOCU through its own HCFECHA clone.
 #include "frontoffice/booking/habthread.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <map>
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/habdef.h"
@@ -34,10 +36,25 @@ void THabThread::Execute()
     }
     ultima_ = static_cast<uint16_t>(enero - 1);
 
+    // Each year's occupancy of every room in one walk: on a shared database a find per room and
+    // year is a round trip each.
+    std::map<int16_t, HC_RECORD> ocupacion[3];
+    {
+        OwnCursor hc("HCFECHA");
+        for (int y = 0; y < 3; ++y) {
+            hc->Clear();
+            hc->Rec<HC_RECORD>().Anyo = anyos[y].enero;
+            hc->Rec2<HC_RECORD>().Anyo = anyos[y].enero;
+            hc->Rec2<HC_RECORD>().Habitacion = std::numeric_limits<int16_t>::max();
+            hc->ReadAhead = true;
+            hc->BlockSize = 200;
+            for (bool ok = hc->Search(); ok && hc->Rec<HC_RECORD>().Anyo == anyos[y].enero; ok = hc->Next())
+                ocupacion[y].try_emplace(int16_t{hc->Rec<HC_RECORD>().Habitacion}, hc->Rec<HC_RECORD>());
+        }
+    }
     const bool colorPropio = OptColoresPorHabitacion();
     OwnTable hd("HABDEF");
     OwnTable ht("HATIPO");
-    OwnCursor hc("HCNUFE");
     for (bool ok = hd->First(); ok; ok = hd->Next()) {
         const HD_RECORD& def = hd->Rec<HD_RECORD>();
         auto hab = std::make_unique<THab>();
@@ -47,12 +64,11 @@ void THabThread::Execute()
         hab->HAB_HT_NUMERO = def.Tipo;
         if (colorPropio) hab->HAB_COLOR = def.Color;
         else hab->HAB_COLOR = ht->Find(def.Tipo) ? ht->Rec<HT_RECORD>().Color : 0;
-        for (const Anyo& a : anyos) {
-            hc->Clear();
-            hc->Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(def.Numero);
-            hc->Rec<HC_RECORD>().Anyo = a.enero;
-            if (!hc->Find()) continue;  // a year without a record: free on its days
-            const HC_RECORD& rec = hc->Rec<HC_RECORD>();
+        for (int y = 0; y < 3; ++y) {
+            const Anyo& a = anyos[y];
+            const auto it = ocupacion[y].find(static_cast<int16_t>(def.Numero));
+            if (it == ocupacion[y].end()) continue;  // a year without a record: free on its days
+            const HC_RECORD& rec = it->second;
             for (int d = 0; d < a.dias && a.indice + d < kPlanningDays; ++d)
                 hab->HAB_LOCALIZADOR[a.indice + d] = rec.Localizador[d];
         }

@@ -2,11 +2,14 @@
 // which the planning takes over on the main thread when the thread ends.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "frontoffice/booking/res.h"
 #include "frontoffice/booking/threadgate.h"
+#include "frontoffice/client/records/engrupo.h"
 #include "platform/classlib/tthread.h"
 
 class TResThread : public TThread {
@@ -22,6 +25,10 @@ protected:
     void Execute() override;
 
 private:
+    static constexpr int32_t kBloque = 500;  // rows per read-ahead block
+    static constexpr int32_t kHueco = 64;    // locators closer than this are read in one block
+    static std::map<int32_t, EG_RECORD> LeerCabeceras(const std::set<int32_t>& locs);
+
     uint16_t fechaMes_;
     std::shared_ptr<TThreadGate> gate_;
 };

@@ -114,3 +114,48 @@ TEST_F(TResThreadTest, RoomsOnlyByOptionOrBySettingsKeyLeavesTheListEmpty)
         if (*c.key) { ASSERT_EQ(DeleteIniEntry(inikey::solohabenplanning), 0); }
     }
 }
+
+// Headers come in blocks of close locators; one far away, or one whose header is gone, is still
+// listed once with what it has.
+TEST_F(TResThreadTest, BookingsWithLocatorsFarApartAndOneWithoutHeaderAreEachListedOnce)
+{
+    const int32_t primera = SaveBooking(Day(5, 12, 2026), Day(8, 12, 2026), 2);
+    const int32_t segunda = SaveBooking(Day(6, 12, 2026), Day(9, 12, 2026));
+    // Copies of the first under far locators: one with its header, one with its days only.
+    const int32_t lejana = primera + 1000, sinCabecera = primera + 5000;
+    {
+        OwnCursor eg("EGRE");
+        eg->Clear();
+        eg->Rec<EG_RECORD>().Localizador = primera;
+        ASSERT_TRUE(eg->Find());
+        eg->Rec<EG_RECORD>().Localizador = lejana;
+        ASSERT_TRUE(eg->Add());
+        OwnCursor ed("EDREFE");
+        std::vector<ED_RECORD> dias;
+        ed->Clear();
+        ed->Rec<ED_RECORD>().Localizador = primera;
+        for (bool ok = ed->Search(); ok && ed->Rec<ED_RECORD>().Localizador == primera; ok = ed->Next())
+            dias.push_back(ed->Rec<ED_RECORD>());
+        for (int32_t loc : {lejana, sinCabecera})
+            for (ED_RECORD d : dias) {
+                d.Localizador = loc;
+                ed->Clear();
+                ed->Rec<ED_RECORD>() = d;
+                ASSERT_TRUE(ed->Add());
+            }
+    }
+    auto p = OpenPlanning(Day(14, 12, 2026));
+    EXPECT_EQ(p->ResCount(), 4);
+    for (int32_t loc : {primera, segunda, lejana}) {
+        SCOPED_TRACE(loc);
+        TRes* r = FindRes(*p, loc);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Nombre, "Núñez Peña");
+        EXPECT_EQ(r->Dias[5].TotalPedidas, loc == segunda ? 1 : 2);  // 6 December
+    }
+    TRes* huerfana = FindRes(*p, sinCabecera);
+    ASSERT_NE(huerfana, nullptr);
+    EXPECT_EQ(huerfana->Nombre, "");
+    EXPECT_EQ(huerfana->Llegada, 0);
+    EXPECT_EQ(huerfana->Dias[5].TotalPedidas, 0);
+}

@@ -231,6 +231,27 @@ TEST_F(RackRebuildTest, ADateChangeUnderWayLeavesRackAndControlButSetsColoursAnd
     }
 }
 
+// Without a control record the task makes it as the date change does, and leaves it with busy 0
+// and the computer's date.
+TEST_F(RackRebuildTest, AMissingControlRecordIsMadeAndGivenTodaysDate)
+{
+    {
+        OwnCursor cn("CNNUMERO");
+        cn->Clear();
+        cn->Rec<CN_RECORD>().Numero = 1;
+        ASSERT_TRUE(cn->Find());
+        ASSERT_TRUE(cn->Delete());
+    }
+    TRackFin fin = TRackFin::CambioDeFecha;
+    ASSERT_EQ(Rebuild(&fin), 0);
+    EXPECT_EQ(fin, TRackFin::Hecho);
+    const std::vector<CN_RECORD> control = StoredInKeyOrder<CN_RECORD>("CNNUMERO");
+    ASSERT_EQ(control.size(), 1u);
+    EXPECT_EQ(+control[0].Fecha, TodaysDate());
+    EXPECT_EQ(+control[0].Ocupado, 0);
+    EXPECT_EQ(+Rack(102).HR_LOCSALIDA, kEstancia);
+}
+
 // An entry changed at another workstation after the task read the rack fails the group: the 9017
 // message, and the rack, the colours and CONTROL as they were.
 TEST_F(RackRebuildTest, AnEntryChangedElsewhereMeanwhileStopsTheTaskWithNothingWritten)

@@ -5,55 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "frontoffice/audit/tests/audittest.h"
-#include "frontoffice/audit/windows/recoverform.h"
-#include "frontoffice/audit/windows/schedule.h"
-#include "frontoffice/controls/controlclasses.h"
-#include "frontoffice/foundation/windows/qcontrols.h"
-#include "frontoffice/foundation/windows/threadmanager.h"
-#include "platform/classlib/extctrls.h"
-#include "platform/classlib/tapplication.h"
-#include "platform/classlib/testhelp.h"
+#include "frontoffice/audit/windows/tests/recovertasktest.h"
 
 namespace {
 
-class RackThreadsTest : public AuditTest {
+class RackThreadsTest : public RecoverTaskTest {
 protected:
     void SetUp() override
     {
-        AuditTest::SetUp();
-        if (!ClassRegistry().Contains("TRecoverForm")) RegisterAuditClasses();
+        RecoverTaskTest::SetUp();
         RegisterRackTasks();
-        Application->MessageLog.clear();
-        Application->OnMessageBox = [](const TMessageBoxInfo&) { return mrOk; };
-        Application->OnModalForm = [](TForm& f) {
-            if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, "Si"));
-        };
-        auto obj = ClassRegistry().Create("TRecoverForm");
-        form_.reset(dynamic_cast<TRecoverForm*>(obj.release()));
-        ASSERT_NE(form_, nullptr);
-        form_->Show();
     }
-    void TearDown() override
-    {
-        EXPECT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
-        Application->OnModalForm = nullptr;
-        Application->OnMessageBox = nullptr;
-        form_.reset();
-        AuditTest::TearDown();
-    }
-    void Run(int n)
-    {
-        testhelp::Click(*form_->TaskButton(n));
-        ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return !form_->Running(); }));
-        SyncCatalog().WaitForNotices();
-        EXPECT_EQ(form_->ProgressBar()->Position(), 100);
-        EXPECT_TRUE(Application->MessageLog.empty());
-    }
-
-    std::unique_ptr<TRecoverForm> form_;
 };
 
 TEST_F(RackThreadsTest, RebuildingTheRackAndTheCountsFromTheirButtons)

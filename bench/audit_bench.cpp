@@ -4,7 +4,10 @@
 // its own connection as the recovery form runs it, every repetition on a copy of the same folder:
 // - Fecha (task 1): target under 10 s and within 3x of one walk of ENDIA and CUDETAIL through the
 //   cursor layer (RawWalkFecha);
-// - Rack (task 2, pre-assignment on): target under 15 s, its write group under 1 s.
+// - Rack (task 2, pre-assignment on): target under 15 s, its write group under 1 s;
+// - Cupos (task 10): target under 20 s, no agency's lock held longer than 1 s;
+// - Engrupo and Endia (tasks 4 and 5): each under 30 s and within 3x of one walk of ENGRUPO and
+//   ENDIA through the cursor layer (RawWalkReservas).
 // The ratio full / half shows that no walk grows faster than the records.
 // `audit_bench [--repeticiones=N]`.
 #include <algorithm>
@@ -18,10 +21,13 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bench/auditdata.h"
 #include "bench/hoteldata.h"
+#include "frontoffice/audit/bookingrepair.h"
+#include "frontoffice/audit/cuposrebuild.h"
 #include "frontoffice/audit/fecharebuild.h"
 #include "frontoffice/audit/rackrebuild.h"
 #include "frontoffice/audit/recovertask.h"
@@ -31,6 +37,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/cudetail.h"
 #include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/fechas.h"
 #include "libraries/testkit/tempdatafolder.h"
@@ -112,6 +119,40 @@ int Rack(Times& t)
     });
 }
 
+// The longest an agency's lock was held goes into grupo.
+int Cupos(Times& t)
+{
+    NoProgress progress;
+    Clock::time_point bloqueo;
+    return RecalcularCupos(progress, [&](int16_t, const char* step) {
+        if (std::string_view(step) == "bloqueo") bloqueo = Clock::now();
+        else if (std::string_view(step) == "fin") t.grupo = std::max(t.grupo, Seconds(bloqueo, Clock::now()));
+    });
+}
+
+int Engrupo(Times&)
+{
+    NoProgress progress;
+    return RecuperarEngrupo(progress);
+}
+
+int Endia(Times&)
+{
+    NoProgress progress;
+    return RecuperarEndia(progress);
+}
+
+// One walk of ENGRUPO (EGRE) and ENDIA (EDREFE) through the cursor layer.
+int RawWalkReservas(Times&)
+{
+    int64_t sum = 0;
+    OwnCursor eg("EGRE");
+    for (bool ok = eg->First(); ok; ok = eg->Next()) sum += eg->Rec<EG_RECORD>().Agencia;
+    OwnCursor ed("EDREFE");
+    for (bool ok = ed->First(); ok; ok = ed->Next()) sum += ed->Rec<ED_RECORD>().Personas;
+    return sum < 0 ? 1 : 0;
+}
+
 // One walk of ENDIA (EDFETI) and CUDETAIL (CDFE) through the cursor layer.
 int RawWalkFecha(Times&)
 {
@@ -162,12 +203,22 @@ int main(int argc, char** argv)
         const Result walk = Measure(full, repeticiones, RawWalkFecha);
         const Result fecha = Measure(full, repeticiones, Fecha), fechaHalf = Measure(half, repeticiones, Fecha);
         const Result rack = Measure(full, repeticiones, Rack), rackHalf = Measure(half, repeticiones, Rack);
+        const Result cupos = Measure(full, repeticiones, Cupos), cuposHalf = Measure(half, repeticiones, Cupos);
+        const Result walk2 = Measure(full, repeticiones, RawWalkReservas);
+        const Result engrupo = Measure(full, repeticiones, Engrupo), engrupoHalf = Measure(half, repeticiones, Engrupo);
+        const Result endia = Measure(full, repeticiones, Endia), endiaHalf = Measure(half, repeticiones, Endia);
         std::printf("\nmedianas de %d repeticiones; mitad: el año con la mitad de las redodids\n", repeticiones);
         std::printf("%-14s %8.3f s (objetivo 10 s)  recorrido ENDIA+CUDETAIL %6.3f s  razón %5.2f (objetivo 3)  "
                     "mitad %6.3f s (%.2f)\n",
                     "Fecha", fecha.total, walk.total, fecha.total / walk.total, fechaHalf.total, fechaHalf.total / fecha.total);
         std::printf("%-14s %8.3f s (objetivo 15 s)  grupo %6.3f s (objetivo 1 s)  mitad %6.3f s (%.2f)\n", "Rack", rack.total,
                     rack.grupo, rackHalf.total, rackHalf.total / rack.total);
+        std::printf("%-14s %8.3f s (objetivo 20 s)  bloqueo máximo de una agencia %6.3f s (objetivo 1 s)  mitad %6.3f s (%.2f)\n",
+                    "Cupos", cupos.total, cupos.grupo, cuposHalf.total, cuposHalf.total / cupos.total);
+        for (const auto& [name, r, h] : {std::tuple{"Engrupo", engrupo, engrupoHalf}, std::tuple{"Endia", endia, endiaHalf}})
+            std::printf("%-14s %8.3f s (objetivo 30 s)  recorrido ENGRUPO+ENDIA %6.3f s  razón %5.2f (objetivo 3)  mitad %6.3f s "
+                        "(%.2f)\n",
+                        name, r.total, walk2.total, r.total / walk2.total, h.total, h.total / r.total);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -36,9 +36,11 @@ protected:
     static inline const uint16_t d0 = Day(19, 12, 2026), d1 = Day(20, 12, 2026), d2 = Day(21, 12, 2026), d3 = Day(22, 12, 2026),
                                  d5 = Day(25, 12, 2026);
 
+    explicit CuposRebuildTest(Store store = Store::Embedded) : AuditTest(store) {}
     void SetUp() override
     {
         AuditTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         SetOption(kUsarCupos, true);
     }
     static void Entrada(uint16_t desde, uint16_t hasta, int16_t dias, int16_t nivel, std::initializer_list<CupoRooms> rooms,
@@ -183,17 +185,23 @@ TEST_F(CuposRebuildTest, NightsAreRebuiltFromTheEntriesAndTheAllotmentBookings)
     EXPECT_TRUE(EngineCounts().Writes("CUPODET").empty());
 }
 
+// The agency's lock and the stale night, on the embedded database and on PostgreSQL, where the locks
+// and the second workstation are another session's.
+class CuposRebuildStoresTest : public CuposRebuildTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    CuposRebuildStoresTest() : CuposRebuildTest(GetParam()) {}
+};
+
 // A save checked against the allotment at another workstation waits for the agency's rebuild and
 // then counts on the rebuilt night.
-TEST_F(CuposRebuildTest, ASaveCheckedAgainstTheAllotmentWaitsForTheAgencysRebuild)
+TEST_P(CuposRebuildStoresTest, ASaveCheckedAgainstTheAllotmentWaitsForTheAgencysRebuild)
 {
     SetOption(kNoSobrepasar, true);
     Entrada(d1, d1, 3, 1, {{1, 5}});
     Noche(d1, {Nivel(d1 - 30, {{1, 1}}, {{1, 1}})});  // drifted: full before the rebuild
-    std::atomic<bool> saved{false};
-    std::atomic<bool> savedOk{false};
+    std::atomic<bool> ready{false}, saved{false}, savedOk{false};
     std::thread other;
-    ASSERT_EQ(Rebuild([&](int16_t, const char* step) {
+    EXPECT_EQ(Rebuild([&](int16_t, const char* step) {
                   if (std::string(step) != "grupo") return;
                   other = std::thread([&] {
                       TWorkerConnection connection(SecondWorkstationPtr());
@@ -210,13 +218,16 @@ TEST_F(CuposRebuildTest, ASaveCheckedAgainstTheAllotmentWaitsForTheAgencysRebuil
                           if (d == d1) day.Conceptos[0] = ConceptSlot{1, 1, 8000, 0, 0};
                           ASSERT_TRUE(r.PutEdRecord(0, day));
                       }
+                      ready = true;
                       savedOk = r.Save();
                       saved = true;
                   });
+                  while (!ready) std::this_thread::yield();
                   std::this_thread::sleep_for(std::chrono::milliseconds(300));
                   EXPECT_FALSE(saved) << "the save went past the agency's lock";
               }),
               0);
+    ASSERT_TRUE(other.joinable());
     other.join();
     EXPECT_TRUE(savedOk);
     ExpectNiveles(NocheDe(d1), {Nivel(d1 - 3, {{1, 5}}, {{1, 1}})});
@@ -224,7 +235,7 @@ TEST_F(CuposRebuildTest, ASaveCheckedAgainstTheAllotmentWaitsForTheAgencysRebuil
 
 // A night changed at another workstation without the lock fails the agency's group: nothing of it
 // is written and the task stops with the stale record's message.
-TEST_F(CuposRebuildTest, ANightChangedElsewhereWithoutTheLockStopsTheTaskWithNothingOfTheAgencyWritten)
+TEST_P(CuposRebuildStoresTest, ANightChangedElsewhereWithoutTheLockStopsTheTaskWithNothingOfTheAgencyWritten)
 {
     Entrada(d1, d2, 3, 1, {{1, 5}});
     Noche(d1, {Nivel(d1 - 30, {{1, 1}})});
@@ -274,5 +285,9 @@ TEST_F(CuposRebuildTest, DamagedPeriodsAreCompletedFromTheirNeighbourOrTheirEntr
           "Fechas cambiados a  01-02-27 28-02-27", "Fechas cambiados a  01-05-27 30-06-27"})
         EXPECT_THAT(LogLines(), Contains(line)) << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, CuposRebuildStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

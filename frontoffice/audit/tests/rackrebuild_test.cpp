@@ -28,9 +28,11 @@ class RackRebuildTest : public AuditTest {
 protected:
     static constexpr int32_t kSalidaHoy = 6, kPasada = 7;
 
+    explicit RackRebuildTest(Store store = Store::Embedded) : AuditTest(store) {}
     void SetUp() override
     {
         AuditTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         SaveBooking(kSalidaHoy, Day(11, 12, 2026), kOld, "Salida Hoy");
         SaveBooking(kPasada, Day(1, 12, 2026), Day(5, 12, 2026), "Pasada Vieja");
         ClearMessages();
@@ -182,9 +184,16 @@ TEST_F(RackRebuildTest, EveryEntryTakesTheStateOfItsBookingOnTheBusinessDate)
     EXPECT_EQ(Colors(), (std::vector<int16_t>{5, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// The exclusion with a date change and with another workstation's rack change, on the embedded
+// database and on PostgreSQL, where the locks and the second workstation are another session's.
+class RackRebuildStoresTest : public RackRebuildTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    RackRebuildStoresTest() : RackRebuildTest(GetParam()) {}
+};
+
 // While a date change holds CONTROL record 1 or its busy flag, the rack and CONTROL stay as they
 // are; the colours and the planning are still done.
-TEST_F(RackRebuildTest, ADateChangeUnderWayLeavesRackAndControlButSetsColoursAndCleansThePlanning)
+TEST_P(RackRebuildStoresTest, ADateChangeUnderWayLeavesRackAndControlButSetsColoursAndCleansThePlanning)
 {
     SetTypeColor(3);
     struct Case {
@@ -254,7 +263,7 @@ TEST_F(RackRebuildTest, AMissingControlRecordIsMadeAndGivenTodaysDate)
 
 // An entry changed at another workstation after the task read the rack fails the group: the 9017
 // message, and the rack, the colours and CONTROL as they were.
-TEST_F(RackRebuildTest, AnEntryChangedElsewhereMeanwhileStopsTheTaskWithNothingWritten)
+TEST_P(RackRebuildStoresTest, AnEntryChangedElsewhereMeanwhileStopsTheTaskWithNothingWritten)
 {
     SetTypeColor(3);
     StoreRack(Entry(199));
@@ -351,5 +360,9 @@ TEST_F(RackRebuildTest, PlanningDaysFollowTheRoomsAndOccupationOfDeletedRoomsGoe
     const HP_RECORD again = Planning(viejo);
     EXPECT_EQ(std::memcmp(&again.Fecha, &v.Fecha, sizeof v - offsetof(HP_RECORD, Fecha)), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, RackRebuildStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

@@ -283,6 +283,8 @@ TEST_P(RackRebuildStoresTest, AnEntryChangedElsewhereMeanwhileStopsTheTaskWithNo
     const std::vector<HR_RECORD> after = ReadRack();
     EXPECT_TRUE(SameRack(before, after, 102));
     EXPECT_EQ(Rack(102).HR_NOMBRE.Text(), "Entrada en otro puesto");
+    EXPECT_TRUE(SyncCatalog().Table("HABRACK").Synchronized());
+    EXPECT_TRUE(SyncCatalog().Table("HABDEF").Synchronized());
     EXPECT_EQ(+Rack(106).HR_NUMERO, 0);
     EXPECT_EQ(Colors(), std::vector<int16_t>(6, 0));
     EXPECT_EQ(+Control().Fecha, +control.Fecha);

@@ -1,5 +1,5 @@
 // The recovery tasks on the audit's benchmark year (auditdata.h: 300 rooms, 20,000 bookings in the
-// year up to the business date, a planning day for every date, 40 agencies with allotment periods)
+// year up to the business date, 40 agencies with allotment periods; here 730 planning days)
 // and on a year of half its bookings, on the embedded database, each task on a worker thread with
 // its own connection as the recovery form runs it, every repetition on a copy of the same folder:
 // - Fecha (task 1): target under 10 s and within 3x of one walk of ENDIA and CUDETAIL through the
@@ -38,8 +38,11 @@
 #include "frontoffice/client/records/cudetail.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/habplanday.h"
+#include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 namespace {
@@ -53,6 +56,22 @@ public:
     void SetTotal(int32_t) override {}
     void Step() override {}
 };
+
+// Planning days with the rooms and no booking, so that `days` dates from `from` have one.
+void AddPlanningDays(uint16_t from, int days)
+{
+    recordstore::WriteGroup group(DbEngine());
+    OwnCursor hp("HPFECHA");
+    for (uint32_t f = from; f < from + uint32_t(days); ++f) {
+        hp->Clear();
+        hp->Rec<HP_RECORD>().Fecha = static_cast<uint16_t>(f);
+        if (hp->Find()) continue;
+        InitHabPlanDia(*hp, static_cast<uint16_t>(f));
+        hp->Rec<HP_RECORD>().Estado = ' ';
+        if (!hp->Add()) throw std::runtime_error("HABPLAN");
+    }
+    if (group.Commit() != 0) throw std::runtime_error("HABPLAN");
+}
 
 // The data folder every repetition copies.
 struct Year {
@@ -70,6 +89,7 @@ struct Year {
         if (!hoteldata::GenerateHotel(size, 81, hoy, hotel)) throw std::runtime_error(hotel.error);
         auditdata::AuditSummary audit;
         if (!auditdata::ExtendForAudit(hotel, hoy, 25, 20, 15, audit)) throw std::runtime_error(audit.error);
+        AddPlanningDays(hotel.primerDia, 730);
         dias = DbCatalog().File("ENDIA").UsedRecs();
         std::printf("año de prueba: %d redodids, %d días, %d días de planning, %d periodos de cupo: %.1f s\n",
                     hotel.redodids + audit.llegadas, dias, DbCatalog().File("HABPLAN").UsedRecs(), audit.periodos,

@@ -37,23 +37,6 @@ void Log(const std::string& text)
     DebugLine(text);
 }
 
-// CONTROL record 1 found (and locked when lock), or added all zero but its number first.
-bool FindControl(TDbIndex& cn, bool lock)
-{
-    cn.Clear();
-    cn.Rec<CN_RECORD>().Numero = 1;
-    return lock ? cn.FindLockRec() : cn.Find();
-}
-
-// This workstation's lock of the control record, released on every path.
-struct ControlLock {
-    int32_t recno = 0;
-    ~ControlLock()
-    {
-        if (recno != 0) (void)DbCatalog().File("CONTROL").UnlockRecord(recno);
-    }
-};
-
 void ClearEntry(HR_RECORD& r)
 {
     (void)r.HR_NOMBRE.SetRaw("");
@@ -169,7 +152,7 @@ TDateChangeEnd TRackDateChange::Execute()
         DebugLine("Otro proceso activo");
         return TDateChangeEnd::OtherProcess;
     }
-    ControlLock lock;
+    TControlLock lock;
     if (!EnsureControlRecord(*cn) || !FindControl(*cn, true))
         return Fail("no se pudo leer el registro de control", lastMessage, false);
     lock.recno = cn->RecNo;
@@ -429,14 +412,32 @@ int TRackDateChange::WriteGroupSteps(const std::vector<HR_RECORD>& read, const s
     fe->Rec<FE_RECORD>().Fecha = newDate_;
     const bool hayFecha = fe->Find();
     if (!hayFecha && !IsNoRecord(fe->Result)) return fe->Result;
+    if (int rc = GrabarDetdia(newDate_, hayFecha ? &fe->Rec<FE_RECORD>() : nullptr)) return rc;
+    return group.Commit();
+}
+
+bool FindControl(TDbIndex& cn, bool lock)
+{
+    cn.Clear();
+    cn.Rec<CN_RECORD>().Numero = 1;
+    return lock ? cn.FindLockRec() : cn.Find();
+}
+
+void TControlLock::Release()
+{
+    if (recno != 0) (void)DbCatalog().File("CONTROL").UnlockRecord(recno);
+    recno = 0;
+}
+
+int GrabarDetdia(uint16_t fecha, const FE_RECORD* fe)
+{
     OwnTable detdia("DETDIA");
     const bool had = detdia->First();
     DT_RECORD& dt = detdia->Rec<DT_RECORD>();
     dt.Estado = ' ';
     dt.Numero = 1;
-    dt.Fecha = newDate_;
+    dt.Fecha = fecha;
     std::memset(dt.Conceptos, 0, sizeof dt.Conceptos);
-    if (hayFecha) std::memcpy(dt.Conceptos, fe->Rec<FE_RECORD>().Conceptos, sizeof dt.Conceptos);
-    if (int rc = had ? detdia->Update() : detdia->Add()) return rc;
-    return group.Commit();
+    if (fe) std::memcpy(dt.Conceptos, fe->Conceptos, sizeof dt.Conceptos);
+    return had ? detdia->Update() : detdia->Add();
 }

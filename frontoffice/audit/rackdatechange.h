@@ -13,6 +13,7 @@
 #include "frontoffice/client/records/habrack.h"
 
 struct CG_RECORD;
+struct FE_RECORD;
 class TDbIndex;
 class TLongIntList;
 
@@ -85,6 +86,19 @@ private:
     std::unique_ptr<HP_RECORD> plan_;  // the new date's planning day once the history is written
     std::vector<int32_t> releases_;    // index 0 = oldDate_
 };
+
+// CONTROL record 1 found by the cursor, and locked for this workstation when lock.
+bool FindControl(TDbIndex& cnnumero, bool lock);
+// This workstation's lock of a CONTROL record, released on every path (or at once by Release).
+struct TControlLock {
+    int32_t recno = 0;
+    void Release();
+    ~TControlLock() { Release(); }
+};
+
+// DETDIA's one record given the business date and the entries of that date's FECHA record (none
+// when fe is null), in the caller's group.
+[[nodiscard]] int GrabarDetdia(uint16_t fecha, const FE_RECORD* fe);
 
 // CONTROL record 1, added all zero but its number when missing, under the file's lock, so that two
 // workstations never each add one (each would lock its own). True when the cursor stands on it.

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "frontoffice/audit/rackdatechange.h"
+#include "frontoffice/audit/windows/bookingthreads.h"
 #include "frontoffice/audit/windows/housekeepingthreads.h"
+#include "frontoffice/audit/windows/rackthreads.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/control.h"
@@ -127,4 +129,6 @@ void RegisterAuditClasses()
                              [] { return std::unique_ptr<TObject>(CreateUnique<TScheduleProcess>(nullptr)); });
     ClassRegistry().Register("TRecoverForm", [] { return std::unique_ptr<TObject>(CreateUnique<TRecoverForm>(nullptr)); });
     RegisterHousekeepingTasks();
+    RegisterRackTasks();
+    RegisterBookingRepairTasks();
 }

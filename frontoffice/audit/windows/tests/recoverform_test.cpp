@@ -248,6 +248,7 @@ TEST_F(RecoverFormTest, AFailedUnitStopsTheTaskKeepingTheUnitsBefore)
 // calibrates the scanner stand-in at once.
 TEST_F(RecoverFormTest, TasksWithoutAThreadAskAndStartNothing)
 {
+    RegisterRecoverTask(1, {});  // task 1 without a thread
     for (int n : {25, 29, 1}) {
         SCOPED_TRACE(n);
         Open();

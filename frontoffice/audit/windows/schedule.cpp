@@ -6,6 +6,7 @@
 
 #include "frontoffice/audit/rackdatechange.h"
 #include "frontoffice/audit/windows/housekeepingthreads.h"
+#include "frontoffice/audit/windows/planningthreads.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/control.h"
@@ -127,4 +128,5 @@ void RegisterAuditClasses()
                              [] { return std::unique_ptr<TObject>(CreateUnique<TScheduleProcess>(nullptr)); });
     ClassRegistry().Register("TRecoverForm", [] { return std::unique_ptr<TObject>(CreateUnique<TRecoverForm>(nullptr)); });
     RegisterHousekeepingTasks();
+    RegisterPlanningTasks();
 }

@@ -133,7 +133,7 @@ TEST_F(PlanningRecalcTest, RebuildsTheDaysFromTheBusinessDateOutOfTheOccupation)
     Occupy(105, kNew, k17, kPreAsignada);
     Occupy(104, k20, Day(23, 12, 2026), 99);            // no such booking
     Occupy(101, Day(3, 3, 2025), Day(5, 3, 2025), 99);  // an earlier year
-    PlanDay(k20, {{102, kEstancia}});                   // stale: booking 2 left on 18-12
+    PlanDay(k20, {{102, kEstancia}, {104, 99}});        // stale: booking 2 left on 18-12, 99 is gone
     ChangeDay(kNew, [](HP_RECORD& d) { SlotOf(d, 103).LocalizadorAnterior = kCambio; });
     const HC_RECORD earlier = Occupation(101, Day(1, 1, 2025));
     ASSERT_EQ(+earlier.Localizador[Day(4, 3, 2025) - Day(1, 1, 2025)], 99);
@@ -173,10 +173,14 @@ TEST_F(PlanningRecalcTest, RebuildsTheDaysFromTheBusinessDateOutOfTheOccupation)
     EXPECT_EQ(+Slot(Planning(kNew), 103).Localizador, 0);
     EXPECT_EQ(+Slot(Planning(kNew), 103).LocalizadorAnterior, 0);  // after the business date
     // The stale day: blanked now, deleted at the next run.
-    const HpSlot stale = Slot(Planning(k20), 102);
-    EXPECT_EQ(+stale.Localizador, 0);
-    EXPECT_EQ(+stale.Estado, 0);
-    EXPECT_EQ(stale.Nombre.Len, 0);
+    for (int32_t room : {102, 104}) {
+        const HpSlot stale = Slot(Planning(k20), room);
+        EXPECT_EQ(+stale.Localizador, 0) << room;
+        EXPECT_EQ(+stale.Estado, 0) << room;
+        EXPECT_EQ(+stale.Salida, 0) << room;
+        EXPECT_EQ(+stale.Personas, 0) << room;
+        EXPECT_EQ(stale.Nombre.Len, 0) << room;
+    }
     ASSERT_EQ(Run(), 0);
     EXPECT_FALSE(Stored(k20));
     EXPECT_TRUE(Stored(k17));

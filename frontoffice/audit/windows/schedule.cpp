@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontoffice/audit/rackdatechange.h"
+#include "frontoffice/audit/windows/cobrosthreads.h"
 #include "frontoffice/audit/windows/housekeepingthreads.h"
 #include "frontoffice/audit/windows/planningthreads.h"
 #include "frontoffice/audit/windows/recoverform.h"
@@ -129,4 +130,5 @@ void RegisterAuditClasses()
     ClassRegistry().Register("TRecoverForm", [] { return std::unique_ptr<TObject>(CreateUnique<TRecoverForm>(nullptr)); });
     RegisterHousekeepingTasks();
     RegisterPlanningTasks();
+    RegisterCobrosTasks();
 }

@@ -1,11 +1,12 @@
-// The planning's recovery tasks from their buttons on the recovery form, offscreen: each runs on its
-// thread's own connection, ends with the bar at 100 and tells nothing.
+// The planning's and the money's recovery tasks from their buttons on the recovery form, offscreen:
+// each runs on its thread's own connection, ends with the bar at 100 and tells nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "frontoffice/audit/tests/audittest.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/audit/windows/schedule.h"
+#include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-class PlanningThreadsTest : public AuditTest {
+class TaskThreadsTest : public AuditTest {
 protected:
     void SetUp() override
     {
@@ -34,18 +35,15 @@ protected:
         form_.reset();
         AuditTest::TearDown();
     }
-    std::unique_ptr<TRecoverForm> form_;
-};
-
-// Task 13 puts tonight's rack into HABOCU and rebuilds the business date's day; task 31 then runs
-// over the past days; neither shows a box.
-TEST_F(PlanningThreadsTest, PlanningAndRackHistoryRunFromTheirButtons)
-{
-    auto obj = ClassRegistry().Create("TRecoverForm");
-    form_.reset(dynamic_cast<TRecoverForm*>(obj.release()));
-    ASSERT_NE(form_, nullptr);
-    form_->Show();
-    for (int n : {13, 31}) {
+    void Open()
+    {
+        auto obj = ClassRegistry().Create("TRecoverForm");
+        form_.reset(dynamic_cast<TRecoverForm*>(obj.release()));
+        ASSERT_NE(form_, nullptr);
+        form_->Show();
+    }
+    void Press(int n)
+    {
         SCOPED_TRACE(n);
         ASSERT_TRUE(form_->TaskButton(n)->Visible());
         form_->ProgressBar()->SetPosition(0);
@@ -53,6 +51,15 @@ TEST_F(PlanningThreadsTest, PlanningAndRackHistoryRunFromTheirButtons)
         ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return !form_->Running(); }));
         EXPECT_EQ(form_->ProgressBar()->Position(), 100);
     }
+    std::unique_ptr<TRecoverForm> form_;
+};
+
+// Task 13 puts tonight's rack into HABOCU and rebuilds the business date's day; task 31 then runs
+// over the past days; neither shows a box.
+TEST_F(TaskThreadsTest, PlanningAndRackHistoryRunFromTheirButtons)
+{
+    Open();
+    for (int n : {13, 31}) Press(n);
     OwnCursor hc("HCFECHA");
     hc->Clear();
     hc->Rec<HC_RECORD>().Habitacion = 101;
@@ -60,6 +67,25 @@ TEST_F(PlanningThreadsTest, PlanningAndRackHistoryRunFromTheirButtons)
     ASSERT_TRUE(hc->Find());
     EXPECT_EQ(+hc->Rec<HC_RECORD>().Localizador[kOld - FirstDayOfYear(kOld)], kSalida);
     EXPECT_EQ(+Slot(Planning(kOld), 101).Llegada, Day(12, 12, 2026));
+    EXPECT_TRUE(Application->MessageLog.empty());
+}
+
+// Task 7 reconciles a cash invoice's pending amount; task 22, offered with "Libro de caja", runs
+// over an empty book.
+TEST_F(TaskThreadsTest, CollectionsAndCashBookRunFromTheirButtons)
+{
+    SetOption(41, true);
+    FA_RECORD fa = Invoice(2600001, 'C', kOld, 1000);
+    fa.Estado = ' ';
+    ASSERT_NE(Add(fa), 0);
+    Open();
+    for (int n : {7, 22}) Press(n);
+    OwnCursor f("FANUMERO");
+    f->Clear();
+    f->Rec<FA_RECORD>().Numero = 2600001;
+    f->Rec<FA_RECORD>().Serie = 'C';
+    ASSERT_TRUE(f->Find());
+    EXPECT_EQ(+f->Rec<FA_RECORD>().Pendiente, 0);
     EXPECT_TRUE(Application->MessageLog.empty());
 }
 

@@ -156,7 +156,7 @@ private:
     int AsignarCobroAgencia(int& lineas);
     int ImportesPendientes();
     int TalonesQueFaltan();
-    int AnadirTalonAgencia(int16_t agencia, uint16_t fecha, int16_t numero);
+    int AnadirTalonAgencia(int16_t agencia, uint16_t fecha, int16_t numero, bool& anadido);
     int CompletarCobrosNetos();
     int CompletarNeto(int16_t agencia, const FA_RECORD& f);
 
@@ -406,8 +406,10 @@ int TCobros::TalonesQueFaltan()
         const PA_RECORD p = pg_->Rec<PA_RECORD>();
         const bool suyo = BuscarTalon(*ta_, p.Fecha, p.Numero) && ta_->Rec<TA_RECORD>().Agencia == p.Agencia;
         if (!suyo && !IsNoRecord(ta_->Result) && ta_->Result != 0) return ta_->Result;
-        if (!suyo) {
-            if (const int rc = AnadirTalonAgencia(p.Agencia, p.Fecha, p.Numero); rc != 0) return rc;
+        bool anadido = false;
+        if (!suyo)
+            if (const int rc = AnadirTalonAgencia(p.Agencia, p.Fecha, p.Numero, anadido); rc != 0) return rc;
+        if (anadido) {
             int rc = 0;
             // The group moved to its new collection: go on after the old key.
             ok = PrimerPagoTalon(*pg_, p.Agencia, p.Fecha, p.Numero, rc) || pg_->OK();
@@ -420,7 +422,7 @@ int TCobros::TalonesQueFaltan()
     return IsNoRecord(pg_->Result) ? 0 : pg_->Result;
 }
 
-int TCobros::AnadirTalonAgencia(int16_t agencia, uint16_t fecha, int16_t numero)
+int TCobros::AnadirTalonAgencia(int16_t agencia, uint16_t fecha, int16_t numero, bool& anadido)
 {
     int32_t suma = 0;
     if (const int rc = SumaPagosTalon(agencia, fecha, numero, suma); rc != 0) {
@@ -436,6 +438,7 @@ int TCobros::AnadirTalonAgencia(int16_t agencia, uint16_t fecha, int16_t numero)
     const int rc = GrabarTalon(
         talon, TA_RECORD{}, [&](const TA_RECORD& nuevo) { return MoverPagosTalon(agencia, fecha, numero, fecha, nuevo.Numero); });
     if (rc != 0) return rc;
+    anadido = true;
     Log("Añadido talon agencia " + N(agencia) + " fecha " + ShowDate(fecha) + " importe " + N(suma));
     return 0;
 }

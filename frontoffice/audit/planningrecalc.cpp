@@ -37,7 +37,9 @@ bool AlinearDia(TDbIndex& hp)
     OwnTable habdef("HABDEF");
     for (int k = 0; k < kHabPlanSlots && before->Slots[k].Habitacion != 0; ++k) {
         const int16_t room = before->Slots[k].Habitacion;
-        if (after.count(room) == 0 && habdef->Find(room)) {
+        const auto at = after.find(room);
+        const bool kept = at != after.end() && std::memcmp(&day.Slots[at->second], &before->Slots[k], sizeof(HpSlot)) == 0;
+        if (!kept && habdef->Find(room)) {
             std::memcpy(&day, before.get(), sizeof day);
             Debug("Planning del " + ShowDate(day.Fecha) + " lleno: sin hueco para las habitaciones nuevas");
             return false;

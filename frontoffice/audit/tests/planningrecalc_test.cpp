@@ -240,6 +240,37 @@ TEST_F(PlanningRecalcTest, RelinksLastNightUpToTheBusinessDateByRoom)
     EXPECT_THAT(EngineCounts().Writes("HABPLAN"), IsEmpty());
 }
 
+// A full day (300 slots) that bringing in line with HABDEF would push a room's slot out of keeps
+// its slots, with one debug-log line; the room at its end keeps its guest.
+TEST_F(PlanningRecalcTest, AFullDayKeepsItsSlotsRatherThanLosingARoom)
+{
+    HD_RECORD hd{};
+    hd.Numero = 500;
+    hd.Tipo = 1;
+    StoreTableRecord("HABDEF", hd);
+    SyncCatalog().WaitForNotices();
+    const uint16_t k20 = Day(20, 12, 2026);
+    {
+        OwnCursor hp("HPFECHA");
+        hp->Clear();
+        HP_RECORD& day = hp->Rec<HP_RECORD>();
+        day.Estado = ' ';
+        day.Fecha = k20;
+        int k = 0;
+        for (int16_t room = 102; room <= 400; ++room) day.Slots[k++].Habitacion = room;  // 101 missing
+        day.Slots[k].Habitacion = 500;
+        day.Slots[k].Localizador = kEstancia;
+        day.Slots[k].Estado = 4;
+        ASSERT_EQ(k, 299);
+        ASSERT_TRUE(hp->Add());
+    }
+    ASSERT_EQ(Run(), 0);
+    const HP_RECORD day = Planning(k20);
+    EXPECT_EQ(+day.Slots[299].Habitacion, 500);
+    EXPECT_EQ(+day.Slots[299].Localizador, kEstancia);
+    EXPECT_THAT(LogLines(), Contains(HasSubstr("lleno")));
+}
+
 // A day another workstation changes after the task read it stops the task with the message; the
 // other workstation's change stays.
 TEST_F(PlanningRecalcTest, ADayChangedElsewhereMeanwhileStopsTheTask)

@@ -221,7 +221,7 @@ struct Task {
 const std::vector<Task>& Tasks()
 {
     static const std::vector<Task> tasks{
-        {"Planning", 30, RecalcularPlanning, {"HCFECHA", "HPFECHA", "EGRE"}},
+        {"Planning", 30, [](TRecoverProgress& p) { return RecalcularPlanning(p); }, {"HCFECHA", "HPFECHA", "EGRE"}},
         {"RackHistory", 30, RecuperarPlanningHistorico, {"HPFECHA", "HPFECHA", "EDFETI", "HCFECHA", "EGRE"}},
         {"Cobros", 30, RecalcularCobros, {"FANUMERO", "TAFECHA", "PAFAFE"}},
         {"Caja", 10, RecalcularCaja, {"LRFECHA", "LCFECHA", "LDFECHA"}},

@@ -5,6 +5,8 @@
 // over the record as read, so a record changed at another workstation meanwhile stops the task
 // (9017). 0 or the first failure, reported by the cursor layer.
 #pragma once
+#include <cstdint>
+#include <functional>
 
 class TRecoverProgress;
 
@@ -12,7 +14,9 @@ class TRecoverProgress;
 // their booking no longer covers them; tonight's blocks of the days from the business date on
 // rebuilt (days left with no occupant deleted); last night's blocks re-linked on every day up to
 // the business date and cleared after it.
-[[nodiscard]] int RecalcularPlanning(TRecoverProgress& progress);
+// `leido` (tests) runs after each HABOCU record of the cleaning is read, before it is written.
+[[nodiscard]] int RecalcularPlanning(TRecoverProgress& progress,
+                                     const std::function<void(int16_t habitacion, uint16_t anyo)>& leido = {});
 
 // For the days before the business date: HABPLAN's occupants into HABOCU, the room-day records
 // into HABOCU's free nights (a record whose night another booking holds loses its room), then

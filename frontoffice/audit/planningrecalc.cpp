@@ -1,5 +1,6 @@
 // The planning rebuilt from the rooms' occupation (HABOCU) and the booking headers.
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -70,7 +71,9 @@ void VaciarNoche(HpSlot& s)
 
 class TPlanningRecalc {
 public:
-    explicit TPlanningRecalc(TRecoverProgress& progress) : progress_(progress) {}
+    TPlanningRecalc(TRecoverProgress& progress, const std::function<void(int16_t, uint16_t)>& leido)
+        : progress_(progress), leido_(leido)
+    {}
     int Execute();
 
 private:
@@ -82,6 +85,7 @@ private:
     bool EnlazarDia(HP_RECORD& day, const HP_RECORD& prev);
 
     TRecoverProgress& progress_;
+    const std::function<void(int16_t, uint16_t)>& leido_;
     const uint16_t bd_ = BusinessDate();
     const uint16_t y0_ = FirstDayOfYear(bd_);
     OwnCursor hc_{"HCFECHA"};
@@ -105,6 +109,7 @@ int TPlanningRecalc::Execute()
         const uint16_t year = hc_->Rec<HC_RECORD>().Anyo;
         std::vector<helpers::CountedBlock> list;
         for (; ok && hc_->Rec<HC_RECORD>().Anyo == year; ok = hc_->Next()) {
+            if (leido_) leido_(hc_->Rec<HC_RECORD>().Habitacion, year);
             if (LimpiarHabOcu(hc_->Rec<HC_RECORD>()))
                 if (const int rc = Grabar(*hc_, false); rc != 0) return rc;
             if (cabeceras_.Fallo != 0) return cabeceras_.Fallo;
@@ -298,8 +303,8 @@ bool TPlanningRecalc::EnlazarDia(HP_RECORD& day, const HP_RECORD& prev)
 
 }  // namespace
 
-int RecalcularPlanning(TRecoverProgress& progress)
+int RecalcularPlanning(TRecoverProgress& progress, const std::function<void(int16_t, uint16_t)>& leido)
 {
-    TPlanningRecalc run(progress);
+    TPlanningRecalc run(progress, leido);
     return run.Execute();
 }

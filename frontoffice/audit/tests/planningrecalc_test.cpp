@@ -417,6 +417,29 @@ TEST_F(RackHistoryTest, MakesThePastsThreeRecordsOfANightAgree)
     EXPECT_THAT(Messages(), IsEmpty());
 }
 
+// A HABOCU record another workstation changes after the cleaning read it stops the task with the
+// message; the other workstation's change stays.
+TEST_F(PlanningRecalcTest, AnOccupationChangedElsewhereWhileCleaningStopsTheTask)
+{
+    Occupy(102, Day(20, 12, 2026), Day(22, 12, 2026), 99);  // no such booking: cleaned
+    PlanningStepper progress;
+    const auto theirs = [&](int16_t room, uint16_t year) {
+        if (room != 102) return;
+        TDbIndex& ix = SecondWorkstation().DbCatalog().Index("HCFECHA");
+        ix.Clear();
+        ix.Rec<HC_RECORD>().Habitacion = room;
+        ix.Rec<HC_RECORD>().Anyo = year;
+        ASSERT_TRUE(ix.Find());
+        ix.Rec<HC_RECORD>().Localizador[0] = 555;
+        ASSERT_TRUE(ix.Update());
+    };
+    EXPECT_EQ(RecalcularPlanning(progress, theirs), recordstore::kChanged);
+    EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
+    const HC_RECORD r = Occupation(102, kYear);
+    EXPECT_EQ(+r.Localizador[0], 555);
+    EXPECT_EQ(+r.Localizador[Day(20, 12, 2026) - kYear], 99);
+}
+
 // A HABOCU record another workstation changes while the task holds its year stops the task with
 // the message; the other workstation's change stays.
 TEST_F(RackHistoryTest, AnOccupationChangedElsewhereMeanwhileStopsTheTask)

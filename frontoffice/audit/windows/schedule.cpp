@@ -6,7 +6,9 @@
 
 #include "frontoffice/audit/rackdatechange.h"
 #include "frontoffice/audit/windows/bookingthreads.h"
+#include "frontoffice/audit/windows/cobrosthreads.h"
 #include "frontoffice/audit/windows/housekeepingthreads.h"
+#include "frontoffice/audit/windows/planningthreads.h"
 #include "frontoffice/audit/windows/rackthreads.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/client/owncursor.h"
@@ -131,4 +133,6 @@ void RegisterAuditClasses()
     RegisterHousekeepingTasks();
     RegisterRackTasks();
     RegisterBookingRepairTasks();
+    RegisterPlanningTasks();
+    RegisterCobrosTasks();
 }

@@ -3,7 +3,13 @@
 
 #include <memory>
 
+#include "frontoffice/config/fijosform.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/menuarea.h"
+
 #include "frontoffice/listings/engine/factlist.h"
+#include "frontoffice/listings/engine/listauto.h"
+#include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/listingrun.h"
 
@@ -25,10 +31,18 @@ void RegisterFactList()
         "TFactList", [] { return std::make_unique<TFactList>(); }, std::move(inputs));
 }
 
+// The main window's start-up task: the default listing rights of an empty LISTAUTO.
+class TListAutoDefaults : public TObject, public TStartTask {
+public:
+    void Run(bool onlyMissing) override { (void)SetListAutoDefaults(onlyMissing); }  // failures reported
+};
+
 }  // namespace
 
 void RegisterListingClasses()
 {
     RegisterListingOutput();
     RegisterFactList();
+    ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
+    FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
 }

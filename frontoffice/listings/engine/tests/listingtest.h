@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,10 +16,12 @@
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/tablesetup.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/listingfile.h"
@@ -92,6 +95,26 @@ protected:
         StoreTableRecord("AGTABLA", at);
         EXPECT_EQ(RebuildAgNombre(), 0);
         return ag;
+    }
+
+    // The general data with exactly these option flags on (the own agency kept).
+    void SetOpciones(std::initializer_list<int> on)
+    {
+        GD_RECORD gd{};
+        gd.Numero = 1;
+        gd.AgenciaPropia = kAgenciaPropia;
+        for (int n : on) SetOpcion(gd, n, true);
+        StoreTableRecord("GENDAT", gd);
+    }
+    // An operator (OPERADOR) with his rights mask.
+    void AddOperador(int32_t numero, int32_t derechos, bool soloLectura = false)
+    {
+        OP_RECORD op{};
+        op.Numero = numero;
+        (void)op.Nombre.SetText("Operador " + std::to_string(numero));
+        op.Derechos = derechos;
+        op.SoloLectura = soloLectura;
+        StoreTableRecord("OPERADOR", op);
     }
 
     // Runs the listing here onto a page recorder: every printed line, pages one after the other.

@@ -195,7 +195,6 @@ TEST_F(TLaPanelTest, DefaultsAfterTheQuestionRewriteEveryRecordButNotOnAReadOnly
     testhelp::Click(*page->DefaultButton);
     EXPECT_EQ(SyncCatalog().Table("LISTAUTO").Count(), 1);  // "No" changes nothing
 
-
     Application->OnModalForm = [&](TForm& f) {
         ++asked;
         testhelp::Click(*testhelp::Find(f, "Si"));

@@ -24,7 +24,7 @@ public:
     explicit TLaPanel(TComponent* owner);
     void SetupComponent() override;
     void Resize() override;
-    void ShowRecord(int32_t listing) override;  // a listing without record shows all zero
+    void ShowRecord(int32_t listing) override;  // a listing without record shows its default class
     void PopupMenuOnClick(TObject*) override {}
     // Stores the shown record over the one read (compare-and-set): a record changed at another
     // workstation meanwhile is refused (9017) and reported.

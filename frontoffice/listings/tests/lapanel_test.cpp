@@ -107,7 +107,8 @@ TEST_F(TLaPanelTest, TheClassBoxesExcludeEachOtherAsTheMaskSays)
     TLaPanel* page = Open();
     Choose(*page, 12);
     EXPECT_EQ(page->NameEdit->Caption(), "Facturas");
-    EXPECT_THAT(Checked(*page), testing::ElementsAre("Nunca"));  // no record yet
+    EXPECT_THAT(Checked(*page), testing::ElementsAre("Facturación"));  // no record yet: its default class
+    EXPECT_EQ(page->Mask(), 1);
     struct Step {
         const char* clase;
         int32_t mask;
@@ -132,22 +133,23 @@ TEST_F(TLaPanelTest, ASavedRecordIsReadBackAndShown)
     SetOpciones({kLaOptListadosPorOperador});
     TLaPanel* page = Open();
     EXPECT_TRUE(page->OpPanel->Visible());
-    Choose(*page, 90);
+    Choose(*page, 2);  // "Siempre" by default
+    EXPECT_THAT(Checked(*page), testing::ElementsAre("Siempre"));
     Press(*page, "Recepción");
     Press(*page, "Contabilidad");
     page->SaveRecord();
     EXPECT_EQ(page->LastSaveResult(), 0);
     LA_RECORD la{};
-    ASSERT_TRUE(Stored(90, la));
+    ASSERT_TRUE(Stored(2, la));
     EXPECT_EQ(+la.Derechos, 6);
     Choose(*page, 12);
-    Choose(*page, 90);
+    Choose(*page, 2);
     EXPECT_THAT(Checked(*page), testing::ElementsAre("Contabilidad", "Recepción"));
     // Saved again over the record it has just stored.
     Press(*page, "Siempre");
     page->SaveRecord();
     EXPECT_EQ(page->LastSaveResult(), 0);
-    ASSERT_TRUE(Stored(90, la));
+    ASSERT_TRUE(Stored(2, la));
     EXPECT_EQ(+la.Derechos, -17);
     EXPECT_THAT(Messages(), IsEmpty());
 }

@@ -51,6 +51,7 @@ std::vector<int32_t> DefineFormIds(const TLongIntList& list)
 
 class TDefineFormTest : public ListingTest {
 protected:
+    explicit TDefineFormTest(Store store = Store::Embedded) : ListingTest(store) {}
     void TearDown() override
     {
         form_.reset();
@@ -190,8 +191,17 @@ TEST_F(TDefineFormTest, AReadOnlyOperatorSavesNothing)
     EXPECT_EQ(line_->SelectedIds().Count(), 9);
 }
 
+namespace {
+
+class TDefineFormStoresTest : public TDefineFormTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TDefineFormStoresTest() : TDefineFormTest(GetParam()) {}
+};
+
+}  // namespace
+
 // The dialog writes over the choice as it read it, never over a newer one.
-TEST_F(TDefineFormTest, AChoiceChangedAtTheSecondWorkstationIsNotOverwritten)
+TEST_P(TDefineFormStoresTest, AChoiceChangedAtTheSecondWorkstationIsNotOverwritten)
 {
     struct Case {
         const char* name;
@@ -215,6 +225,10 @@ TEST_F(TDefineFormTest, AChoiceChangedAtTheSecondWorkstationIsNotOverwritten)
         EXPECT_THAT(Saved(), ElementsAre(19));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TDefineFormStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 TEST_F(TDefineFormTest, RunsAsAModalDialog)
 {

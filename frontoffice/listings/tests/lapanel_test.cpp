@@ -39,9 +39,11 @@ constexpr int kLaOptListadosPorOperador = 73;
 
 class TLaPanelTest : public ListingTest {
 protected:
+    explicit TLaPanelTest(Store store = Store::Embedded) : ListingTest(store) {}
     void SetUp() override
     {
         ListingTest::SetUp();
+        if (IsSkipped()) return;
         static std::once_flag registered;
         std::call_once(registered, RegisterListingClasses);
         form_ = CreateUnique<TForm>(nullptr);
@@ -154,8 +156,17 @@ TEST_F(TLaPanelTest, ASavedRecordIsReadBackAndShown)
     EXPECT_THAT(Messages(), IsEmpty());
 }
 
+namespace {
+
+class TLaPanelStoresTest : public TLaPanelTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TLaPanelStoresTest() : TLaPanelTest(GetParam()) {}
+};
+
+}  // namespace
+
 // The page writes over the record as it showed it, never over a newer one.
-TEST_F(TLaPanelTest, ARecordChangedAtTheSecondWorkstationIsNotOverwritten)
+TEST_P(TLaPanelStoresTest, ARecordChangedAtTheSecondWorkstationIsNotOverwritten)
 {
     ASSERT_EQ(SetListAutoDefaults(true), 0);
     TLaPanel* page = Open();
@@ -179,6 +190,10 @@ TEST_F(TLaPanelTest, ARecordChangedAtTheSecondWorkstationIsNotOverwritten)
     ASSERT_TRUE(Stored(12, la));
     EXPECT_EQ(+la.Derechos, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TLaPanelStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 TEST_F(TLaPanelTest, DefaultsAfterTheQuestionRewriteEveryRecordButNotOnAReadOnlyPage)
 {

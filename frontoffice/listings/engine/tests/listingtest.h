@@ -33,11 +33,14 @@
 
 class ListingTest : public FrontOfficeTest {
 protected:
+    explicit ListingTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
+
     static constexpr int16_t kAgenciaPropia = 1;
 
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster here
         StartHelpers();
         SetToday(Day(14, 12, 2026));
         SetTime(9, 30);

@@ -101,7 +101,7 @@ bool StartFacturasPendientes(int16_t agencia)
     auto run = CreateListingOrSay("TFactList");
     if (!run) return false;
     run->SetValue("listado", kListadoFacturas);
-    run->SetValue("tipo", 0);        // every kind of invoice
+    run->SetValue("tipo", 5);        // every series, the alternative numbering too
     run->SetValue("pendientes", 1);  // pending at the date
     run->SetValue("fecha", BusinessDate());
     run->SetValue("agenciadesde", agencia);

@@ -437,7 +437,7 @@ TEST_F(TReFormTest, FactPendientesStartsTheInvoiceListingOfTheAgencyAtTheBusines
     EXPECT_TRUE(runs[0].preview);
     const std::map<std::string, int64_t, std::less<>> expected{
         {"agenciadesde", 7}, {"agenciahasta", 7}, {"fecha", Day(14, 12, 2026)}, {"listado", 12}, {"opcion", 0},
-        {"pendientes", 1},   {"tipo", 0},         {"ultimapagina", 1},
+        {"pendientes", 1},   {"tipo", 5},         {"ultimapagina", 1},
     };
     EXPECT_EQ(runs[0].values, expected);
 

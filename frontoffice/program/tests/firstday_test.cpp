@@ -1,4 +1,4 @@
-// A hotel's first day through the program as it starts: configuration, relations, a booking, its
+// A hotel's first day through the program as it starts: configuration, the listing rights written at start-up, relations, a booking, its
 // room and check-in, an extra, the invoice with its cash collection, the cash closing and the next
 // morning's date change and a recovery task support asks for; once more with a second workstation changing the booking meanwhile.
 #include <gtest/gtest.h>
@@ -20,7 +20,10 @@ protected:
 
 TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
 {
-    const int32_t localizador = UpToTheBooking();
+    ConfigureHotel();
+    ListingRights();
+    AddAgencyAndClient();
+    const int32_t localizador = NewBooking();
     ASSERT_NE(localizador, 0);
     AssignRoomAndCheckIn(localizador);
     ChargeExtra(localizador);

@@ -43,6 +43,7 @@
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/libcier.h"
+#include "frontoffice/client/records/listauto.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/tiva.h"
@@ -60,6 +61,7 @@
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/controls/sortlistbox.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/program.h"
@@ -74,6 +76,7 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/lapanel.h"
 #include "frontoffice/main/conversions.h"
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/main.h"
@@ -358,6 +361,21 @@ void ProgramTest::ConfigureHotel()
     EXPECT_TRUE(OptPreAsignacion());
     EXPECT_TRUE(OptLibroDeCaja());
     EXPECT_TRUE(OptFacturasEnCaja());
+}
+
+// The start-up wrote every listing's default rights (the main window's task by class name, on
+// the start-up's worker connection): "Facturas" for invoicing, "Accesos" for data protection.
+void ProgramTest::ListingRights()
+{
+    const auto rights = TableRecords<LA_RECORD>("LISTAUTO");
+    ASSERT_EQ(rights.size(), 93u);
+    const auto mask = [&](int32_t listing) {
+        const auto it = std::find_if(rights.begin(), rights.end(), [&](const LA_RECORD& la) { return la.Numero == listing; });
+        return it == rights.end() ? -1 : +it->Derechos;
+    };
+    EXPECT_EQ(mask(12), 1);
+    EXPECT_EQ(mask(90), 16);
+    EXPECT_EQ(mask(1), -17);
 }
 
 // "Relaciones" on a new install: the default rights keep "Mant. agencias" and "Mant. empresas" at

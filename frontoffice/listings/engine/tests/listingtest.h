@@ -1,0 +1,148 @@
+// The fixture of the listings' tests: the front-office test kit with the hotel's general data (its
+// own agency 1), the business date 14-12-2026 (DETDIA) on the clock's day, one open VAT period
+// (TIVA), agencies added to AGENCIA and AGTABLA with AGNOMBRE rebuilt, and a listing's Execute run
+// on the test's thread onto the recording page output or into a CSV file read back.
+#pragma once
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/operador.h"
+#include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/tablesetup.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/engine/listingfile.h"
+#include "frontoffice/listings/engine/listthread.h"
+#include "frontoffice/listings/engine/pageoutput.h"
+#include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/testkit/filetext.h"
+
+class ListingTest : public FrontOfficeTest {
+protected:
+    explicit ListingTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
+
+    static constexpr int16_t kAgenciaPropia = 1;
+
+    void SetUp() override
+    {
+        FrontOfficeTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster here
+        StartHelpers();
+        SetToday(Day(14, 12, 2026));
+        SetTime(9, 30);
+        ASSERT_EQ(SetIniEntry(inikey::name, "Hotel Sol"), 0);
+        GD_RECORD gd{};
+        gd.Numero = 1;
+        gd.AgenciaPropia = kAgenciaPropia;
+        StoreTableRecord("GENDAT", gd);
+        DT_RECORD dt{};
+        dt.Numero = 1;
+        dt.Fecha = Day(14, 12, 2026);
+        StoreTableRecord("DETDIA", dt);
+        TV_RECORD tv{};
+        tv.Numero = 1;
+        tv.UltimoDia = 65535;
+        tv.Porcentaje[0] = 4;
+        tv.Porcentaje[1] = 10;
+        tv.Porcentaje[2] = 21;
+        StoreTableRecord("TIVA", tv);
+        previousChooser_ = SetFileChooser([this](const TFileRequest&) {
+            std::ofstream(ListingFilePath(outputFile_)).flush();
+            return outputFile_;
+        });
+    }
+    void TearDown() override
+    {
+        SetFileChooser(previousChooser_);
+        FrontOfficeTest::TearDown();
+    }
+
+    // Stores rec as one record of a replicated table and waits until it is in the table.
+    template <typename R> void StoreTableRecord(const char* table, R rec)
+    {
+        rec.Estado = ' ';
+        TSyncTable& t = SyncCatalog().Table(table);
+        t.Rec<R>() = rec;
+        ASSERT_EQ(t.Add(), 0) << table;
+    }
+
+    // An agency in AGENCIA and in AGTABLA (name, price mode, tax id copied as the agency form
+    // copies them); AGNOMBRE is rebuilt. Its record.
+    AG_RECORD AddAgencia(int16_t numero, std::string_view nombre, std::string_view cif = "", uint8_t precioModo = 0,
+                         std::string_view poblacion = "", std::string_view telefono = "")
+    {
+        AG_RECORD ag = Agency(numero, nombre, cif);
+        ag.PrecioModo = precioModo;
+        (void)ag.Poblacion.SetText(poblacion);
+        (void)ag.Telefono.SetText(telefono);
+        EXPECT_NE(Add(ag), 0);
+        AT_RECORD at{};
+        at.Numero = numero;
+        (void)at.Nombre.SetText(nombre);
+        at.PrecioModo = precioModo;
+        (void)at.Cif.SetText(cif);
+        StoreTableRecord("AGTABLA", at);
+        EXPECT_EQ(RebuildAgNombre(), 0);
+        return ag;
+    }
+
+    // The general data with exactly these option flags on (the own agency kept).
+    void SetOpciones(std::initializer_list<int> on)
+    {
+        GD_RECORD gd{};
+        gd.Numero = 1;
+        gd.AgenciaPropia = kAgenciaPropia;
+        for (int n : on) SetOpcion(gd, n, true);
+        StoreTableRecord("GENDAT", gd);
+    }
+    // An operator (OPERADOR) with his rights mask.
+    void AddOperador(int32_t numero, int32_t derechos, bool soloLectura = false)
+    {
+        OP_RECORD op{};
+        op.Numero = numero;
+        (void)op.Nombre.SetText("Operador " + std::to_string(numero));
+        op.Derechos = derechos;
+        op.SoloLectura = soloLectura;
+        StoreTableRecord("OPERADOR", op);
+    }
+
+    // Runs the listing here onto a page recorder: every printed line, pages one after the other.
+    std::vector<std::string> RunPrinted(TListThread& listing, int linesPerPage = 60)
+    {
+        TPageRecorder recorder(linesPerPage);
+        listing.PrintList().SetOutputMaker(recorder.Maker());
+        listing.Run();
+        pages_ = recorder.PageCount();
+        std::vector<std::string> lines;
+        for (const auto& page : recorder.Pages()) lines.insert(lines.end(), page.begin(), page.end());
+        return lines;
+    }
+    // Runs the listing here into a CSV file: the file's bytes.
+    std::string RunToFile(TListThread& listing)
+    {
+        listing.SetToFile(true);
+        EXPECT_EQ(listing.FileName(), outputFile_);
+        listing.Run();
+        return FileText(ListingFilePath(outputFile_));
+    }
+
+    std::string outputFile_ = "LISTADO.CSV";
+    int pages_ = 0;
+
+private:
+    TFileChooser previousChooser_;
+};

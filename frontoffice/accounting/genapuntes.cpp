@@ -275,8 +275,8 @@ int TGenApuntes::Generar()
         for (const std::string& e : Cuentas.Errores)
             if (vistos.insert(e).second) textos.push_back(e);
         salida_.Errores(textos);
+        DescartarContabilidad();  // the lock goes before anyone waits on the message
         salida_.Mensaje(kTextoAsientosErroneos);
-        DescartarContabilidad();
         return kExportacionConErrores;
     }
     TMarcas marcas(*this);

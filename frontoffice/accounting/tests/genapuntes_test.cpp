@@ -20,6 +20,7 @@
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/fechas.h"
+#include "libraries/testkit/testpaths.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -422,9 +423,10 @@ protected:
         }
     }
     // A received invoice of 100,00 + 21 % and 50,00 + 10 %, dated `factura`, paid on `pago`.
-    int32_t Recibida(uint16_t factura, uint16_t pago, int32_t proveedor = 30, int32_t hora = 1000)
+    int32_t Recibida(uint16_t factura, uint16_t pago, int32_t proveedor = 30, int32_t hora = 1000, int32_t forma = 0)
     {
         LC_RECORD c{};
+        c.FormaPago = forma;
         c.Fecha = pago;
         c.Hora = hora;
         c.Proveedor = proveedor;
@@ -480,6 +482,23 @@ TEST_F(GeneracionDiariaTest, AReceivedInvoicePaidTheSameDayIsOneEntryAndPaidLate
         for (const APUNTE_RECORD& l : a.lineas) EXPECT_EQ(+l.Fecha, d10);  // the invoice's date
     EXPECT_EQ(+salida_.asientos[2].lineas[0].Asiento, 3);
     for (int32_t recno : {mismoDia, despues}) EXPECT_EQ(+Stored<LC_RECORD>("LIBCAJA", recno).FechaContable, TodaysDate());
+}
+
+// A day-by-day run for KS-CONTA: a collection by bank, a received invoice paid the same day and one
+// paid by card the next day, against the file written from the program's line layout.
+TEST_F(GeneracionDiariaTest, ADayByDayRunWritesTheJournalFileOfItsProgram)
+{
+    cx_.Programa = 2;
+    GuardarContaux();
+    const uint16_t d10 = Day(10, 12, 2026), d11 = Day(11, 12, 2026);
+    TA_RECORD t = Cobro(d10, 1, 1000);
+    t.Banco = kBanco;
+    GuardarFichero("TALONES", t);
+    Recibida(d10, d10, 30, 1000);
+    Recibida(d10, d11, 30, 2000, kTarjeta);
+    ASSERT_EQ(Generar(d11, false, d10), 0);
+    EXPECT_EQ(FileText(carpeta_ / "APUNTES.DAT"),
+              FileText(std::filesystem::path(TestPath("accounting-golden")) / "kscontadiario" / "APUNTES.DAT"));
 }
 
 TEST_F(GeneracionDiariaTest, ASupplierWithoutAccountIsAnErrorAndNothingIsStamped)

@@ -1,6 +1,7 @@
 // The generation of accounting entries: settings, passes, collection, payment and received-invoice
 // entries, the entry listing and the documents' marks.
 #include "frontoffice/accounting/genapuntes.h"
+#include "frontoffice/accounting/genapuntes_p.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,38 +35,12 @@
 #include "libraries/recordstore/writegroup.h"
 #include "platform/qx/maskedit.h"
 
+using namespace genapuntes;
+
 namespace {
-
-constexpr int32_t kBloqueLectura = 500;  // rows per read-ahead block of the passes
-
-// Walks `indice` from the key of `desde` to the key of `hasta` in read-ahead blocks; `f(record,
-// recno)` returns false to stop. 0, or the failure of a read.
-template <typename R, typename F> int Recorrer(const char* indice, const R& desde, const R& hasta, F&& f)
-{
-    OwnCursor ix(indice);
-    ix->Clear();
-    ix->ReadAhead = true;
-    ix->BlockSize = kBloqueLectura;
-    ix->Rec<R>() = desde;
-    ix->Rec2<R>() = hasta;
-    for (bool mas = ix->Search(); mas; mas = ix->Next())
-        if (!f(ix->Rec<R>(), ix->RecNo)) return 0;
-    return IsNoRecord(ix->Result) ? 0 : ix->Result;
-}
-
-// The record of a replicated table; false when there is none.
-template <typename R> bool LeerTabla(const char* tabla, int32_t numero, R& rec)
-{
-    OwnTable t(tabla);
-    if (!t->Find(numero)) return false;
-    rec = t->Rec<R>();
-    return true;
-}
 
 // 'A'..'Z' and 'a'..'z' stay; anything else gives the default letter.
 char Letra(char c, char porDefecto) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : porDefecto; }
-
-template <std::size_t N> void Poner(PStr<N>& campo, std::string_view texto) { campo.SetTextCut(texto); }
 
 std::string DocumentoCobro(const TA_RECORD& t)
 {
@@ -233,6 +208,9 @@ int TGenApuntes::Preparar()
     cobros_.clear();
     caja_.clear();
     multiples_ = OptMultiplesSociedades();
+    gd_ = GD_RECORD{};
+    (void)LeerTabla("GENDAT", 1, gd_);
+    extrasAvisados_.clear();
 
     TParametrosContables p = ParametrosContaux(Aux, GetIniEntry(inikey::localdata), FechaAsiento != 0 ? FechaAsiento : Hasta);
     // The insert digit only with a text, a position inside the account and "Ident. clientes".
@@ -296,7 +274,7 @@ bool TGenApuntes::SerieExportada(char serie, bool repeticion) const
 void TGenApuntes::FacturaDelPase(const FA_RECORD& f)
 {
     if (EntradaFactura) EntradaFactura(*this, f);
-    else Error("Factura " + GetNumeroFactura(f) + ": no se puede generar su asiento");
+    else AsientoFactura(f);
 }
 
 void TGenApuntes::UltimoCobro()
@@ -460,7 +438,7 @@ void TGenApuntes::AsientoCobroAgencia(const TA_RECORD& t)
     }
     const std::string concepto = Acumulado ? Cabecera : "PAGOS AGENCIA " + MaskEdit(int32_t{t.Agencia}, "IZZZ9");
     APUNTE_RECORD l{};
-    Poner(l.Cuenta, cuentaAgencia);
+    PonerRaw(l.Cuenta, cuentaAgencia);
     l.Fecha = Acumulado ? FechaAsiento : t.Fecha;
     Poner(l.Concepto, concepto);
     l.Asiento = static_cast<uint16_t>(NumAsiento);
@@ -508,7 +486,7 @@ void TGenApuntes::AsientoCobroAgencia(const TA_RECORD& t)
         if (cuentaBanco.empty() && t.EnRecepcion == 0) Error("Falta cuenta contable de banco  ");
     }
     if (t.EnRecepcion == 0) {
-        Poner(ultima().Cuenta, cuentaBanco);
+        PonerRaw(ultima().Cuenta, cuentaBanco);
         ultima().Debe = t.Importe;
     } else {
         if (t.FormaPago != 0) {
@@ -520,14 +498,14 @@ void TGenApuntes::AsientoCobroAgencia(const TA_RECORD& t)
                 cuenta = tc.Cuenta.Raw();
                 if (cuenta.empty()) Error("Falta cuenta contable de tarjeta " + tc.Nombre.Text());
             }
-            Poner(ultima().Cuenta, cuenta);
+            PonerRaw(ultima().Cuenta, cuenta);
             ultima().Debe = Importe32(int64_t{t.Importe} - t.ImporteContado, documento);
         }
         if (t.ImporteContado != 0 || t.FormaPago == 0) {
             APUNTE_RECORD contado = ultima();
             const std::string cuenta = Cuentas.GetCuentaConta(kCuentaContado);
             if (cuenta.empty()) Error("Falta cuenta contable de cobros");
-            Poner(contado.Cuenta, cuenta);
+            PonerRaw(contado.Cuenta, cuenta);
             contado.Debe = t.ImporteContado != 0 ? t.ImporteContado : t.Importe;
             Anadir(contado);
         }
@@ -559,29 +537,29 @@ void TGenApuntes::AsientoPagoFactura(const FA_RECORD& f, int32_t pendiente, int3
     Poner(l.Codigo, CodigoApunte(TLineaAsiento::PagoFacturaA3, Programa));
 
     APUNTE_RECORD titular = l;
-    Poner(titular.Cuenta,
-          f.TipoPagador == 'E' ? Cuentas.GetCuentaEmpresa(f.Pagador) : Cuentas.GetCuentaAgencia(numero, f.Agencia));
+    PonerRaw(titular.Cuenta,
+             f.TipoPagador == 'E' ? Cuentas.GetCuentaEmpresa(f.Pagador) : Cuentas.GetCuentaAgencia(numero, f.Agencia));
     titular.Haber = f.Neto;
     titular.Numero = SecFactura;
     Anadir(titular);
 
     APUNTE_RECORD pago = l;
-    Poner(pago.Cuenta, CuentaPago(f.FormaPago, documento, true));
+    PonerRaw(pago.Cuenta, CuentaPago(f.FormaPago, documento, true));
     int64_t debe = OptFacturasDePrepagos() ? int64_t{f.Neto} : int64_t{f.Neto} - pendiente;
     const bool conContado = f.FormaPago != 0 && f.ImporteFormaPago != 0;
     if (conContado) debe -= f.ImporteFormaPago;
     pago.Debe = Importe32(debe, documento);
     Anadir(pago);
-    Poner(r->PagoCuenta[0], pago.Cuenta.Raw());
+    PonerRaw(r->PagoCuenta[0], pago.Cuenta.Raw());
     r->PagoImporte[0] = pago.Debe;
     if (conContado) {
         APUNTE_RECORD contado = l;
         const std::string cuenta = Cuentas.GetCuentaConta(kCuentaContado);
         if (cuenta.empty()) Error("Falta cuenta contable de contado");
-        Poner(contado.Cuenta, cuenta);
+        PonerRaw(contado.Cuenta, cuenta);
         contado.Debe = f.ImporteFormaPago;
         Anadir(contado);
-        Poner(r->PagoCuenta[1], contado.Cuenta.Raw());
+        PonerRaw(r->PagoCuenta[1], contado.Cuenta.Raw());
         r->PagoImporte[1] = contado.Debe;
     }
     if (registro) return;
@@ -610,7 +588,7 @@ void TGenApuntes::LineaRecibida(const LC_RECORD& c, const std::string& cuenta, i
 {
     APUNTE_RECORD l{};
     l.Fecha = c.FechaFactura;
-    Poner(l.Cuenta, cuenta);
+    PonerRaw(l.Cuenta, cuenta);
     Poner(l.Concepto, c.Concepto.Text());
     l.Asiento = static_cast<uint16_t>(NumAsiento);
     l.Debe = debe;

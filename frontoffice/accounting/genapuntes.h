@@ -9,9 +9,11 @@
 //     gen.Hasta = day;                       // and Desde, FechaAsiento, ImprimirTodo, Repetir
 //     int rc = gen.Generar();                // on the calling thread's connection
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +22,15 @@
 #include "frontoffice/accounting/resolucioncuentas.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/talones.h"
 
 struct ASIENTO_RECORD;
+struct TRegistrosFactura;
+
+inline constexpr int kConceptosTabla = 20;  // income concepts 1..20
+inline constexpr int kClasesIvaTabla = 5;   // VAT classes 0..4
 
 // Texts of the run.
 inline constexpr const char* kTextoGenerandoApuntes = "Ya se está generando apuntes";
@@ -51,8 +58,8 @@ public:
     uint16_t FechaAsiento = 0;  // date of an accumulated entry's lines
     bool ImprimirTodo = false;  // list every entry, not only the unbalanced ones
     bool Repetir = false;       // mode 'R'
-    // The entry of an issued invoice the passes meet (the invoice is given as read). Without one,
-    // an invoice puts the run in error.
+    // Another entry for the issued invoices the passes meet (the invoice as read); without one,
+    // AsientoFactura.
     std::function<void(TGenApuntes& gen, const FA_RECORD& factura)> EntradaFactura;
 
     // Runs the generation: 0 when the files were kept and the documents marked; kExportacionOcupada
@@ -93,6 +100,14 @@ public:
     void PrintAsiento();
 
     // The entries of this run.
+    // An issued invoice's entry: holder, prepayments, collection of a cash invoice, VAT, income,
+    // commission; its 'E' record; for A3 the entry rebuilt from the record and the payment entry.
+    void AsientoFactura(const FA_RECORD& factura);
+    // The invoice's income by concept (1..20) and VAT class, its extras of another class moved.
+    using TTablaConceptos = std::array<std::array<int64_t, kClasesIvaTabla>, kConceptosTabla + 1>;
+    void DistributeConceptos(const FA_RECORD& factura, TTablaConceptos& tabla);
+    // Builds the invoice's 'E' record and hands the entry over with it.
+    void RegistroFactura(const FA_RECORD& factura, const TRegistrosFactura& registros);
     void AsientoCobroAgencia(const TA_RECORD& cobro);
     // A3's entry of an invoice's payment under the invoice entry's number `asiento`; `pendiente`:
     // the prepayment the invoice entry left. Without `registro` it is handed over with its own.
@@ -116,8 +131,15 @@ private:
     void LineaRecibida(const LC_RECORD& caja, const std::string& cuenta, int32_t debe, int32_t haber);
     void DespacharRecibida();
 
+    struct TFacturaEnCurso;
+    std::string CuentaTitular(const FA_RECORD& factura, const std::string& numero);
+    void DatosTitular(ASIENTO_RECORD& asiento, const FA_RECORD& factura, const std::string& documento);
+    void ReconstruirA3(const FA_RECORD& factura, ASIENTO_RECORD& asiento);
+
     TSalidaApuntes& salida_;
     bool multiples_ = false;
+    GD_RECORD gd_{};
+    std::set<int32_t> extrasAvisados_;       // extra charges whose missing income concept was shown
     std::map<int32_t, FA_RECORD> facturas_;  // by record number: the record as read, with its marks
     std::map<int32_t, TA_RECORD> cobros_;
     std::map<int32_t, LC_RECORD> caja_;

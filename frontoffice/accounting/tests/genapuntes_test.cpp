@@ -156,17 +156,6 @@ TEST_F(GeneracionTest, AMissingAccountKeepsNoFileAndMarksNothingUntilItIsSet)
                 UnorderedElementsAre(1, 2));
 }
 
-TEST_F(GeneracionTest, WithoutAnInvoiceEntryAnInvoiceFailsTheRun)
-{
-    const int32_t recno = Add(Factura(2600009, 'C', Day(12, 12, 2026), 1000));
-    TGenApuntes gen(salida_);
-    gen.Hasta = kGenDia;
-    EXPECT_EQ(gen.Generar(), kExportacionConErrores);
-    EXPECT_THAT(salida_.errores, ElementsAre("Factura 2600009C: no se puede generar su asiento"));
-    EXPECT_EQ(+Stored<FA_RECORD>("FACTURAS", recno).Traspaso, 0);
-    EXPECT_FALSE(HayDiario());
-}
-
 TEST_F(GeneracionTest, AFailedMarkLeavesEveryRecordAsItWasAndNoFile)
 {
     std::ofstream(carpeta_ / "XDIARIO.TXT") << "previo";

@@ -208,16 +208,18 @@ protected:
         return f;
     }
 
-    // A run with the stand-in invoice entry: it records the invoices and appends two balanced lines.
-    int Generar(uint16_t hasta, bool repetir = false, uint16_t desde = 0)
+    // A run with the stand-in invoice entry (it records the invoices and appends two balanced
+    // lines), or with the real one; every entry listed.
+    int Generar(uint16_t hasta, bool repetir = false, uint16_t desde = 0, bool suplente = true)
     {
         TGenApuntes gen(salida_);
         gen.Hasta = hasta;
         gen.Desde = desde;
         gen.Repetir = repetir;
         gen.ImprimirTodo = true;
-        gen.EntradaFactura = [this](TGenApuntes& g, const FA_RECORD& f) { EntradaSuplente(g, f); };
+        if (suplente) gen.EntradaFactura = [this](TGenApuntes& g, const FA_RECORD& f) { EntradaSuplente(g, f); };
         const int rc = gen.Generar();
+        numAsiento_ = gen.NumAsiento;
         letras_ = {gen.LetraCredito, gen.LetraContado, gen.LetraCobros};
         return rc;
     }
@@ -248,4 +250,5 @@ protected:
     std::vector<ASIENTO_RECORD> registros_;
     std::vector<bool> conRegistro_;
     std::vector<char> letras_;
+    int32_t numAsiento_ = 0;
 };

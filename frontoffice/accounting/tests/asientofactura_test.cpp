@@ -17,6 +17,7 @@
 #include "frontoffice/client/records/ccont.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/extras.h"
+#include "libraries/testkit/testpaths.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -372,4 +373,28 @@ TEST_F(AsientoFacturaTest, AnA3InvoiceIsRebuiltFromItsRegisterAndItsPaymentFollo
     }
     Asientos({grande}, kExportacionConErrores);
     EXPECT_THAT(salida_.errores, Contains("Factura 2600403T tiene 26 líneas de registro de I.V.A.; caben 25"));
+}
+
+// Three invoices through ContaPlus and A3, their journal files against files written from the
+// programs' record layouts.
+TEST_F(AsientoFacturaTest, ThreeInvoicesWriteTheJournalFilesOfContaPlusAndA3)
+{
+    FA_RECORD tarjeta = Alojamiento(2600101, 'C');
+    tarjeta.FormaPago = static_cast<int16_t>(kTarjeta);
+    tarjeta.ImporteFormaPago = 3000;
+    FA_RECORD credito = Alojamiento(2600102, 'T');
+    credito.ImporteAgencia = 11000;
+    FA_RECORD comision = Alojamiento(2600106, 'T');
+    comision.BaseComision = 1000;
+    comision.IvaComision = 210;
+    for (auto [programa, fichero] : {std::pair{8, "XDIARIO.TXT"}, {9, "SUENLACE.DAT"}}) {
+        SCOPED_TRACE(fichero);
+        Contaux(programa);
+        cx_.Diario = 3;
+        GuardarContaux();
+        Asientos({tarjeta, credito, comision});
+        EXPECT_THAT(salida_.errores, IsEmpty());
+        EXPECT_EQ(FileText(carpeta_ / fichero),
+                  FileText(std::filesystem::path(TestPath("accounting-golden")) / "tresfacturas" / fichero));
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -38,6 +39,19 @@
 using namespace genapuntes;
 
 namespace {
+
+// Adds the wall time of its scope to a sum of seconds.
+class TCronometro {
+public:
+    explicit TCronometro(double& suma) : suma_(suma), inicio_(std::chrono::steady_clock::now()) {}
+    ~TCronometro() { suma_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio_).count(); }
+    TCronometro(const TCronometro&) = delete;
+    TCronometro& operator=(const TCronometro&) = delete;
+
+private:
+    double& suma_;
+    std::chrono::steady_clock::time_point inicio_;
+};
 
 // 'A'..'Z' and 'a'..'z' stay; anything else gives the default letter.
 char Letra(char c, char porDefecto) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : porDefecto; }
@@ -79,6 +93,7 @@ struct TGenApuntes::TMarcas final : TMarcasCierre {
 
     int Escribir() override
     {
+        TCronometro c(gen.Tiempos.Marcas);
         grupo = std::make_unique<recordstore::WriteGroup>(DbEngine());
         int rc = grupo->Status();
         if (rc == 0)
@@ -91,6 +106,7 @@ struct TGenApuntes::TMarcas final : TMarcasCierre {
     }
     int Confirmar() override
     {
+        TCronometro c(gen.Tiempos.Marcas);
         const int rc = grupo->Commit();
         grupo.reset();
         return rc;
@@ -180,7 +196,10 @@ void TGenApuntes::PrintAsiento()
 
 void TGenApuntes::Despachar(ASIENTO_RECORD* registro, bool numerar)
 {
-    (void)ExportarAsiento(registro);  // a failure puts the export in error, reported once
+    {
+        TCronometro c(Tiempos.Escritura);
+        (void)ExportarAsiento(registro);  // a failure puts the export in error, reported once
+    }
     if (numerar) ++NumAsiento;
     if (ImprimirTodo || IsDescuadrado()) PrintAsiento();
 }
@@ -232,19 +251,26 @@ int TGenApuntes::Preparar()
 
 int TGenApuntes::Generar()
 {
+    Tiempos = {};
+    TCronometro total(Tiempos.Total);
     if (int rc = Preparar(); rc != 0) {
         salida_.Mensaje(rc == kExportacionAbierta || rc == kExportacionOcupada ? kTextoGenerandoApuntes : TextoContable(rc));
         return rc;
     }
-    if (Aux.AsientosDiarios == 1) {
-        PassDiario();
-    } else {
-        if (Repetir) PassRepetir();
-        else PassPendientes();
-        if (Acumulado) {
-            (void)CompactarApuntes();
-            Despachar(nullptr, false);
+    try {
+        if (Aux.AsientosDiarios == 1) {
+            PassDiario();
+        } else {
+            if (Repetir) PassRepetir();
+            else PassPendientes();
+            if (Acumulado) {
+                (void)CompactarApuntes();
+                Despachar(nullptr, false);
+            }
         }
+    } catch (...) {
+        DescartarContabilidad();  // nothing kept, the lock released, the failure goes on
+        throw;
     }
 
     if (!Cuentas.Errores.empty()) {
@@ -273,6 +299,7 @@ bool TGenApuntes::SerieExportada(char serie, bool repeticion) const
 
 void TGenApuntes::FacturaDelPase(const FA_RECORD& f)
 {
+    TCronometro c(Tiempos.Asientos);
     if (EntradaFactura) EntradaFactura(*this, f);
     else AsientoFactura(f);
 }
@@ -294,7 +321,10 @@ void TGenApuntes::CobroPendiente(TA_RECORD t, int32_t recno, uint16_t traspaso)
 {
     const bool numerar = t.Contable == 0;
     if (numerar) t.Contable = ++NumCobro;
-    AsientoCobroAgencia(t);
+    {
+        TCronometro c(Tiempos.Asientos);
+        AsientoCobroAgencia(t);
+    }
     if (traspaso != 0 && t.FechaTraspaso == 0) t.FechaTraspaso = traspaso;
     if (numerar || traspaso != 0) cobros_.emplace(recno, t);
 }
@@ -340,6 +370,7 @@ void TGenApuntes::PassRepetir()
     ta.FechaTraspaso = Hasta;
     rc = Recorrer("TATRAS", ta, ta, [&](const TA_RECORD& t, int32_t) {
         if (t.FechaTraspaso != Hasta) return false;
+        TCronometro c(Tiempos.Asientos);
         AsientoCobroAgencia(t);
         return true;
     });
@@ -393,7 +424,10 @@ void TGenApuntes::PassDiario()
             ld.FechaFactura = dia;
             rc = Recorrer("LCFAFE", ld, ld, [&](const LC_RECORD& c, int32_t recno) {
                 if (c.FechaFactura != dia) return false;
-                AsientoFacturaRecibida(c);
+                {
+                    TCronometro t(Tiempos.Asientos);
+                    AsientoFacturaRecibida(c);
+                }
                 sellar(c, recno);
                 return true;
             });
@@ -404,7 +438,10 @@ void TGenApuntes::PassDiario()
             ch.Hora = std::numeric_limits<int32_t>::max();
             rc = Recorrer("LCFECHA", cd, ch, [&](const LC_RECORD& c, int32_t recno) {
                 if (c.Fecha != dia) return false;
-                if (c.FechaFactura != 0 && c.FechaFactura != c.Fecha) AsientoPagoRecibida(c);
+                if (c.FechaFactura != 0 && c.FechaFactura != c.Fecha) {
+                    TCronometro t(Tiempos.Asientos);
+                    AsientoPagoRecibida(c);
+                }
                 sellar(c, recno);
                 return true;
             });

@@ -68,6 +68,13 @@ public:
     // kept, nothing marked); kMarcasNoGuardadas (files kept, documents not marked).
     int Generar();
 
+    // Where the last run's wall time went, in seconds: the entries' building (their writing
+    // included), the export's writing of the entries, the marks' group; the rest is the walk.
+    struct TTiempos {
+        double Total = 0, Asientos = 0, Escritura = 0, Marcas = 0;
+    };
+    TTiempos Tiempos;
+
     // The run's settings and state, for the entries.
     CX_RECORD Aux{};
     TResolucionCuentas Cuentas;  // its Errores are the run's error texts

@@ -398,3 +398,42 @@ TEST_F(AsientoFacturaTest, ThreeInvoicesWriteTheJournalFilesOfContaPlusAndA3)
                   FileText(std::filesystem::path(TestPath("accounting-golden")) / "tresfacturas" / fichero));
     }
 }
+
+TEST_F(AsientoFacturaTest, BadStoredValuesOfAnInvoiceAreErrorsNamingIt)
+{
+    CE_RECORD rara{};
+    rara.Numero = 43;
+    rara.Cuenta = 2;
+    rara.ClaseIva = 9;
+    GuardarTabla("CEXTRA", rara);
+    struct Caso {
+        int programa;
+        int32_t numero;
+        uint8_t concepto;
+        int32_t extra;  // the CEXTRA code of an extra of the invoice; 0 none
+        const char* error;
+    } casos[] = {
+        {8, 2600501, 25, 0, "Factura 2600501T: concepto 25 no válido"},
+        {3, 2600502, 25, 0, "Factura 2600502T: concepto 25 no válido"},
+        {3, 2600503, 2, 43, "Factura 2600503T: la cuenta de extra 43 tiene una clase de I.V.A. no válida"},
+        {3, 2600504, 2, 77, "Factura 2600504T: la cuenta de extra 77 no existe"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.error);
+        Contaux(c.programa);
+        FA_RECORD f = Alojamiento(c.numero, 'T');
+        f.Localizador = c.numero;
+        f.Tipos[1] = {c.concepto, 500};
+        if (c.extra != 0) {
+            FX_RECORD x{};
+            x.FX_LOCALIZADOR = c.numero;
+            x.FX_CUENTA = c.extra;
+            x.FX_IMPORTE = 500;
+            x.FX_FACTURA = c.numero;
+            x.FX_SERIE = 'T';
+            GuardarFichero("EXTRAS", x);
+        }
+        Asientos({f}, kExportacionConErrores);
+        EXPECT_THAT(salida_.errores, Contains(c.error));
+    }
+}

@@ -500,6 +500,23 @@ TEST_F(GeneracionDiariaTest, ASupplierWithoutAccountIsAnErrorAndNothingIsStamped
     EXPECT_EQ(+Stored<LC_RECORD>("LIBCAJA", recno).FechaContable, 0);
 }
 
+TEST_F(GeneracionDiariaTest, AReceivedInvoiceLineOfNoVatClassIsAnError)
+{
+    const uint16_t d10 = Day(10, 12, 2026);
+    Recibida(d10, d10);
+    LD_RECORD d{};
+    d.Fecha = d10;
+    d.Hora = 1000;
+    d.Linea = 3;
+    d.Cuenta = 60;
+    d.Importe = 100;
+    d.ClaseIva = 7;
+    GuardarFichero("LIBDET", d);
+    EXPECT_EQ(Generar(d10, false, d10), kExportacionConErrores);
+    EXPECT_THAT(salida_.errores,
+                ::testing::Contains("Factura recibida del proveedor 30 de 10-12-26: clase de I.V.A. 7 no válida"));
+}
+
 TEST_F(GeneracionDiariaTest, AnAccumulatedDayIsOneEntryHeadedByTheDay)
 {
     cx_.AsientoAcumulado = 1;

@@ -138,7 +138,7 @@ void EscribirFin(TAf& af, int programa)
 // Gives every made file of the run its final name, all or none, with the marks' group written
 // before and committed after the names (when given): after a failure before the commit (reported)
 // the previous run's files are back, the marks rolled back, and the failure returned; a failed
-// commit leaves the new files and answers kMarcasNoGuardadas.
+// commit leaves the new files and answers kMarcasNoGuardadas (reported by the caller once unlocked).
 int Conservar(TEstadoContable& st, TMarcasCierre* marcas)
 {
     std::vector<TFicheroExportacion*> ficheros;
@@ -162,11 +162,7 @@ int Conservar(TEstadoContable& st, TMarcasCierre* marcas)
         if (int rc = f->Publicar(); rc != 0) return fallo(rc, *f);
     const int rc = marcas ? marcas->Confirmar() : 0;
     for (TFicheroExportacion* f : ficheros) f->Confirmar();
-    if (rc != 0) {
-        AvisoContable(TextoContable(kMarcasNoGuardadas) + " (error " + std::to_string(rc) + ")");
-        return kMarcasNoGuardadas;
-    }
-    return 0;
+    return rc != 0 ? kMarcasNoGuardadas : 0;
 }
 
 // Ends the open export: files not kept are removed, the lock is released, the state cleared.
@@ -197,6 +193,7 @@ int Cerrar(TMarcasCierre* marcas)
     }
     const int rc = gErrores ? kExportacionConErrores : Conservar(*st, marcas);
     FinalizarExportacion();
+    if (rc == kMarcasNoGuardadas) AvisoContable(TextoContable(kMarcasNoGuardadas));  // after the unlock
     return rc;
 }
 

@@ -182,6 +182,25 @@ TEST_F(GeneracionTest, AFailedMarkLeavesEveryRecordAsItWasAndNoFile)
     }
 }
 
+TEST_F(GeneracionTest, ACommitFailingAfterTheFilesTookTheirNamesIsReportedAsSuch)
+{
+    std::ofstream(carpeta_ / "XDIARIO.TXT") << "previo";
+    const int32_t f1 = Add(Factura(2600001, 'C', Day(12, 12, 2026), 1000));
+    TGenApuntes gen(salida_);
+    gen.Hasta = kGenDia;
+    gen.EntradaFactura = [this](TGenApuntes& g, const FA_RECORD& f) {
+        EntradaSuplente(g, f);
+        FailNthWrite(2);  // the mark, then the commit
+    };
+    EXPECT_EQ(gen.Generar(), kMarcasNoGuardadas);
+    FailNthWrite(0);
+    EXPECT_NE(Diario(), "previo");  // the files are the run's
+    EXPECT_EQ(+Stored<FA_RECORD>("FACTURAS", f1).Traspaso, 0);
+    EXPECT_THAT(Messages(), ::testing::Contains(::testing::HasSubstr(
+                                "Se han generado los ficheros de apuntes, pero los documentos no se han marcado")));
+    EXPECT_FALSE(ContabilidadAbierta());
+}
+
 TEST_F(GeneracionTest, AnInvoiceChangedAtAnotherWorkstationDuringTheRunFailsItAndIsNamed)
 {
     std::ofstream(carpeta_ / "XDIARIO.TXT") << "previo";
@@ -541,6 +560,30 @@ TEST_F(GeneracionDiariaTest, AnAccumulatedDayIsOneEntryHeadedByTheDay)
     EXPECT_THAT(conceptos10, ElementsAre("FACTURACION 10-12-26"));
     EXPECT_THAT(conceptos11, UnorderedElementsAre("FACTURACION 11-12-26", "Suministros del mes de di"));
     EXPECT_EQ(salida_.asientos[0].debe, salida_.asientos[0].haber);
+}
+
+TEST_F(GeneracionTest, AnAccumulatedRunIsOneEntryOfTheEntryDate)
+{
+    cx_.AsientoAcumulado = 1;
+    GuardarContaux();
+    Add(Factura(2600051, 'C', Day(11, 12, 2026), 1000));
+    Add(Factura(2600052, 'T', Day(12, 12, 2026), 2000));
+    GuardarFichero("TALONES", Cobro(Day(12, 12, 2026), 1, 1500));
+    TGenApuntes gen(salida_);
+    gen.Hasta = kGenDia;
+    gen.FechaAsiento = Day(13, 12, 2026);
+    gen.ImprimirTodo = true;
+    gen.EntradaFactura = [this](TGenApuntes& g, const FA_RECORD& f) { EntradaSuplente(g, f); };
+    ASSERT_EQ(gen.Generar(), 0);
+    ASSERT_EQ(salida_.asientos.size(), 1u);
+    const auto& a = salida_.asientos[0];
+    EXPECT_EQ(a.debe, 4500);
+    EXPECT_EQ(a.haber, 4500);
+    for (const APUNTE_RECORD& l : a.lineas) {
+        EXPECT_EQ(+l.Fecha, Day(13, 12, 2026));
+        EXPECT_EQ(l.Concepto.Text(), "");
+        EXPECT_EQ(+l.Asiento, 1);
+    }
 }
 
 // One generation at a time: from this thread, another connection and another workstation.

@@ -17,6 +17,7 @@
 #include "frontoffice/accounting/tests/generaciontest.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/client/records/sociedad.h"
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/fechas.h"
@@ -560,6 +561,32 @@ TEST_F(GeneracionDiariaTest, AnAccumulatedDayIsOneEntryHeadedByTheDay)
     EXPECT_THAT(conceptos10, ElementsAre("FACTURACION 10-12-26"));
     EXPECT_THAT(conceptos11, UnorderedElementsAre("FACTURACION 11-12-26", "Suministros del mes de di"));
     EXPECT_EQ(salida_.asientos[0].debe, salida_.asientos[0].haber);
+}
+
+// "Multiples sociedades": one writer per company in its own folder; series 'R' and 'S' exported.
+TEST_F(GeneracionTest, EachCompanysEntriesGoToItsOwnFolder)
+{
+    Opcion(81, true);
+    for (uint32_t n : {1u, 2u}) {
+        std::filesystem::create_directories(carpeta_ / std::to_string(n));
+        SO_RECORD so{};
+        so.Numero = n;
+        ASSERT_TRUE(so.CarpetaContable.SetText((carpeta_ / std::to_string(n)).string()));
+        GuardarTabla("SOCIEDAD", so);
+    }
+    FA_RECORD primera = Factura(2600061, 'C', Day(12, 12, 2026), 1000);
+    FA_RECORD segunda = Factura(2600062, 'R', Day(12, 12, 2026), 2000);
+    segunda.Sociedad = 2;
+    Add(primera);
+    Add(segunda);
+    ASSERT_EQ(Generar(kGenDia), 0);
+    EXPECT_THAT(facturasVistas_, ElementsAre(2600061, 2600062));
+    const std::string uno = FileText(carpeta_ / "1" / "XDIARIO.TXT");
+    const std::string dos = FileText(carpeta_ / "2" / "XDIARIO.TXT");
+    EXPECT_EQ(uno.size(), 2 * 289u);  // two ContaPlus records each
+    EXPECT_EQ(dos.size(), 2 * 289u);
+    EXPECT_NE(uno.find("FACTURA 2600061C"), std::string::npos);
+    EXPECT_NE(dos.find("FACTURA 2600062R"), std::string::npos);
 }
 
 TEST_F(GeneracionTest, AnAccumulatedRunIsOneEntryOfTheEntryDate)

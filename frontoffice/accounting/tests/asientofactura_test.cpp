@@ -437,3 +437,32 @@ TEST_F(AsientoFacturaTest, BadStoredValuesOfAnInvoiceAreErrorsNamingIt)
         EXPECT_THAT(salida_.errores, Contains(c.error));
     }
 }
+
+// A3 rebuilds its VAT lines by the percentage of each register line: one that no class has exactly
+// (5.5 % kept as 6) gets no account and an error.
+TEST_F(AsientoFacturaTest, AnA3VatLineOfAPercentageNoClassHasGetsNoAccount)
+{
+    TV_RECORD tv{};
+    tv.Numero = 1;
+    tv.UltimoDia = 65535;
+    tv.Porcentaje[0] = 4;
+    tv.Porcentaje[1] = 10;
+    tv.Porcentaje[2] = 21;
+    tv.Porcentaje[3] = 5.5;
+    GuardarTabla("TIVA", tv);
+    gd_.ClaseIvaFactura = 4;
+    GuardarTabla("GENDAT", gd_);
+    OtrasCuentas({{201, "47700004"}, {202, "47700010"}, {203, "47700021"}, {204, "47700055"}, {208, "57000000"}});
+    Contaux(9);
+    FA_RECORD f = Factura(2600701, 'T', kFacDia, 10550);
+    f.Base[4] = 10000;
+    f.Cuota[3] = 550;
+    f.Neto = 10550;
+    f.TipoPagador = 'A';
+    f.Pagador = kAgencia;
+    f.Tipos[0] = {1, 10000};
+    const auto asientos = Asientos({f}, kExportacionConErrores);
+    EXPECT_THAT(salida_.errores, ElementsAre("Falta cuenta I.V.A."));
+    ASSERT_EQ(asientos.size(), 1u);
+    EXPECT_THAT(asientos[0], Contains(TLineaCodigo{"", 0, 600, " 1"}));  // the register line's quota at 6 %
+}

@@ -325,8 +325,9 @@ void TGenApuntes::CobroPendiente(TA_RECORD t, int32_t recno, uint16_t traspaso)
         TCronometro c(Tiempos.Asientos);
         AsientoCobroAgencia(t);
     }
-    if (traspaso != 0 && t.FechaTraspaso == 0) t.FechaTraspaso = traspaso;
-    if (numerar || traspaso != 0) cobros_.emplace(recno, t);
+    const bool marcar = traspaso != 0 && t.FechaTraspaso == 0;
+    if (marcar) t.FechaTraspaso = traspaso;
+    if (numerar || marcar) cobros_.emplace(recno, t);
 }
 
 void TGenApuntes::PassPendientes()

@@ -74,6 +74,11 @@ int64_t CuotaRedondeada(int64_t importe, int64_t porcentaje)
     return p >= 0 ? (p + 50) / 100 : -((-p + 50) / 100);
 }
 
+int64_t NetoRedondeado(int64_t importe, double porcentaje)
+{
+    return std::llround(static_cast<long double>(importe) * 100 / (100 + static_cast<long double>(porcentaje)));
+}
+
 int LineasRegistro(ASIENTO_RECORD& a, const TRegistrosFactura& r, int programa, std::string_view cuentaVentas)
 {
     if (programa == 7 || programa == 12 || (r.Contador > 5 && programa != 9)) {

@@ -106,6 +106,9 @@ std::string CodigoAsiento(const ASIENTO_RECORD* asiento);
 
 // round(importe * porcentaje / 100), halves away from zero, in 64 bits.
 int64_t CuotaRedondeada(int64_t importe, int64_t porcentaje);
+// The net of an amount that includes VAT at `porcentaje` %: round(importe * 100 / (100 + %)),
+// halves away from zero.
+int64_t NetoRedondeado(int64_t importe, double porcentaje);
 
 // Makes the register lines of each class with a percentage add up to the class's Cuota: the signed
 // sum (credit lines positive, debit lines negative) of the lines whose LinPorc equals the class's

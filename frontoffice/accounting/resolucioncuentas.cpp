@@ -22,14 +22,17 @@ template <typename R> R CopiaTabla(const char* tabla, int32_t clave)
     return rec;
 }
 
-// The record of `numero` read through the index into `rec`; false (rec zero-filled) when absent.
-template <typename R, typename N> bool LeerPorNumero(const char* indice, N numero, R& rec)
+// The record of `numero` read through the index into `rec`; false (rec zero-filled) when absent or
+// when the read failed, which adds an error text: a failed read is never taken as "no account".
+template <typename R, typename N> bool LeerPorNumero(const char* indice, N numero, R& rec, std::vector<std::string>& errores)
 {
     OwnCursor ix(indice);
     ix->Clear();
     ix->Rec<R>().Numero = numero;
     const bool hallado = ix->Find();
     rec = hallado ? ix->Rec<R>() : R{};
+    if (!hallado && !IsNoRecord(ix->Result))
+        errores.push_back("Error " + std::to_string(ix->Result) + " leyendo " + indice + " " + std::to_string(numero));
     return hallado;
 }
 
@@ -139,7 +142,7 @@ std::string TResolucionCuentas::GetCuentaAgencia(std::string_view texto, int16_t
 std::string TResolucionCuentas::GetCuentaPrepagoAgencia(int16_t agencia)
 {
     AG_RECORD ag;
-    std::string cuenta = LeerPorNumero("AGNUMERO", agencia, ag) ? ag.CuentaPrepago.Raw() : "";
+    std::string cuenta = LeerPorNumero("AGNUMERO", agencia, ag, Errores) ? ag.CuentaPrepago.Raw() : "";
     if (cuenta.empty()) cuenta = CuentaPlaza(kCuentaPrepagos);
     if (cuenta.empty()) {
         Errores.push_back("Agencia " + std::to_string(agencia) + " no tiene cuenta contable de prepago");
@@ -151,7 +154,7 @@ std::string TResolucionCuentas::GetCuentaPrepagoAgencia(int16_t agencia)
 std::string TResolucionCuentas::GetCuentaEmpresa(int32_t empresa)
 {
     EM_RECORD em;
-    const std::string propia = LeerPorNumero("EMNUMERO", empresa, em) ? em.Cuenta.Raw() : "";
+    const std::string propia = LeerPorNumero("EMNUMERO", empresa, em, Errores) ? em.Cuenta.Raw() : "";
     if (!propia.empty()) return FormatCuenta(propia, Aux.IdentClientes != 0);
     // The hotel agency's account comes formatted with the same identification digit.
     std::string cuenta = GetCuentaAgencia("", CopiaTabla<GD_RECORD>("GENDAT", 1).AgenciaPropia);

@@ -14,6 +14,8 @@ std::string TextoContable(int codigo)
     case kTablaApuntesLlena: return "El asiento tiene demasiados apuntes";
     case kSinExportacion: return "No hay ninguna exportación contable abierta";
     case kCarpetaContableVacia: return "No hay carpeta de contabilidad";
+    case kMarcasNoGuardadas:
+        return "Se han generado los ficheros de apuntes, pero los documentos no se han marcado como traspasados";
     default: return "Error " + std::to_string(codigo);
     }
 }

@@ -11,6 +11,7 @@ constexpr int kProgramaSinEscritor = 9606;    // the accounting program's writer
 constexpr int kTablaApuntesLlena = 9607;      // the journal table cannot take another line
 constexpr int kSinExportacion = 9608;         // no export is open
 constexpr int kCarpetaContableVacia = 9609;   // a writer without export folder
+constexpr int kMarcasNoGuardadas = 9610;      // files kept, but the documents' marks not committed
 
 // The Spanish text of a code of this file; other codes give "Error <code>".
 std::string TextoContable(int codigo);

@@ -135,9 +135,11 @@ void EscribirFin(TAf& af, int programa)
     }
 }
 
-// Gives every made file of the run its final name, all or none: after a failure (reported) the
-// previous run's files are back and false is returned.
-bool Conservar(TEstadoContable& st)
+// Gives every made file of the run its final name, all or none, with the marks' group written
+// before and committed after the names (when given): after a failure before the commit (reported)
+// the previous run's files are back, the marks rolled back, and the failure returned; a failed
+// commit leaves the new files and answers kMarcasNoGuardadas (reported by the caller once unlocked).
+int Conservar(TEstadoContable& st, TMarcasCierre* marcas)
 {
     std::vector<TFicheroExportacion*> ficheros;
     for (auto& af : st.ListaAf)
@@ -146,14 +148,21 @@ bool Conservar(TEstadoContable& st)
     const auto fallo = [&](int rc, const TFicheroExportacion& f) {
         AvisoContable("Error " + std::to_string(rc) + " guardando fichero " + f.Ruta());
         for (TFicheroExportacion* g : ficheros) g->Deshacer();
-        return false;
+        if (marcas) marcas->Deshacer();
+        return kExportacionConErrores;
     };
     for (TFicheroExportacion* f : ficheros)
         if (int rc = f->Cerrar(); rc != 0) return fallo(rc, *f);
+    if (marcas)
+        if (int rc = marcas->Escribir(); rc != 0) {
+            for (TFicheroExportacion* g : ficheros) g->Deshacer();
+            return rc;
+        }
     for (TFicheroExportacion* f : ficheros)
         if (int rc = f->Publicar(); rc != 0) return fallo(rc, *f);
+    const int rc = marcas ? marcas->Confirmar() : 0;
     for (TFicheroExportacion* f : ficheros) f->Confirmar();
-    return true;
+    return rc != 0 ? kMarcasNoGuardadas : 0;
 }
 
 // Ends the open export: files not kept are removed, the lock is released, the state cleared.
@@ -170,6 +179,22 @@ void FinalizarExportacion()
     if (motor)
         if (int rc = motor->UnlockFile(kFicheroBloqueo); rc != 0)
             DebugLog("Exportación contable: bloqueo no liberado, error " + std::to_string(rc));
+}
+
+int Cerrar(TMarcasCierre* marcas)
+{
+    TEstadoContable* st = Estado();
+    if (!st) return kSinExportacion;
+    const TEscritoresContables escritores = EscritoresContables(st->TipoContabilidad);
+    for (auto& af : st->ListaAf) {
+        if (!af->FicheroCuentas.empty() || st->TipoContabilidad == 9)
+            if ((escritores.Cuentas ? escritores.Cuentas(*af) : af->ExportarCuentas()) != 0) MarcarErrorContable();
+        if (!st->SoloCuentas) EscribirFin(*af, st->TipoContabilidad);
+    }
+    const int rc = gErrores ? kExportacionConErrores : Conservar(*st, marcas);
+    FinalizarExportacion();
+    if (rc == kMarcasNoGuardadas) AvisoContable(TextoContable(kMarcasNoGuardadas));  // after the unlock
+    return rc;
 }
 
 }  // namespace
@@ -357,19 +382,8 @@ void EscribirCabecera(std::size_t len, const void* buf)
     if (TAf* af = DestinoAbierto()) Escribir(*af, af->Extra, len, buf, " escribiendo archivo cabeceras");
 }
 
-int CerrarContabilidad()
-{
-    TEstadoContable* st = Estado();
-    if (!st) return kSinExportacion;
-    const TEscritoresContables escritores = EscritoresContables(st->TipoContabilidad);
-    for (auto& af : st->ListaAf) {
-        if (!af->FicheroCuentas.empty() || st->TipoContabilidad == 9)
-            if ((escritores.Cuentas ? escritores.Cuentas(*af) : af->ExportarCuentas()) != 0) MarcarErrorContable();
-        if (!st->SoloCuentas) EscribirFin(*af, st->TipoContabilidad);
-    }
-    const bool conservado = !gErrores && Conservar(*st);
-    FinalizarExportacion();
-    return conservado ? 0 : kExportacionConErrores;
-}
+int CerrarContabilidad() { return Cerrar(nullptr); }
+
+int CerrarContabilidad(TMarcasCierre& marcas) { return Cerrar(&marcas); }
 
 void DescartarContabilidad() { FinalizarExportacion(); }

@@ -98,6 +98,21 @@ void EscribirCabecera(std::size_t len, const void* buf);
 // kExportacionConErrores when the run was in error: then, as when discarding, none of its files
 // is kept and the previous run's stay. The lock is released either way.
 [[nodiscard]] int CerrarContabilidad();
+// What a run writes into the database with the files it keeps (the marks of the documents it
+// exported), in one write group on the export's connection: Escribir opens the group and writes,
+// leaving no group open when it fails; Confirmar commits; Deshacer rolls back.
+class TMarcasCierre {
+public:
+    virtual ~TMarcasCierre() = default;
+    [[nodiscard]] virtual int Escribir() = 0;
+    [[nodiscard]] virtual int Confirmar() = 0;
+    virtual void Deshacer() = 0;
+};
+// CerrarContabilidad with the marks, in this order: files complete, marks written, files take
+// their final names, marks committed, lock released. 0; kExportacionConErrores (run in error or a
+// file not kept: nothing marked, the previous files stay); the failure of Escribir (nothing kept);
+// kMarcasNoGuardadas: the files were kept but the commit failed (reported).
+[[nodiscard]] int CerrarContabilidad(TMarcasCierre& marcas);
 // Ends the export deleting its files; the previous run's stay. The lock is released.
 void DescartarContabilidad();
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "frontoffice/accounting/escritoresexportacion.h"
+#include "frontoffice/accounting/windows/genapuntesthread.h"
 #include "frontoffice/audit/windows/schedule.h"
 #include "frontoffice/billing/billingclasses.h"
 #include "frontoffice/billing/billinghooks.h"
@@ -40,7 +41,7 @@ constexpr auto kRegistrations = std::to_array<TRegistration>(
     {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
      RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
      RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses, RegisterAuditClasses,
-     RegisterListingClasses, RegisterHallsClasses});
+     RegisterListingClasses, RegisterHallsClasses, RegisterAccountingWindows});
 
 void ReportToOperator(DbReportKind kind, const std::string& text)
 {

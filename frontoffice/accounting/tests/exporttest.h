@@ -2,10 +2,28 @@
 // the data folder, and no export left open nor writer left registered after each test.
 #pragma once
 #include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
 
 #include "frontoffice/accounting/programascontables.h"
 #include "frontoffice/accounting/uapuntes.h"
+#include "frontoffice/client/records/conta.h"
 #include "frontoffice/testkit/frontofficetest.h"
+
+// The "Otras cuentas" record (CONTA 4) with the given accounts by code, in slot order.
+inline CO_RECORD OtrasCuentasRecord(const std::map<int, const char*>& cuentas)
+{
+    CO_RECORD co{};
+    co.Numero = 4;
+    int i = 0;
+    for (const auto& [codigo, cuenta] : cuentas) {
+        co.Plazas[i].Codigo = static_cast<uint8_t>(codigo);
+        EXPECT_TRUE(co.Plazas[i].CuentaPropia.SetText(cuenta));
+        ++i;
+    }
+    return co;
+}
 
 class ExportTest : public FrontOfficeTest {
 protected:

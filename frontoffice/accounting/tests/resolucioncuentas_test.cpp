@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/accounting/tests/exporttest.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
@@ -36,20 +37,6 @@ CX_RECORD Contaux(int32_t digitos, const char* insertar = "", int32_t posicion =
     EXPECT_TRUE(cx.DigitoInsertar.SetText(insertar));
     cx.PosicionDigito = posicion;
     return cx;
-}
-
-// The "Otras cuentas" record with the given accounts by code, in slot order.
-CO_RECORD Otras(const std::map<int, const char*>& cuentas)
-{
-    CO_RECORD co{};
-    co.Numero = 4;
-    int i = 0;
-    for (const auto& [codigo, cuenta] : cuentas) {
-        co.Plazas[i].Codigo = static_cast<uint8_t>(codigo);
-        EXPECT_TRUE(co.Plazas[i].CuentaPropia.SetText(cuenta));
-        ++i;
-    }
-    return co;
 }
 
 class ResolucionCuentasTest : public FrontOfficeTest {
@@ -140,7 +127,7 @@ TEST(GetCuentaContaTest, EachRoleTakesTheIdentificationDigitOfItsKind)
     CX_RECORD cx = Contaux(8, "9", 5);
     cx.IdentIngresos = 1;
     cx.IdentIva = 1;
-    const TResolucionCuentas r(cx, Otras({{201, "4770001"}, {204, "4770004"}, {207, "4300"}, {216, "7000001"}}));
+    const TResolucionCuentas r(cx, OtrasCuentasRecord({{201, "4770001"}, {204, "4770004"}, {207, "4300"}, {216, "7000001"}}));
     EXPECT_EQ(r.GetCuentaConta(kCuentaVentasGenerica), "70009001");  // incomes: inserted
     EXPECT_EQ(r.GetCuentaConta(201), "47709001");                    // VAT: inserted
     EXPECT_EQ(r.GetCuentaConta(204), "47709004");
@@ -151,7 +138,7 @@ TEST(GetCuentaContaTest, EachRoleTakesTheIdentificationDigitOfItsKind)
 
     cx.IdentIngresos = 0;
     cx.IdentIva = 0;
-    const TResolucionCuentas sin(cx, Otras({{201, "4770001"}, {216, "7000001"}}));
+    const TResolucionCuentas sin(cx, OtrasCuentasRecord({{201, "4770001"}, {216, "7000001"}}));
     EXPECT_EQ(sin.GetCuentaConta(kCuentaVentasGenerica), "70000001");
     EXPECT_EQ(sin.GetCuentaConta(201), "47700001");
 }
@@ -226,7 +213,7 @@ TEST_F(ResolucionCuentasTest, AMissingAccountGivesAnEmptyAccountAndTheErrorText)
         CX_RECORD cx = Contaux(10, "9", 5);
         cx.IdentClientes = 1;
         cx.AsientosPorAgencia = c.cuentaUnica ? 1 : 0;  // stored inverted: set = one account for all
-        TResolucionCuentas r(cx, Otras(c.otras));
+        TResolucionCuentas r(cx, OtrasCuentasRecord(c.otras));
         EXPECT_EQ(r.CuentaUnica, c.cuentaUnica);
         EXPECT_EQ(c.pedir(r), c.cuenta);
         EXPECT_THAT(r.Errores, ElementsAreArray(c.errores));
@@ -236,7 +223,7 @@ TEST_F(ResolucionCuentasTest, AMissingAccountGivesAnEmptyAccountAndTheErrorText)
 TEST_F(ResolucionCuentasTest, TheCopiesComeFromTheReplicatedTables)
 {
     Guardar("CONTAUX", Contaux(10, "9", 5));
-    Guardar("CONTA", Otras({{207, "4300"}}));
+    Guardar("CONTA", OtrasCuentasRecord({{207, "4300"}}));
     const TResolucionCuentas r(CopiaContaux(), CopiaOtrasCuentas());
     EXPECT_EQ(r.Aux.DigitosCuenta, 10);
     EXPECT_EQ(r.GetCuentaConta(kCuentaCredito), "4300000000");

@@ -35,6 +35,9 @@ public:
     TInternetGateway& operator=(const TInternetGateway&) = delete;
 
     GatewayProcess Process;  // set before Start; none: such requests are closed unanswered
+    // Set before Start: a booking's time-out (locator, the agency's minutes) handed to the owner,
+    // which runs its timer on the main thread; callable from a client thread.
+    std::function<void(int32_t localizador, int minutos)> StartTimeout;
 
     // 0, or the socket layer's result of the failed socket, bind or listen. Port 0 is 2101.
     int32_t Start(uint16_t port);

@@ -249,6 +249,9 @@ public:
     // Stores the billing records of the stay (the locator's other stored days deleted) and keeps
     // them as the saved copy. 0, or the record-store code (nothing stored); 0 without a handler.
     [[nodiscard]] int SaveFbRecords();
+    // Each room line (codes 1..20, units above 0) of the nights takes the price of the first line of
+    // its concept in that day's billing record; the first price taken, 0 when none.
+    int32_t PreciosHabitacionDeFacturacion();
 
     // ---- invoice requests ----
     // The calling window's after-invoice handler: called once per invoicing, after its last request.

@@ -8,7 +8,6 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
-#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "libraries/dates/clock.h"
@@ -51,17 +50,6 @@ bool AddRequestRecord(const IR_RECORD& record, int32_t result)
 }  // namespace
 
 uint16_t GatewayPort(uint16_t stored) { return stored == 0 ? kInternetDefaultPort : stored; }
-
-std::vector<InternetRoomType> ReadInternetRoomTypes()
-{
-    std::vector<InternetRoomType> tipos;
-    OwnTable t("HATIPO");
-    for (bool more = t->First(); more; more = t->Next()) {
-        const HT_RECORD& ht = t->Rec<HT_RECORD>();
-        tipos.push_back({ht.Numero, ht.Descripcion.Raw()});
-    }
-    return tipos;
-}
 
 TInternetGateway::TInternetGateway(TGatewayLog& log, GatewayLimits limits) : log_(log), limits_(limits) {}
 

@@ -60,8 +60,6 @@ private:
     bool stopping_ = false;
 };
 
-// Room types in HATIPO's order, descriptions as stored.
-std::vector<InternetRoomType> ReadInternetRoomTypes();
 // The port from GENDAT's gateway port read unsigned; 0 is 2101.
 uint16_t GatewayPort(uint16_t stored);
 

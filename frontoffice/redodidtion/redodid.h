@@ -175,7 +175,9 @@ public:
     // payments and billing records and the booking, in one group.
     bool EliminarConFacturas();
     // Cancels: booked figures kept, quantities zeroed, saved; the rooms freed.
-    bool Anular();
+    // `enGrupo`: the caller's own writes, made inside the same write group after the booking's;
+    // false fails the whole cancellation.
+    bool Anular(const std::function<bool()>& enGrupo = nullptr);
     bool Cancelled() const { return anulada_; }
     // An operation-log entry for the booking (the value is not used).
     void WriteLog(int32_t operacion, int32_t valor, int interruptor);
@@ -315,6 +317,7 @@ private:
     bool baseValid_ = false;
     bool anulada_ = false;
     bool freeRoomsOnSave_ = false;
+    const std::function<bool()>* alsoInGroup_ = nullptr;  // Anular's caller's writes
     bool hasPlanningRooms_ = false;
     int32_t planningRooms_ = 0;
     int32_t takenRoom_ = 0;

@@ -9,8 +9,11 @@
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/feeds/internetbooking.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "libraries/dates/clock.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/qx/qxtcp.h"
 
 namespace feeds {
@@ -51,9 +54,44 @@ bool AddRequestRecord(const IR_RECORD& record, int32_t result)
 
 uint16_t GatewayPort(uint16_t stored) { return stored == 0 ? kInternetDefaultPort : stored; }
 
-TInternetGateway::TInternetGateway(TGatewayLog& log, GatewayLimits limits) : log_(log), limits_(limits) {}
+TInternetGateway::TInternetGateway(TGatewayLog& log, GatewayLimits limits)
+    : log_(log), limits_(limits), self_(std::make_shared<TInternetGateway*>(this))
+{
+    Process = [this](TInternetRequest& request, const AgInetRecord& agencia, std::string& answer) {
+        return ProcessBooking(request, agencia, answer);
+    };
+}
 
-TInternetGateway::~TInternetGateway() { Stop(); }
+TInternetGateway::~TInternetGateway()
+{
+    Stop();
+    *self_ = nullptr;
+}
+
+bool TInternetGateway::ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer)
+{
+    TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
+    TWorkerConnection connection;
+    if (connection.Status() != 0) {
+        request.Resultado = kIrRechazada;
+        answer = RefusalAnswer(request.Resultado);
+        return true;
+    }
+    InternetHooks hooks;
+    // A warning has no answer to wait for: the thread goes on and the reception sees it.
+    hooks.Aviso = [](const std::string& text) { PostToMainThread([text] { ShowWarning(text); }); };
+    hooks.Temporizador = [this, self = std::weak_ptr(self_)](int32_t localizador, int minutos) {
+        PostToMainThread([this, self, localizador, minutos] {
+            const auto alive = self.lock();
+            if (!alive || *alive == nullptr) return;
+            auto timer = std::make_unique<TInternetTimer>(localizador, minutos, &log_, OnTimerDone);
+            timer->Start();
+            if (OnTimer) OnTimer(std::move(timer));
+            else timers_.push_back(std::move(timer));
+        });
+    };
+    return ProcessInternetRequest(request, agencia, hooks, answer);
+}
 
 int32_t TInternetGateway::Start(uint16_t port)
 {
@@ -171,11 +209,13 @@ void TInternetGateway::Serve(int32_t socket, uint32_t peer, AgInetRecord agencia
     }
     std::string answer;
     bool logged = request.Kind != InternetKind::RoomTypeList;
+    std::unique_lock serial(processMutex_, std::defer_lock);
     if (request.Resultado != kIrCorrecto) {
         answer = RefusalAnswer(request.Resultado);
     } else if (request.Kind == InternetKind::RoomTypeList) {
         answer = RoomTypeListAnswer(ReadInternetRoomTypes());
     } else if (Process) {
+        serial.lock();  // until its request record is added
         logged = Process(request, agencia, answer);
     } else {
         DebugLog("Pasarela: petición sin proceso de " + address);
@@ -186,6 +226,7 @@ void TInternetGateway::Serve(int32_t socket, uint32_t peer, AgInetRecord agencia
         log_.AddLine("Conexión terminada " + address);
         return;
     }
+    if (serial.owns_lock()) serial.unlock();
     log_.AddLine("Conexión terminada " + address);
     if (!answer.empty()) TCPSend(socket, answer.data(), static_cast<int32_t>(answer.size()));
 }

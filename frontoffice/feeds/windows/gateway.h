@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "frontoffice/client/records/aginet.h"
 #include "frontoffice/feeds/internetrequest.h"
 #include "frontoffice/feeds/windows/gatewaylog.h"
+#include "frontoffice/feeds/windows/internettimer.h"
 
 namespace feeds {
 
@@ -34,7 +36,15 @@ public:
     TInternetGateway(const TInternetGateway&) = delete;
     TInternetGateway& operator=(const TInternetGateway&) = delete;
 
-    GatewayProcess Process;  // set before Start; none: such requests are closed unanswered
+    // Set before Start; none: such requests are closed unanswered. Made by the constructor: the
+    // checks, creation and authorisation of internet bookings on a connection of the thread's own,
+    // its cursor messages to the debug log, its price warnings posted to the main thread. Requests
+    // handed to it, and their INTRES records, are processed one at a time.
+    GatewayProcess Process;
+    // The time-out of a saved booking, made, started and handed over on the main thread; none: the
+    // gateway keeps it until it is destroyed. The done handler is the timer's.
+    std::function<void(std::unique_ptr<TInternetTimer>)> OnTimer;
+    std::function<void(TInternetTimer*)> OnTimerDone;
 
     // 0, or the socket layer's result of the failed socket, bind or listen. Port 0 is 2101.
     int32_t Start(uint16_t port);
@@ -46,6 +56,7 @@ private:
     void AcceptLoop();
     void Serve(int32_t socket, uint32_t peer, AgInetRecord agencia);
     void ReapFinished();
+    bool ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);
 
     TGatewayLog& log_;
     GatewayLimits limits_;
@@ -58,6 +69,9 @@ private:
     std::set<int32_t> sockets_;
     int nextId_ = 0;
     bool stopping_ = false;
+    std::mutex processMutex_;                              // one request processed at a time
+    std::vector<std::unique_ptr<TInternetTimer>> timers_;  // main thread only
+    std::shared_ptr<TInternetGateway*> self_;              // reset at destruction: posts that come late do nothing
 };
 
 // The port from GENDAT's gateway port read unsigned; 0 is 2101.

@@ -34,12 +34,9 @@ bool FindAgency(uint32_t peer, AgInetRecord& out)
     return false;
 }
 
-// Adds the request to INTRES on a connection of the thread's own; failures go to the debug log.
+// Adds the request to INTRES (on the worker's connection).
 bool AddRequestRecord(const IR_RECORD& record, int32_t result)
 {
-    TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
-    TWorkerConnection connection;
-    if (connection.Status() != 0) return false;
     IR_RECORD ir = record;
     const dates::DateTime now = dates::ClockNow();
     StampRequestRecord(ir, now.Day, now.Time, result);
@@ -70,13 +67,6 @@ TInternetGateway::~TInternetGateway()
 
 bool TInternetGateway::ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer)
 {
-    TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
-    TWorkerConnection connection;
-    if (connection.Status() != 0) {
-        request.Resultado = kIrRechazada;
-        answer = RefusalAnswer(request.Resultado);
-        return true;
-    }
     InternetHooks hooks;
     // A warning has no answer to wait for: the thread goes on and the reception sees it.
     hooks.Aviso = [](const std::string& text) { PostToMainThread([text] { ShowWarning(text); }); };
@@ -106,6 +96,7 @@ int32_t TInternetGateway::Start(uint16_t port)
         return rc;
     }
     listen_ = s;
+    worker_ = std::thread([this] { WorkerLoop(); });
     log_.AddLine("Esperando conexiones");
     accept_ = std::thread([this] { AcceptLoop(); });
     return 0;
@@ -127,6 +118,44 @@ void TInternetGateway::Stop()
         threads.swap(threads_);
     }
     for (auto& [id, t] : threads) t.join();
+    {
+        std::lock_guard lock(jobsMutex_);
+        workerStop_ = true;
+    }
+    jobsReady_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void TInternetGateway::WorkerLoop()
+{
+    // One connection for every request the gateway processes and records: opening one per
+    // request would cost more than the request.
+    TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
+    TWorkerConnection connection;
+    for (;;) {
+        std::unique_lock lock(jobsMutex_);
+        jobsReady_.wait(lock, [this] { return workerStop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        Job* job = jobs_.front();
+        jobs_.pop_front();
+        lock.unlock();
+        const bool ok = connection.Status() == 0 && job->work();
+        lock.lock();
+        job->ok = ok;
+        job->done = true;
+        jobsDone_.notify_all();
+    }
+}
+
+bool TInternetGateway::OnWorker(const std::function<bool()>& work)
+{
+    Job job{work};
+    std::unique_lock lock(jobsMutex_);
+    if (workerStop_ || !worker_.joinable()) return false;
+    jobs_.push_back(&job);
+    jobsReady_.notify_one();
+    jobsDone_.wait(lock, [&job] { return job.done; });
+    return job.ok;
 }
 
 void TInternetGateway::ReapFinished()
@@ -209,24 +238,25 @@ void TInternetGateway::Serve(int32_t socket, uint32_t peer, AgInetRecord agencia
     }
     std::string answer;
     bool logged = request.Kind != InternetKind::RoomTypeList;
-    std::unique_lock serial(processMutex_, std::defer_lock);
+    const bool process = request.Resultado == kIrCorrecto && logged;
     if (request.Resultado != kIrCorrecto) {
         answer = RefusalAnswer(request.Resultado);
     } else if (request.Kind == InternetKind::RoomTypeList) {
         answer = RoomTypeListAnswer(ReadInternetRoomTypes());
-    } else if (Process) {
-        serial.lock();  // until its request record is added
-        logged = Process(request, agencia, answer);
-    } else {
+    } else if (!Process) {
         DebugLog("Pasarela: petición sin proceso de " + address);
         logged = false;
     }
-    if (logged && !AddRequestRecord(request.Record, request.Resultado)) {
+    // Processed and recorded one request at a time, so two requests never both take the last
+    // free room and two authorisations of one booking never issue two invoices.
+    if (logged && !OnWorker([&] {
+            if (process) logged = Process(request, agencia, answer);
+            return !logged || AddRequestRecord(request.Record, request.Resultado);
+        })) {
         log_.AddLine("Petición rechazada " + address);
         log_.AddLine("Conexión terminada " + address);
         return;
     }
-    if (serial.owns_lock()) serial.unlock();
     log_.AddLine("Conexión terminada " + address);
     if (!answer.empty()) TCPSend(socket, answer.data(), static_cast<int32_t>(answer.size()));
 }

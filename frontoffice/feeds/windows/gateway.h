@@ -3,7 +3,9 @@
 // INTRES when it is a booking or an authorisation, answers and closes.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,9 +39,9 @@ public:
     TInternetGateway& operator=(const TInternetGateway&) = delete;
 
     // Set before Start; none: such requests are closed unanswered. Made by the constructor: the
-    // checks, creation and authorisation of internet bookings on a connection of the thread's own,
-    // its cursor messages to the debug log, its price warnings posted to the main thread. Requests
-    // handed to it, and their INTRES records, are processed one at a time.
+    // checks, creation and authorisation of internet bookings, price warnings posted to the main
+    // thread. It and the INTRES records run one request at a time on the gateway's worker thread,
+    // which holds a connection of its own (cursor messages to the debug log) while it runs.
     GatewayProcess Process;
     // The time-out of a saved booking, made, started and handed over on the main thread; none: the
     // gateway keeps it until it is destroyed. The done handler is the timer's.
@@ -57,6 +59,9 @@ private:
     void Serve(int32_t socket, uint32_t peer, AgInetRecord agencia);
     void ReapFinished();
     bool ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);
+    void WorkerLoop();
+    // Runs work on the worker thread and waits for it; false when it failed or the worker has no connection.
+    bool OnWorker(const std::function<bool()>& work);
 
     TGatewayLog& log_;
     GatewayLimits limits_;
@@ -69,7 +74,15 @@ private:
     std::set<int32_t> sockets_;
     int nextId_ = 0;
     bool stopping_ = false;
-    std::mutex processMutex_;                              // one request processed at a time
+    struct Job {
+        const std::function<bool()>& work;
+        bool done = false, ok = false;
+    };
+    std::thread worker_;
+    std::mutex jobsMutex_;  // guards jobs_, workerStop_ and each job's flags
+    std::condition_variable jobsReady_, jobsDone_;
+    std::deque<Job*> jobs_;
+    bool workerStop_ = false;
     std::vector<std::unique_ptr<TInternetTimer>> timers_;  // main thread only
     std::shared_ptr<TInternetGateway*> self_;              // reset at destruction: posts that come late do nothing
 };

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -13,7 +12,6 @@
 #include <vector>
 
 #include "../../tests/feedstest.h"
-#include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/owncursor.h"
@@ -23,12 +21,10 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/intres.h"
-#include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
-#include "frontoffice/testkit/faultengine.h"
 #include "libraries/dates/clock.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/qx/qxtcp.h"
@@ -318,29 +314,19 @@ TEST_F(GatewayTest, TwoRequestsForTheLastRoomGiveOneBookingAndOne400)
     EXPECT_THAT(results, ::testing::UnorderedElementsAre(0, 400));
 }
 
-TEST_F(GatewayTest, AFailedSaveIsAnsweredAndLoggedWith401)
+TEST_F(GatewayTest, ABookingThatFailsIsAnsweredAndLoggedWith401)
 {
     BookingHotel();
+    AgInetRecord ag = InternetAgency();
+    ag.PrepagoNoches = 1000000;  // a prepayment beyond 32 bits
+    Put("AGINET", 7, ag);
     StartGateway();
-    ASSERT_EQ(Exchange(kGwBooking), kGwBooked);  // the client stored
-    WaitClients(0);
-    // The first write of the request's connection (the save's) fails; the request record's own
-    // connection, opened after it, writes.
-    std::atomic<int> opened{0};
-    ProgramWorkstation()->SetWorkerWrapper(
-        [&](std::unique_ptr<recordstore::Engine> real) -> std::unique_ptr<recordstore::Engine> {
-            auto e = std::make_unique<FaultEngine>(std::move(real));
-            if (opened++ == 0) e->FailAt(1);
-            return e;
-        });
     EXPECT_EQ(Exchange(kGwBooking), "#begin#resultado=401#end#");
     WaitClients(0);
-    ProgramWorkstation()->SetWorkerWrapper({});
-    EXPECT_EQ(opened.load(), 2);
-    EXPECT_EQ(StoredCount("ENGRUPO"), 1);
-    ASSERT_EQ(Requests().size(), 2u);
-    EXPECT_EQ(+Requests()[1].Resultado, 401);
-    EXPECT_EQ(+Requests()[1].Cliente, 1);
+    EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(+Requests()[0].Resultado, 401);
+    EXPECT_EQ(+Requests()[0].Cliente, 1);  // the new client stays, named by the request
 }
 
 TEST_F(GatewayTest, APriceWarningReachesTheMainThreadAfterTheAnswer)

@@ -17,9 +17,11 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -370,12 +372,57 @@ void RawBooking(benchmark::State& state)
     Exchanges(state, BookingText(), "#begin#resultado=0#", true);
 }
 
-// The same creation without a socket: request read, checks, client, computation, save, INTRES.
-void BookingDirect(benchmark::State& state)
+// A thread with a connection of its own, as the gateway's worker, that runs one job at a time.
+class ConnectionThread {
+public:
+    ConnectionThread()
+        : thread_([this] {
+              TWorkerConnection connection;
+              Check(connection.Status() == 0, "worker connection");
+              std::unique_lock lock(mutex_);
+              for (;;) {
+                  cv_.wait(lock, [this] { return stop_ || job_ != nullptr; });
+                  if (job_ == nullptr) return;
+                  (*job_)();
+                  job_ = nullptr;
+                  cv_.notify_all();
+              }
+          })
+    {}
+    ~ConnectionThread()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    void Run(const std::function<void()>& job)
+    {
+        std::unique_lock lock(mutex_);
+        job_ = &job;
+        cv_.notify_all();
+        cv_.wait(lock, [this] { return job_ == nullptr; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    const std::function<void()>* job_ = nullptr;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+// The same creation without a socket: request read, checks, client, computation, save, INTRES;
+// on the program's connection, or (`onWorker`) on a thread's own as the gateway does it.
+void Direct(benchmark::State& state, bool onWorker)
 {
     const std::string text = BookingText();
+    std::unique_ptr<ConnectionThread> worker;
+    if (onWorker) worker = std::make_unique<ConnectionThread>();
     int64_t made = 0;
-    for (auto _ : state) {
+    const std::function<void()> one = [&] {
         feeds::TInternetRequest rq(feeds::ReadInternetRoomTypes());
         rq.Feed(text);
         std::string answer;
@@ -386,9 +433,14 @@ void BookingDirect(benchmark::State& state)
         ir.Sello = 0;
         AddTo("INTRES", ir);
         if (rq.Resultado == 0) ++made;
-    }
+    };
+    for (auto _ : state)
+        if (worker) worker->Run(one);
+        else one();
     state.SetItemsProcessed(made);
 }
+void BookingDirect(benchmark::State& state) { Direct(state, false); }
+void BookingDirectOnWorker(benchmark::State& state) { Direct(state, true); }
 
 // What a client thread's own connection costs: opened and closed on a new thread.
 void WorkerConnectionOpen(benchmark::State& state)
@@ -424,6 +476,7 @@ BENCHMARK(RefusedByTokensUnderHostile)
     ->Repetitions(3);
 BENCHMARK(Booking)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3);
 BENCHMARK(BookingDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3);
+BENCHMARK(BookingDirectOnWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3);
 BENCHMARK(RawBooking)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3);
 BENCHMARK(WorkerConnectionOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(DetailEnquiry)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)->Repetitions(3);
@@ -451,6 +504,7 @@ int main(int argc, char** argv)
         {"RefusedByTokensUnderHostile", "RawRefusedByTokens", ">= half of RefusedByTokens"},
         {"Booking", "RawBooking", ">= 20/s"},
         {"BookingDirect", "RawBooking", "Booking within 1.5x"},
+        {"BookingDirectOnWorker", "RawBooking", "Booking within 1.5x"},
         {"DetailEnquiry", "RawDetailEnquiry", ">= 50/s"},
     };
     for (const auto& r : rows) {
@@ -460,6 +514,9 @@ int main(int argc, char** argv)
     const double booking = rate("Booking"), direct = rate("BookingDirect");
     std::printf("\nBooking over the loopback / called directly (time per booking): %.2f (target 1.5)\n",
                 booking > 0 ? direct / booking : 0.0);
+    const double worker = rate("BookingDirectOnWorker");
+    std::printf("Booking over the loopback / called directly on a connection of its own: %.2f (target 1.5)\n",
+                booking > 0 ? worker / booking : 0.0);
     std::printf("Under hostile traffic / without: %.2f (target 0.5)\n",
                 rate("RefusedByTokens") > 0 ? rate("RefusedByTokensUnderHostile") / rate("RefusedByTokens") : 0.0);
     std::printf("Hostile connections closed: %lld, the longest open %lld ms (read deadline %d ms)\n",

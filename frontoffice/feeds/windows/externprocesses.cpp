@@ -75,7 +75,9 @@ TExternProcesses::TExternProcesses()
     if (choice_.Gateway) {
         log_ = std::make_unique<feeds::TGatewayLog>();
         gateway_ = std::make_unique<feeds::TInternetGateway>(*log_);
-        gateway_->StartTimeout = [this](int32_t localizador, int minutos) { AddInternetTimer(localizador, minutos); };
+        // The gateway makes a saved booking's time-out on the main thread and hands it over here.
+        gateway_->OnTimerDone = [this](feeds::TInternetTimer* t) { TimerFired(t); };
+        gateway_->OnTimer = [this](std::unique_ptr<feeds::TInternetTimer> timer) { Keep(std::move(timer)); };
         const uint16_t port = StoredGatewayPort();
         if (const int32_t rc = gateway_->Start(port); rc != 0) {
             DebugLog("Pasarela internet sin escuchar en el puerto " + std::to_string(feeds::GatewayPort(port)) + ": " +
@@ -124,16 +126,25 @@ bool TExternProcesses::ClientsActive() const
 void TExternProcesses::AddInternetTimer(int32_t localizador, int minutos)
 {
     RunOnMainThread([&] {
-        std::lock_guard lock(timersMutex_);
-        Sweep();
-        auto timer = std::make_unique<feeds::TInternetTimer>(localizador, minutos, log_.get(), [this](feeds::TInternetTimer* t) {
-            std::lock_guard fired(timersMutex_);
-            for (Pending& p : timers_)
-                if (p.timer.get() == t) p.fired = true;
-        });
+        auto timer = std::make_unique<feeds::TInternetTimer>(localizador, minutos, log_.get(),
+                                                             [this](feeds::TInternetTimer* t) { TimerFired(t); });
         timer->Start();
-        timers_.push_back({std::move(timer), false});
+        Keep(std::move(timer));
     });
+}
+
+void TExternProcesses::Keep(std::unique_ptr<feeds::TInternetTimer> timer)
+{
+    std::lock_guard lock(timersMutex_);
+    Sweep();
+    timers_.push_back({std::move(timer), false});
+}
+
+void TExternProcesses::TimerFired(feeds::TInternetTimer* t)
+{
+    std::lock_guard lock(timersMutex_);
+    for (Pending& p : timers_)
+        if (p.timer.get() == t) p.fired = true;
 }
 
 std::vector<feeds::TInternetTimer*> TExternProcesses::Timers() const

@@ -42,7 +42,8 @@ public:
     // The gateway's connection log; null without the gateway.
     TConnectionList* ConnectionList() override { return log_.get(); }
 
-    // From any thread: a booking's time-out is created, started and kept on the main thread.
+    // From any thread: a booking's time-out is created, started and kept on the main thread, as
+    // the gateway's time-outs are.
     void AddInternetTimer(int32_t localizador, int minutos);
 
     // The time-outs kept, fired ones included until the next sweep.
@@ -60,7 +61,9 @@ private:
         std::unique_ptr<feeds::TInternetTimer> timer;
         bool fired = false;
     };
-    void Sweep() const;  // timersMutex_ held
+    void Sweep() const;                                       // timersMutex_ held
+    void Keep(std::unique_ptr<feeds::TInternetTimer> timer);  // on the main thread
+    void TimerFired(feeds::TInternetTimer* t);
 
     FeedChoice choice_;
     std::unique_ptr<feeds::TGatewayLog> log_;

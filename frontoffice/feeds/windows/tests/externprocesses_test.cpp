@@ -203,7 +203,7 @@ TEST_F(ExternProcessesTest, ClientsAreActiveUntilTheFirstCallAfterTheTimeOutHasF
     // A client thread hands the booking's time-out over; the main thread makes the timer.
     bool handed = false;
     std::thread client([&] {
-        owner.Gateway()->StartTimeout(kOwnerLoc, 5);
+        owner.AddInternetTimer(kOwnerLoc, 5);
         handed = true;
     });
     EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return owner.Timers().size() == 1; }));

@@ -2,7 +2,9 @@
 // hotel with 300 occupied rooms: one pass over a ticket file of 10,000 "Zorvel 2000" long lines
 // (50,000 tickets) and one over a call file of 10,000 lines, against posting the same tickets
 // (CargarLlamada and the LLAMADAS add in one write group) and the same calls (ProcessLlamada)
-// directly. Prints the time per ticket or call of each pair and their ratio at the end.
+// directly; and a stand-in CONECTA on the loopback streaming 10,000 pay-TV charges to the same
+// rooms, every one acknowledged, against posting the same charges directly (PostConectaCharge:
+// extra and event in one write group). Prints the time per item of each pair and their ratio.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/medianreporter.h"
@@ -28,6 +31,7 @@
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/feeds/callfile.h"
+#include "frontoffice/feeds/conecta.h"
 #include "frontoffice/feeds/tpvfeed.h"
 #include "frontoffice/feeds/tpvticket.h"
 #include "frontoffice/foundation/fechas.h"
@@ -37,6 +41,7 @@
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/tempdatafolder.h"
 #include "platform/qx/qxcommon.h"
+#include "platform/qx/qxtcp.h"
 
 namespace {
 
@@ -222,10 +227,72 @@ void CallDirect(benchmark::State& state)
     });
 }
 
+constexpr uint32_t kLoopback = 0x7F000001;
+
+feeds::ConectaCharge Charge(int i) { return {i + 1, 100 + i % 900, "PELICULA", i % kRooms + 1}; }
+
+std::string ChargeText(int i)
+{
+    const feeds::ConectaCharge c = Charge(i);
+    char text[128];
+    std::snprintf(text, sizeof text, "FACTURA ID: %d CANTIDAD: %d.%02d CONCEPTO: %s HABITACION: %d\r\n", c.FacturaId,
+                  c.Cantidad / 100, c.Cantidad % 100, c.Concepto.c_str(), c.Habitacion);
+    return text;
+}
+
+// The stand-in CONECTA: listens, takes the feed's connection, streams every charge from one
+// thread and reads the acknowledgements on another until all have come.
+void ConectaStream(benchmark::State& state)
+{
+    OnFreshHotel(state, [](const Hotel&) -> std::function<void()> {
+        auto stream = std::make_shared<std::string>();
+        for (int i = 0; i < kLines; ++i) *stream += ChargeText(i);
+        return [stream] {
+            int32_t listen = 0;
+            Check(TCPSocket(listen) == 0, "socket");
+            uint16_t port = 0;
+            for (uint16_t p = 23000; p < 23100 && port == 0; ++p)
+                if (TCPBind(listen, p) == 0) port = p;
+            Check(port != 0 && TCPListen(listen, 5) == 0, "listen");
+            feeds::TConectaLink link;
+            std::thread feed([&] { (void)link.Run(kLoopback, port); });
+            int32_t peer = 0;
+            uint32_t address = 0;
+            Check(TCPAccept(listen, peer, address) == 0, "accept");
+            std::thread sender([&] { Check(TCPSend(peer, stream->data(), static_cast<int32_t>(stream->size())) == 0, "send"); });
+            const std::string last = feeds::ConectaAcuse(kLines);
+            std::string acks;
+            char buffer[4096];
+            while (!acks.ends_with(last)) {
+                const int32_t n = TCPReceive(peer, buffer, sizeof buffer);
+                Check(n > 0, "acknowledgements");
+                acks.append(buffer, static_cast<std::size_t>(n));
+            }
+            sender.join();
+            TCPClose(peer);
+            feed.join();
+            TCPClose(listen);
+            Check(link.Acknowledged() == kLines, "every charge acknowledged");
+        };
+    });
+}
+
+void ConectaDirect(benchmark::State& state)
+{
+    OnFreshHotel(state, [](const Hotel&) -> std::function<void()> {
+        return [] {
+            for (int i = 0; i < kLines; ++i)
+                Check(feeds::PostConectaCharge(Charge(i)) == feeds::ConectaPosting::Stored, "charge");
+        };
+    });
+}
+
 BENCHMARK(TicketFeedPass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(TicketDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(CallFilePass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(CallDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(ConectaStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(ConectaDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
 
 }  // namespace
 
@@ -234,8 +301,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nfeed pass / direct posting (median time per ticket or call)\n");
-    for (const auto& [feed, direct] : {std::pair{"TicketFeedPass", "TicketDirect"}, std::pair{"CallFilePass", "CallDirect"}}) {
+    std::printf("\nfeed / direct posting (median time per ticket, call or charge)\n");
+    for (const auto& [feed, direct] : {std::pair{"TicketFeedPass", "TicketDirect"}, std::pair{"CallFilePass", "CallDirect"},
+                                       std::pair{"ConectaStream", "ConectaDirect"}}) {
         const auto f = reporter.perItem.find(feed);
         const auto d = reporter.perItem.find(direct);
         if (f == reporter.perItem.end() || d == reporter.perItem.end()) continue;

@@ -25,7 +25,6 @@
 #include "frontoffice/helpers/centralita.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/masterdata/codebox.h"
-#include "libraries/recordstore/writegroup.h"
 #include "libraries/settings/codepage.h"
 
 namespace {
@@ -121,16 +120,7 @@ TCallImport ImportCallFile(const CT_RECORD& model, const std::string& path)
             ++r.Skipped;
             return true;
         }
-        recordstore::WriteGroup group(DbEngine());
-        int rc = group.Status();
-        if (rc == 0) rc = CargarLlamada(ll);
-        if (rc == 0) {
-            OwnCursor ix("LLFECHA");
-            ix->Clear();
-            ix->Rec<LL_RECORD>() = ll;
-            if (!ix->Add()) rc = ix->Result;
-        }
-        if (rc == 0) rc = group.Commit();
+        const int rc = CargarYGrabarLlamada(ll);
         r.Result = rc;
         if (rc == 0) ++r.Calls;
         return rc == 0;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/foundation/texthelpers.h"
 #include "libraries/dates/datepicture.h"
 #include "libraries/settings/codepage.h"
@@ -252,6 +254,17 @@ void TInternetRequest::ApplyToken(std::string_view rawKey, std::string_view valu
     case 26: ir.ServiciosIncluidos = 1; break;
     default: break;
     }
+}
+
+std::vector<InternetRoomType> ReadInternetRoomTypes()
+{
+    std::vector<InternetRoomType> tipos;
+    OwnTable t("HATIPO");
+    for (bool more = t->First(); more; more = t->Next()) {
+        const HT_RECORD& ht = t->Rec<HT_RECORD>();
+        tipos.push_back({ht.Numero, ht.Descripcion.Raw()});
+    }
+    return tipos;
 }
 
 std::string RoomTypeListAnswer(const std::vector<InternetRoomType>& tipos)

@@ -98,6 +98,9 @@ void FillRoomLines(TInternetRequest& request);
 // Date, time and result of a record about to be added to INTRES; the security code never stays.
 void StampRequestRecord(IR_RECORD& ir, uint16_t day, int32_t time, int32_t result);
 
+// Room types in HATIPO's order, descriptions as stored.
+std::vector<InternetRoomType> ReadInternetRoomTypes();
+
 // Answers.
 std::string RoomTypeListAnswer(const std::vector<InternetRoomType>& tipos);
 std::string RefusalAnswer(int32_t result);

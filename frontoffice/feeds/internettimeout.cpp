@@ -32,13 +32,16 @@ TimeoutOutcome CancelUnauthorised(int32_t localizador, uint16_t day, int32_t tim
     h.Prepago = 0;
     h.PrepagoPedido = 0;
     r.SetEgRecord(h);
-    if (!r.Anular()) return TimeoutOutcome::Failed;
     StampRequestRecord(last, day, time, kIrSinAutorizar);
     last.Estado = ' ';
     last.Sello = 0;
-    TDbFile& f = DbCatalog().File("INTRES");
-    std::memcpy(f.Buffer(), &last, sizeof last);
-    return f.AddRec() ? TimeoutOutcome::Cancelled : TimeoutOutcome::Failed;
+    // The cancellation and its request record are one write group.
+    const bool ok = r.Anular([&last] {
+        TDbFile& f = DbCatalog().File("INTRES");
+        std::memcpy(f.Buffer(), &last, sizeof last);
+        return f.AddRec();
+    });
+    return ok ? TimeoutOutcome::Cancelled : TimeoutOutcome::Failed;
 }
 
 }  // namespace feeds

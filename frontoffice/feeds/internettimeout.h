@@ -13,7 +13,7 @@ enum class TimeoutOutcome {
 
 // Looks up the locator's latest request (index IRRE) and, when it is not authorised, clears the
 // booking's prepayment, cancels it and adds a copy of the request with result 402 at day and
-// time. Runs on a thread with a connection of its own; failures are reported by the cursors.
+// time, in one write group. Runs on a thread with a connection of its own; failures are reported by the cursors.
 TimeoutOutcome CancelUnauthorised(int32_t localizador, uint16_t day, int32_t time);
 
 }  // namespace feeds

@@ -357,6 +357,18 @@ LL_RECORD ParseLlamada(std::string_view line) { return Parse(Snapshot(), line); 
 
 int CargarLlamada(LL_RECORD& ll) { return CargarLlamada(Snapshot(), ll); }
 
+int CargarYGrabarLlamada(LL_RECORD& ll)
+{
+    recordstore::WriteGroup group(DbEngine());
+    if (const int rc = group.Status(); rc != 0) return rc;
+    if (const int rc = CargarLlamada(ll); rc != 0) return rc;
+    OwnCursor ix("LLFECHA");
+    ix->Clear();
+    ix->Rec<LL_RECORD>() = ll;
+    if (!ix->Add()) return ix->Result;
+    return group.Commit();
+}
+
 int64_t LeerNumeroCampo(int position, int length, bool stopAtDecimal, std::string_view line)
 {
     int64_t n = 0;

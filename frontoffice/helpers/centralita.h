@@ -40,6 +40,10 @@ LL_RECORD ParseLlamada(std::string_view line);
 // was stored. 0, or the code of the failed read or write.
 [[nodiscard]] int CargarLlamada(LL_RECORD& ll);
 
+// CargarLlamada and the event added to LLAMADAS in one write group: both stored or neither.
+// 0, or the code of the failed step.
+[[nodiscard]] int CargarYGrabarLlamada(LL_RECORD& ll);
+
 // The number formed by the digits of the field at the 1-based Position (0: no field), other
 // characters skipped; with stopAtDecimal the first ',' or '.' ends the field.
 int64_t LeerNumeroCampo(int position, int length, bool stopAtDecimal, std::string_view line);

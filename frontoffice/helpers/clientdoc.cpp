@@ -18,23 +18,6 @@ template <std::size_t N, std::size_t M> void TakeText(ZStr<N>& to, const PStr<M>
 // The scanned number when there is one (by value: the record's fields are packed).
 template <typename To, typename From> To Taken(To current, From from) { return from != 0 ? static_cast<To>(from) : current; }
 
-int AddNewClient(CL_RECORD& cliente)
-{
-    FileLock lock("CLIENTE");
-    if (!lock.Locked()) return lock.Result();
-    recordstore::WriteGroup group(DbEngine());
-    if (group.Status() != 0) return group.Status();
-    OwnCursor ix("CLNUMERO");
-    ix->Clear();
-    ix->Last();  // all zero when the file is empty
-    cliente.Numero = ix->Rec<CL_RECORD>().Numero + 1;
-    ix->Rec<CL_RECORD>() = cliente;
-    if (!ix->Add()) return ix->Result;
-    const int rc = group.Commit();
-    if (rc == 0) cliente = ix->Rec<CL_RECORD>();
-    return rc;
-}
-
 int RewriteClient(CL_RECORD& cliente)
 {
     OwnCursor ix("CLNUMERO");
@@ -80,8 +63,25 @@ int SaveClienteDocumento(const SCAN_RECORD& scan, CL_RECORD& cliente)
             std::memset(&cliente, 0, sizeof cliente);
             return 0;
         }
-        return AddNewClient(cliente);
+        return AddClienteNumerado(cliente);
     }
     if (std::memcmp(&cliente, &kept, sizeof cliente) == 0) return 0;
     return RewriteClient(cliente);
+}
+
+int AddClienteNumerado(CL_RECORD& cliente)
+{
+    FileLock lock("CLIENTE");
+    if (!lock.Locked()) return lock.Result();
+    recordstore::WriteGroup group(DbEngine());
+    if (group.Status() != 0) return group.Status();
+    OwnCursor ix("CLNUMERO");
+    ix->Clear();
+    ix->Last();  // all zero when the file is empty
+    cliente.Numero = ix->Rec<CL_RECORD>().Numero + 1;
+    ix->Rec<CL_RECORD>() = cliente;
+    if (!ix->Add()) return ix->Result;
+    const int rc = group.Commit();
+    if (rc == 0) cliente = ix->Rec<CL_RECORD>();
+    return rc;
 }

@@ -13,3 +13,8 @@
 // `cliente` holds the record as stored. 0, or the record-store code of the failed step (the
 // client reports it).
 [[nodiscard]] int SaveClienteDocumento(const SCAN_RECORD& scan, CL_RECORD& cliente);
+
+// Adds `cliente` as a new client numbered after the last one of CLNUMERO (1 on an empty file), under
+// the CLIENTE file lock (lock, write group, commit, unlock; the caller holds no write group open).
+// 0 and `cliente` as stored, or the record-store code of the failed step (the client reports it).
+[[nodiscard]] int AddClienteNumerado(CL_RECORD& cliente);

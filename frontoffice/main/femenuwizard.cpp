@@ -80,24 +80,7 @@ int32_t WalkInPrecios(TRedodid& redodid)
     // The billing records of the stay are built in memory from the days and the prices (nothing
     // is stored); each room line of a day takes the amount of its concept's billing line.
     if (!redodid.BuildFbRecords(false)) return 0;
-    const EG_RECORD h = redodid.GetEgRecord();
-    int32_t precio = 0;
-    for (uint32_t d = h.Llegada; d < h.Salida; ++d) {
-        const auto fecha = static_cast<uint16_t>(d);
-        ED_RECORD day = redodid.GetEdRecord(fecha);
-        const FB_RECORD fb = redodid.GetFbHandling().GetFbRecord(fecha);
-        for (ConceptSlot& line : day.Conceptos) {
-            if (line.Codigo == 0 || line.Codigo > 20 || line.Cantidad <= 0) continue;
-            for (const ConceptSlot& billed : fb.Conceptos)
-                if (billed.Codigo == line.Codigo) {
-                    line.Precio = billed.Precio;
-                    break;
-                }
-            if (precio == 0 && line.Precio != 0) precio = line.Precio;
-        }
-        (void)redodid.PutEdRecord(fecha, day);
-    }
-    return precio;
+    return redodid.PreciosHabitacionDeFacturacion();
 }
 
 void TFeMenuForm::WizardClick()

@@ -152,7 +152,8 @@ TMain::TMain(TComponent* owner) : TQForm(owner) { Main = this; }
 
 TMain::~TMain()
 {
-    openThread_.reset();  // waits for the thread; its end handler no longer runs
+    openThread_.reset();       // waits for the thread; its end handler no longer runs
+    externProcesses_.reset();  // the feeds' threads end while the database is still open
     CloseCentralita();
     SetOpenEvent(0);
     if (eventSem_ != 0) CloseEventSem(eventSem_);
@@ -654,6 +655,8 @@ void TMain::EXITBUTTONONCLICK(TObject* /*sender*/)
         callbacks_ = false;
     }
     CloseCentralita();
+    // The feeds' owner handles messages while it waits for their threads: no second exit meanwhile.
+    exitButton_->SetEnabled(false);
     externProcesses_.reset();
     scheduleProcess_.reset();
     CloseDatabase();

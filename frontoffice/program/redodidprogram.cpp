@@ -16,6 +16,7 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/listclasses.h"
 #include "frontoffice/controls/pagebuttons.h"
+#include "frontoffice/feeds/windows/externprocesses.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/messages.h"
@@ -41,7 +42,7 @@ constexpr auto kRegistrations = std::to_array<TRegistration>(
     {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
      RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
      RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses, RegisterAuditClasses,
-     RegisterListingClasses, RegisterHallsClasses, RegisterAccountingWindows});
+     RegisterListingClasses, RegisterHallsClasses, RegisterAccountingWindows, RegisterFeedsClasses});
 
 void ReportToOperator(DbReportKind kind, const std::string& text)
 {

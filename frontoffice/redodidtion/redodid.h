@@ -175,7 +175,9 @@ public:
     // payments and billing records and the booking, in one group.
     bool EliminarConFacturas();
     // Cancels: booked figures kept, quantities zeroed, saved; the rooms freed.
-    bool Anular();
+    // `enGrupo`: the caller's own writes, made inside the same write group after the booking's;
+    // false fails the whole cancellation.
+    bool Anular(const std::function<bool()>& enGrupo = nullptr);
     bool Cancelled() const { return anulada_; }
     // An operation-log entry for the booking (the value is not used).
     void WriteLog(int32_t operacion, int32_t valor, int interruptor);
@@ -249,6 +251,9 @@ public:
     // Stores the billing records of the stay (the locator's other stored days deleted) and keeps
     // them as the saved copy. 0, or the record-store code (nothing stored); 0 without a handler.
     [[nodiscard]] int SaveFbRecords();
+    // Each room line (codes 1..20, units above 0) of the nights takes the price of the first line of
+    // its concept in that day's billing record; the first price taken, 0 when none.
+    int32_t PreciosHabitacionDeFacturacion();
 
     // ---- invoice requests ----
     // The calling window's after-invoice handler: called once per invoicing, after its last request.
@@ -312,6 +317,7 @@ private:
     bool baseValid_ = false;
     bool anulada_ = false;
     bool freeRoomsOnSave_ = false;
+    const std::function<bool()>* alsoInGroup_ = nullptr;  // Anular's caller's writes
     bool hasPlanningRooms_ = false;
     int32_t planningRooms_ = 0;
     int32_t takenRoom_ = 0;

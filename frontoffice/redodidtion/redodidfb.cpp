@@ -268,3 +268,24 @@ bool TRedodid::BuildFbRecords(bool conPlazasLibres)
     fb.KeepCopy();
     return escritor.Ok() && !fb.PreciosExcedidos();
 }
+
+int32_t TRedodid::PreciosHabitacionDeFacturacion()
+{
+    int32_t precio = 0;
+    for (uint32_t d = header_.Llegada; d < header_.Salida; ++d) {
+        const auto fecha = static_cast<uint16_t>(d);
+        ED_RECORD day = GetEdRecord(fecha);
+        const FB_RECORD fb = GetFbHandling().GetFbRecord(fecha);
+        for (ConceptSlot& line : day.Conceptos) {
+            if (line.Codigo == 0 || line.Codigo > 20 || line.Cantidad <= 0) continue;
+            for (const ConceptSlot& billed : fb.Conceptos)
+                if (billed.Codigo == line.Codigo) {
+                    line.Precio = billed.Precio;
+                    break;
+                }
+            if (precio == 0 && line.Precio != 0) precio = line.Precio;
+        }
+        (void)PutEdRecord(fecha, day);
+    }
+    return precio;
+}

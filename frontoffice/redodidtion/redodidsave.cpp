@@ -656,7 +656,9 @@ bool TRedodid::Save()
     RedodidSaver s(*this);
     const uint16_t first = Earlier(header_.Llegada, loadedHeader_.Llegada);
     const uint16_t last = LaterDay(header_.Salida, loadedHeader_.Salida);
-    const bool ok = RunOperation(s, true, first, last, lastResult_, [&] { return s.SaveInGroup(freeRoomsOnSave_); });
+    const bool ok = RunOperation(s, true, first, last, lastResult_, [&] {
+        return s.SaveInGroup(freeRoomsOnSave_) && (alsoInGroup_ == nullptr || !*alsoInGroup_ || (*alsoInGroup_)());
+    });
     if (ok) {
         loadedHeader_ = header_;
         loadedDays_ = days_;
@@ -803,7 +805,7 @@ bool TRedodid::Eliminar() { return Delete(false); }
 
 bool TRedodid::EliminarConFacturas() { return Delete(true); }
 
-bool TRedodid::Anular()
+bool TRedodid::Anular(const std::function<bool()>& enGrupo)
 {
     WaitEdThread();
     const bool antes = anulada_;
@@ -823,8 +825,10 @@ bool TRedodid::Anular()
         if (d.Habitacion != 0) d.Habitacion = 0;
     (void)ApplyRedodidBase();  // a cleared base only takes quantities away
     freeRoomsOnSave_ = true;   // the rooms are freed inside the same group
+    alsoInGroup_ = &enGrupo;
     const bool ok = Save();
     freeRoomsOnSave_ = false;
+    alsoInGroup_ = nullptr;
     if (ok) return true;
     if (!headerChanged_) {
         anulada_ = antes;

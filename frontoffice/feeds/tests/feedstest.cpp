@@ -8,19 +8,30 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/cupodet.h"
+#include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/intres.h"
+#include "frontoffice/client/records/prdetall.h"
+#include "frontoffice/client/records/precios.h"
+#include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/helpers/centralita.h"
+#include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
 #include "libraries/dates/clock.h"
 #include "libraries/settings/codepage.h"
+
+const uint16_t FeedsTest::kInetArrival = Day(20, 12, 2026);
 
 void FeedsTest::SetUp()
 {
@@ -91,6 +102,88 @@ void FeedsTest::Occupied(int32_t room, int32_t localizador)
     hr.HR_ESTADO = 4;
     Put("HABRACK", room, hr);
     ASSERT_NE(Add(Booking(localizador, Day(13, 12, 2026), Day(16, 12, 2026))), 0);
+}
+
+void FeedsTest::InternetHotel(int16_t dobles)
+{
+    GD_RECORD gd{};
+    gd.Numero = 1;
+    gd.AgenciaPropia = 1;
+    gd.ClaseIvaFactura = 3;
+    SetOpcion(gd, 54, true);  // "Usar cupos"
+    Put("GENDAT", 1, gd);
+    DT_RECORD dt{};
+    dt.Numero = 1;
+    dt.Fecha = dates::ClockNow().Day;
+    Put("DETDIA", 1, dt);
+    TV_RECORD tv{};
+    tv.Numero = 1;
+    tv.UltimoDia = 65535;
+    tv.Porcentaje[0] = 4;
+    tv.Porcentaje[1] = 7;
+    tv.Porcentaje[2] = 10;
+    tv.Porcentaje[3] = 21;
+    Put("TIVA", 1, tv);
+    const char* tipos[] = {"Doble", "Suite Niño"};
+    for (int t = 1; t <= 2; ++t) {
+        HT_RECORD ht{};
+        ht.Numero = t;
+        ht.Capacidad = 2;
+        ASSERT_TRUE(ht.Descripcion.SetText(tipos[t - 1]));
+        Put("HATIPO", t, ht);
+    }
+    ASSERT_NE(Add(Agency(kInetAgency)), 0);
+    OwnCursor pr("PRAGFE");
+    pr->Clear();
+    PrRecord& p = pr->Rec<PrRecord>();
+    p.Estado = ' ';
+    p.Tipo = 'A';
+    p.Numero = kInetAgency;
+    p.Desde = Day(1, 1, 2026);
+    p.Hasta = Day(31, 12, 2027);
+    ASSERT_TRUE(pr->Add());
+    OwnCursor pd("PDAGFE");
+    pd->Clear();
+    PdRecord& d = pd->Rec<PdRecord>();
+    d.Estado = ' ';
+    d.Tipo = 'A';
+    d.Numero = kInetAgency;
+    d.Hasta = Day(31, 12, 2027);
+    d.Segmento = 'P';
+    for (const PdEntrada& e : {PdEntrada{1, 1, 10000}, PdEntrada{51, 1, 900}, PdEntrada{52, 1, 1500}, PdEntrada{53, 1, 2000}})
+        d.Precios[d.Entradas++] = e;
+    ASSERT_TRUE(pd->Add());
+    for (int i = 0; i < 14; ++i) {
+        CQ_RECORD cq = AllotmentNight(kInetAgency, static_cast<uint16_t>(kInetArrival + i), Day(31, 12, 2026));
+        cq.Niveles[0].Cupo[0] = dobles;
+        cq.Niveles[0].Cupo[1] = 2;
+        ASSERT_NE(Add(cq), 0);
+    }
+}
+
+AgInetRecord FeedsTest::InternetAgency()
+{
+    AgInetRecord ag{};
+    ag.Estado = ' ';
+    ag.Agencia = kInetAgency;
+    ag.IpPermitida = 0x7F000001;
+    ag.EstanciaMaxima = 14;
+    ag.Procedencia = 3;
+    ag.Prepago = 1;
+    ag.PrepagoNoches = 2;
+    ag.Intermediario = 12;
+    ag.TipoTarjeta = 2;
+    return ag;
+}
+
+void FeedsTest::SetGeneralOption(int n, bool on)
+{
+    TSyncTable t;
+    SyncCatalog().Table("GENDAT").Clone(t);
+    GD_RECORD gd = t.Find(1) ? t.Rec<GD_RECORD>() : GD_RECORD{};
+    t.FreeRecord();
+    SetOpcion(gd, n, on);
+    Put("GENDAT", 1, gd);
 }
 
 std::vector<LL_RECORD> FeedsTest::Llamadas()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/records/aginet.h"
 #include "frontoffice/client/records/centtel.h"
 #include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/records/extras.h"
@@ -35,6 +36,19 @@ protected:
     // A request of the locator in INTRES, with the authorisation code given (may be empty).
     static void LoggedRequest(int32_t localizador, const char* autorizacion);
     static int32_t BookingPrepago(int32_t localizador);
+
+    // An internet hotel: general data (hotel agency 1, "Usar cupos", prepayments and rooms in VAT
+    // class 3 at 10 %), the business date today, room types 1 "Doble" and 2 "Suite Niño", agency 7
+    // with its prices (double room 10000, breakfast 900, lunch 1500, dinner 2000; none for the
+    // suite) and its allotment of `dobles` double rooms and 2 suites on the nights from
+    // kInetArrival on for two weeks.
+    void InternetHotel(int16_t dobles = 5);
+    // Agency 7's online settings: peer 127.0.0.1, maximum stay 14, prepayment of 2 nights, origin 3,
+    // rate 0, intermediary 12, card type 2, no time-out, no required fields.
+    static AgInetRecord InternetAgency();
+    void SetGeneralOption(int n, bool on);
+    static constexpr int16_t kInetAgency = 7;
+    static const uint16_t kInetArrival;  // 20-12-2026
 
     static std::vector<LL_RECORD> Llamadas();  // in the order they were stored
     static std::vector<FX_RECORD> Extras();

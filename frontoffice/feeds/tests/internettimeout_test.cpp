@@ -8,6 +8,7 @@
 #include "feedstest.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/intres.h"
+#include "frontoffice/redodidtion/redodid.h"
 
 namespace {
 
@@ -60,10 +61,25 @@ TEST_F(InternetTimeoutTest, AnAuthorisedOrUnloggedBookingIsLeftAlone)
 
 TEST_F(InternetTimeoutTest, AFailedWriteLeavesTheBookingAsItWas)
 {
+    // Every write of the cancellation made to fail in turn, its request record last: each leaves
+    // the booking and the log as they were, until no write fails.
     LoggedRequest(kTimeoutLoc, "");
-    FailNthWrite(1);
-    EXPECT_EQ(feeds::CancelUnauthorised(kTimeoutLoc, 9000, 4200), feeds::TimeoutOutcome::Failed);
-    EXPECT_EQ(BookingPrepago(kTimeoutLoc), 500);
-    EXPECT_EQ(TimeoutRequests().size(), 3u);
+    const std::size_t before = TimeoutRequests().size();
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        FailNthWrite(n);
+        const feeds::TimeoutOutcome outcome = feeds::CancelUnauthorised(kTimeoutLoc, 9000, 4200);
+        FailNthWrite(0);
+        if (outcome == feeds::TimeoutOutcome::Cancelled || n > 50) break;
+        EXPECT_EQ(outcome, feeds::TimeoutOutcome::Failed);
+        EXPECT_EQ(BookingPrepago(kTimeoutLoc), 500);
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(kTimeoutLoc), 0);
+        EXPECT_FALSE(r.Cancelled());
+        EXPECT_EQ(TimeoutRequests().size(), before);
+    }
+    EXPECT_GT(n, 2);
+    EXPECT_EQ(TimeoutRequests().size(), before + 1);
     ClearMessages();
 }

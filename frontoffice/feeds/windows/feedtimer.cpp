@@ -21,6 +21,7 @@ void TFeedTimer::Timer()
         {
             t.busy_ = false;
             (void)PostEventSem(t.passDone_);
+            if (t.released_) delete &t;
         }
     } end{*this};
     Pass();
@@ -32,4 +33,12 @@ void TFeedTimer::StartPolling(int32_t periodMs)
     SetInterval(periodMs);
     Timer();
     Start();
+}
+
+void TFeedTimer::Release(TFeedTimer* timer)
+{
+    if (timer == nullptr) return;
+    timer->Stop();
+    if (timer->busy_) timer->released_ = true;
+    else delete timer;
 }

@@ -21,6 +21,10 @@ public:
     // One pass; a timer event that arrives while a pass runs does nothing.
     void Timer() override;
 
+    // Stops the timer and frees it: at once, or at the end of the pass under way when called from
+    // inside it (a message box's loop), since a pass and its owner share the main thread.
+    static void Release(TFeedTimer* timer);
+
 protected:
     virtual void Pass() = 0;
     // The end of a derived constructor: the first pass at once, then the timer every period.
@@ -28,5 +32,6 @@ protected:
 
 private:
     bool busy_ = false;
+    bool released_ = false;
     uint32_t passDone_ = 0;
 };

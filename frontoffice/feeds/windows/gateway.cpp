@@ -8,10 +8,12 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
-#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/feeds/internetbooking.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "libraries/dates/clock.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/qx/qxtcp.h"
 
 namespace feeds {
@@ -32,12 +34,9 @@ bool FindAgency(uint32_t peer, AgInetRecord& out)
     return false;
 }
 
-// Adds the request to INTRES on a connection of the thread's own; failures go to the debug log.
+// Adds the request to INTRES (on the worker's connection).
 bool AddRequestRecord(const IR_RECORD& record, int32_t result)
 {
-    TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
-    TWorkerConnection connection;
-    if (connection.Status() != 0) return false;
     IR_RECORD ir = record;
     const dates::DateTime now = dates::ClockNow();
     StampRequestRecord(ir, now.Day, now.Time, result);
@@ -52,20 +51,37 @@ bool AddRequestRecord(const IR_RECORD& record, int32_t result)
 
 uint16_t GatewayPort(uint16_t stored) { return stored == 0 ? kInternetDefaultPort : stored; }
 
-std::vector<InternetRoomType> ReadInternetRoomTypes()
+TInternetGateway::TInternetGateway(TGatewayLog& log, GatewayLimits limits)
+    : log_(log), limits_(limits), self_(std::make_shared<TInternetGateway*>(this))
 {
-    std::vector<InternetRoomType> tipos;
-    OwnTable t("HATIPO");
-    for (bool more = t->First(); more; more = t->Next()) {
-        const HT_RECORD& ht = t->Rec<HT_RECORD>();
-        tipos.push_back({ht.Numero, ht.Descripcion.Raw()});
-    }
-    return tipos;
+    Process = [this](TInternetRequest& request, const AgInetRecord& agencia, std::string& answer) {
+        return ProcessBooking(request, agencia, answer);
+    };
 }
 
-TInternetGateway::TInternetGateway(TGatewayLog& log, GatewayLimits limits) : log_(log), limits_(limits) {}
+TInternetGateway::~TInternetGateway()
+{
+    Stop();
+    *self_ = nullptr;
+}
 
-TInternetGateway::~TInternetGateway() { Stop(); }
+bool TInternetGateway::ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer)
+{
+    InternetHooks hooks;
+    // A warning has no answer to wait for: the thread goes on and the reception sees it.
+    hooks.Aviso = [](const std::string& text) { PostToMainThread([text] { ShowWarning(text); }); };
+    hooks.Temporizador = [this, self = std::weak_ptr(self_)](int32_t localizador, int minutos) {
+        PostToMainThread([this, self, localizador, minutos] {
+            const auto alive = self.lock();
+            if (!alive || *alive == nullptr) return;
+            auto timer = std::make_unique<TInternetTimer>(localizador, minutos, &log_, OnTimerDone);
+            timer->Start();
+            if (OnTimer) OnTimer(std::move(timer));
+            else timers_.push_back(std::move(timer));
+        });
+    };
+    return ProcessInternetRequest(request, agencia, hooks, answer);
+}
 
 int32_t TInternetGateway::Start(uint16_t port)
 {
@@ -80,6 +96,7 @@ int32_t TInternetGateway::Start(uint16_t port)
         return rc;
     }
     listen_ = s;
+    worker_ = std::thread([this] { WorkerLoop(); });
     log_.AddLine("Esperando conexiones");
     accept_ = std::thread([this] { AcceptLoop(); });
     return 0;
@@ -101,6 +118,44 @@ void TInternetGateway::Stop()
         threads.swap(threads_);
     }
     for (auto& [id, t] : threads) t.join();
+    {
+        std::lock_guard lock(jobsMutex_);
+        workerStop_ = true;
+    }
+    jobsReady_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void TInternetGateway::WorkerLoop()
+{
+    // One connection for every request the gateway processes and records: opening one per
+    // request would cost more than the request.
+    TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
+    TWorkerConnection connection;
+    for (;;) {
+        std::unique_lock lock(jobsMutex_);
+        jobsReady_.wait(lock, [this] { return workerStop_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        Job* job = jobs_.front();
+        jobs_.pop_front();
+        lock.unlock();
+        const bool ok = connection.Status() == 0 && job->work();
+        lock.lock();
+        job->ok = ok;
+        job->done = true;
+        jobsDone_.notify_all();
+    }
+}
+
+bool TInternetGateway::OnWorker(const std::function<bool()>& work)
+{
+    Job job{work};
+    std::unique_lock lock(jobsMutex_);
+    if (workerStop_ || !worker_.joinable()) return false;
+    jobs_.push_back(&job);
+    jobsReady_.notify_one();
+    jobsDone_.wait(lock, [&job] { return job.done; });
+    return job.ok;
 }
 
 void TInternetGateway::ReapFinished()
@@ -183,17 +238,21 @@ void TInternetGateway::Serve(int32_t socket, uint32_t peer, AgInetRecord agencia
     }
     std::string answer;
     bool logged = request.Kind != InternetKind::RoomTypeList;
+    const bool process = request.Resultado == kIrCorrecto && logged;
     if (request.Resultado != kIrCorrecto) {
         answer = RefusalAnswer(request.Resultado);
     } else if (request.Kind == InternetKind::RoomTypeList) {
         answer = RoomTypeListAnswer(ReadInternetRoomTypes());
-    } else if (Process) {
-        logged = Process(request, agencia, answer);
-    } else {
+    } else if (!Process) {
         DebugLog("Pasarela: petición sin proceso de " + address);
         logged = false;
     }
-    if (logged && !AddRequestRecord(request.Record, request.Resultado)) {
+    // Processed and recorded one request at a time, so two requests never both take the last
+    // free room and two authorisations of one booking never issue two invoices.
+    if (logged && !OnWorker([&] {
+            if (process) logged = Process(request, agencia, answer);
+            return !logged || AddRequestRecord(request.Record, request.Resultado);
+        })) {
         log_.AddLine("Petición rechazada " + address);
         log_.AddLine("Conexión terminada " + address);
         return;

@@ -3,9 +3,12 @@
 // INTRES when it is a booking or an authorisation, answers and closes.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -15,6 +18,7 @@
 #include "frontoffice/client/records/aginet.h"
 #include "frontoffice/feeds/internetrequest.h"
 #include "frontoffice/feeds/windows/gatewaylog.h"
+#include "frontoffice/feeds/windows/internettimer.h"
 
 namespace feeds {
 
@@ -34,7 +38,15 @@ public:
     TInternetGateway(const TInternetGateway&) = delete;
     TInternetGateway& operator=(const TInternetGateway&) = delete;
 
-    GatewayProcess Process;  // set before Start; none: such requests are closed unanswered
+    // Set before Start; none: such requests are closed unanswered. Made by the constructor: the
+    // checks, creation and authorisation of internet bookings, price warnings posted to the main
+    // thread. It and the INTRES records run one request at a time on the gateway's worker thread,
+    // which holds a connection of its own (cursor messages to the debug log) while it runs.
+    GatewayProcess Process;
+    // The time-out of a saved booking, made, started and handed over on the main thread; none: the
+    // gateway keeps it until it is destroyed. The done handler is the timer's.
+    std::function<void(std::unique_ptr<TInternetTimer>)> OnTimer;
+    std::function<void(TInternetTimer*)> OnTimerDone;
 
     // 0, or the socket layer's result of the failed socket, bind or listen. Port 0 is 2101.
     int32_t Start(uint16_t port);
@@ -46,6 +58,10 @@ private:
     void AcceptLoop();
     void Serve(int32_t socket, uint32_t peer, AgInetRecord agencia);
     void ReapFinished();
+    bool ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);
+    void WorkerLoop();
+    // Runs work on the worker thread and waits for it; false when it failed or the worker has no connection.
+    bool OnWorker(const std::function<bool()>& work);
 
     TGatewayLog& log_;
     GatewayLimits limits_;
@@ -58,10 +74,19 @@ private:
     std::set<int32_t> sockets_;
     int nextId_ = 0;
     bool stopping_ = false;
+    struct Job {
+        const std::function<bool()>& work;
+        bool done = false, ok = false;
+    };
+    std::thread worker_;
+    std::mutex jobsMutex_;  // guards jobs_, workerStop_ and each job's flags
+    std::condition_variable jobsReady_, jobsDone_;
+    std::deque<Job*> jobs_;
+    bool workerStop_ = false;
+    std::vector<std::unique_ptr<TInternetTimer>> timers_;  // main thread only
+    std::shared_ptr<TInternetGateway*> self_;              // reset at destruction: posts that come late do nothing
 };
 
-// Room types in HATIPO's order, descriptions as stored.
-std::vector<InternetRoomType> ReadInternetRoomTypes();
 // The port from GENDAT's gateway port read unsigned; 0 is 2101.
 uint16_t GatewayPort(uint16_t stored);
 

@@ -16,9 +16,17 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/aginet.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/intres.h"
+#include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/testkit/builders.h"
 #include "libraries/dates/clock.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/qx/qxtcp.h"
 #include "resweb/gatewaylink.h"
 
@@ -26,6 +34,10 @@ namespace {
 
 constexpr uint32_t kGwLoopback = 0x7F000001;
 constexpr const char* kGwList = "#begin#habitaciones#end#";
+// Three nights from 20-12-2026 in one double room; the wire's texts are Windows-1252.
+constexpr const char* kGwBooking = "#begin#apellido1=Pe\xF1"
+                                   "a#dni=12345678Z#entrada=20122026#noches=3#personas=2#doble=1#end#";
+constexpr const char* kGwBooked = "#begin#resultado=0#localizador=1#base=30000#iva=3000#total=33000#prepago=16500#end#";
 
 }  // namespace
 
@@ -57,6 +69,30 @@ protected:
         ag.IpPermitida = address;
         Put("AGINET", 7, ag);
     }
+    // The internet hotel with agency 7's online settings for the loopback.
+    void BookingHotel(int16_t dobles = 5, int32_t minutos = 0)
+    {
+        InternetHotel(dobles);
+        AgInetRecord ag = InternetAgency();
+        ag.MinutosTemporizador = minutos;
+        Put("AGINET", 7, ag);
+    }
+    // Exchanges of all the texts at once, each on a thread of its own; the answers in their order.
+    std::vector<std::string> AtOnce(const std::vector<std::string>& requests)
+    {
+        std::vector<std::string> answers(requests.size());
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < requests.size(); ++i)
+            threads.emplace_back([&, i] {
+                int32_t s = 0;
+                if (TCPSocket(s) != 0 || TCPConnect(s, port_, kGwLoopback) != 0) return;
+                TCPSend(s, requests[i].data(), static_cast<int32_t>(requests[i].size()));
+                answers[i] = ReadToClose(s);
+            });
+        for (std::thread& t : threads) t.join();
+        return answers;
+    }
+    static int32_t StoredCount(const char* file) { return DbCatalog().File(file).UsedRecs(); }
 
     // Starts the gateway on a free port of the loopback.
     void StartGateway(feeds::GatewayLimits limits = {})
@@ -218,4 +254,171 @@ TEST_F(GatewayTest, ReswebReadsTheRoomTypeList)
     for (const std::string& l : lines) all += l + "\n";
     EXPECT_EQ(all.find("Error"), std::string::npos) << all;
     EXPECT_NE(all.find("Doble"), std::string::npos) << all;
+}
+
+TEST_F(GatewayTest, BookingsAndEnquiriesOverTheLoopbackAreCreatedAnsweredAndLogged)
+{
+    BookingHotel();
+    StartGateway();
+    std::vector<feeds::TInternetTimer*> timers;
+    gateway_->OnTimer = [&](std::unique_ptr<feeds::TInternetTimer> t) { timers.push_back(t.release()); };
+
+    EXPECT_EQ(Exchange(kGwBooking), kGwBooked);
+    EXPECT_EQ(Exchange(kGwBooking), "#begin#resultado=0#localizador=2#base=30000#iva=3000#total=33000#prepago=16500#end#");
+    EXPECT_EQ(Exchange("#begin#proforma#entrada=20122026#noches=2#doble=1#apellido1=Ruiz#end#"),
+              "#begin#resultado=0#localizador=0#base=20000#iva=2000#total=22000#prepago=14666#end#");
+    WaitClients(0);
+    EXPECT_EQ(StoredCount("ENGRUPO"), 2);
+    EXPECT_EQ(StoredCount("CLIENTE"), 1);  // the second booking's document found the first's client
+    const std::vector<IR_RECORD> rs = Requests();
+    ASSERT_EQ(rs.size(), 3u);
+    EXPECT_EQ(+rs[0].Localizador, 1);
+    EXPECT_EQ(+rs[1].Localizador, 2);
+    EXPECT_EQ(+rs[2].Localizador, 0);
+    for (const IR_RECORD& r : rs) {
+        EXPECT_EQ(+r.Resultado, 0);
+        EXPECT_EQ(+r.Agencia, 7);
+    }
+    EXPECT_EQ(+rs[1].Cliente, 1);
+    EXPECT_EQ(+rs[2].Cliente, 0);
+    EXPECT_EQ(+rs[0].Prepago, 16500);
+    Application->ProcessMessages();
+    EXPECT_TRUE(timers.empty());  // "Min. temporizador" 0
+
+    // An agency with a time-out: the timer is made and started on the main thread.
+    AgInetRecord ag = InternetAgency();
+    ag.MinutosTemporizador = 5;
+    Put("AGINET", 7, ag);
+    EXPECT_THAT(Exchange(kGwBooking), ::testing::StartsWith("#begin#resultado=0#localizador=3#"));
+    for (int i = 0; i < 200 && timers.empty(); ++i) {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(timers.size(), 1u);
+    std::unique_ptr<feeds::TInternetTimer> timer(timers[0]);
+    EXPECT_EQ(timer->Localizador(), 3);
+    EXPECT_EQ(timer->Interval(), 300000);
+    EXPECT_TRUE(timer->Running());
+}
+
+TEST_F(GatewayTest, TwoRequestsForTheLastRoomGiveOneBookingAndOne400)
+{
+    BookingHotel(1);
+    StartGateway();
+    const std::vector<std::string> answers = AtOnce({kGwBooking, kGwBooking});
+    EXPECT_THAT(answers, ::testing::UnorderedElementsAre(kGwBooked, "#begin#resultado=400#end#"));
+    WaitClients(0);
+    EXPECT_EQ(StoredCount("ENGRUPO"), 1);
+    std::vector<int32_t> results;
+    for (const IR_RECORD& r : Requests()) results.push_back(+r.Resultado);
+    EXPECT_THAT(results, ::testing::UnorderedElementsAre(0, 400));
+}
+
+TEST_F(GatewayTest, ABookingThatFailsIsAnsweredAndLoggedWith401)
+{
+    BookingHotel();
+    AgInetRecord ag = InternetAgency();
+    ag.PrepagoNoches = 1000000;  // a prepayment beyond 32 bits
+    Put("AGINET", 7, ag);
+    StartGateway();
+    EXPECT_EQ(Exchange(kGwBooking), "#begin#resultado=401#end#");
+    WaitClients(0);
+    EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(+Requests()[0].Resultado, 401);
+    EXPECT_EQ(+Requests()[0].Cliente, 1);  // the new client stays, named by the request
+}
+
+TEST_F(GatewayTest, APriceWarningReachesTheMainThreadAfterTheAnswer)
+{
+    BookingHotel();
+    std::vector<std::string> boxes;
+    Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+        boxes.push_back(box.Text);
+        return mrOk;
+    };
+    StartGateway();
+    // The suite has no price: the answer comes while the main thread waits here.
+    EXPECT_THAT(Exchange("#begin#apellido1=Ruiz#entrada=20122026#noches=1#personas=2#suite ni\xA4o=1#end#"),
+                ::testing::StartsWith("#begin#resultado=0#localizador=1#base=0#"));
+    EXPECT_TRUE(boxes.empty());
+    for (int i = 0; i < 100 && boxes.empty(); ++i) {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Application->OnMessageBox = nullptr;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_THAT(boxes[0], ::testing::EndsWith("no tiene precio"));
+}
+
+TEST_F(GatewayTest, AnAuthorisationIssuesOnePrepaymentInvoiceForItsOwnAgencysBooking)
+{
+    BookingHotel();
+    SetGeneralOption(37, true);  // "Facturas de prepagos"
+    StartGateway();
+    ASSERT_EQ(Exchange(kGwBooking), kGwBooked);
+    WaitClients(0);
+    const std::string autorizacion = "#begin#localizador=1#autorizacion=AUT1#transaccion=TR1#end#";
+    const std::string answer = Exchange(autorizacion);
+    WaitClients(0);
+    ASSERT_EQ(StoredCount("FACTURAS"), 1);
+    const FA_RECORD fa = StoredInKeyOrder<FA_RECORD>("FARE")[0];
+    EXPECT_EQ(answer, "#begin#resultado=0#factura=" + GetNumeroFactura(fa) + "#base=15000#iva=1500#total=16500#end#");
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(1), 0);
+    EXPECT_EQ(+r.GetEgRecord().Confirmacion, +dates::ClockNow().Day);
+    EXPECT_EQ(+r.GetEgRecord().Prepago, 16500);
+    ASSERT_EQ(Requests().size(), 2u);
+    const IR_RECORD logged = Requests()[1];
+    EXPECT_EQ(logged.Autorizacion.Raw(), "AUT1");
+    EXPECT_EQ(logged.Transaccion.Raw(), "TR1");
+    EXPECT_EQ(+logged.FacturaPrepago, +fa.Numero);
+    EXPECT_EQ(+logged.Resultado, 0);
+    EXPECT_EQ(+logged.Prepago, 16500);
+
+    // Not applying, nothing sent or logged: a second authorisation; a booking without prepayment;
+    // another agency's peer.
+    EXPECT_EQ(Exchange(autorizacion), "");
+    AgInetRecord sinPrepago = InternetAgency();
+    sinPrepago.Prepago = 0;
+    Put("AGINET", 7, sinPrepago);
+    ASSERT_THAT(Exchange(kGwBooking), ::testing::StartsWith("#begin#resultado=0#localizador=2#"));
+    EXPECT_EQ(Exchange("#begin#localizador=2#autorizacion=AUT2#end#"), "");
+    Put("AGINET", 7, InternetAgency());
+    ASSERT_THAT(Exchange(kGwBooking), ::testing::StartsWith("#begin#resultado=0#localizador=3#"));
+    AgInetRecord otra = InternetAgency();
+    otra.Agencia = 8;
+    Register(0);
+    Put("AGINET", 8, otra);
+    EXPECT_EQ(Exchange("#begin#localizador=3#autorizacion=AUT3#end#"), "");
+    WaitClients(0);
+    EXPECT_EQ(StoredCount("FACTURAS"), 1);
+    EXPECT_EQ(Requests().size(), 4u);
+
+    // Two authorisations of one booking at once: one invoice.
+    otra.IpPermitida = 0;
+    Put("AGINET", 8, otra);
+    Put("AGINET", 7, InternetAgency());
+    const std::string doble = "#begin#localizador=3#autorizacion=AUT4#end#";
+    EXPECT_THAT(AtOnce({doble, doble}),
+                ::testing::UnorderedElementsAre(::testing::StartsWith("#begin#resultado=0#factura="), ""));
+    WaitClients(0);
+    EXPECT_EQ(StoredCount("FACTURAS"), 2);
+}
+
+TEST_F(GatewayTest, TheDebugTraceMasksTheCardAndLeavesOutItsCode)
+{
+    ASSERT_EQ(SetIniEntry(inikey::debug, "1"), 0);
+    StartGateway();
+    EXPECT_EQ(Exchange("#begin#tarjeta=4111222233334444#codigo=987#color=rojo#end#"), "#begin#resultado=100#end#");
+    WaitClients(0);
+    const std::vector<std::string> lines = DebugLines();
+    EXPECT_THAT(lines, ::testing::Contains("tarjeta=************4444#"));
+    EXPECT_THAT(lines, ::testing::Contains("codigo=#"));
+    for (const std::string& l : lines) {
+        EXPECT_EQ(l.find("4111"), std::string::npos) << l;
+        EXPECT_EQ(l.find("987"), std::string::npos) << l;
+    }
+    ASSERT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Requests()[0].TarjetaNumero.Raw(), "************4444");
 }

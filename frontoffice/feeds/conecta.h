@@ -1,0 +1,83 @@
+// The pay-TV system CONECTA: its stream of named fields read into charges, each charge posted
+// on the booking in its room (the extra and the LLAMADAS event in one write group) and
+// acknowledged with "CONTABILIZADO " and its id; and the connection that does it over TCP.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "frontoffice/client/records/llamadas.h"
+
+namespace feeds {
+
+inline constexpr std::size_t kConectaMaxTexto = 255;  // names and values keep their first 255 characters
+inline constexpr char kConectaAcuse[] = "CONTABILIZADO ";
+
+// The charge in progress; its "HABITACION" field ends it.
+struct ConectaCharge {
+    int32_t FacturaId = 0;
+    int32_t Cantidad = 0;  // hundredths
+    std::string Concepto;
+    int32_t Habitacion = 0;
+};
+
+// Reads the stream: every byte other than ',', '.', ':', the digits and the letters A-Z, a-z is a
+// blank; a field is a name (blanks before it dropped), a colon and a value ended by a blank.
+class TConectaReader {
+public:
+    // Calls `charge` for every charge completed by the bytes; the next charge starts empty.
+    void Feed(std::string_view bytes, const std::function<void(const ConectaCharge&)>& charge);
+    const ConectaCharge& Pending() const { return charge_; }
+
+private:
+    bool Apply();  // true when the field ended the charge
+
+    bool inValue_ = false;
+    std::string name_;
+    std::string value_;
+    ConectaCharge charge_;
+};
+
+// A whole number of digits only, within 32 bits; anything else is 0.
+int32_t ConectaNumero(std::string_view value);
+// The first full stop removed, the rest read as ConectaNumero: "12.50" is 1250 hundredths.
+int32_t ConectaCantidad(std::string_view value);
+std::string ConectaAcuse(int32_t facturaId);
+// The LLAMADAS event of a charge (origin pay TV), dated by the workstation's clock.
+LL_RECORD ConectaEvento(const ConectaCharge& c, uint16_t fecha, int32_t hora);
+// The charge's fields as the debug log shows them.
+std::string ConectaTexto(const ConectaCharge& c);
+
+enum class ConectaPosting {
+    Stored,     // the event (and its extra when a booking is in the room) stored
+    NotStored,  // room, date or amount 0, or a room beyond 16 bits: nothing to store
+    Failed,     // the write group failed: neither stored, one debug-log line
+};
+
+// Extra (CargarLlamada) and event in one write group of the calling thread's connection.
+ConectaPosting PostConectaCharge(const ConectaCharge& c);
+
+// The connection to CONECTA on the calling thread: connect, then read, post and acknowledge
+// until the peer closes, the network fails or Close is called. A charge whose posting failed is
+// not acknowledged. The thread's database reports go to the debug log.
+class TConectaLink {
+public:
+    enum class End { NoSocket, NoConnection, Closed };
+
+    End Run(uint32_t host, uint16_t port);
+    // From any thread: ends Run (before or during its connection).
+    void Close();
+    bool Closing() const { return closing_.load(); }
+    int32_t Socket() const { return socket_.load(); }
+    int64_t Acknowledged() const { return acknowledged_.load(); }
+
+private:
+    std::atomic<int32_t> socket_{0};
+    std::atomic<bool> closing_{false};
+    std::atomic<int64_t> acknowledged_{0};
+};
+
+}  // namespace feeds

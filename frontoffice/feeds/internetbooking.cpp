@@ -1,0 +1,425 @@
+#include "frontoffice/feeds/internetbooking.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/semaphores.h"
+#include "frontoffice/helpers/calendars.h"
+#include "frontoffice/helpers/clientdoc.h"
+#include "frontoffice/helpers/fechacupodisponible.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/calcfactura.h"
+#include "frontoffice/redodidtion/fbhandling.h"
+#include "frontoffice/redodidtion/printthread.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "libraries/dates/datepicture.h"
+
+namespace feeds {
+
+namespace {
+
+using Wide = __int128;
+
+// num / den (den > 0) to the nearest integer, halves to the even one.
+Wide HalfEven(Wide num, Wide den)
+{
+    Wide q = num / den, r = num % den;
+    if (r < 0) {
+        --q;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && q % 2 != 0)) ++q;
+    return q;
+}
+
+// num / den (den > 0) to the nearest integer, halves away from zero.
+Wide HalfAway(Wide num, Wide den)
+{
+    const Wide q = ((num < 0 ? -num : num) * 2 + den) / (2 * den);
+    return num < 0 ? -q : q;
+}
+
+// The invoice's base (classes 0..4) and VAT (classes 1..4).
+void SumasFactura(const FA_RECORD& fa, int64_t& base, int64_t& iva)
+{
+    int32_t bases[5], cuotas[4];  // the record's fields are packed
+    std::memcpy(bases, fa.Base, sizeof bases);
+    std::memcpy(cuotas, fa.Cuota, sizeof cuotas);
+    for (int32_t b : bases) base += b;
+    for (int32_t c : cuotas) iva += c;
+}
+
+bool Fits(Wide v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+bool Marked(const AgInetRecord& ag, int key) { return ag.CamposObligatorios[key - 1] != 0; }
+
+// The checks in their order; the first failing one gives its code, else 0.
+int32_t FirstFailingCheck(const TInternetRequest& rq, const AgInetRecord& ag)
+{
+    const IR_RECORD& ir = rq.Record;
+    const bool proforma = ir.SoloPrecio != 0;
+    const int32_t noches = int32_t{ir.Salida} - int32_t{ir.Llegada};
+    if (ir.Llegada == 0) return kIrFaltaEntrada;
+    if (ir.Salida == 0) return kIrFaltaSalida;
+    if (ir.Llegada <= BusinessDate()) return kIrEntradaPasada;
+    if (noches <= 0) return kIrSalidaAnterior;
+    if (noches > ag.EstanciaMaxima) return kIrEstanciaMaxima;
+    if (rq.Detalle && proforma) return kIrCorrecto;
+    int64_t habitaciones = 0;
+    bool negativa = false;
+    for (int t = 1; t <= kInternetMaxRoomType; ++t) {
+        habitaciones += rq.Rooms[t];
+        negativa = negativa || rq.Rooms[t] < 0;
+    }
+    const std::string email = ir.EMail.Raw();
+    const struct {
+        bool falla;
+        int32_t code;
+    } checks[] = {
+        {!proforma && ir.Apellido1.Raw().empty(), kIrFaltaApellido},
+        {!proforma && ir.Personas == 0, kIrFaltanPersonas},
+        {!proforma && Marked(ag, 11) && email.empty(), kIrFaltaEmail},
+        {habitaciones == 0, kIrFaltanHabitaciones},
+        // Counts the day records cannot hold would store a booking of negative rooms or persons.
+        {negativa, kIrHabitacionesErronea},
+        {ir.Personas < 0 || ir.Personas > INT16_MAX, kIrPersonasErronea},
+        {!proforma && Marked(ag, 7) && ir.Telefono.Raw().empty(), kIrFaltaTelefono},
+        {!proforma && Marked(ag, 4) && ir.Documento.Raw().empty(), kIrFaltaDni},
+        {!proforma && Marked(ag, 8) && ir.Fax.Raw().empty(), kIrFaltaFax},
+        {!proforma && !email.empty() && email.find('@') == std::string::npos, kIrEmailErroneo},
+        {ir.Ninos > ir.Personas || ir.Ninos < 0, kIrNinosErroneo},
+        {BoardPlanResult(ir.Regimen, ir.ComidaEntradaSalida) != 0, kIrServOptErroneo},
+    };
+    for (const auto& c : checks)
+        if (c.falla) return c.code;
+    return kIrCorrecto;
+}
+
+bool EstanciaCorta(const IR_RECORD& ir, const AgInetRecord& ag)
+{
+    return int32_t{ir.Salida} - int32_t{ir.Llegada} < GetTarifaDia(ag.Agencia, ir.Llegada);
+}
+
+// The latest request of the locator (index IRRE); false when it has none.
+bool UltimaPeticion(int32_t localizador, IR_RECORD& out)
+{
+    OwnCursor ix("IRRE");
+    ix->Clear();
+    ix->Rec<IR_RECORD>().Localizador = localizador + 1;
+    const bool found = ix->Search() ? ix->Prev() : ix->Last();
+    if (!found || ix->Rec<IR_RECORD>().Localizador != localizador) return false;
+    out = ix->Rec<IR_RECORD>();
+    return true;
+}
+
+template <std::size_t N, std::size_t M> bool TakeIfEmpty(ZStr<N>& to, const ZStr<M>& from)
+{
+    if (!to.Raw().empty() || from.Raw().empty()) return false;
+    (void)to.SetRaw(from.Raw().substr(0, N));
+    return true;
+}
+
+EG_RECORD Cabecera(const IR_RECORD& ir, const AgInetRecord& ag, const CL_RECORD& cl)
+{
+    const GD_RECORD gd = DatosGenerales();
+    EG_RECORD h{};
+    h.Estado = ' ';
+    h.Agencia = static_cast<int16_t>(ag.Agencia);
+    h.Nombre.SetTextCut(GetNombreCliente(cl));
+    h.Llegada = ir.Llegada;
+    h.Salida = ir.Salida;
+    h.TipoTarifa = 'P';
+    h.Cupo = 1;
+    (void)h.Documento.SetRaw(ir.Documento.Raw());
+    h.Cliente = cl.Numero;
+    h.FormaPago = 'O';
+    h.ServiciosIncluidos = ir.ServiciosIncluidos;
+    h.Regimen = static_cast<int16_t>(ir.Regimen);
+    h.ComidaEntradaSalida = static_cast<int16_t>(ir.ComidaEntradaSalida);
+    (void)h.ObsRecepcion.SetRaw(ir.Observaciones.Raw().substr(0, 35));
+    h.ExtrasPrincipal = gd.Opciones4;
+    h.Titular = 'C';
+    h.Intermediario = ag.Intermediario;
+    h.Tarifa = ag.Tarifa;
+    h.PrepagoPedido = ag.Prepago;
+    h.Marcas = 2;
+    return h;
+}
+
+}  // namespace
+
+int32_t CreateInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, const InternetHooks& hooks, TRedodid& r,
+                              Prepayment& pp)
+{
+    IR_RECORD& ir = rq.Record;
+    const bool proforma = ir.SoloPrecio != 0;
+    CL_RECORD cl{};
+    if (InternetClient(ir, ag, !proforma, cl) != 0) return kIrRechazada;
+    ir.Cliente = cl.Numero;
+    ir.Agencia = ag.Agencia;
+    r.LoadEgRecord(Cabecera(ir, ag, cl));
+    TRedodidBase& b = r.Base();
+    b.Clear();
+    b.personas = ir.Personas;
+    b.personas2 = ir.Ninos;
+    for (int t = 1; t <= 10; ++t) b.SetHabitaciones(t, rq.Rooms[t]);
+    b.regimen = ir.Regimen;
+    b.regla = ir.ComidaEntradaSalida;
+    if (!r.ApplyRedodidBase()) return kIrRechazada;
+    r.silencio = 0;
+    {
+        TCalcFactura calc;
+        calc.SetRedodid(r);
+        calc.FTIPO = '3';
+        calc.RehacerFacturacion = 1;
+        calc.Aviso = hooks.Aviso;
+        calc.Calcular();
+    }
+    if (!CalcPrepago(r, ag, pp)) return kIrRechazada;
+    if (proforma) return kIrCorrecto;
+    (void)r.PreciosHabitacionDeFacturacion();
+    EG_RECORD h = r.GetEgRecord();
+    h.Prepago = pp.Prepago;
+    r.SetEgRecord(h);
+    if (!r.Save()) return r.LastResult() == kNoHayCupo ? kIrSinDisponibilidad : kIrRechazada;
+    ir.Localizador = r.GetLocalizador();
+    return kIrCorrecto;
+}
+
+namespace {
+
+// "#detalle" and every date of the stay with the prices of the available room types (nights only)
+// and of the meals.
+std::string Detalle(TRedodid& r, const InternetAvailability& disponible)
+{
+    static constexpr struct {
+        int concepto;
+        const char* nombre;
+    } kComidas[] = {{51, "desayuno"}, {52, "almuerzo"}, {53, "cena"}};
+    bool alguno = false;
+    for (int t = 1; t <= kInternetMaxRoomType; ++t) alguno = alguno || disponible[t];
+    const std::vector<InternetRoomType> tipos = alguno ? ReadInternetRoomTypes() : std::vector<InternetRoomType>{};
+    const EG_RECORD h = r.GetEgRecord();
+    TFbHandling& fb = r.GetFbHandling();
+    std::string s = "#detalle";
+    for (uint32_t d = h.Llegada; d <= h.Salida; ++d) {
+        const auto fecha = static_cast<uint16_t>(d);
+        s += "#fecha=" + dates::EditDate(fecha, "DDMMAAAA");
+        if (!alguno) continue;
+        if (fecha < h.Salida)
+            for (const InternetRoomType& t : tipos) {
+                if (t.Numero < 1 || t.Numero > kInternetMaxRoomType || !disponible[t.Numero]) continue;
+                const int32_t precio = fb.GetPrecio(t.Numero, fecha);
+                if (precio != 0) s += "," + t.Descripcion + "=" + std::to_string(precio);
+            }
+        for (const auto& c : kComidas) s += std::string(",") + c.nombre + "=" + std::to_string(fb.GetPrecio(c.concepto, fecha));
+    }
+    return s;
+}
+
+}  // namespace
+
+void CheckInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, InternetAvailability& disponible)
+{
+    IR_RECORD& ir = rq.Record;
+    const bool proforma = ir.SoloPrecio != 0;
+    if (rq.Resultado == kIrCorrecto) {
+        rq.Resultado = FirstFailingCheck(rq, ag);
+        const bool saltadas = rq.Detalle && proforma;
+        if (rq.Resultado == kIrCorrecto && !saltadas) {
+            ir.Intermediario = ag.Intermediario;
+            if (OptUsarEstanciaMinimaEnPasarela() && !proforma && EstanciaCorta(ir, ag)) rq.Resultado = kIrEstanciaMinima;
+        }
+    }
+    FillRoomLines(rq);
+    disponible.fill(true);
+    disponible[0] = false;
+    if (rq.Resultado == kIrCorrecto && OptUsarEstanciaMinimaEnPasarela() && EstanciaCorta(ir, ag)) disponible.fill(false);
+    const bool ninguno = std::none_of(disponible.begin(), disponible.end(), [](bool b) { return b; });
+    if (ninguno || rq.Resultado != kIrCorrecto || !ir.Autorizacion.Raw().empty()) return;
+    TFechaCupoDisponible cupo;
+    cupo.SetAgencia(ag.Agencia);
+    for (uint32_t d = ir.Llegada; d < ir.Salida && rq.Resultado == kIrCorrecto; ++d) {
+        if (cupo.LoadFecha(static_cast<uint16_t>(d)) != 0) {
+            rq.Resultado = kIrRechazada;
+            break;
+        }
+        for (int t = 1; t <= kInternetMaxRoomType; ++t) {
+            const int32_t libres = cupo.GetDisponible(t <= 10 ? t : -1);
+            if (libres == 0) disponible[t] = false;
+            if (rq.Rooms[t] > libres) {
+                rq.Resultado = kIrSinDisponibilidad;
+                break;
+            }
+        }
+    }
+}
+
+bool CalcPrepago(int64_t base, int64_t iva, int32_t noches, const AgInetRecord& ag, double ivaPorcentaje, Prepayment& out)
+{
+    out = {};
+    if (!Fits(base) || !Fits(iva) || !Fits(Wide{base} + iva)) return false;
+    out.Base = static_cast<int32_t>(base);
+    out.Iva = static_cast<int32_t>(iva);
+    Wide p = 0;
+    if (ag.Prepago == 0) p = 0;
+    else if (ag.PrepagoNoches != 0) p = HalfEven(Wide{base} * ag.PrepagoNoches, Wide{noches} + 1);
+    else p = HalfAway(Wide{base} * ag.PrepagoPorcentaje, 100);
+    if (!Fits(p)) return false;
+    // The percentage in hundredths keeps the VAT step exact.
+    const Wide centesimas = std::llround(ivaPorcentaje * 100);
+    const Wide conIva = p == 0 ? 0 : HalfEven(p * (10000 + centesimas), 10000);
+    if (!Fits(conIva)) return false;
+    out.Prepago = static_cast<int32_t>(conIva);
+    return true;
+}
+
+bool CalcPrepago(const TRedodid& r, const AgInetRecord& ag, Prepayment& out)
+{
+    const FA_RECORD fa = r.GetFaRecord();
+    int64_t base = 0, iva = 0;
+    SumasFactura(fa, base, iva);
+    const EG_RECORD h = r.GetEgRecord();
+    const double porcentaje = GetIvaPorcentaje(TodaysDate(), DatosGenerales().ClaseIvaFactura);
+    return CalcPrepago(base, iva, int32_t{h.Salida} - int32_t{h.Llegada}, ag, porcentaje, out);
+}
+
+int InternetClient(const IR_RECORD& ir, const AgInetRecord& ag, bool guardar, CL_RECORD& cl)
+{
+    cl = {};
+    if (!ir.Documento.Raw().empty()) {
+        OwnCursor ix("CLDNI");
+        ix->Clear();
+        (void)ix->Rec<CL_RECORD>().Documento.SetRaw(ir.Documento.Raw());
+        if (ix->Find()) {
+            CL_RECORD& c = ix->Rec<CL_RECORD>();
+            bool cambiado = TakeIfEmpty(c.Apellido2, ir.Apellido2);
+            cambiado = TakeIfEmpty(c.Nombre, ir.Nombre) || cambiado;
+            cambiado = TakeIfEmpty(c.Fax, ir.Fax) || cambiado;
+            cambiado = TakeIfEmpty(c.EMail, ir.EMail) || cambiado;
+            cambiado = TakeIfEmpty(c.Telefono, ir.Telefono) || cambiado;
+            if (cambiado && !ix->Update()) return ix->Result;
+            cl = ix->Rec<CL_RECORD>();
+            return 0;
+        }
+    }
+    cl.Estado = ' ';
+    (void)cl.Apellido1.SetRaw(ir.Apellido1.Raw());
+    (void)cl.Apellido2.SetRaw(ir.Apellido2.Raw());
+    (void)cl.Nombre.SetRaw(ir.Nombre.Raw());
+    (void)cl.Telefono.SetRaw(ir.Telefono.Raw());
+    (void)cl.Documento.SetRaw(ir.Documento.Raw());
+    (void)cl.EMail.SetRaw(ir.EMail.Raw());
+    (void)cl.Fax.SetRaw(ir.Fax.Raw());
+    cl.Procedencia = ag.Procedencia;
+    return guardar ? AddClienteNumerado(cl) : 0;
+}
+
+void ProcessInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, const InternetHooks& hooks, std::string& answer)
+{
+    InternetAvailability disponible{};
+    CheckInternetBooking(rq, ag, disponible);
+    if (rq.Resultado != kIrCorrecto) {
+        answer = RefusalAnswer(rq.Resultado);
+        return;
+    }
+    TRedodid r;
+    Prepayment pp;
+    rq.Resultado = CreateInternetBooking(rq, ag, hooks, r, pp);
+    if (rq.Resultado != kIrCorrecto) {
+        answer = RefusalAnswer(rq.Resultado);
+        return;
+    }
+    IR_RECORD& ir = rq.Record;
+    ir.Base = pp.Base;
+    ir.Iva = pp.Iva;
+    ir.Total = pp.Base + pp.Iva;
+    ir.Prepago = pp.Prepago;
+    answer = BookingAnswer({ir.Localizador, pp.Base, pp.Iva, pp.Prepago}, rq.Detalle ? Detalle(r, disponible) : std::string());
+    if (ir.SoloPrecio == 0 && ag.MinutosTemporizador != 0 && hooks.Temporizador)
+        hooks.Temporizador(ir.Localizador, ag.MinutosTemporizador);
+}
+
+bool AuthoriseInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, std::string& answer)
+{
+    IR_RECORD& ir = rq.Record;
+    IR_RECORD ultima{};
+    const bool found = UltimaPeticion(ir.Localizador, ultima);
+    if (found && ultima.Autorizacion.Raw().empty()) {
+        IR_RECORD copia = ultima;
+        copia.Autorizacion = ir.Autorizacion;
+        copia.Transaccion = ir.Transaccion;
+        ir = copia;
+    }
+    // Only the agency that made the booking authorises it.
+    if (!found || ultima.Agencia != ag.Agencia || ir.Prepago == 0 || ir.Autorizacion.Raw().empty() ||
+        !ultima.Autorizacion.Raw().empty()) {
+        rq.Kind = InternetKind::None;
+        return false;
+    }
+    TRedodid r;
+    if (r.LoadByLocalizador(ir.Localizador) != 0) {
+        rq.Resultado = kIrRechazada;
+        answer = RefusalAnswer(rq.Resultado);
+        return true;
+    }
+    r.WaitEdThread();
+    std::string texto = "#begin#resultado=0#end#";
+    if (OptFacturasDePrepagos()) {
+        // The request's work on this thread's own connection, its completion event posted and
+        // waited for; its result comes back with it.
+        TPrintFacturaDatos datos;
+        CreateEventSem(datos.Evento);
+        datos.Redodid = &r;
+        datos.Tipo = '7';
+        datos.FormaPago = static_cast<int16_t>(ag.TipoTarjeta);
+        datos.Grabar = 1;
+        r.opcionesFactura.Tipo = '7';
+        r.opcionesFactura.FormaPago = ag.TipoTarjeta;
+        const int resultado = EjecutarPrintFactura(datos);
+        (void)WaitEventSem(datos.Evento, -1);
+        CloseEventSem(datos.Evento);
+        if (resultado != 0) {
+            rq.Resultado = kIrRechazada;
+            answer = RefusalAnswer(rq.Resultado);
+            return true;
+        }
+        const FA_RECORD fa = r.GetFaRecord();
+        int64_t base = 0, iva = 0;
+        SumasFactura(fa, base, iva);
+        texto = "#begin#resultado=0#factura=" + GetNumeroFactura(fa) + "#base=" + std::to_string(base) +
+                "#iva=" + std::to_string(iva) + "#total=" + std::to_string(base + iva) + "#end#";
+        ir.FacturaPrepago = fa.Numero;
+        ir.SeriePrepago = fa.Serie;
+    }
+    EG_RECORD h = r.GetEgRecord();
+    h.Confirmacion = TodaysDate();
+    h.PrepagoPedido = 1;
+    h.Prepago = ir.Prepago;
+    r.SetEgRecord(h);
+    if (!r.Save()) {
+        rq.Resultado = kIrRechazada;
+        answer = RefusalAnswer(rq.Resultado);
+        return true;
+    }
+    rq.Resultado = kIrCorrecto;
+    answer = texto;
+    return true;
+}
+
+bool ProcessInternetRequest(TInternetRequest& rq, const AgInetRecord& ag, const InternetHooks& hooks, std::string& answer)
+{
+    if (rq.Kind == InternetKind::Authorisation) return AuthoriseInternetBooking(rq, ag, answer);
+    ProcessInternetBooking(rq, ag, hooks, answer);
+    return true;
+}
+
+}  // namespace feeds

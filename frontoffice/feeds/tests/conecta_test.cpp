@@ -1,0 +1,236 @@
+#include "frontoffice/feeds/conecta.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "conectaserver.h"
+#include "feedstest.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/workstation.h"
+#include "frontoffice/helpers/centralita.h"
+#include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/faultengine.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+constexpr const char* kPelicula = "FACTURA ID: 77 CANTIDAD: 12.50 CONCEPTO: PELICULA HABITACION: 101\r\n";
+
+std::vector<std::string> ReadCharges(std::string_view stream, feeds::ConectaCharge* pending = nullptr)
+{
+    feeds::TConectaReader reader;
+    std::vector<std::string> charges;
+    reader.Feed(stream, [&](const feeds::ConectaCharge& c) { charges.push_back(feeds::ConectaTexto(c)); });
+    if (pending) *pending = reader.Pending();
+    return charges;
+}
+
+std::string Every8BitByte()
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    return bytes;
+}
+
+}  // namespace
+
+TEST(ConectaReaderTest, TheStreamGivesTheChargesItCompletes)
+{
+    struct Case {
+        std::string stream;
+        std::vector<std::string> charges;
+    };
+    const std::string largo(300, 'N');
+    const std::string digitos(300, '7');
+    const std::vector<Case> cases = {
+        {kPelicula, {"FACTURA ID 77 CANTIDAD 1250 CONCEPTO PELICULA HABITACION 101"}},
+        // Without a full stop the amount stays hundredths; blanks of any kind separate.
+        {"\t\r\n  FACTURA ID:8\tCANTIDAD:12\nCONCEPTO:BAR HABITACION:7\n",
+         {"FACTURA ID 8 CANTIDAD 12 CONCEPTO BAR HABITACION 7"}},
+        // Two charges in a row; the second starts empty.
+        {"CANTIDAD: 5 HABITACION: 1 FACTURA ID: 2 HABITACION: 3 ",
+         {"FACTURA ID 0 CANTIDAD 5 CONCEPTO  HABITACION 1", "FACTURA ID 2 CANTIDAD 0 CONCEPTO  HABITACION 3"}},
+        // Names compared exactly; other names ignored; not a whole number reads 0.
+        {"FACTURA  ID: 4 habitacion: 5 TARIFA: 9 CANTIDAD: 1.2.3 HABITACION: 6 ",
+         {"FACTURA ID 0 CANTIDAD 0 CONCEPTO  HABITACION 6"}},
+        {"FACTURA ID: 99999999999 CANTIDAD: 12a HABITACION: 6x ", {"FACTURA ID 0 CANTIDAD 0 CONCEPTO  HABITACION 0"}},
+        // A colon inside a value belongs to it; an empty value takes the next word.
+        {"CONCEPTO: PAGO:TV HABITACION: 3 ", {"FACTURA ID 0 CANTIDAD 0 CONCEPTO PAGO:TV HABITACION 3"}},
+        {"CONCEPTO: HABITACION: 3 ", {}},
+        // An accented letter is a blank: the rest of the word becomes the next name.
+        {"CONCEPTO: PEL\xCD"
+         "CULA HABITACION: 3 ",
+         {}},
+        // A value ended by the end of the stream is not applied.
+        {"FACTURA ID: 5 HABITACION: 101", {}},
+        // 300-character names and values and every byte value: nothing runs past its field.
+        {largo + ": " + digitos + " CONCEPTO: " + largo + " HABITACION: " + digitos + " FACTURA ID: 9 HABITACION: 2 ",
+         {"FACTURA ID 0 CANTIDAD 0 CONCEPTO " + std::string(255, 'N') + " HABITACION 0",
+          "FACTURA ID 9 CANTIDAD 0 CONCEPTO  HABITACION 2"}},
+        {Every8BitByte() + ": 1 HABITACION: 2 ", {"FACTURA ID 0 CANTIDAD 0 CONCEPTO  HABITACION 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stream.substr(0, 60));
+        EXPECT_EQ(ReadCharges(c.stream), c.charges);
+    }
+    feeds::ConectaCharge pending;
+    EXPECT_THAT(ReadCharges("FACTURA ID: 5 HABITACION: 101", &pending), IsEmpty());
+    EXPECT_EQ(pending.FacturaId, 5);
+    EXPECT_EQ(pending.Habitacion, 0);
+}
+
+class ConectaTest : public FeedsTest {
+protected:
+    static constexpr int32_t kCuentaPayTv = 45;
+
+    void SetUp() override
+    {
+        FeedsTest::SetUp();
+        if (IsSkipped()) return;
+        DC_RECORD dc{};
+        dc.PayTvSistema = 1;
+        dc.PayTvCuenta = kCuentaPayTv;
+        Configure(dc);
+        Occupied(101, 5001);
+        ASSERT_TRUE(server_.Listen());
+    }
+    void TearDown() override
+    {
+        server_.Drop();
+        if (worker_.joinable()) worker_.join();
+        if (auto w = ProgramWorkstation()) w->SetWorkerWrapper({});
+        FeedsTest::TearDown();
+    }
+
+    // The front office's side on a thread of its own, connected to the stand-in.
+    void Connect()
+    {
+        worker_ = std::thread([this] { end_ = link_.Run(ConectaServer::kLoopback, server_.Port()); });
+        ASSERT_TRUE(server_.Accept());
+    }
+    feeds::TConectaLink::End Ended()
+    {
+        worker_.join();
+        return end_;
+    }
+
+    ConectaServer server_;
+    feeds::TConectaLink link_;
+    std::thread worker_;
+    std::atomic<feeds::TConectaLink::End> end_{feeds::TConectaLink::End::NoSocket};
+};
+
+TEST_F(ConectaTest, ChargesArePostedOnTheRoomsBookingAndAcknowledged)
+{
+    SetToday(Day(15, 12, 2026));  // the workstation's calendar date
+    SetTime(21, 5);
+    Connect();
+    ASSERT_TRUE(server_.Send(kPelicula));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
+
+    // Room 0 and a room without a booking are acknowledged too; only the latter leaves an event.
+    ASSERT_TRUE(server_.Send("FACTURA ID: 78 CANTIDAD: 3.00 CONCEPTO: BAR HABITACION: 0 "));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 78");
+    ASSERT_TRUE(server_.Send("FACTURA ID: 79 CANTIDAD: 4 CONCEPTO: SERIE HABITACION: 102 "));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 79");
+    // A room beyond 16 bits is no room of the hotel (cut to 16 bits it would be room 101).
+    ASSERT_TRUE(server_.Send("FACTURA ID: 82 CANTIDAD: 1 CONCEPTO: X HABITACION: 65637 "));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 82");
+    // Cut off by the end of the connection: not applied.
+    ASSERT_TRUE(server_.Send("FACTURA ID: 80 CANTIDAD: 9.00 CONCEPTO: PELICULA HABITACION: 101"));
+    server_.Drop();
+    EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+
+    const auto llamadas = Llamadas();
+    ASSERT_EQ(llamadas.size(), 2u);
+    const LL_RECORD& ll = llamadas[0];
+    EXPECT_EQ(+ll.Extension, 101);
+    EXPECT_EQ(+ll.Importe, 1250);
+    EXPECT_EQ(ll.Numero.Text(), "PELICULA");
+    EXPECT_EQ(+ll.Origen, kOrigenPayTv);
+    EXPECT_EQ(+ll.Fecha, Day(15, 12, 2026));
+    EXPECT_EQ(+ll.Hora, (21 * 3600 + 5 * 60) * 100);
+    EXPECT_EQ(+ll.NoCargada, 0);
+    EXPECT_EQ(+llamadas[1].Extension, 102);
+    EXPECT_EQ(+llamadas[1].NoCargada, 1);  // nobody to charge: kept to be charged by hand
+
+    const auto extras = Extras();
+    ASSERT_EQ(extras.size(), 1u);
+    EXPECT_EQ(+extras[0].FX_LOCALIZADOR, 5001);
+    EXPECT_EQ(+extras[0].FX_HABITACION, 101);
+    EXPECT_EQ(+extras[0].FX_IMPORTE, 1250);
+    EXPECT_EQ(+extras[0].FX_CUENTA, kCuentaPayTv);
+    EXPECT_EQ(extras[0].FX_CONCEPTO.Text(), "PELICULA");
+    EXPECT_EQ(+extras[0].FX_FECHA, Day(15, 12, 2026));
+}
+
+TEST_F(ConectaTest, AChargeWhoseGroupFailsIsNotAcknowledgedAndIsPostedOnceWhenSentAgain)
+{
+    for (int write : {1, 2}) {  // the extra, the event
+        SCOPED_TRACE(write);
+        std::atomic<FaultEngine*> fault{nullptr};
+        ProgramWorkstation()->SetWorkerWrapper([&fault, write](std::unique_ptr<recordstore::Engine> real) {
+            auto e = std::make_unique<FaultEngine>(std::move(real));
+            e->FailAt(write);
+            fault = e.get();
+            return std::unique_ptr<recordstore::Engine>(std::move(e));
+        });
+        const std::size_t lines = DebugLines().size();
+        auto posted = [&] {
+            const auto debug = DebugLines();
+            return debug.size() > lines && debug.back().starts_with("Cargo CONECTA");
+        };
+        Connect();
+        ASSERT_TRUE(server_.Send(kPelicula));
+        for (int i = 0; i < 1000 && !posted(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_THAT(Llamadas(), IsEmpty());
+        EXPECT_THAT(Extras(), IsEmpty());
+        const auto debug = DebugLines();
+        ASSERT_FALSE(debug.empty());
+        EXPECT_THAT(debug.back(),
+                    ::testing::MatchesRegex("Cargo CONECTA no grabado \\(error -?[0-9]+\\): FACTURA ID 77 CANTIDAD 1250 CONCEPTO "
+                                            "PELICULA HABITACION 101"));
+
+        ASSERT_NE(fault.load(), nullptr);
+        fault.load()->FailAt(0);  // the database is back
+        // Sent again, and one more behind it: the two acknowledgements, nothing for the failed one.
+        ASSERT_TRUE(server_.Send(kPelicula));
+        ASSERT_TRUE(server_.Send("FACTURA ID: 81 CANTIDAD: 1 CONCEPTO: X HABITACION: 0 "));
+        EXPECT_EQ(server_.Receive(32), "CONTABILIZADO 77CONTABILIZADO 81");
+        server_.Drop();
+        EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+        EXPECT_EQ(Llamadas().size(), 1u);
+        EXPECT_EQ(Extras().size(), 1u);
+        EXPECT_EQ(link_.Acknowledged(), write == 1 ? 2 : 4);
+        ProgramWorkstation()->SetWorkerWrapper({});
+
+        // Back to empty for the next case.
+        ASSERT_TRUE(DbCatalog().File("LLAMADAS").Zap());
+        ASSERT_TRUE(DbCatalog().File("EXTRAS").Zap());
+        ClearMessages();
+    }
+}
+
+TEST_F(ConectaTest, CloseEndsTheConnectionWhileItWaitsForCharges)
+{
+    Connect();
+    ASSERT_TRUE(server_.Send(kPelicula));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
+    link_.Close();
+    EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+    EXPECT_EQ(server_.Receive(1, 2000), "");  // the stand-in sees the connection end
+
+    feeds::TConectaLink closed;
+    closed.Close();  // before it connects
+    EXPECT_EQ(closed.Run(ConectaServer::kLoopback, server_.Port()), feeds::TConectaLink::End::Closed);
+    feeds::TConectaLink nobody;
+    EXPECT_EQ(nobody.Run(ConectaServer::kLoopback, ConectaServer::SilentPort()), feeds::TConectaLink::End::NoConnection);
+}

@@ -1,0 +1,76 @@
+// A stand-in CONECTA on the loopback: listens on a free port, takes the front office's
+// connection, sends charges and reads the acknowledgements.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "platform/qx/qxtcp.h"
+
+class ConectaServer {
+public:
+    static constexpr uint32_t kLoopback = 0x7F000001;
+
+    ConectaServer() = default;
+    ~ConectaServer()
+    {
+        Drop();
+        if (listen_ != 0) TCPClose(listen_);
+    }
+    ConectaServer(const ConectaServer&) = delete;
+    ConectaServer& operator=(const ConectaServer&) = delete;
+
+    // Listens on a free port of the loopback; false when none was found.
+    bool Listen()
+    {
+        for (int i = 0; i < 50; ++i) {
+            int32_t s = 0;
+            if (TCPSocket(s) != 0) return false;
+            port_ = static_cast<uint16_t>(21000 + (getpid() * 17 + i * 131) % 38000);
+            if (TCPBind(s, port_) == 0 && TCPListen(s, 5) == 0) {
+                listen_ = s;
+                return true;
+            }
+            TCPClose(s);
+        }
+        return false;
+    }
+    // A port where nothing listens (one found free and closed again).
+    static uint16_t SilentPort()
+    {
+        ConectaServer probe;
+        return probe.Listen() ? probe.Port() : uint16_t{1};
+    }
+    uint16_t Port() const { return port_; }
+
+    // Waits for the front office to connect.
+    bool Accept()
+    {
+        uint32_t peer = 0;
+        return TCPAccept(listen_, peer_, peer) == 0;
+    }
+    bool Send(std::string_view bytes) { return TCPSend(peer_, bytes.data(), static_cast<int32_t>(bytes.size())) == 0; }
+    // Exactly n bytes, or what came within the time-out before the connection ended.
+    std::string Receive(std::size_t n, int32_t timeoutMs = 10000)
+    {
+        TCPTimeouts t = TCPDefaultTimeouts();
+        t.Receive = timeoutMs;
+        (void)TCPSetTimeouts(peer_, t);
+        std::string bytes(n, '\0');
+        const int32_t got = TCPReceiveAll(peer_, bytes.data(), static_cast<int32_t>(n));
+        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        return bytes;
+    }
+    // Closes the connection taken (CONECTA going away).
+    void Drop()
+    {
+        if (peer_ != 0) TCPClose(peer_);
+        peer_ = 0;
+    }
+
+private:
+    int32_t listen_ = 0;
+    int32_t peer_ = 0;
+    uint16_t port_ = 0;
+};

@@ -88,6 +88,8 @@ void TPersPanel::Resize()
     salonBox_->SetBounds(RightPlusGap(*labels_[2]), gap, salonBox_->Width(), h);
 }
 
+void TPersPanel::SetReadOnly(bool flag) { personasEdit_->SetReadOnly(flag); }
+
 void TPersPanel::SetModo(char modo)
 {
     modo_ = modo;
@@ -186,6 +188,12 @@ void TDiaBase::Resize()
     const int width = std::max(Width() - 2 * gap, 0);
     pers_->SetBounds(gap, std::max(Height() - gap - pers_->Height(), 0), width, pers_->Height());
     cuerpo_->SetBounds(gap, gap, width, std::max(pers_->Bottom() - 2 * gap, 0));
+}
+
+void TDiaBase::SetReadOnly(bool flag)
+{
+    pers_->SetReadOnly(flag);
+    if (auto* box = dynamic_cast<TQGroupBox*>(cuerpo_)) box->SetReadOnly(flag);
 }
 
 uint16_t TDiaBase::GetFecha() const { return pers_->GetFecha(); }

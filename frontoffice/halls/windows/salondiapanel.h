@@ -32,6 +32,8 @@ public:
     void SetupComponent() override;
     void Resize() override;
 
+    // Only the persons: the date can still be moved to look at another day.
+    void SetReadOnly(bool flag) override;
     // 'R' shows the persons, any other letter the hall-session choice.
     void SetModo(char modo);
     char Modo() const { return modo_; }
@@ -81,6 +83,7 @@ class TDiaBase : public TQPanel {
 public:
     explicit TDiaBase(TComponent* owner);
     void Resize() override;
+    void SetReadOnly(bool flag) override;
 
     uint16_t GetFecha() const;
     TPersPanel* Pers() const { return pers_; }

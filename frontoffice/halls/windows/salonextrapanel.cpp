@@ -266,6 +266,13 @@ void TSalonExtraPanel::Resize()
     layingOut_ = false;
 }
 
+void TSalonExtraPanel::SetReadOnly(bool flag)
+{
+    TQGroupBox::SetReadOnly(flag);
+    if (!flag) return;
+    for (size_t i = 1; i < rows_.size(); ++i) rows_[i]->SetReadOnly(true);
+}
+
 TSalonExtraElem* TSalonExtraPanel::Row(int32_t codigo) const
 {
     for (size_t i = 1; i < rows_.size(); ++i)

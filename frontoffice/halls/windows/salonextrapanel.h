@@ -82,6 +82,8 @@ public:
     explicit TSalonExtraPanel(TComponent* owner);
     void SetupComponent() override;
     void Resize() override;
+    // Every extra row read-only.
+    void SetReadOnly(bool flag) override;
 
     void SetSalonRedodid(TSalonRedodid* redodid);
     void SetSalonDia(TSalonDia* dia);

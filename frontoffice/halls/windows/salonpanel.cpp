@@ -101,7 +101,7 @@ void TSalonElem::SetSesiones(uint32_t mask)
         BusyScope busy(updating_);
         sesiones_ = mask;
         for (int s = 1; s <= 3; ++s) checks_[s - 1]->SetChecked((mask & Bit(s)) != 0);
-        precioEdit_->SetReadOnly(mask == 0);
+        precioEdit_->SetReadOnly(mask == 0 || ReadOnly());
     }
     SetOcupadas(ocupadas_);
 }
@@ -153,7 +153,7 @@ void TSalonElem::SesionClick()
         BusyScope busy(updating_);
         sesiones_ = mask;
         if (mask == 0) ShowPrecio(0);
-        precioEdit_->SetReadOnly(mask == 0);
+        precioEdit_->SetReadOnly(mask == 0 || ReadOnly());
     }
     if (OnChange) OnChange(this);
 }
@@ -191,6 +191,13 @@ void TSalonPanel::Resize()
     layingOut_ = true;
     ApilarFilas(*this, rows_, *scroll_, *inner_, RightPlusGap(*rows_[0]->Sesion(3)) + GapWidth());
     layingOut_ = false;
+}
+
+void TSalonPanel::SetReadOnly(bool flag)
+{
+    TQGroupBox::SetReadOnly(flag);
+    if (!flag) return;
+    for (size_t i = 1; i < rows_.size(); ++i) rows_[i]->SetReadOnly(true);
 }
 
 TSalonElem* TSalonPanel::Row(int32_t salon) const

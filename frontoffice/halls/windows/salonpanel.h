@@ -71,6 +71,8 @@ public:
     explicit TSalonPanel(TComponent* owner);
     void SetupComponent() override;
     void Resize() override;
+    // Every hall row read-only: nothing can be ticked or typed.
+    void SetReadOnly(bool flag) override;
 
     // Set by the day panel before the first SetFecha; none is owned.
     void SetSalonRedodid(TSalonRedodid* redodid) { redodid_ = redodid; }

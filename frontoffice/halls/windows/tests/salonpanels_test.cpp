@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/exsalon.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/longintlist.h"
@@ -18,10 +17,10 @@
 #include "frontoffice/foundation/windows/updowndate.h"
 #include "frontoffice/halls/salondia.h"
 #include "frontoffice/halls/salonredodid.h"
-#include "frontoffice/halls/tests/hallstest.h"
 #include "frontoffice/halls/windows/salondiapanel.h"
 #include "frontoffice/halls/windows/salonextrapanel.h"
 #include "frontoffice/halls/windows/salonpanel.h"
+#include "frontoffice/halls/windows/tests/hallswintest.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/windowchecks.h"
@@ -37,18 +36,13 @@ using ::testing::HasSubstr;
 // The day tabs of a hall booking over the halls' fixture (Azul, Rojo sharing Azul's space, Verde),
 // the business date 14-12-2026 and three hall concepts: coffee at a fixed 15,00, a projector and
 // a menu priced per booking.
-class THallDayPanelsTest : public HallsTest {
+class THallDayPanelsTest : public HallsWinTest {
 protected:
     static constexpr int32_t kCafe = 7, kProyector = 8, kMenu = 9;
-    const uint16_t hoy = Day(14, 12, 2026);
 
     void SetUp() override
     {
-        HallsTest::SetUp();
-        DT_RECORD dt{};
-        dt.Numero = 1;
-        dt.Fecha = hoy;
-        StoreTable("DETDIA", dt);
+        HallsWinTest::SetUp();
         Concepto(kCafe, "Café", 1500);
         Concepto(kProyector, "Proyector", 0);
         Concepto(kMenu, "Menú", 0);
@@ -58,7 +52,7 @@ protected:
     void TearDown() override
     {
         form_.reset();
-        HallsTest::TearDown();
+        HallsWinTest::TearDown();
     }
     static void Concepto(int32_t numero, const char* nombre, int32_t precio)
     {
@@ -67,17 +61,6 @@ protected:
         EXPECT_TRUE(es.Descripcion.SetText(nombre));
         es.Precio = precio;
         StoreTable("EXSALON", es);
-    }
-    // A hall booking stored as the model keeps it, from `llegada` to `salida` both included, the
-    // halls of its first day given, persons 10, 11, ... by day: its locator.
-    static int32_t Guardada(int32_t localizador, uint16_t llegada, uint16_t salida, std::initializer_list<HallUse> primerDia = {})
-    {
-        EG_RECORD eg = SalonHeader(localizador, llegada, salida - llegada);
-        AddTo("ENGRUPO", eg);
-        for (uint16_t f = llegada; f <= salida; ++f)
-            AddTo("SALONRES",
-                  Dia(localizador, f, f == llegada ? primerDia : std::initializer_list<HallUse>{}, 10 + (f - llegada)));
-        return localizador;
     }
     salones::TDiaPanel* DiaPanel(salones::TSalonRedodid& r)
     {
@@ -94,12 +77,6 @@ protected:
         p->SetSalonDia(&dia_);
         p->SetSalonRedodid(&r);
         return p;
-    }
-    static SR_RECORD StoredDia(int32_t localizador, uint16_t fecha)
-    {
-        for (const SR_RECORD& d : All<SR_RECORD>("SRREFE"))
-            if (d.Localizador == localizador && d.Fecha == fecha) return d;
-        return SR_RECORD{};
     }
     static std::vector<SX_RECORD> StoredExtras() { return All<SX_RECORD>("SXREFE"); }
     // Sessions ticked and enabled of a hall row, as "T" ticked / "-" free / "x" not tickable.

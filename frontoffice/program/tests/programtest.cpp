@@ -173,6 +173,20 @@ template <class R> std::vector<R> TableRecords(const char* table)
     return out;
 }
 
+// The general data page's option flags ticked, each in its category.
+void SwitchOn(TGePanel& general, std::initializer_list<int> opciones)
+{
+    for (int flag : opciones) {
+        for (int c = 1; c <= kGeCategories; ++c) {
+            const auto flags = OptionCategoryFlags(c);
+            if (std::find(flags.begin(), flags.end(), flag) == flags.end()) continue;
+            general.CategoryClick(c);
+            general.OptionBox(flag)->SetChecked(true);
+        }
+    }
+    general.Changed(&general);
+}
+
 }  // namespace
 
 bool ChooseLine(TComboBox& box, const std::string& text)
@@ -333,15 +347,7 @@ void ProgramTest::ConfigureHotel()
         Accept(fijos);
 
         auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
-        for (int flag : {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja}) {
-            for (int c = 1; c <= kGeCategories; ++c) {
-                const auto flags = OptionCategoryFlags(c);
-                if (std::find(flags.begin(), flags.end(), flag) == flags.end()) continue;
-                general.CategoryClick(c);
-                general.OptionBox(flag)->SetChecked(true);
-            }
-        }
-        general.Changed(&general);
+        SwitchOn(general, {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja});
         Accept(fijos);
     });
     ClickMenu(1);
@@ -873,13 +879,7 @@ void ProgramTest::NewHallBooking()
     OnModal([](TForm& form) {
         auto& fijos = dynamic_cast<TFijosForm&>(form);
         auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
-        for (int c = 1; c <= kGeCategories; ++c) {
-            const auto flags = OptionCategoryFlags(c);
-            if (std::find(flags.begin(), flags.end(), kOptSalones) == flags.end()) continue;
-            general.CategoryClick(c);
-            general.OptionBox(kOptSalones)->SetChecked(true);
-        }
-        general.Changed(&general);
+        SwitchOn(general, {kOptSalones});
         Accept(fijos);
     });
     ClickMenu(1);

@@ -174,7 +174,6 @@ void TEgPanel::Refresh()
 {
     BusyScope busy(updating_);
     propia_ = IsAgenciaPropia(eg_.Agencia);
-    SetReadOnly(IsPeriodoCerrado(eg_.Salida, false));
     Edit(kNombre)->SetText(eg_.Nombre.Text());
     Edit(kDni)->SetText(eg_.Documento.Text());
     Edit(kBono)->SetText(eg_.Bono.Text());
@@ -192,7 +191,7 @@ void TEgPanel::Refresh()
     Edit(kUltimaModificacion)->SetText(TimeStampText(eg_.Sello) + " " + GetNombreOperador(eg_.Operador));
     Edit(kCreacion)->SetText(ShowDate(eg_.Creacion) + " " + TimeStr(eg_.HoraCreacion).substr(0, 5) + " " +
                              GetNombreOperador(eg_.OperadorCreacion));
-    // Read-only again with the values shown ("Prepago solicitado" follows the amount).
+    // With the values shown: "Prepago solicitado" follows the amount.
     SetReadOnly(IsPeriodoCerrado(eg_.Salida, false));
 }
 

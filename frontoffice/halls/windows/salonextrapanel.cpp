@@ -310,8 +310,10 @@ void TSalonExtraPanel::SetFecha(uint16_t fecha)
 
 void TSalonExtraPanel::SetSelected(int32_t entry)
 {
-    if (entry == selected_) return;
+    const int32_t codigo = codigos_ ? codigos_->Get(entry) : 0;
+    if (entry == selected_ && codigo == codigoCargado_) return;
     selected_ = entry;
+    codigoCargado_ = codigo;
     BusyScope loading(loading_);
     for (size_t i = 1; i < rows_.size(); ++i) rows_[i]->Clear();
     registro_ = SX_RECORD{};

@@ -91,7 +91,8 @@ public:
     void SetCodigos(TLongIntList* codigos) { codigos_ = codigos; }
     // Another date: the rows are cleared until a hall and session of that date is chosen.
     void SetFecha(uint16_t fecha);
-    // Entry 1.. of the code list (0: none): another entry clears the rows and loads its record.
+    // Entry 1.. of the code list (0: none): another entry, or one that names another hall and
+    // session since it was loaded, clears the rows and loads its record.
     void SetSelected(int32_t entry);
     int32_t Selected() const { return selected_; }
     void Load();
@@ -125,6 +126,7 @@ private:
     TLongIntList* codigos_ = nullptr;
     SX_RECORD registro_{};
     uint16_t fecha_ = 0;
+    int32_t codigoCargado_ = 0;  // the hall-session code the rows were loaded for
 };
 
 }  // namespace salones

@@ -206,6 +206,8 @@ void TSalonResForm::TabChange()
             Cargos->OnFechaChange = [this](TDiaExtraPanel* p) { FechaChange(p); };
             ApplyReadOnly();
             Resize();
+        } else {
+            Cargos->RefreshSalones();  // the halls "Detalle" saved since
         }
         break;
     case kExtras: Extras->Resize(); break;

@@ -10,6 +10,7 @@
 #include "frontoffice/booking/resventanas.h"
 #include "frontoffice/booking/salonpanel.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/exsalon.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/memoform.h"
@@ -25,6 +26,7 @@
 #include "frontoffice/halls/windows/newsalonform.h"
 #include "frontoffice/halls/windows/salondiapanel.h"
 #include "frontoffice/halls/windows/salonegpanel.h"
+#include "frontoffice/halls/windows/salonextrapanel.h"
 #include "frontoffice/halls/windows/salonpanel.h"
 #include "frontoffice/halls/windows/salonresform.h"
 #include "frontoffice/halls/windows/tests/hallswintest.h"
@@ -35,6 +37,7 @@
 #include "frontoffice/masterdata/identcl.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
@@ -285,6 +288,34 @@ TEST_F(THallFormsTest, EditingOneTabLocksTheOthersAndTheDayTabsShareTheirDate)
     (void)KeepImage(*f, "salonres-detalle");
 }
 
+TEST_F(THallFormsTest, TheChargesTabFollowsTheHallsTheDetailTabSaved)
+{
+    Guardada(1, hoy, hoy, {{kVerde, 1, 900}});
+    AddTo("SALEXTRA", SalExtra(1, hoy, kVerde, 1));  // 2 of concept 7
+    ES_RECORD es{};
+    es.Numero = 7;
+    ASSERT_TRUE(es.Descripcion.SetText("Café"));
+    StoreTable("EXSALON", es);
+    salones::TSalonRedodid r;
+    auto f = Abrir(r, 1);
+    f->Show();
+    f->Tabs->SetPageIndex(salones::TSalonResForm::kCargos);
+    ASSERT_NE(f->Cargos, nullptr);
+    EXPECT_EQ(f->Cargos->Extras()->Row(7)->Cantidad(), 2);
+    // Azul comes before Verde: the choice's first item names another hall now.
+    f->Tabs->SetPageIndex(salones::TSalonResForm::kDetalle);
+    testhelp::Click(*f->Detalle->Salones()->Row(kAzul)->Sesion(1));
+    ASSERT_EQ(f->AcceptClick(), 0);
+    f->Tabs->SetPageIndex(salones::TSalonResForm::kCargos);
+    EXPECT_THAT(Lines(*f->Cargos->Pers()->SalonBox()), ElementsAre("Salón Azul - Mañana", "Salón Verde - Mañana"));
+    EXPECT_EQ(f->Cargos->Extras()->Row(7)->Cantidad(), 0);  // Azul's charges, not Verde's
+    testhelp::Click(*f->Cargos->Extras()->Row(7)->Check());
+    ASSERT_EQ(f->AcceptClick(), 0);
+    std::vector<std::vector<int32_t>> claves;
+    for (const SX_RECORD& x : All<SX_RECORD>("SXREFE")) claves.push_back({+x.Salon, +x.Sesion, +x.Items[0].Cantidad});
+    EXPECT_THAT(claves, ElementsAre(ElementsAre(kAzul, 1, 1), ElementsAre(kVerde, 1, 2)));
+}
+
 TEST_F(THallFormsTest, AcceptOnAgencyAndNotesWritesWhatTheTabHolds)
 {
     Guardada(1, hoy, hoy + 1, {}, 'R', 7);
@@ -379,9 +410,13 @@ TEST_F(THallFormsTest, ABookingWithInvoicesKeepsItsAgencyAndAReadOnlyOperatorEdi
     salones::TSalonRedodid r;
     auto f = Abrir(r, 2);
     EXPECT_TRUE(f->Ident->Agencia->ReadOnly());
-    EXPECT_TRUE(f->General->Edit(salones::TEgPanel::kNombre)->ReadOnly());
-    EXPECT_TRUE(f->General->Combo(salones::TEgPanel::kContadoCredito)->ReadOnly());
-    EXPECT_TRUE(f->General->NumEdit(salones::TEgPanel::kImportePrepago)->ReadOnly());
+    for (int fila = 1; fila <= salones::TEgPanel::kFilas; ++fila) {
+        const TControl* c = f->General->Control(fila);
+        if (auto* edit = dynamic_cast<const TQEdit*>(c)) EXPECT_TRUE(edit->ReadOnly()) << fila;
+        else if (auto* box = dynamic_cast<const TQComboBox*>(c)) EXPECT_TRUE(box->ReadOnly()) << fila;
+        else if (auto* check = dynamic_cast<const TQCheckBox*>(c)) EXPECT_TRUE(check->ReadOnly()) << fila;
+        else ADD_FAILURE() << fila;
+    }
     EXPECT_TRUE(f->Detalle->Pers()->PersonasEdit()->ReadOnly());
     testhelp::Click(*f->Detalle->Salones()->Row(kVerde)->Sesion(2));
     EXPECT_FALSE(f->Detalle->Salones()->Row(kVerde)->Sesion(2)->Checked());

@@ -22,12 +22,14 @@
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/updowndate.h"
+#include "frontoffice/halls/salonprintfactura.h"
 #include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/halls/windows/newsalonform.h"
 #include "frontoffice/halls/windows/salondiapanel.h"
 #include "frontoffice/halls/windows/salonegpanel.h"
 #include "frontoffice/halls/windows/salonextrapanel.h"
 #include "frontoffice/halls/windows/salonpanel.h"
+#include "frontoffice/halls/windows/salonprintthread.h"
 #include "frontoffice/halls/windows/salonresform.h"
 #include "frontoffice/halls/windows/tests/hallswintest.h"
 #include "frontoffice/helpers/operador.h"
@@ -82,6 +84,7 @@ protected:
     {
         Application->OnModalForm = nullptr;
         Application->OnMessageBox = nullptr;
+        salones::SetSalonFacturaRunner(salones::StartSalonPrintThread);
         ClearOperador();
         HallsWinTest::TearDown();
     }
@@ -348,7 +351,7 @@ TEST_F(THallFormsTest, AcceptOnAgencyAndNotesWritesWhatTheTabHolds)
     EXPECT_THAT(otra.GetMemo(), HasSubstr("Montaje en U"));
 }
 
-TEST_F(THallFormsTest, NothingIsSavedWithoutTheOperatorTheOptionAsksFor)
+TEST_F(THallFormsTest, NothingIsSavedWithoutTheOperatorTheOptionAsksForNorWhileAnInvoicePrints)
 {
     Guardada(1, hoy, hoy);
     salones::TSalonRedodid r;
@@ -364,6 +367,23 @@ TEST_F(THallFormsTest, NothingIsSavedWithoutTheOperatorTheOptionAsksFor)
     EXPECT_TRUE(SameBytes(All<SR_RECORD>("SRREFE"), days));
     EXPECT_TRUE(f->Editing());
     EXPECT_TRUE(f->Detalle->Salones()->Row(kAzul)->Sesion(1)->Checked());
+
+    // An invoice of the booking being printed: told, and nothing written until it ends.
+    SetOption(6, false);
+    SetOperadorIdentificado(3);
+    std::vector<std::shared_ptr<salones::TSalonPrintFactura>> started;
+    salones::SetSalonFacturaRunner([&](std::shared_ptr<salones::TSalonPrintFactura> p, const salones::TSalonFacturaDatos&) {
+        started.push_back(std::move(p));
+        return true;
+    });
+    r.opcionesFactura.Tipo = '2';
+    r.PrintFactura();
+    ASSERT_TRUE(r.Facturando());
+    EXPECT_EQ(f->AcceptClick(), salones::TSalonResForm::kNoGuardado);
+    salones::SetSalonFacturaRunner(salones::StartSalonPrintThread);
+    EXPECT_THAT(avisos_, ElementsAre("La factura de este salón se está imprimiendo"));
+    EXPECT_TRUE(SameBytes(All<SR_RECORD>("SRREFE"), days));
+    EXPECT_TRUE(f->Editing());
 }
 
 TEST_F(THallFormsTest, ASaveTheModelRefusesLeavesTheFormEditingWithItsMessage)

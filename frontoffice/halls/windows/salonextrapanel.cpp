@@ -260,7 +260,7 @@ void TSalonExtraPanel::SetupComponent()
 void TSalonExtraPanel::Resize()
 {
     TQGroupBox::Resize();
-    if (layingOut_ || !inner_ || rows_.size() < 2) return;
+    if (layingOut_ || !inner_) return;
     layingOut_ = true;
     ApilarFilas(*this, rows_, *scroll_, *inner_, RightPlusGap(*rows_[0]->ImporteEdit()) + GapWidth());
     layingOut_ = false;

@@ -207,7 +207,7 @@ void TSalonResForm::TabChange()
             ApplyReadOnly();
             Resize();
         } else {
-            Cargos->RefreshSalones();  // the halls "Detalle" saved since
+            Cargos->SetFecha(Detalle->GetFecha());  // and the halls "Detalle" saved since
         }
         break;
     case kExtras: Extras->Resize(); break;

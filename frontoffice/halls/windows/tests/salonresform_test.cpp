@@ -289,6 +289,15 @@ TEST_F(THallFormsTest, EditingOneTabLocksTheOthersAndTheDayTabsShareTheirDate)
         for (const SrSalon& e : d.Salones) verde = verde || (d.Fecha == hoy && e.Salon == kVerde && e.Sesiones == 2);
     EXPECT_TRUE(verde);
     (void)KeepImage(*f, "salonres-detalle");
+    for (int pagina : {salones::TSalonResForm::kAgencia, salones::TSalonResForm::kGeneral, salones::TSalonResForm::kCargos}) {
+        f->Tabs->SetPageIndex(pagina);
+        testhelp::ProcessEvents();
+        ExpectInsideParents(*f);
+        (void)KeepImage(*f, "salonres-" + std::to_string(pagina));
+    }
+    // "Cargos" shown again: the date of "Detalle" and the halls it saved.
+    EXPECT_EQ(f->Cargos->GetFecha(), hoy);
+    EXPECT_THAT(Lines(*f->Cargos->Pers()->SalonBox()), ElementsAre("Salón Azul - Mañana", "Salón Verde - Tarde"));
 }
 
 TEST_F(THallFormsTest, TheChargesTabFollowsTheHallsTheDetailTabSaved)

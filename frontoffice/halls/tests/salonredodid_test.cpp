@@ -548,3 +548,53 @@ TEST_F(TSalonRedodidTest, ADaysHallExtrasAreWrittenOverWhatWasReadOrNotAtAll)
         EXPECT_THAT(Messages(), Contains(testing::HasSubstr("modificado en otro puesto")));
     }
 }
+
+namespace {
+
+class TSalExtraCarreraTest : public TSalonRedodidTest, public testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TSalExtraCarreraTest() : TSalonRedodidTest(GetParam()) {}
+};
+
+}  // namespace
+
+// Two workstations charging at once the same hall session, which had no charges when both read
+// it: one record is added, the other save is refused as changed meanwhile.
+TEST_P(TSalExtraCarreraTest, OnlyOneOfTwoWorkstationsAddsTheSessionsCharges)
+{
+    if (IsSkipped()) return;
+    TSalonRedodid r;
+    Nueva(r, hoy, 1);
+    ASSERT_EQ(r.SaveAndKeep(), 0);
+    std::atomic<int> ready = 0;
+    int suyoRc = -1;
+    std::thread other([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        TSalonRedodid s;
+        ASSERT_EQ(s.LoadByLocalizador(r.GetLocalizador()), 0);
+        SX_RECORD leido{};
+        ASSERT_EQ(s.LeerSalExtra(hoy, kAzul, 1, leido), recordstore::kNotFound);
+        SX_RECORD suyo = SalExtra(leido.Localizador, hoy, kAzul, 1);
+        suyo.Items[0].Cantidad = 5;
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        suyoRc = s.GuardarSalExtra(suyo, leido);
+    });
+    SX_RECORD leido{};
+    ASSERT_EQ(r.LeerSalExtra(hoy, kAzul, 1, leido), recordstore::kNotFound);
+    SX_RECORD nuestro = SalExtra(r.GetLocalizador(), hoy, kAzul, 1);
+    ++ready;
+    while (ready < 2) std::this_thread::yield();
+    const int nuestroRc = r.GuardarSalExtra(nuestro, leido);
+    other.join();
+
+    EXPECT_TRUE((nuestroRc == 0) != (suyoRc == 0)) << nuestroRc << " " << suyoRc;
+    EXPECT_EQ(nuestroRc == 0 ? suyoRc : nuestroRc, recordstore::kChanged);
+    const auto stored = All<SX_RECORD>("SXREFE");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(+stored[0].Items[0].Cantidad, nuestroRc == 0 ? 2 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Salones, TSalExtraCarreraTest,
+                         testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

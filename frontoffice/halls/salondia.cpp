@@ -45,6 +45,13 @@ int TSalonDia::SetFecha(uint16_t fecha)
     return rc;
 }
 
+int TSalonDia::Releer()
+{
+    const uint16_t fecha = fecha_;
+    fecha_ = 0;
+    return SetFecha(fecha);
+}
+
 void TSalonDia::SetDia(uint16_t fecha, std::vector<SR_RECORD> dias, std::vector<SA_RECORD> salas)
 {
     fecha_ = fecha;

@@ -29,6 +29,8 @@ public:
     int SetFecha(uint16_t fecha);
     // The same from records read by the caller.
     void SetDia(uint16_t fecha, std::vector<SR_RECORD> dias, std::vector<SA_RECORD> salas);
+    // The held date read again from the store (what others saved meanwhile included).
+    int Releer();
     uint16_t GetFecha() const { return fecha_; }
     const std::vector<SR_RECORD>& Dias() const { return dias_; }
 

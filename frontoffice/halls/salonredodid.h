@@ -16,6 +16,7 @@
 #include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/salextra.h"
 #include "frontoffice/client/records/salonres.h"
 
 struct TAskFacturaOpciones;
@@ -92,6 +93,15 @@ public:
     // Header, days, hall extras and extras deleted, unless an extra is charged (kRedodidConExtras,
     // told), checked again under the header's lock.
     [[nodiscard]] int Eliminar();
+    // The hall extras of one day, hall and session (SXREFE): 0 with the stored record, kNotFound
+    // with a zero record carrying the key, or the read's failure.
+    [[nodiscard]] int LeerSalExtra(uint16_t fecha, int32_t salon, int16_t sesion, SX_RECORD& registro) const;
+    // Writes `registro` (its key and items) over `cargado`, what LeerSalExtra gave for that key:
+    // added, updated over the stamp it was read with, or deleted when it has no item; nothing
+    // when it has none and none is stored. One group under the SALEXTRA lock; a record added,
+    // changed or deleted meanwhile is refused (9017, told) and nothing is written. On success
+    // `registro` is what is stored (a zero record with the key when none is).
+    [[nodiscard]] int GuardarSalExtra(SX_RECORD& registro, const SX_RECORD& cargado);
     // An EXTRAS record of the booking has a non-zero amount.
     bool HasExtras() const;
 

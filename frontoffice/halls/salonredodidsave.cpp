@@ -463,4 +463,89 @@ int TSalonRedodid::SaveMemo()
     });
 }
 
+namespace {
+
+bool TieneItems(const SX_RECORD& x) { return x.Items[0].Codigo != 0; }
+
+void ClaveSalExtra(TDbIndex& ix, const SX_RECORD& clave)
+{
+    ix.Clear();
+    SX_RECORD& k = ix.Rec<SX_RECORD>();
+    k.Localizador = clave.Localizador;
+    k.Fecha = clave.Fecha;
+    k.Salon = clave.Salon;
+    k.Sesion = clave.Sesion;
+}
+
+SX_RECORD SoloClave(const SX_RECORD& x)
+{
+    SX_RECORD k{};
+    k.Localizador = x.Localizador;
+    k.Fecha = x.Fecha;
+    k.Salon = x.Salon;
+    k.Sesion = x.Sesion;
+    return k;
+}
+
+}  // namespace
+
+int TSalonRedodid::LeerSalExtra(uint16_t fecha, int32_t salon, int16_t sesion, SX_RECORD& registro) const
+{
+    registro = SX_RECORD{};
+    registro.Localizador = header_.Localizador;
+    registro.Fecha = fecha;
+    registro.Salon = salon;
+    registro.Sesion = sesion;
+    OwnCursor sx("SXREFE");
+    ClaveSalExtra(*sx, registro);
+    if (!sx->Find()) return IsNoRecord(sx->Result) ? recordstore::kNotFound : int{sx->Result};
+    registro = sx->Rec<SX_RECORD>();
+    return 0;
+}
+
+int TSalonRedodid::GuardarSalExtra(SX_RECORD& registro, const SX_RECORD& cargado)
+{
+    const bool existia = cargado.Estado == ' ';
+    const bool items = TieneItems(registro);
+    if (!existia && !items) return 0;
+    // A failure the cursor did not tell.
+    auto fallo = [](int rc) {
+        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " guardando cargos del salón");
+        return rc;
+    };
+    int rc = 0;
+    SX_RECORD guardado = SoloClave(registro);
+    {
+        Locks locks;
+        if (rc = locks.LockFile("SALEXTRA"); rc != 0) return fallo(rc);
+        recordstore::WriteGroup group(DbEngine());
+        if (rc = group.Status(); rc != 0) return fallo(rc);
+        OwnCursor sx("SXREFE");
+        ClaveSalExtra(*sx, registro);
+        const bool esta = sx->Find();
+        if (!esta && !IsNoRecord(sx->Result)) return fallo(sx->Result);
+        const DbWrite op = !existia ? DbWrite::Add : items ? DbWrite::Update : DbWrite::Delete;
+        if (esta != existia || (esta && sx->Rec<SX_RECORD>().Sello != cargado.Sello)) {
+            // Added, changed or deleted at another workstation since it was read.
+            ReportWriteFailure(recordstore::kChanged, op, "SALEXTRA",
+                               esta ? reinterpret_cast<const uint8_t*>(&sx->Rec<SX_RECORD>()) : nullptr);
+            return recordstore::kChanged;
+        }
+        bool ok = true;
+        if (op == DbWrite::Delete) {
+            ok = sx->Delete();
+        } else {
+            sx->Rec<SX_RECORD>() = registro;
+            sx->Rec<SX_RECORD>().Estado = ' ';
+            sx->Rec<SX_RECORD>().Sello = cargado.Sello;
+            ok = op == DbWrite::Add ? sx->Add() : sx->Update();
+            if (ok) guardado = sx->Rec<SX_RECORD>();
+        }
+        if (!ok) return sx->Result != 0 ? int{sx->Result} : recordstore::kWriteFailed;
+        if (rc = group.Commit(); rc != 0) return fallo(rc);
+    }
+    registro = guardado;
+    return 0;
+}
+
 }  // namespace salones

@@ -262,6 +262,8 @@ void TTabbedNotebook::SetPageIndex(int i)
 
 void TTabbedNotebook::SetTabEnabled(int i, bool enabled) { WidgetOf<QTabWidget>(this)->setTabEnabled(i, enabled); }
 
+bool TTabbedNotebook::TabEnabled(int i) const { return WidgetOf<QTabWidget>(this)->isTabEnabled(i); }
+
 std::vector<std::string> TTabbedNotebook::Pages() const
 {
     std::vector<std::string> out;

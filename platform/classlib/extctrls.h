@@ -103,6 +103,7 @@ public:
     int PageIndex() const;
     void SetPageIndex(int i);  // fires OnChange
     void SetTabEnabled(int i, bool enabled);
+    bool TabEnabled(int i) const;
     std::vector<std::string> Pages() const;
     std::function<void(TObject*)> OnChange;
 

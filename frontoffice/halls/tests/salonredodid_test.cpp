@@ -14,6 +14,7 @@
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "hallstest.h"
+#include "libraries/recordstore/resultcodes.h"
 
 using salones::TSalonRedodid;
 using testing::Contains;
@@ -484,3 +485,116 @@ TEST_F(TSalonRedodidTest, NotesRoundTripThroughTheHeadersMemoAndNothingElseIsWri
     FailNthWrite(0);
     EXPECT_EQ(+All<EG_RECORD>("EGRE")[0].Memo, 0);
 }
+
+TEST_F(TSalonRedodidTest, ADaysHallExtrasAreWrittenOverWhatWasReadOrNotAtAll)
+{
+    TSalonRedodid r;
+    Nueva(r, hoy, 1);
+    ASSERT_EQ(r.SaveAndKeep(), 0);
+    SX_RECORD leido{};
+    ASSERT_EQ(r.LeerSalExtra(hoy, kAzul, 1, leido), recordstore::kNotFound);
+    EXPECT_EQ(+leido.Localizador, 1);
+    // Nothing to write and none stored: no write at all.
+    SX_RECORD vacio = leido;
+    ASSERT_EQ(r.GuardarSalExtra(vacio, leido), 0);
+    EXPECT_TRUE(All<SX_RECORD>("SXREFE").empty());
+
+    // Each write of add, update and delete failing in turn: reported, nothing stored.
+    SX_RECORD uno = SalExtra(1, hoy, kAzul, 1);
+    SX_RECORD dos = uno;
+    dos.Items[0].Cantidad = 5;
+    SX_RECORD ninguno = uno;
+    ninguno.Items[0] = SxItem{};
+    for (SX_RECORD* paso : {&uno, &dos, &ninguno}) {
+        const auto stored = All<SX_RECORD>("SXREFE");
+        SX_RECORD escrito = *paso;
+        ClearMessages();
+        FailNthWrite(1);
+        EXPECT_NE(r.GuardarSalExtra(escrito, leido), 0);
+        FailNthWrite(0);
+        EXPECT_FALSE(Messages().empty());
+        EXPECT_TRUE(SameBytes(All<SX_RECORD>("SXREFE"), stored));
+        EXPECT_TRUE(SameBytes(escrito, *paso));
+        ASSERT_EQ(r.GuardarSalExtra(escrito, leido), 0);
+        leido = escrito;
+    }
+    EXPECT_TRUE(All<SX_RECORD>("SXREFE").empty());
+
+    // What another workstation did since the read is never written over.
+    struct Caso {
+        const char* name;
+        bool antes, despues;  // stored when read, stored now (with another stamp)
+    } casos[] = {{"added meanwhile", false, true}, {"changed meanwhile", true, true}, {"deleted meanwhile", true, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.name);
+        for (const SX_RECORD& x : All<SX_RECORD>("SXREFE")) {
+            OwnCursor sx("SXREFE");
+            sx->Rec<SX_RECORD>() = x;
+            ASSERT_TRUE(sx->Find() && sx->Delete());
+        }
+        SX_RECORD base = SalExtra(1, hoy, kAzul, 1);
+        if (c.antes) ASSERT_EQ(r.GuardarSalExtra(base, SX_RECORD{}), 0);
+        ASSERT_EQ(r.LeerSalExtra(hoy, kAzul, 1, leido), c.antes ? 0 : recordstore::kNotFound);
+        SX_RECORD otro = c.antes ? leido : SalExtra(1, hoy, kAzul, 1);
+        otro.Items[0].Cantidad = 9;
+        if (!c.despues) otro.Items[0] = SxItem{};
+        ASSERT_EQ(r.GuardarSalExtra(otro, c.antes ? leido : SX_RECORD{}), 0);
+        const auto stored = All<SX_RECORD>("SXREFE");
+        SX_RECORD nuestro = SalExtra(1, hoy, kAzul, 1);
+        nuestro.Items[0].Cantidad = 4;
+        ClearMessages();
+        EXPECT_EQ(r.GuardarSalExtra(nuestro, leido), recordstore::kChanged);
+        EXPECT_TRUE(SameBytes(All<SX_RECORD>("SXREFE"), stored));
+        EXPECT_THAT(Messages(), Contains(testing::HasSubstr("modificado en otro puesto")));
+    }
+}
+
+namespace {
+
+class TSalExtraCarreraTest : public TSalonRedodidTest, public testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TSalExtraCarreraTest() : TSalonRedodidTest(GetParam()) {}
+};
+
+}  // namespace
+
+// Two workstations charging at once the same hall session, which had no charges when both read
+// it: one record is added, the other save is refused as changed meanwhile.
+TEST_P(TSalExtraCarreraTest, OnlyOneOfTwoWorkstationsAddsTheSessionsCharges)
+{
+    if (IsSkipped()) return;
+    TSalonRedodid r;
+    Nueva(r, hoy, 1);
+    ASSERT_EQ(r.SaveAndKeep(), 0);
+    std::atomic<int> ready = 0;
+    int suyoRc = -1;
+    std::thread other([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        TSalonRedodid s;
+        ASSERT_EQ(s.LoadByLocalizador(r.GetLocalizador()), 0);
+        SX_RECORD leido{};
+        ASSERT_EQ(s.LeerSalExtra(hoy, kAzul, 1, leido), recordstore::kNotFound);
+        SX_RECORD suyo = SalExtra(leido.Localizador, hoy, kAzul, 1);
+        suyo.Items[0].Cantidad = 5;
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        suyoRc = s.GuardarSalExtra(suyo, leido);
+    });
+    SX_RECORD leido{};
+    ASSERT_EQ(r.LeerSalExtra(hoy, kAzul, 1, leido), recordstore::kNotFound);
+    SX_RECORD nuestro = SalExtra(r.GetLocalizador(), hoy, kAzul, 1);
+    ++ready;
+    while (ready < 2) std::this_thread::yield();
+    const int nuestroRc = r.GuardarSalExtra(nuestro, leido);
+    other.join();
+
+    EXPECT_TRUE((nuestroRc == 0) != (suyoRc == 0)) << nuestroRc << " " << suyoRc;
+    EXPECT_EQ(nuestroRc == 0 ? suyoRc : nuestroRc, recordstore::kChanged);
+    const auto stored = All<SX_RECORD>("SXREFE");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(+stored[0].Items[0].Cantidad, nuestroRc == 0 ? 2 : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Salones, TSalExtraCarreraTest,
+                         testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

@@ -44,6 +44,7 @@ private:
 
 }  // namespace salones
 
-// Registers "TSalonDia" and "TSalonRedodid" in the controls' class registry and installs the hall
-// invoice's print thread and the invoice detail's re-print of hall invoices; once, at start.
+// Registers "TSalonDia", "TSalonRedodid", "TSalonResForm" and "TNewSalonForm" in the controls'
+// class registry and "TSalonResForm" among the invoice windows, and installs the hall invoice's
+// print thread and the invoice detail's re-print of hall invoices; once, at start.
 void RegisterHallsClasses();

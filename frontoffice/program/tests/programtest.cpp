@@ -22,6 +22,7 @@
 #include "frontoffice/booking/planning.h"
 #include "frontoffice/booking/planningform.h"
 #include "frontoffice/booking/reform.h"
+#include "frontoffice/booking/salonpanel.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
@@ -46,6 +47,8 @@
 #include "frontoffice/client/records/listauto.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/records/salones.h"
+#include "frontoffice/client/records/salonres.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
@@ -56,6 +59,7 @@
 #include "frontoffice/config/hdpanel.h"
 #include "frontoffice/config/htpanel.h"
 #include "frontoffice/config/oppanel.h"
+#include "frontoffice/config/sapanel.h"
 #include "frontoffice/config/tipanel.h"
 #include "frontoffice/controls/aligngrid.h"
 #include "frontoffice/controls/identificar.h"
@@ -67,12 +71,17 @@
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/scannerstart.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
+#include "frontoffice/halls/windows/newsalonform.h"
+#include "frontoffice/halls/windows/salondiapanel.h"
+#include "frontoffice/halls/windows/salonpanel.h"
+#include "frontoffice/halls/windows/salonresform.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -119,6 +128,7 @@ constexpr const char* kProgramFile = "/opt/praveldomo/redodid";
 constexpr int kOptPreAsignacion = 16;
 constexpr int kOptLibroDeCaja = 41;
 constexpr int kOptFacturasEnCaja = 48;
+constexpr int kOptSalones = 18;
 
 // Words that give an English text away (whole words, any case).
 constexpr const char* kEnglish[] = {"the",  "cannot", "failed", "thread", "without", "not",
@@ -163,6 +173,20 @@ template <class R> std::vector<R> TableRecords(const char* table)
     std::vector<R> out;
     for (bool ok = copy.First(); ok; ok = copy.Next()) out.push_back(copy.Rec<R>());
     return out;
+}
+
+// The general data page's option flags ticked, each in its category.
+void SwitchOn(TGePanel& general, std::initializer_list<int> opciones)
+{
+    for (int flag : opciones) {
+        for (int c = 1; c <= kGeCategories; ++c) {
+            const auto flags = OptionCategoryFlags(c);
+            if (std::find(flags.begin(), flags.end(), flag) == flags.end()) continue;
+            general.CategoryClick(c);
+            general.OptionBox(flag)->SetChecked(true);
+        }
+    }
+    general.Changed(&general);
 }
 
 }  // namespace
@@ -325,15 +349,7 @@ void ProgramTest::ConfigureHotel()
         Accept(fijos);
 
         auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
-        for (int flag : {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja}) {
-            for (int c = 1; c <= kGeCategories; ++c) {
-                const auto flags = OptionCategoryFlags(c);
-                if (std::find(flags.begin(), flags.end(), flag) == flags.end()) continue;
-                general.CategoryClick(c);
-                general.OptionBox(flag)->SetChecked(true);
-            }
-        }
-        general.Changed(&general);
+        SwitchOn(general, {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja});
         Accept(fijos);
     });
     ClickMenu(1);
@@ -866,4 +882,101 @@ void ProgramTest::StaleSaveIsRefused(int32_t localizador)
     for (bool ok = ed.Search(); ok && ed.Rec<ED_RECORD>().Localizador == localizador; ok = ed.Next(), ++dias)
         EXPECT_EQ(int{ed.Rec<ED_RECORD>().Personas}, 2) << ed.Rec<ED_RECORD>().Fecha;
     EXPECT_EQ(dias, 4);
+}
+
+void ProgramTest::NewHallBooking()
+{
+    OnModal([](TForm& form) {
+        auto& fijos = dynamic_cast<TFijosForm&>(form);
+        auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
+        SwitchOn(general, {kOptSalones});
+        Accept(fijos);
+    });
+    ClickMenu(1);
+    ExpectScriptDone();
+    // The halls' page is offered once the option is on.
+    OnModal([](TForm& form) {
+        auto& fijos = dynamic_cast<TFijosForm&>(form);
+        auto& salas = FijosPage<TSaPanel>(fijos, fkSalones);
+        salas.PopupMenu->Item(kTableCommandNew)->Click();
+        salas.Nombre->SetText("Salón Real");
+        salas.Changed(&salas);
+        Accept(fijos);
+    });
+    ClickMenu(1);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    const auto salas = TableRecords<SA_RECORD>("SALONES");
+    ASSERT_EQ(salas.size(), 1u);
+    const int32_t salon = salas[0].Numero;
+
+    int32_t localizador = 0;
+    OnModal([&](TForm& form) {
+        auto& nueva = dynamic_cast<salones::TNewSalonForm&>(form);
+        EXPECT_EQ(nueva.Control->GetFechaDesde(), Hoy());
+        TQEdit& titular = *nueva.Ident->Cliente->NombreEdit;
+        titular.SetCaption("Boda Ruiz");
+        titular.Exit();
+        nueva.Control->Nombre->SetText("Boda Ruiz Martín");
+        nueva.Control->Personas->SetText("120");
+        nueva.Control->Hasta->SetText("15-12-2026");  // tomorrow
+        ASSERT_TRUE(nueva.Control->Hasta->Validate());
+        ASSERT_TRUE(nueva.ExitBar->AcceptButton()->Enabled());
+        testhelp::Click(*nueva.ExitBar->AcceptButton());
+    });
+    // Saving asks who the operator is.
+    OnModal([](TForm& form) {
+        auto& ident = dynamic_cast<TIdentificar&>(form);
+        ASSERT_NE(ident.List, nullptr);
+        EXPECT_TRUE(ChooseLine(*ident.List, "Lucía"));
+        testhelp::Click(*ident.AcceptButton);
+    });
+    // The saved booking in its window: the hall in the morning at 400,00 on its first day.
+    OnModal([&](TForm& form) {
+        auto& ventana = dynamic_cast<salones::TSalonResForm&>(form);
+        ASSERT_NE(ventana.SalonRedodid(), nullptr);
+        localizador = ventana.SalonRedodid()->GetLocalizador();
+        EXPECT_EQ(ventana.Tabs->PageIndex(), salones::TSalonResForm::kDetalle);
+        salones::TSalonElem* fila = ventana.Detalle->Salones()->Row(salon);
+        ASSERT_NE(fila, nullptr);
+        testhelp::Click(*fila->Sesion(1));
+        fila->PrecioEdit()->SetText("400");
+        EXPECT_TRUE(ventana.Editing());
+        testhelp::Click(*ventana.AcceptButton);
+        EXPECT_FALSE(ventana.Editing());
+        testhelp::Click(*ventana.ExitButton);
+    });
+    ClickFeMenu("Oc. Salones");
+    auto* vista = dynamic_cast<TSalonPanel*>(FeMenu().VistaObject());
+    ASSERT_NE(vista, nullptr);
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));
+    vista->RunCommand(TSalonPanel::kIntroducir);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+
+    ASSERT_NE(localizador, 0);
+    TDbIndex& eg = DbCatalog().Index("EGRE");
+    eg.Clear();
+    eg.Rec<EG_RECORD>().Localizador = localizador;
+    ASSERT_TRUE(eg.Find());
+    const EG_RECORD cabecera = eg.Rec<EG_RECORD>();
+    EXPECT_EQ(int{cabecera.Salon}, 1);
+    EXPECT_EQ(cabecera.Nombre.Text(), "Boda Ruiz Martín");
+    EXPECT_EQ(uint16_t{cabecera.Llegada}, Hoy());
+    EXPECT_EQ(uint16_t{cabecera.Salida}, Hoy() + 1);
+    EXPECT_EQ(int32_t{cabecera.Operador}, int32_t{TableRecords<OP_RECORD>("OPERADOR").at(0).Numero});
+    TDbIndex& sr = DbCatalog().Index("SRREFE");
+    sr.Clear();
+    sr.Rec<SR_RECORD>().Localizador = localizador;
+    std::vector<SR_RECORD> dias;
+    for (bool ok = sr.Search(); ok && sr.Rec<SR_RECORD>().Localizador == localizador; ok = sr.Next())
+        dias.push_back(sr.Rec<SR_RECORD>());
+    ASSERT_EQ(dias.size(), 2u);
+    EXPECT_EQ(int32_t{dias[0].Personas}, 120);
+    EXPECT_EQ(int32_t{dias[0].Salones[0].Salon}, salon);
+    EXPECT_EQ(int{dias[0].Salones[0].Sesiones}, 1);
+    EXPECT_EQ(int32_t{dias[0].Salones[0].Precio}, 40000);
+    EXPECT_EQ(int32_t{dias[1].Salones[0].Salon}, 0);
+    // The day's hall view shows the booking in the morning.
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));
 }

@@ -69,6 +69,9 @@ protected:
     void StaleSaveIsRefused(int32_t localizador);
     // Support asks for the agencies' initial state: "rec~Uperar", task 33, "Salir".
     void RecoverAgencyState();
+    // "Salones" switched on and a hall entered in "Datos fijos"; the day menu's "Oc. Salones"
+    // enters a hall booking for today and tomorrow, and its window books the hall in the morning.
+    void NewHallBooking();
 
     std::deque<std::function<void(TForm&)>> script_;
     std::vector<std::string> unanswered_;  // captions of windows no handler answered

@@ -7,6 +7,7 @@
 #include "frontoffice/audit/rackdatechange.h"
 #include "frontoffice/audit/windows/housekeepingthreads.h"
 #include "frontoffice/audit/windows/recoverform.h"
+#include "frontoffice/audit/windows/repairthreads.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/control.h"
 #include "frontoffice/client/records/gendat.h"
@@ -127,4 +128,5 @@ void RegisterAuditClasses()
                              [] { return std::unique_ptr<TObject>(CreateUnique<TScheduleProcess>(nullptr)); });
     ClassRegistry().Register("TRecoverForm", [] { return std::unique_ptr<TObject>(CreateUnique<TRecoverForm>(nullptr)); });
     RegisterHousekeepingTasks();
+    RegisterRepairTasks();
 }

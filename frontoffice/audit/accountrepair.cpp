@@ -1,10 +1,7 @@
 // The ledger-account tasks.
 #include "frontoffice/audit/accountrepair.h"
 
-#include <functional>
-#include <vector>
-
-#include "frontoffice/audit/recovertask.h"
+#include "frontoffice/audit/recordwalk.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
@@ -29,36 +26,6 @@ template <class Field> bool Adjust(Field& field, int digits)
     const std::string after = AjustarDigitos(before, digits);
     if (after == before) return false;
     return field.SetRaw(after);  // never longer than ten characters
-}
-
-// Every record of a file walked in key order, each rewritten in its own group when `change` says
-// so (one progress step each).
-template <class R> int EachRecord(const char* index, TRecoverProgress& progress, const std::function<bool(R&)>& change)
-{
-    OwnCursor ix(index);
-    for (bool ok = ix->First(); ok; ok = ix->Next()) {
-        progress.Step();
-        if (!change(ix->Rec<R>())) continue;
-        if (const int rc = WriteUnit([&] { return ix->Update() ? 0 : ix->Result; }); rc != 0) return rc;
-    }
-    return IsNoRecord(ix->Result) ? 0 : ix->Result;
-}
-
-// Every entry of a replicated table for which `change` answers true sent as a compare-and-set
-// update over the entry as read, all in one group between the mass-change announcements.
-template <class R> int EachEntry(const char* table, const std::function<bool(R&)>& change)
-{
-    return WriteUnit([&] {
-        OwnTable t(table);
-        if (const int rc = t->MassInsert(); rc != 0) return rc;
-        std::vector<int32_t> keys;
-        for (bool ok = t->First(); ok; ok = t->Next()) keys.push_back(t->CurrentKey());
-        for (int32_t key : keys) {
-            if (!t->Find(key) || !change(t->Rec<R>())) continue;
-            if (const int rc = t->Update(); rc != 0) return rc;
-        }
-        return t->EndMassInsert();
-    });
 }
 
 int Digitos(bool first, CX_RECORD& cx)
@@ -93,7 +60,7 @@ int AjustarDigitosCuentas(TRecoverProgress& progress)
     if (n < 5 || n > 10) return 0;
     progress.SetTotal(DbCatalog().File("AGENCIA").UsedRecs() + DbCatalog().File("EMPRESA").UsedRecs() +
                       DbCatalog().File("PROVE").UsedRecs());
-    if (const int rc = EachRecord<AG_RECORD>("AGNUMERO", progress,
+    if (const int rc = EachRecord<AG_RECORD>("AGNUMERO", &progress,
                                              [n](AG_RECORD& ag) {
                                                  bool changed = Adjust(ag.Cuenta, n);
                                                  changed |= Adjust(ag.CuentaPrepago, n);
@@ -102,9 +69,9 @@ int AjustarDigitosCuentas(TRecoverProgress& progress)
                                              });
         rc != 0)
         return rc;
-    if (const int rc = EachRecord<EM_RECORD>("EMNUMERO", progress, [n](EM_RECORD& em) { return Adjust(em.Cuenta, n); }); rc != 0)
+    if (const int rc = EachRecord<EM_RECORD>("EMNUMERO", &progress, [n](EM_RECORD& em) { return Adjust(em.Cuenta, n); }); rc != 0)
         return rc;
-    if (const int rc = EachRecord<PV_RECORD>("PVNUMERO", progress, [n](PV_RECORD& pv) { return Adjust(pv.Cuenta, n); }); rc != 0)
+    if (const int rc = EachRecord<PV_RECORD>("PVNUMERO", &progress, [n](PV_RECORD& pv) { return Adjust(pv.Cuenta, n); }); rc != 0)
         return rc;
     if (const int rc = EachEntry<CO_RECORD>("CONTA",
                                             [n](CO_RECORD& co) {
@@ -160,7 +127,7 @@ int AdjudicarCuentas(TRecoverProgress& progress)
         if (!IsNoRecord(ag->Result)) return ag->Result;
     }
     if (empresas.empty()) return 0;
-    return EachRecord<EM_RECORD>("EMNUMERO", progress, [&](EM_RECORD& em) {
+    return EachRecord<EM_RECORD>("EMNUMERO", &progress, [&](EM_RECORD& em) {
         const std::string cuenta = CuentaConPrefijo(empresas, em.Numero, n).substr(0, 10);
         if (em.Cuenta.Raw() == cuenta) return false;
         (void)em.Cuenta.SetRaw(cuenta);

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "frontoffice/audit/recovertask.h"
 #include "frontoffice/audit/tests/audittest.h"
+#include "frontoffice/audit/tests/countingprogress.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/bancos.h"
@@ -21,14 +21,6 @@
 #include "frontoffice/client/records/tarjeta.h"
 
 namespace {
-
-class AccountProgress : public TRecoverProgress {
-public:
-    void SetTotal(int32_t total) override { total_ = total; }
-    void Step() override { ++steps_; }
-    int32_t total_ = 0;
-    int steps_ = 0;
-};
 
 TEST(AjustarDigitosRule, FifthPositionGainsZerosOrLosesCharacters)
 {
@@ -150,7 +142,7 @@ TEST_F(AccountRepairTest, DigitsReachEveryFileAndTableOnlyWithinFiveToTen)
     EveryAccountFile();
     for (int digits : {4, 11}) {
         Contaux(digits);
-        AccountProgress progress;
+        CountingProgress progress;
         ASSERT_EQ(AjustarDigitosCuentas(progress), 0);
         SyncCatalog().WaitForNotices();
         EXPECT_EQ(Agencia(2).Cuenta.Raw(), "4300000002") << digits;
@@ -158,7 +150,7 @@ TEST_F(AccountRepairTest, DigitsReachEveryFileAndTableOnlyWithinFiveToTen)
         EXPECT_EQ(progress.steps_, 0);
     }
     Contaux(8);
-    AccountProgress progress;
+    CountingProgress progress;
     ASSERT_EQ(AjustarDigitosCuentas(progress), 0);
     SyncCatalog().WaitForNotices();
     EXPECT_EQ(progress.total_, 5);
@@ -199,7 +191,7 @@ TEST_F(AccountRepairTest, DigitsFailureLeavesContaWholeAndStops)
     for (int n = 1; n < 100; ++n) {
         SCOPED_TRACE(n);
         FailNthWrite(n);
-        AccountProgress progress;
+        CountingProgress progress;
         const int rc = AjustarDigitosCuentas(progress);
         FailNthWrite(0);
         SyncCatalog().WaitForNotices();
@@ -246,7 +238,7 @@ TEST_F(AccountRepairTest, PrefixAccountsForAgenciesAndCompanies)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         Contaux(c.digits, c.agencias, c.empresas);
-        AccountProgress progress;
+        CountingProgress progress;
         ASSERT_EQ(AdjudicarCuentas(progress), 0);
         SyncCatalog().WaitForNotices();
         EXPECT_EQ(Agencia(57).Cuenta.Raw(), c.agencia57);
@@ -259,7 +251,7 @@ TEST_F(AccountRepairTest, PrefixAccountsForAgenciesAndCompanies)
     }
     // Nothing differs any more: no write.
     FailNthWrite(1);
-    AccountProgress progress;
+    CountingProgress progress;
     EXPECT_EQ(AdjudicarCuentas(progress), 0);
     EXPECT_EQ(WritesSinceFailNthWrite(), 0);
     FailNthWrite(0);

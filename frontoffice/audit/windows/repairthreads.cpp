@@ -4,10 +4,27 @@
 #include <memory>
 
 #include "frontoffice/audit/accountrepair.h"
+#include "frontoffice/audit/repairtasks.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/audit/windows/recoverthread.h"
 
 namespace {
+
+class TCifThread : public TRecoverThread {
+    int Work() override { return AdjudicarCifs(*this); }
+};
+
+class TExtraThread : public TRecoverThread {
+    int Work() override { return ReconstruirExtras(*this); }
+};
+
+class TPreciosThread : public TRecoverThread {
+    int Work() override { return ComprobarPrecios(*this); }
+};
+
+class TFactThread : public TRecoverThread {
+    int Work() override { return ConectarIntermediarios(*this); }
+};
 
 class TDigitosContaThread : public TRecoverThread {
     int Work() override { return AjustarDigitosCuentas(*this); }
@@ -26,6 +43,10 @@ template <class T> TRecoverTaskMaker RepairMaker()
 
 void RegisterRepairTasks()
 {
+    RegisterRecoverTask(8, RepairMaker<TCifThread>());
+    RegisterRecoverTask(9, RepairMaker<TExtraThread>());
+    RegisterRecoverTask(11, RepairMaker<TPreciosThread>());
+    RegisterRecoverTask(12, RepairMaker<TFactThread>());
     RegisterRecoverTask(21, RepairMaker<TDigitosContaThread>());
     RegisterRecoverTask(26, RepairMaker<TCuentaContaThread>());
 }

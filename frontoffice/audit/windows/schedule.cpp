@@ -6,6 +6,7 @@
 
 #include "frontoffice/audit/rackdatechange.h"
 #include "frontoffice/audit/windows/housekeepingthreads.h"
+#include "frontoffice/audit/windows/maintenancethreads.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/audit/windows/repairthreads.h"
 #include "frontoffice/client/owncursor.h"
@@ -129,4 +130,5 @@ void RegisterAuditClasses()
     ClassRegistry().Register("TRecoverForm", [] { return std::unique_ptr<TObject>(CreateUnique<TRecoverForm>(nullptr)); });
     RegisterHousekeepingTasks();
     RegisterRepairTasks();
+    RegisterMaintenanceTasks();
 }

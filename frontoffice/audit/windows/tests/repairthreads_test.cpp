@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontoffice/audit/tests/audittest.h"
+#include "frontoffice/audit/windows/limitform.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/audit/windows/schedule.h"
 #include "frontoffice/client/records/agencia.h"
@@ -17,7 +18,10 @@
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/testkit/faultengine.h"
 #include "platform/classlib/extctrls.h"
@@ -35,8 +39,18 @@ protected:
         SetOption(kPreAsignacion, false);
         Application->MessageLog.clear();
         Application->OnMessageBox = [](const TMessageBoxInfo&) { return mrOk; };
-        Application->OnModalForm = [](TForm& f) {
-            if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, "Si"));
+        Application->OnModalForm = [this](TForm& f) {
+            if (f.Caption() == "Pedir conformidad") {
+                ++confirmations_;
+                testhelp::Click(*testhelp::Find(f, "Si"));
+            }
+            if (auto* limit = dynamic_cast<TLimitForm*>(&f)) {
+                ASSERT_EQ(limit->Caption(), "Borrar redodids");
+                items_.clear();
+                for (int i = 0; i < limit->TipoBox->Items().Count(); ++i) items_.push_back(limit->TipoBox->Items()[i]);
+                if (tipo_ > 0) limit->TipoBox->SetItemIndex(tipo_ - 1);
+                if (fecha_ != 0) limit->FechaEdit->SetDate(fecha_);
+            }
         };
         auto obj = ClassRegistry().Create("TRecoverForm");
         form_.reset(dynamic_cast<TRecoverForm*>(obj.release()));
@@ -74,6 +88,10 @@ protected:
         StoreTableRecord("CONTAUX", cx);
     }
     std::unique_ptr<TRecoverForm> form_;
+    int confirmations_ = 0;
+    std::vector<std::string> items_;  // the kinds the deletion's dialog offered
+    int32_t tipo_ = 0;                // what the dialog is given
+    uint16_t fecha_ = 0;
 };
 
 // Task 26 gives agency 57 its prefix account (AGTABLA's copy too), task 9 deletes an extra of a
@@ -121,6 +139,34 @@ TEST_F(RepairThreadsTest, DigitsTaskStoppedInsideContaLeavesItWhole)
     const std::vector<std::string> boxes = ShownBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].rfind("La tarea se ha detenido: ", 0), 0u) << boxes[0];
+}
+
+// The deletion's dialog offers its four kinds ("Serie alternativa" only with altfact); without a
+// date nothing is asked or started; with kind "Todos" and a date the bookings gone by then go.
+TEST_F(RepairThreadsTest, DeletionDialogChoosesKindAndDateBeforeTheConfirmation)
+{
+    const std::vector<std::string> four = {"Anuladas", "Contado", "Crédito", "Todos"};
+    tipo_ = 4;
+    form_->TaskButtonClick(form_->TaskButton(32));
+    EXPECT_EQ(items_, four);
+    EXPECT_EQ(confirmations_, 0);
+    EXPECT_FALSE(form_->Running());
+    EXPECT_EQ(ThreadManager().Count(), 0);
+
+    ASSERT_EQ(SetIniEntry(inikey::altfact, "1"), 0);
+    StartHelpers();
+    fecha_ = kNew;
+    form_->TaskButtonClick(form_->TaskButton(32));
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return !form_->Running(); }));
+    std::vector<std::string> five = four;
+    five.push_back("Serie alternativa");
+    EXPECT_EQ(items_, five);
+    EXPECT_EQ(confirmations_, 1);
+    TRedodid gone, kept;
+    EXPECT_EQ(gone.LoadByLocalizador(kSalida), recordstore::kNotFound);
+    EXPECT_EQ(kept.LoadByLocalizador(kEstancia), 0);
+    EXPECT_EQ(form_->ProgressBar()->Position(), 100);
+    EXPECT_TRUE(ShownBoxes().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "frontoffice/audit/clientrenumber.h"
 #include "frontoffice/audit/redodiddeletion.h"
 #include "frontoffice/audit/windows/limitform.h"
 #include "frontoffice/audit/windows/recoverform.h"
@@ -21,6 +22,10 @@ private:
     int32_t tipo_;
 };
 
+class TRenumerarClientThread : public TRecoverThread {
+    int Work() override { return RenumerarClientes(*this); }
+};
+
 // The dialog asks kind and date; without a date nothing starts.
 std::unique_ptr<TRecoverThread> MakeDeleteThread(TComponent* form)
 {
@@ -35,4 +40,8 @@ std::unique_ptr<TRecoverThread> MakeDeleteThread(TComponent* form)
 
 }  // namespace
 
-void RegisterMaintenanceTasks() { RegisterRecoverTask(32, MakeDeleteThread); }
+void RegisterMaintenanceTasks()
+{
+    RegisterRecoverTask(28, [](TComponent*) { return std::unique_ptr<TRecoverThread>(new TRenumerarClientThread); });
+    RegisterRecoverTask(32, MakeDeleteThread);
+}

@@ -169,4 +169,23 @@ TEST_F(RepairThreadsTest, DeletionDialogChoosesKindAndDateBeforeTheConfirmation)
     EXPECT_TRUE(ShownBoxes().empty());
 }
 
+// Task 28 from its button: clients 2 and 5 become 1 and 2, their bookings following.
+TEST_F(RepairThreadsTest, RenumberClientsFromItsButton)
+{
+    for (int32_t n : {2, 5}) {
+        ASSERT_NE(Add(Client(n)), 0);
+        EG_RECORD eg = Booking(100 + n, Day(1, 12, 2026));
+        eg.Cliente = n;
+        ASSERT_NE(Add(eg), 0);
+    }
+    Run(28);
+    for (auto [loc, cliente] : {std::pair{102, 1}, std::pair{105, 2}}) {
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+        EXPECT_EQ(+r.GetEgRecord().Cliente, cliente) << loc;
+    }
+    EXPECT_EQ(DbCatalog().File("CLIENTE").UsedRecs(), 2);
+    EXPECT_TRUE(ShownBoxes().empty());
+}
+
 }  // namespace

@@ -13,8 +13,10 @@
 #include "frontoffice/audit/tests/countingprogress.h"
 #include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/fahist.h"
+#include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/talones.h"
 
@@ -69,15 +71,15 @@ protected:
             AddThrough("PAAGFE", pa);
         }
     }
+    // Records of `index` whose locator is loc.
     template <class R> static int Count(const char* index, int32_t loc)
     {
         OwnCursor ix(index);
         int n = 0;
         for (bool ok = ix->First(); ok; ok = ix->Next()) {
-            int32_t at = 0;
-            std::memcpy(&at, ix->Buffer() + 9, sizeof at);
-            if constexpr (std::is_same_v<R, FA_RECORD>) at = ix->Rec<FA_RECORD>().Localizador;
-            n += at == loc ? 1 : 0;
+            const R& r = ix->Rec<R>();
+            if constexpr (std::is_same_v<R, FX_RECORD>) n += r.FX_LOCALIZADOR == loc ? 1 : 0;
+            else n += r.Localizador == loc ? 1 : 0;
         }
         return n;
     }
@@ -136,8 +138,9 @@ TEST_F(RedodidDeletionTest, EachKindChoosesItsBookings)
     }
 }
 
-// Kind 4 up to the fixture's new date deletes the booking leaving that day with all its records,
-// releasing its rack entry; its collection keeps its amount and the deleted
+// Kind 4 up to the fixture's new date deletes the booking leaving that day with all its records
+// (days, extras, invoice, payment line, link, billing record), releasing its rack entry and the
+// day's statistics; its collection keeps its amount and the deleted
 // invoice is in the history.
 TEST_F(RedodidDeletionTest, DeletionRemovesEveryRecordOfTheBooking)
 {
@@ -149,7 +152,18 @@ TEST_F(RedodidDeletionTest, DeletionRemovesEveryRecordOfTheBooking)
     fx.FX_FECHA = kOld;
     fx.FX_IMPORTE = 500;
     AddThrough("FXREFE", fx);
+    EL_RECORD el{};
+    el.Estado = ' ';
+    el.Localizador = kSalida;
+    el.Desde = Day(12, 12, 2026);
+    AddThrough("ELREFE", el);
+    FB_RECORD fb{};
+    fb.Estado = ' ';
+    fb.Localizador = kSalida;
+    fb.Fecha = kOld;
+    AddThrough("FBREFE", fb);
     ASSERT_GT(Count<ED_RECORD>("EDREFE", kSalida), 0);
+    const FE_RECORD statistics = Fecha(kOld);
     CountingProgress progress;
     ASSERT_EQ(BorrarRedodids(kBorrarTodas, kNew, progress), 0);
     EXPECT_FALSE(HeaderExists(kSalida));
@@ -157,7 +171,11 @@ TEST_F(RedodidDeletionTest, DeletionRemovesEveryRecordOfTheBooking)
     EXPECT_EQ(Count<ED_RECORD>("EDREFE", kSalida), 0);
     EXPECT_EQ(Count<FX_RECORD>("FXREFE", kSalida), 0);
     EXPECT_EQ(Count<FA_RECORD>("FARE", kSalida), 0);
+    EXPECT_EQ(Count<EL_RECORD>("ELREFE", kSalida), 0);
+    EXPECT_EQ(Count<FB_RECORD>("FBREFE", kSalida), 0);
     EXPECT_EQ(DbCatalog().File("PAGOS").UsedRecs(), 0);
+    const FE_RECORD released = Fecha(kOld);
+    EXPECT_NE(std::memcmp(&statistics.Conceptos, &released.Conceptos, sizeof released.Conceptos), 0);
     OwnCursor ta("TAFECHA");
     ASSERT_TRUE(ta->First());
     EXPECT_EQ(+ta->Rec<TA_RECORD>().Importe, 1000);

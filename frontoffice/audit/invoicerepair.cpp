@@ -68,7 +68,7 @@ int ConectarIntermediarios(TRecoverProgress& progress)
     const int32_t operador = GetOperador();
     OwnTable hd("HABDEF");
     OwnCursor eg("EGRE"), pa("PAFAFE"), ag("AGNUMERO");
-    std::string cuadrada;  // the log line of the invoice being rewritten
+    std::string cuadrada;  // the log line of the invoice being rewritten, written after its commit
     return EachRecord<FA_RECORD>(
         "FAFECHA", &progress,
         [&](FA_RECORD& fa) {
@@ -97,9 +97,8 @@ int ConectarIntermediarios(TRecoverProgress& progress)
             }
             return changed;
         },
-        [&](const FA_RECORD& before) {
-            const int rc = AppendInvoiceHistory(before, operador);
-            if (rc == 0 && !cuadrada.empty()) Debug(cuadrada);
-            return rc;
+        [operador](const FA_RECORD& before) { return AppendInvoiceHistory(before, operador); },
+        [&](const FA_RECORD&) {
+            if (!cuadrada.empty()) Debug(cuadrada);
         });
 }

@@ -10,10 +10,10 @@
 
 // Every record of `index` in key order, one progress step each (none with a null progress); a
 // record `change` alters is rewritten in its own group, after `alsoWrite` (given the record as read)
-// in that group. Stops at the first failure.
+// in that group; `written` after its commit. Stops at the first failure.
 template <class R>
 int EachRecord(const char* index, TRecoverProgress* progress, const std::function<bool(R&)>& change,
-               const std::function<int(const R& before)>& alsoWrite = {})
+               const std::function<int(const R& before)>& alsoWrite = {}, const std::function<void(const R& after)>& written = {})
 {
     OwnCursor ix(index);
     for (bool ok = ix->First(); ok; ok = ix->Next()) {
@@ -26,6 +26,7 @@ int EachRecord(const char* index, TRecoverProgress* progress, const std::functio
             return ix->Update() ? 0 : ix->Result;
         });
         if (rc != 0) return rc;
+        if (written) written(ix->Rec<R>());
     }
     return IsNoRecord(ix->Result) ? 0 : ix->Result;
 }

@@ -8,9 +8,11 @@
 #include "frontoffice/audit/windows/bookingthreads.h"
 #include "frontoffice/audit/windows/cobrosthreads.h"
 #include "frontoffice/audit/windows/housekeepingthreads.h"
+#include "frontoffice/audit/windows/maintenancethreads.h"
 #include "frontoffice/audit/windows/planningthreads.h"
 #include "frontoffice/audit/windows/rackthreads.h"
 #include "frontoffice/audit/windows/recoverform.h"
+#include "frontoffice/audit/windows/repairthreads.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/control.h"
 #include "frontoffice/client/records/gendat.h"
@@ -135,4 +137,6 @@ void RegisterAuditClasses()
     RegisterBookingRepairTasks();
     RegisterPlanningTasks();
     RegisterCobrosTasks();
+    RegisterRepairTasks();
+    RegisterMaintenanceTasks();
 }

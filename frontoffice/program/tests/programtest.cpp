@@ -818,6 +818,13 @@ void ProgramTest::RecoverAgencyState()
         testhelp::Click(*recuperacion.TaskButton(33));
         ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !recuperacion.Running(); }));
         EXPECT_EQ(recuperacion.ProgressBar()->Position(), 100);
+        // The invoices' tax identifiers and links checked again: the day's invoices are in order.
+        for (int tarea : {8, 12}) {
+            OnModal([](TForm& confirm) { testhelp::Click(*testhelp::Find(confirm, "Si")); });
+            testhelp::Click(*recuperacion.TaskButton(tarea));
+            ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !recuperacion.Running(); }));
+            EXPECT_EQ(recuperacion.ProgressBar()->Position(), 100) << tarea;
+        }
         testhelp::Click(*recuperacion.Salir());
     });
     ClickMenu(11);

@@ -1,0 +1,54 @@
+// Walks shared by the repair tasks: every record of an index rewritten in a group of its own when
+// it changes, and every entry of a replicated table changed inside one mass change.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "frontoffice/audit/recovertask.h"
+#include "frontoffice/client/owncursor.h"
+
+// Every record of `index` in key order, one progress step each (none with a null progress); a
+// record `change` alters is rewritten in its own group, after `alsoWrite` (given the record as read)
+// in that group; `written` after its commit. Stops at the first failure.
+template <class R>
+int EachRecord(const char* index, TRecoverProgress* progress, const std::function<bool(R&)>& change,
+               const std::function<int(const R& before)>& alsoWrite = {}, const std::function<void(const R& after)>& written = {})
+{
+    OwnCursor ix(index);
+    for (bool ok = ix->First(); ok; ok = ix->Next()) {
+        if (progress) progress->Step();
+        const R before = ix->Rec<R>();
+        if (!change(ix->Rec<R>())) continue;
+        const int rc = WriteUnit([&] {
+            if (alsoWrite)
+                if (const int w = alsoWrite(before); w != 0) return w;
+            return ix->Update() ? 0 : ix->Result;
+        });
+        if (rc != 0) return rc;
+        if (written) written(ix->Rec<R>());
+    }
+    return IsNoRecord(ix->Result) ? 0 : ix->Result;
+}
+
+// Every entry of a replicated table for which `change` answers true sent as a compare-and-set
+// update over the entry as read, all in one group between the mass-change announcements: a
+// failure leaves every entry as it was. Nothing is announced when no entry changes.
+template <class R> int EachEntry(const char* table, const std::function<bool(R&)>& change)
+{
+    OwnTable t(table);
+    std::vector<int32_t> keys;
+    for (bool ok = t->First(); ok; ok = t->Next()) {
+        R copy = t->Rec<R>();
+        if (change(copy)) keys.push_back(t->CurrentKey());
+    }
+    if (keys.empty()) return 0;
+    return WriteUnit([&] {
+        if (const int rc = t->MassInsert(); rc != 0) return rc;
+        for (int32_t key : keys) {
+            if (!t->Find(key) || !change(t->Rec<R>())) continue;
+            if (const int rc = t->Update(); rc != 0) return rc;
+        }
+        return t->EndMassInsert();
+    });
+}

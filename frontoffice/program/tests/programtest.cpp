@@ -147,23 +147,11 @@ bool HasEnglish(const std::string& text)
     return false;
 }
 
-// The page of kind `kind` of the notebook, its tab chosen.
 template <class Page> Page& FijosPage(TFijosForm& fijos, int kind)
 {
-    const int tab = fijos.TabOfKind(kind);
-    EXPECT_GE(tab, 0) << kind;
-    fijos.Notebook->SetPageIndex(tab);
-    testhelp::ProcessEvents();
-    auto* page = dynamic_cast<Page*>(fijos.PageOfKind(kind));
-    if (!page) throw std::runtime_error("página no creada: " + std::to_string(kind));
+    auto* page = dynamic_cast<Page*>(&FijosTab(fijos, kind));
+    if (!page) throw std::runtime_error("página de otra clase: " + std::to_string(kind));
     return *page;
-}
-
-// "Aceptar" of the notebook; the page stored its record when the notebook left editing.
-void Accept(TFijosForm& fijos)
-{
-    fijos.ExitBar->AcceptButton()->Click();
-    EXPECT_FALSE(fijos.Editing()) << "la página no guardó su registro";
 }
 
 template <class R> std::vector<R> TableRecords(const char* table)
@@ -190,6 +178,23 @@ void SwitchOn(TGePanel& general, std::initializer_list<int> opciones)
 }
 
 }  // namespace
+
+TControl& FijosTab(TFijosForm& fijos, int kind)
+{
+    const int tab = fijos.TabOfKind(kind);
+    EXPECT_GE(tab, 0) << kind;
+    fijos.Notebook->SetPageIndex(tab);
+    testhelp::ProcessEvents();
+    TControl* page = fijos.PageOfKind(kind);
+    if (!page) throw std::runtime_error("página no creada: " + std::to_string(kind));
+    return *page;
+}
+
+void AcceptFijos(TFijosForm& fijos)
+{
+    fijos.ExitBar->AcceptButton()->Click();
+    EXPECT_FALSE(fijos.Editing()) << "la página no guardó su registro";
+}
 
 bool ChooseLine(TComboBox& box, const std::string& text)
 {
@@ -322,7 +327,7 @@ void ProgramTest::ConfigureHotel()
             tipos.Cantidad->SetValue(t.cantidad);
             tipos.Capacidad->SetValue(t.capacidad);
             tipos.Changed(&tipos);
-            Accept(fijos);
+            AcceptFijos(fijos);
         }
 
         auto& habitaciones = FijosPage<THdPanel>(fijos, fkHabitaciones);
@@ -332,25 +337,25 @@ void ProgramTest::ConfigureHotel()
             habitaciones.Number->SetValue(numero);
             EXPECT_TRUE(ChooseLine(*habitaciones.Tipo, n <= 10 ? "Doble" : "Individual")) << Lines(*habitaciones.Tipo).size();
             habitaciones.Changed(&habitaciones);
-            Accept(fijos);
+            AcceptFijos(fijos);
         }
 
         auto& operadores = FijosPage<TOpPanel>(fijos, fkOperadores);
         operadores.PopupMenu->Item(kTableCommandNew)->Click();
         dynamic_cast<TEdit&>(*operadores.Field(2)).SetText("Lucía");
         operadores.Changed(&operadores);
-        Accept(fijos);
+        AcceptFijos(fijos);
 
         auto& iva = FijosPage<TTiPanel>(fijos, fkIva);
         iva.PopupMenu->Item(kTableCommandNew)->Click();
         const double tipos4[] = {4, 10, 21, 21};
         for (size_t k = 0; k < 4; ++k) iva.Rates[k]->SetValue(tipos4[k]);
         iva.Changed(&iva);
-        Accept(fijos);
+        AcceptFijos(fijos);
 
         auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
         SwitchOn(general, {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja});
-        Accept(fijos);
+        AcceptFijos(fijos);
     });
     ClickMenu(1);
     ExpectScriptDone();
@@ -413,7 +418,7 @@ void ProgramTest::AddAgencyAndClient()
         auto& autos = FijosPage<TAutoPanel>(fijos, fkAutorizaciones);
         for (int op : {opMantAgencias, opMantEmpresas})
             testhelp::Click(*autos.Lines[static_cast<size_t>(op - 1)]->Boxes[TAutoLine::Siempre]);
-        Accept(fijos);
+        AcceptFijos(fijos);
     });
     ClickMenu(1);
     ExpectScriptDone();
@@ -897,7 +902,7 @@ void ProgramTest::NewHallBooking()
         auto& fijos = dynamic_cast<TFijosForm&>(form);
         auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
         SwitchOn(general, {kOptSalones});
-        Accept(fijos);
+        AcceptFijos(fijos);
     });
     ClickMenu(1);
     ExpectScriptDone();
@@ -908,7 +913,7 @@ void ProgramTest::NewHallBooking()
         salas.PopupMenu->Item(kTableCommandNew)->Click();
         salas.Nombre->SetText("Salón Real");
         salas.Changed(&salas);
-        Accept(fijos);
+        AcceptFijos(fijos);
     });
     ClickMenu(1);
     ExpectScriptDone();

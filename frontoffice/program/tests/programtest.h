@@ -17,6 +17,8 @@
 #include "platform/classlib/tform.h"
 
 class TComboBox;
+class TControl;
+class TFijosForm;
 class TForm;
 class TFeDetPanel;
 class TFeMenuForm;
@@ -88,3 +90,7 @@ private:
 
 // Chooses the line of the box whose text contains `text`; false when none does.
 bool ChooseLine(TComboBox& box, const std::string& text);
+// The page of kind `kind` of "Datos fijos", its tab chosen; throws when no page was made.
+TControl& FijosTab(TFijosForm& fijos, int kind);
+// "Aceptar" of "Datos fijos"; the page stored its record when the window left editing.
+void AcceptFijos(TFijosForm& fijos);

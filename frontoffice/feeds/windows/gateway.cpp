@@ -108,7 +108,7 @@ void TInternetGateway::Stop()
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         stopping_ = true;
-        for (int32_t s : sockets_) TCPShutDown(s, 2);
+        for (const auto& [s, c] : sockets_) TCPShutDown(s, 2);
     }
     if (listen_ != 0) TCPClose(listen_);
     if (accept_.joinable()) accept_.join();
@@ -189,13 +189,15 @@ void TInternetGateway::AcceptLoop()
             continue;
         }
         std::lock_guard lock(mutex_);
-        if (stopping_ || clients_.load() >= limits_.MaxClients) {
+        // Given-up connections still ending count too, within twice the places.
+        const bool lleno = clients_.load() >= limits_.MaxClients;
+        if (stopping_ || clients_.load() >= 2 * limits_.MaxClients || (lleno && !Expulsar())) {
             log_.AddLine("Conexión rechazada " + address);
             TCPClose(s);
             continue;
         }
         ++clients_;
-        sockets_.insert(s);
+        sockets_[s] = Conexion{SteadyClock::now(), true};
         const int id = nextId_++;
         threads_.emplace(id, std::thread([this, s, peer, agencia, id] {
                              Serve(s, peer, agencia);
@@ -206,6 +208,19 @@ void TInternetGateway::AcceptLoop()
                              --clients_;
                          }));
     }
+}
+
+// The oldest connection still sending its request is closed; false when there is none.
+bool TInternetGateway::Expulsar()
+{
+    auto oldest = sockets_.end();
+    for (auto it = sockets_.begin(); it != sockets_.end(); ++it)
+        if (it->second.leyendo && (oldest == sockets_.end() || it->second.desde < oldest->second.desde)) oldest = it;
+    if (oldest == sockets_.end()) return false;
+    oldest->second.leyendo = false;
+    TCPShutDown(oldest->first, 2);
+    log_.AddLine("Conexión expulsada por otra nueva");
+    return true;
 }
 
 void TInternetGateway::Serve(int32_t socket, uint32_t peer, AgInetRecord agencia)
@@ -225,6 +240,17 @@ void TInternetGateway::Serve(int32_t socket, uint32_t peer, AgInetRecord agencia
             return;
         }
         request.Feed(std::string_view(&c, 1));
+    }
+    {
+        // A connection given up for a newer one just as its request ended is not processed.
+        std::lock_guard lock(mutex_);
+        auto it = sockets_.find(socket);
+        if (it == sockets_.end() || !it->second.leyendo) {
+            log_.AddLine("Petición rechazada " + address);
+            log_.AddLine("Conexión terminada " + address);
+            return;
+        }
+        it->second.leyendo = false;
     }
     if (DebugMode())
         for (const std::string& token : request.Trace()) DebugLog(token);

@@ -3,6 +3,7 @@
 // INTRES when it is a booking or an authorisation, answers and closes.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -10,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +24,9 @@ namespace feeds {
 
 struct GatewayLimits {
     int32_t ReadDeadlineMs = 30000;  // the whole request, from the connection on
+    // Connections served at once. When all are taken, a new one takes the place of the oldest
+    // that is still sending its request (that one is closed unanswered); only when every place is
+    // processing a request is the new one closed at once.
     int MaxClients = 16;
 };
 
@@ -71,7 +74,14 @@ private:
     std::mutex mutex_;  // guards the maps below
     std::map<int, std::thread> threads_;
     std::vector<int> finished_;
-    std::set<int32_t> sockets_;
+    // Open connections: since when, and whether the request is still being read (only such a
+    // connection is given up for a new one when every place is taken).
+    struct Conexion {
+        std::chrono::steady_clock::time_point desde;
+        bool leyendo = true;
+    };
+    std::map<int32_t, Conexion> sockets_;
+    bool Expulsar();  // mutex_ held
     int nextId_ = 0;
     bool stopping_ = false;
     struct Job {

@@ -229,17 +229,23 @@ TEST_F(GatewayTest, HostileTrafficIsRefusedWithoutWritingAndTheGatewayServesOn)
     EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(GatewayTest, SeventeenthConnectionIsClosedAtOnce)
+// Sixteen peers that send nothing hold every place: a new request takes the place of the oldest,
+// which is closed unanswered, so silent peers cannot shut the gateway.
+TEST_F(GatewayTest, ANewConnectionTakesThePlaceOfTheOldestStillSendingWhenAllAreTaken)
 {
     StartGateway({60000, 16});
     std::vector<int32_t> held;
-    for (int i = 0; i < 16; ++i) held.push_back(Connect());
-    WaitClients(16);
-    EXPECT_EQ(ReadToClose(Connect()), "");
-    EXPECT_TRUE(Logged("Conexión rechazada 127.0.0.1"));
-    for (int32_t s : held) TCPClose(s);
-    WaitClients(0);
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(Connect());
+        WaitClients(i + 1);
+    }
     EXPECT_EQ(Exchange(kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
+    EXPECT_EQ(ReadToClose(held.front()), "");  // the oldest was given up
+    EXPECT_TRUE(Logged("Conexión expulsada por otra nueva"));
+    EXPECT_FALSE(Logged("Conexión rechazada 127.0.0.1"));
+    for (size_t i = 1; i < held.size(); ++i) TCPClose(held[i]);
+    WaitClients(0);
+    EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(GatewayTest, ReswebReadsTheRoomTypeList)

@@ -51,13 +51,14 @@ void TRes::AddDia(const ED_RECORD& ed)
 
 void TRes::SetRedodid(TRedodid& r)
 {
-    if (!SetHeader(r.GetEgRecord())) return;
-    const uint16_t desde = std::max(Llegada, MesInicio), hasta = std::min(Salida, LastDayOfMonth(MesInicio));
-    for (uint32_t d = desde; d <= hasta; ++d) {
+    const EG_RECORD h = r.GetEgRecord();
+    std::vector<ED_RECORD> dias;
+    for (uint32_t d = h.Llegada; d != 0 && d <= h.Salida; ++d) {
         ED_RECORD ed = r.GetEdRecord(static_cast<uint16_t>(d));
         ed.Fecha = static_cast<uint16_t>(d);
-        AddDia(ed);
+        dias.push_back(ed);
     }
+    SetRecords(h, dias);
 }
 
 void TRes::SetRecords(const EG_RECORD& h, const std::vector<ED_RECORD>& dias)

@@ -1,7 +1,7 @@
 // A hotel's first day through the program as it starts: configuration, the listing rights written at start-up, relations, a booking, its
 // room and check-in, an extra, the invoice with its cash collection, the cash closing and the next
 // morning's date change and a recovery task support asks for; once more with a second workstation changing the booking meanwhile;
-// and a hall booking entered from the day's halls.
+// and a hall booking entered from the day's halls and invoiced.
 #include <gtest/gtest.h>
 
 #include "programtest.h"
@@ -45,11 +45,13 @@ TEST_F(FirstDayTest, AStaleSaveAtThisWorkstationIsRefusedWhileTheOtherOnesChange
     CloseCash();
 }
 
-// Kept apart from the room steps: a banquet booked from the day's halls.
-TEST_F(FirstDayTest, AHallBookingIsEnteredFromTheDaysHallsAndBookedInItsWindow)
+// Kept apart from the room steps: a banquet booked from the day's halls and invoiced from the
+// day's hall bookings.
+TEST_F(FirstDayTest, AHallBookingIsEnteredFromTheDaysHallsBookedInItsWindowAndInvoiced)
 {
     ConfigureHotel();
     NewHallBooking();
+    InvoiceHall();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,7 @@
 #include "frontoffice/booking/planningform.h"
 #include "frontoffice/booking/reform.h"
 #include "frontoffice/booking/salonpanel.h"
+#include "frontoffice/booking/salonrespanel.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
@@ -84,6 +86,7 @@
 #include "frontoffice/halls/windows/salonresform.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/main/conversions.h"
@@ -103,6 +106,7 @@
 #include "frontoffice/masterdata/rescroll.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/program/redodidprogram.h"
+#include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/extraform.h"
 #include "frontoffice/stay/extrapanel.h"
@@ -683,15 +687,10 @@ template <class R> std::vector<R> IndexRecords(const char* index)
     return out;
 }
 
-}  // namespace
-
-// The stay's invoice: the room's rate is per person, two persons three nights, and the bar.
-constexpr int32_t kTotal = 2 * 3 * 9000 + 750;
-
-void ProgramTest::InvoiceAndCollect(int32_t localizador)
+// The PDF printer, and invoice layout 1 of the lines' concepts and amounts and the total.
+void PdfPrinterAndLayout()
 {
     ASSERT_EQ(IniSetNameEntry(ProgramName(), "pdfprinter", "PDF"), 0);
-    // A layout of the lines' concepts and amounts and the total.
     FD_RECORD fd{};
     fd.Estado = ' ';
     fd.Numero = 1;
@@ -701,13 +700,36 @@ void ProgramTest::InvoiceAndCollect(int32_t localizador)
     TSyncTable& formatos = SyncCatalog().Table("FACTDEF");
     formatos.Rec<FD_RECORD>() = fd;
     ASSERT_EQ(formatos.Add(), 0);
-    OnModal([](TForm& form) {
-        auto& pedir = dynamic_cast<TAskFactura&>(form);
-        EXPECT_TRUE(ChooseLine(*pedir.TipoBox, "Contado"));
-        pedir.DocumentoBox->SetCode(1);
-        pedir.PdfBox->SetChecked(true);
-        pedir.AcceptButton->Click();
-    });
+}
+
+// The invoice options: cash, layout 1, to the PDF printer.
+void CashToThePdf(TForm& form)
+{
+    auto& pedir = dynamic_cast<TAskFactura&>(form);
+    EXPECT_TRUE(ChooseLine(*pedir.TipoBox, "Contado"));
+    pedir.DocumentoBox->SetCode(1);
+    pedir.PdfBox->SetChecked(true);
+    pedir.AcceptButton->Click();
+}
+
+// The files the PDF printer wrote into the data folder's "pdf".
+std::vector<std::filesystem::path> PdfFiles(const std::filesystem::path& dataDir)
+{
+    std::vector<std::filesystem::path> pdfs;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir / "pdf", ec)) pdfs.push_back(e.path());
+    return pdfs;
+}
+
+}  // namespace
+
+// The stay's invoice: the room's rate is per person, two persons three nights, and the bar.
+constexpr int32_t kTotal = 2 * 3 * 9000 + 750;
+
+void ProgramTest::InvoiceAndCollect(int32_t localizador)
+{
+    PdfPrinterAndLayout();
+    OnModal(CashToThePdf);
     TFeDetPanel& entradas = Entradas();
     entradas.RunCommand(TFeDetPanel::kFacturar);
     ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !entradas.Facturando(); }));
@@ -731,9 +753,7 @@ void ProgramTest::InvoiceAndCollect(int32_t localizador)
 
     // The PDF printer wrote the invoice into a file of its own, named by its number, in the data
     // folder's "pdf".
-    std::vector<std::filesystem::path> pdfs;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(DataDir() / "pdf", ec)) pdfs.push_back(e.path());
+    const auto pdfs = PdfFiles(DataDir());
     ASSERT_EQ(pdfs.size(), 1u);
     EXPECT_EQ(pdfs[0].filename(), "2600001C.pdf");
     const std::string texto = PdfText(pdfs[0]);
@@ -967,6 +987,7 @@ void ProgramTest::NewHallBooking()
     EXPECT_THAT(TakeMessages(), IsEmpty());
 
     ASSERT_NE(localizador, 0);
+    salonLocalizador_ = localizador;
     TDbIndex& eg = DbCatalog().Index("EGRE");
     eg.Clear();
     eg.Rec<EG_RECORD>().Localizador = localizador;
@@ -991,4 +1012,50 @@ void ProgramTest::NewHallBooking()
     EXPECT_EQ(int32_t{dias[1].Salones[0].Salon}, 0);
     // The day's hall view shows the booking in the morning.
     EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));
+}
+
+void ProgramTest::InvoiceHall()
+{
+    ASSERT_NE(salonLocalizador_, 0);
+    PdfPrinterAndLayout();
+    ClickFeMenu("Res. Salones");
+    auto* lista = dynamic_cast<TSalonResPanel*>(FeMenu().VistaObject());
+    ASSERT_NE(lista, nullptr);
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy() && !lista->Reading(); }));
+    int fila = 0;
+    for (int r = 1; r < lista->Grid()->RowCount() && fila == 0; ++r) {
+        const std::string celda = lista->Grid()->InnerGrid().GetCell(0, r);
+        if (celda.find(std::to_string(salonLocalizador_)) != std::string::npos) fila = r;
+    }
+    ASSERT_NE(fila, 0);
+    lista->Grid()->SetRow(fila);
+    OnModal(CashToThePdf);
+    lista->RunCommand(TSalonResPanel::kFacturar);
+    ExpectScriptDone();
+    // The hall print thread has stored the invoice and the booking was let go.
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+
+    // The hall of the first day, net at the general data's VAT class of the invoice.
+    const auto facturas = IndexRecords<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(facturas.size(), 1u);
+    const FA_RECORD fa = facturas[0];
+    EXPECT_EQ(int32_t{fa.Localizador}, salonLocalizador_);
+    EXPECT_NE(int32_t{fa.Numero}, 0);
+    EXPECT_EQ(fa.Serie, 'C');
+    int64_t bases = 0;
+    for (int c = 0; c < 5; ++c) bases += int32_t{fa.Base[c]};
+    EXPECT_EQ(bases, 40000);
+    const int16_t clase = DatosGenerales().ClaseIvaFactura;
+    const double tipo = GetIvaPorcentaje(Hoy(), clase);
+    EXPECT_EQ(int32_t{fa.Total}, 40000 + static_cast<int32_t>(std::lround(40000 * tipo / 100)));
+    EXPECT_EQ(int{fa.Copias}, 1);
+
+    const auto pdfs = PdfFiles(DataDir());
+    ASSERT_EQ(pdfs.size(), 1u);
+    const std::string texto = PdfText(pdfs[0]);
+    EXPECT_NE(texto.find("Salon Salón Real"), std::string::npos) << texto;
+    const int32_t t = fa.Total;
+    const std::string total = std::to_string(t / 100) + "," + std::to_string(t % 100 / 10) + std::to_string(t % 10);
+    EXPECT_NE(texto.find(total), std::string::npos) << texto;
 }

@@ -72,14 +72,18 @@ protected:
     // Support asks for the agencies' initial state: "rec~Uperar", task 33, "Salir".
     void RecoverAgencyState();
     // "Salones" switched on and a hall entered in "Datos fijos"; the day menu's "Oc. Salones"
-    // enters a hall booking for today and tomorrow, and its window books the hall in the morning.
+    // enters a hall booking for today and tomorrow (its locator in salonLocalizador_), and its
+    // window books the hall in the morning.
     void NewHallBooking();
+    // The day menu's "Res. Salones" invoices that hall booking in cash on the PDF printer.
+    void InvoiceHall();
 
     std::deque<std::function<void(TForm&)>> script_;
     std::vector<std::string> unanswered_;  // captions of windows no handler answered
     std::vector<std::string> allMessages_;
     size_t seen_ = 0;
     int32_t clienteNumero_ = 0;
+    int32_t salonLocalizador_ = 0;
     TFeMenuForm* feMenu_ = nullptr;  // owned by the main window
 
 private:

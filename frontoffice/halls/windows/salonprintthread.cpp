@@ -49,6 +49,16 @@ bool StartSalonPrintThread(std::shared_ptr<TSalonPrintFactura> request, const TS
     return true;
 }
 
+char TipoReimpresion(const FA_RECORD& f)
+{
+    const bool credito = f.Serie == 'T';
+    if (f.EsPrepago == 0) return credito ? '1' : '2';
+    // A prepayment's credit note is printed again as one: as a prepayment invoice its amounts
+    // would be stored positive.
+    if (f.Neto < 0) return credito ? '8' : '9';
+    return credito ? '6' : '7';
+}
+
 void ReimprimirFacturaSalon(TSalonReimpresion datos)
 {
     auto r = std::make_shared<TSalonRedodid>();
@@ -64,7 +74,7 @@ void ReimprimirFacturaSalon(TSalonReimpresion datos)
     r->PutEgRecord(h);
     r->factura = datos.Factura;
     TSalonRedodid::OpcionesFactura& o = r->opcionesFactura;
-    o.Tipo = datos.Factura.EsPrepago != 0 ? (datos.Factura.Serie == 'T' ? '6' : '7') : (datos.Factura.Serie == 'T' ? '1' : '2');
+    o.Tipo = TipoReimpresion(datos.Factura);
     o.Titular = datos.Titular;
     o.Operador = datos.Operador;
     o.Formato = datos.Formato;

@@ -29,6 +29,10 @@ private:
 // The runner RegisterHallsClasses installs (SetSalonFacturaRunner).
 bool StartSalonPrintThread(std::shared_ptr<TSalonPrintFactura> request, const TSalonFacturaDatos& datos);
 
+// The kind an issued hall invoice is printed again with: '1'/'2' a final invoice, '6'/'7' a
+// prepayment invoice, '8'/'9' its credit note (credit series 'T' first).
+char TipoReimpresion(const FA_RECORD& factura);
+
 // The invoice detail's re-print of a hall invoice (SetSalonReimpresionHook): the booking loaded
 // with the browsed invoice, a preview, and from it the print that stores; the booking is kept
 // until the last run has ended.

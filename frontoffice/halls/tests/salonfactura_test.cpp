@@ -142,7 +142,6 @@ TEST_F(SalonFacturaTest, LinesOfHallsHallExtrasAndExtrasByKind)
         char tipo;
         std::vector<std::string> lineas;
     };
-    const std::vector<std::string> salon = {"Salon Salón Azul 40000", "Café 700", "Café 700"};
     const Caso casos[] = {
         {'2', {"Salon Salón Azul 40000", "Café 700", "Café 700", "Bar 1000", "Bar 2000"}},
         {'1', {"Salon Salón Azul 40000", "Café 700", "Café 700", "Bar 1000", "Bar 2000", "Bar 3000"}},
@@ -151,8 +150,10 @@ TEST_F(SalonFacturaTest, LinesOfHallsHallExtrasAndExtrasByKind)
     for (const Caso& c : casos) {
         salones::TCalcFactura doc;
         Facturar(doc, r, c.tipo, 1);  // on the screen: nothing stored
-        std::vector<std::string> t = HallTextos(doc);
-        t.resize(std::min(t.size(), c.lineas.size()));
+        // The charge lines, without the totals laid out after them.
+        std::vector<std::string> t;
+        for (const std::string& l : HallTextos(doc))
+            if (l.rfind("Salon ", 0) == 0 || l.rfind("Café ", 0) == 0 || l.rfind("Bar ", 0) == 0) t.push_back(l);
         EXPECT_EQ(t, c.lineas) << c.tipo;
     }
     for (const FX_RECORD& x : Extras()) EXPECT_EQ(+x.FX_FACTURA, 0);
@@ -231,6 +232,8 @@ TEST_F(SalonFacturaTest, PrepaymentLinesAndDeduction)
     const Caso casos[] = {
         {'2', "Prepago fact." + GetNumeroFactura(prepago) + " -100"},
         {'6', "Prepago localizador " + loc + " 100"},
+        {'7', "Prepago localizador " + loc + " 100"},
+        {'8', "Abono prepago localizador " + loc + " -100"},
         {'9', "Abono prepago localizador " + loc + " -100"},
     };
     for (const Caso& c : casos) {
@@ -363,4 +366,32 @@ TEST_F(SalonFacturaTest, TheInvoiceContinuedByKind)
         f.Localizador = r.GetLocalizador() + 1;
         EXPECT_FALSE(doc.IsFacturaRedodid(f));
     }
+}
+
+// A pro forma takes the VAT rates of the departure date, any other kind those of the business date.
+TEST_F(SalonFacturaTest, AProFormaTakesTheRatesOfTheDepartureDate)
+{
+    TV_RECORD hasta{};
+    hasta.Numero = 1;
+    hasta.UltimoDia = hoy;  // the arrival, the business date
+    hasta.Porcentaje[2] = 21;
+    StoreTable("TIVA", hasta);
+    TV_RECORD despues{};
+    despues.Numero = 2;
+    despues.UltimoDia = 65535;  // the departure, the next day
+    despues.Porcentaje[2] = 10;
+    StoreTable("TIVA", despues);
+    TSalonRedodid r;
+    Salones(r);
+    struct Caso {
+        char tipo;
+        int32_t iva;
+    };
+    for (const Caso& c : {Caso{'0', 41400 / 10}, Caso{'2', 41400 * 21 / 100}}) {
+        salones::TCalcFactura doc;
+        Facturar(doc, r, c.tipo, 1);
+        EXPECT_EQ(doc.FTOTAL_BASE, 41400) << c.tipo;
+        EXPECT_EQ(doc.FTOTAL_IVA, c.iva) << c.tipo;
+    }
+    EXPECT_TRUE(All<FA_RECORD>("FANUMERO").empty());
 }

@@ -28,21 +28,6 @@ constexpr const char* kSectionTabs[] = {"Documento", "Cabeceras", "Detalles", "P
 constexpr int kSettingCodes = 6;  // 71 .. 76
 constexpr int kFontAdjustCode = 76;
 
-// A bevel whose buttons stay while the section refuses what was typed: the section hides them
-// itself once the record took the values.
-class TFtBevel : public TModBevel {
-public:
-    using TModBevel::TModBevel;
-    void AcceptButtonOnClick(TObject* sender) override
-    {
-        if (OnAccept) OnAccept(sender);
-    }
-    void CancelButtonOnClick(TObject* sender) override
-    {
-        if (OnCancel) OnCancel(sender);
-    }
-};
-
 // The highest code of a section's elements.
 int LastCode(int section)
 {
@@ -60,7 +45,7 @@ int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }
 
 // --- TFtPanel ------------------------------------------------------------------------------------
 
-TFtPanel::TFtPanel(TComponent* owner) : TQPanel(owner) {}
+TFtPanel::TFtPanel(TComponent* owner) : TLayoutSection(owner) {}
 
 int TFtPanel::FirstCode(int section)
 {
@@ -77,110 +62,34 @@ int TFtPanel::FirstCode(int section)
 void TFtPanel::SetupSection(int section)
 {
     SectionNumber = section;
-    if (section != Documento) {
-        ElementList = Create<TQListBox>(this);
-        ElementList->SetParent(this);
-        ElementList->SetWidth(CharWidths(25));
-        for (const InvoiceElement& e : SectionElements(section)) ElementList->Items().Add(std::string(e.text));
-        ElementList->OnItemFocus = [this](TObject*) {
-            if (Filling || editing_ || ElementList->ItemIndex() < 0) return;
-            ShowElement(ElementList->ItemIndex());
-        };
-    }
+    std::vector<std::string> names;
+    if (section != Documento)
+        for (const InvoiceElement& e : SectionElements(section)) names.emplace_back(e.text);
     // kind 2 edit, 3 number, 4 check box
-    struct Row {
-        const char* caption;
-        int32_t kind;
-        int32_t length;
-        const char* picture;
-    };
     std::vector<Row> rows;
     if (section == Documento) {
-        rows = {{"Descripción", 2, 25, ""},
+        rows = {{"Descripción", 2, 25},
                 {"Cabeceras", 3, 0, "Z9"},
                 {"Detalles", 3, 0, "Z9"},
                 {"Salto inicial", 3, 0, "Z9"},
                 {"Pie", 3, 0, "Z9"},
                 {"Copias", 3, 0, "Z9"},
-                {"Fichero de fondo", 2, 25, ""},
-                {"Fichero de logotipo", 2, 25, ""},
-                {"Imprimir cabecera", 4, 0, ""},
-                {"Comisión en detalles", 4, 0, ""},
-                {"Multiples hab", 4, 0, ""},
-                {"Imprimir pendiente", 4, 0, ""},
+                {"Fichero de fondo", 2, 25},
+                {"Fichero de logotipo", 2, 25},
+                {"Imprimir cabecera", 4},
+                {"Comisión en detalles", 4},
+                {"Multiples hab", 4},
+                {"Imprimir pendiente", 4},
                 {"Ajuste tamaño letra", 3, 0, "-Z9"}};
     } else if (section == Detalles) {
-        rows = {{"Descripción", 2, 25, ""}, {"Posición", 3, 0, "Z9"}};
+        rows = {{"Descripción", 2, 25}, {"Posición", 3, 0, "Z9"}};
     } else {
-        rows = {{"Descripción", 2, 25, ""}, {"Linea", 3, 0, "Z9"}, {"Posición", 3, 0, "Z9"}};
+        rows = {{"Descripción", 2, 25}, {"Linea", 3, 0, "Z9"}, {"Posición", 3, 0, "Z9"}};
     }
-    for (const Row& r : rows) {
-        captions_.emplace_back(r.caption);
-        kinds_.push_back(r.kind);
-        lengths_.push_back(r.length);
-    }
-    fields_.assign(rows.size(), nullptr);
-    EditBevel = Create<TFtBevel>(this);
-    EditBevel->SetParent(this);
-    EditBevel->CaptionArray = captions_;
-    EditBevel->Kinds = kinds_;
-    EditBevel->MaxLengths = lengths_;
-    EditBevel->Fields = fields_;
-    EditBevel->CreateFields(static_cast<int32_t>(rows.size()));
-    for (size_t i = 0; i < rows.size(); ++i) {
-        if (auto* number = dynamic_cast<TNEdit*>(fields_[i])) {
-            number->SetEType('L');
-            number->SetEMask(rows[i].picture);
-            number->SetWidth(CharWidths(5));
-        }
-    }
-    if (section != Documento)
-        if (auto* caption = dynamic_cast<TEdit*>(fields_[0])) caption->SetReadOnly(true);
-    EditBevel->OnChange = [this](TObject* sender) { FieldChanged(sender); };
-    EditBevel->OnAccept = [this](TObject* sender) { AcceptClick(sender); };
-    EditBevel->OnCancel = [this](TObject* sender) { CancelClick(sender); };
-}
-
-TControl* TFtPanel::Field(int n) const
-{
-    return n >= 1 && n <= static_cast<int>(fields_.size()) ? fields_[static_cast<size_t>(n - 1)] : nullptr;
+    BuildSection(names, rows);
 }
 
 int TFtPanel::SelectedElement() const { return shown_; }
-
-void TFtPanel::Resize()
-{
-    const int gap = GapWidth();
-    int left = gap;
-    const int height = std::max(0, Height() - 2 * gap);
-    if (ElementList) {
-        ElementList->SetBounds(gap, gap, ElementList->Width(), height);
-        left = RightPlusGap(*ElementList);
-    }
-    if (EditBevel) EditBevel->SetBounds(left, gap, std::max(0, Width() - left - gap), height);
-    TQPanel::Resize();
-}
-
-void TFtPanel::SetReadOnly(bool flag)
-{
-    TQPanel::SetReadOnly(flag);
-    if (!flag && SectionNumber != Documento)
-        if (auto* caption = dynamic_cast<TEdit*>(Field(1))) caption->SetReadOnly(true);
-}
-
-void TFtPanel::FieldChanged(TObject*)
-{
-    if (Filling) return;
-    SetEditing(true);
-    if (OnChange) OnChange(this);
-}
-
-void TFtPanel::SetEditing(bool editing)
-{
-    editing_ = editing;
-    if (ElementList) ElementList->SetEnabled(!editing);
-    if (EditBevel) EditBevel->ShowButtons(editing);
-}
 
 void TFtPanel::ShowSection()
 {
@@ -295,182 +204,31 @@ int TFtPanel::SetElement(int code, int line, int position)
     return result;
 }
 
-void TFtPanel::AcceptClick(TObject*)
-{
-    int result = SectionNumber == Documento ? SaveDocument() : SaveElement(shown_);
-    if (result == 0 && OnAccept) result = OnAccept(this);
-    // A refusal or a failed write keeps the typed values and the buttons.
-    if (result == 0) SetEditing(false);
-}
-
-void TFtPanel::CancelClick(TObject*)
-{
-    if (OnCancel) OnCancel(this);
-    ShowSection();
-    SetEditing(false);
-}
+int TFtPanel::StoreSection() { return SectionNumber == Documento ? SaveDocument() : SaveElement(shown_); }
 
 // --- TFfPanel ------------------------------------------------------------------------------------
 
-TFfPanel::TFfPanel(TComponent* owner) : TQPanel(owner) {}
-
-TFfPanel::~TFfPanel()
-{
-    *alive_ = false;
-    // Waits for a running callback, so the table no longer calls into the page afterwards.
-    if (Table) Table->SetOnChange({});
-}
+TFfPanel::TFfPanel(TComponent* owner) : TLayoutBook(owner) {}
 
 void TFfPanel::SetupComponent()
 {
     TQPanel::SetupComponent();
-    Table = &SyncCatalog().Table("FACTDEF");
-    Popup = Create<TQPopupMenu>(this);
-    for (int32_t command : {int32_t{2}, int32_t{3}, kFfCommandDuplicate}) Popup->AddCommand(command);
-    Popup->OnClick = [this](TObject* sender) { PopupClick(sender); };
-    LayoutList = Create<TQListBox>(this);
-    LayoutList->SetParent(this);
-    LayoutList->SetWidth(CharWidths(25));
-    LayoutList->OnItemFocus = [this](TObject* sender) { ListClick(sender); };
-    LayoutList->SetPopupMenu(Popup);
-
-    sections_ = IsPayLinkConfigured() ? 5 : 4;
-    SectionTabs = Create<TTabSet>(this);
-    SectionTabs->SetParent(this);
-    SectionBook = Create<TNotebook>(this);
-    SectionBook->SetParent(this);
-    for (int s = 1; s <= sections_; ++s) {
-        SectionTabs->Tabs().Add(kSectionTabs[s - 1]);
-        TControl* page = SectionBook->AddPage(kSectionTabs[s - 1]);
+    const int32_t commands[] = {kTableCommandNew, kTableCommandDelete, kFfCommandDuplicate};
+    const std::span<const char* const> tabs(kSectionTabs, IsPayLinkConfigured() ? 5 : 4);
+    SetupBook("FACTDEF", commands, tabs, [this](int s) {
         auto* section = Create<TFtPanel>(this);
-        section->SetParent(page);
         section->SetupSection(s);
         section->Record = &Work;
-        section->OnChange = [this](TObject* sender) { SectionChanged(sender); };
-        section->OnCancel = [this](TObject* sender) { SectionCancel(sender); };
         section->OnAccept = [this](TObject* sender) { return SectionAccept(sender); };
-        section_[static_cast<size_t>(s - 1)] = section;
-    }
-    SectionTabs->OnChange = [this](TObject* sender) { TabChange(sender); };
-    SectionTabs->SetTabIndex(0);
-    SectionBook->SetPageIndex(0);
-
-    FillList();
-    if (LayoutList->Items().Count() > 0) LayoutList->SetItemIndex(0);
-    std::weak_ptr<bool> alive = alive_;
-    Table->SetOnChange([this, alive](int32_t) {
-        PostToMainThread([this, alive] {
-            const auto living = alive.lock();
-            if (living && *living) FillList();
-        });
+        return section;
     });
 }
 
-TFtPanel* TFfPanel::Section(int section) const
-{
-    return section >= 1 && section <= sections_ ? section_[static_cast<size_t>(section - 1)] : nullptr;
-}
+TFtPanel* TFfPanel::Section(int section) const { return static_cast<TFtPanel*>(SectionAt(section)); }
 
-void TFfPanel::Resize()
-{
-    if (!LayoutList || !SectionTabs || !SectionBook) return TQPanel::Resize();
-    const int gap = GapWidth();
-    const int height = std::max(0, Height() - 2 * gap);
-    LayoutList->SetBounds(gap, gap, LayoutList->Width(), height);
-    const int left = RightPlusGap(*LayoutList);
-    const int width = std::max(0, Width() - left - gap);
-    const int tabsHeight = SectionTabs->Height();
-    SectionTabs->SetBounds(left, std::max(0, Height() - gap - tabsHeight), width, tabsHeight);
-    SectionBook->SetBounds(left, gap, width, std::max(0, height - tabsHeight));
-    for (int s = 1; s <= sections_; ++s) {
-        TControl* page = SectionBook->Page(s - 1);
-        if (TFtPanel* section = Section(s); section && page) section->SetBounds(0, 0, page->ClientWidth(), page->ClientHeight());
-    }
-    TQPanel::Resize();
-}
+std::string TFfPanel::LayoutName(TSyncTable& t) const { return t.Rec<FD_RECORD>().Descripcion.Text(); }
 
-void TFfPanel::SetReadOnly(bool flag)
-{
-    TQPanel::SetReadOnly(flag);
-    for (int s = 1; s <= sections_; ++s) Section(s)->SetReadOnly(flag);
-    Popup->SetReadOnly(flag);
-}
-
-void TFfPanel::DoShow()
-{
-    // Every showing starts from the table's first layout; edits not accepted are dropped.
-    for (int s = 1; s <= sections_; ++s) Section(s)->SetEditing(false);
-    SetEditing(false);
-    TSyncTable walk;
-    Table->Clone(walk);
-    if (walk.First()) {
-        Work = walk.Rec<FD_RECORD>();
-        ShowLayout(Work.Numero);
-    } else {
-        ShowLayout(0);
-    }
-    SelectLine(Work.Numero);
-    TQPanel::DoShow();
-}
-
-void TFfPanel::SelectLine(int32_t number)
-{
-    const bool was = Filling;
-    Filling = true;
-    LayoutList->SetItemIndex(number != 0 ? Table->FindRecNo(number) - 1 : -1);
-    Filling = was;
-}
-
-void TFfPanel::FillList()
-{
-    const bool was = Filling;
-    Filling = true;
-    TSyncTable walk;
-    Table->Clone(walk);
-    LayoutList->BeginUpdate();
-    LayoutList->Items().Clear();
-    for (bool more = walk.First(); more; more = walk.Next()) LayoutList->Items().Add(walk.Rec<FD_RECORD>().Descripcion.Text());
-    LayoutList->EndUpdate();
-    Filling = was;
-    SelectLine(Work.Numero);
-}
-
-void TFfPanel::ListClick(TObject*)
-{
-    if (Filling) return;
-    const int index = LayoutList->ItemIndex();
-    TSyncTable walk;
-    Table->Clone(walk);
-    if (index < 0 || !walk.Select(index + 1)) return;
-    Work = walk.Rec<FD_RECORD>();
-    ShowLayout(Work.Numero);
-}
-
-void TFfPanel::ShowLayout(int32_t number)
-{
-    const bool was = Filling;
-    Filling = true;
-    if (number == 0) Work = FD_RECORD{};
-    Saved = Work;
-    for (int s = 1; s <= sections_; ++s) Section(s)->ShowSection();
-    Filling = was;
-}
-
-void TFfPanel::TabChange(TObject*) { SectionBook->SetPageIndex(SectionTabs->TabIndex()); }
-
-void TFfPanel::SetEditing(bool editing) { LayoutList->SetEnabled(!editing); }
-
-void TFfPanel::SectionChanged(TObject*)
-{
-    if (!Filling) SetEditing(true);
-}
-
-void TFfPanel::SectionCancel(TObject*)
-{
-    Work = Saved;
-    ShowLayout(Work.Numero);
-    SetEditing(false);
-}
+void TFfPanel::TakeLayout(TSyncTable& t) { Work = t.Rec<FD_RECORD>(); }
 
 int TFfPanel::SectionAccept(TObject*)
 {
@@ -478,11 +236,8 @@ int TFfPanel::SectionAccept(TObject*)
     Table->Clone(probe);
     int32_t number = Work.Numero;
     if (number == 0) {
-        if (probe.Count() >= probe.Capacity()) {
-            BeepMessage("No caben más definiciones de factura: ya hay " + std::to_string(probe.Capacity()));
-            return kFfTablaLlena;
-        }
-        number = probe.Last() ? probe.CurrentKey() + 1 : 1;
+        number = NewNumber("No caben más definiciones de factura: ya hay " + std::to_string(probe.Capacity()));
+        if (number == 0) return kFfTablaLlena;
     }
     FD_RECORD record = Work;
     record.Estado = ' ';
@@ -493,35 +248,13 @@ int TFfPanel::SectionAccept(TObject*)
     if (!probe.Find(number)) record.Sello = 0;
     Table->Rec<FD_RECORD>() = record;
     if (const int result = Table->Update(); result != 0) return result;  // reported by the table
-    if (Table->Find(number)) Work = Table->Rec<FD_RECORD>();
-    ShowLayout(number);
-    FillList();
-    SetEditing(false);
+    ShowStored(number);
     return 0;
 }
 
-void TFfPanel::PopupClick(TObject*)
+void TFfPanel::OtherCommand(int32_t command)
 {
-    const int32_t command = Popup->Command();
-    if (command == kTableCommandNew) {
-        ShowLayout(0);
-        SelectLine(0);
-    } else if (command == kTableCommandDelete) {
-        if (Work.Numero == 0 || !Table->Find(Work.Numero)) return;
-        if (Table->Delete() != 0) return;  // reported by the table
-        const int index = LayoutList->ItemIndex();
-        Work = FD_RECORD{};
-        FillList();
-        const int count = LayoutList->Items().Count();
-        if (count == 0) {
-            ShowLayout(0);
-            return;
-        }
-        LayoutList->SetItemIndex(std::clamp(index, 0, count - 1));
-        ListClick(LayoutList);
-    } else if (command == kFfCommandDuplicate) {
-        Duplicate();
-    }
+    if (command == kFfCommandDuplicate) Duplicate();
 }
 
 void TFfPanel::Duplicate()
@@ -542,7 +275,5 @@ void TFfPanel::Duplicate()
     copy.Opciones |= kFdNumeracionNueva;
     Table->Rec<FD_RECORD>() = copy;
     if (Table->Update() != 0) return;  // reported by the table
-    if (Table->Find(n)) Work = Table->Rec<FD_RECORD>();
-    ShowLayout(n);
-    FillList();
+    ShowStored(n);
 }

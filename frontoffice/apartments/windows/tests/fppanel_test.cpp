@@ -123,7 +123,7 @@ TEST_F(FpPanelTest, OnAnEmptyTableLayoutOneThenTheNextNumberNamesCutAndPathsRefu
     EXPECT_FALSE(p->LayoutList->Enabled());
     FpNumber(doc, 4).SetValue(int32_t{20});                  // "Detalles"
     FpText(doc, 8).SetText("fondo_liquidacion_grande.bmp");  // 28 characters
-    doc.ModAccept(nullptr);
+    doc.AcceptClick(nullptr);
     ApartSettle();
     EXPECT_THAT(FpKeys(), ElementsAre(1u));
     const FP_RECORD uno = FpStored(1);
@@ -137,10 +137,10 @@ TEST_F(FpPanelTest, OnAnEmptyTableLayoutOneThenTheNextNumberNamesCutAndPathsRefu
     for (int fila : {8, 9}) {
         boxes_.clear();
         FpText(doc, fila).SetText("../fondo.bmp");
-        doc.ModAccept(nullptr);
+        doc.AcceptClick(nullptr);
         EXPECT_THAT(boxes_, ElementsAre("Nombre de fichero no válido")) << fila;
         EXPECT_TRUE(doc.Editing());
-        doc.ModCancel(nullptr);  // back to the saved layout
+        doc.CancelClick(nullptr);  // back to the saved layout
         EXPECT_FALSE(doc.Editing());
         EXPECT_EQ(FpText(doc, 8).Text(), "fondo_liquidacion_grande.");
         EXPECT_EQ(FpText(doc, 9).Text(), "");
@@ -157,7 +157,7 @@ TEST_F(FpPanelTest, OnAnEmptyTableLayoutOneThenTheNextNumberNamesCutAndPathsRefu
     ApartSettle();
     EXPECT_THAT(FpKeys(), ElementsAre(1u, 7u));
     FpText(doc, 1).SetText("Otra");
-    doc.ModAccept(nullptr);
+    doc.AcceptClick(nullptr);
     ApartSettle();
     EXPECT_THAT(FpKeys(), ElementsAre(1u, 7u, 8u));
     EXPECT_THAT(Lines(*p->LayoutList), ElementsAre("Liquidación de propietari", "Siete", "Otra"));
@@ -173,7 +173,7 @@ TEST_F(FpPanelTest, WithAHundredLayoutsANewOneIsRefused)
     p->Popup->Item(kTableCommandNew)->Click();
     TFcPanel& doc = *p->Section(TFcPanel::Documento);
     FpText(doc, 1).SetText("Uno más");
-    doc.ModAccept(nullptr);
+    doc.AcceptClick(nullptr);
     EXPECT_THAT(boxes_, ElementsAre("No se pueden definir más de 100 documentos"));
     EXPECT_TRUE(doc.Editing());
     ApartSettle();
@@ -189,16 +189,16 @@ TEST_F(FpPanelTest, TheSectionsListTheirFieldsAndPlaceThemOnTheStoredBytes)
     TFcPanel& cab = *p->Section(TFcPanel::Cabeceras);
     TFcPanel& det = *p->Section(TFcPanel::Detalles);
     TFcPanel& pie = *p->Section(TFcPanel::Pie);
-    const auto cabeceras = Lines(*cab.FieldList);
+    const auto cabeceras = Lines(*cab.ElementList);
     ASSERT_EQ(cabeceras.size(), 11u);
     EXPECT_EQ(cabeceras.front(), "Fecha");
     EXPECT_EQ(cabeceras.back(), "Hasta fecha");
-    EXPECT_THAT(Lines(*det.FieldList),
+    EXPECT_THAT(Lines(*det.ElementList),
                 ElementsAre("Nº apartamento", "Cargos", "Abonos", "% comisión", "Comisión", "Importe", "Concepto"));
-    EXPECT_EQ(Lines(*pie.FieldList).size(), 6u);
-    EXPECT_EQ(Lines(*pie.FieldList).back(), "Total pendiente de liquidar");
+    EXPECT_EQ(Lines(*pie.ElementList).size(), 6u);
+    EXPECT_EQ(Lines(*pie.ElementList).back(), "Total pendiente de liquidar");
     // The first field of each section shown, code 1 at (2, 5); nothing is being edited.
-    EXPECT_EQ(cab.FieldList->ItemIndex(), 0);
+    EXPECT_EQ(cab.ElementList->ItemIndex(), 0);
     EXPECT_EQ(FpText(cab, 1).Text(), "Fecha");
     EXPECT_EQ(FpNumber(cab, 2).GetELongInt(), 2);
     EXPECT_EQ(FpNumber(cab, 3).GetELongInt(), 5);
@@ -216,21 +216,21 @@ TEST_F(FpPanelTest, TheSectionsListTheirFieldsAndPlaceThemOnTheStoredBytes)
         {0, {{1, 2, 5}, {51, 60, 40}}},
     };
     for (const Paso& paso : pasos) {
-        det.FieldList->SetItemIndex(1);  // "Cargos"
+        det.ElementList->SetItemIndex(1);  // "Cargos"
         EXPECT_FALSE(det.Editing());
         EXPECT_EQ(FpText(det, 1).Text(), "Cargos");
         FpNumber(det, 2).SetText(std::to_string(paso.columna));
         EXPECT_TRUE(det.Editing());
-        det.ModAccept(nullptr);
+        det.AcceptClick(nullptr);
         ApartSettle();
         bool restoCero = false;
         EXPECT_EQ(FpBytes(FpStored(1), restoCero), paso.guardadas) << paso.columna;
         EXPECT_TRUE(restoCero) << paso.columna;
     }
     // A change cancelled: the field shows the saved placement again.
-    det.FieldList->SetItemIndex(0);
+    det.ElementList->SetItemIndex(0);
     FpNumber(det, 2).SetValue(int32_t{12});
-    det.ModCancel(nullptr);
+    det.CancelClick(nullptr);
     EXPECT_EQ(FpNumber(det, 2).GetELongInt(), 0);
     EXPECT_FALSE(det.Editing());
     EXPECT_THAT(Messages(), IsEmpty());
@@ -259,7 +259,7 @@ TEST_F(FpPanelTest, TheSecondWorkstationsDeleteReachesTheListAndItsChangeIsNotOv
     ASSERT_EQ(theirs.Update(), 0);
     SyncCatalog().WaitForNotices();
     FpText(doc, 1).SetText("Liquidación anual");
-    doc.ModAccept(nullptr);
+    doc.AcceptClick(nullptr);
     ApartSettle();
     EXPECT_EQ(FpStored(1).Nombre.Text(), "Liquidación mensual");
     EXPECT_EQ(FpText(doc, 1).Text(), "Liquidación mensual");  // the stored layout shown

@@ -21,6 +21,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/masterdata/codebox.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "platform/classlib/tform.h"
 
@@ -121,7 +122,11 @@ TEST_F(FpPanelTest, OnAnEmptyTableLayoutOneThenTheNextNumberNamesCutAndPathsRefu
     FpText(doc, 1).SetText("Liquidación de propietarios 2026");  // 32 characters
     EXPECT_TRUE(doc.Editing());
     EXPECT_FALSE(p->LayoutList->Enabled());
-    FpNumber(doc, 4).SetValue(int32_t{20});                  // "Detalles"
+    FpNumber(doc, 4).SetValue(int32_t{20});  // "Detalles"
+    auto* tipo = dynamic_cast<TTdBox*>(doc.Field(2));
+    ASSERT_NE(tipo, nullptr);
+    EXPECT_THAT(Lines(*tipo), ElementsAre("", "Liquidación"));
+    tipo->SetCode(1);
     FpText(doc, 8).SetText("fondo_liquidacion_grande.bmp");  // 28 characters
     doc.AcceptClick(nullptr);
     ApartSettle();
@@ -130,6 +135,7 @@ TEST_F(FpPanelTest, OnAnEmptyTableLayoutOneThenTheNextNumberNamesCutAndPathsRefu
     EXPECT_EQ(uno.Nombre.Text(), "Liquidación de propietari");
     EXPECT_EQ(uno.Fondo.Text(), "fondo_liquidacion_grande.");
     EXPECT_EQ(+uno.LineasDetalle, 20);
+    EXPECT_EQ(+uno.TipoDocumento, 1u);
     EXPECT_FALSE(doc.Editing());
     EXPECT_THAT(Lines(*p->LayoutList), ElementsAre("Liquidación de propietari"));
 
@@ -264,6 +270,13 @@ TEST_F(FpPanelTest, TheSecondWorkstationsDeleteReachesTheListAndItsChangeIsNotOv
     EXPECT_EQ(FpStored(1).Nombre.Text(), "Liquidación mensual");
     EXPECT_EQ(FpText(doc, 1).Text(), "Liquidación mensual");  // the stored layout shown
     EXPECT_FALSE(Messages().empty());
+
+    // A notice that comes after the editor is gone refills nothing.
+    form_.reset();
+    ASSERT_TRUE(theirs.Find(1));
+    ASSERT_EQ(theirs.Delete(), 0);
+    ApartSettle();
+    EXPECT_TRUE(FpKeys().empty());
 }
 
 TEST_F(FpPanelTest, AReadOnlyOperatorSeesTheLayoutsOnly)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -308,6 +309,59 @@ int32_t TCPClose(int32_t socket)
     s->closed = true;
     const uint64_t one = 1;
     [[maybe_unused]] const auto w = ::write(s->wake, &one, sizeof one);
+    return 0;
+}
+
+TCPWaitSet::TCPWaitSet() : wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+TCPWaitSet::~TCPWaitSet()
+{
+    if (wake_ >= 0) ::close(wake_);
+}
+
+void TCPWaitSet::Wake()
+{
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto w = ::write(wake_, &one, sizeof one);
+}
+
+int32_t TCPWaitSet::Wait(const std::vector<int32_t>& sockets, int32_t ms, std::vector<int32_t>& ready)
+{
+    ready.clear();
+    if (wake_ < 0) return EBADF;
+    std::vector<std::shared_ptr<Sock>> held;  // keeps each descriptor open while it is polled
+    std::vector<pollfd> fds;
+    std::vector<int32_t> polled;
+    held.reserve(sockets.size());
+    fds.reserve(2 * sockets.size() + 1);
+    fds.push_back({wake_, POLLIN, 0});
+    for (int32_t handle : sockets) {
+        auto s = Find(handle);
+        if (!s || s->closed) {
+            ready.push_back(handle);
+            continue;
+        }
+        fds.push_back({s->fd, POLLIN, 0});
+        fds.push_back({s->wake, POLLIN, 0});
+        polled.push_back(handle);
+        held.push_back(std::move(s));
+    }
+    if (!ready.empty()) return 0;
+    const Deadline deadline(ms);
+    for (;;) {
+        const int n = ::poll(fds.data(), fds.size(), deadline.RemainingMs());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        break;
+    }
+    if ((fds[0].revents & POLLIN) != 0) {
+        uint64_t count = 0;
+        [[maybe_unused]] const auto r = ::read(wake_, &count, sizeof count);
+    }
+    for (std::size_t i = 0; i < polled.size(); ++i)
+        if (fds[1 + 2 * i].revents != 0 || fds[2 + 2 * i].revents != 0) ready.push_back(polled[i]);
     return 0;
 }
 

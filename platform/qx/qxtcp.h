@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A socket is a handle of ours (never 0, never reused while the program runs), not a
 // file descriptor, so a handle closed by one thread cannot reach a later socket.
@@ -51,6 +52,23 @@ int32_t TCPShutDown(int32_t socket, int32_t how);
 // A call blocked on the socket in another thread returns at once.
 int32_t TCPClose(int32_t socket);
 
+// Many sockets waited on by one thread, for a server that reads many slow peers at once.
+class TCPWaitSet {
+public:
+    TCPWaitSet();
+    ~TCPWaitSet();
+    TCPWaitSet(const TCPWaitSet&) = delete;
+    TCPWaitSet& operator=(const TCPWaitSet&) = delete;
+    // From any thread: the wait in progress, or the next one, returns at once.
+    void Wake();
+    // Waits at most ms (-1: without limit) until a socket has bytes, its peer's end or an error,
+    // or Wake is called. `ready` gets those sockets; a socket closed or unknown counts as ready, so
+    // the caller's next call on it reports it. 0, or errno.
+    int32_t Wait(const std::vector<int32_t>& sockets, int32_t ms, std::vector<int32_t>& ready);
+
+private:
+    int wake_ = -1;
+};
 // Dotted text or host name -> address; 0 when it names none.
 uint32_t TCPIpNum(std::string_view text);
 std::string TCPIpString(uint32_t address);

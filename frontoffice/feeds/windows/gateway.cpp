@@ -1,5 +1,7 @@
 #include "frontoffice/feeds/windows/gateway.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -21,6 +23,11 @@ namespace feeds {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// Connections the system queues before they are accepted. With a handful, a burst of peers that
+// connect and hold (or a reconnect flood) fills the queue and new peers' connects are dropped and
+// retried a second or more later, whatever the gateway does with them once accepted.
+constexpr int32_t kBacklog = 1024;
 
 // The registered peer's settings: the first AGINET record with its address.
 bool FindAgency(uint32_t peer, AgInetRecord& out)
@@ -91,13 +98,14 @@ int32_t TInternetGateway::Start(uint16_t port)
         TCPClose(s);
         return rc;
     }
-    if (int32_t rc = TCPListen(s, 5)) {
+    if (int32_t rc = TCPListen(s, kBacklog)) {
         TCPClose(s);
         return rc;
     }
     listen_ = s;
     worker_ = std::thread([this] { WorkerLoop(); });
     log_.AddLine("Esperando conexiones");
+    reader_ = std::thread([this] { ReadLoop(); });
     accept_ = std::thread([this] { AcceptLoop(); });
     return 0;
 }
@@ -108,10 +116,12 @@ void TInternetGateway::Stop()
         std::lock_guard lock(mutex_);
         if (stopping_) return;
         stopping_ = true;
-        for (const auto& [s, c] : sockets_) TCPShutDown(s, 2);
+        for (int32_t s : sockets_) TCPShutDown(s, 2);
     }
+    waitSet_.Wake();
     if (listen_ != 0) TCPClose(listen_);
     if (accept_.joinable()) accept_.join();
+    if (reader_.joinable()) reader_.join();
     std::map<int, std::thread> threads;
     {
         std::lock_guard lock(mutex_);
@@ -188,80 +198,140 @@ void TInternetGateway::AcceptLoop()
             TCPClose(s);
             continue;
         }
-        std::lock_guard lock(mutex_);
-        // Given-up connections still ending count too, within twice the places.
-        const bool lleno = clients_.load() >= limits_.MaxClients;
-        if (stopping_ || clients_.load() >= 2 * limits_.MaxClients || (lleno && !Expulsar())) {
-            log_.AddLine("Conexión rechazada " + address);
-            TCPClose(s);
-            continue;
+        {
+            std::lock_guard lock(mutex_);
+            // Given-up connections still ending count too, within the places for them.
+            if (stopping_ || clients_.load() >= limits_.MaxReading + 2 * limits_.MaxClients) {
+                log_.AddLine("Conexión rechazada " + address);
+                TCPClose(s);
+                continue;
+            }
+            ++clients_;
+            sockets_.insert(s);
+            log_.AddLine("Conexión establecida " + address);
+            // Read by the reading thread without waiting, and the refusal of a long request sent so.
+            TCPTimeouts now = TCPDefaultTimeouts();
+            now.Send = now.Receive = 0;
+            TCPSetTimeouts(s, now);
+            nuevas_.push_back(Lectura{s, address, agencia, SteadyClock::now(), nullptr});
         }
-        ++clients_;
-        sockets_[s] = Conexion{SteadyClock::now(), true};
-        const int id = nextId_++;
-        threads_.emplace(id, std::thread([this, s, peer, agencia, id] {
-                             Serve(s, peer, agencia);
-                             std::lock_guard done(mutex_);
-                             sockets_.erase(s);
-                             TCPClose(s);
-                             finished_.push_back(id);
-                             --clients_;
-                         }));
+        waitSet_.Wake();
     }
 }
 
-// The oldest connection still sending its request is closed; false when there is none.
-bool TInternetGateway::Expulsar()
+void TInternetGateway::ReadLoop()
 {
-    auto oldest = sockets_.end();
-    for (auto it = sockets_.begin(); it != sockets_.end(); ++it)
-        if (it->second.leyendo && (oldest == sockets_.end() || it->second.desde < oldest->second.desde)) oldest = it;
-    if (oldest == sockets_.end()) return false;
-    oldest->second.leyendo = false;
-    TCPShutDown(oldest->first, 2);
-    log_.AddLine("Conexión expulsada por otra nueva");
-    return true;
+    std::map<int32_t, Lectura> leyendo;
+    std::vector<int32_t> sockets, ready;
+    char buffer[4096];
+    const auto plazo = std::chrono::milliseconds(limits_.ReadDeadlineMs);
+    for (;;) {
+        ReapFinished();
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+            for (Lectura& n : nuevas_) leyendo.emplace(n.socket, std::move(n));
+            nuevas_.clear();
+        }
+        while (leyendo.size() > static_cast<std::size_t>(std::max(limits_.MaxReading, 1))) {
+            auto oldest = leyendo.begin();
+            for (auto it = leyendo.begin(); it != leyendo.end(); ++it)
+                if (it->second.desde < oldest->second.desde) oldest = it;
+            log_.AddLine("Conexión expulsada por otra nueva");
+            Refuse(oldest->second);
+            leyendo.erase(oldest);
+        }
+        const auto now = SteadyClock::now();
+        int64_t wait = -1;
+        sockets.clear();
+        for (auto it = leyendo.begin(); it != leyendo.end();) {
+            const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(it->second.desde + plazo - now).count();
+            if (left <= 0) {
+                Refuse(it->second);
+                it = leyendo.erase(it);
+                continue;
+            }
+            wait = wait < 0 ? left : std::min(wait, left);
+            sockets.push_back(it->first);
+            ++it;
+        }
+        if (waitSet_.Wait(sockets, static_cast<int32_t>(wait), ready) != 0) ready.clear();
+        for (int32_t s : ready) {
+            auto it = leyendo.find(s);
+            if (it == leyendo.end()) continue;
+            const int32_t n = TCPReceive(s, buffer, sizeof buffer);
+            if (n == -ETIMEDOUT) continue;  // nothing yet
+            if (n <= 0) {                   // the peer's end, or a failure: nothing is processed
+                Refuse(it->second);
+                leyendo.erase(it);
+                continue;
+            }
+            Lectura& l = it->second;
+            if (!l.request) l.request = std::make_unique<TInternetRequest>(ReadInternetRoomTypes());
+            l.request->Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+            if (!l.request->Done()) continue;
+            Lectura done = std::move(l);
+            leyendo.erase(it);
+            Hand(std::move(done));
+        }
+    }
+    for (auto& [s, l] : leyendo) Refuse(l);
 }
 
-void TInternetGateway::Serve(int32_t socket, uint32_t peer, AgInetRecord agencia)
+void TInternetGateway::Close(int32_t socket)
 {
-    const std::string address = TCPIpString(peer);
-    log_.AddLine("Conexión establecida " + address);
-    TInternetRequest request(ReadInternetRoomTypes());
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(limits_.ReadDeadlineMs);
-    TCPTimeouts timeouts = TCPDefaultTimeouts();
-    while (!request.Done()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-        char c = 0;
-        timeouts.Receive = static_cast<int32_t>(left);
-        if (left <= 0 || TCPSetTimeouts(socket, timeouts) != 0 || TCPReceive(socket, &c, 1) != 1) {
-            log_.AddLine("Petición rechazada " + address);
-            log_.AddLine("Conexión terminada " + address);
-            return;
-        }
-        request.Feed(std::string_view(&c, 1));
-    }
-    {
-        // A connection given up for a newer one just as its request ended is not processed.
-        std::lock_guard lock(mutex_);
-        auto it = sockets_.find(socket);
-        if (it == sockets_.end() || !it->second.leyendo) {
-            log_.AddLine("Petición rechazada " + address);
-            log_.AddLine("Conexión terminada " + address);
-            return;
-        }
-        it->second.leyendo = false;
-    }
-    if (DebugMode())
-        for (const std::string& token : request.Trace()) DebugLog(token);
+    std::lock_guard lock(mutex_);
+    sockets_.erase(socket);
+    TCPClose(socket);
+    --clients_;
+}
+
+void TInternetGateway::Refuse(const Lectura& lectura)
+{
+    log_.AddLine("Petición rechazada " + lectura.address);
+    log_.AddLine("Conexión terminada " + lectura.address);
+    Close(lectura.socket);
+}
+
+void TInternetGateway::Hand(Lectura lectura)
+{
+    TInternetRequest& request = *lectura.request;
     if (request.GetState() == TInternetRequest::State::TooLong) {
-        DebugLog("Petición demasiado larga de " + address + ": " + std::to_string(request.BytesRead()) + " bytes");
-        log_.AddLine("Petición rechazada " + address);
-        log_.AddLine("Conexión terminada " + address);
+        if (DebugMode())
+            for (const std::string& token : request.Trace()) DebugLog(token);
+        DebugLog("Petición demasiado larga de " + lectura.address + ": " + std::to_string(request.BytesRead()) + " bytes");
         const std::string answer = RefusalAnswer(kIrClaveErronea);
-        TCPSend(socket, answer.data(), static_cast<int32_t>(answer.size()));
+        TCPSend(lectura.socket, answer.data(), static_cast<int32_t>(answer.size()));
+        Refuse(lectura);
         return;
     }
+    std::lock_guard lock(mutex_);
+    if (stopping_ || processing_ >= limits_.MaxClients) {
+        log_.AddLine("Conexión rechazada " + lectura.address);
+        sockets_.erase(lectura.socket);
+        TCPClose(lectura.socket);
+        --clients_;
+        return;
+    }
+    ++processing_;
+    TCPSetTimeouts(lectura.socket, TCPDefaultTimeouts());
+    const int id = nextId_++;
+    auto shared = std::make_shared<Lectura>(std::move(lectura));
+    threads_.emplace(id, std::thread([this, shared, id] {
+                         Serve(shared->socket, shared->address, shared->agencia, *shared->request);
+                         std::lock_guard done(mutex_);
+                         sockets_.erase(shared->socket);
+                         TCPClose(shared->socket);
+                         finished_.push_back(id);
+                         --processing_;
+                         --clients_;
+                     }));
+}
+
+void TInternetGateway::Serve(int32_t socket, const std::string& address, const AgInetRecord& agencia, TInternetRequest& request)
+{
+    if (DebugMode())
+        for (const std::string& token : request.Trace()) DebugLog(token);
     std::string answer;
     bool logged = request.Kind != InternetKind::RoomTypeList;
     const bool process = request.Resultado == kIrCorrecto && logged;

@@ -1,5 +1,6 @@
 // The internet-booking gateway: the accept thread on the gateway port, which admits only peers
-// registered in AGINET, and one client thread per connection that reads one request, logs it in
+// registered in AGINET; one reading thread that reads the requests of every admitted connection
+// at once, each within its deadline; and one client thread per request read, which logs it in
 // INTRES when it is a booking or an authorisation, answers and closes.
 #pragma once
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,15 +21,17 @@
 #include "frontoffice/feeds/internetrequest.h"
 #include "frontoffice/feeds/windows/gatewaylog.h"
 #include "frontoffice/feeds/windows/internettimer.h"
+#include "platform/qx/qxtcp.h"
 
 namespace feeds {
 
 struct GatewayLimits {
     int32_t ReadDeadlineMs = 30000;  // the whole request, from the connection on
-    // Connections served at once. When all are taken, a new one takes the place of the oldest
-    // that is still sending its request (that one is closed unanswered); only when every place is
-    // processing a request is the new one closed at once.
+    // Requests processed at once; a request read while every place is taken is closed unanswered.
     int MaxClients = 16;
+    // Connections still sending their request, all read by one thread, so silent or slow peers
+    // hold no place. When all are taken a new one takes the place of the oldest, closed unanswered.
+    int MaxReading = 256;
 };
 
 // A booking or authorisation whose tokens passed: sets the request's result and builds the
@@ -58,8 +62,22 @@ public:
     int Clients() const { return clients_.load(); }
 
 private:
+    // A connection whose request is being read.
+    struct Lectura {
+        int32_t socket = 0;
+        std::string address;
+        AgInetRecord agencia{};
+        std::chrono::steady_clock::time_point desde;
+        std::unique_ptr<TInternetRequest> request;  // made at its first bytes
+    };
+
     void AcceptLoop();
-    void Serve(int32_t socket, uint32_t peer, AgInetRecord agencia);
+    void ReadLoop();
+    // A request read whole: answered at once when too long, else handed to a client thread.
+    void Hand(Lectura lectura);
+    void Refuse(const Lectura& lectura);
+    void Close(int32_t socket);  // the connection's end, from any thread
+    void Serve(int32_t socket, const std::string& address, const AgInetRecord& agencia, TInternetRequest& request);
     void ReapFinished();
     bool ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);
     void WorkerLoop();
@@ -69,19 +87,15 @@ private:
     TGatewayLog& log_;
     GatewayLimits limits_;
     int32_t listen_ = 0;
-    std::thread accept_;
+    std::thread accept_, reader_;
+    TCPWaitSet waitSet_;
     std::atomic<int> clients_{0};
-    std::mutex mutex_;  // guards the maps below
+    std::mutex mutex_;             // guards what follows down to stopping_
+    std::vector<Lectura> nuevas_;  // accepted, not yet taken by the reading thread
+    std::set<int32_t> sockets_;    // every open connection
+    int processing_ = 0;
     std::map<int, std::thread> threads_;
     std::vector<int> finished_;
-    // Open connections: since when, and whether the request is still being read (only such a
-    // connection is given up for a new one when every place is taken).
-    struct Conexion {
-        std::chrono::steady_clock::time_point desde;
-        bool leyendo = true;
-    };
-    std::map<int32_t, Conexion> sockets_;
-    bool Expulsar();  // mutex_ held
     int nextId_ = 0;
     bool stopping_ = false;
     struct Job {

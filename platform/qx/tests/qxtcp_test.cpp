@@ -221,3 +221,42 @@ TEST_F(QxTcpTest, AnAcceptedPeerAndAConnectionIdShareOneNumbering)
 }
 
 }  // namespace
+
+// One thread waits on many peers: it learns which have bytes or have ended, returns at the time
+// asked when none has, at once when woken from another thread, and a closed handle counts as ready.
+TEST_F(QxTcpTest, AWaitSetReportsThePeersThatHaveBytesOrHaveEnded)
+{
+    const auto [c1, s1] = Pair();
+    const auto [c2, s2] = Pair();
+    const auto [c3, s3] = Pair();
+    TCPWaitSet set;
+    std::vector<int32_t> ready;
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(set.Wait({s1, s2, s3}, 100, ready), 0);
+    EXPECT_TRUE(ready.empty());
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(90));
+
+    ASSERT_EQ(TCPSend(c2, "#", 1), 0);
+    ASSERT_EQ(TCPClose(c3), 0);
+    ASSERT_EQ(set.Wait({s1, s2, s3}, 5000, ready), 0);
+    for (int i = 0; i < 50 && ready.size() < 2; ++i) ASSERT_EQ(set.Wait({s1, s2, s3}, 100, ready), 0);
+    EXPECT_EQ(ready, (std::vector<int32_t>{s2, s3}));
+    char byte = 0;
+    EXPECT_EQ(TCPReceive(s2, &byte, 1), 1);
+    EXPECT_EQ(TCPReceive(s3, &byte, 1), 0);
+
+    std::thread waker([&set] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        set.Wake();
+    });
+    started = std::chrono::steady_clock::now();
+    ASSERT_EQ(set.Wait({s1}, 10000, ready), 0);
+    waker.join();
+    EXPECT_TRUE(ready.empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+
+    ASSERT_EQ(TCPClose(s1), 0);
+    ASSERT_EQ(set.Wait({s1, s2}, 10000, ready), 0);
+    EXPECT_EQ(ready, (std::vector<int32_t>{s1}));
+    for (int32_t s : {c1, c2, s2, s3}) TCPClose(s);
+}

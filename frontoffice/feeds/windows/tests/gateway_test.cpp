@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -229,11 +232,11 @@ TEST_F(GatewayTest, HostileTrafficIsRefusedWithoutWritingAndTheGatewayServesOn)
     EXPECT_TRUE(Requests().empty());
 }
 
-// Sixteen peers that send nothing hold every place: a new request takes the place of the oldest,
-// which is closed unanswered, so silent peers cannot shut the gateway.
+// Silent peers hold no place: with every reading place taken by peers that send nothing, a new
+// connection takes the place of the oldest, which is closed unanswered; the new one is served.
 TEST_F(GatewayTest, ANewConnectionTakesThePlaceOfTheOldestStillSendingWhenAllAreTaken)
 {
-    StartGateway({60000, 16});
+    StartGateway({60000, 16, 16});
     std::vector<int32_t> held;
     for (int i = 0; i < 16; ++i) {
         held.push_back(Connect());
@@ -246,6 +249,55 @@ TEST_F(GatewayTest, ANewConnectionTakesThePlaceOfTheOldestStillSendingWhenAllAre
     for (size_t i = 1; i < held.size(); ++i) TCPClose(held[i]);
     WaitClients(0);
     EXPECT_TRUE(Requests().empty());
+
+    // Sixty silent peers with the usual places: none is given up and requests are served.
+    gateway_.reset();
+    StartGateway({60000, 16});
+    held.clear();
+    for (int i = 0; i < 60; ++i) held.push_back(Connect());
+    WaitClients(60);
+    EXPECT_EQ(Exchange(kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
+    for (int32_t s : held) TCPClose(s);
+    WaitClients(0);
+}
+
+// Sixteen requests being processed take every place: a seventeenth, read whole, is closed
+// unanswered and processes nothing; once the places free, requests are served again.
+TEST_F(GatewayTest, ARequestReadWhileSixteenAreProcessedIsClosedUnanswered)
+{
+    StartGateway();
+    std::mutex gateMutex;
+    std::condition_variable gate;
+    bool open = false;
+    std::atomic<int> entered{0};
+    gateway_->Process = [&](feeds::TInternetRequest& request, const AgInetRecord&, std::string& answer) {
+        ++entered;
+        std::unique_lock lock(gateMutex);
+        gate.wait(lock, [&] { return open; });
+        request.Resultado = 100;
+        answer = "#begin#resultado=100#end#";
+        return true;
+    };
+    const std::string booking = kGwBooking;
+    std::vector<int32_t> held;
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(Connect());
+        TCPSend(held.back(), booking.data(), static_cast<int32_t>(booking.size()));
+    }
+    for (int i = 0; i < 500 && entered.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitClients(16);
+    EXPECT_EQ(Exchange(booking), "");
+    EXPECT_TRUE(Logged("Conexión rechazada 127.0.0.1"));
+    {
+        std::lock_guard lock(gateMutex);
+        open = true;
+    }
+    gate.notify_all();
+    for (int32_t s : held) EXPECT_EQ(ReadToClose(s), "#begin#resultado=100#end#");
+    WaitClients(0);
+    EXPECT_EQ(entered.load(), 16);
+    EXPECT_EQ(Requests().size(), 16u);
+    EXPECT_EQ(Exchange(kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
 }
 
 TEST_F(GatewayTest, ReswebReadsTheRoomTypeList)

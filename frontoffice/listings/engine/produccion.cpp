@@ -135,6 +135,15 @@ void TProduccionList::LeerTablas()
         OwnTable t("CONTA");
         for (int32_t k = 1; k <= 3; ++k) conta_[static_cast<size_t>(k)] = t->Find(k) ? t->Rec<CO_RECORD>() : CO_RECORD{};
     }
+    descuent_.clear();
+    {
+        OwnTable t("DESCUENT");
+        for (bool ok = t->First(); ok; ok = t->Next()) {
+            const DS_RECORD ds = t->Rec<DS_RECORD>();
+            const int32_t numero = ds.Numero, n = ds.Noches, m = ds.NochesFacturadas;
+            descuent_[numero] = {n, m};
+        }
+    }
     {
         OwnTable t("HATIPO");
         for (bool ok = t->First(); ok; ok = t->Next()) {
@@ -309,10 +318,10 @@ void TProduccionList::AddRedodid(const ED_RECORD& ed)
     r.conta = &conta_[static_cast<size_t>(estancia)];
     r.precioModo = GetPrecioModo(redodid->GetAgRecord());
     if (r.eg.Oferta != 0) {
-        OwnTable t("DESCUENT");
-        if (t->Find(r.eg.Oferta)) {
-            r.noches = t->Rec<DS_RECORD>().Noches;
-            r.facturadas = t->Rec<DS_RECORD>().NochesFacturadas;
+        const auto ds = descuent_.find(r.eg.Oferta);
+        if (ds != descuent_.end()) {
+            r.noches = ds->second.first;
+            r.facturadas = ds->second.second;
         }
     }
     for (uint32_t dia = d; dia <= e; ++dia) {
@@ -348,8 +357,9 @@ void TProduccionList::AddDia(Reserva& r, const FB_RECORD& fb)
         if (bloque == nullptr) return;
         destino = bloque->Importe.data() - 1;  // line n at destino[n]
     }
-    auto calculo = std::make_unique<TCalculo>();
-    calculo->AddFbRecord(fb);
+    calculo_ = TCalculo{};  // a fresh calculator per billing day: slots of absent codes stay otherwise
+    calculo_.AddFbRecord(fb);
+    const TCalculo* calculo = &calculo_;
     const auto valor = [&](int x) { return static_cast<int64_t>(calculo->GetTotal(x)); };
     const auto unidades = [&](int c, int k) { return static_cast<int64_t>(calculo->GetImporte(c, k)); };
     const int64_t factor = valor(kPrecioTalon) != 0 ? valor(kPrecioTalon) : 1;

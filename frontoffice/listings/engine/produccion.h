@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/listings/engine/listthread.h"
+#include "frontoffice/redodidtion/calculo.h"
 
 inline constexpr int32_t kListadoProduccion = 18;
 inline constexpr int32_t kProduccionSoloCalculo = 32767;  // Tipo of the callers that only compute
@@ -126,10 +128,12 @@ private:
     std::array<bool, kLineas + 1> hayCcont_{};
     std::array<CE_RECORD, kCuentasExtra + 1> cextra_{};
     std::array<bool, kCuentasExtra + 1> hayCextra_{};
-    std::array<CO_RECORD, 4> conta_{};             // stay kinds 1..3
-    std::array<int32_t, kLineas + 1> camas_{};     // beds per room type
-    std::array<std::string, kCeldas + 1> codigo_;  // USALI code per cell
-    std::array<int, kCeldas + 1> fusion_{};        // the lowest cell of the same USALI code
+    std::array<CO_RECORD, 4> conta_{};                         // stay kinds 1..3
+    std::array<int32_t, kLineas + 1> camas_{};                 // beds per room type
+    std::map<int32_t, std::pair<int32_t, int32_t>> descuent_;  // package offers: N and M
+    TCalculo calculo_;                                         // the billing day being computed
+    std::array<std::string, kCeldas + 1> codigo_;              // USALI code per cell
+    std::array<int, kCeldas + 1> fusion_{};                    // the lowest cell of the same USALI code
     int16_t claseIvaDia_ = 0;
     uint16_t corte_ = 0;
     struct IvaDia {

@@ -2,6 +2,7 @@
 #include "frontoffice/listings/listingclasses.h"
 
 #include <memory>
+#include <mutex>
 
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/controls/controlclasses.h"
@@ -10,6 +11,7 @@
 #include "frontoffice/listings/engine/factlist.h"
 #include "frontoffice/listings/engine/listauto.h"
 #include "frontoffice/listings/engine/produccion.h"
+#include "frontoffice/listings/graphmenu.h"
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/listingrun.h"
@@ -68,9 +70,14 @@ public:
 
 void RegisterListingClasses()
 {
-    RegisterListingOutput();
-    RegisterFactList();
-    RegisterProduccionList();
-    ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
-    FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
+    // The registries keep a class for the whole process: a later call (a test's) registers nothing again.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterListingOutput();
+        RegisterFactList();
+        RegisterProduccionList();
+        RegisterGraphMenu();
+        ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
+        FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
+    });
 }

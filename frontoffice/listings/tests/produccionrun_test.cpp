@@ -26,8 +26,7 @@ protected:
     void SetUp() override
     {
         ProduccionTest::SetUp();
-        // The registry keeps a class for the whole process; another suite may have registered them.
-        if (CreateListing("TProduccionList") == nullptr) RegisterListingClasses();
+        RegisterListingClasses();
         RegisterListingOutput();
         TQPRinter::SetPreviewShower([this](TQPRinter& engine) {
             ++previews_;

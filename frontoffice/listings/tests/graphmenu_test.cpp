@@ -205,6 +205,7 @@ TEST_F(TGraphMenuTest, SalirWhileTheThreadRunsLeavesTheLateResultNothingToTouch)
     const int threads = ThreadManager().Count();
     m->GenerarClick(nullptr);
     ASSERT_NE(m->Panel(), nullptr);
+    EXPECT_THAT(ThreadManager().Captions(), testing::Contains("Producción"));  // listed while it computes
     m->Panel()->Salir->Click();  // before the thread's result can reach the main thread
     EXPECT_EQ(m->Panel(), nullptr);
     EXPECT_TRUE(m->Generar->Visible());

@@ -17,6 +17,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/prdetall.h"
 #include "frontoffice/client/records/precios.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/semaphores.h"
 #include "frontoffice/helpers/texts.h"
@@ -421,4 +422,35 @@ TEST_F(TProduccionTest, SilentCheckComputeOnlyEmptyPeriodsAndCancel)
         CloseEventSem(sem);
     }
     EXPECT_THAT(Messages(), IsEmpty());
+}
+
+TEST_F(TProduccionTest, AFigureBeyondThirtyTwoBitsIsLoggedAndTheRunIsNotCompleted)
+{
+    const uint16_t d = Day(10, 3, 2026);
+    Extra(0, d, kExtraSinClase, 2000000000);
+    Extra(0, d, kExtraRestaurante, 2000000000);  // the day's total does not fit
+    struct Case {
+        const char* name;
+        int32_t tipo;
+    };
+    for (const Case& c : {Case{"the daily layout", 0}, Case{"the handler's day total", kProduccionSoloCalculo}}) {
+        SCOPED_TRACE(c.name);
+        ClearMessages();
+        TPageRecorder recorder;
+        TProduccionList l;
+        int32_t resultado = -1;
+        int32_t dia = -1;
+        l.DesdeFecha = d;
+        l.HastaFecha = d;
+        l.Tipo = c.tipo;
+        l.Resultado = &resultado;
+        l.OnProduccion = [&dia, d](TProduccionList& p) { dia = p.TotalDia(d); };
+        l.PrintList().SetOutputMaker(recorder.Maker());
+        l.Run();
+        EXPECT_FALSE(l.Completed());
+        EXPECT_EQ(resultado, -1);                                 // left as it was, never wrapped
+        EXPECT_FALSE(recorder.Ended() && !recorder.Cancelled());  // no listing handed out as whole
+        if (c.tipo == kProduccionSoloCalculo) { EXPECT_EQ(dia, 0); }
+        EXPECT_THAT(FileText(DebugFile("DEBUG.FIL")), testing::HasSubstr("no cabe en un importe"));
+    }
 }

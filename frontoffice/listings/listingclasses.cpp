@@ -2,6 +2,7 @@
 #include "frontoffice/listings/listingclasses.h"
 
 #include <memory>
+#include <mutex>
 
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/controls/controlclasses.h"
@@ -9,6 +10,8 @@
 
 #include "frontoffice/listings/engine/factlist.h"
 #include "frontoffice/listings/engine/listauto.h"
+#include "frontoffice/listings/engine/produccion.h"
+#include "frontoffice/listings/graphmenu.h"
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/listingrun.h"
@@ -31,6 +34,32 @@ void RegisterFactList()
         "TFactList", [] { return std::make_unique<TFactList>(); }, std::move(inputs));
 }
 
+// The production listing as the menu, the recovery task (compute only) and the period closing
+// check start it; the closing check runs it silently: output off, its semaphore posted at the end
+// and the period's total through the pointer it hands over as the record "resultado".
+void RegisterProduccionList()
+{
+    TListInputs inputs;
+    inputs.Value("listado", [](TListThread& l, int64_t v) { l.SetListing(static_cast<int32_t>(v)); })
+        .Field("emisor", &TProduccionList::Emisor)
+        .Field("tipo", &TProduccionList::Tipo)
+        .Field("fecha", &TProduccionList::Fecha)
+        .Field("desdefecha", &TProduccionList::DesdeFecha)
+        .Field("hastafecha", &TProduccionList::HastaFecha)
+        .Field("acumulado", &TProduccionList::Acumulado)
+        .Field("detallado", &TProduccionList::Detallado)
+        .Field("agrupado", &TProduccionList::Agrupado)
+        .Value("apaisado",
+               [](TListThread& l, int64_t v) {
+                   if (v != 0) l.SetOrientation(1);
+               })
+        .Value("silencioso", [](TListThread& l, int64_t v) { l.SetNoOutput(v != 0); })
+        .Value("semaforo", [](TListThread& l, int64_t v) { l.SetCompletionSem(static_cast<uint32_t>(v)); })
+        .Field("resultado", &TProduccionList::Resultado);
+    RegisterListing(
+        "TProduccionList", [] { return std::make_unique<TProduccionList>(); }, std::move(inputs));
+}
+
 // The main window's start-up task: the default listing rights of an empty LISTAUTO.
 class TListAutoDefaults : public TObject, public TStartTask {
 public:
@@ -41,8 +70,14 @@ public:
 
 void RegisterListingClasses()
 {
-    RegisterListingOutput();
-    RegisterFactList();
-    ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
-    FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
+    // The registries keep a class for the whole process: a later call (a test's) registers nothing again.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterListingOutput();
+        RegisterFactList();
+        RegisterProduccionList();
+        RegisterGraphMenu();
+        ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
+        FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
+    });
 }

@@ -1,0 +1,252 @@
+// The production table over a year of 20,000 bookings (three nights and two rooms on average, a
+// tenth with package offers) and 30,000 extras, daily kind onto the recording page output, beside
+// a baseline that only loads each booking met and builds its billing days (target: within one and
+// a half times the baseline). Also the day table's peak memory.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "bench/medianreporter.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/ccont.h"
+#include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/conta.h"
+#include "frontoffice/client/records/descuent.h"
+#include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/engine/pageoutput.h"
+#include "frontoffice/listings/engine/produccion.h"
+#include "frontoffice/redodidtion/fbhandling.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+namespace {
+
+constexpr int kBookings = 20000;
+constexpr int kExtras = 30000;
+constexpr int kDays = 365;
+uint16_t g_first = 0;  // 1 January of the year
+int64_t g_peak = 0;
+int64_t g_seen = 0;
+
+void Check(bool ok, const char* what)
+{
+    if (!ok) throw std::runtime_error(what);
+}
+
+template <typename R> void StoreTable(const char* table, R rec)
+{
+    rec.Estado = ' ';
+    TSyncTable& t = SyncCatalog().Table(table);
+    t.Rec<R>() = rec;
+    Check(t.Add() == 0, table);
+}
+
+struct Hotel {
+    TempDataFolder dir;
+    Hotel()
+    {
+        SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
+        Check(OpenDatabase(dir.Path()) == 0 && SynchronizeAll() == 0, "OpenDatabase");
+        SetDataFolder(dir.Path());
+        StartHelpers();
+        g_first = DateFromText("20250101");
+        GD_RECORD gd{};
+        gd.Numero = 1;
+        gd.AgenciaPropia = 1;
+        gd.ClaseIvaFactura = 2;
+        StoreTable("GENDAT", gd);
+        DT_RECORD dt{};
+        dt.Numero = 1;
+        dt.Fecha = static_cast<uint16_t>(g_first + kDays + 30);
+        StoreTable("DETDIA", dt);
+        TV_RECORD tv{};
+        tv.Numero = 1;
+        tv.UltimoDia = 65535;
+        tv.Porcentaje[0] = 4;
+        tv.Porcentaje[1] = 10;
+        tv.Porcentaje[2] = 21;
+        StoreTable("TIVA", tv);
+        for (int32_t t = 1; t <= 10; ++t) {
+            HT_RECORD ht{};
+            ht.Numero = t;
+            ht.Capacidad = static_cast<int16_t>(1 + t % 3);
+            (void)ht.Descripcion.SetText("Tipo " + std::to_string(t));
+            StoreTable("HATIPO", ht);
+        }
+        for (int32_t n = 1; n <= 5; ++n) {
+            CC_RECORD cc{};
+            cc.Numero = n;
+            (void)cc.Descripcion.SetText("Cuenta " + std::to_string(n));
+            StoreTable("CCONT", cc);
+        }
+        for (int32_t n = 1; n <= 20; ++n) {
+            CE_RECORD ce{};
+            ce.Numero = n;
+            (void)ce.Descripcion.SetText("Extra " + std::to_string(n));
+            ce.IvaIncluido = 1;
+            ce.ClaseIva = static_cast<int16_t>(n % 3);
+            ce.Cuenta = 3 + n % 3;
+            ce.Restaurante = n % 4 == 0;
+            StoreTable("CEXTRA", ce);
+        }
+        for (int32_t kind = 1; kind <= 3; ++kind) {
+            CO_RECORD co{};
+            co.Numero = kind;
+            int i = 0;
+            for (uint8_t c = 1; c <= 10; ++c) co.Plazas[i++] = CoPlaza{c, 1, {}};
+            for (uint8_t c = 51; c <= 55; ++c) co.Plazas[i++] = CoPlaza{c, 2, {}};
+            StoreTable("CONTA", co);
+        }
+        DS_RECORD ds{};
+        ds.Numero = 1;
+        ds.Noches = 4;
+        ds.NochesFacturadas = 3;
+        StoreTable("DESCUENT", ds);
+
+        OwnCursor eg("EGRE");
+        OwnCursor ed("EDFETI");
+        uint32_t seed = 12345;
+        const auto next = [&seed](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        for (int start = 0; start < kBookings; start += 2000) {
+            recordstore::WriteGroup group(DbEngine());
+            for (int i = start; i < start + 2000; ++i) {
+                const auto llegada = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * (kDays - 3) / kBookings);
+                const int noches = 1 + static_cast<int>(next(5));             // 1..5, three on average
+                const auto habitaciones = static_cast<int16_t>(1 + next(3));  // 1..3, two on average
+                eg->Clear();
+                EG_RECORD& h = eg->Rec<EG_RECORD>();
+                h.Estado = ' ';
+                h.Localizador = 100000 + i;
+                (void)h.Nombre.SetText("Huésped " + std::to_string(i));
+                h.Llegada = llegada;
+                h.Salida = static_cast<uint16_t>(llegada + noches);
+                h.TipoTarifa = 'P';
+                h.Oferta = i % 10 == 0 ? 1 : 0;
+                Check(eg->Add(), "ENGRUPO");
+                const auto tipo = static_cast<uint8_t>(1 + next(10));
+                for (int k = 0; k <= noches; ++k) {
+                    ed->Clear();
+                    ED_RECORD& e = ed->Rec<ED_RECORD>();
+                    e.Estado = ' ';
+                    e.Localizador = h.Localizador;
+                    e.Fecha = static_cast<uint16_t>(llegada + k);
+                    e.TipoDia = k == 0 ? 1 : k == noches ? 3 : 2;
+                    e.Personas = static_cast<int16_t>(2 * habitaciones);
+                    if (k < noches) {
+                        e.Conceptos[0] = ConceptSlot{tipo, habitaciones, 6000 + 100 * static_cast<int32_t>(next(40)), 0, 0};
+                        e.Conceptos[1] = ConceptSlot{53, e.Personas, 1500, 0, 0};
+                    } else {
+                        e.Conceptos[0] = ConceptSlot{51, e.Personas, 600, 0, 0};
+                    }
+                    Check(ed->Add(), "ENDIA");
+                }
+            }
+            Check(group.Commit() == 0, "reservas");
+        }
+        OwnCursor fx("FXREFE");
+        for (int start = 0; start < kExtras; start += 5000) {
+            recordstore::WriteGroup group(DbEngine());
+            for (int i = start; i < start + 5000; ++i) {
+                fx->Clear();
+                FX_RECORD& x = fx->Rec<FX_RECORD>();
+                x.Estado = ' ';
+                x.FX_LOCALIZADOR = 100000 + i % kBookings;
+                x.FX_FECHA = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kExtras);
+                x.FX_CUENTA = 1 + i % 20;
+                x.FX_IMPORTE = 500 + i % 3000;
+                x.FX_CANTIDAD = 1;
+                Check(fx->Add(), "EXTRAS");
+            }
+            Check(group.Commit() == 0, "extras");
+        }
+    }
+    ~Hotel() { CloseDatabase(); }
+};
+
+void Produccion(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TPageRecorder recorder;
+        TProduccionList l;
+        l.DesdeFecha = g_first;
+        l.HastaFecha = static_cast<uint16_t>(g_first + kDays - 1);
+        l.PrintList().SetOutputMaker(recorder.Maker());
+        l.Run();
+        if (!l.Completed() || l.Total == 0) state.SkipWithError("the listing did not complete");
+        g_peak = l.PicoMemoriaTabla();
+    }
+    state.SetItemsProcessed(state.iterations() * kBookings);
+    state.counters["tabla_bytes"] = static_cast<double>(g_peak);
+}
+
+// The same bookings met in the same walk, each loaded and its billing days built; nothing more.
+void Baseline(benchmark::State& state)
+{
+    const uint16_t desde = g_first, hasta = static_cast<uint16_t>(g_first + kDays - 1);
+    for (auto _ : state) {
+        OwnCursor ix("EDFETI");
+        ix->Clear();
+        ix->Rec<ED_RECORD>().Fecha = desde;
+        ix->Rec2<ED_RECORD>().Fecha = hasta;
+        ix->Rec2<ED_RECORD>().TipoDia = 0xFF;
+        ix->Rec2<ED_RECORD>().Lista = 0xFFFF;
+        ix->ReadAhead = true;
+        for (bool ok = ix->Search(); ok; ok = ix->Next()) {
+            const ED_RECORD ed = ix->Rec<ED_RECORD>();
+            if (ed.Fecha > hasta) break;
+            if (ed.TipoDia != 1 && ed.TipoDia != 4 && ed.Fecha != desde) continue;
+            auto r = std::make_unique<TRedodid>();
+            if (r->LoadByLocalizador(ed.Localizador) != 0) continue;
+            r->WaitEdThread();
+            if (r->BuildFbRecords(true)) g_seen += r->GetFbHandling().DayCount();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBookings);
+}
+
+BENCHMARK(Baseline)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(Produccion)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    Hotel hotel;
+    MedianPerItemReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto p = reporter.perItem.find("Produccion");
+    const auto b = reporter.perItem.find("Baseline");
+    if (p != reporter.perItem.end() && b != reporter.perItem.end())
+        std::printf("\nper booking (medians): production %.1f us, baseline %.1f us, ratio %.2f (target <= 1.5); "
+                    "a year %.2f s; day table %lld bytes\n",
+                    p->second * 1e6, b->second * 1e6, p->second / b->second, p->second * kBookings,
+                    static_cast<long long>(g_peak));
+    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
+    benchmark::Shutdown();
+    return 0;
+}

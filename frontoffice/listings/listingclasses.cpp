@@ -12,6 +12,7 @@
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/listingrun.h"
+#include "frontoffice/listings/printliquidacion.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ void RegisterListingClasses()
 {
     RegisterListingOutput();
     RegisterFactList();
+    RegisterPrintLiquidacion();
     ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
     FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
 }

@@ -15,6 +15,7 @@
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/listingrun.h"
+#include "frontoffice/listings/printliquidacion.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void RegisterListingClasses()
         RegisterFactList();
         RegisterProduccionList();
         RegisterGraphMenu();
+        RegisterPrintLiquidacion();
         ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
         FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
     });

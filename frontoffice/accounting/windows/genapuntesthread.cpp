@@ -1,10 +1,12 @@
 // The generation's thread and its two listings.
 #include "frontoffice/accounting/windows/genapuntesthread.h"
+#include "frontoffice/accounting/windows/textpanel.h"
 
 #include <memory>
 
 #include "frontoffice/accounting/uapuntes.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/listings/engine/linedef.h"
@@ -97,4 +99,5 @@ TListRunThread* StartGenerarApuntes(const TParametrosGeneracion& parametros)
 void RegisterAccountingWindows()
 {
     SetAvisoContable([](const std::string& texto) { BeepMessage(texto); });
+    ClassRegistry().Register("TTextPanel", [] { return std::unique_ptr<TObject>(Create<TTextPanel>(nullptr)); });
 }

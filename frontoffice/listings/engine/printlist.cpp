@@ -111,7 +111,7 @@ void TPrintList::PrintLine(std::string line)
     }
     if (linesOnPage_ > PageLength && !KeepTogether) StartPage();
     if (headerPending_) PrintHeaders();
-    Print(line);
+    Print(margin_ + line);
     ++linesOnPage_;
 }
 
@@ -176,7 +176,7 @@ void TPrintList::PrintHeaders()
         ++linesOnPage_;
     }
     if (!headers_[4].empty()) {
-        Print(headers_[4]);
+        Print(margin_ + headers_[4]);
         PrintSeparator();
         linesOnPage_ += 2;
     }
@@ -201,17 +201,33 @@ void TPrintList::WriteLineNoBreak(std::string line)
         if (toFile_) {
             WriteToFile(line);
         } else {
-            Print(line);
+            Print(margin_ + line);
         }
         ++linesOnPage_;
     }
     KeepTogether = false;
 }
 
+void TPrintList::SetMargin(int32_t width) { margin_.assign(static_cast<size_t>(std::clamp(width, 0, kMaxHeader)), ' '); }
+
+void TPrintList::WriteRaw(std::string_view text)
+{
+    if (!Writing()) return;
+    if (toFile_) {
+        WriteToFile(text);
+        ++linesOnPage_;
+        return;
+    }
+    if (pageCount_ < 1 || !output_) return;
+    if (PageLength == 0) PageLength = output_->LinesPerPage();
+    Print(text);
+    ++linesOnPage_;
+}
+
 void TPrintList::PrintSeparator()
 {
     if (toFile_ || pageCount_ < 1 || !Writing()) return;
-    Print(std::string(static_cast<size_t>(CharCount(headers_[4])), '-'));
+    Print(margin_ + std::string(static_cast<size_t>(CharCount(headers_[4])), '-'));
     ++linesOnPage_;
 }
 

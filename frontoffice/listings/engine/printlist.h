@@ -61,6 +61,14 @@ public:
     // before the CSV title was written). Clears KeepTogether.
     void WriteLineNoBreak(std::string line);
     void PrintSeparator();  // '-' as long as header line 5, once a page was started
+    // Printed lines of WriteLine, WriteLineNoBreak, PrintSeparator and the column titles are
+    // preceded by width blanks (0..255).
+    void SetMargin(int32_t width);
+    int32_t Margin() const { return static_cast<int32_t>(margin_.size()); }
+    // The text as one line of the current page: no margin, no page test, no headers; it counts on
+    // the page, and a page length still 0 becomes the output's lines per page. In a file: one
+    // line. On printed output dropped before the first page.
+    void WriteRaw(std::string_view text);
     void SkipLine();        // a blank line on the page; nothing in a file
     void ForcePageBreak();  // the next WriteLine starts a page
     // A text at a fixed place, without headers or page test; the first one starts the document.
@@ -110,6 +118,7 @@ private:
     TPageSetup setup_;
     std::string listPrinter_;
     std::array<std::string, 5> headers_;
+    std::string margin_;
     bool toFile_ = false;
     bool importMode_ = false;
     std::string fileName_;

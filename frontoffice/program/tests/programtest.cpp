@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "frontoffice/accounting/windows/textpanel.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/billing/cajaform.h"
 #include "frontoffice/billing/cajapanel.h"
@@ -30,6 +31,7 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/cartas.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/control.h"
@@ -64,6 +66,7 @@
 #include "frontoffice/config/sapanel.h"
 #include "frontoffice/config/tipanel.h"
 #include "frontoffice/controls/aligngrid.h"
+#include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
@@ -821,6 +824,36 @@ void ProgramTest::ChangeDate(int32_t localizador)
     EXPECT_EQ(int32_t{hr.HR_LOCALIZADOR}, localizador);
     EXPECT_EQ(int32_t{hr.HR_LOCSALIDA}, localizador);
     EXPECT_EQ(int{hr.HR_ESTADO}, 4);
+}
+
+void ProgramTest::LetterTexts()
+{
+    std::unique_ptr<TObject> made = ClassRegistry().Create("TTextPanel");
+    auto* page = dynamic_cast<TTextPanel*>(made.get());
+    ASSERT_NE(page, nullptr);
+    auto form = CreateUnique<TForm>(nullptr);
+    page->SetParent(form.get());
+    page->SetBounds(0, 0, 700, 400);
+    form->Show();
+    testhelp::ProcessEvents();
+    testhelp::Click(*page->KindButtons[1]);  // "Cartas de reclamación"
+    page->Cabecera->Lines().Assign(std::vector<std::string>{"Les recordamos las facturas pendientes:"});
+    page->Despedida->Lines().Assign(std::vector<std::string>{"Sin otro particular, les saluda."});
+    page->Margen->SetText("4");
+    EXPECT_FALSE(page->KindButtons[0]->Enabled());
+    testhelp::Click(*page->AcceptButton);
+    EXPECT_EQ(page->LastSaveResult(), 0);
+    EXPECT_TRUE(page->KindButtons[0]->Enabled());
+    made.reset();
+    form.reset();
+    SyncCatalog().WaitForNotices();
+    const auto cartas = TableRecords<CA_RECORD>("CARTAS");
+    ASSERT_EQ(cartas.size(), 1u);
+    EXPECT_EQ(+cartas[0].Numero, 2);
+    EXPECT_EQ(cartas[0].Cabecera[0].Text(), "Les recordamos las facturas pendientes:");
+    EXPECT_EQ(cartas[0].Cierre[0].Text(), "Sin otro particular, les saluda.");
+    EXPECT_EQ(+cartas[0].MargenIzquierdo, 4);
+    EXPECT_THAT(TakeMessages(), IsEmpty());
 }
 
 void ProgramTest::RecoverAgencyState()

@@ -71,6 +71,9 @@ protected:
     void StaleSaveIsRefused(int32_t localizador);
     // Support asks for the agencies' initial state: "rec~Uperar", task 33, "Salir".
     void RecoverAgencyState();
+    // The back office writes the claim letters' texts on the page "Textos de cartas", made by its
+    // class name as the invoicing menu makes it.
+    void LetterTexts();
     // "Salones" switched on and a hall entered in "Datos fijos"; the day menu's "Oc. Salones"
     // enters a hall booking for today and tomorrow (its locator in salonLocalizador_), and its
     // window books the hall in the morning.

@@ -1,0 +1,114 @@
+// The batch credit invoicing's rules.
+#include "frontoffice/accounting/factcredito.h"
+
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "libraries/recordstore/resultcodes.h"
+
+namespace {
+
+constexpr uint8_t kDiaSalida = 3;
+constexpr uint8_t kDiaEntradaSalida = 4;
+constexpr int kIntentos = 5;  // reads again after a record changed meanwhile
+
+}  // namespace
+
+void SetFechasCredito(TFechasCredito& f, uint16_t ultima, uint16_t hoy, bool conAgencia, bool porAgencia, bool debug)
+{
+    if (porAgencia) {
+        if (ultima != 0 && f.Desde == 0) f.Desde = ultima;
+        f.HastaMax = hoy;
+        f.Hasta = hoy;
+        return;
+    }
+    if (!conAgencia) {
+        if (ultima != 0) {
+            uint16_t d = NextDate(ultima);
+            if (hoy < d) d = hoy;
+            if (!debug) {
+                f.DesdeMin = f.DesdeMax = d;
+                f.Desde = d;
+                f.HastaMin = d;
+            }
+        }
+        f.HastaMax = hoy;
+        f.Hasta = hoy;
+        return;
+    }
+    if (ultima != 0) {
+        f.DesdeMax = ultima;
+        f.Desde = ultima;
+        f.HastaMax = ultima;
+        f.Hasta = ultima;
+    }
+    f.DesdeMin = 0;
+    // A bound left from a run over all agencies (the day after the last one) would lie above the
+    // last one.
+    f.HastaMin = 0;
+}
+
+bool MustInvoice(const ED_RECORD& ed, int32_t agencia, bool porAgencia, TCursoresCredito& c)
+{
+    c.Egre.Clear();
+    c.Egre.Rec<EG_RECORD>().Localizador = ed.Localizador;
+    if (!c.Egre.Find()) return false;  // never invoiced on a header read before
+    const EG_RECORD& eg = c.Egre.Rec<EG_RECORD>();
+    const int16_t agenciaEg = eg.Agencia;
+    if (IsAgenciaPropia(agenciaEg)) return false;
+    if (agencia != 0 && agenciaEg != agencia) return false;
+    if (eg.FormaPago == 'O') return false;
+    if (c.Agtabla.Find(agenciaEg) && c.Agtabla.Rec<AT_RECORD>().PrecioModo != 0) return false;
+
+    c.Fare.Clear();
+    c.Fare.Rec<FA_RECORD>().Localizador = ed.Localizador;
+    bool ok = c.Fare.Search();
+    while (ok && c.Fare.Rec<FA_RECORD>().Localizador == ed.Localizador && c.Fare.Rec<FA_RECORD>().Serie != 'T')
+        ok = c.Fare.Next();
+    const bool credito = ok && c.Fare.Rec<FA_RECORD>().Localizador == ed.Localizador;
+    if (credito) return agencia != 0;
+    return agencia == 0 || porAgencia;
+}
+
+void ForEachSalidaCredito(uint16_t desde, uint16_t hasta, int32_t agencia, bool porAgencia,
+                          const std::function<bool(const TSalidaCredito&)>& invoice)
+{
+    if (desde == 0 || hasta < desde) return;
+    OwnCursor ed("EDFETI");
+    OwnCursor egre("EGRE");
+    OwnCursor fare("FARE");
+    OwnTable agtabla("AGTABLA");
+    TCursoresCredito c{*egre, *fare, *agtabla};
+    for (uint16_t dia = desde;; dia = NextDate(dia)) {
+        ed->Clear();
+        ed->Rec<ED_RECORD>().Fecha = dia;
+        ed->Rec<ED_RECORD>().TipoDia = kDiaSalida;
+        for (bool ok = ed->Search(); ok; ok = ed->Next()) {
+            const ED_RECORD salida = ed->Rec<ED_RECORD>();
+            if (salida.Fecha != dia || salida.TipoDia > kDiaEntradaSalida) break;
+            if (!MustInvoice(salida, agencia, porAgencia, c)) continue;
+            if (!invoice({salida.Localizador, salida.Fecha, salida.Habitacion})) return;
+        }
+        if (dia >= hasta) break;
+    }
+}
+
+int AvanzarFacturacionCredito(uint16_t hasta)
+{
+    OwnTable gendat("GENDAT");
+    if (!gendat->First()) return recordstore::kNotFound;
+    int rc = 0;
+    // A refused update hands back the stored record, on which the date is written again.
+    for (int intento = 0; intento < kIntentos; ++intento) {
+        GD_RECORD& gd = gendat->Rec<GD_RECORD>();
+        if (gd.UltimaFacturacionCredito >= hasta) return 0;
+        gd.UltimaFacturacionCredito = hasta;
+        rc = gendat->Update();
+        if (rc != recordstore::kChanged) return rc;
+    }
+    return rc;
+}

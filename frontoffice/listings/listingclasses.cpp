@@ -12,6 +12,8 @@
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/listingrun.h"
+#include "frontoffice/listings/listmenu.h"
+#include "frontoffice/listings/listmenuform.h"
 
 namespace {
 
@@ -44,5 +46,7 @@ void RegisterListingClasses()
     RegisterListingOutput();
     RegisterFactList();
     ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
+    ClassRegistry().Register("TListMenu", [] { return std::unique_ptr<TObject>(Create<TListMenu>(nullptr)); });
+    ClassRegistry().Register("TListMenuForm", [] { return std::unique_ptr<TObject>(Create<TListMenuForm>(nullptr)); });
     FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
 }

@@ -37,6 +37,23 @@ int32_t TSortListBox::GetCode() const
     return it == Texts.end() ? 0 : Codes[static_cast<size_t>(it - Texts.begin())];
 }
 
+bool TSortListBox::SelectCode(int32_t code)
+{
+    const auto added = std::find(Codes.begin(), Codes.end(), code);
+    if (added == Codes.end()) return false;
+    const auto place = static_cast<size_t>(added - Codes.begin());
+    int line = -1;
+    if (shown_.size() == static_cast<size_t>(Items().Count())) {
+        const auto it = std::find(shown_.begin(), shown_.end(), place);
+        if (it != shown_.end() && Items()[static_cast<int>(it - shown_.begin())] == Texts[place])
+            line = static_cast<int>(it - shown_.begin());
+    }
+    if (line < 0) line = Items().IndexOf(Texts[place]);  // lines changed behind the box's back
+    if (line < 0) return false;
+    SetItemIndex(line);
+    return true;
+}
+
 void TSortListBox::Clear()
 {
     Codes.clear();

@@ -18,6 +18,9 @@ public:
     // 0 when nothing is selected. Lines changed behind the box's back fall back to the code of the
     // first line added with the selected line's text, 0 when none.
     int32_t GetCode() const;
+    // Selects the line added with the code (the first one added with it); false, nothing
+    // selected anew, when no line has it.
+    bool SelectCode(int32_t code);
     void Clear();
 
     std::vector<int32_t> Codes;  // in the order the lines were added

@@ -120,6 +120,7 @@ void TLaPanel::ShowRecord(int32_t listing)
     ClassBoxes[kSiempre]->SetChecked(siempre);
     for (size_t i = 2; i < kClaseTabla.size(); ++i) ClassBoxes[i]->SetChecked(!siempre && (mask_ & kClaseTabla[i].Value) != 0);
     CurrentRecNo = listing;
+    if (List->GetCode() != listing) (void)List->SelectCode(listing);  // the shown listing's line
     Filling = filling;
 }
 

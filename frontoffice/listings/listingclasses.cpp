@@ -15,6 +15,8 @@
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/listingrun.h"
+#include "frontoffice/listings/listmenu.h"
+#include "frontoffice/listings/listmenuform.h"
 #include "frontoffice/listings/printliquidacion.h"
 
 namespace {
@@ -80,6 +82,8 @@ void RegisterListingClasses()
         RegisterGraphMenu();
         RegisterPrintLiquidacion();
         ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
+        ClassRegistry().Register("TListMenu", [] { return std::unique_ptr<TObject>(Create<TListMenu>(nullptr)); });
+        ClassRegistry().Register("TListMenuForm", [] { return std::unique_ptr<TObject>(Create<TListMenuForm>(nullptr)); });
         FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
     });
 }

@@ -143,9 +143,18 @@ TEST_F(SmallControlsTest, OfTwoLinesWithOneTextTheSelectedOneGivesItsCode)
         list->SetItemIndex(line);
         EXPECT_EQ(list->GetCode(), line == 1 ? 9 : 7);  // namesakes keep the order they were added in
     }
+    for (int32_t code : {7, 3, 9}) {
+        EXPECT_TRUE(list->SelectCode(code));
+        EXPECT_EQ(list->GetCode(), code);
+    }
+    EXPECT_FALSE(list->SelectCode(4));
+    EXPECT_EQ(list->GetCode(), 9);
     list->Items().Delete(0);  // changed behind the box's back: the first line with the text
     list->SetItemIndex(1);
     EXPECT_EQ(list->GetCode(), 9);
+    EXPECT_FALSE(list->SelectCode(3));  // its line is gone
+    EXPECT_TRUE(list->SelectCode(7));   // the first line with its text
+    EXPECT_EQ(list->ItemIndex(), 0);
     list->Clear();
     list->AddItem(5, "Sola");
     list->SetItemIndex(0);

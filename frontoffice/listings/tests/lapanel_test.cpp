@@ -107,6 +107,8 @@ protected:
 TEST_F(TLaPanelTest, TheClassBoxesExcludeEachOtherAsTheMaskSays)
 {
     TLaPanel* page = Open();
+    EXPECT_EQ(page->NameEdit->Caption(), "Redodids");  // opened on listing 1, its line highlighted
+    EXPECT_EQ(page->List->GetCode(), 1);
     Choose(*page, 12);
     EXPECT_EQ(page->NameEdit->Caption(), "Facturas");
     EXPECT_THAT(Checked(*page), testing::ElementsAre("Facturación"));  // no record yet: its default class

@@ -1,4 +1,5 @@
-// A hotel's first day through the program as it starts: configuration, the listing rights written at start-up, relations, a booking, its
+// A hotel's first day through the program as it starts: configuration, the listing rights written at start-up, the
+// traveller entry form's layout from the listings form, relations, a booking, its
 // room and check-in, an extra, the invoice with its cash collection, the cash closing and the next
 // morning's date change, a recovery task support asks for and the claim letters' texts; once more with a second workstation changing the booking meanwhile;
 // and a hall booking entered from the day's halls and invoiced.
@@ -23,6 +24,7 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
 {
     ConfigureHotel();
     ListingRights();
+    DefineDocumentLayout();
     AddAgencyAndClient();
     const int32_t localizador = NewBooking();
     ASSERT_NE(localizador, 0);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "frontoffice/billing/cajaform.h"
-#include "frontoffice/billing/cajapanel.h"
 #include "frontoffice/booking/reform.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/stay/extraform.h"
@@ -33,12 +32,6 @@ TEST_F(NotAvailableTest, AListingButtonWithoutItsListingSaysSo)
         std::function<void()> pulsar;
     };
     const std::vector<Case> cases = {
-        {"Caja: Listados",
-         [] {
-             auto f = CreateUnique<TCajaForm>(nullptr);
-             f->ButtonClick(TCajaForm::kListados);
-             EXPECT_TRUE(f->Caja()->Visible());  // the cash page stays
-         }},
         {"Caja: Cierre provisional",
          [] {
              auto f = CreateUnique<TCajaForm>(nullptr);

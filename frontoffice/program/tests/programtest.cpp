@@ -35,6 +35,7 @@
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/control.h"
+#include "frontoffice/client/records/docdef.h"
 #include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -91,7 +92,10 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/entradadef.h"
 #include "frontoffice/listings/lapanel.h"
+#include "frontoffice/listings/listmenu.h"
+#include "frontoffice/listings/listmenuform.h"
 #include "frontoffice/main/conversions.h"
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/main.h"
@@ -122,6 +126,7 @@
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tbutton.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 #include "platform/classlib/tlistbox.h"
@@ -404,6 +409,37 @@ void ProgramTest::ListingRights()
     EXPECT_EQ(mask(12), 1);
     EXPECT_EQ(mask(90), 16);
     EXPECT_EQ(mask(1), -17);
+}
+
+// "Listados" from the main menu: the traveller entry form's layout ("Definir parte de entrada
+// viajeros") gets a new line for its first element, stored in DOCDEF by "Aceptar".
+void ProgramTest::DefineDocumentLayout()
+{
+    OnModal([](TForm& form) {
+        auto& listados = dynamic_cast<TListMenuForm&>(form);
+        TListMenu& menu = *listados.Menu;
+        EXPECT_EQ(menu.Group, 2);
+        TRadioButton* definir = nullptr;
+        for (TRadioButton* b : menu.Buttons)
+            if (b && b->Caption() == "Definir parte de entrada viajeros") definir = b;
+        ASSERT_NE(definir, nullptr);
+        testhelp::Click(*definir);
+        auto* editor = dynamic_cast<TEntradaDef*>(menu.ParamControls[0]);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->Lineas[0]->GetELongInt(), 24);  // the default layout made at start-up
+        editor->Lineas[0]->SetText("23");
+        testhelp::Click(*listados.ExitBar->AcceptButton());
+        testhelp::Click(*listados.ExitBar->ExitButton());
+    });
+    ClickMenu(8);
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    const auto layouts = TableRecords<DD_RECORD>("DOCDEF");
+    const auto it = std::find_if(layouts.begin(), layouts.end(), [](const DD_RECORD& dd) { return dd.Numero == 3; });
+    ASSERT_NE(it, layouts.end());
+    EXPECT_EQ(+it->Elementos[0].Elemento, 1);
+    EXPECT_EQ(+it->Elementos[0].Linea, 23);
+    EXPECT_EQ(+it->Elementos[0].Columna, 31);
 }
 
 // "Relaciones" on a new install: the default rights keep "Mant. agencias" and "Mant. empresas" at

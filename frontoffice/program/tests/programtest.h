@@ -52,6 +52,7 @@ protected:
     // The steps of the first day.
     void ConfigureHotel();
     void ListingRights();
+    void DefineDocumentLayout();
     void AddAgencyAndClient();
     int32_t NewBooking();  // the locator
     // The day menu ("Redodids"), opened at the first call; it stays open beside the main window.

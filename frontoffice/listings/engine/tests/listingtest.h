@@ -14,6 +14,7 @@
 
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/operador.h"
@@ -108,6 +109,15 @@ protected:
         gd.AgenciaPropia = kAgenciaPropia;
         for (int n : on) SetOpcion(gd, n, true);
         StoreTableRecord("GENDAT", gd);
+    }
+    // An extra-charge account (CEXTRA) with its accounting line.
+    void AddCuentaExtra(int32_t numero, std::string_view nombre, int32_t cuenta)
+    {
+        CE_RECORD ce{};
+        ce.Numero = numero;
+        (void)ce.Descripcion.SetText(nombre);
+        ce.Cuenta = cuenta;
+        StoreTableRecord("CEXTRA", ce);
     }
     // An operator (OPERADOR) with his rights mask.
     void AddOperador(int32_t numero, int32_t derechos, bool soloLectura = false)

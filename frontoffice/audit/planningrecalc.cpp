@@ -26,29 +26,6 @@ using planning::Grabar;
 
 void Debug(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
 
-// Brings a stored day in line with HABDEF unless that would push a room's slot out of a full day:
-// then the day keeps its slots and the refusal goes to the debug log. True when the slots changed.
-bool AlinearDia(TDbIndex& hp)
-{
-    HP_RECORD& day = hp.Rec<HP_RECORD>();
-    const auto before = std::make_unique<HP_RECORD>(day);
-    if (!SyncHabPlanDia(hp)) return false;
-    if (before->Slots[kHabPlanSlots - 1].Habitacion == 0) return true;
-    const auto after = planning::SlotsPorHabitacion(day);
-    OwnTable habdef("HABDEF");
-    for (int k = 0; k < kHabPlanSlots && before->Slots[k].Habitacion != 0; ++k) {
-        const int16_t room = before->Slots[k].Habitacion;
-        const auto at = after.find(room);
-        const bool kept = at != after.end() && std::memcmp(&day.Slots[at->second], &before->Slots[k], sizeof(HpSlot)) == 0;
-        if (!kept && habdef->Find(room)) {
-            std::memcpy(&day, before.get(), sizeof day);
-            Debug("Planning del " + ShowDate(day.Fecha) + " lleno: sin hueco para las habitaciones nuevas");
-            return false;
-        }
-    }
-    return true;
-}
-
 // The last night's block of a slot emptied.
 void VaciarAnterior(HpSlot& s)
 {
@@ -217,7 +194,7 @@ int TPlanningRecalc::ConstruirHabPlan(uint16_t year, const std::vector<helpers::
         const bool found = hp_->Find();
         if (!found && !IsNoRecord(hp_->Result)) return hp_->Result;
         bool changed = false;
-        if (found) changed = AlinearDia(*hp_);
+        if (found) changed = SyncHabPlanDia(*hp_);
         else {
             InitHabPlanDia(*hp_, date);
             hp_->Rec<HP_RECORD>().Estado = ' ';

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <unordered_map>
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/tablerecords_p.h"
 #include "frontoffice/helpers/workingdate.h"
 
@@ -33,12 +37,22 @@ void InitHabPlanDia(TDbIndex& hpfecha, uint16_t date)
     for (bool ok = rooms.First(); ok && i < kHabPlanSlots; ok = rooms.Next()) SetRoom(hp.Slots[i++], rooms.Rec<HD_RECORD>());
 }
 
-bool SyncHabPlanDia(TDbIndex& hpfecha)
+namespace {
+
+bool AlignSlots(HpSlot* slots, TSyncTable& rooms)
 {
-    HpSlot* slots = hpfecha.Rec<HP_RECORD>().Slots;
-    TSyncTable rooms;
-    SyncCatalog().Table("HABDEF").Clone(rooms);
     bool changed = false;
+    // Slots of rooms gone first, so that their places serve the rooms inserted below.
+    int kept = 0;
+    for (int k = 0; k < kHabPlanSlots && slots[k].Habitacion != 0; ++k) {
+        if (!rooms.Find(slots[k].Habitacion)) {
+            changed = true;
+            continue;
+        }
+        if (kept != k) std::memcpy(&slots[kept], &slots[k], sizeof(HpSlot));
+        ++kept;
+    }
+    if (changed) std::memset(&slots[kept], 0, sizeof(HpSlot) * (kHabPlanSlots - kept));
     int i = 0;
     for (bool ok = rooms.First(); ok && i < kHabPlanSlots; ok = rooms.Next()) {
         const HD_RECORD& room = rooms.Rec<HD_RECORD>();
@@ -63,6 +77,37 @@ bool SyncHabPlanDia(TDbIndex& hpfecha)
         changed = true;
     }
     return changed;
+}
+
+}  // namespace
+
+bool SyncHabPlanDia(TDbIndex& hpfecha)
+{
+    HP_RECORD& day = hpfecha.Rec<HP_RECORD>();
+    TSyncTable rooms;
+    SyncCatalog().Table("HABDEF").Clone(rooms);
+    const auto before = std::make_unique<HP_RECORD>(day);
+    if (!AlignSlots(day.Slots, rooms)) return false;
+    if (before->Slots[kHabPlanSlots - 1].Habitacion == 0) return true;
+    // A full day: a room inserted pushed the last slots out. When one of them is a room that still
+    // exists, the day keeps its slots rather than lose that room's nights.
+    std::unordered_map<int16_t, const HpSlot*> after;
+    for (const HpSlot& s : day.Slots) {
+        if (s.Habitacion == 0) break;
+        after.emplace(int16_t{s.Habitacion}, &s);
+    }
+    for (const HpSlot& s : before->Slots) {
+        if (s.Habitacion == 0) break;
+        const auto at = after.find(int16_t{s.Habitacion});
+        const bool kept = at != after.end() && std::memcmp(at->second, &s, sizeof s) == 0;
+        if (!kept && rooms.Find(s.Habitacion)) {
+            std::memcpy(&day, before.get(), sizeof day);
+            DbReport(DbReportKind::DebugLog,
+                     "Planning del " + ShowDate(day.Fecha) + " lleno: sin hueco para las habitaciones nuevas");
+            return false;
+        }
+    }
+    return true;
 }
 
 int CountHabitacionesRedodid(int32_t localizador, uint16_t date)

@@ -15,8 +15,9 @@ void InitHabPlanDia(TDbIndex& hpfecha, uint16_t date);
 // Brings the slots of the day in the cursor's record in line with HABDEF: slots of rooms that no
 // longer exist are removed (their followers move down), rooms the day lacks get a cleared slot in
 // their place (followers move up, the 300th is dropped), rooms added after the day's last slot
-// are appended. Slots of rooms that stay keep their contents. True when a slot was removed or
-// added: the caller then rewrites the day.
+// are appended. Slots of rooms that stay keep their contents. A full day whose insert would push
+// out a room that still exists keeps its slots (one debug-log line). True when a slot was removed
+// or added: the caller then rewrites the day.
 bool SyncHabPlanDia(TDbIndex& hpfecha);
 
 // Rooms the booking holds on date: on the working date the HABRACK entries of the booking that are

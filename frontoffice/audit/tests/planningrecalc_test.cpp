@@ -240,13 +240,17 @@ TEST_F(PlanningRecalcTest, RelinksLastNightUpToTheBusinessDateByRoom)
     EXPECT_THAT(EngineCounts().Writes("HABPLAN"), IsEmpty());
 }
 
-// A full day (300 slots) that bringing in line with HABDEF would push a room's slot out of keeps
-// its slots, with one debug-log line; the room at its end keeps its guest.
+// A full day (300 slots of rooms that all exist) that bringing in line with HABDEF would push a
+// room's slot out of keeps its slots, with one debug-log line; the room at its end keeps its guest.
 TEST_F(PlanningRecalcTest, AFullDayKeepsItsSlotsRatherThanLosingARoom)
 {
     HD_RECORD hd{};
-    hd.Numero = 500;
     hd.Tipo = 1;
+    for (int32_t room = 106; room <= 400; ++room) {
+        hd.Numero = room;
+        StoreTableRecord("HABDEF", hd);
+    }
+    hd.Numero = 500;
     StoreTableRecord("HABDEF", hd);
     SyncCatalog().WaitForNotices();
     const uint16_t k20 = Day(20, 12, 2026);

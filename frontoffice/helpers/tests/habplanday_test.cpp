@@ -1,6 +1,9 @@
 #include "frontoffice/helpers/habplanday.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "frontoffice/client/dbcatalog.h"
@@ -83,6 +86,30 @@ TEST_F(HabPlanDayTest, SyncRemovesGoneRoomsAndInsertsNewOnesKeepingTheOthers)
     EXPECT_TRUE(SyncHabPlanDia(Cursor()));
     EXPECT_EQ(Rooms(hp), (std::vector<int>{101, 103, 301}));
     EXPECT_FALSE(SyncHabPlanDia(Cursor()));
+}
+
+// A day of 300 slots: a new room that would push out the last room's slot (and its nights) leaves
+// the day as it was, with one debug-log line; with a removed room's slot freed it fits.
+TEST_F(HabPlanDayTest, AFullDayNeverPushesOutARoomThatStillExists)
+{
+    for (int n = 1; n <= kHabPlanSlots; ++n) AddRooms({1000 + 2 * n});
+    InitHabPlanDia(Cursor(), Day(1, 6, 2026));
+    HP_RECORD& hp = Cursor().Rec<HP_RECORD>();
+    hp.Slots[kHabPlanSlots - 1].Localizador = 77;
+    const HP_RECORD full = hp;
+
+    AddRooms({1003});
+    EXPECT_FALSE(SyncHabPlanDia(Cursor()));
+    EXPECT_EQ(std::memcmp(&hp, &full, sizeof hp), 0);
+    const auto lines = LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.ends_with("lleno: sin hueco para las habitaciones nuevas"); }));
+
+    DeleteRoom(1010);
+    EXPECT_TRUE(SyncHabPlanDia(Cursor()));
+    EXPECT_EQ(int{hp.Slots[1].Habitacion}, 1003);
+    EXPECT_EQ(int{hp.Slots[kHabPlanSlots - 1].Habitacion}, 1000 + 2 * kHabPlanSlots);
+    EXPECT_EQ(int32_t{hp.Slots[kHabPlanSlots - 1].Localizador}, 77);
 }
 
 TEST_F(HabPlanDayTest, RoomsOfABookingOnTheWorkingDateAndAfter)

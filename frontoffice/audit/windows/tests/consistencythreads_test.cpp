@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "frontoffice/audit/windows/tests/recovertasktest.h"
+#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/fbbase.h"
+#include "frontoffice/client/records/prdetall.h"
+#include "frontoffice/client/records/precios.h"
+#include "frontoffice/helpers/options.h"
 
 namespace {
 
@@ -56,6 +61,77 @@ TEST_F(ConsistencyThreadsTest, PrepaymentsInvoiceHoldersAndLinksFromTheirButtons
     const std::vector<EL_RECORD> links = StoredInKeyOrder<EL_RECORD>("ELREFE");
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(+links[0].Localizador, 1);
+}
+
+// Task 17 marks agency 12's period and billed day, 18 removes the group discount of a private
+// booking's day, 19 gives it its release date, 27 gives header 100 a memo of its own.
+TEST_F(ConsistencyThreadsTest, BookingDataChecksFromTheirButtons)
+{
+    SetOption(47, true);  // notes memos on bookings: task 27 offered
+    AG_RECORD ag = Agency(12);
+    ag.IvaIncluido = 1;
+    ASSERT_NE(Add(ag), 0);
+    PrRecord pr{};
+    pr.Estado = ' ';
+    pr.Tipo = 'A';
+    pr.Numero = 12;
+    pr.Hasta = Day(30, 6, 2027);
+    AddThrough("PRAGFE", pr);
+    PdRecord pd{};
+    pd.Estado = ' ';
+    pd.Tipo = 'A';
+    pd.Numero = 12;
+    pd.Hasta = Day(30, 6, 2027);
+    pd.Segmento = 'P';
+    pd.Precios[0] = PdEntrada{58, 1, 7};
+    AddThrough("PDAGFE", pd);
+    for (int32_t loc : {100, 200}) {
+        EG_RECORD eg = Booking(loc, Day(1, 6, 2027));
+        eg.Agencia = 12;
+        ASSERT_NE(Add(eg), 0);
+    }
+    FA_RECORD fa = Invoice(2600001, 'C', Day(5, 12, 2026), 1000, 100);
+    fa.Agencia = 12;
+    ASSERT_NE(Add(fa), 0);
+    FB_RECORD fb{};
+    fb.Estado = ' ';
+    fb.Localizador = 100;
+    fb.Fecha = Day(1, 6, 2027);
+    AddThrough("FBREFE", fb);
+    ED_RECORD ed{};
+    ed.Estado = ' ';
+    ed.Localizador = 100;
+    ed.Fecha = Day(1, 6, 2027);
+    ed.Conceptos[0] = ConceptSlot{91, 1, 100, 0, 0};
+    ed.Conceptos[1] = ConceptSlot{1, 1, 8000, 0, 0};
+    AddThrough("EDREFE", ed);
+    OwnCursor eg("EGRE");
+    eg->Clear();
+    eg->Rec<EG_RECORD>().Localizador = 200;
+    ASSERT_TRUE(eg->Find());
+    TDbFile& f = DbCatalog().File("ENGRUPO");
+    f.Rec<EG_RECORD>() = eg->Rec<EG_RECORD>();
+    f.RecNo = eg->RecNo;
+    ASSERT_TRUE(f.StoreMemoText("Cliente habitual"));
+    f.FreeMemo();
+    const int32_t memo = f.Rec<EG_RECORD>().Memo;
+    eg->Clear();
+    eg->Rec<EG_RECORD>().Localizador = 100;
+    ASSERT_TRUE(eg->Find());
+    eg->Rec<EG_RECORD>().Memo = memo;
+    ASSERT_TRUE(eg->Update());
+
+    Run(17);
+    EXPECT_EQ(StoredInKeyOrder<PrRecord>("PRAGFE").at(0).IvaIncluido, 1);
+    EXPECT_EQ(StoredInKeyOrder<FB_RECORD>("FBREFE").at(0).IvaIncluido, 1);
+    Run(18);
+    EXPECT_EQ(StoredInKeyOrder<ED_RECORD>("EDREFE").back().Conceptos[0].Codigo, 1);
+    Run(19);
+    EXPECT_EQ(+StoredHeader(100).Liberacion, Day(25, 5, 2027));
+    Run(27);
+    EXPECT_EQ(+StoredHeader(200).Memo, memo);
+    EXPECT_NE(+StoredHeader(100).Memo, memo);
+    EXPECT_NE(+StoredHeader(100).Memo, 0);
 }
 
 }  // namespace

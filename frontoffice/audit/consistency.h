@@ -6,6 +6,15 @@
 
 class TRecoverProgress;
 
+// AGTABLA emptied and refilled from AGENCIA (AgTablaEntry, the agencies in number order), then
+// PROVTAB from PROVE: each table's zap and adds one group sent inside a mass change, so no
+// workstation sees it half filled and a failure leaves it as it was; AGNOMBRE follows AGTABLA's end
+// notice. One step per agency; the total counts the suppliers too.
+[[nodiscard]] int RecuperarTablasAgencias(TRecoverProgress& progress);
+
+// The production statistics (PRODSTAT) emptied.
+[[nodiscard]] int VaciarProduccion();
+
 // The prepayment mark set on every booking header of an agency or a client whose payment condition
 // is prepayment (1); a mark is never cleared. One step per agency and per client.
 [[nodiscard]] int MarcarPrepagos(TRecoverProgress& progress);

@@ -2,27 +2,82 @@
 // buttons offscreen, each on its own thread and connection.
 #include "frontoffice/audit/windows/consistencythreads.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "frontoffice/audit/windows/tests/recovertasktest.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agnombre.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/prdetall.h"
 #include "frontoffice/client/records/precios.h"
+#include "frontoffice/client/records/prodstat.h"
+#include "frontoffice/foundation/windows/listingruns.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/masterdata/agnombre.h"
+#include "frontoffice/testkit/listingrecorder.h"
 
 namespace {
 
 class ConsistencyThreadsTest : public RecoverTaskTest {
 protected:
+    static void ProductionRecord(int32_t n)
+    {
+        PS_RECORD ps{};
+        ps.Estado = ' ';
+        ps.Numero = n;
+        AddThrough("PSNUMERO", ps);
+    }
 };
+
+// Task 3 refills AGTABLA; the agency names follow its end notice into AGNOMBRE, each cut before its
+// last dash.
+TEST_F(ConsistencyThreadsTest, AgencyTableAndItsNamesFromTheirButton)
+{
+    ASSERT_NE(Add(Agency(2, "Viajes Sol - Madrid")), 0);
+    ASSERT_NE(Add(Agency(3, "Iberia Tours")), 0);
+    FollowAgTabla(true);
+    Run(3);
+    SyncCatalog().WaitForNotices();
+    FollowAgTabla(false);
+    std::vector<std::string> nombres;
+    OwnTable an("AGNOMBRE");
+    for (bool ok = an->First(); ok; ok = an->Next()) nombres.push_back(an->Rec<AN_RECORD>().Nombre.Text());
+    EXPECT_THAT(nombres, ::testing::ElementsAre("Iberia Tours", "Viajes Sol"));
+}
+
+// Task 6 empties PRODSTAT and starts the production listing from the first day to yesterday under
+// its caption; without that listing it only empties the file and says so in the debug log.
+TEST_F(ConsistencyThreadsTest, ProductionEmptiedAndItsListingStartedUpToYesterday)
+{
+    ProductionRecord(1);
+    {
+        TScopedFactory<TListingFactories> absent(ListingFactories(), "TProduccionList", {});
+        Run(6);
+    }
+    EXPECT_EQ(DbCatalog().File("PRODSTAT").UsedRecs(), 0);
+    EXPECT_THAT(LogLines(), ::testing::Contains("Pre-calcular producción: no existe el listado TProduccionList"));
+    EXPECT_TRUE(TListingRecorder::Runs().empty());
+    ProductionRecord(2);
+    TListingRecorder::Install("TProduccionList");
+    Run(6);
+    EXPECT_EQ(DbCatalog().File("PRODSTAT").UsedRecs(), 0);
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return !TListingRecorder::Runs().empty(); }));
+    const std::vector<TRecordedListing> runs = TListingRecorder::Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].className, "TProduccionList");
+    EXPECT_EQ(runs[0].caption, "Pre-calcular producción");
+    using V = std::map<std::string, int64_t, std::less<>>;
+    EXPECT_EQ(runs[0].values, (V{{"DesdeFecha", 0}, {"HastaFecha", Day(13, 12, 2026)}, {"Tipo", 32767}, {"Detallado", 0}}));
+}
 
 // Task 14 marks the booking of prepaying agency 20, task 20 gives agency 40's invoice to the
 // booking's client, task 23 deletes the link of vanished booking 77.

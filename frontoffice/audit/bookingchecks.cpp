@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontoffice/audit/recordwalk.h"
 #include "frontoffice/audit/recovertask.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbfile.h"
@@ -106,11 +107,7 @@ int PropagarIvaIncluido(TRecoverProgress& progress)
         if (const int rc = WalkEnd(*pr); rc != 0) return rc;
         if (periodos.empty()) continue;
         const int rc = WriteUnit([&] {
-            for (const auto& [recno, periodo] : periodos) {
-                pr->Rec<PrRecord>() = periodo;
-                pr->RecNo = recno;
-                if (!pr->Update()) return int{pr->Result};
-            }
+            if (const int rc = RewriteAt(*pr, periodos); rc != 0) return rc;
             return MarcarFacturacion(agencia, *fa, *fb);
         });
         if (rc != 0) return rc;
@@ -160,11 +157,7 @@ int ComprobarDescuentos(TRecoverProgress& progress)
         const bool codigo = conDias && h.Oferta != 0 && h.TipoTarifa != 'G';
         if (dias.empty() && !codigo) continue;
         const int rc = WriteUnit([&] {
-            for (const auto& [recno, dia] : dias) {
-                ed->Rec<ED_RECORD>() = dia;
-                ed->RecNo = recno;
-                if (!ed->Update()) return int{ed->Result};
-            }
+            if (const int rc = RewriteAt(*ed, dias); rc != 0) return rc;
             if (!codigo) return 0;
             eg->Rec<EG_RECORD>().Oferta = 0;
             return eg->Update() ? 0 : int{eg->Result};

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "frontoffice/audit/recordwalk.h"
 #include "frontoffice/audit/recovertask.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/invoicehistory.h"
@@ -21,17 +24,19 @@ namespace {
 
 constexpr int16_t kPrepago = 1;
 
-// The headers from `eg`'s position while `mine` holds, each without the mark given it in a group
-// of its own.
+// The headers from `eg`'s position while `mine` holds, those without the mark given it, all in one
+// group (an agency's or a client's bookings).
 int MarcarCabeceras(TDbIndex& eg, const std::function<bool(const EG_RECORD&)>& mine)
 {
+    std::vector<std::pair<int32_t, EG_RECORD>> marcar;  // record number, header marked
     for (bool ok = eg.Search(); ok && mine(eg.Rec<EG_RECORD>()); ok = eg.Next()) {
-        EG_RECORD& h = eg.Rec<EG_RECORD>();
-        if (h.PrepagoPedido != 0) continue;
-        h.PrepagoPedido = 1;
-        if (const int rc = WriteUnit([&] { return eg.Update() ? 0 : eg.Result; }); rc != 0) return rc;
+        if (eg.Rec<EG_RECORD>().PrepagoPedido != 0) continue;
+        marcar.emplace_back(eg.RecNo, eg.Rec<EG_RECORD>());
+        marcar.back().second.PrepagoPedido = 1;
     }
-    return eg.Result == 0 || IsNoRecord(eg.Result) ? 0 : eg.Result;
+    if (eg.Result != 0 && !IsNoRecord(eg.Result)) return eg.Result;
+    if (marcar.empty()) return 0;
+    return WriteUnit([&] { return RewriteAt(eg, marcar); });
 }
 
 // The header of a locator on `eg`: 1 found, 0 none, else the failure negated.
@@ -80,10 +85,29 @@ int DistribuirFacturas(TRecoverProgress& progress)
     OwnTable at("AGTABLA");
     OwnCursor eg("EGRE");
     OwnCursor fa("FAFECHA");
+    OwnCursor escritas("FAFECHA");
     const int32_t operador = GetOperador();
+    std::vector<FA_RECORD> antes;                        // as read, for the history
+    std::vector<std::pair<int32_t, FA_RECORD>> despues;  // record number, invoice as it is to be
+    // The invoices of one date rewritten together, each after its previous record in the history.
+    const auto escribir = [&] {
+        if (despues.empty()) return 0;
+        const int rc = WriteUnit([&] {
+            for (const FA_RECORD& a : antes) {
+                const int history = AppendInvoiceHistory(a, operador);
+                if (history != 0 && history != kInvoiceNotIssued) return history;
+            }
+            return RewriteAt(*escritas, despues);
+        });
+        antes.clear();
+        despues.clear();
+        return rc;
+    };
     for (bool ok = fa->First(); ok; ok = fa->Next()) {
         progress.Step();
-        FA_RECORD& f = fa->Rec<FA_RECORD>();
+        const FA_RECORD& f = fa->Rec<FA_RECORD>();
+        if (!despues.empty() && despues.back().second.Fecha != f.Fecha)
+            if (const int rc = escribir(); rc != 0) return rc;
         if (!at->Find(f.Agencia) || at->Rec<AT_RECORD>().PrecioModo == 0) continue;
         const int found = Cabecera(*eg, f.Localizador);
         if (found < 0) return -found;
@@ -91,18 +115,15 @@ int DistribuirFacturas(TRecoverProgress& progress)
         const EG_RECORD& h = eg->Rec<EG_RECORD>();
         const std::string cif = h.Documento.Raw();
         if (f.TipoPagador == 'C' && f.Pagador == h.Cliente && f.Cif.Raw() == cif) continue;
-        const FA_RECORD before = f;
-        f.TipoPagador = 'C';
-        f.Pagador = h.Cliente;
-        (void)f.Cif.SetRaw(cif);  // 15 characters into 15
-        const int rc = WriteUnit([&] {
-            const int history = AppendInvoiceHistory(before, operador);
-            if (history != 0 && history != kInvoiceNotIssued) return history;
-            return fa->Update() ? 0 : fa->Result;
-        });
-        if (rc != 0) return rc;
+        antes.push_back(f);
+        FA_RECORD g = f;
+        g.TipoPagador = 'C';
+        g.Pagador = h.Cliente;
+        (void)g.Cif.SetRaw(cif);  // 15 characters into 15
+        despues.emplace_back(fa->RecNo, g);
     }
-    return IsNoRecord(fa->Result) ? 0 : fa->Result;
+    if (!IsNoRecord(fa->Result)) return fa->Result;
+    return escribir();
 }
 
 int ComprobarEnlaces(TRecoverProgress& progress)

@@ -134,6 +134,28 @@ TEST_F(ConsistencyTest, InvoicesOfAgenciesBillingTheGuestGoToTheBookingsClient)
     EXPECT_EQ(progress.steps_, 4);
 }
 
+// The invoice's rewrite failing after its history entry leaves neither: the date's group is undone.
+TEST_F(ConsistencyTest, FailedInvoiceRewriteLeavesNoHistoryEntry)
+{
+    AT_RECORD at{};
+    at.Numero = 40;
+    at.PrecioModo = 1;
+    StoreTableRecord("AGTABLA", at);
+    NewHeader(200, 40, 55, 0, "12345678Z");
+    FA_RECORD fa = Invoice(2600001, 'C', Day(5, 12, 2026), 1000, 200);
+    fa.Agencia = 40;
+    fa.TipoPagador = 'A';
+    ASSERT_NE(Add(fa), 0);
+    FailNthWrite(2);  // the history entry, then the invoice fails
+    CountingProgress progress;
+    EXPECT_NE(DistribuirFacturas(progress), 0);
+    FailNthWrite(0);
+    EXPECT_EQ(Factura(2600001).TipoPagador, 'A');
+    std::vector<FH_RECORD> historia;
+    ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', historia), 0);
+    EXPECT_TRUE(historia.empty());
+}
+
 // Bookings 77 and 78 are gone; the fixture's 1 and 2 exist.
 TEST_F(ConsistencyTest, LinksOfVanishedBookingsDeletedAndTheOthersKept)
 {

@@ -24,11 +24,16 @@ namespace {
 
 using ::testing::ElementsAre;
 
-class TableRefillTest : public AuditTest {
+// On the embedded database and on PostgreSQL, where the second workstation is another server
+// session that learns of the tables' changes from the server's notices.
+class TableRefillTest : public AuditTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:
+    TableRefillTest() : AuditTest(GetParam()) {}
+
     void SetUp() override
     {
         AuditTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         sol_ = Agency(2, "Viajes Sol - Madrid", "B11111111");
         sol_.EstadoCuenta = 1;
         sol_.PrecioModo = 1;
@@ -69,7 +74,7 @@ protected:
     AG_RECORD sol_{}, iberia_{};
 };
 
-TEST_F(TableRefillTest, AgencyTableRefilledAsTheAgencyFormWritesItAndSupplierTableFromProve)
+TEST_P(TableRefillTest, AgencyTableRefilledAsTheAgencyFormWritesItAndSupplierTableFromProve)
 {
     const std::vector<uint8_t> formEntry = Summary(TableRecord<AT_RECORD>("AGTABLA", 2));
     std::atomic<int> avisos = 0;
@@ -99,7 +104,7 @@ TEST_F(TableRefillTest, AgencyTableRefilledAsTheAgencyFormWritesItAndSupplierTab
 
 // An add failing halfway through the refill leaves AGTABLA as it was, here and at the second
 // workstation, which never saw the mass change begin.
-TEST_F(TableRefillTest, FailedRefillLeavesTheAgencyTableAsItWasAtEveryWorkstation)
+TEST_P(TableRefillTest, FailedRefillLeavesTheAgencyTableAsItWasAtEveryWorkstation)
 {
     TSyncTable& theirs = SecondWorkstation().SyncCatalog().Table("AGTABLA");
     SecondWorkstation().SyncCatalog().WaitForNotices();
@@ -117,7 +122,7 @@ TEST_F(TableRefillTest, FailedRefillLeavesTheAgencyTableAsItWasAtEveryWorkstatio
     EXPECT_EQ(+TableRecord<PT_RECORD>("PROVTAB", 8).Numero, 8);  // never reached
 }
 
-TEST_F(TableRefillTest, ProductionStatisticsEmptied)
+TEST_P(TableRefillTest, ProductionStatisticsEmptied)
 {
     for (int32_t n : {1, 2}) {
         PS_RECORD ps{};
@@ -128,5 +133,9 @@ TEST_F(TableRefillTest, ProductionStatisticsEmptied)
     EXPECT_EQ(VaciarProduccion(), 0);
     EXPECT_EQ(DbCatalog().File("PRODSTAT").UsedRecs(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, TableRefillTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

@@ -8,8 +8,14 @@
 // - Cupos (task 10): target under 20 s, no agency's lock held longer than 1 s;
 // - Engrupo and Endia (tasks 4 and 5): each under 30 s and within 3x of one walk of ENGRUPO and
 //   ENDIA through the cursor layer (RawWalkReservas).
+// - the consistency tasks 14, 20 and 23 and the booking checks 17, 18, 19 and 27 (on the year
+//   extended by ExtendForChecks): each under 30 s and within 3x of one walk of the files it reads
+//   through the cursor layer, on its first run (which repairs) and on a second over what the
+//   first left;
+// - the agency and supplier tables (task 3) refilled from 2,000 agencies: under 5 s.
 // The ratio full / half shows that no walk grows faster than the records.
-// `audit_bench [--repeticiones=N]`.
+// `audit_bench [--repeticiones=N] [--solo=comprobaciones]` (the last: only the consistency tasks,
+// the checks and the tables).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,7 +32,9 @@
 
 #include "bench/auditdata.h"
 #include "bench/hoteldata.h"
+#include "frontoffice/audit/bookingchecks.h"
 #include "frontoffice/audit/bookingrepair.h"
+#include "frontoffice/audit/consistency.h"
 #include "frontoffice/audit/cuposrebuild.h"
 #include "frontoffice/audit/fecharebuild.h"
 #include "frontoffice/audit/rackrebuild.h"
@@ -35,12 +43,21 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/cudetail.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/habplan.h"
+#include "frontoffice/client/records/prdetall.h"
+#include "frontoffice/client/records/precios.h"
+#include "frontoffice/client/records/prove.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/agtablaentry.h"
 #include "frontoffice/helpers/habplanday.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/tempdatafolder.h"
@@ -73,6 +90,90 @@ void AddPlanningDays(uint16_t from, int days)
     if (group.Commit() != 0) throw std::runtime_error("HABPLAN");
 }
 
+void Check(bool ok, const char* what)
+{
+    if (!ok) throw std::runtime_error(what);
+}
+
+// What the consistency tasks and the booking checks act on: prepaying agencies (every fifth) and
+// clients (every tenth); agencies selling VAT included (every fourth) with an unmarked period;
+// every third agency billing the guest in AGTABLA; a price detail of segments 'P' and 'G' per
+// agency, release days (concept 58) in every tenth agency's; a billing day per invoice; a notes
+// memo on every 50th header, shared with the header after it.
+void ExtendForChecks(uint16_t hoy)
+{
+    recordstore::WriteGroup group(DbEngine());
+    std::vector<AT_RECORD> tabla;
+    OwnCursor ag("AGNUMERO"), pr("PRAGFE"), pd("PDAGFE");
+    for (bool ok = ag->First(); ok; ok = ag->Next()) {
+        AG_RECORD& a = ag->Rec<AG_RECORD>();
+        a.EstadoCuenta = a.Numero % 5 == 0 ? 1 : 0;
+        a.IvaIncluido = a.Numero % 4 == 0 ? 1 : 0;
+        a.PrecioModo = a.Numero % 3 == 0 ? 1 : 0;
+        Check(ag->Update(), "AGENCIA");
+        tabla.push_back(AgTablaEntry(a));
+        pr->Clear();
+        PrRecord& p = pr->Rec<PrRecord>();
+        p.Estado = ' ';
+        p.Tipo = 'A';
+        p.Numero = a.Numero;
+        p.Hasta = static_cast<uint16_t>(hoy + 400);
+        Check(pr->Add(), "PRECIOS");
+        for (char segmento : {'G', 'P'}) {
+            pd->Clear();
+            PdRecord& d = pd->Rec<PdRecord>();
+            d.Estado = ' ';
+            d.Tipo = 'A';
+            d.Numero = a.Numero;
+            d.Hasta = p.Hasta;
+            d.Segmento = segmento;
+            d.Precios[0] = PdEntrada{1, 1, 8000};
+            if (a.Numero % 10 == 0) d.Precios[1] = PdEntrada{58, 1, 7};
+            Check(pd->Add(), "PRDETALL");
+        }
+    }
+    OwnTable at("AGTABLA");
+    Check(at->MassInsert() == 0, "AGTABLA");
+    for (const AT_RECORD& e : tabla) {
+        at->Rec<AT_RECORD>() = e;
+        Check(at->Add() == 0, "AGTABLA");
+    }
+    Check(at->EndMassInsert() == 0, "AGTABLA");
+    OwnCursor cl("CLNUMERO");
+    for (bool ok = cl->First(); ok; ok = cl->Next())
+        if (cl->Rec<CL_RECORD>().Numero % 10 == 0) {
+            cl->Rec<CL_RECORD>().EstadoCuenta = 1;
+            Check(cl->Update(), "CLIENTE");
+        }
+    OwnCursor fa("FAFECHA"), fb("FBREFE");
+    for (bool ok = fa->First(); ok; ok = fa->Next()) {
+        fb->Clear();
+        fb->Rec<FB_RECORD>().Estado = ' ';
+        fb->Rec<FB_RECORD>().Localizador = fa->Rec<FA_RECORD>().Localizador;
+        fb->Rec<FB_RECORD>().Fecha = fa->Rec<FA_RECORD>().Fecha;
+        Check(fb->Add(), "FBBASE");
+    }
+    OwnCursor eg("EGRE");
+    TDbFile& f = DbCatalog().File("ENGRUPO");
+    int n = 0;
+    int32_t compartida = 0;
+    for (bool ok = eg->First(); ok; ok = eg->Next(), ++n) {
+        if (compartida != 0) {
+            eg->Rec<EG_RECORD>().Memo = compartida;
+            Check(eg->Update(), "ENGRUPO");
+            compartida = 0;
+        }
+        if (n % 50 != 0) continue;
+        f.Rec<EG_RECORD>() = eg->Rec<EG_RECORD>();
+        f.RecNo = eg->RecNo;
+        Check(f.StoreMemoText("Cliente habitual; cuna en la habitación"), "nota");
+        f.FreeMemo();
+        eg->Rec<EG_RECORD>() = f.Rec<EG_RECORD>();
+        compartida = f.Rec<EG_RECORD>().Memo;
+    }
+    Check(group.Commit() == 0, "grupo");
+}
+
 // The data folder every repetition copies.
 struct Year {
     TempDataFolder dir;
@@ -90,10 +191,41 @@ struct Year {
         auditdata::AuditSummary audit;
         if (!auditdata::ExtendForAudit(hotel, hoy, 25, 20, 15, audit)) throw std::runtime_error(audit.error);
         AddPlanningDays(hotel.primerDia, 730);
+        ExtendForChecks(hoy);
         dias = DbCatalog().File("ENDIA").UsedRecs();
         std::printf("año de prueba: %d redodids, %d días, %d días de planning, %d periodos de cupo: %.1f s\n",
                     hotel.redodids + audit.llegadas, dias, DbCatalog().File("HABPLAN").UsedRecs(), audit.periodos,
                     Seconds(start, Clock::now()));
+        CloseDatabase();
+    }
+};
+
+// 2,000 agencies and 200 suppliers, AGTABLA and PROVTAB empty.
+struct Agencias {
+    TempDataFolder dir;
+    Agencias()
+    {
+        if (OpenDatabase(dir.Path()) != 0 || SynchronizeAll() != 0) throw std::runtime_error("OpenDatabase");
+        recordstore::WriteGroup group(DbEngine());
+        OwnCursor ag("AGNUMERO"), pv("PVNUMERO");
+        for (int16_t a = 1; a <= 2000; ++a) {
+            ag->Clear();
+            AG_RECORD& r = ag->Rec<AG_RECORD>();
+            r.Estado = ' ';
+            r.Numero = a;
+            r.Nombre.SetTextCut("Viajes " + std::to_string(a) + " - Madrid");
+            r.Cif.SetTextCut("B" + std::to_string(10000000 + a));
+            Check(ag->Add(), "AGENCIA");
+        }
+        for (int32_t p = 1; p <= 200; ++p) {
+            pv->Clear();
+            PV_RECORD& r = pv->Rec<PV_RECORD>();
+            r.Estado = ' ';
+            r.Numero = p;
+            r.Nombre.SetTextCut("Proveedor " + std::to_string(p));
+            Check(pv->Add(), "PROVE");
+        }
+        Check(group.Commit() == 0, "grupo");
         CloseDatabase();
     }
 };
@@ -103,10 +235,10 @@ struct Times {
 };
 
 // Runs `work` on a worker thread over a fresh copy of the year.
-Times OnCopy(const Year& year, const std::function<int(Times&)>& work)
+Times OnCopy(const std::filesystem::path& folder, const std::function<int(Times&)>& work)
 {
     TempDataFolder copy;
-    for (const auto& e : std::filesystem::directory_iterator(year.dir.Path()))
+    for (const auto& e : std::filesystem::directory_iterator(folder))
         std::filesystem::copy(e.path(), copy.Path() / e.path().filename(), std::filesystem::copy_options::recursive);
     if (OpenDatabase(copy.Path()) != 0 || SynchronizeAll() != 0) throw std::runtime_error("OpenDatabase");
     Times t;
@@ -184,6 +316,53 @@ int RawWalkFecha(Times&)
     return sum < 0 ? 1 : 0;
 }
 
+// One walk of each index's file through the cursor layer.
+std::function<int(Times&)> Walk(std::vector<const char*> indexes)
+{
+    return [indexes](Times&) {
+        int64_t n = 0;
+        for (const char* index : indexes) {
+            OwnCursor ix(index);
+            for (bool ok = ix->First(); ok; ok = ix->Next()) ++n;
+        }
+        return n < 0 ? 1 : 0;
+    };
+}
+
+// One walk of ENGRUPO reading every header's notes memo.
+int WalkMemos(Times&)
+{
+    OwnCursor eg("EGRE");
+    TDbFile& f = DbCatalog().File("ENGRUPO");
+    for (bool ok = eg->First(); ok; ok = eg->Next()) {
+        if (eg->Rec<EG_RECORD>().Memo == 0) continue;
+        f.Rec<EG_RECORD>() = eg->Rec<EG_RECORD>();
+        if (!f.GetMemo()) return f.Result;
+        f.FreeMemo();
+    }
+    return 0;
+}
+
+// A recovery task's work on its own progress-less run; its second run, over what the first left,
+// timed into grupo.
+std::function<int(Times&)> Task(int (*work)(TRecoverProgress&))
+{
+    return [work](Times& t) {
+        NoProgress progress;
+        if (const int rc = work(progress); rc != 0) return rc;
+        const auto start = Clock::now();
+        const int rc = work(progress);
+        t.grupo = Seconds(start, Clock::now());
+        return rc;
+    };
+}
+
+struct CheckTask {
+    const char* name;
+    int (*work)(TRecoverProgress&);
+    std::function<int(Times&)> walk;  // one walk of the files it reads
+};
+
 double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -194,15 +373,43 @@ struct Result {
     double total, grupo;
 };
 
-Result Measure(const Year& year, int repeticiones, const std::function<int(Times&)>& work)
+Result Measure(const std::filesystem::path& folder, int repeticiones, const std::function<int(Times&)>& work)
 {
     std::vector<double> total, grupo;
     for (int i = 0; i < repeticiones; ++i) {
-        const Times t = OnCopy(year, work);
+        const Times t = OnCopy(folder, work);
         total.push_back(t.total);
         grupo.push_back(t.grupo);
     }
     return {Median(total), Median(grupo)};
+}
+
+// The consistency tasks and the booking checks on both years, then the tables from 2,000 agencies.
+void Comprobaciones(const std::filesystem::path& full, const std::filesystem::path& half, int repeticiones)
+{
+    const CheckTask tasks[] = {
+        {"Prepagos (14)", MarcarPrepagos, Walk({"AGNUMERO", "CLNUMERO", "EGAGFE"})},
+        {"Iva (17)", PropagarIvaIncluido, Walk({"AGNUMERO", "PRAGFE", "FAAGFE", "FBREFE"})},
+        {"Descuentos (18)", ComprobarDescuentos, Walk({"EGRE", "EDREFE"})},
+        {"Release (19)", ComprobarRelease, Walk({"EGRE", "PDAGFE"})},
+        {"Facturas (20)", DistribuirFacturas, Walk({"FAFECHA", "EGRE"})},
+        {"Enlaces (23)", ComprobarEnlaces, Walk({"ELREFE", "EGRE"})},
+        {"Memos (27)", ComprobarMemos, WalkMemos},
+    };
+    std::printf("\nmedianas de %d repeticiones; mitad: el año con la mitad de las redodids\n", repeticiones);
+    for (const CheckTask& t : tasks) {
+        const Result walk = Measure(full, repeticiones, t.walk);
+        const Result r = Measure(full, repeticiones, Task(t.work)), h = Measure(half, repeticiones, Task(t.work));
+        const double primera = r.total - r.grupo, primeraMitad = h.total - h.grupo;
+        std::printf("%-16s %7.3f s (objetivo 30 s)  recorrido %6.3f s  razón %5.2f (objetivo 3)  mitad %6.3f s (%.2f)  "
+                    "segunda pasada %6.3f s (razón %5.2f, mitad %.2f)\n",
+                    t.name, primera, walk.total, primera / walk.total, primeraMitad, primeraMitad / primera, r.grupo,
+                    r.grupo / walk.total, h.grupo / r.grupo);
+    }
+    const Agencias agencias;
+    const Result tablas = Measure(agencias.dir.Path(), repeticiones, Task(RecuperarTablasAgencias));
+    std::printf("%-16s %7.3f s (objetivo 5 s) con 2000 agencias y 200 proveedores; segunda pasada %6.3f s\n", "Tablas (3)",
+                tablas.total - tablas.grupo, tablas.grupo);
 }
 
 }  // namespace
@@ -210,16 +417,24 @@ Result Measure(const Year& year, int repeticiones, const std::function<int(Times
 int main(int argc, char** argv)
 {
     int repeticiones = 3;
+    bool soloComprobaciones = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a.starts_with("--repeticiones=")) repeticiones = std::max(1, std::stoi(std::string(a.substr(15))));
+        if (a == "--solo=comprobaciones") soloComprobaciones = true;
     }
     SetDbReporter([](DbReportKind kind, const std::string& text) {
         if (kind == DbReportKind::Message) std::fprintf(stderr, "%s\n", text.c_str());
     });
     try {
-        const Year full(auditdata::AuditYear().redodidsPorAnyo);
-        const Year half(auditdata::AuditYear().redodidsPorAnyo / 2);
+        const Year fullYear(auditdata::AuditYear().redodidsPorAnyo);
+        const Year halfYear(auditdata::AuditYear().redodidsPorAnyo / 2);
+        const std::filesystem::path& full = fullYear.dir.Path();
+        const std::filesystem::path& half = halfYear.dir.Path();
+        if (soloComprobaciones) {
+            Comprobaciones(full, half, repeticiones);
+            return 0;
+        }
         const Result walk = Measure(full, repeticiones, RawWalkFecha);
         const Result fecha = Measure(full, repeticiones, Fecha), fechaHalf = Measure(half, repeticiones, Fecha);
         const Result rack = Measure(full, repeticiones, Rack), rackHalf = Measure(half, repeticiones, Rack);
@@ -239,6 +454,7 @@ int main(int argc, char** argv)
             std::printf("%-14s %8.3f s (objetivo 30 s)  recorrido ENGRUPO+ENDIA %6.3f s  razón %5.2f (objetivo 3)  mitad %6.3f s "
                         "(%.2f)\n",
                         name, r.total, walk2.total, r.total / walk2.total, h.total, h.total / r.total);
+        Comprobaciones(full, half, repeticiones);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

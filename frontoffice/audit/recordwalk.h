@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/audit/recovertask.h"
@@ -51,4 +52,16 @@ template <class R> int EachEntry(const char* table, const std::function<bool(R&)
         }
         return t->EndMassInsert();
     });
+}
+
+// Each record rewritten at its record number over the record as it was read, on `ix` (a cursor of
+// the caller's, not one it walks); 0 or the first failure.
+template <class R> int RewriteAt(TDbIndex& ix, const std::vector<std::pair<int32_t, R>>& records)
+{
+    for (const auto& [recno, rec] : records) {
+        ix.Rec<R>() = rec;
+        ix.RecNo = recno;
+        if (!ix.Update()) return ix.Result;
+    }
+    return 0;
 }

@@ -86,6 +86,7 @@
 #include "frontoffice/client/records/prdetall.h"
 #include "frontoffice/client/records/precios.h"
 #include "frontoffice/client/records/proceden.h"
+#include "frontoffice/client/records/prodstat.h"
 #include "frontoffice/client/records/prove.h"
 #include "frontoffice/client/records/provtab.h"
 #include "frontoffice/client/records/salextra.h"
@@ -143,8 +144,7 @@ IndexDef Ix(const char* name, int number, std::vector<KeyField> fields, bool uni
 std::vector<FileDef> Files()
 {
     // Reserved index numbers: 41 EGREREL, 69 MTRESOLV, 80 LDFAGC, 90 IRAGFE, 91 IRCSFE,
-    // 104..105 PRODSTAT, 108 LGOPFE, 109 LGTINUFE.
-    // Reserved file numbers: 38 PRODSTAT.
+    // 105 PRODSTAT, 108 LGOPFE, 109 LGTINUFE.
     return {
         {"AGENCIA",
          "AG",
@@ -402,6 +402,8 @@ std::vector<FileDef> Files()
          sizeof(QC_RECORD),
          false,
          {Ix("QCHDFE", 103, {I32(F(QC_RECORD, Apartamento)), U16(F(QC_RECORD, Fecha)), I32(F(QC_RECORD, TipoCargo))})}},
+        // The production statistics: only ever emptied, so a key is all its record holds.
+        {"PRODSTAT", "PS", 38, sizeof(PS_RECORD), false, {Ix("PSNUMERO", 104, {I32(F(PS_RECORD, Numero))})}},
         // The old guest data of the bookings, read by the start-up conversion only.
         {"DATADIC", "DI", 39, sizeof(DI_RECORD), false, {Ix("DIREFE", 106, {I32(F(DI_RECORD, Localizador))})}},
         {"LOG",

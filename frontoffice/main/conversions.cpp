@@ -45,6 +45,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/agtablaentry.h"
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/options.h"

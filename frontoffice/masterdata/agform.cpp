@@ -24,6 +24,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/helpers/agtablaentry.h"
 #include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
@@ -139,33 +140,6 @@ template <typename R> int DeleteAll(const char* index, int16_t numero)
 void SetBit(uint8_t& flags, uint8_t bit, bool on) { flags = static_cast<uint8_t>(on ? flags | bit : flags & ~bit); }
 
 }  // namespace
-
-AT_RECORD AgTablaEntry(const AG_RECORD& ag)
-{
-    AT_RECORD at{};
-    at.Estado = ' ';
-    at.Numero = ag.Numero;
-    (void)at.Nombre.SetRaw(ag.Nombre.Raw());  // 30 characters fit the 51
-    at.PrecioModo = ag.PrecioModo;
-    at.PrecioModoAntiguo = ag.PrecioModoAntiguo;
-    at.EstadoCuenta = ag.EstadoCuenta;
-    at.Dato275 = ag.Dato275;
-    (void)at.Cuenta.SetRaw(ag.Cuenta.Raw());
-    at.Dato280 = ag.Dato280;
-    at.Dato281 = ag.Dato281;
-    (void)at.Cif.SetRaw(ag.Cif.Raw());
-    at.Propia = ag.Propia;
-    at.ExtrasCredito = ag.ExtrasCredito;
-    return at;
-}
-
-bool SameAgTablaEntry(const AT_RECORD& a, const AT_RECORD& b)
-{
-    return a.Numero == b.Numero && a.Nombre.Raw() == b.Nombre.Raw() && a.PrecioModo == b.PrecioModo &&
-           a.PrecioModoAntiguo == b.PrecioModoAntiguo && a.EstadoCuenta == b.EstadoCuenta && a.Dato275 == b.Dato275 &&
-           a.Cuenta.Raw() == b.Cuenta.Raw() && a.Dato280 == b.Dato280 && a.Dato281 == b.Dato281 && a.Cif.Raw() == b.Cif.Raw() &&
-           a.Propia == b.Propia && a.ExtrasCredito == b.ExtrasCredito;
-}
 
 int16_t PrimerNumeroAgenciaLibre()
 {

@@ -22,10 +22,6 @@ class TQGroupBox;
 class TSelectedListasDeCorreoBox;
 class TTalonarioBox;
 
-// The AGTABLA entry of an agency (its summary fields, the name at most 51 characters).
-AT_RECORD AgTablaEntry(const AG_RECORD& agencia);
-// Whether two entries hold the same summary (stamps and status aside).
-bool SameAgTablaEntry(const AT_RECORD& a, const AT_RECORD& b);
 // The smallest agency number from 1 up that AGTABLA does not hold.
 int16_t PrimerNumeroAgenciaLibre();
 

@@ -282,6 +282,14 @@ protected:
         for (const SL_RECORD& l : lines) out.push_back(l.Texto.Text());
         return out;
     }
+    // The booking header of a locator as stored; all zero when there is none.
+    static EG_RECORD StoredHeader(int32_t loc)
+    {
+        OwnCursor eg("EGRE");
+        eg->Clear();
+        eg->Rec<EG_RECORD>().Localizador = loc;
+        return eg->Find() ? eg->Rec<EG_RECORD>() : EG_RECORD{};
+    }
     static bool NoShow(int32_t loc)
     {
         TRedodid r;

@@ -43,17 +43,12 @@ class TAgenciaEstadoInicialThread : public TRecoverThread {
     int Work() override { return FijarEstadoInicialAgencias(*this); }
 };
 
-template <class T> TRecoverTaskMaker Maker()
-{
-    return [](TComponent*) { return std::unique_ptr<TRecoverThread>(new T); };
-}
-
 }  // namespace
 
 void RegisterHousekeepingTasks()
 {
-    RegisterRecoverTask(15, Maker<TLocalThread>());
-    RegisterRecoverTask(16, Maker<TActFechaThread>());
-    RegisterRecoverTask(30, Maker<TUsaliThread>());
-    RegisterRecoverTask(33, Maker<TAgenciaEstadoInicialThread>());
+    RegisterRecoverTask(15, PlainTaskMaker<TLocalThread>());
+    RegisterRecoverTask(16, PlainTaskMaker<TActFechaThread>());
+    RegisterRecoverTask(30, PlainTaskMaker<TUsaliThread>());
+    RegisterRecoverTask(33, PlainTaskMaker<TAgenciaEstadoInicialThread>());
 }

@@ -22,6 +22,11 @@ class TRecoverThread;
 using TRecoverTaskMaker = std::function<std::unique_ptr<TRecoverThread>(TComponent* form)>;
 // Registers the thread of task n; an empty maker removes it.
 void RegisterRecoverTask(int n, TRecoverTaskMaker make);
+// The maker of a task thread T that asks nothing first.
+template <class T> TRecoverTaskMaker PlainTaskMaker()
+{
+    return [](TComponent*) -> std::unique_ptr<TRecoverThread> { return std::make_unique<T>(); };
+}
 
 class TRecoverForm : public TQForm {
 public:

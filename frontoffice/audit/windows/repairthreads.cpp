@@ -1,8 +1,6 @@
 // The threads of the repair tasks.
 #include "frontoffice/audit/windows/repairthreads.h"
 
-#include <memory>
-
 #include "frontoffice/audit/accountrepair.h"
 #include "frontoffice/audit/repairtasks.h"
 #include "frontoffice/audit/windows/recoverform.h"
@@ -34,19 +32,14 @@ class TCuentaContaThread : public TRecoverThread {
     int Work() override { return AdjudicarCuentas(*this); }
 };
 
-template <class T> TRecoverTaskMaker RepairMaker()
-{
-    return [](TComponent*) { return std::unique_ptr<TRecoverThread>(new T); };
-}
-
 }  // namespace
 
 void RegisterRepairTasks()
 {
-    RegisterRecoverTask(8, RepairMaker<TCifThread>());
-    RegisterRecoverTask(9, RepairMaker<TExtraThread>());
-    RegisterRecoverTask(11, RepairMaker<TPreciosThread>());
-    RegisterRecoverTask(12, RepairMaker<TFactThread>());
-    RegisterRecoverTask(21, RepairMaker<TDigitosContaThread>());
-    RegisterRecoverTask(26, RepairMaker<TCuentaContaThread>());
+    RegisterRecoverTask(8, PlainTaskMaker<TCifThread>());
+    RegisterRecoverTask(9, PlainTaskMaker<TExtraThread>());
+    RegisterRecoverTask(11, PlainTaskMaker<TPreciosThread>());
+    RegisterRecoverTask(12, PlainTaskMaker<TFactThread>());
+    RegisterRecoverTask(21, PlainTaskMaker<TDigitosContaThread>());
+    RegisterRecoverTask(26, PlainTaskMaker<TCuentaContaThread>());
 }

@@ -7,6 +7,7 @@
 #include "frontoffice/audit/rackdatechange.h"
 #include "frontoffice/audit/windows/bookingthreads.h"
 #include "frontoffice/audit/windows/cobrosthreads.h"
+#include "frontoffice/audit/windows/consistencythreads.h"
 #include "frontoffice/audit/windows/housekeepingthreads.h"
 #include "frontoffice/audit/windows/maintenancethreads.h"
 #include "frontoffice/audit/windows/planningthreads.h"
@@ -139,4 +140,5 @@ void RegisterAuditClasses()
     RegisterCobrosTasks();
     RegisterRepairTasks();
     RegisterMaintenanceTasks();
+    RegisterConsistencyTasks();
 }

@@ -43,6 +43,7 @@
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/prdetall.h"
 #include "frontoffice/client/records/precios.h"
+#include "frontoffice/client/records/prodstat.h"
 #include "frontoffice/client/records/prove.h"
 #include "frontoffice/client/records/salextra.h"
 #include "frontoffice/client/records/salonres.h"
@@ -110,8 +111,8 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
         const char* name;
         int number;
     };
-    const Case files[] = {{"AGENCIA", 1}, {"FACTURAS", 6}, {"EXTRAS", 9},   {"ENGRUPO", 10}, {"ENDIA", 13},
-                          {"LIBDET", 27}, {"MULTIPR", 35}, {"DATADIC", 39}, {"LOG", 40},     {"LIQPAGO", 41}};
+    const Case files[] = {{"AGENCIA", 1},  {"FACTURAS", 6},  {"EXTRAS", 9},   {"ENGRUPO", 10}, {"ENDIA", 13},  {"LIBDET", 27},
+                          {"MULTIPR", 35}, {"PRODSTAT", 38}, {"DATADIC", 39}, {"LOG", 40},     {"LIQPAGO", 41}};
     for (const auto& c : files) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(FindFileDef(c.name), nullptr);
@@ -137,6 +138,7 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
     EXPECT_EQ(FindIndexDef("XCNUMERO")->number, 117);
     EXPECT_EQ(FindIndexDef("BQNUMERO")->number, 118);
     EXPECT_EQ(FindIndexDef("DIREFE")->number, 106);
+    EXPECT_EQ(FindIndexDef("PSNUMERO")->number, 104);
     const Case tables[] = {{"HATIPO", 1}, {"EXTENS", 11}, {"AGNOMBRE", 18}, {"CONTAUX", 23}, {"WIZARD", 55}};
     for (const auto& c : tables) {
         SCOPED_TRACE(c.name);
@@ -171,6 +173,7 @@ TEST(Catalogue, RecordStructsHaveTheCatalogueSizes)
         {"LIQHAB", sizeof(QH_RECORD)},   {"LIQCARGO", sizeof(QC_RECORD)}, {"LIQPAGO", sizeof(LP_RECORD)},
         {"CLAVES", sizeof(CV_RECORD)},   {"FAHIST", sizeof(FH_RECORD)},   {"SERVLOG", sizeof(SL_RECORD)},
         {"EXPCONTA", sizeof(XC_RECORD)}, {"BLOQCONV", sizeof(BQ_RECORD)}, {"DATADIC", sizeof(DI_RECORD)},
+        {"PRODSTAT", sizeof(PS_RECORD)},
     };
     EXPECT_EQ(std::size(cases), CatalogueSchema().files.size());
     for (const auto& c : cases) {

@@ -23,6 +23,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/helpers/agtablaentry.h"
 #include "frontoffice/helpers/tablesetup.h"
 #include "frontoffice/masterdata/agnombre.h"
 #include "frontoffice/masterdata/codeboxmembers.h"

@@ -8,6 +8,7 @@
 #include "frontoffice/controls/menuarea.h"
 
 #include "frontoffice/listings/engine/factlist.h"
+#include "frontoffice/listings/engine/facturacionlist.h"
 #include "frontoffice/listings/engine/listauto.h"
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
@@ -31,6 +32,28 @@ void RegisterFactList()
         "TFactList", [] { return std::make_unique<TFactList>(); }, std::move(inputs));
 }
 
+// The invoicing listing as the listing menu starts it.
+void RegisterFacturacionList()
+{
+    TListInputs inputs;
+    inputs.Value("listado", [](TListThread& l, int64_t v) { l.SetListing(static_cast<int32_t>(v)); })
+        .Field("emisor", &TFacturacionList::Emisor)
+        .Field("seleccion", &TFacturacionList::Seleccion)
+        .Field("desdefactura", &TFacturacionList::DesdeFactura)
+        .Field("hastafactura", &TFacturacionList::HastaFactura)
+        .Field("desdefecha", &TFacturacionList::DesdeFecha)
+        .Field("hastafecha", &TFacturacionList::HastaFecha)
+        .Field("fecha", &TFacturacionList::Fecha)
+        .Field("tipo", &TFacturacionList::Tipo)
+        .Field("acumulado", &TFacturacionList::Acumulado)
+        .Field("agrupado", &TFacturacionList::Agrupado)
+        .Value("apaisado", [](TListThread& l, int64_t v) {
+            if (v != 0) l.SetOrientation(1);
+        });
+    RegisterListing(
+        "TFacturacionList", [] { return std::make_unique<TFacturacionList>(); }, std::move(inputs));
+}
+
 // The main window's start-up task: the default listing rights of an empty LISTAUTO.
 class TListAutoDefaults : public TObject, public TStartTask {
 public:
@@ -43,6 +66,7 @@ void RegisterListingClasses()
 {
     RegisterListingOutput();
     RegisterFactList();
+    RegisterFacturacionList();
     ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
     FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
 }

@@ -7,9 +7,11 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/menuarea.h"
 
+#include "frontoffice/listings/engine/extralist.h"
 #include "frontoffice/listings/engine/factlist.h"
 #include "frontoffice/listings/engine/facturacionlist.h"
 #include "frontoffice/listings/engine/listauto.h"
+#include "frontoffice/listings/engine/prefactlist.h"
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/listingrun.h"
@@ -54,6 +56,28 @@ void RegisterFacturacionList()
         "TFacturacionList", [] { return std::make_unique<TFacturacionList>(); }, std::move(inputs));
 }
 
+// The invoicing forecast as the rooming list ("Saldos pendientes") and the listing menu start it.
+void RegisterPreFactList()
+{
+    TListInputs inputs;
+    inputs.Value("listado", [](TListThread& l, int64_t v) { l.SetListing(static_cast<int32_t>(v)); })
+        .Field("localizador", &TPreFactList::Localizador)
+        .Field("fecha", &TPreFactList::Fecha);
+    RegisterListing(
+        "TPreFactList", [] { return std::make_unique<TPreFactList>(); }, std::move(inputs));
+}
+
+// A booking's extras as the extras window prints them.
+void RegisterExtraList()
+{
+    TListInputs inputs;
+    inputs.Field("habitacion", &TExtraList::Habitacion)
+        .Field("localizador", &TExtraList::Localizador)
+        .Field("nombre", &TExtraList::Nombre);
+    RegisterListing(
+        "TExtraList", [] { return std::make_unique<TExtraList>(); }, std::move(inputs));
+}
+
 // The main window's start-up task: the default listing rights of an empty LISTAUTO.
 class TListAutoDefaults : public TObject, public TStartTask {
 public:
@@ -67,6 +91,8 @@ void RegisterListingClasses()
     RegisterListingOutput();
     RegisterFactList();
     RegisterFacturacionList();
+    RegisterPreFactList();
+    RegisterExtraList();
     ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
     FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
 }

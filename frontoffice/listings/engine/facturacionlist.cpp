@@ -17,6 +17,7 @@
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/listings/engine/importecell.h"
 #include "frontoffice/redodidtion/calciva.h"
 
 namespace {
@@ -229,11 +230,9 @@ void TFacturacionList::Begin(TLineDef& line)
     PrintList().SetWidth(line.LineWidth());
 }
 
-// A sum that does not fit a money cell is told to the user and left out, never wrapped.
 void TFacturacionList::SetImporte(TLineDef& line, int32_t column, int64_t value)
 {
-    int32_t importe = 0;
-    if (ImporteDe(value, importe, "Listado de facturación") == 0) line.SetCell(column, importe);
+    SetImporteCell(line, column, value, "Listado de facturación");
 }
 
 void TFacturacionList::PrintTotal(TLineDef& line)

@@ -42,11 +42,7 @@ protected:
     void SetUp() override
     {
         ListingTest::SetUp();
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[0] = 7;
-        StoreTableRecord("TIVA", tv);
+        SetIvaClase1(7);
         Cuenta(1, "Alojamiento");
         Cuenta(3, "Bar");
         CodigoExtra(7, "Minibar", 3, false);

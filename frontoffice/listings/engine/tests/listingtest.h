@@ -111,6 +111,16 @@ protected:
         ASSERT_EQ(t.Add(), 0) << table;
     }
 
+    // The VAT period's percentage of class 1 (the others 0).
+    void SetIvaClase1(double porcentaje)
+    {
+        TV_RECORD tv{};
+        tv.Numero = 1;
+        tv.UltimoDia = 65535;
+        tv.Porcentaje[0] = porcentaje;
+        StoreTableRecord("TIVA", tv);
+    }
+
     // An agency in AGENCIA and in AGTABLA (name, price mode, tax id copied as the agency form
     // copies them); AGNOMBRE is rebuilt. Its record.
     AG_RECORD AddAgencia(int16_t numero, std::string_view nombre, std::string_view cif = "", uint8_t precioModo = 0,

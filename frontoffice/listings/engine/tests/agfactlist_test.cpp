@@ -12,6 +12,7 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
+#include "libraries/testkit/testpaths.h"
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -133,6 +134,14 @@ TEST_F(TAgFactListTest, TheTitleAndTheAgencysCellsAndTheTotalAfterItsSeparator)
     EXPECT_THAT(todas, Contains(testing::MatchesRegex(" +5 Alfa +A1 +910000005 +5,00")));
     EXPECT_THAT(todas[todas.size() - 2], testing::StartsWith("-----"));
     EXPECT_THAT(todas.back(), testing::MatchesRegex(" +357,01"));
+}
+
+// The file as the column table lays it out: number, name, tax id, telephone and amount, each as
+// wide as its picture, the total line last; no title line.
+TEST_F(TAgFactListTest, TheFileHoldsTheAgencyLinesAndTheTotalLine)
+{
+    auto l = Total(0, 500);
+    EXPECT_EQ(RunToFile(*l), FileText(std::string(TestPath("listings-golden")) + "/total_facturado.csv"));
 }
 
 TEST_F(TAgFactListTest, ByNameTheAgenciesOfOneTaxIdMakeOneLineUnderTheFirst)

@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/testkit/countingengine.h"
+#include "libraries/testkit/testpaths.h"
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -241,6 +242,15 @@ TEST_F(TFacturacionListTest, TwentyDaysPrintInBlocksOfEightEightAndFourEachWithI
     auto agrupado = Diario(Day(1, 12, 2026), Day(2, 12, 2026));
     agrupado->Agrupado = 1;
     EXPECT_THAT(RunPrinted(*agrupado), Contains("FACTURACION DIARIA AGRUPDADA DESDE 01-12-26 HASTA 02-12-26"));
+}
+
+// The daily kind's file: one field per day as wide as its column, data lines only.
+TEST_F(TFacturacionListTest, TheDailyFileHoldsTheRowsOfEachDay)
+{
+    Guardar(Factura(2600001, Day(1, 12, 2026), {{1, 10000}}));
+    Guardar(Factura(2600002, Day(2, 12, 2026), {{1, -5000}, {3, 20000}}));
+    auto l = Diario(Day(1, 12, 2026), Day(2, 12, 2026));
+    EXPECT_EQ(RunToFile(*l), FileText(std::string(TestPath("listings-golden")) + "/facturacion_diaria.csv"));
 }
 
 TEST_F(TFacturacionListTest, TheMonthlyKindTakesWholeMonthsInOneBlockRunningTotalsWhenAccumulated)

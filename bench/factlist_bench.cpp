@@ -1,6 +1,7 @@
 // The invoice listing on 100,000 invoices of 500 agencies over two years: by date into a CSV file
 // and by agency name onto the recording page output, each beside a bare walk of the same index with
-// the same booking-header finds and no lines (target: within twice that walk).
+// the same booking-header finds and no lines; and the total invoiced per agency by name beside the
+// bare walk of each agency's FAAGFE (targets: within twice the walk).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -29,6 +31,7 @@
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/helpers/tablesetup.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/engine/agfactlist.h"
 #include "frontoffice/listings/engine/factlist.h"
 #include "frontoffice/listings/engine/listingfile.h"
 #include "frontoffice/listings/engine/pageoutput.h"
@@ -50,38 +53,14 @@ constexpr int kAgencies = 500;
 constexpr int kDays = 730;
 uint16_t g_first = 0;  // the first invoice date; the last is g_first + kDays - 1
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) throw std::runtime_error(what);
-}
-
-template <typename R> void StoreTable(const char* table, R rec)
-{
-    rec.Estado = ' ';
-    TSyncTable& t = SyncCatalog().Table(table);
-    t.Rec<R>() = rec;
-    Check(t.Add() == 0, table);
-}
-
 // 500 agencies, one booking header per invoice, invoices spread evenly over the days, a third
 // of them credit invoices half pending.
 struct Hotel {
     TempDataFolder dir;
     Hotel()
     {
-        SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-        Check(OpenDatabase(dir.Path()) == 0 && SynchronizeAll() == 0, "OpenDatabase");
-        SetDataFolder(dir.Path());
-        StartHelpers();
+        BenchOpenHotel(dir);
         g_first = static_cast<uint16_t>(TodaysDate() - kDays);
-        GD_RECORD gd{};
-        gd.Numero = 1;
-        gd.AgenciaPropia = 1;
-        StoreTable("GENDAT", gd);
-        DT_RECORD dt{};
-        dt.Numero = 1;
-        dt.Fecha = TodaysDate();
-        StoreTable("DETDIA", dt);
         {
             OwnCursor ag("AGNUMERO");
             recordstore::WriteGroup group(DbEngine());
@@ -92,9 +71,9 @@ struct Hotel {
                 r.Numero = n;
                 (void)r.Nombre.SetText(Texto("Agencia de viajes ", 1000 + (n * 7919) % kAgencies));
                 (void)r.Cif.SetText(Texto("B", 10000000 + n / 3));  // three agencies a tax id
-                Check(ag->Add(), "AGENCIA");
+                BenchCheck(ag->Add(), "AGENCIA");
             }
-            Check(group.Commit() == 0, "agencias");
+            BenchCheck(group.Commit() == 0, "agencias");
         }
         {
             OwnCursor ag("AGNUMERO");
@@ -104,10 +83,10 @@ struct Hotel {
                 at.Numero = ag->Rec<AG_RECORD>().Numero;
                 (void)at.Nombre.SetRaw(ag->Rec<AG_RECORD>().Nombre.Raw());
                 (void)at.Cif.SetRaw(ag->Rec<AG_RECORD>().Cif.Raw());
-                StoreTable("AGTABLA", at);
+                BenchStoreTable("AGTABLA", at);
             }
         }
-        Check(RebuildAgNombre() == 0, "AGNOMBRE");
+        BenchCheck(RebuildAgNombre() == 0, "AGNOMBRE");
         OwnCursor eg("EGRE");
         OwnCursor fa("FAFECHA");
         for (int start = 0; start < kInvoices; start += 5000) {
@@ -119,7 +98,7 @@ struct Hotel {
                 h.Localizador = 1000000 + i;
                 (void)h.Nombre.SetText(Texto("Huésped Peñalver ", i));
                 (void)h.Bono.SetText(i % 5 == 0 ? std::string("-") : Texto("V", i));
-                Check(eg->Add(), "ENGRUPO");
+                BenchCheck(eg->Add(), "ENGRUPO");
                 fa->Clear();
                 FA_RECORD& f = fa->Rec<FA_RECORD>();
                 f.Estado = ' ';
@@ -132,9 +111,9 @@ struct Hotel {
                 f.Pendiente = f.Serie == 'T' && i % 2 == 0 ? f.Neto : 0;
                 f.ConPendiente = f.Pendiente != 0;
                 (void)f.Cif.SetText(Texto("B", 10000000 + f.Agencia / 3));
-                Check(fa->Add(), "FACTURAS");
+                BenchCheck(fa->Add(), "FACTURAS");
             }
-            Check(group.Commit() == 0, "facturas");
+            BenchCheck(group.Commit() == 0, "facturas");
         }
     }
     ~Hotel() { CloseDatabase(); }
@@ -224,10 +203,45 @@ void BareByName(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
 
+// Listing 13 "Total facturado" by name: every agency's invoices summed, one line each.
+void TotalByName(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TPageRecorder recorder;
+        TAgFactList l;
+        l.Orden = 1;
+        l.HastaFecha = static_cast<uint16_t>(g_first + kDays);
+        l.SetListing(kListadoTotalFacturado);
+        l.PrintList().SetOutputMaker(recorder.Maker());
+        l.Run();
+        if (!l.Completed()) state.SkipWithError("the listing did not complete");
+    }
+    state.SetItemsProcessed(state.iterations() * kInvoices);
+}
+
+void BareTotalByName(benchmark::State& state)
+{
+    for (auto _ : state) {
+        OwnCursor ag("AGNOMBRE");
+        ag->Clear();
+        for (bool ok = ag->First(); ok; ok = ag->Next()) {
+            OwnCursor fa("FAAGFE");
+            fa->Clear();
+            const int16_t numero = ag->Rec<AG_RECORD>().Numero;
+            fa->Rec<FA_RECORD>().Agencia = numero;
+            for (bool more = fa->Search(); more && fa->Rec<FA_RECORD>().Agencia == numero; more = fa->Next())
+                g_seen += fa->Rec<FA_RECORD>().Total;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kInvoices);
+}
+
 BENCHMARK(BareByDate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(ByDateToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(BareByName)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(ByNameToRecorder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BareTotalByName)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(TotalByName)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
 
@@ -240,7 +254,8 @@ int main(int argc, char** argv)
     MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nper invoice (medians)\n");
-    for (const auto& [listing, bare] : {std::pair{"ByDateToCsv", "BareByDate"}, std::pair{"ByNameToRecorder", "BareByName"}}) {
+    for (const auto& [listing, bare] : {std::pair{"ByDateToCsv", "BareByDate"}, std::pair{"ByNameToRecorder", "BareByName"},
+                                        std::pair{"TotalByName", "BareTotalByName"}}) {
         const auto l = reporter.perItem.find(listing);
         const auto b = reporter.perItem.find(bare);
         if (l == reporter.perItem.end() || b == reporter.perItem.end()) continue;

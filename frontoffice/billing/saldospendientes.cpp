@@ -4,74 +4,16 @@
 #include <vector>
 
 #include "frontoffice/client/owncursor.h"
-#include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/engrupo.h"
-#include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/helpers/options.h"
-#include "frontoffice/helpers/texts.h"
-#include "frontoffice/helpers/workingdate.h"
-#include "frontoffice/redodidtion/calcfactura.h"
-#include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/redodidtion/previsionfactura.h"
 #include "frontoffice/stay/roomingpanel.h"
-
-namespace {
-
-// The invoice type of the room: '4' a room that is not the booking's room of its departure day,
-// '3' the hotel's own agency, '5' an agency with a price mode, '2' a cash booking, else '4'.
-char TipoFactura(TRedodid& r, int32_t habitacion)
-{
-    const EG_RECORD h = r.GetEgRecord();
-    r.WaitEdThread();
-    if (r.GetEdRecord(h.Salida).Habitacion != habitacion) return '4';
-    if (IsAgenciaPropia(h.Agencia)) return '3';
-    OwnCursor ag("AGNUMERO");
-    ag->Clear();
-    ag->Rec<AG_RECORD>().Numero = h.Agencia;
-    if (ag->Find() && GetPrecioModo(ag->Rec<AG_RECORD>()) != 0) return '5';
-    return h.FormaPago == 'O' ? '2' : '4';
-}
-
-// The amounts to pay of the room's invoices issued so far; the walk stops at the first credit
-// invoice (series 'T') or prepayment invoice of the booking.
-int64_t YaFacturado(int32_t localizador, int32_t habitacion)
-{
-    int64_t total = 0;
-    OwnCursor fa("FARE");
-    fa->Clear();
-    fa->Rec<FA_RECORD>().Localizador = localizador;
-    for (bool ok = fa->Search(); ok; ok = fa->Next()) {
-        const FA_RECORD& f = fa->Rec<FA_RECORD>();
-        if (f.Localizador != localizador || f.Serie == 'T' || f.EsPrepago != 0) break;
-        if (f.Habitacion == habitacion) total += f.Neto;
-    }
-    return total;
-}
-
-}  // namespace
 
 int64_t SaldoHabitacion(int32_t localizador, int32_t habitacion, bool restaurante)
 {
-    TRedodid r;
-    if (r.LoadByLocalizador(localizador) != 0) return 0;
-    TCalcFactura calc;
-    calc.FTIPO = TipoFactura(r, habitacion);
-    calc.FHABITACION = habitacion;
-    calc.FNUMERO = 0;
-    calc.SetRedodid(r);
-    calc.FFORMA_PAGO = 0;
-    calc.FACUMULAR = 0;
-    calc.RehacerFacturacion = 1;
-    calc.FRESTAURANTE = restaurante ? 1 : 0;
-    calc.FIMPRIMIR = 0;  // a forecast: nothing printed, nothing stored
-    calc.FGRABAR = 0;
-    calc.Calcular();
-    const FA_RECORD f = r.GetFaRecord();
-    int64_t importe = 0;
-    for (std::size_t i = 0; i < 5; ++i) importe += int32_t{f.Base[i]};  // packed: read by value
-    for (std::size_t i = 0; i < 4; ++i) importe += int32_t{f.Cuota[i]};
-    if (!OptFacturasDePrepagos()) importe -= f.Prepago;
-    return importe - YaFacturado(localizador, habitacion);
+    TPrevisionHabitacion prevision;
+    return PrevisionHabitacion(localizador, habitacion, restaurante, prevision) ? prevision.Pendiente : 0;
 }
 
 bool HaySaldosPendientes(int32_t localizador)

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 // What is left to invoice for the room of the booking in invoice pass `restaurante` (0 the hotel,
-// 1 the restaurant part); the invoice type chosen as the forecast chooses it.
+// 1 the restaurant part): the forecast's remainder (PrevisionHabitacion); 0 for a booking that
+// cannot be read.
 int64_t SaldoHabitacion(int32_t localizador, int32_t habitacion, bool restaurante);
 
 // True when any room of the group has a balance other than 0 (both passes with "Restaurante

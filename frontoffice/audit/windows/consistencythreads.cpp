@@ -38,10 +38,10 @@ class TProdThread : public TRecoverThread {
         PostToMainThread([hasta] {
             std::unique_ptr<TListingRun> run = CreateListing(kProduccion);
             if (!run) return;
-            run->SetValue("DesdeFecha", 0);  // from the first room-day record
-            run->SetValue("HastaFecha", hasta);
-            run->SetValue("Tipo", 32767);  // no mode that moves the dates: computed, not printed
-            run->SetValue("Detallado", 0);
+            run->SetValue("desdefecha", 0);  // from the first room-day record
+            run->SetValue("hastafecha", hasta);
+            run->SetValue("tipo", 32767);  // no mode that moves the dates: computed, not printed
+            run->SetValue("detallado", 0);
             StartListing(std::move(run), "Pre-calcular producción");
         });
         return 0;

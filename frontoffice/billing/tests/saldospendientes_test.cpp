@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
 #include "frontoffice/stay/roomingmodel.h"
@@ -117,6 +118,35 @@ TEST_F(SaldosPendientesTest, TheRoomsIssuedInvoicesAreTakenOffItsBalance)
         ASSERT_NE(Add(f), 0);
         EXPECT_EQ(SaldoHabitacion(loc, 102, false), c.queda);
     }
+}
+
+// With "Restaurante separado" each pass takes off only its own issuer's invoices: a room whose hotel
+// and restaurant parts are both invoiced in full has nothing pending and the group may leave.
+TEST_F(SaldosPendientesTest, EachPassOfASeparateRestaurantTakesOffOnlyItsOwnInvoices)
+{
+    SetOption(42, true);
+    CE_RECORD ce{};
+    ce.Numero = 20;
+    ce.Restaurante = 1;
+    StoreTableRecord("CEXTRA", ce);
+    Extra(loc, hoy - 1, 1160, 'C', 102);
+    Extra(loc, hoy - 1, 3000, 'C', 102, 20);
+    const int64_t hotel = SaldoHabitacion(loc, 102, false);
+    const int64_t restaurante = SaldoHabitacion(loc, 102, true);
+    ASSERT_NE(hotel, 0);
+    ASSERT_NE(restaurante, 0);
+    FA_RECORD c = Invoice(2600001, 'C', hoy, static_cast<int32_t>(hotel), loc);
+    c.Habitacion = 102;
+    ASSERT_NE(Add(c), 0);
+    EXPECT_EQ(SaldoHabitacion(loc, 102, false), 0);
+    EXPECT_EQ(SaldoHabitacion(loc, 102, true), restaurante) << "the hotel's invoice is not the restaurant's";
+    EXPECT_TRUE(HaySaldosPendientes(loc));
+    FA_RECORD s = Invoice(2600002, 'S', hoy, static_cast<int32_t>(restaurante), loc);
+    s.Habitacion = 102;
+    ASSERT_NE(Add(s), 0);
+    EXPECT_EQ(SaldoHabitacion(loc, 102, false), 0);
+    EXPECT_EQ(SaldoHabitacion(loc, 102, true), 0);
+    EXPECT_FALSE(HaySaldosPendientes(loc));
 }
 
 TEST_F(SaldosPendientesTest, DarSalidaIsRefusedWithAChargePendingAndMadeWithoutOne)

@@ -145,7 +145,7 @@ protected:
         if (impreso) doc.CrearPrinter = [impreso] { return std::make_unique<ImpresoraPrueba>(impreso); };
     }
 
-    void Extra(int32_t loc, uint16_t fecha, int32_t importe, char pagador, int32_t habitacion = 101)
+    void Extra(int32_t loc, uint16_t fecha, int32_t importe, char pagador, int32_t habitacion = 101, int32_t cuenta = 9)
     {
         OwnCursor fx("FXREFE");
         fx->Clear();
@@ -153,13 +153,34 @@ protected:
         x.Estado = ' ';
         x.FX_LOCALIZADOR = loc;
         x.FX_FECHA = fecha;
-        x.FX_CUENTA = 9;
+        x.FX_CUENTA = cuenta;
         ASSERT_TRUE(x.FX_CONCEPTO.SetText("Bar"));
         x.FX_HABITACION = habitacion;
         x.FX_IMPORTE = importe;
         x.FX_FORMAPAGO = pagador;
         x.FX_CANTIDAD = 1;
         ASSERT_TRUE(fx->Add());
+    }
+
+    // A saved cash booking of the hotel's agency from `desde` to `hasta`, every day in `habitacion`
+    // for two persons without a price; its locator.
+    int32_t ReservaSinPrecios(std::string_view nombre, uint16_t desde, uint16_t hasta, int16_t habitacion)
+    {
+        TRedodid r;
+        EG_RECORD h = Booking(0, desde, hasta, nombre);
+        h.Agencia = kHotel;
+        h.FormaPago = 'O';
+        r.LoadEgRecord(h);
+        for (uint32_t d = desde; d <= hasta; ++d) {
+            ED_RECORD day{};
+            day.Fecha = static_cast<uint16_t>(d);
+            day.Personas = 2;
+            day.Habitacion = habitacion;
+            day.Conceptos[0] = ConceptSlot{1, 1, 0, 0, 0};
+            EXPECT_TRUE(r.PutEdRecord(0, day));
+        }
+        EXPECT_TRUE(r.Save());
+        return r.GetLocalizador();
     }
 
     static std::vector<std::string> Textos(const TCalcFactura& doc)

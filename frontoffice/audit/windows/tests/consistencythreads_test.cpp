@@ -76,7 +76,7 @@ TEST_F(ConsistencyThreadsTest, ProductionEmptiedAndItsListingStartedUpToYesterda
     EXPECT_EQ(runs[0].className, "TProduccionList");
     EXPECT_EQ(runs[0].caption, "Pre-calcular producción");
     using V = std::map<std::string, int64_t, std::less<>>;
-    EXPECT_EQ(runs[0].values, (V{{"DesdeFecha", 0}, {"HastaFecha", Day(13, 12, 2026)}, {"Tipo", 32767}, {"Detallado", 0}}));
+    EXPECT_EQ(runs[0].values, (V{{"desdefecha", 0}, {"hastafecha", Day(13, 12, 2026)}, {"tipo", 32767}, {"detallado", 0}}));
 }
 
 // Task 14 marks the booking of prepaying agency 20, task 20 gives agency 40's invoice to the

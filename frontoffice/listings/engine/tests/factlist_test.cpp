@@ -28,25 +28,6 @@ using testing::IsEmpty;
 
 namespace {
 
-// One CSV line's fields, quotes and padding taken off.
-std::vector<std::string> FactCsvFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    size_t at = 0;
-    while (at < line.size()) {
-        size_t end = line.find("\";\"", at);
-        std::string field = line.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
-        if (!field.empty() && field.front() == '"') field.erase(0, 1);
-        if (!field.empty() && field.back() == '"') field.pop_back();
-        const auto first = field.find_first_not_of(' ');
-        const auto last = field.find_last_not_of(' ');
-        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
-        if (end == std::string::npos) break;
-        at = end + 2;
-    }
-    return fields;
-}
-
 // The rows of a listing file by its column titles; the last row is the totals line.
 std::vector<std::map<std::string, std::string>> FactCsvRows(const std::string& file)
 {
@@ -58,9 +39,9 @@ std::vector<std::map<std::string, std::string>> FactCsvRows(const std::string& f
     }
     std::vector<std::map<std::string, std::string>> rows;
     if (lines.empty()) return rows;
-    const std::vector<std::string> titles = FactCsvFields(lines[0]);
+    const std::vector<std::string> titles = ListingCsvFields(lines[0]);
     for (size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> f = FactCsvFields(lines[i]);
+        const std::vector<std::string> f = ListingCsvFields(lines[i]);
         std::map<std::string, std::string> row;
         for (size_t k = 0; k < titles.size() && k < f.size(); ++k) row[titles[k]] = f[k];
         rows.push_back(row);

@@ -32,6 +32,37 @@
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/testkit/filetext.h"
 
+// One CSV line's fields, quotes and padding taken off.
+inline std::vector<std::string> ListingCsvFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t end = line.find("\";\"", at);
+        std::string field = line.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        if (!field.empty() && field.front() == '"') field.erase(0, 1);
+        if (!field.empty() && field.back() == '"') field.pop_back();
+        const auto first = field.find_first_not_of(' ');
+        const auto last = field.find_last_not_of(' ');
+        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+        if (end == std::string::npos) break;
+        at = end + 2;
+    }
+    return fields;
+}
+
+// The lines of a listing file (CR LF) as their fields.
+inline std::vector<std::vector<std::string>> ListingCsvLines(const std::string& file)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (size_t at = 0; at < file.size();) {
+        const size_t end = file.find("\r\n", at);
+        rows.push_back(ListingCsvFields(file.substr(at, end - at)));
+        at = end == std::string::npos ? file.size() : end + 2;
+    }
+    return rows;
+}
+
 class ListingTest : public FrontOfficeTest {
 protected:
     explicit ListingTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
@@ -79,6 +110,16 @@ protected:
         TSyncTable& t = SyncCatalog().Table(table);
         t.Rec<R>() = rec;
         ASSERT_EQ(t.Add(), 0) << table;
+    }
+
+    // The VAT period's percentage of class 1 (the others 0).
+    void SetIvaClase1(double porcentaje)
+    {
+        TV_RECORD tv{};
+        tv.Numero = 1;
+        tv.UltimoDia = 65535;
+        tv.Porcentaje[0] = porcentaje;
+        StoreTableRecord("TIVA", tv);
     }
 
     // An agency in AGENCIA and in AGTABLA (name, price mode, tax id copied as the agency form

@@ -1,0 +1,160 @@
+// The invoices per intermediary on 10,000 invoices of 20 intermediaries, each of a booking of three
+// nights, with "Noches hab." onto the recording page output, beside loading the same bookings
+// alone (target: within one and a half times that).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "bench/listingbench.h"
+#include "bench/medianreporter.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/central.h"
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/listings/engine/csfactlist.h"
+#include "frontoffice/listings/engine/pageoutput.h"
+#include "frontoffice/redodidtion/redodid.h"
+#include "libraries/recordstore/writegroup.h"
+
+namespace {
+
+constexpr int kFacturas = 10000;
+constexpr int kIntermediarios = 20;
+constexpr int kNoches = 3;
+uint16_t g_desde = 0;
+int64_t g_seen = 0;
+
+struct Hotel {
+    TempDataFolder dir;
+    Hotel()
+    {
+        BenchOpenHotel(dir);
+        g_desde = static_cast<uint16_t>(TodaysDate() - 365);
+        for (int32_t n = 1; n <= kIntermediarios; ++n) {
+            CS_RECORD cs{};
+            cs.Numero = n;
+            (void)cs.Nombre.SetText("Central " + std::to_string((n * 7) % kIntermediarios));
+            BenchStoreTable("CENTRAL", cs);
+        }
+        {
+            OwnCursor ag("AGNUMERO");
+            ag->Clear();
+            AG_RECORD& r = ag->Rec<AG_RECORD>();
+            r.Estado = ' ';
+            r.Numero = 5;
+            (void)r.Nombre.SetText("Agencia de viajes");
+            BenchCheck(ag->Add(), "AGENCIA");
+        }
+        OwnCursor eg("EGRE");
+        OwnCursor ed("EDREFE");
+        OwnCursor fa("FACSFE");
+        for (int start = 0; start < kFacturas; start += 1000) {
+            recordstore::WriteGroup group(DbEngine());
+            for (int i = start; i < start + 1000; ++i) {
+                const int32_t localizador = 1000000 + i;
+                const auto llegada = static_cast<uint16_t>(g_desde + i % 360);
+                eg->Clear();
+                EG_RECORD& h = eg->Rec<EG_RECORD>();
+                h.Estado = ' ';
+                h.Localizador = localizador;
+                h.Agencia = 5;
+                h.Llegada = llegada;
+                h.Salida = static_cast<uint16_t>(llegada + kNoches);
+                (void)h.Nombre.SetText("Huésped " + std::to_string(i));
+                (void)h.Bono.SetText("V" + std::to_string(i));
+                BenchCheck(eg->Add(), "ENGRUPO");
+                for (int n = 0; n <= kNoches; ++n) {
+                    ed->Clear();
+                    ED_RECORD& d = ed->Rec<ED_RECORD>();
+                    d.Estado = ' ';
+                    d.Localizador = localizador;
+                    d.Fecha = static_cast<uint16_t>(llegada + n);
+                    d.Personas = 2;
+                    if (n < kNoches) {
+                        d.Conceptos[0] = ConceptSlot{1, 2, 8000, 0, 0};
+                        d.Conceptos[1] = ConceptSlot{2, 1, 9000, 0, 0};
+                    }
+                    BenchCheck(ed->Add(), "ENDIA");
+                }
+                fa->Clear();
+                FA_RECORD& f = fa->Rec<FA_RECORD>();
+                f.Estado = ' ';
+                f.Numero = 2600000 + i;
+                f.Serie = 'T';
+                f.Agencia = 5;
+                f.Localizador = localizador;
+                f.Intermediario = 1 + i % kIntermediarios;
+                f.Fecha = h.Salida;
+                f.Base[2] = 25000 + i % 1000;
+                f.Cuota[1] = 2500;
+                f.Total = f.Base[2] + f.Cuota[1];
+                BenchCheck(fa->Add(), "FACTURAS");
+            }
+            BenchCheck(group.Commit() == 0, "facturas");
+        }
+    }
+    ~Hotel() { CloseDatabase(); }
+};
+
+void PorIntermediario(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TPageRecorder recorder;
+        TCsFactList l;
+        l.NochesHab = 1;
+        l.DesdeFecha = g_desde;
+        l.HastaFecha = static_cast<uint16_t>(g_desde + 400);
+        l.SetListing(kListadoFacturasIntermediario);
+        l.PrintList().SetOutputMaker(recorder.Maker());
+        l.Run();
+        if (!l.Completed()) state.SkipWithError("the listing did not complete");
+        g_seen += recorder.PageCount();
+    }
+    state.SetItemsProcessed(state.iterations() * kFacturas);
+}
+
+// The bookings of the same invoices loaded and freed, one at a time.
+void SoloReservas(benchmark::State& state)
+{
+    for (auto _ : state) {
+        for (int32_t n = 1; n <= kIntermediarios; ++n) {
+            OwnCursor fa("FACSFE");
+            fa->Clear();
+            fa->Rec<FA_RECORD>().Intermediario = n;
+            for (bool ok = fa->Search(); ok && fa->Rec<FA_RECORD>().Intermediario == n; ok = fa->Next()) {
+                TRedodid r;
+                if (r.LoadByLocalizador(fa->Rec<FA_RECORD>().Localizador) != 0) continue;
+                r.WaitEdThread();
+                g_seen += r.GetEgRecord().Salida;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFacturas);
+}
+
+BENCHMARK(SoloReservas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(PorIntermediario)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    Hotel hotel;
+    MedianPerItemReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto l = reporter.perItem.find("PorIntermediario");
+    const auto b = reporter.perItem.find("SoloReservas");
+    if (l != reporter.perItem.end() && b != reporter.perItem.end())
+        std::printf("\nper invoice (medians)\n  PorIntermediario %7.2f us  SoloReservas %7.2f us  ratio %.2f (target <= 1.5)\n",
+                    l->second * 1e6, b->second * 1e6, l->second / b->second);
+    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
+    benchmark::Shutdown();
+    return 0;
+}

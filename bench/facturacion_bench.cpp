@@ -1,0 +1,172 @@
+// The invoicing listing on a year of 50,000 invoices with 60,000 extras: the daily kind onto the
+// recording page output, beside a bare walk of FAFECHA that reads each invoice's extras through
+// FXREFE and adds nothing (target: within twice that walk).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "bench/listingbench.h"
+#include "bench/medianreporter.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/ccont.h"
+#include "frontoffice/client/records/cextra.h"
+#include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/engine/facturacionlist.h"
+#include "frontoffice/listings/engine/pageoutput.h"
+#include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+namespace {
+
+constexpr int kFacturas = 50000;
+constexpr int kExtras = 60000;  // six for every five invoices
+constexpr int kDias = 365;
+constexpr int kCodigos = 40;
+uint16_t g_desde = 0;  // the first day of the year
+
+// Ten accounting concepts, forty extra codes (every other one with VAT included), one booking per
+// invoice spread evenly over the year, each invoice with two concept lines, and 60,000 extras
+// billed by the invoices (one invoice in five has two).
+struct Hotel {
+    TempDataFolder dir;
+    Hotel()
+    {
+        GD_RECORD gd{};
+        gd.ClaseIvaFactura = 2;
+        BenchOpenHotel(dir, gd);
+        g_desde = static_cast<uint16_t>(TodaysDate() - kDias);
+        TV_RECORD tv{};
+        tv.Numero = 1;
+        tv.UltimoDia = 65535;
+        tv.Porcentaje[0] = 4;
+        tv.Porcentaje[1] = 10;
+        tv.Porcentaje[2] = 21;
+        BenchStoreTable("TIVA", tv);
+        for (int32_t n = 1; n <= 10; ++n) {
+            CC_RECORD cc{};
+            cc.Numero = n;
+            (void)cc.Descripcion.SetText("Concepto " + std::to_string(n));
+            BenchStoreTable("CCONT", cc);
+        }
+        for (int32_t n = 1; n <= kCodigos; ++n) {
+            CE_RECORD ce{};
+            ce.Numero = n;
+            (void)ce.Descripcion.SetText("Extra " + std::to_string(n));
+            ce.Cuenta = 1 + n % 10;
+            ce.IvaIncluido = n % 2;
+            ce.ClaseIva = static_cast<int16_t>(n % 4);
+            BenchStoreTable("CEXTRA", ce);
+        }
+        OwnCursor fa("FAFECHA");
+        OwnCursor fx("FXREFE");
+        for (int start = 0; start < kFacturas; start += 5000) {
+            recordstore::WriteGroup group(DbEngine());
+            for (int i = start; i < start + 5000; ++i) {
+                fa->Clear();
+                FA_RECORD& f = fa->Rec<FA_RECORD>();
+                f.Estado = ' ';
+                f.Numero = 2600000 + i;
+                f.Serie = i % 3 == 0 ? 'T' : 'C';
+                f.Localizador = 1000000 + i;
+                f.Fecha = static_cast<uint16_t>(g_desde + static_cast<int64_t>(i) * kDias / kFacturas);
+                f.Tipos[0] = FaTipo{1, 20000 + i % 5000};
+                f.Tipos[1] = FaTipo{static_cast<uint8_t>(2 + i % 9), 3000 + i % 700};
+                f.Total = f.Neto = f.Tipos[0].Neto + f.Tipos[1].Neto;
+                BenchCheck(fa->Add(), "FACTURAS");
+                for (int e = 0; e < (i % 5 == 0 ? 2 : 1); ++e) {
+                    fx->Clear();
+                    FX_RECORD& x = fx->Rec<FX_RECORD>();
+                    x.Estado = ' ';
+                    x.FX_LOCALIZADOR = f.Localizador;
+                    x.FX_FECHA = static_cast<uint16_t>(f.Fecha - e);
+                    x.FX_CUENTA = 1 + (i + e) % kCodigos;
+                    x.FX_IMPORTE = 500 + (i * 7 + e) % 4000;
+                    x.FX_CANTIDAD = 1;
+                    x.FX_FACTURA = f.Numero;
+                    x.FX_SERIE = f.Serie;
+                    BenchCheck(fx->Add(), "EXTRAS");
+                }
+            }
+            BenchCheck(group.Commit() == 0, "facturas");
+        }
+    }
+    ~Hotel() { CloseDatabase(); }
+};
+
+int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped
+
+void DiarioToRecorder(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TPageRecorder recorder;
+        TFacturacionList l;
+        l.DesdeFecha = g_desde;
+        l.HastaFecha = static_cast<uint16_t>(g_desde + kDias - 1);
+        l.PrintList().SetOutputMaker(recorder.Maker());
+        l.Run();
+        if (!l.Completed()) state.SkipWithError("the listing did not complete");
+        g_seen += recorder.PageCount();
+    }
+    state.SetItemsProcessed(state.iterations() * kFacturas);
+}
+
+void BareWalk(benchmark::State& state)
+{
+    for (auto _ : state) {
+        OwnCursor ix("FAFECHA");
+        OwnCursor fx("FXREFE");
+        ix->Clear();
+        std::copy(ix->Buffer(), ix->Buffer() + ix->RecLen(), ix->Buffer2());
+        ix->Rec2<FA_RECORD>().Fecha = static_cast<uint16_t>(g_desde + kDias - 1);
+        ix->Rec2<FA_RECORD>().Numero = INT32_MAX;
+        ix->ReadAhead = true;
+        ix->BlockSize = 50;
+        for (bool ok = ix->Search(); ok; ok = ix->Next()) {
+            const int32_t localizador = ix->Rec<FA_RECORD>().Localizador;
+            fx->Clear();
+            fx->Rec<FX_RECORD>().FX_LOCALIZADOR = localizador;
+            for (bool more = fx->Search(); more && fx->Rec<FX_RECORD>().FX_LOCALIZADOR == localizador; more = fx->Next())
+                g_seen += fx->Rec<FX_RECORD>().FX_IMPORTE;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFacturas);
+}
+
+BENCHMARK(BareWalk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(DiarioToRecorder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    Hotel hotel;
+    MedianPerItemReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto l = reporter.perItem.find("DiarioToRecorder");
+    const auto b = reporter.perItem.find("BareWalk");
+    if (l != reporter.perItem.end() && b != reporter.perItem.end())
+        std::printf("\nper invoice (medians)\n  DiarioToRecorder %7.2f us  BareWalk %7.2f us  ratio %.2f (target <= 2)\n",
+                    l->second * 1e6, b->second * 1e6, l->second / b->second);
+    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
+    benchmark::Shutdown();
+    return 0;
+}

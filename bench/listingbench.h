@@ -1,0 +1,48 @@
+// The listings' benchmarks' shared set-up: an embedded database in a temporary data folder with the
+// general data (the hotel's own agency 1) and the business date today, and replicated records
+// stored one by one; a failure ends the benchmark with its text.
+#pragma once
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+inline void BenchCheck(bool ok, const char* what)
+{
+    if (!ok) throw std::runtime_error(what);
+}
+
+template <typename R> void BenchStoreTable(const char* table, R rec)
+{
+    rec.Estado = ' ';
+    TSyncTable& t = SyncCatalog().Table(table);
+    t.Rec<R>() = rec;
+    BenchCheck(t.Add() == 0, table);
+}
+
+// The database open in `dir` with the general data `gd` (number and own agency set here) and today
+// as the business date.
+inline void BenchOpenHotel(const TempDataFolder& dir, GD_RECORD gd = {})
+{
+    SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
+    BenchCheck(OpenDatabase(dir.Path()) == 0 && SynchronizeAll() == 0, "OpenDatabase");
+    SetDataFolder(dir.Path());
+    StartHelpers();
+    gd.Numero = 1;
+    gd.AgenciaPropia = 1;
+    BenchStoreTable("GENDAT", gd);
+    DT_RECORD dt{};
+    dt.Numero = 1;
+    dt.Fecha = TodaysDate();
+    BenchStoreTable("DETDIA", dt);
+}

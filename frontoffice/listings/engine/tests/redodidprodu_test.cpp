@@ -128,3 +128,227 @@ TEST_F(ProduccionTest, ADiscountedChildReducesTheRoomByHisShare)
     EXPECT_EQ(Habitaciones(p, llegada, 3), (std::vector<int32_t>{7500, 7500, 0}));
     EXPECT_EQ(p.FProducido, 15000);
 }
+
+// Extras net of VAT to their day and their account, or to the account's production group; an
+// account without a group is told once per extra and books to group 1; a missing account books
+// only to the day.
+class ProduccionExtrasTest : public ProduccionTest {
+protected:
+    void SetUp() override
+    {
+        ProduccionTest::SetUp();
+        CE_RECORD minibar{};
+        minibar.Numero = 5;
+        (void)minibar.Descripcion.SetText("Minibar");
+        minibar.IvaIncluido = 1;
+        minibar.ClaseIva = 4;
+        minibar.Cuenta = 6;
+        StoreTableRecord("CEXTRA", minibar);
+        CE_RECORD lavanderia{};
+        lavanderia.Numero = 8;
+        (void)lavanderia.Descripcion.SetText("Lavandería");
+        StoreTableRecord("CEXTRA", lavanderia);
+        loc_ = Estancia(llegada_, 2);
+        ASSERT_NE(loc_, 0);
+        AddExtra(5, 1160, llegada_ + 1u, 0);
+        AddExtra(5, 1160, llegada_, 2600001);
+        AddExtra(8, 250, llegada_, 0);
+        AddExtra(8, 250, llegada_ + 1u, 0);
+        AddExtra(99, 700, llegada_, 0);
+        AddExtra(5, 0, llegada_, 0);  // annulled
+    }
+    void AddExtra(int32_t cuenta, int32_t importe, uint32_t fecha, int32_t factura)
+    {
+        OwnCursor ix("FXREFE");
+        ix->Clear();
+        FX_RECORD& x = ix->Rec<FX_RECORD>();
+        x.Estado = ' ';
+        x.FX_LOCALIZADOR = loc_;
+        x.FX_FECHA = static_cast<uint16_t>(fecha);
+        x.FX_CUENTA = cuenta;
+        x.FX_IMPORTE = importe;
+        x.FX_FACTURA = factura;
+        ASSERT_TRUE(ix->Add());
+    }
+
+    const uint16_t llegada_ = Day(10, 10, 2026);
+    int32_t loc_ = 0;
+};
+
+TEST_F(ProduccionExtrasTest, ExtrasBookToTheirDayAndTheirAccountOrTheirGroup)
+{
+    const std::string aviso = "Cuenta de extra 8 Lavandería\r\nno tiene cuenta contable asociada";
+    struct Caso {
+        bool porConcepto, desdeFacturas;
+        int32_t cuenta5, cuenta8, cuenta1, facturadoCuenta5, grupo6, grupo1, facturadoGrupo6;
+        std::vector<std::string> avisos;
+    };
+    for (const Caso& c : {Caso{false, false, 2000, 500, 0, 1000, 0, 0, 0, {}}, Caso{false, true, 2000, 500, 0, 0, 0, 0, 0, {}},
+                          Caso{true, false, 0, 0, 0, 0, 2000, 500, 1000, {aviso, aviso}},
+                          Caso{true, true, 0, 0, 0, 0, 2000, 500, 0, {aviso, aviso}}}) {
+        SCOPED_TRACE(testing::Message() << c.porConcepto << c.desdeFacturas);
+        ClearMessages();
+        TRedodidProdu p;
+        ASSERT_EQ(p.SetRedodid(loc_), 0);
+        p.FSinFacturado = true;
+        p.FExtrasPorConcepto = c.porConcepto;
+        p.FDesdeFacturas = c.desdeFacturas;
+        p.Calculate();
+        EXPECT_EQ(p.TotalDia(llegada_), 10000 + 1000 + 250 + 700);
+        EXPECT_EQ(p.TotalDia(llegada_ + 1u), 10000 + 1000 + 250);
+        EXPECT_EQ(p.HabitacionesDia(llegada_), 10000);
+        EXPECT_EQ(p.ServiciosDia(llegada_), 0);
+        EXPECT_EQ(p.FProducidoCuenta[5], c.cuenta5);
+        EXPECT_EQ(p.FProducidoCuenta[8], c.cuenta8);
+        EXPECT_EQ(p.FProducidoCuenta[1], c.cuenta1);
+        EXPECT_EQ(p.FFacturadoCuenta[5], c.facturadoCuenta5);
+        EXPECT_EQ(p.FProducidoConcepto[6], c.grupo6);
+        EXPECT_EQ(p.FProducidoConcepto[1], c.grupo1);
+        EXPECT_EQ(p.FFacturadoConcepto[6], c.facturadoGrupo6);
+        EXPECT_EQ(p.FProducidoConcepto[4], 20000);
+        EXPECT_EQ(p.FProducido, 20000 + 2500);
+        EXPECT_EQ(p.FFacturado, c.facturadoCuenta5 + c.facturadoGrupo6);
+        EXPECT_EQ(Messages(), c.avisos);
+    }
+}
+
+// Invoiced amounts: the booking's invoices by their group bytes (0 skipped, past 20 to group 1),
+// or the stored billing days of the whole stay, whatever the period.
+TEST_F(ProduccionExtrasTest, InvoicedAmountsComeFromTheInvoicesOrTheStoredBillingDays)
+{
+    FA_RECORD fa = Invoice(2600001, 'C', llegada_ + 2u, 1000, loc_);
+    fa.Tipos[0] = FaTipo{0, 999};
+    fa.Tipos[1] = FaTipo{25, 300};
+    fa.Tipos[2] = FaTipo{3, 200};
+    fa.Tipos[3] = FaTipo{7, 150};
+    ASSERT_NE(Add(fa), 0);
+    FA_RECORD otra = Invoice(2600002, 'C', llegada_, 1000, loc_ + 1);
+    otra.Tipos[0] = FaTipo{3, 5000};
+    ASSERT_NE(Add(otra), 0);
+    {
+        TRedodid r;
+        ASSERT_EQ(r.LoadByLocalizador(loc_), 0);
+        ASSERT_TRUE(r.BuildFbRecords(true));
+        ASSERT_EQ(r.SaveFbRecords(), 0);
+    }
+
+    TRedodidProdu p;
+    ASSERT_EQ(p.SetRedodid(loc_), 0);
+    p.FIncluirExtras = false;
+    p.FDesdeFacturas = true;
+    p.Calculate();
+    EXPECT_EQ(p.FFacturadoConcepto[1], 300);
+    EXPECT_EQ(p.FFacturadoConcepto[3], 200);
+    EXPECT_EQ(p.FFacturadoConcepto[7], 150);
+    EXPECT_EQ(p.FFacturado, 650);
+
+    p.FDesdeFacturas = false;
+    p.FDesde = p.FHasta = llegada_ + 1u;
+    p.Calculate();
+    EXPECT_EQ(p.FDias, 1);
+    EXPECT_EQ(p.FProducido, 10000);
+    EXPECT_EQ(p.TotalDia(llegada_ + 1u), 10000);
+    EXPECT_EQ(p.TotalDia(llegada_), 0);
+    EXPECT_EQ(p.FFacturadoConcepto[4], 20000);
+    EXPECT_EQ(p.FFacturado, 20000);
+}
+
+// The CONTA record of the stay: 3 for a same-day booking, 2 for kind 'P', 1 for any other.
+TEST_F(ProduccionTest, TheStayKindChoosesTheAccountingRecord)
+{
+    struct Caso {
+        int noches;
+        char tarifa;
+        int32_t clave, grupo, importe;
+    };
+    const uint16_t llegada = Day(10, 10, 2026);
+    int n = 0;
+    for (const Caso& c : {Caso{0, 'P', 3, 6, 3000}, Caso{1, 'P', 2, 4, 10000}, Caso{1, 'T', 1, 2, 10000}}) {
+        SCOPED_TRACE(c.clave);
+        const int32_t loc = Estancia(static_cast<uint16_t>(llegada + 10 * n++), c.noches, 0, 2, 10000,
+                                     {ConceptSlot{62, c.noches == 0 ? int16_t{2} : int16_t{0}, 1500, 0, 0}}, c.tarifa);
+        ASSERT_NE(loc, 0);
+        TRedodidProdu p;
+        ASSERT_EQ(p.SetRedodid(loc), 0);
+        p.FSinFacturado = true;
+        p.Calculate();
+        EXPECT_EQ(p.FClaveConta, c.clave);
+        EXPECT_EQ(+p.FConta.Numero, c.clave);
+        EXPECT_EQ(p.FProducidoConcepto[c.grupo], c.importe);
+        EXPECT_EQ(p.FProducido, c.importe);
+    }
+}
+
+// A hall booking: hall amounts and hall extras with a quantity go to the group of concept 221 of
+// CONTA 5, whatever the period, and no day gets a value.
+TEST_F(ProduccionTest, AHallBookingBooksItsHallsToTheGroupOfConcept221)
+{
+    const uint16_t dia = Day(20, 10, 2026);
+    EG_RECORD h = Booking(900, dia, dia);
+    h.Salon = 1;
+    ASSERT_NE(Add(h), 0);
+    {
+        OwnCursor sr("SRREFE");
+        sr->Clear();
+        SR_RECORD& s = sr->Rec<SR_RECORD>();
+        s.Estado = ' ';
+        s.Localizador = 900;
+        s.Fecha = dia;
+        s.Personas = 30;
+        s.Salones[0].Salon = 3;
+        s.Salones[0].Precio = 40000;
+        s.Salones[1].Salon = 4;
+        ASSERT_TRUE(sr->Add());
+    }
+    auto extras = [&](int32_t salon, std::initializer_list<SxItem> items) {
+        OwnCursor sx("SXREFE");
+        sx->Clear();
+        SX_RECORD& x = sx->Rec<SX_RECORD>();
+        x.Estado = ' ';
+        x.Localizador = 900;
+        x.Fecha = dia;
+        x.Sesion = 1;
+        x.Salon = salon;
+        int i = 0;
+        for (const SxItem& it : items) x.Items[i++] = it;
+        ASSERT_TRUE(sx->Add());
+    };
+    extras(3, {SxItem{11, 2, 0, 3000, {}}, SxItem{12, 0, 500, 800, {}}});
+    extras(4, {SxItem{13, 1, 100, 100, {}}});
+    extras(5, {SxItem{14, 1, 100, 7000, {}}});  // a hall the booking does not hold
+
+    TRedodidProdu p;
+    ASSERT_EQ(p.SetRedodid(900), 0);
+    p.Calculate();
+    EXPECT_EQ(+p.FConta.Numero, 5);
+    EXPECT_EQ(p.FProducidoConcepto[7], 43100);
+    EXPECT_EQ(p.FProducido, 43100);
+    EXPECT_EQ(p.FFacturado, 0);
+    EXPECT_EQ(p.TotalDia(dia), 0);
+}
+
+// Breakfasts reach their own daily array only with FDesayunosAparte.
+TEST_F(ProduccionTest, BreakfastsGoToTheirOwnDailyArrayWhenAsked)
+{
+    const uint16_t llegada = Day(10, 10, 2026);
+    const int32_t loc = Estancia(llegada, 2, 0, 2, 10000, {ConceptSlot{51, 2, 900, 0, 0}});
+    ASSERT_NE(loc, 0);
+    for (bool aparte : {false, true}) {
+        SCOPED_TRACE(aparte);
+        TRedodidProdu p;
+        ASSERT_EQ(p.SetRedodid(loc), 0);
+        p.FSinFacturado = true;
+        p.FDesayunosAparte = aparte;
+        p.Calculate();
+        int32_t desayunos = 0, servicios = 0, total = 0;
+        for (uint32_t d = llegada; d <= llegada + 2u; ++d) {
+            desayunos += p.DesayunosDia(static_cast<uint16_t>(d));
+            servicios += p.ServiciosDia(static_cast<uint16_t>(d));
+            total += p.TotalDia(static_cast<uint16_t>(d));
+        }
+        EXPECT_EQ(aparte ? desayunos : servicios, p.FProducidoConcepto[3]);
+        EXPECT_EQ(aparte ? servicios : desayunos, 0);
+        EXPECT_GE(p.FProducidoConcepto[3], 3600);
+        EXPECT_EQ(total, 20000 + p.FProducidoConcepto[3]);
+    }
+}

@@ -1,6 +1,7 @@
 #include "frontoffice/listings/engine/redodidprodu.h"
 
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "frontoffice/client/records/salonres.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
+#include "frontoffice/testkit/countingengine.h"
 
 using ::testing::ElementsAre;
 
@@ -350,5 +352,135 @@ TEST_F(ProduccionTest, BreakfastsGoToTheirOwnDailyArrayWhenAsked)
         EXPECT_EQ(aparte ? servicios : desayunos, 0);
         EXPECT_GE(p.FProducidoConcepto[3], 3600);
         EXPECT_EQ(total, 20000 + p.FProducidoConcepto[3]);
+    }
+}
+
+// The cases left open compute nothing or value the stay plainly, without a crash.
+TEST_F(ProduccionTest, OpenCasesComputeNothingOrTheStayWithoutOffer)
+{
+    AddTipoHabitacion(3, 0);
+    DS_RECORD sinNoches{};
+    sinNoches.Numero = 2;
+    sinNoches.NochesFacturadas = 2;
+    StoreTableRecord("DESCUENT", sinNoches);
+    const uint16_t llegada = Day(10, 10, 2026), antes = Day(10, 8, 2004);
+
+    struct Caso {
+        const char* nombre;
+        uint16_t llegada;
+        int32_t oferta;
+        uint16_t desde, hasta;
+        int32_t producido, noche;
+    };
+    for (const Caso& c : {Caso{"hasta 0", llegada, 0, static_cast<uint16_t>(llegada + 1), 0, 0, 0},
+                          Caso{"hasta antes de la llegada", llegada, 0, 0, static_cast<uint16_t>(llegada - 1), 0, 0},
+                          Caso{"oferta de 0 noches", llegada, 2, 0, 0, 20000, 10000},
+                          Caso{"oferta de 0 noches antes del corte", antes, 2, 0, 0, 20000, 10000},
+                          Caso{"oferta sin registro", llegada, 44, 0, 0, 20000, 10000},
+                          Caso{"oferta sin registro antes del corte", antes, 44, 0, 0, 20000, 10000}}) {
+        SCOPED_TRACE(c.nombre);
+        const int32_t loc = Estancia(c.llegada, 2, c.oferta);
+        ASSERT_NE(loc, 0);
+        TRedodidProdu p;
+        ASSERT_EQ(p.SetRedodid(loc), 0);
+        p.FSinFacturado = true;
+        p.FDesde = c.desde;
+        p.FHasta = c.hasta;
+        EXPECT_EQ(p.TotalDia(c.llegada), 0);  // before any Calculate
+        p.Calculate();
+        EXPECT_EQ(p.FProducido, c.producido);
+        EXPECT_EQ(p.HabitacionesDia(c.llegada + 1u), c.noche);
+        EXPECT_EQ(p.TotalDia(c.llegada - 1u), 0);
+        EXPECT_EQ(p.TotalDia(c.llegada + 3u), 0);
+    }
+
+    // A room type of capacity 0 takes nothing off for a discounted child.
+    EG_RECORD h = Booking(0, llegada, llegada + 1u);
+    ED_RECORD d{};
+    d.Personas = 3;
+    d.Conceptos[0] = ConceptSlot{3, 1, 10000, 0, 0};
+    d.Conceptos[1] = ConceptSlot{56, 1, 50, 0, 0};
+    std::vector<ED_RECORD> dias;
+    for (uint32_t f = llegada; f <= llegada + 1u; ++f) {
+        d.Fecha = static_cast<uint16_t>(f);
+        dias.push_back(d);
+    }
+    const int32_t loc = SaveBooking(h, dias);
+    ASSERT_NE(loc, 0);
+    TRedodidProdu p;
+    ASSERT_EQ(p.SetRedodid(loc), 0);
+    p.FSinFacturado = true;
+    p.Calculate();
+    EXPECT_EQ(p.HabitacionesDia(llegada), 10000);
+    EXPECT_EQ(p.FProducido, 10000);
+}
+
+// One room of a booking of two: its order among the rooms by persons, its type and persons, and
+// the value of that one room; the booking's stored days stay as they were and nothing is written.
+class ProduccionHabitacionTest : public ProduccionTest {
+protected:
+    void SetUp() override
+    {
+        ProduccionTest::SetUp();
+        EG_RECORD h = Booking(0, llegada_, llegada_ + 2u);
+        ED_RECORD d{};
+        d.Personas = 5;
+        d.Conceptos[0] = ConceptSlot{1, 2, 10000, 0, 0};
+        d.Conceptos[1] = ConceptSlot{56, 1, 50, 0, 0};
+        std::vector<ED_RECORD> dias;
+        for (uint32_t f = llegada_; f <= llegada_ + 2u; ++f) {
+            d.Fecha = static_cast<uint16_t>(f);
+            dias.push_back(d);
+        }
+        loc_ = SaveBooking(h, dias);
+        ASSERT_NE(loc_, 0);
+    }
+    void Ocupar(int32_t hab, int16_t personas)
+    {
+        TSyncTable& rack = SyncCatalog().Table("HABRACK");
+        ASSERT_TRUE(rack.Find(hab));
+        rack.Rec<HR_RECORD>().HR_LOCALIZADOR = loc_;
+        rack.Rec<HR_RECORD>().HR_PERSONAS = personas;
+        ASSERT_EQ(rack.Update(), 0);
+    }
+
+    const uint16_t llegada_ = Day(13, 12, 2026);  // the business date is its second day
+    int32_t loc_ = 0;
+};
+
+TEST_F(ProduccionHabitacionTest, TheFilteredRoomIsValuedWithItsOwnPersonsAndOrder)
+{
+    struct Caso {
+        int16_t personas101, personas102;
+        int32_t habitacion, orden, personas, producido;
+    };
+    for (const Caso& c : {Caso{3, 2, 101, 1, 3, 15000}, Caso{3, 2, 102, 2, 2, 20000}, Caso{2, 2, 101, 2, 2, 20000},
+                          Caso{2, 2, 102, 1, 2, 15000}}) {
+        SCOPED_TRACE(testing::Message() << c.personas101 << "/" << c.personas102 << " " << c.habitacion);
+        Ocupar(101, c.personas101);
+        Ocupar(102, c.personas102);
+        const std::vector<ED_RECORD> antes = StoredInKeyOrder<ED_RECORD>("EDREFE");
+        TRedodidProdu p;
+        ASSERT_EQ(p.SetRedodid(loc_), 0);
+        p.FSinFacturado = true;
+        p.FDesdeFacturas = true;
+        p.FHabitacion = c.habitacion;
+        EngineCounts().Reset();
+        p.Calculate();
+        EXPECT_TRUE(EngineCounts().Writes().empty());
+        EXPECT_EQ(p.FOrdenHabitacion, c.orden);
+        EXPECT_EQ(p.FPersonas, c.personas);
+        EXPECT_EQ(p.FTipoHabitacion, 1);
+        EXPECT_EQ(p.FProducido, c.producido);
+        EXPECT_EQ(p.HabitacionesDia(llegada_), c.producido / 2);
+
+        p.FDesdeFacturas = false;  // only the room's extras, of which there are none
+        p.Calculate();
+        EXPECT_EQ(p.FProducido, 0);
+        EXPECT_TRUE(EngineCounts().Writes().empty());
+
+        const std::vector<ED_RECORD> despues = StoredInKeyOrder<ED_RECORD>("EDREFE");
+        ASSERT_EQ(despues.size(), antes.size());
+        for (size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0) << i;
     }
 }

@@ -60,27 +60,30 @@ protected:
         ASSERT_EQ(tiva.Update(), 0);
     }
 
-    // A day of a booking: rooms of type 1 at `precio`, persons, and further slots.
-    static ED_RECORD DiaProd(uint16_t fecha, int16_t personas, int32_t precio, std::initializer_list<ConceptSlot> otros = {})
-    {
-        ED_RECORD d{};
-        d.Fecha = fecha;
-        d.Personas = personas;
-        int n = 0;
-        d.Conceptos[n++] = ConceptSlot{1, 1, precio, 0, 0};
-        for (const ConceptSlot& s : otros) d.Conceptos[n++] = s;
-        return d;
-    }
-    // A booking of one room from llegada for `noches` nights, every day as DiaProd makes it.
-    int32_t Estancia(uint16_t llegada, int noches, int32_t oferta = 0, int16_t personas = 2, int32_t precio = 10000,
-                     std::initializer_list<ConceptSlot> otros = {}, char tarifa = 'P')
+    // A booking from llegada for `noches` nights whose every day holds these persons and slots.
+    int32_t Guardar(uint16_t llegada, int noches, int16_t personas, const std::vector<ConceptSlot>& slots, int32_t oferta = 0,
+                    char tarifa = 'P')
     {
         EG_RECORD h = Booking(0, llegada, static_cast<uint16_t>(llegada + noches));
         h.Oferta = oferta;
         h.TipoTarifa = tarifa;
+        ED_RECORD d{};
+        d.Personas = personas;
+        for (size_t i = 0; i < slots.size(); ++i) d.Conceptos[i] = slots[i];
         std::vector<ED_RECORD> dias;
-        for (int i = 0; i <= noches; ++i) dias.push_back(DiaProd(static_cast<uint16_t>(llegada + i), personas, precio, otros));
+        for (int i = 0; i <= noches; ++i) {
+            d.Fecha = static_cast<uint16_t>(llegada + i);
+            dias.push_back(d);
+        }
         return SaveBooking(h, dias);
+    }
+    // A booking of one room of type 1 at `precio` a night, with further slots every day.
+    int32_t Estancia(uint16_t llegada, int noches, int32_t oferta = 0, int16_t personas = 2, int32_t precio = 10000,
+                     std::initializer_list<ConceptSlot> otros = {}, char tarifa = 'P')
+    {
+        std::vector<ConceptSlot> slots{ConceptSlot{1, 1, precio, 0, 0}};
+        slots.insert(slots.end(), otros);
+        return Guardar(llegada, noches, personas, slots, oferta, tarifa);
     }
     static std::vector<int32_t> Habitaciones(const TRedodidProdu& p, uint16_t desde, int dias)
     {
@@ -395,17 +398,7 @@ TEST_F(ProduccionTest, OpenCasesComputeNothingOrTheStayWithoutOffer)
     }
 
     // A room type of capacity 0 takes nothing off for a discounted child.
-    EG_RECORD h = Booking(0, llegada, llegada + 1u);
-    ED_RECORD d{};
-    d.Personas = 3;
-    d.Conceptos[0] = ConceptSlot{3, 1, 10000, 0, 0};
-    d.Conceptos[1] = ConceptSlot{56, 1, 50, 0, 0};
-    std::vector<ED_RECORD> dias;
-    for (uint32_t f = llegada; f <= llegada + 1u; ++f) {
-        d.Fecha = static_cast<uint16_t>(f);
-        dias.push_back(d);
-    }
-    const int32_t loc = SaveBooking(h, dias);
+    const int32_t loc = Guardar(llegada, 1, 3, {ConceptSlot{3, 1, 10000, 0, 0}, ConceptSlot{56, 1, 50, 0, 0}});
     ASSERT_NE(loc, 0);
     TRedodidProdu p;
     ASSERT_EQ(p.SetRedodid(loc), 0);
@@ -422,17 +415,7 @@ protected:
     void SetUp() override
     {
         ProduccionTest::SetUp();
-        EG_RECORD h = Booking(0, llegada_, llegada_ + 2u);
-        ED_RECORD d{};
-        d.Personas = 5;
-        d.Conceptos[0] = ConceptSlot{1, 2, 10000, 0, 0};
-        d.Conceptos[1] = ConceptSlot{56, 1, 50, 0, 0};
-        std::vector<ED_RECORD> dias;
-        for (uint32_t f = llegada_; f <= llegada_ + 2u; ++f) {
-            d.Fecha = static_cast<uint16_t>(f);
-            dias.push_back(d);
-        }
-        loc_ = SaveBooking(h, dias);
+        loc_ = Guardar(llegada_, 2, 5, {ConceptSlot{1, 2, 10000, 0, 0}, ConceptSlot{56, 1, 50, 0, 0}});
         ASSERT_NE(loc_, 0);
     }
     void Ocupar(int32_t hab, int16_t personas)

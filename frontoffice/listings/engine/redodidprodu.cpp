@@ -121,6 +121,7 @@ void TRedodidProdu::Calculate()
     FClaveConta = h.Llegada == h.Salida ? 3 : h.TipoTarifa == 'P' ? 2 : 1;
     FConta = Registro<CO_RECORD>("CONTA", FClaveConta);
     FDescuento = h.Oferta == 0 ? DS_RECORD{} : Registro<DS_RECORD>("DESCUENT", h.Oferta);
+    modoOferta_ = h.Llegada > FechaCorteCalculo() && h.Oferta != 0 && Oferta();
     FDias = FHasta - FDesde + 1;
     precioModo_ = GetPrecioModo(FRedodid.GetAgRecord());
     claseIva_ = Registro<GD_RECORD>("GENDAT", 1).ClaseIvaFactura;
@@ -165,7 +166,6 @@ void TRedodidProdu::Estancia(Acumulado& a)
             RestringirHabitacion();
         }
         if (FRedodid.BuildFbRecords(!FGratuidadesHabitacion)) {
-            modoOferta_ = h.Llegada > FechaCorteCalculo() && h.Oferta != 0 && Oferta();
             const uint16_t desde = modoOferta_ ? h.Llegada : FDesde;
             const uint16_t hasta = modoOferta_ ? h.Salida : std::min(salida, FHasta);
             buffers_.clear();
@@ -212,9 +212,14 @@ void TRedodidProdu::Estancia(Acumulado& a)
         Facturas(a);
         return;
     }
-    FRedodid.CreateFbHandling();
-    for (uint32_t d = h.Llegada; d <= h.Salida; ++d) {
-        const FB_RECORD r = FRedodid.GetFbHandling().GetFbRecord(static_cast<uint16_t>(d));
+    // The stored billing days of the whole stay, read as they are (a fresh handler would hold the same).
+    OwnCursor ix("FBREFE");
+    ix->Clear();
+    ix->Rec<FB_RECORD>().Localizador = FLocalizador;
+    ix->Rec<FB_RECORD>().Fecha = llegada;
+    for (bool ok = ix->Search(); ok; ok = ix->Next()) {
+        const FB_RECORD r = ix->Rec<FB_RECORD>();
+        if (r.Localizador != FLocalizador || r.Fecha > salida) break;
         if (r.Fecha != 0) Valorar(r, Destino::Facturado, a);
     }
 }

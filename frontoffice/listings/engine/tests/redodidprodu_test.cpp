@@ -467,3 +467,40 @@ TEST_F(ProduccionHabitacionTest, TheFilteredRoomIsValuedWithItsOwnPersonsAndOrde
         for (size_t i = 0; i < antes.size(); ++i) EXPECT_EQ(std::memcmp(&antes[i], &despues[i], sizeof(ED_RECORD)), 0) << i;
     }
 }
+
+// A group's free places go room by room from the room with fewest persons, and the room's counts
+// are capped at its persons; without a room filter nothing is capped.
+TEST_F(ProduccionHabitacionTest, AGroupsFreePlacesAreHandedOutRoomByRoom)
+{
+    EG_RECORD h = Booking(0, llegada_, llegada_ + 2u);
+    h.TipoTarifa = 'G';
+    ED_RECORD d{};
+    d.Personas = 4;
+    d.PlazasLibres = 1;
+    d.Conceptos[0] = ConceptSlot{1, 2, 5000, 0, 0};
+    std::vector<ED_RECORD> dias;
+    for (uint32_t f = llegada_; f <= llegada_ + 2u; ++f) {
+        d.Fecha = static_cast<uint16_t>(f);
+        dias.push_back(d);
+    }
+    loc_ = SaveBooking(h, dias);
+    ASSERT_NE(loc_, 0);
+    Ocupar(101, 2);
+    Ocupar(102, 2);
+    struct Caso {
+        int32_t habitacion, personas, orden, producido;
+    };
+    for (const Caso& c : {Caso{101, 1, 2, 10000}, Caso{102, 2, 1, 20000}, Caso{0, 0, 0, 40000}}) {
+        SCOPED_TRACE(c.habitacion);
+        TRedodidProdu p;
+        ASSERT_EQ(p.SetRedodid(loc_), 0);
+        p.FSinFacturado = true;
+        p.FDesdeFacturas = true;
+        p.FGratuidadesHabitacion = true;
+        p.FHabitacion = c.habitacion;
+        p.Calculate();
+        EXPECT_EQ(p.FPersonas, c.personas);
+        EXPECT_EQ(p.FOrdenHabitacion, c.orden);
+        EXPECT_EQ(p.FProducido, c.producido);
+    }
+}

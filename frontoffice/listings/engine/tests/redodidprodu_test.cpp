@@ -17,6 +17,7 @@
 #include "frontoffice/client/records/salextra.h"
 #include "frontoffice/client/records/salonres.h"
 #include "frontoffice/client/records/tiva.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/testkit/countingengine.h"
 
@@ -503,4 +504,23 @@ TEST_F(ProduccionHabitacionTest, AGroupsFreePlacesAreHandedOutRoomByRoom)
         EXPECT_EQ(p.FOrdenHabitacion, c.orden);
         EXPECT_EQ(p.FProducido, c.producido);
     }
+}
+
+// Values summed in 64 bits: a result that does not fit its 32-bit field is logged and left at 0,
+// never wrapped, while the fields that fit keep their values.
+TEST_F(ProduccionTest, AResultTooLargeForItsFieldIsLoggedAndLeftAtZero)
+{
+    const uint16_t llegada = Day(10, 10, 2026);
+    const int32_t loc = Guardar(llegada, 2, 4, {ConceptSlot{1, 2, 1500000000, 0, 0}, ConceptSlot{51, 1, 900, 0, 0}});
+    ASSERT_NE(loc, 0);
+    TRedodidProdu p;
+    ASSERT_EQ(p.SetRedodid(loc), 0);
+    p.FSinFacturado = true;
+    p.Calculate();
+    EXPECT_EQ(p.HabitacionesDia(llegada), 0);
+    EXPECT_EQ(p.TotalDia(llegada), 0);
+    EXPECT_EQ(p.FProducidoConcepto[4], 0);
+    EXPECT_EQ(p.FProducido, 0);
+    EXPECT_EQ(p.FProducidoConcepto[3], 2700);  // the three mornings' breakfasts fit
+    EXPECT_THAT(FileText(DebugFile("DEBUG.FIL")), ::testing::HasSubstr("fuera de rango (3000000000)"));
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <thread>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -17,6 +18,7 @@
 #include "frontoffice/client/records/salextra.h"
 #include "frontoffice/client/records/salonres.h"
 #include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/testkit/countingengine.h"
@@ -523,4 +525,27 @@ TEST_F(ProduccionTest, AResultTooLargeForItsFieldIsLoggedAndLeftAtZero)
     EXPECT_EQ(p.FProducido, 0);
     EXPECT_EQ(p.FProducidoConcepto[3], 2700);  // the three mornings' breakfasts fit
     EXPECT_THAT(FileText(DebugFile("DEBUG.FIL")), ::testing::HasSubstr("fuera de rango (3000000000)"));
+}
+
+// On a listing's own thread and connection the notice of an account without a group goes to the
+// client's reporter, which the program shows on the main thread; the values are those of any thread.
+TEST_F(ProduccionExtrasTest, OnAListingThreadTheNoticeGoesToTheReporter)
+{
+    ClearMessages();
+    int32_t grupo1 = -1, producido = -1;
+    std::thread listado([&] {
+        TWorkerConnection conexion;
+        TRedodidProdu p;
+        if (p.SetRedodid(loc_) != 0) return;
+        p.FSinFacturado = true;
+        p.FExtrasPorConcepto = true;
+        p.Calculate();
+        grupo1 = p.FProducidoConcepto[1];
+        producido = p.FProducido;
+    });
+    listado.join();
+    EXPECT_EQ(grupo1, 500);
+    EXPECT_EQ(producido, 22500);
+    EXPECT_THAT(Messages(), ElementsAre("Cuenta de extra 8 Lavandería\r\nno tiene cuenta contable asociada",
+                                        "Cuenta de extra 8 Lavandería\r\nno tiene cuenta contable asociada"));
 }

@@ -16,7 +16,11 @@
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/synccatalog.h"
@@ -28,6 +32,7 @@
 #include "frontoffice/listings/engine/listingfile.h"
 #include "frontoffice/listings/engine/listthread.h"
 #include "frontoffice/listings/engine/pageoutput.h"
+#include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/testkit/filetext.h"
@@ -169,6 +174,36 @@ protected:
         op.Derechos = derechos;
         op.SoloLectura = soloLectura;
         StoreTableRecord("OPERADOR", op);
+    }
+
+    // The room side: a room type (HATIPO) of a capacity, and a room of a type in HABDEF and the rack.
+    void AddTipoHabitacion(int32_t tipo, int16_t capacidad)
+    {
+        HT_RECORD ht{};
+        ht.Numero = tipo;
+        ht.Capacidad = capacidad;
+        StoreTableRecord("HATIPO", ht);
+    }
+    void AddHabitacion(int32_t numero, int32_t tipo)
+    {
+        HD_RECORD hd{};
+        hd.Numero = numero;
+        hd.Tipo = tipo;
+        StoreTableRecord("HABDEF", hd);
+        HR_RECORD hr{};
+        hr.HR_NUMERO = numero;
+        hr.HR_TIPO = tipo;
+        StoreTableRecord("HABRACK", hr);
+    }
+    // A booking saved as reception saves it: the header (locator 0: a new one) and its room-day
+    // records, one per date from arrival to departure. Its locator, 0 when the save failed.
+    int32_t SaveBooking(const EG_RECORD& h, const std::vector<ED_RECORD>& dias)
+    {
+        TRedodid r;
+        r.LoadEgRecord(h);
+        for (const ED_RECORD& d : dias) EXPECT_TRUE(r.PutEdRecord(d.Fecha, d)) << d.Fecha;
+        EXPECT_TRUE(r.Save());
+        return r.GetLocalizador();
     }
 
     // Runs the listing here onto a page recorder: every printed line, pages one after the other.

@@ -1,4 +1,4 @@
-// A hotel's first day through the program as it starts: configuration, the listing rights written at start-up, relations, a booking, its
+// A hotel's first day through the program as it starts: configuration, the ledger accounts, the listing rights written at start-up, relations, a booking, its
 // room and check-in, an extra, the invoice with its cash collection, the cash closing and the next
 // morning's date change and a recovery task support asks for; once more with a second workstation changing the booking meanwhile;
 // and a hall booking entered from the day's halls.
@@ -14,6 +14,7 @@ protected:
     int32_t UpToTheBooking()
     {
         ConfigureHotel();
+        KeepAccounts();
         AddAgencyAndClient();
         return NewBooking();
     }
@@ -22,6 +23,7 @@ protected:
 TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
 {
     ConfigureHotel();
+    KeepAccounts();
     ListingRights();
     AddAgencyAndClient();
     const int32_t localizador = NewBooking();

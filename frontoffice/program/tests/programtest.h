@@ -52,6 +52,9 @@ protected:
     // The steps of the first day.
     void ConfigureHotel();
     void ListingRights();
+    // The ledger account, the bar's extra concept (3, on that account) and the cash account of
+    // "Otras cuentas", kept on the accounting pages.
+    void KeepAccounts();
     void AddAgencyAndClient();
     int32_t NewBooking();  // the locator
     // The day menu ("Redodids"), opened at the first call; it stays open beside the main window.

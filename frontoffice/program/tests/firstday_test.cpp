@@ -32,6 +32,7 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
     ChargeExtra(localizador);
     InvoiceAndCollect(localizador);
     CloseCash();
+    GenerateEntries();
     ChangeDate(localizador);
     RecoverAgencyState();
 }

@@ -69,6 +69,9 @@ protected:
     // cash closing.
     void InvoiceAndCollect(int32_t localizador);
     void CloseCash();
+    // "Contabilidad externa" set to ContaPlus into a folder of the data folder, then "Generar
+    // apuntes" confirmed: the journal file written there.
+    void GenerateEntries();
     // The next morning the day detail's "Cambio de fecha" brings the hotel to the new day.
     void ChangeDate(int32_t localizador);
     void StaleSaveIsRefused(int32_t localizador);

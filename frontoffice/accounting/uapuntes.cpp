@@ -295,6 +295,19 @@ bool ContabilidadAbierta()
     return gEstado != nullptr;
 }
 
+bool ExportacionEnCurso()
+{
+    {
+        std::lock_guard lock(gMutex);
+        if (gEstado || gAbriendo) return true;
+    }
+    recordstore::Engine& motor = DbEngine();
+    const int rc = motor.LockFile(kFicheroBloqueo, recordstore::LockWait::NoWait);
+    if (rc != 0) return rc == recordstore::kFileLocked;
+    (void)motor.UnlockFile(kFicheroBloqueo);  // only probed
+    return false;
+}
+
 bool ContabilidadConErrores() { return gErrores; }
 
 TEstadoContable& EstadoContable()

@@ -66,6 +66,9 @@ struct TEstadoContable {
 // Nothing changes when refused.
 [[nodiscard]] int AbrirContabilidad(TParametrosContables parametros);
 bool ContabilidadAbierta();
+// An export is open or opening in this program, or another connection holds the export's lock
+// (probed without waiting on the calling thread's connection, which never holds it then).
+bool ExportacionEnCurso();
 // A file of the run could not be made or written, an entry found no writer or a sum overflowed.
 bool ContabilidadConErrores();
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 #include "frontoffice/config/colorpanel.h"
 #include "frontoffice/config/ehpanel.h"
 #include "frontoffice/config/etpanel.h"

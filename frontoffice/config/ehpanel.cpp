@@ -7,7 +7,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 #include "frontoffice/config/hdpanel.h"
 #include "frontoffice/config/pagefill_p.h"
 #include "frontoffice/controls/controlclasses.h"

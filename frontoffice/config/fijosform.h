@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frontoffice/config/fijostabs.h"
+#include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/windows/qform.h"
 
@@ -22,13 +23,6 @@ class TTabbedNotebook;
 // The pages by class name; a page comes without owner, set up, and the notebook keeps it.
 using TFijosPageRegistry = TFactoryRegistry<TControl>;
 TFijosPageRegistry& FijosPages();
-
-// A page that tells whether its last save stored its record (0) or was refused or failed.
-class TStoredResult {
-public:
-    virtual ~TStoredResult() = default;
-    [[nodiscard]] virtual int LastSaveResult() const = 0;
-};
 
 // A page that is neither a table page nor an authorisations editor (connections, wizard): the
 // notebook gives it its change handler, calls SaveSheet on "Aceptar" (0: stored, or nothing to

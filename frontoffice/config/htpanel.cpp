@@ -7,7 +7,7 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 #include "frontoffice/config/pagefill_p.h"
 #include "frontoffice/controls/aligngrid.h"
 #include "frontoffice/controls/modbevel.h"

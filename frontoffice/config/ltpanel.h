@@ -6,7 +6,7 @@
 // group). The pricing itself is the helpers' ImporteTarifa.
 #pragma once
 
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 
 class TLtPanel : public TCodeTablePanel {
 public:

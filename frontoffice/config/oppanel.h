@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 
 class TDEdit;
 class TQCheckBox;

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 
 class TQPageGrid;
 

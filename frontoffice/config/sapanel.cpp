@@ -8,7 +8,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 #include "frontoffice/config/hdpanel.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpopupmenu.h"

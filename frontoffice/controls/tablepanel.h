@@ -18,6 +18,13 @@ class TQListBox;
 class TQPopupMenu;
 class TSyncTable;
 
+// A page that tells whether its last save stored its record (0) or was refused or failed.
+class TStoredResult {
+public:
+    virtual ~TStoredResult() = default;
+    [[nodiscard]] virtual int LastSaveResult() const = 0;
+};
+
 constexpr int32_t kTableCommandNew = 2;     // "~Introducir"
 constexpr int32_t kTableCommandDelete = 3;  // "~Borrar"
 

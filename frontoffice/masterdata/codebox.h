@@ -14,12 +14,13 @@
 #include <cstdint>
 #include <string>
 
+#include "frontoffice/controls/codefield.h"
 #include "frontoffice/foundation/longintlist.h"
 #include "frontoffice/foundation/windows/qlists.h"
 
 class TSyncTable;
 
-class TTdBox : public TQComboBox {
+class TTdBox : public TQComboBox, public TCodeField {
 public:
     explicit TTdBox(TComponent* owner);
     ~TTdBox() override;
@@ -37,8 +38,8 @@ public:
     // The sorted members' mapping; a sorted box without one is a programming error.
     virtual int32_t CodeOfText(const std::string& text);
     virtual std::string TextOfCode(int32_t code);
-    virtual int32_t GetCode();
-    virtual void SetCode(int32_t code);
+    int32_t GetCode() override;
+    void SetCode(int32_t code) override;
 
     int32_t KeptCode() const { return code_; }
     const std::string& SearchText() const { return searchText_; }

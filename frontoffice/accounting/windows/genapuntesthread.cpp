@@ -3,6 +3,7 @@
 #include "frontoffice/accounting/windows/textpanel.h"
 
 #include <memory>
+#include <utility>
 
 #include "frontoffice/accounting/uapuntes.h"
 #include "frontoffice/client/workerconnection.h"
@@ -91,9 +92,9 @@ void TGenApuntesListado::Mensaje(const std::string& texto)
     if (Aviso) Aviso(texto);
 }
 
-TListRunThread* StartGenerarApuntes(const TParametrosGeneracion& parametros)
+TListRunThread* StartGenerarApuntes(const TParametrosGeneracion& parametros, std::function<void(TListThread& listing)> onEnd)
 {
-    return StartListThread(std::make_unique<TGenApuntesListado>(parametros), "Generar apuntes");
+    return StartListThread(std::make_unique<TGenApuntesListado>(parametros), "Generar apuntes", std::move(onEnd));
 }
 
 void RegisterAccountingWindows()

@@ -44,8 +44,10 @@ private:
     int resultado_ = 0;
 };
 
-// Starts the generation under the caption "Generar apuntes" of the thread manager.
-TListRunThread* StartGenerarApuntes(const TParametrosGeneracion& parametros);
+// Starts the generation under the caption "Generar apuntes" of the thread manager; onEnd, when
+// given, runs on the main thread once it has ended.
+TListRunThread* StartGenerarApuntes(const TParametrosGeneracion& parametros,
+                                    std::function<void(TListThread& listing)> onEnd = {});
 
 // The accounting windows' registration at the program's start: the export's messages become a
 // beeping message box on the main thread, the export's thread waiting for it.

@@ -1,6 +1,6 @@
 // The code-table pages on the embedded database: numbers, renumbering, cut texts, full tables,
 // changes from another workstation and the technicians' passwords.
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

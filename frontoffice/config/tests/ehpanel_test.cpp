@@ -11,7 +11,7 @@
 
 #include "configtest.h"
 #include "frontoffice/client/records/salones.h"
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 #include "frontoffice/config/hdpanel.h"
 #include "frontoffice/controls/aligngrid.h"
 #include "frontoffice/controls/controlclasses.h"

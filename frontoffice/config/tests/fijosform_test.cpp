@@ -12,7 +12,7 @@
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tempora.h"
 #include "frontoffice/client/records/ubica.h"
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 #include "frontoffice/config/hdpanel.h"
 #include "frontoffice/config/htpanel.h"
 #include "frontoffice/config/impanel.h"

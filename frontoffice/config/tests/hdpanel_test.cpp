@@ -21,7 +21,7 @@
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
-#include "frontoffice/config/codetablepanel.h"
+#include "frontoffice/config/codetablepages.h"
 #include "frontoffice/controls/aligngrid.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/menuarea.h"

@@ -1,4 +1,4 @@
-// A hotel's first day through the program as it starts: configuration, the listing rights written at start-up, the
+// A hotel's first day through the program as it starts: configuration, the ledger accounts, the listing rights written at start-up, the
 // traveller entry form's layout from the listings form, relations, a booking, its
 // room and check-in, an extra, the invoice with its cash collection, the cash closing and the next
 // morning's date change, a recovery task support asks for and the claim letters' texts; once more with a second workstation changing the booking meanwhile;
@@ -15,6 +15,7 @@ protected:
     int32_t UpToTheBooking()
     {
         ConfigureHotel();
+        KeepAccounts();
         AddAgencyAndClient();
         return NewBooking();
     }
@@ -23,6 +24,7 @@ protected:
 TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
 {
     ConfigureHotel();
+    KeepAccounts();
     ListingRights();
     DefineDocumentLayout();
     AddAgencyAndClient();
@@ -32,6 +34,7 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
     ChargeExtra(localizador);
     InvoiceAndCollect(localizador);
     CloseCash();
+    GenerateEntries();
     ChangeDate(localizador);
     RecoverAgencyState();
     LetterTexts();

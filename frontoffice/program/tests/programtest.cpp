@@ -681,15 +681,7 @@ void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
 // stored through the program's table as the later concepts page will.
 void ProgramTest::ChargeExtra(int32_t localizador)
 {
-    CE_RECORD ce{};
-    ce.Estado = ' ';
-    ce.Numero = 3;
-    ASSERT_TRUE(ce.Descripcion.SetText("Bar"));
-    ce.Precio = 750;
-    TSyncTable& conceptos = SyncCatalog().Table("CEXTRA");
-    conceptos.Rec<CE_RECORD>() = ce;
-    ASSERT_EQ(conceptos.Add(), 0);
-
+    // The bar's concept 3 comes from the accounting pages (KeepAccounts).
     OnModal([](TForm& form) {
         auto& extras = dynamic_cast<TExtraForm&>(form);
         TExtraPanel& panel = *extras.Panel;

@@ -53,6 +53,9 @@ protected:
     void ConfigureHotel();
     void ListingRights();
     void DefineDocumentLayout();
+    // The ledger account, the bar's extra concept (3, on that account) and the cash account of
+    // "Otras cuentas", kept on the accounting pages.
+    void KeepAccounts();
     void AddAgencyAndClient();
     int32_t NewBooking();  // the locator
     // The day menu ("Redodids"), opened at the first call; it stays open beside the main window.
@@ -67,6 +70,9 @@ protected:
     // cash closing.
     void InvoiceAndCollect(int32_t localizador);
     void CloseCash();
+    // "Contabilidad externa" set to ContaPlus into a folder of the data folder, then "Generar
+    // apuntes" confirmed: the journal file written there.
+    void GenerateEntries();
     // The next morning the day detail's "Cambio de fecha" brings the hotel to the new day.
     void ChangeDate(int32_t localizador);
     void StaleSaveIsRefused(int32_t localizador);

@@ -28,6 +28,7 @@
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "generaciondatos.h"
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
@@ -41,42 +42,13 @@ protected:
         RegistrarEscritoresExportacion();
         carpeta_ = DataDir() / "conta";
         std::filesystem::create_directories(carpeta_);
-        GD_RECORD gd{};
-        gd.Numero = 1;
-        gd.AgenciaPropia = 1;
-        Tabla("GENDAT", gd);
-        DT_RECORD dt{};
-        dt.Numero = 1;
-        dt.Fecha = Day(14, 12, 2026);
-        Tabla("DETDIA", dt);
-        CX_RECORD cx{};
-        cx.Numero = 1;
-        cx.Programa = 8;
-        cx.AsientosCobros = 1;
-        ASSERT_TRUE(cx.Carpeta.SetText(carpeta_.string()));
-        Tabla("CONTAUX", cx);
-        CO_RECORD co{};
-        co.Numero = 4;
-        co.Plazas[0].Codigo = 209;
-        ASSERT_TRUE(co.Plazas[0].CuentaPropia.SetText("57200000"));
-        Tabla("CONTA", co);
-        AT_RECORD at{};
-        at.Numero = 7;
-        ASSERT_TRUE(at.Cuenta.SetText("43000007"));
-        Tabla("AGTABLA", at);
+        GuardarDatosGeneracion(carpeta_);
     }
     void TearDown() override
     {
         if (ContabilidadAbierta()) DescartarContabilidad();
         for (int n = 1; n <= NumContabilidades(); ++n) RegistrarEscritoresContables(n, {});
         FrontOfficeTest::TearDown();
-    }
-    template <typename R> void Tabla(const char* tabla, R rec)
-    {
-        rec.Estado = ' ';
-        TSyncTable& t = SyncCatalog().Table(tabla);
-        t.Rec<R>() = rec;
-        ASSERT_EQ(t.Add(), 0) << tabla;
     }
     void Cobro(int16_t agencia, int16_t numero, int32_t importe)
     {

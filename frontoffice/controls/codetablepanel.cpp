@@ -1,5 +1,5 @@
-// TCodeTablePanel and the eight code-table pages.
-#include "frontoffice/config/codetablepanel.h"
+// TCodeTablePanel: the family of the code-table pages.
+#include "frontoffice/controls/codetablepanel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,32 +8,37 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/controls/codefield.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
-#include "frontoffice/masterdata/codebox.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/settings/codepage.h"
 
 namespace {
 
 constexpr int kNumberOffset = 9;
-constexpr int32_t kAveriasCommand = 49;  // "~Averías"
 
-std::string TextAt(const uint8_t* rec, int offset, int width)
+// A text of width characters in width + 1 bytes: ended by a zero byte, or after a length byte.
+std::string TextAt(const uint8_t* rec, int offset, int width, bool prefixed)
 {
     const auto* p = reinterpret_cast<const char*>(rec + offset);
+    if (prefixed) return Cp850ToUtf8(std::string_view(p + 1, std::min<size_t>(rec[offset], static_cast<size_t>(width))));
     return Cp850ToUtf8(std::string_view(p, strnlen(p, static_cast<size_t>(width) + 1)));
 }
 
-void PutTextAt(uint8_t* rec, int offset, int width, const std::string& utf8)
+void PutTextAt(uint8_t* rec, int offset, int width, bool prefixed, const std::string& utf8)
 {
     const std::string cp850 = Utf8ToCp850(utf8).substr(0, static_cast<size_t>(width));
     std::memset(rec + offset, 0, static_cast<size_t>(width) + 1);
+    if (prefixed) rec[offset++] = static_cast<uint8_t>(cp850.size());
     std::memcpy(rec + offset, cp850.data(), cp850.size());
 }
 
@@ -46,7 +51,7 @@ void TCodeTablePanel::Build(std::string_view table, int listCells, int listOffse
     Table = &SyncCatalog().Table(std::string(table));
     PopupMenu->AddCommand(kTableCommandNew);
     PopupMenu->AddCommand(kTableCommandDelete);
-    ListBox->SetWidth(CharWidths(listCells));
+    if (listCells > 0) ListBox->SetWidth(CharWidths(listCells));  // 0: the list box's own width
     listOffset_ = listOffset;
     rows_ = std::move(rows);
     Number = Create<TQComboBox>(EditPanel);
@@ -74,6 +79,8 @@ void TCodeTablePanel::Build(std::string_view table, int listCells, int listOffse
             edit->SetEMask(rows_[i].Picture);
         }
         if (rows_[i].Kind != 18 && rows_[i].Kind != 4) field->SetWidth(CharWidths(rows_[i].Cells));
+        if (rows_[i].Form == 'S')
+            if (auto* edit = dynamic_cast<TQEdit*>(field)) edit->SetReadOnly(true);
     }
     Record.assign(static_cast<size_t>(Table->RecLen()), 0);
     ListBox->OnItemFocus = [this](TObject* sender) {
@@ -98,17 +105,33 @@ TControl* TCodeTablePanel::Field(int row) const
     return row >= 1 && row <= static_cast<int>(fields_.size()) ? fields_[static_cast<size_t>(row - 1)] : nullptr;
 }
 
-void TCodeTablePanel::AddItem() { ListBox->Items().Add(TextAt(Table->Buffer(), listOffset_, rows_.front().Width)); }
+void TCodeTablePanel::AddItem()
+{
+    ListBox->Items().Add(TextAt(Table->Buffer(), listOffset_, rows_.front().Width, rows_.front().Form == 'P'));
+}
 
 void TCodeTablePanel::PutFields()
 {
     for (size_t i = 0; i < rows_.size(); ++i) {
         const TCodeRow& row = rows_[i];
         TControl* field = fields_[i + 1];
-        if (auto* box = dynamic_cast<TTdBox*>(field)) {
+        if (row.Form == 'S') {
+            double stamp = 0;
+            std::memcpy(&stamp, Record.data() + 1, sizeof stamp);
+            if (auto* edit = dynamic_cast<TEdit*>(field)) edit->SetText(TimeStampText(stamp));
+        } else if (auto* box = dynamic_cast<TCodeField*>(field)) {
             int32_t code = 0;
-            if (row.Offset >= 0) std::memcpy(&code, Record.data() + row.Offset, 4);
+            if (row.Offset >= 0 && row.Width == 2) {
+                int16_t shortCode = 0;
+                std::memcpy(&shortCode, Record.data() + row.Offset, 2);
+                code = shortCode;
+            } else if (row.Offset >= 0) {
+                std::memcpy(&code, Record.data() + row.Offset, 4);
+            }
             box->SetCode(code);
+        } else if (auto* check = dynamic_cast<TCheckBox*>(field)) {
+            const bool set = row.Offset >= 0 && Record[static_cast<size_t>(row.Offset)] != 0;
+            if (row.Offset >= 0) check->SetChecked(row.Form == '!' ? !set : set);
         } else if (auto* number = dynamic_cast<TNEdit*>(field)) {
             if (row.NumberType == 'I') {
                 int16_t value = 0;
@@ -120,7 +143,12 @@ void TCodeTablePanel::PutFields()
                 number->SetValue(value);
             }
         } else if (auto* edit = dynamic_cast<TEdit*>(field)) {
-            edit->SetText(row.Offset >= 0 ? TextAt(Record.data(), row.Offset, row.Width) : std::string());
+            if (row.Form == 'L') {
+                const auto letter = static_cast<char>(Record[static_cast<size_t>(row.Offset)]);
+                edit->SetText(letter == 0 ? std::string() : Cp850ToUtf8(std::string(1, letter)));
+            } else {
+                edit->SetText(row.Offset >= 0 ? TextAt(Record.data(), row.Offset, row.Width, row.Form == 'P') : std::string());
+            }
         }
     }
 }
@@ -129,11 +157,19 @@ void TCodeTablePanel::TakeFields()
 {
     for (size_t i = 0; i < rows_.size(); ++i) {
         const TCodeRow& row = rows_[i];
-        if (row.Offset < 0) continue;
+        if (row.Offset < 0 || row.Form == 'S') continue;
         TControl* field = fields_[i + 1];
-        if (auto* box = dynamic_cast<TTdBox*>(field)) {
+        if (auto* box = dynamic_cast<TCodeField*>(field)) {
             const int32_t code = box->GetCode();
-            std::memcpy(Record.data() + row.Offset, &code, 4);
+            if (row.Width == 2) {
+                const auto shortCode = static_cast<int16_t>(code);
+                std::memcpy(Record.data() + row.Offset, &shortCode, 2);
+            } else {
+                std::memcpy(Record.data() + row.Offset, &code, 4);
+            }
+        } else if (auto* check = dynamic_cast<TCheckBox*>(field)) {
+            const bool ticked = check->Checked();
+            Record[static_cast<size_t>(row.Offset)] = (row.Form == '!' ? !ticked : ticked) ? 1 : 0;
         } else if (auto* number = dynamic_cast<TNEdit*>(field)) {
             if (row.NumberType == 'I') {
                 const auto value = static_cast<int16_t>(number->GetELongInt());
@@ -143,7 +179,12 @@ void TCodeTablePanel::TakeFields()
                 std::memcpy(Record.data() + row.Offset, &value, 4);
             }
         } else if (auto* edit = dynamic_cast<TEdit*>(field)) {
-            PutTextAt(Record.data(), row.Offset, row.Width, edit->Text());
+            if (row.Form == 'L') {
+                const std::string letter = Utf8ToCp850(edit->Text());
+                Record[static_cast<size_t>(row.Offset)] = letter.empty() ? ' ' : static_cast<uint8_t>(letter[0]);
+            } else {
+                PutTextAt(Record.data(), row.Offset, row.Width, row.Form == 'P', edit->Text());
+            }
         }
     }
 }
@@ -187,6 +228,7 @@ void TCodeTablePanel::SaveRecord()
     const int32_t kept = CurrentRecNo;
     result_ = Store(kept, number);
     if (result_ == 0) ShowFilling(number);  // the stored record, with its new stamp
+    else if (result_ == recordstore::kChanged && ShowStoredWhenStale) ShowFilling(kept);
 }
 
 int TCodeTablePanel::Store(int32_t keptNo, int32_t number)
@@ -261,72 +303,4 @@ int TCodeTablePanel::StoreWithPassword(int32_t keptNo, int32_t number, const std
     if (result == 0) SyncCatalog().WaitForNotices();
     if (TEdit* clave = PasswordEdit(); result == 0 && clave) clave->SetText("");
     return result;
-}
-
-// --- the pages ---------------------------------------------------------------------------------
-
-void TMlPanel::SetupComponent()
-{
-    TCodeTablePanel::SetupComponent();
-    Build("MAILING", 25, 13, {{"Nombre", 2, 25, 0, 13, 25}});
-}
-
-void TTnPanel::SetupComponent()
-{
-    TCodeTablePanel::SetupComponent();
-    Build("TECNICO", 25, 13, {{"Nombre", 2, 25, 25, 13, 25}, {"Clave", 2, 10, 10, -1, 10}});
-    UsePasswordRow(3, CredentialOwner::Technician);
-}
-
-void TUbPanel::SetupComponent()
-{
-    TCodeTablePanel::SetupComponent();
-    Build("UBICA", 25, 13, {{"Descripción", 2, 25, 0, 13, 20}});
-}
-
-void TUbPanel::SetModo(char modo)
-{
-    modo_ = modo;
-    if (modo == 'A' && !PopupMenu->Item(kAveriasCommand)) PopupMenu->AddCommand(kAveriasCommand);
-}
-
-void TUbPanel::PopupMenuOnClick(TObject* sender)
-{
-    if (PopupMenu->Command() == kAveriasCommand) {
-        Command = kAveriasCommand;
-        if (OnAverias) OnAverias(this);
-        return;
-    }
-    TCodeTablePanel::PopupMenuOnClick(sender);
-}
-
-void TChPanel::SetupComponent()
-{
-    TCodeTablePanel::SetupComponent();
-    Build("CARHAB", 25, 13, {{"Descripción", 2, 25, 0, 13, 25}});
-}
-
-void TNtPanel::SetupComponent()
-{
-    TCodeTablePanel::SetupComponent();
-    Build("TEMPORA", 12, 13, {{"Descripción", 2, 12, 0, 13, 10}});
-}
-
-void TPoPanel::SetupComponent()
-{
-    TCodeTablePanel::SetupComponent();
-    Build("PROCEDEN", 25, 13, {{"Descripción", 2, 25, 0, 13, 25}});
-}
-
-void TTlPanel::SetupComponent()
-{
-    TCodeTablePanel::SetupComponent();
-    Build("TIPOCL", 25, 17, {{"Descripción", 2, 25, 0, 17, 25}, {"Tarifa", 18, 25, 0, 13, 4}});
-}
-
-void TDePanel::SetupComponent()
-{
-    TCodeTablePanel::SetupComponent();
-    Build("DESCUENT", 25, 17,
-          {{"Descripción", 2, 25, 0, 17, 15}, {"Noches estancia", 3, 5, 0, 13, 2}, {"Noches factura", 3, 5, 0, 15, 2}});
 }

@@ -1,12 +1,13 @@
-// TCodeTablePanel: the pages of the notebook that keep a small table of numbered codes, a list of
-// the records at the left and the record shown at the right. Row 1 is always the number box (the
-// free numbers and the record's own); the other rows are described by TCodeRow and copied
-// between the record and the controls here, so each page only names its table and rows:
-// TMlPanel (MAILING), TTnPanel (TECNICO), TUbPanel (UBICA), TChPanel (CARHAB), TNtPanel (TEMPORA),
-// TPoPanel (PROCEDEN), TTlPanel (TIPOCL), TDePanel (DESCUENT).
+// TCodeTablePanel: the pages that keep a small table of numbered codes, a list of the records at
+// the left and the record shown at the right. Row 1 is always the number box (the free numbers
+// and the record's own); the other rows are described by TCodeRow and copied between the record
+// and the controls here, so each page only names its table and rows (the configuration's code
+// tables, the accounting's code tables).
 // A save is refused, with a message, when no number is left or the number chosen was taken
 // meanwhile (at this workstation's copy or, at the write, by another one); the page then keeps
-// its edited values. Texts longer than their field are cut when saved.
+// its edited values. Texts longer than their field are cut when saved. An update is written over
+// the record as shown: one changed meanwhile at another workstation is refused (9017) and shown
+// again as stored.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,8 +15,6 @@
 #include <vector>
 
 #include "frontoffice/client/credentials.h"
-#include "frontoffice/config/fijosform.h"
-#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/tablepanel.h"
 
 class TEdit;
@@ -29,13 +28,18 @@ constexpr int kClaveNecesaria = 9873;  // a technician or operator with a passwo
 // One row of the edit panel after the number box.
 struct TCodeRow {
     std::string Caption;
-    int32_t Kind = 2;       // 2 text edit, 3 numeric edit (16-bit), 4 check box, 6 date edit, 18 tariff box
+    int32_t Kind = 2;       // 2 text edit, 3 numeric edit (16-bit), 4 check box, 6 date edit, 9 account box,
+                            // 17 VAT class box, 18 tariff box
     int Cells = 25;         // width of the control in character cells
     int32_t MaxLength = 0;  // what may be typed (0: anything; the save cuts)
     int Offset = -1;        // place in the record; -1: not in the record
-    int Width = 0;          // a text's characters
+    int Width = 0;          // a text's characters; a box's code: 2 bytes (int16), otherwise 4
     char NumberType = 'I';  // a numeric edit's value: 'I' 16 bits, 'L' or 'M' (money) 32 bits
     const char* Picture = "Z9";
+    // ' ' as the kind says (a text ended by a zero byte); 'P' a text after its length byte; 'L' a
+    // letter (one character, a space when empty); '!' a check box stored inverted (0 ticked, 1
+    // not); 'S' the change stamp, shown read-only, never stored.
+    char Form = ' ';
 };
 
 class TCodeTablePanel : public TListBoxTablePanel, public TStoredResult {
@@ -66,6 +70,9 @@ protected:
     int StoreFields(int32_t keptNo, int32_t number);  // the rows and the number into Record, stored
     int StoreCopy(int32_t keptNo);                    // TTablePanel::StoreRecord of Record
     void Refuse(int code, const std::string& text);
+    // A save refused because the record changed at another workstation (9017) shows the record
+    // as stored instead of keeping the edits.
+    bool ShowStoredWhenStale = false;
 
     // A page whose row PasswordRow is a masked password edit: the password lives only as a salted
     // hash in the credential file under PasswordOwner, the record keeps its bytes blank and the
@@ -89,66 +96,4 @@ private:
     int result_ = 0;
     int passwordRow_ = 0;
     CredentialOwner passwordOwner_ = CredentialOwner::Technician;
-};
-
-class TMlPanel : public TCodeTablePanel {
-public:
-    using TCodeTablePanel::TCodeTablePanel;
-    void SetupComponent() override;
-};
-
-// Technicians: the password is stored only as a salted hash in the credential file; the record
-// keeps its bytes blank and the masked "Clave" edit never shows a stored password. A typed text
-// replaces it, an empty edit keeps it; deleting a technician removes his password too.
-class TTnPanel : public TCodeTablePanel {
-public:
-    using TCodeTablePanel::TCodeTablePanel;
-    void SetupComponent() override;
-};
-
-// Locations; the breakdowns form embeds it in mode 'A' as a read-only picker with command 49,
-// which calls OnAverias; a folder below this one reaches it through TAveriasPicker (or
-// TMenuArea::SetModo) and TTablePanel.
-class TUbPanel : public TCodeTablePanel, public TAveriasPicker, public TMenuArea {
-public:
-    using TCodeTablePanel::TCodeTablePanel;
-    void SetupComponent() override;
-    void PopupMenuOnClick(TObject* sender) override;
-    int32_t GetNumero() const override { return CurrentRecNo; }
-    void SetModo(char modo) override;
-    char Modo() const { return modo_; }
-
-private:
-    char modo_ = ' ';
-};
-
-class TChPanel : public TCodeTablePanel {
-public:
-    using TCodeTablePanel::TCodeTablePanel;
-    void SetupComponent() override;
-};
-
-// Seasons: the short name is not shown and stays as stored.
-class TNtPanel : public TCodeTablePanel {
-public:
-    using TCodeTablePanel::TCodeTablePanel;
-    void SetupComponent() override;
-};
-
-class TPoPanel : public TCodeTablePanel {
-public:
-    using TCodeTablePanel::TCodeTablePanel;
-    void SetupComponent() override;
-};
-
-class TTlPanel : public TCodeTablePanel {
-public:
-    using TCodeTablePanel::TCodeTablePanel;
-    void SetupComponent() override;
-};
-
-class TDePanel : public TCodeTablePanel {
-public:
-    using TCodeTablePanel::TCodeTablePanel;
-    void SetupComponent() override;
 };

@@ -1,0 +1,233 @@
+// "Relacionar cuentas": the groups of CONTA brought into line, the grid's pages, the edit rows of
+// the roles, the accept and its refusal after a change at another workstation.
+#include "frontoffice/accounting/windows/cepanel.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cuentaswintest.h"
+#include "frontoffice/accounting/gruposconta.h"
+#include "frontoffice/client/records/ccont.h"
+#include "frontoffice/client/records/conta.h"
+#include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/codefield.h"
+#include "frontoffice/controls/modbevel.h"
+#include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/testkit/boxlines.h"
+#include "platform/classlib/stdctrls.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class CePanelTest : public CuentasWinTest {
+protected:
+    void SetUp() override
+    {
+        CuentasWinTest::SetUp();
+        for (int32_t n : {1, 2, 3}) {
+            CC_RECORD cc{};
+            cc.Numero = n;
+            ASSERT_TRUE(cc.Descripcion.SetText("Cuenta " + std::to_string(n)));
+            Store("CCONT", cc);
+        }
+    }
+    // The concept names the grid shows on its data rows.
+    static std::vector<std::string> Conceptos(TCePanel& page)
+    {
+        std::vector<std::string> shown;
+        for (int row = 1; row < page.Grid->RowCount(); ++row) {
+            const std::string text = page.Grid->InnerGrid().GetCell(0, row);
+            if (text.empty()) break;
+            shown.push_back(text);
+        }
+        return shown;
+    }
+    static void ChooseGroup(TCePanel& page, int32_t grupo) { page.GroupBox->ItemSelect(grupo - 1); }
+    static void ChooseRow(TCePanel& page, int row)
+    {
+        page.Grid->SetRow(row);
+        page.RowClick(row);
+    }
+    static int RowOf(TCePanel& page, const std::string& concepto)
+    {
+        const std::vector<std::string> shown = Conceptos(page);
+        const auto at = std::find_if(shown.begin(), shown.end(), [&](const std::string& s) { return s.rfind(concepto, 0) == 0; });
+        return at == shown.end() ? -1 : static_cast<int>(at - shown.begin()) + 1;
+    }
+};
+
+}  // namespace
+
+TEST_F(CePanelTest, ChoosingAGroupBringsItsStoredRecordIntoLine)
+{
+    CO_RECORD co{};
+    co.Numero = 1;
+    const std::vector<int> codes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 51, 52, 53, 54, 55, 57};
+    for (size_t i = 0; i < codes.size(); ++i) {
+        co.Plazas[i].Codigo = static_cast<uint8_t>(codes[i]);
+        co.Plazas[i].Cuenta = codes[i] == 52 ? 2 : 1;
+        ASSERT_TRUE(co.Plazas[i].CuentaPropia.SetText("X"));
+    }
+    Store("CONTA", co);
+    auto* page = Put<TCePanel>();  // the layout chooses group 1
+    EXPECT_EQ(page->Grupo(), 1);
+    CO_RECORD stored{};
+    ASSERT_TRUE(Stored("CONTA", 1, &stored));
+    const auto wanted = CodigosGrupo(1);
+    for (size_t i = 0; i < 35; ++i) {
+        SCOPED_TRACE(i + 1);
+        ASSERT_EQ(+stored.Plazas[i].Codigo, i < wanted.size() ? wanted[i] : 0);
+        const int code = stored.Plazas[i].Codigo;
+        const bool nuevo = code >= 91;
+        EXPECT_EQ(+stored.Plazas[i].Cuenta, code == 0 || nuevo ? 0 : code == 52 ? 2 : 1);
+        EXPECT_EQ(stored.Plazas[i].CuentaPropia.Text(), code == 0 || nuevo ? "" : "X");
+    }
+    // A group never chosen has no record; choosing it makes one with its codes and no accounts.
+    EXPECT_FALSE(Stored<CO_RECORD>("CONTA", 3));
+    ChooseGroup(*page, 3);
+    ASSERT_TRUE(Stored("CONTA", 3, &stored));
+    EXPECT_EQ(+stored.Plazas[0].Codigo, 56);
+    EXPECT_EQ(+stored.Plazas[5].Codigo, 65);
+    EXPECT_EQ(+stored.Plazas[6].Codigo, 0);
+    EXPECT_THAT(Conceptos(*page), ElementsAre("Niños con descuento", "Desayuno de paso", "Almuerzo de paso", "Bebidas almuerzo",
+                                              "Cena de paso", "Bebidas cena"));
+}
+
+TEST_F(CePanelTest, TheGroupsOfferedFollowTheHallsOption)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> options;
+        int groups;
+    };
+    const Case cases[] = {{"without halls", {}, 4}, {"with halls", {18}, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetOptions(c.options);
+        auto* page = Put<TCePanel>();
+        EXPECT_EQ(page->GroupBox->Items().Count(), c.groups);
+        EXPECT_EQ(Lines(*page->GroupBox).back(), c.groups == 5 ? "Salones" : "Otras cuentas");
+        EXPECT_FALSE(Stored<CO_RECORD>("CONTA", 5));
+    }
+}
+
+TEST_F(CePanelTest, EightRowsPageThroughTheTwentyPlacesOfGroupOne)
+{
+    for (int32_t n = 1; n <= 10; ++n) {  // the names of concepts 1..10
+        HT_RECORD ht{};
+        ht.Numero = n;
+        ASSERT_TRUE(ht.Descripcion.SetText("Tipo " + std::to_string(n)));
+        Store("HATIPO", ht);
+    }
+    auto* page = Put<TCePanel>();
+    page->Grid->SetRowCount(9);
+    ASSERT_EQ(page->Grupo(), 1);
+    page->GroupChange(nullptr);
+    ASSERT_EQ(page->Grid->RowCount(), 9);
+    EXPECT_EQ(Conceptos(*page).size(), 8u);
+    EXPECT_EQ(+page->FirstShown, 0);
+    const int expected[] = {8, 16, 24, 32, 32};
+    for (int first : expected) {
+        page->PageButtonClick(true);
+        EXPECT_EQ(+page->FirstShown, first);
+    }
+    EXPECT_EQ(Conceptos(*page).size(), 0u);
+    page->PageButtonClick(false);
+    page->PageButtonClick(false);
+    page->PageButtonClick(false);
+    EXPECT_EQ(+page->FirstShown, 8);
+    EXPECT_EQ(Conceptos(*page).size(), 8u);
+    page->PageButtonClick(false);
+    EXPECT_EQ(+page->FirstShown, 0);
+    page->PageButtonClick(true);
+    page->PageButtonClick(true);
+    EXPECT_THAT(Conceptos(*page), ElementsAre("Niños con descuento 2", "Adultos con descuento 3", "Adultos con descuento 4",
+                                              "Descuento en redodid"));
+}
+
+TEST_F(CePanelTest, TheRolesOfOtherAccountsShowTheBoxOrTheOwnTextAndAcceptStoresThem)
+{
+    auto* page = Put<TCePanel>();
+    ChooseGroup(*page, 4);
+    auto& box = dynamic_cast<TCodeField&>(*page->CuentaBox);
+
+    ChooseRow(*page, RowOf(*page, "Descuentos"));
+    EXPECT_TRUE(page->CuentaBox->Visible());
+    EXPECT_FALSE(page->PropiaEdit->Visible());
+    EXPECT_FALSE(page->Editing());
+    box.SetCode(2);
+    EXPECT_TRUE(page->Editing());
+    page->AcceptClick(nullptr);
+    EXPECT_EQ(page->LastWriteResult(), 0);
+    EXPECT_FALSE(page->Editing());
+
+    ChooseRow(*page, RowOf(*page, "I.V.A. reducida"));
+    EXPECT_FALSE(page->CuentaBox->Visible());
+    ASSERT_TRUE(page->PropiaEdit->Visible());
+    EXPECT_EQ(page->PropiaEdit->Bottom(), page->CuentaBox->Bottom());  // in row 2's place
+    EXPECT_EQ(page->EditPanel->Label(3)->Bottom(), page->EditPanel->Label(2)->Bottom());
+    page->PropiaEdit->SetText("47700000001");
+    page->AcceptClick(nullptr);
+    Settle();
+
+    CO_RECORD stored{};
+    ASSERT_TRUE(Stored("CONTA", 4, &stored));
+    EXPECT_EQ(+stored.Plazas[9].Codigo, 210);
+    EXPECT_EQ(+stored.Plazas[9].Cuenta, 2);
+    EXPECT_EQ(+stored.Plazas[0].Codigo, 201);
+    EXPECT_EQ(stored.Plazas[0].CuentaPropia.Text(), "4770000000");  // cut to 10
+    EXPECT_EQ(page->Grid->InnerGrid().GetCell(1, RowOf(*page, "Descuentos")), "Cuenta 2");
+}
+
+TEST_F(CePanelTest, AResizeWhileEditingKeepsTheGroupAndTheTypedAccount)
+{
+    auto* page = Put<TCePanel>();
+    ChooseGroup(*page, 3);
+    ChooseRow(*page, 2);
+    auto& box = dynamic_cast<TCodeField&>(*page->CuentaBox);
+    box.SetCode(3);
+    ASSERT_TRUE(page->Editing());
+    page->SetBounds(0, 0, 860, 540);
+    testhelp::ProcessEvents();
+    EXPECT_EQ(page->Grupo(), 3);
+    EXPECT_EQ(box.GetCode(), 3);
+    page->AcceptClick(nullptr);
+    CO_RECORD stored{};
+    ASSERT_TRUE(Stored("CONTA", 3, &stored));
+    EXPECT_EQ(+stored.Plazas[1].Codigo, 61);
+    EXPECT_EQ(+stored.Plazas[1].Cuenta, 3);
+    // Browsing again, a layout pass chooses group 1 as before.
+    page->SetBounds(0, 0, 880, 560);
+    testhelp::ProcessEvents();
+    EXPECT_EQ(page->Grupo(), 1);
+}
+
+TEST_F(CePanelTest, AnAcceptOverAGroupChangedAtAnotherWorkstationIsRefused)
+{
+    auto* page = Put<TCePanel>();
+    ChooseGroup(*page, 3);
+    TSyncTable& theirs = SecondWorkstation().SyncCatalog().Table("CONTA");
+    SecondWorkstation().SyncCatalog().WaitForNotices();
+    ASSERT_TRUE(theirs.Find(3));
+    theirs.Rec<CO_RECORD>().Plazas[0].Cuenta = 1;
+    ASSERT_EQ(theirs.Update(), 0);
+    SecondWorkstation().SyncCatalog().WaitForNotices();
+    Settle();
+
+    ChooseRow(*page, 2);
+    dynamic_cast<TCodeField&>(*page->CuentaBox).SetCode(3);
+    page->AcceptClick(nullptr);
+    EXPECT_EQ(page->LastWriteResult(), 9017);
+    CO_RECORD stored{};
+    ASSERT_TRUE(Stored("CONTA", 3, &stored));
+    EXPECT_EQ(+stored.Plazas[0].Cuenta, 1);
+    EXPECT_EQ(+stored.Plazas[1].Cuenta, 0);
+    EXPECT_EQ(page->Grid->InnerGrid().GetCell(1, 1), "Cuenta 1");  // the stored record shown
+}

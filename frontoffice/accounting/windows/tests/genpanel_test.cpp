@@ -1,0 +1,177 @@
+// "Generar apuntes" and "Repetir apuntes": the rows by setting, the dates proposed, the refusals
+// before anything starts, a run into the configured folder and one generation at a time.
+#include "frontoffice/accounting/windows/genpanel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cuentaswintest.h"
+#include "frontoffice/accounting/escritoresexportacion.h"
+#include "frontoffice/accounting/programascontables.h"
+#include "frontoffice/accounting/uapuntes.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/conta.h"
+#include "frontoffice/client/records/contaux.h"
+#include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/talones.h"
+#include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/modbevel.h"
+#include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/testkit/builders.h"
+#include "generaciondatos.h"
+#include "libraries/recordstore/engine.h"
+#include "platform/classlib/stdctrls.h"
+
+namespace {
+
+class GenPanelTest : public CuentasWinTest {
+protected:
+    void SetUp() override
+    {
+        CuentasWinTest::SetUp();
+        RegistrarEscritoresExportacion();
+        carpeta_ = DataDir() / "conta";
+        std::filesystem::create_directories(carpeta_);
+        GuardarDatosGeneracion(carpeta_);
+        StartHelpers();
+    }
+    void TearDown() override
+    {
+        if (ContabilidadAbierta()) DescartarContabilidad();
+        for (int n = 1; n <= NumContabilidades(); ++n) RegistrarEscritoresContables(n, {});
+        CuentasWinTest::TearDown();
+    }
+    void Settings(uint8_t diarios) { GuardarDatosGeneracion(carpeta_, diarios); }
+    static void Cheque(uint16_t fecha, uint16_t traspaso, int16_t numero)
+    {
+        TA_RECORD t{};
+        t.Estado = ' ';
+        t.Agencia = 7;
+        t.Fecha = fecha;
+        t.Numero = numero;
+        t.Importe = 12345;
+        t.Sociedad = 1;
+        t.FechaTraspaso = traspaso;
+        TDbFile& f = DbCatalog().File("TALONES");
+        std::memcpy(f.Buffer(), &t, sizeof t);
+        ASSERT_TRUE(f.AddRec());
+    }
+    // Answers "Pedir conformidad".
+    void Confirmar(bool si)
+    {
+        Application->OnModalForm = [si](TForm& form) { form.SetModalResult(si ? mrYes : mrNo); };
+    }
+
+    std::filesystem::path carpeta_;
+};
+
+}  // namespace
+
+TEST_F(GenPanelTest, TheRowsFollowTheSettingAndTheLastTransferIsProposed)
+{
+    Settings(1);
+    auto* diario = Put<contabilidad::TGenPanel>();
+    EXPECT_TRUE(diario->Diario());
+    EXPECT_EQ(diario->EditPanel->Count, 3);
+    EXPECT_EQ(diario->EditPanel->Label(1)->Caption(), "Desde fecha");
+    EXPECT_EQ(+diario->Fecha(1)->Date(), 0);
+    EXPECT_EQ(+diario->Fecha(2)->Date(), 0);
+
+    Settings(0);
+    const uint16_t d = Day(1, 12, 2026);
+    FA_RECORD fa = Invoice(1, 'C', d, 1000);
+    fa.Traspaso = static_cast<int16_t>(d);
+    ASSERT_NE(Add(fa), 0);
+    Cheque(d, d + 3, 1);
+    auto* generar = Put<contabilidad::TGenPanel>();
+    generar->SetModo('G');
+    EXPECT_EQ(generar->EditPanel->Count, 4);
+    EXPECT_EQ(+generar->Fecha(1)->Date(), d + 3);
+    EXPECT_TRUE(generar->Fecha(1)->ReadOnly());
+    EXPECT_EQ(generar->EditPanel->Label(2)->Caption(), "Traspasar hasta");
+    EXPECT_EQ(+generar->Fecha(2)->Date(), Day(14, 12, 2026));
+    auto* repetir = Put<contabilidad::TGenPanel>();
+    repetir->SetModo('R');
+    repetir->SetModo('X');  // ignored
+    EXPECT_EQ(repetir->Modo(), 'R');
+    EXPECT_EQ(repetir->EditPanel->Label(2)->Caption(), "Fecha traspaso");
+    EXPECT_EQ(+repetir->Fecha(2)->Date(), d + 3);
+}
+
+TEST_F(GenPanelTest, NothingStartsOnNoOrWithAnEmptyDate)
+{
+    struct Case {
+        const char* name;
+        uint8_t diarios;
+        int vacia;  // the date row left empty, 0 none
+        const char* mensaje;
+    };
+    const Case cases[] = {
+        {"answered No", 0, 0, nullptr},
+        {"empty Traspasar hasta", 0, 2, "Falta la fecha \"Traspasar hasta\""},
+        {"empty Desde fecha", 1, 1, "Falta la fecha \"Desde fecha\""},
+    };
+    Cheque(Day(12, 12, 2026), 0, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings(c.diarios);
+        auto* page = Put<contabilidad::TGenPanel>();
+        if (c.diarios) {
+            page->Fecha(1)->SetDate(Day(1, 12, 2026));
+            page->Fecha(2)->SetDate(Day(14, 12, 2026));
+        }
+        if (c.vacia) page->Fecha(c.vacia)->SetDate(0);
+        boxes_.clear();
+        Application->ModalLog.clear();
+        Confirmar(false);
+        page->GenerarClick(nullptr);
+        EXPECT_FALSE(page->Running());
+        EXPECT_FALSE(contabilidad::GeneracionEnCurso());
+        if (c.mensaje) {
+            EXPECT_EQ(boxes_, std::vector<std::string>{c.mensaje});
+            EXPECT_TRUE(Application->ModalLog.empty());  // not even asked
+        } else {
+            EXPECT_EQ(Application->ModalLog.size(), 1u);
+        }
+        testhelp::ProcessEvents();
+        EXPECT_FALSE(std::filesystem::exists(carpeta_ / "XDIARIO.TXT"));
+    }
+}
+
+TEST_F(GenPanelTest, AConfirmedRunWritesTheFilesAndOnlyOneRunsAtATime)
+{
+    Settings(0);
+    Cheque(Day(12, 12, 2026), 0, 1);
+    auto* generar = Put<contabilidad::TGenPanel>();
+    generar->SetModo('G');
+    auto* repetir = Put<contabilidad::TGenPanel>();
+    repetir->SetModo('R');
+    Confirmar(true);
+    generar->GenerarClick(nullptr);
+    ASSERT_TRUE(generar->Running());
+    // While it runs (its end is not handled before the events run): the same page and the other.
+    generar->GenerarClick(nullptr);
+    repetir->GenerarClick(nullptr);
+    EXPECT_EQ(boxes_, std::vector<std::string>(2, "Ya se está generando apuntes"));
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !generar->Running(); }));
+    EXPECT_FALSE(contabilidad::GeneracionEnCurso());
+    EXPECT_TRUE(std::filesystem::exists(carpeta_ / "XDIARIO.TXT"));
+
+    // An export at another workstation.
+    recordstore::Engine& theirs = SecondWorkstation().DbEngine();
+    ASSERT_EQ(theirs.LockFile("EXPCONTA", recordstore::LockWait::NoWait), 0);
+    boxes_.clear();
+    generar->GenerarClick(nullptr);
+    EXPECT_FALSE(generar->Running());
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Ya se está generando apuntes"});
+    ASSERT_EQ(theirs.UnlockFile("EXPCONTA"), 0);
+}

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "frontoffice/client/owncursor.h"
-#include "frontoffice/client/records/agnombre.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/pagos.h"
@@ -123,18 +122,7 @@ void TFactList::Title()
     PrintList().CsvTitle = LineDef().BuildCsvHeader();
 }
 
-// The names of the agency bounds as AGNOMBRE keeps them, read from first to last.
-void TFactList::Limits()
-{
-    nombreDesde_.clear();
-    nombreHasta_.clear();
-    OwnTable nombres("AGNOMBRE");
-    for (bool found = nombres->First(); found; found = nombres->Next()) {
-        const AN_RECORD& an = nombres->Rec<AN_RECORD>();
-        if (an.Agencia == DesdeAgencia) nombreDesde_ = an.Nombre.Raw();
-        if (an.Agencia == HastaAgencia) nombreHasta_ = an.Nombre.Raw();
-    }
-}
+void TFactList::Limits() { NombresLimite(DesdeAgencia, HastaAgencia, nombreDesde_, nombreHasta_); }
 
 // Every invoice from the start date to the end date in date order; the progress bar counts the
 // dates walked.

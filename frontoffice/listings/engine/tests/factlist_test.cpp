@@ -28,46 +28,6 @@ using testing::IsEmpty;
 
 namespace {
 
-// One CSV line's fields, quotes and padding taken off.
-std::vector<std::string> FactCsvFields(const std::string& line)
-{
-    std::vector<std::string> fields;
-    size_t at = 0;
-    while (at < line.size()) {
-        size_t end = line.find("\";\"", at);
-        std::string field = line.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
-        if (!field.empty() && field.front() == '"') field.erase(0, 1);
-        if (!field.empty() && field.back() == '"') field.pop_back();
-        const auto first = field.find_first_not_of(' ');
-        const auto last = field.find_last_not_of(' ');
-        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
-        if (end == std::string::npos) break;
-        at = end + 2;
-    }
-    return fields;
-}
-
-// The rows of a listing file by its column titles; the last row is the totals line.
-std::vector<std::map<std::string, std::string>> FactCsvRows(const std::string& file)
-{
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < file.size();) {
-        const size_t end = file.find("\r\n", at);
-        lines.push_back(file.substr(at, end - at));
-        at = end == std::string::npos ? file.size() : end + 2;
-    }
-    std::vector<std::map<std::string, std::string>> rows;
-    if (lines.empty()) return rows;
-    const std::vector<std::string> titles = FactCsvFields(lines[0]);
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> f = FactCsvFields(lines[i]);
-        std::map<std::string, std::string> row;
-        for (size_t k = 0; k < titles.size() && k < f.size(); ++k) row[titles[k]] = f[k];
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // The invoice number texts of the rows before the totals line.
 std::vector<std::string> FactNumbers(const std::vector<std::map<std::string, std::string>>& rows)
 {
@@ -266,7 +226,7 @@ TEST_F(TFactListTest, EachSelectionListsItsInvoicesWithTheirPaidAndPendingPartsA
         SCOPED_TRACE(c.name);
         auto l = Listado(c.estado, c.orden, c.tipo);
         c.more(*l);
-        const auto rows = FactCsvRows(Cp1252ToUtf8(RunToFile(*l)));
+        const auto rows = ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)));
         ASSERT_FALSE(rows.empty());
         std::vector<std::string> expected;
         for (int n : c.facturas) expected.push_back(FactNumero(n));
@@ -289,7 +249,7 @@ TEST_F(TFactListTest, EachSelectionListsItsInvoicesWithTheirPaidAndPendingPartsA
 TEST_F(TFactListTest, CashInvoicesShowNeitherPaidNorPendingAndNoCreditInvoice)
 {
     auto l = Listado(0, 2, 1);
-    const auto rows = FactCsvRows(Cp1252ToUtf8(RunToFile(*l)));
+    const auto rows = ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)));
     EXPECT_THAT(FactNumbers(rows), ElementsAre("2600001C", "2600005S", "2600013C"));
     EXPECT_EQ(rows[0].count("Pagado"), 0u);
     EXPECT_EQ(rows[0].count("Pendiente"), 0u);
@@ -299,7 +259,7 @@ TEST_F(TFactListTest, CashInvoicesShowNeitherPaidNorPendingAndNoCreditInvoice)
 TEST_F(TFactListTest, CellsOfTheBookingAndAgency)
 {
     auto l = Listado(0, 2);
-    const auto rows = FactCsvRows(Cp1252ToUtf8(RunToFile(*l)));
+    const auto rows = ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)));
     const auto row = [&](int n) {
         for (const auto& r : rows)
             if (r.at("Factura") == FactNumero(n)) return r;
@@ -409,7 +369,7 @@ TEST_F(TFactListTest, TheChangeStampShowsOnlyByDateInDebugMode)
         if (c.debug) ASSERT_EQ(SetIniEntry(inikey::debug, "1"), 0);
         else (void)DeleteIniEntry(inikey::debug);
         auto l = Listado(0, c.orden);
-        const auto rows = FactCsvRows(Cp1252ToUtf8(RunToFile(*l)));
+        const auto rows = ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)));
         ASSERT_GE(rows.size(), 2u);
         EXPECT_EQ(rows[0].count("Ult. modif"), c.shown ? 1u : 0u);
         if (c.shown) EXPECT_EQ(rows[0].at("Ult. modif"), "14-12-26 09:30");
@@ -426,7 +386,7 @@ TEST_F(TFactListTest, NothingInRangeGivesOnlyTheTotalsLine)
 {
     auto l = Listado(0, 2);
     l->HastaFecha = Day(30, 11, 2026);
-    EXPECT_THAT(FactNumbers(FactCsvRows(Cp1252ToUtf8(RunToFile(*l)))), IsEmpty());
+    EXPECT_THAT(FactNumbers(ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)))), IsEmpty());
     auto printed = Listado(0, 2);
     printed->HastaFecha = Day(30, 11, 2026);
     EXPECT_THAT(RunPrinted(*printed), IsEmpty());  // a printer starts no page for it

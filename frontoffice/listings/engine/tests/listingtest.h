@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,66 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/testkit/filetext.h"
+
+// One CSV line's fields, quotes and padding taken off.
+inline std::vector<std::string> ListingCsvFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t end = line.find("\";\"", at);
+        std::string field = line.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+        if (!field.empty() && field.front() == '"') field.erase(0, 1);
+        if (!field.empty() && field.back() == '"') field.pop_back();
+        const auto first = field.find_first_not_of(' ');
+        const auto last = field.find_last_not_of(' ');
+        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+        if (end == std::string::npos) break;
+        at = end + 2;
+    }
+    return fields;
+}
+
+// The lines of a listing file, CR LF taken off.
+inline std::vector<std::string> ListingCsvLines(const std::string& file)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < file.size();) {
+        const size_t end = file.find("\r\n", at);
+        lines.push_back(file.substr(at, end - at));
+        at = end == std::string::npos ? file.size() : end + 2;
+    }
+    return lines;
+}
+
+// The rows of a listing file by its column titles (the first line).
+inline std::vector<std::map<std::string, std::string>> ListingCsvRows(const std::string& file)
+{
+    const std::vector<std::string> lines = ListingCsvLines(file);
+    std::vector<std::map<std::string, std::string>> rows;
+    if (lines.empty()) return rows;
+    const std::vector<std::string> titles = ListingCsvFields(lines[0]);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> f = ListingCsvFields(lines[i]);
+        std::map<std::string, std::string> row;
+        for (size_t k = 0; k < titles.size() && k < f.size(); ++k) row[titles[k]] = f[k];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Each line of a listing file, its fields joined by "|"; the first line (titles) included.
+inline std::vector<std::string> ListingCsvJoined(const std::string& file)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : ListingCsvLines(file)) {
+        std::string joined;
+        for (const std::string& f : ListingCsvFields(line)) joined += f + "|";
+        if (!joined.empty()) joined.pop_back();
+        out.push_back(joined);
+    }
+    return out;
+}
 
 class ListingTest : public FrontOfficeTest {
 protected:

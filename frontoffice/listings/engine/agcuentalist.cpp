@@ -9,7 +9,6 @@
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/foundation/fechas.h"
-#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/agnomcif.h"
@@ -267,9 +266,7 @@ void TAgCuentaList::SaldoInicial()
     ++lineas_;
 }
 
-// A sum that does not fit a money cell is told to the user and left out, never wrapped.
 void TAgCuentaList::SetImporte(int32_t column, int64_t value)
 {
-    int32_t importe = 0;
-    if (ImporteDe(value, importe, "Extracto de cuenta de agencia") == 0) LineDef().SetCell(column, importe);
+    SetImporteCell(LineDef(), column, value, "Extracto de cuenta de agencia");
 }

@@ -11,7 +11,6 @@
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
-#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/agnomcif.h"
@@ -41,7 +40,9 @@ bool IsSerie(char serie, std::string_view series) { return series.find(serie) !=
 // paid and pending parts from what was collected; cash invoices are paid.
 bool SeCobra(const FA_RECORD& fa) { return IsFacturaCredito(fa) || fa.Serie == 'N'; }
 
-bool DeTipo(const FA_RECORD& fa, int32_t tipo)
+}  // namespace
+
+bool FacturaDeTipo(const FA_RECORD& fa, int32_t tipo)
 {
     switch (tipo) {
     case 0: return IsSerie(fa.Serie, "CRST");
@@ -54,7 +55,14 @@ bool DeTipo(const FA_RECORD& fa, int32_t tipo)
     }
 }
 
-}  // namespace
+bool FacturaDeEmisor(const FA_RECORD& fa, int32_t emisor)
+{
+    switch (emisor) {
+    case 1: return IsSerie(fa.Serie, "CNT");
+    case 2: return IsSerie(fa.Serie, "RS");
+    default: return true;
+    }
+}
 
 TFactList::TFactList() = default;
 
@@ -224,14 +232,7 @@ bool TFactList::FacturaEnGrupo(const FA_RECORD& fa, const AG_RECORD& ag) const
     return fa.Agencia == ag.Numero;
 }
 
-bool TFactList::Pasa(const FA_RECORD& fa) const
-{
-    switch (Emisor) {
-    case 1: return IsSerie(fa.Serie, "CNT");
-    case 2: return IsSerie(fa.Serie, "RS");
-    default: return true;
-    }
-}
+bool TFactList::Pasa(const FA_RECORD& fa) const { return FacturaDeEmisor(fa, Emisor); }
 
 void TFactList::PrintFactura(const FA_RECORD& fa)
 {
@@ -256,7 +257,7 @@ void TFactList::PrintFactura(const FA_RECORD& fa)
         pendiente = importe - pagado;
     }
     if (Estado == 1 && pendiente == 0) return;
-    if (!DeTipo(fa, Tipo)) return;
+    if (!FacturaDeTipo(fa, Tipo)) return;
 
     // The booking's header; none when it is gone (a failed find leaves the buffer as it was).
     EG_RECORD eg{};
@@ -301,9 +302,4 @@ void TFactList::PrintTotales(const Sumas& s)
     PrintList().WriteLineNoBreak(LineDef().BuildLine());
 }
 
-// A sum that does not fit a money cell is told to the user and left out, never wrapped.
-void TFactList::SetImporte(int32_t column, int64_t value)
-{
-    int32_t importe = 0;
-    if (ImporteDe(value, importe, "Listado de facturas") == 0) LineDef().SetCell(column, importe);
-}
+void TFactList::SetImporte(int32_t column, int64_t value) { SetImporteCell(LineDef(), column, value, "Listado de facturas"); }

@@ -12,6 +12,7 @@
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/agnomcif.h"
+#include "frontoffice/listings/engine/talonpagos.h"
 #include "platform/qx/maskedit.h"
 
 namespace {
@@ -174,20 +175,12 @@ void TAgCuentaList::SaldoAnterior(const AG_RECORD& ag, TDbIndex& talones)
 {
     Clave<TA_RECORD>(talones, ag);
     for (bool ok = talones.Search(); ok && TalonEnCuenta(talones, ag); ok = talones.Next()) {
-        const TA_RECORD& ta = talones.Rec<TA_RECORD>();
-        ixPago_.Clear();
-        PA_RECORD& clave = ixPago_.Rec<PA_RECORD>();
-        clave.Agencia = ta.Agencia;
-        clave.Fecha = ta.Fecha;
-        clave.Numero = ta.Numero;
-        for (bool p = ixPago_.Search(); p; p = ixPago_.Next()) {
-            const PA_RECORD pa = ixPago_.Rec<PA_RECORD>();
-            if (pa.Agencia != ta.Agencia || pa.Fecha != ta.Fecha || pa.Numero != ta.Numero) break;
+        ForEachPagoDeTalon(ixPago_, talones.Rec<TA_RECORD>(), [&](const PA_RECORD& pa) {
             ixNumero_.Clear();
             ixNumero_.Rec<FA_RECORD>().Numero = pa.Factura;
             ixNumero_.Rec<FA_RECORD>().Serie = pa.Serie;
             if (!ixNumero_.Find()) saldo_ += pa.Importe;
-        }
+        });
     }
 }
 

@@ -38,32 +38,11 @@ protected:
         ASSERT_TRUE(fa.Cif.SetText(cif));
         ASSERT_NE(Add(fa), 0);
     }
-    void AcTalon(int16_t agencia, int day, int16_t numero, int32_t importe, const char* cif = "")
+    static void AcTalon(int16_t agencia, int day, int16_t numero, int32_t importe, const char* cif = "")
     {
-        TDbIndex& ix = DbCatalog().Index("TAFECHA");
-        ix.Clear();
-        TA_RECORD& ta = ix.Rec<TA_RECORD>();
-        ta.Estado = ' ';
-        ta.Agencia = agencia;
-        ta.Fecha = Day(day, 12, 2026);
-        ta.Numero = numero;
-        ta.Importe = importe;
+        TA_RECORD ta = Talon(agencia, day, numero, importe);
         ASSERT_TRUE(ta.Cif.SetText(cif));
-        ASSERT_TRUE(ix.Add());
-    }
-    void AcPago(int16_t agencia, int day, int16_t numero, int factura, char serie, int32_t importe)
-    {
-        TDbIndex& ix = DbCatalog().Index("PAAGFE");
-        ix.Clear();
-        PA_RECORD& pa = ix.Rec<PA_RECORD>();
-        pa.Estado = ' ';
-        pa.Agencia = agencia;
-        pa.Fecha = Day(day, 12, 2026);
-        pa.Numero = numero;
-        pa.Factura = 2600000 + factura;
-        pa.Serie = serie;
-        pa.Importe = importe;
-        ASSERT_TRUE(ix.Add());
+        AddTalon(ta);
     }
     static std::unique_ptr<TAgCuentaList> AcListado(int32_t orden)
     {
@@ -113,8 +92,8 @@ TEST_F(TAgCuentaListTest, EachAccountCarriesItsBalanceAndListsItsDayInOrder)
     // 20,00 of a collection paid an invoice no longer in the file: back into the balance.
     AcFactura(8, 'T', 1, 10, 1000);
     AcTalon(10, 3, 1, 3000);
-    AcPago(10, 3, 1, 8, 'T', 1000);
-    AcPago(10, 3, 1, 999, 'T', 2000);
+    AddPago(10, 3, 1, 2600008, 'T', 1000);
+    AddPago(10, 3, 1, 2600999, 'T', 2000);
     AcFactura(9, 'T', 11, 10, 500);
     // After the period: nothing.
     AcFactura(10, 'T', kHasta + 1, 11, 700);
@@ -184,4 +163,28 @@ TEST_F(TAgCuentaListTest, AgenciesOfOneTaxIdAreOneAccount)
     const auto file = ListingCsvJoined(Cp1252ToUtf8(RunToFile(*porNumero)));
     EXPECT_EQ(std::count_if(file.begin(), file.end(), [](const std::string& s) { return s.rfind("|||", 0) == 0; }), 3);
     EXPECT_THAT(file, testing::Contains("13-12-2026|Cobro|21|||5,00|15,00"));
+}
+
+TEST_F(TAgCuentaListTest, TheBarCountsTheAgenciesAndCancelStopsTheWalk)
+{
+    for (int16_t n = 5; n <= 8; ++n) {
+        AddAgencia(n, "Agencia " + std::to_string(n));
+        AcFactura(n, 'T', 12, n, 1000);
+    }
+    ListingBar bar;
+    auto l = AcListado(0);
+    l->SetProgressBar(&bar);
+    EXPECT_EQ(ListingCsvJoined(Cp1252ToUtf8(RunToFile(*l))).size(), 9u);
+    EXPECT_THAT(bar.Steps, ElementsAre("max 4", "show", "hide"));
+    EXPECT_TRUE(l->Completed());
+
+    ListingBar cancelling;
+    auto cancelled = AcListado(0);
+    cancelling.Listing = cancelled.get();
+    cancelling.CancelAt = 2;
+    cancelled->SetProgressBar(&cancelling);
+    const auto lines = RunPrinted(*cancelled);
+    EXPECT_FALSE(cancelled->Completed());
+    EXPECT_EQ(cancelling.Positions.back(), 2);
+    EXPECT_THAT(lines, Not(testing::Contains(HasSubstr("Agencia 7"))));
 }

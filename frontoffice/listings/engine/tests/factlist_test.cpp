@@ -392,31 +392,9 @@ TEST_F(TFactListTest, NothingInRangeGivesOnlyTheTotalsLine)
     EXPECT_THAT(RunPrinted(*printed), IsEmpty());  // a printer starts no page for it
 }
 
-namespace {
-
-// The bar's calls; at CancelAt it presses "Cancelar" on the listing.
-class TFactListBar : public TListProgress {
-public:
-    void Show() override { Steps.push_back("show"); }
-    void Hide() override { Steps.push_back("hide"); }
-    void SetMax(int32_t max) override { Steps.push_back("max " + std::to_string(max)); }
-    void SetPosition(int32_t position) override
-    {
-        Positions.push_back(position);
-        if (Listing && position == CancelAt) Listing->Cancel();
-    }
-
-    std::vector<std::string> Steps;
-    std::vector<int32_t> Positions;
-    TListThread* Listing = nullptr;
-    int32_t CancelAt = -1;
-};
-
-}  // namespace
-
 TEST_F(TFactListTest, TheWalkByDateMovesTheBarByTheDatesWalkedAndStopsOnCancel)
 {
-    TFactListBar bar;
+    ListingBar bar;
     auto l = Listado(0, 2);
     l->SetProgressBar(&bar);
     EXPECT_FALSE(RunPrinted(*l).empty());
@@ -425,7 +403,7 @@ TEST_F(TFactListTest, TheWalkByDateMovesTheBarByTheDatesWalkedAndStopsOnCancel)
     EXPECT_THAT(bar.Positions, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12));  // the last invoice is of the 13th
     EXPECT_TRUE(l->Completed());
 
-    TFactListBar cancelling;
+    ListingBar cancelling;
     auto cancelled = Listado(0, 2);
     cancelling.Listing = cancelled.get();
     cancelling.CancelAt = 4;

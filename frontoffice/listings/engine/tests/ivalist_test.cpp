@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,4 +200,25 @@ TEST_F(TIvaListTest, NothingSelectedPrintsNoTotals)
     auto impreso = IvListado(3);
     EXPECT_THAT(RunPrinted(*impreso), testing::IsEmpty());
     EXPECT_EQ(pages_, 0);
+}
+
+TEST_F(TIvaListTest, TheBarCountsTheDatesAndCancelStopsTheRegister)
+{
+    ListingBar bar;
+    auto l = IvListado(5);
+    l->SetProgressBar(&bar);
+    (void)RunPrinted(*l);
+    // From the first invoice (the 2nd) to the end date (the 20th).
+    EXPECT_THAT(bar.Steps, ElementsAre("max 19", "show", "hide"));
+    EXPECT_EQ(bar.Positions.back(), 17);  // the last invoice of the period is of the 19th
+
+    ListingBar cancelling;
+    auto cancelled = IvListado(5);
+    cancelling.Listing = cancelled.get();
+    cancelling.CancelAt = 3;
+    cancelled->SetProgressBar(&cancelling);
+    (void)RunToFile(*cancelled);
+    EXPECT_FALSE(cancelled->Completed());
+    EXPECT_EQ(cancelling.Positions.back(), 3);
+    EXPECT_FALSE(std::filesystem::exists(ListingFilePath(outputFile_)));
 }

@@ -18,6 +18,8 @@
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/operador.h"
+#include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
@@ -92,6 +94,24 @@ inline std::vector<std::string> ListingCsvJoined(const std::string& file)
     return out;
 }
 
+// The bar's calls; at CancelAt it presses "Cancelar" on the listing.
+class ListingBar : public TListProgress {
+public:
+    void Show() override { Steps.push_back("show"); }
+    void Hide() override { Steps.push_back("hide"); }
+    void SetMax(int32_t max) override { Steps.push_back("max " + std::to_string(max)); }
+    void SetPosition(int32_t position) override
+    {
+        Positions.push_back(position);
+        if (Listing && position == CancelAt) Listing->Cancel();
+    }
+
+    std::vector<std::string> Steps;
+    std::vector<int32_t> Positions;
+    TListThread* Listing = nullptr;
+    int32_t CancelAt = -1;
+};
+
 class ListingTest : public FrontOfficeTest {
 protected:
     explicit ListingTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
@@ -159,6 +179,38 @@ protected:
         StoreTableRecord("AGTABLA", at);
         EXPECT_EQ(RebuildAgNombre(), 0);
         return ag;
+    }
+
+    // A collection (TALONES) and a payment line (PAGOS) of December 2026, stored live.
+    static TA_RECORD Talon(int16_t agencia, int day, int16_t numero, int32_t importe)
+    {
+        TA_RECORD ta{};
+        ta.Estado = ' ';
+        ta.Agencia = agencia;
+        ta.Fecha = Day(day, 12, 2026);
+        ta.Numero = numero;
+        ta.Importe = importe;
+        return ta;
+    }
+    static void AddTalon(const TA_RECORD& ta)
+    {
+        TDbIndex& ix = DbCatalog().Index("TAFECHA");
+        ix.Rec<TA_RECORD>() = ta;
+        ASSERT_TRUE(ix.Add());
+    }
+    static void AddPago(int16_t agencia, int day, int16_t numero, int32_t factura, char serie, int32_t importe)
+    {
+        TDbIndex& ix = DbCatalog().Index("PAAGFE");
+        ix.Clear();
+        PA_RECORD& pa = ix.Rec<PA_RECORD>();
+        pa.Estado = ' ';
+        pa.Agencia = agencia;
+        pa.Fecha = Day(day, 12, 2026);
+        pa.Numero = numero;
+        pa.Factura = factura;
+        pa.Serie = serie;
+        pa.Importe = importe;
+        ASSERT_TRUE(ix.Add());
     }
 
     // The general data with exactly these option flags on (the own agency kept).

@@ -143,7 +143,7 @@ void TIvaList::PrintClases(const FA_RECORD& fa)
     }
     if (lineas > 1) PrintSuma(sumaBase, sumaCuota);
     if (lineas > 0) PrintList().SkipLine();
-    line.BuildLine();  // an invoice without class lines leaves no cells behind
+    if (lineas == 0) (void)line.BuildLine();  // leaves no cells behind
 }
 
 // The invoice's holder: an agency (its fiscal name when it has one) unless it works with price
@@ -216,9 +216,17 @@ void TIvaList::PrintSuma(int64_t base, int64_t cuota)
     PrintList().WriteLineNoBreak(LineDef().BuildLine());
 }
 
-int32_t TIvaList::Porcentaje(uint16_t fecha, int16_t clase) const
+// The rates of a date, rounded, read once per date walked (invoices come in date order).
+int32_t TIvaList::Porcentaje(uint16_t fecha, int16_t clase)
 {
-    return static_cast<int32_t>(std::lround(GetIvaPorcentaje(fecha, clase)));
+    if (clase < 0 || clase >= kClases) return 0;
+    if (!tasasLeidas_ || fecha != tasasFecha_) {
+        for (int c = 0; c < kClases; ++c)
+            tasas_[static_cast<size_t>(c)] = static_cast<int32_t>(std::lround(GetIvaPorcentaje(fecha, static_cast<int16_t>(c))));
+        tasasFecha_ = fecha;
+        tasasLeidas_ = true;
+    }
+    return tasas_[static_cast<size_t>(clase)];
 }
 
 void TIvaList::SetImporte(int32_t column, int64_t value) { SetImporteCell(LineDef(), column, value, "Listado de I.V.A."); }

@@ -39,10 +39,13 @@ private:
     std::string Titular(const FA_RECORD& fa);
     void PrintTotales();
     void PrintSuma(int64_t base, int64_t cuota);
-    int32_t Porcentaje(uint16_t fecha, int16_t clase) const;
+    int32_t Porcentaje(uint16_t fecha, int16_t clase);
     void SetImporte(int32_t column, int64_t value);
 
-    int16_t claseComision_ = 0;  // GENDAT's VAT class of the commissions
+    int16_t claseComision_ = 0;             // GENDAT's VAT class of the commissions
+    std::array<int32_t, kClases> tasas_{};  // the rates of tasasFecha_
+    uint16_t tasasFecha_ = 0;
+    bool tasasLeidas_ = false;
     std::array<int64_t, kClases> bases_{}, cuotas_{};
     TDbIndex ixAgencia_;  // AGNUMERO
     TDbIndex ixRedodid_;  // EGRE

@@ -9,6 +9,7 @@
 
 #include "frontoffice/listings/engine/factlist.h"
 #include "frontoffice/listings/engine/listauto.h"
+#include "frontoffice/listings/entradaviajero.h"
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/listingrun.h"
@@ -31,6 +32,20 @@ void RegisterFactList()
         "TFactList", [] { return std::make_unique<TFactList>(); }, std::move(inputs));
 }
 
+// The entry sheet and admission document as the day detail and the guests window start them.
+void RegisterEntradaViajero()
+{
+    TListInputs inputs;
+    inputs.Field("admision", &TEntradaViajero::PrintAdmission)
+        .Field("entrada", &TEntradaViajero::PrintEntry)
+        .Field("cliente", &TEntradaViajero::Guest)
+        .Field("redodid", &TEntradaViajero::Redodidtion)
+        .Field("enlace", &TEntradaViajero::GuestLink)
+        .Field("habitacion", &TEntradaViajero::Room);
+    RegisterListing(
+        "TEntradaViajero", [] { return std::make_unique<TEntradaViajero>(); }, std::move(inputs));
+}
+
 // The main window's start-up task: the default listing rights of an empty LISTAUTO.
 class TListAutoDefaults : public TObject, public TStartTask {
 public:
@@ -43,6 +58,7 @@ void RegisterListingClasses()
 {
     RegisterListingOutput();
     RegisterFactList();
+    RegisterEntradaViajero();
     ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });
     FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaPanel>(nullptr)); });
 }

@@ -1,6 +1,7 @@
 // TEntradaViajero: the guest's data, the two layouts' texts at their places, copies and background.
 #include "frontoffice/listings/entradaviajero.h"
 
+#include <climits>
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +9,10 @@
 #include "frontoffice/client/factdeflayout.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/control.h"
+#include "frontoffice/client/records/fbbase.h"
+#include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tarjeta.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/fechas.h"
@@ -16,7 +21,9 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/fbhandling.h"
 #include "frontoffice/redodidtion/paylink.h"
+#include "frontoffice/redodidtion/redodid.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 #include "platform/qx/maskedit.h"
@@ -137,6 +144,12 @@ void TEntradaViajero::PrintAdmision()
         if (e.Elemento == kAjusteFont) PrintList().SetFontAdjust(static_cast<int8_t>(e.Linea));
     if (!OptCombAdmisionEntrada()) Fondo();
     for (const DdElemento& e : layout_.Elementos)
+        if (e.Elemento == 12 || e.Elemento == 13 || e.Elemento == 14 || e.Elemento == 20 || e.Elemento == 24 ||
+            e.Elemento == 31) {
+            DatosEstancia();
+            break;
+        }
+    for (const DdElemento& e : layout_.Elementos)
         if (e.Elemento != 0) Print(TextoAdmision(e.Elemento), e);
 }
 
@@ -192,6 +205,12 @@ std::string TEntradaViajero::TextoAdmision(int elemento) const
     case 21: return Fecha(persona_.Llegada, "JDD-MM-AA");
     case 11:
     case 22: return Fecha(persona_.Salida, "JDD-MM-AA");
+    case 12:
+    case 20: return personas_;
+    case 13:
+    case 24: return regimen_;
+    case 14:
+    case 31: return precio_;
     case 15: return Room != 0 ? std::to_string(Room) : std::string();
     case 19: return std::to_string(Room);
     case 23:
@@ -269,6 +288,92 @@ int TEntradaViajero::AsignarNumero(int32_t& numero)
     const bool egLibre = DbCatalog().File("ENGRUPO").UnlockRecord(egRecNo);
     if (rc == 0 && !(cnLibre && egLibre)) rc = recordstore::kNotLocked;
     return rc;
+}
+
+namespace {
+
+const char* const kRegimenes[] = {"Alojamiento", "Alojamiento y desayuno", "Media pension", "Pension completa"};
+
+int32_t TipoHabitacion(int32_t habitacion)
+{
+    if (habitacion == 0) return 0;
+    OwnTable hd("HABDEF");
+    return hd->Find(habitacion) ? hd->Rec<HD_RECORD>().Tipo : 0;
+}
+
+}  // namespace
+
+int32_t TEntradaViajero::Capacidad(int32_t tipo) const
+{
+    OwnTable ht("HATIPO");
+    return tipo != 0 && ht->Find(tipo) ? ht->Rec<HT_RECORD>().Capacidad : 0;
+}
+
+// The booking's persons (the room's when one is given), board and price per room or person: an
+// agency that is not the hotel's has its own agreed price.
+void TEntradaViajero::DatosEstancia()
+{
+    TRedodid redodid;
+    redodid.LoadEgRecord(Redodidtion);
+    redodid.WaitEdThread();
+    redodid.CalcRedodidBase();
+    const TRedodidBase& base = redodid.Base();
+    int32_t personas = base.personas;
+    if (Room != 0) {
+        OwnTable hr("HABRACK");
+        personas = hr->Find(Room) ? hr->Rec<HR_RECORD>().HR_PERSONAS : 0;
+        if (personas == 0) personas = Capacidad(TipoHabitacion(Room));
+    }
+    personas_ = std::to_string(personas);
+    regimen_ = base.regimen >= 0 && base.regimen <= 3 ? kRegimenes[base.regimen] : "";
+
+    precio_.clear();
+    if (!IsAgenciaPropia(Redodidtion.Agencia)) {
+        precio_ = "Concertado";
+        return;
+    }
+    (void)redodid.BuildFbRecords(true);
+    const uint16_t llegada = Redodidtion.Llegada;
+    const FB_RECORD fb = redodid.GetFbHandling().GetFbRecord(llegada);
+    int32_t tipo = TipoHabitacion(Room);
+    int64_t precio = 0;
+    for (const ConceptSlot& c : fb.Conceptos)
+        if (tipo != 0 && c.Codigo == tipo) {
+            precio = c.Precio;
+            break;
+        }
+    if (precio == 0) {
+        const ConceptSlot* slot = &fb.Conceptos[14];
+        for (int i = 0; i < 14; ++i)
+            if (fb.Conceptos[i].Precio != 0) {
+                slot = &fb.Conceptos[i];
+                break;
+            }
+        if (slot->Codigo <= 10) {
+            precio = slot->Precio;
+            tipo = slot->Codigo;
+        }
+    }
+    int64_t servicios = 0;
+    const bool porPersona = Redodidtion.TipoTarifa == 'G';
+    if (OptPrecioConServEnDocAdmision()) {
+        for (int i = 14; i >= 0 && servicios == 0; --i)
+            if ((fb.Conceptos[i].Codigo == 54 || fb.Conceptos[i].Codigo == 55) && fb.Conceptos[i].Precio != 0)
+                servicios = fb.Conceptos[i].Precio;
+        if (servicios == 0) {
+            const FB_RECORD siguiente = redodid.GetFbHandling().GetFbRecord(static_cast<uint16_t>(llegada + 1));
+            for (const ConceptSlot& c : fb.Conceptos)
+                if (c.Codigo == 52 || c.Codigo == 53) servicios += c.Precio;
+            for (const ConceptSlot& c : siguiente.Conceptos)
+                if (c.Codigo == 51) servicios += c.Precio;
+        }
+        if (!porPersona) servicios *= Capacidad(tipo);
+    }
+    const int64_t total = precio + servicios;
+    if (total == 0 || total > INT32_MAX || total < INT32_MIN) return;  // one that does not fit prints nothing
+    std::string texto = MaskEdit(static_cast<int32_t>(total), "M12");
+    texto.erase(0, texto.find_first_not_of(' '));
+    precio_ = texto + " euro " + (porPersona ? "por persona" : "por habitación");
 }
 
 std::string TEntradaViajero::Categoria() const

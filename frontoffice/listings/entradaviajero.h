@@ -45,6 +45,8 @@ private:
     std::string TextoAdmision(int elemento) const;
     std::string Categoria() const;
     int32_t NumeroHoja();
+    void DatosEstancia();  // persons, board and price text of the admission document
+    int32_t Capacidad(int32_t tipo) const;
     int AsignarNumero(int32_t& numero);
     void Print(const std::string& text, const DdElemento& e);
 
@@ -56,5 +58,6 @@ private:
     int copias_ = 0;
     int salto_ = 0;
     bool entradaImpresa_ = false;
-    bool numeroFallido_ = false;  // the number could not be given: none is printed
+    bool numeroFallido_ = false;
+    std::string personas_, regimen_, precio_;  // the number could not be given: none is printed
 };

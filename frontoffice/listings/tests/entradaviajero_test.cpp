@@ -14,6 +14,9 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/records/control.h"
+#include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tarjeta.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/qprinter.h"
@@ -384,4 +387,36 @@ TEST_F(TEntradaViajeroRunTest, StartedByNameItPrintsTheNumberGivenOnItsThread)
     EXPECT_THAT(lines_, Contains(HasSubstr("42")));
     EXPECT_EQ(EvControl(), 42);
     EXPECT_EQ(+EvHeader().HojaViajeros, 42);
+}
+
+// Persons of the room's rack entry, else its type's capacity; the board of the booking's days; an
+// agency that is not the hotel's has an agreed price.
+TEST_F(TEntradaViajeroTest, PersonsBoardAndTheAgreedPriceOfAnOutsideAgency)
+{
+    AddAgencia(5, "Alfa");
+    eg_.Agencia = 5;
+    ASSERT_NE(Add(eg_), 0);
+    HR_RECORD hr{};
+    hr.HR_NUMERO = 204;
+    hr.HR_PERSONAS = 3;
+    StoreTableRecord("HABRACK", hr);
+    HD_RECORD hd{};
+    hd.Numero = 205;
+    hd.Tipo = 2;
+    StoreTableRecord("HABDEF", hd);
+    HT_RECORD ht{};
+    ht.Numero = 2;
+    ht.Capacidad = 4;
+    StoreTableRecord("HATIPO", ht);
+    EvLayout(kDocAdmision, {{12, 1, 1}, {13, 2, 1}, {14, 3, 1}});
+    auto l = EvListado(false, true);
+    EXPECT_THAT(EvRun(*l), ElementsAre("3", "Alojamiento", "Concertado"));
+
+    TPageRecorder otra;
+    auto sinRack = EvListado(false, true);
+    sinRack->Room = 205;
+    sinRack->PrintList().SetOutputMaker(otra.Maker());
+    sinRack->Run();
+    ASSERT_EQ(otra.PageCount(), 1);
+    EXPECT_THAT(otra.Pages()[0], ElementsAre("4", "Alojamiento", "Concertado"));
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -50,18 +51,8 @@ constexpr int kAgencies = 500;
 constexpr int kDays = 730;
 uint16_t g_first = 0;  // the first invoice date; the last is g_first + kDays - 1
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) throw std::runtime_error(what);
-}
-
-template <typename R> void StoreTable(const char* table, R rec)
-{
-    rec.Estado = ' ';
-    TSyncTable& t = SyncCatalog().Table(table);
-    t.Rec<R>() = rec;
-    Check(t.Add() == 0, table);
-}
+using listingbench::Check;
+using listingbench::StoreTable;
 
 // 500 agencies, one booking header per invoice, invoices spread evenly over the days, a third
 // of them credit invoices half pending.
@@ -69,19 +60,8 @@ struct Hotel {
     TempDataFolder dir;
     Hotel()
     {
-        SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-        Check(OpenDatabase(dir.Path()) == 0 && SynchronizeAll() == 0, "OpenDatabase");
-        SetDataFolder(dir.Path());
-        StartHelpers();
+        listingbench::OpenHotel(dir.Path());
         g_first = static_cast<uint16_t>(TodaysDate() - kDays);
-        GD_RECORD gd{};
-        gd.Numero = 1;
-        gd.AgenciaPropia = 1;
-        StoreTable("GENDAT", gd);
-        DT_RECORD dt{};
-        dt.Numero = 1;
-        dt.Fecha = TodaysDate();
-        StoreTable("DETDIA", dt);
         {
             OwnCursor ag("AGNUMERO");
             recordstore::WriteGroup group(DbEngine());

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -48,18 +49,8 @@ constexpr int kCompanies = 200;
 constexpr int kDays = 365;
 uint16_t g_first = 0;  // the first invoice date; the last is g_first + kDays - 1
 
-void IvCheck(bool ok, const char* what)
-{
-    if (!ok) throw std::runtime_error(what);
-}
-
-template <typename R> void IvStoreTable(const char* table, R rec)
-{
-    rec.Estado = ' ';
-    TSyncTable& t = SyncCatalog().Table(table);
-    t.Rec<R>() = rec;
-    IvCheck(t.Add() == 0, table);
-}
+using listingbench::Check;
+using listingbench::StoreTable;
 
 // 500 agencies (one in five with a price mode), 200 companies, 5,000 clients; invoices spread
 // evenly over the year, half to agencies, a quarter to companies and a quarter to clients, with
@@ -68,27 +59,17 @@ struct IvHotel {
     TempDataFolder dir;
     IvHotel()
     {
-        SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-        IvCheck(OpenDatabase(dir.Path()) == 0 && SynchronizeAll() == 0, "OpenDatabase");
-        SetDataFolder(dir.Path());
-        StartHelpers();
-        g_first = static_cast<uint16_t>(TodaysDate() - kDays);
         GD_RECORD gd{};
-        gd.Numero = 1;
-        gd.AgenciaPropia = 1;
         gd.ClaseIvaComision = 2;
-        IvStoreTable("GENDAT", gd);
-        DT_RECORD dt{};
-        dt.Numero = 1;
-        dt.Fecha = TodaysDate();
-        IvStoreTable("DETDIA", dt);
+        listingbench::OpenHotel(dir.Path(), gd);
+        g_first = static_cast<uint16_t>(TodaysDate() - kDays);
         TV_RECORD tv{};
         tv.Numero = 1;
         tv.UltimoDia = 65535;
         tv.Porcentaje[0] = 4;
         tv.Porcentaje[1] = 10;
         tv.Porcentaje[2] = 21;
-        IvStoreTable("TIVA", tv);
+        StoreTable("TIVA", tv);
         {
             OwnCursor ag("AGNUMERO");
             OwnCursor em("EMNUMERO");
@@ -101,7 +82,7 @@ struct IvHotel {
                 r.Numero = n;
                 (void)r.Nombre.SetText(IvTexto("Agencia de viajes ", n));
                 if (n % 2 == 0) (void)r.NombreFiscal.SetText(IvTexto("Viajes Fiscales S.L. ", n));
-                IvCheck(ag->Add(), "AGENCIA");
+                Check(ag->Add(), "AGENCIA");
             }
             for (int32_t n = 1; n <= kCompanies; ++n) {
                 em->Clear();
@@ -109,7 +90,7 @@ struct IvHotel {
                 r.Estado = ' ';
                 r.Numero = n;
                 (void)r.Nombre.SetText(IvTexto("Empresa ", n));
-                IvCheck(em->Add(), "EMPRESA");
+                Check(em->Add(), "EMPRESA");
             }
             for (int32_t n = 1; n <= kClients; ++n) {
                 cl->Clear();
@@ -118,16 +99,16 @@ struct IvHotel {
                 r.Numero = n;
                 (void)r.Apellido1.SetText(IvTexto("Peñalver ", n));
                 (void)r.Nombre.SetText("José");
-                IvCheck(cl->Add(), "CLIENTE");
+                Check(cl->Add(), "CLIENTE");
             }
-            IvCheck(group.Commit() == 0, "maestros");
+            Check(group.Commit() == 0, "maestros");
         }
         for (int16_t n = 1; n <= kAgencies; ++n) {
             AT_RECORD at{};
             at.Numero = n;
             (void)at.Nombre.SetText(IvTexto("Agencia de viajes ", n));
             at.PrecioModo = n % 5 == 0 ? 1 : 0;
-            IvStoreTable("AGTABLA", at);
+            StoreTable("AGTABLA", at);
         }
         OwnCursor fa("FAFECHA");
         for (int start = 0; start < kInvoices; start += 5000) {
@@ -151,9 +132,9 @@ struct IvHotel {
                 }
                 f.Total = f.Neto = f.Base[0] + f.Base[1] + f.Base[2] + f.Cuota[0] + f.Cuota[1];
                 (void)f.Cif.SetText(IvTexto("B", 10000000 + i % 9000));
-                IvCheck(fa->Add(), "FACTURAS");
+                Check(fa->Add(), "FACTURAS");
             }
-            IvCheck(group.Commit() == 0, "facturas");
+            Check(group.Commit() == 0, "facturas");
         }
     }
     ~IvHotel() { CloseDatabase(); }

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/factdeflayout.h"
 #include "frontoffice/client/records/control.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habrack.h"
@@ -419,4 +422,31 @@ TEST_F(TEntradaViajeroTest, PersonsBoardAndTheAgreedPriceOfAnOutsideAgency)
     sinRack->Run();
     ASSERT_EQ(otra.PageCount(), 1);
     EXPECT_THAT(otra.Pages()[0], ElementsAre("4", "Alojamiento", "Concertado"));
+}
+
+// "Comb. admisión - entrada": the entry sheet's background stays for the admission document of the
+// same page; the admission document alone takes none and is never doubled.
+TEST_F(TEntradaViajeroTest, TheCombinedPrintKeepsTheEntrySheetsBackground)
+{
+    SetOpciones({65});
+    for (const char* nombre : {"PARTE.BMP", "ADM.BMP"}) {
+        const std::filesystem::path path = LayoutBackgroundPath(nombre);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "BM";
+    }
+    EvLayout(kDocEntradaViajero, {{14, 2, 0}, {15, 40, 0}, {4, 1, 1}}, "PARTE.BMP");
+    EvLayout(kDocAdmision, {{7, 2, 1}}, "ADM.BMP");
+    auto ambos = EvListado(true, true);
+    EXPECT_THAT(EvRun(*ambos), ElementsAre("Grupo Norte" + std::string(29, ' ') + "Grupo Norte",
+                                           "Grupo Norte" + std::string(29, ' ') + "Grupo Norte"));
+    EXPECT_EQ(recorder_.Setup().Background, LayoutBackgroundPath("PARTE.BMP").string());
+
+    TPageRecorder sola;
+    auto admision = EvListado(false, true);
+    admision->PrintList().SetOutputMaker(sola.Maker());
+    admision->Run();
+    ASSERT_EQ(sola.PageCount(), 1);
+    EXPECT_THAT(sola.Pages()[0], ElementsAre("", "Grupo Norte"));
+    EXPECT_EQ(sola.Setup().Background, "");
+    EXPECT_EQ(sola.Setup().Orientation, 2);
 }

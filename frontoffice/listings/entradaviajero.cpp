@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "frontoffice/client/dbreport.h"
@@ -237,8 +238,10 @@ int32_t TEntradaViajero::NumeroHoja()
     int32_t numero = 0;
     int rc = 0;
     {
-        TWorkerConnection conexion;
-        rc = conexion.Status() != 0 ? conexion.Status() : AsignarNumero(numero);
+        std::optional<TWorkerConnection> conexion;
+        if (Puesto) conexion.emplace(Puesto);
+        else conexion.emplace();
+        rc = conexion->Status() != 0 ? conexion->Status() : AsignarNumero(numero);
     }
     if (rc != 0) {
         numeroFallido_ = true;

@@ -3,6 +3,7 @@
 // background image; started by class name from the guests window and the day detail.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "frontoffice/client/records/agencia.h"
@@ -12,6 +13,8 @@
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/listings/engine/listthread.h"
+
+class TWorkstation;
 
 inline constexpr int32_t kDocEntradaViajero = 3;
 inline constexpr int32_t kDocAdmision = 4;
@@ -24,6 +27,8 @@ public:
     EG_RECORD Redodidtion{};
     EL_RECORD GuestLink{};  // zero when none was found
     int32_t Room = 0;       // printed on the admission document; 0 = none
+    // The workstation whose connection gives the entry-sheet number; null for the program's.
+    std::shared_ptr<TWorkstation> Puesto;
 
 protected:
     void Execute() override;

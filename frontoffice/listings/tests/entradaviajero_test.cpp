@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/client/database.h"
@@ -449,4 +450,28 @@ TEST_F(TEntradaViajeroTest, TheCombinedPrintKeepsTheEntrySheetsBackground)
     EXPECT_THAT(sola.Pages()[0], ElementsAre("", "Grupo Norte"));
     EXPECT_EQ(sola.Setup().Background, "");
     EXPECT_EQ(sola.Setup().Orientation, 2);
+}
+
+// Two bookings printed at once, one of them for the second workstation: one number each.
+TEST_F(TEntradaViajeroNumeroTest, TwoPrintsAtOnceGetDifferentNumbers)
+{
+    EG_RECORD otra = Booking(102, Day(14, 12, 2026), Day(15, 12, 2026), "Grupo Sur");
+    ASSERT_NE(Add(otra), 0);
+    TPageRecorder aqui, alli;
+    auto primera = EvListado(true, false);
+    primera->PrintList().SetOutputMaker(aqui.Maker());
+    auto segunda = EvListado(true, false);
+    segunda->Redodidtion = otra;
+    segunda->Puesto = SecondWorkstationPtr();
+    segunda->PrintList().SetOutputMaker(alli.Maker());
+    std::thread hilo([&] { segunda->Run(); });
+    primera->Run();
+    hilo.join();
+    ASSERT_EQ(aqui.PageCount(), 1);
+    ASSERT_EQ(alli.PageCount(), 1);
+    const std::string a = aqui.Pages()[0].at(0), b = alli.Pages()[0].at(0);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE((a == "42" && b == "43") || (a == "43" && b == "42")) << a << " " << b;
+    EXPECT_EQ(EvControl(), 43);
+    EXPECT_EQ(std::to_string(EvHeader().HojaViajeros), a);
 }

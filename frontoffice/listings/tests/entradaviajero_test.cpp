@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +30,9 @@
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/listings/listingoutput.h"
+#include "frontoffice/listings/printeroutput.h"
 #include "frontoffice/testkit/faultengine.h"
+#include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/qx/maskedit.h"
@@ -474,4 +477,37 @@ TEST_F(TEntradaViajeroNumeroTest, TwoPrintsAtOnceGetDifferentNumbers)
     EXPECT_TRUE((a == "42" && b == "43") || (a == "43" && b == "42")) << a << " " << b;
     EXPECT_EQ(EvControl(), 43);
     EXPECT_EQ(std::to_string(EvHeader().HojaViajeros), a);
+}
+
+// On the PDF printer, from a worker thread: each text on its own line in the layout's order, further
+// right as its column grows (pdftotext reckons columns by its own character width, so the places
+// themselves are checked on the page recorder).
+TEST_F(TEntradaViajeroTest, OnThePdfPrinterEachTextStandsAtItsColumn)
+{
+    const std::filesystem::path pdf = DataDir() / "parte.pdf";
+    EvLayout(kDocEntradaViajero, {{4, 3, 10}, {1, 5, 30}, {17, 8, 5}});
+    EvLayout(kDocAdmision, {{25, 10, 40}});
+    auto l = EvListado(true, true);
+    l->PrintList().SetOutputMaker([] { return MakePrinterPageOutput(); });
+    l->SetPrinter("PDF");
+    l->PrintList().SetPdfFile(pdf.string());
+    std::thread([&] { l->Run(); }).join();
+    EXPECT_TRUE(l->Completed());
+    const std::vector<std::string> pages = PdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::string> lines;
+    std::istringstream in(pages[0]);
+    for (std::string line; std::getline(in, line);)
+        if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line);
+    const char* const expected[] = {"Grupo Norte", "X1234567L", "Hotel Sol", "1234"};
+    ASSERT_EQ(lines.size(), std::size(expected));
+    std::vector<size_t> at;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        at.push_back(lines[i].find(expected[i]));
+        ASSERT_NE(at.back(), std::string::npos) << lines[i];
+    }
+    EXPECT_LT(at[2], at[0]);  // column 5, 10, 30, and the card number ending at 40 + 15
+    EXPECT_LT(at[0], at[1]);
+    EXPECT_LT(at[1], at[3]);
+    EXPECT_THAT(lines[3], Not(HasSubstr("4111111111")));
 }

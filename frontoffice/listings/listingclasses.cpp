@@ -14,6 +14,7 @@
 #include "frontoffice/listings/engine/listauto.h"
 #include "frontoffice/listings/engine/prefactlist.h"
 #include "frontoffice/listings/engine/produccion.h"
+#include "frontoffice/listings/entradaviajero.h"
 #include "frontoffice/listings/graphmenu.h"
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listingoutput.h"
@@ -64,55 +65,71 @@ void RegisterProduccionList()
         .Field("resultado", &TProduccionList::Resultado);
     RegisterListing(
         "TProduccionList", [] { return std::make_unique<TProduccionList>(); }, std::move(inputs));
-    // The invoicing listing as the listing menu starts it.
-    void RegisterFacturacionList()
-    {
-        TListInputs inputs;
-        inputs.Value("listado", [](TListThread& l, int64_t v) { l.SetListing(static_cast<int32_t>(v)); })
-            .Field("emisor", &TFacturacionList::Emisor)
-            .Field("seleccion", &TFacturacionList::Seleccion)
-            .Field("desdefactura", &TFacturacionList::DesdeFactura)
-            .Field("hastafactura", &TFacturacionList::HastaFactura)
-            .Field("desdefecha", &TFacturacionList::DesdeFecha)
-            .Field("hastafecha", &TFacturacionList::HastaFecha)
-            .Field("fecha", &TFacturacionList::Fecha)
-            .Field("tipo", &TFacturacionList::Tipo)
-            .Field("acumulado", &TFacturacionList::Acumulado)
-            .Field("agrupado", &TFacturacionList::Agrupado)
-            .Value("apaisado", [](TListThread& l, int64_t v) {
-                if (v != 0) l.SetOrientation(1);
-            });
-        RegisterListing(
-            "TFacturacionList", [] { return std::make_unique<TFacturacionList>(); }, std::move(inputs));
-    }
+}
 
-    // The invoicing forecast as the rooming list ("Saldos pendientes") and the listing menu start it.
-    void RegisterPreFactList()
-    {
-        TListInputs inputs;
-        inputs.Value("listado", [](TListThread& l, int64_t v) { l.SetListing(static_cast<int32_t>(v)); })
-            .Field("localizador", &TPreFactList::Localizador)
-            .Field("fecha", &TPreFactList::Fecha);
-        RegisterListing(
-            "TPreFactList", [] { return std::make_unique<TPreFactList>(); }, std::move(inputs));
-    }
+// The invoicing listing as the listing menu starts it.
+void RegisterFacturacionList()
+{
+    TListInputs inputs;
+    inputs.Value("listado", [](TListThread& l, int64_t v) { l.SetListing(static_cast<int32_t>(v)); })
+        .Field("emisor", &TFacturacionList::Emisor)
+        .Field("seleccion", &TFacturacionList::Seleccion)
+        .Field("desdefactura", &TFacturacionList::DesdeFactura)
+        .Field("hastafactura", &TFacturacionList::HastaFactura)
+        .Field("desdefecha", &TFacturacionList::DesdeFecha)
+        .Field("hastafecha", &TFacturacionList::HastaFecha)
+        .Field("fecha", &TFacturacionList::Fecha)
+        .Field("tipo", &TFacturacionList::Tipo)
+        .Field("acumulado", &TFacturacionList::Acumulado)
+        .Field("agrupado", &TFacturacionList::Agrupado)
+        .Value("apaisado", [](TListThread& l, int64_t v) {
+            if (v != 0) l.SetOrientation(1);
+        });
+    RegisterListing(
+        "TFacturacionList", [] { return std::make_unique<TFacturacionList>(); }, std::move(inputs));
+}
 
-    // A booking's extras as the extras window prints them.
-    void RegisterExtraList()
-    {
-        TListInputs inputs;
-        inputs.Field("habitacion", &TExtraList::Habitacion)
-            .Field("localizador", &TExtraList::Localizador)
-            .Field("nombre", &TExtraList::Nombre);
-        RegisterListing(
-            "TExtraList", [] { return std::make_unique<TExtraList>(); }, std::move(inputs));
-    }
+// The invoicing forecast as the rooming list ("Saldos pendientes") and the listing menu start it.
+void RegisterPreFactList()
+{
+    TListInputs inputs;
+    inputs.Value("listado", [](TListThread& l, int64_t v) { l.SetListing(static_cast<int32_t>(v)); })
+        .Field("localizador", &TPreFactList::Localizador)
+        .Field("fecha", &TPreFactList::Fecha);
+    RegisterListing(
+        "TPreFactList", [] { return std::make_unique<TPreFactList>(); }, std::move(inputs));
+}
 
-    // The main window's start-up task: the default listing rights of an empty LISTAUTO.
-    class TListAutoDefaults : public TObject, public TStartTask {
-    public:
-        void Run(bool onlyMissing) override { (void)SetListAutoDefaults(onlyMissing); }  // failures reported
-    };
+// A booking's extras as the extras window prints them.
+void RegisterExtraList()
+{
+    TListInputs inputs;
+    inputs.Field("habitacion", &TExtraList::Habitacion)
+        .Field("localizador", &TExtraList::Localizador)
+        .Field("nombre", &TExtraList::Nombre);
+    RegisterListing(
+        "TExtraList", [] { return std::make_unique<TExtraList>(); }, std::move(inputs));
+}
+
+// The entry sheet and admission document as the day detail and the guests window start them.
+void RegisterEntradaViajero()
+{
+    TListInputs inputs;
+    inputs.Field("admision", &TEntradaViajero::PrintAdmission)
+        .Field("entrada", &TEntradaViajero::PrintEntry)
+        .Field("cliente", &TEntradaViajero::Guest)
+        .Field("redodid", &TEntradaViajero::Redodidtion)
+        .Field("enlace", &TEntradaViajero::GuestLink)
+        .Field("habitacion", &TEntradaViajero::Room);
+    RegisterListing(
+        "TEntradaViajero", [] { return std::make_unique<TEntradaViajero>(); }, std::move(inputs));
+}
+
+// The main window's start-up task: the default listing rights of an empty LISTAUTO.
+class TListAutoDefaults : public TObject, public TStartTask {
+public:
+    void Run(bool onlyMissing) override { (void)SetListAutoDefaults(onlyMissing); }  // failures reported
+};
 
 }  // namespace
 
@@ -127,6 +144,7 @@ void RegisterListingClasses()
         RegisterFacturacionList();
         RegisterPreFactList();
         RegisterExtraList();
+        RegisterEntradaViajero();
         RegisterGraphMenu();
         RegisterPrintLiquidacion();
         ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });

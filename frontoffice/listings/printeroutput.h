@@ -26,6 +26,9 @@ public:
     // printed stays printed) and the PDF printer's file is removed.
     int CancelDoc() override;
     std::string ErrorText(int code) const override { return PrintErrorText(code); }
+    // At once: the engine's font size offset, and the background (drawn now on a started page).
+    void SetFontAdjust(int value) override { engine_.FontSizeOffset = value; }
+    int SetBackgroundImage(const std::string& fileName) override { return engine_.SetBackgroundImage(fileName); }
 
     TQPRinter& Engine() { return engine_; }
 

@@ -76,3 +76,15 @@ void TAgNomCIF::Load()
     ixAgencia_.Rec<AG_RECORD>().Numero = static_cast<int16_t>(Entry(posicion_).Numero);
     if (ixAgencia_.Find()) AgRecord = ixAgencia_.Rec<AG_RECORD>();
 }
+
+void NombresLimite(int32_t desde, int32_t hasta, std::string& nombreDesde, std::string& nombreHasta)
+{
+    nombreDesde.clear();
+    nombreHasta.clear();
+    OwnTable nombres("AGNOMBRE");
+    for (bool found = nombres->First(); found; found = nombres->Next()) {
+        const AN_RECORD& an = nombres->Rec<AN_RECORD>();
+        if (an.Agencia == desde) nombreDesde = an.Nombre.Raw();
+        if (an.Agencia == hasta) nombreHasta = an.Nombre.Raw();
+    }
+}

@@ -2,6 +2,7 @@
 // walked once by a listing (First, Valid, Next) with the full agency record of each in turn.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "frontoffice/client/dbindex.h"
@@ -37,3 +38,7 @@ private:
     TDbIndex ixAgencia_;                        // AGNUMERO
     int32_t posicion_ = 0;
 };
+
+// The names AGNOMBRE gives the agencies `desde` and `hasta` (code page 850, as the table holds
+// them), read from first to last; empty for a number the table does not hold.
+void NombresLimite(int32_t desde, int32_t hasta, std::string& nombreDesde, std::string& nombreHasta);

@@ -6,13 +6,11 @@
 #include <string_view>
 
 #include "frontoffice/client/owncursor.h"
-#include "frontoffice/client/records/agnombre.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
-#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/agnomcif.h"
@@ -42,7 +40,9 @@ bool IsSerie(char serie, std::string_view series) { return series.find(serie) !=
 // paid and pending parts from what was collected; cash invoices are paid.
 bool SeCobra(const FA_RECORD& fa) { return IsFacturaCredito(fa) || fa.Serie == 'N'; }
 
-bool DeTipo(const FA_RECORD& fa, int32_t tipo)
+}  // namespace
+
+bool FacturaDeTipo(const FA_RECORD& fa, int32_t tipo)
 {
     switch (tipo) {
     case 0: return IsSerie(fa.Serie, "CRST");
@@ -55,7 +55,14 @@ bool DeTipo(const FA_RECORD& fa, int32_t tipo)
     }
 }
 
-}  // namespace
+bool FacturaDeEmisor(const FA_RECORD& fa, int32_t emisor)
+{
+    switch (emisor) {
+    case 1: return IsSerie(fa.Serie, "CNT");
+    case 2: return IsSerie(fa.Serie, "RS");
+    default: return true;
+    }
+}
 
 TFactList::TFactList() = default;
 
@@ -123,18 +130,7 @@ void TFactList::Title()
     PrintList().CsvTitle = LineDef().BuildCsvHeader();
 }
 
-// The names of the agency bounds as AGNOMBRE keeps them, read from first to last.
-void TFactList::Limits()
-{
-    nombreDesde_.clear();
-    nombreHasta_.clear();
-    OwnTable nombres("AGNOMBRE");
-    for (bool found = nombres->First(); found; found = nombres->Next()) {
-        const AN_RECORD& an = nombres->Rec<AN_RECORD>();
-        if (an.Agencia == DesdeAgencia) nombreDesde_ = an.Nombre.Raw();
-        if (an.Agencia == HastaAgencia) nombreHasta_ = an.Nombre.Raw();
-    }
-}
+void TFactList::Limits() { NombresLimite(DesdeAgencia, HastaAgencia, nombreDesde_, nombreHasta_); }
 
 // Every invoice from the start date to the end date in date order; the progress bar counts the
 // dates walked.
@@ -236,14 +232,7 @@ bool TFactList::FacturaEnGrupo(const FA_RECORD& fa, const AG_RECORD& ag) const
     return fa.Agencia == ag.Numero;
 }
 
-bool TFactList::Pasa(const FA_RECORD& fa) const
-{
-    switch (Emisor) {
-    case 1: return IsSerie(fa.Serie, "CNT");
-    case 2: return IsSerie(fa.Serie, "RS");
-    default: return true;
-    }
-}
+bool TFactList::Pasa(const FA_RECORD& fa) const { return FacturaDeEmisor(fa, Emisor); }
 
 void TFactList::PrintFactura(const FA_RECORD& fa)
 {
@@ -268,7 +257,7 @@ void TFactList::PrintFactura(const FA_RECORD& fa)
         pendiente = importe - pagado;
     }
     if (Estado == 1 && pendiente == 0) return;
-    if (!DeTipo(fa, Tipo)) return;
+    if (!FacturaDeTipo(fa, Tipo)) return;
 
     // The booking's header; none when it is gone (a failed find leaves the buffer as it was).
     EG_RECORD eg{};
@@ -313,9 +302,4 @@ void TFactList::PrintTotales(const Sumas& s)
     PrintList().WriteLineNoBreak(LineDef().BuildLine());
 }
 
-// A sum that does not fit a money cell is told to the user and left out, never wrapped.
-void TFactList::SetImporte(int32_t column, int64_t value)
-{
-    int32_t importe = 0;
-    if (ImporteDe(value, importe, "Listado de facturas") == 0) LineDef().SetCell(column, importe);
-}
+void TFactList::SetImporte(int32_t column, int64_t value) { SetImporteCell(LineDef(), column, value, "Listado de facturas"); }

@@ -14,6 +14,12 @@
 
 inline constexpr int32_t kListadoFacturas = 12;
 
+// The invoice listings' kinds (`Tipo`): 0 C, R, S, T; 1 cash (C, S); 2 credit (R, T); 3 prepayment
+// invoices; 4 series N; 5 every series; others none.
+bool FacturaDeTipo(const FA_RECORD& fa, int32_t tipo);
+// The issuer (`Emisor`): 1 the hotel's series (C, N, T), 2 the restaurant's (R, S), others every one.
+bool FacturaDeEmisor(const FA_RECORD& fa, int32_t emisor);
+
 class TFactList : public TListThread {
 public:
     TFactList();

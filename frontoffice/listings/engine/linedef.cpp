@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/listings/engine/utf32_p.h"
 #include "libraries/settings/codepage.h"
 #include "platform/qx/maskedit.h"
@@ -262,4 +263,10 @@ std::string TLineDef::BuildCsvHeader() const
     return CsvFields(*this, chars, [&](const TLineColumn& c) -> std::u32string_view {
         return titles[static_cast<size_t>(&c - columns_.data())];
     });
+}
+
+void SetImporteCell(TLineDef& line, int32_t column, int64_t value, std::string_view what)
+{
+    int32_t importe = 0;
+    if (ImporteDe(value, importe, what) == 0) line.SetCell(column, importe);
 }

@@ -79,6 +79,10 @@ private:
     std::u32string cell_;  // the cell being placed
 };
 
+// A sum of money into a cell; one that does not fit a stored amount is told to the user as
+// `what`'s (ImporteDe) and the cell stays empty.
+void SetImporteCell(TLineDef& line, int32_t column, int64_t value, std::string_view what);
+
 // The width a picture gives a column; 0 for pictures that give none.
 int32_t PictureWidth(std::string_view picture);
 // The text aligned in width characters ('L', 'R', else centred with an odd blank on the left);

@@ -27,6 +27,8 @@ public:
     int EndDoc() override { return to_.EndDoc(); }
     int CancelDoc() override { return to_.CancelDoc(); }
     std::string ErrorText(int code) const override { return to_.ErrorText(code); }
+    void SetFontAdjust(int value) override { to_.SetFontAdjust(value); }
+    int SetBackgroundImage(const std::string& fileName) override { return to_.SetBackgroundImage(fileName); }
 
 private:
     TPageRecorder& to_;
@@ -109,6 +111,13 @@ int TPageRecorder::PrintLine(std::string_view text)
     if (const int rc = Call(); rc != 0) return rc;
     SetLine(line_, TrimRight(text));
     ++line_;
+    return 0;
+}
+
+int TPageRecorder::SetBackgroundImage(const std::string& fileName)
+{
+    if (const int rc = Call(); rc != 0) return rc;
+    setup_.Background = fileName;
     return 0;
 }
 

@@ -39,6 +39,14 @@ public:
     // a PDF file is removed.
     [[nodiscard]] virtual int CancelDoc() = 0;
     virtual std::string ErrorText(int code) const = 0;
+    // Free-form documents, also once the document has started: the font size adjustment (added
+    // to the font size step chosen for the width) and the image behind the pages.
+    virtual void SetFontAdjust(int value) { (void)value; }
+    [[nodiscard]] virtual int SetBackgroundImage(const std::string& fileName)
+    {
+        (void)fileName;
+        return 0;
+    }
 };
 
 using TPageOutputMaker = std::function<std::unique_ptr<TPageOutput>()>;
@@ -63,6 +71,9 @@ public:
     int EndDoc() override;
     int CancelDoc() override;
     std::string ErrorText(int code) const override;
+    // Kept in Setup(): FontStep and Background.
+    void SetFontAdjust(int value) override { setup_.FontStep = value; }
+    int SetBackgroundImage(const std::string& fileName) override;
 
     bool Begun() const { return begun_; }
     bool Ended() const { return ended_; }

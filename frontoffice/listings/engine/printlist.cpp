@@ -253,6 +253,18 @@ void TPrintList::PrintAt(std::string_view text, int line, int column)
     Check(output_->PrintAt(text, line, column));
 }
 
+void TPrintList::SetFontAdjust(int32_t value)
+{
+    setup_.FontStep = value;
+    if (begun_ && Writing()) output_->SetFontAdjust(value);
+}
+
+void TPrintList::SetBackgroundImage(const std::string& fileName)
+{
+    setup_.Background = fileName;
+    if (begun_ && Writing()) Check(output_->SetBackgroundImage(fileName));
+}
+
 void TPrintList::Close()
 {
     if (toFile_) {

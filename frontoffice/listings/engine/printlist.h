@@ -74,6 +74,10 @@ public:
     // A text at a fixed place, without headers or page test; the first one starts the document.
     // Printed output only.
     void PrintAt(std::string_view text, int line, int column);
+    // Free-form documents: the font size adjustment (the font step) and the image behind the
+    // pages, kept for the document's start and handed to a started document at once.
+    void SetFontAdjust(int32_t value);
+    void SetBackgroundImage(const std::string& fileName);
     // Ends the file, or the document (its last page, or the preview) when one was started.
     // After Cancel: the file is removed, the document ends without its preview (CancelDoc).
     void Close();

@@ -29,8 +29,8 @@ protected:
     void SetUp() override
     {
         ListingTest::SetUp();
-        static std::once_flag registered;  // the registry keeps a class for the whole process
-        std::call_once(registered, RegisterListingClasses);
+        // The registry keeps a class for the whole process.
+        if (!ListingFactories().Contains("TFactList")) RegisterListingClasses();
         RegisterListingOutput();  // put back by every test's end
         TQPRinter::SetPreviewShower([this](TQPRinter& engine) {
             const std::lock_guard lock(mutex_);

@@ -28,27 +28,6 @@ using testing::IsEmpty;
 
 namespace {
 
-// The rows of a listing file by its column titles; the last row is the totals line.
-std::vector<std::map<std::string, std::string>> FactCsvRows(const std::string& file)
-{
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < file.size();) {
-        const size_t end = file.find("\r\n", at);
-        lines.push_back(file.substr(at, end - at));
-        at = end == std::string::npos ? file.size() : end + 2;
-    }
-    std::vector<std::map<std::string, std::string>> rows;
-    if (lines.empty()) return rows;
-    const std::vector<std::string> titles = ListingCsvFields(lines[0]);
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string> f = ListingCsvFields(lines[i]);
-        std::map<std::string, std::string> row;
-        for (size_t k = 0; k < titles.size() && k < f.size(); ++k) row[titles[k]] = f[k];
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 // The invoice number texts of the rows before the totals line.
 std::vector<std::string> FactNumbers(const std::vector<std::map<std::string, std::string>>& rows)
 {
@@ -247,7 +226,7 @@ TEST_F(TFactListTest, EachSelectionListsItsInvoicesWithTheirPaidAndPendingPartsA
         SCOPED_TRACE(c.name);
         auto l = Listado(c.estado, c.orden, c.tipo);
         c.more(*l);
-        const auto rows = FactCsvRows(Cp1252ToUtf8(RunToFile(*l)));
+        const auto rows = ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)));
         ASSERT_FALSE(rows.empty());
         std::vector<std::string> expected;
         for (int n : c.facturas) expected.push_back(FactNumero(n));
@@ -270,7 +249,7 @@ TEST_F(TFactListTest, EachSelectionListsItsInvoicesWithTheirPaidAndPendingPartsA
 TEST_F(TFactListTest, CashInvoicesShowNeitherPaidNorPendingAndNoCreditInvoice)
 {
     auto l = Listado(0, 2, 1);
-    const auto rows = FactCsvRows(Cp1252ToUtf8(RunToFile(*l)));
+    const auto rows = ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)));
     EXPECT_THAT(FactNumbers(rows), ElementsAre("2600001C", "2600005S", "2600013C"));
     EXPECT_EQ(rows[0].count("Pagado"), 0u);
     EXPECT_EQ(rows[0].count("Pendiente"), 0u);
@@ -280,7 +259,7 @@ TEST_F(TFactListTest, CashInvoicesShowNeitherPaidNorPendingAndNoCreditInvoice)
 TEST_F(TFactListTest, CellsOfTheBookingAndAgency)
 {
     auto l = Listado(0, 2);
-    const auto rows = FactCsvRows(Cp1252ToUtf8(RunToFile(*l)));
+    const auto rows = ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)));
     const auto row = [&](int n) {
         for (const auto& r : rows)
             if (r.at("Factura") == FactNumero(n)) return r;
@@ -390,7 +369,7 @@ TEST_F(TFactListTest, TheChangeStampShowsOnlyByDateInDebugMode)
         if (c.debug) ASSERT_EQ(SetIniEntry(inikey::debug, "1"), 0);
         else (void)DeleteIniEntry(inikey::debug);
         auto l = Listado(0, c.orden);
-        const auto rows = FactCsvRows(Cp1252ToUtf8(RunToFile(*l)));
+        const auto rows = ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)));
         ASSERT_GE(rows.size(), 2u);
         EXPECT_EQ(rows[0].count("Ult. modif"), c.shown ? 1u : 0u);
         if (c.shown) EXPECT_EQ(rows[0].at("Ult. modif"), "14-12-26 09:30");
@@ -407,37 +386,15 @@ TEST_F(TFactListTest, NothingInRangeGivesOnlyTheTotalsLine)
 {
     auto l = Listado(0, 2);
     l->HastaFecha = Day(30, 11, 2026);
-    EXPECT_THAT(FactNumbers(FactCsvRows(Cp1252ToUtf8(RunToFile(*l)))), IsEmpty());
+    EXPECT_THAT(FactNumbers(ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)))), IsEmpty());
     auto printed = Listado(0, 2);
     printed->HastaFecha = Day(30, 11, 2026);
     EXPECT_THAT(RunPrinted(*printed), IsEmpty());  // a printer starts no page for it
 }
 
-namespace {
-
-// The bar's calls; at CancelAt it presses "Cancelar" on the listing.
-class TFactListBar : public TListProgress {
-public:
-    void Show() override { Steps.push_back("show"); }
-    void Hide() override { Steps.push_back("hide"); }
-    void SetMax(int32_t max) override { Steps.push_back("max " + std::to_string(max)); }
-    void SetPosition(int32_t position) override
-    {
-        Positions.push_back(position);
-        if (Listing && position == CancelAt) Listing->Cancel();
-    }
-
-    std::vector<std::string> Steps;
-    std::vector<int32_t> Positions;
-    TListThread* Listing = nullptr;
-    int32_t CancelAt = -1;
-};
-
-}  // namespace
-
 TEST_F(TFactListTest, TheWalkByDateMovesTheBarByTheDatesWalkedAndStopsOnCancel)
 {
-    TFactListBar bar;
+    ListingBar bar;
     auto l = Listado(0, 2);
     l->SetProgressBar(&bar);
     EXPECT_FALSE(RunPrinted(*l).empty());
@@ -446,7 +403,7 @@ TEST_F(TFactListTest, TheWalkByDateMovesTheBarByTheDatesWalkedAndStopsOnCancel)
     EXPECT_THAT(bar.Positions, ElementsAre(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12));  // the last invoice is of the 13th
     EXPECT_TRUE(l->Completed());
 
-    TFactListBar cancelling;
+    ListingBar cancelling;
     auto cancelled = Listado(0, 2);
     cancelling.Listing = cancelled.get();
     cancelling.CancelAt = 4;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/operador.h"
+#include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
@@ -67,6 +70,65 @@ inline std::vector<std::vector<std::string>> ListingCsvLines(const std::string& 
     }
     return rows;
 }
+
+// The lines of a listing file, CR LF taken off.
+inline std::vector<std::string> ListingCsvTextLines(const std::string& file)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < file.size();) {
+        const size_t end = file.find("\r\n", at);
+        lines.push_back(file.substr(at, end - at));
+        at = end == std::string::npos ? file.size() : end + 2;
+    }
+    return lines;
+}
+
+// The rows of a listing file by its column titles (the first line).
+inline std::vector<std::map<std::string, std::string>> ListingCsvRows(const std::string& file)
+{
+    const std::vector<std::string> lines = ListingCsvTextLines(file);
+    std::vector<std::map<std::string, std::string>> rows;
+    if (lines.empty()) return rows;
+    const std::vector<std::string> titles = ListingCsvFields(lines[0]);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> f = ListingCsvFields(lines[i]);
+        std::map<std::string, std::string> row;
+        for (size_t k = 0; k < titles.size() && k < f.size(); ++k) row[titles[k]] = f[k];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Each line of a listing file, its fields joined by "|"; the first line (titles) included.
+inline std::vector<std::string> ListingCsvJoined(const std::string& file)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : ListingCsvTextLines(file)) {
+        std::string joined;
+        for (const std::string& f : ListingCsvFields(line)) joined += f + "|";
+        if (!joined.empty()) joined.pop_back();
+        out.push_back(joined);
+    }
+    return out;
+}
+
+// The bar's calls; at CancelAt it presses "Cancelar" on the listing.
+class ListingBar : public TListProgress {
+public:
+    void Show() override { Steps.push_back("show"); }
+    void Hide() override { Steps.push_back("hide"); }
+    void SetMax(int32_t max) override { Steps.push_back("max " + std::to_string(max)); }
+    void SetPosition(int32_t position) override
+    {
+        Positions.push_back(position);
+        if (Listing && position == CancelAt) Listing->Cancel();
+    }
+
+    std::vector<std::string> Steps;
+    std::vector<int32_t> Positions;
+    TListThread* Listing = nullptr;
+    int32_t CancelAt = -1;
+};
 
 class ListingTest : public FrontOfficeTest {
 protected:
@@ -145,6 +207,38 @@ protected:
         StoreTableRecord("AGTABLA", at);
         EXPECT_EQ(RebuildAgNombre(), 0);
         return ag;
+    }
+
+    // A collection (TALONES) and a payment line (PAGOS) of December 2026, stored live.
+    static TA_RECORD Talon(int16_t agencia, int day, int16_t numero, int32_t importe)
+    {
+        TA_RECORD ta{};
+        ta.Estado = ' ';
+        ta.Agencia = agencia;
+        ta.Fecha = Day(day, 12, 2026);
+        ta.Numero = numero;
+        ta.Importe = importe;
+        return ta;
+    }
+    static void AddTalon(const TA_RECORD& ta)
+    {
+        TDbIndex& ix = DbCatalog().Index("TAFECHA");
+        ix.Rec<TA_RECORD>() = ta;
+        ASSERT_TRUE(ix.Add());
+    }
+    static void AddPago(int16_t agencia, int day, int16_t numero, int32_t factura, char serie, int32_t importe)
+    {
+        TDbIndex& ix = DbCatalog().Index("PAAGFE");
+        ix.Clear();
+        PA_RECORD& pa = ix.Rec<PA_RECORD>();
+        pa.Estado = ' ';
+        pa.Agencia = agencia;
+        pa.Fecha = Day(day, 12, 2026);
+        pa.Numero = numero;
+        pa.Factura = factura;
+        pa.Serie = serie;
+        pa.Importe = importe;
+        ASSERT_TRUE(ix.Add());
     }
 
     // The general data with exactly these option flags on (the own agency kept).

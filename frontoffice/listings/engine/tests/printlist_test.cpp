@@ -209,6 +209,35 @@ TEST_F(TPrintListTest, TextsAtFixedPlacesStartTheDocumentWithoutHeaders)
     EXPECT_EQ(list->PageCount(), 1);
 }
 
+// The free-form verbs: kept for the document's start (with the orientation), then handed over at once.
+TEST_F(TPrintListTest, AFontAdjustAndABackgroundReachTheDocumentBeforeAndAfterItStarts)
+{
+    TPageRecorder rec;
+    auto list = List(rec);
+    list->SetOrientation(1);
+    list->SetFontAdjust(-2);
+    list->SetBackgroundImage("PARTE.BMP");
+    list->PrintAt("Ruiz", 2, 5);
+    EXPECT_EQ(rec.Setup().Orientation, 1);
+    EXPECT_EQ(rec.Setup().FontStep, -2);
+    EXPECT_EQ(rec.Setup().Background, "PARTE.BMP");
+    list->SetFontAdjust(3);
+    list->SetBackgroundImage("ADMISION.BMP");
+    list->PrintAt("Sol", 4, 1);
+    list->Close();
+    EXPECT_EQ(rec.Setup().FontStep, 3);
+    EXPECT_EQ(rec.Setup().Background, "ADMISION.BMP");
+    EXPECT_EQ(list->PageCount(), 1);
+    EXPECT_TRUE(rec.Ended());
+
+    TPageRecorder failing;
+    failing.FailFrom(3, 7);  // the background fails
+    auto failed = List(failing);
+    failed->PrintAt("Ruiz", 2, 5);
+    failed->SetBackgroundImage("X.BMP");
+    EXPECT_TRUE(failed->Failed());
+}
+
 TEST_F(TPrintListTest, AFailingOutputIsReportedOnceAndStopsTheListing)
 {
     TPageRecorder rec;

@@ -1,0 +1,227 @@
+// The VAT register (output VAT) over a year of 100,000 invoices of agencies, companies and clients
+// into a CSV file, beside a bare walk of FAFECHA in read-ahead blocks with the same holder lookups
+// (AGTABLA, then the agency, company or client) and no lines (target: within twice that walk).
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "bench/listingbench.h"
+#include "bench/medianreporter.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/empresa.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/program.h"
+#include "frontoffice/helpers/tablesetup.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/engine/ivalist.h"
+#include "frontoffice/listings/engine/listingfile.h"
+#include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+namespace {
+
+std::string IvTexto(const char* prefix, int64_t n) { return prefix + std::to_string(n); }
+
+constexpr int kInvoices = 100000;
+constexpr int kAgencies = 500;
+constexpr int kClients = 5000;
+constexpr int kCompanies = 200;
+constexpr int kDays = 365;
+uint16_t g_first = 0;  // the first invoice date; the last is g_first + kDays - 1
+
+// 500 agencies (one in five with a price mode), 200 companies, 5,000 clients; invoices spread
+// evenly over the year, half to agencies, a quarter to companies and a quarter to clients, with
+// bases in classes 0, 1 and 2.
+struct IvHotel {
+    TempDataFolder dir;
+    IvHotel()
+    {
+        GD_RECORD gd{};
+        gd.ClaseIvaComision = 2;
+        BenchOpenHotel(dir, gd);
+        g_first = static_cast<uint16_t>(TodaysDate() - kDays);
+        TV_RECORD tv{};
+        tv.Numero = 1;
+        tv.UltimoDia = 65535;
+        tv.Porcentaje[0] = 4;
+        tv.Porcentaje[1] = 10;
+        tv.Porcentaje[2] = 21;
+        BenchStoreTable("TIVA", tv);
+        {
+            OwnCursor ag("AGNUMERO");
+            OwnCursor em("EMNUMERO");
+            OwnCursor cl("CLNUMERO");
+            recordstore::WriteGroup group(DbEngine());
+            for (int16_t n = 1; n <= kAgencies; ++n) {
+                ag->Clear();
+                AG_RECORD& r = ag->Rec<AG_RECORD>();
+                r.Estado = ' ';
+                r.Numero = n;
+                (void)r.Nombre.SetText(IvTexto("Agencia de viajes ", n));
+                if (n % 2 == 0) (void)r.NombreFiscal.SetText(IvTexto("Viajes Fiscales S.L. ", n));
+                BenchCheck(ag->Add(), "AGENCIA");
+            }
+            for (int32_t n = 1; n <= kCompanies; ++n) {
+                em->Clear();
+                EM_RECORD& r = em->Rec<EM_RECORD>();
+                r.Estado = ' ';
+                r.Numero = n;
+                (void)r.Nombre.SetText(IvTexto("Empresa ", n));
+                BenchCheck(em->Add(), "EMPRESA");
+            }
+            for (int32_t n = 1; n <= kClients; ++n) {
+                cl->Clear();
+                CL_RECORD& r = cl->Rec<CL_RECORD>();
+                r.Estado = ' ';
+                r.Numero = n;
+                (void)r.Apellido1.SetText(IvTexto("Peñalver ", n));
+                (void)r.Nombre.SetText("José");
+                BenchCheck(cl->Add(), "CLIENTE");
+            }
+            BenchCheck(group.Commit() == 0, "maestros");
+        }
+        for (int16_t n = 1; n <= kAgencies; ++n) {
+            AT_RECORD at{};
+            at.Numero = n;
+            (void)at.Nombre.SetText(IvTexto("Agencia de viajes ", n));
+            at.PrecioModo = n % 5 == 0 ? 1 : 0;
+            BenchStoreTable("AGTABLA", at);
+        }
+        OwnCursor fa("FAFECHA");
+        for (int start = 0; start < kInvoices; start += 5000) {
+            recordstore::WriteGroup group(DbEngine());
+            for (int i = start; i < start + 5000; ++i) {
+                fa->Clear();
+                FA_RECORD& f = fa->Rec<FA_RECORD>();
+                f.Estado = ' ';
+                f.Numero = 2600000 + i;
+                f.Serie = i % 3 == 0 ? 'T' : 'C';
+                f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
+                f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kInvoices);
+                f.TipoPagador = i % 4 < 2 ? 'A' : i % 4 == 2 ? 'E' : 'C';
+                f.Pagador = f.TipoPagador == 'E' ? 1 + i % kCompanies : f.TipoPagador == 'C' ? 1 + i % kClients : 0;
+                f.Base[2] = 10000 + i % 9000;
+                f.Cuota[1] = f.Base[2] / 10;
+                if (i % 4 == 0) f.Base[0] = 500;
+                if (i % 7 == 0) {
+                    f.Base[1] = 2000;
+                    f.Cuota[0] = 80;
+                }
+                f.Total = f.Neto = f.Base[0] + f.Base[1] + f.Base[2] + f.Cuota[0] + f.Cuota[1];
+                (void)f.Cif.SetText(IvTexto("B", 10000000 + i % 9000));
+                BenchCheck(fa->Add(), "FACTURAS");
+            }
+            BenchCheck(group.Commit() == 0, "facturas");
+        }
+    }
+    ~IvHotel() { CloseDatabase(); }
+};
+
+IvHotel* g_hotel = nullptr;
+int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped
+
+void RegisterToCsv(benchmark::State& state)
+{
+    const std::string file = g_hotel->dir.File("IVA.CSV").string();
+    const TFileChooser before = SetFileChooser([&](const TFileRequest&) {
+        std::ofstream(file).flush();
+        return file;
+    });
+    for (auto _ : state) {
+        auto l = std::make_unique<TIvaList>();
+        l->Tipo = 5;
+        l->DesdeFecha = g_first;
+        l->HastaFecha = static_cast<uint16_t>(g_first + kDays - 1);
+        l->SetListing(kListadoIva);
+        l->SetToFile(true);
+        l->Run();
+        if (!l->Completed()) state.SkipWithError("the listing did not complete");
+    }
+    SetFileChooser(before);
+    state.SetItemsProcessed(state.iterations() * kInvoices);
+}
+
+// FAFECHA in read-ahead blocks with each invoice's AGTABLA entry and holder record.
+void BareRegister(benchmark::State& state)
+{
+    for (auto _ : state) {
+        OwnCursor ix("FAFECHA");
+        OwnCursor ag("AGNUMERO");
+        OwnCursor em("EMNUMERO");
+        OwnCursor cl("CLNUMERO");
+        OwnCursor eg("EGRE");
+        OwnTable at("AGTABLA");
+        ix->Clear();
+        ix->Rec<FA_RECORD>().Fecha = g_first;
+        std::copy(ix->Buffer(), ix->Buffer() + ix->RecLen(), ix->Buffer2());
+        ix->Rec2<FA_RECORD>().Fecha = static_cast<uint16_t>(g_first + kDays - 1);
+        ix->Rec2<FA_RECORD>().Numero = INT32_MAX;
+        ix->ReadAhead = true;
+        ix->BlockSize = 50;
+        for (bool ok = ix->Search(); ok; ok = ix->Next()) {
+            const FA_RECORD& f = ix->Rec<FA_RECORD>();
+            (void)at->Find(f.Agencia);
+            if (f.TipoPagador == 'A' && at->Rec<AT_RECORD>().PrecioModo == 0) {
+                ag->Clear();
+                ag->Rec<AG_RECORD>().Numero = f.Agencia;
+                if (ag->Find()) g_seen += ag->Rec<AG_RECORD>().Nombre.Raw().size();
+            } else if (f.TipoPagador == 'E') {
+                em->Clear();
+                em->Rec<EM_RECORD>().Numero = f.Pagador;
+                if (em->Find()) g_seen += em->Rec<EM_RECORD>().Nombre.Raw().size();
+            } else if (f.Pagador == 0) {
+                eg->Clear();
+                eg->Rec<EG_RECORD>().Localizador = f.Localizador;
+                if (eg->Find()) g_seen += eg->Rec<EG_RECORD>().Nombre.Raw().size();
+            } else {
+                cl->Clear();
+                cl->Rec<CL_RECORD>().Numero = f.Pagador;
+                if (cl->Find()) g_seen += GetNombreCliente(cl->Rec<CL_RECORD>()).size();
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kInvoices);
+}
+
+BENCHMARK(BareRegister)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(RegisterToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    IvHotel hotel;
+    g_hotel = &hotel;
+    MedianPerItemReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto l = reporter.perItem.find("RegisterToCsv");
+    const auto b = reporter.perItem.find("BareRegister");
+    if (l != reporter.perItem.end() && b != reporter.perItem.end())
+        std::printf("\nper invoice (medians)\n  RegisterToCsv %7.2f us  BareRegister %7.2f us  ratio %.2f (target <= 2)\n",
+                    l->second * 1e6, b->second * 1e6, l->second / b->second);
+    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
+    benchmark::Shutdown();
+    return 0;
+}

@@ -8,7 +8,7 @@
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/listings/engine/agnomcif.h"
-#include "frontoffice/listings/engine/importecell.h"
+#include "frontoffice/listings/engine/linedef.h"
 #include "platform/qx/maskedit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/helpers/texts.h"
-#include "frontoffice/listings/engine/importecell.h"
+#include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/redodidtion/calciva.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/texts.h"
-#include "frontoffice/listings/engine/importecell.h"
+#include "frontoffice/listings/engine/linedef.h"
 #include "libraries/scanner/geography.h"
 #include "platform/qx/maskedit.h"
 

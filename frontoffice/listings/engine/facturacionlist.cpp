@@ -17,7 +17,7 @@
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
-#include "frontoffice/listings/engine/importecell.h"
+#include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/redodidtion/calciva.h"
 
 namespace {

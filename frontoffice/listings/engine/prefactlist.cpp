@@ -9,7 +9,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
-#include "frontoffice/listings/engine/importecell.h"
+#include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/redodidtion/previsionfactura.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "frontoffice/client/records/listauto.h"
 #include "frontoffice/foundation/semaphores.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/listings/defineform.h"

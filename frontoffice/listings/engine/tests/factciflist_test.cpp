@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/listings/engine/agfactlist.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "libraries/scanner/geography.h"
 #include "libraries/settings/codepage.h"

@@ -182,6 +182,12 @@ void TLaPanel::SaveRecord()
     ShowRecord(listing);  // the stored record with its new stamp
 }
 
+void TLaPanel::DoShow()
+{
+    TTablePanel::DoShow();
+    if (List->GetCode() == 0) ShowRecord(1);  // no record stored yet
+}
+
 void TLaPanel::RefreshRecord()
 {
     if (const int32_t listing = List->GetCode(); listing != 0) ShowRecord(listing);

@@ -30,6 +30,7 @@ public:
     // workstation meanwhile is refused (9017) and reported.
     void SaveRecord() override;
     void RefreshRecord() override;
+    void DoShow() override;  // opens on the first stored listing, or on listing 1
     int LastSaveResult() const override { return result_; }
 
     void ListClick(TObject* sender);

@@ -28,7 +28,7 @@ using ::testing::ElementsAre;
 // Bookings valued by the production calculator: room type 1 (capacity 2) in rooms 101 to 103;
 // CONTA 1, 2 and 3 put room type 1 into groups 2, 4 and 5 and breakfast into group 3, CONTA 5 the
 // halls (concept 221) into group 7; discount 1 is 3 nights for 2; VAT class 4 is 16 %.
-class ProduccionTest : public ListingTest {
+class RedodidProduTest : public ListingTest {
 protected:
     static constexpr int32_t kOferta = 1;
 
@@ -97,7 +97,7 @@ protected:
 };
 
 // The stay-pay offer: valued day by day and spread after 27-08-2004, prorated on or before it.
-TEST_F(ProduccionTest, AnOfferIsSpreadAfterTheCutDateAndProratedBeforeIt)
+TEST_F(RedodidProduTest, AnOfferIsSpreadAfterTheCutDateAndProratedBeforeIt)
 {
     struct Caso {
         uint16_t llegada;
@@ -124,7 +124,7 @@ TEST_F(ProduccionTest, AnOfferIsSpreadAfterTheCutDateAndProratedBeforeIt)
 
 // One child at 50 % in a room of capacity 2 takes half his share off the room price; in a
 // group booking the child's place is valued at its own discounted price.
-TEST_F(ProduccionTest, ADiscountedChildReducesTheRoomByHisShare)
+TEST_F(RedodidProduTest, ADiscountedChildReducesTheRoomByHisShare)
 {
     const uint16_t llegada = Day(10, 10, 2026);
     const int32_t loc = Estancia(llegada, 2, 0, 3, 10000, {ConceptSlot{56, 1, 50, 0, 0}});
@@ -140,11 +140,11 @@ TEST_F(ProduccionTest, ADiscountedChildReducesTheRoomByHisShare)
 // Extras net of VAT to their day and their account, or to the account's production group; an
 // account without a group is told once per extra and books to group 1; a missing account books
 // only to the day.
-class ProduccionExtrasTest : public ProduccionTest {
+class RedodidProduExtrasTest : public RedodidProduTest {
 protected:
     void SetUp() override
     {
-        ProduccionTest::SetUp();
+        RedodidProduTest::SetUp();
         CE_RECORD minibar{};
         minibar.Numero = 5;
         (void)minibar.Descripcion.SetText("Minibar");
@@ -183,7 +183,7 @@ protected:
     int32_t loc_ = 0;
 };
 
-TEST_F(ProduccionExtrasTest, ExtrasBookToTheirDayAndTheirAccountOrTheirGroup)
+TEST_F(RedodidProduExtrasTest, ExtrasBookToTheirDayAndTheirAccountOrTheirGroup)
 {
     const std::string aviso = "Cuenta de extra 8 Lavandería\r\nno tiene cuenta contable asociada";
     struct Caso {
@@ -222,7 +222,7 @@ TEST_F(ProduccionExtrasTest, ExtrasBookToTheirDayAndTheirAccountOrTheirGroup)
 
 // Invoiced amounts: the booking's invoices by their group bytes (0 skipped, past 20 to group 1),
 // or the stored billing days of the whole stay, whatever the period.
-TEST_F(ProduccionExtrasTest, InvoicedAmountsComeFromTheInvoicesOrTheStoredBillingDays)
+TEST_F(RedodidProduExtrasTest, InvoicedAmountsComeFromTheInvoicesOrTheStoredBillingDays)
 {
     FA_RECORD fa = Invoice(2600001, 'C', llegada_ + 2u, 1000, loc_);
     fa.Tipos[0] = FaTipo{0, 999};
@@ -262,7 +262,7 @@ TEST_F(ProduccionExtrasTest, InvoicedAmountsComeFromTheInvoicesOrTheStoredBillin
 }
 
 // The CONTA record of the stay: 3 for a same-day booking, 2 for kind 'P', 1 for any other.
-TEST_F(ProduccionTest, TheStayKindChoosesTheAccountingRecord)
+TEST_F(RedodidProduTest, TheStayKindChoosesTheAccountingRecord)
 {
     struct Caso {
         int noches;
@@ -289,7 +289,7 @@ TEST_F(ProduccionTest, TheStayKindChoosesTheAccountingRecord)
 
 // A hall booking: hall amounts and hall extras with a quantity go to the group of concept 221 of
 // CONTA 5, whatever the period, and no day gets a value.
-TEST_F(ProduccionTest, AHallBookingBooksItsHallsToTheGroupOfConcept221)
+TEST_F(RedodidProduTest, AHallBookingBooksItsHallsToTheGroupOfConcept221)
 {
     const uint16_t dia = Day(20, 10, 2026);
     EG_RECORD h = Booking(900, dia, dia);
@@ -336,7 +336,7 @@ TEST_F(ProduccionTest, AHallBookingBooksItsHallsToTheGroupOfConcept221)
 }
 
 // Breakfasts reach their own daily array only with FDesayunosAparte.
-TEST_F(ProduccionTest, BreakfastsGoToTheirOwnDailyArrayWhenAsked)
+TEST_F(RedodidProduTest, BreakfastsGoToTheirOwnDailyArrayWhenAsked)
 {
     const uint16_t llegada = Day(10, 10, 2026);
     const int32_t loc = Estancia(llegada, 2, 0, 2, 10000, {ConceptSlot{51, 2, 900, 0, 0}});
@@ -362,7 +362,7 @@ TEST_F(ProduccionTest, BreakfastsGoToTheirOwnDailyArrayWhenAsked)
 }
 
 // The cases left open compute nothing or value the stay plainly, without a crash.
-TEST_F(ProduccionTest, OpenCasesComputeNothingOrTheStayWithoutOffer)
+TEST_F(RedodidProduTest, OpenCasesComputeNothingOrTheStayWithoutOffer)
 {
     AddTipoHabitacion(3, 0);
     DS_RECORD sinNoches{};
@@ -413,11 +413,11 @@ TEST_F(ProduccionTest, OpenCasesComputeNothingOrTheStayWithoutOffer)
 
 // One room of a booking of two: its order among the rooms by persons, its type and persons, and
 // the value of that one room; the booking's stored days stay as they were and nothing is written.
-class ProduccionHabitacionTest : public ProduccionTest {
+class RedodidProduHabitacionTest : public RedodidProduTest {
 protected:
     void SetUp() override
     {
-        ProduccionTest::SetUp();
+        RedodidProduTest::SetUp();
         loc_ = Guardar(llegada_, 2, 5, {ConceptSlot{1, 2, 10000, 0, 0}, ConceptSlot{56, 1, 50, 0, 0}});
         ASSERT_NE(loc_, 0);
     }
@@ -434,7 +434,7 @@ protected:
     int32_t loc_ = 0;
 };
 
-TEST_F(ProduccionHabitacionTest, TheFilteredRoomIsValuedWithItsOwnPersonsAndOrder)
+TEST_F(RedodidProduHabitacionTest, TheFilteredRoomIsValuedWithItsOwnPersonsAndOrder)
 {
     struct Caso {
         int16_t personas101, personas102;
@@ -473,7 +473,7 @@ TEST_F(ProduccionHabitacionTest, TheFilteredRoomIsValuedWithItsOwnPersonsAndOrde
 
 // A group's free places go room by room from the room with fewest persons, and the room's counts
 // are capped at its persons; without a room filter nothing is capped.
-TEST_F(ProduccionHabitacionTest, AGroupsFreePlacesAreHandedOutRoomByRoom)
+TEST_F(RedodidProduHabitacionTest, AGroupsFreePlacesAreHandedOutRoomByRoom)
 {
     EG_RECORD h = Booking(0, llegada_, llegada_ + 2u);
     h.TipoTarifa = 'G';
@@ -510,7 +510,7 @@ TEST_F(ProduccionHabitacionTest, AGroupsFreePlacesAreHandedOutRoomByRoom)
 
 // Values summed in 64 bits: a result that does not fit its 32-bit field is logged and left at 0,
 // never wrapped, while the fields that fit keep their values.
-TEST_F(ProduccionTest, AResultTooLargeForItsFieldIsLoggedAndLeftAtZero)
+TEST_F(RedodidProduTest, AResultTooLargeForItsFieldIsLoggedAndLeftAtZero)
 {
     const uint16_t llegada = Day(10, 10, 2026);
     const int32_t loc = Guardar(llegada, 2, 4, {ConceptSlot{1, 2, 1500000000, 0, 0}, ConceptSlot{51, 1, 900, 0, 0}});
@@ -529,7 +529,7 @@ TEST_F(ProduccionTest, AResultTooLargeForItsFieldIsLoggedAndLeftAtZero)
 
 // On a listing's own thread and connection the notice of an account without a group goes to the
 // client's reporter, which the program shows on the main thread; the values are those of any thread.
-TEST_F(ProduccionExtrasTest, OnAListingThreadTheNoticeGoesToTheReporter)
+TEST_F(RedodidProduExtrasTest, OnAListingThreadTheNoticeGoesToTheReporter)
 {
     ClearMessages();
     int32_t grupo1 = -1, producido = -1;

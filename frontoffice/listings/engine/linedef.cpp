@@ -2,6 +2,7 @@
 #include "frontoffice/listings/engine/linedef.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/listings/engine/utf32_p.h"
@@ -12,13 +13,6 @@ namespace {
 
 constexpr size_t kMaxPicture = 25;
 constexpr int32_t kMaxHeader = 255;
-
-std::u32string_view Trim(std::u32string_view text)
-{
-    const size_t first = text.find_first_not_of(U' ');
-    if (first == std::u32string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(U' ') - first + 1);
-}
 
 std::u32string Align(std::u32string_view text, int32_t width, char align)
 {
@@ -116,7 +110,9 @@ TLineDef::TLineDef() { selected_.SetSorted(false); }
 
 void TLineDef::EnsureColumnCount(int32_t n)
 {
-    if (n > ColumnCount()) columns_.resize(static_cast<size_t>(n));
+    if (n <= ColumnCount()) return;
+    columns_.resize(static_cast<size_t>(n));
+    memo_.resize(static_cast<size_t>(n));
 }
 
 void TLineDef::AddColumn(std::string_view title, std::string_view picture)
@@ -144,6 +140,7 @@ void TLineDef::SetColumnPicture(int32_t column, std::string_view picture)
     EnsureColumnCount(column);
     TLineColumn& c = Col(column);
     c.Picture = picture.substr(0, kMaxPicture);
+    memo_[static_cast<size_t>(column - 1)].Valid = false;
     c.Width = std::max(c.Width, PictureWidth(c.Picture));
     if (!c.Picture.empty() && (c.Picture[0] == 'C' || c.Picture[0] == 'J' || c.Picture[0] == 'X')) c.Align = 'L';
     Layout();
@@ -202,23 +199,41 @@ void TLineDef::SetCell(int32_t column, const MaskValue& value)
     if (column < 1 || column > ColumnCount() || !selected_.Contains(column)) return;
     const TLineColumn& c = Column(column);
     if (c.Start < 1 || c.Start > lineWidth_) return;
-    const std::string text = MaskEdit(value, c.Picture);
-    cell_.clear();
-    if (const size_t first = text.find_first_not_of(' '); first != std::string::npos)
-        DecodeUtf8(std::string_view(text).substr(first, text.find_last_not_of(' ') + 1 - first), cell_);
+    CellMemo& memo = memo_[static_cast<size_t>(column - 1)];
+    const bool number = !value.IsText();
+    const int64_t integer = number ? value.Integer() : 0;
+    const uint64_t real = number ? std::bit_cast<uint64_t>(value.Real()) : 0;
+    const int currency = MaskCurrencyMode(), decimals = MaskMoneyDecimals();
+    const bool known = number && memo.Valid && memo.Integer == integer && memo.Real == real && memo.Currency == currency &&
+                       memo.Decimals == decimals;
+    if (!known) {
+        const std::string text = MaskEdit(value, c.Picture);
+        cell_.clear();
+        if (const size_t first = text.find_first_not_of(' '); first != std::string::npos)
+            DecodeUtf8(std::string_view(text).substr(first, text.find_last_not_of(' ') + 1 - first), cell_);
+        if (number) {
+            memo.Valid = true;
+            memo.Integer = integer;
+            memo.Real = real;
+            memo.Currency = currency;
+            memo.Decimals = decimals;
+            memo.Cell = cell_;
+        }
+    }
+    const std::u32string& cell = known ? memo.Cell : cell_;
     // The column is blanked and the text placed by its alignment; a cell longer than its column
     // is cut to it, and nothing goes past the line.
     const auto from = static_cast<size_t>(c.Start - 1);
     const auto width = static_cast<size_t>(c.Width);
     const size_t room = std::min(width, line_.size() - from);
     size_t before = 0;
-    if (cell_.size() < width) {
-        const size_t blanks = width - cell_.size();
+    if (cell.size() < width) {
+        const size_t blanks = width - cell.size();
         before = c.Align == 'L' ? 0 : c.Align == 'R' ? blanks : blanks - blanks / 2;
     }
     char32_t* out = line_.data() + from;
     std::fill_n(out, room, U' ');
-    if (before < room) std::copy_n(cell_.data(), std::min(cell_.size(), room - before), out + before);
+    if (before < room) std::copy_n(cell.data(), std::min(cell.size(), room - before), out + before);
 }
 
 std::string TLineDef::BuildLine()

@@ -77,6 +77,16 @@ private:
     TLongIntList selected_;
     std::u32string line_;  // lineWidth_ characters
     std::u32string cell_;  // the cell being placed
+    // Per column, the last number placed and its trimmed text: a date or rate repeated line after
+    // line is not edited again. Kept only under the same currency mode and money decimals.
+    struct CellMemo {
+        bool Valid = false;
+        int64_t Integer = 0;
+        uint64_t Real = 0;  // the bits of the value as a real
+        int Currency = 0, Decimals = 0;
+        std::u32string Cell;
+    };
+    std::vector<CellMemo> memo_;
 };
 
 // A sum of money into a cell; one that does not fit a stored amount is told to the user as

@@ -19,6 +19,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/factdeflayout.h"
 #include "frontoffice/client/records/control.h"
+#include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
@@ -291,12 +292,12 @@ protected:
 
 }  // namespace
 
-// The window's copy of the header is older than the stored one, which another change reached
-// meanwhile: the number is written over the stored header, the change stays.
+// The window's copy of the header is older than the stored one, which the second workstation
+// changed meanwhile: the number is written over the stored header, the change stays.
 TEST_F(TEntradaViajeroNumeroTest, TheFirstPrintGivesTheNextNumberAndAReprintTheSame)
 {
     {
-        TDbIndex& eg = DbCatalog().Index("EGRE");
+        TDbIndex& eg = SecondWorkstation().DbCatalog().Index("EGRE");
         eg.Clear();
         eg.Rec<EG_RECORD>().Localizador = 101;
         ASSERT_TRUE(eg.Find());
@@ -510,4 +511,69 @@ TEST_F(TEntradaViajeroTest, OnThePdfPrinterEachTextStandsAtItsColumn)
     EXPECT_LT(at[0], at[1]);
     EXPECT_LT(at[1], at[3]);
     EXPECT_THAT(lines[3], Not(HasSubstr("4111111111")));
+}
+
+// The price of the hotel's own agency from the arrival day's billing record: the room type's price
+// plus the services of the admission (half or full board, else lunch and dinner of the arrival day
+// and the next day's breakfast), times the type's capacity unless the price is per person.
+TEST_F(TEntradaViajeroTest, TheOwnAgencysPriceWithServicesPerRoomOrPerPerson)
+{
+    HD_RECORD hd{};
+    hd.Numero = 204;
+    hd.Tipo = 2;
+    StoreTableRecord("HABDEF", hd);
+    HT_RECORD ht{};
+    ht.Numero = 2;
+    ht.Capacidad = 3;
+    StoreTableRecord("HATIPO", ht);
+    EvLayout(kDocAdmision, {{7, 1, 1}, {14, 2, 1}, {31, 3, 1}});
+    struct Case {
+        const char* name;
+        bool servicios;
+        char modo;
+        std::vector<ConceptSlot> llegada, siguiente;
+        const char* texto;
+    };
+    const std::vector<ConceptSlot> cena{{2, 1, 10000, 0, 0}, {52, 2, 1200, 0, 0}, {53, 2, 1500, 0, 0}};
+    const std::vector<ConceptSlot> desayuno{{2, 1, 10000, 0, 0}, {51, 2, 700, 0, 0}};
+    const Case cases[] = {
+        {"without services the room alone", false, 'P', cena, desayuno, "100,00 euro por habitación"},
+        {"meals of two days times the capacity", true, 'P', cena, desayuno, "202,00 euro por habitación"},
+        {"price mode G: meals once, per person", true, 'G', cena, desayuno, "134,00 euro por persona"},
+        {"half board instead of the meals",
+         true,
+         'P',
+         {{2, 1, 10000, 0, 0}, {54, 2, 2500, 0, 0}},
+         desayuno,
+         "175,00 euro por habitación"},
+        {"too large for 32 bits: nothing", true, 'P', {{2, 1, 10000, 0, 0}, {53, 2, 900000000, 0, 0}}, {}, ""},
+    };
+    int32_t loc = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetOpciones(c.servicios ? std::initializer_list<int>{84} : std::initializer_list<int>{});
+        EG_RECORD eg = Booking(++loc, Day(14, 12, 2026), Day(16, 12, 2026), "Grupo Norte");
+        eg.Agencia = kAgenciaPropia;
+        eg.TipoTarifa = c.modo;
+        ASSERT_NE(Add(eg), 0);
+        for (int i = 0; i < 3; ++i) {
+            ED_RECORD d{};
+            d.Localizador = loc;
+            d.Fecha = static_cast<uint16_t>(eg.Llegada + i);
+            d.Personas = 2;
+            const std::vector<ConceptSlot>& slots = i == 0 ? c.llegada : c.siguiente;
+            for (size_t k = 0; i < 2 && k < slots.size(); ++k) d.Conceptos[k] = slots[k];
+            TDbIndex& ix = DbCatalog().Index("EDREFE");
+            ix.Rec<ED_RECORD>() = d;
+            ASSERT_TRUE(ix.Add());
+        }
+        TPageRecorder recorder;
+        auto l = EvListado(false, true);
+        l->Redodidtion = eg;
+        l->PrintList().SetOutputMaker(recorder.Maker());
+        l->Run();
+        ASSERT_EQ(recorder.PageCount(), 1);
+        if (*c.texto == 0) EXPECT_THAT(recorder.Pages()[0], ElementsAre("Grupo Norte"));
+        else EXPECT_THAT(recorder.Pages()[0], ElementsAre("Grupo Norte", c.texto, c.texto));
+    }
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/qx/qxedit.h"
+
 namespace {
 
 TLongIntList& Select(TLongIntList& list, std::initializer_list<int32_t> columns)
@@ -204,4 +206,41 @@ TEST(TLineDef, ATitleLineWiderThan255IsEmpty)
     EXPECT_EQ(def.LineWidth(), 260);
     EXPECT_EQ(def.BuildHeader(), "");
     EXPECT_FALSE(def.BuildCsvHeader().empty());
+}
+
+// A number placed again in its column gives what a fresh layout gives, also once the picture, the
+// currency mode or the money decimals changed in between.
+TEST(TLineDef, ARepeatedNumberFollowsPictureCurrencyAndDecimals)
+{
+    struct Step {
+        const char* picture;
+        int currency, decimals;
+        int32_t value;
+    };
+    const Step steps[] = {
+        {"M12", 2, 2, 123456}, {"M12", 2, 2, 123456},      {"M12", 2, 0, 123456}, {"M12", 1, 0, 123456},
+        {"M12", 1, 0, 123457}, {"LZZZZZZ9", 1, 0, 123457}, {"J", 2, 2, 20000},    {"J", 2, 2, 20000},
+    };
+    const auto trimmed = [](const std::string& line) {
+        const size_t first = line.find_first_not_of(' ');
+        return first == std::string::npos ? std::string() : line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    };
+    TLineDef def;
+    def.AddColumn("", "M12");
+    std::string picture = "M12";
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.picture) + " " + std::to_string(s.currency) + " " + std::to_string(s.decimals));
+        SetMaskCurrencyMode(s.currency);
+        SetMaskMoneyDecimals(s.decimals);
+        if (picture != s.picture) def.SetColumnPicture(1, picture = s.picture);
+        TLineDef fresh;
+        fresh.AddColumn("", s.picture);
+        def.SetCell(1, s.value);
+        fresh.SetCell(1, s.value);
+        const std::string expected = trimmed(fresh.BuildLine());
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(trimmed(def.BuildLine()), expected);
+    }
+    SetMaskCurrencyMode(0);
+    SetMaskMoneyDecimals(2);
 }

@@ -176,6 +176,8 @@ int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     }
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
+    if (ComprobarEnGrupo)
+        if (int rc = ComprobarEnGrupo(f); rc != 0) return rc;
 
     OwnCursor fa("FANUMERO");
     FA_RECORD nueva = f;

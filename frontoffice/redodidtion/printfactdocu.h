@@ -137,6 +137,9 @@ public:
     void GuardarFactura();
     // Result of the last GuardarFactura: 0 or the code that stopped it (nothing of it stored).
     int GuardarResult() const { return guardarResult_; }
+    // Asked inside the storing group, under its locks, before anything is written: a code other
+    // than 0 stores nothing of the invoice and becomes GuardarResult() (empty: always stored).
+    std::function<int(const FA_RECORD& factura)> ComprobarEnGrupo;
     // The log entry of the invoice: option "Logging", an identified operator, switch on. Inside
     // GuardarFactura it joins its write group.
     // The invoice's log entry when due: 0, or kLogNoEscrito when its write failed (reported).

@@ -95,6 +95,7 @@ int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const s
         calc.FCOPIAS = d.Copias;
         calc.FFACTDEF = d.Formato;
         calc.FCOBRAR_TARJETA = d.CobrarTarjeta;
+        calc.ComprobarEnGrupo = d.ComprobarEnGrupo;
         calc.Aviso = std::move(aviso);
         calc.Calcular();
         resultado = calc.GuardarResult();

@@ -12,6 +12,7 @@
 class TRedodid;
 class TPrintFactura;
 struct TPrintFacturaDatos;
+struct FA_RECORD;
 
 // Starts the thread of a request: the thread runs EjecutarPrintFactura(datos) on a connection of its
 // own and, once ended, calls request->ThreadDone(its result) on the main thread (the thread keeps the request
@@ -51,6 +52,9 @@ struct TPrintFacturaDatos {
     uint8_t Acumular = 0;            // equal days accumulate
     int32_t Copias = 0;
     int32_t Formato = 0;  // FACTDEF layout, 0 = default
+    // Asked inside the invoice's storing group before anything is written; a code other than 0
+    // stores nothing and is the result (TPrintFactDocu::ComprobarEnGrupo).
+    std::function<int(const FA_RECORD& factura)> ComprobarEnGrupo;
 };
 
 // A request lives in a shared_ptr (its thread keeps it alive until its end handler has run).

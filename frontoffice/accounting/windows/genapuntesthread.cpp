@@ -1,5 +1,6 @@
 // The generation's thread and its two listings.
 #include "frontoffice/accounting/windows/genapuntesthread.h"
+#include "frontoffice/accounting/windows/factcreditpanel.h"
 #include "frontoffice/accounting/windows/textpanel.h"
 
 #include <memory>
@@ -101,4 +102,5 @@ void RegisterAccountingWindows()
 {
     SetAvisoContable([](const std::string& texto) { BeepMessage(texto); });
     ClassRegistry().Register("TTextPanel", [] { return std::unique_ptr<TObject>(Create<TTextPanel>(nullptr)); });
+    ClassRegistry().Register("TFactCreditPanel", [] { return std::unique_ptr<TObject>(Create<TFactCreditPanel>(nullptr)); });
 }

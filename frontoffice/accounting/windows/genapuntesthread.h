@@ -50,5 +50,6 @@ TListRunThread* StartGenerarApuntes(const TParametrosGeneracion& parametros,
                                     std::function<void(TListThread& listing)> onEnd = {});
 
 // The accounting windows' registration at the program's start: the export's messages become a
-// beeping message box on the main thread, the export's thread waiting for it.
+// beeping message box on the main thread, the export's thread waiting for it; the pages
+// "TTextPanel" and "TFactCreditPanel" in the class registry.
 void RegisterAccountingWindows();

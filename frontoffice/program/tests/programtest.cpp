@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "frontoffice/accounting/windows/factcreditpanel.h"
 #include "frontoffice/accounting/windows/textpanel.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/billing/cajaform.h"
@@ -881,6 +882,42 @@ void ProgramTest::LetterTexts()
     EXPECT_EQ(cartas[0].Cabecera[0].Text(), "Les recordamos las facturas pendientes:");
     EXPECT_EQ(cartas[0].Cierre[0].Text(), "Sin otro particular, les saluda.");
     EXPECT_EQ(+cartas[0].MargenIzquierdo, 4);
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+}
+
+void ProgramTest::CreditInvoicing()
+{
+    std::unique_ptr<TObject> made = ClassRegistry().Create("TFactCreditPanel");
+    auto* page = dynamic_cast<TFactCreditPanel*>(made.get());
+    ASSERT_NE(page, nullptr);
+    auto form = CreateUnique<TForm>(nullptr);
+    page->SetParent(form.get());
+    page->SetBounds(0, 0, 700, 400);
+    form->Show();
+    testhelp::ProcessEvents();
+    // Never run before: the from date is typed; the to date is the business date.
+    const uint16_t hasta = page->Hasta->Date();
+    EXPECT_NE(hasta, 0);
+    page->Desde->SetDate(Hoy());
+    OnModal([](TForm& form) {
+        EXPECT_EQ(form.Caption(), "Pedir conformidad");
+        testhelp::Click(*testhelp::Find(form, "Si"));
+    });
+    OnModal([page](TForm& form) {
+        EXPECT_EQ(form.Caption(), "Facturando");
+        EXPECT_TRUE(testhelp::ProcessEventsUntil([page] { return !page->Running(); }));
+    });
+    page->Facturar();
+    ExpectScriptDone();
+    EXPECT_FALSE(page->Running());
+    made.reset();
+    form.reset();
+    SyncCatalog().WaitForNotices();
+    // The walk-in on the hotel's own agency is never invoiced on credit; the run is recorded.
+    for (const FA_RECORD& f : IndexRecords<FA_RECORD>("FANUMERO")) EXPECT_NE(f.Serie, 'T');
+    const auto gendat = TableRecords<GD_RECORD>("GENDAT");
+    ASSERT_EQ(gendat.size(), 1u);
+    EXPECT_EQ(+gendat[0].UltimaFacturacionCredito, hasta);
     EXPECT_THAT(TakeMessages(), IsEmpty());
 }
 

@@ -81,6 +81,9 @@ protected:
     // The back office writes the claim letters' texts on the page "Textos de cartas", made by its
     // class name as the invoicing menu makes it.
     void LetterTexts();
+    // The back office's credit run on the page "Facturar créditos", made by its class name: the
+    // walk-in is not invoiced and the last credit-invoicing date becomes the to date.
+    void CreditInvoicing();
     // "Salones" switched on and a hall entered in "Datos fijos"; the day menu's "Oc. Salones"
     // enters a hall booking for today and tomorrow (its locator in salonLocalizador_), and its
     // window books the hall in the morning.

@@ -260,6 +260,45 @@ TEST_F(CalcFacturaPagosTest, AnInvoiceFailingAtAnyWriteLeavesEverythingAsBeforeA
     }
 }
 
+// The caller's check inside the storing group sees the invoice before it is numbered; a refusal stores, marks and prints nothing and is the
+// store's result, and the next invoice takes the number the refused one did not.
+TEST_F(CalcFacturaPagosTest, ACheckRefusingInsideTheStoringGroupLeavesNothingOfTheInvoice)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    Extra(r.GetLocalizador(), llegada, 500, 'C');
+    const auto extras = Stored<FX_RECORD>("FXREFE");
+    constexpr int kRehusada = 9999;
+    for (const int respuesta : {kRehusada, 0}) {
+        SCOPED_TRACE(respuesta);
+        auto impreso = std::make_shared<Impreso>();
+        TCalcFactura doc;
+        Preparar(doc, r, '2', impreso);
+        int llamadas = 0;
+        doc.ComprobarEnGrupo = [&](const FA_RECORD& f) {
+            ++llamadas;
+            EXPECT_EQ(+f.Numero, 0);
+            EXPECT_EQ(+f.Localizador, r.GetLocalizador());
+            return respuesta;
+        };
+        doc.Calcular();
+        EXPECT_EQ(llamadas, 1);
+        EXPECT_EQ(doc.GuardarResult(), respuesta);
+        if (respuesta != 0) {
+            EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+            EXPECT_TRUE(Caja().empty());
+            EXPECT_EQ(Stored<FX_RECORD>("FXREFE").size(), extras.size());
+            EXPECT_EQ(+Stored<FX_RECORD>("FXREFE")[0].FX_FACTURA, 0);
+            EXPECT_TRUE(impreso->Vacio());
+        } else {
+            const auto fa = Stored<FA_RECORD>("FANUMERO");
+            ASSERT_EQ(fa.size(), 1u);
+            EXPECT_EQ(+fa[0].Numero, 2600001);  // the year's first number, not taken by the refused one
+            EXPECT_EQ(impreso->Documentos, 1);
+        }
+    }
+}
+
 class CalcFacturaDosPuestosTest : public CalcFacturaPagosTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:
     CalcFacturaDosPuestosTest() : CalcFacturaPagosTest(GetParam()) {}

@@ -1,0 +1,105 @@
+#include "frontoffice/accounting/windows/batchfact.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/semaphores.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/redodidtion/printfactdocu.h"
+#include "frontoffice/redodidtion/printthread.h"
+#include "frontoffice/redodidtion/redodid.h"
+
+int ComprobarFacturaCredito(const FA_RECORD& factura, int32_t agencia)
+{
+    if (agencia != 0 && factura.Numero != 0) return 0;  // one agency's re-issue
+    OwnCursor fare("FARE");
+    fare->Clear();
+    fare->Rec<FA_RECORD>().Localizador = factura.Localizador;
+    for (bool ok = fare->Search(); ok && fare->Rec<FA_RECORD>().Localizador == factura.Localizador; ok = fare->Next())
+        if (fare->Rec<FA_RECORD>().Serie == 'T') return kFacturaCreditoExistente;
+    return 0;
+}
+
+TBatchFactThread::TBatchFactThread(const TParametrosFactCredito& p) : TThread(true), p_(p) {}
+
+std::string TBatchFactThread::Mensaje() const
+{
+    if (fallidas_.empty()) return {};
+    std::string s = fallidas_.size() == 1 ? "No se ha podido facturar 1 redodid: "
+                                          : "No se han podido facturar " + std::to_string(fallidas_.size()) + " redodids: ";
+    for (std::size_t i = 0; i < fallidas_.size(); ++i) {
+        if (i != 0) s += ", ";
+        s += std::to_string(fallidas_[i]);
+    }
+    return s;
+}
+
+void TBatchFactThread::Execute()
+{
+    TWorkerReports reports;
+    try {
+        TWorkerConnection connection;
+        if (connection.Status() != 0) return;  // reported already
+        Run();
+    } catch (const std::exception& e) {
+        DbReport(DbReportKind::Message, std::string("Error en la facturación de créditos: ") + e.what());
+    }
+}
+
+void TBatchFactThread::Run()
+{
+    CreateEventSem(evento_);
+    const bool porAgencia = OptFacturacionMasivaPorAgencia();
+    ForEachSalidaCredito(p_.Desde, p_.Hasta, p_.Agencia, porAgencia, [this](const TSalidaCredito& s) {
+        InvoiceRedodid(s);
+        return !Terminated();
+    });
+    CloseEventSem(evento_);
+    evento_ = 0;
+    // A failed booking stays inside the next run's period.
+    if (p_.Agencia == 0 && fallidas_.empty() && !Terminated()) {
+        resultadoFecha_ = AvanzarFacturacionCredito(p_.Hasta);
+        if (resultadoFecha_ != 0)
+            DbReport(DbReportKind::Message,
+                     "Error " + std::to_string(resultadoFecha_) + " grabando la fecha de la última facturación de créditos");
+    }
+}
+
+void TBatchFactThread::InvoiceRedodid(const TSalidaCredito& salida)
+{
+    auto r = std::make_unique<TRedodid>();
+    if (r->LoadByLocalizador(salida.Localizador) != 0) {  // gone meanwhile: never invoiced blind
+        fallidas_.push_back(salida.Localizador);
+        return;
+    }
+    r->WaitEdThread();
+    const GD_RECORD gd = DatosGenerales();
+    auto request = std::make_shared<TPrintFactura>();
+    request->Redodid = r.get();
+    request->Habitacion = salida.Habitacion;
+    request->Acumular = gd.FacturaAcumulada;
+    request->Tipo = '1';
+    request->RehacerFacturacion = p_.Agencia == 0 || OptFacturacionMasivaPorAgencia() ? 1 : 0;
+    request->Imprimir = 1;
+    request->Operador = p_.Operador;
+    request->Formato = p_.Formato;
+    const int32_t agencia = p_.Agencia;
+    request->ComprobarEnGrupo = [agencia](const FA_RECORD& f) { return ComprobarFacturaCredito(f, agencia); };
+    if (AntesDeFacturar) AntesDeFacturar(salida, *request);
+    const uint32_t evento = evento_;
+    request->OnFin = [evento](TPrintFactura*) { (void)PostEventSem(evento); };
+    if (!request->Start()) {
+        fallidas_.push_back(salida.Localizador);
+        return;
+    }
+    (void)WaitEventSem(evento_, -1);
+    if (request->Resultado == 0) facturadas_.push_back(salida.Localizador);
+    else if (request->Resultado == kFacturaCreditoExistente) omitidas_.push_back(salida.Localizador);
+    else fallidas_.push_back(salida.Localizador);
+}

@@ -1,0 +1,275 @@
+// The batch credit invoicing's worker on the embedded database with the print thread of the
+// invoices: each departure invoiced once in day order, stored then printed; an invoice failing
+// inside its group leaves nothing of it; a booking invoiced meanwhile at the second workstation is
+// skipped; a re-invoiced credit invoice keeps its previous record in the history.
+#include "frontoffice/accounting/windows/batchfact.h"
+#include "frontoffice/accounting/windows/factcreditpanel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frontoffice/billing/billinghooks.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/invoicehistory.h"
+#include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/client/workstation.h"
+#include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/helpers/texts.h"
+#include "frontoffice/redodidtion/printthread.h"
+#include "frontoffice/redodidtion/tests/calcfacturatest.h"
+#include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/faultengine.h"
+#include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
+
+namespace {
+
+class BatchFactTest : public FacturaTest {
+protected:
+    void SetUp() override
+    {
+        FacturaTest::SetUp();
+        RegisterBillingHooks();
+        SetFacturaPrinterFactory([this] {
+            std::lock_guard lock(impresosMutex_);
+            impresos_.push_back(std::make_shared<Impreso>());
+            return std::make_unique<ImpresoraPrueba>(impresos_.back());
+        });
+        Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
+            cajas_.push_back(box.Text);
+            return static_cast<int>(box.Buttons == TMsgButtons::YesNo ? mrYes : mrOk);
+        };
+        ASSERT_NE(Add(Agency(kHotel, "Hotel Sol")), 0);
+        ASSERT_NE(Add(Agency(kAgencia, "Viajes Ibéricos")), 0);
+        GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
+        gd.UltimaFacturacionCredito = llegada;
+        StoreGendat(gd);
+    }
+    void TearDown() override
+    {
+        ClearBillingHooks();
+        SetFacturaPrinterFactory(nullptr);
+        Application->OnMessageBox = nullptr;
+        Application->OnModalForm = nullptr;
+        if (auto w = ProgramWorkstation()) w->SetWorkerWrapper({});
+        FacturaTest::TearDown();
+    }
+
+    // A saved booking of the agency from `desde`, one night per price; its locator.
+    int32_t Salida(int16_t agencia, uint16_t desde, int noches)
+    {
+        TRedodid r;
+        Reserva(r, agencia, 'R', std::vector<int32_t>(static_cast<std::size_t>(noches), 11600), 0, false, desde);
+        return r.GetLocalizador();
+    }
+    // Runs the worker to its end, the main thread handling the requests' ends meanwhile.
+    std::unique_ptr<TBatchFactThread> Ejecutar(const TParametrosFactCredito& p,
+                                               std::function<void(const TSalidaCredito&, TPrintFacturaDatos&)> antes = nullptr)
+    {
+        auto t = std::make_unique<TBatchFactThread>(p);
+        t->AntesDeFacturar = std::move(antes);
+        t->Resume();
+        t->WaitFor();
+        return t;
+    }
+    std::vector<FA_RECORD> Creditos()
+    {
+        std::vector<FA_RECORD> out;
+        for (const FA_RECORD& f : Stored<FA_RECORD>("FANUMERO"))
+            if (f.Serie == 'T') out.push_back(f);
+        return out;
+    }
+    uint16_t Ultima() { return TableRecord<GD_RECORD>("GENDAT", 1).UltimaFacturacionCredito; }
+    std::vector<std::string> Titulos()
+    {
+        std::vector<std::string> out;
+        for (const auto& i : impresos_)
+            if (i->Documentos != 0) out.push_back(i->Titulo);
+        return out;
+    }
+
+    std::mutex impresosMutex_;
+    std::vector<std::shared_ptr<Impreso>> impresos_;
+    std::vector<std::string> cajas_;
+};
+
+TEST_F(BatchFactTest, ARunInvoicesEachDepartureOnceInDayOrderAndASecondRunNothing)
+{
+    const int32_t dosNoches = Salida(kAgencia, llegada, 2);    // leaves on the 16th
+    const int32_t unaNoche = Salida(kAgencia, llegada, 1);     // the 15th
+    const int32_t hotel = Salida(kHotel, llegada, 1);          // the hotel's own agency
+    const int32_t despues = Salida(kAgencia, llegada + 1, 2);  // the 17th
+    const int32_t fuera = Salida(kAgencia, llegada + 2, 5);    // after the period
+    const TParametrosFactCredito p{static_cast<uint16_t>(llegada + 1), static_cast<uint16_t>(llegada + 4), 0, 0, 0};
+    auto run = Ejecutar(p);
+    EXPECT_EQ(run->Facturadas(), (std::vector<int32_t>{unaNoche, dosNoches, despues}));
+    EXPECT_TRUE(run->Fallidas().empty());
+    EXPECT_EQ(run->Mensaje(), "");
+    const auto fa = Creditos();
+    ASSERT_EQ(fa.size(), 3u);
+    std::vector<int32_t> porNumero;
+    for (const FA_RECORD& f : fa) porNumero.push_back(+f.Localizador);
+    EXPECT_EQ(porNumero, run->Facturadas());
+    std::vector<std::string> numeros;
+    for (const FA_RECORD& f : fa) numeros.push_back(GetNumeroFactura(f));
+    EXPECT_EQ(Titulos(), numeros);  // each printed after its store, with its number
+    EXPECT_EQ(Ultima(), llegada + 4);
+    (void)hotel;
+    (void)fuera;
+
+    auto again = Ejecutar(p);
+    EXPECT_TRUE(again->Facturadas().empty());
+    EXPECT_EQ(Creditos().size(), 3u);
+    EXPECT_EQ(Titulos().size(), 3u);
+}
+
+// The second invoice of the run fails inside its group: nothing of it is stored or printed, the
+// third takes the number it did not keep, the last date stays and the message names the booking.
+TEST_F(BatchFactTest, AnInvoiceFailingInsideItsGroupLeavesNothingAndTheNextTakesItsNumber)
+{
+    const int32_t primera = Salida(kAgencia, llegada, 1);
+    const int32_t segunda = Salida(kAgencia, llegada, 2);
+    const int32_t tercera = Salida(kAgencia, llegada, 3);
+    Extra(segunda, llegada, 500, 'A');
+    const auto pagos = Stored<PA_RECORD>("PAFAFE").size();
+    const auto caja = Stored<LC_RECORD>("LCFACT").size();
+    const TParametrosFactCredito p{static_cast<uint16_t>(llegada + 1), static_cast<uint16_t>(llegada + 3), 0, 0, 0};
+    // Every worker connection (the print threads') over a fault engine of the kit.
+    ProgramWorkstation()->SetWorkerWrapper([](std::unique_ptr<recordstore::Engine> real) {
+        return std::unique_ptr<recordstore::Engine>(std::make_unique<FaultEngine>(std::move(real)));
+    });
+    auto run = Ejecutar(p, [&](const TSalidaCredito& s, TPrintFacturaDatos& d) {
+        if (s.Localizador != segunda) return;
+        auto comprobar = d.ComprobarEnGrupo;
+        d.ComprobarEnGrupo = [comprobar](const FA_RECORD& f) {
+            const int rc = comprobar(f);
+            dynamic_cast<FaultEngine&>(DbEngine()).FailAt(2);  // the group's second write: after the number was drawn
+            return rc;
+        };
+    });
+    ProgramWorkstation()->SetWorkerWrapper({});
+    EXPECT_EQ(run->Facturadas(), (std::vector<int32_t>{primera, tercera}));
+    EXPECT_EQ(run->Fallidas(), (std::vector<int32_t>{segunda}));
+    EXPECT_EQ(run->Mensaje(), "No se ha podido facturar 1 redodid: " + std::to_string(segunda));
+    const auto fa = Stored<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(fa.size(), 2u);
+    EXPECT_EQ(+fa[0].Localizador, primera);
+    EXPECT_EQ(+fa[1].Localizador, tercera);
+    EXPECT_EQ(+fa[1].Numero, +fa[0].Numero + 1);
+    for (const FX_RECORD& x : Stored<FX_RECORD>("FXREFE")) EXPECT_EQ(+x.FX_FACTURA, 0);
+    EXPECT_EQ(Stored<PA_RECORD>("PAFAFE").size(), pagos);
+    EXPECT_EQ(Stored<LC_RECORD>("LCFACT").size(), caja);
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{GetNumeroFactura(fa[0]), GetNumeroFactura(fa[1])}));
+    EXPECT_EQ(Ultima(), llegada);
+}
+
+// The second workstation invoices a booking after the run chose it and before its group: the
+// run's invoice is refused inside the group and the booking keeps one credit invoice.
+TEST_F(BatchFactTest, ABookingInvoicedMeanwhileAtTheSecondWorkstationIsSkipped)
+{
+    const int32_t primera = Salida(kAgencia, llegada, 1);
+    const int32_t segunda = Salida(kAgencia, llegada, 2);
+    const TParametrosFactCredito p{static_cast<uint16_t>(llegada + 1), static_cast<uint16_t>(llegada + 2), 0, 0, 0};
+    int otra = -1;
+    const auto station = SecondWorkstationPtr();
+    auto run = Ejecutar(p, [&](const TSalidaCredito& s, TPrintFacturaDatos&) {
+        if (s.Localizador != segunda) return;
+        std::thread puesto([&] {
+            TWorkerConnection conexion(station);
+            TRedodid r;
+            ASSERT_EQ(r.LoadByLocalizador(segunda), 0);
+            r.WaitEdThread();
+            TPrintFacturaDatos d;
+            d.Redodid = &r;
+            d.Tipo = '1';
+            d.RehacerFacturacion = 1;
+            d.Imprimir = 1;
+            otra = EjecutarPrintFactura(d);
+        });
+        puesto.join();
+    });
+    EXPECT_EQ(otra, 0);
+    EXPECT_EQ(run->Facturadas(), (std::vector<int32_t>{primera}));
+    EXPECT_EQ(run->Omitidas(), (std::vector<int32_t>{segunda}));
+    EXPECT_TRUE(run->Fallidas().empty());
+    const auto fa = Creditos();
+    ASSERT_EQ(fa.size(), 2u);
+    EXPECT_EQ(+fa[1].Localizador, segunda);
+    EXPECT_EQ(Titulos(), (std::vector<std::string>{GetNumeroFactura(fa[0]), GetNumeroFactura(fa[1])}));
+    EXPECT_EQ(Ultima(), llegada + 2);
+}
+
+// With option 107 a run for one agency invoices its credit invoice again with recalculation: the
+// record issued before goes to the history and the last date stays.
+TEST_F(BatchFactTest, ACreditInvoiceInvoicedAgainForOneAgencyKeepsItsPreviousRecord)
+{
+    const int32_t loc = Salida(kAgencia, llegada, 1);
+    const TParametrosFactCredito todas{static_cast<uint16_t>(llegada + 1), static_cast<uint16_t>(llegada + 1), 0, 0, 0};
+    ASSERT_EQ(Ejecutar(todas)->Facturadas(), std::vector<int32_t>{loc});
+    const FA_RECORD antes = Creditos().at(0);
+    SetOption(107, true);
+    TParametrosFactCredito una = todas;
+    una.Agencia = kAgencia;
+    una.Hasta = static_cast<uint16_t>(llegada + 2);
+    auto run = Ejecutar(una);
+    EXPECT_EQ(run->Facturadas(), std::vector<int32_t>{loc});
+    ASSERT_EQ(Creditos().size(), 1u);
+    std::vector<FH_RECORD> historia;
+    ASSERT_EQ(ReadInvoiceHistory(antes.Numero, 'T', historia), 0);
+    EXPECT_EQ(historia.size(), 1u);
+    EXPECT_EQ(Ultima(), llegada + 1);
+}
+
+// The page's run: dates from the last invoicing date, the progress window shown while each invoice
+// is made, a second start refused, the failed booking named at the end, the page reset afterwards.
+TEST_F(BatchFactTest, ThePageRunsBehindTheProgressWindowAndRefusesASecondStart)
+{
+    SetBusinessDate(static_cast<uint16_t>(llegada + 3));
+    const int32_t primera = Salida(kAgencia, llegada, 1);
+    const int32_t segunda = Salida(kAgencia, llegada, 2);
+    auto form = CreateUnique<TForm>(nullptr);
+    auto* panel = Create<TFactCreditPanel>(form.get());
+    panel->SetParent(form.get());
+    panel->SetBounds(0, 0, 700, 400);
+    form->Show();
+    EXPECT_EQ(panel->Desde->Date(), llegada + 1);
+    EXPECT_EQ(panel->Hasta->Date(), llegada + 3);
+    std::vector<std::string> progreso;
+    Application->OnModalForm = [&](TForm& f) {
+        if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, "Si"));
+        if (f.Caption() == "Facturando") {
+            EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel->Running(); }));
+        }
+    };
+    panel->AntesDeFacturar = [&](const TSalidaCredito& s, TPrintFacturaDatos& d) {
+        RunOnMainThread([&] {
+            TFactActive* w = panel->Progreso();
+            progreso.push_back(w != nullptr && w->Visible() ? w->Label->Caption() : "");
+            panel->Facturar();  // refused while running
+        });
+        if (s.Localizador == segunda) d.ComprobarEnGrupo = [](const FA_RECORD&) { return 9999; };
+    };
+    panel->Facturar();
+    EXPECT_FALSE(panel->Running());
+    EXPECT_EQ(progreso, (std::vector<std::string>{"F A C T U R A N D O", "F A C T U R A N D O"}));
+    EXPECT_EQ(std::count(cajas_.begin(), cajas_.end(), "Facturación ya en curso"), 2);
+    EXPECT_EQ(panel->UltimoMensaje(), "No se ha podido facturar 1 redodid: " + std::to_string(segunda));
+    EXPECT_EQ(cajas_.back(), panel->UltimoMensaje());
+    ASSERT_EQ(Creditos().size(), 1u);
+    EXPECT_EQ(+Creditos()[0].Localizador, primera);
+    EXPECT_EQ(Ultima(), llegada);  // a failure keeps the booking inside the next run's period
+    EXPECT_EQ(panel->Desde->Date(), llegada + 1);
+    form.reset();
+}
+
+}  // namespace

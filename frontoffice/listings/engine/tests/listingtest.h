@@ -59,18 +59,6 @@ inline std::vector<std::string> ListingCsvFields(const std::string& line)
     return fields;
 }
 
-// The lines of a listing file (CR LF) as their fields.
-inline std::vector<std::vector<std::string>> ListingCsvLines(const std::string& file)
-{
-    std::vector<std::vector<std::string>> rows;
-    for (size_t at = 0; at < file.size();) {
-        const size_t end = file.find("\r\n", at);
-        rows.push_back(ListingCsvFields(file.substr(at, end - at)));
-        at = end == std::string::npos ? file.size() : end + 2;
-    }
-    return rows;
-}
-
 // The lines of a listing file, CR LF taken off.
 inline std::vector<std::string> ListingCsvTextLines(const std::string& file)
 {
@@ -81,6 +69,14 @@ inline std::vector<std::string> ListingCsvTextLines(const std::string& file)
         at = end == std::string::npos ? file.size() : end + 2;
     }
     return lines;
+}
+
+// The lines of a listing file as their fields.
+inline std::vector<std::vector<std::string>> ListingCsvLines(const std::string& file)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : ListingCsvTextLines(file)) rows.push_back(ListingCsvFields(line));
+    return rows;
 }
 
 // The rows of a listing file by its column titles (the first line).

@@ -21,6 +21,7 @@
 #include "frontoffice/listings/listingrun.h"
 #include "frontoffice/listings/listmenu.h"
 #include "frontoffice/listings/listmenuform.h"
+#include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/printliquidacion.h"
 
 namespace {
@@ -145,6 +146,7 @@ void RegisterListingClasses()
         RegisterPreFactList();
         RegisterExtraList();
         RegisterEntradaViajero();
+        RegisterListStarts();
         RegisterGraphMenu();
         RegisterPrintLiquidacion();
         ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });

@@ -19,6 +19,7 @@
 #include "frontoffice/listings/engine/listmenutables.h"
 #include "frontoffice/listings/engine/listthread.h"
 #include "frontoffice/listings/listrunthread.h"
+#include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/printbutton.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
@@ -250,9 +251,34 @@ uint16_t TListMenu::GetFecha() const
 
 int TListMenu::FindParam(int32_t param) const { return FindParamSlot(rows_, param) + 1; }
 
+TListStartValues TListMenu::StartValues() const
+{
+    TListStartValues values;
+    values.Listing = Listing;
+    values.Rows = ReadParams();
+    for (size_t j = 0; j < ParamControls.size(); ++j)
+        if (auto* text = dynamic_cast<const TQEdit*>(ParamControls[j])) values.Texts[j] = text->Text();
+    values.BusinessDate = BusinessDate();
+    return values;
+}
+
 void TListMenu::StartListing(TObject*)
 {
-    // The listings' start cases come with their parameters' hand-over; until then none starts.
+    if (Running || Listing < 1 || Listing > kListingNumbers) return;
+    std::unique_ptr<TListThread> listing = MakeListStart(StartValues());
+    if (!listing) return;
+    listing->SetListing(Listing);
+    listing->SetPrinter(PrintButton->PrinterName);
+    listing->SetToFile(PrintButton->ToFile);
+    listing->SetPreview(PrintButton->Preview || !PrintButton->PrinterName.empty());
+    if (listing->ToFile() && listing->FileName().empty()) return;  // the file choice was cancelled
+    // A column choice goes with this start only; the next one reads the saved or default columns.
+    if (DefineLine && DefineLine->SelectedIds().Count() > 0) {
+        listing->SetDefineLine(std::move(DefineLine));
+        DefineLine = std::make_unique<TDefineLine>();
+        DefineLine->SetListing(Listing);
+    }
+    RunListing(std::move(listing), std::string(ListingName(Listing)));
 }
 
 bool TListMenu::RunListing(std::unique_ptr<TListThread> listing, const std::string& caption)

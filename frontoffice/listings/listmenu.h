@@ -12,6 +12,7 @@
 #include "frontoffice/controls/menuarea.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/listings/engine/listparams.h"
+#include "frontoffice/listings/liststart.h"
 
 class TDefineLine;
 class TExitBar;
@@ -60,8 +61,10 @@ public:
     // The rows' values read from the controls.
     TParamRows ReadParams() const;
 
-    // Output button pressed: the listing's start (none yet for any listing).
+    // Output button pressed: the chosen listing made by the start table from the box's values,
+    // given its output and column choice and run; nothing while a listing runs or without an entry.
     void StartListing(TObject* sender);
+    TListStartValues StartValues() const;
     // Runs a configured listing as the menu's one listing: the progress bar and "Cancelar" show
     // until it ends. False (the listing freed) while another one runs or when it did not start.
     bool RunListing(std::unique_ptr<TListThread> listing, const std::string& caption);

@@ -1,0 +1,50 @@
+// The listing menu's start table: for each listing number, the function that makes its listing
+// from the values of the menu's parameter box. The menu knows no listing's internals; a number
+// without an entry starts nothing. Each family of listings adds its entries in its own
+// Register…Starts function, called from RegisterListStarts.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "frontoffice/listings/engine/listparams.h"
+
+class TListThread;
+
+// What a start function reads: the chosen listing, its rows with the values read from the
+// controls (dates 0 when empty, option lists -1 when nothing is chosen), the texts of its text
+// rows and the business date.
+struct TListStartValues {
+    int32_t Listing = 0;
+    TParamRows Rows{};
+    std::array<std::string, kParamSlots> Texts{};  // text edits and the "Carta" file name
+    uint16_t BusinessDate = 0;
+
+    // The parameter's row is one of the listing's.
+    bool Has(int32_t param) const;
+    // The value of parameter 1..103 in the rows; absent when the listing has no such row.
+    int32_t Value(int32_t param, int32_t absent = 0) const;
+    bool Checked(int32_t param) const { return Value(param) != 0; }
+    const std::string& Text(int32_t param) const;
+    // The first row whose parameter has this caption ("Desde fecha", "Orden" …), as Value does.
+    int32_t ValueOf(std::string_view caption, int32_t absent = 0) const;
+    bool CheckedOf(std::string_view caption) const { return ValueOf(caption) != 0; }
+    // The order letter of a kind-9 "Orden": item 1 'O', item 2 'D', others 'U'.
+    char OrderLetter() const;
+};
+
+// Makes the listing configured from the values; null starts nothing.
+using TListStartFn = std::function<std::unique_ptr<TListThread>(const TListStartValues&)>;
+
+// Adds or replaces the entry of listing 1..93.
+void AddListStart(int32_t listing, TListStartFn start);
+// The entry of a listing, null when it has none.
+const TListStartFn* FindListStart(int32_t listing);
+// The listing a number starts with these values (null without an entry).
+std::unique_ptr<TListThread> MakeListStart(const TListStartValues& values);
+
+// The table as the program fills it (a later call does nothing).
+void RegisterListStarts();

@@ -11,6 +11,7 @@
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/defineform.h"
 #include "frontoffice/listings/engine/columncatalogue.h"
 #include "frontoffice/listings/engine/defineline.h"

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -41,68 +42,45 @@ constexpr int kBookings = 20000;
 constexpr int32_t kFirst = 1;
 int64_t g_seen = 0;  // keeps the results from being dropped
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) throw std::runtime_error(what);
-}
-
-template <typename R> void StoreTable(const char* table, R rec)
-{
-    rec.Estado = ' ';
-    TSyncTable& t = SyncCatalog().Table(table);
-    t.Rec<R>() = rec;
-    Check(t.Add() == 0, table);
-}
-
 // The year's bookings written straight through the record layouts in groups of 500.
 struct Year {
     TempDataFolder dir;
     Year()
     {
-        SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-        Check(OpenDatabase(dir.Path()) == 0 && SynchronizeAll() == 0, "OpenDatabase");
-        SetDataFolder(dir.Path());
-        StartHelpers();
-        const uint16_t first = static_cast<uint16_t>(TodaysDate() - 365);
         GD_RECORD gd{};
-        gd.Numero = 1;
-        gd.AgenciaPropia = 1;
         gd.ClaseIvaFactura = 2;
-        StoreTable("GENDAT", gd);
-        DT_RECORD dt{};
-        dt.Numero = 1;
-        dt.Fecha = TodaysDate();
-        StoreTable("DETDIA", dt);
+        BenchOpenHotel(dir, gd);
+        const uint16_t first = static_cast<uint16_t>(TodaysDate() - 365);
         TV_RECORD tv{};
         tv.Numero = 1;
         tv.UltimoDia = 65535;
         tv.Porcentaje[1] = 10;
         tv.Porcentaje[2] = 21;
-        StoreTable("TIVA", tv);
+        BenchStoreTable("TIVA", tv);
         for (int32_t t = 1; t <= 4; ++t) {
             HT_RECORD ht{};
             ht.Numero = t;
             ht.Capacidad = static_cast<int16_t>(t + 1);
-            StoreTable("HATIPO", ht);
+            BenchStoreTable("HATIPO", ht);
         }
         for (int32_t clave : {1, 2, 3}) {
             CO_RECORD co{};
             co.Numero = clave;
             for (uint8_t t = 1; t <= 4; ++t) co.Plazas[t - 1] = CoPlaza{t, 2, {}};
             co.Plazas[4] = CoPlaza{51, 3, {}};
-            StoreTable("CONTA", co);
+            BenchStoreTable("CONTA", co);
         }
         DS_RECORD ds{};
         ds.Numero = 1;
         ds.Noches = 3;
         ds.NochesFacturadas = 2;
-        StoreTable("DESCUENT", ds);
+        BenchStoreTable("DESCUENT", ds);
         CE_RECORD ce{};
         ce.Numero = 5;
         ce.IvaIncluido = 1;
         ce.ClaseIva = 3;
         ce.Cuenta = 6;
-        StoreTable("CEXTRA", ce);
+        BenchStoreTable("CEXTRA", ce);
 
         OwnCursor eg("EGRE");
         OwnCursor ed("EDREFE");
@@ -121,7 +99,7 @@ struct Year {
                 h.Salida = static_cast<uint16_t>(llegada + noches);
                 h.TipoTarifa = 'P';
                 h.Oferta = i % 10 == 0 ? 1 : 0;
-                Check(eg->Add(), "ENGRUPO");
+                BenchCheck(eg->Add(), "ENGRUPO");
                 for (int d = 0; d <= noches; ++d) {
                     ed->Clear();
                     ED_RECORD& r = ed->Rec<ED_RECORD>();
@@ -132,7 +110,7 @@ struct Year {
                     r.Personas = static_cast<int16_t>(2 * rooms);
                     r.Conceptos[0] = ConceptSlot{static_cast<uint8_t>(1 + i % 4), rooms, 8000 + 500 * (i % 4), 0, 0};
                     r.Conceptos[1] = ConceptSlot{51, static_cast<int16_t>(2 * rooms), 900, 0, 0};
-                    Check(ed->Add(), "ENDIA");
+                    BenchCheck(ed->Add(), "ENDIA");
                 }
                 if (i % 2 == 0) {
                     fx->Clear();
@@ -142,10 +120,10 @@ struct Year {
                     x.FX_FECHA = llegada;
                     x.FX_CUENTA = 5;
                     x.FX_IMPORTE = 1210;
-                    Check(fx->Add(), "EXTRAS");
+                    BenchCheck(fx->Add(), "EXTRAS");
                 }
             }
-            Check(group.Commit() == 0, "reservas");
+            BenchCheck(group.Commit() == 0, "reservas");
         }
     }
     ~Year() { CloseDatabase(); }
@@ -156,7 +134,7 @@ void LoadAndBuild(benchmark::State& state)
     for (auto _ : state) {
         TRedodid r;
         for (int i = 0; i < kBookings; ++i) {
-            Check(r.LoadByLocalizador(kFirst + i) == 0, "LoadByLocalizador");
+            BenchCheck(r.LoadByLocalizador(kFirst + i) == 0, "LoadByLocalizador");
             if (r.BuildFbRecords(true)) g_seen += r.GetFbHandling().GetFbRecord(r.GetEgRecord().Llegada).Personas;
         }
     }
@@ -168,7 +146,7 @@ void Calculate(benchmark::State& state)
     for (auto _ : state) {
         TRedodidProdu p;
         for (int i = 0; i < kBookings; ++i) {
-            Check(p.SetRedodid(kFirst + i) == 0, "SetRedodid");
+            BenchCheck(p.SetRedodid(kFirst + i) == 0, "SetRedodid");
             p.FDesde = p.FHasta = 0;
             p.Calculate();
             g_seen += p.FProducido;

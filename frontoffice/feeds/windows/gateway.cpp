@@ -281,6 +281,11 @@ void TInternetGateway::ReadLoop()
 void TInternetGateway::Close(int32_t socket)
 {
     std::lock_guard lock(mutex_);
+    CloseLocked(socket);
+}
+
+void TInternetGateway::CloseLocked(int32_t socket)
+{
     sockets_.erase(socket);
     TCPClose(socket);
     --clients_;
@@ -308,9 +313,7 @@ void TInternetGateway::Hand(Lectura lectura)
     std::lock_guard lock(mutex_);
     if (stopping_ || processing_ >= limits_.MaxClients) {
         log_.AddLine("Conexión rechazada " + lectura.address);
-        sockets_.erase(lectura.socket);
-        TCPClose(lectura.socket);
-        --clients_;
+        CloseLocked(lectura.socket);
         return;
     }
     ++processing_;
@@ -320,11 +323,9 @@ void TInternetGateway::Hand(Lectura lectura)
     threads_.emplace(id, std::thread([this, shared, id] {
                          Serve(shared->socket, shared->address, shared->agencia, *shared->request);
                          std::lock_guard done(mutex_);
-                         sockets_.erase(shared->socket);
-                         TCPClose(shared->socket);
+                         CloseLocked(shared->socket);
                          finished_.push_back(id);
                          --processing_;
-                         --clients_;
                      }));
 }
 

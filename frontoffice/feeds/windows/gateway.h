@@ -76,7 +76,8 @@ private:
     // A request read whole: answered at once when too long, else handed to a client thread.
     void Hand(Lectura lectura);
     void Refuse(const Lectura& lectura);
-    void Close(int32_t socket);  // the connection's end, from any thread
+    void Close(int32_t socket);        // the connection's end, from any thread
+    void CloseLocked(int32_t socket);  // the same under the mutex
     void Serve(int32_t socket, const std::string& address, const AgInetRecord& agencia, TInternetRequest& request);
     void ReapFinished();
     bool ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);

@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "frontoffice/client/records/bancos.h"
+#include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/records/tarjeta.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/helpers/identificacion.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/listings/engine/tests/cajafactura.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "libraries/settings/codepage.h"
@@ -223,10 +226,20 @@ TEST_F(TListFactDiaTest, TheCollectionsInBothLayouts)
     EXPECT_THAT(FdFile(porFactura), ElementsAreArray(expected));
 }
 
-// The issuer groups "N" with the hotel; a booking not found leaves its name empty after one that
+// The issuer groups "N" with the hotel, listed for an operator identified with a password who
+// lacks "Visualizar linea alternativa"; a booking not found leaves its name empty after one that
 // was; "Por habitación" orders by room; the titles of a date and of numbers without end.
 TEST_F(TListFactDiaTest, IssuerOrderAndTitles)
 {
+    SetOpciones({6, 33});
+    EN_RECORD en{};
+    en.Numero = 1;
+    en.DerechosOperacion[17] = 4;
+    StoreTableRecord("ENTRA", en);
+    AddOperador(9, 1);
+    SetOperadorIdentificado(9);
+    ASSERT_TRUE(OptOperadorConClave());
+    ASSERT_EQ(GetDerechosOperador() & 4, 0);
     ASSERT_NE(Add(Booking(7002, Day(20, 12, 2026), 0, "Ruiz")), 0);
     const uint16_t dia = Day(25, 12, 2026);
     ASSERT_NE(Add(FdFactura(2600301, 'C', dia, 1000, 305)), 0);

@@ -109,6 +109,10 @@ TEST_F(TCajaListTest, EachSeriesAndSettlementInItsLine)
         {"a payment form beyond the table counts under Tarjetas only",
          {{'C', 10000, {5, 0, 0, 2000, 0, 30}}},
          {"Facturas al contado 100,00", "-------------", "Total facturado 100,00", "", "", "Efectivo 20,00", "Tarjetas 80,00"}},
+        {"an agency not on file has no name; one beyond the table no line",
+         {{'T', 3000, {5, 0, 3000, 0, 0, 0}}, {'T', 1000, {7, 0, 1000, 0, 0, 0}}, {'T', 500, {0, 0, 500, 0, 0, 0}}},
+         {"Facturas de talonarios 45,00", "-------------", "Total facturado 45,00", "", "", "Alfa 30,00", "10,00",
+          "Talones 45,00"}},
         {"a day without invoices", {}, {"Total facturado 0,00"}},
     };
     int day = 1;
@@ -125,7 +129,9 @@ TEST_F(TCajaListTest, EachSeriesAndSettlementInItsLine)
         EXPECT_THAT(CjLines(fecha), ElementsAreArray(c.lines));
         ++day;
     }
-    EXPECT_THAT(FileText(DebugFile("DEBUG.FIL")), HasSubstr("forma de pago 30 fuera de 1..25"));
+    const std::string log = FileText(DebugFile("DEBUG.FIL"));
+    EXPECT_THAT(log, HasSubstr("forma de pago 30 fuera de 1..25"));
+    EXPECT_THAT(log, HasSubstr("talones de la agencia 0 fuera de 1..9999"));
 }
 
 // The title carries the date; a date of 0 is the business date.

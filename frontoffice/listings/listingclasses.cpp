@@ -8,6 +8,7 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/menuarea.h"
 
+#include "frontoffice/listings/engine/cajacierrelist.h"
 #include "frontoffice/listings/engine/extralist.h"
 #include "frontoffice/listings/engine/factlist.h"
 #include "frontoffice/listings/engine/facturacionlist.h"
@@ -126,6 +127,15 @@ void RegisterEntradaViajero()
         "TEntradaViajero", [] { return std::make_unique<TEntradaViajero>(); }, std::move(inputs));
 }
 
+// The cash closing as the cash desk starts it: the closing record and whether it is provisional.
+void RegisterCajaCierreList()
+{
+    TListInputs inputs;
+    inputs.Field("cierre", &TCajaCierreList::Cierre).Field("provisional", &TCajaCierreList::Provisional);
+    RegisterListing(
+        "TCajaCierreList", [] { return std::make_unique<TCajaCierreList>(); }, std::move(inputs));
+}
+
 // The main window's start-up task: the default listing rights of an empty LISTAUTO.
 class TListAutoDefaults : public TObject, public TStartTask {
 public:
@@ -146,6 +156,7 @@ void RegisterListingClasses()
         RegisterPreFactList();
         RegisterExtraList();
         RegisterEntradaViajero();
+        RegisterCajaCierreList();
         RegisterListStarts();
         RegisterGraphMenu();
         RegisterPrintLiquidacion();

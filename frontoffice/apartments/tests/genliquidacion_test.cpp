@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -47,11 +49,12 @@ constexpr int32_t kLiqPeriodo = 7;
 // date 1 February 2026, the clock's day; bookings of two persons at a price per night.
 class GenLiquidacionTest : public FrontOfficeTest {
 protected:
-    GenLiquidacionTest() : FrontOfficeTest(Opener::Kit, Store::Embedded) {}
+    explicit GenLiquidacionTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
 
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster here
         StartHelpers();
         SetToday(Day(1, 2, 2026));
         SetTime(9, 30);
@@ -522,19 +525,40 @@ TEST_F(GenLiquidacionTest, AFailingWriteLeavesEverythingAsBeforeTheRun)
 }
 
 // Two runs of one period at once, one at the second workstation: the lock keeps them apart.
-TEST_F(GenLiquidacionTest, TwoWorkstationsGeneratingAtOnceLeaveOneRecordPerKey)
+class GenLiquidacionDosPuestosTest : public GenLiquidacionTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    GenLiquidacionDosPuestosTest() : GenLiquidacionTest(GetParam()) {}
+};
+
+TEST_P(GenLiquidacionDosPuestosTest, TwoWorkstationsGeneratingAtOnceLeaveOneRecordPerKey)
 {
     for (int32_t hab : {101, 102, 103}) LiqEnlace(7 + (hab % 2), hab);
     LiqTipoCargo(1, 300);
     LiqReserva(101, Day(3, 4, 2026), Day(8, 4, 2026), 200);
     LiqReserva(102, Day(3, 4, 2026), Day(8, 4, 2026), 200);
-    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+    // The second workstation's run, inside its group at its first apartment, lets this run come
+    // as far as it can (up to its own first apartment, or waiting for the lock) before going on.
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        std::atomic<bool> dentro{false}, aqui{false};
         int rcOtro = -1;
         std::thread otro([&] {
             TWorkerConnection conexion(SecondWorkstationPtr());
-            rcOtro = LiqGenerar();
+            TGenLiquidacion g(kLiqPeriodo, 0, 0);
+            g.OnProgreso = [&](int posicion, int) {
+                if (posicion != 1) return;
+                dentro = true;
+                for (int i = 0; i < 100 && !aqui; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            };
+            rcOtro = g.Generar();
         });
-        const int rc = LiqGenerar();
+        while (!dentro) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        TGenLiquidacion g(kLiqPeriodo, 0, 0);
+        g.OnProgreso = [&](int posicion, int) {
+            if (posicion != 1) return;
+            aqui = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the other run's rows come first
+        };
+        const int rc = g.Generar();
         otro.join();
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(rcOtro, 0);
@@ -544,5 +568,9 @@ TEST_F(GenLiquidacionTest, TwoWorkstationsGeneratingAtOnceLeaveOneRecordPerKey)
     EXPECT_EQ(StoredInKeyOrder<QC_RECORD>("QCHDFE").size(), 3u);
     LiqExpectSumas();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, GenLiquidacionDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

@@ -377,7 +377,7 @@ std::vector<FileDef> Files()
          34,
          sizeof(QH_RECORD),
          false,
-         {Ix("QHHDFE", 94, {I32(F(QH_RECORD, Apartamento)), U16(F(QH_RECORD, Fecha))}),
+         {Ix("QHHDFE", 94, {I32(F(QH_RECORD, Apartamento)), U16(F(QH_RECORD, Fecha))}, true),
           Ix("QHCLFE", 95, {I32(F(QH_RECORD, Propietario)), U16(F(QH_RECORD, Fecha)), I32(F(QH_RECORD, Apartamento))})}},
         {"MULTIPR",
          "MP",
@@ -393,7 +393,7 @@ std::vector<FileDef> Files()
          sizeof(LQ_RECORD),
          false,
          {Ix("LQFECHA", 99, {U16(F(LQ_RECORD, Fecha))}),
-          Ix("LQCLFE", 100, {I32(F(LQ_RECORD, Propietario)), U16(F(LQ_RECORD, Fecha))}),
+          Ix("LQCLFE", 100, {I32(F(LQ_RECORD, Propietario)), U16(F(LQ_RECORD, Fecha))}, true),
           Ix("LQPEFE", 101, {Ch(F(LQ_RECORD, Pendiente)), U16(F(LQ_RECORD, Fecha))}),
           Ix("LQPECL", 102, {Ch(F(LQ_RECORD, Pendiente)), I32(F(LQ_RECORD, Propietario))})}},
         {"LIQCARGO",
@@ -401,7 +401,7 @@ std::vector<FileDef> Files()
          37,
          sizeof(QC_RECORD),
          false,
-         {Ix("QCHDFE", 103, {I32(F(QC_RECORD, Apartamento)), U16(F(QC_RECORD, Fecha)), I32(F(QC_RECORD, TipoCargo))})}},
+         {Ix("QCHDFE", 103, {I32(F(QC_RECORD, Apartamento)), U16(F(QC_RECORD, Fecha)), I32(F(QC_RECORD, TipoCargo))}, true)}},
         // The production statistics: only ever emptied, so a key is all its record holds.
         {"PRODSTAT", "PS", 38, sizeof(PS_RECORD), false, {Ix("PSNUMERO", 104, {I32(F(PS_RECORD, Numero))})}},
         // The old guest data of the bookings, read by the start-up conversion only.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/listingbench.h"
 #include "frontoffice/apartments/genliquidacion.h"
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/database.h"
@@ -68,14 +69,6 @@ void Check(bool ok, const std::string& what)
     if (!ok) throw std::runtime_error(what);
 }
 
-template <typename R> void StoreTable(const char* table, R rec)
-{
-    rec.Estado = ' ';
-    TSyncTable& t = SyncCatalog().Table(table);
-    t.Rec<R>() = rec;
-    Check(t.Add() == 0, table);
-}
-
 template <typename R> void AddRec(TDbIndex& ix, R rec, const char* what)
 {
     rec.Estado = ' ';
@@ -102,39 +95,39 @@ int MakeYear(const std::filesystem::path& dir)
     GD_RECORD gd{};
     gd.Numero = 1;
     gd.AgenciaPropia = 1;
-    StoreTable("GENDAT", gd);
+    BenchStoreTable("GENDAT", gd);
     DT_RECORD dt{};
     dt.Numero = 1;
     dt.Fecha = PrevDate(enero);
-    StoreTable("DETDIA", dt);
+    BenchStoreTable("DETDIA", dt);
     TV_RECORD tv{};
     tv.Numero = 1;
     tv.UltimoDia = 65535;
-    StoreTable("TIVA", tv);
+    BenchStoreTable("TIVA", tv);
     for (int32_t t : {1, 2}) {
         HT_RECORD ht{};
         ht.Numero = t;
         ht.Capacidad = 2;
-        StoreTable("HATIPO", ht);
+        BenchStoreTable("HATIPO", ht);
     }
     for (int i = 0; i < kApartments; ++i) {
         HD_RECORD hd{};
         hd.Numero = Room(i);
         hd.Tipo = TypeOf(i);
-        StoreTable("HABDEF", hd);
+        BenchStoreTable("HABDEF", hd);
         HR_RECORD hr{};
         hr.HR_NUMERO = Room(i);
         hr.HR_TIPO = TypeOf(i);
-        StoreTable("HABRACK", hr);
+        BenchStoreTable("HABRACK", hr);
     }
-    StoreTable("MPLIQ", MQ_RECORD{' ', 0, 1, 15});
+    BenchStoreTable("MPLIQ", MQ_RECORD{' ', 0, 1, 15});
     for (int32_t k : {1, 2}) {
         QT_RECORD qt{};
         qt.Numero = k;
         (void)qt.Descripcion.SetText(k == 1 ? "Limpieza" : "Jardín");
         qt.Importe = k == 1 ? 3000 : 1500;
         qt.TipoHabitacion = k == 1 ? 0 : 2;
-        StoreTable("MPCARGOS", qt);
+        BenchStoreTable("MPCARGOS", qt);
     }
 
     // Each apartment's stays back to back, a free night now and then: one to ten nights.

@@ -7,6 +7,7 @@
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/defcent.h"
+#include "frontoffice/controls/sortlistbox.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -257,9 +258,12 @@ TListStartValues TListMenu::StartValues() const
     TListStartValues values;
     values.Listing = Listing;
     values.Rows = ReadParams();
-    for (size_t j = 0; j < ParamControls.size(); ++j)
+    for (size_t j = 0; j < ParamControls.size(); ++j) {
         if (auto* text = dynamic_cast<const TQEdit*>(ParamControls[j])) values.Texts[j] = text->Text();
+        else if (auto* mail = dynamic_cast<const TEmailSelect*>(ParamControls[j])) values.Texts[j] = mail->FileName();
+    }
     values.BusinessDate = BusinessDate();
+    values.FacturasDePrepagos = OptFacturasDePrepagos();
     return values;
 }
 

@@ -54,6 +54,13 @@ char TListStartValues::OrderLetter() const
     }
 }
 
+int32_t TListStartValues::InvoiceKind(int32_t param) const { return InvoiceKindOfItem(Value(param, -1), FacturasDePrepagos); }
+
+void SetApaisado(TListThread& listing, const TListStartValues& values)
+{
+    if (values.Checked(50)) listing.SetOrientation(1);
+}
+
 void AddListStart(int32_t listing, TListStartFn start)
 {
     std::lock_guard lock(StartTableMutex());
@@ -78,5 +85,6 @@ void RegisterListStarts()
     static std::once_flag once;
     std::call_once(once, [] {
         // Each family of listings adds its entries here.
+        RegisterFacturaStarts();
     });
 }

@@ -22,6 +22,7 @@ struct TListStartValues {
     TParamRows Rows{};
     std::array<std::string, kParamSlots> Texts{};  // text edits and the "Carta" file name
     uint16_t BusinessDate = 0;
+    bool FacturasDePrepagos = false;  // the hotel's option: the invoice kinds offer "Prepagos"
 
     // The parameter's row is one of the listing's.
     bool Has(int32_t param) const;
@@ -34,7 +35,12 @@ struct TListStartValues {
     bool CheckedOf(std::string_view caption) const { return ValueOf(caption) != 0; }
     // The order letter of a kind-9 "Orden": item 1 'O', item 2 'D', others 'U'.
     char OrderLetter() const;
+    // An invoice-kind "Tipo" (kind 5) as the invoice listings' kind 0..5; -1 stays.
+    int32_t InvoiceKind(int32_t param) const;
 };
+
+// "Apaisado" checked: wide pages.
+void SetApaisado(TListThread& listing, const TListStartValues& values);
 
 // Makes the listing configured from the values; null starts nothing.
 using TListStartFn = std::function<std::unique_ptr<TListThread>(const TListStartValues&)>;
@@ -48,3 +54,5 @@ std::unique_ptr<TListThread> MakeListStart(const TListStartValues& values);
 
 // The table as the program fills it (a later call does nothing).
 void RegisterListStarts();
+// The invoice and financial listings' entries.
+void RegisterFacturaStarts();

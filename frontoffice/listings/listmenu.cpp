@@ -17,6 +17,7 @@
 #include "frontoffice/listings/engine/columncatalogue.h"
 #include "frontoffice/listings/engine/defineline.h"
 #include "frontoffice/listings/engine/listauto.h"
+#include "frontoffice/listings/engine/listingfile.h"
 #include "frontoffice/listings/engine/listingnames.h"
 #include "frontoffice/listings/engine/listmenutables.h"
 #include "frontoffice/listings/engine/listthread.h"
@@ -277,6 +278,13 @@ void TListMenu::StartListing(TObject*)
     listing->SetToFile(PrintButton->ToFile);
     listing->SetPreview(PrintButton->Preview || !PrintButton->PrinterName.empty());
     if (listing->ToFile() && listing->FileName().empty()) return;  // the file choice was cancelled
+    if (PrintButton->Pdf) {
+        TFileRequest request;
+        request.Pdf = true;
+        const std::string pdf = ChooseFile(request);
+        if (pdf.empty()) return;
+        listing->PrintList().SetPdfFile(pdf);  // written when the preview prints on the PDF printer
+    }
     // A column choice goes with this start only; the next one reads the saved or default columns.
     if (DefineLine && DefineLine->SelectedIds().Count() > 0) {
         listing->SetDefineLine(std::move(DefineLine));

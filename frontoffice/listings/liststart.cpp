@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/listings/engine/listthread.h"
 
 namespace {
@@ -60,6 +61,18 @@ void SetApaisado(TListThread& listing, const TListStartValues& values)
 {
     if (values.Checked(50)) listing.SetOrientation(1);
 }
+
+std::string EmailLetterFile(std::string_view folder, std::string_view letter)
+{
+    const bool plain = !letter.empty() && letter.find_first_of("/\\") == std::string_view::npos &&
+                       letter.find("..") == std::string_view::npos && letter.find('\0') == std::string_view::npos;
+    if (folder.empty() || !plain) return {};
+    std::string path(folder);
+    if (path.back() != '/' && path.back() != '\\') path += '/';
+    return path.append(letter);
+}
+
+std::string EmailLetterFile(std::string_view letter) { return EmailLetterFile(GetIniEntry(inikey::emaildirectory), letter); }
 
 void AddListStart(int32_t listing, TListStartFn start)
 {

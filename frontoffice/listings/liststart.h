@@ -42,6 +42,13 @@ struct TListStartValues {
 // "Apaisado" checked: wide pages.
 void SetApaisado(TListThread& listing, const TListStartValues& values);
 
+// The mailing's message file: the letter chosen in "Carta" inside the folder, with a separator
+// between them when the folder ends without one. Empty, so that nothing starts, when the folder
+// is empty or the letter is no plain file name (empty, a separator or "..").
+std::string EmailLetterFile(std::string_view folder, std::string_view letter);
+// The same in the folder of the setting emaildirectory.
+std::string EmailLetterFile(std::string_view letter);
+
 // Makes the listing configured from the values; null starts nothing.
 using TListStartFn = std::function<std::unique_ptr<TListThread>(const TListStartValues&)>;
 

@@ -283,7 +283,9 @@ void TListMenu::StartListing(TObject*)
         request.Pdf = true;
         const std::string pdf = ChooseFile(request);
         if (pdf.empty()) return;
-        listing->PrintList().SetPdfFile(pdf);  // written when the preview prints on the PDF printer
+        // Written when the preview prints on the PDF printer; a name without a folder counts from
+        // the data folder, as the CSV file's.
+        listing->PrintList().SetPdfFile(ListingFilePath(pdf).string());
     }
     // A column choice goes with this start only; the next one reads the saved or default columns.
     if (DefineLine && DefineLine->SelectedIds().Count() > 0) {

@@ -249,6 +249,14 @@ TEST_F(TListStartMenuTest, PdfAsksForItsFilePreviewsOnThePdfPrinterAndPrintingFr
     // pdftotext may widen a run of blanks: the title line by its two parts.
     EXPECT_THAT(text, testing::ContainsRegex("FACTURAS POR FECHA +DESDE 01-12-26 HASTA 31-12-26"));
     EXPECT_THAT(text, HasSubstr("2600003N"));
+
+    // A chooser's name without a folder counts from the data folder, as the CSV file's does.
+    SetFileChooser([](const TFileRequest&) { return std::string("relativo.pdf"); });
+    Press(menu, "PDF");
+    ASSERT_TRUE(Ended(menu));
+    EXPECT_FALSE(std::filesystem::exists("relativo.pdf"));
+    ASSERT_TRUE(std::filesystem::exists(DataDir() / "relativo.pdf"));
+    EXPECT_THAT(PdfText(DataDir() / "relativo.pdf"), HasSubstr("2600001C"));
 }
 
 TEST_F(TListStartMenuTest, FaxPreviewsOnTheFaxPrinter)
@@ -267,16 +275,27 @@ TEST_F(TListStartMenuTest, FaxPreviewsOnTheFaxPrinter)
 TEST_F(TListStartMenuTest, APressWhileAListingRunsOrForANumberWithoutAnEntryDoesNothing)
 {
     TListMenu& menu = Facturas();
-    auto gate = std::make_unique<TStartGateListing>();
-    TStartGateListing& running = *gate;
-    ASSERT_TRUE(menu.RunListing(std::move(gate), "Prueba"));
-    ASSERT_EQ(WaitEventSem(running.Reached, 30000), 0);
+    // The listing's entry held at its gate for this press.
+    const TListStartFn facturas = *FindListStart(12);
+    TStartGateListing* running = nullptr;
+    AddListStart(12, [&running](const TListStartValues&) {
+        auto gate = std::make_unique<TStartGateListing>();
+        running = gate.get();
+        return gate;
+    });
+    Press(menu, "Pantalla");
+    AddListStart(12, facturas);
+    ASSERT_NE(running, nullptr);
+    ASSERT_EQ(WaitEventSem(running->Reached, 30000), 0);
+    EXPECT_THAT(ThreadManager().Captions(), Contains("Facturas"));  // "Procesos activos"
     const int busy = ThreadManager().Count();
     for (const char* output : {"Pantalla", "Fichero", "Impresora"}) Press(menu, output);
     EXPECT_EQ(ThreadManager().Count(), busy);
-    EXPECT_EQ(menu.Running, &running);
-    (void)PostEventSem(running.Go);
+    EXPECT_EQ(menu.Running, running);
+    EXPECT_TRUE(menu.ProgressBar->Visible());
+    (void)PostEventSem(running->Go);
     ASSERT_TRUE(Ended(menu));
+    EXPECT_FALSE(menu.ProgressBar->Visible());
 
     // A listing whose text has not given it an entry yet, and the numbers without a case.
     const TListStartFn* kept = FindListStart(1);

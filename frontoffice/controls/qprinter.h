@@ -57,7 +57,8 @@ public:
     bool LinePrinterMode() const { return lineMode_; }
     // Output file of the PDF printer; without one every document goes to a new file (NewPdfFile).
     void SetPdfFile(const std::string& path);
-    const std::string& PdfFile() const { return pdfFile_; }  // the PDF printer's file of the last document
+    const std::string& PdfFile() const { return pdfFile_; }        // the PDF printer's file of the last document
+    const std::string& GivenPdfFile() const { return pdfGiven_; }  // by SetPdfFile; empty for none
 
     int Width() const { return width_; }
     void SetWidth(int columns) { width_ = columns; }

@@ -154,6 +154,7 @@ int TQPrintScreen::PrintPages()
     if (!pages_ || pages_->empty()) return 0;
     TQPRinter engine;
     engine.SetPrinterIndex(bar_->Printers().Index());
+    if (!pdfFile_.empty()) engine.SetPdfFile(pdfFile_);  // the PDF printer's only
     engine.SetOrientation(orientation_);
     engine.SetWidth(width_);
     engine.SetTitle(title_);
@@ -183,6 +184,7 @@ int ShowPrintPreview(TQPRinter& engine)
         window->SetReprint(engine.Reprint);
         window->SetOrientation(engine.Orientation());
         window->SetTitle(engine.Title());
+        window->SetPdfFile(engine.GivenPdfFile());
         engine.PreviewPrintAction = [w = window.get()] { (void)w->PrintPages(); };
         (void)window->ShowModal();
         engine.PreviewPrintAction = nullptr;

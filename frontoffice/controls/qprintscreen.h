@@ -30,6 +30,8 @@ public:
     void SetOrientation(int orientation) { orientation_ = orientation; }
     void SetTitle(const std::string& title) { title_ = title; }  // of the document printed from here
     void SetReprint(std::function<void()> handler);
+    // The file the PDF printer writes when the pages are printed on it from here; empty: a new one.
+    void SetPdfFile(const std::string& path) { pdfFile_ = path; }
 
     int FontSize() const { return fontSize_; }
     void ZoomSmaller();  // down to 3
@@ -59,6 +61,7 @@ private:
     TUpDown* zoom_ = nullptr;
     int width_ = 80;
     std::function<void()> reprint_;
+    std::string pdfFile_;
     int orientation_ = 2;
 };
 

@@ -7,6 +7,7 @@
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/defcent.h"
+#include "frontoffice/controls/sortlistbox.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -16,6 +17,7 @@
 #include "frontoffice/listings/engine/columncatalogue.h"
 #include "frontoffice/listings/engine/defineline.h"
 #include "frontoffice/listings/engine/listauto.h"
+#include "frontoffice/listings/engine/listingfile.h"
 #include "frontoffice/listings/engine/listingnames.h"
 #include "frontoffice/listings/engine/listmenutables.h"
 #include "frontoffice/listings/engine/listthread.h"
@@ -257,9 +259,12 @@ TListStartValues TListMenu::StartValues() const
     TListStartValues values;
     values.Listing = Listing;
     values.Rows = ReadParams();
-    for (size_t j = 0; j < ParamControls.size(); ++j)
+    for (size_t j = 0; j < ParamControls.size(); ++j) {
         if (auto* text = dynamic_cast<const TQEdit*>(ParamControls[j])) values.Texts[j] = text->Text();
+        else if (auto* mail = dynamic_cast<const TEmailSelect*>(ParamControls[j])) values.Texts[j] = mail->FileName();
+    }
     values.BusinessDate = BusinessDate();
+    values.FacturasDePrepagos = OptFacturasDePrepagos();
     return values;
 }
 
@@ -273,6 +278,15 @@ void TListMenu::StartListing(TObject*)
     listing->SetToFile(PrintButton->ToFile);
     listing->SetPreview(PrintButton->Preview || !PrintButton->PrinterName.empty());
     if (listing->ToFile() && listing->FileName().empty()) return;  // the file choice was cancelled
+    if (PrintButton->Pdf) {
+        TFileRequest request;
+        request.Pdf = true;
+        const std::string pdf = ChooseFile(request);
+        if (pdf.empty()) return;
+        // Written when the preview prints on the PDF printer; a name without a folder counts from
+        // the data folder, as the CSV file's.
+        listing->PrintList().SetPdfFile(ListingFilePath(pdf).string());
+    }
     // A column choice goes with this start only; the next one reads the saved or default columns.
     if (DefineLine && DefineLine->SelectedIds().Count() > 0) {
         listing->SetDefineLine(std::move(DefineLine));

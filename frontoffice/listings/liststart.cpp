@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/listings/engine/listthread.h"
 
 namespace {
@@ -54,6 +55,25 @@ char TListStartValues::OrderLetter() const
     }
 }
 
+int32_t TListStartValues::InvoiceKind(int32_t param) const { return InvoiceKindOfItem(Value(param, -1), FacturasDePrepagos); }
+
+void SetApaisado(TListThread& listing, const TListStartValues& values)
+{
+    if (values.Checked(50)) listing.SetOrientation(1);
+}
+
+std::string EmailLetterFile(std::string_view folder, std::string_view letter)
+{
+    const bool plain = !letter.empty() && letter.find_first_of("/\\") == std::string_view::npos &&
+                       letter.find("..") == std::string_view::npos && letter.find('\0') == std::string_view::npos;
+    if (folder.empty() || !plain) return {};
+    std::string path(folder);
+    if (path.back() != '/' && path.back() != '\\') path += '/';
+    return path.append(letter);
+}
+
+std::string EmailLetterFile(std::string_view letter) { return EmailLetterFile(GetIniEntry(inikey::emaildirectory), letter); }
+
 void AddListStart(int32_t listing, TListStartFn start)
 {
     std::lock_guard lock(StartTableMutex());
@@ -79,5 +99,6 @@ void RegisterListStarts()
     std::call_once(once, [] {
         // Each family of listings adds its entries here.
         RegisterCajaStarts();
+        RegisterFacturaStarts();
     });
 }

@@ -22,6 +22,7 @@ struct TListStartValues {
     TParamRows Rows{};
     std::array<std::string, kParamSlots> Texts{};  // text edits and the "Carta" file name
     uint16_t BusinessDate = 0;
+    bool FacturasDePrepagos = false;  // the hotel's option: the invoice kinds offer "Prepagos"
 
     // The parameter's row is one of the listing's.
     bool Has(int32_t param) const;
@@ -34,7 +35,19 @@ struct TListStartValues {
     bool CheckedOf(std::string_view caption) const { return ValueOf(caption) != 0; }
     // The order letter of a kind-9 "Orden": item 1 'O', item 2 'D', others 'U'.
     char OrderLetter() const;
+    // An invoice-kind "Tipo" (kind 5) as the invoice listings' kind 0..5; -1 stays.
+    int32_t InvoiceKind(int32_t param) const;
 };
+
+// "Apaisado" checked: wide pages.
+void SetApaisado(TListThread& listing, const TListStartValues& values);
+
+// The mailing's message file: the letter chosen in "Carta" inside the folder, with a separator
+// between them when the folder ends without one. Empty, so that nothing starts, when the folder
+// is empty or the letter is no plain file name (empty, a separator or "..").
+std::string EmailLetterFile(std::string_view folder, std::string_view letter);
+// The same in the folder of the setting emaildirectory.
+std::string EmailLetterFile(std::string_view letter);
 
 // Makes the listing configured from the values; null starts nothing.
 using TListStartFn = std::function<std::unique_ptr<TListThread>(const TListStartValues&)>;
@@ -49,3 +62,5 @@ std::unique_ptr<TListThread> MakeListStart(const TListStartValues& values);
 // The table as the program fills it (a later call does nothing).
 void RegisterListStarts();
 void RegisterCajaStarts();  // 5, 6, 69
+// The invoice and financial listings' entries.
+void RegisterFacturaStarts();

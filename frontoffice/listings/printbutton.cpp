@@ -60,6 +60,7 @@ void TPrintButton::ButtonClick(TObject* sender)
     ToFile = sender == Buttons[kFichero];
     Preview = sender == Buttons[kPantalla];
     PrinterName.clear();
+    Pdf = sender == Buttons[kPdf];
     if (sender == Buttons[kFax]) PrinterName = GetIniEntry(inikey::faxprinter);
     if (sender == Buttons[kPdf]) PrinterName = GetIniEntry(inikey::pdfprinter);
     if (OnClick) OnClick(this);

@@ -27,4 +27,5 @@ public:
     bool ToFile = false;
     bool Preview = false;
     std::string PrinterName;  // of "Fax" or "PDF"; empty after the others
+    bool Pdf = false;         // "PDF": the listing's PDF file is asked for
 };

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "frontoffice/controls/printbar.h"
 #include "frontoffice/controls/printerselect.h"
 #include "frontoffice/controls/qprintscreen.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
@@ -151,6 +154,33 @@ TEST_F(TQPrintScreenTest, TheEngineShowsItsPagesAndTakesBackThePrinterChosen)
     Application->OnModalForm = nullptr;
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(p.PrinterIndex(), 1);
+}
+
+// A previewed document given a PDF file: printing it from the preview on the PDF printer writes
+// that file, not a new one of the PDF folder.
+TEST_F(TQPrintScreenTest, PrintingAPreviewOnThePdfPrinterWritesTheDocumentsOwnFile)
+{
+    const std::filesystem::path pdf = DataDir() / "elegido.pdf";
+    int rc = -1;
+    Application->OnModalForm = [&](TForm& form) {
+        auto* w = dynamic_cast<TQPrintScreen*>(&form);
+        ASSERT_NE(w, nullptr);
+        rc = w->PrintPages();
+        form.Close();
+    };
+    TQPRinter p;
+    p.SetPrinterName("PDF");
+    p.SetPdfFile(pdf.string());
+    p.Preview = true;
+    ASSERT_EQ(p.BeginDoc(), 0);
+    ASSERT_EQ(p.PrintLine("Listado de prueba"), 0);
+    ASSERT_EQ(p.EndDoc(), 0);
+    Application->OnModalForm = nullptr;
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_NE(PdfText(pdf).find("Listado de prueba"), std::string::npos);
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(PdfFolder(), ec) || !std::filesystem::exists(PdfFolder()));
 }
 
 // A document printed on a listing thread shows its preview from the main thread.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 // The listing's rows with the given values by parameter number (others 0); a parameter the
 // listing lacks fails the test.
-inline TListStartValues StartValuesOf(int32_t listing, std::initializer_list<std::pair<int32_t, int32_t>> values,
+inline TListStartValues StartValuesOf(int32_t listing, const std::vector<std::pair<int32_t, int32_t>>& values,
                                       uint16_t businessDate = 0)
 {
     TListStartValues start;
@@ -27,6 +28,11 @@ inline TListStartValues StartValuesOf(int32_t listing, std::initializer_list<std
         if (slot >= 0) start.Rows[static_cast<size_t>(slot)].Value = value;
     }
     return start;
+}
+inline TListStartValues StartValuesOf(int32_t listing, std::initializer_list<std::pair<int32_t, int32_t>> values,
+                                      uint16_t businessDate = 0)
+{
+    return StartValuesOf(listing, std::vector<std::pair<int32_t, int32_t>>(values), businessDate);
 }
 
 // The listing of class L the entry makes from the values; null (and a failure) when it makes

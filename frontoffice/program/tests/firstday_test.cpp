@@ -32,6 +32,7 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
     ASSERT_NE(localizador, 0);
     AssignRoomAndCheckIn(localizador);
     ChargeExtra(localizador);
+    ForecastFromTheListings();
     InvoiceAndCollect(localizador);
     CloseCash();
     GenerateEntries();

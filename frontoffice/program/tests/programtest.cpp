@@ -72,6 +72,7 @@
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/controls/qprintscreen.h"
 #include "frontoffice/controls/sortlistbox.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/debuglog.h"
@@ -97,6 +98,7 @@
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/listings/listmenu.h"
 #include "frontoffice/listings/listmenuform.h"
+#include "frontoffice/listings/printbutton.h"
 #include "frontoffice/main/conversions.h"
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/main.h"
@@ -128,9 +130,11 @@
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
+#include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 #include "platform/classlib/tlistbox.h"
+#include "platform/classlib/tstringlist.h"
 
 namespace {
 
@@ -707,6 +711,41 @@ void ProgramTest::ChargeExtra(int32_t localizador)
     ASSERT_TRUE(stored());  // the program's connection sees the worker's commit at once
     EXPECT_EQ(int32_t{fx.Rec<FX_RECORD>().FX_LOCALIZADOR}, localizador);
     EXPECT_EQ(int32_t{fx.Rec<FX_RECORD>().FX_IMPORTE}, 750);
+}
+
+// "Listados" of the date menu: "Previsión facturación de contado" for the booking's departure day
+// started from the menu's "Pantalla"; the preview shows room 101's forecast and the bar hides.
+void ProgramTest::ForecastFromTheListings()
+{
+    std::vector<std::string> shown;
+    bool ended = false, barHidden = false;
+    OnModal([&](TForm& form) {
+        auto& listados = dynamic_cast<TListMenuForm&>(form);
+        TListMenu& menu = *listados.Menu;
+        EXPECT_EQ(menu.Group, 1);
+        TRadioButton* prevision = nullptr;
+        for (TRadioButton* b : menu.Buttons)
+            if (b && b->Caption() == "Previsión facturación de contado") prevision = b;
+        ASSERT_NE(prevision, nullptr);
+        testhelp::Click(*prevision);
+        menu.SetFecha(static_cast<uint16_t>(Hoy() + 3));
+        for (TQButton* b : menu.PrintButton->Buttons)
+            if (b && b->Caption() == "Pantalla") testhelp::Click(*b);
+        ended = testhelp::ProcessEventsUntil([&] { return menu.Running == nullptr; });
+        barHidden = !menu.ProgressBar->Visible() && !menu.CancelButton->Visible();
+        testhelp::Click(*listados.ExitBar->ExitButton());
+    });
+    OnModal([&](TForm& form) {
+        auto& preview = dynamic_cast<TQPrintScreen&>(form);
+        for (int i = 0; i < preview.PageView().Lines().Count(); ++i) shown.push_back(preview.PageView().Lines()[i]);
+        form.Close();
+    });
+    ClickFeMenu("Listados");
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(barHidden);
+    EXPECT_THAT(shown, ::testing::Contains(::testing::HasSubstr("101")));
 }
 
 namespace {

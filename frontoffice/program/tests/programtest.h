@@ -66,6 +66,7 @@ protected:
     TFeDetPanel& Entradas();
     void AssignRoomAndCheckIn(int32_t localizador);
     void ChargeExtra(int32_t localizador);
+    void ForecastFromTheListings();
     // The stay invoiced in cash on the PDF printer, its collection in the cash book, then the
     // cash closing.
     void InvoiceAndCollect(int32_t localizador);

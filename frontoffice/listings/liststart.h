@@ -48,3 +48,4 @@ std::unique_ptr<TListThread> MakeListStart(const TListStartValues& values);
 
 // The table as the program fills it (a later call does nothing).
 void RegisterListStarts();
+void RegisterRecepcionStarts();  // listings 1, 4 and 25

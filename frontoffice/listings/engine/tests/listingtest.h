@@ -20,6 +20,7 @@
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/operador.h"
@@ -266,12 +267,14 @@ protected:
         StoreTableRecord("OPERADOR", op);
     }
 
-    // The room side: a room type (HATIPO) of a capacity, and a room of a type in HABDEF and the rack.
-    void AddTipoHabitacion(int32_t tipo, int16_t capacidad)
+    // The room side: a room type (HATIPO) of a capacity and its names, and a room of a type in HABDEF and the rack.
+    void AddTipoHabitacion(int32_t tipo, int16_t capacidad, std::string_view nombre = "", std::string_view corto = "")
     {
         HT_RECORD ht{};
         ht.Numero = tipo;
         ht.Capacidad = capacidad;
+        (void)ht.Descripcion.SetText(nombre);
+        (void)ht.DescCorta.SetText(corto);
         StoreTableRecord("HATIPO", ht);
     }
     void AddHabitacion(int32_t numero, int32_t tipo)
@@ -284,6 +287,26 @@ protected:
         hr.HR_NUMERO = numero;
         hr.HR_TIPO = tipo;
         StoreTableRecord("HABRACK", hr);
+    }
+    // The room's rack entry replaced by hr (its room, HR_NUMERO, added before).
+    static void SetRackEntry(HR_RECORD hr)
+    {
+        TSyncTable& t = SyncCatalog().Table("HABRACK");
+        ASSERT_TRUE(t.Find(hr.HR_NUMERO)) << hr.HR_NUMERO;
+        hr.Estado = ' ';
+        t.Rec<HR_RECORD>() = hr;
+        ASSERT_EQ(t.Update(), 0) << hr.HR_NUMERO;
+    }
+    // A planning day (HABPLAN) as the slots give it, the rest of its 300 slots empty.
+    static void AddPlanDay(uint16_t fecha, const std::vector<HpSlot>& slots)
+    {
+        TDbIndex& ix = DbCatalog().Index("HPFECHA");
+        ix.Clear();
+        HP_RECORD& hp = ix.Rec<HP_RECORD>();
+        hp.Estado = ' ';
+        hp.Fecha = fecha;
+        for (size_t i = 0; i < slots.size(); ++i) hp.Slots[i] = slots[i];
+        ASSERT_TRUE(ix.Add());
     }
     // A booking saved as reception saves it: the header (locator 0: a new one) and its room-day
     // records, one per date from arrival to departure. Its locator, 0 when the save failed.

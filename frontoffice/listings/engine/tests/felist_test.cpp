@@ -155,3 +155,169 @@ TEST_F(FeListTest, AllKindsPrintFourGroupsInOrderEachWithTitleColumnsAndTotal)
                 ElementsAre(ElementsAre("6", "Agencia Norte", "4", "Paso Pío", "", "20-12-2026", "2", "2", "", "", "3", ""),
                             ElementsAre("", "TOTAL SERVICIOS DE PASO", "", "", "", "", "2", "2", "", "", "3", "")));
 }
+
+// The filters over a live booking, a cancelled one and both with the no-show mark: "Sólo anuladas"
+// lists the cancelled days (persons 0) with their cancelled figures; "Sólo no-show" adds the
+// no-show bookings, live or cancelled, which never show without it.
+TEST_F(FeListTest, CancelledOnlyAndNoShowFilterTheDaysByPersonsAndMark)
+{
+    Reserva(dia_, dia_ + 1u, "A Viva", 5, 2, {{1, 1, 0, 0, 0}});
+    Anula(Reserva(dia_, dia_ + 1u, "B Anulada", 5, 3, {{1, 2, 0, 0, 0}}));
+    Reserva(dia_, dia_ + 1u, "C No show viva", 5, 2, {{1, 1, 0, 0, 0}}, 0, true);
+    Anula(Reserva(dia_, dia_ + 1u, "D No show anulada", 5, 4, {{2, 1, 0, 0, 0}}, 0, true));
+    struct Caso {
+        bool anuladas, noShow;
+        std::vector<std::string> nombres;
+    };
+    const Caso casos[] = {
+        {false, false, {"A Viva"}},
+        {true, false, {"B Anulada"}},
+        {false, true, {"A Viva", "C No show viva", "D No show anulada"}},
+        {true, true, {"B Anulada", "C No show viva", "D No show anulada"}},
+    };
+    for (const Caso& c : casos) {
+        auto l = Listado(1, 3);
+        l->SoloAnuladas = c.anuladas;
+        l->NoShow = c.noShow;
+        std::vector<std::string> nombres;
+        for (const auto& fila : Filas(*l))
+            if (fila.size() > 3 && !fila[3].empty()) nombres.push_back(fila[3]);
+        EXPECT_EQ(nombres, c.nombres) << c.anuladas << c.noShow;
+    }
+    // A cancelled day shows the persons and rooms it had.
+    auto anuladas = Listado(1);
+    anuladas->SoloAnuladas = 1;
+    EXPECT_THAT(Filas(*anuladas), ElementsAre(ElementsAre("5", "Viajes Sur", "2", "B Anulada", "", "21-12-2026", "3", "2", ""),
+                                              ElementsAre("", "TOTAL ENTRADAS", "", "", "", "", "3", "2", "")));
+    std::vector<std::string> titulos;
+    anuladas = Listado(1);
+    anuladas->SoloAnuladas = 1;
+    for (const std::string& linea : RunPrinted(*anuladas))
+        if (linea.rfind("E N T", 0) == 0) titulos.push_back(linea);
+    auto ambos = Listado(1);
+    ambos->SoloAnuladas = ambos->NoShow = 1;
+    for (const std::string& linea : RunPrinted(*ambos))
+        if (linea.rfind("E N T", 0) == 0) titulos.push_back(linea);
+    EXPECT_THAT(titulos, ElementsAre("E N T R A D A S   A N U L A D A S   2 0 - 1 2 - 2 6",
+                                     "E N T R A D A S   A N U L A D A S   N O   S H O W   2 0 - 1 2 - 2 6"));
+}
+
+// The orders compare agency numbers, rooms, and names by their code-page-850 bytes ("Zurita" 0x5A,
+// "ábaco" 0xA0, "Ñandú" 0xA5: in UTF-8 "Ñ" would come before "á"); a negative order is order 0.
+TEST_F(FeListTest, EachOrderSortsTheGroupByItsKey)
+{
+    Reserva(dia_, dia_ + 1u, "ábaco", 6, 2, {{1, 1, 0, 0, 0}}, 102);
+    Reserva(dia_, dia_ + 1u, "Ñandú", 5, 2, {{1, 1, 0, 0, 0}}, 101);
+    Reserva(dia_, dia_ + 1u, "Zurita", 5, 2, {{1, 1, 0, 0, 0}}, 103);
+    struct Caso {
+        int32_t orden;
+        std::vector<std::string> nombres;
+    };
+    const Caso casos[] = {
+        {0, {"Zurita", "Ñandú", "ábaco"}}, {-1, {"Zurita", "Ñandú", "ábaco"}}, {1, {"ábaco", "Zurita", "Ñandú"}},
+        {2, {"Ñandú", "ábaco", "Zurita"}}, {3, {"Zurita", "ábaco", "Ñandú"}},
+    };
+    for (const Caso& c : casos) {
+        std::vector<std::string> nombres;
+        for (const auto& fila : Filas(*Listado(1, c.orden)))
+            if (fila.size() > 3 && !fila[3].empty()) nombres.push_back(fila[3]);
+        EXPECT_EQ(nombres, c.nombres) << c.orden;
+    }
+}
+
+// A day record without a room (0, the mark of a day without persons, or 32767 of older data)
+// prints an empty room and sorts first by room; a booking whose agency record is gone prints its
+// number without a name.
+TEST_F(FeListTest, DaysWithoutARoomSortFirstAndAMissingAgencyHasNoName)
+{
+    Reserva(dia_, dia_ + 1u, "Con 105", 5, 2, {{1, 1, 0, 0, 0}}, 105);
+    Reserva(dia_, dia_ + 1u, "Sin", 5, 2, {{1, 1, 0, 0, 0}}, 0);
+    Reserva(dia_, dia_ + 1u, "Marca", 5, 2, {{1, 1, 0, 0, 0}}, kHabitacionSinPersonas);
+    Reserva(dia_, dia_ + 1u, "Antigua", 99, 2, {{1, 1, 0, 0, 0}}, 32767);
+    std::vector<std::string> habitaciones, agencias;
+    for (const auto& fila : Filas(*Listado(1, 2))) {
+        habitaciones.push_back(fila.at(3) + ":" + fila.at(4));
+        agencias.push_back(fila.at(0) + ":" + fila.at(1));
+    }
+    ASSERT_EQ(habitaciones.size(), 5u);
+    EXPECT_THAT(std::vector<std::string>(habitaciones.begin(), habitaciones.begin() + 3),
+                ::testing::UnorderedElementsAre("Sin:", "Marca:", "Antigua:"));
+    EXPECT_EQ(habitaciones[3], "Con 105:105");
+    EXPECT_THAT(agencias, Contains("99:"));
+}
+
+// The detailed layout: a block per booking with its board, rooms by type, remarks in the order
+// reception, housekeeping, kitchen; with "Habitaciones" the rooms 15 to a line, from the rack on the
+// business date and from the planning on another date with pre-assignment on.
+TEST_F(FeListTest, DetailedBlocksShowBoardRemarksAndTheRoomsFifteenToALine)
+{
+    SetOpciones({16});  // "Pre-asignación"
+    const uint16_t hoy = Day(14, 12, 2026);
+    EG_RECORD h = Booking(0, hoy, hoy + 2u, "Grupo Coral");
+    h.Agencia = 6;
+    (void)h.ObsRecepcion.SetText("Llegan tarde");
+    (void)h.ObsCocina.SetText("Sin gluten");
+    std::vector<ED_RECORD> dias;
+    for (uint16_t f = hoy; f <= hoy + 2u; ++f) {
+        ED_RECORD d{};
+        d.Fecha = f;
+        d.Personas = 32;
+        d.Conceptos[0] = {1, 16, 0, 0, 0};
+        d.Conceptos[1] = {51, 32, 0, 0, 0};
+        dias.push_back(d);
+    }
+    const int32_t loc = SaveBooking(h, dias);
+    ASSERT_NE(loc, 0);
+    for (int32_t hab = 101; hab <= 116; ++hab) {
+        AddHabitacion(hab, 1);
+        HR_RECORD hr{};
+        hr.HR_NUMERO = hab;
+        hr.HR_TIPO = 1;
+        hr.HR_LOCALIZADOR = loc;
+        hr.HR_ESTADO = 3;
+        SetRackEntry(hr);
+    }
+    HpSlot s1{}, s2{};
+    s1.Habitacion = 201;
+    s1.Localizador = loc;
+    s2.Habitacion = 202;
+    s2.Localizador = 77;
+    AddPlanDay(hoy + 1u, {s1, s2});
+
+    const auto run = [&](uint16_t fecha, uint8_t tipo) {
+        auto l = Listado(tipo);
+        l->DesdeFecha = l->HastaFecha = fecha;
+        l->Detallado = l->Habitaciones = 1;
+        std::vector<std::string> lineas = RunPrinted(*l);
+        for (std::string& s : lineas)
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+        return lineas;
+    };
+    const std::vector<std::string> hoyLineas = run(hoy, 1);
+    std::string quince;
+    for (int hab = 101; hab <= 115; ++hab) quince += std::to_string(hab) + "  ";
+    while (quince.back() == ' ') quince.pop_back();
+    const auto conTexto = [](const std::vector<std::string>& v, const std::string& text) {
+        for (const std::string& s : v)
+            if (s.find(text) != std::string::npos) return s;
+        return std::string();
+    };
+    const std::string linea1 = conTexto(hoyLineas, "Grupo Coral");
+    EXPECT_NE(linea1.find(" AD "), std::string::npos) << linea1;
+    EXPECT_NE(linea1.find("| Llegan tarde"), std::string::npos) << linea1;
+    const std::string linea2 = conTexto(hoyLineas, "16 Dob");
+    EXPECT_NE(linea2.find("| Sin gluten"), std::string::npos) << linea2;
+    const std::string quinceLinea = conTexto(hoyLineas, quince);
+    ASSERT_FALSE(quinceLinea.empty());
+    EXPECT_EQ(quinceLinea.find("101"), linea1.find("Grupo Coral")) << "printed at the name's column";
+    EXPECT_EQ(quinceLinea.substr(quinceLinea.find("101")), quince);
+    const std::string ultima = conTexto(hoyLineas, "116");
+    EXPECT_EQ(ultima.substr(ultima.find("116")), "116");
+
+    const std::vector<std::string> manana = run(hoy + 1u, 2);
+    const std::string plan = conTexto(manana, " 201");
+    ASSERT_FALSE(plan.empty());
+    EXPECT_EQ(plan.substr(plan.find("201")), "201");
+    EXPECT_EQ(conTexto(manana, " 202"), "");
+    EXPECT_EQ(conTexto(manana, "101"), "") << "the rack tells the business date only";
+}

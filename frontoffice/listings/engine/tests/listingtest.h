@@ -292,10 +292,11 @@ protected:
     static void SetRackEntry(HR_RECORD hr)
     {
         TSyncTable& t = SyncCatalog().Table("HABRACK");
-        ASSERT_TRUE(t.Find(hr.HR_NUMERO)) << hr.HR_NUMERO;
+        ASSERT_TRUE(t.Find(hr.HR_NUMERO)) << +hr.HR_NUMERO;
         hr.Estado = ' ';
+        hr.Sello = t.Rec<HR_RECORD>().Sello;  // the stored record's stamp: an update, not a conflict
         t.Rec<HR_RECORD>() = hr;
-        ASSERT_EQ(t.Update(), 0) << hr.HR_NUMERO;
+        ASSERT_EQ(t.Update(), 0) << +hr.HR_NUMERO;
     }
     // A planning day (HABPLAN) as the slots give it, the rest of its 300 slots empty.
     static void AddPlanDay(uint16_t fecha, const std::vector<HpSlot>& slots)

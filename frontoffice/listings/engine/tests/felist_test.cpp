@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/central.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/felist.h"
@@ -232,8 +233,17 @@ TEST_F(FeListTest, DaysWithoutARoomSortFirstAndAMissingAgencyHasNoName)
 {
     Reserva(dia_, dia_ + 1u, "Con 105", 5, 2, {{1, 1, 0, 0, 0}}, 105);
     Reserva(dia_, dia_ + 1u, "Sin", 5, 2, {{1, 1, 0, 0, 0}}, 0);
-    Reserva(dia_, dia_ + 1u, "Marca", 5, 2, {{1, 1, 0, 0, 0}}, kHabitacionSinPersonas);
-    Reserva(dia_, dia_ + 1u, "Antigua", 99, 2, {{1, 1, 0, 0, 0}}, 32767);
+    for (const auto& [nombre, habitacion] :
+         {std::pair<const char*, int16_t>{"Marca", kHabitacionSinPersonas}, {"Antigua", 32767}}) {
+        const int32_t loc = Reserva(dia_, dia_ + 1u, nombre, nombre[0] == 'A' ? 99 : 5, 2, {{1, 1, 0, 0, 0}});
+        OwnCursor ed("EDREFE");
+        ed->Clear();
+        ed->Rec<ED_RECORD>().Localizador = loc;
+        ed->Rec<ED_RECORD>().Fecha = dia_;
+        ASSERT_TRUE(ed->Find());
+        ed->Rec<ED_RECORD>().Habitacion = habitacion;  // as stored by the model or by older data
+        ASSERT_TRUE(ed->Update());
+    }
     std::vector<std::string> habitaciones, agencias;
     for (const auto& fila : Filas(*Listado(1, 2))) {
         habitaciones.push_back(fila.at(3) + ":" + fila.at(4));
@@ -320,4 +330,35 @@ TEST_F(FeListTest, DetailedBlocksShowBoardRemarksAndTheRoomsFifteenToALine)
     EXPECT_EQ(plan.substr(plan.find("201")), "201");
     EXPECT_EQ(conTexto(manana, " 202"), "");
     EXPECT_EQ(conTexto(manana, "101"), "") << "the rack tells the business date only";
+}
+
+// "Visualizar intermediario": the summary gets the intermediary's name as third column and the
+// following columns move one place on; the detailed block names it under the agency.
+TEST_F(FeListTest, TheIntermediaryOptionAddsItsNameToBothLayouts)
+{
+    SetOpciones({52});
+    CS_RECORD cs{};
+    cs.Numero = 3;
+    (void)cs.Nombre.SetText("Central Madrid");
+    StoreTableRecord("CENTRAL", cs);
+    EG_RECORD h = Booking(0, dia_, dia_ + 2u, "Llega Ana");
+    h.Agencia = 5;
+    h.Intermediario = 3;
+    std::vector<ED_RECORD> dias(3);
+    for (uint16_t i = 0; i < 3; ++i) {
+        dias[i].Fecha = dia_ + i;
+        dias[i].Personas = 2;
+        dias[i].Conceptos[0] = {2, 1, 0, 0, 0};
+    }
+    ASSERT_NE(SaveBooking(h, dias), 0);
+    EXPECT_THAT(Filas(*Listado(1)),
+                ElementsAre(ElementsAre("5", "Viajes Sur", "Central Madrid", "1", "Llega Ana", "", "22-12-2026", "2", "", "1"),
+                            ElementsAre("", "TOTAL ENTRADAS", "", "", "", "", "", "2", "", "1")));
+    auto detallado = Listado(1);
+    detallado->Detallado = 1;
+    const std::vector<std::string> lineas = RunPrinted(*detallado);
+    const auto linea =
+        std::find_if(lineas.begin(), lineas.end(), [](const std::string& s) { return s.find("1 Ind") != std::string::npos; });
+    ASSERT_NE(linea, lineas.end());
+    EXPECT_NE(linea->find("Central Madrid"), std::string::npos) << *linea;
 }

@@ -37,13 +37,14 @@ protected:
         Rack(103, 5, 900, 0, hoy_ + 1u, "Ana", 2);
         Rack(104, 6, 901, 0, hoy_ + 3u, "Luis", 1);
         Rack(105, 2, 0, 901, hoy_, "Luis", 1);
+        Rack(106, 0, 0, 999, 0, "", 0, 2);  // its last booking is gone: no agency
     }
     static void Rack(int32_t hab, int16_t estado, int32_t loc, int32_t locSalida, uint16_t salida, std::string_view nombre,
-                     int16_t personas)
+                     int16_t personas, int32_t tipo = 1)
     {
         HR_RECORD hr{};
         hr.HR_NUMERO = hab;
-        hr.HR_TIPO = 1;
+        hr.HR_TIPO = tipo;
         hr.HR_ESTADO = estado;
         hr.HR_LOCALIZADOR = loc;
         hr.HR_LOCSALIDA = locSalida;

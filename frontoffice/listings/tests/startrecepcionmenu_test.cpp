@@ -61,13 +61,7 @@ TEST_F(StartRecepcionMenuTest, TheArrivalsOfTheChosenDateAndTheRestaurantOfTheBu
     const uint16_t dia = Day(20, 12, 2026);
     EG_RECORD h = Booking(0, dia, dia + 2u, "Llega Ana");
     h.Agencia = 5;
-    std::vector<ED_RECORD> dias(3);
-    for (uint16_t i = 0; i < 3; ++i) {
-        dias[i].Fecha = dia + i;
-        dias[i].Personas = 2;
-        dias[i].Conceptos[0] = {1, 1, 0, 0, 0};
-    }
-    ASSERT_NE(SaveBooking(h, dias), 0);
+    ASSERT_NE(SaveBookingDays(h, 2, {{1, 1, 0, 0, 0}}), 0);
 
     TListMenu& menu = Menu(1);
     Choose(menu, "Redodids");

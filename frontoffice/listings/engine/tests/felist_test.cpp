@@ -42,16 +42,7 @@ protected:
         EG_RECORD h = Booking(0, llegada, salida, nombre);
         h.Agencia = agencia;
         SetNoShow(h, noShow);
-        std::vector<ED_RECORD> dias;
-        for (uint16_t f = llegada; f <= salida; ++f) {
-            ED_RECORD d{};
-            d.Fecha = f;
-            d.Personas = personas;
-            d.Habitacion = habitacion;
-            for (size_t i = 0; i < slots.size(); ++i) d.Conceptos[i] = slots[i];
-            dias.push_back(d);
-        }
-        return SaveBooking(h, dias);
+        return SaveBookingDays(h, personas, slots, habitacion);
     }
     // The printed lines with their runs of blanks made one, and without the empty ones.
     static std::vector<std::string> Compactas(const std::vector<std::string>& lines)
@@ -267,16 +258,7 @@ TEST_F(FeListTest, DetailedBlocksShowBoardRemarksAndTheRoomsFifteenToALine)
     h.Agencia = 6;
     (void)h.ObsRecepcion.SetText("Llegan tarde");
     (void)h.ObsCocina.SetText("Sin gluten");
-    std::vector<ED_RECORD> dias;
-    for (uint16_t f = hoy; f <= hoy + 2u; ++f) {
-        ED_RECORD d{};
-        d.Fecha = f;
-        d.Personas = 32;
-        d.Conceptos[0] = {1, 16, 0, 0, 0};
-        d.Conceptos[1] = {51, 32, 0, 0, 0};
-        dias.push_back(d);
-    }
-    const int32_t loc = SaveBooking(h, dias);
+    const int32_t loc = SaveBookingDays(h, 32, {{1, 16, 0, 0, 0}, {51, 32, 0, 0, 0}});
     ASSERT_NE(loc, 0);
     for (int32_t hab = 101; hab <= 116; ++hab) {
         AddHabitacion(hab, 1);
@@ -344,13 +326,7 @@ TEST_F(FeListTest, TheIntermediaryOptionAddsItsNameToBothLayouts)
     EG_RECORD h = Booking(0, dia_, dia_ + 2u, "Llega Ana");
     h.Agencia = 5;
     h.Intermediario = 3;
-    std::vector<ED_RECORD> dias(3);
-    for (uint16_t i = 0; i < 3; ++i) {
-        dias[i].Fecha = dia_ + i;
-        dias[i].Personas = 2;
-        dias[i].Conceptos[0] = {2, 1, 0, 0, 0};
-    }
-    ASSERT_NE(SaveBooking(h, dias), 0);
+    ASSERT_NE(SaveBookingDays(h, 2, {{2, 1, 0, 0, 0}}), 0);
     EXPECT_THAT(Filas(*Listado(1)),
                 ElementsAre(ElementsAre("5", "Viajes Sur", "Central Madrid", "1", "Llega Ana", "", "22-12-2026", "2", "", "1"),
                             ElementsAre("", "TOTAL ENTRADAS", "", "", "", "", "", "2", "", "1")));

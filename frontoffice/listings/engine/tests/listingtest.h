@@ -320,6 +320,21 @@ protected:
         return r.GetLocalizador();
     }
 
+    // A booking whose every day, arrival to departure, has these persons, slots and room.
+    int32_t SaveBookingDays(const EG_RECORD& h, int16_t personas, const std::vector<ConceptSlot>& slots, int16_t habitacion = 0)
+    {
+        std::vector<ED_RECORD> dias;
+        for (uint16_t f = h.Llegada; f <= h.Salida; ++f) {
+            ED_RECORD d{};
+            d.Fecha = f;
+            d.Personas = personas;
+            d.Habitacion = habitacion;
+            for (size_t i = 0; i < slots.size() && i < 15; ++i) d.Conceptos[i] = slots[i];
+            dias.push_back(d);
+        }
+        return SaveBooking(h, dias);
+    }
+
     // Runs the listing here onto a page recorder: every printed line, pages one after the other.
     std::vector<std::string> RunPrinted(TListThread& listing, int linesPerPage = 60)
     {

@@ -100,5 +100,6 @@ void RegisterListStarts()
         // Each family of listings adds its entries here.
         RegisterCajaStarts();
         RegisterFacturaStarts();
+        RegisterRecepcionStarts();
     });
 }

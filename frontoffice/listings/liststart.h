@@ -64,3 +64,4 @@ void RegisterListStarts();
 void RegisterCajaStarts();  // 5, 6, 69
 // The invoice and financial listings' entries.
 void RegisterFacturaStarts();
+void RegisterRecepcionStarts();  // listings 1, 4 and 25

@@ -20,6 +20,7 @@
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/operador.h"
@@ -266,12 +267,14 @@ protected:
         StoreTableRecord("OPERADOR", op);
     }
 
-    // The room side: a room type (HATIPO) of a capacity, and a room of a type in HABDEF and the rack.
-    void AddTipoHabitacion(int32_t tipo, int16_t capacidad)
+    // The room side: a room type (HATIPO) of a capacity and its names, and a room of a type in HABDEF and the rack.
+    void AddTipoHabitacion(int32_t tipo, int16_t capacidad, std::string_view nombre = "", std::string_view corto = "")
     {
         HT_RECORD ht{};
         ht.Numero = tipo;
         ht.Capacidad = capacidad;
+        (void)ht.Descripcion.SetText(nombre);
+        (void)ht.DescCorta.SetText(corto);
         StoreTableRecord("HATIPO", ht);
     }
     void AddHabitacion(int32_t numero, int32_t tipo)
@@ -285,6 +288,27 @@ protected:
         hr.HR_TIPO = tipo;
         StoreTableRecord("HABRACK", hr);
     }
+    // The room's rack entry replaced by hr (its room, HR_NUMERO, added before).
+    static void SetRackEntry(HR_RECORD hr)
+    {
+        TSyncTable& t = SyncCatalog().Table("HABRACK");
+        ASSERT_TRUE(t.Find(hr.HR_NUMERO)) << +hr.HR_NUMERO;
+        hr.Estado = ' ';
+        hr.Sello = t.Rec<HR_RECORD>().Sello;  // the stored record's stamp: an update, not a conflict
+        t.Rec<HR_RECORD>() = hr;
+        ASSERT_EQ(t.Update(), 0) << +hr.HR_NUMERO;
+    }
+    // A planning day (HABPLAN) as the slots give it, the rest of its 300 slots empty.
+    static void AddPlanDay(uint16_t fecha, const std::vector<HpSlot>& slots)
+    {
+        TDbIndex& ix = DbCatalog().Index("HPFECHA");
+        ix.Clear();
+        HP_RECORD& hp = ix.Rec<HP_RECORD>();
+        hp.Estado = ' ';
+        hp.Fecha = fecha;
+        for (size_t i = 0; i < slots.size(); ++i) hp.Slots[i] = slots[i];
+        ASSERT_TRUE(ix.Add());
+    }
     // A booking saved as reception saves it: the header (locator 0: a new one) and its room-day
     // records, one per date from arrival to departure. Its locator, 0 when the save failed.
     int32_t SaveBooking(const EG_RECORD& h, const std::vector<ED_RECORD>& dias)
@@ -294,6 +318,21 @@ protected:
         for (const ED_RECORD& d : dias) EXPECT_TRUE(r.PutEdRecord(d.Fecha, d)) << d.Fecha;
         EXPECT_TRUE(r.Save());
         return r.GetLocalizador();
+    }
+
+    // A booking whose every day, arrival to departure, has these persons, slots and room.
+    int32_t SaveBookingDays(const EG_RECORD& h, int16_t personas, const std::vector<ConceptSlot>& slots, int16_t habitacion = 0)
+    {
+        std::vector<ED_RECORD> dias;
+        for (uint16_t f = h.Llegada; f <= h.Salida; ++f) {
+            ED_RECORD d{};
+            d.Fecha = f;
+            d.Personas = personas;
+            d.Habitacion = habitacion;
+            for (size_t i = 0; i < slots.size() && i < 15; ++i) d.Conceptos[i] = slots[i];
+            dias.push_back(d);
+        }
+        return SaveBooking(h, dias);
     }
 
     // Runs the listing here onto a page recorder: every printed line, pages one after the other.

@@ -1,0 +1,43 @@
+// TCierreList: listing 28 "Listado de comprobación": the period's reconciliation from the balance
+// pending invoicing the day before it to the one at its last day. It computes nothing itself: six
+// listings run one after the other silently, each on a thread of its own under its caption, and
+// their totals make its lines.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frontoffice/listings/engine/listthread.h"
+
+inline constexpr int32_t kListadoComprobacion = 28;
+
+// Starts listing.Run() on a thread of its own, listed under the caption while it runs; the
+// function it returns waits until that thread has left the listing.
+using TSubListStart = std::function<std::function<void()>(TListThread& listing, const std::string& caption)>;
+// Installs how the closing check starts its sub-listings (the listings' window folder: the thread
+// manager); empty: a plain thread. Returns the one it replaces.
+TSubListStart SetSubListStart(TSubListStart start);
+
+class TCierreList : public TListThread {
+public:
+    TCierreList();
+    ~TCierreList() override;
+
+    uint16_t DesdeFecha = 0;
+    uint16_t HastaFecha = 0;
+
+    // The captions of the six runs, in their order.
+    static const char* const kCaptions[6];
+
+protected:
+    void Execute() override;
+
+private:
+    // Runs the sub-listing to its end; false when it did not complete or the check was cancelled.
+    bool Sub(TListThread& listing, int run);
+    void Fila(const std::string& texto, int64_t importe);
+    void Signo(const char* signo);
+
+    uint32_t sem_ = 0;
+};

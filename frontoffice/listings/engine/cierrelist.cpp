@@ -87,96 +87,97 @@ void TCierreList::Execute()
     PrintList().SetWidth(line.LineWidth());
     PrintList().CsvTitle = line.BuildCsvHeader();
 
-    // Each run's total starts at 0; a run with nothing to add leaves it so.
-    int32_t facturado = 0, producido = 0, saldoInicial = 0, saldoFinal = 0, diferencia = 0, otrasFacturas = 0, otraProduccion = 0;
+    cifras_ = {};  // each run's total starts at 0; a run with nothing to add leaves it so
     CreateEventSem(sem_);
-    StartProgress(6);
-    bool completa = false;
-    do {
-        {
-            TFacturacionList l;
-            l.Tipo = 0;
-            l.DesdeFecha = DesdeFecha;
-            l.HastaFecha = HastaFecha;
-            l.Agrupado = 0;
-            l.Acumulado = 0;
-            l.Resultado = &facturado;
-            if (!Sub(l, 0)) break;
-        }
-        {
-            TProduccionList l;
-            l.Tipo = 0;
-            l.DesdeFecha = DesdeFecha;
-            l.HastaFecha = HastaFecha;
-            l.Agrupado = 0;
-            l.Acumulado = 0;
-            l.Resultado = &producido;
-            if (!Sub(l, 1)) break;
-        }
-        {
-            TSaldoList l;
-            l.Modo = TSaldoList::kPendiente;
-            l.Fecha = PrevDate(DesdeFecha);
-            l.Resultado = &saldoInicial;
-            if (!Sub(l, 2)) break;
-        }
-        {
-            TSaldoList l;
-            l.Modo = TSaldoList::kPendiente;
-            l.Fecha = HastaFecha;
-            l.Resultado = &saldoFinal;
-            if (!Sub(l, 3)) break;
-        }
-        {
-            TSaldoList l;
-            l.Modo = TSaldoList::kDiferencias;
-            l.DesdeFecha = DesdeFecha;
-            l.HastaFecha = HastaFecha;
-            l.Tolerancia = 10;
-            l.Resultado = &diferencia;
-            if (!Sub(l, 4)) break;
-        }
-        {
-            TCheckFactList l;
-            l.DesdeFecha = DesdeFecha;
-            l.HastaFecha = HastaFecha;
-            l.ResultadoFacturas = &otrasFacturas;
-            l.ResultadoProduccion = &otraProduccion;
-            if (!Sub(l, 5)) break;
-        }
-        completa = true;
-    } while (false);
+    StartProgress(kRuns);
+    bool completa = true;
+    for (int run = 0; run < kRuns && completa; ++run) {
+        const std::unique_ptr<TListThread> listing = MakeRun(run);
+        completa = Sub(*listing, run);
+    }
     CloseEventSem(sem_);
     if (!completa) return;  // no reconciliation from partial figures
 
-    int64_t saldo = saldoInicial;
-    Fila("Saldo de clientes hospedados al " + ShowDate(PrevDate(DesdeFecha)), saldoInicial);
-    Fila("Producción desde " + desde + " hasta " + hasta, producido);
+    const TCifras& c = cifras_;
+    int64_t saldo = c.SaldoInicial;
+    Fila("Saldo de clientes hospedados al " + ShowDate(PrevDate(DesdeFecha)), c.SaldoInicial);
+    Fila("Producción desde " + desde + " hasta " + hasta, c.Producido);
     Signo("+");
-    saldo += producido;
+    saldo += c.Producido;
     Fila("", saldo);
-    Fila("Facturación desde " + desde + " hasta " + hasta, facturado);
+    Fila("Facturación desde " + desde + " hasta " + hasta, c.Facturado);
     Signo("-");
-    saldo -= facturado;
+    saldo -= c.Facturado;
     Fila("", saldo);
-    Fila("Facturas con producción en otro periodo", otrasFacturas);
+    Fila("Facturas con producción en otro periodo", c.OtrasFacturas);
     Signo("+");
-    saldo += otrasFacturas;
+    saldo += c.OtrasFacturas;
     Fila("", saldo);
-    Fila("Producciones facturadas en otro periodo", otraProduccion);
+    Fila("Producciones facturadas en otro periodo", c.OtraProduccion);
     Signo("-");
-    saldo -= otraProduccion;
+    saldo -= c.OtraProduccion;
     Fila("", saldo);
-    Fila("Diferencia prod. / fact. desde " + desde + " hasta " + hasta, diferencia);
+    Fila("Diferencia prod. / fact. desde " + desde + " hasta " + hasta, c.Diferencia);
     Signo("-");
-    saldo -= diferencia;
+    saldo -= c.Diferencia;
     Fila("Saldo arrastrado al " + hasta, saldo);
     PrintList().SkipLine();
     PrintList().SkipLine();
-    Fila("Saldo de clientes hospedados al " + hasta, saldoFinal);
-    if (saldoFinal != saldo) {
+    Fila("Saldo de clientes hospedados al " + hasta, c.SaldoFinal);
+    if (c.SaldoFinal != saldo) {
         Signo("-");
-        Fila("Diferencias por redondeo", saldo - saldoFinal);
+        Fila("Diferencias por redondeo", saldo - c.SaldoFinal);
+    }
+}
+
+std::unique_ptr<TListThread> TCierreList::MakeRun(int run)
+{
+    switch (run) {
+    case 0: {
+        auto l = std::make_unique<TFacturacionList>();
+        l->Tipo = 0;
+        l->DesdeFecha = DesdeFecha;
+        l->HastaFecha = HastaFecha;
+        l->Agrupado = 0;
+        l->Acumulado = 0;
+        l->Resultado = &cifras_.Facturado;
+        return l;
+    }
+    case 1: {
+        auto l = std::make_unique<TProduccionList>();
+        l->Tipo = 0;
+        l->DesdeFecha = DesdeFecha;
+        l->HastaFecha = HastaFecha;
+        l->Agrupado = 0;
+        l->Acumulado = 0;
+        l->Resultado = &cifras_.Producido;
+        return l;
+    }
+    case 2:
+    case 3: {
+        auto l = std::make_unique<TSaldoList>();
+        l->Modo = TSaldoList::kPendiente;
+        l->Fecha = run == 2 ? PrevDate(DesdeFecha) : HastaFecha;
+        l->Resultado = run == 2 ? &cifras_.SaldoInicial : &cifras_.SaldoFinal;
+        return l;
+    }
+    case 4: {
+        auto l = std::make_unique<TSaldoList>();
+        l->Modo = TSaldoList::kDiferencias;
+        l->DesdeFecha = DesdeFecha;
+        l->HastaFecha = HastaFecha;
+        l->Tolerancia = 10;
+        l->Resultado = &cifras_.Diferencia;
+        return l;
+    }
+    default: {
+        auto l = std::make_unique<TCheckFactList>();
+        l->DesdeFecha = DesdeFecha;
+        l->HastaFecha = HastaFecha;
+        l->ResultadoFacturas = &cifras_.OtrasFacturas;
+        l->ResultadoProduccion = &cifras_.OtraProduccion;
+        return l;
+    }
     }
 }
 

@@ -27,11 +27,22 @@ public:
     uint16_t DesdeFecha = 0;
     uint16_t HastaFecha = 0;
 
+    static constexpr int kRuns = 6;
     // The captions of the six runs, in their order.
-    static const char* const kCaptions[6];
+    static const char* const kCaptions[kRuns];
+
+    // The runs' totals: invoiced, produced, opening and closing balance, production/invoicing
+    // differences, invoices with production in another period, production invoiced in another.
+    struct TCifras {
+        int32_t Facturado = 0, Producido = 0, SaldoInicial = 0, SaldoFinal = 0, Diferencia = 0, OtrasFacturas = 0,
+                OtraProduccion = 0;
+    };
+    const TCifras& Cifras() const { return cifras_; }
 
 protected:
     void Execute() override;
+    // Run 0..5 configured with the period and its result pointers into Cifras.
+    virtual std::unique_ptr<TListThread> MakeRun(int run);
 
 private:
     // Runs the sub-listing to its end; false when it did not complete or the check was cancelled.
@@ -39,5 +50,6 @@ private:
     void Fila(const std::string& texto, int64_t importe);
     void Signo(const char* signo);
 
+    TCifras cifras_;
     uint32_t sem_ = 0;
 };

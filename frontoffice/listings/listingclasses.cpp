@@ -8,6 +8,7 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/menuarea.h"
 
+#include "frontoffice/listings/cierrerun.h"
 #include "frontoffice/listings/engine/extralist.h"
 #include "frontoffice/listings/engine/factlist.h"
 #include "frontoffice/listings/engine/facturacionlist.h"
@@ -147,6 +148,7 @@ void RegisterListingClasses()
         RegisterExtraList();
         RegisterEntradaViajero();
         RegisterListStarts();
+        RegisterCierreRuns();
         RegisterGraphMenu();
         RegisterPrintLiquidacion();
         ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });

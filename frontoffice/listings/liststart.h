@@ -48,3 +48,5 @@ std::unique_ptr<TListThread> MakeListStart(const TListStartValues& values);
 
 // The table as the program fills it (a later call does nothing).
 void RegisterListStarts();
+// Listings 23, 24, 28, 29 and 53 (startcierre.cpp).
+void RegisterCierreStarts();

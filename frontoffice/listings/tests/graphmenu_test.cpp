@@ -16,6 +16,7 @@
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/listings/listingclasses.h"

@@ -194,6 +194,7 @@ bool TCierreList::Sub(TListThread& listing, int run)
     if (Cancelled()) return false;
     if (!listing.Completed()) {
         DebugLog(std::string(kListado) + ": \"" + kCaptions[run] + "\" no ha terminado; no se imprime nada");
+        Cancel();  // the check has not completed either
         return false;
     }
     return true;

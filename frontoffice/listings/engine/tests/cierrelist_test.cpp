@@ -206,9 +206,12 @@ TEST_F(CierreListTest, AnIdlePeriodCarriesTheOpeningBalanceThrough)
     TCierreList l;
     l.DesdeFecha = f_;
     l.HastaFecha = t_;
+    ListingBar bar;  // run k of six while it goes on
+    l.SetProgressBar(&bar);
     EXPECT_THAT(Lineas(l), ElementsAreArray(Esperado({"60,00", "0,00", "60,00", "0,00", "60,00", "0,00", "60,00", "0,00", "60,00",
                                                       "0,00", "60,00", "60,00"})));
     EXPECT_TRUE(l.Completed());
+    EXPECT_THAT(bar.Positions, ElementsAre(0, 1, 2, 3, 4, 5, 6));
     EXPECT_THAT(captions,
                 ElementsAre("Calcular facturado", "Calcular producido", "Calcular saldo inicial", "Calcular saldo final",
                             "Calcular diferencia prod / fact", "Calcular resultados otros periodos"));
@@ -263,6 +266,7 @@ TEST_F(CierreListTest, AFailedOrCancelledRunPrintsNothing)
         TPageRecorder recorder;
         l.PrintList().SetOutputMaker(recorder.Maker());
         l.Run();
+        EXPECT_FALSE(l.Completed());
         EXPECT_FALSE(recorder.Begun());
         const std::string log = FileText(DebugFile("DEBUG.FIL"));
         const std::string nombre = "\"Calcular saldo inicial\" no ha terminado";

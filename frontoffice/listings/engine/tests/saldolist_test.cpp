@@ -41,21 +41,6 @@ protected:
                 SetNoShow(h, noShow);
             });
     }
-    // An extra charged to a room (VAT included without class: its amount as it is).
-    static void ExtraHabitacion(int32_t loc, uint16_t fecha, int32_t habitacion, int32_t importe)
-    {
-        OwnCursor fx("FXREFE");
-        fx->Clear();
-        FX_RECORD& x = fx->Rec<FX_RECORD>();
-        x.Estado = ' ';
-        x.FX_LOCALIZADOR = loc;
-        x.FX_FECHA = fecha;
-        x.FX_CUENTA = kExtraSinClase;
-        x.FX_HABITACION = habitacion;
-        x.FX_IMPORTE = importe;
-        x.FX_CANTIDAD = 1;
-        ASSERT_TRUE(fx->Add());
-    }
     // An invoice of the booking: its bases (class 0) and its accounting line 1 with that amount.
     static void Factura(int32_t numero, int32_t loc, uint16_t fecha, int32_t base, int16_t agencia = 0)
     {
@@ -87,14 +72,14 @@ protected:
 // that leaves the totals as they were.
 TEST_F(SaldoListTest, PendingAtADateTakesArrivalsAndStaysWithRoomLinesOnlyInModeZero)
 {
-    Estancia(11, d_, d_ + 2);      // kind 1 on D: one night up to D
-    Estancia(12, d_ - 2, d_ + 3);  // kind 2: three nights
-    Estancia(13, d_ - 2, d_);      // kind 3: not listed
-    Estancia(14, d_, d_);          // kind 4: not listed
-    ExtraHabitacion(12, d_ - 1, 105, 400);
-    ExtraHabitacion(12, d_, 103, 250);
-    ExtraHabitacion(12, d_, 104, 0);       // annulled: no room line
-    ExtraHabitacion(12, d_ + 1, 102, 99);  // after D
+    Estancia(11, d_, d_ + 2);                     // kind 1 on D: one night up to D
+    Estancia(12, d_ - 2, d_ + 3);                 // kind 2: three nights
+    Estancia(13, d_ - 2, d_);                     // kind 3: not listed
+    Estancia(14, d_, d_);                         // kind 4: not listed
+    Extra(12, d_ - 1, kExtraSinClase, 400, 105);  // VAT included without class: as it is
+    Extra(12, d_, kExtraSinClase, 250, 103);
+    Extra(12, d_, kExtraSinClase, 0, 104);       // annulled: no room line
+    Extra(12, d_ + 1, kExtraSinClase, 99, 102);  // after D
     struct Caso {
         int32_t modo, listado;
         std::vector<std::string> filas;
@@ -171,7 +156,7 @@ TEST_F(SaldoListTest, NoShowsFilteredBookingsAndMissingHeadersPrintNothing)
 {
     SetOpciones({69});
     Estancia(41, d_, d_ + 2, 0, 0, true);
-    ExtraHabitacion(41, d_, 103, 500);
+    Extra(41, d_, kExtraSinClase, 500, 103);
     Estancia(42, d_ - 1, d_ + 2, 5, 10);  // 10 % off: 54,00 a night
     Estancia(43, d_ - 1, d_ + 2, 6);
     OwnCursor eg("EGRE");

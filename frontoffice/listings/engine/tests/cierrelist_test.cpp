@@ -244,6 +244,16 @@ TEST_F(CierreListTest, KnownFiguresReconcileWithARoundingLine)
     esperado.push_back("------------ -");
     esperado.push_back("Diferencias por redondeo|0,05");
     EXPECT_THAT(Lineas(l), ElementsAreArray(esperado));
+    {
+        TCierreList archivo;  // to a file: the check's lines only, none of its runs'
+        archivo.DesdeFecha = f_;
+        archivo.HastaFecha = t_;
+        const std::vector<std::vector<std::string>> filas = ListingCsvLines(RunToFile(archivo));
+        ASSERT_GE(filas.size(), 20u);
+        EXPECT_EQ(filas.front(), (std::vector<std::string>{"Texto", "Saldo", ""}));
+        for (const auto& f : filas) EXPECT_EQ(f.size(), 3u) << testing::PrintToString(f);
+        EXPECT_EQ(filas.back(), (std::vector<std::string>{"Diferencias por redondeo", "0,05", ""}));
+    }
     const TCierreList::TCifras& c = l.Cifras();
     EXPECT_EQ(c.Facturado, 12495);
     EXPECT_EQ(c.Producido, 12000);

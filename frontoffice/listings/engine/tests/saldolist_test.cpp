@@ -14,6 +14,7 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/salonres.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/tests/produccionfixture.h"
@@ -122,6 +123,37 @@ TEST_F(SaldoListTest, DifferencesListOnlyBalancesAboveTheTolerance)
     l.SetListing(24);
     EXPECT_THAT(Filas(l), ElementsAre("22|0|120,00|119,89|0,11", "||120,00|119,89|0,11"));
     EXPECT_EQ(resultado, 11);
+}
+
+// Mode 1 also takes a booking by its hall booking on its departure day, and a booking leaving in
+// the period with room days and a hall booking that day only once.
+TEST_F(SaldoListTest, DifferencesTakeHallBookingsOnTheDepartureDayOnce)
+{
+    const auto salon = [](int32_t loc, uint16_t fecha) {
+        OwnCursor sr("SRREFE");
+        sr->Clear();
+        SR_RECORD& s = sr->Rec<SR_RECORD>();
+        s.Estado = ' ';
+        s.Localizador = loc;
+        s.Fecha = fecha;
+        s.Personas = 20;
+        ASSERT_TRUE(sr->Add());
+    };
+    ASSERT_NE(Add(Booking(81, d_, d_ + 1)), 0);  // halls only: nothing produced
+    salon(81, d_ + 1);
+    Factura(2600001, 81, d_, 500);
+    ASSERT_NE(Add(Booking(82, d_, d_ + 2)), 0);
+    salon(82, d_ + 1);  // not its departure
+    Factura(2600002, 82, d_, 700);
+    Estancia(83, d_, d_ + 1);
+    salon(83, d_ + 1);
+    TSaldoList l;
+    l.Modo = TSaldoList::kDiferencias;
+    l.DesdeFecha = d_;
+    l.HastaFecha = d_ + 3;
+    l.Tolerancia = 10;
+    l.SetListing(24);
+    EXPECT_THAT(Filas(l), ElementsAre("83|0|60,00|0,00|60,00", "81|0|0,00|5,00|-5,00", "||60,00|5,00|55,00"));
 }
 
 // Mode 3: a booking of days 10 to 20 over the period 15 to 25 is listed once with the production

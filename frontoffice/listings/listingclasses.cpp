@@ -8,6 +8,7 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/menuarea.h"
 
+#include "frontoffice/listings/cierrerun.h"
 #include "frontoffice/listings/engine/cajacierrelist.h"
 #include "frontoffice/listings/engine/extralist.h"
 #include "frontoffice/listings/engine/factlist.h"
@@ -158,6 +159,7 @@ void RegisterListingClasses()
         RegisterEntradaViajero();
         RegisterCajaCierreList();
         RegisterListStarts();
+        RegisterCierreRuns();
         RegisterGraphMenu();
         RegisterPrintLiquidacion();
         ClassRegistry().Register("SetListAutoDefaults", [] { return std::make_unique<TListAutoDefaults>(); });

@@ -101,5 +101,6 @@ void RegisterListStarts()
         RegisterCajaStarts();
         RegisterFacturaStarts();
         RegisterRecepcionStarts();
+        RegisterCierreStarts();
     });
 }

@@ -65,3 +65,5 @@ void RegisterCajaStarts();  // 5, 6, 69
 // The invoice and financial listings' entries.
 void RegisterFacturaStarts();
 void RegisterRecepcionStarts();  // listings 1, 4 and 25
+// Listings 23, 24, 28, 29 and 53 (startcierre.cpp).
+void RegisterCierreStarts();

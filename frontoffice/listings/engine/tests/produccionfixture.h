@@ -151,7 +151,7 @@ protected:
         eg->Rec<EG_RECORD>().Localizador = loc;
         if (eg->Find()) { ASSERT_TRUE(eg->Delete()); }
     }
-    void Extra(int32_t loc, uint16_t fecha, int32_t cuenta, int32_t importe)
+    void Extra(int32_t loc, uint16_t fecha, int32_t cuenta, int32_t importe, int32_t habitacion = 101)
     {
         OwnCursor fx("FXREFE");
         fx->Clear();
@@ -161,7 +161,7 @@ protected:
         x.FX_FECHA = fecha;
         x.FX_CUENTA = cuenta;
         (void)x.FX_CONCEPTO.SetText("Cargo");
-        x.FX_HABITACION = 101;
+        x.FX_HABITACION = habitacion;
         x.FX_IMPORTE = importe;
         x.FX_CANTIDAD = 1;
         ASSERT_TRUE(fx->Add());

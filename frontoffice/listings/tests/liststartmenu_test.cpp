@@ -38,6 +38,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/pdftext.h"
 #include "libraries/testkit/filetext.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/testhelp.h"
 
 using testing::Contains;

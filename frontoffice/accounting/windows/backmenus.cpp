@@ -69,6 +69,18 @@ void Grow(int& width, int& height, const TControl* content)
     height = std::max(height, content->Height());
 }
 
+void GrowToChildren(int& width, int& height, const TControl* content)
+{
+    if (!content) return;
+    const int gap = GapWidth();
+    for (int i = 0; i < content->ControlCount(); ++i) {
+        const TControl* child = content->Controls(i);
+        if (!child || !child->Visible()) continue;
+        width = std::max(width, child->Left() + child->Width() + gap);
+        height = std::max(height, child->Top() + gap);
+    }
+}
+
 void ArrangeMenu(TQForm& form, TButtonBox& opciones, const std::vector<TQGroupBox*>& frames, int bottom, int areaWidth,
                  int areaHeight)
 {

@@ -35,6 +35,9 @@ int MinAreaHeight();
 
 // The content area at least as large as the control.
 void Grow(int& width, int& height, const TControl* content);
+// The content area large enough for the control's children, a gap right of and above them (a
+// page whose rows keep their own height, such as the accounting settings, is then not cut).
+void GrowToChildren(int& width, int& height, const TControl* content);
 
 // The option box one gap above `bottom`'s line at the left, as tall as the frames (or as its
 // buttons need); every frame one gap right of it with the content area, a gap round it and the

@@ -171,11 +171,13 @@ void TContMenuForm::Resize()
     if (!arranging_) {
         arranging_ = true;
         int ancho = std::max(backmenus::MinAreaWidth(), CharWidths(100)), alto = backmenus::MinAreaHeight();
-        for (int page : {kListados, kExportaciones})
-            if (TControl* menu = Page(page)) {
-                menu->Resize();
-                backmenus::Grow(ancho, alto, menu);
-            }
+        for (int page = kPrimera; page <= kUltima; ++page) {
+            TControl* content = Page(page);
+            if (!content) continue;
+            content->Resize();
+            if (page == kListados || page == kExportaciones) backmenus::Grow(ancho, alto, content);
+            else backmenus::GrowToChildren(ancho, alto, content);
+        }
         ExitBar->Resize();
         backmenus::ArrangeMenu(*this, *Opciones, {frames_.begin(), frames_.end()}, TopPlusGap(*ExitBar), ancho, alto);
         for (int page = kPrimera; page <= kUltima; ++page) PlacePage(page);

@@ -17,6 +17,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/testhelp.h"
 

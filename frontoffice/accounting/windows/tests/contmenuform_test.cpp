@@ -90,7 +90,7 @@ TEST_F(ContMenuFormTest, PagesAreMadeAtTheirFirstChoiceInTheFirstFramesSize)
     SetOptions({18});
     SoloLectura(true);
     auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
-    for (int32_t button : {30, 26, 24, 25, 31}) {
+    for (int32_t button : {30, 26, 24, 25, 31, 32, 23}) {
         SCOPED_TRACE(button);
         const int page = button - 20;
         Choose(*menu.Opciones, button);
@@ -104,6 +104,7 @@ TEST_F(ContMenuFormTest, PagesAreMadeAtTheirFirstChoiceInTheFirstFramesSize)
         EXPECT_EQ(menu.Frame(page)->Left(), menu.Frame(2)->Left());
         if (auto* panel = dynamic_cast<TQPanel*>(menu.Page(page)); panel && button != 26) EXPECT_TRUE(panel->ReadOnly());
         ExpectInsideParents(menu);
+        (void)KeepImage(menu, "contmenuform-" + std::to_string(button));
     }
     EXPECT_EQ(GroupOf(menu.Page(6)), 4);
     // The pages that are not allowed make nothing, even when asked for.

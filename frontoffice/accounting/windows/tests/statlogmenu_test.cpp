@@ -77,10 +77,6 @@ TEST_F(StatLogMenuTest, TheSwitchesAreStoredOrReloadedBeforeAnotherPage)
     TLoPanel* eventos = menu.Eventos();
     ASSERT_NE(eventos, nullptr);
     EXPECT_EQ(menu.Frame(4)->Caption(), "Definir eventos logs");
-    // Accept and cancel on another page touch nothing.
-    menu.AcceptClick(menu.ExitBar);
-    EXPECT_EQ(SwitchStored(1), 0);
-
     testhelp::Click(*eventos->Checks[0]);
     EXPECT_TRUE(menu.ExitBar->Editing());
     EXPECT_FALSE(ButtonOf(*menu.Opciones, 57).Enabled());
@@ -98,8 +94,16 @@ TEST_F(StatLogMenuTest, TheSwitchesAreStoredOrReloadedBeforeAnotherPage)
     Settle();
     EXPECT_FALSE(menu.ExitBar->Editing());
     EXPECT_EQ(SwitchStored(1), 1);
+
+    // Accept and cancel on another page neither store nor reload the switches.
+    eventos->Checks[0]->SetChecked(false);
     Choose(*menu.Opciones, 57);
     EXPECT_EQ(menu.CurrentPage(), 2);
+    menu.AcceptClick(menu.ExitBar);
+    Settle();
+    EXPECT_EQ(SwitchStored(1), 1);
+    menu.CancelClick(menu.ExitBar);
+    EXPECT_FALSE(eventos->Checks[0]->Checked());
 }
 
 // A store LOGOP refuses is not reported as done: the bar stays editing with the table's message.

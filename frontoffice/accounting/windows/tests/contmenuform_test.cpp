@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "backmenustest.h"
+#include "frontoffice/accounting/windows/cepanel.h"
 #include "frontoffice/accounting/windows/genpanel.h"
 #include "frontoffice/accounting/windows/tablascontables.h"
 #include "frontoffice/client/records/ccont.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "platform/classlib/tedit.h"
 
@@ -107,6 +109,9 @@ TEST_F(ContMenuFormTest, PagesAreMadeAtTheirFirstChoiceInTheFirstFramesSize)
         (void)KeepImage(menu, "contmenuform-" + std::to_string(button));
     }
     EXPECT_EQ(GroupOf(menu.Page(6)), 4);
+    // The concept accounts' grid took its rows from the room above its group box and covered it.
+    const auto& relacion = dynamic_cast<const TCePanel&>(*menu.Page(4));
+    EXPECT_LE(relacion.Grid->Top(), relacion.GroupBox->Bottom());
     // The pages that are not allowed make nothing, even when asked for.
     for (int page : {13, 14}) {
         menu.CreatePage(page);

@@ -81,7 +81,7 @@ void TCePanel::Resize()
     const int gap = GapWidth();
     AlignTop(*GroupBox);
     const int rowHeight = std::max(1, Grid->RowHeight(0));
-    const int room = std::max(0, TopPlusGap(*GroupBox) - 2 * gap);
+    const int room = std::max(0, GroupBox->Bottom() - 2 * gap);  // below the group box
     Grid->SetRowCount(std::max(2, room / rowHeight));
     EditPanel->SetBounds(RightPlusGap(*Grid), Grid->Bottom(), EditPanel->Width(), Grid->Height());
     ::FitWidth(*EditPanel);

@@ -1,6 +1,10 @@
 // The generation's thread and its two listings.
 #include "frontoffice/accounting/windows/genapuntesthread.h"
+#include "frontoffice/accounting/windows/contmenuform.h"
 #include "frontoffice/accounting/windows/factcreditpanel.h"
+#include "frontoffice/accounting/windows/factmenuform.h"
+#include "frontoffice/accounting/windows/logmenuform.h"
+#include "frontoffice/accounting/windows/statmenuform.h"
 #include "frontoffice/accounting/windows/textpanel.h"
 
 #include <memory>
@@ -103,4 +107,8 @@ void RegisterAccountingWindows()
     SetAvisoContable([](const std::string& texto) { BeepMessage(texto); });
     ClassRegistry().Register("TTextPanel", [] { return std::unique_ptr<TObject>(Create<TTextPanel>(nullptr)); });
     ClassRegistry().Register("TFactCreditPanel", [] { return std::unique_ptr<TObject>(Create<TFactCreditPanel>(nullptr)); });
+    ClassRegistry().Register("TFactMenuForm", [] { return std::unique_ptr<TObject>(Create<TFactMenuForm>(nullptr)); });
+    ClassRegistry().Register("TContMenuForm", [] { return std::unique_ptr<TObject>(Create<TContMenuForm>(nullptr)); });
+    ClassRegistry().Register("TStatMenuForm", [] { return std::unique_ptr<TObject>(Create<TStatMenuForm>(nullptr)); });
+    ClassRegistry().Register("TLogMenuForm", [] { return std::unique_ptr<TObject>(Create<TLogMenuForm>(nullptr)); });
 }

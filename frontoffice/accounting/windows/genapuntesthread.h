@@ -51,5 +51,6 @@ TListRunThread* StartGenerarApuntes(const TParametrosGeneracion& parametros,
 
 // The accounting windows' registration at the program's start: the export's messages become a
 // beeping message box on the main thread, the export's thread waiting for it; the pages
-// "TTextPanel" and "TFactCreditPanel" in the class registry.
+// "TTextPanel" and "TFactCreditPanel" and the back-office menus "TFactMenuForm", "TContMenuForm",
+// "TStatMenuForm" and "TLogMenuForm" in the class registry.
 void RegisterAccountingWindows();

@@ -40,6 +40,7 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
     RecoverAgencyState();
     LetterTexts();
     CreditInvoicing();
+    BackOfficeMenus();
 }
 
 TEST_F(FirstDayTest, AStaleSaveAtThisWorkstationIsRefusedWhileTheOtherOnesChangeStays)

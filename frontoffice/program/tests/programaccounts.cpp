@@ -1,30 +1,43 @@
-// The first day's ledger accounts, kept on the accounting pages of the running program (a ledger
-// account, the bar's extra concept on it, the cash account of "Otras cuentas"), and at the end of
-// the day the link to ContaPlus and the day's entries generated.
+// The first day's ledger accounts, kept on the pages of the accounting menu the main window opens
+// (a ledger account, the bar's extra concept on it, the cash account of "Otras cuentas"), and at
+// the end of the day the link to ContaPlus and the day's entries generated.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontoffice/accounting/windows/capanel.h"
 #include "frontoffice/accounting/windows/cepanel.h"
+#include "frontoffice/accounting/windows/contmenuform.h"
+#include "frontoffice/accounting/windows/factmenuform.h"
 #include "frontoffice/accounting/windows/genpanel.h"
+#include "frontoffice/accounting/windows/logmenuform.h"
+#include "frontoffice/accounting/windows/statmenuform.h"
 #include "frontoffice/accounting/windows/tablascontables.h"
+#include "frontoffice/accounting/windows/textpanel.h"
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/records/cartas.h"
 #include "frontoffice/client/records/ccont.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/conta.h"
 #include "frontoffice/client/records/contaux.h"
+#include "frontoffice/client/records/logop.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/codefield.h"
+#include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/stay/lopanel.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
@@ -32,6 +45,16 @@
 #include "programtest.h"
 
 namespace {
+
+// The menu's button with that caption, clicked.
+void ChooseMenuButton(TButtonBox& opciones, const std::string& caption)
+{
+    TControl* button = testhelp::Find(opciones, caption);
+    ASSERT_NE(button, nullptr) << caption;
+    ASSERT_TRUE(button->Enabled()) << caption;
+    testhelp::Click(*button);
+    testhelp::ProcessEvents();
+}
 
 template <class T> T& PutAccountsPage(TForm& form)
 {
@@ -56,37 +79,51 @@ template <class R> bool AccountsRecord(const char* table, int32_t key, R& out)
 
 void ProgramTest::KeepAccounts()
 {
-    auto form = CreateUnique<TForm>(nullptr);
-    form->SetBounds(0, 0, 900, 600);
+    OnModal([](TForm& form) {
+        auto& menu = dynamic_cast<TContMenuForm&>(form);
+        EXPECT_EQ(menu.Caption(), "Contabilidad");
+        EXPECT_EQ(menu.CurrentPage(), 0);
 
-    auto& cuentas = PutAccountsPage<TCcPanel>(*form);
-    cuentas.PopupMenu->Item(kTableCommandNew)->Click();
-    dynamic_cast<TEdit&>(*cuentas.Field(2)).SetText("Bar y cafetería");
-    dynamic_cast<TEdit&>(*cuentas.Field(3)).SetText("7050000");
-    cuentas.SaveRecord();
-    ASSERT_EQ(cuentas.LastSaveResult(), 0);
-    SyncCatalog().WaitForNotices();
+        // A table page's change puts the bar into editing; the bar's accept stores it.
+        ChooseMenuButton(*menu.Opciones, "Definición cuentas");
+        auto& cuentas = dynamic_cast<TCcPanel&>(*menu.Page(2));
+        cuentas.PopupMenu->Item(kTableCommandNew)->Click();
+        dynamic_cast<TEdit&>(*cuentas.Field(2)).SetText("Bar y cafetería");
+        dynamic_cast<TEdit&>(*cuentas.Field(3)).SetText("7050000");
+        EXPECT_TRUE(menu.ExitBar->Editing());
+        testhelp::Click(*menu.ExitBar->AcceptButton());
+        ASSERT_EQ(cuentas.LastSaveResult(), 0);
+        EXPECT_FALSE(menu.ExitBar->Editing());
+        SyncCatalog().WaitForNotices();
 
-    auto& extras = PutAccountsPage<TCxPanel>(*form);
-    extras.PopupMenu->Item(kTableCommandNew)->Click();
-    extras.Number->ItemSelect(extras.Number->Items().IndexOf("3"));
-    dynamic_cast<TEdit&>(*extras.Field(2)).SetText("Bar");
-    dynamic_cast<TCodeField&>(*extras.Field(3)).SetCode(1);
-    dynamic_cast<TNEdit&>(*extras.Field(7)).SetValue(int32_t{750});
-    extras.SaveRecord();
-    ASSERT_EQ(extras.LastSaveResult(), 0);
-    SyncCatalog().WaitForNotices();
+        ChooseMenuButton(*menu.Opciones, "Cuentas de extras");
+        auto& extras = dynamic_cast<TCxPanel&>(*menu.Page(3));
+        extras.PopupMenu->Item(kTableCommandNew)->Click();
+        extras.Number->ItemSelect(extras.Number->Items().IndexOf("3"));
+        dynamic_cast<TEdit&>(*extras.Field(2)).SetText("Bar");
+        dynamic_cast<TCodeField&>(*extras.Field(3)).SetCode(1);
+        dynamic_cast<TNEdit&>(*extras.Field(7)).SetValue(int32_t{750});
+        testhelp::Click(*menu.ExitBar->AcceptButton());
+        ASSERT_EQ(extras.LastSaveResult(), 0);
+        SyncCatalog().WaitForNotices();
+        testhelp::ProcessEvents();
+        (void)KeepImage(menu, "contmenuform-cuentas-de-extras");
 
-    auto& relacion = PutAccountsPage<TCePanel>(*form);
-    relacion.GroupBox->ItemSelect(3);  // "Otras cuentas"
-    const int contado = 8;             // the eighth role, "Contado"
-    relacion.Grid->SetRow(contado);
-    relacion.RowClick(contado);
-    relacion.PropiaEdit->SetText("5700000");
-    relacion.AcceptClick(nullptr);
-    ASSERT_EQ(relacion.LastWriteResult(), 0);
-    form.reset();
-    Application->ProcessMessages();
+        // "Relacionar cuentas" stores through its own accept.
+        ChooseMenuButton(*menu.Opciones, "Relacionar cuentas");
+        auto& relacion = dynamic_cast<TCePanel&>(*menu.Page(4));
+        relacion.GroupBox->ItemSelect(3);  // "Otras cuentas"
+        const int contado = 8;             // the eighth role, "Contado"
+        relacion.Grid->SetRow(contado);
+        relacion.RowClick(contado);
+        relacion.PropiaEdit->SetText("5700000");
+        relacion.AcceptClick(nullptr);
+        ASSERT_EQ(relacion.LastWriteResult(), 0);
+        EXPECT_FALSE(menu.ExitBar->Editing());
+        testhelp::Click(*menu.ExitBar->ExitButton());
+    });
+    ClickMenu(9);  // "co~Ntabilidad"
+    ExpectScriptDone();
 
     CC_RECORD cc{};
     ASSERT_TRUE(AccountsRecord("CCONT", 1, cc));
@@ -156,4 +193,71 @@ void ProgramTest::GenerateEntries()
     EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
     ASSERT_TRUE(std::filesystem::exists(carpeta / "XDIARIO.TXT"));
     EXPECT_GT(std::filesystem::file_size(carpeta / "XDIARIO.TXT"), 0u);
+}
+
+void ProgramTest::BackOfficeMenus()
+{
+    // "f~Acturación": the letter texts of the payment letters stored from their page.
+    OnModal([](TForm& form) {
+        auto& menu = dynamic_cast<TFactMenuForm&>(form);
+        EXPECT_EQ(menu.Caption(), "Facturación");
+        ChooseMenuButton(*menu.Opciones, "Textos de cartas");
+        EXPECT_TRUE(menu.Frame(38)->Visible());
+        EXPECT_FALSE(menu.ExitBar->Editing());
+        menu.Textos->Cabecera->Lines().Assign(std::vector<std::string>{"Adjuntamos la factura de su estancia."});
+        testhelp::Click(*menu.Textos->AcceptButton);
+        EXPECT_EQ(menu.Textos->LastSaveResult(), 0);
+        (void)KeepImage(menu, "factmenuform-textos-de-cartas");
+        testhelp::Click(*menu.ExitBar->ExitButton());
+    });
+    ClickMenu(10);
+    ExpectScriptDone();
+    SyncCatalog().WaitForNotices();
+    CA_RECORD pago{};
+    ASSERT_TRUE(AccountsRecord("CARTAS", 1, pago));
+    EXPECT_EQ(pago.Cabecera[0].Text(), "Adjuntamos la factura de su estancia.");
+
+    // "~Estadísticas": no page until one is chosen; the graphs.
+    OnModal([](TForm& form) {
+        auto& menu = dynamic_cast<TStatMenuForm&>(form);
+        EXPECT_FALSE(menu.Frames[0]->Visible());
+        EXPECT_FALSE(menu.Frames[1]->Visible());
+        EXPECT_NE(menu.Listados, nullptr);
+        EXPECT_NE(menu.Graficos, nullptr);
+        ChooseMenuButton(*menu.Opciones, "Gráficos");
+        EXPECT_TRUE(menu.Frames[1]->Visible());
+        (void)KeepImage(menu, "statmenuform-graficos");
+        testhelp::Click(*menu.Salir);
+    });
+    ClickMenu(12);
+    ExpectScriptDone();
+
+    // "Logging": the log first; a logging switch stored through the exit bar. The menu offers "lo~G"
+    // only when "Logging" was on at start-up, so the window is made by its class name as the menu
+    // makes it.
+    OnModal([](TForm& form) {
+        auto& menu = dynamic_cast<TLogMenuForm&>(form);
+        EXPECT_EQ(menu.CurrentPage(), 2);
+        EXPECT_TRUE(menu.Frame(2)->Visible());
+        (void)KeepImage(menu, "logmenuform-visualizar-logs");
+        ChooseMenuButton(*menu.Opciones, "Definir eventos logs");
+        TLoPanel* eventos = menu.Eventos();
+        ASSERT_NE(eventos, nullptr);
+        testhelp::Click(*eventos->Checks[0]);
+        EXPECT_TRUE(menu.ExitBar->Editing());
+        testhelp::Click(*menu.ExitBar->AcceptButton());
+        EXPECT_FALSE(menu.ExitBar->Editing());
+        (void)KeepImage(menu, "logmenuform-definir-eventos-logs");
+        testhelp::Click(*menu.ExitBar->ExitButton());
+    });
+    std::unique_ptr<TObject> logging = ClassRegistry().Create("TLogMenuForm");
+    auto* loggingForm = dynamic_cast<TForm*>(logging.get());
+    ASSERT_NE(loggingForm, nullptr);
+    loggingForm->ShowModal();
+    ExpectScriptDone();
+    SyncCatalog().WaitForNotices();
+    LO_RECORD lo{};
+    ASSERT_TRUE(AccountsRecord("LOGOP", 1, lo));
+    EXPECT_NE(lo.Interruptores[0], 0);
+    EXPECT_TRUE(TakeMessages().empty());
 }

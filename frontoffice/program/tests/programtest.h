@@ -85,6 +85,9 @@ protected:
     // The back office's credit run on the page "Facturar créditos", made by its class name: the
     // walk-in is not invoiced and the last credit-invoicing date becomes the to date.
     void CreditInvoicing();
+    // The back-office menus from the main window: a payment letter's text on "Facturación", the
+    // graphs of "Estadísticas", a logging switch stored on "Logging".
+    void BackOfficeMenus();
     // "Salones" switched on and a hall entered in "Datos fijos"; the day menu's "Oc. Salones"
     // enters a hall booking for today and tomorrow (its locator in salonLocalizador_), and its
     // window books the hall in the morning.

@@ -25,6 +25,7 @@
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/records/tarjeta.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/codefield.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/qcontrols.h"

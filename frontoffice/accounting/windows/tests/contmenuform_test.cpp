@@ -1,0 +1,196 @@
+// The accounting menu: its buttons by CONTAUX and the options, pages made at their first choice in
+// frame 2's size, read-only pages for a read-only operator, and the exit bar of a table page: accept
+// stores, cancel shows the stored record, a refused save keeps editing, no other page meanwhile.
+#include "frontoffice/accounting/windows/contmenuform.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "backmenustest.h"
+#include "frontoffice/accounting/windows/cepanel.h"
+#include "frontoffice/accounting/windows/genpanel.h"
+#include "frontoffice/accounting/windows/tablascontables.h"
+#include "frontoffice/client/records/ccont.h"
+#include "frontoffice/client/records/contaux.h"
+#include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "platform/classlib/tedit.h"
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace {
+
+class ContMenuFormTest : public BackMenusTest {
+protected:
+    void AsientosDiarios(uint8_t valor)
+    {
+        CX_RECORD cx{};
+        cx.Numero = 1;
+        cx.AsientosDiarios = valor;
+        Store("CONTAUX", cx);
+    }
+    void CuentaContable(int32_t n, const char* descripcion, const char* cuenta)
+    {
+        CC_RECORD cc{};
+        cc.Numero = n;
+        ASSERT_TRUE(cc.Descripcion.SetText(descripcion));
+        ASSERT_TRUE(cc.Cuenta.SetText(cuenta));
+        Store("CCONT", cc);
+    }
+    static TCcPanel& Cuentas(const TContMenuForm& menu) { return dynamic_cast<TCcPanel&>(*menu.Page(2)); }
+    static TEdit& CuentaEdit(const TContMenuForm& menu) { return dynamic_cast<TEdit&>(*Cuentas(menu).Field(3)); }
+    static std::string CuentaGuardada(int32_t n)
+    {
+        CC_RECORD cc{};
+        return Stored("CCONT", n, &cc) ? cc.Cuenta.Text() : "";
+    }
+};
+
+struct ContMenuButtonsCase {
+    const char* name;
+    uint8_t diarios;  // CONTAUX "Asientos diarios"
+    std::vector<int> options;
+    bool soloLectura;
+    std::vector<int32_t> shown;
+};
+
+}  // namespace
+
+TEST_F(ContMenuFormTest, ItsButtonsFollowTheDailyEntriesTheOptionsAndTheOperator)
+{
+    const ContMenuButtonsCase cases[] = {
+        {"no option", 0, {}, false, {22, 23, 24, 25, 26, 27, 28, 29, 30, 32}},
+        {"day by day: no repetition", 1, {}, false, {22, 23, 24, 25, 26, 27, 29, 30, 32}},
+        {"halls, received invoices, companies", 0, {18, 66, 81}, false, {22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34}},
+        {"read-only: nothing generated or exported", 0, {18}, true, {22, 23, 24, 25, 26, 30, 31, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AsientosDiarios(c.diarios);
+        SetOptions(c.options);
+        SoloLectura(c.soloLectura);
+        auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+        EXPECT_EQ(menu.Caption(), "Contabilidad");
+        EXPECT_THAT(ShownButtons(*menu.Opciones), ElementsAreArray(c.shown));
+        EXPECT_EQ(menu.CurrentPage(), 0);
+        for (int page = 2; page <= 14; ++page) {
+            EXPECT_FALSE(menu.Frame(page)->Visible()) << page;
+            EXPECT_EQ(menu.Page(page) != nullptr, page == 2) << page;  // only the accounts page so far
+        }
+        EXPECT_EQ(menu.Frame(31), nullptr);  // pages are 2..14, not button numbers
+        EXPECT_EQ(menu.Frame(13)->Caption(), "Cuentas para caja");
+        EXPECT_EQ(Cuentas(menu).ReadOnly(), c.soloLectura);
+    }
+}
+
+TEST_F(ContMenuFormTest, PagesAreMadeAtTheirFirstChoiceInTheFirstFramesSize)
+{
+    SetOptions({18});
+    SoloLectura(true);
+    auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+    for (int32_t button : {30, 26, 24, 25, 31, 32, 23}) {
+        SCOPED_TRACE(button);
+        const int page = button - 20;
+        Choose(*menu.Opciones, button);
+        EXPECT_EQ(menu.CurrentPage(), page);
+        ASSERT_NE(menu.Page(page), nullptr);
+        EXPECT_TRUE(menu.Frame(page)->Visible());
+        for (int other = 2; other <= 14; ++other)
+            if (other != page) EXPECT_FALSE(menu.Frame(other)->Visible()) << other;
+        EXPECT_EQ(menu.Frame(page)->Width(), menu.Frame(2)->Width());
+        EXPECT_EQ(menu.Frame(page)->Height(), menu.Frame(2)->Height());
+        EXPECT_EQ(menu.Frame(page)->Left(), menu.Frame(2)->Left());
+        if (auto* panel = dynamic_cast<TQPanel*>(menu.Page(page)); panel && button != 26) EXPECT_TRUE(panel->ReadOnly());
+        ExpectInsideParents(menu);
+        (void)KeepImage(menu, "contmenuform-" + std::to_string(button));
+    }
+    EXPECT_EQ(GroupOf(menu.Page(6)), 4);
+    // The concept accounts' grid took its rows from the room above its group box and covered it.
+    const auto& relacion = dynamic_cast<const TCePanel&>(*menu.Page(4));
+    EXPECT_LE(relacion.Grid->Top(), relacion.GroupBox->Bottom());
+    // The pages that are not allowed make nothing, even when asked for.
+    for (int page : {13, 14}) {
+        menu.CreatePage(page);
+        EXPECT_EQ(menu.Page(page), nullptr) << page;
+    }
+    AsientosDiarios(1);
+    menu.CreatePage(8);
+    EXPECT_EQ(menu.Page(8), nullptr);
+}
+
+TEST_F(ContMenuFormTest, TheRepetitionPageRepeatsAndTheExportsPageShowsGroupEight)
+{
+    auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+    Choose(*menu.Opciones, 28);
+    auto* repetir = dynamic_cast<contabilidad::TGenPanel*>(menu.Page(8));
+    ASSERT_NE(repetir, nullptr);
+    EXPECT_EQ(repetir->Modo(), 'R');
+    Choose(*menu.Opciones, 27);
+    EXPECT_EQ(dynamic_cast<contabilidad::TGenPanel&>(*menu.Page(7)).Modo(), 'G');
+    Choose(*menu.Opciones, 29);
+    EXPECT_EQ(GroupOf(menu.Page(9)), 8);
+    EXPECT_FALSE(menu.ExitBar->Editing());
+}
+
+TEST_F(ContMenuFormTest, ATablePagesChangeIsAcceptedOrCancelledBeforeAnotherPage)
+{
+    CuentaContable(1, "Alojamiento", "7000");
+    auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+    Choose(*menu.Opciones, 22);
+    ASSERT_EQ(CuentaEdit(menu).Text(), "7000");
+
+    CuentaEdit(menu).SetText("7001");
+    EXPECT_TRUE(menu.Editing());
+    EXPECT_TRUE(menu.ExitBar->Editing());
+    EXPECT_FALSE(ButtonOf(*menu.Opciones, 23).Enabled());
+    EXPECT_TRUE(ButtonOf(*menu.Opciones, 22).Enabled());
+    menu.Opciones->Button = 23;  // even a click that reached the box changes nothing
+    menu.ButtonClick(menu.Opciones);
+    EXPECT_EQ(menu.CurrentPage(), 2);
+    EXPECT_EQ(menu.Page(3), nullptr);
+
+    testhelp::Click(*menu.ExitBar->CancelButton());
+    EXPECT_FALSE(menu.ExitBar->Editing());
+    EXPECT_EQ(CuentaEdit(menu).Text(), "7000");
+    EXPECT_EQ(CuentaGuardada(1), "7000");
+    EXPECT_TRUE(ButtonOf(*menu.Opciones, 23).Enabled());
+
+    CuentaEdit(menu).SetText("7002");
+    testhelp::Click(*menu.ExitBar->AcceptButton());
+    Settle();
+    EXPECT_FALSE(menu.ExitBar->Editing());
+    EXPECT_EQ(CuentaGuardada(1), "7002");
+    EXPECT_THAT(boxes_, IsEmpty());
+    Choose(*menu.Opciones, 23);
+    EXPECT_EQ(menu.CurrentPage(), 3);
+}
+
+// A save the page refuses is not reported as stored: the bar stays editing, the page's message shown.
+TEST_F(ContMenuFormTest, ASaveRefusedAsStaleKeepsTheBarEditing)
+{
+    CuentaContable(1, "Alojamiento", "7000");
+    auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+    Choose(*menu.Opciones, 22);
+    CuentaEdit(menu).SetText("7001");
+    TSyncTable& theirs = SecondWorkstation().SyncCatalog().Table("CCONT");
+    ASSERT_TRUE(theirs.Find(1));
+    ASSERT_TRUE(theirs.Rec<CC_RECORD>().Cuenta.SetText("7100"));
+    ASSERT_EQ(theirs.Update(), 0);
+    SecondWorkstation().SyncCatalog().WaitForNotices();
+    Settle();
+
+    testhelp::Click(*menu.ExitBar->AcceptButton());
+    Settle();
+    EXPECT_EQ(Cuentas(menu).LastSaveResult(), 9017);
+    EXPECT_TRUE(menu.ExitBar->Editing());
+    EXPECT_FALSE(ButtonOf(*menu.Opciones, 23).Enabled());
+    EXPECT_THAT(Messages(), ElementsAre(HasSubstr("modificado en otro puesto")));
+    EXPECT_EQ(CuentaGuardada(1), "7100");
+    testhelp::Click(*menu.ExitBar->CancelButton());
+    EXPECT_FALSE(menu.ExitBar->Editing());
+    EXPECT_EQ(CuentaEdit(menu).Text(), "7100");
+}

@@ -78,5 +78,6 @@ void RegisterListStarts()
     static std::once_flag once;
     std::call_once(once, [] {
         // Each family of listings adds its entries here.
+        RegisterCargoStarts();
     });
 }

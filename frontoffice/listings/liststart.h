@@ -48,3 +48,5 @@ std::unique_ptr<TListThread> MakeListStart(const TListStartValues& values);
 
 // The table as the program fills it (a later call does nothing).
 void RegisterListStarts();
+// Listings 7, 10, 37, 54 and 59 ("Contado").
+void RegisterCargoStarts();

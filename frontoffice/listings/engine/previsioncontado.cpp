@@ -2,6 +2,8 @@
 // by the production calculator up to its day.
 #include "frontoffice/listings/engine/previsioncontado.h"
 
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,12 @@ void TPrevisionContadoList::Execute()
     StartProgress(FHasta >= FDesde ? FHasta - FDesde + 1 : 0);
     edfeti->Clear();
     edfeti->Rec<ED_RECORD>().Fecha = FDesde;
+    // Read ahead in blocks up to the last day's records.
+    std::memcpy(edfeti->Buffer2(), edfeti->Buffer(), static_cast<size_t>(edfeti->RecLen()));
+    edfeti->Rec2<ED_RECORD>().Fecha = FHasta;
+    edfeti->Rec2<ED_RECORD>().TipoDia = std::numeric_limits<uint8_t>::max();
+    edfeti->Rec2<ED_RECORD>().Lista = std::numeric_limits<uint16_t>::max();
+    edfeti->ReadAhead = true;
     bool ok = edfeti->Search();
     while (ok && !Cancelled()) {
         const uint16_t fecha = edfeti->Rec<ED_RECORD>().Fecha;

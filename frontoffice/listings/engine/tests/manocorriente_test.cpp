@@ -33,7 +33,7 @@ protected:
     {
         ListingTest::SetUp();
         AddTipoHabitacion(1, 2);
-        for (int32_t hab : {101, 102, 103}) AddHabitacion(hab, 1);
+        for (int32_t hab : {101, 102, 103, 104}) AddHabitacion(hab, 1);
         for (int32_t clave : {1, 2, 3}) {
             CO_RECORD co{};
             co.Numero = clave;
@@ -49,7 +49,7 @@ protected:
         d_ = ManoReserva("Vacia", Day(13, 12, 2026), Day(15, 12, 2026), false);
         ManoPlan(Day(12, 12, 2026), {{101, a_, 0}});
         ManoPlan(Day(13, 12, 2026), {{101, a_, a_}, {102, c_, 0}, {103, d_, 0}});
-        ManoPlan(Day(14, 12, 2026), {{101, b_, a_}, {102, 0, 0}, {103, d_, d_}});
+        ManoPlan(Day(14, 12, 2026), {{101, b_, a_}, {102, 0, 0}, {103, d_, d_}, {104, 777777, 0}});
         ManoRack(101, b_, a_);
         ManoRack(102, c_, 0);
         ManoRack(103, d_, 0);
@@ -129,7 +129,7 @@ TEST_F(ManoCorrienteTest, EachRoomsBookingsAreValuedForTheRoomOnTheDateOrFromThe
                                false,
                                true,
                                {titulos, sa + "20,00|0,00|20,00", sb + "0,00|100,00|100,00", sc + "10,00|100,00|110,00",
-                                sd + "0,00|0,00|0,00", "|T O T A L||||30,00|200,00|230,00"}},
+                                sd + "0,00|0,00|0,00", "104||0|||0,00|0,00|0,00", "|T O T A L||||30,00|200,00|230,00"}},
                           Caso{Day(14, 12, 2026),
                                true,
                                false,

@@ -102,5 +102,6 @@ void RegisterListStarts()
         RegisterFacturaStarts();
         RegisterRecepcionStarts();
         RegisterCierreStarts();
+        RegisterCargoStarts();
     });
 }

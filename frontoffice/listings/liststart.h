@@ -67,3 +67,5 @@ void RegisterFacturaStarts();
 void RegisterRecepcionStarts();  // listings 1, 4 and 25
 // Listings 23, 24, 28, 29 and 53 (startcierre.cpp).
 void RegisterCierreStarts();
+// Listings 7, 10, 37, 54 and 59 ("Contado").
+void RegisterCargoStarts();

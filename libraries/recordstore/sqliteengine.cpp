@@ -277,7 +277,6 @@ int SqliteEngine::Prepare()
         add(f.insert,
             "INSERT INTO " + f.table + "(rec" + cols + ", recno) VALUES (?1" + params + ", ?" + std::to_string(n) + ")");
         add(f.update, "UPDATE " + f.table + " SET rec = ?1" + sets + " WHERE recno = ?" + std::to_string(n));
-        add(f.updateRecord, "UPDATE " + f.table + " SET rec = ?1 WHERE recno = ?2");
         add(f.remove, "DELETE FROM " + f.table + " WHERE recno = ?1");
         add(f.get, "SELECT rec FROM " + f.table + " WHERE recno = ?1");
         add(f.count, "SELECT count(*) FROM " + f.table);

@@ -127,7 +127,6 @@ struct FileInfo {
     std::string table;  // f_<file>
     std::vector<IndexInfo> indexes;
     Stmt insert, update, remove, get, count, zap, zapMemos, stamps;
-    Stmt updateRecord;      // the record alone, for a rewrite that leaves every key as it was
     std::string stampName;  // "f:<file>", its row in the table of last stamps
     // Per index, the statements of cursors gone (reset, unbound), a set per cursor, taken by the
     // next cursors of the index: preparing them again costs more than a short read. Guarded by
@@ -214,9 +213,7 @@ private:
     void KeepNumbers();
     int ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out);
     int BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t> rec);
-    // Restamps and UPDATEs; the index entries only when a key differs from `before`'s (every
-    // one when `before` is empty).
-    int WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec, std::span<const uint8_t> before = {});
+    int WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec);  // restamps, UPDATE
     int Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<uint8_t> rec);
     int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) override;
     void DeliverNotices();  // with shared_->noticeMutex held
@@ -240,7 +237,6 @@ private:
     std::vector<const std::string*> stamped_;                     // names whose stamps the open transaction took
     std::vector<std::pair<const std::string*, double>> keeping_;  // rows KeepStamps wrote, until the commit
     std::vector<Key> keys_;                                       // scratch for the keys of one write
-    Key keyBefore_{};                                             // scratch for a key as stored
     std::vector<uint8_t> work_, stored_;                          // scratch records of one write
 };
 

@@ -223,29 +223,16 @@ int SqliteEngine::BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t
     return kOk;
 }
 
-int SqliteEngine::WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec, std::span<const uint8_t> before)
+int SqliteEngine::WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec)
 {
     rec[0] = ' ';
     double stamp = 0;
     if (int rc = TakeStamp(f.stampName, f.stamps, ReadStamp(rec), stamp); rc != kOk) return rc;
     WriteStamp(rec, stamp);
-    // Index entries are rewritten only when a key changes: most rewrites change no key, and
-    // rewriting every entry of every index costs several times the record's own write.
-    bool sameKeys = !before.empty();
-    for (size_t i = 0; sameKeys && i < f.indexes.size(); ++i) {
-        const IndexInfo& ix = f.indexes[i];
-        Key now{};
-        sameKeys = BuildKey(*ix.def, rec, now) == kOk && BuildKey(*ix.def, before, keyBefore_) == kOk &&
-                   std::memcmp(now.data(), keyBefore_.data(), static_cast<size_t>(ix.keyLength)) == 0;
-    }
-    StmtUse s(sameKeys ? f.updateRecord : f.update);
+    StmtUse s(f.update);
     sqlite3_bind_blob(*s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
-    if (sameKeys) {
-        sqlite3_bind_int64(*s, 2, recno);
-    } else {
-        if (int rc = BindKeys(f, *s, rec); rc != kOk) return rc;
-        sqlite3_bind_int64(*s, static_cast<int>(f.indexes.size()) + 2, recno);
-    }
+    if (int rc = BindKeys(f, *s, rec); rc != kOk) return rc;
+    sqlite3_bind_int64(*s, static_cast<int>(f.indexes.size()) + 2, recno);
     const int rc = sqlite3_step(*s);
     if (rc != SQLITE_DONE) return SqlFail(rc, "Actualización del fichero " + f.def->name);
     if (sqlite3_changes(db_) == 0) return RecordMissing(*f.def, recno);
@@ -301,7 +288,7 @@ int SqliteEngine::Update(std::string_view file, int32_t recno, std::span<uint8_t
     if (rc == kOk) rc = Stale(*f, stored_, rec);
     if (rc == kOk) {
         work_.assign(rec.begin(), rec.end());
-        rc = WriteRecord(*f, recno, work_, stored_);
+        rc = WriteRecord(*f, recno, work_);
     }
     if ((rc = EndWrite(false, rc)) != kOk) return rc;
     std::memcpy(rec.data(), work_.data(), rec.size());

@@ -266,51 +266,6 @@ TEST_P(EngineContract, FoundKeysCompareWithTheSecondKeyInIndexOrder)
     EXPECT_GT(CompareKeys(at.key, OpenStartKey()), 0);
 }
 
-// A rewrite that changes no key leaves every index's order and gives its new bytes through each
-// index; one that changes keys moves those entries only; a unique key rewritten unchanged is no
-// conflict.
-TEST_P(EngineContract, ARewriteMovesOnlyTheEntriesOfTheKeysItChanges)
-{
-    const int32_t a = Add(Prueba().Num(1).Dia(10).Nombre("a").Saldo(1).Codigo(1));
-    const int32_t b = Add(Prueba().Num(2).Dia(20).Nombre("b").Saldo(2).Codigo(2));
-    const char* indexes[] = {"PRNUM", "PRDIA", "PRNOM", "PRSAL", "PRCOD"};
-    Prueba p;
-    ASSERT_EQ(engine_->GetRec("PRUEBA", a, p.Span()), 0);
-    p.b[40] = 0x55;  // in no key
-    ASSERT_EQ(engine_->Update("PRUEBA", a, p.Span()), 0);
-    for (const char* index : indexes) {
-        SCOPED_TRACE(index);
-        EXPECT_EQ(Walk(index), (std::vector<int32_t>{a, b}));
-        auto cur = Open(index);
-        Position at;
-        Prueba read;
-        ASSERT_EQ(cur->First(at, read.Span()), 0);
-        EXPECT_EQ(read.b[40], 0x55);
-    }
-    p.Num(3).Nombre("c");  // PRNUM, PRDIA and PRNOM change
-    ASSERT_EQ(engine_->Update("PRUEBA", a, p.Span()), 0);
-    EXPECT_EQ(Walk("PRNUM"), (std::vector<int32_t>{b, a}));
-    EXPECT_EQ(Walk("PRNOM"), (std::vector<int32_t>{b, a}));
-    EXPECT_EQ(Walk("PRDIA"), (std::vector<int32_t>{a, b}));
-    EXPECT_EQ(Walk("PRSAL"), (std::vector<int32_t>{a, b}));
-    auto cur = Open("PRNUM");
-    Position at{0, KeyOf("PRNUM", Prueba().Num(1))};
-    Prueba read;
-    EXPECT_EQ(cur->Find(at.key, at, read.Span()), kNotFound);
-    at.key = KeyOf("PRNUM", Prueba().Num(3));
-    ASSERT_EQ(cur->Find(at.key, at, read.Span()), 0);
-    EXPECT_EQ(at.recno, a);
-
-    std::array<uint8_t, kClavesSize> clave{};
-    clave[0] = ' ';
-    const int32_t codigo = 7;
-    std::memcpy(&clave[9], &codigo, 4);
-    int32_t recno = 0;
-    ASSERT_EQ(engine_->Add("CLAVES", clave, recno), 0);
-    clave[15] = 'x';
-    EXPECT_EQ(engine_->Update("CLAVES", recno, clave), 0);
-}
-
 TEST_P(EngineContract, AWriteDuringAWalkDoesNotLoseThePlace)
 {
     for (int i = 1; i <= 10; ++i) Add(Prueba().Num(i));

@@ -1,6 +1,6 @@
 // The recovery tasks on the audit's benchmark year (auditdata.h: 300 rooms, 20,000 bookings in the
-// year up to the business date, 40 agencies with allotment periods; here 730 planning days)
-// and on a year of half its bookings, on the embedded database, each task on a worker thread with
+// year up to the business date, 40 agencies with allotment periods, 200 for the consistency tasks
+// and the checks; here 730 planning days) and on a year of half its bookings, on the embedded database, each task on a worker thread with
 // its own connection as the recovery form runs it, every repetition on a copy of the same folder:
 // - Fecha (task 1): target under 10 s and within 3x of one walk of ENDIA and CUDETAIL through the
 //   cursor layer (RawWalkFecha);
@@ -179,11 +179,10 @@ struct Year {
     TempDataFolder dir;
     uint16_t hoy = 0;
     int32_t dias = 0;
-    explicit Year(int32_t redodids)
+    Year(hoteldata::HotelSize size, int32_t redodids)
     {
         hoy = TodaysDate();
         if (OpenDatabase(dir.Path()) != 0 || SynchronizeAll() != 0) throw std::runtime_error("OpenDatabase");
-        hoteldata::HotelSize size = auditdata::AuditYear();
         size.redodidsPorAnyo = redodids;
         hoteldata::HotelSummary hotel;
         const auto start = Clock::now();
@@ -193,8 +192,8 @@ struct Year {
         AddPlanningDays(hotel.primerDia, 730);
         ExtendForChecks(hoy);
         dias = DbCatalog().File("ENDIA").UsedRecs();
-        std::printf("año de prueba: %d redodids, %d días, %d días de planning, %d periodos de cupo: %.1f s\n",
-                    hotel.redodids + audit.llegadas, dias, DbCatalog().File("HABPLAN").UsedRecs(), audit.periodos,
+        std::printf("año de prueba: %d agencias, %d redodids, %d días, %d días de planning, %d periodos de cupo: %.1f s\n",
+                    size.agencias, hotel.redodids + audit.llegadas, dias, DbCatalog().File("HABPLAN").UsedRecs(), audit.periodos,
                     Seconds(start, Clock::now()));
         CloseDatabase();
     }
@@ -427,14 +426,16 @@ int main(int argc, char** argv)
         if (kind == DbReportKind::Message) std::fprintf(stderr, "%s\n", text.c_str());
     });
     try {
-        const Year fullYear(auditdata::AuditYear().redodidsPorAnyo);
-        const Year halfYear(auditdata::AuditYear().redodidsPorAnyo / 2);
-        const std::filesystem::path& full = fullYear.dir.Path();
-        const std::filesystem::path& half = halfYear.dir.Path();
+        const hoteldata::HotelSize checks = auditdata::AuditYearChecks();
+        const Year checksYear(checks, checks.redodidsPorAnyo), checksHalf(checks, checks.redodidsPorAnyo / 2);
         if (soloComprobaciones) {
-            Comprobaciones(full, half, repeticiones);
+            Comprobaciones(checksYear.dir.Path(), checksHalf.dir.Path(), repeticiones);
             return 0;
         }
+        const hoteldata::HotelSize size = auditdata::AuditYear();
+        const Year fullYear(size, size.redodidsPorAnyo), halfYear(size, size.redodidsPorAnyo / 2);
+        const std::filesystem::path& full = fullYear.dir.Path();
+        const std::filesystem::path& half = halfYear.dir.Path();
         const Result walk = Measure(full, repeticiones, RawWalkFecha);
         const Result fecha = Measure(full, repeticiones, Fecha), fechaHalf = Measure(half, repeticiones, Fecha);
         const Result rack = Measure(full, repeticiones, Rack), rackHalf = Measure(half, repeticiones, Rack);
@@ -454,7 +455,7 @@ int main(int argc, char** argv)
             std::printf("%-14s %8.3f s (objetivo 30 s)  recorrido ENGRUPO+ENDIA %6.3f s  razón %5.2f (objetivo 3)  mitad %6.3f s "
                         "(%.2f)\n",
                         name, r.total, walk2.total, r.total / walk2.total, h.total, h.total / r.total);
-        Comprobaciones(full, half, repeticiones);
+        Comprobaciones(checksYear.dir.Path(), checksHalf.dir.Path(), repeticiones);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -30,6 +30,13 @@ namespace auditdata {
 
 hoteldata::HotelSize AuditYear() { return {300, 40, 5000, 20000, 1, 0, 0}; }
 
+hoteldata::HotelSize AuditYearChecks()
+{
+    hoteldata::HotelSize size = AuditYear();
+    size.agencias = 200;
+    return size;
+}
+
 namespace {
 
 constexpr int16_t kHotel = 1;

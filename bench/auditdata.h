@@ -12,6 +12,8 @@ namespace auditdata {
 
 // 300 rooms, 40 agencies, 20,000 bookings arriving in the year before the business date.
 hoteldata::HotelSize AuditYear();
+// The same year with 200 agencies: the consistency tasks and booking checks of audit_bench.
+hoteldata::HotelSize AuditYearChecks();
 
 struct AuditSummary {
     int32_t llegadas = 0;      // bookings arriving on the business date, saved through the model

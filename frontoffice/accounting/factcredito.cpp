@@ -1,6 +1,8 @@
 // The batch credit invoicing's rules.
 #include "frontoffice/accounting/factcredito.h"
 
+#include <vector>
+
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -78,20 +80,33 @@ void ForEachSalidaCredito(uint16_t desde, uint16_t hasta, int32_t agencia, bool 
                           const std::function<bool(const TSalidaCredito&)>& invoice)
 {
     if (desde == 0 || hasta < desde) return;
-    OwnCursor ed("EDFETI");
-    OwnCursor egre("EGRE");
-    OwnCursor fare("FARE");
     OwnTable agtabla("AGTABLA");
-    TCursoresCredito c{*egre, *fare, *agtabla};
     for (uint16_t dia = desde;; dia = NextDate(dia)) {
-        ed->Clear();
-        ed->Rec<ED_RECORD>().Fecha = dia;
-        ed->Rec<ED_RECORD>().TipoDia = kDiaSalida;
-        for (bool ok = ed->Search(); ok; ok = ed->Next()) {
-            const ED_RECORD salida = ed->Rec<ED_RECORD>();
-            if (salida.Fecha != dia || salida.TipoDia > kDiaEntradaSalida) break;
-            if (!MustInvoice(salida, agencia, porAgencia, c)) continue;
-            if (!invoice({salida.Localizador, salida.Fecha, salida.Habitacion})) return;
+        // The day's departures are read first and every cursor is closed before a booking is
+        // invoiced: a walk left open would hold its snapshot while the invoice is stored on
+        // another connection, and the database's log could never start again, growing with
+        // every invoice of the run.
+        std::vector<ED_RECORD> salidas;
+        {
+            OwnCursor ed("EDFETI");
+            ed->Clear();
+            ed->Rec<ED_RECORD>().Fecha = dia;
+            ed->Rec<ED_RECORD>().TipoDia = kDiaSalida;
+            for (bool ok = ed->Search(); ok; ok = ed->Next()) {
+                const ED_RECORD& salida = ed->Rec<ED_RECORD>();
+                if (salida.Fecha != dia || salida.TipoDia > kDiaEntradaSalida) break;
+                salidas.push_back(salida);
+            }
+        }
+        for (const ED_RECORD& salida : salidas) {
+            bool debe = false;
+            {
+                OwnCursor egre("EGRE");
+                OwnCursor fare("FARE");
+                TCursoresCredito c{*egre, *fare, *agtabla};
+                debe = MustInvoice(salida, agencia, porAgencia, c);
+            }
+            if (debe && !invoice({salida.Localizador, salida.Fecha, salida.Habitacion})) return;
         }
         if (dia >= hasta) break;
     }

@@ -45,6 +45,7 @@ bool MustInvoice(const ED_RECORD& ed, int32_t agencia, bool porAgencia, TCursore
 
 // The departures from desde to hasta that the run invoices, day by day in EDFETI order (departure
 // days and day uses), each tested when it is reached; `invoice` answers false to stop the walk.
+// No cursor is open while `invoice` runs: each day's departures are read first.
 void ForEachSalidaCredito(uint16_t desde, uint16_t hasta, int32_t agencia, bool porAgencia,
                           const std::function<bool(const TSalidaCredito&)>& invoice);
 

@@ -171,9 +171,10 @@ int ComprobarRelease(TRecoverProgress& progress)
 {
     progress.SetTotal(DbCatalog().File("ENGRUPO").UsedRecs());
     OwnCursor eg("EGRE"), pd("PDAGFE");
+    TRewriteBatch<EG_RECORD> fechados("EGRE");  // headers given their release date
     for (bool ok = eg->First(); ok; ok = eg->Next()) {
         progress.Step();
-        EG_RECORD& h = eg->Rec<EG_RECORD>();
+        const EG_RECORD& h = eg->Rec<EG_RECORD>();
         if (h.Liberacion != 0) continue;
         // Priced by its agency unless it has a tariff (the tariff's key is its low 16 bits).
         const char tipo = h.Tarifa == 0 ? 'A' : 'T';
@@ -192,10 +193,13 @@ int ComprobarRelease(TRecoverProgress& progress)
         if (d.Tipo != tipo || d.Numero != numero || d.Segmento != h.TipoTarifa) continue;
         const int32_t dias = DiasRelease(d);
         if (dias == 0) continue;
-        h.Liberacion = DateSum(h.Llegada, -dias);
-        if (const int rc = WriteUnit([&] { return eg->Update() ? 0 : int{eg->Result}; }); rc != 0) return rc;
+        EG_RECORD fechado = h;
+        fechado.Liberacion = DateSum(h.Llegada, -dias);
+        fechados.Add(eg->RecNo, fechado);
+        if (const int rc = fechados.Flush(kRegistrosPorGrupo); rc != 0) return rc;
     }
-    return WalkEnd(*eg);
+    if (const int rc = WalkEnd(*eg); rc != 0) return rc;
+    return fechados.Flush();
 }
 
 int ComprobarMemos(TRecoverProgress& progress)

@@ -24,7 +24,8 @@ bool QuitarDescuentosAjenos(ED_RECORD& dia, char tipoTarifa);
 
 // Every header without a release date given the arrival less the release days (concept 58) of the
 // price detail of its agency, or its tariff, for its segment at its arrival; none when there is no
-// such detail or no such concept. One step per header.
+// such detail or no such concept. The headers changed are written in groups of up to about 5,000.
+// One step per header.
 [[nodiscard]] int ComprobarRelease(TRecoverProgress& progress);
 
 // Notes memos shared by several headers: every one but the last in locator order gets a memo of its

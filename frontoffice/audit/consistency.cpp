@@ -24,19 +24,17 @@ namespace {
 
 constexpr int16_t kPrepago = 1;
 
-// The headers from `eg`'s position while `mine` holds, those without the mark given it, all in one
-// group (an agency's or a client's bookings).
-int MarcarCabeceras(TDbIndex& eg, const std::function<bool(const EG_RECORD&)>& mine)
+// The headers from `eg`'s position while `mine` holds, those without the mark added to `marcar`
+// with it set (an agency's or a client's bookings).
+int MarcarCabeceras(TDbIndex& eg, const std::function<bool(const EG_RECORD&)>& mine, TRewriteBatch<EG_RECORD>& marcar)
 {
-    std::vector<std::pair<int32_t, EG_RECORD>> marcar;  // record number, header marked
     for (bool ok = eg.Search(); ok && mine(eg.Rec<EG_RECORD>()); ok = eg.Next()) {
         if (eg.Rec<EG_RECORD>().PrepagoPedido != 0) continue;
-        marcar.emplace_back(eg.RecNo, eg.Rec<EG_RECORD>());
-        marcar.back().second.PrepagoPedido = 1;
+        EG_RECORD h = eg.Rec<EG_RECORD>();
+        h.PrepagoPedido = 1;
+        marcar.Add(eg.RecNo, h);
     }
-    if (eg.Result != 0 && !IsNoRecord(eg.Result)) return eg.Result;
-    if (marcar.empty()) return 0;
-    return WriteUnit([&] { return RewriteAt(eg, marcar); });
+    return eg.Result != 0 && !IsNoRecord(eg.Result) ? eg.Result : 0;
 }
 
 // The header of a locator on `eg`: 1 found, 0 none, else the failure negated.
@@ -53,6 +51,7 @@ int Cabecera(TDbIndex& eg, int32_t localizador)
 int MarcarPrepagos(TRecoverProgress& progress)
 {
     progress.SetTotal(DbCatalog().File("AGENCIA").UsedRecs() + DbCatalog().File("CLIENTE").UsedRecs());
+    TRewriteBatch<EG_RECORD> marcar("EGRE");  // headers marked
     OwnCursor eg("EGAGFE");
     OwnCursor ag("AGNUMERO");
     for (bool ok = ag->First(); ok; ok = ag->Next()) {
@@ -61,10 +60,15 @@ int MarcarPrepagos(TRecoverProgress& progress)
         if (ag->Rec<AG_RECORD>().EstadoCuenta != kPrepago) continue;
         eg->Clear();
         eg->Rec<EG_RECORD>().Agencia = agencia;
-        if (const int rc = MarcarCabeceras(*eg, [agencia](const EG_RECORD& h) { return h.Agencia == agencia; }); rc != 0)
+        if (const int rc = MarcarCabeceras(
+                *eg, [agencia](const EG_RECORD& h) { return h.Agencia == agencia; }, marcar);
+            rc != 0)
             return rc;
+        if (const int rc = marcar.Flush(kRegistrosPorGrupo); rc != 0) return rc;
     }
     if (!IsNoRecord(ag->Result)) return ag->Result;
+    // Written before the clients' walk, which would read a header of both as still unmarked.
+    if (const int rc = marcar.Flush(); rc != 0) return rc;
     OwnCursor egcl("EGCLFE");
     OwnCursor cl("CLNUMERO");
     for (bool ok = cl->First(); ok; ok = cl->Next()) {
@@ -73,10 +77,14 @@ int MarcarPrepagos(TRecoverProgress& progress)
         if (cl->Rec<CL_RECORD>().EstadoCuenta != kPrepago) continue;
         egcl->Clear();
         egcl->Rec<EG_RECORD>().Cliente = cliente;
-        if (const int rc = MarcarCabeceras(*egcl, [cliente](const EG_RECORD& h) { return h.Cliente == cliente; }); rc != 0)
+        if (const int rc = MarcarCabeceras(
+                *egcl, [cliente](const EG_RECORD& h) { return h.Cliente == cliente; }, marcar);
+            rc != 0)
             return rc;
+        if (const int rc = marcar.Flush(kRegistrosPorGrupo); rc != 0) return rc;
     }
-    return IsNoRecord(cl->Result) ? 0 : cl->Result;
+    if (!IsNoRecord(cl->Result)) return cl->Result;
+    return marcar.Flush();
 }
 
 int DistribuirFacturas(TRecoverProgress& progress)
@@ -89,7 +97,7 @@ int DistribuirFacturas(TRecoverProgress& progress)
     const int32_t operador = GetOperador();
     std::vector<FA_RECORD> antes;                        // as read, for the history
     std::vector<std::pair<int32_t, FA_RECORD>> despues;  // record number, invoice as it is to be
-    // The invoices of one date rewritten together, each after its previous record in the history.
+    // The invoices of whole dates rewritten together, each after its previous record in the history.
     const auto escribir = [&] {
         if (despues.empty()) return 0;
         const int rc = WriteUnit([&] {
@@ -106,7 +114,7 @@ int DistribuirFacturas(TRecoverProgress& progress)
     for (bool ok = fa->First(); ok; ok = fa->Next()) {
         progress.Step();
         const FA_RECORD& f = fa->Rec<FA_RECORD>();
-        if (!despues.empty() && despues.back().second.Fecha != f.Fecha)
+        if (despues.size() >= kRegistrosPorGrupo && despues.back().second.Fecha != f.Fecha)
             if (const int rc = escribir(); rc != 0) return rc;
         if (!at->Find(f.Agencia) || at->Rec<AT_RECORD>().PrecioModo == 0) continue;
         const int found = Cabecera(*eg, f.Localizador);

@@ -16,14 +16,16 @@ class TRecoverProgress;
 [[nodiscard]] int VaciarProduccion();
 
 // The prepayment mark set on every booking header of an agency or a client whose payment condition
-// is prepayment (1), each agency's or client's headers in one group; a mark is never cleared. One
-// step per agency and per client.
+// is prepayment (1); an agency's or a client's headers are never split between groups, which gather
+// whole ones up to about 5,000 headers; a mark is never cleared. One step per agency and per
+// client.
 [[nodiscard]] int MarcarPrepagos(TRecoverProgress& progress);
 
 // Every invoice of an agency whose AGTABLA entry bills the guest made the booking's client's ('C',
 // the header's client and identifier); an invoice whose booking header is gone is left as it is,
-// and a rewritten invoice keeps its previous record in the invoice history. The invoices of one
-// date are written in one group. One step per invoice.
+// and a rewritten invoice keeps its previous record in the invoice history, in the invoice's group.
+// A date's invoices are never split between groups, which gather whole dates up to about
+// 5,000 invoices. One step per invoice.
 [[nodiscard]] int DistribuirFacturas(TRecoverProgress& progress);
 
 // Every guest link of a booking whose header is gone deleted, the links of each such booking in

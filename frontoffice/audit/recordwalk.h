@@ -1,6 +1,8 @@
 // Walks shared by the repair tasks: every record of an index rewritten in a group of its own when
 // it changes, and every entry of a replicated table changed inside one mass change.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -65,3 +67,28 @@ template <class R> int RewriteAt(TDbIndex& ix, const std::vector<std::pair<int32
     }
     return 0;
 }
+
+// Records a task gathers from whole units (an agency's headers, a date's invoices) before writing
+// them in one group: a few large groups instead of one per unit, none holding the database long.
+constexpr std::size_t kRegistrosPorGrupo = 5000;
+
+// Rewrites of whole units gathered for few write groups: Flush writes them over the records as
+// read, in record order (the group goes through the file's pages once), on a cursor of its own,
+// once at least `limit` wait (any with 0); 0 or the first failure, which leaves that group unwritten.
+template <class R> class TRewriteBatch {
+public:
+    explicit TRewriteBatch(const char* index) : ix_(index) {}
+    void Add(int32_t recno, const R& rec) { pending_.emplace_back(recno, rec); }
+    int Flush(std::size_t limit = 0)
+    {
+        if (pending_.empty() || pending_.size() < limit) return 0;
+        std::sort(pending_.begin(), pending_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const int rc = WriteUnit([&] { return RewriteAt(*ix_, pending_); });
+        pending_.clear();
+        return rc;
+    }
+
+private:
+    OwnCursor ix_;
+    std::vector<std::pair<int32_t, R>> pending_;
+};

@@ -1,8 +1,12 @@
 // Picture routines of the program: default pictures, trimming and right alignment.
 #include "platform/qx/maskedit.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
+
+#include "platform/qx/maskedit_p.h"
+#include "platform/qx/qxeuro.h"
 
 namespace {
 
@@ -42,6 +46,119 @@ std::size_t Utf8Length(std::string_view text)
     return length;
 }
 
+// The picture's width when it is at most four digits, as the formatter reads it.
+std::optional<int> WrittenWidth(std::string_view digits)
+{
+    if (digits.size() > 4) return std::nullopt;
+    int width = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        width = width * 10 + (c - '0');
+    }
+    return width;
+}
+
+// The digits of `magnitude`, last first, into `digits`; their count (0 for 0).
+int ReversedDigits(uint64_t magnitude, char (&digits)[20])
+{
+    int n = 0;
+    for (; magnitude != 0; magnitude /= 10) digits[n++] = static_cast<char>('0' + magnitude % 10);
+    return n;
+}
+
+// Money: the amount in units of 10^-decimals with "." thousands and "," decimals, left-padded to
+// the width.
+bool FastMoney(char kind, std::string_view body, int64_t value, std::string& out)
+{
+    if (!body.empty() && body.back() == '-') body.remove_suffix(1);
+    const auto width = WrittenWidth(body);
+    constexpr int kRoom = 48;
+    if (!width || *width > kRoom - 24) return false;
+    const bool pesetas = kind == 'P' || (kind == 'M' && MaskCurrencyMode() == 1);
+    const int decimals = pesetas ? 1 : (kind == 'E' ? 2 : MaskMoneyDecimals());
+    const auto cents = static_cast<int32_t>(value);
+    int64_t power = 1;
+    for (int i = 0; i < decimals; ++i) power *= 10;
+    const int64_t units = pesetas ? EuroCentsToPesetas(cents, decimals) : RoundedDivision(int64_t{cents} * power, 100);
+    const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
+    char text[kRoom];
+    int at = kRoom;  // written from the right
+    char digits[20];
+    const int fraction = ReversedDigits(magnitude % static_cast<uint64_t>(power), digits);
+    for (int i = 0; i < decimals; ++i) text[--at] = i < fraction ? digits[i] : '0';
+    if (decimals > 0) text[--at] = ',';
+    const int whole = std::max(1, ReversedDigits(magnitude / static_cast<uint64_t>(power), digits));
+    if (whole == 1 && magnitude / static_cast<uint64_t>(power) == 0) digits[0] = '0';
+    for (int i = 0; i < whole; ++i) {
+        if (i > 0 && i % 3 == 0) text[--at] = '.';
+        text[--at] = digits[i];
+    }
+    if (units < 0) text[--at] = '-';
+    while (kRoom - at < *width) text[--at] = ' ';
+    out.assign(text + at, static_cast<size_t>(kRoom - at));
+    return true;
+}
+
+// An integer digit mask of 'Z' and '9' and an optional trailing '%': the digits right-aligned in
+// the positions, zeros suppressed before the first '9' or digit, a negative value's minus in the
+// blank before them (or in front), digits that do not fit in front; then the trimming of MaskEdit.
+bool FastDigits(char kind, std::string_view body, int64_t value, std::string& out)
+{
+    const bool percent = !body.empty() && body.back() == '%';
+    if (percent) body.remove_suffix(1);
+    constexpr int kRoom = 64;
+    if (body.empty() || body.size() > 32) return false;
+    if (body.find_first_not_of("Z9") != std::string_view::npos) return false;
+    switch (kind) {
+    case 'I': value = static_cast<int16_t>(value); break;
+    case 'W': value = static_cast<uint16_t>(value); break;
+    default: value = static_cast<int32_t>(value); break;
+    }
+    const int positions = static_cast<int>(body.size());
+    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[20];
+    const int count = ReversedDigits(magnitude, digits);
+    const int fit = std::min(positions, count);
+    const int overflow = count - fit;
+    const auto nine = static_cast<int>(std::min(body.find('9'), body.size()));
+    const int firstShown = overflow > 0 ? 0 : std::min(positions - fit, nine);  // positions: none shown
+    char text[kRoom];
+    int n = 0;
+    const bool signInBlank = value < 0 && overflow == 0 && firstShown > 0 && firstShown < positions;
+    if (value < 0 && !signInBlank) text[n++] = '-';
+    for (int i = count - 1; i >= fit; --i) text[n++] = digits[i];
+    for (int i = 0; i < positions; ++i) {
+        const int fromRight = positions - 1 - i;
+        if (i < firstShown) text[n++] = signInBlank && i == firstShown - 1 ? '-' : ' ';
+        else text[n++] = fromRight < fit ? digits[fromRight] : '0';
+    }
+    if (percent) text[n++] = '%';
+    int end = n;
+    while (end > 0 && text[end - 1] == ' ') --end;
+    int begin = 0;
+    if (kind == 'L')
+        while (begin < end && text[begin] == ' ') ++begin;
+    out.assign(text + begin, static_cast<size_t>(end - begin));
+    return true;
+}
+
+// Texts (X, S): the text cut to the width in characters (25 without one), then its trailing blanks
+// and NUL characters cut.
+bool FastText(std::string_view body, std::string_view text, std::string& out)
+{
+    const auto width = body.empty() ? std::optional<int>(25) : WrittenWidth(body);
+    if (!width) return false;
+    std::size_t end = text.size(), seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == static_cast<std::size_t>(*width)) {
+            end = i;
+            break;
+        }
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+    out.assign(text.data(), end);
+    return true;
+}
+
 template <typename T> bool ReadInto(std::string_view text, T& value, std::string_view picture)
 {
     MaskReading reading;
@@ -63,7 +180,35 @@ std::string DefaultPicture(char letter)
     }
 }
 
+bool MaskEditFast(const MaskValue& value, std::string_view picture, std::string& out)
+{
+    if (picture.empty()) return false;
+    const char kind = picture.front();
+    std::string_view body = picture.substr(1);
+    if (kind == 'X' || kind == 'S') return value.IsText() && FastText(body, value.Text(), out);
+    if (value.IsText()) return false;
+    switch (kind) {
+    case 'E':
+    case 'M':
+    case 'P': return FastMoney(kind, body, value.Integer(), out);
+    case 'I':
+        if (body.empty()) body = "ZZZZ9";
+        [[fallthrough]];
+    case 'L':
+    case 'W':
+    case 'Y': return FastDigits(kind, body, value.Integer(), out);
+    default: return false;
+    }
+}
+
 std::string MaskEdit(const MaskValue& value, std::string_view picture)
+{
+    std::string text;
+    if (MaskEditFast(value, picture, text)) return text;
+    return MaskEditGeneral(value, picture);
+}
+
+std::string MaskEditGeneral(const MaskValue& value, std::string_view picture)
 {
     const std::string completed = Completed(picture);
     std::string text = QxMaskEdit(value, completed);

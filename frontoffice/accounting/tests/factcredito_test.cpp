@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <string>
@@ -20,6 +21,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/recordstore/sqliteengine.h"
 
 using testing::ElementsAreArray;
 
@@ -134,6 +136,27 @@ TEST_F(FactCreditoTest, EachRunInvoicesItsDeparturesInDayOrder)
     int seen = 0;
     ForEachSalidaCredito(Day(1, 12, 2026), Day(31, 12, 2026), 0, false, [&](const TSalidaCredito&) { return ++seen < 2; });
     EXPECT_EQ(seen, 2);
+}
+
+// While a booking is invoiced (stored on another connection) the walk holds no read open: a
+// snapshot held then keeps the database's log from starting again, and over a month's run it grew
+// with every invoice. A checkpoint that truncates the log answers busy while any read is open.
+TEST_F(FactCreditoTest, NoReadIsHeldWhileABookingIsInvoiced)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((DataDir() / recordstore::kSqliteFileName).string().c_str(), &db), SQLITE_OK);
+    int llamadas = 0, ocupado = 0;
+    ForEachSalidaCredito(Day(1, 12, 2026), Day(14, 12, 2026), 0, false, [&](const TSalidaCredito&) {
+        ++llamadas;
+        sqlite3_stmt* s = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &s, nullptr), SQLITE_OK);
+        if (sqlite3_step(s) == SQLITE_ROW) ocupado += sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        return true;
+    });
+    sqlite3_close(db);
+    EXPECT_EQ(llamadas, 4);
+    EXPECT_EQ(ocupado, 0);
 }
 
 TEST(FechasCreditoTest, ThePagePresetsAndBoundsItsDates)

@@ -78,6 +78,7 @@ TEST_F(ConsistencyTest, PrepaymentMarkSetOnBookingsOfPrepayingAgenciesAndClients
         {102, 21, 31, 0, 0},  // neither prepays
         {103, 21, 30, 0, 1},  // prepaying client of an ordinary agency
         {104, 21, 0, 1, 1},   // never cleared
+        {105, 20, 30, 0, 1},  // both prepay: marked once, the clients' walk finds it marked
     };
     for (const Case& c : cases) NewHeader(c.loc, c.agencia, c.cliente, c.antes);
     CountingProgress progress;

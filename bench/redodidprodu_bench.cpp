@@ -12,6 +12,7 @@
 
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
+#include "bench/productionyear.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
@@ -51,25 +52,7 @@ struct Year {
         gd.ClaseIvaFactura = 2;
         BenchOpenHotel(dir, gd);
         const uint16_t first = static_cast<uint16_t>(TodaysDate() - 365);
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[1] = 10;
-        tv.Porcentaje[2] = 21;
-        BenchStoreTable("TIVA", tv);
-        for (int32_t t = 1; t <= 4; ++t) {
-            HT_RECORD ht{};
-            ht.Numero = t;
-            ht.Capacidad = static_cast<int16_t>(t + 1);
-            BenchStoreTable("HATIPO", ht);
-        }
-        for (int32_t clave : {1, 2, 3}) {
-            CO_RECORD co{};
-            co.Numero = clave;
-            for (uint8_t t = 1; t <= 4; ++t) co.Plazas[t - 1] = CoPlaza{t, 2, {}};
-            co.Plazas[4] = CoPlaza{51, 3, {}};
-            BenchStoreTable("CONTA", co);
-        }
+        BenchStoreProductionTables();
         DS_RECORD ds{};
         ds.Numero = 1;
         ds.Noches = 3;
@@ -88,36 +71,14 @@ struct Year {
         for (int start = 0; start < kBookings; start += 500) {
             recordstore::WriteGroup group(DbEngine());
             for (int i = start; i < start + 500; ++i) {
-                const int noches = 1 + i % 5;  // 1..5, three on average
-                const int16_t rooms = static_cast<int16_t>(1 + i % 3);
-                const uint16_t llegada = static_cast<uint16_t>(first + static_cast<int64_t>(i) * 360 / kBookings);
-                eg->Clear();
-                EG_RECORD& h = eg->Rec<EG_RECORD>();
-                h.Estado = ' ';
-                h.Localizador = kFirst + i;
-                h.Llegada = llegada;
-                h.Salida = static_cast<uint16_t>(llegada + noches);
-                h.TipoTarifa = 'P';
-                h.Oferta = i % 10 == 0 ? 1 : 0;
-                BenchCheck(eg->Add(), "ENGRUPO");
-                for (int d = 0; d <= noches; ++d) {
-                    ed->Clear();
-                    ED_RECORD& r = ed->Rec<ED_RECORD>();
-                    r.Estado = ' ';
-                    r.Localizador = kFirst + i;
-                    r.Fecha = static_cast<uint16_t>(llegada + d);
-                    r.TipoDia = d == 0 ? 1 : d == noches ? 3 : 2;
-                    r.Personas = static_cast<int16_t>(2 * rooms);
-                    r.Conceptos[0] = ConceptSlot{static_cast<uint8_t>(1 + i % 4), rooms, 8000 + 500 * (i % 4), 0, 0};
-                    r.Conceptos[1] = ConceptSlot{51, static_cast<int16_t>(2 * rooms), 900, 0, 0};
-                    BenchCheck(ed->Add(), "ENDIA");
-                }
+                const TBenchBooking b = BenchYearBooking(i, kFirst + i, first, kBookings);
+                BenchAddYearBooking(eg, ed, i, b, [i](EG_RECORD& h) { h.Oferta = i % 10 == 0 ? 1 : 0; });
                 if (i % 2 == 0) {
                     fx->Clear();
                     FX_RECORD& x = fx->Rec<FX_RECORD>();
                     x.Estado = ' ';
                     x.FX_LOCALIZADOR = kFirst + i;
-                    x.FX_FECHA = llegada;
+                    x.FX_FECHA = b.Llegada;
                     x.FX_CUENTA = 5;
                     x.FX_IMPORTE = 1210;
                     BenchCheck(fx->Add(), "EXTRAS");

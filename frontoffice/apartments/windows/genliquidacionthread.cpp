@@ -2,10 +2,9 @@
 #include "frontoffice/apartments/windows/genliquidacionthread.h"
 
 #include "frontoffice/apartments/genliquidacion.h"
+#include "frontoffice/apartments/windows/genprogreso.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/workerconnection.h"
-#include "platform/classlib/extctrls.h"
-#include "platform/classlib/tapplication.h"
 
 TGenLiquidacionThread::TGenLiquidacionThread() : TThread(true), vivo_(std::make_shared<bool>(true)) {}
 
@@ -20,18 +19,6 @@ void TGenLiquidacionThread::Execute()
         return;
     }
     TGenLiquidacion gen(Periodo, YearOffset, Propietario);
-    if (TProgressBar* barra = ProgressBar) {
-        std::weak_ptr<bool> vivo = vivo_;
-        gen.OnProgreso = [barra, vivo](int posicion, int maximo) {
-            PostToMainThread([barra, vivo, posicion, maximo] {
-                if (vivo.expired()) return;
-                if (posicion == 0) {
-                    barra->SetMin(0);
-                    barra->SetMax(maximo);
-                }
-                barra->SetPosition(posicion);
-            });
-        };
-    }
+    if (ProgressBar) gen.OnProgreso = ProgresoEnBarra(ProgressBar, vivo_);
     resultado_ = gen.Generar();
 }

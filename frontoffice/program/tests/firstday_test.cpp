@@ -1,7 +1,8 @@
 // A hotel's first day through the program as it starts: configuration, the ledger accounts, the listing rights written at start-up, the
 // traveller entry form's layout from the listings form, relations, a booking, its
 // room and check-in, an extra, the invoice with its cash collection, the cash closing and the next
-// morning's date change, a recovery task support asks for, the claim letters' texts and the credit run; once more with a second workstation changing the booking meanwhile;
+// morning's date change, a recovery task support asks for, the claim letters' texts, the credit run and the
+// owners' bookings of a period; once more with a second workstation changing the booking meanwhile;
 // and a hall booking entered from the day's halls and invoiced.
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
     LetterTexts();
     CreditInvoicing();
     BackOfficeMenus();
+    OwnersBookings();
 }
 
 TEST_F(FirstDayTest, AStaleSaveAtThisWorkstationIsRefusedWhileTheOtherOnesChangeStays)

@@ -86,6 +86,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
+#include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/halls/windows/newsalonform.h"
 #include "frontoffice/halls/windows/salondiapanel.h"
 #include "frontoffice/halls/windows/salonpanel.h"

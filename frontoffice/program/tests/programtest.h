@@ -94,6 +94,9 @@ protected:
     void NewHallBooking();
     // The day menu's "Res. Salones" invoices that hall booking in cash on the PDF printer.
     void InvoiceHall();
+    // The client keeps room 105 in period 3 of next year; the multi-property generation page in
+    // its owners' bookings mode blocks it for him.
+    void OwnersBookings();
 
     std::deque<std::function<void(TForm&)>> script_;
     std::vector<std::string> unanswered_;  // captions of windows no handler answered

@@ -4,19 +4,28 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/codeboxfields.h"
+#include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -74,6 +83,46 @@ protected:
     {
         SyncCatalog().WaitForNotices();
         Application->ProcessMessages();
+    }
+
+    // Apartments of room type 1 (2 persons) in HABDEF and the rack, each kept in `periodo` by the
+    // client numbered apartment - 94; the hotel's own agency 1.
+    void ApartKept(int32_t periodo, std::initializer_list<int32_t> apartamentos)
+    {
+        GD_RECORD gd{};
+        gd.Numero = 1;
+        gd.AgenciaPropia = 1;
+        ApartStore("GENDAT", gd);
+        HT_RECORD ht{};
+        ht.Numero = 1;
+        ht.Capacidad = 2;
+        ApartStore("HATIPO", ht);
+        for (int32_t hab : apartamentos) {
+            HD_RECORD hd{};
+            hd.Numero = hab;
+            hd.Tipo = 1;
+            ApartStore("HABDEF", hd);
+            auto& rack = SyncCatalog().Table("HABRACK");
+            rack.Rec<HR_RECORD>() = HR_RECORD{};
+            rack.Rec<HR_RECORD>().Estado = ' ';
+            rack.Rec<HR_RECORD>().HR_NUMERO = hab;
+            rack.Rec<HR_RECORD>().HR_TIPO = 1;
+            ASSERT_EQ(rack.Add(), 0);
+            ASSERT_NE(Add(Client(hab - 94)), 0);
+            ASSERT_NE(Add(OwnerLink(hab - 94, hab, periodo)), 0);
+        }
+    }
+
+    // The next worker connection fails its n-th write; `fault` is set once the worker opens it.
+    void ApartFailWorkerWrite(int n, std::atomic<FaultEngine*>& fault)
+    {
+        fault = nullptr;
+        ProgramWorkstation()->SetWorkerWrapper([n, &fault](std::unique_ptr<recordstore::Engine> real) {
+            auto e = std::make_unique<FaultEngine>(std::move(real));
+            e->FailAt(n);
+            fault = e.get();
+            return e;
+        });
     }
 
     std::vector<std::string> boxes_;  // texts of the message boxes shown

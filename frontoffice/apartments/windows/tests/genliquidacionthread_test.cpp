@@ -89,12 +89,7 @@ TEST_F(GenLiquidacionThreadTest, AWriteFailingOnTheWorkersConnectionLeavesNothin
         SCOPED_TRACE(n);
         ClearMessages();
         std::atomic<FaultEngine*> fault{nullptr};
-        ProgramWorkstation()->SetWorkerWrapper([&](std::unique_ptr<recordstore::Engine> real) {
-            auto e = std::make_unique<FaultEngine>(std::move(real));
-            e->FailAt(n);
-            fault = e.get();
-            return e;
-        });
+        ApartFailWorkerWrite(n, fault);
         const int rc = GenRun(nullptr);
         ASSERT_NE(fault.load(), nullptr);
         EXPECT_NE(rc, 0);

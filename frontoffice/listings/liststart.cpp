@@ -79,5 +79,6 @@ void RegisterListStarts()
     std::call_once(once, [] {
         // Each family of listings adds its entries here.
         RegisterCajaStarts();
+        RegisterStatStarts();
     });
 }

@@ -49,3 +49,4 @@ std::unique_ptr<TListThread> MakeListStart(const TListStartValues& values);
 // The table as the program fills it (a later call does nothing).
 void RegisterListStarts();
 void RegisterCajaStarts();  // 5, 6, 69
+void RegisterStatStarts();  // 19, 20, 21

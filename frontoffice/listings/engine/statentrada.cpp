@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int32_t kDiasBloqueStat = 7;
+constexpr size_t kMaxClientesStat = 200000;  // clients kept at most
 constexpr char kCuentaStat[] = "LZZZZ9";
 constexpr char kPorcentajeStat[] = "LZZ9%";
 
@@ -70,27 +71,32 @@ void TStatEntradaList::Execute()
         lista->clear();
         for (int32_t i = 0; i <= n; ++i) lista->emplace_back(bytes);
     }
-    OwnCursor dias_("EDFETI"), cabeceras("EGRE"), enlaces("ELREFE"), clientes("CLNUMERO");
+    OwnCursor ixDias("EDFETI"), cabeceras("EGRE"), enlaces("ELREFE"), clientes("CLNUMERO");
+    cabeceras_ = &*cabeceras;
     enlaces_ = &*enlaces;
     clientes_ = &*clientes;
+    reservas_.clear();
+    datosClientes_.clear();
     StartProgress(dias);
     for (int32_t d = 0; d < dias && !Cancelled(); ++d) {
         const uint16_t fecha = static_cast<uint16_t>(DesdeFecha + d);
-        dias_->Clear();
-        dias_->Rec<ED_RECORD>().Fecha = fecha;
-        dias_->Rec<ED_RECORD>().TipoDia = 1;
-        for (bool ok = dias_->Search(); ok; ok = dias_->Next()) {
-            const ED_RECORD ed = dias_->Rec<ED_RECORD>();
+        std::erase_if(reservas_, [&](const auto& r) { return r.second.Cabecera.Salida < fecha; });
+        if (datosClientes_.size() > kMaxClientesStat) datosClientes_.clear();
+        ixDias->Clear();
+        ixDias->Rec<ED_RECORD>().Fecha = fecha;
+        ixDias->Rec<ED_RECORD>().TipoDia = 1;
+        for (bool ok = ixDias->Search(); ok; ok = ixDias->Next()) {
+            const ED_RECORD ed = ixDias->Rec<ED_RECORD>();
             if (ed.Fecha != fecha || !(ed.TipoDia == 1 || (Tipo == 2 && ed.TipoDia == 2))) break;
-            cabeceras->Clear();
-            cabeceras->Rec<EG_RECORD>().Localizador = ed.Localizador;
-            const EG_RECORD eg = cabeceras->Find() ? cabeceras->Rec<EG_RECORD>() : EG_RECORD{};
-            if (IsNoShow(eg) || !ReservaHabitacion(ed)) continue;
-            Count(ed, eg, d);
+            const Reserva& reserva = ReservaDe(ed.Localizador, false);
+            if (IsNoShow(reserva.Cabecera) || !ReservaHabitacion(ed)) continue;
+            Count(ed, ReservaDe(ed.Localizador, true), d);
         }
         StepProgress();
     }
-    enlaces_ = clientes_ = nullptr;
+    cabeceras_ = enlaces_ = clientes_ = nullptr;
+    reservas_.clear();
+    datosClientes_.clear();
     if (Cancelled()) return;
 
     PrintList().SetHeader(2, Tipo == 1 ? "Entrada de viajeros por nacionalidades" : "Plazas ocupadas por nacionalidades");
@@ -105,40 +111,70 @@ void TStatEntradaList::Execute()
     if (Tipo == 1 && !Mensual && !Cancelled()) PrintTotales();
 }
 
-// The record's persons by its registered guests, the rest by the header's nationality (the header
-// as read, its community perhaps taken from the holder: in memory only).
-void TStatEntradaList::Count(const ED_RECORD& ed, EG_RECORD eg, int32_t dia)
+// The booking's header, and with conHuespedes its guests too, read the first time it is met.
+const TStatEntradaList::Reserva& TStatEntradaList::ReservaDe(int32_t localizador, bool conHuespedes)
 {
-    const uint16_t fecha = ed.Fecha;
-    int32_t personas = ed.Personas;
-    int32_t grupo = 0, pais = 0;
+    auto [it, nueva] = reservas_.try_emplace(localizador);
+    Reserva& r = it->second;
+    if (nueva) {
+        TDbIndex& eg = *cabeceras_;
+        eg.Clear();
+        eg.Rec<EG_RECORD>().Localizador = localizador;
+        r.Cabecera = eg.Find() ? eg.Rec<EG_RECORD>() : EG_RECORD{};
+        r.ConHuespedes = false;
+    }
+    if (!conHuespedes || r.ConHuespedes) return r;
+    r.ConHuespedes = true;
     TDbIndex& el = *enlaces_;
     el.Clear();
-    el.Rec<EL_RECORD>().Localizador = ed.Localizador;
+    el.Rec<EL_RECORD>().Localizador = localizador;
     for (bool ok = el.Search(); ok; ok = el.Next()) {
         const EL_RECORD link = el.Rec<EL_RECORD>();
-        if (link.Localizador != ed.Localizador) break;
-        if (!(link.Desde <= fecha && fecha < link.Hasta)) continue;
+        if (link.Localizador != localizador) break;
+        const DatosCliente& c = ClienteDe(link.Cliente);
+        r.Huespedes.push_back({link.Cliente, link.Desde, link.Hasta, c.Hallado, c.Nacionalidad, c.Provincia});
+    }
+    return r;
+}
+
+const TStatEntradaList::DatosCliente& TStatEntradaList::ClienteDe(int32_t numero)
+{
+    auto [it, nuevo] = datosClientes_.try_emplace(numero);
+    if (nuevo) {
         TDbIndex& cl = *clientes_;
         cl.Clear();
-        cl.Rec<CL_RECORD>().Numero = link.Cliente;
-        if (!cl.Find()) continue;
-        const int32_t nacionalidad = cl.Rec<CL_RECORD>().Nacionalidad;
-        const int32_t provincia = cl.Rec<CL_RECORD>().ProvinciaNum;
-        if (nacionalidad == HomeCountryNumber()) {
-            const int32_t comunidad = provincia == 0 ? 0 : ProvinceCommunityNumber(provincia);
-            if (eg.Nacionalidad2 == 0 && eg.Cliente == link.Cliente) eg.Nacionalidad2 = comunidad;
+        cl.Rec<CL_RECORD>().Numero = numero;
+        it->second.Hallado = cl.Find();
+        it->second.Nacionalidad = it->second.Hallado ? cl.Rec<CL_RECORD>().Nacionalidad : 0;
+        it->second.Provincia = it->second.Hallado ? cl.Rec<CL_RECORD>().ProvinciaNum : 0;
+    }
+    return it->second;
+}
+
+// The record's persons by its registered guests, the rest by the header's nationality (the header
+// copied, its community perhaps taken from the holder: for this record only).
+void TStatEntradaList::Count(const ED_RECORD& ed, const Reserva& reserva, int32_t dia)
+{
+    const uint16_t fecha = ed.Fecha;
+    EG_RECORD eg = reserva.Cabecera;
+    int32_t personas = ed.Personas;
+    int32_t grupo = 0, pais = 0;
+    for (const Huesped& h : reserva.Huespedes) {
+        if (!h.Hallado || !(h.Desde <= fecha && fecha < h.Hasta)) continue;
+        if (h.Nacionalidad == HomeCountryNumber()) {
+            const int32_t comunidad = h.Provincia == 0 ? 0 : ProvinceCommunityNumber(h.Provincia);
+            if (eg.Nacionalidad2 == 0 && eg.Cliente == h.Cliente) eg.Nacionalidad2 = comunidad;
             ++Contador(comunidades_, EntradaDe(comunidad, CommunityCount()), dia);
             --personas;
             continue;
         }
-        grupo = IneGroupOfCountry(nacionalidad);
+        grupo = IneGroupOfCountry(h.Nacionalidad);
         if (grupo != 0) {
             ++Contador(grupos_, grupo, dia);
             --personas;
             continue;
         }
-        pais = nacionalidad;
+        pais = h.Nacionalidad;
         if (pais != 0) {
             ++Contador(paises_, EntradaDe(pais, CountryCount()), dia);
             --personas;

@@ -3,6 +3,7 @@
 // country, per day (blocks of 7 days) or per month (blocks of 12 months), with each row's share.
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "frontoffice/client/dbindex.h"
@@ -32,7 +33,27 @@ private:
     // One counter list: an array of a 32-bit counter per day of the period for each entry.
     using Lista = std::vector<helpers::CountedBlock>;
 
-    void Count(const ED_RECORD& ed, EG_RECORD eg, int32_t dia);
+    // A booking met on the walk: its header and its guests with their clients' nationality and
+    // province, read once for all its days (the walk reads only).
+    struct Huesped {
+        int32_t Cliente;
+        uint16_t Desde, Hasta;
+        bool Hallado;  // the client is on file
+        int32_t Nacionalidad, Provincia;
+    };
+    struct Reserva {
+        EG_RECORD Cabecera;
+        bool ConHuespedes;  // its guests have been read
+        std::vector<Huesped> Huespedes;
+    };
+    struct DatosCliente {
+        bool Hallado;
+        int32_t Nacionalidad, Provincia;
+    };
+
+    const Reserva& ReservaDe(int32_t localizador, bool conHuespedes);
+    const DatosCliente& ClienteDe(int32_t numero);
+    void Count(const ED_RECORD& ed, const Reserva& reserva, int32_t dia);
     void PrintBlock(uint16_t desde, uint16_t hasta);
     void PrintTotales();
     int32_t& Contador(Lista& lista, int32_t entrada, int32_t dia);
@@ -41,6 +62,9 @@ private:
     Lista comunidades_, paises_, grupos_;
     int64_t viajeros_ = 0;
     int64_t noches_ = 0;
-    TDbIndex* enlaces_ = nullptr;  // the walk's own cursors
+    TDbIndex* cabeceras_ = nullptr;  // the walk's own cursors
+    TDbIndex* enlaces_ = nullptr;
     TDbIndex* clientes_ = nullptr;
+    std::unordered_map<int32_t, Reserva> reservas_;  // the bookings of the days being walked
+    std::unordered_map<int32_t, DatosCliente> datosClientes_;
 };

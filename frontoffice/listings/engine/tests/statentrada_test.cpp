@@ -123,9 +123,18 @@ TEST_F(TStatEntradaListTest, PlacesCountEveryNightArrivalsOnceAndALinkEndsTheDay
     EXPECT_EQ(StatCelda(plazas[0], "Francia", 1), std::make_pair(std::string("1"), std::string("100%")));
     EXPECT_EQ(StatCelda(plazas[0], "Francia", 2), std::make_pair(std::string("1"), std::string("100%")));
 
+    // The holder's community serves his own room day only: the next day, without him, "ESPAÑA".
+    StatAddEstancia(2, StatMarzo(1), StatMarzo(3), 2, HomeCountryNumber(), 0, 21);
+    StatAddHuesped(2, 21, StatMarzo(1), StatMarzo(2), static_cast<int16_t>(HomeCountryNumber()), kStatMadrid);
+    const auto conTitular = StatBloques(Run(2, StatMarzo(1), StatMarzo(5)), "Lugar de residencia");
+    ASSERT_EQ(conTitular.size(), 1u);
+    EXPECT_EQ(StatCelda(conTitular[0], CommunityName(13), 0), std::make_pair(std::string("2"), std::string("67%")));
+    EXPECT_EQ(StatCelda(conTitular[0], CommunityName(13), 1), std::make_pair(std::string("0"), std::string()));
+    EXPECT_EQ(StatCelda(conTitular[0], "ESPAÑA", 1), std::make_pair(std::string("2"), std::string("67%")));
+
     const auto entradas = StatBloques(Run(1, StatMarzo(1), StatMarzo(5)), "Lugar de residencia");
     ASSERT_EQ(entradas.size(), 1u);
-    EXPECT_THAT(StatFila(entradas[0], "TOTAL"), ElementsAre("TOTAL", "1", "", "0", "", "0", "", "0", "", "0", ""));
+    EXPECT_THAT(StatFila(entradas[0], "TOTAL"), ElementsAre("TOTAL", "3", "", "0", "", "0", "", "0", "", "0", ""));
 }
 
 TEST_F(TStatEntradaListTest, BlocksHoldSevenDaysOrTwelveMonthsAndAnEmptyBlockLeavesItsTotalInAFile)

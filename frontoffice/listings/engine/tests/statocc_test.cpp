@@ -219,3 +219,25 @@ TEST_F(TStatOccListTest, TheDailyLayoutPagesEachMonthWithItsPagePerRoomTypeAndTh
     for (const auto& s : paginas[2]) abril += s + "\n";
     EXPECT_THAT(abril, HasSubstr("ESTADISTICA DE OCUPACION Y SERVICIOS Abril 2027"));
 }
+
+TEST_F(TStatOccListTest, TheBarMovesByDaysAndCancelStopsTheWalkWithTheDayCopiesFreed)
+{
+    CabeceraOcc(1, OccAbril(1), OccAbril(4));
+    DiaOcc(1, OccAbril(1), 1, 2, {{1, 1}});
+    const int64_t antes = CountedMemBytes();
+    ListingBar bar;
+    {
+        TStatOccList l;
+        l.DesdeFecha = OccAbril(10);
+        l.HastaFecha = Day(10, 5, 2027);
+        bar.Listing = &l;
+        bar.CancelAt = 20;
+        l.SetProgressBar(&bar);
+        RunPrinted(l);
+        EXPECT_FALSE(l.Completed());
+        bar.Listing = nullptr;
+    }
+    EXPECT_THAT(bar.Steps, testing::Contains("max 61"));  // April and May
+    EXPECT_EQ(CountedMemBytes(), antes);
+    EXPECT_LT(bar.Positions.back(), 61);
+}

@@ -187,11 +187,20 @@ TEST_F(TStatEntradaListTest, ArrivalsByDayEndWithTravellersNightsAndTheAverageSt
     EXPECT_EQ(filas[filas.size() - 4][0], "TOTAL");
 }
 
-TEST_F(TStatEntradaListTest, AReversedPeriodPrintsNothingAndTheCountersAreFreedAlsoOnCancel)
+TEST_F(TStatEntradaListTest, AReversedOrEmptyPeriodPrintsNothingAndTheCountersAreFreedAlsoOnCancel)
 {
     StatAddEstancia(1, StatMarzo(1), StatMarzo(3), 1, kStatAlemania);
     const int64_t antes = CountedMemBytes();
     EXPECT_EQ(Run(2, StatMarzo(5), StatMarzo(4)), "");
+    // A period without travellers prints nothing on a printer, totals lines included.
+    {
+        TStatEntradaList vacio;
+        vacio.Tipo = 1;
+        vacio.DesdeFecha = StatMarzo(20);
+        vacio.HastaFecha = StatMarzo(30);
+        EXPECT_TRUE(RunPrinted(vacio).empty());
+        EXPECT_EQ(pages_, 0);
+    }
     TStatEntradaList l;
     l.Tipo = 2;
     l.DesdeFecha = StatMarzo(1);

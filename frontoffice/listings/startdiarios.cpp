@@ -1,4 +1,4 @@
-// The start entries of the day and period lists: 41 "Averías", 55 "Listado de release", 90 "Accesos" and 93 "Clientes alojados".
+// The start entries of the day and period lists: 41 "Averías", 55 "Listado de release", 64 and 65 (halls), 90 "Accesos" and 93 "Clientes alojados".
 #include <cstdint>
 #include <memory>
 
@@ -7,10 +7,12 @@
 #include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/loglist.h"
 #include "frontoffice/listings/releaselist.h"
+#include "frontoffice/listings/salonlists.h"
 
 namespace {
 
 enum : int32_t {
+    kParDiarioFecha = 1,
     kParDiarioDesde = 2,
     kParDiarioHasta = 3,
     kParDiarioTipoAveria = 29,
@@ -55,12 +57,23 @@ std::unique_ptr<TListThread> StartReleaseList(const TListStartValues& v)
     return l;
 }
 
+std::unique_ptr<TListThread> StartSalonRedodidList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TSalonRedodidList>();
+    l->Fecha = static_cast<uint16_t>(v.Value(kParDiarioFecha));
+    return l;
+}
+
+std::unique_ptr<TListThread> StartExtSalonList(const TListStartValues&) { return std::make_unique<TExtSalonList>(); }
+
 }  // namespace
 
 void RegisterDiarioStarts()
 {
     AddListStart(kListadoAverias, StartAveriaList);
     AddListStart(kListadoRelease, StartReleaseList);
+    AddListStart(kListadoSalonRedodids, StartSalonRedodidList);
+    AddListStart(kListadoExtSalones, StartExtSalonList);
     AddListStart(kListadoClientesAlojados, StartClientesAlojados);
     AddListStart(kListadoAccesos, StartLogList);
 }

@@ -24,6 +24,7 @@
 #include "frontoffice/listings/listrunthread.h"
 #include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/printbutton.h"
+#include "frontoffice/masterdata/ubicgroup.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -262,6 +263,7 @@ TListStartValues TListMenu::StartValues() const
     for (size_t j = 0; j < ParamControls.size(); ++j) {
         if (auto* text = dynamic_cast<const TQEdit*>(ParamControls[j])) values.Texts[j] = text->Text();
         else if (auto* mail = dynamic_cast<const TEmailSelect*>(ParamControls[j])) values.Texts[j] = mail->FileName();
+        else if (auto* ubic = dynamic_cast<TUbicGroup*>(ParamControls[j])) values.Ubicacion = ubic->GetUbicacion();
     }
     values.BusinessDate = BusinessDate();
     values.FacturasDePrepagos = OptFacturasDePrepagos();

@@ -104,5 +104,6 @@ void RegisterListStarts()
         RegisterCierreStarts();
         RegisterCargoStarts();
         RegisterStatStarts();
+        RegisterDiarioStarts();
     });
 }

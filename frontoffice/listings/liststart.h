@@ -23,6 +23,7 @@ struct TListStartValues {
     std::array<std::string, kParamSlots> Texts{};  // text edits and the "Carta" file name
     uint16_t BusinessDate = 0;
     bool FacturasDePrepagos = false;  // the hotel's option: the invoice kinds offer "Prepagos"
+    int32_t Ubicacion = 0;            // the location of a "Ubic / Habit" row, whose value is the room
 
     // The parameter's row is one of the listing's.
     bool Has(int32_t param) const;
@@ -69,4 +70,5 @@ void RegisterRecepcionStarts();  // listings 1, 4 and 25
 void RegisterCierreStarts();
 // Listings 7, 10, 37, 54 and 59 ("Contado").
 void RegisterCargoStarts();
-void RegisterStatStarts();  // 19, 20, 21
+void RegisterStatStarts();    // 19, 20, 21
+void RegisterDiarioStarts();  // the day and period lists (startdiarios.cpp)

@@ -45,14 +45,6 @@ int16_t HoraResolucion(int32_t hundredths)
     return static_cast<int16_t>(minutes < 0 ? 0 : minutes % (24 * 60));
 }
 
-std::string HoraResolucionText(int16_t minutes)
-{
-    const int m = minutes < 0 || minutes >= 24 * 60 ? 0 : minutes;
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", m / 60, m % 60);
-    return buf;
-}
-
 void SelectMantenRange(TUbp& pages, char modo, int32_t valor, int32_t estado)
 {
     const bool uno = modo == 'H' || modo == 'U';

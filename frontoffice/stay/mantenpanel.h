@@ -13,15 +13,15 @@
 #include "frontoffice/controls/listreadthread.h"
 #include "frontoffice/controls/memoform.h"
 #include "frontoffice/controls/scrollpanel.h"
+#include "frontoffice/helpers/horaresolucion.h"
 
 class TDEdit;
 class TLabel;
 class TMantPanel;
 class TQButton;
 
-// The resolution time is minutes since midnight (hh x 60 + mm), shown as hh:mm.
+// The resolution time is minutes since midnight (hh x 60 + mm), shown as hh:mm (HoraResolucionText).
 int16_t HoraResolucion(int32_t hundredths);
-std::string HoraResolucionText(int16_t minutes);
 
 // Sets pages on the index of the mode and state (MTFECHA, MTPEND, MTHABUB, MTHPEND) with the
 // range of the room (mode 'H') or location ('U'), dates 0..0x7FFF, and selects from the end.

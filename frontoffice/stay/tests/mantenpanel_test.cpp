@@ -19,6 +19,7 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/helpers/horaresolucion.h"
 #include "frontoffice/helpers/ubp.h"
 #include "frontoffice/masterdata/autoform.h"
 #include "frontoffice/masterdata/usecur.h"

@@ -100,8 +100,10 @@ void TPrintList::PrintLine(std::string line)
 {
     if (!Writing()) return;
     if (toFile_) {
-        if (pageCount_ == 0 && CsvTitle) {
-            WriteToFile(*CsvTitle);
+        // The first line opens the file's one page (after the title, when there is one), so later
+        // no-break lines follow it also in a file without a title.
+        if (pageCount_ == 0) {
+            if (CsvTitle) WriteToFile(*CsvTitle);
             pageCount_ = 1;
             CsvTitle.reset();
         }

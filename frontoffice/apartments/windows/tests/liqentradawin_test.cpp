@@ -1,0 +1,219 @@
+// The settlement boxes and the collections form "Cobros - pagos" headless: records shown in every
+// field, editing started only by the user or a new record, a save carried to the settlement shown,
+// a read-only operator, and a settlement changed at the second workstation.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "apartwindowstest.h"
+#include "frontoffice/apartments/windows/liqbevel.h"
+#include "frontoffice/apartments/windows/lpform.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/liqhab.h"
+#include "frontoffice/client/records/liqpago.h"
+#include "frontoffice/client/records/liquida.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/masterdata/rebevel.h"
+#include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/keepimage.h"
+#include "libraries/recordstore/resultcodes.h"
+#include "platform/classlib/testhelp.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// Owner 7's settlement of 14 April 2026 (period 7): charges 1500, income 1000, total 600.
+class LiqEntradaWinTest : public ApartWindowsTest {
+protected:
+    void SetUp() override
+    {
+        ApartWindowsTest::SetUp();
+        SetToday(Day(1, 5, 2026));
+        SetTime(9, 30);
+        ASSERT_NE(Add(Client(7, "GARCIA", "Ana", "11111111H")), 0);
+        TDbIndex& ix = DbCatalog().Index("LQCLFE");
+        ix.Clear();
+        LQ_RECORD& lq = ix.Rec<LQ_RECORD>();
+        lq.Estado = ' ';
+        lq.Fecha = Day(14, 4, 2026);
+        lq.Periodo = 7;
+        lq.Propietario = 7;
+        lq.Cargos = 1500;
+        lq.Ingresos = 1000;
+        lq.Total = 600;
+        lq.Pendiente = 1;
+        ASSERT_TRUE(ix.Add());
+        lq_ = ix.Rec<LQ_RECORD>();
+    }
+    static LQ_RECORD WinLq(const LQ_RECORD& clave)
+    {
+        OwnCursor ix("LQCLFE");
+        ix->Clear();
+        ix->Rec<LQ_RECORD>() = clave;
+        EXPECT_TRUE(ix->Find());
+        return ix->Rec<LQ_RECORD>();
+    }
+    // A new collection of the settlement's pending amount, as its list prepares it.
+    LP_RECORD WinNuevoPago() const
+    {
+        LP_RECORD lp{};
+        lp.Estado = ' ';
+        lp.Fecha = Day(20, 4, 2026);
+        lp.Propietario = 7;
+        lp.FechaLiquidacion = lq_.Fecha;
+        lp.Periodo = lq_.Periodo;
+        lp.Importe = lq_.Total - lq_.Cobrado;
+        return lp;
+    }
+    // The form as the settlement's list opens it.
+    std::unique_ptr<TLpForm> WinLpForm(const LP_RECORD& lp)
+    {
+        auto form = CreateUnique<TLpForm>(nullptr);
+        form->SetLiquidacion(lq_);
+        form->SetPago(lp);
+        form->SetTipo('L');
+        form->Show();
+        testhelp::ProcessEvents();
+        return form;
+    }
+
+    LQ_RECORD lq_{};
+};
+
+TEST_F(LiqEntradaWinTest, EachBoxShowsARecordHandedAgainInAllFiveFields)
+{
+    auto holder = CreateUnique<TQForm>(nullptr);
+    auto* lqBox = Create<TLqBevel>(holder.get());
+    lqBox->SetParent(holder.get());
+    auto* qhBox = Create<TQhBevel>(holder.get());
+    qhBox->SetParent(holder.get());
+    EXPECT_EQ(lqBox->Caption(), "Liquidación");
+    EXPECT_EQ(qhBox->Caption(), "Liquidación de apartamento");
+
+    LQ_RECORD lq{};
+    lq.Fecha = Day(14, 4, 2026);
+    lq.Cargos = 1500;
+    lq.Ingresos = 1000;
+    lq.Total = 600;
+    lq.Cobrado = 200;
+    lqBox->SetLiquidacion(lq);
+    lq.Fecha = Day(30, 4, 2026);
+    lq.Cargos = 1550;
+    lq.Ingresos = 900;
+    lq.Total = 750;
+    lq.Cobrado = 1000;  // more collected than owed
+    lqBox->SetLiquidacion(lq);
+    EXPECT_EQ(lqBox->Fecha->Date(), Day(30, 4, 2026));
+    EXPECT_EQ(lqBox->Gastos->GetELongInt(), 1550);
+    EXPECT_EQ(lqBox->Ingresos->GetELongInt(), 900);
+    EXPECT_EQ(lqBox->Importe->GetELongInt(), 750);
+    EXPECT_EQ(lqBox->Pendiente->GetELongInt(), -250);
+
+    QH_RECORD qh{};
+    qh.Fecha = Day(14, 4, 2026);
+    qh.Apartamento = 101;
+    qh.Cargos = 100;
+    qh.Ingresos = 50;
+    qh.Total = 55;
+    qhBox->SetLiqHab(qh);
+    qh.Fecha = Day(30, 4, 2026);
+    qh.Apartamento = 102;
+    qh.Cargos = 180;
+    qh.Ingresos = 20;
+    qh.Total = -162;
+    qhBox->SetLiqHab(qh);
+    EXPECT_EQ(qhBox->Apartamento->GetELongInt(), 102);
+    EXPECT_EQ(qhBox->Fecha->Date(), Day(30, 4, 2026));
+    EXPECT_EQ(qhBox->Gastos->GetELongInt(), 180);
+    EXPECT_EQ(qhBox->Ingresos->GetELongInt(), 20);
+    EXPECT_EQ(qhBox->Importe->GetELongInt(), -162);
+
+    for (TQEdit* e : {static_cast<TQEdit*>(lqBox->Fecha), static_cast<TQEdit*>(lqBox->Pendiente),
+                      static_cast<TQEdit*>(qhBox->Apartamento), static_cast<TQEdit*>(qhBox->Importe)})
+        EXPECT_TRUE(e->ReadOnly());
+    // "Ingresos" beside "Gastos", "Pendiente" beside "Importe", the top row "Fecha".
+    EXPECT_EQ(lqBox->Ingresos->Bottom(), lqBox->Gastos->Bottom());
+    EXPECT_GT(lqBox->Labels[2]->Left(), lqBox->Gastos->Left() + lqBox->Gastos->Width());
+    EXPECT_GT(lqBox->Fecha->Bottom(), lqBox->Gastos->Bottom());
+    EXPECT_GT(lqBox->Gastos->Bottom(), lqBox->Importe->Bottom());
+    EXPECT_LE(lqBox->Ingresos->Left() + lqBox->Ingresos->Width(), lqBox->Width());
+    EXPECT_GT(qhBox->Apartamento->Bottom(), qhBox->Fecha->Bottom());
+}
+
+TEST_F(LiqEntradaWinTest, ANewCollectionOpensEditingAndItsSaveShowsTheSettlementSettled)
+{
+    auto form = WinLpForm(WinNuevoPago());
+    EXPECT_EQ(form->Caption(), "Cobros - pagos");
+    EXPECT_TRUE(form->Bar->Editing());
+    ASSERT_NE(form->ClBevel, nullptr);
+    EXPECT_EQ(form->ClBevel->Caption(), "Propietario");
+    EXPECT_EQ(form->LqBevel->Pendiente->GetELongInt(), 600);
+    EXPECT_EQ(form->Importe->GetELongInt(), 600);
+    EXPECT_TRUE(form->FechaLiquidacion->ReadOnly());
+    EXPECT_TRUE(form->Periodo->ReadOnly());
+    EXPECT_GT(form->LqBevel->Bottom(), form->Fecha->Bottom());
+    EXPECT_GT(form->ClBevel->Bottom(), form->LqBevel->Bottom());
+    KeepImage(*form, "lpform");
+
+    EXPECT_EQ(form->Accept(), 0);
+    EXPECT_FALSE(form->Bar->Editing());
+    EXPECT_NE(+form->Pago().Sello, 0.0);
+    EXPECT_EQ(form->LqBevel->Pendiente->GetELongInt(), 0);
+    EXPECT_EQ(+WinLq(lq_).Cobrado, 600);
+    EXPECT_EQ(+form->Liquidacion().Pendiente, 0);
+
+    // A stored record shown: not editing until the user changes something.
+    auto again = WinLpForm(form->Pago());
+    EXPECT_FALSE(again->Bar->Editing());
+    again->Importe->SetCaption("500,00");
+    EXPECT_TRUE(again->Bar->Editing());
+    again->Cancel();
+    EXPECT_EQ(again->Importe->GetELongInt(), 600);
+    EXPECT_FALSE(again->Bar->Editing());
+}
+
+TEST_F(LiqEntradaWinTest, AReadOnlyOperatorsFormAcceptsNothing)
+{
+    ApartOperator(true);
+    auto form = WinLpForm(WinNuevoPago());
+    EXPECT_FALSE(form->Bar->Editing());
+    EXPECT_TRUE(form->Fecha->ReadOnly());
+    EXPECT_TRUE(form->Importe->ReadOnly());
+    EXPECT_EQ(form->Accept(), 0);
+    EXPECT_THAT(StoredInKeyOrder<LP_RECORD>("LPCLPR"), IsEmpty());
+}
+
+TEST_F(LiqEntradaWinTest, ASettlementChangedAtTheSecondWorkstationMakesTheSaveWriteNothing)
+{
+    auto form = WinLpForm(WinNuevoPago());
+    std::thread otro([&, second = SecondWorkstationPtr()] {
+        TWorkerConnection conexion(second);
+        OwnCursor ix("LQCLFE");
+        ix->Clear();
+        ix->Rec<LQ_RECORD>() = lq_;
+        ASSERT_TRUE(ix->Find());
+        ix->Rec<LQ_RECORD>().Cargos = 1700;
+        ix->Rec<LQ_RECORD>().Total = 800;
+        EXPECT_TRUE(ix->Update());
+    });
+    otro.join();
+    EXPECT_EQ(form->Accept(), recordstore::kChanged);
+    EXPECT_THAT(StoredInKeyOrder<LP_RECORD>("LPCLPR"), IsEmpty());
+    EXPECT_THAT(Messages(), ElementsAre(HasSubstr("Los datos han sido modificado en otro puesto")));
+    EXPECT_EQ(form->LqBevel->Importe->GetELongInt(), 800);  // the settlement as stored
+    EXPECT_EQ(+WinLq(lq_).Cobrado, 0);
+}
+
+}  // namespace

@@ -169,3 +169,19 @@ void TQhBevel::SetLiqHab(const QH_RECORD& qh)
     Ingresos->SetValue(int32_t{qh_.Ingresos});
     Importe->SetValue(int32_t{qh_.Total});
 }
+
+int StackEntryRows(std::span<TLabel* const> labels, std::span<TControl* const> controls, int bottom)
+{
+    const int gap = GapWidth();
+    int ancho = 0;
+    for (TLabel* l : labels) ancho = std::max(ancho, TextWidth(l->Caption()));
+    for (size_t i = controls.size(); i-- > 0;) {
+        TControl* c = controls[i];
+        labels[i]->SetBounds(gap, 0, ancho, labels[i]->Height());
+        labels[i]->SetBottom(bottom + (c->Height() - labels[i]->Height()) / 2);
+        c->SetLeft(RightPlusGap(*labels[i]));
+        c->SetBottom(bottom);
+        bottom = TopPlusGap(*c);
+    }
+    return bottom;
+}

@@ -3,11 +3,13 @@
 // displays; a record handed again shows anew in all five fields.
 #pragma once
 #include <array>
+#include <span>
 
 #include "frontoffice/client/records/liqhab.h"
 #include "frontoffice/client/records/liquida.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
+class TControl;
 class TDEdit;
 class TLabel;
 class TNEdit;
@@ -58,3 +60,7 @@ private:
     QH_RECORD qh_{};
     bool arranging_ = false;
 };
+
+// The entry forms' rows, the last lowest from `bottom` upwards: each label at the left gap as wide
+// as the widest caption, its control one gap right of it. The bottom coordinate above the top row.
+int StackEntryRows(std::span<TLabel* const> labels, std::span<TControl* const> controls, int bottom);

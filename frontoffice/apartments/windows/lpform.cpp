@@ -70,19 +70,9 @@ void TLpForm::Resize()
     if (arranging_ || !Bar) return;
     arranging_ = true;
     const int gap = GapWidth();
-    int ancho = 0;
-    for (TLabel* l : labels_) ancho = std::max(ancho, TextWidth(l->Caption()));
     // Rows upwards from the exit bar: "Importe" lowest, "Fecha" highest.
-    const std::array<TQEdit*, 4> campos = {Fecha, FechaLiquidacion, Periodo, Importe};
-    int bottom = TExitBar::ButtonHeight() + 2 * gap;
-    for (size_t i = campos.size(); i-- > 0;) {
-        TQEdit* c = campos[i];
-        labels_[i]->SetBounds(gap, 0, ancho, labels_[i]->Height());
-        labels_[i]->SetBottom(bottom + (c->Height() - labels_[i]->Height()) / 2);
-        c->SetLeft(RightPlusGap(*labels_[i]));
-        c->SetBottom(bottom);
-        bottom = TopPlusGap(*c);
-    }
+    const std::array<TControl*, 4> campos = {Fecha, FechaLiquidacion, Periodo, Importe};
+    (void)StackEntryRows(labels_, campos, TExitBar::ButtonHeight() + 2 * gap);
     TControl* arriba = Fecha;
     int ancho2 = Periodo->Left() + Periodo->Width();
     for (TQGroupBox* box : {static_cast<TQGroupBox*>(LqBevel), static_cast<TQGroupBox*>(ClBevel)})

@@ -11,17 +11,21 @@
 #include "apartwindowstest.h"
 #include "frontoffice/apartments/windows/liqbevel.h"
 #include "frontoffice/apartments/windows/lpform.h"
+#include "frontoffice/apartments/windows/qcform.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/liqcargo.h"
 #include "frontoffice/client/records/liqhab.h"
 #include "frontoffice/client/records/liqpago.h"
 #include "frontoffice/client/records/liquida.h"
+#include "frontoffice/client/records/mpcargos.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/rebevel.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
@@ -214,6 +218,116 @@ TEST_F(LiqEntradaWinTest, ASettlementChangedAtTheSecondWorkstationMakesTheSaveWr
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("Los datos han sido modificado en otro puesto")));
     EXPECT_EQ(form->LqBevel->Importe->GetELongInt(), 800);  // the settlement as stored
     EXPECT_EQ(+WinLq(lq_).Cobrado, 0);
+}
+
+// The charge form on owner 7's settlement: apartment 101's line with "Limpieza" (kind 1) at 100;
+// kinds 1 to 3 have no fixed amount.
+class QcFormWinTest : public LiqEntradaWinTest {
+protected:
+    void SetUp() override
+    {
+        LiqEntradaWinTest::SetUp();
+        const char* textos[] = {"Limpieza", "Luz", "Agua"};
+        for (int32_t n = 1; n <= 3; ++n) {
+            QT_RECORD qt{};
+            qt.Numero = n;
+            (void)qt.Descripcion.SetText(textos[n - 1]);
+            ApartStore("MPCARGOS", qt);
+        }
+        ApartSettle();
+        TDbIndex& qh = DbCatalog().Index("QHHDFE");
+        qh.Clear();
+        QH_RECORD& l = qh.Rec<QH_RECORD>();
+        l.Estado = ' ';
+        l.Fecha = lq_.Fecha;
+        l.Apartamento = 101;
+        l.Propietario = 7;
+        l.Cargos = 1500;
+        l.Ingresos = 1000;
+        l.Comision = 100;
+        l.Total = 600;
+        ASSERT_TRUE(qh.Add());
+        qh_ = qh.Rec<QH_RECORD>();
+        TDbIndex& qc = DbCatalog().Index("QCHDFE");
+        qc.Clear();
+        QC_RECORD& c = qc.Rec<QC_RECORD>();
+        c.Estado = ' ';
+        c.Fecha = lq_.Fecha;
+        c.Apartamento = 101;
+        c.TipoCargo = 1;
+        c.Importe = 100;
+        (void)c.Descripcion.SetText("Limpieza");
+        ASSERT_TRUE(qc.Add());
+        qc_ = qc.Rec<QC_RECORD>();
+    }
+    // The form as the charges detail opens it.
+    std::unique_ptr<TQcForm> WinQcForm(const QC_RECORD& qc)
+    {
+        auto form = CreateUnique<TQcForm>(nullptr);
+        form->SetLiqHab(qh_);
+        form->SetCargo(qc);
+        form->Liquidacion = lq_;
+        form->Show();
+        testhelp::ProcessEvents();
+        return form;
+    }
+    QC_RECORD WinNuevoCargo() const
+    {
+        QC_RECORD qc{};
+        qc.Fecha = lq_.Fecha;
+        qc.Apartamento = 101;
+        return qc;
+    }
+
+    QH_RECORD qh_{};
+    QC_RECORD qc_{};
+};
+
+TEST_F(QcFormWinTest, AChargeSavedFromTheFormReachesTheLineAndTheSettlementShown)
+{
+    auto form = WinQcForm(qc_);
+    EXPECT_EQ(form->Caption(), "Detalle de cargos");
+    EXPECT_FALSE(form->Bar->Editing());
+    EXPECT_EQ(form->Concepto->GetCode(), 1);
+    EXPECT_EQ(form->QhBevel->Importe->GetELongInt(), 600);
+    form->Importe->SetCaption("1,50");
+    EXPECT_TRUE(form->Bar->Editing());
+    EXPECT_EQ(form->Accept(), 0);
+    EXPECT_FALSE(form->Bar->Editing());
+    EXPECT_EQ(+form->Cargo().Importe, 150);
+    EXPECT_EQ(form->QhBevel->Gastos->GetELongInt(), 1550);
+    EXPECT_EQ(form->QhBevel->Importe->GetELongInt(), 650);
+    EXPECT_EQ(+form->Liquidacion.Cargos, 1550);
+    EXPECT_EQ(+form->Liquidacion.Total, 650);
+    EXPECT_EQ(+WinLq(lq_).Total, 650);
+    qh_ = form->LiqHab();  // what the caller takes back on close
+    lq_ = form->Liquidacion;
+
+    // A new charge: a kind already charged is refused and the previous kind comes back; another
+    // kind is stored with its description.
+    auto nuevo = WinQcForm(WinNuevoCargo());
+    nuevo->Concepto->SetCode(1);  // as the user's choice: the box's change event
+    EXPECT_EQ(nuevo->Concepto->GetCode(), 0);
+    EXPECT_FALSE(nuevo->Bar->Editing());
+    EXPECT_THAT(boxes_, ElementsAre("Ya hay un cargo de este concepto"));
+    nuevo->Concepto->SetCode(3);
+    EXPECT_TRUE(nuevo->Bar->Editing());
+    nuevo->Importe->SetCaption("0,80");
+    EXPECT_EQ(nuevo->Accept(), 0);
+    EXPECT_STREQ(nuevo->Cargo().Descripcion.Chars, "Agua");
+    EXPECT_EQ(+nuevo->Cargo().Importe, 80);
+    EXPECT_EQ(+WinLq(lq_).Cargos, 1630);
+}
+
+TEST_F(QcFormWinTest, AReadOnlyOperatorsChargeFormAcceptsNothing)
+{
+    ApartOperator(true);
+    auto form = WinQcForm(qc_);
+    EXPECT_TRUE(form->Importe->ReadOnly());
+    form->Importe->SetCaption("9,00");
+    EXPECT_EQ(form->Accept(), 0);
+    EXPECT_EQ(+WinLq(lq_).Cargos, 1500);
+    EXPECT_EQ(form->Importe->GetELongInt(), 100);
 }
 
 }  // namespace

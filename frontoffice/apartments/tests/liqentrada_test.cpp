@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -424,6 +425,45 @@ TEST_F(LiqEntradaTest, AFailingWriteOrASettlementChangedAtTheSecondWorkstationWr
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("Los datos han sido modificado en otro puesto")));
     EXPECT_TRUE(EntMismo(up.Liquidacion, alla));
     EXPECT_TRUE(EntMismo(up.New, pago));
+}
+
+TEST_F(LiqEntradaTest, ASumThatDoesNotFitItsFieldIsRefusedAndNothingIsWritten)
+{
+    // The line's and the settlement's charges just below the largest amount.
+    QH_RECORD qh = EntQh();
+    {
+        TDbIndex& ix = DbCatalog().Index("QHHDFE");
+        ix.Clear();
+        ix.Rec<QH_RECORD>() = qh;
+        ASSERT_TRUE(ix.Find());
+        ix.Rec<QH_RECORD>().Cargos = INT32_MAX - 10;
+        ASSERT_TRUE(ix.Update());
+        qh = ix.Rec<QH_RECORD>();
+    }
+    const LQ_RECORD lq = EntLq();
+    const QC_RECORD qc = EntQc(1);
+    TUpdateQc u;
+    u.Old = u.New = qc;
+    u.New.Importe = 150;
+    u.LiqHab = qh;
+    u.Liquidacion = lq;
+    ClearMessages();
+    EXPECT_NE(u.Save(), 0);
+    EXPECT_TRUE(EntMismo(qc, EntQc(1)));
+    EXPECT_TRUE(EntMismo(qh, EntQh()));
+    EXPECT_TRUE(EntMismo(lq, EntLq()));
+    EXPECT_THAT(Messages(), ElementsAre(HasSubstr("Apartamento 101, cargos")));
+
+    // Two collections whose sum passes the largest amount.
+    LQ_RECORD liq = EntLq();
+    LP_RECORD grande = EntNuevoPago(INT32_MAX - 5, Day(20, 4, 2026));
+    int32_t recno = 0;
+    ASSERT_EQ(EntPagar(EntNuevoPago(INT32_MAX - 5, Day(20, 4, 2026)), grande, liq, recno), 0);
+    ClearMessages();
+    LP_RECORD otro = EntNuevoPago(10, Day(21, 4, 2026));
+    EXPECT_NE(EntPagar(EntNuevoPago(10, Day(21, 4, 2026)), otro, liq, recno = 0), 0);
+    EXPECT_EQ(EntPagos().size(), 1u);
+    EXPECT_THAT(Messages(), ElementsAre(HasSubstr("cobrado")));
 }
 
 }  // namespace

@@ -93,6 +93,21 @@ protected:
         return form;
     }
 
+    // The settlement changed at the second workstation by `cambio`.
+    template <typename F> void WinCambioEnOtroPuesto(const F& cambio)
+    {
+        std::thread otro([&, second = SecondWorkstationPtr()] {
+            TWorkerConnection conexion(second);
+            OwnCursor ix("LQCLFE");
+            ix->Clear();
+            ix->Rec<LQ_RECORD>() = lq_;
+            ASSERT_TRUE(ix->Find());
+            cambio(ix->Rec<LQ_RECORD>());
+            EXPECT_TRUE(ix->Update());
+        });
+        otro.join();
+    }
+
     LQ_RECORD lq_{};
 };
 
@@ -202,17 +217,10 @@ TEST_F(LiqEntradaWinTest, AReadOnlyOperatorsFormAcceptsNothing)
 TEST_F(LiqEntradaWinTest, ASettlementChangedAtTheSecondWorkstationMakesTheSaveWriteNothing)
 {
     auto form = WinLpForm(WinNuevoPago());
-    std::thread otro([&, second = SecondWorkstationPtr()] {
-        TWorkerConnection conexion(second);
-        OwnCursor ix("LQCLFE");
-        ix->Clear();
-        ix->Rec<LQ_RECORD>() = lq_;
-        ASSERT_TRUE(ix->Find());
-        ix->Rec<LQ_RECORD>().Cargos = 1700;
-        ix->Rec<LQ_RECORD>().Total = 800;
-        EXPECT_TRUE(ix->Update());
+    WinCambioEnOtroPuesto([](LQ_RECORD& lq) {
+        lq.Cargos = 1700;
+        lq.Total = 800;
     });
-    otro.join();
     EXPECT_EQ(form->Accept(), recordstore::kChanged);
     EXPECT_THAT(StoredInKeyOrder<LP_RECORD>("LPCLPR"), IsEmpty());
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("Los datos han sido modificado en otro puesto")));
@@ -328,6 +336,24 @@ TEST_F(QcFormWinTest, AReadOnlyOperatorsChargeFormAcceptsNothing)
     EXPECT_EQ(form->Accept(), 0);
     EXPECT_EQ(+WinLq(lq_).Cargos, 1500);
     EXPECT_EQ(form->Importe->GetELongInt(), 100);
+}
+
+TEST_F(QcFormWinTest, ASettlementChangedAtTheSecondWorkstationMakesTheChargeSaveWriteNothing)
+{
+    auto form = WinQcForm(qc_);
+    WinCambioEnOtroPuesto([](LQ_RECORD& lq) { lq.Ingresos = 1200; });
+    form->Importe->SetCaption("1,50");
+    EXPECT_EQ(form->Accept(), recordstore::kChanged);
+    EXPECT_THAT(Messages(), ElementsAre(HasSubstr("Los datos han sido modificado en otro puesto")));
+    OwnCursor qc("QCHDFE");
+    qc->Clear();
+    qc->Rec<QC_RECORD>() = qc_;
+    ASSERT_TRUE(qc->Find());
+    EXPECT_EQ(+qc->Rec<QC_RECORD>().Importe, 100);
+    EXPECT_EQ(form->Importe->GetELongInt(), 100);  // the charge as stored
+    EXPECT_EQ(form->QhBevel->Gastos->GetELongInt(), 1500);
+    EXPECT_EQ(+form->Liquidacion.Ingresos, 1200);  // the settlement as stored
+    EXPECT_FALSE(form->Bar->Editing());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The start entries of the bookings by party: listings 17 (agency), 60 (client) and 75 (company).
+// The start entries of the bookings by party: listings 17 (agency), 60 (client), 75 (company) and 42
+// (intermediary).
 #include <cstdint>
 #include <memory>
 
+#include "frontoffice/listings/engine/csredodidlist.h"
 #include "frontoffice/listings/engine/partyredodidlist.h"
 #include "frontoffice/listings/liststart.h"
 
@@ -13,6 +15,8 @@ enum : int32_t {
     kParAgencia = 4,
     kParOrdenTodas = 13,
     kParOrdenUna = 52,
+    kParOrdenIntermediario = 30,
+    kParIntermediario = 68,
     kParSoloAnuladas = 34,
     kParPrepagos = 36,
     kParDescuentoPaquete = 57,
@@ -59,6 +63,16 @@ std::unique_ptr<TListThread> StartEmRedodidList(const TListStartValues& v)
     return l;
 }
 
+std::unique_ptr<TListThread> StartCsRedodidList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TCsRedodidList>();
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l->Orden = v.Value(kParOrdenIntermediario);
+    l->Intermediario = v.Value(kParIntermediario);
+    return l;
+}
+
 }  // namespace
 
 void RegisterParteStarts()
@@ -66,4 +80,5 @@ void RegisterParteStarts()
     AddListStart(kListadoRedodidsAgencia, StartAgRedodidList);
     AddListStart(kListadoRedodidsCliente, StartClRedodidList);
     AddListStart(kListadoRedodidsEmpresa, StartEmRedodidList);
+    AddListStart(kListadoRedodidsIntermediario, StartCsRedodidList);
 }

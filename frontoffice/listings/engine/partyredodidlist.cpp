@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/linedef.h"
+#include "frontoffice/listings/engine/redodidwalk.h"
 #include "libraries/settings/codepage.h"
 #include "platform/qx/maskedit.h"
 
@@ -184,11 +185,7 @@ bool TPartyRedodidList::BuildLine(const EG_RECORD& eg, TDbIndex& dias, Linea& li
     linea.Llegada = eg.Llegada;
     linea.Salida = eg.Salida;
     linea.Nombre = eg.Nombre.Raw();
-    dias.Clear();
-    dias.Rec<ED_RECORD>().Localizador = eg.Localizador;
-    dias.Rec<ED_RECORD>().Fecha = eg.Llegada;
-    ED_RECORD dia{};
-    if (dias.Find()) dia = dias.Rec<ED_RECORD>();
+    const ED_RECORD dia = DiaDeLlegada(dias, eg);
     linea.Personas = SoloAnuladas ? dia.PersonasReservadas : dia.Personas;
     for (const ConceptSlot& slot : dia.Conceptos) {
         if (slot.Codigo < 1 || slot.Codigo > kMaxTipo) continue;

@@ -1,5 +1,6 @@
 // The start entries of the bookings by agency, client and company: the panel's values copied
-// field by field, the order from the "Orden" of all parties or from that of one.
+// field by field, the order from the "Orden" of all parties or from that of one; the bookings by
+// intermediary.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontoffice/listings/engine/csredodidlist.h"
 #include "frontoffice/listings/engine/partyredodidlist.h"
 #include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/tests/liststarttest.h"
@@ -65,5 +67,19 @@ TEST(StartPartes, EachListingTakesItsPartyAndEachValueOfItsPanel)
         ASSERT_NE(em, nullptr);
         EXPECT_EQ(em->Empresa, c.parte);
         ExpectStartPartes(*em, c);
+    }
+}
+
+TEST(StartPartes, TheIntermediaryListingTakesItsPeriodOrderAndIntermediary)
+{
+    RegisterListStarts();
+    for (const auto& [orden, intermediario] : {std::pair{1, 0}, std::pair{0, 12}, std::pair{-1, 3}}) {
+        auto l = StartedAs<TCsRedodidList>(StartValuesOf(
+            kListadoRedodidsIntermediario, {{2, kStartPartesDesde}, {3, kStartPartesHasta}, {30, orden}, {68, intermediario}}));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->DesdeFecha, kStartPartesDesde);
+        EXPECT_EQ(l->HastaFecha, kStartPartesHasta);
+        EXPECT_EQ(l->Orden, orden);
+        EXPECT_EQ(l->Intermediario, intermediario);
     }
 }

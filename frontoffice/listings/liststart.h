@@ -69,4 +69,4 @@ void RegisterRecepcionStarts();  // listings 1, 4 and 25
 void RegisterCierreStarts();
 // Listings 7, 10, 37, 54 and 59 ("Contado").
 void RegisterCargoStarts();
-void RegisterParteStarts();  // listings 17, 42, 60 and 75 (startpartes.cpp)
+void RegisterParteStarts();  // listings 17, 42, 60, 75, 82 and 83 (startpartes.cpp)

@@ -1,9 +1,10 @@
 // The start entries of the bookings by party: listings 17 (agency), 60 (client), 75 (company) and 42
-// (intermediary).
+// (intermediary); and of the internet requests: 82 and 83.
 #include <cstdint>
 #include <memory>
 
 #include "frontoffice/listings/engine/csredodidlist.h"
+#include "frontoffice/listings/engine/inetlist.h"
 #include "frontoffice/listings/engine/partyredodidlist.h"
 #include "frontoffice/listings/liststart.h"
 
@@ -17,6 +18,7 @@ enum : int32_t {
     kParOrdenUna = 52,
     kParOrdenIntermediario = 30,
     kParIntermediario = 68,
+    kParSoloCorrectas = 85,
     kParSoloAnuladas = 34,
     kParPrepagos = 36,
     kParDescuentoPaquete = 57,
@@ -73,6 +75,23 @@ std::unique_ptr<TListThread> StartCsRedodidList(const TListStartValues& v)
     return l;
 }
 
+std::unique_ptr<TListThread> StartInetRedodidsList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TInetRedodidsList>();
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l->SoloCorrectas = v.Checked(kParSoloCorrectas);
+    return l;
+}
+
+std::unique_ptr<TListThread> StartInetCobrosList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TInetCobrosList>();
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    return l;
+}
+
 }  // namespace
 
 void RegisterParteStarts()
@@ -81,4 +100,6 @@ void RegisterParteStarts()
     AddListStart(kListadoRedodidsCliente, StartClRedodidList);
     AddListStart(kListadoRedodidsEmpresa, StartEmRedodidList);
     AddListStart(kListadoRedodidsIntermediario, StartCsRedodidList);
+    AddListStart(kListadoRedodidsInternet, StartInetRedodidsList);
+    AddListStart(kListadoCobrosInternet, StartInetCobrosList);
 }

@@ -1,6 +1,6 @@
 // The start entries of the bookings by agency, client and company: the panel's values copied
 // field by field, the order from the "Orden" of all parties or from that of one; the bookings by
-// intermediary.
+// intermediary; the internet requests.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "frontoffice/listings/engine/csredodidlist.h"
+#include "frontoffice/listings/engine/inetlist.h"
 #include "frontoffice/listings/engine/partyredodidlist.h"
 #include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/tests/liststarttest.h"
@@ -82,4 +83,22 @@ TEST(StartPartes, TheIntermediaryListingTakesItsPeriodOrderAndIntermediary)
         EXPECT_EQ(l->Orden, orden);
         EXPECT_EQ(l->Intermediario, intermediario);
     }
+}
+
+TEST(StartPartes, TheInternetListingsTakeTheirPeriodAndOption)
+{
+    RegisterListStarts();
+    for (const int32_t correctas : {0, 1}) {
+        auto l = StartedAs<TInetRedodidsList>(
+            StartValuesOf(kListadoRedodidsInternet, {{2, kStartPartesDesde}, {3, kStartPartesHasta}, {85, correctas}}));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->DesdeFecha, kStartPartesDesde);
+        EXPECT_EQ(l->HastaFecha, kStartPartesHasta);
+        EXPECT_EQ(l->SoloCorrectas, correctas);
+    }
+    auto cobros =
+        StartedAs<TInetCobrosList>(StartValuesOf(kListadoCobrosInternet, {{2, kStartPartesDesde}, {3, kStartPartesHasta}}));
+    ASSERT_NE(cobros, nullptr);
+    EXPECT_EQ(cobros->DesdeFecha, kStartPartesDesde);
+    EXPECT_EQ(cobros->HastaFecha, kStartPartesHasta);
 }

@@ -105,5 +105,6 @@ void RegisterListStarts()
         RegisterCargoStarts();
         RegisterStatStarts();
         RegisterDiarioStarts();
+        RegisterParteStarts();
     });
 }

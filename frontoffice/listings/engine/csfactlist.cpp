@@ -15,6 +15,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/linedef.h"
+#include "frontoffice/listings/engine/redodidwalk.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "platform/qx/maskedit.h"
 
@@ -102,17 +103,7 @@ void TCsFactList::WalkClientes()
 
 void TCsFactList::WalkIntermediarios()
 {
-    std::vector<CS_RECORD> intermediarios;
-    {
-        OwnTable central("CENTRAL");
-        for (bool ok = central->First(); ok; ok = central->Next()) {
-            const CS_RECORD& cs = central->Rec<CS_RECORD>();
-            if (Intermediario < 1 || cs.Numero == Intermediario) intermediarios.push_back(cs);
-        }
-    }
-    if (Orden == 1)
-        std::stable_sort(intermediarios.begin(), intermediarios.end(),
-                         [](const CS_RECORD& a, const CS_RECORD& b) { return a.Nombre.Raw() < b.Nombre.Raw(); });
+    const std::vector<CS_RECORD> intermediarios = IntermediariosListados(Intermediario, Orden);
     PrintList().SetHeader(2, "Facturas por intermediario desde " + ShowDate(DesdeFecha) + " hasta " + ShowDate(HastaFecha));
     StartProgress(static_cast<int32_t>(intermediarios.size()));
     for (const CS_RECORD& cs : intermediarios) {

@@ -1,0 +1,105 @@
+// The start entries of the bookings by party: listings 17 (agency), 60 (client), 75 (company) and 42
+// (intermediary); and of the internet requests: 82 and 83.
+#include <cstdint>
+#include <memory>
+
+#include "frontoffice/listings/engine/csredodidlist.h"
+#include "frontoffice/listings/engine/inetlist.h"
+#include "frontoffice/listings/engine/partyredodidlist.h"
+#include "frontoffice/listings/liststart.h"
+
+namespace {
+
+enum : int32_t {
+    kParDesde = 2,
+    kParHasta = 3,
+    kParAgencia = 4,
+    kParOrdenTodas = 13,
+    kParOrdenUna = 52,
+    kParOrdenIntermediario = 30,
+    kParIntermediario = 68,
+    kParSoloCorrectas = 85,
+    kParSoloAnuladas = 34,
+    kParPrepagos = 36,
+    kParDescuentoPaquete = 57,
+    kParCliente = 61,
+    kParEmpresa = 77,
+    kParServiciosIncluidos = 84,
+    kParTipoRedodids = 101,
+};
+
+// The values the three share; the order comes from the "Orden" of all parties or of one.
+void SetPartyValues(TPartyRedodidList& l, const TListStartValues& v, int32_t parte)
+{
+    l.DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
+    l.HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l.Orden = v.Value(parte == 0 ? kParOrdenTodas : kParOrdenUna);
+    l.SoloAnuladas = v.Checked(kParSoloAnuladas);
+    l.Prepagos = v.Checked(kParPrepagos);
+    l.TipoRedodid = v.Value(kParTipoRedodids);
+    l.DescuentoPaquete = v.Checked(kParDescuentoPaquete);
+    l.ServiciosIncluidos = v.Checked(kParServiciosIncluidos);
+}
+
+std::unique_ptr<TListThread> StartAgRedodidList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TAgRedodidList>();
+    l->Agencia = static_cast<int16_t>(v.Value(kParAgencia));
+    SetPartyValues(*l, v, l->Agencia);
+    return l;
+}
+
+std::unique_ptr<TListThread> StartClRedodidList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TClRedodidList>();
+    l->Cliente = v.Value(kParCliente);
+    SetPartyValues(*l, v, l->Cliente);
+    return l;
+}
+
+std::unique_ptr<TListThread> StartEmRedodidList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TEmRedodidList>();
+    l->Empresa = v.Value(kParEmpresa);
+    SetPartyValues(*l, v, l->Empresa);
+    return l;
+}
+
+std::unique_ptr<TListThread> StartCsRedodidList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TCsRedodidList>();
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l->Orden = v.Value(kParOrdenIntermediario);
+    l->Intermediario = v.Value(kParIntermediario);
+    return l;
+}
+
+std::unique_ptr<TListThread> StartInetRedodidsList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TInetRedodidsList>();
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l->SoloCorrectas = v.Checked(kParSoloCorrectas);
+    return l;
+}
+
+std::unique_ptr<TListThread> StartInetCobrosList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TInetCobrosList>();
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    return l;
+}
+
+}  // namespace
+
+void RegisterParteStarts()
+{
+    AddListStart(kListadoRedodidsAgencia, StartAgRedodidList);
+    AddListStart(kListadoRedodidsCliente, StartClRedodidList);
+    AddListStart(kListadoRedodidsEmpresa, StartEmRedodidList);
+    AddListStart(kListadoRedodidsIntermediario, StartCsRedodidList);
+    AddListStart(kListadoRedodidsInternet, StartInetRedodidsList);
+    AddListStart(kListadoCobrosInternet, StartInetCobrosList);
+}

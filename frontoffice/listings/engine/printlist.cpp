@@ -100,10 +100,8 @@ void TPrintList::PrintLine(std::string line)
 {
     if (!Writing()) return;
     if (toFile_) {
-        // The first line opens the file's one page (after the title, when there is one), so later
-        // no-break lines follow it also in a file without a title.
-        if (pageCount_ == 0) {
-            if (CsvTitle) WriteToFile(*CsvTitle);
+        if (pageCount_ == 0 && CsvTitle) {
+            WriteToFile(*CsvTitle);
             pageCount_ = 1;
             CsvTitle.reset();
         }

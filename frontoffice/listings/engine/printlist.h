@@ -98,7 +98,7 @@ public:
     bool PrinterMargin = true;  // handed to the output at the first page
     bool KeepTogether = false;  // no page break before the next line
 
-    int32_t PageCount() const { return pageCount_; }  // pages started; in a file 1 once its first line (after the title) is out
+    int32_t PageCount() const { return pageCount_; }  // pages started; in a file 1 once the title is out
     int32_t LinesOnPage() const { return linesOnPage_; }
     TPageOutput* Output() const { return output_.get(); }  // null before the first page
     // A write failed (reported to the user once); nothing more is written.

@@ -103,5 +103,6 @@ void RegisterListStarts()
         RegisterRecepcionStarts();
         RegisterCierreStarts();
         RegisterCargoStarts();
+        RegisterPisosStarts();
     });
 }

@@ -69,3 +69,4 @@ void RegisterRecepcionStarts();  // listings 1, 4 and 25
 void RegisterCierreStarts();
 // Listings 7, 10, 37, 54 and 59 ("Contado").
 void RegisterCargoStarts();
+void RegisterPisosStarts();  // listings 2, 3, 14, 36 and 38

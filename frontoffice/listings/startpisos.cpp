@@ -1,0 +1,30 @@
+// The start entries of the housekeeping and kitchen lists and the planning listings: listing 2
+// "Gobernanta".
+#include <cstdint>
+#include <memory>
+
+#include "frontoffice/listings/engine/gobernantalist.h"
+#include "frontoffice/listings/liststart.h"
+
+namespace {
+
+enum : int32_t {
+    kParFecha = 1,
+    kParApaisado = 50,
+    kParEntradas = 63,
+    kParSalidas = 64,
+};
+
+std::unique_ptr<TListThread> StartGoList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TGoList>();
+    l->Fecha = static_cast<uint16_t>(v.Value(kParFecha));
+    if (v.Checked(kParApaisado)) l->SetOrientation(1);
+    l->Entradas = v.Checked(kParEntradas) ? 1 : 0;
+    l->Salidas = v.Checked(kParSalidas) ? 1 : 0;
+    return l;
+}
+
+}  // namespace
+
+void RegisterPisosStarts() { AddListStart(kListadoGobernanta, StartGoList); }

@@ -1,8 +1,9 @@
-// The start entries of the housekeeping and kitchen lists and the planning listings: listing 2
-// "Gobernanta".
+// The start entries of the housekeeping and kitchen lists and the planning listings: listings 2
+// "Gobernanta" and 3 (kitchen).
 #include <cstdint>
 #include <memory>
 
+#include "frontoffice/listings/engine/cocinalist.h"
 #include "frontoffice/listings/engine/gobernantalist.h"
 #include "frontoffice/listings/liststart.h"
 
@@ -25,6 +26,17 @@ std::unique_ptr<TListThread> StartGoList(const TListStartValues& v)
     return l;
 }
 
+std::unique_ptr<TListThread> StartCoList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TCoList>();
+    l->Fecha = static_cast<uint16_t>(v.Value(kParFecha));
+    return l;
+}
+
 }  // namespace
 
-void RegisterPisosStarts() { AddListStart(kListadoGobernanta, StartGoList); }
+void RegisterPisosStarts()
+{
+    AddListStart(kListadoGobernanta, StartGoList);
+    AddListStart(kListadoCocina, StartCoList);
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontoffice/listings/engine/cocinalist.h"
 #include "frontoffice/listings/engine/gobernantalist.h"
 #include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/tests/liststarttest.h"
@@ -31,4 +32,12 @@ TEST(StartPisos, TheHousekeepingListTakesDateOrientationArrivalsAndDepartures)
         EXPECT_EQ(l->Salidas != 0, c.salidas != 0);
         EXPECT_EQ(l->Orientation(), c.orientacion);
     }
+}
+
+TEST(StartPisos, TheKitchenListTakesTheDate)
+{
+    RegisterListStarts();
+    auto l = StartedAs<TCoList>(StartValuesOf(kListadoCocina, {{1, kStartPisosFecha}}));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->Fecha, kStartPisosFecha);
 }

@@ -6,6 +6,7 @@
 
 #include "frontoffice/listings/engine/cocinalist.h"
 #include "frontoffice/listings/engine/gobernantalist.h"
+#include "frontoffice/listings/engine/previsionlist.h"
 #include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/tests/liststarttest.h"
 
@@ -40,4 +41,18 @@ TEST(StartPisos, TheKitchenListTakesTheDate)
     auto l = StartedAs<TCoList>(StartValuesOf(kListadoCocina, {{1, kStartPisosFecha}}));
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->Fecha, kStartPisosFecha);
+}
+
+// "Desde fecha", "Hasta fecha" and "Detalle habitaciones".
+TEST(StartPisos, TheOccupancyForecastTakesItsPeriodAndRoomDetail)
+{
+    RegisterListStarts();
+    for (const int32_t detalle : {0, 1}) {
+        auto l = StartedAs<TPrevisionList>(
+            StartValuesOf(kListadoPrevisionOcupacion, {{2, kStartPisosFecha}, {3, kStartPisosFecha + 30}, {55, detalle}}));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->DesdeFecha, kStartPisosFecha);
+        EXPECT_EQ(l->HastaFecha, kStartPisosFecha + 30);
+        EXPECT_EQ(l->DetalleHabitaciones != 0, detalle != 0);
+    }
 }

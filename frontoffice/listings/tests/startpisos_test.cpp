@@ -1,14 +1,19 @@
 // The start entries of listings 2, 3, 14, 36 and 38: the panel's values copied into the listing's fields.
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/listings/engine/cocinalist.h"
 #include "frontoffice/listings/engine/gobernantalist.h"
+#include "frontoffice/listings/engine/planninglist.h"
 #include "frontoffice/listings/engine/previsionlist.h"
 #include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/tests/liststarttest.h"
+#include "frontoffice/testkit/builders.h"
 
 namespace {
 
@@ -54,5 +59,38 @@ TEST(StartPisos, TheOccupancyForecastTakesItsPeriodAndRoomDetail)
         EXPECT_EQ(l->DesdeFecha, kStartPisosFecha);
         EXPECT_EQ(l->HastaFecha, kStartPisosFecha + 30);
         EXPECT_EQ(l->DetalleHabitaciones != 0, detalle != 0);
+    }
+}
+
+// "Tipo" as the kind; "Diario": 36 the period, 38 "Fecha" as both days and "Sólo entradas";
+// "Mensual": the first day of the month "Mes" counts from the business date's month.
+TEST(StartPisos, ThePlanningListingsTakeTheirKindDaysOrMonth)
+{
+    RegisterListStarts();
+    const uint16_t hoy = Day(14, 12, 2026);
+    struct Caso {
+        int32_t listado, tipo, mes, soloEntradas;
+        uint16_t desde, hasta;
+        uint8_t entradas;
+    };
+    const Caso casos[] = {
+        {kListadoPlanning, 0, 3, 1, Day(2, 12, 2026), Day(9, 12, 2026), 0},
+        {kListadoPlanning, -1, 0, 0, Day(2, 12, 2026), Day(9, 12, 2026), 0},
+        {kListadoPlanning, 1, 0, 0, Day(1, 12, 2026), 0, 0},
+        {kListadoPlanning, 1, 2, 0, Day(1, 2, 2027), 0, 0},
+        {kListadoPlanningEntradas, 0, 0, 1, Day(5, 12, 2026), Day(5, 12, 2026), 1},
+        {kListadoPlanningEntradas, 0, 0, 0, Day(5, 12, 2026), Day(5, 12, 2026), 0},
+        {kListadoPlanningEntradas, 1, 8, 1, Day(1, 8, 2027), 0, 0},
+    };
+    for (const Caso& c : casos) {
+        std::vector<std::pair<int32_t, int32_t>> valores = {{20, c.tipo}, {26, c.mes}};
+        if (c.listado == kListadoPlanning) valores.insert(valores.end(), {{2, Day(2, 12, 2026)}, {3, Day(9, 12, 2026)}});
+        else valores.insert(valores.end(), {{1, Day(5, 12, 2026)}, {28, c.soloEntradas}});
+        auto l = StartedAs<TPlanningList>(StartValuesOf(c.listado, valores, hoy));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->Tipo, c.tipo);
+        EXPECT_EQ(l->DesdeFecha, c.desde) << c.listado << " " << c.tipo << " " << c.mes;
+        EXPECT_EQ(l->HastaFecha, c.hasta) << c.listado << " " << c.tipo;
+        EXPECT_EQ(l->SoloEntradas, c.entradas) << c.listado;
     }
 }

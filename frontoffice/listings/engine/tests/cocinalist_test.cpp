@@ -16,6 +16,7 @@
 #include "frontoffice/client/records/salonres.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/cocinalist.h"
+#include "frontoffice/listings/engine/tests/diarecord.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "libraries/settings/codepage.h"
 
@@ -54,15 +55,7 @@ protected:
         eva.Agencia = 9;
         SetNoShow(eva, true);
         ASSERT_NE(SaveBookingDays(eva, 1, {Comida(51, 1)}, 103), 0);
-        TDbIndex& ix = DbCatalog().Index("EDREFE");
-        ix.Clear();
-        ED_RECORD& ed = ix.Rec<ED_RECORD>();
-        ed.Estado = ' ';
-        ed.Localizador = 990;
-        ed.Fecha = hoy_;
-        ed.Habitacion = 104;
-        ed.Conceptos[0] = Comida(52, 1);
-        ASSERT_TRUE(ix.Add());
+        StoreDayRecord(990, hoy_, 2, 1, 104, {{52, 1}});
     }
     std::vector<std::string> Filas()
     {

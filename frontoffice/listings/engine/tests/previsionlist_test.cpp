@@ -14,17 +14,9 @@
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/listings/engine/previsionlist.h"
+#include "frontoffice/listings/engine/tests/diarecord.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "libraries/settings/codepage.h"
-
-namespace {
-
-struct PrevisionSlot {
-    uint8_t codigo;
-    int16_t cantidad;
-};
-
-}  // namespace
 
 // Three rooms: two "Doble" ("DBL") and one "Suite". On the 14th an arrival, a stay, a departure
 // and a passing booking: four rooms booked, one more than the hotel has; on the 15th one stay.
@@ -38,11 +30,11 @@ protected:
         if (IsSkipped()) return;
         Tipo(1, "Doble", "DBL", 2);
         Tipo(2, "Suite", "", 1);
-        Dia(1, d1_, 1, 2, {{1, 1}, {51, 2}, {54, 2}});
-        Dia(2, d1_, 2, 3, {{1, 1}, {2, 1}, {53, 3}});
-        Dia(3, d1_, 3, 2, {{2, 1}, {51, 2}});
-        Dia(4, d1_, 4, 5, {{61, 5}, {62, 5}, {64, 5}, {63, 5}});
-        Dia(2, d1_ + 1u, 2, 3, {{1, 1}});
+        StoreDayRecord(1, d1_, 1, 2, 0, {{1, 1}, {51, 2}, {54, 2}});
+        StoreDayRecord(2, d1_, 2, 3, 0, {{1, 1}, {2, 1}, {53, 3}});
+        StoreDayRecord(3, d1_, 3, 2, 0, {{2, 1}, {51, 2}});
+        StoreDayRecord(4, d1_, 4, 5, 0, {{61, 5}, {62, 5}, {64, 5}, {63, 5}});
+        StoreDayRecord(2, d1_ + 1u, 2, 3, 0, {{1, 1}});
     }
     void Tipo(int32_t numero, std::string_view nombre, std::string_view corto, int16_t unidades)
     {
@@ -52,23 +44,6 @@ protected:
         ASSERT_TRUE(ht.DescCorta.SetText(corto));
         ht.Unidades = unidades;
         StoreTableRecord("HATIPO", ht);
-    }
-    static void Dia(int32_t loc, uint16_t fecha, uint8_t tipoDia, int16_t personas, std::initializer_list<PrevisionSlot> slots)
-    {
-        TDbIndex& ix = DbCatalog().Index("EDREFE");
-        ix.Clear();
-        ED_RECORD& ed = ix.Rec<ED_RECORD>();
-        ed.Estado = ' ';
-        ed.Localizador = loc;
-        ed.Fecha = fecha;
-        ed.TipoDia = tipoDia;
-        ed.Personas = personas;
-        size_t i = 0;
-        for (const PrevisionSlot& s : slots) {
-            ed.Conceptos[i].Codigo = s.codigo;
-            ed.Conceptos[i++].Cantidad = s.cantidad;
-        }
-        ASSERT_TRUE(ix.Add());
     }
     std::vector<std::string> Filas(uint16_t desde, uint16_t hasta, bool detalle)
     {

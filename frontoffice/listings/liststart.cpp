@@ -106,5 +106,6 @@ void RegisterListStarts()
         RegisterStatStarts();
         RegisterDiarioStarts();
         RegisterParteStarts();
+        RegisterPisosStarts();
     });
 }

@@ -1,6 +1,5 @@
-// Fixture of the configuration tests: the test kit's database, a form to hold pages, the message
-// boxes answered and recorded, replicated records stored in one line, the option flags and the
-// operator whose rights the notebook reads. The folder's classes are registered once per run.
+// Fixture of the configuration tests: a form to hold pages (the test kit's), the option flags and
+// the operator whose rights the notebook reads. The folder's classes are registered once per run.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,17 +7,13 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <vector>
 
-#include "frontoffice/client/database.h"
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/extens.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tempora.h"
-#include "frontoffice/client/synccatalog.h"
-#include "frontoffice/client/synctable.h"
 #include "frontoffice/config/configclasses.h"
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
@@ -27,10 +22,7 @@
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/codeboxfields.h"
 #include "frontoffice/masterdata/usecur.h"
-#include "frontoffice/testkit/frontofficetest.h"
-#include "platform/classlib/tapplication.h"
-#include "platform/classlib/testhelp.h"
-#include "platform/classlib/tform.h"
+#include "frontoffice/testkit/formpagetest.h"
 
 // The listing authorisations page of a folder above this one, as the notebook meets it.
 class TLaStandIn : public TQPanel {
@@ -38,11 +30,11 @@ public:
     using TQPanel::TQPanel;
 };
 
-class ConfigTest : public FrontOfficeTest {
+class ConfigTest : public FormPageTest {
 protected:
     void SetUp() override
     {
-        FrontOfficeTest::SetUp();
+        FormPageTest::SetUp();
         static std::once_flag once;
         std::call_once(once, [] {
             RegisterMasterDataFieldBoxes();
@@ -50,20 +42,12 @@ protected:
         });
         StartHelpers();
         ClearTempRights();
-        Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
-            boxes_.push_back(box.Text);
-            return static_cast<int>(mrOk);
-        };
-        form_ = CreateUnique<TForm>(nullptr);
-        form_->SetBounds(0, 0, 900, 600);
     }
     void TearDown() override
     {
-        form_.reset();
-        Application->OnMessageBox = nullptr;
         ClearTempRights();
         ClearOperador();
-        FrontOfficeTest::TearDown();
+        FormPageTest::TearDown();
     }
 
     // The stand-in of the listing authorisations page registered, once per run: until then its tab
@@ -74,28 +58,6 @@ protected:
         std::call_once(once, [] {
             FijosPages().Register("TLaPanel", [] { return std::unique_ptr<TControl>(Create<TLaStandIn>(nullptr)); });
         });
-    }
-
-    // A page of class T on the form, shown.
-    template <class T> T* Put(int width = 880, int height = 560)
-    {
-        auto* page = Create<T>(form_.get());
-        page->SetParent(form_.get());
-        page->SetBounds(0, 0, width, height);
-        form_->Show();
-        testhelp::ProcessEvents();
-        return page;
-    }
-
-    // Stores a replicated record (Estado set live) through the program's table.
-    template <class R> void Store(const char* table, R record)
-    {
-        record.Estado = ' ';
-        auto& t = SyncCatalog().Table(table);
-        if (t.Find(record.Numero)) record.Sello = t.Rec<R>().Sello;
-        const bool found = t.Found();
-        t.Rec<R>() = record;
-        ASSERT_EQ(found ? t.Update() : t.Add(), 0) << table;
     }
 
     // TEMPORA records 1, 2, … with these season names.
@@ -151,24 +113,4 @@ protected:
         r.Salon = salon;
         ASSERT_EQ(t.Add(), 0);
     }
-
-    // The stored record of a replicated table under key, read through a copy of the table.
-    template <class R> static bool Find(const char* table, int32_t key, R* out = nullptr)
-    {
-        TSyncTable copy;
-        SyncCatalog().Table(table).Clone(copy);
-        if (!copy.Find(key)) return false;
-        if (out) *out = copy.Rec<R>();
-        return true;
-    }
-
-    // The notices applied and the refills they posted run.
-    static void Settle()
-    {
-        SyncCatalog().WaitForNotices();
-        Application->ProcessMessages();
-    }
-
-    std::unique_ptr<TForm> form_;
-    std::vector<std::string> boxes_;  // texts of the message boxes shown
 };

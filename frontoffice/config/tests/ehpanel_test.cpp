@@ -51,7 +51,7 @@ protected:
         t.Rec<EH_RECORD>() = eh;
         ASSERT_EQ(t.Add(), 0);
     }
-    static bool Find(int32_t n, EH_RECORD* out = nullptr) { return ConfigTest::Find("EXTHOTEL", n, out); }
+    static bool Find(int32_t n, EH_RECORD* out = nullptr) { return Replicated("EXTHOTEL", n, out); }
     static std::string Cell(TEhPanel& page, int col, int row)
     {
         std::string s = page.PageGrid->InnerGrid().GetCell(col, row);

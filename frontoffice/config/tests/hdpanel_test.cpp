@@ -171,11 +171,11 @@ TEST_F(HdPanelTest, AnExtensionEqualToTheNumberIsStoredAsZeroAndAnotherGetsItsEn
         ASSERT_EQ(page->LastSaveResult(), 0);
         Settle();
         HD_RECORD hd{};
-        ASSERT_TRUE(Find("HABDEF", 101, &hd));
+        ASSERT_TRUE(Replicated("HABDEF", 101, &hd));
         EXPECT_EQ(int32_t{hd.Extension}, c.stored);
         EX_RECORD ex{};
-        EXPECT_EQ(Find("EXTENS", 205, &ex), c.entry);
-        EXPECT_FALSE(Find<EX_RECORD>("EXTENS", 101));
+        EXPECT_EQ(Replicated("EXTENS", 205, &ex), c.entry);
+        EXPECT_FALSE(Replicated<EX_RECORD>("EXTENS", 101));
         if (c.entry) {
             EXPECT_EQ(int32_t{ex.Habitacion}, 101);
             EXPECT_EQ(int32_t{ex.Salon}, 0);
@@ -207,9 +207,9 @@ TEST_F(HdPanelTest, ATakenNumberOrExtensionIsRefusedAndTheOldRoomShownAgain)
     }
     Settle();
     HD_RECORD hd{};
-    ASSERT_TRUE(Find("HABDEF", 101, &hd));
+    ASSERT_TRUE(Replicated("HABDEF", 101, &hd));
     EXPECT_EQ(int32_t{hd.Extension}, 0);
-    EXPECT_TRUE(Find<HD_RECORD>("HABDEF", 102));
+    EXPECT_TRUE(Replicated<HD_RECORD>("HABDEF", 102));
 }
 
 TEST_F(HdPanelTest, RenumberingMovesTheRackRowWithItsStateAndLeavesThePlanningAlone)
@@ -225,11 +225,11 @@ TEST_F(HdPanelTest, RenumberingMovesTheRackRowWithItsStateAndLeavesThePlanningAl
     page->SaveRecord();
     ASSERT_EQ(page->LastSaveResult(), 0);
     Settle();
-    EXPECT_FALSE(Find<HD_RECORD>("HABDEF", 101));
-    EXPECT_TRUE(Find<HD_RECORD>("HABDEF", 102));
-    EXPECT_FALSE(Find<HR_RECORD>("HABRACK", 101));
+    EXPECT_FALSE(Replicated<HD_RECORD>("HABDEF", 101));
+    EXPECT_TRUE(Replicated<HD_RECORD>("HABDEF", 102));
+    EXPECT_FALSE(Replicated<HR_RECORD>("HABRACK", 101));
     HR_RECORD hr{};
-    ASSERT_TRUE(Find("HABRACK", 102, &hr));
+    ASSERT_TRUE(Replicated("HABRACK", 102, &hr));
     EXPECT_EQ(int{hr.HR_ESTADO}, 1);
     EXPECT_EQ(hr.HR_NOMBRE.Text(), "Obras");
     EXPECT_EQ(int32_t{hr.HR_TIPO}, 1);
@@ -237,7 +237,7 @@ TEST_F(HdPanelTest, RenumberingMovesTheRackRowWithItsStateAndLeavesThePlanningAl
     EXPECT_EQ(Ocupaciones(101), 1);
     // The extension entry names the room by its new number.
     EX_RECORD ex{};
-    ASSERT_TRUE(Find("EXTENS", 205, &ex));
+    ASSERT_TRUE(Replicated("EXTENS", 205, &ex));
     EXPECT_EQ(int32_t{ex.Habitacion}, 102);
 
     // Only the type changed: the rack row follows, its state kept.
@@ -245,7 +245,7 @@ TEST_F(HdPanelTest, RenumberingMovesTheRackRowWithItsStateAndLeavesThePlanningAl
     page->SaveRecord();
     ASSERT_EQ(page->LastSaveResult(), 0);
     Settle();
-    ASSERT_TRUE(Find("HABRACK", 102, &hr));
+    ASSERT_TRUE(Replicated("HABRACK", 102, &hr));
     EXPECT_EQ(int32_t{hr.HR_TIPO}, 2);
     EXPECT_EQ(int{hr.HR_ESTADO}, 1);
 }
@@ -282,8 +282,8 @@ TEST_F(HdPanelTest, ARoomABookingHoldsFromTheBusinessDateOnKeepsItsNumber)
         EXPECT_THAT(boxes_, ElementsAre("La habitación tiene ocupación; no se puede cambiar el número"));
         EXPECT_EQ(page->Number->GetELongInt(), c.room);
         Settle();
-        EXPECT_TRUE(Find<HD_RECORD>("HABDEF", c.room));
-        EXPECT_FALSE(Find<HD_RECORD>("HABDEF", 150));
+        EXPECT_TRUE(Replicated<HD_RECORD>("HABDEF", c.room));
+        EXPECT_FALSE(Replicated<HD_RECORD>("HABDEF", 150));
         page->Tipo->SetItemIndex(1);  // its other data still change
         page->SaveRecord();
         EXPECT_EQ(page->LastSaveResult(), 0);
@@ -301,11 +301,11 @@ TEST_F(HdPanelTest, TheTypeIsTheNumberOfTheChosenLine)
     ASSERT_EQ(page->LastSaveResult(), 0);
     Settle();
     HD_RECORD hd{};
-    ASSERT_TRUE(Find("HABDEF", 101, &hd));
+    ASSERT_TRUE(Replicated("HABDEF", 101, &hd));
     EXPECT_EQ(int32_t{hd.Tipo}, 4);
     EXPECT_EQ(int{hd.Color}, 6);  // without colours per room, the type's colour
     HR_RECORD hr{};
-    ASSERT_TRUE(Find("HABRACK", 101, &hr));  // a room without a rack row gets one
+    ASSERT_TRUE(Replicated("HABRACK", 101, &hr));  // a room without a rack row gets one
     EXPECT_EQ(int32_t{hr.HR_TIPO}, 4);
     page->ShowFilling(101);
     EXPECT_EQ(page->Tipo->ItemIndex(), 2);
@@ -328,9 +328,9 @@ TEST_F(HdPanelTest, DeletingClosesThePlanningGapAndRemovesOccupationRackAndExten
     const auto unchanged = [&] {
         EXPECT_THAT(PlanRooms(Day(20, 12, 2026), 3), ElementsAre(100, 101, 102, 0));
         EXPECT_EQ(Ocupaciones(101), 2);
-        EXPECT_TRUE(Find<HD_RECORD>("HABDEF", 101));
-        EXPECT_TRUE(Find<HR_RECORD>("HABRACK", 101));
-        EXPECT_TRUE(Find<EX_RECORD>("EXTENS", 205));
+        EXPECT_TRUE(Replicated<HD_RECORD>("HABDEF", 101));
+        EXPECT_TRUE(Replicated<HR_RECORD>("HABRACK", 101));
+        EXPECT_TRUE(Replicated<EX_RECORD>("EXTENS", 205));
     };
     // Declined: nothing.
     answer_ = mrNo;
@@ -354,9 +354,9 @@ TEST_F(HdPanelTest, DeletingClosesThePlanningGapAndRemovesOccupationRackAndExten
     EXPECT_THAT(PlanRooms(Day(21, 12, 2026), 2), ElementsAre(100, 102, 0));
     EXPECT_EQ(Ocupaciones(101), 0);
     EXPECT_EQ(Ocupaciones(102), 1);
-    EXPECT_FALSE(Find<HD_RECORD>("HABDEF", 101));
-    EXPECT_FALSE(Find<HR_RECORD>("HABRACK", 101));
-    EXPECT_FALSE(Find<EX_RECORD>("EXTENS", 205));
+    EXPECT_FALSE(Replicated<HD_RECORD>("HABDEF", 101));
+    EXPECT_FALSE(Replicated<HR_RECORD>("HABRACK", 101));
+    EXPECT_FALSE(Replicated<EX_RECORD>("EXTENS", 205));
 }
 
 TEST_F(HdPanelTest, ASavedRoomOutsideTheRowsShownComesOnTheSecondRow)
@@ -382,12 +382,12 @@ TEST_F(HdPanelTest, ThePageHoldsBackTheRebuildOfExtensionsAndGivesItBack)
     auto* page = Put<THdPanel>();
     AddRoom(102, 1, 150);
     Settle();
-    EXPECT_FALSE(Find<EX_RECORD>("EXTENS", 150));
+    EXPECT_FALSE(Replicated<EX_RECORD>("EXTENS", 150));
     delete page;
     AddRoom(103, 1, 160);
     Settle();
-    EXPECT_TRUE(Find<EX_RECORD>("EXTENS", 150));
-    EXPECT_TRUE(Find<EX_RECORD>("EXTENS", 160));
+    EXPECT_TRUE(Replicated<EX_RECORD>("EXTENS", 150));
+    EXPECT_TRUE(Replicated<EX_RECORD>("EXTENS", 160));
 }
 
 TEST_F(HdPanelTest, RowsAndColumnsFollowTheOptions)

@@ -59,7 +59,7 @@ TEST_F(SaPanelTest, TickingHallsTwoAndThreeOnHallOneSetsTheirBytes)
     ASSERT_EQ(page->LastSaveResult(), 0);
     Settle();
     SA_RECORD sa{};
-    ASSERT_TRUE(Find("SALONES", 1, &sa));
+    ASSERT_TRUE(Replicated("SALONES", 1, &sa));
     const auto* bytes = reinterpret_cast<const uint8_t*>(&sa);
     for (int offset = 54; offset < 79; ++offset) EXPECT_EQ(int{bytes[offset]}, offset == 55 || offset == 56 ? 1 : 0) << offset;
 }
@@ -107,7 +107,7 @@ TEST_F(SaPanelTest, AnExtensionOfARoomIsRefusedAndAChangedOneReplacesTheEntry)
                     Contains(HasSubstr("Extensión asignada a habitación " + std::to_string(extension == 101 ? 101 : 102))));
         Settle();
         SA_RECORD sa{};
-        ASSERT_TRUE(Find("SALONES", 2, &sa));
+        ASSERT_TRUE(Replicated("SALONES", 2, &sa));
         EXPECT_EQ(sa.Nombre.Text(), "Goya");
         EXPECT_EQ(int{sa.Extension}, 250);
         EXPECT_EQ(page->Nombre->Text(), "Goya");  // the stored hall again
@@ -116,9 +116,9 @@ TEST_F(SaPanelTest, AnExtensionOfARoomIsRefusedAndAChangedOneReplacesTheEntry)
     page->SaveRecord();
     ASSERT_EQ(page->LastSaveResult(), 0);
     Settle();
-    EXPECT_FALSE(Find<EX_RECORD>("EXTENS", 250));
+    EXPECT_FALSE(Replicated<EX_RECORD>("EXTENS", 250));
     EX_RECORD ex{};
-    ASSERT_TRUE(Find("EXTENS", 251, &ex));
+    ASSERT_TRUE(Replicated("EXTENS", 251, &ex));
     EXPECT_EQ(int32_t{ex.Habitacion}, 0);
     EXPECT_EQ(int32_t{ex.Salon}, 2);
 }
@@ -137,15 +137,15 @@ TEST_F(SaPanelTest, ARenumberedHallTakesItsEntryAlongAndADeletedOneRemovesIt)
     page->SaveRecord();
     ASSERT_EQ(page->LastSaveResult(), 0);
     Settle();
-    EXPECT_FALSE(Find<SA_RECORD>("SALONES", 2));
+    EXPECT_FALSE(Replicated<SA_RECORD>("SALONES", 2));
     EX_RECORD ex{};
-    ASSERT_TRUE(Find("EXTENS", 250, &ex));
+    ASSERT_TRUE(Replicated("EXTENS", 250, &ex));
     EXPECT_EQ(int32_t{ex.Salon}, 4);
     Show(*page, 4);
     page->PopupMenu->Item(kTableCommandDelete)->Click();
     Settle();
-    EXPECT_FALSE(Find<SA_RECORD>("SALONES", 4));
-    EXPECT_FALSE(Find<EX_RECORD>("EXTENS", 250));
+    EXPECT_FALSE(Replicated<SA_RECORD>("SALONES", 4));
+    EXPECT_FALSE(Replicated<EX_RECORD>("EXTENS", 250));
     EXPECT_EQ(page->ListBox->Items().Count(), 0);
 }
 
@@ -159,7 +159,7 @@ TEST_F(SaPanelTest, ALongNameIsStoredWithItsFirstTwentyCharacters)
     ASSERT_EQ(page->LastSaveResult(), 0);
     Settle();
     SA_RECORD sa{};
-    ASSERT_TRUE(Find("SALONES", 1, &sa));
+    ASSERT_TRUE(Replicated("SALONES", 1, &sa));
     EXPECT_EQ(sa.Nombre.Text(), "Salón de los Espejos");
     EXPECT_EQ(int32_t{sa.Capacidad}, 250);
     EXPECT_THAT(Lines(*page->ListBox), Contains("Salón de los Espejos"));

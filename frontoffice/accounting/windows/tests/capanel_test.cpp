@@ -40,7 +40,7 @@ protected:
     static CX_RECORD StoredContaux()
     {
         CX_RECORD cx{};
-        EXPECT_TRUE(Stored("CONTAUX", 1, &cx));
+        EXPECT_TRUE(Replicated("CONTAUX", 1, &cx));
         return cx;
     }
     // The operator scheme with operator 1 identified; "Cambiar fecha cierre" asks for mask 16.
@@ -169,7 +169,7 @@ TEST_F(CaPanelTest, TheClosingDateIsWrittenOnlyWithItsRight)
         page->AcceptClick(nullptr);
         ASSERT_EQ(page->LastSaveResult(), 0);
         GD_RECORD gd{};
-        ASSERT_TRUE(Stored("GENDAT", 1, &gd));
+        ASSERT_TRUE(Replicated("GENDAT", 1, &gd));
         EXPECT_EQ(+gd.UltimoCierreManual, c.granted ? Day(10, 12, 2026) : Day(30, 11, 2026));
         EXPECT_EQ(StoredContaux().Usuario.Text(), "ana");
     }
@@ -195,7 +195,7 @@ TEST_F(CaPanelTest, ASaveAfterAnotherWorkstationsChangeWritesNothing)
     EXPECT_EQ(+cx.Diario, 9);
     EXPECT_EQ(cx.Usuario.Text(), "");
     GD_RECORD gd{};
-    ASSERT_TRUE(Stored("GENDAT", 1, &gd));
+    ASSERT_TRUE(Replicated("GENDAT", 1, &gd));
     EXPECT_EQ(+gd.UltimoCierreManual, Day(30, 11, 2026));
     EXPECT_EQ(dynamic_cast<TNEdit&>(*page->Field(TCaPanel::kDiario)).GetELongInt(), 9);  // the stored values shown
 }

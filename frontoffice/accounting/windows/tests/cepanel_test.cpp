@@ -79,7 +79,7 @@ TEST_F(CePanelTest, ChoosingAGroupBringsItsStoredRecordIntoLine)
     auto* page = Put<TCePanel>();  // the layout chooses group 1
     EXPECT_EQ(page->Grupo(), 1);
     CO_RECORD stored{};
-    ASSERT_TRUE(Stored("CONTA", 1, &stored));
+    ASSERT_TRUE(Replicated("CONTA", 1, &stored));
     const auto wanted = CodigosGrupo(1);
     for (size_t i = 0; i < 35; ++i) {
         SCOPED_TRACE(i + 1);
@@ -90,9 +90,9 @@ TEST_F(CePanelTest, ChoosingAGroupBringsItsStoredRecordIntoLine)
         EXPECT_EQ(stored.Plazas[i].CuentaPropia.Text(), code == 0 || nuevo ? "" : "X");
     }
     // A group never chosen has no record; choosing it makes one with its codes and no accounts.
-    EXPECT_FALSE(Stored<CO_RECORD>("CONTA", 3));
+    EXPECT_FALSE(Replicated<CO_RECORD>("CONTA", 3));
     ChooseGroup(*page, 3);
-    ASSERT_TRUE(Stored("CONTA", 3, &stored));
+    ASSERT_TRUE(Replicated("CONTA", 3, &stored));
     EXPECT_EQ(+stored.Plazas[0].Codigo, 56);
     EXPECT_EQ(+stored.Plazas[5].Codigo, 65);
     EXPECT_EQ(+stored.Plazas[6].Codigo, 0);
@@ -114,7 +114,7 @@ TEST_F(CePanelTest, TheGroupsOfferedFollowTheHallsOption)
         auto* page = Put<TCePanel>();
         EXPECT_EQ(page->GroupBox->Items().Count(), c.groups);
         EXPECT_EQ(Lines(*page->GroupBox).back(), c.groups == 5 ? "Salones" : "Otras cuentas");
-        EXPECT_FALSE(Stored<CO_RECORD>("CONTA", 5));
+        EXPECT_FALSE(Replicated<CO_RECORD>("CONTA", 5));
     }
 }
 
@@ -178,7 +178,7 @@ TEST_F(CePanelTest, TheRolesOfOtherAccountsShowTheBoxOrTheOwnTextAndAcceptStores
     Settle();
 
     CO_RECORD stored{};
-    ASSERT_TRUE(Stored("CONTA", 4, &stored));
+    ASSERT_TRUE(Replicated("CONTA", 4, &stored));
     EXPECT_EQ(+stored.Plazas[9].Codigo, 210);
     EXPECT_EQ(+stored.Plazas[9].Cuenta, 2);
     EXPECT_EQ(+stored.Plazas[0].Codigo, 201);
@@ -200,7 +200,7 @@ TEST_F(CePanelTest, AResizeWhileEditingKeepsTheGroupAndTheTypedAccount)
     EXPECT_EQ(box.GetCode(), 3);
     page->AcceptClick(nullptr);
     CO_RECORD stored{};
-    ASSERT_TRUE(Stored("CONTA", 3, &stored));
+    ASSERT_TRUE(Replicated("CONTA", 3, &stored));
     EXPECT_EQ(+stored.Plazas[1].Codigo, 61);
     EXPECT_EQ(+stored.Plazas[1].Cuenta, 3);
     // Browsing again, a layout pass chooses group 1 as before.
@@ -226,7 +226,7 @@ TEST_F(CePanelTest, AnAcceptOverAGroupChangedAtAnotherWorkstationIsRefused)
     page->AcceptClick(nullptr);
     EXPECT_EQ(page->LastWriteResult(), 9017);
     CO_RECORD stored{};
-    ASSERT_TRUE(Stored("CONTA", 3, &stored));
+    ASSERT_TRUE(Replicated("CONTA", 3, &stored));
     EXPECT_EQ(+stored.Plazas[0].Cuenta, 1);
     EXPECT_EQ(+stored.Plazas[1].Cuenta, 0);
     EXPECT_EQ(page->Grid->InnerGrid().GetCell(1, 1), "Cuenta 1");  // the stored record shown

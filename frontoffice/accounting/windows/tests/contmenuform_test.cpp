@@ -46,7 +46,7 @@ protected:
     static std::string CuentaGuardada(int32_t n)
     {
         CC_RECORD cc{};
-        return Stored("CCONT", n, &cc) ? cc.Cuenta.Text() : "";
+        return Replicated("CCONT", n, &cc) ? cc.Cuenta.Text() : "";
     }
 };
 

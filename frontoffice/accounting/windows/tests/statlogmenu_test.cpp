@@ -21,7 +21,7 @@ protected:
     static int SwitchStored(int n)
     {
         LO_RECORD lo{};
-        return Stored("LOGOP", 1, &lo) ? lo.Interruptores[n - 1] : 0;
+        return Replicated("LOGOP", 1, &lo) ? lo.Interruptores[n - 1] : 0;
     }
 };
 

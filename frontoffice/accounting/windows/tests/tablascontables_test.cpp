@@ -85,7 +85,7 @@ TEST_F(TablasContablesWinTest, RenumberingAnAccountMovesItAndAFailedWriteLeavesI
     Cuenta(1, "Alojamiento");
     Cuenta(3, "Restaurante", "7050");
     CC_RECORD before{};
-    ASSERT_TRUE(Stored("CCONT", 3, &before));
+    ASSERT_TRUE(Replicated("CCONT", 3, &before));
     auto* page = Put<TCcPanel>();
     // Each write of the renumbering failing in turn: record 3 stays as it was, no record 7.
     for (int n = 1; n <= 3; ++n) {
@@ -98,18 +98,18 @@ TEST_F(TablasContablesWinTest, RenumberingAnAccountMovesItAndAFailedWriteLeavesI
         Settle();
         EXPECT_NE(page->LastSaveResult(), 0);
         CC_RECORD now{};
-        ASSERT_TRUE(Stored("CCONT", 3, &now));
+        ASSERT_TRUE(Replicated("CCONT", 3, &now));
         EXPECT_EQ(std::memcmp(&now, &before, sizeof now), 0);
-        EXPECT_FALSE(Stored<CC_RECORD>("CCONT", 7));
+        EXPECT_FALSE(Replicated<CC_RECORD>("CCONT", 7));
     }
     ShowLine(*page, 3);
     ChooseNumber(*page, "7");
     page->SaveRecord();
     ASSERT_EQ(page->LastSaveResult(), 0);
     Settle();
-    EXPECT_FALSE(Stored<CC_RECORD>("CCONT", 3));
+    EXPECT_FALSE(Replicated<CC_RECORD>("CCONT", 3));
     CC_RECORD moved{};
-    ASSERT_TRUE(Stored("CCONT", 7, &moved));
+    ASSERT_TRUE(Replicated("CCONT", 7, &moved));
     EXPECT_EQ(moved.Descripcion.Text(), "Restaurante");
     EXPECT_EQ(moved.Cuenta.Text(), "7050");
     EXPECT_EQ(moved.Usali.Text(), "U1");
@@ -210,10 +210,10 @@ TEST_F(TablasContablesWinTest, AHallConceptNamedByAHallExtraIsNeitherDeletedNorR
     page->SaveRecord();
     EXPECT_EQ(page->LastSaveResult(), kCuentaEnUso);
     Settle();
-    EXPECT_TRUE(Stored<ES_RECORD>("EXSALON", 1));
-    EXPECT_FALSE(Stored<ES_RECORD>("EXSALON", 9));
+    EXPECT_TRUE(Replicated<ES_RECORD>("EXSALON", 1));
+    EXPECT_FALSE(Replicated<ES_RECORD>("EXSALON", 9));
     Delete(*page, 1);
-    EXPECT_TRUE(Stored<ES_RECORD>("EXSALON", 1));
+    EXPECT_TRUE(Replicated<ES_RECORD>("EXSALON", 1));
     EXPECT_THAT(boxes_, ElementsAre("Cuenta en uso, no se puede borrar", "Cuenta en uso, no se puede borrar"));
 }
 
@@ -246,7 +246,7 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
     ASSERT_EQ(cc->LastSaveResult(), 0);
     Settle();
     CC_RECORD ccr{};
-    ASSERT_TRUE(Stored("CCONT", 1, &ccr));
+    ASSERT_TRUE(Replicated("CCONT", 1, &ccr));
     EXPECT_EQ(ccr.Descripcion.Text(), "Habitaciones");
     EXPECT_EQ(ccr.Usali.Text(), "U1");
     EXPECT_FALSE(EditOf(*cc, 4).Text().empty());  // "Ult. modif."
@@ -261,7 +261,7 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
     ASSERT_EQ(so->LastSaveResult(), 0);
     Settle();
     SO_RECORD sor{};
-    ASSERT_TRUE(Stored("SOCIEDAD", 1, &sor));
+    ASSERT_TRUE(Replicated("SOCIEDAD", 1, &sor));
     EXPECT_EQ(sor.LetraCredito, ' ');
     EXPECT_EQ(sor.LetraCaja, 'C');
     EXPECT_EQ(sor.LetraFactura, ' ');
@@ -275,12 +275,12 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
     ASSERT_EQ(ba->LastSaveResult(), 0);
     Settle();
     BaRecord bar{};
-    ASSERT_TRUE(Stored("BANCOS", 1, &bar));
+    ASSERT_TRUE(Replicated("BANCOS", 1, &bar));
     EXPECT_EQ(+bar.OcultarEnCaja, 0);
     CheckOf(*ba, 6).SetChecked(false);
     ba->SaveRecord();
     Settle();
-    ASSERT_TRUE(Stored("BANCOS", 1, &bar));
+    ASSERT_TRUE(Replicated("BANCOS", 1, &bar));
     EXPECT_EQ(+bar.OcultarEnCaja, 1);
 
     // The card bytes the page does not show stay as they were.
@@ -295,7 +295,7 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
     ASSERT_EQ(tj->LastSaveResult(), 0);
     Settle();
     TC_RECORD tcr{};
-    ASSERT_TRUE(Stored("TARJETA", 2, &tcr));
+    ASSERT_TRUE(Replicated("TARJETA", 2, &tcr));
     EXPECT_EQ(std::memcmp(tcr.Reservado13, tc.Reservado13, sizeof tc.Reservado13), 0);
     EXPECT_EQ(tcr.Cuenta.Text(), "4300001");
     EXPECT_EQ(tcr.Nombre.Text(), "VISA");
@@ -310,7 +310,7 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
     ASSERT_EQ(cx->LastSaveResult(), 0);
     Settle();
     CE_RECORD cer{};
-    ASSERT_TRUE(Stored("CEXTRA", 1, &cer));
+    ASSERT_TRUE(Replicated("CEXTRA", 1, &cer));
     EXPECT_EQ(+cer.Cuenta, 1);
     EXPECT_EQ(+cer.ClaseIva, 3);
 }
@@ -347,7 +347,7 @@ TEST_F(TablasContablesWinTest, AnotherWorkstationsChangeReachesTheListAndRefuses
     EXPECT_EQ(page->LastSaveResult(), 9017);
     Settle();
     CC_RECORD now{};
-    ASSERT_TRUE(Stored("CCONT", 1, &now));
+    ASSERT_TRUE(Replicated("CCONT", 1, &now));
     EXPECT_EQ(now.Cuenta.Text(), "7000");
     EXPECT_EQ(EditOf(*page, 2).Text(), "Alojamiento y desayuno");
 }

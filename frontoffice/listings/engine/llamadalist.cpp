@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontoffice/client/owncursor.h"
@@ -32,6 +33,16 @@ struct LlamadaExtension {
     int32_t Numero = 0;
     std::string Descripcion;  // at most 25 characters
 };
+
+// The first five characters of TimeStr: hours and minutes.
+std::string HoraMinutos(int32_t hora)
+{
+    if (hora < 0) hora = 0;
+    const int32_t horas = hora / 360000, minutos = hora / 6000 % 60;
+    if (horas >= 100) return TimeStr(hora).substr(0, 5);
+    return {static_cast<char>('0' + horas / 10), static_cast<char>('0' + horas % 10), ':', static_cast<char>('0' + minutos / 10),
+            static_cast<char>('0' + minutos % 10)};
+}
 
 std::string Corta25(const std::string& text) { return std::string(Utf8Prefix(text, 25)); }
 
@@ -73,14 +84,22 @@ TLLamadaList::~TLLamadaList() = default;
 std::string TLLamadaList::TextoDuracion(int32_t segundos)
 {
     if (segundos <= 0) return {};
-    const int64_t s = segundos;
-    std::array<char, 32> buffer{};
-    std::snprintf(buffer.data(), buffer.size(), "%02lld:%02lld:%02lld", static_cast<long long>(s / 3600),
-                  static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
-    std::string text = buffer.data();
-    while (text.size() > 4 && (text[0] == ' ' || text[0] == '0' || text[0] == ':')) text.erase(0, 1);
-    if (text.size() < 8) text.insert(0, 8 - text.size(), ' ');
-    return text;
+    // "hh:mm:ss" (more hour digits when needed), built by hand: one line per event calls it.
+    std::array<char, 24> texto{};
+    char* p = texto.data();
+    const int64_t horas = segundos / 3600;
+    if (horas < 10) *p++ = '0';
+    p = std::to_chars(p, texto.data() + texto.size(), horas).ptr;
+    for (const int64_t parte : {int64_t{segundos} / 60 % 60, int64_t{segundos} % 60}) {
+        *p++ = ':';
+        *p++ = static_cast<char>('0' + parte / 10);
+        *p++ = static_cast<char>('0' + parte % 10);
+    }
+    std::string_view text(texto.data(), static_cast<size_t>(p - texto.data()));
+    while (text.size() > 4 && (text[0] == ' ' || text[0] == '0' || text[0] == ':')) text.remove_prefix(1);
+    std::string out(text.size() < 8 ? 8 - text.size() : 0, ' ');
+    out += text;
+    return out;
 }
 
 void TLLamadaList::Execute()
@@ -142,7 +161,7 @@ void TLLamadaList::Walk::Detalle(const LL_RECORD& ll)
 {
     TLineDef& line = l_.LineDef();
     line.SetCell(colFecha_, ll.Fecha);
-    line.SetCell(colHora_, TimeStr(ll.Hora).substr(0, 5));
+    line.SetCell(colHora_, HoraMinutos(ll.Hora));
     line.SetCell(colOrigen_, ll.Origen < kOrigenes.size() ? kOrigenes[ll.Origen] : "");
     if (colExtension_ != 0) line.SetCell(colExtension_, ll.Extension);
     if (ll.Duracion != 0) line.SetCell(colDuracion_, TextoDuracion(ll.Duracion));

@@ -129,8 +129,8 @@ struct LlamadaExtensionCaso {
 TEST(TLLamadaListDuracion, TheDurationTextsRightAlignedInEightCharacters)
 {
     const std::vector<std::pair<int32_t, std::string>> casos = {
-        {83, "    1:23"}, {5, "    0:05"},    {600, "   10:00"}, {3723, " 1:02:03"}, {70000, "19:26:40"},
-        {59, "    0:59"}, {3600, " 1:00:00"}, {0, ""},           {-70000, ""},
+        {83, "    1:23"},   {5, "    0:05"},       {600, "   10:00"}, {3723, " 1:02:03"}, {70000, "19:26:40"}, {59, "    0:59"},
+        {3600, " 1:00:00"}, {360000, "100:00:00"}, {0, ""},           {-70000, ""},
     };
     for (const auto& [segundos, texto] : casos) EXPECT_EQ(TLLamadaList::TextoDuracion(segundos), texto) << segundos;
 }

@@ -26,6 +26,12 @@ using testing::IsEmpty;
 
 namespace {
 
+// The choices and the listing's lines after its titles (none at all without lines).
+struct LlamadaCaso {
+    int32_t origen, tipo, extension;
+    std::vector<std::string> lineas;
+};
+
 class TLLamadaListTest : public ListingTest {
 protected:
     // Rooms 101 (a room) and 102 (an apartment) on their own numbers, 103 and 104 sharing
@@ -99,6 +105,16 @@ protected:
     }
     // The listing's file as its lines, fields joined by "|".
     std::vector<std::string> LlamadasCsv(TLLamadaList& l) { return ListingCsvJoined(Cp1252ToUtf8(RunToFile(l))); }
+    // Totals only in the order under the case's choices.
+    void ExpectTotales(int32_t orden, const char* titulos, const LlamadaCaso& c)
+    {
+        TLLamadaList l;
+        Llamadas(l, orden, false, c.origen, c.tipo, c.extension);
+        std::vector<std::string> esperadas;  // no line, no titles either
+        if (!c.lineas.empty()) esperadas.push_back(titulos);
+        esperadas.insert(esperadas.end(), c.lineas.begin(), c.lineas.end());
+        EXPECT_THAT(LlamadasCsv(l), ElementsAreArray(esperadas)) << c.origen << " " << c.tipo << " " << c.extension;
+    }
     // The listing of 1-12 to 10-12 (or the days given) with these choices.
     static void Llamadas(TLLamadaList& l, int32_t orden, bool detallado, int32_t origen = 0, int32_t tipo = 0,
                          int32_t extension = 0, int desde = 1, int hasta = 10)
@@ -112,16 +128,6 @@ protected:
         l.Extension = extension;
         l.SetListing(kListadoLlamadas);
     }
-};
-
-struct LlamadaFiltroCaso {
-    int32_t origen, tipo, extension;
-    std::vector<std::string> lineas;  // after the titles
-};
-
-struct LlamadaExtensionCaso {
-    int32_t origen, tipo, extension;
-    std::vector<std::string> lineas;  // after the titles
 };
 
 }  // namespace
@@ -196,7 +202,7 @@ TEST_F(TLLamadaListTest, APeriodOfZeroAmountsPrintsDetailButNoTotals)
 // extension map or a room of that number; 150 and 999 are neither) and the extension.
 TEST_F(TLLamadaListTest, TotalsByDatePassTheFilterTable)
 {
-    const std::vector<LlamadaFiltroCaso> casos = {
+    const std::vector<LlamadaCaso> casos = {
         {0, 0, 0, {"01-12-2026|4|10,10", "02-12-2026|3|7,00", "05-12-2026|1|0,40", "|8|17,50"}},
         {1, 0, 0, {"01-12-2026|3|1,60", "02-12-2026|1|2,00", "|4|3,60"}},
         {2, 0, 0, {"01-12-2026|1|8,50", "|1|8,50"}},
@@ -210,14 +216,7 @@ TEST_F(TLLamadaListTest, TotalsByDatePassTheFilterTable)
         {1, 0, 999, {"01-12-2026|1|0,10", "|1|0,10"}},
         {0, -3, 0, {"01-12-2026|4|10,10", "02-12-2026|3|7,00", "05-12-2026|1|0,40", "|8|17,50"}},
     };
-    for (const LlamadaFiltroCaso& c : casos) {
-        TLLamadaList l;
-        Llamadas(l, 0, false, c.origen, c.tipo, c.extension);
-        std::vector<std::string> esperadas;  // no line, no titles either
-        if (!c.lineas.empty()) esperadas.push_back("Fecha|Tot. cargos|Importe");
-        esperadas.insert(esperadas.end(), c.lineas.begin(), c.lineas.end());
-        EXPECT_THAT(LlamadasCsv(l), ElementsAreArray(esperadas)) << c.origen << " " << c.tipo << " " << c.extension;
-    }
+    for (const LlamadaCaso& c : casos) ExpectTotales(0, "Fecha|Tot. cargos|Importe", c);
 }
 
 // Totals by extension: one entry per extension number, named after the first room that has it
@@ -228,7 +227,7 @@ TEST_F(TLLamadaListTest, TotalsByDatePassTheFilterTable)
 TEST_F(TLLamadaListTest, TotalsByExtensionListEachExtensionNumberOnce)
 {
     Evento(4, 9, 0, 4464, 0, 10, "Bajos", 77);
-    const std::vector<LlamadaExtensionCaso> casos = {
+    const std::vector<LlamadaCaso> casos = {
         {0, 0, 0, {"101|Habitación 101|3|1,60", "150|Habitación 103|2|10,50", "200|Recepción|1|0,30", "||6|12,40"}},
         {1, 0, 0, {"101|Habitación 101|1|1,20", "150|Habitación 103|1|2,00", "200|Recepción|1|0,30", "||3|3,50"}},
         {2, 0, 0, {"150|Habitación 103|1|8,50", "||1|8,50"}},
@@ -239,14 +238,7 @@ TEST_F(TLLamadaListTest, TotalsByExtensionListEachExtensionNumberOnce)
         {0, 0, 999, {"999||1|0,10", "||1|0,10"}},
         {0, 0, 70000, {}},
     };
-    for (const LlamadaExtensionCaso& c : casos) {
-        TLLamadaList l;
-        Llamadas(l, 1, false, c.origen, c.tipo, c.extension);
-        std::vector<std::string> esperadas;
-        if (!c.lineas.empty()) esperadas.push_back("Extensión|Descripción|Tot. cargos|Importe");
-        esperadas.insert(esperadas.end(), c.lineas.begin(), c.lineas.end());
-        EXPECT_THAT(LlamadasCsv(l), ElementsAreArray(esperadas)) << c.origen << " " << c.tipo << " " << c.extension;
-    }
+    for (const LlamadaCaso& c : casos) ExpectTotales(1, "Extensión|Descripción|Tot. cargos|Importe", c);
 }
 
 // Detailed by extension with origin "T.P.V.": the title names the point of sale and its events

@@ -208,7 +208,8 @@ TParamRows TListMenu::ReadParams() const
         int32_t& v = rows[j].Value;
         v = 0;
         if (!c) continue;
-        if (auto* box = dynamic_cast<TTdBox*>(c)) v = box->GetCode();
+        if (auto* origen = dynamic_cast<TOrigenLLamadaBox*>(c)) v = origen->GetOrigen();  // not the item's index
+        else if (auto* box = dynamic_cast<TTdBox*>(c)) v = box->GetCode();
         else if (auto* combo = dynamic_cast<TComboBox*>(c)) v = combo->ItemIndex();
         else if (auto* date = dynamic_cast<TDEdit*>(c)) v = date->Date();
         else if (auto* number = dynamic_cast<TNEdit*>(c)) v = number->GetELongInt();

@@ -1,10 +1,11 @@
 // The start entries of the bookings by party: listings 17 (agency), 60 (client), 75 (company) and 42
-// (intermediary); and of the internet requests: 82 and 83.
+// (intermediary); of the internet requests: 82 and 83; and of the calls: 33.
 #include <cstdint>
 #include <memory>
 
 #include "frontoffice/listings/engine/csredodidlist.h"
 #include "frontoffice/listings/engine/inetlist.h"
+#include "frontoffice/listings/engine/llamadalist.h"
 #include "frontoffice/listings/engine/partyredodidlist.h"
 #include "frontoffice/listings/liststart.h"
 
@@ -26,6 +27,11 @@ enum : int32_t {
     kParEmpresa = 77,
     kParServiciosIncluidos = 84,
     kParTipoRedodids = 101,
+    kParDetallado = 15,
+    kParOrdenLlamadas = 24,
+    kParTipoExtension = 25,
+    kParOrigen = 93,
+    kParExtension = 94,
 };
 
 // The values the three share; the order comes from the "Orden" of all parties or of one.
@@ -92,6 +98,20 @@ std::unique_ptr<TListThread> StartInetCobrosList(const TListStartValues& v)
     return l;
 }
 
+// The origin is the box's origin code (0..4), read by the menu through GetOrigen.
+std::unique_ptr<TListThread> StartLLamadaList(const TListStartValues& v)
+{
+    auto l = std::make_unique<TLLamadaList>();
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l->Detallado = v.Checked(kParDetallado) ? 1 : 0;
+    l->Orden = v.Value(kParOrdenLlamadas);
+    l->Origen = v.Value(kParOrigen);
+    l->TipoExtension = v.Value(kParTipoExtension);
+    l->Extension = v.Value(kParExtension);
+    return l;
+}
+
 }  // namespace
 
 void RegisterParteStarts()
@@ -102,4 +122,5 @@ void RegisterParteStarts()
     AddListStart(kListadoRedodidsIntermediario, StartCsRedodidList);
     AddListStart(kListadoRedodidsInternet, StartInetRedodidsList);
     AddListStart(kListadoCobrosInternet, StartInetCobrosList);
+    AddListStart(kListadoLlamadas, StartLLamadaList);
 }

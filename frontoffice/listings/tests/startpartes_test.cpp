@@ -1,6 +1,7 @@
 // The start entries of the bookings by agency, client and company: the panel's values copied
 // field by field, the order from the "Orden" of all parties or from that of one; the bookings by
-// intermediary; the internet requests.
+// intermediary; the internet requests; the calls, whose origin the menu reads as the box's origin
+// code.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -10,9 +11,12 @@
 
 #include "frontoffice/listings/engine/csredodidlist.h"
 #include "frontoffice/listings/engine/inetlist.h"
+#include "frontoffice/listings/engine/llamadalist.h"
 #include "frontoffice/listings/engine/partyredodidlist.h"
 #include "frontoffice/listings/liststart.h"
+#include "frontoffice/listings/tests/listmenutest.h"
 #include "frontoffice/listings/tests/liststarttest.h"
+#include "frontoffice/masterdata/codeboxmembers.h"
 
 namespace {
 
@@ -49,6 +53,19 @@ const StartPartesCaso kStartPartesCasos[] = {
     {6, 2, 1, 0, 1, 0, 0, 1, 1},
     {7, 0, -1, 1, 1, -1, 1, 1, -1},
 };
+
+struct StartLlamadasCaso {
+    int32_t detallado, orden, origen, tipo, extension;
+};
+
+const StartLlamadasCaso kStartLlamadasCasos[] = {
+    {1, 0, 0, 0, 0},
+    {0, 1, 2, 1, 150},
+    {1, 1, 4, 2, 65535},
+    {0, -1, 3, -1, 0},
+};
+
+class StartPartesMenuTest : public TListMenuTestBase {};
 
 }  // namespace
 
@@ -101,4 +118,44 @@ TEST(StartPartes, TheInternetListingsTakeTheirPeriodAndOption)
     ASSERT_NE(cobros, nullptr);
     EXPECT_EQ(cobros->DesdeFecha, kStartPartesDesde);
     EXPECT_EQ(cobros->HastaFecha, kStartPartesHasta);
+}
+
+TEST(StartPartes, TheCallsListingTakesItsPeriodDetailOrderOriginKindAndExtension)
+{
+    RegisterListStarts();
+    for (const StartLlamadasCaso& c : kStartLlamadasCasos) {
+        auto l = StartedAs<TLLamadaList>(StartValuesOf(kListadoLlamadas, {{2, kStartPartesDesde},
+                                                                          {3, kStartPartesHasta},
+                                                                          {15, c.detallado},
+                                                                          {24, c.orden},
+                                                                          {93, c.origen},
+                                                                          {25, c.tipo},
+                                                                          {94, c.extension}}));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->DesdeFecha, kStartPartesDesde);
+        EXPECT_EQ(l->HastaFecha, kStartPartesHasta);
+        EXPECT_EQ(l->Detallado, c.detallado);
+        EXPECT_EQ(l->Orden, c.orden);
+        EXPECT_EQ(l->Origen, c.origen);
+        EXPECT_EQ(l->TipoExtension, c.tipo);
+        EXPECT_EQ(l->Extension, c.extension);
+    }
+}
+
+// With only the point of sale connected the box offers "Todos" and "T.P.V.": its second item is
+// origin 2, not 1 (the exchange).
+TEST_F(StartPartesMenuTest, TheCallsOriginIsTheOriginBoxsCodeNotItsItem)
+{
+    SetTipoTpv(1);
+    TListMenu& menu = Menu(2);
+    Choose(menu, "Llamadas");
+    const int slot = menu.FindParam(93);
+    ASSERT_GT(slot, 0);
+    auto* origen = dynamic_cast<TOrigenLLamadaBox*>(menu.ParamControls[static_cast<size_t>(slot - 1)]);
+    ASSERT_NE(origen, nullptr);
+    ASSERT_EQ(origen->Items().Count(), 2);
+    origen->SetItemIndex(1);
+    auto l = StartedAs<TLLamadaList>(menu.StartValues());
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->Origen, 2);
 }

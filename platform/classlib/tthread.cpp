@@ -32,9 +32,17 @@ TThread::~TThread()
 
 void TThread::Resume()
 {
+    // The new thread waits for its handle to be stored: resumed from a worker, a short Execute could
+    // otherwise end and be freed on the main thread while the handle is still being assigned here.
+    std::lock_guard lock(d_->mutex);
     if (d_->started) return;
     d_->started = true;
-    d_->thread = std::thread([this] { Run(); });
+    d_->thread = std::thread([this] {
+        {
+            std::lock_guard launched(d_->mutex);
+        }
+        Run();
+    });
 }
 
 void TThread::Run()

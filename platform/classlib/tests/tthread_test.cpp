@@ -86,6 +86,30 @@ TEST(TThread, NothingRunsUntilResume)
     EXPECT_FALSE(trace.executeOnMain);
 }
 
+TEST(TThread, ShortThreadsResumedFromAWorkerAreFreedOnlyAfterTheirStart)
+{
+    class TShort : public TThread {
+    public:
+        explicit TShort(std::atomic<int>& freed) : freed_(freed) { SetFreeOnTerminate(true); }
+        ~TShort() override { freed_.fetch_add(1); }
+
+    protected:
+        void Execute() override {}
+
+    private:
+        std::atomic<int>& freed_;
+    };
+    constexpr int kThreads = 400;
+    std::atomic<int> freed{0};
+    std::thread starter([&] {
+        for (int i = 0; i < kThreads; ++i) (new TShort(freed))->Resume();
+    });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (freed.load() < kThreads && std::chrono::steady_clock::now() < limit) Application->ProcessMessages();
+    starter.join();
+    EXPECT_EQ(freed.load(), kThreads);
+}
+
 TEST(MainThreadCalls, PostedWorkRunsFromTheLoopAndRunOnMainThreadWaits)
 {
     std::atomic<bool> posted{false}, ranOnMain{false};

@@ -77,7 +77,10 @@ void TThread::Ended()
 
 void TThread::WaitFor()
 {
-    if (!d_->started) return;
+    {
+        std::lock_guard lock(d_->mutex);
+        if (!d_->started) return;
+    }
     if (IsMainThread()) {
         for (;;) {
             {

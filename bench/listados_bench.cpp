@@ -82,17 +82,21 @@ uint16_t LogLast() { return static_cast<uint16_t>(g_logFirst + kLogDays - 1); }
 std::string ListingFile() { return g_logHotel->dir.File("ACCESOS.CSV").string(); }
 std::string RawFile() { return g_logHotel->dir.File("ACCESOS-RAW.CSV").string(); }
 
+// One run of the listing into its file; false when it did not complete.
+bool ListingOnce()
+{
+    TLogList l;
+    l.Desde = g_logFirst;
+    l.Hasta = LogLast();
+    l.SetToFile(true);
+    l.Run();
+    return l.Completed();
+}
+
 void LogToCsv(benchmark::State& state)
 {
-    const BenchListingFile file(ListingFile());
-    for (auto _ : state) {
-        TLogList l;
-        l.Desde = g_logFirst;
-        l.Hasta = LogLast();
-        l.SetToFile(true);
-        l.Run();
-        if (!l.Completed()) state.SkipWithError("the listing did not complete");
-    }
+    for (auto _ : state)
+        if (!ListingOnce()) state.SkipWithError("the listing did not complete");
     state.SetItemsProcessed(state.iterations() * kLogRecords);
 }
 
@@ -250,6 +254,7 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     LogHotel hotel;
     g_logHotel = &hotel;
+    const BenchListingFile file(ListingFile());
     MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string listado = FileText(ListingFile()), raw = FileText(RawFile());
@@ -260,6 +265,10 @@ int main(int argc, char** argv)
     if (l != reporter.perItem.end() && b != reporter.perItem.end())
         std::printf("per LOG record (medians)\n  LogToCsv %7.3f us  RawLgfecha %7.3f us  ratio %.2f (target <= 2)\n",
                     l->second * 1e6, b->second * 1e6, l->second / b->second);
+    RawLog side((hotel.dir.Path() / "recordstore.db").string());
+    std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
+                BenchPairRatio([] { BenchCheck(ListingOnce(), "the listing did not complete"); },
+                               [&side] { side.Write(g_logFirst, LogLast(), RawFile()); }));
     benchmark::Shutdown();
     return listado == raw ? 0 : 1;
 }

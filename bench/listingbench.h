@@ -2,12 +2,16 @@
 // general data (the hotel's own agency 1) and the business date today, and replicated records
 // stored one by one; a failure ends the benchmark with its text.
 #pragma once
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -69,3 +73,22 @@ private:
     std::string file_;
     TFileChooser before_;
 };
+
+// `pairs` runs of the listing and of its baseline one right after the other, the order swapped each
+// time, so that the load of a shared machine moves both alike: the median of the pairs' ratios.
+inline double BenchPairRatio(const std::function<void()>& listing, const std::function<void()>& baseline, int pairs = 11)
+{
+    const auto timed = [](const std::function<void()>& work) {
+        const auto t0 = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        const double first = timed(i % 2 ? baseline : listing);
+        const double second = timed(i % 2 ? listing : baseline);
+        ratios.push_back(i % 2 ? second / first : first / second);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}

@@ -78,41 +78,48 @@ PrevHotel* g_prevHotel = nullptr;
 
 uint16_t PrevLast() { return static_cast<uint16_t>(g_prevFirst + kPrevDays - 1); }
 
-void Forecast(benchmark::State& state)
+// One run of the listing; false when it did not complete.
+bool ForecastOnce()
 {
-    const BenchListingFile file(g_prevHotel->dir.File("PREVISION.CSV").string());
-    for (auto _ : state) {
-        TPrevisionList l;
-        l.DesdeFecha = g_prevFirst;
-        l.HastaFecha = PrevLast();
-        l.DetalleHabitaciones = 1;
-        l.SetListing(kListadoPrevisionOcupacion);
-        l.SetToFile(true);
-        l.Run();
-        if (!l.Completed()) state.SkipWithError("the listing did not complete");
-    }
-    state.SetItemsProcessed(state.iterations() * g_prevRecords);
+    TPrevisionList l;
+    l.DesdeFecha = g_prevFirst;
+    l.HastaFecha = PrevLast();
+    l.DetalleHabitaciones = 1;
+    l.SetListing(kListadoPrevisionOcupacion);
+    l.SetToFile(true);
+    l.Run();
+    return l.Completed();
 }
 
 // EDFETI date by date, each record's persons and concepts added up; nothing written.
-void BareEdfeti(benchmark::State& state)
+void BareOnce()
 {
-    for (auto _ : state) {
-        OwnCursor ed("EDFETI");
-        for (uint16_t d = g_prevFirst; d <= PrevLast(); ++d) {
-            ed->Clear();
-            ed->Rec<ED_RECORD>().Fecha = d;
-            for (bool ok = ed->Search(); ok; ok = ed->Next()) {
-                const ED_RECORD& r = ed->Rec<ED_RECORD>();
-                if (r.Fecha != d) break;
-                g_prevSeen += r.Personas;
-                for (const ConceptSlot& s : r.Conceptos) {
-                    if (s.Codigo == 0) break;
-                    g_prevSeen += s.Codigo * s.Cantidad;
-                }
+    OwnCursor ed("EDFETI");
+    for (uint16_t d = g_prevFirst; d <= PrevLast(); ++d) {
+        ed->Clear();
+        ed->Rec<ED_RECORD>().Fecha = d;
+        for (bool ok = ed->Search(); ok; ok = ed->Next()) {
+            const ED_RECORD& r = ed->Rec<ED_RECORD>();
+            if (r.Fecha != d) break;
+            g_prevSeen += r.Personas;
+            for (const ConceptSlot& s : r.Conceptos) {
+                if (s.Codigo == 0) break;
+                g_prevSeen += s.Codigo * s.Cantidad;
             }
         }
     }
+}
+
+void Forecast(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!ForecastOnce()) state.SkipWithError("the listing did not complete");
+    state.SetItemsProcessed(state.iterations() * g_prevRecords);
+}
+
+void BareEdfeti(benchmark::State& state)
+{
+    for (auto _ : state) BareOnce();
     state.SetItemsProcessed(state.iterations() * g_prevRecords);
 }
 
@@ -129,6 +136,7 @@ int main(int argc, char** argv)
     g_prevHotel = &hotel;
     std::printf("%lld room-day records from %s to %s\n", static_cast<long long>(g_prevRecords), ShowDate(g_prevFirst).c_str(),
                 ShowDate(PrevLast()).c_str());
+    const BenchListingFile file(hotel.dir.File("PREVISION.CSV").string());
     MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto l = reporter.perItem.find("Forecast");
@@ -136,6 +144,8 @@ int main(int argc, char** argv)
     if (l != reporter.perItem.end() && b != reporter.perItem.end())
         std::printf("\nper room-day record (medians)\n  Forecast %7.3f us  BareEdfeti %7.3f us  ratio %.2f (target <= 1.5)\n",
                     l->second * 1e6, b->second * 1e6, l->second / b->second);
+    std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
+                BenchPairRatio([] { BenchCheck(ForecastOnce(), "the listing did not complete"); }, BareOnce));
     std::printf("(%lld)\n", static_cast<long long>(g_prevSeen % 10));
     benchmark::Shutdown();
     return 0;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,7 +32,6 @@
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/agfactlist.h"
 #include "frontoffice/listings/engine/factlist.h"
-#include "frontoffice/listings/engine/listingfile.h"
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/tempdatafolder.h"
@@ -142,18 +140,13 @@ void FindHeader(TDbIndex& eg, const FA_RECORD& f)
 
 void ByDateToCsv(benchmark::State& state)
 {
-    const std::string file = g_hotel->dir.File("FACTURAS.CSV").string();
-    const TFileChooser before = SetFileChooser([&](const TFileRequest&) {
-        std::ofstream(file).flush();
-        return file;
-    });
+    const BenchListingFile file(g_hotel->dir.File("FACTURAS.CSV").string());
     for (auto _ : state) {
         auto l = Listado(2);
         l->SetToFile(true);
         l->Run();
         if (!l->Completed()) state.SkipWithError("the listing did not complete");
     }
-    SetFileChooser(before);
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
 

@@ -9,28 +9,20 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <stdexcept>
-#include <string>
 
+#include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
-#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/conta.h"
-#include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/fecha.h"
-#include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tiva.h"
-#include "frontoffice/client/synccatalog.h"
-#include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
-#include "frontoffice/foundation/program.h"
-#include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/graficos.h"
 #include "frontoffice/listings/engine/produccion.h"
 #include "libraries/recordstore/writegroup.h"
@@ -44,58 +36,34 @@ constexpr int kInvoices = 300000;
 uint16_t g_first = 0, g_last = 0;  // 1 January of the first year, 31 December of the third
 int64_t g_seen = 0;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) throw std::runtime_error(what);
-}
-
-template <typename R> void StoreTable(const char* table, R rec)
-{
-    rec.Estado = ' ';
-    TSyncTable& t = SyncCatalog().Table(table);
-    t.Rec<R>() = rec;
-    Check(t.Add() == 0, table);
-}
-
 struct Hotel {
     TempDataFolder dir;
     Hotel()
     {
-        SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-        Check(OpenDatabase(dir.Path()) == 0 && SynchronizeAll() == 0, "OpenDatabase");
-        SetDataFolder(dir.Path());
-        StartHelpers();
         g_first = DateFromText("20230101");
         g_last = DateFromText("20251231");
         const int dias = g_last - g_first + 1;
-        GD_RECORD gd{};
-        gd.Numero = 1;
-        gd.AgenciaPropia = 1;
-        StoreTable("GENDAT", gd);
-        DT_RECORD dt{};
-        dt.Numero = 1;
-        dt.Fecha = static_cast<uint16_t>(g_last + 1);
-        StoreTable("DETDIA", dt);
+        BenchOpenHotel(dir, {}, static_cast<uint16_t>(g_last + 1));
         TV_RECORD tv{};
         tv.Numero = 1;
         tv.UltimoDia = 65535;
         tv.Porcentaje[1] = 10;
-        StoreTable("TIVA", tv);
+        BenchStoreTable("TIVA", tv);
         for (int32_t t = 1; t <= 10; ++t) {
             HT_RECORD ht{};
             ht.Numero = t;
             ht.Capacidad = 2;
-            StoreTable("HATIPO", ht);
+            BenchStoreTable("HATIPO", ht);
         }
         for (int32_t h = 1; h <= kRooms; ++h) {
             HD_RECORD hd{};
             hd.Numero = 100 + h;
-            StoreTable("HABDEF", hd);
+            BenchStoreTable("HABDEF", hd);
         }
         CO_RECORD co{};
         co.Numero = 2;
         for (uint8_t c = 1; c <= 10; ++c) co.Plazas[c - 1] = CoPlaza{c, 1, {}};
-        StoreTable("CONTA", co);
+        BenchStoreTable("CONTA", co);
         uint32_t seed = 777;
         const auto next = [&seed](uint32_t n) {
             seed = seed * 1103515245u + 12345u;
@@ -111,9 +79,9 @@ struct Hotel {
                 r.Fecha = static_cast<uint16_t>(g_first + d);
                 for (int k = 0; k < 10; ++k)
                     r.Conceptos[k] = FeConcepto{static_cast<uint8_t>(k + 1), static_cast<int16_t>(next(20))};
-                Check(fe->Add(), "FECHA");
+                BenchCheck(fe->Add(), "FECHA");
             }
-            Check(group.Commit() == 0, "fecha");
+            BenchCheck(group.Commit() == 0, "fecha");
         }
         OwnCursor eg("EGRE");
         OwnCursor ed("EDFETI");
@@ -129,7 +97,7 @@ struct Hotel {
                 h.Llegada = llegada;
                 h.Salida = static_cast<uint16_t>(llegada + noches);
                 h.TipoTarifa = 'P';
-                Check(eg->Add(), "ENGRUPO");
+                BenchCheck(eg->Add(), "ENGRUPO");
                 const auto tipo = static_cast<uint8_t>(1 + next(10));
                 for (int k = 0; k <= noches; ++k) {
                     ed->Clear();
@@ -140,10 +108,10 @@ struct Hotel {
                     e.TipoDia = k == 0 ? 1 : k == noches ? 3 : 2;
                     e.Personas = 2;
                     if (k < noches) e.Conceptos[0] = ConceptSlot{tipo, 1, 7000, 0, 0};
-                    Check(ed->Add(), "ENDIA");
+                    BenchCheck(ed->Add(), "ENDIA");
                 }
             }
-            Check(group.Commit() == 0, "reservas");
+            BenchCheck(group.Commit() == 0, "reservas");
         }
         OwnCursor fa("FAFECHA");
         for (int start = 0; start < kInvoices; start += 10000) {
@@ -157,9 +125,9 @@ struct Hotel {
                 f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * dias / kInvoices);
                 const int32_t bases[5] = {1000 + i % 5000, 200, 0, 0, 0};
                 std::memcpy(&f.Base, bases, sizeof bases);
-                Check(fa->Add(), "FACTURAS");
+                BenchCheck(fa->Add(), "FACTURAS");
             }
-            Check(group.Commit() == 0, "facturas");
+            BenchCheck(group.Commit() == 0, "facturas");
         }
     }
     ~Hotel() { CloseDatabase(); }

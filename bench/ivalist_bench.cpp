@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,7 +33,6 @@
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/ivalist.h"
-#include "frontoffice/listings/engine/listingfile.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/tempdatafolder.h"
 
@@ -142,11 +140,7 @@ int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped
 
 void RegisterToCsv(benchmark::State& state)
 {
-    const std::string file = g_hotel->dir.File("IVA.CSV").string();
-    const TFileChooser before = SetFileChooser([&](const TFileRequest&) {
-        std::ofstream(file).flush();
-        return file;
-    });
+    const BenchListingFile file(g_hotel->dir.File("IVA.CSV").string());
     for (auto _ : state) {
         auto l = std::make_unique<TIvaList>();
         l->Tipo = 5;
@@ -157,7 +151,6 @@ void RegisterToCsv(benchmark::State& state)
         l->Run();
         if (!l->Completed()) state.SkipWithError("the listing did not complete");
     }
-    SetFileChooser(before);
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
 

@@ -2,9 +2,16 @@
 // general data (the hotel's own agency 1) and the business date today, and replicated records
 // stored one by one; a failure ends the benchmark with its text.
 #pragma once
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -15,6 +22,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/engine/listingfile.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 inline void BenchCheck(bool ok, const char* what)
@@ -30,9 +38,9 @@ template <typename R> void BenchStoreTable(const char* table, R rec)
     BenchCheck(t.Add() == 0, table);
 }
 
-// The database open in `dir` with the general data `gd` (number and own agency set here) and today
-// as the business date.
-inline void BenchOpenHotel(const TempDataFolder& dir, GD_RECORD gd = {})
+// The database open in `dir` with the general data `gd` (number and own agency set here) and the
+// business date `fecha` (0: today).
+inline void BenchOpenHotel(const TempDataFolder& dir, GD_RECORD gd = {}, uint16_t fecha = 0)
 {
     SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
     BenchCheck(OpenDatabase(dir.Path()) == 0 && SynchronizeAll() == 0, "OpenDatabase");
@@ -43,6 +51,44 @@ inline void BenchOpenHotel(const TempDataFolder& dir, GD_RECORD gd = {})
     BenchStoreTable("GENDAT", gd);
     DT_RECORD dt{};
     dt.Numero = 1;
-    dt.Fecha = TodaysDate();
+    dt.Fecha = fecha != 0 ? fecha : TodaysDate();
     BenchStoreTable("DETDIA", dt);
+}
+
+// While it lives, a listing's file choice gets `file`, made empty.
+class BenchListingFile {
+public:
+    explicit BenchListingFile(std::string file) : file_(std::move(file))
+    {
+        before_ = SetFileChooser([this](const TFileRequest&) {
+            std::ofstream(file_).flush();
+            return file_;
+        });
+    }
+    ~BenchListingFile() { SetFileChooser(std::move(before_)); }
+    BenchListingFile(const BenchListingFile&) = delete;
+    BenchListingFile& operator=(const BenchListingFile&) = delete;
+
+private:
+    std::string file_;
+    TFileChooser before_;
+};
+
+// `pairs` runs of the listing and of its baseline one right after the other, the order swapped each
+// time, so that the load of a shared machine moves both alike: the median of the pairs' ratios.
+inline double BenchPairRatio(const std::function<void()>& listing, const std::function<void()>& baseline, int pairs = 11)
+{
+    const auto timed = [](const std::function<void()>& work) {
+        const auto t0 = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    std::vector<double> ratios;
+    for (int i = 0; i < pairs; ++i) {
+        const double first = timed(i % 2 ? baseline : listing);
+        const double second = timed(i % 2 ? listing : baseline);
+        ratios.push_back(i % 2 ? second / first : first / second);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
 }

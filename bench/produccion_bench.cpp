@@ -8,30 +8,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
-#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/ccont.h"
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/conta.h"
 #include "frontoffice/client/records/descuent.h"
-#include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tiva.h"
-#include "frontoffice/client/synccatalog.h"
-#include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
-#include "frontoffice/foundation/program.h"
-#include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/listings/engine/produccion.h"
 #include "frontoffice/redodidtion/fbhandling.h"
@@ -48,56 +42,33 @@ uint16_t g_first = 0;  // 1 January of the year
 int64_t g_peak = 0;
 int64_t g_seen = 0;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) throw std::runtime_error(what);
-}
-
-template <typename R> void StoreTable(const char* table, R rec)
-{
-    rec.Estado = ' ';
-    TSyncTable& t = SyncCatalog().Table(table);
-    t.Rec<R>() = rec;
-    Check(t.Add() == 0, table);
-}
-
 struct Hotel {
     TempDataFolder dir;
     Hotel()
     {
-        SetDbReporter([](DbReportKind, const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
-        Check(OpenDatabase(dir.Path()) == 0 && SynchronizeAll() == 0, "OpenDatabase");
-        SetDataFolder(dir.Path());
-        StartHelpers();
         g_first = DateFromText("20250101");
         GD_RECORD gd{};
-        gd.Numero = 1;
-        gd.AgenciaPropia = 1;
         gd.ClaseIvaFactura = 2;
-        StoreTable("GENDAT", gd);
-        DT_RECORD dt{};
-        dt.Numero = 1;
-        dt.Fecha = static_cast<uint16_t>(g_first + kDays + 30);
-        StoreTable("DETDIA", dt);
+        BenchOpenHotel(dir, gd, static_cast<uint16_t>(g_first + kDays + 30));
         TV_RECORD tv{};
         tv.Numero = 1;
         tv.UltimoDia = 65535;
         tv.Porcentaje[0] = 4;
         tv.Porcentaje[1] = 10;
         tv.Porcentaje[2] = 21;
-        StoreTable("TIVA", tv);
+        BenchStoreTable("TIVA", tv);
         for (int32_t t = 1; t <= 10; ++t) {
             HT_RECORD ht{};
             ht.Numero = t;
             ht.Capacidad = static_cast<int16_t>(1 + t % 3);
             (void)ht.Descripcion.SetText("Tipo " + std::to_string(t));
-            StoreTable("HATIPO", ht);
+            BenchStoreTable("HATIPO", ht);
         }
         for (int32_t n = 1; n <= 5; ++n) {
             CC_RECORD cc{};
             cc.Numero = n;
             (void)cc.Descripcion.SetText("Cuenta " + std::to_string(n));
-            StoreTable("CCONT", cc);
+            BenchStoreTable("CCONT", cc);
         }
         for (int32_t n = 1; n <= 20; ++n) {
             CE_RECORD ce{};
@@ -107,7 +78,7 @@ struct Hotel {
             ce.ClaseIva = static_cast<int16_t>(n % 3);
             ce.Cuenta = 3 + n % 3;
             ce.Restaurante = n % 4 == 0;
-            StoreTable("CEXTRA", ce);
+            BenchStoreTable("CEXTRA", ce);
         }
         for (int32_t kind = 1; kind <= 3; ++kind) {
             CO_RECORD co{};
@@ -115,13 +86,13 @@ struct Hotel {
             int i = 0;
             for (uint8_t c = 1; c <= 10; ++c) co.Plazas[i++] = CoPlaza{c, 1, {}};
             for (uint8_t c = 51; c <= 55; ++c) co.Plazas[i++] = CoPlaza{c, 2, {}};
-            StoreTable("CONTA", co);
+            BenchStoreTable("CONTA", co);
         }
         DS_RECORD ds{};
         ds.Numero = 1;
         ds.Noches = 4;
         ds.NochesFacturadas = 3;
-        StoreTable("DESCUENT", ds);
+        BenchStoreTable("DESCUENT", ds);
 
         OwnCursor eg("EGRE");
         OwnCursor ed("EDFETI");
@@ -145,7 +116,7 @@ struct Hotel {
                 h.Salida = static_cast<uint16_t>(llegada + noches);
                 h.TipoTarifa = 'P';
                 h.Oferta = i % 10 == 0 ? 1 : 0;
-                Check(eg->Add(), "ENGRUPO");
+                BenchCheck(eg->Add(), "ENGRUPO");
                 const auto tipo = static_cast<uint8_t>(1 + next(10));
                 for (int k = 0; k <= noches; ++k) {
                     ed->Clear();
@@ -161,10 +132,10 @@ struct Hotel {
                     } else {
                         e.Conceptos[0] = ConceptSlot{51, e.Personas, 600, 0, 0};
                     }
-                    Check(ed->Add(), "ENDIA");
+                    BenchCheck(ed->Add(), "ENDIA");
                 }
             }
-            Check(group.Commit() == 0, "reservas");
+            BenchCheck(group.Commit() == 0, "reservas");
         }
         OwnCursor fx("FXREFE");
         for (int start = 0; start < kExtras; start += 5000) {
@@ -178,9 +149,9 @@ struct Hotel {
                 x.FX_CUENTA = 1 + i % 20;
                 x.FX_IMPORTE = 500 + i % 3000;
                 x.FX_CANTIDAD = 1;
-                Check(fx->Add(), "EXTRAS");
+                BenchCheck(fx->Add(), "EXTRAS");
             }
-            Check(group.Commit() == 0, "extras");
+            BenchCheck(group.Commit() == 0, "extras");
         }
     }
     ~Hotel() { CloseDatabase(); }

@@ -2,6 +2,8 @@
 #include "frontoffice/listings/loglist.h"
 
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/log.h"
@@ -13,6 +15,8 @@
 namespace {
 
 enum : int32_t { kCelFecha = 1, kCelHora, kCelOperador, kCelOperacion };
+constexpr int32_t kMinutosDia = 24 * 60;
+constexpr int32_t kOperaciones = 16;  // the codes with a name: 1..15
 
 }  // namespace
 
@@ -29,13 +33,30 @@ void TLogList::Execute()
     OwnTable operadores("OPERADOR");
     log->Clear();
     log->Rec<LG_RECORD>().Fecha = Desde;
+    // Texts made once per run: the minutes of a day, each operator's name, each operation's.
+    std::vector<std::string> horas(kMinutosDia);
+    std::unordered_map<int32_t, std::string> nombres;
+    std::vector<std::string> operaciones(kOperaciones);
+    for (int32_t n = 0; n < kOperaciones; ++n) operaciones[static_cast<size_t>(n)] = GetNombreOperacion(n);
     for (bool ok = log->Search(); ok && !Cancelled(); ok = log->Next()) {
         const LG_RECORD lg = log->Rec<LG_RECORD>();
         if (lg.Fecha > Hasta) break;
         line.SetCell(kCelFecha, lg.Fecha);
-        line.SetCell(kCelHora, TimeStr(lg.Hora).substr(0, 5));
-        line.SetCell(kCelOperador, operadores->Find(lg.Operador) ? operadores->Rec<OP_RECORD>().Nombre.Text() : std::string());
-        line.SetCell(kCelOperacion, GetNombreOperacion(lg.Operacion));
+        const int32_t minuto = lg.Hora >= 0 ? lg.Hora / 6000 : 0;
+        if (minuto < kMinutosDia) {
+            std::string& hora = horas[static_cast<size_t>(minuto)];
+            if (hora.empty()) hora = TimeStr(minuto * 6000).substr(0, 5);
+            line.SetCell(kCelHora, hora);
+        } else {
+            line.SetCell(kCelHora, TimeStr(lg.Hora).substr(0, 5));
+        }
+        const int32_t operador = lg.Operador;
+        auto [nombre, nuevo] = nombres.try_emplace(operador);
+        if (nuevo && operadores->Find(operador)) nombre->second = operadores->Rec<OP_RECORD>().Nombre.Text();
+        line.SetCell(kCelOperador, nombre->second);
+        if (lg.Operacion >= 0 && lg.Operacion < kOperaciones)
+            line.SetCell(kCelOperacion, operaciones[static_cast<size_t>(lg.Operacion)]);
+        else line.SetCell(kCelOperacion, GetNombreOperacion(lg.Operacion));
         PrintList().WriteLine(line.BuildLine());
     }
 }

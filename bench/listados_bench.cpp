@@ -1,0 +1,274 @@
+// The access log listing (listing 90) over 100,000 LOG records of a year into a CSV file, beside a
+// hand-written streamed read of LGFECHA (one SQLite statement on a connection of its own, the
+// engine's own keys) that writes the same lines; both files are compared after the runs (target:
+// the listing within twice the raw read).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "bench/listingbench.h"
+#include "bench/medianreporter.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/log.h"
+#include "frontoffice/client/records/operador.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/oplog.h"
+#include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/loglist.h"
+#include "libraries/recordstore/writegroup.h"
+#include "libraries/settings/codepage.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+namespace {
+
+constexpr int kLogRecords = 100000;
+constexpr int kLogDays = 365;
+constexpr int32_t kLogOperators = 20;  // in OPERADOR; the log also names 21 to 25
+uint16_t g_logFirst = 0;
+
+struct LogHotel {
+    TempDataFolder dir;
+    LogHotel()
+    {
+        BenchOpenHotel(dir);
+        g_logFirst = static_cast<uint16_t>(TodaysDate() - kLogDays);
+        for (int32_t n = 1; n <= kLogOperators; ++n) {
+            OP_RECORD op{};
+            op.Numero = n;
+            (void)op.Nombre.SetText(n % 3 == 0 ? "Recepción " + std::to_string(n) : "Operador " + std::to_string(n));
+            BenchStoreTable("OPERADOR", op);
+        }
+        OwnCursor lg("LGFECHA");
+        uint32_t seed = 4242;
+        const auto next = [&seed](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        for (int start = 0; start < kLogRecords; start += 10000) {
+            recordstore::WriteGroup group(DbEngine());
+            for (int i = start; i < start + 10000; ++i) {
+                lg->Clear();
+                LG_RECORD& r = lg->Rec<LG_RECORD>();
+                r.Estado = ' ';
+                r.Fecha = static_cast<uint16_t>(g_logFirst + static_cast<int64_t>(i) * kLogDays / kLogRecords);
+                r.Operador = static_cast<int32_t>(1 + next(25));
+                r.Operacion = static_cast<int32_t>(next(18));  // 0 and 16, 17 have no name
+                r.Hora = static_cast<int32_t>(next(24 * 60 * 60 * 100));
+                r.Conexion = 1;
+                BenchCheck(lg->Add(), "LOG");
+            }
+            BenchCheck(group.Commit() == 0, "log");
+        }
+    }
+    ~LogHotel() { CloseDatabase(); }
+};
+
+LogHotel* g_logHotel = nullptr;
+
+uint16_t LogLast() { return static_cast<uint16_t>(g_logFirst + kLogDays - 1); }
+std::string ListingFile() { return g_logHotel->dir.File("ACCESOS.CSV").string(); }
+std::string RawFile() { return g_logHotel->dir.File("ACCESOS-RAW.CSV").string(); }
+
+// One run of the listing into its file; false when it did not complete.
+bool ListingOnce()
+{
+    TLogList l;
+    l.Desde = g_logFirst;
+    l.Hasta = LogLast();
+    l.SetToFile(true);
+    l.Run();
+    return l.Completed();
+}
+
+void LogToCsv(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!ListingOnce()) state.SkipWithError("the listing did not complete");
+    state.SetItemsProcessed(state.iterations() * kLogRecords);
+}
+
+// The raw side: its own connection, records as stored bytes.
+class RawLog {
+public:
+    explicit RawLog(const std::string& path)
+    {
+        Check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr));
+        Check(sqlite3_busy_timeout(db_, 5000));
+        Check(sqlite3_prepare_v2(db_, "SELECT rec FROM f_LOG WHERE k_LGFECHA >= ?1 AND k_LGFECHA < ?2 ORDER BY k_LGFECHA, recno",
+                                 -1, &log_, nullptr));
+        Check(sqlite3_prepare_v2(db_, "SELECT rec FROM t_OPERADOR", -1, &operadores_, nullptr));
+        sqlite3_stmt* st = nullptr;
+        Check(sqlite3_prepare_v2(db_, "SELECT length(k_LGFECHA) FROM f_LOG LIMIT 1", -1, &st, nullptr));
+        keyLength_ = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_finalize(st);
+    }
+    ~RawLog()
+    {
+        sqlite3_finalize(log_);
+        sqlite3_finalize(operadores_);
+        sqlite3_close(db_);
+    }
+
+    // The lines of the days from..to into `file`, as the listing writes them.
+    void Write(uint16_t from, uint16_t to, const std::string& file)
+    {
+        std::map<int32_t, std::string> nombres;  // operator → its quoted field
+        while (sqlite3_step(operadores_) == SQLITE_ROW) {
+            OP_RECORD op;
+            CopyRow(operadores_, op);
+            if (op.Estado == ' ') nombres[op.Numero] = Field(op.Nombre.Text(), 15);
+        }
+        sqlite3_reset(operadores_);
+        std::string operaciones[18];
+        for (int32_t n = 0; n < 18; ++n) operaciones[n] = Field(GetNombreOperacion(n), 15);
+        const std::string sinNombre = Field("", 15);
+
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) throw std::runtime_error("open " + file);
+        std::string out;
+        out.reserve(kBuffer + 256);
+        LG_RECORD key{};
+        key.Fecha = from;
+        const recordstore::Key a = KeyOf(key);
+        key.Fecha = static_cast<uint16_t>(to + 1);
+        const recordstore::Key b = KeyOf(key);
+        sqlite3_bind_blob(log_, 1, a.data(), keyLength_, SQLITE_STATIC);
+        sqlite3_bind_blob(log_, 2, b.data(), keyLength_, SQLITE_STATIC);
+        uint16_t dia = 0;
+        std::string fecha;
+        while (sqlite3_step(log_) == SQLITE_ROW) {
+            LG_RECORD lg;
+            CopyRow(log_, lg);
+            if (lg.Estado != ' ') continue;
+            if (lg.Fecha != dia) {
+                dia = lg.Fecha;
+                const int d = dia - FirstDayOfMonth(dia) + 1, m = MonthNum(dia), y = YearNum(dia);
+                char text[16];
+                std::snprintf(text, sizeof text, "\"%02d-%02d-%04d\";", d, m, y);
+                fecha = text;
+            }
+            out += fecha;
+            const int32_t minutos = lg.Hora / 6000;
+            const char hora[] = {'"',
+                                 static_cast<char>('0' + minutos / 600 % 10),
+                                 static_cast<char>('0' + minutos / 60 % 10),
+                                 ':',
+                                 static_cast<char>('0' + minutos % 60 / 10),
+                                 static_cast<char>('0' + minutos % 10),
+                                 '"',
+                                 ';'};
+            out.append(hora, sizeof hora);
+            const auto nombre = nombres.find(lg.Operador);
+            out += nombre != nombres.end() ? nombre->second : sinNombre;
+            out += ';';
+            out += lg.Operacion >= 0 && lg.Operacion < 18 ? operaciones[lg.Operacion] : sinNombre;
+            out += "\r\n";
+            if (out.size() >= kBuffer) Flush(fd, out);
+        }
+        sqlite3_reset(log_);
+        Flush(fd, out);
+        ::close(fd);
+    }
+
+private:
+    static constexpr size_t kBuffer = 64 * 1024;
+
+    void Check(int rc)
+    {
+        if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    template <typename R> static void CopyRow(sqlite3_stmt* st, R& rec)
+    {
+        if (static_cast<size_t>(sqlite3_column_bytes(st, 0)) < sizeof rec) throw std::runtime_error("registro corto");
+        std::memcpy(&rec, sqlite3_column_blob(st, 0), sizeof rec);
+    }
+    static recordstore::Key KeyOf(const LG_RECORD& rec)
+    {
+        recordstore::Key key{};
+        BenchCheck(DbEngine().RecKey("LGFECHA", std::span(reinterpret_cast<const uint8_t*>(&rec), sizeof rec), key) == 0,
+                   "clave de LGFECHA");
+        return key;
+    }
+    // A text cut or padded to its column, quoted, in the file's code page.
+    static std::string Field(const std::string& utf8, int width)
+    {
+        std::string cp = Utf8ToCp1252(utf8);
+        cp.resize(static_cast<size_t>(width), ' ');
+        std::string out = "\"";
+        for (const char c : cp) {
+            if (c == '"') out += '"';
+            out += c;
+        }
+        return out + '"';
+    }
+    static void Flush(int fd, std::string& out)
+    {
+        for (size_t done = 0; done < out.size();) {
+            const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+            if (n <= 0) throw std::runtime_error("write");
+            done += static_cast<size_t>(n);
+        }
+        out.clear();
+    }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* log_ = nullptr;
+    sqlite3_stmt* operadores_ = nullptr;
+    int keyLength_ = 0;
+};
+
+void RawLgfecha(benchmark::State& state)
+{
+    RawLog raw((g_logHotel->dir.Path() / "recordstore.db").string());
+    for (auto _ : state) raw.Write(g_logFirst, LogLast(), RawFile());
+    state.SetItemsProcessed(state.iterations() * kLogRecords);
+}
+
+BENCHMARK(RawLgfecha)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(LogToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    LogHotel hotel;
+    g_logHotel = &hotel;
+    const BenchListingFile file(ListingFile());
+    MedianPerItemReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string listado = FileText(ListingFile()), raw = FileText(RawFile());
+    std::printf("\nfiles: listing %zu bytes, raw %zu bytes, %s\n", listado.size(), raw.size(),
+                listado == raw ? "equal" : "DIFFERENT");
+    const auto l = reporter.perItem.find("LogToCsv");
+    const auto b = reporter.perItem.find("RawLgfecha");
+    if (l != reporter.perItem.end() && b != reporter.perItem.end())
+        std::printf("per LOG record (medians)\n  LogToCsv %7.3f us  RawLgfecha %7.3f us  ratio %.2f (target <= 2)\n",
+                    l->second * 1e6, b->second * 1e6, l->second / b->second);
+    RawLog side((hotel.dir.Path() / "recordstore.db").string());
+    std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
+                BenchPairRatio([] { BenchCheck(ListingOnce(), "the listing did not complete"); },
+                               [&side] { side.Write(g_logFirst, LogLast(), RawFile()); }));
+    benchmark::Shutdown();
+    return listado == raw ? 0 : 1;
+}

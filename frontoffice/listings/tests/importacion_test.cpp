@@ -20,6 +20,7 @@
 #include "frontoffice/helpers/agtablaentry.h"
 #include "frontoffice/listings/engine/listingfile.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
+#include "frontoffice/listings/exportclientes.h"
 #include "frontoffice/listings/importlineas.h"
 #include "frontoffice/testkit/builders.h"
 #include "libraries/scanner/geography.h"
@@ -137,7 +138,7 @@ protected:
     {
         ListingTest::SetUp();
         chooser_ = SetFileChooser([this](const TFileRequest& r) {
-            EXPECT_TRUE(r.Import);
+            if (!r.Import) std::ofstream(ruta_).flush();  // a file to write is there, empty
             return ruta_;
         });
         TP_RECORD tp{};
@@ -357,4 +358,55 @@ TEST_F(ImportacionTest, NothingIsStoredFromADamagedFileOrAFailedWrite)
     l.Run();
     EXPECT_FALSE(l.Resultado().Hecho);
     EXPECT_THAT(Messages(), ElementsAre("No se puede abrir el archivo " + ruta_));
+}
+
+// The client export read back into an empty database: the title line skipped, names with their
+// accents and blanks, the numbers of the place; discount, type and origin are not taken by a new
+// client, and a second import of the same file gives them to the clients it finds.
+TEST_F(ImportacionTest, TheClientExportImportsBack)
+{
+    CL_RECORD a = Client(7, "Núñez", "José", "12345678Z");
+    (void)a.Apellido2.SetText("Peña");
+    (void)a.Provincia.SetText("Madrid");
+    a.Descuento = 12;
+    a.TipoCliente = 3;
+    a.Procedencia = 5;
+    ASSERT_NE(Add(a), 0);
+    CL_RECORD b = Client(12, "Dupont", "Marie", "X1234567");
+    (void)b.Provincia.SetText("Francia");
+    ASSERT_NE(Add(b), 0);
+    ruta_ = (DataDir() / "clientes.csv").string();
+    {
+        TExportClientes l;
+        l.SetToFile(true);
+        l.Run();
+        ASSERT_TRUE(l.Completed());
+    }
+    const std::string fichero = FileText(ruta_);
+    ASSERT_THAT(fichero, HasSubstr("N\xFA\xF1"
+                                   "ez"));
+    TDbIndex& ix = DbCatalog().Index("CLNUMERO");
+    while (ix.First()) ASSERT_TRUE(ix.Delete());
+
+    const TImportResultado r = Importar<TImportClientes>(fichero);
+    EXPECT_EQ(r.Leidas, 3);
+    EXPECT_EQ(r.Altas, 2);
+    const CL_RECORD c7 = Cliente(7);
+    EXPECT_EQ(c7.Apellido1.Text(), "Núñez" + std::string(25, ' '));
+    EXPECT_EQ(c7.Apellido2.Text(), "Peña" + std::string(26, ' '));
+    EXPECT_EQ(c7.Nombre.Text(), "José" + std::string(26, ' '));
+    EXPECT_EQ(c7.Documento.Text(), "12345678Z      ");
+    EXPECT_EQ(+c7.ProvinciaNum, ProvinceNumber("MADRID"));
+    EXPECT_EQ(+c7.Nacionalidad, HomeCountryNumber());
+    EXPECT_EQ(+c7.Descuento, 0);
+    const CL_RECORD c12 = Cliente(12);
+    EXPECT_EQ(+c12.Nacionalidad, CountryNumber("FRANCIA"));
+    EXPECT_EQ(+c12.ProvinciaNum, 0);
+
+    const TImportResultado otra = Importar<TImportClientes>(fichero);
+    EXPECT_EQ(otra.Altas, 0);
+    EXPECT_EQ(otra.Modificaciones, 1);  // 12 % read from " 12%"
+    EXPECT_EQ(+Cliente(7).Descuento, 12);
+    EXPECT_EQ(+Cliente(7).TipoCliente, 3);
+    EXPECT_EQ(+Cliente(7).Procedencia, 5);
 }

@@ -30,6 +30,7 @@
 #include "frontoffice/listings/exportclientes.h"
 #include "frontoffice/listings/importlist.h"
 #include "libraries/recordstore/keys.h"
+#include "libraries/recordstore/writegroup.h"
 #include "libraries/scanner/geography.h"
 #include "libraries/settings/codepage.h"
 #include "libraries/testkit/tempdatafolder.h"
@@ -86,6 +87,18 @@ void FicheroImport(const std::filesystem::path& ruta)
     }
 }
 
+struct TituloBench {
+    const char* titulo;
+    size_t ancho;
+    bool derecha;
+};
+constexpr TituloBench kTitulos[] = {
+    {"Número", 6, true},        {"1 Apellido", 30, false}, {"2 Apellido", 30, false}, {"Nombre", 30, false},
+    {"Dirección", 30, false},   {"Cod.", 5, false},        {"Ciudad", 20, false},     {"Prov / Pais", 25, false},
+    {"Teléfono", 15, false},    {"N.I.F.", 15, false},     {"Desc", 4, true},         {"Nacimiento", 10, false},
+    {"Tipo cliente", 12, true}, {"Procedencia", 11, true},
+};
+
 class RawDb {
 public:
     explicit RawDb(const std::filesystem::path& db)
@@ -141,21 +154,19 @@ public:
             CL_RECORD cl{};
             std::memcpy(&cl, sqlite3_column_blob(st, 0),
                         std::min<size_t>(sizeof cl, static_cast<size_t>(sqlite3_column_bytes(st, 0))));
-            if (lineas == 0) {
-                l = "\"Número\";\"1 Apellido\";\"2 Apellido\";\"Nombre\";\"Dirección\";\"Cod.\";\"Ciudad\";\"Prov / "
-                    "Pais\";\"Teléfono\";\"N.I.F.\";\"Desc\";\"Nacimiento\";\"Tipo cliente\";\"Procedencia\"\r\n";
-                const std::string t = Utf8ToCp1252(l);
-                std::fwrite(t.data(), 1, t.size(), f);
-            }
             l.clear();
-            auto celda = [&l](const std::string& v, size_t ancho, bool derecha) {
-                if (!l.empty()) l += ';';
+            const auto celda = [&l](const std::string& v, size_t ancho, bool derecha) {
+                if (!l.empty() && l.back() != '\n') l += ';';
                 l += '"';
                 if (derecha && v.size() < ancho) l.append(ancho - v.size(), ' ');
                 l += v;
                 if (!derecha && v.size() < ancho) l.append(ancho - v.size(), ' ');
                 l += '"';
             };
+            if (lineas == 0) {
+                for (const auto& [titulo, ancho, derecha] : kTitulos) celda(Utf8ToCp850(titulo), ancho, derecha);
+                l += "\r\n";
+            }
             celda(std::to_string(cl.Numero), 6, true);
             celda(cl.Apellido1.Raw(), 30, false);
             celda(cl.Apellido2.Raw(), 30, false);
@@ -197,13 +208,27 @@ int32_t Contar()
     return n;
 }
 
-// One side on a fresh database: the import, or the raw transaction of the same records.
-double Importar(bool raw, const std::filesystem::path& fichero, const std::vector<CL_RECORD>& recs)
+// One side on a fresh database: the import, the raw transaction of the same records, or (to tell
+// the engine's share) the same records added through the cursor layer in one write group.
+enum class Lado { Import, Raw, Cursor };
+double Importar(Lado lado, const std::filesystem::path& fichero, const std::vector<CL_RECORD>& recs)
 {
     TempDataFolder dir;
     BenchOpenHotel(dir);
     double s = 0;
-    if (raw) {
+    if (lado == Lado::Cursor) {
+        const auto a = Clock::now();
+        {
+            recordstore::WriteGroup grupo(DbEngine());
+            OwnCursor ix("CLNUMERO");
+            for (const CL_RECORD& cl : recs) {
+                ix->Rec<CL_RECORD>() = cl;
+                BenchCheck(ix->Add(), "Add");
+            }
+            BenchCheck(grupo.Commit() == 0, "Commit");
+        }
+        s = Seconds(a, Clock::now());
+    } else if (lado == Lado::Raw) {
         RawDb db(dir.Path() / "recordstore.db");
         const auto a = Clock::now();
         db.Add(recs);
@@ -237,14 +262,16 @@ int main(int argc, char** argv)
     std::vector<CL_RECORD> recs;
     for (int32_t n = 1; n <= kLineas; ++n) recs.push_back(ClienteBench(n));
 
-    std::vector<double> imp, impRaw;
+    std::vector<double> imp, impRaw, impCursor;
     for (int r = 0; r < repeticiones; ++r) {
         const bool rawPrimero = r % 2 == 1;  // each side first in turn
-        const double x = Importar(rawPrimero, fichero, recs);
-        const double y = Importar(!rawPrimero, fichero, recs);
+        const double x = Importar(rawPrimero ? Lado::Raw : Lado::Import, fichero, recs);
+        const double y = Importar(rawPrimero ? Lado::Import : Lado::Raw, fichero, recs);
         imp.push_back(rawPrimero ? y : x);
         impRaw.push_back(rawPrimero ? x : y);
-        std::printf("repetition %d: import %.3f s, raw %.3f s\n", r + 1, imp.back(), impRaw.back());
+        impCursor.push_back(Importar(Lado::Cursor, fichero, recs));
+        std::printf("repetition %d: import %.3f s, raw %.3f s, cursor adds %.3f s\n", r + 1, imp.back(), impRaw.back(),
+                    impCursor.back());
     }
 
     // The export: 100,000 clients written once, both sides read them.
@@ -299,12 +326,24 @@ int main(int argc, char** argv)
         expRaw.push_back(y);
         std::printf("repetition %d: export %.3f s, raw %.3f s\n", r + 1, x, y);
     }
-    const bool iguales = std::filesystem::file_size(salida) == std::filesystem::file_size(salidaRaw);
+    bool iguales = true;
+    {
+        std::ifstream a(salida, std::ios::binary), b(salidaRaw, std::ios::binary);
+        std::string la, lb;
+        for (int n = 1; std::getline(a, la) && std::getline(b, lb); ++n) {
+            if (la == lb) continue;
+            std::printf("line %d differs:\n  %s\n  %s\n", n, la.c_str(), lb.c_str());
+            iguales = false;
+            break;
+        }
+        iguales = iguales && std::filesystem::file_size(salida) == std::filesystem::file_size(salidaRaw);
+    }
     CloseDatabase();
     const double i = Median(imp), ir = Median(impRaw), e = Median(exp), er = Median(expRaw);
-    std::printf("\nimport of %d client lines (medians of %d): %.3f s, raw %.3f s, ratio %.2f (target <= 1.5)\n", kLineas,
-                repeticiones, i, ir, i / ir);
-    std::printf("export of %d clients (medians of %d): %.3f s, raw %.3f s, ratio %.2f (target <= 2); files of equal size: %s\n",
+    std::printf("\nimport of %d client lines (medians of %d): %.3f s, raw %.3f s, ratio %.2f (target <= 1.5); the same "
+                "adds through the cursor layer %.3f s\n",
+                kLineas, repeticiones, i, ir, i / ir, Median(impCursor));
+    std::printf("export of %d clients (medians of %d): %.3f s, raw %.3f s, ratio %.2f (target <= 2); files equal: %s\n",
                 kClientes, repeticiones, e, er, e / er, iguales ? "yes" : "no");
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -64,7 +65,26 @@ void CamposAgencia(AG_RECORD& ag, const TCamposImport& c)
     Poner(ag.Web, c[14]);
 }
 
-void CamposClienteNuevo(CL_RECORD& cl, const TCamposImport& c)
+// The province and nationality numbers of a place's text (blanks around it aside), each text
+// looked up once per run.
+class TLugares {
+public:
+    std::pair<int32_t, int32_t> Numeros(const std::string& texto)
+    {
+        auto [it, nuevo] = vistos_.try_emplace(SinBlancos(texto));
+        if (nuevo && !it->first.empty()) {
+            const std::string lugar = Cp850ToUtf8(it->first);
+            const int32_t provincia = ProvinceNumber(lugar);
+            it->second = {provincia, provincia != 0 ? HomeCountryNumber() : CountryNumber(lugar)};
+        }
+        return it->second;
+    }
+
+private:
+    std::map<std::string, std::pair<int32_t, int32_t>> vistos_;
+};
+
+void CamposClienteNuevo(CL_RECORD& cl, const TCamposImport& c, TLugares& lugares)
 {
     Poner(cl.Apellido1, c[2]);
     Poner(cl.Apellido2, c[3]);
@@ -75,14 +95,12 @@ void CamposClienteNuevo(CL_RECORD& cl, const TCamposImport& c)
     Poner(cl.Provincia, c[8]);
     Poner(cl.Telefono, c[9]);
     Poner(cl.Documento, c[10]);
-    const std::string lugar = Cp850ToUtf8(SinBlancos(cl.Provincia.Raw()));
-    if (const int32_t provincia = lugar.empty() ? 0 : ProvinceNumber(lugar); provincia != 0) {
-        cl.ProvinciaNum = provincia;
-        cl.Nacionalidad = static_cast<int16_t>(HomeCountryNumber());
-        cl.Pais = HomeCountryNumber();
-    } else {
-        cl.Nacionalidad = static_cast<int16_t>(lugar.empty() ? 0 : CountryNumber(lugar));
-    }
+    // A Spanish province: its number, the home country as nationality and country; else the
+    // country as nationality only.
+    const auto [provincia, pais] = lugares.Numeros(cl.Provincia.Raw());
+    cl.ProvinciaNum = provincia;
+    cl.Nacionalidad = static_cast<int16_t>(pais);
+    cl.Pais = provincia != 0 ? pais : 0;
 }
 
 }  // namespace
@@ -187,6 +205,7 @@ int TImportClientes::Guardar(const TImportLeido& leido)
     OwnCursor ix("CLNUMERO");
     OwnTable tipos("TIPOCL");
     OwnTable origenes("PROCEDEN");
+    TLugares lugares;
     for (const TLineaImport& l : leido.Lineas) {
         ix->Clear();
         ix->Rec<CL_RECORD>().Numero = l.Numero;
@@ -207,7 +226,7 @@ int TImportClientes::Guardar(const TImportLeido& leido)
             ix->Clear();
             cl.Estado = ' ';
             cl.Numero = l.Numero;
-            CamposClienteNuevo(cl, l.Campos);
+            CamposClienteNuevo(cl, l.Campos, lugares);
             if (!ix->Add()) return ix->Result != 0 ? ix->Result : recordstore::kNotFound;
             ++resultado_.Altas;
         }

@@ -5,9 +5,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -17,7 +21,9 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/proceden.h"
 #include "frontoffice/client/records/tipocl.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/helpers/agtablaentry.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/listings/engine/listingfile.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/listings/exportclientes.h"
@@ -318,6 +324,22 @@ TEST_F(ImportacionTest, NothingIsStoredFromADamagedFileOrAFailedWrite)
                                         " dañado en la línea 3: número de agencia no válido\r\n"
                                         "No se ha importado nada"));
     iguales();
+    const std::string buena = "1;X;X;X;X;X;X;X;X;X;20%;;;\r\n2;A;B;C;D;E;F;G;H;I;;;;\r\n";
+    const struct {
+        std::string fichero;
+        const char* fallo;
+    } danados[] = {
+        {buena + "3;A;B;C;D;E;F;G;H;I;;;\r\n", "línea 3: faltan campos"},
+        {buena + "3;" + std::string(600, 'x') + ";;;;;;;;;;;;\r\n", "línea 3: línea demasiado larga"},
+        {buena + std::string("3;A\0B;C;D;E;F;G;H;I;;;;", 23), "línea 3: carácter no válido"},
+        {buena + "\r\n\r\nabc;A;B;C;D;E;F;G;H;I;;;;\r\n", "línea 5: número de cliente no válido"},
+    };
+    for (const auto& d : danados) {
+        ClearMessages();
+        EXPECT_FALSE(Importar<TImportClientes>(d.fichero).Hecho) << d.fallo;
+        EXPECT_THAT(Messages(), ElementsAre(HasSubstr(std::string("dañado en la ") + d.fallo))) << d.fallo;
+        iguales();
+    }
 
     const std::string clientesFichero = "1;X;X;X;X;X;X;X;X;X;20%;;;\n2;A;B;C;D;E;F;G;H;I;;;;\n3;A;B;C;D;E;F;G;H;I;;;;\n";
     int fallosClientes = 0;
@@ -409,4 +431,29 @@ TEST_F(ImportacionTest, TheClientExportImportsBack)
     EXPECT_EQ(+Cliente(7).Descuento, 12);
     EXPECT_EQ(+Cliente(7).TipoCliente, 3);
     EXPECT_EQ(+Cliente(7).Procedencia, 5);
+}
+
+// The import numbers under the CLIENTE lock the client form takes: while the second workstation
+// holds it the import waits, and it stores its lines once the lock is free.
+TEST_F(ImportacionTest, TheImportWaitsForTheClientFileLockOfTheSecondWorkstation)
+{
+    SecondWorkstation();
+    std::promise<void> tomado;
+    std::atomic<bool> libre{false};
+    std::thread otro([&, this] {
+        TWorkerConnection conexion(SecondWorkstationPtr());
+        {
+            FileLock bloqueo("CLIENTE");
+            EXPECT_TRUE(bloqueo.Locked());
+            tomado.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            libre = true;
+        }
+    });
+    tomado.get_future().wait();
+    const TImportResultado r = Importar<TImportClientes>("40;A;B;C;D;E;F;G;H;I;;;;\r\n");
+    EXPECT_TRUE(libre);
+    otro.join();
+    EXPECT_TRUE(r.Hecho);
+    EXPECT_EQ(Cliente(40).Apellido1.Raw(), "A");
 }

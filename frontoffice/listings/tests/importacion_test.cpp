@@ -140,9 +140,11 @@ namespace {
 // Files written into the data folder and picked through the file dialog of the listing.
 class ImportacionTest : public ListingTest {
 protected:
+    explicit ImportacionTest(Store store = Store::Embedded) : ListingTest(store) {}
     void SetUp() override
     {
         ListingTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster here
         chooser_ = SetFileChooser([this](const TFileRequest& r) {
             if (!r.Import) std::ofstream(ruta_).flush();  // a file to write is there, empty
             return ruta_;
@@ -435,7 +437,16 @@ TEST_F(ImportacionTest, TheClientExportImportsBack)
 
 // The import numbers under the CLIENTE lock the client form takes: while the second workstation
 // holds it the import waits, and it stores its lines once the lock is free.
-TEST_F(ImportacionTest, TheImportWaitsForTheClientFileLockOfTheSecondWorkstation)
+namespace {
+
+class ImportacionStoresTest : public ImportacionTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    ImportacionStoresTest() : ImportacionTest(GetParam()) {}
+};
+
+}  // namespace
+
+TEST_P(ImportacionStoresTest, TheImportWaitsForTheClientFileLockOfTheSecondWorkstation)
 {
     SecondWorkstation();
     std::promise<void> tomado;
@@ -457,3 +468,7 @@ TEST_F(ImportacionTest, TheImportWaitsForTheClientFileLockOfTheSecondWorkstation
     EXPECT_TRUE(r.Hecho);
     EXPECT_EQ(Cliente(40).Apellido1.Raw(), "A");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ImportacionStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

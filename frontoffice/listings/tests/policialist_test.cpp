@@ -10,14 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/listings/engine/tests/policiatest.h"
+#include "frontoffice/listings/listrunthread.h"
 #include "libraries/settings/codepage.h"
 #include "libraries/testkit/filetext.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 
 using testing::AllOf;
 using testing::Contains;
@@ -214,4 +218,56 @@ TEST_F(TPoliciaListTest, TheRangePrintsTheTableOnly)
     EXPECT_THAT(boxes_, IsEmpty());
     EXPECT_THAT(Nombres(), IsEmpty());
     EXPECT_EQ(Navegador(std::chrono::milliseconds(300)), "");
+}
+
+// On the listing's own worker thread: the errors' box is shown on the main thread while the
+// listing waits; a day without faults writes its file there and opens the page.
+TEST_F(TPoliciaListTest, OnItsWorkerThreadTheBoxIsShownOnTheMainThread)
+{
+    AddPoliciaReserva();
+    AddPoliciaViajero(501, "Muñoz", "España", 1);
+    std::vector<bool> onMain;
+    Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+        boxes_.push_back(box.Text);
+        onMain.push_back(IsMainThread());
+        return 1;
+    };
+    struct Case {
+        const char* name;
+        int32_t sinSexo;  // another traveller without sex, 0 for none
+        std::vector<std::string> boxes;
+        std::vector<std::string> ficheros;
+    };
+    const Case cases[] = {
+        {"faults", 502, {"Hay errores, compruebe el listado\r\nFichero no generado"}, {}},
+        {"none", 0, {}, {"28A0001.001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes_.clear();
+        onMain.clear();
+        if (c.sinSexo != 0) AddPoliciaViajero(c.sinSexo, "Sanz", "España", 0);
+        else {
+            TDbIndex& el = DbCatalog().Index("ELREFE");
+            el.Clear();
+            el.Rec<EL_RECORD>().Localizador = 7001;
+            el.Rec<EL_RECORD>().Desde = dia_;
+            for (bool ok = el.Search(); ok && el.Rec<EL_RECORD>().Localizador == 7001; ok = el.Next())
+                if (el.Rec<EL_RECORD>().Cliente == 502) ASSERT_TRUE(el.Delete());
+        }
+        TPageRecorder recorder(60);
+        auto l = std::make_unique<TPoliciaList>();
+        l->Fecha = dia_;
+        l->CrearArchivo = 1;
+        l->EnviarArchivo = 1;
+        l->PrintList().SetOutputMaker(recorder.Maker());
+        bool ended = false;
+        ASSERT_NE(StartListThread(std::move(l), "Policía", [&](TListThread&) { ended = true; }), nullptr);
+        ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return ended; }));
+        EXPECT_EQ(boxes_, c.boxes);
+        EXPECT_THAT(onMain, testing::Each(true));
+        EXPECT_EQ(Nombres(), c.ficheros);
+        EXPECT_EQ(Navegador(std::chrono::milliseconds(c.ficheros.empty() ? 300 : 5000)),
+                  c.ficheros.empty() ? "" : std::string(kPoliciaWeb) + "\n");
+    }
 }

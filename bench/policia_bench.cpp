@@ -160,7 +160,7 @@ std::string RawDate(int32_t day)
 void RawField(std::string& line, std::string_view cp1252, size_t width)
 {
     line += '"';
-    line += cp1252;
+    line += cp1252.substr(0, width);  // one byte a character: cut and padded to the column
     if (cp1252.size() < width) line.append(width - cp1252.size(), ' ');
     line += "\";";
 }
@@ -245,8 +245,15 @@ int main(int argc, char** argv)
         std::ifstream in(hotel.dir.File(name), std::ios::binary | std::ios::ate);
         return static_cast<long long>(in.tellg());
     };
+    const auto first = [&](const char* name) {
+        std::ifstream in(hotel.dir.File(name), std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    };
     std::printf("file sizes: listing %lld bytes, hand-written %lld bytes (%lld)\n", size("POLICIA.CSV"), size("RAW.CSV"),
                 static_cast<long long>(g_polLines % 10));
+    std::printf("first lines:\n  %s\n  %s\n", first("POLICIA.CSV").c_str(), first("RAW.CSV").c_str());
     benchmark::Shutdown();
     return 0;
 }

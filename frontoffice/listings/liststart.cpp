@@ -108,5 +108,6 @@ void RegisterListStarts()
         RegisterParteStarts();
         RegisterPisosStarts();
         RegisterImportStarts();
+        RegisterPoliciaStarts();
     });
 }

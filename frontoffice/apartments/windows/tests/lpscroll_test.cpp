@@ -1,7 +1,7 @@
 // The collections and payments lists headless on the embedded database: a settlement's list in the
 // collections form and in its box, the proposal of "~Introducir", every owner's list editing each
 // row for its own owner, one owner's list with the period text, "~Borrar", the row count of the
-// layout, and reading and paging through a few hundred records.
+// layout, reading and paging through a few hundred records, and the payment form of an owner.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -323,6 +323,51 @@ TEST_F(LpScrollTest, OneOwnersListShowsThePeriodTextAndEntersOnAccount)
     LpsWait(*form->List);
     EXPECT_EQ(LpsColumn(*form->List, kLpsColImporte).size(), 3u);
     EXPECT_EQ(+LpsStoredLq(7).Cobrado, 200);  // on account: no settlement touched
+}
+
+TEST_F(LpScrollTest, AnOwnersPaymentFormEntersOnAccountAndKeepsAStoredRecordsOwner)
+{
+    const LQ_RECORD lq7 = LpsLq(7, 600);
+    const LQ_RECORD lq8 = LpsLq(8, 400);
+    auto abrir = [](const LP_RECORD& lp, int32_t recno) {
+        auto form = CreateUnique<TLpForm>(nullptr);
+        form->SetCliente(Client(7, "GARCIA", "Ana", "11111111H"));
+        form->SetPago(lp, recno);
+        form->SetTipo('P');
+        form->Show();
+        testhelp::ProcessEvents();
+        return form;
+    };
+    LP_RECORD nuevo{};
+    nuevo.Estado = ' ';
+    nuevo.Fecha = Day(1, 5, 2026);
+    auto form = abrir(nuevo, 0);
+    EXPECT_TRUE(form->Bar->Editing());
+    EXPECT_EQ(form->LqBevel, nullptr);
+    ASSERT_NE(form->ClBevel, nullptr);
+    form->Importe->SetCaption("1,20");
+    EXPECT_EQ(form->Accept(), 0);
+    auto pagos = StoredInKeyOrder<LP_RECORD>("LPCLPR");
+    ASSERT_EQ(pagos.size(), 1u);
+    EXPECT_EQ(+pagos[0].Propietario, 7);  // the form's owner, on account
+    EXPECT_EQ(+pagos[0].FechaLiquidacion, 0u);
+    EXPECT_EQ(+pagos[0].Periodo, 0);
+    EXPECT_EQ(+pagos[0].Importe, 120);
+    EXPECT_EQ(+LpsStoredLq(7).Sello, +lq7.Sello);
+
+    // Another owner's stored collection opened here keeps its owner and settlement.
+    const LP_RECORD suyo = LpsPago(8, Day(20, 4, 2026), &lq8, 100);
+    form = abrir(suyo, 0);
+    EXPECT_FALSE(form->Bar->Editing());
+    form->Importe->SetCaption("1,50");
+    EXPECT_EQ(form->Accept(), 0);
+    pagos = StoredInKeyOrder<LP_RECORD>("LPCLPR");
+    ASSERT_EQ(pagos.size(), 2u);
+    EXPECT_EQ(+pagos[1].Propietario, 8);
+    EXPECT_EQ(+pagos[1].FechaLiquidacion, +lq8.Fecha);
+    EXPECT_EQ(+pagos[1].Importe, 150);
+    EXPECT_EQ(+LpsStoredLq(8).Cobrado, 150);
+    EXPECT_EQ(+LpsStoredLq(7).Sello, +lq7.Sello);
 }
 
 TEST_F(LpScrollTest, BorrarTakesACollectionOffItsSettlementAfterTheQuestion)

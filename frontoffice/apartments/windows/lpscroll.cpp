@@ -75,6 +75,12 @@ TScrollLpPanel::TScrollLpPanel(TComponent* owner) : TScrollPanel(owner) {}
 void TScrollLpPanel::SetupComponent()
 {
     TScrollPanel::SetupComponent();
+    TQPageGrid* grid = Grid();
+    // Enter in the grid: the search (the list from its lowest key).
+    grid->OnScan = [this, grid](TObject* sender, int& key) {
+        grid->ScanKey(key);
+        if (key != 0) EnterKey(sender, key);
+    };
     Grid()->SetListKind(kListKind);
     Grid()->SetRowCount(kFilas);
     Grid()->SetupColumns();

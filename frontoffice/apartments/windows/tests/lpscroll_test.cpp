@@ -448,9 +448,8 @@ TEST_F(LpScrollTest, WhileReadingNothingMovesAndPagingShowsOnlyWholePages)
     ASSERT_TRUE(list->Reading());
     EXPECT_EQ(list->Pages(), nullptr);  // the buffer is the reader's
     list->PageButtonClick(list->Grid(), 0);
-    int enter = vk::Return;
-    list->EnterKey(list->Grid(), enter);
-    EXPECT_EQ(enter, vk::Return);  // not taken
+    testhelp::PressKey(list->Grid()->InnerGrid(), vk::Return);
+    EXPECT_TRUE(list->Reading());
     LpsWait(*list);
 
     // A page from the end leaves its last five rows empty; a page back is always whole, one
@@ -479,9 +478,8 @@ TEST_F(LpScrollTest, WhileReadingNothingMovesAndPagingShowsOnlyWholePages)
     EXPECT_GE(desde + pagina, total);
 
     // Enter: the list from its lowest key.
-    enter = vk::Return;
-    list->EnterKey(list->Grid(), enter);
-    EXPECT_EQ(enter, 0);
+    testhelp::PressKey(list->Grid()->InnerGrid(), vk::Return);
+    EXPECT_TRUE(list->Reading());
     LpsWait(*list);
     EXPECT_EQ(LpsColumn(*list, kLpsColImporte), trozo(0, pagina));
 }

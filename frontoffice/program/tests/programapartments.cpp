@@ -37,6 +37,37 @@
 #include "platform/classlib/tmenu.h"
 #include "programtest.h"
 
+namespace {
+
+// The multi-property generation page of `tipo` on a form of its own with an exit bar it disables,
+// period 3 of next year chosen.
+struct ProgGenPage {
+    std::unique_ptr<TQForm> form;
+    TExitBar* salir = nullptr;
+    UMultiPropiedad::TGenPanel* page = nullptr;
+};
+
+ProgGenPage ProgOpenGenPage(char tipo)
+{
+    ProgGenPage gen;
+    gen.form = CreateUnique<TQForm>(nullptr);
+    gen.form->SetBounds(0, 0, 600, 400);
+    gen.salir = Create<TExitBar>(gen.form.get());
+    gen.salir->SetParent(gen.form.get());
+    gen.page = Create<UMultiPropiedad::TGenPanel>(gen.form.get());
+    gen.page->SetParent(gen.form.get());
+    gen.page->SetBounds(0, 60, 500, 300);
+    gen.page->SetTipo(tipo);
+    gen.page->ControlToDisable = gen.salir;
+    gen.form->Show();
+    testhelp::ProcessEvents();
+    gen.page->PeriodoEdit->SetValue(int32_t{3});
+    gen.page->AnyoBox->ItemSelect(2);  // next year
+    return gen;
+}
+
+}  // namespace
+
 void ProgramTest::OwnersBookings()
 {
     const uint16_t llegada = Day(1, 2, YearNum(TodaysDate()) + 1);
@@ -49,19 +80,9 @@ void ProgramTest::OwnersBookings()
     enlace.Alquilable = 0;
     ASSERT_EQ(GrabarEnlace(enlace, antes), 0);
 
-    auto form = CreateUnique<TQForm>(nullptr);
-    form->SetBounds(0, 0, 600, 400);
-    auto* salir = Create<TExitBar>(form.get());
-    salir->SetParent(form.get());
-    auto* page = Create<UMultiPropiedad::TGenPanel>(form.get());
-    page->SetParent(form.get());
-    page->SetBounds(0, 60, 500, 300);
-    page->SetTipo('R');
-    page->ControlToDisable = salir;
-    form->Show();
-    testhelp::ProcessEvents();
-    page->PeriodoEdit->SetValue(int32_t{3});
-    page->AnyoBox->ItemSelect(2);  // next year
+    ProgGenPage gen = ProgOpenGenPage('R');
+    UMultiPropiedad::TGenPanel* page = gen.page;
+    TExitBar* salir = gen.salir;
     OnModal([](TForm& confirm) {
         EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
         testhelp::Click(*testhelp::Find(confirm, "Si"));
@@ -72,7 +93,7 @@ void ProgramTest::OwnersBookings()
     ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !page->Generando(); }));
     EXPECT_TRUE(salir->Enabled());
     EXPECT_EQ(page->Pregunta(), "Generar redodids desde " + ShowDate(llegada) + " hasta " + ShowDate(salida));
-    form.reset();
+    gen.form.reset();
     Application->ProcessMessages();
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
@@ -120,23 +141,12 @@ void ProgramTest::OwnerSettlementCollected()
     paginas.reset();
 
     // The settlements of period 3 of next year on the generation page.
-    auto form = CreateUnique<TQForm>(nullptr);
-    form->SetBounds(0, 0, 600, 400);
-    auto* salir = Create<TExitBar>(form.get());
-    salir->SetParent(form.get());
-    auto* page = Create<UMultiPropiedad::TGenPanel>(form.get());
-    page->SetParent(form.get());
-    page->SetBounds(0, 60, 500, 300);
-    page->SetTipo('L');
-    page->ControlToDisable = salir;
-    form->Show();
-    testhelp::ProcessEvents();
-    page->PeriodoEdit->SetValue(int32_t{3});
-    page->AnyoBox->ItemSelect(2);  // next year
+    ProgGenPage gen = ProgOpenGenPage('L');
+    UMultiPropiedad::TGenPanel* page = gen.page;
     OnModal([](TForm& confirm) { testhelp::Click(*testhelp::Find(confirm, "Si")); });
     testhelp::Click(*page->Generar);
     ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !page->Generando(); }));
-    form.reset();
+    gen.form.reset();
     Application->ProcessMessages();
     LQ_RECORD lq{};
     for (const LQ_RECORD& l : StoredInKeyOrder<LQ_RECORD>("LQCLFE"))
@@ -145,7 +155,7 @@ void ProgramTest::OwnerSettlementCollected()
     EXPECT_EQ(+lq.Cargos, 3000);  // the owner's own stay earns nothing
     EXPECT_EQ(+lq.Total, 3000);
     for (const QH_RECORD& qh : StoredInKeyOrder<QH_RECORD>("QHHDFE"))
-        if (qh.Apartamento == 105 && qh.Fecha == fin) EXPECT_EQ(+qh.PorcentajeComision, 15);
+        if (qh.Apartamento == 105 && qh.Fecha == fin) { EXPECT_EQ(+qh.PorcentajeComision, 15); }
 
     // The owner pays it from the settlement's collections form: the proposal is the whole total.
     auto cobros = CreateUnique<TScrollLpForm>(nullptr);

@@ -30,9 +30,12 @@ using ::testing::IsEmpty;
 
 class MqPanelTest : public ApartWindowsTest {
 protected:
+    explicit MqPanelTest(Store store = Store::Embedded) : ApartWindowsTest(store) {}
+
     void SetUp() override
     {
         ApartWindowsTest::SetUp();
+        if (IsSkipped()) return;
         SetToday(Day(1, 5, 2026));
         holder_ = CreateUnique<TQForm>(nullptr);
     }
@@ -97,7 +100,13 @@ TEST_F(MqPanelTest, APercentageIsAddedThenUpdatedCancelShowsTheStoredOneAndTheNe
     EXPECT_EQ(+lineas[0].PorcentajeComision, 15);
 }
 
-TEST_F(MqPanelTest, TheSecondWorkstationsValueShowsUnlessEditingAndThenTheSaveIsRefused)
+// On the embedded database and on PostgreSQL, whose notices come from the server.
+class MqPanelPuestosTest : public MqPanelTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    MqPanelPuestosTest() : MqPanelTest(GetParam()) {}
+};
+
+TEST_P(MqPanelPuestosTest, TheSecondWorkstationsValueShowsUnlessEditingAndThenTheSaveIsRefused)
 {
     ApartStore("MPLIQ", MQ_RECORD{' ', 0, 1, 10});
     TMqPanel& panel = MqPut();
@@ -123,5 +132,9 @@ TEST_F(MqPanelTest, TheSecondWorkstationsValueShowsUnlessEditingAndThenTheSaveIs
     EXPECT_EQ(panel.Edit->GetELongInt(), 14);
     EXPECT_EQ(MqStored(), 14);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, MqPanelPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

@@ -397,6 +397,21 @@ TEST_F(LpScrollTest, BorrarTakesACollectionOffItsSettlementAfterTheQuestion)
     EXPECT_EQ(LpsColumn(*form->List, kLpsColImporte).size(), 1u);
 }
 
+TEST_F(LpScrollTest, AReadOnlyOperatorIsOfferedNeitherEntryNorDeletion)
+{
+    ApartOperator(true);
+    const LQ_RECORD lq = LpsLq(7, 600);
+    (void)LpsPago(7, Day(16, 4, 2026), &lq, 300);
+    TScrollLpPanel* list = LpsPanel('L', LpsStoredLq(7));
+    EXPECT_NE(list->PopupMenu()->Item(TScrollLpPanel::kComandoSeleccionar), nullptr);
+    EXPECT_EQ(list->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir), nullptr);
+    EXPECT_EQ(list->PopupMenu()->Item(TScrollLpPanel::kComandoBorrar), nullptr);
+    list->Grid()->SetRow(1);
+    list->Borrar();  // also when called directly
+    EXPECT_EQ(StoredInKeyOrder<LP_RECORD>("LPCLPR").size(), 1u);
+    EXPECT_EQ(+LpsStoredLq(7).Cobrado, 300);
+}
+
 TEST_F(LpScrollTest, AComputedRowCountOfFourStaysAndOthersBelowFifteenBecomeFifteen)
 {
     TScrollLpPanel* list = LpsPanel('M');

@@ -100,6 +100,16 @@ TEST_F(MqPanelTest, APercentageIsAddedThenUpdatedCancelShowsTheStoredOneAndTheNe
     EXPECT_EQ(+lineas[0].PorcentajeComision, 15);
 }
 
+TEST_F(MqPanelTest, AReadOnlyOperatorsPanelStoresNothing)
+{
+    ApartOperator(true);
+    TMqPanel& panel = MqPut();
+    EXPECT_TRUE(panel.Edit->ReadOnly());
+    panel.Edit->SetCaption("15");
+    EXPECT_EQ(panel.SaveRecord(), 0);
+    EXPECT_EQ(SyncCatalog().Table("MPLIQ").Count(), 0);
+}
+
 // On the embedded database and on PostgreSQL, whose notices come from the server.
 class MqPanelPuestosTest : public MqPanelTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:

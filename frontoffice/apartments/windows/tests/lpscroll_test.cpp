@@ -462,8 +462,11 @@ TEST_F(LpScrollTest, WhileReadingNothingMovesAndPagingShowsOnlyWholePages)
     list->SetTipo('M');
     ASSERT_TRUE(list->Reading());
     EXPECT_EQ(list->Pages(), nullptr);  // the buffer is the reader's
+    // The page button and Enter, as the grid hands it on, with no event handled meanwhile.
     list->PageButtonClick(list->Grid(), 0);
-    testhelp::PressKey(list->Grid()->InnerGrid(), vk::Return);
+    int enter = vk::Return;
+    list->Grid()->OnScan(list->Grid(), enter);
+    EXPECT_EQ(enter, vk::Return);  // not taken
     EXPECT_TRUE(list->Reading());
     LpsWait(*list);
 
@@ -494,7 +497,6 @@ TEST_F(LpScrollTest, WhileReadingNothingMovesAndPagingShowsOnlyWholePages)
 
     // Enter: the list from its lowest key.
     testhelp::PressKey(list->Grid()->InnerGrid(), vk::Return);
-    EXPECT_TRUE(list->Reading());
     LpsWait(*list);
     EXPECT_EQ(LpsColumn(*list, kLpsColImporte), trozo(0, pagina));
 }

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -20,6 +22,7 @@
 #include "frontoffice/client/records/liqpago.h"
 #include "frontoffice/client/records/liquida.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -42,11 +45,12 @@ template <typename R> bool EntMismo(const R& a, const R& b) { return std::memcmp
 // "Limpieza" (kind 1, 100) and "Luz" (kind 2, 1400); income 1000, commission 100, total 600.
 class LiqEntradaTest : public FrontOfficeTest {
 protected:
-    LiqEntradaTest() : FrontOfficeTest(Opener::Kit) {}
+    explicit LiqEntradaTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
 
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster here
         SetToday(Day(1, 5, 2026));
         SetTime(9, 30);
         fecha_ = Day(14, 4, 2026);
@@ -287,7 +291,7 @@ TEST_P(LiqEntradaCargoTest, AChargeCarriesItsChangeToTheLineAndTheSettlement)
         EXPECT_STREQ(qc.Descripcion.Chars, c.descripcion);
         EXPECT_TRUE(EntMismo(qc, u.New));
     }
-    if (c.tipoMostrado != 0 && c.tipoMostrado != c.tipo) EXPECT_EQ(+EntQc(c.tipoMostrado).Sello, 0.0);
+    if (c.tipoMostrado != 0 && c.tipoMostrado != c.tipo) { EXPECT_EQ(+EntQc(c.tipoMostrado).Sello, 0.0); }
     const QH_RECORD qh2 = EntQh();
     const LQ_RECORD lq2 = EntLq();
     EXPECT_EQ(qh2.Cargos - qh.Cargos, c.diferencia);
@@ -342,7 +346,14 @@ TEST_F(LiqEntradaTest, DeletingAChargeTakesItsAmountOffTheLineAndTheSettlement)
 }
 
 // A failure anywhere in a chain: nothing written, the message shown, the stored records handed back.
-TEST_F(LiqEntradaTest, AFailingWriteOrASettlementChangedAtTheSecondWorkstationWritesNothing)
+// The failures and the second workstation on the embedded database and on PostgreSQL, where the
+// two workstations' groups run at once.
+class LiqEntradaDosPuestosTest : public LiqEntradaTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    LiqEntradaDosPuestosTest() : LiqEntradaTest(GetParam()) {}
+};
+
+TEST_P(LiqEntradaDosPuestosTest, AFailingWriteOrASettlementChangedAtTheSecondWorkstationWritesNothing)
 {
     // A collection already stored, so that its change rewrites record and settlement.
     LQ_RECORD lq = EntLq();
@@ -427,6 +438,43 @@ TEST_F(LiqEntradaTest, AFailingWriteOrASettlementChangedAtTheSecondWorkstationWr
     EXPECT_TRUE(EntMismo(up.New, pago));
 }
 
+// The second workstation holds the settlement lock and changes the settlement meanwhile: a
+// collection saved here waits for the lock, reads the settlement after it and counts on it.
+TEST_P(LiqEntradaDosPuestosTest, ACollectionWaitsForTheSettlementLockHeldAtTheSecondWorkstation)
+{
+    using Reloj = std::chrono::steady_clock;
+    std::atomic<bool> tomado{false};
+    Reloj::time_point soltado{};
+    std::thread otro([&] {
+        TWorkerConnection conexion(SecondWorkstationPtr());
+        FileLock lock("LIQUIDA");
+        ASSERT_TRUE(lock.Locked());
+        tomado = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        OwnCursor ix("LQCLFE");
+        ix->Clear();
+        ix->Rec<LQ_RECORD>() = EntLq();
+        ASSERT_TRUE(ix->Find());
+        ix->Rec<LQ_RECORD>().Reservado15[0] = 1;
+        EXPECT_TRUE(ix->Update());
+        soltado = Reloj::now();
+    });
+    while (!tomado) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    TUpdateLp u;
+    u.New = EntNuevoPago(250, Day(20, 4, 2026));
+    u.Old = u.New;
+    const int rc = u.Save();  // the settlement read inside the operation (stamp 0)
+    const Reloj::time_point guardado = Reloj::now();
+    otro.join();
+    EXPECT_EQ(rc, 0);
+    EXPECT_GE(guardado, soltado) << "the save did not wait for the lock";
+    const LQ_RECORD lq = EntLq();
+    EXPECT_EQ(+lq.Cobrado, 250);
+    EXPECT_EQ(+lq.Reservado15[0], 1);  // the other workstation's change kept
+    EXPECT_EQ(EntPagos().size(), 1u);
+    EXPECT_THAT(Messages(), IsEmpty());
+}
+
 TEST_F(LiqEntradaTest, ASumThatDoesNotFitItsFieldIsRefusedAndNothingIsWritten)
 {
     // The line's and the settlement's charges just below the largest amount.
@@ -465,5 +513,9 @@ TEST_F(LiqEntradaTest, ASumThatDoesNotFitItsFieldIsRefusedAndNothingIsWritten)
     EXPECT_EQ(EntPagos().size(), 1u);
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("cobrado")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LiqEntradaDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/masterdata/rebevel.h"
 #include "platform/classlib/stdctrls.h"
 
 namespace {
@@ -184,4 +185,12 @@ int StackEntryRows(std::span<TLabel* const> labels, std::span<TControl* const> c
         bottom = TopPlusGap(*c);
     }
     return bottom;
+}
+
+void ShowOwnerBox(TControl& parent, TClBevel*& box, const CL_RECORD& cl)
+{
+    const bool nuevo = box == nullptr;
+    TClBevel& b = BoxOf(parent, box);
+    if (nuevo) b.SetPropietario(true);
+    b.SetClRecord(cl);
 }

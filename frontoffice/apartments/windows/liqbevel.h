@@ -5,10 +5,13 @@
 #include <array>
 #include <span>
 
+#include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/liqhab.h"
 #include "frontoffice/client/records/liquida.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "platform/classlib/tobject.h"
 
+class TClBevel;
 class TControl;
 class TDEdit;
 class TLabel;
@@ -60,6 +63,18 @@ private:
     QH_RECORD qh_{};
     bool arranging_ = false;
 };
+
+// A form's box made on first use, as a child of the form.
+template <class Box> Box& BoxOf(TControl& parent, Box*& box)
+{
+    if (!box) {
+        box = Create<Box>(&parent);
+        box->SetParent(&parent);
+    }
+    return *box;
+}
+// The owner's box ("Propietario") made on first use and showing `cl`.
+void ShowOwnerBox(TControl& parent, TClBevel*& box, const CL_RECORD& cl);
 
 // The entry forms' rows, the last lowest from `bottom` upwards: each label at the left gap as wide
 // as the widest caption, its control one gap right of it. The bottom coordinate above the top row.

@@ -97,23 +97,14 @@ void TLpForm::Resize()
 void TLpForm::SetCliente(const CL_RECORD& cl)
 {
     cl_ = cl;
-    if (!ClBevel) {
-        ClBevel = Create<TClBevel>(this);
-        ClBevel->SetParent(this);
-        ClBevel->SetPropietario(true);
-    }
-    ClBevel->SetClRecord(cl_);
+    ShowOwnerBox(*this, ClBevel, cl_);
     Resize();
 }
 
 void TLpForm::SetLiquidacion(const LQ_RECORD& lq)
 {
     lq_ = lq;
-    if (!LqBevel) {
-        LqBevel = Create<TLqBevel>(this);
-        LqBevel->SetParent(this);
-    }
-    LqBevel->SetLiquidacion(lq_);
+    BoxOf(*this, LqBevel).SetLiquidacion(lq_);
     if (cl_.Numero != lq_.Propietario) {
         OwnCursor ix("CLNUMERO");
         ix->Clear();

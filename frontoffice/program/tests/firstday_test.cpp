@@ -2,7 +2,7 @@
 // traveller entry form's layout from the listings form, relations, a booking, its
 // room and check-in, an extra, the invoice with its cash collection, the cash closing and the next
 // morning's date change, a recovery task support asks for, the claim letters' texts, the credit run and the
-// owners' bookings of a period; once more with a second workstation changing the booking meanwhile;
+// owners' bookings of a period and the owner's settlement collected; once more with a second workstation changing the booking meanwhile;
 // and a hall booking entered from the day's halls and invoiced.
 #include <gtest/gtest.h>
 
@@ -43,6 +43,7 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
     CreditInvoicing();
     BackOfficeMenus();
     OwnersBookings();
+    OwnerSettlementCollected();
 }
 
 TEST_F(FirstDayTest, AStaleSaveAtThisWorkstationIsRefusedWhileTheOtherOnesChangeStays)

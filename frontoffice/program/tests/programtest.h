@@ -97,6 +97,9 @@ protected:
     // The client keeps room 105 in period 3 of next year; the multi-property generation page in
     // its owners' bookings mode blocks it for him.
     void OwnersBookings();
+    // The commission and a fixed charge kind stored on their pages, the settlements of that period
+    // generated, and the owner's settlement collected from its collections form.
+    void OwnerSettlementCollected();
 
     std::deque<std::function<void(TForm&)>> script_;
     std::vector<std::string> unanswered_;  // captions of windows no handler answered

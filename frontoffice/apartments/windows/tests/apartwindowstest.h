@@ -1,6 +1,6 @@
 // Fixture of the apartments' window tests: the test kit's database, the master data's field boxes
 // registered once per run, the message boxes answered and recorded, modal forms scripted, the
-// operator read-only or not.
+// operator read-only or not; on the embedded database or, for the suites that ask, on PostgreSQL.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -32,9 +32,12 @@
 
 class ApartWindowsTest : public FrontOfficeTest {
 protected:
+    explicit ApartWindowsTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
+
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster here
         static std::once_flag once;
         std::call_once(once, [] { RegisterMasterDataFieldBoxes(); });
         StartHelpers();

@@ -1,6 +1,6 @@
 // The settlement boxes and the collections form "Cobros - pagos" headless: records shown in every
 // field, editing started only by the user or a new record, a save carried to the settlement shown,
-// a read-only operator, and a settlement changed at the second workstation.
+// a read-only operator, and a settlement changed at the second workstation (also on PostgreSQL).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -41,9 +41,12 @@ using ::testing::IsEmpty;
 // Owner 7's settlement of 14 April 2026 (period 7): charges 1500, income 1000, total 600.
 class LiqEntradaWinTest : public ApartWindowsTest {
 protected:
+    explicit LiqEntradaWinTest(Store store = Store::Embedded) : ApartWindowsTest(store) {}
+
     void SetUp() override
     {
         ApartWindowsTest::SetUp();
+        if (IsSkipped()) return;
         SetToday(Day(1, 5, 2026));
         SetTime(9, 30);
         ASSERT_NE(Add(Client(7, "GARCIA", "Ana", "11111111H")), 0);
@@ -214,7 +217,13 @@ TEST_F(LiqEntradaWinTest, AReadOnlyOperatorsFormAcceptsNothing)
     EXPECT_THAT(StoredInKeyOrder<LP_RECORD>("LPCLPR"), IsEmpty());
 }
 
-TEST_F(LiqEntradaWinTest, ASettlementChangedAtTheSecondWorkstationMakesTheSaveWriteNothing)
+// The second workstation's change on the embedded database and on PostgreSQL.
+class LiqEntradaWinPuestosTest : public LiqEntradaWinTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    LiqEntradaWinPuestosTest() : LiqEntradaWinTest(GetParam()) {}
+};
+
+TEST_P(LiqEntradaWinPuestosTest, ASettlementChangedAtTheSecondWorkstationMakesTheSaveWriteNothing)
 {
     auto form = WinLpForm(WinNuevoPago());
     WinCambioEnOtroPuesto([](LQ_RECORD& lq) {
@@ -232,9 +241,12 @@ TEST_F(LiqEntradaWinTest, ASettlementChangedAtTheSecondWorkstationMakesTheSaveWr
 // kinds 1 to 3 have no fixed amount.
 class QcFormWinTest : public LiqEntradaWinTest {
 protected:
+    explicit QcFormWinTest(Store store = Store::Embedded) : LiqEntradaWinTest(store) {}
+
     void SetUp() override
     {
         LiqEntradaWinTest::SetUp();
+        if (IsSkipped()) return;
         const char* textos[] = {"Limpieza", "Luz", "Agua"};
         for (int32_t n = 1; n <= 3; ++n) {
             QT_RECORD qt{};
@@ -338,7 +350,12 @@ TEST_F(QcFormWinTest, AReadOnlyOperatorsChargeFormAcceptsNothing)
     EXPECT_EQ(form->Importe->GetELongInt(), 100);
 }
 
-TEST_F(QcFormWinTest, ASettlementChangedAtTheSecondWorkstationMakesTheChargeSaveWriteNothing)
+class QcFormWinPuestosTest : public QcFormWinTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    QcFormWinPuestosTest() : QcFormWinTest(GetParam()) {}
+};
+
+TEST_P(QcFormWinPuestosTest, ASettlementChangedAtTheSecondWorkstationMakesTheChargeSaveWriteNothing)
 {
     auto form = WinQcForm(qc_);
     WinCambioEnOtroPuesto([](LQ_RECORD& lq) { lq.Ingresos = 1200; });
@@ -355,5 +372,12 @@ TEST_F(QcFormWinTest, ASettlementChangedAtTheSecondWorkstationMakesTheChargeSave
     EXPECT_EQ(+form->Liquidacion.Ingresos, 1200);  // the settlement as stored
     EXPECT_FALSE(form->Bar->Editing());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LiqEntradaWinPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Stores, QcFormWinPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frontoffice/accounting/cuenta.h"
-#include "frontoffice/accounting/ficheroexportacion.h"
+#include "frontoffice/foundation/ficheroexportacion.h"
 
 class TAf {
 public:

@@ -70,7 +70,8 @@ void RegisterRecepcionStarts();  // listings 1, 4 and 25
 void RegisterCierreStarts();
 // Listings 7, 10, 37, 54 and 59 ("Contado").
 void RegisterCargoStarts();
-void RegisterStatStarts();    // 19, 20, 21
-void RegisterDiarioStarts();  // the day and period lists (startdiarios.cpp)
-void RegisterParteStarts();   // listings 17, 42, 60, 75, 82 and 83 (startpartes.cpp)
-void RegisterPisosStarts();   // listings 2, 3, 14, 36 and 38
+void RegisterStatStarts();     // 19, 20, 21
+void RegisterDiarioStarts();   // the day and period lists (startdiarios.cpp)
+void RegisterParteStarts();    // listings 17, 42, 60, 75, 82 and 83 (startpartes.cpp)
+void RegisterPisosStarts();    // listings 2, 3, 14, 36 and 38
+void RegisterExtractStarts();  // listings 35, 45 and 85 (startextract.cpp)

@@ -1,5 +1,5 @@
 // Export files under temporary names, kept or discarded as a whole.
-#include "frontoffice/accounting/ficheroexportacion.h"
+#include "frontoffice/foundation/ficheroexportacion.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -179,8 +179,7 @@ void TFactExtractList::Listado::Linea(const FA_RECORD& fa)
 // Listing 85: cf.csv and lf.csv under temporary names, published together at the end.
 struct TFactExtractList::Ficheros {
     Ficheros()
-        : egre("EGRE"), agnumero("AGNUMERO"), emnumero("EMNUMERO"), clnumero("CLNUMERO"), fxrefe("FXREFE"), hatipo("HATIPO"),
-          cextra("CEXTRA")
+        : agnumero("AGNUMERO"), emnumero("EMNUMERO"), clnumero("CLNUMERO"), fxrefe("FXREFE"), hatipo("HATIPO"), cextra("CEXTRA")
     {
         OwnTable gendat("GENDAT");
         if (gendat->Find(1)) gd = gendat->Rec<GD_RECORD>();
@@ -189,7 +188,7 @@ struct TFactExtractList::Ficheros {
         if (contaux->Find(1)) carpeta = contaux->Rec<CX_RECORD>().Carpeta.Text();
     }
 
-    OwnCursor egre, agnumero, emnumero, clnumero, fxrefe;
+    OwnCursor agnumero, emnumero, clnumero, fxrefe;
     OwnTable hatipo, cextra;
     GD_RECORD gd{};
     bool prepagos = false;

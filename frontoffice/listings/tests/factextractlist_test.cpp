@@ -21,12 +21,17 @@
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/precios.h"
+#include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/tests/diarecord.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
+#include "frontoffice/listings/listrunthread.h"
+#include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/locextractlist.h"
+#include "frontoffice/listings/tests/liststarttest.h"
 #include "libraries/settings/codepage.h"
 #include "libraries/testkit/testpaths.h"
+#include "platform/classlib/testhelp.h"
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -279,6 +284,27 @@ TEST_F(ExtractListTest, TheDaysInvoicesMatchTheGoldenFiles)
     for (const auto& f : ExtractLines("lf.csv")) EXPECT_EQ(f.size(), 37u) << f[0];
     EXPECT_FALSE(std::filesystem::exists(carpeta_ / "cf.csv.tmp"));
     EXPECT_FALSE(std::filesystem::exists(carpeta_ / "lf.csv.ant"));
+}
+
+// As the menu starts it: listing 85 from the box's values on a worker of the thread manager, its
+// end on the main thread; the same files as on the test's thread.
+TEST_F(ExtractListTest, StartedFromTheMenusValuesOnAWorker)
+{
+    RegisterListStarts();
+    const int threads = ThreadManager().Count();
+    std::unique_ptr<TListThread> l = MakeListStart(StartValuesOf(85, {{2, Day(10, 12, 2026)}, {3, Day(10, 12, 2026)}, {9, 0}}));
+    ASSERT_NE(l, nullptr);
+    bool ended = false, completed = false;
+    ASSERT_NE(StartListThread(std::move(l), "Exportar facturas (RavadaSoft)",
+                              [&](TListThread& done) {
+                                  ended = true;
+                                  completed = done.Completed();
+                              }),
+              nullptr);
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return ended && ThreadManager().Count() == threads; }));
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(ExtractFile("cf.csv"), ExtractGolden("extract_cf.csv"));
+    EXPECT_EQ(ExtractFile("lf.csv"), ExtractGolden("extract_lf.csv"));
 }
 
 // Each kind of the "Tipo" box selects what it names; the numbers of the invoice header lines.

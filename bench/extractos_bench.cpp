@@ -3,14 +3,18 @@
 // invoiced extras: a third are credit invoices of an outside agency, the rest cash invoices of the
 // house agency, so every invoice writes its room and board. Beside the floor: the same bookings
 // loaded with their billing records and extras alone, in the invoices' order (target: within 1.3
-// times the floor). Reports the time per invoice.
+// times the floor). Reports the time per invoice, and the median ratio of pairs run one right
+// after the other.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
@@ -125,9 +129,9 @@ struct ExtractYear {
 };
 
 // The floor: the invoices' walk, each booking loaded with its billing days and its extras read.
-void LoadBillingExtras(benchmark::State& state)
+void FloorOnce()
 {
-    for (auto _ : state) {
+    {
         OwnCursor fa("FAFECHA"), fx("FXREFE");
         fa->Clear();
         fa->Rec<FA_RECORD>().Fecha = g_desde;
@@ -148,20 +152,41 @@ void LoadBillingExtras(benchmark::State& state)
         }
         BenchCheck(n == kInvoices, "facturas leídas");
     }
+}
+
+void ExtractOnce()
+{
+    TFactExtractList l;
+    l.Extracto = 1;
+    l.Desde = g_desde;
+    l.Hasta = g_hasta;
+    l.Run();
+    BenchCheck(l.Completed(), "listado 85");
+}
+
+void LoadBillingExtras(benchmark::State& state)
+{
+    for (auto _ : state) FloorOnce();
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
 
 void Extract85(benchmark::State& state)
 {
-    for (auto _ : state) {
-        TFactExtractList l;
-        l.Extracto = 1;
-        l.Desde = g_desde;
-        l.Hasta = g_hasta;
-        l.Run();
-        BenchCheck(l.Completed(), "listado 85");
-    }
+    for (auto _ : state) ExtractOnce();
     state.SetItemsProcessed(state.iterations() * kInvoices);
+}
+
+double Seconds(void (*fn)())
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 BENCHMARK(LoadBillingExtras)
@@ -186,6 +211,20 @@ int main(int argc, char** argv)
     if (e != reporter.perItem.end() && b != reporter.perItem.end())
         std::printf("\nper invoice (medians): Extract85 %.1f us, LoadBillingExtras %.1f us, ratio %.2f (target <= 1.3)\n",
                     e->second * 1e6, b->second * 1e6, e->second / b->second);
+    // Pairs one right after the other, the order swapped each time: the load of a shared machine
+    // moves both alike.
+    std::vector<double> extractos, suelos, ratios;
+    for (int i = 0; i < 9; ++i) {
+        const double a = Seconds(i % 2 ? ExtractOnce : FloorOnce);
+        const double b = Seconds(i % 2 ? FloorOnce : ExtractOnce);
+        const double extracto = i % 2 ? a : b, suelo = i % 2 ? b : a;
+        extractos.push_back(extracto);
+        suelos.push_back(suelo);
+        ratios.push_back(extracto / suelo);
+    }
+    std::printf("pairs (medians of 9): Extract85 %.1f us, LoadBillingExtras %.1f us an invoice, ratio of each pair %.2f (target "
+                "<= 1.3)\n",
+                Median(extractos) / kInvoices * 1e6, Median(suelos) / kInvoices * 1e6, Median(ratios));
     const std::filesystem::path carpeta = year.dir.Path() / "conta";
     std::printf("cf.csv %lld bytes, lf.csv %lld bytes (%lld)\n",
                 static_cast<long long>(std::filesystem::file_size(carpeta / "cf.csv")),

@@ -13,45 +13,73 @@ namespace {
 
 constexpr char kQue[] = "Exportar facturas";
 
-std::string_view Recortado(std::string_view s)
-{
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
+// Characters a field cannot carry; they count as blanks.
+bool Separador(char c) { return c == ';' || c == '\r' || c == '\n'; }
+bool Blanco(char c) { return c == ' ' || Separador(c); }
 
 }  // namespace
 
 void TExtractCampos::Raw(std::string_view text)
 {
-    for (const char c : text) buffer_ += c == ';' || c == '\r' || c == '\n' ? ' ' : c;
-    buffer_ += ';';
+    if (text.find_first_of(";\r\n") == std::string_view::npos) {
+        out_.append(text);
+    } else {
+        for (const char c : text) out_ += Separador(c) ? ' ' : c;
+    }
+    out_ += ';';
     ++count_;
 }
 
 void TExtractCampos::Trim(std::string_view text)
 {
-    std::string limpio(text);
-    for (char& c : limpio)
-        if (c == ';' || c == '\r' || c == '\n') c = ' ';
-    Raw(Recortado(limpio));
+    size_t first = 0, last = text.size();
+    while (first < last && Blanco(text[first])) ++first;
+    while (last > first && Blanco(text[last - 1])) --last;
+    Raw(text.substr(first, last - first));
 }
 
-void TExtractCampos::Importe(int32_t cents) { Trim(MaskEdit(cents, "M12")); }
+void TExtractCampos::Importe(int32_t cents)
+{
+    if (cents != 0) {
+        Trim(MaskEdit(cents, "M12"));
+        return;
+    }
+    // Most amounts of a line are zero: its text is made once per money mode.
+    thread_local int modo = -1;
+    thread_local std::string cero;
+    if (modo != CurrencyMode()) {
+        modo = CurrencyMode();
+        cero = MaskEdit(int32_t{0}, "M12");
+    }
+    Trim(cero);
+}
 
 void TExtractCampos::Numero(int64_t value) { Trim(std::to_string(value)); }
 
-std::string TExtractCampos::Linea() const
+void TExtractCampos::Fin()
 {
-    std::string linea = buffer_;
-    if (!linea.empty()) linea.pop_back();
-    return linea + "\r\n";
+    if (count_ > 0) out_.pop_back();
+    out_ += "\r\n";
+    count_ = 0;
+}
+
+std::string TExtractCampos::Linea()
+{
+    Fin();
+    return std::move(own_);
 }
 
 std::string LineaCabeceraExtracto(const TExtractCabecera& c)
 {
-    TExtractCampos f;
-    f.Raw(std::string(1, c.Tipo));
+    std::string out;
+    LineaCabeceraExtracto(c, out);
+    return out;
+}
+
+void LineaCabeceraExtracto(const TExtractCabecera& c, std::string& out)
+{
+    TExtractCampos f(out);
+    f.Raw(std::string_view(&c.Tipo, 1));
     f.Raw("F");
     f.Raw(c.Serie);
     f.Numero(c.Numero % 100000);
@@ -77,7 +105,7 @@ std::string LineaCabeceraExtracto(const TExtractCabecera& c)
     f.Trim(c.Campo58);
     f.Raw("N");
     f.Importe(c.Prepago);
-    return f.Linea();
+    f.Fin();
 }
 
 int64_t DivisionRedondeada(int64_t a, int64_t b, int64_t c)
@@ -102,8 +130,15 @@ int CompletarLineaExtracto(TExtractLinea& l)
 
 std::string LineaDetalleExtracto(const TExtractLinea& l, std::string_view serie, int32_t numero, int32_t orden)
 {
-    TExtractCampos f;
-    f.Raw(std::string(1, l.Tipo));
+    std::string out;
+    LineaDetalleExtracto(l, serie, numero, orden, out);
+    return out;
+}
+
+void LineaDetalleExtracto(const TExtractLinea& l, std::string_view serie, int32_t numero, int32_t orden, std::string& out)
+{
+    TExtractCampos f(out);
+    f.Raw(std::string_view(&l.Tipo, 1));
     f.Raw("F");
     f.Raw(serie);
     f.Numero(numero % 100000);
@@ -127,7 +162,7 @@ std::string LineaDetalleExtracto(const TExtractLinea& l, std::string_view serie,
     f.Trim("0");
     f.Importe(l.Bruto);
     for (const char* s : {"1,00", "1,00", "1,00", "", "", "0,00", "", "0,00", "0,00", "", "", "0,00", "0,00", ""}) f.Trim(s);
-    return f.Linea();
+    f.Fin();
 }
 
 std::array<TExtractTramo, 4> TramosExtracto(const FA_RECORD& fa, const std::array<int32_t, 5>& porcentajes)

@@ -12,19 +12,27 @@
 
 #include "frontoffice/client/records/facturas.h"
 
-// One line being built, field by field.
+// One line being built, field by field, in a buffer of its own or at the end of a caller's.
 class TExtractCampos {
 public:
+    TExtractCampos() : out_(own_) { own_.reserve(512); }
+    explicit TExtractCampos(std::string& out) : out_(out) {}
+    TExtractCampos(const TExtractCampos&) = delete;
+    TExtractCampos& operator=(const TExtractCampos&) = delete;
+
     void Raw(std::string_view text);   // the text as it stands
     void Trim(std::string_view text);  // leading and trailing blanks taken off
     void Importe(int32_t cents);       // "M12", trimmed
     void Numero(int64_t value);        // decimal, no padding
     int32_t Count() const { return count_; }
-    // The fields without the last ";", then CR LF.
-    std::string Linea() const;
+    // Ends the line: the last ";" dropped, CR LF appended.
+    void Fin();
+    // Fin, then the line of the builder's own buffer, which is left empty.
+    std::string Linea();
 
 private:
-    std::string buffer_;
+    std::string own_;
+    std::string& out_;
     int32_t count_ = 0;
 };
 
@@ -49,6 +57,7 @@ struct TExtractCabecera {
     int32_t Prepago = 0;  // the commission line's deducted prepayment; 0 writes "0,00"
 };
 std::string LineaCabeceraExtracto(const TExtractCabecera& c);
+void LineaCabeceraExtracto(const TExtractCabecera& c, std::string& out);  // appended to out
 
 // One lf.csv line before it is written (37 fields).
 struct TExtractLinea {
@@ -66,6 +75,7 @@ struct TExtractLinea {
 [[nodiscard]] int CompletarLineaExtracto(TExtractLinea& linea);
 // serie: the letter, "C" after it for the commission; numero as stored; orden counts from 1.
 std::string LineaDetalleExtracto(const TExtractLinea& l, std::string_view serie, int32_t numero, int32_t orden);
+void LineaDetalleExtracto(const TExtractLinea& l, std::string_view serie, int32_t numero, int32_t orden, std::string& out);
 
 // a × b / c rounded half away from zero (c > 0).
 int64_t DivisionRedondeada(int64_t a, int64_t b, int64_t c);

@@ -2,10 +2,11 @@
 // and the cf.csv/lf.csv files of listing 85.
 #include "frontoffice/listings/factextractlist.h"
 
-#include <cerrno>
-#include <cstring>
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/client/dbreport.h"
@@ -208,7 +209,43 @@ struct TFactExtractList::Ficheros {
     void Titular(const FA_RECORD& fa, const EG_RECORD& eg, TExtractCabecera& c);
     void Detalle(TExtractLinea l, const std::string& serie, const FA_RECORD& fa, int32_t& orden);
     void Publicar();
-    int32_t Porcentaje(uint16_t fecha, int16_t clase) const { return PorcentajeEntero(GetIvaPorcentaje(fecha, clase)); }
+    // The rounded VAT percent of a class on a day; the day's four are kept while the walk stays on it.
+    int32_t Porcentaje(uint16_t fecha, int16_t clase)
+    {
+        if (clase < 1 || clase > 4) return 0;
+        if (fecha != fechaIva) {
+            for (int16_t k = 1; k <= 4; ++k) iva[static_cast<size_t>(k)] = PorcentajeEntero(GetIvaPorcentaje(fecha, k));
+            fechaIva = fecha;
+        }
+        return iva[static_cast<size_t>(clase)];
+    }
+    int32_t fechaIva = -1;  // none yet
+    std::array<int32_t, 5> iva{};
+    // What the run looks up again and again, kept for the run.
+    const std::string comisionFactura = Utf8ToCp850("Comisión factura ");
+    std::map<int16_t, bool> propias;
+    std::map<uint8_t, std::pair<std::string, std::string>> descripciones;
+    bool Propia(int16_t agencia)
+    {
+        const auto it = propias.find(agencia);
+        return it != propias.end() ? it->second : propias.emplace(agencia, IsAgenciaPropia(agencia)).first->second;
+    }
+    // A billing concept's two descriptions: a room type's alternative text (else its name) and its
+    // unit kind and name; another concept's name twice.
+    const std::pair<std::string, std::string>& Descripciones(uint8_t codigo)
+    {
+        const auto it = descripciones.find(codigo);
+        if (it != descripciones.end()) return it->second;
+        std::pair<std::string, std::string> d;
+        if (codigo <= 20) {
+            const HT_RECORD ht = hatipo->Find(codigo) ? hatipo->Rec<HT_RECORD>() : HT_RECORD{};
+            d.first = !ht.DescCorta.Raw().empty() ? ht.DescCorta.Raw() : ht.Descripcion.Raw();
+            d.second = Utf8ToCp850(GetTipoUnidad(ht.Clase)) + " " + ht.Descripcion.Raw();
+        } else {
+            d.first = d.second = Utf8ToCp850(GetNombreConcepto(codigo));
+        }
+        return descripciones.emplace(codigo, std::move(d)).first->second;
+    }
 };
 
 bool TFactExtractList::Ficheros::Abrir()
@@ -288,7 +325,7 @@ void TFactExtractList::Ficheros::Detalle(TExtractLinea l, const std::string& ser
         error = true;
         return;
     }
-    bufLf += LineaDetalleExtracto(l, serie, fa.Numero, ++orden);
+    LineaDetalleExtracto(l, serie, fa.Numero, ++orden, bufLf);
 }
 
 void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
@@ -297,9 +334,9 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
     (void)r.LoadByLocalizador(fa.Localizador);  // none found: an empty header, no days
     const EG_RECORD eg = r.GetEgRecord();
     bool estancia = IsFacturaCredito(fa);
-    if (!estancia && IsAgenciaPropia(fa.Agencia)) {
+    if (!estancia && Propia(fa.Agencia)) {
         r.WaitEdThread();
-        estancia = eg.Localizador != 0 && r.GetEdRecord(eg.Salida).Habitacion == fa.Habitacion && IsAgenciaPropia(eg.Agencia);
+        estancia = eg.Localizador != 0 && r.GetEdRecord(eg.Salida).Habitacion == fa.Habitacion && Propia(eg.Agencia);
     }
     if (estancia) r.CreateFbHandling();
 
@@ -310,15 +347,14 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
     c.Fecha = fa.Fecha;
     c.NumeroTexto = Utf8ToCp850(GetNumeroFactura(fa));
     Titular(fa, eg, c);
-    std::array<int32_t, 5> porcentajes{};
-    for (int16_t k = 1; k <= 4; ++k) porcentajes[static_cast<size_t>(k)] = Porcentaje(fa.Fecha, k);
-    c.Tramos = TramosExtracto(fa, porcentajes);
+    (void)Porcentaje(fa.Fecha, 1);
+    c.Tramos = TramosExtracto(fa, iva);
     if (TotalExtracto(fa, c.Total) != 0) {
         error = true;
         return;
     }
     c.Campo58 = fa.Serie == 'T' ? "03" : "0";
-    bufCf += LineaCabeceraExtracto(c);
+    LineaCabeceraExtracto(c, bufCf);
 
     const int32_t ivaFactura = Porcentaje(fa.Fecha, gd.ClaseIvaFactura);
     int32_t orden = 0;
@@ -334,13 +370,9 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
         }
         for (const TExtractConcepto& k : AgruparConceptosExtracto(std::move(conceptos))) {
             TExtractLinea l;
-            if (k.Codigo <= 20) {
-                const HT_RECORD ht = hatipo->Find(k.Codigo) ? hatipo->Rec<HT_RECORD>() : HT_RECORD{};
-                l.Desc1 = !ht.DescCorta.Raw().empty() ? ht.DescCorta.Raw() : ht.Descripcion.Raw();
-                l.Desc2 = Utf8ToCp850(GetTipoUnidad(ht.Clase)) + " " + ht.Descripcion.Raw();
-            } else {
-                l.Desc1 = l.Desc2 = Utf8ToCp850(GetNombreConcepto(k.Codigo));
-            }
+            const auto& [desc1, desc2] = Descripciones(k.Codigo);
+            l.Desc1 = desc1;
+            l.Desc2 = desc2;
             if (ImporteDe(k.Cantidad, l.Cantidad, kQue) != 0) {
                 error = true;
                 return;
@@ -365,11 +397,11 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
         }
         k.Campo58.clear();
         k.Prepago = !prepagos ? fa.Prepago : 0;
-        bufCf += LineaCabeceraExtracto(k);
+        LineaCabeceraExtracto(k, bufCf);
         TExtractLinea l;
         l.Tipo = 'C';
         l.Desc1 = "COMISION";
-        l.Desc2 = Utf8ToCp850("Comisión factura ") + c.NumeroTexto;
+        l.Desc2 = comisionFactura + c.NumeroTexto;
         l.Cantidad = 1;
         l.Neto = fa.BaseComision;
         l.Iva = k.Tramos[0].Porcentaje;

@@ -109,5 +109,6 @@ void RegisterListStarts()
         RegisterPisosStarts();
         RegisterImportStarts();
         RegisterPoliciaStarts();
+        RegisterExtractStarts();
     });
 }

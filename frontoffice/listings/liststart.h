@@ -77,3 +77,4 @@ void RegisterPisosStarts();   // listings 2, 3, 14, 36 and 38
 void RegisterImportStarts();  // listings 56, 61, 62, 77 and 78 (startimport.cpp)
 // Listing 39 (startpolicia.cpp).
 void RegisterPoliciaStarts();
+void RegisterExtractStarts();  // listings 35, 45 and 85 (startextract.cpp)

@@ -9,10 +9,10 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/listings/engine/tests/cuentastest.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 
 using testing::ElementsAre;
@@ -177,20 +177,7 @@ TEST_F(TEstadoCreditosTest, DetailedEachAgencyHasItsSectionLinesAndTotals)
     EcFactura(5, 7, 130, 700);
     auto l = Estado(0, true, false);
     const std::vector<std::string> lines = RunPrinted(*l);
-    // The body with its blanks squeezed: no page head, column titles or empty lines.
-    std::vector<std::string> cuerpo;
-    bool subrayado = false;  // the row of '-' under the column titles
-    for (const std::string& line : lines) {
-        if (std::exchange(subrayado, false)) continue;
-        std::string corto;
-        for (char ch : line)
-            if (ch != ' ' || (!corto.empty() && corto.back() != ' ')) corto += ch;
-        while (!corto.empty() && corto.back() == ' ') corto.pop_back();
-        subrayado = corto.starts_with("Factura Fecha");
-        if (corto.empty() || subrayado || corto.find("Hotel Sol") != std::string::npos || corto.starts_with("ESTADO DE CREDITOS"))
-            continue;
-        cuerpo.push_back(corto.starts_with("---") ? "---" : corto);
-    }
+    const std::vector<std::string> cuerpo = CuentasCuerpo(lines, "ESTADO DE CREDITOS AL 14-12-26", "Factura Fecha");
     EXPECT_THAT(cuerpo, ElementsAre("AGENCIA 5 Alfa", "2600001T 04-11-2026 200,00 200,00", "2600002T 04-12-2026 50,00 50,00",
                                     "---", "250,00 200,00 50,00", "AGENCIA 6 Beta", "2600003T 11-12-2026 10,00 10,00",
                                     "2600004T 12-12-2026 -10,00 -10,00", "AGENCIA 7 Gamma", "2600005T 06-08-2026 7,00 7,00",

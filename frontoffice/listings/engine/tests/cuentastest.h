@@ -6,8 +6,8 @@
 #include <vector>
 
 // The printed lines with runs of blanks made one and trailing blanks taken off, leaving out the
-// page heads, the title, the column titles (those starting as `columnas`) with their rule and the
-// empty lines; separators read "---".
+// page heads (their "Página n"), the title, the column titles (those starting as `columnas`) with
+// their rule and the empty lines; separators read "---".
 inline std::vector<std::string> CuentasCuerpo(const std::vector<std::string>& lines, std::string_view titulo,
                                               std::string_view columnas)
 {
@@ -20,7 +20,7 @@ inline std::vector<std::string> CuentasCuerpo(const std::vector<std::string>& li
             if (ch != ' ' || (!corto.empty() && corto.back() != ' ')) corto += ch;
         while (!corto.empty() && corto.back() == ' ') corto.pop_back();
         subrayado = corto.starts_with(columnas);
-        if (corto.empty() || subrayado || corto.find("Hotel Sol") != std::string::npos || corto == titulo) continue;
+        if (corto.empty() || subrayado || corto.find("Página ") != std::string::npos || corto == titulo) continue;
         cuerpo.push_back(corto.starts_with("---") ? "---" : corto);
     }
     return cuerpo;

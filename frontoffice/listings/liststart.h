@@ -74,3 +74,4 @@ void RegisterStatStarts();    // 19, 20, 21
 void RegisterDiarioStarts();  // the day and period lists (startdiarios.cpp)
 void RegisterParteStarts();   // listings 17, 42, 60, 75, 82 and 83 (startpartes.cpp)
 void RegisterPisosStarts();   // listings 2, 3, 14, 36 and 38
+void RegisterCuentaStarts();  // listings 30, 44, 71, 73, 74, 87, 88 and 92 (startcuentas.cpp)

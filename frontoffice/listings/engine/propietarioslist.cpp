@@ -70,7 +70,7 @@ TApartamentosList::~TApartamentosList() = default;
 void TApartamentosList::Execute()
 {
     std::string titulo = "Propietarios por apartamento";
-    const bool todos = FPeriodo <= 0 || FPeriodo > kPeriodos;
+    const bool todos = FPeriodo <= 0;
     if (todos) {
         DefineLine().RemoveColumn(kIdApartamento);
     } else {

@@ -3,6 +3,9 @@
 #include "frontoffice/listings/engine/estadocreditoslist.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "frontoffice/client/dbcatalog.h"
@@ -31,6 +34,15 @@ constexpr char kListado[] = "Estado de créditos";
 // The cell of age class 1..5: "0 - 30" is the last column, "120 +" the sixth.
 int32_t CeldaClase(int clase) { return kEcTotal + 6 - clase; }
 
+// Read-ahead from the key in the record buffer up to its last date.
+bool BuscarHastaUltimoDia(TDbIndex& ix)
+{
+    std::memcpy(ix.Buffer2(), ix.Buffer(), static_cast<size_t>(ix.RecLen()));
+    ix.Rec2<FA_RECORD>().Fecha = std::numeric_limits<uint16_t>::max();
+    ix.ReadAhead = true;
+    return ix.Search();
+}
+
 // An agency taken by its tax id while grouping: it has one and its price mode is 0.
 bool PorCifDe(const AG_RECORD& ag) { return ag.Cif.Chars[0] != 0 && GetPrecioModo(ag) == 0; }
 
@@ -50,6 +62,7 @@ void TEstadoCreditosList::Execute()
     if (FOrden < 0) FOrden = 0;
     if (FOrden != 1) FAgruparCIF = 0;
     hoy_ = BusinessDate();
+    marcas_.clear();
     TDefineLine& define = DefineLine();
     if (!FDetallado) {
         define.RemoveColumn(kIdFactura);
@@ -133,58 +146,67 @@ void TEstadoCreditosList::ListarAgencia(const AG_RECORD& ag)
     ix->Clear();
     ix->Rec<FA_RECORD>().ConPendiente = 1;
     ix->Rec<FA_RECORD>().Agencia = ag.Numero;
-    for (bool ok = ix->Search(); ok && !Cancelled(); ok = ix->Next()) {
-        const FA_RECORD fa = ix->Rec<FA_RECORD>();
+    for (bool ok = BuscarHastaUltimoDia(*ix); ok && !Cancelled(); ok = ix->Next()) {
+        const FA_RECORD& fa = ix->Rec<FA_RECORD>();
         if (fa.ConPendiente == 0 || fa.Agencia != ag.Numero) break;
-        Factura(fa);
+        Factura(PendienteDe(fa));
     }
     TotalAgencia(ag);
 }
 
-// A group of one tax id under its head: the invoices of that tax id (FAPECIF) whose agency is a
-// member, then the members' invoices made out to another tax id, so that each is listed once.
+// A group of one tax id under its head: each member's pending invoices (FAPEAG, so that each is
+// read and listed once, whatever tax id it was made out to), in date order across the group.
 void TEstadoCreditosList::ListarGrupo(const AG_RECORD& cabeza, const std::vector<int16_t>& miembros)
 {
     agencia_ = {};
     if (FDetallado) PrintList().SetHeader(3, "AGENCIA " + std::to_string(cabeza.Numero) + " " + cabeza.Nombre.Text());
-    const std::string cif = cabeza.Cif.Raw();
-    {
-        OwnCursor ix("FAPECIF");
-        ix->Clear();
-        ix->Rec<FA_RECORD>().ConPendiente = 1;
-        (void)ix->Rec<FA_RECORD>().Cif.SetRaw(cif);
-        for (bool ok = ix->Search(); ok && !Cancelled(); ok = ix->Next()) {
-            const FA_RECORD fa = ix->Rec<FA_RECORD>();
-            if (fa.ConPendiente == 0 || fa.Cif.Raw() != cif) break;
-            if (std::find(miembros.begin(), miembros.end(), int16_t{fa.Agencia}) != miembros.end()) Factura(fa);
-        }
-    }
+    std::vector<Pendiente> facturas;
     OwnCursor ix("FAPEAG");
     for (int16_t numero : miembros) {
         ix->Clear();
         ix->Rec<FA_RECORD>().ConPendiente = 1;
         ix->Rec<FA_RECORD>().Agencia = numero;
-        for (bool ok = ix->Search(); ok && !Cancelled(); ok = ix->Next()) {
-            const FA_RECORD fa = ix->Rec<FA_RECORD>();
+        for (bool ok = BuscarHastaUltimoDia(*ix); ok && !Cancelled(); ok = ix->Next()) {
+            const FA_RECORD& fa = ix->Rec<FA_RECORD>();
             if (fa.ConPendiente == 0 || fa.Agencia != numero) break;
-            if (fa.Cif.Raw() != cif) Factura(fa);
+            facturas.push_back(PendienteDe(fa));
         }
+    }
+    std::stable_sort(facturas.begin(), facturas.end(), [](const Pendiente& x, const Pendiente& y) { return x.Fecha < y.Fecha; });
+    for (const Pendiente& p : facturas) {
+        if (Cancelled()) break;
+        Factura(p);
     }
     TotalAgencia(cabeza);
 }
 
-void TEstadoCreditosList::Factura(const FA_RECORD& fa)
+TEstadoCreditosList::Pendiente TEstadoCreditosList::PendienteDe(const FA_RECORD& fa)
+{
+    return {fa.Numero, fa.Serie, fa.Agencia, fa.Fecha, fa.Pendiente};
+}
+
+// The invoice number as FormatNumeroFactura prints it, the general data read once per series.
+std::string TEstadoCreditosList::NumeroFactura(int32_t numero, char serie)
+{
+    auto marca = marcas_.find(serie);
+    if (marca == marcas_.end()) marca = marcas_.emplace(serie, FormatNumeroFactura(0, serie).substr(7)).first;
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%07d", static_cast<int>(numero));
+    return digits + marca->second;
+}
+
+void TEstadoCreditosList::Factura(const Pendiente& fa)
 {
     const int32_t clase = ClaseAntiguedad(fa.Fecha, hoy_);
     if (clase <= FAntiguedad) return;
     Valores v{};
-    v[static_cast<size_t>(clase)] = fa.Pendiente;
-    v[kTotal] = fa.Pendiente;
+    v[static_cast<size_t>(clase)] = fa.Importe;
+    v[kTotal] = fa.Importe;
     if (FDetallado) {
         TLineDef& line = LineDef();
-        line.SetCell(kEcFactura, GetNumeroFactura(fa));
-        line.SetCell(kEcFecha, uint16_t{fa.Fecha});
-        if (FAgruparCIF) line.SetCell(kEcAgencia, int16_t{fa.Agencia});
+        line.SetCell(kEcFactura, NumeroFactura(fa.Numero, fa.Serie));
+        line.SetCell(kEcFecha, fa.Fecha);
+        if (FAgruparCIF) line.SetCell(kEcAgencia, fa.Agencia);
         (void)SetValores(v);
         PrintList().WriteLine(line.BuildLine());
     }

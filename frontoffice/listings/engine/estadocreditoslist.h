@@ -5,6 +5,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "frontoffice/client/records/agencia.h"
@@ -33,15 +35,26 @@ protected:
 
 private:
     using Valores = std::array<int64_t, 7>;  // age classes 1..5, the total at 6
+    // What the listing reads of a pending invoice.
+    struct Pendiente {
+        int32_t Numero;
+        char Serie;
+        int16_t Agencia;
+        uint16_t Fecha;
+        int32_t Importe;
+    };
+    static Pendiente PendienteDe(const FA_RECORD& fa);
 
     void PorAgencia();
     void PorCif();
     void ListarAgencia(const AG_RECORD& ag);
     void ListarGrupo(const AG_RECORD& cabeza, const std::vector<int16_t>& miembros);
-    void Factura(const FA_RECORD& fa);
+    void Factura(const Pendiente& fa);
+    std::string NumeroFactura(int32_t numero, char serie);
     void TotalAgencia(const AG_RECORD& ag);
     bool SetValores(const Valores& v);
 
     uint16_t hoy_ = 0;
+    std::map<char, std::string> marcas_;  // the mark after the digits, per series
     Valores agencia_{}, total_{};
 };

@@ -163,6 +163,24 @@ TEST_F(TEstadoCreditosTest, TheOrdersAndTheTaxIdGroupsListEveryInvoiceOnce)
     }
 }
 
+// Detailed and grouped: the group's invoices in date order across its members, each with its
+// agency's number.
+TEST_F(TEstadoCreditosTest, DetailedGroupsListTheirMembersInvoicesByDate)
+{
+    AddAgencia(10, "Delta", "X1");
+    AddAgencia(11, "Alfa", "X1");
+    EcFactura(1, 10, 5, 1000, "X1");
+    EcFactura(2, 11, 40, 2000, "X1");
+    EcFactura(3, 11, 5, 5, "Q9");
+    EcFactura(4, 10, 70, 300, "X1");
+    auto l = Estado(1, true, true);
+    std::vector<std::string> lineas;
+    for (const auto& row : ListingCsvRows(RunToFile(*l)))
+        lineas.push_back(row.at("Factura") + "|" + row.at("Ag") + "|" + row.at("Total"));
+    EXPECT_THAT(lineas, ElementsAre("2600004T|10|3,00", "2600002T|11|20,00", "2600003T|11|0,05", "2600001T|10|10,00", "||33,05",
+                                    "||33,05"));
+}
+
 // Detailed: a section per agency with its invoices, a separator and its totals; Beta's invoice
 // and credit note cancel out, so it has lines but no totals; a blank line before the grand totals.
 TEST_F(TEstadoCreditosTest, DetailedEachAgencyHasItsSectionLinesAndTotals)

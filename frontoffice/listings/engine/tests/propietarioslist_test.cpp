@@ -169,19 +169,29 @@ TEST_F(TPropietariosTest, OnePeriodGivesALinePerApartmentFromTheFirstRoomOfTheRa
 TEST_F(TPropietariosTest, EveryClientCellOfTheOwner)
 {
     PrApartamentos();
-    TApartamentosList l;
-    l.FPeriodo = 5;
-    l.FHastaApartamento = 101;
-    l.SetListing(kListadoApartamentos);
-    auto choice = std::make_unique<TDefineLine>();
-    choice->SetListing(kListadoApartamentos);
-    TLongIntList ids;
-    ids.SetSorted(false);
-    for (int32_t id : {123, 124, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19}) ids.Add(id);
-    choice->SetSelected(ids);
-    l.SetDefineLine(std::move(choice));
-    EXPECT_THAT(PrCsv(l), ElementsAre(testing::_, "101|500|García||Ana|García, Ana|Calle Mayor 1||Madrid||X500||5%||"
-                                                  "Normal|Internet|Particular|ana@example.com"));
+    struct Caso {
+        int32_t periodo;
+        const char* linea;
+    };
+    const Caso casos[] = {
+        {5, "101|500|García||Ana|García, Ana|Calle Mayor 1||Madrid||X500||5%||Normal|Internet|Particular|ana@example.com"},
+        {6, "101|501|Pérez||Luis|Pérez, Luis|Calle Mayor 1||Madrid||X501||5%||Normal|||ana@example.com"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.periodo);
+        TApartamentosList l;
+        l.FPeriodo = c.periodo;
+        l.FHastaApartamento = 101;
+        l.SetListing(kListadoApartamentos);
+        auto choice = std::make_unique<TDefineLine>();
+        choice->SetListing(kListadoApartamentos);
+        TLongIntList ids;
+        ids.SetSorted(false);
+        for (int32_t id : {123, 124, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19}) ids.Add(id);
+        choice->SetSelected(ids);
+        l.SetDefineLine(std::move(choice));
+        EXPECT_THAT(PrCsv(l), ElementsAre(testing::_, c.linea));
+    }
 }
 
 class TLiquidacionesTest : public TPropietariosTest {

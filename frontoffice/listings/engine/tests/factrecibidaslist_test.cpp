@@ -120,3 +120,32 @@ TEST_F(TFactRecibidasTest, PerSupplierEachHasItsSectionAndTotalsAndOneChosenHasN
         CuentasCuerpo(RunPrinted(uno), titulo, "Fecha"),
         ElementsAre("Proveedor 8 Bodegas", "04-12-2026 Cava 20,00 4,20 24,20", "---", "Total proveedor 20,00 4,20 24,20"));
 }
+
+// The bar counts the period's days by date and the suppliers per supplier; "Cancelar" at the
+// first step leaves the rest and the grand total out.
+TEST_F(TFactRecibidasTest, TheBarCountsDaysOrSuppliersAndCancelStopsTheWalk)
+{
+    struct Caso {
+        const char* name;
+        int32_t porProveedor;
+        const char* max;
+    };
+    const Caso casos[] = {{"by date", 0, "max 14"}, {"per supplier", 1, "max 2"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.name);
+        ListingBar bar;
+        TListFactRecibidas l;
+        l.FPorProveedor = c.porProveedor;
+        FrPeriodo(l);
+        l.FDesde = Day(1, 12, 2026);
+        bar.Listing = &l;
+        bar.CancelAt = 1;
+        l.SetProgressBar(&bar);
+        std::string todo;
+        for (const std::string& line : RunPrinted(l)) todo += line + "\n";
+        EXPECT_THAT(bar.Steps, testing::Contains(c.max));
+        EXPECT_FALSE(l.Completed());
+        EXPECT_EQ(todo.find("Total general"), std::string::npos) << todo;
+        EXPECT_EQ(todo.find("Cava"), std::string::npos) << todo;
+    }
+}

@@ -110,5 +110,6 @@ void RegisterListStarts()
         RegisterImportStarts();
         RegisterPoliciaStarts();
         RegisterExtractStarts();
+        RegisterCuentaStarts();
     });
 }

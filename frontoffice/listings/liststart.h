@@ -78,3 +78,4 @@ void RegisterImportStarts();  // listings 56, 61, 62, 77 and 78 (startimport.cpp
 // Listing 39 (startpolicia.cpp).
 void RegisterPoliciaStarts();
 void RegisterExtractStarts();  // listings 35, 45 and 85 (startextract.cpp)
+void RegisterCuentaStarts();   // listings 30, 44, 71, 73, 74, 87, 88 and 92 (startcuentas.cpp)

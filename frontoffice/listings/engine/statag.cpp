@@ -4,7 +4,6 @@
 #include "frontoffice/listings/engine/statag.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/listings/engine/diasperiodo.h"
 #include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/nearesteven.h"
 #include "frontoffice/listings/engine/redodidprodu.h"
@@ -66,19 +66,6 @@ int64_t StatAgHabitaciones(const ED_RECORD& ed, uint8_t ultimo)
     return n;
 }
 
-// The read-ahead walk of EDFETI from the first record of `desde` to the last of `hasta`.
-bool StatAgBuscarDias(TDbIndex& dias, uint16_t desde, uint16_t hasta)
-{
-    dias.Clear();
-    dias.Rec<ED_RECORD>().Fecha = desde;
-    std::memcpy(dias.Buffer2(), dias.Buffer(), static_cast<size_t>(dias.RecLen()));
-    dias.Rec2<ED_RECORD>().Fecha = hasta;
-    dias.Rec2<ED_RECORD>().TipoDia = std::numeric_limits<uint8_t>::max();
-    dias.Rec2<ED_RECORD>().Lista = std::numeric_limits<uint16_t>::max();
-    dias.ReadAhead = true;
-    return dias.Search();
-}
-
 }  // namespace
 
 int32_t TStatAgList::Slot(uint16_t fecha) const { return Mensual != 0 ? MesesDesdeCero(fecha) - primerMes_ : 0; }
@@ -112,7 +99,7 @@ void TStatAgList::Execute()
     agtabla_ = &*agtabla;
     StartProgress(int32_t{HastaFecha} - DesdeFecha + 1);
     int32_t pasos = 0;
-    for (bool ok = StatAgBuscarDias(*dias, DesdeFecha, HastaFecha); ok && !Cancelled(); ok = dias->Next()) {
+    for (bool ok = BuscarDiasPeriodo(*dias, DesdeFecha, HastaFecha); ok && !Cancelled(); ok = dias->Next()) {
         const ED_RECORD ed = dias->Rec<ED_RECORD>();
         if (ed.Fecha > HastaFecha) break;
         for (; pasos <= ed.Fecha - DesdeFecha; ++pasos) StepProgress();

@@ -17,6 +17,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/engine/diasperiodo.h"
 #include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/redodidprodu.h"
 #include "frontoffice/listings/engine/statround.h"
@@ -89,15 +90,8 @@ void TStatVentaList::Execute()
     desayunos_ = OptDesayunosSeparados();
     usoInterno_ = OptUsarAgenciasUsoInterno();
 
-    dias->Clear();
-    dias->Rec<ED_RECORD>().Fecha = DesdeFecha;
-    std::memcpy(dias->Buffer2(), dias->Buffer(), static_cast<size_t>(dias->RecLen()));
-    dias->Rec2<ED_RECORD>().Fecha = HastaFecha;
-    dias->Rec2<ED_RECORD>().TipoDia = std::numeric_limits<uint8_t>::max();
-    dias->Rec2<ED_RECORD>().Lista = std::numeric_limits<uint16_t>::max();
-    dias->ReadAhead = true;
     int32_t pasos = 0;
-    for (bool ok = dias->Search(); ok && !Cancelled(); ok = dias->Next()) {
+    for (bool ok = BuscarDiasPeriodo(*dias, DesdeFecha, HastaFecha); ok && !Cancelled(); ok = dias->Next()) {
         const ED_RECORD ed = dias->Rec<ED_RECORD>();
         if (ed.Fecha > HastaFecha) break;
         for (; pasos <= ed.Fecha - DesdeFecha; ++pasos) StepProgress();

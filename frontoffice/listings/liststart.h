@@ -74,5 +74,7 @@ void RegisterStatStarts();    // 19, 20, 21
 void RegisterDiarioStarts();  // the day and period lists (startdiarios.cpp)
 void RegisterParteStarts();   // listings 17, 42, 60, 75, 82 and 83 (startpartes.cpp)
 void RegisterPisosStarts();   // listings 2, 3, 14, 36 and 38
-// Listings 34, 40 and 72 (startstats.cpp).
+// Listings 34, 40, 58, 72 and 79 (startstats.cpp).
 void RegisterStatVentaStarts();
+// Listing 59 with "Tipo" "Crédito": the collection forecast over its history months.
+std::unique_ptr<TListThread> StartPrevisionCredito(const TListStartValues& values);

@@ -45,6 +45,7 @@ void TProdPrevisionList::Execute()
             for (; pasos <= ed.Fecha - DesdeFecha; ++pasos) StepProgress();
             if (ed.TipoDia == 1 || (ed.TipoDia == 2 && ed.Fecha == DesdeFecha)) CountRedodidtion(ed);
         }
+        for (; pasos < static_cast<int32_t>(dias_.size()) && !Cancelled(); ++pasos) StepProgress();
     }
     hatipo_ = agtabla_ = nullptr;
     if (Cancelled()) return;

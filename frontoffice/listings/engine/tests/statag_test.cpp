@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/listings/engine/statventa.h"
 #include "frontoffice/listings/engine/tests/statprodutest.h"
 #include "libraries/settings/codepage.h"
 
@@ -264,4 +267,53 @@ TEST_F(StatAgTest, ArrivalsByAgencyPrintTheGroupTitlesOverTheirColumns)
     EXPECT_EQ(grupos.find("HABITACIONES"), columnas.find("Entrada") + 2);
     EXPECT_EQ(grupos.find("PERSONAS"), columnas.rfind("Entrada") + 4);
     EXPECT_FALSE(StatAgWords(page, "Estadística de llegadas - estancias por agencia desde 01-01-27 hasta 31-01-27").empty());
+}
+
+// The bars: listing 34 by days, 72 by agencies, 40 by days and extra concepts; "Cancelar" from the
+// bar stops each listing, which is then not completed.
+TEST_F(StatAgTest, TheBarsAdvanceByTheirWalksAndCancelStopsTheListing)
+{
+    StatProduReserva(10, Day(10, 1, 2027), Day(12, 1, 2027), 1, {kHab});
+    StatProduReserva(20, Day(11, 1, 2027), Day(13, 1, 2027), 1, {kHab});
+    AddCuentaExtra(7, "Minibar", 1);
+    auto ag = [] {
+        auto l = std::make_unique<TStatAgList>();
+        l->DesdeFecha = Day(1, 1, 2027);
+        l->HastaFecha = Day(31, 1, 2027);
+        return std::unique_ptr<TListThread>(std::move(l));
+    };
+    auto llegadas = [] {
+        auto l = std::make_unique<TStatAgLlegadas>();
+        l->SetListing(kListadoLlegadasAgencia);
+        l->DesdeFecha = Day(1, 1, 2027);
+        l->HastaFecha = Day(31, 1, 2027);
+        return std::unique_ptr<TListThread>(std::move(l));
+    };
+    auto ventas = [] {
+        auto l = std::make_unique<TStatVentaList>();
+        l->DesdeFecha = Day(1, 1, 2027);
+        l->HastaFecha = Day(31, 1, 2027);
+        return std::unique_ptr<TListThread>(std::move(l));
+    };
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<TListThread>()> make;
+        std::string max;
+    };
+    const Case cases[] = {{"34", ag, "max 31"}, {"72", llegadas, "max 3"}, {"40", ventas, "max 32"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool cancelar : {false, true}) {
+            const std::unique_ptr<TListThread> l = c.make();
+            ListingBar bar;
+            bar.Listing = l.get();
+            if (cancelar) bar.CancelAt = 0;
+            l->SetProgressBar(&bar);
+            RunPrinted(*l);
+            ASSERT_FALSE(bar.Steps.empty());
+            EXPECT_EQ(bar.Steps[0], c.max);
+            EXPECT_EQ(l->Completed(), !cancelar);
+            if (!cancelar) EXPECT_EQ(bar.Positions.back(), std::stoi(c.max.substr(4)));
+        }
+    }
 }

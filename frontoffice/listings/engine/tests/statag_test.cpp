@@ -137,12 +137,14 @@ TEST_F(StatAgTest, SharesRoundHalvesAwayAndAveragesHalvesToEven)
 }
 
 // Before the period and leaving on its first day: that day's breakfasts only; a same-day booking:
-// production, no room-nights; a booking of agency 20000: in the totals only, told in the debug log.
+// production, no room-nights; a booking of agency 20000: in the totals only, told in the debug log;
+// agency 70 without record: its number and no name.
 TEST_F(StatAgTest, AddsWhatFallsInThePeriodAndOddAgenciesOnlyToTheTotals)
 {
     StatProduReserva(10, Day(8, 1, 2027), Day(10, 1, 2027), 2, {kHab}, {{51, 2, 500, 0, 0}});
     StatProduReserva(20, Day(11, 1, 2027), Day(11, 1, 2027), 3, {kHab, {51, 1, 700, 0, 0}});
     const int32_t lejana = StatProduReserva(20000, Day(11, 1, 2027), Day(12, 1, 2027), 1, {kHab});
+    StatProduReserva(70, Day(11, 1, 2027), Day(12, 1, 2027), 2, {kHab});  // no agency record
     std::error_code ec;
     std::filesystem::remove(DebugFile("DEBUG.FIL"), ec);
     TStatAgList l;
@@ -158,9 +160,19 @@ TEST_F(StatAgTest, AddsWhatFallsInThePeriodAndOddAgenciesOnlyToTheTotals)
     EXPECT_NE(beta[8], "0,00");
     const std::vector<std::string> totals = StatAgTotals(pages[0]);
     ASSERT_EQ(totals.size(), 5u);
-    EXPECT_EQ(totals[0], "1");  // the person and the room of agency 20000
-    EXPECT_EQ(totals[1], "1");
+    EXPECT_EQ(totals[0], "3");  // agency 70's 2 persons, and the person and the room of agency 20000
+    EXPECT_EQ(totals[1], "2");
     EXPECT_EQ(StatAgWords(pages[0], "20000"), std::vector<std::string>{});
+    // Agency 70's line: its number and no name.
+    bool setenta = false;
+    for (const std::string& line : pages[0]) {
+        const std::vector<std::string> w = StatAgWords({line}, "");
+        if (w.empty() || w[0] != "70") continue;
+        setenta = true;
+        EXPECT_EQ(w.size(), 11u);
+        EXPECT_EQ(w.at(1), "2");
+    }
+    EXPECT_TRUE(setenta);
     std::ifstream log(DebugFile("DEBUG.FIL"));
     int lineas = 0;
     for (std::string line; std::getline(log, line);)

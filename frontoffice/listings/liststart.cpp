@@ -111,5 +111,6 @@ void RegisterListStarts()
         RegisterPoliciaStarts();
         RegisterExtractStarts();
         RegisterCuentaStarts();
+        RegisterStatVentaStarts();
     });
 }

@@ -79,3 +79,7 @@ void RegisterImportStarts();  // listings 56, 61, 62, 77 and 78 (startimport.cpp
 void RegisterPoliciaStarts();
 void RegisterExtractStarts();  // listings 35, 45 and 85 (startextract.cpp)
 void RegisterCuentaStarts();   // listings 30, 44, 71, 73, 74, 87, 88 and 92 (startcuentas.cpp)
+// Listings 34, 40, 58, 72 and 79 (startstats.cpp).
+void RegisterStatVentaStarts();
+// Listing 59 with "Tipo" "Crédito": the collection forecast over its history months.
+std::unique_ptr<TListThread> StartPrevisionCredito(const TListStartValues& values);

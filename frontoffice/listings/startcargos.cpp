@@ -46,9 +46,9 @@ void RegisterCargoStarts()
         l->FSinCargos = v.Checked(kParamSinCargos);
         return l;
     });
-    // "Crédito" belongs to the collection statistics, which this table does not start yet.
+    // "Crédito" is the collection statistics' forecast.
     AddListStart(59, [](const TListStartValues& v) -> std::unique_ptr<TListThread> {
-        if (v.Value(kParamTipoCobros, -1) == kTipoCredito) return nullptr;
+        if (v.Value(kParamTipoCobros, -1) == kTipoCredito) return StartPrevisionCredito(v);
         auto l = std::make_unique<TPrevisionContadoList>();
         l->FDesde = FechaDe(v, kParamDesde);
         l->FHasta = FechaDe(v, kParamHasta);

@@ -20,6 +20,14 @@ struct TLineColumn {
     int32_t Overlay = 0;  // partner column printed over; 0 = none
 };
 
+// A title over a run of adjacent columns (column numbers counted from 1).
+struct TLineGroup {
+    int32_t First = 0;
+    int32_t Last = 0;
+    char Align = 'C';   // 'C' centred (an odd blank before), 'L', 'R'; others add no blanks
+    std::string Title;  // at most 255 characters
+};
+
 class TLineDef {
 public:
     TLineDef();
@@ -68,6 +76,21 @@ public:
     // The titles as the fields of a CSV line.
     std::string BuildCsvHeader() const;
 
+    // Column groups, in the order they were added (linegroup.cpp).
+    int32_t GroupCount() const { return static_cast<int32_t>(groups_.size()); }
+    const TLineGroup& Group(int32_t n) const { return groups_.at(static_cast<size_t>(n - 1)); }
+    // Appends groups (centred, no title) until there are n.
+    void EnsureGroupCount(int32_t n);
+    // A new group over columns first..last with its own copy of the title.
+    void AddGroup(std::string_view title, int32_t first, int32_t last);
+    // The group titles over their columns as laid out now, in a line as wide as the layout: each
+    // title padded to its span and put in place of it, a later group over an earlier one; a title
+    // longer than its span pushes what lies to its right. A group spans its shown columns; one
+    // outside the layout, reversed, or without a shown column is left out. Cut at 255
+    // characters, and kept (GroupHeader).
+    std::string BuildGroupHeader();
+    const std::string& GroupHeader() const { return groupHeader_; }
+
 private:
     TLineColumn& Col(int32_t n) { return columns_[static_cast<size_t>(n - 1)]; }
     void AllocLine();
@@ -87,6 +110,8 @@ private:
         std::u32string Cell;
     };
     std::vector<CellMemo> memo_;
+    std::vector<TLineGroup> groups_;
+    std::string groupHeader_;
 };
 
 // A sum of money into a cell; one that does not fit a stored amount is told to the user as

@@ -7,6 +7,7 @@
 #include "frontoffice/listings/engine/cargolist.h"
 #include "frontoffice/listings/engine/manocorriente.h"
 #include "frontoffice/listings/engine/previsioncontado.h"
+#include "frontoffice/listings/engine/statcobros.h"
 #include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/tests/liststarttest.h"
 
@@ -61,8 +62,9 @@ TEST(CargoStarts, RoomProductionRunningHandAndCashForecast)
         EXPECT_EQ(l->FDesde, kCargoStartDia);
         EXPECT_EQ(l->FHasta, kCargoStartOtro);
     }
-    // "Crédito" belongs to the collection statistics, not registered here.
-    EXPECT_EQ(MakeListStart(StartValuesOf(59, {{83, 1}, {2, kCargoStartDia}, {3, kCargoStartOtro}})), nullptr);
+    // "Crédito" starts the collection statistics' forecast (its fields: startstats_test.cpp).
+    const auto credito = MakeListStart(StartValuesOf(59, {{83, 1}, {2, kCargoStartDia}, {3, kCargoStartOtro}}));
+    EXPECT_NE(dynamic_cast<TStatCobrosList*>(credito.get()), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+// The agency statistics by month (listing 34) and the sales statistics (listing 40) over a year of
+// 20,000 bookings of 300 agencies (three nights and two rooms on average), each beside a baseline
+// that runs only the production calculator, with the listing's options, over the same bookings
+// (target: within one and a fifth of the baseline). Reports the time per booking.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "bench/medianreporter.h"
+#include "bench/productionyear.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/listings/engine/redodidprodu.h"
+#include "frontoffice/listings/engine/statag.h"
+#include "frontoffice/listings/engine/statventa.h"
+#include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+namespace {
+
+constexpr int kStatBookings = 20000;
+constexpr int kStatAgencias = 300;
+constexpr int32_t kStatFirst = 1;
+uint16_t g_statFirst = 0;  // the first day of the year's first month
+int64_t g_statSeen = 0;    // keeps the results from being dropped
+
+// The agencies and the year's bookings written straight through the record layouts in groups of 500.
+struct StatYear {
+    TempDataFolder dir;
+    StatYear()
+    {
+        GD_RECORD gd{};
+        gd.ClaseIvaFactura = 2;
+        BenchOpenHotel(dir, gd);
+        g_statFirst = FirstDayOfMonth(static_cast<uint16_t>(TodaysDate() - 400));
+        BenchStoreProductionTables();
+        OwnCursor ag("AGNUMERO");
+        {
+            recordstore::WriteGroup group(DbEngine());
+            for (int n = 1; n <= kStatAgencias; ++n) {
+                ag->Clear();
+                AG_RECORD& a = ag->Rec<AG_RECORD>();
+                a.Estado = ' ';
+                a.Numero = static_cast<int16_t>(n);
+                (void)a.Nombre.SetText("Agencia " + std::to_string(n));
+                a.PrecioModo = n % 10 == 0 ? 1 : 0;
+                BenchCheck(ag->Add(), "AGENCIA");
+            }
+            BenchCheck(group.Commit() == 0, "agencias");
+        }
+        OwnCursor eg("EGRE");
+        OwnCursor ed("EDREFE");
+        for (int start = 0; start < kStatBookings; start += 500) {
+            recordstore::WriteGroup group(DbEngine());
+            for (int i = start; i < start + 500; ++i) {
+                const TBenchBooking b = BenchYearBooking(i, kStatFirst + i, g_statFirst, kStatBookings);
+                BenchAddYearBooking(eg, ed, i, b, [i](EG_RECORD& h) { h.Agencia = static_cast<int16_t>(1 + i % kStatAgencias); });
+            }
+            BenchCheck(group.Commit() == 0, "reservas");
+        }
+    }
+    ~StatYear() { CloseDatabase(); }
+};
+
+// The baselines: the calculator alone on each booking over its whole stay, with the options of
+// listing 34 or of listing 40.
+void StatCalculator(benchmark::State& state, bool ventas)
+{
+    for (auto _ : state) {
+        for (int i = 0; i < kStatBookings; ++i) {
+            TRedodidProdu p;
+            BenchCheck(p.SetRedodid(kStatFirst + i) == 0, "SetRedodid");
+            p.FDesdeFacturas = false;
+            p.FSinFacturado = true;
+            if (ventas) p.FIncluirExtras = false;
+            p.Calculate();
+            g_statSeen += p.FProducido;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kStatBookings);
+}
+void CalculatorAg(benchmark::State& state) { StatCalculator(state, false); }
+void CalculatorVentas(benchmark::State& state) { StatCalculator(state, true); }
+
+void StatAgMensual(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TStatAgList l;
+        l.SetListing(kListadoStatAgencia);
+        l.SetNoOutput(true);
+        l.Mensual = 1;
+        l.DesdeFecha = g_statFirst;
+        l.HastaFecha = static_cast<uint16_t>(g_statFirst + 370);
+        l.Run();
+        BenchCheck(l.Completed(), "StatAgMensual");
+    }
+    state.SetItemsProcessed(state.iterations() * kStatBookings);
+}
+
+void StatVentas(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TStatVentaList l;
+        l.SetListing(kListadoStatVentas);
+        l.SetNoOutput(true);
+        l.DesdeFecha = g_statFirst;
+        l.HastaFecha = static_cast<uint16_t>(g_statFirst + 370);  // cut to 12 months
+        l.Run();
+        BenchCheck(l.Completed(), "StatVentas");
+    }
+    state.SetItemsProcessed(state.iterations() * kStatBookings);
+}
+
+BENCHMARK(CalculatorAg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(StatAgMensual)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(CalculatorVentas)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(StatVentas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+
+void StatRatio(const MedianPerItemReporter& reporter, const char* listing, const char* baseline)
+{
+    const auto l = reporter.perItem.find(listing);
+    const auto b = reporter.perItem.find(baseline);
+    if (l != reporter.perItem.end() && b != reporter.perItem.end())
+        std::printf("per booking (medians): %s %.1f us, %s %.1f us, ratio %.2f (target <= 1.2)\n", listing, l->second * 1e6,
+                    baseline, b->second * 1e6, l->second / b->second);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    StatYear year;
+    MedianPerItemReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    StatRatio(reporter, "StatAgMensual", "CalculatorAg");
+    StatRatio(reporter, "StatVentas", "CalculatorVentas");
+    std::printf("(%lld)\n", static_cast<long long>(g_statSeen % 10));
+    benchmark::Shutdown();
+    return 0;
+}

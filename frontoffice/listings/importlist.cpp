@@ -1,0 +1,235 @@
+// The imports: the file read and checked whole, then under the data file's lock one write group
+// with every add and update, committed as one.
+#include "frontoffice/listings/importlist.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/workerconnection.h"
+#include "frontoffice/helpers/agtablaentry.h"
+#include "frontoffice/helpers/filelock.h"
+#include "libraries/recordstore/writegroup.h"
+#include "libraries/scanner/geography.h"
+#include "libraries/settings/codepage.h"
+
+namespace {
+
+// Cut to the record's width, bytes as they are.
+template <std::size_t N> void Poner(ZStr<N>& campo, const std::string& texto)
+{
+    (void)campo.SetRaw(std::string_view(texto).substr(0, N));
+}
+
+std::string SinBlancos(const std::string& s)
+{
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// A code of a replicated table, 0 when the text is no number or the table has no such record.
+int32_t CodigoTabla(TSyncTable& tabla, const std::string& texto)
+{
+    const std::optional<int64_t> n = EnteroImport(texto);
+    if (!n || *n < INT32_MIN || *n > INT32_MAX) return 0;
+    return tabla.Find(static_cast<int32_t>(*n)) ? static_cast<int32_t>(*n) : 0;
+}
+
+int16_t Descuento(const std::string& campo)
+{
+    const std::optional<int64_t> n = EnteroImport(campo.empty() ? campo : campo.substr(0, campo.size() - 1));
+    return n && *n >= 0 && *n <= 100 ? static_cast<int16_t>(*n) : 0;
+}
+
+void CamposAgencia(AG_RECORD& ag, const TCamposImport& c)
+{
+    Poner(ag.Nombre, c[2]);
+    Poner(ag.Direccion, c[3]);
+    Poner(ag.Poblacion, c[4]);
+    Poner(ag.Provincia, c[5].empty() ? c[7] : c[5]);
+    Poner(ag.CodigoPostal, c[6]);
+    Poner(ag.Telefono, c[8]);
+    Poner(ag.Fax, c[9]);
+    Poner(ag.Cif, c[10]);
+    Poner(ag.TextoImportado, c[11]);
+    Poner(ag.EMail, c[13]);
+    Poner(ag.Web, c[14]);
+}
+
+// The province and nationality numbers of a place's text (blanks around it aside), each text
+// looked up once per run.
+class TLugares {
+public:
+    std::pair<int32_t, int32_t> Numeros(const std::string& texto)
+    {
+        auto [it, nuevo] = vistos_.try_emplace(SinBlancos(texto));
+        if (nuevo && !it->first.empty()) {
+            const std::string lugar = Cp850ToUtf8(it->first);
+            const int32_t provincia = ProvinceNumber(lugar);
+            it->second = {provincia, provincia != 0 ? HomeCountryNumber() : CountryNumber(lugar)};
+        }
+        return it->second;
+    }
+
+private:
+    std::map<std::string, std::pair<int32_t, int32_t>> vistos_;
+};
+
+void CamposClienteNuevo(CL_RECORD& cl, const TCamposImport& c, TLugares& lugares)
+{
+    Poner(cl.Apellido1, c[2]);
+    Poner(cl.Apellido2, c[3]);
+    Poner(cl.Nombre, c[4]);
+    Poner(cl.Direccion, c[5]);
+    Poner(cl.CodigoPostal, c[6]);
+    Poner(cl.Poblacion, c[7]);
+    Poner(cl.Provincia, c[8]);
+    Poner(cl.Telefono, c[9]);
+    Poner(cl.Documento, c[10]);
+    // A Spanish province: its number, the home country as nationality and country; else the
+    // country as nationality only.
+    const auto [provincia, pais] = lugares.Numeros(cl.Provincia.Raw());
+    cl.ProvinciaNum = provincia;
+    cl.Nacionalidad = static_cast<int16_t>(pais);
+    cl.Pais = provincia != 0 ? pais : 0;
+}
+
+}  // namespace
+
+TImportBase::TImportBase() { SetImport(true); }
+
+void TImportBase::Execute()
+{
+    const std::string nombre = FileName();
+    std::string contenido;
+    {
+        std::ifstream in(nombre, std::ios::binary);
+        if (nombre.empty() || !in) {
+            DbReport(DbReportKind::Message, "No se puede abrir el archivo " + nombre);
+            return;
+        }
+        contenido.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            DbReport(DbReportKind::Message, "No se puede leer el archivo " + nombre);
+            return;
+        }
+    }
+    const TImportLeido leido = LeerImport(contenido, Tipo());
+    if (leido.LineaMala != 0) {
+        DbReport(DbReportKind::Message, TextoImportDanado(nombre, leido));
+        return;
+    }
+    resultado_.Leidas = leido.Leidas;
+    int rc = 0;
+    {
+        TWorkerReports avisos;  // ends last: told once the lock and the group are gone
+        std::optional<TWorkerConnection> conexion;
+        if (ConexionPropia) conexion.emplace();
+        if (conexion && conexion->Status() != 0) return;
+        FileLock bloqueo(Fichero());
+        if (!bloqueo.Locked()) {
+            rc = bloqueo.Result() != 0 ? bloqueo.Result() : recordstore::kNotLocked;
+            DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " bloqueando el archivo " + Fichero());
+            return;
+        }
+        recordstore::WriteGroup grupo(DbEngine());
+        rc = grupo.Status();
+        if (rc == 0) rc = Guardar(leido);
+        if (rc == 0) {
+            rc = grupo.Commit();
+            if (rc != 0)
+                DbReport(DbReportKind::Message,
+                         "Error " + std::to_string(rc) + " grabando el archivo " + Fichero() + "\r\nNo se ha importado nada");
+        }
+    }
+    if (rc != 0) {
+        resultado_.Altas = resultado_.Modificaciones = 0;
+        return;
+    }
+    resultado_.Hecho = true;
+    DbReport(DbReportKind::Message, "Importación terminada: " + std::to_string(resultado_.Leidas) + " líneas, " +
+                                        std::to_string(resultado_.Altas) + " altas, " +
+                                        std::to_string(resultado_.Modificaciones) + " modificaciones");
+}
+
+// Every agency line, then the AGTABLA entry of each agency written, as the agency form keeps it.
+int TImportAg::Guardar(const TImportLeido& leido)
+{
+    OwnCursor ix("AGNUMERO");
+    std::map<int16_t, AG_RECORD> escritas;
+    for (const TLineaImport& l : leido.Lineas) {
+        ix->Clear();
+        ix->Rec<AG_RECORD>().Numero = static_cast<int16_t>(l.Numero);
+        const bool existe = ix->Find();
+        if (!existe && !IsNoRecord(ix->Result)) return ix->Result;
+        if (!existe) {
+            ix->Clear();
+            ix->Rec<AG_RECORD>().Estado = ' ';
+            ix->Rec<AG_RECORD>().Numero = static_cast<int16_t>(l.Numero);
+        }
+        CamposAgencia(ix->Rec<AG_RECORD>(), l.Campos);
+        if (existe ? !ix->Update() : !ix->Add()) return ix->Result != 0 ? ix->Result : recordstore::kNotFound;
+        ++(existe ? resultado_.Modificaciones : resultado_.Altas);
+        escritas[static_cast<int16_t>(l.Numero)] = ix->Rec<AG_RECORD>();
+    }
+    OwnTable t("AGTABLA");
+    for (const auto& [numero, ag] : escritas) {
+        const bool hay = t->Find(numero);
+        const AT_RECORD entrada = AgTablaEntry(ag);
+        if (hay && SameAgTablaEntry(t->Rec<AT_RECORD>(), entrada)) continue;
+        const double sello = hay ? t->Rec<AT_RECORD>().Sello : 0.0;
+        t->Rec<AT_RECORD>() = entrada;
+        t->Rec<AT_RECORD>().Sello = sello;
+        if (const int rc = hay ? t->Update() : t->Add(); rc != 0) {
+            if (rc != recordstore::kChanged)  // a stale copy is reported by the table itself
+                ReportWriteFailure(rc, hay ? DbWrite::Update : DbWrite::Add, "AGTABLA");
+            return rc;
+        }
+    }
+    return 0;
+}
+
+// A new client takes fields 2 to 10 and the numbers of its place; an existing one only its
+// discount, type and origin, rewritten when one of them changed.
+int TImportClientes::Guardar(const TImportLeido& leido)
+{
+    OwnCursor ix("CLNUMERO");
+    OwnTable tipos("TIPOCL");
+    OwnTable origenes("PROCEDEN");
+    TLugares lugares;
+    for (const TLineaImport& l : leido.Lineas) {
+        ix->Clear();
+        ix->Rec<CL_RECORD>().Numero = l.Numero;
+        const bool existe = ix->Find();
+        if (!existe && !IsNoRecord(ix->Result)) return ix->Result;
+        CL_RECORD& cl = ix->Rec<CL_RECORD>();
+        if (existe) {
+            const int16_t descuento = Descuento(l.Campos[11]);
+            const int32_t tipo = CodigoTabla(*tipos, l.Campos[13]);
+            const int32_t origen = CodigoTabla(*origenes, l.Campos[14]);
+            if (descuento == cl.Descuento && tipo == cl.TipoCliente && origen == cl.Procedencia) continue;
+            cl.Descuento = descuento;
+            cl.TipoCliente = tipo;
+            cl.Procedencia = origen;
+            if (!ix->Update()) return ix->Result != 0 ? ix->Result : recordstore::kNotFound;
+            ++resultado_.Modificaciones;
+        } else {
+            ix->Clear();
+            cl.Estado = ' ';
+            cl.Numero = l.Numero;
+            CamposClienteNuevo(cl, l.Campos, lugares);
+            if (!ix->Add()) return ix->Result != 0 ? ix->Result : recordstore::kNotFound;
+            ++resultado_.Altas;
+        }
+    }
+    return 0;
+}

@@ -53,7 +53,7 @@ void SqliteCursor::EndWalk()
     sqlite3_reset(walk_);
     walk_ = nullptr;
     walkThen_ = nullptr;
-    engine_->WalkEnded();
+    engine_->WalkEnded(*file_);
 }
 
 // Each statement is prepared at its first use: a cursor cloned for one find prepares one
@@ -127,7 +127,7 @@ int SqliteCursor::Begin(Dir dir, const Key* key, Phase phase, Position& at, std:
     EndWalk();
     if (const int rc = Ready(phase); rc != kOk) return rc;
     if (key) walkKey_ = *key;
-    engine_->WalkStarted();
+    engine_->WalkStarted(*file_);
     walk_ = phase.first->get();
     walkThen_ = phase.then;
     dir_ = dir;

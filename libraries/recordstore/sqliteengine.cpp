@@ -279,6 +279,7 @@ int SqliteEngine::Prepare()
         add(f.update, "UPDATE " + f.table + " SET rec = ?1" + sets + " WHERE recno = ?" + std::to_string(n));
         add(f.remove, "DELETE FROM " + f.table + " WHERE recno = ?1");
         add(f.get, "SELECT rec FROM " + f.table + " WHERE recno = ?1");
+        add(f.getKeys, "SELECT rec" + cols + " FROM " + f.table + " WHERE recno = ?1");
         add(f.count, "SELECT count(*) FROM " + f.table);
         add(f.zap, "DELETE FROM " + f.table);
         add(f.zapMemos, "DELETE FROM memos WHERE file = ?1");
@@ -319,15 +320,20 @@ int SqliteEngine::SqlFail(int rc, std::string_view what, std::string_view sql)
 
 void SqliteEngine::Forget(SqliteCursor* cursor) { cursors_.erase(cursor); }
 
-void SqliteEngine::WalkStarted()
+void SqliteEngine::WalkStarted(FileInfo& file)
 {
+    ++file.walks;
     if (openWalks_++ == 0) {
         snapshotSince_ = std::chrono::steady_clock::now();
         snapshotCommits_ = shared_->commits.load();
     }
 }
 
-void SqliteEngine::WalkEnded() { --openWalks_; }
+void SqliteEngine::WalkEnded(FileInfo& file)
+{
+    --file.walks;
+    --openWalks_;
+}
 
 void SqliteEngine::FreshenReads()
 {

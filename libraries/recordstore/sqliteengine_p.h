@@ -127,11 +127,16 @@ struct FileInfo {
     std::string table;  // f_<file>
     std::vector<IndexInfo> indexes;
     Stmt insert, update, remove, get, count, zap, zapMemos, stamps;
+    Stmt getKeys;  // the record and its stored key columns, for an update
+    // Updates that rewrite only some key columns, by the set of indexes whose key changed
+    // (bit i: index i), prepared at their first use; the unchanged entries are left alone.
+    std::map<uint64_t, Stmt> partialUpdates;
     std::string stampName;  // "f:<file>", its row in the table of last stamps
     // Per index, the statements of cursors gone (reset, unbound), a set per cursor, taken by the
     // next cursors of the index: preparing them again costs more than a short read. Guarded by
     // the engine's mutex.
     std::map<int, std::vector<std::vector<sqlite3_stmt*>>> idle;
+    int walks = 0;  // open walks of the connection's cursors on the file (engine's mutex)
 };
 
 struct TableInfo {
@@ -182,8 +187,8 @@ public:
     // Open walks hold the connection's read snapshot. It is ended before the next read once
     // another connection of this process has committed, or once it is older than kSnapshotAge,
     // so that reads never lag another process's commits by more than that.
-    void WalkStarted();
-    void WalkEnded();
+    void WalkStarted(FileInfo& file);
+    void WalkEnded(FileInfo& file);
     void FreshenReads();
 
 private:
@@ -191,7 +196,7 @@ private:
     int Exec(const char* sql);
     // One write operation: its own transaction outside a group; inside one a savepoint when the
     // operation writes more than one row. EndWrite commits on 0 and rolls back otherwise.
-    int StartWrite(bool multiRow, const FileDef* touched);
+    int StartWrite(bool multiRow, FileInfo* touched);
     int PutTable(std::string_view table, std::span<uint8_t> rec, bool checked);
     int StaleTableRow(const TableDef& def, bool exists, int32_t key, std::span<uint8_t> rec);
     int EndWrite(bool multiRow, int rc);
@@ -212,8 +217,14 @@ private:
     // they do not come again after a restart either.
     void KeepNumbers();
     int ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out);
+    int StepStored(FileInfo& f, sqlite3_stmt* s, int32_t recno, std::vector<uint8_t>& out);  // ReadStored's row
     int BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t> rec);
-    int WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec);  // restamps, UPDATE
+    // Restamps and stores rec; keysRead: only the key columns that differ from those ReadStoredKeys
+    // read are written.
+    int WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec, bool keysRead = false);
+    // The record and, into storedKeys_, its stored key columns.
+    int ReadStoredKeys(FileInfo& f, int32_t recno, std::vector<uint8_t>& out);
+    int PartialUpdate(FileInfo& f, uint64_t changed, Stmt*& out);
     int Stale(FileInfo& f, std::span<const uint8_t> stored, std::span<uint8_t> rec);
     int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) override;
     void DeliverNotices();  // with shared_->noticeMutex held
@@ -237,6 +248,8 @@ private:
     std::vector<const std::string*> stamped_;                     // names whose stamps the open transaction took
     std::vector<std::pair<const std::string*, double>> keeping_;  // rows KeepStamps wrote, until the commit
     std::vector<Key> keys_;                                       // scratch for the keys of one write
+    std::vector<Key> storedKeys_;                                 // the stored keys of an updated record
+    uint64_t storedKeysOdd_ = 0;                                  // of them, those of an unexpected length
     std::vector<uint8_t> work_, stored_;                          // scratch records of one write
 };
 

@@ -17,15 +17,15 @@ bool SameStamp(std::span<const uint8_t> a, std::span<const uint8_t> b) { return 
 
 }  // namespace
 
-int SqliteEngine::StartWrite(bool multiRow, const FileDef* touched)
+int SqliteEngine::StartWrite(bool multiRow, FileInfo* touched)
 {
     if (depth_ == 0) {
-        DropWalks(nullptr);  // no stale snapshot may stay open under the write
+        if (openWalks_ != 0) DropWalks(nullptr);  // no stale snapshot may stay open under the write
         StmtUse s(begin_);
         const int rc = sqlite3_step(*s);
         return rc == SQLITE_DONE ? kOk : SqlFail(rc, "No se pudo empezar la escritura");
     }
-    if (touched) DropWalks(touched);
+    if (touched && touched->walks != 0) DropWalks(touched->def);
     return multiRow ? Exec("SAVEPOINT op") : kOk;
 }
 
@@ -57,7 +57,7 @@ int SqliteEngine::EndWrite(bool multiRow, int rc)
 // Commits the outermost transaction; its notices go out in commit order.
 int SqliteEngine::CommitOutermost()
 {
-    DropWalks(nullptr);
+    if (openWalks_ != 0) DropWalks(nullptr);
     std::unique_lock<std::mutex> notices(shared_->noticeMutex, std::defer_lock);
     if (!pending_.empty()) notices.lock();
     int rc = KeepStamps();
@@ -199,12 +199,17 @@ void SqliteEngine::KeepNumbers()
 int SqliteEngine::ReadStored(FileInfo& f, int32_t recno, std::vector<uint8_t>& out)
 {
     StmtUse s(f.get);
-    sqlite3_bind_int64(*s, 1, recno);
-    const int rc = sqlite3_step(*s);
+    return StepStored(f, *s, recno, out);
+}
+
+int SqliteEngine::StepStored(FileInfo& f, sqlite3_stmt* s, int32_t recno, std::vector<uint8_t>& out)
+{
+    sqlite3_bind_int64(s, 1, recno);
+    const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) return RecordMissing(*f.def, recno);
     if (rc != SQLITE_ROW) return SqlFail(rc, "Lectura del fichero " + f.def->name);
-    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(*s, 0));
-    const int n = sqlite3_column_bytes(*s, 0);
+    const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
+    const int n = sqlite3_column_bytes(s, 0);
     if (static_cast<uint32_t>(n) != f.def->recordSize)
         return Fail(kInconsistent, "El registro " + std::to_string(recno) + " del fichero " + f.def->name + " tiene " +
                                        std::to_string(n) + " bytes");
@@ -223,16 +228,68 @@ int SqliteEngine::BindKeys(FileInfo& f, sqlite3_stmt* s, std::span<const uint8_t
     return kOk;
 }
 
-int SqliteEngine::WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec)
+int SqliteEngine::ReadStoredKeys(FileInfo& f, int32_t recno, std::vector<uint8_t>& out)
+{
+    StmtUse s(f.getKeys);
+    if (int rc = StepStored(f, *s, recno, out); rc != kOk) return rc;
+    storedKeys_.resize(f.indexes.size());
+    storedKeysOdd_ = 0;
+    for (size_t i = 0; i < f.indexes.size(); ++i) {
+        const int column = static_cast<int>(i) + 1;
+        const auto* k = static_cast<const uint8_t*>(sqlite3_column_blob(*s, column));
+        const int length = sqlite3_column_bytes(*s, column);
+        // A key column of another length is rewritten whatever the new key.
+        if (k && length == f.indexes[i].keyLength && i < 64) std::memcpy(storedKeys_[i].data(), k, static_cast<size_t>(length));
+        else storedKeysOdd_ |= i < 64 ? uint64_t{1} << i : 0;
+    }
+    return kOk;
+}
+
+int SqliteEngine::PartialUpdate(FileInfo& f, uint64_t changed, Stmt*& out)
+{
+    Stmt& st = f.partialUpdates[changed];
+    if (!st) {
+        std::string sql = "UPDATE " + f.table + " SET rec = ?1";
+        int n = 2;
+        for (size_t i = 0; i < f.indexes.size(); ++i)
+            if (changed & (uint64_t{1} << i)) sql += ", " + f.indexes[i].column + " = ?" + std::to_string(n++);
+        sql += " WHERE recno = ?" + std::to_string(n);
+        if (const int rc = st.Prepare(db_, sql); rc != SQLITE_OK) {
+            st.Finalize();
+            return SqlFail(rc, "Actualización del fichero " + f.def->name, sql);
+        }
+    }
+    out = &st;
+    return kOk;
+}
+
+int SqliteEngine::WriteRecord(FileInfo& f, int32_t recno, std::vector<uint8_t>& rec, bool keysRead)
 {
     rec[0] = ' ';
     double stamp = 0;
     if (int rc = TakeStamp(f.stampName, f.stamps, ReadStamp(rec), stamp); rc != kOk) return rc;
     WriteStamp(rec, stamp);
-    StmtUse s(f.update);
+    const size_t count = f.indexes.size();
+    const bool partial = keysRead && count <= 64;
+    const uint64_t all = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    uint64_t changed = partial ? storedKeysOdd_ : all;
+    keys_.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (int rc = BuildKey(*f.indexes[i].def, rec, keys_[i]); rc != kOk)
+            return Fail(rc, "No se pudo formar la clave " + f.indexes[i].def->name);
+        if (partial && std::memcmp(keys_[i].data(), storedKeys_[i].data(), static_cast<size_t>(f.indexes[i].keyLength)) != 0)
+            changed |= uint64_t{1} << i;
+    }
+    Stmt* update = &f.update;
+    if (partial && changed != all)
+        if (int rc = PartialUpdate(f, changed, update); rc != kOk) return rc;
+    StmtUse s(*update);
     sqlite3_bind_blob(*s, 1, rec.data(), static_cast<int>(rec.size()), SQLITE_STATIC);
-    if (int rc = BindKeys(f, *s, rec); rc != kOk) return rc;
-    sqlite3_bind_int64(*s, static_cast<int>(f.indexes.size()) + 2, recno);
+    int param = 2;
+    for (size_t i = 0; i < count; ++i)
+        if (!partial || (changed & (uint64_t{1} << i)))
+            sqlite3_bind_blob(*s, param++, keys_[i].data(), f.indexes[i].keyLength, SQLITE_STATIC);
+    sqlite3_bind_int64(*s, param, recno);
     const int rc = sqlite3_step(*s);
     if (rc != SQLITE_DONE) return SqlFail(rc, "Actualización del fichero " + f.def->name);
     if (sqlite3_changes(db_) == 0) return RecordMissing(*f.def, recno);
@@ -253,7 +310,7 @@ int SqliteEngine::Add(std::string_view file, std::span<uint8_t> rec, int32_t& re
     std::lock_guard lock(mutex_);
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
-    if (int rc = StartWrite(false, f->def); rc != kOk) return rc;
+    if (int rc = StartWrite(false, f); rc != kOk) return rc;
     work_.assign(rec.begin(), rec.end());
     work_[0] = ' ';
     double stamp = 0;
@@ -283,12 +340,12 @@ int SqliteEngine::Update(std::string_view file, int32_t recno, std::span<uint8_t
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, rec, true); rc != kOk) return rc;
     if (int rc = CheckStamp(*f->def, recno, rec); rc != kOk) return rc;
-    if (int rc = StartWrite(false, f->def); rc != kOk) return rc;
-    int rc = ReadStored(*f, recno, stored_);
+    if (int rc = StartWrite(false, f); rc != kOk) return rc;
+    int rc = ReadStoredKeys(*f, recno, stored_);
     if (rc == kOk) rc = Stale(*f, stored_, rec);
     if (rc == kOk) {
         work_.assign(rec.begin(), rec.end());
-        rc = WriteRecord(*f, recno, work_);
+        rc = WriteRecord(*f, recno, work_, true);
     }
     if ((rc = EndWrite(false, rc)) != kOk) return rc;
     std::memcpy(rec.data(), work_.data(), rec.size());
@@ -301,7 +358,7 @@ int SqliteEngine::Delete(std::string_view file, int32_t recno)
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
     const bool memo = f->def->memo;
-    if (int rc = StartWrite(memo, f->def); rc != kOk) return rc;
+    if (int rc = StartWrite(memo, f); rc != kOk) return rc;
     int rc = kOk;
     if (memo && (rc = ReadStored(*f, recno, stored_)) == kOk) {
         if (const int32_t m = ReadI32(stored_, kRecordPrefix); m != 0) {
@@ -349,7 +406,7 @@ int SqliteEngine::Zap(std::string_view file)
     std::lock_guard lock(mutex_);
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
-    if (int rc = StartWrite(true, f->def); rc != kOk) return rc;
+    if (int rc = StartWrite(true, f); rc != kOk) return rc;
     int step;
     {
         StmtUse s(f->zap);
@@ -369,7 +426,7 @@ int SqliteEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_
     FileInfo* f = nullptr;
     if (int rc = CheckMemoFile(file, f, rec); rc != kOk) return rc;
     if (int rc = CheckStamp(*f->def, recno, rec); rc != kOk) return rc;
-    if (int rc = StartWrite(true, f->def); rc != kOk) return rc;
+    if (int rc = StartWrite(true, f); rc != kOk) return rc;
     int rc = ReadStored(*f, recno, stored_);
     if (rc == kOk) rc = Stale(*f, stored_, rec);
     int32_t memo = rc == kOk ? ReadI32(stored_, kRecordPrefix) : 0;

@@ -288,6 +288,48 @@ TEST_P(EngineContract, AWriteDuringAWalkDoesNotLoseThePlace)
 
 namespace rstest {
 
+// Inside a write group a write ends the walks on its own file only: both walks keep their place,
+// the walk on the written file meets what moved ahead of it and not what moved behind.
+TEST_P(EngineContract, WalksInsideAGroupKeepTheirPlaceWhenTheirFileOrAnotherIsWritten)
+{
+    for (int i = 1; i <= 6; ++i) Add(Prueba().Num(i));
+    for (int32_t code = 1; code <= 4; ++code) {
+        std::array<uint8_t, kClavesSize> rec{};
+        int32_t recno = 0;
+        std::memcpy(&rec[9], &code, 4);
+        ASSERT_EQ(engine_->Add("CLAVES", rec, recno), 0);
+    }
+    ASSERT_EQ(engine_->BeginWork(), 0);
+    auto nums = Open("PRNUM");
+    auto codes = Open("CVCOD");
+    Position at, codeAt;
+    Prueba p;
+    std::array<uint8_t, kClavesSize> code{};
+    std::vector<int32_t> seenNums, seenCodes;
+    const auto codeOf = [&code] {
+        int32_t v = 0;
+        std::memcpy(&v, &code[9], 4);
+        return v;
+    };
+    int codeRc = codes->First(codeAt, code);
+    for (int rc = nums->First(at, p.Span()); rc == 0; rc = nums->Next(at, p.Span())) {
+        seenNums.push_back(p.Num());
+        if (codeRc == 0) {
+            seenCodes.push_back(codeOf());
+            codeRc = codes->Next(codeAt, code);
+        }
+        if (p.Num() == 2) {
+            Add(Prueba().Num(50));  // ahead: met
+            Prueba copy = p;
+            ASSERT_EQ(engine_->Update("PRUEBA", at.recno, copy.Num(-5).Span()), 0);  // behind: not met again
+        }
+    }
+    for (; codeRc == 0; codeRc = codes->Next(codeAt, code)) seenCodes.push_back(codeOf());
+    ASSERT_EQ(engine_->Commit(), 0);
+    EXPECT_EQ(seenNums, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 50}));
+    EXPECT_EQ(seenCodes, (std::vector<int32_t>{1, 2, 3, 4}));
+}
+
 TEST_P(EngineContract, CursorsOfOneConnectionWorkFromSeveralThreads)
 {
     for (int i = 0; i < 200; ++i) Add(Prueba().Num(i));

@@ -1,4 +1,5 @@
 // Contract: records, stamps, memos and bad input.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -210,6 +211,69 @@ TEST_P(EngineContract, AUniqueIndexRefusesASecondRecordWithTheSameKey)
     int32_t used = 0;
     ASSERT_EQ(engine_->UsedRecords("CLAVES", used), 0);
     EXPECT_EQ(used, 1);
+}
+
+// Updates rewrite only the index entries whose key changes: after each step every index walks in
+// the order of the keys the records now have, and a refused duplicate leaves the old entries.
+TEST_P(EngineContract, AnUpdateMovesTheRecordInEveryIndexWhoseKeyChangedAndInNoOther)
+{
+    std::vector<Prueba> recs = {Prueba().Num(3).Dia(2).Nombre("ana").Saldo(5).Codigo(9),
+                                Prueba().Num(1).Dia(2).Nombre("luis").Saldo(-4).Codigo(7),
+                                Prueba().Num(2).Dia(1).Nombre("eva").Saldo(0).Codigo(8)};
+    std::vector<int32_t> recnos;
+    for (Prueba& p : recs) recnos.push_back(Add(p));
+    const struct {
+        const char* what;
+        size_t which;
+        std::function<void(Prueba&)> change;
+    } steps[] = {
+        {"no key", 0, [](Prueba& p) { p.b[40] = 'x'; }},
+        {"number (two indexes)", 0, [](Prueba& p) { p.Num(0); }},
+        {"name only", 1, [](Prueba& p) { p.Nombre("aaron"); }},
+        {"balance and code", 2, [](Prueba& p) { p.Saldo(-9).Codigo(1); }},
+        {"every key", 1, [](Prueba& p) { p.Num(9).Dia(0).Nombre("zoe").Saldo(7).Codigo(99); }},
+        {"back again", 1, [](Prueba& p) { p.Num(1).Dia(2).Nombre("luis").Saldo(-4).Codigo(7); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Prueba& p = recs[step.which];
+        ASSERT_EQ(engine_->GetRec("PRUEBA", recnos[step.which], p.Span()), 0);
+        step.change(p);
+        ASSERT_EQ(engine_->Update("PRUEBA", recnos[step.which], p.Span()), 0) << engine_->LastMessage();
+        for (const char* index : {"PRNUM", "PRDIA", "PRNOM", "PRSAL", "PRCOD"}) {
+            std::vector<std::pair<Key, int32_t>> expected;
+            for (size_t i = 0; i < recs.size(); ++i) expected.emplace_back(KeyOf(index, recs[i]), recnos[i]);
+            std::sort(expected.begin(), expected.end());
+            std::vector<int32_t> order;
+            for (const auto& e : expected) order.push_back(e.second);
+            EXPECT_EQ(Walk(index), order) << index;
+        }
+    }
+    std::array<uint8_t, kClavesSize> first{}, second{};
+    int32_t one = 1, two = 2, firstNo = 0, secondNo = 0;
+    std::memcpy(&first[9], &one, 4);
+    std::memcpy(&second[9], &two, 4);
+    ASSERT_EQ(engine_->Add("CLAVES", first, firstNo), 0);
+    ASSERT_EQ(engine_->Add("CLAVES", second, secondNo), 0);
+    std::array<uint8_t, kClavesSize> taken = second;
+    std::memcpy(&taken[9], &one, 4);
+    EXPECT_EQ(engine_->Update("CLAVES", secondNo, taken), kDuplicateKey);
+    second[15] = 'x';  // the same key, another text
+    ASSERT_EQ(engine_->Update("CLAVES", secondNo, second), 0) << engine_->LastMessage();
+    auto cur = Open("CVCOD");
+    Position at;
+    std::array<uint8_t, kClavesSize> found{};
+    std::array<uint8_t, kClavesSize> probe{};
+    std::memcpy(&probe[9], &two, 4);
+    Key key{};
+    ASSERT_EQ(engine_->RecKey("CVCOD", probe, key), 0);
+    ASSERT_EQ(cur->Find(key, at, found), 0);
+    EXPECT_EQ(at.recno, secondNo);
+    EXPECT_EQ(found[15], 'x');
+    std::memcpy(&probe[9], &one, 4);
+    ASSERT_EQ(engine_->RecKey("CVCOD", probe, key), 0);
+    ASSERT_EQ(cur->Find(key, at, found), 0);
+    EXPECT_EQ(at.recno, firstNo);
 }
 
 namespace {

@@ -1,17 +1,26 @@
 // The distribution statistics (listing 79) over a year of a 100-room hotel (about 10,000 bookings
 // of one to five nights) beside the floor of loading the same bookings with their day and billing
 // records (target: within one and a fifth of it); and the collection statistics (listing 58) over
-// a year of 5,000 collections with 20,000 payments beside a bare pass over the collections and
-// their payments with one exact invoice look-up a payment (target: within twice it).
+// a year of 5,000 collections with 20,000 payments beside the raw floor of TAAGFE and PAAGFE
+// streamed on a connection of its own with one prepared exact invoice look-up a payment (target:
+// within twice it), and beside the same pass through the cursor layer.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sqlite3.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/medianreporter.h"
 #include "bench/productionyear.h"
+#include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
@@ -22,7 +31,9 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/listings/engine/prodprevision.h"
 #include "frontoffice/listings/engine/statcobros.h"
+#include "frontoffice/listings/engine/statround.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "libraries/recordstore/keys.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/tempdatafolder.h"
 
@@ -35,6 +46,8 @@ constexpr int kEstAgencias = 300;
 constexpr int32_t kEstPrimera = 1;
 uint16_t g_estFirst = 0;
 int64_t g_estSeen = 0;
+struct EstYear;
+EstYear* g_estYear = nullptr;
 
 struct EstYear {
     TempDataFolder dir;
@@ -112,6 +125,8 @@ struct EstYear {
     ~EstYear() { CloseDatabase(); }
 };
 
+std::string EstDbPath() { return (g_estYear->dir.Path() / "recordstore.db").string(); }
+
 // The floor: each booking loaded with its day records and its billing records built.
 void CargaReservas(benchmark::State& state)
 {
@@ -165,22 +180,182 @@ void PasadaCobros(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kEstCobros * kEstPagosPorCobro);
 }
 
+// One agency's figures as listing 58 prints them.
+struct EstCobrosAgencia {
+    int16_t agencia = 0;
+    int64_t cobros = 0, importe = 0, facturas = 0, demora = 0;
+};
+
+// The raw floor: a connection of its own, the records as stored bytes; TAAGFE and PAAGFE streamed
+// side by side in key order (their keys share the agency, date and number prefix), each payment's
+// invoice found by a prepared exact look-up on FANUMERO.
+class EstRawCobros {
+public:
+    explicit EstRawCobros(const std::string& path)
+    {
+        Check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr));
+        Check(sqlite3_busy_timeout(db_, 5000));
+        Check(sqlite3_prepare_v2(db_, "SELECT rec, k_TAAGFE FROM f_TALONES ORDER BY k_TAAGFE", -1, &talones_, nullptr));
+        Check(sqlite3_prepare_v2(db_, "SELECT rec, k_PAAGFE FROM f_PAGOS ORDER BY k_PAAGFE", -1, &pagos_, nullptr));
+        Check(sqlite3_prepare_v2(db_, "SELECT rec FROM f_FACTURAS WHERE k_FANUMERO = ?1 ORDER BY recno LIMIT 1", -1, &factura_,
+                                 nullptr));
+        const recordstore::FileDef* def = FindFileDef("FACTURAS");
+        BenchCheck(def != nullptr, "FACTURAS");
+        for (const auto& ix : def->indexes)
+            if (ix.name == "FANUMERO") fanumero_ = &ix;
+        BenchCheck(fanumero_ != nullptr, "FANUMERO");
+    }
+    ~EstRawCobros()
+    {
+        sqlite3_finalize(talones_);
+        sqlite3_finalize(pagos_);
+        sqlite3_finalize(factura_);
+        sqlite3_close(db_);
+    }
+    EstRawCobros(const EstRawCobros&) = delete;
+    EstRawCobros& operator=(const EstRawCobros&) = delete;
+
+    std::vector<EstCobrosAgencia> Pass(uint16_t desde, uint16_t hasta)
+    {
+        std::vector<EstCobrosAgencia> out;
+        EstCobrosAgencia cur;
+        bool pago = sqlite3_step(pagos_) == SQLITE_ROW;
+        while (sqlite3_step(talones_) == SQLITE_ROW) {
+            TA_RECORD ta;
+            CopyRow(talones_, ta);
+            if (ta.Fecha < desde || ta.Fecha > hasta) continue;
+            if (cur.cobros != 0 && cur.agencia != ta.Agencia) out.push_back(std::exchange(cur, {}));
+            cur.agencia = ta.Agencia;
+            ++cur.cobros;
+            cur.importe += ta.Importe;
+            const void* clave = sqlite3_column_blob(talones_, 1);
+            const auto orden = [&] { return std::memcmp(sqlite3_column_blob(pagos_, 1), clave, kPrefijo); };
+            while (pago && orden() < 0) pago = sqlite3_step(pagos_) == SQLITE_ROW;
+            for (; pago && orden() == 0; pago = sqlite3_step(pagos_) == SQLITE_ROW) {
+                PA_RECORD pa;
+                CopyRow(pagos_, pa);
+                const uint16_t fecha = InvoiceDate(pa.Factura, pa.Serie);
+                if (fecha == 0 || fecha >= ta.Fecha) continue;
+                ++cur.facturas;
+                cur.demora += int64_t{ta.Fecha} - fecha;
+            }
+        }
+        if (cur.cobros != 0) out.push_back(cur);
+        sqlite3_reset(talones_);
+        sqlite3_reset(pagos_);
+        return out;
+    }
+
+private:
+    // Agency (2), date (2) and number (2): the part of PAAGFE's key that is TAAGFE's.
+    static constexpr size_t kPrefijo = 6;
+
+    // The invoice's date, 0 when no invoice has that number and series.
+    uint16_t InvoiceDate(int32_t numero, char serie)
+    {
+        FA_RECORD fa{};
+        fa.Numero = numero;
+        fa.Serie = serie;
+        BenchCheck(recordstore::BuildKey(*fanumero_, {reinterpret_cast<const uint8_t*>(&fa), sizeof fa}, key_) == 0, "clave");
+        sqlite3_bind_blob(factura_, 1, key_.data(), fanumero_->KeyLength(), SQLITE_STATIC);
+        uint16_t fecha = 0;
+        if (sqlite3_step(factura_) == SQLITE_ROW) {
+            BenchCheck(static_cast<size_t>(sqlite3_column_bytes(factura_, 0)) >= sizeof fa, "registro corto");
+            std::memcpy(&fecha, static_cast<const uint8_t*>(sqlite3_column_blob(factura_, 0)) + offsetof(FA_RECORD, Fecha),
+                        sizeof fecha);
+        }
+        sqlite3_reset(factura_);
+        return fecha;
+    }
+    template <typename R> static void CopyRow(sqlite3_stmt* st, R& rec)
+    {
+        BenchCheck(static_cast<size_t>(sqlite3_column_bytes(st, 0)) >= sizeof rec, "registro corto");
+        std::memcpy(&rec, sqlite3_column_blob(st, 0), sizeof rec);
+    }
+    void Check(int rc) const { BenchCheck(rc == SQLITE_OK, db_ ? sqlite3_errmsg(db_) : "sqlite3_open"); }
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt *talones_ = nullptr, *pagos_ = nullptr, *factura_ = nullptr;
+    const recordstore::IndexDef* fanumero_ = nullptr;
+    recordstore::Key key_{};
+};
+
+uint16_t EstCobrosHasta() { return static_cast<uint16_t>(g_estFirst + 400); }
+
+// Listing 58 over the year's collections, computed only or written to the chosen file.
+void EstRunCobros(bool toFile)
+{
+    TStatCobrosList l;
+    l.SetListing(kListadoStatCobros);
+    if (toFile) l.SetToFile(true);
+    else l.SetNoOutput(true);
+    l.DesdeFecha = g_estFirst;
+    l.HastaFecha = EstCobrosHasta();
+    l.Run();
+    BenchCheck(l.Completed(), "Cobros");
+}
+
+// Listing 58 written once to a file, each agency's line checked against the raw floor's figures.
+void EstCheckCobros()
+{
+    const std::string ruta = g_estYear->dir.File("COBROS.CSV").string();
+    {
+        const BenchListingFile file(ruta);
+        EstRunCobros(true);
+    }
+    EstRawCobros raw(EstDbPath());
+    const auto figuras = raw.Pass(g_estFirst, EstCobrosHasta());
+    std::ifstream in(ruta);
+    std::string linea;
+    size_t n = 0, iguales = 0;
+    while (std::getline(in, linea)) {
+        std::vector<std::string> celdas;
+        std::stringstream ss(linea);
+        for (std::string c; std::getline(ss, c, ';');) {
+            std::string v;
+            for (char ch : c)
+                if (ch != '"' && ch != ' ' && ch != '\r') v += ch;
+            celdas.push_back(v);
+        }
+        if (n == 0) std::printf("listing 58, first line: %s\n", linea.c_str());
+        const auto numero = [&](size_t i) {
+            int64_t x = 0;
+            if (i < celdas.size())
+                for (char ch : celdas[i])
+                    if (ch >= '0' && ch <= '9') x = x * 10 + (ch - '0');
+            return x;
+        };
+        if (n < figuras.size() && celdas.size() >= 8) {
+            const EstCobrosAgencia& f = figuras[n];
+            if (numero(0) == f.agencia && numero(2) == f.cobros && numero(3) == f.importe && numero(4) == f.facturas &&
+                numero(celdas.size() - 1) == StatRoundDiv(f.demora, f.facturas))
+                ++iguales;
+        }
+        ++n;
+    }
+    std::printf("listing 58 against the raw floor: %zu lines, %zu agencies, %zu equal\n", n, figuras.size(), iguales);
+    BenchCheck(n == figuras.size() && iguales == n, "Cobros: el listado y la pasada directa difieren");
+}
+
+void RawCobros(benchmark::State& state)
+{
+    EstRawCobros raw(EstDbPath());
+    for (auto _ : state) {
+        const auto figuras = raw.Pass(g_estFirst, EstCobrosHasta());
+        g_estSeen += static_cast<int64_t>(figuras.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kEstCobros * kEstPagosPorCobro);
+}
+
 void Cobros(benchmark::State& state)
 {
-    for (auto _ : state) {
-        TStatCobrosList l;
-        l.SetListing(kListadoStatCobros);
-        l.SetNoOutput(true);
-        l.DesdeFecha = g_estFirst;
-        l.HastaFecha = static_cast<uint16_t>(g_estFirst + 400);
-        l.Run();
-        BenchCheck(l.Completed(), "Cobros");
-    }
+    for (auto _ : state) EstRunCobros(false);
     state.SetItemsProcessed(state.iterations() * kEstCobros * kEstPagosPorCobro);
 }
 
 BENCHMARK(CargaReservas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(Distribucion)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(RawCobros)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(PasadaCobros)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(Cobros)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 
@@ -200,10 +375,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     EstYear year;
+    g_estYear = &year;
+    EstCheckCobros();
     MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     EstRatio(reporter, "Distribucion", "CargaReservas", 1.2);
+    EstRatio(reporter, "Cobros", "RawCobros", 2.0);
     EstRatio(reporter, "Cobros", "PasadaCobros", 2.0);
     std::printf("(%lld)\n", static_cast<long long>(g_estSeen % 10));
     benchmark::Shutdown();

@@ -12,6 +12,8 @@
 #include "frontoffice/client/records/ccont.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/listings/engine/manocorriente.h"
 #include "frontoffice/listings/fileform.h"

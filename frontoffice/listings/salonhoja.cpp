@@ -132,7 +132,7 @@ void TSalonHoja::Execute()
     if (eg.Empresa != 0) {
         Field("Empresa", std::to_string(em.Numero) + " " + em.Nombre.Text());
         direccion(FichaDireccion(em.Direccion.Text(), em.CodigoPostal.Text(), em.Poblacion.Text(), em.Provincia.Text()));
-        Field("Teléfono", em.Telefono.Text());
+        if (!em.Telefono.Raw().empty()) Field("Teléfono", em.Telefono.Text());
     } else if (eg.Cliente != 0) {
         Field("Cliente", std::to_string(cl.Numero) + " " + GetNombreCliente(cl));
         direccion(FichaDireccion(cl.Direccion.Text(), cl.CodigoPostal.Text(), cl.Poblacion.Text(), cl.Provincia.Text()));
@@ -143,7 +143,7 @@ void TSalonHoja::Execute()
         Field("Agencia", std::to_string(eg.Agencia) + " " + ag.Nombre.Text());
         direccion(FichaDireccion(ag.Direccion.Text(), ag.CodigoPostal.Text(), ag.Poblacion.Text(), ag.Provincia.Text()));
         Field("Teléfono", ag.Telefono.Text());
-        Field("Fax", ag.Fax.Text());
+        if (!ag.Fax.Raw().empty()) Field("Fax", ag.Fax.Text());
     }
     Field("", "");
 

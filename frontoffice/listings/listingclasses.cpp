@@ -25,6 +25,7 @@
 #include "frontoffice/listings/listmenuform.h"
 #include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/printliquidacion.h"
+#include "frontoffice/listings/redodidprints.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ void RegisterListingClasses()
         RegisterExtraList();
         RegisterEntradaViajero();
         RegisterCajaCierreList();
+        RegisterRedodidPrints();
         RegisterListStarts();
         RegisterCierreRuns();
         RegisterGraphMenu();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "libraries/dates/calendar.h"
 #include "platform/qx/maskedit_p.h"
 #include "platform/qx/qxeuro.h"
 
@@ -159,6 +160,50 @@ bool FastText(std::string_view body, std::string_view text, std::string& out)
     return true;
 }
 
+// Dates (J): day, month and year fields written straight from the day number; a picture with an
+// "N" reads the number as signed (days before 1980). Pictures the formatter reads otherwise (no
+// field, a second leading 'J', longer than 32) go the general way.
+bool FastDate(std::string_view body, int64_t value, std::string& out)
+{
+    if (body.empty()) body = "DD-MM-AAAA";
+    if (body.size() > 32 || body.front() == 'J' || body.find_first_of("DMAN") == std::string_view::npos) return false;
+    const auto day = static_cast<uint16_t>(value);
+    const bool isSigned = body.find('N') != std::string_view::npos;
+    if (day == dates::kNoDate || (!isSigned && day == dates::kBadDate)) {
+        out.clear();
+        return true;
+    }
+    const dates::Ymd date = dates::FromSerial(isSigned ? static_cast<int16_t>(day) : static_cast<int32_t>(day));
+    char text[80];
+    int n = 0;
+    const auto put = [&](int number, int width) {  // zero-padded to width, never cut
+        char digits[20];
+        const int count = std::max(1, ReversedDigits(static_cast<uint64_t>(number), digits));
+        if (number == 0) digits[0] = '0';
+        for (int i = count; i < width; ++i) text[n++] = '0';
+        for (int i = count - 1; i >= 0; --i) text[n++] = digits[i];
+    };
+    for (std::size_t i = 0; i < body.size();) {
+        const char letter = body[i];
+        if (letter != 'D' && letter != 'M' && letter != 'A' && letter != 'N') {
+            text[n++] = letter;
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < body.size() && body[end] == letter) ++end;
+        const int width = static_cast<int>(end - i);
+        if (letter == 'D') put(date.Day, std::min(width, 2));
+        else if (letter == 'M') put(date.Month, std::min(width, 2));
+        else if (width >= 3) put(date.Year, 4);
+        else put(date.Year % (width == 1 ? 10 : 100), width);
+        i = end;
+    }
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
+    out.assign(text, static_cast<size_t>(n));
+    return true;
+}
+
 template <typename T> bool ReadInto(std::string_view text, T& value, std::string_view picture)
 {
     MaskReading reading;
@@ -197,6 +242,7 @@ bool MaskEditFast(const MaskValue& value, std::string_view picture, std::string&
     case 'L':
     case 'W':
     case 'Y': return FastDigits(kind, body, value.Integer(), out);
+    case 'J': return FastDate(body, value.Integer(), out);
     default: return false;
     }
 }
@@ -206,6 +252,11 @@ std::string MaskEdit(const MaskValue& value, std::string_view picture)
     std::string text;
     if (MaskEditFast(value, picture, text)) return text;
     return MaskEditGeneral(value, picture);
+}
+
+void MaskEdit(const MaskValue& value, std::string_view picture, std::string& out)
+{
+    if (!MaskEditFast(value, picture, out)) out = MaskEditGeneral(value, picture);
 }
 
 std::string MaskEditGeneral(const MaskValue& value, std::string_view picture)

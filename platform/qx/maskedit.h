@@ -12,6 +12,8 @@ std::string DefaultPicture(char letter);
 // The value through the picture: a one-letter picture I, J, A or X is first completed with its
 // default; trailing blanks and NUL characters are cut, and so are the leading blanks of an "L" picture.
 std::string MaskEdit(const MaskValue& value, std::string_view picture);
+// The same into `out`, whose storage is used again.
+void MaskEdit(const MaskValue& value, std::string_view picture, std::string& out);
 
 // MaskEdit padded on the left with blanks to the picture's width (for A, E, M, P, S and X the
 // width written in the picture).

@@ -207,10 +207,11 @@ void TLineDef::SetCell(int32_t column, const MaskValue& value)
     const bool known = number && memo.Valid && memo.Integer == integer && memo.Real == real && memo.Currency == currency &&
                        memo.Decimals == decimals;
     if (!known) {
-        const std::string text = MaskEdit(value, c.Picture);
+        MaskEdit(value, c.Picture, edit_);
         cell_.clear();
+        const std::string_view text(edit_);
         if (const size_t first = text.find_first_not_of(' '); first != std::string::npos)
-            DecodeUtf8(std::string_view(text).substr(first, text.find_last_not_of(' ') + 1 - first), cell_);
+            DecodeUtf8(text.substr(first, text.find_last_not_of(' ') + 1 - first), cell_);
         if (number) {
             memo.Valid = true;
             memo.Integer = integer;

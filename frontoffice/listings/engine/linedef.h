@@ -100,6 +100,7 @@ private:
     TLongIntList selected_;
     std::u32string line_;  // lineWidth_ characters
     std::u32string cell_;  // the cell being placed
+    std::string edit_;     // its text through the picture
     // Per column, the last number placed and its trimmed text: a date or rate repeated line after
     // line is not edited again. Kept only under the same currency mode and money decimals.
     struct CellMemo {

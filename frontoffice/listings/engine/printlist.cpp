@@ -111,7 +111,7 @@ void TPrintList::PrintLine(std::string line)
     }
     if (linesOnPage_ > PageLength && !KeepTogether) StartPage();
     if (headerPending_) PrintHeaders();
-    Print(margin_ + line);
+    Print(WithMargin(line));
     ++linesOnPage_;
 }
 
@@ -188,6 +188,12 @@ void TPrintList::Print(std::string_view text)
     if (!failed_ && output_) Check(output_->PrintLine(text));
 }
 
+std::string& TPrintList::WithMargin(std::string& line) const
+{
+    if (!margin_.empty()) line.insert(0, margin_);
+    return line;
+}
+
 void TPrintList::Check(int rc)
 {
     if (rc == 0 || failed_) return;
@@ -201,7 +207,7 @@ void TPrintList::WriteLineNoBreak(std::string line)
         if (toFile_) {
             WriteToFile(line);
         } else {
-            Print(margin_ + line);
+            Print(WithMargin(line));
         }
         ++linesOnPage_;
     }

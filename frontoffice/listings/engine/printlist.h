@@ -114,6 +114,8 @@ private:
     void PrintHeaders();
     bool BeginDoc();
     void Print(std::string_view text);
+    // The line with the margin put in front of it, in place.
+    std::string& WithMargin(std::string& line) const;
     void Check(int rc);
     void WriteToFile(std::string_view line);
 

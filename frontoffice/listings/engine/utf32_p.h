@@ -55,11 +55,12 @@ inline char* PutUtf8(char* p, char32_t c)
 // Appends the text in UTF-8.
 inline void EncodeUtf8(std::u32string_view text, std::string& out)
 {
+    size_t bytes = 0;  // sized exactly: no blanking and no spare room per line
+    for (const char32_t c : text) bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
     const size_t at = out.size();
-    out.resize(at + 4 * text.size());
+    out.resize(at + bytes);
     char* p = out.data() + at;
     for (const char32_t c : text) p = PutUtf8(p, c);
-    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 inline std::string EncodeUtf8(std::u32string_view text)

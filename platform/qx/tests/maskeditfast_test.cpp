@@ -1,4 +1,4 @@
-// MaskEdit's direct road for money and plain digit pictures against the general one, byte for byte.
+// MaskEdit's direct road for money, digit, text and date pictures against the general one, byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -153,7 +153,9 @@ TEST_F(MaskEditFastTest, OtherPicturesAndNumbersAsTextsTakeTheGeneralRoad)
         {"M12345", int32_t{1}},       // a width of five digits
         {"M12", "texto"},             // a text through a money picture
         {"L", int32_t{5}},            // no digit position
-        {"J", uint16_t{1}},           // dates
+        {"J", "01-02-2026"},          // a text through a date picture
+        {"JXX", uint16_t{1}},         // no date field
+        {"JJDD", uint16_t{1}},        // a second leading J
         {"X5", int32_t{5}},           // a number through a text picture
         {"X12345", "abc"},            // a width of five digits
         {"A12", "abc"},               // right-aligned texts
@@ -165,4 +167,33 @@ TEST_F(MaskEditFastTest, OtherPicturesAndNumbersAsTextsTakeTheGeneralRoad)
         EXPECT_EQ(fast, "sin tocar");
         EXPECT_EQ(MaskEdit(c.value, c.picture), MaskEditGeneral(c.value, c.picture));
     }
+}
+
+// Every date picture of the listings and forms, and odd ones (a field of one or three letters,
+// blanks at the end, an "N" year), on both roads over days before and after 1980 up to the last
+// one; the empty and unreadable dates too.
+TEST_F(MaskEditFastTest, DatePicturesGiveTheGeneralTextForEveryDay)
+{
+    const char* pictures[] = {"J",         "JDD-MM-AAAA", "JDD-MM-AA", "JAAAA",     "JDD-MM-NNNN", "JDDMM",        "JDD/MM/AAAA",
+                              "JDD",       "JMM-DD-AA",   "JDD/MM",    "JAAAAMMDD", "JDDMMAA",     "JDD/MM/AA",    "JAAMMDD",
+                              "JAA-MM-DD", "JNNNNMMDD",   "JDDMMAAAA", "JM",        "JD-M-A",      "JDDD.MMM.AAA", "JDD-MM-AA  ",
+                              "JNN",       "JN",          "J MM DD ",  "JAAAAAA",   "JDD de MM"};
+    int compared = 0;
+    for (const char* picture : pictures) {
+        SCOPED_TRACE(picture);
+        // Every day from 1969 to 2040 (before 1980 as a negative number), every 61st of the
+        // whole range, and the real a caller may pass for a day number.
+        std::vector<MaskValue> values;
+        for (int32_t day = -4000; day <= 22300; ++day) values.emplace_back(day);
+        for (int32_t day = 0; day <= 65535; day += 61) values.emplace_back(static_cast<uint16_t>(day));
+        for (double day : {0.4, 1.0, 16800.6, 65534.2, 65535.0, -1.0}) values.emplace_back(day);
+        values.emplace_back(uint16_t{65535});
+        for (const MaskValue& v : values) {
+            std::string fast;
+            ASSERT_TRUE(MaskEditFast(v, picture, fast));
+            ASSERT_EQ(fast, MaskEditGeneral(v, picture)) << v.Integer();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 700000);
 }

@@ -87,7 +87,7 @@ int TTablaApuntes::Compactar(int programa)
                 a.Base = static_cast<int32_t>(base);
                 continue;
             }
-            rc = kImporteFueraDeRango;
+            rc = kContableFueraDeRango;
         }
         fusionadas.push_back(b);
     }

@@ -57,7 +57,7 @@ public:
 
     // Sorts the lines by key, stably (equal keys keep their order), merges neighbours that share
     // account, code and document and a side (program 7: also the percentage), and removes the
-    // lines with nothing on either side. 0, or kImporteFueraDeRango when a merged sum does not fit
+    // lines with nothing on either side. 0, or kContableFueraDeRango when a merged sum does not fit
     // 32 bits (that pair is left unmerged).
     [[nodiscard]] int Compactar(int programa);
 

@@ -89,7 +89,7 @@ int LineasRegistro(ASIENTO_RECORD& a, const TRegistrosFactura& r, int programa, 
         const REGISTRO_ENTRY& e = r.Entradas[i];
         if (e.Importe == 0) break;
         const int64_t cuota = CuotaRedondeada(e.Importe, e.Porcentaje);
-        if (!Cabe32(cuota)) return kImporteFueraDeRango;
+        if (!Cabe32(cuota)) return kContableFueraDeRango;
         a.LinClase[i] = ClaseDePorcentaje(a, e.Porcentaje);
         a.LinBase[i] = e.Importe;
         a.LinPorc[i] = e.Porcentaje;
@@ -122,7 +122,7 @@ int RedondearIva(ASIENTO_RECORD& a)
         const int64_t diferencia = int64_t{a.Cuota[k]} - suma;
         const int64_t nueva = a.LinDebe[mayor] == 0 ? a.LinCuota[mayor] + diferencia : a.LinCuota[mayor] - diferencia;
         if (!Cabe32(nueva)) {
-            rc = kImporteFueraDeRango;
+            rc = kContableFueraDeRango;
             continue;
         }
         a.LinCuota[mayor] = static_cast<int32_t>(nueva);

@@ -99,7 +99,7 @@ std::string CodigoAsiento(const ASIENTO_RECORD* asiento);
 // Cuota are set. Programs 7 and 12, and an invoice of more than 5 register entries outside
 // program 9, get one credit line per class with a base, on cuentaVentas (the generic sales
 // account); otherwise one line per kept register entry up to the first zero amount, its class
-// the first whose percentage is the entry's. 0, or kImporteFueraDeRango (resultadoscontables.h)
+// the first whose percentage is the entry's. 0, or kContableFueraDeRango (resultadoscontables.h)
 // when a quota does not fit 32 bits.
 [[nodiscard]] int LineasRegistro(ASIENTO_RECORD& asiento, const TRegistrosFactura& registros, int programa,
                                  std::string_view cuentaVentas);
@@ -113,6 +113,6 @@ int64_t NetoRedondeado(int64_t importe, double porcentaje);
 // Makes the register lines of each class with a percentage add up to the class's Cuota: the signed
 // sum (credit lines positive, debit lines negative) of the lines whose LinPorc equals the class's
 // Porcentaje is corrected on the first line with the largest absolute quota. A class no line
-// carries is left alone. 0, or kImporteFueraDeRango when the corrected quota does not fit 32 bits
+// carries is left alone. 0, or kContableFueraDeRango when the corrected quota does not fit 32 bits
 // (nothing changed for that class).
 [[nodiscard]] int RedondearIva(ASIENTO_RECORD& asiento);

@@ -413,7 +413,7 @@ void TGenApuntes::RegistroFactura(const FA_RECORD& f, const TRegistrosFactura& r
     DatosTitular(a, f, documento);
     PonerRaw(a.CuentaTitular, CuentaTitular(f, numero));
     if (LineasRegistro(a, registros, Programa, Cuentas.GetCuentaConta(kCuentaVentasGenerica)) != 0)
-        Error(documento + ": " + TextoContable(kImporteFueraDeRango));
+        Error(documento + ": " + TextoContable(kContableFueraDeRango));
     if (EsA3) ReconstruirA3(f, a);
     Despachar(&a, true);
 }
@@ -421,7 +421,7 @@ void TGenApuntes::RegistroFactura(const FA_RECORD& f, const TRegistrosFactura& r
 void TGenApuntes::ReconstruirA3(const FA_RECORD& f, ASIENTO_RECORD& a)
 {
     const std::string documento = "Factura " + GetNumeroFactura(f);
-    if (RedondearIva(a) != 0) Error(documento + ": " + TextoContable(kImporteFueraDeRango));
+    if (RedondearIva(a) != 0) Error(documento + ": " + TextoContable(kContableFueraDeRango));
     BorrarApuntes();
     const APUNTE_RECORD base = [&] {
         APUNTE_RECORD l = LineaFactura(f);

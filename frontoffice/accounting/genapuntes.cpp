@@ -124,7 +124,7 @@ int32_t TGenApuntes::Importe32(int64_t valor, std::string_view documento)
 {
     if (valor >= std::numeric_limits<int32_t>::min() && valor <= std::numeric_limits<int32_t>::max())
         return static_cast<int32_t>(valor);
-    Error(std::string(documento) + ": " + TextoContable(kImporteFueraDeRango));
+    Error(std::string(documento) + ": " + TextoContable(kContableFueraDeRango));
     return 0;
 }
 

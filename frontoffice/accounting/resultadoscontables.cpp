@@ -8,7 +8,7 @@ std::string TextoContable(int codigo)
     case kExportacionOcupada:
         return "Otro puesto o proceso está exportando la contabilidad; espere a que termine e inténtelo de nuevo";
     case kExportacionConErrores: return "La exportación contable ha tenido errores: no se ha guardado ninguno de sus ficheros";
-    case kImporteFueraDeRango: return "Un importe de la exportación contable no cabe en 32 bits";
+    case kContableFueraDeRango: return "Un importe de la exportación contable no cabe en 32 bits";
     case kSociedadSinFicheros: return "No hay ficheros de contabilidad para la sociedad";
     case kProgramaSinEscritor: return "No se pueden escribir los ficheros de esta contabilidad externa";
     case kTablaApuntesLlena: return "El asiento tiene demasiados apuntes";

@@ -5,7 +5,7 @@
 constexpr int kExportacionAbierta = 9601;     // this workstation already has an export open
 constexpr int kExportacionOcupada = 9602;     // another workstation or connection holds the export
 constexpr int kExportacionConErrores = 9603;  // a file could not be made or written; nothing kept
-constexpr int kImporteFueraDeRango = 9604;    // a sum or quota does not fit 32 bits
+constexpr int kContableFueraDeRango = 9604;   // a sum or quota does not fit 32 bits
 constexpr int kSociedadSinFicheros = 9605;    // an entry for a company with no writer
 constexpr int kProgramaSinEscritor = 9606;    // the accounting program's writer is not available
 constexpr int kTablaApuntesLlena = 9607;      // the journal table cannot take another line

@@ -203,7 +203,7 @@ void AvisarImporte()
 {
     MarcarErrorContable();
     if (std::exchange(gImporteAvisado, true)) return;
-    AvisoContable(TextoContable(kImporteFueraDeRango));
+    AvisoContable(TextoContable(kContableFueraDeRango));
 }
 
 void AvisoContable(const std::string& texto)

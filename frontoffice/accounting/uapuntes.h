@@ -77,12 +77,12 @@ TEstadoContable& EstadoContable();
 TTablaApuntes& TablaApuntes();
 
 void BorrarApuntes();
-// Compacts the table for the export's program; 0 or kImporteFueraDeRango (run in error).
+// Compacts the table for the export's program; 0 or kContableFueraDeRango (run in error).
 [[nodiscard]] int CompactarApuntes();
 // Writes the entry in the table through the program's writers: rounds the record's VAT register
 // first (when given), then the whole-entry writer, then the line writer for every line that
 // carries an amount. 0; kSociedadSinFicheros for a company with no writer; kProgramaSinEscritor;
-// kExportacionConErrores when the company's files failed earlier; kImporteFueraDeRango. Every
+// kExportacionConErrores when the company's files failed earlier; kContableFueraDeRango. Every
 // failure but the last of these puts the run in error; all of them are reported once.
 [[nodiscard]] int ExportarAsiento(ASIENTO_RECORD* asiento);
 

@@ -121,7 +121,7 @@ TEST(TablaApuntes, ASumBeyondThirtyTwoBitsIsRefusedNotWrapped)
 {
     const int32_t max = std::numeric_limits<int32_t>::max();
     TTablaApuntes t = Tabla({Linea("4300000001", max, 0), Linea("4300000001", 1, 0)}, 1);
-    EXPECT_EQ(t.Compactar(1), kImporteFueraDeRango);
+    EXPECT_EQ(t.Compactar(1), kContableFueraDeRango);
     ASSERT_EQ(t.Count(), 2);
     EXPECT_EQ(+t.Linea(1).Debe, max);
 }

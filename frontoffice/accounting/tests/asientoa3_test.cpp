@@ -240,7 +240,7 @@ TEST_F(A3Test, AnInvoiceTotalPastThirtyTwoBitsPutsTheRunInError)
     Abrir(9);
     EXPECT_EQ(Exportar({Apunte(Day(9, 12, 2026), "4300000007", 100, 0)}, &a), 0);
     EXPECT_EQ(CerrarContabilidad(), kExportacionConErrores);
-    EXPECT_THAT(Messages(), ElementsAre(HasSubstr(TextoContable(kImporteFueraDeRango))));
+    EXPECT_THAT(Messages(), ElementsAre(HasSubstr(TextoContable(kContableFueraDeRango))));
 }
 
 TEST_F(A3Test, ASmallRunEqualsItsGoldenFile)

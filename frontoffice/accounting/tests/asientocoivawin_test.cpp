@@ -178,7 +178,7 @@ TEST_F(CoivaWinTest, ALineSumPastThirtyTwoBitsPutsTheRunInError)
     ASIENTO_RECORD factura = FacturaCoiva();
     EXPECT_EQ(Exportar({Apunte(Day(9, 12, 2026), "4300000007", maximo, maximo)}, &factura), 0);
     EXPECT_EQ(CerrarContabilidad(), kExportacionConErrores);
-    EXPECT_THAT(Messages(), ElementsAre(HasSubstr(TextoContable(kImporteFueraDeRango))));
+    EXPECT_THAT(Messages(), ElementsAre(HasSubstr(TextoContable(kContableFueraDeRango))));
 }
 
 TEST_F(CoivaWinTest, ASmallRunEqualsItsGoldenFiles)

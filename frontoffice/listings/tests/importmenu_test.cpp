@@ -10,6 +10,8 @@
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/records/cliente.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/listings/fileform.h"
 #include "frontoffice/listings/listmenu.h"

@@ -1,10 +1,12 @@
 #include "frontoffice/apartments/windows/lqscroll.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
 #include "frontoffice/apartments/windows/liqbevel.h"
 #include "frontoffice/apartments/windows/lpscrollform.h"
+#include "frontoffice/apartments/windows/ownerlists.h"
 #include "frontoffice/apartments/windows/qhscroll.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -39,17 +41,7 @@ void TLqThread::NewSelection(TUbp& pages)
     } else {
         pages.SetIndex(DbCatalog().Index("LQFECHA"));
         to.fill(0xFF);
-        // The row's owner, on the buffer's own CLNUMERO clone; none found leaves it all zero.
-        pages.SetIndex2(DbCatalog().Index("CLNUMERO"));
-        pages.OnRead2 = [](TDbIndex& c, const uint8_t* main, uint8_t* buffer, int32_t& recNo) {
-            LQ_RECORD lq;
-            std::memcpy(&lq, main, sizeof lq);
-            c.Clear();
-            c.Rec<CL_RECORD>().Numero = lq.Propietario;
-            if (!c.Find()) return;
-            std::memcpy(buffer, &c.Rec<CL_RECORD>(), sizeof(CL_RECORD));
-            recNo = c.RecNo;
-        };
+        ReadOwnerAsSecond(pages, offsetof(LQ_RECORD, Propietario));
     }
     pages.Select(from, to);
 }
@@ -62,11 +54,7 @@ void TScrollLqPanel::SetupComponent()
 {
     TScrollPanel::SetupComponent();
     TQPageGrid* grid = Grid();
-    // Enter in the grid: the search (the list from its lowest key).
-    grid->OnScan = [this, grid](TObject* sender, int& key) {
-        grid->ScanKey(key);
-        if (key != 0) EnterKey(sender, key);
-    };
+    EnterSearches(*this);  // the list from its lowest key
     grid->SetListKind(kListKind);
     grid->SetRowCount(kFilas);
     grid->SetupColumns();
@@ -80,19 +68,7 @@ void TScrollLqPanel::Resize()
     TQPageGrid* grid = Grid();
     if (arranging_ || !grid) return;
     arranging_ = true;
-    grid->SetBottom(0);
-    const int titulo = grid->RowHeight(0);
-    int filas = grid->RowCount();
-    if (titulo > 0) filas += (Height() - grid->Top() - GapWidth()) / titulo;
-    if (filas < kFilasMinimas) filas = kFilasMinimas;
-    if (filas != grid->RowCount()) {
-        grid->SetRowCount(filas);
-        grid->RecalcSize();
-        grid->SetBottom(0);
-        RowsChanged();
-    }
-    if (grid->Top() != Height()) SetHeight(grid->Top());
-    if (grid->Left() + grid->Width() > Width()) SetWidth(grid->Left() + grid->Width());
+    ArrangeListPanel(*this, kFilasMinimas, kFilasMinimas);
     arranging_ = false;
 }
 
@@ -237,15 +213,7 @@ void TScrollLqForm::Resize()
     List->SetBottom(TExitBar::ButtonHeight() + 2 * gap);
     List->Resize();
     SetClientWidth(List->Width() + 2 * gap);
-    TControl* arriba = List;
-    if (ClBevel) {
-        ClBevel->Resize();
-        ClBevel->SetLeft(gap);
-        ClBevel->SetBottom(TopPlusGap(*List));
-        ClBevel->FitWidth();
-        arriba = ClBevel;
-    }
-    FitHeight(*arriba);
+    FitHeight(StackBoxes(*List, {ClBevel}));
     Bar->Resize();
     Center();
     arranging_ = false;

@@ -82,17 +82,7 @@ void TScrollQhForm::Resize()
     grid->SetBounds(gap, TopPlusGap(*PrintButton), grid->Width(), grid->Height());
     grid->SetBottom(TopPlusGap(*PrintButton));
     SetClientWidth(grid->Width() + 2 * gap);
-    TControl* arriba = grid;
-    for (TQGroupBox* box :
-         {static_cast<TQGroupBox*>(LpBevel), static_cast<TQGroupBox*>(LqBevel), static_cast<TQGroupBox*>(ClBevel)})
-        if (box) {
-            box->Resize();
-            box->SetLeft(gap);
-            box->SetBottom(TopPlusGap(*arriba));
-            box->FitWidth();
-            arriba = box;
-        }
-    FitHeight(*arriba);
+    FitHeight(StackBoxes(*grid, {LpBevel, LqBevel, ClBevel}));
     ExitBar->Resize();
     Center();
     arranging_ = false;

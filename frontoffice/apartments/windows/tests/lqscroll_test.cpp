@@ -121,29 +121,6 @@ protected:
         return ix.Rec<QH_RECORD>();
     }
 
-    template <class L> static void LqsWait(L& list)
-    {
-        (void)testhelp::ProcessEventsUntil([&] { return !list.Reading(); });
-        ASSERT_FALSE(list.Reading()) << "the reader did not end";
-    }
-    template <class L> static std::string LqsCell(L& list, int32_t code, int row)
-    {
-        TLongIntList& shown = list.Grid()->ShownColumns();
-        for (int32_t i = 1; i <= shown.Count(); ++i)
-            if (shown.Get(i) == code) {
-                std::string s = list.Grid()->InnerGrid().GetCell(i - 1, row);
-                while (!s.empty() && s.front() == ' ') s.erase(0, 1);
-                while (!s.empty() && s.back() == ' ') s.pop_back();
-                return s;
-            }
-        return "?";
-    }
-    template <class L> static std::vector<std::string> LqsTitles(L& list)
-    {
-        std::vector<std::string> titles;
-        for (int c = 0; c < list.Grid()->ColCount(); ++c) titles.push_back(list.Grid()->InnerGrid().GetCell(c, 0));
-        return titles;
-    }
     // The records of the page shown, top row first.
     template <class R, class L> static std::vector<R> LqsRows(L& list)
     {
@@ -156,19 +133,12 @@ protected:
             }
         return rows;
     }
-    template <class L> static void LqsCommand(L& list, int row, int32_t command)
-    {
-        list.Grid()->SetRow(row);
-        TMenuItem* item = list.PopupMenu()->Item(command);
-        ASSERT_NE(item, nullptr) << command;
-        item->Click();
-    }
     TScrollLqPanel* LqsPanel()
     {
         auto* list = Create<TScrollLqPanel>(holder_.get());
         list->SetParent(holder_.get());
         list->SetTipo('M');
-        LqsWait(*list);
+        ListWait(*list);
         return list;
     }
 
@@ -187,16 +157,16 @@ TEST_F(LqScrollTest, EveryOwnersListOpensOnTheNewestWithNamesAndWhatIsPending)
     (void)LqsLq(7, Day(30, 4, 2026), 600, 200);
 
     TScrollLqPanel* list = LqsPanel();
-    EXPECT_THAT(LqsTitles(*list), ElementsAre("Fecha", "", "Propietario", "Gastos", "Ingresos", "Importe", "Pendiente"));
+    EXPECT_THAT(ListTitles(*list), ElementsAre("Fecha", "", "Propietario", "Gastos", "Ingresos", "Importe", "Pendiente"));
     const auto rows = LqsRows<LQ_RECORD>(*list);
     ASSERT_EQ(rows.size(), 9u);  // the newest nine (five rows left empty): 10 March to 30 April
     EXPECT_EQ(+rows.front().Fecha, Day(10, 3, 2026));
     EXPECT_EQ(+rows.back().Fecha, Day(30, 4, 2026));
-    EXPECT_EQ(LqsCell(*list, kLqsColNombre, 1), "GARCIA, Ana");
-    EXPECT_EQ(LqsCell(*list, kLqsColNombre, 2), "LOPEZ, Luis");
-    EXPECT_EQ(LqsCell(*list, kLqsColNombre, 8), "");  // owner 9
-    EXPECT_EQ(LqsCell(*list, kLqsColPendiente, 9), "4,00");
-    EXPECT_EQ(LqsCell(*list, kLqsColPendiente, 1), "100,00");
+    EXPECT_EQ(ListCell(*list, kLqsColNombre, 1), "GARCIA, Ana");
+    EXPECT_EQ(ListCell(*list, kLqsColNombre, 2), "LOPEZ, Luis");
+    EXPECT_EQ(ListCell(*list, kLqsColNombre, 8), "");  // owner 9
+    EXPECT_EQ(ListCell(*list, kLqsColPendiente, 9), "4,00");
+    EXPECT_EQ(ListCell(*list, kLqsColPendiente, 1), "100,00");
 }
 
 TEST_F(LqScrollTest, AnOwnersFormListsOnlyTheirsAndCollectionsEnteredShowInTheRow)
@@ -206,32 +176,32 @@ TEST_F(LqScrollTest, AnOwnersFormListsOnlyTheirsAndCollectionsEnteredShowInTheRo
     const LQ_RECORD lq = LqsLq(7, Day(14, 4, 2026), 600);
     auto form = CreateUnique<TScrollLqForm>(nullptr);
     form->SetClRecord(cl7_);
-    LqsWait(*form->List);
+    ListWait(*form->List);
     EXPECT_EQ(form->Caption(), "Liquidaciones");
     ASSERT_NE(form->ClBevel, nullptr);
     EXPECT_EQ(form->ClBevel->Caption(), "Propietario");
     EXPECT_GT(form->ClBevel->Bottom(), form->List->Bottom());
-    EXPECT_THAT(LqsTitles(*form->List), ElementsAre("Fecha", "Gastos", "Ingresos", "Importe", "Pendiente"));
+    EXPECT_THAT(ListTitles(*form->List), ElementsAre("Fecha", "Gastos", "Ingresos", "Importe", "Pendiente"));
     const auto rows = LqsRows<LQ_RECORD>(*form->List);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(+rows[0].Propietario, 7);
     EXPECT_EQ(+rows[1].Fecha, +lq.Fecha);
-    EXPECT_EQ(LqsCell(*form->List, kLqsColPendiente, 2), "6,00");
+    EXPECT_EQ(ListCell(*form->List, kLqsColPendiente, 2), "6,00");
 
     // "Cobros - pagos liquidaciones": the rest collected there; closed, the row shows it.
     int shown = 0;
     onLp_ = [&](TScrollLpForm& f) {
         ++shown;
         EXPECT_EQ(+f.Liquidacion().Fecha, +lq.Fecha);
-        LqsWait(*f.List);
-        LqsCommand(*f.List, 1, TScrollLpPanel::kComandoIntroducir);
-        LqsWait(*f.List);
+        ListWait(*f.List);
+        ListCommand(*f.List, 1, TScrollLpPanel::kComandoIntroducir);
+        ListWait(*f.List);
     };
     onLpForm_ = [](TLpForm& f) { EXPECT_EQ(f.Accept(), 0); };
-    LqsCommand(*form->List, 2, TScrollLqPanel::kComandoCobros);
+    ListCommand(*form->List, 2, TScrollLqPanel::kComandoCobros);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(+LqsStoredLq(7, lq.Fecha).Cobrado, 600);
-    EXPECT_EQ(LqsCell(*form->List, kLqsColPendiente, 2), "0,00");
+    EXPECT_EQ(ListCell(*form->List, kLqsColPendiente, 2), "0,00");
 }
 
 TEST_F(LqScrollTest, SeleccionarDetalleAndDoubleClickOpenTheSameDetailAndOnlySeleccionarReadsAgain)
@@ -243,12 +213,12 @@ TEST_F(LqScrollTest, SeleccionarDetalleAndDoubleClickOpenTheSameDetailAndOnlySel
     onQh_ = [&](TScrollQhForm& f) {
         opened.push_back(f.Caption() + ":" + std::to_string(+f.Liquidacion().Propietario) + ":" +
                          (f.ClBevel ? f.ClBevel->Caption() : std::string("-")));
-        LqsWait(f);
+        ListWait(f);
         // A settlement without apartment lines: an empty grid under both boxes.
         EXPECT_TRUE(LqsRows<QH_RECORD>(f).empty());
         EXPECT_NE(f.LqBevel, nullptr);
         EXPECT_NE(f.LpBevel, nullptr);
-        LqsWait(*f.LpBevel->List);
+        ListWait(*f.LpBevel->List);
     };
     // Stored behind the list's back: only a list read again shows it.
     TDbIndex& ix = DbCatalog().Index("LQCLFE");
@@ -268,9 +238,9 @@ TEST_F(LqScrollTest, SeleccionarDetalleAndDoubleClickOpenTheSameDetailAndOnlySel
         if (c.command == 0) {
             list->Grid()->SetRow(2);
             list->DblClickRow(list->Grid());
-        } else LqsCommand(*list, 2, c.command);
-        LqsWait(*list);
-        EXPECT_EQ(LqsCell(*list, kLqsColPendiente, 2), c.pendiente);
+        } else ListCommand(*list, 2, c.command);
+        ListWait(*list);
+        EXPECT_EQ(ListCell(*list, kLqsColPendiente, 2), c.pendiente);
     }
     EXPECT_THAT(opened, ElementsAre("Detalle liquidacion:8:Propietario", "Detalle liquidacion:8:Propietario",
                                     "Detalle liquidacion:8:Propietario"));
@@ -281,14 +251,14 @@ TEST_F(LqScrollTest, ImprimirStartsTheSettlementDocumentInPreviewAndAReadOnlyLis
 {
     const LQ_RECORD lq = LqsLq(7, Day(14, 4, 2026), 600, 200);
     TScrollLqPanel* list = LqsPanel();
-    LqsCommand(*list, 1, TScrollLqPanel::kComandoImprimir);
+    ListCommand(*list, 1, TScrollLqPanel::kComandoImprimir);
     // The detail's button of the same settlement.
     onQh_ = [](TScrollQhForm& f) {
-        LqsWait(f);
-        LqsWait(*f.LpBevel->List);
+        ListWait(f);
+        ListWait(*f.LpBevel->List);
         f.PrintButton->Click();
     };
-    LqsCommand(*list, 1, TScrollLqPanel::kComandoDetalle);
+    ListCommand(*list, 1, TScrollLqPanel::kComandoDetalle);
     const auto runs = TListingRecorder::Runs();
     ASSERT_EQ(runs.size(), 2u);
     for (const TRecordedListing& run : runs) {
@@ -308,7 +278,7 @@ TEST_F(LqScrollTest, ImprimirStartsTheSettlementDocumentInPreviewAndAReadOnlyLis
     ApartOperator(true);
     TScrollLqPanel* soloLectura = LqsPanel();
     EXPECT_EQ(soloLectura->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir), nullptr);
-    LqsCommand(*soloLectura, 1, TScrollLqPanel::kComandoDetalle);
+    ListCommand(*soloLectura, 1, TScrollLqPanel::kComandoDetalle);
     EXPECT_EQ(TListingRecorder::Runs().size(), 1u);
 }
 
@@ -332,11 +302,11 @@ TEST_F(LqScrollTest, TheDetailShowsItsApartmentsAndCarriesCollectionsAndChargesT
     auto form = CreateUnique<TScrollQhForm>(nullptr);
     form->SetCliente(cl7_);
     form->SetLiquidacion(lq);
-    LqsWait(*form);
-    LqsWait(*form->LpBevel->List);
-    EXPECT_THAT(LqsTitles(*form), ElementsAre("Apartamento", "Gastos", "Ingresos", "Porc", "Comisión", "Total"));
-    EXPECT_EQ(LqsCell(*form, kLqsColApartamento, 1), "101");
-    EXPECT_EQ(LqsCell(*form, kLqsColTotal, 2), "0,30");
+    ListWait(*form);
+    ListWait(*form->LpBevel->List);
+    EXPECT_THAT(ListTitles(*form), ElementsAre("Apartamento", "Gastos", "Ingresos", "Porc", "Comisión", "Total"));
+    EXPECT_EQ(ListCell(*form, kLqsColApartamento, 1), "101");
+    EXPECT_EQ(ListCell(*form, kLqsColTotal, 2), "0,30");
     EXPECT_GT(form->LpBevel->Bottom(), form->Grid()->Bottom());
     EXPECT_GT(form->LqBevel->Bottom(), form->LpBevel->Bottom());
     EXPECT_GT(form->ClBevel->Bottom(), form->LqBevel->Bottom());
@@ -347,24 +317,24 @@ TEST_F(LqScrollTest, TheDetailShowsItsApartmentsAndCarriesCollectionsAndChargesT
         f.Importe->SetCaption("30,00");
         EXPECT_EQ(f.Accept(), 0);
     };
-    LqsCommand(*form->LpBevel->List, 1, TScrollLpPanel::kComandoIntroducir);
-    LqsWait(*form->LpBevel->List);
+    ListCommand(*form->LpBevel->List, 1, TScrollLpPanel::kComandoIntroducir);
+    ListWait(*form->LpBevel->List);
     EXPECT_EQ(form->LqBevel->Pendiente->GetELongInt(), 2130);
     EXPECT_EQ(+form->Liquidacion().Cobrado, 3000);
 
     // Apartment 101's hand-entered charge deleted in its charges: the new totals and the grid again.
     onQc_ = [](TScrollQcForm& f) {
-        LqsWait(f);
-        LqsCommand(f, 1, TScrollQcForm::kComandoBorrar);
-        LqsWait(f);
+        ListWait(f);
+        ListCommand(f, 1, TScrollQcForm::kComandoBorrar);
+        ListWait(f);
     };
     form->Grid()->SetRow(1);
     form->DblClickRow(form->Grid());
-    LqsWait(*form);
+    ListWait(*form);
     EXPECT_EQ(form->LqBevel->Importe->GetELongInt(), 5030);
     EXPECT_EQ(form->LqBevel->Pendiente->GetELongInt(), 2030);
     EXPECT_EQ(+LqsStoredLq(7, lq.Fecha).Total, 5030);
-    EXPECT_EQ(LqsCell(*form, kLqsColTotal, 1), "50,00");
+    EXPECT_EQ(ListCell(*form, kLqsColTotal, 1), "50,00");
     EXPECT_EQ(+form->Liquidacion().Total, 5030);
 }
 

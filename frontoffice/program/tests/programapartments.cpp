@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/qprinter.h"
 #include "frontoffice/controls/tablepanel.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -273,6 +276,10 @@ void ProgramTest::SettlementPrinted()
     for (const auto& pdf : escritos)
         for (const std::string& pagina : PdfPages(pdf)) impreso = impreso || pagina.find(nombre) != std::string::npos;
     EXPECT_TRUE(impreso);
+    // The listing took every input the list gave it.
+    std::ifstream log(DebugFile("DEBUG.FIL"), std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(logged.find("TPrintLiquidacion"), std::string::npos) << logged;
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
 }

@@ -54,7 +54,12 @@ public:
         if (name != "liquidacion" || size != sizeof(LQ_RECORD)) return Unknown(name);
         std::memcpy(&liquidacion_, data, size);
     }
-    void SetValue(std::string_view name, int64_t) override { Unknown(name); }
+    void SetValue(std::string_view name, int64_t value) override
+    {
+        // "formato" 0: the first layout of document type 1; "fecha" 0: this settlement only.
+        if ((name == "formato" || name == "fecha") && value == 0) return;
+        Unknown(name);
+    }
     void SetText(std::string_view name, std::string_view) override { Unknown(name); }
     void Start(std::unique_ptr<TListingRun> self, const std::string&) override
     {

@@ -1,7 +1,8 @@
 // TPrintLiquidacion: the thread that prints an owner's settlement document on its own print
 // engine, made on the thread: to the preview, whose print action starts a second instance for the
 // listing printer, or to the printer. Started by class name "TPrintLiquidacion" (record input
-// "liquidacion", an LQ_RECORD) through the thread manager with an empty caption.
+// "liquidacion", an LQ_RECORD; values "formato" and "fecha", only 0: the first layout of document
+// type 1, this settlement only) through the thread manager with an empty caption.
 #pragma once
 #include <functional>
 

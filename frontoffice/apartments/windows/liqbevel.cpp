@@ -187,6 +187,20 @@ int StackEntryRows(std::span<TLabel* const> labels, std::span<TControl* const> c
     return bottom;
 }
 
+TControl& StackBoxes(TControl& below, std::initializer_list<TQGroupBox*> boxes)
+{
+    TControl* arriba = &below;
+    for (TQGroupBox* box : boxes)
+        if (box) {
+            box->Resize();
+            box->SetLeft(GapWidth());
+            box->SetBottom(TopPlusGap(*arriba));
+            box->FitWidth();
+            arriba = box;
+        }
+    return *arriba;
+}
+
 void ShowOwnerBox(TControl& parent, TClBevel*& box, const CL_RECORD& cl)
 {
     const bool nuevo = box == nullptr;

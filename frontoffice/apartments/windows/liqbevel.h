@@ -3,6 +3,7 @@
 // displays; a record handed again shows anew in all five fields.
 #pragma once
 #include <array>
+#include <initializer_list>
 #include <span>
 
 #include "frontoffice/client/records/cliente.h"
@@ -73,6 +74,9 @@ template <class Box> Box& BoxOf(TControl& parent, Box*& box)
     }
     return *box;
 }
+// The boxes that exist stacked upwards from `below`, each one gap above the previous one, one gap
+// from the left and stretched to one gap before the parent's right edge; the topmost control.
+TControl& StackBoxes(TControl& below, std::initializer_list<TQGroupBox*> boxes);
 // The owner's box ("Propietario") made on first use and showing `cl`.
 void ShowOwnerBox(TControl& parent, TClBevel*& box, const CL_RECORD& cl);
 

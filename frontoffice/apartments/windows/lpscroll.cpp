@@ -1,10 +1,12 @@
 #include "frontoffice/apartments/windows/lpscroll.h"
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
 #include "frontoffice/apartments/liqentrada.h"
 #include "frontoffice/apartments/windows/lpform.h"
+#include "frontoffice/apartments/windows/ownerlists.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/controls/qpagegrid.h"
@@ -33,17 +35,7 @@ void TLpThread::NewSelection(TUbp& pages)
         pages.ReadFromEnd = true;
         pages.SetIndex(DbCatalog().Index("LPFECL"));
         to.fill(0xFF);
-        // The row's owner, on the buffer's own CLNUMERO clone; none found leaves it all zero.
-        pages.SetIndex2(DbCatalog().Index("CLNUMERO"));
-        pages.OnRead2 = [](TDbIndex& c, const uint8_t* main, uint8_t* buffer, int32_t& recNo) {
-            LP_RECORD lp;
-            std::memcpy(&lp, main, sizeof lp);
-            c.Clear();
-            c.Rec<CL_RECORD>().Numero = lp.Propietario;
-            if (!c.Find()) return;
-            std::memcpy(buffer, &c.Rec<CL_RECORD>(), sizeof(CL_RECORD));
-            recNo = c.RecNo;
-        };
+        ReadOwnerAsSecond(pages, offsetof(LP_RECORD, Propietario));
         break;
     case 'P':
         pages.ReadFromEnd = true;
@@ -75,12 +67,7 @@ TScrollLpPanel::TScrollLpPanel(TComponent* owner) : TScrollPanel(owner) {}
 void TScrollLpPanel::SetupComponent()
 {
     TScrollPanel::SetupComponent();
-    TQPageGrid* grid = Grid();
-    // Enter in the grid: the search (the list from its lowest key).
-    grid->OnScan = [this, grid](TObject* sender, int& key) {
-        grid->ScanKey(key);
-        if (key != 0) EnterKey(sender, key);
-    };
+    EnterSearches(*this);  // the list from its lowest key
     Grid()->SetListKind(kListKind);
     Grid()->SetRowCount(kFilas);
     Grid()->SetupColumns();
@@ -94,19 +81,7 @@ void TScrollLpPanel::Resize()
     TQPageGrid* grid = Grid();
     if (arranging_ || !grid) return;
     arranging_ = true;
-    grid->SetBottom(0);
-    const int titulo = grid->RowHeight(0);
-    int filas = grid->RowCount();
-    if (titulo > 0) filas += (Height() - grid->Top() - GapWidth()) / titulo;
-    if (filas < kFilasMinimas && filas != kFilasBevel) filas = kFilasMinimas;
-    if (filas != grid->RowCount()) {
-        grid->SetRowCount(filas);
-        grid->RecalcSize();
-        grid->SetBottom(0);
-        RowsChanged();
-    }
-    if (grid->Top() != Height()) SetHeight(grid->Top());
-    if (grid->Left() + grid->Width() > Width()) SetWidth(grid->Left() + grid->Width());
+    ArrangeListPanel(*this, kFilasMinimas, kFilasBevel);
     arranging_ = false;
 }
 

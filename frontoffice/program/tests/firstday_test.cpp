@@ -44,6 +44,7 @@ TEST_F(FirstDayTest, AReceptionistRunsTheHotelsFirstDayThroughTheMenu)
     BackOfficeMenus();
     OwnersBookings();
     OwnerSettlementCollected();
+    SettlementPrinted();
 }
 
 TEST_F(FirstDayTest, AStaleSaveAtThisWorkstationIsRefusedWhileTheOtherOnesChangeStays)

@@ -6,31 +6,50 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "frontoffice/apartments/propietarios.h"
 #include "frontoffice/apartments/windows/liqbevel.h"
 #include "frontoffice/apartments/windows/lpform.h"
 #include "frontoffice/apartments/windows/lpscroll.h"
 #include "frontoffice/apartments/windows/lpscrollform.h"
+#include "frontoffice/apartments/windows/lqscroll.h"
 #include "frontoffice/apartments/windows/mpgenpanel.h"
 #include "frontoffice/apartments/windows/mqpanel.h"
 #include "frontoffice/apartments/windows/qtpanel.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/formpag.h"
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/liqhab.h"
 #include "frontoffice/client/records/liqpago.h"
 #include "frontoffice/client/records/liquida.h"
 #include "frontoffice/client/records/multipr.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/controls/qprinter.h"
 #include "frontoffice/controls/tablepanel.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/foundation/windows/threadmanager.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
@@ -188,4 +207,79 @@ void ProgramTest::OwnerSettlementCollected()
             EXPECT_EQ(+l.Cobrado, 3000);
             EXPECT_EQ(+l.Pendiente, 0);
         }
+}
+
+void ProgramTest::SettlementPrinted()
+{
+    ASSERT_EQ(SetIniEntry(inikey::listprinter, "PDF"), 0);
+    TDbIndex& clientes = DbCatalog().Index("CLNUMERO");
+    clientes.Clear();
+    clientes.Rec<CL_RECORD>().Numero = clienteNumero_;
+    ASSERT_TRUE(clientes.Find());
+    const CL_RECORD cl = clientes.Rec<CL_RECORD>();
+    const std::string nombre = GetNombreCliente(cl);
+    const auto pdfs = [] {
+        std::vector<std::filesystem::path> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(PdfFolder(), ec))
+            if (e.path().extension() == ".pdf") out.push_back(e.path());
+        return out;
+    };
+    const size_t antes = pdfs().size();
+    auto form = CreateUnique<TScrollLqForm>(nullptr);
+    form->SetClRecord(cl);
+    form->Show();
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !form->List->Reading(); }));
+    ASSERT_NE(form->List->Pages(), nullptr);
+    ASSERT_NE(form->List->Pages()->GetRecord(1), nullptr);
+    // In the preview the form is closed first; the preview's print then prints the settlement.
+    std::vector<std::vector<TPrintPage>> shown;
+    TQPRinter::SetPreviewShower([&](TQPRinter& engine) {
+        shown.push_back(engine.KeptPages());
+        form.reset();
+        if (engine.Reprint) engine.Reprint();
+        return engine.PrinterIndex();
+    });
+    const auto imprimir = [&] {
+        form->List->Grid()->SetRow(1);
+        form->List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir)->Click();
+    };
+
+    // No settlement layout yet: neither preview nor print.
+    imprimir();
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(pdfs().size(), antes);
+
+    // Settlement layout 1: the owner's name at line 2, column 5.
+    FP_RECORD fp{};
+    fp.Estado = ' ';
+    fp.Numero = 1;
+    fp.TipoDocumento = 1;
+    fp.LineasCabecera = 3;
+    fp.LineasDetalle = 20;
+    fp.Colocaciones[0] = {3, 2, 5};
+    TSyncTable& formatos = SyncCatalog().Table("FORMPAG");
+    formatos.Rec<FP_RECORD>() = fp;
+    ASSERT_EQ(formatos.Add(), 0);
+    imprimir();
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return pdfs().size() == antes + 1 && ThreadManager().Count() == 0; }));
+    TQPRinter::SetPreviewShower(nullptr);
+    EXPECT_EQ(form, nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_GE(shown[0].size(), 1u);
+    ASSERT_GE(shown[0][0].size(), 2u);
+    EXPECT_EQ(shown[0][0][1], "    " + nombre);
+    const auto escritos = pdfs();
+    ASSERT_EQ(escritos.size(), antes + 1);
+    bool impreso = false;
+    for (const auto& pdf : escritos)
+        for (const std::string& pagina : PdfPages(pdf)) impreso = impreso || pagina.find(nombre) != std::string::npos;
+    EXPECT_TRUE(impreso);
+    // The listing took every input the list gave it.
+    std::ifstream log(DebugFile("DEBUG.FIL"), std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(logged.find("TPrintLiquidacion"), std::string::npos) << logged;
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
 }

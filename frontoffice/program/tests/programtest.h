@@ -100,6 +100,9 @@ protected:
     // The commission and a fixed charge kind stored on their pages, the settlements of that period
     // generated, and the owner's settlement collected from its collections form.
     void OwnerSettlementCollected();
+    // The owner's settlements in "Liquidaciones": "~Imprimir" previews the settlement document; the
+    // form closed first, the preview's print prints that settlement on the PDF printer.
+    void SettlementPrinted();
 
     std::deque<std::function<void(TForm&)>> script_;
     std::vector<std::string> unanswered_;  // captions of windows no handler answered

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,8 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -29,6 +32,7 @@
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/classlib/tmenu.h"
 
 class ApartWindowsTest : public FrontOfficeTest {
 protected:
@@ -126,6 +130,40 @@ protected:
             fault = e.get();
             return e;
         });
+    }
+
+    // A list's reader waited for (pages and selections of the scrolling lists and forms).
+    template <class L> static void ListWait(L& list)
+    {
+        (void)testhelp::ProcessEventsUntil([&] { return !list.Reading(); });
+        ASSERT_FALSE(list.Reading()) << "the reader did not end";
+    }
+    // The text of the column showing `code` in a row, blanks trimmed; "?" when not shown.
+    template <class L> static std::string ListCell(L& list, int32_t code, int row)
+    {
+        TLongIntList& shown = list.Grid()->ShownColumns();
+        for (int32_t i = 1; i <= shown.Count(); ++i)
+            if (shown.Get(i) == code) {
+                std::string s = list.Grid()->InnerGrid().GetCell(i - 1, row);
+                while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+                while (!s.empty() && s.back() == ' ') s.pop_back();
+                return s;
+            }
+        return "?";
+    }
+    template <class L> static std::vector<std::string> ListTitles(L& list)
+    {
+        std::vector<std::string> titles;
+        for (int c = 0; c < list.Grid()->ColCount(); ++c) titles.push_back(list.Grid()->InnerGrid().GetCell(c, 0));
+        return titles;
+    }
+    // A popup command on a row.
+    template <class L> static void ListCommand(L& list, int row, int32_t command)
+    {
+        list.Grid()->SetRow(row);
+        TMenuItem* item = list.PopupMenu()->Item(command);
+        ASSERT_NE(item, nullptr) << command;
+        item->Click();
     }
 
     std::vector<std::string> boxes_;  // texts of the message boxes shown

@@ -109,43 +109,12 @@ protected:
         return u.New;
     }
 
-    template <class L> static void LpsWait(L& list)
-    {
-        (void)testhelp::ProcessEventsUntil([&] { return !list.Reading(); });
-        ASSERT_FALSE(list.Reading()) << "the reader did not end";
-    }
-    // The text of the column showing `code` in a row, blanks trimmed; "?" when not shown.
-    template <class L> static std::string LpsCell(L& list, int32_t code, int row)
-    {
-        TLongIntList& shown = list.Grid()->ShownColumns();
-        for (int32_t i = 1; i <= shown.Count(); ++i)
-            if (shown.Get(i) == code) {
-                std::string s = list.Grid()->InnerGrid().GetCell(i - 1, row);
-                while (!s.empty() && s.front() == ' ') s.erase(0, 1);
-                while (!s.empty() && s.back() == ' ') s.pop_back();
-                return s;
-            }
-        return "?";
-    }
     template <class L> static std::vector<std::string> LpsColumn(L& list, int32_t code)
     {
         std::vector<std::string> cells;
         for (int row = 1; row < list.Grid()->RowCount(); ++row)
-            if (list.Pages() && list.Pages()->GetRecord(row)) cells.push_back(LpsCell(list, code, row));
+            if (list.Pages() && list.Pages()->GetRecord(row)) cells.push_back(ListCell(list, code, row));
         return cells;
-    }
-    template <class L> static std::vector<std::string> LpsTitles(L& list)
-    {
-        std::vector<std::string> titles;
-        for (int c = 0; c < list.Grid()->ColCount(); ++c) titles.push_back(list.Grid()->InnerGrid().GetCell(c, 0));
-        return titles;
-    }
-    template <class L> static void LpsCommand(L& list, int row, int32_t command)
-    {
-        list.Grid()->SetRow(row);
-        TMenuItem* item = list.PopupMenu()->Item(command);
-        ASSERT_NE(item, nullptr) << command;
-        item->Click();
     }
     TScrollLpPanel* LpsPanel(char tipo, const LQ_RECORD& lq = {}, const CL_RECORD& cl = {})
     {
@@ -154,7 +123,7 @@ protected:
         list->Liquidacion = lq;
         list->Propietario = cl;
         list->SetTipo(tipo);
-        LpsWait(*list);
+        ListWait(*list);
         return list;
     }
     // The entry forms shown: each answered by `fn` and closed; their proposals kept.
@@ -179,12 +148,12 @@ TEST_F(LpScrollTest, ACollectionEnteredInASettlementsListShowsInItsFormAndItsBox
     (void)LpsPago(7, Day(16, 4, 2026), &lq, 200);
     auto form = CreateUnique<TScrollLpForm>(nullptr);
     form->SetLiquidacion(LpsStoredLq(7));
-    LpsWait(*form->List);
+    ListWait(*form->List);
     EXPECT_EQ(form->Caption(), "Cobros - Pagos de liquidaciones");
     ASSERT_NE(form->ClBevel, nullptr);
     EXPECT_EQ(form->ClBevel->Caption(), "Propietario");
     EXPECT_EQ(form->LqBevel->Pendiente->GetELongInt(), 400);
-    EXPECT_THAT(LpsTitles(*form->List), ElementsAre("Fecha", "Importe"));
+    EXPECT_THAT(ListTitles(*form->List), ElementsAre("Fecha", "Importe"));
     EXPECT_EQ(form->List->Grid()->RowCount(), TScrollLpPanel::kFilas);
     EXPECT_GT(form->LqBevel->Bottom(), form->List->Bottom());
     EXPECT_GT(form->ClBevel->Bottom(), form->LqBevel->Bottom());
@@ -192,7 +161,7 @@ TEST_F(LpScrollTest, ACollectionEnteredInASettlementsListShowsInItsFormAndItsBox
     // "~Introducir" proposes the rest of the settlement on the business date; stored, the form's
     // settlement box shows it collected.
     LpsAnswer([](TLpForm& f) { EXPECT_EQ(f.Accept(), 0); });
-    LpsCommand(*form->List, 1, TScrollLpPanel::kComandoIntroducir);
+    ListCommand(*form->List, 1, TScrollLpPanel::kComandoIntroducir);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(+shown_[0].Importe, 400);
     EXPECT_EQ(+shown_[0].Fecha, Day(1, 5, 2026));
@@ -203,7 +172,7 @@ TEST_F(LpScrollTest, ACollectionEnteredInASettlementsListShowsInItsFormAndItsBox
     EXPECT_EQ(+form->Liquidacion().Cobrado, 600);
     EXPECT_EQ(+LpsStoredLq(7).Cobrado, 600);
     EXPECT_EQ(+LpsStoredLq(7).Pendiente, 0);
-    LpsWait(*form->List);
+    ListWait(*form->List);
     EXPECT_EQ(LpsColumn(*form->List, kLpsColImporte).size(), 2u);
 
     // The settlement detail's box: four rows; a collection changed there reaches its holder.
@@ -212,7 +181,7 @@ TEST_F(LpScrollTest, ACollectionEnteredInASettlementsListShowsInItsFormAndItsBox
     int changes = 0;
     box->OnChange = [&changes](TObject*) { ++changes; };
     box->SetLiquidacion(LpsStoredLq(7));
-    LpsWait(*box->List);
+    ListWait(*box->List);
     EXPECT_EQ(box->Caption(), "Cobros / Pagos");
     EXPECT_EQ(box->List->Grid()->RowCount(), TScrollLpPanel::kFilasBevel);
     EXPECT_GE(box->Height(), box->List->Top());
@@ -220,7 +189,7 @@ TEST_F(LpScrollTest, ACollectionEnteredInASettlementsListShowsInItsFormAndItsBox
         f.Importe->SetCaption("1,50");
         EXPECT_EQ(f.Accept(), 0);
     });
-    LpsCommand(*box->List, 1, TScrollLpPanel::kComandoSeleccionar);
+    ListCommand(*box->List, 1, TScrollLpPanel::kComandoSeleccionar);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(+box->Liquidacion().Cobrado, 550);
     EXPECT_EQ(+box->Liquidacion().Pendiente, 1);
@@ -245,7 +214,7 @@ TEST_F(LpScrollTest, IntroducirOpensOnlyForAnOpenSettlementAndProposesWhatIsPend
         shown_.clear();
         TScrollLpPanel* list = LpsPanel('L', LpsLq(c.owner, c.total, c.cobrado));
         EXPECT_THAT(LpsColumn(*list, kLpsColImporte), IsEmpty());  // works on an empty list
-        LpsCommand(*list, 1, TScrollLpPanel::kComandoIntroducir);
+        ListCommand(*list, 1, TScrollLpPanel::kComandoIntroducir);
         ASSERT_EQ(shown_.size(), c.abre ? 1u : 0u);
         if (c.abre) { EXPECT_EQ(+shown_[0].Importe, c.propuesta); }
     }
@@ -263,7 +232,7 @@ TEST_F(LpScrollTest, EveryOwnersListOpensNewestWithNamesAndEditsEachRowForItsOwn
 
     TScrollLpPanel* list = LpsPanel('M');
     EXPECT_EQ(list->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir), nullptr);
-    EXPECT_THAT(LpsTitles(*list), ElementsAre("Fecha", "", "Propietario", "Fecha liquidación", "Periodo", "Importe"));
+    EXPECT_THAT(ListTitles(*list), ElementsAre("Fecha", "", "Propietario", "Fecha liquidación", "Periodo", "Importe"));
     // The newest nine (five rows left empty): 11 to 17 March, then the two of April.
     const auto nombres = LpsColumn(*list, kLpsColNombre);
     ASSERT_EQ(nombres.size(), 9u);
@@ -280,11 +249,11 @@ TEST_F(LpScrollTest, EveryOwnersListOpensNewestWithNamesAndEditsEachRowForItsOwn
         f.Importe->SetCaption("2,50");
         EXPECT_EQ(f.Accept(), 0);
     });
-    LpsCommand(*list, 8, TScrollLpPanel::kComandoSeleccionar);
-    LpsWait(*list);
+    ListCommand(*list, 8, TScrollLpPanel::kComandoSeleccionar);
+    ListWait(*list);
     list->Grid()->SetRow(9);
     list->DblClickRow(list->Grid());
-    LpsWait(*list);
+    ListWait(*list);
     EXPECT_THAT(propietarios, ElementsAre("Propietario:7", "Propietario:8"));
     const auto pagos = StoredInKeyOrder<LP_RECORD>("LPFECL");
     ASSERT_EQ(pagos.size(), 19u);
@@ -293,7 +262,7 @@ TEST_F(LpScrollTest, EveryOwnersListOpensNewestWithNamesAndEditsEachRowForItsOwn
     EXPECT_EQ(+pagos[18].Importe, 250);
     EXPECT_EQ(+LpsStoredLq(7).Cobrado, 250);
     EXPECT_EQ(+LpsStoredLq(8).Cobrado, 250);
-    EXPECT_EQ(LpsCell(*list, kLpsColImporte, 9), "2,50");
+    EXPECT_EQ(ListCell(*list, kLpsColImporte, 9), "2,50");
 }
 
 TEST_F(LpScrollTest, OneOwnersListShowsThePeriodTextAndEntersOnAccount)
@@ -304,10 +273,10 @@ TEST_F(LpScrollTest, OneOwnersListShowsThePeriodTextAndEntersOnAccount)
     (void)LpsPago(8, Day(17, 4, 2026), nullptr, 70);
     auto form = CreateUnique<TScrollLpForm>(nullptr);
     form->SetClRecord(Client(7, "GARCIA", "Ana", "11111111H"));
-    LpsWait(*form->List);
+    ListWait(*form->List);
     EXPECT_EQ(form->LqBevel, nullptr);
     ASSERT_NE(form->ClBevel, nullptr);
-    EXPECT_THAT(LpsTitles(*form->List), ElementsAre("Fecha", "Fecha liquidación", "Periodo", "", "Importe"));
+    EXPECT_THAT(ListTitles(*form->List), ElementsAre("Fecha", "Fecha liquidación", "Periodo", "", "Importe"));
     EXPECT_THAT(LpsColumn(*form->List, kLpsColTexto), ElementsAre(GetTextoPeriodo(7), ""));
     EXPECT_THAT(LpsColumn(*form->List, kLpsColImporte), ElementsAre("2,00", "0,50"));
 
@@ -315,12 +284,12 @@ TEST_F(LpScrollTest, OneOwnersListShowsThePeriodTextAndEntersOnAccount)
         f.Importe->SetCaption("0,30");
         EXPECT_EQ(f.Accept(), 0);
     });
-    LpsCommand(*form->List, 1, TScrollLpPanel::kComandoIntroducir);
+    ListCommand(*form->List, 1, TScrollLpPanel::kComandoIntroducir);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(+shown_[0].Propietario, 7);
     EXPECT_EQ(+shown_[0].FechaLiquidacion, 0u);
     EXPECT_EQ(+shown_[0].Importe, 0);
-    LpsWait(*form->List);
+    ListWait(*form->List);
     EXPECT_EQ(LpsColumn(*form->List, kLpsColImporte).size(), 3u);
     EXPECT_EQ(+LpsStoredLq(7).Cobrado, 200);  // on account: no settlement touched
 }
@@ -378,7 +347,7 @@ TEST_F(LpScrollTest, BorrarTakesACollectionOffItsSettlementAfterTheQuestion)
     ASSERT_EQ(+LpsStoredLq(7).Pendiente, 0);
     auto form = CreateUnique<TScrollLpForm>(nullptr);
     form->SetLiquidacion(LpsStoredLq(7));
-    LpsWait(*form->List);
+    ListWait(*form->List);
 
     std::vector<std::string> preguntas;
     for (int respuesta : {static_cast<int>(mrNo), static_cast<int>(mrYes)}) {
@@ -386,8 +355,8 @@ TEST_F(LpScrollTest, BorrarTakesACollectionOffItsSettlementAfterTheQuestion)
             preguntas.push_back(f.Caption());
             f.SetModalResult(respuesta);
         };
-        LpsCommand(*form->List, 1, TScrollLpPanel::kComandoBorrar);
-        LpsWait(*form->List);
+        ListCommand(*form->List, 1, TScrollLpPanel::kComandoBorrar);
+        ListWait(*form->List);
     }
     EXPECT_EQ(preguntas.size(), 2u);
     EXPECT_EQ(StoredInKeyOrder<LP_RECORD>("LPCLPR").size(), 1u);
@@ -429,7 +398,7 @@ TEST_F(LpScrollTest, AComputedRowCountOfFourStaysAndOthersBelowFifteenBecomeFift
         list->SetHeight(grid->Height() + c.filasLibres * titulo + GapWidth());
         EXPECT_EQ(grid->RowCount(), c.esperadas);
         EXPECT_EQ(list->Height(), grid->Top());
-        LpsWait(*list);
+        ListWait(*list);
     }
 }
 
@@ -468,7 +437,7 @@ TEST_F(LpScrollTest, WhileReadingNothingMovesAndPagingShowsOnlyWholePages)
     list->Grid()->OnScan(list->Grid(), enter);
     EXPECT_EQ(enter, vk::Return);  // not taken
     EXPECT_TRUE(list->Reading());
-    LpsWait(*list);
+    ListWait(*list);
 
     // A page from the end leaves its last five rows empty; a page back is always whole, one
     // forward whole but at the end.
@@ -482,14 +451,14 @@ TEST_F(LpScrollTest, WhileReadingNothingMovesAndPagingShowsOnlyWholePages)
     EXPECT_EQ(LpsColumn(*list, kLpsColImporte), trozo(desde, pagina - 5));  // the page buttons ignored
     for (int p = 0; p < 30 && desde > 0; ++p) {
         list->PageButtonClick(list->Grid(), 0);
-        LpsWait(*list);
+        ListWait(*list);
         desde = desde > pagina ? desde - pagina : 0;
         EXPECT_EQ(LpsColumn(*list, kLpsColImporte), trozo(desde, pagina)) << desde;
     }
     EXPECT_EQ(desde, 0u);
     for (int p = 0; p < 30 && desde + pagina < total; ++p) {
         list->PageButtonClick(list->Grid(), 1);
-        LpsWait(*list);
+        ListWait(*list);
         desde += pagina;
         EXPECT_EQ(LpsColumn(*list, kLpsColImporte), trozo(desde, std::min(pagina, total - desde))) << desde;
     }
@@ -497,7 +466,7 @@ TEST_F(LpScrollTest, WhileReadingNothingMovesAndPagingShowsOnlyWholePages)
 
     // Enter: the list from its lowest key.
     testhelp::PressKey(list->Grid()->InnerGrid(), vk::Return);
-    LpsWait(*list);
+    ListWait(*list);
     EXPECT_EQ(LpsColumn(*list, kLpsColImporte), trozo(0, pagina));
 }
 

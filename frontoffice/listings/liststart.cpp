@@ -107,5 +107,6 @@ void RegisterListStarts()
         RegisterDiarioStarts();
         RegisterParteStarts();
         RegisterPisosStarts();
+        RegisterMaestroStarts();
     });
 }

@@ -74,3 +74,5 @@ void RegisterStatStarts();    // 19, 20, 21
 void RegisterDiarioStarts();  // the day and period lists (startdiarios.cpp)
 void RegisterParteStarts();   // listings 17, 33, 42, 60, 75, 82 and 83 (startpartes.cpp)
 void RegisterPisosStarts();   // listings 2, 3, 14, 36 and 38
+// The partners' lists, labels, prices and the mailing (startmaestros.cpp).
+void RegisterMaestroStarts();

@@ -1,0 +1,155 @@
+// TPreciosList: the agency block, the remarks and the price details of the period.
+#include "frontoffice/listings/engine/preciolist.h"
+
+#include <string>
+
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/conceptos.h"
+#include "frontoffice/helpers/texts.h"
+#include "libraries/scanner/geography.h"
+#include "platform/qx/maskedit.h"
+
+namespace {
+
+enum : int32_t { kColEtiqueta = 1, kColValor = 2, kColLinea = 3 };
+
+// The picture of a concept's price: room types as a count for voucher agencies.
+const char* PictureDe(int concepto, int precioModo)
+{
+    if (concepto >= 1 && concepto <= 20) return precioModo == 1 || precioModo == 3 ? "LZ9" : "M12";
+    switch (concepto) {
+    case 56:
+    case 57:
+    case 60:
+    case 91:
+    case 92:
+    case 93:
+    case 94: return "LZZ9%";
+    case 58:
+    case 71:
+    case 72:
+    case 73: return "LZZ9";
+    default: return "M12";
+    }
+}
+
+std::string Trim(std::string s)
+{
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+bool LeerAgencia(int16_t numero, AG_RECORD& ag)
+{
+    OwnCursor ix("AGNUMERO");
+    ix->Clear();
+    ix->Rec<AG_RECORD>().Numero = numero;
+    if (!ix->Search() || ix->Rec<AG_RECORD>().Numero != numero) return false;
+    ag = ix->Rec<AG_RECORD>();
+    return true;
+}
+
+}  // namespace
+
+void TPreciosList::Execute()
+{
+    DefineLine().SetListing(kListadoImprimirPrecios);
+    PrintList().SetPreview(true);
+    PrintList().SetHeader(2, "Precios desde " + ShowDate(Periodo.Desde) + " hasta " + ShowDate(Periodo.Hasta));
+    TLineDef bloque;
+    bloque.AddColumn("Label", "X20");
+    bloque.AddColumn("Valor", "X40");
+    bloque.AddColumn("", "X60");
+    bloque.SetColumnOverlay(kColLinea, kColEtiqueta);
+    auto linea = [&](const std::string& etiqueta, const std::string& valor) {
+        bloque.SetCell(kColEtiqueta, etiqueta);
+        bloque.SetCell(kColValor, valor);
+        PrintList().WriteLine(bloque.BuildLine());
+    };
+    auto completa = [&](const std::string& texto) {
+        bloque.SetCell(kColLinea, texto);
+        PrintList().WriteLine(bloque.BuildLine());
+    };
+
+    AG_RECORD ag{};
+    if (LeerAgencia(Periodo.Numero, ag)) {
+        precioModo_ = GetPrecioModo(ag);
+        linea("Agencia", std::to_string(ag.Numero) + " " + ag.Nombre.Text());
+        linea("Dirección", ag.Direccion.Text());
+        linea("Cod - Ciudad", ag.CodigoPostal.Text() + " " + ag.Poblacion.Text());
+        std::string provincia;
+        if (ag.ProvinciaNum != 0) provincia = ProvinceName(ag.ProvinciaNum) + " " + CountryName(ag.Pais);
+        else if (ag.Pais != 0) provincia = CountryName(ag.Pais);
+        else provincia = ag.Provincia.Text();
+        linea("Provincia - Pais", Trim(provincia));
+        linea("C.I.F.", ag.Cif.Text());
+        PrintList().WriteLine("");
+    }
+    int llenas = 0;
+    for (const auto& obs : Periodo.Observaciones) {
+        if (obs.Text().empty()) continue;
+        completa(obs.Text());
+        ++llenas;
+    }
+    if (llenas < 3) PrintList().WriteLine("");
+    if (precioModo_ != 0) completa("Agencia de talonario");
+
+    PrRecord periodo = Periodo;
+    if (Periodo.AgenciaVinculada != 0) {
+        AG_RECORD vinculada{};
+        (void)LeerAgencia(Periodo.AgenciaVinculada, vinculada);
+        completa("Agencia vinculada con agencia " + std::to_string(Periodo.AgenciaVinculada) + " " + vinculada.Nombre.Text());
+        PrintList().WriteLine("");
+        OwnCursor pr("PRAGFE");
+        pr->Clear();
+        pr->Rec<PrRecord>().Tipo = Periodo.Tipo;
+        pr->Rec<PrRecord>().Numero = Periodo.AgenciaVinculada;
+        pr->Rec<PrRecord>().Hasta = Periodo.Hasta;
+        if (pr->Search()) periodo = pr->Rec<PrRecord>();
+    }
+    completa(periodo.IvaIncluido ? "Precios con I.V.A. incluidos" : "Precios sin I.V.A.");
+
+    struct Segmento {
+        char letra;
+        const char* titulo;
+    };
+    OwnCursor pd("PDAGFE");
+    for (const Segmento s :
+         {Segmento{'G', "Precios por persona"}, Segmento{'P', "Precios por habitación"}, Segmento{'A', "Precios de servicios"}}) {
+        if (Cancelled()) return;
+        pd->Clear();
+        PdRecord& key = pd->Rec<PdRecord>();
+        key.Tipo = periodo.Tipo;
+        key.Numero = periodo.Numero;
+        key.Hasta = periodo.Hasta;
+        key.Segmento = s.letra;
+        if (!pd->Search()) continue;
+        const PdRecord found = pd->Rec<PdRecord>();
+        if (found.Tipo != periodo.Tipo || found.Numero != periodo.Numero || found.Hasta != periodo.Hasta ||
+            found.Segmento != s.letra)
+            continue;
+        PrintList().SetHeader(3, s.titulo);
+        PrintList().SetHeader(5, LineDef().BuildHeader());
+        PrintList().SetWidth(LineDef().LineWidth());
+        PrintDetail(found);
+    }
+}
+
+// One line per run of slots of one concept, each price in its season's column.
+void TPreciosList::PrintDetail(const PdRecord& pd)
+{
+    TLineDef& line = LineDef();
+    int i = 0;
+    while (i < kPriceEntries && pd.Precios[i].Concepto != 0) {
+        const uint8_t concepto = pd.Precios[i].Concepto;
+        line.SetCell(1, GetNombreConcepto(concepto));
+        for (; i < kPriceEntries && pd.Precios[i].Concepto == concepto; ++i) {
+            const PdEntrada e = pd.Precios[i];
+            if (e.Temporada < 1 || e.Temporada > 4) continue;
+            line.SetCell(e.Temporada + 1, Trim(MaskEdit(int32_t{e.Precio}, PictureDe(concepto, precioModo_))).substr(0, 15));
+        }
+        PrintList().WriteLine(line.BuildLine());
+    }
+}

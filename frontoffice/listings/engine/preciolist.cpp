@@ -14,24 +14,13 @@ namespace {
 
 enum : int32_t { kColEtiqueta = 1, kColValor = 2, kColLinea = 3 };
 
-// The picture of a concept's price: room types as a count for voucher agencies.
+// The picture of a concept's price: room types as a count for voucher agencies, the price
+// window's percentages and counts, else money.
 const char* PictureDe(int concepto, int precioModo)
 {
     if (concepto >= 1 && concepto <= 20) return precioModo == 1 || precioModo == 3 ? "LZ9" : "M12";
-    switch (concepto) {
-    case 56:
-    case 57:
-    case 60:
-    case 91:
-    case 92:
-    case 93:
-    case 94: return "LZZ9%";
-    case 58:
-    case 71:
-    case 72:
-    case 73: return "LZZ9";
-    default: return "M12";
-    }
+    const TPriceKind kind = PriceKind(concepto, 'G');
+    return kind.EditType == 'L' ? kind.DisplayPicture : "M12";
 }
 
 std::string Trim(std::string s)

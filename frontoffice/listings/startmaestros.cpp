@@ -4,11 +4,13 @@
 
 #include "frontoffice/listings/engine/etiquetalist.h"
 #include "frontoffice/listings/engine/maestroslist.h"
+#include "frontoffice/listings/engine/preciolist.h"
 #include "frontoffice/listings/liststart.h"
 
 namespace {
 
 enum : int32_t {
+    kParamFecha = 1,
     kParamDesdeAgencia = 5,
     kParamHastaAgencia = 6,
     kParamAgrupadoCif = 23,
@@ -89,4 +91,9 @@ void RegisterMaestroStarts()
     AddListStart(kListadoEtiquetasClientes, Etiquetas<TEtiquetasClientes>);
     AddListStart(kListadoEtiquetasAgencias, Etiquetas<TEtiquetasAgencias>);
     AddListStart(kListadoEtiquetasEmpresas, Etiquetas<TEtiquetasEmpresas>);
+    AddListStart(kListadoPreciosHabitacion, [](const TListStartValues& v) -> std::unique_ptr<TListThread> {
+        auto l = std::make_unique<THabPreciosList>();
+        l->Fecha = static_cast<uint16_t>(v.Value(kParamFecha));
+        return l;
+    });
 }

@@ -1,12 +1,20 @@
 // TPreciosList: the agency block, the remarks and the price details of the period.
 #include "frontoffice/listings/engine/preciolist.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/redodidtion/fbhandling.h"
+#include "frontoffice/redodidtion/redodid.h"
 #include "libraries/scanner/geography.h"
 #include "platform/qx/maskedit.h"
 
@@ -139,6 +147,73 @@ void TPreciosList::PrintDetail(const PdRecord& pd)
             if (e.Temporada < 1 || e.Temporada > 4) continue;
             line.SetCell(e.Temporada + 1, Trim(MaskEdit(int32_t{e.Precio}, PictureDe(concepto, precioModo_))).substr(0, 15));
         }
+        PrintList().WriteLine(line.BuildLine());
+    }
+}
+
+int64_t THabPreciosList::ImporteDescontado(int64_t precio, int16_t descuento)
+{
+    if (descuento == 0) return precio;
+    const int64_t n = precio * (100 - descuento);
+    return n >= 0 ? (n + 50) / 100 : -((-n + 50) / 100);
+}
+
+void THabPreciosList::Execute()
+{
+    std::vector<Item> items;
+    OwnTable tipos("HATIPO");
+    auto capacidad = [&](int32_t tipo) { return tipos->Find(tipo) ? tipos->Rec<HT_RECORD>().Capacidad : int16_t{0}; };
+    std::vector<int32_t> reservas;
+    {
+        OwnCursor ix("EDFETI");
+        ix->Clear();
+        ix->Rec<ED_RECORD>().Fecha = Fecha;
+        for (bool ok = ix->Search(); ok && !Cancelled() && ix->Rec<ED_RECORD>().Fecha == Fecha; ok = ix->Next()) {
+            const ED_RECORD& ed = ix->Rec<ED_RECORD>();
+            if (ed.TipoDia == 1 || ed.TipoDia == 2) reservas.push_back(int32_t{ed.Localizador});
+        }
+    }
+    for (const int32_t localizador : reservas) {
+        if (Cancelled()) return;
+        TRedodid redodid;
+        if (redodid.LoadByLocalizador(localizador) != 0) continue;
+        redodid.WaitEdThread();
+        if (!redodid.BuildFbRecords(false)) continue;
+        const EG_RECORD eg = redodid.GetEgRecord();
+        const FB_RECORD fb = redodid.GetFbHandling().GetFbRecord(Fecha);
+        for (const ConceptSlot& slot : fb.Conceptos) {
+            if (slot.Codigo < 1 || slot.Codigo > 20) continue;
+            Item it;
+            it.Tipo = slot.Codigo;
+            it.Precio = int64_t{slot.Precio} * (eg.TipoTarifa == 'G' ? capacidad(slot.Codigo) : 1);
+            it.Localizador = eg.Localizador;
+            it.Descuento = eg.Descuento;
+            it.Importe = ImporteDescontado(it.Precio, it.Descuento);
+            items.push_back(it);
+        }
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.Tipo != b.Tipo ? a.Tipo < b.Tipo : a.Importe < b.Importe; });
+    if (items.empty()) return;
+    TLineDef& line = LineDef();
+    PrintList().SetHeader(5, line.BuildHeader());
+    PrintList().SetWidth(line.LineWidth());
+    PrintList().CsvTitle = line.BuildCsvHeader();
+    const int clase = tipos->Find(items.front().Tipo) ? tipos->Rec<HT_RECORD>().Clase : 0;
+    const std::string unidad = GetTipoUnidad(clase);
+    PrintList().SetHeader(2, "Precios por tipo de " + LowerCase(unidad) + " " + ShowDate(Fecha));
+    int32_t tipo = -1;
+    for (const Item& it : items) {
+        if (Cancelled()) return;
+        if (it.Tipo != tipo) {
+            tipo = it.Tipo;
+            const HT_RECORD ht = tipos->Find(tipo) ? tipos->Rec<HT_RECORD>() : HT_RECORD{};
+            PrintList().SetHeader(3, GetTipoUnidad(ht.Clase) + " " + ht.Descripcion.Text());
+        }
+        line.SetCell(1, it.Localizador);
+        SetImporteCell(line, 2, it.Precio, "Precios por habitación");
+        line.SetCell(3, it.Descuento);
+        SetImporteCell(line, 4, it.Importe, "Precios por habitación");
         PrintList().WriteLine(line.BuildLine());
     }
 }

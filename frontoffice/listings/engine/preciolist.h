@@ -23,3 +23,25 @@ private:
 
     int precioModo_ = 0;
 };
+
+inline constexpr int32_t kListadoPreciosHabitacion = 91;
+
+// THabPreciosList: listing 91 "Precios por habitación": for one date, the price each booking pays
+// for each room of each room type, its discount and the amount, by room type and amount.
+class THabPreciosList : public TListThread {
+public:
+    uint16_t Fecha = 0;
+
+    struct Item {
+        int32_t Tipo = 0;
+        int64_t Precio = 0;  // unit price, times the type's capacity for per-person bookings
+        int32_t Localizador = 0;
+        int16_t Descuento = 0;
+        int64_t Importe = 0;
+    };
+    // The amount of a unit price after a discount: 64 bits, halves away from zero.
+    static int64_t ImporteDescontado(int64_t precio, int16_t descuento);
+
+protected:
+    void Execute() override;
+};

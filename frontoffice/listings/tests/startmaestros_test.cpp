@@ -5,6 +5,7 @@
 
 #include "frontoffice/listings/engine/etiquetalist.h"
 #include "frontoffice/listings/engine/maestroslist.h"
+#include "frontoffice/listings/engine/preciolist.h"
 #include "frontoffice/listings/liststart.h"
 #include "frontoffice/listings/tests/liststarttest.h"
 
@@ -81,7 +82,7 @@ TEST(MaestroStarts, ClientsOwnersCompaniesAndSuppliers)
     EXPECT_EQ(pv->Orden, 'D');
 }
 
-TEST(MaestroStarts, LabelsTakeTheirLetterFiltersAndActivityDate)
+TEST(MaestroStarts, LabelsTakeTheirLetterFiltersAndActivityDateAndRoomPricesTheirDate)
 {
     RegisterListStarts();
     constexpr uint16_t kActividad = 46100;
@@ -106,6 +107,10 @@ TEST(MaestroStarts, LabelsTakeTheirLetterFiltersAndActivityDate)
     EXPECT_EQ(em->Estado, 0);
     EXPECT_EQ(em->Mailing, 2);
     EXPECT_EQ(em->FechaActividad, 0);
+
+    const auto precios = StartedAs<THabPreciosList>(StartValuesOf(91, {{1, kActividad}}));
+    ASSERT_TRUE(precios);
+    EXPECT_EQ(precios->Fecha, kActividad);
 }
 
 }  // namespace

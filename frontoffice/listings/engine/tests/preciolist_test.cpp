@@ -135,3 +135,51 @@ TEST_F(PreciosListTest, ALinkedAgencysPricesVatAndDetailsArePrinted)
     EXPECT_THAT(lines, Not(Contains(HasSubstr("11,11"))));
     EXPECT_EQ(titulo3_, "Precios de servicios");
 }
+
+TEST_F(PreciosListTest, RoomPricesOfADateByTypeAndAmount)
+{
+    AddTipoHabitacion(2, 2, "Doble");
+    AddTipoHabitacion(3, 1, "Individual");
+    struct Reserva {
+        int32_t loc;
+        char tarifa;
+        int16_t descuento;
+        uint8_t tipo;
+        int32_t precio;
+    };
+    const uint16_t fecha = Day(20, 12, 2026);
+    std::vector<std::pair<std::string, std::string>> esperadas;
+    for (const Reserva r : {Reserva{0, 'G', 0, 2, 5000}, Reserva{0, 'G', 10, 2, 5000}, Reserva{0, 'P', 0, 3, 3333}}) {
+        EG_RECORD h = Booking(0, fecha, static_cast<uint16_t>(fecha + 1));
+        h.TipoTarifa = r.tarifa;
+        h.Descuento = r.descuento;
+        ConceptSlot slot{};
+        slot.Codigo = r.tipo;
+        slot.Cantidad = 1;
+        slot.Precio = r.precio;
+        ASSERT_NE(SaveBookingDays(h, 2, {slot}), 0);
+    }
+    THabPreciosList l;
+    l.Fecha = fecha;
+    l.SetListing(kListadoPreciosHabitacion);
+    const auto rows = ListingCsvLines(RunToFile(l));
+    std::vector<std::vector<std::string>> cifras;
+    for (size_t i = 1; i < rows.size(); ++i) cifras.push_back({rows[i].begin() + 1, rows[i].end()});
+    // Type 2 per person for 2: 100,00, and 90,00 with 10 %, the lower amount first; type 3 per room.
+    EXPECT_EQ(cifras, (std::vector<std::vector<std::string>>{
+                          {"100,00", "10%", "90,00"}, {"100,00", "0%", "100,00"}, {"33,33", "0%", "33,33"}}));
+    EXPECT_EQ(l.PrintList().GetHeader(2), "Precios por tipo de habitación 20-12-26");
+}
+
+TEST_F(PreciosListTest, RoomPriceAmountsRoundHalvesAwayFromZero)
+{
+    struct Caso {
+        int64_t precio;
+        int16_t descuento;
+        int64_t importe;
+    };
+    for (const Caso c : {Caso{10000, 10, 9000}, Caso{1005, 50, 503}, Caso{-1005, 50, -503}, Caso{3333, 0, 3333},
+                         Caso{int64_t{3000000000}, 10, 2700000000}}) {
+        EXPECT_EQ(THabPreciosList::ImporteDescontado(c.precio, c.descuento), c.importe) << c.precio;
+    }
+}

@@ -1,11 +1,16 @@
 // The start cases of the master-data lists: agencies, clients, owners, companies and suppliers.
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <utility>
 
+#include "frontoffice/foundation/windows/threadmanager.h"
+#include "frontoffice/listings/engine/emailclientes.h"
 #include "frontoffice/listings/engine/etiquetalist.h"
 #include "frontoffice/listings/engine/maestroslist.h"
 #include "frontoffice/listings/engine/preciolist.h"
 #include "frontoffice/listings/liststart.h"
+#include "platform/classlib/tthread.h"
 
 namespace {
 
@@ -17,11 +22,24 @@ enum : int32_t {
     kParamEstado = 31,
     kParamDatosFiscales = 54,
     kParamTipoCliente = 65,
+    kParamCarta = 70,
     kParamProcedencia = 66,
     kParamMailing = 71,
     kParamFechaActividad = 81,
     kParamPropiedades = 89,
     kParamTipoAgencia = 103,
+};
+
+// Writes Temp.EML on a thread of the thread manager; owns the mailing's addresses.
+class TSendEmailThread : public TThread {
+public:
+    explicit TSendEmailThread(std::unique_ptr<TSendEmailFile> envio) : TThread(true), envio_(std::move(envio)) {}
+
+protected:
+    void Execute() override { envio_->Execute(); }
+
+private:
+    std::unique_ptr<TSendEmailFile> envio_;
 };
 
 // An option list's index, 0 when nothing is chosen.
@@ -95,5 +113,14 @@ void RegisterMaestroStarts()
         auto l = std::make_unique<THabPreciosList>();
         l->Fecha = static_cast<uint16_t>(v.Value(kParamFecha));
         return l;
+    });
+    AddListStart(kListadoEnviarCorreo, [](const TListStartValues& v) -> std::unique_ptr<TListThread> {
+        auto l = std::make_unique<TEmailClientes>();
+        l->Mailing = v.Value(kParamMailing);
+        l->Plantilla = EmailLetterFile(v.Text(kParamCarta));
+        return l;
+    });
+    (void)SetEmailSender([](std::unique_ptr<TSendEmailFile> envio) {
+        (void)ThreadManager().AddThread(new TSendEmailThread(std::move(envio)), "Crear correo");
     });
 }

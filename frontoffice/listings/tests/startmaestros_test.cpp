@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "frontoffice/listings/engine/emailclientes.h"
 #include "frontoffice/listings/engine/etiquetalist.h"
 #include "frontoffice/listings/engine/maestroslist.h"
 #include "frontoffice/listings/engine/preciolist.h"
@@ -111,6 +112,20 @@ TEST(MaestroStarts, LabelsTakeTheirLetterFiltersAndActivityDateAndRoomPricesThei
     const auto precios = StartedAs<THabPreciosList>(StartValuesOf(91, {{1, kActividad}}));
     ASSERT_TRUE(precios);
     EXPECT_EQ(precios->Fecha, kActividad);
+}
+
+TEST(MaestroStarts, TheMailingTakesItsListAndAPlainTemplateOfTheMailFolder)
+{
+    RegisterListStarts();
+    for (const char* carta : {"ofertas.eml", "../secreto.eml", ""}) {
+        SCOPED_TRACE(carta);
+        TListStartValues v = StartValuesOf(68, {{71, 4}});
+        v.Texts[static_cast<size_t>(FindParamSlot(v.Rows, 70))] = carta;
+        const auto l = StartedAs<TEmailClientes>(v);
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->Mailing, 4);
+        EXPECT_EQ(l->Plantilla, EmailLetterFile(carta));  // the folder's plain files only
+    }
 }
 
 }  // namespace

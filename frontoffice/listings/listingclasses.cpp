@@ -14,6 +14,7 @@
 #include "frontoffice/listings/engine/factlist.h"
 #include "frontoffice/listings/engine/facturacionlist.h"
 #include "frontoffice/listings/engine/listauto.h"
+#include "frontoffice/listings/engine/preciolist.h"
 #include "frontoffice/listings/engine/prefactlist.h"
 #include "frontoffice/listings/engine/produccion.h"
 #include "frontoffice/listings/entradaviajero.h"
@@ -138,6 +139,15 @@ void RegisterCajaCierreList()
         "TCajaCierreList", [] { return std::make_unique<TCajaCierreList>(); }, std::move(inputs));
 }
 
+// "TPreciosList" as the price window starts it, with the period's record "periodo".
+void RegisterPreciosList()
+{
+    TListInputs inputs;
+    inputs.Field("periodo", &TPreciosList::Periodo);
+    RegisterListing(
+        "TPreciosList", [] { return std::make_unique<TPreciosList>(); }, std::move(inputs));
+}
+
 // The main window's start-up task: the default listing rights of an empty LISTAUTO.
 class TListAutoDefaults : public TObject, public TStartTask {
 public:
@@ -160,6 +170,7 @@ void RegisterListingClasses()
         RegisterEntradaViajero();
         RegisterCajaCierreList();
         RegisterRedodidPrints();
+        RegisterPreciosList();
         RegisterListStarts();
         RegisterCierreRuns();
         RegisterGraphMenu();

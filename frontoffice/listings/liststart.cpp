@@ -112,5 +112,6 @@ void RegisterListStarts()
         RegisterExtractStarts();
         RegisterCuentaStarts();
         RegisterStatVentaStarts();
+        RegisterMaestroStarts();
     });
 }

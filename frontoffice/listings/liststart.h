@@ -83,3 +83,5 @@ void RegisterCuentaStarts();   // listings 30, 44, 71, 73, 74, 87, 88 and 92 (st
 void RegisterStatVentaStarts();
 // Listing 59 with "Tipo" "Crédito": the collection forecast over its history months.
 std::unique_ptr<TListThread> StartPrevisionCredito(const TListStartValues& values);
+// The partners' lists, labels, prices and the mailing (startmaestros.cpp).
+void RegisterMaestroStarts();

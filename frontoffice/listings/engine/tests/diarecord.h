@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/records/endia.h"
 

@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <span>
 #include <stdexcept>
@@ -176,10 +174,10 @@ public:
             out += ';';
             out += lg.Operacion >= 0 && lg.Operacion < 18 ? operaciones[lg.Operacion] : sinNombre;
             out += "\r\n";
-            if (out.size() >= kBuffer) Flush(fd, out);
+            if (out.size() >= kBuffer) BenchWriteAll(fd, out);
         }
         sqlite3_reset(log_);
-        Flush(fd, out);
+        BenchWriteAll(fd, out);
         ::close(fd);
     }
 
@@ -214,16 +212,6 @@ private:
         }
         return out + '"';
     }
-    static void Flush(int fd, std::string& out)
-    {
-        for (size_t done = 0; done < out.size();) {
-            const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
-            if (n <= 0) throw std::runtime_error("write");
-            done += static_cast<size_t>(n);
-        }
-        out.clear();
-    }
-
     sqlite3* db_ = nullptr;
     sqlite3_stmt* log_ = nullptr;
     sqlite3_stmt* operadores_ = nullptr;
@@ -240,12 +228,6 @@ void RawLgfecha(benchmark::State& state)
 BENCHMARK(RawLgfecha)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(LogToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -257,7 +239,7 @@ int main(int argc, char** argv)
     const BenchListingFile file(ListingFile());
     MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string listado = FileText(ListingFile()), raw = FileText(RawFile());
+    const std::string listado = BenchFileText(ListingFile()), raw = BenchFileText(RawFile());
     std::printf("\nfiles: listing %zu bytes, raw %zu bytes, %s\n", listado.size(), raw.size(),
                 listado == raw ? "equal" : "DIFFERENT");
     const auto l = reporter.perItem.find("LogToCsv");

@@ -2,12 +2,15 @@
 // general data (the hotel's own agency 1) and the business date today, and replicated records
 // stored one by one; a failure ends the benchmark with its text.
 #pragma once
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -91,4 +94,39 @@ inline double BenchPairRatio(const std::function<void()>& listing, const std::fu
     }
     std::sort(ratios.begin(), ratios.end());
     return ratios[ratios.size() / 2];
+}
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string BenchFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes `out` whole to `fd` and empties it; a failed write ends the benchmark.
+inline void BenchWriteAll(int fd, std::string& out)
+{
+    for (size_t done = 0; done < out.size();) {
+        const ssize_t n = ::write(fd, out.data() + done, out.size() - done);
+        if (n <= 0) throw std::runtime_error("write");
+        done += static_cast<size_t>(n);
+    }
+    out.clear();
+}
+
+// The listing's file against the raw side's, byte for byte: sizes and the verdict printed, and the
+// first line that differs from both; true when equal.
+inline bool BenchSameFiles(const std::string& listingFile, const std::string& rawFile)
+{
+    const std::string listado = BenchFileText(listingFile), raw = BenchFileText(rawFile);
+    std::printf("files: listing %zu bytes, raw %zu bytes, %s\n", listado.size(), raw.size(),
+                listado == raw ? "equal" : "DIFFERENT");
+    if (listado == raw) return true;
+    size_t at = 0;
+    while (at < listado.size() && at < raw.size() && listado[at] == raw[at]) ++at;
+    const size_t eol = at == 0 ? std::string::npos : listado.rfind('\n', at - 1);
+    const size_t from = eol == std::string::npos ? 0 : eol + 1;
+    const auto line = [from](const std::string& s) { return s.substr(from, s.find('\n', from) - from); };
+    std::printf("listing: %s\nraw:     %s\n", line(listado).c_str(), line(raw).c_str());
+    return false;
 }

@@ -1,0 +1,263 @@
+// The client list (listing 46, by number, every client) over 100,000 clients into a CSV file,
+// beside a hand-written streamed read of CLNUMERO (one SQLite statement on a connection of its
+// own) that writes the same lines; both files are compared after the runs (target: the listing
+// within twice the raw read).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "bench/listingbench.h"
+#include "bench/medianreporter.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/proceden.h"
+#include "frontoffice/client/records/tipocl.h"
+#include "frontoffice/listings/engine/maestroslist.h"
+#include "libraries/recordstore/writegroup.h"
+#include "libraries/settings/codepage.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+namespace {
+
+constexpr int kClientes = 100000;
+
+const char* const kApellidos[] = {"García",
+                                  "Fernández",
+                                  "González",
+                                  "Rodríguez",
+                                  "López",
+                                  "Martínez",
+                                  "Sánchez",
+                                  "Pérez",
+                                  "Gómez",
+                                  "Martín",
+                                  "Jiménez",
+                                  "Ruiz",
+                                  "Hernández",
+                                  "Díaz",
+                                  "Moreno",
+                                  "Muñoz",
+                                  "Álvarez",
+                                  "Romero",
+                                  "Alonso",
+                                  "Gutiérrez",
+                                  "Navarro",
+                                  "Torres",
+                                  "Domínguez",
+                                  "Vázquez",
+                                  "Ramos",
+                                  "Gil",
+                                  "Ramírez",
+                                  "Serrano",
+                                  "Blanco",
+                                  "Núñez",
+                                  "de la Fuente y Castañeda"};
+const char* const kNombres[] = {"José",   "María", "Antonio", "Carmen",     "Manuel", "Ana",    "Francisco",
+                                "Isabel", "Juan",  "Dolores", "María José", "Íñigo",  "Begoña", "Jean-François"};
+const char* const kCalles[] = {"Calle Mayor",    "Avda. de la Constitución", "Plaza \"La Paz\"",
+                               "Paseo Marítimo", "C/ Sra. de los Ángeles",   "Rúa do Vilar"};
+const char* const kPoblaciones[] = {
+    "Málaga", "Sevilla", "A Coruña", "Palma", "San Sebastián", "Cádiz", "León", "Logroño", "Santa Cruz de Tenerife", "Ávila"};
+const char* const kProvincias[] = {"Málaga", "Sevilla", "A Coruña", "Illes Balears",          "Gipuzkoa",
+                                   "Cádiz",  "León",    "La Rioja", "Santa Cruz de Tenerife", "Deutschland"};
+
+struct ClientHotel {
+    TempDataFolder dir;
+    ClientHotel()
+    {
+        BenchOpenHotel(dir);
+        for (int32_t n = 1; n <= 25; ++n) {
+            PC_RECORD pc{};
+            pc.Numero = n;
+            (void)pc.Descripcion.SetText("Procedencia " + std::to_string(n));
+            BenchStoreTable("PROCEDEN", pc);
+        }
+        for (int32_t n = 1; n <= 10; ++n) {
+            TP_RECORD tp{};
+            tp.Numero = n;
+            (void)tp.Descripcion.SetText("Tipo " + std::to_string(n));
+            BenchStoreTable("TIPOCL", tp);
+        }
+        OwnCursor cl("CLNUMERO");
+        uint32_t seed = 4646;
+        const auto next = [&seed](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        const auto pick = [&next](const auto& list) { return std::string(list[next(std::size(list))]); };
+        for (int start = 0; start < kClientes; start += 10000) {
+            recordstore::WriteGroup group(DbEngine());
+            for (int i = start; i < start + 10000; ++i) {
+                cl->Clear();
+                CL_RECORD& r = cl->Rec<CL_RECORD>();
+                r.Estado = ' ';
+                r.Numero = i + 1;
+                r.Apellido1.SetTextCut(pick(kApellidos));
+                if (next(5) != 0) r.Apellido2.SetTextCut(pick(kApellidos));
+                if (next(10) != 0) r.Nombre.SetTextCut(pick(kNombres));
+                r.Direccion.SetTextCut(pick(kCalles) + " " + std::to_string(1 + next(200)));
+                r.CodigoPostal.SetTextCut(std::to_string(10000 + next(40000)));
+                r.Poblacion.SetTextCut(pick(kPoblaciones));
+                r.Provincia.SetTextCut(pick(kProvincias));
+                if (next(8) != 0) r.Documento.SetTextCut(std::to_string(10000000 + next(89999999)) + "Z");
+                r.Telefono.SetTextCut(std::to_string(910000000 + next(89999999)));
+                r.EMail.SetTextCut("cliente" + std::to_string(i + 1) + "@correo.es");
+                r.Observaciones.SetTextCut(next(4) == 0 ? "Habitación tranquila" : "");
+                r.EstadoCuenta = static_cast<uint16_t>(next(4));
+                r.Procedencia = static_cast<int32_t>(next(26));
+                r.TipoCliente = static_cast<int32_t>(next(11));
+                r.Mailing = next(1u << 16);
+                BenchCheck(cl->Add(), "CLIENTE");
+            }
+            BenchCheck(group.Commit() == 0, "clientes");
+        }
+    }
+    ~ClientHotel() { CloseDatabase(); }
+};
+
+ClientHotel* g_clientHotel = nullptr;
+
+std::string ListingFile() { return g_clientHotel->dir.File("CLIENTES.CSV").string(); }
+std::string RawFile() { return g_clientHotel->dir.File("CLIENTES-RAW.CSV").string(); }
+
+// One run of the listing into its file; false when it did not complete.
+bool ListingOnce()
+{
+    TClList l;
+    l.Orden = 'U';
+    l.SetListing(kListadoClientes);
+    l.SetToFile(true);
+    l.Run();
+    return l.Completed();
+}
+
+void ClientesToCsv(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!ListingOnce()) state.SkipWithError("the listing did not complete");
+    state.SetItemsProcessed(state.iterations() * kClientes);
+}
+
+// The raw side: its own connection, records as stored bytes, the listing's first columns (number,
+// name, address, postcode, town, province, tax id) as quoted Windows-1252 fields.
+class RawClientes {
+public:
+    explicit RawClientes(const std::string& path)
+    {
+        Check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr));
+        Check(sqlite3_busy_timeout(db_, 5000));
+        Check(sqlite3_prepare_v2(db_, "SELECT rec FROM f_CLIENTE ORDER BY k_CLNUMERO, recno", -1, &clientes_, nullptr));
+    }
+    ~RawClientes()
+    {
+        sqlite3_finalize(clientes_);
+        sqlite3_close(db_);
+    }
+
+    void Write(const std::string& file)
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) throw std::runtime_error("open " + file);
+        std::string out;
+        out.reserve(kBuffer + 512);
+        out += Utf8ToCp1252(kTitulos);
+        out += "\r\n";
+        while (sqlite3_step(clientes_) == SQLITE_ROW) {
+            if (static_cast<size_t>(sqlite3_column_bytes(clientes_, 0)) < sizeof(CL_RECORD))
+                throw std::runtime_error("registro corto");
+            CL_RECORD cl;
+            std::memcpy(&cl, sqlite3_column_blob(clientes_, 0), sizeof cl);
+            if (cl.Estado != ' ') continue;
+            // The number's column is four wide: a longer number is cut to its first four digits.
+            char numero[16];
+            std::snprintf(numero, sizeof numero, "%4d", cl.Numero);
+            out += '"';
+            out.append(numero, 4);
+            out += '"';
+            std::string nombre = cl.Apellido1.Text();
+            const std::string apellido2 = cl.Apellido2.Text(), nombrePila = cl.Nombre.Text();
+            if (!apellido2.empty()) nombre.append(nombre.empty() ? "" : " ").append(apellido2);
+            if (!nombrePila.empty()) nombre.append(nombre.empty() ? "" : ", ").append(nombrePila);
+            Field(out, nombre, 45);
+            Field(out, cl.Direccion.Text(), 30);
+            Field(out, cl.CodigoPostal.Text(), 5);
+            Field(out, cl.Poblacion.Text(), 20);
+            Field(out, cl.Provincia.Text(), 25);
+            Field(out, cl.Documento.Text(), 15);
+            out += "\r\n";
+            if (out.size() >= kBuffer) BenchWriteAll(fd, out);
+        }
+        sqlite3_reset(clientes_);
+        BenchWriteAll(fd, out);
+        ::close(fd);
+    }
+
+private:
+    static constexpr size_t kBuffer = 64 * 1024;
+    static constexpr const char* kTitulos =
+        "\"  Nº\";\"Nombre                                       \";\"Dirección                     \";\"Cod. \";"
+        "\"Ciudad              \";\"Prov / Pais              \";\"N.I.F.         \"";
+
+    void Check(int rc)
+    {
+        if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    // ';' and the text cut or padded to its column, quoted, in the file's code page.
+    static void Field(std::string& out, const std::string& utf8, size_t width)
+    {
+        std::string cp = Utf8ToCp1252(utf8);
+        cp.resize(width, ' ');
+        out += ";\"";
+        for (const char c : cp) {
+            if (c == '"') out += '"';
+            out += c;
+        }
+        out += '"';
+    }
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* clientes_ = nullptr;
+};
+
+void RawClnumero(benchmark::State& state)
+{
+    RawClientes raw((g_clientHotel->dir.Path() / "recordstore.db").string());
+    for (auto _ : state) raw.Write(RawFile());
+    state.SetItemsProcessed(state.iterations() * kClientes);
+}
+
+BENCHMARK(RawClnumero)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(ClientesToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    ClientHotel hotel;
+    g_clientHotel = &hotel;
+    const BenchListingFile file(ListingFile());
+    MedianPerItemReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto l = reporter.perItem.find("ClientesToCsv");
+    const auto b = reporter.perItem.find("RawClnumero");
+    if (l != reporter.perItem.end() && b != reporter.perItem.end())
+        std::printf("per client (medians)\n  ClientesToCsv %7.3f us  RawClnumero %7.3f us  ratio %.2f (target <= 2)\n",
+                    l->second * 1e6, b->second * 1e6, l->second / b->second);
+    RawClientes side((hotel.dir.Path() / "recordstore.db").string());
+    std::printf(
+        "11 pairs one right after the other: ratio %.2f (median)\n",
+        BenchPairRatio([] { BenchCheck(ListingOnce(), "the listing did not complete"); }, [&side] { side.Write(RawFile()); }));
+    const bool same = BenchSameFiles(ListingFile(), RawFile());
+    benchmark::Shutdown();
+    return same ? 0 : 1;
+}

@@ -8,11 +8,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
@@ -156,6 +158,11 @@ public:
         Check(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr));
         Check(sqlite3_busy_timeout(db_, 5000));
         Check(sqlite3_prepare_v2(db_, "SELECT rec FROM f_CLIENTE ORDER BY k_CLNUMERO, recno", -1, &clientes_, nullptr));
+        for (int b = 0; b < 256; ++b) {
+            const std::string c = Utf8ToCp1252(Cp850ToUtf8(std::string(1, static_cast<char>(b))));
+            BenchCheck(b == 0 || c.size() == 1, "cp850");
+            aCp1252_[static_cast<size_t>(b)] = c.size() == 1 ? c[0] : ' ';
+        }
     }
     ~RawClientes()
     {
@@ -183,16 +190,23 @@ public:
             out += '"';
             out.append(numero, 4);
             out += '"';
-            std::string nombre = cl.Apellido1.Text();
-            const std::string apellido2 = cl.Apellido2.Text(), nombrePila = cl.Nombre.Text();
-            if (!apellido2.empty()) nombre.append(nombre.empty() ? "" : " ").append(apellido2);
-            if (!nombrePila.empty()) nombre.append(nombre.empty() ? "" : ", ").append(nombrePila);
-            Field(out, nombre, 45);
-            Field(out, cl.Direccion.Text(), 30);
-            Field(out, cl.CodigoPostal.Text(), 5);
-            Field(out, cl.Poblacion.Text(), 20);
-            Field(out, cl.Provincia.Text(), 25);
-            Field(out, cl.Documento.Text(), 15);
+            // "Apellido1 Apellido2, Nombre", the parts that are there, in the record's bytes.
+            char nombre[100];
+            size_t n = 0;
+            const auto parte = [&nombre, &n](std::string_view texto, std::string_view antes) {
+                if (texto.empty()) return;
+                if (n != 0) n = antes.copy(nombre + n, antes.size()) + n;
+                n += texto.copy(nombre + n, texto.size());
+            };
+            parte(Bytes(cl.Apellido1), "");
+            parte(Bytes(cl.Apellido2), " ");
+            parte(Bytes(cl.Nombre), ", ");
+            Field(out, {nombre, n}, 45);
+            Field(out, Bytes(cl.Direccion), 30);
+            Field(out, Bytes(cl.CodigoPostal), 5);
+            Field(out, Bytes(cl.Poblacion), 20);
+            Field(out, Bytes(cl.Provincia), 25);
+            Field(out, Bytes(cl.Documento), 15);
             out += "\r\n";
             if (out.size() >= kBuffer) BenchWriteAll(fd, out);
         }
@@ -211,13 +225,14 @@ private:
     {
         if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
     }
-    // ';' and the text cut or padded to its column, quoted, in the file's code page.
-    static void Field(std::string& out, const std::string& utf8, size_t width)
+    template <size_t N> static std::string_view Bytes(const ZStr<N>& z) { return {z.Chars, strnlen(z.Chars, N)}; }
+    // ';' and the record's text cut or padded to its column, quoted, in the file's code page (one
+    // byte a character in both).
+    void Field(std::string& out, std::string_view cp850, size_t width) const
     {
-        std::string cp = Utf8ToCp1252(utf8);
-        cp.resize(width, ' ');
         out += ";\"";
-        for (const char c : cp) {
+        for (size_t i = 0; i < width; ++i) {
+            const char c = i < cp850.size() ? aCp1252_[static_cast<uint8_t>(cp850[i])] : ' ';
             if (c == '"') out += '"';
             out += c;
         }
@@ -225,6 +240,7 @@ private:
     }
     sqlite3* db_ = nullptr;
     sqlite3_stmt* clientes_ = nullptr;
+    std::array<char, 256> aCp1252_{};  // a record's byte → the file's
 };
 
 void RawClnumero(benchmark::State& state)

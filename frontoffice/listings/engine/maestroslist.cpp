@@ -57,6 +57,12 @@ std::string TablaTexto(const char* tabla, int32_t codigo, auto campo)
     return t->Find(codigo) ? campo(*t) : std::string();
 }
 
+// The cell's value is made only when its column is shown.
+template <typename F> void CeldaVisible(TLineDef& line, int32_t column, F&& value)
+{
+    if (line.Selected().Contains(column)) line.SetCell(column, value());
+}
+
 }  // namespace
 
 // --- TAgList ---
@@ -177,22 +183,26 @@ void TClList::Print(const CL_RECORD& cl)
 {
     TLineDef& line = LineDef();
     line.SetCell(1, int32_t{cl.Numero});
-    line.SetCell(2, cl.Apellido1.Text());
-    line.SetCell(3, cl.Apellido2.Text());
-    line.SetCell(4, cl.Nombre.Text());
-    line.SetCell(5, GetNombreCliente(cl));
-    line.SetCell(6, cl.Direccion.Text());
-    line.SetCell(7, cl.CodigoPostal.Text());
-    line.SetCell(8, cl.Poblacion.Text());
-    line.SetCell(9, cl.Provincia.Text());
-    line.SetCell(10, cl.Documento.Text());
-    line.SetCell(11, cl.Telefono.Text());
+    CeldaVisible(line, 2, [&] { return cl.Apellido1.Text(); });
+    CeldaVisible(line, 3, [&] { return cl.Apellido2.Text(); });
+    CeldaVisible(line, 4, [&] { return cl.Nombre.Text(); });
+    CeldaVisible(line, 5, [&] { return GetNombreCliente(cl); });
+    CeldaVisible(line, 6, [&] { return cl.Direccion.Text(); });
+    CeldaVisible(line, 7, [&] { return cl.CodigoPostal.Text(); });
+    CeldaVisible(line, 8, [&] { return cl.Poblacion.Text(); });
+    CeldaVisible(line, 9, [&] { return cl.Provincia.Text(); });
+    CeldaVisible(line, 10, [&] { return cl.Documento.Text(); });
+    CeldaVisible(line, 11, [&] { return cl.Telefono.Text(); });
     line.SetCell(12, int16_t{cl.Descuento});
-    line.SetCell(13, cl.Observaciones.Text());
-    line.SetCell(14, GetEstadoText(cl.EstadoCuenta));
-    line.SetCell(15, TablaTexto("PROCEDEN", cl.Procedencia, [](TSyncTable& t) { return t.Rec<PC_RECORD>().Descripcion.Text(); }));
-    line.SetCell(16, TablaTexto("TIPOCL", cl.TipoCliente, [](TSyncTable& t) { return t.Rec<TP_RECORD>().Descripcion.Text(); }));
-    line.SetCell(17, cl.EMail.Text());
+    CeldaVisible(line, 13, [&] { return cl.Observaciones.Text(); });
+    CeldaVisible(line, 14, [&] { return GetEstadoText(cl.EstadoCuenta); });
+    CeldaVisible(line, 15, [&] {
+        return TablaTexto("PROCEDEN", cl.Procedencia, [](TSyncTable& t) { return t.Rec<PC_RECORD>().Descripcion.Text(); });
+    });
+    CeldaVisible(line, 16, [&] {
+        return TablaTexto("TIPOCL", cl.TipoCliente, [](TSyncTable& t) { return t.Rec<TP_RECORD>().Descripcion.Text(); });
+    });
+    CeldaVisible(line, 17, [&] { return cl.EMail.Text(); });
     if (!propiedades_) {
         PrintList().WriteLine(line.BuildLine());
         return;

@@ -13,7 +13,9 @@
 #include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/mailing.h"
 #include "frontoffice/client/records/multipr.h"
+#include "frontoffice/client/records/proceden.h"
 #include "frontoffice/client/records/prove.h"
+#include "frontoffice/client/records/tipocl.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "libraries/settings/codepage.h"
 
@@ -215,6 +217,43 @@ TEST_F(MaestrosListTest, ClientsFilteredAndTitledByStateListTypeAndOrigin)
         l->SetListing(k.listing);
         EXPECT_EQ(MaestroColumna(*l, "Nº"), k.numeros);
         EXPECT_EQ(l->PrintList().GetHeader(2), k.titulo);
+    }
+}
+
+// The columns beyond the initial choice (state, origin, client type, remarks) carry their texts
+// once chosen, and a code without a table entry gives an empty cell.
+TEST_F(MaestrosListTest, ClientColumnsChosenBeyondTheFirstOnesCarryTheirTexts)
+{
+    PC_RECORD pc{};
+    pc.Numero = 4;
+    (void)pc.Descripcion.SetText("Internet");
+    StoreTableRecord("PROCEDEN", pc);
+    TP_RECORD tp{};
+    tp.Numero = 3;
+    (void)tp.Descripcion.SetText("Empresa");
+    StoreTableRecord("TIPOCL", tp);
+    CL_RECORD a = Client(1, "Abad", "Luis", "111A");
+    a.Procedencia = 4;
+    a.TipoCliente = 3;
+    a.EstadoCuenta = 2;
+    (void)a.Observaciones.SetText("Vista al mar");
+    CL_RECORD b = Client(2, "Bueno", "Ana", "222B");
+    b.Procedencia = 9;
+    for (const CL_RECORD& cl : {a, b}) ASSERT_NE(Add(cl), 0);
+    auto l = std::make_unique<TClList>();
+    l->SetListing(kListadoClientes);
+    TLongIntList columnas;
+    for (const int32_t n : {1, 13, 14, 15, 16}) columnas.Add(n);
+    l->LineDef().SetSelectedColumns(columnas);
+    const auto filas = ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)));
+    ASSERT_EQ(filas.size(), 2u);
+    const std::vector<std::string> esperado[] = {{"Vista al mar", "Moroso", "Internet", "Empresa"}, {"", "Normal", "", ""}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        std::vector<std::string> celdas;
+        for (const char* t : {"Observaciones", "Estado", "Procedencia", "Tipo cliente"})
+            celdas.push_back(filas[i].count(t) ? filas[i].at(t) : "?");
+        EXPECT_EQ(celdas, esperado[i]);
     }
 }
 

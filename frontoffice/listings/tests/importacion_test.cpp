@@ -15,12 +15,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/proceden.h"
 #include "frontoffice/client/records/tipocl.h"
+#include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/helpers/agtablaentry.h"
 #include "frontoffice/helpers/filelock.h"
@@ -300,6 +302,7 @@ TEST_F(ImportacionTest, AgencyLinesWithTheirNameListEntries)
                                   "diz");
     EXPECT_EQ(a6.Estado, ' ');
 
+    SyncCatalog().WaitForNotices();  // the import wrote AGTABLA on a connection of its own
     OwnTable t("AGTABLA");
     ASSERT_TRUE(t->Find(5));
     EXPECT_TRUE(SameAgTablaEntry(t->Rec<AT_RECORD>(), AgTablaEntry(a5)));

@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-bool Cabe32(int64_t v) { return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max(); }
+bool Cabe32Asiento(int64_t v) { return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max(); }
 
 // Rule 1: one credit line per class with a base.
 void LineasPorClase(ASIENTO_RECORD& a, std::string_view cuentaVentas)
@@ -89,7 +89,7 @@ int LineasRegistro(ASIENTO_RECORD& a, const TRegistrosFactura& r, int programa, 
         const REGISTRO_ENTRY& e = r.Entradas[i];
         if (e.Importe == 0) break;
         const int64_t cuota = CuotaRedondeada(e.Importe, e.Porcentaje);
-        if (!Cabe32(cuota)) return kContableFueraDeRango;
+        if (!Cabe32Asiento(cuota)) return kContableFueraDeRango;
         a.LinClase[i] = ClaseDePorcentaje(a, e.Porcentaje);
         a.LinBase[i] = e.Importe;
         a.LinPorc[i] = e.Porcentaje;
@@ -121,7 +121,7 @@ int RedondearIva(ASIENTO_RECORD& a)
         if (mayor < 0 || suma == a.Cuota[k]) continue;
         const int64_t diferencia = int64_t{a.Cuota[k]} - suma;
         const int64_t nueva = a.LinDebe[mayor] == 0 ? a.LinCuota[mayor] + diferencia : a.LinCuota[mayor] - diferencia;
-        if (!Cabe32(nueva)) {
+        if (!Cabe32Asiento(nueva)) {
             rc = kContableFueraDeRango;
             continue;
         }

@@ -13,11 +13,14 @@
 
 namespace {
 
-constexpr int kPrograma = 16;
+constexpr int kProgramaAsientocoivawin = 16;
 constexpr std::size_t kLargoIva = 391;
 constexpr std::size_t kLargoApunte = 95;
 
-bool Cabe(int64_t v) { return v >= -std::numeric_limits<int32_t>::max() && v <= std::numeric_limits<int32_t>::max(); }
+bool CabeAsientocoivawin(int64_t v)
+{
+    return v >= -std::numeric_limits<int32_t>::max() && v <= std::numeric_limits<int32_t>::max();
+}
 
 // An entry number of 0..65535 in six columns (a 16-bit picture would show the upper half negative).
 std::string NumeroAsiento(uint16_t asiento) { return MaskEditRight(MaskValue(int32_t{asiento}), "LZZZZZ9"); }
@@ -54,14 +57,14 @@ void RegistroIva(const ASIENTO_RECORD& a, uint16_t asiento)
 bool ImportesCaben(const ASIENTO_RECORD* a, const TTablaApuntes& tabla)
 {
     for (int i = 1; i <= tabla.Count(); ++i)
-        if (!Cabe(int64_t{tabla.Linea(i).Debe} + tabla.Linea(i).Haber)) return false;
+        if (!CabeAsientocoivawin(int64_t{tabla.Linea(i).Debe} + tabla.Linea(i).Haber)) return false;
     if (!a) return true;
     int64_t total = 0;
     for (int c = 0; c < kClasesIva; ++c) {
-        if (!Cabe(a->Base[c]) || !Cabe(a->Cuota[c])) return false;
+        if (!CabeAsientocoivawin(a->Base[c]) || !CabeAsientocoivawin(a->Cuota[c])) return false;
         total += int64_t{a->Base[c]} + a->Cuota[c];
     }
-    return Cabe(total);
+    return CabeAsientocoivawin(total);
 }
 
 }  // namespace
@@ -111,7 +114,7 @@ void EscribirAsientoCoivaWin(const ASIENTO_RECORD* asiento)
 
 void RegistrarEscritorCoivaWin()
 {
-    TEscritoresContables e = EscritoresContables(kPrograma);
+    TEscritoresContables e = EscritoresContables(kProgramaAsientocoivawin);
     e.Asiento = EscribirAsientoCoivaWin;
-    RegistrarEscritoresContables(kPrograma, std::move(e));
+    RegistrarEscritoresContables(kProgramaAsientocoivawin, std::move(e));
 }

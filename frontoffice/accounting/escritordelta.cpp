@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kPrograma = 10;
+constexpr int kProgramaEscritordelta = 10;
 constexpr char kSeparador = '|';
 constexpr TLineaSeparada::Reglas kReglas{.Separador = kSeparador, .QuitarBlancos = false, .SeparadorFinal = true};
 
@@ -68,4 +68,4 @@ void EscribirAsientoDelta(const ASIENTO_RECORD*)
     }
 }
 
-void RegistrarEscritorDelta() { RegistrarEscritorAsiento(kPrograma, EscribirAsientoDelta, {}); }
+void RegistrarEscritorDelta() { RegistrarEscritorAsiento(kProgramaEscritordelta, EscribirAsientoDelta, {}); }

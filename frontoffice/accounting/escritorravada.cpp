@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kPrograma = 3;
-constexpr TLineaSeparada::Reglas kReglas{.QuitarSaltos = true};
+constexpr int kProgramaEscritorravada = 3;
+constexpr TLineaSeparada::Reglas kReglasEscritorravada{.QuitarSaltos = true};
 constexpr int kLineasFactura = 5;  // register lines the invoice line carries
 
 // An amount, or an empty field for 0.
@@ -25,7 +25,7 @@ void Escribir(const std::string& registro, bool extra)
 
 void LineaFactura(const ASIENTO_RECORD& a)
 {
-    TLineaSeparada l(kReglas);
+    TLineaSeparada l(kReglasEscritorravada);
     l.Campo(std::string(1, a.Tipo))
         .Campo(FechaSeparada(a.Fecha, "JDDMM"))
         .Campo(Entrecomillado(CodigoAsiento(&a)))
@@ -48,7 +48,7 @@ void LineaFactura(const ASIENTO_RECORD& a)
 
 void LineaTesoreria(const ASIENTO_RECORD& a)
 {
-    TLineaSeparada l(kReglas);
+    TLineaSeparada l(kReglasEscritorravada);
     l.Campo(std::string(1, a.Tipo))
         .Campo(FechaSeparada(a.Fecha, "JDDMMAA"))
         .Campo(TextoCampo(a.CuentaTitular.Raw()))
@@ -73,7 +73,7 @@ void EscribirAsientoRavada(const ASIENTO_RECORD* asiento)
     const uint16_t fecha = asiento && asiento->Fecha != 0 ? asiento->Fecha : tabla.Linea(1).Fecha;
     const std::string prefijo = FechaSeparada(fecha, "JDDMM") + ";" + Entrecomillado(CodigoAsiento(asiento)) + ";" +
                                 Entrecomillado(asiento ? asiento->Descripcion.Raw() : "");
-    TLineaSeparada l(kReglas);
+    TLineaSeparada l(kReglasEscritorravada);
     for (int i = 1; i <= tabla.Count(); ++i) {
         st.LineaActual = i;
         const APUNTE_RECORD& apunte = tabla.Linea(i);
@@ -88,5 +88,5 @@ void EscribirAsientoRavada(const ASIENTO_RECORD* asiento)
 
 void RegistrarEscritorRavada(std::function<int(TAf& af)> exportarCuentas)
 {
-    RegistrarEscritorAsiento(kPrograma, EscribirAsientoRavada, std::move(exportarCuentas));
+    RegistrarEscritorAsiento(kProgramaEscritorravada, EscribirAsientoRavada, std::move(exportarCuentas));
 }

@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kFicheroBloqueo = "EXPCONTA";
 
-std::mutex gMutex;                         // guards gEstado's presence, gAbriendo, gMotor, gAviso
+std::mutex gMutexUapuntes;                 // guards gEstado's presence, gAbriendo, gMotor, gAviso
 std::unique_ptr<TEstadoContable> gEstado;  // the open export; null when none
 bool gAbriendo = false;                    // an opening is making its files
 recordstore::Engine* gMotor = nullptr;     // the connection that holds the export lock
@@ -35,7 +35,7 @@ std::function<void(const std::string&)> gAviso;
 
 TEstadoContable* Estado()
 {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gMutexUapuntes);
     return gEstado.get();
 }
 
@@ -171,7 +171,7 @@ void FinalizarExportacion()
     std::unique_ptr<TEstadoContable> estado;
     recordstore::Engine* motor = nullptr;
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gMutexUapuntes);
         estado = std::move(gEstado);
         motor = std::exchange(gMotor, nullptr);
     }
@@ -210,7 +210,7 @@ void AvisoContable(const std::string& texto)
 {
     std::function<void(const std::string&)> aviso;
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gMutexUapuntes);
         aviso = gAviso;
     }
     if (aviso) aviso(texto);
@@ -227,7 +227,7 @@ TAf* AfActual()
 
 void SetAvisoContable(std::function<void(const std::string& texto)> aviso)
 {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gMutexUapuntes);
     gAviso = std::move(aviso);
 }
 
@@ -254,7 +254,7 @@ int AbrirContabilidad(TParametrosContables p)
     {
         // The lock is granted again to the connection that holds it: this export's own then, which
         // stays held. The opening is reserved here, so two threads on one connection cannot both open.
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gMutexUapuntes);
         if (gEstado || gAbriendo) return kExportacionAbierta;
         gAbriendo = true;
     }
@@ -282,7 +282,7 @@ int AbrirContabilidad(TParametrosContables p)
     gImporteAvisado = false;
     for (auto& af : st->ListaAf) AbrirFicheros(*af, st->TipoContabilidad, st->SoloCuentas);
 
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gMutexUapuntes);
     gEstado = std::move(st);
     gMotor = &motor;
     gAbriendo = false;
@@ -291,14 +291,14 @@ int AbrirContabilidad(TParametrosContables p)
 
 bool ContabilidadAbierta()
 {
-    std::lock_guard lock(gMutex);
+    std::lock_guard lock(gMutexUapuntes);
     return gEstado != nullptr;
 }
 
 bool ExportacionEnCurso()
 {
     {
-        std::lock_guard lock(gMutex);
+        std::lock_guard lock(gMutexUapuntes);
         if (gEstado || gAbriendo) return true;
     }
     recordstore::Engine& motor = DbEngine();

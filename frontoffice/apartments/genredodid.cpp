@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t kMarcaPropietario = 4;  // EG_RECORD::Marcas: an owner's booking
+constexpr uint32_t kMarcaPropietarioGenredodid = 4;  // EG_RECORD::Marcas: an owner's booking
 
 }  // namespace
 
@@ -126,7 +126,7 @@ int TGenRedodid::GenerarRedodid(const MP_RECORD& enlace)
     h.Cliente = enlace.Propietario;
     h.FormaPago = 'O';
     h.Titular = 'C';
-    h.Marcas = kMarcaPropietario;
+    h.Marcas = kMarcaPropietarioGenredodid;
 
     TRedodid r;
     r.Base().Clear();

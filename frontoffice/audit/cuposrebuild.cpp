@@ -26,7 +26,7 @@ namespace {
 constexpr int kNiveles = 4;
 constexpr int kTipos = 10;
 
-void DebugLine(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
+void DebugLineCuposrebuild(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
 
 // The levels in ascending order of release date, the empty ones after them, as the allotment
 // rewrite of the reception leaves a night (equal dates keep their order).
@@ -105,9 +105,9 @@ void AplicarRelease(const CP_RECORD& e, bool modificar, std::map<uint16_t, TCupo
         ordenar.push_back(fecha);
     }
     if (llenas > 0)
-        DebugLine("Cupo de la agencia " + std::to_string(e.Agencia) + ": la entrada " + ShowDate(e.Desde) + " " +
-                  ShowDate(e.Hasta) + " no cabe en " + std::to_string(llenas) +
-                  " noches con los cuatro niveles ocupados, desde el " + ShowDate(primera));
+        DebugLineCuposrebuild("Cupo de la agencia " + std::to_string(e.Agencia) + ": la entrada " + ShowDate(e.Desde) + " " +
+                              ShowDate(e.Hasta) + " no cabe en " + std::to_string(llenas) +
+                              " noches con los cuatro niveles ocupados, desde el " + ShowDate(primera));
 }
 
 // The rooms of one allotment booking into the nights it sleeps.
@@ -203,7 +203,7 @@ int CorregirPeriodos(TRecoverProgress& progress)
             ok = cg->Prev();
             continue;
         }
-        DebugLine("Cg, agencia " + std::to_string(p.Agencia) + " tiene cupo erroneo");
+        DebugLineCuposrebuild("Cg, agencia " + std::to_string(p.Agencia) + " tiene cupo erroneo");
         if (kept && p.Agencia == keptAgencia) {
             p.Hasta = PrevDate(keptDesde);
         } else {
@@ -216,7 +216,7 @@ int CorregirPeriodos(TRecoverProgress& progress)
         cp->Rec<CP_RECORD>().Agencia = p.Agencia;
         if (cp->Search() && cp->Rec<CP_RECORD>().Agencia == p.Agencia) p.Desde = cp->Rec<CP_RECORD>().Desde;
         if (p.Desde != 0 && static_cast<int16_t>(p.Desde) <= static_cast<int16_t>(p.Hasta)) {
-            DebugLine("Fechas cambiados a  " + ShowDate(p.Desde) + " " + ShowDate(p.Hasta));
+            DebugLineCuposrebuild("Fechas cambiados a  " + ShowDate(p.Desde) + " " + ShowDate(p.Hasta));
             cg->Rec<CG_RECORD>() = p;
             if (int rc = WriteUnit([&] { return cg->Update() ? 0 : cg->Result; }); rc != 0) return rc;
             ok = cg->Prev();  // before the period's new place

@@ -28,7 +28,7 @@ constexpr uint16_t kFechaDanada = 0x8000;  // dates from here on read negative a
 constexpr int kCodigos = 100;              // concept codes counted: 1 .. 99
 constexpr int kEntradas = 20;
 
-void DebugLine(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
+void DebugLineFecharebuild(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
 
 // The free allotment of every day of the year that ends on finAnyo (index 0 = 1 January).
 int CupoDelAnyo(uint16_t finAnyo, uint16_t business, std::array<int32_t, 366>& libre)
@@ -118,8 +118,9 @@ int PurgarDiasDanados()
             eg->Rec<EG_RECORD>().Localizador = loc;
             if (!eg->Find()) return IsNoRecord(eg->Result) ? 0 : eg->Result;
             if (sano || factura) {
-                DebugLine("Localizador " + std::to_string(loc) + ": días con fecha errónea borrados; se conserva su cabecera" +
-                          (factura ? " (tiene facturas)" : ""));
+                DebugLineFecharebuild("Localizador " + std::to_string(loc) +
+                                      ": días con fecha errónea borrados; se conserva su cabecera" +
+                                      (factura ? " (tiene facturas)" : ""));
                 return 0;
             }
             return eg->Delete() ? 0 : eg->Result;
@@ -202,7 +203,8 @@ std::vector<FE_RECORD> ContarFechas(TRecoverProgress& progress, int* result)
             }
             rec.Conceptos[n++] = FeConcepto{static_cast<uint8_t>(c), static_cast<int16_t>(cuenta[static_cast<size_t>(c)])};
         }
-        if (perdidos) DebugLine("Ocupación del " + ShowDate(fecha) + ": conceptos que no caben en sus totales, no contados");
+        if (perdidos)
+            DebugLineFecharebuild("Ocupación del " + ShowDate(fecha) + ": conceptos que no caben en sus totales, no contados");
         if (n > 0) out.push_back(rec);
     }
     return out;

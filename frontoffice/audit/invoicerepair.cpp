@@ -20,7 +20,7 @@
 
 namespace {
 
-void Debug(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
+void DebugInvoicerepair(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
 
 // The commission VAT rate of the invoice: GENDAT's commission class at the invoice date, none for
 // an agency marked as of another EU state.
@@ -43,8 +43,8 @@ void ComprobarPago(const FA_RECORD& fa, TDbIndex& pa)
     const PA_RECORD& p = pa.Rec<PA_RECORD>();
     if (p.Factura != fa.Numero || p.Serie != fa.Serie) return;
     if (static_cast<int16_t>(fa.Fecha) > static_cast<int16_t>(p.Fecha))
-        Debug("Agencia " + std::to_string(fa.Agencia) + " factura " + GetNumeroFactura(fa) + " de fecha " + ShowDate(fa.Fecha) +
-              " tiene pago de " + ShowDate(p.Fecha));
+        DebugInvoicerepair("Agencia " + std::to_string(fa.Agencia) + " factura " + GetNumeroFactura(fa) + " de fecha " +
+                           ShowDate(fa.Fecha) + " tiene pago de " + ShowDate(p.Fecha));
 }
 
 }  // namespace
@@ -99,6 +99,6 @@ int ConectarIntermediarios(TRecoverProgress& progress)
         },
         [operador](const FA_RECORD& before) { return AppendInvoiceHistory(before, operador); },
         [&](const FA_RECORD&) {
-            if (!cuadrada.empty()) Debug(cuadrada);
+            if (!cuadrada.empty()) DebugInvoicerepair(cuadrada);
         });
 }

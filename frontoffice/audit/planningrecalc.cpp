@@ -24,7 +24,7 @@ namespace {
 
 using planning::Grabar;
 
-void Debug(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
+void DebugPlanningrecalc(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
 
 // The last night's block of a slot emptied.
 void VaciarAnterior(HpSlot& s)
@@ -205,7 +205,7 @@ int TPlanningRecalc::ConstruirHabPlan(uint16_t year, const std::vector<helpers::
             const auto& r = *reinterpret_cast<const HC_RECORD*>(block.Data());
             const auto at = slots.find(+r.Habitacion);
             if (at == slots.end()) continue;
-            if (trace) Debug("Hab " + std::to_string(r.Habitacion));
+            if (trace) DebugPlanningrecalc("Hab " + std::to_string(r.Habitacion));
             if (PonerOcupante(day.Slots[at->second], date, r.Localizador[d - year])) changed = true;
         }
         if (cabeceras_.Fallo != 0) return cabeceras_.Fallo;

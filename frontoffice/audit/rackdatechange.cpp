@@ -29,12 +29,12 @@
 
 namespace {
 
-void DebugLine(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
+void DebugLineRackdatechange(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
 
-void Log(const std::string& text)
+void LogRackdatechange(const std::string& text)
 {
     ServerLog(text);
-    DebugLine(text);
+    DebugLineRackdatechange(text);
 }
 
 void ClearEntry(HR_RECORD& r)
@@ -143,13 +143,13 @@ TDateChangeEnd TRackDateChange::Execute()
             lastMessage = text;
             ServerLog(text);
         }
-        DebugLine(text);
+        DebugLineRackdatechange(text);
     });
-    Log("Inicio cambio de fecha");
+    LogRackdatechange("Inicio cambio de fecha");
     OwnCursor cn("CNNUMERO");
     const bool exists = FindControl(*cn, false);
     if (DbCatalog().File("CONTROL").IsRecLocked(exists ? cn->RecNo : 1)) {
-        DebugLine("Otro proceso activo");
+        DebugLineRackdatechange("Otro proceso activo");
         return TDateChangeEnd::OtherProcess;
     }
     TControlLock lock;
@@ -190,7 +190,7 @@ TDateChangeEnd TRackDateChange::Execute()
         return Fail(e.what(), lastMessage);
     }
     SyncCatalog().WaitForNotices();  // the caller reads the new day from the tables
-    DebugLine("Final cambio de fecha");
+    DebugLineRackdatechange("Final cambio de fecha");
     ServerLog("Final cambio de fecha");
     return TDateChangeEnd::Done;
 }
@@ -205,7 +205,7 @@ TDateChangeEnd TRackDateChange::Fail(const std::string& why, const std::string& 
             (void)cn->Update();
         }
     }
-    Log("Cambio de fecha no realizado: " + (message.empty() ? why : message));
+    LogRackdatechange("Cambio de fecha no realizado: " + (message.empty() ? why : message));
     return TDateChangeEnd::Failed;
 }
 
@@ -260,7 +260,8 @@ bool TRackDateChange::WriteHalf(char kind, uint16_t date, const std::vector<HR_R
                 break;
             }
         if (!s) {
-            DebugLine("Habitación " + std::to_string(r.HR_NUMERO) + " sin hueco en la planificación del " + ShowDate(date));
+            DebugLineRackdatechange("Habitación " + std::to_string(r.HR_NUMERO) + " sin hueco en la planificación del " +
+                                    ShowDate(date));
             continue;
         }
         if (kind == 'E') {
@@ -301,8 +302,8 @@ void TRackDateChange::CheckInPreAssigned()
         if (redodid.LoadByLocalizador(r.HR_LOCALIZADOR) != 0) continue;
         redodid.WaitEdThread();
         if (!redodid.HabAssign(r.HR_NUMERO, kHabAsignar, business))
-            DebugLine("Entrada de la habitación " + std::to_string(r.HR_NUMERO) +
-                      " no realizada: " + recordstore::ResultText(redodid.LastResult()));
+            DebugLineRackdatechange("Entrada de la habitación " + std::to_string(r.HR_NUMERO) +
+                                    " no realizada: " + recordstore::ResultText(redodid.LastResult()));
     }
     (void)rack->EndMassInsert();
     SyncCatalog().WaitForNotices();
@@ -364,8 +365,8 @@ void TRackDateChange::MarkNoShows(const TLongIntList& inHouse)
         SetNoShow(h, true);
         redodid.SetEgRecord(h);
         if (!redodid.Save())
-            DebugLine("No show del localizador " + std::to_string(loc) +
-                      " no grabado: " + recordstore::ResultText(redodid.LastResult()));
+            DebugLineRackdatechange("No show del localizador " + std::to_string(loc) +
+                                    " no grabado: " + recordstore::ResultText(redodid.LastResult()));
     }
 }
 

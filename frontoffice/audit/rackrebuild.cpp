@@ -27,7 +27,7 @@
 
 namespace {
 
-void DebugLine(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
+void DebugLineRackrebuild(const std::string& text) { DbReport(DbReportKind::DebugLog, text); }
 
 std::vector<HD_RECORD> Habitaciones()
 {
@@ -55,20 +55,20 @@ void Limpiar(HR_RECORD& r)
     r.HR_PERSONAS = 0;
 }
 
-struct Cabecera {
+struct CabeceraLeida {
     bool found = false;
     uint16_t llegada = 0, salida = 0;
     std::string nombre;  // code page 850
 };
 
-int LeerCabecera(TDbIndex& egre, int32_t loc, Cabecera& out)
+int LeerCabecera(TDbIndex& egre, int32_t loc, CabeceraLeida& out)
 {
     egre.Clear();
     egre.Rec<EG_RECORD>().Localizador = loc;
-    out = Cabecera{};
+    out = CabeceraLeida{};
     if (!egre.Find()) return IsNoRecord(egre.Result) ? 0 : egre.Result;
     const EG_RECORD& h = egre.Rec<EG_RECORD>();
-    out = Cabecera{true, h.Llegada, h.Salida, h.Nombre.Raw().substr(0, 35)};
+    out = CabeceraLeida{true, h.Llegada, h.Salida, h.Nombre.Raw().substr(0, 35)};
     return 0;
 }
 
@@ -192,7 +192,7 @@ int CalcularRack(const std::vector<HR_RECORD>& leido, TRecoverProgress& progress
             }
         const int32_t loc = r.HR_LOCALIZADOR != 0 && r.HR_ESTADO != 6 ? r.HR_LOCALIZADOR : r.HR_LOCSALIDA;
         if (loc != 0) {
-            Cabecera h;
+            CabeceraLeida h;
             if (int rc = LeerCabecera(*egre, loc, h); rc != 0) return rc;
             r.HR_SALIDA = h.salida;
             r.HR_LLEGADA = h.llegada;
@@ -217,7 +217,7 @@ int CalcularRack(const std::vector<HR_RECORD>& leido, TRecoverProgress& progress
         } else {
             Limpiar(r);
             if (pre && slot && slot->Localizador != 0) {
-                DebugLine("Ph_numero " + std::to_string(room) + " Hp_fecha" + ShowDate(plan->Fecha));
+                DebugLineRackrebuild("Ph_numero " + std::to_string(room) + " Hp_fecha" + ShowDate(plan->Fecha));
                 r.HR_ESTADO = 6;
                 (void)r.HR_NOMBRE.SetRaw(slot->Nombre.Raw());
                 r.HR_LOCALIZADOR = slot->Localizador;
@@ -246,7 +246,7 @@ int CalcularRack(const std::vector<HR_RECORD>& leido, TRecoverProgress& progress
         r.HR_LOCSALIDA = loc;
         r.HR_LOCALIZADOR = d.TipoDia == 3 ? 0 : loc;
         r.HR_ESTADO = d.TipoDia == 3 ? 2 : 4;
-        Cabecera h;
+        CabeceraLeida h;
         if (int rc = LeerCabecera(*egre, loc, h); rc != 0) return rc;
         if (h.found) {
             (void)r.HR_NOMBRE.SetRaw(h.nombre);
@@ -303,8 +303,8 @@ bool LimpiarDiaPlanning(TDbIndex& hpfecha)
     }
     (void)SyncHabPlanDia(hpfecha);
     for (size_t i = kHabPlanSlots; i < n; ++i)
-        DebugLine("Planning del " + ShowDate(day.Fecha) + ": la habitación " +
-                  std::to_string(*std::next(defined.begin(), static_cast<long>(i))) + " no cabe en sus 300 huecos");
+        DebugLineRackrebuild("Planning del " + ShowDate(day.Fecha) + ": la habitación " +
+                             std::to_string(*std::next(defined.begin(), static_cast<long>(i))) + " no cabe en sus 300 huecos");
     return std::memcmp(before.get(), &day, sizeof day) != 0;
 }
 

@@ -26,7 +26,7 @@
 namespace {
 constexpr int32_t kListKindCierres = 3;
 
-std::string Momento(uint16_t fecha, int32_t hora) { return fecha == 0 ? "" : ShowDate(fecha) + " " + TimeStr(hora); }
+std::string MomentoCierrepanel(uint16_t fecha, int32_t hora) { return fecha == 0 ? "" : ShowDate(fecha) + " " + TimeStr(hora); }
 }  // namespace
 
 void TLrThread::NewSelection(TUbp& pages)
@@ -266,8 +266,8 @@ void TLrForm::SetLrRecord(const LR_RECORD& cierre)
 
 void TLrForm::ShowRecord()
 {
-    edits_[0]->SetText(Momento(cierre_.Fecha, cierre_.Hora));
-    edits_[1]->SetText(Momento(cierre_.FechaAnterior, cierre_.HoraAnterior));
+    edits_[0]->SetText(MomentoCierrepanel(cierre_.Fecha, cierre_.Hora));
+    edits_[1]->SetText(MomentoCierrepanel(cierre_.FechaAnterior, cierre_.HoraAnterior));
     edits_[2]->SetText(GetNombreOperador(cierre_.Operador));
     for (const Fila& f : filas_) {
         // Copies: the packed record's balances are not aligned for a reference.

@@ -38,7 +38,7 @@ constexpr int32_t kCampoNumeroTitular = 2;
 constexpr int32_t kCampoTitular = 3;
 constexpr int32_t kCampoUltMod = 8;
 constexpr int32_t kRolFacturaPendiente = 52;
-constexpr uint16_t kUltimoDia = 0x7FFF;
+constexpr uint16_t kUltimoDiaFactform = 0x7FFF;
 
 std::string NombreAgencia(int32_t agencia)
 {
@@ -46,7 +46,7 @@ std::string NombreAgencia(int32_t agencia)
     return at->Find(agencia) ? at->Rec<AT_RECORD>().Nombre.Text() : std::string();
 }
 
-GD_RECORD Gendat()
+GD_RECORD GendatFactform()
 {
     OwnTable gd("GENDAT");
     return gd->Find(1) ? gd->Rec<GD_RECORD>() : GD_RECORD{};
@@ -115,7 +115,7 @@ void SelectFacturas(TUbp& pages, const TFacturaFiltro& filtro)
     const TUbp::TKey from = FacturaKey(pages.Cursor, filtro, 0);
     TUbp::TKey to;
     if (filtro.Modo == 'F') to.fill(0xFF);
-    else to = FacturaKey(pages.Cursor, filtro, kUltimoDia);
+    else to = FacturaKey(pages.Cursor, filtro, kUltimoDiaFactform);
     pages.Select(from, to, nullptr);
 }
 
@@ -387,7 +387,7 @@ void TFactForm::SearchNumero()
 {
     const std::string text = NumeroEdit->Caption();
     const bool separado = OptRestauranteSeparado();
-    const size_t longitud = Gendat().NumeracionUnica != 0 && !separado ? 7 : 8;
+    const size_t longitud = GendatFactform().NumeracionUnica != 0 && !separado ? 7 : 8;
     if (text.size() != longitud ||
         !std::all_of(text.begin(), text.begin() + 7, [](unsigned char c) { return std::isdigit(c) != 0; })) {
         ShowWarning("Número de factura erróneo");

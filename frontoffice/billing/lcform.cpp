@@ -17,8 +17,8 @@
 
 namespace {
 
-enum Etiqueta { kFecha, kHora, kConcepto, kFormaPago, kCobro, kPago, kSaldo };
-constexpr const char* kEtiquetas[] = {"Fecha", "Hora", "Concepto", "Forma de pago / cobro", "Cobro", "Pago", "Saldo"};
+enum EtiquetaLcform { kFechaLcform, kHora, kConceptoLcform, kFormaPago, kCobro, kPago, kSaldo };
+constexpr const char* kEtiquetasLcform[] = {"Fecha", "Hora", "Concepto", "Forma de pago / cobro", "Cobro", "Pago", "Saldo"};
 
 TNEdit* MoneyEdit(TQGroupBox* group, const char* picture)
 {
@@ -43,7 +43,7 @@ void TLcForm::SetupComponent()
     for (size_t i = 0; i < labels_.size(); ++i) {
         labels_[i] = Create<TLabel>(group_);
         labels_[i]->SetParent(group_);
-        labels_[i]->SetCaption(kEtiquetas[i]);
+        labels_[i]->SetCaption(kEtiquetasLcform[i]);
     }
     Fecha = Create<TDEdit>(group_);
     Fecha->SetParent(group_);
@@ -83,10 +83,11 @@ void TLcForm::Resize()
     const int gap = GapWidth();
     const int rowHeight = std::max({EditHeight(), FormaPago->Height(), CharHeights(1)});
     int first = 0;
-    for (Etiqueta e : {kFecha, kConcepto, kFormaPago, kCobro, kSaldo}) first = std::max(first, TextWidth(labels_[e]->Caption()));
+    for (EtiquetaLcform e : {kFechaLcform, kConceptoLcform, kFormaPago, kCobro, kSaldo})
+        first = std::max(first, TextWidth(labels_[e]->Caption()));
     const int second = std::max(TextWidth(labels_[kHora]->Caption()), TextWidth(labels_[kPago]->Caption()));
     // Rows from the group's bottom (y up): Saldo, Cobro / Pago, forma de pago, concepto, fecha / hora.
-    auto place = [&](Etiqueta label, TControl* control, int row, int left, int width) {
+    auto place = [&](EtiquetaLcform label, TControl* control, int row, int left, int width) {
         const int bottom = gap + row * (rowHeight + gap);
         labels_[label]->SetBounds(left, bottom + (rowHeight - CharHeights(1)) / 2, width, CharHeights(1));
         control->SetLeft(left + width + gap);
@@ -95,8 +96,8 @@ void TLcForm::Resize()
     place(kSaldo, Saldo, 0, gap, first);
     place(kCobro, Cobro, 1, gap, first);
     place(kFormaPago, FormaPago, 2, gap, first);
-    place(kConcepto, Concepto, 3, gap, first);
-    place(kFecha, Fecha, 4, gap, first);
+    place(kConceptoLcform, Concepto, 3, gap, first);
+    place(kFechaLcform, Fecha, 4, gap, first);
     place(kPago, Pago, 1, RightPlusGap(*Cobro), second);
     place(kHora, Hora, 4, std::max(RightPlusGap(*Fecha), Pago->Left() - gap - second), second);
     int right = 0;
@@ -149,7 +150,7 @@ void TLcForm::ShowRecord()
     BusyScope loading(loading_);
     Fecha->SetVisible(rec_.Fecha != 0);
     Hora->SetVisible(rec_.Fecha != 0);
-    labels_[kFecha]->SetVisible(rec_.Fecha != 0);
+    labels_[kFechaLcform]->SetVisible(rec_.Fecha != 0);
     labels_[kHora]->SetVisible(rec_.Fecha != 0);
     if (rec_.Fecha != 0) {
         Fecha->SetDate(rec_.Fecha);

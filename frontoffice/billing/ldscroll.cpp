@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int32_t kListKindLineas = 2;
-enum Comando { kSeleccionar = 1, kIntroducir = 2, kBorrar = 3 };
+enum ComandoLdscroll { kSeleccionarLdscroll = 1, kIntroducir = 2, kBorrarLdscroll = 3 };
 
 TNEdit* MoneyEdit(TControl* parent, const char* picture, bool readOnly)
 {
@@ -311,7 +311,7 @@ void TLdScroll::SetupComponent()
     Grid->RecalcSize();
     Grid->OnSelectRow = [this](TObject*, int row) { RowSelect(row); };
     Popup = Create<TQPopupMenu>(this);
-    for (int32_t c : {kSeleccionar, kIntroducir, kBorrar}) Popup->AddCommand(c);
+    for (int32_t c : {kSeleccionarLdscroll, kIntroducir, kBorrarLdscroll}) Popup->AddCommand(c);
     Popup->OnClick = [this](TObject*) { PopupClick(Popup->Command()); };
     Grid->SetGridPopupMenu(Popup);
     Editor = Create<TLdPanel>(this);
@@ -395,7 +395,7 @@ void TLdScroll::PopupClick(int command)
     const int row = Grid->Row();
     const bool hasLine = row >= 1 && row <= kFilas && row <= static_cast<int>(lineas_.size());
     switch (command) {
-    case kSeleccionar:
+    case kSeleccionarLdscroll:
         if (hasLine) Editor->ShowLine(lineas_[static_cast<size_t>(row - 1)]);
         break;
     case kIntroducir: {
@@ -404,7 +404,7 @@ void TLdScroll::PopupClick(int command)
         Editor->ShowLine(nueva);
         break;
     }
-    case kBorrar: {
+    case kBorrarLdscroll: {
         if (!hasLine || !Confirm("")) return;
         const int16_t numero = lineas_[static_cast<size_t>(row - 1)].Linea;
         const LC_RECORD antes = Editor->Factura;

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kCaptions[TNewTalonForm::kFilas] = {
+constexpr const char* kCaptionsNewtalonform[TNewTalonForm::kFilas] = {
     "Agencia",     "",      "Fecha",  "Importe",       "Sociedad", "Banco / Recepción",
     "Vencimiento", "Banco", "Ident.", "Forma de pago", "Efectivo"};
 
@@ -76,7 +76,7 @@ void TNewTalonForm::SetupComponent()
     for (int i = 0; i < kFilas; ++i) {
         labels_[i] = Create<TLabel>(this);
         labels_[i]->SetParent(this);
-        labels_[i]->SetCaption(kCaptions[i]);
+        labels_[i]->SetCaption(kCaptionsNewtalonform[i]);
         if (controls_[i]) controls_[i]->SetParent(this);
         else labels_[i]->SetVisible(false);
     }

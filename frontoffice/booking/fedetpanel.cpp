@@ -48,7 +48,7 @@
 namespace {
 
 constexpr int kOpBorrar = 3;  // "Borrar redodids" in the authorisation record
-constexpr int kMaxTipoHabitacion = 10;
+constexpr int kMaxTipoHabitacionFedetpanel = 10;
 constexpr uint8_t kDesayunoPaso = 61, kAlmuerzoPaso = 62, kCenaPaso = 64;
 constexpr int32_t kDocAdmisionLayout = 4;
 
@@ -344,7 +344,7 @@ void TFeDetPanel::ShowRecord(int row)
     set(cPersonas, static_cast<int32_t>(ed.Personas));
     int32_t habitaciones = 0;
     for (const ConceptSlot& c : ed.Conceptos)
-        if (c.Codigo != 0 && c.Codigo <= kMaxTipoHabitacion) habitaciones += c.Cantidad;
+        if (c.Codigo != 0 && c.Codigo <= kMaxTipoHabitacionFedetpanel) habitaciones += c.Cantidad;
     set(cHabitaciones, habitaciones);
     set(cCupo, Marca(eg.Cupo != 0));
     set(cConf, Marca(eg.Confirmacion != 0));

@@ -39,8 +39,8 @@
 
 namespace {
 
-constexpr int kMaxTipoHabitacion = 10;  // concept codes up to 10 are room types
-constexpr int kLongitudNombre = 25;     // characters of the search name
+constexpr int kMaxTipoHabitacionRedodidform = 10;  // concept codes up to 10 are room types
+constexpr int kLongitudNombre = 25;                // characters of the search name
 constexpr uint16_t kUltimoDia = 0x7FFF;
 // Account states that lose "~Introducir": agencies 2 "Moroso" and 3 "Inactiva"; clients above 1.
 constexpr int16_t kAgMoroso = 2;
@@ -58,11 +58,11 @@ int32_t Habitaciones(const ED_RECORD& ed)
 {
     int32_t n = 0;
     for (const ConceptSlot& c : ed.Conceptos)
-        if (c.Codigo != 0 && c.Codigo <= kMaxTipoHabitacion) n += c.Cantidad;
+        if (c.Codigo != 0 && c.Codigo <= kMaxTipoHabitacionRedodidform) n += c.Cantidad;
     return n;
 }
 
-std::string NombreAgencia(int16_t agencia)
+std::string NombreAgenciaRedodidform(int16_t agencia)
 {
     OwnTable t("AGTABLA");
     return t->Find(agencia) ? t->Rec<AT_RECORD>().Nombre.Text() : std::string();
@@ -375,7 +375,7 @@ void TRedodidForm::ShowRecord(int row)
     grid->SetFieldValue(0, row, h.Localizador);
     if (modo_ == 'S') {
         grid->SetFieldValue(1, row, h.Agencia);
-        grid->SetFieldValue(2, row, NombreAgencia(h.Agencia));
+        grid->SetFieldValue(2, row, NombreAgenciaRedodidform(h.Agencia));
     }
     grid->SetFieldValue(3, row, h.Nombre.Text());
     grid->SetFieldValue(4, row, h.Llegada);

@@ -21,7 +21,7 @@
 
 namespace {
 constexpr int kSesiones = 3;
-constexpr int kMaxFilas = 26;  // 25 halls and the title row
+constexpr int kMaxFilasSalonpanel = 26;  // 25 halls and the title row
 constexpr int32_t kTpvZorvel = 2;
 const char* const kTituloSesion[kSesiones] = {"Mañana", "Tarde", "Noche"};
 }  // namespace
@@ -79,7 +79,7 @@ void TSalonPanel::Resize()
             OwnTable sa("SALONES");
             for (bool ok = sa->First(); ok; ok = sa->Next()) ++halls;
         }
-        grid_->SetRowCount(std::clamp(halls + 1, 2, kMaxFilas));
+        grid_->SetRowCount(std::clamp(halls + 1, 2, kMaxFilasSalonpanel));
         grid_->RecalcSize();
         firstHall_ = 0;
         grid_->SetBounds(GapWidth(), std::max(0, Height() - grid_->Height()), grid_->Width(), grid_->Height());

@@ -25,7 +25,7 @@
 #include "platform/classlib/types.h"
 
 namespace {
-constexpr int32_t kTpvZorvel = 2;
+constexpr int32_t kTpvZorvelSalonrespanel = 2;
 
 template <class R> std::string NombreDe(const char* table, int32_t numero)
 {
@@ -62,7 +62,7 @@ void TSalonResPanel::SetupComponent()
     menu->AddCommand(kBorrar);
     for (int command : {kLocalizar, kFacturar, kExtras, kAnular}) menu->AddCommand(command);
     if (OptLogging()) menu->AddCommand(kLog);
-    tpv_ = TipoTpv() == kTpvZorvel;
+    tpv_ = TipoTpv() == kTpvZorvelSalonrespanel;
     Grid()->SetRowCount(kFilas);
     Grid()->SetListKind(kListKind);
     if (tpv_) {

@@ -25,8 +25,8 @@
 #include "platform/classlib/tform.h"
 
 namespace {
-constexpr uint16_t kUltimoDia = 0x7FFF;
-constexpr int32_t kMaxTipoHabitacion = 10;
+constexpr uint16_t kUltimoDiaScrollirpanel = 0x7FFF;
+constexpr int32_t kMaxTipoHabitacionScrollirpanel = 10;
 constexpr const char* kFiltros[] = {"Todos", "Errores", "Acceptados"};
 
 const char* IndexOf(char tipo) { return tipo == 'C' ? "IRCLFE" : "IRFECHA"; }
@@ -67,7 +67,7 @@ void TIrThread::NewSelection(TUbp& pages)
     if (Tipo == 'C') {
         pages.Cursor.Rec<IR_RECORD>().Cliente = Cliente;
         pages.Cursor.RecKey(from);
-        pages.Cursor.Rec<IR_RECORD>().Fecha = kUltimoDia;
+        pages.Cursor.Rec<IR_RECORD>().Fecha = kUltimoDiaScrollirpanel;
         pages.Cursor.RecKey(to);
     } else {
         pages.Cursor.RecKey(from);
@@ -171,7 +171,7 @@ void TScrollIrPanel::ShowRecord(int row)
     std::memcpy(&ir, MainRecord, sizeof ir);
     int32_t habitaciones = 0;
     for (const IrLinea& l : ir.Lineas)
-        if (l.Tipo >= 1 && l.Tipo <= kMaxTipoHabitacion) habitaciones += l.Habitaciones;
+        if (l.Tipo >= 1 && l.Tipo <= kMaxTipoHabitacionScrollirpanel) habitaciones += l.Habitaciones;
     grid->SetFieldValue(0, row, ir.Fecha);
     grid->SetFieldValue(1, row, TimeStr(ir.Hora).substr(0, 5));
     grid->SetFieldValue(2, row, GetNombreSolicitud(ir));

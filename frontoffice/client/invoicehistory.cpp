@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr const char* kFile = "FAHIST";
-constexpr const char* kIndex = "FHFANU";
+constexpr const char* kFileInvoicehistory = "FAHIST";
+constexpr const char* kIndexInvoicehistory = "FHFANU";
 
 }  // namespace
 
@@ -31,8 +31,8 @@ int AppendInvoiceHistory(const FA_RECORD& previous, int32_t operador)
     entry.Puesto = ConnectionId();
     entry.Factura = previous;
     int32_t recno = 0;
-    const int rc = DbEngine().Add(kFile, RecordBytes(entry), recno);
-    if (rc != 0) ReportWriteFailure(rc, DbWrite::Add, kFile);
+    const int rc = DbEngine().Add(kFileInvoicehistory, RecordBytes(entry), recno);
+    if (rc != 0) ReportWriteFailure(rc, DbWrite::Add, kFileInvoicehistory);
     return rc;
 }
 
@@ -47,12 +47,12 @@ int ReadInvoiceHistory(int32_t numero, char serie, std::vector<FH_RECORD>& out)
     std::unique_ptr<recordstore::Cursor> cursor;
     recordstore::Position at;
     // Equal keys follow record-number order, which is the order of appending.
-    int rc = SeekRecord(e, kIndex, RecordBytes(entry), true, cursor, at, key);
+    int rc = SeekRecord(e, kIndexInvoicehistory, RecordBytes(entry), true, cursor, at, key);
     while (rc == 0 && at.key == key) {
         out.push_back(entry);
         rc = cursor->Next(at, RecordBytes(entry));
     }
     if (rc == recordstore::kNotFound || rc == recordstore::kEndOfIndex || rc == 0) return 0;
-    DbReport(DbReportKind::DebugLog, "Lectura de " + std::string(kFile) + ": " + e.LastMessage());
+    DbReport(DbReportKind::DebugLog, "Lectura de " + std::string(kFileInvoicehistory) + ": " + e.LastMessage());
     return rc;
 }

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr const char* kFile = "SERVLOG";
-constexpr const char* kIndex = "SLFECHA";
+constexpr const char* kFileServerlog = "SERVLOG";
+constexpr const char* kIndexServerlog = "SLFECHA";
 
 // Writes queued lines in order over its own connection, opened at the first line.
 class LogWriter {
@@ -80,7 +80,7 @@ private:
             engine_ = std::move(opened.engine);
         }
         int32_t recno = 0;
-        const int rc = engine_->Add(kFile, RecordBytes(line), recno);
+        const int rc = engine_->Add(kFileServerlog, RecordBytes(line), recno);
         if (rc != 0)
             DbReport(DbReportKind::DebugLog,
                      "Registro del servidor: línea perdida (" + engine_->LastMessage() + "): " + line.Texto.Text());
@@ -156,12 +156,12 @@ int ReadServerLog(uint16_t from, uint16_t to, std::vector<SL_RECORD>& out)
     recordstore::Key key{};
     std::unique_ptr<recordstore::Cursor> cursor;
     recordstore::Position at;
-    int rc = SeekRecord(e, kIndex, RecordBytes(line), false, cursor, at, key);
+    int rc = SeekRecord(e, kIndexServerlog, RecordBytes(line), false, cursor, at, key);
     while (rc == 0 && line.Fecha <= to) {
         out.push_back(line);
         rc = cursor->Next(at, RecordBytes(line));
     }
     if (rc == 0 || rc == recordstore::kEndOfIndex) return 0;
-    DbReport(DbReportKind::DebugLog, "Lectura de " + std::string(kFile) + ": " + e.LastMessage());
+    DbReport(DbReportKind::DebugLog, "Lectura de " + std::string(kFileServerlog) + ": " + e.LastMessage());
     return rc;
 }

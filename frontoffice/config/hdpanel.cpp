@@ -36,8 +36,8 @@
 
 namespace {
 
-constexpr int kGridRows = 11;  // the titles and ten rooms
-constexpr int kSlots = 300;    // planning slots of a day
+constexpr int kGridRowsHdpanel = 11;  // the titles and ten rooms
+constexpr int kSlots = 300;           // planning slots of a day
 
 // The main window's HABDEF callback, given back when the page goes.
 void RebuildExtensOnChange(int32_t) { (void)RebuildExtens(); }
@@ -138,7 +138,7 @@ void THdPanel::SetupComponent()
 
     const bool conNombre = OptHabConNombre();
     PageGrid->SetColCount(conNombre ? 4 : 3);
-    PageGrid->SetRowCount(kGridRows);
+    PageGrid->SetRowCount(kGridRowsHdpanel);
     PageGrid->AddColumn("Número", "IZZZ9");
     if (conNombre) PageGrid->AddColumn("Nombre habitación", "X25");
     PageGrid->AddColumn("Tipo", "X25");

@@ -22,7 +22,7 @@
 #include "frontoffice/masterdata/codeboxmembers.h"
 
 namespace {
-constexpr int kGridRows = 11;  // the titles and the ten types
+constexpr int kGridRowsHtpanel = 11;  // the titles and the ten types
 const char* const kTitles[5] = {"Número", "Descripción", "Desc. corta", "Cantidad", "Capacidad"};
 // Quantities are whole numbers: a picture ending in a comma would show "10,".
 const char* const kPictures[5] = {"IZ9", "X25", "X5", "IZZ9", "IZZ9"};
@@ -35,7 +35,7 @@ void THtPanel::SetupComponent()
     PopupMenu->AddCommand(kTableCommandNew);
     PopupMenu->AddCommand(kTableCommandDelete);
     PageGrid->SetColCount(5);
-    PageGrid->SetRowCount(kGridRows);
+    PageGrid->SetRowCount(kGridRowsHtpanel);
     for (int col = 0; col < 5; ++col) PageGrid->AddColumn(kTitles[col], kPictures[col]);
     EditPanel->CaptionArray = captions_;
     EditPanel->Kinds = kinds_;

@@ -14,9 +14,9 @@
 #include "frontoffice/foundation/windows/nedit.h"
 
 namespace {
-constexpr int kGridRows = 11;  // the titles and ten periods
-const char* const kTitles[6] = {"Desde fecha", "Hasta fecha", "Reducida", "Baja", "Normal", "Alta"};
-const char* const kPictures[6] = {"J", "J", "DZ9,99%", "DZ9,99%", "DZ9,99%", "DZ9,99%"};
+constexpr int kGridRowsTipanel = 11;  // the titles and ten periods
+const char* const kTitlesTipanel[6] = {"Desde fecha", "Hasta fecha", "Reducida", "Baja", "Normal", "Alta"};
+const char* const kPicturesTipanel[6] = {"J", "J", "DZ9,99%", "DZ9,99%", "DZ9,99%", "DZ9,99%"};
 }  // namespace
 
 void TTiPanel::SetupComponent()
@@ -26,8 +26,8 @@ void TTiPanel::SetupComponent()
     PopupMenu->AddCommand(kTableCommandNew);
     PopupMenu->AddCommand(kTableCommandDelete);
     PageGrid->SetColCount(6);
-    PageGrid->SetRowCount(kGridRows);
-    for (int col = 0; col < 6; ++col) PageGrid->AddColumn(kTitles[col], kPictures[col]);
+    PageGrid->SetRowCount(kGridRowsTipanel);
+    for (int col = 0; col < 6; ++col) PageGrid->AddColumn(kTitlesTipanel[col], kPicturesTipanel[col]);
     EditPanel->CaptionArray = captions_;
     EditPanel->Kinds = kinds_;
     EditPanel->Fields = fields_;

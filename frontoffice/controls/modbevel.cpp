@@ -22,7 +22,7 @@
 namespace {
 
 // Field kinds 1..29; index 0 unused.
-constexpr std::array<const char*, kFieldKindCount + 1> kKindClasses = {
+constexpr std::array<const char*, kFieldKindCount + 1> kKindClassesModbevel = {
     "",
     "TQComboBox",
     "TQEdit",
@@ -62,7 +62,7 @@ constexpr int kMaxRole = 10;
 std::string FieldKindClass(int32_t kind)
 {
     if (kind < 1 || kind > kFieldKindCount) return {};
-    return kKindClasses[static_cast<size_t>(kind)];
+    return kKindClassesModbevel[static_cast<size_t>(kind)];
 }
 
 bool IsFactoryFieldKind(int32_t kind)

@@ -19,7 +19,7 @@ struct Identity {
     bool set = false;
 };
 
-Identity& Shared()
+Identity& SharedIdentity()
 {
     static Identity id;
     return id;
@@ -44,14 +44,14 @@ void EnsureIdentity(Identity& id)
 
 void SetDataFolder(const std::filesystem::path& folder)
 {
-    Identity& id = Shared();
+    Identity& id = SharedIdentity();
     std::lock_guard lock(id.m);
     id.dataFolder = folder;
 }
 
 std::filesystem::path DataFolder()
 {
-    Identity& id = Shared();
+    Identity& id = SharedIdentity();
     std::lock_guard lock(id.m);
     if (id.dataFolder.empty()) {
         std::error_code ec;
@@ -70,7 +70,7 @@ std::string ProgramNameFrom(const std::filesystem::path& exeFile, const std::vec
 
 void SetProgramIdentity(const std::filesystem::path& exeFile, const std::vector<std::string>& params)
 {
-    Identity& id = Shared();
+    Identity& id = SharedIdentity();
     std::lock_guard lock(id.m);
     id.exe = exeFile;
     id.name = ProgramNameFrom(exeFile, params);
@@ -79,7 +79,7 @@ void SetProgramIdentity(const std::filesystem::path& exeFile, const std::vector<
 
 std::string ExePath()
 {
-    Identity& id = Shared();
+    Identity& id = SharedIdentity();
     std::lock_guard lock(id.m);
     EnsureIdentity(id);
     return id.exe.string();
@@ -87,7 +87,7 @@ std::string ExePath()
 
 std::string ProgramName()
 {
-    Identity& id = Shared();
+    Identity& id = SharedIdentity();
     std::lock_guard lock(id.m);
     EnsureIdentity(id);
     return id.name;

@@ -13,7 +13,15 @@
 
 namespace {
 
-enum : int32_t { kCelHab = 1, kCelNombre, kCelEntrada, kCelSalida, kCelNif, kCelNacimiento, kCelNacionalidad };
+enum : int32_t {
+    kCelHab = 1,
+    kCelNombreDatosadicionallist,
+    kCelEntradaDatosadicionallist,
+    kCelSalidaDatosadicionallist,
+    kCelNif,
+    kCelNacimiento,
+    kCelNacionalidad
+};
 
 }  // namespace
 
@@ -41,19 +49,19 @@ void TDatosAdicionalList::Execute()
         const EL_RECORD enlace = el->Rec<EL_RECORD>();
         if (enlace.Localizador != Localizador) break;
         line.SetCell(kCelHab, enlace.Habitacion);
-        line.SetCell(kCelEntrada, enlace.Desde);
-        line.SetCell(kCelSalida, enlace.Hasta);
+        line.SetCell(kCelEntradaDatosadicionallist, enlace.Desde);
+        line.SetCell(kCelSalidaDatosadicionallist, enlace.Hasta);
         cl->Clear();
         cl->Rec<CL_RECORD>().Numero = enlace.Cliente;
         if (enlace.Cliente != 0 && cl->Find()) {
             const CL_RECORD c = cl->Rec<CL_RECORD>();
-            line.SetCell(kCelNombre, GetNombreCliente(c));
+            line.SetCell(kCelNombreDatosadicionallist, GetNombreCliente(c));
             line.SetCell(kCelNif, c.Documento.Text());
             if (c.FechaNacimiento != 0) line.SetCell(kCelNacimiento, c.FechaNacimiento);
             line.SetCell(kCelNacionalidad, GetNombrePais(c.Nacionalidad));
         } else {
             // The client is gone: his number stands for the name, the identity stays empty.
-            line.SetCell(kCelNombre, std::to_string(enlace.Cliente));
+            line.SetCell(kCelNombreDatosadicionallist, std::to_string(enlace.Cliente));
         }
         PrintList().WriteLine(line.BuildLine());
     }

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr char kQue[] = "Exportar facturas";
+constexpr char kQueFactextractlist[] = "Exportar facturas";
 constexpr char kNoSePuedeCrear[] = "No se puede crear el archivo ";
 constexpr size_t kBloque = 1 << 16;  // bytes gathered before a write
 
@@ -164,15 +164,15 @@ void TFactExtractList::Listado::Linea(const FA_RECORD& fa)
     int64_t bases = 0, cuotas = 0;
     for (size_t k = 0; k < 5; ++k) bases += fa.Base[k];
     for (size_t k = 0; k < 4; ++k) cuotas += fa.Cuota[k];
-    SetImporteCell(line, colTotales, bases, kQue);
-    SetImporteCell(line, colTotales + 1, cuotas, kQue);
-    SetImporteCell(line, colTotales + 2, bases + cuotas, kQue);
+    SetImporteCell(line, colTotales, bases, kQueFactextractlist);
+    SetImporteCell(line, colTotales + 1, cuotas, kQueFactextractlist);
+    SetImporteCell(line, colTotales + 2, bases + cuotas, kQueFactextractlist);
     if (fa.BaseComision != 0) {
         const int64_t comision = int64_t{fa.BaseComision} + fa.IvaComision;
         line.SetCell(colTotales + 3, int32_t{fa.BaseComision});
         line.SetCell(colTotales + 4, int32_t{fa.IvaComision});
-        SetImporteCell(line, colTotales + 5, comision, kQue);
-        SetImporteCell(line, colTotales + 6, bases + cuotas - comision, kQue);
+        SetImporteCell(line, colTotales + 5, comision, kQueFactextractlist);
+        SetImporteCell(line, colTotales + 6, bases + cuotas - comision, kQueFactextractlist);
     }
     list.PrintList().WriteLine(line.BuildLine());
 }
@@ -373,7 +373,7 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
             const auto& [desc1, desc2] = Descripciones(k.Codigo);
             l.Desc1 = desc1;
             l.Desc2 = desc2;
-            if (ImporteDe(k.Cantidad, l.Cantidad, kQue) != 0) {
+            if (ImporteDe(k.Cantidad, l.Cantidad, kQueFactextractlist) != 0) {
                 error = true;
                 return;
             }
@@ -391,7 +391,7 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
         k.Serie = serie + "C";
         k.Tramos = {};
         k.Tramos[0] = {Porcentaje(fa.Fecha, gd.ClaseIvaComision), fa.BaseComision, fa.IvaComision};
-        if (ImporteDe(int64_t{fa.BaseComision} + fa.IvaComision, k.Total, kQue) != 0) {
+        if (ImporteDe(int64_t{fa.BaseComision} + fa.IvaComision, k.Total, kQueFactextractlist) != 0) {
             error = true;
             return;
         }
@@ -435,7 +435,7 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
         TExtractLinea l;
         l.Desc1 = ce.Descripcion.Raw();
         l.Desc2 = x.Descripcion;
-        if (ImporteDe(x.Cantidad, l.Cantidad, kQue) != 0) {
+        if (ImporteDe(x.Cantidad, l.Cantidad, kQueFactextractlist) != 0) {
             error = true;
             return;
         }

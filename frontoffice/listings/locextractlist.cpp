@@ -12,7 +12,15 @@
 
 namespace {
 
-enum : int32_t { kCelLocalizador = 1, kCelCreacion, kCelFechaMod, kCelHoraMod, kCelAgencia, kCelNombreAgencia, kCelNombre };
+enum : int32_t {
+    kCelLocalizador = 1,
+    kCelCreacion,
+    kCelFechaMod,
+    kCelHoraMod,
+    kCelAgencia,
+    kCelNombreAgencia,
+    kCelNombreLocextractlist
+};
 
 }  // namespace
 
@@ -38,7 +46,7 @@ void TLocExtractList::Execute()
         agencias->Clear();
         agencias->Rec<AG_RECORD>().Numero = eg.Agencia;
         line.SetCell(kCelNombreAgencia, agencias->Find() ? agencias->Rec<AG_RECORD>().Nombre.Text() : std::string());
-        line.SetCell(kCelNombre, eg.Nombre.Text());
+        line.SetCell(kCelNombreLocextractlist, eg.Nombre.Text());
         PrintList().WriteLine(line.BuildLine());
     }
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-enum : int32_t { kCelFecha = 1, kCelHora, kCelOperador, kCelOperacion };
+enum : int32_t { kCelFechaLoglist = 1, kCelHoraLoglist, kCelOperador, kCelOperacion };
 constexpr int32_t kMinutosDia = 24 * 60;
 constexpr int32_t kOperaciones = 16;  // the codes with a name: 1..15
 
@@ -41,14 +41,14 @@ void TLogList::Execute()
     for (bool ok = log->Search(); ok && !Cancelled(); ok = log->Next()) {
         const LG_RECORD lg = log->Rec<LG_RECORD>();
         if (lg.Fecha > Hasta) break;
-        line.SetCell(kCelFecha, lg.Fecha);
+        line.SetCell(kCelFechaLoglist, lg.Fecha);
         const int32_t minuto = lg.Hora >= 0 ? lg.Hora / 6000 : 0;
         if (minuto < kMinutosDia) {
             std::string& hora = horas[static_cast<size_t>(minuto)];
             if (hora.empty()) hora = TimeStr(minuto * 6000).substr(0, 5);
-            line.SetCell(kCelHora, hora);
+            line.SetCell(kCelHoraLoglist, hora);
         } else {
-            line.SetCell(kCelHora, TimeStr(lg.Hora).substr(0, 5));
+            line.SetCell(kCelHoraLoglist, TimeStr(lg.Hora).substr(0, 5));
         }
         const int32_t operador = lg.Operador;
         auto [nombre, nuevo] = nombres.try_emplace(operador);

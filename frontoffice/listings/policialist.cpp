@@ -22,11 +22,11 @@ enum : int32_t {
     kCelExpedicion,
     kCelApellido1,
     kCelApellido2,
-    kCelNombre,
+    kCelNombrePolicialist,
     kCelSexo,
-    kCelNacimiento,
-    kCelNacionalidad,
-    kCelEntrada
+    kCelNacimientoPolicialist,
+    kCelNacionalidadPolicialist,
+    kCelEntradaPolicialist
 };
 
 std::string Utf8(const std::string& cp850) { return Cp850ToUtf8(cp850); }
@@ -114,11 +114,11 @@ void TPoliciaList::PrintTravellerLine(const PoliceGuestRecord& g)
     l.SetCell(kCelExpedicion, g.FechaExpedicion);
     l.SetCell(kCelApellido1, Utf8(g.Apellido1));
     l.SetCell(kCelApellido2, Utf8(g.Apellido2));
-    l.SetCell(kCelNombre, Utf8(g.Nombre));
+    l.SetCell(kCelNombrePolicialist, Utf8(g.Nombre));
     l.SetCell(kCelSexo, std::string(1, PoliceSexLetter(g.Sexo)));
-    l.SetCell(kCelNacimiento, static_cast<int16_t>(g.FechaNacimiento));
-    l.SetCell(kCelNacionalidad, GetNombrePais(g.Nacionalidad));
-    l.SetCell(kCelEntrada, g.FechaEntrada);
+    l.SetCell(kCelNacimientoPolicialist, static_cast<int16_t>(g.FechaNacimiento));
+    l.SetCell(kCelNacionalidadPolicialist, GetNombrePais(g.Nacionalidad));
+    l.SetCell(kCelEntradaPolicialist, g.FechaEntrada);
     PrintList().WriteLine(l.BuildLine());
 }
 

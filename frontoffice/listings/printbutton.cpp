@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr const char* kCaptions[TPrintButton::kButtons] = {"Impresora", "Pantalla", "Fichero", "Enviar", "Generar", "Fax", "PDF"};
+constexpr const char* kCaptionsPrintbutton[TPrintButton::kButtons] = {"Impresora", "Pantalla", "Fichero", "Enviar",
+                                                                      "Generar",   "Fax",      "PDF"};
 constexpr int kPantalla = 1, kFichero = 2, kFax = 5, kPdf = 6;  // 0-based
 
 }  // namespace
@@ -20,7 +21,7 @@ void TPrintButton::SetupComponent()
     for (int i = 0; i < kButtons; ++i) {
         auto* button = Create<TQButton>(this);
         button->SetParent(this);
-        button->SetCaption(kCaptions[i]);
+        button->SetCaption(kCaptionsPrintbutton[i]);
         button->SetVisible(false);
         button->OnClick = [this](TObject* sender) { ButtonClick(sender); };
         Buttons[static_cast<size_t>(i)] = button;

@@ -39,7 +39,7 @@ const char* LetrasServicio(int codigo)
     }
 }
 
-std::string Recortado(std::string s)
+std::string RecortadoRedodid(std::string s)
 {
     const size_t first = s.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
@@ -81,7 +81,7 @@ void TRedodidList::Execute()
     }
     Field("Forma de pago", eg.FormaPago == 'R' ? "Crédito" : "Contado");
     if (eg.Prepago != 0) {
-        Field("Prepago", Recortado(MaskEdit(eg.Prepago, "M12")));
+        Field("Prepago", RecortadoRedodid(MaskEdit(eg.Prepago, "M12")));
         Field("Fecha prepago", ShowDate(eg.FechaPrepago));
     }
     if (!eg.Documento.Raw().empty()) Field("D.N.I.", eg.Documento.Text());
@@ -127,7 +127,7 @@ void TRedodidList::Execute()
         OwnTable t("TARJETA");
         const std::string tipo = t->Find(tj.Tipo) ? t->Rec<TC_RECORD>().Nombre.Text() : std::string();
         Field("Tarjeta", tipo + " " + TPayLink::MaskCardNumber(tj.Numero.Raw()));
-        Field("Caducidad", Recortado(MaskEdit(tj.Mes, "I99")) + "/" + Recortado(MaskEdit(tj.Anyo, "I9999")));
+        Field("Caducidad", RecortadoRedodid(MaskEdit(tj.Mes, "I99")) + "/" + RecortadoRedodid(MaskEdit(tj.Anyo, "I9999")));
         if (!tj.Titular.Raw().empty()) Field("Titular", tj.Titular.Text());
         Field("", "");
     }

@@ -13,8 +13,16 @@
 
 namespace {
 
-enum : int32_t { kCelLocalizador = 1, kCelNombre, kCelEntrada, kCelSalida, kCelRelease, kCelPersonas, kCelHabitaciones };
-constexpr uint8_t kUltimoTipoHabitacion = 20;
+enum : int32_t {
+    kCelLocalizadorReleaselist = 1,
+    kCelNombreReleaselist,
+    kCelEntradaReleaselist,
+    kCelSalidaReleaselist,
+    kCelRelease,
+    kCelPersonas,
+    kCelHabitaciones
+};
+constexpr uint8_t kUltimoTipoHabitacionReleaselist = 20;
 
 }  // namespace
 
@@ -46,10 +54,10 @@ void TReleaseList::Execute()
             const EG_RECORD eg = cabeceras->Rec<EG_RECORD>();
             if (eg.Agencia != a.Numero || eg.Confirmacion != 0 || eg.Liberacion > Hasta) break;
             if (eg.Llegada < hoy) continue;
-            line.SetCell(kCelLocalizador, eg.Localizador);
-            line.SetCell(kCelNombre, eg.Nombre.Text());
-            line.SetCell(kCelEntrada, eg.Llegada);
-            line.SetCell(kCelSalida, eg.Salida);
+            line.SetCell(kCelLocalizadorReleaselist, eg.Localizador);
+            line.SetCell(kCelNombreReleaselist, eg.Nombre.Text());
+            line.SetCell(kCelEntradaReleaselist, eg.Llegada);
+            line.SetCell(kCelSalidaReleaselist, eg.Salida);
             line.SetCell(kCelRelease, eg.Liberacion);
             dias->Clear();
             dias->Rec<ED_RECORD>().Localizador = eg.Localizador;
@@ -58,7 +66,7 @@ void TReleaseList::Execute()
                 const ED_RECORD d = dias->Rec<ED_RECORD>();
                 int32_t habitaciones = 0;
                 for (const ConceptSlot& c : d.Conceptos)
-                    if (c.Codigo >= 1 && c.Codigo <= kUltimoTipoHabitacion) habitaciones += c.Cantidad;
+                    if (c.Codigo >= 1 && c.Codigo <= kUltimoTipoHabitacionReleaselist) habitaciones += c.Cantidad;
                 line.SetCell(kCelPersonas, d.Personas);
                 line.SetCell(kCelHabitaciones, habitaciones);
             }

@@ -17,7 +17,15 @@
 
 namespace {
 
-enum : int32_t { kCelLocalizador = 1, kCelAgencia, kCelNombreAgencia, kCelNombre, kCelPersonas, kCelSalon, kCelPeriodo };
+enum : int32_t {
+    kCelLocalizadorSalonlists = 1,
+    kCelAgenciaSalonlists,
+    kCelNombreAgenciaSalonlists,
+    kCelNombreSalonlists,
+    kCelPersonasSalonlists,
+    kCelSalon,
+    kCelPeriodo
+};
 enum : int32_t { kCelExtLocalizador = 1, kCelExtNombre, kCelExtNumero };
 
 // The sessions' bits in their order and names.
@@ -46,8 +54,8 @@ void TSalonRedodidList::Execute()
         const SR_RECORD sr = reservas->Rec<SR_RECORD>();
         if (sr.Fecha != Fecha) break;
         if (sr.Salones[0].Salon == 0) continue;
-        line.SetCell(kCelLocalizador, sr.Localizador);
-        line.SetCell(kCelPersonas, static_cast<int16_t>(sr.Personas));
+        line.SetCell(kCelLocalizadorSalonlists, sr.Localizador);
+        line.SetCell(kCelPersonasSalonlists, static_cast<int16_t>(sr.Personas));
         cabeceras->Clear();
         cabeceras->Rec<EG_RECORD>().Localizador = sr.Localizador;
         if (cabeceras->Find()) {  // a header or its agency gone leaves columns 2 to 4 empty
@@ -55,9 +63,9 @@ void TSalonRedodidList::Execute()
             agencias->Clear();
             agencias->Rec<AG_RECORD>().Numero = eg.Agencia;
             if (agencias->Find()) {
-                line.SetCell(kCelAgencia, eg.Agencia);
-                line.SetCell(kCelNombreAgencia, agencias->Rec<AG_RECORD>().Nombre.Text());
-                line.SetCell(kCelNombre, eg.Nombre.Text());
+                line.SetCell(kCelAgenciaSalonlists, eg.Agencia);
+                line.SetCell(kCelNombreAgenciaSalonlists, agencias->Rec<AG_RECORD>().Nombre.Text());
+                line.SetCell(kCelNombreSalonlists, eg.Nombre.Text());
             }
         }
         bool primera = true;

@@ -54,8 +54,8 @@ enum : int32_t {
     pAbonos = 96,
 };
 
-constexpr int32_t kPorNombre = 1;  // "Por nombre" / "Por nombre de agencia"
-constexpr int32_t kPorNif = 2;     // listing 13's "Por N.I.F."
+constexpr int32_t kPorNombreStartfacturas = 1;  // "Por nombre" / "Por nombre de agencia"
+constexpr int32_t kPorNif = 2;                  // listing 13's "Por N.I.F."
 constexpr int32_t kAcumuladoTipo = 2;
 constexpr int32_t kMensualTipo = 1;
 
@@ -83,7 +83,7 @@ std::unique_ptr<TListThread> Facturas(const TListStartValues& v)
     l->Estado = v.Value(pEstado);
     l->Orden = v.Value(pOrdenFacturas);
     l->Acumulado = Byte(v, pAcumulado);
-    l->AgrupadoCIF = v.Checked(pAgrupadoCif) && l->Orden == kPorNombre ? 1 : 0;
+    l->AgrupadoCIF = v.Checked(pAgrupadoCif) && l->Orden == kPorNombreStartfacturas ? 1 : 0;
     l->SoloAbonos = Byte(v, pAbonos);
     return l;
 }
@@ -104,7 +104,7 @@ std::unique_ptr<TListThread> TotalFacturado(const TListStartValues& v)
     l->HastaFecha = Day(v, pHasta);
     l->Estado = v.Value(pEstado);
     l->Orden = v.Value(pOrden, -1);
-    l->AgrupadoCIF = v.Checked(pAgrupadoCif) && l->Orden == kPorNombre ? 1 : 0;
+    l->AgrupadoCIF = v.Checked(pAgrupadoCif) && l->Orden == kPorNombreStartfacturas ? 1 : 0;
     l->Acumulado = Byte(v, pAcumulado);
     l->Limite = v.Value(pLimite);
     return l;
@@ -205,7 +205,7 @@ std::unique_ptr<TListThread> CuentaAgencia(const TListStartValues& v)
     l->HastaFecha = Day(v, pHasta);
     l->DesdeAgencia = v.Value(pDesdeAgencia);
     l->HastaAgencia = v.Value(pHastaAgencia);
-    l->AgrupadoCIF = v.Checked(pAgrupadoCif) && l->Orden == kPorNombre ? 1 : 0;
+    l->AgrupadoCIF = v.Checked(pAgrupadoCif) && l->Orden == kPorNombreStartfacturas ? 1 : 0;
     l->CIF = v.Text(pCif);
     return l;
 }

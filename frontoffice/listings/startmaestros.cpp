@@ -15,7 +15,7 @@
 namespace {
 
 enum : int32_t {
-    kParamFecha = 1,
+    kParamFechaStartmaestros = 1,
     kParamDesdeAgencia = 5,
     kParamHastaAgencia = 6,
     kParamAgrupadoCif = 23,
@@ -111,7 +111,7 @@ void RegisterMaestroStarts()
     AddListStart(kListadoEtiquetasEmpresas, Etiquetas<TEtiquetasEmpresas>);
     AddListStart(kListadoPreciosHabitacion, [](const TListStartValues& v) -> std::unique_ptr<TListThread> {
         auto l = std::make_unique<THabPreciosList>();
-        l->Fecha = static_cast<uint16_t>(v.Value(kParamFecha));
+        l->Fecha = static_cast<uint16_t>(v.Value(kParamFechaStartmaestros));
         return l;
     });
     AddListStart(kListadoEnviarCorreo, [](const TListStartValues& v) -> std::unique_ptr<TListThread> {

@@ -12,9 +12,9 @@
 namespace {
 
 enum : int32_t {
-    kParDesde = 2,
-    kParHasta = 3,
-    kParAgencia = 4,
+    kParDesdeStartpartes = 2,
+    kParHastaStartpartes = 3,
+    kParAgenciaStartpartes = 4,
     kParOrdenTodas = 13,
     kParOrdenUna = 52,
     kParOrdenIntermediario = 30,
@@ -37,8 +37,8 @@ enum : int32_t {
 // The values the three share; the order comes from the "Orden" of all parties or of one.
 void SetPartyValues(TPartyRedodidList& l, const TListStartValues& v, int32_t parte)
 {
-    l.DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
-    l.HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l.DesdeFecha = static_cast<uint16_t>(v.Value(kParDesdeStartpartes));
+    l.HastaFecha = static_cast<uint16_t>(v.Value(kParHastaStartpartes));
     l.Orden = v.Value(parte == 0 ? kParOrdenTodas : kParOrdenUna);
     l.SoloAnuladas = v.Checked(kParSoloAnuladas);
     l.Prepagos = v.Checked(kParPrepagos);
@@ -50,7 +50,7 @@ void SetPartyValues(TPartyRedodidList& l, const TListStartValues& v, int32_t par
 std::unique_ptr<TListThread> StartAgRedodidList(const TListStartValues& v)
 {
     auto l = std::make_unique<TAgRedodidList>();
-    l->Agencia = static_cast<int16_t>(v.Value(kParAgencia));
+    l->Agencia = static_cast<int16_t>(v.Value(kParAgenciaStartpartes));
     SetPartyValues(*l, v, l->Agencia);
     return l;
 }
@@ -74,8 +74,8 @@ std::unique_ptr<TListThread> StartEmRedodidList(const TListStartValues& v)
 std::unique_ptr<TListThread> StartCsRedodidList(const TListStartValues& v)
 {
     auto l = std::make_unique<TCsRedodidList>();
-    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
-    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesdeStartpartes));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHastaStartpartes));
     l->Orden = v.Value(kParOrdenIntermediario);
     l->Intermediario = v.Value(kParIntermediario);
     return l;
@@ -84,8 +84,8 @@ std::unique_ptr<TListThread> StartCsRedodidList(const TListStartValues& v)
 std::unique_ptr<TListThread> StartInetRedodidsList(const TListStartValues& v)
 {
     auto l = std::make_unique<TInetRedodidsList>();
-    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
-    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesdeStartpartes));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHastaStartpartes));
     l->SoloCorrectas = v.Checked(kParSoloCorrectas);
     return l;
 }
@@ -93,8 +93,8 @@ std::unique_ptr<TListThread> StartInetRedodidsList(const TListStartValues& v)
 std::unique_ptr<TListThread> StartInetCobrosList(const TListStartValues& v)
 {
     auto l = std::make_unique<TInetCobrosList>();
-    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
-    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesdeStartpartes));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHastaStartpartes));
     return l;
 }
 
@@ -102,8 +102,8 @@ std::unique_ptr<TListThread> StartInetCobrosList(const TListStartValues& v)
 std::unique_ptr<TListThread> StartLLamadaList(const TListStartValues& v)
 {
     auto l = std::make_unique<TLLamadaList>();
-    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
-    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesdeStartpartes));
+    l->HastaFecha = static_cast<uint16_t>(v.Value(kParHastaStartpartes));
     l->Detallado = v.Checked(kParDetallado) ? 1 : 0;
     l->Orden = v.Value(kParOrdenLlamadas);
     l->Origen = v.Value(kParOrigen);

@@ -14,7 +14,7 @@
 namespace {
 
 enum : int32_t {
-    kParFecha = 1,
+    kParFechaStartpisos = 1,
     kParDesdeFecha = 2,
     kParHastaFecha = 3,
     kParTipoPlanning = 20,
@@ -29,7 +29,7 @@ enum : int32_t {
 std::unique_ptr<TListThread> StartGoList(const TListStartValues& v)
 {
     auto l = std::make_unique<TGoList>();
-    l->Fecha = static_cast<uint16_t>(v.Value(kParFecha));
+    l->Fecha = static_cast<uint16_t>(v.Value(kParFechaStartpisos));
     if (v.Checked(kParApaisado)) l->SetOrientation(1);
     l->Entradas = v.Checked(kParEntradas) ? 1 : 0;
     l->Salidas = v.Checked(kParSalidas) ? 1 : 0;
@@ -39,7 +39,7 @@ std::unique_ptr<TListThread> StartGoList(const TListStartValues& v)
 std::unique_ptr<TListThread> StartCoList(const TListStartValues& v)
 {
     auto l = std::make_unique<TCoList>();
-    l->Fecha = static_cast<uint16_t>(v.Value(kParFecha));
+    l->Fecha = static_cast<uint16_t>(v.Value(kParFechaStartpisos));
     return l;
 }
 
@@ -68,7 +68,7 @@ template <bool kUnDia> std::unique_ptr<TListThread> StartPlanningList(const TLis
     if (l->Tipo >= 1) {
         l->DesdeFecha = PrimerDiaDelMes(v);
     } else if (kUnDia) {
-        l->DesdeFecha = l->HastaFecha = static_cast<uint16_t>(v.Value(kParFecha));
+        l->DesdeFecha = l->HastaFecha = static_cast<uint16_t>(v.Value(kParFechaStartpisos));
         l->SoloEntradas = v.Checked(kParSoloEntradas) ? 1 : 0;
     } else {
         l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesdeFecha));

@@ -8,10 +8,10 @@
 namespace {
 
 enum : int32_t {
-    kParFecha = 1,
-    kParDesde = 2,
-    kParHasta = 3,
-    kParAcumulado = 17,
+    kParFechaStartpolicia = 1,
+    kParDesdeStartpolicia = 2,
+    kParHastaStartpolicia = 3,
+    kParAcumuladoStartpolicia = 17,
     kParCrearArchivo = 40,
     kParEnviarArchivo = 80,
 };
@@ -20,12 +20,12 @@ enum : int32_t {
 std::unique_ptr<TListThread> StartPoliciaList(const TListStartValues& v)
 {
     auto l = std::make_unique<TPoliciaList>();
-    if (v.Checked(kParAcumulado)) {
-        l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesde));
-        l->HastaFecha = static_cast<uint16_t>(v.Value(kParHasta));
+    if (v.Checked(kParAcumuladoStartpolicia)) {
+        l->DesdeFecha = static_cast<uint16_t>(v.Value(kParDesdeStartpolicia));
+        l->HastaFecha = static_cast<uint16_t>(v.Value(kParHastaStartpolicia));
         return l;
     }
-    l->Fecha = static_cast<uint16_t>(v.Value(kParFecha));
+    l->Fecha = static_cast<uint16_t>(v.Value(kParFechaStartpolicia));
     l->CrearArchivo = v.Checked(kParCrearArchivo);
     l->EnviarArchivo = v.Checked(kParEnviarArchivo);
     SetApaisado(*l, v);

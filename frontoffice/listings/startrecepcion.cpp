@@ -10,14 +10,14 @@
 namespace {
 
 enum : int32_t {
-    kParFecha = 1,
+    kParFechaStartrecepcion = 1,
     kParSeleccion = 8,
     kParOrden = 14,
-    kParDetallado = 15,
+    kParDetalladoStartrecepcion = 15,
     kParColumnas = 19,
-    kParSoloAnuladas = 34,
+    kParSoloAnuladasStartrecepcion = 34,
     kParSituacion = 35,
-    kParApaisado = 50,
+    kParApaisadoStartrecepcion = 50,
     kParHabitaciones = 62,
     kParSoloNoShow = 78,
 };
@@ -25,15 +25,15 @@ enum : int32_t {
 std::unique_ptr<TListThread> StartFeList(const TListStartValues& v)
 {
     auto l = std::make_unique<TFeList>();
-    l->DesdeFecha = l->HastaFecha = static_cast<uint16_t>(v.Value(kParFecha));
+    l->DesdeFecha = l->HastaFecha = static_cast<uint16_t>(v.Value(kParFechaStartrecepcion));
     const int32_t seleccion = v.Value(kParSeleccion);
     l->SetTipo(static_cast<uint8_t>(seleccion >= 0 && seleccion <= 4 ? seleccion : 0));
     l->Orden = v.Value(kParOrden, -1);
-    l->Detallado = v.Checked(kParDetallado);
-    l->SoloAnuladas = v.Checked(kParSoloAnuladas);
+    l->Detallado = v.Checked(kParDetalladoStartrecepcion);
+    l->SoloAnuladas = v.Checked(kParSoloAnuladasStartrecepcion);
     l->NoShow = v.Checked(kParSoloNoShow);
-    l->Habitaciones = v.Checked(kParHabitaciones) && v.Checked(kParDetallado);
-    if (v.Checked(kParApaisado)) l->SetOrientation(1);
+    l->Habitaciones = v.Checked(kParHabitaciones) && v.Checked(kParDetalladoStartrecepcion);
+    if (v.Checked(kParApaisadoStartrecepcion)) l->SetOrientation(1);
     return l;
 }
 
@@ -49,7 +49,7 @@ std::unique_ptr<TListThread> StartComedorList(const TListStartValues& v)
 std::unique_ptr<TListThread> StartRackList(const TListStartValues& v)
 {
     auto l = std::make_unique<TRackList>();
-    l->Fecha = static_cast<uint16_t>(v.Value(kParFecha));
+    l->Fecha = static_cast<uint16_t>(v.Value(kParFechaStartrecepcion));
     l->Situacion = v.Value(kParSituacion);
     return l;
 }

@@ -28,7 +28,7 @@ std::unique_ptr<TAgNameList>& ListSlot()
 // AGTABLA account states the panel acts on.
 constexpr int16_t kPrepago = 1;
 constexpr int16_t kMorosa = 2;
-constexpr int16_t kInactiva = 3;
+constexpr int16_t kInactivaAgnombre = 3;
 
 int16_t EstadoCuenta(int16_t numero)
 {
@@ -178,7 +178,7 @@ int16_t TAgNamePanel::CheckAgencia(int16_t numero)
     switch (EstadoCuenta(numero)) {
     case kPrepago: (void)ShowMessageBox("Agencia con prepago", 2, 4); return numero;
     case kMorosa: (void)ShowMessageBox("Agencia morosa", 2, 4); return 0;
-    case kInactiva: (void)ShowMessageBox("Agencia inactiva", 2, 4); return 0;
+    case kInactivaAgnombre: (void)ShowMessageBox("Agencia inactiva", 2, 4); return 0;
     default: return numero;
     }
 }

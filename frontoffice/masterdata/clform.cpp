@@ -42,8 +42,8 @@
 
 namespace {
 
-constexpr int kSinBloqueo = -2;  // the file lock was not granted and no result says why
-constexpr int kBorrar = 7, kLeerCarne = 10, kLeerCarneColor = 11, kLeerPasaporte = 12, kDatosAdicionales = 60;
+constexpr int kSinBloqueoClform = -2;  // the file lock was not granted and no result says why
+constexpr int kBorrarClform = 7, kLeerCarne = 10, kLeerCarneColor = 11, kLeerPasaporte = 12, kDatosAdicionales = 60;
 constexpr int32_t kDni = 1, kPermisoResidencia = 5;
 
 constexpr TPartnerField kFields[] = {
@@ -184,7 +184,7 @@ void TClForm::SetupComponent()
     for (int n : {kFieldDni, kFieldTipoDoc, kFieldApellido1, kFieldNombre, kFieldExpedicion, kFieldNacionalidad, kFieldNacimiento,
                   kFieldSexo})
         SetRequiredMark(Field(n), true);
-    for (int button : {3, 4, kBorrar}) Opciones->AddButton(button);
+    for (int button : {3, 4, kBorrarClform}) Opciones->AddButton(button);
     if (IsScannerReady())
         for (int button : {kLeerCarne, kLeerCarneColor, kLeerPasaporte}) Opciones->AddButton(button);
     if (OptMemoEnClientes()) Opciones->AddButton(kDatosAdicionales);
@@ -234,7 +234,7 @@ void TClForm::ShowRecord()
                                        [&](const EG_RECORD& eg) { return eg.Cliente == numero; });
     NumeroEdit->SetReadOnly(TieneReservas);
     const bool stored = Record.Sello != 0;
-    Opciones->ShowButton(kBorrar, stored && !TieneReservas);
+    Opciones->ShowButton(kBorrarClform, stored && !TieneReservas);
     Opciones->ShowButton(3, stored);
     Opciones->ShowButton(4, stored);
     Estado->SetEstado(static_cast<int16_t>(Record.EstadoCuenta));
@@ -429,7 +429,7 @@ int TClForm::Write()
     std::unique_ptr<FileLock> lock;
     if (Nuevo) {
         lock = std::make_unique<FileLock>("CLIENTE");
-        if (!lock->Locked()) return lock->Result() != 0 ? lock->Result() : kSinBloqueo;
+        if (!lock->Locked()) return lock->Result() != 0 ? lock->Result() : kSinBloqueoClform;
     }
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
@@ -460,7 +460,7 @@ void TClForm::Cancel(TObject*)
 void TClForm::ButtonClick()
 {
     switch (Button) {
-    case kBorrar: Delete(); return;
+    case kBorrarClform: Delete(); return;
     case kLeerCarne:
     case kLeerCarneColor:
     case kLeerPasaporte: Scan(Button); return;

@@ -14,16 +14,16 @@
 
 namespace {
 
-constexpr int kNumeroTomado = -1;
-constexpr int kBorrar = 7;
+constexpr int kNumeroTomadoCsform = -1;
+constexpr int kBorrarCsform = 7;
 
 // "-" alone: the row goes on without a label of its own. The tax id takes 15 and keeps 10.
-constexpr TPartnerField kFields[] = {
+constexpr TPartnerField kFieldsCsform[] = {
     {"Número", 0},       {"Nombre", 30},   {"Dirección", 35}, {"C.P. - Ciudad", 5}, {"-", 25},
     {"Prov / País", 20}, {"Teléfono", 10}, {"Fax", 10},       {"e-mail", 40},       {"C.I.F.", 15},
 };
 
-template <typename R, typename Fn> void ForEachText(R& r, Fn fn)
+template <typename R, typename Fn> void ForEachTextCsform(R& r, Fn fn)
 {
     fn(2, r.Nombre);
     fn(3, r.Direccion);
@@ -43,10 +43,10 @@ TCsForm::TCsForm(TComponent* owner) : TPartnerForm(owner) {}
 void TCsForm::SetupComponent()
 {
     TPartnerForm::SetupComponent();
-    BuildFields("Intermediario", kFields, 4, nullptr);
+    BuildFields("Intermediario", kFieldsCsform, 4, nullptr);
     Opciones->AddButton(3);
     Opciones->AddButton(4);
-    Opciones->AddButton(kBorrar);
+    Opciones->AddButton(kBorrarCsform);
     Resize();
     SetEditing(false);
 }
@@ -66,7 +66,7 @@ void TCsForm::ShowRecord()
     const int32_t numero = Record.Numero;  // by value: the record is packed
     NumeroEdit->SetValue(numero);
     NumeroEdit->SetReadOnly(!Nuevo);
-    ForEachText(Record, [this](int n, const auto& text) { Fields[static_cast<size_t>(n - 1)]->SetCaption(text.Text()); });
+    ForEachTextCsform(Record, [this](int n, const auto& text) { Fields[static_cast<size_t>(n - 1)]->SetCaption(text.Text()); });
     if (IsSoloLectura()) SetReadOnly(true);
     Loading = false;
 }
@@ -75,7 +75,7 @@ void TCsForm::ReadFields()
 {
     NumeroEdit->Validate();
     Record.Numero = NumeroEdit->GetELongInt();
-    ForEachText(Record, [this](int n, auto& text) { text.SetTextCut(Fields[static_cast<size_t>(n - 1)]->Caption()); });
+    ForEachTextCsform(Record, [this](int n, auto& text) { text.SetTextCut(Fields[static_cast<size_t>(n - 1)]->Caption()); });
 }
 
 bool TCsForm::NumeroExists(int32_t numero)
@@ -99,7 +99,7 @@ void TCsForm::Save(TObject*)
         return;
     }
     const int rc = Write(old, found);
-    if (rc == kNumeroTomado) {
+    if (rc == kNumeroTomadoCsform) {
         Record = before;
         Refuse("Número ya existe");
         return;
@@ -120,7 +120,7 @@ int TCsForm::Write(const CS_RECORD& old, bool found)
         Record = t->Rec<CS_RECORD>();
         return 0;
     }
-    if (t->Find(Record.Numero)) return kNumeroTomado;
+    if (t->Find(Record.Numero)) return kNumeroTomadoCsform;
     // Renumbering deletes the old key and adds the new one in one group: never one without the
     // other. The new key is written as never stored (stamp 0), which the database takes only
     // while the key is free, so a number taken at another workstation meanwhile is not overwritten.
@@ -150,7 +150,7 @@ void TCsForm::Cancel(TObject*)
 
 void TCsForm::ButtonClick()
 {
-    if (Button == kBorrar) Delete();
+    if (Button == kBorrarCsform) Delete();
     TPartnerForm::ButtonClick();
 }
 

@@ -34,17 +34,17 @@ namespace {
 
 constexpr int kMantEmpresas = 12;
 constexpr int kNombreExiste = -1;
-constexpr int kSinBloqueo = -2;  // the file lock was not granted and no result says why
+constexpr int kSinBloqueoEmform = -2;  // the file lock was not granted and no result says why
 constexpr int kFieldEstado = 2, kFieldListasButton = 14, kFieldListas = 15, kFieldProvincia = 8;
 
-constexpr TPartnerField kFields[] = {
+constexpr TPartnerField kFieldsEmform[] = {
     {"Número", 0},  {"-Estado", 0},          {"Nombre", 30}, {"Contacto", 40},        {"Dirección", 30},  {"C.P. - Ciudad", 5},
     {"-", 25},      {"Prov / País", 20},     {"C.I.F.", 15}, {"Cuenta bancaria", 20}, {"Teléfono", 10},   {"Fax", 10},
     {"e-mail", 40}, {"Listas de correo", 0}, {"-", 0},       {"Cuenta contable", 10}, {"Página web", 40},
 };
 
 // Calls fn(field number, text member) for every text field of the record.
-template <typename R, typename Fn> void ForEachText(R& r, Fn fn)
+template <typename R, typename Fn> void ForEachTextEmform(R& r, Fn fn)
 {
     fn(3, r.Nombre);
     fn(4, r.Contacto);
@@ -70,7 +70,7 @@ int32_t LastNumero()
 }
 
 // Whether the first entry at or after the key set by fill belongs to the company.
-template <typename R, typename Fill, typename Match> bool Refers(const char* index, Fill fill, Match match)
+template <typename R, typename Fill, typename Match> bool RefersEm(const char* index, Fill fill, Match match)
 {
     OwnCursor ix(index);
     ix->Clear();
@@ -95,7 +95,7 @@ TEmForm::TEmForm(TComponent* owner) : TPartnerForm(owner) {}
 void TEmForm::SetupComponent()
 {
     TPartnerForm::SetupComponent();
-    BuildFields("Empresa", kFields, 5, [this](int n) -> TControl* {
+    BuildFields("Empresa", kFieldsEmform, 5, [this](int n) -> TControl* {
         switch (n) {
         case kFieldEstado:
             Estado = Create<TEstadoBox>(Datos);
@@ -173,12 +173,12 @@ void TEmForm::ShowRecord()
     const int32_t numero = Record.Numero;  // by value: the record is packed
     NumeroEdit->SetValue(numero);
     if (numero != 0) {
-        const bool reservas = Refers<EG_RECORD>(
+        const bool reservas = RefersEm<EG_RECORD>(
             "EGEMFE", [&](EG_RECORD& eg) { eg.Empresa = numero; }, [&](const EG_RECORD& eg) { return eg.Empresa == numero; });
         Opciones->ShowButton(7, !reservas);
     }
     Estado->SetEstado(static_cast<int16_t>(Record.EstadoCuenta));
-    ForEachText(Record, [this](int n, const auto& text) { Fields[static_cast<size_t>(n - 1)]->SetCaption(text.Text()); });
+    ForEachTextEmform(Record, [this](int n, const auto& text) { Fields[static_cast<size_t>(n - 1)]->SetCaption(text.Text()); });
     Listas->SetMask(Record.Mailing);
     TarjetaPanel->SetTarjeta(Record.Tarjeta);
     if (MemoPanel) {
@@ -199,7 +199,7 @@ void TEmForm::ReadFields()
     NumeroEdit->Validate();
     Record.Numero = NumeroEdit->GetELongInt();
     Record.EstadoCuenta = Estado->GetEstado();
-    ForEachText(Record, [this](int n, auto& text) { text.SetTextCut(Fields[static_cast<size_t>(n - 1)]->Caption()); });
+    ForEachTextEmform(Record, [this](int n, auto& text) { text.SetTextCut(Fields[static_cast<size_t>(n - 1)]->Caption()); });
     Record.Mailing = Listas->Mask;
     TarjetaPanel->GetTarjeta(Record.Tarjeta);
 }
@@ -265,7 +265,7 @@ int TEmForm::Write()
     std::unique_ptr<FileLock> lock;
     if (Nuevo) {
         lock = std::make_unique<FileLock>("EMPRESA");
-        if (!lock->Locked()) return lock->Result() != 0 ? lock->Result() : kSinBloqueo;
+        if (!lock->Locked()) return lock->Result() != 0 ? lock->Result() : kSinBloqueoEmform;
     }
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
@@ -351,13 +351,13 @@ void TEmForm::Delete()
     if (!CheckRight(kMantEmpresas, false) || Record.Numero == 0) return;
     const int32_t numero = Record.Numero;
     std::string refusal;
-    if (Refers<EG_RECORD>(
+    if (RefersEm<EG_RECORD>(
             "EGEMFE", [&](EG_RECORD& eg) { eg.Empresa = numero; }, [&](const EG_RECORD& eg) { return eg.Empresa == numero; }))
         refusal = "Empresa tiene redodids";
-    if (Refers<CL_RECORD>(
+    if (RefersEm<CL_RECORD>(
             "CLEMNO", [&](CL_RECORD& cl) { cl.Empresa = numero; }, [&](const CL_RECORD& cl) { return cl.Empresa == numero; }))
         refusal = "Empresa tiene clientes";
-    if (Refers<FA_RECORD>(
+    if (RefersEm<FA_RECORD>(
             "FATIPA",
             [&](FA_RECORD& fa) {
                 fa.TipoPagador = 'E';

@@ -14,7 +14,7 @@
 namespace {
 
 const TIdentShape kAgShape{"Agencia", "C.I.F.", "ZZZZ9", 6, 30, false, {"Buscar"}, 'A'};
-constexpr int32_t kPrecios = 8, kCupos = 9;
+constexpr int32_t kPrecios = 8, kCuposIdentag = 9;
 
 }  // namespace
 
@@ -118,7 +118,7 @@ void TIdentAg::AddCommands(TQPopupMenu& menu)
     menu.AddCommand(1);
     menu.AddCommand(2);
     menu.AddCommand(kPrecios);
-    if (OptUsarCupos()) menu.AddCommand(kCupos);
+    if (OptUsarCupos()) menu.AddCommand(kCuposIdentag);
     menu.AddCommand(21);
 }
 

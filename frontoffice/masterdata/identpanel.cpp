@@ -18,7 +18,7 @@
 namespace {
 
 // Account states of partners that the panel acts on.
-constexpr int kPrepago = 1;
+constexpr int kPrepagoIdentpanel = 1;
 constexpr int kMoroso = 2;
 constexpr int kInactivo = 3;
 
@@ -33,7 +33,7 @@ struct Avisos {
 bool Aceptable(int estado, const Avisos& avisos)
 {
     switch (estado) {
-    case kPrepago: (void)ShowMessageBox(avisos.Prepago, 2, 4); return true;
+    case kPrepagoIdentpanel: (void)ShowMessageBox(avisos.Prepago, 2, 4); return true;
     case kMoroso: (void)ShowMessageBox(avisos.Moroso, 2, 4); return false;
     case kInactivo: (void)ShowMessageBox(avisos.Inactivo, 2, 4); return false;
     default: return true;

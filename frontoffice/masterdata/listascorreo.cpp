@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 2> kCaptions = {"Seleccionado", "Disponible"};
+constexpr std::array<const char*, 2> kCaptionsListascorreo = {"Seleccionado", "Disponible"};
 
 bool HasBit(int32_t code) { return code >= 1 && code <= 32; }
 uint32_t Bit(int32_t code) { return 1u << (code - 1); }
@@ -41,7 +41,7 @@ void TListasDeCorreoForm::SetupComponent()
     for (size_t side = 0; side < 2; ++side) {
         Captions[side] = Create<TLabel>(this);
         Captions[side]->SetParent(this);
-        Captions[side]->SetCaption(kCaptions[side]);
+        Captions[side]->SetCaption(kCaptionsListascorreo[side]);
         Lists[side] = Create<TQListBox>(this);
         Lists[side]->SetParent(this);
         Lists[side]->SetWidth(CharWidths(25));

@@ -20,7 +20,7 @@
 namespace {
 
 enum Control { kLlegada, kSalida, kFecha, kPersonas, kGratis, kDias, kUltMod };
-constexpr const char* kCaptions[7] = {"Llegada", "Salida", "Fecha", "Personas", "Gratis", "Días", "Ult. mod"};
+constexpr const char* kCaptionsPerspanel[7] = {"Llegada", "Salida", "Fecha", "Personas", "Gratis", "Días", "Ult. mod"};
 
 TNEdit* NumberEdit(TControl* parent)
 {
@@ -43,7 +43,7 @@ void TPersPanel::SetupComponent()
     for (int i = 0; i < 7; ++i) {
         labels_[i] = Create<TLabel>(this);
         labels_[i]->SetParent(this);
-        labels_[i]->SetCaption(kCaptions[i]);
+        labels_[i]->SetCaption(kCaptionsPerspanel[i]);
         labels_[i]->SetHeight(EditHeight());
     }
     auto dateEdit = [this] {

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr const char* kCaptions[8] = {"Desde fecha",    "Hasta fecha", "Días de cobro", "Agencia vinculada", "",
-                                      "Copiar periodo", "Incremento",  "I.V.A. incl."};
-constexpr int kDias = 2, kVinculada = 3, kNombre = 4, kCopiar = 5;
+constexpr const char* kCaptionsPrecios[8] = {"Desde fecha",    "Hasta fecha", "Días de cobro", "Agencia vinculada", "",
+                                             "Copiar periodo", "Incremento",  "I.V.A. incl."};
+constexpr int kDiasPrecios = 2, kVinculada = 3, kNombre = 4, kCopiar = 5;
 
 TNEdit* NumberEdit(TComponent* owner, const char* mask, int cells)
 {
@@ -48,7 +48,7 @@ void TPrecios::SetupComponent()
     for (size_t i = 0; i < Labels.size(); ++i) {
         Labels[i] = Create<TLabel>(Group);
         Labels[i]->SetParent(Group);
-        Labels[i]->SetCaption(kCaptions[i]);
+        Labels[i]->SetCaption(kCaptionsPrecios[i]);
     }
     DesdeEdit = Create<TDEdit>(Group);
     HastaEdit = Create<TDEdit>(Group);
@@ -98,7 +98,7 @@ void TPrecios::SetTtRecord(const TtRecord& tt)
     TtBevel = Create<TTtBevel>(this);
     TtBevel->SetParent(this);
     TtBevel->SetTtRecord(tt);
-    for (int row : {kDias, kVinculada, kNombre}) {
+    for (int row : {kDiasPrecios, kVinculada, kNombre}) {
         Fields()[static_cast<size_t>(row)]->SetEnabled(false);
         Labels[static_cast<size_t>(row)]->SetEnabled(false);
     }

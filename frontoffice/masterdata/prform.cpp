@@ -30,7 +30,7 @@ namespace {
 
 constexpr int32_t kListKindPrecios = 7;
 constexpr int kGridRows = 16;
-constexpr int32_t kSeleccionar = 1, kIntroducir = 2, kBorrar = 3, kImprimir = 52;
+constexpr int32_t kSeleccionarPrform = 1, kIntroducirPrform = 2, kBorrarPrform = 3, kImprimir = 52;
 constexpr uint16_t kUltimaFecha = 0x7FFF;  // above every period's end
 
 bool Talonario(int priceMode) { return priceMode == 1 || priceMode == 3; }
@@ -80,7 +80,7 @@ void TPrForm::SetupComponent()
     Grid()->SetupColumns();
     Grid()->RecalcSize();
     Grid()->OnSelectRow = [this](TObject*, int) { RowSelected(); };
-    for (int32_t command : {kSeleccionar, kIntroducir, kBorrar, kImprimir}) PopupMenu()->AddCommand(command);
+    for (int32_t command : {kSeleccionarPrform, kIntroducirPrform, kBorrarPrform, kImprimir}) PopupMenu()->AddCommand(command);
     Title = Create<TLabel>(this);
     Title->SetParent(this);
     Notebook = Create<TTabbedNotebook>(this);
@@ -310,8 +310,8 @@ void TPrForm::PopupMenuOnClick(TObject*)
     const int n = CountPeriods();
     const bool full = PageFull();
     switch (PopupMenu()->Command()) {
-    case kSeleccionar: RowSelected(); return;
-    case kIntroducir: {
+    case kSeleccionarPrform: RowSelected(); return;
+    case kIntroducirPrform: {
         PrRecord last{};
         uint16_t start = 0;
         if (!full && n > 0 && PeriodOfRow(n, last)) start = NextDate(last.Hasta);
@@ -326,7 +326,7 @@ void TPrForm::PopupMenuOnClick(TObject*)
         StartReader('S', nullptr);
         return;
     }
-    case kBorrar: {
+    case kBorrarPrform: {
         PrRecord p{};
         if (full || n == 0 || Grid()->Row() != n || !PeriodOfRow(n, p) || IsPeriodoCerrado(p.Desde, false)) return;
         if (!Confirm("")) return;

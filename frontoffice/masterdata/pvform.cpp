@@ -15,18 +15,18 @@
 
 namespace {
 
-constexpr int kNumeroTomado = -1;
-constexpr int kSinBloqueo = -2;  // the file lock was not granted and no result says why
+constexpr int kNumeroTomadoPvform = -1;
+constexpr int kSinBloqueoPvform = -2;  // the file lock was not granted and no result says why
 
 // "-" alone: the row goes on without a label of its own.
-constexpr TPartnerField kFields[] = {
+constexpr TPartnerField kFieldsPvform[] = {
     {"Número", 0},       {"Nombre", 30},          {"Contacto", 40},        {"Dirección", 30}, {"C.P. - Ciudad", 5}, {"-", 25},
     {"Prov / País", 20}, {"C.I.F.", 15},          {"Teléfonos", 20},       {"-", 20},         {"Fax", 20},          {"-", 20},
     {"e-mail", 40},      {"Cuenta contable", 10}, {"Cuenta bancaria", 20}, {"Pag. web", 40},
 };
 
 // Calls fn(field number, text member) for every text field of the record.
-template <typename R, typename Fn> void ForEachText(R& r, Fn fn)
+template <typename R, typename Fn> void ForEachTextPvform(R& r, Fn fn)
 {
     fn(2, r.Nombre);
     fn(3, r.Contacto);
@@ -52,7 +52,7 @@ TPvForm::TPvForm(TComponent* owner) : TPartnerForm(owner) {}
 void TPvForm::SetupComponent()
 {
     TPartnerForm::SetupComponent();
-    BuildFields("Proveedor", kFields, 5, nullptr);
+    BuildFields("Proveedor", kFieldsPvform, 5, nullptr);
     Opciones->AddButton(13);
     Opciones->AddButton(7);
     Resize();
@@ -74,7 +74,7 @@ void TPvForm::ShowRecord()
     const int32_t numero = Record.Numero;  // by value: the record is packed
     NumeroEdit->SetValue(numero);
     NumeroEdit->SetReadOnly(!Nuevo);
-    ForEachText(Record, [this](int n, const auto& text) { Fields[static_cast<size_t>(n - 1)]->SetCaption(text.Text()); });
+    ForEachTextPvform(Record, [this](int n, const auto& text) { Fields[static_cast<size_t>(n - 1)]->SetCaption(text.Text()); });
     if (IsSoloLectura()) SetReadOnly(true);
     Loading = false;
 }
@@ -83,7 +83,7 @@ void TPvForm::ReadFields()
 {
     NumeroEdit->Validate();
     Record.Numero = Nuevo ? NumeroEdit->GetELongInt() : LoadedNumero;
-    ForEachText(Record, [this](int n, auto& text) { text.SetTextCut(Fields[static_cast<size_t>(n - 1)]->Caption()); });
+    ForEachTextPvform(Record, [this](int n, auto& text) { text.SetTextCut(Fields[static_cast<size_t>(n - 1)]->Caption()); });
 }
 
 bool TPvForm::NumeroExists(int32_t numero)
@@ -107,7 +107,7 @@ void TPvForm::Save(TObject*)
     }
     const PV_RECORD typed = Record;
     const int rc = Write();
-    if (rc == kNumeroTomado) {  // another supplier holds it: nothing written
+    if (rc == kNumeroTomadoPvform) {  // another supplier holds it: nothing written
         Record = before;
         Refuse("Número ya existe");
         return;
@@ -134,7 +134,7 @@ int TPvForm::Write()
     std::unique_ptr<FileLock> lock;
     if (Nuevo) {
         lock = std::make_unique<FileLock>("PROVE");
-        if (!lock->Locked()) return lock->Result() != 0 ? lock->Result() : kSinBloqueo;
+        if (!lock->Locked()) return lock->Result() != 0 ? lock->Result() : kSinBloqueoPvform;
     }
     recordstore::WriteGroup group(DbEngine());
     if (group.Status() != 0) return group.Status();
@@ -143,7 +143,7 @@ int TPvForm::Write()
     ix->Rec<PV_RECORD>().Numero = Record.Numero;
     const bool found = ix->Find();
     if (!found && !IsNoRecord(ix->Result)) return ix->Result;
-    if (Nuevo && found) return kNumeroTomado;
+    if (Nuevo && found) return kNumeroTomadoPvform;
     ix->Rec<PV_RECORD>() = Record;
     if (found ? !ix->Update() : !ix->Add()) return ix->Result;
     const PV_RECORD stored = ix->Rec<PV_RECORD>();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kCaptions[TServPanel::kCajas] = {
+constexpr const char* kCaptionsServpanel[TServPanel::kCajas] = {
     "Sin servicios",    "Alojamiento y desayuno", "Media pensión", "Pensión completa", "Desayuno de paso",
     "Almuerzo de paso", "Bebidas almuerzo",       "Cena de paso",  "Bebidas cena",     "Servicios incluidos"};
 constexpr int16_t kBits[TServPanel::kCajas] = {0, 0, 0, 0, 16, 4, 8, 32, 64, 0};
@@ -50,12 +50,12 @@ void TServPanel::SetupComponent()
     TQGroupBox::SetupComponent();
     SetCaption("Servicios");
     int widest = 0;
-    for (int n = 1; n < kCajas; ++n) widest = std::max(widest, TextWidth(kCaptions[n]));
+    for (int n = 1; n < kCajas; ++n) widest = std::max(widest, TextWidth(kCaptionsServpanel[n]));
     for (int n = 0; n < kCajas; ++n) {
         auto* box = Create<TQCheckBox>(this);
         box->SetParent(this);
-        box->SetCaption(kCaptions[n]);
-        box->SetWidth((n == 0 ? TextWidth(kCaptions[0]) : widest) + CharWidths(4));
+        box->SetCaption(kCaptionsServpanel[n]);
+        box->SetWidth((n == 0 ? TextWidth(kCaptionsServpanel[0]) : widest) + CharWidths(4));
         box->SetHeight(EditHeight());
         box->OnClick = [this, n](TObject*) { CajaClick(n); };
         box->OnExit = [this](TObject*) { RaiseExit(); };

@@ -24,7 +24,7 @@
 #include "frontoffice/masterdata/usecur.h"
 
 namespace {
-constexpr int kGridRows = 11;  // the titles and ten tariffs
+constexpr int kGridRowsTtpanel = 11;  // the titles and ten tariffs
 const char* const kTitles[4] = {"Número", "Descripción", "Habitaciones", "Meses"};
 const char* const kPictures[4] = {"LZZ9", "X25", "LZZ9", "LZZ9"};
 }  // namespace
@@ -47,7 +47,7 @@ void TTtPanel::SetupComponent()
     for (int32_t command : {kTableCommandNew, kTableCommandDelete, kTtCommandPrecios, kTtCommandCalendario})
         PopupMenu->AddCommand(command);
     PageGrid->SetColCount(4);
-    PageGrid->SetRowCount(kGridRows);
+    PageGrid->SetRowCount(kGridRowsTtpanel);
     for (int col = 0; col < 4; ++col) PageGrid->AddColumn(kTitles[col], kPictures[col]);
     EditPanel->CaptionArray = captions_;
     EditPanel->Kinds = kinds_;

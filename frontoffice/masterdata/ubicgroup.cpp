@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::array<const char*, 2> kCaptions{"Habitación", "Ubicación"};
+constexpr std::array<const char*, 2> kCaptionsUbicgroup{"Habitación", "Ubicación"};
 
 // Sets a flag for the lifetime of the guard, on every path.
 class FlagOn {
@@ -38,8 +38,8 @@ void TUbicGroup::SetupComponent()
         button->OnClick = [this](TObject* sender) { RadioClick(sender); };
         return button;
     };
-    RoomButton = radio(kCaptions[0]);
-    LocationButton = radio(kCaptions[1]);
+    RoomButton = radio(kCaptionsUbicgroup[0]);
+    LocationButton = radio(kCaptionsUbicgroup[1]);
     RoomBox = Create<THabitacionBox>(this);
     LocationBox = Create<TUbicaBox>(this);
     for (TTdBox* box : std::initializer_list<TTdBox*>{RoomBox, LocationBox}) {

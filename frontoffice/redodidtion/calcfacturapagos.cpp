@@ -39,8 +39,8 @@
 
 namespace {
 
-int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
-bool IsIn(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+int32_t NarrowCalcfacturapagos(int64_t v) { return static_cast<int32_t>(v); }
+bool IsInCalcfacturapagos(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
 // One cash-book entry of the invoice as read through LCFACT.
 struct Asiento {
@@ -98,7 +98,7 @@ void TPrintFactDocu::GuardarFactura()
     const bool conPrepagos = OptFacturasDePrepagos();
     FA_RECORD f = FFA_RECORD;
     const FA_RECORD& antes = cargada_;
-    if (IsIn(FTIPO, "6789")) f.EsPrepago = 1;
+    if (IsInCalcfacturapagos(FTIPO, "6789")) f.EsPrepago = 1;
     const bool credito = IsFacturaCredito(f);
 
     // Already collected on the invoice before this computation.
@@ -118,10 +118,10 @@ void TPrintFactDocu::GuardarFactura()
     f.Intermediario = credito || (h.FormaPago == 'O' && f.Parcial == 0) ? h.Intermediario : 0;
     f.FormaPago = FFORMA_PAGO;
     f.Operador = FOPERADOR;
-    f.Total = Narrow(int64_t{FTOTAL_BASE} + FTOTAL_IVA);
+    f.Total = NarrowCalcfacturapagos(int64_t{FTOTAL_BASE} + FTOTAL_IVA);
     f.BaseComision = FBASE_COMISION;
     f.IvaComision = FIVA_COMISION;
-    f.Neto = Narrow(int64_t{f.Total} - FTOTAL_COMISION);
+    f.Neto = NarrowCalcfacturapagos(int64_t{f.Total} - FTOTAL_COMISION);
 
     // Pending amount, by the agency's voucher mark.
     AT_RECORD at{};
@@ -135,15 +135,15 @@ void TPrintFactDocu::GuardarFactura()
     if (talones) {
         const int64_t x = int64_t{f.Total} - FIMPORTE_AGENCIA;
         pendiente = int64_t{f.Neto} - (x + cobrado);
-        cobro = Narrow(x);
+        cobro = NarrowCalcfacturapagos(x);
         if (x < 0) pendiente = x;
     } else if (credito) {
         pendiente = int64_t{f.Neto} - cobrado;
         if (!conPrepagos) pendiente -= FPREPAGO;
     }
-    f.Pendiente = Narrow(pendiente);
+    f.Pendiente = NarrowCalcfacturapagos(pendiente);
     f.ConPendiente = pendiente != 0 ? 1 : 0;
-    f.Prepago = IsIn(FTIPO, "123") ? FPREPAGO : 0;
+    f.Prepago = IsInCalcfacturapagos(FTIPO, "123") ? FPREPAGO : 0;
     f.ImporteAgencia = FIMPORTE_AGENCIA;
     f.Acumular = FACUMULAR;
     f.ImporteFormaPago = FIMPORTE_FORMA;
@@ -353,8 +353,8 @@ int TPrintFactDocu::AsientoCaja()
     for (int i = 0; i < 2; ++i) {
         const int64_t importe = k[i];
         Asiento& e = a[i];
-        const auto cobro = Narrow(importe > 0 ? importe : 0);
-        const auto pago = Narrow(importe < 0 ? -importe : 0);
+        const auto cobro = NarrowCalcfacturapagos(importe > 0 ? importe : 0);
+        const auto pago = NarrowCalcfacturapagos(importe < 0 ? -importe : 0);
         if (e.existe && importe != 0 && e.rec.Cobro == cobro && e.rec.Pago == pago) continue;
         if (!e.existe) {
             if (importe == 0) continue;

@@ -10,7 +10,7 @@
 
 namespace {
 
-int16_t ClaseAlojamiento()
+int16_t ClaseAlojamientoLineasfactura()
 {
     OwnTable t("GENDAT");
     return t->Find(1) ? t->Rec<GD_RECORD>().ClaseIvaFactura : int16_t{0};
@@ -22,7 +22,7 @@ CE_RECORD CuentaExtra(int32_t cuenta)
     return t->Find(cuenta) ? t->Rec<CE_RECORD>() : CE_RECORD{};
 }
 
-int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
+int32_t NarrowLineasfactura(int64_t v) { return static_cast<int32_t>(v); }
 
 }  // namespace
 
@@ -62,21 +62,21 @@ void TLineasFactura::PrintExtra(const FX_RECORD& x)
     const int32_t importe = x.FX_IMPORTE;
     const bool conIva = ce.IvaIncluido != 0 && clase != 0;
     if (conIva) {
-        l.Importe = Narrow(NetoDe(importe, GetIvaPorcentaje(FechaIva(), static_cast<int16_t>(clase))));
+        l.Importe = NarrowLineasfactura(NetoDe(importe, GetIvaPorcentaje(FechaIva(), static_cast<int16_t>(clase))));
         calcIva->AddTotal(ce.Cuenta, clase, importe);
     } else {
         l.Importe = importe;
         calcIva->AddBase(ce.Cuenta, clase, importe);
     }
     l.Cantidad = x.FX_CANTIDAD;
-    if (l.Cantidad != 0) l.Precio = Narrow(Nearest(static_cast<long double>(l.Importe) / l.Cantidad));
+    if (l.Cantidad != 0) l.Precio = NarrowLineasfactura(Nearest(static_cast<long double>(l.Importe) / l.Cantidad));
     if (ce.Comisionable != 0 && !comisionable[0].empty()) {
         // An extra dated outside the stay counts on its nearest day, never outside the arrays.
         const int32_t ultimo = static_cast<int32_t>(comisionable[0].size()) - 1;
         int32_t d = static_cast<int32_t>(l.Fecha) - cabecera.Llegada;
         d = d < 0 ? 0 : (d > ultimo ? ultimo : d);
         const int c = conIva && clase >= 1 && clase <= 4 ? clase : 0;
-        comisionable[c][d] = Narrow(static_cast<int64_t>(comisionable[c][d]) + importe);
+        comisionable[c][d] = NarrowLineasfactura(static_cast<int64_t>(comisionable[c][d]) + importe);
     }
     Print(l);
 }
@@ -99,8 +99,8 @@ void TLineasFactura::PrintPrepago()
         calcIva->SetAnticipo(prepago);
         l.Concepto.SetTextCut("Prepago fact." + GetNumeroFactura(prepagoReserva));
     }
-    const double p = GetIvaPorcentaje(BusinessDate(), ClaseAlojamiento());
-    l.Importe = Narrow(NetoDe(l.Importe, p));
+    const double p = GetIvaPorcentaje(BusinessDate(), ClaseAlojamientoLineasfactura());
+    l.Importe = NarrowLineasfactura(NetoDe(l.Importe, p));
     if (l.Importe != 0) Print(l);
 }
 
@@ -111,22 +111,22 @@ void TLineasFactura::PrintLineaConcepto(int concepto, LINEA_RECORD& l, int32_t u
     if (concepto <= 20 && modo != 0 && facturaReserva.Parcial == 0) {
         habitacion *= unidades;
         l.Precio = 0;
-        importeAgencia = Narrow(static_cast<int64_t>(importeAgencia) + habitacion);
+        importeAgencia = NarrowLineasfactura(static_cast<int64_t>(importeAgencia) + habitacion);
     }
-    const int16_t clase = ClaseAlojamiento();
+    const int16_t clase = ClaseAlojamientoLineasfactura();
     const double p = GetIvaPorcentaje(FechaIva(), clase);
     // One share booked under its concept's type; its net for the printed line.
     auto anotar = [&](int tipo, int64_t importe, bool conIva) -> int64_t {
         if (conIva) {
-            calcIva->AddTotal(tipo, clase, Narrow(importe));
+            calcIva->AddTotal(tipo, clase, NarrowLineasfactura(importe));
             return NetoDe(importe, p);
         }
-        calcIva->AddBase(tipo, clase, Narrow(importe));
+        calcIva->AddBase(tipo, clase, NarrowLineasfactura(importe));
         return importe;
     };
     int64_t neto = anotar(TipoConcepto(concepto), habitacion, (concepto <= 20 && (modo == 1 || modo == 5)) || l.IvaIncluido != 0);
     if (importePension != 0) neto += anotar(TipoConcepto(pension), importePension, l.IvaIncluido != 0);
-    l.Importe = Narrow(neto);
-    if (l.IvaIncluido != 0) l.Precio = Narrow(NetoDe(l.Precio, p));
+    l.Importe = NarrowLineasfactura(neto);
+    if (l.IvaIncluido != 0) l.Precio = NarrowLineasfactura(NetoDe(l.Precio, p));
     Print(l);
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view kTag = "#KVTPV#";
 
-std::mutex hookMutex;
+std::mutex hookMutexPaylink;
 TReadCreditCardHook readCreditCardHook;
 
 std::unique_ptr<TPayLink> globalPayLink;
@@ -68,7 +68,7 @@ int32_t TwoDigits(std::string_view text)
 
 void SetReadCreditCardHook(TReadCreditCardHook hook)
 {
-    std::lock_guard lock(hookMutex);
+    std::lock_guard lock(hookMutexPaylink);
     readCreditCardHook = std::move(hook);
 }
 
@@ -225,7 +225,7 @@ void TPayLink::Transact(uint32_t address, uint16_t port)
     if (!complete_.load()) {
         TReadCreditCardHook hook;
         {
-            std::lock_guard lock(hookMutex);
+            std::lock_guard lock(hookMutexPaylink);
             hook = readCreditCardHook;
         }
         if (hook) hook(*this);

@@ -61,7 +61,7 @@ std::string TrimRight(std::string s)
     return s;
 }
 
-bool IsIn(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+bool IsInPrintfactdocu(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
 // Every character but the last four becomes '*'.
 std::string MaskCard(const std::string& card)
@@ -78,7 +78,7 @@ int Year2(uint16_t fecha) { return YearNum(fecha) % 100; }
 // printed numbers end in the same mark (FormatNumeroFactura), so no two of them print one text.
 bool SameGroup(const GD_RECORD& gd, bool separado, char l, char s)
 {
-    if (separado) return IsIn(l, "CT") == IsIn(s, "CT");  // "H" or "R"
+    if (separado) return IsInPrintfactdocu(l, "CT") == IsInPrintfactdocu(s, "CT");  // "H" or "R"
     return gd.NumeracionUnica == 1 || s == l;
 }
 
@@ -215,7 +215,7 @@ int TPrintFactDocu::CrearFactura()
     const EG_RECORD& h = FEG_RECORD;
     char l = 'C';
     if (FTIPO == '0') l = h.FormaPago == 'O' ? 'C' : 'T';
-    else if (IsIn(FTIPO, "1568")) l = 'T';
+    else if (IsInPrintfactdocu(FTIPO, "1568")) l = 'T';
     if (FRESTAURANTE != 0) l = l == 'C' ? 'S' : 'R';
     if (HasAltFact() && (l == 'C' || l == 'S') && h.Bono.Raw() == "-") l = 'N';
 
@@ -253,7 +253,8 @@ void TPrintFactDocu::SetPagador(FA_RECORD& r)
     const AT_RECORD at = AgTabla(a);
     const bool bono = at.PrecioModo != 0;  // never the payer of a credit invoice
 
-    if ((((IsIn(k, "12568") || IsFacturaCredito(r)) && !bono)) || (IsIn(k, "079") && !IsAgenciaPropia(a))) {
+    if ((((IsInPrintfactdocu(k, "12568") || IsFacturaCredito(r)) && !bono)) ||
+        (IsInPrintfactdocu(k, "079") && !IsAgenciaPropia(a))) {
         r.Agencia = a;
         r.TipoPagador = 'A';
         r.Pagador = a;
@@ -538,7 +539,7 @@ std::string TPrintFactDocu::RoomText() const
     if (OptSuprimirHabEnFact() && hd.OcultarNumero == 1) return "";
     if (OptHabConNombre()) return hd.Nombre.Raw();
     std::string text = std::to_string(FHABITACION);
-    if (!IsIn(FTIPO, "0123") || !FactDefImprimirPendiente(FFD_RECORD)) return text;
+    if (!IsInPrintfactdocu(FTIPO, "0123") || !FactDefImprimirPendiente(FFD_RECORD)) return text;
     const int32_t loc = FFA_RECORD.Localizador;
     if (FFA_RECORD.Fecha == BusinessDate()) {
         OwnTable rack("HABRACK");
@@ -582,7 +583,7 @@ std::string TPrintFactDocu::HeaderText(int code, const char*& label) const
     case 29: label = "Pers."; return FTIPO != '4' ? Pic(static_cast<int16_t>(FPERSONAS - FGRATIS), "IZZZ9") : "";
     case 30: return FTIPO != '4' && FGRATIS != 0 ? " + " + Pic(FGRATIS, "IZZ9") : "";
     case 31: label = "Fecha"; return Cp(ShowDate(FFA_RECORD.Fecha));
-    case 32: label = "Bono"; return IsIn(FTIPO, "0123") ? h.Bono.Raw() : "";
+    case 32: label = "Bono"; return IsInPrintfactdocu(FTIPO, "0123") ? h.Bono.Raw() : "";
     case 33: label = "N.I.F."; return payer_.Cif;
     case 34:
         label = "Nombre cliente";

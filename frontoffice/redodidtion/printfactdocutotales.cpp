@@ -16,8 +16,8 @@
 
 namespace {
 
-int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
-bool IsIn(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+int32_t NarrowPrintfactdocutotales(int64_t v) { return static_cast<int32_t>(v); }
+bool IsInPrintfactdocutotales(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
 TC_RECORD Tarjeta(int32_t tipo)
 {
@@ -125,11 +125,11 @@ void TPrintFactDocu::Totales()
     TCalcIva& iva = *calcIva_;
 
     // The booking's discount percentage over the lodging totals.
-    if (!IsIn(FTIPO, "6789")) FDESCUENTO = h.Descuento;
+    if (!IsInPrintfactdocutotales(FTIPO, "6789")) FDESCUENTO = h.Descuento;
     if (FDESCUENTO != 0 && (FTOTAL_IVA_INCLUIDO != 0 || FTOTAL_SIN_IVA != 0)) {
         const int64_t l1 = NetoPar(FTOTAL_IVA_INCLUIDO, GetIvaPorcentaje(fechaIva, static_cast<int16_t>(Clase())));
-        FIMPORTE_DESCUENTO = Narrow(-Nearest(static_cast<long double>(l1) * FDESCUENTO / 100) -
-                                    Nearest(static_cast<long double>(FTOTAL_SIN_IVA) * FDESCUENTO / 100));
+        FIMPORTE_DESCUENTO = NarrowPrintfactdocutotales(-Nearest(static_cast<long double>(l1) * FDESCUENTO / 100) -
+                                                        Nearest(static_cast<long double>(FTOTAL_SIN_IVA) * FDESCUENTO / 100));
         iva.AddBase(95, Clase(), FIMPORTE_DESCUENTO);
         Linea("Descuento " + MaskEdit(FDESCUENTO, "IZZ9%"), FIMPORTE_DESCUENTO);
     }
@@ -139,11 +139,11 @@ void TPrintFactDocu::Totales()
         const int32_t base = iva.GetBase(c);
         if (base == 0) continue;
         Linea("Base I.V.A. ", base, imprimir);
-        FTOTAL_BASE = Narrow(int64_t{FTOTAL_BASE} + base);
+        FTOTAL_BASE = NarrowPrintfactdocutotales(int64_t{FTOTAL_BASE} + base);
         if (c >= 1) {
             const int32_t cuota = iva.GetCuota(c);
             Linea("I.V.A. " + MaskEdit(GetIvaPorcentaje(fechaIva, static_cast<int16_t>(c)), "DZ9%"), cuota, imprimir);
-            FTOTAL_IVA = Narrow(int64_t{FTOTAL_IVA} + cuota);
+            FTOTAL_IVA = NarrowPrintfactdocutotales(int64_t{FTOTAL_IVA} + cuota);
         }
     }
     VolcarIva();
@@ -156,7 +156,7 @@ void TPrintFactDocu::Totales()
                 if (FCOMISION_DIA[j] != FCOMISION_DIA[i] || FCOMISION_DIA[i] == 0) continue;
                 for (auto& clase : FCOMISIONABLE) {
                     if (j >= static_cast<int>(clase.size())) continue;
-                    clase[i] = Narrow(int64_t{clase[i]} + clase[j]);
+                    clase[i] = NarrowPrintfactdocutotales(int64_t{clase[i]} + clase[j]);
                     clase[j] = 0;
                 }
                 FCOMISION_DIA[j] = 0;
@@ -173,18 +173,19 @@ void TPrintFactDocu::Totales()
                 a += NetoDe(FCOMISIONABLE[c][i], rate);
             }
             if (a == 0) continue;
-            const int32_t importe = Narrow(Nearest(static_cast<long double>(a) * p / 100));
-            Linea("Comisión " + MaskEdit(p, "IZ9%") + " sobre " + MaskEdit(Narrow(a), "M10"), importe, detalle);
-            FBASE_COMISION = Narrow(int64_t{FBASE_COMISION} + importe);
+            const int32_t importe = NarrowPrintfactdocutotales(Nearest(static_cast<long double>(a) * p / 100));
+            Linea("Comisión " + MaskEdit(p, "IZ9%") + " sobre " + MaskEdit(NarrowPrintfactdocutotales(a), "M10"), importe,
+                  detalle);
+            FBASE_COMISION = NarrowPrintfactdocutotales(int64_t{FBASE_COMISION} + importe);
             ++lineas;
         }
         if (lineas > 1 && FBASE_COMISION != 0) Linea("Total comisión ", FBASE_COMISION, detalle);
         FTOTAL_COMISION = FBASE_COMISION;
         if (FBASE_COMISION > 0 && FAG_RECORD.Comunitaria == 0) {
             const double rate = GetIvaPorcentaje(fechaIva, gd.ClaseIvaComision);
-            FIVA_COMISION = Narrow(Nearest(static_cast<long double>(FBASE_COMISION) * rate / 100));
+            FIVA_COMISION = NarrowPrintfactdocutotales(Nearest(static_cast<long double>(FBASE_COMISION) * rate / 100));
             Linea("I.V.A. " + MaskEdit(rate, "DZ9%"), FIVA_COMISION, imprimir);
-            FTOTAL_COMISION = Narrow(int64_t{FTOTAL_COMISION} + FIVA_COMISION);
+            FTOTAL_COMISION = NarrowPrintfactdocutotales(int64_t{FTOTAL_COMISION} + FIVA_COMISION);
         }
     }
 
@@ -192,14 +193,14 @@ void TPrintFactDocu::Totales()
     const int64_t s = int64_t{FTOTAL_BASE} + FTOTAL_IVA;
     const int64_t k = FTOTAL_COMISION;
     if (FTOTAL_BASE == 0) {
-        Linea("Total Factura", Narrow(s - k), imprimir);
+        Linea("Total Factura", NarrowPrintfactdocutotales(s - k), imprimir);
     } else if (FTIPO == '0') {
-        Linea("Total Pro Forma", Narrow(s - k), imprimir);
+        Linea("Total Pro Forma", NarrowPrintfactdocutotales(s - k), imprimir);
     } else if (k != 0 && imprimir) {
-        Linea("Total factura", Narrow(s));
-        Linea(FTIPO == '1' ? "Total crédito" : "Total a pagar", Narrow(s - k));
+        Linea("Total factura", NarrowPrintfactdocutotales(s));
+        Linea(FTIPO == '1' ? "Total crédito" : "Total a pagar", NarrowPrintfactdocutotales(s - k));
     } else {
-        Linea(FTIPO == '1' && k == 0 && imprimir ? "Total crédito" : "Total factura", Narrow(s), imprimir);
+        Linea(FTIPO == '1' && k == 0 && imprimir ? "Total crédito" : "Total factura", NarrowPrintfactdocutotales(s), imprimir);
     }
 
     // Vouchers and prepayment.
@@ -207,17 +208,18 @@ void TPrintFactDocu::Totales()
     if (FPREPAGO != 0 && !conPrepagos) Linea("Prepago", FPREPAGO);
 
     // The payment line of a cash invoice.
-    if ((IsIn(FFA_RECORD.Serie, "CNS") || FTIPO == '5') && FTIPO != '0') {
+    if ((IsInPrintfactdocutotales(FFA_RECORD.Serie, "CNS") || FTIPO == '5') && FTIPO != '0') {
         int64_t pago = s - (k + FIMPORTE_AGENCIA + FIMPORTE_FORMA);
         if (!conPrepagos) pago -= FPREPAGO;
         std::string texto = "Pago en efectivo";
         if (FFORMA_PAGO != 0) texto = "Forma de pago " + Tarjeta(FFORMA_PAGO).Nombre.Text();
-        if (pago != 0) Linea(texto, Narrow(pago));
-        if (FFORMA_PAGO != 0) FIMPORTE_TARJETA = Narrow(pago);
+        if (pago != 0) Linea(texto, NarrowPrintfactdocutotales(pago));
+        if (FFORMA_PAGO != 0) FIMPORTE_TARJETA = NarrowPrintfactdocutotales(pago);
         if (FIMPORTE_FORMA != 0) Linea("Pago en efectivo", FIMPORTE_FORMA);
     }
 
     // What is left to pay on a credit invoice.
-    if (FTIPO == '1' && FPREPAGO != 0 && !conPrepagos && imprimir) Linea("Total a pagar", Narrow(s - (k + FPREPAGO)));
+    if (FTIPO == '1' && FPREPAGO != 0 && !conPrepagos && imprimir)
+        Linea("Total a pagar", NarrowPrintfactdocutotales(s - (k + FPREPAGO)));
     if (FTIPO == '1' && FactDefAjusteLetra(FFD_RECORD) && cargada_.ConPendiente != 0) Linea("Pendiente", cargada_.Pendiente);
 }

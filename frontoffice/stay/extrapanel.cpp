@@ -54,7 +54,7 @@ CE_RECORD CuentaExtra(int32_t codigo)
     return t->Find(codigo) ? t->Rec<CE_RECORD>() : CE_RECORD{};
 }
 
-bool SerieCredito(char serie) { return serie == 'R' || serie == 'T'; }
+bool SerieCreditoExtrapanel(char serie) { return serie == 'R' || serie == 'T'; }
 
 }  // namespace
 
@@ -374,7 +374,8 @@ void TExtraPanel::FieldChange(TObject* sender)
         const int i = Facturas->ItemIndex();
         if (i > 0 && i < static_cast<int>(series_.size())) {
             filling_ = true;
-            FormaPago->SetItemIndex(SerieCredito(series_[static_cast<size_t>(i)]) && FormaPago->Items().Count() > 2 ? 2 : 1);
+            FormaPago->SetItemIndex(
+                SerieCreditoExtrapanel(series_[static_cast<size_t>(i)]) && FormaPago->Items().Count() > 2 ? 2 : 1);
             filling_ = false;
         }
     } else if (sender == FormaPago) {
@@ -385,7 +386,7 @@ void TExtraPanel::FieldChange(TObject* sender)
         } else if (edited_.FX_FACTURA != 0) {
             int pick = 0;
             for (size_t i = 1; i < series_.size() && pick == 0; ++i)
-                if (SerieCredito(series_[i]) == (kind == 2)) pick = static_cast<int>(i);
+                if (SerieCreditoExtrapanel(series_[i]) == (kind == 2)) pick = static_cast<int>(i);
             Facturas->SetItemIndex(pick);
         }
         filling_ = false;

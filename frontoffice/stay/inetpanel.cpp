@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr const char* kCaptions[TInetPanel::kCampos] = {"Fecha redodid", "Hora redodid", "Importe prepago", "Autorización",
-                                                        "Transacción"};
+constexpr const char* kCaptionsInetpanel[TInetPanel::kCampos] = {"Fecha redodid", "Hora redodid", "Importe prepago",
+                                                                 "Autorización", "Transacción"};
 constexpr int kWidths[TInetPanel::kCampos] = {12, 7, 12, 12, 12};
 
 // The last request of the booking in INTRES: the record just before the first key above the
@@ -52,7 +52,7 @@ void TInetPanel::SetupComponent()
         const auto at = static_cast<std::size_t>(i);
         labels_[at] = Create<TLabel>(this);
         labels_[at]->SetParent(this);
-        labels_[at]->SetCaption(kCaptions[i]);
+        labels_[at]->SetCaption(kCaptionsInetpanel[i]);
         labels_[at]->SetHeight(EditHeight());
         TQEdit* edit = nullptr;
         if (i == kPrepago) {
@@ -99,7 +99,7 @@ void TInetPanel::Resize()
     if (!controls_[0]) return;
     const int gap = GapWidth();
     int width = 0;
-    for (const char* caption : kCaptions) width = std::max(width, TextWidth(caption));
+    for (const char* caption : kCaptionsInetpanel) width = std::max(width, TextWidth(caption));
     const int needed = gap + kCampos * (EditHeight() + gap);
     if (Height() < needed) SetHeight(needed);
     int top = Height() - gap;

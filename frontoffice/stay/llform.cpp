@@ -26,7 +26,7 @@ namespace {
 
 constexpr int32_t kListKindLlamadas = 18;
 constexpr int32_t kRolLlamadaCabina = 18;
-constexpr uint16_t kUltimoDia = 0x7FFF;
+constexpr uint16_t kUltimoDiaLlform = 0x7FFF;
 
 bool EsCabina(uint16_t extension)
 {
@@ -105,7 +105,7 @@ void TLlThread::NewSelection(TUbp& pages)
         pages.Cursor.Clear();
         pages.Cursor.Rec<LL_RECORD>().Origen = static_cast<uint16_t>(Procedencia - 1);
         pages.Cursor.RecKey(from);
-        pages.Cursor.Rec<LL_RECORD>().Fecha = kUltimoDia;
+        pages.Cursor.Rec<LL_RECORD>().Fecha = kUltimoDiaLlform;
         pages.Cursor.RecKey(to);
     } else {
         pages.SetIndex(DbCatalog().Index("LLFECHA"));

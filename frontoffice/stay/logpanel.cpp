@@ -16,7 +16,7 @@ namespace {
 
 constexpr int32_t kListKindLog = 30;
 constexpr int32_t kColumnaLocalizador = 47;
-constexpr uint16_t kUltimoDia = 0x7FFF;
+constexpr uint16_t kUltimoDiaLogpanel = 0x7FFF;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void TLgThread::NewSelection(TUbp& pages)
         pages.Cursor.Clear();
         pages.Cursor.Rec<LG_RECORD>().Localizador = Localizador;
         pages.Cursor.RecKey(from);
-        pages.Cursor.Rec<LG_RECORD>().Fecha = kUltimoDia;
+        pages.Cursor.Rec<LG_RECORD>().Fecha = kUltimoDiaLogpanel;
         pages.Cursor.RecKey(to);
     } else {
         pages.SetIndex(DbCatalog().Index("LGFECHA"));

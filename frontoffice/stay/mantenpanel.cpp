@@ -28,7 +28,7 @@ namespace {
 
 constexpr int32_t kListKindManten = 24;
 constexpr int32_t kColumnaHabUbic = 81;
-constexpr uint16_t kUltimoDia = 0x7FFF;
+constexpr uint16_t kUltimoDiaMantenpanel = 0x7FFF;
 
 MT_RECORD AsMt(const uint8_t* record)
 {
@@ -61,7 +61,7 @@ void SelectMantenRange(TUbp& pages, char modo, int32_t valor, int32_t estado)
         if (modo == 'H') mt.Habitacion = valor;
         if (modo == 'U') mt.Ubicacion = valor;
         pages.Cursor.RecKey(from);
-        mt.Fecha = kUltimoDia;
+        mt.Fecha = kUltimoDiaMantenpanel;
         pages.Cursor.RecKey(to);
     }
     pages.Select(from, to, nullptr);

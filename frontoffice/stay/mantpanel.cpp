@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 7> kCaptions = {"Fecha",    "Hora",    "Hab / Ubic", "Descripción",
-                                                  "Operador", "Técnico", "Solución"};
+constexpr std::array<const char*, 7> kCaptionsMantpanel = {"Fecha",    "Hora",    "Hab / Ubic", "Descripción",
+                                                           "Operador", "Técnico", "Solución"};
 
 }  // namespace
 
@@ -31,10 +31,10 @@ TMantPanel::TMantPanel(TComponent* owner) : TQPanel(owner), IdentificarOperadorF
 void TMantPanel::SetupComponent()
 {
     TQPanel::SetupComponent();
-    for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+    for (std::size_t i = 0; i < kCaptionsMantpanel.size(); ++i) {
         Captions[i] = Create<TLabel>(this);
         Captions[i]->SetParent(this);
-        Captions[i]->SetCaption(kCaptions[i]);
+        Captions[i]->SetCaption(kCaptionsMantpanel[i]);
     }
     Fecha = Create<TDEdit>(this);
     Hora = Create<TQEdit>(this);
@@ -173,7 +173,7 @@ void TMantPanel::Resize()
     AcceptButton->SetBounds(gap, gap, TExitBar::ButtonWidth(), TExitBar::ButtonHeight());
     CancelButton->SetBounds(RightPlusGap(*AcceptButton), gap, TExitBar::ButtonWidth(), TExitBar::ButtonHeight());
     int top = std::max(Height() - gap, TopPlusGap(*SalirButton) + 7 * rowHeight + HabUbic->Height());
-    for (std::size_t i = 0; i < kCaptions.size(); ++i) {
+    for (std::size_t i = 0; i < kCaptionsMantpanel.size(); ++i) {
         const int height = i == 2 ? HabUbic->Height() : Descripcion->Height();
         const int bottom = top - height;
         Captions[i]->SetBounds(gap, bottom, captionWidth, Descripcion->Height());

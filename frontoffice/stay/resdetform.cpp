@@ -55,7 +55,7 @@ const std::array<const char*, kPaginasOpcionales> kClasesPaginas = {
 
 namespace {
 
-constexpr int16_t kSoloContado = 4;              // agency account state "Solo contado"
+constexpr int16_t kSoloContadoResdetform = 4;    // agency account state "Solo contado"
 constexpr int kDerechoModAgenciaFacturada = 21;  // "Mod. agencia facturada"
 
 // The booking's notes (code page 850 text) as a memo block (a 32-bit total length counting its own
@@ -734,7 +734,7 @@ void TResDetForm::AceptarCliente()
     const bool propia = IsAgenciaPropia(ag.Numero);
     eg.Titular = !propia ? 'A' : (em.Numero != 0 ? 'E' : 'C');
     eg.Intermediario = Ident->GetIntermediario();
-    if (propia || agencia.EstadoCuenta == kSoloContado) eg.FormaPago = 'O';
+    if (propia || agencia.EstadoCuenta == kSoloContadoResdetform) eg.FormaPago = 'O';
     redodid_->SetEgRecord(eg);
     ShowCabecera();
     ShowEgRecord();

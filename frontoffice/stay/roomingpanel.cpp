@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kBotones[4] = {"Imprimir", "Listado de cargos", "Dar salida", "Liberar hab."};
+constexpr const char* kBotonesRoomingpanel[4] = {"Imprimir", "Listado de cargos", "Dar salida", "Liberar hab."};
 
 TSaldosPendientes& Runner()
 {
@@ -104,7 +104,7 @@ void TRoomingPanel::SetupComponent()
     for (int i = 0; i < 4; ++i) {
         Buttons[i] = Create<TQButton>(this);
         Buttons[i]->SetParent(this);
-        Buttons[i]->SetCaption(kBotones[i]);
+        Buttons[i]->SetCaption(kBotonesRoomingpanel[i]);
         Buttons[i]->OnClick = [this, i](TObject*) { ButtonClick(i + 1); };
     }
 }

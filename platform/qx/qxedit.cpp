@@ -44,7 +44,7 @@ std::optional<int> WidthOf(std::string_view digits)
 
 // --- texts ---------------------------------------------------------------------------------------
 
-std::size_t Utf8Length(std::string_view text)
+std::size_t Utf8LengthQxedit(std::string_view text)
 {
     std::size_t length = 0;
     for (char c : text) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
@@ -62,7 +62,7 @@ std::string Utf8Prefix(std::string_view text, std::size_t characters)
 
 std::string LeftPadded(std::string text, std::size_t width)
 {
-    const std::size_t length = Utf8Length(text);
+    const std::size_t length = Utf8LengthQxedit(text);
     if (length < width) text.insert(0, width - length, ' ');
     return text;
 }
@@ -419,7 +419,7 @@ std::string QxMaskEdit(const MaskValue& value, std::string_view picture)
         if (!width) return {};
         if (kind == 'A') return LeftPadded(std::string(value.Text()), *width);
         std::string text = Utf8Prefix(value.Text(), *width);
-        return text + std::string(*width - Utf8Length(text), ' ');
+        return text + std::string(*width - Utf8LengthQxedit(text), ' ');
     }
     case PictureKind::Character: {
         if (!body.empty()) return {};

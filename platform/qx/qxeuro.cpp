@@ -5,7 +5,7 @@
 
 namespace {
 
-int64_t PowerOfTen(int decimals)
+int64_t PowerOfTenQxeuro(int decimals)
 {
     int64_t power = 1;
     for (int i = 0; i < std::clamp(decimals, 0, 4); ++i) power *= 10;
@@ -19,11 +19,11 @@ int64_t RoundedDivision(int64_t num, int64_t den) { return num >= 0 ? (num + den
 int64_t PesetasToEuroCents(int64_t pesetas, int decimals)
 {
     // cents = pesetas * 100 / 166.386
-    return RoundedDivision(pesetas * 100000, kPesetasPerEuroThousandths * PowerOfTen(decimals));
+    return RoundedDivision(pesetas * 100000, kPesetasPerEuroThousandths * PowerOfTenQxeuro(decimals));
 }
 
 int64_t EuroCentsToPesetas(int64_t cents, int decimals)
 {
     // pesetas = cents / 100 * 166.386
-    return RoundedDivision(cents * kPesetasPerEuroThousandths * PowerOfTen(decimals), 100000);
+    return RoundedDivision(cents * kPesetasPerEuroThousandths * PowerOfTenQxeuro(decimals), 100000);
 }

@@ -41,22 +41,22 @@ struct Sock {
     Sock& operator=(const Sock&) = delete;
 };
 
-struct Registry {
+struct SocketRegistry {
     std::mutex mutex;
     std::unordered_map<int32_t, std::shared_ptr<Sock>> sockets;
     int32_t next = 1;
     TCPTimeouts defaults;
 };
 
-Registry& Reg()
+SocketRegistry& Reg()
 {
-    static Registry r;
+    static SocketRegistry r;
     return r;
 }
 
 std::shared_ptr<Sock> Find(int32_t handle)
 {
-    Registry& r = Reg();
+    SocketRegistry& r = Reg();
     std::lock_guard lock(r.mutex);
     auto it = r.sockets.find(handle);
     return it == r.sockets.end() ? nullptr : it->second;
@@ -70,7 +70,7 @@ int32_t Register(int fd)
         ::close(fd);
         return -err;
     }
-    Registry& r = Reg();
+    SocketRegistry& r = Reg();
     std::lock_guard lock(r.mutex);
     while (r.sockets.count(r.next) != 0) r.next = r.next == INT32_MAX ? 1 : r.next + 1;
     const int32_t handle = r.next;
@@ -138,7 +138,7 @@ void TCPCleanup()
 {
     std::unordered_map<int32_t, std::shared_ptr<Sock>> open;
     {
-        Registry& r = Reg();
+        SocketRegistry& r = Reg();
         std::lock_guard lock(r.mutex);
         open.swap(r.sockets);
     }
@@ -151,14 +151,14 @@ void TCPCleanup()
 
 void TCPSetDefaultTimeouts(const TCPTimeouts& timeouts)
 {
-    Registry& r = Reg();
+    SocketRegistry& r = Reg();
     std::lock_guard lock(r.mutex);
     r.defaults = timeouts;
 }
 
 TCPTimeouts TCPDefaultTimeouts()
 {
-    Registry& r = Reg();
+    SocketRegistry& r = Reg();
     std::lock_guard lock(r.mutex);
     return r.defaults;
 }
@@ -299,7 +299,7 @@ int32_t TCPClose(int32_t socket)
 {
     std::shared_ptr<Sock> s;
     {
-        Registry& r = Reg();
+        SocketRegistry& r = Reg();
         std::lock_guard lock(r.mutex);
         auto it = r.sockets.find(socket);
         if (it == r.sockets.end()) return EBADF;

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uintmax_t kMaxFileSize = 64 * 1024;
+constexpr uintmax_t kMaxFileSizePreparedocument = 64 * 1024;
 
 std::optional<int> Number(std::string_view text)
 {
@@ -22,7 +22,7 @@ std::optional<PreparedDocument> ReadPreparedDocument(const std::filesystem::path
 {
     std::error_code ec;
     const uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxFileSize) return std::nullopt;
+    if (ec || size > kMaxFileSizePreparedocument) return std::nullopt;
     std::ifstream in(file);
     if (!in) return std::nullopt;
 

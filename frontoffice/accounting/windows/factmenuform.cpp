@@ -15,7 +15,7 @@
 
 namespace {
 constexpr int32_t kBotonCredito = 37;
-constexpr int kGrupoListados = 3, kGrupoExportaciones = 6;
+constexpr int kGrupoListadosFactmenuform = 3, kGrupoExportacionesFactmenuform = 6;
 constexpr std::array<const char*, 4> kTitulos = {"Facturar al crédito", "Listados", "Textos de cartas", "Exportaciones"};
 }  // namespace
 
@@ -35,10 +35,10 @@ void TFactMenuForm::SetupComponent()
     Credito = Create<TFactCreditPanel>(Frames[0]);
     Credito->SetParent(Frames[0]);
     Credito->ExitBar = ExitBar;
-    Listados = backmenus::MakeMenuPage("TListMenu", kGrupoListados, *Frames[1], false);
+    Listados = backmenus::MakeMenuPage("TListMenu", kGrupoListadosFactmenuform, *Frames[1], false);
     Textos = Create<TTextPanel>(Frames[2]);
     Textos->SetParent(Frames[2]);
-    Exportaciones = backmenus::MakeMenuPage("TListMenu", kGrupoExportaciones, *Frames[3], false);
+    Exportaciones = backmenus::MakeMenuPage("TListMenu", kGrupoExportacionesFactmenuform, *Frames[3], false);
     for (TControl* menu : {Listados.get(), Exportaciones.get()})
         if (menu)
             menu->OnResize = [this](TObject*) {

@@ -14,11 +14,11 @@
 #include "frontoffice/stay/lopanel.h"
 
 namespace {
-constexpr int kVisualizar = 2, kListados = 3, kEventos = 4;
-constexpr int kGrupoListados = 12;
+constexpr int kVisualizar = 2, kListadosLogmenuform = 3, kEventos = 4;
+constexpr int kGrupoListadosLogmenuform = 12;
 
-size_t Index(int page) { return static_cast<size_t>(page - kVisualizar); }
-bool Valida(int page) { return page >= kVisualizar && page <= kEventos; }
+size_t IndexLogmenuform(int page) { return static_cast<size_t>(page - kVisualizar); }
+bool ValidaLogmenuform(int page) { return page >= kVisualizar && page <= kEventos; }
 }  // namespace
 
 TLogMenuForm::TLogMenuForm(TComponent* owner) : TQForm(owner) {}
@@ -42,13 +42,13 @@ void TLogMenuForm::SetupComponent()
     ShowPage();
 }
 
-TQGroupBox* TLogMenuForm::Frame(int page) const { return Valida(page) ? frames_[Index(page)] : nullptr; }
+TQGroupBox* TLogMenuForm::Frame(int page) const { return ValidaLogmenuform(page) ? frames_[IndexLogmenuform(page)] : nullptr; }
 
-TLogPanel* TLogMenuForm::Log() const { return dynamic_cast<TLogPanel*>(pages_[Index(kVisualizar)].get()); }
+TLogPanel* TLogMenuForm::Log() const { return dynamic_cast<TLogPanel*>(pages_[IndexLogmenuform(kVisualizar)].get()); }
 
-TControl* TLogMenuForm::Listados() const { return pages_[Index(kListados)].get(); }
+TControl* TLogMenuForm::Listados() const { return pages_[IndexLogmenuform(kListadosLogmenuform)].get(); }
 
-TLoPanel* TLogMenuForm::Eventos() const { return dynamic_cast<TLoPanel*>(pages_[Index(kEventos)].get()); }
+TLoPanel* TLogMenuForm::Eventos() const { return dynamic_cast<TLoPanel*>(pages_[IndexLogmenuform(kEventos)].get()); }
 
 void TLogMenuForm::ButtonClick(TObject*)
 {
@@ -63,16 +63,16 @@ void TLogMenuForm::ButtonClick(TObject*)
 
 void TLogMenuForm::CreatePage(int page)
 {
-    if (!Valida(page) || pages_[Index(page)]) return;
-    TQGroupBox& frame = *frames_[Index(page)];
+    if (!ValidaLogmenuform(page) || pages_[IndexLogmenuform(page)]) return;
+    TQGroupBox& frame = *frames_[IndexLogmenuform(page)];
     std::unique_ptr<TControl> made;
     if (page == kVisualizar) {
         auto* log = Create<TLogPanel>(&frame);
         made.reset(log);
         log->SetParent(&frame);
         log->SetModo('M');
-    } else if (page == kListados) {
-        made = backmenus::MakeMenuPage("TListMenu", kGrupoListados, frame, IsSoloLectura());
+    } else if (page == kListadosLogmenuform) {
+        made = backmenus::MakeMenuPage("TListMenu", kGrupoListadosLogmenuform, frame, IsSoloLectura());
         if (made)
             made->OnResize = [this](TObject*) {
                 if (!arranging_) Resize();
@@ -86,7 +86,7 @@ void TLogMenuForm::CreatePage(int page)
     }
     if (!made) return;
     if (auto* panel = dynamic_cast<TQPanel*>(made.get())) panel->SetReadOnly(IsSoloLectura());
-    pages_[Index(page)] = std::move(made);
+    pages_[IndexLogmenuform(page)] = std::move(made);
     Resize();
 }
 
@@ -104,7 +104,7 @@ void TLogMenuForm::WatchSwitches(TLoPanel& panel)
 
 void TLogMenuForm::ShowPage()
 {
-    for (size_t k = 0; k < frames_.size(); ++k) frames_[k]->SetVisible(k == Index(page_));
+    for (size_t k = 0; k < frames_.size(); ++k) frames_[k]->SetVisible(k == IndexLogmenuform(page_));
 }
 
 void TLogMenuForm::SetEditing(bool editing)
@@ -112,7 +112,7 @@ void TLogMenuForm::SetEditing(bool editing)
     editing_ = editing;
     ExitBar->SetEditing(editing);
     for (size_t k = 0; k < kBotones.size(); ++k)
-        if (k != Index(page_)) Opciones->EnableButton(kBotones[k], !editing);
+        if (k != IndexLogmenuform(page_)) Opciones->EnableButton(kBotones[k], !editing);
 }
 
 void TLogMenuForm::AcceptClick(TObject*)
@@ -142,7 +142,8 @@ void TLogMenuForm::Resize()
         ExitBar->Resize();
         backmenus::ArrangeMenu(*this, *Opciones, {frames_.begin(), frames_.end()}, TopPlusGap(*ExitBar), ancho, alto);
         for (size_t k = 0; k < pages_.size(); ++k)
-            if (pages_[k]) backmenus::PlaceInFrame(*pages_[k], *frames_[k], static_cast<int>(k) + kVisualizar != kListados);
+            if (pages_[k])
+                backmenus::PlaceInFrame(*pages_[k], *frames_[k], static_cast<int>(k) + kVisualizar != kListadosLogmenuform);
         ExitBar->Resize();
         arranging_ = false;
     }

@@ -10,8 +10,8 @@
 #include "frontoffice/foundation/windows/qpanel.h"
 
 namespace {
-constexpr int kGrupoListados = 5, kGrupoGraficos = 1;
-constexpr std::array<const char*, 2> kTitulos = {"Listados", "Gráficos"};
+constexpr int kGrupoListadosStatmenuform = 5, kGrupoGraficos = 1;
+constexpr std::array<const char*, 2> kTitulosStatmenuform = {"Listados", "Gráficos"};
 }  // namespace
 
 TStatMenuForm::TStatMenuForm(TComponent* owner) : TQForm(owner) {}
@@ -25,9 +25,9 @@ void TStatMenuForm::SetupComponent()
     Salir = Create<TExitButton>(this);
     Salir->SetParent(this);
     Opciones = backmenus::MakeOptions(*this, [this](TObject* sender) { ButtonClick(sender); });
-    for (size_t k = 0; k < Frames.size(); ++k) Frames[k] = backmenus::MakeFrame(*this, kTitulos[k]);
+    for (size_t k = 0; k < Frames.size(); ++k) Frames[k] = backmenus::MakeFrame(*this, kTitulosStatmenuform[k]);
     for (int32_t b : kBotones) Opciones->AddButton(b);
-    Listados = backmenus::MakeMenuPage("TListMenu", kGrupoListados, *Frames[0], false);
+    Listados = backmenus::MakeMenuPage("TListMenu", kGrupoListadosStatmenuform, *Frames[0], false);
     Graficos = backmenus::MakeMenuPage("TGraphMenu", kGrupoGraficos, *Frames[1], false);
     if (Listados)
         Listados->OnResize = [this](TObject*) {

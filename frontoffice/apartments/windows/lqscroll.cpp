@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr uint16_t kUltimaFecha = 0x7FFF;
-constexpr int kFilasMinimas = 15;
-constexpr int32_t kColNumero = 88, kColNombre = 93;
+constexpr uint16_t kUltimaFechaLqscroll = 0x7FFF;
+constexpr int kFilasMinimasLqscroll = 15;
+constexpr int32_t kColNumeroLqscroll = 88, kColNombreLqscroll = 93;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void TLqThread::NewSelection(TUbp& pages)
         pages.Cursor.Clear();
         pages.Cursor.Rec<LQ_RECORD>().Propietario = Propietario;
         pages.Cursor.RecKey(from);
-        pages.Cursor.Rec<LQ_RECORD>().Fecha = kUltimaFecha;
+        pages.Cursor.Rec<LQ_RECORD>().Fecha = kUltimaFechaLqscroll;
         pages.Cursor.RecKey(to);
     } else {
         pages.SetIndex(DbCatalog().Index("LQFECHA"));
@@ -68,7 +68,7 @@ void TScrollLqPanel::Resize()
     TQPageGrid* grid = Grid();
     if (arranging_ || !grid) return;
     arranging_ = true;
-    ArrangeListPanel(*this, kFilasMinimas, kFilasMinimas);
+    ArrangeListPanel(*this, kFilasMinimasLqscroll, kFilasMinimasLqscroll);
     arranging_ = false;
 }
 
@@ -77,8 +77,8 @@ void TScrollLqPanel::SetTipo(char tipo)
     tipo_ = tipo;
     TQPageGrid* grid = Grid();
     if (tipo == 'P') {
-        grid->HideColumn(kColNumero);
-        grid->HideColumn(kColNombre);
+        grid->HideColumn(kColNumeroLqscroll);
+        grid->HideColumn(kColNombreLqscroll);
     }
     // Set up again: the grid's columns are built anew from the codes still shown.
     grid->Headers().Clear();

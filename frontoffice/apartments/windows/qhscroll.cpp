@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int32_t kUltimoApartamento = 0x7FFF;
-constexpr int32_t kColFecha = 1, kColNumero = 88, kColNombre = 93;
+constexpr int32_t kColFecha = 1, kColNumeroQhscroll = 88, kColNombreQhscroll = 93;
 
 }  // namespace
 
@@ -111,7 +111,7 @@ void TScrollQhForm::SetTipo(char tipo)
     tipo_ = tipo;
     TQPageGrid* grid = Grid();
     if (tipo == 'L')
-        for (int32_t c : {kColFecha, kColNumero, kColNombre}) grid->HideColumn(c);
+        for (int32_t c : {kColFecha, kColNumeroQhscroll, kColNombreQhscroll}) grid->HideColumn(c);
     grid->Headers().Clear();
     grid->Masks().Clear();
     grid->SetupColumns();

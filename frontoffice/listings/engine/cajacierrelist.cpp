@@ -16,7 +16,15 @@
 namespace {
 
 // Cell numbers: the columns of listing 63 in their offered order.
-enum : int32_t { kCelFecha = 1, kCelHora, kCelConcepto, kCelFormaPago, kCelCobro, kCelPago, kCelSaldo };
+enum : int32_t {
+    kCelFechaCajacierrelist = 1,
+    kCelHora,
+    kCelConceptoCajacierrelist,
+    kCelFormaPago,
+    kCelCobroCajacierrelist,
+    kCelPago,
+    kCelSaldoCajacierrelist
+};
 // The summary's own layout.
 enum : int32_t { kResConcepto = 1, kResInicial, kResCobros, kResPagos, kResSaldo };
 
@@ -51,8 +59,8 @@ void TCajaCierreList::Execute()
     const int64_t inicial = Cierre.SaldoInicial[0];
     int64_t saldo = inicial;
 
-    line.SetCell(kCelConcepto, "SALDO INICIAL");
-    SetImporteCell(line, kCelSaldo, saldo, kQue);
+    line.SetCell(kCelConceptoCajacierrelist, "SALDO INICIAL");
+    SetImporteCell(line, kCelSaldoCajacierrelist, saldo, kQue);
     PrintList().WriteLine(line.BuildLine());
 
     ix->Clear();
@@ -65,9 +73,9 @@ void TCajaCierreList::Execute()
         BaRecord banco{};
         if (lc.Banco != 0 && bancos->Find(lc.Banco)) banco = bancos->Rec<BaRecord>();
         if (lc.Banco != 0 && banco.OcultarEnCaja == 1) continue;
-        line.SetCell(kCelFecha, lc.Fecha);
+        line.SetCell(kCelFechaCajacierrelist, lc.Fecha);
         line.SetCell(kCelHora, TimeStr(lc.Hora).substr(0, 8));
-        line.SetCell(kCelConcepto, lc.Concepto.Text());
+        line.SetCell(kCelConceptoCajacierrelist, lc.Concepto.Text());
         if (lc.FormaPago != 0) {
             line.SetCell(kCelFormaPago, tarjetas->Find(lc.FormaPago) ? tarjetas->Rec<TC_RECORD>().Nombre.Text() : std::string());
         } else {
@@ -86,20 +94,20 @@ void TCajaCierreList::Execute()
                                     : "forma de pago " + std::to_string(lc.FormaPago) + " fuera de 0..25") +
                      ": sin línea en el resumen");
         }
-        if (lc.Cobro != 0) line.SetCell(kCelCobro, lc.Cobro);
+        if (lc.Cobro != 0) line.SetCell(kCelCobroCajacierrelist, lc.Cobro);
         if (lc.Pago != 0) line.SetCell(kCelPago, lc.Pago);
         total.Cobros += lc.Cobro;
         total.Pagos += lc.Pago;
         saldo += int64_t{lc.Cobro} - lc.Pago;
-        SetImporteCell(line, kCelSaldo, saldo, kQue);
+        SetImporteCell(line, kCelSaldoCajacierrelist, saldo, kQue);
         PrintList().WriteLine(line.BuildLine());
     }
     if (Cancelled()) return;
 
-    line.SetCell(kCelConcepto, "TOTAL");
-    SetImporteCell(line, kCelCobro, total.Cobros, kQue);
+    line.SetCell(kCelConceptoCajacierrelist, "TOTAL");
+    SetImporteCell(line, kCelCobroCajacierrelist, total.Cobros, kQue);
     SetImporteCell(line, kCelPago, total.Pagos, kQue);
-    SetImporteCell(line, kCelSaldo, saldo, kQue);
+    SetImporteCell(line, kCelSaldoCajacierrelist, saldo, kQue);
     PrintList().PrintSeparator();
     PrintList().WriteLineNoBreak(line.BuildLine());
 

@@ -18,7 +18,7 @@ namespace {
 
 enum : int32_t { kColTexto = 1, kColDetalle, kColTotal, kColRaya };
 
-constexpr char kQue[] = "Resumen facturación";
+constexpr char kQueCajalist[] = "Resumen facturación";
 
 }  // namespace
 
@@ -90,7 +90,7 @@ void TCajaList::Execute()
 
     const auto linea = [&](const std::string& texto, int32_t columna, int64_t importe) {
         line.SetCell(kColTexto, texto);
-        SetImporteCell(line, columna, importe, kQue);
+        SetImporteCell(line, columna, importe, kQueCajalist);
         PrintList().WriteLine(line.BuildLine());
     };
     if (credito != 0) linea("Facturas al crédito", kColTotal, credito);

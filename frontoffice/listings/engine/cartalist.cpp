@@ -16,7 +16,7 @@
 namespace {
 
 // Cell numbers: the letters' catalogue columns in their offered order.
-enum : int32_t { kCelFactura = 1, kCelFecha, kCelBono, kCelImporte, kCelPagado, kCelPendiente };
+enum : int32_t { kCelFacturaCartalist = 1, kCelFechaCartalist, kCelBono, kCelImporteCartalist, kCelPagado, kCelPendiente };
 
 constexpr size_t kAnchoLinea = 255;
 constexpr int32_t kLineasFijas = 15;  // head lines before the opening paragraph
@@ -193,15 +193,15 @@ bool TFactCartaList::FacturaValida(const FA_RECORD& fa, const AG_RECORD& ag) con
 void TFactCartaList::PrintFactura(const FA_RECORD& fa)
 {
     TLineDef& line = LineDef();
-    line.SetCell(kCelFactura, GetNumeroFactura(fa));
-    line.SetCell(kCelFecha, fa.Fecha);
+    line.SetCell(kCelFacturaCartalist, GetNumeroFactura(fa));
+    line.SetCell(kCelFechaCartalist, fa.Fecha);
     ixRedodid_.Clear();
     ixRedodid_.Rec<EG_RECORD>().Localizador = fa.Localizador;
     if (ixRedodid_.Find()) {
         const std::string bono = ixRedodid_.Rec<EG_RECORD>().Bono.Text();
         if (bono != "-") line.SetCell(kCelBono, bono);
     }
-    SetImporte(kCelImporte, fa.Neto);
+    SetImporte(kCelImporteCartalist, fa.Neto);
     SetImporte(kCelPagado, int64_t{fa.Neto} - fa.Pendiente);
     SetImporte(kCelPendiente, fa.Pendiente);
     importe_ += fa.Neto;
@@ -244,7 +244,7 @@ void TFactCartaList::PrintCabecera()
 void TFactCartaList::PrintDespedida(const GD_RECORD& gd)
 {
     TPrintList& list = PrintList();
-    SetImporte(kCelImporte, importe_);
+    SetImporte(kCelImporteCartalist, importe_);
     SetImporte(kCelPagado, importe_ - pendiente_);
     SetImporte(kCelPendiente, pendiente_);
     list.PrintSeparator();

@@ -16,8 +16,8 @@
 namespace {
 
 // Cell numbers: the catalogue columns of listing 29 in their offered order.
-enum : int32_t { kCelFactura = 1, kCelFecha, kCelEntrada, kCelSalida, kCelImporte };
-constexpr char kListado[] = "Facturas fuera del periodo";
+enum : int32_t { kCelFacturaCheckfactlist = 1, kCelFechaCheckfactlist, kCelEntrada, kCelSalida, kCelImporteCheckfactlist };
+constexpr char kListadoCheckfactlist[] = "Facturas fuera del periodo";
 
 }  // namespace
 
@@ -105,14 +105,14 @@ void TCheckFactList::PrintFactura(const FA_RECORD& fa, bool conCabecera, int64_t
     int64_t importe = 0;
     for (size_t i = 0; i < 5; ++i) importe += int32_t{fa.Base[i]};  // packed: by value
     TLineDef& line = LineDef();
-    line.SetCell(kCelFactura, GetNumeroFactura(fa));
-    line.SetCell(kCelFecha, uint16_t{fa.Fecha});
+    line.SetCell(kCelFacturaCheckfactlist, GetNumeroFactura(fa));
+    line.SetCell(kCelFechaCheckfactlist, uint16_t{fa.Fecha});
     if (conCabecera) {
         const EG_RECORD& h = ixCabecera_.Rec<EG_RECORD>();
         line.SetCell(kCelEntrada, uint16_t{h.Llegada});
         line.SetCell(kCelSalida, uint16_t{h.Salida});
     }
-    SetImporteCell(line, kCelImporte, importe, kListado);
+    SetImporteCell(line, kCelImporteCheckfactlist, importe, kListadoCheckfactlist);
     PrintList().WriteLine(line.BuildLine());
     suma += importe;
 }
@@ -126,7 +126,7 @@ void TCheckFactList::PrintTotal(int64_t suma, int32_t* resultado)
         return;
     }
     TLineDef& line = LineDef();
-    SetImporteCell(line, kCelImporte, suma, kListado);
+    SetImporteCell(line, kCelImporteCheckfactlist, suma, kListadoCheckfactlist);
     PrintList().PrintSeparator();
     PrintList().WriteLineNoBreak(line.BuildLine());
     if (resultado != nullptr) *resultado = static_cast<int32_t>(suma);

@@ -17,8 +17,8 @@
 
 namespace {
 
-enum : int32_t { kCelTexto = 1, kCelSaldo, kCelSubrayado, kCelSigno };
-constexpr char kListado[] = "Listado de comprobación";
+enum : int32_t { kCelTexto = 1, kCelSaldoCierrelist, kCelSubrayado, kCelSigno };
+constexpr char kListadoCierrelist[] = "Listado de comprobación";
 constexpr int32_t kEsperaMs = 100;  // between looks at "Cancelar" while a run goes on
 
 std::mutex& StartMutex()
@@ -80,7 +80,7 @@ void TCierreList::Execute()
     line.AddColumn("Saldo", "M12");
     line.AddColumn("", "X12");
     line.AddColumn("", "X1");
-    line.SetColumnOverlay(kCelSubrayado, kCelSaldo);
+    line.SetColumnOverlay(kCelSubrayado, kCelSaldoCierrelist);
     line.CsvMode = ToFile();
     const std::string desde = ShowDate(DesdeFecha), hasta = ShowDate(HastaFecha);
     PrintList().SetHeader(2, "Listado de comprobación desde " + desde + " hasta " + hasta);
@@ -193,7 +193,7 @@ bool TCierreList::Sub(TListThread& listing, int run)
     if (join) join();
     if (Cancelled()) return false;
     if (!listing.Completed()) {
-        DebugLog(std::string(kListado) + ": \"" + kCaptions[run] + "\" no ha terminado; no se imprime nada");
+        DebugLog(std::string(kListadoCierrelist) + ": \"" + kCaptions[run] + "\" no ha terminado; no se imprime nada");
         Cancel();  // the check has not completed either
         return false;
     }
@@ -204,7 +204,7 @@ void TCierreList::Fila(const std::string& texto, int64_t importe)
 {
     TLineDef& line = LineDef();
     if (!texto.empty()) line.SetCell(kCelTexto, texto);
-    SetImporteCell(line, kCelSaldo, importe, kListado);
+    SetImporteCell(line, kCelSaldoCierrelist, importe, kListadoCierrelist);
     PrintList().WriteLine(line.BuildLine());
 }
 

@@ -18,13 +18,13 @@ namespace {
 
 // Cell numbers: the listing's catalogue columns in their offered order.
 enum : int32_t {
-    kCelFecha = 1,
-    kCelAgencia,
+    kCelFechaCobroslist = 1,
+    kCelAgenciaCobroslist,
     kCelNombreAgencia,
     kCelBanco,
     kCelVencimiento,
     kCelIdentificacion,
-    kCelImporte,
+    kCelImporteCobroslist,
     kCelAsignado,
 };
 // Catalogue ids of the columns the grouping key stands in for.
@@ -32,7 +32,7 @@ constexpr int32_t kIdAgencia = 48, kIdNombreAgencia = 49, kIdBanco = 75;
 
 enum : int32_t { kPagFactura = 1, kPagFecha, kPagAgencia, kPagNombre, kPagImporte };
 
-constexpr char kQue[] = "Listado de cobros";
+constexpr char kQueCobroslist[] = "Listado de cobros";
 
 }  // namespace
 
@@ -174,19 +174,19 @@ void TCobrosList::PrintTalon(const TA_RECORD& ta)
 {
     if (ta.Agencia == 0) return;
     TLineDef& line = LineDef();
-    line.SetCell(kCelFecha, ta.Fecha);
+    line.SetCell(kCelFechaCobroslist, ta.Fecha);
     if (Orden >= 2) {
         ixAgencia_.Clear();
         ixAgencia_.Rec<AG_RECORD>().Numero = ta.Agencia;
         if (ixAgencia_.Find()) {
-            line.SetCell(kCelAgencia, ixAgencia_.Rec<AG_RECORD>().Numero);
+            line.SetCell(kCelAgenciaCobroslist, ixAgencia_.Rec<AG_RECORD>().Numero);
             line.SetCell(kCelNombreAgencia, ixAgencia_.Rec<AG_RECORD>().Nombre.Text());
         }
     }
     if (Orden <= 2 && bancos_.Find(ta.Banco)) line.SetCell(kCelBanco, bancos_.Rec<BaRecord>().Banco.Text());
     if (ta.Vencimiento != 0) line.SetCell(kCelVencimiento, ta.Vencimiento);
     line.SetCell(kCelIdentificacion, ta.Identificacion.Text());
-    line.SetCell(kCelImporte, ta.Importe);
+    line.SetCell(kCelImporteCobroslist, ta.Importe);
     line.SetCell(kCelAsignado, ta.Asignado);
     Sumas& sumas = Orden == 2 ? total_ : grupo_;
     sumas.Importe += ta.Importe;
@@ -218,8 +218,8 @@ void TCobrosList::PrintPagos(const TA_RECORD& ta)
 
 void TCobrosList::PrintSumas(const Sumas& s)
 {
-    SetImporteCell(LineDef(), kCelImporte, s.Importe, kQue);
-    SetImporteCell(LineDef(), kCelAsignado, s.Asignado, kQue);
+    SetImporteCell(LineDef(), kCelImporteCobroslist, s.Importe, kQueCobroslist);
+    SetImporteCell(LineDef(), kCelAsignado, s.Asignado, kQueCobroslist);
     PrintList().PrintSeparator();
     PrintList().WriteLineNoBreak(LineDef().BuildLine());
 }

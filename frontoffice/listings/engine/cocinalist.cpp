@@ -19,7 +19,7 @@
 
 namespace {
 
-enum : int32_t { kCelAgencia = 1, kCelNombre, kCelHab, kCelPers, kCelVeces, kCelObservaciones, kCelTotal };
+enum : int32_t { kCelAgenciaCocinalist = 1, kCelNombreCocinalist, kCelHab, kCelPers, kCelVeces, kCelObservaciones, kCelTotal };
 
 struct Comida {
     const char* titulo;
@@ -93,7 +93,7 @@ void TCoList::Run::Comidas(const Comida& c)
             for (const ConceptSlot& s : r.Conceptos)
                 if (Cuenta(c, s)) ++veces;
         }
-        Nombres(line, eg, kCelAgencia, kCelNombre);
+        Nombres(line, eg, kCelAgenciaCocinalist, kCelNombreCocinalist);
         line.SetCell(kCelHab, dia.Habitacion);
         line.SetCell(kCelPers, comidas);
         line.SetCell(kCelVeces, veces);
@@ -155,7 +155,7 @@ void TCoList::Execute()
     line.AddColumn("Veces", "LZZ9");
     line.AddColumn("Observaciones", "X35");
     line.AddColumn("", "X50");
-    line.SetColumnOverlay(kCelTotal, kCelAgencia);
+    line.SetColumnOverlay(kCelTotal, kCelAgenciaCocinalist);
     PrintList().SetHeader(5, line.BuildHeader());
     PrintList().SetHeader(2, SpaceOutTitle("LISTADO COCINA " + ShowDate(Fecha)));
     PrintList().SetWidth(line.LineWidth());

@@ -23,19 +23,19 @@ namespace {
 
 // Cell numbers: the catalogue columns of listing 43 in their offered order.
 enum : int32_t {
-    kCelFactura = 1,
-    kCelFecha,
-    kCelAgencia,
-    kCelNombreAgencia,
-    kCelBono,
+    kCelFacturaCsfactlist = 1,
+    kCelFechaCsfactlist,
+    kCelAgenciaCsfactlist,
+    kCelNombreAgenciaCsfactlist,
+    kCelBonoCsfactlist,
     kCelBase,
     kCelIva,
-    kCelTotal,
-    kCelPendiente,
+    kCelTotalCsfactlist,
+    kCelPendienteCsfactlist,
     kCelNoches,
 };
-constexpr int32_t kIdAgencia = 48, kIdNombreAgencia = 49, kIdPendiente = 25, kIdNoches = 102;
-constexpr char kListado[] = "Facturas por intermediario, empresa o cliente";
+constexpr int32_t kIdAgenciaCsfactlist = 48, kIdNombreAgenciaCsfactlist = 49, kIdPendiente = 25, kIdNoches = 102;
+constexpr char kListadoCsfactlist[] = "Facturas por intermediario, empresa o cliente";
 constexpr char kPorIntermediario = 'I';  // Grupo's walk of FACSFE
 
 // The room units of room types 1..10 over the nights of the stay.
@@ -59,7 +59,7 @@ TCsFactList::~TCsFactList() = default;
 void TCsFactList::Execute()
 {
     if (Emisor == 1 || Emisor == 2) {
-        for (const int32_t id : {kIdAgencia, kIdNombreAgencia, kIdPendiente}) DefineLine().RemoveColumn(id);
+        for (const int32_t id : {kIdAgenciaCsfactlist, kIdNombreAgenciaCsfactlist, kIdPendiente}) DefineLine().RemoveColumn(id);
     }
     if (!NochesHab) DefineLine().RemoveColumn(kIdNoches);
     PrintList().SetHeader(5, LineDef().BuildHeader());
@@ -137,10 +137,10 @@ void TCsFactList::Grupo(const std::string& seccion, char tipo, int32_t numero)
     }
     if (sumas.Base == 0 || Cancelled()) return;
     TLineDef& line = LineDef();
-    SetImporteCell(line, kCelBase, sumas.Base, kListado);
-    SetImporteCell(line, kCelIva, sumas.Iva, kListado);
-    SetImporteCell(line, kCelTotal, sumas.Base + sumas.Iva, kListado);
-    SetImporteCell(line, kCelPendiente, sumas.Pendiente, kListado);
+    SetImporteCell(line, kCelBase, sumas.Base, kListadoCsfactlist);
+    SetImporteCell(line, kCelIva, sumas.Iva, kListadoCsfactlist);
+    SetImporteCell(line, kCelTotalCsfactlist, sumas.Base + sumas.Iva, kListadoCsfactlist);
+    SetImporteCell(line, kCelPendienteCsfactlist, sumas.Pendiente, kListadoCsfactlist);
     line.SetCell(kCelNoches, static_cast<int32_t>(std::min<int64_t>(sumas.Noches, INT32_MAX)));
     PrintList().PrintSeparator();
     PrintList().WriteLineNoBreak(line.BuildLine());
@@ -154,29 +154,29 @@ void TCsFactList::PrintFactura(const FA_RECORD& fa, Sumas& sumas)
     const bool conReserva = r.LoadByLocalizador(fa.Localizador) == 0;
     if (conReserva) r.WaitEdThread();
     TLineDef& line = LineDef();
-    line.SetCell(kCelFactura, GetNumeroFactura(fa));
-    line.SetCell(kCelFecha, fa.Fecha);
-    line.SetCell(kCelAgencia, int16_t{fa.Agencia});
+    line.SetCell(kCelFacturaCsfactlist, GetNumeroFactura(fa));
+    line.SetCell(kCelFechaCsfactlist, fa.Fecha);
+    line.SetCell(kCelAgenciaCsfactlist, int16_t{fa.Agencia});
     {
         OwnCursor ag("AGNUMERO");
         ag->Clear();
         ag->Rec<AG_RECORD>().Numero = fa.Agencia;
-        if (ag->Find()) line.SetCell(kCelNombreAgencia, ag->Rec<AG_RECORD>().Nombre.Text());
+        if (ag->Find()) line.SetCell(kCelNombreAgenciaCsfactlist, ag->Rec<AG_RECORD>().Nombre.Text());
     }
     int64_t noches = 0;
     if (conReserva) {
         const EG_RECORD h = r.GetEgRecord();
         const std::string localizador = h.LocalizadorAgencia.Text();
-        line.SetCell(kCelBono, localizador.empty() ? h.Bono.Text() : localizador);
+        line.SetCell(kCelBonoCsfactlist, localizador.empty() ? h.Bono.Text() : localizador);
         if (NochesHab) noches = NochesHabitacion(r);
     }
     int64_t base = 0, iva = 0;
     for (size_t i = 0; i < 5; ++i) base += int32_t{fa.Base[i]};  // packed: by value
     for (size_t i = 0; i < 4; ++i) iva += int32_t{fa.Cuota[i]};
-    SetImporteCell(line, kCelBase, base, kListado);
-    SetImporteCell(line, kCelIva, iva, kListado);
-    SetImporteCell(line, kCelTotal, base + iva, kListado);
-    SetImporteCell(line, kCelPendiente, fa.Pendiente, kListado);
+    SetImporteCell(line, kCelBase, base, kListadoCsfactlist);
+    SetImporteCell(line, kCelIva, iva, kListadoCsfactlist);
+    SetImporteCell(line, kCelTotalCsfactlist, base + iva, kListadoCsfactlist);
+    SetImporteCell(line, kCelPendienteCsfactlist, fa.Pendiente, kListadoCsfactlist);
     line.SetCell(kCelNoches, static_cast<int32_t>(std::min<int64_t>(noches, INT32_MAX)));
     PrintList().WriteLine(line.BuildLine());
     sumas.Base += base;

@@ -20,10 +20,10 @@ namespace {
 enum : int32_t {
     kCelLocalizador = 1,
     kCelLlegada,
-    kCelSalida,
-    kCelAgencia,
-    kCelNombreAgencia,
-    kCelNombre,
+    kCelSalidaCsredodidlist,
+    kCelAgenciaCsredodidlist,
+    kCelNombreAgenciaCsredodidlist,
+    kCelNombreCsredodidlist,
     kCelPersonas,
     kCelHabitaciones,
 };
@@ -64,10 +64,10 @@ void TCsRedodidList::Execute()
                 if (slot.Codigo >= 1 && slot.Codigo <= 20) habitaciones += slot.Cantidad;
             line.SetCell(kCelLocalizador, eg.Localizador);
             line.SetCell(kCelLlegada, eg.Llegada);
-            line.SetCell(kCelSalida, eg.Salida);
-            line.SetCell(kCelAgencia, eg.Agencia);
-            line.SetCell(kCelNombreAgencia, agencia);
-            line.SetCell(kCelNombre, eg.Nombre.Text());
+            line.SetCell(kCelSalidaCsredodidlist, eg.Salida);
+            line.SetCell(kCelAgenciaCsredodidlist, eg.Agencia);
+            line.SetCell(kCelNombreAgenciaCsredodidlist, agencia);
+            line.SetCell(kCelNombreCsredodidlist, eg.Nombre.Text());
             line.SetCell(kCelPersonas, dia.Personas);
             line.SetCell(kCelHabitaciones, habitaciones);
             PrintList().WriteLine(line.BuildLine());

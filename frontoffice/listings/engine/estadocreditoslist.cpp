@@ -27,9 +27,9 @@ enum : int32_t {
     kEcTotal,
 };
 // Catalogue columns dropped by the choices.
-constexpr int32_t kIdFactura = 20, kIdFecha = 21, kIdAgencia = 48, kIdNombre = 49, kIdClase1 = 61;
+constexpr int32_t kIdFactura = 20, kIdFecha = 21, kIdAgenciaEstadocreditoslist = 48, kIdNombre = 49, kIdClase1 = 61;
 constexpr int kTotal = 6;
-constexpr char kListado[] = "Estado de créditos";
+constexpr char kListadoEstadocreditoslist[] = "Estado de créditos";
 
 // The cell of age class 1..5: "0 - 30" is the last column, "120 +" the sixth.
 int32_t CeldaClase(int clase) { return kEcTotal + 6 - clase; }
@@ -69,7 +69,7 @@ void TEstadoCreditosList::Execute()
         define.RemoveColumn(kIdFecha);
     } else {
         define.RemoveColumn(kIdNombre);
-        if (!FAgruparCIF) define.RemoveColumn(kIdAgencia);
+        if (!FAgruparCIF) define.RemoveColumn(kIdAgenciaEstadocreditoslist);
     }
     for (int clase = 1; clase <= 4 && clase <= FAntiguedad; ++clase) define.RemoveColumn(kIdClase1 + clase - 1);
     TLineDef& line = LineDef();
@@ -236,12 +236,12 @@ bool TEstadoCreditosList::SetValores(const Valores& v)
     bool alguno = false;
     TLineDef& line = LineDef();
     if (v[kTotal] != 0) {
-        SetImporteCell(line, kEcTotal, v[kTotal], kListado);
+        SetImporteCell(line, kEcTotal, v[kTotal], kListadoEstadocreditoslist);
         alguno = true;
     }
     for (int clase = 5; clase >= 1; --clase) {
         if (v[static_cast<size_t>(clase)] == 0) continue;
-        SetImporteCell(line, CeldaClase(clase), v[static_cast<size_t>(clase)], kListado);
+        SetImporteCell(line, CeldaClase(clase), v[static_cast<size_t>(clase)], kListadoEstadocreditoslist);
         alguno = true;
     }
     return alguno;

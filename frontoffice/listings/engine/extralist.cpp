@@ -12,18 +12,18 @@ namespace {
 
 // Cell numbers: the catalogue columns of listing 84 in their offered order.
 enum : int32_t {
-    kCelFecha = 1,
+    kCelFechaExtralist = 1,
     kCelHabitacion,
-    kCelConcepto,
+    kCelConceptoExtralist,
     kCelCantidad,
     kCelPrecio,
-    kCelBase,
-    kCelIva,
-    kCelImporte,
-    kCelFactura,
+    kCelBaseExtralist,
+    kCelIvaExtralist,
+    kCelImporteExtralist,
+    kCelFacturaExtralist,
 };
 constexpr int32_t kIdHabitacion = 32;
-constexpr char kListado[] = "Listado de extras";
+constexpr char kListadoExtralist[] = "Listado de extras";
 
 }  // namespace
 
@@ -64,15 +64,15 @@ void TExtraList::Execute()
             s.Iva = Nearest(static_cast<long double>(fx.FX_IMPORTE) * p / 100);
             s.Total = s.Base + s.Iva;
         }
-        line.SetCell(kCelFecha, fx.FX_FECHA);
+        line.SetCell(kCelFechaExtralist, fx.FX_FECHA);
         line.SetCell(kCelHabitacion, int32_t{fx.FX_HABITACION});
-        line.SetCell(kCelConcepto, fx.FX_CONCEPTO.Text());
+        line.SetCell(kCelConceptoExtralist, fx.FX_CONCEPTO.Text());
         line.SetCell(kCelCantidad, int16_t{fx.FX_CANTIDAD});
-        SetImporteCell(line, kCelPrecio, fx.FX_PRECIO, kListado);
-        SetImporteCell(line, kCelBase, s.Base, kListado);
-        SetImporteCell(line, kCelIva, s.Iva, kListado);
-        SetImporteCell(line, kCelImporte, s.Total, kListado);
-        line.SetCell(kCelFactura, GetFacturaExtra(fx));
+        SetImporteCell(line, kCelPrecio, fx.FX_PRECIO, kListadoExtralist);
+        SetImporteCell(line, kCelBaseExtralist, s.Base, kListadoExtralist);
+        SetImporteCell(line, kCelIvaExtralist, s.Iva, kListadoExtralist);
+        SetImporteCell(line, kCelImporteExtralist, s.Total, kListadoExtralist);
+        line.SetCell(kCelFacturaExtralist, GetFacturaExtra(fx));
         for (Sumas* t : {&todos, fx.FX_FACTURA == 0 ? &pendientes : nullptr}) {
             if (t == nullptr) continue;
             t->Base += s.Base;
@@ -92,9 +92,9 @@ void TExtraList::Totales(const char* texto, const Sumas& s)
 {
     if (s.Base == 0) return;
     TLineDef& line = LineDef();
-    line.SetCell(kCelConcepto, texto);
-    SetImporteCell(line, kCelBase, s.Base, kListado);
-    SetImporteCell(line, kCelIva, s.Iva, kListado);
-    SetImporteCell(line, kCelImporte, s.Total, kListado);
+    line.SetCell(kCelConceptoExtralist, texto);
+    SetImporteCell(line, kCelBaseExtralist, s.Base, kListadoExtralist);
+    SetImporteCell(line, kCelIvaExtralist, s.Iva, kListadoExtralist);
+    SetImporteCell(line, kCelImporteExtralist, s.Total, kListadoExtralist);
     PrintList().WriteLineNoBreak(line.BuildLine());
 }

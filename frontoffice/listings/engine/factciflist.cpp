@@ -17,9 +17,15 @@
 
 namespace {
 
-enum : int32_t { kCelCif = 1, kCelNombre, kCelCiudad, kCelProvincia, kCelImporte };
-enum : int32_t { kCelFactura = 1, kCelFecha, kCelBase, kCelIva, kCelTotal };
-constexpr char kListado[] = "Total facturado por NIF";
+enum : int32_t { kCelCifFactciflist = 1, kCelNombreFactciflist, kCelCiudad, kCelProvincia, kCelImporteFactciflist };
+enum : int32_t {
+    kCelFacturaFactciflist = 1,
+    kCelFechaFactciflist,
+    kCelBaseFactciflist,
+    kCelIvaFactciflist,
+    kCelTotalFactciflist
+};
+constexpr char kListadoFactciflist[] = "Total facturado por NIF";
 constexpr char kSinCif[] = "-";  // the tax id some invoices carry for none
 
 bool DelHotel(char serie) { return serie == 'C' || serie == 'N' || serie == 'T'; }
@@ -119,8 +125,8 @@ void TFactCIFList::PrintGrupo(Grupo& g)
     if (g.Bruto <= Limite || (g.Cif.empty() && !Detallado)) return;
     TLineDef& line = LineDef();
     if (!Detallado) {
-        line.SetCell(kCelCif, g.Cif);
-        SetImporteCell(line, kCelImporte, g.Bruto, kListado);
+        line.SetCell(kCelCifFactciflist, g.Cif);
+        SetImporteCell(line, kCelImporteFactciflist, g.Bruto, kListadoFactciflist);
         Titular(g);
         PrintList().WriteLine(line.BuildLine());
         return;
@@ -183,7 +189,7 @@ void TFactCIFList::Titular(const Grupo& g)
         PrintList().SetHeader(3, seccion);
         return;
     }
-    LineDef().SetCell(kCelNombre, nombre);
+    LineDef().SetCell(kCelNombreFactciflist, nombre);
     LineDef().SetCell(kCelCiudad, ciudad);
     LineDef().SetCell(kCelProvincia, provincia);
 }
@@ -195,9 +201,9 @@ void TFactCIFList::Detalle(const Grupo& g)
     if (g.Cif.empty()) DetalleDe(kSinCif, base, iva);
     TLineDef& line = LineDef();
     PrintList().PrintSeparator();
-    SetImporteCell(line, kCelBase, base, kListado);
-    SetImporteCell(line, kCelIva, iva, kListado);
-    SetImporteCell(line, kCelTotal, g.Bruto, kListado);
+    SetImporteCell(line, kCelBaseFactciflist, base, kListadoFactciflist);
+    SetImporteCell(line, kCelIvaFactciflist, iva, kListadoFactciflist);
+    SetImporteCell(line, kCelTotalFactciflist, g.Bruto, kListadoFactciflist);
     PrintList().WriteLineNoBreak(line.BuildLine());
 }
 
@@ -216,11 +222,11 @@ void TFactCIFList::DetalleDe(const std::string& clave, int64_t& base, int64_t& i
         int64_t b = 0, v = 0;
         for (size_t i = 0; i < 5; ++i) b += int32_t{fa.Base[i]};  // packed: by value
         for (size_t i = 0; i < 4; ++i) v += int32_t{fa.Cuota[i]};
-        line.SetCell(kCelFactura, GetNumeroFactura(fa));
-        line.SetCell(kCelFecha, fa.Fecha);
-        SetImporteCell(line, kCelBase, b, kListado);
-        SetImporteCell(line, kCelIva, v, kListado);
-        SetImporteCell(line, kCelTotal, fa.Total, kListado);
+        line.SetCell(kCelFacturaFactciflist, GetNumeroFactura(fa));
+        line.SetCell(kCelFechaFactciflist, fa.Fecha);
+        SetImporteCell(line, kCelBaseFactciflist, b, kListadoFactciflist);
+        SetImporteCell(line, kCelIvaFactciflist, v, kListadoFactciflist);
+        SetImporteCell(line, kCelTotalFactciflist, fa.Total, kListadoFactciflist);
         PrintList().WriteLine(line.BuildLine());
         base += b;
         iva += v;

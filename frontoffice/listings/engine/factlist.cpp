@@ -20,19 +20,20 @@ namespace {
 
 // Cell numbers: the listing's catalogue columns in their offered order.
 enum : int32_t {
-    kCelFecha = 1,
-    kCelFactura,
-    kCelAgencia,
-    kCelNombreAgencia,
-    kCelNombre,
-    kCelBono,
-    kCelImporte,
-    kCelPagado,
-    kCelPendiente,
+    kCelFechaFactlist = 1,
+    kCelFacturaFactlist,
+    kCelAgenciaFactlist,
+    kCelNombreAgenciaFactlist,
+    kCelNombreFactlist,
+    kCelBonoFactlist,
+    kCelImporteFactlist,
+    kCelPagadoFactlist,
+    kCelPendienteFactlist,
     kCelModificacion,
 };
 // Catalogue ids of the columns a run may take out.
-constexpr int32_t kIdAgencia = 48, kIdNombreAgencia = 49, kIdPagado = 24, kIdPendiente = 25, kIdModificacion = 138;
+constexpr int32_t kIdAgenciaFactlist = 48, kIdNombreAgenciaFactlist = 49, kIdPagado = 24, kIdPendienteFactlist = 25,
+                  kIdModificacion = 138;
 
 bool IsSerie(char serie, std::string_view series) { return series.find(serie) != std::string_view::npos; }
 
@@ -102,12 +103,12 @@ void TFactList::Normalize()
 void TFactList::Columns()
 {
     if (Orden != 2 && !ToFile()) {
-        DefineLine().RemoveColumn(kIdAgencia);
-        DefineLine().RemoveColumn(kIdNombreAgencia);
+        DefineLine().RemoveColumn(kIdAgenciaFactlist);
+        DefineLine().RemoveColumn(kIdNombreAgenciaFactlist);
     }
     if (Tipo == 1) {
         DefineLine().RemoveColumn(kIdPagado);
-        DefineLine().RemoveColumn(kIdPendiente);
+        DefineLine().RemoveColumn(kIdPendienteFactlist);
     }
     if (Orden != 2 || !DebugMode()) DefineLine().RemoveColumn(kIdModificacion);
 }
@@ -267,17 +268,17 @@ void TFactList::PrintFactura(const FA_RECORD& fa)
     (void)agTabla_.Find(fa.Agencia);  // a miss leaves the record zero
 
     TLineDef& line = LineDef();
-    line.SetCell(kCelFecha, fa.Fecha);
-    line.SetCell(kCelFactura, GetNumeroFactura(fa));
-    line.SetCell(kCelAgencia, fa.Agencia);
-    line.SetCell(kCelNombreAgencia, agTabla_.Rec<AT_RECORD>().Nombre.Text());
-    line.SetCell(kCelNombre, eg.Nombre.Text());
+    line.SetCell(kCelFechaFactlist, fa.Fecha);
+    line.SetCell(kCelFacturaFactlist, GetNumeroFactura(fa));
+    line.SetCell(kCelAgenciaFactlist, fa.Agencia);
+    line.SetCell(kCelNombreAgenciaFactlist, agTabla_.Rec<AT_RECORD>().Nombre.Text());
+    line.SetCell(kCelNombreFactlist, eg.Nombre.Text());
     const std::string bono = eg.Bono.Text();
-    if (bono != "-") line.SetCell(kCelBono, bono);
-    SetImporte(kCelImporte, importe);
+    if (bono != "-") line.SetCell(kCelBonoFactlist, bono);
+    SetImporte(kCelImporteFactlist, importe);
     if (Tipo != 1) {
-        SetImporte(kCelPagado, pagado);
-        SetImporte(kCelPendiente, pendiente);
+        SetImporte(kCelPagadoFactlist, pagado);
+        SetImporte(kCelPendienteFactlist, pendiente);
     }
     if (Orden == 2 && DebugMode()) line.SetCell(kCelModificacion, TimeStampText(fa.Sello));
     Sumas& sumas = Orden == 2 ? total_ : grupo_;
@@ -295,9 +296,9 @@ void TFactList::PrintSubtotal()
 
 void TFactList::PrintTotales(const Sumas& s)
 {
-    SetImporte(kCelImporte, s.Importe);
-    SetImporte(kCelPagado, s.Pagado);
-    SetImporte(kCelPendiente, s.Pendiente);
+    SetImporte(kCelImporteFactlist, s.Importe);
+    SetImporte(kCelPagadoFactlist, s.Pagado);
+    SetImporte(kCelPendienteFactlist, s.Pendiente);
     PrintList().PrintSeparator();
     PrintList().WriteLineNoBreak(LineDef().BuildLine());
 }

@@ -21,8 +21,8 @@ enum : int32_t {
     kFrIva,
     kFrTotal,
 };
-constexpr int32_t kIdProveedor = 83, kIdNombre = 81;
-constexpr char kListado[] = "Facturas recibidas";
+constexpr int32_t kIdProveedor = 83, kIdNombreFactrecibidaslist = 81;
+constexpr char kListadoFactrecibidaslist[] = "Facturas recibidas";
 
 }  // namespace
 
@@ -45,7 +45,7 @@ void TListFactRecibidas::Execute()
     if (agrupado) {
         titulo += "por proveedor ";
         DefineLine().RemoveColumn(kIdProveedor);
-        DefineLine().RemoveColumn(kIdNombre);
+        DefineLine().RemoveColumn(kIdNombreFactrecibidaslist);
     }
     TLineDef& line = LineDef();
     line.CsvMode = ToFile();
@@ -123,9 +123,9 @@ void TListFactRecibidas::Entrada(const LC_RECORD& lc, bool agrupado)
     const int64_t base = BaseDe(lc);
     const int64_t iva = IvaDe(lc);
     line.SetCell(kFrConcepto, lc.Concepto.Text());
-    SetImporteCell(line, kFrBase, base, kListado);
-    SetImporteCell(line, kFrIva, iva, kListado);
-    SetImporteCell(line, kFrTotal, lc.Pago, kListado);
+    SetImporteCell(line, kFrBase, base, kListadoFactrecibidaslist);
+    SetImporteCell(line, kFrIva, iva, kListadoFactrecibidaslist);
+    SetImporteCell(line, kFrTotal, lc.Pago, kListadoFactrecibidaslist);
     for (Sumas* s : {&proveedor_, &total_}) {
         s->Base += base;
         s->Iva += iva;
@@ -138,9 +138,9 @@ void TListFactRecibidas::Totales(const Sumas& s, const char* texto)
 {
     TLineDef& line = LineDef();
     line.SetCell(kFrConcepto, texto);
-    SetImporteCell(line, kFrBase, s.Base, kListado);
-    SetImporteCell(line, kFrIva, s.Iva, kListado);
-    SetImporteCell(line, kFrTotal, s.Total, kListado);
+    SetImporteCell(line, kFrBase, s.Base, kListadoFactrecibidaslist);
+    SetImporteCell(line, kFrIva, s.Iva, kListadoFactrecibidaslist);
+    SetImporteCell(line, kFrTotal, s.Total, kListadoFactrecibidaslist);
     PrintList().PrintSeparator();
     PrintList().WriteLineNoBreak(line.BuildLine());
 }

@@ -19,17 +19,17 @@ namespace {
 
 // Cell numbers: the catalogue columns of listing 2 in their offered order.
 enum : int32_t {
-    kCelHab = 1,
+    kCelHabGobernantalist = 1,
     kCelClase,
     kCelLimpiar,
     kCelSabanas,
     kCelToallas,
     kCelEstado,
-    kCelEntrada,
-    kCelSalida,
-    kCelPersonas,
-    kCelNombre,
-    kCelObservaciones,
+    kCelEntradaGobernantalist,
+    kCelSalidaGobernantalist,
+    kCelPersonasGobernantalist,
+    kCelNombreGobernantalist,
+    kCelObservacionesGobernantalist,
 };
 constexpr int32_t kIdLimpiar = 53, kIdSabanas = 54, kIdToallas = 55, kIdEstado = 56;
 
@@ -77,9 +77,9 @@ void TGoList::Run::RellenarRedodid(int32_t localizador)
         if (lenceria && Toca(eg, eg.IntervaloSabanas, gd.IntervaloSabanas)) line.SetCell(kCelSabanas, "Si");
         if (lenceria && Toca(eg, eg.IntervaloToallas, gd.IntervaloToallas)) line.SetCell(kCelToallas, "Si");
     }
-    line.SetCell(kCelEntrada, eg.Llegada);
-    line.SetCell(kCelSalida, eg.Salida);
-    line.SetCell(kCelObservaciones, eg.ObsPisos.Text());
+    line.SetCell(kCelEntradaGobernantalist, eg.Llegada);
+    line.SetCell(kCelSalidaGobernantalist, eg.Salida);
+    line.SetCell(kCelObservacionesGobernantalist, eg.ObsPisos.Text());
 }
 
 void TGoList::Run::EscribirLinea(int32_t hab)
@@ -135,30 +135,30 @@ void TGoList::Execute()
             const bool sigue = s->LocalizadorAnterior == (esHoy ? hr.HR_LOCALIZADOR : s->Localizador);
             if (Salidas != 0 || s->LocalizadorAnterior == esta) {
                 lineaPlan = true;
-                line.SetCell(kCelHab, r);
+                line.SetCell(kCelHabGobernantalist, r);
                 line.SetCell(kCelClase, sigue ? "Est" : "Sal");
                 if (esHoy && run.limpiaSucia) run.Limpia(hr);
-                line.SetCell(kCelNombre, s->NombreAnterior.Text());
-                line.SetCell(kCelPersonas, s->PersonasAnterior);
+                line.SetCell(kCelNombreGobernantalist, s->NombreAnterior.Text());
+                line.SetCell(kCelPersonasGobernantalist, s->PersonasAnterior);
                 run.RellenarRedodid(s->LocalizadorAnterior);
                 run.EscribirLinea(r);
             }
         }
         if (Entradas != 0 || !hayPlan) {
             if (esHoy && hr.HR_LOCALIZADOR != 0 && (hr.HR_LOCALIZADOR != hr.HR_LOCSALIDA || !hayPlan || !lineaPlan)) {
-                line.SetCell(kCelHab, r);
+                line.SetCell(kCelHabGobernantalist, r);
                 line.SetCell(kCelClase, EstadoCorto(hr.HR_ESTADO));
                 if (run.limpiaSucia) run.Limpia(hr);
-                line.SetCell(kCelNombre, hr.HR_NOMBRE.Text());
-                line.SetCell(kCelPersonas, hr.HR_PERSONAS);
+                line.SetCell(kCelNombreGobernantalist, hr.HR_NOMBRE.Text());
+                line.SetCell(kCelPersonasGobernantalist, hr.HR_PERSONAS);
                 run.RellenarRedodid(hr.HR_LOCALIZADOR);
                 run.EscribirLinea(r);
             } else if (s != nullptr && s->Localizador != 0 && s->Localizador != s->LocalizadorAnterior) {
-                line.SetCell(kCelHab, r);
+                line.SetCell(kCelHabGobernantalist, r);
                 line.SetCell(kCelClase, "Ent");
                 if (esHoy && run.limpiaSucia) run.Limpia(hr);
-                line.SetCell(kCelNombre, s->Nombre.Text());
-                line.SetCell(kCelPersonas, s->Personas);
+                line.SetCell(kCelNombreGobernantalist, s->Nombre.Text());
+                line.SetCell(kCelPersonasGobernantalist, s->Personas);
                 run.RellenarRedodid(s->Localizador);
                 run.EscribirLinea(r);
             }
@@ -167,7 +167,7 @@ void TGoList::Execute()
         if (esHoy && !run.impresa &&
             ((run.limpiaSucia && hr.HR_LIMPIA == 0) || hr.HR_ESTADO == 1 ||
              (hr.HR_LOCALIZADOR != hr.HR_LOCSALIDA && hr.HR_ESTADO == 4))) {
-            line.SetCell(kCelHab, r);
+            line.SetCell(kCelHabGobernantalist, r);
             line.SetCell(kCelClase, EstadoCorto(hr.HR_ESTADO));
             int32_t localizador = 0;
             if (hr.HR_ESTADO != 1) {
@@ -175,12 +175,12 @@ void TGoList::Execute()
                 if (hr.HR_ESTADO > 0) {
                     localizador = hr.HR_LOCALIZADOR != 0 ? hr.HR_LOCALIZADOR : hr.HR_LOCSALIDA;
                     if (localizador != 0) {
-                        line.SetCell(kCelNombre, hr.HR_NOMBRE.Text());
-                        line.SetCell(kCelPersonas, hr.HR_PERSONAS);
+                        line.SetCell(kCelNombreGobernantalist, hr.HR_NOMBRE.Text());
+                        line.SetCell(kCelPersonasGobernantalist, hr.HR_PERSONAS);
                     } else if (s != nullptr) {
                         localizador = s->LocalizadorAnterior;
-                        line.SetCell(kCelNombre, s->NombreAnterior.Text());
-                        line.SetCell(kCelPersonas, s->PersonasAnterior);
+                        line.SetCell(kCelNombreGobernantalist, s->NombreAnterior.Text());
+                        line.SetCell(kCelPersonasGobernantalist, s->PersonasAnterior);
                     }
                 }
             }

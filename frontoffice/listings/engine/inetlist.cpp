@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int32_t kIdError = 120;
-constexpr int32_t kCelImporte = 6;  // listing 83's "Cobro"
+constexpr int32_t kCelImporteInetlist = 6;  // listing 83's "Cobro"
 
 std::string Hora(const IR_RECORD& ir) { return TimeStr(ir.Hora).substr(0, 5); }
 
@@ -91,7 +91,7 @@ void TInetCobrosList::PrintRecord(const IR_RECORD& ir)
     line.SetCell(3, ir.Localizador);
     line.SetCell(4, ir.Autorizacion.Text());
     line.SetCell(5, ir.Transaccion.Text());
-    line.SetCell(kCelImporte, ir.Prepago);
+    line.SetCell(kCelImporteInetlist, ir.Prepago);
     line.SetCell(7, GetFacturaSolicitud(ir));
     totalDia_ += ir.Prepago;
     PrintList().WriteLine(line.BuildLine());
@@ -101,7 +101,7 @@ void TInetCobrosList::PrintTotals()
 {
     if (total_ == 0) return;
     TLineDef& line = LineDef();
-    SetImporteCell(line, kCelImporte, total_, "Cobros por internet");
+    SetImporteCell(line, kCelImporteInetlist, total_, "Cobros por internet");
     PrintList().PrintSeparator();
     PrintList().WriteLineNoBreak(line.BuildLine());
 }

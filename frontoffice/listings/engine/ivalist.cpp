@@ -18,7 +18,16 @@
 
 namespace {
 
-enum : int32_t { kCelFactura = 1, kCelFecha, kCelNombre, kCelCif, kCelBase, kCelTipo, kCelCuota, kCelImporte };
+enum : int32_t {
+    kCelFacturaIvalist = 1,
+    kCelFechaIvalist,
+    kCelNombreIvalist,
+    kCelCifIvalist,
+    kCelBaseIvalist,
+    kCelTipo,
+    kCelCuota,
+    kCelImporteIvalist
+};
 
 }  // namespace
 
@@ -96,19 +105,19 @@ bool TIvaList::FacturaValida(const FA_RECORD& fa) const
 void TIvaList::PrintFactura(const FA_RECORD& fa)
 {
     TLineDef& line = LineDef();
-    line.SetCell(kCelFactura, GetNumeroFactura(fa));
-    line.SetCell(kCelFecha, fa.Fecha);
-    line.SetCell(kCelNombre, Titular(fa));
-    line.SetCell(kCelCif, fa.Cif.Text());
+    line.SetCell(kCelFacturaIvalist, GetNumeroFactura(fa));
+    line.SetCell(kCelFechaIvalist, fa.Fecha);
+    line.SetCell(kCelNombreIvalist, Titular(fa));
+    line.SetCell(kCelCifIvalist, fa.Cif.Text());
     if (!Soportado) {
         PrintClases(fa);
         return;
     }
     const int64_t base = fa.BaseComision, cuota = fa.IvaComision;
-    SetImporte(kCelBase, base);
+    SetImporte(kCelBaseIvalist, base);
     line.SetCell(kCelTipo, Porcentaje(fa.Fecha, claseComision_));
     SetImporte(kCelCuota, cuota);
-    SetImporte(kCelImporte, base + cuota);
+    SetImporte(kCelImporteIvalist, base + cuota);
     bases_[1] += base;
     cuotas_[1] += cuota;
     PrintList().WriteLine(line.BuildLine());
@@ -127,7 +136,7 @@ void TIvaList::PrintClases(const FA_RECORD& fa)
         ++lineas;
         sumaBase += base;
         int64_t total = base;
-        SetImporte(kCelBase, base);
+        SetImporte(kCelBaseIvalist, base);
         bases_[c] += base;
         line.SetCell(kCelTipo, Porcentaje(fa.Fecha, static_cast<int16_t>(c)));
         if (c >= 1) {
@@ -137,7 +146,7 @@ void TIvaList::PrintClases(const FA_RECORD& fa)
             total += cuota;
             cuotas_[c] += cuota;
         }
-        SetImporte(kCelImporte, total);
+        SetImporte(kCelImporteIvalist, total);
         if (lineas > 1) PrintList().KeepTogether = true;
         PrintList().WriteLine(line.BuildLine());
     }
@@ -181,12 +190,12 @@ void TIvaList::PrintTotales()
     if (PrintList().PageCount() == 0) return;
     TLineDef& line = LineDef();
     PrintList().PrintSeparator();
-    line.SetCell(kCelCif, "Totales");
+    line.SetCell(kCelCifIvalist, "Totales");
     if (Soportado) {
-        SetImporte(kCelBase, bases_[1]);
+        SetImporte(kCelBaseIvalist, bases_[1]);
         line.SetCell(kCelTipo, Porcentaje(HastaFecha, claseComision_));
         SetImporte(kCelCuota, cuotas_[1]);
-        SetImporte(kCelImporte, bases_[1] + cuotas_[1]);
+        SetImporte(kCelImporteIvalist, bases_[1] + cuotas_[1]);
         PrintList().WriteLineNoBreak(line.BuildLine());
         return;
     }
@@ -197,10 +206,10 @@ void TIvaList::PrintTotales()
         ++lineas;
         sumaBase += bases_[c];
         sumaCuota += cuotas_[c];
-        SetImporte(kCelBase, bases_[c]);
+        SetImporte(kCelBaseIvalist, bases_[c]);
         line.SetCell(kCelTipo, Porcentaje(HastaFecha, static_cast<int16_t>(c)));
         if (c >= 1) SetImporte(kCelCuota, cuotas_[c]);
-        SetImporte(kCelImporte, bases_[c] + cuotas_[c]);
+        SetImporte(kCelImporteIvalist, bases_[c] + cuotas_[c]);
         PrintList().WriteLineNoBreak(line.BuildLine());
     }
     if (lineas > 1) PrintSuma(sumaBase, sumaCuota);
@@ -210,9 +219,9 @@ void TIvaList::PrintTotales()
 void TIvaList::PrintSuma(int64_t base, int64_t cuota)
 {
     PrintList().PrintSeparator();
-    SetImporte(kCelBase, base);
+    SetImporte(kCelBaseIvalist, base);
     SetImporte(kCelCuota, cuota);
-    SetImporte(kCelImporte, base + cuota);
+    SetImporte(kCelImporteIvalist, base + cuota);
     PrintList().WriteLineNoBreak(LineDef().BuildLine());
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr char kQue[] = "Detalle facturación";
+constexpr char kQueListfactdia[] = "Detalle facturación";
 constexpr char kCobro[] = "Cobro crédito";
 constexpr char kCobroPorBanco[] = "Cobro por banco";
 
@@ -36,7 +36,7 @@ bool PasaEmisor(int32_t emisor, char serie)
 }
 
 // One line of the "Por factura" layout: an amount and its text.
-struct Parte {
+struct ParteDia {
     int64_t Importe;
     std::string Concepto;
 };
@@ -195,29 +195,29 @@ void TListFactDia::PrintFactura(const FA_RECORD& fa, const Partes& p)
     if (!porFactura_) {
         cabecera();
         line.SetCell(col_.Cliente, eg.Nombre.Text());
-        SetImporteCell(line, col_.Importe, p.Total, kQue);
+        SetImporteCell(line, col_.Importe, p.Total, kQueListfactdia);
         const std::pair<int32_t, int64_t> importes[] = {{col_.Prepago, p.Prepago},   {col_.Credito, p.Credito},
                                                         {col_.Efectivo, p.Efectivo}, {col_.ImpTarjeta, p.Tarjeta},
                                                         {col_.Talones, p.Talones},   {col_.Comision, p.Comision}};
         for (const auto& [columna, importe] : importes)
-            if (importe != 0) SetImporteCell(line, columna, importe, kQue);
+            if (importe != 0) SetImporteCell(line, columna, importe, kQueListfactdia);
         if (DetallarTarjetas && fa.FormaPago != 0) line.SetCell(col_.Tarjeta, NombreForma(fa.FormaPago));
         Write();
         return;
     }
-    const Parte partes[] = {{p.Efectivo, "Efectivo"},  {p.Tarjeta, NombreForma(fa.FormaPago)},
-                            {-p.Comision, "Comisión"}, {-p.Prepago, "Prepago"},
-                            {p.Credito, "Crédito"},    {p.Talones, "Talones"}};
+    const ParteDia partes[] = {{p.Efectivo, "Efectivo"},  {p.Tarjeta, NombreForma(fa.FormaPago)},
+                               {-p.Comision, "Comisión"}, {-p.Prepago, "Prepago"},
+                               {p.Credito, "Crédito"},    {p.Talones, "Talones"}};
     bool primera = true;
-    for (const Parte& parte : partes) {
+    for (const ParteDia& parte : partes) {
         if (parte.Importe == 0) continue;
         if (primera) {
             cabecera();
             if (eg.Llegada != 0) line.SetCell(col_.Entrada, eg.Llegada);
-            SetImporteCell(line, col_.TotFactura, p.Total, kQue);
+            SetImporteCell(line, col_.TotFactura, p.Total, kQueListfactdia);
             primera = false;
         }
-        SetImporteCell(line, col_.Importe, parte.Importe, kQue);
+        SetImporteCell(line, col_.Importe, parte.Importe, kQueListfactdia);
         line.SetCell(col_.Concepto, parte.Concepto);
         Write();
     }
@@ -263,18 +263,18 @@ void TListFactDia::PrintCobro(const TA_RECORD& ta)
     TLineDef& line = LineDef();
     if (!porFactura_) {
         line.SetCell(col_.Numero, kCobro);
-        if (efectivo != 0) SetImporteCell(line, col_.Efectivo, efectivo, kQue);
-        if (tarjeta != 0) SetImporteCell(line, col_.ImpTarjeta, tarjeta, kQue);
+        if (efectivo != 0) SetImporteCell(line, col_.Efectivo, efectivo, kQueListfactdia);
+        if (tarjeta != 0) SetImporteCell(line, col_.ImpTarjeta, tarjeta, kQueListfactdia);
         if (DetallarTarjetas && tarjeta != 0) line.SetCell(col_.Tarjeta, texto);
         Write();
         return;
     }
     bool primera = true;
-    for (const Parte& parte : {Parte{efectivo, "Efectivo"}, Parte{tarjeta, texto}}) {
+    for (const ParteDia& parte : {ParteDia{efectivo, "Efectivo"}, ParteDia{tarjeta, texto}}) {
         if (parte.Importe == 0) continue;
         if (primera) line.SetCell(col_.Numero, kCobro);
         primera = false;
-        SetImporteCell(line, col_.Importe, parte.Importe, kQue);
+        SetImporteCell(line, col_.Importe, parte.Importe, kQueListfactdia);
         line.SetCell(col_.Concepto, parte.Concepto);
         Write();
     }
@@ -289,9 +289,9 @@ void TListFactDia::Totales()
                                                         {col_.Credito, total_.Credito},    {col_.Efectivo, total_.Efectivo},
                                                         {col_.ImpTarjeta, total_.Tarjeta}, {col_.Talones, total_.Talones},
                                                         {col_.Comision, total_.Comision}};
-        for (const auto& [columna, importe] : importes) SetImporteCell(line, columna, importe, kQue);
+        for (const auto& [columna, importe] : importes) SetImporteCell(line, columna, importe, kQueListfactdia);
     } else {
-        SetImporteCell(line, col_.TotFactura, total_.Total, kQue);
+        SetImporteCell(line, col_.TotFactura, total_.Total, kQueListfactdia);
     }
     PrintList().WriteLineNoBreak(line.BuildLine());
 }
@@ -308,7 +308,7 @@ void TListFactDia::Resumen()
     const auto linea = [&](const std::string& concepto, int64_t importe) {
         if (importe == 0) return;
         resumen.SetCell(1, concepto);
-        SetImporteCell(resumen, 2, importe, kQue);
+        SetImporteCell(resumen, 2, importe, kQueListfactdia);
         PrintList().WriteLine(resumen.BuildLine());
     };
     linea("Prepagos", total_.Prepago);

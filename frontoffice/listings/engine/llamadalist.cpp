@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr char kQue[] = "Llamadas";
+constexpr char kQueLlamadalist[] = "Llamadas";
 constexpr int32_t kMaxExtension = 65535;  // LLEXTENS keys the extension in 16 bits
 
 constexpr std::array<const char*, 4> kOrigenes = {"Teléfono", "T.P.V.", "T.V. de pago", "Cambio estado"};
@@ -175,7 +175,7 @@ void TLLamadaList::Walk::Total(int32_t columnaCuenta, int64_t cuenta, int64_t im
 {
     TLineDef& line = l_.LineDef();
     if (columnaCuenta != 0) line.SetCell(columnaCuenta, static_cast<int32_t>(cuenta));
-    SetImporteCell(line, colImporte_, importe, kQue);
+    SetImporteCell(line, colImporte_, importe, kQueLlamadalist);
     l_.PrintList().PrintSeparator();
     l_.PrintList().WriteLineNoBreak(line.BuildLine());
 }
@@ -191,7 +191,7 @@ template <class Claves> void TLLamadaList::Walk::Grupo(int64_t cuenta, int64_t i
         TLineDef& line = l_.LineDef();
         claves();
         line.SetCell(colCuenta_, static_cast<int32_t>(cuenta));
-        SetImporteCell(line, colImporte_, importe, kQue);
+        SetImporteCell(line, colImporte_, importe, kQueLlamadalist);
         l_.PrintList().WriteLine(line.BuildLine());
     }
     cuenta_ += cuenta;

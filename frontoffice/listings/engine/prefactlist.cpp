@@ -16,20 +16,20 @@ namespace {
 
 // Cell numbers: the listing's catalogue columns in their offered order.
 enum : int32_t {
-    kCelHabitacion = 1,
-    kCelNombre,
-    kCelAgencia,
-    kCelNombreAgencia,
-    kCelBase,
-    kCelIva,
-    kCelTotal,
+    kCelHabitacionPrefactlist = 1,
+    kCelNombrePrefactlist,
+    kCelAgenciaPrefactlist,
+    kCelNombreAgenciaPrefactlist,
+    kCelBasePrefactlist,
+    kCelIvaPrefactlist,
+    kCelTotalPrefactlist,
     kCelTalones,
     kCelPrepago,
     kCelFacturado,
-    kCelImporte,
+    kCelImportePrefactlist,
 };
 constexpr int32_t kIdPrepago = 60;
-constexpr char kListado[] = "Previsión de facturación";
+constexpr char kListadoPrefactlist[] = "Previsión de facturación";
 
 // The booking by its locator; false when it cannot be read.
 bool LeerReserva(int32_t localizador, EG_RECORD& eg)
@@ -110,17 +110,17 @@ void TPreFactList::Habitacion(const HR_RECORD& entrada, const EG_RECORD& eg, int
     for (int p = 1; p <= pasadas && !Cancelled(); ++p) {
         TPrevisionHabitacion prevision;
         if (!PrevisionHabitacion(eg.Localizador, entrada.HR_NUMERO, p == 2, prevision)) return;
-        line.SetCell(kCelHabitacion, int32_t{entrada.HR_NUMERO});
-        line.SetCell(kCelNombre, nombre);
-        line.SetCell(kCelAgencia, int16_t{eg.Agencia});
-        line.SetCell(kCelNombreAgencia, nombreAgencia);
-        SetImporteCell(line, kCelBase, prevision.Base, kListado);
-        SetImporteCell(line, kCelIva, prevision.Iva, kListado);
-        SetImporteCell(line, kCelTalones, prevision.Talones, kListado);
-        if (conPrepago && prevision.Prepago != 0) SetImporteCell(line, kCelPrepago, prevision.Prepago, kListado);
-        SetImporteCell(line, kCelImporte, prevision.Importe, kListado);
-        SetImporteCell(line, kCelFacturado, prevision.Facturado, kListado);
-        SetImporteCell(line, kCelTotal, prevision.Pendiente, kListado);
+        line.SetCell(kCelHabitacionPrefactlist, int32_t{entrada.HR_NUMERO});
+        line.SetCell(kCelNombrePrefactlist, nombre);
+        line.SetCell(kCelAgenciaPrefactlist, int16_t{eg.Agencia});
+        line.SetCell(kCelNombreAgenciaPrefactlist, nombreAgencia);
+        SetImporteCell(line, kCelBasePrefactlist, prevision.Base, kListadoPrefactlist);
+        SetImporteCell(line, kCelIvaPrefactlist, prevision.Iva, kListadoPrefactlist);
+        SetImporteCell(line, kCelTalones, prevision.Talones, kListadoPrefactlist);
+        if (conPrepago && prevision.Prepago != 0) SetImporteCell(line, kCelPrepago, prevision.Prepago, kListadoPrefactlist);
+        SetImporteCell(line, kCelImportePrefactlist, prevision.Importe, kListadoPrefactlist);
+        SetImporteCell(line, kCelFacturado, prevision.Facturado, kListadoPrefactlist);
+        SetImporteCell(line, kCelTotalPrefactlist, prevision.Pendiente, kListadoPrefactlist);
         if (prevision.Pendiente != 0) Pendiente = 1;
         if ((Localizador == 0 || prevision.Pendiente != 0) && !NoOutput()) PrintList().WriteLine(line.BuildLine());
         else (void)line.BuildLine();  // the line starts blank again

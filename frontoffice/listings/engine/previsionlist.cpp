@@ -14,7 +14,7 @@
 
 namespace {
 
-enum : int32_t { kCelFecha = 1, kCelDia, kCelPersonas, kCelOcupadas, kCelLibres };
+enum : int32_t { kCelFechaPrevisionlist = 1, kCelDia, kCelPersonasPrevisionlist, kCelOcupadas, kCelLibres };
 constexpr int32_t kUltimoTipoHabitacion = 10;  // slot codes up to this one are rooms
 constexpr int32_t kCodigoCupo = 70;
 constexpr int kOpcionNoDescontarCupos = 1;
@@ -110,9 +110,9 @@ void TPrevisionList::Execute()
             fila.back() = libres;
             if (descontarCupos) fila[0] -= libres;
         }
-        line.SetCell(kCelFecha, fecha);
+        line.SetCell(kCelFechaPrevisionlist, fecha);
         line.SetCell(kCelDia, WeekDayName(fecha));
-        line.SetCell(kCelPersonas, personas);
+        line.SetCell(kCelPersonasPrevisionlist, personas);
         line.SetCell(kCelOcupadas, ocupadas);
         for (size_t c = 0; c < fila.size(); ++c) {
             line.SetCell(kCelLibres + static_cast<int32_t>(c), fila[c]);
@@ -126,7 +126,7 @@ void TPrevisionList::Execute()
     }
     if (Cancelled()) return;
     PrintList().PrintSeparator();
-    line.SetCell(kCelPersonas, totalPersonas);
+    line.SetCell(kCelPersonasPrevisionlist, totalPersonas);
     line.SetCell(kCelOcupadas, totalOcupadas);
     for (size_t c = 0; c < total.size(); ++c) line.SetCell(kCelLibres + static_cast<int32_t>(c), total[c]);
     // A file without date lines still gets its title and the totals; a printer prints nothing.

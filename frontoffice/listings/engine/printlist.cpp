@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kMaxHeader = 255;
+constexpr int32_t kMaxHeaderPrintlist = 255;
 constexpr std::string_view kPagina = "Página ";
 
 }  // namespace
@@ -77,7 +77,7 @@ void TPrintList::FitFirstHeader(int32_t extra)
     size_t at = line.find(U"Fecha");
     if (at == std::u32string::npos) return;
     const auto width = static_cast<size_t>(std::max(printWidth_, 0) + extra);
-    while (line.size() < width && line.size() < static_cast<size_t>(kMaxHeader)) line.insert(at++, 1, U' ');
+    while (line.size() < width && line.size() < static_cast<size_t>(kMaxHeaderPrintlist)) line.insert(at++, 1, U' ');
     while (line.size() > width && at > 0) line.erase(--at, 1);
     headers_[0] = EncodeUtf8(line);
 }
@@ -214,7 +214,7 @@ void TPrintList::WriteLineNoBreak(std::string line)
     KeepTogether = false;
 }
 
-void TPrintList::SetMargin(int32_t width) { margin_.assign(static_cast<size_t>(std::clamp(width, 0, kMaxHeader)), ' '); }
+void TPrintList::SetMargin(int32_t width) { margin_.assign(static_cast<size_t>(std::clamp(width, 0, kMaxHeaderPrintlist)), ' '); }
 
 void TPrintList::WriteRaw(std::string_view text)
 {

@@ -49,10 +49,10 @@ constexpr int32_t kIdPeriodo = 123, kIdApartamento = 124, kIdPropietario = 125, 
 constexpr int32_t kPeriodos = 24;
 constexpr uint16_t kUltimoDia = 65535;
 constexpr char kListadoLiq[] = "Liquidaciones";
-constexpr char kListadoCobros[] = "Cobros - pagos";
+constexpr char kTituloCobros[] = "Cobros - pagos";
 
 // The header once the columns are settled.
-void Cabecera(TListThread& l, const std::string& titulo)
+void CabeceraPropietarioslist(TListThread& l, const std::string& titulo)
 {
     TLineDef& line = l.LineDef();
     line.CsvMode = l.ToFile();
@@ -77,7 +77,7 @@ void TApartamentosList::Execute()
         DefineLine().RemoveColumn(kIdPeriodo);
         titulo += " periodo " + std::to_string(FPeriodo) + " " + GetTextoPeriodo(FPeriodo);
     }
-    Cabecera(*this, titulo);
+    CabeceraPropietarioslist(*this, titulo);
     OwnTable habdef("HABDEF");
     OwnTable proceden("PROCEDEN");
     OwnTable tipocl("TIPOCL");
@@ -146,7 +146,7 @@ void TLiquidacionList::Execute()
     if (pendientes) titulo += " pendientes ";
     titulo += porPropietario ? "por propietario " : "por fecha ";
     titulo += pendientes ? "al " + ShowDate(TodaysDate()) : "desde " + ShowDate(FDesde) + " hasta " + ShowDate(FHasta);
-    Cabecera(*this, titulo);
+    CabeceraPropietarioslist(*this, titulo);
 
     // The read-ahead bounds: pending ones whatever their date, else the period's dates.
     const uint16_t desde = pendientes ? 0 : FDesde;
@@ -198,8 +198,8 @@ void TLiqCobroList::Execute()
         DefineLine().RemoveColumn(kIdPropietario);
         DefineLine().RemoveColumn(kIdNombrePropietario);
     }
-    Cabecera(*this, std::string("Cobros - pagos de liquidaciones ") + (porPropietario ? "por propietario " : "") + "desde " +
-                        ShowDate(FDesde) + " hasta " + ShowDate(FHasta));
+    CabeceraPropietarioslist(*this, std::string("Cobros - pagos de liquidaciones ") + (porPropietario ? "por propietario " : "") +
+                                        "desde " + ShowDate(FDesde) + " hasta " + ShowDate(FHasta));
     TLineDef& line = LineDef();
     OwnCursor pagos(porPropietario ? "LPCLFE" : "LPFECL");
     int64_t total = 0, propietario = 0;
@@ -213,7 +213,7 @@ void TLiqCobroList::Execute()
         if (lp.FechaLiquidacion != 0 && lp.FechaLiquidacion <= kUltimoDia)
             line.SetCell(kLpFechaLiq, static_cast<uint16_t>(lp.FechaLiquidacion));
         line.SetCell(kLpPeriodo, int32_t{lp.Periodo});
-        SetImporteCell(line, kLpTotal, lp.Importe, kListadoCobros);
+        SetImporteCell(line, kLpTotal, lp.Importe, kTituloCobros);
         (porPropietario ? propietario : total) += lp.Importe;
         PrintList().WriteLine(line.BuildLine());
     };
@@ -237,7 +237,7 @@ void TLiqCobroList::Execute()
             }
             if (propietario == 0 || Cancelled()) continue;
             PrintList().PrintSeparator();
-            SetImporteCell(line, kLpTotal, propietario, kListadoCobros);
+            SetImporteCell(line, kLpTotal, propietario, kTituloCobros);
             total += propietario;
             PrintList().WriteLineNoBreak(line.BuildLine());
         }
@@ -252,6 +252,6 @@ void TLiqCobroList::Execute()
     }
     if (FPropietario != 0 || Cancelled()) return;
     PrintList().PrintSeparator();
-    SetImporteCell(line, kLpTotal, total, kListadoCobros);
+    SetImporteCell(line, kLpTotal, total, kTituloCobros);
     PrintList().WriteLineNoBreak(line.BuildLine());
 }

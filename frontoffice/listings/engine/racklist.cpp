@@ -18,7 +18,16 @@
 
 namespace {
 
-enum : int32_t { kCelHab = 1, kCelTipo, kCelEstado, kCelSalida, kCelAgencia, kCelNombreAgencia, kCelPers, kCelNombre };
+enum : int32_t {
+    kCelHabRacklist = 1,
+    kCelTipoRacklist,
+    kCelEstadoRacklist,
+    kCelSalidaRacklist,
+    kCelAgenciaRacklist,
+    kCelNombreAgenciaRacklist,
+    kCelPersRacklist,
+    kCelNombreRacklist
+};
 
 struct RackRoom {
     int32_t habitacion = 0;
@@ -49,26 +58,26 @@ TRackList::~TRackList() = default;
 void TRackList::Run::Print(const RackRoom& room)
 {
     TLineDef& line = list.LineDef();
-    line.SetCell(kCelHab, room.habitacion);
-    if (tipos->Find(room.tipo)) line.SetCell(kCelTipo, tipos->Rec<HT_RECORD>().Descripcion.Text());
-    line.SetCell(kCelEstado, GetEstadoHabText(room.estado));
+    line.SetCell(kCelHabRacklist, room.habitacion);
+    if (tipos->Find(room.tipo)) line.SetCell(kCelTipoRacklist, tipos->Rec<HT_RECORD>().Descripcion.Text());
+    line.SetCell(kCelEstadoRacklist, GetEstadoHabText(room.estado));
     const bool ocupada = room.estado >= 2 && room.estado <= 4;
     if (ocupada) {
-        line.SetCell(kCelSalida, room.salida);
-        line.SetCell(kCelPers, room.personas);
+        line.SetCell(kCelSalidaRacklist, room.salida);
+        line.SetCell(kCelPersRacklist, room.personas);
     }
     if (room.localizador != 0) {
         egre->Clear();
         egre->Rec<EG_RECORD>().Localizador = room.localizador;
         if (egre->Find()) {
             const int16_t agencia = egre->Rec<EG_RECORD>().Agencia;
-            line.SetCell(kCelAgencia, agencia);
+            line.SetCell(kCelAgenciaRacklist, agencia);
             agnumero->Clear();
             agnumero->Rec<AG_RECORD>().Numero = agencia;
-            if (agnumero->Find()) line.SetCell(kCelNombreAgencia, agnumero->Rec<AG_RECORD>().Nombre.Text());
+            if (agnumero->Find()) line.SetCell(kCelNombreAgenciaRacklist, agnumero->Rec<AG_RECORD>().Nombre.Text());
         }
     }
-    if (room.estado >= 1 && room.estado <= 4) line.SetCell(kCelNombre, room.nombre);
+    if (room.estado >= 1 && room.estado <= 4) line.SetCell(kCelNombreRacklist, room.nombre);
     list.PrintList().WriteLine(line.BuildLine());
 }
 

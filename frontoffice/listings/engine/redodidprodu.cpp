@@ -30,7 +30,7 @@ namespace {
 
 constexpr uint8_t kValorados[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                   16, 17, 18, 19, 20, 51, 52, 53, 54, 55, 61, 62, 63, 64, 65};
-constexpr uint8_t kDescuentos[] = {56, 91, 92, 93, 94};
+constexpr uint8_t kDescuentosRedodidprodu[] = {56, 91, 92, 93, 94};
 
 bool EsTipo(int c) { return c >= 1 && c <= 20; }
 bool EsDesayuno(int c) { return c == 51 || c == 61; }
@@ -244,7 +244,7 @@ void TRedodidProdu::Valorar(const FB_RECORD& r, Destino destino, Acumulado& a)
         const int64_t precio = calc.GetTotal(c);
         const int64_t v = oferta(int64_t{calc.GetImporte(c, 0)} * precio, c);
         if (v != 0) Reservar(v, c, r, v81, destino, a);
-        for (const uint8_t k : kDescuentos) {
+        for (const uint8_t k : kDescuentosRedodidprodu) {
             const int64_t q = calc.GetImporte(c, k);
             if (q == 0) continue;
             const int64_t pct = calc.GetTotal(k);

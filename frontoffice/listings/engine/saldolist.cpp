@@ -26,24 +26,24 @@ namespace {
 
 // Cell numbers: the catalogue columns of listings 23, 24 and 53 in their offered order.
 enum : int32_t {
-    kCelLocalizador = 1,
-    kCelAgencia,
-    kCelNombreAgencia,
-    kCelNombre,
-    kCelEntrada,
-    kCelSalida,
+    kCelLocalizadorSaldolist = 1,
+    kCelAgenciaSaldolist,
+    kCelNombreAgenciaSaldolist,
+    kCelNombreSaldolist,
+    kCelEntradaSaldolist,
+    kCelSalidaSaldolist,
     kCelProducido,
-    kCelFacturado,
-    kCelSaldo,
+    kCelFacturadoSaldolist,
+    kCelSaldoSaldolist,
     kCelDescuento,
-    kCelModificacion,
+    kCelModificacionSaldolist,
     kCelEnPeriodo,
     kCelOtroPeriodo,
     kCelDirecto,
 };
-constexpr int32_t kIdFacturado = 137, kIdSaldo = 139, kIdDescuento = 12, kIdModificacion = 138, kIdEnPeriodo = 142,
+constexpr int32_t kIdFacturado = 137, kIdSaldo = 139, kIdDescuento = 12, kIdModificacionSaldolist = 138, kIdEnPeriodo = 142,
                   kIdOtroPeriodo = 143;
-constexpr char kListado[] = "Listado de saldos";
+constexpr char kListadoSaldolist[] = "Listado de saldos";
 
 }  // namespace
 
@@ -66,7 +66,8 @@ void TSaldoList::Execute()
     if (Modo == kProduccion) {
         for (const int32_t id : {kIdFacturado, kIdSaldo}) DefineLine().RemoveColumn(id);
     } else {
-        for (const int32_t id : {kIdDescuento, kIdModificacion, kIdEnPeriodo, kIdOtroPeriodo}) DefineLine().RemoveColumn(id);
+        for (const int32_t id : {kIdDescuento, kIdModificacionSaldolist, kIdEnPeriodo, kIdOtroPeriodo})
+            DefineLine().RemoveColumn(id);
     }
     TLineDef& line = LineDef();
     line.CsvMode = ToFile();
@@ -198,23 +199,23 @@ void TSaldoList::Linea(int32_t localizador)
                          f.EnPeriodo != 0 || f.OtroPeriodo != 0;
     if (imprime) {
         TLineDef& line = LineDef();
-        line.SetCell(kCelLocalizador, localizador);
-        line.SetCell(kCelAgencia, int16_t{h.Agencia});
-        line.SetCell(kCelNombreAgencia, nombreAgencia);
-        line.SetCell(kCelNombre, h.Nombre.Text());
-        line.SetCell(kCelEntrada, uint16_t{h.Llegada});
-        line.SetCell(kCelSalida, uint16_t{h.Salida});
-        SetImporteCell(line, kCelProducido, producido, kListado);
+        line.SetCell(kCelLocalizadorSaldolist, localizador);
+        line.SetCell(kCelAgenciaSaldolist, int16_t{h.Agencia});
+        line.SetCell(kCelNombreAgenciaSaldolist, nombreAgencia);
+        line.SetCell(kCelNombreSaldolist, h.Nombre.Text());
+        line.SetCell(kCelEntradaSaldolist, uint16_t{h.Llegada});
+        line.SetCell(kCelSalidaSaldolist, uint16_t{h.Salida});
+        SetImporteCell(line, kCelProducido, producido, kListadoSaldolist);
         if (Modo == kProduccion) {
             line.SetCell(kCelDescuento, int16_t{h.Descuento});
-            line.SetCell(kCelModificacion, TimeStampText(h.Sello));
+            line.SetCell(kCelModificacionSaldolist, TimeStampText(h.Sello));
         } else {
-            SetImporteCell(line, kCelFacturado, facturado, kListado);
-            SetImporteCell(line, kCelSaldo, saldo, kListado);
+            SetImporteCell(line, kCelFacturadoSaldolist, facturado, kListadoSaldolist);
+            SetImporteCell(line, kCelSaldoSaldolist, saldo, kListadoSaldolist);
         }
-        SetImporteCell(line, kCelEnPeriodo, f.EnPeriodo, kListado);
-        SetImporteCell(line, kCelOtroPeriodo, f.OtroPeriodo, kListado);
-        SetImporteCell(line, kCelDirecto, f.Directo, kListado);
+        SetImporteCell(line, kCelEnPeriodo, f.EnPeriodo, kListadoSaldolist);
+        SetImporteCell(line, kCelOtroPeriodo, f.OtroPeriodo, kListadoSaldolist);
+        SetImporteCell(line, kCelDirecto, f.Directo, kListadoSaldolist);
         PrintList().WriteLine(line.BuildLine());
         total_.Producido += producido;
         total_.Facturado += facturado;
@@ -243,10 +244,10 @@ void TSaldoList::LineasHabitacion(TRedodidProdu& produ)
         produ.Calculate();
         if (produ.FProducido == 0) continue;
         TLineDef& line = LineDef();
-        line.SetCell(kCelAgencia, hab);
-        SetImporteCell(line, kCelProducido, produ.FProducido, kListado);
-        SetImporteCell(line, kCelFacturado, produ.FFacturado, kListado);
-        SetImporteCell(line, kCelSaldo, int64_t{produ.FProducido} - produ.FFacturado, kListado);
+        line.SetCell(kCelAgenciaSaldolist, hab);
+        SetImporteCell(line, kCelProducido, produ.FProducido, kListadoSaldolist);
+        SetImporteCell(line, kCelFacturadoSaldolist, produ.FFacturado, kListadoSaldolist);
+        SetImporteCell(line, kCelSaldoSaldolist, int64_t{produ.FProducido} - produ.FFacturado, kListadoSaldolist);
         PrintList().WriteLine(line.BuildLine());
     }
 }
@@ -260,14 +261,14 @@ void TSaldoList::PrintTotales()
         return;
     }
     TLineDef& line = LineDef();
-    SetImporteCell(line, kCelProducido, total_.Producido, kListado);
+    SetImporteCell(line, kCelProducido, total_.Producido, kListadoSaldolist);
     if (Modo != kProduccion) {
-        SetImporteCell(line, kCelFacturado, total_.Facturado, kListado);
-        SetImporteCell(line, kCelSaldo, total_.Producido - total_.Facturado, kListado);
+        SetImporteCell(line, kCelFacturadoSaldolist, total_.Facturado, kListadoSaldolist);
+        SetImporteCell(line, kCelSaldoSaldolist, total_.Producido - total_.Facturado, kListadoSaldolist);
     }
-    SetImporteCell(line, kCelEnPeriodo, total_.EnPeriodo, kListado);
-    SetImporteCell(line, kCelOtroPeriodo, total_.OtroPeriodo, kListado);
-    SetImporteCell(line, kCelDirecto, total_.Directo, kListado);
+    SetImporteCell(line, kCelEnPeriodo, total_.EnPeriodo, kListadoSaldolist);
+    SetImporteCell(line, kCelOtroPeriodo, total_.OtroPeriodo, kListadoSaldolist);
+    SetImporteCell(line, kCelDirecto, total_.Directo, kListadoSaldolist);
     PrintList().PrintSeparator();
     PrintList().WriteLineNoBreak(line.BuildLine());
     if (Resultado != nullptr) *Resultado = static_cast<int32_t>(resultado);

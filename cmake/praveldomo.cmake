@@ -94,12 +94,14 @@ function(praveldomo_folder name)
 endfunction()
 
 # praveldomo_test_suites(<target> <labels>)
-# One CTest entry per GoogleTest suite of the test binary, named <folder>:<Suite> and run by
-# scripts/run-test-suite in one process: a suite's tests share the process start, a crash or hang
-# is reported by the test's name and the rest of the suite still runs. The suites are read from
+# One CTest entry per GoogleTest suite of the test binary, or per run of small suites (up to
+# PRAVELDOMO_TEST_GROUP tests), named <folder>:<Suite>[+<Suite>…] and run by scripts/run-test-suite
+# in one process: the entry's tests share the process start, a crash or hang is reported by the
+# test's name and the rest of the entry still runs. The suites are read from
 # the binary when CTest starts and the binary is newer than their list (cmake/testsuites.cmake),
 # so a new test or suite needs no CMake change. Labels go on every entry.
 set(PRAVELDOMO_TEST_SECONDS 120)  # the limit on one test, set-up and tear-down included
+set(PRAVELDOMO_TEST_GROUP 12 CACHE STRING "Small suites share a process up to this many tests (1: a process per suite)")
 function(praveldomo_test_suites target labels)
   string(REGEX REPLACE "_tests$" "" prefix ${target})
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
@@ -111,6 +113,7 @@ function(praveldomo_test_suites target labels)
   set(SUITES_PREFIX ${prefix})
   set(SUITES_RUNNER \"${PROJECT_SOURCE_DIR}/scripts/run-test-suite\")
   set(SUITES_SECONDS ${PRAVELDOMO_TEST_SECONDS})
+  set(SUITES_GROUP_TESTS ${PRAVELDOMO_TEST_GROUP})
   set(SUITES_WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
   set(SUITES_LABELS \"${labels}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/testsuites.cmake\")

@@ -1,9 +1,9 @@
 # Included by CTest before it runs (the test binary's include file, see praveldomo_test_suites):
 # when the binary, this script or the include file is newer than the binary's list of suites, asks
-# the binary for its tests and writes one CTest entry per GoogleTest suite, run by
-# scripts/run-test-suite; then reads the list.
+# the binary for its tests and writes one CTest entry per GoogleTest suite, or per run of small
+# suites, run by scripts/run-test-suite; then reads the list.
 # In: SUITES_INCLUDE, SUITES_BINARY, SUITES_FILE, SUITES_PREFIX, SUITES_RUNNER, SUITES_SECONDS,
-#     SUITES_WORKDIR, SUITES_LABELS.
+#     SUITES_GROUP_TESTS, SUITES_WORKDIR, SUITES_LABELS.
 if(NOT EXISTS "${SUITES_FILE}" OR "${SUITES_BINARY}" IS_NEWER_THAN "${SUITES_FILE}"
    OR "${SUITES_INCLUDE}" IS_NEWER_THAN "${SUITES_FILE}" OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SUITES_FILE}")
   execute_process(COMMAND "${SUITES_BINARY}" --gtest_list_tests
@@ -31,16 +31,31 @@ if(NOT EXISTS "${SUITES_FILE}" OR "${SUITES_BINARY}" IS_NEWER_THAN "${SUITES_FIL
   if(SUITES_LABELS)
     set(labels " LABELS \"${SUITES_LABELS}\"")
   endif()
+  # Small suites share a process: consecutive suites join one entry until it holds
+  # SUITES_GROUP_TESTS tests, since a sanitized test binary takes most of a second to start and
+  # end. The entry is named by its suites (<folder>:<Suite>+<Suite>…).
   set(script "")
-  foreach(suite IN LISTS suites)
-    # CTest's limit only backs up the runner's own limit on each test. Until CTest has timed a
-    # run, the number of tests is the cost that starts the longest suites first.
-    math(EXPR timeout "${count_${suite}} * ${SUITES_SECONDS} + 60")
-    set(name "${SUITES_PREFIX}:${suite}")
-    string(APPEND script
-      "add_test([==[${name}]==] \"${SUITES_RUNNER}\" --test-seconds ${SUITES_SECONDS} \"${SUITES_BINARY}\" [==[${suite}]==])\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${SUITES_WORKDIR}\""
-      " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout} COST ${count_${suite}} SKIP_RETURN_CODE 77${labels})\n")
+  set(group)
+  set(count 0)
+  foreach(suite IN LISTS suites ITEMS "")
+    if(suite)
+      list(APPEND group "${suite}")
+      math(EXPR count "${count} + ${count_${suite}}")
+    endif()
+    if(group AND (count GREATER_EQUAL SUITES_GROUP_TESTS OR NOT suite))
+      # CTest's limit only backs up the runner's own limit on each test. Until CTest has timed a
+      # run, the number of tests is the cost that starts the longest entries first.
+      math(EXPR timeout "${count} * ${SUITES_SECONDS} + 60")
+      list(JOIN group "+" joined)
+      list(JOIN group "]==] [==[" args)
+      set(name "${SUITES_PREFIX}:${joined}")
+      string(APPEND script
+        "add_test([==[${name}]==] \"${SUITES_RUNNER}\" --test-seconds ${SUITES_SECONDS} \"${SUITES_BINARY}\" [==[${args}]==])\n"
+        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${SUITES_WORKDIR}\""
+        " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout} COST ${count} SKIP_RETURN_CODE 77${labels})\n")
+      set(group)
+      set(count 0)
+    endif()
   endforeach()
   file(WRITE "${SUITES_FILE}" "${script}")
 endif()

@@ -522,6 +522,8 @@ std::vector<TableDef> Tables()
     };
 }
 
+#undef F
+
 recordstore::Schema Build()
 {
     recordstore::Schema s;

@@ -101,6 +101,12 @@ endfunction()
 # the binary when CTest starts and the binary is newer than their list (cmake/testsuites.cmake),
 # so a new test or suite needs no CMake change. Labels go on every entry.
 set(PRAVELDOMO_TEST_SECONDS 120)  # the limit on one test, set-up and tear-down included
+# The runner starts once per entry: the system's interpreter (scripts/setup installs it) starts in
+# a tenth of a second, where a version manager's shim found first on the PATH can take a second.
+find_program(PRAVELDOMO_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+if(NOT PRAVELDOMO_PYTHON)
+  find_program(PRAVELDOMO_PYTHON python3 REQUIRED)
+endif()
 set(PRAVELDOMO_TEST_GROUP 12 CACHE STRING "Small suites share a process up to this many tests (1: a process per suite)")
 function(praveldomo_test_suites target labels)
   string(REGEX REPLACE "_tests$" "" prefix ${target})
@@ -111,6 +117,7 @@ function(praveldomo_test_suites target labels)
   set(SUITES_BINARY \"$<TARGET_FILE:${target}>\")
   set(SUITES_FILE \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake\")
   set(SUITES_PREFIX ${prefix})
+  set(SUITES_PYTHON \"${PRAVELDOMO_PYTHON}\")
   set(SUITES_RUNNER \"${PROJECT_SOURCE_DIR}/scripts/run-test-suite\")
   set(SUITES_SECONDS ${PRAVELDOMO_TEST_SECONDS})
   set(SUITES_GROUP_TESTS ${PRAVELDOMO_TEST_GROUP})

@@ -2,8 +2,8 @@
 # when the binary, this script or the include file is newer than the binary's list of suites, asks
 # the binary for its tests and writes one CTest entry per GoogleTest suite, or per run of small
 # suites, run by scripts/run-test-suite; then reads the list.
-# In: SUITES_INCLUDE, SUITES_BINARY, SUITES_FILE, SUITES_PREFIX, SUITES_RUNNER, SUITES_SECONDS,
-#     SUITES_GROUP_TESTS, SUITES_WORKDIR, SUITES_LABELS.
+# In: SUITES_INCLUDE, SUITES_BINARY, SUITES_FILE, SUITES_PREFIX, SUITES_PYTHON, SUITES_RUNNER,
+#     SUITES_SECONDS, SUITES_GROUP_TESTS, SUITES_WORKDIR, SUITES_LABELS.
 if(NOT EXISTS "${SUITES_FILE}" OR "${SUITES_BINARY}" IS_NEWER_THAN "${SUITES_FILE}"
    OR "${SUITES_INCLUDE}" IS_NEWER_THAN "${SUITES_FILE}" OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${SUITES_FILE}")
   execute_process(COMMAND "${SUITES_BINARY}" --gtest_list_tests
@@ -50,7 +50,7 @@ if(NOT EXISTS "${SUITES_FILE}" OR "${SUITES_BINARY}" IS_NEWER_THAN "${SUITES_FIL
       list(JOIN group "]==] [==[" args)
       set(name "${SUITES_PREFIX}:${joined}")
       string(APPEND script
-        "add_test([==[${name}]==] \"${SUITES_RUNNER}\" --test-seconds ${SUITES_SECONDS} \"${SUITES_BINARY}\" [==[${args}]==])\n"
+        "add_test([==[${name}]==] \"${SUITES_PYTHON}\" \"${SUITES_RUNNER}\" --test-seconds ${SUITES_SECONDS} \"${SUITES_BINARY}\" [==[${args}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${SUITES_WORKDIR}\""
         " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout} COST ${count} SKIP_RETURN_CODE 77${labels})\n")
       set(group)

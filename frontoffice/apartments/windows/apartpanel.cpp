@@ -5,6 +5,7 @@
 
 #include "frontoffice/apartments/propietarios.h"
 #include "frontoffice/apartments/windows/apartdetalle.h"
+#include "frontoffice/apartments/windows/ownerlists.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/multipr.h"
@@ -79,8 +80,6 @@ void TApartPanel::SetupComponent()
     SetPeriodo(GetPeriodoFecha(BusinessDate()));
 }
 
-int TApartPanel::DataRows() const { return Grid ? std::max(0, Grid->RowCount() - 1) : 0; }
-
 void TApartPanel::SetPeriodo(int32_t periodo)
 {
     if (periodo == periodo_ || periodo < 1 || periodo > kPeriodosAno) return;
@@ -112,12 +111,7 @@ void TApartPanel::SetPeriodo(int32_t periodo)
 void TApartPanel::ShowPage()
 {
     if (!Grid) return;
-    Grid->BeginUpdate();
-    int row = 1;
-    const int n = static_cast<int>(lineas_.size());
-    for (; row < Grid->RowCount() && primero_ + row - 1 < n; ++row) ShowRow(row);
-    Grid->ClearFrom(row);
-    Grid->EndUpdate();
+    ShowListPage(*Grid, primero_, static_cast<int>(lineas_.size()), [this](int row) { ShowRow(row); });
 }
 
 void TApartPanel::ShowRow(int32_t row)
@@ -137,16 +131,7 @@ void TApartPanel::ShowRow(int32_t row)
 
 void TApartPanel::PageButtonClick(bool next)
 {
-    const int r = DataRows();
-    const int n = static_cast<int>(lineas_.size());
-    if (next) {
-        if (primero_ + r >= n) return;  // nothing after the page shown
-        primero_ += r;
-    } else {
-        if (primero_ <= 0) return;
-        primero_ = std::max(0, primero_ - r);
-    }
-    ShowPage();
+    if (StepListPage(*Grid, primero_, static_cast<int>(lineas_.size()), next)) ShowPage();
 }
 
 void TApartPanel::PeriodoClick(TUDBtnType button)

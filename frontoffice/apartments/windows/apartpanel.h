@@ -52,8 +52,6 @@ public:
     TQPopupMenu* Popup = nullptr;
 
 private:
-    int DataRows() const;  // the grid's rows without the title
-
     int32_t periodo_ = 0;
     std::vector<std::unique_ptr<TTa>> lineas_;
     int32_t primero_ = 0;

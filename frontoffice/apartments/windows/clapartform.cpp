@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontoffice/apartments/windows/liqbevel.h"
+#include "frontoffice/apartments/windows/ownerlists.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -60,12 +61,7 @@ void TClApartForm::SetCliente(const CL_RECORD& cl)
 void TClApartForm::ShowPage()
 {
     if (!Grid) return;
-    Grid->BeginUpdate();
-    int row = 1;
-    const int n = static_cast<int>(enlaces_.size());
-    for (; row < Grid->RowCount() && primero_ + row - 1 < n; ++row) ShowRow(row);
-    Grid->ClearFrom(row);
-    Grid->EndUpdate();
+    ShowListPage(*Grid, primero_, static_cast<int>(enlaces_.size()), [this](int row) { ShowRow(row); });
 }
 
 void TClApartForm::ShowRow(int32_t row)
@@ -81,16 +77,7 @@ void TClApartForm::ShowRow(int32_t row)
 
 void TClApartForm::PageButtonClick(bool next)
 {
-    const int r = Grid->RowCount() - 1;
-    const int n = static_cast<int>(enlaces_.size());
-    if (next) {
-        if (primero_ + r >= n) return;  // nothing after the page shown
-        primero_ += r;
-    } else {
-        if (primero_ <= 0) return;
-        primero_ = std::max(0, primero_ - r);
-    }
-    ShowPage();
+    if (StepListPage(*Grid, primero_, static_cast<int>(enlaces_.size()), next)) ShowPage();
 }
 
 TEnlaceAlquiler* TClApartForm::Selected()

@@ -101,6 +101,7 @@ TEST_F(ApartPanelTest, EveryApartmentShowsItsOwnerInTheBusinessDatesPeriod)
     EXPECT_EQ(p.Lineas()[3]->TTA_CL_NUMERO, 44);
     EXPECT_EQ(+p.Lineas()[3]->TTA_CL_RECORD.Numero, 0);  // missing from CLIENTE: a zeroed record
     EXPECT_EQ(p.Lineas()[1]->TTA_CL_NUMERO, 0);
+    KeepImage(*holder_, "apartpanel");
 }
 
 TEST_F(ApartPanelTest, TheArrowsStepThePeriodWrappingAndReadItsOwners)

@@ -1,5 +1,6 @@
 #include "frontoffice/apartments/windows/ownerlists.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -48,4 +49,26 @@ void ArrangeListPanel(TScrollPanel& list, int minimo, int keep)
     }
     if (grid->Top() != list.Height()) list.SetHeight(grid->Top());
     if (grid->Left() + grid->Width() > list.Width()) list.SetWidth(grid->Left() + grid->Width());
+}
+
+void ShowListPage(TQPageGrid& grid, int primero, int n, const std::function<void(int row)>& mostrar)
+{
+    grid.BeginUpdate();
+    int row = 1;
+    for (; row < grid.RowCount() && primero + row - 1 < n; ++row) mostrar(row);
+    grid.ClearFrom(row);
+    grid.EndUpdate();
+}
+
+bool StepListPage(const TQPageGrid& grid, int& primero, int n, bool siguiente)
+{
+    const int r = std::max(1, grid.RowCount() - 1);
+    if (siguiente) {
+        if (primero + r >= n) return false;
+        primero += r;
+    } else {
+        if (primero <= 0) return false;
+        primero = std::max(0, primero - r);
+    }
+    return true;
 }

@@ -113,20 +113,6 @@ protected:
         cl.Empresa = empresa;
         ASSERT_NE(Add(cl), 0);
     }
-    static void MenuSettlement(int32_t propietario, uint16_t fecha)
-    {
-        TDbIndex& ix = DbCatalog().Index("LQCLFE");
-        ix.Clear();
-        LQ_RECORD& lq = ix.Rec<LQ_RECORD>();
-        lq.Estado = ' ';
-        lq.Fecha = fecha;
-        lq.Periodo = 7;
-        lq.Propietario = propietario;
-        lq.Total = 100;
-        lq.Pendiente = 1;
-        ASSERT_TRUE(ix.Add());
-    }
-
     TMultiPropiedadMenu& MenuOpen()
     {
         menu_ = CreateUnique<TMultiPropiedadMenu>(nullptr);
@@ -192,7 +178,7 @@ protected:
 TEST_F(MultiPropiedadMenuTest, EachPagesPanelIsMadeAtItsFirstPressAndTheListsAreReadAgainAtTheNext)
 {
     MenuOwner(7, "GARCIA");
-    MenuSettlement(7, Day(14, 4, 2026));
+    (void)ApartSettlement(7, Day(14, 4, 2026), 100);
     TMultiPropiedadMenu& menu = MenuOpen();
     EXPECT_EQ(menu.Caption(), "Multi - propiedad");
     EXPECT_THAT(MenuCaptions(), ElementsAre("Propietarios", "Listados", "Apartamentos", "Conceptos de cargos", "Generar redodids",
@@ -228,7 +214,7 @@ TEST_F(MultiPropiedadMenuTest, EachPagesPanelIsMadeAtItsFirstPressAndTheListsAre
 
     // A settlement stored since: the second press of "Liquidaciones" shows it.
     ASSERT_EQ(menu.Liquidaciones->Pages()->GetRecord(2), nullptr);
-    MenuSettlement(7, Day(30, 4, 2026));
+    (void)ApartSettlement(7, Day(30, 4, 2026), 100);
     MenuPress(39);
     ListWait(*menu.Liquidaciones);
     std::vector<uint16_t> fechas;

@@ -10,6 +10,8 @@ struct TEnlaceAlquiler {
     int32_t Periodo = 0;
     uint8_t Alquilable = 0;  // as edited
     uint8_t Guardado = 0;    // as stored
+
+    bool operator==(const TEnlaceAlquiler&) const = default;
 };
 
 // Every link of the owner in MPCLHD order (apartment, period), both flags as stored.

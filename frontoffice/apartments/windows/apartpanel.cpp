@@ -174,8 +174,8 @@ void TApartPanel::Resize()
     Grid->SetBottom(gap);
     const int titulo = Grid->RowHeight(0);
     if (titulo > 0) {
-        // Row heights are alike: as many rows as fit between the grid's bottom and the period line.
-        const int filas = std::max(2, (linea - gap - gap) / titulo);
+        // As many rows as fit between the panel's bottom and the period line.
+        const int filas = std::max(2, Grid->RowCount() + (linea - gap - Grid->Top()) / titulo);
         if (filas != Grid->RowCount()) {
             Grid->SetRowCount(filas);
             Grid->RecalcSize();

@@ -178,6 +178,18 @@ protected:
         for (int c = 0; c < list.Grid()->ColCount(); ++c) titles.push_back(list.Grid()->InnerGrid().GetCell(c, 0));
         return titles;
     }
+    // The first `cols` cells of a grid row, blanks trimmed, "|"-joined.
+    static std::string GridRowText(TPageGrid& grid, int row, int cols)
+    {
+        std::string line;
+        for (int c = 0; c < cols; ++c) {
+            std::string s = grid.InnerGrid().GetCell(c, row);
+            while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+            line += (c ? "|" : "") + s;
+        }
+        return line;
+    }
     // A popup command on a row.
     template <class L> static void ListCommand(L& list, int row, int32_t command)
     {

@@ -48,6 +48,7 @@
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -262,6 +263,11 @@ void ProgramTest::OwnerSettlementCollected()
         ASSERT_NE(menu.Cobros->Pages(), nullptr);
         EXPECT_NE(menu.Cobros->Pages()->GetRecord(2), nullptr);
         EXPECT_EQ(menu.Cobros->Pages()->GetRecord(3), nullptr);
+
+        // The owners and apartments exported for use outside the program; the window stays usable.
+        ProgMenuButton(menu, "Exportar");
+        EXPECT_TRUE(menu.Pagina(8)->Visible());
+        ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
         testhelp::Click(*menu.ExitBar->ExitButton());
     });
     ClickMenu(16);  // "~Multi - propiedad"
@@ -290,6 +296,30 @@ void ProgramTest::OwnerSettlementCollected()
         }
     EXPECT_THAT(pagos,
                 ::testing::UnorderedElementsAre(std::pair<int32_t, int32_t>{3000, fin}, std::pair<int32_t, int32_t>{500, 0}));
+
+    // export.csv in the data folder's local folder: the owner's line and apartment 105 his in periods 3 and 4.
+    std::ifstream exportado(DataFolder() / (GetIniEntry(inikey::localdata) + "export.csv"), std::ios::binary);
+    ASSERT_TRUE(exportado.good());
+    const std::string numero = std::to_string(clienteNumero_);
+    bool propietario = false, apartamento = false;
+    for (std::string linea; std::getline(exportado, linea);) {
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        std::vector<std::string> campos;
+        for (size_t desde = 0;;) {
+            const size_t hasta = linea.find(';', desde);
+            campos.push_back(linea.substr(desde, hasta == std::string::npos ? std::string::npos : hasta - desde));
+            if (hasta == std::string::npos) break;
+            desde = hasta + 1;
+        }
+        if (campos.size() == 15 && campos[0] == "1" && campos[1] == numero) propietario = true;
+        if (campos.size() == 27 && campos[0] == "2" && campos[1] == "105") {
+            apartamento = true;
+            EXPECT_EQ(campos[5], numero);  // period 3
+            EXPECT_EQ(campos[6], numero);  // period 4
+        }
+    }
+    EXPECT_TRUE(propietario);
+    EXPECT_TRUE(apartamento);
 }
 
 void ProgramTest::SettlementPrinted()

@@ -6,6 +6,7 @@
 
 #include "frontoffice/accounting/escritoresexportacion.h"
 #include "frontoffice/accounting/windows/genapuntesthread.h"
+#include "frontoffice/apartments/windows/apartmentsclasses.h"
 #include "frontoffice/audit/windows/schedule.h"
 #include "frontoffice/billing/billingclasses.h"
 #include "frontoffice/billing/billinghooks.h"
@@ -42,7 +43,7 @@ constexpr auto kRegistrations = std::to_array<TRegistration>(
     {RegisterControlsLists, RegisterControlClasses, RegistrarEscritoresExportacion, RegisterMasterDataFieldBoxes,
      RegisterMasterDataClasses, RegisterAskFactura, RegisterFactRead, RegisterStayClasses, RegisterBillingHooks,
      RegisterBillingClasses, RegisterConfigClasses, RegisterMainClasses, RegisterBookingClasses, RegisterAuditClasses,
-     RegisterListingClasses, RegisterHallsClasses, RegisterAccountingWindows, RegisterFeedsClasses});
+     RegisterListingClasses, RegisterHallsClasses, RegisterAccountingWindows, RegisterFeedsClasses, RegisterApartmentsClasses});
 
 void ReportToOperator(DbReportKind kind, const std::string& text)
 {

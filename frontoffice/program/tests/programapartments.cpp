@@ -1,19 +1,24 @@
-// The owners' bookings of a period generated on the multi-property generation page of the running
-// program: an owner keeps an apartment in period 3 of next year and finds it blocked; then the
-// commission and a fixed charge kind, the settlements of that period and a collection of the
-// owner's settlement entered from its collections form. The window that will host the pages is
-// not built, so the steps show them on forms of their own.
+// The multi-property window of the running program, opened by the main window's "~Multi -
+// propiedad": an owner keeps an apartment in periods 3 and 4 of next year, lets period 4 to the
+// hotel on his apartments form and finds period 3 blocked by the owners' bookings generated on the
+// window's page; then the commission and a fixed charge kind stored through the window's exit bar,
+// the settlements of that period generated, the owner's settlement collected from the settlements
+// page and an amount on account entered from the owners page; the settlement printed from the
+// owner's "Liquidaciones".
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/apartments/propietarios.h"
+#include "frontoffice/apartments/windows/clapartform.h"
 #include "frontoffice/apartments/windows/liqbevel.h"
 #include "frontoffice/apartments/windows/lpform.h"
 #include "frontoffice/apartments/windows/lpscroll.h"
@@ -21,6 +26,7 @@
 #include "frontoffice/apartments/windows/lqscroll.h"
 #include "frontoffice/apartments/windows/mpgenpanel.h"
 #include "frontoffice/apartments/windows/mqpanel.h"
+#include "frontoffice/apartments/windows/multipropiedadmenu.h"
 #include "frontoffice/apartments/windows/qtpanel.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -31,15 +37,18 @@
 #include "frontoffice/client/records/liqhab.h"
 #include "frontoffice/client/records/liqpago.h"
 #include "frontoffice/client/records/liquida.h"
+#include "frontoffice/client/records/mpliq.h"
 #include "frontoffice/client/records/multipr.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/qprinter.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -48,6 +57,9 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/helpers/ubp.h"
+#include "frontoffice/main/main.h"
+#include "frontoffice/masterdata/clscroll.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/tapplication.h"
@@ -58,31 +70,49 @@
 
 namespace {
 
-// The multi-property generation page of `tipo` on a form of its own with an exit bar it disables,
-// period 3 of next year chosen.
-struct ProgGenPage {
-    std::unique_ptr<TQForm> form;
-    TExitBar* salir = nullptr;
-    UMultiPropiedad::TGenPanel* page = nullptr;
-};
-
-ProgGenPage ProgOpenGenPage(char tipo)
+// The window's button with that caption, clicked.
+void ProgMenuButton(TMultiPropiedadMenu& menu, const std::string& caption)
 {
-    ProgGenPage gen;
-    gen.form = CreateUnique<TQForm>(nullptr);
-    gen.form->SetBounds(0, 0, 600, 400);
-    gen.salir = Create<TExitBar>(gen.form.get());
-    gen.salir->SetParent(gen.form.get());
-    gen.page = Create<UMultiPropiedad::TGenPanel>(gen.form.get());
-    gen.page->SetParent(gen.form.get());
-    gen.page->SetBounds(0, 60, 500, 300);
-    gen.page->SetTipo(tipo);
-    gen.page->ControlToDisable = gen.salir;
-    gen.form->Show();
+    TControl* button = testhelp::Find(*menu.Opciones, caption);
+    ASSERT_NE(button, nullptr) << caption;
+    ASSERT_TRUE(button->Enabled()) << caption;
+    testhelp::Click(*button);
     testhelp::ProcessEvents();
-    gen.page->PeriodoEdit->SetValue(int32_t{3});
-    gen.page->AnyoBox->ItemSelect(2);  // next year
-    return gen;
+}
+
+template <class L> void ProgListRead(L& list)
+{
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !list.Reading(); }));
+}
+
+// The owners page's row of the owner selected; false when he is not listed.
+bool ProgSelectOwner(TMultiPropiedadMenu& menu, int32_t numero)
+{
+    TUbp* pages = menu.Propietarios->Pages();
+    for (int32_t row = 1; pages && pages->GetRecord(row); ++row)
+        if (pages->Record<CL_RECORD>(row)->Numero == numero) {
+            menu.Propietarios->Grid()->SetRow(row);
+            return true;
+        }
+    return false;
+}
+
+// A generation page of the window for period 3 of next year, confirmed and run to its end while
+// the window's exit bar waits.
+void ProgGenerate(TMultiPropiedadMenu& menu, UMultiPropiedad::TGenPanel& page,
+                  const std::function<void(std::function<void(TForm&)>)>& onModal)
+{
+    page.PeriodoEdit->SetValue(int32_t{3});
+    page.AnyoBox->ItemSelect(2);  // next year
+    onModal([](TForm& confirm) {
+        EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
+        testhelp::Click(*testhelp::Find(confirm, "Si"));
+    });
+    testhelp::Click(*page.Generar);
+    ASSERT_TRUE(page.Generando());
+    EXPECT_FALSE(menu.ExitBar->Enabled());
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !page.Generando(); }));
+    EXPECT_TRUE(menu.ExitBar->Enabled());
 }
 
 }  // namespace
@@ -91,32 +121,52 @@ void ProgramTest::OwnersBookings()
 {
     const uint16_t llegada = Day(1, 2, YearNum(TodaysDate()) + 1);
     const uint16_t salida = Day(14, 2, YearNum(TodaysDate()) + 1);
-    const MP_RECORD antes = LeerEnlace(105, 3);
-    MP_RECORD enlace = antes;
-    enlace.Apartamento = 105;
-    enlace.Periodo = 3;
-    enlace.Propietario = clienteNumero_;
-    enlace.Alquilable = 0;
-    ASSERT_EQ(GrabarEnlace(enlace, antes), 0);
+    for (int32_t periodo : {3, 4}) {
+        const MP_RECORD antes = LeerEnlace(105, periodo);
+        MP_RECORD enlace = antes;
+        enlace.Apartamento = 105;
+        enlace.Periodo = periodo;
+        enlace.Propietario = clienteNumero_;
+        enlace.Alquilable = 0;
+        ASSERT_EQ(GrabarEnlace(enlace, antes), 0);
+    }
 
-    ProgGenPage gen = ProgOpenGenPage('R');
-    UMultiPropiedad::TGenPanel* page = gen.page;
-    TExitBar* salir = gen.salir;
-    OnModal([](TForm& confirm) {
-        EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
-        testhelp::Click(*testhelp::Find(confirm, "Si"));
+    OnModal([this, llegada, salida](TForm& form) {
+        auto& menu = dynamic_cast<TMultiPropiedadMenu&>(form);
+        EXPECT_EQ(menu.Caption(), "Multi - propiedad");
+        ProgListRead(*menu.Propietarios);
+        ASSERT_TRUE(ProgSelectOwner(menu, clienteNumero_));
+        // The owner's apartments: period 4 let to the hotel, accepted.
+        OnModal([](TForm& f) {
+            auto& apart = dynamic_cast<TClApartForm&>(f);
+            ASSERT_EQ(apart.Enlaces().size(), 2u);
+            EXPECT_EQ(apart.Enlaces()[1].Periodo, 4);
+            apart.Grid->SetRow(2);
+            apart.GridDblClick(apart.Grid);
+            EXPECT_TRUE(apart.ExitBar->Editing());
+            testhelp::Click(*apart.ExitBar->AcceptButton());
+            EXPECT_EQ(apart.Resultado(), 0);
+            EXPECT_FALSE(apart.ExitBar->Editing());
+            testhelp::Click(*apart.ExitBar->ExitButton());
+        });
+        menu.PopupPropietarios->Item(TMultiPropiedadMenu::kApartamentos)->Click();
+
+        // The owners' bookings of period 3 on the window's generation page.
+        ProgMenuButton(menu, "Generar redodids");
+        ASSERT_NE(menu.GenerarRedodids, nullptr);
+        ProgGenerate(menu, *menu.GenerarRedodids, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
+        EXPECT_EQ(menu.GenerarRedodids->Pregunta(), "Generar redodids desde " + ShowDate(llegada) + " hasta " + ShowDate(salida));
+        testhelp::Click(*menu.ExitBar->ExitButton());
     });
-    testhelp::Click(*page->Generar);
-    ASSERT_TRUE(page->Generando());
-    EXPECT_FALSE(salir->Enabled());
-    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !page->Generando(); }));
-    EXPECT_TRUE(salir->Enabled());
-    EXPECT_EQ(page->Pregunta(), "Generar redodids desde " + ShowDate(llegada) + " hasta " + ShowDate(salida));
-    gen.form.reset();
+    ClickMenu(16);  // "~Multi - propiedad"
     Application->ProcessMessages();
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
+    EXPECT_TRUE(MainWindow().Visible());
 
+    EXPECT_EQ(+LeerEnlace(105, 3).Alquilable, 0);
+    EXPECT_EQ(+LeerEnlace(105, 4).Alquilable, 1);
+    EXPECT_EQ(+LeerEnlace(105, 4).Propietario, clienteNumero_);
     int32_t localizador = 0;
     for (const EG_RECORD& eg : StoredInKeyOrder<EG_RECORD>("EGRE"))
         if (eg.Marcas & 4) {
@@ -138,75 +188,138 @@ void ProgramTest::OwnersBookings()
 void ProgramTest::OwnerSettlementCollected()
 {
     const uint16_t fin = Day(14, 2, YearNum(TodaysDate()) + 1);
-    // The commission page and the charge kinds' page; their host's accept is SaveRecord.
-    auto paginas = CreateUnique<TQForm>(nullptr);
-    paginas->SetBounds(0, 0, 900, 640);
-    auto* comision = Create<TMqPanel>(paginas.get());
-    comision->SetParent(paginas.get());
-    comision->SetBounds(0, 580, 400, 60);
-    auto* cargos = Create<TQtPanel>(paginas.get());
-    cargos->SetParent(paginas.get());
-    cargos->SetBounds(0, 0, 880, 560);
-    paginas->Show();
-    testhelp::ProcessEvents();
-    comision->Edit->SetCaption("15");
-    ASSERT_EQ(comision->SaveRecord(), 0);
-    ASSERT_NE(cargos->PopupMenu->Item(kTableCommandNew), nullptr);
-    cargos->PopupMenu->Item(kTableCommandNew)->Click();
-    cargos->Descripcion->SetText("Limpieza");
-    cargos->Importe->SetValue(int32_t{3000});
-    cargos->SaveRecord();
-    ASSERT_EQ(cargos->LastSaveResult(), 0);
-    paginas.reset();
+    OnModal([this, fin](TForm& form) {
+        auto& menu = dynamic_cast<TMultiPropiedadMenu&>(form);
+        ProgListRead(*menu.Propietarios);
 
-    // The settlements of period 3 of next year on the generation page.
-    ProgGenPage gen = ProgOpenGenPage('L');
-    UMultiPropiedad::TGenPanel* page = gen.page;
-    OnModal([](TForm& confirm) { testhelp::Click(*testhelp::Find(confirm, "Si")); });
-    testhelp::Click(*page->Generar);
-    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !page->Generando(); }));
-    gen.form.reset();
+        // The commission and a fixed charge kind, each accepted through the window's exit bar.
+        ProgMenuButton(menu, "Configuración");
+        menu.Comision->Edit->SetCaption("15");
+        EXPECT_TRUE(menu.ExitBar->Editing());
+        testhelp::Click(*menu.ExitBar->AcceptButton());
+        EXPECT_FALSE(menu.Editing());
+        ProgMenuButton(menu, "Conceptos de cargos");
+        ASSERT_NE(menu.Cargos->PopupMenu->Item(kTableCommandNew), nullptr);
+        menu.Cargos->PopupMenu->Item(kTableCommandNew)->Click();
+        menu.Cargos->Descripcion->SetText("Limpieza");
+        menu.Cargos->Importe->SetValue(int32_t{3000});
+        testhelp::Click(*menu.ExitBar->AcceptButton());
+        ASSERT_EQ(menu.Cargos->LastSaveResult(), 0);
+        EXPECT_FALSE(menu.Editing());
+        SyncCatalog().WaitForNotices();
+
+        // The settlements of period 3 of next year.
+        ProgMenuButton(menu, "Generar liquidaciones");
+        ProgGenerate(menu, *menu.GenerarLiquidaciones, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
+
+        // The owner pays it from the settlements page: the proposal is the whole total.
+        ProgMenuButton(menu, "Liquidaciones");
+        TScrollLqPanel& liquidaciones = *menu.Liquidaciones;
+        ProgListRead(liquidaciones);
+        int fila = 0;
+        for (int32_t row = 1; liquidaciones.Pages()->GetRecord(row); ++row) {
+            const LQ_RECORD& lq = *liquidaciones.Pages()->Record<LQ_RECORD>(row);
+            if (lq.Propietario == clienteNumero_ && lq.Fecha == fin) fila = row;
+        }
+        ASSERT_NE(fila, 0);
+        OnModal([this](TForm& f) {
+            auto& cobros = dynamic_cast<TScrollLpForm&>(f);
+            ProgListRead(*cobros.List);
+            OnModal([](TForm& entrada) {
+                auto& pago = dynamic_cast<TLpForm&>(entrada);
+                EXPECT_EQ(pago.Importe->GetELongInt(), 3000);
+                testhelp::Click(*testhelp::Find(entrada, "Aceptar"));
+                testhelp::Click(*testhelp::Find(entrada, "Salir"));
+            });
+            cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir)->Click();
+            ProgListRead(*cobros.List);
+            EXPECT_EQ(cobros.LqBevel->Pendiente->GetELongInt(), 0);
+            testhelp::Click(*cobros.Bar->ExitButton());
+        });
+        liquidaciones.Grid()->SetRow(fila);
+        liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros)->Click();
+
+        // 500 on account from the owners page's "Cobros - pagos liquidaciones".
+        ProgMenuButton(menu, "Propietarios");
+        ASSERT_TRUE(ProgSelectOwner(menu, clienteNumero_));
+        OnModal([this](TForm& f) {
+            auto& cobros = dynamic_cast<TScrollLpForm&>(f);
+            ProgListRead(*cobros.List);
+            OnModal([](TForm& entrada) {
+                auto& pago = dynamic_cast<TLpForm&>(entrada);
+                pago.Importe->SetValue(int32_t{500});
+                testhelp::Click(*testhelp::Find(entrada, "Aceptar"));
+                testhelp::Click(*testhelp::Find(entrada, "Salir"));
+            });
+            cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir)->Click();
+            ProgListRead(*cobros.List);
+            testhelp::Click(*cobros.Bar->ExitButton());
+        });
+        menu.PopupPropietarios->Item(TMultiPropiedadMenu::kCobrosPagos)->Click();
+
+        // Both on the collections page.
+        ProgMenuButton(menu, "Cobros - Pagos");
+        ProgListRead(*menu.Cobros);
+        ASSERT_NE(menu.Cobros->Pages(), nullptr);
+        EXPECT_NE(menu.Cobros->Pages()->GetRecord(2), nullptr);
+        EXPECT_EQ(menu.Cobros->Pages()->GetRecord(3), nullptr);
+
+        // The owners and apartments exported for use outside the program; the window stays usable.
+        ProgMenuButton(menu, "Exportar");
+        EXPECT_TRUE(menu.Pagina(8)->Visible());
+        ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
+        testhelp::Click(*menu.ExitBar->ExitButton());
+    });
+    ClickMenu(16);  // "~Multi - propiedad"
     Application->ProcessMessages();
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
+
+    TSyncTable& mpliq = SyncCatalog().Table("MPLIQ");
+    ASSERT_TRUE(mpliq.Find(1));
+    EXPECT_EQ(+mpliq.Rec<MQ_RECORD>().Comision, 15);
     LQ_RECORD lq{};
     for (const LQ_RECORD& l : StoredInKeyOrder<LQ_RECORD>("LQCLFE"))
         if (l.Propietario == clienteNumero_ && l.Fecha == fin) lq = l;
     ASSERT_EQ(+lq.Propietario, clienteNumero_);
     EXPECT_EQ(+lq.Cargos, 3000);  // the owner's own stay earns nothing
     EXPECT_EQ(+lq.Total, 3000);
+    EXPECT_EQ(+lq.Cobrado, 3000);  // the amount on account is not the settlement's
+    EXPECT_EQ(+lq.Pendiente, 0);
     for (const QH_RECORD& qh : StoredInKeyOrder<QH_RECORD>("QHHDFE"))
         if (qh.Apartamento == 105 && qh.Fecha == fin) { EXPECT_EQ(+qh.PorcentajeComision, 15); }
-
-    // The owner pays it from the settlement's collections form: the proposal is the whole total.
-    auto cobros = CreateUnique<TScrollLpForm>(nullptr);
-    cobros->SetLiquidacion(lq);
-    cobros->Show();
-    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !cobros->List->Reading(); }));
-    OnModal([](TForm& f) {
-        auto& pago = dynamic_cast<TLpForm&>(f);
-        EXPECT_EQ(pago.Importe->GetELongInt(), 3000);
-        testhelp::Click(*testhelp::Find(f, "Aceptar"));
-        testhelp::Click(*testhelp::Find(f, "Salir"));
-    });
-    cobros->List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir)->Click();
-    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !cobros->List->Reading(); }));
-    EXPECT_EQ(cobros->LqBevel->Pendiente->GetELongInt(), 0);
-    cobros.reset();
-    Application->ProcessMessages();
-    ExpectScriptDone();
-    EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
-    int pagos = 0;
+    std::vector<std::pair<int32_t, int32_t>> pagos;  // amount, settlement date
     for (const LP_RECORD& lp : StoredInKeyOrder<LP_RECORD>("LPCLPR"))
         if (lp.Propietario == clienteNumero_) {
-            ++pagos;
-            EXPECT_EQ(+lp.Importe, 3000);
-            EXPECT_EQ(+lp.FechaLiquidacion, fin);
+            pagos.emplace_back(+lp.Importe, +lp.FechaLiquidacion);
+            if (lp.FechaLiquidacion == 0) { EXPECT_EQ(+lp.Periodo, 0); }
         }
-    EXPECT_EQ(pagos, 1);
-    for (const LQ_RECORD& l : StoredInKeyOrder<LQ_RECORD>("LQCLFE"))
-        if (l.Propietario == clienteNumero_ && l.Fecha == fin) {
-            EXPECT_EQ(+l.Cobrado, 3000);
-            EXPECT_EQ(+l.Pendiente, 0);
+    EXPECT_THAT(pagos,
+                ::testing::UnorderedElementsAre(std::pair<int32_t, int32_t>{3000, fin}, std::pair<int32_t, int32_t>{500, 0}));
+
+    // export.csv in the data folder's local folder: the owner's line and apartment 105 his in periods 3 and 4.
+    std::ifstream exportado(DataFolder() / (GetIniEntry(inikey::localdata) + "export.csv"), std::ios::binary);
+    ASSERT_TRUE(exportado.good());
+    const std::string numero = std::to_string(clienteNumero_);
+    bool propietario = false, apartamento = false;
+    for (std::string linea; std::getline(exportado, linea);) {
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        std::vector<std::string> campos;
+        for (size_t desde = 0;;) {
+            const size_t hasta = linea.find(';', desde);
+            campos.push_back(linea.substr(desde, hasta == std::string::npos ? std::string::npos : hasta - desde));
+            if (hasta == std::string::npos) break;
+            desde = hasta + 1;
         }
+        if (campos.size() == 15 && campos[0] == "1" && campos[1] == numero) propietario = true;
+        if (campos.size() == 27 && campos[0] == "2" && campos[1] == "105") {
+            apartamento = true;
+            EXPECT_EQ(campos[5], numero);  // period 3
+            EXPECT_EQ(campos[6], numero);  // period 4
+        }
+    }
+    EXPECT_TRUE(propietario);
+    EXPECT_TRUE(apartamento);
 }
 
 void ProgramTest::SettlementPrinted()

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/records/liquida.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
@@ -118,6 +121,24 @@ protected:
             ASSERT_NE(Add(Client(hab - 94)), 0);
             ASSERT_NE(Add(OwnerLink(hab - 94, hab, periodo)), 0);
         }
+    }
+
+    // A settlement of period 7 added to LIQUIDA: charges and total `total`, pending unless collected.
+    static LQ_RECORD ApartSettlement(int32_t propietario, uint16_t fecha, int32_t total, int32_t cobrado = 0)
+    {
+        TDbIndex& ix = DbCatalog().Index("LQCLFE");
+        ix.Clear();
+        LQ_RECORD& lq = ix.Rec<LQ_RECORD>();
+        lq.Estado = ' ';
+        lq.Fecha = fecha;
+        lq.Periodo = 7;
+        lq.Propietario = propietario;
+        lq.Cargos = total;
+        lq.Total = total;
+        lq.Cobrado = cobrado;
+        lq.Pendiente = total != cobrado ? 1 : 0;
+        EXPECT_TRUE(ix.Add());
+        return ix.Rec<LQ_RECORD>();
     }
 
     // The next worker connection fails its n-th write; `fault` is set once the worker opens it.

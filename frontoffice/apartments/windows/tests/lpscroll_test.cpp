@@ -69,19 +69,7 @@ protected:
 
     static LQ_RECORD LpsLq(int32_t propietario, int32_t total, int32_t cobrado = 0)
     {
-        TDbIndex& ix = DbCatalog().Index("LQCLFE");
-        ix.Clear();
-        LQ_RECORD& lq = ix.Rec<LQ_RECORD>();
-        lq.Estado = ' ';
-        lq.Fecha = Day(14, 4, 2026);
-        lq.Periodo = 7;
-        lq.Propietario = propietario;
-        lq.Cargos = total;
-        lq.Total = total;
-        lq.Cobrado = cobrado;
-        lq.Pendiente = total != cobrado ? 1 : 0;
-        EXPECT_TRUE(ix.Add());
-        return ix.Rec<LQ_RECORD>();
+        return ApartSettlement(propietario, Day(14, 4, 2026), total, cobrado);
     }
     static LQ_RECORD LpsStoredLq(int32_t propietario)
     {

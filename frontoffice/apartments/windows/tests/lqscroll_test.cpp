@@ -83,22 +83,6 @@ protected:
         ApartWindowsTest::TearDown();
     }
 
-    static LQ_RECORD LqsLq(int32_t propietario, uint16_t fecha, int32_t total, int32_t cobrado = 0)
-    {
-        TDbIndex& ix = DbCatalog().Index("LQCLFE");
-        ix.Clear();
-        LQ_RECORD& lq = ix.Rec<LQ_RECORD>();
-        lq.Estado = ' ';
-        lq.Fecha = fecha;
-        lq.Periodo = 7;
-        lq.Propietario = propietario;
-        lq.Cargos = total;
-        lq.Total = total;
-        lq.Cobrado = cobrado;
-        lq.Pendiente = total != cobrado ? 1 : 0;
-        EXPECT_TRUE(ix.Add());
-        return ix.Rec<LQ_RECORD>();
-    }
     static LQ_RECORD LqsStoredLq(int32_t propietario, uint16_t fecha)
     {
         for (const LQ_RECORD& lq : StoredInKeyOrder<LQ_RECORD>("LQCLFE"))
@@ -152,9 +136,9 @@ protected:
 
 TEST_F(LqScrollTest, EveryOwnersListOpensOnTheNewestWithNamesAndWhatIsPending)
 {
-    for (int d = 1; d <= 16; ++d) (void)LqsLq(d % 2 == 0 ? 7 : 8, Day(d, 3, 2026), 1000 * d);
-    (void)LqsLq(9, Day(17, 3, 2026), 500);  // owner 9 is no client
-    (void)LqsLq(7, Day(30, 4, 2026), 600, 200);
+    for (int d = 1; d <= 16; ++d) (void)ApartSettlement(d % 2 == 0 ? 7 : 8, Day(d, 3, 2026), 1000 * d);
+    (void)ApartSettlement(9, Day(17, 3, 2026), 500);  // owner 9 is no client
+    (void)ApartSettlement(7, Day(30, 4, 2026), 600, 200);
 
     TScrollLqPanel* list = LqsPanel();
     EXPECT_THAT(ListTitles(*list), ElementsAre("Fecha", "", "Propietario", "Gastos", "Ingresos", "Importe", "Pendiente"));
@@ -171,9 +155,9 @@ TEST_F(LqScrollTest, EveryOwnersListOpensOnTheNewestWithNamesAndWhatIsPending)
 
 TEST_F(LqScrollTest, AnOwnersFormListsOnlyTheirsAndCollectionsEnteredShowInTheRow)
 {
-    (void)LqsLq(7, Day(31, 3, 2026), 300);
-    (void)LqsLq(8, Day(14, 4, 2026), 900);
-    const LQ_RECORD lq = LqsLq(7, Day(14, 4, 2026), 600);
+    (void)ApartSettlement(7, Day(31, 3, 2026), 300);
+    (void)ApartSettlement(8, Day(14, 4, 2026), 900);
+    const LQ_RECORD lq = ApartSettlement(7, Day(14, 4, 2026), 600);
     auto form = CreateUnique<TScrollLqForm>(nullptr);
     form->SetClRecord(cl7_);
     ListWait(*form->List);
@@ -206,8 +190,8 @@ TEST_F(LqScrollTest, AnOwnersFormListsOnlyTheirsAndCollectionsEnteredShowInTheRo
 
 TEST_F(LqScrollTest, SeleccionarDetalleAndDoubleClickOpenTheSameDetailAndOnlySeleccionarReadsAgain)
 {
-    const LQ_RECORD lq7 = LqsLq(7, Day(31, 3, 2026), 300);
-    (void)LqsLq(8, Day(14, 4, 2026), 900);
+    const LQ_RECORD lq7 = ApartSettlement(7, Day(31, 3, 2026), 300);
+    (void)ApartSettlement(8, Day(14, 4, 2026), 900);
     TScrollLqPanel* list = LqsPanel();
     std::vector<std::string> opened;
     onQh_ = [&](TScrollQhForm& f) {
@@ -249,7 +233,7 @@ TEST_F(LqScrollTest, SeleccionarDetalleAndDoubleClickOpenTheSameDetailAndOnlySel
 
 TEST_F(LqScrollTest, ImprimirStartsTheSettlementDocumentInPreviewAndAReadOnlyListHasNone)
 {
-    const LQ_RECORD lq = LqsLq(7, Day(14, 4, 2026), 600, 200);
+    const LQ_RECORD lq = ApartSettlement(7, Day(14, 4, 2026), 600, 200);
     TScrollLqPanel* list = LqsPanel();
     ListCommand(*list, 1, TScrollLqPanel::kComandoImprimir);
     // The detail's button of the same settlement.
@@ -284,7 +268,7 @@ TEST_F(LqScrollTest, ImprimirStartsTheSettlementDocumentInPreviewAndAReadOnlyLis
 
 TEST_F(LqScrollTest, TheDetailShowsItsApartmentsAndCarriesCollectionsAndChargesToItsSettlement)
 {
-    (void)LqsLq(7, Day(14, 4, 2026), 5130);
+    (void)ApartSettlement(7, Day(14, 4, 2026), 5130);
     LQ_RECORD lq = LqsStoredLq(7, Day(14, 4, 2026));
     (void)LqsLinea(lq, 102, 30, 30);
     (void)LqsLinea(lq, 101, 5100, 5100);

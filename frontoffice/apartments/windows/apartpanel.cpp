@@ -22,7 +22,7 @@
 #include "platform/classlib/stdctrls.h"
 
 namespace {
-constexpr int32_t kListKind = 25;
+constexpr int32_t kListaApartamentos = 25;
 constexpr int32_t kComandoSeleccionar = 1;
 }  // namespace
 
@@ -38,7 +38,7 @@ void TApartPanel::SetupComponent()
     Popup->OnClick = [this](TObject* sender) { PopupClick(sender); };
     Grid = Create<TQPageGrid>(this);
     Grid->SetParent(this);
-    Grid->SetListKind(kListKind);
+    Grid->SetListKind(kListaApartamentos);
     Grid->SetupColumns();
     Grid->RecalcSize();
     Grid->OnButtonClick = [this](TObject*, int button) { PageButtonClick(button == 1); };

@@ -13,7 +13,7 @@
 #include "frontoffice/masterdata/rebevel.h"
 
 namespace {
-constexpr int32_t kListKind = 26;
+constexpr int32_t kListaPropietario = 26;
 constexpr int kFilas = 16;  // the title and 15 links
 }  // namespace
 
@@ -37,7 +37,7 @@ void TClApartForm::SetupComponent()
     ExitBar->OnCancel = [this](TObject* sender) { CancelClick(sender); };
     Grid = Create<TQPageGrid>(this);
     Grid->SetParent(this);
-    Grid->SetListKind(kListKind);
+    Grid->SetListKind(kListaPropietario);
     Grid->SetRowCount(kFilas);
     Grid->SetupColumns();
     Grid->RecalcSize();

@@ -1,16 +1,17 @@
 # praveldomo_folder(<name> [QT] [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [TEST_DEPS <targets>...]
-#                   [TEST_LABELS <labels>...] [ALONE <files>...])
+#                   [TEST_LABELS <labels>...] [TEST_GROUP <tests>] [ALONE <files>...])
 # One folder, one static library: every *.cpp of the folder (not recursive, so a nested folder with
 # a CMakeLists.txt of its own stays out) builds the library, every *.cpp under tests/ builds
-# <name>_tests, registered with CTest (TEST_LABELS label its tests). DEPS are linked PUBLIC,
-# PRIVATE_DEPS only into the library (their include paths stay inside the folder), TEST_DEPS only
-# into the test binary.
+# <name>_tests, registered with CTest (TEST_LABELS label its tests; TEST_GROUP 1 keeps each
+# suite in a process of its own, for tests that change what a process holds for good). DEPS are
+# linked PUBLIC, PRIVATE_DEPS only into the library (their include paths stay inside the folder),
+# TEST_DEPS only into the test binary.
 # The library's sources compile in batches (praveldomo_unity_sources); ALONE names sources that
 # must compile by themselves (system headers that cannot meet others).
 # Each public header (*.h but not *_p.h) is also compiled alone, so it stays self-contained.
 # The links are recorded for the include check (praveldomo_links).
 function(praveldomo_folder name)
-  cmake_parse_arguments(PF "QT" "" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS;ALONE" ${ARGN})
+  cmake_parse_arguments(PF "QT" "TEST_GROUP" "DEPS;PRIVATE_DEPS;TEST_DEPS;TEST_LABELS;ALONE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
@@ -88,12 +89,15 @@ function(praveldomo_folder name)
         set_target_properties(${name}_tests PROPERTIES AUTOMOC ON)
       endif()
       praveldomo_test_binary(${name}_tests "${PF_QT}")
-      praveldomo_test_suites(${name}_tests "${PF_TEST_LABELS}")
+      if(NOT PF_TEST_GROUP)
+        set(PF_TEST_GROUP ${PRAVELDOMO_TEST_GROUP})
+      endif()
+      praveldomo_test_suites(${name}_tests "${PF_TEST_LABELS}" ${PF_TEST_GROUP})
     endif()
   endif()
 endfunction()
 
-# praveldomo_test_suites(<target> <labels>)
+# praveldomo_test_suites(<target> <labels> <group>)
 # One CTest entry per GoogleTest suite of the test binary, or per run of small suites (up to
 # PRAVELDOMO_TEST_GROUP tests), named <folder>:<Suite>[+<Suite>…] and run by scripts/run-test-suite
 # in one process: the entry's tests share the process start, a crash or hang is reported by the
@@ -108,7 +112,7 @@ if(NOT PRAVELDOMO_PYTHON)
   find_program(PRAVELDOMO_PYTHON python3 REQUIRED)
 endif()
 set(PRAVELDOMO_TEST_GROUP 12 CACHE STRING "Small suites share a process up to this many tests (1: a process per suite)")
-function(praveldomo_test_suites target labels)
+function(praveldomo_test_suites target labels group)
   string(REGEX REPLACE "_tests$" "" prefix ${target})
   set(include ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
   file(GENERATE OUTPUT ${include} CONTENT
@@ -120,7 +124,7 @@ function(praveldomo_test_suites target labels)
   set(SUITES_PYTHON \"${PRAVELDOMO_PYTHON}\")
   set(SUITES_RUNNER \"${PROJECT_SOURCE_DIR}/scripts/run-test-suite\")
   set(SUITES_SECONDS ${PRAVELDOMO_TEST_SECONDS})
-  set(SUITES_GROUP_TESTS ${PRAVELDOMO_TEST_GROUP})
+  set(SUITES_GROUP_TESTS ${group})
   set(SUITES_WORKDIR \"${CMAKE_CURRENT_BINARY_DIR}\")
   set(SUITES_LABELS \"${labels}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/testsuites.cmake\")

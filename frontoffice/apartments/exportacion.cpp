@@ -1,6 +1,7 @@
 #include "frontoffice/apartments/exportacion.h"
 
 #include <cerrno>
+#include <mutex>
 #include <string_view>
 
 #include "frontoffice/apartments/propietarios.h"
@@ -8,6 +9,7 @@
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/multipr.h"
 #include "frontoffice/foundation/ficheroexportacion.h"
+#include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "libraries/scanner/geography.h"
 #include "libraries/settings/codepage.h"
@@ -74,7 +76,8 @@ int Apartamentos(TFicheroExportacion& f)
 
 }  // namespace
 
-std::string RutaExportacion() { return GetIniEntry(inikey::localdata) + "export.csv"; }
+// The local folder lies in the data folder, as for the program's other local files.
+std::string RutaExportacion() { return (DataFolder() / (GetIniEntry(inikey::localdata) + "export.csv")).string(); }
 
 std::string LineaPropietario(const CL_RECORD& cl)
 {
@@ -109,6 +112,10 @@ std::string LineaApartamento(int32_t apartamento, int32_t tipo, const std::array
 
 int EscribirExportacion(const std::string& ruta)
 {
+    // One export at a time: the temporary file has a single name, so a second export waits for the
+    // first instead of failing on that file.
+    static std::mutex turno;
+    std::lock_guard lock(turno);
     TFicheroExportacion f;
     int rc = f.Crear(ruta.empty() ? RutaExportacion() : ruta);
     if (rc == 0) rc = Propietarios(f);

@@ -13,6 +13,7 @@
 #include "frontoffice/client/records/multipr.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -96,6 +97,10 @@ TEST_F(ExportacionCsvTest, OwnersAndApartmentsMatchTheGoldenFileInTheLocalDataFo
 {
     ExpFill();
     ASSERT_EQ(RutaExportacion(), local_.string() + "/export.csv");
+    // A relative local folder lies in the data folder, wherever the program was started from.
+    ASSERT_EQ(SetIniEntry(inikey::localdata, "local/"), 0);
+    EXPECT_EQ(fs::path(RutaExportacion()), DataFolder() / "local/export.csv");
+    ASSERT_EQ(SetIniEntry(inikey::localdata, local_.string() + "/"), 0);
     ASSERT_EQ(EscribirExportacion(""), 0);
     EXPECT_EQ(FileText(local_ / "export.csv"), ExpCsvGolden("export.csv"));
     // Only the file: no temporary or previous copy left beside it.

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -25,8 +24,6 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/debuglog.h"
-#include "frontoffice/foundation/program.h"
-#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/closeandrefocus.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -60,18 +57,6 @@ int PaginaDe(int32_t b)
         if (TMultiPropiedadMenu::kBotones[static_cast<size_t>(i - 1)] == b) return i;
     return 0;
 }
-
-// Exports run one after another: the writer's temporary file has a single name, so a second press
-// during an export waits for the first instead of failing on that file.
-class TExportacionEnTurno : public TExportThread {
-protected:
-    void Execute() override
-    {
-        static std::mutex turno;
-        std::lock_guard lock(turno);
-        TExportThread::Execute();
-    }
-};
 
 template <class T> T* PanelEn(TComponent* owner, TQGroupBox& pagina)
 {
@@ -244,9 +229,7 @@ void TMultiPropiedadMenu::ButtonClick(TObject*)
 
 void TMultiPropiedadMenu::Exportar()
 {
-    auto* thread = new TExportacionEnTurno();
-    // The local folder lies in the data folder, as for the program's other local files.
-    thread->FileName = (DataFolder() / (GetIniEntry(inikey::localdata) + "export.csv")).string();
+    auto* thread = new TExportThread();
     thread->SetFreeOnTerminate(true);
     (void)ThreadManager().AddThread(thread, "Exportar");
 }

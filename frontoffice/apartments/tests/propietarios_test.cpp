@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;  // no PostgreSQL server, or a failed set-up
         for (int32_t n : {7, 8, 9}) ASSERT_NE(Add(Client(n)), 0);
     }
 

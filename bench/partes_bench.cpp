@@ -157,82 +157,94 @@ struct Hotel {
     }
 };
 
-void PorAgencia(benchmark::State& state)
+// One run of the listing over the year onto the recording page output.
+template <class L> void OntoRecorder(L& l, int32_t listing)
 {
-    for (auto _ : state) {
-        TPageRecorder recorder;
-        TAgRedodidList l;
-        l.DesdeFecha = g_desde;
-        l.HastaFecha = g_hasta;
-        l.SetListing(kListadoRedodidsAgencia);
-        l.PrintList().SetOutputMaker(recorder.Maker());
-        l.Run();
-        if (!l.Completed()) state.SkipWithError("the listing did not complete");
-        g_seen += recorder.PageCount();
-    }
-    state.SetItemsProcessed(state.iterations() * kRedodids);
+    TPageRecorder recorder;
+    l.DesdeFecha = g_desde;
+    l.HastaFecha = g_hasta;
+    l.SetListing(listing);
+    l.PrintList().SetOutputMaker(recorder.Maker());
+    l.Run();
+    BenchCheck(l.Completed(), "the listing did not complete");
+    g_seen += recorder.PageCount();
+}
+
+void PorAgenciaOnce()
+{
+    TAgRedodidList l;
+    OntoRecorder(l, kListadoRedodidsAgencia);
 }
 
 // Each agency's bookings of the year through EGAGFE and each one's arrival day through EDREFE.
-void AgenciasSolas(benchmark::State& state)
+void AgenciasSolasOnce()
 {
-    for (auto _ : state) {
-        OwnCursor agencias("AGNUMERO");
-        OwnCursor eg("EGAGFE");
-        OwnCursor ed("EDREFE");
-        for (bool a = agencias->First(); a; a = agencias->Next()) {
-            const int16_t agencia = agencias->Rec<AG_RECORD>().Numero;
-            eg->Clear();
-            eg->Rec<EG_RECORD>().Agencia = agencia;
-            eg->Rec<EG_RECORD>().Llegada = g_desde;
-            for (bool ok = eg->Search(); ok; ok = eg->Next()) {
-                const EG_RECORD h = eg->Rec<EG_RECORD>();
-                if (h.Agencia != agencia || h.Llegada > g_hasta) break;
-                ed->Clear();
-                ed->Rec<ED_RECORD>().Localizador = h.Localizador;
-                ed->Rec<ED_RECORD>().Fecha = h.Llegada;
-                if (ed->Find()) g_seen += ed->Rec<ED_RECORD>().Personas;
-            }
+    OwnCursor agencias("AGNUMERO");
+    OwnCursor eg("EGAGFE");
+    OwnCursor ed("EDREFE");
+    for (bool a = agencias->First(); a; a = agencias->Next()) {
+        const int16_t agencia = agencias->Rec<AG_RECORD>().Numero;
+        eg->Clear();
+        eg->Rec<EG_RECORD>().Agencia = agencia;
+        eg->Rec<EG_RECORD>().Llegada = g_desde;
+        for (bool ok = eg->Search(); ok; ok = eg->Next()) {
+            const EG_RECORD h = eg->Rec<EG_RECORD>();
+            if (h.Agencia != agencia || h.Llegada > g_hasta) break;
+            ed->Clear();
+            ed->Rec<ED_RECORD>().Localizador = h.Localizador;
+            ed->Rec<ED_RECORD>().Fecha = h.Llegada;
+            if (ed->Find()) g_seen += ed->Rec<ED_RECORD>().Personas;
         }
     }
+}
+
+// Listing 33 by extension, detailed.
+void PorExtensionOnce()
+{
+    TLLamadaList l;
+    l.Orden = 1;
+    l.Detallado = 1;
+    OntoRecorder(l, kListadoLlamadas);
+}
+
+// The same extensions' events of the year through LLEXTENS, their amounts summed.
+void ExtensionesSolasOnce()
+{
+    OwnCursor ll("LLEXTENS");
+    for (int n = 0; n < kExtensiones; ++n) {
+        const auto extension = static_cast<uint16_t>(PartesExtension(n));
+        ll->Clear();
+        ll->Rec<LL_RECORD>().Extension = extension;
+        ll->Rec<LL_RECORD>().Fecha = g_desde;
+        for (bool ok = ll->Search(); ok; ok = ll->Next()) {
+            const LL_RECORD& r = ll->Rec<LL_RECORD>();
+            if (r.Extension != extension || r.Fecha > g_hasta) break;
+            g_seen += r.Importe;
+        }
+    }
+}
+
+void PorAgencia(benchmark::State& state)
+{
+    for (auto _ : state) PorAgenciaOnce();
+    state.SetItemsProcessed(state.iterations() * kRedodids);
+}
+
+void AgenciasSolas(benchmark::State& state)
+{
+    for (auto _ : state) AgenciasSolasOnce();
     state.SetItemsProcessed(state.iterations() * kRedodids);
 }
 
 void PorExtension(benchmark::State& state)
 {
-    for (auto _ : state) {
-        TPageRecorder recorder;
-        TLLamadaList l;
-        l.DesdeFecha = g_desde;
-        l.HastaFecha = g_hasta;
-        l.Orden = 1;
-        l.Detallado = 1;
-        l.SetListing(kListadoLlamadas);
-        l.PrintList().SetOutputMaker(recorder.Maker());
-        l.Run();
-        if (!l.Completed()) state.SkipWithError("the listing did not complete");
-        g_seen += recorder.PageCount();
-    }
+    for (auto _ : state) PorExtensionOnce();
     state.SetItemsProcessed(state.iterations() * kEventos);
 }
 
-// The same extensions' events of the year through LLEXTENS, their amounts summed.
 void ExtensionesSolas(benchmark::State& state)
 {
-    for (auto _ : state) {
-        OwnCursor ll("LLEXTENS");
-        for (int n = 0; n < kExtensiones; ++n) {
-            const auto extension = static_cast<uint16_t>(PartesExtension(n));
-            ll->Clear();
-            ll->Rec<LL_RECORD>().Extension = extension;
-            ll->Rec<LL_RECORD>().Fecha = g_desde;
-            for (bool ok = ll->Search(); ok; ok = ll->Next()) {
-                const LL_RECORD& r = ll->Rec<LL_RECORD>();
-                if (r.Extension != extension || r.Fecha > g_hasta) break;
-                g_seen += r.Importe;
-            }
-        }
-    }
+    for (auto _ : state) ExtensionesSolasOnce();
     state.SetItemsProcessed(state.iterations() * kEventos);
 }
 
@@ -262,6 +274,8 @@ int main(int argc, char** argv)
     std::printf("\n");
     PartesRatio(reporter, "PorAgencia", "AgenciasSolas", "booking", 1.5);
     PartesRatio(reporter, "PorExtension", "ExtensionesSolas", "event", 2.0);
+    std::printf("11 pairs one right after the other (median ratio): bookings %.2f (target <= 1.5), events %.2f (target <= 2.0)\n",
+                BenchPairRatio(PorAgenciaOnce, AgenciasSolasOnce), BenchPairRatio(PorExtensionOnce, ExtensionesSolasOnce));
     std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
     benchmark::Shutdown();
     return 0;

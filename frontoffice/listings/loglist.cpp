@@ -38,6 +38,7 @@ void TLogList::Execute()
     std::unordered_map<int32_t, std::string> nombres;
     std::vector<std::string> operaciones(kOperaciones);
     for (int32_t n = 0; n < kOperaciones; ++n) operaciones[static_cast<size_t>(n)] = GetNombreOperacion(n);
+    std::string linea;  // each line, built in one buffer
     for (bool ok = log->Search(); ok && !Cancelled(); ok = log->Next()) {
         const LG_RECORD lg = log->Rec<LG_RECORD>();
         if (lg.Fecha > Hasta) break;
@@ -57,6 +58,7 @@ void TLogList::Execute()
         if (lg.Operacion >= 0 && lg.Operacion < kOperaciones)
             line.SetCell(kCelOperacion, operaciones[static_cast<size_t>(lg.Operacion)]);
         else line.SetCell(kCelOperacion, GetNombreOperacion(lg.Operacion));
-        PrintList().WriteLine(line.BuildLine());
+        line.BuildLine(linea);
+        PrintList().WriteLine(linea);
     }
 }

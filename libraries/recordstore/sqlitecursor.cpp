@@ -1,4 +1,5 @@
 // The SQLite engine's index cursor: walks keep one statement stepping in (key, recno) order.
+#include <algorithm>
 #include <cstring>
 
 #include "libraries/recordstore/sqliteengine_p.h"
@@ -117,8 +118,8 @@ int SqliteCursor::ReadKey(sqlite3_stmt* s, Key& key)
     const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 1));
     const int n = sqlite3_column_bytes(s, 1);
     if (n > kKeySize) return engine_->Fail(kInconsistent, "Clave almacenada demasiado larga en " + index_.def->name);
-    key.fill(0);
     if (n > 0) std::memcpy(key.data(), p, static_cast<size_t>(n));
+    std::fill(key.begin() + std::max(n, 0), key.end(), uint8_t{0});
     return kOk;
 }
 
@@ -141,7 +142,8 @@ int SqliteCursor::Step(Position& at, std::span<uint8_t> rec, const Key* mustEqua
     while (walk_) {
         const int rc = sqlite3_step(walk_);
         if (rc == SQLITE_ROW) {
-            Position p;
+            // Read straight into lastAt_: a failure below ends the walk, which makes lastAt_ unused.
+            Position& p = lastAt_;
             p.recno = static_cast<int32_t>(sqlite3_column_int64(walk_, 0));
             if (int krc = ReadKey(walk_, p.key); krc != kOk) {
                 EndWalk();
@@ -159,7 +161,6 @@ int SqliteCursor::Step(Position& at, std::span<uint8_t> rec, const Key* mustEqua
             }
             std::memcpy(rec.data(), sqlite3_column_blob(walk_, 2), rec.size());
             at = p;
-            lastAt_ = p;
             return kOk;
         }
         if (rc != SQLITE_DONE) {

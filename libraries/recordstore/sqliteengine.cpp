@@ -1,6 +1,7 @@
 // The embedded SQLite engine: opening and creating the database, statements, errors.
 #include "libraries/recordstore/sqliteengine.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,7 +20,17 @@ namespace sqlite {
 
 namespace {
 
-constexpr auto kSnapshotAge = std::chrono::milliseconds(250);
+constexpr int64_t kSnapshotAgeMs = 250;
+
+// Milliseconds on the coarse monotonic clock (a few milliseconds' resolution): every step of a walk
+// asks for its snapshot's age, and the fine clock costs a good part of a step.
+int64_t CoarseMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
 std::atomic<uint64_t> gNextConnection{1};
 
 std::string FileTable(const FileDef& f) { return "f_" + f.name; }
@@ -324,7 +335,7 @@ void SqliteEngine::WalkStarted(FileInfo& file)
 {
     ++file.walks;
     if (openWalks_++ == 0) {
-        snapshotSince_ = std::chrono::steady_clock::now();
+        snapshotSince_ = CoarseMilliseconds();
         snapshotCommits_ = shared_->commits.load();
     }
 }
@@ -338,8 +349,7 @@ void SqliteEngine::WalkEnded(FileInfo& file)
 void SqliteEngine::FreshenReads()
 {
     if (openWalks_ == 0 || depth_ != 0) return;
-    if (shared_->commits.load() != snapshotCommits_ || std::chrono::steady_clock::now() - snapshotSince_ > kSnapshotAge)
-        DropWalks(nullptr);
+    if (shared_->commits.load() != snapshotCommits_ || CoarseMilliseconds() - snapshotSince_ > kSnapshotAgeMs) DropWalks(nullptr);
 }
 
 std::unique_ptr<Cursor> SqliteEngine::NewCursor(FileInfo* file, int index)

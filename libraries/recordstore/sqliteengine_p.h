@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -185,7 +184,7 @@ public:
     int SqlFail(int rc, std::string_view what, std::string_view sql = {});
     void Forget(SqliteCursor* cursor);
     // Open walks hold the connection's read snapshot. It is ended before the next read once
-    // another connection of this process has committed, or once it is older than kSnapshotAge,
+    // another connection of this process has committed, or once it is older than kSnapshotAgeMs,
     // so that reads never lag another process's commits by more than that.
     void WalkStarted(FileInfo& file);
     void WalkEnded(FileInfo& file);
@@ -241,7 +240,7 @@ private:
     uint64_t id_;
     Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_, stampGet_, stampPut_, sequenceGet_;
     int openWalks_ = 0;
-    std::chrono::steady_clock::time_point snapshotSince_{};
+    int64_t snapshotSince_ = 0;     // coarse milliseconds when the snapshot began
     uint64_t snapshotCommits_ = 0;  // shared_->commits when the snapshot began
     std::vector<Notice> pending_;
     bool numbersTaken_ = false;                                   // the open transaction took record numbers

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/listings/engine/utf32_p.h"
@@ -41,6 +42,31 @@ char* PutField(char* p, bool first, std::u32string_view text)
     }
     *p++ = '"';
     return p;
+}
+
+// The same for a UTF-8 text, copied in runs between its quotes.
+char* PutField(char* p, bool first, std::string_view text)
+{
+    if (!first) *p++ = ';';
+    *p++ = '"';
+    for (size_t at = 0; at < text.size();) {
+        const size_t quote = std::min(text.find('"', at), text.size());
+        std::memcpy(p, text.data() + at, quote - at);
+        p += quote - at;
+        if (quote == text.size()) break;
+        *p++ = '"';
+        *p++ = '"';
+        at = quote + 1;
+    }
+    *p++ = '"';
+    return p;
+}
+
+bool IsAscii(std::string_view text)
+{
+    unsigned char any = 0;
+    for (const char c : text) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
 // The fields of the shown columns, each text from `text(column)`.
@@ -113,6 +139,7 @@ void TLineDef::EnsureColumnCount(int32_t n)
     if (n <= ColumnCount()) return;
     columns_.resize(static_cast<size_t>(n));
     memo_.resize(static_cast<size_t>(n));
+    shown_.resize(static_cast<size_t>(n));
 }
 
 void TLineDef::AddColumn(std::string_view title, std::string_view picture)
@@ -173,14 +200,41 @@ void TLineDef::SetSelectedColumns(const TLongIntList& list)
     Layout();
 }
 
+namespace {
+
+// The width a text picture (X, S) cuts a text to, as the picture routines read it: 25 without
+// digits; -1 for other pictures and for those the routines take the general way.
+int32_t TextPictureWidth(std::string_view picture)
+{
+    if (picture.empty() || (picture[0] != 'X' && picture[0] != 'S')) return -1;
+    const std::string_view digits = picture.substr(1);
+    if (digits.empty()) return 25;
+    if (digits.size() > 4) return -1;
+    int32_t width = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        width = width * 10 + (c - '0');
+    }
+    return width;
+}
+
+}  // namespace
+
 void TLineDef::Layout()
 {
     int32_t position = 1;
     lineWidth_ = 0;
+    shown_.assign(columns_.size(), 0);
+    segmented_ = true;
+    segments_.clear();
+    segmentOf_.assign(columns_.size(), -1);
+    size_t widest = 0;
     for (int32_t i = 1; i <= selected_.Count(); ++i) {
         const int32_t n = selected_.Get(i);
         if (n < 1 || n > ColumnCount()) continue;
         TLineColumn& c = Col(n);
+        if (shown_[static_cast<size_t>(n - 1)] || c.Overlay != 0 || c.Width <= 0 || c.Gap < 0) segmented_ = false;
+        shown_[static_cast<size_t>(n - 1)] = 1;
         if (c.Overlay == 0) {
             c.Start = position;
             position += c.Width + c.Gap;
@@ -188,42 +242,101 @@ void TLineDef::Layout()
         } else {
             c.Start = Col(c.Overlay).Start;
         }
+        segmentOf_[static_cast<size_t>(n - 1)] = static_cast<int32_t>(segments_.size());
+        Segment& s = segments_.emplace_back();
+        s.Column = n;
+        s.From = static_cast<size_t>(std::max(c.Start - 1, 0));
+        s.Width = static_cast<size_t>(std::max(c.Width, 0));
+        s.TextWidth = TextPictureWidth(c.Picture);
+        widest = std::max(widest, s.Width);
     }
+    if (!segmented_) segments_.clear();
+    blanks_.assign(widest, ' ');
     AllocLine();
 }
 
-void TLineDef::AllocLine() { line_.assign(static_cast<size_t>(lineWidth_), U' '); }
+void TLineDef::AllocLine()
+{
+    if (segmented_) {
+        for (Segment& s : segments_) s.Set = false;
+        line_.clear();
+    } else {
+        line_.assign(static_cast<size_t>(lineWidth_), U' ');
+    }
+}
+
+std::string_view TLineDef::CellText(int32_t column, const MaskValue& value)
+{
+    const TLineColumn& c = columns_[static_cast<size_t>(column - 1)];
+    std::string_view text;
+    if (value.IsText()) {
+        MaskEdit(value, c.Picture, edit_);
+        text = edit_;
+    } else {
+        CellMemo& memo = memo_[static_cast<size_t>(column - 1)];
+        const int64_t integer = value.Integer();
+        const uint64_t real = std::bit_cast<uint64_t>(value.Real());
+        const int currency = MaskCurrencyMode(), decimals = MaskMoneyDecimals();
+        if (memo.Valid && memo.Integer == integer && memo.Real == real && memo.Currency == currency && memo.Decimals == decimals)
+            return memo.Text;
+        MaskEdit(value, c.Picture, edit_);
+        text = edit_;
+        memo.Valid = true;
+        memo.Integer = integer;
+        memo.Real = real;
+        memo.Currency = currency;
+        memo.Decimals = decimals;
+        if (const size_t first = text.find_first_not_of(' '); first != std::string::npos)
+            memo.Text.assign(text.substr(first, text.find_last_not_of(' ') + 1 - first));
+        else memo.Text.clear();
+        return memo.Text;
+    }
+    if (const size_t first = text.find_first_not_of(' '); first != std::string::npos)
+        return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    return {};
+}
 
 void TLineDef::SetCell(int32_t column, const MaskValue& value)
 {
-    if (column < 1 || column > ColumnCount() || !selected_.Contains(column)) return;
-    const TLineColumn& c = Column(column);
+    if (column < 1 || column > ColumnCount() || !shown_[static_cast<size_t>(column - 1)]) return;
+    const TLineColumn& c = columns_[static_cast<size_t>(column - 1)];
     if (c.Start < 1 || c.Start > lineWidth_) return;
-    CellMemo& memo = memo_[static_cast<size_t>(column - 1)];
-    const bool number = !value.IsText();
-    const int64_t integer = number ? value.Integer() : 0;
-    const uint64_t real = number ? std::bit_cast<uint64_t>(value.Real()) : 0;
-    const int currency = MaskCurrencyMode(), decimals = MaskMoneyDecimals();
-    const bool known = number && memo.Valid && memo.Integer == integer && memo.Real == real && memo.Currency == currency &&
-                       memo.Decimals == decimals;
-    if (!known) {
-        MaskEdit(value, c.Picture, edit_);
-        cell_.clear();
-        const std::string_view text(edit_);
-        if (const size_t first = text.find_first_not_of(' '); first != std::string::npos)
-            DecodeUtf8(text.substr(first, text.find_last_not_of(' ') + 1 - first), cell_);
-        if (number) {
-            memo.Valid = true;
-            memo.Integer = integer;
-            memo.Real = real;
-            memo.Currency = currency;
-            memo.Decimals = decimals;
-            memo.Cell = cell_;
-        }
+    if (!segmented_) {
+        PlaceChars(c, CellText(column, value));
+        return;
     }
-    const std::u32string& cell = known ? memo.Cell : cell_;
-    // The column is blanked and the text placed by its alignment; a cell longer than its column
-    // is cut to it, and nothing goes past the line.
+    Segment& s = segments_[static_cast<size_t>(segmentOf_[static_cast<size_t>(column - 1)])];
+    if (!value.IsText() || s.TextWidth < 0) {
+        s.HasSource = false;
+        PlaceSegment(s, c, CellText(column, value));
+        return;
+    }
+    const std::string_view text = value.Text();
+    if (s.HasSource && s.SourceAlign == c.Align && s.Source == text) {
+        s.Set = true;
+        return;
+    }
+    if (IsAscii(text)) {
+        // The picture's cut and both trims of the general way, without the copy.
+        std::string_view cut = text.substr(0, static_cast<size_t>(s.TextWidth));
+        while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\0')) cut.remove_suffix(1);
+        const size_t first = cut.find_first_not_of(' ');
+        PlaceSegment(s, c, first == std::string_view::npos ? std::string_view() : cut.substr(first));
+    } else {
+        PlaceSegment(s, c, CellText(column, value));
+    }
+    s.HasSource = true;
+    s.SourceAlign = c.Align;
+    s.Source.assign(text);
+}
+
+// The column is blanked and the text placed by its alignment; a cell longer than its column is cut
+// to it, and nothing goes past the line.
+void TLineDef::PlaceChars(const TLineColumn& c, std::string_view text)
+{
+    cell_.clear();
+    DecodeUtf8(text, cell_);
+    const std::u32string& cell = cell_;
     const auto from = static_cast<size_t>(c.Start - 1);
     const auto width = static_cast<size_t>(c.Width);
     const size_t room = std::min(width, line_.size() - from);
@@ -237,10 +350,71 @@ void TLineDef::SetCell(int32_t column, const MaskValue& value)
     if (before < room) std::copy_n(cell.data(), std::min(cell.size(), room - before), out + before);
 }
 
+// As PlaceChars, into the column's own text: exactly its width in characters.
+void TLineDef::PlaceSegment(Segment& s, const TLineColumn& c, std::string_view text)
+{
+    s.Set = true;
+    if (!IsAscii(text)) {  // through characters, so that the text is cut and encoded as a line is
+        line_.assign(s.Width, U' ');
+        TLineColumn whole;
+        whole.Width = c.Width;
+        whole.Start = 1;
+        whole.Align = c.Align;
+        PlaceChars(whole, text);
+        s.Text.clear();
+        EncodeUtf8(line_, s.Text);
+        return;
+    }
+    if (text.size() >= s.Width) {
+        s.Text.assign(text.data(), s.Width);
+        return;
+    }
+    const size_t blanks = s.Width - text.size();
+    const size_t before = c.Align == 'L' ? 0 : c.Align == 'R' ? blanks : blanks - blanks / 2;
+    s.Text.assign(s.Width, ' ');
+    if (!text.empty()) std::memcpy(s.Text.data() + before, text.data(), text.size());
+}
+
 std::string TLineDef::BuildLine()
 {
     std::string out;
-    if (!CsvMode) {
+    BuildLine(out);
+    return out;
+}
+
+void TLineDef::BuildLine(std::string& out)
+{
+    if (segmented_) {
+        if (!CsvMode) {
+            // Blanks over the whole line, then each cell's text at its place (bytes, not
+            // characters, once a cell before it holds a wider character).
+            size_t bytes = static_cast<size_t>(lineWidth_);
+            for (const Segment& s : segments_)
+                if (s.Set) bytes += s.Text.size() - s.Width;
+            out.assign(bytes, ' ');
+            size_t wider = 0;
+            for (const Segment& s : segments_)
+                if (s.Set) {
+                    std::memcpy(out.data() + s.From + wider, s.Text.data(), s.Text.size());
+                    wider += s.Text.size() - s.Width;
+                }
+        } else {
+            const auto field = [this](const Segment& s) {
+                return s.Set ? std::string_view(s.Text) : std::string_view(blanks_).substr(0, s.Width);
+            };
+            size_t bytes = 0;
+            for (const Segment& s : segments_) bytes += field(s).size();
+            out.resize(2 * bytes + 3 * segments_.size() + 1);
+            char* p = out.data();
+            bool first = true;
+            for (const Segment& s : segments_) {
+                p = PutField(p, first, field(s));
+                first = false;
+            }
+            out.resize(static_cast<size_t>(p - out.data()));
+        }
+    } else if (!CsvMode) {
+        out.clear();
         EncodeUtf8(line_, out);
     } else {
         const std::u32string_view line(line_);
@@ -249,7 +423,6 @@ std::string TLineDef::BuildLine()
         });
     }
     AllocLine();
-    return out;
 }
 
 std::string TLineDef::BuildHeader() const

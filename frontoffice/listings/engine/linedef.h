@@ -71,6 +71,9 @@ public:
     // The line (fixed or CSV), after which the line starts blank again. A double quote inside a
     // CSV field is doubled.
     std::string BuildLine();
+    // The same into `out` (its content replaced, its room reused): a walk that writes a line per
+    // record builds them all in one buffer.
+    void BuildLine(std::string& out);
     // The column titles at their columns; empty for a line wider than 255 characters.
     std::string BuildHeader() const;
     // The titles as the fields of a CSV line.
@@ -94,13 +97,38 @@ public:
 private:
     TLineColumn& Col(int32_t n) { return columns_[static_cast<size_t>(n - 1)]; }
     void AllocLine();
+    // The cell's text through the column's picture, trimmed (the memo's when the number is known).
+    std::string_view CellText(int32_t column, const MaskValue& value);
+    void PlaceChars(const TLineColumn& c, std::string_view cell);
 
     int32_t lineWidth_ = 0;
     std::vector<TLineColumn> columns_;
     TLongIntList selected_;
-    std::u32string line_;  // lineWidth_ characters
-    std::u32string cell_;  // the cell being placed
-    std::string edit_;     // its text through the picture
+    std::vector<uint8_t> shown_;  // per column: in the selection when last laid out
+    // A layout of columns side by side (no overlay, none shown twice, none empty) keeps each cell
+    // as its column's UTF-8 text, padded to the width: the line is their concatenation. Other
+    // layouts place characters into line_.
+    struct Segment {
+        int32_t Column = 0;
+        size_t From = 0, Width = 0;  // the column's characters in the line
+        // The width an X or S picture cuts a text to; -1 for other pictures.
+        int32_t TextWidth = -1;
+        bool Set = false;
+        std::string Text;  // Width characters when Set; kept after the line for the next
+        // The text value Text was made from and the alignment then: the same text in the next
+        // line is not edited again.
+        bool HasSource = false;
+        char SourceAlign = 0;
+        std::string Source;
+    };
+    void PlaceSegment(Segment& s, const TLineColumn& c, std::string_view cell);
+    bool segmented_ = false;
+    std::vector<Segment> segments_;   // in line order
+    std::vector<int32_t> segmentOf_;  // per column: its segment
+    std::string blanks_;              // the widest column's blanks
+    std::u32string line_;             // lineWidth_ characters
+    std::u32string cell_;             // the cell being placed
+    std::string edit_;                // its text through the picture
     // Per column, the last number placed and its trimmed text: a date or rate repeated line after
     // line is not edited again. Kept only under the same currency mode and money decimals.
     struct CellMemo {
@@ -108,7 +136,7 @@ private:
         int64_t Integer = 0;
         uint64_t Real = 0;  // the bits of the value as a real
         int Currency = 0, Decimals = 0;
-        std::u32string Cell;
+        std::string Text;
     };
     std::vector<CellMemo> memo_;
     std::vector<TLineGroup> groups_;

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "frontoffice/client/dbreport.h"
@@ -22,6 +24,10 @@ void AppendCp1252(std::string& out, std::string_view utf8)
     size_t at = 0;
     while (at < utf8.size()) {
         size_t ascii = at;
+        for (uint64_t word = 0; ascii + sizeof word <= utf8.size(); ascii += sizeof word) {  // eight bytes a step
+            std::memcpy(&word, utf8.data() + ascii, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) break;
+        }
         while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
         out.append(utf8.substr(at, ascii - at));
         if (ascii == utf8.size()) break;

@@ -76,6 +76,7 @@ private:
     int32_t colFecha_ = 0, colHora_ = 0, colOrigen_ = 0, colExtension_ = 0, colDuracion_ = 0, colConcepto_ = 0;
     int32_t colDescripcion_ = 0, colCuenta_ = 0, colImporte_ = 0;
     int64_t cuenta_ = 0, importe_ = 0;  // the grand totals
+    std::string linea_;                 // each detail line, built in one buffer
 };
 
 TLLamadaList::TLLamadaList() = default;
@@ -167,7 +168,8 @@ void TLLamadaList::Walk::Detalle(const LL_RECORD& ll)
     if (ll.Duracion != 0) line.SetCell(colDuracion_, TextoDuracion(ll.Duracion));
     line.SetCell(colConcepto_, ll.Numero.Text());
     line.SetCell(colImporte_, ll.Importe);
-    l_.PrintList().WriteLine(line.BuildLine());
+    line.BuildLine(linea_);
+    l_.PrintList().WriteLine(linea_);
 }
 
 // The amount (and, totals only, the count) of a group or of the whole listing after a separator.

@@ -94,9 +94,9 @@ int32_t TPrintList::UpdatePageNumber()
     return std::max<int32_t>(0, static_cast<int32_t>(number.size()) - 4);
 }
 
-void TPrintList::WriteLine(std::string line) { PrintLine(std::move(line)); }
+void TPrintList::WriteLine(std::string_view line) { PrintLine(line); }
 
-void TPrintList::PrintLine(std::string line)
+void TPrintList::PrintLine(std::string_view line)
 {
     if (!Writing()) return;
     if (toFile_) {
@@ -111,7 +111,13 @@ void TPrintList::PrintLine(std::string line)
     }
     if (linesOnPage_ > PageLength && !KeepTogether) StartPage();
     if (headerPending_) PrintHeaders();
-    Print(WithMargin(line));
+    if (margin_.empty()) {
+        Print(line);
+    } else {
+        marginLine_.assign(margin_);
+        marginLine_ += line;
+        Print(marginLine_);
+    }
     ++linesOnPage_;
 }
 

@@ -56,7 +56,7 @@ public:
     int32_t PrintWidth() const { return printWidth_; }
 
     // The line (from TLineDef::BuildLine), starting a page when the page is full.
-    void WriteLine(std::string line);
+    void WriteLine(std::string_view line);
     // The line on the current page however full it is; dropped before the first page (in a file:
     // before the CSV title was written). Clears KeepTogether.
     void WriteLineNoBreak(std::string line);
@@ -109,7 +109,7 @@ private:
     void InitHeaders();
     void FitFirstHeader(int32_t extra = 0);  // extra: characters allowed past the print width
     int32_t UpdatePageNumber();
-    void PrintLine(std::string line);
+    void PrintLine(std::string_view line);
     void StartPage();
     void PrintHeaders();
     bool BeginDoc();
@@ -125,6 +125,7 @@ private:
     std::string listPrinter_;
     std::array<std::string, 5> headers_;
     std::string margin_;
+    std::string marginLine_;  // a line with the margin in front of it
     bool toFile_ = false;
     bool importMode_ = false;
     std::string fileName_;

@@ -55,12 +55,27 @@ inline char* PutUtf8(char* p, char32_t c)
 // Appends the text in UTF-8.
 inline void EncodeUtf8(std::u32string_view text, std::string& out)
 {
-    size_t bytes = 0;  // sized exactly: no blanking and no spare room per line
-    for (const char32_t c : text) bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    // Sized exactly: no blanking and no spare room per line. The count runs branch-free and runs
+    // of eight ASCII characters, most of a line, are narrowed as a block (both vectorised).
+    size_t bytes = 0;
+    for (const char32_t c : text) bytes += 1 + size_t{c >= 0x80} + size_t{c >= 0x800} + size_t{c >= 0x10000};
     const size_t at = out.size();
     out.resize(at + bytes);
     char* p = out.data() + at;
-    for (const char32_t c : text) p = PutUtf8(p, c);
+    constexpr size_t kRun = 8;
+    for (size_t i = 0; i < text.size();) {
+        if (text.size() - i >= kRun) {
+            char32_t any = 0;
+            for (size_t k = 0; k < kRun; ++k) any |= text[i + k];
+            if (any < 0x80) {
+                for (size_t k = 0; k < kRun; ++k) p[k] = static_cast<char>(text[i + k]);
+                p += kRun;
+                i += kRun;
+                continue;
+            }
+        }
+        p = PutUtf8(p, text[i++]);
+    }
 }
 
 inline std::string EncodeUtf8(std::u32string_view text)

@@ -244,3 +244,25 @@ TEST(TLineDef, ARepeatedNumberFollowsPictureCurrencyAndDecimals)
     SetMaskCurrencyMode(0);
     SetMaskMoneyDecimals(2);
 }
+
+TEST(TLineDef, ACellRepeatedInTheNextLineFollowsTheColumnsAlignmentAndIsCutByCharacters)
+{
+    TLineDef def;
+    def.AddColumn("", "X6");
+    def.AddColumn("", "X4");
+    def.SetCell(1, "ab");
+    def.SetCell(2, "Peña");
+    EXPECT_EQ(def.BuildLine(), "ab     Peña");
+    def.SetColumnAlign(1, 'R');
+    def.SetCell(1, "ab");
+    EXPECT_EQ(def.BuildLine(), "    ab     ");
+    def.SetCell(1, "ab");
+    def.SetCell(2, "Señora");
+    EXPECT_EQ(def.BuildLine(), "    ab Seño");
+    def.SetColumnPicture(2, "X2");  // the picture cuts the text; the column keeps its width
+    def.SetCell(2, "Señora");
+    EXPECT_EQ(def.BuildLine(), "       Se  ");
+    def.CsvMode = true;
+    def.SetCell(2, "Señora");
+    EXPECT_EQ(def.BuildLine(), R"("      ";"Se  ")");
+}

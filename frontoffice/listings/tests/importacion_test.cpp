@@ -288,7 +288,7 @@ TEST_F(ImportacionTest, ClientLinesInAnyOrderFindTheClientsBeforeThem)
 
     std::vector<std::pair<int32_t, std::string>> guardados;
     for (const CL_RECORD& cl : StoredInKeyOrder<CL_RECORD>("CLNUMERO"))
-        guardados.emplace_back(cl.Numero, cl.Apellido1.Text() + " " + std::to_string(cl.Descuento));
+        guardados.emplace_back(int32_t{cl.Numero}, cl.Apellido1.Text() + " " + std::to_string(cl.Descuento));
     EXPECT_THAT(guardados, ElementsAre(Pair(4, "Nuevo 0"), Pair(5, "Guardado 10"), Pair(7, "Primero 20"), Pair(20, "Guardado 0"),
                                        Pair(21, "Nuevo 0"), Pair(25, "Nuevo 0"), Pair(26, "Nuevo 0"), Pair(30, "Guardado 10"),
                                        Pair(40, "Nuevo 0"), Pair(41, "Nuevo 0")));

@@ -105,7 +105,9 @@ public:
     {
         BenchCheck(sqlite3_open(db.string().c_str(), &db_) == SQLITE_OK, "sqlite3_open");
         sqlite3_busy_timeout(db_, 5000);
-        Exec("PRAGMA synchronous=NORMAL");
+        // The engine copies its log back on a thread of its own, not in the commit: so does this
+        // side, at its close.
+        Exec("PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0");
     }
     ~RawDb()
     {

@@ -50,7 +50,8 @@ public:
     {
         if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) Die(sqlite3_errmsg(db_));
         sqlite3_busy_timeout(db_, 60000);
-        Exec(db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA cache_size = -" +
+        // The engine copies its log back on a thread of its own: this side's commits do not copy it either.
+        Exec(db_, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 0; PRAGMA cache_size = -" +
                       std::to_string(o.cacheMegabytes * 1024) +
                       "; PRAGMA mmap_size = " + std::to_string(int64_t{o.mmapMegabytes} << 20));
         Exec(db_, "CREATE TABLE IF NOT EXISTS f_RAW(recno INTEGER PRIMARY KEY AUTOINCREMENT, rec BLOB NOT NULL,"

@@ -2,6 +2,7 @@
 #include "frontoffice/listings/importlineas.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "libraries/settings/codepage.h"
@@ -9,15 +10,17 @@
 TCamposImport DividirCampos(std::string_view linea)
 {
     TCamposImport c;
-    int campo = 0;
-    for (const char ch : linea) {
-        if (ch == ';') {
-            if (++campo >= kImportCampos) break;
-            c.Alcanzados = campo + 1;
-        } else if (ch != '"') {
-            std::string& f = c.Campo[static_cast<std::size_t>(campo)];
-            if (f.size() < kImportCampoMax) f.push_back(ch);
+    for (std::size_t campo = 0;;) {
+        const std::size_t fin = std::min(linea.find(';'), linea.size());
+        std::string& f = c.Campo[campo];
+        for (std::string_view trozo = linea.substr(0, fin); !trozo.empty();) {  // the text between quotes
+            const std::size_t comilla = std::min(trozo.find('"'), trozo.size());
+            f.append(trozo.substr(0, std::min(comilla, kImportCampoMax - f.size())));
+            trozo.remove_prefix(std::min(comilla + 1, trozo.size()));
         }
+        if (fin == linea.size() || ++campo >= kImportCampos) break;
+        c.Alcanzados = static_cast<int>(campo) + 1;
+        linea.remove_prefix(fin + 1);
     }
     return c;
 }
@@ -70,12 +73,31 @@ bool EsTitulo(const std::string& campo1)
     return t == "N\xFAmero" || t == "N\xA3mero";
 }
 
+// The Windows code page to code page 850 byte by byte (each holds one character a byte); 0 for a
+// character code page 850 cannot hold (the byte 0 itself never comes: control bytes are refused
+// before).
+const std::array<char, 256>& Cp1252A850()
+{
+    static const std::array<char, 256> tabla = [] {
+        std::array<char, 256> t{};
+        for (std::size_t b = 0; b < t.size(); ++b) {
+            const char c = static_cast<char>(b);
+            const std::string cp850 = Utf8ToCp850(Cp1252ToUtf8(std::string_view(&c, 1)));
+            t[b] = cp850.size() == 1 && (cp850[0] != '?' || c == '?') ? cp850[0] : '\0';
+        }
+        return t;
+    }();
+    return tabla;
+}
+
 // The line's text in code page 850, or false when it holds a character that code page cannot.
 bool ACp850(std::string_view cp1252, std::string& cp850)
 {
-    const std::string utf8 = Cp1252ToUtf8(cp1252);
-    cp850 = Utf8ToCp850(utf8);
-    return std::count(utf8.begin(), utf8.end(), '?') == std::count(cp850.begin(), cp850.end(), '?');
+    const std::array<char, 256>& tabla = Cp1252A850();
+    cp850.resize(cp1252.size());
+    for (std::size_t i = 0; i < cp1252.size(); ++i)
+        if ((cp850[i] = tabla[static_cast<unsigned char>(cp1252[i])]) == '\0') return false;
+    return true;
 }
 
 // The fault of a line's contents, empty when it is sound; the record number into numero.
@@ -96,6 +118,7 @@ std::string FalloLinea(const TCamposImport& c, TImportTipo tipo, int32_t& numero
 TImportLeido LeerImport(std::string_view contenido, TImportTipo tipo)
 {
     TImportLeido r;
+    r.Lineas.reserve(static_cast<std::size_t>(std::count(contenido.begin(), contenido.end(), '\n')) + 1);
     int32_t linea = 1;
     bool primera = true;
     std::size_t i = 0;
@@ -122,8 +145,9 @@ TImportLeido LeerImport(std::string_view contenido, TImportTipo tipo)
         if (texto.size() > kImportLineaMax) return danado("línea demasiado larga");
         if (std::any_of(texto.begin(), texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
             return danado("carácter no válido");
-        std::string bytes(texto);
-        if (tipo == TImportTipo::Clientes && !ACp850(texto, bytes)) return danado("carácter no válido");
+        std::string bytes;
+        if (tipo != TImportTipo::Clientes) bytes = texto;
+        else if (!ACp850(texto, bytes)) return danado("carácter no válido");
         TLineaImport l;
         l.Linea = esta;
         l.Campos = DividirCampos(bytes);

@@ -2,11 +2,14 @@
 // with every add and update, committed as one.
 #include "frontoffice/listings/importlist.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -82,6 +85,46 @@ public:
 
 private:
     std::map<std::string, std::pair<int32_t, int32_t>> vistos_;
+};
+
+// Whether the client of a line's number exists, looked up on CLNUMERO only where the last search
+// leaves it open: a search that lands on a later number (or none) tells that no client lies in
+// between, so new clients in ascending order cost one search in all. A number the file holds
+// twice is always looked up: its first line may have added it.
+class TClientesExistentes {
+public:
+    explicit TClientesExistentes(const std::vector<TLineaImport>& lineas)
+    {
+        std::vector<int32_t> numeros;
+        numeros.reserve(lineas.size());
+        for (const TLineaImport& l : lineas) numeros.push_back(l.Numero);
+        std::sort(numeros.begin(), numeros.end());
+        for (std::size_t i = 1; i < numeros.size(); ++i)
+            if (numeros[i] == numeros[i - 1] && (repetidos_.empty() || repetidos_.back() != numeros[i]))
+                repetidos_.push_back(numeros[i]);
+    }
+
+    // 1 with the client in the cursor's buffer, 0 when there is none, else the failure negated.
+    int Existe(TDbIndex& ix, int32_t numero)
+    {
+        const bool repetido = std::binary_search(repetidos_.begin(), repetidos_.end(), numero);
+        if (!repetido && numero >= libreDesde_ && numero < libreHasta_) return 0;
+        ix.Clear();
+        ix.Rec<CL_RECORD>().Numero = numero;
+        if (repetido ? ix.Find() : ix.Search()) {
+            if (ix.Rec<CL_RECORD>().Numero == numero) return 1;
+            libreDesde_ = numero;
+            libreHasta_ = ix.Rec<CL_RECORD>().Numero;
+            return 0;
+        }
+        if (!IsNoRecord(ix.Result)) return -ix.Result;
+        if (!repetido) libreDesde_ = numero, libreHasta_ = INT64_MAX;
+        return 0;
+    }
+
+private:
+    std::vector<int32_t> repetidos_;           // sorted
+    int64_t libreDesde_ = 0, libreHasta_ = 0;  // no client stored in [desde, hasta) but the file's own
 };
 
 void CamposClienteNuevo(CL_RECORD& cl, const TCamposImport& c, TLugares& lugares)
@@ -206,11 +249,11 @@ int TImportClientes::Guardar(const TImportLeido& leido)
     OwnTable tipos("TIPOCL");
     OwnTable origenes("PROCEDEN");
     TLugares lugares;
+    TClientesExistentes existentes(leido.Lineas);
     for (const TLineaImport& l : leido.Lineas) {
-        ix->Clear();
-        ix->Rec<CL_RECORD>().Numero = l.Numero;
-        const bool existe = ix->Find();
-        if (!existe && !IsNoRecord(ix->Result)) return ix->Result;
+        const int hay = existentes.Existe(*ix, l.Numero);
+        if (hay < 0) return -hay;
+        const bool existe = hay == 1;
         CL_RECORD& cl = ix->Rec<CL_RECORD>();
         if (existe) {
             const int16_t descuento = Descuento(l.Campos[11]);

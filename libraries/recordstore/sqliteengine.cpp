@@ -220,6 +220,7 @@ SqliteEngine::SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema
       connectionId_(options.connectionId), busyMilliseconds_(options.busyMilliseconds), id_(gNextConnection++)
 {
     if (!clock_) clock_ = StampNow;
+    sqlite3_wal_hook(db_, &SharedDb::WalCommitted, shared_.get());  // in place of SQLite's checkpoint at commit
 }
 
 SqliteEngine::~SqliteEngine()

@@ -30,8 +30,11 @@ struct SqliteOptions {
     int busyMilliseconds = 5000;
     // SQLite's page cache of each connection and the part of the file read through memory mapping,
     // in megabytes (0: none mapped). A hotel's database of a few hundred MB reads its indexes
-    // from memory with these defaults.
-    int cacheMegabytes = 64;
+    // from memory with these defaults: reads of the file come from the mapping, not the cache. A
+    // large write group keeps its pages in the cache until the cache is full and only then writes
+    // them to the log, so a small cache keeps them in the processor's caches: with 64 MB a group
+    // of 10,000 adds or 5,000 rewrites took up to twice the time.
+    int cacheMegabytes = 2;
     int mmapMegabytes = 256;
     // Diagnostics: the engine's own texts of failures (English, for DEBUG.FIL); none when empty.
     std::function<void(const std::string&)> log;

@@ -1,6 +1,7 @@
 // Internals of the SQLite engine, shared by its source files.
 #pragma once
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -91,6 +93,17 @@ struct SharedDb {
 
     std::atomic<uint64_t> commits{0};  // commits of this process's connections
 
+    // Copies the log back into the database on a thread and connection of its own, so that a
+    // commit does not wait for the copy and its two disk flushes. Asked by a commit that leaves
+    // kCheckpointPages or more in the log (WalCommitted); the thread starts at the first ask.
+    void CheckpointWanted();
+    static constexpr int kCheckpointPages = 1000;  // SQLite's own threshold
+    // A log this long (40 MB) is copied back by the committing connection itself, as SQLite
+    // would: the log stays bounded when the thread cannot keep up.
+    static constexpr int kCheckpointPagesAlone = 10 * kCheckpointPages;
+    // The commit hook of every connection: asks for the checkpoint, or makes it at kCheckpointPagesAlone.
+    static int WalCommitted(void* shared, sqlite3* db, const char* name, int pages);
+
     // The state of one database for this process; nullptr when another process has it open (the
     // embedded database serves one workstation, and a process is one workstation) and then
     // `error` is 0, or when the lock file cannot be opened, and then `error` is its errno.
@@ -102,7 +115,15 @@ struct SharedDb {
     SharedDb& operator=(const SharedDb&) = delete;
 
 private:
+    void Checkpoints();  // the checkpointing thread
+
     int lockFd_ = -1;  // flock'ed "<database>.lock" while the process has the database open
+    std::string path_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointAsked_;
+    bool checkpointWanted_ = false, stopping_ = false;
+    std::unique_ptr<std::thread> checkpointer_;
+    pid_t checkpointerPid_ = 0;  // a forked child has no such thread: it never joins it
 };
 
 struct IndexInfo {

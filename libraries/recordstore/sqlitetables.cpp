@@ -54,13 +54,69 @@ std::shared_ptr<SharedDb> SharedDb::For(const std::filesystem::path& database, i
         registry.erase(name);
         return nullptr;
     }
+    shared->path_ = name;
     slot = shared;
     return shared;
 }
 
 SharedDb::~SharedDb()
 {
-    if (lockFd_ >= 0) ::close(lockFd_);  // closing releases the flock
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointAsked_.notify_all();
+    if (checkpointer_ && checkpointerPid_ == ::getpid()) checkpointer_->join();
+    else if (checkpointer_) (void)checkpointer_.release();  // a thread of the parent process
+    if (lockFd_ >= 0) ::close(lockFd_);                     // closing releases the flock
+}
+
+void SharedDb::CheckpointWanted()
+{
+    std::lock_guard lock(checkpointMutex_);
+    if (stopping_) return;
+    checkpointWanted_ = true;
+    if (!checkpointer_) {
+        checkpointer_ = std::make_unique<std::thread>(&SharedDb::Checkpoints, this);
+        checkpointerPid_ = ::getpid();
+    }
+    checkpointAsked_.notify_one();
+}
+
+int SharedDb::WalCommitted(void* shared, sqlite3* db, const char* name, int pages)
+{
+    if (pages >= kCheckpointPagesAlone) sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    else if (pages >= kCheckpointPages) static_cast<SharedDb*>(shared)->CheckpointWanted();
+    return SQLITE_OK;
+}
+
+// A passive checkpoint never waits for the writers nor holds them up; what it cannot copy yet (a
+// read still needs it) the next one copies. Its connection flushes the log and the database as
+// the writers' setting asks. Failures leave the log as it is: the writers' own checkpoints at
+// kCheckpointPagesAlone, and the last connection's close, copy it then.
+void SharedDb::Checkpoints()
+{
+    sqlite3* db = nullptr;
+    std::unique_lock lock(checkpointMutex_);
+    for (;;) {
+        checkpointAsked_.wait(lock, [this] { return checkpointWanted_ || stopping_; });
+        if (stopping_) break;
+        checkpointWanted_ = false;
+        lock.unlock();
+        if (!db) {
+            if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+                sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                sqlite3_wal_autocheckpoint(db, 0);
+            } else {
+                sqlite3_close(db);
+                db = nullptr;
+            }
+        }
+        if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);  // the last connection of the database copies back the rest
 }
 
 // ---- locks ----

@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/client/database.h"
@@ -36,6 +37,7 @@
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Pair;
 
 TEST(ImportLineas, FieldsSplitDropQuotesAndStopAfterFourteen)
 {
@@ -267,6 +269,29 @@ TEST_F(ImportacionTest, ClientLinesUpdateOrAdd)
     const CL_RECORD n12 = Cliente(12);
     EXPECT_EQ(+n12.Nacionalidad, 0);
     EXPECT_EQ(n12.Estado, ' ');
+}
+
+// Numbers out of order around stored clients, and one number twice: each line finds the client
+// stored or added before it, and none is added twice.
+TEST_F(ImportacionTest, ClientLinesInAnyOrderFindTheClientsBeforeThem)
+{
+    for (int32_t n : {5, 20, 30}) ASSERT_NE(Add(Client(n, "Guardado")), 0);
+    const auto linea = [](int32_t n, const char* apellido, int descuento) {
+        return std::to_string(n) + ";" + apellido + ";;;;;;;;;" + std::to_string(descuento) + "%;;;\r\n";
+    };
+    std::string fichero;
+    for (int32_t n : {25, 21, 26, 30, 4, 5, 40, 41}) fichero += linea(n, "Nuevo", 10);
+    fichero += linea(7, "Primero", 0) + linea(7, "Segundo", 20);
+    const TImportResultado r = Importar<TImportClientes>(fichero);
+    EXPECT_EQ(r.Altas, 7);
+    EXPECT_EQ(r.Modificaciones, 3);  // 30, 5 and the second line of 7
+
+    std::vector<std::pair<int32_t, std::string>> guardados;
+    for (const CL_RECORD& cl : StoredInKeyOrder<CL_RECORD>("CLNUMERO"))
+        guardados.emplace_back(int32_t{cl.Numero}, cl.Apellido1.Text() + " " + std::to_string(cl.Descuento));
+    EXPECT_THAT(guardados, ElementsAre(Pair(4, "Nuevo 0"), Pair(5, "Guardado 10"), Pair(7, "Primero 20"), Pair(20, "Guardado 0"),
+                                       Pair(21, "Nuevo 0"), Pair(25, "Nuevo 0"), Pair(26, "Nuevo 0"), Pair(30, "Guardado 10"),
+                                       Pair(40, "Nuevo 0"), Pair(41, "Nuevo 0")));
 }
 
 // Fields 2 to 14 over an agency (field 7 only without field 5, an empty fax clears the stored

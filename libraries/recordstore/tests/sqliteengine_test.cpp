@@ -317,6 +317,53 @@ TEST(SqliteEngine, KillingTheProcessInsideAGroupLeavesTheDatabaseAsBefore)
     EXPECT_EQ(r.engine->Add("PRUEBA", p.Span(), recno), 0);  // and it takes writes again
 }
 
+// A group of 1,500 records with a 3,000-byte memo each: well over the log's checkpoint size.
+int AddLargeGroup(Engine& e)
+{
+    const std::string text(3000, 'n');
+    WriteGroup group(e);
+    for (int i = 0; i < 1500; ++i) {
+        Prueba p;
+        int32_t recno = 0;
+        if (const int rc = e.Add("PRUEBA", p.Num(i).Span(), recno); rc != 0) return rc;
+        if (const int rc = e.AddMemo("PRUEBA", recno, p.Span(), text); rc != 0) return rc;
+    }
+    return group.Commit();
+}
+
+TEST(SqliteEngine, ALargeCommitIsCopiedBackFromTheLogWithoutAnotherWriteAndSurvivesAKill)
+{
+    TempDataFolder dir;
+    const auto file = dir.File(kSqliteFileName);
+    {
+        auto r = OpenIn(dir.Path(), OpenMode::Create);
+        ASSERT_EQ(r.code, 0);
+        const auto before = std::filesystem::file_size(file);
+        ASSERT_EQ(AddLargeGroup(*r.engine), 0);
+        // The open connection writes nothing more: the copy into the database file comes by itself.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::filesystem::file_size(file) < before + 4'000'000 && std::chrono::steady_clock::now() < deadline)
+            usleep(10'000);
+        EXPECT_GE(std::filesystem::file_size(file), before + 4'000'000);
+        EXPECT_EQ(Used(*r.engine), 1500);
+    }
+    // A process killed right after its commit, its copy back perhaps half made, loses none of it.
+    const pid_t child = ChildThatStays([&] {
+        auto r = OpenIn(dir.Path(), OpenMode::Existing);
+        return r.code != 0 ? 2 : AddLargeGroup(*r.engine) != 0 ? 3 : 0;
+    });
+    ASSERT_GT(child, 0);
+    Kill(child);
+    auto r = OpenIn(dir.Path(), OpenMode::Existing);
+    ASSERT_EQ(r.code, 0) << r.message;
+    EXPECT_EQ(Used(*r.engine), 3000);
+    Prueba last;
+    ASSERT_EQ(r.engine->GetRec("PRUEBA", 3000, last.Span()), 0);
+    std::string text;
+    ASSERT_EQ(r.engine->GetMemo("PRUEBA", last.Span(), text), 0);
+    EXPECT_EQ(text, std::string(3000, 'n'));
+}
+
 TEST(SqliteEngine, AWriteBlockedByAnotherConnectionsGroupWaitsItsBoundedTimeThenFails)
 {
     TempDataFolder dir;

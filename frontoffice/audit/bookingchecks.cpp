@@ -57,26 +57,21 @@ int32_t DiasRelease(const PdRecord& d)
     return 0;
 }
 
-// Header `loc` given a memo of its own with a copy of the text of the one it shares, in one group;
-// it loses its memo number when that memo cannot be read. A header gone is left.
-int CopiarMemo(TDbIndex& eg, TDbFile& f, int32_t loc)
+// Header `loc`, while it still holds `memo`, given a memo of its own with `texto` (nullptr: the
+// memo cannot be read, the header only loses its number), in one group. A header gone is left.
+int CopiarMemo(TDbIndex& eg, TDbFile& f, int32_t loc, int32_t memo, const std::string* texto)
 {
     eg.Clear();
     eg.Rec<EG_RECORD>().Localizador = loc;
     if (!eg.Find()) return IsNoRecord(eg.Result) ? 0 : eg.Result;
-    f.Rec<EG_RECORD>() = eg.Rec<EG_RECORD>();
-    f.RecNo = eg.RecNo;
-    const bool legible = f.GetMemo();
-    const std::string texto = f.MemoText();
-    f.FreeMemo();
-    if (!legible && f.Result != recordstore::kMemoNotFound) return f.Result;
+    if (eg.Rec<EG_RECORD>().Memo != memo) return 0;  // changed meanwhile
     return WriteUnit([&] {
         eg.Rec<EG_RECORD>().Memo = 0;  // so that the memo added is a new one
         if (!eg.Update()) return int{eg.Result};
-        if (!legible) return 0;
+        if (!texto) return 0;
         f.Rec<EG_RECORD>() = eg.Rec<EG_RECORD>();
         f.RecNo = eg.RecNo;
-        f.SetMemoText(texto);
+        f.SetMemoText(*texto);
         const bool ok = f.AddMemo();
         f.FreeMemo();
         return ok ? 0 : int{f.Result};
@@ -207,37 +202,47 @@ int ComprobarMemos(TRecoverProgress& progress)
     progress.SetTotal(DbCatalog().File("ENGRUPO").UsedRecs());
     OwnCursor eg("EGRE"), otra("EGRE");
     TDbFile& f = DbCatalog().File("ENGRUPO");
-    std::vector<std::pair<int32_t, int32_t>> pares;  // locator, memo: the last header holding each memo
-    std::unordered_map<int32_t, size_t> porMemo;     // memo -> its pair
+    struct Titulares {
+        int32_t memo;
+        bool legible;               // read when first seen
+        std::vector<int32_t> locs;  // the headers holding it, in walk order
+    };
+    std::vector<Titulares> memos;  // in the order first seen
+    std::unordered_map<int32_t, size_t> porMemo;
+    // The walk only reads: every change is made after it, so no write ends its read-ahead.
     for (bool ok = eg->First(); ok; ok = eg->Next()) {
         progress.Step();
         const int32_t memo = eg->Rec<EG_RECORD>().Memo, loc = eg->Rec<EG_RECORD>().Localizador;
         if (memo == 0) continue;
-        const auto [it, nuevo] = porMemo.try_emplace(memo, pares.size());
-        if (nuevo) {
-            pares.emplace_back(loc, memo);
+        const auto [it, nuevo] = porMemo.try_emplace(memo, memos.size());
+        if (!nuevo) {
+            memos[it->second].locs.push_back(loc);
             continue;
         }
-        if (const int rc = CopiarMemo(*otra, f, pares[it->second].first); rc != 0) return rc;
-        pares[it->second].first = loc;
-    }
-    if (const int rc = WalkEnd(*eg); rc != 0) return rc;
-    for (const auto& [loc, memo] : pares) {
-        otra->Clear();
-        otra->Rec<EG_RECORD>().Localizador = loc;
-        if (!otra->Find()) {
-            if (IsNoRecord(otra->Result)) continue;
-            return otra->Result;
-        }
-        f.Rec<EG_RECORD>() = otra->Rec<EG_RECORD>();
-        f.RecNo = otra->RecNo;
-        if (!f.GetRec()) continue;  // not there to position on: keeps its number
+        f.Rec<EG_RECORD>() = eg->Rec<EG_RECORD>();
+        f.RecNo = eg->RecNo;
         const bool legible = f.GetMemo();
         f.FreeMemo();
-        if (legible) continue;
-        if (f.Result != recordstore::kMemoNotFound) return f.Result;
-        otra->Rec<EG_RECORD>().Memo = 0;
-        if (const int rc = WriteUnit([&] { return otra->Update() ? 0 : int{otra->Result}; }); rc != 0) return rc;
+        if (!legible && f.Result != recordstore::kMemoNotFound) return f.Result;
+        memos.push_back({memo, legible, {loc}});
+    }
+    if (const int rc = WalkEnd(*eg); rc != 0) return rc;
+    for (const Titulares& t : memos) {
+        if (t.legible && t.locs.size() == 1) continue;
+        // Every holder but the last gets a copy of the text; an unreadable memo's holders all lose it.
+        std::string texto;
+        bool legible = t.legible;
+        if (legible) {
+            f.Rec<EG_RECORD>() = EG_RECORD{};
+            f.Rec<EG_RECORD>().Memo = t.memo;
+            legible = f.GetMemo();
+            texto = f.MemoText();
+            f.FreeMemo();
+            if (!legible && f.Result != recordstore::kMemoNotFound) return f.Result;
+        }
+        const size_t copias = legible ? t.locs.size() - 1 : t.locs.size();
+        for (size_t i = 0; i < copias; ++i)
+            if (const int rc = CopiarMemo(*otra, f, t.locs[i], t.memo, legible ? &texto : nullptr); rc != 0) return rc;
     }
     DbReport(DbReportKind::DebugLog, "End execute");
     return 0;

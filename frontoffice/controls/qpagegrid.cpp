@@ -24,6 +24,8 @@ void TQPageGrid::SetListKind(int32_t kind)
 
 void TQPageGrid::SetupColumns()
 {
+    Headers().Clear();
+    Masks().Clear();
     SetColCount(shownColumns_.Count());
     for (int32_t i = 1; i <= shownColumns_.Count(); ++i) {
         const TGridColumn* column = GridColumn(shownColumns_.Get(i));

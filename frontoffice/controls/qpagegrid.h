@@ -25,7 +25,7 @@ public:
     // Stores the kind and appends its codes of fields 0, 1, ... up to the first 0 (the list is
     // not emptied first): called once, before SetupColumns.
     void SetListKind(int32_t kind);
-    // One column per shown code, with the code's title and picture.
+    // One column per shown code, with the code's title and picture, in place of the columns before.
     void SetupColumns();
     // Drops the first shown entry of the column code (nothing when it is not shown); the grid's
     // columns follow at the next SetupColumns.

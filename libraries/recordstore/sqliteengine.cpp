@@ -244,7 +244,7 @@ SqliteEngine::~SqliteEngine()
     files_.clear();
     tables_.clear();
     for (Stmt* st : {&begin_, &commit_, &rollback_, &memoGet_, &memoInsert_, &memoUpdate_, &memoDelete_, &stampGet_, &stampPut_,
-                     &sequenceGet_})
+                     &sequenceGet_, &savepointOp_, &releaseOp_, &rollbackToOp_})
         st->Finalize();
     sqlite3_close(db_);
 }
@@ -271,6 +271,9 @@ int SqliteEngine::Prepare()
     add(stampGet_, "SELECT last FROM stamps WHERE name = ?1");
     add(stampPut_, "INSERT INTO stamps(name, last) VALUES (?1, ?2) ON CONFLICT(name) DO UPDATE SET last = excluded.last");
     add(sequenceGet_, "SELECT seq FROM sqlite_sequence WHERE name = ?1");
+    add(savepointOp_, "SAVEPOINT op");
+    add(releaseOp_, "RELEASE op");
+    add(rollbackToOp_, "ROLLBACK TO op");
     for (const auto& def : schema_.files) {
         FileInfo& f = files_[def.name];
         f.def = &def;
@@ -383,6 +386,13 @@ int SqliteEngine::Exec(const char* sql)
 {
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? kOk : SqlFail(rc, "Operación de la base de datos", sql);
+}
+
+int SqliteEngine::Exec(const Stmt& prepared, const char* sql)
+{
+    StmtUse s(prepared);
+    const int rc = sqlite3_step(*s);
+    return rc == SQLITE_DONE ? kOk : SqlFail(rc, "Operación de la base de datos", sql);
 }
 
 }  // namespace sqlite

@@ -214,6 +214,7 @@ public:
 private:
     std::unique_ptr<Cursor> NewCursor(FileInfo* file, int index) override;
     int Exec(const char* sql);
+    int Exec(const Stmt& prepared, const char* sql);  // the same, prepared once
     // One write operation: its own transaction outside a group; inside one a savepoint when the
     // operation writes more than one row. EndWrite commits on 0 and rolls back otherwise.
     int StartWrite(bool multiRow, FileInfo* touched);
@@ -260,6 +261,7 @@ private:
     int busyMilliseconds_;
     uint64_t id_;
     Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_, stampGet_, stampPut_, sequenceGet_;
+    Stmt savepointOp_, releaseOp_, rollbackToOp_;  // a multi-row write inside an open transaction
     int openWalks_ = 0;
     int64_t snapshotSince_ = 0;     // coarse milliseconds when the snapshot began
     uint64_t snapshotCommits_ = 0;  // shared_->commits when the snapshot began

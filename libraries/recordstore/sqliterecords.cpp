@@ -26,7 +26,7 @@ int SqliteEngine::StartWrite(bool multiRow, FileInfo* touched)
         return rc == SQLITE_DONE ? kOk : SqlFail(rc, "No se pudo empezar la escritura");
     }
     if (touched && touched->walks != 0) DropWalks(touched->def);
-    return multiRow ? Exec("SAVEPOINT op") : kOk;
+    return multiRow ? Exec(savepointOp_, "SAVEPOINT op") : kOk;
 }
 
 int SqliteEngine::EndWrite(bool multiRow, int rc)
@@ -47,10 +47,10 @@ int SqliteEngine::EndWrite(bool multiRow, int rc)
     if (!multiRow) return rc;
     if (rc != kOk) {
         const std::string message = lastMessage_;
-        (void)Exec("ROLLBACK TO op");
+        (void)Exec(rollbackToOp_, "ROLLBACK TO op");
         lastMessage_ = message;
     }
-    const int released = Exec("RELEASE op");
+    const int released = Exec(releaseOp_, "RELEASE op");
     return rc != kOk ? rc : released;
 }
 

@@ -104,8 +104,6 @@ void TScrollLpPanel::SetTipo(char tipo)
     default: break;
     }
     // Set up again: the grid's columns are built anew from the codes still shown.
-    grid->Headers().Clear();
-    grid->Masks().Clear();
     grid->SetupColumns();
     grid->RecalcSize();
     Resize();

@@ -81,8 +81,6 @@ void TScrollLqPanel::SetTipo(char tipo)
         grid->HideColumn(kColNombreLqscroll);
     }
     // Set up again: the grid's columns are built anew from the codes still shown.
-    grid->Headers().Clear();
-    grid->Masks().Clear();
     grid->SetupColumns();
     grid->RecalcSize();
     Resize();

@@ -112,8 +112,6 @@ void TScrollQhForm::SetTipo(char tipo)
     TQPageGrid* grid = Grid();
     if (tipo == 'L')
         for (int32_t c : {kColFecha, kColNumeroQhscroll, kColNombreQhscroll}) grid->HideColumn(c);
-    grid->Headers().Clear();
-    grid->Masks().Clear();
     grid->SetupColumns();
     grid->RecalcSize();
     Resize();

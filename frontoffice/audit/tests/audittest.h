@@ -9,9 +9,12 @@
 //   105  free      pre-assigned to booking 4 (arrives 15-12) in the new date's planning
 //   booking 5 arrives 14-12 and has no room: a no-show
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/client/database.h"
@@ -173,6 +176,14 @@ protected:
     }
     void StoreRack(const HR_RECORD& hr) { StoreTableRecord("HABRACK", hr); }
     static HR_RECORD Rack(int32_t room) { return TableRecord<HR_RECORD>("HABRACK", room); }
+    // The rack entry once it carries `name`: another workstation's notice may still be on its way on
+    // PostgreSQL (gives up after five seconds and returns it as it is).
+    static HR_RECORD RackNamed(int32_t room, std::string_view name)
+    {
+        for (int i = 0; i < 500 && Rack(room).HR_NOMBRE.Text() != name; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Rack(room);
+    }
 
     // A planning day of HABDEF's rooms with tonight's locator and name of the rooms given.
     static void PlanningDay(uint16_t date, std::initializer_list<std::pair<int32_t, int32_t>> tonight)

@@ -250,16 +250,19 @@ TEST_F(BookingChecksTest, ReleaseDateFromTheReleaseDaysOfTheSegmentsPriceDetail)
 }
 
 // Headers 100 and 200 share a memo: 200 keeps it, 100 gets one of its own with the same text. Of
-// 300, 310 and 320 only 320 keeps theirs. Header 400's memo is gone: it loses the number.
+// 300, 310 and 320 only 320 keeps theirs. Header 400's memo is gone: it loses the number, and so do
+// 500 and 510, which share one that is gone.
 TEST_F(BookingChecksTest, SharedMemosCopiedAndUnreadableOnesDropped)
 {
-    for (int32_t loc : {100, 200, 300, 310, 320, 400}) Cabecera(Booking(loc, Day(1, 6, 2026)));
+    for (int32_t loc : {100, 200, 300, 310, 320, 400, 500, 510}) Cabecera(Booking(loc, Day(1, 6, 2026)));
     const int32_t cinco = ConNotas(200, "Cliente habitual");
     SetMemo(100, cinco);
     const int32_t otra = ConNotas(320, "Cuna en la habitación");
     SetMemo(300, otra);
     SetMemo(310, otra);
     SetMemo(400, 987654);
+    SetMemo(500, 987655);
+    SetMemo(510, 987655);
     ClearMessages();
     CountingProgress progress;
     EXPECT_EQ(ComprobarMemos(progress), 0);
@@ -274,7 +277,7 @@ TEST_F(BookingChecksTest, SharedMemosCopiedAndUnreadableOnesDropped)
     EXPECT_EQ(Notas(200), "Cliente habitual");
     EXPECT_EQ(Notas(300), "Cuna en la habitación");
     EXPECT_EQ(Notas(310), "Cuna en la habitación");
-    EXPECT_EQ(+StoredHeader(400).Memo, 0);
+    for (int32_t loc : {400, 500, 510}) EXPECT_EQ(+StoredHeader(loc).Memo, 0) << loc;
     ASSERT_FALSE(LogLines().empty());
     EXPECT_EQ(LogLines().back(), "End execute");
     EXPECT_EQ(progress.steps_, progress.total_);

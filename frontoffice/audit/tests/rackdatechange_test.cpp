@@ -241,7 +241,7 @@ TEST_P(RackDateChangeTest, ARackEntryChangedElsewhereMeanwhileFailsTheChange)
         SyncCatalog().WaitForNotices();
     };
     ASSERT_EQ(change.Execute(), TDateChangeEnd::Failed);
-    EXPECT_EQ(Rack(102).HR_NOMBRE.Text(), "Cambiado en otro puesto");
+    EXPECT_EQ(RackNamed(102, "Cambiado en otro puesto").HR_NOMBRE.Text(), "Cambiado en otro puesto");
     EXPECT_EQ(+Rack(102).HR_LIMPIA, 1);
     EXPECT_EQ(+Control().Fecha, kOld);
     EXPECT_EQ(+Control().Ocupado, 0);

@@ -279,10 +279,9 @@ TEST_P(RackRebuildStoresTest, AnEntryChangedElsewhereMeanwhileStopsTheTaskWithNo
         SyncCatalog().WaitForNotices();
     });
     EXPECT_EQ(rc, recordstore::kChanged);
-    SyncCatalog().WaitForNotices();
+    EXPECT_EQ(RackNamed(102, "Entrada en otro puesto").HR_NOMBRE.Text(), "Entrada en otro puesto");
     const std::vector<HR_RECORD> after = ReadRack();
     EXPECT_TRUE(SameRack(before, after, 102));
-    EXPECT_EQ(Rack(102).HR_NOMBRE.Text(), "Entrada en otro puesto");
     EXPECT_TRUE(SyncCatalog().Table("HABRACK").Synchronized());
     EXPECT_TRUE(SyncCatalog().Table("HABDEF").Synchronized());
     EXPECT_EQ(+Rack(106).HR_NUMERO, 0);

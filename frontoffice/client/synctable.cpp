@@ -127,7 +127,7 @@ bool TSyncTable::Synchronized() const
     return data_->synchronized;
 }
 
-int TSyncTable::Put(bool checked)
+int TSyncTable::Put(bool checked, bool reportChanged)
 {
     {
         std::lock_guard lock(callbacks_);
@@ -143,7 +143,7 @@ int TSyncTable::Put(bool checked)
         DbReport(DbReportKind::DebugLog,
                  "Tabla " + def.name + " llena: " + std::to_string(def.capacity) + " registros como máximo");
     if (rc == recordstore::kChanged) {  // the stored record comes back, as a file update's does
-        ReportWriteFailure(rc, DbWrite::Update, def.name, rec.data());
+        if (reportChanged) ReportWriteFailure(rc, DbWrite::Update, def.name, rec.data());
         buffer_ = rec;
     }
     if (rc != 0) return rc;
@@ -167,6 +167,8 @@ int TSyncTable::PutLocal(std::vector<uint8_t>& rec)
 
 int TSyncTable::Add() { return Put(false); }
 int TSyncTable::Update() { return Put(true); }
+
+int TSyncTable::UpdateQuiet() { return Put(true, false); }
 
 int TSyncTable::Delete()
 {

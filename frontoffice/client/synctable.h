@@ -69,9 +69,11 @@ public:
     // Add stores the record whatever is stored under its key. Update checks the stamp: it writes
     // only over the record as it was read (a never-stored record, stamp 0.0, only to a free key);
     // otherwise 9017, reported, and the stored record becomes the current record. A key deleted
-    // meanwhile gives kNotFound. Local-only tables take both as Add.
+    // meanwhile gives kNotFound. Local-only tables take both as Add. UpdateQuiet is Update without
+    // the report, for a caller that writes again over the stored record.
     int Add();
     int Update();
+    int UpdateQuiet();
     int Delete();
     int Zap();
     int MassInsert();  // change callbacks stop until EndMassInsert, which calls them with key 0
@@ -93,7 +95,7 @@ private:
     friend class TSyncCatalog;
     bool Deliver(const std::vector<uint8_t>* rec, int32_t key);
     bool Apply(const recordstore::Notice& n, int32_t& key);  // true: run the change callbacks
-    int Put(bool checked);
+    int Put(bool checked, bool reportChanged = true);
     int PutLocal(std::vector<uint8_t>& rec);
     void RunChange(int32_t key);
     void RunSynchronized();

@@ -534,9 +534,20 @@ bool RedodidSaver::Finish()
 {
     if (detdiaPending_) {
         OwnTable dt("DETDIA");
-        if (dt->Find(1) && std::memcmp(dt->Rec<DT_RECORD>().Conceptos, detdia_.Conceptos, sizeof detdia_.Conceptos) != 0) {
-            std::memcpy(dt->Rec<DT_RECORD>().Conceptos, detdia_.Conceptos, sizeof detdia_.Conceptos);
-            if (int rc = dt->Update(); rc != 0) {
+        if (dt->Find(1)) {
+            int rc = 0;
+            if (std::memcmp(dt->Rec<DT_RECORD>().Conceptos, detdia_.Conceptos, sizeof detdia_.Conceptos) != 0) {
+                std::memcpy(dt->Rec<DT_RECORD>().Conceptos, detdia_.Conceptos, sizeof detdia_.Conceptos);
+                rc = dt->UpdateQuiet();
+            }
+            // This workstation's copy may not yet hold the totals another one saved just before (the
+            // day's lock orders the two saves): the stored record came back, and is written again
+            // while it is still the same day's.
+            if (rc == recordstore::kChanged && dt->Rec<DT_RECORD>().Fecha == detdia_.Fecha) {
+                std::memcpy(dt->Rec<DT_RECORD>().Conceptos, detdia_.Conceptos, sizeof detdia_.Conceptos);
+                rc = dt->Update();
+            }
+            if (rc != 0) {
                 ReportWriteFailure(rc, DbWrite::Update, "DETDIA");  // a table write reports nothing itself
                 return Fail(rc);
             }

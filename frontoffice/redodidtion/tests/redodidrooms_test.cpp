@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <random>
@@ -11,6 +13,7 @@
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
@@ -275,6 +278,46 @@ TEST_F(TRedodidRoomsTest, GivingARoomBackClearsOnlyThisBookingsNights)
     using H = std::pair<int32_t, int32_t>;
     EXPECT_EQ(Holders(101, a, a + 3), (std::vector<H>{{0, 0}, {b, b}, {b, b}, {0, 0}}));
     EXPECT_NE(loc, b);
+}
+
+// A save of the business date's totals while this workstation's copy of them still lacks another
+// workstation's save of a moment before (its notice is held up behind an earlier one): the save is
+// not refused, and the totals count both bookings.
+TEST_F(TRedodidRoomsTest, TodaysTotalsSavedElsewhereAMomentBeforeDoNotRefuseTheSave)
+{
+    const uint16_t hoy = Day(14, 12, 2026);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    // Holds this workstation's notices up for three seconds, well past the save's group (a save that
+    // commits then waits for them), or until released.
+    SyncCatalog().Table("HATIPO").SetOnChange2([released](int32_t) { released.wait_for(std::chrono::seconds(3)); });
+    AsSecond([this] {
+        TSyncTable& theirs = SecondWorkstation().SyncCatalog().Table("HATIPO");
+        HT_RECORD ht{};
+        ht.Numero = 2;
+        ht.Capacidad = 1;
+        theirs.Rec<HT_RECORD>() = ht;
+        ASSERT_EQ(theirs.Add(), 0);
+    });
+    AsSecond([hoy] {
+        TRedodid suya;
+        NewBooking(suya, hoy, hoy + 2);
+        ASSERT_TRUE(suya.Save());
+    });
+    EXPECT_EQ(TableRecord<DT_RECORD>("DETDIA", 1).Conceptos[0].Cantidad, 0);  // not seen here yet
+    TRedodid r;
+    NewBooking(r, hoy, hoy + 1);
+    const bool saved = r.Save();
+    release.set_value();
+    SyncCatalog().WaitForNotices();
+    SyncCatalog().Table("HATIPO").SetOnChange2({});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Total(hoy, 1), 2);
+    const DT_RECORD dt = TableRecord<DT_RECORD>("DETDIA", 1);
+    EXPECT_EQ(+dt.Fecha, hoy);
+    EXPECT_EQ(+dt.Conceptos[0].Codigo, 1);
+    EXPECT_EQ(+dt.Conceptos[0].Cantidad, 2);
 }
 
 namespace {

@@ -235,9 +235,11 @@ TEST_F(MultiPropiedadMenuTest, ExportarKeepsThePageShownAndStartsOneExportPerPre
         const std::vector<std::string> captions = ThreadManager().Captions();
         return std::count(captions.begin(), captions.end(), "Exportar");
     };
+    TQButton* exportar = MenuButton(TMultiPropiedadMenu::kBotonExportar);
+    ASSERT_NE(exportar, nullptr);
     for (int press = 1; press <= 2; ++press) {
-        MenuPress(TMultiPropiedadMenu::kBotonExportar);
-        EXPECT_EQ(exports(), press);  // the first one's end is handled on this thread, later
+        exportar->Click();  // no events processed: an export's end is handled on this thread, later
+        EXPECT_EQ(exports(), press);
         EXPECT_EQ(menu.PaginaVisible(), 10);
         EXPECT_TRUE(menu.Pagina(10)->Visible());
     }

@@ -14,8 +14,9 @@
 //   first left;
 // - the agency and supplier tables (task 3) refilled from 2,000 agencies: under 5 s.
 // The ratio full / half shows that no walk grows faster than the records.
-// `audit_bench [--repeticiones=N] [--solo=comprobaciones]` (the last: only the consistency tasks,
-// the checks and the tables).
+// `audit_bench [--repeticiones=N] [--solo=comprobaciones] [--tarea=NOMBRE]` (--solo: only the
+// consistency tasks, the checks and the tables; --tarea: of these, only the task whose name begins
+// with NOMBRE, e.g. Memos).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -384,7 +385,8 @@ Result Measure(const std::filesystem::path& folder, int repeticiones, const std:
 }
 
 // The consistency tasks and the booking checks on both years, then the tables from 2,000 agencies.
-void Comprobaciones(const std::filesystem::path& full, const std::filesystem::path& half, int repeticiones)
+void Comprobaciones(const std::filesystem::path& full, const std::filesystem::path& half, int repeticiones,
+                    std::string_view tarea)
 {
     const CheckTask tasks[] = {
         {"Prepagos (14)", MarcarPrepagos, Walk({"AGNUMERO", "CLNUMERO", "EGAGFE"})},
@@ -397,6 +399,7 @@ void Comprobaciones(const std::filesystem::path& full, const std::filesystem::pa
     };
     std::printf("\nmedianas de %d repeticiones; mitad: el año con la mitad de las redodids\n", repeticiones);
     for (const CheckTask& t : tasks) {
+        if (!tarea.empty() && !std::string_view(t.name).starts_with(tarea)) continue;
         const Result walk = Measure(full, repeticiones, t.walk);
         const Result r = Measure(full, repeticiones, Task(t.work)), h = Measure(half, repeticiones, Task(t.work));
         const double primera = r.total - r.grupo, primeraMitad = h.total - h.grupo;
@@ -405,6 +408,7 @@ void Comprobaciones(const std::filesystem::path& full, const std::filesystem::pa
                     t.name, primera, walk.total, primera / walk.total, primeraMitad, primeraMitad / primera, r.grupo,
                     r.grupo / walk.total, h.grupo / r.grupo);
     }
+    if (!tarea.empty() && !std::string_view("Tablas").starts_with(tarea)) return;
     const Agencias agencias;
     const Result tablas = Measure(agencias.dir.Path(), repeticiones, Task(RecuperarTablasAgencias));
     std::printf("%-16s %7.3f s (objetivo 5 s) con 2000 agencias y 200 proveedores; segunda pasada %6.3f s\n", "Tablas (3)",
@@ -417,10 +421,12 @@ int main(int argc, char** argv)
 {
     int repeticiones = 3;
     bool soloComprobaciones = false;
+    std::string_view tarea;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a.starts_with("--repeticiones=")) repeticiones = std::max(1, std::stoi(std::string(a.substr(15))));
         if (a == "--solo=comprobaciones") soloComprobaciones = true;
+        if (a.starts_with("--tarea=")) tarea = a.substr(8);
     }
     SetDbReporter([](DbReportKind kind, const std::string& text) {
         if (kind == DbReportKind::Message) std::fprintf(stderr, "%s\n", text.c_str());
@@ -429,7 +435,7 @@ int main(int argc, char** argv)
         const hoteldata::HotelSize checks = auditdata::AuditYearChecks();
         const Year checksYear(checks, checks.redodidsPorAnyo), checksHalf(checks, checks.redodidsPorAnyo / 2);
         if (soloComprobaciones) {
-            Comprobaciones(checksYear.dir.Path(), checksHalf.dir.Path(), repeticiones);
+            Comprobaciones(checksYear.dir.Path(), checksHalf.dir.Path(), repeticiones, tarea);
             return 0;
         }
         const hoteldata::HotelSize size = auditdata::AuditYear();
@@ -455,7 +461,7 @@ int main(int argc, char** argv)
             std::printf("%-14s %8.3f s (objetivo 30 s)  recorrido ENGRUPO+ENDIA %6.3f s  razón %5.2f (objetivo 3)  mitad %6.3f s "
                         "(%.2f)\n",
                         name, r.total, walk2.total, r.total / walk2.total, h.total, h.total / r.total);
-        Comprobaciones(checksYear.dir.Path(), checksHalf.dir.Path(), repeticiones);
+        Comprobaciones(checksYear.dir.Path(), checksHalf.dir.Path(), repeticiones, tarea);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

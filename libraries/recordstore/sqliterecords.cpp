@@ -427,7 +427,7 @@ int SqliteEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_
     if (int rc = CheckMemoFile(file, f, rec); rc != kOk) return rc;
     if (int rc = CheckStamp(*f->def, recno, rec); rc != kOk) return rc;
     if (int rc = StartWrite(true, f); rc != kOk) return rc;
-    int rc = ReadStored(*f, recno, stored_);
+    int rc = ReadStoredKeys(*f, recno, stored_);
     if (rc == kOk) rc = Stale(*f, stored_, rec);
     int32_t memo = rc == kOk ? ReadI32(stored_, kRecordPrefix) : 0;
     if (rc == kOk && text && memo != 0) {
@@ -454,7 +454,7 @@ int SqliteEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_
     }
     if (rc == kOk) {
         WriteI32(stored_, kRecordPrefix, memo);
-        rc = WriteRecord(*f, recno, stored_);
+        rc = WriteRecord(*f, recno, stored_, true);  // only the memo number changes: the keys stay
     }
     if ((rc = EndWrite(true, rc)) != kOk) return rc;
     std::memcpy(rec.data(), stored_.data(), kRecordPrefix + 4);  // status, stamp and memo number

@@ -114,6 +114,8 @@ TEST_P(EngineContract, MemosRoundTripWithTheirNumberAtByte9)
 
     ASSERT_EQ(engine_->DeleteMemo("PRUEBA", recno, p.Span()), 0);
     EXPECT_EQ(p.Memo(), 0);
+    for (const char* index : {"PRNUM", "PRDIA", "PRNOM", "PRSAL", "PRCOD"})
+        EXPECT_EQ(Walk(index), std::vector<int32_t>{recno}) << index;  // memo writes leave the keys as they were
     Prueba gone = p;
     std::memcpy(&gone.b[9], &memo, 4);
     EXPECT_EQ(engine_->GetMemo("PRUEBA", gone.b, text), kMemoNotFound);

@@ -172,6 +172,7 @@ template <class Base> void TScrollBase<Base>::RefreshCurrent()
 template <class Base> void TScrollBase<Base>::SearchButtonOnClick(TObject*)
 {
     if (reading_ || !pages_ || !pages_->Cursor.Bound()) return;
+    if (SearchFromStart) pages_->Cursor.Clear();
     TUbp::TKey key{};
     pages_->Cursor.RecKey(key);
     StartReader('U', &key);

@@ -43,13 +43,16 @@ public:
     std::unique_ptr<TForm> EditForm;
     // The exit bar made inactive while reading; may be null.
     TExitBar* ExitBar = nullptr;
+    // The search reads from the first record: the cursor's record is cleared before its key is taken.
+    bool SearchFromStart = false;
 
     virtual void GridDblClick(TObject* sender);                          // base: RefreshCurrent when not reading
     virtual void PopupMenuOnClick(TObject* sender);                      // base: RefreshCurrent; PopupMenu()->Command()
     virtual void StartReader(char command, const TUbp::TKey* startKey);  // base: no reader
     virtual void ShowRecord(int row) = 0;                                // MainRecord, SecondRecord, ThirdRecord into grid row
     virtual void AfterRead() {}                                          // after a page was shown, Reading() still true
-    // Base: a read from the key of the page buffer's current record ('U'); ignored while reading.
+    // Base: a read from the key of the page buffer's current record ('U'), or of none
+    // (SearchFromStart); ignored while reading.
     virtual void SearchButtonOnClick(TObject* sender);
 
     // For search fields: Enter, when not reading, is consumed and runs the search.

@@ -67,7 +67,7 @@ TScrollLpPanel::TScrollLpPanel(TComponent* owner) : TScrollPanel(owner) {}
 void TScrollLpPanel::SetupComponent()
 {
     TScrollPanel::SetupComponent();
-    EnterSearches(*this);  // the list from its lowest key
+    EnterSearches(*this);
     Grid()->SetListKind(kListKind);
     Grid()->SetRowCount(kFilas);
     Grid()->SetupColumns();
@@ -244,13 +244,6 @@ void TScrollLpPanel::Cambiado()
 {
     if (OnChange) OnChange(this);
     StartReader('R', nullptr);
-}
-
-void TScrollLpPanel::SearchButtonOnClick(TObject* sender)
-{
-    if (Reading() || !Pages() || !Pages()->Cursor.Bound()) return;
-    Pages()->Cursor.Clear();
-    TScrollPanel::SearchButtonOnClick(sender);
 }
 
 // ---- TLpBevel ----

@@ -51,7 +51,6 @@ public:
     void GridDblClick(TObject* sender) override;
     void PopupMenuOnClick(TObject* sender) override;
     // Enter: the list from the lowest key of its range.
-    void SearchButtonOnClick(TObject* sender) override;
 
     // The entry form's close: the settlement back (kind 'L'), OnChange, the page again.
     void LpFormClose(TObject* sender, TCloseAction& action);

@@ -54,7 +54,7 @@ void TScrollLqPanel::SetupComponent()
 {
     TScrollPanel::SetupComponent();
     TQPageGrid* grid = Grid();
-    EnterSearches(*this);  // the list from its lowest key
+    EnterSearches(*this);
     grid->SetListKind(kListKind);
     grid->SetRowCount(kFilas);
     grid->SetupColumns();
@@ -176,13 +176,6 @@ void TScrollLqPanel::DetalleClose(TObject* sender, TCloseAction&)
 void TScrollLqPanel::CobrosClose(TObject* sender, TCloseAction&)
 {
     if (auto* form = dynamic_cast<TScrollLpForm*>(sender)) RowBack(form->Liquidacion());
-}
-
-void TScrollLqPanel::SearchButtonOnClick(TObject* sender)
-{
-    if (Reading() || !Pages() || !Pages()->Cursor.Bound()) return;
-    Pages()->Cursor.Clear();
-    TScrollPanel::SearchButtonOnClick(sender);
 }
 
 // ---- TScrollLqForm ----

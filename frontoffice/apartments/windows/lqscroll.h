@@ -50,7 +50,6 @@ public:
     void GridDblClick(TObject* sender) override;
     void PopupMenuOnClick(TObject* sender) override;
     // Enter: the list from the lowest key of its range.
-    void SearchButtonOnClick(TObject* sender) override;
 
     // The detail of the row's settlement, kept as the pending edit form.
     void OpenDetalle();

@@ -26,6 +26,7 @@ void ReadOwnerAsSecond(TUbp& pages, std::size_t ownerOffset)
 
 void EnterSearches(TScrollPanel& list)
 {
+    list.SearchFromStart = true;
     TQPageGrid* grid = list.Grid();
     grid->OnScan = [&list, grid](TObject* sender, int& key) {
         grid->ScanKey(key);

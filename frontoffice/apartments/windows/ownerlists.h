@@ -12,7 +12,7 @@
 // CLNUMERO clone as the second record; an owner missing from CLIENTE leaves it all zero.
 void ReadOwnerAsSecond(TUbp& pages, std::size_t ownerOffset);
 
-// Enter in the list's grid: the search.
+// Enter in the list's grid: the search, which reads the list from its lowest key.
 void EnterSearches(TScrollPanel& list);
 
 // The grid at the panel's bottom, its rows from the room above it (below `minimo` becomes

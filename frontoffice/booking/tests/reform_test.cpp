@@ -48,6 +48,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "frontoffice/testkit/listingrecorder.h"
+#include "frontoffice/testkit/standinwindow.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -58,40 +59,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The windows of other folders, by the names the hub asks for: each records the party it was
-// given ("TFactForm A7": agency 7; C client, E company, S intermediary, P supplier).
-std::vector<std::string>& StandInCalls()
-{
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-class TStandInWindow : public TQForm, public TMenuArea {
-public:
-    using TQForm::TQForm;
-    void SetAgRecord(const AG_RECORD& r) override { Note('A', r.Numero); }
-    void SetClRecord(const CL_RECORD& r) override { Note('C', r.Numero); }
-    void SetEmRecord(const EM_RECORD& r) override { Note('E', r.Numero); }
-    void SetCsRecord(const CS_RECORD& r) override { Note('S', r.Numero); }
-    void SetPvRecord(const PV_RECORD& r) override { Note('P', r.Numero); }
-    std::string Name;
-
-private:
-    void Note(char kind, int32_t numero) { StandInCalls().push_back(Name + " " + kind + std::to_string(numero)); }
-};
-
 // The windows of folders above, put over their names for one test (the real booking list may be
 // registered by another test of the process).
 void PutStandIns(standins::TOverrides& overrides)
 {
-    for (const char* name : {"TRedodidForm", "TScrollIrForm", "TFactForm", "TTalForm", "TLcScroll"}) {
-        overrides.Put(name, [name] {
-            auto* w = Create<TStandInWindow>(nullptr);
-            w->Name = name;
-            w->SetCaption(name);
-            return std::unique_ptr<TObject>(w);
-        });
-    }
+    for (const char* name : {"TRedodidForm", "TScrollIrForm", "TFactForm", "TTalForm", "TLcScroll"})
+        overrides.Put(name, TStandInWindow::Factory(name));
     TListingRecorder::Install("TFactList");
 }
 
@@ -104,7 +77,7 @@ protected:
     {
         CuposTest::SetUp();
         PutStandIns(overrides_);
-        StandInCalls().clear();
+        TStandInWindow::Calls().clear();
         ClearTempRights();
         ASSERT_EQ(EnsureEntraRecord(), 0);
         // Every operation the hub guards requires a right the first check grants.
@@ -128,7 +101,7 @@ protected:
     void Opened(TForm& f)
     {
         auto* standIn = dynamic_cast<TStandInWindow*>(&f);
-        opened_.push_back(standIn ? StandInCalls().back() : f.ClassName());
+        opened_.push_back(standIn ? TStandInWindow::Calls().back() : f.ClassName());
         if (script_) script_(f);
     }
     // A script pressing a button of the agency form's option box.

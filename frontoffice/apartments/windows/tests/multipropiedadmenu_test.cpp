@@ -51,6 +51,7 @@
 #include "frontoffice/masterdata/clscroll.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/standinwindow.h"
 #include "libraries/testkit/filetext.h"
 
 namespace {
@@ -60,32 +61,18 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-// What the stand-ins made by class name were given, as "class:number".
-std::vector<std::string>& MenuStandInCalls()
+// The groups the listings' stand-in page was shown first.
+std::vector<int>& GroupsShown()
 {
-    static std::vector<std::string> calls;
-    return calls;
+    static std::vector<int> groups;
+    return groups;
 }
 
 class MenuListStandIn : public TQPanel, public TMenuArea {
 public:
     using TQPanel::TQPanel;
-    void ShowGroup(int group) override { MenuStandInCalls().push_back("TListMenu:" + std::to_string(group)); }
+    void ShowGroup(int group) override { GroupsShown().push_back(group); }
 };
-
-class MenuOwnerStandIn : public TQForm, public TMenuArea {
-public:
-    MenuOwnerStandIn(TComponent* owner, std::string clase) : TQForm(owner), clase_(std::move(clase)) {}
-    void SetClRecord(const CL_RECORD& cl) override { MenuStandInCalls().push_back(clase_ + ":" + std::to_string(cl.Numero)); }
-
-private:
-    std::string clase_;
-};
-
-TClassRegistry::Factory MenuOwnerFactory(const char* clase)
-{
-    return [clase] { return std::unique_ptr<TObject>(CreateUnique<MenuOwnerStandIn>(nullptr, clase)); };
-}
 
 class MultiPropiedadMenuTest : public ApartWindowsTest {
 protected:
@@ -93,10 +80,11 @@ protected:
     {
         ApartWindowsTest::SetUp();
         SetToday(Day(1, 5, 2026));
-        MenuStandInCalls().clear();
+        GroupsShown().clear();
+        TStandInWindow::Calls().clear();
         Application->OnModalForm = [this](TForm& f) {
             modals_.push_back(f.Caption());
-            if (dynamic_cast<MenuOwnerStandIn*>(&f)) return;  // recorded; closed by the kit
+            if (dynamic_cast<TStandInWindow*>(&f)) return;  // recorded; closed by the kit
             if (script_) script_(f);
         };
     }
@@ -171,8 +159,8 @@ protected:
     std::function<void(TForm&)> script_;
     TScopedFactory<TClassRegistry> listMenu_{ClassRegistry(), "TListMenu",
                                              [] { return std::unique_ptr<TObject>(CreateUnique<MenuListStandIn>(nullptr)); }};
-    TScopedFactory<TClassRegistry> factForm_{ClassRegistry(), "TFactForm", MenuOwnerFactory("TFactForm")};
-    TScopedFactory<TClassRegistry> redodidForm_{ClassRegistry(), "TRedodidForm", MenuOwnerFactory("TRedodidForm")};
+    TScopedFactory<TClassRegistry> factForm_{ClassRegistry(), "TFactForm", TStandInWindow::Factory("TFactForm")};
+    TScopedFactory<TClassRegistry> redodidForm_{ClassRegistry(), "TRedodidForm", TStandInWindow::Factory("TRedodidForm")};
 };
 
 TEST_F(MultiPropiedadMenuTest, EachPagesPanelIsMadeAtItsFirstPressAndTheListsAreReadAgainAtTheNext)
@@ -205,7 +193,8 @@ TEST_F(MultiPropiedadMenuTest, EachPagesPanelIsMadeAtItsFirstPressAndTheListsAre
         if (menu.Liquidaciones) ListWait(*menu.Liquidaciones);
         if (menu.Cobros) ListWait(*menu.Cobros);
     }
-    EXPECT_THAT(MenuStandInCalls(), ElementsAre("TListMenu:10"));
+    EXPECT_THAT(GroupsShown(), ElementsAre(10));
+    EXPECT_THAT(TStandInWindow::Calls(), IsEmpty());
     EXPECT_EQ(menu.GenerarRedodids->Tipo(), 'R');
     EXPECT_EQ(menu.GenerarLiquidaciones->Tipo(), 'L');
     EXPECT_EQ(menu.GenerarRedodids->ControlToDisable, menu.ExitBar);
@@ -415,19 +404,19 @@ TEST_F(MultiPropiedadMenuTest, TheClientFormsInvoicesOpenOnlyWithTheRightAndItsB
         std::vector<std::string> abiertos;
     };
     const std::vector<Caso> casos = {
-        {TMultiPropiedadMenu::kBotonFacturas, true, {"TFactForm:7"}},
+        {TMultiPropiedadMenu::kBotonFacturas, true, {"TFactForm C7"}},
         {TMultiPropiedadMenu::kBotonFacturas, false, {}},
-        {TMultiPropiedadMenu::kBotonRedodids, false, {"TRedodidForm:7"}},
+        {TMultiPropiedadMenu::kBotonRedodids, false, {"TRedodidForm C7"}},
         {7, true, {}},  // any other button: no window
     };
     for (const Caso& caso : casos) {
-        MenuStandInCalls().clear();
+        TStandInWindow::Calls().clear();
         ClearTempRights();
         // Refused: the command's rights granted already without the protected-data bit it requires.
         MenuOperationMask(opVisualizarFacturas, caso.derecho ? kDerechoRecepcion : kDerechoProtDatos);
         if (!caso.derecho) { ASSERT_TRUE(CheckRights(kDerechoRecepcion, false)); }
         press(caso.boton);
-        EXPECT_EQ(MenuStandInCalls(), caso.abiertos) << caso.boton << " " << caso.derecho;
+        EXPECT_EQ(TStandInWindow::Calls(), caso.abiertos) << caso.boton << " " << caso.derecho;
     }
     ClearTempRights();
 }

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bench/auditdata.h"
+#include "bench/benchmain.h"
 #include "bench/hoteldata.h"
 #include "frontoffice/audit/bookingchecks.h"
 #include "frontoffice/audit/bookingrepair.h"
@@ -321,10 +322,7 @@ std::function<int(Times&)> Walk(std::vector<const char*> indexes)
 {
     return [indexes](Times&) {
         int64_t n = 0;
-        for (const char* index : indexes) {
-            OwnCursor ix(index);
-            for (bool ok = ix->First(); ok; ok = ix->Next()) ++n;
-        }
+        for (const char* index : indexes) n += benchmain::RecorrerIndice(index);
         return n < 0 ? 1 : 0;
     };
 }
@@ -419,24 +417,15 @@ void Comprobaciones(const std::filesystem::path& full, const std::filesystem::pa
 
 int main(int argc, char** argv)
 {
-    int repeticiones = 3;
-    bool soloComprobaciones = false;
-    std::string_view tarea;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a.starts_with("--repeticiones=")) repeticiones = std::max(1, std::stoi(std::string(a.substr(15))));
-        if (a == "--solo=comprobaciones") soloComprobaciones = true;
-        if (a.starts_with("--tarea=")) tarea = a.substr(8);
-    }
-    SetDbReporter([](DbReportKind kind, const std::string& text) {
-        if (kind == DbReportKind::Message) std::fprintf(stderr, "%s\n", text.c_str());
-    });
-    try {
+    const int repeticiones = benchmain::Repeticiones(argc, argv, 3);
+    const bool soloComprobaciones = benchmain::Opcion(argc, argv, "solo") == "comprobaciones";
+    const std::string_view tarea = benchmain::Opcion(argc, argv, "tarea");
+    return benchmain::Ejecutar([&] {
         const hoteldata::HotelSize checks = auditdata::AuditYearChecks();
         const Year checksYear(checks, checks.redodidsPorAnyo), checksHalf(checks, checks.redodidsPorAnyo / 2);
         if (soloComprobaciones) {
             Comprobaciones(checksYear.dir.Path(), checksHalf.dir.Path(), repeticiones, tarea);
-            return 0;
+            return;
         }
         const hoteldata::HotelSize size = auditdata::AuditYear();
         const Year fullYear(size, size.redodidsPorAnyo), halfYear(size, size.redodidsPorAnyo / 2);
@@ -462,9 +451,5 @@ int main(int argc, char** argv)
                         "(%.2f)\n",
                         name, r.total, walk2.total, r.total / walk2.total, h.total, h.total / r.total);
         Comprobaciones(checksYear.dir.Path(), checksHalf.dir.Path(), repeticiones, tarea);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

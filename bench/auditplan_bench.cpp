@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "bench/auditdata.h"
+#include "bench/benchmain.h"
 #include "bench/hoteldata.h"
 #include "frontoffice/audit/cobros.h"
 #include "frontoffice/audit/planning.h"
@@ -201,16 +202,6 @@ double OnWorker(const std::function<int()>& work)
     return Seconds(start, finish);
 }
 
-// Every record of the index, through a cursor of the caller's own.
-int Walk(const char* index)
-{
-    OwnCursor ix(index);
-    ix->Clear();
-    int n = 0;
-    for (bool ok = ix->First(); ok; ok = ix->Next()) ++n;
-    return n;
-}
-
 struct Task {
     const char* name;
     double target;
@@ -244,7 +235,7 @@ Times Run(const Year& year, const Task& task)
         return rc;
     };
     const auto walk = [&] {
-        for (const char* index : task.reads) (void)Walk(index);
+        for (const char* index : task.reads) (void)benchmain::RecorrerIndice(index);
         return 0;
     };
     Times t;
@@ -290,15 +281,8 @@ void Report(const Task& task, const std::vector<Times>& runs)
 
 int main(int argc, char** argv)
 {
-    int repeticiones = 3;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a.starts_with("--repeticiones=")) repeticiones = std::max(1, std::stoi(std::string(a.substr(15))));
-    }
-    SetDbReporter([](DbReportKind kind, const std::string& text) {
-        if (kind == DbReportKind::Message) std::fprintf(stderr, "%s\n", text.c_str());
-    });
-    try {
+    const int repeticiones = benchmain::Repeticiones(argc, argv, 3);
+    return benchmain::Ejecutar([&] {
         const Year year;
         std::vector<std::vector<Times>> runs(Tasks().size());
         for (size_t k = 0; k < Tasks().size(); ++k)
@@ -307,9 +291,5 @@ int main(int argc, char** argv)
                     "otra vez sobre la mitad posterior, y su parte de las del año entero)\n",
                     repeticiones);
         for (size_t k = 0; k < Tasks().size(); ++k) Report(Tasks()[k], runs[k]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

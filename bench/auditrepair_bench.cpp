@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/auditdata.h"
+#include "bench/benchmain.h"
 #include "bench/hoteldata.h"
 #include "frontoffice/audit/accountrepair.h"
 #include "frontoffice/audit/clientrenumber.h"
@@ -267,16 +268,10 @@ std::vector<Line> Measure(const Year& year, int repeticiones, int borrar)
 
 int main(int argc, char** argv)
 {
-    int repeticiones = 3, borrar = 500;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a.starts_with("--repeticiones=")) repeticiones = std::max(1, std::stoi(std::string(a.substr(15))));
-        if (a.starts_with("--borrar=")) borrar = std::max(1, std::stoi(std::string(a.substr(9))));
-    }
-    SetDbReporter([](DbReportKind kind, const std::string& text) {
-        if (kind == DbReportKind::Message) std::fprintf(stderr, "%s\n", text.c_str());
-    });
-    try {
+    const int repeticiones = benchmain::Repeticiones(argc, argv, 3);
+    const std::string_view n = benchmain::Opcion(argc, argv, "borrar");
+    const int borrar = n.empty() ? 500 : std::max(1, std::stoi(std::string(n)));
+    return benchmain::Ejecutar([&] {
         hoteldata::HotelSize half = auditdata::AuditYear();
         half.clientes /= 2;
         half.redodidsPorAnyo /= 2;
@@ -293,9 +288,5 @@ int main(int argc, char** argv)
             std::printf("| %s | %.3f s | %.3f s | %.2f | %.3f s | %.2f | %.0f s |\n", l.name.c_str(), l.model, sizes[1][i].model,
                         sizes[1][i].model / l.model, l.raw, l.raw > 0 ? l.model / l.raw : 0.0, l.target);
         }
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

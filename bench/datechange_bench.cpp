@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/auditdata.h"
+#include "bench/benchmain.h"
 #include "bench/hoteldata.h"
 #include "frontoffice/audit/rackdatechange.h"
 #include "frontoffice/client/database.h"
@@ -125,15 +126,8 @@ void Report(const char* name, const std::vector<Times>& runs, double target)
 
 int main(int argc, char** argv)
 {
-    int repeticiones = 5;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a.starts_with("--repeticiones=")) repeticiones = std::max(1, std::stoi(std::string(a.substr(15))));
-    }
-    SetDbReporter([](DbReportKind kind, const std::string& text) {
-        if (kind == DbReportKind::Message) std::fprintf(stderr, "%s\n", text.c_str());
-    });
-    try {
+    const int repeticiones = benchmain::Repeticiones(argc, argv, 5);
+    return benchmain::Ejecutar([&] {
         const Year year;
         std::vector<Times> oneDay, jump;
         for (int i = 0; i < repeticiones; ++i) oneDay.push_back(Run(year, 0));
@@ -141,9 +135,5 @@ int main(int argc, char** argv)
         std::printf("\nmedianas de %d repeticiones (grabaciones: entradas y no show del modelo de reservas)\n", repeticiones);
         Report("OneDayChange", oneDay, 5);
         Report("Jump7Days", jump, 10);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    });
 }

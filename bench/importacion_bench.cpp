@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchmain.h"
 #include "bench/listingbench.h"
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/database.h"
@@ -202,14 +203,6 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
-int32_t Contar()
-{
-    int32_t n = 0;
-    OwnCursor ix("CLNUMERO");
-    for (bool ok = ix->First(); ok; ok = ix->Next()) ++n;
-    return n;
-}
-
 // One side on a fresh database: the import, the raw transaction of the same records, or (to tell
 // the engine's share) the same records added through the cursor layer in one write group.
 enum class Lado { Import, Raw, Cursor };
@@ -246,7 +239,7 @@ double Importar(Lado lado, const std::filesystem::path& fichero, const std::vect
         SetFileChooser(antes);
         BenchCheck(l.Resultado().Altas == kLineas, "altas");
     }
-    BenchCheck(Contar() == kLineas, "clientes");
+    BenchCheck(benchmain::RecorrerIndice("CLNUMERO") == kLineas, "clientes");
     CloseDatabase();
     return s;
 }

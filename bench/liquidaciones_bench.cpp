@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchmain.h"
 #include "bench/listingbench.h"
 #include "frontoffice/apartments/genliquidacion.h"
 #include "frontoffice/client/catalogue.h"
@@ -447,13 +448,9 @@ double Median(std::vector<double> v)
 
 int main(int argc, char** argv)
 {
-    int repeticiones = 3;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], "--repeticiones=", 15) == 0) repeticiones = std::max(1, std::atoi(argv[i] + 15));
+    const int repeticiones = benchmain::Repeticiones(argc, argv, 3);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    SetDbReporter([](DbReportKind kind, const std::string& text) {
-        if (kind == DbReportKind::Message) std::fprintf(stderr, "%s\n", text.c_str());
-    });
+    benchmain::MensajesAStderr();
     TempDataFolder plantilla;
     const auto t0 = Clock::now();
     const int reservas = MakeYear(plantilla.Path());

@@ -418,7 +418,6 @@ TQGroupBox* TGePanel::CategoryPanel(int c) const
 void TGePanel::CategoryClick(int category)
 {
     if (category < 1 || category > kGeCategories) return;
-    const int gap = GapWidth();
     TQGroupBox*& panel = panels_[static_cast<size_t>(category - 1)];
     if (!panel) {
         panel = Create<TQGroupBox>(this);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "frontoffice/audit/recovertask.h"
@@ -120,6 +121,58 @@ bool DelTalon(const PA_RECORD& p, int16_t agencia, uint16_t fecha, int16_t numer
     return p.Agencia == agencia && p.Fecha == fecha && p.Numero == numero;
 }
 
+// The amount, the number and the first of the payment lines of every collection key (agency, date,
+// number), read in one walk of PAAGFE: pass 2 looks a collection's lines up here instead of placing a
+// cursor on them (but for the tax-number check of debug mode, which reads each line's invoice).
+class TLineasPorTalon {
+public:
+    struct Suma {
+        int64_t importe = 0;
+        int lineas = 0;
+        PA_RECORD primera{};  // the first line in PAAGFE order, as read
+        int32_t recnoPrimera = 0;
+    };
+    // 0 or the failed read's code.
+    int Leer(TDbIndex& pa)
+    {
+        pa.Clear();
+        for (bool ok = pa.First(); ok; ok = pa.Next()) {
+            const PA_RECORD& p = pa.Rec<PA_RECORD>();
+            Suma& s = sumas_[Clave(p.Agencia, p.Fecha, p.Numero)];
+            if (s.lineas == 0) {
+                s.primera = p;
+                s.recnoPrimera = pa.RecNo;
+            }
+            s.importe += p.Importe;
+            ++s.lineas;
+        }
+        return IsNoRecord(pa.Result) ? 0 : pa.Result;
+    }
+    Suma De(int16_t agencia, uint16_t fecha, int16_t numero) const
+    {
+        const auto it = sumas_.find(Clave(agencia, fecha, numero));
+        return it == sumas_.end() ? Suma{} : it->second;
+    }
+    // The line `p` now tied to `agencia` (the first lines stay as read: each is asked for once, at
+    // its collection's turn).
+    void Mover(const PA_RECORD& p, int16_t agencia)
+    {
+        Suma& antes = sumas_[Clave(p.Agencia, p.Fecha, p.Numero)];
+        antes.importe -= p.Importe;
+        --antes.lineas;
+        Suma& ahora = sumas_[Clave(agencia, p.Fecha, p.Numero)];
+        ahora.importe += p.Importe;
+        ++ahora.lineas;
+    }
+
+private:
+    static uint64_t Clave(int16_t agencia, uint16_t fecha, int16_t numero)
+    {
+        return uint64_t{static_cast<uint16_t>(agencia)} << 32 | uint64_t{fecha} << 16 | static_cast<uint16_t>(numero);
+    }
+    std::unordered_map<uint64_t, Suma> sumas_;
+};
+
 bool BuscarTalon(TDbIndex& ta, uint16_t fecha, int16_t numero)
 {
     ta.Clear();
@@ -153,7 +206,7 @@ private:
     int Pendientes();
     void AjustarTotalFactura(FA_RECORD& f, TPagosEnOrden& pagos);
     int Asignados();
-    int AsignarCobroAgencia(int& lineas);
+    int AsignarCobroAgencia(TLineasPorTalon& lineasPorTalon);
     int ImportesPendientes();
     int TalonesQueFaltan();
     int AnadirTalonAgencia(int16_t agencia, uint16_t fecha, int16_t numero, bool& anadido);
@@ -226,23 +279,28 @@ void TCobros::AjustarTotalFactura(FA_RECORD& f, TPagosEnOrden& pagos)
 int TCobros::Asignados()
 {
     OwnTable agtabla("AGTABLA");
+    TLineasPorTalon lineasPorTalon;
+    if (const int rc = lineasPorTalon.Leer(*pg_); rc != 0) return rc;
     ta_->Clear();
     for (bool ok = ta_->First(); ok; ok = ta_->Next()) {
         progress_.Step();
-        int lineas = 0;  // where the assignment left pg_: 0 elsewhere, 1 on the first line, 2 none
         if (ta_->Rec<TA_RECORD>().Agencia == 0)
-            if (const int rc = AsignarCobroAgencia(lineas); rc != 0) return rc;
+            if (const int rc = AsignarCobroAgencia(lineasPorTalon); rc != 0) return rc;
         const TA_RECORD c = ta_->Rec<TA_RECORD>();
         int64_t suma = 0;
         int rc = 0;
         const bool comprobar = DebugMode() && c.Agencia != 0 && !IsAgenciaPropia(c.Agencia) && agtabla->Find(c.Agencia) &&
                                agtabla->Rec<AT_RECORD>().PrecioModo == 0;
-        for (bool l = lineas == 0 ? PrimerPagoTalon(*pg_, c.Agencia, c.Fecha, c.Numero, rc) : lineas == 1;
+        if (!comprobar) {  // the sum read before the walk; each line still one step
+            const TLineasPorTalon::Suma s = lineasPorTalon.De(c.Agencia, c.Fecha, c.Numero);
+            suma = s.importe;
+            for (int i = 0; i < s.lineas; ++i) progress_.Step();
+        }
+        for (bool l = comprobar && PrimerPagoTalon(*pg_, c.Agencia, c.Fecha, c.Numero, rc);
              l && DelTalon(pg_->Rec<PA_RECORD>(), c.Agencia, c.Fecha, c.Numero); l = pg_->Next()) {
             progress_.Step();
             const PA_RECORD& p = pg_->Rec<PA_RECORD>();
             suma += p.Importe;
-            if (!comprobar) continue;
             if (!BuscarFactura(*fa_, p.Factura, p.Serie)) {
                 Log("Factura " + N(p.Factura) + p.Serie + " no existe, pagado el " + ShowDate(c.Fecha) + " por agencia " +
                     N(c.Agencia) + " importe " + N(p.Importe));
@@ -264,16 +322,12 @@ int TCobros::Asignados()
 
 // The collection at ta_, without agency, paid in full by one line of a 'T' invoice of an agency
 // billed the whole invoice: the line and the collection take that agency, in one group.
-int TCobros::AsignarCobroAgencia(int& lineas)
+int TCobros::AsignarCobroAgencia(TLineasPorTalon& lineasPorTalon)
 {
     TA_RECORD& c = ta_->Rec<TA_RECORD>();
-    int rc = 0;
-    if (!PrimerPagoTalon(*pg_, 0, c.Fecha, c.Numero, rc)) {
-        lineas = rc == 0 ? 2 : 0;
-        return rc;
-    }
-    lineas = 1;
-    const PA_RECORD p = pg_->Rec<PA_RECORD>();
+    const TLineasPorTalon::Suma lineas = lineasPorTalon.De(0, c.Fecha, c.Numero);
+    if (lineas.lineas == 0) return 0;
+    const PA_RECORD p = lineas.primera;
     // The line names its invoice's series: only a 'T' invoice is looked up.
     if (p.Importe != c.Importe || p.Serie != 'T' || !BuscarFactura(*fa_, p.Factura, p.Serie)) return 0;
     const int16_t agencia = fa_->Rec<FA_RECORD>().Agencia;
@@ -281,7 +335,8 @@ int TCobros::AsignarCobroAgencia(int& lineas)
     ag->Clear();
     ag->Rec<AG_RECORD>().Numero = agencia;
     if (!ag->Find() || ag->Rec<AG_RECORD>().PrecioModo != 0) return 0;
-    lineas = 0;
+    pg_->Rec<PA_RECORD>() = p;
+    pg_->RecNo = lineas.recnoPrimera;
     pg_->Rec<PA_RECORD>().Agencia = agencia;
     c.Agencia = agencia;
     if (const int w = WriteUnit([&] {
@@ -290,6 +345,7 @@ int TCobros::AsignarCobroAgencia(int& lineas)
         });
         w != 0)
         return w;
+    lineasPorTalon.Mover(p, agencia);
     Log("Factura " + GetNumeroFactura(fa_->Rec<FA_RECORD>()) + " asignado cobro desde agencia 0");
     return 0;
 }

@@ -170,6 +170,34 @@ TEST_F(CobrosTest, ACollectionWithoutAgencyTakesTheAgencyOfTheTInvoiceItPaysInFu
     }
 }
 
+// Each collection's assigned amount becomes the sum of its lines: agency 5's collection of two
+// lines (100 and 50, stored as 0); a collection without agency whose first line (1000, a 'T'
+// invoice of agency 8) pays it in full counts that line only once agency 8 takes it, not the other
+// line (200) still without agency.
+TEST_F(CobrosTest, EachCollectionsAssignedAmountIsTheSumOfItsLinesOnceItsAgencyIsSettled)
+{
+    Agencia(5, 0);
+    Agencia(8, 0);
+    ASSERT_NE(Add(Factura(kFactura + 1, 'T', 5, 100)), 0);
+    ASSERT_NE(Add(Factura(kFactura + 2, 'T', 5, 50)), 0);
+    ASSERT_NE(Add(Factura(kFactura + 3, 'T', 8, 1000)), 0);
+    ASSERT_NE(Add(Factura(kFactura + 4, 'T', 8, 200)), 0);
+    Talon(5, kDia, 1, 150, 0);
+    Pago(kFactura + 1, 'T', 5, kDia, 1, 100);
+    Pago(kFactura + 2, 'T', 5, kDia, 1, 50);
+    Talon(0, kDia, 2, 1000, 0);
+    Pago(kFactura + 3, 'T', 0, kDia, 2, 1000);
+    Pago(kFactura + 4, 'T', 0, kDia, 2, 200);
+    ASSERT_EQ(Run(), 0);
+    EXPECT_EQ(+StoredTalon(kDia, 1).Asignado, 150);
+    const TA_RECORD tomado = StoredTalon(kDia, 2);
+    EXPECT_EQ(+tomado.Agencia, 8);
+    EXPECT_EQ(+tomado.Asignado, 1000);
+    EngineCounts().Reset();
+    ASSERT_EQ(Run(), 0);
+    EXPECT_THAT(EngineCounts().Writes("TALONES"), IsEmpty());
+}
+
 // A credit invoice's lines of agency 5 (100), none (50) and 6 (30): by its agency in AGTABLA the
 // line without agency is deleted (always logged, its collection 50 lower), kept because the guests
 // pay, or kept and logged because the agency is not there; the agency-paid sum is 130 each time.

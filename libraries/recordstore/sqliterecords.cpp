@@ -454,7 +454,7 @@ int SqliteEngine::SetMemo(std::string_view file, int32_t recno, std::span<uint8_
     }
     if (rc == kOk) {
         WriteI32(stored_, kRecordPrefix, memo);
-        rc = WriteRecord(*f, recno, stored_, true);  // only the memo number changes: the keys stay
+        rc = WriteRecord(*f, recno, stored_, true);  // keys compared with the stored ones read above
     }
     if ((rc = EndWrite(true, rc)) != kOk) return rc;
     std::memcpy(rec.data(), stored_.data(), kRecordPrefix + 4);  // status, stamp and memo number

@@ -303,7 +303,8 @@ std::vector<ParteLinea> TCalcFactura::PartesPension(int pension, int64_t importe
                                                     int64_t unidadesDias) const
 {
     static constexpr std::array<int32_t, 3> kPropia{};
-    const std::array<int32_t, 3>& comidas = pension == 54 || pension == 55 ? comidasRun_[static_cast<std::size_t>(pension - 54)] : kPropia;
+    const std::array<int32_t, 3>& comidas =
+        pension == 54 || pension == 55 ? comidasRun_[static_cast<std::size_t>(pension - 54)] : kPropia;
     if (comidas == kPropia) return {ParteLinea{pension, importe}};
     // Each meal its share per unit and day, the last one the rest: the shares add up to the amount.
     std::vector<ParteLinea> partes;
@@ -437,7 +438,8 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
                     habitacion = -(int64_t{calc.GetTotal(t) / c} * p / 100) * md * dias;
                 }
                 if (incluido) FinLinea(t, ld, importe, descuento, calc);
-                else FinLinea(t, ld, importe, descuento, calc, PartesPension(B, importe - habitacion, 1, pct, int64_t{md} * dias));
+                else
+                    FinLinea(t, ld, importe, descuento, calc, PartesPension(B, importe - habitacion, 1, pct, int64_t{md} * dias));
             }
         }
         // An individual booking's board was counted whole above: the discounted units not paired

@@ -236,7 +236,7 @@ TEST_F(GatewayTest, HostileTrafficIsRefusedWithoutWritingAndTheGatewayServesOn)
 // connection takes the place of the oldest, which is closed unanswered; the new one is served.
 TEST_F(GatewayTest, ANewConnectionTakesThePlaceOfTheOldestStillSendingWhenAllAreTaken)
 {
-    StartGateway({60000, 16, 16});
+    StartGateway({60000, 16, 16, 16});
     std::vector<int32_t> held;
     for (int i = 0; i < 16; ++i) {
         held.push_back(Connect());

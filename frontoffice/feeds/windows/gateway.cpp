@@ -118,6 +118,7 @@ void TInternetGateway::Stop()
         stopping_ = true;
         for (int32_t s : sockets_) TCPShutDown(s, 2);
     }
+    closed_.notify_all();
     waitSet_.Wake();
     if (listen_ != 0) TCPClose(listen_);
     if (accept_.joinable()) accept_.join();
@@ -202,6 +203,7 @@ void TInternetGateway::AcceptLoop()
         uint32_t peer = 0;
         if (TCPAccept(listen_, s, peer) != 0) return;
         const std::string address = TCPIpString(peer);
+        bool taken = false;  // the socket is admitted or closed
         try {
             ReapFinished();
             AgInetRecord agencia{};
@@ -211,26 +213,26 @@ void TInternetGateway::AcceptLoop()
                 continue;
             }
             std::unique_lock lock(mutex_);
-            Admit(s, address, agencia, lock);
+            Admit(s, address, agencia, lock, taken);
         } catch (...) {
             Failure("aceptación de una conexión", Detail(std::current_exception()), address);
-            std::lock_guard lock(mutex_);
-            if (sockets_.count(s) == 0) TCPClose(s);
+            if (!taken) TCPClose(s);
         }
         waitSet_.Wake();
     }
 }
 
 void TInternetGateway::Admit(int32_t s, const std::string& address, const AgInetRecord& agencia,
-                             std::unique_lock<std::mutex>& lock)
+                             std::unique_lock<std::mutex>& lock, bool& taken)
 {
     // Given-up connections still ending count too, within the places for them: a new peer waits
     // a moment for their end rather than be refused.
     const int tope = limits_.MaxReading + 2 * limits_.MaxClients;
     closed_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_ || clients_.load() < tope; });
     if (stopping_ || clients_.load() >= tope) {
-        log_.AddLine("Conexión rechazada " + address);
+        taken = true;
         TCPClose(s);
+        log_.AddLine("Conexión rechazada " + address);
         return;
     }
     // The accept side frees the place itself: the oldest of the peer's own when it holds its
@@ -248,6 +250,7 @@ void TInternetGateway::Admit(int32_t s, const std::string& address, const AgInet
     else if (plazas_.size() >= static_cast<std::size_t>(std::max(limits_.MaxReading, 1))) Expel(cualquiera->first);
     ++clients_;
     sockets_.insert(s);
+    taken = true;
     const auto now = SteadyClock::now();
     plazas_[s] = Plaza{address, now};
     log_.AddLine("Conexión establecida " + address);
@@ -354,6 +357,12 @@ void TInternetGateway::ReadLoop()
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    std::vector<Lectura> sinLeer;
+    {
+        std::lock_guard lock(mutex_);
+        sinLeer.swap(nuevas_);
+    }
+    for (const Lectura& l : sinLeer) Refuse(l);
     for (auto& [s, l] : leyendo) Refuse(l);
 }
 

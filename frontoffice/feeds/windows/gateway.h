@@ -76,8 +76,10 @@ private:
     };
 
     void AcceptLoop();
-    // An admitted connection takes a reading place (the mutex held).
-    void Admit(int32_t socket, const std::string& address, const AgInetRecord& agencia, std::unique_lock<std::mutex>& lock);
+    // An admitted connection takes a reading place (the mutex held); `taken` once the socket is
+    // admitted or closed.
+    void Admit(int32_t socket, const std::string& address, const AgInetRecord& agencia, std::unique_lock<std::mutex>& lock,
+               bool& taken);
     // Gives up a reading connection for a new one (the mutex held).
     void Expel(int32_t socket);
     void ReadLoop();

@@ -49,6 +49,7 @@ std::vector<EG_RECORD> WebBookings() { return StoredInKeyOrder<EG_RECORD>("EGRE"
 
 class InternetBookingTest : public FeedsTest {
 protected:
+    explicit InternetBookingTest(Store store = Store::Embedded) : FeedsTest(store) {}
     void SetUp() override
     {
         FeedsTest::SetUp();
@@ -339,9 +340,19 @@ TEST_F(InternetBookingTest, ABookingAtAnotherWorkstationTakingTheLastRoomGives40
     ClearMessages();
 }
 
+// The groups of a booking or an authorisation with their request record, on both engines.
+class InternetBookingStoresTest : public InternetBookingTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    InternetBookingStoresTest() : InternetBookingTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, InternetBookingStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
+
 // A booking stores the request record that created it inside its own save's group: a write that
 // fails anywhere leaves neither, answered 401; the first run that fails nothing stores both.
-TEST_F(InternetBookingTest, ABookingAndItsRequestRecordAreStoredTogetherOrNotAtAll)
+TEST_P(InternetBookingStoresTest, ABookingAndItsRequestRecordAreStoredTogetherOrNotAtAll)
 {
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
@@ -372,7 +383,7 @@ TEST_F(InternetBookingTest, ABookingAndItsRequestRecordAreStoredTogetherOrNotAtA
 // group: a write that fails anywhere, also in the save after the invoice was stored, leaves no
 // invoice, the booking and the request log as they were, answered 401; a later authorisation
 // then applies.
-TEST_F(InternetBookingTest, AnAuthorisationThatFailsAnywhereLeavesNoInvoiceAndChangesNothing)
+TEST_P(InternetBookingStoresTest, AnAuthorisationThatFailsAnywhereLeavesNoInvoiceAndChangesNothing)
 {
     SetGeneralOption(37, true);  // "Facturas de prepagos"
     ASSERT_EQ(Book(kWebBooking).substr(0, 19), "#begin#resultado=0#");

@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         FeedsTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         InternetHotel();
         agencia_ = InternetAgency();
     }

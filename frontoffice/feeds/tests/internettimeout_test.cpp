@@ -2,13 +2,10 @@
 
 #include <gmock/gmock.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "feedstest.h"
-#include "frontoffice/client/dbcatalog.h"
-#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/intres.h"
 #include "frontoffice/redodidtion/redodid.h"
@@ -74,15 +71,12 @@ TEST_F(InternetTimeoutTest, OnlyTheAcceptedRequestsOfTheBookingsAgencyDecide)
     } ajenas[] = {{401, 0, 0}, {100, 0, 0}, {0, 8, 0}, {0, 0, 1}};
     for (const auto& a : ajenas) {
         IR_RECORD ir{};
-        ir.Estado = ' ';
         ir.Localizador = kTimeoutLoc;
         ir.Resultado = a.resultado;
         ir.Agencia = a.agencia;
         ir.SoloPrecio = a.soloPrecio;
         ASSERT_TRUE(ir.Autorizacion.SetText("FALSA"));
-        TDbFile& f = DbCatalog().File("INTRES");
-        std::memcpy(f.Buffer(), &ir, sizeof ir);
-        ASSERT_TRUE(f.AddRec());
+        LoggedRecord(ir);
     }
     EXPECT_EQ(feeds::CancelUnauthorised(kTimeoutLoc, 9000, 4200), feeds::TimeoutOutcome::Cancelled);
     EXPECT_EQ(BookingPrepago(kTimeoutLoc), 0);

@@ -22,17 +22,17 @@
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/fecha.h"
+#include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
-#include "frontoffice/client/records/hatipo.h"
-#include "frontoffice/client/records/habdef.h"
 #include "frontoffice/helpers/calcdisponible.h"
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/listings/engine/redodidprodu.h"
@@ -304,7 +304,8 @@ TEST_F(HotelDataTest, AllotmentsGuestLinksInvoicesCollectionsAndExtrasAgreeWithT
     std::map<int, int64_t> capacidad;
     TSyncTable hatipo;
     SyncCatalog().Table("HATIPO").Clone(hatipo);
-    for (bool ok = hatipo.First(); ok; ok = hatipo.Next()) capacidad[int{hatipo.Rec<HT_RECORD>().Numero}] = hatipo.Rec<HT_RECORD>().Capacidad;
+    for (bool ok = hatipo.First(); ok; ok = hatipo.Next())
+        capacidad[int{hatipo.Rec<HT_RECORD>().Numero}] = hatipo.Rec<HT_RECORD>().Capacidad;
     hatipo.FreeRecord();
     std::map<int32_t, int64_t> importe;  // net, per locator
     for (const ED_RECORD& day : StoredInKeyOrder<ED_RECORD>("EDREFE"))

@@ -265,8 +265,8 @@ std::string AmountText(int64_t units, int decimals)
 std::string MoneyThroughPicture(const MoneyPicture& money, int64_t cents)
 {
     if (cents > kMoneyCentsLimit || cents < -kMoneyCentsLimit) return {};
-    const int64_t units = money.Pesetas ? EuroCentsToPesetas(cents, money.Decimals)
-                                        : RoundedDivision(cents * PowerOfTen(money.Decimals), 100);
+    const int64_t units =
+        money.Pesetas ? EuroCentsToPesetas(cents, money.Decimals) : RoundedDivision(cents * PowerOfTen(money.Decimals), 100);
     return LeftPadded(AmountText(units, money.Decimals), money.Width);
 }
 

@@ -92,6 +92,13 @@ bool IsPlainNumber(std::string_view text)
 // The characters a spreadsheet reads as the start of a formula.
 bool StartsFormula(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
 
+// A text that CsvSafeText puts behind a "'".
+bool NeedsCsvMark(std::string_view text)
+{
+    const size_t first = text.find_first_not_of('\'');
+    return first != std::string_view::npos && StartsFormula(text[first]) && !(first == 0 && IsPlainNumber(text));
+}
+
 bool IsAscii(std::string_view text)
 {
     unsigned char any = 0;
@@ -379,9 +386,19 @@ void TLineDef::SetCsvCell(int32_t column, const MaskValue& value)
     const int32_t target = c.Overlay != 0 ? c.Overlay : column;
     const int32_t width = columns_[static_cast<size_t>(target - 1)].Width;
     std::string& field = csv_[static_cast<size_t>(target - 1)];
-    if (value.IsText()) field = CsvSafeText(text);
-    else field.assign(text);
-    if (figure && CharCount(field) < width) field = AlignText(field, width, c.Align);
+    field.clear();
+    if (value.IsText() && NeedsCsvMark(text)) field += '\'';
+    field += text;
+    if (const int32_t chars = CharCount(field); figure && chars < width) {
+        if (IsAscii(field)) {  // aligned in place
+            const auto blanks = static_cast<size_t>(width - chars);
+            const size_t before = c.Align == 'L' ? 0 : c.Align == 'R' ? blanks : blanks - blanks / 2;
+            field.insert(0, before, ' ');
+            field.append(blanks - before, ' ');
+        } else {
+            field = AlignText(field, width, c.Align);
+        }
+    }
     csvSet_[static_cast<size_t>(target - 1)] = 1;
 }
 
@@ -496,7 +513,8 @@ void TLineDef::BuildLine(std::string& out)
             const auto i = static_cast<size_t>(n - 1);
             if (csvSet_[i]) return csv_[i];
             const TLineColumn& c = columns_[i];
-            return IsFigurePicture(c.Picture) ? std::string_view(blanks_).substr(0, static_cast<size_t>(c.Width)) : std::string_view();
+            return IsFigurePicture(c.Picture) ? std::string_view(blanks_).substr(0, static_cast<size_t>(c.Width))
+                                              : std::string_view();
         };
         size_t bytes = 0;
         for (int32_t i = 1; i <= selected_.Count(); ++i)
@@ -546,9 +564,7 @@ std::string TLineDef::BuildCsvHeader() const
 
 std::string CsvSafeText(std::string_view text)
 {
-    const size_t first = text.find_first_not_of('\'');
-    if (first == std::string_view::npos || !StartsFormula(text[first]) || (first == 0 && IsPlainNumber(text)))
-        return std::string(text);
+    if (!NeedsCsvMark(text)) return std::string(text);
     std::string out;
     out.reserve(text.size() + 1);
     out += '\'';

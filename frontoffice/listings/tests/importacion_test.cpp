@@ -47,12 +47,12 @@ TEST(ImportLineas, FieldsSplitDropQuotesAndStopAfterFourteen)
     EXPECT_EQ(c[1], "12");
     EXPECT_EQ(c[2], "Pe;rez");  // a ";" between quotes is text
     EXPECT_EQ(c[3], "");
-    EXPECT_EQ(c[4], "xy");     // a quote inside an unquoted field is dropped
+    EXPECT_EQ(c[4], "xy");           // a quote inside an unquoted field is dropped
     EXPECT_EQ(c[5], "Bar \"Sol\"");  // a doubled quote is one
-    EXPECT_EQ(c[6], "=1+1");   // the spreadsheet's text mark taken off
+    EXPECT_EQ(c[6], "=1+1");         // the spreadsheet's text mark taken off
     EXPECT_EQ(c[7], "-");
     EXPECT_EQ(c[8], "'@a");
-    EXPECT_EQ(c[9], "'7");     // no formula behind it: kept
+    EXPECT_EQ(c[9], "'7");  // no formula behind it: kept
     EXPECT_EQ(c[14], "14");
     EXPECT_EQ(c.Alcanzados, 14);
     const TCamposImport largo = DividirCampos("1;" + std::string(300, 'a'));

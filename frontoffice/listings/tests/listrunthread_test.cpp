@@ -322,6 +322,6 @@ TEST_F(TListRunThreadTest, ALineTooWideToPrintIsToldAndItsFileChosenOnTheMainThr
         EXPECT_EQ(completed, c.completed);
         if (c.completed)
             EXPECT_EQ(FileText(ListingFilePath(c.file)), "\"ancha\";\"\";\"\"\r\n");  // texts without the columns' blanks
-        EXPECT_TRUE(previews_.empty());  // never printed
+        EXPECT_TRUE(previews_.empty());                                               // never printed
     }
 }

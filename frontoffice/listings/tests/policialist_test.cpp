@@ -244,7 +244,8 @@ TEST_F(TPoliciaListTest, HeldDatesAndNamesPrintAsHeldTheFileFieldLeavesOutItsSep
     EXPECT_THAT(lines, Contains(HasSubstr("Fecha expedición : 10-06-76")));
     EXPECT_THAT(boxes_, IsEmpty());
     ASSERT_THAT(Nombres(), ElementsAre("28A0001.001"));
-    EXPECT_THAT(FileText(folder_ / "28A0001.001"), HasSubstr("\r\n2||X1234567|P|19760610|SMITHJONES||MARY|F|19500403|FRANCIA|20260314|\r\n"));
+    EXPECT_THAT(FileText(folder_ / "28A0001.001"),
+                HasSubstr("\r\n2||X1234567|P|19760610|SMITHJONES||MARY|F|19500403|FRANCIA|20260314|\r\n"));
 }
 
 // On the listing's own worker thread: the errors' box is shown on the main thread while the

@@ -138,11 +138,16 @@ TEST_F(TCsvFileTest, WideFiguresShowEveryDigitInPrintOnScreenAndInTheFile)
         SCOPED_TRACE(c.importeText);
         ASSERT_TRUE(std::getline(file, line));
         line.pop_back();  // CR
-        EXPECT_THAT(Tokens(line, ';'), ElementsAre(c.numeroText, "Pe\xF1" "a", c.importeText, c.importeText));
+        EXPECT_THAT(Tokens(line, ';'), ElementsAre(c.numeroText,
+                                                   "Pe\xF1"
+                                                   "a",
+                                                   c.importeText, c.importeText));
     }
     // A figure that fits keeps its place in the column; one that does not is written whole.
-    EXPECT_THAT(FileText(DataDir() / "LISTADO.CSV"), HasSubstr("\"9999\";\"Pe\xF1" "a\";\"9.999.999,99\";"));
-    EXPECT_THAT(FileText(DataDir() / "LISTADO.CSV"), HasSubstr("\"  42\";\"Pe\xF1" "a\";\" -999.999,99\";"));
+    EXPECT_THAT(FileText(DataDir() / "LISTADO.CSV"), HasSubstr("\"9999\";\"Pe\xF1"
+                                                               "a\";\"9.999.999,99\";"));
+    EXPECT_THAT(FileText(DataDir() / "LISTADO.CSV"), HasSubstr("\"  42\";\"Pe\xF1"
+                                                               "a\";\" -999.999,99\";"));
 }
 
 TEST_F(TCsvFileTest, AFileStartsWithItsTitleAndHoldsWindows1252LinesEndedByCrLf)

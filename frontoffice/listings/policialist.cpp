@@ -111,7 +111,7 @@ void TPoliciaList::PrintTravellerLine(const PoliceGuestRecord& g)
     TLineDef& l = LineDef();
     l.SetCell(kCelDocumento, Utf8(g.Documento));
     l.SetCell(kCelTipo, std::string(1, PoliceDocumentLetter(g.TipoDocumento)));
-    l.SetCell(kCelExpedicion, g.FechaExpedicion);
+    l.SetCell(kCelExpedicion, static_cast<int16_t>(g.FechaExpedicion));
     l.SetCell(kCelApellido1, Utf8(g.Apellido1));
     l.SetCell(kCelApellido2, Utf8(g.Apellido2));
     l.SetCell(kCelNombrePolicialist, Utf8(g.Nombre));

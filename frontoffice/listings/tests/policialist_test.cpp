@@ -220,6 +220,34 @@ TEST_F(TPoliciaListTest, TheRangePrintsTheTableOnly)
     EXPECT_EQ(Navegador(std::chrono::milliseconds(300)), "");
 }
 
+// Dates before 1980 are signed days: the range's issue date of 1976 printed as 2156 before. The
+// printed block shows the name as held; only the file's field leaves out its "|".
+TEST_F(TPoliciaListTest, HeldDatesAndNamesPrintAsHeldTheFileFieldLeavesOutItsSeparator)
+{
+    AddPoliciaReserva();
+    EXPECT_NE(Add(PoliciaCliente(601, "Smith|Jones", "", "Mary", 2, "X1234567", 2, PoliciaDia(3, 4, 1950),
+                                 PoliciaDia(10, 6, 1976), "Francia")),
+              0);
+    AddPoliciaEnlace(7001, 601, dia_);
+    TPoliciaList rango;
+    rango.DesdeFecha = Day(1, 3, 2026);
+    rango.HastaFecha = Day(31, 3, 2026);
+    EXPECT_THAT(RunPrinted(rango), Contains(testing::MatchesRegex("X1234567 +P +10-06-1976 +Smith\\|Jones +Mary +F +"
+                                                                  "03-04-1950 +Francia +14-03-2026 *")));
+
+    TPoliciaList dia;
+    dia.Fecha = dia_;
+    dia.CrearArchivo = 1;
+    const std::vector<std::string> lines = RunPrinted(dia);
+    EXPECT_THAT(lines, Contains(testing::StartsWith("Nombre     : Smith|Jones, Mary")));
+    EXPECT_THAT(lines, Contains(AllOf(HasSubstr("Nacimiento : 03-04-50"), HasSubstr("Francia"))));
+    EXPECT_THAT(lines, Contains(HasSubstr("Fecha expedición : 10-06-76")));
+    EXPECT_THAT(boxes_, IsEmpty());
+    ASSERT_THAT(Nombres(), ElementsAre("28A0001.001"));
+    EXPECT_THAT(FileText(folder_ / "28A0001.001"),
+                HasSubstr("\r\n2||X1234567|P|19760610|SMITHJONES||MARY|F|19500403|FRANCIA|20260314|\r\n"));
+}
+
 // On the listing's own worker thread: the errors' box is shown on the main thread while the
 // listing waits; a day without faults writes its file there and opens the page.
 TEST_F(TPoliciaListTest, OnItsWorkerThreadTheBoxIsShownOnTheMainThread)

@@ -116,7 +116,7 @@ TEST_F(TCsvFileTest, WideFiguresShowEveryDigitInPrintOnScreenAndInTheFile)
             const Case& c = kCases[i];
             SCOPED_TRACE(c.importeText);
             EXPECT_THAT(Tokens(lines[i], ' '), ElementsAre(c.numeroText, "Peña", c.importeText, c.importeText));
-            if (c.printed) EXPECT_EQ(lines[i], c.printed);
+            if (c.printed) { EXPECT_EQ(lines[i], c.printed); }
         }
     }
     TLineDef def;

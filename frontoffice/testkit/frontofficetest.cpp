@@ -150,6 +150,14 @@ void FrontOfficeTest::FailNthWrite(int n)
 
 int FrontOfficeTest::WritesSinceFailNthWrite() const { return engine_ ? engine_->Writes() : 0; }
 
+void FrontOfficeTest::FailNthRead(int n, std::string_view file)
+{
+    if (!engine_) throw std::logic_error("FailNthRead: the database is not open");
+    engine_->FailReadAt(n, file);
+}
+
+int FrontOfficeTest::ReadsSinceFailNthRead() const { return engine_ ? engine_->Reads() : 0; }
+
 CountingEngine& FrontOfficeTest::EngineCounts()
 {
     if (!counting_) throw std::logic_error("EngineCounts: the database is not open");

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "libraries/dates/clock.h"
@@ -57,6 +58,13 @@ protected:
     void FailNthWrite(int n);
     // Writes attempted since the last FailNthWrite (or the opening), the failed ones included.
     int WritesSinceFailNthWrite() const;
+    // From now on, the nth read of a record (a cursor's find, placing or step, a record or memo read
+    // by number) of the program's connection fails as a read the engine could not do (kWriteFailed,
+    // not "not found" or the end of a walk); only that one. `file` names the data file whose reads
+    // count ("ENGRUPO"), empty: every file. 0 fails none and counts again. Kit-opened database only.
+    void FailNthRead(int n, std::string_view file = {});
+    // Reads counted since the last FailNthRead (or the opening), the failed one included.
+    int ReadsSinceFailNthRead() const;
     // What reached the database beneath the FaultEngine: the writes that succeeded, per file and
     // record, and the reads of each index (Reset() starts counting again).
     CountingEngine& EngineCounts();

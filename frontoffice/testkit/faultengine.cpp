@@ -1,31 +1,9 @@
-// FaultEngine: the kit's write faults (FailingEngine) and read faults.
+// FaultEngine: the kit's read and write faults.
 #include "frontoffice/testkit/faultengine.h"
 
-#include <mutex>
 #include <utility>
 
 #include "libraries/recordstore/resultcodes.h"
-
-struct FaultEngine::ReadFaults {
-    mutable std::mutex mutex;  // workers without a connection of their own read on this one too
-    std::string file;          // empty: every file
-    int failAt = 0;
-    int reads = 0;
-    bool failed = false;
-    std::string message;  // of the failed read, until the next read
-
-    // Counts one read of `of`; true when it is the one that fails.
-    bool Fails(std::string_view of)
-    {
-        std::lock_guard lock(mutex);
-        message.clear();
-        if (!file.empty() && of != file) return false;
-        if (++reads != failAt || failAt <= 0) return false;
-        failed = true;
-        message = "Lectura de " + std::string(of) + ": fallo provocado (prueba de fallos)";
-        return true;
-    }
-};
 
 namespace {
 
@@ -37,9 +15,7 @@ using recordstore::Position;
 
 class FaultCursor : public Cursor {
 public:
-    FaultCursor(std::unique_ptr<Cursor> inner, std::shared_ptr<FaultEngine::ReadFaults> faults)
-        : inner_(std::move(inner)), faults_(std::move(faults))
-    {}
+    FaultCursor(std::unique_ptr<Cursor> inner, FaultEngine& engine) : inner_(std::move(inner)), engine_(engine) {}
 
     const recordstore::FileDef& File() const override { return inner_->File(); }
     const recordstore::IndexDef& Index() const override { return inner_->Index(); }
@@ -75,65 +51,153 @@ public:
     void Release() override { inner_->Release(); }
 
 private:
-    bool Fails() { return faults_->Fails(inner_->File().name); }
+    bool Fails() { return engine_.ReadFails(inner_->File().name); }
 
     std::unique_ptr<Cursor> inner_;
-    std::shared_ptr<FaultEngine::ReadFaults> faults_;
+    FaultEngine& engine_;  // outlives its cursors
 };
 
 }  // namespace
 
-FaultEngine::FaultEngine(std::unique_ptr<recordstore::Engine> real)
-    : FailingEngine(*real, 0), real_(std::move(real)), reads_(std::make_shared<ReadFaults>())
+FaultEngine::FaultEngine(std::unique_ptr<recordstore::Engine> real, std::shared_ptr<Faults> faults)
+    : ForwardingEngine(*real), real_(std::move(real)), faults_(faults ? std::move(faults) : std::make_shared<Faults>())
 {}
 
 FaultEngine::~FaultEngine() = default;
 
+void FaultEngine::FailAt(int n)
+{
+    std::lock_guard lock(faults_->mutex);
+    faults_->writeAt = n;
+    faults_->writes = 0;
+    faults_->writeFailed = false;
+    faults_->writeTrace.clear();
+}
+
+int FaultEngine::Writes() const
+{
+    std::lock_guard lock(faults_->mutex);
+    return faults_->writes;
+}
+
 void FaultEngine::FailReadAt(int n, std::string_view file)
 {
-    std::lock_guard lock(reads_->mutex);
-    reads_->file = std::string(file);
-    reads_->failAt = n;
-    reads_->reads = 0;
-    reads_->failed = false;
-    reads_->message.clear();
+    std::lock_guard lock(faults_->mutex);
+    faults_->readFile = std::string(file);
+    faults_->readAt = n;
+    faults_->reads = 0;
+    faults_->readFailed = false;
+    faults_->readTrace.clear();
 }
 
 int FaultEngine::Reads() const
 {
-    std::lock_guard lock(reads_->mutex);
-    return reads_->reads;
+    std::lock_guard lock(faults_->mutex);
+    return faults_->reads;
 }
 
 bool FaultEngine::ReadFailed() const
 {
-    std::lock_guard lock(reads_->mutex);
-    return reads_->failed;
+    std::lock_guard lock(faults_->mutex);
+    return faults_->readFailed;
+}
+
+bool FaultEngine::ReadFails(std::string_view file)
+{
+    bool fails = false;
+    {
+        std::lock_guard lock(faults_->mutex);
+        Faults& f = *faults_;
+        if (f.readFile.empty() || file == f.readFile) {
+            fails = ++f.reads == f.readAt;
+            if (f.tracing) f.readTrace.emplace_back(file);
+            f.readFailed = f.readFailed || fails;
+        }
+    }
+    std::lock_guard lock(messageMutex_);
+    message_ = fails ? "Lectura de " + std::string(file) + ": fallo provocado (prueba de fallos)" : std::string();
+    return fails;
+}
+
+bool FaultEngine::WriteFails(std::string_view what)
+{
+    bool fails = false;
+    {
+        std::lock_guard lock(faults_->mutex);
+        Faults& f = *faults_;
+        ++f.writes;
+        if (f.tracing) f.writeTrace.emplace_back(what);
+        if (f.writeAt > 0 && f.writes >= f.writeAt) f.writeFailed = true;
+        fails = f.writeFailed;
+    }
+    std::lock_guard lock(messageMutex_);
+    message_ = fails ? "Escritura fallida a propósito (prueba de fallos)" : std::string();
+    return fails;
 }
 
 std::string FaultEngine::LastMessage() const
 {
     {
-        std::lock_guard lock(reads_->mutex);
-        if (!reads_->message.empty()) return reads_->message;
+        std::lock_guard lock(messageMutex_);
+        if (!message_.empty()) return message_;
     }
-    return FailingEngine::LastMessage();
+    return ForwardingEngine::LastMessage();
 }
 
 int FaultEngine::OpenCursor(std::string_view index, std::unique_ptr<recordstore::Cursor>& out)
 {
     std::unique_ptr<recordstore::Cursor> inner;
-    const int rc = FailingEngine::OpenCursor(index, inner);
-    if (rc == 0) out = std::make_unique<FaultCursor>(std::move(inner), reads_);
+    const int rc = ForwardingEngine::OpenCursor(index, inner);
+    if (rc == 0) out = std::make_unique<FaultCursor>(std::move(inner), *this);
     return rc;
 }
 
 int FaultEngine::GetRec(std::string_view file, int32_t recno, std::span<uint8_t> rec)
 {
-    return reads_->Fails(file) ? kWriteFailed : FailingEngine::GetRec(file, recno, rec);
+    return ReadFails(file) ? kWriteFailed : ForwardingEngine::GetRec(file, recno, rec);
 }
 
 int FaultEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text)
 {
-    return reads_->Fails(file) ? kWriteFailed : FailingEngine::GetMemo(file, rec, text);
+    return ReadFails(file) ? kWriteFailed : ForwardingEngine::GetMemo(file, rec, text);
 }
+
+int FaultEngine::Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno)
+{
+    return WriteFails(file) ? kWriteFailed : ForwardingEngine::Add(file, rec, recno);
+}
+int FaultEngine::Update(std::string_view file, int32_t recno, std::span<uint8_t> rec)
+{
+    return WriteFails(file) ? kWriteFailed : ForwardingEngine::Update(file, recno, rec);
+}
+int FaultEngine::Delete(std::string_view file, int32_t recno)
+{
+    return WriteFails(file) ? kWriteFailed : ForwardingEngine::Delete(file, recno);
+}
+int FaultEngine::Zap(std::string_view file) { return WriteFails(file) ? kWriteFailed : ForwardingEngine::Zap(file); }
+int FaultEngine::AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
+{
+    return WriteFails(file) ? kWriteFailed : ForwardingEngine::AddMemo(file, recno, rec, text);
+}
+int FaultEngine::UpdateMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)
+{
+    return WriteFails(file) ? kWriteFailed : ForwardingEngine::UpdateMemo(file, recno, rec, text);
+}
+int FaultEngine::DeleteMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec)
+{
+    return WriteFails(file) ? kWriteFailed : ForwardingEngine::DeleteMemo(file, recno, rec);
+}
+int FaultEngine::Commit() { return WriteFails("Commit") ? kWriteFailed : ForwardingEngine::Commit(); }
+int FaultEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
+{
+    return WriteFails(table) ? kWriteFailed : ForwardingEngine::TablePut(table, rec);
+}
+int FaultEngine::TableUpdate(std::string_view table, std::span<uint8_t> rec)
+{
+    return WriteFails(table) ? kWriteFailed : ForwardingEngine::TableUpdate(table, rec);
+}
+int FaultEngine::TableDelete(std::string_view table, int32_t key)
+{
+    return WriteFails(table) ? kWriteFailed : ForwardingEngine::TableDelete(table, key);
+}
+int FaultEngine::TableZap(std::string_view table) { return WriteFails(table) ? kWriteFailed : ForwardingEngine::TableZap(table); }

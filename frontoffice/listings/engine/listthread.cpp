@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/semaphores.h"
 
@@ -136,6 +138,11 @@ bool TListThread::Failed(int rc, const std::string& what)
         DbReport(DbReportKind::Message, what + " (error " + std::to_string(rc) + "); el listado no se ha completado");
     Cancel();
     return true;
+}
+
+bool TListThread::ReadFailed(const TDbIndex& ix, const std::string& what)
+{
+    return !IsNoRecord(ix.Result) && Failed(ix.Result, "No se han podido leer " + what);
 }
 
 void TListThread::Cancel()

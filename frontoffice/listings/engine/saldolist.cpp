@@ -124,6 +124,7 @@ void TSaldoList::WalkDias(uint16_t desde, uint16_t hasta, TLongIntList& hechas)
         }
         Linea(ed.Localizador);
     }
+    (void)ReadFailed(ixDia_, "los días del periodo");
 }
 
 // Mode 1: the hall bookings on their booking's departure day.
@@ -139,11 +140,16 @@ void TSaldoList::WalkSalones(uint16_t desde, uint16_t hasta, TLongIntList& hecha
         if (sr.Fecha > hasta) break;
         ixCabecera_.Clear();
         ixCabecera_.Rec<EG_RECORD>().Localizador = sr.Localizador;
-        if (!ixCabecera_.Find() || ixCabecera_.Rec<EG_RECORD>().Salida != sr.Fecha) continue;
+        if (!ixCabecera_.Find()) {
+            if (ReadFailed(ixCabecera_, "el redodid " + std::to_string(int32_t{sr.Localizador}))) return;
+            continue;
+        }
+        if (ixCabecera_.Rec<EG_RECORD>().Salida != sr.Fecha) continue;
         if (hechas.Contains(sr.Localizador)) continue;
         hechas.Add(sr.Localizador);
         Linea(sr.Localizador);
     }
+    (void)ReadFailed(ixSalon_, "las reservas de salones");
 }
 
 // One booking's line; a booking whose header is gone is skipped.
@@ -196,6 +202,7 @@ void TSaldoList::Linea(int32_t localizador)
             else if (fa.Fecha >= DesdeFecha && fa.Fecha <= HastaFecha) f.EnPeriodo += base;
             else f.OtroPeriodo += base;
         }
+        if (ReadFailed(*fare, "las facturas del redodid " + std::to_string(localizador))) return;
         total_.EnPeriodo += f.EnPeriodo;
         total_.OtroPeriodo += f.OtroPeriodo;
         total_.Directo += f.Directo;
@@ -247,6 +254,7 @@ void TSaldoList::LineasHabitacion(TRedodidProdu& produ)
             if (x.FX_LOCALIZADOR != produ.FLocalizador || x.FX_FECHA > Fecha) break;
             if (x.FX_HABITACION != 0 && x.FX_IMPORTE != 0) habitaciones.Add(x.FX_HABITACION);
         }
+        if (ReadFailed(*fx, "los extras del redodid " + std::to_string(produ.FLocalizador))) return;
     }
     for (int32_t hab = habitaciones.First(); hab != 0 && !Cancelled(); hab = habitaciones.Next()) {
         produ.FHabitacion = hab;

@@ -105,6 +105,7 @@ void TStatAgList::Execute()
         for (; pasos <= ed.Fecha - DesdeFecha; ++pasos) StepProgress();
         if (ed.TipoDia == 1 || ed.TipoDia == 4 || ed.Fecha == DesdeFecha) SumarRedodid(ed);
     }
+    (void)ReadFailed(*dias, "los días del periodo");
     for (; pasos <= HastaFecha - DesdeFecha && !Cancelled(); ++pasos) StepProgress();
     if (!Cancelled()) ImprimirListado();
     cabeceras_ = agencias_ = nullptr;

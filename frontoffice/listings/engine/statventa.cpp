@@ -98,6 +98,7 @@ void TStatVentaList::Execute()
         if (ed.TipoDia == 1 || ed.TipoDia == 4 || ((ed.TipoDia == 2 || ed.TipoDia == 3) && ed.Fecha == DesdeFecha))
             SumarRedodid(ed);
     }
+    (void)ReadFailed(*dias, "los días del periodo");
     for (; pasos <= HastaFecha - DesdeFecha && !Cancelled(); ++pasos) StepProgress();
     if (!Cancelled()) ImprimirSecciones();
     cabeceras_ = agencias_ = extras_ = nullptr;

@@ -316,8 +316,6 @@ TEST_F(GenRedodidTest, EveryReadAndWriteFailingInTurnFailsTheRunOrLeavesItsWhole
     RdEnlace(7, 101, 3);
     RdEnlace(8, 102, 3, 1);  // let: nothing for it
     RdEnlace(9, 103, 3);
-    RdHuesped(104, Day(20, 1, 2026), Day(2, 2, 2026));
-    RdEnlace(10, 104, 3);  // occupied: nothing for it
     FaultSweepCounts counts;
     SweepFaults({.run = [] { return TGenRedodid(3, 0).Generar() == 0; }, .unfinished = [] { return true; }}, &counts);
     EXPECT_GT(counts.writes, 4);

@@ -82,9 +82,10 @@ int TRedodid::LoadByLocalizador(int32_t localizador)
     ix->Clear();
     ix->Rec<EG_RECORD>().Localizador = localizador;
     if (localizador == 0 || !ix->Find()) {
+        const int rc = localizador == 0 || IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
         LoadEgRecord(EG_RECORD{});
         headerRecNo_ = 0;
-        return recordstore::kNotFound;
+        return rc;
     }
     const EG_RECORD h = ix->Rec<EG_RECORD>();
     headerRecNo_ = ix->RecNo;

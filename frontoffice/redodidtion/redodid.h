@@ -115,7 +115,8 @@ public:
     TRedodid& operator=(const TRedodid&) = delete;
 
     // ---- loading and access ----
-    // Loads the header with that locator: 0, or kNotFound ("not found") with an empty object.
+    // Loads the header with that locator: 0, kNotFound ("not found") or the code of a read that
+    // failed, both with an empty object.
     int LoadByLocalizador(int32_t localizador);
     // Makes h the current booking: both headers := h, fresh days, its days read (locator not 0),
     // invoices of the locator looked at.

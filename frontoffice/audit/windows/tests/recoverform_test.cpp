@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -289,6 +290,22 @@ TEST_F(RecoverFormTest, UpdateDateClearsTheFlagAndChangesToToday)
     EXPECT_EQ(+Control().Ocupado, 0);
     EXPECT_EQ(BusinessDate(), kNew);
     EXPECT_EQ(form_->ProgressBar()->Position(), 100);
+}
+
+// Task 16 when the control date is already today starts no change and says so.
+TEST_F(RecoverFormTest, UpdateDateWhenTheDateIsNotBehindStartsNoChangeAndSaysSo)
+{
+    SetFechaControl(kNew);
+    const HR_RECORD before = Rack(102);
+    Open();
+    Press(16);
+    WaitIdle();
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return !Application->MessageLog.empty(); }));
+    EXPECT_THAT(Boxes(), ElementsAre("La fecha ya ha sido cambiada"));
+    EXPECT_EQ(ThreadManager().Count(), 0);
+    EXPECT_EQ(BusinessDate(), kOld);  // DETDIA not rewritten by a change
+    const HR_RECORD after = Rack(102);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
 // Task 30 from its button, offered while the coded accounts are void; it stays on the form.

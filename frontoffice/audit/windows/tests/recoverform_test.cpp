@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "frontoffice/audit/recovertask.h"
@@ -32,6 +33,7 @@
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "libraries/testkit/testpaths.h"
+#include "libraries/recordstore/writegroup.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -243,6 +245,23 @@ TEST_F(RecoverFormTest, AFailedUnitStopsTheTaskKeepingTheUnitsBefore)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "La tarea se ha detenido: Error 9020 añadiendo registro CLIENTE");
     EXPECT_EQ(f.ProgressBar()->Position(), 50);
+}
+
+// What a task's work throws stops it: its group rolled back, the detail in the debug log and a
+// Spanish text for the operator, never the exception's own.
+TEST_F(RecoverFormTest, ATaskWhoseWorkThrowsStopsWithItsGroupRolledBackAndASpanishText)
+{
+    Task1([](TRecoverThread&) -> int {
+        recordstore::WriteGroup group(DbEngine());
+        if (Add(Client(1)) == 0) return 9020;
+        throw std::runtime_error("detalle interno");
+    });
+    Open();
+    Press(1);
+    WaitIdle();
+    EXPECT_EQ(DbCatalog().File("CLIENTE").UsedRecs(), 0);
+    EXPECT_THAT(Boxes(), ElementsAre("La tarea se ha detenido: Error interno: la tarea no se ha completado"));
+    EXPECT_THAT(LogLines(), ::testing::Contains("Error interno en la tarea: detalle interno"));
 }
 
 // Tasks 25 and 29 and a task whose class is not registered ask and then start nothing; task 24

@@ -169,10 +169,11 @@ TDateChangeEnd TRackDateChange::Execute()
     try {
         if (!PurgeRack()) return Fail("", lastMessage);
         const bool oneDay = oldDate == PrevDate(newDate_);
-        if (oneDay && (OptRackHistorico() || OptPreAsignacion()) && !WriteRackHistory(oldDate)) return Fail("", lastMessage);
+        // The check-ins before the history: a repeat, whose check-ins are done, writes the same.
         Step("entradas");
         if (OptPreAsignacion())
             if (std::string why = CheckInPreAssigned(); !why.empty()) return Fail(why, lastMessage);
+        if (oneDay && (OptRackHistorico() || OptPreAsignacion()) && !WriteRackHistory(oldDate)) return Fail("", lastMessage);
         Step("no show");
         if (OptNoShow()) {
             TLongIntList inHouse;

@@ -90,12 +90,13 @@ int TRedodid::LoadByLocalizador(int32_t localizador)
     const EG_RECORD h = ix->Rec<EG_RECORD>();
     headerRecNo_ = ix->RecNo;
     LoadEgRecord(h);
-    return 0;
+    return loadResult_;
 }
 
 void TRedodid::LoadEgRecord(const EG_RECORD& h)
 {
     header_ = loadedHeader_ = h;
+    loadResult_ = 0;
     ClearDays();
     huespedes_.reset();
     anulada_ = false;
@@ -115,6 +116,7 @@ void TRedodid::LoadEgRecord(const EG_RECORD& h)
         ag->Clear();
         ag->Rec<AG_RECORD>().Numero = h.Agencia;
         agencia_ = ag->Find() ? ag->Rec<AG_RECORD>() : AG_RECORD{};
+        if (!IsNoRecord(ag->Result) && ag->Result != 0 && loadResult_ == 0) loadResult_ = ag->Result;
     }
     flags_ = {};
     factura_ = prepago_ = abonoPrepago_ = FA_RECORD{};
@@ -132,7 +134,9 @@ void TRedodid::ReadDays()
 {
     const int32_t loc = header_.Localizador;
     const uint16_t llegada = header_.Llegada, salida = header_.Salida;
-    TEdThread(loc, llegada, salida, days_, loadedDays_).Execute();
+    TEdThread reader(loc, llegada, salida, days_, loadedDays_);
+    reader.Execute();
+    if (loadResult_ == 0) loadResult_ = reader.Result();
 }
 
 void TRedodid::EdThreadDone()
@@ -147,7 +151,8 @@ void TRedodid::LookAtInvoices()
     OwnCursor fa("FARE");
     fa->Clear();
     fa->Rec<FA_RECORD>().Localizador = loc;
-    for (bool ok = fa->Search(); ok && fa->Rec<FA_RECORD>().Localizador == loc; ok = fa->Next()) {
+    bool ok = fa->Search();
+    for (; ok && fa->Rec<FA_RECORD>().Localizador == loc; ok = fa->Next()) {
         const FA_RECORD f = fa->Rec<FA_RECORD>();
         flags_.tieneFacturas = true;
         const bool rect = f.Serie == 'R' || f.Serie == 'S';
@@ -169,6 +174,8 @@ void TRedodid::LookAtInvoices()
             pa->Rec<PA_RECORD>().Serie = f.Serie;
             if (pa->Search() && pa->Rec<PA_RECORD>().Factura == f.Numero && pa->Rec<PA_RECORD>().Serie == f.Serie)
                 (rect ? flags_.rectificativaConPagos : flags_.normalConPagos) = true;
+            else if (!IsNoRecord(pa->Result) && pa->Result != 0 && loadResult_ == 0)
+                loadResult_ = pa->Result;
         } else if (f.Total < 1) {
             abonoPrepago_ = f;
             flags_.tieneAbonoPrepago = true;
@@ -177,6 +184,7 @@ void TRedodid::LookAtInvoices()
             flags_.tienePrepago = true;
         }
     }
+    if (!ok && !IsNoRecord(fa->Result) && loadResult_ == 0) loadResult_ = fa->Result;
 }
 
 ED_RECORD TRedodid::GetEdRecord(uint16_t fecha)

@@ -115,12 +115,14 @@ public:
     TRedodid& operator=(const TRedodid&) = delete;
 
     // ---- loading and access ----
-    // Loads the header with that locator: 0, kNotFound ("not found") or the code of a read that
-    // failed, both with an empty object.
+    // Loads the header with that locator: 0, kNotFound ("not found") with an empty object, or the
+    // code of a read of the header, its days, agency or invoices that failed (LoadResult()).
     int LoadByLocalizador(int32_t localizador);
     // Makes h the current booking: both headers := h, fresh days, its days read (locator not 0),
     // invoices of the locator looked at.
     void LoadEgRecord(const EG_RECORD& h);
+    // 0, or the code of the first read that failed in the last load: the object is then incomplete.
+    int LoadResult() const { return loadResult_; }
     EG_RECORD GetEgRecord() const { return header_; }
     void SetEgRecord(const EG_RECORD& h) { header_ = h; }
     const EG_RECORD& GetLoadedEgRecord() const { return loadedHeader_; }
@@ -323,6 +325,7 @@ private:
     int32_t planningRooms_ = 0;
     int32_t takenRoom_ = 0;
     int lastResult_ = 0;
+    int loadResult_ = 0;
     bool headerChanged_ = false;
     std::unique_ptr<TFbHandling> fb_;
     // The requests of the current invoicing (a running one stays alive through its thread).

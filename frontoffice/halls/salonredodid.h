@@ -102,6 +102,9 @@ public:
     // changed or deleted meanwhile is refused (9017, told) and nothing is written. On success
     // `registro` is what is stored (a zero record with the key when none is).
     [[nodiscard]] int GuardarSalExtra(SX_RECORD& registro, const SX_RECORD& cargado);
+    // SaveAndKeep and GuardarSalExtra as one operation: after the header's lock and the SALEXTRA
+    // lock, the booking and the day's hall extras in one group, both stored or neither.
+    [[nodiscard]] int SaveAndKeepConSalExtra(SX_RECORD& registro, const SX_RECORD& cargado);
     // An EXTRAS record of the booking has a non-zero amount.
     bool HasExtras() const;
 

@@ -35,9 +35,8 @@ void TEdThread::Execute()
             dias_[f - llegada_] = d;
             diasCargados_[f - llegada_] = d;
         }
-        if (!ok && !IsNoRecord(ix.Result)) result_ = ix.Result;
+        if (!ok && !IsNoRecord(ix.Result)) resultado_ = ix.Result;
     } catch (const std::exception& e) {
-        result_ = recordstore::kWriteFailed;
         DbReport(DbReportKind::DebugLog, std::string("Error leyendo los días de la reserva: ") + e.what());
     }
     cursor_.Done();

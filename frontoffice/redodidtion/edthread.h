@@ -20,8 +20,8 @@ public:
 
     // Gives the cursor back at the end.
     void Execute();
-    // 0, or the code of a read of the days that failed (the days then incomplete).
-    int Result() const { return result_; }
+    // The code of the read that cut the days short, else 0.
+    int Resultado() const { return resultado_; }
 
 private:
     int32_t localizador_;
@@ -29,5 +29,5 @@ private:
     std::vector<ED_RECORD>& dias_;
     std::vector<ED_RECORD>& diasCargados_;
     TDbIndex cursor_;
-    int result_ = 0;
+    int resultado_ = 0;
 };

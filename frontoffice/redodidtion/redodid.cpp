@@ -82,7 +82,7 @@ int TRedodid::LoadByLocalizador(int32_t localizador)
     ix->Clear();
     ix->Rec<EG_RECORD>().Localizador = localizador;
     if (localizador == 0 || !ix->Find()) {
-        const int rc = localizador == 0 || IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
+        const int rc = localizador == 0 || IsNoRecord(ix->Result) ? recordstore::kNotFound : int{ix->Result};
         LoadEgRecord(EG_RECORD{});
         headerRecNo_ = 0;
         return rc;
@@ -90,13 +90,13 @@ int TRedodid::LoadByLocalizador(int32_t localizador)
     const EG_RECORD h = ix->Rec<EG_RECORD>();
     headerRecNo_ = ix->RecNo;
     LoadEgRecord(h);
-    return loadResult_;
+    return lectura_;
 }
 
 void TRedodid::LoadEgRecord(const EG_RECORD& h)
 {
     header_ = loadedHeader_ = h;
-    loadResult_ = 0;
+    lectura_ = 0;
     ClearDays();
     huespedes_.reset();
     anulada_ = false;
@@ -116,7 +116,7 @@ void TRedodid::LoadEgRecord(const EG_RECORD& h)
         ag->Clear();
         ag->Rec<AG_RECORD>().Numero = h.Agencia;
         agencia_ = ag->Find() ? ag->Rec<AG_RECORD>() : AG_RECORD{};
-        if (!IsNoRecord(ag->Result) && ag->Result != 0 && loadResult_ == 0) loadResult_ = ag->Result;
+        if (!ag->OK() && !IsNoRecord(ag->Result) && lectura_ == 0) lectura_ = ag->Result;
     }
     flags_ = {};
     factura_ = prepago_ = abonoPrepago_ = FA_RECORD{};
@@ -134,9 +134,9 @@ void TRedodid::ReadDays()
 {
     const int32_t loc = header_.Localizador;
     const uint16_t llegada = header_.Llegada, salida = header_.Salida;
-    TEdThread reader(loc, llegada, salida, days_, loadedDays_);
-    reader.Execute();
-    if (loadResult_ == 0) loadResult_ = reader.Result();
+    TEdThread lector(loc, llegada, salida, days_, loadedDays_);
+    lector.Execute();
+    if (lectura_ == 0) lectura_ = lector.Resultado();
 }
 
 void TRedodid::EdThreadDone()
@@ -174,8 +174,7 @@ void TRedodid::LookAtInvoices()
             pa->Rec<PA_RECORD>().Serie = f.Serie;
             if (pa->Search() && pa->Rec<PA_RECORD>().Factura == f.Numero && pa->Rec<PA_RECORD>().Serie == f.Serie)
                 (rect ? flags_.rectificativaConPagos : flags_.normalConPagos) = true;
-            else if (!IsNoRecord(pa->Result) && pa->Result != 0 && loadResult_ == 0)
-                loadResult_ = pa->Result;
+            else if (!pa->OK() && !IsNoRecord(pa->Result) && lectura_ == 0) lectura_ = pa->Result;
         } else if (f.Total < 1) {
             abonoPrepago_ = f;
             flags_.tieneAbonoPrepago = true;
@@ -184,7 +183,7 @@ void TRedodid::LookAtInvoices()
             flags_.tienePrepago = true;
         }
     }
-    if (!ok && !IsNoRecord(fa->Result) && loadResult_ == 0) loadResult_ = fa->Result;
+    if (!ok && !IsNoRecord(fa->Result) && lectura_ == 0) lectura_ = fa->Result;
 }
 
 ED_RECORD TRedodid::GetEdRecord(uint16_t fecha)

@@ -115,14 +115,12 @@ public:
     TRedodid& operator=(const TRedodid&) = delete;
 
     // ---- loading and access ----
-    // Loads the header with that locator: 0, kNotFound ("not found") with an empty object, or the
-    // code of a read of the header, its days, agency or invoices that failed (LoadResult()).
+    // Loads the header with that locator: 0, or kNotFound ("not found") with an empty object, or
+    // the code of a read of the load that failed (header, days, agency, invoices).
     int LoadByLocalizador(int32_t localizador);
     // Makes h the current booking: both headers := h, fresh days, its days read (locator not 0),
     // invoices of the locator looked at.
     void LoadEgRecord(const EG_RECORD& h);
-    // 0, or the code of the first read that failed in the last load: the object is then incomplete.
-    int LoadResult() const { return loadResult_; }
     EG_RECORD GetEgRecord() const { return header_; }
     void SetEgRecord(const EG_RECORD& h) { header_ = h; }
     const EG_RECORD& GetLoadedEgRecord() const { return loadedHeader_; }
@@ -169,6 +167,9 @@ public:
     // meanwhile (object reloaded, HeaderChanged(), nothing written) or when a write failed
     // (everything rolled back, the object as before the save, LastResult() the code).
     bool Save();
+    // The same with the caller's own writes inside the save's group, after the booking's (the new
+    // locator already set); false fails the whole save.
+    bool Save(const std::function<bool()>& enGrupo);
     int LastResult() const { return lastResult_; }
     // The last writing verb found the stored header changed and reloaded the object.
     bool HeaderChanged() const { return headerChanged_; }
@@ -306,6 +307,7 @@ private:
     std::vector<ED_RECORD> days_;
     std::vector<ED_RECORD> loadedDays_;
     int32_t headerRecNo_ = 0;
+    int lectura_ = 0;  // a read of the last load that failed: its days, agency or invoices
     AG_RECORD agencia_{};
     CL_RECORD cliente_{};
     EM_RECORD empresa_{};
@@ -325,7 +327,6 @@ private:
     int32_t planningRooms_ = 0;
     int32_t takenRoom_ = 0;
     int lastResult_ = 0;
-    int loadResult_ = 0;
     bool headerChanged_ = false;
     std::unique_ptr<TFbHandling> fb_;
     // The requests of the current invoicing (a running one stays alive through its thread).

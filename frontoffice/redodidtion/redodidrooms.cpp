@@ -524,7 +524,7 @@ void TRedodid::CountPlanningRooms()
     hp->Clear();
     hp->Rec<HP_RECORD>().Fecha = llegada;
     if (!hp->Find()) {
-        if (!IsNoRecord(hp->Result) && loadResult_ == 0) loadResult_ = hp->Result;
+        if (!IsNoRecord(hp->Result) && lectura_ == 0) lectura_ = hp->Result;
         return;
     }
     const HP_RECORD& day = hp->Rec<HP_RECORD>();

@@ -21,6 +21,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/sqliteengine.h"
 
 using testing::ElementsAreArray;
@@ -86,17 +87,19 @@ protected:
         eg.FormaPago = pago;
         ASSERT_NE(Add(eg), 0);
         Dia(localizador, day, tipo);
-        if (serie != 0) ASSERT_NE(Add(Invoice(2600000 + localizador, serie, Day(day, 12, 2026), 1000, localizador)), 0);
+        if (serie != 0) { ASSERT_NE(Add(Invoice(2600000 + localizador, serie, Day(day, 12, 2026), 1000, localizador)), 0); }
     }
 
     static std::vector<int32_t> Run(int32_t agencia, bool porAgencia, int desde = 1, int hasta = 14)
     {
         std::vector<int32_t> out;
-        ForEachSalidaCredito(Day(desde, 12, 2026), Day(hasta, 12, 2026), agencia, porAgencia, [&](const TSalidaCredito& s) {
-            out.push_back(s.Localizador);
-            EXPECT_EQ(s.Habitacion, s.Localizador % 100 + 100);
-            return true;
-        });
+        EXPECT_EQ(ForEachSalidaCredito(Day(desde, 12, 2026), Day(hasta, 12, 2026), agencia, porAgencia,
+                                       [&](const TSalidaCredito& s) {
+                                           out.push_back(s.Localizador);
+                                           EXPECT_EQ(s.Habitacion, s.Localizador % 100 + 100);
+                                           return true;
+                                       }),
+                  0);
         return out;
     }
     static GD_RECORD Gendat()
@@ -134,8 +137,41 @@ TEST_F(FactCreditoTest, EachRunInvoicesItsDeparturesInDayOrder)
     EXPECT_THAT(Run(0, false, 14, 13), ElementsAreArray(std::vector<int32_t>{}));
     // A walk told to stop stops.
     int seen = 0;
-    ForEachSalidaCredito(Day(1, 12, 2026), Day(31, 12, 2026), 0, false, [&](const TSalidaCredito&) { return ++seen < 2; });
+    EXPECT_EQ(
+        ForEachSalidaCredito(Day(1, 12, 2026), Day(31, 12, 2026), 0, false, [&](const TSalidaCredito&) { return ++seen < 2; }),
+        0);
     EXPECT_EQ(seen, 2);
+}
+
+// A read that fails is not the end of the day's departures, a booking gone or one without a credit
+// invoice: the walk ends with its code, the departures after it not handed out.
+TEST_F(FactCreditoTest, AFailedReadEndsTheWalkWithItsCode)
+{
+    struct Caso {
+        const char* file;
+        int nth;
+        std::vector<int32_t> antes;  // handed out before the failure
+    };
+    const Caso casos[] = {
+        {"ENDIA", 1, {}},         // the first day's departures
+        {"ENDIA", 3, {}},         // a step inside them
+        {"ENGRUPO", 1, {}},       // the first header
+        {"ENGRUPO", 2, {1001}},   // the second header
+        {"FACTURAS", 1, {}},      // the first booking's invoices
+        {"FACTURAS", 3, {1001}},  // a later booking's invoices
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.nth));
+        std::vector<int32_t> out;
+        FailNthRead(c.nth, c.file);
+        const int rc = ForEachSalidaCredito(Day(1, 12, 2026), Day(14, 12, 2026), 0, false, [&](const TSalidaCredito& s) {
+            out.push_back(s.Localizador);
+            return true;
+        });
+        FailNthRead(0);
+        EXPECT_EQ(rc, recordstore::kWriteFailed);
+        EXPECT_THAT(out, ElementsAreArray(c.antes));
+    }
 }
 
 // While a booking is invoiced (stored on another connection) the walk holds no read open: a

@@ -70,11 +70,14 @@ std::string ComponerTempEml(std::string_view plantilla, const std::vector<std::s
 
 void TSendEmailFile::Execute()
 {
-    if (Direcciones.empty() || Plantilla.empty()) return;
+    if (Direcciones.empty()) return;  // nobody to write to
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(Plantilla, ec)) return;
-    std::ifstream in(Plantilla, std::ios::binary);
-    if (!in) return;
+    std::ifstream in;
+    if (!Plantilla.empty() && std::filesystem::is_regular_file(Plantilla, ec)) in.open(Plantilla, std::ios::binary);
+    if (!in.is_open()) {
+        DbReport(DbReportKind::Message, "No se encuentra la plantilla del correo " + Plantilla);
+        return;
+    }
     const std::string plantilla((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string texto = ComponerTempEml(plantilla, Direcciones);
     const std::string ruta = GetIniEntry(inikey::localdata) + "Temp.EML";

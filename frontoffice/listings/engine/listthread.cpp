@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include "frontoffice/client/dbreport.h"
@@ -126,6 +127,15 @@ void TListThread::Run()
     if (progress_) progress_->Hide();
     if (postDone_) (void)PostEventSem(doneSem_);
     printList_.Close();
+}
+
+bool TListThread::Failed(int rc, const std::string& what)
+{
+    if (rc == 0) return false;
+    if (!failed_.exchange(true))
+        DbReport(DbReportKind::Message, what + " (error " + std::to_string(rc) + "); el listado no se ha completado");
+    Cancel();
+    return true;
 }
 
 void TListThread::Cancel()

@@ -116,7 +116,9 @@ void TStatVentaList::SumarRedodid(const ED_RECORD& ed)
     produ.FSinFacturado = true;
     produ.FIncluirExtras = false;
     produ.FDesayunosAparte = desayunos_;
-    produ.Calculate();
+    if (Failed(produ.Calculate(),
+               "No se ha podido calcular la producción del redodid " + std::to_string(int32_t{ed.Localizador})))
+        return;
     const EG_RECORD eg = produ.FRedodid.GetEgRecord();
     int g = kVentaGrupos;
     agencias_->Clear();

@@ -161,7 +161,7 @@ void TCalcFactura::Calcular()
     const EG_RECORD& h = FEG_RECORD;
     const GD_RECORD gd = DatosGenerales();
     suma_ = 0;
-    lecturaFallida_ = 0;
+    lecturaFallida_ = r.LecturaFallida();  // the agency, client or company given to the invoice
 
     // The invoice this run continues.
     if (FTIPO != '0' && FNUMERO == 0) {

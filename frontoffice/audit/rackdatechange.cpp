@@ -3,6 +3,7 @@
 // its locks; what a repeat writes again the same way (history, check-ins, no-shows) comes before it.
 #include "frontoffice/audit/rackdatechange.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -305,7 +306,8 @@ bool TRackDateChange::WriteHalf(char kind, uint16_t date, const std::vector<HR_R
 int TRackDateChange::LoadBooking(TRedodid& redodid, int32_t localizador)
 {
     const int rc = redodid.LoadByLocalizador(localizador);
-    if (rc == recordstore::kNotFound) skipped_.push_back(localizador);
+    if (rc == recordstore::kNotFound && std::find(skipped_.begin(), skipped_.end(), localizador) == skipped_.end())
+        skipped_.push_back(localizador);
     if (rc != 0) return rc;
     redodid.WaitEdThread();
     Step("reserva cargada");

@@ -58,6 +58,15 @@ ED_RECORD DayKey(int32_t loc, uint16_t fecha)
     ed.Fecha = fecha;
     return ed;
 }
+// An invoice of booking 2 paid by its holder kind, with an identifier and intermediary to mend.
+void StoreSweepInvoice(char pagador)
+{
+    FA_RECORD fa = Invoice(1, 'N', kSweepNew, 10000, kSweepEstancia);
+    fa.TipoPagador = pagador;
+    fa.Intermediario = 99;
+    ASSERT_TRUE(fa.Cif.SetRaw("X"));
+    ASSERT_NE(Add(fa), 0);
+}
 FE_RECORD DateKey(uint16_t fecha)
 {
     FE_RECORD fe{};
@@ -94,10 +103,10 @@ const RecoverSweepCase kRecoverSweepCases[] = {
     {"ComprobarDescuentos", ComprobarDescuentos},
     {"ComprobarRelease", ComprobarRelease},
     {"ComprobarMemos", ComprobarMemos},
-    {"AdjudicarCifs", AdjudicarCifs},
+    {"AdjudicarCifs", AdjudicarCifs, [] { StoreSweepInvoice('C'); }},
     {"ReconstruirExtras", ReconstruirExtras},
     {"ComprobarPrecios", ComprobarPrecios},
-    {"ConectarIntermediarios", ConectarIntermediarios},
+    {"ConectarIntermediarios", ConectarIntermediarios, [] { StoreSweepInvoice('A'); }},
 };
 
 class RecoverSweepTest : public AuditTest, public ::testing::WithParamInterface<RecoverSweepCase> {};

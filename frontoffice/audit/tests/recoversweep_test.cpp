@@ -16,6 +16,7 @@
 #include "frontoffice/audit/cuposrebuild.h"
 #include "frontoffice/audit/fecharebuild.h"
 #include "frontoffice/audit/planning.h"
+#include "frontoffice/audit/redodiddeletion.h"
 #include "frontoffice/audit/rackrebuild.h"
 #include "frontoffice/audit/repairtasks.h"
 #include "frontoffice/testkit/faultsweep.h"
@@ -77,6 +78,8 @@ FE_RECORD DateKey(uint16_t fecha)
 int Rack(TRecoverProgress& p) { return ReconstruirRack(p); }
 int Cupos(TRecoverProgress& p) { return RecalcularCupos(p); }
 int Planning(TRecoverProgress& p) { return RecalcularPlanning(p); }
+// Every booking left by 16-12 without a pending invoice: bookings 1 and 5.
+int Borrar(TRecoverProgress& p) { return BorrarRedodids(kBorrarTodas, Day(16, 12, 2026), p); }
 
 const RecoverSweepCase kRecoverSweepCases[] = {
     {"RecalcularFecha", RecalcularFecha,
@@ -106,6 +109,7 @@ const RecoverSweepCase kRecoverSweepCases[] = {
     {"AdjudicarCifs", AdjudicarCifs, [] { StoreSweepInvoice('C'); }},
     {"ReconstruirExtras", ReconstruirExtras},
     {"ComprobarPrecios", ComprobarPrecios},
+    {"BorrarRedodids", Borrar},
     {"ConectarIntermediarios", ConectarIntermediarios, [] { StoreSweepInvoice('A'); }},
 };
 

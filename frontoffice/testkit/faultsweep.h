@@ -26,14 +26,14 @@ std::string DbStateDifference(const TDbState& a, const TDbState& b);
 struct FaultSweep {
     // The run on the database as it stands; true when it reports done. Runs on the test's thread;
     // its workers' connections share the count of reads and writes.
-    std::function<bool()> run;
+    std::function<bool()> run = {};
     // A run split into steps a repeat completes: after a failed run, whether its mark shows it
     // unfinished (then a repeat must give the undisturbed result). Empty: the run is all or nothing.
-    std::function<bool()> unfinished;
+    std::function<bool()> unfinished = {};
     // Called before every run once the database is back as before (outside files, caches).
-    std::function<void()> prepare;
+    std::function<void()> prepare = {};
     // What the run leaves outside the database (the files it writes), compared with it.
-    std::function<std::string()> outside;
+    std::function<std::string()> outside = {};
     std::vector<std::string> ignored = {"SERVLOG"};  // kept across rollbacks by design
     int most = 200;                                  // values of n per kind at most
 };

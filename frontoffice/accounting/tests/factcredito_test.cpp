@@ -182,7 +182,7 @@ TEST_F(FactCreditoTest, NoReadIsHeldWhileABookingIsInvoiced)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((DataDir() / recordstore::kSqliteFileName).string().c_str(), &db), SQLITE_OK);
     int llamadas = 0, ocupado = 0;
-    ForEachSalidaCredito(Day(1, 12, 2026), Day(14, 12, 2026), 0, false, [&](const TSalidaCredito&) {
+    const int rc = ForEachSalidaCredito(Day(1, 12, 2026), Day(14, 12, 2026), 0, false, [&](const TSalidaCredito&) {
         ++llamadas;
         sqlite3_stmt* s = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &s, nullptr), SQLITE_OK);
@@ -191,6 +191,7 @@ TEST_F(FactCreditoTest, NoReadIsHeldWhileABookingIsInvoiced)
         return true;
     });
     sqlite3_close(db);
+    EXPECT_EQ(rc, 0);
     EXPECT_EQ(llamadas, 4);
     EXPECT_EQ(ocupado, 0);
 }

@@ -175,7 +175,9 @@ TEST_F(PropietariosTest, AFailingWriteOrReadLeavesLinkAndFlagsAsTheyWere)
     };
     const Case cases[] = {{"added", 0, 7}, {"given to another", 7, 8}, {"removed", 7, 0}};
     for (const bool lectura : {false, true}) {
-        if (lectura) ASSERT_EQ(PropAssign(2, 7), 0);  // 7 keeps another link: his flag must stay
+        if (lectura) {
+            ASSERT_EQ(PropAssign(2, 7), 0);  // 7 keeps another link: his flag must stay
+        }
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (lectura ? ", read" : ", write"));
             for (int n = 1;; ++n) {

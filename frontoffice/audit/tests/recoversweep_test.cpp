@@ -29,7 +29,7 @@ constexpr int32_t kSweepEstancia = 2;          // the fixture's booking staying 
 struct RecoverSweepCase {
     const char* name;
     std::function<int(TRecoverProgress&)> work;
-    std::function<void()> damage;  // what the task has to mend, made before the sweep
+    std::function<void()> damage = {};  // what the task has to mend, made before the sweep
 };
 
 // The record found by key in `index` changed (or deleted when `change` is null).

@@ -356,7 +356,7 @@ void TDiaExtraPanel::FechaChange()
 int TDiaExtraPanel::Accept()
 {
     pers_->Store();
-    return extras_->Store();
+    return extras_->Store(true);  // the charges and the booking in one group
 }
 
 void TDiaExtraPanel::Restore() { extras_->Restore(); }

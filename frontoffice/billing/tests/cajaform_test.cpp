@@ -21,8 +21,11 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/testhelp.h"
 
 class CajaFormTest : public CajaTest {
@@ -90,6 +93,47 @@ TEST_F(CajaFormTest, AnOldClosingShowsItsPeriodAndCajaActualReturnsToTheCurrentC
     EXPECT_EQ(form->TituloVista()->Caption(), "Caja actual ");
     EXPECT_FALSE(form->Caja()->CierreMostrado());
     EXPECT_TRUE(form->Caja()->Visible());
+}
+
+// Pins a cash desk opened 280 pixels wide with its title cut: shown, the window holds its lists,
+// buttons and titles whole, the current cash's title in full, and each view where the cash list is.
+TEST_F(CajaFormTest, OpensAtTheSizeItsControlsNeed)
+{
+    testhelp::TScreenSize screen(1280, 1024);
+    SetOpciones({kControlFactRecibidas});
+    Cierre(d1, Hora(12, 0), 100);
+    auto form = CreateUnique<TCajaForm>(nullptr);
+    form->Show();
+    testhelp::ProcessEvents();
+    Wait(*form);
+    testhelp::ProcessEvents();
+    const auto expectWhole = [&] {
+        const TRect area = Screen->WorkArea();
+        EXPECT_LE(form->Width(), area.Width());
+        EXPECT_LE(form->Height(), area.Height());
+        ExpectInsideParents(*form);
+        ExpectInsideParents(*form->Botones());
+        for (TControl* c : {static_cast<TControl*>(form->Caja()), static_cast<TControl*>(form->Cierres())}) {
+            TControl* grid = c->ControlCount() > 0 ? c->Controls(0) : nullptr;
+            ASSERT_NE(grid, nullptr);
+            EXPECT_LE(grid->Left() + grid->Width(), c->ClientWidth());
+        }
+        TLabel& titulo = *form->TituloVista();
+        EXPECT_GE(titulo.Width(), titulo.Canvas().TextWidth(titulo.Caption())) << titulo.Caption();
+    };
+    EXPECT_EQ(form->TituloVista()->Caption(), "Caja actual ");
+    EXPECT_GT(form->Caja()->Width(), 280);
+    expectWhole();
+    KeepImage(*form, "cajaform");
+    testhelp::Click(*testhelp::Find(*form->Botones(), TButtonBox::ButtonCaption(44)));
+    Wait(*form);
+    TCajaPanel* pendientes = form->Pendientes();
+    ASSERT_NE(pendientes, nullptr);
+    EXPECT_TRUE(pendientes->Visible());
+    EXPECT_EQ(pendientes->Top(), form->Caja()->Top());  // where the cash list stands, not above it
+    EXPECT_EQ(pendientes->Left(), form->Caja()->Left());
+    expectWhole();
+    form->Close();
 }
 
 TEST_F(CajaFormTest, CierreNeedsAnOperatorWhenTheOptionSaysSoAndAClosingAddsARow)

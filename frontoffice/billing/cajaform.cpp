@@ -191,7 +191,8 @@ void TCajaForm::Resize()
     const int barHeight = TExitBar::ButtonHeight() + 2 * gap;
     const int titulo = CharHeights(2);
     botones_->StackFromBottom();  // as tall as its buttons need
-    const int izquierda = std::max({cierres_->Width(), botones_->Width(), tituloCierres_->Canvas().TextWidth(tituloCierres_->Caption())});
+    const int izquierda =
+        std::max({cierres_->Width(), botones_->Width(), tituloCierres_->Canvas().TextWidth(tituloCierres_->Caption())});
     const int derechaX = izquierda + 2 * gap;
     const std::array<TControl*, 3> vistas = {caja_, pendientes_, listados_};
     int vistaAncho = tituloVista_->Canvas().TextWidth(tituloVista_->Caption());

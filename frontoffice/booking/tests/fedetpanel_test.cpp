@@ -404,9 +404,12 @@ TEST_F(TFeDetPanelTest, ACheckInFromTheArrivalsIsLoggedAndReachesBothRacks)
     SetOperadorIdentificado(5);
     Open(1, hoy);
     ASSERT_THAT(Localizadores(), ElementsAre(std::to_string(loc)));
+    EXPECT_EQ(Cell(4, 1), "0");  // pre-assigned only: no room yet
     Select(1);
     panel_->RunCommand(TFeDetPanel::kCheckIn);
     WaitRead();
+    // Pins a check-in that left the list as it was: the row shows the room it now holds.
+    EXPECT_EQ(Cell(4, 1), "101");
     SyncCatalog().WaitForNotices();
     TSyncTable rack;
     SyncCatalog().Table("HABRACK").Clone(rack);

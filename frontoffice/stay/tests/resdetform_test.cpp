@@ -792,11 +792,16 @@ TEST_F(ResDetFormTest, EveryPageFillsItsTab)
 {
     testhelp::TScreenSize screen(1280, 1024);
     RegisterPages();
-    TResDetForm& f = Open(Guardada(hoy, hoy + 2));
+    SetOption(61, true);                               // "Roominglist"
+    SetOption(23, true);                               // "Ocupación multiple": the guests page
+    SetOption(101, true);                              // "Logging": the log page
+    TResDetForm& f = Open(Guardada(hoy, hoy + 2, 2));  // an internet booking: its page too
     f.SetModo('N');
     f.Show();
     testhelp::ProcessEvents();
-    ASSERT_GT(f.Indice(PaginaResDet::kHabitaciones), 0);
+    for (PaginaResDet p : {PaginaResDet::kHabitaciones, PaginaResDet::kInternet, PaginaResDet::kExtras,
+                           PaginaResDet::kRoominglist, PaginaResDet::kDetalleClientes})
+        ASSERT_GT(f.Indice(p), 0) << static_cast<int>(p);
     const auto expectFilled = [&](int i) {
         TControl* sheet = f.Notebook->Page(i);
         SCOPED_TRACE(f.Notebook->Pages()[static_cast<std::size_t>(i)]);
@@ -809,6 +814,11 @@ TEST_F(ResDetFormTest, EveryPageFillsItsTab)
         EXPECT_EQ(shown.X, 0);
         EXPECT_EQ(shown.Y, 0);
         EXPECT_EQ(shown.Width, tab.Width);
+        // Its controls start at the page's top, not in a strip along its bottom.
+        int top = 0;
+        for (int c = 0; c < panel.ControlCount(); ++c)
+            if (panel.Controls(c)->Visible()) top = std::max(top, panel.Controls(c)->Top());
+        EXPECT_GE(top, panel.Height() - 2 * CharHeights(1)) << panel.ClassName();
         if (i == TResDetForm::kGeneral || i == f.Indice(PaginaResDet::kHabitaciones)) {
             EXPECT_EQ(shown.Height, tab.Height);
             ExpectInsideParents(panel);

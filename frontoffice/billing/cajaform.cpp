@@ -114,7 +114,6 @@ void TCajaForm::ButtonClick(int32_t button)
             pendientes_->SetPendientes(true);
             pendientes_->ExitBar = bar_;
             pendientes_->OnResize = [this](TObject*) { Resize(); };
-            Resize();
         }
         pendientes_->SetModo('F');
         MostrarVista(kPendientes);
@@ -133,6 +132,7 @@ void TCajaForm::MostrarVista(int32_t button)
     caja_->SetVisible(button == kCajaActual);
     if (pendientes_) pendientes_->SetVisible(button == kPendientes);
     if (listados_) listados_->SetVisible(button == kListados);
+    Resize();
 }
 
 void TCajaForm::CierreSelected(const LR_RECORD& cierre)
@@ -185,8 +185,8 @@ void TCajaForm::Resize()
     if (resizing_ || !cierres_ || !caja_) return;
     resizing_ = true;
     // Heights count upwards (the parent's y-up frame): the exit bar at the bottom, the buttons above
-    // it on the left, the closings above them; the views to the right of the closings, as large as
-    // the largest needs (a cash list sizes itself to its grid), their titles whole.
+    // it on the left, the closings above them; the view shown to the right of the closings, as large
+    // as it needs (a cash list sizes itself to its grid), under its title in full.
     const int gap = GapWidth();
     const int barHeight = TExitBar::ButtonHeight() + 2 * gap;
     const int titulo = CharHeights(2);
@@ -198,8 +198,8 @@ void TCajaForm::Resize()
     int vistaAncho = tituloVista_->Canvas().TextWidth(tituloVista_->Caption());
     int vistaAlto = std::max(cierres_->Height(), CharHeights(16)) + botones_->Height() + gap;
     for (TControl* vista : vistas) {
-        if (!vista) continue;
-        vista->Resize();  // a cash list takes its grid's size, which its reader may have changed
+        if (!vista || !vista->Visible()) continue;  // the window fits the view shown
+        vista->Resize();                            // a cash list takes its grid's size, which its reader may have changed
         vistaAncho = std::max(vistaAncho, vista->Width());
         vistaAlto = std::max(vistaAlto, vista->Height());
     }
@@ -209,7 +209,7 @@ void TCajaForm::Resize()
     cierres_->SetBounds(gap, listaY, izquierda, vistaAlto - botones_->Height() - gap);
     tituloCierres_->SetBounds(gap, tituloY, izquierda, titulo);
     for (TControl* vista : vistas) {
-        if (!vista) continue;
+        if (!vista || !vista->Visible()) continue;
         vista->SetBounds(derechaX, barHeight, vistaAncho, vistaAlto);
         vista->SetBottom(barHeight + vistaAlto - vista->Height());  // one that keeps its size hangs under the title
     }

@@ -18,6 +18,7 @@
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/helpers/options.h"
@@ -130,8 +131,8 @@ TEST_F(CajaFormTest, OpensAtTheSizeItsControlsNeed)
     TCajaPanel* pendientes = form->Pendientes();
     ASSERT_NE(pendientes, nullptr);
     EXPECT_TRUE(pendientes->Visible());
-    EXPECT_EQ(pendientes->Top(), form->Caja()->Top());  // where the cash list stands, not above it
-    EXPECT_EQ(pendientes->Left(), form->Caja()->Left());
+    EXPECT_EQ(pendientes->Top() + GapWidth(), form->TituloVista()->Bottom());  // under the title, not above it
+    EXPECT_EQ(pendientes->Left(), form->TituloVista()->Left());
     expectWhole();
     form->Close();
 }

@@ -217,5 +217,7 @@ void TCajaForm::Resize()
     SetClientWidth(derechaX + vistaAncho + gap);
     SetClientHeight(tituloY + titulo + gap);
     bar_->Resize();
+    // Grown once shown (its lists read, another view chosen): kept wholly on the screen.
+    if (Showing()) PlaceWindow();
     resizing_ = false;
 }

@@ -25,6 +25,7 @@
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/foundation/ficheroexportacion.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/helpers/options.h"
@@ -43,13 +44,10 @@ constexpr char kQueFactextractlist[] = "Exportar facturas";
 constexpr char kNoSePuedeCrear[] = "No se puede crear el archivo ";
 constexpr size_t kBloque = 1 << 16;  // bytes gathered before a write
 
-// The folder's file: a folder ending in a separator as it stands, else one "/" between them;
-// empty when the folder is.
+// The folder's file; empty when the folder is.
 std::string RutaExtracto(const std::string& carpeta, const char* nombre)
 {
-    if (carpeta.empty()) return {};
-    if (carpeta.back() == '/' || carpeta.back() == '\\') return carpeta + nombre;
-    return carpeta + "/" + nombre;
+    return carpeta.empty() ? std::string() : FolderFile(carpeta, nombre);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // police file and the police web page.
 #include "frontoffice/listings/policialist.h"
 
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -152,7 +153,10 @@ void TPoliciaList::WriteFile()
     const std::string fallo =
         WritePoliceFile(GetIniEntry(inikey::policiadirectory), hotel_, Fecha, TimeOfDay(), fileList_, &ruta);
     if (!fallo.empty()) return ErrorMessage(fallo, false);
-    fichero_ = ruta;
+    std::error_code ec;
+    const std::filesystem::path completa = std::filesystem::absolute(ruta, ec);
+    fichero_ = ec ? ruta : completa.string();
+    (void)ShowMessageBox("Fichero generado: " + fichero_, 2, 4);
     if (EnviarArchivo) OpenPoliceWebPage();
 }
 

@@ -22,7 +22,7 @@ namespace salones {
 
 namespace {
 
-constexpr const char* kTitulosDia[3] = {"Fecha", "Personas", "Salon"};
+constexpr const char* kTitulosDia[3] = {"Fecha", "Personas", "Salón"};
 
 }  // namespace
 

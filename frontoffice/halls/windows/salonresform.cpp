@@ -33,7 +33,7 @@ constexpr const char* kPaginas[] = {
     "Agencia|Datos de la agencia",
     "General|Datos generales de la redodid",
     "Detalle|Datos diarios de la redodid",
-    "Cargos|Cargos diarios por salon",
+    "Cargos|Cargos diarios por salón",
     "Extras|Cargos extras generales",
     "Observaciones|Observaciones",
     "Facturas|Facturas",

@@ -80,7 +80,7 @@ void TSendEmailFile::Execute()
     }
     const std::string plantilla((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string texto = ComponerTempEml(plantilla, Direcciones);
-    const std::string ruta = GetIniEntry(inikey::localdata) + "Temp.EML";
+    const std::string ruta = FolderFile(GetIniEntry(inikey::localdata), "Temp.EML");
     TFicheroExportacion fichero;
     bool ok = fichero.Crear(ruta) == 0 && fichero.Escribir(texto.data(), texto.size()) == static_cast<int64_t>(texto.size()) &&
               fichero.Cerrar() == 0 && fichero.Publicar() == 0;

@@ -13,6 +13,7 @@
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/ficheroexportacion.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "libraries/settings/codepage.h"
@@ -231,7 +232,7 @@ std::string WritePoliceFile(const std::string& carpeta, const PoliceHotel& hotel
     const std::string& codigo = hotel.Codigo;
     if (codigo.empty() || codigo.find_first_of("/\\|\r\n") != std::string::npos || codigo.find("..") != std::string::npos)
         return Fallo("Código de policía no válido");
-    const std::string prefijo = carpeta + Cp850ToUtf8(codigo);
+    const std::string prefijo = FolderFile(carpeta, Cp850ToUtf8(codigo));
     const std::string ruta = prefijo + "." + MaskEdit(MaskValue(ChoosePoliceNumber(prefijo, fecha)), "L999");
     if (path) *path = ruta;
     const std::string text = PoliceFileText(hotel, fecha, hora, viajeros);

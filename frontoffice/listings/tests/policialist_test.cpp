@@ -130,30 +130,33 @@ TEST_F(TPoliciaListTest, TheFileIsWrittenAndThePoliceWebPageOpenedOnlyWhenAllIsR
         const char* name;
         bool viajeros;
         bool crear, enviar;
-        bool carpetaValida;
+        int carpeta;  // 0 the folder with a final "/", 1 without it, 2 a folder that does not exist
         std::vector<std::string> boxes;
         std::vector<std::string> ficheros;
         std::string navegador;
     };
     const std::string web = std::string(kPoliciaWeb) + "\n";
+    const std::string generado = "Fichero generado: " + (folder_ / "28A0001.001").string();
     const Case cases[] = {
-        {"written and sent", true, true, true, true, {}, {"28A0001.001"}, web},
-        {"written only", true, true, false, true, {}, {"28A0001.001"}, ""},
-        {"not asked for", true, false, true, true, {}, {}, ""},
+        {"written and sent", true, true, true, 0, {generado}, {"28A0001.001"}, web},
+        {"written only", true, true, false, 0, {generado}, {"28A0001.001"}, ""},
+        // Pins a folder typed without its final "/": the file goes into it, not beside it.
+        {"folder without a final separator", true, true, false, 1, {generado}, {"28A0001.001"}, ""},
+        {"not asked for", true, false, true, 0, {}, {}, ""},
         {"nobody entered",
          false,
          true,
          true,
-         true,
+         0,
          {"No hay datos de clientes para comunicar\r\na la policía,\r\nFichero no generado"},
          {},
          ""},
-        {"nobody entered, no file asked", false, false, false, true, {}, {}, ""},
+        {"nobody entered, no file asked", false, false, false, 0, {}, {}, ""},
         {"folder missing",
          true,
          true,
          true,
-         false,
+         2,
          {"No se puede crear el archivo " + (DataDir() / "falta").string() + "/28A0001.001\r\nFichero no generado"},
          {},
          ""},
@@ -172,9 +175,9 @@ TEST_F(TPoliciaListTest, TheFileIsWrittenAndThePoliceWebPageOpenedOnlyWhenAllIsR
         } else if (!c.viajeros) {
             SetToday(Day(20, 3, 2026));
         }
-        ASSERT_EQ(SetIniEntry(inikey::policiadirectory,
-                              c.carpetaValida ? folder_.string() + "/" : (DataDir() / "falta").string() + "/"),
-                  0);
+        const std::string carpeta =
+            c.carpeta == 2 ? (DataDir() / "falta").string() + "/" : folder_.string() + (c.carpeta == 0 ? "/" : "");
+        ASSERT_EQ(SetIniEntry(inikey::policiadirectory, carpeta), 0);
         TPoliciaList l;
         l.Fecha = c.viajeros ? dia_ : Day(20, 3, 2026);
         l.CrearArchivo = c.crear;
@@ -184,6 +187,7 @@ TEST_F(TPoliciaListTest, TheFileIsWrittenAndThePoliceWebPageOpenedOnlyWhenAllIsR
         EXPECT_EQ(Nombres(), c.ficheros);
         EXPECT_EQ(Navegador(std::chrono::milliseconds(c.navegador.empty() ? 300 : 5000)), c.navegador);
         if (!c.ficheros.empty()) { EXPECT_EQ(FileText(folder_ / c.ficheros[0]).substr(0, 21), "1|28A0001|HOTEL PENA|"); }
+        EXPECT_TRUE(fs::is_directory(folder_));
         SetToday(dia_);
     }
     EXPECT_FALSE(fs::exists(DataDir() / "falta"));
@@ -268,7 +272,7 @@ TEST_F(TPoliciaListTest, OnItsWorkerThreadTheBoxIsShownOnTheMainThread)
     };
     const Case cases[] = {
         {"faults", 502, {"Hay errores, compruebe el listado\r\nFichero no generado"}, {}},
-        {"none", 0, {}, {"28A0001.001"}},
+        {"none", 0, {"Fichero generado: " + (folder_ / "28A0001.001").string()}, {"28A0001.001"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

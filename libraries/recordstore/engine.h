@@ -205,6 +205,11 @@ public:
     // with the connection.
     virtual uint64_t Subscribe(NoticeHandler handler) = 0;
     virtual void Unsubscribe(uint64_t id) = 0;
+
+    // Exchanges this connection has waited for with a database server (a statement, a prepared
+    // statement's preparation, a walk's batch, a commit, a lock): each costs the network's round
+    // trip. Always 0 for the embedded database.
+    virtual uint64_t RoundTrips() const { return 0; }
 };
 
 // What opening a connection gives, on both engines: 0 and the engine, or the code and a Spanish

@@ -43,6 +43,7 @@ public:
     int TableMass(std::string_view table, bool begin) override;
     uint64_t Subscribe(NoticeHandler handler) override;
     void Unsubscribe(uint64_t id) override;
+    uint64_t RoundTrips() const override;
 
 protected:
     Engine& inner_;

@@ -27,6 +27,12 @@ constexpr Oid kByteaOid = 17, kInt8Oid = 20, kInt4Oid = 23, kTextOid = 25, kFloa
 
 constexpr const char* kNoticeChannel = "praveldomo_tables";
 
+// Counts one exchange waited for on a connection of the process (PgRoundTripsOfProcess) and, when
+// given, on that connection's own counter.
+void CountRoundTrips(int exchanges, std::atomic<uint64_t>* connection = nullptr);
+// A connection's opening: the TCP handshake, libpq's encryption request and the start-up message.
+constexpr int kConnectRoundTrips = 3;
+
 // A result, cleared with its owner.
 class Result {
 public:
@@ -148,6 +154,7 @@ public:
     int TableMass(std::string_view table, bool begin) override;
     uint64_t Subscribe(NoticeHandler handler) override;
     void Unsubscribe(uint64_t id) override;
+    uint64_t RoundTrips() const override { return roundTrips_; }
 
     // For cursors (called with mutex_ held).
     // Runs a statement. A lost connection is restored first (the caller waits); a read then runs
@@ -196,8 +203,11 @@ private:
     void Listen(PGconn* conn);           // the listener thread
     void Deliver(const PGnotify& n);
 
+    void Waited(int exchanges = 1) { CountRoundTrips(exchanges, &roundTrips_); }
+
     PGconn* conn_;
     PgOptions options_;
+    std::atomic<uint64_t> roundTrips_{0};
     PgCursor* aheadFor_ = nullptr;    // the cursor whose batch is in flight
     std::set<std::string> prepared_;  // on the current connection
     Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_, unlockFile_, probeRecord_,

@@ -276,6 +276,7 @@ int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait w
         int rc = Prepare(st);
         bool timedOut = false;
         if (rc == kOk) {
+            Waited();
             r = Result(PQexecPrepared(conn_, st.name.c_str(), a.Count(), a.Values(), a.Lengths(), a.Formats(), 1));
             const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
             timedOut = !CommandOk(r) && state && std::string_view(state) == "55P03";
@@ -356,6 +357,7 @@ int PgEngine::OpenOutermost()
 int PgEngine::CommitOutermost()
 {
     Drain();
+    Waited();
     Result r(PQexec(conn_, "COMMIT"));
     if (!CommandOk(r) || std::string_view(PQcmdStatus(r.get())) != "COMMIT") {
         // The server has ended the transaction either way; it is still open for us until Rollback.

@@ -337,6 +337,9 @@ void PgEngine::BuildStatements()
     stmt(probeRecord_, "SELECT CASE WHEN pg_try_advisory_lock($1, $2) THEN NOT pg_advisory_unlock($1, $2) ELSE true END",
          {kInt4Oid, kInt4Oid});
     stmt(notify_, "SELECT pg_notify($1, $2)", {kTextOid, kTextOid});
+    // Several record locks of one class in one exchange: those granted come back.
+    stmt(lockMany_, "SELECT r FROM unnest($2::int4[]) r WHERE pg_try_advisory_lock($1, r)", {kInt4Oid, kInt4ArrayOid});
+    stmt(unlockMany_, "SELECT pg_advisory_unlock($1, r) FROM unnest($2::int4[]) r", {kInt4Oid, kInt4ArrayOid});
     // Waiting locks: the timeout is set for this statement only (outside a transaction).
     stmt(queueRecord_, "SELECT set_config('lock_timeout', $3, true), pg_advisory_lock($1, $2)", {kInt4Oid, kInt4Oid, kTextOid});
     stmt(queueFile_, "SELECT set_config('lock_timeout', $2, true), pg_advisory_lock($1)", {kInt8Oid, kTextOid});

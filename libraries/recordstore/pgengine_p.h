@@ -23,7 +23,7 @@
 namespace recordstore::pg {
 
 // Type ids of the parameters we bind (all in binary format).
-constexpr Oid kByteaOid = 17, kInt8Oid = 20, kInt4Oid = 23, kTextOid = 25, kFloat8Oid = 701;
+constexpr Oid kByteaOid = 17, kInt8Oid = 20, kInt4Oid = 23, kTextOid = 25, kFloat8Oid = 701, kInt4ArrayOid = 1007;
 
 constexpr const char* kNoticeChannel = "praveldomo_tables";
 
@@ -146,6 +146,8 @@ public:
     int IsRecordLocked(std::string_view file, int32_t recno) override;
     int LockFile(std::string_view file, LockWait wait) override;
     int UnlockFile(std::string_view file) override;
+    int LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken) override;
+    int UnlockRecords(std::string_view file, std::span<const int32_t> recnos) override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
     int TableUpdate(std::string_view table, std::span<uint8_t> rec) override;
@@ -196,6 +198,8 @@ private:
     int Rewrite(FileInfo& f, int32_t recno, std::span<uint8_t> rec);
     int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) override;
     int Lock(std::string_view file, int32_t recno, bool isFile, LockWait wait, std::unique_lock<std::mutex>& held);
+    // Releases record locks of `f` this connection has given up already, in one exchange.
+    int ReleaseMany(FileInfo& f, const std::vector<int32_t>& recnos);
     // Table notices: payload of one change, sent inside the statement that makes it.
     std::string NoticeHead(NoticeKind kind, const TableInfo& t, int32_t key);
     void SentNotice(uint64_t seq);       // after the statement that sent it
@@ -211,7 +215,7 @@ private:
     PgCursor* aheadFor_ = nullptr;    // the cursor whose batch is in flight
     std::set<std::string> prepared_;  // on the current connection
     Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_, unlockFile_, probeRecord_,
-        notify_, queueRecord_, queueFile_;
+        notify_, queueRecord_, queueFile_, lockMany_, unlockMany_;
     uint32_t address_ = 0x7F000001u;
     std::atomic<int> backendPid_{0};
     double clockOffset_ = 0;  // server clock minus ours, in seconds

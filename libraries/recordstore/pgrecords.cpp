@@ -1,7 +1,9 @@
 // The PostgreSQL engine's record, memo, lock and write-group operations.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "libraries/recordstore/pgengine_p.h"
 
@@ -13,6 +15,25 @@ namespace {
 // joins it again at the end, so a slice must be long enough that a waiter rarely loses its place
 // (at 250 ms a loaded machine let 20 turns of others pass).
 constexpr const char* kLockSlice = "2s";
+
+// An int4[] parameter in PostgreSQL's binary array format.
+std::vector<uint8_t> Int4Array(const std::vector<int32_t>& values)
+{
+    std::vector<uint8_t> out;
+    auto put = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    put(1);                 // dimensions
+    put(0);                 // no nulls
+    put(kInt4Oid);          // element type
+    put(static_cast<uint32_t>(values.size()));
+    put(1);                 // lower bound
+    for (int32_t v : values) {
+        put(4);
+        put(static_cast<uint32_t>(v));
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -295,6 +316,77 @@ int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait w
         std::this_thread::yield();
         held.lock();
     }
+}
+
+// The free locks in one exchange. Should one be held elsewhere, those granted after it in the
+// caller's order are given back at once and the rest taken one by one, waiting: nothing is held past
+// a lock waited for that the caller's order would take later.
+int PgEngine::LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken)
+{
+    std::unique_lock lock(mutex_);
+    taken = 0;
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    const std::string& name = f->def->name;
+    auto held = [&](int32_t recno) { return recordLocks_.count({name, recno}) != 0; };
+    std::vector<int32_t> wanted;
+    for (int32_t recno : recnos)
+        if (!held(recno) && std::find(wanted.begin(), wanted.end(), recno) == wanted.end()) wanted.push_back(recno);
+    size_t from = 0;
+    if (wanted.size() > 1) {
+        const std::vector<uint8_t> array = Int4Array(wanted);
+        Args a;
+        a.Int4(f->lockClass).Bytes(array.data(), array.size());
+        Result r;
+        if (int rc = Run(lockMany_, a, r, Repeat::Write, "Bloqueo"); rc != kOk) return rc;
+        std::vector<int32_t> granted;
+        for (int i = 0; i < r.Rows(); ++i) granted.push_back(r.Int4(i, 0));
+        for (int32_t recno : granted) recordLocks_.insert({name, recno});
+        while (from < recnos.size() && held(recnos[from])) ++from;
+        std::vector<int32_t> back;
+        for (size_t i = from; i < recnos.size(); ++i)
+            if (std::find(granted.begin(), granted.end(), recnos[i]) != granted.end() &&
+                std::find(back.begin(), back.end(), recnos[i]) == back.end()) {
+                back.push_back(recnos[i]);
+                recordLocks_.erase({name, recnos[i]});
+            }
+        if (int rc = ReleaseMany(*f, back); rc != kOk) {
+            taken = from;
+            return rc;
+        }
+    }
+    for (; from < recnos.size(); ++from)
+        if (int rc = Lock(file, recnos[from], false, LockWait::Wait, lock); rc != kOk) {
+            taken = from;
+            return rc;
+        }
+    taken = recnos.size();
+    return kOk;
+}
+
+int PgEngine::ReleaseMany(FileInfo& f, const std::vector<int32_t>& recnos)
+{
+    if (recnos.empty()) return kOk;
+    const std::vector<uint8_t> array = Int4Array(recnos);
+    Args a;
+    a.Int4(f.lockClass).Bytes(array.data(), array.size());
+    Result r;
+    return Run(unlockMany_, a, r, Repeat::Read, "Desbloqueo");
+}
+
+int PgEngine::UnlockRecords(std::string_view file, std::span<const int32_t> recnos)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    int first = kOk;
+    std::vector<int32_t> held;
+    for (int32_t recno : recnos) {
+        if (recordLocks_.erase({f->def->name, recno}) != 0) held.push_back(recno);
+        else if (first == kOk) first = Fail(kNotLocked, "Este puesto no tiene bloqueado " + RecordName(*f->def, recno));
+    }
+    const int rc = ReleaseMany(*f, held);
+    return first != kOk ? first : rc;
 }
 
 int PgEngine::LockRecord(std::string_view file, int32_t recno, LockWait wait)

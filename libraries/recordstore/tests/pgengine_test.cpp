@@ -229,6 +229,13 @@ TEST_F(PgEngineTest, RoundTripsAreCountedPerConnectionForEachExchangeWithTheServ
              ASSERT_EQ(engine_->LockRecord(kClientes, recnos[0], LockWait::NoWait), kOk);
              ASSERT_EQ(engine_->UnlockRecord(kClientes, recnos[0]), kOk);
          }},
+        {"five locks and their release", 4, 2,
+         [&] {
+             size_t taken = 0;
+             ASSERT_EQ(engine_->LockRecords(kClientes, std::span(recnos).first(5), taken), kOk);
+             EXPECT_EQ(taken, 5u);
+             ASSERT_EQ(engine_->UnlockRecords(kClientes, std::span(recnos).first(5)), kOk);
+         }},
     };
     auto other = Open();
     const uint64_t otherBefore = other->RoundTrips();

@@ -300,6 +300,7 @@ int PgEngine::Start(std::string& message)
 int PgEngine::Session(std::string& message)
 {
     prepared_.clear();
+    queued_.clear();  // a new session: the transaction they belonged to is gone
     const double before = SecondsNow();
     Waited(2);
     Result r(PQexec(conn_, "SELECT coalesce(host(inet_client_addr()), ''),"
@@ -487,8 +488,7 @@ int PgEngine::Run(const Statement& st, const Args& args, Result& out, Repeat rep
     for (;;) {
         int rc = Prepare(st);
         if (rc == kOk) {
-            Waited();
-            out = Result(PQexecPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1));
+            out = ExecPrepared(st, args);
             if (CommandOk(out)) return kOk;
         }
         if (PQstatus(conn_) == CONNECTION_OK) return rc != kOk ? rc : SqlFail(out, what);
@@ -503,8 +503,7 @@ int PgEngine::Simple(const char* sql, std::string_view what, Repeat repeat)
 {
     Drain();
     for (;;) {
-        Waited();
-        Result r(PQexec(conn_, sql));
+        Result r(ExecText(sql));
         if (CommandOk(r)) return kOk;
         if (PQstatus(conn_) == CONNECTION_OK) return SqlFail(r, what);
         Restore();
@@ -543,7 +542,7 @@ void PgEngine::Forget(PgCursor* cursor)
 bool PgEngine::SendAhead(PgCursor* cursor, const Statement& st, const Args& args)
 {
     Drain();
-    if (PQstatus(conn_) != CONNECTION_OK || Prepare(st) != kOk) return false;
+    if (PQstatus(conn_) != CONNECTION_OK || !queued_.empty() || Prepare(st) != kOk) return false;
     Waited();
     if (!PQsendQueryPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1))
         return false;

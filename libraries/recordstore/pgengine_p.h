@@ -174,6 +174,12 @@ private:
     int Session(std::string& message);  // per connection: settings, address, clock
     int Prepare(const Statement& st);
     int SqlFail(const Result& r, std::string_view what);
+    // One exchange: the group steps queued (BEGIN, SAVEPOINT, RELEASE: no caller needs their
+    // result at once) go before the statement, as one text or in one pipeline with one wait; the
+    // first failure among them is the result.
+    Result ExecText(const char* sql);
+    Result ExecPrepared(const Statement& st, const Args& args);
+    bool NothingSent() const { return !queued_.empty() && queued_.front() == "BEGIN"; }  // the group so far
     int Simple(const char* sql, std::string_view what, Repeat repeat);
     void Restore();  // reconnects, waiting as long as it takes
     // The stamp of a write after `stored`, the record's current stamp (0 for a new record).
@@ -181,7 +187,7 @@ private:
     int OpenOutermost() override;
     int CommitOutermost() override;
     int RollbackOutermost() override;
-    int GroupStatement(const std::string& sql) override { return Simple(sql.c_str(), "Grupo de escritura", Repeat::Write); }
+    int GroupStatement(const std::string& sql) override;
     int CommitAllowed() override { return GroupBroken(); }
     void InnerRolledBack() override { groupBroken_ = false; }
     size_t NoticeCount() const override { return groupNotices_.size(); }
@@ -214,6 +220,7 @@ private:
     std::atomic<uint64_t> roundTrips_{0};
     PgCursor* aheadFor_ = nullptr;    // the cursor whose batch is in flight
     std::set<std::string> prepared_;  // on the current connection
+    std::vector<std::string> queued_; // group steps not sent yet
     Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_, unlockFile_, probeRecord_,
         notify_, queueRecord_, queueFile_, lockMany_, unlockMany_;
     uint32_t address_ = 0x7F000001u;

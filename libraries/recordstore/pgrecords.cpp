@@ -37,6 +37,58 @@ std::vector<uint8_t> Int4Array(const std::vector<int32_t>& values)
 
 }  // namespace
 
+Result PgEngine::ExecText(const char* sql)
+{
+    Waited();
+    if (queued_.empty()) return Result(PQexec(conn_, sql));
+    std::string all;
+    for (const std::string& step : queued_) all += step + "; ";
+    all += sql;
+    queued_.clear();
+    return Result(PQexec(conn_, all.c_str()));  // stops at the first failure and returns it
+}
+
+Result PgEngine::ExecPrepared(const Statement& st, const Args& args)
+{
+    Waited();
+    if (queued_.empty())
+        return Result(PQexecPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1));
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    for (const std::string& step : queued_)
+        sent = sent && PQsendQueryParams(conn_, step.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent = sent && PQsendQueryPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1) == 1;
+    sent = sent && PQpipelineSync(conn_) == 1;
+    queued_.clear();
+    Result failure, last;
+    // Each statement's result, then the sync; after a failure the server skips the rest (aborted).
+    for (int empty = 0; sent && empty < 2;) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            if (PQstatus(conn_) != CONNECTION_OK) break;
+            ++empty;
+            continue;
+        }
+        empty = 0;
+        const auto status = PQresultStatus(r);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (status == PGRES_FATAL_ERROR && !failure.get()) failure = Result(r);
+        else last = Result(r);
+    }
+    (void)PQexitPipelineMode(conn_);
+    return failure.get() ? std::move(failure) : std::move(last);
+}
+
+// SAVEPOINT and RELEASE travel with the next statement that waits; ROLLBACK TO goes at once.
+int PgEngine::GroupStatement(const std::string& sql)
+{
+    if (sql.rfind("ROLLBACK", 0) == 0) return Simple(sql.c_str(), "Grupo de escritura", Repeat::Write);
+    queued_.push_back(sql);
+    return kOk;
+}
+
 int PgEngine::GroupBroken()
 {
     if (depth_ > 0 && groupBroken_) return Fail(kWriteFailed, "El grupo de escritura ya ha fallado; solo se puede anular");
@@ -297,8 +349,7 @@ int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait w
         int rc = Prepare(st);
         bool timedOut = false;
         if (rc == kOk) {
-            Waited();
-            r = Result(PQexecPrepared(conn_, st.name.c_str(), a.Count(), a.Values(), a.Lengths(), a.Formats(), 1));
+            r = ExecPrepared(st, a);
             const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
             timedOut = !CommandOk(r) && state && std::string_view(state) == "55P03";
             if (!CommandOk(r) && !timedOut && PQstatus(conn_) == CONNECTION_OK) rc = SqlFail(r, "Bloqueo");
@@ -439,9 +490,11 @@ int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)
     return r.Bytes(0, 0)[0] != 0 ? Fail(kRecordLocked, "Otro puesto tiene bloqueado " + RecordName(*f->def, recno)) : kOk;
 }
 
+// BEGIN goes with the group's first statement; a group that sent nothing commits or rolls back
+// without an exchange.
 int PgEngine::OpenOutermost()
 {
-    if (int rc = Simple("BEGIN", "No se pudo abrir el grupo de escritura", Repeat::Write); rc != kOk) return rc;
+    queued_.assign(1, "BEGIN");
     groupBroken_ = false;
     return kOk;
 }
@@ -449,8 +502,13 @@ int PgEngine::OpenOutermost()
 int PgEngine::CommitOutermost()
 {
     Drain();
-    Waited();
-    Result r(PQexec(conn_, "COMMIT"));
+    if (NothingSent()) {
+        queued_.clear();
+        depth_ = 0;
+        DropWalks(nullptr);
+        return kOk;
+    }
+    Result r(ExecText("COMMIT"));
     if (!CommandOk(r) || std::string_view(PQcmdStatus(r.get())) != "COMMIT") {
         // The server has ended the transaction either way; it is still open for us until Rollback.
         groupBroken_ = true;
@@ -470,6 +528,9 @@ int PgEngine::CommitOutermost()
 int PgEngine::RollbackOutermost()
 {
     groupBroken_ = false;
+    const bool nothingSent = NothingSent();
+    queued_.clear();
+    if (nothingSent) return kOk;
     return Simple("ROLLBACK", "No se pudo anular el grupo de escritura", Repeat::Read);
 }
 

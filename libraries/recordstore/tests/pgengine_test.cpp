@@ -214,8 +214,8 @@ TEST_F(PgEngineTest, RoundTripsAreCountedPerConnectionForEachExchangeWithTheServ
              EXPECT_EQ(rc, kEndOfBlock);
              EXPECT_EQ(rows + static_cast<int>(block.size()), 100);
          }},
-        // BEGIN, three updates, COMMIT.
-        {"write group of three updates", 6, 5,
+        // BEGIN goes with the first update: three updates, COMMIT.
+        {"write group of three updates", 5, 4,
          [&] {
              WriteGroup group(*engine_);
              for (int i = 0; i < 3; ++i) {
@@ -228,6 +228,11 @@ TEST_F(PgEngineTest, RoundTripsAreCountedPerConnectionForEachExchangeWithTheServ
          [&] {
              ASSERT_EQ(engine_->LockRecord(kClientes, recnos[0], LockWait::NoWait), kOk);
              ASSERT_EQ(engine_->UnlockRecord(kClientes, recnos[0]), kOk);
+         }},
+        {"an empty write group", 0, 0,
+         [&] {
+             WriteGroup group(*engine_);
+             ASSERT_EQ(group.Commit(), kOk);
          }},
         {"five locks and their release", 4, 2,
          [&] {
@@ -249,6 +254,53 @@ TEST_F(PgEngineTest, RoundTripsAreCountedPerConnectionForEachExchangeWithTheServ
         }
     }
     EXPECT_EQ(other->RoundTrips(), otherBefore);  // per connection
+}
+
+// BEGIN and the savepoints of inner groups wait for the group's next statement and go with it in
+// one exchange (a pipeline): wherever the server refuses a statement, the group takes nothing
+// more, its commit is refused and nothing of it is stored; the message is the first failure's.
+TEST_F(PgEngineTest, AStatementRefusedInAPipelinedGroupRollsBackTheWholeGroup)
+{
+    ASSERT_EQ(db_.Exec("ALTER TABLE \"f_CLIENTE\" ADD CONSTRAINT refused CHECK (get_byte(rec, 13) <> 99) NOT VALID"), "");
+    struct Case {
+        const char* what;
+        int before;  // clients added before the refused one
+        int inner;   // inner groups opened before it
+    };
+    const Case cases[] = {{"first statement, sent with BEGIN", 0, 0},
+                          {"first statement, sent with BEGIN and two savepoints", 0, 2},
+                          {"after two adds", 2, 0},
+                          {"after an add, in an inner group", 1, 1}};
+    auto other = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(engine_->BeginWork(), kOk);
+        for (int i = 0; i < c.before; ++i) AddCliente(*engine_, 10 + i, "ANTES");
+        for (int i = 0; i < c.inner; ++i) ASSERT_EQ(engine_->BeginWork(), kOk);
+        auto refused = Cliente(99, "RECHAZADO");
+        int32_t recno = 0;
+        EXPECT_EQ(engine_->Add(kClientes, refused, recno), kWriteFailed);
+        EXPECT_NE(engine_->LastMessage().find("Alta en el fichero CLIENTE"), std::string::npos) << engine_->LastMessage();
+        auto later = Cliente(50, "DESPUES");
+        EXPECT_EQ(engine_->Add(kClientes, later, recno), kWriteFailed);
+        EXPECT_NE(engine_->LastMessage().find("ya ha fallado"), std::string::npos) << engine_->LastMessage();
+        for (int i = 0; i < c.inner; ++i) EXPECT_EQ(engine_->Commit(), kWriteFailed);
+        while (engine_->WorkDepth() > 0) ASSERT_EQ(engine_->Rollback(), kOk);
+        int32_t count = -1;
+        ASSERT_EQ(other->UsedRecords(kClientes, count), kOk);
+        EXPECT_EQ(count, 0);
+    }
+    // The connection goes on: the next group stores what it commits.
+    {
+        WriteGroup group(*engine_);
+        ASSERT_EQ(engine_->BeginWork(), kOk);
+        AddCliente(*engine_, 1, "UNO");
+        ASSERT_EQ(engine_->Commit(), kOk);
+        ASSERT_EQ(group.Commit(), kOk);
+    }
+    int32_t count = -1;
+    ASSERT_EQ(other->UsedRecords(kClientes, count), kOk);
+    EXPECT_EQ(count, 1);
 }
 
 TEST_F(PgEngineTest, InterleavedWalksAndWritesKeepEveryWalkWhole)

@@ -31,6 +31,8 @@ public:
     int IsRecordLocked(std::string_view file, int32_t recno) override;
     int LockFile(std::string_view file, LockWait wait) override;
     int UnlockFile(std::string_view file) override;
+    int LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken) override;
+    int UnlockRecords(std::string_view file, std::span<const int32_t> recnos) override;
     int BeginWork() override;
     int Commit() override;
     int Rollback() override;

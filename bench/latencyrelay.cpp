@@ -6,6 +6,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +28,26 @@ void NoDelay(int fd)
 {
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+// A relay thread runs on any core, outside the benchmark's own (taskset), and wakes on time: a
+// timer slack of its own, the last stretch waited for by spinning.
+void RelayThreadSetUp()
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    const long cores = sysconf(_SC_NPROCESSORS_CONF);
+    for (long c = 0; c < cores && c < CPU_SETSIZE; ++c) CPU_SET(static_cast<int>(c), &all);
+    pthread_setaffinity_np(pthread_self(), sizeof all, &all);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+}
+
+void WaitUntil(RelayClock::time_point due)
+{
+    constexpr auto kSpin = std::chrono::microseconds(150);
+    if (RelayClock::now() < due - kSpin) std::this_thread::sleep_until(due - kSpin);
+    while (RelayClock::now() < due) {
+    }
 }
 
 bool SendAll(int fd, const char* p, size_t n)
@@ -72,7 +95,7 @@ struct LatencyRelay::Direction {
                 chunk = std::move(queue.front());
                 queue.pop_front();
             }
-            std::this_thread::sleep_until(chunk.due);
+            WaitUntil(chunk.due);
             if (chunk.bytes.empty() || !SendAll(to, chunk.bytes.data(), chunk.bytes.size())) {
                 shutdown(to, SHUT_WR);
                 return;
@@ -146,8 +169,14 @@ void LatencyRelay::Relay(int client)
         d->from = from;
         d->to = to;
         Direction* raw = d.get();
-        d->reader = std::thread([raw, delay = oneWay_] { raw->Read(delay); });
-        d->writer = std::thread([raw] { raw->Write(); });
+        d->reader = std::thread([raw, delay = oneWay_] {
+            RelayThreadSetUp();
+            raw->Read(delay);
+        });
+        d->writer = std::thread([raw] {
+            RelayThreadSetUp();
+            raw->Write();
+        });
         directions_.push_back(std::move(d));
     }
 }

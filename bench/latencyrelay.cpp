@@ -46,8 +46,7 @@ void WaitUntil(RelayClock::time_point due)
 {
     constexpr auto kSpin = std::chrono::microseconds(150);
     if (RelayClock::now() < due - kSpin) std::this_thread::sleep_until(due - kSpin);
-    while (RelayClock::now() < due) {
-    }
+    while (RelayClock::now() < due) {}
 }
 
 bool SendAll(int fd, const char* p, size_t n)

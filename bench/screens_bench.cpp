@@ -929,9 +929,9 @@ int main(int argc, char** argv)
             const double mt = reporter.trips[row.model], rt = reporter.trips[row.raw];
             // Through the relay the latency is in the time already.
             const double m1 = m->second * 1e3 + (relayed ? 0 : mt), r1 = r->second * 1e3 + (relayed ? 0 : rt);
-            std::printf("| %s (PostgreSQL%s) | %.3f ms | %.1f | %.1f ms | %.3f ms | %.1f | %.1f ms | %.1f | %.0f ms%s |\n", row.model,
-                        relayed ? ", relay" : "", m->second * 1e3, mt, m1, r->second * 1e3, rt, r1, m1 / r1, row.targetAt1ms,
-                        m1 < row.targetAt1ms ? "" : " (no)");
+            std::printf("| %s (PostgreSQL%s) | %.3f ms | %.1f | %.1f ms | %.3f ms | %.1f | %.1f ms | %.1f | %.0f ms%s |\n",
+                        row.model, relayed ? ", relay" : "", m->second * 1e3, mt, m1, r->second * 1e3, rt, r1, m1 / r1,
+                        row.targetAt1ms, m1 < row.targetAt1ms ? "" : " (no)");
         }
     }
     std::printf("\n| benchmark | median | raw | ratio | target |\n|---|---|---|---|---|\n");

@@ -187,8 +187,8 @@ int RawPgStart(const recordstore::PgOptions& o)
     PGresult* r = PQexec(c, "SELECT relname FROM pg_class WHERE relkind = 'r' AND relname LIKE 't\\_%'");
     int64_t bytes = 0;
     for (int i = 0; PQresultStatus(r) == PGRES_TUPLES_OK && i < PQntuples(r); ++i) {
-        PGresult* t = PQexecParams(c, ("SELECT rec FROM \"" + std::string(PQgetvalue(r, i, 0)) + "\"").c_str(), 0, nullptr, nullptr,
-                                   nullptr, nullptr, 1);
+        PGresult* t = PQexecParams(c, ("SELECT rec FROM \"" + std::string(PQgetvalue(r, i, 0)) + "\"").c_str(), 0, nullptr,
+                                   nullptr, nullptr, nullptr, 1);
         ++trips;
         for (int k = 0; k < PQntuples(t); ++k) bytes += PQgetlength(t, k, 0);
         PQclear(t);
@@ -216,7 +216,8 @@ void RawStartup(benchmark::State& state)
     const recordstore::PgOptions server = Data().server;
     uint64_t trips = 0;
     for (auto _ : state)
-        if (!InChildCounted([&] { return g_pg ? RawPgStart(server) : RawStart(database); }, trips)) state.SkipWithError("lectura");
+        if (!InChildCounted([&] { return g_pg ? RawPgStart(server) : RawStart(database); }, trips))
+            state.SkipWithError("lectura");
     state.counters["idas"] = benchmark::Counter(static_cast<double>(trips), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations());
 }

@@ -117,8 +117,8 @@ int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::s
         return kDatabaseMissing;
     }
     r = Result(OpeningExec(conn, "SELECT c.relname, c.relkind FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n"
-                            " ON n.oid = c.relnamespace WHERE n.nspname = current_schema()"
-                            " AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'i')"));
+                                 " ON n.oid = c.relnamespace WHERE n.nspname = current_schema()"
+                                 " AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'i')"));
     if (!CommandOk(r)) {
         message = "No se pudo leer la base de datos " + where;
         detail = PQerrorMessage(conn);

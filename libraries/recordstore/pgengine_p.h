@@ -218,9 +218,9 @@ private:
     PGconn* conn_;
     PgOptions options_;
     std::atomic<uint64_t> roundTrips_{0};
-    PgCursor* aheadFor_ = nullptr;    // the cursor whose batch is in flight
-    std::set<std::string> prepared_;  // on the current connection
-    std::vector<std::string> queued_; // group steps not sent yet
+    PgCursor* aheadFor_ = nullptr;     // the cursor whose batch is in flight
+    std::set<std::string> prepared_;   // on the current connection
+    std::vector<std::string> queued_;  // group steps not sent yet
     Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_, unlockFile_, probeRecord_,
         notify_, queueRecord_, queueFile_, lockMany_, unlockMany_;
     uint32_t address_ = 0x7F000001u;

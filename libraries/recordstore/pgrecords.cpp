@@ -23,11 +23,11 @@ std::vector<uint8_t> Int4Array(const std::vector<int32_t>& values)
     auto put = [&](uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
     };
-    put(1);                 // dimensions
-    put(0);                 // no nulls
-    put(kInt4Oid);          // element type
+    put(1);         // dimensions
+    put(0);         // no nulls
+    put(kInt4Oid);  // element type
     put(static_cast<uint32_t>(values.size()));
-    put(1);                 // lower bound
+    put(1);  // lower bound
     for (int32_t v : values) {
         put(4);
         put(static_cast<uint32_t>(v));
@@ -56,7 +56,8 @@ Result PgEngine::ExecPrepared(const Statement& st, const Args& args)
     bool sent = PQenterPipelineMode(conn_) == 1;
     for (const std::string& step : queued_)
         sent = sent && PQsendQueryParams(conn_, step.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    sent = sent && PQsendQueryPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1) == 1;
+    sent =
+        sent && PQsendQueryPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1) == 1;
     sent = sent && PQpipelineSync(conn_) == 1;
     queued_.clear();
     Result failure, last;

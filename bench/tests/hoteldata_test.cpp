@@ -417,7 +417,7 @@ TEST_F(HotelDataTest, AMonthsOccupancyAndProductionAgreeWithItsRoomsAndInvoices)
         TRedodidProdu p;
         ASSERT_EQ(p.SetRedodid(fa.Localizador), 0);
         p.FDesdeFacturas = true;  // invoiced: the booking's invoices as stored
-        p.Calculate();
+        ASSERT_EQ(p.Calculate(), 0) << int32_t{fa.Localizador};
         EXPECT_EQ(p.FProducido, p.FFacturado) << int32_t{fa.Localizador};
         producido += p.FProducido;
         facturado += p.FFacturado;

@@ -87,7 +87,7 @@ void ProgramTest::KeepAccounts()
         // A table page's change puts the bar into editing; the bar's accept stores it.
         ChooseMenuButton(*menu.Opciones, "Definición cuentas");
         auto& cuentas = dynamic_cast<TCcPanel&>(*menu.Page(2));
-        cuentas.PopupMenu->Item(kTableCommandNew)->Click();
+        Choose(cuentas.PopupMenu->Item(kTableCommandNew));
         dynamic_cast<TEdit&>(*cuentas.Field(2)).SetText("Bar y cafetería");
         dynamic_cast<TEdit&>(*cuentas.Field(3)).SetText("7050000");
         EXPECT_TRUE(menu.ExitBar->Editing());
@@ -98,7 +98,7 @@ void ProgramTest::KeepAccounts()
 
         ChooseMenuButton(*menu.Opciones, "Cuentas de extras");
         auto& extras = dynamic_cast<TCxPanel&>(*menu.Page(3));
-        extras.PopupMenu->Item(kTableCommandNew)->Click();
+        Choose(extras.PopupMenu->Item(kTableCommandNew));
         extras.Number->ItemSelect(extras.Number->Items().IndexOf("3"));
         dynamic_cast<TEdit&>(*extras.Field(2)).SetText("Bar");
         dynamic_cast<TCodeField&>(*extras.Field(3)).SetCode(1);

@@ -149,7 +149,7 @@ void ProgramTest::OwnersBookings()
             EXPECT_FALSE(apart.ExitBar->Editing());
             testhelp::Click(*apart.ExitBar->ExitButton());
         });
-        menu.PopupPropietarios->Item(TMultiPropiedadMenu::kApartamentos)->Click();
+        Choose(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kApartamentos));
 
         // The owners' bookings of period 3 on the window's generation page.
         ProgMenuButton(menu, "Generar redodids");
@@ -200,7 +200,7 @@ void ProgramTest::OwnerSettlementCollected()
         EXPECT_FALSE(menu.Editing());
         ProgMenuButton(menu, "Conceptos de cargos");
         ASSERT_NE(menu.Cargos->PopupMenu->Item(kTableCommandNew), nullptr);
-        menu.Cargos->PopupMenu->Item(kTableCommandNew)->Click();
+        Choose(menu.Cargos->PopupMenu->Item(kTableCommandNew));
         menu.Cargos->Descripcion->SetText("Limpieza");
         menu.Cargos->Importe->SetValue(int32_t{3000});
         testhelp::Click(*menu.ExitBar->AcceptButton());
@@ -231,13 +231,13 @@ void ProgramTest::OwnerSettlementCollected()
                 testhelp::Click(*testhelp::Find(entrada, "Aceptar"));
                 testhelp::Click(*testhelp::Find(entrada, "Salir"));
             });
-            cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir)->Click();
+            Choose(cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir));
             ProgListRead(*cobros.List);
             EXPECT_EQ(cobros.LqBevel->Pendiente->GetELongInt(), 0);
             testhelp::Click(*cobros.Bar->ExitButton());
         });
         liquidaciones.Grid()->SetRow(fila);
-        liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros)->Click();
+        Choose(liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros));
 
         // 500 on account from the owners page's "Cobros - pagos liquidaciones".
         ProgMenuButton(menu, "Propietarios");
@@ -251,11 +251,11 @@ void ProgramTest::OwnerSettlementCollected()
                 testhelp::Click(*testhelp::Find(entrada, "Aceptar"));
                 testhelp::Click(*testhelp::Find(entrada, "Salir"));
             });
-            cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir)->Click();
+            Choose(cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir));
             ProgListRead(*cobros.List);
             testhelp::Click(*cobros.Bar->ExitButton());
         });
-        menu.PopupPropietarios->Item(TMultiPropiedadMenu::kCobrosPagos)->Click();
+        Choose(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kCobrosPagos));
 
         // Both on the collections page.
         ProgMenuButton(menu, "Cobros - Pagos");
@@ -355,7 +355,7 @@ void ProgramTest::SettlementPrinted()
     });
     const auto imprimir = [&] {
         form->List->Grid()->SetRow(1);
-        form->List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir)->Click();
+        Choose(form->List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir));
     };
 
     // No settlement layout yet: neither preview nor print.

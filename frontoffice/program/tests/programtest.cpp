@@ -135,6 +135,7 @@
 #include "frontoffice/stay/resdetpaginas.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
@@ -545,6 +546,7 @@ void ProgramTest::AddAgencyAndClient()
             agencia.Fields[TAgForm::kDireccion - 1]->SetCaption("Paseo Marítimo 12");
             agencia.Fields[TAgForm::kCodigoPostal - 1]->SetCaption("29640");
             agencia.Fields[TAgForm::kPoblacion - 1]->SetCaption("Fuengirola");
+            (void)KeepImage(agencia, "agencia-del-hotel");
             testhelp::Click(*agencia.ExitBar->AcceptButton());
         });
         ChooseCommand(*relaciones.Popup(TReForm::kAgencias), TReForm::kSeleccionar);
@@ -775,11 +777,13 @@ void ProgramTest::ChargeExtra(int32_t localizador)
         auto& extras = dynamic_cast<TExtraForm&>(form);
         TExtraPanel& panel = *extras.Panel;
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));
-        panel.NewExtra();
+        ChooseCommand(*panel.PopupMenu(), TExtraPanel::kIntroducir);
+        ASSERT_TRUE(panel.EditorShown());
         panel.Cuenta->SetCode(3);
         panel.CuentaChange();
         panel.Precio->SetValue(int32_t{750});
-        panel.Aceptar();
+        (void)KeepImage(extras, "extras-editor");
+        testhelp::Click(*panel.AcceptButton);
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));
         EXPECT_FALSE(panel.Editing());
     });
@@ -854,6 +858,7 @@ void CashInvoice(TForm& form, bool pantalla)
         if (box->Checked() != on) testhelp::Click(*box);
         EXPECT_EQ(box->Checked(), on);
     }
+    (void)KeepImage(pedir, pantalla ? "facturar-por-pantalla" : "facturar-pdf");
     testhelp::Click(*pedir.AcceptButton);
 }
 
@@ -897,6 +902,7 @@ void ProgramTest::InvoiceAndCollect(int32_t localizador)
     OnModal([&](TForm& form) {
         auto& preview = dynamic_cast<TQPrintScreen&>(form);
         EXPECT_FALSE(FeMenu().Visible());
+        (void)KeepImage(preview, "factura-vista-previa");
         for (int i = 0; i < preview.PageView().Lines().Count(); ++i) vista.push_back(preview.PageView().Lines()[i]);
         testhelp::PressCloseBox(form);
     });
@@ -941,6 +947,10 @@ void ProgramTest::InvoiceAndCollect(int32_t localizador)
     ASSERT_EQ(pdfs.size(), 1u);
     EXPECT_EQ(pdfs[0].filename(), "2600001C.pdf");
     EXPECT_THAT(avisos, ElementsAre(::testing::HasSubstr("guardada en " + pdfs[0].string())));
+    if (const auto carpeta = KeptImagesFolder()) {
+        std::error_code ec;
+        std::filesystem::copy_file(pdfs[0], *carpeta / "factura.pdf", std::filesystem::copy_options::overwrite_existing, ec);
+    }
     const std::string texto = PdfText(pdfs[0]);
     for (const std::string& esperado :
          {std::string(kHotelFiscal), std::string(kHotelCif), std::string("Paseo Marítimo 12"), std::string("García"),
@@ -1019,6 +1029,7 @@ void ProgramTest::ChangeDate(int32_t localizador)
         if (rack->Panel().Tile(n)->Entry().Habitacion == 101) tile = rack->Panel().Tile(n);
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->Campo(4).Text(), "2");
+    (void)KeepImage(*rack, "rack-tras-cambio-de-fecha");
     EXPECT_THAT(TakeMessages(), IsEmpty());
 }
 

@@ -468,7 +468,7 @@ void TCalcFactura::Calcular()
     int32_t formato = FFACTDEF;
     if (formato == 0) formato = FRESTAURANTE != 0 ? gd.FormatoRestaurante : gd.FormatoFactura;
     if (FIMPRIMIR != 0 && (CrearPrinter || GetFacturaPrinterFactory()) && !ExisteFactDef(formato)) {
-        Avisar("Falta el documento de factura: elija uno en \"Documento de factura\" (\"Configuración\", página \"General\")");
+        Avisar(kTextoFaltaDocumento);
         Rechazar(kFaltaDocumentoFactura);
         return;
     }

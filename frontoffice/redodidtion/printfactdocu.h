@@ -67,6 +67,8 @@ constexpr const char* kTextoIvaSinElegir =
     "(\"Sin I.V.A.\" si el hotel no lo aplica)";
 // The invoice's layout (FACTDEF) cannot be found: the invoice is refused before it is numbered.
 constexpr int kFaltaDocumentoFactura = 9623;
+constexpr const char* kTextoFaltaDocumento =
+    "Falta el documento de factura: elija uno en \"Documento de factura\" (\"Configuración\", página \"General\")";
 
 // The page-geometry settings of a layout (codes 71..76).
 struct LayoutSettings {

@@ -581,3 +581,19 @@ TEST_F(CalcFacturaPagosTest, AnInvoiceWithoutItsLayoutIsRefusedBeforeItIsNumbere
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0].rfind("Falta el documento de factura", 0), 0u) << Messages()[0];
 }
+
+// A preview with no print engine to show it on says why, and stores nothing.
+TEST_F(CalcFacturaPagosTest, APreviewThatCannotBeShownSaysWhyAndStoresNothing)
+{
+    if (GetFacturaPrinterFactory()) GTEST_SKIP() << "a print engine is registered";
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.FPANTALLA = 1;
+    ClearMessages();
+    doc.Calcular();
+    EXPECT_EQ(doc.GuardarResult(), 0);
+    EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+    EXPECT_THAT(Messages(), testing::ElementsAre("No se puede mostrar la factura en pantalla: no hay impresora"));
+}

@@ -401,8 +401,9 @@ void ProgramTest::ConfigureHotel()
         iva.Changed(&iva);
         AcceptFijos(fijos);
 
-        // This workstation's PDF printer.
+        // This workstation's PDF printer, also its listings' printer.
         auto& impresoras = FijosPage<TImPanel>(fijos, fkImpresoras);
+        EXPECT_TRUE(ChooseLine(*impresoras.Boxes[1], "PDF"));
         EXPECT_TRUE(ChooseLine(*impresoras.Boxes[3], "PDF"));
         AcceptFijos(fijos);
 

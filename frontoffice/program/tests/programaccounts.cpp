@@ -30,6 +30,7 @@
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/codefield.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -117,7 +118,7 @@ void ProgramTest::KeepAccounts()
         relacion.Grid->SetRow(contado);
         relacion.RowClick(contado);
         relacion.PropiaEdit->SetText("5700000");
-        relacion.AcceptClick(nullptr);
+        testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
         EXPECT_FALSE(menu.ExitBar->Editing());
         testhelp::Click(*menu.ExitBar->ExitButton());
@@ -152,7 +153,7 @@ void ProgramTest::GenerateEntries()
     auto& ajustes = PutAccountsPage<TCaPanel>(*form);
     dynamic_cast<TQComboBox&>(*ajustes.Field(TCaPanel::kPrograma)).ItemSelect(8);
     dynamic_cast<TQEdit&>(*ajustes.Field(TCaPanel::kCarpeta)).SetText(carpeta.string());
-    ajustes.AcceptClick(nullptr);
+    testhelp::Click(*ajustes.EditPanel->AcceptButton);
     ASSERT_EQ(ajustes.LastSaveResult(), 0);
     CX_RECORD cx{};
     ASSERT_TRUE(AccountsRecord("CONTAUX", 1, cx));
@@ -165,7 +166,7 @@ void ProgramTest::GenerateEntries()
         relacion.Grid->SetRow(row);
         relacion.RowClick(row);
         relacion.PropiaEdit->SetText("477000000" + std::to_string(row));
-        relacion.AcceptClick(nullptr);
+        testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
     }
     for (int grupo : {0, 1}) {  // per person and per room: concept 1, the first room type
@@ -173,7 +174,7 @@ void ProgramTest::GenerateEntries()
         relacion.Grid->SetRow(1);
         relacion.RowClick(1);
         dynamic_cast<TCodeField&>(*relacion.CuentaBox).SetCode(1);
-        relacion.AcceptClick(nullptr);
+        testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
     }
 

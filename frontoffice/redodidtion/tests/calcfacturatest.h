@@ -90,8 +90,9 @@ protected:
         StoreTableRecord("HATIPO", ht);
         GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
         gd.ClaseIvaComision = 3;
+        gd.FormatoFactura = kFormato;
         StoreGendat(gd);
-        FD_RECORD fd{};  // a layout without elements: the documents print nothing, but print
+        FD_RECORD fd{};  // a layout without elements, the general data's: documents print nothing, but print
         fd.Estado = ' ';
         fd.Numero = kFormato;
         ASSERT_TRUE(fd.Descripcion.SetText("Prueba"));

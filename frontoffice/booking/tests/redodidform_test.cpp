@@ -595,12 +595,11 @@ struct TAskFacturaStandIn : TAskFacturaDialog {
 
 TEST_F(TRedodidFormTest, FacturarInvoicesTheRowsBookingInModeFWithoutRereading)
 {
-    if (HasAskFacturaFactory()) GTEST_SKIP() << "an invoice-options dialog is registered";
     TAskFacturaStandIn::pedidos.clear();
-    SetAskFacturaFactory([] { return std::make_unique<TAskFacturaStandIn>(); });
-    struct Quitar {
-        ~Quitar() { SetAskFacturaFactory(nullptr); }
-    } quitar;
+    struct Devolver {
+        TAskFacturaFactory anterior = SetAskFacturaFactory([] { return std::make_unique<TAskFacturaStandIn>(); });
+        ~Devolver() { SetAskFacturaFactory(std::move(anterior)); }
+    } devolver;
     {  // the invoices' VAT chosen, as "Facturar" asks
         TSyncTable& gendat = SyncCatalog().Table("GENDAT");
         const bool found = gendat.Find(1);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "frontoffice/billing/invoiceprinter.h"
@@ -31,6 +32,9 @@ public:
     void ClosePreview() override { engine_.ConfirmPreview(); }
     // Ends a document that began; a computation that laid out nothing ends nothing.
     int EndDoc() override { return engine_.Begun() ? engine_.EndDoc() : 0; }
+    // The engine keeps a preview's pages after its end: with none there was nothing to show.
+    bool PreviewShown() const override { return engine_.Preview && !engine_.KeptPages().empty(); }
+    std::string PdfFile() const override { return engine_.PdfFile(); }
 
     TQPRinter& Engine() { return engine_; }
 };

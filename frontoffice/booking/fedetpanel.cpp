@@ -187,6 +187,8 @@ void TFeDetPanel::SetupComponent()
     menu->AddCommand(kDividir);
     if (OptLogging()) menu->AddCommand(kLog);
     DateCommands();
+    // The clock may pass midnight while the list shows: the date's commands as the menu opens.
+    menu->OnPopup = [this](TObject*) { DateCommands(); };
 }
 
 void TFeDetPanel::Resize()

@@ -22,6 +22,12 @@ int LayoutElementCount(const FD_RECORD& fd);
 // (kFdElementosLlenos) and the layout stays as it was; nothing is ever pushed out.
 [[nodiscard]] int SetLayoutElement(FD_RECORD& fd, int code, int line, int position);
 
+// The invoice layout a new install starts with (number `numero`, "Factura", labels on): the hotel's
+// fiscal name, address and tax id, the invoice's number and date, the payer with his tax id, the
+// room and dates, the lines (date, quantity, concept, price, amount in euros), the VAT bases,
+// rates and amounts by class, the totals and the card payment.
+FD_RECORD DefaultInvoiceLayout(int32_t numero);
+
 // A background picture is a plain file name inside the local data folder: empty, or without
 // any path separator and without "..".
 bool IsValidLayoutBackground(std::string_view name);

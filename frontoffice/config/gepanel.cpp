@@ -48,7 +48,7 @@ const std::array<TOptionRule, 23> kOptionRules = {{
 namespace {
 
 // How a field is kept: 't' text, 'c' check byte, 'x' combo index (+ Base), 'n' number, 'b' code
-// box, 's' the settings key, 'k' CONTROL record 1.
+// box, 's' the settings key numbered by Offset, 'k' CONTROL record 1.
 struct TGeField {
     const char* Caption;
     int32_t Kind;  // TModBevel field kind
@@ -81,14 +81,14 @@ constexpr std::array<TGeField, kGeFields> kFieldList = {{
     {"Numeración única", kCheck, 'c', 67, 1, 0, 0, nullptr, 0},
     {"-Factura acumulada", kCheck, 'c', 53, 1, 0, 0, nullptr, 0},
     {"Límite precio por pers.", kNumber, 'n', 65, 2, 4, 0, "99", 0},
-    {"I.V.A. sobre facturas", kCombo, 'x', 57, 2, 10, 0, nullptr, 1},
+    {"I.V.A. sobre facturas", kCombo, 'x', 57, 2, 10, 0, nullptr, 0},
     {"I.V.A. sobre comisión", kCombo, 'x', 59, 2, 10, 0, nullptr, 1},
     {"R.E.A.T", kEdit, 't', 68, 10, 10, 10, nullptr, 0},
     {"Insc. Reg. Merc.", kEdit, 't', 79, 45, 25, 45, nullptr, 0},
     {"~", kEdit, 't', 125, 45, 25, 45, nullptr, 0},
     {"Página web", kEdit, 't', 171, 45, 25, 45, nullptr, 0},
     {"Código DGP", kEdit, 't', 266, 10, 10, 10, nullptr, 0},
-    {"Directorio fichero policía", kEdit, 's', -1, 45, 25, 45, nullptr, 0},
+    {"Directorio fichero policía", kEdit, 's', inikey::policiadirectory, 45, 25, 45, nullptr, 0},
     {"Guardia Civil", kCheck, 'c', 295, 1, 0, 0, nullptr, 0},
     {"Pag. web policía", kEdit, 't', 314, 40, 25, 40, nullptr, 0},
     {"Agencia restaurante", kNumber, 'n', 279, 4, 6, 0, "ZZZ9", 0},
@@ -101,13 +101,16 @@ constexpr std::array<TGeField, kGeFields> kFieldList = {{
     {"Carpeta memo", kEdit, 't', 357, 40, 25, 40, nullptr, 0},
     {"Ult. parte entrada", kNumber, 'k', -1, 4, 12, 0, "ZZZZZZ9", 0},
     {"Días caducidad claves", kNumber, 'n', 398, 4, 6, 0, "ZZ9", 0},
+    {"Nombre del hotel", kEdit, 's', inikey::name, 60, 25, 60, nullptr, 0},
 }};
 // clang-format on
 
-constexpr int kCierreField = 4, kHoraField = 5, kNumeracionField = 14, kPoliciaField = 24, kParteField = 35;
+constexpr int kCierreField = 4, kHoraField = 5, kNumeracionField = 14, kIvaFacturaField = 17, kParteField = 35;
 constexpr int kNumberTypeL = 35;  // fields 35 and 36 are 32-bit numbers, the others show 16 bits
 const char* const kTitulos[] = {"Director", "Gerente", "Directora", "Director - Gerente", "Directora - Gerente"};
 const char* const kClasesIva[] = {"Reducida", "Baja", "Normal", "Alta"};
+// The invoices' class can also be none on purpose (stored 0 with IvaFacturaElegida).
+const char* const kClasesIvaFactura[] = {"Sin I.V.A.", "Reducida", "Baja", "Normal", "Alta"};
 
 int32_t ReadInt(const uint8_t* rec, int offset, int size)
 {
@@ -274,7 +277,7 @@ void TGePanel::SetupComponent()
 {
     TTablePanel::SetupComponent();
     Table = &SyncCatalog().Table("GENDAT");
-    // The 36 rows are taller than the page: the field panel scrolls.
+    // The 37 rows are taller than the page: the field panel scrolls.
     scroll_ = Create<TScrollBox>(this);
     scroll_->SetParent(this);
     scroll_->SetBounds(GapWidth(), GapWidth(), CharWidths(40), CharHeights(10));
@@ -301,10 +304,8 @@ void TGePanel::SetupComponent()
     }
     auto& titulo = dynamic_cast<TQComboBox&>(*Field(2));
     for (const char* t : kTitulos) titulo.Items().Add(t);
-    for (int n : {17, 18}) {
-        auto& box = dynamic_cast<TQComboBox&>(*Field(n));
-        for (const char* c : kClasesIva) box.Items().Add(c);
-    }
+    for (const char* c : kClasesIvaFactura) dynamic_cast<TQComboBox&>(*Field(kIvaFacturaField)).Items().Add(c);
+    for (const char* c : kClasesIva) dynamic_cast<TQComboBox&>(*Field(18)).Items().Add(c);
 
     for (int n = 1; n <= kOpcionesCount; ++n) {
         auto* box = Create<TQCheckBox>(this);
@@ -466,7 +467,8 @@ void TGePanel::PutFields()
         case 'c': dynamic_cast<TQCheckBox&>(*field).SetChecked(rec[f.Offset] != 0); break;
         case 'x': {
             auto& box = dynamic_cast<TQComboBox&>(*field);
-            const int index = ReadInt(rec, f.Offset, f.Size) - f.Base;
+            int index = ReadInt(rec, f.Offset, f.Size) - f.Base;
+            if (n == kIvaFacturaField && Record.ClaseIvaFactura == 0 && Record.IvaFacturaElegida == 0) index = -1;  // never chosen: blank
             box.SetItemIndex(index >= 0 && index < box.Items().Count() ? index : -1);
             break;
         }
@@ -480,7 +482,7 @@ void TGePanel::PutFields()
         case 'b':
             if (auto* box = dynamic_cast<TTdBox*>(field)) box->SetCode(ReadInt(rec, f.Offset, f.Size));
             break;
-        case 's': dynamic_cast<TEdit&>(*field).SetText(GetIniEntry(inikey::policiadirectory)); break;
+        case 's': dynamic_cast<TEdit&>(*field).SetText(GetIniEntry(f.Offset)); break;
         case 'k': {
             int32_t parte = 0;
             (void)ReadParte(parte);
@@ -525,6 +527,7 @@ void TGePanel::TakeFields(GD_RECORD& target) const
         case 'x': {
             const int index = dynamic_cast<TQComboBox&>(*field).ItemIndex();
             if (index >= 0) WriteInt(rec, f.Offset, f.Size, index + f.Base);  // nothing chosen: kept
+            if (index >= 0 && n == kIvaFacturaField) target.IvaFacturaElegida = 1;
             break;
         }
         case 'n': WriteInt(rec, f.Offset, f.Size, dynamic_cast<TNEdit&>(*field).GetELongInt()); break;
@@ -536,6 +539,18 @@ void TGePanel::TakeFields(GD_RECORD& target) const
     }
     if (!dynamic_cast<TQCheckBox&>(*Field(kCierreField)).Checked()) target.HoraCierre = 0;
     for (int n = 1; n <= kOpcionesCount; ++n) SetOpcion(target, n, OptionBox(n)->Checked());
+}
+
+int TGePanel::SaveSettingsFields() const
+{
+    for (int n = 1; n <= kGeFields; ++n) {
+        const TGeField& f = kFieldList[static_cast<size_t>(n - 1)];
+        if (f.Store != 's') continue;
+        const std::string text = dynamic_cast<TEdit&>(*Field(n)).Text();
+        const int rc = text.empty() ? DeleteIniEntry(f.Offset) : SetIniEntry(f.Offset, text);
+        if (rc != 0) return rc;
+    }
+    return WriteSettingsFile();
 }
 
 void TGePanel::SaveRecord()
@@ -581,10 +596,11 @@ void TGePanel::SaveRecord()
         if (result_ == 0) result_ = group.Commit();
     }
     if (result_ != 0) return;  // the edits stay for another try
-    const std::string policia = dynamic_cast<TEdit&>(*Field(kPoliciaField)).Text();
-    if (policia.empty()) (void)DeleteIniEntry(inikey::policiadirectory);
-    else (void)SetIniEntry(inikey::policiadirectory, policia);
-    (void)WriteSettingsFile();
+    result_ = SaveSettingsFields();
+    if (result_ != 0) {
+        ShowWarning("No se han podido guardar los ajustes del puesto (error " + std::to_string(result_) + ")");
+        return;
+    }
     SyncCatalog().WaitForNotices();
     const GD_RECORD stored = StoredGendat();
     if (OptMultiplesSociedades() && SyncCatalog().Table("SOCIEDAD").Count() == 0 && OptRestauranteSeparado())

@@ -1,8 +1,9 @@
-// TGePanel: the page "General" of the notebook, the hotel's general data (GENDAT record 1) in 36
+// TGePanel: the page "General" of the notebook, the hotel's general data (GENDAT record 1) in 37
 // fields and its 119 option flags as check boxes shown by category, with the rules that keep
-// dependent flags consistent (UpdateDependencies). Two fields live elsewhere: the police folder
-// is the workstation's settings key `policiadirectory`, the last entry-form number is CONTROL
-// record 1. A save writes the page's own fields onto the record as stored at that moment, so
+// dependent flags consistent (UpdateDependencies). Three fields live elsewhere: the police folder
+// and the hotel's name of the listings' headers are the workstation's settings keys
+// `policiadirectory` and `name`, the last entry-form number is CONTROL record 1. "I.V.A. sobre
+// facturas" shows blank until it is chosen ("Sin I.V.A." too), and marks the record chosen. A save writes the page's own fields onto the record as stored at that moment, so
 // the fields other work writes (the closed days, statistics, the card terminal, the gateway)
 // keep their stored values; GENDAT, CONTROL and the wipe of the per-operator listing
 // permissions go in one write group.
@@ -20,7 +21,7 @@ class TQGroupBox;
 class TRadioButton;
 class TScrollBox;
 
-constexpr int kGeFields = 36;
+constexpr int kGeFields = 37;
 constexpr int kSociedadSinAgencia = 9878;  // the hotel's or the restaurant's agency does not exist
 constexpr int kGeCategories = 14;
 
@@ -67,6 +68,8 @@ public:
 private:
     void PutFields();
     void TakeFields(GD_RECORD& rec) const;
+    // The fields kept in the workstation's settings (an empty one deletes its key), then the file.
+    [[nodiscard]] int SaveSettingsFields() const;
     void FitFieldPanel();
     void SizeCategories();
 

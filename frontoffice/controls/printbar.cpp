@@ -95,6 +95,7 @@ void TPrintBar::Resize()
         height = std::max(height, c->Height());
     }
     SetHeight(height);
+    SetWidth(left);  // as wide as its row: the printer and its button are never cut off
     inResize_ = false;
 }
 

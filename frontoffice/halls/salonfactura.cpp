@@ -197,6 +197,12 @@ void TCalcFactura::Calcular()
 
     // Layout.
     AplicarFactDef(*this, FFACTDEF != 0 ? FFACTDEF : gd.FormatoFactura, printer.get());
+    if (FFD_RECORD.Numero == 0 && printer) {  // never printed blank: nothing numbered or stored
+        FPRINTER = nullptr;
+        Avisar(kTextoFaltaDocumento);
+        Rechazar(kFaltaDocumentoFactura);
+        return;
+    }
     if (FFD_RECORD.Numero == 0) Avisar("No hay documento de factura seleccionado");
 
     // The options ran with.

@@ -479,6 +479,22 @@ int EnsureAgenciaPropia()
     });
 }
 
+int EnsureFacturaPorDefecto()
+{
+    TSyncTable& gendat = SyncCatalog().Table("GENDAT");
+    TSyncTable& factdef = SyncCatalog().Table("FACTDEF");
+    auto nueva = [&] { return gendat.Find(1) && gendat.Rec<GD_RECORD>().FormatoFactura == 0 && factdef.Count() == 0; };
+    if (!nueva()) return 0;
+    return InGroup("Documento de factura", [&] {
+        if (!nueva()) return 0;  // made meanwhile
+        factdef.Rec<FD_RECORD>() = DefaultInvoiceLayout(1);
+        if (const int rc = factdef.Add(); rc != 0) return rc;
+        if (!gendat.Find(1)) return 0;
+        gendat.Rec<GD_RECORD>().FormatoFactura = 1;
+        return gendat.Update();
+    });
+}
+
 int BuildEnlace()
 {
     // Links come from booking headers and documents from clients: with neither there is nothing.

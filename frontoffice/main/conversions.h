@@ -40,6 +40,10 @@ private:
 // names it, so that a walk-in guest can be booked at once.
 [[nodiscard]] int EnsureAgenciaPropia();
 inline constexpr const char* kAgenciaPropiaNombre = "Clientes directos";
+// A new install (FACTDEF empty, the general data naming no "Documento de factura"): the default
+// invoice layout (DefaultInvoiceLayout) as number 1, named by the general data in the same group,
+// so the first invoice prints in full. Nothing without the general data record.
+[[nodiscard]] int EnsureFacturaPorDefecto();
 // OPERADOR: when no operator with a limited rights mask (neither -17 nor -1) holds "Recepción"
 // (4), every such operator gets it.
 [[nodiscard]] int ConvertOperadorDerecho4();

@@ -452,6 +452,7 @@ void TMain::RunConversions()
         (void)CrearDocDefViajeros();
         if (groups) (void)EnsureWizardRecord();
         if (groups) (void)EnsureAgenciaPropia();
+        if (groups) (void)EnsureFacturaPorDefecto();  // after the general data exist
         (void)SetColoresDefecto(true);
         if (SyncCatalog().Table("LISTAUTO").Count() == 0)
             if (auto task = CreateByName("SetListAutoDefaults"))

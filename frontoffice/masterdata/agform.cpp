@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbfile.h"
@@ -41,6 +43,8 @@
 #include "platform/classlib/stdctrls.h"
 
 namespace {
+
+constexpr TColor kColorSoloLectura = 0xE0E0E0;  // the fields of a group the operator may not change
 
 constexpr int kMantAgencias = 4;
 constexpr int kModEstadoAgencia = 22;
@@ -311,8 +315,13 @@ void TAgForm::ShowRecord()
     SetEditing(false);
     if (IsSoloLectura()) SetReadOnly(true);
     if (!derechoFiscal_) {
-        Contables->SetReadOnly(true);
-        Fiscales->SetReadOnly(true);
+        // Shown as read-only: greyed fields and the caption saying so.
+        for (auto [box, caption] : {std::pair{Contables, "Datos contables"}, std::pair{Fiscales, "Datos fiscales"}}) {
+            box->SetReadOnly(true);
+            box->SetCaption(std::string(caption) + " (solo lectura)");
+        }
+        for (TControl* campo : CamposContables) campo->SetColor(kColorSoloLectura);
+        for (TControl* campo : CamposFiscales) campo->SetColor(kColorSoloLectura);
     }
 }
 

@@ -119,7 +119,11 @@ int32_t TempRights() { return tempRights.load(); }
 
 void ClearTempRights() { tempRights = 0; }
 
-bool HasRight(int op) { return Covers(GetDerechosOperador(), RequiredRights(op)); }
+bool HasRight(int op)
+{
+    const int32_t mask = RequiredRights(op);
+    return IsSiempre(mask) || Covers(GetDerechosOperador(), mask);  // "Siempre" needs no operator
+}
 
 bool CheckRight(int op, bool identified) { return CheckRights(RequiredRights(op), identified); }
 

@@ -76,8 +76,8 @@ int32_t GetCurrentRights();
 int32_t TempRights();
 void ClearTempRights();
 
-// Never asks: true when op requires nothing or the identified operator's rights share a bit with
-// what it requires.
+// Never asks: true when op requires nothing, is set to "Siempre" (identified operator or not), or
+// the identified operator's rights share a bit with what it requires.
 bool HasRight(int op);
 // CheckRights with the required mask of operation op.
 bool CheckRight(int op, bool identified);

@@ -44,6 +44,12 @@ std::unique_ptr<FacturaPrinter> NuevaFacturaPrinter(const TPrintFactDocu& doc, c
     return printer;
 }
 
+bool ExisteFactDef(int32_t formato)
+{
+    OwnTable t("FACTDEF");
+    return formato != 0 && t->Find(formato);
+}
+
 void AplicarFactDef(TPrintFactDocu& doc, int32_t formato, FacturaPrinter* printer)
 {
     {

@@ -57,6 +57,10 @@ public:
     virtual void SetCopies(int32_t copies) = 0;
     virtual void ClosePreview() = 0;  // ends a screen preview (a card swiped meanwhile)
     [[nodiscard]] virtual int EndDoc() = 0;
+    // After EndDoc of a preview: it was shown (a document that laid out nothing shows none).
+    virtual bool PreviewShown() const = 0;
+    // After EndDoc: the file the PDF printer wrote the document into; empty for any other printer.
+    virtual std::string PdfFile() const = 0;
 };
 using FacturaPrinterFactory = std::function<std::unique_ptr<FacturaPrinter>()>;
 void SetFacturaPrinterFactory(FacturaPrinterFactory factory);
@@ -70,6 +74,8 @@ std::unique_ptr<FacturaPrinter> NuevaFacturaPrinter(const TPrintFactDocu& doc, c
 // The layout `formato` (FACTDEF) into the document and its settings applied: the geometry, the
 // VAT-elements flag, the copies of element 75 and the font offset of element 76 on the engine.
 void AplicarFactDef(TPrintFactDocu& doc, int32_t formato, FacturaPrinter* printer);
+// The layout `formato` is in FACTDEF.
+bool ExisteFactDef(int32_t formato);
 
 class TCalcFactura : public TPrintFactDocu {
 public:

@@ -119,8 +119,11 @@ void TCalcFactura::Imprimir(FacturaPrinter& printer)
     const FA_RECORD guardada = FFA_RECORD;
     Reimprimir(printer);
     if (Redodid->GetPagoTarjeta().Aprobada == 'A') (void)PrintTarjeta(Redodid->GetPagoTarjeta());
-    (void)printer.EndDoc();
+    const int fin = printer.EndDoc();
     FFA_RECORD = guardada;
+    // The PDF printer wrote the stored invoice into a file: the user is told where.
+    if (const std::string pdf = printer.PdfFile(); fin == 0 && !pdf.empty())
+        Avisar("Factura " + GetNumeroFactura(guardada) + " guardada en " + pdf);
 }
 
 LINEA_RECORD TCalcFactura::LineaRun(int32_t cantidad, int16_t dias) const
@@ -534,6 +537,15 @@ void TCalcFactura::Calcular()
         return;
     }
 
+    // A document that prints needs its layout: without one nothing is numbered or stored.
+    int32_t formato = FFACTDEF;
+    if (formato == 0) formato = FRESTAURANTE != 0 ? gd.FormatoRestaurante : gd.FormatoFactura;
+    if (FIMPRIMIR != 0 && (CrearPrinter || GetFacturaPrinterFactory()) && !ExisteFactDef(formato)) {
+        Avisar(kTextoFaltaDocumento);
+        Rechazar(kFaltaDocumentoFactura);
+        return;
+    }
+
     // Accounting configuration by stay kind.
     FCO_RECORD = TableRec<CO_RECORD>("CONTA", h.Llegada == h.Salida ? 3 : (h.TipoTarifa == 'P' ? 2 : 1));
 
@@ -586,8 +598,6 @@ void TCalcFactura::Calcular()
     }
 
     // Layout.
-    int32_t formato = FFACTDEF;
-    if (formato == 0) formato = FRESTAURANTE != 0 ? gd.FormatoRestaurante : gd.FormatoFactura;
     AplicarFactDef(*this, formato, printer.get());
 
     // The options ran with.
@@ -774,7 +784,12 @@ void TCalcFactura::Calcular()
 
     if (printer && !aplazada) {  // on the screen, or the electronic copy
         if (r.GetPagoTarjeta().Aprobada == 'A') (void)PrintTarjeta(r.GetPagoTarjeta());
-        (void)printer->EndDoc();
+        const int fin = printer->EndDoc();
+        if (FPANTALLA != 0 && !printer->PreviewShown())
+            Avisar(fin != 0 ? "No se puede mostrar la factura en pantalla: error de impresión " + std::to_string(fin)
+                            : "No se puede mostrar la factura en pantalla: no tiene líneas");
+    } else if (FPANTALLA != 0 && FIMPRIMIR != 0) {
+        Avisar("No se puede mostrar la factura en pantalla: no hay impresora");
     }
 
     // Stored: number, amounts, payments, cash book, extras and log in one group. Only then is the

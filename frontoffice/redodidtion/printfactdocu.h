@@ -59,6 +59,16 @@ struct InvoiceVatTotals {
 
 // The general data (GENDAT record 1) as the replicated table holds it now; zero when missing.
 GD_RECORD DatosGenerales();
+// "I.V.A. sobre facturas" was chosen: a class, or "Sin I.V.A." on purpose. A booking is not
+// invoiced before (kTextoIvaSinElegir says where it is chosen).
+inline bool IvaFacturaElegido(const GD_RECORD& gd) { return gd.ClaseIvaFactura != 0 || gd.IvaFacturaElegida != 0; }
+constexpr const char* kTextoIvaSinElegir =
+    "No se puede facturar: elija antes el \"I.V.A. sobre facturas\" en \"Configuración\", página \"General\" "
+    "(\"Sin I.V.A.\" si el hotel no lo aplica)";
+// The invoice's layout (FACTDEF) cannot be found: the invoice is refused before it is numbered.
+constexpr int kFaltaDocumentoFactura = 9623;
+constexpr const char* kTextoFaltaDocumento =
+    "Falta el documento de factura: elija uno en \"Documento de factura\" (\"Configuración\", página \"General\")";
 
 // The page-geometry settings of a layout (codes 71..76).
 struct LayoutSettings {
@@ -239,6 +249,8 @@ protected:
     void SetAgencias(const AG_RECORD& agencia, int16_t numero);
     void Avisar(const std::string& texto) const;
     int32_t Clase() const;
+    // The computation stopped before anything was stored: `codigo` becomes GuardarResult().
+    void Rechazar(int codigo) { guardarResult_ = codigo; }
 
     bool porNumerar_ = false;
     std::unique_ptr<TCalcIva> calcIva_;

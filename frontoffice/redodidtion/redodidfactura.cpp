@@ -92,6 +92,10 @@ std::unique_ptr<TAskFacturaDialog> CrearAskFacturaDialog()
 void TRedodid::Facturar(char origen)
 {
     WaitEdThread();
+    if (!IvaFacturaElegido(DatosGenerales())) {
+        DbReport(DbReportKind::Message, kTextoIvaSinElegir);
+        return;
+    }
     std::unique_ptr<TAskFacturaDialog> dialogo = CrearAskFacturaDialog();
     if (!dialogo) {
         DbReport(DbReportKind::Message, "No se puede facturar: el diálogo de opciones de factura no está disponible");
@@ -201,12 +205,13 @@ void TRedodid::FinFactura(TPrintFactura* request)
         (void)e->Start();
     }
 
-    // The after-invoice handler: once per invoicing, after its last request.
+    // The after-invoice handler: once per invoicing, after its last request. A preview closed
+    // without its print action started no follow-up: it was the last one.
     if (!actual || electronicaNueva) return;
     const bool ultima =
         request == electronica_.get() ||
         (request == continuacion_.get() && !(electronica_ && electronica_->Facturacion == facturacion_)) ||
-        (request == primera_.get() && request->Pantalla == 0 && !(continuacion_ && continuacion_->Facturacion == facturacion_));
+        (request == primera_.get() && !(continuacion_ && continuacion_->Facturacion == facturacion_));
     if (ultima) CallOnFactura();
 }
 

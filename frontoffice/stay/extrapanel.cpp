@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbreport.h"
@@ -36,6 +38,12 @@
 #include "platform/classlib/stdctrls.h"
 
 namespace {
+
+// A caption shows while its field does.
+void SyncRotulos(const std::vector<TExtraPanel::Rotulo>& rotulos)
+{
+    for (const TExtraPanel::Rotulo& r : rotulos) r.Label->SetVisible(r.Field->Visible());
+}
 
 constexpr int32_t kListKindExtras = 10;
 constexpr int32_t kColumnaHab = 39;
@@ -158,6 +166,16 @@ void TExtraPanel::SetupComponent()
     }
     CancelButton = button("Cancelar", &TExtraPanel::Cancelar);
     SalirButton = button("Salir", &TExtraPanel::SalirEditor);
+    const std::pair<const char*, TControl*> rotulos[] = {
+        {"Fecha", Fecha},     {"Habitación", Habitaciones}, {"Cuenta", Cuenta},           {"Concepto", Concepto},
+        {"Cantidad", Cantidad}, {"Precio", Precio},         {"Importe", Importe},         {"Forma de pago", FormaPago},
+        {"Factura", Facturas}, {"Ult. modif", UltModif},
+    };
+    for (const auto& [caption, field] : rotulos) {
+        TLabel* label = make(Create<TLabel>(Editor));
+        label->SetCaption(caption);
+        Rotulos.push_back({label, field});
+    }
     SetEditing(false);
 }
 
@@ -359,6 +377,7 @@ void TExtraPanel::ShowFields()
     TodosLosDias->SetVisible(!stored && recNo_ == 0 && modo_ != 'S');
     UltModif->SetCaption(TimeStampText(edited_.Sello));
     UltModif->SetVisible(stored && DebugMode());
+    SyncRotulos(Rotulos);
     filling_ = false;
     SetEditing(false);
 }
@@ -467,7 +486,7 @@ void TExtraPanel::Aceptar(bool continuar)
     continuar_ = continuar && ContinuarButton != nullptr;
     if (!GetFields()) return;
     if (edited_.FX_CUENTA == 0) {
-        ErrorMessage("Cuenta obligatoria", false);
+        ErrorMessage(kTextoCuentaObligatoria, false);
         Cuenta->SetFocus();
         return;
     }
@@ -505,6 +524,7 @@ void TExtraPanel::WriteDone(const TFxUpdateThread& thread)
     TodosLosDias->SetVisible(false);
     UltModif->SetCaption(TimeStampText(edited_.Sello));
     UltModif->SetVisible(DebugMode());
+    SyncRotulos(Rotulos);
     SetEditing(false);
     if (continuar_) NewExtra();
 }
@@ -591,6 +611,12 @@ void TExtraPanel::Resize()
     }
     CancelButton->SetBounds(RightPlusGap(*left), gap, CharWidths(10), Fecha->Height());
     SalirButton->SetBounds(RightPlusGap(*CancelButton), gap, CharWidths(10), Fecha->Height());
+    for (const Rotulo& r : Rotulos) {  // left of its field, on its row
+        const int right = r.Field == Facturas ? Facturas->Left() : labelCells;
+        const int left = r.Field == Facturas ? RightPlusGap(*FormaPago) : gap;
+        r.Label->SetBounds(left, r.Field->Bottom(), std::max(gap, right - gap - left), r.Field->Height());
+    }
+    SyncRotulos(Rotulos);
     arranging_ = false;
 }
 

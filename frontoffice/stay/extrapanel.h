@@ -60,6 +60,10 @@ protected:
     void Execute() override;
 };
 
+// An extra without its concept: the message says where the concepts are made.
+inline constexpr const char* kTextoCuentaObligatoria =
+    "Cuenta obligatoria: los conceptos de extras se crean en \"Contabilidad\", botón \"Cuentas de extras\"";
+
 class TExtraPanel : public TScrollPanel, public TResDetPage {
 public:
     static constexpr int32_t kSeleccionar = 1, kIntroducir = 2, kBorrar = 3;
@@ -131,6 +135,13 @@ public:
     TQButton* ContinuarButton = nullptr;  // only under "Multiples extras"
     TQButton* CancelButton = nullptr;
     TQButton* SalirButton = nullptr;
+    // The editor's captions, each beside its field ("Factura" beside the invoice list), shown while
+    // their field is.
+    struct Rotulo {
+        TLabel* Label;
+        TControl* Field;
+    };
+    std::vector<Rotulo> Rotulos;
 
 private:
     void ShowList(bool list);

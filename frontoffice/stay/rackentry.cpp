@@ -149,7 +149,7 @@ void TRackEntry::SetEntry(const RackItem& item)
     Paint(Campo(5), nameColour);
 
     // 4. Persons.
-    const auto personas = static_cast<int16_t>(item.Personas);
+    const auto personas = static_cast<int16_t>(PersonasMostradas(item));
     if (whole || personas != personas_) {
         personas_ = personas;
         personasEdit_->SetValue(personas);

@@ -29,6 +29,11 @@ void AplicarRegistro(RackItem& item, const HR_RECORD& rec)
     item.Sello = rec.Sello;
 }
 
+int32_t PersonasMostradas(const RackItem& item)
+{
+    return item.Personas != 0 || item.Localizador == 0 ? item.Personas : item.Capacidad;
+}
+
 RackItem RackItemDe(const HpSlot& slot, bool salidas)
 {
     RackItem item;

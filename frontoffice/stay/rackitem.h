@@ -13,7 +13,8 @@ struct RackItem {
     int32_t Habitacion = 0;
     int32_t Tipo = 0;
     int32_t Localizador = 0;  // HR_LOCALIZADOR, or HR_LOCSALIDA when that is 0
-    int32_t Personas = 0;
+    int32_t Personas = 0;  // as stored: 0 in a room that holds a booking means the type's capacity
+    int32_t Capacidad = 0;  // the room type's persons
     std::string Nombre;  // code page 850, as stored
     int32_t Estado = 0;
     uint8_t Limpia = 0;
@@ -30,7 +31,9 @@ struct RackItem {
 RackItem RackItemDe(const HR_RECORD& rec);
 // The entry of a plan slot: its arrivals half, or its departures half (salidas).
 RackItem RackItemDe(const HpSlot& slot, bool salidas);
-// Applies a live rack record to an entry of the same room; the room type stays.
+// The persons shown: the stored number, or the type's capacity for a room holding a booking with 0.
+int32_t PersonasMostradas(const RackItem& item);
+// Applies a live rack record to an entry of the same room; the room type and capacity stay.
 void AplicarRegistro(RackItem& item, const HR_RECORD& rec);
 
 // Name order: code-page-850 bytes compared as unsigned, a prefix before the longer text, equal

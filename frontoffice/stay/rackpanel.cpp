@@ -6,6 +6,7 @@
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/habplan.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/habplanday.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -165,7 +166,11 @@ void TRackPanel::LoadEntries()
             entries_.push_back(NewRackItem(RackItemDe(slot, salidas)));
         }
     }
-    for (const auto& entry : entries_) todas_.push_back(entry.get());
+    OwnTable tipos("HATIPO");
+    for (const auto& entry : entries_) {
+        entry->Capacidad = tipos->Find(entry->Tipo) ? tipos->Rec<HT_RECORD>().Capacidad : int16_t{0};
+        todas_.push_back(entry.get());
+    }
 }
 
 void TRackPanel::BuildLists()

@@ -36,6 +36,9 @@ TApplication::TApplication(int& argc, char** argv) : d_(std::make_unique<Impl>()
     d_->app = std::make_unique<QApplication>(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(ToQFont(TFont()));
+    // The program ends when its main form closes (Terminate), never because the window closed
+    // last was a message shown while the program's windows were hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
     // Missing translations (qt6-translations-l10n not installed) leave Qt's texts in English.
     if (d_->qtTexts.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&d_->qtTexts);

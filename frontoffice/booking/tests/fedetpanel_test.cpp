@@ -264,6 +264,15 @@ TEST_F(TFeDetPanelTest, TheDateDecidesCheckInRoominglistAndTheDateChange)
     SetToday(Day(16, 12, 2026));  // the business date lags behind the clock
     Open(1, hoy);
     EXPECT_TRUE(Ofrece(TFeDetPanel::kCambioFecha));
+
+    // The clock passes midnight while a list shows: the change is offered as its menu opens.
+    SetToday(hoy);
+    Open(1, hoy);
+    EXPECT_FALSE(Ofrece(TFeDetPanel::kCambioFecha));
+    SetToday(Day(16, 12, 2026));
+    ASSERT_TRUE(panel_->PopupMenu()->OnPopup);
+    panel_->PopupMenu()->OnPopup(panel_->PopupMenu());
+    EXPECT_TRUE(Ofrece(TFeDetPanel::kCambioFecha));
 }
 
 TEST_F(TFeDetPanelTest, ANewBookingOpensTheDetailOnlyWhenItArrivesByTheBusinessDate)

@@ -10,6 +10,9 @@
 #include "frontoffice/booking/bookingclasses.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/entra.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
 #include "frontoffice/controls/gridcolumns.h"
 #include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpagegrid.h"
@@ -597,6 +600,16 @@ TEST_F(TRedodidFormTest, FacturarInvoicesTheRowsBookingInModeFWithoutRereading)
         TAskFacturaFactory anterior = SetAskFacturaFactory([] { return std::make_unique<TAskFacturaStandIn>(); });
         ~Devolver() { SetAskFacturaFactory(std::move(anterior)); }
     } devolver;
+    {  // the invoices' VAT chosen, as "Facturar" asks
+        TSyncTable& gendat = SyncCatalog().Table("GENDAT");
+        const bool found = gendat.Find(1);
+        GD_RECORD gd = found ? gendat.Rec<GD_RECORD>() : GD_RECORD{};
+        gd.Estado = ' ';
+        gd.Numero = 1;
+        gd.ClaseIvaFactura = 3;
+        gendat.Rec<GD_RECORD>() = gd;
+        ASSERT_EQ(found ? gendat.Update() : gendat.Add(), 0);
+    }
     for (int32_t loc : {1201, 1202}) {
         EG_RECORD eg = Reserva(loc, Day(20, 12, 2026), "Factura");
         eg.Agencia = 7;

@@ -16,7 +16,8 @@ struct GD_RECORD {
     ZStr<25> Director;                   // +16 director's name
     uint8_t CierreAutomatico;            // +42
     int16_t HoraCierre;                  // +43
-    uint8_t Reservado45[1];              // +45 unused
+    uint8_t IvaFacturaElegida;           // +45 1 once "I.V.A. sobre facturas" was chosen on the general data
+                                         //     page (class 0 "Sin I.V.A." too); older versions leave it 0
     int16_t IntervaloSabanas;            // +46 default sheets interval
     int16_t IntervaloToallas;            // +48
     uint8_t TituloDirector;              // +50 0..4
@@ -70,6 +71,7 @@ static_assert(offsetof(GD_RECORD, CambiarTarifa) == 15);
 static_assert(offsetof(GD_RECORD, Director) == 16);
 static_assert(offsetof(GD_RECORD, CierreAutomatico) == 42);
 static_assert(offsetof(GD_RECORD, HoraCierre) == 43);
+static_assert(offsetof(GD_RECORD, IvaFacturaElegida) == 45);
 static_assert(offsetof(GD_RECORD, IntervaloSabanas) == 46);
 static_assert(offsetof(GD_RECORD, IntervaloToallas) == 48);
 static_assert(offsetof(GD_RECORD, TituloDirector) == 50);

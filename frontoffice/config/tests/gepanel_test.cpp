@@ -25,6 +25,7 @@
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/testkit/builders.h"
 #include "platform/classlib/extctrls.h"
@@ -193,7 +194,7 @@ TEST_F(GePanelTest, ListingsByOperatorOffClearsEveryListingsOperatorsAndOnChange
     EXPECT_THAT(ListadoBytes(), ::testing::ElementsAre(0, 0, 2));
 }
 
-TEST_F(GePanelTest, ThePoliceFolderGoesToTheSettingsAndTheLastEntryFormToControlRecordOne)
+TEST_F(GePanelTest, ThePoliceFolderAndTheHotelsNameGoToTheSettingsAndTheLastEntryFormToControlRecordOne)
 {
     SetOptions({});
     {
@@ -213,9 +214,12 @@ TEST_F(GePanelTest, ThePoliceFolderGoesToTheSettingsAndTheLastEntryFormToControl
     EXPECT_EQ(dynamic_cast<TNEdit&>(*page->Field(35)).GetELongInt(), 41);
     dynamic_cast<TNEdit&>(*page->Field(35)).SetValue(int32_t{57});
     dynamic_cast<TEdit&>(*page->Field(24)).SetText("/srv/policia/");
+    EXPECT_EQ(page->EditPanel->Label(37)->Caption(), "Nombre del hotel");
+    dynamic_cast<TEdit&>(*page->Field(37)).SetText("Hotel Miramar");
     page->SaveRecord();
     ASSERT_EQ(page->LastSaveResult(), 0);
     EXPECT_EQ(GetIniEntry(inikey::policiadirectory), "/srv/policia/");
+    EXPECT_EQ(GetIniEntry(inikey::name), "Hotel Miramar");
     OwnCursor cn("CNNUMERO");
     cn->Clear();
     cn->Rec<CN_RECORD>().Numero = 1;
@@ -226,6 +230,36 @@ TEST_F(GePanelTest, ThePoliceFolderGoesToTheSettingsAndTheLastEntryFormToControl
     page->SaveRecord();
     ASSERT_EQ(page->LastSaveResult(), 0);
     EXPECT_EQ(GetIniEntry(inikey::policiadirectory), "");
+    EXPECT_EQ(GetIniEntry(inikey::name), "Hotel Miramar");
+}
+
+// "I.V.A. sobre facturas" is blank until chosen; "Sin I.V.A." is a choice of its own (class 0,
+// marked chosen), the other classes store their number.
+TEST_F(GePanelTest, TheInvoicesVatIsBlankUntilChosenAndSinIvaIsAChoice)
+{
+    EmptyGendat();
+    auto* page = Put<TGePanel>();
+    auto& iva = dynamic_cast<TQComboBox&>(*page->Field(17));
+    EXPECT_EQ(iva.ItemIndex(), -1);
+    EXPECT_EQ(iva.Items()[0], "Sin I.V.A.");
+    page->SaveRecord();
+    ASSERT_EQ(page->LastSaveResult(), 0);
+    EXPECT_EQ(+StoredGendat().IvaFacturaElegida, 0);  // saving other fields chooses nothing
+    struct Case {
+        int index;
+        int16_t clase;
+    };
+    for (const Case c : {Case{0, 0}, Case{2, 2}, Case{0, 0}}) {
+        SCOPED_TRACE(c.index);
+        iva.SetItemIndex(c.index);
+        page->SaveRecord();
+        ASSERT_EQ(page->LastSaveResult(), 0);
+        const GD_RECORD gd = StoredGendat();
+        EXPECT_EQ(+gd.ClaseIvaFactura, c.clase);
+        EXPECT_EQ(+gd.IvaFacturaElegida, 1);
+        page->ShowRecord(1);
+        EXPECT_EQ(iva.ItemIndex(), c.index);  // shown back as chosen
+    }
 }
 
 // Pins that a page shown before the accounting closed a day does not reopen it.

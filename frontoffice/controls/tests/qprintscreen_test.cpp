@@ -110,9 +110,25 @@ TEST_F(TQPrintScreenTest, AReprintHandlerPrintsInsteadOfThePages)
     int reprinted = 0;
     w->SetReprint([&] { ++reprinted; });
     EXPECT_FALSE(w->Bar().PrintCountVisible());
-    ASSERT_EQ(w->PrintPages(), 0);
+    w->Show();
+    Press(*w, "Impresora");  // the preview's print action, as the user presses it
     EXPECT_EQ(reprinted, 1);
     EXPECT_EQ(Sent(1), "");
+}
+
+// The bar is as wide as its row: on an invoice's preview (a reprint handler, no page range) the
+// printer chooser and "Impresora" lie inside the window.
+TEST_F(TQPrintScreenTest, ThePrinterAndItsButtonLieInsideTheWindow)
+{
+    auto w = Open(false);
+    w->SetReprint([] {});
+    w->Show();
+    testhelp::ProcessEvents();
+    TControl* imprimir = testhelp::Find(w->Bar(), "Impresora");
+    ASSERT_NE(imprimir, nullptr);
+    EXPECT_LE(imprimir->Left() + imprimir->Width(), w->Bar().Width());
+    EXPECT_LE(w->Bar().Left() + w->Bar().Width(), w->Width());
+    EXPECT_LE(w->Bar().Printers().Left() + w->Bar().Printers().Width(), w->Bar().Width());
 }
 
 TEST_F(TQPrintScreenTest, ZoomStopsAt3And22)

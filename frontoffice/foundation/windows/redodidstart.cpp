@@ -73,12 +73,10 @@ int StartExitCode(TStartStatus status)
     return 1;
 }
 
-int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
+TStartStatus BeginRedodid(const std::filesystem::path& folder, const std::filesystem::path& exeFile,
+                          const std::vector<std::string>& params, const TRedodidHooks& hooks)
 {
-    TApplication app(argc, argv);
-    const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
-    std::vector<std::string> params(argv + std::min(argc, 2), argv + argc);
-    const TStartStatus status = PrepareRedodid(folder, app.ExeName(), params, hooks);
+    const TStartStatus status = PrepareRedodid(folder, exeFile, params, hooks);
     switch (status) {
     case TStartStatus::Ready: break;
     case TStartStatus::AlreadyRunning: ShowMessageBeep(std::string(kProgramaYaActivo)); break;
@@ -95,8 +93,7 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
         break;
     case TStartStatus::DatabaseFailed: break;  // the database client has shown why
     }
-    if (status == TStartStatus::AlreadyRunning) return 0;
-    if (status != TStartStatus::Ready) return StartExitCode(status);
+    if (status != TStartStatus::Ready) return status;
     InstallExitReport();
     InstallSerialPortTimers();
     // The core halts through this hook, so the operator sees why before the program ends.
@@ -105,8 +102,25 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
         ExitReport();
         std::_Exit(1);
     });
-
     if (hooks.AtStart) hooks.AtStart();
+    return status;
+}
+
+void FinishRedodid(const TRedodidHooks& hooks)
+{
+    if (hooks.AtEnd) hooks.AtEnd();
+    ReportActiveThreads(ThreadManager());
+    ThreadManager().CloseProcessWindow();
+}
+
+int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
+{
+    TApplication app(argc, argv);
+    const std::filesystem::path folder = argc > 1 ? argv[1] : ".";
+    std::vector<std::string> params(argv + std::min(argc, 2), argv + argc);
+    const TStartStatus status = BeginRedodid(folder, app.ExeName(), params, hooks);
+    if (status == TStartStatus::AlreadyRunning) return 0;
+    if (status != TStartStatus::Ready) return StartExitCode(status);
 
     exitCode = 0;
     std::unique_ptr<TForm> form;
@@ -122,10 +136,7 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
     }
     app.SetMainForm(form.get());
     app.Run();
-    if (hooks.AtEnd) hooks.AtEnd();
-
-    ReportActiveThreads(ThreadManager());
-    ThreadManager().CloseProcessWindow();
+    FinishRedodid(hooks);
     app.SetMainForm(nullptr);
     form.reset();
     StopScanner();

@@ -48,6 +48,15 @@ int StartExitCode(TStartStatus status);
 TStartStatus PrepareRedodid(const std::filesystem::path& dataFolder, const std::filesystem::path& exeFile,
                             const std::vector<std::string>& params, const TRedodidHooks& hooks);
 
+// RunRedodid's start, shared with the end-to-end test: PrepareRedodid, the message of a start
+// that cannot go on, then, once ready, the exit report, the serial ports' timers, the halt handler
+// and the hooks' AtStart. The start's status.
+TStartStatus BeginRedodid(const std::filesystem::path& dataFolder, const std::filesystem::path& exeFile,
+                          const std::vector<std::string>& params, const TRedodidHooks& hooks);
+// RunRedodid's end once its message loop has ended: the hooks' AtEnd, the threads still running
+// reported, the thread window closed.
+void FinishRedodid(const TRedodidHooks& hooks);
+
 // The whole program: argv[1] is the data folder (the current folder when absent), later
 // parameters name the instance; the scanner is released at the end. Returns the exit code: a
 // second copy ends with 0 after its message (nothing went wrong), another failed start with its

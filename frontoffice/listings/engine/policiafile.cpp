@@ -155,7 +155,10 @@ PoliceHotel ReadPoliceHotel()
     OwnCursor ag("AGNUMERO");
     ag->Clear();
     ag->Rec<AG_RECORD>().Numero = gd.AgenciaPropia;
-    if (ag->Find()) h.NombreHotel = ag->Rec<AG_RECORD>().Nombre.Raw();
+    if (ag->Find()) {  // the hotel's fiscal name once entered, else the agency's name
+        const AG_RECORD& a = ag->Rec<AG_RECORD>();
+        h.NombreHotel = a.NombreFiscal.Raw().empty() ? a.Nombre.Raw() : a.NombreFiscal.Raw();
+    }
     return h;
 }
 

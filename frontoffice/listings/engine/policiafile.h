@@ -51,7 +51,7 @@ std::vector<PoliceFault> CheckPoliceGuest(const PoliceGuestRecord& g);
 // What the general data and the hotel agency give the file's header.
 struct PoliceHotel {
     std::string Codigo;         // the police code, code page 850 as stored
-    std::string NombreHotel;    // the hotel agency's name, code page 850
+    std::string NombreHotel;    // the hotel agency's fiscal name, else its name; code page 850
     std::string Web;            // the police web address
     bool GuardiaCivil = false;  // "Ñ" (A5h) written as D1h
 };

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/factdeflayout.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtabla.h"
@@ -202,6 +203,36 @@ TEST_F(ConversionsTest, GeneralDataWithoutAgencyKeepOtherFieldsAndANamedAgencySt
     EXPECT_EQ(+t.Rec<GD_RECORD>().LimitePrecioPersona, 7);
     ExpectNoWrites(EnsureAgenciaPropia);
     EXPECT_EQ(DbCatalog().File("AGENCIA").UsedRecs(), 1);
+}
+
+// A new install gets the default invoice layout named as "Documento de factura", both or neither;
+// an install that has a layout, or names one, gets nothing.
+TEST_F(ConversionsTest, ANewInstallGetsTheDefaultInvoiceLayoutNamedByTheGeneralData)
+{
+    GD_RECORD gd{};
+    gd.Numero = 1;
+    Store("GENDAT", gd);
+    FailNthWrite(2);
+    EXPECT_NE(EnsureFacturaPorDefecto(), 0);
+    FailNthWrite(0);
+    EXPECT_EQ(SyncCatalog().Table("FACTDEF").Count(), 0);
+    ASSERT_EQ(EnsureFacturaPorDefecto(), 0);
+    TSyncTable& gendat = SyncCatalog().Table("GENDAT");
+    ASSERT_TRUE(gendat.Find(1));
+    EXPECT_EQ(+gendat.Rec<GD_RECORD>().FormatoFactura, 1);
+    TSyncTable& factdef = SyncCatalog().Table("FACTDEF");
+    ASSERT_TRUE(factdef.Find(1));
+    const FD_RECORD fd = factdef.Rec<FD_RECORD>();
+    EXPECT_EQ(fd.Descripcion.Text(), "Factura");
+    // The hotel's fiscal name and tax id, the number, the payer, the lines in euros and the totals.
+    for (int code : {39, 40, 21, 23, 33, 3, 8, 57, 58, 61, 63, 64, 65})
+        EXPECT_NE(FindLayoutElement(fd, code), nullptr) << code;
+    EXPECT_EQ(FindLayoutElement(fd, 4), nullptr);  // no pesetas
+    ExpectNoWrites(EnsureFacturaPorDefecto);
+
+    ASSERT_TRUE(factdef.Find(1));
+    ASSERT_EQ(factdef.Delete(), 0);
+    ExpectNoWrites(EnsureFacturaPorDefecto);  // the general data name a layout: left to the user
 }
 
 TEST_F(ConversionsTest, AMissingWizardIsCreatedWithTheNineItems)

@@ -370,6 +370,12 @@ TEST_F(TAgFormTest, WithoutTheirRightsTheStateAndTheAccountingGroupsAreReadOnly)
     EXPECT_TRUE(form_->Estado->ReadOnly());
     EXPECT_FALSE(form_->Contables->ReadOnly());
     EXPECT_FALSE(form_->Fiscales->ReadOnly());
+    EXPECT_EQ(form_->Fiscales->Caption(), "Datos fiscales");
+    // "Siempre" without an identified operator: the hotel's own data can be entered.
+    SetOperationMask(23, kDerechoSiempre);
+    Open(StoredAgency(9));
+    EXPECT_FALSE(form_->Fiscales->ReadOnly());
+    EXPECT_FALSE(dynamic_cast<TEdit&>(*form_->CamposFiscales[TAgForm::kNombreFiscal]).ReadOnly());
     SetOperationMask(22, kDerechoNunca);
     SetOperationMask(23, kDerechoContabilidad);
     Open(StoredAgency(9));
@@ -377,6 +383,9 @@ TEST_F(TAgFormTest, WithoutTheirRightsTheStateAndTheAccountingGroupsAreReadOnly)
     EXPECT_TRUE(form_->Contables->ReadOnly());
     EXPECT_TRUE(form_->Fiscales->ReadOnly());
     EXPECT_TRUE(dynamic_cast<TEdit&>(*form_->CamposFiscales[TAgForm::kNombreFiscal]).ReadOnly());
+    EXPECT_EQ(form_->Fiscales->Caption(), "Datos fiscales (solo lectura)");  // it looks read-only too
+    EXPECT_EQ(form_->Contables->Caption(), "Datos contables (solo lectura)");
+    EXPECT_NE(form_->CamposFiscales[TAgForm::kNombreFiscal]->Color(), form_->Datos->Color());
     // A save without the right keeps the stored accounting data whatever the fields hold.
     form_->CamposContables[TAgForm::kCuenta]->SetCaption("43099999");
     Type(TAgForm::kDireccion, "Otra 1");

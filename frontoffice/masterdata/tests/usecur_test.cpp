@@ -371,6 +371,12 @@ TEST_F(USecurTest, HasRightComparesTheOperatorsRightsWithTheRequirement)
     ClearOperador();
     EXPECT_FALSE(HasRight(opModAgenciaFacturada));
     EXPECT_TRUE(HasRight(opModDatosFiscalesAgencia));
+    // "Siempre" is granted whether or not an operator has identified.
+    SetOperationMask(opModDatosFiscalesAgencia, kDerechoSiempre);
+    EXPECT_TRUE(HasRight(opModDatosFiscalesAgencia));
+    SetOperadorIdentificado(5);
+    EXPECT_TRUE(HasRight(opModDatosFiscalesAgencia));
+    ClearOperador();
     EXPECT_THAT(Modals(), IsEmpty());
 }
 

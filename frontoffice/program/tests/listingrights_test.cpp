@@ -48,7 +48,7 @@ protected:
             auto& identificar = dynamic_cast<TIdentificar&>(form);
             ASSERT_NE(identificar.Password, nullptr) << "sin modo clave";
             identificar.Password->SetCaption(clave);
-            identificar.AcceptButton->Click();
+            testhelp::Click(*identificar.AcceptButton);
         });
         OnModal([fijos = std::move(fijos)](TForm& form) { fijos(dynamic_cast<TFijosForm&>(form)); });
         ClickMenu(1);
@@ -95,7 +95,7 @@ protected:
                 int grupo;
             };
             for (const Alta& a : {Alta{"Marta", kClaveMarta, 4}, Alta{"Pedro", kClavePedro, 0}}) {
-                operadores.PopupMenu->Item(kTableCommandNew)->Click();
+                Choose(operadores.PopupMenu->Item(kTableCommandNew));
                 dynamic_cast<TEdit&>(*operadores.Field(2)).SetText(a.nombre);
                 operadores.ClaveEdit()->SetText(a.clave);
                 operadores.GroupBox(a.grupo)->SetChecked(true);

@@ -8,6 +8,7 @@
 
 #include "frontoffice/billing/cajaform.h"
 #include "frontoffice/booking/reform.h"
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/stay/extraform.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -36,7 +37,10 @@ TEST_F(NotAvailableTest, AListingButtonWithoutItsListingSaysSo)
          [] {
              auto f = CreateUnique<TCajaForm>(nullptr);
              Application->OnModalForm = [](TForm& confirmar) { testhelp::Click(*testhelp::Find(confirmar, "Si")); };
-             f->ButtonClick(TCajaForm::kCierreProvisional);  // its worker posts the box
+             f->Show();
+             TControl* boton = testhelp::Find(*f->Botones(), "Cierre provisional");
+             ASSERT_NE(boton, nullptr);
+             testhelp::Click(*boton);  // its worker posts the box
              Application->OnModalForm = nullptr;
              EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !f->Cerrando() && !Application->MessageLog.empty(); }));
          }},

@@ -30,6 +30,7 @@
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/codefield.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -87,7 +88,7 @@ void ProgramTest::KeepAccounts()
         // A table page's change puts the bar into editing; the bar's accept stores it.
         ChooseMenuButton(*menu.Opciones, "Definición cuentas");
         auto& cuentas = dynamic_cast<TCcPanel&>(*menu.Page(2));
-        cuentas.PopupMenu->Item(kTableCommandNew)->Click();
+        Choose(cuentas.PopupMenu->Item(kTableCommandNew));
         dynamic_cast<TEdit&>(*cuentas.Field(2)).SetText("Bar y cafetería");
         dynamic_cast<TEdit&>(*cuentas.Field(3)).SetText("7050000");
         EXPECT_TRUE(menu.ExitBar->Editing());
@@ -98,7 +99,7 @@ void ProgramTest::KeepAccounts()
 
         ChooseMenuButton(*menu.Opciones, "Cuentas de extras");
         auto& extras = dynamic_cast<TCxPanel&>(*menu.Page(3));
-        extras.PopupMenu->Item(kTableCommandNew)->Click();
+        Choose(extras.PopupMenu->Item(kTableCommandNew));
         extras.Number->ItemSelect(extras.Number->Items().IndexOf("3"));
         dynamic_cast<TEdit&>(*extras.Field(2)).SetText("Bar");
         dynamic_cast<TCodeField&>(*extras.Field(3)).SetCode(1);
@@ -117,7 +118,7 @@ void ProgramTest::KeepAccounts()
         relacion.Grid->SetRow(contado);
         relacion.RowClick(contado);
         relacion.PropiaEdit->SetText("5700000");
-        relacion.AcceptClick(nullptr);
+        testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
         EXPECT_FALSE(menu.ExitBar->Editing());
         testhelp::Click(*menu.ExitBar->ExitButton());
@@ -152,7 +153,7 @@ void ProgramTest::GenerateEntries()
     auto& ajustes = PutAccountsPage<TCaPanel>(*form);
     dynamic_cast<TQComboBox&>(*ajustes.Field(TCaPanel::kPrograma)).ItemSelect(8);
     dynamic_cast<TQEdit&>(*ajustes.Field(TCaPanel::kCarpeta)).SetText(carpeta.string());
-    ajustes.AcceptClick(nullptr);
+    testhelp::Click(*ajustes.EditPanel->AcceptButton);
     ASSERT_EQ(ajustes.LastSaveResult(), 0);
     CX_RECORD cx{};
     ASSERT_TRUE(AccountsRecord("CONTAUX", 1, cx));
@@ -165,7 +166,7 @@ void ProgramTest::GenerateEntries()
         relacion.Grid->SetRow(row);
         relacion.RowClick(row);
         relacion.PropiaEdit->SetText("477000000" + std::to_string(row));
-        relacion.AcceptClick(nullptr);
+        testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
     }
     for (int grupo : {0, 1}) {  // per person and per room: concept 1, the first room type
@@ -173,7 +174,7 @@ void ProgramTest::GenerateEntries()
         relacion.Grid->SetRow(1);
         relacion.RowClick(1);
         dynamic_cast<TCodeField&>(*relacion.CuentaBox).SetCode(1);
-        relacion.AcceptClick(nullptr);
+        testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
     }
 

@@ -19,6 +19,7 @@
 
 #include "frontoffice/apartments/propietarios.h"
 #include "frontoffice/apartments/windows/clapartform.h"
+#include "frontoffice/apartments/windows/fppanel.h"
 #include "frontoffice/apartments/windows/liqbevel.h"
 #include "frontoffice/apartments/windows/lpform.h"
 #include "frontoffice/apartments/windows/lpscroll.h"
@@ -42,6 +43,7 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/qprinter.h"
@@ -60,6 +62,7 @@
 #include "frontoffice/helpers/ubp.h"
 #include "frontoffice/main/main.h"
 #include "frontoffice/masterdata/clscroll.h"
+#include "frontoffice/masterdata/codebox.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/tapplication.h"
@@ -149,7 +152,7 @@ void ProgramTest::OwnersBookings()
             EXPECT_FALSE(apart.ExitBar->Editing());
             testhelp::Click(*apart.ExitBar->ExitButton());
         });
-        menu.PopupPropietarios->Item(TMultiPropiedadMenu::kApartamentos)->Click();
+        Choose(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kApartamentos));
 
         // The owners' bookings of period 3 on the window's generation page.
         ProgMenuButton(menu, "Generar redodids");
@@ -200,7 +203,7 @@ void ProgramTest::OwnerSettlementCollected()
         EXPECT_FALSE(menu.Editing());
         ProgMenuButton(menu, "Conceptos de cargos");
         ASSERT_NE(menu.Cargos->PopupMenu->Item(kTableCommandNew), nullptr);
-        menu.Cargos->PopupMenu->Item(kTableCommandNew)->Click();
+        Choose(menu.Cargos->PopupMenu->Item(kTableCommandNew));
         menu.Cargos->Descripcion->SetText("Limpieza");
         menu.Cargos->Importe->SetValue(int32_t{3000});
         testhelp::Click(*menu.ExitBar->AcceptButton());
@@ -231,13 +234,13 @@ void ProgramTest::OwnerSettlementCollected()
                 testhelp::Click(*testhelp::Find(entrada, "Aceptar"));
                 testhelp::Click(*testhelp::Find(entrada, "Salir"));
             });
-            cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir)->Click();
+            Choose(cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir));
             ProgListRead(*cobros.List);
             EXPECT_EQ(cobros.LqBevel->Pendiente->GetELongInt(), 0);
             testhelp::Click(*cobros.Bar->ExitButton());
         });
         liquidaciones.Grid()->SetRow(fila);
-        liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros)->Click();
+        Choose(liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros));
 
         // 500 on account from the owners page's "Cobros - pagos liquidaciones".
         ProgMenuButton(menu, "Propietarios");
@@ -251,11 +254,11 @@ void ProgramTest::OwnerSettlementCollected()
                 testhelp::Click(*testhelp::Find(entrada, "Aceptar"));
                 testhelp::Click(*testhelp::Find(entrada, "Salir"));
             });
-            cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir)->Click();
+            Choose(cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir));
             ProgListRead(*cobros.List);
             testhelp::Click(*cobros.Bar->ExitButton());
         });
-        menu.PopupPropietarios->Item(TMultiPropiedadMenu::kCobrosPagos)->Click();
+        Choose(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kCobrosPagos));
 
         // Both on the collections page.
         ProgMenuButton(menu, "Cobros - Pagos");
@@ -324,7 +327,7 @@ void ProgramTest::OwnerSettlementCollected()
 
 void ProgramTest::SettlementPrinted()
 {
-    ASSERT_EQ(SetIniEntry(inikey::listprinter, "PDF"), 0);
+    EXPECT_EQ(GetIniEntry(inikey::listprinter), "PDF");  // chosen on "Impresoras" (ConfigureHotel)
     TDbIndex& clientes = DbCatalog().Index("CLNUMERO");
     clientes.Clear();
     clientes.Rec<CL_RECORD>().Numero = clienteNumero_;
@@ -355,7 +358,7 @@ void ProgramTest::SettlementPrinted()
     });
     const auto imprimir = [&] {
         form->List->Grid()->SetRow(1);
-        form->List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir)->Click();
+        Choose(form->List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir));
     };
 
     // No settlement layout yet: neither preview nor print.
@@ -364,17 +367,44 @@ void ProgramTest::SettlementPrinted()
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(pdfs().size(), antes);
 
-    // Settlement layout 1: the owner's name at line 2, column 5.
-    FP_RECORD fp{};
-    fp.Estado = ' ';
-    fp.Numero = 1;
-    fp.TipoDocumento = 1;
-    fp.LineasCabecera = 3;
-    fp.LineasDetalle = 20;
-    fp.Colocaciones[0] = {3, 2, 5};
-    TSyncTable& formatos = SyncCatalog().Table("FORMPAG");
-    formatos.Rec<FP_RECORD>() = fp;
-    ASSERT_EQ(formatos.Add(), 0);
+    // Settlement layout 1 made on "Definir documentos" of the multi-property window: a settlement
+    // of three header lines and twenty detail lines, the owner's name at line 2, column 5.
+    OnModal([](TForm& f) {
+        auto& menu = dynamic_cast<TMultiPropiedadMenu&>(f);
+        ProgMenuButton(menu, "Definir documentos");
+        ASSERT_NE(menu.Documentos, nullptr);
+        TFpPanel& documentos = *menu.Documentos;
+        TFcPanel& doc = *documentos.Section(TFcPanel::Documento);
+        dynamic_cast<TQEdit&>(*doc.Field(1)).SetText("Liquidación");
+        dynamic_cast<TTdBox&>(*doc.Field(2)).SetCode(1);  // "Liquidación"
+        dynamic_cast<TNEdit&>(*doc.Field(3)).SetText("3");
+        dynamic_cast<TNEdit&>(*doc.Field(4)).SetText("20");
+        ASSERT_TRUE(doc.Editing());
+        testhelp::Click(*doc.EditBevel->AcceptButton);
+        ASSERT_FALSE(doc.Editing());
+        SyncCatalog().WaitForNotices();
+        TFcPanel& cab = *documentos.Section(TFcPanel::Cabeceras);
+        cab.ElementList->SetItemIndex(2);  // the third header field, the owner's name
+        EXPECT_FALSE(cab.Editing());
+        dynamic_cast<TNEdit&>(*cab.Field(2)).SetText("2");  // typed: line and column
+        dynamic_cast<TNEdit&>(*cab.Field(3)).SetText("5");
+        ASSERT_TRUE(cab.Editing());
+        testhelp::Click(*cab.EditBevel->AcceptButton);
+        ASSERT_FALSE(cab.Editing());
+        SyncCatalog().WaitForNotices();
+    });
+    ClickMenu(16);  // "~Multi - propiedad"
+    ExpectScriptDone();
+    {
+        TSyncTable formatos;
+        SyncCatalog().Table("FORMPAG").Clone(formatos);
+        ASSERT_TRUE(formatos.Find(1));
+        const FP_RECORD fp = formatos.Rec<FP_RECORD>();
+        EXPECT_EQ(+fp.TipoDocumento, 1u);
+        EXPECT_EQ(+fp.LineasCabecera, 3);
+        EXPECT_EQ(+fp.LineasDetalle, 20);
+        EXPECT_EQ(+fp.Colocaciones[0].Codigo, 3);
+    }
     imprimir();
     EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return pdfs().size() == antes + 1 && ThreadManager().Count() == 0; }));
     TQPRinter::SetPreviewShower(nullptr);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -63,14 +64,17 @@
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/gepanel.h"
 #include "frontoffice/config/hdpanel.h"
+#include "frontoffice/config/impanel.h"
 #include "frontoffice/config/htpanel.h"
 #include "frontoffice/config/oppanel.h"
 #include "frontoffice/config/sapanel.h"
 #include "frontoffice/config/tipanel.h"
 #include "frontoffice/controls/aligngrid.h"
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/pagegrid.h"
+#include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/qprintscreen.h"
 #include "frontoffice/controls/sortlistbox.h"
@@ -104,6 +108,7 @@
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/main.h"
 #include "frontoffice/masterdata/agform.h"
+#include "frontoffice/masterdata/agscroll.h"
 #include "frontoffice/masterdata/askfactura.h"
 #include "frontoffice/masterdata/autopanel.h"
 #include "frontoffice/masterdata/basepanel.h"
@@ -122,10 +127,15 @@
 #include "frontoffice/stay/extraform.h"
 #include "frontoffice/stay/extrapanel.h"
 #include "frontoffice/stay/habpage.h"
+#include "frontoffice/stay/habpagebox.h"
+#include "frontoffice/stay/rackentry.h"
+#include "frontoffice/stay/rackform.h"
+#include "frontoffice/stay/rackpanel.h"
 #include "frontoffice/stay/resdetform.h"
 #include "frontoffice/stay/resdetpaginas.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
@@ -147,6 +157,12 @@ constexpr int kOptPreAsignacion = 16;
 constexpr int kOptLibroDeCaja = 41;
 constexpr int kOptFacturasEnCaja = 48;
 constexpr int kOptSalones = 18;
+constexpr int kOptCambioFechaManual = 27;
+constexpr int kOptEstadoInicialContado = 115;
+constexpr int kIvaFacturas = 17, kNombreHotel = 37;  // fields of the general data page
+constexpr const char* kHotel = "Hotel Miramar";
+constexpr const char* kHotelFiscal = "Hoteles del Mar S.L.";
+constexpr const char* kHotelCif = "B12345674";
 
 // Words that give an English text away (whole words, any case).
 constexpr const char* kEnglish[] = {"the",  "cannot", "failed", "thread", "without", "not",
@@ -181,18 +197,19 @@ template <class R> std::vector<R> TableRecords(const char* table)
     return out;
 }
 
-// The general data page's option flags ticked, each in its category.
+// The general data page's option flags ticked with the mouse, each in its category.
 void SwitchOn(TGePanel& general, std::initializer_list<int> opciones)
 {
     for (int flag : opciones) {
         for (int c = 1; c <= kGeCategories; ++c) {
             const auto flags = OptionCategoryFlags(c);
             if (std::find(flags.begin(), flags.end(), flag) == flags.end()) continue;
-            general.CategoryClick(c);
-            general.OptionBox(flag)->SetChecked(true);
+            testhelp::Click(*general.CategoryButton(c));
+            ASSERT_FALSE(general.OptionBox(flag)->Checked()) << flag;
+            testhelp::Click(*general.OptionBox(flag));
+            EXPECT_TRUE(general.OptionBox(flag)->Checked()) << flag;
         }
     }
-    general.Changed(&general);
 }
 
 }  // namespace
@@ -208,9 +225,23 @@ TControl& FijosTab(TFijosForm& fijos, int kind)
     return *page;
 }
 
+void Choose(TMenuItem* item)
+{
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->Visible()) << item->Caption();
+    ASSERT_TRUE(item->Enabled()) << item->Caption();
+    item->Click();
+}
+
+void ChooseCommand(TQPopupMenu& menu, int32_t command)
+{
+    if (menu.OnPopup) menu.OnPopup(&menu);  // the menu opening, as a right click opens it
+    Choose(menu.Item(command));
+}
+
 void AcceptFijos(TFijosForm& fijos)
 {
-    fijos.ExitBar->AcceptButton()->Click();
+    testhelp::Click(*fijos.ExitBar->AcceptButton());
     EXPECT_FALSE(fijos.Editing()) << "la página no guardó su registro";
 }
 
@@ -234,7 +265,6 @@ void ProgramTest::SetUp()
     SetTime(8, 0);
     SetUpRedodid();
     hooks_ = RedodidHooks();
-    ASSERT_EQ(PrepareRedodid(DataDir(), kProgramFile, {}, hooks_), TStartStatus::Ready);
     savedException_ = Application->OnException;
     Application->MessageLog.clear();
     Application->ModalLog.clear();
@@ -250,7 +280,7 @@ void ProgramTest::SetUp()
         script_.pop_front();
         handler(form);
     };
-    if (hooks_.AtStart) hooks_.AtStart();
+    ASSERT_EQ(BeginRedodid(DataDir(), kProgramFile, {}, hooks_), TStartStatus::Ready);  // the program's own start
     main_ = hooks_.MainForm();
     Application->SetMainForm(main_.get());
     main_->Show();
@@ -264,7 +294,7 @@ void ProgramTest::SetUp()
 void ProgramTest::TearDown()
 {
     ExpectOnlySpanish();
-    if (hooks_.AtEnd) hooks_.AtEnd();
+    FinishRedodid(hooks_);  // the program's own end
     Application->SetMainForm(nullptr);
     main_.reset();
     Application->OnModalForm = nullptr;
@@ -339,7 +369,7 @@ void ProgramTest::ConfigureHotel()
             int16_t cantidad, capacidad;
         };
         for (const Tipo& t : {Tipo{"Doble", "DBL", 10, 2}, Tipo{"Individual", "IND", 5, 1}}) {
-            tipos.PopupMenu->Item(kTableCommandNew)->Click();
+            Choose(tipos.PopupMenu->Item(kTableCommandNew));
             tipos.Descripcion->SetText(t.nombre);
             tipos.DescCorta->SetText(t.corto);
             tipos.Cantidad->SetValue(t.cantidad);
@@ -351,7 +381,7 @@ void ProgramTest::ConfigureHotel()
         auto& habitaciones = FijosPage<THdPanel>(fijos, fkHabitaciones);
         for (int16_t n = 1; n <= 15; ++n) {
             const int16_t numero = n <= 10 ? static_cast<int16_t>(100 + n) : static_cast<int16_t>(200 + n - 10);
-            habitaciones.PopupMenu->Item(kTableCommandNew)->Click();
+            Choose(habitaciones.PopupMenu->Item(kTableCommandNew));
             habitaciones.Number->SetValue(numero);
             EXPECT_TRUE(ChooseLine(*habitaciones.Tipo, n <= 10 ? "Doble" : "Individual")) << Lines(*habitaciones.Tipo).size();
             habitaciones.Changed(&habitaciones);
@@ -359,20 +389,34 @@ void ProgramTest::ConfigureHotel()
         }
 
         auto& operadores = FijosPage<TOpPanel>(fijos, fkOperadores);
-        operadores.PopupMenu->Item(kTableCommandNew)->Click();
+        Choose(operadores.PopupMenu->Item(kTableCommandNew));
         dynamic_cast<TEdit&>(*operadores.Field(2)).SetText("Lucía");
         operadores.Changed(&operadores);
         AcceptFijos(fijos);
 
         auto& iva = FijosPage<TTiPanel>(fijos, fkIva);
-        iva.PopupMenu->Item(kTableCommandNew)->Click();
+        Choose(iva.PopupMenu->Item(kTableCommandNew));
         const double tipos4[] = {4, 10, 21, 21};
         for (size_t k = 0; k < 4; ++k) iva.Rates[k]->SetValue(tipos4[k]);
         iva.Changed(&iva);
         AcceptFijos(fijos);
 
+        // This workstation's PDF printer, also its listings' printer.
+        auto& impresoras = FijosPage<TImPanel>(fijos, fkImpresoras);
+        EXPECT_TRUE(ChooseLine(*impresoras.Boxes[1], "PDF"));
+        EXPECT_TRUE(ChooseLine(*impresoras.Boxes[3], "PDF"));
+        AcceptFijos(fijos);
+
+        // The hotel's name for the listings' headers, the invoices' VAT (10 %, "Baja") and the
+        // options: pre-assignment, cash book, invoices in the cash book, the manual date change
+        // and cash-only new agencies.
         auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
-        SwitchOn(general, {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja});
+        EXPECT_EQ(dynamic_cast<TComboBox&>(*general.Field(kIvaFacturas)).ItemIndex(), -1);  // never chosen
+        dynamic_cast<TEdit&>(*general.Field(kNombreHotel)).SetText(kHotel);
+        EXPECT_TRUE(ChooseLine(dynamic_cast<TComboBox&>(*general.Field(kIvaFacturas)), "Baja"));
+        SwitchOn(general, {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja, kOptCambioFechaManual,
+                           kOptEstadoInicialContado});
+        EXPECT_TRUE(fijos.Editing());
         AcceptFijos(fijos);
     });
     ClickMenu(1);
@@ -400,6 +444,14 @@ void ProgramTest::ConfigureHotel()
     EXPECT_TRUE(OptPreAsignacion());
     EXPECT_TRUE(OptLibroDeCaja());
     EXPECT_TRUE(OptFacturasEnCaja());
+    EXPECT_EQ(GetIniEntry(inikey::pdfprinter), "PDF");
+    EXPECT_EQ(GetIniEntry(inikey::name), kHotel);
+    const GD_RECORD gd = DatosGenerales();
+    EXPECT_EQ(+gd.ClaseIvaFactura, 2);
+    EXPECT_EQ(GetIvaPorcentaje(Hoy(), gd.ClaseIvaFactura), 10);
+    // The first start wrote the default invoice layout and named it.
+    EXPECT_NE(+gd.FormatoFactura, 0);
+    EXPECT_EQ(TableRecords<FD_RECORD>("FACTDEF").size(), 1u);
 }
 
 // The start-up wrote every listing's default rights (the main window's task by class name, on
@@ -456,7 +508,7 @@ void ProgramTest::AddAgencyAndClient()
 {
     OnModal([](TForm& form) {
         auto& relaciones = dynamic_cast<TReForm&>(form);
-        relaciones.RunCommand(TReForm::kAgencias, TReForm::kIntroducir);
+        ChooseCommand(*relaciones.Popup(TReForm::kAgencias), TReForm::kIntroducir);
     });
     ClickMenu(2);
     ExpectScriptDone();
@@ -465,7 +517,7 @@ void ProgramTest::AddAgencyAndClient()
     OnModal([](TForm& form) {
         auto& fijos = dynamic_cast<TFijosForm&>(form);
         auto& autos = FijosPage<TAutoPanel>(fijos, fkAutorizaciones);
-        for (int op : {opMantAgencias, opMantEmpresas})
+        for (int op : {opMantAgencias, opMantEmpresas, opModDatosFiscalesAgencia})
             testhelp::Click(*autos.Lines[static_cast<size_t>(op - 1)]->Boxes[TAutoLine::Siempre]);
         AcceptFijos(fijos);
     });
@@ -473,24 +525,47 @@ void ProgramTest::AddAgencyAndClient()
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), IsEmpty());
     EXPECT_EQ(RequiredRights(opMantAgencias), kDerechoSiempre);
+    EXPECT_EQ(RequiredRights(opModDatosFiscalesAgencia), kDerechoSiempre);
 
     OnModal([this](TForm& form) {
         auto& relaciones = dynamic_cast<TReForm&>(form);
+        // The hotel's identity on its own agency, chosen in the list: its fiscal name, tax id and
+        // address ("Siempre" lets them be typed with no operator identified).
+        ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return relaciones.Agencias && !relaciones.Agencias->Reading(); }));
+        {
+            TAlignGrid& g = relaciones.Agencias->Grid()->InnerGrid();
+            const TRect cell = g.CellRect(0, 1);
+            testhelp::ClickAt(g, (cell.Left + cell.Right) / 2, (cell.Bottom + cell.Top) / 2);
+        }
+        OnModal([](TForm& f) {
+            auto& agencia = dynamic_cast<TAgForm&>(f);
+            EXPECT_EQ(agencia.Fields[TAgForm::kNombre - 1]->Caption(), kAgenciaPropiaNombre);
+            EXPECT_FALSE(agencia.Fiscales->ReadOnly());
+            EXPECT_EQ(agencia.Fiscales->Caption(), "Datos fiscales");
+            agencia.CamposFiscales[TAgForm::kNombreFiscal]->SetCaption(kHotelFiscal);
+            agencia.CamposFiscales[TAgForm::kCif]->SetCaption(kHotelCif);
+            agencia.Fields[TAgForm::kDireccion - 1]->SetCaption("Paseo Marítimo 12");
+            agencia.Fields[TAgForm::kCodigoPostal - 1]->SetCaption("29640");
+            agencia.Fields[TAgForm::kPoblacion - 1]->SetCaption("Fuengirola");
+            (void)KeepImage(agencia, "agencia-del-hotel");
+            testhelp::Click(*agencia.ExitBar->AcceptButton());
+        });
+        ChooseCommand(*relaciones.Popup(TReForm::kAgencias), TReForm::kSeleccionar);
         OnModal([](TForm& f) {
             auto& agencia = dynamic_cast<TAgForm&>(f);
             agencia.Fields[TAgForm::kNombre - 1]->SetCaption("Viajes Sol");
-            agencia.ExitBar->AcceptButton()->Click();
+            testhelp::Click(*agencia.ExitBar->AcceptButton());
         });
-        relaciones.RunCommand(TReForm::kAgencias, TReForm::kIntroducir);
+        ChooseCommand(*relaciones.Popup(TReForm::kAgencias), TReForm::kIntroducir);
 
         relaciones.RelacionNotebook->SetPageIndex(TReForm::kEmpresas);
         testhelp::ProcessEvents();
         OnModal([](TForm& f) {
             auto& empresa = dynamic_cast<TEmForm&>(f);
             empresa.Fields[2]->SetCaption("Conservas del Sur");  // "Nombre"
-            empresa.ExitBar->AcceptButton()->Click();
+            testhelp::Click(*empresa.ExitBar->AcceptButton());
         });
-        relaciones.RunCommand(TReForm::kEmpresas, TReForm::kIntroducir);
+        ChooseCommand(*relaciones.Popup(TReForm::kEmpresas), TReForm::kIntroducir);
 
         relaciones.RelacionNotebook->SetPageIndex(TReForm::kParticulares);
         testhelp::ProcessEvents();
@@ -505,10 +580,10 @@ void ProgramTest::AddAgencyAndClient()
             cliente.Field(TClForm::kFieldApellido1)->SetCaption("García");
             cliente.Field(TClForm::kFieldApellido2)->SetCaption("Núñez");
             cliente.Field(TClForm::kFieldNombre)->SetCaption("Ana");
-            cliente.ExitBar->AcceptButton()->Click();
+            testhelp::Click(*cliente.ExitBar->AcceptButton());
             EXPECT_THAT(TakeMessages(), IsEmpty());
         });
-        relaciones.RunCommand(TReForm::kParticulares, TReForm::kIntroducir);
+        ChooseCommand(*relaciones.Popup(TReForm::kParticulares), TReForm::kIntroducir);
     });
     ClickMenu(2);
     ExpectScriptDone();
@@ -518,6 +593,10 @@ void ProgramTest::AddAgencyAndClient()
     std::vector<std::string> agencias;
     for (bool ok = ag.First(); ok; ok = ag.Next()) agencias.push_back(ag.Rec<AG_RECORD>().Nombre.Text());
     EXPECT_THAT(agencias, ElementsAre(kAgenciaPropiaNombre, "Viajes Sol"));  // the hotel's own from the start
+    ASSERT_TRUE(ag.First());
+    EXPECT_EQ(ag.Rec<AG_RECORD>().NombreFiscal.Text(), kHotelFiscal);
+    EXPECT_EQ(ag.Rec<AG_RECORD>().Cif.Text(), kHotelCif);
+    EXPECT_EQ(ag.Rec<AG_RECORD>().Direccion.Text(), "Paseo Marítimo 12");
     TDbIndex& em = DbCatalog().Index("EMNUMERO");
     ASSERT_TRUE(em.First());
     EXPECT_EQ(em.Rec<EM_RECORD>().Nombre.Text(), "Conservas del Sur");
@@ -544,12 +623,12 @@ int32_t ProgramTest::NewBooking()
         nueva.Base->Conceptos().SetCantidad(1, 1);
         nueva.Base->Conceptos().SetPrecio(1, 9000);
         nueva.DatosChange(nueva.Base);
-        nueva.AceptarClick();
+        testhelp::Click(*nueva.ExitBar->AcceptButton());
         EXPECT_EQ(nueva.LastResult(), 0);
         localizador = nueva.UltimoLocalizador();
     });
     OnModal([](TForm&) {});  // the booking's detail after an arrival of today: closed as it is
-    Entradas().RunCommand(TFeDetPanel::kIntroducir);
+    ChooseCommand(*Entradas().PopupMenu(), TFeDetPanel::kIntroducir);
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), IsEmpty());
 
@@ -618,7 +697,7 @@ void ProgramTest::ClickFeMenu(const std::string& caption)
     EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));  // a click while reading is ignored
     TQButton* button = FeMenu().Button(caption);
     if (!button) throw std::runtime_error("el menú diario no tiene " + caption);
-    button->Click();
+    testhelp::Click(*button);
 }
 
 TFeDetPanel& ProgramTest::Entradas()
@@ -637,12 +716,19 @@ void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
         auto& planning = dynamic_cast<TPlanningform&>(form);
         WaitPlanning(planning);
         ASSERT_EQ(planning.Planning->PendienteCount(), 1);
-        planning.SelectPendiente(1);
+        {  // the pending booking chosen in its list
+            TAlignGrid& g = planning.PendGrid->InnerGrid();
+            const TRect cell = g.CellRect(0, 1);
+            testhelp::ClickAt(g, (cell.Left + cell.Right) / 2, (cell.Bottom + cell.Top) / 2);
+        }
+        ASSERT_NE(planning.Seleccionada(), nullptr);
         ClickPlanningCell(planning, 101, 14);
         WaitPlanning(planning);
         ASSERT_EQ(planning.Planning->PendienteCount(), 0);
         EXPECT_EQ(planning.Planning->PendienteCount(), 0);
     });
+    // A left click on the pending booking chooses it and shows it ("Redodid"), closed as it is.
+    OnModal([](TForm& form) { EXPECT_EQ(form.Caption(), "Redodid"); });
     // Intended: the click's cell selection assigns first, then the same left click finds the booking
     // in the cell and shows it ("Redodid"), as a left click on any taken cell does.
     OnModal([](TForm& form) { EXPECT_EQ(form.Caption(), "Redodid"); });
@@ -671,11 +757,11 @@ void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
         auto* habitaciones = dynamic_cast<resdet::THabPanel*>(detalle.Panel(PaginaResDet::kHabitaciones));
         ASSERT_NE(habitaciones, nullptr);
         ASSERT_TRUE(habitaciones->CheckInPendiente());
-        habitaciones->CheckIn();
+        testhelp::Click(*habitaciones->Box1()->CheckInButton());
         EXPECT_FALSE(habitaciones->CheckInPendiente());
         detalle.Close();
     });
-    Entradas().RunCommand(TFeDetPanel::kSeleccionar);
+    ChooseCommand(*Entradas().PopupMenu(), TFeDetPanel::kSeleccionar);
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), IsEmpty());
     const HR_RECORD hr = Rack(101);
@@ -692,15 +778,17 @@ void ProgramTest::ChargeExtra(int32_t localizador)
         auto& extras = dynamic_cast<TExtraForm&>(form);
         TExtraPanel& panel = *extras.Panel;
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));
-        panel.NewExtra();
+        ChooseCommand(*panel.PopupMenu(), TExtraPanel::kIntroducir);
+        ASSERT_TRUE(panel.EditorShown());
         panel.Cuenta->SetCode(3);
         panel.CuentaChange();
         panel.Precio->SetValue(int32_t{750});
-        panel.Aceptar();
+        (void)KeepImage(extras, "extras-editor");
+        testhelp::Click(*panel.AcceptButton);
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));
         EXPECT_FALSE(panel.Editing());
     });
-    Entradas().RunCommand(TFeDetPanel::kExtras);
+    ChooseCommand(*Entradas().PopupMenu(), TFeDetPanel::kExtras);
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), IsEmpty());
     TDbIndex& fx = DbCatalog().Index("FXREFE");
@@ -747,6 +835,7 @@ void ProgramTest::ForecastFromTheListings()
     EXPECT_TRUE(ended);
     EXPECT_TRUE(barHidden);
     EXPECT_THAT(shown, ::testing::Contains(::testing::HasSubstr("101")));
+    EXPECT_THAT(shown, ::testing::Contains(::testing::HasSubstr(std::string("* * * ") + kHotel + " * * *")));  // the header
 }
 
 namespace {
@@ -759,29 +848,30 @@ template <class R> std::vector<R> IndexRecords(const char* index)
     return out;
 }
 
-// The PDF printer, and invoice layout 1 of the lines' concepts and amounts and the total.
-void PdfPrinterAndLayout()
-{
-    ASSERT_EQ(IniSetNameEntry(ProgramName(), "pdfprinter", "PDF"), 0);
-    FD_RECORD fd{};
-    fd.Estado = ' ';
-    fd.Numero = 1;
-    ASSERT_TRUE(fd.Descripcion.SetText("Factura"));
-    const FdElemento elementos[] = {{3, 0, 1}, {4, 0, 30}, {61, 14, 20}, {71, 0, 6}, {72, 0, 5}};
-    std::copy(std::begin(elementos), std::end(elementos), std::begin(fd.Elementos));
-    TSyncTable& formatos = SyncCatalog().Table("FACTDEF");
-    formatos.Rec<FD_RECORD>() = fd;
-    ASSERT_EQ(formatos.Add(), 0);
-}
-
-// The invoice options: cash, layout 1, to the PDF printer.
-void CashToThePdf(TForm& form)
+// The invoice options: cash, the general data's layout, on the screen or to the PDF printer.
+void CashInvoice(TForm& form, bool pantalla)
 {
     auto& pedir = dynamic_cast<TAskFactura&>(form);
     EXPECT_TRUE(ChooseLine(*pedir.TipoBox, "Contado"));
-    pedir.DocumentoBox->SetCode(1);
-    pedir.PdfBox->SetChecked(true);
-    pedir.AcceptButton->Click();
+    EXPECT_EQ(pedir.DocumentoBox->GetCode(), +DatosGenerales().FormatoFactura);  // the default one
+    for (auto [box, on] : {std::pair{pedir.PantallaBox, pantalla}, std::pair{pedir.PdfBox, !pantalla}}) {
+        ASSERT_TRUE(box->Visible() && box->Enabled());
+        if (box->Checked() != on) testhelp::Click(*box);
+        EXPECT_EQ(box->Checked(), on);
+    }
+    (void)KeepImage(pedir, pantalla ? "facturar-por-pantalla" : "facturar-pdf");
+    testhelp::Click(*pedir.AcceptButton);
+}
+
+void CashToThePdf(TForm& form) { CashInvoice(form, false); }
+
+// An amount as the invoice prints it, "1.234,56".
+std::string Euros(int64_t centimos)
+{
+    std::string entero = std::to_string(centimos / 100);
+    for (int i = static_cast<int>(entero.size()) - 3; i > 0; i -= 3) entero.insert(static_cast<size_t>(i), ".");
+    const int64_t c = centimos % 100;
+    return entero + "," + std::to_string(c / 10) + std::to_string(c % 10);
 }
 
 // The files the PDF printer wrote into the data folder's "pdf".
@@ -795,18 +885,43 @@ std::vector<std::filesystem::path> PdfFiles(const std::filesystem::path& dataDir
 
 }  // namespace
 
-// The stay's invoice: the room's rate is per person, two persons three nights, and the bar.
-constexpr int32_t kTotal = 2 * 3 * 9000 + 750;
+// The stay's invoice: the room's rate is per person, two persons three nights, net, with the
+// invoices' VAT of 10 %; and the bar, whose concept is not VAT-included.
+constexpr int32_t kNoche = 2 * 9000;
+constexpr int32_t kBase = 3 * kNoche + 750;
+constexpr int32_t kIva = 3 * kNoche / 10;
+constexpr int32_t kTotal = kBase + kIva;
 
 void ProgramTest::InvoiceAndCollect(int32_t localizador)
 {
-    PdfPrinterAndLayout();
-    OnModal(CashToThePdf);
     TFeDetPanel& entradas = Entradas();
-    entradas.RunCommand(TFeDetPanel::kFacturar);
-    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !entradas.Facturando(); }));
+    const bool mainShown = MainWindow().Visible();
+    // First on the screen: the preview shows the invoice; closed without printing it stores
+    // nothing and every window it hid comes back.
+    std::vector<std::string> vista;
+    OnModal([](TForm& form) { CashInvoice(form, true); });
+    OnModal([&](TForm& form) {
+        auto& preview = dynamic_cast<TQPrintScreen&>(form);
+        EXPECT_FALSE(FeMenu().Visible());
+        (void)KeepImage(preview, "factura-vista-previa");
+        for (int i = 0; i < preview.PageView().Lines().Count(); ++i) vista.push_back(preview.PageView().Lines()[i]);
+        testhelp::PressCloseBox(form);
+    });
+    ChooseCommand(*entradas.PopupMenu(), TFeDetPanel::kFacturar);
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !entradas.Facturando() && ThreadManager().Count() == 0; }));
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), IsEmpty());
+    EXPECT_TRUE(FeMenu().Visible());
+    EXPECT_EQ(MainWindow().Visible(), mainShown);
+    EXPECT_THAT(vista, ::testing::Contains(::testing::HasSubstr(kHotelFiscal)));
+    EXPECT_THAT(IndexRecords<FA_RECORD>("FANUMERO"), IsEmpty());
+
+    // Then to the PDF printer: stored, collected, and the user told where the file went.
+    OnModal(CashToThePdf);
+    ChooseCommand(*Entradas().PopupMenu(), TFeDetPanel::kFacturar);
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !Entradas().Facturando() && ThreadManager().Count() == 0; }));
+    ExpectScriptDone();
+    const std::vector<std::string> avisos = TakeMessages();
 
     const auto facturas = IndexRecords<FA_RECORD>("FANUMERO");
     ASSERT_EQ(facturas.size(), 1u);
@@ -815,6 +930,10 @@ void ProgramTest::InvoiceAndCollect(int32_t localizador)
     EXPECT_EQ(int32_t{fa.Numero}, 2600001);
     EXPECT_EQ(int32_t{fa.Total}, kTotal);
     EXPECT_EQ(int32_t{fa.Pendiente}, 0);
+    EXPECT_EQ(int32_t{fa.Base[2]}, 3 * kNoche);  // the rooms in class 2, "Baja"
+    int64_t base = 0;
+    for (int c = 0; c < 5; ++c) base += int32_t{fa.Base[c]};
+    EXPECT_EQ(base, kBase);
     // A cash invoice is collected in the cash book; PAGOS holds only the collections of voucher agencies.
     EXPECT_THAT(IndexRecords<PA_RECORD>("PAFAFE"), IsEmpty());
     const auto caja = IndexRecords<LC_RECORD>("LCFECHA");
@@ -824,13 +943,23 @@ void ProgramTest::InvoiceAndCollect(int32_t localizador)
     EXPECT_EQ(int32_t{caja[0].FormaPago}, 0);  // the till
 
     // The PDF printer wrote the invoice into a file of its own, named by its number, in the data
-    // folder's "pdf".
+    // folder's "pdf", and said so.
     const auto pdfs = PdfFiles(DataDir());
     ASSERT_EQ(pdfs.size(), 1u);
     EXPECT_EQ(pdfs[0].filename(), "2600001C.pdf");
+    EXPECT_THAT(avisos, ElementsAre(::testing::HasSubstr("guardada en " + pdfs[0].string())));
+    if (const auto carpeta = KeptImagesFolder()) {
+        std::error_code ec;
+        std::filesystem::copy_file(pdfs[0], *carpeta / "factura.pdf", std::filesystem::copy_options::overwrite_existing, ec);
+    }
     const std::string texto = PdfText(pdfs[0]);
-    EXPECT_NE(texto.find("Bar"), std::string::npos) << texto;
-    EXPECT_NE(texto.find("547,50"), std::string::npos) << texto;  // the total
+    for (const std::string& esperado :
+         {std::string(kHotelFiscal), std::string(kHotelCif), std::string("Paseo Marítimo 12"), std::string("García"),
+          std::string("12345678Z"), GetNumeroFactura(fa), std::string("Bar"), Euros(kNoche), Euros(750), Euros(kBase),
+          Euros(kIva), Euros(kTotal), std::string("Pago en efectivo")})
+        EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+    // The VAT breakdown's row of the rooms: base, 10 % and the VAT.
+    EXPECT_TRUE(std::regex_search(texto, std::regex(Euros(3 * kNoche) + " +10 +" + Euros(kIva)))) << texto;
 }
 
 void ProgramTest::CloseCash()
@@ -840,13 +969,15 @@ void ProgramTest::CloseCash()
         auto& caja = dynamic_cast<TCajaForm&>(form);
         auto idle = [&] { return !caja.Cierres()->Reading() && !caja.Caja()->Reading() && !caja.Cerrando(); };
         ASSERT_TRUE(testhelp::ProcessEventsUntil(idle));
-        caja.ButtonClick(TCajaForm::kCierre);
+        TControl* cierre = testhelp::Find(*caja.Botones(), "Cierre");
+        ASSERT_NE(cierre, nullptr);
+        testhelp::Click(*cierre);
         ASSERT_TRUE(testhelp::ProcessEventsUntil(idle));
     });
     OnModal([](TForm& form) {
         auto& identificar = dynamic_cast<TIdentificar&>(form);
         EXPECT_TRUE(ChooseLine(*identificar.List, "Lucía"));
-        identificar.AcceptButton->Click();
+        testhelp::Click(*identificar.AcceptButton);
     });
     OnModal([](TForm& form) {
         EXPECT_EQ(form.Caption(), "Pedir conformidad");
@@ -862,14 +993,9 @@ void ProgramTest::CloseCash()
     EXPECT_EQ(int32_t{cierres[0].SaldoFinal[0]}, kTotal);
 }
 
+// "Cambio de fecha manual" was ticked on the general data page (ConfigureHotel).
 void ProgramTest::ChangeDate(int32_t localizador)
 {
-    {
-        TSyncTable& gendat = SyncCatalog().Table("GENDAT");
-        ASSERT_TRUE(gendat.First());
-        SetOpcion(gendat.Rec<GD_RECORD>(), 27, true);  // "Cambio de fecha manual"
-        ASSERT_EQ(gendat.Update(), 0);
-    }
     SetToday(static_cast<uint16_t>(Hoy() + 1));
     SetTime(9, 0);
     std::string pregunta;
@@ -877,7 +1003,7 @@ void ProgramTest::ChangeDate(int32_t localizador)
         pregunta = form.Caption();
         testhelp::Click(*testhelp::Find(form, "Si"));
     });
-    Entradas().RunCommand(TFeDetPanel::kCambioFecha);
+    ChooseCommand(*Entradas().PopupMenu(), TFeDetPanel::kCambioFecha);
     ExpectScriptDone();
     EXPECT_EQ(pregunta, "Pedir conformidad");
     ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return BusinessDate() == Hoy() + 1 && ThreadManager().Count() == 0; }));
@@ -893,6 +1019,19 @@ void ProgramTest::ChangeDate(int32_t localizador)
     EXPECT_EQ(int32_t{hr.HR_LOCALIZADOR}, localizador);
     EXPECT_EQ(int32_t{hr.HR_LOCSALIDA}, localizador);
     EXPECT_EQ(int{hr.HR_ESTADO}, 4);
+
+    // The rack of the new day shows the two guests in room 101.
+    ClickFeMenu("Rack");
+    auto* rack = dynamic_cast<TRackForm*>(FeMenu().VistaObject());
+    ASSERT_NE(rack, nullptr);
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));
+    TRackEntry* tile = nullptr;
+    for (int n = 1; rack->Panel().Tile(n) && !tile; ++n)
+        if (rack->Panel().Tile(n)->Entry().Habitacion == 101) tile = rack->Panel().Tile(n);
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(tile->Campo(4).Text(), "2");
+    (void)KeepImage(*rack, "rack-tras-cambio-de-fecha");
+    EXPECT_THAT(TakeMessages(), IsEmpty());
 }
 
 void ProgramTest::LetterTexts()
@@ -968,12 +1107,7 @@ void ProgramTest::RecoverAgencyState()
         ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return MainWindow().Visible(); }));
         feMenu_ = nullptr;
     }
-    {
-        TSyncTable& gendat = SyncCatalog().Table("GENDAT");
-        ASSERT_TRUE(gendat.First());
-        SetOpcion(gendat.Rec<GD_RECORD>(), 115, true);  // "Estado inicial agencia contado"
-        ASSERT_EQ(gendat.Update(), 0);
-    }
+    // "Estado inicial agencia contado" was ticked on the general data page (ConfigureHotel).
     OnModal([this](TForm& form) {
         auto& recuperacion = dynamic_cast<TRecoverForm&>(form);
         EXPECT_EQ(recuperacion.Caption(), "Recuperación");
@@ -1030,7 +1164,7 @@ void ProgramTest::StaleSaveIsRefused(int32_t localizador)
         segundo.join();
         ASSERT_EQ(otro, 0);
 
-        detalle.AceptarClick(nullptr);
+        testhelp::Click(*detalle.ExitBar->AcceptButton());
         const std::vector<std::string> shown = TakeMessages();
         ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
         EXPECT_EQ(shown[0].rfind("Los datos han sido modificado en otro puesto", 0), 0u) << shown[0];
@@ -1038,7 +1172,7 @@ void ProgramTest::StaleSaveIsRefused(int32_t localizador)
         EXPECT_FALSE(detalle.ExitBar->Editing());
         EXPECT_EQ(detalle.Base->Estancia().Personas(), 2);
     });
-    Entradas().RunCommand(TFeDetPanel::kSeleccionar);
+    ChooseCommand(*Entradas().PopupMenu(), TFeDetPanel::kSeleccionar);
     ExpectScriptDone();
     TDbIndex& eg = DbCatalog().Index("EGRE");
     eg.Clear();
@@ -1068,7 +1202,7 @@ void ProgramTest::NewHallBooking()
     OnModal([](TForm& form) {
         auto& fijos = dynamic_cast<TFijosForm&>(form);
         auto& salas = FijosPage<TSaPanel>(fijos, fkSalones);
-        salas.PopupMenu->Item(kTableCommandNew)->Click();
+        Choose(salas.PopupMenu->Item(kTableCommandNew));
         salas.Nombre->SetText("Salón Real");
         salas.Changed(&salas);
         AcceptFijos(fijos);
@@ -1120,7 +1254,7 @@ void ProgramTest::NewHallBooking()
     auto* vista = dynamic_cast<TSalonPanel*>(FeMenu().VistaObject());
     ASSERT_NE(vista, nullptr);
     EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));
-    vista->RunCommand(TSalonPanel::kIntroducir);
+    ChooseCommand(*vista->PopupMenu(), TSalonPanel::kIntroducir);
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), IsEmpty());
 
@@ -1155,7 +1289,6 @@ void ProgramTest::NewHallBooking()
 void ProgramTest::InvoiceHall()
 {
     ASSERT_NE(salonLocalizador_, 0);
-    PdfPrinterAndLayout();
     ClickFeMenu("Res. Salones");
     auto* lista = dynamic_cast<TSalonResPanel*>(FeMenu().VistaObject());
     ASSERT_NE(lista, nullptr);
@@ -1168,7 +1301,7 @@ void ProgramTest::InvoiceHall()
     ASSERT_NE(fila, 0);
     lista->Grid()->SetRow(fila);
     OnModal(CashToThePdf);
-    lista->RunCommand(TSalonResPanel::kFacturar);
+    ChooseCommand(*lista->PopupMenu(), TSalonResPanel::kFacturar);
     ExpectScriptDone();
     // The hall print thread has stored the invoice and the booking was let go.
     ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));

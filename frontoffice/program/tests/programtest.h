@@ -23,6 +23,8 @@ class TForm;
 class TFeDetPanel;
 class TFeMenuForm;
 class TMain;
+class TMenuItem;
+class TQPopupMenu;
 
 class ProgramTest : public FrontOfficeTest {
 protected:
@@ -118,6 +120,9 @@ private:
     std::function<void(const std::string&)> savedException_;
 };
 
+// A popup menu's item chosen as the user chooses it: only while it is shown and enabled.
+void Choose(TMenuItem* item);
+void ChooseCommand(TQPopupMenu& menu, int32_t command);
 // Chooses the line of the box whose text contains `text`; false when none does.
 bool ChooseLine(TComboBox& box, const std::string& text);
 // The page of kind `kind` of "Datos fijos", its tab chosen; throws when no page was made.

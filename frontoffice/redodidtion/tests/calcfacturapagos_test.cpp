@@ -561,3 +561,39 @@ TEST_F(CalcFacturaTarjetaTest, AnApprovedChargeThatCannotBeRecordedIsNotMadeAgai
     }
     EXPECT_TRUE(std::filesystem::is_empty(local));  // written: nothing left pending
 }
+
+// A document that prints without its layout is refused before it is numbered: nothing is stored
+// or printed, and the user is told which layout is missing.
+TEST_F(CalcFacturaPagosTest, AnInvoiceWithoutItsLayoutIsRefusedBeforeItIsNumbered)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    auto impreso = std::make_shared<Impreso>();
+    TCalcFactura doc;
+    Preparar(doc, r, '2', impreso);
+    doc.FFACTDEF = kFormato + 1;
+    ClearMessages();
+    doc.Calcular();
+    EXPECT_EQ(doc.GuardarResult(), kFaltaDocumentoFactura);
+    EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+    EXPECT_TRUE(Caja().empty());
+    EXPECT_TRUE(impreso->Vacio());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("Falta el documento de factura", 0), 0u) << Messages()[0];
+}
+
+// A preview with no print engine to show it on says why, and stores nothing.
+TEST_F(CalcFacturaPagosTest, APreviewThatCannotBeShownSaysWhyAndStoresNothing)
+{
+    if (GetFacturaPrinterFactory()) GTEST_SKIP() << "a print engine is registered";
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.FPANTALLA = 1;
+    ClearMessages();
+    doc.Calcular();
+    EXPECT_EQ(doc.GuardarResult(), 0);
+    EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+    EXPECT_THAT(Messages(), testing::ElementsAre("No se puede mostrar la factura en pantalla: no hay impresora"));
+}

@@ -13,6 +13,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/factdef.h"
 #include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/helpers/conceptos.h"
@@ -64,6 +65,8 @@ public:
     void SetCopies(int32_t) override {}
     void ClosePreview() override {}
     int EndDoc() override { return 0; }
+    bool PreviewShown() const override { return out_->Documentos != 0; }
+    std::string PdfFile() const override { return {}; }
 
 private:
     std::shared_ptr<Impreso> out_;
@@ -87,8 +90,15 @@ protected:
         StoreTableRecord("HATIPO", ht);
         GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
         gd.ClaseIvaComision = 3;
+        gd.FormatoFactura = kFormato;
         StoreGendat(gd);
+        FD_RECORD fd{};  // a layout without elements, the general data's: documents print nothing, but print
+        fd.Estado = ' ';
+        fd.Numero = kFormato;
+        ASSERT_TRUE(fd.Descripcion.SetText("Prueba"));
+        StoreTableRecord("FACTDEF", fd);
     }
+    static constexpr int32_t kFormato = 1;
 
     // A saved booking from `desde` (default `llegada`), one night per price (one double room, 2 persons, VAT
     // included), with the agency's commission percentage on every night and, when asked, a
@@ -157,6 +167,7 @@ protected:
         doc.FIMPRIMIR = 1;
         doc.FHABITACION = 101;
         if (impreso) doc.CrearPrinter = [impreso] { return std::make_unique<ImpresoraPrueba>(impreso); };
+        doc.FFACTDEF = kFormato;
     }
 
     void Extra(int32_t loc, uint16_t fecha, int32_t importe, char pagador, int32_t habitacion = 101, int32_t cuenta = 9)

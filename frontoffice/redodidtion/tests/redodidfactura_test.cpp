@@ -35,7 +35,7 @@ protected:
         return d;
     }
     // Card-terminal mode 1 with its exchange file; the invoicing asks for the card charge and
-    // previews first: the first request has ended, the preview's print action started the follow-up.
+    // previews first: the preview's print action, then the first request's end, started the follow-up.
     std::filesystem::path PreviewWithCardCharge()
     {
         GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
@@ -48,9 +48,9 @@ protected:
         d.Pantalla = 1;
         d.CobrarTarjeta = true;
         r.AceptarFactura(d);
+        started.at(0).second.Reprint();
         End(0);
         EXPECT_FALSE(std::filesystem::exists(file));  // the preview charges nothing
-        started.at(0).second.Reprint();
         return file;
     }
     TRedodid r;
@@ -99,6 +99,8 @@ TEST_F(RedodidFacturaTest, APartialInvoiceOfACashKindBecomesARoomInvoice)
     }
 }
 
+// The preview is shown on the first request's thread; its print action comes while it runs, and
+// the follow-up starts once that thread has ended, so two threads never compute one booking.
 TEST_F(RedodidFacturaTest, APreviewStoresNothingUntilItsPrintActionAndTheHandlerRunsAfterTheFollowUp)
 {
     KeepRequests();
@@ -109,10 +111,9 @@ TEST_F(RedodidFacturaTest, APreviewStoresNothingUntilItsPrintActionAndTheHandler
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(+started[0].second.Pantalla, 1);
     ASSERT_TRUE(started[0].second.Reprint);
-    End(0);  // the preview is up: its thread ended
-    EXPECT_EQ(handled, 0);
-
-    started[0].second.Reprint();  // the preview's print action
+    started[0].second.Reprint();  // the preview's print action: the follow-up waits for the thread
+    EXPECT_EQ(started.size(), 1u);
+    End(0);  // the preview closed: its thread ended
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(+started[1].second.Pantalla, 0);
     EXPECT_EQ(+started[1].second.CobrarTarjeta, 1);
@@ -122,21 +123,20 @@ TEST_F(RedodidFacturaTest, APreviewStoresNothingUntilItsPrintActionAndTheHandler
     EXPECT_EQ(handled, 1);
 }
 
-// The print action comes while the preview's thread still runs: the follow-up waits for its end.
-TEST_F(RedodidFacturaTest, TheFollowUpStartsOnlyOnceThePreviewsThreadHasEnded)
+// A preview closed without its print action (or one that could not be shown) ends the invoicing:
+// the windows hidden for it come back, and nothing was stored.
+TEST_F(RedodidFacturaTest, APreviewClosedWithoutPrintingEndsTheInvoicing)
 {
     KeepRequests();
     TAskFacturaOpciones d = Dialogo('2');
     d.Pantalla = 1;
     r.AceptarFactura(d);
-    started[0].second.Reprint();  // the preview is shown by the first request's thread
-    EXPECT_EQ(started.size(), 1u);
-    End(0);
-    ASSERT_EQ(started.size(), 2u);
-    EXPECT_EQ(+started[1].second.Pantalla, 0);
+    ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(handled, 0);
-    End(1);
+    End(0);
+    EXPECT_EQ(started.size(), 1u);
     EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
 }
 
 TEST_F(RedodidFacturaTest, TheFollowUpRequestHandsTheAmountToTheCardTerminal)
@@ -163,8 +163,8 @@ TEST_F(RedodidFacturaTest, TheAutomaticElectronicCopyFollowsTheFollowUpAndTheHan
     TAskFacturaOpciones d = Dialogo('1');
     d.Pantalla = 1;
     r.AceptarFactura(d);
-    End(0);
     started[0].second.Reprint();
+    End(0);
     FA_RECORD fa{};
     fa.Numero = 2600007;
     fa.Serie = 'T';
@@ -310,6 +310,32 @@ TEST_F(RedodidFacturaTest, FacturarWithoutTheOptionsDialogTellsTheOperatorAndInv
     EXPECT_THAT(Messages(), testing::Contains(testing::HasSubstr("diálogo de opciones de factura")));
     EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
     EXPECT_EQ(handled, 0);
+}
+
+// While the invoices' VAT was never chosen "Facturar" says where it is chosen and shows no
+// dialog; "Sin I.V.A." chosen on purpose invoices.
+TEST_F(RedodidFacturaTest, FacturarBeforeTheInvoicesVatIsChosenSaysWhereAndShowsNoDialog)
+{
+    struct Case {
+        const char* name;
+        uint8_t elegida;
+        bool shown;
+    };
+    for (const Case c : {Case{"never chosen", 0, false}, Case{"Sin I.V.A.", 1, true}}) {
+        SCOPED_TRACE(c.name);
+        GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
+        gd.ClaseIvaFactura = 0;
+        gd.IvaFacturaElegida = c.elegida;
+        StoreGendat(gd);
+        FakeAskFactura::Seen seen;
+        SetAskFacturaFactory([&seen] { return std::make_unique<FakeAskFactura>(seen, [](FakeAskFactura&) {}); });
+        ClearMessages();
+        r.Facturar('F');
+        SetAskFacturaFactory(nullptr);
+        EXPECT_EQ(seen.shown, c.shown);
+        if (c.shown) EXPECT_THAT(Messages(), testing::IsEmpty());
+        else EXPECT_THAT(Messages(), testing::ElementsAre(kTextoIvaSinElegir));
+    }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The extras panel and window: an invoice's new extra takes its number and series and is listed
 // once stored, the room's list without invoiced extras under "Factura acumulada", a fixed price
-// filled and locked, "Cuenta obligatoria", deleting an invoiced extra asks "Extra ya facturado".
+// filled and locked, "Cuenta obligatoria" saying where concepts are made, every field's caption, deleting an invoiced extra asks "Extra ya facturado".
 #include "frontoffice/stay/extrapanel.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,9 +164,36 @@ TEST_F(TExtraPanelTest, AFixedPriceIsFilledAndLockedAndAnAccountIsRequired)
     panel.CuentaChange();
     panel.Aceptar();
     Wait(panel);
-    EXPECT_THAT(boxes, ElementsAre("Cuenta obligatoria"));
+    EXPECT_THAT(boxes, ElementsAre(kTextoCuentaObligatoria));  // saying where the concepts are made
+    EXPECT_NE(std::string(kTextoCuentaObligatoria).find("Cuentas de extras"), std::string::npos);
     EXPECT_TRUE(panel.Editing());
     EXPECT_EQ(DbCatalog().File("EXTRAS").UsedRecs(), 0);
+}
+
+// Every field of the editor has its caption beside it, on its row, shown while the field is.
+TEST_F(TExtraPanelTest, EveryFieldOfTheEditorHasItsCaption)
+{
+    TExtraPanel& panel = Place<TExtraPanel>();
+    panel.SetModo('R');
+    panel.SetRedodid(eg_);
+    Wait(panel);
+    panel.NewExtra();
+    panel.Resize();
+    std::vector<std::string> captions;
+    for (const TExtraPanel::Rotulo& r : panel.Rotulos) {
+        SCOPED_TRACE(r.Label->Caption());
+        captions.push_back(r.Label->Caption());
+        EXPECT_EQ(r.Label->Visible(), r.Field->Visible());
+        EXPECT_EQ(r.Label->Bottom(), r.Field->Bottom());
+        EXPECT_LE(r.Label->Left() + r.Label->Width(), r.Field->Left());
+    }
+    EXPECT_THAT(captions, ElementsAre("Fecha", "Habitación", "Cuenta", "Concepto", "Cantidad", "Precio", "Importe",
+                                      "Forma de pago", "Factura", "Ult. modif"));
+    for (TControl* field : std::initializer_list<TControl*>{panel.Fecha, panel.Habitaciones, panel.Cuenta, panel.Concepto,
+                                                            panel.Cantidad, panel.Precio, panel.Importe, panel.FormaPago,
+                                                            panel.Facturas})
+        EXPECT_TRUE(std::any_of(panel.Rotulos.begin(), panel.Rotulos.end(),
+                                [&](const TExtraPanel::Rotulo& r) { return r.Field == field && r.Label->Visible(); }));
 }
 
 TEST_F(TExtraPanelTest, DeletingAnInvoicedExtraAsksExtraYaFacturado)

@@ -31,6 +31,23 @@ TEST_F(TRackPanelTest, TheBusinessDateShowsTheLiveRackAndADepartureShowsTheLeavi
     EXPECT_FALSE(Rack().Button("Mostrar entradas")->Visible());  // only before the business date
 }
 
+// A booking's room whose persons are stored as 0 (the date change's "the type's capacity")
+// shows the type's capacity; a stored number shows as it is, a free room 0.
+TEST_F(TRackPanelTest, StoredZeroPersonsOfAnOccupiedRoomShowTheTypesCapacity)
+{
+    TSyncTable& tipos = SyncCatalog().Table("HATIPO");
+    ASSERT_TRUE(tipos.Find(1));
+    tipos.Rec<HT_RECORD>().Capacidad = 2;
+    ASSERT_EQ(tipos.Update(), 0);
+    AddRack({101, 4, "ESTANCIA", 0, 0, 11});
+    AddRack({102, 4, "TRES", 0, 0, 12, 0, 3});
+    AddRack({103, 0, ""});
+    Rack().SetFecha(today_);
+    EXPECT_EQ(Field(101, 4), "2");
+    EXPECT_EQ(Field(102, 4), "3");
+    EXPECT_EQ(Field(103, 4), "0");
+}
+
 TEST_F(TRackPanelTest, APastDayShowsDeparturesUntilArrivalsAreAskedAndAFutureDayShowsArrivals)
 {
     const uint16_t ayer = today_ - 1, manana = today_ + 1;

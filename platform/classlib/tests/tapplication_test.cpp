@@ -1,14 +1,17 @@
-// The application object's start: Qt's own texts in Spanish. This test reaches Qt directly, as
-// only the class library's tests may.
+// The application object's start: Qt's own texts in Spanish; the loop ends only when it is told
+// to. This test reaches Qt directly, as only the class library's tests may.
 #include "platform/classlib/tapplication.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -32,6 +35,26 @@ TEST(TApplicationStart, QtsOwnTextsAreSpanish)
     QMessageBox box(QMessageBox::Question, "t", "x", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text().toStdString(), "Cancelar");
     EXPECT_EQ(box.button(QMessageBox::Yes)->text().toStdString(), "&Sí");
+}
+
+// A message shown while every window of the program is hidden (the invoice's PDF path during
+// an invoicing) and then closed was the last window: the program's loop goes on.
+TEST(TApplicationStart, TheLastWindowClosedDoesNotEndTheLoop)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) ASSERT_FALSE(w->isVisible()) << "otra ventana visible";
+    bool ended = false;
+    QTimer::singleShot(0, [&] {
+        auto aviso = std::make_unique<QWidget>();
+        aviso->setAttribute(Qt::WA_QuitOnClose, true);
+        aviso->show();
+        aviso->close();
+        QTimer::singleShot(100, [&] {
+            ended = true;
+            QApplication::exit(0);
+        });
+    });
+    QApplication::exec();  // the program's loop
+    EXPECT_TRUE(ended) << "el bucle terminó al cerrarse la ventana";
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/listings/engine/tests/policiatest.h"
+#include "libraries/settings/codepage.h"
 #include "libraries/testkit/filetext.h"
 #include "libraries/testkit/testpaths.h"
 
@@ -256,6 +259,20 @@ TEST_F(PoliciaFileTest, TheNumberFollowsTheNewestNumberedFileOfTheFolder)
     fs::create_directories(folder_);
     PoliciaFichero(folder_ / "28A0001.041", "20260315", 5);
     EXPECT_EQ(ChoosePoliceNumber(folder_.string() + "/28A0001", manana), 41);
+}
+
+// The header names the hotel by its agency's fiscal name once entered, else by the agency's name.
+TEST_F(PoliciaFileTest, TheHeaderNamesTheHotelByItsFiscalNameOnceEntered)
+{
+    SetGendat(false);
+    EXPECT_EQ(ReadPoliceHotel().NombreHotel, Utf8ToCp850("Hotel Peña"));
+    OwnCursor ag("AGNUMERO");
+    ag->Clear();
+    ag->Rec<AG_RECORD>().Numero = kAgenciaPropia;
+    ASSERT_TRUE(ag->Find());
+    ASSERT_TRUE(ag->Rec<AG_RECORD>().NombreFiscal.SetText("Hoteles del Sur S.L."));
+    ASSERT_TRUE(ag->Update());
+    EXPECT_EQ(ReadPoliceHotel().NombreHotel, "Hoteles del Sur S.L.");
 }
 
 // Nothing half-written: a refused setting or code, a missing folder, a temporary name taken.

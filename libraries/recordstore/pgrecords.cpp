@@ -249,14 +249,15 @@ int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait w
 {
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
-    const auto recordKey = std::make_pair(f->def->name, recno);
+    const LockId id{isFile, f->def->name, isFile ? 0 : recno};
     auto granted = [&] {
         if (isFile) fileLocks_.insert(f->def->name);
-        else recordLocks_.insert(recordKey);
+        else recordLocks_.insert({f->def->name, recno});
+        CancelUnlock(id);
         return kOk;
     };
     for (;;) {
-        if (isFile ? fileLocks_.count(f->def->name) != 0 : recordLocks_.count(recordKey) != 0) return kOk;
+        if (HoldsLock(id)) return granted();
         Args a;
         if (isFile) a.Int8(f->lockClass);
         else a.Int4(f->lockClass).Int4(recno);
@@ -308,29 +309,21 @@ int PgEngine::LockFile(std::string_view file, LockWait wait)
     return Lock(file, 0, true, wait, lock);
 }
 
-int PgEngine::UnlockRecord(std::string_view file, int32_t recno)
+bool PgEngine::HoldsLock(const LockId& lock)
 {
-    std::lock_guard lock(mutex_);
-    FileInfo* f = nullptr;
-    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
-    if (recordLocks_.erase({f->def->name, recno}) == 0)
-        return Fail(kNotLocked, "Este puesto no tiene bloqueado " + RecordName(*f->def, recno));
-    Args a;
-    a.Int4(f->lockClass).Int4(recno);
-    Result r;
-    return Run(unlockRecord_, a, r, Repeat::Read, "Desbloqueo");
+    return lock.file ? fileLocks_.count(lock.name) != 0 : recordLocks_.count({lock.name, lock.recno}) != 0;
 }
 
-int PgEngine::UnlockFile(std::string_view file)
+int PgEngine::FreeLock(const LockId& lock)
 {
-    std::lock_guard lock(mutex_);
-    FileInfo* f = nullptr;
-    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
-    if (fileLocks_.erase(f->def->name) == 0) return Fail(kNotLocked, "Este puesto no tiene bloqueado el fichero " + f->def->name);
+    FileInfo* f = FindFile(lock.name);
+    if (lock.file) fileLocks_.erase(lock.name);
+    else recordLocks_.erase({lock.name, lock.recno});
     Args a;
-    a.Int8(f->lockClass);
+    if (lock.file) a.Int8(f->lockClass);
+    else a.Int4(f->lockClass).Int4(lock.recno);
     Result r;
-    return Run(unlockFile_, a, r, Repeat::Read, "Desbloqueo");
+    return Run(lock.file ? unlockFile_ : unlockRecord_, a, r, Repeat::Read, "Desbloqueo");
 }
 
 int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)

@@ -186,10 +186,8 @@ public:
     int Reorganize() override;
     int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) override;
     int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
-    int UnlockRecord(std::string_view file, int32_t recno) override;
     int IsRecordLocked(std::string_view file, int32_t recno) override;
     int LockFile(std::string_view file, LockWait wait) override;
-    int UnlockFile(std::string_view file) override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
     int TableUpdate(std::string_view table, std::span<uint8_t> rec) override;
@@ -251,8 +249,8 @@ private:
     void DeliverNotices();  // with shared_->noticeMutex held
     int Lock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
              std::string_view file, int32_t recno, LockWait wait);
-    int Unlock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
-               std::string_view file, int32_t recno);
+    bool HoldsLock(const LockId& lock) override;
+    int FreeLock(const LockId& lock) override;
 
     sqlite3* db_;
     std::shared_ptr<SharedDb> shared_;

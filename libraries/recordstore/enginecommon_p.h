@@ -148,9 +148,6 @@ public:
         return kOk;
     }
 
-    int UnlockRecord(std::string_view file, int32_t recno) override { return Unlock(file, false, recno); }
-    int UnlockFile(std::string_view file) override { return Unlock(file, true, 0); }
-
     int RecKey(std::string_view index, std::span<const uint8_t> rec, Key& out) override
     {
         std::lock_guard lock(mutex_);
@@ -196,6 +193,7 @@ protected:
         if (int rc = CheckTable(name, table); rc != kOk) return rc;
         return CheckRecord(*table->def, rec);
     }
+    // UnlockRecord / UnlockFile of both engines.
     int Unlock(std::string_view name, bool isFile, int32_t recno)
     {
         std::lock_guard lock(mutex_);

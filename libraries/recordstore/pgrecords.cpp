@@ -309,6 +309,10 @@ int PgEngine::LockFile(std::string_view file, LockWait wait)
     return Lock(file, 0, true, wait, lock);
 }
 
+int PgEngine::UnlockRecord(std::string_view file, int32_t recno) { return Unlock(file, false, recno); }
+
+int PgEngine::UnlockFile(std::string_view file) { return Unlock(file, true, 0); }
+
 bool PgEngine::HoldsLock(const LockId& lock)
 {
     return lock.file ? fileLocks_.count(lock.name) != 0 : recordLocks_.count({lock.name, lock.recno}) != 0;

@@ -186,8 +186,10 @@ public:
     int Reorganize() override;
     int GetMemo(std::string_view file, std::span<const uint8_t> rec, std::string& text) override;
     int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
+    int UnlockRecord(std::string_view file, int32_t recno) override;
     int IsRecordLocked(std::string_view file, int32_t recno) override;
     int LockFile(std::string_view file, LockWait wait) override;
+    int UnlockFile(std::string_view file) override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
     int TableUpdate(std::string_view table, std::span<uint8_t> rec) override;

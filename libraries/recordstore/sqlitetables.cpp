@@ -199,7 +199,11 @@ int SqliteEngine::LockRecord(std::string_view file, int32_t recno, LockWait wait
     return Lock(nullptr, &shared_->recordLocks, file, recno, wait);
 }
 
+int SqliteEngine::UnlockRecord(std::string_view file, int32_t recno) { return Unlock(file, false, recno); }
+
 int SqliteEngine::LockFile(std::string_view file, LockWait wait) { return Lock(&shared_->fileLocks, nullptr, file, 0, wait); }
+
+int SqliteEngine::UnlockFile(std::string_view file) { return Unlock(file, true, 0); }
 
 int SqliteEngine::IsRecordLocked(std::string_view file, int32_t recno)
 {

@@ -161,6 +161,8 @@ public:
 
 private:
     std::unique_ptr<Cursor> NewCursor(FileInfo* file, int index) override;
+    bool HoldsLock(const LockId& lock) override;
+    int FreeLock(const LockId& lock) override;
     void BuildStatements();
     int Session(std::string& message);  // per connection: settings, address, clock
     int Prepare(const Statement& st);
@@ -189,8 +191,6 @@ private:
     int Rewrite(FileInfo& f, int32_t recno, std::span<uint8_t> rec);
     int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) override;
     int Lock(std::string_view file, int32_t recno, bool isFile, LockWait wait, std::unique_lock<std::mutex>& held);
-    bool HoldsLock(const LockId& lock) override;
-    int FreeLock(const LockId& lock) override;
     // Table notices: payload of one change, sent inside the statement that makes it.
     std::string NoticeHead(NoticeKind kind, const TableInfo& t, int32_t key);
     void SentNotice(uint64_t seq);       // after the statement that sent it

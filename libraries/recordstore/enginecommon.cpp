@@ -93,11 +93,19 @@ int EngineBase::Rollback()
 
 int EngineBase::UnlockHeld(const LockId& lock, const FileDef& file)
 {
+    bool now = false;
+    const int rc = UnlockAsked(lock, file, now);
+    return rc == kOk && now ? FreeLock(lock) : rc;
+}
+
+int EngineBase::UnlockAsked(const LockId& lock, const FileDef& file, bool& now)
+{
+    now = false;
     if (!HoldsLock(lock) || deferredUnlocks_.count(lock) != 0)
         return Fail(kNotLocked,
                     "Este puesto no tiene bloqueado " + (lock.file ? "el fichero " + file.name : RecordName(file, lock.recno)));
-    if (depth_ == 0) return FreeLock(lock);
-    deferredUnlocks_.insert(lock);
+    if (depth_ == 0) now = true;
+    else deferredUnlocks_.insert(lock);
     return kOk;
 }
 

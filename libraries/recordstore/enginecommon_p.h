@@ -97,6 +97,9 @@ protected:
     // it before what was written under it is committed. kNotLocked when this connection does not
     // hold it or has already unlocked it. Called with mutex_ held.
     int UnlockHeld(const LockId& lock, const FileDef& file);
+    // Its first step, for unlocks of several locks at once: kOk with `now` when the lock is to be
+    // freed at once (FreeLock), without when it waits for the group's end; kNotLocked as above.
+    int UnlockAsked(const LockId& lock, const FileDef& file, bool& now);
     // A lock granted again: an unlock waiting for the group's end is cancelled; true when there was one.
     bool CancelUnlock(const LockId& lock) { return deferredUnlocks_.erase(lock) != 0; }
 

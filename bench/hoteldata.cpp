@@ -41,6 +41,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/redodidtion/calciva.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "libraries/recordstore/writegroup.h"
 
@@ -82,7 +83,10 @@ constexpr int kPorGrupo = 500;  // bookings per write group
 constexpr std::array<int16_t, kTipos> kCapacidad{1, 2, 2, 2, 3, 3, 4, 2, 2, 2};
 constexpr std::array<int32_t, kTipos> kPrecio{6000, 8000, 9500, 11000, 10500, 12000, 14000, 16000, 22000, 7000};
 constexpr int32_t kPrecioDesayuno = 900;
-constexpr int16_t kClaseIva = 2;  // accommodation, extras: VAT class 2, prices VAT included
+// Accommodation and extras: VAT class 2. Room and board prices are net, as a booking without a
+// VAT-inclusive price period holds them (its billing days carry no VAT mark); the extras' prices
+// include VAT, as their accounts say.
+constexpr int16_t kClaseIva = 2;
 constexpr std::array<double, 4> kIva{4, 10, 21, 5};
 // Allotment levels 1..4: release days; level k holds one room of each type t with t % 4 == k - 1.
 constexpr std::array<int16_t, 4> kReleaseDias{30, 14, 7, 2};
@@ -328,6 +332,8 @@ private:
             auto ht = Blank<HT_RECORD>();
             ht.Numero = t;
             ht.Capacidad = kCapacidad[static_cast<size_t>(t - 1)];
+            for (size_t i = 0; i < out_.habitaciones.size(); ++i)
+                if (Tipo(static_cast<int>(i)) == t) ++ht.Unidades;
             ht.Descripcion.SetTextCut(kNombreTipo[static_cast<size_t>(t - 1)]);
             if (!AddTable("HATIPO", ht)) return false;
         }
@@ -767,7 +773,8 @@ private:
     }
 
     // The invoice of every booking gone before the business date, on its departure day: the stay's
-    // nights and breakfasts and its extras, VAT included. A cash invoice is collected at once
+    // nights and breakfasts (net) and its extras (each net of the VAT its price includes), the VAT
+    // of class 2 on their sum. A cash invoice is collected at once
     // (TALONES, PAGOS) and goes to the cash book (LIBCAJA); a credit one is collected with its
     // agency's month thirty days after the month's end, or stays pending.
     bool Invoices()
@@ -793,18 +800,20 @@ private:
                     fa.Localizador = s.loc;
                     fa.Fecha = s.salida;
                     const int32_t noches = s.salida - s.llegada;
-                    int32_t total = noches * s.habitaciones * kPrecio[static_cast<size_t>(s.tipo - 1)] +
-                                    (noches + 1) * s.personas * kPrecioDesayuno;
+                    const double iva = kIva[kClaseIva - 1];
+                    // A group's room price is per person: each room bills its type's capacity.
+                    const int64_t porHabitacion = s.grupo ? kCapacidad[static_cast<size_t>(s.tipo - 1)] : 1;
+                    int64_t neto = int64_t{noches} * s.habitaciones * porHabitacion * kPrecio[static_cast<size_t>(s.tipo - 1)] +
+                                   int64_t{noches + 1} * s.personas * kPrecioDesayuno;
                     auto extras = extras_.find(s.loc);
                     if (extras != extras_.end())
                         for (FX_RECORD& fx : extras->second) {
-                            total += fx.FX_IMPORTE;
+                            neto += NetoDe(fx.FX_IMPORTE, iva);
                             fx.FX_FACTURA = fa.Numero;
                             fx.FX_SERIE = fa.Serie;
                         }
-                    const int32_t base =
-                        static_cast<int32_t>((int64_t{total} * 100 * 2 + static_cast<int64_t>(100 + kIva[kClaseIva - 1])) /
-                                             (2 * static_cast<int64_t>(100 + kIva[kClaseIva - 1])));
+                    const auto base = static_cast<int32_t>(neto);
+                    const auto total = static_cast<int32_t>(neto + Nearest(static_cast<long double>(neto) * iva / 100));
                     fa.Base[kClaseIva] = base;
                     fa.Cuota[kClaseIva - 1] = total - base;
                     fa.Total = total;

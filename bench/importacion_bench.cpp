@@ -158,6 +158,7 @@ public:
             std::memcpy(&cl, sqlite3_column_blob(st, 0),
                         std::min<size_t>(sizeof cl, static_cast<size_t>(sqlite3_column_bytes(st, 0))));
             l.clear();
+            // A figure padded to its column, a text (and every title) whole without blanks.
             const auto celda = [&l](const std::string& v, size_t ancho, bool derecha) {
                 if (!l.empty() && l.back() != '\n') l += ';';
                 l += '"';
@@ -166,20 +167,25 @@ public:
                 if (!derecha && v.size() < ancho) l.append(ancho - v.size(), ' ');
                 l += '"';
             };
+            const auto texto = [&celda](std::string v) {
+                while (!v.empty() && v.back() == ' ') v.pop_back();
+                v.erase(0, std::min(v.find_first_not_of(' '), v.size()));
+                celda(v, 0, false);
+            };
             if (lineas == 0) {
-                for (const auto& [titulo, ancho, derecha] : kTitulos) celda(Utf8ToCp850(titulo), ancho, derecha);
+                for (const auto& t : kTitulos) texto(Utf8ToCp850(t.titulo));
                 l += "\r\n";
             }
             celda(std::to_string(cl.Numero), 6, true);
-            celda(cl.Apellido1.Raw(), 30, false);
-            celda(cl.Apellido2.Raw(), 30, false);
-            celda(cl.Nombre.Raw(), 30, false);
-            celda(cl.Direccion.Raw(), 30, false);
-            celda(cl.CodigoPostal.Raw(), 5, false);
-            celda(cl.Poblacion.Raw().substr(0, 20), 20, false);
-            celda(cl.Provincia.Raw(), 25, false);
-            celda(cl.Telefono.Raw(), 15, false);
-            celda(cl.Documento.Raw(), 15, false);
+            texto(cl.Apellido1.Raw());
+            texto(cl.Apellido2.Raw());
+            texto(cl.Nombre.Raw());
+            texto(cl.Direccion.Raw());
+            texto(cl.CodigoPostal.Raw());
+            texto(cl.Poblacion.Raw());
+            texto(cl.Provincia.Raw());
+            texto(cl.Telefono.Raw());
+            texto(cl.Documento.Raw());
             celda(std::to_string(cl.Descuento) + "%", 4, true);
             celda(EditDate(cl.FechaNacimiento, "JDD-MM-NNNN"), 10, false);
             celda(std::to_string(cl.TipoCliente), 12, true);

@@ -157,11 +157,20 @@ std::string RawDate(int32_t day)
     return out;
 }
 
+// A date padded to its column; a text whole, without the blanks around it, as a CSV file holds it.
 void RawField(std::string& line, std::string_view cp1252, size_t width)
 {
     line += '"';
-    line += cp1252.substr(0, width);  // one byte a character: cut and padded to the column
+    line += cp1252;
     if (cp1252.size() < width) line.append(width - cp1252.size(), ' ');
+    line += "\";";
+}
+void RawText(std::string& line, std::string_view cp1252)
+{
+    while (!cp1252.empty() && cp1252.back() == ' ') cp1252.remove_suffix(1);
+    while (!cp1252.empty() && cp1252.front() == ' ') cp1252.remove_prefix(1);
+    line += '"';
+    line += cp1252;
     line += "\";";
 }
 
@@ -201,15 +210,15 @@ void RawPoliceRange(benchmark::State& state)
                 for (char ch : c.Documento.Raw())
                     if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) doc += ch;
                 line.clear();
-                RawField(line, doc, 15);
-                RawField(line, std::string(1, c.TipoDocumento >= 1 && c.TipoDocumento <= 6 ? tipos[c.TipoDocumento] : ' '), 4);
-                RawField(line, RawDate(c.FechaExpedicion != 0 ? c.FechaExpedicion : l.Desde), 10);
-                RawField(line, Utf8ToCp1252(c.Apellido1.Text()), 30);
-                RawField(line, Utf8ToCp1252(c.Apellido2.Text()), 30);
-                RawField(line, Utf8ToCp1252(c.Nombre.Text()), 30);
-                RawField(line, c.Sexo == 1 ? "M" : c.Sexo == 2 ? "F" : " ", 4);
+                RawText(line, doc);
+                RawText(line, std::string(1, c.TipoDocumento >= 1 && c.TipoDocumento <= 6 ? tipos[c.TipoDocumento] : ' '));
+                RawField(line, RawDate(static_cast<int16_t>(c.FechaExpedicion != 0 ? c.FechaExpedicion : l.Desde)), 10);
+                RawText(line, Utf8ToCp1252(c.Apellido1.Text()));
+                RawText(line, Utf8ToCp1252(c.Apellido2.Text()));
+                RawText(line, Utf8ToCp1252(c.Nombre.Text()));
+                RawText(line, c.Sexo == 1 ? "M" : c.Sexo == 2 ? "F" : " ");
                 RawField(line, RawDate(static_cast<int16_t>(c.FechaNacimiento)), 10);
-                RawField(line, Utf8ToCp1252(GetNombrePais(c.Nacionalidad)), 20);
+                RawText(line, Utf8ToCp1252(GetNombrePais(c.Nacionalidad)));
                 RawField(line, RawDate(l.Desde), 10);
                 line.back() = '\r';
                 line += '\n';

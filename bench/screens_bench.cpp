@@ -9,12 +9,17 @@
 //   of thirty nights with fifteen extras; Allotment: an allotment agency's nights of the month
 //   through tcalcdisponible; Rack: the day's rack of every room; Arrivals: the day detail's
 //   arrivals list read again; ListByName, ListByAgency: the window "Redodids" and its first page.
-// Prints one table at the end: benchmark, median, raw, ratio, target.
+// Prints one table at the end: benchmark, median, raw, ratio, target. On PostgreSQL each benchmark
+// also counts its round trips to the server (the engine's connections, the raw side's exchanges)
+// and the table shows both sides at 1 ms of latency (time + round trips x 1 ms) against the targets
+// for a hotel's network; `--latencia=1ms` runs the screens through a relay that holds every chunk
+// back half of it each way (latencyrelay.h), so the same table shows the time on a real socket.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +33,7 @@
 #include <vector>
 
 #include "bench/hoteldata.h"
+#include "bench/latencyrelay.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/booking/fedetpanel.h"
 #include "frontoffice/booking/planning.h"
@@ -67,6 +73,7 @@ namespace {
 
 hoteldata::HotelSize g_size = hoteldata::FullHotel();
 std::unique_ptr<recordstore::PgScratchDatabase> g_pg;  // --engine=pg: the hotel on PostgreSQL
+std::chrono::microseconds g_latency{0};                // --latencia: the screens through the relay
 
 // The record numbers the booking's load and save touch.
 struct Touched {
@@ -89,6 +96,8 @@ public:
     virtual std::vector<std::vector<uint8_t>> TableRows(const std::string& table) = 0;
     virtual std::vector<uint8_t> Read(const std::string& file, int32_t recno) = 0;
     virtual void Write(const std::string& file, int32_t recno, const void* rec, size_t size) = 0;
+    // Exchanges waited for with a server so far.
+    virtual uint64_t Exchanges() const { return 0; }
 
     // Reads the header and the days; the index of the changed night's day in `changed`.
     std::vector<ED_RECORD> Load(const Touched& t, std::vector<uint8_t>& header, size_t& changed)
@@ -234,6 +243,7 @@ class PgRaw final : public Raw {
 public:
     explicit PgRaw(const recordstore::PgOptions& o)
     {
+        exchanges_ += 3;  // the connection's opening, as the engine counts it
         const std::string port = std::to_string(o.port);
         const char* keys[] = {"host", "port", "dbname", nullptr};
         const char* values[] = {o.host.c_str(), port.c_str(), o.database.c_str(), nullptr};
@@ -242,6 +252,7 @@ public:
         Exec("SET synchronous_commit = off");  // as the engine's default flush mode
     }
     ~PgRaw() override { PQfinish(c_); }
+    uint64_t Exchanges() const override { return exchanges_; }
     void Begin(bool) override { Exec("BEGIN"); }
     void Commit() override { Exec("COMMIT"); }
     std::vector<std::vector<uint8_t>> RangeRows(const std::string& file, const std::string& index, const recordstore::Key& a,
@@ -250,6 +261,7 @@ public:
         const std::string f = "\"f_" + file + "\"", k = "\"k_" + index + "\"";
         auto [len, nuevo] = lengths_.try_emplace(f + "." + k, 0);
         if (nuevo) {
+            ++exchanges_;
             PGresult* r = PQexec(c_, ("SELECT octet_length(" + k + ") FROM " + f + " LIMIT 1").c_str());
             len->second = PQntuples(r) == 1 ? std::atoi(PQgetvalue(r, 0, 0)) : 0;
             PQclear(r);
@@ -260,11 +272,13 @@ public:
         const char* values[] = {reinterpret_cast<const char*>(a.data()), reinterpret_cast<const char*>(b.data()), lim.c_str()};
         const int lengths[] = {len->second, len->second, 0};
         const int formats[] = {1, 1, 0};
+        ++exchanges_;
         return Rows(PQexecPrepared(c_, name.c_str(), 3, values, lengths, formats, 1));
     }
     std::vector<std::vector<uint8_t>> TableRows(const std::string& table) override
     {
         const std::string name = Prepared("SELECT rec FROM \"t_" + table + "\" ORDER BY key", 0);
+        ++exchanges_;
         return Rows(PQexecPrepared(c_, name.c_str(), 0, nullptr, nullptr, nullptr, 1));
     }
     std::vector<uint8_t> Read(const std::string& file, int32_t recno) override
@@ -272,6 +286,7 @@ public:
         const std::string name = Prepared("SELECT rec FROM \"f_" + file + "\" WHERE recno = $1::integer", 1);
         const std::string n = std::to_string(recno);
         const char* values[] = {n.c_str()};
+        ++exchanges_;
         std::vector<std::vector<uint8_t>> rows = Rows(PQexecPrepared(c_, name.c_str(), 1, values, nullptr, nullptr, 1));
         if (rows.empty()) throw std::runtime_error("registro no encontrado");
         return rows.front();
@@ -283,6 +298,7 @@ public:
         const char* values[] = {static_cast<const char*>(rec), n.c_str()};
         const int lengths[] = {static_cast<int>(size), 0};
         const int formats[] = {1, 0};
+        ++exchanges_;
         PGresult* r = PQexecPrepared(c_, name.c_str(), 2, values, lengths, formats, 1);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
         PQclear(r);
@@ -292,6 +308,7 @@ public:
 private:
     void Exec(const char* sql)
     {
+        ++exchanges_;
         PGresult* r = PQexec(c_, sql);
         const auto st = PQresultStatus(r);
         PQclear(r);
@@ -301,6 +318,7 @@ private:
     {
         auto [it, nuevo] = statements_.try_emplace(sql, "");
         if (nuevo) {
+            ++exchanges_;
             it->second = std::to_string(statements_.size());
             it->second.insert(0, 1, 's');
             PGresult* r = PQprepare(c_, it->second.c_str(), sql.c_str(), params, nullptr);
@@ -326,12 +344,14 @@ private:
     }
 
     PGconn* c_ = nullptr;
+    uint64_t exchanges_ = 0;
     std::map<std::string, std::string> statements_;
     std::map<std::string, int> lengths_;
 };
 
 struct Fixture {
     TempDataFolder dir;
+    std::unique_ptr<LatencyRelay> relay;
     hoteldata::HotelSummary hotel;
     Touched touched;
     std::unique_ptr<Raw> raw;
@@ -346,6 +366,14 @@ struct Fixture {
         }
         if (OpenDatabase(dir.Path(), where) != 0 || SynchronizeAll() != 0) throw std::runtime_error("OpenDatabase");
         if (!hoteldata::GenerateHotel(g_size, 81, TodaysDate(), hotel)) throw std::runtime_error(hotel.error);
+        recordstore::PgOptions rawAt = g_pg ? g_pg->Options() : recordstore::PgOptions{};
+        if (g_pg && g_latency.count() > 0) {  // made directly, read through the relay
+            relay = std::make_unique<LatencyRelay>(rawAt.port, g_latency);
+            rawAt.port = relay->Port();
+            CloseDatabase();
+            where.port = std::to_string(rawAt.port);
+            if (OpenDatabase(dir.Path(), where) != 0 || SynchronizeAll() != 0) throw std::runtime_error("OpenDatabase (relé)");
+        }
         const int32_t loc = hotel.muestra.front();
         TDbIndex eg;
         DbCatalog().Index("EGRE").Clone(eg);
@@ -369,7 +397,7 @@ struct Fixture {
         if (!fe.Find()) throw std::runtime_error("FEFE");
         touched.total = fe.RecNo;
         fe.Done();
-        if (g_pg) raw = std::make_unique<PgRaw>(g_pg->Options());
+        if (g_pg) raw = std::make_unique<PgRaw>(rawAt);
         else raw = std::make_unique<SqliteRaw>((dir.Path() / "recordstore.db").string());
         hoy = TodaysDate();
         MakeLongStay();
@@ -388,7 +416,11 @@ struct Fixture {
         filasPorNombre = PageRows([&](TRedodidForm& form) { form.SetNombre(nombre); });
         filasPorAgencia = PageRows([&](TRedodidForm& form) { form.SetAgRecord(agencia); });
     }
-    ~Fixture() { CloseDatabase(); }
+    ~Fixture()
+    {
+        raw.reset();
+        CloseDatabase();
+    }
 
     // A stay of thirty nights after the sample's bookings, saved through the model, with fifteen
     // extras charged to it.
@@ -456,10 +488,29 @@ Fixture& Data()
     return f;
 }
 
+// Round trips of a benchmark's iterations (set up before its loop, so only the loop counts), per
+// iteration: the counter "idas".
+class RoundTrips {
+public:
+    explicit RoundTrips(benchmark::State& state) : state_(state), start_(Now()) {}
+    ~RoundTrips()
+    {
+        state_.counters["idas"] = benchmark::Counter(static_cast<double>(Now() - start_), benchmark::Counter::kAvgIterations);
+    }
+    RoundTrips(const RoundTrips&) = delete;
+    RoundTrips& operator=(const RoundTrips&) = delete;
+
+private:
+    static uint64_t Now() { return recordstore::PgRoundTripsOfProcess() + (Data().raw ? Data().raw->Exchanges() : 0); }
+    benchmark::State& state_;
+    uint64_t start_;
+};
+
 void RedodidLoadSave(benchmark::State& state)
 {
     Fixture& f = Data();
     int16_t delta = 1;
+    const RoundTrips trips(state);
     for (auto _ : state) {
         TRedodid r;
         if (r.LoadByLocalizador(f.hotel.muestra.front()) != 0) state.SkipWithError("load");
@@ -474,6 +525,7 @@ void RedodidLoadSave(benchmark::State& state)
 void RedodidLoad(benchmark::State& state)
 {
     Fixture& f = Data();
+    const RoundTrips trips(state);
     for (auto _ : state) {
         TRedodid r;
         if (r.LoadByLocalizador(f.hotel.muestra.front()) != 0) state.SkipWithError("load");
@@ -485,6 +537,7 @@ void RedodidLoad(benchmark::State& state)
 void RawLoad(benchmark::State& state)
 {
     Fixture& f = Data();
+    const RoundTrips trips(state);
     for (auto _ : state) {
         std::vector<uint8_t> header;
         size_t changed = 0;
@@ -499,6 +552,7 @@ void RawLoadSave(benchmark::State& state)
 {
     Fixture& f = Data();
     int16_t delta = 1;
+    const RoundTrips trips(state);
     for (auto _ : state) {
         f.raw->LoadSave(f.touched, delta);
         delta = static_cast<int16_t>(-delta);
@@ -532,6 +586,7 @@ EG_RECORD HeaderKey(int32_t loc)
 void Planning(benchmark::State& state)
 {
     Fixture& f = Data();
+    const RoundTrips trips(state);
     for (auto _ : state) {
         auto p = CreateUnique<TPlanning>(nullptr);
         p->SetFecha(f.hoy);
@@ -547,6 +602,7 @@ void RawPlanning(benchmark::State& state)
     Raw& raw = *f.raw;
     const uint16_t inicio = FirstDayOfMonth(f.hoy), fin = LastDayOfMonth(f.hoy);
     const uint16_t anyos[] = {FirstDayOfYear(DateSum(f.hoy, -365)), FirstDayOfYear(f.hoy), FirstDayOfYear(DateSum(f.hoy, 365))};
+    const RoundTrips trips(state);
     for (auto _ : state) {
         raw.Begin();
         size_t n = raw.Table<HD_RECORD>("HABDEF").size();
@@ -572,6 +628,7 @@ void RawPlanning(benchmark::State& state)
 void Invoice(benchmark::State& state)
 {
     Fixture& f = Data();
+    const RoundTrips trips(state);
     for (auto _ : state) {
         TRedodid r;
         if (r.LoadByLocalizador(f.estanciaLarga) != 0) state.SkipWithError("load");
@@ -592,6 +649,7 @@ void RawInvoice(benchmark::State& state)
     Fixture& f = Data();
     Raw& raw = *f.raw;
     const int32_t loc = f.estanciaLarga;
+    const RoundTrips trips(state);
     for (auto _ : state) {
         raw.Begin();
         size_t n = raw.Range("ENGRUPO", "EGRE", HeaderKey(loc), HeaderKey(loc + 1)).size();
@@ -623,6 +681,7 @@ void Allotment(benchmark::State& state)
 {
     Fixture& f = Data();
     const uint16_t inicio = FirstDayOfMonth(f.hoy), fin = LastDayOfMonth(f.hoy);
+    const RoundTrips trips(state);
     for (auto _ : state) {
         OwnCursor cq("CQAGFE");
         cq->Clear();
@@ -643,6 +702,7 @@ void RawAllotment(benchmark::State& state)
 {
     Fixture& f = Data();
     const uint16_t inicio = FirstDayOfMonth(f.hoy), fin = LastDayOfMonth(f.hoy);
+    const RoundTrips trips(state);
     for (auto _ : state) {
         f.raw->Begin();
         tcalcdisponible calc;
@@ -667,6 +727,7 @@ void Rack(benchmark::State& state)
     TRackPanel* panel = Create<TRackPanel>(form.get());
     panel->SetParent(form.get());
     form->Show();
+    const RoundTrips trips(state);
     for (auto _ : state) {
         panel->SetFecha(f.hoy);
         testhelp::ProcessEvents();
@@ -677,6 +738,7 @@ void Rack(benchmark::State& state)
 void RawRack(benchmark::State& state)
 {
     Fixture& f = Data();
+    const RoundTrips trips(state);
     for (auto _ : state) {
         f.raw->Begin();
         benchmark::DoNotOptimize(f.raw->Table<HR_RECORD>("HABRACK").size());
@@ -698,6 +760,7 @@ void Arrivals(benchmark::State& state)
     form->Show();
     auto leido = [&] { return !panel->Busy() && !panel->Reading(); };
     if (!testhelp::ProcessEventsUntil(leido)) state.SkipWithError("llegadas");
+    const RoundTrips trips(state);
     for (auto _ : state) {
         panel->Refresh();
         if (!testhelp::ProcessEventsUntil(leido)) state.SkipWithError("llegadas");
@@ -708,6 +771,7 @@ void Arrivals(benchmark::State& state)
 void RawArrivals(benchmark::State& state)
 {
     Fixture& f = Data();
+    const RoundTrips trips(state);
     for (auto _ : state) {
         f.raw->Begin();
         size_t n = 0;
@@ -722,6 +786,7 @@ void RawArrivals(benchmark::State& state)
 // The window "Redodids" opened on a name and on an allotment agency: its first page read.
 template <typename F> void OpenList(benchmark::State& state, F open)
 {
+    const RoundTrips trips(state);
     for (auto _ : state) {
         std::unique_ptr<TRedodidForm> form(Create<TRedodidForm>(nullptr));
         open(*form);
@@ -744,6 +809,7 @@ void ListByAgency(benchmark::State& state)
 void RawPage(benchmark::State& state, const char* index, const EG_RECORD& lo, const EG_RECORD& hi, int rows)
 {
     Fixture& f = Data();
+    const RoundTrips trips(state);
     for (auto _ : state) {
         f.raw->Begin();
         size_t n = 0;
@@ -793,11 +859,31 @@ SCREEN(RawListByName);
 SCREEN(ListByAgency);
 SCREEN(RawListByAgency);
 
+// Keeps each benchmark's median round trips per iteration besides its median time.
+class ScreensReporter : public MedianPerItemReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        MedianPerItemReporter::ReportRuns(runs);
+        for (const auto& r : runs) {
+            if (r.run_type != Run::RT_Aggregate || r.aggregate_name != "median") continue;
+            const auto it = r.counters.find("idas");
+            if (it != r.counters.end()) trips[r.run_name.function_name] = it->second.value;
+        }
+    }
+    std::map<std::string, double> trips;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (!hoteldata::TakeHotelArgument(argc, argv, g_size)) return 2;
+    g_latency = TakeLatencyArgument(argc, argv);
+    if (g_latency.count() < 0) {
+        std::fprintf(stderr, "screens_bench: --latencia=N ms o N us\n");
+        return 2;
+    }
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--engine=pg") == 0) {
             g_pg = std::make_unique<recordstore::PgScratchDatabase>();
@@ -812,24 +898,42 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     testhelp::TTestApplication app(argc, argv);
-    MedianPerItemReporter reporter;
+    ScreensReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     struct Row {
         const char* model;
         const char* raw;
         const char* target;
+        double targetAt1ms;  // ms, on PostgreSQL at 1 ms of latency (0: none)
     };
     static constexpr Row kRows[] = {
-        {"RedodidLoad", "RawLoad", "-"},
-        {"RedodidLoadSave", "RawLoadSave", "20 ms"},
-        {"Planning", "RawPlanning", "100 ms"},
-        {"Invoice", "RawInvoice", "10 ms"},
-        {"Allotment", "RawAllotment", "10 ms"},
-        {"Rack", "RawRack", "50 ms"},
-        {"Arrivals", "RawArrivals", "50 ms"},
-        {"ListByName", "RawListByName", "20 ms"},
-        {"ListByAgency", "RawListByAgency", "20 ms"},
+        {"RedodidLoad", "RawLoad", "-", 10},
+        {"RedodidLoadSave", "RawLoadSave", "20 ms", 40},
+        {"Planning", "RawPlanning", "100 ms", 150},
+        {"Invoice", "RawInvoice", "10 ms", 20},
+        {"Allotment", "RawAllotment", "10 ms", 20},
+        {"Rack", "RawRack", "50 ms", 50},
+        {"Arrivals", "RawArrivals", "50 ms", 50},
+        {"ListByName", "RawListByName", "20 ms", 30},
+        {"ListByAgency", "RawListByAgency", "20 ms", 30},
     };
+    if (g_pg) {
+        const bool relayed = g_latency.count() > 0;
+        std::printf("\n| benchmark | median%s | round trips | at 1 ms | raw | raw round trips | raw at 1 ms | ratio at 1 ms | "
+                    "target at 1 ms |\n|---|---|---|---|---|---|---|---|---|\n",
+                    relayed ? " through the relay" : "");
+        for (const Row& row : kRows) {
+            const auto m = reporter.perItem.find(row.model);
+            const auto r = reporter.perItem.find(row.raw);
+            if (m == reporter.perItem.end() || r == reporter.perItem.end()) continue;
+            const double mt = reporter.trips[row.model], rt = reporter.trips[row.raw];
+            // Through the relay the latency is in the time already.
+            const double m1 = m->second * 1e3 + (relayed ? 0 : mt), r1 = r->second * 1e3 + (relayed ? 0 : rt);
+            std::printf("| %s (PostgreSQL%s) | %.3f ms | %.1f | %.1f ms | %.3f ms | %.1f | %.1f ms | %.1f | %.0f ms%s |\n",
+                        row.model, relayed ? ", relay" : "", m->second * 1e3, mt, m1, r->second * 1e3, rt, r1, m1 / r1,
+                        row.targetAt1ms, m1 < row.targetAt1ms ? "" : " (no)");
+        }
+    }
     std::printf("\n| benchmark | median | raw | ratio | target |\n|---|---|---|---|---|\n");
     for (const Row& row : kRows) {
         const auto m = reporter.perItem.find(row.model);

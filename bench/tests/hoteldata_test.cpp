@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -20,9 +22,11 @@
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/fecha.h"
+#include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/talones.h"
@@ -30,6 +34,10 @@
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/calcdisponible.h"
+#include "frontoffice/listings/engine/pageoutput.h"
+#include "frontoffice/listings/engine/redodidprodu.h"
+#include "frontoffice/listings/engine/statocc.h"
+#include "frontoffice/redodidtion/calciva.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -290,13 +298,24 @@ TEST_F(HotelDataTest, AllotmentsGuestLinksInvoicesCollectionsAndExtrasAgreeWithT
         EXPECT_EQ(+el.Desde, +eg.Llegada);
     }
 
-    // Invoices: the stay's concepts and the extras, each extra marked with its invoice.
-    std::map<int32_t, int64_t> importe;  // per locator
+    // Invoices: the stay's concepts (net; a group's room price per person, so each room bills its
+    // type's capacity) and the extras (net of the VAT their prices include), each extra marked with
+    // its invoice; the VAT of class 2 (10 %) on the sum.
+    std::map<int, int64_t> capacidad;
+    TSyncTable hatipo;
+    SyncCatalog().Table("HATIPO").Clone(hatipo);
+    for (bool ok = hatipo.First(); ok; ok = hatipo.Next())
+        capacidad[int{hatipo.Rec<HT_RECORD>().Numero}] = hatipo.Rec<HT_RECORD>().Capacidad;
+    hatipo.FreeRecord();
+    std::map<int32_t, int64_t> importe;  // net, per locator
     for (const ED_RECORD& day : StoredInKeyOrder<ED_RECORD>("EDREFE"))
-        for (const ConceptSlot& c : day.Conceptos) importe[int32_t{day.Localizador}] += int64_t{c.Cantidad} * c.Precio;
+        for (const ConceptSlot& c : day.Conceptos) {
+            const bool grupo = headers.at(int32_t{day.Localizador}).TipoTarifa == 'G' && c.Codigo >= 1 && c.Codigo <= 10;
+            importe[int32_t{day.Localizador}] += int64_t{c.Cantidad} * c.Precio * (grupo ? capacidad[c.Codigo] : 1);
+        }
     std::map<std::pair<int32_t, char>, int32_t> extrasFactura;
     for (const FX_RECORD& fx : StoredInKeyOrder<FX_RECORD>("FXREFE")) {
-        importe[int32_t{fx.FX_LOCALIZADOR}] += fx.FX_IMPORTE;
+        importe[int32_t{fx.FX_LOCALIZADOR}] += NetoDe(fx.FX_IMPORTE, 10);
         EXPECT_EQ(fx.FX_FACTURA != 0, headers.at(int32_t{fx.FX_LOCALIZADOR}).Salida < hoy_) << "invoiced once gone";
         extrasFactura[{int32_t{fx.FX_FACTURA}, fx.FX_SERIE}] += fx.FX_IMPORTE;
     }
@@ -310,7 +329,8 @@ TEST_F(HotelDataTest, AllotmentsGuestLinksInvoicesCollectionsAndExtrasAgreeWithT
         const EG_RECORD& eg = headers.at(int32_t{fa.Localizador});
         ++facturas[int32_t{fa.Localizador}];
         const std::pair<int32_t, char> clave{int32_t{fa.Numero}, fa.Serie};
-        EXPECT_EQ(+fa.Total, importe[int32_t{fa.Localizador}]) << fa.Localizador;
+        EXPECT_EQ(+fa.Base[2], importe[int32_t{fa.Localizador}]) << int32_t{fa.Localizador};
+        EXPECT_EQ(+fa.Cuota[1], Nearest(static_cast<long double>(fa.Base[2]) / 10));
         EXPECT_EQ(fa.Base[2] + fa.Cuota[1], +fa.Total);
         EXPECT_EQ(+fa.Fecha, +eg.Salida);
         conExtras += extrasFactura.contains(clave);
@@ -337,6 +357,77 @@ TEST_F(HotelDataTest, AllotmentsGuestLinksInvoicesCollectionsAndExtrasAgreeWithT
         EXPECT_EQ(asignado[clave], +ta.Asignado);
         EXPECT_EQ(+ta.Importe, +ta.Asignado);
     }
+}
+
+// Every room counts in its type's units, so a past month's occupancy is the rooms sold over the
+// rooms there were; the stays that ended in it produced exactly what their invoices billed net.
+TEST_F(HotelDataTest, AMonthsOccupancyAndProductionAgreeWithItsRoomsAndInvoices)
+{
+    std::map<int, int> unidades;
+    TSyncTable habdef;
+    SyncCatalog().Table("HABDEF").Clone(habdef);
+    for (bool ok = habdef.First(); ok; ok = habdef.Next()) ++unidades[int{habdef.Rec<HD_RECORD>().Tipo}];
+    habdef.FreeRecord();
+    int habitaciones = 0;
+    TSyncTable hatipo;
+    SyncCatalog().Table("HATIPO").Clone(hatipo);
+    for (bool ok = hatipo.First(); ok; ok = hatipo.Next()) {
+        const HT_RECORD ht = hatipo.Rec<HT_RECORD>();
+        EXPECT_EQ(+ht.Unidades, unidades[int{ht.Numero}]) << ht.Numero;
+        habitaciones += ht.Unidades;
+    }
+    hatipo.FreeRecord();
+    EXPECT_EQ(habitaciones, hoteldata::SmallHotel().habitaciones);
+
+    const uint16_t desde = FirstDayOfMonth(DateSum(FirstDayOfMonth(hoy_), -1));
+    const uint16_t hasta = LastDayOfMonth(desde);
+    int64_t vendidas = 0;  // room nights of the month's day totals
+    for (const FE_RECORD& fe : StoredInKeyOrder<FE_RECORD>("FEFE"))
+        if (fe.Fecha >= desde && fe.Fecha <= hasta)
+            for (const FeConcepto& c : fe.Conceptos)
+                if (c.Codigo >= 1 && c.Codigo <= 10) vendidas += c.Cantidad;
+    const int64_t disponibles = int64_t{habitaciones} * (hasta - desde + 1);
+    ASSERT_GT(vendidas, 0);
+    TStatOccList occ;
+    occ.DesdeFecha = desde;
+    occ.HastaFecha = hasta;
+    occ.Tipo = 1;
+    TPageRecorder recorder;
+    occ.PrintList().SetOutputMaker(recorder.Maker());
+    occ.Run();
+    std::vector<std::string> mes;  // the month's line: name, year, "TOTAL", occupancy, rooms, ...
+    for (const auto& page : recorder.Pages())
+        for (const std::string& line : page)
+            if (line.find("TOTAL") != std::string::npos && mes.empty()) {
+                std::istringstream in(line);
+                for (std::string t; in >> t;) mes.push_back(t);
+            }
+    ASSERT_GE(mes.size(), 5u);
+    const int64_t porcentaje = (vendidas * 200 + disponibles) / (2 * disponibles);
+    EXPECT_GT(porcentaje, 0);
+    EXPECT_EQ(mes[3], std::to_string(porcentaje) + "%");
+    EXPECT_EQ(mes[4], std::to_string(vendidas));
+
+    // The stays that left in the month, each valued by the production calculator: what they
+    // produced is what their invoices billed, net, and what FACTURAS holds as their bases.
+    int64_t producido = 0, facturado = 0, bases = 0;
+    int estancias = 0;
+    for (const FA_RECORD& fa : StoredInKeyOrder<FA_RECORD>("FARE")) {
+        if (fa.Fecha < desde || fa.Fecha > hasta) continue;
+        TRedodidProdu p;
+        ASSERT_EQ(p.SetRedodid(fa.Localizador), 0);
+        p.FDesdeFacturas = true;  // invoiced: the booking's invoices as stored
+        p.Calculate();
+        EXPECT_EQ(p.FProducido, p.FFacturado) << int32_t{fa.Localizador};
+        producido += p.FProducido;
+        facturado += p.FFacturado;
+        bases += fa.Base[2];
+        ++estancias;
+    }
+    EXPECT_GT(estancias, 0);
+    EXPECT_GT(producido, 0);
+    EXPECT_EQ(producido, facturado);
+    EXPECT_EQ(producido, bases);
 }
 
 }  // namespace

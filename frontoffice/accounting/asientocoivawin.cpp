@@ -71,14 +71,14 @@ bool ImportesCaben(const ASIENTO_RECORD* a, const TTablaApuntes& tabla)
 
 std::string ImporteCoivaWin(int64_t centimos, std::size_t ancho)
 {
-    const std::string m = MaskEditRight(MaskValue(static_cast<int32_t>(std::llabs(centimos))), "M15");
+    const std::string m = MaskEditRight(MaskValue(int64_t{std::llabs(centimos)}), "M15");
     std::string s;
     for (char c : m)
         if (c != '.') s += c == ',' ? '.' : c;
     const std::size_t inicio = s.find_first_not_of(' ');
     s = inicio == std::string::npos ? std::string() : s.substr(inicio, s.find_last_not_of(' ') - inicio + 1);
-    if (s.size() > ancho) s.erase(0, s.size() - ancho);
     if (centimos < 0) s.insert(0, "-");
+    if (s.size() > ancho) AvisarAnchoImporte(s, ancho);
     if (s.size() < ancho) s.insert(0, ancho - s.size(), ' ');
     return s;
 }

@@ -8,8 +8,8 @@
 struct ASIENTO_RECORD;
 
 // The amount text of width `ancho`: the absolute value through the money picture "M15" with "."
-// removed and the decimal "," made ".", cut on the left to `ancho` characters, "-" in front of a
-// negative value (so ancho + 1 then), blanks on the left up to `ancho`. It must fit 32 bits.
+// removed and the decimal "," made ".", "-" in front of a negative value, blanks on the left up to
+// `ancho`. A wider text is never cut: it puts the run in error and is reported naming its entry.
 std::string ImporteCoivaWin(int64_t centimos, std::size_t ancho);
 
 // Writes the entry: its VAT record through EscribirExtra for 'E' and 'R' entries, then a journal

@@ -54,32 +54,34 @@ void SetFechasCredito(TFechasCredito& f, uint16_t ultima, uint16_t hoy, bool con
     f.HastaMin = 0;
 }
 
-bool MustInvoice(const ED_RECORD& ed, int32_t agencia, bool porAgencia, TCursoresCredito& c)
+int MustInvoice(const ED_RECORD& ed, int32_t agencia, bool porAgencia, TCursoresCredito& c, bool& debe)
 {
+    debe = false;
     c.Egre.Clear();
     c.Egre.Rec<EG_RECORD>().Localizador = ed.Localizador;
-    if (!c.Egre.Find()) return false;  // never invoiced on a header read before
+    if (!c.Egre.Find()) return IsNoRecord(c.Egre.Result) ? 0 : int{c.Egre.Result};  // a booking gone is never invoiced
     const EG_RECORD& eg = c.Egre.Rec<EG_RECORD>();
     const int16_t agenciaEg = eg.Agencia;
-    if (IsAgenciaPropia(agenciaEg)) return false;
-    if (agencia != 0 && agenciaEg != agencia) return false;
-    if (eg.FormaPago == 'O') return false;
-    if (c.Agtabla.Find(agenciaEg) && c.Agtabla.Rec<AT_RECORD>().PrecioModo != 0) return false;
+    if (IsAgenciaPropia(agenciaEg)) return 0;
+    if (agencia != 0 && agenciaEg != agencia) return 0;
+    if (eg.FormaPago == 'O') return 0;
+    if (c.Agtabla.Find(agenciaEg) && c.Agtabla.Rec<AT_RECORD>().PrecioModo != 0) return 0;
 
     c.Fare.Clear();
     c.Fare.Rec<FA_RECORD>().Localizador = ed.Localizador;
     bool ok = c.Fare.Search();
     while (ok && c.Fare.Rec<FA_RECORD>().Localizador == ed.Localizador && c.Fare.Rec<FA_RECORD>().Serie != 'T')
         ok = c.Fare.Next();
+    if (!ok && !IsNoRecord(c.Fare.Result)) return c.Fare.Result;
     const bool credito = ok && c.Fare.Rec<FA_RECORD>().Localizador == ed.Localizador;
-    if (credito) return agencia != 0;
-    return agencia == 0 || porAgencia;
+    debe = credito ? agencia != 0 : agencia == 0 || porAgencia;
+    return 0;
 }
 
-void ForEachSalidaCredito(uint16_t desde, uint16_t hasta, int32_t agencia, bool porAgencia,
-                          const std::function<bool(const TSalidaCredito&)>& invoice)
+int ForEachSalidaCredito(uint16_t desde, uint16_t hasta, int32_t agencia, bool porAgencia,
+                         const std::function<bool(const TSalidaCredito&)>& invoice)
 {
-    if (desde == 0 || hasta < desde) return;
+    if (desde == 0 || hasta < desde) return 0;
     OwnTable agtabla("AGTABLA");
     for (uint16_t dia = desde;; dia = NextDate(dia)) {
         // The day's departures are read first and every cursor is closed before a booking is
@@ -92,11 +94,13 @@ void ForEachSalidaCredito(uint16_t desde, uint16_t hasta, int32_t agencia, bool 
             ed->Clear();
             ed->Rec<ED_RECORD>().Fecha = dia;
             ed->Rec<ED_RECORD>().TipoDia = kDiaSalida;
-            for (bool ok = ed->Search(); ok; ok = ed->Next()) {
+            bool ok = ed->Search();
+            for (; ok; ok = ed->Next()) {
                 const ED_RECORD& salida = ed->Rec<ED_RECORD>();
                 if (salida.Fecha != dia || salida.TipoDia > kDiaEntradaSalida) break;
                 salidas.push_back(salida);
             }
+            if (!ok && !IsNoRecord(ed->Result)) return ed->Result;
         }
         for (const ED_RECORD& salida : salidas) {
             bool debe = false;
@@ -104,12 +108,13 @@ void ForEachSalidaCredito(uint16_t desde, uint16_t hasta, int32_t agencia, bool 
                 OwnCursor egre("EGRE");
                 OwnCursor fare("FARE");
                 TCursoresCredito c{*egre, *fare, *agtabla};
-                debe = MustInvoice(salida, agencia, porAgencia, c);
+                if (int rc = MustInvoice(salida, agencia, porAgencia, c, debe); rc != 0) return rc;
             }
-            if (debe && !invoice({salida.Localizador, salida.Fecha, salida.Habitacion})) return;
+            if (debe && !invoice({salida.Localizador, salida.Fecha, salida.Habitacion})) return 0;
         }
         if (dia >= hasta) break;
     }
+    return 0;
 }
 
 int AvanzarFacturacionCredito(uint16_t hasta)

@@ -39,15 +39,17 @@ struct TCursoresCredito {
 
 // Whether the departure's booking is invoiced by a run (agencia 0: over all agencies): never a
 // booking of the hotel's own agencies, paid in cash ('O') or of an agency marked without credit
-// (AGTABLA +65), nor one whose header cannot be read; over all agencies only a booking without a
+// (AGTABLA +65), nor one that no longer exists; over all agencies only a booking without a
 // series-'T' invoice; for one agency only its bookings, those that have one unless porAgencia.
-bool MustInvoice(const ED_RECORD& ed, int32_t agencia, bool porAgencia, TCursoresCredito& c);
+// 0 with the answer in `debe`, or the code of a read that failed (not "no such booking").
+[[nodiscard]] int MustInvoice(const ED_RECORD& ed, int32_t agencia, bool porAgencia, TCursoresCredito& c, bool& debe);
 
 // The departures from desde to hasta that the run invoices, day by day in EDFETI order (departure
 // days and day uses), each tested when it is reached; `invoice` answers false to stop the walk.
-// No cursor is open while `invoice` runs: each day's departures are read first.
-void ForEachSalidaCredito(uint16_t desde, uint16_t hasta, int32_t agencia, bool porAgencia,
-                          const std::function<bool(const TSalidaCredito&)>& invoice);
+// No cursor is open while `invoice` runs: each day's departures are read first. 0, or the code of
+// a read that failed, which ends the walk (the departures after it not reached).
+[[nodiscard]] int ForEachSalidaCredito(uint16_t desde, uint16_t hasta, int32_t agencia, bool porAgencia,
+                                       const std::function<bool(const TSalidaCredito&)>& invoice);
 
 // The last credit-invoicing date (GENDAT +249) set to `hasta` on the record as read; a record
 // changed meanwhile is read again and the date written onto it, no other field touched. A date

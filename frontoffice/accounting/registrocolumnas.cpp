@@ -5,6 +5,7 @@
 
 #include "frontoffice/accounting/apunte.h"
 #include "frontoffice/accounting/uapuntes.h"
+#include "frontoffice/accounting/uapuntes_p.h"
 #include "frontoffice/foundation/fechas.h"
 #include "platform/qx/maskedit.h"
 
@@ -47,7 +48,8 @@ std::string ImporteContable(int32_t importe, std::size_t ancho)
 {
     std::string texto = MaskEdit(importe, "M13");
     std::erase(texto, '.');
-    if (texto.size() > ancho) texto.erase(0, texto.size() - ancho);
+    texto.erase(0, std::min(texto.find_first_not_of(' '), texto.size()));  // the picture's own blanks
+    if (texto.size() > ancho) AvisarAnchoImporte(texto, ancho);
     texto = AlinearDerecha(std::move(texto), ancho);
     if (const std::size_t coma = texto.find(','); coma != std::string::npos) texto[coma] = '.';
     return texto;

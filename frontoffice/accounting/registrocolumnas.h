@@ -38,8 +38,9 @@ std::string AlinearDerecha(std::string texto, std::size_t ancho);
 std::string RellenarDerecha(std::string texto, std::size_t ancho);
 
 // An amount in cents with a decimal point and no thousands separator, right-aligned in `ancho`
-// characters: through "M13", every "." removed, cut from the left while longer than `ancho`,
-// padded on the left, the decimal comma made a point ("     1234.50").
+// characters: through "M13", every "." removed, padded on the left, the decimal comma made a
+// point ("     1234.50"). A wider amount is never cut: it puts the run in error and is reported
+// naming its entry (AvisarAnchoImporte), so no file of the run is kept.
 std::string ImporteContable(int32_t importe, std::size_t ancho);
 
 // A day as eight digits "yyyymmdd": "20" before its "yymmdd" when those years sort below "80",

@@ -16,6 +16,7 @@
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 
@@ -31,6 +32,7 @@ std::atomic<bool> gErrores = false;
 std::set<int32_t> gSociedadesAvisadas;  // companies without writer already reported
 bool gProgramaAvisado = false;
 bool gImporteAvisado = false;
+bool gAnchoAvisado = false;
 std::function<void(const std::string&)> gAviso;
 
 TEstadoContable* Estado()
@@ -206,6 +208,20 @@ void AvisarImporte()
     AvisoContable(TextoContable(kContableFueraDeRango));
 }
 
+void AvisarAnchoImporte(const std::string& importe, std::size_t ancho)
+{
+    MarcarErrorContable();
+    if (std::exchange(gAnchoAvisado, true)) return;
+    std::string asiento;
+    if (TEstadoContable* st = Estado(); st && st->TablaApuntes.Count() > 0) {
+        const int n = st->LineaActual >= 1 && st->LineaActual <= st->TablaApuntes.Count() ? st->LineaActual : 1;
+        const APUNTE_RECORD& l = st->TablaApuntes.Linea(n);
+        asiento = ", asiento " + std::to_string(l.Asiento) + " del " + ShowDate(l.Fecha) + ", cuenta " + l.Cuenta.Raw();
+    }
+    AvisoContable("El importe " + importe + " no cabe en las " + std::to_string(ancho) + " posiciones de su campo" + asiento +
+                  "\r\nNo se ha exportado nada");
+}
+
 void AvisoContable(const std::string& texto)
 {
     std::function<void(const std::string&)> aviso;
@@ -280,6 +296,7 @@ int AbrirContabilidad(TParametrosContables p)
     gSociedadesAvisadas.clear();
     gProgramaAvisado = false;
     gImporteAvisado = false;
+    gAnchoAvisado = false;
     for (auto& af : st->ListaAf) AbrirFicheros(*af, st->TipoContabilidad, st->SoloCuentas);
 
     std::lock_guard lock(gMutexUapuntes);

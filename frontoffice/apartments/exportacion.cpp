@@ -11,6 +11,7 @@
 #include "frontoffice/foundation/ficheroexportacion.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "libraries/scanner/geography.h"
 #include "libraries/settings/codepage.h"
 
@@ -77,7 +78,7 @@ int Apartamentos(TFicheroExportacion& f)
 }  // namespace
 
 // The local folder lies in the data folder, as for the program's other local files.
-std::string RutaExportacion() { return (DataFolder() / (GetIniEntry(inikey::localdata) + "export.csv")).string(); }
+std::string RutaExportacion() { return (DataFolder() / (FolderFile(GetIniEntry(inikey::localdata), "export.csv"))).string(); }
 
 std::string LineaPropietario(const CL_RECORD& cl)
 {

@@ -224,7 +224,8 @@ int TGenLiquidacion::CreateQh(int32_t propietario, int32_t apartamento, QH_RECOR
     const auto tipo = c_->tipoHab.find(apartamento);
     int64_t cargos = 0;
     if (int rc = Cargos(apartamento, tipo == c_->tipoHab.end() ? 0 : tipo->second, cargos); rc != 0) return rc;
-    const int64_t ingresos = Ingresos(apartamento, propietario);
+    int64_t ingresos = 0;
+    if (int rc = Ingresos(apartamento, propietario, ingresos); rc != 0) return rc;
     const std::string que = "Apartamento " + std::to_string(apartamento);
     int32_t v = 0;  // a sum narrowed to its field
     if (int rc = ImporteDe(cargos, v, que + ", cargos"); rc != 0) return rc;
@@ -295,29 +296,34 @@ int TGenLiquidacion::Cargos(int32_t apartamento, int32_t tipo, int64_t& suma)
     return ok ? 0 : FinDeLectura(ix);
 }
 
-// The production of the bookings that occupied the apartment in the period, each counted once.
-int64_t TGenLiquidacion::Ingresos(int32_t apartamento, int32_t propietario)
+// The production of the bookings that occupied the apartment in the period, each counted once:
+// 0, or the code of a read that failed.
+int TGenLiquidacion::Ingresos(int32_t apartamento, int32_t propietario, int64_t& ingresos)
 {
+    ingresos = 0;
     // Night index i holds the night of day primero_ - 1 + i: the night before the period and its nights.
     std::vector<int32_t> noches(static_cast<size_t>(ultimo_ - primero_) + 2, 0);
     TDbIndex& hc = *c_->hcnufe;
-    auto leer = [&](uint16_t desde, uint16_t hasta) {
+    // The nights from desde to hasta of the apartment's year of occupancy; none when it has no year.
+    auto leer = [&](uint16_t desde, uint16_t hasta, bool& hay) {
         const uint16_t enero = FirstDayOfYear(desde);
         hc.Clear();
         hc.Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(apartamento);
         hc.Rec<HC_RECORD>().Anyo = enero;
-        if (!hc.Find()) return false;
+        hay = hc.Find();
+        if (!hay) return IsNoRecord(hc.Result) ? 0 : int{hc.Result};
         for (uint32_t d = desde; d <= hasta; ++d) noches[d - primero_ + 1] = hc.Rec<HC_RECORD>().Localizador[d - enero];
-        return true;
+        return 0;
     };
-    if (!leer(primero_, ultimo_)) return 0;
+    bool hay = false;
+    if (int rc = leer(primero_, ultimo_, hay); rc != 0 || !hay) return rc;
     const uint16_t anterior = PrevDate(primero_);
     if (FirstDayOfYear(anterior) == FirstDayOfYear(primero_))
         noches[0] = hc.Rec<HC_RECORD>().Localizador[anterior - FirstDayOfYear(primero_)];
-    else (void)leer(anterior, anterior);  // the night before 1 January lies in the year before
+    else if (int rc = leer(anterior, anterior, hay); rc != 0)  // the night before 1 January lies in the year before
+        return rc;
 
     std::vector<int32_t> vistas;
-    int64_t ingresos = 0;
     for (size_t i = 0; i < noches.size(); ++i) {
         const int32_t loc = noches[i];
         if (loc == 0 || std::find(vistas.begin(), vistas.end(), loc) != vistas.end()) continue;
@@ -326,45 +332,57 @@ int64_t TGenLiquidacion::Ingresos(int32_t apartamento, int32_t propietario)
             TDbIndex& eg = *c_->egre;
             eg.Clear();
             eg.Rec<EG_RECORD>().Localizador = loc;
-            if (!eg.Find() || eg.Rec<EG_RECORD>().Salida != primero_) continue;
+            if (!eg.Find()) {
+                if (!IsNoRecord(eg.Result)) return eg.Result;
+                continue;
+            }
+            if (eg.Rec<EG_RECORD>().Salida != primero_) continue;
         }
-        ingresos += Produccion(loc, apartamento, propietario, noches.data());
+        int64_t produccion = 0;
+        if (int rc = Produccion(loc, apartamento, propietario, noches.data(), produccion); rc != 0) return rc;
+        ingresos += produccion;
     }
-    return ingresos;
+    return 0;
 }
 
 // What booking loc produced in the apartment on the period's days: the days of its nights there and
-// its departure day when its last night was there.
-int64_t TGenLiquidacion::Produccion(int32_t loc, int32_t apartamento, int32_t propietario, const int32_t* noches)
+// its departure day when its last night was there. 0, or the code of a read that failed; a booking
+// that no longer exists produced nothing.
+int TGenLiquidacion::Produccion(int32_t loc, int32_t apartamento, int32_t propietario, const int32_t* noches, int64_t& resultado)
 {
     DebugLog("Produccion " + std::to_string(loc) + " hab " + std::to_string(apartamento));
-    int64_t resultado = 0;
+    resultado = 0;
     TDbIndex& eg = *c_->egre;
     eg.Clear();
     eg.Rec<EG_RECORD>().Localizador = loc;
     const bool leida = eg.Find();
+    if (!leida && !IsNoRecord(eg.Result)) return eg.Result;
     const EG_RECORD h = leida ? eg.Rec<EG_RECORD>() : EG_RECORD{};
     if (leida && (h.Marcas & kMarcaPropietario) == 0 && h.Cliente != propietario) {
         const uint16_t desde = std::max(primero_, uint16_t{h.Llegada}), hasta = std::min(ultimo_, uint16_t{h.Salida});
         DebugLog("Desde " + ShowDate(desde) + " hasta " + ShowDate(hasta));
         TRedodidProdu p;
-        if (desde <= hasta && p.SetRedodid(loc) == 0) {
-            p.FDesde = desde;
-            p.FHasta = hasta;
-            p.FHabitacion = apartamento;
-            p.FDesdeFacturas = true;  // the per-room mode
-            p.FSinFacturado = true;
-            p.FGratuidadesHabitacion = true;
-            p.Calculate();
-            for (uint32_t d = desde; d <= hasta; ++d) {
-                const size_t i = d - primero_ + 1;
-                if (noches[i] == loc || (noches[i - 1] == loc && d == h.Salida))
-                    resultado += p.TotalDia(static_cast<uint16_t>(d));
+        if (desde <= hasta) {
+            const int cargada = p.SetRedodid(loc);
+            if (cargada != 0 && !IsNoRecord(cargada)) return cargada;
+            if (cargada == 0) {
+                p.FDesde = desde;
+                p.FHasta = hasta;
+                p.FHabitacion = apartamento;
+                p.FDesdeFacturas = true;  // the per-room mode
+                p.FSinFacturado = true;
+                p.FGratuidadesHabitacion = true;
+                if (int rc = p.Calculate(); rc != 0) return rc;
+                for (uint32_t d = desde; d <= hasta; ++d) {
+                    const size_t i = d - primero_ + 1;
+                    if (noches[i] == loc || (noches[i - 1] == loc && d == h.Salida))
+                        resultado += p.TotalDia(static_cast<uint16_t>(d));
+                }
             }
         }
     }
     DebugLog("End Produccion " + std::to_string(resultado));
-    return resultado;
+    return 0;
 }
 
 TGenLiquidacion::Liquidacion* TGenLiquidacion::Cargar(int32_t propietario, int& rc)

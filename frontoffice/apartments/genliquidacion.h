@@ -43,11 +43,11 @@ private:
     int LineasHuerfanas();
     int Pagos();
     int CreateQh(int32_t propietario, int32_t apartamento, QH_RECORD& linea);
-    int64_t Produccion(int32_t localizador, int32_t apartamento, int32_t propietario, const int32_t* noches);
+    int Produccion(int32_t localizador, int32_t apartamento, int32_t propietario, const int32_t* noches, int64_t& resultado);
     int AddQhToLq(const QH_RECORD& linea);
     int AssignLp(LQ_RECORD& liq);
     int Cargos(int32_t apartamento, int32_t tipo, int64_t& suma);
-    int64_t Ingresos(int32_t apartamento, int32_t propietario);
+    int Ingresos(int32_t apartamento, int32_t propietario, int64_t& ingresos);
     Liquidacion* Cargar(int32_t propietario, int& rc);
 
     int32_t periodo_, yearOffset_, propietario_;

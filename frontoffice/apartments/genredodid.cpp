@@ -32,6 +32,7 @@ int TGenRedodid::Generar()
     primero_ = GetInicioPeriodo(periodo_, yearOffset_);
     ultimo_ = GetFinPeriodo(periodo_, yearOffset_);
     if (primero_ == 0 || ultimo_ == 0) return recordstore::kNotFound;
+    omitidos_.clear();
     int maximo = 0;
     {
         OwnTable habdef("HABDEF");
@@ -60,6 +61,9 @@ int TGenRedodid::Generar()
         rc = GenerarRedodid(mp);
         if (rc != 0) fallido = &mp;
     }
+    for (const int32_t apartamento : omitidos_)
+        DbReport(DbReportKind::Message, "No se ha creado la redodid del apartamento " + std::to_string(apartamento) +
+                                            ": su tipo de habitación no se puede reservar");
     if (rc != 0)
         DbReport(DbReportKind::Message, fallido ? "No se ha podido crear la redodid del propietario " +
                                                       std::to_string(fallido->Propietario) + " en el apartamento " +
@@ -108,12 +112,14 @@ int TGenRedodid::GenerarRedodid(const MP_RECORD& enlace)
     int16_t personas = 0;
     {
         OwnTable habdef("HABDEF");
-        if (!habdef->Find(apartamento)) return recordstore::kNotFound;
-        tipo = habdef->Rec<HD_RECORD>().Tipo;
+        if (habdef->Find(apartamento)) tipo = habdef->Rec<HD_RECORD>().Tipo;
         OwnTable hatipo("HATIPO");
         if (hatipo->Find(tipo)) personas = hatipo->Rec<HT_RECORD>().Capacidad;
     }
-    if (tipo < 1 || tipo > 10) return recordstore::kNotFound;
+    if (tipo < 1 || tipo > 10) {  // the booking's room types: skipped, named at the end
+        omitidos_.push_back(apartamento);
+        return 0;
+    }
 
     EG_RECORD h{};
     h.Agencia = agencia_;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "frontoffice/client/records/multipr.h"
 
@@ -20,12 +21,17 @@ public:
     std::function<void(int32_t apartamento)> OnLibre;
 
     // Runs the generation: 0, or the failing code. A failure stops the run (the bookings already
-    // written stay, the failed one left nothing) and then reports one message.
+    // written stay, the failed one left nothing; a repeat completes it) and then reports one message.
+    // An apartment the booking cannot hold (no longer defined, or of a room type above 10) is
+    // skipped; the run's end names each one in a message.
     int Generar();
-    // One link: 0 when written or skipped (not free, or taken meanwhile), else the failing code.
+    // One link: 0 when written or skipped (not free, taken meanwhile, or not to be held), else the
+    // failing code.
     int GenerarRedodid(const MP_RECORD& enlace);
 
     int32_t Creadas() const { return creadas_; }
+    // The apartments skipped because the booking cannot hold them.
+    const std::vector<int32_t>& Omitidos() const { return omitidos_; }
     uint16_t PrimerDia() const { return primero_; }
     uint16_t UltimoDia() const { return ultimo_; }
 
@@ -36,4 +42,5 @@ private:
     uint16_t primero_ = 0, ultimo_ = 0;
     int16_t agencia_ = 0;
     int32_t creadas_ = 0;
+    std::vector<int32_t> omitidos_;
 };

@@ -60,13 +60,20 @@ private:
     std::vector<int32_t> recnos_;
 };
 
+// A read inside the save that failed, told to the operator; its code.
+int LecturaFallida(int rc, const std::string& que)
+{
+    DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " leyendo " + que + "; no se ha grabado nada");
+    return rc;
+}
+
 // Sets the client's owner flag; a client that does not exist, or has the flag already, is left.
 int SetFlag(int32_t numero, uint8_t flag)
 {
     OwnCursor cl("CLNUMERO");
     cl->Clear();
     cl->Rec<CL_RECORD>().Numero = numero;
-    if (!cl->Find()) return IsNoRecord(cl->Result) ? 0 : cl->Result;
+    if (!cl->Find()) return IsNoRecord(cl->Result) ? 0 : LecturaFallida(cl->Result, "el cliente " + std::to_string(numero));
     if (cl->Rec<CL_RECORD>().Propietario == flag) return 0;
     cl->Rec<CL_RECORD>().Propietario = flag;
     return cl->Update() ? 0 : cl->Result;
@@ -80,7 +87,7 @@ int WriteLink(MP_RECORD& rec, const MP_RECORD& old)
     hd->Rec<MP_RECORD>().Apartamento = old.Apartamento;
     hd->Rec<MP_RECORD>().Periodo = old.Periodo;
     const bool found = hd->Find();
-    if (!found && !IsNoRecord(hd->Result)) return hd->Result;
+    if (!found && !IsNoRecord(hd->Result)) return LecturaFallida(hd->Result, "el propietario del periodo");
     if (found ? !SameLink(hd->Rec<MP_RECORD>(), old) : old.Sello != 0) {
         DbReport(DbReportKind::Message,
                  "El propietario del periodo ha sido modificado en otro puesto; se muestra como está ahora");
@@ -104,8 +111,13 @@ int WriteLink(MP_RECORD& rec, const MP_RECORD& old)
         rec = EmptyImage(old.Apartamento, old.Periodo);
     }
     if (old.Propietario == rec.Propietario) return 0;
-    if (old.Propietario != 0 && !TieneEnlaces(old.Propietario))
-        if (int rc = SetFlag(old.Propietario, 0); rc != 0) return rc;
+    if (old.Propietario != 0) {
+        bool tiene = false;
+        if (int rc = TieneEnlaces(old.Propietario, tiene); rc != 0)
+            return LecturaFallida(rc, "los apartamentos del propietario " + std::to_string(old.Propietario));
+        if (!tiene)
+            if (int rc = SetFlag(old.Propietario, 0); rc != 0) return rc;
+    }
     if (rec.Propietario != 0)
         if (int rc = SetFlag(rec.Propietario, 1); rc != 0) return rc;
     return 0;
@@ -136,12 +148,13 @@ TPeriodosApartamento LeerPeriodos(int32_t apartamento)
     return periodos;
 }
 
-bool TieneEnlaces(int32_t propietario)
+int TieneEnlaces(int32_t propietario, bool& tiene)
 {
     OwnCursor cl("MPCLHD");
     cl->Clear();
     cl->Rec<MP_RECORD>().Propietario = propietario;
-    return cl->Search() && cl->Rec<MP_RECORD>().Propietario == propietario;
+    tiene = cl->Search() && cl->Rec<MP_RECORD>().Propietario == propietario;
+    return tiene || IsNoRecord(cl->Result) ? 0 : int{cl->Result};
 }
 
 int GrabarEnlace(MP_RECORD& rec, const MP_RECORD& old)

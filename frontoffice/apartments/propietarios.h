@@ -17,8 +17,9 @@ MP_RECORD LeerEnlace(int32_t apartamento, int32_t periodo);
 // Every period of the apartment; stored links with a period outside 1..24 are left out.
 TPeriodosApartamento LeerPeriodos(int32_t apartamento);
 
-// Where MPCLHD holds at least one link of the client.
-bool TieneEnlaces(int32_t propietario);
+// Whether MPCLHD holds at least one link of the client: 0 with the answer in `tiene`, or the code
+// of the read that failed.
+[[nodiscard]] int TieneEnlaces(int32_t propietario, bool& tiene);
 
 // The change of one period's link from `old` (the image the caller showed) to `rec` (owner 0
 // deletes it), with both owners' flags, as one write group after the two clients' record locks.

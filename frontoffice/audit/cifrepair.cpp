@@ -147,12 +147,19 @@ int AdjudicarCifs(TRecoverProgress& progress)
     OwnTable at("AGTABLA");
     OwnCursor eg("EGRE"), cl("CLNUMERO"), em("EMNUMERO");
     const int32_t operador = GetOperador();
-    return EachRecord<FA_RECORD>(
+    int leido = 0;  // a holder that could not be read: the task ends failed, to be run again
+    const int rc = EachRecord<FA_RECORD>(
         "FANUMERO", &progress,
         [&](FA_RECORD& fa) {
             std::string cif;
-            if (!CifDelTitular(fa, *at, *eg, *cl, *em, cif) || cif == fa.Cif.Raw()) return false;
+            if (!CifDelTitular(fa, *at, *eg, *cl, *em, cif)) {
+                for (TDbIndex* ix : {&*eg, &*cl, &*em})
+                    if (leido == 0 && ix->Result != 0 && !IsNoRecord(ix->Result)) leido = ix->Result;
+                return false;
+            }
+            if (cif == fa.Cif.Raw()) return false;
             return fa.Cif.SetRaw(cif);
         },
         [operador](const FA_RECORD& before) { return AppendInvoiceHistory(before, operador); });
+    return rc != 0 ? rc : leido;
 }

@@ -329,12 +329,14 @@ int TCobros::AsignarCobroAgencia(TLineasPorTalon& lineasPorTalon)
     if (lineas.lineas == 0) return 0;
     const PA_RECORD p = lineas.primera;
     // The line names its invoice's series: only a 'T' invoice is looked up.
-    if (p.Importe != c.Importe || p.Serie != 'T' || !BuscarFactura(*fa_, p.Factura, p.Serie)) return 0;
+    if (p.Importe != c.Importe || p.Serie != 'T') return 0;
+    if (!BuscarFactura(*fa_, p.Factura, p.Serie)) return IsNoRecord(fa_->Result) ? 0 : int{fa_->Result};
     const int16_t agencia = fa_->Rec<FA_RECORD>().Agencia;
     OwnCursor ag("AGNUMERO");
     ag->Clear();
     ag->Rec<AG_RECORD>().Numero = agencia;
-    if (!ag->Find() || ag->Rec<AG_RECORD>().PrecioModo != 0) return 0;
+    if (!ag->Find()) return IsNoRecord(ag->Result) ? 0 : int{ag->Result};
+    if (ag->Rec<AG_RECORD>().PrecioModo != 0) return 0;
     pg_->Rec<PA_RECORD>() = p;
     pg_->RecNo = lineas.recnoPrimera;
     pg_->Rec<PA_RECORD>().Agencia = agencia;
@@ -391,6 +393,7 @@ int TCobros::ImportesPendientes()
                 if (DebugMode() && !BuscarTalon(*ta_, p.Fecha, p.Numero))
                     Trace("Factura " + numero() + pago() + " sin relacionar");
             }
+            if (rc == 0 && !pagos->OK() && !IsNoRecord(pagos->Result)) rc = pagos->Result;
             if (rc != 0) return rc;
         } else {
             pagado = int64_t{f.Neto} - (int64_t{f.ImporteFormaPago} + f.Prepago);
@@ -404,11 +407,13 @@ int TCobros::ImportesPendientes()
                 re->Clear();
                 re->Rec<FA_RECORD>().Localizador = f.Localizador;
                 bool hay = false;
-                for (bool r = re->Search(); r && re->Rec<FA_RECORD>().Localizador == f.Localizador; r = re->Next())
+                bool r = re->Search();
+                for (; r && re->Rec<FA_RECORD>().Localizador == f.Localizador; r = re->Next())
                     if (re->Rec<FA_RECORD>().EsPrepago != 0) {
                         hay = true;
                         break;
                     }
+                if (!r && !IsNoRecord(re->Result)) return int{re->Result};  // unread is not "none"
                 if (!hay) {
                     p = 0;
                     Log("Factura " + numero() + " dar por pagado");

@@ -79,6 +79,17 @@ TBusyFlag ClearBusyFlag()
     return rc == 0 ? TBusyFlag::Free : TBusyFlag::Failed;
 }
 
+int LeerFechaControl(uint16_t& fecha)
+{
+    fecha = 0;
+    OwnCursor cn("CNNUMERO");
+    cn->Clear();
+    cn->Rec<CN_RECORD>().Numero = 1;
+    if (cn->Find()) fecha = cn->Rec<CN_RECORD>().Fecha;
+    else if (!IsNoRecord(cn->Result)) return cn->Result;
+    return 0;
+}
+
 int ActivarUsali()
 {
     return MassChange("CEXTRA", [](uint8_t* record) {

@@ -18,6 +18,8 @@ enum class TBusyFlag {
 };
 // The busy flag of CONTROL record 1 cleared, unless a date change holds the record.
 TBusyFlag ClearBusyFlag();
+// The control date of CONTROL record 1 into fecha (0 when there is none): 0, or the read that failed.
+[[nodiscard]] int LeerFechaControl(uint16_t& fecha);
 
 // Every CEXTRA account void unless it has a USALI code, in one group between the mass-change
 // announcements.

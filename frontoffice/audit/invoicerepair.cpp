@@ -69,13 +69,19 @@ int ConectarIntermediarios(TRecoverProgress& progress)
     OwnTable hd("HABDEF");
     OwnCursor eg("EGRE"), pa("PAFAFE"), ag("AGNUMERO");
     std::string cuadrada;  // the log line of the invoice being rewritten, written after its commit
-    return EachRecord<FA_RECORD>(
+    int leido = 0;          // a booking that could not be read: the task ends failed, to be run again
+    const int rc = EachRecord<FA_RECORD>(
         "FAFECHA", &progress,
         [&](FA_RECORD& fa) {
             const int16_t habitacion = fa.Habitacion != 0 && !hd->Find(fa.Habitacion) ? int16_t{0} : fa.Habitacion;
             eg->Clear();
             eg->Rec<EG_RECORD>().Localizador = fa.Localizador;
-            const EG_RECORD h = eg->Find() ? eg->Rec<EG_RECORD>() : EG_RECORD{};
+            const bool hay = eg->Find();
+            if (!hay && !IsNoRecord(eg->Result)) {  // unread is not "no booking": left for the next run
+                if (leido == 0) leido = eg->Result;
+                return false;
+            }
+            const EG_RECORD h = hay ? eg->Rec<EG_RECORD>() : EG_RECORD{};
             const bool conIntermediario = fa.Serie == 'R' || fa.Serie == 'T' || (h.FormaPago == 'O' && fa.Parcial != 1);
             const int32_t intermediario = conIntermediario ? h.Intermediario : 0;
             cuadrada.clear();
@@ -101,4 +107,5 @@ int ConectarIntermediarios(TRecoverProgress& progress)
         [&](const FA_RECORD&) {
             if (!cuadrada.empty()) DebugInvoicerepair(cuadrada);
         });
+    return rc != 0 ? rc : leido;
 }

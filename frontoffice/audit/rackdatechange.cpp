@@ -3,6 +3,7 @@
 // its locks; what a repeat writes again the same way (history, check-ins, no-shows) comes before it.
 #include "frontoffice/audit/rackdatechange.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -146,8 +147,10 @@ TDateChangeEnd TRackDateChange::Execute()
         DebugLineRackdatechange(text);
     });
     LogRackdatechange("Inicio cambio de fecha");
+    skipped_.clear();
     OwnCursor cn("CNNUMERO");
     const bool exists = FindControl(*cn, false);
+    if (!exists && !IsNoRecord(cn->Result)) return Fail("no se pudo leer el registro de control", lastMessage, false);
     if (DbCatalog().File("CONTROL").IsRecLocked(exists ? cn->RecNo : 1)) {
         DebugLineRackdatechange("Otro proceso activo");
         return TDateChangeEnd::OtherProcess;
@@ -157,26 +160,36 @@ TDateChangeEnd TRackDateChange::Execute()
         return Fail("no se pudo leer el registro de control", lastMessage, false);
     lock.recno = cn->RecNo;
     if (cn->Rec<CN_RECORD>().Ocupado != 0) return TDateChangeEnd::Busy;
+    const uint16_t oldDate = cn->Rec<CN_RECORD>().Fecha;
+    if (newDate_ <= oldDate) {
+        LogRackdatechange("La fecha ya ha sido cambiada");
+        return TDateChangeEnd::AlreadyDone;
+    }
     cn->Rec<CN_RECORD>().Ocupado = 1;
     if (!cn->Update()) return Fail("", lastMessage, false);
-    const uint16_t oldDate = cn->Rec<CN_RECORD>().Fecha;
     try {
         if (!PurgeRack()) return Fail("", lastMessage);
         const bool oneDay = oldDate == PrevDate(newDate_);
-        if (oneDay && (OptRackHistorico() || OptPreAsignacion()) && !WriteRackHistory(oldDate)) return Fail("", lastMessage);
+        // The check-ins before the history: a repeat, whose check-ins are done, writes the same.
         Step("entradas");
-        if (OptPreAsignacion()) CheckInPreAssigned();
+        if (OptPreAsignacion())
+            if (std::string why = CheckInPreAssigned(); !why.empty()) return Fail(why, lastMessage);
+        if (oneDay && (OptRackHistorico() || OptPreAsignacion()) && !WriteRackHistory(oldDate)) return Fail("", lastMessage);
         Step("no show");
         if (OptNoShow()) {
             TLongIntList inHouse;
-            (void)ApplyRules(ReadRack(), oneDay, &inHouse);
-            MarkNoShows(inHouse);
+            std::vector<HR_RECORD> ignored;
+            if (std::string why = ApplyRules(ReadRack(), oneDay, &inHouse, ignored); !why.empty())
+                return Fail(why, lastMessage);
+            if (std::string why = MarkNoShows(inHouse); !why.empty()) return Fail(why, lastMessage);
             SyncCatalog().WaitForNotices();
         }
         Step("reglas");
         const std::vector<HR_RECORD> read = ReadRack();
-        const std::vector<HR_RECORD> rules = ApplyRules(read, oneDay, nullptr);
-        ReleaseAllotments(oldDate);
+        std::vector<HR_RECORD> rules;
+        if (std::string why = ApplyRules(read, oneDay, nullptr, rules); !why.empty()) return Fail(why, lastMessage);
+        if (int rc = ReleaseAllotments(oldDate))
+            return Fail("no se pudieron leer los cupos: " + recordstore::ResultText(rc), lastMessage);
         TKeyLocks fechas;
         std::vector<TKeyLock> keys;
         for (uint16_t d : ReleaseDates()) keys.push_back(TKeyLock::Fecha(d));
@@ -190,6 +203,7 @@ TDateChangeEnd TRackDateChange::Execute()
         return Fail(e.what(), lastMessage);
     }
     SyncCatalog().WaitForNotices();  // the caller reads the new day from the tables
+    for (int32_t loc : skipped_) LogRackdatechange("Reserva " + std::to_string(loc) + " no encontrada: omitida");
     DebugLineRackdatechange("Final cambio de fecha");
     ServerLog("Final cambio de fecha");
     return TDateChangeEnd::Done;
@@ -205,7 +219,9 @@ TDateChangeEnd TRackDateChange::Fail(const std::string& why, const std::string& 
             (void)cn->Update();
         }
     }
-    LogRackdatechange("Cambio de fecha no realizado: " + (message.empty() ? why : message));
+    std::string text = why;
+    if (!message.empty()) text += (text.empty() ? "" : ": ") + message;
+    LogRackdatechange("Cambio de fecha no realizado: " + text);
     return TDateChangeEnd::Failed;
 }
 
@@ -287,26 +303,45 @@ bool TRackDateChange::WriteHalf(char kind, uint16_t date, const std::vector<HR_R
     return true;
 }
 
-// Entries pre-assigned (state 6) become occupied through the booking model, each in its own group.
-void TRackDateChange::CheckInPreAssigned()
+int TRackDateChange::LoadBooking(TRedodid& redodid, int32_t localizador)
+{
+    const int rc = redodid.LoadByLocalizador(localizador);
+    if (rc == recordstore::kNotFound && std::find(skipped_.begin(), skipped_.end(), localizador) == skipped_.end())
+        skipped_.push_back(localizador);
+    if (rc != 0) return rc;
+    redodid.WaitEdThread();
+    Step("reserva cargada");
+    return 0;
+}
+
+// Entries pre-assigned (state 6) become occupied through the booking model, each in its own group;
+// a check-in that fails stops the change (a booking gone meanwhile is skipped).
+std::string TRackDateChange::CheckInPreAssigned()
 {
     const uint16_t business = BusinessDate();
     std::vector<HR_RECORD> pre;
     for (const HR_RECORD& r : ReadRack())
         if (r.HR_ESTADO == 6 && r.HR_LLEGADA != business && r.HR_LOCALIZADOR != 0) pre.push_back(r);
-    if (pre.empty()) return;
+    if (pre.empty()) return {};
     OwnTable rack("HABRACK");
     (void)rack->MassInsert();
+    std::string why;
     for (const HR_RECORD& r : pre) {
+        const std::string entrada = "Entrada de la habitación " + std::to_string(r.HR_NUMERO) + " no realizada: ";
         TRedodid redodid;
-        if (redodid.LoadByLocalizador(r.HR_LOCALIZADOR) != 0) continue;
-        redodid.WaitEdThread();
-        if (!redodid.HabAssign(r.HR_NUMERO, kHabAsignar, business))
-            DebugLineRackdatechange("Entrada de la habitación " + std::to_string(r.HR_NUMERO) +
-                                    " no realizada: " + recordstore::ResultText(redodid.LastResult()));
+        if (const int rc = LoadBooking(redodid, r.HR_LOCALIZADOR)) {
+            if (rc == recordstore::kNotFound) continue;
+            why = entrada + recordstore::ResultText(rc);
+            break;
+        }
+        if (!redodid.HabAssign(r.HR_NUMERO, kHabAsignar, business)) {
+            why = entrada + recordstore::ResultText(redodid.LastResult());
+            break;
+        }
     }
     (void)rack->EndMassInsert();
     SyncCatalog().WaitForNotices();
+    return why;
 }
 
 const HpSlot* TRackDateChange::SlotOf(int32_t room) const
@@ -317,10 +352,11 @@ const HpSlot* TRackDateChange::SlotOf(int32_t room) const
     return nullptr;
 }
 
-std::vector<HR_RECORD> TRackDateChange::ApplyRules(const std::vector<HR_RECORD>& read, bool oneDay, TLongIntList* inHouse)
+std::string TRackDateChange::ApplyRules(const std::vector<HR_RECORD>& read, bool oneDay, TLongIntList* inHouse,
+                                        std::vector<HR_RECORD>& out)
 {
     const TRackRules rules{newDate_, OptPreAsignacion(), OptNoCambiarEstadoEstancias()};
-    std::vector<HR_RECORD> out = read;
+    out = read;
     OwnCursor egre("EGRE");
     for (HR_RECORD& r : out) {
         const HpSlot* slot = oneDay ? SlotOf(r.HR_NUMERO) : nullptr;
@@ -331,6 +367,8 @@ std::vector<HR_RECORD> TRackDateChange::ApplyRules(const std::vector<HR_RECORD>&
             egre->Clear();
             egre->Rec<EG_RECORD>().Localizador = loc;
             const bool found = loc != 0 && egre->Find();
+            if (loc != 0 && !found && !IsNoRecord(egre->Result))
+                return "no se pudo leer la reserva " + std::to_string(loc) + ": " + recordstore::ResultText(egre->Result);
             const EG_RECORD& h = egre->Rec<EG_RECORD>();
             const std::string nombre = h.Nombre.Raw();
             const TRackRules::Cabecera cab{loc, h.Llegada, h.Salida, nombre.c_str()};
@@ -338,11 +376,12 @@ std::vector<HR_RECORD> TRackDateChange::ApplyRules(const std::vector<HR_RECORD>&
         }
         rules.PreAssignment(r, slot);
     }
-    return out;
+    return {};
 }
 
-// Bookings with an arrival day on the old date that slept in no room are marked no-show.
-void TRackDateChange::MarkNoShows(const TLongIntList& inHouse)
+// Bookings with an arrival day on the old date that slept in no room are marked no-show; a save
+// that fails stops the change (a booking gone meanwhile is skipped).
+std::string TRackDateChange::MarkNoShows(const TLongIntList& inHouse)
 {
     const uint16_t ayer = PrevDate(newDate_);
     std::vector<int32_t> missing;
@@ -351,23 +390,28 @@ void TRackDateChange::MarkNoShows(const TLongIntList& inHouse)
         ed->Clear();
         ed->Rec<ED_RECORD>().Fecha = ayer;
         ed->Rec<ED_RECORD>().TipoDia = 1;
-        for (bool ok = ed->Search(); ok; ok = ed->Next()) {
+        bool ok = ed->Search();
+        for (; ok; ok = ed->Next()) {
             const ED_RECORD& d = ed->Rec<ED_RECORD>();
             if (d.Fecha != ayer || d.TipoDia != 1) break;
             if (!inHouse.Contains(d.Localizador)) missing.push_back(+d.Localizador);
         }
+        if (!ok && !IsNoRecord(ed->Result))
+            return "no se pudieron leer las llegadas: " + recordstore::ResultText(ed->Result);
     }
     for (int32_t loc : missing) {
+        const std::string noShow = "No show del localizador " + std::to_string(loc) + " no grabado: ";
         TRedodid redodid;
-        if (redodid.LoadByLocalizador(loc) != 0) continue;
-        redodid.WaitEdThread();
+        if (const int rc = LoadBooking(redodid, loc)) {
+            if (rc == recordstore::kNotFound) continue;
+            return noShow + recordstore::ResultText(rc);
+        }
         EG_RECORD h = redodid.GetEgRecord();
         SetNoShow(h, true);
         redodid.SetEgRecord(h);
-        if (!redodid.Save())
-            DebugLineRackdatechange("No show del localizador " + std::to_string(loc) +
-                                    " no grabado: " + recordstore::ResultText(redodid.LastResult()));
+        if (!redodid.Save()) return noShow + recordstore::ResultText(redodid.LastResult());
     }
+    return {};
 }
 
 // The steps a repeated change must not do twice, in one group: any failure rolls all of it back.

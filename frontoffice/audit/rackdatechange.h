@@ -16,13 +16,15 @@ struct CG_RECORD;
 struct FE_RECORD;
 class TDbIndex;
 class TLongIntList;
+class TRedodid;
 
 // How a run ended.
 enum class TDateChangeEnd {
     Done,          // the new date is stored
     OtherProcess,  // CONTROL record 1 locked at another workstation: nothing changed
     Busy,          // the busy flag was set: nothing changed
-    Failed,        // a write failed: nothing of the group written, busy flag cleared, date kept
+    Failed,        // a read or write failed: nothing of the group written, busy flag cleared, date kept
+    AlreadyDone,   // the new date is not after the control date: nothing changed
 };
 
 // The rules of the rack at a date change, on one entry. The slot is the new date's planning slot
@@ -51,21 +53,24 @@ public:
 
     // The whole change. Its messages go to the debug log and the server log, never to the operator.
     TDateChangeEnd Execute();
-    // Tests and benchmarks: called at "entradas" (before the check-ins), "no show" (before the
-    // no-shows), "reglas" (after them), "antes del grupo" (locks taken), "grupo" (group open) and
-    // "fin del grupo".
+    // Tests and benchmarks: called at "entradas" (before the check-ins), "reserva cargada" (each
+    // check-in's or no-show's booking loaded, before its save), "no show" (before the no-shows),
+    // "reglas" (after them), "antes del grupo" (locks taken), "grupo" (group open) and "fin del grupo".
     std::function<void(const char* step)> OnStep;
 
+    // The locators of check-ins and no-shows skipped because their booking no longer exists.
+    const std::vector<int32_t>& Skipped() const { return skipped_; }
+
     // The allotment releases of the deadlines from oldDate to the day before the new date: collects
-    // them (ReleaseAllotments), then ApplyReleases subtracts them from FECHA's code 70. Apply inside
-    // a write group, after the FECHA keys of ReleaseDates() are locked.
-    void ReleaseAllotments(uint16_t oldDate);
+    // them (ReleaseAllotments: 0, or the read that failed), then ApplyReleases subtracts them from
+    // FECHA's code 70. Apply inside a write group, after the FECHA keys of ReleaseDates() are locked.
+    [[nodiscard]] int ReleaseAllotments(uint16_t oldDate);
     std::vector<uint16_t> ReleaseDates() const;
     [[nodiscard]] int ApplyReleases();
 
 private:
-    // One period's deadlines; cd is the CDAGFE cursor, haveDetail whether it holds the year at hand.
-    void CollectReleases(const CG_RECORD& period, TDbIndex& cd, bool& haveDetail);
+    // One period's deadlines (cd: the CDAGFE cursor): 0, or the read that failed.
+    [[nodiscard]] int CollectReleases(const CG_RECORD& period, TDbIndex& cd);
     void GrowReleaseArray(int16_t days);
     void AddRelease(uint16_t date, int32_t rooms);
 
@@ -74,10 +79,14 @@ private:
     bool PurgeRack();
     bool WriteRackHistory(uint16_t oldDate);
     bool WriteHalf(char kind, uint16_t date, const std::vector<HR_RECORD>& rack);
-    void CheckInPreAssigned();
-    // The rack as the rules leave it (entries as read in `read`, the new ones returned).
-    std::vector<HR_RECORD> ApplyRules(const std::vector<HR_RECORD>& read, bool oneDay, TLongIntList* inHouse);
-    void MarkNoShows(const TLongIntList& inHouse);
+    // Each returns an empty text, or why the change stops.
+    std::string CheckInPreAssigned();
+    // The rack as the rules leave it (entries as read in `read`, the new ones into `out`).
+    std::string ApplyRules(const std::vector<HR_RECORD>& read, bool oneDay, TLongIntList* inHouse,
+                           std::vector<HR_RECORD>& out);
+    std::string MarkNoShows(const TLongIntList& inHouse);
+    // Loads a check-in's or no-show's booking: 0, kNotFound (named at the end), or the read that failed.
+    int LoadBooking(TRedodid& redodid, int32_t localizador);
     [[nodiscard]] int WriteGroupSteps(const std::vector<HR_RECORD>& read, const std::vector<HR_RECORD>& rules);
     const HpSlot* SlotOf(int32_t room) const;
 
@@ -85,6 +94,7 @@ private:
     uint16_t oldDate_ = 0;
     std::unique_ptr<HP_RECORD> plan_;  // the new date's planning day once the history is written
     std::vector<int32_t> releases_;    // index 0 = oldDate_
+    std::vector<int32_t> skipped_;
 };
 
 // CONTROL record 1 found by the cursor, and locked for this workstation when lock.

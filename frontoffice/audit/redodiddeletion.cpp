@@ -73,9 +73,12 @@ int RevisarCobros(uint16_t limite, TLongIntList& candidatos)
         key.Numero = c.Numero;
         for (bool ok = pa->Search(); ok; ok = pa->Next()) {
             const PA_RECORD p = pa->Rec<PA_RECORD>();
-            if (p.Agencia != c.Agencia || p.Fecha != c.Fecha || p.Numero != c.Numero || !each(p)) break;
+            if (p.Agencia != c.Agencia || p.Fecha != c.Fecha || p.Numero != c.Numero) break;
+            const bool seguir = each(p);
+            if (ReadFailed(*fa)) return int{fa->Result};  // an invoice unread is not "no booking"
+            if (!seguir) break;
         }
-        return ReadFailed(*pa) ? pa->Result : 0;
+        return ReadFailed(*pa) ? int{pa->Result} : 0;
     };
     bool ok = ta->First();
     for (; ok && ta->Rec<TA_RECORD>().Fecha <= limite; ok = ta->Next()) {

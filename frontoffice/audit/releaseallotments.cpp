@@ -17,7 +17,7 @@ constexpr uint8_t kCupoLibre = 70;  // FECHA's concept of the free allotment
 constexpr int kLevelOrder[4] = {0, 2, 1, 3};
 }  // namespace
 
-void TRackDateChange::ReleaseAllotments(uint16_t oldDate)
+int TRackDateChange::ReleaseAllotments(uint16_t oldDate)
 {
     oldDate_ = oldDate;
     releases_.clear();
@@ -25,13 +25,14 @@ void TRackDateChange::ReleaseAllotments(uint16_t oldDate)
     OwnCursor cd("CDAGFE");
     cg->Clear();
     cg->Rec<CG_RECORD>().Hasta = oldDate;
-    for (bool ok = cg->Search(); ok; ok = cg->Next()) {
-        bool haveDetail = false;
-        CollectReleases(cg->Rec<CG_RECORD>(), *cd, haveDetail);
-    }
+    bool ok = cg->Search();
+    for (; ok; ok = cg->Next())
+        if (const int rc = CollectReleases(cg->Rec<CG_RECORD>(), *cd)) return rc;
+    return IsNoRecord(cg->Result) ? 0 : cg->Result;
 }
 
-void TRackDateChange::CollectReleases(const CG_RECORD& p, TDbIndex& cd, bool& haveDetail)
+// Only stay dates inside the period are its own: an adjacent period of the agency releases the rest.
+int TRackDateChange::CollectReleases(const CG_RECORD& p, TDbIndex& cd)
 {
     int lowest = 32767, highest = 0;
     for (const CgEntrada& level : p.Entradas) {
@@ -42,21 +43,23 @@ void TRackDateChange::CollectReleases(const CG_RECORD& p, TDbIndex& cd, bool& ha
     }
     const int from = std::max<int>(oldDate_, lowest);
     const int to = std::min<int>(newDate_ - 1, highest);
-    if (from > to || from <= 0) return;
+    if (from > to || from <= 0) return 0;
+    bool haveDetail = false;
     uint16_t detailYear = 0;
     for (int d = from; d <= to; ++d) {
         for (int l : kLevelOrder) {
             const int16_t r = p.Entradas[l].Dias;
             if (r == 0) continue;
             const int t = d + r;
-            if (t <= 0 || t > 0xFFFF) continue;
+            if (t < p.Desde || t > p.Hasta || t <= 0 || t > 0xFFFF) continue;
             const uint16_t stay = static_cast<uint16_t>(t);
             const uint16_t yearEnd = LastDayOfYear(stay);
-            if (!haveDetail || detailYear != yearEnd) {
+            if (detailYear != yearEnd) {
                 cd.Clear();
                 cd.Rec<CD_RECORD>().Agencia = p.Agencia;
                 cd.Rec<CD_RECORD>().FinAnyo = yearEnd;
                 haveDetail = cd.Find();
+                if (!haveDetail && !IsNoRecord(cd.Result)) return cd.Result;
                 detailYear = yearEnd;
             }
             if (!haveDetail) continue;
@@ -68,6 +71,7 @@ void TRackDateChange::CollectReleases(const CG_RECORD& p, TDbIndex& cd, bool& ha
             if (cupo > usadas) AddRelease(stay, cupo - usadas);
         }
     }
+    return 0;
 }
 
 void TRackDateChange::GrowReleaseArray(int16_t days)

@@ -1,6 +1,7 @@
 #include "frontoffice/billing/cajaform.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "frontoffice/billing/cajapanel.h"
@@ -20,6 +21,7 @@
 #include "frontoffice/helpers/options.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tcanvas.h"
 
 namespace {
 constexpr int kGrupoListados = 7;
@@ -64,6 +66,7 @@ void TCajaForm::SetupComponent()
     caja_ = Create<TCajaPanel>(this);
     caja_->SetParent(this);
     caja_->ExitBar = bar_;
+    caja_->OnResize = [this](TObject*) { Resize(); };  // it sizes itself to its grid when its mode changes
 
     listMenu_ = ClassRegistry().Create("TListMenu");  // the listings live above this folder
     if (auto* control = dynamic_cast<TControl*>(listMenu_.get())) {
@@ -110,7 +113,7 @@ void TCajaForm::ButtonClick(int32_t button)
             pendientes_->SetParent(this);
             pendientes_->SetPendientes(true);
             pendientes_->ExitBar = bar_;
-            pendientes_->SetBounds(caja_->Left(), caja_->Top(), caja_->Width(), caja_->Height());
+            pendientes_->OnResize = [this](TObject*) { Resize(); };
         }
         pendientes_->SetModo('F');
         MostrarVista(kPendientes);
@@ -129,6 +132,7 @@ void TCajaForm::MostrarVista(int32_t button)
     caja_->SetVisible(button == kCajaActual);
     if (pendientes_) pendientes_->SetVisible(button == kPendientes);
     if (listados_) listados_->SetVisible(button == kListados);
+    Resize();
 }
 
 void TCajaForm::CierreSelected(const LR_RECORD& cierre)
@@ -181,24 +185,39 @@ void TCajaForm::Resize()
     if (resizing_ || !cierres_ || !caja_) return;
     resizing_ = true;
     // Heights count upwards (the parent's y-up frame): the exit bar at the bottom, the buttons above
-    // it on the left, the closings above them; the view to the right of the closings.
+    // it on the left, the closings above them; the view shown to the right of the closings, as large
+    // as it needs (a cash list sizes itself to its grid), under its title in full.
     const int gap = GapWidth();
     const int barHeight = TExitBar::ButtonHeight() + 2 * gap;
     const int titulo = CharHeights(2);
-    const int izquierda = std::max(cierres_->Width(), botones_->Width());
-    botones_->SetBounds(gap, barHeight, izquierda, botones_->Height());
-    const int listaY = barHeight + botones_->Height() + gap;
-    const int listaAlto = std::max(cierres_->Height(), CharHeights(16));
-    cierres_->SetBounds(gap, listaY, izquierda, listaAlto);
-    tituloCierres_->SetBounds(gap, listaY + listaAlto + gap, izquierda, titulo);
+    botones_->StackFromBottom();  // as tall as its buttons need
+    const int izquierda =
+        std::max({cierres_->Width(), botones_->Width(), tituloCierres_->Canvas().TextWidth(tituloCierres_->Caption())});
     const int derechaX = izquierda + 2 * gap;
-    const int vistaAlto = listaAlto + botones_->Height() + gap;
-    caja_->SetBounds(derechaX, barHeight, caja_->Width(), vistaAlto);
-    for (TControl* vista : {static_cast<TControl*>(pendientes_), listados_})
-        if (vista) vista->SetBounds(caja_->Left(), caja_->Top(), caja_->Width(), caja_->Height());
-    tituloVista_->SetBounds(derechaX, listaY + listaAlto + gap, caja_->Width(), titulo);
-    SetClientWidth(derechaX + caja_->Width() + gap);
-    SetClientHeight(listaY + listaAlto + titulo + 2 * gap);
+    const std::array<TControl*, 3> vistas = {caja_, pendientes_, listados_};
+    int vistaAncho = tituloVista_->Canvas().TextWidth(tituloVista_->Caption());
+    int vistaAlto = std::max(cierres_->Height(), CharHeights(16)) + botones_->Height() + gap;
+    for (TControl* vista : vistas) {
+        if (!vista || !vista->Visible()) continue;  // the window fits the view shown
+        vista->Resize();                            // a cash list takes its grid's size, which its reader may have changed
+        vistaAncho = std::max(vistaAncho, vista->Width());
+        vistaAlto = std::max(vistaAlto, vista->Height());
+    }
+    const int listaY = barHeight + botones_->Height() + gap;
+    const int tituloY = barHeight + vistaAlto + gap;
+    botones_->SetBounds(gap, barHeight, izquierda, botones_->Height());
+    cierres_->SetBounds(gap, listaY, izquierda, vistaAlto - botones_->Height() - gap);
+    tituloCierres_->SetBounds(gap, tituloY, izquierda, titulo);
+    for (TControl* vista : vistas) {
+        if (!vista || !vista->Visible()) continue;
+        vista->SetBounds(derechaX, barHeight, vistaAncho, vistaAlto);
+        vista->SetBottom(barHeight + vistaAlto - vista->Height());  // one that keeps its size hangs under the title
+    }
+    tituloVista_->SetBounds(derechaX, tituloY, vistaAncho, titulo);
+    SetClientWidth(derechaX + vistaAncho + gap);
+    SetClientHeight(tituloY + titulo + gap);
     bar_->Resize();
+    // Grown once shown (its lists read, another view chosen): kept wholly on the screen.
+    if (Showing()) PlaceWindow();
     resizing_ = false;
 }

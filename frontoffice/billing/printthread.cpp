@@ -1,6 +1,7 @@
 #include "frontoffice/billing/printthread.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -24,10 +25,13 @@ void TPrintThread::Execute()
         if (connection.Status() == 0) {
             // A warning of the computation is shown on the main thread; this thread waits for it
             // (the computation warns outside its write group and locks).
-            resultado_ = EjecutarPrintFactura(datos_, [](const std::string& texto) {
-                DebugLog(texto);
-                RunOnMainThread([&texto] { ShowWarning(texto); });
-            });
+            std::function<void(const std::string&)> aviso = datos_.Aviso;
+            if (!aviso)
+                aviso = [](const std::string& texto) {
+                    DebugLog(texto);
+                    RunOnMainThread([&texto] { ShowWarning(texto); });
+                };
+            resultado_ = EjecutarPrintFactura(datos_, aviso, &impresion_);
             return;
         }
         resultado_ = connection.Status();  // reported already: no invoice, and so no later step
@@ -41,7 +45,10 @@ void TPrintThread::Execute()
 bool StartPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintFacturaDatos& datos)
 {
     auto* thread = new TPrintThread(request, datos);
-    thread->OnTerminate = [request](TObject* sender) { request->ThreadDone(static_cast<TPrintThread*>(sender)->Resultado()); };
+    thread->OnTerminate = [request](TObject* sender) {
+        const auto* t = static_cast<TPrintThread*>(sender);
+        request->ThreadDone(t->Resultado(), t->ResultadoImpresion());
+    };
     (void)ThreadManager().AddThread(thread, "");
     return true;
 }

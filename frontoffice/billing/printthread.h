@@ -18,6 +18,8 @@ public:
     const TPrintFacturaDatos& Datos() const { return datos_; }
     // EjecutarPrintFactura's result once Execute has returned (a failed connection: its code).
     int Resultado() const { return resultado_; }
+    // The print engine's first failure (the invoice stored but not printed), else 0.
+    int ResultadoImpresion() const { return impresion_; }
 
 protected:
     void Execute() override;
@@ -26,6 +28,7 @@ private:
     std::shared_ptr<TPrintFactura> request_;  // alive until its end has run
     TPrintFacturaDatos datos_;
     int resultado_ = 0;
+    int impresion_ = 0;
 };
 
 // The runner installed by RegisterBillingHooks: a TPrintThread registered with the thread manager

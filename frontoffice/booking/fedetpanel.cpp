@@ -18,6 +18,7 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/habrack.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/qpagegrid.h"
@@ -46,6 +47,28 @@
 #include "platform/classlib/types.h"
 
 namespace {
+
+// The rooms the booking occupies in tonight's rack (arrived or staying), in room order.
+std::vector<int32_t> HabitacionesOcupadas(int32_t localizador)
+{
+    std::vector<int32_t> rooms;
+    OwnTable rack("HABRACK");
+    for (bool ok = rack->First(); ok; ok = rack->Next()) {
+        const HR_RECORD& r = rack->Rec<HR_RECORD>();
+        if (r.HR_LOCALIZADOR == localizador && (r.HR_ESTADO == 3 || r.HR_ESTADO == 4)) rooms.push_back(int32_t{r.HR_NUMERO});
+    }
+    std::sort(rooms.begin(), rooms.end());
+    return rooms;
+}
+
+// What a check-in stored, told where it was started: the rooms, or why there was none.
+std::string TextoCheckIn(const std::vector<int32_t>& rooms)
+{
+    if (rooms.empty()) return "No hay habitaciones pre-asignadas para hoy: no se ha hecho el check-in";
+    std::string text = rooms.size() == 1 ? "Check-in hecho: habitación " : "Check-in hecho: habitaciones ";
+    for (std::size_t i = 0; i < rooms.size(); ++i) text += (i == 0 ? "" : ", ") + std::to_string(rooms[i]);
+    return text;
+}
 
 constexpr int kOpBorrar = 3;  // "Borrar redodids" in the authorisation record
 constexpr int kMaxTipoHabitacionFedetpanel = 10;
@@ -773,6 +796,7 @@ void TFeDetPanel::LeerDocumento(bool pasaporte)
 void TFeDetPanel::CheckIn()
 {
     if (!LoadRedodid()) return;
-    (void)redodid_->CheckIn(0);
+    if (redodid_->CheckIn(0)) (void)ShowMessageBox(TextoCheckIn(HabitacionesOcupadas(redodid_->GetLocalizador())), 2, 4);
+    else ErrorMessage("No se ha podido hacer el check-in", false);
     StartReader('R', nullptr);
 }

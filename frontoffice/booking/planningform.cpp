@@ -90,7 +90,6 @@ void TPlanningform::SetupComponent()
     MonthBox->SetBusy(true);
     Planning->SetFecha(BusinessDate());
     CheckExitBar();
-    SetWindowState(TWindowState::Maximized);
     Resize();
 }
 

@@ -61,7 +61,7 @@ void TSalonPanel::SetupComponent()
     grid_->OnDblClick = [this](TObject*) { RunCommand(kSeleccionar); };
     tpv_ = TipoTpv() == kTpvZorvel;
     grid_->AddColumn("", "LZZ9");
-    grid_->AddColumn("Salon", "X20");
+    grid_->AddColumn("Salón", "X20");
     for (const char* titulo : kTituloSesion) {
         grid_->AddColumn(titulo, "X25");
         if (tpv_) grid_->AddColumn("T.P.V.", "LZZZZ9");

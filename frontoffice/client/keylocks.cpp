@@ -17,9 +17,16 @@ const char* TKeyLock::File() const { return kFiles[rank]; }
 // a room or an agency, stays below 0x8000).
 int32_t TKeyLock::LockNumber() const { return -1 - static_cast<int32_t>((uint32_t{high} << 16) | low); }
 
+// Each file's run of locks, last taken first, in one call (on a shared database one exchange).
 TKeyLocks::~TKeyLocks()
 {
-    for (auto it = held_.rbegin(); it != held_.rend(); ++it) (void)DbEngine().UnlockRecord(it->File(), it->LockNumber());
+    std::vector<int32_t> numbers;
+    for (auto it = held_.rbegin(); it != held_.rend();) {
+        const int rank = it->rank;
+        numbers.clear();
+        for (; it != held_.rend() && it->rank == rank; ++it) numbers.push_back(it->LockNumber());
+        (void)DbEngine().UnlockRecords(kFiles[rank], numbers);
+    }
 }
 
 bool TKeyLocks::Take(const TKeyLock& key, bool wait)
@@ -35,12 +42,26 @@ bool TKeyLocks::Take(const TKeyLock& key, bool wait)
     return true;
 }
 
+// Each file's run of keys in one call: the engine takes them in this order, waiting for each.
 bool TKeyLocks::Lock(std::vector<TKeyLock> keys)
 {
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    for (const TKeyLock& key : keys)
-        if (!Take(key, true)) return false;
+    std::erase_if(keys, [&](const TKeyLock& key) { return Holds(key); });
+    std::vector<int32_t> numbers;
+    for (auto it = keys.begin(); it != keys.end();) {
+        const auto end = std::find_if(it, keys.end(), [&](const TKeyLock& key) { return key.rank != it->rank; });
+        numbers.clear();
+        for (auto k = it; k != end; ++k) numbers.push_back(k->LockNumber());
+        size_t taken = 0;
+        const int rc = DbEngine().LockRecords(it->File(), numbers, taken);
+        held_.insert(held_.end(), it, it + static_cast<std::ptrdiff_t>(taken));
+        if (rc != 0) {
+            result_ = rc;
+            return false;
+        }
+        it = end;
+    }
     return true;
 }
 

@@ -189,7 +189,7 @@ TCtBox::TCtBox(TComponent* owner)
                             {"", 79, 'n'},
                             {"Número marcado", 81, 'n'},
                             {"", 83, 'n'},
-                            {"Linea externa", 87, 'n'},
+                            {"Línea externa", 87, 'n'},
                             {"", 89, 'n'},
                             {"Comienzo (HH MM SS)", 91, 'n'},
                             {"", 93, 'n'},

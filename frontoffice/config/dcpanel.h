@@ -1,4 +1,4 @@
-// TDcPanel: the connection page "Centralita de telefono". The hotel's exchange model, its port
+// TDcPanel: the connection page "Centralita de teléfono". The hotel's exchange model, its port
 // (a serial port or the call file "Archivo"), the account calls are charged under, how they are
 // priced, and whether the exchange is wired to this workstation (settings keys `centralita` and
 // `centralitafile`). In debug mode also the line layouts of the exchange models (TCtBox for call

@@ -42,6 +42,6 @@ private:
     std::array<TControl*, 4> fields_{};
     std::array<int32_t, 4> kinds_{3, 2, 4, 14};
     std::array<int32_t, 4> lengths_{0, 25, 0, 0};
-    std::array<std::string, 4> captions_{"Extensión", "Descripción", "Cabina", "Salon"};
+    std::array<std::string, 4> captions_{"Extensión", "Descripción", "Cabina", "Salón"};
     int result_ = 0;
 };

@@ -84,7 +84,7 @@ void TFtPanel::SetupSection(int section)
     } else if (section == Detalles) {
         rows = {{"Descripción", 2, 25}, {"Posición", 3, 0, "Z9"}};
     } else {
-        rows = {{"Descripción", 2, 25}, {"Linea", 3, 0, "Z9"}, {"Posición", 3, 0, "Z9"}};
+        rows = {{"Descripción", 2, 25}, {"Línea", 3, 0, "Z9"}, {"Posición", 3, 0, "Z9"}};
     }
     BuildSection(names, rows);
 }

@@ -44,13 +44,9 @@ void TFijosForm::SetupComponent()
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* sender) { AcceptClick(sender); };
     ExitBar->OnCancel = [this](TObject* sender) { CancelClick(sender); };
-    NuevoButton = Create<TQButton>(this);
-    NuevoButton->SetParent(ExitBar);
-    NuevoButton->SetCaption("Nuevo");
-    NuevoButton->SetVisible(false);
-    NuevoButton->OnClick = [this](TObject*) {
+    NuevoButton = MakeNuevoButton(*ExitBar, [this] {
         if (auto* table = dynamic_cast<TTablePanel*>(PageAt(Notebook->PageIndex()))) table->NewRecord();
-    };
+    });
     const int32_t rights = GetCurrentRights();
     const auto calendar = [] { return CheckRight(opModificarCalendario, true); };
     for (int kind : FijosTabKinds(rights, CurrentFijosOptions(), calendar)) {
@@ -64,7 +60,7 @@ void TFijosForm::Resize()
 {
     if (!Notebook || !ExitBar) return TQForm::Resize();
     ExitBar->Resize();
-    NuevoButton->SetBounds(0, 0, TExitBar::ButtonWidth(), TExitBar::ButtonHeight());
+    PlaceNuevoButton(*NuevoButton);
     const int gap = GapWidth();
     Notebook->SetBounds(gap, TopPlusGap(*ExitBar), std::max(0, Width() - 2 * gap),
                         std::max(0, Height() - TopPlusGap(*ExitBar) - gap));
@@ -111,8 +107,7 @@ void TFijosForm::PageChange(TObject*)
     TControl* sheet = Notebook->Page(tab);
     page->SetParent(sheet);
     page->SetBounds(0, 0, sheet->ClientWidth(), sheet->ClientHeight());
-    auto* table = dynamic_cast<TTablePanel*>(page.get());
-    NuevoButton->SetVisible(table && table->PopupMenu && table->PopupMenu->Item(kTableCommandNew) && !table->ReadOnly());
+    ShowNuevoButton(*NuevoButton, page.get());
     // The tab takes its real size when the notebook shows it; the page follows it then.
     sheet->OnResize = [sheet, raw = page.get()](TObject*) { raw->SetBounds(0, 0, sheet->ClientWidth(), sheet->ClientHeight()); };
     page->SetVisible(true);

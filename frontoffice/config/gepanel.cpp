@@ -70,7 +70,7 @@ constexpr std::array<TGeField, kGeFields> kFieldList = {{
     {"Prefijo factura", kEdit, 't', 54, 2, 5, 2, nullptr, 0},
     {"Cierre automático", kCheck, 'c', 42, 1, 0, 0, nullptr, 0},
     {"-Hora", kNumber, 'n', 43, 2, 4, 0, "Z9", 0},
-    {"Cambio sabanas", kNumber, 'n', 46, 2, 4, 0, "Z9", 0},
+    {"Cambio sábanas", kNumber, 'n', 46, 2, 4, 0, "Z9", 0},
     {"-Cambio toallas", kNumber, 'n', 48, 2, 4, 0, "Z9", 0},
     {"Freq. limpieza", kNumber, 'n', 277, 2, 4, 0, "Z9", 0},
     {"Hora cambio rack", kNumber, 'n', 217, 2, 4, 0, "Z9", 0},
@@ -100,7 +100,7 @@ constexpr std::array<TGeField, kGeFields> kFieldList = {{
     {"Categoría", kNumber, 'n', 308, 4, 6, 0, "ZZZ9", 0},
     {"Carpeta memo", kEdit, 't', 357, 40, 25, 40, nullptr, 0},
     {"Ult. parte entrada", kNumber, 'k', -1, 4, 12, 0, "ZZZZZZ9", 0},
-    {"Diás caducidad claves", kNumber, 'n', 398, 4, 6, 0, "ZZ9", 0},
+    {"Días caducidad claves", kNumber, 'n', 398, 4, 6, 0, "ZZ9", 0},
 }};
 // clang-format on
 

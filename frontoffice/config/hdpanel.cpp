@@ -7,6 +7,7 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/keylocks.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/extens.h"
 #include "frontoffice/client/records/habocu.h"
@@ -65,33 +66,54 @@ bool CloseGap(HP_RECORD& day, int32_t room)
 }
 
 // A booking holds the room from the business date on: in the rack (staying or leaving today), in
-// the yearly occupancy or in a planning day.
-bool OcupadaDesde(int32_t room, uint16_t hoy)
+// the yearly occupancy or in a planning day. 0 free, kHabitacionConOcupacion, or a read that failed.
+int OcupadaDesde(int32_t room, uint16_t hoy)
 {
     {
         OwnTable rack("HABRACK");
         if (rack->Find(room) && (rack->Rec<HR_RECORD>().HR_LOCALIZADOR != 0 || rack->Rec<HR_RECORD>().HR_LOCSALIDA != 0))
-            return true;
+            return kHabitacionConOcupacion;
     }
     OwnCursor ocu("HCNUFE");
     ocu->Clear();
     ocu->Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(room);
     ocu->Rec<HC_RECORD>().Anyo = hoy == 0 ? uint16_t{0} : FirstDayOfYear(hoy);
-    for (bool more = ocu->Search(); more && ocu->Rec<HC_RECORD>().Habitacion == room; more = ocu->Next()) {
+    bool more = ocu->Search();
+    for (; more && ocu->Rec<HC_RECORD>().Habitacion == room; more = ocu->Next()) {
         const HC_RECORD& hc = ocu->Rec<HC_RECORD>();
         const int from = hoy > hc.Anyo ? hoy - hc.Anyo : 0;
         for (int i = from; i < 366; ++i)
-            if (hc.Localizador[i] != 0) return true;
+            if (hc.Localizador[i] != 0) return kHabitacionConOcupacion;
     }
+    if (!more && !IsNoRecord(ocu->Result)) return ocu->Result;
     OwnCursor plan("HPFECHA");
     plan->Clear();
     plan->Rec<HP_RECORD>().Fecha = hoy;
-    for (bool more = plan->Search(); more; more = plan->Next()) {
+    for (more = plan->Search(); more; more = plan->Next()) {
         const HP_RECORD& day = plan->Rec<HP_RECORD>();
         for (int i = 0; i < kSlots && day.Slots[i].Habitacion != 0; ++i)
-            if (day.Slots[i].Habitacion == room && day.Slots[i].Localizador != 0) return true;
+            if (day.Slots[i].Habitacion == room && day.Slots[i].Localizador != 0) return kHabitacionConOcupacion;
     }
-    return false;
+    return IsNoRecord(plan->Result) ? 0 : int{plan->Result};
+}
+
+// The room's occupancy keys, which every save giving, moving or pre-assigning the room holds:
+// from the business date's year two years on, and every later year the room has occupancy of.
+int LockOcupacion(TKeyLocks& locks, int32_t room, uint16_t hoy)
+{
+    std::vector<TKeyLock> keys;
+    uint32_t enero = FirstDayOfYear(hoy);
+    for (int y = 0; y < 3 && enero <= 0xFFFF; ++y, enero = LastDayOfYear(static_cast<uint16_t>(enero)) + 1u)
+        keys.push_back(TKeyLock::Ocupacion(static_cast<int16_t>(room), static_cast<uint16_t>(enero)));
+    OwnCursor ocu("HCNUFE");
+    ocu->Clear();
+    ocu->Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(room);
+    ocu->Rec<HC_RECORD>().Anyo = static_cast<uint16_t>(enero <= 0xFFFF ? enero : 0xFFFF);
+    bool more = ocu->Search();
+    for (; more && ocu->Rec<HC_RECORD>().Habitacion == room; more = ocu->Next())
+        keys.push_back(TKeyLock::Ocupacion(static_cast<int16_t>(room), ocu->Rec<HC_RECORD>().Anyo));
+    if (!more && !IsNoRecord(ocu->Result)) return ocu->Result;
+    return locks.Lock(std::move(keys)) ? 0 : locks.Result();
 }
 
 }  // namespace
@@ -312,11 +334,20 @@ int THdPanel::StoreRoom(int32_t oldNo, bool found, const HD_RECORD& rec)
     const int32_t newNo = rec.Numero;
     int rc = 0;
     {
+        // Under the room's occupancy locks, so no booking takes it meanwhile.
+        TKeyLocks locks;
+        const bool renumber = found && oldNo != newNo;
+        if (renumber) rc = LockOcupacion(locks, oldNo, BusinessDate());
+        if (rc != 0) return rc;
         recordstore::WriteGroup group(DbEngine());
         rc = group.Status();
         // Checked inside the group: its past planning history stays under the old number, but no
         // booking may hold a number that is going away.
-        if (rc == 0 && found && oldNo != newNo && OcupadaDesde(oldNo, BusinessDate())) rc = kHabitacionConOcupacion;
+        if (rc == 0 && renumber) {
+            rc = OcupadaDesde(oldNo, BusinessDate());
+            if (rc != 0 && rc != kHabitacionConOcupacion)
+                DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " leyendo la ocupación de la habitación");
+        }
         if (rc == 0) rc = StoreRecord(found ? oldNo : 0, reinterpret_cast<const uint8_t*>(&rec));
         if (rc == 0 && (!found || oldNo != newNo || old.Tipo != rec.Tipo)) {
             OwnTable rack("HABRACK");

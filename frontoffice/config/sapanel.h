@@ -65,7 +65,7 @@ private:
     std::array<TControl*, 4> fields_{};
     std::array<TLabel*, 4> labels_{};
     std::array<int32_t, 4> kinds_{1, 2, 3, 3};
-    std::array<std::string, 4> captions_{"Número", "Nombre", "Capacidad", "Extension"};
+    std::array<std::string, 4> captions_{"Número", "Nombre", "Capacidad", "Extensión"};
     bool selecting_ = false;
     int result_ = 0;
 };

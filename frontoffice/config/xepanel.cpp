@@ -152,7 +152,7 @@ void TConnectionPage::FieldChange(TObject* sender)
 // --- TXePanel ----------------------------------------------------------------------------------
 
 const std::array<const char*, TXePanel::kConnections> TXePanel::kCaptions{
-    "Centralita de telefono", "Terminal T.P.V.", "T.V. de pago", "Datafono", "Pasarela internet", "Tarificación",
+    "Centralita de teléfono", "Terminal T.P.V.", "T.V. de pago", "Datáfono", "Pasarela internet", "Tarificación",
 };
 
 void TXePanel::SetupComponent()

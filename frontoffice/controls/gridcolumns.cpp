@@ -71,7 +71,7 @@ const std::array<TGridColumn, kGridColumnCount + 1> GridColumns = {{
     {"Hora", "X5"},
     {"Procedencia", "X10"},
     {"Extensión", "WZZZ9"},
-    {"Linea", "WZ9"},
+    {"Línea", "WZ9"},
     {"Duración", "X8"},
     {"Pasos", "WZ.ZZ9"},
     {"Sin cargar", "X1"},
@@ -96,7 +96,7 @@ const std::array<TGridColumn, kGridColumnCount + 1> GridColumns = {{
     {"", "LZZZ9"},  // 88
     {"Proveedor", "X30"},
     {"Sociedad", "X25"},
-    {"Salon", "X25"},  // 91
+    {"Salón", "X25"},  // 91
     {"Apartamento", "LZZZ9"},
     {"Propietario", "X40"},
     {"Periodo", "LZZ9"},

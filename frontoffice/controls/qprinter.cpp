@@ -11,6 +11,7 @@
 #include "frontoffice/controls/qprintscreen.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/tfont.h"
@@ -399,7 +400,7 @@ void TQPRinter::ConfirmPreview()
     if (PreviewPrintAction) PreviewPrintAction();
 }
 
-std::filesystem::path PdfFolder() { return DataFolder() / (GetIniEntry(inikey::localdata) + "pdf"); }
+std::filesystem::path PdfFolder() { return DataFolder() / (FolderFile(GetIniEntry(inikey::localdata), "pdf")); }
 
 std::string PdfFileName(std::string_view title)
 {

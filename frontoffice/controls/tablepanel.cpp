@@ -12,7 +12,9 @@
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "libraries/recordstore/writegroup.h"
 #include "platform/classlib/tapplication.h"
@@ -62,6 +64,24 @@ void TTablePanel::PopupClick(TObject*)
     Command = PopupMenu->Command();
     PopupMenuOnClick(PopupMenu);
     if (OnPopupCommand) OnPopupCommand(this);
+}
+
+TQButton* MakeNuevoButton(TExitBar& bar, std::function<void()> click)
+{
+    auto* button = Create<TQButton>(&bar);
+    button->SetParent(&bar);
+    button->SetCaption("Nuevo");
+    button->SetVisible(false);
+    button->OnClick = [click = std::move(click)](TObject*) { click(); };
+    return button;
+}
+
+void PlaceNuevoButton(TQButton& button) { button.SetBounds(0, 0, TExitBar::ButtonWidth(), TExitBar::ButtonHeight()); }
+
+void ShowNuevoButton(TQButton& button, const TControl* page)
+{
+    const auto* table = dynamic_cast<const TTablePanel*>(page);
+    button.SetVisible(table && table->PopupMenu && table->PopupMenu->Item(kTableCommandNew) && !table->ReadOnly());
 }
 
 bool TTablePanel::NewRecord()

@@ -12,7 +12,10 @@
 #include "frontoffice/foundation/windows/qpanel.h"
 
 class TComboBox;
+class TControl;
+class TExitBar;
 class TModBevel;
+class TQButton;
 class TPageGrid;
 class TQListBox;
 class TQPopupMenu;
@@ -27,6 +30,13 @@ public:
 
 constexpr int32_t kTableCommandNew = 2;     // "~Introducir"
 constexpr int32_t kTableCommandDelete = 3;  // "~Borrar"
+
+// "Nuevo" at the left of a window's exit bar (placed by PlaceNuevoButton): a page's "~Introducir"
+// as a button, hidden until ShowNuevoButton shows it.
+TQButton* MakeNuevoButton(TExitBar& bar, std::function<void()> click);
+void PlaceNuevoButton(TQButton& button);
+// Shown while the page is a table page whose popup offers "~Introducir" (not a read-only one).
+void ShowNuevoButton(TQButton& button, const TControl* page);
 
 class TTablePanel : public TQPanel {
 public:

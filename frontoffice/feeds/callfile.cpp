@@ -17,13 +17,19 @@ TUnionLineas UnionLineas()
     return u;
 }
 
-void TCallFileFeed::Entregar()
+// A call not stored stops the file: its lines come again at the next pass.
+bool TCallFileFeed::Entregar()
 {
-    if (current_.empty()) return;
+    if (current_.empty()) return true;
     if (const int rc = ProcessLlamada(current_); rc != 0) {
-        DebugLog("Llamada no grabada (error " + std::to_string(rc) + "): " + TextoLineaLog(current_));
+        DebugLog("Llamada no grabada (error " + std::to_string(rc) + "), se lee de nuevo en la próxima pasada: " +
+                 TextoLineaLog(current_));
+        current_.clear();
+        return false;
     }
     current_.clear();
+    guardadas_ = leidas_;
+    return true;
 }
 
 void TCallFileFeed::Pass()
@@ -32,10 +38,18 @@ void TCallFileFeed::Pass()
     THandOver::Sink sink;
     sink.Line = [this](std::string_view line) {
         current_.append(line.substr(0, kMaxLinea - current_.size()));
+        ++leidas_;
         // A full line cannot grow any more: it goes on as it is.
-        if (!union_.Unir || current_.size() > static_cast<std::size_t>(union_.Umbral) || current_.size() == kMaxLinea) Entregar();
+        if (!union_.Unir || current_.size() > static_cast<std::size_t>(union_.Umbral) || current_.size() == kMaxLinea)
+            return Entregar();
+        return true;
     };
-    sink.End = [this] { Entregar(); };
+    sink.End = [this] {
+        (void)Entregar();
+        const std::size_t stored = guardadas_;
+        leidas_ = guardadas_ = 0;
+        return stored;
+    };
     handOver_.Pass(callFile_, sink);
 }
 

@@ -21,18 +21,21 @@ class TCallFileFeed {
 public:
     explicit TCallFileFeed(std::filesystem::path callFile) : callFile_(std::move(callFile)) {}
 
-    // One polling pass: the left-over work file, then the call file taken over and read.
+    // One polling pass: the left-over work file, then the call file taken over and read. A call not
+    // stored stops the file: the work file is kept with the lines from that call's first on.
     void Pass();
 
     const std::filesystem::path& CallFile() const { return callFile_; }
 
 private:
-    void Entregar();
+    bool Entregar();
 
     std::filesystem::path callFile_;
     THandOver handOver_;
     TUnionLineas union_;
     std::string current_;
+    std::size_t leidas_ = 0;     // lines of the work file handed
+    std::size_t guardadas_ = 0;  // of them, the ones whose calls are stored
 };
 
 }  // namespace feeds

@@ -1,6 +1,8 @@
 #include "frontoffice/feeds/conecta.h"
 
+#include <exception>
 #include <limits>
+#include <string>
 
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/workerconnection.h"
@@ -102,6 +104,25 @@ std::string ConectaTexto(const ConectaCharge& c)
            " HABITACION " + std::to_string(c.Habitacion);
 }
 
+namespace {
+
+// The charge posted; what its work throws is an internal error of that charge alone (its group
+// rolled back as the exception left it), and the link goes on serving.
+ConectaPosting PostCatching(const ConectaCharge& c)
+{
+    try {
+        return PostConectaCharge(c);
+    } catch (const std::exception& e) {
+        DebugLog(std::string("Error interno grabando un cargo CONECTA: ") + e.what());
+    } catch (...) {
+        DebugLog("Error interno grabando un cargo CONECTA");
+    }
+    DbReport(DbReportKind::Message, "Error interno: cargo CONECTA no grabado: " + ConectaTexto(c));
+    return ConectaPosting::Failed;
+}
+
+}  // namespace
+
 ConectaPosting PostConectaCharge(const ConectaCharge& c)
 {
     LL_RECORD ll = ConectaEvento(c, TodaysDate(), TimeOfDay());
@@ -147,7 +168,7 @@ TConectaLink::End TConectaLink::Run(uint32_t host, uint16_t port)
             reader.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), [&](const ConectaCharge& c) {
                 // After a failed send nothing more is posted: CONECTA sends again what it has not
                 // seen acknowledged.
-                if (!sending || PostConectaCharge(c) == ConectaPosting::Failed) return;
+                if (!sending || PostCatching(c) == ConectaPosting::Failed) return;
                 const std::string acuse = ConectaAcuse(c.FacturaId);
                 if (TCPSend(s, acuse.data(), static_cast<int32_t>(acuse.size())) != 0) sending = false;
                 else ++acknowledged_;

@@ -87,15 +87,50 @@ bool THandOver::Consume(const fs::path& work, const Sink& sink)
 {
     if (stuck_.contains(work.string())) return false;
     if (!IsFeedFile(work)) return !Exists(work);
-    if (!ReadFeedLines(
-            work, sink.Line ? sink.Line : [](std::string_view) {}))
+    std::size_t handed = 0;
+    bool stopped = false;
+    if (!ReadFeedLines(work, [&](std::string_view line) {
+            if (stopped) return;
+            if (sink.Line && !sink.Line(line)) {
+                stopped = true;
+                return;
+            }
+            ++handed;
+        }))
         return false;  // left for a later pass
-    if (sink.End) sink.End();
+    const std::size_t stored = sink.End ? sink.End() : handed;
+    if (stopped || stored < handed) {
+        if (KeepFrom(work, stored)) return false;
+        DebugLog("No se puede reescribir el fichero de trabajo " + work.string() + "; no se vuelve a leer");
+        stuck_.insert(work.string());
+        return false;
+    }
     std::error_code ec;
     if (fs::remove(work, ec) && !ec) return true;
     DebugLog("No se puede borrar el fichero de trabajo " + work.string() + "; no se vuelve a leer");
     stuck_.insert(work.string());
     return false;
+}
+
+// Written beside it and renamed over it, so the work file is whole at every moment.
+bool THandOver::KeepFrom(const fs::path& work, std::size_t n)
+{
+    std::string rest;
+    std::size_t i = 0;
+    if (!ReadFeedLines(work, [&](std::string_view line) {
+            if (i++ >= n) rest.append(line).append("\r\n");
+        }))
+        return false;
+    fs::path temp = work;
+    temp += "~";
+    {
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temp.c_str(), "wb"), &std::fclose);
+        if (!out || std::fwrite(rest.data(), 1, rest.size(), out.get()) != rest.size() || std::fflush(out.get()) != 0)
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(temp, work, ec);
+    return !ec;
 }
 
 void THandOver::Pass(const fs::path& file, const Sink& sink)

@@ -27,20 +27,26 @@ std::string TextoLineaLog(std::string_view line);
 bool IsFeedFile(const std::filesystem::path& path);
 
 // One pass over a handed-over file: a work file left by an earlier pass is read first; then the
-// file is renamed to the work file (never over one still there) and read. Each read work file is
-// deleted; one that cannot be deleted is logged once and not read again while it stays, so no
-// line is posted twice, and the file waits meanwhile.
+// file is renamed to the work file (never over one still there) and read. A work file goes only
+// once every line of it is stored; one whose later lines were not stored is rewritten to hold just
+// those, for the next pass, and the file waits meanwhile. One that cannot be deleted or rewritten
+// is logged once and not read again while it stays, so no line is posted twice.
 class THandOver {
 public:
     struct Sink {
-        std::function<void(std::string_view line)> Line;
-        std::function<void()> End;            // after the last line of a work file
+        // Each line in order; false: not stored, the reading stops and this line comes again.
+        std::function<bool(std::string_view line)> Line;
+        // After the last line handed: how many of the file's first lines are stored (none given:
+        // every line handed).
+        std::function<std::size_t()> End;
         std::function<void()> AfterTakeOver;  // right after the rename, before the work file is read
     };
     void Pass(const std::filesystem::path& file, const Sink& sink);
 
 private:
     bool Consume(const std::filesystem::path& work, const Sink& sink);
+    // The work file rewritten to hold its lines from the nth on.
+    bool KeepFrom(const std::filesystem::path& work, std::size_t n);
     std::set<std::string> stuck_;  // read work files that could not be deleted
 };
 

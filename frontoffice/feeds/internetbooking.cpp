@@ -318,6 +318,7 @@ int InternetClient(const IR_RECORD& ir, const AgInetRecord& ag, bool guardar, CL
             cl = ix->Rec<CL_RECORD>();
             return 0;
         }
+        if (!IsNoRecord(ix->Result)) return ix->Result;  // unread is not a new client
     }
     cl.Estado = ' ';
     (void)cl.Apellido1.SetRaw(ir.Apellido1.Raw());

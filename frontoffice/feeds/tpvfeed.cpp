@@ -75,17 +75,51 @@ bool TTpvFeed::Permitido(const TpvSource& s, const std::string& path)
     return false;
 }
 
-void TTpvFeed::CerrarLote()
+bool TTpvFeed::CerrarLote()
 {
-    if (!lote_) return;
-    const int rc = lote_->Commit();
-    lote_.reset();
-    if (rc != 0) {
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando tickets");
-        for (const std::string& line : pendientes_)
-            DebugLog("Ticket TPV no grabado (error " + std::to_string(rc) + "): " + TextoLineaLog(line));
+    if (lote_) {
+        const int rc = lote_->Commit();
+        lote_.reset();
+        pendientes_.clear();
+        if (rc != 0) {
+            DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando tickets");
+            return Fallo(rc);
+        }
     }
+    guardadas_ = leidas_;
+    lastLineGuardada_ = lastLine_;
+    return true;
+}
+
+// The open batch rolled back: its lines come again at the next pass, the repeat check as before them.
+bool TTpvFeed::Fallo(int rc)
+{
+    lote_.reset();
     pendientes_.clear();
+    lastLine_ = lastLineGuardada_;
+    fallo_ = true;
+    DebugLog("Tickets TPV no grabados (error " + std::to_string(rc) + "): se leen de nuevo en la próxima pasada");
+    return false;
+}
+
+bool TTpvFeed::Linea(std::string_view line)
+{
+    if (fallo_) return false;
+    // Batches close between lines, so a line's tickets are stored together.
+    if (pendientes_.size() >= kLote && !CerrarLote()) return false;
+    ProcessTicketLine(line);
+    if (fallo_) return false;
+    ++leidas_;
+    return true;
+}
+
+std::size_t TTpvFeed::FinFichero()
+{
+    if (!fallo_) (void)CerrarLote();
+    const std::size_t stored = guardadas_;
+    leidas_ = guardadas_ = 0;
+    fallo_ = false;
+    return stored;
 }
 
 void TTpvFeed::Pass()
@@ -95,14 +129,13 @@ void TTpvFeed::Pass()
         current_ = &s;
         if (!s.FileName.empty() && Permitido(s, s.FileName) && Permitido(s, WorkFileName(s.FileName).string())) {
             THandOver::Sink sink;
-            sink.Line = [this](std::string_view line) { ProcessTicketLine(line); };
-            sink.End = [this] { CerrarLote(); };  // stored before the work file goes
+            sink.Line = [this](std::string_view line) { return Linea(line); };
+            sink.End = [this] { return FinFichero(); };  // stored before the work file goes
             sink.AfterTakeOver = [&s] {
                 if (DefCent().TipoTpv == kTpvFrontRest) CrearVacio(s.FileName);
             };
             handOver_.Pass(s.FileName, sink);
         }
-        CerrarLote();
         if (!s.DetailFile.empty() && Permitido(s, s.DetailFile)) Vaciar(s.DetailFile);
     }
     current_ = nullptr;
@@ -159,26 +192,20 @@ TTpvFeed::Resultado TTpvFeed::Post(const TpvTicket& t, std::string_view line)
 {
     if (!TicketEnRango(t)) return Resultado::FueraDeRango;
     if (t.Room == 0 || t.Date == 0 || t.Amount == 0) return Resultado::Cero;
-    (void)PostTicket(EventoTicket(t), line);  // a failure is in the debug log
+    if (fallo_) return Resultado::Cargado;  // the line comes again whole
+    if (const int rc = PostTicket(EventoTicket(t), line); rc != 0 && enPasada_) (void)Fallo(rc);
     return Resultado::Cargado;
 }
 
 int TTpvFeed::PostTicket(LL_RECORD ll, std::string_view line)
 {
-    if (enPasada_ && pendientes_.size() >= kLote) CerrarLote();
     if (enPasada_ && !lote_) {
         lote_.emplace(DbEngine());
-        if (lote_->Status() != 0) lote_.reset();  // each ticket then in a group of its own
+        if (const int rc = lote_->Status(); rc != 0) return rc;
     }
-    LL_RECORD cargado = ll;
-    int rc = GrabarEvento(cargado, true);
-    if (rc != 0) {
-        // The extra or the event was not stored: the event alone, to be charged by hand.
-        ll.NoCargada = 1;
-        rc = GrabarEvento(ll, false);
-    }
-    if (rc != 0) DebugLog("Ticket TPV no grabado (error " + std::to_string(rc) + "): " + TextoLineaLog(line));
-    else if (lote_) pendientes_.emplace_back(line);
+    const int rc = GrabarEvento(ll, true);
+    if (rc != 0 && !enPasada_) DebugLog("Ticket TPV no grabado (error " + std::to_string(rc) + "): " + TextoLineaLog(line));
+    else if (rc == 0 && lote_) pendientes_.emplace_back(line);
     return rc;
 }
 

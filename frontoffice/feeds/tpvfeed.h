@@ -23,8 +23,10 @@ public:
     TTpvFeed(const std::string& fileName, const std::string& detFileName);
 
     // One polling pass over every source in list order. The tickets of a work file are stored in
-    // batches of kLote, each ticket in a group of its own inside the batch's group; a batch whose
-    // commit fails leaves one debug-log line per ticket it held. The work file is deleted after.
+    // batches of about kLote (closed between lines), each ticket in a group of its own inside the
+    // batch's group. A ticket or a batch that fails rolls its batch back and stops the file: the
+    // work file is kept with the lines from that batch's first on, read again at the next pass;
+    // it is deleted only once every batch has committed.
     void Pass();
     static constexpr std::size_t kLote = 500;
 
@@ -34,16 +36,19 @@ public:
     // equal to the last one is skipped. A line that posts nothing leaves one debug-log line.
     void ProcessTicketLine(std::string_view line);
 
-    // The extra (CargarLlamada) and the LLAMADAS event in one write group; when that fails, the
-    // event alone, not charged (NoCargada 1), so it can be charged by hand; when that fails too,
-    // one debug-log line with the ticket line. 0, or the code of the last failure.
+    // The extra (CargarLlamada, which marks an event it cannot charge NoCargada 1, to be charged by
+    // hand) and the LLAMADAS event in one write group. 0, or the code of the failure (outside a
+    // pass also one debug-log line with the ticket line).
     [[nodiscard]] int PostTicket(LL_RECORD ll, std::string_view line);
 
 private:
     enum class Resultado { Cargado, Cero, FueraDeRango };
     Resultado Post(const TpvTicket& t, std::string_view line);
     bool Permitido(const TpvSource& s, const std::string& path);
-    void CerrarLote();
+    bool CerrarLote();  // false: the batch failed
+    bool Fallo(int rc);
+    bool Linea(std::string_view line);
+    std::size_t FinFichero();
 
     std::vector<TpvSource> sources_;
     const TpvSource* current_ = nullptr;
@@ -53,6 +58,10 @@ private:
     bool enPasada_ = false;
     std::optional<recordstore::WriteGroup> lote_;
     std::vector<std::string> pendientes_;  // the lines of the tickets the open batch holds
+    std::size_t leidas_ = 0;               // lines of the work file done
+    std::size_t guardadas_ = 0;            // of them, the ones every committed batch covers
+    std::string lastLineGuardada_;         // the repeat check as it stood there
+    bool fallo_ = false;                   // a batch failed: the rest of the file waits
 };
 
 }  // namespace feeds

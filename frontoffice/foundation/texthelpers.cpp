@@ -43,3 +43,10 @@ std::string RepeatChar(int count, char32_t ch)
     for (int i = 0; i < count; ++i) out += one;
     return out;
 }
+
+std::string FolderFile(std::string_view folder, std::string_view name)
+{
+    std::string path(folder);
+    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+    return path.append(name);
+}

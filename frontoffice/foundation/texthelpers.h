@@ -12,3 +12,7 @@ std::string UpperCaseAscii(std::string_view text);
 
 // Count copies of the character; empty for a count below 1.
 std::string RepeatChar(int count, char32_t ch);
+
+// A file in a folder named by a setting: the folder as it stands when it ends in a separator, else
+// one "/" between them; the name alone for an empty folder.
+std::string FolderFile(std::string_view folder, std::string_view name);

@@ -107,8 +107,10 @@ void TCalcFactura::PrintDiaSalon(const SR_RECORD& dia)
             if (r.Localizador != dia.Localizador || r.Fecha != dia.Fecha || r.Salon != s.Salon) break;
             PrintExtrasSalon(r);
         }
-        if (!ok && HallReadFailed(*sx))
+        if (!ok && HallReadFailed(*sx)) {
             DbReport(DbReportKind::DebugLog, "Error leyendo extras de salón, error " + std::to_string(sx->Result));
+            if (lecturaFallida_ == 0) lecturaFallida_ = sx->Result;
+        }
     }
 }
 
@@ -159,6 +161,7 @@ void TCalcFactura::Calcular()
     const EG_RECORD& h = FEG_RECORD;
     const GD_RECORD gd = DatosGenerales();
     suma_ = 0;
+    lecturaFallida_ = r.LecturaFallida();  // the agency, client or company given to the invoice
 
     // The invoice this run continues.
     if (FTIPO != '0' && FNUMERO == 0) {
@@ -166,11 +169,13 @@ void TCalcFactura::Calcular()
         OwnCursor fa("FARE");
         fa->Clear();
         fa->Rec<FA_RECORD>().Localizador = h.Localizador;
-        for (bool more = fa->Search(); more && fa->Rec<FA_RECORD>().Localizador == h.Localizador; more = fa->Next())
+        bool more = fa->Search();
+        for (; more && fa->Rec<FA_RECORD>().Localizador == h.Localizador; more = fa->Next())
             if (IsFacturaRedodid(fa->Rec<FA_RECORD>())) {
                 elegida = fa->Rec<FA_RECORD>();
                 break;
             }
+        if (!more && HallReadFailed(*fa)) lecturaFallida_ = fa->Result;  // unread is not "none to continue"
         r.factura = elegida;
     }
     FFA_RECORD = r.factura;
@@ -210,6 +215,7 @@ void TCalcFactura::Calcular()
     fx->Clear();
     fx->Rec<FX_RECORD>().FX_LOCALIZADOR = h.Localizador;
     bool hayExtra = fx->Search() && fx->Rec<FX_RECORD>().FX_LOCALIZADOR == h.Localizador;
+    if (!hayExtra && HallReadFailed(*fx) && lecturaFallida_ == 0) lecturaFallida_ = fx->Result;
     if (hayExtra && fx->Rec<FX_RECORD>().FX_FECHA < llegada) Avisar("OJO, redodid tiene extras anterior a la fecha de entrada");
 
     // VAT date and breakdown.
@@ -251,8 +257,10 @@ void TCalcFactura::Calcular()
                     nuevo.FX_FORMAPAGO != x.FX_FORMAPAGO)
                     MarcarExtra(fx->RecNo, nuevo);
             }
-            if (HallReadFailed(*fx))
+            if (HallReadFailed(*fx)) {
                 DbReport(DbReportKind::DebugLog, "Error TPrintFactura leendo Fx, error " + std::to_string(fx->Result));
+                if (lecturaFallida_ == 0) lecturaFallida_ = fx->Result;
+            }
         }
         if (FFA_RECORD.Parcial != 1 &&
             ((HallIsIn(FTIPO, "6789") && dia == llegada) || (HallIsIn(FTIPO, "01235") && dia == salida && r.TienePrepago())))
@@ -261,7 +269,9 @@ void TCalcFactura::Calcular()
     }
 
     const bool fueraDeRango = suma_ > std::numeric_limits<int32_t>::max();
-    if (fueraDeRango) {
+    if (lecturaFallida_ != 0) {
+        Avisar("Error " + std::to_string(lecturaFallida_) + " leyendo los datos de la factura; no se ha hecho");
+    } else if (fueraDeRango) {
         Avisar("El importe de la factura no cabe en una factura; no se ha hecho");
     } else {
         if (FLINEAS == 0 && FFA_RECORD.Copias != 0) Linea("FACTURA ANULADA", 0);

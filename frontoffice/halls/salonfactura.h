@@ -27,6 +27,8 @@ public:
     void SetSalonRedodid(TSalonRedodid& redodid);
     // Computes, prints and stores the invoice on the fields the request set; once per object.
     void Calcular();
+    // 0, or the code of a read that failed in the last Calcular: the invoice was then not made.
+    int LecturaFallida() const { return lecturaFallida_; }
 
     // Does the invoice r (read through FARE) continue this booking's invoice of this kind?
     bool IsFacturaRedodid(const FA_RECORD& r) const;
@@ -49,6 +51,7 @@ private:
     TLineasFactura producer_;
     int32_t tipoSalones_ = 0;  // concept type of the hall charges
     int64_t suma_ = 0;         // every amount booked, to stop one that leaves 32 bits
+    int lecturaFallida_ = 0;   // a read that failed: the invoice is not made
 };
 
 }  // namespace salones

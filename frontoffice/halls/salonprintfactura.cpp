@@ -81,7 +81,7 @@ int EjecutarSalonFactura(const TSalonFacturaDatos& d, std::function<void(const s
     calc.Aviso = std::move(aviso);
     calc.NoGrabar = d.NoGrabar;
     calc.Calcular();
-    return calc.GuardarResult();
+    return calc.LecturaFallida() != 0 ? calc.LecturaFallida() : calc.GuardarResult();
 }
 
 }  // namespace salones

@@ -14,13 +14,16 @@ namespace {
 // A read that failed for another reason than the end of its records.
 int ReadResult(bool ok, const TDbIndex& ix) { return ok || IsNoRecord(ix.Result) ? 0 : int{ix.Result}; }
 
-template <class R, class Key> void Reread(const char* index, R& cached, Key numero)
+// 0, or the code of the read that failed (the record then empty, read again at the next call).
+template <class R, class Key> int Reread(const char* index, R& cached, Key numero)
 {
-    if (cached.Numero == numero) return;
+    if (cached.Numero == numero) return 0;
     OwnCursor ix(index);
     ix->Clear();
     ix->template Rec<R>().Numero = numero;
-    cached = numero != 0 && ix->Find() ? ix->template Rec<R>() : R{};
+    const bool found = numero != 0 && ix->Find();
+    cached = found ? ix->template Rec<R>() : R{};
+    return found || numero == 0 || IsNoRecord(ix->Result) ? 0 : int{ix->Result};
 }
 
 }  // namespace
@@ -41,6 +44,7 @@ int TSalonRedodid::LoadByLocalizador(int32_t localizador)
 int TSalonRedodid::SetEgRecord(const EG_RECORD& cabecera)
 {
     header_ = cabecera;
+    lecturaFallida_ = 0;
     int rc = 0;
     if (dias_.empty()) {
         rc = LoadDias();
@@ -95,19 +99,19 @@ int TSalonRedodid::LoadFacturas()
 
 const AG_RECORD& TSalonRedodid::GetAgRecord()
 {
-    Reread("AGNUMERO", agencia_, header_.Agencia);
+    if (const int rc = Reread("AGNUMERO", agencia_, header_.Agencia); rc != 0) lecturaFallida_ = rc;
     return agencia_;
 }
 
 const CL_RECORD& TSalonRedodid::GetClRecord()
 {
-    Reread("CLNUMERO", cliente_, header_.Cliente);
+    if (const int rc = Reread("CLNUMERO", cliente_, header_.Cliente); rc != 0) lecturaFallida_ = rc;
     return cliente_;
 }
 
 const EM_RECORD& TSalonRedodid::GetEmRecord()
 {
-    Reread("EMNUMERO", empresa_, header_.Empresa);
+    if (const int rc = Reread("EMNUMERO", empresa_, header_.Empresa); rc != 0) lecturaFallida_ = rc;
     return empresa_;
 }
 

@@ -57,6 +57,9 @@ public:
     const AG_RECORD& GetAgRecord();
     const CL_RECORD& GetClRecord();
     const EM_RECORD& GetEmRecord();
+    // The code of the last read of the agency, client or company that failed (the record then
+    // empty), 0 when none has since the header was set.
+    int LecturaFallida() const { return lecturaFallida_; }
     // The agency and company when none is cached and the header names one.
     void LoadAgEmRecords();
 
@@ -102,6 +105,9 @@ public:
     // changed or deleted meanwhile is refused (9017, told) and nothing is written. On success
     // `registro` is what is stored (a zero record with the key when none is).
     [[nodiscard]] int GuardarSalExtra(SX_RECORD& registro, const SX_RECORD& cargado);
+    // SaveAndKeep and GuardarSalExtra as one operation: after the header's lock and the SALEXTRA
+    // lock, the booking and the day's hall extras in one group, both stored or neither.
+    [[nodiscard]] int SaveAndKeepConSalExtra(SX_RECORD& registro, const SX_RECORD& cargado);
     // An EXTRAS record of the booking has a non-zero amount.
     bool HasExtras() const;
 
@@ -176,6 +182,7 @@ private:
     bool tieneFacturas_ = false, tieneNormal_ = false, tienePrepago_ = false, tieneAbono_ = false;
     uint16_t fechaNormal_ = 0, fechaPrepago_ = 0, fechaAbono_ = 0;
     Ocupado ocupado_;
+    int lecturaFallida_ = 0;
     std::shared_ptr<TSalonPrintFactura> peticion_, postPreview_, electronica_;
 };
 

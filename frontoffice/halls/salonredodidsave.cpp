@@ -111,6 +111,7 @@ public:
     // told once the group and the locks have ended.
     int Run(bool (SalonSaver::*lock)(Locks&), const std::function<bool()>& body)
     {
+        TWorkerReports reports;  // the messages are shown once the group and the locks have ended
         {
             Locks locks;
             if (!(this->*lock)(locks)) return Finish();
@@ -146,6 +147,14 @@ public:
 
     // A new booking: ENGRUPO's lock, under which the locator is drawn. An existing one: its
     // header's record lock, refused when the stored header is not the as-loaded one.
+    // The header's lock, then the SALEXTRA lock, for a save that writes a day's hall extras too.
+    bool LockHeaderAndSalExtra(Locks& locks)
+    {
+        if (!LockHeader(locks)) return false;
+        const int rc = locks.LockFile("SALEXTRA");
+        return rc == 0 || Fail(rc);
+    }
+
     bool LockHeader(Locks& locks)
     {
         const EG_RECORD& loaded = r_.loadedHeader_;
@@ -467,6 +476,13 @@ namespace {
 
 bool TieneItems(const SX_RECORD& x) { return x.Items[0].Codigo != 0; }
 
+// A failure the cursor did not tell.
+int FalloSalExtra(int rc)
+{
+    DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " guardando cargos del salón");
+    return rc;
+}
+
 void ClaveSalExtra(TDbIndex& ix, const SX_RECORD& clave)
 {
     ix.Clear();
@@ -503,49 +519,71 @@ int TSalonRedodid::LeerSalExtra(uint16_t fecha, int32_t salon, int16_t sesion, S
     return 0;
 }
 
-int TSalonRedodid::GuardarSalExtra(SX_RECORD& registro, const SX_RECORD& cargado)
+namespace {
+
+// A day's hall extras written inside the caller's group and SALEXTRA lock: added, rewritten over
+// the stamp they were read with, or deleted when they have no item; one added, changed or deleted
+// meanwhile is refused (kChanged, told). `guardado` is then what is stored.
+int EscribirSalExtra(const SX_RECORD& registro, const SX_RECORD& cargado, SX_RECORD& guardado)
 {
     const bool existia = cargado.Estado == ' ';
     const bool items = TieneItems(registro);
+    guardado = SoloClave(registro);
     if (!existia && !items) return 0;
-    // A failure the cursor did not tell.
-    auto fallo = [](int rc) {
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " guardando cargos del salón");
-        return rc;
-    };
-    int rc = 0;
-    SX_RECORD guardado = SoloClave(registro);
+    OwnCursor sx("SXREFE");
+    ClaveSalExtra(*sx, registro);
+    const bool esta = sx->Find();
+    if (!esta && !IsNoRecord(sx->Result)) return FalloSalExtra(sx->Result);
+    const DbWrite op = !existia ? DbWrite::Add : items ? DbWrite::Update : DbWrite::Delete;
+    if (esta != existia || (esta && sx->Rec<SX_RECORD>().Sello != cargado.Sello)) {
+        // Added, changed or deleted at another workstation since it was read.
+        ReportWriteFailure(recordstore::kChanged, op, "SALEXTRA", esta ? reinterpret_cast<const uint8_t*>(&sx->Rec<SX_RECORD>()) : nullptr);
+        return recordstore::kChanged;
+    }
+    bool ok = true;
+    if (op == DbWrite::Delete) {
+        ok = sx->Delete();
+    } else {
+        sx->Rec<SX_RECORD>() = registro;
+        sx->Rec<SX_RECORD>().Estado = ' ';
+        sx->Rec<SX_RECORD>().Sello = cargado.Sello;
+        ok = op == DbWrite::Add ? sx->Add() : sx->Update();
+        if (ok) guardado = sx->Rec<SX_RECORD>();
+    }
+    if (!ok) return sx->Result != 0 ? int{sx->Result} : recordstore::kWriteFailed;
+    return 0;
+}
+
+}  // namespace
+
+int TSalonRedodid::GuardarSalExtra(SX_RECORD& registro, const SX_RECORD& cargado)
+{
+    if (cargado.Estado != ' ' && !TieneItems(registro)) return 0;
+    TWorkerReports reports;  // the messages are shown once the group and the lock have ended
+    SX_RECORD guardado{};
     {
         Locks locks;
-        if (rc = locks.LockFile("SALEXTRA"); rc != 0) return fallo(rc);
+        if (const int rc = locks.LockFile("SALEXTRA"); rc != 0) return FalloSalExtra(rc);
         recordstore::WriteGroup group(DbEngine());
-        if (rc = group.Status(); rc != 0) return fallo(rc);
-        OwnCursor sx("SXREFE");
-        ClaveSalExtra(*sx, registro);
-        const bool esta = sx->Find();
-        if (!esta && !IsNoRecord(sx->Result)) return fallo(sx->Result);
-        const DbWrite op = !existia ? DbWrite::Add : items ? DbWrite::Update : DbWrite::Delete;
-        if (esta != existia || (esta && sx->Rec<SX_RECORD>().Sello != cargado.Sello)) {
-            // Added, changed or deleted at another workstation since it was read.
-            ReportWriteFailure(recordstore::kChanged, op, "SALEXTRA",
-                               esta ? reinterpret_cast<const uint8_t*>(&sx->Rec<SX_RECORD>()) : nullptr);
-            return recordstore::kChanged;
-        }
-        bool ok = true;
-        if (op == DbWrite::Delete) {
-            ok = sx->Delete();
-        } else {
-            sx->Rec<SX_RECORD>() = registro;
-            sx->Rec<SX_RECORD>().Estado = ' ';
-            sx->Rec<SX_RECORD>().Sello = cargado.Sello;
-            ok = op == DbWrite::Add ? sx->Add() : sx->Update();
-            if (ok) guardado = sx->Rec<SX_RECORD>();
-        }
-        if (!ok) return sx->Result != 0 ? int{sx->Result} : recordstore::kWriteFailed;
-        if (rc = group.Commit(); rc != 0) return fallo(rc);
+        if (const int rc = group.Status(); rc != 0) return FalloSalExtra(rc);
+        if (const int rc = EscribirSalExtra(registro, cargado, guardado); rc != 0) return rc;
+        if (const int rc = group.Commit(); rc != 0) return FalloSalExtra(rc);
     }
     registro = guardado;
     return 0;
+}
+
+int TSalonRedodid::SaveAndKeepConSalExtra(SX_RECORD& registro, const SX_RECORD& cargado)
+{
+    SX_RECORD guardado{};
+    SalonSaver s(*this);
+    const int rc = Keep(s.Run(&SalonSaver::LockHeaderAndSalExtra, [&] {
+        if (!s.SaveInGroup()) return false;
+        const int escrito = EscribirSalExtra(registro, cargado, guardado);
+        return escrito == 0 || s.Fail(escrito);
+    }));
+    if (rc == 0) registro = guardado;
+    return rc;
 }
 
 }  // namespace salones

@@ -10,6 +10,7 @@
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ bool PlainName(std::string_view name)
 
 std::filesystem::path LocalFile(std::string_view fileName)
 {
-    return DataFolder() / (GetIniEntry(inikey::localdata) + std::string(fileName));
+    return DataFolder() / (FolderFile(GetIniEntry(inikey::localdata), fileName));
 }
 
 }  // namespace

@@ -455,7 +455,7 @@ bool CheckExtensionAsignada(int32_t extension, bool showMsg)
             DbReport(DbReportKind::Message, "Extensión asignada a habitación " + std::to_string(ex.Habitacion));
         else
             DbReport(DbReportKind::Message,
-                     "Extension asignada a salón " + helpers_p::TableRecord<SA_RECORD>("SALONES", ex.Salon).Nombre.Text());
+                     "Extensión asignada a salón " + helpers_p::TableRecord<SA_RECORD>("SALONES", ex.Salon).Nombre.Text());
     }
     return found;
 }

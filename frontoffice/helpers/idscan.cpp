@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/scannerstart.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/texts.h"
 #include "libraries/scanner/geography.h"
 #include "libraries/scanner/qxscanw.h"
@@ -24,7 +25,7 @@ struct ScanCode {
 };
 
 constexpr std::array<ScanCode, 59> kScanCodes{{
-    {0, "Operacion correcta"},
+    {0, "Operación correcta"},
     {1, "No existe librería SLib"},
     {2, "No existe librería IdScan"},
     {3, "No existe librería ImageCtlr"},
@@ -96,7 +97,7 @@ std::atomic<int> ownError{kNoOwnError};
 
 bool Ask(const ScanPrompt& prompt, const std::string& text) { return prompt && prompt(text); }
 
-std::string ImageFile(std::string_view name) { return GetIniEntry(inikey::localdata) + std::string(name); }
+std::string ImageFile(std::string_view name) { return FolderFile(GetIniEntry(inikey::localdata), name); }
 
 // Model 213 draws the document in: asks for it until one is in place. 0, -1 for a failed paper
 // check, kLecturaCancelada.

@@ -277,7 +277,7 @@ int TEntradaViajero::AsignarNumero(int32_t& numero)
         recordstore::WriteGroup group(DbEngine());
         if (eg->Rec<EG_RECORD>().HojaViajeros != 0) {
             numero = eg->Rec<EG_RECORD>().HojaViajeros;
-        } else {
+        } else if (rc = group.Status(); rc == 0) {  // a group that did not open writes nothing
             const int32_t nuevo = cn->Rec<CN_RECORD>().HojaViajeros + 1;
             cn->Rec<CN_RECORD>().HojaViajeros = nuevo;
             eg->Rec<EG_RECORD>().HojaViajeros = nuevo;

@@ -13,8 +13,8 @@
 namespace {
 
 constexpr std::array<const char*, kEtiquetaValores> kCaptions = {
-    "Lineas por etiqueta",   "Columnas por etiqueta", "Etiquetas por fila",
-    "Etiquetas por columna", "Lineas de margen",      "Columnas de margen",
+    "Líneas por etiqueta",   "Columnas por etiqueta", "Etiquetas por fila",
+    "Etiquetas por columna", "Líneas de margen",      "Columnas de margen",
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
 
@@ -60,7 +61,7 @@ std::string TExportAg::LineaAgencia(const AG_RECORD& ag)
 void TExportAg::Execute()
 {
     if (ListingNumber() == 0) SetListing(kListadoExportarAgencias);
-    const std::string ruta = GetIniEntry(inikey::localdata) + "AGCUENTA.DAT";
+    const std::string ruta = FolderFile(GetIniEntry(inikey::localdata), "AGCUENTA.DAT");
     TFicheroExportacion f;
     bool bien = f.Crear(ruta) == 0;
     {

@@ -25,6 +25,7 @@
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/foundation/ficheroexportacion.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/helpers/options.h"
@@ -43,13 +44,10 @@ constexpr char kQueFactextractlist[] = "Exportar facturas";
 constexpr char kNoSePuedeCrear[] = "No se puede crear el archivo ";
 constexpr size_t kBloque = 1 << 16;  // bytes gathered before a write
 
-// The folder's file: a folder ending in a separator as it stands, else one "/" between them;
-// empty when the folder is.
+// The folder's file; empty when the folder is.
 std::string RutaExtracto(const std::string& carpeta, const char* nombre)
 {
-    if (carpeta.empty()) return {};
-    if (carpeta.back() == '/' || carpeta.back() == '\\') return carpeta + nombre;
-    return carpeta + "/" + nombre;
+    return carpeta.empty() ? std::string() : FolderFile(carpeta, nombre);
 }
 
 }  // namespace
@@ -203,6 +201,16 @@ struct TFactExtractList::Ficheros {
         if (!error) DbReport(DbReportKind::Message, kNoSePuedeCrear + f.Ruta());
         error = true;
     }
+    // A read that failed (not "no such record"): the extract is not made. True when rc is one.
+    bool Lectura(int rc, const std::string& que)
+    {
+        if (rc == 0 || IsNoRecord(rc)) return false;
+        if (!error)
+            DbReport(DbReportKind::Message,
+                     "No se ha podido leer " + que + " (error " + std::to_string(rc) + "); no se ha hecho el extracto");
+        error = true;
+        return true;
+    }
     bool Abrir();
     void Volcar(TFicheroExportacion& f, std::string& buf, size_t minimo);
     void Factura(const FA_RECORD& fa);
@@ -276,6 +284,7 @@ void TFactExtractList::Ficheros::Titular(const FA_RECORD& fa, const EG_RECORD& e
         agnumero->Clear();
         agnumero->Rec<AG_RECORD>().Numero = static_cast<int16_t>(fa.Pagador);
         const AG_RECORD ag = agnumero->Find() ? agnumero->Rec<AG_RECORD>() : AG_RECORD{};
+        if (Lectura(agnumero->Result, "la agencia " + std::to_string(fa.Pagador))) return;
         c.Cuenta = "A" + MaskEdit(ag.Numero, "I9999999");
         c.Nombre = fiscal(ag.NombreFiscal.Raw(), ag.Nombre.Raw());
         c.Direccion = fiscal(ag.DireccionFiscal.Raw(), ag.Direccion.Raw());
@@ -288,6 +297,7 @@ void TFactExtractList::Ficheros::Titular(const FA_RECORD& fa, const EG_RECORD& e
         emnumero->Clear();
         emnumero->Rec<EM_RECORD>().Numero = fa.Pagador;
         const EM_RECORD em = emnumero->Find() ? emnumero->Rec<EM_RECORD>() : EM_RECORD{};
+        if (Lectura(emnumero->Result, "la empresa " + std::to_string(fa.Pagador))) return;
         c.Cuenta = "E" + MaskEdit(em.Numero, "L9999999");
         c.Nombre = em.Nombre.Raw();
         c.Direccion = em.Direccion.Raw();
@@ -301,6 +311,7 @@ void TFactExtractList::Ficheros::Titular(const FA_RECORD& fa, const EG_RECORD& e
             clnumero->Clear();
             clnumero->Rec<CL_RECORD>().Numero = fa.Pagador;
             const CL_RECORD cl = clnumero->Find() ? clnumero->Rec<CL_RECORD>() : CL_RECORD{};
+            if (Lectura(clnumero->Result, "el cliente " + std::to_string(fa.Pagador))) return;
             c.Cuenta = "C" + MaskEdit(cl.Numero, "L9999999");
             c.Nombre = Utf8ToCp850(GetNombreCliente(cl));
             c.Direccion = cl.Direccion.Raw();
@@ -331,7 +342,8 @@ void TFactExtractList::Ficheros::Detalle(TExtractLinea l, const std::string& ser
 void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
 {
     TRedodid r;
-    (void)r.LoadByLocalizador(fa.Localizador);  // none found: an empty header, no days
+    // None found: an empty header, no days.
+    if (Lectura(r.LoadByLocalizador(fa.Localizador), "el redodid " + std::to_string(fa.Localizador))) return;
     const EG_RECORD eg = r.GetEgRecord();
     bool estancia = IsFacturaCredito(fa);
     if (!estancia && Propia(fa.Agencia)) {
@@ -347,6 +359,7 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
     c.Fecha = fa.Fecha;
     c.NumeroTexto = Utf8ToCp850(GetNumeroFactura(fa));
     Titular(fa, eg, c);
+    if (error) return;
     (void)Porcentaje(fa.Fecha, 1);
     c.Tramos = TramosExtracto(fa, iva);
     if (TotalExtracto(fa, c.Total) != 0) {
@@ -421,12 +434,14 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
     std::vector<TExtractExtra> extras;
     fxrefe->Clear();
     fxrefe->Rec<FX_RECORD>().FX_LOCALIZADOR = fa.Localizador;
-    for (bool ok = fa.Localizador != 0 && fxrefe->Search(); ok; ok = fxrefe->Next()) {
+    bool ok = fa.Localizador != 0 && fxrefe->Search();
+    for (; ok; ok = fxrefe->Next()) {
         const FX_RECORD& fx = fxrefe->Rec<FX_RECORD>();
         if (fx.FX_LOCALIZADOR != fa.Localizador) break;
         if (fx.FX_FACTURA == fa.Numero && fx.FX_SERIE == fa.Serie)
             extras.push_back({fx.FX_CUENTA, fx.FX_CONCEPTO.Raw(), fx.FX_CANTIDAD, fx.FX_PRECIO});
     }
+    if (fa.Localizador != 0 && !ok && Lectura(fxrefe->Result, "los extras del redodid " + std::to_string(fa.Localizador))) return;
     const auto nombre = [this](int32_t cuenta) {
         return cextra->Find(cuenta) ? cextra->Rec<CE_RECORD>().Descripcion.Raw() : std::string();
     };
@@ -482,7 +497,7 @@ void TFactExtractList::Execute()
     std::unique_ptr<Ficheros> ficheros;
     if (Extracto) {
         ficheros = std::make_unique<Ficheros>();
-        if (!ficheros->Abrir()) return;
+        if (!ficheros->Abrir()) return Cancel();  // told
     } else {
         listado = std::make_unique<Listado>(*this);
         listado->Columnas();
@@ -491,16 +506,24 @@ void TFactExtractList::Execute()
     OwnCursor ix("FAFECHA");
     ix->Clear();
     ix->Rec<FA_RECORD>().Fecha = Desde;
-    for (bool ok = ix->Search(); ok && !Cancelled(); ok = ix->Next()) {
+    bool ok = ix->Search();
+    for (; ok && !Cancelled(); ok = ix->Next()) {
         const FA_RECORD fa = ix->Rec<FA_RECORD>();
         if (fa.Fecha > Hasta) break;
         if (!FacturaDeExtracto(fa, Tipo)) continue;
         if (ficheros) {
             ficheros->Factura(fa);
-            if (ficheros->error) return;
+            if (ficheros->error) return Cancel();  // told; the earlier files stay
         } else {
             listado->Linea(fa);
         }
     }
-    if (ficheros && !Cancelled()) ficheros->Publicar();
+    if (!ok && !Cancelled()) {
+        if (ficheros && ficheros->Lectura(ix->Result, "las facturas")) return Cancel();
+        if (!ficheros && !IsNoRecord(ix->Result) && Failed(ix->Result, "No se han podido leer las facturas")) return;
+    }
+    if (ficheros && !Cancelled()) {
+        ficheros->Publicar();
+        if (ficheros->error) Cancel();
+    }
 }

@@ -5,19 +5,48 @@
 #include <array>
 #include <limits>
 
+#include "frontoffice/listings/engine/linedef.h"
 #include "libraries/settings/codepage.h"
+
+namespace {
+
+// A field that opens with a double quote up to its closing one ("" is a quote of the text, ";" is
+// text); the text up to the closing quote, and linea moved past it. Without a closing quote the
+// whole rest is the field's.
+std::string EntreComillas(std::string_view& linea)
+{
+    std::string texto;
+    std::size_t at = 1;
+    for (;;) {
+        const std::size_t comilla = linea.find('"', at);
+        if (comilla == std::string_view::npos) {
+            texto.append(linea.substr(at));
+            linea = {};
+            return texto;
+        }
+        texto.append(linea.substr(at, comilla - at));
+        if (comilla + 1 < linea.size() && linea[comilla + 1] == '"') {
+            texto += '"';
+            at = comilla + 2;
+            continue;
+        }
+        linea.remove_prefix(comilla + 1);
+        return texto;
+    }
+}
+
+}  // namespace
 
 TCamposImport DividirCampos(std::string_view linea)
 {
     TCamposImport c;
     for (std::size_t campo = 0;;) {
+        std::string texto = !linea.empty() && linea.front() == '"' ? EntreComillas(linea) : std::string();
         const std::size_t fin = std::min(linea.find(';'), linea.size());
-        std::string& f = c.Campo[campo];
-        for (std::string_view trozo = linea.substr(0, fin); !trozo.empty();) {  // the text between quotes
-            const std::size_t comilla = std::min(trozo.find('"'), trozo.size());
-            f.append(trozo.substr(0, std::min(comilla, kImportCampoMax - f.size())));
-            trozo.remove_prefix(std::min(comilla + 1, trozo.size()));
-        }
+        for (const char ch : linea.substr(0, fin))  // what stands outside quotes, its quotes dropped
+            if (ch != '"') texto += ch;
+        const std::string_view llano = CsvPlainText(texto);
+        c.Campo[campo].assign(llano.substr(0, kImportCampoMax));
         if (fin == linea.size() || ++campo >= kImportCampos) break;
         c.Alcanzados = static_cast<int>(campo) + 1;
         linea.remove_prefix(fin + 1);

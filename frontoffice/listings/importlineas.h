@@ -20,8 +20,10 @@ struct TCamposImport {
     const std::string& operator[](int n) const { return Campo[static_cast<std::size_t>(n - 1)]; }
 };
 
-// ";" moves to the next field, double quotes are dropped wherever they stand, a field keeps its
-// first 255 characters; a ";" past field 14 ends the line.
+// ";" moves to the next field; a field that opens with a double quote runs to its closing quote
+// (";" inside is text, "" a quote), other double quotes are dropped; the "'" that keeps a text
+// from being read as a formula is taken off (CsvPlainText); a field keeps its first 255
+// characters; a ";" past field 14 ends the line.
 TCamposImport DividirCampos(std::string_view linea);
 
 // A whole number: blanks around it, an optional sign and an optional "$" before hexadecimal

@@ -10,7 +10,7 @@ TListMenuForm::TListMenuForm(TComponent* owner) : TQForm(owner) {}
 void TListMenuForm::SetupComponent()
 {
     TQForm::SetupComponent();
-    SetCaption("Menu listados");
+    SetCaption("Menú listados");
     ExitBar = Create<TExitBar>(this);
     ExitBar->SetParent(this);
     Menu = Create<TListMenu>(this);

@@ -1,4 +1,4 @@
-// TListMenuForm: the listings form "Menu listados": one listing menu above an exit bar, opened by
+// TListMenuForm: the listings form "Menú listados": one listing menu above an exit bar, opened by
 // class name ("TListMenuForm") by the main window (group 2) and the date menu (group 1 with its
 // date as every listing's "Fecha").
 #pragma once

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/listings/engine/listthread.h"
 
 namespace {
@@ -67,9 +68,7 @@ std::string EmailLetterFile(std::string_view folder, std::string_view letter)
     const bool plain = !letter.empty() && letter.find_first_of("/\\") == std::string_view::npos &&
                        letter.find("..") == std::string_view::npos && letter.find('\0') == std::string_view::npos;
     if (folder.empty() || !plain) return {};
-    std::string path(folder);
-    if (path.back() != '/' && path.back() != '\\') path += '/';
-    return path.append(letter);
+    return FolderFile(folder, letter);
 }
 
 std::string EmailLetterFile(std::string_view letter) { return EmailLetterFile(GetIniEntry(inikey::emaildirectory), letter); }

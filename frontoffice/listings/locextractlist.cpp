@@ -35,7 +35,8 @@ void TLocExtractList::Execute()
     PrintList().CsvTitle = line.BuildCsvHeader();
     OwnCursor ix("EGRE");
     OwnCursor agencias("AGNUMERO");
-    for (bool ok = ix->First(); ok && !Cancelled(); ok = ix->Next()) {
+    bool ok = ix->First();
+    for (; ok && !Cancelled(); ok = ix->Next()) {
         const EG_RECORD eg = ix->Rec<EG_RECORD>();
         if (eg.Creacion < Desde || eg.Creacion > Hasta) continue;
         line.SetCell(kCelLocalizador, eg.Localizador);
@@ -45,8 +46,13 @@ void TLocExtractList::Execute()
         line.SetCell(kCelAgencia, eg.Agencia);
         agencias->Clear();
         agencias->Rec<AG_RECORD>().Numero = eg.Agencia;
-        line.SetCell(kCelNombreAgencia, agencias->Find() ? agencias->Rec<AG_RECORD>().Nombre.Text() : std::string());
+        const bool agencia = agencias->Find();
+        if (!agencia && !IsNoRecord(agencias->Result) &&
+            Failed(agencias->Result, "No se ha podido leer la agencia " + std::to_string(int16_t{eg.Agencia})))
+            return;
+        line.SetCell(kCelNombreAgencia, agencia ? agencias->Rec<AG_RECORD>().Nombre.Text() : std::string());
         line.SetCell(kCelNombreLocextractlist, eg.Nombre.Text());
         PrintList().WriteLine(line.BuildLine());
     }
+    if (!ok && !Cancelled() && !IsNoRecord(ix->Result)) (void)Failed(ix->Result, "No se han podido leer los redodids");
 }

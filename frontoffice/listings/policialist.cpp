@@ -2,6 +2,7 @@
 // police file and the police web page.
 #include "frontoffice/listings/policialist.h"
 
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -111,7 +112,7 @@ void TPoliciaList::PrintTravellerLine(const PoliceGuestRecord& g)
     TLineDef& l = LineDef();
     l.SetCell(kCelDocumento, Utf8(g.Documento));
     l.SetCell(kCelTipo, std::string(1, PoliceDocumentLetter(g.TipoDocumento)));
-    l.SetCell(kCelExpedicion, g.FechaExpedicion);
+    l.SetCell(kCelExpedicion, static_cast<int16_t>(g.FechaExpedicion));
     l.SetCell(kCelApellido1, Utf8(g.Apellido1));
     l.SetCell(kCelApellido2, Utf8(g.Apellido2));
     l.SetCell(kCelNombrePolicialist, Utf8(g.Nombre));
@@ -152,7 +153,10 @@ void TPoliciaList::WriteFile()
     const std::string fallo =
         WritePoliceFile(GetIniEntry(inikey::policiadirectory), hotel_, Fecha, TimeOfDay(), fileList_, &ruta);
     if (!fallo.empty()) return ErrorMessage(fallo, false);
-    fichero_ = ruta;
+    std::error_code ec;
+    const std::filesystem::path completa = std::filesystem::absolute(ruta, ec);
+    fichero_ = ec ? ruta : completa.string();
+    (void)ShowMessageBox("Fichero generado: " + fichero_, 2, 4);
     if (EnviarArchivo) OpenPoliceWebPage();
 }
 

@@ -163,7 +163,9 @@ void TRedodidList::Execute()
         produ.FDesdeFacturas = true;
         produ.FSinFacturado = true;
         produ.FExtrasPorConcepto = true;
-        produ.Calculate();
+        if (Failed(produ.Calculate(),
+                   "No se ha podido calcular la producción del redodid " + std::to_string(int32_t{eg.Localizador})))
+            return;
     }
     for (uint32_t f = eg.Llegada; f <= eg.Salida && !Cancelled(); ++f) {
         const uint16_t fecha = static_cast<uint16_t>(f);

@@ -45,6 +45,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/agtablaentry.h"
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/filelock.h"
@@ -692,7 +693,7 @@ int ConvertOperadorDerecho4()
 
 int ImportUsali()
 {
-    const std::filesystem::path file = DataFolder() / (GetIniEntry(inikey::localdata) + "usali.csv");
+    const std::filesystem::path file = DataFolder() / (FolderFile(GetIniEntry(inikey::localdata), "usali.csv"));
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return 0;
     std::string bytes;

@@ -57,7 +57,7 @@ inline constexpr const char* kAgenciaPropiaNombre = "Clientes directos";
 [[nodiscard]] int ConvertCupos(bool* converted = nullptr);
 // The reminder shown after the allotments were converted.
 inline constexpr const char* kRecalcularCupos =
-    "No olvida ejecutar la opción\r\n\"Recalcular cupos\" en el menu de \"Recuperar\",";
+    "No olvida ejecutar la opción\r\n\"Recalcular cupos\" en el menú de \"Recuperar\",";
 // NACION holding records: a map of the old nationality codes 1..1000 to country numbers (a
 // Spanish community or province name gives "ESPAÑA"; a name found nowhere maps to 0 and is
 // logged, as is a code outside 1..1000); clients and booking headers get the mapped numbers,

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr const char* kCampoTextos[11] = {"Apellido 1", "Apellido 2", "Nombre",  "D.N.I.", "Fecha entrada", "Fecha salida",
-                                          "Telefono",   "Fax",        "Regimen", "e-mail", "Nº de personas"};
+                                          "Teléfono",   "Fax",        "Régimen", "e-mail", "Nº de personas"};
 
 bool Siempre(int campo)
 {

@@ -80,7 +80,7 @@ private:
     std::array<TControl*, 11> fields_{};
     std::array<int32_t, 11> kinds_{2, 3, 19, 19, 19, 19, 3, 3, 19, 19, 3};
     std::array<std::string, 11> captions_{
-        "Dirección IP pagina web", "Máxima estancia", "Tarifa",   "Procedencia cliente", "Intermediario", "Prepago", "% prepago",
+        "Dirección IP página web", "Máxima estancia", "Tarifa",   "Procedencia cliente", "Intermediario", "Prepago", "% prepago",
         "Noches prepago",          "Tarjeta",         "Pasarela", "Min. temporizador"};
     bool loading_ = false;
     bool layingOut_ = false;

@@ -246,24 +246,46 @@ void TBasePanel::Layout()
     servicios_->Layout();
     const int gap = GapWidth();
     const bool compact = !ConNoches() && !fechasIndependientes_;
-    const int lower = std::max(conceptos_->Visible() ? conceptos_->Height() : 0, servicios_->Height());
-    if (conceptos_->Visible()) conceptos_->SetHeight(lower);
-    servicios_->SetHeight(lower);
+    lower_ = std::max(conceptos_->Visible() ? conceptos_->Height() : 0, servicios_->Height());
+    if (conceptos_->Visible()) conceptos_->SetHeight(lower_);
+    servicios_->SetHeight(lower_);
     conceptos_->Layout();  // their rows hang from their top edges
     servicios_->Layout();
-    SetHeight(gap + lower + gap + pers_->Height());
     // Never narrower than its rows: the stay's fields, and the concepts with the board beside them.
     int right = 0;
     for (int i = 0; i < pers_->ControlCount(); ++i)
         if (const TControl* c = pers_->Controls(i); c->Visible()) right = std::max(right, c->Left() + c->Width());
     const int lowerWidth =
         (compact || !conceptos_->Visible() ? gap : gap + conceptos_->Width() + gap) + servicios_->Width() + gap;
-    SetWidth(std::max({Width(), right + gap, lowerWidth}));
-    pers_->SetBounds(0, gap + lower + gap, Width(), pers_->Height());
+    const int height = gap + lower_ + gap + pers_->Height();
+    const int width = std::max({Width(), right + gap, lowerWidth});
+    if (llenarPadre_ && Parent())
+        SetBounds(0, 0, std::max(width, Parent()->ClientWidth()), std::max(height, Parent()->ClientHeight()));
+    else SetBounds(Left(), Bottom(), width, height);
     conceptos_->SetLeft(gap);
-    conceptos_->SetBottom(gap);
     servicios_->SetLeft(compact ? gap : conceptos_->Left() + conceptos_->Width() + gap);
-    servicios_->SetBottom(gap);
-    servicios_->FitWidth();
+    Place();
     layingOut_ = false;
+}
+
+void TBasePanel::SetLlenarPadre(bool flag)
+{
+    llenarPadre_ = flag;
+    Layout();
+}
+
+// The stay along the top, the concepts and the board under it.
+void TBasePanel::Place()
+{
+    const int gap = GapWidth();
+    pers_->SetBounds(0, Height() - pers_->Height(), Width(), pers_->Height());
+    conceptos_->SetBottom(pers_->Bottom() - gap - lower_);
+    servicios_->SetBottom(pers_->Bottom() - gap - lower_);
+    servicios_->FitWidth();
+}
+
+void TBasePanel::PlaceChildren(int width, int height)
+{
+    TQPanel::PlaceChildren(width, height);
+    if (!layingOut_ && pers_) Place();
 }

@@ -30,6 +30,10 @@ public:
     explicit TBasePanel(TComponent* owner);
     void SetupComponent() override;
     void Layout();
+    // The panel fills its parent's client area, its rows hanging from the top, instead of taking
+    // its rows' height (a notebook page).
+    void SetLlenarPadre(bool flag);
+    void PlaceChildren(int width, int height) override;
     void SetReadOnly(bool flag) override;
 
     void SetLocalizador(int32_t localizador) { localizador_ = localizador; }  // 0 for a new booking
@@ -67,6 +71,7 @@ public:
 private:
     void FechasChange();
     void ShowNoches();
+    void Place();
     void RaiseChange();
     void RaiseExit();
 
@@ -74,6 +79,8 @@ private:
     int32_t localizador_ = 0;
     int32_t oferta_ = 0;
     bool layingOut_ = false;
+    bool llenarPadre_ = false;
+    int lower_ = 0;  // height of the concepts and the board, set by Layout
     bool fechasIndependientes_ = false;
     bool readOnly_ = false;
     uint16_t llegada_ = 0, salida_ = 0;

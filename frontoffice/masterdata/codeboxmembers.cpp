@@ -135,7 +135,7 @@ void TAntiguedadBox::SetupComponent()
 
 void TAntiguedadBox::Fill()
 {
-    AddTexts(*this, {"Todos", "Más de 30 días", "Más de 60 días", "Mas de 90 días", "Mas de 120 días"});
+    AddTexts(*this, {"Todos", "Más de 30 días", "Más de 60 días", "Más de 90 días", "Más de 120 días"});
     Items().Delete(0);
     SetWidth(CharWidths(20));
 }

@@ -167,7 +167,7 @@ void TPrForm::ShowRecord(int row)
     if (Mode == 'A') {
         Grid()->SetFieldValue(2, row, static_cast<int32_t>(p.DiasCobro));
         Grid()->SetFieldValue(3, row, static_cast<int32_t>(p.AgenciaVinculada));
-        Grid()->SetFieldValue(4, row, std::string(p.IvaIncluido != 0 ? "Si" : "No"));
+        Grid()->SetFieldValue(4, row, std::string(p.IvaIncluido != 0 ? "Sí" : "No"));
     }
 }
 

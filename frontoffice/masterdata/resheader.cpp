@@ -41,7 +41,7 @@ void TResHeader::SetupComponent()
     NombreAgenciaLabel = Label(this, "");
     NombreAgenciaLabel->SetVisible(false);
     GrupoLabel = Label(this, "Grupo");
-    LlegadaLabel = Label(this, "LLegada");
+    LlegadaLabel = Label(this, "Llegada");
     SalidaLabel = Label(this, "Salida");
     LocalizadorLabel = Label(this, "Localizador");
     Agencia = Display<TQEdit>(this, CharWidths(6));

@@ -43,7 +43,12 @@ std::string MaskedCardNumber(std::string_view number)
 
 TTarjetaPanel::TTarjetaPanel(TComponent* owner) : TQGroupBox(owner) {}
 
-int TTarjetaPanel::BusinessYear() const { return YearNum(BusinessDate()); }
+int TTarjetaPanel::BusinessYear() const
+{
+    // Without a business date yet (day 0 would read as 1979), the calendar's year.
+    const uint16_t hoy = BusinessDate();
+    return YearNum(hoy != 0 ? hoy : TodaysDate());
+}
 
 void TTarjetaPanel::ListaAnyos(int anyo)
 {
@@ -82,8 +87,8 @@ void TTarjetaPanel::SetupComponent()
     Numero->SetMaxLength(sizeof Tarjeta.Numero.Chars - 1);
     Titular = Put<TQEdit>(this, 25);
     Titular->SetMaxLength(sizeof Tarjeta.Titular.Chars - 1);
-    Mes->SetItemIndex(0);
-    Anyo->SetItemIndex(0);
+    Mes->SetItemIndex(-1);
+    Anyo->SetItemIndex(-1);  // no expiry until one is chosen
     Tipo->OnChange = [this](TObject* s) { Changed(s); };
     Mes->OnChange = [this](TObject* s) { Changed(s); };
     Anyo->OnChange = [this](TObject* s) { Changed(s); };
@@ -135,7 +140,7 @@ void TTarjetaPanel::SetTarjeta(const TjRecord& tarjeta)
     Tipo->SetCode(tarjeta.Tipo);
     Mes->SetItemIndex(tarjeta.Mes - 1);  // outside 1..12: no month
     ListaAnyos(tarjeta.Anyo);
-    Anyo->SetItemIndex(tarjeta.Anyo == 0 ? 0 : tarjeta.Anyo - primerAnyo_);
+    Anyo->SetItemIndex(tarjeta.Anyo == 0 ? -1 : tarjeta.Anyo - primerAnyo_);  // a card without expiry shows none
     Numero->SetCaption(MaskedCardNumber(tarjeta.Numero.Text()));
     NumeroTecleado = false;
     Titular->SetCaption(tarjeta.Titular.Text());

@@ -42,7 +42,7 @@ const std::array<const char*, kOperacionesEntra> kOperacionCaption = {
     "Visualizar log",
     "Mod. agencia facturada",
     "Mod. estado agencia",
-    "Mad. datos fiscales agencia",
+    "Mod. datos fiscales agencia",
 };
 
 namespace {

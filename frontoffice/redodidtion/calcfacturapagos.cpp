@@ -24,6 +24,7 @@
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/helpers/collections.h"
 #include "frontoffice/helpers/filelock.h"
@@ -53,7 +54,7 @@ struct Asiento {
 // local data folder, one file per invoice, until its record is written.
 std::string CargoPendiente(int32_t numero, char serie)
 {
-    return GetIniEntry(inikey::localdata) + "cargo" + std::to_string(numero) + serie + ".fj";
+    return FolderFile(GetIniEntry(inikey::localdata), "cargo" + std::to_string(numero) + serie + ".fj");
 }
 
 bool LeerCargoPendiente(int32_t numero, char serie, FJ_RECORD& fj)

@@ -6,6 +6,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
 
 TEdThread::TEdThread(int32_t localizador, uint16_t llegada, uint16_t salida, std::vector<ED_RECORD>& dias,
                      std::vector<ED_RECORD>& diasCargados)
@@ -26,13 +27,15 @@ void TEdThread::Execute()
         ix.Rec2<ED_RECORD>().Localizador = localizador_;
         ix.Rec2<ED_RECORD>().Fecha = salida_;
         ix.ReadAhead = true;
-        for (bool ok = ix.Search(); ok && ix.Rec<ED_RECORD>().Localizador == localizador_; ok = ix.Next()) {
+        bool ok = ix.Search();
+        for (; ok && ix.Rec<ED_RECORD>().Localizador == localizador_; ok = ix.Next()) {
             const ED_RECORD& d = ix.Rec<ED_RECORD>();
             const uint16_t f = d.Fecha;
             if (f < llegada_ || f > salida_ || static_cast<size_t>(f - llegada_) >= dias_.size()) continue;
             dias_[f - llegada_] = d;
             diasCargados_[f - llegada_] = d;
         }
+        if (!ok && !IsNoRecord(ix.Result)) resultado_ = ix.Result;
     } catch (const std::exception& e) {
         DbReport(DbReportKind::DebugLog, std::string("Error leyendo los días de la reserva: ") + e.what());
     }

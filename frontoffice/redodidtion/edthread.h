@@ -20,6 +20,8 @@ public:
 
     // Gives the cursor back at the end.
     void Execute();
+    // The code of the read that cut the days short, else 0.
+    int Resultado() const { return resultado_; }
 
 private:
     int32_t localizador_;
@@ -27,4 +29,5 @@ private:
     std::vector<ED_RECORD>& dias_;
     std::vector<ED_RECORD>& diasCargados_;
     TDbIndex cursor_;
+    int resultado_ = 0;
 };

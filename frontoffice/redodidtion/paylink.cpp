@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/serialport.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/printfactdocu.h"
 #include "platform/qx/maskedit.h"
@@ -319,7 +320,7 @@ std::string TPayLink::MaskCardNumber(std::string_view number)
 void TPayLink::WriteDebugCopy(const char* name, const std::string& text)
 {
     if (!DebugMode()) return;
-    std::ofstream out(GetIniEntry(inikey::localdata) + name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(FolderFile(GetIniEntry(inikey::localdata), name), std::ios::binary | std::ios::trunc);
     if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 

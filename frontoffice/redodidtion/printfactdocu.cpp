@@ -19,6 +19,7 @@
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/backgroundcopy.h"
 #include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/options.h"
@@ -479,7 +480,7 @@ void TPrintFactDocu::Fondo()
     const std::string name = FFD_RECORD.Fondo.Text();
     if (name.empty()) return;
     CopyFicheroFondo(name);
-    const std::string path = GetIniEntry(inikey::localdata) + name;
+    const std::string path = FolderFile(GetIniEntry(inikey::localdata), name);
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
         Keep(FPRINTER->SetBackgroundImage(path));

@@ -52,7 +52,9 @@ bool TPrintFactura::Start()
     }
     running_ = true;
     if (!runner) {  // the model alone: on this thread
-        ThreadDone(EjecutarPrintFactura(datos));
+        int impresion = 0;
+        const int resultado = EjecutarPrintFactura(datos, datos.Aviso, &impresion);
+        ThreadDone(resultado, impresion);
         return true;
     }
     if (runner(shared_from_this(), datos)) return true;
@@ -60,16 +62,18 @@ bool TPrintFactura::Start()
     return false;
 }
 
-void TPrintFactura::ThreadDone(int resultado)
+void TPrintFactura::ThreadDone(int resultado, int impresion)
 {
     running_ = false;
     Resultado = resultado;
+    ResultadoImpresion = impresion;
     if (OnFin) OnFin(this);
 }
 
-int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const std::string&)> aviso)
+int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const std::string&)> aviso, int* impresion)
 {
     int resultado = 0;
+    if (impresion) *impresion = 0;
     if (d.Redodid != nullptr) {
         TCalcFactura calc;
         calc.FTIPO = d.Tipo;
@@ -101,6 +105,7 @@ int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const s
         resultado = calc.GuardarResult();
         const bool real = d.Tipo != '0' && d.Pantalla == 0 && (d.Imprimir != 0 || d.Grabar != 0);
         if (resultado == 0 && real && calc.FFA_RECORD.Numero == 0) resultado = kFacturaNoGrabada;
+        if (impresion) *impresion = calc.PrintResult();
     }
     if (d.Evento != 0) (void)PostEventSem(d.Evento);
     return resultado;

@@ -55,6 +55,9 @@ struct TPrintFacturaDatos {
     // Asked inside the invoice's storing group before anything is written; a code other than 0
     // stores nothing and is the result (TPrintFactDocu::ComprobarEnGrupo).
     std::function<int(const FA_RECORD& factura)> ComprobarEnGrupo;
+    // Where the computation's warnings go, on its thread (an unattended run collects them); empty:
+    // shown to the operator, the computation waiting until they were seen.
+    std::function<void(const std::string&)> Aviso;
 };
 
 // A request lives in a shared_ptr (its thread keeps it alive until its end handler has run).
@@ -72,8 +75,9 @@ public:
     uint32_t Facturacion = 0;                   // the booking's invoicing it belongs to
     // The thread ended with EjecutarPrintFactura's result (main thread): the request forgets the
     // thread, keeps the result and calls its end handler.
-    void ThreadDone(int resultado = 0);
-    int Resultado = 0;  // of the last run: 0, or the invoice was not found or not stored
+    void ThreadDone(int resultado = 0, int impresion = 0);
+    int Resultado = 0;           // of the last run: 0, or the invoice was not found or not stored
+    int ResultadoImpresion = 0;  // of the last run: the print engine's first failure, else 0
 
 private:
     bool running_ = false;
@@ -86,5 +90,7 @@ private:
 // 0; the code that stopped the invoice's storing; or kFacturaNoGrabada when an invoice printed or
 // stored for real (not a pro forma, not a preview) came out without a number. `aviso` shows the
 // computation's warnings and returns once they were seen (empty: the client's reporter).
-[[nodiscard]] int EjecutarPrintFactura(const TPrintFacturaDatos& datos, std::function<void(const std::string&)> aviso = nullptr);
+// `impresion`, when given, gets the print engine's first failure (an invoice stored but not printed).
+[[nodiscard]] int EjecutarPrintFactura(const TPrintFacturaDatos& datos, std::function<void(const std::string&)> aviso = nullptr,
+                                       int* impresion = nullptr);
 constexpr int kFacturaNoGrabada = -1;

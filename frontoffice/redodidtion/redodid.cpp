@@ -82,19 +82,21 @@ int TRedodid::LoadByLocalizador(int32_t localizador)
     ix->Clear();
     ix->Rec<EG_RECORD>().Localizador = localizador;
     if (localizador == 0 || !ix->Find()) {
+        const int rc = localizador == 0 || IsNoRecord(ix->Result) ? recordstore::kNotFound : int{ix->Result};
         LoadEgRecord(EG_RECORD{});
         headerRecNo_ = 0;
-        return recordstore::kNotFound;
+        return rc;
     }
     const EG_RECORD h = ix->Rec<EG_RECORD>();
     headerRecNo_ = ix->RecNo;
     LoadEgRecord(h);
-    return 0;
+    return lectura_;
 }
 
 void TRedodid::LoadEgRecord(const EG_RECORD& h)
 {
     header_ = loadedHeader_ = h;
+    lectura_ = 0;
     ClearDays();
     huespedes_.reset();
     anulada_ = false;
@@ -114,6 +116,7 @@ void TRedodid::LoadEgRecord(const EG_RECORD& h)
         ag->Clear();
         ag->Rec<AG_RECORD>().Numero = h.Agencia;
         agencia_ = ag->Find() ? ag->Rec<AG_RECORD>() : AG_RECORD{};
+        if (!ag->OK() && !IsNoRecord(ag->Result) && lectura_ == 0) lectura_ = ag->Result;
     }
     flags_ = {};
     factura_ = prepago_ = abonoPrepago_ = FA_RECORD{};
@@ -131,7 +134,9 @@ void TRedodid::ReadDays()
 {
     const int32_t loc = header_.Localizador;
     const uint16_t llegada = header_.Llegada, salida = header_.Salida;
-    TEdThread(loc, llegada, salida, days_, loadedDays_).Execute();
+    TEdThread lector(loc, llegada, salida, days_, loadedDays_);
+    lector.Execute();
+    if (lectura_ == 0) lectura_ = lector.Resultado();
 }
 
 void TRedodid::EdThreadDone()
@@ -146,7 +151,8 @@ void TRedodid::LookAtInvoices()
     OwnCursor fa("FARE");
     fa->Clear();
     fa->Rec<FA_RECORD>().Localizador = loc;
-    for (bool ok = fa->Search(); ok && fa->Rec<FA_RECORD>().Localizador == loc; ok = fa->Next()) {
+    bool ok = fa->Search();
+    for (; ok && fa->Rec<FA_RECORD>().Localizador == loc; ok = fa->Next()) {
         const FA_RECORD f = fa->Rec<FA_RECORD>();
         flags_.tieneFacturas = true;
         const bool rect = f.Serie == 'R' || f.Serie == 'S';
@@ -168,6 +174,7 @@ void TRedodid::LookAtInvoices()
             pa->Rec<PA_RECORD>().Serie = f.Serie;
             if (pa->Search() && pa->Rec<PA_RECORD>().Factura == f.Numero && pa->Rec<PA_RECORD>().Serie == f.Serie)
                 (rect ? flags_.rectificativaConPagos : flags_.normalConPagos) = true;
+            else if (!pa->OK() && !IsNoRecord(pa->Result) && lectura_ == 0) lectura_ = pa->Result;
         } else if (f.Total < 1) {
             abonoPrepago_ = f;
             flags_.tieneAbonoPrepago = true;
@@ -176,6 +183,7 @@ void TRedodid::LookAtInvoices()
             flags_.tienePrepago = true;
         }
     }
+    if (!ok && !IsNoRecord(fa->Result) && lectura_ == 0) lectura_ = fa->Result;
 }
 
 ED_RECORD TRedodid::GetEdRecord(uint16_t fecha)

@@ -115,7 +115,8 @@ public:
     TRedodid& operator=(const TRedodid&) = delete;
 
     // ---- loading and access ----
-    // Loads the header with that locator: 0, or kNotFound ("not found") with an empty object.
+    // Loads the header with that locator: 0, or kNotFound ("not found") with an empty object, or
+    // the code of a read of the load that failed (header, days, agency, invoices).
     int LoadByLocalizador(int32_t localizador);
     // Makes h the current booking: both headers := h, fresh days, its days read (locator not 0),
     // invoices of the locator looked at.
@@ -306,6 +307,7 @@ private:
     std::vector<ED_RECORD> days_;
     std::vector<ED_RECORD> loadedDays_;
     int32_t headerRecNo_ = 0;
+    int lectura_ = 0;  // a read of the last load that failed: its days, agency or invoices
     AG_RECORD agencia_{};
     CL_RECORD cliente_{};
     EM_RECORD empresa_{};

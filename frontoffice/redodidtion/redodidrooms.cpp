@@ -523,7 +523,10 @@ void TRedodid::CountPlanningRooms()
     OwnCursor hp("HPFECHA");
     hp->Clear();
     hp->Rec<HP_RECORD>().Fecha = llegada;
-    if (!hp->Find()) return;
+    if (!hp->Find()) {
+        if (!IsNoRecord(hp->Result) && lectura_ == 0) lectura_ = hp->Result;
+        return;
+    }
     const HP_RECORD& day = hp->Rec<HP_RECORD>();
     for (int i = 0; i < kHabPlanSlots && day.Slots[i].Habitacion > 0; ++i)
         if (day.Slots[i].Localizador == header_.Localizador) ++planningRooms_;

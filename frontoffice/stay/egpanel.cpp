@@ -81,7 +81,7 @@ constexpr Field kFields[TEgPanel::kCampos + 1] = {
     {"Fecha release", kFecha},
     {"Extras al principal", kCasilla},
     {"Tarifa", kTarifaBox},
-    {"Cambio sabanas", kNumero},
+    {"Cambio sábanas", kNumero},
     {"Cambio toallas", kNumero},
     {"Freq. limpieza", kNumero},
     {"V.I.P", kCasilla},

@@ -555,8 +555,12 @@ void TExtraPanel::Resize()
     arranging_ = true;
     const int gap = GapWidth();
     const int h = Fecha->Height() + gap;
-    grid->SetBounds(gap, gap, grid->Width(), grid->Height());
-    Editor->SetBounds(gap, gap, grid->Width(), grid->Height());
+    if (Width() < grid->Width() + 2 * gap) SetWidth(grid->Width() + 2 * gap);
+    if (Height() < grid->Height() + 2 * gap) SetHeight(grid->Height() + 2 * gap);
+    // The list, or the editor in its place, hangs from the top of a larger panel (a notebook page).
+    const int bottom = Height() - gap - grid->Height();
+    grid->SetBounds(gap, bottom, grid->Width(), grid->Height());
+    Editor->SetBounds(gap, bottom, grid->Width(), grid->Height());
     // y-up: the buttons at the bottom, the rows above them from the top down.
     const int labelCells = CharWidths(16);
     int y = grid->Height() - h;
@@ -587,8 +591,6 @@ void TExtraPanel::Resize()
     }
     CancelButton->SetBounds(RightPlusGap(*left), gap, CharWidths(10), Fecha->Height());
     SalirButton->SetBounds(RightPlusGap(*CancelButton), gap, CharWidths(10), Fecha->Height());
-    if (Width() < grid->Width() + 2 * gap) SetWidth(grid->Width() + 2 * gap);
-    if (Height() < grid->Height() + 2 * gap) SetHeight(grid->Height() + 2 * gap);
     arranging_ = false;
 }
 

@@ -90,6 +90,26 @@ bool TieneExtras(int32_t localizador)
     return fx->Search() && fx->Rec<FX_RECORD>().FX_LOCALIZADOR == localizador;
 }
 
+struct TExtent {
+    int width = 0;
+    int height = 0;
+};
+
+// The room a page's panel needs: how far its visible children reach right and down from its
+// top-left corner. A child stretched to the panel's right edge counts by its own children.
+TExtent Extent(const TControl& panel)
+{
+    TExtent e;
+    for (int i = 0; i < panel.ControlCount(); ++i) {
+        const TControl& c = *panel.Controls(i);
+        if (!c.Visible()) continue;
+        const bool stretched = c.Left() + c.Width() + GapWidth() >= panel.Width() && c.ControlCount() > 0;
+        e.width = std::max(e.width, c.Left() + (stretched ? Extent(c).width : c.Width()));
+        e.height = std::max(e.height, panel.Height() - c.Bottom());
+    }
+    return e;
+}
+
 // Panels and group boxes alike.
 void SoloLectura(TControl* control)
 {
@@ -103,6 +123,8 @@ TResDetForm::TResDetForm(TComponent* owner) : TQForm(owner) {}
 
 TResDetForm::~TResDetForm()
 {
+    for (int i = 0; Notebook && i < Notebook->PageCount(); ++i)
+        if (TControl* sheet = Notebook->Page(i)) sheet->OnResize = nullptr;
     // The panels made by class name go before the pages they sit on.
     for (TControl*& panel : paneles_) {
         if (panel && panel->Owner() == nullptr) delete panel;
@@ -139,6 +161,7 @@ void TResDetForm::SetupComponent()
     Eg->OnChange = datos;
     Base = Create<TBasePanel>(this);
     Base->SetParent(Notebook->Page(kBase));
+    Base->SetLlenarPadre(true);
     Base->OnChange = datos;
     Base->OnFechasChange = [this](TObject*) {
         ShowEgRecord();
@@ -175,21 +198,25 @@ void TResDetForm::Resize()
     layingOut_ = true;
     const int gap = GapWidth();
     // The notebook takes what its pages need, and the rest of a larger window.
-    const int width = std::max(std::max({Ident->Width(), Eg->Width(), Base->Width(), 600}) + 4 * gap, ClientWidth() - 2 * gap);
+    int needWidth = 600, needHeight = 400;
+    for (int i = kCliente; i <= kOriginal; ++i) {
+        const TExtent e = Extent(*PanelDePagina(i));
+        needWidth = std::max(needWidth, e.width + gap);
+        needHeight = std::max(needHeight, e.height + gap);
+    }
+    const int width = std::max(needWidth + 4 * gap, ClientWidth() - 2 * gap);
     if (ClientWidth() < width + 2 * gap) SetClientWidth(width + 2 * gap);
     // From the bottom up: the exit bar, the notebook, the header.
     ExitBar->Resize();
     Header->Resize();
     const int rest = ClientHeight() - TopPlusGap(*ExitBar) - Header->Height() - 2 * gap;
-    const int height = std::max(std::max({Ident->Height(), Eg->Height(), Base->Height(), 400}) + 6 * gap, rest);
+    const int height = std::max(needHeight + 6 * gap, rest);
     Notebook->SetBounds(gap, TopPlusGap(*ExitBar), width, height);
-    // Each fixed page shown once to place its panel at its top, then the page that was current again.
+    // Each page shown once so that it takes its size, its panel filling it; then the current page again.
     const int actual = Notebook->PageIndex();
-    for (int i = kCliente; i <= kOriginal; ++i) {
-        Notebook->SetPageIndex(i);
-        TControl* panel = PanelDePagina(i);
-        const int pageHeight = panel->Parent() ? panel->Parent()->ClientHeight() : panel->Height() + 2 * gap;
-        panel->SetBounds(gap, std::max(gap, pageHeight - gap - panel->Height()), panel->Width(), panel->Height());
+    for (int i = 0; i < Notebook->PageCount(); ++i) {
+        if (i <= kOriginal) Notebook->SetPageIndex(i);
+        FitPage(i);
     }
     if (actual >= 0) Notebook->SetPageIndex(actual);
     Header->SetBounds(gap, TopPlusGap(*Notebook), width, Header->Height());
@@ -197,6 +224,17 @@ void TResDetForm::Resize()
     layingOut_ = false;
     TQForm::Resize();
     Center();
+}
+
+void TResDetForm::FitPage(int indice)
+{
+    TControl* sheet = Notebook ? Notebook->Page(indice) : nullptr;
+    TControl* panel = PanelDePagina(indice);
+    if (!sheet || !panel || panel->Parent() != sheet) return;
+    if (sheet->OnResize == nullptr) sheet->OnResize = [this, indice](TObject*) { FitPage(indice); };
+    panel->SetBounds(0, 0, sheet->ClientWidth(), sheet->ClientHeight());
+    // A panel that keeps its own size hangs from the page's top-left corner.
+    if (panel->Height() != sheet->ClientHeight()) panel->SetBottom(sheet->ClientHeight() - panel->Height());
 }
 
 void TResDetForm::Show()
@@ -808,12 +846,8 @@ void TResDetForm::CrearPanel(PaginaResDet pagina)
     }
     }
     paneles_.at(At(pagina)) = panel;
-    const int gap = GapWidth();
     panel->SetParent(Notebook->Page(Indice(pagina)));
-    // Fitted to its own content; the rooms and extras pages take the Base page's size.
-    if (pagina == PaginaResDet::kHabitaciones || pagina == PaginaResDet::kExtras)
-        panel->SetBounds(gap, gap, Base->Width(), Base->Height());
-    else panel->SetBounds(gap, gap, panel->Width(), panel->Height());
+    FitPage(Indice(pagina));
 }
 
 void TResDetForm::ShowPagina(PaginaResDet pagina, bool primera)

@@ -108,6 +108,8 @@ private:
     void AddPagina(PaginaResDet pagina);
     void CrearPanel(PaginaResDet pagina);
     TControl* PanelDePagina(int indice) const;
+    // The page's panel fills the page (and follows it when the page takes its real size).
+    void FitPage(int indice);
     TDescPanel* Desc() const;
     void ShowCabecera();
     void PrepararDias();

@@ -74,6 +74,7 @@ void FrontOfficeTest::SetUp()
 
 void FrontOfficeTest::TearDown()
 {
+    if (engine_ && workersShareFaults_) ShareFaultsWithWorkers(false);
     second_.reset();
     CloseDatabase();
     engine_ = nullptr;
@@ -100,6 +101,7 @@ int FrontOfficeTest::OpenOverFaultEngine(const std::filesystem::path& folder)
         engine_ = engine.get();
         return engine;
     });
+    if (rc == 0 && workersShareFaults_) ShareFaultsWithWorkers(true);
     return rc ? rc : SynchronizeAll();
 }
 
@@ -149,6 +151,27 @@ void FrontOfficeTest::FailNthWrite(int n)
 }
 
 int FrontOfficeTest::WritesSinceFailNthWrite() const { return engine_ ? engine_->Writes() : 0; }
+
+void FrontOfficeTest::FailNthRead(int n, std::string_view file)
+{
+    if (!engine_) throw std::logic_error("FailNthRead: the database is not open");
+    engine_->FailReadAt(n, file);
+}
+
+int FrontOfficeTest::ReadsSinceFailNthRead() const { return engine_ ? engine_->Reads() : 0; }
+
+void FrontOfficeTest::ShareFaultsWithWorkers(bool on)
+{
+    workersShareFaults_ = on;
+    if (!engine_) return;
+    if (!on) {
+        ProgramWorkstation()->SetWorkerWrapper({});
+        return;
+    }
+    ProgramWorkstation()->SetWorkerWrapper([faults = engine_->SharedFaults()](std::unique_ptr<recordstore::Engine> real) {
+        return std::unique_ptr<recordstore::Engine>(std::make_unique<FaultEngine>(std::move(real), faults));
+    });
+}
 
 CountingEngine& FrontOfficeTest::EngineCounts()
 {

@@ -11,8 +11,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "frontoffice/testkit/faultsweep.h"
 #include "libraries/dates/clock.h"
 #include "libraries/testkit/tempdatafolder.h"
 
@@ -57,6 +59,28 @@ protected:
     void FailNthWrite(int n);
     // Writes attempted since the last FailNthWrite (or the opening), the failed ones included.
     int WritesSinceFailNthWrite() const;
+    // From now on, the nth read of a record (a cursor's find, placing or step, a record or memo read
+    // by number) of the program's connection fails as a read the engine could not do (kWriteFailed,
+    // not "not found" or the end of a walk); only that one. `file` names the data file whose reads
+    // count ("ENGRUPO"), empty: every file. 0 fails none and counts again. Kit-opened database only.
+    void FailNthRead(int n, std::string_view file = {});
+    // Reads counted since the last FailNthRead (or the opening), the failed one included.
+    int ReadsSinceFailNthRead() const;
+    // On: the worker connections opened from now on (also after ReopenDatabase) go through fault
+    // engines sharing the program connection's count, so FailNthRead/FailNthWrite count and fail
+    // the reads and writes of every connection. Off: none.
+    void ShareFaultsWithWorkers(bool on);
+
+    // The database's records as TDbState compares them (faultsweep.h), read beneath the faults.
+    TDbState DatabaseState(const std::vector<std::string>& ignored = {});
+    // The fault sweep of a batch run (embedded database only): the run on the database as it stands,
+    // undisturbed, counting its reads and writes over every connection; then, on that database put
+    // back each time, once per n with the nth read failing and once per n with the nth write failing
+    // (at most sweep.most values of each, faultsweep.h's SweepPoints). Each must end done with the
+    // undisturbed result or failed with the database as before (for a run a repeat completes: failed,
+    // marked unfinished, and the repeat done with the undisturbed result); a test failure names every
+    // n that did not. The undisturbed run must end done. The database is left as it was before.
+    void SweepFaults(const FaultSweep& sweep, FaultSweepCounts* counts = nullptr);
     // What reached the database beneath the FaultEngine: the writes that succeeded, per file and
     // record, and the reads of each index (Reset() starts counting again).
     CountingEngine& EngineCounts();
@@ -81,6 +105,8 @@ protected:
 
 private:
     int OpenOverFaultEngine(const std::filesystem::path& folder);
+    void SaveDatabaseFile(const std::filesystem::path& to);
+    void RestoreDatabaseFile(const std::filesystem::path& from);
 
     Opener opener_;
     Store store_;
@@ -89,6 +115,7 @@ private:
     FaultEngine* engine_ = nullptr;       // owned by the open database
     CountingEngine* counting_ = nullptr;  // owned by engine_
     std::shared_ptr<TWorkstation> second_;
+    bool workersShareFaults_ = false;
     std::optional<dates::ScopedClock> clock_;
     uint16_t clockDay_ = 0;
     int32_t clockTime_ = 12 * 360000;

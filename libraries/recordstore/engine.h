@@ -177,6 +177,24 @@ public:
     [[nodiscard]] virtual int IsRecordLocked(std::string_view file, int32_t recno) = 0;
     [[nodiscard]] virtual int LockFile(std::string_view file, LockWait wait) = 0;
     [[nodiscard]] virtual int UnlockFile(std::string_view file) = 0;
+    // Several record locks of one file, each as LockRecord with LockWait::Wait, in the order given;
+    // `taken`: how many of the first ones this connection holds afterwards (all of them on success).
+    // A shared database takes the free ones in one exchange.
+    [[nodiscard]] virtual int LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken)
+    {
+        for (taken = 0; taken < recnos.size(); ++taken)
+            if (int rc = LockRecord(file, recnos[taken], LockWait::Wait); rc != 0) return rc;
+        return 0;
+    }
+    // Releases several of this connection's record locks of one file: each one held is released,
+    // and the result is the first failure's.
+    [[nodiscard]] virtual int UnlockRecords(std::string_view file, std::span<const int32_t> recnos)
+    {
+        int first = 0;
+        for (int32_t recno : recnos)
+            if (int rc = UnlockRecord(file, recno); rc != 0 && first == 0) first = rc;
+        return first;
+    }
 
     // ---- write groups: the writes between BeginWork and Commit happen all or not at all ----
     // Groups nest: an inner Rollback undoes only the inner group's writes. Table notices of a group
@@ -209,6 +227,11 @@ public:
     // with the connection.
     virtual uint64_t Subscribe(NoticeHandler handler) = 0;
     virtual void Unsubscribe(uint64_t id) = 0;
+
+    // Exchanges this connection has waited for with a database server (a statement, a prepared
+    // statement's preparation, a walk's batch, a commit, a lock): each costs the network's round
+    // trip. Always 0 for the embedded database.
+    virtual uint64_t RoundTrips() const { return 0; }
 };
 
 // What opening a connection gives, on both engines: 0 and the engine, or the code and a Spanish

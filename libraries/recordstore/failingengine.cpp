@@ -64,6 +64,15 @@ int ForwardingEngine::TableZap(std::string_view table) { return inner_.TableZap(
 int ForwardingEngine::TableMass(std::string_view table, bool begin) { return inner_.TableMass(table, begin); }
 uint64_t ForwardingEngine::Subscribe(NoticeHandler handler) { return inner_.Subscribe(std::move(handler)); }
 void ForwardingEngine::Unsubscribe(uint64_t id) { inner_.Unsubscribe(id); }
+uint64_t ForwardingEngine::RoundTrips() const { return inner_.RoundTrips(); }
+int ForwardingEngine::LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken)
+{
+    return inner_.LockRecords(file, recnos, taken);
+}
+int ForwardingEngine::UnlockRecords(std::string_view file, std::span<const int32_t> recnos)
+{
+    return inner_.UnlockRecords(file, recnos);
+}
 
 bool FailingEngine::Fails()
 {

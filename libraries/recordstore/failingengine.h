@@ -31,6 +31,8 @@ public:
     int IsRecordLocked(std::string_view file, int32_t recno) override;
     int LockFile(std::string_view file, LockWait wait) override;
     int UnlockFile(std::string_view file) override;
+    int LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken) override;
+    int UnlockRecords(std::string_view file, std::span<const int32_t> recnos) override;
     int BeginWork() override;
     int Commit() override;
     int Rollback() override;
@@ -43,6 +45,7 @@ public:
     int TableMass(std::string_view table, bool begin) override;
     uint64_t Subscribe(NoticeHandler handler) override;
     void Unsubscribe(uint64_t id) override;
+    uint64_t RoundTrips() const override;
 
 protected:
     Engine& inner_;

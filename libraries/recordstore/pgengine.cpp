@@ -19,6 +19,15 @@ namespace {
 
 constexpr int64_t kSchemaLock = 0x5052415645440001;  // serialises schema creation between workstations
 
+std::atomic<uint64_t> gProcessRoundTrips{0};
+
+// A statement of the opening, before the engine exists: counted for the process only.
+PGresult* OpeningExec(PGconn* conn, const char* sql)
+{
+    CountRoundTrips(1);
+    return PQexec(conn, sql);
+}
+
 std::string Quote(const std::string& plain) { return "\"" + plain + "\""; }
 
 // Every relation the schema needs, as named in the catalogue (unquoted).
@@ -101,15 +110,15 @@ std::string StateReason(const char* state)
 int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::string& message, std::string& detail)
 {
     const std::string where = Where(o);
-    Result r(PQexec(conn, ("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")").c_str()));
+    Result r(OpeningExec(conn, ("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")").c_str()));
     if (!CommandOk(r)) {
         message = "No se pudo leer la base de datos " + where;
         detail = PQerrorMessage(conn);
         return kDatabaseMissing;
     }
-    r = Result(PQexec(conn, "SELECT c.relname, c.relkind FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n"
-                            " ON n.oid = c.relnamespace WHERE n.nspname = current_schema()"
-                            " AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'i')"));
+    r = Result(OpeningExec(conn, "SELECT c.relname, c.relkind FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n"
+                                 " ON n.oid = c.relnamespace WHERE n.nspname = current_schema()"
+                                 " AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'i')"));
     if (!CommandOk(r)) {
         message = "No se pudo leer la base de datos " + where;
         detail = PQerrorMessage(conn);
@@ -123,7 +132,7 @@ int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::s
     }
     const bool hasMeta = present.count("meta") != 0;
     if (hasMeta) {
-        r = Result(PQexec(conn, "SELECT name, value FROM meta WHERE name IN ('program', 'version')"));
+        r = Result(OpeningExec(conn, "SELECT name, value FROM meta WHERE name IN ('program', 'version')"));
         std::string program, version;
         for (int i = 0; CommandOk(r) && i < r.Rows(); ++i)
             (std::string(PQgetvalue(r.get(), i, 0)) == "program" ? program : version) = PQgetvalue(r.get(), i, 1);
@@ -139,10 +148,11 @@ int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::s
     // Creating only what is missing: DDL on a table waits for every open write group on it.
     const auto needed = SchemaRelations(schema);
     if (std::includes(present.begin(), present.end(), needed.begin(), needed.end())) return kOk;
-    r = Result(PQexec(conn, SchemaDdl(schema).c_str()));
+    r = Result(OpeningExec(conn, SchemaDdl(schema).c_str()));
     if (CommandOk(r) && !hasMeta) {
         const std::string version = std::to_string(schema.version);
         const char* values[] = {schema.program.c_str(), version.c_str()};
+        CountRoundTrips(1);
         r = Result(PQexecParams(conn, "INSERT INTO meta(name, value) VALUES ('program', $1), ('version', $2)", 2, nullptr, values,
                                 nullptr, nullptr, 0));
     }
@@ -178,8 +188,15 @@ double SecondsNow()
 
 }  // namespace
 
+void CountRoundTrips(int exchanges, std::atomic<uint64_t>* connection)
+{
+    gProcessRoundTrips += static_cast<uint64_t>(exchanges);
+    if (connection) *connection += static_cast<uint64_t>(exchanges);
+}
+
 PGconn* Connect(const PgOptions& o)
 {
+    CountRoundTrips(kConnectRoundTrips);
     const std::string port = std::to_string(o.port);
     const char* keys[] = {"host", "port", "dbname", "connect_timeout", "client_encoding", "application_name", nullptr};
     const char* values[] = {o.host.c_str(), port.c_str(), o.database.c_str(), "10", "UTF8", "redodid", nullptr};
@@ -246,6 +263,7 @@ PgEngine::~PgEngine()
     for (auto* c : cursors_) c->Detach();
     // Locks go before the call returns; the session's end would free them a moment later.
     if (PQstatus(conn_) == CONNECTION_OK) {
+        Waited(depth_ > 0 ? 2 : 1);
         if (depth_ > 0) Result(PQexec(conn_, "ROLLBACK"));
         Result(PQexec(conn_, "SELECT pg_advisory_unlock_all()"));
     }
@@ -264,6 +282,7 @@ int PgEngine::Start(std::string& message)
     if (int rc = Session(message); rc != kOk) return rc;
     // The listener is in place before anything is written, so no notice of ours can pass unseen.
     PGconn* listen = Connect(options_);
+    CountRoundTrips(1);
     Result r(listen && PQstatus(listen) == CONNECTION_OK ? PQexec(listen, (std::string("LISTEN ") + kNoticeChannel).c_str())
                                                          : nullptr);
     if (!CommandOk(r)) {
@@ -281,7 +300,9 @@ int PgEngine::Start(std::string& message)
 int PgEngine::Session(std::string& message)
 {
     prepared_.clear();
+    queued_.clear();  // a new session: the transaction they belonged to is gone
     const double before = SecondsNow();
+    Waited(2);
     Result r(PQexec(conn_, "SELECT coalesce(host(inet_client_addr()), ''),"
                            " extract(epoch from clock_timestamp())::float8, pg_backend_pid()"));
     const double after = SecondsNow();
@@ -317,6 +338,9 @@ void PgEngine::BuildStatements()
     stmt(probeRecord_, "SELECT CASE WHEN pg_try_advisory_lock($1, $2) THEN NOT pg_advisory_unlock($1, $2) ELSE true END",
          {kInt4Oid, kInt4Oid});
     stmt(notify_, "SELECT pg_notify($1, $2)", {kTextOid, kTextOid});
+    // Several record locks of one class in one exchange: those granted come back.
+    stmt(lockMany_, "SELECT r FROM unnest($2::int4[]) r WHERE pg_try_advisory_lock($1, r)", {kInt4Oid, kInt4ArrayOid});
+    stmt(unlockMany_, "SELECT pg_advisory_unlock($1, r) FROM unnest($2::int4[]) r", {kInt4Oid, kInt4ArrayOid});
     // Waiting locks: the timeout is set for this statement only (outside a transaction).
     stmt(queueRecord_, "SELECT set_config('lock_timeout', $3, true), pg_advisory_lock($1, $2)", {kInt4Oid, kInt4Oid, kTextOid});
     stmt(queueFile_, "SELECT set_config('lock_timeout', $2, true), pg_advisory_lock($1)", {kInt8Oid, kTextOid});
@@ -451,6 +475,7 @@ int PgEngine::SqlFail(const Result& r, std::string_view what)
 int PgEngine::Prepare(const Statement& st)
 {
     if (prepared_.count(st.name)) return kOk;
+    Waited();
     Result r(PQprepare(conn_, st.name.c_str(), st.sql.c_str(), static_cast<int>(st.types.size()), st.types.data()));
     if (!CommandOk(r)) return SqlFail(r, "No se pudo preparar la consulta");
     prepared_.insert(st.name);
@@ -463,7 +488,7 @@ int PgEngine::Run(const Statement& st, const Args& args, Result& out, Repeat rep
     for (;;) {
         int rc = Prepare(st);
         if (rc == kOk) {
-            out = Result(PQexecPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1));
+            out = ExecPrepared(st, args);
             if (CommandOk(out)) return kOk;
         }
         if (PQstatus(conn_) == CONNECTION_OK) return rc != kOk ? rc : SqlFail(out, what);
@@ -478,7 +503,7 @@ int PgEngine::Simple(const char* sql, std::string_view what, Repeat repeat)
 {
     Drain();
     for (;;) {
-        Result r(PQexec(conn_, sql));
+        Result r(ExecText(sql));
         if (CommandOk(r)) return kOk;
         if (PQstatus(conn_) == CONNECTION_OK) return SqlFail(r, what);
         Restore();
@@ -517,7 +542,8 @@ void PgEngine::Forget(PgCursor* cursor)
 bool PgEngine::SendAhead(PgCursor* cursor, const Statement& st, const Args& args)
 {
     Drain();
-    if (PQstatus(conn_) != CONNECTION_OK || Prepare(st) != kOk) return false;
+    if (PQstatus(conn_) != CONNECTION_OK || !queued_.empty() || Prepare(st) != kOk) return false;
+    Waited();
     if (!PQsendQueryPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1))
         return false;
     aheadFor_ = cursor;
@@ -578,16 +604,16 @@ OpenResult OpenPostgres(const PgOptions& options, const Schema& schema)
         return Refused(r, options.log, detail);
     }
     {
-        pg::Result begin(PQexec(conn, "BEGIN"));
+        pg::Result begin(pg::OpeningExec(conn, "BEGIN"));
         r.code = pg::CommandOk(begin) ? pg::CreateOrCheck(conn, schema, options, r.message, detail) : kDatabaseMissing;
-        if (r.code == kOk && !pg::CommandOk(pg::Result(PQexec(conn, "COMMIT")))) {
+        if (r.code == kOk && !pg::CommandOk(pg::Result(pg::OpeningExec(conn, "COMMIT")))) {
             r.code = kWriteFailed;
             r.message = "No se pudo crear el esquema de la base de datos " + pg::Where(options);
             detail = PQerrorMessage(conn);
         }
         if (r.code != kOk) {
             if (r.message.empty()) r.message = pg::ConnectFailure(conn, options, detail);
-            pg::Result rollback(PQexec(conn, "ROLLBACK"));
+            pg::Result rollback(pg::OpeningExec(conn, "ROLLBACK"));
             PQfinish(conn);
             return Refused(r, options.log, detail);
         }
@@ -597,5 +623,7 @@ OpenResult OpenPostgres(const PgOptions& options, const Schema& schema)
     r.engine = std::move(engine);
     return r;
 }
+
+uint64_t PgRoundTripsOfProcess() { return pg::gProcessRoundTrips; }
 
 }  // namespace recordstore

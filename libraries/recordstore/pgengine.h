@@ -30,4 +30,9 @@ struct PgOptions {
 // server, the port and the database.
 OpenResult OpenPostgres(const PgOptions& options, const Schema& schema);
 
+// The round trips of every PostgreSQL connection of this process so far (Engine::RoundTrips of
+// each, their opening and their notice listeners' included): what a benchmark counts across the
+// connections of a screen's threads.
+uint64_t PgRoundTripsOfProcess();
+
 }  // namespace recordstore

@@ -23,9 +23,15 @@
 namespace recordstore::pg {
 
 // Type ids of the parameters we bind (all in binary format).
-constexpr Oid kByteaOid = 17, kInt8Oid = 20, kInt4Oid = 23, kTextOid = 25, kFloat8Oid = 701;
+constexpr Oid kByteaOid = 17, kInt8Oid = 20, kInt4Oid = 23, kTextOid = 25, kFloat8Oid = 701, kInt4ArrayOid = 1007;
 
 constexpr const char* kNoticeChannel = "praveldomo_tables";
+
+// Counts one exchange waited for on a connection of the process (PgRoundTripsOfProcess) and, when
+// given, on that connection's own counter.
+void CountRoundTrips(int exchanges, std::atomic<uint64_t>* connection = nullptr);
+// A connection's opening: the TCP handshake, libpq's encryption request and the start-up message.
+constexpr int kConnectRoundTrips = 3;
 
 // A result, cleared with its owner.
 class Result {
@@ -140,6 +146,8 @@ public:
     int IsRecordLocked(std::string_view file, int32_t recno) override;
     int LockFile(std::string_view file, LockWait wait) override;
     int UnlockFile(std::string_view file) override;
+    int LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken) override;
+    int UnlockRecords(std::string_view file, std::span<const int32_t> recnos) override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
     int TablePut(std::string_view table, std::span<uint8_t> rec) override;
     int TableUpdate(std::string_view table, std::span<uint8_t> rec) override;
@@ -148,6 +156,7 @@ public:
     int TableMass(std::string_view table, bool begin) override;
     uint64_t Subscribe(NoticeHandler handler) override;
     void Unsubscribe(uint64_t id) override;
+    uint64_t RoundTrips() const override { return roundTrips_; }
 
     // For cursors (called with mutex_ held).
     // Runs a statement. A lost connection is restored first (the caller waits); a read then runs
@@ -167,6 +176,12 @@ private:
     int Session(std::string& message);  // per connection: settings, address, clock
     int Prepare(const Statement& st);
     int SqlFail(const Result& r, std::string_view what);
+    // One exchange: the group steps queued (BEGIN, SAVEPOINT, RELEASE: no caller needs their
+    // result at once) go before the statement, as one text or in one pipeline with one wait; the
+    // first failure among them is the result.
+    Result ExecText(const char* sql);
+    Result ExecPrepared(const Statement& st, const Args& args);
+    bool NothingSent() const { return !queued_.empty() && queued_.front() == "BEGIN"; }  // the group so far
     int Simple(const char* sql, std::string_view what, Repeat repeat);
     void Restore();  // reconnects, waiting as long as it takes
     // The stamp of a write after `stored`, the record's current stamp (0 for a new record).
@@ -174,7 +189,7 @@ private:
     int OpenOutermost() override;
     int CommitOutermost() override;
     int RollbackOutermost() override;
-    int GroupStatement(const std::string& sql) override { return Simple(sql.c_str(), "Grupo de escritura", Repeat::Write); }
+    int GroupStatement(const std::string& sql) override;
     int CommitAllowed() override { return GroupBroken(); }
     void InnerRolledBack() override { groupBroken_ = false; }
     size_t NoticeCount() const override { return groupNotices_.size(); }
@@ -191,6 +206,8 @@ private:
     int Rewrite(FileInfo& f, int32_t recno, std::span<uint8_t> rec);
     int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) override;
     int Lock(std::string_view file, int32_t recno, bool isFile, LockWait wait, std::unique_lock<std::mutex>& held);
+    // Releases record locks of `f` this connection has given up already, in one exchange.
+    int ReleaseMany(FileInfo& f, const std::vector<int32_t>& recnos);
     // Table notices: payload of one change, sent inside the statement that makes it.
     std::string NoticeHead(NoticeKind kind, const TableInfo& t, int32_t key);
     void SentNotice(uint64_t seq);       // after the statement that sent it
@@ -198,12 +215,16 @@ private:
     void Listen(PGconn* conn);           // the listener thread
     void Deliver(const PGnotify& n);
 
+    void Waited(int exchanges = 1) { CountRoundTrips(exchanges, &roundTrips_); }
+
     PGconn* conn_;
     PgOptions options_;
-    PgCursor* aheadFor_ = nullptr;    // the cursor whose batch is in flight
-    std::set<std::string> prepared_;  // on the current connection
+    std::atomic<uint64_t> roundTrips_{0};
+    PgCursor* aheadFor_ = nullptr;     // the cursor whose batch is in flight
+    std::set<std::string> prepared_;   // on the current connection
+    std::vector<std::string> queued_;  // group steps not sent yet
     Statement memoGet_, memoInsert_, memoUpdate_, memoDelete_, lockRecord_, lockFile_, unlockRecord_, unlockFile_, probeRecord_,
-        notify_, queueRecord_, queueFile_;
+        notify_, queueRecord_, queueFile_, lockMany_, unlockMany_;
     uint32_t address_ = 0x7F000001u;
     std::atomic<int> backendPid_{0};
     double clockOffset_ = 0;  // server clock minus ours, in seconds

@@ -1,7 +1,9 @@
 // The PostgreSQL engine's record, memo, lock and write-group operations.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "libraries/recordstore/pgengine_p.h"
 
@@ -14,7 +16,79 @@ namespace {
 // (at 250 ms a loaded machine let 20 turns of others pass).
 constexpr const char* kLockSlice = "2s";
 
+// An int4[] parameter in PostgreSQL's binary array format.
+std::vector<uint8_t> Int4Array(const std::vector<int32_t>& values)
+{
+    std::vector<uint8_t> out;
+    auto put = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    put(1);         // dimensions
+    put(0);         // no nulls
+    put(kInt4Oid);  // element type
+    put(static_cast<uint32_t>(values.size()));
+    put(1);  // lower bound
+    for (int32_t v : values) {
+        put(4);
+        put(static_cast<uint32_t>(v));
+    }
+    return out;
+}
+
 }  // namespace
+
+Result PgEngine::ExecText(const char* sql)
+{
+    Waited();
+    if (queued_.empty()) return Result(PQexec(conn_, sql));
+    std::string all;
+    for (const std::string& step : queued_) all += step + "; ";
+    all += sql;
+    queued_.clear();
+    return Result(PQexec(conn_, all.c_str()));  // stops at the first failure and returns it
+}
+
+Result PgEngine::ExecPrepared(const Statement& st, const Args& args)
+{
+    Waited();
+    if (queued_.empty())
+        return Result(PQexecPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1));
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    for (const std::string& step : queued_)
+        sent = sent && PQsendQueryParams(conn_, step.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent =
+        sent && PQsendQueryPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1) == 1;
+    sent = sent && PQpipelineSync(conn_) == 1;
+    queued_.clear();
+    Result failure, last;
+    // Each statement's result, then the sync; after a failure the server skips the rest (aborted).
+    for (int empty = 0; sent && empty < 2;) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            if (PQstatus(conn_) != CONNECTION_OK) break;
+            ++empty;
+            continue;
+        }
+        empty = 0;
+        const auto status = PQresultStatus(r);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        if (status == PGRES_FATAL_ERROR && !failure.get()) failure = Result(r);
+        else last = Result(r);
+    }
+    (void)PQexitPipelineMode(conn_);
+    return failure.get() ? std::move(failure) : std::move(last);
+}
+
+// SAVEPOINT and RELEASE travel with the next statement that waits; ROLLBACK TO goes at once.
+int PgEngine::GroupStatement(const std::string& sql)
+{
+    if (sql.rfind("ROLLBACK", 0) == 0) return Simple(sql.c_str(), "Grupo de escritura", Repeat::Write);
+    queued_.push_back(sql);
+    return kOk;
+}
 
 int PgEngine::GroupBroken()
 {
@@ -277,7 +351,7 @@ int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait w
         int rc = Prepare(st);
         bool timedOut = false;
         if (rc == kOk) {
-            r = Result(PQexecPrepared(conn_, st.name.c_str(), a.Count(), a.Values(), a.Lengths(), a.Formats(), 1));
+            r = ExecPrepared(st, a);
             const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
             timedOut = !CommandOk(r) && state && std::string_view(state) == "55P03";
             if (!CommandOk(r) && !timedOut && PQstatus(conn_) == CONNECTION_OK) rc = SqlFail(r, "Bloqueo");
@@ -295,6 +369,77 @@ int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait w
         std::this_thread::yield();
         held.lock();
     }
+}
+
+// The free locks in one exchange. Should one be held elsewhere, those granted after it in the
+// caller's order are given back at once and the rest taken one by one, waiting: nothing is held past
+// a lock waited for that the caller's order would take later.
+int PgEngine::LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken)
+{
+    std::unique_lock lock(mutex_);
+    taken = 0;
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    const std::string& name = f->def->name;
+    auto held = [&](int32_t recno) { return recordLocks_.count({name, recno}) != 0; };
+    std::vector<int32_t> wanted;
+    for (int32_t recno : recnos)
+        if (!held(recno) && std::find(wanted.begin(), wanted.end(), recno) == wanted.end()) wanted.push_back(recno);
+    size_t from = 0;
+    if (wanted.size() > 1) {
+        const std::vector<uint8_t> array = Int4Array(wanted);
+        Args a;
+        a.Int4(f->lockClass).Bytes(array.data(), array.size());
+        Result r;
+        if (int rc = Run(lockMany_, a, r, Repeat::Write, "Bloqueo"); rc != kOk) return rc;
+        std::vector<int32_t> granted;
+        for (int i = 0; i < r.Rows(); ++i) granted.push_back(r.Int4(i, 0));
+        for (int32_t recno : granted) recordLocks_.insert({name, recno});
+        while (from < recnos.size() && held(recnos[from])) ++from;
+        std::vector<int32_t> back;
+        for (size_t i = from; i < recnos.size(); ++i)
+            if (std::find(granted.begin(), granted.end(), recnos[i]) != granted.end() &&
+                std::find(back.begin(), back.end(), recnos[i]) == back.end()) {
+                back.push_back(recnos[i]);
+                recordLocks_.erase({name, recnos[i]});
+            }
+        if (int rc = ReleaseMany(*f, back); rc != kOk) {
+            taken = from;
+            return rc;
+        }
+    }
+    for (; from < recnos.size(); ++from)
+        if (int rc = Lock(file, recnos[from], false, LockWait::Wait, lock); rc != kOk) {
+            taken = from;
+            return rc;
+        }
+    taken = recnos.size();
+    return kOk;
+}
+
+int PgEngine::ReleaseMany(FileInfo& f, const std::vector<int32_t>& recnos)
+{
+    if (recnos.empty()) return kOk;
+    const std::vector<uint8_t> array = Int4Array(recnos);
+    Args a;
+    a.Int4(f.lockClass).Bytes(array.data(), array.size());
+    Result r;
+    return Run(unlockMany_, a, r, Repeat::Read, "Desbloqueo");
+}
+
+int PgEngine::UnlockRecords(std::string_view file, std::span<const int32_t> recnos)
+{
+    std::lock_guard lock(mutex_);
+    FileInfo* f = nullptr;
+    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+    int first = kOk;
+    std::vector<int32_t> held;
+    for (int32_t recno : recnos) {
+        if (recordLocks_.erase({f->def->name, recno}) != 0) held.push_back(recno);
+        else if (first == kOk) first = Fail(kNotLocked, "Este puesto no tiene bloqueado " + RecordName(*f->def, recno));
+    }
+    const int rc = ReleaseMany(*f, held);
+    return first != kOk ? first : rc;
 }
 
 int PgEngine::LockRecord(std::string_view file, int32_t recno, LockWait wait)
@@ -343,9 +488,11 @@ int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)
     return r.Bytes(0, 0)[0] != 0 ? Fail(kRecordLocked, "Otro puesto tiene bloqueado " + RecordName(*f->def, recno)) : kOk;
 }
 
+// BEGIN goes with the group's first statement; a group that sent nothing commits or rolls back
+// without an exchange.
 int PgEngine::OpenOutermost()
 {
-    if (int rc = Simple("BEGIN", "No se pudo abrir el grupo de escritura", Repeat::Write); rc != kOk) return rc;
+    queued_.assign(1, "BEGIN");
     groupBroken_ = false;
     return kOk;
 }
@@ -353,7 +500,13 @@ int PgEngine::OpenOutermost()
 int PgEngine::CommitOutermost()
 {
     Drain();
-    Result r(PQexec(conn_, "COMMIT"));
+    if (NothingSent()) {
+        queued_.clear();
+        depth_ = 0;
+        DropWalks(nullptr);
+        return kOk;
+    }
+    Result r(ExecText("COMMIT"));
     if (!CommandOk(r) || std::string_view(PQcmdStatus(r.get())) != "COMMIT") {
         // The server has ended the transaction either way; it is still open for us until Rollback.
         groupBroken_ = true;
@@ -373,6 +526,9 @@ int PgEngine::CommitOutermost()
 int PgEngine::RollbackOutermost()
 {
     groupBroken_ = false;
+    const bool nothingSent = NothingSent();
+    queued_.clear();
+    if (nothingSent) return kOk;
     return Simple("ROLLBACK", "No se pudo anular el grupo de escritura", Repeat::Read);
 }
 

@@ -77,10 +77,11 @@ bool FastMoney(char kind, std::string_view body, int64_t value, std::string& out
     if (!width || *width > kRoom - 24) return false;
     const bool pesetas = kind == 'P' || (kind == 'M' && MaskCurrencyMode() == 1);
     const int decimals = pesetas ? 1 : (kind == 'E' ? 2 : MaskMoneyDecimals());
-    const auto cents = static_cast<int32_t>(value);
+    const int64_t cents = value;
+    if (cents > kMoneyCentsLimit || cents < -kMoneyCentsLimit) return false;
     int64_t power = 1;
     for (int i = 0; i < decimals; ++i) power *= 10;
-    const int64_t units = pesetas ? EuroCentsToPesetas(cents, decimals) : RoundedDivision(int64_t{cents} * power, 100);
+    const int64_t units = pesetas ? EuroCentsToPesetas(cents, decimals) : RoundedDivision(cents * power, 100);
     const uint64_t magnitude = units < 0 ? 0 - static_cast<uint64_t>(units) : static_cast<uint64_t>(units);
     char text[kRoom];
     int at = kRoom;  // written from the right

@@ -262,10 +262,11 @@ std::string AmountText(int64_t units, int decimals)
     return negative ? "-" + text : text;
 }
 
-std::string MoneyThroughPicture(const MoneyPicture& money, int32_t cents)
+std::string MoneyThroughPicture(const MoneyPicture& money, int64_t cents)
 {
-    const int64_t units = money.Pesetas ? EuroCentsToPesetas(cents, money.Decimals)
-                                        : RoundedDivision(int64_t{cents} * PowerOfTen(money.Decimals), 100);
+    if (cents > kMoneyCentsLimit || cents < -kMoneyCentsLimit) return {};
+    const int64_t units =
+        money.Pesetas ? EuroCentsToPesetas(cents, money.Decimals) : RoundedDivision(cents * PowerOfTen(money.Decimals), 100);
     return LeftPadded(AmountText(units, money.Decimals), money.Width);
 }
 
@@ -409,7 +410,7 @@ std::string QxMaskEdit(const MaskValue& value, std::string_view picture)
     case PictureKind::Money: {
         const auto money = ParseMoney(kind, body);
         if (!money || value.IsText()) return {};
-        return MoneyThroughPicture(*money, static_cast<int32_t>(value.Integer()));
+        return MoneyThroughPicture(*money, value.Integer());
     }
     case PictureKind::Date:
         if (value.IsText() || !IsDatePicture(DateBody(body))) return {};

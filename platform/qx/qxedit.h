@@ -5,9 +5,10 @@
 //     comma, a leading '-' or '+' a floating sign, a trailing one a fixed sign position, any other
 //     character (such as '%') a literal. One character per mask position; suppressed zeros are
 //     blanks; a negative value always shows its minus; digits that do not fit widen the text.
-//   E (euro), P (pesetas), M (euro, or pesetas in currency mode 1): a 32-bit amount in euro cents,
-//     right-aligned in the width written after the letter ("M10"); a trailing '-' admits negatives
-//     when read. Euro show 2 decimals (M the money decimals), pesetas 1.
+//   E (euro), P (pesetas), M (euro, or pesetas in currency mode 1): an amount in euro cents (64-bit
+//     sums too, up to kMoneyCentsLimit), right-aligned in the width written after the letter
+//     ("M10"), wider when its digits need it; a trailing '-' admits negatives when read. Euro show
+//     2 decimals (M the money decimals), pesetas 1.
 //   J a day number through a date picture (D, M, A, N; "DD-MM-AAAA" when empty).
 //   X and S a text cut to the width after the letter (25 when none); A a pre-formatted text
 //     right-aligned to its width; C one character.
@@ -17,12 +18,16 @@
 #include <string>
 #include <string_view>
 
+// The largest amount in cents a money picture writes (beyond it the text is empty).
+inline constexpr int64_t kMoneyCentsLimit = 900'000'000'000'000;
+
 // A value handed to a picture: an integer, a real or a text.
 class MaskValue {
 public:
     MaskValue(int16_t value) : kind_(Kind::Integer), integer_(value) {}
     MaskValue(uint16_t value) : kind_(Kind::Integer), integer_(value) {}
     MaskValue(int32_t value) : kind_(Kind::Integer), integer_(value) {}
+    MaskValue(int64_t value) : kind_(Kind::Integer), integer_(value) {}
     MaskValue(double value) : kind_(Kind::Real), real_(value) {}
     MaskValue(std::string_view text) : kind_(Kind::Text), text_(text) {}
     MaskValue(const char* text) : kind_(Kind::Text), text_(text != nullptr ? text : "") {}

@@ -73,7 +73,7 @@ TEST(BookingRequest, ALongTokenIsCutAt255Characters)
 TEST(BookingRequest, TheFieldTableHasTheFormsKeysAndLabels)
 {
     EXPECT_EQ(kRequestFields[0].Key, "apellido1");
-    EXPECT_EQ(kRequestFields[8].Label, "Regimen");
+    EXPECT_EQ(kRequestFields[8].Label, "Régimen");
     EXPECT_EQ(kRequestFields[9].Label, "");
     EXPECT_EQ(kRequestFields[13].Label, "Nº de niños");
     EXPECT_EQ(kRequestFields[14].Key, "proforma");

@@ -65,6 +65,6 @@ TEST(GatewayAnswer, TheTwentyOneCodesHaveTheirTexts)
         EXPECT_LE(text.size(), 48u + 4u);  // 48 characters; a few are two-byte letters
     }
     EXPECT_EQ(ResultText(104), "Falta el número de personas");
-    EXPECT_EQ(ResultText(305), "Código de opción de servicios erroneo");
+    EXPECT_EQ(ResultText(305), "Código de opción de servicios erróneo");
     for (int code : {-1, 1, 108, 201, 306, 401}) EXPECT_EQ(ResultText(code), "") << code;
 }

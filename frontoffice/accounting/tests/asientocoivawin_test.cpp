@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "frontoffice/accounting/resultadoscontables.h"
 #include "registrosexport.h"
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -45,25 +47,36 @@ class CoivaWinTest : public EscritorTest {};
 
 }  // namespace
 
-TEST(ImporteCoivaWin, PointDecimalsCutOnTheLeftSignInFront)
+TEST(ImporteCoivaWin, PointDecimalsAndTheSignInFront)
 {
     const struct {
         int64_t centimos;
         std::size_t ancho;
         const char* texto;
     } casos[] = {
-        {10000, 11, "     100.00"},
-        {0, 10, "      0.00"},
-        {-2000, 10, "    -20.00"},
-        {123456789, 10, "1234567.89"},                              // no thousands points
-        {std::numeric_limits<int32_t>::max(), 10, "1474836.47"},    // wider: its rightmost 10
-        {-std::numeric_limits<int32_t>::max(), 10, "-1474836.47"},  // negative of full width: one more
-        {-123456789, 13, "  -1234567.89"},
+        {10000, 11, "     100.00"},    {0, 10, "      0.00"},         {-2000, 10, "    -20.00"},
+        {123456789, 10, "1234567.89"},  // no thousands points
+        {999999999, 10, "9999999.99"}, {-99999999, 10, "-999999.99"}, {-123456789, 13, "  -1234567.89"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.centimos);
         EXPECT_EQ(ImporteCoivaWin(c.centimos, c.ancho), c.texto);
     }
+}
+
+// A quota of 10,000,000.00 in a field of ten was cut on the left to "0000000.00": the run is
+// refused instead, naming the entry, and keeps no file.
+TEST_F(CoivaWinTest, AnAmountWiderThanItsFieldPutsTheRunInErrorNamingItsEntry)
+{
+    Abrir(16);
+    ASIENTO_RECORD factura = FacturaCoiva();
+    factura.Cuota[1] = 1'000'000'000;
+    EXPECT_EQ(Exportar({Apunte(Day(9, 12, 2026), "4300000007", 114200, 0, "", 40000)}, &factura), 0);
+    EXPECT_EQ(CerrarContabilidad(), kExportacionConErrores);
+    EXPECT_THAT(Messages(),
+                ElementsAre(AllOf(HasSubstr("El importe 10000000.00 no cabe en las 10 posiciones de su campo, asiento "),
+                                  HasSubstr("cuenta 4300000007"), HasSubstr("No se ha exportado nada"))));
+    EXPECT_FALSE(std::filesystem::exists(carpeta_ / "COIVARXX.TXT"));
 }
 
 TEST_F(CoivaWinTest, AnInvoiceWritesItsVatRecordWithTheClassesInTheirColumns)

@@ -21,6 +21,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/sqliteengine.h"
 
 using testing::ElementsAreArray;
@@ -92,11 +93,13 @@ protected:
     static std::vector<int32_t> Run(int32_t agencia, bool porAgencia, int desde = 1, int hasta = 14)
     {
         std::vector<int32_t> out;
-        ForEachSalidaCredito(Day(desde, 12, 2026), Day(hasta, 12, 2026), agencia, porAgencia, [&](const TSalidaCredito& s) {
-            out.push_back(s.Localizador);
-            EXPECT_EQ(s.Habitacion, s.Localizador % 100 + 100);
-            return true;
-        });
+        EXPECT_EQ(ForEachSalidaCredito(Day(desde, 12, 2026), Day(hasta, 12, 2026), agencia, porAgencia,
+                                       [&](const TSalidaCredito& s) {
+                                           out.push_back(s.Localizador);
+                                           EXPECT_EQ(s.Habitacion, s.Localizador % 100 + 100);
+                                           return true;
+                                       }),
+                  0);
         return out;
     }
     static GD_RECORD Gendat()
@@ -134,8 +137,41 @@ TEST_F(FactCreditoTest, EachRunInvoicesItsDeparturesInDayOrder)
     EXPECT_THAT(Run(0, false, 14, 13), ElementsAreArray(std::vector<int32_t>{}));
     // A walk told to stop stops.
     int seen = 0;
-    ForEachSalidaCredito(Day(1, 12, 2026), Day(31, 12, 2026), 0, false, [&](const TSalidaCredito&) { return ++seen < 2; });
+    EXPECT_EQ(
+        ForEachSalidaCredito(Day(1, 12, 2026), Day(31, 12, 2026), 0, false, [&](const TSalidaCredito&) { return ++seen < 2; }),
+        0);
     EXPECT_EQ(seen, 2);
+}
+
+// A read that fails is not the end of the day's departures, a booking gone or one without a credit
+// invoice: the walk ends with its code, the departures after it not handed out.
+TEST_F(FactCreditoTest, AFailedReadEndsTheWalkWithItsCode)
+{
+    struct Caso {
+        const char* file;
+        int nth;
+        std::vector<int32_t> antes;  // handed out before the failure
+    };
+    const Caso casos[] = {
+        {"ENDIA", 1, {}},         // the first day's departures
+        {"ENDIA", 3, {}},         // a step inside them
+        {"ENGRUPO", 1, {}},       // the first header
+        {"ENGRUPO", 2, {1001}},   // the second header
+        {"FACTURAS", 1, {}},      // the first booking's invoices
+        {"FACTURAS", 3, {1001}},  // a later booking's invoices
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.nth));
+        std::vector<int32_t> out;
+        FailNthRead(c.nth, c.file);
+        const int rc = ForEachSalidaCredito(Day(1, 12, 2026), Day(14, 12, 2026), 0, false, [&](const TSalidaCredito& s) {
+            out.push_back(s.Localizador);
+            return true;
+        });
+        FailNthRead(0);
+        EXPECT_EQ(rc, recordstore::kWriteFailed);
+        EXPECT_THAT(out, ElementsAreArray(c.antes));
+    }
 }
 
 // While a booking is invoiced (stored on another connection) the walk holds no read open: a
@@ -146,7 +182,7 @@ TEST_F(FactCreditoTest, NoReadIsHeldWhileABookingIsInvoiced)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((DataDir() / recordstore::kSqliteFileName).string().c_str(), &db), SQLITE_OK);
     int llamadas = 0, ocupado = 0;
-    ForEachSalidaCredito(Day(1, 12, 2026), Day(14, 12, 2026), 0, false, [&](const TSalidaCredito&) {
+    const int rc = ForEachSalidaCredito(Day(1, 12, 2026), Day(14, 12, 2026), 0, false, [&](const TSalidaCredito&) {
         ++llamadas;
         sqlite3_stmt* s = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &s, nullptr), SQLITE_OK);
@@ -155,6 +191,7 @@ TEST_F(FactCreditoTest, NoReadIsHeldWhileABookingIsInvoiced)
         return true;
     });
     sqlite3_close(db);
+    EXPECT_EQ(rc, 0);
     EXPECT_EQ(llamadas, 4);
     EXPECT_EQ(ocupado, 0);
 }

@@ -30,7 +30,6 @@ TEST(RegistroColumnas, AmountsGetAPointAndNoThousandsSeparator)
         {0, 12, "        0.00"},
         {123456789, 12, "  1234567.89"},
         {-5, 6, " -0.05"},
-        {123456789, 6, "567.89"},  // longer than the width: cut on the left
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.importe);

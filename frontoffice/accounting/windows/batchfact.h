@@ -3,10 +3,12 @@
 // invoice request (TPrintFactura: computed, stored, then printed on the print thread), one at a
 // time, waiting on its event semaphore until the request's end handler posts it. A booking that
 // got a credit invoice meanwhile is skipped inside the invoice's own write group. After a run over
-// all agencies without failures the last credit-invoicing date becomes the to date.
+// all agencies without failures (an invoice or a read) the last credit-invoicing date becomes the
+// to date.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ constexpr int kFacturaCreditoExistente = 9662;
 
 // The storing group's check of a batch invoice (under the FACTURAS lock): over all agencies a
 // booking with a series-'T' invoice is refused, for one agency only a new invoice of such a
-// booking. 0 or kFacturaCreditoExistente.
+// booking. 0, kFacturaCreditoExistente, or the code of a read that failed.
 [[nodiscard]] int ComprobarFacturaCredito(const FA_RECORD& factura, int32_t agencia);
 
 struct TParametrosFactCredito {
@@ -40,14 +42,22 @@ public:
     // Called on the worker with each request before it starts (its data may be changed).
     std::function<void(const TSalidaCredito& salida, TPrintFacturaDatos& datos)> AntesDeFacturar;
 
-    // Once ended: the bookings invoiced, skipped (invoiced meanwhile elsewhere) and not invoiced.
+    // Once ended: the bookings invoiced (and printed), invoiced but not printed, skipped (invoiced
+    // meanwhile elsewhere) and not invoiced.
     const std::vector<int32_t>& Facturadas() const { return facturadas_; }
+    const std::vector<int32_t>& SinImprimir() const { return sinImprimir_; }
     const std::vector<int32_t>& Omitidas() const { return omitidas_; }
     const std::vector<int32_t>& Fallidas() const { return fallidas_; }
-    // The closing message naming the bookings not invoiced; empty when none failed.
+    // The closing message naming the bookings not invoiced and those whose invoice was stored but
+    // not printed; empty when there are none.
     std::string Mensaje() const;
+    // The invoices' warnings, each naming its booking, in order; shown (reported) at the run's end.
+    std::vector<std::string> Avisos() const;
     // Result of the last credit-invoicing date's update (0 when not written).
     int ResultadoFecha() const { return resultadoFecha_; }
+    // The code of a read of the departures, a header or the invoices that failed and ended the
+    // run before its end (the date then stays), else 0.
+    int ResultadoLectura() const { return resultadoLectura_; }
 
 protected:
     void Execute() override;
@@ -58,6 +68,9 @@ private:
 
     TParametrosFactCredito p_;
     uint32_t evento_ = 0;
-    std::vector<int32_t> facturadas_, omitidas_, fallidas_;
+    std::vector<int32_t> facturadas_, sinImprimir_, omitidas_, fallidas_;
+    mutable std::mutex avisosMutex_;  // the print threads add to it
+    std::vector<std::string> avisos_;
     int resultadoFecha_ = 0;
+    int resultadoLectura_ = 0;
 };

@@ -42,7 +42,7 @@ const TFilaCa kFilas[] = {
     {"Letra crédito", 2, 1, 6},
     {"Letra contado", 2, 1, 6},
     {"Letra cobros", 2, 1, 6},
-    {"Número de digitos", 3, 0, 5, 'L', "Z9"},
+    {"Número de dígitos", 3, 0, 5, 'L', "Z9"},
     {"Asientos de pagos", 4, 0, 0},
     {"Usuario", 2, 5, 5},
     {"Fecha cierre", 6, 0, 0},

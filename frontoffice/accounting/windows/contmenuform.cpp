@@ -58,6 +58,9 @@ void TContMenuForm::SetupComponent()
     SetCaption("Contabilidad");
     ExitBar = backmenus::MakeExitBar(
         *this, [this](TObject* sender) { AcceptClick(sender); }, [this](TObject* sender) { CancelClick(sender); });
+    NuevoButton = MakeNuevoButton(*ExitBar, [this] {
+        if (auto* tabla = dynamic_cast<TTablePanel*>(Page(page_)); tabla && EsTabla(page_)) tabla->NewRecord();
+    });
     Opciones = backmenus::MakeOptions(*this, [this](TObject* sender) { ButtonClick(sender); });
     for (int page = kPrimera; page <= kUltima; ++page) {
         Opciones->AddButton(page + kBoton);
@@ -127,6 +130,7 @@ void TContMenuForm::ButtonClick(TObject*)
     CreatePage(page);
     page_ = page;
     for (TQGroupBox* frame : frames_) frame->SetVisible(frame == frames_[Index(page)]);
+    ShowNuevoButton(*NuevoButton, EsTabla(page) ? Page(page) : nullptr);
     Resize();
 }
 
@@ -182,6 +186,7 @@ void TContMenuForm::Resize()
         backmenus::ArrangeMenu(*this, *Opciones, {frames_.begin(), frames_.end()}, TopPlusGap(*ExitBar), ancho, alto);
         for (int page = kPrimera; page <= kUltima; ++page) PlacePage(page);
         ExitBar->Resize();
+        PlaceNuevoButton(*NuevoButton);
         arranging_ = false;
     }
     TQForm::Resize();

@@ -5,7 +5,7 @@
 // and its repetition. Page 2 is made at once, the others at their first choice; every page is
 // read-only for a read-only operator. A table page's change puts the exit bar into editing, and
 // the other pages cannot be chosen until accept stores the record or cancel shows it as stored;
-// a refused save keeps the bar editing.
+// a refused save keeps the bar editing. "Nuevo" on the exit bar starts a new record on a table page.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -16,6 +16,7 @@
 class TButtonBox;
 class TControl;
 class TExitBar;
+class TQButton;
 class TQGroupBox;
 
 class TContMenuForm : public TQForm {
@@ -45,6 +46,8 @@ public:
 
     TButtonBox* Opciones = nullptr;
     TExitBar* ExitBar = nullptr;
+    // "Nuevo" at the left of the exit bar: a new record on a code-table page.
+    TQButton* NuevoButton = nullptr;
 
 private:
     static bool EsTabla(int page);

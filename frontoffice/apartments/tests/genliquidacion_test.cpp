@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/testkit/filetext.h"
 
 namespace {
@@ -522,6 +524,49 @@ TEST_F(GenLiquidacionTest, AFailingWriteLeavesEverythingAsBeforeTheRun)
         if (r.Propietario == 7) suma7 += r.Importe;
     EXPECT_EQ(suma7, -1000);
     EXPECT_EQ(+LiqDe(7).Cobrado, -600);
+}
+
+// A read of the income that fails (the apartment's occupancy, a booking's header or its production)
+// is not income 0: the run fails, nothing written, one message.
+TEST_F(GenLiquidacionTest, AFailedReadOfTheIncomeFailsTheRun)
+{
+    LiqEnlace(7, 101);
+    LiqTipoCargo(1, 300);
+    LiqReserva(101, Day(3, 4, 2026), Day(8, 4, 2026), 200);
+    const LiqFicheros antes = LiqLeer();
+    struct Caso {
+        const char* file;
+        int nth;
+    };
+    for (const Caso c : {Caso{"HABOCU", 1}, Caso{"ENGRUPO", 1}, Caso{"ENGRUPO", 2}, Caso{"EXTRAS", 1}}) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.nth));
+        ClearMessages();
+        FailNthRead(c.nth, c.file);
+        const int rc = LiqGenerar();
+        FailNthRead(0);
+        EXPECT_EQ(rc, recordstore::kWriteFailed);
+        LiqExpectIguales(antes, LiqLeer());
+        EXPECT_THAT(Messages(), ElementsAre("No se han podido generar las liquidaciones del periodo 7/2026 (error 9020); "
+                                            "no se ha grabado nada"));
+    }
+    ASSERT_EQ(LiqGenerar(), 0);
+    EXPECT_GT(+LiqLinea(101).Ingresos, 0);
+}
+
+// The sweep: every read and every write of a run failing in turn ends failed with the files as
+// before or done as undisturbed.
+TEST_F(GenLiquidacionTest, EveryReadAndWriteFailingInTurnFailsTheRunOrLeavesItsWholeResult)
+{
+    LiqEnlace(7, 101);
+    LiqEnlace(8, 102);
+    LiqTipoCargo(1, 300);
+    LiqReserva(101, Day(3, 4, 2026), Day(8, 4, 2026), 200);
+    LiqCobro(7, Day(5, 3, 2026), -1000);
+    LiqCobro(8, Day(5, 3, 2026), 50);
+    FaultSweepCounts counts;
+    SweepFaults({.run = [] { return LiqGenerar() == 0; }}, &counts);
+    EXPECT_GT(counts.reads, 10);
+    EXPECT_GT(counts.writes, 5);
 }
 
 // Two runs of one period at once, one at the second workstation: the lock keeps them apart.

@@ -283,4 +283,42 @@ TEST_F(GenRedodidTest, AFailingWriteStopsTheRunKeepingTheEarlierBookings)
     EXPECT_EQ(RdPropias().size(), 3u);
 }
 
+// An apartment of a room type the booking cannot hold (above 10) does not stop the run: it is
+// skipped, named at the end, and the owners after it get their bookings.
+TEST_F(GenRedodidTest, AnApartmentOfARoomTypeTheBookingCannotHoldIsSkippedAndNamed)
+{
+    HT_RECORD ht{};
+    ht.Numero = 11;
+    ht.Capacidad = 2;
+    RdTabla("HATIPO", ht);
+    HD_RECORD hd{};
+    hd.Numero = 99;
+    hd.Tipo = 11;
+    RdTabla("HABDEF", hd);
+    RdEnlace(9, 99, 3);  // walked first
+    RdEnlace(10, 104, 3);
+    RdEnlace(11, 201, 3);
+    TGenRedodid g(3, 0);
+    ASSERT_EQ(g.Generar(), 0);
+    EXPECT_EQ(g.Creadas(), 2);
+    EXPECT_THAT(g.Omitidos(), ElementsAre(99));
+    std::vector<int32_t> clientes;
+    for (const EG_RECORD& eg : RdPropias()) clientes.push_back(int32_t{eg.Cliente});
+    EXPECT_THAT(clientes, testing::UnorderedElementsAre(10, 11));
+    EXPECT_THAT(Messages(),
+                ElementsAre("No se ha creado la redodid del apartamento 99: su tipo de habitación no se puede reservar"));
+}
+
+// The sweep: every read and write of a run failing in turn ends done as undisturbed, or failed with
+// the bookings made before the failure kept and a repeat that completes the run.
+TEST_F(GenRedodidTest, EveryReadAndWriteFailingInTurnFailsTheRunOrLeavesItsWholeResult)
+{
+    RdEnlace(7, 101, 3);
+    RdEnlace(8, 102, 3, 1);  // let: nothing for it
+    RdEnlace(9, 103, 3);
+    FaultSweepCounts counts;
+    SweepFaults({.run = [] { return TGenRedodid(3, 0).Generar() == 0; }, .unfinished = [] { return true; }}, &counts);
+    EXPECT_GT(counts.writes, 4);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "frontoffice/client/database.h"
@@ -163,48 +164,54 @@ TEST_F(PropietariosTest, ASecondLinkOfTheSamePeriodIsRefusedByTheIndex)
     EXPECT_THAT(PropOwnersOfPeriod(6), ElementsAre(7));
 }
 
-// Every write of the operation made to fail in turn: link and flags as before, the failure
-// reported, the stored link handed back.
-TEST_F(PropietariosTest, AFailingWriteLeavesLinkAndFlagsAsTheyWere)
+// Every write, then every read, of the operation made to fail in turn (the link read again, the
+// former owner's other links, the clients): link and flags as before, the failure reported, the
+// stored link handed back; a failed search for the former owner's links no longer clears his flag.
+TEST_F(PropietariosTest, AFailingWriteOrReadLeavesLinkAndFlagsAsTheyWere)
 {
     struct Case {
         const char* what;
         int32_t from, to;  // owners of period 1 before and after
     };
     const Case cases[] = {{"added", 0, 7}, {"given to another", 7, 8}, {"removed", 7, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (int n = 1;; ++n) {
-            SCOPED_TRACE(n);
-            // Fresh state: period 1 owned by `from` alone.
-            MP_RECORD current = LeerEnlace(kPropApartamento, 1);
-            if (current.Propietario != c.from) {
-                MP_RECORD rec = current;
-                rec.Propietario = c.from;
-                ASSERT_EQ(GrabarEnlace(rec, current), 0);
+    for (const bool lectura : {false, true}) {
+        if (lectura) {
+            ASSERT_EQ(PropAssign(2, 7), 0);  // 7 keeps another link: his flag must stay
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (lectura ? ", read" : ", write"));
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(n);
+                // Fresh state: period 1 owned by `from` alone.
+                MP_RECORD current = LeerEnlace(kPropApartamento, 1);
+                if (current.Propietario != c.from) {
+                    MP_RECORD rec = current;
+                    rec.Propietario = c.from;
+                    ASSERT_EQ(GrabarEnlace(rec, current), 0);
+                }
+                const MP_RECORD before = LeerEnlace(kPropApartamento, 1);
+                const int flags[] = {PropFlag(7), PropFlag(8)};
+                ClearMessages();
+                lectura ? FailNthRead(n) : FailNthWrite(n);
+                MP_RECORD rec = before;
+                rec.Propietario = c.to;
+                const int rc = GrabarEnlace(rec, before);
+                const int attempted = lectura ? ReadsSinceFailNthRead() : WritesSinceFailNthWrite();
+                lectura ? FailNthRead(0) : FailNthWrite(0);
+                if (rc == 0) {
+                    ASSERT_LT(attempted, n);  // every write (read) of the operation has failed once
+                    ASSERT_GT(n, 2);
+                    break;
+                }
+                EXPECT_EQ(rc, recordstore::kWriteFailed);
+                EXPECT_FALSE(Messages().empty());
+                const MP_RECORD after = LeerEnlace(kPropApartamento, 1);
+                EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
+                EXPECT_EQ(std::memcmp(&rec, &before, sizeof before), 0);  // the row shows the stored link
+                EXPECT_EQ(PropFlag(7), flags[0]);
+                EXPECT_EQ(PropFlag(8), flags[1]);
+                PropExpectFlagsFollowLinks();
             }
-            const MP_RECORD before = LeerEnlace(kPropApartamento, 1);
-            const int flags[] = {PropFlag(7), PropFlag(8)};
-            ClearMessages();
-            FailNthWrite(n);
-            MP_RECORD rec = before;
-            rec.Propietario = c.to;
-            const int rc = GrabarEnlace(rec, before);
-            const int attempted = WritesSinceFailNthWrite();
-            FailNthWrite(0);
-            if (rc == 0) {
-                ASSERT_LT(attempted, n);  // every write of the operation has failed once
-                ASSERT_GT(n, 2);
-                break;
-            }
-            EXPECT_EQ(rc, recordstore::kWriteFailed);
-            EXPECT_FALSE(Messages().empty());
-            const MP_RECORD after = LeerEnlace(kPropApartamento, 1);
-            EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
-            EXPECT_EQ(std::memcmp(&rec, &before, sizeof before), 0);  // the row shows the stored link
-            EXPECT_EQ(PropFlag(7), flags[0]);
-            EXPECT_EQ(PropFlag(8), flags[1]);
-            PropExpectFlagsFollowLinks();
         }
     }
 }
@@ -302,7 +309,9 @@ TEST_P(PropietariosDosPuestosTest, AnOwnersLockHeldAtTheSecondWorkstationMakesTh
                     ASSERT_TRUE(hd->Find());
                     ASSERT_TRUE(hd->Delete());
                 }
-                cl->Rec<CL_RECORD>().Propietario = TieneEnlaces(7) ? 1 : 0;
+                bool tiene = false;
+                ASSERT_EQ(TieneEnlaces(7, tiene), 0);
+                cl->Rec<CL_RECORD>().Propietario = tiene ? 1 : 0;
                 ASSERT_TRUE(cl->Update());
                 ASSERT_EQ(group.Commit(), 0);
             }

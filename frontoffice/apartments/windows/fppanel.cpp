@@ -64,7 +64,7 @@ void TFcPanel::SetTipo(int tipo)
     } else if (tipo == Detalles) {
         rows = {{"Descripción", 2, 25}, {"Posición", 3, 0, "Z9"}};
     } else {
-        rows = {{"Descripción", 2, 25}, {"Linea", 3, 0, "Z9"}, {"Posición", 3, 0, "Z9"}};
+        rows = {{"Descripción", 2, 25}, {"Línea", 3, 0, "Z9"}, {"Posición", 3, 0, "Z9"}};
     }
     BuildSection(names, rows);
 }

@@ -83,6 +83,7 @@ void TMultiPropiedadMenu::SetupComponent()
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* s) { AcceptClick(s); };
     ExitBar->OnCancel = [this](TObject* s) { CancelClick(s); };
+    NuevoButton = MakeNuevoButton(*ExitBar, [this] { NuevoClick(); });
     Opciones = Create<TButtonBox>(this);
     Opciones->SetParent(this);
     Opciones->SetLeft(GapWidth());
@@ -113,7 +114,22 @@ void TMultiPropiedadMenu::SetupComponent()
     Propietarios->SetPopupMenu(PopupPropietarios);
     Propietarios->OnSelect = [this](TObject* s) { OwnerSelected(s); };
     Propietarios->Browse(nullptr, 'S');
+    MostrarNuevo();
     Resize();
+}
+
+void TMultiPropiedadMenu::MostrarNuevo()
+{
+    // The owners page adds an owner; the charge kinds page, a table page, a kind.
+    if (pagina_ == kPagPropietarios) NuevoButton->SetVisible(PopupPropietarios->Item(kIntroducir) != nullptr);
+    else ShowNuevoButton(*NuevoButton, pagina_ == kPagCargos ? Cargos : nullptr);
+}
+
+void TMultiPropiedadMenu::NuevoClick()
+{
+    if (editing_) return;
+    if (pagina_ == kPagPropietarios && PopupPropietarios->Item(kIntroducir)) return NuevoCliente();
+    if (pagina_ == kPagCargos && Cargos && Cargos->NewRecord()) EditStarted(Cargos);
 }
 
 TQGroupBox* TMultiPropiedadMenu::Pagina(int i) const
@@ -225,6 +241,7 @@ void TMultiPropiedadMenu::ButtonClick(TObject*)
     }
     pagina_ = i;
     for (int j = 1; j <= kPaginas; ++j) Pagina(j)->SetVisible(j == i);
+    MostrarNuevo();
 }
 
 void TMultiPropiedadMenu::Exportar()
@@ -387,6 +404,7 @@ void TMultiPropiedadMenu::Resize()
     for (int i = 1; i <= kPaginas; ++i)
         if (TControl* panel = Panel(i)) ColocarPanel(*panel, i);
     ExitBar->Resize();
+    PlaceNuevoButton(*NuevoButton);
     arranging_ = false;
     Center();
 }

@@ -20,6 +20,7 @@ class TControl;
 class TExitBar;
 class TFpPanel;
 class TMqPanel;
+class TQButton;
 class TQGroupBox;
 class TQPopupMenu;
 class TQtPanel;
@@ -68,6 +69,8 @@ public:
     TControl* Panel(int i) const;
 
     TExitBar* ExitBar = nullptr;
+    // "Nuevo" at the left of the exit bar: a new owner on the owners page, a new kind on the charge kinds page.
+    TQButton* NuevoButton = nullptr;
     TButtonBox* Opciones = nullptr;
     TClScroll* Propietarios = nullptr;
     TQPopupMenu* PopupPropietarios = nullptr;
@@ -87,6 +90,8 @@ private:
     // The selected owner's row of the list; false when there is none (or the list reads).
     bool PropietarioSeleccionado(CL_RECORD& cl) const;
     void NuevoCliente();
+    void NuevoClick();
+    void MostrarNuevo();
     // The form shown modally while this window is hidden, then freed.
     void MostrarEncima(std::unique_ptr<TForm> form);
 

@@ -57,7 +57,7 @@ TScrollQhForm::TScrollQhForm(TComponent* owner) : TScrollForm(owner) {}
 void TScrollQhForm::SetupComponent()
 {
     TScrollForm::SetupComponent();
-    SetCaption("Detalle liquidacion");
+    SetCaption("Detalle liquidación");
     Grid()->SetRowCount(kFilas);
     Grid()->SetListKind(kListKind);
     Grid()->SetupColumns();

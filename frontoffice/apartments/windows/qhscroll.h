@@ -1,4 +1,4 @@
-// TScrollQhForm ("Detalle liquidacion"): one owner settlement apartment by apartment (LIQHAB by
+// TScrollQhForm ("Detalle liquidación"): one owner settlement apartment by apartment (LIQHAB by
 // QHCLFE, list kind 28), a page at a time, read by TQhThread, under the owner, the settlement and
 // its collections and payments (TLpBevel, where new ones are entered). A row opens the apartment's
 // charges (TScrollQcForm); the settlement comes back from there and from the payments box, and the

@@ -43,6 +43,63 @@ protected:
         sk.Salida = salida;
         StoreTableRecord("SALRACK", sk);
     }
+    // Booking 5 saved at the second workstation once the change has loaded it; the failed change
+    // and then the repeat.
+    void ExpectSavedElsewhereFailsThenRepeats(bool preAssigned)
+    {
+        TRackDateChange change(kNew);
+        bool saved = false;
+        change.OnStep = [&](const char* step) {
+            if (saved || std::strcmp(step, "reserva cargada") != 0) return;
+            saved = true;
+            std::thread([&] {
+                TWorkerConnection connection(SecondWorkstationPtr());
+                ASSERT_EQ(connection.Status(), 0);
+                TRedodid theirs;
+                ASSERT_EQ(theirs.LoadByLocalizador(kNoShowLoc), 0);
+                EG_RECORD h = theirs.GetEgRecord();
+                ASSERT_TRUE(h.Nombre.SetText("Noshow Pérez Otro"));
+                theirs.SetEgRecord(h);
+                ASSERT_TRUE(theirs.Save());
+            }).join();
+        };
+        ASSERT_EQ(change.Execute(), TDateChangeEnd::Failed);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(+Control().Fecha, kOld);
+        EXPECT_EQ(+Control().Ocupado, 0);
+        EXPECT_EQ(BusinessDate(), kOld);
+        EXPECT_FALSE(NoShow(kNoShowLoc));
+        EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, kSalida);  // the rack's group never ran
+        EXPECT_THAT(LogLines(), Contains(AllOf(StartsWith("Cambio de fecha no realizado: "),
+                                               HasSubstr(preAssigned ? "Entrada de la habitación 104" : "No show del localizador 5"))));
+        EXPECT_THAT(Messages(), IsEmpty());
+
+        ASSERT_EQ(Change(), TDateChangeEnd::Done);
+        EXPECT_EQ(+Control().Fecha, kNew);
+        EXPECT_EQ(StoredHeader(kNoShowLoc).Nombre.Text(), "Noshow Pérez Otro");
+        if (preAssigned) {
+            EXPECT_EQ(+Rack(104).HR_ESTADO, 4);
+            EXPECT_EQ(+Rack(104).HR_LOCALIZADOR, kNoShowLoc);
+            EXPECT_FALSE(NoShow(kNoShowLoc));
+        } else {
+            EXPECT_TRUE(NoShow(kNoShowLoc));
+        }
+    }
+    // Room 104 pre-assigned (state 6) to booking 5, which arrived on the old date.
+    void PreAssign104ToBooking5()
+    {
+        HR_RECORD pre = Entry(104);
+        pre.HR_ESTADO = 6;
+        pre.HR_LOCALIZADOR = kNoShowLoc;
+        StoreRack(pre);
+        PlanRoom(kNew, 104, kNoShowLoc);
+    }
+    static void ExpectRackAsBefore(const std::vector<HR_RECORD>& rack)
+    {
+        const std::vector<HR_RECORD> after = ReadRack();
+        ASSERT_EQ(after.size(), rack.size());
+        for (size_t i = 0; i < rack.size(); ++i) EXPECT_EQ(std::memcmp(&rack[i], &after[i], sizeof(HR_RECORD)), 0) << i;
+    }
     // What an undisturbed one-day change on the fixture gives.
     void ExpectOneDayChange()
     {
@@ -118,11 +175,7 @@ TEST_P(RackDateChangeTest, WithStaysKeptCleanOnlyTheDeparturesBecomeDirty)
 // the booking model: it stays, occupied, and its booking is no no-show.
 TEST_P(RackDateChangeTest, APreAssignedRoomIsCheckedInAndItsBookingIsNoNoShow)
 {
-    HR_RECORD pre = Entry(104);
-    pre.HR_ESTADO = 6;
-    pre.HR_LOCALIZADOR = kNoShowLoc;
-    StoreRack(pre);
-    PlanRoom(kNew, 104, kNoShowLoc);
+    PreAssign104ToBooking5();
     ASSERT_EQ(Change(), TDateChangeEnd::Done);
     const HR_RECORD r = Rack(104);
     EXPECT_EQ(+r.HR_ESTADO, 4);
@@ -136,14 +189,7 @@ TEST_P(RackDateChangeTest, AJumpRebuildsTheRackFromTheHeadersAndKeepsItsGuestsFr
 {
     for (uint16_t control : {uint16_t{0}, Day(10, 12, 2026)}) {
         SCOPED_TRACE(control);
-        {
-            OwnCursor cn("CNNUMERO");
-            cn->Clear();
-            cn->Rec<CN_RECORD>().Numero = 1;
-            ASSERT_TRUE(cn->Find());
-            cn->Rec<CN_RECORD>().Fecha = control;
-            ASSERT_TRUE(cn->Update());
-        }
+        SetFechaControl(control);
         StoreRack(Occupied(101, kSalida, 4));
         HR_RECORD llegada = Entry(104);  // booking 5 arrived yesterday; the rack shows it last night only
         llegada.HR_LOCSALIDA = kNoShowLoc;
@@ -209,9 +255,7 @@ TEST_P(RackDateChangeTest, AFailureInsideTheGroupLeavesNothingOfItAndTheNextChan
             if (std::strcmp(step, "fin del grupo") == 0) FailNthWrite(0);
         };
         ASSERT_EQ(change.Execute(), TDateChangeEnd::Failed);
-        const std::vector<HR_RECORD> after = ReadRack();
-        ASSERT_EQ(after.size(), rack.size());
-        for (size_t i = 0; i < rack.size(); ++i) EXPECT_EQ(std::memcmp(&rack[i], &after[i], sizeof(HR_RECORD)), 0) << i;
+        ExpectRackAsBefore(rack);
         EXPECT_EQ(+TableRecord<SK_RECORD>("SALRACK", 11).Extension, 11);
         EXPECT_EQ(Total(Day(17, 12, 2026), 70), 3);
         EXPECT_EQ(+TableRecord<DT_RECORD>("DETDIA", 1).Fecha, kOld);
@@ -226,6 +270,52 @@ TEST_P(RackDateChangeTest, AFailureInsideTheGroupLeavesNothingOfItAndTheNextChan
     ExpectOneDayChange();
     EXPECT_FALSE(TableRecord<SK_RECORD>("SALRACK", 11).Extension);
     EXPECT_EQ(Total(Day(17, 12, 2026), 70), 0);
+}
+
+// The second workstation saves booking 5 between the change's load and its save: the check-in of
+// its pre-assigned room (or its no-show) is refused, so the change fails before its group with the
+// date kept; the next change repeats the day and does it.
+TEST_P(RackDateChangeTest, ABookingSavedElsewhereBeforeItsCheckInOrNoShowFailsTheChangeAndTheNextRepeatsIt)
+{
+    ExpectSavedElsewhereFailsThenRepeats(false);
+}
+
+TEST_P(RackDateChangeTest, ABookingSavedElsewhereBeforeItsPreAssignedCheckInFailsTheChangeAndTheNextRepeatsIt)
+{
+    PreAssign104ToBooking5();
+    ExpectSavedElsewhereFailsThenRepeats(true);
+}
+
+// A booking that no longer exists is skipped, and the change names it at its end.
+TEST_P(RackDateChangeTest, ACheckInOfABookingThatNoLongerExistsIsSkippedAndNamed)
+{
+    HR_RECORD pre = Entry(104);
+    pre.HR_ESTADO = 6;
+    pre.HR_LOCALIZADOR = 99;
+    StoreRack(pre);
+    TRackDateChange change(kNew);
+    ASSERT_EQ(change.Execute(), TDateChangeEnd::Done);
+    EXPECT_THAT(change.Skipped(), ElementsAre(99));
+    EXPECT_THAT(ServerLines(), ElementsAre("Inicio cambio de fecha", "Reserva 99 no encontrada: omitida", "Final cambio de fecha"));
+    EXPECT_EQ(+Control().Fecha, kNew);
+}
+
+// A change to a date not after the control date does nothing and says so: no mid-day rebuild of
+// the rack (persons, planned moves and pre-assignments kept).
+TEST_P(RackDateChangeTest, AChangeToADateNotAfterTheControlDateDoesNothingAndSaysSo)
+{
+    for (uint16_t to : {kOld, Day(13, 12, 2026)}) {
+        SCOPED_TRACE(ShowDate(to));
+        const std::vector<HR_RECORD> rack = ReadRack();
+        ClearMessages();
+        EXPECT_EQ(Change(to), TDateChangeEnd::AlreadyDone);
+        ExpectRackAsBefore(rack);
+        EXPECT_EQ(+Control().Fecha, kOld);
+        EXPECT_EQ(+Control().Ocupado, 0);
+        EXPECT_FALSE(NoShow(kNoShowLoc));
+        EXPECT_THAT(LogLines(), Contains("La fecha ya ha sido cambiada"));
+        EXPECT_THAT(LogLines(), ::testing::Not(Contains("Final cambio de fecha")));
+    }
 }
 
 // A rack entry changed at another workstation after the change read it is not overwritten.

@@ -83,6 +83,14 @@ const ReleaseCase kCases[] = {
      {{7, Day(1, 11, 2026), Day(13, 12, 2026), {-3, 0, 0, 0}}, {8, Day(1, 12, 2026), Day(31, 12, 2026), {0, 0, 0, 0}}},
      {{7, Day(11, 12, 2026), 1, 4, 0}, {8, Day(14, 12, 2026), 1, 4, 0}},
      {{Day(11, 12, 2026), {{70, 4}}, {{70, 4}}}, {Day(14, 12, 2026), {{70, 4}}, {{70, 4}}}}},
+    // Deadline 14-12: level 1 (3 days) reaches 17-12 inside the first period, level 2 (5 days)
+    // 19-12 inside the second; each night is released by its own period only, once.
+    {"TwoAdjacentPeriodsOfOneAgencyReleaseANightOnce",
+     k14,
+     Day(15, 12, 2026),
+     {{7, Day(1, 12, 2026), Day(18, 12, 2026), {3, 5, 0, 0}}, {7, Day(19, 12, 2026), Day(31, 12, 2026), {3, 5, 0, 0}}},
+     {{7, Day(17, 12, 2026), 1, 4, 0}, {7, Day(19, 12, 2026), 2, 4, 1}},
+     {{Day(17, 12, 2026), {{70, 6}}, {{70, 2}}}, {Day(19, 12, 2026), {{70, 6}}, {{70, 3}}}}},
     {"ANegativeReleaseOfDamagedDataIsSkipped",  // stay date 11-12 lies before the release array
      k14,
      Day(15, 12, 2026),
@@ -136,7 +144,7 @@ TEST_P(ReleaseAllotmentsTest, SubtractsTheUnsoldRoomsOfPassedDeadlines)
     for (const Cupo& q : c.cupos) StoreCupo(q);
     for (const TotalFecha& t : c.totales) StoreTotal(t.fecha, t.antes);
     TRackDateChange change(c.newDate);
-    change.ReleaseAllotments(c.oldDate);
+    ASSERT_EQ(change.ReleaseAllotments(c.oldDate), 0);
     {
         recordstore::WriteGroup group(DbEngine());
         ASSERT_EQ(change.ApplyReleases(), 0);

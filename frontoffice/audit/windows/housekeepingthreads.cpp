@@ -7,10 +7,13 @@
 #include "frontoffice/audit/windows/recoverthread.h"
 #include "frontoffice/audit/windows/schedule.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/tapplication.h"
 
 namespace {
+
+constexpr const char* kFechaYaCambiada = "La fecha ya ha sido cambiada";
 
 class TLocalThread : public TRecoverThread {
     int Work() override { return RebuildLocalTables(); }
@@ -23,6 +26,12 @@ class TActFechaThread : public TRecoverThread {
         case TBusyFlag::Failed: return recordstore::kWriteFailed;
         case TBusyFlag::ChangeRunning: return 0;
         case TBusyFlag::Free: break;
+        }
+        uint16_t control = 0;
+        if (const int rc = LeerFechaControl(control)) return rc;
+        if (control >= TodaysDate()) {  // not behind: no change, and the operator is told
+            PostToMainThread([] { ErrorMessage(kFechaYaCambiada, false); });
+            return 0;
         }
         // The change's own component, made on the main thread and freed there at once: the
         // change's end never reaches it.

@@ -2,12 +2,18 @@
 #include "frontoffice/audit/windows/recoverthread.h"
 
 #include <exception>
+#include <string>
 
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/workerconnection.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
+
+namespace {
+// The operator never sees an exception's own text: the debug log keeps it.
+constexpr const char* kErrorInternoTarea = "Error interno: la tarea no se ha completado";
+}  // namespace
 
 void TRecoverThread::SetProgressBar(TProgressBar* bar, std::weak_ptr<bool> alive)
 {
@@ -49,9 +55,13 @@ void TRecoverThread::Execute()
         TWorkerConnection connection;
         result_ = connection.Status();
         if (result_ == 0) result_ = Work();
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // its groups were rolled back as the exception left them
         result_ = recordstore::kWriteFailed;
-        DbReport(DbReportKind::Message, e.what());
+        DbReport(DbReportKind::DebugLog, std::string("Error interno en la tarea: ") + e.what());
+        DbReport(DbReportKind::Message, kErrorInternoTarea);
+    } catch (...) {
+        result_ = recordstore::kWriteFailed;
+        DbReport(DbReportKind::Message, kErrorInternoTarea);
     }
     if (result_ != 0 && Kept().empty()) DbReport(DbReportKind::Message, recordstore::ResultText(result_));
 }

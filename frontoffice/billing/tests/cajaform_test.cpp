@@ -18,11 +18,15 @@
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/testhelp.h"
 
 class CajaFormTest : public CajaTest {
@@ -90,6 +94,50 @@ TEST_F(CajaFormTest, AnOldClosingShowsItsPeriodAndCajaActualReturnsToTheCurrentC
     EXPECT_EQ(form->TituloVista()->Caption(), "Caja actual ");
     EXPECT_FALSE(form->Caja()->CierreMostrado());
     EXPECT_TRUE(form->Caja()->Visible());
+}
+
+// Pins a cash desk opened 280 pixels wide with its title cut: shown, the window holds its lists,
+// buttons and titles whole, the current cash's title in full, and each view where the cash list is.
+TEST_F(CajaFormTest, OpensAtTheSizeItsControlsNeed)
+{
+    testhelp::TScreenSize screen(1280, 1024);
+    SetOpciones({kControlFactRecibidas});
+    Cierre(d1, Hora(12, 0), 100);
+    auto form = CreateUnique<TCajaForm>(nullptr);
+    form->Show();
+    testhelp::ProcessEvents();
+    Wait(*form);
+    testhelp::ProcessEvents();
+    const auto expectWhole = [&] {
+        // Wholly on screen, also after it grew to its lists once they were read.
+        const TRect area = Screen->WorkArea();
+        EXPECT_GE(form->Left(), area.Left);
+        EXPECT_GE(form->Bottom(), area.Bottom);
+        EXPECT_LE(form->Left() + form->Width(), area.Right);
+        EXPECT_LE(form->Top(), area.Top);
+        ExpectInsideParents(*form);
+        ExpectInsideParents(*form->Botones());
+        for (TControl* c : {static_cast<TControl*>(form->Caja()), static_cast<TControl*>(form->Cierres())}) {
+            TControl* grid = c->ControlCount() > 0 ? c->Controls(0) : nullptr;
+            ASSERT_NE(grid, nullptr);
+            EXPECT_LE(grid->Left() + grid->Width(), c->ClientWidth());
+        }
+        TLabel& titulo = *form->TituloVista();
+        EXPECT_GE(titulo.Width(), titulo.Canvas().TextWidth(titulo.Caption())) << titulo.Caption();
+    };
+    EXPECT_EQ(form->TituloVista()->Caption(), "Caja actual ");
+    EXPECT_GT(form->Caja()->Width(), 280);
+    expectWhole();
+    KeepImage(*form, "cajaform");
+    testhelp::Click(*testhelp::Find(*form->Botones(), TButtonBox::ButtonCaption(44)));
+    Wait(*form);
+    TCajaPanel* pendientes = form->Pendientes();
+    ASSERT_NE(pendientes, nullptr);
+    EXPECT_TRUE(pendientes->Visible());
+    EXPECT_EQ(pendientes->Top() + GapWidth(), form->TituloVista()->Bottom());  // under the title, not above it
+    EXPECT_EQ(pendientes->Left(), form->TituloVista()->Left());
+    expectWhole();
+    form->Close();
 }
 
 TEST_F(CajaFormTest, CierreNeedsAnOperatorWhenTheOptionSaysSoAndAClosingAddsARow)

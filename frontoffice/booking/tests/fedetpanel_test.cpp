@@ -404,9 +404,14 @@ TEST_F(TFeDetPanelTest, ACheckInFromTheArrivalsIsLoggedAndReachesBothRacks)
     SetOperadorIdentificado(5);
     Open(1, hoy);
     ASSERT_THAT(Localizadores(), ElementsAre(std::to_string(loc)));
+    EXPECT_EQ(Cell(4, 1), "0");  // pre-assigned only: no room yet
     Select(1);
     panel_->RunCommand(TFeDetPanel::kCheckIn);
     WaitRead();
+    // Pins a check-in that left the list as it was: the row shows the room it now holds, and a
+    // message says what was stored.
+    EXPECT_EQ(Cell(4, 1), "101");
+    EXPECT_THAT(boxes, ElementsAre("Check-in hecho: habitación 101"));
     SyncCatalog().WaitForNotices();
     TSyncTable rack;
     SyncCatalog().Table("HABRACK").Clone(rack);
@@ -424,6 +429,16 @@ TEST_F(TFeDetPanelTest, ACheckInFromTheArrivalsIsLoggedAndReachesBothRacks)
     for (bool ok = log->First(); ok; ok = log->Next())
         if (log->Rec<LG_RECORD>().Operacion == kLogCheckIn && log->Rec<LG_RECORD>().Localizador == loc) ++checkIns;
     EXPECT_EQ(checkIns, 1);
+
+    // An arrival with no room pre-assigned tonight: nothing stored, and the list says why.
+    const int32_t otra = SaveBooking(hoy, static_cast<uint16_t>(hoy + 1));
+    Open(1, hoy);
+    boxes.clear();
+    for (int row = 1; row <= 2; ++row)
+        if (Cell(0, row) == std::to_string(otra)) Select(row);
+    panel_->RunCommand(TFeDetPanel::kCheckIn);
+    WaitRead();
+    EXPECT_THAT(boxes, ElementsAre("No hay habitaciones pre-asignadas para hoy: no se ha hecho el check-in"));
 }
 
 TEST_F(TFeDetPanelTest, ARowOpensItsDetailOnTheListedDayAndThePageIsReadAgain)

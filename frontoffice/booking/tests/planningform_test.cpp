@@ -31,6 +31,7 @@
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "planningtest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -418,6 +419,31 @@ TEST_F(TPlanningformTest, AFailedWriterRunIsReportedAndTheRoomsAreReadAgain)
     EXPECT_EQ(f->Planning->FindHab(101)->HAB_LOCALIZADOR[f->Planning->DayIndex(Day(20, 12, 2026))], 0);
     EXPECT_NE(f->FindRes(loc), nullptr);
     EXPECT_TRUE(f->ExitBar->Enabled());
+}
+
+// On a 1280 x 1024 screen the planning opens as a work window, on screen, its month box, grids and
+// exit bar inside it and never over each other.
+TEST_F(TPlanningformTest, OpensAsAWorkWindowWithItsPartsApart)
+{
+    testhelp::TScreenSize screen(1280, 1024);
+    auto f = OpenForm();
+    f->Show();
+    testhelp::ProcessEvents();
+    WaitIdle(*f);
+    ExpectWorkWindowOnScreen(*f);
+    ExpectInsideParents(*f);
+    std::vector<TControl*> shown;
+    for (int i = 0; i < f->ControlCount(); ++i)
+        if (TControl* c = f->Controls(i); c->Visible() && c->Width() > 0 && c->Height() > 0) shown.push_back(c);
+    EXPECT_GE(shown.size(), 4u);  // month box, both grids, exit bar
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const TRect a = shown[i]->BoundsRect(), b = shown[j]->BoundsRect();
+            const bool overlap = a.Left < b.Right && b.Left < a.Right && a.Bottom < b.Top && b.Bottom < a.Top;
+            EXPECT_FALSE(overlap) << shown[i]->Name() << " " << shown[j]->Name();
+        }
+    KeepImage(*f, "planningform");
+    f->Close();
 }
 
 TEST_F(TPlanningformTest, TheGridsStandBetweenTheMonthBoxAndTheExitBar)

@@ -67,7 +67,7 @@ TEST_F(TSalonPanelTest, EachSessionNamesTheBookingHoldingTheHallWithItsExtension
     int32_t ext = 0;
     ASSERT_EQ(AsignarExtensionRedodid(Booking(5001, Day(14, 12, 2026)), ext), 0);
     panel_->Refresh();
-    EXPECT_THAT(Row(0), ElementsAre("", "Salon", "Mañana", "T.P.V.", "Tarde", "T.P.V.", "Noche", "T.P.V."));
+    EXPECT_THAT(Row(0), ElementsAre("", "Salón", "Mañana", "T.P.V.", "Tarde", "T.P.V.", "Noche", "T.P.V."));
     EXPECT_THAT(Row(1), ElementsAre("1", "Salón Azul", "Boda García", "900", "Congreso Médico", "", "", ""));
     EXPECT_THAT(Row(2), ElementsAre("2", "Salón Rojo", "", "", "", "", "", ""));
     EXPECT_EQ(panel_->Grid()->RowCount(), 3);

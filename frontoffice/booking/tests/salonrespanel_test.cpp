@@ -101,7 +101,7 @@ protected:
 TEST_F(TSalonResPanelTest, TheDaysBookingsAreListedWithHeaderAgencyHallAndRoleColours)
 {
     Open(0);
-    EXPECT_THAT(Row(0), ElementsAre("Localizador", "Nombre", "", "Agencia", "Pers.", "Salon"));  // no "Ident. T.P.V."
+    EXPECT_THAT(Row(0), ElementsAre("Localizador", "Nombre", "", "Agencia", "Pers.", "Salón"));  // no "Ident. T.P.V."
     EXPECT_THAT(Row(RowOf(5001)), ElementsAre("5001", "Boda García", "7", "Viajes Siete", "120", "Salón Azul"));
     EXPECT_THAT(Row(RowOf(5003)), ElementsAre("5003", "Cena Anulada", "0", "", "0", "Salón Rojo"));
     EXPECT_EQ(Cell(0, 4), "");  // three bookings of the day, the next day's left out
@@ -120,7 +120,7 @@ TEST_F(TSalonResPanelTest, TheDaysBookingsAreListedWithHeaderAgencyHallAndRoleCo
 TEST_F(TSalonResPanelTest, AnExtensionIsShownInItsColumnAndASecondAssignmentIsRefused)
 {
     Open(2);
-    EXPECT_THAT(Row(0), ElementsAre("Localizador", "Nombre", "", "Agencia", "Pers.", "Salon", "Ident. T.P.V."));
+    EXPECT_THAT(Row(0), ElementsAre("Localizador", "Nombre", "", "Agencia", "Pers.", "Salón", "Ident. T.P.V."));
     const int row = RowOf(5002);
     panel_->Grid()->SetRow(row);
     panel_->RunCommand(TSalonResPanel::kAsignarExtension);

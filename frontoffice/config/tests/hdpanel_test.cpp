@@ -7,21 +7,27 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "configtest.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/keylocks.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/extens.h"
 #include "frontoffice/client/records/habocu.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/config/codetablepages.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/controls/aligngrid.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/menuarea.h"
@@ -288,6 +294,33 @@ TEST_F(HdPanelTest, ARoomABookingHoldsFromTheBusinessDateOnKeepsItsNumber)
         page->SaveRecord();
         EXPECT_EQ(page->LastSaveResult(), 0);
     }
+}
+
+// A booking that takes the room at the second workstation while the renumbering runs: the
+// renumbering waits for the room's occupancy lock, sees the booking and keeps the number.
+TEST_F(HdPanelTest, ABookingSavedElsewhereDuringARenumberingKeepsTheRoomsNumber)
+{
+    const uint16_t hoy = Day(21, 12, 2026);
+    SetBusinessDate(hoy);
+    AddRoom(101, 1);
+    auto* page = Show(101);
+    std::atomic<bool> holding{false};
+    std::thread other([&] {
+        TWorkerConnection connection(SecondWorkstationPtr());
+        TKeyLocks locks;  // as a booking's save holds them while it writes the room's occupancy
+        ASSERT_TRUE(locks.Lock({TKeyLock::Ocupacion(101, FirstDayOfYear(hoy))}));
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        AddOcupacion(101, FirstDayOfYear(hoy), hoy + 1 - FirstDayOfYear(hoy));
+    });
+    while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    page->Number->SetValue(int16_t{150});
+    page->SaveRecord();
+    other.join();
+    EXPECT_EQ(page->LastSaveResult(), kHabitacionConOcupacion);
+    Settle();
+    EXPECT_TRUE(Replicated<HD_RECORD>("HABDEF", 101));
+    EXPECT_FALSE(Replicated<HD_RECORD>("HABDEF", 150));
 }
 
 // Pins the type stored as the number of the chosen line, not its position + 1.

@@ -41,7 +41,7 @@ TEST_F(XePanelTest, UnavailableConnectionsAreHiddenAndTheListClosesUp)
             shown.push_back(xe.Available(n));
         }
         EXPECT_EQ(shown, c.shown);
-        // "Pasarela internet" stands one row under "T.V. de pago", whether "Datafono" shows or not.
+        // "Pasarela internet" stands one row under "T.V. de pago", whether "Datáfono" shows or not.
         const TRadioButton& tv = *xe.Buttons[2];
         const TRadioButton& gateway = *xe.Buttons[4];
         const int pitch = xe.Buttons[0]->Bottom() - xe.Buttons[1]->Bottom();

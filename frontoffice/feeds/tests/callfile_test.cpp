@@ -12,7 +12,9 @@
 #include "frontoffice/helpers/centralita.h"
 
 namespace fs = std::filesystem;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::StartsWith;
 
 namespace {
@@ -115,7 +117,9 @@ TEST_F(CallFileTest, ALeftOverWorkFileGoesFirstAndAFullLineIsNotJoined)
     EXPECT_THAT(Entregadas(), ElementsAre(Linea('w', 20), Linea('x', 255), Linea('y', 20)));
 }
 
-TEST_F(CallFileTest, ACallThatCannotBeStoredLeavesItsLineInTheDebugLog)
+// A call not stored stops its file: the work file keeps that call's lines and the ones after it
+// (the calls before are stored), and the next pass stores them once.
+TEST_F(CallFileTest, ACallThatCannotBeStoredKeepsItsLinesInTheWorkFileForTheNextPass)
 {
     CT_RECORD ct{};
     ct.ExtensionPos = 1;
@@ -124,12 +128,16 @@ TEST_F(CallFileTest, ACallThatCannotBeStoredLeavesItsLineInTheDebugLog)
     dc.Modelo = 3;
     dc.GuardarSinImporte = 1;  // the event is stored although it has no amount
     Configure(dc, &ct);
-    Write(Llamadas(), "0105 llamada\r\n");
-    FailNthWrite(1);
+    Write(Llamadas(), "0105 primera\r\n0105 segunda\r\n0106 tercera\r\n");
+    FailNthWrite(3);  // the first call's event and commit, then the second's event
     feeds::TCallFileFeed feed(Llamadas());
     feed.Pass();
     FailNthWrite(0);
-    EXPECT_THAT(DebugLines(), ElementsAre(StartsWith("Llamada no grabada (error ")));
-    EXPECT_THAT(DebugLines(), ElementsAre(::testing::EndsWith("): 0105 llamada")));
+    EXPECT_THAT(DebugLines(), ElementsAre(AllOf(StartsWith("Llamada no grabada (error "), EndsWith(": 0105 segunda"))));
+    EXPECT_EQ(FeedsTest::Llamadas().size(), 1u);
+    EXPECT_EQ(Read(pos_ / "LLAMADAS.TXT.QX"), "0105 segunda\r\n0106 tercera\r\n");
     EXPECT_FALSE(fs::exists(Llamadas()));
+    feed.Pass();
+    EXPECT_EQ(FeedsTest::Llamadas().size(), 3u);
+    EXPECT_FALSE(fs::exists(pos_ / "LLAMADAS.TXT.QX"));
 }

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "frontoffice/helpers/centralita.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/faultengine.h"
+#include "libraries/recordstore/failingengine.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -217,6 +220,45 @@ TEST_F(ConectaTest, AChargeWhoseGroupFailsIsNotAcknowledgedAndIsPostedOnceWhenSe
         ASSERT_TRUE(DbCatalog().File("EXTRAS").Zap());
         ClearMessages();
     }
+}
+
+// A worker engine whose first add throws, as a fault in the posting's own code would.
+class ConectaThrowingEngine : public recordstore::ForwardingEngine {
+public:
+    explicit ConectaThrowingEngine(std::unique_ptr<recordstore::Engine> real) : ForwardingEngine(*real), real_(std::move(real)) {}
+    int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override
+    {
+        if (!thrown_.exchange(true)) throw std::runtime_error("fallo de prueba");
+        return ForwardingEngine::Add(file, rec, recno);
+    }
+
+private:
+    std::unique_ptr<recordstore::Engine> real_;
+    std::atomic<bool> thrown_{false};
+};
+
+// What a charge's posting throws leaves nothing of it, is not acknowledged and the link serves on:
+// the charge sent again is posted once.
+TEST_F(ConectaTest, AChargeWhosePostingThrowsIsNotAcknowledgedAndTheLinkServesOn)
+{
+    ProgramWorkstation()->SetWorkerWrapper([](std::unique_ptr<recordstore::Engine> real) {
+        return std::unique_ptr<recordstore::Engine>(std::make_unique<ConectaThrowingEngine>(std::move(real)));
+    });
+    Connect();
+    ASSERT_TRUE(server_.Send(kPelicula));
+    ASSERT_TRUE(server_.Send("FACTURA ID: 81 CANTIDAD: 1 CONCEPTO: X HABITACION: 0 "));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 81");
+    EXPECT_THAT(Llamadas(), IsEmpty());
+    EXPECT_THAT(Extras(), IsEmpty());
+    ASSERT_TRUE(server_.Send(kPelicula));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
+    server_.Drop();
+    EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+    EXPECT_EQ(Llamadas().size(), 1u);
+    EXPECT_EQ(Extras().size(), 1u);
+    const auto debug = DebugLines();
+    EXPECT_THAT(debug, ::testing::Contains("Error interno grabando un cargo CONECTA: fallo de prueba"));
+    EXPECT_THAT(debug, ::testing::Contains(::testing::StartsWith("Error interno: cargo CONECTA no grabado: FACTURA ID 77")));
 }
 
 TEST_F(ConectaTest, CloseEndsTheConnectionWhileItWaitsForCharges)

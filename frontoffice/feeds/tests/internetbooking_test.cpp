@@ -309,6 +309,21 @@ TEST_F(InternetBookingTest, AFailedSaveIsRefusedWith401AndLeavesNoBooking)
     ClearMessages();
 }
 
+// The client's search by document failing to read is no client yet: the booking is refused and
+// the client is not stored a second time.
+TEST_F(InternetBookingTest, AClientWhoseSearchFailsToReadIsNotStoredTwice)
+{
+    ASSERT_EQ(Book(kWebBooking).substr(0, 19), "#begin#resultado=0#");
+    FailNthRead(1, "CLIENTE");
+    int32_t resultado = 0;
+    const std::string answer = Book(kWebBooking, &resultado);
+    FailNthRead(0);
+    EXPECT_EQ(answer, "#begin#resultado=401#end#");
+    EXPECT_EQ(WebClients().size(), 1u);
+    EXPECT_EQ(WebBookings().size(), 1u);
+    ClearMessages();
+}
+
 TEST_F(InternetBookingTest, ABookingAtAnotherWorkstationTakingTheLastRoomGives400)
 {
     SetGeneralOption(88, true);  // "No permitir sobrepasar cupo"

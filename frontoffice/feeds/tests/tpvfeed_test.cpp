@@ -15,6 +15,7 @@
 namespace fs = std::filesystem;
 using feeds::TTpvFeed;
 using ::testing::AllOf;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -145,32 +146,46 @@ INSTANTIATE_TEST_SUITE_P(Stores, TpvFeedStoresTest,
                          ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
                          [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
-TEST_P(TpvFeedStoresTest, AnExtraThatCannotBeStoredLeavesItsEventToChargeByHandAndALostEventItsLogLine)
+// A ticket that cannot be stored stores nothing of its file: the work file keeps its lines for
+// the next pass, which charges them.
+TEST_P(TpvFeedStoresTest, ATicketThatCannotBeStoredLeavesItsLinesInTheWorkFileForTheNextPass)
 {
     const std::string a = Manual("00012", "TICKET00A"), b = Manual("00014", "TICKET00B");
+    const fs::path work = pos_ / "BAR.TXT.QX";
     {
-        // The extra's write fails once: the operator is told, and the event is stored uncharged.
+        // The extra's write fails once: the operator is told.
         TThreadDbReporter reporter([&](DbReportKind kind, const std::string& text) {
             FailNthWrite(0);
             reporter.ReportPast(kind, text);
         });
         FailNthWrite(1);
-        Write(Bar(), a);
+        Write(Bar(), a + "\r\n" + b + "\r\n");
         TTpvFeed feed(Bar(), "");
         feed.Pass();
-        EXPECT_THAT(Textos(Llamadas()), ElementsAre("Ticket TICKET00A sin cargar"));
+        EXPECT_THAT(Llamadas(), IsEmpty());
         EXPECT_THAT(Extras(), IsEmpty());
         EXPECT_THAT(Messages(), ElementsAre(HasSubstr("EXTRAS")));
+        EXPECT_EQ(Read(work), a + "\r\n" + b + "\r\n");
+        feed.Pass();
+        EXPECT_THAT(Textos(Llamadas()), ElementsAre("Ticket TICKET00A", "Ticket TICKET00B"));
+        EXPECT_EQ(Extras().size(), 2u);
+        EXPECT_FALSE(fs::exists(work));
     }
     ClearMessages();
     FailNthWrite(1);  // nothing can be written
-    Write(Bar(), b);
+    const std::string c = Manual("00014", "TICKET00C");
+    Write(Bar(), c);
     TTpvFeed feed(Bar(), "");
     feed.Pass();
+    feed.Pass();  // the work file waits; the ticket file is not taken over meanwhile
     FailNthWrite(0);
-    EXPECT_EQ(Llamadas().size(), 1u);
-    EXPECT_EQ(Extras().size(), 0u);
-    EXPECT_THAT(DebugLines(), ElementsAre(AllOf(StartsWith("Ticket TPV no grabado (error "), HasSubstr(b))));
+    EXPECT_EQ(Llamadas().size(), 2u);
+    EXPECT_EQ(Extras().size(), 2u);
+    EXPECT_EQ(Read(work), c + "\r\n");
+    EXPECT_THAT(DebugLines(), Contains(StartsWith("Tickets TPV no grabados (error ")));
+    feed.Pass();
+    EXPECT_EQ(Llamadas().size(), 3u);
+    EXPECT_FALSE(fs::exists(work));
 }
 
 TEST_F(TpvFeedTest, FilesOutsideTheListsFolderAreNeverRenamedReadOrEmptiedWhileTheFileBesideThemIsRead)
@@ -206,7 +221,9 @@ TEST_F(TpvFeedTest, FilesOutsideTheListsFolderAreNeverRenamedReadOrEmptiedWhileT
               "TPV: el fichero " + (pos_ / "TARDE.TXT").string() + " sale de la carpeta " + pos_.string() + "/; no se usa");
 }
 
-TEST_P(TpvFeedStoresTest, TicketsAreStoredInBatchesAndABatchWhoseCommitFailsLeavesALogLinePerTicket)
+// The first batch committed stays; the second's failed commit keeps only its lines in the work
+// file, so the next pass stores them once and the file goes.
+TEST_P(TpvFeedStoresTest, TicketsAreStoredInBatchesAndABatchWhoseCommitFailsKeepsItsLinesForTheNextPass)
 {
     std::string fichero;
     std::vector<std::string> lines;
@@ -224,7 +241,10 @@ TEST_P(TpvFeedStoresTest, TicketsAreStoredInBatchesAndABatchWhoseCommitFailsLeav
     FailNthWrite(0);
     EXPECT_EQ(Llamadas().size(), TTpvFeed::kLote);
     EXPECT_EQ(Extras().size(), TTpvFeed::kLote);
-    EXPECT_THAT(DebugLines(), ElementsAre(AllOf(StartsWith("Ticket TPV no grabado (error "), HasSubstr(lines.back()))));
     EXPECT_THAT(Messages(), ElementsAre(EndsWith("grabando tickets")));
+    EXPECT_EQ(Read(pos_ / "BAR.TXT.QX"), lines.back() + "\r\n");
+    feed.Pass();
+    EXPECT_EQ(Llamadas().size(), TTpvFeed::kLote + 1);
+    EXPECT_EQ(Extras().size(), TTpvFeed::kLote + 1);
     EXPECT_FALSE(fs::exists(pos_ / "BAR.TXT.QX"));
 }

@@ -7,7 +7,7 @@
 #include "frontoffice/feeds/conecta.h"
 #include "platform/classlib/tthread.h"
 
-inline constexpr char kNoHayConexionConecta[] = "No hay conexion con \"CONECTA\"";
+inline constexpr char kNoHayConexionConecta[] = "No hay conexión con \"CONECTA\"";
 
 class TConectaThread : public TThread {
 public:

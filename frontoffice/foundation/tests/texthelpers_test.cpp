@@ -28,3 +28,19 @@ TEST(RepeatChar, CountCopies)
         EXPECT_EQ(RepeatChar(c.count, c.ch), c.text);
     }
 }
+
+// A folder setting typed without its final separator still names the folder.
+TEST(FolderFile, JoinsWithOneSeparator)
+{
+    const struct {
+        const char* folder;
+        const char* file;
+    } cases[] = {{"/srv/policia", "/srv/policia/H1.001"},
+                 {"/srv/policia/", "/srv/policia/H1.001"},
+                 {"C:\\POLICIA\\", "C:\\POLICIA\\H1.001"},
+                 {"", "H1.001"}};  // no folder: the name alone, as before
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        EXPECT_EQ(FolderFile(c.folder, "H1.001"), c.file);
+    }
+}

@@ -4,7 +4,7 @@
 
 inline constexpr const char* kConfirmCaption = "Pedir conformidad";
 inline constexpr const char* kConfirmQuestion = "¿Está seguro?";
-inline constexpr const char* kConfirmYes = "~Si";
+inline constexpr const char* kConfirmYes = "~Sí";
 inline constexpr const char* kConfirmNo = "~No";
 inline constexpr const char* kInvalidNumber = "No se ha tecleado un número válido";
 inline constexpr const char* kInvalidDate = "No se ha tecleado una fecha válida";

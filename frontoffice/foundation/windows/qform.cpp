@@ -75,7 +75,7 @@ bool TQForm::CanClose()
 
 namespace {
 
-// "Pedir conformidad": the question lines above "¿Está seguro?", buttons "~Si" and "~No".
+// "Pedir conformidad": the question lines above "¿Está seguro?", buttons "~Sí" and "~No".
 class TConfirmForm : public TQForm {
 public:
     TConfirmForm(TComponent* owner, std::string question) : TQForm(owner), question_(std::move(question)) {}
@@ -85,7 +85,9 @@ public:
         TQForm::SetupComponent();
         SetCaption(kConfirmCaption);
         yes_ = MakeButton(kConfirmYes, mrYes);
+        yes_->SetName("Si");  // names stay plain letters for whoever looks the buttons up
         no_ = MakeButton(kConfirmNo, mrNo);
+        no_->SetName("No");
         if (!question_.empty()) questionLabel_ = MakeLabel(question_);
         sure_ = MakeLabel(kConfirmQuestion);
         Layout();

@@ -20,6 +20,7 @@
 #include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/testkit/faultsweep.h"
 #include "hallstest.h"
 
 using salones::TSalonRedodid;
@@ -334,6 +335,28 @@ TEST_F(SalonFacturaTest, AFailedStoreMarksNoExtraAndIsReported)
         for (const FX_RECORD& x : Extras()) EXPECT_EQ(+x.FX_FACTURA, 0) << fallo;
         r.factura = FA_RECORD{};
     }
+}
+
+// Whatever read or write fails, the invoice is stored with its extras marked as an undisturbed
+// run stores it, or nothing is: a hall extra, an extra, an earlier invoice or the agency unread
+// never makes a smaller invoice.
+TEST_F(SalonFacturaTest, AnInvoiceIsStoredAsUndisturbedOrNotAtAllWhateverReadOrWriteFails)
+{
+    int32_t loc = 0;
+    {
+        TSalonRedodid r;
+        Salones(r);
+        Bar(r, hoy, 1000);
+        Bar(r, static_cast<uint16_t>(hoy + 1), 600);
+        loc = r.GetLocalizador();
+    }
+    SweepFaults({.run = [&] {
+        TSalonRedodid r;
+        if (r.LoadByLocalizador(loc) != 0) return false;
+        salones::TCalcFactura doc;
+        Facturar(doc, r, '2');
+        return doc.LecturaFallida() == 0 && doc.GuardarResult() == 0;
+    }});
 }
 
 // A prepayment invoice or its credit note never continues the final invoice, nor the reverse.

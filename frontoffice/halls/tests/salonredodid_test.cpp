@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <ostream>
 #include <thread>
 #include <tuple>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
@@ -47,6 +49,15 @@ protected:
         std::vector<SR_RECORD> working;
         for (int i = 0; i < r.GetDiaCount(); ++i) working.push_back(r.GetDia(i));
         EXPECT_TRUE(SameBytes(dias, working));
+    }
+    // A save refused for what another workstation changed: `code`, told, the stored charges kept.
+    void ExpectRefusedKeepingCharges(const std::function<int()>& save, int code)
+    {
+        const auto stored = All<SX_RECORD>("SXREFE");
+        ClearMessages();
+        EXPECT_EQ(save(), code);
+        EXPECT_TRUE(SameBytes(All<SX_RECORD>("SXREFE"), stored));
+        EXPECT_THAT(Messages(), Contains(testing::HasSubstr("modificado en otro puesto")));
     }
     // The stored days of a booking: their dates.
     static std::vector<uint16_t> FechasGuardadas(int32_t localizador)
@@ -539,14 +550,102 @@ TEST_F(TSalonRedodidTest, ADaysHallExtrasAreWrittenOverWhatWasReadOrNotAtAll)
         otro.Items[0].Cantidad = 9;
         if (!c.despues) otro.Items[0] = SxItem{};
         ASSERT_EQ(r.GuardarSalExtra(otro, c.antes ? leido : SX_RECORD{}), 0);
-        const auto stored = All<SX_RECORD>("SXREFE");
         SX_RECORD nuestro = SalExtra(1, hoy, kAzul, 1);
         nuestro.Items[0].Cantidad = 4;
-        ClearMessages();
-        EXPECT_EQ(r.GuardarSalExtra(nuestro, leido), recordstore::kChanged);
-        EXPECT_TRUE(SameBytes(All<SX_RECORD>("SXREFE"), stored));
-        EXPECT_THAT(Messages(), Contains(testing::HasSubstr("modificado en otro puesto")));
+        ExpectRefusedKeepingCharges([&] { return r.GuardarSalExtra(nuestro, leido); }, recordstore::kChanged);
     }
+}
+
+// The day's charges and the booking in one group: a header saved meanwhile at another workstation
+// refuses both, and a write failing at any point stores neither.
+TEST_F(TSalonRedodidTest, ChargesSavedWithTheBookingAreStoredTogetherOrNotAtAll)
+{
+    TSalonRedodid r;
+    Nueva(r, hoy, 1);
+    ASSERT_EQ(r.SaveAndKeep(), 0);
+    SX_RECORD leido{};
+    ASSERT_EQ(r.LeerSalExtra(hoy, kAzul, 1, leido), recordstore::kNotFound);
+    const auto headers = All<EG_RECORD>("EGRE");
+    SR_RECORD dia = r.GetDia(0);
+    dia.Personas = 7;
+    r.PutDia(0, dia);
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        SX_RECORD escrito = SalExtra(1, hoy, kAzul, 1);
+        FailNthWrite(n);
+        const int rc = r.SaveAndKeepConSalExtra(escrito, leido);
+        FailNthWrite(0);
+        if (rc == 0) break;
+        EXPECT_TRUE(All<SX_RECORD>("SXREFE").empty());
+        EXPECT_TRUE(SameBytes(All<EG_RECORD>("EGRE"), headers));
+        EXPECT_EQ(+r.GetDia(0).Personas, 7);  // the working copy kept for the next try
+        ASSERT_LT(n, 20);
+    }
+    EXPECT_EQ(All<SX_RECORD>("SXREFE").size(), 1u);
+    EXPECT_EQ(+All<SR_RECORD>("SRREFE")[0].Personas, 7);
+
+    std::thread([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        TSalonRedodid otra;
+        ASSERT_EQ(otra.LoadByLocalizador(1), 0);
+        EG_RECORD eg = otra.GetEgRecord();
+        ASSERT_TRUE(eg.Nombre.SetText("Otro puesto"));
+        otra.PutEgRecord(eg);
+        ASSERT_EQ(otra.SaveAndKeep(), 0);
+    }).join();
+    ASSERT_EQ(r.LeerSalExtra(hoy, kAzul, 1, leido), 0);
+    SX_RECORD mas = leido;
+    mas.Items[0].Cantidad = 9;
+    ExpectRefusedKeepingCharges([&] { return r.SaveAndKeepConSalExtra(mas, leido); }, kRedodidCambiada);
+}
+
+// A failed save's message comes once its locks have ended: another workstation can take them
+// while the operator reads it.
+TEST_F(TSalonRedodidTest, AFailedSavesMessageComesOnceItsLocksHaveEnded)
+{
+    TSalonRedodid r;
+    Nueva(r, hoy, 1);
+    ASSERT_EQ(r.SaveAndKeep(), 0);
+    int32_t recno = 0;
+    {
+        OwnCursor eg("EGRE");
+        eg->Clear();
+        eg->Rec<EG_RECORD>().Localizador = 1;
+        ASSERT_TRUE(eg->Find());
+        recno = eg->RecNo;
+    }
+    // Whether the second workstation gets SALEXTRA's lock within two seconds; it takes it once the
+    // lock has ended, at the latest, and lets go.
+    std::atomic<bool> got{false};
+    std::thread taker;
+    int shown = 0;
+    bool headerFree = false, salExtraFree = false;
+    TThreadDbReporter watch([&](DbReportKind kind, const std::string& text) {
+        if (kind == DbReportKind::Message && shown++ == 0) {
+            headerFree = !SecondWorkstation().DbCatalog().File("ENGRUPO").IsRecLocked(recno);
+            taker = std::thread([&] {
+                TWorkerConnection conn(SecondWorkstationPtr());
+                if (DbCatalog().File("SALEXTRA").LockFile()) {
+                    got = true;
+                    (void)DbCatalog().File("SALEXTRA").UnlockFile();
+                }
+            });
+            for (int i = 0; i < 200 && !got; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            salExtraFree = got;
+        }
+        watch.ReportPast(kind, text);
+    });
+    SR_RECORD dia = r.GetDia(0);
+    dia.Personas = 3;
+    r.PutDia(0, dia);
+    SX_RECORD escrito = SalExtra(1, hoy, kAzul, 1);
+    FailNthWrite(1);
+    EXPECT_NE(r.SaveAndKeepConSalExtra(escrito, SX_RECORD{}), 0);
+    FailNthWrite(0);
+    if (taker.joinable()) taker.join();
+    EXPECT_GT(shown, 0);
+    EXPECT_TRUE(headerFree);
+    EXPECT_TRUE(salExtraFree);
 }
 
 namespace {

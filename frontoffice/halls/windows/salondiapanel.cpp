@@ -22,7 +22,7 @@ namespace salones {
 
 namespace {
 
-constexpr const char* kTitulosDia[3] = {"Fecha", "Personas", "Salon"};
+constexpr const char* kTitulosDia[3] = {"Fecha", "Personas", "Salón"};
 
 }  // namespace
 
@@ -356,7 +356,7 @@ void TDiaExtraPanel::FechaChange()
 int TDiaExtraPanel::Accept()
 {
     pers_->Store();
-    return extras_->Store();
+    return extras_->Store(true);  // the charges and the booking in one group
 }
 
 void TDiaExtraPanel::Restore() { extras_->Restore(); }

@@ -143,7 +143,7 @@ public:
     void SetFecha(uint16_t fecha);
     // The choice filled again with the halls and sessions the booking holds on the day.
     void RefreshSalones();
-    // Writes the chosen hall and session's extras: 0, or the failure.
+    // Writes the chosen hall and session's extras and the booking in one group: 0, or the failure.
     int Accept();
     void Restore();
 

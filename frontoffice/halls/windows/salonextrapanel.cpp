@@ -343,9 +343,9 @@ void TSalonExtraPanel::Load()
     Habilitar();
 }
 
-int TSalonExtraPanel::Store()
+int TSalonExtraPanel::Store(bool conReserva)
 {
-    if (!Elegido()) return 0;
+    if (!Elegido()) return conReserva ? redodid_->SaveAndKeep() : 0;
     SX_RECORD sx = registro_;
     for (SxItem& item : sx.Items) item = SxItem{};
     size_t k = 0;
@@ -361,7 +361,7 @@ int TSalonExtraPanel::Store()
     // Items of a concept that has no row any more are kept after the others.
     for (const SxItem& item : registro_.Items)
         if (item.Codigo != 0 && !Row(item.Codigo) && k < std::size(sx.Items)) sx.Items[k++] = item;
-    const int rc = redodid_->GuardarSalExtra(sx, registro_);
+    const int rc = conReserva ? redodid_->SaveAndKeepConSalExtra(sx, registro_) : redodid_->GuardarSalExtra(sx, registro_);
     if (rc == recordstore::kChanged) {
         BusyScope loading(loading_);
         for (size_t i = 1; i < rows_.size(); ++i) rows_[i]->Clear();

@@ -18,7 +18,7 @@ namespace salones {
 
 namespace {
 
-constexpr const char* kTitulosSalon[5] = {"Salon", "Precio", "Mañana", "Tarde", "Noche"};
+constexpr const char* kTitulosSalon[5] = {"Salón", "Precio", "Mañana", "Tarde", "Noche"};
 constexpr int kNombreCeldas = 20;
 constexpr int kPrecioCeldas = 11;
 constexpr int kSesionCeldas = 8;

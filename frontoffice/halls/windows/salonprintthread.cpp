@@ -32,8 +32,9 @@ void TPrintThread::Execute()
             DebugLog(texto);
             RunOnMainThread([&texto] { ShowWarning(texto); });
         });
-    } catch (const std::exception& e) {
-        DbReport(DbReportKind::Message, std::string("Error calculando la factura: ") + e.what());
+    } catch (const std::exception& e) {  // the invoice's group was rolled back as the exception left it
+        DebugLog(std::string("Error interno calculando la factura: ") + e.what());
+        DbReport(DbReportKind::Message, "Error interno: la factura no se ha grabado");
         resultado_ = kFacturaNoGrabada;
     }
 }

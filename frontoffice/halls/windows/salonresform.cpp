@@ -33,7 +33,7 @@ constexpr const char* kPaginas[] = {
     "Agencia|Datos de la agencia",
     "General|Datos generales de la redodid",
     "Detalle|Datos diarios de la redodid",
-    "Cargos|Cargos diarios por salon",
+    "Cargos|Cargos diarios por salón",
     "Extras|Cargos extras generales",
     "Observaciones|Observaciones",
     "Facturas|Facturas",
@@ -302,10 +302,7 @@ int TSalonResForm::Guardar(int pagina)
         return redodid_->SaveAndKeep();
     }
     case kDetalle: return Detalle->Accept();
-    case kCargos: {
-        if (int rc = Cargos ? Cargos->Accept() : 0; rc != 0) return rc;
-        return redodid_->SaveAndKeep();
-    }
+    case kCargos: return Cargos ? Cargos->Accept() : redodid_->SaveAndKeep();
     case kObservaciones: redodid_->SetMemo(NotasDe(Notas ? Notas->GetMemo() : TMemoBlock{})); return redodid_->SaveMemo();
     default: return redodid_->SaveAndKeep();
     }

@@ -548,7 +548,7 @@ TEST_F(CentralitaTest, ExtensionsFindTheirRoomOrBooking)
     EXPECT_TRUE(CheckExtensionAsignada(512, true));
     EXPECT_TRUE(CheckExtensionAsignada(700, true));
     EXPECT_TRUE(CheckExtensionAsignada(700, false));
-    EXPECT_THAT(Messages(), ElementsAre("Extensión asignada a habitación 102", "Extension asignada a salón Salón Azul"));
+    EXPECT_THAT(Messages(), ElementsAre("Extensión asignada a habitación 102", "Extensión asignada a salón Salón Azul"));
 
     int minuto = 10;
     for (const char* ext : {"0101", "0512", "0102"}) {

@@ -74,7 +74,7 @@ void TCajaCierreList::Execute()
         if (lc.Banco != 0 && bancos->Find(lc.Banco)) banco = bancos->Rec<BaRecord>();
         if (lc.Banco != 0 && banco.OcultarEnCaja == 1) continue;
         line.SetCell(kCelFechaCajacierrelist, lc.Fecha);
-        line.SetCell(kCelHora, TimeStr(lc.Hora).substr(0, 8));
+        line.SetCell(kCelHora, TimeStr(lc.Hora).substr(0, 5));
         line.SetCell(kCelConceptoCajacierrelist, lc.Concepto.Text());
         if (lc.FormaPago != 0) {
             line.SetCell(kCelFormaPago, tarjetas->Find(lc.FormaPago) ? tarjetas->Rec<TC_RECORD>().Nombre.Text() : std::string());

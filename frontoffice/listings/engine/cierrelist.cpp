@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/semaphores.h"
 #include "frontoffice/foundation/texthelpers.h"
@@ -193,7 +193,8 @@ bool TCierreList::Sub(TListThread& listing, int run)
     if (join) join();
     if (Cancelled()) return false;
     if (!listing.Completed()) {
-        DebugLog(std::string(kListadoCierrelist) + ": \"" + kCaptions[run] + "\" no ha terminado; no se imprime nada");
+        DbReport(DbReportKind::Message,
+                 std::string(kListadoCierrelist) + ": \"" + kCaptions[run] + "\" no ha terminado; no se imprime nada");
         Cancel();  // the check has not completed either
         return false;
     }

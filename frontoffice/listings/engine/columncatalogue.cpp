@@ -73,7 +73,7 @@ constexpr std::array<TColumnKind, kColumnKinds> kCatalogue = {{
     {"120 +", "", "M12"},                                  // 65
     {"Tipo", "", "X1"},                                    // 66
     {"Sexo", "", "X1"},                                    // 67
-    {"Expedición", "", "J"},                               // 68
+    {"Expedición", "", "JDD-MM-NNNN"},                     // 68: a document date, signed as the birth date
     {"Nº cobros", "", "LZZZ9"},                            // 69
     {"Importe cobros", "Imp.cobros", "M12"},               // 70
     {"Nº facturas", "", "LZZZ9"},                          // 71

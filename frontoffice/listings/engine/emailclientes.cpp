@@ -70,14 +70,17 @@ std::string ComponerTempEml(std::string_view plantilla, const std::vector<std::s
 
 void TSendEmailFile::Execute()
 {
-    if (Direcciones.empty() || Plantilla.empty()) return;
+    if (Direcciones.empty()) return;  // nobody to write to
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(Plantilla, ec)) return;
-    std::ifstream in(Plantilla, std::ios::binary);
-    if (!in) return;
+    std::ifstream in;
+    if (!Plantilla.empty() && std::filesystem::is_regular_file(Plantilla, ec)) in.open(Plantilla, std::ios::binary);
+    if (!in.is_open()) {
+        DbReport(DbReportKind::Message, "No se encuentra la plantilla del correo " + Plantilla);
+        return;
+    }
     const std::string plantilla((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string texto = ComponerTempEml(plantilla, Direcciones);
-    const std::string ruta = GetIniEntry(inikey::localdata) + "Temp.EML";
+    const std::string ruta = FolderFile(GetIniEntry(inikey::localdata), "Temp.EML");
     TFicheroExportacion fichero;
     bool ok = fichero.Crear(ruta) == 0 && fichero.Escribir(texto.data(), texto.size()) == static_cast<int64_t>(texto.size()) &&
               fichero.Cerrar() == 0 && fichero.Publicar() == 0;

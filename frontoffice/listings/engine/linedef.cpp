@@ -62,6 +62,43 @@ char* PutField(char* p, bool first, std::string_view text)
     return p;
 }
 
+// Pictures of figures (digits, money, dates, pre-formatted A texts): their CSV fields keep the
+// alignment blanks; the columns of every other picture hold texts.
+bool IsFigurePicture(std::string_view picture)
+{
+    return !picture.empty() && std::string_view("IWLYDEMPAJ").find(picture[0]) != std::string_view::npos;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+// A number as the pictures write it: an optional sign, digits with "." and ",", an optional "%".
+bool IsPlainNumber(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    if (!text.empty() && text.back() == '%') text.remove_suffix(1);
+    bool digit = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (c != '.' && c != ',') return false;
+    }
+    return digit;
+}
+
+// The characters a spreadsheet reads as the start of a formula.
+bool StartsFormula(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
+
+// A text that CsvSafeText puts behind a "'".
+bool NeedsCsvMark(std::string_view text)
+{
+    const size_t first = text.find_first_not_of('\'');
+    return first != std::string_view::npos && StartsFormula(text[first]) && !(first == 0 && IsPlainNumber(text));
+}
+
 bool IsAscii(std::string_view text)
 {
     unsigned char any = 0;
@@ -140,6 +177,8 @@ void TLineDef::EnsureColumnCount(int32_t n)
     columns_.resize(static_cast<size_t>(n));
     memo_.resize(static_cast<size_t>(n));
     shown_.resize(static_cast<size_t>(n));
+    csv_.resize(static_cast<size_t>(n));
+    csvSet_.resize(static_cast<size_t>(n));
 }
 
 void TLineDef::AddColumn(std::string_view title, std::string_view picture)
@@ -257,6 +296,8 @@ void TLineDef::Layout()
 
 void TLineDef::AllocLine()
 {
+    overflow_.clear();
+    std::fill(csvSet_.begin(), csvSet_.end(), uint8_t{0});
     if (segmented_) {
         for (Segment& s : segments_) s.Set = false;
         line_.clear();
@@ -301,8 +342,12 @@ void TLineDef::SetCell(int32_t column, const MaskValue& value)
     if (column < 1 || column > ColumnCount() || !shown_[static_cast<size_t>(column - 1)]) return;
     const TLineColumn& c = columns_[static_cast<size_t>(column - 1)];
     if (c.Start < 1 || c.Start > lineWidth_) return;
+    if (CsvMode) {
+        SetCsvCell(column, value);
+        return;
+    }
     if (!segmented_) {
-        PlaceChars(c, CellText(column, value));
+        PlaceChars(column, c, CellText(column, value));
         return;
     }
     Segment& s = segments_[static_cast<size_t>(segmentOf_[static_cast<size_t>(column - 1)])];
@@ -330,9 +375,36 @@ void TLineDef::SetCell(int32_t column, const MaskValue& value)
     s.Source.assign(text);
 }
 
-// The column is blanked and the text placed by its alignment; a cell longer than its column is cut
-// to it, and nothing goes past the line.
-void TLineDef::PlaceChars(const TLineColumn& c, std::string_view text)
+void TLineDef::SetCsvCell(int32_t column, const MaskValue& value)
+{
+    const TLineColumn& c = columns_[static_cast<size_t>(column - 1)];
+    const bool figure = IsFigurePicture(c.Picture);
+    const bool cutText = !c.Picture.empty() && (c.Picture[0] == 'X' || c.Picture[0] == 'S');
+    // A text under an X or S picture is taken whole; everything else through its picture.
+    const std::string_view text = value.IsText() && cutText ? Trimmed(value.Text()) : CellText(column, value);
+    // An overlay column's cell goes into its partner's field, as it is printed over the partner.
+    const int32_t target = c.Overlay != 0 ? c.Overlay : column;
+    const int32_t width = columns_[static_cast<size_t>(target - 1)].Width;
+    std::string& field = csv_[static_cast<size_t>(target - 1)];
+    field.clear();
+    if (value.IsText() && NeedsCsvMark(text)) field += '\'';
+    field += text;
+    if (const int32_t chars = CharCount(field); figure && chars < width) {
+        if (IsAscii(field)) {  // aligned in place
+            const auto blanks = static_cast<size_t>(width - chars);
+            const size_t before = c.Align == 'L' ? 0 : c.Align == 'R' ? blanks : blanks - blanks / 2;
+            field.insert(0, before, ' ');
+            field.append(blanks - before, ' ');
+        } else {
+            field = AlignText(field, width, c.Align);
+        }
+    }
+    csvSet_[static_cast<size_t>(target - 1)] = 1;
+}
+
+// The column is blanked and the text placed by its alignment; the characters of a cell longer
+// than its column are kept to be put in after it, and nothing else goes past the line.
+void TLineDef::PlaceChars(int32_t column, const TLineColumn& c, std::string_view text)
 {
     cell_.clear();
     DecodeUtf8(text, cell_);
@@ -348,31 +420,80 @@ void TLineDef::PlaceChars(const TLineColumn& c, std::string_view text)
     char32_t* out = line_.data() + from;
     std::fill_n(out, room, U' ');
     if (before < room) std::copy_n(cell.data(), std::min(cell.size(), room - before), out + before);
+    std::erase_if(overflow_, [column](const Overflow& o) { return o.Column == column; });
+    if (room > 0 && before == 0 && cell.size() > room)
+        overflow_.push_back({column, from + room, std::u32string(cell.substr(room))});
 }
 
-// As PlaceChars, into the column's own text: exactly its width in characters.
+// As PlaceChars, into the column's own text: its width in characters, or the whole cell when
+// that is wider.
 void TLineDef::PlaceSegment(Segment& s, const TLineColumn& c, std::string_view text)
 {
     s.Set = true;
-    if (!IsAscii(text)) {  // through characters, so that the text is cut and encoded as a line is
-        line_.assign(s.Width, U' ');
-        TLineColumn whole;
-        whole.Width = c.Width;
-        whole.Start = 1;
-        whole.Align = c.Align;
-        PlaceChars(whole, text);
+    if (!IsAscii(text)) {
+        cell_.clear();
+        DecodeUtf8(text, cell_);
         s.Text.clear();
-        EncodeUtf8(line_, s.Text);
+        if (cell_.size() >= s.Width) {
+            s.Text.assign(text);
+            s.Chars = cell_.size();
+        } else {
+            EncodeUtf8(Align(cell_, static_cast<int32_t>(s.Width), c.Align), s.Text);
+            s.Chars = s.Width;
+        }
         return;
     }
     if (text.size() >= s.Width) {
-        s.Text.assign(text.data(), s.Width);
+        s.Text.assign(text);
+        s.Chars = text.size();
         return;
     }
     const size_t blanks = s.Width - text.size();
     const size_t before = c.Align == 'L' ? 0 : c.Align == 'R' ? blanks : blanks - blanks / 2;
     s.Text.assign(s.Width, ' ');
     if (!text.empty()) std::memcpy(s.Text.data() + before, text.data(), text.size());
+    s.Chars = s.Width;
+}
+
+// Each cell's characters at their place; a cell wider than its column runs into the blanks before
+// it (right-aligned or centred) or after it (left-aligned), and a cell that would then touch the
+// one before it moves right to keep one blank between them.
+void TLineDef::BuildFixedSegments(std::string& out) const
+{
+    out.clear();
+    size_t written = 0;  // characters in out, the last one a cell's
+    bool any = false;
+    for (const Segment& s : segments_) {
+        if (!s.Set) continue;
+        std::string_view ink(s.Text);
+        const size_t lead = ink.find_first_not_of(' ');
+        if (lead == std::string_view::npos) continue;
+        const size_t trail = ink.size() - 1 - ink.find_last_not_of(' ');
+        ink = ink.substr(lead, ink.size() - lead - trail);
+        const size_t chars = s.Chars - lead - trail;
+        size_t at = s.From + lead;
+        if (s.Chars > s.Width && columns_[static_cast<size_t>(s.Column - 1)].Align != 'L')
+            at = s.From + s.Width > chars ? s.From + s.Width - chars : 0;
+        if (any) at = std::max(at, written + 1);
+        out.append(at - written, ' ');
+        out.append(ink);
+        written = at + chars;
+        any = true;
+    }
+    if (written < static_cast<size_t>(lineWidth_)) out.append(static_cast<size_t>(lineWidth_) - written, ' ');
+}
+
+// The placed characters, with the rest of each wider cell put in after its column.
+void TLineDef::BuildFixedChars(std::string& out)
+{
+    out.clear();
+    if (overflow_.empty()) {
+        EncodeUtf8(line_, out);
+        return;
+    }
+    std::sort(overflow_.begin(), overflow_.end(), [](const Overflow& a, const Overflow& b) { return a.At > b.At; });
+    for (const Overflow& o : overflow_) line_.insert(std::min(o.At, line_.size()), o.Rest);
+    EncodeUtf8(line_, out);
 }
 
 std::string TLineDef::BuildLine()
@@ -384,43 +505,30 @@ std::string TLineDef::BuildLine()
 
 void TLineDef::BuildLine(std::string& out)
 {
-    if (segmented_) {
-        if (!CsvMode) {
-            // Blanks over the whole line, then each cell's text at its place (bytes, not
-            // characters, once a cell before it holds a wider character).
-            size_t bytes = static_cast<size_t>(lineWidth_);
-            for (const Segment& s : segments_)
-                if (s.Set) bytes += s.Text.size() - s.Width;
-            out.assign(bytes, ' ');
-            size_t wider = 0;
-            for (const Segment& s : segments_)
-                if (s.Set) {
-                    std::memcpy(out.data() + s.From + wider, s.Text.data(), s.Text.size());
-                    wider += s.Text.size() - s.Width;
-                }
-        } else {
-            const auto field = [this](const Segment& s) {
-                return s.Set ? std::string_view(s.Text) : std::string_view(blanks_).substr(0, s.Width);
-            };
-            size_t bytes = 0;
-            for (const Segment& s : segments_) bytes += field(s).size();
-            out.resize(2 * bytes + 3 * segments_.size() + 1);
-            char* p = out.data();
-            bool first = true;
-            for (const Segment& s : segments_) {
-                p = PutField(p, first, field(s));
-                first = false;
-            }
-            out.resize(static_cast<size_t>(p - out.data()));
-        }
-    } else if (!CsvMode) {
-        out.clear();
-        EncodeUtf8(line_, out);
+    if (!CsvMode) {
+        if (segmented_) BuildFixedSegments(out);
+        else BuildFixedChars(out);
     } else {
-        const std::u32string_view line(line_);
-        out = CsvFields(*this, line.size(), [&](const TLineColumn& c) {
-            return line.substr(static_cast<size_t>(c.Start - 1), static_cast<size_t>(c.Width));
-        });
+        const auto field = [this](int32_t n) -> std::string_view {
+            const auto i = static_cast<size_t>(n - 1);
+            if (csvSet_[i]) return csv_[i];
+            const TLineColumn& c = columns_[i];
+            return IsFigurePicture(c.Picture) ? std::string_view(blanks_).substr(0, static_cast<size_t>(c.Width))
+                                              : std::string_view();
+        };
+        size_t bytes = 0;
+        for (int32_t i = 1; i <= selected_.Count(); ++i)
+            if (const int32_t n = selected_.Get(i); InFields(*this, n)) bytes += field(n).size();
+        out.resize(2 * bytes + 3 * static_cast<size_t>(selected_.Count()) + 1);
+        char* p = out.data();
+        bool first = true;
+        for (int32_t i = 1; i <= selected_.Count(); ++i) {
+            const int32_t n = selected_.Get(i);
+            if (!InFields(*this, n)) continue;
+            p = PutField(p, first, field(n));
+            first = false;
+        }
+        out.resize(static_cast<size_t>(p - out.data()));
     }
     AllocLine();
 }
@@ -445,13 +553,30 @@ std::string TLineDef::BuildHeader() const
 std::string TLineDef::BuildCsvHeader() const
 {
     std::vector<std::u32string> titles;
-    for (const TLineColumn& c : columns_) titles.push_back(Align(DecodeUtf8(c.Title), c.Width, c.Align));
+    for (const TLineColumn& c : columns_) titles.push_back(DecodeUtf8(CsvSafeText(Trimmed(c.Title))));
     size_t chars = 0;  // a column may be shown twice
     for (int32_t i = 1; i <= selected_.Count(); ++i)
         if (const int32_t n = selected_.Get(i); InFields(*this, n)) chars += titles[static_cast<size_t>(n - 1)].size();
     return CsvFields(*this, chars, [&](const TLineColumn& c) -> std::u32string_view {
         return titles[static_cast<size_t>(&c - columns_.data())];
     });
+}
+
+std::string CsvSafeText(std::string_view text)
+{
+    if (!NeedsCsvMark(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 1);
+    out += '\'';
+    out += text;
+    return out;
+}
+
+std::string_view CsvPlainText(std::string_view field)
+{
+    const size_t first = field.find_first_not_of('\'');
+    if (first == 0 || first == std::string_view::npos || !StartsFormula(field[first])) return field;
+    return field.substr(1);
 }
 
 void SetImporteCell(TLineDef& line, int32_t column, int64_t value, std::string_view what)

@@ -1,6 +1,7 @@
 // TLineDef: the columns of one kind of listing line, and the lines made from them: a fixed-width
 // line for the printer, a CSV line for a file, the column-title line and the CSV title line.
-// Widths, starts and alignment count characters of UTF-8 text, not bytes.
+// Widths, starts and alignment count characters of UTF-8 text, not bytes. No figure is ever cut:
+// a cell wider than its column prints whole, and a CSV field holds the whole value.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -65,18 +66,24 @@ public:
     // Places the selected columns one after the other and blanks the line.
     void Layout();
 
-    // The value through the column's picture, trimmed, aligned in the column's width and cut to it,
-    // into the line. Ignored for a column not selected or not placed.
+    // The value through the column's picture, trimmed and aligned in the column's width, into the
+    // line. Ignored for a column not selected or not placed. A cell wider than its column is kept
+    // whole: in a fixed line a right-aligned one runs left into the blanks before it, a left-aligned
+    // one to the right, and the cells after it move right as far as needed to keep one blank
+    // between cells. In CSV mode a text column (any picture but the digit, money, date and A ones)
+    // takes the whole text without blanks around it, uncut by its X or S picture; other columns
+    // keep their alignment blanks. A text value a spreadsheet would read as a formula is written
+    // through CsvSafeText.
     void SetCell(int32_t column, const MaskValue& value);
     // The line (fixed or CSV), after which the line starts blank again. A double quote inside a
-    // CSV field is doubled.
+    // CSV field is doubled; a text column without a cell gives an empty field.
     std::string BuildLine();
     // The same into `out` (its content replaced, its room reused): a walk that writes a line per
     // record builds them all in one buffer.
     void BuildLine(std::string& out);
     // The column titles at their columns; empty for a line wider than 255 characters.
     std::string BuildHeader() const;
-    // The titles as the fields of a CSV line.
+    // The titles as the fields of a CSV line, without alignment blanks.
     std::string BuildCsvHeader() const;
 
     // Column groups, in the order they were added (linegroup.cpp).
@@ -99,7 +106,10 @@ private:
     void AllocLine();
     // The cell's text through the column's picture, trimmed (the memo's when the number is known).
     std::string_view CellText(int32_t column, const MaskValue& value);
-    void PlaceChars(const TLineColumn& c, std::string_view cell);
+    void PlaceChars(int32_t column, const TLineColumn& c, std::string_view cell);
+    void SetCsvCell(int32_t column, const MaskValue& value);
+    void BuildFixedSegments(std::string& out) const;
+    void BuildFixedChars(std::string& out);
 
     int32_t lineWidth_ = 0;
     std::vector<TLineColumn> columns_;
@@ -114,7 +124,8 @@ private:
         // The width an X or S picture cuts a text to; -1 for other pictures.
         int32_t TextWidth = -1;
         bool Set = false;
-        std::string Text;  // Width characters when Set; kept after the line for the next
+        std::string Text;  // Width characters, or more for a wider cell, when Set; kept after the line
+        size_t Chars = 0;  // the characters of Text
         // The text value Text was made from and the alignment then: the same text in the next
         // line is not edited again.
         bool HasSource = false;
@@ -129,6 +140,17 @@ private:
     std::u32string line_;             // lineWidth_ characters
     std::u32string cell_;             // the cell being placed
     std::string edit_;                // its text through the picture
+    // Cells wider than their columns in a line of placed characters: the characters past the
+    // column, put in after it when the line is built.
+    struct Overflow {
+        int32_t Column = 0;
+        size_t At = 0;  // the line position after the column
+        std::u32string Rest;
+    };
+    std::vector<Overflow> overflow_;
+    // CSV mode: each column's field text, and whether it was set for this line.
+    std::vector<std::string> csv_;
+    std::vector<uint8_t> csvSet_;
     // Per column, the last number placed and its trimmed text: a date or rate repeated line after
     // line is not edited again. Kept only under the same currency mode and money decimals.
     struct CellMemo {
@@ -146,6 +168,12 @@ private:
 // A sum of money into a cell; one that does not fit a stored amount is told to the user as
 // `what`'s (ImporteDe) and the cell stays empty.
 void SetImporteCell(TLineDef& line, int32_t column, int64_t value, std::string_view what);
+
+// A text for a CSV field that a spreadsheet takes as text: one that starts with "=", "+", "-", "@",
+// TAB or CR (after any leading "'") gets a leading "'", unless it is a plain number ("-12,50",
+// "+34", "1.234,5%"). CsvPlainText takes that "'" off again.
+std::string CsvSafeText(std::string_view text);
+std::string_view CsvPlainText(std::string_view field);
 
 // The width a picture gives a column; 0 for pictures that give none.
 int32_t PictureWidth(std::string_view picture);

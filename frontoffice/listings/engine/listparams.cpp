@@ -28,7 +28,7 @@ constexpr std::array<TListParam, kListParams> kParams = {{
     {"Tipo", 5, 0},                                 // 9
     {"Estado", 6, 0},                               // 10
     {"Orden", 7, 0},                                // 11
-    {"Limite", 10, 10},                             // 12
+    {"Límite", 10, 10},                             // 12
     {"Orden", 9, 0},                                // 13
     {"Orden", 11, 0},                               // 14
     {"Detallado", 12, 0},                           // 15
@@ -57,7 +57,7 @@ constexpr std::array<TListParam, kListParams> kParams = {{
     {"Orden", 27, 0},                               // 38
     {"Banco", 28, 0},                               // 39
     {"Crear archivo", 12, 0},                       // 40
-    {"Número de digitos", 2, 0},                    // 41
+    {"Número de dígitos", 2, 0},                    // 41
     {"C.I.F.", 29, 0},                              // 42
     {"Detallar tarjetas", 12, 0},                   // 43
     {"", 30, 0},                                    // 44
@@ -88,7 +88,7 @@ constexpr std::array<TListParam, kListParams> kParams = {{
     {"Técnico", 42, 0},                             // 69
     {"Carta", 43, 0},                               // 70
     {"Lista de correo", 44, 0},                     // 71
-    {"Antiguedad", 45, 0},                          // 72
+    {"Antigüedad", 45, 0},                          // 72
     {"", 46, 0},                                    // 73
     {"Por proveedor", 12, 0},                       // 74
     {"Sólo pendientes", 12, 0},                     // 75

@@ -3,9 +3,12 @@
 
 #include <exception>
 #include <mutex>
+#include <string>
 #include <utility>
 
+#include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/semaphores.h"
 
@@ -126,6 +129,20 @@ void TListThread::Run()
     if (progress_) progress_->Hide();
     if (postDone_) (void)PostEventSem(doneSem_);
     printList_.Close();
+}
+
+bool TListThread::Failed(int rc, const std::string& what)
+{
+    if (rc == 0) return false;
+    if (!failed_.exchange(true))
+        DbReport(DbReportKind::Message, what + " (error " + std::to_string(rc) + "); el listado no se ha completado");
+    Cancel();
+    return true;
+}
+
+bool TListThread::ReadFailed(const TDbIndex& ix, const std::string& what)
+{
+    return !IsNoRecord(ix.Result) && Failed(ix.Result, "No se han podido leer " + what);
 }
 
 void TListThread::Cancel()

@@ -14,6 +14,8 @@
 #include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/printlist.h"
 
+class TDbIndex;
+
 // How far a listing's walk got, on a progress bar of the window that started it (bound by the
 // listings' window folder). Called on the listing's thread.
 class TListProgress {
@@ -100,6 +102,14 @@ protected:
     void StartProgress(int32_t max);
     // One record further (the bar moves by whole hundredths of its range, and at the end).
     void StepProgress();
+    // A read or computation the listing needs failed (rc not 0): the operator is told "<what> (error
+    // <rc>); el listado no se ha completado" (the first failure only), the listing stops as a Cancel
+    // does and is not handed out. True when rc is a failure.
+    bool Failed(int rc, const std::string& what);
+    // A walk or find of `ix` that ended on a failed read, not on its end or "no such record":
+    // Failed with "No se han podido leer <what>". True when it did.
+    bool ReadFailed(const TDbIndex& ix, const std::string& what);
+
     // A line wider than a printer takes (kMaxPrintedLine) on printed output: the user is told and
     // chooses a file. False when the line still cannot go out (the choice was cancelled, which
     // cancels the listing).
@@ -127,4 +137,5 @@ private:
     std::atomic<bool> started_{false};
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> completed_{false};
+    std::atomic<bool> failed_{false};
 };

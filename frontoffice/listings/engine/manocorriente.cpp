@@ -93,7 +93,8 @@ bool TManoCorriente::Imprimir(int32_t localizador, const HR_RECORD& rack)
     produ.FGratuidadesHabitacion = true;
     produ.FHabitacion = rack.HR_NUMERO;
     produ.FExtrasPorConcepto = true;
-    if (leida) produ.Calculate();
+    if (leida && Failed(produ.Calculate(), "No se ha podido calcular la producción del redodid " + std::to_string(localizador)))
+        return false;
     int64_t importes[kConceptos + 1] = {};
     int64_t total = 0;
     for (int32_t i = 1; i <= nCuentas_; ++i) {

@@ -13,6 +13,7 @@
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/ficheroexportacion.h"
+#include "frontoffice/foundation/texthelpers.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "libraries/settings/codepage.h"
@@ -105,9 +106,9 @@ PoliceGuestRecord PoliceGuestOf(const EL_RECORD& link, const CL_RECORD* cl)
     g.FechaExpedicion = link.Desde;
     if (!cl) return g;
     g.NombreCliente = GetNombreCliente(*cl);
-    g.Apellido1 = Campo(cl->Apellido1.Raw());
-    g.Apellido2 = Campo(cl->Apellido2.Raw());
-    g.Nombre = Campo(cl->Nombre.Raw());
+    g.Apellido1 = cl->Apellido1.Raw();
+    g.Apellido2 = cl->Apellido2.Raw();
+    g.Nombre = cl->Nombre.Raw();
     g.Nacionalidad = cl->Nacionalidad;
     g.Documento = CleanPoliceDocument(cl->Documento.Raw());
     g.TipoDocumento = cl->TipoDocumento;
@@ -125,9 +126,10 @@ std::vector<PoliceFault> CheckPoliceGuest(const PoliceGuestRecord& g)
     };
     const auto invalido = [&](const char* text) { faults.push_back({text, text}); };
     const int32_t entrada = g.FechaEntrada;
-    if (g.Apellido1.empty()) falta("Primer apellido");
-    if (g.Apellido2.empty() && g.TipoDocumento == 1) falta("Segundo apellido");
-    if (g.Nombre.empty()) falta("Nombre");
+    // A name is checked as the file's field will hold it.
+    if (Campo(g.Apellido1).empty()) falta("Primer apellido");
+    if (Campo(g.Apellido2).empty() && g.TipoDocumento == 1) falta("Segundo apellido");
+    if (Campo(g.Nombre).empty()) falta("Nombre");
     if (g.Nacionalidad == 0) falta("Nacionalidad");
     if (g.Documento.empty()) falta("Número documento");
     else if (g.TipoDocumento == 1 && !IsDniLetraValida(Cp850ToUtf8(g.Documento))) invalido("Número documento no válido");
@@ -230,7 +232,7 @@ std::string WritePoliceFile(const std::string& carpeta, const PoliceHotel& hotel
     const std::string& codigo = hotel.Codigo;
     if (codigo.empty() || codigo.find_first_of("/\\|\r\n") != std::string::npos || codigo.find("..") != std::string::npos)
         return Fallo("Código de policía no válido");
-    const std::string prefijo = carpeta + Cp850ToUtf8(codigo);
+    const std::string prefijo = FolderFile(carpeta, Cp850ToUtf8(codigo));
     const std::string ruta = prefijo + "." + MaskEdit(MaskValue(ChoosePoliceNumber(prefijo, fecha)), "L999");
     if (path) *path = ruta;
     const std::string text = PoliceFileText(hotel, fecha, hora, viajeros);

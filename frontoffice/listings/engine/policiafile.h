@@ -11,8 +11,9 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/enlace.h"
 
-// One traveller, built from a guest link and its client. Texts are code-page-850 bytes, without
-// "|", CR or LF; the document number holds only digits, ASCII letters, "ñ" and "Ñ".
+// One traveller, built from a guest link and its client. Texts are code-page-850 bytes as the
+// client holds them (the file's records leave out "|", CR and LF); the document number holds only
+// digits, ASCII letters, "ñ" and "Ñ".
 struct PoliceGuestRecord {
     int32_t Localizador = 0;
     int32_t Cliente = 0;

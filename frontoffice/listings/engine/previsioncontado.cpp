@@ -103,7 +103,9 @@ void TPrevisionContadoList::SumarRedodid(const ED_RECORD& ed, const EG_RECORD& e
             produ.FHasta = ed.Fecha;
             produ.FDesdeFacturas = true;
             produ.FSinFacturado = true;
-            produ.Calculate();
+            if (Failed(produ.Calculate(),
+                       "No se ha podido calcular la producción del redodid " + std::to_string(int32_t{eg.Localizador})))
+                return;
             dia.Produccion += produ.FProducido;
         }
     }

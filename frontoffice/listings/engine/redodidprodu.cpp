@@ -19,6 +19,7 @@
 #include "frontoffice/client/records/salextra.h"
 #include "frontoffice/client/records/salonres.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -42,14 +43,6 @@ template <typename R> R Registro(const char* table, int32_t key)
 }
 
 int16_t Capacidad(int32_t tipo) { return tipo == 0 ? int16_t{0} : Registro<HT_RECORD>("HATIPO", tipo).Capacidad; }
-
-// A 64-bit result into its 32-bit field; one that does not fit is logged and left at 0.
-int32_t Ajustar(int64_t v, const char* campo)
-{
-    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) return static_cast<int32_t>(v);
-    DebugLog(std::string("Producción: ") + campo + " fuera de rango (" + std::to_string(v) + "), queda en 0");
-    return 0;
-}
 
 }  // namespace
 
@@ -90,6 +83,22 @@ int32_t TRedodidProdu::Dia(const std::vector<int32_t>& v, uint16_t fecha) const
     return i < v.size() ? v[i] : 0;
 }
 
+// A 64-bit result into its 32-bit field; one that does not fit fails the calculation, the operator
+// told which (once a calculation).
+int32_t TRedodidProdu::Ajustar(int64_t v, const char* campo)
+{
+    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) return static_cast<int32_t>(v);
+    int32_t nada = 0;
+    if (fallo_ == 0) fallo_ = ImporteDe(v, nada, "Producción del redodid " + std::to_string(FLocalizador) + ", " + campo);
+    return 0;
+}
+
+// A walk that ended on a failed read, not on its end, fails the calculation.
+void TRedodidProdu::Leido(const TDbIndex& ix)
+{
+    if (ix.Result != 0 && !IsNoRecord(ix.Result) && fallo_ == 0) fallo_ = ix.Result;
+}
+
 int TRedodidProdu::Grupo(int concepto) const
 {
     for (const CoPlaza& p : FConta.Plazas)
@@ -97,8 +106,9 @@ int TRedodidProdu::Grupo(int concepto) const
     return 1;
 }
 
-void TRedodidProdu::Calculate()
+int TRedodidProdu::Calculate()
 {
+    fallo_ = 0;
     std::fill(std::begin(FProducidoConcepto), std::end(FProducidoConcepto), 0);
     std::fill(std::begin(FProducidoCuenta), std::end(FProducidoCuenta), 0);
     std::fill(std::begin(FFacturadoConcepto), std::end(FFacturadoConcepto), 0);
@@ -109,14 +119,14 @@ void TRedodidProdu::Calculate()
     FDiaHabitaciones.clear();
     FDiaServicios.clear();
     FDiaDesayunos.clear();
-    if (FDesde > FHasta) return;  // before the defaults: a start with no end computes nothing
+    if (FDesde > FHasta) return 0;  // before the defaults: a start with no end computes nothing
 
     cabecera_ = FRedodid.GetEgRecord();
     const EG_RECORD& h = cabecera_;
     FAgencia = h.Agencia;
     if (FDesde == 0) FDesde = h.Llegada;
     if (FHasta == 0) FHasta = h.Salida;
-    if (FDesde > FHasta) return;  // empty only through the defaults
+    if (FDesde > FHasta) return 0;  // empty only through the defaults
 
     FClaveConta = h.Llegada == h.Salida ? 3 : h.TipoTarifa == 'P' ? 2 : 1;
     FConta = Registro<CO_RECORD>("CONTA", FClaveConta);
@@ -146,7 +156,7 @@ void TRedodidProdu::Calculate()
     }
     FProducido = Ajustar(producido, "producido");
     FFacturado = Ajustar(facturado, "facturado");
-    auto volcar = [](const std::vector<int64_t>& from, std::vector<int32_t>& to) {
+    auto volcar = [this](const std::vector<int64_t>& from, std::vector<int32_t>& to) {
         to.resize(from.size());
         for (size_t i = 0; i < from.size(); ++i) to[i] = Ajustar(from[i], "valor del día");
     };
@@ -154,6 +164,7 @@ void TRedodidProdu::Calculate()
     volcar(a.habitaciones, FDiaHabitaciones);
     volcar(a.servicios, FDiaServicios);
     volcar(a.desayunos, FDiaDesayunos);
+    return fallo_;
 }
 
 void TRedodidProdu::Estancia(Acumulado& a)
@@ -222,6 +233,7 @@ void TRedodidProdu::Estancia(Acumulado& a)
         if (r.Localizador != FLocalizador || r.Fecha > salida) break;
         if (r.Fecha != 0) Valorar(r, Destino::Facturado, a);
     }
+    Leido(*ix);
 }
 
 void TRedodidProdu::Valorar(const FB_RECORD& r, Destino destino, Acumulado& a)
@@ -319,6 +331,7 @@ void TRedodidProdu::Extras(Acumulado& a)
         a.producidoConcepto[g] += v;
         if (facturado) a.facturadoConcepto[g] += v;
     }
+    Leido(*ix);
 }
 
 void TRedodidProdu::Facturas(Acumulado& a)
@@ -334,6 +347,7 @@ void TRedodidProdu::Facturas(Acumulado& a)
             a.facturadoConcepto[g] += t.Neto;
         }
     }
+    Leido(*ix);
 }
 
 void TRedodidProdu::Salones(Acumulado& a)
@@ -366,8 +380,10 @@ void TRedodidProdu::Salones(Acumulado& a)
                 for (const SxItem& it : e.Items)
                     if (it.Codigo != 0 && it.Cantidad != 0 && reservar) a.producidoConcepto[g] += it.Importe;
             }
+            Leido(*sx);
         }
     }
+    Leido(*ix);
     if (!FSinFacturado && FDesdeFacturas) Facturas(a);
 }
 
@@ -406,6 +422,7 @@ void TRedodidProdu::RepartoHabitacion()
                 lista.push_back({s.Habitacion, tipo, s.Personas != 0 ? s.Personas : cap, cap});
             }
         }
+        Leido(*ix);
     }
     std::vector<int32_t> tiposHoy;
     for (const ConceptSlot& s : FRedodid.GetEdRecord(BusinessDate()).Conceptos)

@@ -10,6 +10,8 @@
 #include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/redodidtion/redodid.h"
 
+class TDbIndex;
+
 class TRedodidProdu {
 public:
     static constexpr int kGrupos = 20;
@@ -21,8 +23,10 @@ public:
 
     // Loads the booking into the calculator's own copy: 0, or the load's code.
     int SetRedodid(int32_t localizador);
-    // Replaces every result by the values of the period and options set.
-    void Calculate();
+    // Replaces every result by the values of the period and options set: 0, or the code of a read
+    // that failed (its walk cut short) or kImporteFueraDeRango for a value too large for its field
+    // (the operator told which); the results are then not to be used.
+    [[nodiscard]] int Calculate();
 
     // Daily values of the last Calculate; 0 outside the period and before any Calculate.
     int32_t TotalDia(uint16_t fecha) const { return Dia(FDiaTotal, fecha); }
@@ -62,6 +66,8 @@ private:
     enum class Destino { Produccion, Facturado };
 
     int32_t Dia(const std::vector<int32_t>& v, uint16_t fecha) const;
+    int32_t Ajustar(int64_t v, const char* campo);
+    void Leido(const TDbIndex& ix);
     int Grupo(int concepto) const;
     bool Oferta() const { return FDescuento.Noches != 0 && FDescuento.NochesFacturadas != 0; }
     void Estancia(Acumulado& a);
@@ -73,6 +79,7 @@ private:
     void Valorar(const FB_RECORD& r, Destino destino, Acumulado& a);
     void Reservar(int64_t v, int c, const FB_RECORD& r, int64_t v81, Destino destino, Acumulado& a);
 
+    int fallo_ = 0;  // of the calculation under way
     EG_RECORD cabecera_{};
     bool modoOferta_ = false;
     int precioModo_ = 0;

@@ -14,9 +14,9 @@
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/salonres.h"
-#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/longintlist.h"
+#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/linedef.h"
@@ -124,6 +124,7 @@ void TSaldoList::WalkDias(uint16_t desde, uint16_t hasta, TLongIntList& hechas)
         }
         Linea(ed.Localizador);
     }
+    (void)ReadFailed(ixDia_, "los días del periodo");
 }
 
 // Mode 1: the hall bookings on their booking's departure day.
@@ -139,11 +140,16 @@ void TSaldoList::WalkSalones(uint16_t desde, uint16_t hasta, TLongIntList& hecha
         if (sr.Fecha > hasta) break;
         ixCabecera_.Clear();
         ixCabecera_.Rec<EG_RECORD>().Localizador = sr.Localizador;
-        if (!ixCabecera_.Find() || ixCabecera_.Rec<EG_RECORD>().Salida != sr.Fecha) continue;
+        if (!ixCabecera_.Find()) {
+            if (ReadFailed(ixCabecera_, "el redodid " + std::to_string(int32_t{sr.Localizador}))) return;
+            continue;
+        }
+        if (ixCabecera_.Rec<EG_RECORD>().Salida != sr.Fecha) continue;
         if (hechas.Contains(sr.Localizador)) continue;
         hechas.Add(sr.Localizador);
         Linea(sr.Localizador);
     }
+    (void)ReadFailed(ixSalon_, "las reservas de salones");
 }
 
 // One booking's line; a booking whose header is gone is skipped.
@@ -151,7 +157,11 @@ void TSaldoList::Linea(int32_t localizador)
 {
     ixCabecera_.Clear();
     ixCabecera_.Rec<EG_RECORD>().Localizador = localizador;
-    if (!ixCabecera_.Find()) return;
+    if (!ixCabecera_.Find()) {
+        if (!IsNoRecord(ixCabecera_.Result))
+            (void)Failed(ixCabecera_.Result, "No se ha podido leer el redodid " + std::to_string(localizador));
+        return;
+    }
     cabecera_ = ixCabecera_.Rec<EG_RECORD>();
     const EG_RECORD& h = cabecera_;
     if (SoloDescuento && h.Descuento == 0) return;
@@ -161,14 +171,19 @@ void TSaldoList::Linea(int32_t localizador)
     ixAgencia_.Clear();
     ixAgencia_.Rec<AG_RECORD>().Numero = h.Agencia;
     if (ixAgencia_.Find()) nombreAgencia = ixAgencia_.Rec<AG_RECORD>().Nombre.Text();
+    else if (!IsNoRecord(ixAgencia_.Result))
+        if (Failed(ixAgencia_.Result, "No se ha podido leer la agencia " + std::to_string(int16_t{h.Agencia}))) return;
 
     TRedodidProdu produ;
-    if (produ.SetRedodid(localizador) != 0) return;
+    if (const int rc = produ.SetRedodid(localizador); rc != 0) {
+        if (!IsNoRecord(rc)) (void)Failed(rc, "No se ha podido leer el redodid " + std::to_string(localizador));
+        return;
+    }
     produ.FDesde = h.Llegada;
     produ.FHasta = Modo == kDiferencias || Modo == kProduccion || h.Salida < Fecha ? h.Salida : Fecha;
     produ.FDesdeFacturas = Modo != kPendiente;
     produ.FSinFacturado = Modo == kProduccion;
-    produ.Calculate();
+    if (Failed(produ.Calculate(), "No se ha podido calcular la producción del redodid " + std::to_string(localizador))) return;
 
     int64_t producido = 0, facturado = 0;
     Totales f;  // mode 3: the booking's invoices split
@@ -187,6 +202,7 @@ void TSaldoList::Linea(int32_t localizador)
             else if (fa.Fecha >= DesdeFecha && fa.Fecha <= HastaFecha) f.EnPeriodo += base;
             else f.OtroPeriodo += base;
         }
+        if (ReadFailed(*fare, "las facturas del redodid " + std::to_string(localizador))) return;
         total_.EnPeriodo += f.EnPeriodo;
         total_.OtroPeriodo += f.OtroPeriodo;
         total_.Directo += f.Directo;
@@ -238,10 +254,12 @@ void TSaldoList::LineasHabitacion(TRedodidProdu& produ)
             if (x.FX_LOCALIZADOR != produ.FLocalizador || x.FX_FECHA > Fecha) break;
             if (x.FX_HABITACION != 0 && x.FX_IMPORTE != 0) habitaciones.Add(x.FX_HABITACION);
         }
+        if (ReadFailed(*fx, "los extras del redodid " + std::to_string(produ.FLocalizador))) return;
     }
     for (int32_t hab = habitaciones.First(); hab != 0 && !Cancelled(); hab = habitaciones.Next()) {
         produ.FHabitacion = hab;
-        produ.Calculate();
+        if (Failed(produ.Calculate(), "No se ha podido calcular la producción del redodid " + std::to_string(produ.FLocalizador)))
+            return;
         if (produ.FProducido == 0) continue;
         TLineDef& line = LineDef();
         line.SetCell(kCelAgenciaSaldolist, hab);
@@ -256,8 +274,7 @@ void TSaldoList::PrintTotales()
 {
     const int64_t resultado = Modo == kDiferencias ? total_.Producido - total_.Facturado : total_.Producido;
     if (resultado < std::numeric_limits<int32_t>::min() || resultado > std::numeric_limits<int32_t>::max()) {
-        DebugLog("Listado de saldos: el total " + std::to_string(resultado) + " no cabe en un importe");
-        Cancel();
+        (void)Failed(kImporteFueraDeRango, "Listado de saldos: el total " + std::to_string(resultado) + " no cabe en un importe");
         return;
     }
     TLineDef& line = LineDef();

@@ -105,6 +105,7 @@ void TStatAgList::Execute()
         for (; pasos <= ed.Fecha - DesdeFecha; ++pasos) StepProgress();
         if (ed.TipoDia == 1 || ed.TipoDia == 4 || ed.Fecha == DesdeFecha) SumarRedodid(ed);
     }
+    (void)ReadFailed(*dias, "los días del periodo");
     for (; pasos <= HastaFecha - DesdeFecha && !Cancelled(); ++pasos) StepProgress();
     if (!Cancelled()) ImprimirListado();
     cabeceras_ = agencias_ = nullptr;
@@ -128,7 +129,9 @@ void TStatAgList::SumarRedodid(const ED_RECORD& ed)
     if (produ.SetRedodid(ed.Localizador) != 0) return;
     produ.FDesdeFacturas = false;
     produ.FSinFacturado = true;
-    produ.Calculate();
+    if (Failed(produ.Calculate(),
+               "No se ha podido calcular la producción del redodid " + std::to_string(int32_t{ed.Localizador})))
+        return;
     const int32_t a = produ.FAgencia;
     if (a == 0) return;
     const bool enTabla = a >= 1 && a <= kStatAgMaxAgencia;

@@ -98,6 +98,7 @@ void TStatVentaList::Execute()
         if (ed.TipoDia == 1 || ed.TipoDia == 4 || ((ed.TipoDia == 2 || ed.TipoDia == 3) && ed.Fecha == DesdeFecha))
             SumarRedodid(ed);
     }
+    (void)ReadFailed(*dias, "los días del periodo");
     for (; pasos <= HastaFecha - DesdeFecha && !Cancelled(); ++pasos) StepProgress();
     if (!Cancelled()) ImprimirSecciones();
     cabeceras_ = agencias_ = extras_ = nullptr;
@@ -116,7 +117,9 @@ void TStatVentaList::SumarRedodid(const ED_RECORD& ed)
     produ.FSinFacturado = true;
     produ.FIncluirExtras = false;
     produ.FDesayunosAparte = desayunos_;
-    produ.Calculate();
+    if (Failed(produ.Calculate(),
+               "No se ha podido calcular la producción del redodid " + std::to_string(int32_t{ed.Localizador})))
+        return;
     const EG_RECORD eg = produ.FRedodid.GetEgRecord();
     int g = kVentaGrupos;
     agencias_->Clear();

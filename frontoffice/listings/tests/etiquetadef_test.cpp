@@ -70,7 +70,7 @@ TEST_F(TEtiquetaDefTest, AChangedValueIsWrittenToTheSettingsFileAtOnce)
 {
     ASSERT_EQ(SetIniEntry(inikey::etiquetadef, "9,x,35"), 0);
     EXPECT_THAT(ShownValues(Open()), ElementsAre(9, 35, 0, 0, 0, 0));
-    EXPECT_EQ(Open().Captions[0]->Caption(), "Lineas por etiqueta");
+    EXPECT_EQ(Open().Captions[0]->Caption(), "Líneas por etiqueta");
 
     ASSERT_EQ(DeleteIniEntry(inikey::etiquetadef), 0);
     ASSERT_EQ(WriteSettingsFile(), 0);

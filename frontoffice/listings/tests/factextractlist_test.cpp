@@ -235,7 +235,7 @@ protected:
     }
 
     // Listing 85 over the days and kind, run here.
-    static void RunExtract(uint16_t desde, uint16_t hasta, int32_t tipo = 0)
+    static void RunExtract(uint16_t desde, uint16_t hasta, int32_t tipo = 0, bool completo = true)
     {
         TFactExtractList l;
         l.Extracto = 1;
@@ -243,7 +243,7 @@ protected:
         l.Hasta = hasta;
         l.Tipo = tipo;
         l.Run();
-        EXPECT_TRUE(l.Completed());
+        EXPECT_EQ(l.Completed(), completo);
     }
     std::string ExtractFile(const char* nombre) const { return FileText((carpeta_ / nombre).string()); }
     // The fields of each line of a file (";"-separated, CR LF ended).
@@ -373,7 +373,7 @@ TEST_F(ExtractListTest, AFailedRunKeepsTheEarlierFiles)
             ASSERT_NE(Add(grande), 0);
         }
         ClearMessages();
-        RunExtract(Day(10, 12, 2026), Day(11, 12, 2026));
+        RunExtract(Day(10, 12, 2026), Day(11, 12, 2026), 0, false);
         ASSERT_EQ(Messages().size(), 1u);
         EXPECT_THAT(Messages()[0], HasSubstr(c.mensaje));
         EXPECT_EQ(ExtractFile("cf.csv"), "cf anterior");
@@ -383,6 +383,68 @@ TEST_F(ExtractListTest, AFailedRunKeepsTheEarlierFiles)
         std::filesystem::remove(carpeta_ / "lf.csv.tmp");
         EXPECT_FALSE(std::filesystem::exists(falta));
     }
+}
+
+// A read that fails (the invoices' walk, a booking, its extras, the holder) is not "none there": the
+// extract fails, says so, and the earlier files stay; a later undisturbed run makes them.
+TEST_F(ExtractListTest, AFailedReadFailsTheExtractAndKeepsTheEarlierFiles)
+{
+    std::ofstream(carpeta_ / "cf.csv") << "cf anterior";
+    std::ofstream(carpeta_ / "lf.csv") << "lf anterior";
+    struct Caso {
+        const char* file;
+        int nth;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"FACTURAS", 1, "No se ha podido leer las facturas (error 9020); no se ha hecho el extracto"},
+        {"FACTURAS", 3, "No se ha podido leer el redodid 501 (error 9020); no se ha hecho el extracto"},  // its invoices
+        {"ENGRUPO", 1, "No se ha podido leer el redodid 501 (error 9020); no se ha hecho el extracto"},
+        {"EXTRAS", 1, "No se ha podido leer los extras del redodid 501 (error 9020); no se ha hecho el extracto"},
+        {"AGENCIA", 1, "No se ha podido leer el redodid 501 (error 9020); no se ha hecho el extracto"},  // its agency
+        {"AGENCIA", 2, "No se ha podido leer la agencia 7 (error 9020); no se ha hecho el extracto"},
+        {"EMPRESA", 1, "No se ha podido leer la empresa 3 (error 9020); no se ha hecho el extracto"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.nth));
+        ClearMessages();
+        FailNthRead(c.nth, c.file);
+        RunExtract(Day(10, 12, 2026), Day(10, 12, 2026), 0, false);
+        FailNthRead(0);
+        EXPECT_THAT(Messages(), ElementsAre(c.mensaje));
+        EXPECT_EQ(ExtractFile("cf.csv"), "cf anterior");
+        EXPECT_EQ(ExtractFile("lf.csv"), "lf anterior");
+        EXPECT_FALSE(std::filesystem::exists(carpeta_ / "cf.csv.tmp"));
+    }
+    RunExtract(Day(10, 12, 2026), Day(10, 12, 2026));
+    EXPECT_EQ(ExtractFile("cf.csv"), ExtractGolden("extract_cf.csv"));
+}
+
+// The sweep: every read of the extract failing in turn fails it with the earlier files kept, or
+// leaves the undisturbed files (it writes nothing to the database). Disabled while the booking's
+// billing days (FBBASE) and prices (PRECIOS), read through TFbHandling, still take a failed read
+// for no record: those reads give files with less in them.
+TEST_F(ExtractListTest, DISABLED_EveryReadFailingInTurnFailsTheExtractOrLeavesTheWholeFiles)
+{
+    const auto ficheros = [this] { return ExtractFile("cf.csv") + "|" + ExtractFile("lf.csv"); };
+    FaultSweep sweep;
+    sweep.prepare = [this] {
+        std::ofstream(carpeta_ / "cf.csv") << "cf anterior";
+        std::ofstream(carpeta_ / "lf.csv") << "lf anterior";
+    };
+    sweep.run = [] {
+        TFactExtractList l;
+        l.Extracto = 1;
+        l.Desde = Day(10, 12, 2026);
+        l.Hasta = Day(11, 12, 2026);
+        l.Run();
+        return l.Completed();
+    };
+    sweep.outside = ficheros;
+    FaultSweepCounts counts;
+    SweepFaults(sweep, &counts);
+    EXPECT_GT(counts.reads, 10);
+    EXPECT_EQ(counts.writes, 0);
 }
 
 // Listing 35: a column per concept account, "Base 0%" and a pair per non-zero class of the VAT
@@ -484,4 +546,33 @@ TEST_F(ExtractListTest, TheLocatorListingListsTheBookingsCreatedInTheRange)
                 ElementsAre("Localizador|Creación|Fecha ult. mod.|Hora ult. mod.|Ag|Agencia|Nombre",
                             "701|09-12-2026|15-12-2026|08:05|7|Viajes Mar|Primero",
                             "702|11-12-2026|15-12-2026|08:05|0||Segundo"));
+}
+
+// The locator extract's sweep: every read failing in turn fails the listing with no file left, or
+// it ends with the undisturbed file; a failed read of the walk is not its end.
+TEST_F(ExtractListTest, EveryReadOfTheLocatorExtractFailingInTurnFailsItOrLeavesTheWholeFile)
+{
+    SetNow(Day(15, 12, 2026), (8 * 60 + 5) * 6000);
+    for (int32_t l = 701; l <= 703; ++l) {
+        EG_RECORD e = Booking(l, Day(20, 12, 2026));
+        e.Creacion = Day(10, 12, 2026);
+        e.Agencia = l == 702 ? 0 : 7;
+        ASSERT_NE(Add(e), 0);
+    }
+    const std::filesystem::path fichero = ListingFilePath(outputFile_);
+    FaultSweep sweep;
+    sweep.prepare = [fichero] { std::filesystem::remove(fichero); };
+    sweep.run = [this] {
+        TLocExtractList l;
+        l.Desde = Day(9, 12, 2026);
+        l.Hasta = Day(11, 12, 2026);
+        (void)RunToFile(l);
+        return l.Completed();
+    };
+    sweep.outside = [fichero] {
+        return std::filesystem::exists(fichero) ? FileText(fichero.string()) : std::string("(ninguno)");
+    };
+    FaultSweepCounts counts;
+    SweepFaults(sweep, &counts);
+    EXPECT_GT(counts.reads, 5);
 }

@@ -33,6 +33,7 @@
 #include "frontoffice/listings/importlineas.h"
 #include "frontoffice/testkit/builders.h"
 #include "libraries/scanner/geography.h"
+#include "libraries/settings/codepage.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -41,13 +42,18 @@ using testing::Pair;
 
 TEST(ImportLineas, FieldsSplitDropQuotesAndStopAfterFourteen)
 {
-    const TCamposImport c = DividirCampos("\"12\";\"Pe;rez\";;x\"y;5;6;7;8;9;10;11;12;13;14;15;16");
+    const TCamposImport c =
+        DividirCampos("\"12\";\"Pe;rez\";;x\"y;\"Bar \"\"Sol\"\"\";\"'=1+1\";'-;''@a;'7;10;11;12;13;14;15;16");
     EXPECT_EQ(c[1], "12");
-    EXPECT_EQ(c[2], "Pe");
-    EXPECT_EQ(c[3], "rez");  // the ";" between quotes still separates
-    EXPECT_EQ(c[4], "");
-    EXPECT_EQ(c[5], "xy");
-    EXPECT_EQ(c[14], "13");
+    EXPECT_EQ(c[2], "Pe;rez");  // a ";" between quotes is text
+    EXPECT_EQ(c[3], "");
+    EXPECT_EQ(c[4], "xy");           // a quote inside an unquoted field is dropped
+    EXPECT_EQ(c[5], "Bar \"Sol\"");  // a doubled quote is one
+    EXPECT_EQ(c[6], "=1+1");         // the spreadsheet's text mark taken off
+    EXPECT_EQ(c[7], "-");
+    EXPECT_EQ(c[8], "'@a");
+    EXPECT_EQ(c[9], "'7");  // no formula behind it: kept
+    EXPECT_EQ(c[14], "14");
     EXPECT_EQ(c.Alcanzados, 14);
     const TCamposImport largo = DividirCampos("1;" + std::string(300, 'a'));
     EXPECT_EQ(largo[2].size(), 255u);
@@ -181,6 +187,16 @@ protected:
         l.Run();
         EXPECT_TRUE(l.Completed());
         return l.Resultado();
+    }
+    // Every client exported to clientes.csv in the data folder: the file's bytes.
+    std::string ExportarClientes()
+    {
+        ruta_ = (DataDir() / "clientes.csv").string();
+        TExportClientes l;
+        l.SetToFile(true);
+        l.Run();
+        EXPECT_TRUE(l.Completed());
+        return FileText(ruta_);
     }
     static CL_RECORD Cliente(int32_t numero)
     {
@@ -427,14 +443,7 @@ TEST_F(ImportacionTest, TheClientExportImportsBack)
     CL_RECORD b = Client(12, "Dupont", "Marie", "X1234567");
     (void)b.Provincia.SetText("Francia");
     ASSERT_NE(Add(b), 0);
-    ruta_ = (DataDir() / "clientes.csv").string();
-    {
-        TExportClientes l;
-        l.SetToFile(true);
-        l.Run();
-        ASSERT_TRUE(l.Completed());
-    }
-    const std::string fichero = FileText(ruta_);
+    const std::string fichero = ExportarClientes();
     ASSERT_THAT(fichero, HasSubstr("N\xFA\xF1"
                                    "ez"));
     TDbIndex& ix = DbCatalog().Index("CLNUMERO");
@@ -444,10 +453,10 @@ TEST_F(ImportacionTest, TheClientExportImportsBack)
     EXPECT_EQ(r.Leidas, 3);
     EXPECT_EQ(r.Altas, 2);
     const CL_RECORD c7 = Cliente(7);
-    EXPECT_EQ(c7.Apellido1.Text(), "Núñez" + std::string(25, ' '));
-    EXPECT_EQ(c7.Apellido2.Text(), "Peña" + std::string(26, ' '));
-    EXPECT_EQ(c7.Nombre.Text(), "José" + std::string(26, ' '));
-    EXPECT_EQ(c7.Documento.Text(), "12345678Z      ");
+    EXPECT_EQ(c7.Apellido1.Text(), a.Apellido1.Text());  // as held, without the columns' blanks
+    EXPECT_EQ(c7.Apellido2.Text(), a.Apellido2.Text());
+    EXPECT_EQ(c7.Nombre.Text(), a.Nombre.Text());
+    EXPECT_EQ(c7.Documento.Text(), a.Documento.Text());
     EXPECT_EQ(+c7.ProvinciaNum, ProvinceNumber("MADRID"));
     EXPECT_EQ(+c7.Nacionalidad, HomeCountryNumber());
     EXPECT_EQ(+c7.Descuento, 0);
@@ -461,6 +470,90 @@ TEST_F(ImportacionTest, TheClientExportImportsBack)
     EXPECT_EQ(+Cliente(7).Descuento, 12);
     EXPECT_EQ(+Cliente(7).TipoCliente, 3);
     EXPECT_EQ(+Cliente(7).Procedencia, 5);
+}
+
+namespace {
+
+// The fields of one CSV line as a spreadsheet's reader takes them: ";" between fields, a quoted
+// field to its closing quote, "" a quote inside it.
+std::vector<std::string> LeerCsv(std::string_view linea)
+{
+    std::vector<std::string> campos(1);
+    bool dentro = false;
+    for (size_t i = 0; i < linea.size(); ++i) {
+        const char c = linea[i];
+        if (dentro && c == '"' && i + 1 < linea.size() && linea[i + 1] == '"') {
+            campos.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            dentro = !dentro;
+        } else if (c == ';' && !dentro) {
+            campos.emplace_back();
+        } else {
+            campos.back() += c;
+        }
+    }
+    return campos;
+}
+
+}  // namespace
+
+// Names a spreadsheet would take for formulas go out behind a "'" and a town wider than its
+// column goes out whole (both were written verbatim, and cut); the import takes them back as held.
+TEST_F(ImportacionTest, FormulaLikeNamesAndWideTownsGoOutAsTextAndComeBackUnchanged)
+{
+    struct Caso {
+        int32_t numero;
+        const char* apellido;
+        const char* leido;  // the field as a spreadsheet reads it
+    };
+    const Caso casos[] = {
+        {1, "=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {2, "+Pérez", "'+Pérez"},
+        {3, "-Ruiz", "'-Ruiz"},
+        {4, "@Sol", "'@Sol"},
+        {5, "=CMD|' /C calc'!A0", "'=CMD|' /C calc'!A0"},
+        {6, "'=Ya marcado", "''=Ya marcado"},  // an apostrophe of its own is kept
+        {7, "Sánchez", "Sánchez"},
+    };
+    const std::string pueblo = "San Bartolomé de Tirajana";  // 25 characters in a column of 20
+    std::vector<CL_RECORD> guardados;
+    for (const Caso& c : casos) {
+        CL_RECORD cl = Client(c.numero, c.apellido, "Ana", "");
+        ASSERT_TRUE(cl.Poblacion.SetText(pueblo));
+        ASSERT_TRUE(cl.Telefono.SetText("+34 922 000"));
+        ASSERT_NE(Add(cl), 0);
+        guardados.push_back(Cliente(c.numero));
+    }
+    const std::string fichero = ExportarClientes();
+    std::vector<std::vector<std::string>> filas;
+    for (size_t at = 0; at < fichero.size();) {
+        const size_t fin = fichero.find("\r\n", at);
+        filas.push_back(LeerCsv(Cp1252ToUtf8(fichero.substr(at, fin - at))));
+        at = fin + 2;
+    }
+    ASSERT_EQ(filas.size(), std::size(casos) + 1);
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(casos[i].apellido);
+        const std::vector<std::string>& f = filas[i + 1];
+        ASSERT_EQ(f.size(), 14u);
+        EXPECT_EQ(f[1], casos[i].leido);
+        EXPECT_EQ(f[6], pueblo);
+        EXPECT_EQ(f[8], "'+34 922 000");
+    }
+
+    TDbIndex& ix = DbCatalog().Index("CLNUMERO");
+    while (ix.First()) ASSERT_TRUE(ix.Delete());
+    const TImportResultado r = Importar<TImportClientes>(fichero);
+    EXPECT_EQ(r.Altas, static_cast<int32_t>(std::size(casos)));
+    for (const CL_RECORD& antes : guardados) {
+        SCOPED_TRACE(antes.Apellido1.Text());
+        const CL_RECORD ahora = Cliente(antes.Numero);
+        EXPECT_EQ(ahora.Apellido1.Text(), antes.Apellido1.Text());
+        EXPECT_EQ(ahora.Nombre.Text(), antes.Nombre.Text());
+        EXPECT_EQ(ahora.Poblacion.Text(), antes.Poblacion.Text());
+        EXPECT_EQ(ahora.Telefono.Text(), antes.Telefono.Text());
+    }
 }
 
 // The import numbers under the CLIENTE lock the client form takes: while the second workstation

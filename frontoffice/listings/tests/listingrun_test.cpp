@@ -198,6 +198,6 @@ TEST_F(TListingRunTest, ARunMadeAndStartedOnAWorkerAsksForItsFileOnTheMainThread
     ASSERT_TRUE(WaitForTheEnd(threads));
     EXPECT_EQ(dialogs_, 1);
     EXPECT_TRUE(seen_->CsvMode);
-    EXPECT_EQ(FileText(ListingFilePath(seen_->FileName)), "\"Llegadas  \"\r\n");
+    EXPECT_EQ(FileText(ListingFilePath(seen_->FileName)), "\"Llegadas\"\r\n");
     EXPECT_TRUE(Messages().empty());
 }

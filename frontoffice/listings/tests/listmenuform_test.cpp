@@ -63,7 +63,7 @@ protected:
 TEST_F(TListMenuFormTest, TheMainWindowsFormShowsGroupTwoAboveTheExitBar)
 {
     TListMenuForm& form = Open(2);
-    EXPECT_EQ(form.Caption(), "Menu listados");
+    EXPECT_EQ(form.Caption(), "Menú listados");
     EXPECT_EQ(form.Menu->Group, 2);
     EXPECT_EQ(Shown(*form.Menu).front(), "Agencias por número");
     EXPECT_EQ(form.Menu->Bottom(), TopPlusGap(*form.ExitBar));

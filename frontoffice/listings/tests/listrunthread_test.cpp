@@ -321,8 +321,7 @@ TEST_F(TListRunThreadTest, ALineTooWideToPrintIsToldAndItsFileChosenOnTheMainThr
         EXPECT_THAT(onMain, ElementsAre(true, true));  // the notice, then the dialog
         EXPECT_EQ(completed, c.completed);
         if (c.completed) {
-            EXPECT_EQ(FileText(ListingFilePath(c.file)), "\"ancha" + std::string(94, ' ') + "\";\"" + std::string(99, ' ') +
-                                                             "\";\"" + std::string(99, ' ') + "\"\r\n");
+            EXPECT_EQ(FileText(ListingFilePath(c.file)), "\"ancha\";\"\";\"\"\r\n");  // texts without the columns' blanks
         }
         EXPECT_TRUE(previews_.empty());  // never printed
     }

@@ -52,7 +52,7 @@ protected:
 }  // namespace
 
 // Both boundary days in; a missing operator and a code beyond the names give empty cells; the
-// file has no title line; the operation's name is cut to its column.
+// file has no title line; the operation's name is written whole.
 TEST_F(LogListTest, ThePeriodsRecordsGoToTheFileWithoutTitles)
 {
     TLogList l;
@@ -60,7 +60,7 @@ TEST_F(LogListTest, ThePeriodsRecordsGoToTheFileWithoutTitles)
     l.Hasta = Day(15, 12, 2026);
     EXPECT_THAT(ListingCsvJoined(Cp1252ToUtf8(RunToFile(l))),
                 ElementsAre("13-12-2026|00:00|Operador 1|Modificación", "14-12-2026|09:41||",
-                            "15-12-2026|23:59|Operador 1|Desconectar ext"));
+                            "15-12-2026|23:59|Operador 1|Desconectar extra de factura"));
 }
 
 // Printed with its title; a first day after the last prints nothing at all.

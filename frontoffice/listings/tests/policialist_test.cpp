@@ -130,30 +130,33 @@ TEST_F(TPoliciaListTest, TheFileIsWrittenAndThePoliceWebPageOpenedOnlyWhenAllIsR
         const char* name;
         bool viajeros;
         bool crear, enviar;
-        bool carpetaValida;
+        int carpeta;  // 0 the folder with a final "/", 1 without it, 2 a folder that does not exist
         std::vector<std::string> boxes;
         std::vector<std::string> ficheros;
         std::string navegador;
     };
     const std::string web = std::string(kPoliciaWeb) + "\n";
+    const std::string generado = "Fichero generado: " + (folder_ / "28A0001.001").string();
     const Case cases[] = {
-        {"written and sent", true, true, true, true, {}, {"28A0001.001"}, web},
-        {"written only", true, true, false, true, {}, {"28A0001.001"}, ""},
-        {"not asked for", true, false, true, true, {}, {}, ""},
+        {"written and sent", true, true, true, 0, {generado}, {"28A0001.001"}, web},
+        {"written only", true, true, false, 0, {generado}, {"28A0001.001"}, ""},
+        // Pins a folder typed without its final "/": the file goes into it, not beside it.
+        {"folder without a final separator", true, true, false, 1, {generado}, {"28A0001.001"}, ""},
+        {"not asked for", true, false, true, 0, {}, {}, ""},
         {"nobody entered",
          false,
          true,
          true,
-         true,
+         0,
          {"No hay datos de clientes para comunicar\r\na la policía,\r\nFichero no generado"},
          {},
          ""},
-        {"nobody entered, no file asked", false, false, false, true, {}, {}, ""},
+        {"nobody entered, no file asked", false, false, false, 0, {}, {}, ""},
         {"folder missing",
          true,
          true,
          true,
-         false,
+         2,
          {"No se puede crear el archivo " + (DataDir() / "falta").string() + "/28A0001.001\r\nFichero no generado"},
          {},
          ""},
@@ -172,9 +175,9 @@ TEST_F(TPoliciaListTest, TheFileIsWrittenAndThePoliceWebPageOpenedOnlyWhenAllIsR
         } else if (!c.viajeros) {
             SetToday(Day(20, 3, 2026));
         }
-        ASSERT_EQ(SetIniEntry(inikey::policiadirectory,
-                              c.carpetaValida ? folder_.string() + "/" : (DataDir() / "falta").string() + "/"),
-                  0);
+        const std::string carpeta =
+            c.carpeta == 2 ? (DataDir() / "falta").string() + "/" : folder_.string() + (c.carpeta == 0 ? "/" : "");
+        ASSERT_EQ(SetIniEntry(inikey::policiadirectory, carpeta), 0);
         TPoliciaList l;
         l.Fecha = c.viajeros ? dia_ : Day(20, 3, 2026);
         l.CrearArchivo = c.crear;
@@ -184,6 +187,7 @@ TEST_F(TPoliciaListTest, TheFileIsWrittenAndThePoliceWebPageOpenedOnlyWhenAllIsR
         EXPECT_EQ(Nombres(), c.ficheros);
         EXPECT_EQ(Navegador(std::chrono::milliseconds(c.navegador.empty() ? 300 : 5000)), c.navegador);
         if (!c.ficheros.empty()) { EXPECT_EQ(FileText(folder_ / c.ficheros[0]).substr(0, 21), "1|28A0001|HOTEL PENA|"); }
+        EXPECT_TRUE(fs::is_directory(folder_));
         SetToday(dia_);
     }
     EXPECT_FALSE(fs::exists(DataDir() / "falta"));
@@ -220,6 +224,34 @@ TEST_F(TPoliciaListTest, TheRangePrintsTheTableOnly)
     EXPECT_EQ(Navegador(std::chrono::milliseconds(300)), "");
 }
 
+// Dates before 1980 are signed days: the range's issue date of 1976 printed as 2156 before. The
+// printed block shows the name as held; only the file's field leaves out its "|".
+TEST_F(TPoliciaListTest, HeldDatesAndNamesPrintAsHeldTheFileFieldLeavesOutItsSeparator)
+{
+    AddPoliciaReserva();
+    EXPECT_NE(Add(PoliciaCliente(601, "Smith|Jones", "", "Mary", 2, "X1234567", 2, PoliciaDia(3, 4, 1950),
+                                 PoliciaDia(10, 6, 1976), "Francia")),
+              0);
+    AddPoliciaEnlace(7001, 601, dia_);
+    TPoliciaList rango;
+    rango.DesdeFecha = Day(1, 3, 2026);
+    rango.HastaFecha = Day(31, 3, 2026);
+    EXPECT_THAT(RunPrinted(rango), Contains(testing::MatchesRegex("X1234567 +P +10-06-1976 +Smith\\|Jones +Mary +F +"
+                                                                  "03-04-1950 +Francia +14-03-2026 *")));
+
+    TPoliciaList dia;
+    dia.Fecha = dia_;
+    dia.CrearArchivo = 1;
+    const std::vector<std::string> lines = RunPrinted(dia);
+    EXPECT_THAT(lines, Contains(testing::StartsWith("Nombre     : Smith|Jones, Mary")));
+    EXPECT_THAT(lines, Contains(AllOf(HasSubstr("Nacimiento : 03-04-50"), HasSubstr("Francia"))));
+    EXPECT_THAT(lines, Contains(HasSubstr("Fecha expedición : 10-06-76")));
+    EXPECT_THAT(boxes_, IsEmpty());
+    ASSERT_THAT(Nombres(), ElementsAre("28A0001.001"));
+    EXPECT_THAT(FileText(folder_ / "28A0001.001"),
+                HasSubstr("\r\n2||X1234567|P|19760610|SMITHJONES||MARY|F|19500403|FRANCIA|20260314|\r\n"));
+}
+
 // On the listing's own worker thread: the errors' box is shown on the main thread while the
 // listing waits; a day without faults writes its file there and opens the page.
 TEST_F(TPoliciaListTest, OnItsWorkerThreadTheBoxIsShownOnTheMainThread)
@@ -240,7 +272,7 @@ TEST_F(TPoliciaListTest, OnItsWorkerThreadTheBoxIsShownOnTheMainThread)
     };
     const Case cases[] = {
         {"faults", 502, {"Hay errores, compruebe el listado\r\nFichero no generado"}, {}},
-        {"none", 0, {}, {"28A0001.001"}},
+        {"none", 0, {"Fichero generado: " + (folder_ / "28A0001.001").string()}, {"28A0001.001"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -84,7 +84,7 @@ protected:
         p.FDesde = llegada_;
         p.FHasta = llegada_ + 1;
         p.FDesdeFacturas = p.FSinFacturado = p.FExtrasPorConcepto = true;
-        p.Calculate();
+        EXPECT_EQ(p.Calculate(), 0);
         const std::string s = MaskEdit(total ? p.FProducido : p.TotalDia(fecha), "M12");
         return s.substr(s.find_first_not_of(' '));
     }

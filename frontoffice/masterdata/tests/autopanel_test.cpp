@@ -102,7 +102,7 @@ TEST_F(AutoPanelTest, ThePanelEditsTheRequirementsOfTheAuthorisationRecord)
     panel->ExitBar = bar;
     for (size_t c = 0; c < panel->Header.size(); ++c) EXPECT_EQ(panel->Header[c]->Caption(), kEleccionCaption[c]);
     EXPECT_EQ(panel->Lines[0]->Caption(), "Borrar extras");
-    EXPECT_EQ(panel->Lines[22]->Caption(), "Mad. datos fiscales agencia");
+    EXPECT_EQ(panel->Lines[22]->Caption(), "Mod. datos fiscales agencia");
     for (int op = 1; op <= kOperacionesEntra; ++op) {
         SCOPED_TRACE(op);
         EXPECT_EQ(panel->Lines[op - 1]->GetMask(), int32_t{rec.DerechosOperacion[op - 1]});

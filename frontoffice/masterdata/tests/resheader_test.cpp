@@ -47,7 +47,7 @@ TEST_F(ResHeaderTest, ShowsTheBookingAndItsAgencyReadOnly)
     EXPECT_EQ(h->Salida->Bottom(), h->Llegada->Bottom());
     EXPECT_GT(h->Salida->Left(), h->Llegada->Left() + h->Llegada->Width() + 4 * GapWidth());
     EXPECT_EQ(h->Height(), h->Agencia->Top() + GapWidth());
-    EXPECT_EQ(h->LlegadaLabel->Caption(), "LLegada");
+    EXPECT_EQ(h->LlegadaLabel->Caption(), "Llegada");
     EXPECT_FALSE(h->NombreAgenciaLabel->Visible());
     h->SetAgencia(AG_RECORD{});  // an agency without record
     EXPECT_EQ(h->Agencia->Caption(), "");

@@ -54,7 +54,7 @@ TEST_F(TTarjetaPanelTest, YearAndMonthRoundTrip)
         int16_t anyoRead, mesRead;
     };
     const Case cases[] = {
-        {0, 3, "2026", 2026, 3},       // year 0: the business year
+        {0, 3, "", 0, 3},              // pins 1979 shown for a card without expiry: no year, kept
         {2016, 1, "2016", 2016, 1},    // a stored year already past is kept
         {2015, 6, "2015", 2015, 6},    // pins: eleven years back read back as the year shown before
         {2036, 12, "2036", 2036, 12},  // ten ahead
@@ -113,7 +113,7 @@ TEST_F(TTarjetaPanelTest, TheEmptyCardTypeClearsTheCard)
     EXPECT_EQ(tj.Numero.Raw(), "");
     EXPECT_EQ(tj.Titular.Raw(), "");
     EXPECT_EQ(+tj.Mes, 0);
-    EXPECT_EQ(+tj.Anyo, 2026);  // the business year is selected again
+    EXPECT_EQ(+tj.Anyo, 0);  // no year shown, none read back
 }
 
 TEST_F(TTarjetaPanelTest, TheEditsTakeAtMostTheRecordsWidths)
@@ -122,6 +122,8 @@ TEST_F(TTarjetaPanelTest, TheEditsTakeAtMostTheRecordsWidths)
     EXPECT_EQ(panel_->Titular->MaxLength(), 25);
     ASSERT_EQ(panel_->Anyo->Items().Count(), 11);  // a new card: from the business year on
     EXPECT_EQ(panel_->Anyo->Items().Strings(0), "2026");
+    EXPECT_EQ(panel_->Anyo->Text(), "");  // and no expiry chosen
+    EXPECT_EQ(panel_->Mes->ItemIndex(), -1);
     EXPECT_EQ(panel_->Caption(), "Tarjeta de crédito");
 }
 

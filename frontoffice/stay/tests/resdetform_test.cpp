@@ -47,6 +47,7 @@
 #include "frontoffice/stay/stayclasses.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tedit.h"
 
@@ -781,10 +782,79 @@ TEST_F(ResDetFormTest, TheLayoutKeepsThePageBeingEdited)
     EXPECT_TRUE(f.ExitBar->Editing());
     EXPECT_FALSE(f.Eg->Enabled());
     EXPECT_EQ(f.Detalle->Servicios().GetCantidad(51), 1);  // nothing shown again over the edit
-    for (TControl* panel : std::vector<TControl*>{f.Ident, f.Eg, f.Base, f.Detalle, f.Original}) {
-        EXPECT_EQ(panel->Left(), GapWidth());
-        EXPECT_EQ(panel->Bottom(), GapWidth());  // the library counts from the bottom
+    for (TControl* panel : std::vector<TControl*>{f.Ident, f.Eg, f.Base, f.Detalle, f.Original}) EXPECT_EQ(panel->Left(), 0);
+}
+
+// Pins pages drawn as small panels in a corner of their tab: after a new booking every page's
+// panel fills its tab as the screen shows it, the General and rooms pages with all their controls
+// inside, and stays so when the window changes size.
+TEST_F(ResDetFormTest, EveryPageFillsItsTab)
+{
+    testhelp::TScreenSize screen(1280, 1024);
+    RegisterPages();
+    SetOption(61, true);                               // "Roominglist"
+    SetOption(23, true);                               // "Ocupación multiple": the guests page
+    SetOption(101, true);                              // "Logging": the log page
+    TResDetForm& f = Open(Guardada(hoy, hoy + 2, 2));  // an internet booking: its page too
+    f.SetModo('N');
+    f.Show();
+    testhelp::ProcessEvents();
+    for (PaginaResDet p : {PaginaResDet::kHabitaciones, PaginaResDet::kInternet, PaginaResDet::kExtras,
+                           PaginaResDet::kRoominglist, PaginaResDet::kDetalleClientes})
+        ASSERT_GT(f.Indice(p), 0) << static_cast<int>(p);
+    const auto expectFilled = [&](int i) {
+        TControl* sheet = f.Notebook->Page(i);
+        SCOPED_TRACE(f.Notebook->Pages()[static_cast<std::size_t>(i)]);
+        ASSERT_EQ(sheet->ControlCount(), 1);
+        TControl& panel = *sheet->Controls(0);
+        const testhelp::Placement tab = testhelp::WidgetPlacement(*sheet);
+        const testhelp::Placement shown = testhelp::WidgetPlacement(panel);
+        EXPECT_GT(tab.Width, 900);
+        EXPECT_GT(tab.Height, 400);
+        EXPECT_EQ(shown.X, 0);
+        EXPECT_EQ(shown.Y, 0);
+        EXPECT_EQ(shown.Width, tab.Width);
+        // Its controls start at the page's top, not in a strip along its bottom.
+        int top = 0;
+        for (int c = 0; c < panel.ControlCount(); ++c)
+            if (panel.Controls(c)->Visible()) top = std::max(top, panel.Controls(c)->Top());
+        EXPECT_GE(top, panel.Height() - 2 * CharHeights(1)) << panel.ClassName();
+        if (i == TResDetForm::kGeneral || i == f.Indice(PaginaResDet::kHabitaciones)) {
+            EXPECT_EQ(shown.Height, tab.Height);
+            ExpectInsideParents(panel);
+        }
+    };
+    for (int i = 0; i < f.Notebook->PageCount(); ++i) {
+        f.Notebook->SetPageIndex(i);
+        testhelp::ProcessEvents();
+        expectFilled(i);
     }
+    f.Notebook->SetPageIndex(f.Indice(PaginaResDet::kHabitaciones));
+    testhelp::ProcessEvents();
+    KeepImage(f, "resdetform-habitaciones");
+    f.SetBounds(f.Left(), f.Bottom(), f.Width() + 80, f.Height() + 60);
+    testhelp::ProcessEvents();
+    expectFilled(f.Indice(PaginaResDet::kHabitaciones));
+    f.Notebook->SetPageIndex(TResDetForm::kGeneral);
+    testhelp::ProcessEvents();
+    expectFilled(TResDetForm::kGeneral);
+    KeepImage(f, "resdetform-general");
+    f.Close();
+}
+
+// On a 1280 x 1024 screen the booking detail opens as a work window, on screen, its header, notebook
+// and exit bar inside it and apart.
+TEST_F(ResDetFormTest, OpensAsAWorkWindowOnScreen)
+{
+    testhelp::TScreenSize screen(1280, 1024);
+    TResDetForm& f = Open(Guardada(hoy, hoy + 2));
+    f.Show();
+    testhelp::ProcessEvents();
+    ExpectWorkWindowOnScreen(f);
+    ExpectInsideParents(f);
+    EXPECT_GE(f.Notebook->Bottom(), f.ExitBar->Top());
+    EXPECT_GE(f.Header->Bottom(), f.Notebook->Top());
+    f.Close();
 }
 
 // The day pages follow the kind of stay: pass-through meals by their options for a day use, board

@@ -47,6 +47,34 @@ TEST_P(EngineContract, ALockRequestWaitsUntilTheHolderUnlocks)
     EXPECT_EQ(engine_->IsRecordLocked("PRUEBA", recno), kRecordLocked);
 }
 
+TEST_P(EngineContract, SeveralRecordLocksAreTakenInTheirOrderAndNothingPastOneWaitedFor)
+{
+    const std::vector<int32_t> recnos = {-5, -4, -3, -2, -1};  // key locks: numbers no record has
+    auto other = Connect();
+    ASSERT_EQ(other->LockRecord("PRUEBA", -3, LockWait::Wait), 0);
+    ASSERT_EQ(engine_->LockRecord("PRUEBA", -5, LockWait::Wait), 0);  // held already: taken again
+    size_t taken = 99;
+    auto waiting = std::async(std::launch::async, [&] { return engine_->LockRecords("PRUEBA", recnos, taken); });
+    EXPECT_TRUE(Blocks(waiting));
+    // While it waits for -3 it holds -5 and -4 only: -2 and -1 are free for others.
+    EXPECT_EQ(other->IsRecordLocked("PRUEBA", -4), kRecordLocked);
+    EXPECT_EQ(other->IsRecordLocked("PRUEBA", -2), 0);
+    EXPECT_EQ(other->IsRecordLocked("PRUEBA", -1), 0);
+    ASSERT_EQ(other->UnlockRecord("PRUEBA", -3), 0);
+    EXPECT_EQ(waiting.get(), 0);
+    EXPECT_EQ(taken, recnos.size());
+    for (int32_t recno : recnos) EXPECT_EQ(other->IsRecordLocked("PRUEBA", recno), kRecordLocked) << recno;
+
+    // One unlock releases each, even -5 taken twice; one not held is reported, the rest released.
+    const std::vector<int32_t> some = {-1, -2, 7};
+    EXPECT_EQ(engine_->UnlockRecords("PRUEBA", some), kNotLocked);
+    EXPECT_EQ(other->IsRecordLocked("PRUEBA", -1), 0);
+    EXPECT_EQ(other->IsRecordLocked("PRUEBA", -2), 0);
+    ASSERT_EQ(engine_->UnlockRecords("PRUEBA", std::vector<int32_t>{-5, -4, -3}), 0);
+    for (int32_t recno : recnos) EXPECT_EQ(other->IsRecordLocked("PRUEBA", recno), 0) << recno;
+    EXPECT_EQ(engine_->UnlockRecords("NOEXISTE", some), kUnknownFile);
+}
+
 TEST_P(EngineContract, LocksEndWhenTheirConnectionCloses)
 {
     const int32_t recno = Add(Prueba());

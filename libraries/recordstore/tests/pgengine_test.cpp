@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -165,6 +166,141 @@ TEST_F(PgEngineTest, WalksVisitEveryEntryInKeyOrderBothWays)
     Position past = forward[299];
     EXPECT_EQ(c->Next(past, rec), kEndOfIndex);
     EXPECT_EQ(c->Search(OpenEndKey(), at, rec), kEndOfIndex);
+}
+
+TEST_F(PgEngineTest, RoundTripsAreCountedPerConnectionForEachExchangeWithTheServer)
+{
+    std::vector<int32_t> recnos;
+    {
+        WriteGroup group(*engine_);
+        for (int i = 0; i < 100; ++i) recnos.push_back(AddCliente(*engine_, i, "N" + std::to_string(i)));
+        ASSERT_EQ(group.Commit(), kOk);
+    }
+    std::vector<std::vector<uint8_t>> stored(3, std::vector<uint8_t>(64));
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(engine_->GetRec(kClientes, recnos[i], stored[i]), kOk);
+    std::unique_ptr<Cursor> byCode;
+    ASSERT_EQ(engine_->OpenCursor(kByCode, byCode), kOk);
+    std::vector<uint8_t> rec(64);
+    Position at;
+    struct Case {
+        const char* what;
+        uint64_t first, again;  // the first time prepares each statement once more
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"find", 2, 1,
+         [&] {
+             Key k{};
+             ASSERT_EQ(engine_->RecKey(kByCode, Cliente(7, ""), k), kOk);
+             ASSERT_EQ(byCode->Find(k, at, rec), kOk);
+             EXPECT_EQ(CodeOf(rec), 7);
+         }},
+        // Batches of 1, 8, then the next asked for ahead: 18, 54 and the last 19 rows.
+        {"walk of 100 rows", 8, 5,
+         [&] {
+             int rows = 0;
+             for (int rc = byCode->First(at, rec); rc == kOk; rc = byCode->Next(at, rec)) ++rows;
+             EXPECT_EQ(rows, 100);
+         }},
+        {"100 rows in blocks of 40", 4, 3,
+         [&] {
+             Block block;
+             int rows = 0, rc = byCode->SearchBlock(Key{}, OpenEndKey(), 40, block);
+             while (rc == kOk) {
+                 rows += static_cast<int>(block.size());
+                 const Position after = block.back().at;
+                 rc = byCode->NextBlock(after, OpenEndKey(), 40, block);
+             }
+             EXPECT_EQ(rc, kEndOfBlock);
+             EXPECT_EQ(rows + static_cast<int>(block.size()), 100);
+         }},
+        // BEGIN goes with the first update: three updates, COMMIT.
+        {"write group of three updates", 5, 4,
+         [&] {
+             WriteGroup group(*engine_);
+             for (int i = 0; i < 3; ++i) {
+                 stored[i][40] = static_cast<uint8_t>(stored[i][40] + 1);
+                 ASSERT_EQ(engine_->Update(kClientes, recnos[i], stored[i]), kOk) << engine_->LastMessage();
+             }
+             ASSERT_EQ(group.Commit(), kOk);
+         }},
+        {"lock and unlock", 4, 2,
+         [&] {
+             ASSERT_EQ(engine_->LockRecord(kClientes, recnos[0], LockWait::NoWait), kOk);
+             ASSERT_EQ(engine_->UnlockRecord(kClientes, recnos[0]), kOk);
+         }},
+        {"an empty write group", 0, 0,
+         [&] {
+             WriteGroup group(*engine_);
+             ASSERT_EQ(group.Commit(), kOk);
+         }},
+        {"five locks and their release", 4, 2,
+         [&] {
+             size_t taken = 0;
+             ASSERT_EQ(engine_->LockRecords(kClientes, std::span(recnos).first(5), taken), kOk);
+             EXPECT_EQ(taken, 5u);
+             ASSERT_EQ(engine_->UnlockRecords(kClientes, std::span(recnos).first(5)), kOk);
+         }},
+    };
+    auto other = Open();
+    const uint64_t otherBefore = other->RoundTrips();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const uint64_t expected : {c.first, c.again}) {
+            const uint64_t before = engine_->RoundTrips(), processBefore = PgRoundTripsOfProcess();
+            c.run();
+            EXPECT_EQ(engine_->RoundTrips() - before, expected);
+            EXPECT_GE(PgRoundTripsOfProcess() - processBefore, expected);
+        }
+    }
+    EXPECT_EQ(other->RoundTrips(), otherBefore);  // per connection
+}
+
+// BEGIN and the savepoints of inner groups wait for the group's next statement and go with it in
+// one exchange (a pipeline): wherever the server refuses a statement, the group takes nothing
+// more, its commit is refused and nothing of it is stored; the message is the first failure's.
+TEST_F(PgEngineTest, AStatementRefusedInAPipelinedGroupRollsBackTheWholeGroup)
+{
+    ASSERT_EQ(db_.Exec("ALTER TABLE \"f_CLIENTE\" ADD CONSTRAINT refused CHECK (get_byte(rec, 13) <> 99) NOT VALID"), "");
+    struct Case {
+        const char* what;
+        int before;  // clients added before the refused one
+        int inner;   // inner groups opened before it
+    };
+    const Case cases[] = {{"first statement, sent with BEGIN", 0, 0},
+                          {"first statement, sent with BEGIN and two savepoints", 0, 2},
+                          {"after two adds", 2, 0},
+                          {"after an add, in an inner group", 1, 1}};
+    auto other = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(engine_->BeginWork(), kOk);
+        for (int i = 0; i < c.before; ++i) AddCliente(*engine_, 10 + i, "ANTES");
+        for (int i = 0; i < c.inner; ++i) ASSERT_EQ(engine_->BeginWork(), kOk);
+        auto refused = Cliente(99, "RECHAZADO");
+        int32_t recno = 0;
+        EXPECT_EQ(engine_->Add(kClientes, refused, recno), kWriteFailed);
+        EXPECT_NE(engine_->LastMessage().find("Alta en el fichero CLIENTE"), std::string::npos) << engine_->LastMessage();
+        auto later = Cliente(50, "DESPUES");
+        EXPECT_EQ(engine_->Add(kClientes, later, recno), kWriteFailed);
+        EXPECT_NE(engine_->LastMessage().find("ya ha fallado"), std::string::npos) << engine_->LastMessage();
+        for (int i = 0; i < c.inner; ++i) EXPECT_EQ(engine_->Commit(), kWriteFailed);
+        while (engine_->WorkDepth() > 0) ASSERT_EQ(engine_->Rollback(), kOk);
+        int32_t count = -1;
+        ASSERT_EQ(other->UsedRecords(kClientes, count), kOk);
+        EXPECT_EQ(count, 0);
+    }
+    // The connection goes on: the next group stores what it commits.
+    {
+        WriteGroup group(*engine_);
+        ASSERT_EQ(engine_->BeginWork(), kOk);
+        AddCliente(*engine_, 1, "UNO");
+        ASSERT_EQ(engine_->Commit(), kOk);
+        ASSERT_EQ(group.Commit(), kOk);
+    }
+    int32_t count = -1;
+    ASSERT_EQ(other->UsedRecords(kClientes, count), kOk);
+    EXPECT_EQ(count, 1);
 }
 
 TEST_F(PgEngineTest, InterleavedWalksAndWritesKeepEveryWalkWhole)

@@ -27,6 +27,7 @@
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/faultengine.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -131,6 +132,82 @@ TEST_F(BatchFactTest, ARunInvoicesEachDepartureOnceInDayOrderAndASecondRunNothin
     EXPECT_TRUE(again->Facturadas().empty());
     EXPECT_EQ(Creditos().size(), 3u);
     EXPECT_EQ(Titulos().size(), 3u);
+}
+
+// A read of the departures that fails is not a period without departures: the run ends failed,
+// saying so, and the last date stays, so the next run covers the period again.
+TEST_F(BatchFactTest, AFailedReadOfTheDeparturesFailsTheRunAndTheDateStays)
+{
+    const int32_t una = Salida(kAgencia, llegada, 1);
+    const TParametrosFactCredito p{static_cast<uint16_t>(llegada + 1), static_cast<uint16_t>(llegada + 3), 0, 0, 0};
+    ShareFaultsWithWorkers(true);  // the worker's own connection
+    FailNthRead(1, "ENDIA");
+    auto run = Ejecutar(p);
+    FailNthRead(0);
+    ShareFaultsWithWorkers(false);
+    EXPECT_EQ(run->ResultadoLectura(), recordstore::kWriteFailed);
+    EXPECT_TRUE(run->Facturadas().empty());
+    EXPECT_TRUE(Creditos().empty());
+    EXPECT_EQ(Ultima(), llegada);
+    const auto mensajes = Messages();
+    EXPECT_NE(std::find(mensajes.begin(), mensajes.end(),
+                        "Error 9020 leyendo las salidas del periodo; la facturación de créditos no se ha completado"),
+              mensajes.end());
+    auto again = Ejecutar(p);  // undisturbed, the repeat invoices it
+    EXPECT_EQ(again->Facturadas(), (std::vector<int32_t>{una}));
+    EXPECT_EQ(Ultima(), llegada + 3);
+}
+
+// The sweep: every read and every write of the run (its worker's and the print threads') failing
+// in turn ends done as undisturbed, or failed with the invoices made before kept, the last date
+// not moved, and a repeat that invoices the rest as the undisturbed run did. Disabled while the
+// invoice's computation takes a failed read of the booking's billing days (FBBASE, through
+// TFbHandling) for days without records and stores the invoice from what it read.
+TEST_F(BatchFactTest, DISABLED_EveryReadAndWriteFailingInTurnFailsTheRunOrLeavesItsWholeResult)
+{
+    (void)Salida(kAgencia, llegada, 1);
+    (void)Salida(kHotel, llegada, 1);  // not invoiced
+    const TParametrosFactCredito p{static_cast<uint16_t>(llegada + 1), static_cast<uint16_t>(llegada + 3), 0, 0, 0};
+    FaultSweep sweep;
+    sweep.run = [&] {
+        auto run = Ejecutar(p);
+        return run->Fallidas().empty() && run->ResultadoLectura() == 0 && run->ResultadoFecha() == 0 && Ultima() == llegada + 3;
+    };
+    sweep.unfinished = [&] { return Ultima() == llegada; };
+    FaultSweepCounts counts;
+    SweepFaults(sweep, &counts);
+    EXPECT_GT(counts.reads, 20);
+    EXPECT_GT(counts.writes, 4);
+}
+
+// A print engine that cannot start the document.
+class ImpresoraSinPapel : public ImpresoraPrueba {
+public:
+    using ImpresoraPrueba::ImpresoraPrueba;
+    int BeginDoc() override { return 7; }
+};
+
+// An invoice stored whose printing failed is not counted as invoiced and printed: it is named apart
+// at the end; the run goes on and moves the date (the invoice is stored).
+TEST_F(BatchFactTest, AnInvoiceStoredButNotPrintedIsNamedApartAtTheEnd)
+{
+    const int32_t una = Salida(kAgencia, llegada, 1);  // the 15th: invoiced first
+    const int32_t dos = Salida(kAgencia, llegada, 2);
+    int impresoras = 0;
+    SetFacturaPrinterFactory([this, &impresoras]() -> std::unique_ptr<FacturaPrinter> {
+        std::lock_guard lock(impresosMutex_);
+        impresos_.push_back(std::make_shared<Impreso>());
+        if (++impresoras == 1) return std::make_unique<ImpresoraSinPapel>(impresos_.back());
+        return std::make_unique<ImpresoraPrueba>(impresos_.back());
+    });
+    const TParametrosFactCredito p{static_cast<uint16_t>(llegada + 1), static_cast<uint16_t>(llegada + 3), 0, 0, 0};
+    auto run = Ejecutar(p);
+    EXPECT_EQ(run->SinImprimir(), (std::vector<int32_t>{una}));
+    EXPECT_EQ(run->Facturadas(), (std::vector<int32_t>{dos}));
+    EXPECT_EQ(run->Mensaje(), "1 factura grabada no se ha impreso, del redodid: " + std::to_string(una));
+    EXPECT_EQ(Creditos().size(), 2u);
+    EXPECT_EQ(Ultima(), llegada + 3);
+    EXPECT_TRUE(cajas_.empty());  // nothing waited on a box in the middle of the run
 }
 
 // The second invoice of the run fails inside its group: nothing of it is stored or printed, the

@@ -15,6 +15,7 @@
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "platform/classlib/tedit.h"
 
 using ::testing::ElementsAre;
@@ -167,6 +168,27 @@ TEST_F(ContMenuFormTest, ATablePagesChangeIsAcceptedOrCancelledBeforeAnotherPage
     EXPECT_THAT(boxes_, IsEmpty());
     Choose(*menu.Opciones, 23);
     EXPECT_EQ(menu.CurrentPage(), 3);
+}
+
+// "Nuevo" on the exit bar, as on "Datos fijos": shown on a code-table page only, it starts a new
+// record there, which the exit bar then accepts or cancels.
+TEST_F(ContMenuFormTest, NuevoStartsANewRecordOnATablePage)
+{
+    CuentaContable(1, "Alojamiento", "7000");
+    auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+    ASSERT_NE(menu.NuevoButton, nullptr);
+    Choose(*menu.Opciones, 24);  // the concept accounts: no table page
+    EXPECT_FALSE(menu.NuevoButton->Visible());
+    Choose(*menu.Opciones, 22);
+    ASSERT_TRUE(menu.NuevoButton->Visible());
+    EXPECT_EQ(menu.NuevoButton->Caption(), "Nuevo");
+    testhelp::Click(*menu.NuevoButton);
+    EXPECT_EQ(Cuentas(menu).CurrentRecNo, 0);
+    EXPECT_TRUE(menu.Editing());
+    EXPECT_FALSE(ButtonOf(*menu.Opciones, 23).Enabled());
+    testhelp::Click(*menu.ExitBar->CancelButton());
+    EXPECT_FALSE(menu.Editing());
+    EXPECT_EQ(CuentaGuardada(1), "7000");
 }
 
 // A save the page refuses is not reported as stored: the bar stays editing, the page's message shown.

@@ -226,8 +226,8 @@ TEST_F(LqScrollTest, SeleccionarDetalleAndDoubleClickOpenTheSameDetailAndOnlySel
         ListWait(*list);
         EXPECT_EQ(ListCell(*list, kLqsColPendiente, 2), c.pendiente);
     }
-    EXPECT_THAT(opened, ElementsAre("Detalle liquidacion:8:Propietario", "Detalle liquidacion:8:Propietario",
-                                    "Detalle liquidacion:8:Propietario"));
+    EXPECT_THAT(opened, ElementsAre("Detalle liquidación:8:Propietario", "Detalle liquidación:8:Propietario",
+                                    "Detalle liquidación:8:Propietario"));
     (void)lq7;
 }
 

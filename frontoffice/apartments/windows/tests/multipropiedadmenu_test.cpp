@@ -301,6 +301,36 @@ TEST_F(MultiPropiedadMenuTest, AChargeKindEnteredIsStoredByAcceptWhileADeletionL
     EXPECT_EQ(tabla.Count(), 0);
 }
 
+// "Nuevo" on the exit bar, as on "Datos fijos": a new owner's form on the owners page, a new kind to
+// accept or cancel on the charge kinds page; hidden on the other pages.
+TEST_F(MultiPropiedadMenuTest, NuevoOpensANewOwnerOrStartsAChargeKind)
+{
+    MenuOwner(7, "GARCIA");
+    TMultiPropiedadMenu& menu = MenuOpen();
+    ASSERT_NE(menu.NuevoButton, nullptr);
+    ASSERT_TRUE(menu.NuevoButton->Visible());
+    EXPECT_EQ(menu.NuevoButton->Caption(), "Nuevo");
+    int32_t numero = -1;
+    script_ = [&](TForm& f) {
+        if (auto* cl = dynamic_cast<TClForm*>(&f)) numero = cl->Record.Numero;
+    };
+    testhelp::Click(*menu.NuevoButton);
+    EXPECT_THAT(modals_, ElementsAre("Cliente"));
+    EXPECT_EQ(numero, 8);
+
+    MenuPress(54);
+    ASSERT_TRUE(menu.NuevoButton->Visible());
+    testhelp::Click(*menu.NuevoButton);
+    EXPECT_TRUE(menu.Editing());
+    EXPECT_EQ(menu.Cargos->CurrentRecNo, 0);
+    testhelp::Click(*menu.ExitBar->CancelButton());
+    EXPECT_FALSE(menu.Editing());
+    EXPECT_EQ(SyncCatalog().Table("MPCARGOS").Count(), 0);
+
+    MenuPress(55);  // the commission settings: nothing to add
+    EXPECT_FALSE(menu.NuevoButton->Visible());
+}
+
 TEST_F(MultiPropiedadMenuTest, AReadOnlyOperatorIsOfferedNeitherGenerationNorNewClientsNorAnOwnersSettlementRun)
 {
     ApartOperator(true);
@@ -310,6 +340,7 @@ TEST_F(MultiPropiedadMenuTest, AReadOnlyOperatorIsOfferedNeitherGenerationNorNew
     EXPECT_EQ(menu.Opciones->Buttons.size(), 9u);
     for (int32_t c : {TMultiPropiedadMenu::kIntroducir, TMultiPropiedadMenu::kGenerarLiquidacion})
         EXPECT_EQ(menu.PopupPropietarios->Item(c), nullptr) << c;
+    EXPECT_FALSE(menu.NuevoButton->Visible());
     for (int32_t c : {TMultiPropiedadMenu::kSeleccionar, TMultiPropiedadMenu::kApartamentos, TMultiPropiedadMenu::kLiquidaciones,
                       TMultiPropiedadMenu::kCobrosPagos})
         EXPECT_NE(menu.PopupPropietarios->Item(c), nullptr) << c;

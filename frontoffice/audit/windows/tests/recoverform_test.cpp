@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "frontoffice/audit/recovertask.h"
@@ -31,6 +33,7 @@
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "libraries/testkit/testpaths.h"
+#include "libraries/recordstore/writegroup.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -244,6 +247,23 @@ TEST_F(RecoverFormTest, AFailedUnitStopsTheTaskKeepingTheUnitsBefore)
     EXPECT_EQ(f.ProgressBar()->Position(), 50);
 }
 
+// What a task's work throws stops it: its group rolled back, the detail in the debug log and a
+// Spanish text for the operator, never the exception's own.
+TEST_F(RecoverFormTest, ATaskWhoseWorkThrowsStopsWithItsGroupRolledBackAndASpanishText)
+{
+    Task1([](TRecoverThread&) -> int {
+        recordstore::WriteGroup group(DbEngine());
+        if (Add(Client(1)) == 0) return 9020;
+        throw std::runtime_error("detalle interno");
+    });
+    Open();
+    Press(1);
+    WaitIdle();
+    EXPECT_EQ(DbCatalog().File("CLIENTE").UsedRecs(), 0);
+    EXPECT_THAT(Boxes(), ElementsAre("La tarea se ha detenido: Error interno: la tarea no se ha completado"));
+    EXPECT_THAT(LogLines(), ::testing::Contains("Error interno en la tarea: detalle interno"));
+}
+
 // Tasks 25 and 29 and a task whose class is not registered ask and then start nothing; task 24
 // calibrates the scanner stand-in at once.
 TEST_F(RecoverFormTest, TasksWithoutAThreadAskAndStartNothing)
@@ -289,6 +309,22 @@ TEST_F(RecoverFormTest, UpdateDateClearsTheFlagAndChangesToToday)
     EXPECT_EQ(+Control().Ocupado, 0);
     EXPECT_EQ(BusinessDate(), kNew);
     EXPECT_EQ(form_->ProgressBar()->Position(), 100);
+}
+
+// Task 16 when the control date is already today starts no change and says so.
+TEST_F(RecoverFormTest, UpdateDateWhenTheDateIsNotBehindStartsNoChangeAndSaysSo)
+{
+    SetFechaControl(kNew);
+    const HR_RECORD before = Rack(102);
+    Open();
+    Press(16);
+    WaitIdle();
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return !Application->MessageLog.empty(); }));
+    EXPECT_THAT(Boxes(), ElementsAre("La fecha ya ha sido cambiada"));
+    EXPECT_EQ(ThreadManager().Count(), 0);
+    EXPECT_EQ(BusinessDate(), kOld);  // DETDIA not rewritten by a change
+    const HR_RECORD after = Rack(102);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
 // Task 30 from its button, offered while the coded accounts are void; it stays on the form.

@@ -243,11 +243,11 @@ TEST_F(ExternProcessesTest, WithNothingListeningOnTheConectaPortOneErrorBoxIsSho
     EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return owner.ConectaThread()->Finished(); }));
     Application->ProcessMessages();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, "No hay conexion con \"CONECTA\"");
+    EXPECT_EQ(boxes[0].Text, "No hay conexión con \"CONECTA\"");
     EXPECT_EQ(boxes[0].Kind, TMsgKind::Error);
     EXPECT_TRUE(onMain[0]);
     EXPECT_EQ(owner.ConectaThread()->Socket(), 0);
-    EXPECT_THAT(DebugLines(), Contains("No hay conexion con \"CONECTA\""));
+    EXPECT_THAT(DebugLines(), Contains("No hay conexión con \"CONECTA\""));
 }
 
 TEST_F(ExternProcessesTest, DestroyingTheOwnerWithEveryFeedRunningLeavesNoThread)

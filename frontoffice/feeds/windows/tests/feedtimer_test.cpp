@@ -93,13 +93,14 @@ TEST_F(FeedTimerTest, ATimerEventDuringAPassDoesNothing)
     timer.Timer();
     EXPECT_TRUE(busy);
     EXPECT_NE(waited, 0);
-    const std::vector<LL_RECORD> ll = Llamadas();
-    ASSERT_EQ(ll.size(), 3u);  // each line once: a pass inside would read the work file again
-    EXPECT_EQ(+ll[0].NoCargada, 1);
-    EXPECT_EQ(+ll[1].NoCargada, 0);
-    EXPECT_EQ(+ll[2].NoCargada, 0);
+    EXPECT_TRUE(Llamadas().empty());  // the failed first ticket keeps the work file whole
     EXPECT_THAT(Messages(), ::testing::ElementsAre(::testing::EndsWith("grabando ticket")));
     EXPECT_FALSE(timer.Busy());
+    EXPECT_EQ(WaitEventSem(timer.PassDone(), 0), 0);
+    timer.Timer();
+    const std::vector<LL_RECORD> ll = Llamadas();
+    ASSERT_EQ(ll.size(), 3u);  // each line once: a pass inside would have read the work file too
+    for (const LL_RECORD& l : ll) EXPECT_EQ(+l.NoCargada, 0);
     EXPECT_EQ(WaitEventSem(timer.PassDone(), 0), 0);
 }
 

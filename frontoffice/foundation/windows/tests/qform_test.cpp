@@ -157,6 +157,7 @@ TEST_F(QFormTest, ConfirmAsksItsQuestionAboveTheFixedTextAndIsTrueForSi)
     EXPECT_TRUE(host.Confirm("Borrar la ficha"));
     EXPECT_NE(std::find(captions.begin(), captions.end(), "Borrar la ficha"), captions.end());
     EXPECT_NE(std::find(captions.begin(), captions.end(), "¿Está seguro?"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "~Sí"), captions.end());  // accented, as the question
 
     Application->OnModalForm = [](TForm& f) { testhelp::Click(*testhelp::Find(f, "No")); };
     EXPECT_FALSE(host.Confirm(""));

@@ -294,7 +294,15 @@ TEST_F(THallDayPanelsTest, AnExtraRowTicksPricesAndUnticks)
 TEST_F(THallDayPanelsTest, AcceptingTheChargesWritesOneRecordPackedAndKeepsWhatHasNoRow)
 {
     Guardada(1, hoy, hoy + 1, {{kVerde, 1, 900}});
-    AddTo("SALONRES", Dia(1, hoy + 1, {{kAzul, 4, 100}}, 11));
+    {  // the second day holds the blue hall
+        OwnCursor sr("SRREFE");
+        sr->Clear();
+        sr->Rec<SR_RECORD>().Localizador = 1;
+        sr->Rec<SR_RECORD>().Fecha = static_cast<uint16_t>(hoy + 1);
+        ASSERT_TRUE(sr->Find());
+        sr->Rec<SR_RECORD>().Salones[0] = SrSalon{kAzul, 4, {}, 100};
+        ASSERT_TRUE(sr->Update());
+    }
     // A coffee and a concept 99 that EXSALON no longer has.
     SX_RECORD sx{};
     sx.Localizador = 1;

@@ -265,7 +265,7 @@ TEST_F(CierreListTest, KnownFiguresReconcileWithARoundingLine)
 }
 
 // A run that fails or a check cancelled during a run: no line at all; the failed run is named once
-// in the debug log.
+// to the operator.
 TEST_F(CierreListTest, AFailedOrCancelledRunPrintsNothing)
 {
     Estancia(71, f_ - 1, f_ + 1);
@@ -278,10 +278,10 @@ TEST_F(CierreListTest, AFailedOrCancelledRunPrintsNothing)
         l.Run();
         EXPECT_FALSE(l.Completed());
         EXPECT_FALSE(recorder.Begun());
-        const std::string log = FileText(DebugFile("DEBUG.FIL"));
         const std::string nombre = "\"Calcular saldo inicial\" no ha terminado";
-        ASSERT_NE(log.find(nombre), std::string::npos);
-        EXPECT_EQ(log.find(nombre), log.rfind(nombre));
+        int veces = 0;
+        for (const std::string& m : Messages()) veces += m.find(nombre) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(veces, 1);
     }
     ClearMessages();
     // A gate holds run 2 until the check is cancelled.

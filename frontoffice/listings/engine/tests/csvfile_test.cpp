@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/printlist.h"
@@ -16,6 +18,7 @@
 #include "libraries/testkit/filetext.h"
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 namespace {
 
@@ -42,7 +45,110 @@ protected:
     TFileChooser previous_;
 };
 
+// The texts of a line between blanks, or between ";" with their quotes and blanks taken off.
+std::vector<std::string> Tokens(const std::string& line, char separator)
+{
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    for (std::string t; std::getline(in, t, separator);) {
+        if (separator == ';') {
+            t = t.substr(1, t.size() - 2);
+            t = t.substr(std::min(t.find_first_not_of(' '), t.size()));
+        }
+        if (!t.empty()) out.push_back(t);
+    }
+    return out;
+}
+
 }  // namespace
+
+// Figures wider than their columns ("M12", "LZZZ9") were cut to them; every digit now shows, on
+// paper, in the preview and in the file.
+TEST_F(TCsvFileTest, WideFiguresShowEveryDigitInPrintOnScreenAndInTheFile)
+{
+    struct Case {
+        int32_t numero;
+        int64_t cents;
+        const char* numeroText;
+        const char* importeText;
+        const char* printed;  // the whole line where it is worth pinning
+    };
+    const Case kCases[] = {
+        {9999, 999'999'999, "9999", "9.999.999,99", "9999 Peña       9.999.999,99 9.999.999,99"},
+        {10000, 1'000'000'000, "10000", "10.000.000,00", "10000 Peña     10.000.000,00 10.000.000,00"},
+        {99999, 12'345'678'901, "99999", "123.456.789,01", nullptr},  // beyond a stored amount: a listing's sum
+        {42, -99'999'999, "42", "-999.999,99", "  42 Peña        -999.999,99  -999.999,99"},
+        {7, -100'000'000, "7", "-1.000.000,00", "   7 Peña      -1.000.000,00 -1.000.000,00"},
+    };
+    const auto fill = [&](TLineDef& def, const Case& c) {
+        def.SetCell(1, c.numero);
+        def.SetCell(2, "Peña");
+        def.SetCell(3, c.cents);
+        def.SetCell(4, c.cents);
+    };
+    const auto layout = [](TLineDef& def) {
+        def.AddColumn("Nº", "LZZZ9");
+        def.AddColumn("Nombre", "X10");
+        def.AddColumn("Importe", "M12");
+        def.AddColumn("Pendiente", "M12");
+    };
+    for (const bool preview : {false, true}) {
+        SCOPED_TRACE(preview ? "pantalla" : "impresora");
+        TPageRecorder rec;
+        TLineDef def;
+        layout(def);
+        TPrintList list;
+        list.SetOutputMaker(rec.Maker());
+        list.SetPreview(preview);
+        list.SetWidth(def.LineWidth());
+        for (const Case& c : kCases) {
+            fill(def, c);
+            list.WriteLine(def.BuildLine());
+        }
+        list.Close();
+        const auto pages = rec.Pages();
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<std::string> lines;
+        for (const std::string& l : pages[0])
+            if (l.find("Peña") != std::string::npos) lines.push_back(l);
+        ASSERT_EQ(lines.size(), std::size(kCases));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Case& c = kCases[i];
+            SCOPED_TRACE(c.importeText);
+            EXPECT_THAT(Tokens(lines[i], ' '), ElementsAre(c.numeroText, "Peña", c.importeText, c.importeText));
+            if (c.printed) { EXPECT_EQ(lines[i], c.printed); }
+        }
+    }
+    TLineDef def;
+    def.CsvMode = true;
+    layout(def);
+    TPrintList list;
+    list.SetToFile(true);
+    list.CsvTitle = def.BuildCsvHeader();
+    for (const Case& c : kCases) {
+        fill(def, c);
+        list.WriteLine(def.BuildLine());
+    }
+    list.Close();
+    std::istringstream file(FileText(DataDir() / "LISTADO.CSV"));
+    std::string line;
+    std::getline(file, line);
+    EXPECT_EQ(line, "\"N\xBA\";\"Nombre\";\"Importe\";\"Pendiente\"\r");
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.importeText);
+        ASSERT_TRUE(std::getline(file, line));
+        line.pop_back();  // CR
+        EXPECT_THAT(Tokens(line, ';'), ElementsAre(c.numeroText,
+                                                   "Pe\xF1"
+                                                   "a",
+                                                   c.importeText, c.importeText));
+    }
+    // A figure that fits keeps its place in the column; one that does not is written whole.
+    EXPECT_THAT(FileText(DataDir() / "LISTADO.CSV"), HasSubstr("\"9999\";\"Pe\xF1"
+                                                               "a\";\"9.999.999,99\";"));
+    EXPECT_THAT(FileText(DataDir() / "LISTADO.CSV"), HasSubstr("\"  42\";\"Pe\xF1"
+                                                               "a\";\" -999.999,99\";"));
+}
 
 TEST_F(TCsvFileTest, AFileStartsWithItsTitleAndHoldsWindows1252LinesEndedByCrLf)
 {
@@ -57,7 +163,7 @@ TEST_F(TCsvFileTest, AFileStartsWithItsTitleAndHoldsWindows1252LinesEndedByCrLf)
     EXPECT_FALSE(requests_[0].Import);
     list.CsvTitle = def.BuildCsvHeader();
     def.SetCell(1, int32_t{7});
-    def.SetCell(2, "Peñíscola");  // cut to its column
+    def.SetCell(2, "Peñíscola");  // whole, wider than its column
     list.WriteLine(def.BuildLine());
     list.WriteLineNoBreak("Total: 1 línea más");  // the title is out: a no-break line goes in
     list.SkipLine();
@@ -65,8 +171,8 @@ TEST_F(TCsvFileTest, AFileStartsWithItsTitleAndHoldsWindows1252LinesEndedByCrLf)
     list.Close();
     EXPECT_FALSE(list.Failed());
     // Windows-1252: º BA, ñ F1, í ED, á E1.
-    EXPECT_EQ(FileText(DataDir() / "LISTADO.CSV"), "\" N\xBA\";\"A\xF1o     \"\r\n"
-                                                   "\"  7\";\"Pe\xF1\xEDscol\"\r\n"
+    EXPECT_EQ(FileText(DataDir() / "LISTADO.CSV"), "\"N\xBA\";\"A\xF1o\"\r\n"
+                                                   "\"  7\";\"Pe\xF1\xEDscola\"\r\n"
                                                    "Total: 1 l\xEDnea m\xE1s\r\n");
     EXPECT_TRUE(Messages().empty());
 }

@@ -91,12 +91,12 @@ TEST_F(TCuentasListTest, TheExtraAccountsWithTheirVatPriceAndConceptAccount)
     const Caso casos[] = {
         {"without USALI",
          false,
-         {"Número|Descripción|Precio|I.V.A.|Comisionable||Cuenta contable", "1|Cerveza|2,50|Normal incluido|S|1|Bar",
+         {"Número|Descripción|Precio|I.V.A.|Comisionable||Cuenta contable", "1|Cerveza|2,50|Normal incluido|Si|1|Bar",
           "2|Llamada||Alta||2|Teléfono", "3|Agua|1,00|Sin I.V.A.||1|Bar", "4|Perdida|0,05|||9|"}},
         {"with USALI",
          true,
          {"Número|Cod USALI|Descripción|Precio|I.V.A.|Comisionable||Cuenta contable",
-          "1|B01|Cerveza|2,50|Normal incluido|S|1|Bar", "2|T02|Llamada||Alta||2|Teléfono", "3||Agua|1,00|Sin I.V.A.||1|Bar",
+          "1|B01|Cerveza|2,50|Normal incluido|Si|1|Bar", "2|T02|Llamada||Alta||2|Teléfono", "3||Agua|1,00|Sin I.V.A.||1|Bar",
           "4|X|Perdida|0,05|||9|"}},
     };
     for (const Caso& c : casos) {

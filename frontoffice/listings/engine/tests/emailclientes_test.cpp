@@ -21,6 +21,8 @@
 using testing::Contains;
 using testing::IsEmpty;
 
+using ::testing::ElementsAre;
+
 namespace {
 
 constexpr char kCorreoPlantilla[] =
@@ -124,16 +126,18 @@ TEST_F(EmailClientesTest, TheBlockGoesOnceBeforeTheHeadersSubjectOnWhateverLineE
     }
 }
 
+// Nothing is written or started without a list or an address; a template that is missing says so.
 TEST_F(EmailClientesTest, NoListNoAddressOrNoTemplateWritesAndStartsNothing)
 {
     AddCorreoCliente(1, "ana@correo.es", 0x1);
     RunCorreo(0);
     RunCorreo(5);
+    EXPECT_THAT(Messages(), IsEmpty());
     std::filesystem::remove(plantilla_);
     RunCorreo(1);
     EXPECT_FALSE(std::filesystem::exists(local_ / "Temp.EML"));
     EXPECT_FALSE(std::filesystem::exists(argsFile_));
-    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_THAT(Messages(), ElementsAre("No se encuentra la plantilla del correo " + plantilla_.string()));
 }
 
 TEST_F(EmailClientesTest, AddressesThatWouldAddHeadersOrRecipientsAreRefused)

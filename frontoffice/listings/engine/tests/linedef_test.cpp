@@ -114,7 +114,7 @@ TEST(TLineDef, AnOverlayColumnSharesItsPartnersStartAndStaysOutOfTitlesAndCsv)
     EXPECT_EQ(def.Column(3).Start, def.Column(2).Start);
     EXPECT_EQ(def.LineWidth(), 15);
     EXPECT_EQ(def.BuildHeader(), "Hab  Nombre    ");
-    EXPECT_EQ(def.BuildCsvHeader(), R"("Hab ";"Nombre    ")");
+    EXPECT_EQ(def.BuildCsvHeader(), R"("Hab";"Nombre")");
 
     def.SetCell(1, "101");
     def.SetCell(2, "Ruiz");
@@ -123,21 +123,22 @@ TEST(TLineDef, AnOverlayColumnSharesItsPartnersStartAndStaysOutOfTitlesAndCsv)
     def.CsvMode = true;
     def.SetCell(1, "101");
     def.SetCell(2, "Ruiz");
-    EXPECT_EQ(def.BuildLine(), R"("101 ";"Ruiz      ")");
+    EXPECT_EQ(def.BuildLine(), R"("101";"Ruiz")");
 }
 
-TEST(TLineDef, CsvFieldsKeepTheirAlignmentAndDoubleTheirQuotes)
+// Figures keep their alignment in their width; texts and titles are written without blanks.
+TEST(TLineDef, CsvFiguresKeepTheirAlignmentTextsTheirQuotesDoubled)
 {
     TLineDef def;
     def.CsvMode = true;
     def.AddColumn("Importe", "M8");
     def.AddColumn("Cliente", "X16");
-    EXPECT_EQ(def.BuildCsvHeader(), R"(" Importe";"Cliente         ")");
+    EXPECT_EQ(def.BuildCsvHeader(), R"("Importe";"Cliente")");
     def.SetCell(1, int32_t{1250});
-    def.SetCell(2, R"(Bar "El Sol")");
+    def.SetCell(2, R"( Bar "El Sol"  )");
     // Each quote inside a field is doubled, so the field grows by one character per quote.
-    EXPECT_EQ(def.BuildLine(), R"("   12,50";"Bar ""El Sol""    ")");
-    EXPECT_EQ(def.BuildLine(), R"("        ";"                ")");
+    EXPECT_EQ(def.BuildLine(), R"("   12,50";"Bar ""El Sol""")");
+    EXPECT_EQ(def.BuildLine(), R"("        ";"")");
 }
 
 TEST(TLineDef, ALayoutWithoutColumnsGivesEmptyLines)
@@ -153,7 +154,7 @@ TEST(TLineDef, ALayoutWithoutColumnsGivesEmptyLines)
     EXPECT_EQ(def.BuildLine(), "");
 }
 
-TEST(TLineDef, CellsCountCharactersAndAreCutToTheirColumn)
+TEST(TLineDef, CellsCountCharactersAndTextsAreCutByTheirPictureFiguresNever)
 {
     TLineDef def;
     def.AddColumn("", "X3");
@@ -161,10 +162,10 @@ TEST(TLineDef, CellsCountCharactersAndAreCutToTheirColumn)
     def.AddColumn("", "LZZ9");
     def.SetCell(1, "Año");
     def.SetCell(2, std::string(40, 'x'));
-    def.SetCell(3, int32_t{123456});  // the picture widens; the column does not
+    def.SetCell(3, int32_t{123456});  // the picture widens; the column does not, the cell does
     const std::string line = def.BuildLine();
-    EXPECT_EQ(line, "Año " + std::string(30, 'x') + " 123");
-    EXPECT_EQ(CharCount(line), def.LineWidth());
+    EXPECT_EQ(line, "Año " + std::string(30, 'x') + " 123456");
+    EXPECT_EQ(CharCount(line), def.LineWidth() + 3);
 }
 
 TEST(TLineDef, AColumnLeftOutOfTheSelectionKeepsItsStartAndTakesNoCells)
@@ -193,7 +194,7 @@ TEST(TLineDef, AColumnLeftOutOfTheSelectionKeepsItsStartAndTakesNoCells)
     def.SetSelectedColumns(Select(list, {1, 1}));
     EXPECT_EQ(def.Column(1).Start, 5);
     EXPECT_EQ(def.LineWidth(), 7);
-    EXPECT_EQ(def.BuildCsvHeader(), R"("A  ";"A  ")");
+    EXPECT_EQ(def.BuildCsvHeader(), R"("A";"A")");
     def.CsvMode = true;
     def.SetCell(1, "abc");
     EXPECT_EQ(def.BuildLine(), R"("abc";"abc")");
@@ -263,6 +264,56 @@ TEST(TLineDef, ACellRepeatedInTheNextLineFollowsTheColumnsAlignmentAndIsCutByCha
     def.SetCell(2, "Señora");
     EXPECT_EQ(def.BuildLine(), "       Se  ");
     def.CsvMode = true;
-    def.SetCell(2, "Señora");
-    EXPECT_EQ(def.BuildLine(), R"("      ";"Se  ")");
+    def.SetCell(2, "Señora");  // a file takes the whole text
+    EXPECT_EQ(def.BuildLine(), R"("";"Señora")");
+}
+
+// A text a spreadsheet would start a formula with goes out behind a "'"; numbers stay numbers.
+TEST(CsvSafeText, MarksFormulaStartsAndLeavesNumbersAlone)
+{
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    constexpr Case kCases[] = {
+        {"=1+1", "'=1+1"},
+        {"+Pérez", "'+Pérez"},
+        {"-Ruiz", "'-Ruiz"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tTab", "'\tTab"},
+        {"\rCR", "'\rCR"},
+        {"'=marcado", "''=marcado"},  // an apostrophe of its own survives the way back
+        {"-12,50", "-12,50"},         // numbers as the pictures write them
+        {"+34", "+34"},
+        {"-1.234,5%", "-1.234,5%"},
+        {"-", "'-"},
+        {"Peña", "Peña"},
+        {"'7", "'7"},
+        {"", ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CsvSafeText(c.text), c.field);
+        EXPECT_EQ(CsvPlainText(c.field), c.text);
+    }
+}
+
+// In a file a text is whole and unpadded (a 40-character town in a column of 20), a formula-like
+// one is marked, a figure keeps its place and a negative figure is not marked.
+TEST(TLineDef, CsvTextsAreWholeAndMarkedFiguresAreNot)
+{
+    TLineDef def;
+    def.CsvMode = true;
+    def.AddColumn("Ciudad", "X20");
+    def.AddColumn("Nombre", "X30");
+    def.AddColumn("Saldo", "M10");
+    def.AddColumn("Nº", "LZZZ9");
+    const std::string town = "Villanueva de la Serena del Guadiana Sur";
+    ASSERT_EQ(CharCount(town), 40);
+    def.SetCell(1, town);
+    def.SetCell(2, "=HYPERLINK(\"http://x\";\"y\")");
+    def.SetCell(3, int32_t{-1250});
+    def.SetCell(4, int32_t{99999});
+    EXPECT_EQ(def.BuildLine(), "\"" + town + R"x(";"'=HYPERLINK(""http://x"";""y"")";"    -12,50";"99999")x");
+    EXPECT_EQ(def.BuildCsvHeader(), R"("Ciudad";"Nombre";"Saldo";"Nº")");
 }

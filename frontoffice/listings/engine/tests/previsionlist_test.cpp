@@ -62,11 +62,11 @@ TEST_F(PrevisionListTest, EachDateCountsPersonsRoomsAndMealsWithTheTotals)
     SetOpciones({});
     EXPECT_EQ(Filas(d1_, d1_ + 2u, true),
               (std::vector<std::string>{"Fecha||Pers.|Ocup.|Libres|DBL|Suite|Des|Alm|Cen|Des. paso|Alm. Paso|Cena paso",
-                                        "14-12-26|Lu|5|4|-1|0|-1|4|0|3|5|5|5", "15-12-26|Ma|3|1|2|1|1|0|0|0|0|0|0",
-                                        "16-12-26|Mi|0|0|3|2|1|0|0|0|0|0|0", "||8|5|4|3|1|4|0|3|5|5|5"}));
+                                        "14-12-26|Lunes|5|4|-1|0|-1|4|0|3|5|5|5", "15-12-26|Martes|3|1|2|1|1|0|0|0|0|0|0",
+                                        "16-12-26|Miércoles|0|0|3|2|1|0|0|0|0|0|0", "||8|5|4|3|1|4|0|3|5|5|5"}));
     EXPECT_EQ(Filas(d1_ + 1u, d1_ + 1u, false),
               (std::vector<std::string>{"Fecha||Pers.|Ocup.|Libres|Des|Alm|Cen|Des. paso|Alm. Paso|Cena paso",
-                                        "15-12-26|Ma|3|1|2|0|0|0|0|0|0", "||3|1|2|0|0|0|0|0|0"}));
+                                        "15-12-26|Martes|3|1|2|0|0|0|0|0|0", "||3|1|2|0|0|0|0|0|0"}));
     TPrevisionList l;
     l.DesdeFecha = d1_;
     l.HastaFecha = d1_ + 2u;
@@ -83,11 +83,11 @@ TEST_F(PrevisionListTest, FreeAllotmentRoomsShownAndDeductedByTheOptions)
     const std::string titulos = "Fecha||Pers.|Ocup.|Libres|Des|Alm|Cen|Des. paso|Alm. Paso|Cena paso|Cupo";
     SetOpciones({54});
     EXPECT_EQ(Filas(d1_ + 1u, d1_ + 2u, false),
-              (std::vector<std::string>{titulos, "15-12-26|Ma|3|1|0|0|0|0|0|0|0|2", "16-12-26|Mi|0|0|3|0|0|0|0|0|0|0",
+              (std::vector<std::string>{titulos, "15-12-26|Martes|3|1|0|0|0|0|0|0|0|2", "16-12-26|Miércoles|0|0|3|0|0|0|0|0|0|0",
                                         "||3|1|3|0|0|0|0|0|0|2"}));
     SetOpciones({54, 1});
     EXPECT_EQ(Filas(d1_ + 1u, d1_ + 2u, false),
-              (std::vector<std::string>{titulos, "15-12-26|Ma|3|1|2|0|0|0|0|0|0|2", "16-12-26|Mi|0|0|3|0|0|0|0|0|0|0",
+              (std::vector<std::string>{titulos, "15-12-26|Martes|3|1|2|0|0|0|0|0|0|2", "16-12-26|Miércoles|0|0|3|0|0|0|0|0|0|0",
                                         "||3|1|5|0|0|0|0|0|0|2"}));
 }
 

@@ -20,6 +20,7 @@
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/testkit/countingengine.h"
 
@@ -111,7 +112,7 @@ TEST_F(RedodidProduTest, AnOfferIsSpreadAfterTheCutDateAndProratedBeforeIt)
         TRedodidProdu p;
         ASSERT_EQ(p.SetRedodid(loc), 0);
         p.FSinFacturado = true;
-        p.Calculate();
+        ASSERT_EQ(p.Calculate(), 0);
         EXPECT_EQ(p.FDias, 4);
         EXPECT_EQ(Habitaciones(p, c.llegada, 4), c.noches);
         const int32_t total = std::accumulate(c.noches.begin(), c.noches.end(), 0);
@@ -132,7 +133,7 @@ TEST_F(RedodidProduTest, ADiscountedChildReducesTheRoomByHisShare)
     TRedodidProdu p;
     ASSERT_EQ(p.SetRedodid(loc), 0);
     p.FSinFacturado = true;
-    p.Calculate();
+    ASSERT_EQ(p.Calculate(), 0);
     EXPECT_EQ(Habitaciones(p, llegada, 3), (std::vector<int32_t>{7500, 7500, 0}));
     EXPECT_EQ(p.FProducido, 15000);
 }
@@ -201,7 +202,7 @@ TEST_F(RedodidProduExtrasTest, ExtrasBookToTheirDayAndTheirAccountOrTheirGroup)
         p.FSinFacturado = true;
         p.FExtrasPorConcepto = c.porConcepto;
         p.FDesdeFacturas = c.desdeFacturas;
-        p.Calculate();
+        ASSERT_EQ(p.Calculate(), 0);
         EXPECT_EQ(p.TotalDia(llegada_), 10000 + 1000 + 250 + 700);
         EXPECT_EQ(p.TotalDia(llegada_ + 1u), 10000 + 1000 + 250);
         EXPECT_EQ(p.HabitacionesDia(llegada_), 10000);
@@ -244,7 +245,7 @@ TEST_F(RedodidProduExtrasTest, InvoicedAmountsComeFromTheInvoicesOrTheStoredBill
     ASSERT_EQ(p.SetRedodid(loc_), 0);
     p.FIncluirExtras = false;
     p.FDesdeFacturas = true;
-    p.Calculate();
+    ASSERT_EQ(p.Calculate(), 0);
     EXPECT_EQ(p.FFacturadoConcepto[1], 300);
     EXPECT_EQ(p.FFacturadoConcepto[3], 200);
     EXPECT_EQ(p.FFacturadoConcepto[7], 150);
@@ -252,7 +253,7 @@ TEST_F(RedodidProduExtrasTest, InvoicedAmountsComeFromTheInvoicesOrTheStoredBill
 
     p.FDesdeFacturas = false;
     p.FDesde = p.FHasta = llegada_ + 1u;
-    p.Calculate();
+    ASSERT_EQ(p.Calculate(), 0);
     EXPECT_EQ(p.FDias, 1);
     EXPECT_EQ(p.FProducido, 10000);
     EXPECT_EQ(p.TotalDia(llegada_ + 1u), 10000);
@@ -279,7 +280,7 @@ TEST_F(RedodidProduTest, TheStayKindChoosesTheAccountingRecord)
         TRedodidProdu p;
         ASSERT_EQ(p.SetRedodid(loc), 0);
         p.FSinFacturado = true;
-        p.Calculate();
+        ASSERT_EQ(p.Calculate(), 0);
         EXPECT_EQ(p.FClaveConta, c.clave);
         EXPECT_EQ(+p.FConta.Numero, c.clave);
         EXPECT_EQ(p.FProducidoConcepto[c.grupo], c.importe);
@@ -327,7 +328,7 @@ TEST_F(RedodidProduTest, AHallBookingBooksItsHallsToTheGroupOfConcept221)
 
     TRedodidProdu p;
     ASSERT_EQ(p.SetRedodid(900), 0);
-    p.Calculate();
+    ASSERT_EQ(p.Calculate(), 0);
     EXPECT_EQ(+p.FConta.Numero, 5);
     EXPECT_EQ(p.FProducidoConcepto[7], 43100);
     EXPECT_EQ(p.FProducido, 43100);
@@ -347,7 +348,7 @@ TEST_F(RedodidProduTest, BreakfastsGoToTheirOwnDailyArrayWhenAsked)
         ASSERT_EQ(p.SetRedodid(loc), 0);
         p.FSinFacturado = true;
         p.FDesayunosAparte = aparte;
-        p.Calculate();
+        ASSERT_EQ(p.Calculate(), 0);
         int32_t desayunos = 0, servicios = 0, total = 0;
         for (uint32_t d = llegada; d <= llegada + 2u; ++d) {
             desayunos += p.DesayunosDia(static_cast<uint16_t>(d));
@@ -393,7 +394,7 @@ TEST_F(RedodidProduTest, OpenCasesComputeNothingOrTheStayWithoutOffer)
         p.FDesde = c.desde;
         p.FHasta = c.hasta;
         EXPECT_EQ(p.TotalDia(c.llegada), 0);  // before any Calculate
-        p.Calculate();
+        ASSERT_EQ(p.Calculate(), 0);
         EXPECT_EQ(p.FProducido, c.producido);
         EXPECT_EQ(p.HabitacionesDia(c.llegada + 1u), c.noche);
         EXPECT_EQ(p.TotalDia(c.llegada - 1u), 0);
@@ -406,7 +407,7 @@ TEST_F(RedodidProduTest, OpenCasesComputeNothingOrTheStayWithoutOffer)
     TRedodidProdu p;
     ASSERT_EQ(p.SetRedodid(loc), 0);
     p.FSinFacturado = true;
-    p.Calculate();
+    ASSERT_EQ(p.Calculate(), 0);
     EXPECT_EQ(p.HabitacionesDia(llegada), 10000);
     EXPECT_EQ(p.FProducido, 10000);
 }
@@ -452,7 +453,7 @@ TEST_F(RedodidProduHabitacionTest, TheFilteredRoomIsValuedWithItsOwnPersonsAndOr
         p.FDesdeFacturas = true;
         p.FHabitacion = c.habitacion;
         EngineCounts().Reset();
-        p.Calculate();
+        ASSERT_EQ(p.Calculate(), 0);
         EXPECT_TRUE(EngineCounts().Writes().empty());
         EXPECT_EQ(p.FOrdenHabitacion, c.orden);
         EXPECT_EQ(p.FPersonas, c.personas);
@@ -461,7 +462,7 @@ TEST_F(RedodidProduHabitacionTest, TheFilteredRoomIsValuedWithItsOwnPersonsAndOr
         EXPECT_EQ(p.HabitacionesDia(llegada_), c.producido / 2);
 
         p.FDesdeFacturas = false;  // only the room's extras, of which there are none
-        p.Calculate();
+        ASSERT_EQ(p.Calculate(), 0);
         EXPECT_EQ(p.FProducido, 0);
         EXPECT_TRUE(EngineCounts().Writes().empty());
 
@@ -501,16 +502,16 @@ TEST_F(RedodidProduHabitacionTest, AGroupsFreePlacesAreHandedOutRoomByRoom)
         p.FDesdeFacturas = true;
         p.FGratuidadesHabitacion = true;
         p.FHabitacion = c.habitacion;
-        p.Calculate();
+        ASSERT_EQ(p.Calculate(), 0);
         EXPECT_EQ(p.FPersonas, c.personas);
         EXPECT_EQ(p.FOrdenHabitacion, c.orden);
         EXPECT_EQ(p.FProducido, c.producido);
     }
 }
 
-// Values summed in 64 bits: a result that does not fit its 32-bit field is logged and left at 0,
-// never wrapped, while the fields that fit keep their values.
-TEST_F(RedodidProduTest, AResultTooLargeForItsFieldIsLoggedAndLeftAtZero)
+// Values summed in 64 bits: a result that does not fit its 32-bit field fails the calculation, the
+// operator told which, and is left at 0, never wrapped; the fields that fit keep their values.
+TEST_F(RedodidProduTest, AResultTooLargeForItsFieldFailsTheCalculationSayingSo)
 {
     const uint16_t llegada = Day(10, 10, 2026);
     const int32_t loc = Guardar(llegada, 2, 4, {ConceptSlot{1, 2, 1500000000, 0, 0}, ConceptSlot{51, 1, 900, 0, 0}});
@@ -518,13 +519,16 @@ TEST_F(RedodidProduTest, AResultTooLargeForItsFieldIsLoggedAndLeftAtZero)
     TRedodidProdu p;
     ASSERT_EQ(p.SetRedodid(loc), 0);
     p.FSinFacturado = true;
-    p.Calculate();
+    ClearMessages();
+    EXPECT_EQ(p.Calculate(), kImporteFueraDeRango);
     EXPECT_EQ(p.HabitacionesDia(llegada), 0);
     EXPECT_EQ(p.TotalDia(llegada), 0);
     EXPECT_EQ(p.FProducidoConcepto[4], 0);
     EXPECT_EQ(p.FProducido, 0);
     EXPECT_EQ(p.FProducidoConcepto[3], 2700);  // the three mornings' breakfasts fit
-    EXPECT_THAT(FileText(DebugFile("DEBUG.FIL")), ::testing::HasSubstr("fuera de rango (3000000000)"));
+    ASSERT_EQ(Messages().size(), 1u);          // once a calculation
+    EXPECT_THAT(Messages()[0], ::testing::HasSubstr("Producción del redodid " + std::to_string(loc) + ", grupo: "));
+    EXPECT_THAT(Messages()[0], ::testing::HasSubstr("no cabe en un importe"));
 }
 
 // On a listing's own thread and connection the notice of an account without a group goes to the
@@ -539,7 +543,7 @@ TEST_F(RedodidProduExtrasTest, OnAListingThreadTheNoticeGoesToTheReporter)
         if (p.SetRedodid(loc_) != 0) return;
         p.FSinFacturado = true;
         p.FExtrasPorConcepto = true;
-        p.Calculate();
+        ASSERT_EQ(p.Calculate(), 0);
         grupo1 = p.FProducidoConcepto[1];
         producido = p.FProducido;
     });

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/client/owncursor.h"
@@ -101,6 +102,34 @@ TEST_F(SaldoListTest, PendingAtADateTakesArrivalsAndStaysWithRoomLinesOnlyInMode
         EXPECT_TRUE(l.Completed());
         EXPECT_EQ(resultado, 24650);
         EXPECT_EQ(l.HastaFecha, d_);
+    }
+}
+
+// A read that fails in the listing (the days' walk, a header, the booking's load, its extras) is
+// not "nothing there": the listing stops, not completed, no total handed back, and the operator is
+// told once.
+TEST_F(SaldoListTest, AFailedReadStopsTheListingSayingSo)
+{
+    Estancia(11, d_, d_ + 2);
+    Estancia(12, d_ - 2, d_ + 3);
+    Extra(12, d_, kExtraSinClase, 250, 103);
+    for (const auto& [file, nth] : std::vector<std::pair<const char*, int>>{
+             {"ENDIA", 1}, {"ENDIA", 3}, {"ENGRUPO", 1}, {"ENGRUPO", 2}, {"EXTRAS", 1}, {"EXTRAS", 2}}) {
+        SCOPED_TRACE(std::string(file) + " " + std::to_string(nth));
+        ClearMessages();
+        TSaldoList l;
+        l.Modo = 0;
+        l.Fecha = d_;
+        int32_t resultado = -1;
+        l.Resultado = &resultado;
+        l.SetListing(23);
+        FailNthRead(nth, file);
+        (void)Filas(l);
+        FailNthRead(0);
+        EXPECT_FALSE(l.Completed());
+        EXPECT_EQ(resultado, -1);
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_THAT(Messages()[0], testing::HasSubstr("(error 9020); el listado no se ha completado"));
     }
 }
 

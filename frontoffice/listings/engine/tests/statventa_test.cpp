@@ -161,7 +161,7 @@ TEST_F(StatVentaTest, EachBookingGoesToItsOriginGroup)
         const std::string valores = total[0].substr(std::string("Prod. Habs Total").size());
         EXPECT_EQ(valores == "|0,00|0,00", c.grupo[0] == 0) << valores;
         for (const char* g : grupos) {
-            const std::string label = (std::string("Prod. Habs ") + g).substr(0, 25);  // cut to the column
+            const std::string label = std::string("Prod. Habs ") + g;  // whole in a file
             const std::vector<std::string> filas = VentaFilas(lines, label);
             // The internal-use row only with its option on and nothing excluded.
             if (std::string(g) == "Uso interno" && !(c.usoInterno && !c.excluir)) {

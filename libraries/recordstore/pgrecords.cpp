@@ -396,6 +396,7 @@ int PgEngine::LockRecords(std::string_view file, std::span<const int32_t> recnos
         for (int i = 0; i < r.Rows(); ++i) granted.push_back(r.Int4(i, 0));
         for (int32_t recno : granted) recordLocks_.insert({name, recno});
         while (from < recnos.size() && held(recnos[from])) ++from;
+        for (size_t i = 0; i < from; ++i) CancelUnlock({false, name, recnos[i]});  // those held already: kept
         std::vector<int32_t> back;
         for (size_t i = from; i < recnos.size(); ++i)
             if (std::find(granted.begin(), granted.end(), recnos[i]) != granted.end() &&
@@ -435,8 +436,13 @@ int PgEngine::UnlockRecords(std::string_view file, std::span<const int32_t> recn
     int first = kOk;
     std::vector<int32_t> held;
     for (int32_t recno : recnos) {
-        if (recordLocks_.erase({f->def->name, recno}) != 0) held.push_back(recno);
-        else if (first == kOk) first = Fail(kNotLocked, "Este puesto no tiene bloqueado " + RecordName(*f->def, recno));
+        bool now = false;
+        if (int rc = UnlockAsked({false, f->def->name, recno}, *f->def, now); rc != kOk) {
+            if (first == kOk) first = rc;
+        } else if (now) {  // else it waits for the end of the group
+            recordLocks_.erase({f->def->name, recno});
+            held.push_back(recno);
+        }
     }
     const int rc = ReleaseMany(*f, held);
     return first != kOk ? first : rc;

@@ -166,6 +166,27 @@ TEST_P(EngineContract, AnUnlockInsideAGroupWaitsForTheOutermostGroupsEnd)
     }
 }
 
+// Record locks taken and given back several at once (the key locks) wait for the group's end as
+// well; those taken again inside it are kept.
+TEST_P(EngineContract, SeveralRecordLocksUnlockedInsideAGroupWaitForItsEnd)
+{
+    auto other = Connect();
+    const std::vector<int32_t> keys{-7, -8, -9};
+    size_t taken = 0;
+    ASSERT_EQ(engine_->BeginWork(), 0);
+    ASSERT_EQ(engine_->LockRecords("PRUEBA", keys, taken), 0);
+    ASSERT_EQ(engine_->UnlockRecords("PRUEBA", keys), 0);
+    EXPECT_EQ(engine_->UnlockRecords("PRUEBA", std::vector<int32_t>{-7}), kNotLocked);
+    for (int32_t key : keys) EXPECT_EQ(other->LockRecord("PRUEBA", key, LockWait::NoWait), kRecordLocked) << key;
+    ASSERT_EQ(engine_->LockRecords("PRUEBA", std::vector<int32_t>{-9, -8}, taken), 0);  // kept past the group
+    ASSERT_EQ(engine_->Commit(), 0);
+    EXPECT_EQ(other->LockRecord("PRUEBA", -7, LockWait::NoWait), 0);
+    EXPECT_EQ(other->LockRecord("PRUEBA", -8, LockWait::NoWait), kRecordLocked);
+    EXPECT_EQ(other->LockRecord("PRUEBA", -9, LockWait::NoWait), kRecordLocked);
+    ASSERT_EQ(engine_->UnlockRecords("PRUEBA", std::vector<int32_t>{-8, -9}), 0);
+    EXPECT_EQ(other->LockRecord("PRUEBA", -8, LockWait::NoWait), 0);
+}
+
 // A lock asked for again after its unlock inside the group stays held when the group ends; a lock
 // taken and unlocked outside any group goes at once, as before.
 TEST_P(EngineContract, ALockTakenAgainInsideTheGroupIsKept)

@@ -167,6 +167,10 @@ public:
     // and file locks are independent: a file lock only excludes other file locks of that file.
     // Take locks before BeginWork: a connection waiting for a lock inside its group would keep
     // every other connection's writes waiting too.
+    // An unlock asked for while a write group is open takes effect when the outermost group ends
+    // (Commit or Rollback): until then the lock stays this connection's, so no other connection
+    // reads what was written under it before it is committed. Meanwhile it counts as held (a new
+    // request is granted and cancels the unlock); a second unlock gives kNotLocked.
     [[nodiscard]] virtual int LockRecord(std::string_view file, int32_t recno, LockWait wait) = 0;
     [[nodiscard]] virtual int UnlockRecord(std::string_view file, int32_t recno) = 0;
     // 0 when no other connection holds the record's lock, kRecordLocked when one does.

@@ -1,5 +1,8 @@
 #include "libraries/recordstore/enginecommon_p.h"
 
+#include <string>
+#include <utility>
+
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/stamps.h"
 
@@ -65,6 +68,7 @@ int EngineBase::Commit()
     if (int rc = CommitOutermost(); rc != kOk) return rc;
     depth_ = 0;
     groupMarks_.clear();
+    FreeDeferredLocks();
     return kOk;
 }
 
@@ -76,11 +80,44 @@ int EngineBase::Rollback()
     --depth_;
     DropNoticesFrom(groupMarks_.back());
     groupMarks_.pop_back();
-    if (depth_ == 0) return RollbackOutermost();
+    if (depth_ == 0) {
+        const int rc = RollbackOutermost();
+        FreeDeferredLocks();
+        return rc;
+    }
     int rc = GroupStatement(Savepoint("ROLLBACK TO", depth_));
     if (rc == kOk) rc = GroupStatement(Savepoint("RELEASE", depth_));
     if (rc == kOk) InnerRolledBack();
     return rc;
+}
+
+int EngineBase::UnlockHeld(const LockId& lock, const FileDef& file)
+{
+    bool now = false;
+    const int rc = UnlockAsked(lock, file, now);
+    return rc == kOk && now ? FreeLock(lock) : rc;
+}
+
+int EngineBase::UnlockAsked(const LockId& lock, const FileDef& file, bool& now)
+{
+    now = false;
+    if (!HoldsLock(lock) || deferredUnlocks_.count(lock) != 0)
+        return Fail(kNotLocked,
+                    "Este puesto no tiene bloqueado " + (lock.file ? "el fichero " + file.name : RecordName(file, lock.recno)));
+    if (depth_ == 0) now = true;
+    else deferredUnlocks_.insert(lock);
+    return kOk;
+}
+
+// The group has ended either way: a lock that cannot be freed (its failure in the diagnostics)
+// does not change its result. A lock the connection no longer holds (a lost connection) is gone.
+void EngineBase::FreeDeferredLocks()
+{
+    if (deferredUnlocks_.empty()) return;
+    const std::string message = lastMessage_;
+    for (const LockId& lock : std::exchange(deferredUnlocks_, {}))
+        if (HoldsLock(lock)) (void)FreeLock(lock);
+    lastMessage_ = message;
 }
 
 int EngineBase::AddMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, std::string_view text)

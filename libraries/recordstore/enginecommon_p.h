@@ -37,6 +37,14 @@ std::string Savepoint(const char* verb, int depth);
 // "el registro <recno> del fichero <file>", for messages.
 std::string RecordName(const FileDef& file, int32_t recno);
 
+// A lock of a connection: a whole file's (recno 0) or one record's.
+struct LockId {
+    bool file = false;
+    std::string name;
+    int32_t recno = 0;
+    auto operator<=>(const LockId&) const = default;
+};
+
 // Where the engine's own (English) texts go: the diagnostic hook of the open options.
 using Diagnostics = std::function<void(const std::string&)>;
 
@@ -79,6 +87,21 @@ protected:
     virtual size_t NoticeCount() const = 0;                  // notices kept for the open groups
     virtual void DropNoticesFrom(size_t mark) = 0;
     virtual void EndAllWalks() = 0;
+    // The engine's locks (called with mutex_ held): whether this connection holds one, and freeing
+    // one it holds.
+    virtual bool HoldsLock(const LockId& lock) = 0;
+    virtual int FreeLock(const LockId& lock) = 0;
+
+    // Unlocks a lock of this connection: at once outside a write group; inside one the lock stays
+    // held (and counts as held) until the outermost group ends, so that no other connection takes
+    // it before what was written under it is committed. kNotLocked when this connection does not
+    // hold it or has already unlocked it. Called with mutex_ held.
+    int UnlockHeld(const LockId& lock, const FileDef& file);
+    // Its first step, for unlocks of several locks at once: kOk with `now` when the lock is to be
+    // freed at once (FreeLock), without when it waits for the group's end; kNotLocked as above.
+    int UnlockAsked(const LockId& lock, const FileDef& file, bool& now);
+    // A lock granted again: an unlock waiting for the group's end is cancelled; true when there was one.
+    bool CancelUnlock(const LockId& lock) { return deferredUnlocks_.erase(lock) != 0; }
 
     // Writes, replaces (text) or removes (nullptr) the memo of a record.
     virtual int SetMemo(std::string_view file, int32_t recno, std::span<uint8_t> rec, const std::string_view* text) = 0;
@@ -106,6 +129,11 @@ protected:
     Diagnostics log_;
     int depth_ = 0;                   // open write groups
     std::vector<size_t> groupMarks_;  // NoticeCount() at the start of each open group
+
+private:
+    void FreeDeferredLocks();  // at the end of the outermost group
+
+    std::set<LockId> deferredUnlocks_;  // unlocked inside the open group
 };
 
 // Files, tables and indexes by name, over the engine's own descriptions of them, and the open
@@ -167,6 +195,14 @@ protected:
     {
         if (int rc = CheckTable(name, table); rc != kOk) return rc;
         return CheckRecord(*table->def, rec);
+    }
+    // UnlockRecord / UnlockFile of both engines.
+    int Unlock(std::string_view name, bool isFile, int32_t recno)
+    {
+        std::lock_guard lock(mutex_);
+        FileInfo* file = FindFile(name);
+        if (!file) return UnknownFile(name);
+        return UnlockHeld({isFile, file->def->name, recno}, *file->def);
     }
     // Ends the open walks on `file`; nullptr: every walk of the connection.
     void DropWalks(const FileDef* file)

@@ -170,6 +170,8 @@ public:
 
 private:
     std::unique_ptr<Cursor> NewCursor(FileInfo* file, int index) override;
+    bool HoldsLock(const LockId& lock) override;
+    int FreeLock(const LockId& lock) override;
     void BuildStatements();
     int Session(std::string& message);  // per connection: settings, address, clock
     int Prepare(const Statement& st);

@@ -323,14 +323,15 @@ int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait w
 {
     FileInfo* f = nullptr;
     if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
-    const auto recordKey = std::make_pair(f->def->name, recno);
+    const LockId id{isFile, f->def->name, isFile ? 0 : recno};
     auto granted = [&] {
         if (isFile) fileLocks_.insert(f->def->name);
-        else recordLocks_.insert(recordKey);
+        else recordLocks_.insert({f->def->name, recno});
+        CancelUnlock(id);
         return kOk;
     };
     for (;;) {
-        if (isFile ? fileLocks_.count(f->def->name) != 0 : recordLocks_.count(recordKey) != 0) return kOk;
+        if (HoldsLock(id)) return granted();
         Args a;
         if (isFile) a.Int8(f->lockClass);
         else a.Int4(f->lockClass).Int4(recno);
@@ -395,6 +396,7 @@ int PgEngine::LockRecords(std::string_view file, std::span<const int32_t> recnos
         for (int i = 0; i < r.Rows(); ++i) granted.push_back(r.Int4(i, 0));
         for (int32_t recno : granted) recordLocks_.insert({name, recno});
         while (from < recnos.size() && held(recnos[from])) ++from;
+        for (size_t i = 0; i < from; ++i) CancelUnlock({false, name, recnos[i]});  // those held already: kept
         std::vector<int32_t> back;
         for (size_t i = from; i < recnos.size(); ++i)
             if (std::find(granted.begin(), granted.end(), recnos[i]) != granted.end() &&
@@ -434,8 +436,13 @@ int PgEngine::UnlockRecords(std::string_view file, std::span<const int32_t> recn
     int first = kOk;
     std::vector<int32_t> held;
     for (int32_t recno : recnos) {
-        if (recordLocks_.erase({f->def->name, recno}) != 0) held.push_back(recno);
-        else if (first == kOk) first = Fail(kNotLocked, "Este puesto no tiene bloqueado " + RecordName(*f->def, recno));
+        bool now = false;
+        if (int rc = UnlockAsked({false, f->def->name, recno}, *f->def, now); rc != kOk) {
+            if (first == kOk) first = rc;
+        } else if (now) {  // else it waits for the end of the group
+            recordLocks_.erase({f->def->name, recno});
+            held.push_back(recno);
+        }
     }
     const int rc = ReleaseMany(*f, held);
     return first != kOk ? first : rc;
@@ -453,29 +460,25 @@ int PgEngine::LockFile(std::string_view file, LockWait wait)
     return Lock(file, 0, true, wait, lock);
 }
 
-int PgEngine::UnlockRecord(std::string_view file, int32_t recno)
+int PgEngine::UnlockRecord(std::string_view file, int32_t recno) { return Unlock(file, false, recno); }
+
+int PgEngine::UnlockFile(std::string_view file) { return Unlock(file, true, 0); }
+
+bool PgEngine::HoldsLock(const LockId& lock)
 {
-    std::lock_guard lock(mutex_);
-    FileInfo* f = nullptr;
-    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
-    if (recordLocks_.erase({f->def->name, recno}) == 0)
-        return Fail(kNotLocked, "Este puesto no tiene bloqueado " + RecordName(*f->def, recno));
-    Args a;
-    a.Int4(f->lockClass).Int4(recno);
-    Result r;
-    return Run(unlockRecord_, a, r, Repeat::Read, "Desbloqueo");
+    return lock.file ? fileLocks_.count(lock.name) != 0 : recordLocks_.count({lock.name, lock.recno}) != 0;
 }
 
-int PgEngine::UnlockFile(std::string_view file)
+int PgEngine::FreeLock(const LockId& lock)
 {
-    std::lock_guard lock(mutex_);
-    FileInfo* f = nullptr;
-    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
-    if (fileLocks_.erase(f->def->name) == 0) return Fail(kNotLocked, "Este puesto no tiene bloqueado el fichero " + f->def->name);
+    FileInfo* f = FindFile(lock.name);
+    if (lock.file) fileLocks_.erase(lock.name);
+    else recordLocks_.erase({lock.name, lock.recno});
     Args a;
-    a.Int8(f->lockClass);
+    if (lock.file) a.Int8(f->lockClass);
+    else a.Int4(f->lockClass).Int4(lock.recno);
     Result r;
-    return Run(unlockFile_, a, r, Repeat::Read, "Desbloqueo");
+    return Run(lock.file ? unlockFile_ : unlockRecord_, a, r, Repeat::Read, "Desbloqueo");
 }
 
 int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)

@@ -251,8 +251,8 @@ private:
     void DeliverNotices();  // with shared_->noticeMutex held
     int Lock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
              std::string_view file, int32_t recno, LockWait wait);
-    int Unlock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
-               std::string_view file, int32_t recno);
+    bool HoldsLock(const LockId& lock) override;
+    int FreeLock(const LockId& lock) override;
 
     sqlite3* db_;
     std::shared_ptr<SharedDb> shared_;

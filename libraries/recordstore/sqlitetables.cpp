@@ -130,6 +130,8 @@ int SqliteEngine::Lock(std::map<std::string, uint64_t>* files, std::map<std::pai
         std::lock_guard lock(mutex_);
         FileInfo* f = nullptr;
         if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
+        // Still ours: its unlock was waiting for the end of the group.
+        if (CancelUnlock({files != nullptr, f->def->name, recno})) return kOk;
         if (depth_ == 0) DropWalks(nullptr);  // what is read under the lock is read fresh
     }
     const std::string name(file);
@@ -170,24 +172,24 @@ int SqliteEngine::Lock(std::map<std::string, uint64_t>* files, std::map<std::pai
     }
 }
 
-int SqliteEngine::Unlock(std::map<std::string, uint64_t>* files, std::map<std::pair<std::string, int32_t>, uint64_t>* records,
-                         std::string_view file, int32_t recno)
+bool SqliteEngine::HoldsLock(const LockId& lock)
 {
-    std::lock_guard own(mutex_);
-    FileInfo* f = nullptr;
-    if (int rc = CheckFile(file, f, {}, false); rc != kOk) return rc;
-    bool released = false;
-    {
-        std::lock_guard lock(shared_->lockMutex);
-        if (files) {
-            auto it = files->find(f->def->name);
-            if ((released = it != files->end() && it->second == id_)) files->erase(it);
-        } else {
-            auto it = records->find({f->def->name, recno});
-            if ((released = it != records->end() && it->second == id_)) records->erase(it);
-        }
+    std::lock_guard held(shared_->lockMutex);
+    if (lock.file) {
+        auto it = shared_->fileLocks.find(lock.name);
+        return it != shared_->fileLocks.end() && it->second == id_;
     }
-    if (!released) return Fail(kNotLocked, "Este puesto no tiene bloqueado " + f->def->name);
+    auto it = shared_->recordLocks.find({lock.name, lock.recno});
+    return it != shared_->recordLocks.end() && it->second == id_;
+}
+
+int SqliteEngine::FreeLock(const LockId& lock)
+{
+    {
+        std::lock_guard held(shared_->lockMutex);
+        if (lock.file) shared_->fileLocks.erase(lock.name);
+        else shared_->recordLocks.erase({lock.name, lock.recno});
+    }
     shared_->lockChanged.notify_all();
     return kOk;
 }
@@ -197,14 +199,11 @@ int SqliteEngine::LockRecord(std::string_view file, int32_t recno, LockWait wait
     return Lock(nullptr, &shared_->recordLocks, file, recno, wait);
 }
 
-int SqliteEngine::UnlockRecord(std::string_view file, int32_t recno)
-{
-    return Unlock(nullptr, &shared_->recordLocks, file, recno);
-}
+int SqliteEngine::UnlockRecord(std::string_view file, int32_t recno) { return Unlock(file, false, recno); }
 
 int SqliteEngine::LockFile(std::string_view file, LockWait wait) { return Lock(&shared_->fileLocks, nullptr, file, 0, wait); }
 
-int SqliteEngine::UnlockFile(std::string_view file) { return Unlock(&shared_->fileLocks, nullptr, file, 0); }
+int SqliteEngine::UnlockFile(std::string_view file) { return Unlock(file, true, 0); }
 
 int SqliteEngine::IsRecordLocked(std::string_view file, int32_t recno)
 {

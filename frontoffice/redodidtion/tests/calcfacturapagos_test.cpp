@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +32,7 @@
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
+#include "libraries/recordstore/writegroup.h"
 
 class CalcFacturaPagosTest : public FacturaTest {
 protected:
@@ -326,6 +329,50 @@ TEST_P(CalcFacturaDosPuestosTest, TwoWorkstationsInvoicingAtOnceNeverStoreOneNum
     std::set<int32_t> cobradas;
     for (const LC_RECORD& e : Caja()) cobradas.insert(+e.Factura);
     EXPECT_EQ(cobradas, numeros);
+}
+
+// One workstation numbers an invoice inside an outer group of its own (as the gateway stores a
+// prepayment invoice with its booking): the other workstation's invoice waits for that group's end
+// and takes the next number, never the one the group has not yet committed.
+TEST_P(CalcFacturaDosPuestosTest, AnInvoiceNumberedInsideAnOuterGroupKeepsItsNumberFromTheOtherWorkstation)
+{
+    TRedodid primera;
+    Reserva(primera, kHotel, 'O', {11600});
+    primera.GetFbHandling().WaitThreads();
+    // The other workstation's booking is saved before the group opens; its invoice when told.
+    std::promise<void> lista, adelante;
+    auto otra = std::async(std::launch::async, [this, &lista, siga = adelante.get_future(), second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600});
+        r.GetFbHandling().WaitThreads();
+        lista.set_value();
+        siga.wait();
+        TCalcFactura suya;
+        Preparar(suya, r, '2');
+        suya.Calcular();
+        return std::make_pair(suya.GuardarResult(), int32_t{suya.FFA_RECORD.Numero});
+    });
+    lista.get_future().wait();
+    {
+        recordstore::WriteGroup outer(DbEngine());
+        EXPECT_EQ(outer.Status(), 0);
+        TCalcFactura doc;
+        Preparar(doc, primera, '2');
+        doc.Calcular();
+        EXPECT_EQ(doc.GuardarResult(), 0);
+        EXPECT_EQ(+doc.FFA_RECORD.Numero, 2600001);
+        adelante.set_value();
+        // The numbering lock stays with the open group: the other invoice waits for it.
+        EXPECT_EQ(otra.wait_for(std::chrono::seconds(1)), std::future_status::timeout);
+        EXPECT_EQ(outer.Commit(), 0);
+    }
+    const auto [resultado, numero] = otra.get();
+    EXPECT_EQ(resultado, 0);
+    EXPECT_EQ(numero, 2600002);
+    std::set<int32_t> numeros;
+    for (const FA_RECORD& f : Stored<FA_RECORD>("FANUMERO")) EXPECT_TRUE(numeros.insert(+f.Numero).second) << +f.Numero;
+    EXPECT_EQ(numeros, (std::set<int32_t>{2600001, 2600002}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CalcFacturaDosPuestosTest,

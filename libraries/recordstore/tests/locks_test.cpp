@@ -5,9 +5,11 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "contract.h"
+#include "libraries/recordstore/writegroup.h"
 
 namespace rstest {
 
@@ -100,6 +102,110 @@ TEST_P(EngineContract, AFileLockExcludesOtherFileLocksOnly)
     ASSERT_EQ(engine_->UnlockFile("PRUEBA"), 0);
     EXPECT_EQ(waiting.get(), 0);
     EXPECT_EQ(engine_->UnlockFile("PRUEBA"), kNotLocked);
+}
+
+// An unlock inside a write group waits for the outermost group's end: the counter pattern (lock,
+// group, write, commit, unlock) nested in an outer group must not hand the lock to another
+// workstation before what it wrote is committed, nor leave it held afterwards.
+namespace {
+struct DeferredUnlockCase {
+    const char* name;
+    bool file;    // the file lock, else a record lock
+    bool commit;  // the outer group commits, else rolls back
+};
+}  // namespace
+
+TEST_P(EngineContract, AnUnlockInsideAGroupWaitsForTheOutermostGroupsEnd)
+{
+    const int32_t recno = Add(Prueba());
+    auto other = Connect();
+    const DeferredUnlockCase cases[] = {
+        {"fichero, confirmado", true, true},
+        {"fichero, anulado", true, false},
+        {"registro, confirmado", false, true},
+        {"registro, anulado", false, false},
+    };
+    for (const DeferredUnlockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lock = [&](Engine& e, LockWait wait) {
+            return c.file ? e.LockFile("PRUEBA", wait) : e.LockRecord("PRUEBA", recno, wait);
+        };
+        const auto unlock = [&](Engine& e) { return c.file ? e.UnlockFile("PRUEBA") : e.UnlockRecord("PRUEBA", recno); };
+        const int taken = c.file ? kFileLocked : kRecordLocked;
+        int32_t before = 0;
+        ASSERT_EQ(engine_->UsedRecords("PRUEBA", before), 0);
+
+        ASSERT_EQ(engine_->BeginWork(), 0);
+        ASSERT_EQ(lock(*engine_, LockWait::Wait), 0);
+        ASSERT_EQ(engine_->BeginWork(), 0);
+        Add(Prueba().Num(7));  // what the lock guards, written under it
+        ASSERT_EQ(engine_->Commit(), 0);
+        ASSERT_EQ(unlock(*engine_), 0);
+        EXPECT_EQ(lock(*other, LockWait::NoWait), taken);  // still held while the outer group is open
+        if (!c.file) {
+            EXPECT_EQ(other->IsRecordLocked("PRUEBA", recno), kRecordLocked);
+            EXPECT_EQ(engine_->IsRecordLocked("PRUEBA", recno), 0);
+        }
+        EXPECT_EQ(unlock(*engine_), kNotLocked);  // unlocked already
+        EXPECT_EQ(engine_->UnlockRecord("PRUEBA", recno + 1), kNotLocked);
+
+        // A waiting workstation gets the lock once the group has ended, and reads what it ended with.
+        auto waiting = std::async(std::launch::async, [&] {
+            int32_t seen = -1;
+            const int rc = lock(*other, LockWait::Wait);
+            return std::make_pair(rc, rc == 0 && other->UsedRecords("PRUEBA", seen) == 0 ? seen : -1);
+        });
+        EXPECT_EQ(waiting.wait_for(200ms), std::future_status::timeout);
+        ASSERT_EQ(c.commit ? engine_->Commit() : engine_->Rollback(), 0);
+        const auto [rc, seen] = waiting.get();
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(seen, c.commit ? before + 1 : before);
+        EXPECT_EQ(lock(*engine_, LockWait::NoWait), taken);
+        EXPECT_EQ(unlock(*engine_), kNotLocked);
+        ASSERT_EQ(unlock(*other), 0);
+    }
+}
+
+// Record locks taken and given back several at once (the key locks) wait for the group's end as
+// well; those taken again inside it are kept.
+TEST_P(EngineContract, SeveralRecordLocksUnlockedInsideAGroupWaitForItsEnd)
+{
+    auto other = Connect();
+    const std::vector<int32_t> keys{-7, -8, -9};
+    size_t taken = 0;
+    ASSERT_EQ(engine_->BeginWork(), 0);
+    ASSERT_EQ(engine_->LockRecords("PRUEBA", keys, taken), 0);
+    ASSERT_EQ(engine_->UnlockRecords("PRUEBA", keys), 0);
+    EXPECT_EQ(engine_->UnlockRecords("PRUEBA", std::vector<int32_t>{-7}), kNotLocked);
+    for (int32_t key : keys) EXPECT_EQ(other->LockRecord("PRUEBA", key, LockWait::NoWait), kRecordLocked) << key;
+    ASSERT_EQ(engine_->LockRecords("PRUEBA", std::vector<int32_t>{-9, -8}, taken), 0);  // kept past the group
+    ASSERT_EQ(engine_->Commit(), 0);
+    EXPECT_EQ(other->LockRecord("PRUEBA", -7, LockWait::NoWait), 0);
+    EXPECT_EQ(other->LockRecord("PRUEBA", -8, LockWait::NoWait), kRecordLocked);
+    EXPECT_EQ(other->LockRecord("PRUEBA", -9, LockWait::NoWait), kRecordLocked);
+    ASSERT_EQ(engine_->UnlockRecords("PRUEBA", std::vector<int32_t>{-8, -9}), 0);
+    EXPECT_EQ(other->LockRecord("PRUEBA", -8, LockWait::NoWait), 0);
+}
+
+// A lock asked for again after its unlock inside the group stays held when the group ends; a lock
+// taken and unlocked outside any group goes at once, as before.
+TEST_P(EngineContract, ALockTakenAgainInsideTheGroupIsKept)
+{
+    auto other = Connect();
+    ASSERT_EQ(engine_->LockFile("PRUEBA", LockWait::Wait), 0);
+    {
+        WriteGroup group(*engine_);
+        ASSERT_EQ(group.Status(), 0);
+        ASSERT_EQ(engine_->UnlockFile("PRUEBA"), 0);
+        ASSERT_EQ(engine_->LockFile("PRUEBA", LockWait::NoWait), 0);  // still this workstation's
+        Add(Prueba().Num(1));
+        ASSERT_EQ(group.Commit(), 0);
+    }
+    EXPECT_EQ(other->LockFile("PRUEBA", LockWait::NoWait), kFileLocked);
+    ASSERT_EQ(engine_->UnlockFile("PRUEBA"), 0);
+    EXPECT_EQ(other->LockFile("PRUEBA", LockWait::NoWait), 0);
+    EXPECT_EQ(other->UnlockFile("PRUEBA"), 0);
+    EXPECT_EQ(other->UnlockFile("PRUEBA"), kNotLocked);
 }
 
 // Pins a starved waiter: PostgreSQL's waiting lock polled every 20 ms, so the holder took it back at

@@ -452,6 +452,32 @@ TEST_F(PgEngineTest, LocksExcludeOtherWorkstationsAndEndWithTheConnection)
     EXPECT_EQ(other->LockFile(kClientes, LockWait::NoWait), kOk);
 }
 
+// A lock whose unlock waits for the end of the group still ends with a lost session; the group's
+// rollback afterwards frees nothing another workstation has taken since.
+TEST_F(PgEngineTest, ALockWhoseUnlockWaitsForTheGroupEndsWithALostConnection)
+{
+    const int32_t recno = AddCliente(*engine_, 1, "UNO");
+    ASSERT_EQ(engine_->BeginWork(), kOk);
+    ASSERT_EQ(engine_->LockRecord(kClientes, recno, LockWait::Wait), kOk);
+    ASSERT_EQ(engine_->LockFile(kClientes, LockWait::Wait), kOk);
+    ASSERT_EQ(engine_->UnlockRecord(kClientes, recno), kOk);
+    ASSERT_EQ(db_.Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid "
+                       "<> pg_backend_pid()"),
+              "");
+    auto other = Open();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->LockRecord(kClientes, recno, LockWait::Wait), kOk);  // gone with the session
+    EXPECT_EQ(other->LockFile(kClientes, LockWait::Wait), kOk);
+    auto more = Cliente(2, "DOS");
+    int32_t added = 0;
+    EXPECT_EQ(engine_->Add(kClientes, more, added), kWriteFailed);  // the loss is noticed
+    EXPECT_EQ(engine_->UnlockFile(kClientes), kNotLocked);
+    EXPECT_EQ(engine_->Rollback(), kOk);
+    EXPECT_EQ(engine_->LockRecord(kClientes, recno, LockWait::NoWait), kRecordLocked);
+    EXPECT_EQ(other->UnlockRecord(kClientes, recno), kOk);
+    EXPECT_EQ(other->UnlockFile(kClientes), kOk);
+}
+
 TEST_F(PgEngineTest, WriteGroupsNestAndRollBackAsAWhole)
 {
     ASSERT_EQ(engine_->BeginWork(), kOk);

@@ -58,6 +58,30 @@ TEST_P(EngineContract, EveryFailedWriteOfAGroupLeavesNothingBehind)
     EXPECT_EQ(GroupUsed(*engine_), 3);
 }
 
+// A counter's lock unlocked inside a group whose commit fails (through a forwarding engine) stays
+// held until the group is rolled back, and the rollback frees it.
+TEST_P(EngineContract, ALockUnlockedInsideAGroupWhoseCommitFailsIsFreedByTheRollback)
+{
+    auto other = Connect();
+    FailingEngine failing(*engine_, 3);  // the add, the inner commit, then the outer commit fails
+    WriteGroup outer(failing);
+    ASSERT_EQ(outer.Status(), 0);
+    ASSERT_EQ(failing.LockFile("PRUEBA", LockWait::Wait), 0);
+    {
+        WriteGroup inner(failing);
+        Prueba p;
+        int32_t recno = 0;
+        ASSERT_EQ(failing.Add("PRUEBA", p.Span(), recno), 0);
+        ASSERT_EQ(inner.Commit(), 0);
+    }
+    ASSERT_EQ(failing.UnlockFile("PRUEBA"), 0);
+    EXPECT_EQ(other->LockFile("PRUEBA", LockWait::NoWait), kFileLocked);
+    EXPECT_EQ(outer.Commit(), kWriteFailed);
+    EXPECT_EQ(engine_->WorkDepth(), 0);
+    EXPECT_EQ(GroupUsed(*other), 0);
+    EXPECT_EQ(other->LockFile("PRUEBA", LockWait::NoWait), 0);
+}
+
 TEST_P(EngineContract, AGroupLeftWithoutCommitRollsBack)
 {
     {

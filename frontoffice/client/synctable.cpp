@@ -146,6 +146,8 @@ int TSyncTable::Put(bool checked, bool reportChanged)
         if (reportChanged) ReportWriteFailure(rc, DbWrite::Update, def.name, rec.data());
         buffer_ = rec;
     }
+    if (!def.localOnly && (rc == recordstore::kChanged || (rc == recordstore::kNotFound && checked)))
+        owner_->Refresh(def, rc == recordstore::kChanged, rec);
     if (rc != 0) return rc;
     buffer_ = rec;
     if (!def.localOnly) owner_->WaitApplied();
@@ -281,6 +283,17 @@ bool TSyncTable::Apply(const recordstore::Notice& n, int32_t& key)
         d.synchronized = true;
         key = 0;
         return true;
+    case NoticeKind::Reload: {  // notices were lost: the table as stored replaces the copy
+        const size_t size = d.def.recordSize;
+        std::map<int32_t, std::vector<uint8_t>> records;
+        for (size_t at = 0; size + at <= n.rec.size(); at += size)
+            records[RecordKey(d.def, n.rec.data() + at)].assign(n.rec.begin() + at, n.rec.begin() + at + size);
+        d.records = std::move(records);
+        d.massInsert = false;
+        d.synchronized = true;
+        key = 0;
+        return true;
+    }
     }
     return false;
 }

@@ -12,6 +12,7 @@
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/faultengine.h"
@@ -60,6 +61,7 @@ void FrontOfficeTest::SetUp()
         std::lock_guard lock(mutex_);
         (kind == DbReportKind::Message ? messages_ : logLines_).push_back(text);
     });
+    FollowServerWaits();  // as the program: a wait for a lost server is said on the main thread
     if (store_ == Store::Postgres) {
         pg_ = std::make_shared<recordstore::PgScratchDatabase>();
         if (!pg_->Available()) GTEST_SKIP() << pg_->Why();
@@ -81,6 +83,7 @@ void FrontOfficeTest::TearDown()
     QxRunOnceRelease(DataFolder(), ProgramName());
     pg_.reset();
     SetDbReporter({});
+    SetDbServerWait({});
     clock_.reset();
     if (HasFailure())
         for (const std::string& m : Messages()) std::cout << "mensaje capturado: " << m << "\n";
@@ -149,6 +152,15 @@ void FrontOfficeTest::FailNthWrite(int n)
 }
 
 int FrontOfficeTest::WritesSinceFailNthWrite() const { return engine_ ? engine_->Writes() : 0; }
+
+void FrontOfficeTest::BeforeNthWrite(int n, std::function<void()> fn)
+{
+    if (!engine_) throw std::logic_error("BeforeNthWrite: the database is not open");
+    engine_->FailAt(0);
+    engine_->BeforeWrite([n, fn = std::move(fn)](int write) {
+        if (write == n) fn();
+    });
+}
 
 CountingEngine& FrontOfficeTest::EngineCounts()
 {

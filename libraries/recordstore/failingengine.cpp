@@ -68,6 +68,7 @@ void ForwardingEngine::Unsubscribe(uint64_t id) { inner_.Unsubscribe(id); }
 bool FailingEngine::Fails()
 {
     ++writes_;
+    if (beforeWrite_) beforeWrite_(writes_);
     if (failAt_ > 0 && writes_ >= failAt_) failed_ = true;
     return failed_;
 }

@@ -18,6 +18,8 @@ constexpr const char* kLockSlice = "2s";
 
 int PgEngine::GroupBroken()
 {
+    if (depth_ > 0 && groupBroken_ && groupLost_)
+        return Fail(kWriteFailed, std::string("Grupo de escritura: ") + kConnectionLostText + "; no se ha grabado nada, repita la operación");
     if (depth_ > 0 && groupBroken_) return Fail(kWriteFailed, "El grupo de escritura ya ha fallado; solo se puede anular");
     return kOk;
 }
@@ -349,7 +351,7 @@ int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)
 int PgEngine::OpenOutermost()
 {
     if (int rc = Simple("BEGIN", "No se pudo abrir el grupo de escritura", Repeat::Write); rc != kOk) return rc;
-    groupBroken_ = false;
+    groupBroken_ = groupLost_ = false;
     return kOk;
 }
 
@@ -361,8 +363,11 @@ int PgEngine::CommitOutermost()
         // The server has ended the transaction either way; it is still open for us until Rollback.
         groupBroken_ = true;
         const std::string detail = PQerrorMessage(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK) Restore();
-        return EngineFail(kWriteFailed, "No se pudo confirmar el grupo de escritura",
+        const bool lost = PQstatus(conn_) != CONNECTION_OK;
+        if (lost) Restore();
+        return EngineFail(kWriteFailed,
+                          lost ? std::string("No se pudo confirmar el grupo de escritura: ") + kConnectionLostText + kOutcomeUnknown
+                               : std::string("No se pudo confirmar el grupo de escritura"),
                           detail.empty() ? "COMMIT rolled back by the server" : detail);
     }
     depth_ = 0;  // the notices below may take a moment; the group is over
@@ -375,7 +380,7 @@ int PgEngine::CommitOutermost()
 
 int PgEngine::RollbackOutermost()
 {
-    groupBroken_ = false;
+    groupBroken_ = groupLost_ = false;
     return Simple("ROLLBACK", "No se pudo anular el grupo de escritura", Repeat::Read);
 }
 

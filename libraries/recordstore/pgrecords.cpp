@@ -19,7 +19,8 @@ constexpr const char* kLockSlice = "2s";
 int PgEngine::GroupBroken()
 {
     if (depth_ > 0 && groupBroken_ && groupLost_)
-        return Fail(kWriteFailed, std::string("Grupo de escritura: ") + kConnectionLostText + "; no se ha grabado nada, repita la operación");
+        return Fail(kWriteFailed,
+                    std::string("Grupo de escritura: ") + kConnectionLostText + "; no se ha grabado nada, repita la operación");
     if (depth_ > 0 && groupBroken_) return Fail(kWriteFailed, "El grupo de escritura ya ha fallado; solo se puede anular");
     return kOk;
 }
@@ -366,7 +367,8 @@ int PgEngine::CommitOutermost()
         const bool lost = PQstatus(conn_) != CONNECTION_OK;
         if (lost) Restore();
         return EngineFail(kWriteFailed,
-                          lost ? std::string("No se pudo confirmar el grupo de escritura: ") + kConnectionLostText + kOutcomeUnknown
+                          lost ? std::string("No se pudo confirmar el grupo de escritura: ") + kConnectionLostText +
+                                     kOutcomeUnknown
                                : std::string("No se pudo confirmar el grupo de escritura"),
                           detail.empty() ? "COMMIT rolled back by the server" : detail);
     }

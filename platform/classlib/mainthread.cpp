@@ -26,8 +26,8 @@ namespace {
 struct MainThreadQueue {
     std::mutex m;
     std::deque<std::function<void()>> items;
-    int heldCalls = 0;     // calls that ran nothing during the hold (main thread only)
-    bool held = false;     // main thread only
+    int heldCalls = 0;       // calls that ran nothing during the hold (main thread only)
+    bool held = false;       // main thread only
     std::string noticeText;  // under m: read by any thread
 };
 
@@ -39,7 +39,11 @@ MainThreadQueue& Queue()
 
 void RunOldest();
 
-void QueueCall() { QMetaObject::invokeMethod(QCoreApplication::instance(), [] { RunOldest(); }, Qt::QueuedConnection); }
+void QueueCall()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { RunOldest(); }, Qt::QueuedConnection);
+}
 
 void RunOldest()
 {
@@ -67,7 +71,7 @@ void Enqueue(std::function<void()> fn)
     QueueCall();
 }
 
-// While the notice is up: a window's close is refused and a window other than the notice is not
+// While the notice is up: every window's close is refused and a window other than the notice is not
 // painted (its handlers might reach what the main thread is waiting on); those windows are
 // painted again when the notice goes.
 class HoldFilter : public QObject {
@@ -81,11 +85,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || (notice_ && widget->window() == notice_)) return false;
-        if (event->type() == QEvent::Close) {
+        if (!widget) return false;
+        if (event->type() == QEvent::Close) {  // the notice's own too: it goes with the wait
             event->ignore();
             return true;
         }
+        if (notice_ && widget->window() == notice_) return false;
         if (event->type() == QEvent::Paint) {
             unpainted_.insert(QPointer<QWidget>(widget));
             return true;

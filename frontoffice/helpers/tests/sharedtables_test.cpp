@@ -80,7 +80,8 @@ protected:
         Sql("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS false");
         const std::string listeners =
             "FROM pg_stat_activity WHERE datname = '" + name + "' AND query = 'LISTEN praveldomo_tables'";
-        Sql("SELECT pg_terminate_backend(pid) " + listeners + " AND backend_start = (SELECT min(backend_start) " + listeners + ")");
+        Sql("SELECT pg_terminate_backend(pid) " + listeners + " AND backend_start = (SELECT min(backend_start) " + listeners +
+            ")");
     }
     void LetConnectionsIn() { Sql("ALTER DATABASE \"" + SharedDatabase()->Name() + "\" ALLOW_CONNECTIONS true"); }
 
@@ -168,6 +169,31 @@ TEST_F(SharedTablesTest, ASaveOfARecordDeletedMeanwhileTakesItOutOfTheDesksCopy)
     TSyncTable after;
     SyncCatalog().Table("HABRACK").Clone(after);
     EXPECT_FALSE(after.Find(101));
+}
+
+// A table save cut off by a lost server said nothing: the edits stayed and the window went on as
+// if nothing had happened. It is said with the engine's text once the server answers again.
+TEST_F(SharedTablesTest, ATableSaveCutOffByALostServerIsSaidWithTheEnginesText)
+{
+    const std::string name = SharedDatabase()->Name();
+    Sql("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS false");
+    Sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name + "'");
+    std::thread server([this] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        LetConnectionsIn();
+    });
+    ClearMessages();
+    TSyncTable mine;
+    SyncCatalog().Table("HATIPO").Clone(mine);
+    ASSERT_TRUE(mine.Find(1));
+    mine.Rec<HT_RECORD>().Descripcion.SetTextCut("DOBLE TERRAZA");
+    EXPECT_EQ(mine.Update(), recordstore::kWriteFailed);
+    server.join();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_NE(Messages()[0].find("se perdió la conexión con el servidor y no se sabe si la operación se hizo; repítala\n"
+                                 "Error 9020 actualizando registro HATIPO"),
+              std::string::npos)
+        << Messages()[0];
 }
 
 }  // namespace

@@ -84,11 +84,12 @@ TEST_F(ResDetLostServerTest, ASaveCutOffByALostServerSaysSoWhileItWaitsThenShows
 
     EXPECT_EQ(noticeSeen_, kReintentandoServidor);  // up while the save waited
     EXPECT_EQ(WaitNoticeText(), "");                // and gone with the wait
-    EXPECT_THAT(Messages(), ::testing::Contains(::testing::AllOf(
-                                ::testing::HasSubstr("se perdió la conexión con el servidor y no se sabe si la operación se hizo; repítala"),
-                                ::testing::HasSubstr("Error 9020"))));
+    EXPECT_THAT(Messages(),
+                ::testing::Contains(::testing::AllOf(
+                    ::testing::HasSubstr("se perdió la conexión con el servidor y no se sabe si la operación se hizo; repítala"),
+                    ::testing::HasSubstr("Error 9020"))));
     EXPECT_FALSE(f.ExitBar->Editing());
-    EXPECT_EQ(f.Detalle->Estancia().Personas(), 2);  // what is stored, shown
+    EXPECT_EQ(f.Detalle->Estancia().Personas(), 2);      // what is stored, shown
     EXPECT_EQ(+redodid_->GetEdRecord(hoy).Personas, 2);  // and held
     const EG_RECORD held = redodid_->GetEgRecord();
     EXPECT_EQ(std::memcmp(&held, &redodid_->GetLoadedEgRecord(), sizeof held), 0);

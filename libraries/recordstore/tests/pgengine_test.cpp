@@ -504,7 +504,8 @@ TEST_F(PgEngineTest, ACutNoticeConnectionHandsOnEveryTableAgainOnceBack)
     ASSERT_TRUE(log.changed.wait_for(lock, std::chrono::seconds(10), [&] {
         return std::any_of(log.notices.begin(), log.notices.end(), [](const Notice& n) { return n.kind == NoticeKind::Reload; });
     }));
-    const auto reload = std::find_if(log.notices.begin(), log.notices.end(), [](const Notice& n) { return n.kind == NoticeKind::Reload; });
+    const auto reload =
+        std::find_if(log.notices.begin(), log.notices.end(), [](const Notice& n) { return n.kind == NoticeKind::Reload; });
     EXPECT_EQ(reload->table, kTipos);
     EXPECT_EQ(reload->tableNumber, 1);
     EXPECT_EQ(reload->rec, renamed);  // the whole table: its one record as stored after the gap

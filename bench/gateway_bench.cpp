@@ -427,11 +427,8 @@ void Direct(benchmark::State& state, bool onWorker)
         rq.Feed(text);
         std::string answer;
         Check(feeds::ProcessInternetRequest(rq, hotel->Agencia, {}, answer), "process");
-        IR_RECORD ir = rq.Record;
-        const dates::DateTime now = dates::ClockNow();
-        feeds::StampRequestRecord(ir, now.Day, now.Time, rq.Resultado);
-        ir.Sello = 0;
-        AddTo("INTRES", ir);
+        // A booking made stored its record with itself.
+        if (!rq.Recorded) Check(feeds::AddInternetRequestRecord(rq.Record, rq.Resultado), "INTRES");
         if (rq.Resultado == 0) ++made;
     };
     for (auto _ : state)

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/feeds/internettimeout.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/semaphores.h"
 #include "frontoffice/helpers/calendars.h"
@@ -21,6 +23,7 @@
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "libraries/dates/datepicture.h"
+#include "libraries/recordstore/writegroup.h"
 
 namespace feeds {
 
@@ -108,23 +111,20 @@ bool EstanciaCorta(const IR_RECORD& ir, const AgInetRecord& ag)
     return int32_t{ir.Salida} - int32_t{ir.Llegada} < GetTarifaDia(ag.Agencia, ir.Llegada);
 }
 
-// The latest request of the locator (index IRRE); false when it has none.
-bool UltimaPeticion(int32_t localizador, IR_RECORD& out)
-{
-    OwnCursor ix("IRRE");
-    ix->Clear();
-    ix->Rec<IR_RECORD>().Localizador = localizador + 1;
-    const bool found = ix->Search() ? ix->Prev() : ix->Last();
-    if (!found || ix->Rec<IR_RECORD>().Localizador != localizador) return false;
-    out = ix->Rec<IR_RECORD>();
-    return true;
-}
-
 template <std::size_t N, std::size_t M> bool TakeIfEmpty(ZStr<N>& to, const ZStr<M>& from)
 {
     if (!to.Raw().empty() || from.Raw().empty()) return false;
     (void)to.SetRaw(from.Raw().substr(0, N));
     return true;
+}
+
+// The request record's values of the answer.
+void ValoresRespuesta(IR_RECORD& ir, const Prepayment& pp)
+{
+    ir.Base = pp.Base;
+    ir.Iva = pp.Iva;
+    ir.Total = pp.Base + pp.Iva;
+    ir.Prepago = pp.Prepago;
 }
 
 EG_RECORD Cabecera(const IR_RECORD& ir, const AgInetRecord& ag, const CL_RECORD& cl)
@@ -189,8 +189,16 @@ int32_t CreateInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, cons
     EG_RECORD h = r.GetEgRecord();
     h.Prepago = pp.Prepago;
     r.SetEgRecord(h);
-    if (!r.Save()) return r.LastResult() == kNoHayCupo ? kIrSinDisponibilidad : kIrRechazada;
+    // The booking and the request record that created it are stored together or not at all.
+    const bool saved = r.Save([&] {
+        IR_RECORD registro = ir;
+        registro.Localizador = r.GetLocalizador();
+        ValoresRespuesta(registro, pp);
+        return AddInternetRequestRecord(registro, kIrCorrecto);
+    });
+    if (!saved) return r.LastResult() == kNoHayCupo ? kIrSinDisponibilidad : kIrRechazada;
     ir.Localizador = r.GetLocalizador();
+    rq.Recorded = true;
     return kIrCorrecto;
 }
 
@@ -325,6 +333,7 @@ int InternetClient(const IR_RECORD& ir, const AgInetRecord& ag, bool guardar, CL
 
 void ProcessInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, const InternetHooks& hooks, std::string& answer)
 {
+    rq.Record.Localizador = 0;  // a booking names no earlier one; a price enquiry books nothing
     InternetAvailability disponible{};
     CheckInternetBooking(rq, ag, disponible);
     if (rq.Resultado != kIrCorrecto) {
@@ -339,10 +348,7 @@ void ProcessInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, const 
         return;
     }
     IR_RECORD& ir = rq.Record;
-    ir.Base = pp.Base;
-    ir.Iva = pp.Iva;
-    ir.Total = pp.Base + pp.Iva;
-    ir.Prepago = pp.Prepago;
+    ValoresRespuesta(ir, pp);
     answer = BookingAnswer({ir.Localizador, pp.Base, pp.Iva, pp.Prepago}, rq.Detalle ? Detalle(r, disponible) : std::string());
     if (ir.SoloPrecio == 0 && ag.MinutosTemporizador != 0 && hooks.Temporizador)
         hooks.Temporizador(ir.Localizador, ag.MinutosTemporizador);
@@ -351,27 +357,32 @@ void ProcessInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, const 
 bool AuthoriseInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, std::string& answer)
 {
     IR_RECORD& ir = rq.Record;
-    IR_RECORD ultima{};
-    const bool found = UltimaPeticion(ir.Localizador, ultima);
-    if (found && ultima.Autorizacion.Raw().empty()) {
-        IR_RECORD copia = ultima;
-        copia.Autorizacion = ir.Autorizacion;
-        copia.Transaccion = ir.Transaccion;
-        ir = copia;
-    }
-    // Only the agency that made the booking authorises it.
-    if (!found || ultima.Agencia != ag.Agencia || ir.Prepago == 0 || ir.Autorizacion.Raw().empty() ||
-        !ultima.Autorizacion.Raw().empty()) {
+    const auto noAplica = [&rq] {
         rq.Kind = InternetKind::None;
         return false;
-    }
-    TRedodid r;
-    if (r.LoadByLocalizador(ir.Localizador) != 0) {
+    };
+    const auto rechazada = [&rq, &answer] {
         rq.Resultado = kIrRechazada;
         answer = RefusalAnswer(rq.Resultado);
         return true;
-    }
+    };
+    if (ir.Localizador <= 0 || ir.Autorizacion.Raw().empty()) return noAplica();
+    // The booking decides whose it is: only the agency that made it authorises it, and only the
+    // request of that agency that created it, never a refused one or another agency's.
+    TRedodid r;
+    if (const int rc = r.LoadByLocalizador(ir.Localizador); rc != 0) return IsNoRecord(rc) ? noAplica() : rechazada();
+    if (r.GetEgRecord().Agencia != ag.Agencia) return noAplica();
+    BookingRequests log;
+    if (ReadBookingRequests(ir.Localizador, ag.Agencia, log) != 0) return rechazada();
+    if (!log.Creada || log.Autorizada || log.Creacion.Prepago == 0) return noAplica();
+    IR_RECORD copia = log.Creacion;
+    copia.Autorizacion = ir.Autorizacion;
+    copia.Transaccion = ir.Transaccion;
+    ir = copia;
     r.WaitEdThread();
+    // The invoice, the booking and the request record: all stored or nothing.
+    recordstore::WriteGroup group(DbEngine());
+    if (group.Status() != 0) return rechazada();
     std::string texto = "#begin#resultado=0#end#";
     if (OptFacturasDePrepagos()) {
         // The request's work on this thread's own connection, its completion event posted and
@@ -387,11 +398,7 @@ bool AuthoriseInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, std:
         const int resultado = EjecutarPrintFactura(datos);
         (void)WaitEventSem(datos.Evento, -1);
         CloseEventSem(datos.Evento);
-        if (resultado != 0) {
-            rq.Resultado = kIrRechazada;
-            answer = RefusalAnswer(rq.Resultado);
-            return true;
-        }
+        if (resultado != 0) return rechazada();
         const FA_RECORD fa = r.GetFaRecord();
         int64_t base = 0, iva = 0;
         SumasFactura(fa, base, iva);
@@ -405,11 +412,8 @@ bool AuthoriseInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, std:
     h.PrepagoPedido = 1;
     h.Prepago = ir.Prepago;
     r.SetEgRecord(h);
-    if (!r.Save()) {
-        rq.Resultado = kIrRechazada;
-        answer = RefusalAnswer(rq.Resultado);
-        return true;
-    }
+    if (!r.Save([&ir] { return AddInternetRequestRecord(ir, kIrCorrecto); }) || group.Commit() != 0) return rechazada();
+    rq.Recorded = true;
     rq.Resultado = kIrCorrecto;
     answer = texto;
     return true;

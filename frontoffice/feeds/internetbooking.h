@@ -62,8 +62,9 @@ struct InternetHooks {
 };
 
 // A booking that passed its checks: client, booking, invoice computation, prepayment, prices of the
-// nights and save (a price enquiry stops after the prepayment: nothing saved). The result code:
-// 400 when the save found the allotment taken meanwhile ("No hay cupo"), 401 for any other failure.
+// nights and save with the request record in the save's group (request.Recorded; a price enquiry
+// stops after the prepayment: nothing saved). The result code: 400 when the save found the
+// allotment taken meanwhile ("No hay cupo"), 401 for any other failure.
 int32_t CreateInternetBooking(TInternetRequest& request, const AgInetRecord& agencia, const InternetHooks& hooks,
                               TRedodid& redodid, Prepayment& prepago);
 
@@ -72,10 +73,11 @@ int32_t CreateInternetBooking(TInternetRequest& request, const AgInetRecord& age
 void ProcessInternetBooking(TInternetRequest& request, const AgInetRecord& agencia, const InternetHooks& hooks,
                             std::string& answer);
 
-// An authorisation: applies only to the latest request of the locator when it is of this agency,
-// not yet authorised and carries a prepayment; then the prepayment invoice (option "Facturas de
-// prepagos"), the header's date at 63 and its prepayment. False when it does not apply (kind None,
-// nothing logged or answered).
+// An authorisation: applies only to a booking of this agency that a request of this agency with
+// result 0 created, that no request authorised yet and that carries a prepayment (ReadBookingRequests);
+// then the prepayment invoice (option "Facturas de prepagos"), the header's date at 63 and its
+// prepayment, and the request record, in one write group: any failure stores none of them and
+// answers 401. False when it does not apply (kind None, nothing logged or answered).
 bool AuthoriseInternetBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);
 
 // Either of the above by the request's kind; false when nothing is to be logged.

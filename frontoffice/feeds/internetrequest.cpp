@@ -5,9 +5,12 @@
 #include <cstring>
 #include <utility>
 
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/foundation/texthelpers.h"
+#include "libraries/dates/clock.h"
 #include "libraries/dates/datepicture.h"
 #include "libraries/settings/codepage.h"
 
@@ -34,6 +37,18 @@ std::string Printable(std::string_view bytes)
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
     return Cp1252ToUtf8(s);
+}
+
+// The key as the trace decides on it: blanks and control bytes around it trimmed, lowered.
+std::string TraceKey(std::string_view key)
+{
+    const auto blank = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b <= 32 || b == 127 || b == 0xA0;
+    };
+    while (!key.empty() && blank(key.front())) key.remove_prefix(1);
+    while (!key.empty() && blank(key.back())) key.remove_suffix(1);
+    return LowerKey(key);
 }
 
 uint16_t ReadDate(std::string_view value)
@@ -100,6 +115,38 @@ void FillRoomLines(TInternetRequest& request)
     }
 }
 
+std::string MaskDigitRuns(std::string_view text)
+{
+    std::string s(text);
+    const auto digit = [&s](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    // What may stand between two digits of one number as written: blank, hyphen, full stop, and
+    // a control byte as the trace shows it.
+    const auto separator = [](char c) { return c == ' ' || c == '-' || c == '.' || c == '?'; };
+    std::vector<std::size_t> digits;
+    for (std::size_t i = 0; i < s.size();) {
+        if (!digit(i)) {
+            ++i;
+            continue;
+        }
+        digits.assign(1, i);
+        std::size_t j = i + 1;
+        while (j < s.size()) {
+            if (digit(j)) {
+                digits.push_back(j++);
+            } else if (separator(s[j]) && digit(j + 1)) {
+                digits.push_back(j + 1);
+                j += 2;
+            } else {
+                break;
+            }
+        }
+        if (digits.size() >= 12)
+            for (std::size_t k = 0; k + 4 < digits.size(); ++k) s[digits[k]] = '*';
+        i = j;
+    }
+    return s;
+}
+
 void StampRequestRecord(IR_RECORD& ir, uint16_t day, int32_t time, int32_t result)
 {
     ir.Fecha = day;
@@ -142,10 +189,12 @@ std::size_t TInternetRequest::Feed(std::string_view bytes)
 
 void TInternetRequest::EndToken()
 {
-    const std::string key = LowerKey(key_);
-    if (key == "tarjeta") trace_.push_back(Printable(key_) + "=" + Printable(MaskCardNumber(value_)) + "#");
-    else if (key == "codigo") trace_.push_back(Printable(key_) + "=#");
-    else trace_.push_back(Printable(token_) + "#");
+    const std::string key = TraceKey(key_);
+    std::string line;
+    if (key == "tarjeta") line = Printable(key_) + "=" + Printable(MaskCardNumber(value_));
+    else if (key == "codigo") line = Printable(key_) + "=";
+    else line = Printable(token_);
+    trace_.push_back(MaskDigitRuns(line) + "#");
     ApplyToken(key_, value_);
     key_.clear();
     value_.clear();
@@ -254,6 +303,18 @@ void TInternetRequest::ApplyToken(std::string_view rawKey, std::string_view valu
     case 26: ir.ServiciosIncluidos = 1; break;
     default: break;
     }
+}
+
+bool AddInternetRequestRecord(IR_RECORD ir, int32_t result)
+{
+    const dates::DateTime now = dates::ClockNow();
+    StampRequestRecord(ir, now.Day, now.Time, result);
+    if (result != kIrCorrecto || ir.SoloPrecio != 0) ir.Localizador = 0;
+    ir.Estado = ' ';
+    ir.Sello = 0;
+    TDbFile& f = DbCatalog().File("INTRES");
+    std::memcpy(f.Buffer(), &ir, sizeof ir);
+    return f.AddRec();
 }
 
 std::vector<InternetRoomType> ReadInternetRoomTypes()

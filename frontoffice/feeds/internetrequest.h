@@ -59,8 +59,10 @@ public:
     // Applies one token's key and value (raw bytes as received).
     void ApplyToken(std::string_view key, std::string_view value);
 
-    // Each token read, as the debug trace writes it: the card number masked, the security
-    // code's value left out, other bytes shown as Windows-1252 with control bytes as '?'.
+    // Each token read, as the debug trace writes it: the card number masked and the security
+    // code's value left out (keys compared without blanks and control bytes around them, in any
+    // case), any run of 12 or more digits masked whatever its key, other bytes shown as
+    // Windows-1252 with control bytes as '?'.
     const std::vector<std::string>& Trace() const { return trace_; }
 
     InternetKind Kind = InternetKind::Booking;
@@ -70,6 +72,7 @@ public:
     bool Entrada = false;                                   // "entrada" seen with a valid date
     std::array<int32_t, kInternetMaxRoomType + 1> Rooms{};  // rooms wanted per type 1..20
     IR_RECORD Record{};                                     // the request's values
+    bool Recorded = false;                                  // its record was stored with the booking or authorisation it made
 
 private:
     void EndToken();
@@ -97,6 +100,14 @@ int32_t BoardPlanResult(int32_t servicios, int32_t servopt);
 void FillRoomLines(TInternetRequest& request);
 // Date, time and result of a record about to be added to INTRES; the security code never stays.
 void StampRequestRecord(IR_RECORD& ir, uint16_t day, int32_t time, int32_t result);
+
+// Adds the request record to INTRES at the clock's day and time with `result`: a refused request
+// or a price enquiry names no booking (locator 0); the security code never stays. False when the
+// add failed (reported by the cursor).
+[[nodiscard]] bool AddInternetRequestRecord(IR_RECORD record, int32_t result);
+// The digits of every run of 12 or more as '*' but the last four; a single blank, hyphen, full
+// stop or '?' between two digits belongs to the run.
+std::string MaskDigitRuns(std::string_view text);
 
 // Room types in HATIPO's order, descriptions as stored.
 std::vector<InternetRoomType> ReadInternetRoomTypes();

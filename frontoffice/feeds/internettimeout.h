@@ -1,18 +1,31 @@
-// The time-out of an internet booking whose prepayment was not authorised in time.
+// The time-out of an internet booking whose prepayment was not authorised in time, and what the
+// request log says of a booking.
 #pragma once
 #include <cstdint>
+
+#include "frontoffice/client/records/intres.h"
 
 namespace feeds {
 
 enum class TimeoutOutcome {
-    NotLogged,   // no request of the locator in INTRES
-    Authorised,  // its latest request carries an authorisation code: nothing done
+    NotLogged,   // no booking of the locator, or no request of its agency that created it
+    Authorised,  // a request of its agency applied an authorisation: nothing done
     Cancelled,   // prepayment cleared, booking cancelled, the request logged again with 402
-    Failed,      // the booking could not be loaded or cancelled, or the log not written
+    Failed,      // a read failed, or the booking could not be cancelled or the log not written
 };
 
-// Looks up the locator's latest request (index IRRE) and, when it is not authorised, clears the
-// booking's prepayment, cancels it and adds a copy of the request with result 402 at day and
+// What INTRES says of a booking of `agencia`: only records of that agency with result 0 that are
+// not price enquiries count, so a refused request or another agency's never decides.
+struct BookingRequests {
+    bool Creada = false;      // the request that created it (the latest such record)
+    bool Autorizada = false;  // a request that applied an authorisation
+    IR_RECORD Creacion{};
+};
+// 0, or the read's result code.
+[[nodiscard]] int ReadBookingRequests(int32_t localizador, int32_t agencia, BookingRequests& out);
+
+// Loads the booking and, when a request of its agency created it and none authorised it, clears
+// its prepayment, cancels it and adds a copy of the creating request with result 402 at day and
 // time, in one write group. Runs on a thread with a connection of its own; failures are reported by the cursors.
 TimeoutOutcome CancelUnauthorised(int32_t localizador, uint16_t day, int32_t time);
 

@@ -27,8 +27,8 @@ public:
 };
 
 using TAskFacturaFactory = std::function<std::unique_ptr<TAskFacturaDialog>()>;
-// The dialog's factory; an empty one takes it away (tests).
-void SetAskFacturaFactory(TAskFacturaFactory factory);
+// The dialog's factory; an empty one takes it away (tests). Returns the one it replaces.
+TAskFacturaFactory SetAskFacturaFactory(TAskFacturaFactory factory);
 bool HasAskFacturaFactory();
 // A dialog from the registered factory; nullptr when none is registered.
 std::unique_ptr<TAskFacturaDialog> CrearAskFacturaDialog();

@@ -4,8 +4,10 @@
 // prepayment lines, the VAT breakdown, the totals and payment lines, the card charge and, last,
 // the invoice's amounts, payments, cash-book entries and log stored in one write group.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,10 +124,17 @@ private:
     FJ_RECORD RegistrarCargo(const FJ_RECORD& fj);
     // A line of the current run: its first date, the days and units given, its VAT mark.
     LINEA_RECORD LineaRun(int32_t cantidad, int16_t dias) const;
-    // `importePension` of `importe` is the board's share of a combined line, booked under `pension`.
-    void FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc, int pension = 0,
-                  int64_t importePension = 0);
+    // `partes` of `importe` are booked under their own concepts' types (a combined line's board,
+    // the meals of board made of them).
+    void FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc,
+                  std::vector<ParteLinea> partes = {});
     void LineasCombinadas(TCalculo& calc, int32_t descuento);
+    // A billing day into the run (TAcumFb::AddFbRecord); half or full board made of other meals
+    // than the run's breaks the run as another price would.
+    void SumarDia(const FB_RECORD& rec);
+    // The shares by type of a board amount of the run (`pension` 51..55): one share of the
+    // concept, or, for board the board pass made of separate meals, one per meal.
+    std::vector<ParteLinea> PartesPension(int pension, int64_t importe, int64_t factor, int32_t pct, int64_t unidadesDias) const;
     TPayLink* LectorTarjeta() const;
     std::unique_ptr<TAcumFb> acum_;
     TLineasFactura producer_;
@@ -133,5 +142,10 @@ private:
     std::string nombreDescuento_;
     bool despuesCorte_ = true;
     bool combinar_ = false;
+    // Prices of breakfast, lunch and dinner that half board [0] and full board [1] were made of by
+    // the board pass, by day (all zero: board of its own), and those of the current run.
+    using ComidasPension = std::array<std::array<int32_t, 3>, 2>;
+    std::map<uint16_t, ComidasPension> comidasDia_;
+    ComidasPension comidasRun_{};
     std::string cargoSinFactura_;
 };

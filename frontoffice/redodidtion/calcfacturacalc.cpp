@@ -202,6 +202,7 @@ void TCalcFactura::CombinarPension()
     const EG_RECORD& h = FEG_RECORD;
     const bool combinar = OptCombinarConceptosFactura() || h.ServiciosIncluidos != 0;
     ConceptSlot t[101], n[101];
+    comidasDia_.clear();
     DesempaquetarFb(fb.GetFbRecord(h.Llegada), t);
     const bool almuerzo = t[52].Cantidad == 0 && combinar;  // decided on the arrival day for the stay
     auto vaciar = [](ConceptSlot& s) {
@@ -230,8 +231,12 @@ void TCalcFactura::CombinarPension()
         n[51] = ConceptSlot{};
         vaciar(t[51]);
         if (combinar) {
+            // Board made here keeps the prices of its meals, whose types it is booked under; a day
+            // that already had board of its own keeps that board's type.
+            ComidasPension hechas{};
             const auto f = static_cast<int16_t>(std::min({+t[52].Cantidad, +t[53].Cantidad, +t[51].Cantidad}));
             if (f > 0) {
+                if (t[55].Cantidad == 0) hechas[1] = {t[51].Precio, t[52].Precio, t[53].Precio};
                 t[55].Cantidad = static_cast<int16_t>(t[55].Cantidad + f);
                 t[55].Precio = t[51].Precio + t[52].Precio + t[53].Precio;
                 for (int m : {51, 52, 53}) {
@@ -242,6 +247,10 @@ void TCalcFactura::CombinarPension()
             const int comida = t[52].Cantidad > 0 ? 52 : 53;
             const auto m = static_cast<int16_t>(std::min(+t[comida].Cantidad, +t[51].Cantidad));
             if (m > 0) {
+                if (t[54].Cantidad == 0) {
+                    hechas[0] = {t[51].Precio, 0, 0};
+                    hechas[0][comida - 51] = t[comida].Precio;
+                }
                 t[54].Cantidad = static_cast<int16_t>(t[54].Cantidad + m);
                 t[54].Precio = t[51].Precio + t[comida].Precio;
                 for (int c : {51, comida}) {
@@ -249,6 +258,7 @@ void TCalcFactura::CombinarPension()
                     vaciar(t[c]);
                 }
             }
+            if (hechas != ComidasPension{}) comidasDia_[dia] = hechas;
         }
         FB_RECORD rec = fb.GetFbRecord(dia);
         EmpaquetarFb(t, rec);
@@ -259,17 +269,18 @@ void TCalcFactura::CombinarPension()
 
 // Steps shared by every room, board and discount line: the stay discount, the commissionable
 // amount of the run's day and class, the VAT-included or net total, then the line itself.
-void TCalcFactura::FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc, int pension,
-                            int64_t importePension)
+void TCalcFactura::FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int32_t descuento, const TCalculo& calc,
+                            std::vector<ParteLinea> partes)
 {
     const EG_RECORD& h = FEG_RECORD;
     if (descuento != 0) {
         if (!despuesCorte_) {
             importe *= nochesPagadas_;
-            importePension *= nochesPagadas_;
+            for (ParteLinea& p : partes) p.importe *= nochesPagadas_;
             l.Concepto.SetTextCut(l.Concepto.Text() + " " + nombreDescuento_);
         } else if (static_cast<int32_t>(calc.GetFecha()) - h.Llegada >= nochesPagadas_) {
-            importe = importePension = 0;
+            importe = 0;
+            partes.clear();
             l.Concepto.SetTextCut(l.Concepto.Text() + " " + nombreDescuento_);
         }
     }
@@ -285,7 +296,50 @@ void TCalcFactura::FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int3
     if (l.Cantidad == 0) return;
     l.Importe = Narrow(importe);
     producer_.factura = FFA_RECORD;
-    producer_.PrintLineaConcepto(concepto, l, FUNIDADES, pension, Narrow(importePension));
+    producer_.PrintLineaConcepto(concepto, l, FUNIDADES, partes);
+}
+
+std::vector<ParteLinea> TCalcFactura::PartesPension(int pension, int64_t importe, int64_t factor, int32_t pct,
+                                                    int64_t unidadesDias) const
+{
+    static constexpr std::array<int32_t, 3> kPropia{};
+    const std::array<int32_t, 3>& comidas =
+        pension == 54 || pension == 55 ? comidasRun_[static_cast<std::size_t>(pension - 54)] : kPropia;
+    if (comidas == kPropia) return {ParteLinea{pension, importe}};
+    // Each meal its share per unit and day, the last one the rest: the shares add up to the amount.
+    std::vector<ParteLinea> partes;
+    int64_t resto = importe;
+    for (std::size_t k = 0; k < comidas.size(); ++k) {
+        if (comidas[k] == 0) continue;
+        partes.push_back(ParteLinea{51 + static_cast<int>(k), int64_t{comidas[k]} * factor * pct / 100 * unidadesDias});
+        resto -= partes.back().importe;
+    }
+    partes.back().importe += resto;
+    return partes;
+}
+
+void TCalcFactura::SumarDia(const FB_RECORD& rec)
+{
+    if (acum_->PrimeraFecha == 0) comidasRun_ = ComidasPension{};
+    const uint16_t fecha = rec.Fecha;  // packed
+    const auto it = comidasDia_.find(fecha);
+    const ComidasPension comidas = it != comidasDia_.end() ? it->second : ComidasPension{};
+    bool nueva[2] = {};
+    for (std::size_t k = 0; k < 2; ++k) {
+        const int codigo = 54 + static_cast<int>(k);
+        nueva[k] = acum_->Dias[codigo - 1] == 0;
+        const bool tiene = std::any_of(std::begin(rec.Conceptos), std::end(rec.Conceptos), [codigo](const ConceptSlot& s) {
+            return s.Codigo == codigo && (s.Cantidad != 0 || s.Precio != 0);
+        });
+        if (tiene && !nueva[k] && comidas[k] != comidasRun_[k]) {
+            acum_->Igual = 0;  // board of other meals breaks the run like another price
+            return;
+        }
+    }
+    acum_->AddFbRecord(rec);
+    if (acum_->Igual == 0) return;
+    for (std::size_t k = 0; k < 2; ++k)
+        if (nueva[k] && acum_->Dias[53 + k] != 0) comidasRun_[k] = comidas[k];
 }
 
 void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
@@ -343,8 +397,14 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
                 precio += individual ? int64_t{pension} * c : pension;
             }
             l.Precio = Narrow(precio);
-            const int64_t pension = incluido ? 0 : int64_t{calc.GetTotal(B)} * (individual ? c : 1);
-            FinLinea(t, l, int64_t{m} * dias * precio, descuento, calc, B, int64_t{m} * dias * pension);
+            // The amount is the line's own price x units x days; its board share goes under the
+            // board's type (or its meals').
+            const int64_t importe = int64_t{m} * dias * precio;
+            const int64_t factor = individual ? c : 1;
+            if (incluido) FinLinea(t, l, importe, descuento, calc);
+            else
+                FinLinea(t, l, importe, descuento, calc,
+                         PartesPension(B, int64_t{m} * dias * calc.GetTotal(B) * factor, factor, 100, int64_t{m} * dias));
 
             for (int d : kDescuentos) {
                 const int32_t utd = calc.GetImporte(t, d), ubd = calc.GetImporte(B, d);
@@ -361,21 +421,25 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
                 }
                 LINEA_RECORD ld = LineaRun(md, dias);
                 int64_t importe = 0, habitacion = 0;
+                int32_t pct = 0;  // of the board's meals' shares; negative for a deduction
                 if (!individual) {
-                    const int32_t p = 100 - calc.GetTotal(d);
-                    ld.Concepto.SetTextCut(PrimeraPalabra(d) + " al " + MaskEdit(p, "LZZ9%"));
+                    pct = 100 - calc.GetTotal(d);
+                    ld.Concepto.SetTextCut(PrimeraPalabra(d) + " al " + MaskEdit(pct, "LZZ9%"));
                     ld.Precio = Narrow(porPersona);
-                    importe = (porPersona * p / 100) * md * dias;
-                    habitacion = (int64_t{calc.GetTotal(t)} * p / 100) * md * dias;
+                    importe = (porPersona * pct / 100) * md * dias;
+                    habitacion = (int64_t{calc.GetTotal(t)} * pct / 100) * md * dias;
                 } else {
                     // A deduction: the discounted share of the per-person price, per unit and day.
                     const int32_t p = calc.GetTotal(d);
+                    pct = -p;
                     ld.Concepto.SetTextCut("Descuento " + PrimeraPalabra(d) + " " + MaskEdit(p, "LZZZ9%"));
                     ld.Precio = Narrow(-(porPersona * p / 100));
                     importe = int64_t{ld.Precio} * md * dias;
                     habitacion = -(int64_t{calc.GetTotal(t) / c} * p / 100) * md * dias;
                 }
-                FinLinea(t, ld, importe, descuento, calc, B, importe - habitacion);
+                if (incluido) FinLinea(t, ld, importe, descuento, calc);
+                else
+                    FinLinea(t, ld, importe, descuento, calc, PartesPension(B, importe - habitacion, 1, pct, int64_t{md} * dias));
             }
         }
         // An individual booking's board was counted whole above: the discounted units not paired
@@ -423,7 +487,10 @@ void TCalcFactura::LineasHabitacion(int32_t descuento)
         } else {
             l.Concepto.SetTextCut(GetNombreConcepto(c));
         }
-        FinLinea(c, l, int64_t{l.Cantidad} * dias * precio, descuento, calc);
+        const bool pension = c >= 51 && c <= 55;  // board made of meals is booked under theirs
+        const int64_t importe = int64_t{l.Cantidad} * dias * precio;
+        if (pension) FinLinea(c, l, importe, descuento, calc, PartesPension(c, importe, 1, 100, int64_t{l.Cantidad} * dias));
+        else FinLinea(c, l, importe, descuento, calc);
 
         for (int d : kDescuentos) {
             const int32_t u = calc.GetImporte(c, d);
@@ -442,6 +509,10 @@ void TCalcFactura::LineasHabitacion(int32_t descuento)
                 ld.Concepto.SetTextCut(PrimeraPalabra(d) + " al " + MaskEdit(p, "LZZ9%"));
                 ld.Precio = Narrow(int64_t{precio} * p / 100);
                 importe = int64_t{ld.Precio} * u * dias;
+                if (pension) {
+                    FinLinea(c, ld, importe, descuento, calc, PartesPension(c, importe, 1, p, int64_t{u} * dias));
+                    continue;
+                }
             }
             FinLinea(c, ld, importe, descuento, calc);
         }
@@ -456,8 +527,10 @@ void TCalcFactura::Calcular()
     FEG_RECORD = r.GetEgRecord();
     const EG_RECORD& h = FEG_RECORD;
     const GD_RECORD gd = DatosGenerales();
-    if (IsIn(FTIPO, "6789") && FNUMERO == 0 && h.Prepago == 0) {
-        Avisar("No hay importe a facturar");  // a prepayment invoice of nothing is not issued
+    // A prepayment invoice of nothing is not issued: no prepayment, or prepayments not invoiced
+    // (no VAT class takes it, so its total is 0).
+    if (IsIn(FTIPO, "6789") && FNUMERO == 0 && (h.Prepago == 0 || !OptFacturasDePrepagos())) {
+        Avisar("No hay importe a facturar");
         return;
     }
 
@@ -592,6 +665,7 @@ void TCalcFactura::Calcular()
 
     // Board pass.
     combinar_ = OptCombinarConceptosFactura() || h.ServiciosIncluidos != 0;
+    comidasDia_.clear();
     if (combinar_ || (h.Oferta != 0 && despuesCorte_)) CombinarPension();
 
     // Extras before the arrival.
@@ -622,12 +696,12 @@ void TCalcFactura::Calcular()
                            std::to_string(h.Localizador) + " no tiene precio");
                 break;
             }
-            acum_->AddFbRecord(rec);
+            SumarDia(rec);
             siguiente = d + 1;
             const int64_t tope = int64_t{salida} + (nochesPagadas_ - nochesEstancia_);
             while (acum_->Igual != 0 && (FACUMULAR != 0 || nochesPagadas_ != 0) && siguiente <= salida) {
                 if (despuesCorte_ && siguiente >= tope) break;
-                acum_->AddFbRecord(fb.GetFbRecord(static_cast<uint16_t>(siguiente)));
+                SumarDia(fb.GetFbRecord(static_cast<uint16_t>(siguiente)));
                 if (acum_->Igual != 0) ++siguiente;
             }
         }

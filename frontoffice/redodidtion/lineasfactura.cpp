@@ -104,29 +104,33 @@ void TLineasFactura::PrintPrepago()
     if (l.Importe != 0) Print(l);
 }
 
-void TLineasFactura::PrintLineaConcepto(int concepto, LINEA_RECORD& l, int32_t unidades, int pension, int32_t importePension)
+void TLineasFactura::PrintLineaConcepto(int concepto, LINEA_RECORD& l, int32_t unidades, const std::vector<ParteLinea>& partes)
 {
     const int modo = GetPrecioModo(agencia);
-    int64_t habitacion = int64_t{l.Importe} - importePension;
+    int64_t propia = l.Importe;
+    for (const ParteLinea& s : partes) propia -= s.importe;
     if (concepto <= 20 && modo != 0 && facturaReserva.Parcial == 0) {
-        habitacion *= unidades;
+        propia *= unidades;
         l.Precio = 0;
-        importeAgencia = NarrowLineasfactura(static_cast<int64_t>(importeAgencia) + habitacion);
+        importeAgencia = NarrowLineasfactura(static_cast<int64_t>(importeAgencia) + propia);
     }
     const int16_t clase = ClaseAlojamientoLineasfactura();
     const double p = GetIvaPorcentaje(FechaIva(), clase);
-    // One share booked under its concept's type; its net for the printed line.
-    auto anotar = [&](int tipo, int64_t importe, bool conIva) -> int64_t {
-        if (conIva) {
-            calcIva->AddTotal(tipo, clase, NarrowLineasfactura(importe));
-            return NetoDe(importe, p);
+    // Each share booked under its concept's type; the VAT-included ones are summed and converted
+    // once, so a line's net never depends on how its amount was split.
+    int64_t conIva = 0, neto = 0;
+    auto anotar = [&](int c, int64_t importe, bool incluido) {
+        if (incluido) {
+            calcIva->AddTotal(TipoConcepto(c), clase, NarrowLineasfactura(importe));
+            conIva += importe;
+        } else {
+            calcIva->AddBase(TipoConcepto(c), clase, NarrowLineasfactura(importe));
+            neto += importe;
         }
-        calcIva->AddBase(tipo, clase, NarrowLineasfactura(importe));
-        return importe;
     };
-    int64_t neto = anotar(TipoConcepto(concepto), habitacion, (concepto <= 20 && (modo == 1 || modo == 5)) || l.IvaIncluido != 0);
-    if (importePension != 0) neto += anotar(TipoConcepto(pension), importePension, l.IvaIncluido != 0);
-    l.Importe = NarrowLineasfactura(neto);
+    anotar(concepto, propia, (concepto <= 20 && (modo == 1 || modo == 5)) || l.IvaIncluido != 0);
+    for (const ParteLinea& s : partes) anotar(s.concepto, s.importe, l.IvaIncluido != 0);
+    l.Importe = NarrowLineasfactura(NetoDe(conIva, p) + neto);
     if (l.IvaIncluido != 0) l.Precio = NarrowLineasfactura(NetoDe(l.Precio, p));
     Print(l);
 }

@@ -18,6 +18,13 @@
 #include "frontoffice/redodidtion/calciva.h"
 #include "frontoffice/redodidtion/lineafactura.h"
 
+// A share of a line's amount booked under another concept's type: a combined line's board, or
+// a meal of board made of separate meals.
+struct ParteLinea {
+    int concepto = 0;
+    int64_t importe = 0;
+};
+
 class TLineasFactura {
 public:
     TCalcIva* calcIva = nullptr;  // the invoice's VAT accumulator; must be set
@@ -44,9 +51,9 @@ public:
     void PrintPrepago();
     // The last step of a room (1..20) or board line: scaled by `unidades` under an agency price
     // mode, booked, converted to net when it includes VAT, printed. Changes the caller's line.
-    // A combined line carries the board's share of its amount (`importePension`), booked under the
-    // concept type of `pension` as a board line of its own would be.
-    void PrintLineaConcepto(int concepto, LINEA_RECORD& linea, int32_t unidades, int pension = 0, int32_t importePension = 0);
+    // `partes` are shares of the line's amount booked under their own concepts' types (the rest is
+    // the concept's); the line's net is that of its whole amount, converted once.
+    void PrintLineaConcepto(int concepto, LINEA_RECORD& linea, int32_t unidades, const std::vector<ParteLinea>& partes = {});
 
     // The date whose VAT percentages the lines take: the departure on a pro forma, else the
     // booking invoice's date or the working date.

@@ -166,6 +166,9 @@ public:
     // meanwhile (object reloaded, HeaderChanged(), nothing written) or when a write failed
     // (everything rolled back, the object as before the save, LastResult() the code).
     bool Save();
+    // The same with the caller's own writes inside the save's group, after the booking's (the new
+    // locator already set); false fails the whole save.
+    bool Save(const std::function<bool()>& enGrupo);
     int LastResult() const { return lastResult_; }
     // The last writing verb found the stored header changed and reloaded the object.
     bool HeaderChanged() const { return headerChanged_; }

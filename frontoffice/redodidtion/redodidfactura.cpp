@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -66,10 +67,10 @@ TAskFacturaFactory& AskFacturaFactory()
 
 }  // namespace
 
-void SetAskFacturaFactory(TAskFacturaFactory factory)
+TAskFacturaFactory SetAskFacturaFactory(TAskFacturaFactory factory)
 {
     std::lock_guard lock(askFacturaMutex);
-    AskFacturaFactory() = std::move(factory);
+    return std::exchange(AskFacturaFactory(), std::move(factory));
 }
 
 bool HasAskFacturaFactory()

@@ -680,6 +680,14 @@ bool TRedodid::Save()
     return false;
 }
 
+bool TRedodid::Save(const std::function<bool()>& enGrupo)
+{
+    alsoInGroup_ = &enGrupo;
+    const bool ok = Save();
+    alsoInGroup_ = nullptr;
+    return ok;
+}
+
 void TRedodid::Restore(const ObjectState& before)
 {
     header_ = before.header;

@@ -86,7 +86,7 @@ protected:
         eg.FormaPago = pago;
         ASSERT_NE(Add(eg), 0);
         Dia(localizador, day, tipo);
-        if (serie != 0) ASSERT_NE(Add(Invoice(2600000 + localizador, serie, Day(day, 12, 2026), 1000, localizador)), 0);
+        if (serie != 0) { ASSERT_NE(Add(Invoice(2600000 + localizador, serie, Day(day, 12, 2026), 1000, localizador)), 0); }
     }
 
     static std::vector<int32_t> Run(int32_t agencia, bool porAgencia, int desde = 1, int hasta = 14)

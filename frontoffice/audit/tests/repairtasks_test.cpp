@@ -180,6 +180,7 @@ TEST_F(RepairTasksTest, CifsAreCleanedAndCopiedToCollectionsAndInvoices)
         ASSERT_NE(Add(fa), 0);
     }
     CountingProgress progress;
+    SyncCatalog().WaitForNotices();  // the task reads the table entries stored above
     ASSERT_EQ(AdjudicarCifs(progress), 0);
     SyncCatalog().WaitForNotices();
     for (const Case& c : kCases) {

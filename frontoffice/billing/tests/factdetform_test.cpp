@@ -325,7 +325,7 @@ TEST_F(FactDetFormTest, RenumberingWhileAnotherWorkstationInvoicesKeepsNumbersUn
     for (int32_t nuevo : {2600007, 2600003, 2600004, 2600002}) {
         const int rc = GrabarFactura(numero, 'C', fa, nuevo);
         EXPECT_TRUE(rc == 0 || rc == kNumeroFacturaExiste || rc == kNumeroFacturaPosterior) << rc;
-        if (nuevo == 2600007) EXPECT_NE(rc, 0);
+        if (nuevo == 2600007) { EXPECT_NE(rc, 0); }
         if (rc == 0) numero = nuevo;
         fa = StoredFactura(numero);
     }

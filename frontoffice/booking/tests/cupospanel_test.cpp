@@ -50,7 +50,7 @@ protected:
     {
         panel_->LoadReleases(cg_);
         for (size_t i = 0; i < levels.size(); ++i) {
-            if (i > 0) ASSERT_TRUE(panel_->NewRelease());
+            if (i > 0) { ASSERT_TRUE(panel_->NewRelease()); }
             Type(static_cast<int>(i) + 1, levels[i]);
         }
         ASSERT_EQ(panel_->Save(), 0);

@@ -285,7 +285,7 @@ TEST_F(TFeDetPanelTest, ANewBookingOpensTheDetailOnlyWhenItArrivesByTheBusinessD
         WaitRead();
         EXPECT_EQ(pedidos, 1);
         EXPECT_EQ(standins::detail.veces, llegada <= hoy ? 1 : 0);
-        if (llegada <= hoy) EXPECT_EQ(standins::detail.modo, 'N');
+        if (llegada <= hoy) { EXPECT_EQ(standins::detail.modo, 'N'); }
         EXPECT_TRUE(panel_->Visible());
     }
 }

@@ -592,12 +592,11 @@ struct TAskFacturaStandIn : TAskFacturaDialog {
 
 TEST_F(TRedodidFormTest, FacturarInvoicesTheRowsBookingInModeFWithoutRereading)
 {
-    if (HasAskFacturaFactory()) GTEST_SKIP() << "an invoice-options dialog is registered";
     TAskFacturaStandIn::pedidos.clear();
-    SetAskFacturaFactory([] { return std::make_unique<TAskFacturaStandIn>(); });
-    struct Quitar {
-        ~Quitar() { SetAskFacturaFactory(nullptr); }
-    } quitar;
+    struct Devolver {
+        TAskFacturaFactory anterior = SetAskFacturaFactory([] { return std::make_unique<TAskFacturaStandIn>(); });
+        ~Devolver() { SetAskFacturaFactory(std::move(anterior)); }
+    } devolver;
     for (int32_t loc : {1201, 1202}) {
         EG_RECORD eg = Reserva(loc, Day(20, 12, 2026), "Factura");
         eg.Agencia = 7;

@@ -61,7 +61,7 @@ protected:
     static void EmptyGendat()
     {
         auto& t = SyncCatalog().Table("GENDAT");
-        if (t.Find(1)) ASSERT_EQ(t.Delete(), 0);
+        if (t.Find(1)) { ASSERT_EQ(t.Delete(), 0); }
     }
     void AddListado(int32_t n, uint8_t firstByte)
     {

@@ -270,8 +270,8 @@ TEST_F(GridTest, DraggingABoundarySizesTheColumnOrRowWithAFloorOfFivePixels)
         EXPECT_NE(grid_->SizingMode(), 0);
         grid_->MouseUp(TMouseButton::Left, 0, c.up.X, c.up.Y);
         EXPECT_EQ(grid_->SizingMode(), 0);
-        if (c.col >= 0) EXPECT_EQ(grid_->ColWidth(c.col), c.width);
-        if (c.row >= 0) EXPECT_EQ(grid_->RowHeight(c.row), c.height);
+        if (c.col >= 0) { EXPECT_EQ(grid_->ColWidth(c.col), c.width); }
+        if (c.row >= 0) { EXPECT_EQ(grid_->RowHeight(c.row), c.height); }
     }
     EXPECT_TRUE(selected_.empty());  // a drag selects nothing
 }

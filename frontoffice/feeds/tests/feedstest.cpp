@@ -75,10 +75,15 @@ void FeedsTest::UnpaidBooking(int32_t localizador)
 void FeedsTest::LoggedRequest(int32_t localizador, const char* autorizacion)
 {
     IR_RECORD ir{};
-    ir.Estado = ' ';
     ir.Localizador = localizador;
     ASSERT_TRUE(ir.Apellido1.SetText("Peña"));
     ASSERT_TRUE(ir.Autorizacion.SetText(autorizacion));
+    LoggedRecord(ir);
+}
+
+void FeedsTest::LoggedRecord(IR_RECORD ir)
+{
+    ir.Estado = ' ';
     TDbFile& f = DbCatalog().File("INTRES");
     std::memcpy(f.Buffer(), &ir, sizeof ir);
     ASSERT_TRUE(f.AddRec());

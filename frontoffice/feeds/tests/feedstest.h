@@ -13,6 +13,7 @@
 #include "frontoffice/client/records/centtel.h"
 #include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/intres.h"
 #include "frontoffice/client/records/llamadas.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
@@ -35,6 +36,7 @@ protected:
     static void UnpaidBooking(int32_t localizador);
     // A request of the locator in INTRES, with the authorisation code given (may be empty).
     static void LoggedRequest(int32_t localizador, const char* autorizacion);
+    static void LoggedRecord(IR_RECORD ir);  // added to INTRES as it is
     static int32_t BookingPrepago(int32_t localizador);
 
     // An internet hotel: general data (hotel agency 1, "Usar cupos", prepayments and rooms in VAT

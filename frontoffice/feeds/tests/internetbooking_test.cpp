@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -15,12 +16,15 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/intres.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/countingengine.h"
 
 namespace {
 
@@ -45,10 +49,11 @@ std::vector<EG_RECORD> WebBookings() { return StoredInKeyOrder<EG_RECORD>("EGRE"
 
 class InternetBookingTest : public FeedsTest {
 protected:
+    explicit InternetBookingTest(Store store = Store::Embedded) : FeedsTest(store) {}
     void SetUp() override
     {
         FeedsTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         InternetHotel();
         agencia_ = InternetAgency();
     }
@@ -332,5 +337,87 @@ TEST_F(InternetBookingTest, ABookingAtAnotherWorkstationTakingTheLastRoomGives40
     feeds::Prepayment pp;
     EXPECT_EQ(feeds::CreateInternetBooking(rq, ag, hooks_, r, pp), 400);
     EXPECT_EQ(WebBookings().size(), 1u);
+    ClearMessages();
+}
+
+// The groups of a booking or an authorisation with their request record, on both engines.
+class InternetBookingStoresTest : public InternetBookingTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    InternetBookingStoresTest() : InternetBookingTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, InternetBookingStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
+
+// A booking stores the request record that created it inside its own save's group: a write that
+// fails anywhere leaves neither, answered 401; the first run that fails nothing stores both.
+TEST_P(InternetBookingStoresTest, ABookingAndItsRequestRecordAreStoredTogetherOrNotAtAll)
+{
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 200);
+        feeds::TInternetRequest rq = ReadWebRequest(kWebBooking);
+        std::string answer;
+        FailNthWrite(n);
+        ASSERT_TRUE(feeds::ProcessInternetRequest(rq, agencia_, hooks_, answer));
+        FailNthWrite(0);
+        const int32_t registros = DbCatalog().File("INTRES").UsedRecs();
+        if (rq.Resultado == 0) {
+            EXPECT_TRUE(rq.Recorded);
+            EXPECT_EQ(WebBookings().size(), 1u);
+            ASSERT_EQ(registros, 1);
+            EXPECT_EQ(+StoredInKeyOrder<IR_RECORD>("IRRE")[0].Localizador, 1);
+            EXPECT_GT(n, 3);
+            break;
+        }
+        EXPECT_EQ(answer, "#begin#resultado=401#end#");
+        EXPECT_FALSE(rq.Recorded);
+        EXPECT_TRUE(WebBookings().empty());
+        EXPECT_EQ(registros, 0);
+    }
+    ClearMessages();
+}
+
+// The prepayment invoice, the booking's save and the authorisation's request record are one
+// group: a write that fails anywhere, also in the save after the invoice was stored, leaves no
+// invoice, the booking and the request log as they were, answered 401; a later authorisation
+// then applies.
+TEST_P(InternetBookingStoresTest, AnAuthorisationThatFailsAnywhereLeavesNoInvoiceAndChangesNothing)
+{
+    SetGeneralOption(37, true);  // "Facturas de prepagos"
+    ASSERT_EQ(Book(kWebBooking).substr(0, 19), "#begin#resultado=0#");
+    const EG_RECORD antes = WebBookings()[0];
+    int trasLaFactura = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 400);
+        feeds::TInternetRequest rq = ReadWebRequest("#begin#localizador=1#autorizacion=AUT1#transaccion=TR1#end#");
+        std::string answer;
+        EngineCounts().Reset();
+        FailNthWrite(n);
+        const bool aplica = feeds::AuthoriseInternetBooking(rq, agencia_, answer);
+        FailNthWrite(0);
+        ASSERT_TRUE(aplica);
+        if (rq.Resultado == 0) {
+            EXPECT_TRUE(rq.Recorded);
+            EXPECT_THAT(answer, ::testing::StartsWith("#begin#resultado=0#factura="));
+            EXPECT_EQ(DbCatalog().File("FACTURAS").UsedRecs(), 1);
+            const std::vector<IR_RECORD> log = StoredInKeyOrder<IR_RECORD>("IRRE");
+            ASSERT_EQ(log.size(), 2u);
+            EXPECT_EQ(log[1].Autorizacion.Raw(), "AUT1");
+            EXPECT_EQ(+log[1].Localizador, 1);
+            EXPECT_EQ(+WebBookings()[0].Confirmacion, +TodaysDate());
+            break;
+        }
+        if (!EngineCounts().Writes("FACTURAS").empty()) ++trasLaFactura;
+        EXPECT_EQ(answer, "#begin#resultado=401#end#");
+        EXPECT_FALSE(rq.Recorded);
+        EXPECT_EQ(DbCatalog().File("FACTURAS").UsedRecs(), 0);
+        EXPECT_EQ(DbCatalog().File("INTRES").UsedRecs(), 1);
+        const EG_RECORD h = WebBookings()[0];
+        EXPECT_EQ(std::memcmp(&h, &antes, sizeof h), 0);
+    }
+    EXPECT_GT(trasLaFactura, 0);
     ClearMessages();
 }

@@ -180,6 +180,32 @@ TEST(InternetRequest, CardDataIsMaskedAndTheSecurityCodeNeverKept)
     EXPECT_EQ(ir.TarjetaCodigo.Raw(), "");
 }
 
+// Whatever blanks, control bytes or capitals surround the card keys, and whatever key carries a
+// card number, the trace shows no card number and no security code.
+TEST(InternetRequest, TheTraceMasksPaddedCardKeysAndEveryLongRunOfDigits)
+{
+    const struct {
+        const char* request;
+        const char* trace;
+    } cases[] = {
+        {"#begin#tarjeta =4111222233334444#codigo =987#end#", "begin#tarjeta =************4444#codigo =#end#"},
+        {"#begin# TARJETA\t=4111222233334444#\tCodigo=987#end#", "begin# TARJETA?=************4444#?Codigo=#end#"},
+        {"#begin#observaciones=tarjeta 4111 2222 3333 4444 cvv 987#end#",
+         "begin#observaciones=tarjeta **** **** **** 4444 cvv 987#end#"},
+        {"#begin#4111-2222-3333-4444=1#end#", "begin#****-****-****-4444=1#end#"},
+        {"#begin#telefono=600111222#localizador=12345678901#end#", "begin#telefono=600111222#localizador=12345678901#end#"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        const TInternetRequest r = IrRead(c.request);
+        std::string trace;
+        for (const std::string& t : r.Trace()) trace += t;
+        EXPECT_EQ(trace, c.trace);
+        EXPECT_EQ(r.Record.TarjetaCodigo.Raw(), "");
+        EXPECT_EQ(r.Record.TarjetaNumero.Raw().find("4111"), std::string::npos);
+    }
+}
+
 TEST(InternetRequest, AnswersOfTheKinds)
 {
     EXPECT_EQ(feeds::RoomTypeListAnswer(IrTipos()), "#begin#resultado=0#habitaciones=Doble,Suite NI\xA5O,Individual#end#");

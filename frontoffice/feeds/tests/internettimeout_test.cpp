@@ -59,6 +59,33 @@ TEST_F(InternetTimeoutTest, AnAuthorisedOrUnloggedBookingIsLeftAlone)
     EXPECT_EQ(TimeoutRequests().size(), 4u);
 }
 
+// Only a request of the booking's agency with result 0 that is no price enquiry decides: records
+// that a refused request, another agency or a price enquiry left naming the locator with an
+// authorisation code never make the booking look authorised.
+TEST_F(InternetTimeoutTest, OnlyTheAcceptedRequestsOfTheBookingsAgencyDecide)
+{
+    LoggedRequest(kTimeoutLoc, "");  // the one that created it, of the booking's agency (0)
+    const struct {
+        int32_t resultado, agencia;
+        uint8_t soloPrecio;
+    } ajenas[] = {{401, 0, 0}, {100, 0, 0}, {0, 8, 0}, {0, 0, 1}};
+    for (const auto& a : ajenas) {
+        IR_RECORD ir{};
+        ir.Localizador = kTimeoutLoc;
+        ir.Resultado = a.resultado;
+        ir.Agencia = a.agencia;
+        ir.SoloPrecio = a.soloPrecio;
+        ASSERT_TRUE(ir.Autorizacion.SetText("FALSA"));
+        LoggedRecord(ir);
+    }
+    EXPECT_EQ(feeds::CancelUnauthorised(kTimeoutLoc, 9000, 4200), feeds::TimeoutOutcome::Cancelled);
+    EXPECT_EQ(BookingPrepago(kTimeoutLoc), 0);
+    const std::vector<IR_RECORD> rs = TimeoutRequests();
+    const IR_RECORD& cancelacion = rs[rs.size() - 2];  // the last of the locator, before the next one's
+    EXPECT_EQ(+cancelacion.Resultado, 402);
+    EXPECT_EQ(cancelacion.Autorizacion.Raw(), "");  // a copy of the request that created it
+}
+
 TEST_F(InternetTimeoutTest, AFailedWriteLeavesTheBookingAsItWas)
 {
     // Every write of the cancellation made to fail in turn, its request record last: each leaves

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "frontoffice/client/dbcatalog.h"
@@ -41,17 +42,16 @@ bool FindAgency(uint32_t peer, AgInetRecord& out)
     return false;
 }
 
-// Adds the request to INTRES (on the worker's connection).
-bool AddRequestRecord(const IR_RECORD& record, int32_t result)
+// What a thread's work threw, as the debug log keeps it.
+std::string Detail(std::exception_ptr e)
 {
-    IR_RECORD ir = record;
-    const dates::DateTime now = dates::ClockNow();
-    StampRequestRecord(ir, now.Day, now.Time, result);
-    ir.Estado = ' ';
-    ir.Sello = 0;
-    TDbFile& f = DbCatalog().File("INTRES");
-    std::memcpy(f.Buffer(), &ir, sizeof ir);
-    return f.AddRec();
+    try {
+        std::rethrow_exception(std::move(e));
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+        return "excepción desconocida";
+    }
 }
 
 }  // namespace
@@ -118,6 +118,7 @@ void TInternetGateway::Stop()
         stopping_ = true;
         for (int32_t s : sockets_) TCPShutDown(s, 2);
     }
+    closed_.notify_all();
     waitSet_.Wake();
     if (listen_ != 0) TCPClose(listen_);
     if (accept_.joinable()) accept_.join();
@@ -141,7 +142,12 @@ void TInternetGateway::WorkerLoop()
     // One connection for every request the gateway processes and records: opening one per
     // request would cost more than the request.
     TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
-    TWorkerConnection connection;
+    std::unique_ptr<TWorkerConnection> connection;
+    try {
+        connection = std::make_unique<TWorkerConnection>();
+    } catch (...) {
+        Failure("conexión del proceso", Detail(std::current_exception()));
+    }
     for (;;) {
         std::unique_lock lock(jobsMutex_);
         jobsReady_.wait(lock, [this] { return workerStop_ || !jobs_.empty(); });
@@ -149,7 +155,13 @@ void TInternetGateway::WorkerLoop()
         Job* job = jobs_.front();
         jobs_.pop_front();
         lock.unlock();
-        const bool ok = connection.Status() == 0 && job->work();
+        bool ok = false;
+        try {
+            // A write group the work left open is rolled back as the throw leaves it.
+            ok = connection && connection->Status() == 0 && job->work();
+        } catch (...) {
+            Failure("proceso de una petición", Detail(std::current_exception()));
+        }
         lock.lock();
         job->ok = ok;
         job->done = true;
@@ -190,33 +202,87 @@ void TInternetGateway::AcceptLoop()
         int32_t s = 0;
         uint32_t peer = 0;
         if (TCPAccept(listen_, s, peer) != 0) return;
-        ReapFinished();
         const std::string address = TCPIpString(peer);
-        AgInetRecord agencia{};
-        if (!FindAgency(peer, agencia)) {
-            log_.AddLine("Intento de conexión desde " + address);
-            TCPClose(s);
-            continue;
-        }
-        {
-            std::lock_guard lock(mutex_);
-            // Given-up connections still ending count too, within the places for them.
-            if (stopping_ || clients_.load() >= limits_.MaxReading + 2 * limits_.MaxClients) {
-                log_.AddLine("Conexión rechazada " + address);
+        bool taken = false;  // the socket is admitted or closed
+        try {
+            ReapFinished();
+            AgInetRecord agencia{};
+            if (!FindAgency(peer, agencia)) {
+                log_.AddLine("Intento de conexión desde " + address);
                 TCPClose(s);
                 continue;
             }
-            ++clients_;
-            sockets_.insert(s);
-            log_.AddLine("Conexión establecida " + address);
-            // Read by the reading thread without waiting, and the refusal of a long request sent so.
-            TCPTimeouts now = TCPDefaultTimeouts();
-            now.Send = now.Receive = 0;
-            TCPSetTimeouts(s, now);
-            nuevas_.push_back(Lectura{s, address, agencia, SteadyClock::now(), nullptr});
+            std::unique_lock lock(mutex_);
+            Admit(s, address, agencia, lock, taken);
+        } catch (...) {
+            Failure("aceptación de una conexión", Detail(std::current_exception()), address);
+            if (!taken) TCPClose(s);
         }
         waitSet_.Wake();
     }
+}
+
+void TInternetGateway::Admit(int32_t s, const std::string& address, const AgInetRecord& agencia,
+                             std::unique_lock<std::mutex>& lock, bool& taken)
+{
+    // Given-up connections still ending count too, within the places for them: a new peer waits
+    // a moment for their end rather than be refused.
+    const int tope = limits_.MaxReading + 2 * limits_.MaxClients;
+    closed_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_ || clients_.load() < tope; });
+    if (stopping_ || clients_.load() >= tope) {
+        taken = true;
+        TCPClose(s);
+        log_.AddLine("Conexión rechazada " + address);
+        return;
+    }
+    // The accept side frees the place itself: the oldest of the peer's own when it holds its
+    // share, else the oldest of all when every place is taken.
+    const int share = limits_.MaxReadingPerAddress > 0 ? limits_.MaxReadingPerAddress : std::max(limits_.MaxReading / 4, 1);
+    auto propia = plazas_.end(), cualquiera = plazas_.end();
+    int suyas = 0;
+    for (auto it = plazas_.begin(); it != plazas_.end(); ++it) {
+        if (cualquiera == plazas_.end() || it->second.desde < cualquiera->second.desde) cualquiera = it;
+        if (it->second.address != address) continue;
+        ++suyas;
+        if (propia == plazas_.end() || it->second.desde < propia->second.desde) propia = it;
+    }
+    if (suyas >= share) Expel(propia->first);
+    else if (plazas_.size() >= static_cast<std::size_t>(std::max(limits_.MaxReading, 1))) Expel(cualquiera->first);
+    ++clients_;
+    sockets_.insert(s);
+    taken = true;
+    const auto now = SteadyClock::now();
+    plazas_[s] = Plaza{address, now};
+    log_.AddLine("Conexión establecida " + address);
+    // Read by the reading thread without waiting, and the refusal of a long request sent so.
+    TCPTimeouts sinEspera = TCPDefaultTimeouts();
+    sinEspera.Send = sinEspera.Receive = 0;
+    TCPSetTimeouts(s, sinEspera);
+    nuevas_.push_back(Lectura{s, address, agencia, now, nullptr});
+}
+
+void TInternetGateway::Expel(int32_t socket)
+{
+    log_.AddLine("Conexión expulsada por otra nueva");
+    const std::string address = plazas_[socket].address;
+    plazas_.erase(socket);
+    const auto nueva = std::find_if(nuevas_.begin(), nuevas_.end(), [socket](const Lectura& l) { return l.socket == socket; });
+    if (nueva != nuevas_.end()) {  // not yet taken by the reading thread: closed here
+        nuevas_.erase(nueva);
+        log_.AddLine("Petición rechazada " + address);
+        log_.AddLine("Conexión terminada " + address);
+        CloseLocked(socket);
+        return;
+    }
+    // The reading thread may be waiting on it: shut down now, closed by that thread.
+    TCPShutDown(socket, 2);
+    expulsadas_.insert(socket);
+}
+
+void TInternetGateway::Failure(const char* where, const std::string& detail, const std::string& address)
+{
+    DebugLog(std::string("Pasarela, ") + where + (address.empty() ? "" : " (" + address + ")") + ": " + detail);
+    log_.AddLine(address.empty() ? "Error interno en la pasarela" : "Error interno en la pasarela atendiendo a " + address);
 }
 
 void TInternetGateway::ReadLoop()
@@ -225,56 +291,78 @@ void TInternetGateway::ReadLoop()
     std::vector<int32_t> sockets, ready;
     char buffer[4096];
     const auto plazo = std::chrono::milliseconds(limits_.ReadDeadlineMs);
+    std::vector<Lectura> dadas;
     for (;;) {
-        ReapFinished();
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) break;
-            for (Lectura& n : nuevas_) leyendo.emplace(n.socket, std::move(n));
-            nuevas_.clear();
-        }
-        while (leyendo.size() > static_cast<std::size_t>(std::max(limits_.MaxReading, 1))) {
-            auto oldest = leyendo.begin();
-            for (auto it = leyendo.begin(); it != leyendo.end(); ++it)
-                if (it->second.desde < oldest->second.desde) oldest = it;
-            log_.AddLine("Conexión expulsada por otra nueva");
-            Refuse(oldest->second);
-            leyendo.erase(oldest);
-        }
-        const auto now = SteadyClock::now();
-        int64_t wait = -1;
-        sockets.clear();
-        for (auto it = leyendo.begin(); it != leyendo.end();) {
-            const int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(it->second.desde + plazo - now).count();
-            if (left <= 0) {
-                Refuse(it->second);
-                it = leyendo.erase(it);
-                continue;
+        try {
+            ReapFinished();
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) break;
+                for (Lectura& n : nuevas_) leyendo.emplace(n.socket, std::move(n));
+                nuevas_.clear();
+                // Given up by the accept thread for newer ones: still open until closed here.
+                for (int32_t s : expulsadas_) {
+                    auto it = leyendo.find(s);
+                    if (it == leyendo.end()) continue;
+                    dadas.push_back(std::move(it->second));
+                    leyendo.erase(it);
+                }
             }
-            wait = wait < 0 ? left : std::min(wait, left);
-            sockets.push_back(it->first);
-            ++it;
-        }
-        if (waitSet_.Wait(sockets, static_cast<int32_t>(wait), ready) != 0) ready.clear();
-        for (int32_t s : ready) {
-            auto it = leyendo.find(s);
-            if (it == leyendo.end()) continue;
-            const int32_t n = TCPReceive(s, buffer, sizeof buffer);
-            if (n == -ETIMEDOUT) continue;  // nothing yet
-            if (n <= 0) {                   // the peer's end, or a failure: nothing is processed
-                Refuse(it->second);
+            for (const Lectura& l : dadas) Refuse(l);
+            dadas.clear();
+            const auto now = SteadyClock::now();
+            int64_t wait = -1;
+            sockets.clear();
+            for (auto it = leyendo.begin(); it != leyendo.end();) {
+                const int64_t left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(it->second.desde + plazo - now).count();
+                if (left <= 0) {
+                    Refuse(it->second);
+                    it = leyendo.erase(it);
+                    continue;
+                }
+                wait = wait < 0 ? left : std::min(wait, left);
+                sockets.push_back(it->first);
+                ++it;
+            }
+            if (waitSet_.Wait(sockets, static_cast<int32_t>(wait), ready) != 0) ready.clear();
+            for (int32_t s : ready) {
+                auto it = leyendo.find(s);
+                if (it == leyendo.end()) continue;
+                try {
+                    const int32_t n = TCPReceive(s, buffer, sizeof buffer);
+                    if (n == -ETIMEDOUT) continue;  // nothing yet
+                    if (n <= 0) {                   // the peer's end, or a failure: nothing is processed
+                        Refuse(it->second);
+                        leyendo.erase(it);
+                        continue;
+                    }
+                    Lectura& l = it->second;
+                    if (!l.request) l.request = std::make_unique<TInternetRequest>(ReadInternetRoomTypes());
+                    l.request->Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+                    if (!l.request->Done()) continue;
+                } catch (...) {
+                    // That connection is given up; the others are read on.
+                    Failure("lectura de una petición", Detail(std::current_exception()), it->second.address);
+                    Refuse(it->second);
+                    leyendo.erase(it);
+                    continue;
+                }
+                Lectura done = std::move(it->second);
                 leyendo.erase(it);
-                continue;
+                Hand(std::move(done));
             }
-            Lectura& l = it->second;
-            if (!l.request) l.request = std::make_unique<TInternetRequest>(ReadInternetRoomTypes());
-            l.request->Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-            if (!l.request->Done()) continue;
-            Lectura done = std::move(l);
-            leyendo.erase(it);
-            Hand(std::move(done));
+        } catch (...) {
+            Failure("lectura de peticiones", Detail(std::current_exception()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    std::vector<Lectura> sinLeer;
+    {
+        std::lock_guard lock(mutex_);
+        sinLeer.swap(nuevas_);
+    }
+    for (const Lectura& l : sinLeer) Refuse(l);
     for (auto& [s, l] : leyendo) Refuse(l);
 }
 
@@ -286,9 +374,12 @@ void TInternetGateway::Close(int32_t socket)
 
 void TInternetGateway::CloseLocked(int32_t socket)
 {
-    sockets_.erase(socket);
+    if (sockets_.erase(socket) == 0) return;  // closed already
+    plazas_.erase(socket);
+    expulsadas_.erase(socket);
     TCPClose(socket);
     --clients_;
+    closed_.notify_all();
 }
 
 void TInternetGateway::Refuse(const Lectura& lectura)
@@ -311,22 +402,40 @@ void TInternetGateway::Hand(Lectura lectura)
         return;
     }
     std::lock_guard lock(mutex_);
+    if (expulsadas_.count(lectura.socket) != 0) {  // given up meanwhile for a newer one
+        log_.AddLine("Petición rechazada " + lectura.address);
+        log_.AddLine("Conexión terminada " + lectura.address);
+        CloseLocked(lectura.socket);
+        return;
+    }
     if (stopping_ || processing_ >= limits_.MaxClients) {
         log_.AddLine("Conexión rechazada " + lectura.address);
         CloseLocked(lectura.socket);
         return;
     }
+    plazas_.erase(lectura.socket);  // read whole: no longer a reading place
     ++processing_;
     TCPSetTimeouts(lectura.socket, TCPDefaultTimeouts());
     const int id = nextId_++;
     auto shared = std::make_shared<Lectura>(std::move(lectura));
-    threads_.emplace(id, std::thread([this, shared, id] {
-                         Serve(shared->socket, shared->address, shared->agencia, *shared->request);
-                         std::lock_guard done(mutex_);
-                         CloseLocked(shared->socket);
-                         finished_.push_back(id);
-                         --processing_;
-                     }));
+    try {
+        threads_.emplace(id, std::thread([this, shared, id] {
+                             try {
+                                 Serve(shared->socket, shared->address, shared->agencia, *shared->request);
+                             } catch (...) {
+                                 Failure("atención de una petición", Detail(std::current_exception()), shared->address);
+                             }
+                             std::lock_guard done(mutex_);
+                             CloseLocked(shared->socket);
+                             finished_.push_back(id);
+                             --processing_;
+                         }));
+    } catch (...) {  // no thread for it: refused as when every place is taken
+        Failure("arranque de un hilo", Detail(std::current_exception()), shared->address);
+        --processing_;
+        log_.AddLine("Conexión rechazada " + shared->address);
+        CloseLocked(shared->socket);
+    }
 }
 
 void TInternetGateway::Serve(int32_t socket, const std::string& address, const AgInetRecord& agencia, TInternetRequest& request)
@@ -345,14 +454,16 @@ void TInternetGateway::Serve(int32_t socket, const std::string& address, const A
         logged = false;
     }
     // Processed and recorded one request at a time, so two requests never both take the last
-    // free room and two authorisations of one booking never issue two invoices.
+    // free room and two authorisations of one booking never issue two invoices. A booking or an
+    // authorisation stores its record with itself; any other request's record comes after.
     if (logged && !OnWorker([&] {
             if (process) logged = Process(request, agencia, answer);
-            return !logged || AddRequestRecord(request.Record, request.Resultado);
+            return !logged || request.Recorded || AddInternetRequestRecord(request.Record, request.Resultado);
         })) {
         log_.AddLine("Petición rechazada " + address);
-        log_.AddLine("Conexión terminada " + address);
-        return;
+        // Nothing of it is stored unless its record went with it: the peer is told it was refused.
+        if (!request.Recorded)
+            answer = logged ? RefusalAnswer(request.Resultado != kIrCorrecto ? request.Resultado : kIrRechazada) : "";
     }
     log_.AddLine("Conexión terminada " + address);
     if (!answer.empty()) TCPSend(socket, answer.data(), static_cast<int32_t>(answer.size()));

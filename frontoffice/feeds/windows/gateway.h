@@ -32,6 +32,10 @@ struct GatewayLimits {
     // Connections still sending their request, all read by one thread, so silent or slow peers
     // hold no place. When all are taken a new one takes the place of the oldest, closed unanswered.
     int MaxReading = 256;
+    // Reading places one peer address may hold (0: a quarter of MaxReading); a new connection
+    // from an address at its share takes the place of that address's oldest, so one peer's
+    // flood never shuts out another.
+    int MaxReadingPerAddress = 0;
 };
 
 // A booking or authorisation whose tokens passed: sets the request's result and builds the
@@ -72,7 +76,15 @@ private:
     };
 
     void AcceptLoop();
+    // An admitted connection takes a reading place (the mutex held); `taken` once the socket is
+    // admitted or closed.
+    void Admit(int32_t socket, const std::string& address, const AgInetRecord& agencia, std::unique_lock<std::mutex>& lock,
+               bool& taken);
+    // Gives up a reading connection for a new one (the mutex held).
+    void Expel(int32_t socket);
     void ReadLoop();
+    // What a gateway thread's work threw: the detail to the debug log, a Spanish line to the log.
+    void Failure(const char* where, const std::string& detail, const std::string& address = {});
     // A request read whole: answered at once when too long, else handed to a client thread.
     void Hand(Lectura lectura);
     void Refuse(const Lectura& lectura);
@@ -94,6 +106,13 @@ private:
     std::mutex mutex_;             // guards what follows down to stopping_
     std::vector<Lectura> nuevas_;  // accepted, not yet taken by the reading thread
     std::set<int32_t> sockets_;    // every open connection
+    struct Plaza {
+        std::string address;
+        std::chrono::steady_clock::time_point desde;
+    };
+    std::map<int32_t, Plaza> plazas_;  // the reading places taken, by socket
+    std::set<int32_t> expulsadas_;     // given up by the accept thread, shut down, closed by the reading thread
+    std::condition_variable closed_;   // a connection was closed
     int processing_ = 0;
     std::map<int, std::thread> threads_;
     std::vector<int> finished_;

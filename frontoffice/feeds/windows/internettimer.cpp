@@ -1,5 +1,6 @@
 #include "frontoffice/feeds/windows/internettimer.h"
 
+#include <exception>
 #include <string>
 #include <thread>
 #include <utility>
@@ -22,18 +23,32 @@ void TInternetTimer::Timer()
     Stop();
     // The main thread holds no connection of its own: the write group of the cancellation runs
     // on a worker's; its reports go into the one debug-log line of a failure.
+    // What the work throws fails it: its group rolled back, the detail in the debug-log line.
     std::string reports;
-    std::thread worker([this, &reports] {
+    const auto work = [this, &reports] {
         TThreadDbReporter redirect([&reports](DbReportKind, const std::string& text) { reports += " " + text; });
-        TWorkerConnection connection;
-        if (connection.Status() != 0) {
+        try {
+            TWorkerConnection connection;
+            if (connection.Status() != 0) {
+                outcome_ = TimeoutOutcome::Failed;
+                return;
+            }
+            const dates::DateTime now = dates::ClockNow();
+            outcome_ = CancelUnauthorised(localizador_, now.Day, now.Time);
+        } catch (const std::exception& e) {
             outcome_ = TimeoutOutcome::Failed;
-            return;
+            reports += std::string(" ") + e.what();
+        } catch (...) {
+            outcome_ = TimeoutOutcome::Failed;
+            reports += " excepción desconocida";
         }
-        const dates::DateTime now = dates::ClockNow();
-        outcome_ = CancelUnauthorised(localizador_, now.Day, now.Time);
-    });
-    worker.join();
+    };
+    try {
+        std::thread(work).join();
+    } catch (const std::exception& e) {  // no thread could be started
+        outcome_ = TimeoutOutcome::Failed;
+        reports += std::string(" ") + e.what();
+    }
     if (outcome_ == TimeoutOutcome::Failed) {
         const std::string text = "No se pudo anular la reserva " + std::to_string(localizador_) + " sin autorizar";
         DebugLog(text + ":" + reports);

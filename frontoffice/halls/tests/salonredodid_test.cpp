@@ -533,7 +533,7 @@ TEST_F(TSalonRedodidTest, ADaysHallExtrasAreWrittenOverWhatWasReadOrNotAtAll)
             ASSERT_TRUE(sx->Find() && sx->Delete());
         }
         SX_RECORD base = SalExtra(1, hoy, kAzul, 1);
-        if (c.antes) ASSERT_EQ(r.GuardarSalExtra(base, SX_RECORD{}), 0);
+        if (c.antes) { ASSERT_EQ(r.GuardarSalExtra(base, SX_RECORD{}), 0); }
         ASSERT_EQ(r.LeerSalExtra(hoy, kAzul, 1, leido), c.antes ? 0 : recordstore::kNotFound);
         SX_RECORD otro = c.antes ? leido : SalExtra(1, hoy, kAzul, 1);
         otro.Items[0].Cantidad = 9;

@@ -215,7 +215,8 @@ void TEgPanel::Store()
     eg_.Liberacion = DateEdit(kFechaRelease)->Date();
 }
 
-void TEgPanel::SetReadOnly(bool flag)
+// The flag is not applied: a read-only operator sees every control read-only, any other the two rules.
+void TEgPanel::SetReadOnly(bool /*flag*/)
 {
     if (IsSoloLectura()) {
         TQPanel::SetReadOnly(true);

@@ -524,7 +524,7 @@ TEST_F(CentralitaTest, AFailureAtAnyWriteOfACallLeavesNeitherItsChargeNorItsReco
         EXPECT_EQ(extras, llamadas);
         stored = rc == 0;
         EXPECT_EQ(extras, stored ? 1u : 0u);
-        if (!stored) EXPECT_FALSE(Messages().empty());
+        if (!stored) { EXPECT_FALSE(Messages().empty()); }
     }
     ASSERT_TRUE(stored);
     EXPECT_EQ(+Llamadas()[0].NoCargada, 0);

@@ -55,8 +55,8 @@ protected:
         if (document.empty())
             fs::copy_file(fs::path(TestPath("scankit-samples")) / sample / "document.txt", folder / "document.txt");
         else std::ofstream(folder / "document.txt") << document;
-        if (front) EXPECT_TRUE(WriteBmp(folder / "front.bmp", Side(0xFF0000)));
-        if (sample != "pasaporte") EXPECT_TRUE(WriteBmp(folder / "back.bmp", Side(0x0000FF)));
+        if (front) { EXPECT_TRUE(WriteBmp(folder / "front.bmp", Side(0xFF0000))); }
+        if (sample != "pasaporte") { EXPECT_TRUE(WriteBmp(folder / "back.bmp", Side(0x0000FF))); }
         if (model != 0) std::ofstream(folder / "scanner.txt") << "model=" << model << "\n";
         return folder;
     }

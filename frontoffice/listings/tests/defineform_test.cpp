@@ -212,7 +212,7 @@ TEST_P(TDefineFormStoresTest, AChoiceChangedAtTheSecondWorkstationIsNotOverwritt
         ClearMessages();
         {
             OwnTable t("LISTDEF");
-            if (t->Find(kListadoAgencias)) ASSERT_EQ(t->Delete(), 0);
+            if (t->Find(kListadoAgencias)) { ASSERT_EQ(t->Delete(), 0); }
         }
         if (!c.before.empty()) SaveChoice(SyncCatalog(), {17, 48});
         SyncCatalog().WaitForNotices();

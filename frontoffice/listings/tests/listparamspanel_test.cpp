@@ -226,7 +226,7 @@ TEST_F(TListParamsPanelTest, EachListingBuildsExactlyItsRowsInOrder)
         std::vector<std::string> expected;
         for (size_t i = 0; i < captions.size(); ++i) expected.push_back(captions[i] + ":" + ParamKindClass(l.kinds[i]));
         EXPECT_EQ(Built(menu), expected);
-        if (expected.empty()) EXPECT_THAT(Rows(menu), testing::IsEmpty());
+        if (expected.empty()) { EXPECT_THAT(Rows(menu), testing::IsEmpty()); }
     }
 }
 
@@ -380,7 +380,7 @@ TEST_F(TListParamsPanelTest, ShownRowsStackFromTheTopOneGapApartWithTheirCaption
             }
             const int rowTop = std::max(c->Bottom() + c->Height(), menu.ParamLabels[j]->Bottom() + menu.ParamLabels[j]->Height());
             const int rowBottom = std::min(c->Bottom(), menu.ParamLabels[j]->Bottom());
-            if (top >= 0) EXPECT_EQ(top - rowTop, gap) << menu.ParamLabels[j]->Caption();
+            if (top >= 0) { EXPECT_EQ(top - rowTop, gap) << menu.ParamLabels[j]->Caption(); }
             top = rowBottom;
             if (left < 0) left = menu.ParamLabels[j]->Left(), controlsLeft = c->Left();
             EXPECT_EQ(menu.ParamLabels[j]->Left(), left);

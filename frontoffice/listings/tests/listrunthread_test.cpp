@@ -320,9 +320,10 @@ TEST_F(TListRunThreadTest, ALineTooWideToPrintIsToldAndItsFileChosenOnTheMainThr
         EXPECT_THAT(boxes, ElementsAre(kListadoDemasiadoGrande));
         EXPECT_THAT(onMain, ElementsAre(true, true));  // the notice, then the dialog
         EXPECT_EQ(completed, c.completed);
-        if (c.completed)
+        if (c.completed) {
             EXPECT_EQ(FileText(ListingFilePath(c.file)), "\"ancha" + std::string(94, ' ') + "\";\"" + std::string(99, ' ') +
                                                              "\";\"" + std::string(99, ' ') + "\"\r\n");
+        }
         EXPECT_TRUE(previews_.empty());  // never printed
     }
 }

@@ -96,7 +96,7 @@ TEST_F(TManoCorrienteRunTest, TheTooLargeNoticeAndTheFileDialogComeOnTheMainThre
         if (c.aArchivo) EXPECT_THAT(onMain, ElementsAre("archivo"));
         else EXPECT_THAT(onMain, ElementsAre("aviso", "archivo"));
         EXPECT_EQ(completed, c.completed);
-        if (!c.file.empty()) EXPECT_TRUE(std::filesystem::exists(ListingFilePath(c.file)));
+        if (!c.file.empty()) { EXPECT_TRUE(std::filesystem::exists(ListingFilePath(c.file))); }
         EXPECT_EQ(previews_, 0);  // never printed
     }
 }

@@ -183,7 +183,7 @@ TEST_F(TPoliciaListTest, TheFileIsWrittenAndThePoliceWebPageOpenedOnlyWhenAllIsR
         EXPECT_EQ(boxes_, c.boxes);
         EXPECT_EQ(Nombres(), c.ficheros);
         EXPECT_EQ(Navegador(std::chrono::milliseconds(c.navegador.empty() ? 300 : 5000)), c.navegador);
-        if (!c.ficheros.empty()) EXPECT_EQ(FileText(folder_ / c.ficheros[0]).substr(0, 21), "1|28A0001|HOTEL PENA|");
+        if (!c.ficheros.empty()) { EXPECT_EQ(FileText(folder_ / c.ficheros[0]).substr(0, 21), "1|28A0001|HOTEL PENA|"); }
         SetToday(dia_);
     }
     EXPECT_FALSE(fs::exists(DataDir() / "falta"));
@@ -253,7 +253,7 @@ TEST_F(TPoliciaListTest, OnItsWorkerThreadTheBoxIsShownOnTheMainThread)
             el.Rec<EL_RECORD>().Localizador = 7001;
             el.Rec<EL_RECORD>().Desde = dia_;
             for (bool ok = el.Search(); ok && el.Rec<EL_RECORD>().Localizador == 7001; ok = el.Next())
-                if (el.Rec<EL_RECORD>().Cliente == 502) ASSERT_TRUE(el.Delete());
+                if (el.Rec<EL_RECORD>().Cliente == 502) { ASSERT_TRUE(el.Delete()); }
         }
         TPageRecorder recorder(60);
         auto l = std::make_unique<TPoliciaList>();

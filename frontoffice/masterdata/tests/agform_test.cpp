@@ -233,8 +233,8 @@ TEST_F(TAgFormTest, AFailureAtAnyWriteOfASaveLeavesTheAgencyAndItsSummaryAlike)
             EXPECT_EQ(stored.Numero != 0, InAgTabla(numero));
             EXPECT_EQ(stored.Nombre.Text(), Summary(numero).Nombre.Text());
             saved = stored.Nombre.Text() == "Zulu " + std::to_string(n);
-            if (!saved) EXPECT_THAT(Messages(), Not(IsEmpty()));
-            if (numero == 4) EXPECT_EQ(StoredAgency(3).Nombre.Text(), before);
+            if (!saved) { EXPECT_THAT(Messages(), Not(IsEmpty())); }
+            if (numero == 4) { EXPECT_EQ(StoredAgency(3).Nombre.Text(), before); }
         }
         EXPECT_TRUE(saved);
     }

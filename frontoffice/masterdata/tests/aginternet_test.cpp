@@ -74,7 +74,7 @@ TEST_F(TAgInternetTest, OnlyADottedAddressIsAnAddress)
         SCOPED_TRACE(c.text);
         uint32_t address = 0;
         EXPECT_EQ(DireccionIpv4(c.text, address), c.valid);
-        if (c.valid) EXPECT_EQ(address, TCPIpNum(c.text));  // the gateway's numbering
+        if (c.valid) { EXPECT_EQ(address, TCPIpNum(c.text)); }  // the gateway's numbering
     }
 }
 

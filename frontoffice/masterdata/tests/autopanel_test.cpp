@@ -106,7 +106,7 @@ TEST_F(AutoPanelTest, ThePanelEditsTheRequirementsOfTheAuthorisationRecord)
     for (int op = 1; op <= kOperacionesEntra; ++op) {
         SCOPED_TRACE(op);
         EXPECT_EQ(panel->Lines[op - 1]->GetMask(), int32_t{rec.DerechosOperacion[op - 1]});
-        if (op > 1) EXPECT_LT(panel->Lines[op - 1]->Bottom(), panel->Lines[op - 2]->Bottom());  // top to bottom
+        if (op > 1) { EXPECT_LT(panel->Lines[op - 1]->Bottom(), panel->Lines[op - 2]->Bottom()); }  // top to bottom
     }
     EXPECT_GT(panel->Header[0]->Bottom(), panel->Lines[0]->Bottom());
 

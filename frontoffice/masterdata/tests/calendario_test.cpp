@@ -108,7 +108,7 @@ TEST_F(TCalendarioTest, TheFirstOfTheMonthSitsInItsWeekdaysColumn)
             SCOPED_TRACE(k);
             const bool shown = k >= c.first && k <= c.last;
             ASSERT_EQ(form->Cells[static_cast<size_t>(k)]->Visible(), shown);
-            if (shown) EXPECT_EQ(form->Cells[static_cast<size_t>(k)]->Caption(), std::to_string(k - c.first + 1));
+            if (shown) { EXPECT_EQ(form->Cells[static_cast<size_t>(k)]->Caption(), std::to_string(k - c.first + 1)); }
         }
         Month(*form, 12 - c.month);
     }

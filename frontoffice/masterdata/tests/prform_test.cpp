@@ -301,7 +301,7 @@ TEST_F(TPrFormTest, PricesTypedInEachSegmentsEditorAreSavedIntoTheSelectedPeriod
         EXPECT_EQ(stored.Precios[0].Temporada, 1);
         EXPECT_EQ(+stored.Precios[0].Precio, typed.Precio[0]);
         PdRecord other{};
-        if (ReadPriceDetail(PriceDetailKey('A', kAgenciaPrecios, EndOf(1), c.segment), other)) EXPECT_EQ(+other.Entradas, 0);
+        if (ReadPriceDetail(PriceDetailKey('A', kAgenciaPrecios, EndOf(1), c.segment), other)) { EXPECT_EQ(+other.Entradas, 0); }
     }
 }
 

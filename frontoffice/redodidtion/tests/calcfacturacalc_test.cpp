@@ -450,6 +450,7 @@ TEST_F(CalcFacturaCalcTest, PrepaymentInvoicesNeedAnAmountAndTheCreditNoteIsDate
     h.FechaPrepago = static_cast<uint16_t>(llegada - 5);
     r.SetEgRecord(h);
     ASSERT_TRUE(r.Save());
+    SetOption(37, true);  // "Facturas de prepagos": off, no class would take the prepayment
     for (char tipo : {'6', '8'}) {
         SCOPED_TRACE(tipo);
         TCalcFactura doc;
@@ -509,15 +510,8 @@ TEST_F(CalcFacturaCalcTest, CombiningConceptsKeepsTotalVatAndBreakdown)
         for (bool combinar : {false, true}) {
             SetOption(12, combinar);  // "Combinar conceptos factura"
             TRedodid r;
-            NewBooking(r, llegada, static_cast<uint16_t>(llegada + 2));
-            EG_RECORD h = r.GetEgRecord();
-            h.TipoTarifa = c.tarifa;
-            r.SetEgRecord(h);
-            ASSERT_TRUE(r.Save());
-            r.CreateFbHandling();
+            ReservaSinFacturacion(r, c.tarifa, static_cast<uint16_t>(llegada + 2));
             TFbHandling& fb = r.GetFbHandling();
-            fb.WaitThreads();
-            fb.ClearFbRecords();
             for (int i = 0; i <= 2; ++i)
                 CambiarDia(fb, static_cast<uint16_t>(llegada + i), [&](FB_RECORD& rec, ConceptSlot(&s)[101]) {
                     rec.IvaIncluido = 1;

@@ -124,6 +124,20 @@ protected:
         fb.KeepCopy();
     }
 
+    // A saved booking of rate type `tarifa` ('P' priced per room, 'G' a group) from `llegada` to
+    // `salida`, its billing days cleared for the test to set.
+    void ReservaSinFacturacion(TRedodid& r, char tarifa, uint16_t salida)
+    {
+        NewBooking(r, llegada, salida);
+        EG_RECORD h = r.GetEgRecord();
+        h.TipoTarifa = tarifa;
+        r.SetEgRecord(h);
+        ASSERT_TRUE(r.Save());
+        r.CreateFbHandling();
+        r.GetFbHandling().WaitThreads();
+        r.GetFbHandling().ClearFbRecords();
+    }
+
     // Changes one billing day through its slots by concept code (`cambiar(record, slots)`).
     template <typename F> static void CambiarDia(TFbHandling& fb, uint16_t d, F cambiar)
     {

@@ -187,7 +187,7 @@ TEST_F(TRedodidRoomsTest, ADaysRoomChangedOntoARoomAnotherBookingHoldsTonightIsR
     EXPECT_EQ(+Rack(102).HR_LOCALIZADOR, otra);
     EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, loc);
     for (const ED_RECORD& d : StoredDays())
-        if (d.Localizador == loc && d.Fecha == hoy) EXPECT_EQ(+d.Habitacion, 101);
+        if (d.Localizador == loc && d.Fecha == hoy) { EXPECT_EQ(+d.Habitacion, 101); }
 
     dia = r.GetEdRecord(hoy);
     dia.Habitacion = 103;

@@ -357,7 +357,7 @@ TEST_F(TRedodidSplitTest, AnIssuedInvoiceMovesWithItsExtrasAndKeepsItsRecordInTh
     ASSERT_TRUE(r.Dividir({103}, 103, nueva)) << r.LastResult();
     const int32_t nl = nueva.GetLocalizador();
     for (const FX_RECORD& e : Stored<FX_RECORD>("FXREFE"))
-        if (e.FX_FACTURA == 2600007) EXPECT_EQ(+e.FX_LOCALIZADOR, nl);
+        if (e.FX_FACTURA == 2600007) { EXPECT_EQ(+e.FX_LOCALIZADOR, nl); }
     std::vector<FH_RECORD> historia;
     ASSERT_EQ(ReadInvoiceHistory(2600007, 'C', historia), 0);
     ASSERT_EQ(historia.size(), 1u);

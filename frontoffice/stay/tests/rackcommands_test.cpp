@@ -225,7 +225,7 @@ TEST_F(TRackCommandsTest, TheWindowCommandsOpenTheRoomsBookingModallyAndBringThe
         abiertas.clear();
         Run(c.habitacion, c.comando);
         EXPECT_EQ(abiertas, c.ventanas);
-        if (!c.ventanas.empty()) EXPECT_EQ(rackALaVista, c.aLaVista);
+        if (!c.ventanas.empty()) { EXPECT_EQ(rackALaVista, c.aLaVista); }
         EXPECT_TRUE(Rack().Visible());
         EXPECT_TRUE(form_->Visible());
         EXPECT_FALSE(Rack().InAction());

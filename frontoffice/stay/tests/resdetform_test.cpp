@@ -421,7 +421,7 @@ TEST_F(ResDetFormTest, AReadOnlyOperatorOpensEveryPageAndChangesNone)
         f.Notebook->SetPageIndex(i);
         EXPECT_EQ(f.Notebook->PageIndex(), i);
         const std::vector<TQPanel*> fijas = {f.Ident, f.Eg, f.Base, f.Detalle, f.Original};
-        if (i < kPaginasFijas) EXPECT_TRUE(fijas.at(static_cast<std::size_t>(i))->ReadOnly());
+        if (i < kPaginasFijas) { EXPECT_TRUE(fijas.at(static_cast<std::size_t>(i))->ReadOnly()); }
         f.DatosChange(nullptr);
         EXPECT_FALSE(f.ExitBar->Editing());
     }

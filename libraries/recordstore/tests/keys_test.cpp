@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/stamps.h"
@@ -86,8 +89,20 @@ TEST(Keys, OverlongKeysAndFieldsOutsideTheRecordAreRefused)
 
 TEST(Stamps, CountDaysFrom30December1899AndNeverGoBack)
 {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    struct ZonaHoraria {
+        std::optional<std::string> guardada = std::getenv("TZ") ? std::optional<std::string>(std::getenv("TZ")) : std::nullopt;
+        ZonaHoraria()
+        {
+            setenv("TZ", "UTC", 1);
+            tzset();
+        }
+        ~ZonaHoraria()
+        {
+            if (guardada) setenv("TZ", guardada->c_str(), 1);
+            else unsetenv("TZ");
+            tzset();
+        }
+    } utc;
     EXPECT_DOUBLE_EQ(StampFromTime(0), 25569.0);          // 1 January 1970
     EXPECT_DOUBLE_EQ(StampFromTime(86400 / 2), 25569.5);  // its noon
     EXPECT_GT(NextStamp(45000.5, 45000.25), 45000.5);     // the clock went back

@@ -26,7 +26,7 @@ TEST(TApplicationStart, QtsOwnTextsAreSpanish)
         if (!a->isSeparator()) actions.push_back(a->text().section('\t', 0, 0).toStdString());  // no shortcut
     ASSERT_FALSE(actions.empty());
     EXPECT_EQ(actions.front(), "&Deshacer");
-    for (const std::string& english : {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"})
+    for (const char* english : {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"})
         EXPECT_EQ(std::find(actions.begin(), actions.end(), english), actions.end()) << english;
 
     QMessageBox box(QMessageBox::Question, "t", "x", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

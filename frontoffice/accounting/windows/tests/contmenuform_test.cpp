@@ -100,11 +100,11 @@ TEST_F(ContMenuFormTest, PagesAreMadeAtTheirFirstChoiceInTheFirstFramesSize)
         ASSERT_NE(menu.Page(page), nullptr);
         EXPECT_TRUE(menu.Frame(page)->Visible());
         for (int other = 2; other <= 14; ++other)
-            if (other != page) EXPECT_FALSE(menu.Frame(other)->Visible()) << other;
+            if (other != page) { EXPECT_FALSE(menu.Frame(other)->Visible()) << other; }
         EXPECT_EQ(menu.Frame(page)->Width(), menu.Frame(2)->Width());
         EXPECT_EQ(menu.Frame(page)->Height(), menu.Frame(2)->Height());
         EXPECT_EQ(menu.Frame(page)->Left(), menu.Frame(2)->Left());
-        if (auto* panel = dynamic_cast<TQPanel*>(menu.Page(page)); panel && button != 26) EXPECT_TRUE(panel->ReadOnly());
+        if (auto* panel = dynamic_cast<TQPanel*>(menu.Page(page)); panel && button != 26) { EXPECT_TRUE(panel->ReadOnly()); }
         ExpectInsideParents(menu);
         (void)KeepImage(menu, "contmenuform-" + std::to_string(button));
     }

@@ -178,8 +178,9 @@ TEST_F(TablasContablesWinTest, ARecordInUseIsNeitherDeletedNorRenumbered)
         TCuentasPanel* page = c.make();
         ShowLine(*page, c.numero);
         EXPECT_EQ(page->Number->Enabled(), !c.enUso);
-        if (std::string(c.table) == "CEXTRA")
+        if (std::string(c.table) == "CEXTRA") {
             for (int row : {4, 5, 6, 11}) EXPECT_EQ(page->Field(row)->Enabled(), !c.enUso) << row;
+        }
         Delete(*page, c.numero);
         TSyncTable copy;
         SyncCatalog().Table(c.table).Clone(copy);

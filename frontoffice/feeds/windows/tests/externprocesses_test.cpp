@@ -154,9 +154,9 @@ TEST_F(ExternProcessesTest, TheSettingsStartExactlyTheFeedsTheyAskFor)
         EXPECT_EQ(owner.ConectaThread() != nullptr, c.expected.Conecta);
         EXPECT_EQ(owner.ConnectionList() != nullptr, c.expected.Gateway);
         EXPECT_EQ(owner.Gateway() != nullptr, c.expected.Gateway);
-        if (owner.CentTimer()) EXPECT_TRUE(owner.CentTimer()->Running());
-        if (owner.TpvTimer()) EXPECT_TRUE(owner.TpvTimer()->Running());
-        if (c.expected.Conecta) EXPECT_TRUE(conecta_.Accept());
+        if (owner.CentTimer()) { EXPECT_TRUE(owner.CentTimer()->Running()); }
+        if (owner.TpvTimer()) { EXPECT_TRUE(owner.TpvTimer()->Running()); }
+        if (c.expected.Conecta) { EXPECT_TRUE(conecta_.Accept()); }
         if (c.expected.Gateway) {
             // Listening on GENDAT's port.
             EXPECT_THAT(owner.ConnectionList()->Lines(), Contains(EndsWith(" Esperando conexiones")));

@@ -6,29 +6,42 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+
 #include "../../tests/feedstest.h"
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/aginet.h"
 #include "frontoffice/client/records/cliente.h"
+#include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/intres.h"
+#include "frontoffice/feeds/internettimeout.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
 #include "libraries/dates/clock.h"
+#include "libraries/recordstore/writegroup.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/qx/qxtcp.h"
 #include "resweb/gatewaylink.h"
@@ -41,6 +54,33 @@ constexpr const char* kGwList = "#begin#habitaciones#end#";
 constexpr const char* kGwBooking = "#begin#apellido1=Pe\xF1"
                                    "a#dni=12345678Z#entrada=20122026#noches=3#personas=2#doble=1#end#";
 constexpr const char* kGwBooked = "#begin#resultado=0#localizador=1#base=30000#iva=3000#total=33000#prepago=16500#end#";
+constexpr uint32_t kGwOtherPeer = 0x7F000002;  // agency 8's web server
+
+// An exchange from another loopback address, as a second registered peer makes it: the answer,
+// empty when none came within the deadline.
+std::string ExchangeFrom(uint32_t from, uint16_t port, std::string_view request, int plazoMs = 5000)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return "";
+    const timeval plazo{plazoMs / 1000, (plazoMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &plazo, sizeof plazo);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &plazo, sizeof plazo);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(from);
+    std::string answer;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+        a.sin_addr.s_addr = htonl(kGwLoopback);
+        a.sin_port = htons(port);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 &&
+            ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+            char buf[512];
+            for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return answer;
+}
 
 }  // namespace
 
@@ -79,6 +119,21 @@ protected:
         AgInetRecord ag = InternetAgency();
         ag.MinutosTemporizador = minutos;
         Put("AGINET", 7, ag);
+    }
+    // Agency 8 with agency 7's online settings at the second loopback address.
+    void RegisterOtherAgency()
+    {
+        AgInetRecord otra = InternetAgency();
+        otra.Agencia = 8;
+        otra.IpPermitida = kGwOtherPeer;
+        Put("AGINET", 8, otra);
+    }
+    static EG_RECORD Header(int32_t localizador)
+    {
+        for (const EG_RECORD& h : StoredInKeyOrder<EG_RECORD>("EGRE"))
+            if (h.Localizador == localizador) return h;
+        ADD_FAILURE() << "no booking " << localizador;
+        return {};
     }
     // Exchanges of all the texts at once, each on a thread of its own; the answers in their order.
     std::vector<std::string> AtOnce(const std::vector<std::string>& requests)
@@ -236,7 +291,7 @@ TEST_F(GatewayTest, HostileTrafficIsRefusedWithoutWritingAndTheGatewayServesOn)
 // connection takes the place of the oldest, which is closed unanswered; the new one is served.
 TEST_F(GatewayTest, ANewConnectionTakesThePlaceOfTheOldestStillSendingWhenAllAreTaken)
 {
-    StartGateway({60000, 16, 16});
+    StartGateway({60000, 16, 16, 16});
     std::vector<int32_t> held;
     for (int i = 0; i < 16; ++i) {
         held.push_back(Connect());
@@ -479,4 +534,215 @@ TEST_F(GatewayTest, TheDebugTraceMasksTheCardAndLeavesOutItsCode)
     }
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(Requests()[0].TarjetaNumero.Raw(), "************4444");
+}
+
+// Another agency's peer naming a booking, in a refused authorisation with an invented code, an
+// authorisation, a refused booking or a price enquiry, changes nothing of it or of its request
+// log; the booking's own agency's refused attempt neither; its valid authorisation then applies.
+TEST_F(GatewayTest, AnotherAgencyNamingABookingChangesNothingOfItAndItsAgencyThenAuthorisesIt)
+{
+    BookingHotel();
+    SetGeneralOption(37, true);  // "Facturas de prepagos"
+    RegisterOtherAgency();
+    StartGateway();
+    ASSERT_EQ(Exchange(kGwBooking), kGwBooked);
+    WaitClients(0);
+    const EG_RECORD antes = Header(1);
+    const std::vector<IR_RECORD> suyas = Requests();
+    ASSERT_EQ(suyas.size(), 1u);
+    const std::string enquiry = "#begin#proforma#localizador=1#entrada=20122026#noches=2#doble=1#end#";
+    using ::testing::HasSubstr;
+    using ::testing::Not;
+    const struct {
+        uint32_t from;
+        std::string request;
+        ::testing::Matcher<std::string> answer;
+    } cases[] = {
+        {kGwOtherPeer, "#begin#localizador=1#autorizacion=FALSA#color=rojo#end#", "#begin#resultado=100#end#"},
+        {kGwOtherPeer, "#begin#localizador=1#autorizacion=FALSA#end#", ""},  // not its booking: nothing
+        {kGwOtherPeer, "#begin#localizador=1#apellido1=Ruiz#end#", "#begin#resultado=102#end#"},
+        {kGwOtherPeer, enquiry, Not(HasSubstr("localizador=1"))},
+        {kGwLoopback, "#begin#localizador=1#autorizacion=MALA#color=rojo#end#", "#begin#resultado=100#end#"},
+        {kGwLoopback, enquiry, "#begin#resultado=0#localizador=0#base=20000#iva=2000#total=22000#prepago=14666#end#"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        EXPECT_THAT(ExchangeFrom(c.from, port_, c.request), c.answer);
+    }
+    WaitClients(0);
+    const EG_RECORD despues = Header(1);
+    EXPECT_EQ(std::memcmp(&despues, &antes, sizeof antes), 0);
+    EXPECT_EQ(StoredCount("FACTURAS"), 0);
+    const std::vector<IR_RECORD> rs = Requests();
+    EXPECT_EQ(rs.size(), 6u);  // the not applying authorisation leaves none
+    for (std::size_t i = 0; i < rs.size(); ++i)
+        if (i == 0) EXPECT_EQ(std::memcmp(&rs[i], &suyas[0], sizeof rs[i]), 0);
+        else EXPECT_EQ(+rs[i].Localizador, 0) << i;  // refused or enquiries: no booking named
+
+    EXPECT_THAT(Exchange("#begin#localizador=1#autorizacion=AUT1#end#"), ::testing::StartsWith("#begin#resultado=0#factura="));
+    WaitClients(0);
+    EXPECT_EQ(StoredCount("FACTURAS"), 1);
+    EXPECT_EQ(+Header(1).Confirmacion, +dates::ClockNow().Day);
+    EXPECT_EQ(+Header(1).Prepago, 16500);
+    EXPECT_EQ(feeds::CancelUnauthorised(1, dates::ClockNow().Day, 0), feeds::TimeoutOutcome::Authorised);
+}
+
+// A refused authorisation, the booking's agency's own or another's, locks nothing out: a valid
+// one then confirms the booking, and a booking never authorised is cancelled at its time-out.
+TEST_F(GatewayTest, ARefusedAuthorisationLocksNothingOutAndTheNeverAuthorisedIsCancelledAtItsTimeOut)
+{
+    BookingHotel(5, 5);
+    RegisterOtherAgency();
+    StartGateway();
+    std::vector<std::unique_ptr<feeds::TInternetTimer>> timers;
+    gateway_->OnTimer = [&](std::unique_ptr<feeds::TInternetTimer> t) { timers.push_back(std::move(t)); };
+    ASSERT_EQ(Exchange(kGwBooking), kGwBooked);
+    ASSERT_THAT(Exchange(kGwBooking), ::testing::StartsWith("#begin#resultado=0#localizador=2#"));
+    for (const char* loc : {"1", "2"}) {
+        const std::string refused = std::string("#begin#localizador=") + loc + "#autorizacion=MALA#color=rojo#end#";
+        EXPECT_EQ(Exchange(refused), "#begin#resultado=100#end#");
+        EXPECT_EQ(ExchangeFrom(kGwOtherPeer, port_, refused), "#begin#resultado=100#end#");
+    }
+    EXPECT_EQ(Exchange("#begin#localizador=1#autorizacion=AUT1#end#"), "#begin#resultado=0#end#");
+    WaitClients(0);
+    for (int i = 0; i < 200 && timers.size() < 2; ++i) {
+        Application->ProcessMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(timers.size(), 2u);
+    std::sort(timers.begin(), timers.end(), [](const auto& a, const auto& b) { return a->Localizador() < b->Localizador(); });
+    for (auto& t : timers) t->Timer();
+    EXPECT_EQ(timers[0]->Outcome(), feeds::TimeoutOutcome::Authorised);
+    EXPECT_EQ(timers[1]->Outcome(), feeds::TimeoutOutcome::Cancelled);
+    EXPECT_EQ(+Header(1).Confirmacion, +dates::ClockNow().Day);
+    EXPECT_EQ(+Header(1).Prepago, 16500);
+    EXPECT_EQ(+Header(2).Prepago, 0);
+    // Cancelled: the nights' quantities zeroed, the booked ones kept.
+    for (const ED_RECORD& d : StoredInKeyOrder<ED_RECORD>("EDREFE")) {
+        SCOPED_TRACE(+d.Localizador);
+        EXPECT_EQ(d.Personas == 0, d.Localizador == 2);
+    }
+    std::vector<int32_t> cancelaciones;
+    for (const IR_RECORD& ir : Requests())
+        if (ir.Resultado == 402) cancelaciones.push_back(+ir.Localizador);
+    EXPECT_THAT(cancelaciones, ::testing::ElementsAre(2));
+}
+
+// One peer opening and holding connections as fast as it can takes no place of another: every
+// request of a second registered address is answered within its deadline, none refused.
+TEST_F(GatewayTest, AFloodOfHeldConnectionsFromOnePeerShutsOutNoOtherPeer)
+{
+    RegisterOtherAgency();
+    StartGateway();
+    std::mutex refusedMutex;
+    std::set<std::string> refused;
+    log_.SetOnChange([&] {
+        for (const std::string& l : log_.Lines())
+            if (l.find("rechazada 127.0.0.2") != std::string::npos) {
+                std::lock_guard lock(refusedMutex);
+                refused.insert(l);
+            }
+    });
+    std::atomic<bool> stop{false};
+    std::atomic<int> opened{0};
+    std::vector<int32_t> held;
+    std::thread flood([&] {
+        // Bounded: 800 connections (past every place there is) or the second peer's end.
+        for (int i = 0; i < 800 && !stop.load(); ++i) {
+            int32_t s = 0;
+            if (TCPSocket(s) != 0) break;
+            if (TCPConnect(s, port_, kGwLoopback) != 0) {
+                TCPClose(s);
+                continue;
+            }
+            held.push_back(s);
+            ++opened;
+        }
+    });
+    for (int i = 0; i < 500 && opened.load() < 300; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string list = "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#";
+    int answered = 0;
+    for (int i = 0; i < 30; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string answer = ExchangeFrom(kGwOtherPeer, port_, kGwList, 5000);
+        EXPECT_EQ(answer, list) << i;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << i;
+        if (answer == list) ++answered;
+    }
+    stop = true;
+    flood.join();
+    EXPECT_GE(opened.load(), 300);
+    EXPECT_EQ(answered, 30);
+    log_.SetOnChange(nullptr);
+    {
+        std::lock_guard lock(refusedMutex);
+        EXPECT_TRUE(refused.empty()) << *refused.begin();
+    }
+    for (int32_t s : held) TCPClose(s);
+    WaitClients(0);
+}
+
+// Card keys written with blanks, tabs or capitals around them: neither the debug log nor the
+// request log holds the card number or its security code.
+TEST_F(GatewayTest, PaddedCardKeysLeaveNoCardDataInTheDebugLogOrTheRequestLog)
+{
+    ASSERT_EQ(SetIniEntry(inikey::debug, "1"), 0);
+    BookingHotel();
+    StartGateway();
+    const std::string booking = "apellido1=Ruiz#entrada=20122026#noches=1#personas=1#doble=1#";
+    const std::string requests[] = {
+        "#begin#tarjeta =4111222233334444#codigo =8642#observaciones=4111 2222 3333 4444#" + booking + "end#",
+        "#begin#" + booking + " TARJETA\t=4111222233334444#\tCodigo=8642#end#",
+        "#begin#" + booking + "Tarjeta=4111222233334444#codigo=8642#end#",
+    };
+    for (const std::string& r : requests) {
+        SCOPED_TRACE(r);
+        EXPECT_THAT(Exchange(r), ::testing::StartsWith("#begin#resultado="));
+    }
+    WaitClients(0);
+    for (const std::string& l : DebugLines()) {
+        EXPECT_EQ(l.find("4111"), std::string::npos) << l;
+        EXPECT_EQ(l.find("8642"), std::string::npos) << l;
+    }
+    const std::vector<IR_RECORD> rs = Requests();
+    ASSERT_EQ(rs.size(), 3u);
+    for (const IR_RECORD& ir : rs) {
+        const std::string bytes(reinterpret_cast<const char*>(&ir), sizeof ir);
+        EXPECT_EQ(bytes.find("4111"), std::string::npos);
+        EXPECT_EQ(bytes.find("8642"), std::string::npos);
+        EXPECT_EQ(ir.TarjetaCodigo.Raw(), "");
+    }
+}
+
+// What a request's processing throws is caught: its write group rolls back, the detail goes to
+// the debug log only, the peer is refused, and the program and the service go on.
+TEST_F(GatewayTest, AThrowingRequestLeavesTheProgramAndTheServiceRunning)
+{
+    BookingHotel();
+    StartGateway();
+    const std::function<void()> throws[] = {
+        [] { throw std::runtime_error("detalle interno 42"); },
+        [] { throw std::bad_alloc(); },
+        [] { throw 7; },
+    };
+    for (const auto& lanza : throws) {
+        gateway_->Process = [&](feeds::TInternetRequest& request, const AgInetRecord&, std::string&) -> bool {
+            recordstore::WriteGroup group(DbEngine());
+            EXPECT_TRUE(feeds::AddInternetRequestRecord(request.Record, 0));
+            lanza();
+            return true;
+        };
+        EXPECT_EQ(Exchange(kGwBooking), "#begin#resultado=401#end#");
+        WaitClients(0);
+        EXPECT_EQ(Exchange(kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
+    }
+    WaitClients(0);
+    EXPECT_TRUE(Requests().empty());  // each one's group rolled back
+    EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+    EXPECT_TRUE(Logged("Error interno en la pasarela"));
+    for (const std::string& l : log_.Lines()) EXPECT_EQ(l.find("detalle"), std::string::npos) << l;
+    const std::vector<std::string> debug = DebugLines();
+    EXPECT_TRUE(std::any_of(debug.begin(), debug.end(),
+                            [](const std::string& l) { return l.find("detalle interno 42") != std::string::npos; }));
+    EXPECT_TRUE(Messages().empty());
 }

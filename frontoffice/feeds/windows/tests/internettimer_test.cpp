@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <vector>
 
 #include "../../tests/feedstest.h"
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbserver.h"
@@ -66,4 +68,26 @@ TEST_F(InternetTimerTest, AFailedCancellationLeavesOneDebugLineAndNoBox)
     EXPECT_EQ(DebugLines().size(), lines + 1);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// What the time-out's work throws (here: no database to open a connection on) fails it with one
+// debug-log line and a connection-log line, never a box, and the done handler still runs.
+TEST_F(InternetTimerTest, WhatItsWorkThrowsFailsTheTimeOutAndTheProgramGoesOn)
+{
+    feeds::TGatewayLog log;
+    int done = 0;
+    feeds::TInternetTimer timer(kTimerLoc, 1, &log, [&](feeds::TInternetTimer*) { ++done; });
+    const std::size_t lines = DebugLines().size();
+    CloseDatabase();
+    timer.Timer();
+    ReopenDatabase();
+    EXPECT_EQ(timer.Outcome(), feeds::TimeoutOutcome::Failed);
+    EXPECT_EQ(done, 1);
+    const std::vector<std::string> debug = DebugLines();
+    ASSERT_EQ(debug.size(), lines + 1);
+    EXPECT_THAT(debug.back(), ::testing::HasSubstr("OpenDatabase"));
+    EXPECT_TRUE(Messages().empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0], ::testing::EndsWith("No se pudo anular la reserva 815 sin autorizar"));
+    EXPECT_EQ(BookingPrepago(kTimerLoc), 500);
 }

@@ -103,7 +103,7 @@ TEST_F(UpDownDateTest, ATypedDateIsTakenOnEnterAndAnImpossibleOneIsRefusedWithAM
         testhelp::ProcessEvents();
         EXPECT_EQ(date_->Field()->Text(), c.shown);
         EXPECT_EQ(Application->MessageLog.size(), c.refused ? 1u : 0u);
-        if (c.refused && !Application->MessageLog.empty()) EXPECT_EQ(Application->MessageLog[0].Text, kInvalidDate);
+        if (c.refused && !Application->MessageLog.empty()) { EXPECT_EQ(Application->MessageLog[0].Text, kInvalidDate); }
     }
     EXPECT_EQ(changes_, std::vector<uint16_t>{Day("15-03-2026")});
     date_->SetReadOnly(true);  // a read-only control takes nothing typed

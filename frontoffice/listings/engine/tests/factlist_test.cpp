@@ -372,7 +372,7 @@ TEST_F(TFactListTest, TheChangeStampShowsOnlyByDateInDebugMode)
         const auto rows = ListingCsvRows(Cp1252ToUtf8(RunToFile(*l)));
         ASSERT_GE(rows.size(), 2u);
         EXPECT_EQ(rows[0].count("Ult. modif"), c.shown ? 1u : 0u);
-        if (c.shown) EXPECT_EQ(rows[0].at("Ult. modif"), "14-12-26 09:30");
+        if (c.shown) { EXPECT_EQ(rows[0].at("Ult. modif"), "14-12-26 09:30"); }
     }
 }
 

@@ -384,7 +384,7 @@ TEST_F(TListThreadTest, ALineTooWideToPrintAsksForAFileOrEndsTheListing)
         listing.Run();
         EXPECT_EQ(listing.Fits, c.fits);
         EXPECT_EQ(notices_.size(), c.notices);
-        if (c.notices > 0) EXPECT_EQ(notices_[0], kListadoDemasiadoGrande);
+        if (c.notices > 0) { EXPECT_EQ(notices_[0], kListadoDemasiadoGrande); }
         EXPECT_EQ(listing.Cancelled(), !c.fits);
         EXPECT_EQ(listing.ToFile(), c.toFile || c.notices > 0);
     }

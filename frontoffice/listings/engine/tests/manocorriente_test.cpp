@@ -189,7 +189,7 @@ TEST_F(ManoCorrienteTest, ALineTooWideForAPrinterGoesToAFileOrNowhere)
         EXPECT_EQ(l.Completed(), c.completo);
         const bool archivo = std::filesystem::exists(ListingFilePath(outputFile_));
         EXPECT_EQ(archivo, c.archivo);
-        if (archivo) EXPECT_EQ(ListingCsvLines(FileText(ListingFilePath(outputFile_))).size(), 5u);
+        if (archivo) { EXPECT_EQ(ListingCsvLines(FileText(ListingFilePath(outputFile_))).size(), 5u); }
     }
 }
 

@@ -97,7 +97,7 @@ TEST_F(PreciosListTest, AgencyBlockRemarksAndSeasonsOnOneLine)
 
 TEST_F(PreciosListTest, ThreeRemarksLeaveNoBlankLineAndAVoucherAgencyCountsRooms)
 {
-    AG_RECORD ag = AddAgencia(5, "Bonos Norte", "B55", 1);
+    AddAgencia(5, "Bonos Norte", "B55", 1);
     PrRecord pr = PrecioPeriodo(5);
     (void)pr.Observaciones[0].SetText("Uno");
     (void)pr.Observaciones[1].SetText("Dos");

@@ -134,8 +134,8 @@ TEST_F(RackListTest, EachDateAndSideReadsTheRackOrThePlanningUnderItsTitle)
          0,
          "LISTADO RACK HISTORICO DE ENTRADAS DE 13-12-26",
          {"101|Doble|Entrada|16-12-26|5|Viajes Sur|2|Ana", "105|Doble|Estancia|14-12-26|6|Agencia Norte|1|Luis"}},
-        {hoy_ - 5u, false, 0, "LISTADO RACK HISTORICO DE ENTRADAS DE 09-12-26", libres},
-        {hoy_ + 5u, true, 1, "LISTADO RACK PREVISION DE 19-12-26", libres},
+        {static_cast<uint16_t>(hoy_ - 5u), false, 0, "LISTADO RACK HISTORICO DE ENTRADAS DE 09-12-26", libres},
+        {static_cast<uint16_t>(hoy_ + 5u), true, 1, "LISTADO RACK PREVISION DE 19-12-26", libres},
     };
     for (const Caso& c : casos) {
         SetOpciones(c.preAsignacion ? std::initializer_list<int>{16} : std::initializer_list<int>{});

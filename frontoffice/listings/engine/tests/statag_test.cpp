@@ -219,7 +219,9 @@ TEST_F(StatAgTest, NoShowsAndInternalUseAreLeftOutOnlyUnderTheirConditions)
         const std::vector<std::string> beta = StatAgWords(pages[0], "Beta");
         ASSERT_EQ(beta.size(), 12u);
         EXPECT_EQ((std::vector<std::string>{beta[2], beta[3]}), c.betaPersonas);
-        if (c.agencia != 0) EXPECT_EQ((std::vector<std::string>{beta[6], beta[9]}), (std::vector<std::string>{"100%", "100%"}));
+        if (c.agencia != 0) {
+            EXPECT_EQ((std::vector<std::string>{beta[6], beta[9]}), (std::vector<std::string>{"100%", "100%"}));
+        }
         EXPECT_EQ(StatAgWords(pages[0], "Cedro").empty(), c.agencia != 0);
         EXPECT_EQ(!StatAgWords(pages[0], "Abeto").empty(), c.gamma);
     }
@@ -325,7 +327,7 @@ TEST_F(StatAgTest, TheBarsAdvanceByTheirWalksAndCancelStopsTheListing)
             ASSERT_FALSE(bar.Steps.empty());
             EXPECT_EQ(bar.Steps[0], c.max);
             EXPECT_EQ(l->Completed(), !cancelar);
-            if (!cancelar) EXPECT_EQ(bar.Positions.back(), std::stoi(c.max.substr(4)));
+            if (!cancelar) { EXPECT_EQ(bar.Positions.back(), std::stoi(c.max.substr(4))); }
         }
     }
 }

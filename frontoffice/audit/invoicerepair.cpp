@@ -69,7 +69,7 @@ int ConectarIntermediarios(TRecoverProgress& progress)
     OwnTable hd("HABDEF");
     OwnCursor eg("EGRE"), pa("PAFAFE"), ag("AGNUMERO");
     std::string cuadrada;  // the log line of the invoice being rewritten, written after its commit
-    int leido = 0;          // a booking that could not be read: the task ends failed, to be run again
+    int leido = 0;         // a booking that could not be read: the task ends failed, to be run again
     const int rc = EachRecord<FA_RECORD>(
         "FAFECHA", &progress,
         [&](FA_RECORD& fa) {

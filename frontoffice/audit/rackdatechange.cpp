@@ -179,8 +179,7 @@ TDateChangeEnd TRackDateChange::Execute()
         if (OptNoShow()) {
             TLongIntList inHouse;
             std::vector<HR_RECORD> ignored;
-            if (std::string why = ApplyRules(ReadRack(), oneDay, &inHouse, ignored); !why.empty())
-                return Fail(why, lastMessage);
+            if (std::string why = ApplyRules(ReadRack(), oneDay, &inHouse, ignored); !why.empty()) return Fail(why, lastMessage);
             if (std::string why = MarkNoShows(inHouse); !why.empty()) return Fail(why, lastMessage);
             SyncCatalog().WaitForNotices();
         }
@@ -396,8 +395,7 @@ std::string TRackDateChange::MarkNoShows(const TLongIntList& inHouse)
             if (d.Fecha != ayer || d.TipoDia != 1) break;
             if (!inHouse.Contains(d.Localizador)) missing.push_back(+d.Localizador);
         }
-        if (!ok && !IsNoRecord(ed->Result))
-            return "no se pudieron leer las llegadas: " + recordstore::ResultText(ed->Result);
+        if (!ok && !IsNoRecord(ed->Result)) return "no se pudieron leer las llegadas: " + recordstore::ResultText(ed->Result);
     }
     for (int32_t loc : missing) {
         const std::string noShow = "No show del localizador " + std::to_string(loc) + " no grabado: ";

@@ -82,8 +82,7 @@ private:
     // Each returns an empty text, or why the change stops.
     std::string CheckInPreAssigned();
     // The rack as the rules leave it (entries as read in `read`, the new ones into `out`).
-    std::string ApplyRules(const std::vector<HR_RECORD>& read, bool oneDay, TLongIntList* inHouse,
-                           std::vector<HR_RECORD>& out);
+    std::string ApplyRules(const std::vector<HR_RECORD>& read, bool oneDay, TLongIntList* inHouse, std::vector<HR_RECORD>& out);
     std::string MarkNoShows(const TLongIntList& inHouse);
     // Loads a check-in's or no-show's booking: 0, kNotFound (named at the end), or the read that failed.
     int LoadBooking(TRedodid& redodid, int32_t localizador);

@@ -112,7 +112,7 @@ bool TDbFile::GetMemo()
 bool TDbFile::MemoWrite(int rc)
 {
     Result = rc;
-    if (rc != 0) ReportWriteFailure(rc, DbWrite::Update, file_->name, buffer_.data());
+    if (rc != 0) ReportWriteFailure(rc, DbWrite::Update, file_->name, buffer_.data(), engine_->LastMessage());
     return rc == 0;
 }
 

@@ -176,7 +176,7 @@ bool TDbIndex::Update()
     BlankNeverStored(file_->name, buffer_);
     Result = engine_->Update(file_->name, RecNo, buffer_);
     if (Result != 0) {
-        ReportWriteFailure(Result, DbWrite::Update, file_->name, buffer_.data());
+        ReportWriteFailure(Result, DbWrite::Update, file_->name, buffer_.data(), engine_->LastMessage());
         return false;
     }
     Key = BufferKey(buffer_);  // key fields may have changed: the cursor's place moves with them
@@ -189,7 +189,7 @@ bool TDbIndex::Delete()
     if (RefuseAppendOnly(file_->name, Result)) return false;
     DropBlock();
     Result = engine_->Delete(file_->name, RecNo);
-    if (Result != 0) ReportWriteFailure(Result, DbWrite::Delete, file_->name);
+    if (Result != 0) ReportWriteFailure(Result, DbWrite::Delete, file_->name, nullptr, engine_->LastMessage());
     return Result == 0;
 }
 

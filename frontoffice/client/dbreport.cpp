@@ -51,6 +51,30 @@ void SetDbReporter(DbReporter reporter)
 }
 
 namespace {
+DbServerWait& ServerWait()
+{
+    static DbServerWait w;
+    return w;
+}
+}  // namespace
+
+void SetDbServerWait(DbServerWait handler)
+{
+    std::lock_guard lock(ReporterMutex());
+    ServerWait() = std::move(handler);
+}
+
+void DbServerWaiting(bool waiting)
+{
+    DbServerWait w;
+    {
+        std::lock_guard lock(ReporterMutex());
+        w = ServerWait();
+    }
+    if (w) w(waiting);
+}
+
+namespace {
 // The calling thread's redirection set to `r` until the end of the scope.
 struct ThreadReporterScope {
     explicit ThreadReporterScope(TThreadDbReporter* r) : saved(threadReporter) { threadReporter = r; }
@@ -111,7 +135,7 @@ std::string StampTime(const uint8_t* record)
 }
 }  // namespace
 
-void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored)
+void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored, const std::string& engineText)
 {
     if (code == recordstore::kChanged) {
         std::string text = "Los datos han sido modificado en otro puesto";
@@ -125,6 +149,8 @@ void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uin
     std::string text = "Error " + std::to_string(code) + verb + file;
     // A write that waited its time for another's group: the operator may simply try again.
     if (code == recordstore::kBusy) text = recordstore::ResultText(code) + "\n" + text;
+    if (code == recordstore::kWriteFailed && engineText.find(recordstore::kConnectionLostText) != std::string::npos)
+        text = engineText + "\n" + text;
     DbReport(DbReportKind::Message, text);
 }
 
@@ -142,7 +168,7 @@ bool AddRecord(recordstore::Engine& engine, const std::string& file, std::vector
     BlankNeverStored(file, rec);
     result = engine.Add(file, rec, added);
     if (result != 0) {
-        ReportWriteFailure(result, DbWrite::Add, file);
+        ReportWriteFailure(result, DbWrite::Add, file, nullptr, engine.LastMessage());
         return false;
     }
     recno = added;

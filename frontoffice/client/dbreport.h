@@ -24,6 +24,14 @@ void SetDbReporter(DbReporter reporter);
 // Reports through the calling thread's redirection when it has one, else the installed reporter.
 void DbReport(DbReportKind kind, const std::string& text);
 
+// While a call waits for a lost database server to come back, the handler is called on the
+// waiting thread: true when the wait begins and about every 100 ms while it lasts, false once the
+// server answers. It runs inside the database call and must not use the database. The window
+// layer says that the connection is being retried; none by default.
+using DbServerWait = std::function<void(bool waiting)>;
+void SetDbServerWait(DbServerWait handler);
+void DbServerWaiting(bool waiting);  // calls the handler, if any
+
 // While it lives, the calling thread's reports go to `reporter` (other threads are not
 // affected); the thread's previous redirection comes back when it ends, on every path.
 class TThreadDbReporter {
@@ -71,8 +79,11 @@ enum class DbWrite { Add, Update, Delete };
 
 // Reports a failed write of a data-file record: "Error <code> añadiendo registro <file>"
 // (actualizando, borrando); a stale update gets "Los datos han sido modificado en otro puesto"
-// and, when the stored record is given, the time of its change on a second line.
-void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored = nullptr);
+// and, when the stored record is given, the time of its change on a second line. A write the
+// server's loss cut off (engineText, the engine's LastMessage, says so) shows that text first: it
+// tells whether the write may have been made.
+void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored = nullptr,
+                        const std::string& engineText = {});
 
 // Refuses a rewrite, delete or zap of an append-only file (catalogue.h) with a message: true
 // when `file` is one, result then holds kAppendOnlyFile.

@@ -55,5 +55,6 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
     }
     if (!where.database.empty()) options.database = where.database;
     options.log = [](const std::string& line) { DbReport(DbReportKind::DebugLog, line); };
+    options.waiting = DbServerWaiting;
     return recordstore::OpenPostgres(options, CatalogueSchema());
 }

@@ -63,13 +63,13 @@ FD_RECORD DefaultInvoiceLayout(int32_t numero)
     fd.Opciones = kFdNumeracionNueva;
     // {code, line, column}; the settings (71..73) carry their value in the column.
     static constexpr FdElemento kElementos[] = {
-        {1, 0, 1},   {2, 0, 12},  {3, 0, 24},  {8, 0, 64},  {10, 0, 52},                            // lines
-        {21, 2, 70}, {23, 7, 45}, {24, 8, 45}, {25, 9, 45}, {26, 9, 53}, {27, 10, 45},             // number, payer
-        {28, 15, 1}, {29, 15, 38}, {31, 4, 70}, {33, 12, 45}, {35, 15, 12}, {36, 15, 25},          // stay, date
-        {39, 1, 1},  {40, 5, 1},  {41, 2, 1},  {42, 3, 1},  {43, 3, 8},  {44, 4, 1},  {45, 6, 1},  // the hotel
-        {57, 48, 45}, {58, 49, 45}, {61, 51, 45}, {63, 48, 1}, {64, 48, 13}, {65, 48, 20},        // totals, VAT
-        {71, 0, 18}, {72, 0, 28},                                                                  // geometry
-        {91, 54, 1}, {92, 55, 1}, {93, 56, 1},                                                    // card payment
+        {1, 0, 1},    {2, 0, 12},   {3, 0, 24},   {8, 0, 64},   {10, 0, 52},                             // lines
+        {21, 2, 70},  {23, 7, 45},  {24, 8, 45},  {25, 9, 45},  {26, 9, 53},  {27, 10, 45},              // number, payer
+        {28, 15, 1},  {29, 15, 38}, {31, 4, 70},  {33, 12, 45}, {35, 15, 12}, {36, 15, 25},              // stay, date
+        {39, 1, 1},   {40, 5, 1},   {41, 2, 1},   {42, 3, 1},   {43, 3, 8},   {44, 4, 1},   {45, 6, 1},  // the hotel
+        {57, 48, 45}, {58, 49, 45}, {61, 51, 45}, {63, 48, 1},  {64, 48, 13}, {65, 48, 20},              // totals, VAT
+        {71, 0, 18},  {72, 0, 28},                                                                       // geometry
+        {91, 54, 1},  {92, 55, 1},  {93, 56, 1},                                                         // card payment
     };
     for (const FdElemento& e : kElementos) (void)SetLayoutElement(fd, e.Codigo, e.Linea, e.Posicion);
     return fd;

@@ -112,6 +112,23 @@ void TSyncCatalog::Queue(Event e)
     queueChanged_.notify_all();
 }
 
+void TSyncCatalog::Refresh(const recordstore::TableDef& def, bool stored, const std::vector<uint8_t>& rec)
+{
+    const auto* worker = Worker();
+    if ((worker ? *worker->engine : engine_).WorkDepth() > 0) return;
+    recordstore::Notice n;
+    n.kind = stored ? recordstore::NoticeKind::Put : recordstore::NoticeKind::Delete;
+    n.table = def.name;
+    n.tableNumber = def.number;
+    n.key = RecordKey(def, rec.data());
+    n.rec = rec;
+    Queue(Event{false, def.number, std::move(n)});
+    if (std::this_thread::get_id() == dispatcher_.get_id()) return;
+    std::unique_lock lock(queueMutex_);
+    const uint64_t target = received_;
+    queueChanged_.wait(lock, [&] { return applied_ >= target || stopping_; });
+}
+
 const ThreadConnection* TSyncCatalog::Worker() const
 {
     const auto* t = CurrentThreadConnection();

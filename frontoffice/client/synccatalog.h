@@ -49,6 +49,10 @@ private:
     };
 
     void Queue(Event e);
+    // A write refused as stale (stored: the record as stored) or for a key gone (the caller's
+    // record): the copy missed a change, and takes it now, after the notices already received.
+    // Not inside a write group: the stored record may then be the group's own, not yet committed.
+    void Refresh(const recordstore::TableDef& def, bool stored, const std::vector<uint8_t>& rec);
     // The connection a table write of the calling thread goes through: the thread's own
     // (TWorkerConnection) when it is one of this catalogue's workstation, else the catalogue's.
     // Writer also notes how many notices had arrived, for WaitApplied.

@@ -29,6 +29,17 @@ int32_t RecordKey(const recordstore::TableDef& def, const uint8_t* record)
     }
 }
 
+namespace {
+// Other failures are the caller's to report; a table write the server's loss cut off is said here,
+// with the engine's text (whether it may have been made), as a data file's cursor says it.
+void ReportLostServer(int rc, DbWrite op, const std::string& table, const recordstore::Engine& writer)
+{
+    if (rc != recordstore::kWriteFailed) return;
+    const std::string text = writer.LastMessage();
+    if (text.find(recordstore::kConnectionLostText) != std::string::npos) ReportWriteFailure(rc, op, table, nullptr, text);
+}
+}  // namespace
+
 TSyncTable::TSyncTable(TSyncCatalog& owner, const recordstore::TableDef& def)
     : owner_(&owner), data_(std::make_shared<SyncTableData>(def)), buffer_(def.recordSize)
 {}
@@ -136,9 +147,9 @@ int TSyncTable::Put(bool checked, bool reportChanged)
     const auto& def = data_->def;
     std::vector<uint8_t> rec = buffer_;
     BlankNeverStored(def.name, rec);
-    const int rc = def.localOnly ? PutLocal(rec)
-                   : checked     ? owner_->Writer().TableUpdate(def.name, rec)
-                                 : owner_->Writer().TablePut(def.name, rec);
+    recordstore::Engine& writer = owner_->Writer();
+    const int rc = def.localOnly ? PutLocal(rec) : checked ? writer.TableUpdate(def.name, rec) : writer.TablePut(def.name, rec);
+    if (!def.localOnly) ReportLostServer(rc, checked ? DbWrite::Update : DbWrite::Add, def.name, writer);
     if (rc == recordstore::kTableFull)
         DbReport(DbReportKind::DebugLog,
                  "Tabla " + def.name + " llena: " + std::to_string(def.capacity) + " registros como máximo");
@@ -146,6 +157,8 @@ int TSyncTable::Put(bool checked, bool reportChanged)
         if (reportChanged) ReportWriteFailure(rc, DbWrite::Update, def.name, rec.data());
         buffer_ = rec;
     }
+    if (!def.localOnly && (rc == recordstore::kChanged || (rc == recordstore::kNotFound && checked)))
+        owner_->Refresh(def, rc == recordstore::kChanged, rec);
     if (rc != 0) return rc;
     buffer_ = rec;
     if (!def.localOnly) owner_->WaitApplied();
@@ -179,7 +192,9 @@ int TSyncTable::Delete()
         if (d.records.erase(key) == 0) return recordstore::kNotFound;
         return d.local->Remove(key);
     }
-    const int rc = owner_->Writer().TableDelete(d.def.name, key);
+    recordstore::Engine& writer = owner_->Writer();
+    const int rc = writer.TableDelete(d.def.name, key);
+    ReportLostServer(rc, DbWrite::Delete, d.def.name, writer);
     if (rc == 0) owner_->WaitApplied();
     return rc;
 }
@@ -281,6 +296,17 @@ bool TSyncTable::Apply(const recordstore::Notice& n, int32_t& key)
         d.synchronized = true;
         key = 0;
         return true;
+    case NoticeKind::Reload: {  // notices were lost: the table as stored replaces the copy
+        const size_t size = d.def.recordSize;
+        std::map<int32_t, std::vector<uint8_t>> records;
+        for (size_t at = 0; size + at <= n.rec.size(); at += size)
+            records[RecordKey(d.def, n.rec.data() + at)].assign(n.rec.begin() + at, n.rec.begin() + at + size);
+        d.records = std::move(records);
+        d.massInsert = false;
+        d.synchronized = true;
+        key = 0;
+        return true;
+    }
     }
     return false;
 }

@@ -70,7 +70,9 @@ public:
     // only over the record as it was read (a never-stored record, stamp 0.0, only to a free key);
     // otherwise 9017, reported, and the stored record becomes the current record. A key deleted
     // meanwhile gives kNotFound. Local-only tables take both as Add. UpdateQuiet is Update without
-    // the report, for a caller that writes again over the stored record.
+    // the report, for a caller that writes again over the stored record. A refused stale update and a
+    // key deleted meanwhile bring the workstation's copy up to the stored record too. Other failures
+    // are the caller's to report, except a write a lost server cut off, reported with the engine's text.
     int Add();
     int Update();
     int UpdateQuiet();

@@ -468,7 +468,8 @@ void TGePanel::PutFields()
         case 'x': {
             auto& box = dynamic_cast<TQComboBox&>(*field);
             int index = ReadInt(rec, f.Offset, f.Size) - f.Base;
-            if (n == kIvaFacturaField && Record.ClaseIvaFactura == 0 && Record.IvaFacturaElegida == 0) index = -1;  // never chosen: blank
+            if (n == kIvaFacturaField && Record.ClaseIvaFactura == 0 && Record.IvaFacturaElegida == 0)
+                index = -1;  // never chosen: blank
             box.SetItemIndex(index >= 0 && index < box.Items().Count() ? index : -1);
             break;
         }

@@ -22,8 +22,8 @@ bool TCallFileFeed::Entregar()
 {
     if (current_.empty()) return true;
     if (const int rc = ProcessLlamada(current_); rc != 0) {
-        DebugLog("Llamada no grabada (error " + std::to_string(rc) + "), se lee de nuevo en la próxima pasada: " +
-                 TextoLineaLog(current_));
+        DebugLog("Llamada no grabada (error " + std::to_string(rc) +
+                 "), se lee de nuevo en la próxima pasada: " + TextoLineaLog(current_));
         current_.clear();
         return false;
     }

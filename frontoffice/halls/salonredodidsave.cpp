@@ -537,7 +537,8 @@ int EscribirSalExtra(const SX_RECORD& registro, const SX_RECORD& cargado, SX_REC
     const DbWrite op = !existia ? DbWrite::Add : items ? DbWrite::Update : DbWrite::Delete;
     if (esta != existia || (esta && sx->Rec<SX_RECORD>().Sello != cargado.Sello)) {
         // Added, changed or deleted at another workstation since it was read.
-        ReportWriteFailure(recordstore::kChanged, op, "SALEXTRA", esta ? reinterpret_cast<const uint8_t*>(&sx->Rec<SX_RECORD>()) : nullptr);
+        ReportWriteFailure(recordstore::kChanged, op, "SALEXTRA",
+                           esta ? reinterpret_cast<const uint8_t*>(&sx->Rec<SX_RECORD>()) : nullptr);
         return recordstore::kChanged;
     }
     bool ok = true;

@@ -371,6 +371,8 @@ void TMain::WaitForStart()
 
 void TMain::OPENTHREADONTERMINATE(TObject* /*sender*/)
 {
+    // What the start-up said is answered before anything else, the end of a failed start included.
+    for (const std::string& text : openThread_->TakeMessages()) ErrorMessage(text, false);
     if (!openThread_->OpenOk()) {
         SetOpenEvent(0);
         CloseEventSem(eventSem_);

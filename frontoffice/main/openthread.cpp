@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
@@ -32,8 +33,21 @@ void SetOpenSteps(TOpenSteps steps)
 
 TOpenThread::~TOpenThread() = default;
 
+std::vector<std::string> TOpenThread::TakeMessages()
+{
+    std::lock_guard lock(messagesMutex_);
+    return std::exchange(messages_, {});
+}
+
 void TOpenThread::Execute()
 {
+    TThreadDbReporter kept([this](DbReportKind kind, const std::string& text) {
+        if (kind == DbReportKind::Message) {
+            std::lock_guard lock(messagesMutex_);
+            messages_.push_back(text);
+        }
+        DbReport(DbReportKind::DebugLog, text);  // goes on past this redirection
+    });
     TOpenSteps steps;
     {
         std::lock_guard lock(stepsMutex);

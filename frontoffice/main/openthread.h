@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "platform/classlib/tthread.h"
 
@@ -22,12 +25,18 @@ public:
     TOpenThread() : TThread(true) {}
     ~TOpenThread() override;
     bool OpenOk() const { return openOk_; }
+    // The messages the database client reported on this thread (each also went to the debug log
+    // at once), for the end handler to show on the main thread before it acts on the result: a
+    // start that failed must not end before its message was seen. Taken once.
+    std::vector<std::string> TakeMessages();
 
 protected:
     void Execute() override;
 
 private:
     std::atomic<bool> openOk_{false};
+    std::mutex messagesMutex_;
+    std::vector<std::string> messages_;
 };
 
 // The start-up event PostOpenEvent posts (0: none; the main window sets and clears it).

@@ -62,6 +62,7 @@ void SetUpRedodid()
     static const bool registered = (RunRegistrations(kRegistrations), true);
     (void)registered;
     SetDbReporter(ReportToOperator);
+    FollowServerWaits();
 }
 
 void HandleInternalError(const std::string& what)

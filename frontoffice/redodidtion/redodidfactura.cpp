@@ -208,10 +208,9 @@ void TRedodid::FinFactura(TPrintFactura* request)
     // The after-invoice handler: once per invoicing, after its last request. A preview closed
     // without its print action started no follow-up: it was the last one.
     if (!actual || electronicaNueva) return;
-    const bool ultima =
-        request == electronica_.get() ||
-        (request == continuacion_.get() && !(electronica_ && electronica_->Facturacion == facturacion_)) ||
-        (request == primera_.get() && !(continuacion_ && continuacion_->Facturacion == facturacion_));
+    const bool ultima = request == electronica_.get() ||
+                        (request == continuacion_.get() && !(electronica_ && electronica_->Facturacion == facturacion_)) ||
+                        (request == primera_.get() && !(continuacion_ && continuacion_->Facturacion == facturacion_));
     if (ultima) CallOnFactura();
 }
 

@@ -167,9 +167,9 @@ void TExtraPanel::SetupComponent()
     CancelButton = button("Cancelar", &TExtraPanel::Cancelar);
     SalirButton = button("Salir", &TExtraPanel::SalirEditor);
     const std::pair<const char*, TControl*> rotulos[] = {
-        {"Fecha", Fecha},     {"Habitación", Habitaciones}, {"Cuenta", Cuenta},           {"Concepto", Concepto},
-        {"Cantidad", Cantidad}, {"Precio", Precio},         {"Importe", Importe},         {"Forma de pago", FormaPago},
-        {"Factura", Facturas}, {"Ult. modif", UltModif},
+        {"Fecha", Fecha},       {"Habitación", Habitaciones}, {"Cuenta", Cuenta},   {"Concepto", Concepto},
+        {"Cantidad", Cantidad}, {"Precio", Precio},           {"Importe", Importe}, {"Forma de pago", FormaPago},
+        {"Factura", Facturas},  {"Ult. modif", UltModif},
     };
     for (const auto& [caption, field] : rotulos) {
         TLabel* label = make(Create<TLabel>(Editor));

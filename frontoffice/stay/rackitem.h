@@ -13,9 +13,9 @@ struct RackItem {
     int32_t Habitacion = 0;
     int32_t Tipo = 0;
     int32_t Localizador = 0;  // HR_LOCALIZADOR, or HR_LOCSALIDA when that is 0
-    int32_t Personas = 0;  // as stored: 0 in a room that holds a booking means the type's capacity
-    int32_t Capacidad = 0;  // the room type's persons
-    std::string Nombre;  // code page 850, as stored
+    int32_t Personas = 0;     // as stored: 0 in a room that holds a booking means the type's capacity
+    int32_t Capacidad = 0;    // the room type's persons
+    std::string Nombre;       // code page 850, as stored
     int32_t Estado = 0;
     uint8_t Limpia = 0;
     uint16_t Salida = 0;

@@ -728,9 +728,16 @@ void TResDetForm::AceptarClick(TObject*)
     } else if (!redodid_->Save()) {
         if (redodid_->LastResult() == kHabitacionTomada)
             ErrorMessage("La habitación " + std::to_string(redodid_->TakenRoom()) + " ya está ocupada", false);
+        // A failed save may or may not have been stored (a lost server): the window and the booking
+        // it writes from hold what is stored, never edits it could not store. A new booking has
+        // nothing stored to show: it stays in editing with the user's values.
+        const int32_t stored = redodid_->GetLoadedEgRecord().Localizador;
+        if (!redodid_->HeaderChanged() && stored != 0) (void)redodid_->LoadByLocalizador(stored);
+        ShowCabecera();
         ShowDias();
         redodid_->CalcRedodidBase();
         ShowBase();
+        if (!redodid_->HeaderChanged() && stored == 0) return;
     }
     ShowEgRecord();
     SetEditing(false);

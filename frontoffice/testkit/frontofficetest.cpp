@@ -12,6 +12,7 @@
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/program.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/redodidstart.h"
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/faultengine.h"
@@ -60,6 +61,7 @@ void FrontOfficeTest::SetUp()
         std::lock_guard lock(mutex_);
         (kind == DbReportKind::Message ? messages_ : logLines_).push_back(text);
     });
+    FollowServerWaits();  // as the program: a wait for a lost server is said on the main thread
     if (store_ == Store::Postgres) {
         pg_ = std::make_shared<recordstore::PgScratchDatabase>();
         if (!pg_->Available()) GTEST_SKIP() << pg_->Why();
@@ -82,6 +84,7 @@ void FrontOfficeTest::TearDown()
     QxRunOnceRelease(DataFolder(), ProgramName());
     pg_.reset();
     SetDbReporter({});
+    SetDbServerWait({});
     clock_.reset();
     if (HasFailure())
         for (const std::string& m : Messages()) std::cout << "mensaje capturado: " << m << "\n";
@@ -170,6 +173,15 @@ void FrontOfficeTest::ShareFaultsWithWorkers(bool on)
     }
     ProgramWorkstation()->SetWorkerWrapper([faults = engine_->SharedFaults()](std::unique_ptr<recordstore::Engine> real) {
         return std::unique_ptr<recordstore::Engine>(std::make_unique<FaultEngine>(std::move(real), faults));
+    });
+}
+
+void FrontOfficeTest::BeforeNthWrite(int n, std::function<void()> fn)
+{
+    if (!engine_) throw std::logic_error("BeforeNthWrite: the database is not open");
+    engine_->FailAt(0);
+    engine_->BeforeWrite([n, fn = std::move(fn)](int write) {
+        if (write == n) fn();
     });
 }
 

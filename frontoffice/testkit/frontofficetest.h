@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -81,6 +82,12 @@ protected:
     // marked unfinished, and the repeat done with the undisturbed result); a test failure names every
     // n that did not. The undisturbed run must end done. The database is left as it was before.
     void SweepFaults(const FaultSweep& sweep, FaultSweepCounts* counts = nullptr);
+    // From now on (counting as FailNthWrite(0) does), fn runs on the writing thread just before the
+    // nth write of the program's connection reaches the database: a test cuts the server off there.
+    void BeforeNthWrite(int n, std::function<void()> fn);
+    // The PostgreSQL database of a Store::Postgres test (null on the embedded one), for the SQL a
+    // test cuts connections with.
+    const recordstore::PgScratchDatabase* SharedDatabase() const { return pg_.get(); }
     // What reached the database beneath the FaultEngine: the writes that succeeded, per file and
     // record, and the reads of each index (Reset() starts counting again).
     CountingEngine& EngineCounts();

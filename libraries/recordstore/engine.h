@@ -90,13 +90,16 @@ enum class LockWait : uint8_t {
 
 // A change of a replicated table, delivered to every subscriber of the database, the sender's own
 // connection included, after the write is committed, in commit order.
-enum class NoticeKind : uint8_t { Put, Delete, Zap, MassBegin, MassEnd };
+// Reload: notices may have been lost (the shared engine's notice connection was cut and is back);
+// the table's whole content as stored once notices flow again, every live record in key order one
+// after the other in `rec`. Later notices follow it.
+enum class NoticeKind : uint8_t { Put, Delete, Zap, MassBegin, MassEnd, Reload };
 
 struct Notice {
     NoticeKind kind = NoticeKind::Put;
     std::string table;
     int tableNumber = 0;
-    int32_t key = 0;           // 0 for Zap, MassBegin, MassEnd
+    int32_t key = 0;           // 0 for Zap, MassBegin, MassEnd, Reload
     std::vector<uint8_t> rec;  // the record as stored (Put) or as it was (Delete); empty otherwise
 };
 // Runs on the thread that committed, inside the engine: it must only hand the notice on (queue it

@@ -77,6 +77,7 @@ int ForwardingEngine::UnlockRecords(std::string_view file, std::span<const int32
 bool FailingEngine::Fails()
 {
     ++writes_;
+    if (beforeWrite_) beforeWrite_(writes_);
     if (failAt_ > 0 && writes_ >= failAt_) failed_ = true;
     return failed_;
 }

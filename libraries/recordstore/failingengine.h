@@ -1,6 +1,9 @@
 // Engine wrappers for tests: ForwardingEngine passes every call on; FailingEngine makes the Nth
 // write fail, as a lost write would.
 #pragma once
+#include <functional>
+#include <utility>
+
 #include "libraries/recordstore/engine.h"
 
 namespace recordstore {
@@ -67,6 +70,10 @@ public:
         failed_ = false;
     }
 
+    // Runs `fn` with the write's number (counted as Writes()) as each write is counted, before it
+    // fails or reaches the engine: a test cuts the server off at a chosen write. Empty: none.
+    void BeforeWrite(std::function<void(int write)> fn) { beforeWrite_ = std::move(fn); }
+
     std::string LastMessage() const override;
     int Add(std::string_view file, std::span<uint8_t> rec, int32_t& recno) override;
     int Update(std::string_view file, int32_t recno, std::span<uint8_t> rec) override;
@@ -87,6 +94,7 @@ private:
     int failAt_;
     int writes_ = 0;
     bool failed_ = false;
+    std::function<void(int)> beforeWrite_;
 };
 
 }  // namespace recordstore

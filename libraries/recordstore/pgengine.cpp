@@ -494,8 +494,7 @@ int PgEngine::Run(const Statement& st, const Args& args, Result& out, Repeat rep
         if (PQstatus(conn_) == CONNECTION_OK) return rc != kOk ? rc : SqlFail(out, what);
         Restore();
         if (repeat == Repeat::Write || stopping_)
-            return Fail(kWriteFailed, std::string(what) + ": se perdió la conexión con el servidor y no se sabe si la "
-                                                          "operación se hizo; repítala");
+            return Fail(kWriteFailed, std::string(what) + ": " + kConnectionLostText + kOutcomeUnknown);
     }
 }
 
@@ -508,7 +507,7 @@ int PgEngine::Simple(const char* sql, std::string_view what, Repeat repeat)
         if (PQstatus(conn_) == CONNECTION_OK) return SqlFail(r, what);
         Restore();
         if (repeat == Repeat::Write || stopping_)
-            return Fail(kWriteFailed, std::string(what) + ": se perdió la conexión con el servidor");
+            return Fail(kWriteFailed, std::string(what) + ": " + kConnectionLostText + kOutcomeUnknown);
     }
 }
 
@@ -516,21 +515,30 @@ int PgEngine::Simple(const char* sql, std::string_view what, Repeat repeat)
 // we try again every few seconds, and learns about the loss through the result of its write.
 void PgEngine::Restore()
 {
-    if (depth_ > 0) groupBroken_ = true;
+    if (depth_ > 0) groupBroken_ = groupLost_ = true;
     recordLocks_.clear();
     fileLocks_.clear();
     DropWalks(nullptr);
     const std::string where = Where(options_);
+    bool waited = false;
     for (int attempt = 1; !stopping_; ++attempt) {
         Log("Conexión perdida con la base de datos " + where + "; intento de reconexión " + std::to_string(attempt));
         PQreset(conn_);
         std::string message;
         if (PQstatus(conn_) == CONNECTION_OK && Session(message) == kOk) {
             Log("Conexión recuperada con la base de datos " + where);
-            return;
+            break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(options_.reconnectMilliseconds));
+        // The caller's thread hears of the wait at once and then in slices, so a window can say so.
+        constexpr int kSlice = 100;
+        waited = true;
+        if (options_.waiting) options_.waiting(true);
+        for (int slept = 0; slept < options_.reconnectMilliseconds && !stopping_; slept += kSlice) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(kSlice, options_.reconnectMilliseconds - slept)));
+            if (options_.waiting) options_.waiting(true);
+        }
     }
+    if (waited && options_.waiting) options_.waiting(false);
 }
 
 void PgEngine::Forget(PgCursor* cursor)

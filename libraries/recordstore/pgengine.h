@@ -21,6 +21,11 @@ struct PgOptions {
     std::function<void(const std::string&)> log;
     // The change-stamp clock as for SqliteOptions; empty: the server's clock.
     std::function<double()> clock;
+    // A call that waits for a lost connection to come back calls this on its own thread: true
+    // when the first attempt to reconnect failed and then about every 100 ms while the wait lasts,
+    // false once the connection is back. It runs inside the engine's call and must not call the
+    // engine (a window thread keeps a notice drawn).
+    std::function<void(bool waiting)> waiting;
 };
 
 // Connects to the database named in `options`. An empty database (no tables at all) gets the

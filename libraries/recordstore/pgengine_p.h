@@ -26,6 +26,8 @@ namespace recordstore::pg {
 constexpr Oid kByteaOid = 17, kInt8Oid = 20, kInt4Oid = 23, kTextOid = 25, kFloat8Oid = 701, kInt4ArrayOid = 1007;
 
 constexpr const char* kNoticeChannel = "praveldomo_tables";
+// After kConnectionLostText in the message of a write that may or may not have been made.
+constexpr const char* kOutcomeUnknown = " y no se sabe si la operación se hizo; repítala";
 
 // Counts one exchange waited for on a connection of the process (PgRoundTripsOfProcess) and, when
 // given, on that connection's own counter.
@@ -213,6 +215,7 @@ private:
     void SentNotice(uint64_t seq);       // after the statement that sent it
     void AwaitOwnNotices(uint64_t seq);  // until the listener has delivered it
     void Listen(PGconn* conn);           // the listener thread
+    bool ReloadTables(PGconn* conn);     // on the listener's connection, after a cut
     void Deliver(const PGnotify& n);
 
     void Waited(int exchanges = 1) { CountRoundTrips(exchanges, &roundTrips_); }
@@ -229,6 +232,7 @@ private:
     std::atomic<int> backendPid_{0};
     double clockOffset_ = 0;  // server clock minus ours, in seconds
     bool groupBroken_ = false;
+    bool groupLost_ = false;  // broken by a lost connection: its transaction is gone
     bool flush_ = false;
     std::set<std::pair<std::string, int32_t>> recordLocks_;
     std::set<std::string> fileLocks_;

@@ -92,6 +92,9 @@ int PgEngine::GroupStatement(const std::string& sql)
 
 int PgEngine::GroupBroken()
 {
+    if (depth_ > 0 && groupBroken_ && groupLost_)
+        return Fail(kWriteFailed,
+                    std::string("Grupo de escritura: ") + kConnectionLostText + "; no se ha grabado nada, repita la operación");
     if (depth_ > 0 && groupBroken_) return Fail(kWriteFailed, "El grupo de escritura ya ha fallado; solo se puede anular");
     return kOk;
 }
@@ -499,7 +502,7 @@ int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)
 int PgEngine::OpenOutermost()
 {
     queued_.assign(1, "BEGIN");
-    groupBroken_ = false;
+    groupBroken_ = groupLost_ = false;
     return kOk;
 }
 
@@ -517,8 +520,12 @@ int PgEngine::CommitOutermost()
         // The server has ended the transaction either way; it is still open for us until Rollback.
         groupBroken_ = true;
         const std::string detail = PQerrorMessage(conn_);
-        if (PQstatus(conn_) != CONNECTION_OK) Restore();
-        return EngineFail(kWriteFailed, "No se pudo confirmar el grupo de escritura",
+        const bool lost = PQstatus(conn_) != CONNECTION_OK;
+        if (lost) Restore();
+        return EngineFail(kWriteFailed,
+                          lost ? std::string("No se pudo confirmar el grupo de escritura: ") + kConnectionLostText +
+                                     kOutcomeUnknown
+                               : std::string("No se pudo confirmar el grupo de escritura"),
                           detail.empty() ? "COMMIT rolled back by the server" : detail);
     }
     depth_ = 0;  // the notices below may take a moment; the group is over
@@ -531,7 +538,7 @@ int PgEngine::CommitOutermost()
 
 int PgEngine::RollbackOutermost()
 {
-    groupBroken_ = false;
+    groupBroken_ = groupLost_ = false;
     const bool nothingSent = NothingSent();
     queued_.clear();
     if (nothingSent) return kOk;

@@ -244,20 +244,60 @@ void PgEngine::Deliver(const PGnotify& n)
     }
 }
 
-// The listener thread: its own connection, restored after a loss (notices of the gap are lost).
+// After a cut the notices of the gap are lost: every table is read again on the listener's own
+// connection, once it listens again, and handed on whole, so later notices apply over it.
+bool PgEngine::ReloadTables(PGconn* conn)
+{
+    for (const auto& [name, t] : tables_) {
+        if (!t.def || t.def->localOnly) continue;
+        const std::string sql = "SELECT rec FROM " + t.table + " ORDER BY key";
+        Result r(PQexecParams(conn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1));
+        if (!CommandOk(r)) {
+            Log("Avisos de tablas: no se pudo leer de nuevo la tabla " + name + ": " + PQerrorMessage(conn));
+            return false;
+        }
+        Notice notice;
+        notice.kind = NoticeKind::Reload;
+        notice.table = name;
+        notice.tableNumber = t.def->number;
+        notice.rec.reserve(static_cast<size_t>(r.Rows()) * t.def->recordSize);
+        for (int i = 0; i < r.Rows(); ++i) {
+            const auto bytes = r.Bytes(i, 0);
+            if (bytes.size() != t.def->recordSize) continue;  // not a record of this schema
+            notice.rec.insert(notice.rec.end(), bytes.begin(), bytes.end());
+        }
+        std::lock_guard lock(noticeMutex_);
+        for (auto& [id, handler] : subscribers_) handler(notice);
+    }
+    return true;
+}
+
+// The listener thread: its own connection, restored after a loss, then the tables read again.
 void PgEngine::Listen(PGconn* conn)
 {
     const std::string listen = std::string("LISTEN ") + kNoticeChannel;
+    bool reload = false;
+    auto pause = [&] {
+        for (int waited = 0; waited < options_.reconnectMilliseconds && !stopping_; waited += 50)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
     while (!stopping_) {
         if (PQstatus(conn) != CONNECTION_OK) {
             PQreset(conn);
             Result again(PQstatus(conn) == CONNECTION_OK ? PQexec(conn, listen.c_str()) : nullptr);
             if (!CommandOk(again)) {
-                for (int waited = 0; waited < options_.reconnectMilliseconds && !stopping_; waited += 50)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                pause();
                 continue;
             }
-            Log("Avisos de tablas: conexión recuperada; los avisos del corte se han perdido");
+            Log("Avisos de tablas: conexión recuperada; las tablas se leen de nuevo");
+            reload = true;
+        }
+        if (reload) {
+            reload = !ReloadTables(conn);
+            if (reload) {
+                pause();
+                continue;
+            }
         }
         pollfd p{PQsocket(conn), POLLIN, 0};
         if (p.fd >= 0 && poll(&p, 1, 100) > 0 && !PQconsumeInput(conn)) continue;

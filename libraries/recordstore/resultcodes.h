@@ -36,6 +36,10 @@ constexpr int kConnectionClosed = 9024;  // a cursor used after its connection w
 // A write waited its bounded time for another connection's open write group and gave up.
 constexpr int kBusy = 9030;
 
+// In the message of a write the shared engine cut off by a lost server (kWriteFailed): the
+// operator is shown that message, which says whether the write may have been made.
+inline constexpr char kConnectionLostText[] = "se perdió la conexión con el servidor";
+
 // Spanish text of a result code; unknown codes give "Error <code>".
 std::string ResultText(int code);
 

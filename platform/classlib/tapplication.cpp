@@ -119,30 +119,6 @@ void ReportWrongThread(const char* what)
     std::abort();
 }
 
-void RunOnMainThread(const std::function<void()>& fn)
-{
-    if (IsMainThread() || !QCoreApplication::instance()) return fn();
-    std::exception_ptr error;  // rethrown on the calling thread
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&] {
-            try {
-                fn();
-            } catch (...) {
-                error = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (error) std::rethrow_exception(error);
-}
-
-void PostToMainThread(std::function<void()> fn)
-{
-    if (!QCoreApplication::instance()) return;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [fn = std::move(fn)] { Guarded(fn); }, Qt::QueuedConnection);
-}
-
 namespace {
 
 // With no screen to show a box on and no hook to answer it, the safe answer, so nothing hangs.

@@ -77,8 +77,20 @@ TWrongThreadHandler SetWrongThreadHandler(TWrongThreadHandler handler);
 // Runs fn on the main thread and waits for it (at once when called there); an exception fn throws
 // reaches the caller.
 void RunOnMainThread(const std::function<void()>& fn);
-// Queues fn to run on the main thread from the message loop.
+// Queues fn to run on the main thread from the message loop. Work handed over by both runs in the
+// order it was handed over.
 void PostToMainThread(std::function<void()> fn);
+
+// A notice the main thread shows while it waits inside a call it cannot leave (a lost database
+// server), instead of a frozen window. ShowWaitNotice puts up a small window with the text (or
+// changes its text) and draws it; KeepWaitNoticeDrawn, called while the wait lasts, lets the
+// notice be drawn without handling input, timers, closes or work handed to the main thread, which
+// wait until HideWaitNotice takes the notice down. Main thread only; elsewhere they do nothing.
+void ShowWaitNotice(const std::string& text);
+void KeepWaitNoticeDrawn();
+void HideWaitNotice();
+// The text of the notice that is up, empty when none; callable from any thread.
+std::string WaitNoticeText();
 
 // A message box with the given buttons; returns mrOk, mrCancel, mrYes or mrNo. Callable from any
 // thread: a worker waits until the box is closed on the main thread.

@@ -260,9 +260,15 @@ protected:
         return HpSlot{};
     }
     // The busy flag of CONTROL record 1, as a change killed halfway leaves it.
-    static void SetOcupado(uint8_t ocupado) { ChangeControl([&](CN_RECORD& cn) { cn.Ocupado = ocupado; }); }
+    static void SetOcupado(uint8_t ocupado)
+    {
+        ChangeControl([&](CN_RECORD& cn) { cn.Ocupado = ocupado; });
+    }
     // The control date of CONTROL record 1, as an earlier change or a rack rebuild leaves it.
-    static void SetFechaControl(uint16_t fecha) { ChangeControl([&](CN_RECORD& cn) { cn.Fecha = fecha; }); }
+    static void SetFechaControl(uint16_t fecha)
+    {
+        ChangeControl([&](CN_RECORD& cn) { cn.Fecha = fecha; });
+    }
     template <typename F> static void ChangeControl(F change)
     {
         OwnCursor cn("CNNUMERO");

@@ -14,15 +14,11 @@ class DateChangeSweepTest : public AuditTest {
 protected:
     // The change as the hotel repeats it: a busy flag a failed change could not clear is cleared
     // first, as the recovery task that updates the date does.
-    static bool Change()
-    {
-        return ClearBusyFlag() == TBusyFlag::Free && TRackDateChange(kNew).Execute() == TDateChangeEnd::Done;
-    }
+    static bool Change() { return ClearBusyFlag() == TBusyFlag::Free && TRackDateChange(kNew).Execute() == TDateChangeEnd::Done; }
     void SweepDateChange()
     {
         FaultSweepCounts counts;
-        SweepFaults({.run = Change, .unfinished = [] { return Control().Fecha == kOld; }},
-                    &counts);
+        SweepFaults({.run = Change, .unfinished = [] { return Control().Fecha == kOld; }}, &counts);
         EXPECT_GT(counts.reads, 0);
         EXPECT_GT(counts.writes, 0);
     }

@@ -70,8 +70,9 @@ protected:
         EXPECT_EQ(BusinessDate(), kOld);
         EXPECT_FALSE(NoShow(kNoShowLoc));
         EXPECT_EQ(+Rack(101).HR_LOCALIZADOR, kSalida);  // the rack's group never ran
-        EXPECT_THAT(LogLines(), Contains(AllOf(StartsWith("Cambio de fecha no realizado: "),
-                                               HasSubstr(preAssigned ? "Entrada de la habitación 104" : "No show del localizador 5"))));
+        EXPECT_THAT(LogLines(),
+                    Contains(AllOf(StartsWith("Cambio de fecha no realizado: "),
+                                   HasSubstr(preAssigned ? "Entrada de la habitación 104" : "No show del localizador 5"))));
         EXPECT_THAT(Messages(), IsEmpty());
 
         ASSERT_EQ(Change(), TDateChangeEnd::Done);
@@ -296,7 +297,8 @@ TEST_P(RackDateChangeTest, ACheckInOfABookingThatNoLongerExistsIsSkippedAndNamed
     TRackDateChange change(kNew);
     ASSERT_EQ(change.Execute(), TDateChangeEnd::Done);
     EXPECT_THAT(change.Skipped(), ElementsAre(99));
-    EXPECT_THAT(ServerLines(), ElementsAre("Inicio cambio de fecha", "Reserva 99 no encontrada: omitida", "Final cambio de fecha"));
+    EXPECT_THAT(ServerLines(),
+                ElementsAre("Inicio cambio de fecha", "Reserva 99 no encontrada: omitida", "Final cambio de fecha"));
     EXPECT_EQ(+Control().Fecha, kNew);
 }
 

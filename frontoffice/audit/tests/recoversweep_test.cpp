@@ -7,7 +7,6 @@
 #include <string>
 
 #include "audittest.h"
-#include "frontoffice/client/owncursor.h"
 #include "countingprogress.h"
 #include "frontoffice/audit/bookingchecks.h"
 #include "frontoffice/audit/bookingrepair.h"
@@ -16,9 +15,10 @@
 #include "frontoffice/audit/cuposrebuild.h"
 #include "frontoffice/audit/fecharebuild.h"
 #include "frontoffice/audit/planning.h"
-#include "frontoffice/audit/redodiddeletion.h"
 #include "frontoffice/audit/rackrebuild.h"
+#include "frontoffice/audit/redodiddeletion.h"
 #include "frontoffice/audit/repairtasks.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/testkit/faultsweep.h"
 
 namespace {
@@ -94,8 +94,7 @@ const RecoverSweepCase kRecoverSweepCases[] = {
      }},
     {"RecalcularCupos", Cupos},
     {"RecuperarEngrupo", RecuperarEngrupo, [] { Damage<EG_RECORD>("EGRE", HeaderKey(kSweepEstancia), nullptr); }},
-    {"RecuperarEndia", RecuperarEndia,
-     [] { Damage<ED_RECORD>("EDREFE", DayKey(kSweepEstancia, kSweepNew), nullptr); }},
+    {"RecuperarEndia", RecuperarEndia, [] { Damage<ED_RECORD>("EDREFE", DayKey(kSweepEstancia, kSweepNew), nullptr); }},
     {"RecalcularPlanning", Planning},
     {"RecuperarPlanningHistorico", RecuperarPlanningHistorico},
     {"RecalcularCobros", RecalcularCobros},

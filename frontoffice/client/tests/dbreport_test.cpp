@@ -144,3 +144,24 @@ TEST_F(WorkerReportsTest, AWorkersMessageIsLoggedAtOnceAndHandedOnAfterItsGroup)
 }
 
 }  // namespace
+
+namespace {
+
+// A write the server's loss cut off said only "Error 9020 …": the engine's own text, which says
+// the write may have been made, comes first; other failures keep their one line.
+TEST(ReportWriteFailureTest, AWriteCutOffByALostServerShowsTheEnginesTextFirst)
+{
+    std::vector<std::string> shown;
+    TThreadDbReporter capture([&](DbReportKind kind, const std::string& text) {
+        if (kind == DbReportKind::Message) shown.push_back(text);
+    });
+    const std::string lost = "Escritura en el fichero FECHA: se perdió la conexión con el servidor y no se sabe si la "
+                             "operación se hizo; repítala";
+    ReportWriteFailure(recordstore::kWriteFailed, DbWrite::Update, "FECHA", nullptr, lost);
+    ReportWriteFailure(recordstore::kWriteFailed, DbWrite::Add, "ENGRUPO", nullptr, "Escritura fallida a propósito");
+    ReportWriteFailure(recordstore::kDuplicateKey, DbWrite::Add, "ENGRUPO", nullptr, lost);
+    EXPECT_THAT(shown, ElementsAre(lost + "\nError 9020 actualizando registro FECHA", "Error 9020 añadiendo registro ENGRUPO",
+                                   "Error " + std::to_string(recordstore::kDuplicateKey) + " añadiendo registro ENGRUPO"));
+}
+
+}  // namespace

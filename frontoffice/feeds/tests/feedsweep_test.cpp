@@ -66,7 +66,7 @@ TEST_F(FeedSweepTest, TheTicketFeedStoresAFileWholeOrKeepsItForTheNextPass)
     const fs::path bar = pos_ / "BAR.TXT";
     const std::string lines = "0001212-14-202610:15:0001TICKET0010000000750\r\n"
                               "0001412-14-202610:16:0001TICKET0020000001200\r\n"
-                              "0009912-14-202610:17:0001TICKET0030000000300\r\n"  // no such room: not charged
+                              "0009912-14-202610:17:0001TICKET0030000000300\r\n"   // no such room: not charged
                               "0001212-14-202610:18:0001TICKET0040000000000\r\n";  // no amount: dropped
     EXPECT_EQ(Sweep(bar, lines, [&] { feeds::TTpvFeed(bar.string(), "").Pass(); }), kTresEventosDosCargos);
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messagetexts.h"
@@ -91,4 +92,15 @@ TQForm* CreateMessageForm(TComponent* owner, const std::string& text, int /*kind
     form->FitHeight(*label);
     form->Center();
     return form;
+}
+
+void FollowServerWaits()
+{
+    SetDbServerWait([](bool waiting) {
+        if (!IsMainThread()) return;
+        if (!waiting) return HideWaitNotice();
+        if (!WaitNoticeText().empty()) return KeepWaitNoticeDrawn();
+        DebugLog(kReintentandoServidor);
+        ShowWaitNotice(kReintentandoServidor);
+    });
 }

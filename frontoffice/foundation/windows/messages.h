@@ -29,5 +29,11 @@ inline constexpr char kOpcionNoDisponible[] = "Esta opción todavía no está di
 // worker thread the box is posted to the main thread: the worker does not wait for it.
 void ShowNotAvailable(std::string_view className);
 
+// While the main thread waits for a lost database server (a save retrying its connection every
+// few seconds), a notice says so instead of a frozen window, and goes when the server answers;
+// a worker's wait shows nothing. The program and the test kit install it once.
+inline constexpr char kReintentandoServidor[] = "Reintentando la conexión con el servidor…";
+void FollowServerWaits();
+
 // A message form with the text and an OK button, which the caller shows modally and frees.
 TQForm* CreateMessageForm(TComponent* owner, const std::string& text, int kind, int buttons);

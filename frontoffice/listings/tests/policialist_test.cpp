@@ -246,7 +246,7 @@ TEST_F(TPoliciaListTest, HeldDatesAndNamesPrintAsHeldTheFileFieldLeavesOutItsSep
     EXPECT_THAT(lines, Contains(testing::StartsWith("Nombre     : Smith|Jones, Mary")));
     EXPECT_THAT(lines, Contains(AllOf(HasSubstr("Nacimiento : 03-04-50"), HasSubstr("Francia"))));
     EXPECT_THAT(lines, Contains(HasSubstr("Fecha expedición : 10-06-76")));
-    EXPECT_THAT(boxes_, IsEmpty());
+    EXPECT_THAT(boxes_, ElementsAre("Fichero generado: " + (folder_ / "28A0001.001").string()));
     ASSERT_THAT(Nombres(), ElementsAre("28A0001.001"));
     EXPECT_THAT(FileText(folder_ / "28A0001.001"),
                 HasSubstr("\r\n2||X1234567|P|19760610|SMITHJONES||MARY|F|19500403|FRANCIA|20260314|\r\n"));

@@ -19,6 +19,7 @@
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/windows/listingruns.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
+#include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/listings/tests/listingstest.h"
 #include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/testhelp.h"
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         TListingsTest::SetUp();
-        if (!ListingFactories().Contains("TPrintLiquidacion")) RegisterPrintLiquidacion();
+        RegisterListingClasses();  // once per process, whichever test comes first
         ASSERT_EQ(SetIniEntry(inikey::listprinter, "PDF"), 0);
         ASSERT_NE(Add(Client(500, "García", "Juan")), 0);
         lq_.Estado = ' ';

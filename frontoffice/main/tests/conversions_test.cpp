@@ -225,8 +225,7 @@ TEST_F(ConversionsTest, ANewInstallGetsTheDefaultInvoiceLayoutNamedByTheGeneralD
     const FD_RECORD fd = factdef.Rec<FD_RECORD>();
     EXPECT_EQ(fd.Descripcion.Text(), "Factura");
     // The hotel's fiscal name and tax id, the number, the payer, the lines in euros and the totals.
-    for (int code : {39, 40, 21, 23, 33, 3, 8, 57, 58, 61, 63, 64, 65})
-        EXPECT_NE(FindLayoutElement(fd, code), nullptr) << code;
+    for (int code : {39, 40, 21, 23, 33, 3, 8, 57, 58, 61, 63, 64, 65}) EXPECT_NE(FindLayoutElement(fd, code), nullptr) << code;
     EXPECT_EQ(FindLayoutElement(fd, 4), nullptr);  // no pesetas
     ExpectNoWrites(EnsureFacturaPorDefecto);
 

@@ -321,6 +321,41 @@ TEST_F(MainWindowTest, ADatabaseThatCannotBeOpenedEndsTheProgramWithoutEnablingA
     EXPECT_FALSE(main_->ExitButton()->Enabled());
 }
 
+// A workstation whose server cannot be reached ended before its message was drawn: the start-up
+// thread posted the box and its end handler closed the program meanwhile. The message is now
+// answered before the program is told to end.
+TEST_F(MainWindowTest, AServerThatCannotBeReachedIsSaidAndAnsweredBeforeTheProgramEnds)
+{
+    struct Caso {
+        const char* nombre;
+        const char* puerto;
+        const char* dice;
+    };
+    for (const Caso& c : {Caso{"refused port", "1", "127.0.0.1"}, Caso{"not a port", "puerto", "no es válido"}}) {
+        SCOPED_TRACE(c.nombre);
+        CloseDatabase();
+        ASSERT_EQ(SetIniEntry(inikey::server, "127.0.0.1"), 0);
+        ASSERT_EQ(SetIniEntry(inikey::serverport, c.puerto), 0);
+        SetOpenSteps({});  // the program's own steps on these settings
+        std::vector<std::string> answered;
+        bool endedBeforeAnswer = false;
+        Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+            answered.push_back(box.Text);
+            endedBeforeAnswer = endedBeforeAnswer || (main_ && main_->Ended());
+            return static_cast<int>(mrOk);
+        };
+        Start();
+        EXPECT_TRUE(main_->Ended());
+        EXPECT_FALSE(endedBeforeAnswer);
+        ASSERT_EQ(answered.size(), 1u);
+        EXPECT_THAT(answered[0], HasSubstr(c.dice));
+        main_.reset();
+        ASSERT_EQ(DeleteIniEntry(inikey::server), 0);
+        ASSERT_EQ(DeleteIniEntry(inikey::serverport), 0);
+        Application->OnMessageBox = nullptr;
+    }
+}
+
 TEST_F(MainWindowTest, ASecondStartOnTheSameDataFolderIsRefusedBeforeAnyWindow)
 {
     // The fixture started as the program does and holds the data folder.

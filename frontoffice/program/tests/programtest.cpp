@@ -64,8 +64,8 @@
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/config/gepanel.h"
 #include "frontoffice/config/hdpanel.h"
-#include "frontoffice/config/impanel.h"
 #include "frontoffice/config/htpanel.h"
+#include "frontoffice/config/impanel.h"
 #include "frontoffice/config/oppanel.h"
 #include "frontoffice/config/sapanel.h"
 #include "frontoffice/config/tipanel.h"
@@ -414,8 +414,8 @@ void ProgramTest::ConfigureHotel()
         EXPECT_EQ(dynamic_cast<TComboBox&>(*general.Field(kIvaFacturas)).ItemIndex(), -1);  // never chosen
         dynamic_cast<TEdit&>(*general.Field(kNombreHotel)).SetText(kHotel);
         EXPECT_TRUE(ChooseLine(dynamic_cast<TComboBox&>(*general.Field(kIvaFacturas)), "Baja"));
-        SwitchOn(general, {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja, kOptCambioFechaManual,
-                           kOptEstadoInicialContado});
+        SwitchOn(general,
+                 {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja, kOptCambioFechaManual, kOptEstadoInicialContado});
         EXPECT_TRUE(fijos.Editing());
         AcceptFijos(fijos);
     });

@@ -189,9 +189,9 @@ TEST_F(TExtraPanelTest, EveryFieldOfTheEditorHasItsCaption)
     }
     EXPECT_THAT(captions, ElementsAre("Fecha", "Habitación", "Cuenta", "Concepto", "Cantidad", "Precio", "Importe",
                                       "Forma de pago", "Factura", "Ult. modif"));
-    for (TControl* field : std::initializer_list<TControl*>{panel.Fecha, panel.Habitaciones, panel.Cuenta, panel.Concepto,
-                                                            panel.Cantidad, panel.Precio, panel.Importe, panel.FormaPago,
-                                                            panel.Facturas})
+    for (TControl* field :
+         std::initializer_list<TControl*>{panel.Fecha, panel.Habitaciones, panel.Cuenta, panel.Concepto, panel.Cantidad,
+                                          panel.Precio, panel.Importe, panel.FormaPago, panel.Facturas})
         EXPECT_TRUE(std::any_of(panel.Rotulos.begin(), panel.Rotulos.end(),
                                 [&](const TExtraPanel::Rotulo& r) { return r.Field == field && r.Label->Visible(); }));
 }

@@ -1001,9 +1001,10 @@ TEST_F(ResDetFormTest, ADayUseGivenNightsOnTheBasePageOffersItsRooms)
     }
 }
 
-// A save the database refuses writes nothing; the window shows the pages from the booking again
-// and leaves editing.
-TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndLeavesEditing)
+// A save the database refuses writes nothing; the window leaves editing and shows, and the booking
+// holds, what is stored: the unsaved edits stayed in the booking, where a later immediate write
+// from the window (a room move) would have stored them.
+TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndLeavesEditingOnWhatIsStored)
 {
     const int32_t loc = Guardada(hoy, hoy + 2);
     TResDetForm& f = Open(loc);
@@ -1017,6 +1018,10 @@ TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndLeavesEditing)
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_FALSE(Messages().empty());  // the refusal was reported
     ExpectStoredDays(loc, antes);
+    EXPECT_EQ(f.Detalle->Estancia().Personas(), 2);
+    EXPECT_EQ(+redodid_->GetEdRecord(hoy).Personas, 2);
+    const EG_RECORD held = redodid_->GetEgRecord();
+    EXPECT_EQ(std::memcmp(&held, &redodid_->GetLoadedEgRecord(), sizeof held), 0);
 }
 
 // The booking saved at another workstation while this window edits it: this window's accept is

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -630,6 +631,88 @@ TEST_F(PgEngineTest, ALostConnectionIsRestoredReadsRepeatAndWritesReportFailure)
     int32_t count = 0;
     ASSERT_EQ(engine->UsedRecords(kClientes, count), kOk);
     EXPECT_EQ(count, 2);
+}
+
+// The notice connection cut while another workstation changes a table: once it is back, the
+// table reaches the subscriber whole as stored, so no change of the gap is missed for good.
+TEST_F(PgEngineTest, ACutNoticeConnectionHandsOnEveryTableAgainOnceBack)
+{
+    engine_.reset();  // this workstation's listener is the oldest
+    auto options = db_.Options();
+    options.reconnectMilliseconds = 200;
+    auto mine = Open(options);
+    ASSERT_TRUE(mine);
+    auto other = Open();
+    NoticeLog log;
+    mine->Subscribe(log.Handler());
+    auto tipo = Tipo(2, "DOBLE");
+    ASSERT_EQ(other->TablePut(kTipos, tipo), kOk);
+    ASSERT_TRUE(log.WaitFor(1));
+
+    // Only this workstation's listener goes, and it cannot come back until connections are let in.
+    const std::string name = db_.Name();
+    ASSERT_EQ(db_.Exec("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS false", true), "");
+    const std::string listeners = "FROM pg_stat_activity WHERE datname = '" + name + "' AND query = 'LISTEN praveldomo_tables'";
+    ASSERT_EQ(db_.Exec("SELECT pg_terminate_backend(pid) " + listeners + " AND backend_start = (SELECT min(backend_start) " +
+                           listeners + ")",
+                       true),
+              "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto renamed = Tipo(2, "DOBLE SUPERIOR");
+    ASSERT_EQ(other->TablePut(kTipos, renamed), kOk);  // in the gap
+    ASSERT_EQ(db_.Exec("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS true", true), "");
+
+    std::unique_lock lock(log.m);
+    ASSERT_TRUE(log.changed.wait_for(lock, std::chrono::seconds(10), [&] {
+        return std::any_of(log.notices.begin(), log.notices.end(), [](const Notice& n) { return n.kind == NoticeKind::Reload; });
+    }));
+    const auto reload =
+        std::find_if(log.notices.begin(), log.notices.end(), [](const Notice& n) { return n.kind == NoticeKind::Reload; });
+    EXPECT_EQ(reload->table, kTipos);
+    EXPECT_EQ(reload->tableNumber, 1);
+    EXPECT_EQ(reload->rec, renamed);  // the whole table: its one record as stored after the gap
+}
+
+// A call that waits for a lost server says so on its own thread while it waits, and once more
+// when the server answers again.
+TEST_F(PgEngineTest, ACallWaitingForALostServerIsToldWhileItWaitsAndWhenItEnds)
+{
+    std::mutex m;
+    std::vector<bool> calls;
+    std::thread::id caller;
+    std::atomic<bool> otherThread{false};
+    auto options = db_.Options();
+    options.reconnectMilliseconds = 300;
+    options.waiting = [&](bool waiting) {
+        if (std::this_thread::get_id() != caller) otherThread = true;
+        std::lock_guard lock(m);
+        calls.push_back(waiting);
+    };
+    auto engine = Open(options);
+    ASSERT_TRUE(engine);
+    const int32_t recno = AddCliente(*engine, 1, "UNO");
+    const std::string name = db_.Name();
+    ASSERT_EQ(db_.Exec("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS false", true), "");
+    ASSERT_EQ(db_.Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name + "'", true), "");
+    caller = std::this_thread::get_id();
+    std::thread server([&] {
+        for (;;) {  // let connections in once the wait has been told a few times
+            {
+                std::lock_guard lock(m);
+                if (calls.size() >= 5) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        (void)db_.Exec("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS true", true);
+    });
+    std::vector<uint8_t> rec(64);
+    EXPECT_EQ(engine->GetRec(kClientes, recno, rec), kOk) << engine->LastMessage();
+    server.join();
+    std::lock_guard lock(m);
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_TRUE(std::all_of(calls.begin(), calls.end() - 1, [](bool w) { return w; }));
+    EXPECT_FALSE(calls.back());
+    EXPECT_FALSE(otherThread);
 }
 
 TEST_F(PgEngineTest, ConnectionIdIsTheWorkstationsAddressAsTheServerSeesIt) { EXPECT_EQ(engine_->ConnectionId(), 0x7F000001u); }

@@ -119,15 +119,22 @@ bool FaultEngine::ReadFails(std::string_view file)
     return fails;
 }
 
+void FaultEngine::BeforeWrite(std::function<void(int write)> fn) { beforeWrite_ = std::move(fn); }
+
 bool FaultEngine::WriteFails(std::string_view what)
 {
     bool fails = false;
+    int write = 0;
+    {
+        std::lock_guard lock(faults_->mutex);
+        write = ++faults_->writes;
+        if (faults_->tracing) faults_->writeTrace.emplace_back(what);
+    }
+    if (beforeWrite_) beforeWrite_(write);  // outside the lock: it may cut the server off
     {
         std::lock_guard lock(faults_->mutex);
         Faults& f = *faults_;
-        ++f.writes;
-        if (f.tracing) f.writeTrace.emplace_back(what);
-        if (f.writeAt > 0 && f.writes >= f.writeAt) f.writeFailed = true;
+        if (f.writeAt > 0 && write >= f.writeAt) f.writeFailed = true;
         fails = f.writeFailed;
     }
     std::lock_guard lock(messageMutex_);

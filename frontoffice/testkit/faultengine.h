@@ -3,6 +3,7 @@
 // FaultEngines (the program's connection and its workers') may share one count, so that the nth
 // read or write of a run is counted over every connection the run uses.
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,10 @@ public:
     // n <= 0 fails none. Writes counted again from here.
     void FailAt(int n);
     int Writes() const;  // writes attempted since FailAt, the failed ones included
+    // Runs `fn` with the write's number (counted as Writes()) as each write of this connection is
+    // counted, before it fails or reaches the engine: a test cuts the server off at a chosen write.
+    // Empty: none.
+    void BeforeWrite(std::function<void(int write)> fn);
 
     // Counts the reads of records from now on: a cursor's placings, finds and steps (First, Last,
     // Next, Prev, Find, Search, SearchRecRef, BSearchRecRef, SearchBlock, NextBlock) and GetRec and
@@ -71,6 +76,7 @@ public:
 private:
     std::unique_ptr<recordstore::Engine> real_;
     std::shared_ptr<Faults> faults_;
+    std::function<void(int write)> beforeWrite_;
     mutable std::mutex messageMutex_;
     std::string message_;  // of this connection's last injected failure, until its next read or write
 };

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "frontoffice/accounting/windows/factcreditpanel.h"
+#include "frontoffice/accounting/windows/factmenuform.h"
 #include "frontoffice/accounting/windows/textpanel.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/billing/cajaform.h"
@@ -159,6 +160,7 @@ constexpr int kOptFacturasEnCaja = 48;
 constexpr int kOptSalones = 18;
 constexpr int kOptCambioFechaManual = 27;
 constexpr int kOptEstadoInicialContado = 115;
+constexpr int kOptFacturacionCreditoMasiva = 106;
 constexpr int kIvaFacturas = 17, kNombreHotel = 37;  // fields of the general data page
 constexpr const char* kHotel = "Hotel Miramar";
 constexpr const char* kHotelFiscal = "Hoteles del Mar S.L.";
@@ -408,14 +410,14 @@ void ProgramTest::ConfigureHotel()
         AcceptFijos(fijos);
 
         // The hotel's name for the listings' headers, the invoices' VAT (10 %, "Baja") and the
-        // options: pre-assignment, cash book, invoices in the cash book, the manual date change
-        // and cash-only new agencies.
+        // options: pre-assignment, cash book, invoices in the cash book, the manual date change,
+        // cash-only new agencies and the batch credit invoicing.
         auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
         EXPECT_EQ(dynamic_cast<TComboBox&>(*general.Field(kIvaFacturas)).ItemIndex(), -1);  // never chosen
         dynamic_cast<TEdit&>(*general.Field(kNombreHotel)).SetText(kHotel);
         EXPECT_TRUE(ChooseLine(dynamic_cast<TComboBox&>(*general.Field(kIvaFacturas)), "Baja"));
-        SwitchOn(general,
-                 {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja, kOptCambioFechaManual, kOptEstadoInicialContado});
+        SwitchOn(general, {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja, kOptCambioFechaManual,
+                           kOptEstadoInicialContado, kOptFacturacionCreditoMasiva});
         EXPECT_TRUE(fijos.Editing());
         AcceptFijos(fijos);
     });
@@ -1064,33 +1066,35 @@ void ProgramTest::LetterTexts()
     EXPECT_THAT(TakeMessages(), IsEmpty());
 }
 
+// "f~Acturación", "Facturar al crédito": the period typed, the run accepted on the exit bar.
 void ProgramTest::CreditInvoicing()
 {
-    std::unique_ptr<TObject> made = ClassRegistry().Create("TFactCreditPanel");
-    auto* page = dynamic_cast<TFactCreditPanel*>(made.get());
-    ASSERT_NE(page, nullptr);
-    auto form = CreateUnique<TForm>(nullptr);
-    page->SetParent(form.get());
-    page->SetBounds(0, 0, 700, 400);
-    form->Show();
-    testhelp::ProcessEvents();
-    // Never run before: the from date is typed; the to date is the business date.
-    const uint16_t hasta = page->Hasta->Date();
-    EXPECT_NE(hasta, 0);
-    page->Desde->SetDate(Hoy());
-    OnModal([](TForm& form) {
-        EXPECT_EQ(form.Caption(), "Pedir conformidad");
-        testhelp::Click(*testhelp::Find(form, "Si"));
+    uint16_t hasta = 0;
+    OnModal([&](TForm& form) {
+        auto& menu = dynamic_cast<TFactMenuForm&>(form);
+        TControl* boton = testhelp::Find(*menu.Opciones, "Facturar créditos");
+        ASSERT_NE(boton, nullptr);
+        testhelp::Click(*boton);
+        ASSERT_TRUE(menu.ExitBar->Editing());
+        TFactCreditPanel& page = *menu.Credito;
+        // Never run before: the from date is typed; the to date is the business date.
+        hasta = page.Hasta->Date();
+        EXPECT_NE(hasta, 0);
+        page.Desde->SetDate(Hoy());
+        OnModal([](TForm& box) {
+            EXPECT_EQ(box.Caption(), "Pedir conformidad");
+            testhelp::Click(*testhelp::Find(box, "Si"));
+        });
+        OnModal([&page](TForm& box) {
+            EXPECT_EQ(box.Caption(), "Facturando");
+            EXPECT_TRUE(testhelp::ProcessEventsUntil([&page] { return !page.Running(); }));
+        });
+        testhelp::Click(*menu.ExitBar->AcceptButton());
+        EXPECT_TRUE(testhelp::ProcessEventsUntil([&page] { return !page.Running(); }));
+        testhelp::Click(*menu.ExitBar->ExitButton());
     });
-    OnModal([page](TForm& form) {
-        EXPECT_EQ(form.Caption(), "Facturando");
-        EXPECT_TRUE(testhelp::ProcessEventsUntil([page] { return !page->Running(); }));
-    });
-    page->Facturar();
+    ClickMenu(10);
     ExpectScriptDone();
-    EXPECT_FALSE(page->Running());
-    made.reset();
-    form.reset();
     SyncCatalog().WaitForNotices();
     // The walk-in on the hotel's own agency is never invoiced on credit; the run is recorded.
     for (const FA_RECORD& f : IndexRecords<FA_RECORD>("FANUMERO")) EXPECT_NE(f.Serie, 'T');

@@ -350,7 +350,10 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
         r.WaitEdThread();
         estancia = eg.Localizador != 0 && r.GetEdRecord(eg.Salida).Habitacion == fa.Habitacion && Propia(eg.Agencia);
     }
-    if (estancia) r.CreateFbHandling();
+    if (estancia) {
+        r.CreateFbHandling();
+        if (Lectura(r.GetFbHandling().ReadResult(), "la facturación del redodid " + std::to_string(fa.Localizador))) return;
+    }
 
     const std::string serie(1, fa.Serie);
     TExtractCabecera c;

@@ -575,11 +575,26 @@ void TCalcFactura::Calcular()
 
     // Billing records.
     if (RehacerFacturacion != 0 && !IsIn(FTIPO, "46789")) {
-        if (r.BuildFbRecords(true) && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0) (void)r.SaveFbRecords();
+        if (r.BuildFbRecords(true) && r.GetFbHandling().ReadResult() == 0 && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0) {
+            // Billing days not written back (a read or write of them failed): no invoice from them.
+            if (const int rc = r.SaveFbRecords(); rc != 0) {
+                Avisar("Error " + std::to_string(rc) + " grabando la facturación del redodid " + std::to_string(h.Localizador) +
+                       "; no se ha hecho la factura");
+                Rechazar(rc);
+                return;
+            }
+        }
     }
     TFbHandling& fb = r.GetFbHandling();  // after the rebuild, which makes a new handler
     fb.WaitThreads();
     fb.RestoreFbRecords();
+    // Billing days or prices that could not be read: nothing is computed from what was.
+    if (const int rc = fb.ReadResult(); rc != 0) {
+        Avisar("Error " + std::to_string(rc) + " leyendo la facturación del redodid " + std::to_string(h.Localizador) +
+               "; no se ha hecho la factura");
+        Rechazar(rc);
+        return;
+    }
 
     // The printer.
     const bool aplazada = FPANTALLA == 0 && FELECTRONICA == 0;

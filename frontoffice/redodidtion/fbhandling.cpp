@@ -38,6 +38,7 @@ struct Fuente {
     PrRecord pr{};
     Estado detalle = kNoLeido;
     PdRecord pd{};
+    int fallo = 0;  // the code of a read that failed, not a missing record
 
     void Vaciar()
     {
@@ -54,7 +55,9 @@ struct Fuente {
         ix.Rec<PrRecord>().Tipo = tipo;
         ix.Rec<PrRecord>().Numero = numero;
         ix.Rec<PrRecord>().Hasta = l;
-        const bool ok = ix.Search() && ix.Rec<PrRecord>().Tipo == tipo && ix.Rec<PrRecord>().Numero == numero;
+        const bool leido = ix.Search();
+        if (!leido) Fallo(ix);
+        const bool ok = leido && ix.Rec<PrRecord>().Tipo == tipo && ix.Rec<PrRecord>().Numero == numero;
         pr = ok ? ix.Rec<PrRecord>() : PrRecord{};
         periodo = ok ? kLeido : kNinguno;
         detalle = kNoLeido;
@@ -82,10 +85,16 @@ struct Fuente {
         k.Numero = numero;
         k.Hasta = hasta;
         k.Segmento = segmento;
-        const bool ok = ix.Find() && ix.Rec<PdRecord>().Tipo == tipo && ix.Rec<PdRecord>().Numero == numero &&
+        const bool leido = ix.Find();
+        if (!leido) Fallo(ix);
+        const bool ok = leido && ix.Rec<PdRecord>().Tipo == tipo && ix.Rec<PdRecord>().Numero == numero &&
                         ix.Rec<PdRecord>().Hasta == hasta && ix.Rec<PdRecord>().Segmento == segmento;
         pd = ok ? ix.Rec<PdRecord>() : PdRecord{};
         detalle = ok ? kLeido : kNinguno;
+    }
+    void Fallo(const TDbIndex& ix)
+    {
+        if (fallo == 0 && !IsNoRecord(ix.Result)) fallo = ix.Result;
     }
 };
 
@@ -316,6 +325,7 @@ void TFbHandling::BuildPreciosDia()
     data_.precios.assign(data_.dias, PreciosDia{});
     data_.ivaIncluido.assign(data_.dias, 0);
     preciosExcedidos_ = false;
+    preciosResult_ = 0;
     if (data_.dias <= 0) return;
 
     GD_RECORD gd{};
@@ -387,4 +397,6 @@ void TFbHandling::BuildPreciosDia()
             DbReport(DbReportKind::Message, "El día " + ShowDate(d) + " tiene más de 75 precios: no se puede facturar");
         }
     }
+    for (const Fuente* f : {&rate, &agency, &linked, &hotel})
+        if (preciosResult_ == 0) preciosResult_ = f->fallo;
 }

@@ -74,6 +74,9 @@ public:
     void BuildPreciosDia();
     // The last merge met a day with more than 75 prices (the first 75 were kept, the operator told).
     bool PreciosExcedidos() const { return preciosExcedidos_; }
+    // 0, or the code of a read of the stored records or of the prices that failed (not a missing
+    // record): what the handling holds is then incomplete.
+    int ReadResult() const { return data_.readResult != 0 ? data_.readResult : preciosResult_; }
 
     int32_t GetLocalizador() const { return data_.localizador; }
     uint16_t FirstDate() const { return data_.primera; }
@@ -91,5 +94,6 @@ private:
     FbHandlingData data_;
     bool setUp_ = false;
     bool preciosExcedidos_ = false;
+    int preciosResult_ = 0;
     std::thread writer_;
 };

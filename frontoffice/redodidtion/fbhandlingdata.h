@@ -22,4 +22,5 @@ struct FbHandlingData {
     uint16_t ultimoCambio = 0;         // last day whose working record changed
     EG_RECORD cabecera{};
     int writeResult = 0;  // of the last write-back
+    int readResult = 0;   // of the last read of the stored records: 0, or the code of a failed read
 };

@@ -6,6 +6,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
 
 TFbReadThread::TFbReadThread(FbHandlingData& data) : data_(data)
 {
@@ -23,7 +24,10 @@ void TFbReadThread::ReadHeader()
 {
     egre_.Clear();
     egre_.Rec<EG_RECORD>().Localizador = data_.localizador;
-    if (!egre_.Find()) return;
+    if (!egre_.Find()) {
+        if (!IsNoRecord(egre_.Result)) data_.readResult = egre_.Result;
+        return;
+    }
     const EG_RECORD h = egre_.Rec<EG_RECORD>();
     data_.cabecera = h;
     data_.primera = h.Llegada;
@@ -34,6 +38,7 @@ void TFbReadThread::ReadHeader()
 
 void TFbReadThread::Execute()
 {
+    data_.readResult = 0;
     try {
         if (data_.primera == 0) ReadHeader();
         if (data_.registros.empty() && data_.dias > 0) {
@@ -45,7 +50,8 @@ void TFbReadThread::Execute()
         ix.Clear();
         ix.Rec<FB_RECORD>().Localizador = loc;
         ix.Rec<FB_RECORD>().Fecha = data_.primera;
-        for (bool ok = ix.Search(); ok && ix.Rec<FB_RECORD>().Localizador == loc; ok = ix.Next()) {
+        bool ok = ix.Search();
+        for (; ok && ix.Rec<FB_RECORD>().Localizador == loc; ok = ix.Next()) {
             const FB_RECORD& r = ix.Rec<FB_RECORD>();
             const uint16_t f = r.Fecha;
             if (f < data_.primera || f > data_.ultima) continue;
@@ -54,8 +60,10 @@ void TFbReadThread::Execute()
             data_.registros[i] = r;
             data_.guardados[i] = r;
         }
+        if (!ok && !IsNoRecord(ix.Result) && data_.readResult == 0) data_.readResult = ix.Result;
     } catch (const std::exception& e) {
         DbReport(DbReportKind::DebugLog, std::string("Error leyendo la facturación de la reserva: ") + e.what());
+        data_.readResult = recordstore::kWriteFailed;
     }
     egre_.Done();
     fbrefe_.Done();

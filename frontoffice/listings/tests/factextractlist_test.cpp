@@ -421,10 +421,8 @@ TEST_F(ExtractListTest, AFailedReadFailsTheExtractAndKeepsTheEarlierFiles)
 }
 
 // The sweep: every read of the extract failing in turn fails it with the earlier files kept, or
-// leaves the undisturbed files (it writes nothing to the database). Disabled while the booking's
-// billing days (FBBASE) and prices (PRECIOS), read through TFbHandling, still take a failed read
-// for no record: those reads give files with less in them.
-TEST_F(ExtractListTest, DISABLED_EveryReadFailingInTurnFailsTheExtractOrLeavesTheWholeFiles)
+// leaves the undisturbed files (it writes nothing to the database).
+TEST_F(ExtractListTest, EveryReadFailingInTurnFailsTheExtractOrLeavesTheWholeFiles)
 {
     const auto ficheros = [this] { return ExtractFile("cf.csv") + "|" + ExtractFile("lf.csv"); };
     FaultSweep sweep;

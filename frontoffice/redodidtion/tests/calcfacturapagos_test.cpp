@@ -32,6 +32,7 @@
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 
 class CalcFacturaPagosTest : public FacturaTest {
@@ -162,6 +163,39 @@ TEST_F(CalcFacturaPagosTest, AFailedInvoiceUpdateRollsBackTheCashBookEntries)
     EXPECT_TRUE(Caja().empty());
     EXPECT_EQ(+Stored<FA_RECORD>("FANUMERO")[0].Copias, 1);
     EXPECT_EQ(Count(Messages(), "Error " + std::to_string(doc.GuardarResult()) + " actualizando factura"), 1);
+}
+
+// Billing days whose read failed are not days without anything to bill: the invoice is refused
+// with the code, says so, and stores, numbers and prints nothing; read again, it is made whole.
+TEST_F(CalcFacturaPagosTest, AFailedReadOfTheBillingDaysRefusesTheInvoice)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    ASSERT_EQ(r.SaveFbRecords(), 0);
+    ClearMessages();
+    FailNthRead(2, "FBBASE");  // the second billing day
+    r.CreateFbHandling();
+    FailNthRead(0);
+    auto impreso = std::make_shared<Impreso>();
+    TCalcFactura doc;
+    Preparar(doc, r, '2', impreso);
+    doc.Calcular();
+    EXPECT_EQ(doc.GuardarResult(), recordstore::kWriteFailed);
+    EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+    EXPECT_TRUE(Caja().empty());
+    EXPECT_TRUE(impreso->Vacio());
+    EXPECT_EQ(Count(Messages(), "Error 9020 leyendo la facturación del redodid " + std::to_string(r.GetEgRecord().Localizador) +
+                                    "; no se ha hecho la factura"),
+              1);
+
+    r.CreateFbHandling();
+    TCalcFactura again;
+    Preparar(again, r, '2');
+    again.Calcular();
+    ASSERT_EQ(again.GuardarResult(), 0);
+    const auto facturas = Stored<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(facturas.size(), 1u);
+    EXPECT_EQ(+facturas[0].Total, 23200);
 }
 
 // A re-issue rewrote the issued invoice (a new payment split, a cancellation) keeping nothing of

@@ -315,6 +315,45 @@ TEST_F(TFbHandlingTest, AWriteBackLeavesExactlyTheStayAndAShorterStayDropsTheRes
     EXPECT_EQ(+stored[1].Localizador, 501);
 }
 
+// A read of the stored billing days or of the prices that fails is not "none stored": the
+// handling says so, with the engine's code; a missing record or the end of the walk is no failure.
+TEST_F(TFbHandlingTest, AFailedReadOfTheBillingDaysOrPricesIsNotNoRecord)
+{
+    Prices('A', kAgencia, 'P', {{1, 1, 7000}});
+    TRedodid r;
+    StoredStay(r, 2, 501);
+    const EG_RECORD h = r.GetEgRecord();
+    {
+        TFbHandling fb;
+        fb.SetEgRecord(h);
+        EXPECT_EQ(fb.ReadResult(), 0);
+        EXPECT_EQ(+Slot(fb.GetFbRecord(a), 1).Precio, 8000);
+        EXPECT_EQ(fb.GetPrecio(1, a), 7000);
+    }
+    {
+        TFbHandling none;  // a locator without billing records
+        EG_RECORD otra = h;
+        otra.Localizador = 777;
+        none.SetEgRecord(otra);
+        EXPECT_EQ(none.ReadResult(), 0);
+    }
+    const char* const files[] = {"FBBASE", "PRECIOS"};
+    for (const char* file : files) {
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE(std::string(file) + " " + std::to_string(n));
+            FailNthRead(n, file);
+            TFbHandling fb;
+            fb.SetEgRecord(h);
+            FailNthRead(0);
+            EXPECT_EQ(fb.ReadResult(), recordstore::kWriteFailed);
+        }
+    }
+    // Read again undisturbed, all is there.
+    r.CreateFbHandling();
+    EXPECT_EQ(r.GetFbHandling().ReadResult(), 0);
+    EXPECT_EQ(+Slot(r.GetFbHandling().GetFbRecord(static_cast<uint16_t>(a + 1)), 1).Cantidad, 1);
+}
+
 // Pins a write-back that ran in the starter's open group and vanished with its rollback.
 TEST_F(TFbHandlingTest, TheWriteBackNeverJoinsAGroupTheStarterHoldsOpen)
 {

@@ -160,10 +160,8 @@ TEST_F(BatchFactTest, AFailedReadOfTheDeparturesFailsTheRunAndTheDateStays)
 
 // The sweep: every read and every write of the run (its worker's and the print threads') failing
 // in turn ends done as undisturbed, or failed with the invoices made before kept, the last date
-// not moved, and a repeat that invoices the rest as the undisturbed run did. Disabled while the
-// invoice's computation takes a failed read of the booking's billing days (FBBASE, through
-// TFbHandling) for days without records and stores the invoice from what it read.
-TEST_F(BatchFactTest, DISABLED_EveryReadAndWriteFailingInTurnFailsTheRunOrLeavesItsWholeResult)
+// not moved, and a repeat that invoices the rest as the undisturbed run did.
+TEST_F(BatchFactTest, EveryReadAndWriteFailingInTurnFailsTheRunOrLeavesItsWholeResult)
 {
     (void)Salida(kAgencia, llegada, 1);
     (void)Salida(kHotel, llegada, 1);  // not invoiced

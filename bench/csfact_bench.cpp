@@ -2,7 +2,6 @@
 // nights, with "Noches hab." onto the recording page output, beside loading the same bookings
 // alone (target: within one and a half times that).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -144,17 +143,8 @@ BENCHMARK(PorIntermediario)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Hotel hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("PorIntermediario");
-    const auto b = reporter.perItem.find("SoloReservas");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper invoice (medians)\n  PorIntermediario %7.2f us  SoloReservas %7.2f us  ratio %.2f (target <= 1.5)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
+        std::printf("\nper invoice (medians)\n");
+        BenchPrintRatio(r, "PorIntermediario", "SoloReservas", 1.5);
+    });
 }

@@ -58,7 +58,7 @@ struct EstYear {
         BenchOpenHotel(dir, gd);
         g_estFirst = FirstDayOfMonth(static_cast<uint16_t>(TodaysDate() - 400));
         BenchStoreProductionTables();
-        OwnCursor ag("AGNUMERO"), eg("EGRE"), ed("EDREFE"), ta("TAAGFE"), pa("PAAGFE"), fa("FANUMERO");
+        OwnCursor ag("AGNUMERO"), ta("TAAGFE"), pa("PAAGFE"), fa("FANUMERO");
         {
             recordstore::WriteGroup group(DbEngine());
             for (int n = 1; n <= kEstAgencias; ++n) {
@@ -71,17 +71,13 @@ struct EstYear {
             }
             BenchCheck(group.Commit() == 0, "agencias");
         }
-        for (int start = 0; start < kEstReservas; start += 500) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 500; ++i) {
-                const TBenchBooking b = BenchYearBooking(i, kEstPrimera + i, g_estFirst, kEstReservas);
-                BenchAddYearBooking(eg, ed, i, b, [i](EG_RECORD& h) {
-                    h.Agencia = static_cast<int16_t>(1 + i % kEstAgencias);
-                    h.Vip = i % 7 == 0;
-                });
-            }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+        BenchWriteProductionYear(
+            kEstPrimera, g_estFirst, kEstReservas,
+            [](int i, EG_RECORD& h) {
+                h.Agencia = static_cast<int16_t>(1 + i % kEstAgencias);
+                h.Vip = i % 7 == 0;
+            },
+            [](int, const TBenchBooking&) {});
         // Collections spread over the year, each paying four invoices of one to twenty days before.
         for (int start = 0; start < kEstCobros; start += 500) {
             recordstore::WriteGroup group(DbEngine());

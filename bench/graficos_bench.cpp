@@ -3,7 +3,6 @@
 // beside a bare walk of FAFECHA over the same years (target within one and a half times it) and
 // production beside the production table run alone over the same period (within 1.1 times).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -44,11 +43,7 @@ struct Hotel {
         g_last = DateFromText("20251231");
         const int dias = g_last - g_first + 1;
         BenchOpenHotel(dir, {}, static_cast<uint16_t>(g_last + 1));
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[1] = 10;
-        BenchStoreTable("TIVA", tv);
+        BenchStoreVat(0, 10, 0);
         for (int32_t t = 1; t <= 10; ++t) {
             HT_RECORD ht{};
             ht.Numero = t;
@@ -196,22 +191,16 @@ BENCHMARK(Produccion)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggr
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Hotel hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto at = [&reporter](const char* name) {
-        const auto it = reporter.perItem.find(name);
-        return it == reporter.perItem.end() ? 0.0 : it->second;
-    };
-    std::printf(
-        "\nthree years (medians): occupancy %.3f s (target < 1); invoicing %.3f s against %.3f (ratio %.2f, target <= 1.5); "
-        "production %.3f s against %.3f (ratio %.2f, target <= 1.1)\n",
-        at("Ocupacion"), at("Facturacion"), at("BareFafecha"),
-        at("BareFafecha") > 0 ? at("Facturacion") / at("BareFafecha") : 0.0, at("Produccion"), at("TablaSola"),
-        at("TablaSola") > 0 ? at("Produccion") / at("TablaSola") : 0.0);
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& reporter) {
+        const auto at = [&reporter](const char* name) {
+            const auto it = reporter.perItem.find(name);
+            return it == reporter.perItem.end() ? 0.0 : it->second;
+        };
+        std::printf(
+            "\nthree years (medians): occupancy %.3f s (target < 1); invoicing %.3f s against %.3f (ratio %.2f, target <= 1.5); "
+            "production %.3f s against %.3f (ratio %.2f, target <= 1.1)\n",
+            at("Ocupacion"), at("Facturacion"), at("BareFafecha"),
+            at("BareFafecha") > 0 ? at("Facturacion") / at("BareFafecha") : 0.0, at("Produccion"), at("TablaSola"),
+            at("TablaSola") > 0 ? at("Produccion") / at("TablaSola") : 0.0);
+    });
 }

@@ -2,7 +2,6 @@
 // into a CSV file, beside a bare walk of FAFECHA in read-ahead blocks with the same holder lookups
 // (AGTABLA, then the agency, company or client) and no lines (target: within twice that walk).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -47,6 +46,9 @@ constexpr int kCompanies = 200;
 constexpr int kDays = 365;
 uint16_t g_first = 0;  // the first invoice date; the last is g_first + kDays - 1
 
+struct IvHotel;
+IvHotel* g_hotel = nullptr;  // set while the data set lives
+
 // 500 agencies (one in five with a price mode), 200 companies, 5,000 clients; invoices spread
 // evenly over the year, half to agencies, a quarter to companies and a quarter to clients, with
 // bases in classes 0, 1 and 2.
@@ -54,17 +56,12 @@ struct IvHotel {
     TempDataFolder dir;
     IvHotel()
     {
+        g_hotel = this;
         GD_RECORD gd{};
         gd.ClaseIvaComision = 2;
         BenchOpenHotel(dir, gd);
         g_first = static_cast<uint16_t>(TodaysDate() - kDays);
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[0] = 4;
-        tv.Porcentaje[1] = 10;
-        tv.Porcentaje[2] = 21;
-        BenchStoreTable("TIVA", tv);
+        BenchStoreVat(4, 10, 21);
         {
             OwnCursor ag("AGNUMERO");
             OwnCursor em("EMNUMERO");
@@ -135,7 +132,6 @@ struct IvHotel {
     ~IvHotel() { CloseDatabase(); }
 };
 
-IvHotel* g_hotel = nullptr;
 int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped
 
 void RegisterToCsv(benchmark::State& state)
@@ -164,13 +160,7 @@ void BareRegister(benchmark::State& state)
         OwnCursor cl("CLNUMERO");
         OwnCursor eg("EGRE");
         OwnTable at("AGTABLA");
-        ix->Clear();
-        ix->Rec<FA_RECORD>().Fecha = g_first;
-        std::copy(ix->Buffer(), ix->Buffer() + ix->RecLen(), ix->Buffer2());
-        ix->Rec2<FA_RECORD>().Fecha = static_cast<uint16_t>(g_first + kDays - 1);
-        ix->Rec2<FA_RECORD>().Numero = INT32_MAX;
-        ix->ReadAhead = true;
-        ix->BlockSize = 50;
+        BenchFafechaRange(*ix, g_first, static_cast<uint16_t>(g_first + kDays - 1));
         for (bool ok = ix->Search(); ok; ok = ix->Next()) {
             const FA_RECORD& f = ix->Rec<FA_RECORD>();
             (void)at->Find(f.Agencia);
@@ -203,18 +193,8 @@ BENCHMARK(RegisterToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    IvHotel hotel;
-    g_hotel = &hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("RegisterToCsv");
-    const auto b = reporter.perItem.find("BareRegister");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper invoice (medians)\n  RegisterToCsv %7.2f us  BareRegister %7.2f us  ratio %.2f (target <= 2)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<IvHotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
+        std::printf("\nper invoice (medians)\n");
+        BenchPrintRatio(r, "RegisterToCsv", "BareRegister", 2);
+    });
 }

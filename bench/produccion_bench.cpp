@@ -3,7 +3,6 @@
 // a baseline that only loads each booking met and builds its billing days (target: within one and
 // a half times the baseline). Also the day table's peak memory.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -50,13 +49,7 @@ struct Hotel {
         GD_RECORD gd{};
         gd.ClaseIvaFactura = 2;
         BenchOpenHotel(dir, gd, static_cast<uint16_t>(g_first + kDays + 30));
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[0] = 4;
-        tv.Porcentaje[1] = 10;
-        tv.Porcentaje[2] = 21;
-        BenchStoreTable("TIVA", tv);
+        BenchStoreVat(4, 10, 21);
         for (int32_t t = 1; t <= 10; ++t) {
             HT_RECORD ht{};
             ht.Numero = t;
@@ -205,19 +198,13 @@ BENCHMARK(Produccion)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggr
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Hotel hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto p = reporter.perItem.find("Produccion");
-    const auto b = reporter.perItem.find("Baseline");
-    if (p != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper booking (medians): production %.1f us, baseline %.1f us, ratio %.2f (target <= 1.5); "
-                    "a year %.2f s; day table %lld bytes\n",
-                    p->second * 1e6, b->second * 1e6, p->second / b->second, p->second * kBookings,
-                    static_cast<long long>(g_peak));
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& reporter) {
+        const auto p = reporter.perItem.find("Produccion");
+        const auto b = reporter.perItem.find("Baseline");
+        if (p != reporter.perItem.end() && b != reporter.perItem.end())
+            std::printf("\nper booking (medians): production %.1f us, baseline %.1f us, ratio %.2f (target <= 1.5); "
+                        "a year %.2f s; day table %lld bytes\n",
+                        p->second * 1e6, b->second * 1e6, p->second / b->second, p->second * kBookings,
+                        static_cast<long long>(g_peak));
+    });
 }

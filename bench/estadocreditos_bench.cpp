@@ -44,23 +44,19 @@ struct Hotel {
         BenchCheck(RebuildAgNombre() == 0, "AGNOMBRE");
         OwnCursor fa("FAFECHA");
         const uint16_t first = static_cast<uint16_t>(TodaysDate() - kDays);
-        for (int start = 0; start < kInvoices; start += 5000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 5000; ++i) {
-                fa->Clear();
-                FA_RECORD& f = fa->Rec<FA_RECORD>();
-                f.Estado = ' ';
-                f.Numero = 2600000 + i;
-                f.Serie = 'T';
-                f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
-                f.Fecha = static_cast<uint16_t>(first + static_cast<int64_t>(i) * kDays / kInvoices);
-                f.Total = f.Neto = f.Pendiente = 10000 + i % 9000;
-                f.ConPendiente = 1;
-                (void)f.Cif.SetText(Texto("B", 10000000 + f.Agencia / 2));
-                BenchCheck(fa->Add(), "FACTURAS");
-            }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+        BenchInGroups(kInvoices, 5000, "facturas", [&](int i) {
+            fa->Clear();
+            FA_RECORD& f = fa->Rec<FA_RECORD>();
+            f.Estado = ' ';
+            f.Numero = 2600000 + i;
+            f.Serie = 'T';
+            f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
+            f.Fecha = static_cast<uint16_t>(first + static_cast<int64_t>(i) * kDays / kInvoices);
+            f.Total = f.Neto = f.Pendiente = 10000 + i % 9000;
+            f.ConPendiente = 1;
+            (void)f.Cif.SetText(Texto("B", 10000000 + f.Agencia / 2));
+            BenchCheck(fa->Add(), "FACTURAS");
+        });
     }
     ~Hotel() { CloseDatabase(); }
 };

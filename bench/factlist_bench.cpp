@@ -70,32 +70,28 @@ struct Hotel {
         BenchCheck(RebuildAgNombre() == 0, "AGNOMBRE");
         OwnCursor eg("EGRE");
         OwnCursor fa("FAFECHA");
-        for (int start = 0; start < kInvoices; start += 5000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 5000; ++i) {
-                eg->Clear();
-                EG_RECORD& h = eg->Rec<EG_RECORD>();
-                h.Estado = ' ';
-                h.Localizador = 1000000 + i;
-                (void)h.Nombre.SetText(Texto("Huésped Peñalver ", i));
-                (void)h.Bono.SetText(i % 5 == 0 ? std::string("-") : Texto("V", i));
-                BenchCheck(eg->Add(), "ENGRUPO");
-                fa->Clear();
-                FA_RECORD& f = fa->Rec<FA_RECORD>();
-                f.Estado = ' ';
-                f.Numero = 2600000 + i;
-                f.Serie = i % 3 == 0 ? 'T' : 'C';
-                f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
-                f.Localizador = 1000000 + i;
-                f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kInvoices);
-                f.Total = f.Neto = 10000 + i % 9000;
-                f.Pendiente = f.Serie == 'T' && i % 2 == 0 ? f.Neto : 0;
-                f.ConPendiente = f.Pendiente != 0;
-                (void)f.Cif.SetText(Texto("B", 10000000 + f.Agencia / 3));
-                BenchCheck(fa->Add(), "FACTURAS");
-            }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+        BenchInGroups(kInvoices, 5000, "facturas", [&](int i) {
+            eg->Clear();
+            EG_RECORD& h = eg->Rec<EG_RECORD>();
+            h.Estado = ' ';
+            h.Localizador = 1000000 + i;
+            (void)h.Nombre.SetText(Texto("Huésped Peñalver ", i));
+            (void)h.Bono.SetText(i % 5 == 0 ? std::string("-") : Texto("V", i));
+            BenchCheck(eg->Add(), "ENGRUPO");
+            fa->Clear();
+            FA_RECORD& f = fa->Rec<FA_RECORD>();
+            f.Estado = ' ';
+            f.Numero = 2600000 + i;
+            f.Serie = i % 3 == 0 ? 'T' : 'C';
+            f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
+            f.Localizador = 1000000 + i;
+            f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kInvoices);
+            f.Total = f.Neto = 10000 + i % 9000;
+            f.Pendiente = f.Serie == 'T' && i % 2 == 0 ? f.Neto : 0;
+            f.ConPendiente = f.Pendiente != 0;
+            (void)f.Cif.SetText(Texto("B", 10000000 + f.Agencia / 3));
+            BenchCheck(fa->Add(), "FACTURAS");
+        });
     }
     ~Hotel() { CloseDatabase(); }
 };

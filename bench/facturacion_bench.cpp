@@ -69,36 +69,32 @@ struct Hotel {
         }
         OwnCursor fa("FAFECHA");
         OwnCursor fx("FXREFE");
-        for (int start = 0; start < kFacturas; start += 5000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 5000; ++i) {
-                fa->Clear();
-                FA_RECORD& f = fa->Rec<FA_RECORD>();
-                f.Estado = ' ';
-                f.Numero = 2600000 + i;
-                f.Serie = i % 3 == 0 ? 'T' : 'C';
-                f.Localizador = 1000000 + i;
-                f.Fecha = static_cast<uint16_t>(g_desde + static_cast<int64_t>(i) * kDias / kFacturas);
-                f.Tipos[0] = FaTipo{1, 20000 + i % 5000};
-                f.Tipos[1] = FaTipo{static_cast<uint8_t>(2 + i % 9), 3000 + i % 700};
-                f.Total = f.Neto = f.Tipos[0].Neto + f.Tipos[1].Neto;
-                BenchCheck(fa->Add(), "FACTURAS");
-                for (int e = 0; e < (i % 5 == 0 ? 2 : 1); ++e) {
-                    fx->Clear();
-                    FX_RECORD& x = fx->Rec<FX_RECORD>();
-                    x.Estado = ' ';
-                    x.FX_LOCALIZADOR = f.Localizador;
-                    x.FX_FECHA = static_cast<uint16_t>(f.Fecha - e);
-                    x.FX_CUENTA = 1 + (i + e) % kCodigos;
-                    x.FX_IMPORTE = 500 + (i * 7 + e) % 4000;
-                    x.FX_CANTIDAD = 1;
-                    x.FX_FACTURA = f.Numero;
-                    x.FX_SERIE = f.Serie;
-                    BenchCheck(fx->Add(), "EXTRAS");
-                }
+        BenchInGroups(kFacturas, 5000, "facturas", [&](int i) {
+            fa->Clear();
+            FA_RECORD& f = fa->Rec<FA_RECORD>();
+            f.Estado = ' ';
+            f.Numero = 2600000 + i;
+            f.Serie = i % 3 == 0 ? 'T' : 'C';
+            f.Localizador = 1000000 + i;
+            f.Fecha = static_cast<uint16_t>(g_desde + static_cast<int64_t>(i) * kDias / kFacturas);
+            f.Tipos[0] = FaTipo{1, 20000 + i % 5000};
+            f.Tipos[1] = FaTipo{static_cast<uint8_t>(2 + i % 9), 3000 + i % 700};
+            f.Total = f.Neto = f.Tipos[0].Neto + f.Tipos[1].Neto;
+            BenchCheck(fa->Add(), "FACTURAS");
+            for (int e = 0; e < (i % 5 == 0 ? 2 : 1); ++e) {
+                fx->Clear();
+                FX_RECORD& x = fx->Rec<FX_RECORD>();
+                x.Estado = ' ';
+                x.FX_LOCALIZADOR = f.Localizador;
+                x.FX_FECHA = static_cast<uint16_t>(f.Fecha - e);
+                x.FX_CUENTA = 1 + (i + e) % kCodigos;
+                x.FX_IMPORTE = 500 + (i * 7 + e) % 4000;
+                x.FX_CANTIDAD = 1;
+                x.FX_FACTURA = f.Numero;
+                x.FX_SERIE = f.Serie;
+                BenchCheck(fx->Add(), "EXTRAS");
             }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+        });
     }
     ~Hotel() { CloseDatabase(); }
 };

@@ -80,50 +80,42 @@ struct Hotel {
         }
         OwnCursor eg("EGRE");
         OwnCursor ed("EDFETI");
-        for (int start = 0; start < kBookings; start += 3000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 3000; ++i) {
-                const auto llegada = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * (dias - 6) / kBookings);
-                const int noches = 1 + static_cast<int>(next(5));
-                eg->Clear();
-                EG_RECORD& h = eg->Rec<EG_RECORD>();
-                h.Estado = ' ';
-                h.Localizador = 100000 + i;
-                h.Llegada = llegada;
-                h.Salida = static_cast<uint16_t>(llegada + noches);
-                h.TipoTarifa = 'P';
-                BenchCheck(eg->Add(), "ENGRUPO");
-                const auto tipo = static_cast<uint8_t>(1 + next(10));
-                for (int k = 0; k <= noches; ++k) {
-                    ed->Clear();
-                    ED_RECORD& e = ed->Rec<ED_RECORD>();
-                    e.Estado = ' ';
-                    e.Localizador = h.Localizador;
-                    e.Fecha = static_cast<uint16_t>(llegada + k);
-                    e.TipoDia = k == 0 ? 1 : k == noches ? 3 : 2;
-                    e.Personas = 2;
-                    if (k < noches) e.Conceptos[0] = ConceptSlot{tipo, 1, 7000, 0, 0};
-                    BenchCheck(ed->Add(), "ENDIA");
-                }
+        BenchInGroups(kBookings, 3000, "reservas", [&](int i) {
+            const auto llegada = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * (dias - 6) / kBookings);
+            const int noches = 1 + static_cast<int>(next(5));
+            eg->Clear();
+            EG_RECORD& h = eg->Rec<EG_RECORD>();
+            h.Estado = ' ';
+            h.Localizador = 100000 + i;
+            h.Llegada = llegada;
+            h.Salida = static_cast<uint16_t>(llegada + noches);
+            h.TipoTarifa = 'P';
+            BenchCheck(eg->Add(), "ENGRUPO");
+            const auto tipo = static_cast<uint8_t>(1 + next(10));
+            for (int k = 0; k <= noches; ++k) {
+                ed->Clear();
+                ED_RECORD& e = ed->Rec<ED_RECORD>();
+                e.Estado = ' ';
+                e.Localizador = h.Localizador;
+                e.Fecha = static_cast<uint16_t>(llegada + k);
+                e.TipoDia = k == 0 ? 1 : k == noches ? 3 : 2;
+                e.Personas = 2;
+                if (k < noches) e.Conceptos[0] = ConceptSlot{tipo, 1, 7000, 0, 0};
+                BenchCheck(ed->Add(), "ENDIA");
             }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+        });
         OwnCursor fa("FAFECHA");
-        for (int start = 0; start < kInvoices; start += 10000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 10000; ++i) {
-                fa->Clear();
-                FA_RECORD& f = fa->Rec<FA_RECORD>();
-                f.Estado = ' ';
-                f.Numero = 2300000 + i;
-                f.Serie = 'C';
-                f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * dias / kInvoices);
-                const int32_t bases[5] = {1000 + i % 5000, 200, 0, 0, 0};
-                std::memcpy(&f.Base, bases, sizeof bases);
-                BenchCheck(fa->Add(), "FACTURAS");
-            }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+        BenchInGroups(kInvoices, 10000, "facturas", [&](int i) {
+            fa->Clear();
+            FA_RECORD& f = fa->Rec<FA_RECORD>();
+            f.Estado = ' ';
+            f.Numero = 2300000 + i;
+            f.Serie = 'C';
+            f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * dias / kInvoices);
+            const int32_t bases[5] = {1000 + i % 5000, 200, 0, 0, 0};
+            std::memcpy(&f.Base, bases, sizeof bases);
+            BenchCheck(fa->Add(), "FACTURAS");
+        });
     }
     ~Hotel() { CloseDatabase(); }
 };

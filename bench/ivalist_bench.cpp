@@ -103,31 +103,27 @@ struct IvHotel {
             BenchStoreTable("AGTABLA", at);
         }
         OwnCursor fa("FAFECHA");
-        for (int start = 0; start < kInvoices; start += 5000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 5000; ++i) {
-                fa->Clear();
-                FA_RECORD& f = fa->Rec<FA_RECORD>();
-                f.Estado = ' ';
-                f.Numero = 2600000 + i;
-                f.Serie = i % 3 == 0 ? 'T' : 'C';
-                f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
-                f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kInvoices);
-                f.TipoPagador = i % 4 < 2 ? 'A' : i % 4 == 2 ? 'E' : 'C';
-                f.Pagador = f.TipoPagador == 'E' ? 1 + i % kCompanies : f.TipoPagador == 'C' ? 1 + i % kClients : 0;
-                f.Base[2] = 10000 + i % 9000;
-                f.Cuota[1] = f.Base[2] / 10;
-                if (i % 4 == 0) f.Base[0] = 500;
-                if (i % 7 == 0) {
-                    f.Base[1] = 2000;
-                    f.Cuota[0] = 80;
-                }
-                f.Total = f.Neto = f.Base[0] + f.Base[1] + f.Base[2] + f.Cuota[0] + f.Cuota[1];
-                (void)f.Cif.SetText(IvTexto("B", 10000000 + i % 9000));
-                BenchCheck(fa->Add(), "FACTURAS");
+        BenchInGroups(kInvoices, 5000, "facturas", [&](int i) {
+            fa->Clear();
+            FA_RECORD& f = fa->Rec<FA_RECORD>();
+            f.Estado = ' ';
+            f.Numero = 2600000 + i;
+            f.Serie = i % 3 == 0 ? 'T' : 'C';
+            f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
+            f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kInvoices);
+            f.TipoPagador = i % 4 < 2 ? 'A' : i % 4 == 2 ? 'E' : 'C';
+            f.Pagador = f.TipoPagador == 'E' ? 1 + i % kCompanies : f.TipoPagador == 'C' ? 1 + i % kClients : 0;
+            f.Base[2] = 10000 + i % 9000;
+            f.Cuota[1] = f.Base[2] / 10;
+            if (i % 4 == 0) f.Base[0] = 500;
+            if (i % 7 == 0) {
+                f.Base[1] = 2000;
+                f.Cuota[0] = 80;
             }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+            f.Total = f.Neto = f.Base[0] + f.Base[1] + f.Base[2] + f.Cuota[0] + f.Cuota[1];
+            (void)f.Cif.SetText(IvTexto("B", 10000000 + i % 9000));
+            BenchCheck(fa->Add(), "FACTURAS");
+        });
     }
     ~IvHotel() { CloseDatabase(); }
 };

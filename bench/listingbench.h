@@ -59,6 +59,16 @@ inline void BenchStoreVat(double clase1, double clase2, double clase3)
     BenchStoreTable("TIVA", tv);
 }
 
+// each(i) for i from 0 to n - 1, in write groups of `size`; `what` names a failed commit.
+template <class F> void BenchInGroups(int n, int size, const char* what, F each)
+{
+    for (int start = 0; start < n; start += size) {
+        recordstore::WriteGroup group(DbEngine());
+        for (int i = start; i < std::min(n, start + size); ++i) each(i);
+        BenchCheck(group.Commit() == 0, what);
+    }
+}
+
 // Agencies 1..n in one write group; `fill(record)` sets each one's fields besides state and number.
 template <class F> void BenchAddAgencies(int16_t n, F fill)
 {

@@ -80,13 +80,9 @@ template <class F, class M> void BenchWriteProductionYear(int32_t firstLocator, 
 {
     OwnCursor eg("EGRE");
     OwnCursor ed("EDREFE");
-    for (int start = 0; start < n; start += 500) {
-        recordstore::WriteGroup group(DbEngine());
-        for (int i = start; i < std::min(n, start + 500); ++i) {
-            const TBenchBooking b = BenchYearBooking(i, firstLocator + i, first, n);
-            BenchAddYearBooking(eg, ed, i, b, [&fill, i](EG_RECORD& h) { fill(i, h); });
-            more(i, b);
-        }
-        BenchCheck(group.Commit() == 0, "reservas");
-    }
+    BenchInGroups(n, 500, "reservas", [&](int i) {
+        const TBenchBooking b = BenchYearBooking(i, firstLocator + i, first, n);
+        BenchAddYearBooking(eg, ed, i, b, [&fill, i](EG_RECORD& h) { fill(i, h); });
+        more(i, b);
+    });
 }

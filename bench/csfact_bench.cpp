@@ -2,7 +2,6 @@
 // nights, with "Noches hab." onto the recording page output, beside loading the same bookings
 // alone (target: within one and a half times that).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -53,50 +52,46 @@ struct Hotel {
         OwnCursor eg("EGRE");
         OwnCursor ed("EDREFE");
         OwnCursor fa("FACSFE");
-        for (int start = 0; start < kFacturas; start += 1000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 1000; ++i) {
-                const int32_t localizador = 1000000 + i;
-                const auto llegada = static_cast<uint16_t>(g_desde + i % 360);
-                eg->Clear();
-                EG_RECORD& h = eg->Rec<EG_RECORD>();
-                h.Estado = ' ';
-                h.Localizador = localizador;
-                h.Agencia = 5;
-                h.Llegada = llegada;
-                h.Salida = static_cast<uint16_t>(llegada + kNoches);
-                (void)h.Nombre.SetText("Huésped " + std::to_string(i));
-                (void)h.Bono.SetText("V" + std::to_string(i));
-                BenchCheck(eg->Add(), "ENGRUPO");
-                for (int n = 0; n <= kNoches; ++n) {
-                    ed->Clear();
-                    ED_RECORD& d = ed->Rec<ED_RECORD>();
-                    d.Estado = ' ';
-                    d.Localizador = localizador;
-                    d.Fecha = static_cast<uint16_t>(llegada + n);
-                    d.Personas = 2;
-                    if (n < kNoches) {
-                        d.Conceptos[0] = ConceptSlot{1, 2, 8000, 0, 0};
-                        d.Conceptos[1] = ConceptSlot{2, 1, 9000, 0, 0};
-                    }
-                    BenchCheck(ed->Add(), "ENDIA");
+        BenchInGroups(kFacturas, 1000, "facturas", [&](int i) {
+            const int32_t localizador = 1000000 + i;
+            const auto llegada = static_cast<uint16_t>(g_desde + i % 360);
+            eg->Clear();
+            EG_RECORD& h = eg->Rec<EG_RECORD>();
+            h.Estado = ' ';
+            h.Localizador = localizador;
+            h.Agencia = 5;
+            h.Llegada = llegada;
+            h.Salida = static_cast<uint16_t>(llegada + kNoches);
+            (void)h.Nombre.SetText("Huésped " + std::to_string(i));
+            (void)h.Bono.SetText("V" + std::to_string(i));
+            BenchCheck(eg->Add(), "ENGRUPO");
+            for (int n = 0; n <= kNoches; ++n) {
+                ed->Clear();
+                ED_RECORD& d = ed->Rec<ED_RECORD>();
+                d.Estado = ' ';
+                d.Localizador = localizador;
+                d.Fecha = static_cast<uint16_t>(llegada + n);
+                d.Personas = 2;
+                if (n < kNoches) {
+                    d.Conceptos[0] = ConceptSlot{1, 2, 8000, 0, 0};
+                    d.Conceptos[1] = ConceptSlot{2, 1, 9000, 0, 0};
                 }
-                fa->Clear();
-                FA_RECORD& f = fa->Rec<FA_RECORD>();
-                f.Estado = ' ';
-                f.Numero = 2600000 + i;
-                f.Serie = 'T';
-                f.Agencia = 5;
-                f.Localizador = localizador;
-                f.Intermediario = 1 + i % kIntermediarios;
-                f.Fecha = h.Salida;
-                f.Base[2] = 25000 + i % 1000;
-                f.Cuota[1] = 2500;
-                f.Total = f.Base[2] + f.Cuota[1];
-                BenchCheck(fa->Add(), "FACTURAS");
+                BenchCheck(ed->Add(), "ENDIA");
             }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+            fa->Clear();
+            FA_RECORD& f = fa->Rec<FA_RECORD>();
+            f.Estado = ' ';
+            f.Numero = 2600000 + i;
+            f.Serie = 'T';
+            f.Agencia = 5;
+            f.Localizador = localizador;
+            f.Intermediario = 1 + i % kIntermediarios;
+            f.Fecha = h.Salida;
+            f.Base[2] = 25000 + i % 1000;
+            f.Cuota[1] = 2500;
+            f.Total = f.Base[2] + f.Cuota[1];
+            BenchCheck(fa->Add(), "FACTURAS");
+        });
     }
     ~Hotel() { CloseDatabase(); }
 };
@@ -144,17 +139,8 @@ BENCHMARK(PorIntermediario)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Hotel hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("PorIntermediario");
-    const auto b = reporter.perItem.find("SoloReservas");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper invoice (medians)\n  PorIntermediario %7.2f us  SoloReservas %7.2f us  ratio %.2f (target <= 1.5)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
+        std::printf("\nper invoice (medians)\n");
+        BenchPrintRatio(r, "PorIntermediario", "SoloReservas", 1.5);
+    });
 }

@@ -58,7 +58,7 @@ struct EstYear {
         BenchOpenHotel(dir, gd);
         g_estFirst = FirstDayOfMonth(static_cast<uint16_t>(TodaysDate() - 400));
         BenchStoreProductionTables();
-        OwnCursor ag("AGNUMERO"), eg("EGRE"), ed("EDREFE"), ta("TAAGFE"), pa("PAAGFE"), fa("FANUMERO");
+        OwnCursor ag("AGNUMERO"), ta("TAAGFE"), pa("PAAGFE"), fa("FANUMERO");
         {
             recordstore::WriteGroup group(DbEngine());
             for (int n = 1; n <= kEstAgencias; ++n) {
@@ -71,56 +71,48 @@ struct EstYear {
             }
             BenchCheck(group.Commit() == 0, "agencias");
         }
-        for (int start = 0; start < kEstReservas; start += 500) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 500; ++i) {
-                const TBenchBooking b = BenchYearBooking(i, kEstPrimera + i, g_estFirst, kEstReservas);
-                BenchAddYearBooking(eg, ed, i, b, [i](EG_RECORD& h) {
-                    h.Agencia = static_cast<int16_t>(1 + i % kEstAgencias);
-                    h.Vip = i % 7 == 0;
-                });
-            }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+        BenchWriteProductionYear(
+            kEstPrimera, g_estFirst, kEstReservas,
+            [](int i, EG_RECORD& h) {
+                h.Agencia = static_cast<int16_t>(1 + i % kEstAgencias);
+                h.Vip = i % 7 == 0;
+            },
+            [](int, const TBenchBooking&) {});
         // Collections spread over the year, each paying four invoices of one to twenty days before.
-        for (int start = 0; start < kEstCobros; start += 500) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 500; ++i) {
-                const auto agencia = static_cast<int16_t>(1 + i % kEstAgencias);
-                const auto fecha = static_cast<uint16_t>(g_estFirst + 30 + static_cast<int64_t>(i) * 330 / kEstCobros);
-                ta->Clear();
-                TA_RECORD& t = ta->Rec<TA_RECORD>();
-                t.Estado = ' ';
-                t.Agencia = agencia;
-                t.Fecha = fecha;
-                t.Numero = static_cast<int16_t>(i + 1);
-                t.Importe = 40000;
-                BenchCheck(ta->Add(), "TALONES");
-                for (int k = 0; k < kEstPagosPorCobro; ++k) {
-                    const int32_t factura = 2600001 + i * kEstPagosPorCobro + k;
-                    fa->Clear();
-                    FA_RECORD& f = fa->Rec<FA_RECORD>();
-                    f.Estado = ' ';
-                    f.Numero = factura;
-                    f.Serie = 'T';
-                    f.Agencia = agencia;
-                    f.Fecha = static_cast<uint16_t>(fecha - 1 - (i + k) % 20);
-                    f.Neto = 10000;
-                    BenchCheck(fa->Add(), "FACTURAS");
-                    pa->Clear();
-                    PA_RECORD& p = pa->Rec<PA_RECORD>();
-                    p.Estado = ' ';
-                    p.Factura = factura;
-                    p.Serie = 'T';
-                    p.Agencia = agencia;
-                    p.Fecha = fecha;
-                    p.Numero = static_cast<int16_t>(i + 1);
-                    p.Importe = 10000;
-                    BenchCheck(pa->Add(), "PAGOS");
-                }
+        BenchInGroups(kEstCobros, 500, "cobros", [&](int i) {
+            const auto agencia = static_cast<int16_t>(1 + i % kEstAgencias);
+            const auto fecha = static_cast<uint16_t>(g_estFirst + 30 + static_cast<int64_t>(i) * 330 / kEstCobros);
+            ta->Clear();
+            TA_RECORD& t = ta->Rec<TA_RECORD>();
+            t.Estado = ' ';
+            t.Agencia = agencia;
+            t.Fecha = fecha;
+            t.Numero = static_cast<int16_t>(i + 1);
+            t.Importe = 40000;
+            BenchCheck(ta->Add(), "TALONES");
+            for (int k = 0; k < kEstPagosPorCobro; ++k) {
+                const int32_t factura = 2600001 + i * kEstPagosPorCobro + k;
+                fa->Clear();
+                FA_RECORD& f = fa->Rec<FA_RECORD>();
+                f.Estado = ' ';
+                f.Numero = factura;
+                f.Serie = 'T';
+                f.Agencia = agencia;
+                f.Fecha = static_cast<uint16_t>(fecha - 1 - (i + k) % 20);
+                f.Neto = 10000;
+                BenchCheck(fa->Add(), "FACTURAS");
+                pa->Clear();
+                PA_RECORD& p = pa->Rec<PA_RECORD>();
+                p.Estado = ' ';
+                p.Factura = factura;
+                p.Serie = 'T';
+                p.Agencia = agencia;
+                p.Fecha = fecha;
+                p.Numero = static_cast<int16_t>(i + 1);
+                p.Importe = 10000;
+                BenchCheck(pa->Add(), "PAGOS");
             }
-            BenchCheck(group.Commit() == 0, "cobros");
-        }
+        });
     }
     ~EstYear() { CloseDatabase(); }
 };

@@ -3,7 +3,6 @@
 // bare walk of each agency's pending invoices through FAPEAG in name order with no lines (target:
 // within twice the walk).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -36,53 +35,28 @@ struct Hotel {
     Hotel()
     {
         BenchOpenHotel(dir);
-        {
-            OwnCursor ag("AGNUMERO");
-            recordstore::WriteGroup group(DbEngine());
-            for (int16_t n = 1; n <= kAgencies; ++n) {
-                ag->Clear();
-                AG_RECORD& r = ag->Rec<AG_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                (void)r.Nombre.SetText(Texto("Agencia de viajes ", 1000 + (n * 7919) % kAgencies));
-                (void)r.Cif.SetText(Texto("B", 10000000 + n / 2));
-                r.PrecioModo = n % 10 == 0 ? 1 : 0;
-                BenchCheck(ag->Add(), "AGENCIA");
-            }
-            BenchCheck(group.Commit() == 0, "agencias");
-        }
-        {
-            OwnCursor ag("AGNUMERO");
-            ag->Clear();
-            for (bool ok = ag->First(); ok; ok = ag->Next()) {
-                AT_RECORD at{};
-                at.Numero = ag->Rec<AG_RECORD>().Numero;
-                (void)at.Nombre.SetRaw(ag->Rec<AG_RECORD>().Nombre.Raw());
-                (void)at.Cif.SetRaw(ag->Rec<AG_RECORD>().Cif.Raw());
-                at.PrecioModo = ag->Rec<AG_RECORD>().PrecioModo;
-                BenchStoreTable("AGTABLA", at);
-            }
-        }
+        BenchAddAgencies(kAgencies, [](AG_RECORD& r) {
+            (void)r.Nombre.SetText(Texto("Agencia de viajes ", 1000 + (r.Numero * 7919) % kAgencies));
+            (void)r.Cif.SetText(Texto("B", 10000000 + r.Numero / 2));
+            r.PrecioModo = r.Numero % 10 == 0 ? 1 : 0;
+        });
+        BenchAgTablaFromAgencies();
         BenchCheck(RebuildAgNombre() == 0, "AGNOMBRE");
         OwnCursor fa("FAFECHA");
         const uint16_t first = static_cast<uint16_t>(TodaysDate() - kDays);
-        for (int start = 0; start < kInvoices; start += 5000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 5000; ++i) {
-                fa->Clear();
-                FA_RECORD& f = fa->Rec<FA_RECORD>();
-                f.Estado = ' ';
-                f.Numero = 2600000 + i;
-                f.Serie = 'T';
-                f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
-                f.Fecha = static_cast<uint16_t>(first + static_cast<int64_t>(i) * kDays / kInvoices);
-                f.Total = f.Neto = f.Pendiente = 10000 + i % 9000;
-                f.ConPendiente = 1;
-                (void)f.Cif.SetText(Texto("B", 10000000 + f.Agencia / 2));
-                BenchCheck(fa->Add(), "FACTURAS");
-            }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+        BenchInGroups(kInvoices, 5000, "facturas", [&](int i) {
+            fa->Clear();
+            FA_RECORD& f = fa->Rec<FA_RECORD>();
+            f.Estado = ' ';
+            f.Numero = 2600000 + i;
+            f.Serie = 'T';
+            f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
+            f.Fecha = static_cast<uint16_t>(first + static_cast<int64_t>(i) * kDays / kInvoices);
+            f.Total = f.Neto = f.Pendiente = 10000 + i % 9000;
+            f.ConPendiente = 1;
+            (void)f.Cif.SetText(Texto("B", 10000000 + f.Agencia / 2));
+            BenchCheck(fa->Add(), "FACTURAS");
+        });
     }
     ~Hotel() { CloseDatabase(); }
 };
@@ -107,19 +81,9 @@ void DetailedGrouped(benchmark::State& state)
 
 void BarePending(benchmark::State& state)
 {
-    for (auto _ : state) {
-        OwnCursor ag("AGNOMBRE");
-        ag->Clear();
-        for (bool ok = ag->First(); ok; ok = ag->Next()) {
-            OwnCursor fa("FAPEAG");
-            fa->Clear();
-            const int16_t numero = ag->Rec<AG_RECORD>().Numero;
-            fa->Rec<FA_RECORD>().ConPendiente = 1;
-            fa->Rec<FA_RECORD>().Agencia = numero;
-            for (bool more = fa->Search(); more && fa->Rec<FA_RECORD>().Agencia == numero; more = fa->Next())
-                g_seen += fa->Rec<FA_RECORD>().Pendiente;
-        }
-    }
+    for (auto _ : state)
+        BenchEachAgencyInvoice(
+            "FAPEAG", [](FA_RECORD& k) { k.ConPendiente = 1; }, [](const FA_RECORD& f) { g_seen += f.Pendiente; });
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
 
@@ -130,17 +94,8 @@ BENCHMARK(DetailedGrouped)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Hotel hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("DetailedGrouped");
-    const auto b = reporter.perItem.find("BarePending");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper invoice (medians): DetailedGrouped %.2f us  BarePending %.2f us  ratio %.2f (target <= 2)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
+        std::printf("\nper invoice (medians)\n");
+        BenchPrintRatio(r, "DetailedGrouped", "BarePending", 2);
+    });
 }

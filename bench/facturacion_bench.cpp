@@ -2,7 +2,6 @@
 // recording page output, beside a bare walk of FAFECHA that reads each invoice's extras through
 // FXREFE and adds nothing (target: within twice that walk).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -52,13 +51,7 @@ struct Hotel {
         gd.ClaseIvaFactura = 2;
         BenchOpenHotel(dir, gd);
         g_desde = static_cast<uint16_t>(TodaysDate() - kDias);
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[0] = 4;
-        tv.Porcentaje[1] = 10;
-        tv.Porcentaje[2] = 21;
-        BenchStoreTable("TIVA", tv);
+        BenchStoreVat(4, 10, 21);
         for (int32_t n = 1; n <= 10; ++n) {
             CC_RECORD cc{};
             cc.Numero = n;
@@ -76,36 +69,32 @@ struct Hotel {
         }
         OwnCursor fa("FAFECHA");
         OwnCursor fx("FXREFE");
-        for (int start = 0; start < kFacturas; start += 5000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 5000; ++i) {
-                fa->Clear();
-                FA_RECORD& f = fa->Rec<FA_RECORD>();
-                f.Estado = ' ';
-                f.Numero = 2600000 + i;
-                f.Serie = i % 3 == 0 ? 'T' : 'C';
-                f.Localizador = 1000000 + i;
-                f.Fecha = static_cast<uint16_t>(g_desde + static_cast<int64_t>(i) * kDias / kFacturas);
-                f.Tipos[0] = FaTipo{1, 20000 + i % 5000};
-                f.Tipos[1] = FaTipo{static_cast<uint8_t>(2 + i % 9), 3000 + i % 700};
-                f.Total = f.Neto = f.Tipos[0].Neto + f.Tipos[1].Neto;
-                BenchCheck(fa->Add(), "FACTURAS");
-                for (int e = 0; e < (i % 5 == 0 ? 2 : 1); ++e) {
-                    fx->Clear();
-                    FX_RECORD& x = fx->Rec<FX_RECORD>();
-                    x.Estado = ' ';
-                    x.FX_LOCALIZADOR = f.Localizador;
-                    x.FX_FECHA = static_cast<uint16_t>(f.Fecha - e);
-                    x.FX_CUENTA = 1 + (i + e) % kCodigos;
-                    x.FX_IMPORTE = 500 + (i * 7 + e) % 4000;
-                    x.FX_CANTIDAD = 1;
-                    x.FX_FACTURA = f.Numero;
-                    x.FX_SERIE = f.Serie;
-                    BenchCheck(fx->Add(), "EXTRAS");
-                }
+        BenchInGroups(kFacturas, 5000, "facturas", [&](int i) {
+            fa->Clear();
+            FA_RECORD& f = fa->Rec<FA_RECORD>();
+            f.Estado = ' ';
+            f.Numero = 2600000 + i;
+            f.Serie = i % 3 == 0 ? 'T' : 'C';
+            f.Localizador = 1000000 + i;
+            f.Fecha = static_cast<uint16_t>(g_desde + static_cast<int64_t>(i) * kDias / kFacturas);
+            f.Tipos[0] = FaTipo{1, 20000 + i % 5000};
+            f.Tipos[1] = FaTipo{static_cast<uint8_t>(2 + i % 9), 3000 + i % 700};
+            f.Total = f.Neto = f.Tipos[0].Neto + f.Tipos[1].Neto;
+            BenchCheck(fa->Add(), "FACTURAS");
+            for (int e = 0; e < (i % 5 == 0 ? 2 : 1); ++e) {
+                fx->Clear();
+                FX_RECORD& x = fx->Rec<FX_RECORD>();
+                x.Estado = ' ';
+                x.FX_LOCALIZADOR = f.Localizador;
+                x.FX_FECHA = static_cast<uint16_t>(f.Fecha - e);
+                x.FX_CUENTA = 1 + (i + e) % kCodigos;
+                x.FX_IMPORTE = 500 + (i * 7 + e) % 4000;
+                x.FX_CANTIDAD = 1;
+                x.FX_FACTURA = f.Numero;
+                x.FX_SERIE = f.Serie;
+                BenchCheck(fx->Add(), "EXTRAS");
             }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+        });
     }
     ~Hotel() { CloseDatabase(); }
 };
@@ -132,12 +121,7 @@ void BareWalk(benchmark::State& state)
     for (auto _ : state) {
         OwnCursor ix("FAFECHA");
         OwnCursor fx("FXREFE");
-        ix->Clear();
-        std::copy(ix->Buffer(), ix->Buffer() + ix->RecLen(), ix->Buffer2());
-        ix->Rec2<FA_RECORD>().Fecha = static_cast<uint16_t>(g_desde + kDias - 1);
-        ix->Rec2<FA_RECORD>().Numero = INT32_MAX;
-        ix->ReadAhead = true;
-        ix->BlockSize = 50;
+        BenchFafechaRange(*ix, 0, static_cast<uint16_t>(g_desde + kDias - 1));
         for (bool ok = ix->Search(); ok; ok = ix->Next()) {
             const int32_t localizador = ix->Rec<FA_RECORD>().Localizador;
             fx->Clear();
@@ -156,17 +140,8 @@ BENCHMARK(DiarioToRecorder)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Hotel hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("DiarioToRecorder");
-    const auto b = reporter.perItem.find("BareWalk");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper invoice (medians)\n  DiarioToRecorder %7.2f us  BareWalk %7.2f us  ratio %.2f (target <= 2)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
+        std::printf("\nper invoice (medians)\n");
+        BenchPrintRatio(r, "DiarioToRecorder", "BareWalk", 2);
+    });
 }

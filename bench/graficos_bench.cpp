@@ -3,7 +3,6 @@
 // beside a bare walk of FAFECHA over the same years (target within one and a half times it) and
 // production beside the production table run alone over the same period (within 1.1 times).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -44,11 +43,7 @@ struct Hotel {
         g_last = DateFromText("20251231");
         const int dias = g_last - g_first + 1;
         BenchOpenHotel(dir, {}, static_cast<uint16_t>(g_last + 1));
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[1] = 10;
-        BenchStoreTable("TIVA", tv);
+        BenchStoreVat(0, 10, 0);
         for (int32_t t = 1; t <= 10; ++t) {
             HT_RECORD ht{};
             ht.Numero = t;
@@ -85,50 +80,42 @@ struct Hotel {
         }
         OwnCursor eg("EGRE");
         OwnCursor ed("EDFETI");
-        for (int start = 0; start < kBookings; start += 3000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 3000; ++i) {
-                const auto llegada = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * (dias - 6) / kBookings);
-                const int noches = 1 + static_cast<int>(next(5));
-                eg->Clear();
-                EG_RECORD& h = eg->Rec<EG_RECORD>();
-                h.Estado = ' ';
-                h.Localizador = 100000 + i;
-                h.Llegada = llegada;
-                h.Salida = static_cast<uint16_t>(llegada + noches);
-                h.TipoTarifa = 'P';
-                BenchCheck(eg->Add(), "ENGRUPO");
-                const auto tipo = static_cast<uint8_t>(1 + next(10));
-                for (int k = 0; k <= noches; ++k) {
-                    ed->Clear();
-                    ED_RECORD& e = ed->Rec<ED_RECORD>();
-                    e.Estado = ' ';
-                    e.Localizador = h.Localizador;
-                    e.Fecha = static_cast<uint16_t>(llegada + k);
-                    e.TipoDia = k == 0 ? 1 : k == noches ? 3 : 2;
-                    e.Personas = 2;
-                    if (k < noches) e.Conceptos[0] = ConceptSlot{tipo, 1, 7000, 0, 0};
-                    BenchCheck(ed->Add(), "ENDIA");
-                }
+        BenchInGroups(kBookings, 3000, "reservas", [&](int i) {
+            const auto llegada = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * (dias - 6) / kBookings);
+            const int noches = 1 + static_cast<int>(next(5));
+            eg->Clear();
+            EG_RECORD& h = eg->Rec<EG_RECORD>();
+            h.Estado = ' ';
+            h.Localizador = 100000 + i;
+            h.Llegada = llegada;
+            h.Salida = static_cast<uint16_t>(llegada + noches);
+            h.TipoTarifa = 'P';
+            BenchCheck(eg->Add(), "ENGRUPO");
+            const auto tipo = static_cast<uint8_t>(1 + next(10));
+            for (int k = 0; k <= noches; ++k) {
+                ed->Clear();
+                ED_RECORD& e = ed->Rec<ED_RECORD>();
+                e.Estado = ' ';
+                e.Localizador = h.Localizador;
+                e.Fecha = static_cast<uint16_t>(llegada + k);
+                e.TipoDia = k == 0 ? 1 : k == noches ? 3 : 2;
+                e.Personas = 2;
+                if (k < noches) e.Conceptos[0] = ConceptSlot{tipo, 1, 7000, 0, 0};
+                BenchCheck(ed->Add(), "ENDIA");
             }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+        });
         OwnCursor fa("FAFECHA");
-        for (int start = 0; start < kInvoices; start += 10000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 10000; ++i) {
-                fa->Clear();
-                FA_RECORD& f = fa->Rec<FA_RECORD>();
-                f.Estado = ' ';
-                f.Numero = 2300000 + i;
-                f.Serie = 'C';
-                f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * dias / kInvoices);
-                const int32_t bases[5] = {1000 + i % 5000, 200, 0, 0, 0};
-                std::memcpy(&f.Base, bases, sizeof bases);
-                BenchCheck(fa->Add(), "FACTURAS");
-            }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+        BenchInGroups(kInvoices, 10000, "facturas", [&](int i) {
+            fa->Clear();
+            FA_RECORD& f = fa->Rec<FA_RECORD>();
+            f.Estado = ' ';
+            f.Numero = 2300000 + i;
+            f.Serie = 'C';
+            f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * dias / kInvoices);
+            const int32_t bases[5] = {1000 + i % 5000, 200, 0, 0, 0};
+            std::memcpy(&f.Base, bases, sizeof bases);
+            BenchCheck(fa->Add(), "FACTURAS");
+        });
     }
     ~Hotel() { CloseDatabase(); }
 };
@@ -196,22 +183,16 @@ BENCHMARK(Produccion)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggr
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Hotel hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto at = [&reporter](const char* name) {
-        const auto it = reporter.perItem.find(name);
-        return it == reporter.perItem.end() ? 0.0 : it->second;
-    };
-    std::printf(
-        "\nthree years (medians): occupancy %.3f s (target < 1); invoicing %.3f s against %.3f (ratio %.2f, target <= 1.5); "
-        "production %.3f s against %.3f (ratio %.2f, target <= 1.1)\n",
-        at("Ocupacion"), at("Facturacion"), at("BareFafecha"),
-        at("BareFafecha") > 0 ? at("Facturacion") / at("BareFafecha") : 0.0, at("Produccion"), at("TablaSola"),
-        at("TablaSola") > 0 ? at("Produccion") / at("TablaSola") : 0.0);
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& reporter) {
+        const auto at = [&reporter](const char* name) {
+            const auto it = reporter.perItem.find(name);
+            return it == reporter.perItem.end() ? 0.0 : it->second;
+        };
+        std::printf(
+            "\nthree years (medians): occupancy %.3f s (target < 1); invoicing %.3f s against %.3f (ratio %.2f, target <= 1.5); "
+            "production %.3f s against %.3f (ratio %.2f, target <= 1.1)\n",
+            at("Ocupacion"), at("Facturacion"), at("BareFafecha"),
+            at("BareFafecha") > 0 ? at("Facturacion") / at("BareFafecha") : 0.0, at("Produccion"), at("TablaSola"),
+            at("TablaSola") > 0 ? at("Produccion") / at("TablaSola") : 0.0);
+    });
 }

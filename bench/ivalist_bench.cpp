@@ -2,7 +2,6 @@
 // into a CSV file, beside a bare walk of FAFECHA in read-ahead blocks with the same holder lookups
 // (AGTABLA, then the agency, company or client) and no lines (target: within twice that walk).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -47,6 +46,9 @@ constexpr int kCompanies = 200;
 constexpr int kDays = 365;
 uint16_t g_first = 0;  // the first invoice date; the last is g_first + kDays - 1
 
+struct IvHotel;
+IvHotel* g_hotel = nullptr;  // set while the data set lives
+
 // 500 agencies (one in five with a price mode), 200 companies, 5,000 clients; invoices spread
 // evenly over the year, half to agencies, a quarter to companies and a quarter to clients, with
 // bases in classes 0, 1 and 2.
@@ -54,17 +56,12 @@ struct IvHotel {
     TempDataFolder dir;
     IvHotel()
     {
+        g_hotel = this;
         GD_RECORD gd{};
         gd.ClaseIvaComision = 2;
         BenchOpenHotel(dir, gd);
         g_first = static_cast<uint16_t>(TodaysDate() - kDays);
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[0] = 4;
-        tv.Porcentaje[1] = 10;
-        tv.Porcentaje[2] = 21;
-        BenchStoreTable("TIVA", tv);
+        BenchStoreVat(4, 10, 21);
         {
             OwnCursor ag("AGNUMERO");
             OwnCursor em("EMNUMERO");
@@ -106,36 +103,31 @@ struct IvHotel {
             BenchStoreTable("AGTABLA", at);
         }
         OwnCursor fa("FAFECHA");
-        for (int start = 0; start < kInvoices; start += 5000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 5000; ++i) {
-                fa->Clear();
-                FA_RECORD& f = fa->Rec<FA_RECORD>();
-                f.Estado = ' ';
-                f.Numero = 2600000 + i;
-                f.Serie = i % 3 == 0 ? 'T' : 'C';
-                f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
-                f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kInvoices);
-                f.TipoPagador = i % 4 < 2 ? 'A' : i % 4 == 2 ? 'E' : 'C';
-                f.Pagador = f.TipoPagador == 'E' ? 1 + i % kCompanies : f.TipoPagador == 'C' ? 1 + i % kClients : 0;
-                f.Base[2] = 10000 + i % 9000;
-                f.Cuota[1] = f.Base[2] / 10;
-                if (i % 4 == 0) f.Base[0] = 500;
-                if (i % 7 == 0) {
-                    f.Base[1] = 2000;
-                    f.Cuota[0] = 80;
-                }
-                f.Total = f.Neto = f.Base[0] + f.Base[1] + f.Base[2] + f.Cuota[0] + f.Cuota[1];
-                (void)f.Cif.SetText(IvTexto("B", 10000000 + i % 9000));
-                BenchCheck(fa->Add(), "FACTURAS");
+        BenchInGroups(kInvoices, 5000, "facturas", [&](int i) {
+            fa->Clear();
+            FA_RECORD& f = fa->Rec<FA_RECORD>();
+            f.Estado = ' ';
+            f.Numero = 2600000 + i;
+            f.Serie = i % 3 == 0 ? 'T' : 'C';
+            f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
+            f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kInvoices);
+            f.TipoPagador = i % 4 < 2 ? 'A' : i % 4 == 2 ? 'E' : 'C';
+            f.Pagador = f.TipoPagador == 'E' ? 1 + i % kCompanies : f.TipoPagador == 'C' ? 1 + i % kClients : 0;
+            f.Base[2] = 10000 + i % 9000;
+            f.Cuota[1] = f.Base[2] / 10;
+            if (i % 4 == 0) f.Base[0] = 500;
+            if (i % 7 == 0) {
+                f.Base[1] = 2000;
+                f.Cuota[0] = 80;
             }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+            f.Total = f.Neto = f.Base[0] + f.Base[1] + f.Base[2] + f.Cuota[0] + f.Cuota[1];
+            (void)f.Cif.SetText(IvTexto("B", 10000000 + i % 9000));
+            BenchCheck(fa->Add(), "FACTURAS");
+        });
     }
     ~IvHotel() { CloseDatabase(); }
 };
 
-IvHotel* g_hotel = nullptr;
 int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped
 
 void RegisterToCsv(benchmark::State& state)
@@ -164,13 +156,7 @@ void BareRegister(benchmark::State& state)
         OwnCursor cl("CLNUMERO");
         OwnCursor eg("EGRE");
         OwnTable at("AGTABLA");
-        ix->Clear();
-        ix->Rec<FA_RECORD>().Fecha = g_first;
-        std::copy(ix->Buffer(), ix->Buffer() + ix->RecLen(), ix->Buffer2());
-        ix->Rec2<FA_RECORD>().Fecha = static_cast<uint16_t>(g_first + kDays - 1);
-        ix->Rec2<FA_RECORD>().Numero = INT32_MAX;
-        ix->ReadAhead = true;
-        ix->BlockSize = 50;
+        BenchFafechaRange(*ix, g_first, static_cast<uint16_t>(g_first + kDays - 1));
         for (bool ok = ix->Search(); ok; ok = ix->Next()) {
             const FA_RECORD& f = ix->Rec<FA_RECORD>();
             (void)at->Find(f.Agencia);
@@ -203,18 +189,8 @@ BENCHMARK(RegisterToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportA
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    IvHotel hotel;
-    g_hotel = &hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("RegisterToCsv");
-    const auto b = reporter.perItem.find("BareRegister");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper invoice (medians)\n  RegisterToCsv %7.2f us  BareRegister %7.2f us  ratio %.2f (target <= 2)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<IvHotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
+        std::printf("\nper invoice (medians)\n");
+        BenchPrintRatio(r, "RegisterToCsv", "BareRegister", 2);
+    });
 }

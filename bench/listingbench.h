@@ -18,14 +18,20 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/listingfile.h"
+#include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 inline void BenchCheck(bool ok, const char* what)
@@ -39,6 +45,88 @@ template <typename R> void BenchStoreTable(const char* table, R rec)
     TSyncTable& t = SyncCatalog().Table(table);
     t.Rec<R>() = rec;
     BenchCheck(t.Add() == 0, table);
+}
+
+// VAT table 1, open-ended, with the percentages of classes 1 to 3.
+inline void BenchStoreVat(double clase1, double clase2, double clase3)
+{
+    TV_RECORD tv{};
+    tv.Numero = 1;
+    tv.UltimoDia = 65535;
+    tv.Porcentaje[0] = clase1;
+    tv.Porcentaje[1] = clase2;
+    tv.Porcentaje[2] = clase3;
+    BenchStoreTable("TIVA", tv);
+}
+
+// each(i) for i from 0 to n - 1, in write groups of `size`; `what` names a failed commit.
+template <class F> void BenchInGroups(int n, int size, const char* what, F each)
+{
+    for (int start = 0; start < n; start += size) {
+        recordstore::WriteGroup group(DbEngine());
+        for (int i = start; i < std::min(n, start + size); ++i) each(i);
+        BenchCheck(group.Commit() == 0, what);
+    }
+}
+
+// Agencies 1..n in one write group; `fill(record)` sets each one's fields besides state and number.
+template <class F> void BenchAddAgencies(int16_t n, F fill)
+{
+    OwnCursor ag("AGNUMERO");
+    recordstore::WriteGroup group(DbEngine());
+    for (int16_t numero = 1; numero <= n; ++numero) {
+        ag->Clear();
+        AG_RECORD& r = ag->Rec<AG_RECORD>();
+        r.Estado = ' ';
+        r.Numero = numero;
+        fill(r);
+        BenchCheck(ag->Add(), "AGENCIA");
+    }
+    BenchCheck(group.Commit() == 0, "agencias");
+}
+
+// Every agency's AGTABLA entry: its number, name, tax id and price mode.
+inline void BenchAgTablaFromAgencies()
+{
+    OwnCursor ag("AGNUMERO");
+    ag->Clear();
+    for (bool ok = ag->First(); ok; ok = ag->Next()) {
+        AT_RECORD at{};
+        at.Numero = ag->Rec<AG_RECORD>().Numero;
+        (void)at.Nombre.SetRaw(ag->Rec<AG_RECORD>().Nombre.Raw());
+        (void)at.Cif.SetRaw(ag->Rec<AG_RECORD>().Cif.Raw());
+        at.PrecioModo = ag->Rec<AG_RECORD>().PrecioModo;
+        BenchStoreTable("AGTABLA", at);
+    }
+}
+
+// `ix` (FAFECHA) set to walk every invoice from `desde` to `hasta` in read-ahead blocks of 50.
+inline void BenchFafechaRange(TDbIndex& ix, uint16_t desde, uint16_t hasta)
+{
+    ix.Clear();
+    ix.Rec<FA_RECORD>().Fecha = desde;
+    std::copy(ix.Buffer(), ix.Buffer() + ix.RecLen(), ix.Buffer2());
+    ix.Rec2<FA_RECORD>().Fecha = hasta;
+    ix.Rec2<FA_RECORD>().Numero = INT32_MAX;
+    ix.ReadAhead = true;
+    ix.BlockSize = 50;
+}
+
+// Each agency in AGNOMBRE order, then its invoices through `index` (keyed by agency first, after
+// what `key` sets): `each` on every invoice of the agency. The bare walk beside an agency listing.
+template <class K, class F> void BenchEachAgencyInvoice(const char* index, K key, F each)
+{
+    OwnCursor ag("AGNOMBRE");
+    ag->Clear();
+    for (bool ok = ag->First(); ok; ok = ag->Next()) {
+        OwnCursor fa(index);
+        fa->Clear();
+        const int16_t numero = ag->Rec<AG_RECORD>().Numero;
+        key(fa->Rec<FA_RECORD>());
+        fa->Rec<FA_RECORD>().Agencia = numero;
+        for (bool more = fa->Search(); more && fa->Rec<FA_RECORD>().Agencia == numero; more = fa->Next())
+            each(fa->Rec<FA_RECORD>());
+    }
 }
 
 // The database open in `dir` with the general data `gd` (number and own agency set here) and the

@@ -4,7 +4,6 @@
 // extensions, beside a bare walk of LLEXTENS over the same extensions (target: within twice it).
 // Both listings onto the recording page output.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -57,18 +56,10 @@ struct Hotel {
 
     static void Agencias()
     {
-        OwnCursor ag("AGNUMERO");
-        recordstore::WriteGroup group(DbEngine());
-        for (int n = 1; n <= kAgencias; ++n) {
-            ag->Clear();
-            AG_RECORD& r = ag->Rec<AG_RECORD>();
-            r.Estado = ' ';
-            r.Numero = static_cast<int16_t>(n);
-            (void)r.Nombre.SetText("Agencia " + std::to_string((n * 37) % kAgencias));
+        BenchAddAgencies(kAgencias, [](AG_RECORD& r) {
+            (void)r.Nombre.SetText("Agencia " + std::to_string((r.Numero * 37) % kAgencias));
             (void)r.Poblacion.SetText("Madrid");
-            BenchCheck(ag->Add(), "AGENCIA");
-        }
-        BenchCheck(group.Commit() == 0, "agencias");
+        });
         for (int32_t tipo = 1; tipo <= 4; ++tipo) {
             HT_RECORD ht{};
             ht.Numero = tipo;
@@ -253,30 +244,16 @@ BENCHMARK(PorAgencia)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggr
 BENCHMARK(ExtensionesSolas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(PorExtension)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
-void PartesRatio(const MedianPerItemReporter& reporter, const char* listing, const char* bare, const char* per, double target)
-{
-    const auto l = reporter.perItem.find(listing);
-    const auto b = reporter.perItem.find(bare);
-    if (l == reporter.perItem.end() || b == reporter.perItem.end()) return;
-    std::printf("per %s (medians)  %s %7.2f us  %s %7.2f us  ratio %.2f (target <= %.1f)\n", per, listing, l->second * 1e6, bare,
-                b->second * 1e6, l->second / b->second, target);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Hotel hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    PartesRatio(reporter, "PorAgencia", "AgenciasSolas", "booking", 1.5);
-    PartesRatio(reporter, "PorExtension", "ExtensionesSolas", "event", 2.0);
-    std::printf("11 pairs one right after the other (median ratio): bookings %.2f (target <= 1.5), events %.2f (target <= 2.0)\n",
-                BenchPairRatio(PorAgenciaOnce, AgenciasSolasOnce), BenchPairRatio(PorExtensionOnce, ExtensionesSolasOnce));
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& reporter) {
+        std::printf("\nper booking, per event (medians)\n");
+        BenchPrintRatio(reporter, "PorAgencia", "AgenciasSolas", 1.5);
+        BenchPrintRatio(reporter, "PorExtension", "ExtensionesSolas", 2.0);
+        std::printf(
+            "11 pairs one right after the other (median ratio): bookings %.2f (target <= 1.5), events %.2f (target <= 2.0)\n",
+            BenchPairRatio(PorAgenciaOnce, AgenciasSolasOnce), BenchPairRatio(PorExtensionOnce, ExtensionesSolasOnce));
+    });
 }

@@ -67,42 +67,38 @@ struct PolHotel {
             BenchCheck(group.Commit() == 0, "clientes");
         }
         OwnCursor ed("EDFETI"), el("ELREFE");
-        for (int start = 0; start < kPolBookings; start += 2500) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 2500; ++i) {
-                const int32_t loc = 1000 + i;
-                const int nights = 1 + i % 5;
-                const auto llegada = static_cast<uint16_t>(g_polFirst + static_cast<int64_t>(i) * (kPolDays - 6) / kPolBookings);
-                const auto salida = static_cast<uint16_t>(llegada + nights);
-                for (int k = 0; k < 2; ++k) {
-                    el->Clear();
-                    EL_RECORD& l = el->Rec<EL_RECORD>();
-                    l.Estado = ' ';
-                    l.Cliente = 1 + (2 * i + k) % kPolClients;
-                    l.Localizador = loc;
-                    l.Desde = llegada;
-                    l.Hasta = salida;
-                    BenchCheck(el->Add(), "ENLACE");
-                    ++links;
-                }
-                for (uint16_t d = llegada; d <= salida; ++d) {
-                    ed->Clear();
-                    ED_RECORD& r = ed->Rec<ED_RECORD>();
-                    r.Estado = ' ';
-                    r.Localizador = loc;
-                    r.Fecha = d;
-                    r.TipoDia = d == llegada ? 1 : d == salida ? 3 : 2;
-                    r.Lista = static_cast<uint16_t>(1 + i % 200);
-                    r.Personas = 2;
-                    if (d != salida) {
-                        r.Conceptos[0].Codigo = static_cast<uint8_t>(1 + i % 10);
-                        r.Conceptos[0].Cantidad = 1;
-                    }
-                    BenchCheck(ed->Add(), "ENDIA");
-                }
+        BenchInGroups(kPolBookings, 2500, "reservas", [&](int i) {
+            const int32_t loc = 1000 + i;
+            const int nights = 1 + i % 5;
+            const auto llegada = static_cast<uint16_t>(g_polFirst + static_cast<int64_t>(i) * (kPolDays - 6) / kPolBookings);
+            const auto salida = static_cast<uint16_t>(llegada + nights);
+            for (int k = 0; k < 2; ++k) {
+                el->Clear();
+                EL_RECORD& l = el->Rec<EL_RECORD>();
+                l.Estado = ' ';
+                l.Cliente = 1 + (2 * i + k) % kPolClients;
+                l.Localizador = loc;
+                l.Desde = llegada;
+                l.Hasta = salida;
+                BenchCheck(el->Add(), "ENLACE");
+                ++links;
             }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+            for (uint16_t d = llegada; d <= salida; ++d) {
+                ed->Clear();
+                ED_RECORD& r = ed->Rec<ED_RECORD>();
+                r.Estado = ' ';
+                r.Localizador = loc;
+                r.Fecha = d;
+                r.TipoDia = d == llegada ? 1 : d == salida ? 3 : 2;
+                r.Lista = static_cast<uint16_t>(1 + i % 200);
+                r.Personas = 2;
+                if (d != salida) {
+                    r.Conceptos[0].Codigo = static_cast<uint8_t>(1 + i % 10);
+                    r.Conceptos[0].Cantidad = 1;
+                }
+                BenchCheck(ed->Add(), "ENDIA");
+            }
+        });
     }
     ~PolHotel() { CloseDatabase(); }
 };

@@ -45,31 +45,26 @@ struct PrevHotel {
         }
         OwnCursor ed("EDFETI");
         const auto last = static_cast<uint16_t>(g_prevFirst + kPrevDays - 1);
-        for (int start = 0; start < kPrevBookings; start += 2500) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 2500; ++i) {
-                const int nights = 1 + i % 5;
-                const auto llegada =
-                    static_cast<uint16_t>(g_prevFirst + static_cast<int64_t>(i) * (kPrevDays - 5) / kPrevBookings);
-                const auto personas = static_cast<int16_t>(1 + i % 3);
-                for (int k = 0; k <= nights; ++k) {
-                    ed->Clear();
-                    ED_RECORD& r = ed->Rec<ED_RECORD>();
-                    r.Estado = ' ';
-                    r.Localizador = 1000 + i;
-                    r.Fecha = static_cast<uint16_t>(llegada + k);
-                    r.TipoDia = k == 0 ? 1 : k == nights ? 3 : 2;
-                    r.Personas = personas;
-                    int slot = 0;
-                    if (k < nights) r.Conceptos[slot++] = ConceptSlot{static_cast<uint8_t>(1 + i % 10), 1, 7000, 1, 7000};
-                    if (k > 0) r.Conceptos[slot++] = ConceptSlot{51, personas, 900, personas, 900};
-                    if (k < nights && i % 4 == 0) r.Conceptos[slot++] = ConceptSlot{53, personas, 1800, personas, 1800};
-                    BenchCheck(ed->Add(), "ENDIA");
-                    if (r.Fecha <= last) ++g_prevRecords;
-                }
+        BenchInGroups(kPrevBookings, 2500, "reservas", [&](int i) {
+            const int nights = 1 + i % 5;
+            const auto llegada = static_cast<uint16_t>(g_prevFirst + static_cast<int64_t>(i) * (kPrevDays - 5) / kPrevBookings);
+            const auto personas = static_cast<int16_t>(1 + i % 3);
+            for (int k = 0; k <= nights; ++k) {
+                ed->Clear();
+                ED_RECORD& r = ed->Rec<ED_RECORD>();
+                r.Estado = ' ';
+                r.Localizador = 1000 + i;
+                r.Fecha = static_cast<uint16_t>(llegada + k);
+                r.TipoDia = k == 0 ? 1 : k == nights ? 3 : 2;
+                r.Personas = personas;
+                int slot = 0;
+                if (k < nights) r.Conceptos[slot++] = ConceptSlot{static_cast<uint8_t>(1 + i % 10), 1, 7000, 1, 7000};
+                if (k > 0) r.Conceptos[slot++] = ConceptSlot{51, personas, 900, personas, 900};
+                if (k < nights && i % 4 == 0) r.Conceptos[slot++] = ConceptSlot{53, personas, 1800, personas, 1800};
+                BenchCheck(ed->Add(), "ENDIA");
+                if (r.Fecha <= last) ++g_prevRecords;
             }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+        });
     }
     ~PrevHotel() { CloseDatabase(); }
 };

@@ -3,7 +3,6 @@
 // runs only the production calculator on the same departing cash bookings, each up to its
 // departure day (target: within one and a tenth of the baseline). Reports the time per cash booking.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -52,31 +51,25 @@ struct Year {
         const uint16_t first = static_cast<uint16_t>(TodaysDate() - 365);
         g_first = first;
         BenchStoreProductionTables();
-        OwnCursor eg("EGRE");
-        OwnCursor ed("EDREFE");
         OwnCursor fa("FARE");
-        for (int start = 0; start < kBookings; start += 500) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 500; ++i) {
-                const TBenchBooking b = BenchYearBooking(i, kFirst + i, first, kBookings);
-                BenchAddYearBooking(eg, ed, i, b, [i](EG_RECORD& h) {
-                    h.FormaPago = i % 3 == 0 ? 'O' : 'R';
-                    h.Prepago = i % 3 == 0 ? 5000 : 0;
-                });
-                if (i % 6 == 0) {
-                    fa->Clear();
-                    FA_RECORD& f = fa->Rec<FA_RECORD>();
-                    f.Estado = ' ';
-                    f.Numero = 2600000 + i;
-                    f.Serie = 'C';
-                    f.Localizador = kFirst + i;
-                    f.Fecha = b.Llegada;
-                    f.Neto = 7000;
-                    BenchCheck(fa->Add(), "FACTURAS");
-                }
-            }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+        BenchWriteProductionYear(
+            kFirst, first, kBookings,
+            [](int i, EG_RECORD& h) {
+                h.FormaPago = i % 3 == 0 ? 'O' : 'R';
+                h.Prepago = i % 3 == 0 ? 5000 : 0;
+            },
+            [&fa](int i, const TBenchBooking& b) {
+                if (i % 6 != 0) return;
+                fa->Clear();
+                FA_RECORD& f = fa->Rec<FA_RECORD>();
+                f.Estado = ' ';
+                f.Numero = 2600000 + i;
+                f.Serie = 'C';
+                f.Localizador = kFirst + i;
+                f.Fecha = b.Llegada;
+                f.Neto = 7000;
+                BenchCheck(fa->Add(), "FACTURAS");
+            });
     }
     ~Year() { CloseDatabase(); }
 };
@@ -119,17 +112,8 @@ BENCHMARK(Forecast)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Year year;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto c = reporter.perItem.find("Forecast");
-    const auto b = reporter.perItem.find("Calculator");
-    if (c != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper cash booking (medians): Forecast %.1f us, Calculator %.1f us, ratio %.2f (target <= 1.1)\n",
-                    c->second * 1e6, b->second * 1e6, c->second / b->second);
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Year>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
+        std::printf("\nper cash booking (medians)\n");
+        BenchPrintRatio(r, "Forecast", "Calculator", 1.1);
+    });
 }

@@ -3,7 +3,6 @@
 // a baseline that only loads each booking met and builds its billing days (target: within one and
 // a half times the baseline). Also the day table's peak memory.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -50,13 +49,7 @@ struct Hotel {
         GD_RECORD gd{};
         gd.ClaseIvaFactura = 2;
         BenchOpenHotel(dir, gd, static_cast<uint16_t>(g_first + kDays + 30));
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[0] = 4;
-        tv.Porcentaje[1] = 10;
-        tv.Porcentaje[2] = 21;
-        BenchStoreTable("TIVA", tv);
+        BenchStoreVat(4, 10, 21);
         for (int32_t t = 1; t <= 10; ++t) {
             HT_RECORD ht{};
             ht.Numero = t;
@@ -101,58 +94,50 @@ struct Hotel {
             seed = seed * 1103515245u + 12345u;
             return (seed >> 8) % n;
         };
-        for (int start = 0; start < kBookings; start += 2000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 2000; ++i) {
-                const auto llegada = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * (kDays - 3) / kBookings);
-                const int noches = 1 + static_cast<int>(next(5));             // 1..5, three on average
-                const auto habitaciones = static_cast<int16_t>(1 + next(3));  // 1..3, two on average
-                eg->Clear();
-                EG_RECORD& h = eg->Rec<EG_RECORD>();
-                h.Estado = ' ';
-                h.Localizador = 100000 + i;
-                (void)h.Nombre.SetText("Huésped " + std::to_string(i));
-                h.Llegada = llegada;
-                h.Salida = static_cast<uint16_t>(llegada + noches);
-                h.TipoTarifa = 'P';
-                h.Oferta = i % 10 == 0 ? 1 : 0;
-                BenchCheck(eg->Add(), "ENGRUPO");
-                const auto tipo = static_cast<uint8_t>(1 + next(10));
-                for (int k = 0; k <= noches; ++k) {
-                    ed->Clear();
-                    ED_RECORD& e = ed->Rec<ED_RECORD>();
-                    e.Estado = ' ';
-                    e.Localizador = h.Localizador;
-                    e.Fecha = static_cast<uint16_t>(llegada + k);
-                    e.TipoDia = k == 0 ? 1 : k == noches ? 3 : 2;
-                    e.Personas = static_cast<int16_t>(2 * habitaciones);
-                    if (k < noches) {
-                        e.Conceptos[0] = ConceptSlot{tipo, habitaciones, 6000 + 100 * static_cast<int32_t>(next(40)), 0, 0};
-                        e.Conceptos[1] = ConceptSlot{53, e.Personas, 1500, 0, 0};
-                    } else {
-                        e.Conceptos[0] = ConceptSlot{51, e.Personas, 600, 0, 0};
-                    }
-                    BenchCheck(ed->Add(), "ENDIA");
+        BenchInGroups(kBookings, 2000, "reservas", [&](int i) {
+            const auto llegada = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * (kDays - 3) / kBookings);
+            const int noches = 1 + static_cast<int>(next(5));             // 1..5, three on average
+            const auto habitaciones = static_cast<int16_t>(1 + next(3));  // 1..3, two on average
+            eg->Clear();
+            EG_RECORD& h = eg->Rec<EG_RECORD>();
+            h.Estado = ' ';
+            h.Localizador = 100000 + i;
+            (void)h.Nombre.SetText("Huésped " + std::to_string(i));
+            h.Llegada = llegada;
+            h.Salida = static_cast<uint16_t>(llegada + noches);
+            h.TipoTarifa = 'P';
+            h.Oferta = i % 10 == 0 ? 1 : 0;
+            BenchCheck(eg->Add(), "ENGRUPO");
+            const auto tipo = static_cast<uint8_t>(1 + next(10));
+            for (int k = 0; k <= noches; ++k) {
+                ed->Clear();
+                ED_RECORD& e = ed->Rec<ED_RECORD>();
+                e.Estado = ' ';
+                e.Localizador = h.Localizador;
+                e.Fecha = static_cast<uint16_t>(llegada + k);
+                e.TipoDia = k == 0 ? 1 : k == noches ? 3 : 2;
+                e.Personas = static_cast<int16_t>(2 * habitaciones);
+                if (k < noches) {
+                    e.Conceptos[0] = ConceptSlot{tipo, habitaciones, 6000 + 100 * static_cast<int32_t>(next(40)), 0, 0};
+                    e.Conceptos[1] = ConceptSlot{53, e.Personas, 1500, 0, 0};
+                } else {
+                    e.Conceptos[0] = ConceptSlot{51, e.Personas, 600, 0, 0};
                 }
+                BenchCheck(ed->Add(), "ENDIA");
             }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+        });
         OwnCursor fx("FXREFE");
-        for (int start = 0; start < kExtras; start += 5000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 5000; ++i) {
-                fx->Clear();
-                FX_RECORD& x = fx->Rec<FX_RECORD>();
-                x.Estado = ' ';
-                x.FX_LOCALIZADOR = 100000 + i % kBookings;
-                x.FX_FECHA = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kExtras);
-                x.FX_CUENTA = 1 + i % 20;
-                x.FX_IMPORTE = 500 + i % 3000;
-                x.FX_CANTIDAD = 1;
-                BenchCheck(fx->Add(), "EXTRAS");
-            }
-            BenchCheck(group.Commit() == 0, "extras");
-        }
+        BenchInGroups(kExtras, 5000, "extras", [&](int i) {
+            fx->Clear();
+            FX_RECORD& x = fx->Rec<FX_RECORD>();
+            x.Estado = ' ';
+            x.FX_LOCALIZADOR = 100000 + i % kBookings;
+            x.FX_FECHA = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kExtras);
+            x.FX_CUENTA = 1 + i % 20;
+            x.FX_IMPORTE = 500 + i % 3000;
+            x.FX_CANTIDAD = 1;
+            BenchCheck(fx->Add(), "EXTRAS");
+        });
     }
     ~Hotel() { CloseDatabase(); }
 };
@@ -205,19 +190,13 @@ BENCHMARK(Produccion)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggr
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Hotel hotel;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto p = reporter.perItem.find("Produccion");
-    const auto b = reporter.perItem.find("Baseline");
-    if (p != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper booking (medians): production %.1f us, baseline %.1f us, ratio %.2f (target <= 1.5); "
-                    "a year %.2f s; day table %lld bytes\n",
-                    p->second * 1e6, b->second * 1e6, p->second / b->second, p->second * kBookings,
-                    static_cast<long long>(g_peak));
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& reporter) {
+        const auto p = reporter.perItem.find("Produccion");
+        const auto b = reporter.perItem.find("Baseline");
+        if (p != reporter.perItem.end() && b != reporter.perItem.end())
+            std::printf("\nper booking (medians): production %.1f us, baseline %.1f us, ratio %.2f (target <= 1.5); "
+                        "a year %.2f s; day table %lld bytes\n",
+                        p->second * 1e6, b->second * 1e6, p->second / b->second, p->second * kBookings,
+                        static_cast<long long>(g_peak));
+    });
 }

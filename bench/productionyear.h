@@ -2,6 +2,7 @@
 // five nights and one to three rooms spread over 360 days, written straight through the record
 // layouts by the benchmark's own write groups.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "bench/listingbench.h"
@@ -11,15 +12,11 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tiva.h"
+#include "libraries/recordstore/writegroup.h"
 
 inline void BenchStoreProductionTables()
 {
-    TV_RECORD tv{};
-    tv.Numero = 1;
-    tv.UltimoDia = 65535;
-    tv.Porcentaje[1] = 10;
-    tv.Porcentaje[2] = 21;
-    BenchStoreTable("TIVA", tv);
+    BenchStoreVat(0, 10, 21);
     for (int32_t t = 1; t <= 4; ++t) {
         HT_RECORD ht{};
         ht.Numero = t;
@@ -75,4 +72,17 @@ template <class F> void BenchAddYearBooking(OwnCursor& eg, OwnCursor& ed, int i,
         r.Conceptos[1] = ConceptSlot{51, static_cast<int16_t>(2 * b.Rooms), 900, 0, 0};
         BenchCheck(ed->Add(), "ENDIA");
     }
+}
+
+// The year's n bookings from `first`, locators from `firstLocator`, in write groups of 500: each
+// header (`fill(i, header)`) with its days, then `more(i, booking)` for its other records.
+template <class F, class M> void BenchWriteProductionYear(int32_t firstLocator, uint16_t first, int n, F fill, M more)
+{
+    OwnCursor eg("EGRE");
+    OwnCursor ed("EDREFE");
+    BenchInGroups(n, 500, "reservas", [&](int i) {
+        const TBenchBooking b = BenchYearBooking(i, firstLocator + i, first, n);
+        BenchAddYearBooking(eg, ed, i, b, [&fill, i](EG_RECORD& h) { fill(i, h); });
+        more(i, b);
+    });
 }

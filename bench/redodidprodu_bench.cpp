@@ -3,7 +3,6 @@
 // stay, beside a baseline that only loads each booking and builds its billing days (target:
 // within one and a half times the baseline). Reports the time per booking.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -65,27 +64,20 @@ struct Year {
         ce.Cuenta = 6;
         BenchStoreTable("CEXTRA", ce);
 
-        OwnCursor eg("EGRE");
-        OwnCursor ed("EDREFE");
         OwnCursor fx("FXREFE");
-        for (int start = 0; start < kBookings; start += 500) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 500; ++i) {
-                const TBenchBooking b = BenchYearBooking(i, kFirst + i, first, kBookings);
-                BenchAddYearBooking(eg, ed, i, b, [i](EG_RECORD& h) { h.Oferta = i % 10 == 0 ? 1 : 0; });
-                if (i % 2 == 0) {
-                    fx->Clear();
-                    FX_RECORD& x = fx->Rec<FX_RECORD>();
-                    x.Estado = ' ';
-                    x.FX_LOCALIZADOR = kFirst + i;
-                    x.FX_FECHA = b.Llegada;
-                    x.FX_CUENTA = 5;
-                    x.FX_IMPORTE = 1210;
-                    BenchCheck(fx->Add(), "EXTRAS");
-                }
-            }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+        BenchWriteProductionYear(
+            kFirst, first, kBookings, [](int i, EG_RECORD& h) { h.Oferta = i % 10 == 0 ? 1 : 0; },
+            [&fx](int i, const TBenchBooking& b) {
+                if (i % 2 != 0) return;
+                fx->Clear();
+                FX_RECORD& x = fx->Rec<FX_RECORD>();
+                x.Estado = ' ';
+                x.FX_LOCALIZADOR = kFirst + i;
+                x.FX_FECHA = b.Llegada;
+                x.FX_CUENTA = 5;
+                x.FX_IMPORTE = 1210;
+                BenchCheck(fx->Add(), "EXTRAS");
+            });
     }
     ~Year() { CloseDatabase(); }
 };
@@ -123,17 +115,8 @@ BENCHMARK(Calculate)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    Year year;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto c = reporter.perItem.find("Calculate");
-    const auto b = reporter.perItem.find("LoadAndBuild");
-    if (c != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper booking (medians): Calculate %.1f us, LoadAndBuild %.1f us, ratio %.2f (target <= 1.5)\n",
-                    c->second * 1e6, b->second * 1e6, c->second / b->second);
-    std::printf("(%lld)\n", static_cast<long long>(g_seen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<Year>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
+        std::printf("\nper booking (medians)\n");
+        BenchPrintRatio(r, "Calculate", "LoadAndBuild", 1.5);
+    });
 }

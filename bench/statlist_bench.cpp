@@ -78,61 +78,56 @@ struct StatHotel {
         }
         OwnCursor eg("EGRE"), ed("EDFETI"), el("ELREFE");
         const uint16_t lastYear = static_cast<uint16_t>(g_statFirst + kStatDays - 365);
-        for (int start = 0; start < kStatBookings; start += 2500) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 2500; ++i) {
-                const int32_t loc = 1000 + i;
-                const int nights = 1 + i % 5;
-                const auto llegada =
-                    static_cast<uint16_t>(g_statFirst + static_cast<int64_t>(i) * (kStatDays - 6) / kStatBookings);
-                const auto salida = static_cast<uint16_t>(llegada + nights);
-                const int16_t personas = static_cast<int16_t>(1 + i % 3);
-                eg->Clear();
-                EG_RECORD& h = eg->Rec<EG_RECORD>();
-                h.Estado = ' ';
-                h.Localizador = loc;
-                h.Llegada = llegada;
-                h.Salida = salida;
-                h.Nacionalidad = i % 3 == 0 ? kStatSpain : 1 + i % kStatCountries;
-                h.Nacionalidad2 = i % 3 == 0 ? i % 19 : 0;
-                h.Cliente = 1 + (2 * i) % kStatClients;
-                h.IntervaloSabanas = static_cast<int16_t>(i % 4);
-                h.Marcas = i % 50 == 0 ? 1u : 0u;  // a no-show in fifty
-                BenchCheck(eg->Add(), "ENGRUPO");
-                for (int k = 0; k < 2; ++k) {
-                    el->Clear();
-                    EL_RECORD& l = el->Rec<EL_RECORD>();
-                    l.Estado = ' ';
-                    l.Cliente = 1 + (2 * i + k) % kStatClients;
-                    l.Localizador = loc;
-                    l.Desde = llegada;
-                    l.Hasta = salida;
-                    BenchCheck(el->Add(), "ENLACE");
-                }
-                for (uint16_t d = llegada; d <= salida; ++d) {
-                    ed->Clear();
-                    ED_RECORD& r = ed->Rec<ED_RECORD>();
-                    r.Estado = ' ';
-                    r.Localizador = loc;
-                    r.Fecha = d;
-                    r.TipoDia = d == llegada ? 1 : d == salida ? 3 : 2;
-                    r.Lista = static_cast<uint16_t>(1 + i % 200);
-                    r.Personas = personas;
-                    if (d != salida) {
-                        r.Conceptos[0].Codigo = static_cast<uint8_t>(1 + i % 10);
-                        r.Conceptos[0].Cantidad = 1;
-                    }
-                    if (d != llegada) {
-                        r.Conceptos[1].Codigo = 51;
-                        r.Conceptos[1].Cantidad = personas;
-                    }
-                    BenchCheck(ed->Add(), "ENDIA");
-                    ++records;
-                    if (d >= lastYear) ++yearRecords;
-                }
+        BenchInGroups(kStatBookings, 2500, "reservas", [&](int i) {
+            const int32_t loc = 1000 + i;
+            const int nights = 1 + i % 5;
+            const auto llegada = static_cast<uint16_t>(g_statFirst + static_cast<int64_t>(i) * (kStatDays - 6) / kStatBookings);
+            const auto salida = static_cast<uint16_t>(llegada + nights);
+            const int16_t personas = static_cast<int16_t>(1 + i % 3);
+            eg->Clear();
+            EG_RECORD& h = eg->Rec<EG_RECORD>();
+            h.Estado = ' ';
+            h.Localizador = loc;
+            h.Llegada = llegada;
+            h.Salida = salida;
+            h.Nacionalidad = i % 3 == 0 ? kStatSpain : 1 + i % kStatCountries;
+            h.Nacionalidad2 = i % 3 == 0 ? i % 19 : 0;
+            h.Cliente = 1 + (2 * i) % kStatClients;
+            h.IntervaloSabanas = static_cast<int16_t>(i % 4);
+            h.Marcas = i % 50 == 0 ? 1u : 0u;  // a no-show in fifty
+            BenchCheck(eg->Add(), "ENGRUPO");
+            for (int k = 0; k < 2; ++k) {
+                el->Clear();
+                EL_RECORD& l = el->Rec<EL_RECORD>();
+                l.Estado = ' ';
+                l.Cliente = 1 + (2 * i + k) % kStatClients;
+                l.Localizador = loc;
+                l.Desde = llegada;
+                l.Hasta = salida;
+                BenchCheck(el->Add(), "ENLACE");
             }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+            for (uint16_t d = llegada; d <= salida; ++d) {
+                ed->Clear();
+                ED_RECORD& r = ed->Rec<ED_RECORD>();
+                r.Estado = ' ';
+                r.Localizador = loc;
+                r.Fecha = d;
+                r.TipoDia = d == llegada ? 1 : d == salida ? 3 : 2;
+                r.Lista = static_cast<uint16_t>(1 + i % 200);
+                r.Personas = personas;
+                if (d != salida) {
+                    r.Conceptos[0].Codigo = static_cast<uint8_t>(1 + i % 10);
+                    r.Conceptos[0].Cantidad = 1;
+                }
+                if (d != llegada) {
+                    r.Conceptos[1].Codigo = 51;
+                    r.Conceptos[1].Cantidad = personas;
+                }
+                BenchCheck(ed->Add(), "ENDIA");
+                ++records;
+                if (d >= lastYear) ++yearRecords;
+            }
+        });
     }
     ~StatHotel() { CloseDatabase(); }
 };

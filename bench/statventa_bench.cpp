@@ -40,30 +40,14 @@ struct StatYear {
         BenchOpenHotel(dir, gd);
         g_statFirst = FirstDayOfMonth(static_cast<uint16_t>(TodaysDate() - 400));
         BenchStoreProductionTables();
-        OwnCursor ag("AGNUMERO");
-        {
-            recordstore::WriteGroup group(DbEngine());
-            for (int n = 1; n <= kStatAgencias; ++n) {
-                ag->Clear();
-                AG_RECORD& a = ag->Rec<AG_RECORD>();
-                a.Estado = ' ';
-                a.Numero = static_cast<int16_t>(n);
-                (void)a.Nombre.SetText("Agencia " + std::to_string(n));
-                a.PrecioModo = n % 10 == 0 ? 1 : 0;
-                BenchCheck(ag->Add(), "AGENCIA");
-            }
-            BenchCheck(group.Commit() == 0, "agencias");
-        }
-        OwnCursor eg("EGRE");
-        OwnCursor ed("EDREFE");
-        for (int start = 0; start < kStatBookings; start += 500) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 500; ++i) {
-                const TBenchBooking b = BenchYearBooking(i, kStatFirst + i, g_statFirst, kStatBookings);
-                BenchAddYearBooking(eg, ed, i, b, [i](EG_RECORD& h) { h.Agencia = static_cast<int16_t>(1 + i % kStatAgencias); });
-            }
-            BenchCheck(group.Commit() == 0, "reservas");
-        }
+        BenchAddAgencies(kStatAgencias, [](AG_RECORD& a) {
+            (void)a.Nombre.SetText("Agencia " + std::to_string(a.Numero));
+            a.PrecioModo = a.Numero % 10 == 0 ? 1 : 0;
+        });
+        BenchWriteProductionYear(
+            kStatFirst, g_statFirst, kStatBookings,
+            [](int i, EG_RECORD& h) { h.Agencia = static_cast<int16_t>(1 + i % kStatAgencias); },
+            [](int, const TBenchBooking&) {});
     }
     ~StatYear() { CloseDatabase(); }
 };

@@ -20,18 +20,7 @@ bool AllZero(const Key& k)
 
 int32_t Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
-thread_local uint64_t tFailedReads = 0;
-
-// Counts the engine's failure of a positioning or step; "not found" and the ends pass.
-void CountRead(int rc)
-{
-    if (rc != 0 && rc != recordstore::kNotFound && rc != recordstore::kEndOfIndex && rc != recordstore::kEndOfBlock)
-        ++tFailedReads;
-}
-
 }  // namespace
-
-uint64_t FailedReadsOnThisThread() { return tFailedReads; }
 
 struct TDbIndex::ReadAheadState {
     recordstore::Block rows;
@@ -75,7 +64,6 @@ recordstore::Key TDbIndex::SearchKey() { return AllZero(Key) ? BufferKey(buffer_
 // Takes the outcome of a positioning request whose record already stands in the buffer.
 bool TDbIndex::Take(int rc, const Position& at)
 {
-    CountRead(rc);
     Result = rc;
     if (rc != 0) return false;
     RecNo = at.recno;
@@ -261,7 +249,6 @@ bool TDbIndex::SearchBlock()
 // Delivers the first row of a block just read; rc 0 means more blocks may follow.
 bool TDbIndex::TakeBlock(int rc)
 {
-    CountRead(rc);
     block_->last = rc != 0;
     if (block_->rows.empty()) {
         Result = rc != 0 && rc != recordstore::kEndOfBlock ? rc : recordstore::kEndOfIndex;

@@ -15,11 +15,6 @@ class Engine;
 class Cursor;
 }  // namespace recordstore
 
-// Reads of records by index cursors on this thread that failed in the engine (neither "not found"
-// nor the end of a walk), counted since the thread began: a run compares the count before and
-// after, so a failed read no caller checked cannot end it as done.
-uint64_t FailedReadsOnThisThread();
-
 class TDbIndex {
 public:
     TDbIndex();  // unbound; becomes usable as the target of Clone

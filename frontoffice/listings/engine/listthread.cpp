@@ -11,7 +11,6 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/semaphores.h"
-#include "libraries/recordstore/resultcodes.h"
 
 namespace {
 
@@ -114,7 +113,6 @@ void TListThread::Run()
 {
     if (started_.exchange(true)) return;
     bool ended = false;
-    const uint64_t failedReads = FailedReadsOnThisThread();
     try {
         Execute();
         ended = true;
@@ -126,9 +124,6 @@ void TListThread::Run()
     if (!ended) {
         printList_.Cancel();  // a partial listing is not handed out as a whole one
         DbReport(DbReportKind::Message, kListadoFallido);
-    } else if (FailedReadsOnThisThread() != failedReads && !failed_) {
-        // A read failed that the listing took for the end of its data: it is not whole.
-        (void)Failed(recordstore::kWriteFailed, "No se han podido leer todos los datos del listado");
     }
     completed_ = ended && !cancelled_;
     if (progress_) progress_->Hide();

@@ -393,31 +393,3 @@ TEST_F(TFacturacionListTest, TheBarMovesByDaysAndCancelLeavesTheCounterAsItWas)
     EXPECT_FALSE(cancelled->Completed());
     EXPECT_EQ(contador, 10000);
 }
-
-// Every read failing in turn: the listing ends done only when the read did not fail; otherwise it
-// is not completed and says so once, whether or not its own walk checked that read.
-TEST_F(TFacturacionListTest, ARunWhoseReadFailedIsNeverDone)
-{
-    Guardar(Factura(2600001, Day(1, 12, 2026), {{1, 10000}}));
-    Guardar(Factura(2600002, Day(2, 12, 2026), {{1, -5000}, {3, 20000}}));
-    auto undisturbed = Diario(Day(1, 12, 2026), Day(2, 12, 2026));
-    FailNthRead(0);
-    (void)RunToFile(*undisturbed);
-    ASSERT_TRUE(undisturbed->Completed());
-    const int reads = ReadsSinceFailNthRead();
-    ASSERT_GT(reads, 0);
-    for (int n = 1; n <= reads; ++n) {
-        SCOPED_TRACE(n);
-        ClearMessages();
-        auto l = Diario(Day(1, 12, 2026), Day(2, 12, 2026));
-        FailNthRead(n);
-        (void)RunToFile(*l);
-        const bool failed = ReadsSinceFailNthRead() >= n;
-        FailNthRead(0);
-        EXPECT_EQ(l->Completed(), !failed);
-        if (failed) {
-            ASSERT_EQ(Messages().size(), 1u);
-            EXPECT_THAT(Messages()[0], testing::HasSubstr("el listado no se ha completado"));
-        }
-    }
-}

@@ -22,6 +22,7 @@
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/detdia.h"
+#include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/tiva.h"
@@ -70,6 +71,21 @@ template <class F> void BenchInGroups(int n, int size, const char* what, F each)
 }
 
 // Agencies 1..n in one write group; `fill(record)` sets each one's fields besides state and number.
+// The two guests of booking i (clients 2i and 2i + 1, modulo `clientes`, from 1) linked for its stay.
+inline void BenchAddGuestLinks(TDbIndex& el, int i, int32_t localizador, uint16_t llegada, uint16_t salida, int clientes)
+{
+    for (int k = 0; k < 2; ++k) {
+        el.Clear();
+        EL_RECORD& l = el.Rec<EL_RECORD>();
+        l.Estado = ' ';
+        l.Cliente = 1 + (2 * i + k) % clientes;
+        l.Localizador = localizador;
+        l.Desde = llegada;
+        l.Hasta = salida;
+        BenchCheck(el.Add(), "ENLACE");
+    }
+}
+
 template <class F> void BenchAddAgencies(int16_t n, F fill)
 {
     OwnCursor ag("AGNUMERO");

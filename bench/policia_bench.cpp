@@ -72,17 +72,8 @@ struct PolHotel {
             const int nights = 1 + i % 5;
             const auto llegada = static_cast<uint16_t>(g_polFirst + static_cast<int64_t>(i) * (kPolDays - 6) / kPolBookings);
             const auto salida = static_cast<uint16_t>(llegada + nights);
-            for (int k = 0; k < 2; ++k) {
-                el->Clear();
-                EL_RECORD& l = el->Rec<EL_RECORD>();
-                l.Estado = ' ';
-                l.Cliente = 1 + (2 * i + k) % kPolClients;
-                l.Localizador = loc;
-                l.Desde = llegada;
-                l.Hasta = salida;
-                BenchCheck(el->Add(), "ENLACE");
-                ++links;
-            }
+            BenchAddGuestLinks(*el, i, loc, llegada, salida, kPolClients);
+            links += 2;
             for (uint16_t d = llegada; d <= salida; ++d) {
                 ed->Clear();
                 ED_RECORD& r = ed->Rec<ED_RECORD>();

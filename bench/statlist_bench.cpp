@@ -96,16 +96,7 @@ struct StatHotel {
             h.IntervaloSabanas = static_cast<int16_t>(i % 4);
             h.Marcas = i % 50 == 0 ? 1u : 0u;  // a no-show in fifty
             BenchCheck(eg->Add(), "ENGRUPO");
-            for (int k = 0; k < 2; ++k) {
-                el->Clear();
-                EL_RECORD& l = el->Rec<EL_RECORD>();
-                l.Estado = ' ';
-                l.Cliente = 1 + (2 * i + k) % kStatClients;
-                l.Localizador = loc;
-                l.Desde = llegada;
-                l.Hasta = salida;
-                BenchCheck(el->Add(), "ENLACE");
-            }
+            BenchAddGuestLinks(*el, i, loc, llegada, salida, kStatClients);
             for (uint16_t d = llegada; d <= salida; ++d) {
                 ed->Clear();
                 ED_RECORD& r = ed->Rec<ED_RECORD>();

@@ -128,7 +128,8 @@ void TInternetGateway::Stop()
         std::lock_guard lock(mutex_);
         threads.swap(threads_);
     }
-    for (auto& [id, t] : threads) t.join();
+    for (auto& [id, t] : threads)
+        if (t.joinable()) t.join();
     {
         std::lock_guard lock(jobsMutex_);
         workerStop_ = true;
@@ -183,15 +184,20 @@ bool TInternetGateway::OnWorker(const std::function<bool()>& work)
 void TInternetGateway::ReapFinished()
 {
     std::vector<std::thread> done;
+    std::vector<int> starting;  // ended before the thread that made them stored them: later
     {
         std::lock_guard lock(mutex_);
         for (int id : finished_) {
             auto it = threads_.find(id);
             if (it == threads_.end()) continue;
+            if (!it->second.joinable()) {
+                starting.push_back(id);
+                continue;
+            }
             done.push_back(std::move(it->second));
             threads_.erase(it);
         }
-        finished_.clear();
+        finished_.swap(starting);
     }
     for (std::thread& t : done) t.join();
 }
@@ -204,6 +210,7 @@ void TInternetGateway::AcceptLoop()
         if (TCPAccept(listen_, s, peer) != 0) return;
         const std::string address = TCPIpString(peer);
         bool taken = false;  // the socket is admitted or closed
+        AfterUnlock after;
         try {
             ReapFinished();
             AgInetRecord agencia{};
@@ -212,18 +219,23 @@ void TInternetGateway::AcceptLoop()
                 TCPClose(s);
                 continue;
             }
+            // Read by the reading thread without waiting, and the refusal of a long request sent so.
+            TCPTimeouts sinEspera = TCPDefaultTimeouts();
+            sinEspera.Send = sinEspera.Receive = 0;
+            TCPSetTimeouts(s, sinEspera);
             std::unique_lock lock(mutex_);
-            Admit(s, address, agencia, lock, taken);
+            Admit(s, address, agencia, lock, taken, after);
         } catch (...) {
             Failure("aceptación de una conexión", Detail(std::current_exception()), address);
             if (!taken) TCPClose(s);
         }
+        Complete(after);
         waitSet_.Wake();
     }
 }
 
 void TInternetGateway::Admit(int32_t s, const std::string& address, const AgInetRecord& agencia,
-                             std::unique_lock<std::mutex>& lock, bool& taken)
+                             std::unique_lock<std::mutex>& lock, bool& taken, AfterUnlock& after)
 {
     // Given-up connections still ending count too, within the places for them: a new peer waits
     // a moment for their end rather than be refused.
@@ -231,8 +243,8 @@ void TInternetGateway::Admit(int32_t s, const std::string& address, const AgInet
     closed_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_ || clients_.load() < tope; });
     if (stopping_ || clients_.load() >= tope) {
         taken = true;
-        TCPClose(s);
-        log_.AddLine("Conexión rechazada " + address);
+        after.close.push_back(s);
+        after.lines.push_back("Conexión rechazada " + address);
         return;
     }
     // The accept side frees the place itself: the oldest of the peer's own when it holds its
@@ -246,37 +258,44 @@ void TInternetGateway::Admit(int32_t s, const std::string& address, const AgInet
         ++suyas;
         if (propia == plazas_.end() || it->second.desde < propia->second.desde) propia = it;
     }
-    if (suyas >= share) Expel(propia->first);
-    else if (plazas_.size() >= static_cast<std::size_t>(std::max(limits_.MaxReading, 1))) Expel(cualquiera->first);
+    if (suyas >= share) Expel(propia->first, after);
+    else if (plazas_.size() >= static_cast<std::size_t>(std::max(limits_.MaxReading, 1))) Expel(cualquiera->first, after);
     ++clients_;
     sockets_.insert(s);
     taken = true;
     const auto now = SteadyClock::now();
     plazas_[s] = Plaza{address, now};
-    log_.AddLine("Conexión establecida " + address);
-    // Read by the reading thread without waiting, and the refusal of a long request sent so.
-    TCPTimeouts sinEspera = TCPDefaultTimeouts();
-    sinEspera.Send = sinEspera.Receive = 0;
-    TCPSetTimeouts(s, sinEspera);
+    after.lines.push_back("Conexión establecida " + address);
     nuevas_.push_back(Lectura{s, address, agencia, now, nullptr});
 }
 
-void TInternetGateway::Expel(int32_t socket)
+void TInternetGateway::Expel(int32_t socket, AfterUnlock& after)
 {
-    log_.AddLine("Conexión expulsada por otra nueva");
+    after.lines.push_back("Conexión expulsada por otra nueva");
     const std::string address = plazas_[socket].address;
     plazas_.erase(socket);
     const auto nueva = std::find_if(nuevas_.begin(), nuevas_.end(), [socket](const Lectura& l) { return l.socket == socket; });
     if (nueva != nuevas_.end()) {  // not yet taken by the reading thread: closed here
         nuevas_.erase(nueva);
-        log_.AddLine("Petición rechazada " + address);
-        log_.AddLine("Conexión terminada " + address);
-        CloseLocked(socket);
+        after.lines.push_back("Petición rechazada " + address);
+        after.lines.push_back("Conexión terminada " + address);
+        if (CloseLocked(socket)) after.close.push_back(socket);
         return;
     }
-    // The reading thread may be waiting on it: shut down now, closed by that thread.
-    TCPShutDown(socket, 2);
+    // The reading thread may be waiting on it: shut down at once, closed by that thread.
+    after.shutDown.push_back(socket);
     expulsadas_.insert(socket);
+}
+
+void TInternetGateway::Complete(AfterUnlock& after)
+{
+    for (int32_t s : after.shutDown) TCPShutDown(s, 2);
+    for (int32_t s : after.close) TCPClose(s);
+    try {
+        for (const std::string& line : after.lines) log_.AddLine(line);
+    } catch (...) {  // lines lost, never the connections' ends
+    }
+    after = {};
 }
 
 void TInternetGateway::Failure(const char* where, const std::string& detail, const std::string& address)
@@ -368,18 +387,22 @@ void TInternetGateway::ReadLoop()
 
 void TInternetGateway::Close(int32_t socket)
 {
-    std::lock_guard lock(mutex_);
-    CloseLocked(socket);
+    bool open = false;
+    {
+        std::lock_guard lock(mutex_);
+        open = CloseLocked(socket);
+    }
+    if (open) TCPClose(socket);
 }
 
-void TInternetGateway::CloseLocked(int32_t socket)
+bool TInternetGateway::CloseLocked(int32_t socket)
 {
-    if (sockets_.erase(socket) == 0) return;  // closed already
+    if (sockets_.erase(socket) == 0) return false;  // closed already
     plazas_.erase(socket);
     expulsadas_.erase(socket);
-    TCPClose(socket);
     --clients_;
     closed_.notify_all();
+    return true;
 }
 
 void TInternetGateway::Refuse(const Lectura& lectura)
@@ -401,40 +424,60 @@ void TInternetGateway::Hand(Lectura lectura)
         Refuse(lectura);
         return;
     }
-    std::lock_guard lock(mutex_);
-    if (expulsadas_.count(lectura.socket) != 0) {  // given up meanwhile for a newer one
-        log_.AddLine("Petición rechazada " + lectura.address);
-        log_.AddLine("Conexión terminada " + lectura.address);
-        CloseLocked(lectura.socket);
+    // Under the mutex only the gateway's own lists: the connections' ends, the log's lines and the
+    // thread's start come after, so the accepting and reading threads never wait for them.
+    AfterUnlock after;
+    int id = -1;
+    {
+        std::lock_guard lock(mutex_);
+        if (expulsadas_.count(lectura.socket) != 0) {  // given up meanwhile for a newer one
+            after.lines.push_back("Petición rechazada " + lectura.address);
+            after.lines.push_back("Conexión terminada " + lectura.address);
+            if (CloseLocked(lectura.socket)) after.close.push_back(lectura.socket);
+        } else if (stopping_ || processing_ >= limits_.MaxClients) {
+            after.lines.push_back("Conexión rechazada " + lectura.address);
+            if (CloseLocked(lectura.socket)) after.close.push_back(lectura.socket);
+        } else {
+            plazas_.erase(lectura.socket);  // read whole: no longer a reading place
+            ++processing_;
+            id = nextId_++;
+            threads_.emplace(id, std::thread());  // its place, the thread stored once started
+        }
+    }
+    if (id < 0) {
+        Complete(after);
         return;
     }
-    if (stopping_ || processing_ >= limits_.MaxClients) {
-        log_.AddLine("Conexión rechazada " + lectura.address);
-        CloseLocked(lectura.socket);
-        return;
-    }
-    plazas_.erase(lectura.socket);  // read whole: no longer a reading place
-    ++processing_;
     TCPSetTimeouts(lectura.socket, TCPDefaultTimeouts());
-    const int id = nextId_++;
     auto shared = std::make_shared<Lectura>(std::move(lectura));
     try {
-        threads_.emplace(id, std::thread([this, shared, id] {
-                             try {
-                                 Serve(shared->socket, shared->address, shared->agencia, *shared->request);
-                             } catch (...) {
-                                 Failure("atención de una petición", Detail(std::current_exception()), shared->address);
-                             }
-                             std::lock_guard done(mutex_);
-                             CloseLocked(shared->socket);
-                             finished_.push_back(id);
-                             --processing_;
-                         }));
+        std::thread thread([this, shared, id] {
+            try {
+                Serve(shared->socket, shared->address, shared->agencia, *shared->request);
+            } catch (...) {
+                Failure("atención de una petición", Detail(std::current_exception()), shared->address);
+            }
+            bool open = false;
+            {
+                std::lock_guard done(mutex_);
+                open = CloseLocked(shared->socket);
+                finished_.push_back(id);
+                --processing_;
+            }
+            if (open) TCPClose(shared->socket);
+        });
+        std::lock_guard lock(mutex_);
+        threads_.find(id)->second = std::move(thread);
     } catch (...) {  // no thread for it: refused as when every place is taken
         Failure("arranque de un hilo", Detail(std::current_exception()), shared->address);
-        --processing_;
-        log_.AddLine("Conexión rechazada " + shared->address);
-        CloseLocked(shared->socket);
+        {
+            std::lock_guard lock(mutex_);
+            threads_.erase(id);
+            --processing_;
+            if (CloseLocked(shared->socket)) after.close.push_back(shared->socket);
+        }
+        after.lines.push_back("Conexión rechazada " + shared->address);
+        Complete(after);
     }
 }
 

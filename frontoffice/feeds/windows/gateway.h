@@ -75,21 +75,30 @@ private:
         std::unique_ptr<TInternetRequest> request;  // made at its first bytes
     };
 
+    // What a thread does once it let the mutex go: shut down or close sockets it took off the
+    // lists and add the log's lines, so the other threads never wait for a system call.
+    struct AfterUnlock {
+        std::vector<std::string> lines;
+        std::vector<int32_t> shutDown, close;
+    };
+    void Complete(AfterUnlock& after);
+
     void AcceptLoop();
     // An admitted connection takes a reading place (the mutex held); `taken` once the socket is
-    // admitted or closed.
+    // admitted or to be closed.
     void Admit(int32_t socket, const std::string& address, const AgInetRecord& agencia, std::unique_lock<std::mutex>& lock,
-               bool& taken);
+               bool& taken, AfterUnlock& after);
     // Gives up a reading connection for a new one (the mutex held).
-    void Expel(int32_t socket);
+    void Expel(int32_t socket, AfterUnlock& after);
     void ReadLoop();
     // What a gateway thread's work threw: the detail to the debug log, a Spanish line to the log.
     void Failure(const char* where, const std::string& detail, const std::string& address = {});
     // A request read whole: answered at once when too long, else handed to a client thread.
     void Hand(Lectura lectura);
     void Refuse(const Lectura& lectura);
-    void Close(int32_t socket);        // the connection's end, from any thread
-    void CloseLocked(int32_t socket);  // the same under the mutex
+    void Close(int32_t socket);  // the connection's end, from any thread
+    // Takes it off the lists under the mutex; true when it was open: the caller closes it then.
+    bool CloseLocked(int32_t socket);
     void Serve(int32_t socket, const std::string& address, const AgInetRecord& agencia, TInternetRequest& request);
     void ReapFinished();
     bool ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);
@@ -114,7 +123,7 @@ private:
     std::set<int32_t> expulsadas_;     // given up by the accept thread, shut down, closed by the reading thread
     std::condition_variable closed_;   // a connection was closed
     int processing_ = 0;
-    std::map<int, std::thread> threads_;
+    std::map<int, std::thread> threads_;  // not yet joinable: still being started
     std::vector<int> finished_;
     int nextId_ = 0;
     bool stopping_ = false;

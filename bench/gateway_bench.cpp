@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -415,7 +416,19 @@ private:
 };
 
 // The same creation without a socket: request read, checks, client, computation, save, INTRES;
-// on the program's connection, or (`onWorker`) on a thread's own as the gateway does it.
+// true when the booking was made.
+bool DirectBooking(const std::string& text)
+{
+    feeds::TInternetRequest rq(feeds::ReadInternetRoomTypes());
+    rq.Feed(text);
+    std::string answer;
+    Check(feeds::ProcessInternetRequest(rq, hotel->Agencia, {}, answer), "process");
+    // A booking made stored its record with itself.
+    if (!rq.Recorded) Check(feeds::AddInternetRequestRecord(rq.Record, rq.Resultado), "INTRES");
+    return rq.Resultado == 0;
+}
+
+// On the program's connection, or (`onWorker`) on a thread's own as the gateway does it.
 void Direct(benchmark::State& state, bool onWorker)
 {
     const std::string text = BookingText();
@@ -423,13 +436,7 @@ void Direct(benchmark::State& state, bool onWorker)
     if (onWorker) worker = std::make_unique<ConnectionThread>();
     int64_t made = 0;
     const std::function<void()> one = [&] {
-        feeds::TInternetRequest rq(feeds::ReadInternetRoomTypes());
-        rq.Feed(text);
-        std::string answer;
-        Check(feeds::ProcessInternetRequest(rq, hotel->Agencia, {}, answer), "process");
-        // A booking made stored its record with itself.
-        if (!rq.Recorded) Check(feeds::AddInternetRequestRecord(rq.Record, rq.Resultado), "INTRES");
-        if (rq.Resultado == 0) ++made;
+        if (DirectBooking(text)) ++made;
     };
     for (auto _ : state)
         if (worker) worker->Run(one);
@@ -455,6 +462,54 @@ void RawDetailEnquiry(benchmark::State& state)
 {
     Answering(DetailText());
     Exchanges(state, DetailText(), "#begin#resultado=0#", true);
+}
+
+// Pairs, decided on as the table explains: `count` bookings over the loopback and as many called
+// directly, one right after the other, the order swapped each time; the median of the pairs'
+// ratios of time per booking.
+double BookingPairs(int pairs, int count)
+{
+    const std::string text = BookingText();
+    return BenchPairRatio(
+        [&] {
+            for (int i = 0; i < count; ++i)
+                Check(Exchange(hotel->Port, text).starts_with("#begin#resultado=0#localizador="), "booking");
+        },
+        [&] {
+            for (int i = 0; i < count; ++i) Check(DirectBooking(text), "direct booking");
+        },
+        pairs);
+}
+
+// Seconds for kClients clients to have `each` requests refused by their tokens.
+double RefusedRound(int each)
+{
+    std::atomic<int> wrong{0};
+    const auto t0 = Clock::now();
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.emplace_back([&] {
+            for (int i = 0; i < each; ++i)
+                if (Exchange(hotel->Port, kRefused) != "#begin#resultado=100#end#") ++wrong;
+        });
+    for (std::thread& t : clients) t.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    Check(wrong.load() < kClients * each / 2, "refused requests unanswered");
+    return seconds;
+}
+
+// Rounds of refused requests with the hostile connections held (after their 500 ms of opening)
+// and without, in pairs: the median of the pairs' rate under hostile traffic over the rate
+// without it.
+double HostilePairs(int pairs, int each)
+{
+    return BenchPairRatioOfTimes([&] { return RefusedRound(each); },
+                                 [&] {
+                                     Hostile held;
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                                     return RefusedRound(each);
+                                 },
+                                 pairs);
 }
 
 void RawListSetup(const benchmark::State&) { Answering(kList); }
@@ -516,6 +571,12 @@ int main(int argc, char** argv)
                 booking > 0 ? worker / booking : 0.0);
     std::printf("Under hostile traffic / without: %.2f (target 0.5)\n",
                 rate("RefusedByTokens") > 0 ? rate("RefusedByTokensUnderHostile") / rate("RefusedByTokens") : 0.0);
+    if (booking > 0 && direct > 0)
+        std::printf("Pairs (11 of 100 bookings each way): over the loopback / called directly: %.2f (target 1.5)\n",
+                    BookingPairs(11, 100));
+    if (rate("RefusedByTokensUnderHostile") > 0)
+        std::printf("Pairs (7 rounds of 8 x 300 refused requests each way): under hostile traffic / without: %.2f (target 0.5)\n",
+                    HostilePairs(7, 300));
     std::printf("Hostile connections closed: %lld, the longest open %lld ms (read deadline %d ms)\n",
                 static_cast<long long>(Hostile::closed.load()), static_cast<long long>(Hostile::longestMs.load()), kDeadlineMs);
     raw.reset();

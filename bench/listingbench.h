@@ -181,23 +181,32 @@ private:
     TFileChooser before_;
 };
 
-// `pairs` runs of the listing and of its baseline one right after the other, the order swapped each
+// `pairs` runs of the work and of its baseline one right after the other, the order swapped each
 // time, so that the load of a shared machine moves both alike: the median of the pairs' ratios.
-inline double BenchPairRatio(const std::function<void()>& listing, const std::function<void()>& baseline, int pairs = 11)
+// Each side gives its own time in seconds, so a set-up it needs is left out of it.
+inline double BenchPairRatioOfTimes(const std::function<double()>& work, const std::function<double()>& baseline, int pairs = 11)
 {
-    const auto timed = [](const std::function<void()>& work) {
-        const auto t0 = std::chrono::steady_clock::now();
-        work();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    };
     std::vector<double> ratios;
     for (int i = 0; i < pairs; ++i) {
-        const double first = timed(i % 2 ? baseline : listing);
-        const double second = timed(i % 2 ? listing : baseline);
+        const double first = i % 2 ? baseline() : work();
+        const double second = i % 2 ? work() : baseline();
         ratios.push_back(i % 2 ? second / first : first / second);
     }
     std::sort(ratios.begin(), ratios.end());
     return ratios[ratios.size() / 2];
+}
+
+// The same, each side timed whole.
+inline double BenchPairRatio(const std::function<void()>& listing, const std::function<void()>& baseline, int pairs = 11)
+{
+    const auto timed = [](const std::function<void()>& work) {
+        return std::function<double()>([&work] {
+            const auto t0 = std::chrono::steady_clock::now();
+            work();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        });
+    };
+    return BenchPairRatioOfTimes(timed(listing), timed(baseline), pairs);
 }
 
 // The whole file as bytes; empty when it cannot be read.

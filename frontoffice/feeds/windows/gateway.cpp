@@ -30,6 +30,10 @@ using SteadyClock = std::chrono::steady_clock;
 // retried a second or more later, whatever the gateway does with them once accepted.
 constexpr int32_t kBacklog = 1024;
 
+// An answer up to this size fits the send buffer of a connection that has sent nothing yet, so the
+// worker sends it without waiting for the peer; a longer one is sent by a thread of its own.
+constexpr std::size_t kAnswerOnWorker = 2048;
+
 // The registered peer's settings: the first AGINET record with its address.
 bool FindAgency(uint32_t peer, AgInetRecord& out)
 {
@@ -123,6 +127,14 @@ void TInternetGateway::Stop()
     if (listen_ != 0) TCPClose(listen_);
     if (accept_.joinable()) accept_.join();
     if (reader_.joinable()) reader_.join();
+    // The worker answers what it was handed (the connections are shut down) and may start a
+    // thread for a long answer: it ends before the threads are joined.
+    {
+        std::lock_guard lock(jobsMutex_);
+        workerStop_ = true;
+    }
+    jobsReady_.notify_all();
+    if (worker_.joinable()) worker_.join();
     std::map<int, std::thread> threads;
     {
         std::lock_guard lock(mutex_);
@@ -130,12 +142,6 @@ void TInternetGateway::Stop()
     }
     for (auto& [id, t] : threads)
         if (t.joinable()) t.join();
-    {
-        std::lock_guard lock(jobsMutex_);
-        workerStop_ = true;
-    }
-    jobsReady_.notify_all();
-    if (worker_.joinable()) worker_.join();
 }
 
 void TInternetGateway::WorkerLoop()
@@ -149,36 +155,79 @@ void TInternetGateway::WorkerLoop()
     } catch (...) {
         Failure("conexión del proceso", Detail(std::current_exception()));
     }
+    const bool connected = connection && connection->Status() == 0;
     for (;;) {
         std::unique_lock lock(jobsMutex_);
         jobsReady_.wait(lock, [this] { return workerStop_ || !jobs_.empty(); });
         if (jobs_.empty()) return;
-        Job* job = jobs_.front();
+        std::shared_ptr<Lectura> job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();
-        bool ok = false;
-        try {
-            // A write group the work left open is rolled back as the throw leaves it.
-            ok = connection && connection->Status() == 0 && job->work();
-        } catch (...) {
-            Failure("proceso de una petición", Detail(std::current_exception()));
-        }
-        lock.lock();
-        job->ok = ok;
-        job->done = true;
-        jobsDone_.notify_all();
+        Answer(job, connected);
     }
 }
 
-bool TInternetGateway::OnWorker(const std::function<bool()>& work)
+bool TInternetGateway::ToWorker(const std::shared_ptr<Lectura>& lectura)
 {
-    Job job{work};
-    std::unique_lock lock(jobsMutex_);
+    std::lock_guard lock(jobsMutex_);
     if (workerStop_ || !worker_.joinable()) return false;
-    jobs_.push_back(&job);
+    jobs_.push_back(lectura);
     jobsReady_.notify_one();
-    jobsDone_.wait(lock, [&job] { return job.done; });
-    return job.ok;
+    return true;
+}
+
+void TInternetGateway::Answer(const std::shared_ptr<Lectura>& lectura, bool connected)
+{
+    std::string answer;
+    try {
+        answer = Serve(lectura->address, lectura->agencia, *lectura->request, connected);
+    } catch (...) {
+        Failure("atención de una petición", Detail(std::current_exception()), lectura->address);
+    }
+    if (answer.size() > kAnswerOnWorker && StartThread([this, lectura, answer](int id) {
+            TCPSend(lectura->socket, answer.data(), static_cast<int32_t>(answer.size()));
+            Finish(lectura->socket, id);
+        }))
+        return;
+    // Sent without waiting: what the peer's connection takes now (all of an answer this short).
+    TCPTimeouts sinEspera = TCPDefaultTimeouts();
+    sinEspera.Send = 0;
+    TCPSetTimeouts(lectura->socket, sinEspera);
+    if (!answer.empty()) TCPSend(lectura->socket, answer.data(), static_cast<int32_t>(answer.size()));
+    Finish(lectura->socket, -1);
+}
+
+void TInternetGateway::Finish(int32_t socket, int id)
+{
+    bool open = false;
+    {
+        std::lock_guard lock(mutex_);
+        open = CloseLocked(socket);
+        if (id >= 0) finished_.push_back(id);
+        --processing_;
+    }
+    if (open) TCPClose(socket);
+}
+
+bool TInternetGateway::StartThread(const std::function<void(int id)>& body)
+{
+    int id = 0;
+    {
+        std::lock_guard lock(mutex_);
+        id = nextId_++;
+        threads_.emplace(id, std::thread());  // its place, the thread stored once started
+    }
+    try {
+        std::thread thread([body, id] { body(id); });
+        std::lock_guard lock(mutex_);
+        threads_.find(id)->second = std::move(thread);
+        return true;
+    } catch (...) {
+        Failure("arranque de un hilo", Detail(std::current_exception()));
+        std::lock_guard lock(mutex_);
+        threads_.erase(id);
+        return false;
+    }
 }
 
 void TInternetGateway::ReapFinished()
@@ -424,10 +473,10 @@ void TInternetGateway::Hand(Lectura lectura)
         Refuse(lectura);
         return;
     }
-    // Under the mutex only the gateway's own lists: the connections' ends, the log's lines and the
+    // Under the mutex only the gateway's own lists: the connections' ends, the log's lines and a
     // thread's start come after, so the accepting and reading threads never wait for them.
     AfterUnlock after;
-    int id = -1;
+    bool taken = false;
     {
         std::lock_guard lock(mutex_);
         if (expulsadas_.count(lectura.socket) != 0) {  // given up meanwhile for a newer one
@@ -440,48 +489,45 @@ void TInternetGateway::Hand(Lectura lectura)
         } else {
             plazas_.erase(lectura.socket);  // read whole: no longer a reading place
             ++processing_;
-            id = nextId_++;
-            threads_.emplace(id, std::thread());  // its place, the thread stored once started
+            taken = true;
         }
     }
-    if (id < 0) {
+    if (!taken) {
         Complete(after);
         return;
     }
     TCPSetTimeouts(lectura.socket, TCPDefaultTimeouts());
+    // A request processed or logged goes straight to the worker, which answers it; a room-type
+    // list (or a request with no process to go to) is answered by a thread of its own.
+    const bool toWorker = request.Kind != InternetKind::RoomTypeList && (request.Resultado != kIrCorrecto || Process);
     auto shared = std::make_shared<Lectura>(std::move(lectura));
-    try {
-        std::thread thread([this, shared, id] {
+    if (toWorker) {
+        if (!ToWorker(shared)) Answer(shared, false);  // stopping: refused
+        return;
+    }
+    if (StartThread([this, shared](int id) {
+            std::string answer;
             try {
-                Serve(shared->socket, shared->address, shared->agencia, *shared->request);
+                answer = Serve(shared->address, shared->agencia, *shared->request, false);
             } catch (...) {
                 Failure("atención de una petición", Detail(std::current_exception()), shared->address);
             }
-            bool open = false;
-            {
-                std::lock_guard done(mutex_);
-                open = CloseLocked(shared->socket);
-                finished_.push_back(id);
-                --processing_;
-            }
-            if (open) TCPClose(shared->socket);
-        });
+            if (!answer.empty()) TCPSend(shared->socket, answer.data(), static_cast<int32_t>(answer.size()));
+            Finish(shared->socket, id);
+        }))
+        return;
+    // No thread for it: refused as when every place is taken.
+    {
         std::lock_guard lock(mutex_);
-        threads_.find(id)->second = std::move(thread);
-    } catch (...) {  // no thread for it: refused as when every place is taken
-        Failure("arranque de un hilo", Detail(std::current_exception()), shared->address);
-        {
-            std::lock_guard lock(mutex_);
-            threads_.erase(id);
-            --processing_;
-            if (CloseLocked(shared->socket)) after.close.push_back(shared->socket);
-        }
-        after.lines.push_back("Conexión rechazada " + shared->address);
-        Complete(after);
+        --processing_;
+        if (CloseLocked(shared->socket)) after.close.push_back(shared->socket);
     }
+    after.lines.push_back("Conexión rechazada " + shared->address);
+    Complete(after);
 }
 
-void TInternetGateway::Serve(int32_t socket, const std::string& address, const AgInetRecord& agencia, TInternetRequest& request)
+std::string TInternetGateway::Serve(const std::string& address, const AgInetRecord& agencia, TInternetRequest& request,
+                                    bool connected)
 {
     if (DebugMode())
         for (const std::string& token : request.Trace()) DebugLog(token);
@@ -496,20 +542,27 @@ void TInternetGateway::Serve(int32_t socket, const std::string& address, const A
         DebugLog("Pasarela: petición sin proceso de " + address);
         logged = false;
     }
-    // Processed and recorded one request at a time, so two requests never both take the last
-    // free room and two authorisations of one booking never issue two invoices. A booking or an
-    // authorisation stores its record with itself; any other request's record comes after.
-    if (logged && !OnWorker([&] {
-            if (process) logged = Process(request, agencia, answer);
-            return !logged || request.Recorded || AddInternetRequestRecord(request.Record, request.Resultado);
-        })) {
+    // Processed and recorded one request at a time on the worker, so two requests never both take
+    // the last free room and two authorisations of one booking never issue two invoices. A booking
+    // or an authorisation stores its record with itself; any other request's record comes after.
+    bool ok = !logged;
+    if (logged) {
+        try {
+            // A write group the work left open is rolled back as the throw leaves it.
+            if (connected && process) logged = Process(request, agencia, answer);
+            ok = connected && (!logged || request.Recorded || AddInternetRequestRecord(request.Record, request.Resultado));
+        } catch (...) {
+            Failure("proceso de una petición", Detail(std::current_exception()));
+        }
+    }
+    if (!ok) {
         log_.AddLine("Petición rechazada " + address);
         // Nothing of it is stored unless its record went with it: the peer is told it was refused.
         if (!request.Recorded)
             answer = logged ? RefusalAnswer(request.Resultado != kIrCorrecto ? request.Resultado : kIrRechazada) : "";
     }
     log_.AddLine("Conexión terminada " + address);
-    if (!answer.empty()) TCPSend(socket, answer.data(), static_cast<int32_t>(answer.size()));
+    return answer;
 }
 
 }  // namespace feeds

@@ -1,7 +1,8 @@
 // The internet-booking gateway: the accept thread on the gateway port, which admits only peers
 // registered in AGINET; one reading thread that reads the requests of every admitted connection
-// at once, each within its deadline; and one client thread per request read, which logs it in
-// INTRES when it is a booking or an authorisation, answers and closes.
+// at once, each within its deadline; one worker thread that processes and logs in INTRES the
+// requests read, one at a time, answers and closes (a long answer sent by a thread of its own);
+// and a thread of its own for each room-type list.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -52,7 +53,8 @@ public:
     // Set before Start; none: such requests are closed unanswered. Made by the constructor: the
     // checks, creation and authorisation of internet bookings, price warnings posted to the main
     // thread. It and the INTRES records run one request at a time on the gateway's worker thread,
-    // which holds a connection of its own (cursor messages to the debug log) while it runs.
+    // which holds a connection of its own (cursor messages to the debug log) while it runs, and
+    // which then answers the request.
     GatewayProcess Process;
     // The time-out of a saved booking, made, started and handed over on the main thread; none: the
     // gateway keeps it until it is destroyed. The done handler is the timer's.
@@ -99,12 +101,20 @@ private:
     void Close(int32_t socket);  // the connection's end, from any thread
     // Takes it off the lists under the mutex; true when it was open: the caller closes it then.
     bool CloseLocked(int32_t socket);
-    void Serve(int32_t socket, const std::string& address, const AgInetRecord& agencia, TInternetRequest& request);
+    // The answer to a request read whole (empty: none); a processed or logged one on the worker,
+    // `connected` when the worker has its connection (else it is refused).
+    std::string Serve(const std::string& address, const AgInetRecord& agencia, TInternetRequest& request, bool connected);
+    // On the worker: serves, answers and closes the connection.
+    void Answer(const std::shared_ptr<Lectura>& lectura, bool connected);
+    // The end of a request that held a place; `id` of its thread, -1 on the worker.
+    void Finish(int32_t socket, int id);
+    // Starts `body` on a thread kept until it ends; false when none could be made.
+    bool StartThread(const std::function<void(int id)>& body);
     void ReapFinished();
     bool ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);
     void WorkerLoop();
-    // Runs work on the worker thread and waits for it; false when it failed or the worker has no connection.
-    bool OnWorker(const std::function<bool()>& work);
+    // Hands a request to the worker; false when it is stopping.
+    bool ToWorker(const std::shared_ptr<Lectura>& lectura);
 
     TGatewayLog& log_;
     GatewayLimits limits_;
@@ -127,14 +137,10 @@ private:
     std::vector<int> finished_;
     int nextId_ = 0;
     bool stopping_ = false;
-    struct Job {
-        const std::function<bool()>& work;
-        bool done = false, ok = false;
-    };
     std::thread worker_;
-    std::mutex jobsMutex_;  // guards jobs_, workerStop_ and each job's flags
-    std::condition_variable jobsReady_, jobsDone_;
-    std::deque<Job*> jobs_;
+    std::mutex jobsMutex_;  // guards jobs_ and workerStop_
+    std::condition_variable jobsReady_;
+    std::deque<std::shared_ptr<Lectura>> jobs_;  // requests for the worker, in the order read
     bool workerStop_ = false;
     std::vector<std::unique_ptr<TInternetTimer>> timers_;  // main thread only
     std::shared_ptr<TInternetGateway*> self_;              // reset at destruction: posts that come late do nothing

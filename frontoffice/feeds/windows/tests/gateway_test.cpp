@@ -355,6 +355,29 @@ TEST_F(GatewayTest, ARequestReadWhileSixteenAreProcessedIsClosedUnanswered)
     EXPECT_EQ(Exchange(kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
 }
 
+TEST_F(GatewayTest, ALongAnswerToAPeerThatDoesNotReadHoldsUpNoOtherRequest)
+{
+    StartGateway();
+    // More than the loopback's send and receive buffers together can take.
+    const std::string longAnswer = "#begin#resultado=100#" + std::string(16 << 20, 'x') + "#end#";
+    std::atomic<int> calls{0};
+    gateway_->Process = [&](feeds::TInternetRequest& request, const AgInetRecord&, std::string& answer) {
+        request.Resultado = 100;
+        answer = calls++ == 0 ? longAnswer : "#begin#resultado=100#end#";
+        return true;
+    };
+    const std::string booking = kGwBooking;
+    const int32_t silent = Connect();  // sends its request and reads nothing for now
+    TCPSend(silent, booking.data(), static_cast<int32_t>(booking.size()));
+    for (int i = 0; i < 500 && calls.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(Exchange(booking), "#begin#resultado=100#end#");
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_EQ(ReadToClose(silent), longAnswer);
+    WaitClients(0);
+    EXPECT_EQ(Requests().size(), 2u);
+}
+
 TEST_F(GatewayTest, ReswebReadsTheRoomTypeList)
 {
     StartGateway();

@@ -165,26 +165,41 @@ std::size_t TInternetRequest::Feed(std::string_view bytes)
             state_ = State::TooLong;
             break;
         }
-        const char c = bytes[taken++];
-        ++read_;
         if (state_ == State::Start) {
-            state_ = c == '#' ? State::Tokens : State::NotFramed;
+            ++read_;
+            state_ = bytes[taken++] == '#' ? State::Tokens : State::NotFramed;
             if (state_ == State::NotFramed) Resultado = kIrFaltaEntrada;  // an empty booking request
             continue;
         }
-        if (c == '#') {
+        // The bytes up to the next '#', within what may still be read, go to the token at once.
+        const std::string_view rest = bytes.substr(taken, kInternetRequestMax - read_);
+        const std::size_t end = rest.find('#');
+        const std::string_view run = rest.substr(0, end);
+        AddToToken(run);
+        taken += run.size();
+        read_ += run.size();
+        if (end != std::string_view::npos) {
+            ++taken;
+            ++read_;
             EndToken();
-            continue;
         }
-        if (token_.size() < kInternetTextMax) token_ += c;
-        if (c == '=') {
-            valueMode_ = true;
-            continue;
-        }
-        std::string& part = valueMode_ ? value_ : key_;
-        if (part.size() < kInternetTextMax) part += c;
     }
     return taken;
+}
+
+void TInternetRequest::AddToToken(std::string_view run)
+{
+    const auto add = [](std::string& to, std::string_view part) {
+        if (to.size() < kInternetTextMax) to.append(part.substr(0, kInternetTextMax - to.size()));
+    };
+    add(token_, run);
+    // Every '=' starts the value and is kept in neither part.
+    for (std::size_t eq = run.find('='); eq != std::string_view::npos; eq = run.find('=')) {
+        add(valueMode_ ? value_ : key_, run.substr(0, eq));
+        valueMode_ = true;
+        run.remove_prefix(eq + 1);
+    }
+    add(valueMode_ ? value_ : key_, run);
 }
 
 void TInternetRequest::EndToken()

@@ -75,6 +75,8 @@ public:
     bool Recorded = false;                                  // its record was stored with the booking or authorisation it made
 
 private:
+    // Bytes of the token being read, none of them '#'.
+    void AddToToken(std::string_view run);
     void EndToken();
     void SetResult(int32_t code);
 

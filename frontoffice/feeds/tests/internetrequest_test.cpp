@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,39 @@ TEST(InternetRequest, ReadingStopsAfterEndAndAtTheBound)
     std::string exact = "#begin#observaciones=";
     exact += std::string(feeds::kInternetRequestMax - exact.size() - 5, 'b') + "#end#";
     EXPECT_EQ(IrRead(exact).GetState(), TInternetRequest::State::Ended);
+}
+
+TEST(InternetRequest, HowTheBytesArriveChangesNothing)
+{
+    std::string atBound = "#begin#observaciones=";
+    atBound += std::string(feeds::kInternetRequestMax - atBound.size() - 1, '=') + "#end#";
+    const std::string requests[] = {
+        "#begin#nombre=Ana=Mar==ia#apellido1==Ruiz=#=#==#end#",
+        "#begin#apellido1=" + std::string(300, 'z') + "=" + std::string(300, 'y') + "#observaciones" + std::string(400, 'k') +
+            "#end#",
+        "#begin##nombre=x##end#tras#",
+        atBound,
+        "#begin#" + std::string(9000, 'a'),
+    };
+    for (const std::string& request : requests) {
+        SCOPED_TRACE(request.substr(0, 40));
+        TInternetRequest whole(IrTipos());
+        const std::size_t read = whole.Feed(request);
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{4096}}) {
+            TInternetRequest parts(IrTipos());
+            for (std::size_t at = 0; at < request.size() && !parts.Done(); at += chunk)
+                parts.Feed(std::string_view(request).substr(at, chunk));
+            EXPECT_EQ(parts.BytesRead(), read) << chunk;
+            EXPECT_EQ(parts.GetState(), whole.GetState()) << chunk;
+            EXPECT_EQ(parts.Trace(), whole.Trace()) << chunk;
+            EXPECT_EQ(std::memcmp(&parts.Record, &whole.Record, sizeof whole.Record), 0) << chunk;
+            EXPECT_EQ(parts.Resultado, whole.Resultado) << chunk;
+        }
+    }
+    // Each '=' starts the value and stays out of both parts; the trace keeps the token as sent.
+    const TInternetRequest r = IrRead("#begin#nombre=Ana=Mar==ia#end#");
+    EXPECT_EQ(r.Record.Nombre.Raw(), "AnaMaria");
+    EXPECT_EQ(r.Trace()[1], "nombre=Ana=Mar==ia#");
 }
 
 TEST(InternetRequest, HostileBytesStayInsideTheirFields)

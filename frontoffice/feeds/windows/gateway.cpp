@@ -338,12 +338,13 @@ void TInternetGateway::Expel(int32_t socket, AfterUnlock& after)
 
 void TInternetGateway::Complete(AfterUnlock& after)
 {
-    for (int32_t s : after.shutDown) TCPShutDown(s, 2);
-    for (int32_t s : after.close) TCPClose(s);
+    // The lines first: a peer that sees its connection end finds them logged.
     try {
         for (const std::string& line : after.lines) log_.AddLine(line);
     } catch (...) {  // lines lost, never the connections' ends
     }
+    for (int32_t s : after.shutDown) TCPShutDown(s, 2);
+    for (int32_t s : after.close) TCPClose(s);
     after = {};
 }
 

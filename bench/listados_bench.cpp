@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/loglist.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/settings/codepage.h"
@@ -127,12 +129,12 @@ public:
         while (sqlite3_step(operadores_) == SQLITE_ROW) {
             OP_RECORD op;
             CopyRow(operadores_, op);
-            if (op.Estado == ' ') nombres[op.Numero] = Field(op.Nombre.Text(), 15);
+            if (op.Estado == ' ') nombres[op.Numero] = Field(op.Nombre.Text());
         }
         sqlite3_reset(operadores_);
         std::string operaciones[18];
-        for (int32_t n = 0; n < 18; ++n) operaciones[n] = Field(GetNombreOperacion(n), 15);
-        const std::string sinNombre = Field("", 15);
+        for (int32_t n = 0; n < 18; ++n) operaciones[n] = Field(GetNombreOperacion(n));
+        const std::string sinNombre = Field("");
 
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) throw std::runtime_error("open " + file);
@@ -154,7 +156,7 @@ public:
             if (lg.Fecha != dia) {
                 dia = lg.Fecha;
                 const int d = dia - FirstDayOfMonth(dia) + 1, m = MonthNum(dia), y = YearNum(dia);
-                char text[16];
+                char text[48];
                 std::snprintf(text, sizeof text, "\"%02d-%02d-%04d\";", d, m, y);
                 fecha = text;
             }
@@ -200,13 +202,13 @@ private:
                    "clave de LGFECHA");
         return key;
     }
-    // A text cut or padded to its column, quoted, in the file's code page.
-    static std::string Field(const std::string& utf8, int width)
+    // A text whole without the blanks around it, quoted, in the file's code page, with the mark the
+    // listing puts before a formula's text.
+    static std::string Field(const std::string& utf8)
     {
-        std::string cp = Utf8ToCp1252(utf8);
-        cp.resize(static_cast<size_t>(width), ' ');
+        const std::string cp = CsvSafeText(Utf8ToCp1252(utf8.substr(0, utf8.find_last_not_of(' ') + 1)));
         std::string out = "\"";
-        for (const char c : cp) {
+        for (const char c : std::string_view(cp).substr(std::min(cp.size(), cp.find_first_not_of(' ')))) {
             if (c == '"') out += '"';
             out += c;
         }
@@ -239,9 +241,6 @@ int main(int argc, char** argv)
     const BenchListingFile file(ListingFile());
     MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string listado = BenchFileText(ListingFile()), raw = BenchFileText(RawFile());
-    std::printf("\nfiles: listing %zu bytes, raw %zu bytes, %s\n", listado.size(), raw.size(),
-                listado == raw ? "equal" : "DIFFERENT");
     const auto l = reporter.perItem.find("LogToCsv");
     const auto b = reporter.perItem.find("RawLgfecha");
     if (l != reporter.perItem.end() && b != reporter.perItem.end())
@@ -251,6 +250,7 @@ int main(int argc, char** argv)
     std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
                 BenchPairRatio([] { BenchCheck(ListingOnce(), "the listing did not complete"); },
                                [&side] { side.Write(g_logFirst, LogLast(), RawFile()); }));
+    const bool same = BenchSameFiles(ListingFile(), RawFile());
     benchmark::Shutdown();
-    return listado == raw ? 0 : 1;
+    return same ? 0 : 1;
 }

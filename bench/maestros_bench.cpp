@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/proceden.h"
 #include "frontoffice/client/records/tipocl.h"
+#include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/maestroslist.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/settings/codepage.h"
@@ -184,12 +186,10 @@ public:
             CL_RECORD cl;
             std::memcpy(&cl, sqlite3_column_blob(clientes_, 0), sizeof cl);
             if (cl.Estado != ' ') continue;
-            // The number's column is four wide: a longer number is cut to its first four digits.
+            // The number right-aligned in its column of four, a longer one whole.
             char numero[16];
-            std::snprintf(numero, sizeof numero, "%4d", cl.Numero);
-            out += '"';
-            out.append(numero, 4);
-            out += '"';
+            const int digitos = std::snprintf(numero, sizeof numero, "\"%4d\"", cl.Numero);
+            out.append(numero, static_cast<size_t>(digitos));
             // "Apellido1 Apellido2, Nombre", the parts that are there, in the record's bytes.
             char nombre[100];
             size_t n = 0;
@@ -201,12 +201,12 @@ public:
             parte(Bytes(cl.Apellido1), "");
             parte(Bytes(cl.Apellido2), " ");
             parte(Bytes(cl.Nombre), ", ");
-            Field(out, {nombre, n}, 45);
-            Field(out, Bytes(cl.Direccion), 30);
-            Field(out, Bytes(cl.CodigoPostal), 5);
-            Field(out, Bytes(cl.Poblacion), 20);
-            Field(out, Bytes(cl.Provincia), 25);
-            Field(out, Bytes(cl.Documento), 15);
+            Field(out, {nombre, n});
+            Field(out, Bytes(cl.Direccion));
+            Field(out, Bytes(cl.CodigoPostal));
+            Field(out, Bytes(cl.Poblacion));
+            Field(out, Bytes(cl.Provincia));
+            Field(out, Bytes(cl.Documento));
             out += "\r\n";
             if (out.size() >= kBuffer) BenchWriteAll(fd, out);
         }
@@ -217,22 +217,26 @@ public:
 
 private:
     static constexpr size_t kBuffer = 64 * 1024;
-    static constexpr const char* kTitulos =
-        "\"  Nº\";\"Nombre                                       \";\"Dirección                     \";\"Cod. \";"
-        "\"Ciudad              \";\"Prov / Pais              \";\"N.I.F.         \"";
+    static constexpr const char* kTitulos = "\"Nº\";\"Nombre\";\"Dirección\";\"Cod.\";\"Ciudad\";\"Prov / Pais\";\"N.I.F.\"";
 
     void Check(int rc)
     {
         if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
     }
     template <size_t N> static std::string_view Bytes(const ZStr<N>& z) { return {z.Chars, strnlen(z.Chars, N)}; }
-    // ';' and the record's text cut or padded to its column, quoted, in the file's code page (one
-    // byte a character in both).
-    void Field(std::string& out, std::string_view cp850, size_t width) const
+    // ';' and the record's text whole without the blanks around it, quoted, in the file's code page
+    // (one byte a character in both), with the mark the listing puts before a formula's text.
+    void Field(std::string& out, std::string_view cp850) const
     {
+        while (!cp850.empty() && cp850.back() == ' ') cp850.remove_suffix(1);
+        cp850.remove_prefix(std::min(cp850.size(), cp850.find_first_not_of(' ')));
         out += ";\"";
-        for (size_t i = 0; i < width; ++i) {
-            const char c = i < cp850.size() ? aCp1252_[static_cast<uint8_t>(cp850[i])] : ' ';
+        const size_t first = cp850.find_first_not_of('\'');
+        if (first != std::string_view::npos && std::string_view("=+-@\t\r").find(cp850[first]) != std::string_view::npos &&
+            CsvSafeText(cp850).size() > cp850.size())
+            out += '\'';
+        for (const char b : cp850) {
+            const char c = aCp1252_[static_cast<uint8_t>(b)];
             if (c == '"') out += '"';
             out += c;
         }

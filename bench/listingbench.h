@@ -21,6 +21,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/facturas.h"
@@ -39,6 +40,10 @@ inline void BenchCheck(bool ok, const char* what)
 {
     if (!ok) throw std::runtime_error(what);
 }
+inline void BenchCheck(bool ok, const std::string& what)
+{
+    if (!ok) throw std::runtime_error(what);
+}
 
 template <typename R> void BenchStoreTable(const char* table, R rec)
 {
@@ -48,8 +53,8 @@ template <typename R> void BenchStoreTable(const char* table, R rec)
     BenchCheck(t.Add() == 0, table);
 }
 
-// VAT table 1, open-ended, with the percentages of classes 1 to 3.
-inline void BenchStoreVat(double clase1, double clase2, double clase3)
+// VAT table 1, open-ended, with the percentages of classes 1 to 4.
+inline TV_RECORD BenchVat(double clase1, double clase2, double clase3, double clase4 = 0)
 {
     TV_RECORD tv{};
     tv.Numero = 1;
@@ -57,7 +62,24 @@ inline void BenchStoreVat(double clase1, double clase2, double clase3)
     tv.Porcentaje[0] = clase1;
     tv.Porcentaje[1] = clase2;
     tv.Porcentaje[2] = clase3;
-    BenchStoreTable("TIVA", tv);
+    tv.Porcentaje[3] = clase4;
+    return tv;
+}
+inline void BenchStoreVat(double clase1, double clase2, double clase3)
+{
+    BenchStoreTable("TIVA", BenchVat(clase1, clase2, clase3));
+}
+
+// Extra code `numero` booked to accounting concept `cuenta`, in VAT class `claseIva`, with the VAT
+// included or not.
+inline CE_RECORD BenchExtraCode(int32_t numero, int32_t cuenta, int claseIva, bool ivaIncluido)
+{
+    CE_RECORD ce{};
+    ce.Numero = numero;
+    ce.Cuenta = cuenta;
+    ce.ClaseIva = static_cast<int16_t>(claseIva);
+    ce.IvaIncluido = ivaIncluido ? 1 : 0;
+    return ce;
 }
 
 // each(i) for i from 0 to n - 1, in write groups of `size`; `what` names a failed commit.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,4 +50,40 @@ template <class D, class F> int BenchListingMain(int argc, char** argv, const in
     std::printf("(%lld)\n", static_cast<long long>(seen % 10));
     benchmark::Shutdown();
     return 0;
+}
+
+// A work timed beside its baseline, and the target of their ratio.
+struct BenchPair {
+    const char* work;
+    void (*workRun)(benchmark::State&);
+    const char* base;
+    void (*baseRun)(benchmark::State&);
+    double target;
+};
+
+// How each pair is timed: wall time, `repetitions` runs (one iteration each when `once`), medians.
+struct BenchTiming {
+    int repetitions = 5;
+    bool once = false;
+};
+
+// A listing benchmark's main over pairs: each baseline registered before its work, the data `D`
+// made once, then the ratios per item (`perItem` names the item).
+template <class D>
+int BenchPairsMain(int argc, char** argv, const int64_t& seen, const char* perItem, BenchTiming timing,
+                   std::initializer_list<BenchPair> pairs)
+{
+    const auto add = [&timing](const char* name, void (*run)(benchmark::State&)) {
+        benchmark::internal::Benchmark* b = benchmark::RegisterBenchmark(name, run);
+        if (timing.once) b->Iterations(1);
+        b->Unit(benchmark::kMillisecond)->Repetitions(timing.repetitions)->ReportAggregatesOnly(true)->UseRealTime();
+    };
+    for (const BenchPair& p : pairs) {
+        add(p.base, p.baseRun);
+        add(p.work, p.workRun);
+    }
+    return BenchListingMain<D>(argc, argv, seen, [&](const MedianPerItemReporter& r) {
+        std::printf("\n%s (medians)\n", perItem);
+        for (const BenchPair& p : pairs) BenchPrintRatio(r, p.work, p.base, p.target);
+    });
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -70,25 +71,18 @@ struct PolHotel {
         BenchInGroups(kPolBookings, 2500, "reservas", [&](int i) {
             const int32_t loc = 1000 + i;
             const int nights = 1 + i % 5;
-            const auto llegada = static_cast<uint16_t>(g_polFirst + static_cast<int64_t>(i) * (kPolDays - 6) / kPolBookings);
+            const uint16_t llegada = BenchSpread(g_polFirst, i, kPolDays - 6, kPolBookings);
             const auto salida = static_cast<uint16_t>(llegada + nights);
             BenchAddGuestLinks(*el, i, loc, llegada, salida, kPolClients);
             links += 2;
-            for (uint16_t d = llegada; d <= salida; ++d) {
-                ed->Clear();
-                ED_RECORD& r = ed->Rec<ED_RECORD>();
-                r.Estado = ' ';
-                r.Localizador = loc;
-                r.Fecha = d;
-                r.TipoDia = d == llegada ? 1 : d == salida ? 3 : 2;
+            BenchAddDays(*ed, loc, llegada, nights, [i, nights](ED_RECORD& r, int k) {
                 r.Lista = static_cast<uint16_t>(1 + i % 200);
                 r.Personas = 2;
-                if (d != salida) {
+                if (k < nights) {
                     r.Conceptos[0].Codigo = static_cast<uint8_t>(1 + i % 10);
                     r.Conceptos[0].Cantidad = 1;
                 }
-                BenchCheck(ed->Add(), "ENDIA");
-            }
+            });
         });
     }
     ~PolHotel() { CloseDatabase(); }
@@ -139,7 +133,7 @@ std::string RawDate(int32_t day)
     const int32_t d = doy - (153 * mp + 2) / 5 + 1;
     const int32_t m = mp < 10 ? mp + 3 : mp - 9;
     const int32_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    char out[16];
+    char out[40];
     std::snprintf(out, sizeof out, "%02d-%02d-%04d", d, m, y);
     return out;
 }

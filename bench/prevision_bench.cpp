@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -38,8 +39,8 @@ struct PrevHotel {
         for (int32_t t = 1; t <= 10; ++t) {
             HT_RECORD ht{};
             ht.Numero = t;
-            (void)ht.Descripcion.SetText("Tipo " + std::to_string(t));
-            (void)ht.DescCorta.SetText("T" + std::to_string(t));
+            (void)ht.Descripcion.SetText(BenchText("Tipo ", t));
+            (void)ht.DescCorta.SetText(BenchText("T", t));
             ht.Unidades = 20;
             BenchStoreTable("HATIPO", ht);
         }
@@ -47,23 +48,16 @@ struct PrevHotel {
         const auto last = static_cast<uint16_t>(g_prevFirst + kPrevDays - 1);
         BenchInGroups(kPrevBookings, 2500, "reservas", [&](int i) {
             const int nights = 1 + i % 5;
-            const auto llegada = static_cast<uint16_t>(g_prevFirst + static_cast<int64_t>(i) * (kPrevDays - 5) / kPrevBookings);
+            const uint16_t llegada = BenchSpread(g_prevFirst, i, kPrevDays - 5, kPrevBookings);
             const auto personas = static_cast<int16_t>(1 + i % 3);
-            for (int k = 0; k <= nights; ++k) {
-                ed->Clear();
-                ED_RECORD& r = ed->Rec<ED_RECORD>();
-                r.Estado = ' ';
-                r.Localizador = 1000 + i;
-                r.Fecha = static_cast<uint16_t>(llegada + k);
-                r.TipoDia = k == 0 ? 1 : k == nights ? 3 : 2;
+            BenchAddDays(*ed, 1000 + i, llegada, nights, [&, i, nights, personas](ED_RECORD& r, int k) {
                 r.Personas = personas;
                 int slot = 0;
                 if (k < nights) r.Conceptos[slot++] = ConceptSlot{static_cast<uint8_t>(1 + i % 10), 1, 7000, 1, 7000};
                 if (k > 0) r.Conceptos[slot++] = ConceptSlot{51, personas, 900, personas, 900};
                 if (k < nights && i % 4 == 0) r.Conceptos[slot++] = ConceptSlot{53, personas, 1800, personas, 1800};
-                BenchCheck(ed->Add(), "ENDIA");
                 if (r.Fecha <= last) ++g_prevRecords;
-            }
+            });
         });
     }
     ~PrevHotel() { CloseDatabase(); }

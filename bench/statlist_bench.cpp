@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -81,43 +82,33 @@ struct StatHotel {
         BenchInGroups(kStatBookings, 2500, "reservas", [&](int i) {
             const int32_t loc = 1000 + i;
             const int nights = 1 + i % 5;
-            const auto llegada = static_cast<uint16_t>(g_statFirst + static_cast<int64_t>(i) * (kStatDays - 6) / kStatBookings);
+            const uint16_t llegada = BenchSpread(g_statFirst, i, kStatDays - 6, kStatBookings);
             const auto salida = static_cast<uint16_t>(llegada + nights);
             const int16_t personas = static_cast<int16_t>(1 + i % 3);
-            eg->Clear();
-            EG_RECORD& h = eg->Rec<EG_RECORD>();
-            h.Estado = ' ';
-            h.Localizador = loc;
-            h.Llegada = llegada;
-            h.Salida = salida;
-            h.Nacionalidad = i % 3 == 0 ? kStatSpain : 1 + i % kStatCountries;
-            h.Nacionalidad2 = i % 3 == 0 ? i % 19 : 0;
-            h.Cliente = 1 + (2 * i) % kStatClients;
-            h.IntervaloSabanas = static_cast<int16_t>(i % 4);
-            h.Marcas = i % 50 == 0 ? 1u : 0u;  // a no-show in fifty
-            BenchCheck(eg->Add(), "ENGRUPO");
             BenchAddGuestLinks(*el, i, loc, llegada, salida, kStatClients);
-            for (uint16_t d = llegada; d <= salida; ++d) {
-                ed->Clear();
-                ED_RECORD& r = ed->Rec<ED_RECORD>();
-                r.Estado = ' ';
-                r.Localizador = loc;
-                r.Fecha = d;
-                r.TipoDia = d == llegada ? 1 : d == salida ? 3 : 2;
-                r.Lista = static_cast<uint16_t>(1 + i % 200);
-                r.Personas = personas;
-                if (d != salida) {
-                    r.Conceptos[0].Codigo = static_cast<uint8_t>(1 + i % 10);
-                    r.Conceptos[0].Cantidad = 1;
-                }
-                if (d != llegada) {
-                    r.Conceptos[1].Codigo = 51;
-                    r.Conceptos[1].Cantidad = personas;
-                }
-                BenchCheck(ed->Add(), "ENDIA");
-                ++records;
-                if (d >= lastYear) ++yearRecords;
-            }
+            BenchAddBooking(
+                *eg, *ed, loc, llegada, nights,
+                [i](EG_RECORD& h) {
+                    h.Nacionalidad = i % 3 == 0 ? kStatSpain : 1 + i % kStatCountries;
+                    h.Nacionalidad2 = i % 3 == 0 ? i % 19 : 0;
+                    h.Cliente = 1 + (2 * i) % kStatClients;
+                    h.IntervaloSabanas = static_cast<int16_t>(i % 4);
+                    h.Marcas = i % 50 == 0 ? 1u : 0u;  // a no-show in fifty
+                },
+                [&, i, nights, personas](ED_RECORD& r, int k) {
+                    r.Lista = static_cast<uint16_t>(1 + i % 200);
+                    r.Personas = personas;
+                    if (k < nights) {
+                        r.Conceptos[0].Codigo = static_cast<uint8_t>(1 + i % 10);
+                        r.Conceptos[0].Cantidad = 1;
+                    }
+                    if (k > 0) {
+                        r.Conceptos[1].Codigo = 51;
+                        r.Conceptos[1].Cantidad = personas;
+                    }
+                    ++records;
+                    if (r.Fecha >= lastYear) ++yearRecords;
+                });
         });
     }
     ~StatHotel() { CloseDatabase(); }
@@ -218,16 +209,9 @@ int main(int argc, char** argv)
                 static_cast<long long>(hotel.yearRecords));
     MedianPerItemReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* listing, const char* bare, double target) {
-        const auto l = reporter.perItem.find(listing);
-        const auto b = reporter.perItem.find(bare);
-        if (l != reporter.perItem.end() && b != reporter.perItem.end())
-            std::printf("  %s %7.2f us  %s %7.2f us  ratio %.2f (target <= %.1f)\n", listing, l->second * 1e6, bare,
-                        b->second * 1e6, l->second / b->second, target);
-    };
     std::printf("\nper room-day record (medians)\n");
-    ratio("PlacesByDay", "BarePlaces", 2.0);
-    ratio("OccupancyByMonth", "BareOccupancy", 1.5);
+    BenchPrintRatio(reporter, "PlacesByDay", "BarePlaces", 2.0);
+    BenchPrintRatio(reporter, "OccupancyByMonth", "BareOccupancy", 1.5);
     std::printf("(%lld)\n", static_cast<long long>(g_statSeen % 10));
     benchmark::Shutdown();
     return 0;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -36,8 +37,6 @@
 #include "libraries/testkit/tempdatafolder.h"
 
 namespace {
-
-std::string IvTexto(const char* prefix, int64_t n) { return prefix + std::to_string(n); }
 
 constexpr int kInvoices = 100000;
 constexpr int kAgencies = 500;
@@ -72,8 +71,8 @@ struct IvHotel {
                 AG_RECORD& r = ag->Rec<AG_RECORD>();
                 r.Estado = ' ';
                 r.Numero = n;
-                (void)r.Nombre.SetText(IvTexto("Agencia de viajes ", n));
-                if (n % 2 == 0) (void)r.NombreFiscal.SetText(IvTexto("Viajes Fiscales S.L. ", n));
+                (void)r.Nombre.SetText(BenchText("Agencia de viajes ", n));
+                if (n % 2 == 0) (void)r.NombreFiscal.SetText(BenchText("Viajes Fiscales S.L. ", n));
                 BenchCheck(ag->Add(), "AGENCIA");
             }
             for (int32_t n = 1; n <= kCompanies; ++n) {
@@ -81,7 +80,7 @@ struct IvHotel {
                 EM_RECORD& r = em->Rec<EM_RECORD>();
                 r.Estado = ' ';
                 r.Numero = n;
-                (void)r.Nombre.SetText(IvTexto("Empresa ", n));
+                (void)r.Nombre.SetText(BenchText("Empresa ", n));
                 BenchCheck(em->Add(), "EMPRESA");
             }
             for (int32_t n = 1; n <= kClients; ++n) {
@@ -89,7 +88,7 @@ struct IvHotel {
                 CL_RECORD& r = cl->Rec<CL_RECORD>();
                 r.Estado = ' ';
                 r.Numero = n;
-                (void)r.Apellido1.SetText(IvTexto("Peñalver ", n));
+                (void)r.Apellido1.SetText(BenchText("Peñalver ", n));
                 (void)r.Nombre.SetText("José");
                 BenchCheck(cl->Add(), "CLIENTE");
             }
@@ -98,19 +97,13 @@ struct IvHotel {
         for (int16_t n = 1; n <= kAgencies; ++n) {
             AT_RECORD at{};
             at.Numero = n;
-            (void)at.Nombre.SetText(IvTexto("Agencia de viajes ", n));
+            (void)at.Nombre.SetText(BenchText("Agencia de viajes ", n));
             at.PrecioModo = n % 5 == 0 ? 1 : 0;
             BenchStoreTable("AGTABLA", at);
         }
-        OwnCursor fa("FAFECHA");
-        BenchInGroups(kInvoices, 5000, "facturas", [&](int i) {
-            fa->Clear();
-            FA_RECORD& f = fa->Rec<FA_RECORD>();
-            f.Estado = ' ';
-            f.Numero = 2600000 + i;
+        BenchWriteInvoices(kInvoices, 5000, 2600000, g_first, kDays, [](int i, FA_RECORD& f) {
             f.Serie = i % 3 == 0 ? 'T' : 'C';
             f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
-            f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kInvoices);
             f.TipoPagador = i % 4 < 2 ? 'A' : i % 4 == 2 ? 'E' : 'C';
             f.Pagador = f.TipoPagador == 'E' ? 1 + i % kCompanies : f.TipoPagador == 'C' ? 1 + i % kClients : 0;
             f.Base[2] = 10000 + i % 9000;
@@ -121,8 +114,7 @@ struct IvHotel {
                 f.Cuota[0] = 80;
             }
             f.Total = f.Neto = f.Base[0] + f.Base[1] + f.Base[2] + f.Cuota[0] + f.Cuota[1];
-            (void)f.Cif.SetText(IvTexto("B", 10000000 + i % 9000));
-            BenchCheck(fa->Add(), "FACTURAS");
+            (void)f.Cif.SetText(BenchText("B", 10000000 + i % 9000));
         });
     }
     ~IvHotel() { CloseDatabase(); }
@@ -182,15 +174,12 @@ void BareRegister(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
 
-BENCHMARK(BareRegister)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(RegisterToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchListingMain<IvHotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
-        std::printf("\nper invoice (medians)\n");
-        BenchPrintRatio(r, "RegisterToCsv", "BareRegister", 2);
-    });
+    return BenchPairsMain<IvHotel>(argc, argv, g_seen, "per invoice", {5, false},
+                                   {
+                                       {"RegisterToCsv", RegisterToCsv, "BareRegister", BareRegister, 2},
+                                   });
 }

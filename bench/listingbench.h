@@ -256,3 +256,13 @@ inline bool BenchSameFiles(const std::string& listingFile, const std::string& ra
     std::printf("listing: %s\nraw:     %s\n", line(listado).c_str(), line(raw).c_str());
     return false;
 }
+
+// A listing to a file and its raw side: 11 pairs one right after the other (the median of their
+// ratios printed), then the two files compared; the exit code, 1 when they differ.
+inline int BenchPairsThenSameFiles(const std::function<bool()>& listingOnce, const std::function<void()>& rawOnce,
+                                   const std::string& listingFile, const std::string& rawFile)
+{
+    std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
+                BenchPairRatio([&] { BenchCheck(listingOnce(), "the listing did not complete"); }, rawOnce));
+    return BenchSameFiles(listingFile, rawFile) ? 0 : 1;
+}

@@ -4,7 +4,6 @@
 // within twice the raw read).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -74,10 +74,16 @@ const char* const kPoblaciones[] = {
 const char* const kProvincias[] = {"Málaga", "Sevilla", "A Coruña", "Illes Balears",          "Gipuzkoa",
                                    "Cádiz",  "León",    "La Rioja", "Santa Cruz de Tenerife", "Deutschland"};
 
+struct ClientHotel;
+ClientHotel* g_clientHotel = nullptr;  // set while the data set lives
+
+// The data set, the listing's file chosen while it lives.
 struct ClientHotel {
     TempDataFolder dir;
+    BenchListingFile file{dir.File("CLIENTES.CSV").string()};
     ClientHotel()
     {
+        g_clientHotel = this;
         BenchOpenHotel(dir);
         for (int32_t n = 1; n <= 25; ++n) {
             PC_RECORD pc{};
@@ -92,43 +98,33 @@ struct ClientHotel {
             BenchStoreTable("TIPOCL", tp);
         }
         OwnCursor cl("CLNUMERO");
-        uint32_t seed = 4646;
-        const auto next = [&seed](uint32_t n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 8) % n;
-        };
+        BenchRandom next(4646);
         const auto pick = [&next](const auto& list) { return std::string(list[next(std::size(list))]); };
-        for (int start = 0; start < kClientes; start += 10000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 10000; ++i) {
-                cl->Clear();
-                CL_RECORD& r = cl->Rec<CL_RECORD>();
-                r.Estado = ' ';
-                r.Numero = i + 1;
-                r.Apellido1.SetTextCut(pick(kApellidos));
-                if (next(5) != 0) r.Apellido2.SetTextCut(pick(kApellidos));
-                if (next(10) != 0) r.Nombre.SetTextCut(pick(kNombres));
-                r.Direccion.SetTextCut(pick(kCalles) + " " + std::to_string(1 + next(200)));
-                r.CodigoPostal.SetTextCut(std::to_string(10000 + next(40000)));
-                r.Poblacion.SetTextCut(pick(kPoblaciones));
-                r.Provincia.SetTextCut(pick(kProvincias));
-                if (next(8) != 0) r.Documento.SetTextCut(std::to_string(10000000 + next(89999999)) + "Z");
-                r.Telefono.SetTextCut(std::to_string(910000000 + next(89999999)));
-                r.EMail.SetTextCut("cliente" + std::to_string(i + 1) + "@correo.es");
-                r.Observaciones.SetTextCut(next(4) == 0 ? "Habitación tranquila" : "");
-                r.EstadoCuenta = static_cast<uint16_t>(next(4));
-                r.Procedencia = static_cast<int32_t>(next(26));
-                r.TipoCliente = static_cast<int32_t>(next(11));
-                r.Mailing = next(1u << 16);
-                BenchCheck(cl->Add(), "CLIENTE");
-            }
-            BenchCheck(group.Commit() == 0, "clientes");
-        }
+        BenchInGroups(kClientes, 10000, "clientes", [&](int i) {
+            cl->Clear();
+            CL_RECORD& r = cl->Rec<CL_RECORD>();
+            r.Estado = ' ';
+            r.Numero = i + 1;
+            r.Apellido1.SetTextCut(pick(kApellidos));
+            if (next(5) != 0) r.Apellido2.SetTextCut(pick(kApellidos));
+            if (next(10) != 0) r.Nombre.SetTextCut(pick(kNombres));
+            r.Direccion.SetTextCut(pick(kCalles) + " " + std::to_string(1 + next(200)));
+            r.CodigoPostal.SetTextCut(std::to_string(10000 + next(40000)));
+            r.Poblacion.SetTextCut(pick(kPoblaciones));
+            r.Provincia.SetTextCut(pick(kProvincias));
+            if (next(8) != 0) r.Documento.SetTextCut(std::to_string(10000000 + next(89999999)) + "Z");
+            r.Telefono.SetTextCut(std::to_string(910000000 + next(89999999)));
+            r.EMail.SetTextCut("cliente" + std::to_string(i + 1) + "@correo.es");
+            r.Observaciones.SetTextCut(next(4) == 0 ? "Habitación tranquila" : "");
+            r.EstadoCuenta = static_cast<uint16_t>(next(4));
+            r.Procedencia = static_cast<int32_t>(next(26));
+            r.TipoCliente = static_cast<int32_t>(next(11));
+            r.Mailing = next(1u << 16);
+            BenchCheck(cl->Add(), "CLIENTE");
+        });
     }
     ~ClientHotel() { CloseDatabase(); }
 };
-
-ClientHotel* g_clientHotel = nullptr;
 
 std::string ListingFile() { return g_clientHotel->dir.File("CLIENTES.CSV").string(); }
 std::string RawFile() { return g_clientHotel->dir.File("CLIENTES-RAW.CSV").string(); }
@@ -254,30 +250,17 @@ void RawClnumero(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kClientes);
 }
 
-BENCHMARK(RawClnumero)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(ClientesToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    ClientHotel hotel;
-    g_clientHotel = &hotel;
-    const BenchListingFile file(ListingFile());
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("ClientesToCsv");
-    const auto b = reporter.perItem.find("RawClnumero");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("per client (medians)\n  ClientesToCsv %7.3f us  RawClnumero %7.3f us  ratio %.2f (target <= 2)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    RawClientes side((hotel.dir.Path() / "recordstore.db").string());
-    std::printf(
-        "11 pairs one right after the other: ratio %.2f (median)\n",
-        BenchPairRatio([] { BenchCheck(ListingOnce(), "the listing did not complete"); }, [&side] { side.Write(RawFile()); }));
-    const bool same = BenchSameFiles(ListingFile(), RawFile());
-    benchmark::Shutdown();
-    return same ? 0 : 1;
+    return BenchPairsMain<ClientHotel>(argc, argv, kBenchNothingSeen, "per client", {5, false},
+                                       {
+                                           {"ClientesToCsv", ClientesToCsv, "RawClnumero", RawClnumero, 2},
+                                       },
+                                       [] {
+                                           RawClientes side((g_clientHotel->dir.Path() / "recordstore.db").string());
+                                           return BenchPairsThenSameFiles(
+                                               ListingOnce, [&side] { side.Write(RawFile()); }, ListingFile(), RawFile());
+                                       });
 }

@@ -4,11 +4,9 @@
 // the same EDFETI, ELREFE and CLNUMERO rows that writes the same lines to a file (target: within
 // twice it).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,11 +35,17 @@ constexpr int kPolBookings = 25000;
 constexpr int kPolClients = 5000;
 uint16_t g_polFirst = 0;
 
+struct PolHotel;
+PolHotel* g_polHotel = nullptr;  // set while the data set lives
+
+// A year's travellers, the listing's file chosen while they live.
 struct PolHotel {
     TempDataFolder dir;
+    BenchListingFile file{dir.File("POLICIA.CSV").string()};
     int64_t links = 0;
     PolHotel()
     {
+        g_polHotel = this;
         BenchOpenHotel(dir);
         g_polFirst = static_cast<uint16_t>(TodaysDate() - kPolDays);
         const char* apellidos[] = {"García", "Muñoz", "O'Neill", "Peña", "Smith", "Dupont", "Rossi", "Müller"};
@@ -88,18 +92,12 @@ struct PolHotel {
     ~PolHotel() { CloseDatabase(); }
 };
 
-PolHotel* g_polHotel = nullptr;
 int64_t g_polLines = 0;
 
 uint16_t PolLast() { return static_cast<uint16_t>(g_polFirst + kPolDays - 1); }
 
 void PoliceRange(benchmark::State& state)
 {
-    const std::string file = g_polHotel->dir.File("POLICIA.CSV").string();
-    const TFileChooser before = SetFileChooser([&](const TFileRequest&) {
-        std::ofstream(file).flush();
-        return file;
-    });
     for (auto _ : state) {
         TPoliciaList l;
         l.DesdeFecha = g_polFirst;
@@ -109,7 +107,6 @@ void PoliceRange(benchmark::State& state)
         l.Run();
         if (!l.Completed()) state.SkipWithError("the listing did not complete");
     }
-    SetFileChooser(before);
     state.SetItemsProcessed(state.iterations() * g_polHotel->links);
 }
 
@@ -198,7 +195,8 @@ void RawPoliceRange(benchmark::State& state)
                 RawText(line, Utf8ToCp1252(c.Apellido2.Text()));
                 RawText(line, Utf8ToCp1252(c.Nombre.Text()));
                 RawText(line, c.Sexo == 1 ? "M" : c.Sexo == 2 ? "F" : " ");
-                RawField(line, RawDate(static_cast<int16_t>(c.FechaNacimiento)), 10);
+                // No birth date (0) is a blank column.
+                RawField(line, c.FechaNacimiento != 0 ? RawDate(static_cast<int16_t>(c.FechaNacimiento)) : std::string(), 10);
                 RawText(line, Utf8ToCp1252(GetNombrePais(c.Nacionalidad)));
                 RawField(line, RawDate(l.Desde), 10);
                 line.back() = '\r';
@@ -212,38 +210,17 @@ void RawPoliceRange(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * g_polHotel->links);
 }
 
-BENCHMARK(RawPoliceRange)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(PoliceRange)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    PolHotel hotel;
-    g_polHotel = &hotel;
-    std::printf("%lld guest links over %d days\n", static_cast<long long>(hotel.links), kPolDays);
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("PoliceRange");
-    const auto b = reporter.perItem.find("RawPoliceRange");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper traveller (medians): PoliceRange %7.2f us  RawPoliceRange %7.2f us  ratio %.2f (target <= 2.0)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    const auto size = [&](const char* name) {
-        std::ifstream in(hotel.dir.File(name), std::ios::binary | std::ios::ate);
-        return static_cast<long long>(in.tellg());
-    };
-    const auto first = [&](const char* name) {
-        std::ifstream in(hotel.dir.File(name), std::ios::binary);
-        std::string line;
-        std::getline(in, line);
-        return line;
-    };
-    std::printf("file sizes: listing %lld bytes, hand-written %lld bytes (%lld)\n", size("POLICIA.CSV"), size("RAW.CSV"),
-                static_cast<long long>(g_polLines % 10));
-    std::printf("first lines:\n  %s\n  %s\n", first("POLICIA.CSV").c_str(), first("RAW.CSV").c_str());
-    benchmark::Shutdown();
-    return 0;
+    return BenchPairsMain<PolHotel>(
+        argc, argv, g_polLines, "per traveller", {3, false},
+        {
+            {"PoliceRange", PoliceRange, "RawPoliceRange", RawPoliceRange, 2},
+        },
+        [] {
+            std::printf("%lld guest links over %d days\n", static_cast<long long>(g_polHotel->links), kPolDays);
+            return BenchSameFiles(g_polHotel->dir.File("POLICIA.CSV").string(), g_polHotel->dir.File("RAW.CSV").string()) ? 0 : 1;
+        });
 }

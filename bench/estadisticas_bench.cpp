@@ -5,7 +5,6 @@
 // streamed on a connection of its own with one prepared exact invoice look-up a payment (target:
 // within twice it), and beside the same pass through the cursor layer.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -53,6 +52,7 @@ struct EstYear {
     TempDataFolder dir;
     EstYear()
     {
+        g_estYear = this;
         BenchOpenProductionHotel(dir);
         g_estFirst = FirstDayOfMonth(static_cast<uint16_t>(TodaysDate() - 400));
         BenchAddAgencies(kEstAgencias, [](AG_RECORD& a) { (void)a.Nombre.SetText(BenchText("Agencia ", a.Numero)); });
@@ -340,18 +340,11 @@ BENCHMARK(Cobros)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)-
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    EstYear year;
-    g_estYear = &year;
-    EstCheckCobros();
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nper item (medians)\n");
-    BenchPrintRatio(reporter, "Distribucion", "CargaReservas", 1.2);
-    BenchPrintRatio(reporter, "Cobros", "RawCobros", 2.0);
-    BenchPrintRatio(reporter, "Cobros", "PasadaCobros", 2.0);
-    std::printf("(%lld)\n", static_cast<long long>(g_estSeen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<EstYear>(argc, argv, g_estSeen, [](const MedianPerItemReporter& reporter) {
+        std::printf("\nper item (medians)\n");
+        BenchPrintRatio(reporter, "Distribucion", "CargaReservas", 1.2);
+        BenchPrintRatio(reporter, "Cobros", "RawCobros", 2.0);
+        BenchPrintRatio(reporter, "Cobros", "PasadaCobros", 2.0);
+        EstCheckCobros();
+    });
 }

@@ -3,7 +3,6 @@
 // EDFETI over the same dates that adds up each record's persons and concepts (target: within one and
 // a half times it).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -30,8 +29,10 @@ uint16_t g_prevFirst = 0;             // the year's first day
 int64_t g_prevRecords = 0;            // room-day records from the first to the last day
 int64_t g_prevSeen = 0;
 
+// The year ahead's bookings, the listing's file chosen while they live.
 struct PrevHotel {
     TempDataFolder dir;
+    BenchListingFile file{dir.File("PREVISION.CSV").string()};
     PrevHotel()
     {
         BenchOpenHotel(dir);
@@ -62,8 +63,6 @@ struct PrevHotel {
     }
     ~PrevHotel() { CloseDatabase(); }
 };
-
-PrevHotel* g_prevHotel = nullptr;
 
 uint16_t PrevLast() { return static_cast<uint16_t>(g_prevFirst + kPrevDays - 1); }
 
@@ -112,30 +111,20 @@ void BareEdfeti(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * g_prevRecords);
 }
 
-BENCHMARK(BareEdfeti)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(Forecast)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    PrevHotel hotel;
-    g_prevHotel = &hotel;
-    std::printf("%lld room-day records from %s to %s\n", static_cast<long long>(g_prevRecords), ShowDate(g_prevFirst).c_str(),
-                ShowDate(PrevLast()).c_str());
-    const BenchListingFile file(hotel.dir.File("PREVISION.CSV").string());
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("Forecast");
-    const auto b = reporter.perItem.find("BareEdfeti");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper room-day record (medians)\n  Forecast %7.3f us  BareEdfeti %7.3f us  ratio %.2f (target <= 1.5)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
-                BenchPairRatio([] { BenchCheck(ForecastOnce(), "the listing did not complete"); }, BareOnce));
-    std::printf("(%lld)\n", static_cast<long long>(g_prevSeen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchPairsMain<PrevHotel>(
+        argc, argv, g_prevSeen, "per room-day record", {5, false},
+        {
+            {"Forecast", Forecast, "BareEdfeti", BareEdfeti, 1.5},
+        },
+        [] {
+            std::printf("%lld room-day records from %s to %s\n", static_cast<long long>(g_prevRecords),
+                        ShowDate(g_prevFirst).c_str(), ShowDate(PrevLast()).c_str());
+            std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
+                        BenchPairRatio([] { BenchCheck(ForecastOnce(), "the listing did not complete"); }, BareOnce));
+            return 0;
+        });
 }

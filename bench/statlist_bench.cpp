@@ -5,7 +5,6 @@
 // listing 21 by months over the three years ("No show" and linen changes on, so it reads the
 // headers too) beside the same bare walk over every record (target: within one and a half).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -43,11 +42,15 @@ constexpr int32_t kStatSpain = 61;       // the geography's country number of Sp
 constexpr int32_t kStatCountries = 203;  // and its countries
 uint16_t g_statFirst = 0;                // the first day of the three years
 
+struct StatHotel;
+StatHotel* g_statHotel = nullptr;  // set while the data set lives
+
 struct StatHotel {
     TempDataFolder dir;
     int64_t records = 0, yearRecords = 0;
     StatHotel()
     {
+        g_statHotel = this;
         GD_RECORD gd{};
         SetOpcion(gd, 19, true);  // linen changes
         SetOpcion(gd, 69, true);  // "No show"
@@ -114,7 +117,6 @@ struct StatHotel {
     ~StatHotel() { CloseDatabase(); }
 };
 
-StatHotel* g_statHotel = nullptr;
 int64_t g_statSeen = 0;
 
 uint16_t StatYearFrom() { return static_cast<uint16_t>(g_statFirst + kStatDays - 365); }
@@ -192,27 +194,19 @@ void BareOccupancy(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * g_statHotel->records);
 }
 
-BENCHMARK(BarePlaces)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(PlacesByDay)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BareOccupancy)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(OccupancyByMonth)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    StatHotel hotel;
-    g_statHotel = &hotel;
-    std::printf("%lld room-day records, %lld in the last year\n", static_cast<long long>(hotel.records),
-                static_cast<long long>(hotel.yearRecords));
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nper room-day record (medians)\n");
-    BenchPrintRatio(reporter, "PlacesByDay", "BarePlaces", 2.0);
-    BenchPrintRatio(reporter, "OccupancyByMonth", "BareOccupancy", 1.5);
-    std::printf("(%lld)\n", static_cast<long long>(g_statSeen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchPairsMain<StatHotel>(argc, argv, g_statSeen, "per room-day record", {3, false},
+                                     {
+                                         {"PlacesByDay", PlacesByDay, "BarePlaces", BarePlaces, 2.0},
+                                         {"OccupancyByMonth", OccupancyByMonth, "BareOccupancy", BareOccupancy, 1.5},
+                                     },
+                                     [] {
+                                         std::printf("%lld room-day records, %lld in the last year\n",
+                                                     static_cast<long long>(g_statHotel->records),
+                                                     static_cast<long long>(g_statHotel->yearRecords));
+                                         return 0;
+                                     });
 }

@@ -26,14 +26,6 @@ private:
     uint32_t seed_;
 };
 
-// A prefix and a number as one text.
-inline std::string BenchText(const char* prefix, int64_t n)
-{
-    std::string text(prefix);
-    text += std::to_string(n);
-    return text;
-}
-
 // The day of item i of n spread evenly over `days` from `first`.
 inline uint16_t BenchSpread(uint16_t first, int64_t i, int days, int n) { return static_cast<uint16_t>(first + i * days / n); }
 

@@ -92,7 +92,6 @@ template <class F> void BenchInGroups(int n, int size, const char* what, F each)
     }
 }
 
-// Agencies 1..n in one write group; `fill(record)` sets each one's fields besides state and number.
 // The two guests of booking i (clients 2i and 2i + 1, modulo `clientes`, from 1) linked for its stay.
 inline void BenchAddGuestLinks(TDbIndex& el, int i, int32_t localizador, uint16_t llegada, uint16_t salida, int clientes)
 {
@@ -108,19 +107,45 @@ inline void BenchAddGuestLinks(TDbIndex& el, int i, int32_t localizador, uint16_
     }
 }
 
-template <class F> void BenchAddAgencies(int16_t n, F fill)
+// Records 1..n through `index` (keyed by number) in one write group, each with its state and
+// number; `fill(r)` sets the rest; `what` names a failed add or commit.
+template <typename R, class F> void BenchAddNumbered(const char* index, int32_t n, const char* what, F fill)
 {
-    OwnCursor ag("AGNUMERO");
+    OwnCursor ix(index);
     recordstore::WriteGroup group(DbEngine());
-    for (int16_t numero = 1; numero <= n; ++numero) {
-        ag->Clear();
-        AG_RECORD& r = ag->Rec<AG_RECORD>();
+    for (int32_t numero = 1; numero <= n; ++numero) {
+        ix->Clear();
+        R& r = ix->Rec<R>();
         r.Estado = ' ';
-        r.Numero = numero;
+        r.Numero = static_cast<decltype(r.Numero)>(numero);
         fill(r);
-        BenchCheck(ag->Add(), "AGENCIA");
+        BenchCheck(ix->Add(), what);
     }
-    BenchCheck(group.Commit() == 0, "agencias");
+    BenchCheck(group.Commit() == 0, what);
+}
+
+// Agencies 1..n in one write group; `fill(record)` sets each one's fields besides state and number.
+template <class F> void BenchAddAgencies(int16_t n, F fill) { BenchAddNumbered<AG_RECORD>("AGNUMERO", n, "AGENCIA", fill); }
+
+// A prefix and a number as one text.
+inline std::string BenchText(const char* prefix, int64_t n)
+{
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
+// Records 1..n of the table, each with its number and the description `prefix` and its number;
+// `fill(r)` sets the rest.
+template <typename R, class F> void BenchStoreNumbered(const char* table, int32_t n, const char* prefix, F fill)
+{
+    for (int32_t numero = 1; numero <= n; ++numero) {
+        R r{};
+        r.Numero = numero;
+        (void)r.Descripcion.SetText(BenchText(prefix, numero));
+        fill(r);
+        BenchStoreTable(table, r);
+    }
 }
 
 // Every agency's AGTABLA entry: its number, name, tax id and price mode.
@@ -166,6 +191,16 @@ template <class K, class F> void BenchEachAgencyInvoice(const char* index, K key
             each(fa->Rec<FA_RECORD>());
     }
 }
+
+// A listing benchmark's data: its temporary data folder, the database that the data opens in it
+// closed when the data goes.
+struct BenchData {
+    TempDataFolder dir;
+    BenchData() = default;
+    BenchData(const BenchData&) = delete;
+    BenchData& operator=(const BenchData&) = delete;
+    ~BenchData() { CloseDatabase(); }
+};
 
 // The database open in `dir` with the general data `gd` (number and own agency set here) and the
 // business date `fecha` (0: today).

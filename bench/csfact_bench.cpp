@@ -29,8 +29,7 @@ constexpr int kNoches = 3;
 uint16_t g_desde = 0;
 int64_t g_seen = 0;
 
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         BenchOpenHotel(dir);
@@ -85,7 +84,6 @@ struct Hotel {
             BenchCheck(fa->Add(), "FACTURAS");
         });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 void PorIntermediario(benchmark::State& state)

@@ -48,8 +48,7 @@ int64_t g_estSeen = 0;
 struct EstYear;
 EstYear* g_estYear = nullptr;
 
-struct EstYear {
-    TempDataFolder dir;
+struct EstYear : BenchData {
     EstYear()
     {
         g_estYear = this;
@@ -99,7 +98,6 @@ struct EstYear {
             }
         });
     }
-    ~EstYear() { CloseDatabase(); }
 };
 
 std::string EstDbPath() { return (g_estYear->dir.Path() / "recordstore.db").string(); }

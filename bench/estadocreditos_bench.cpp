@@ -29,8 +29,7 @@ constexpr int kInvoices = 50000;
 constexpr int kAgencies = 1000;
 constexpr int kDays = 200;  // invoice dates over the 200 days before today: every age class
 
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         BenchOpenHotel(dir);
@@ -49,7 +48,6 @@ struct Hotel {
             (void)f.Cif.SetText(BenchText("B", 10000000 + f.Agencia / 2));
         });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped

@@ -42,8 +42,7 @@ constexpr int32_t kFirst = 1;
 uint16_t g_desde = 0, g_hasta = 0;
 int64_t g_seen = 0;  // keeps the results from being dropped
 
-struct ExtractYear {
-    TempDataFolder dir;
+struct ExtractYear : BenchData {
     ExtractYear()
     {
         GD_RECORD gd{};
@@ -105,7 +104,6 @@ struct ExtractYear {
                 g_hasta = std::max(g_hasta, f.Fecha);
             });
     }
-    ~ExtractYear() { CloseDatabase(); }
 };
 
 // The floor: the invoices' walk, each booking loaded with its billing days and its extras read.

@@ -48,8 +48,7 @@ Hotel* g_hotel = nullptr;  // set while the data set lives
 
 // 500 agencies, one booking header per invoice, invoices spread evenly over the days, a third
 // of them credit invoices half pending.
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         g_hotel = this;
@@ -83,7 +82,6 @@ struct Hotel {
                 BenchCheck(eg->Add(), "ENGRUPO");
             });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 int64_t g_seen = 0;  // keeps the bare walks' reads from being dropped

@@ -44,8 +44,7 @@ uint16_t g_desde = 0;  // the first day of the year
 // Ten accounting concepts, forty extra codes (every other one with VAT included), one booking per
 // invoice spread evenly over the year, each invoice with two concept lines, and 60,000 extras
 // billed by the invoices (one invoice in five has two).
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         GD_RECORD gd{};
@@ -53,17 +52,12 @@ struct Hotel {
         BenchOpenHotel(dir, gd);
         g_desde = static_cast<uint16_t>(TodaysDate() - kDias);
         BenchStoreVat(4, 10, 21);
-        for (int32_t n = 1; n <= 10; ++n) {
-            CC_RECORD cc{};
-            cc.Numero = n;
-            (void)cc.Descripcion.SetText("Concepto " + std::to_string(n));
-            BenchStoreTable("CCONT", cc);
-        }
-        for (int32_t n = 1; n <= kCodigos; ++n) {
-            CE_RECORD ce = BenchExtraCode(n, 1 + n % 10, n % 4, n % 2 != 0);
-            (void)ce.Descripcion.SetText(BenchText("Extra ", n));
-            BenchStoreTable("CEXTRA", ce);
-        }
+        BenchStoreNumbered<CC_RECORD>("CCONT", 10, "Concepto ", [](CC_RECORD&) {});
+        BenchStoreNumbered<CE_RECORD>("CEXTRA", kCodigos, "Extra ", [](CE_RECORD& ce) {
+            ce.Cuenta = 1 + ce.Numero % 10;
+            ce.IvaIncluido = ce.Numero % 2;
+            ce.ClaseIva = static_cast<int16_t>(ce.Numero % 4);
+        });
         OwnCursor fx("FXREFE");
         BenchWriteInvoices(
             kFacturas, 5000, 2600000, g_desde, kDias,
@@ -84,7 +78,6 @@ struct Hotel {
                                   });
             });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped

@@ -36,8 +36,7 @@ constexpr int kInvoices = 300000;
 uint16_t g_first = 0, g_last = 0;  // 1 January of the first year, 31 December of the third
 int64_t g_seen = 0;
 
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         g_first = DateFromText("20230101");
@@ -94,7 +93,6 @@ struct Hotel {
             std::memcpy(&f.Base, bases, sizeof bases);
         });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 TGraficoPeriodo TresAnyos() { return TGraficoPeriodo{1, g_first, FirstDayOfYear(g_last)}; }

@@ -51,8 +51,7 @@ IvHotel* g_hotel = nullptr;  // set while the data set lives
 // 500 agencies (one in five with a price mode), 200 companies, 5,000 clients; invoices spread
 // evenly over the year, half to agencies, a quarter to companies and a quarter to clients, with
 // bases in classes 0, 1 and 2.
-struct IvHotel {
-    TempDataFolder dir;
+struct IvHotel : BenchData {
     IvHotel()
     {
         g_hotel = this;
@@ -61,39 +60,16 @@ struct IvHotel {
         BenchOpenHotel(dir, gd);
         g_first = static_cast<uint16_t>(TodaysDate() - kDays);
         BenchStoreVat(4, 10, 21);
-        {
-            OwnCursor ag("AGNUMERO");
-            OwnCursor em("EMNUMERO");
-            OwnCursor cl("CLNUMERO");
-            recordstore::WriteGroup group(DbEngine());
-            for (int16_t n = 1; n <= kAgencies; ++n) {
-                ag->Clear();
-                AG_RECORD& r = ag->Rec<AG_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                (void)r.Nombre.SetText(BenchText("Agencia de viajes ", n));
-                if (n % 2 == 0) (void)r.NombreFiscal.SetText(BenchText("Viajes Fiscales S.L. ", n));
-                BenchCheck(ag->Add(), "AGENCIA");
-            }
-            for (int32_t n = 1; n <= kCompanies; ++n) {
-                em->Clear();
-                EM_RECORD& r = em->Rec<EM_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                (void)r.Nombre.SetText(BenchText("Empresa ", n));
-                BenchCheck(em->Add(), "EMPRESA");
-            }
-            for (int32_t n = 1; n <= kClients; ++n) {
-                cl->Clear();
-                CL_RECORD& r = cl->Rec<CL_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                (void)r.Apellido1.SetText(BenchText("Peñalver ", n));
-                (void)r.Nombre.SetText("José");
-                BenchCheck(cl->Add(), "CLIENTE");
-            }
-            BenchCheck(group.Commit() == 0, "maestros");
-        }
+        BenchAddAgencies(kAgencies, [](AG_RECORD& r) {
+            (void)r.Nombre.SetText(BenchText("Agencia de viajes ", r.Numero));
+            if (r.Numero % 2 == 0) (void)r.NombreFiscal.SetText(BenchText("Viajes Fiscales S.L. ", r.Numero));
+        });
+        BenchAddNumbered<EM_RECORD>("EMNUMERO", kCompanies, "EMPRESA",
+                                    [](EM_RECORD& r) { (void)r.Nombre.SetText(BenchText("Empresa ", r.Numero)); });
+        BenchAddNumbered<CL_RECORD>("CLNUMERO", kClients, "CLIENTE", [](CL_RECORD& r) {
+            (void)r.Apellido1.SetText(BenchText("Peñalver ", r.Numero));
+            (void)r.Nombre.SetText("José");
+        });
         for (int16_t n = 1; n <= kAgencies; ++n) {
             AT_RECORD at{};
             at.Numero = n;
@@ -117,7 +93,6 @@ struct IvHotel {
             (void)f.Cif.SetText(BenchText("B", 10000000 + i % 9000));
         });
     }
-    ~IvHotel() { CloseDatabase(); }
 };
 
 int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped

@@ -43,8 +43,7 @@ struct LogHotel;
 LogHotel* g_logHotel = nullptr;  // set while the data set lives
 
 // The data set, the listing's file chosen while it lives.
-struct LogHotel {
-    TempDataFolder dir;
+struct LogHotel : BenchData {
     BenchListingFile file{dir.File("ACCESOS.CSV").string()};
     LogHotel()
     {
@@ -71,7 +70,6 @@ struct LogHotel {
             BenchCheck(lg->Add(), "LOG");
         });
     }
-    ~LogHotel() { CloseDatabase(); }
 };
 
 uint16_t LogLast() { return static_cast<uint16_t>(g_logFirst + kLogDays - 1); }

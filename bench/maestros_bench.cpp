@@ -78,25 +78,14 @@ struct ClientHotel;
 ClientHotel* g_clientHotel = nullptr;  // set while the data set lives
 
 // The data set, the listing's file chosen while it lives.
-struct ClientHotel {
-    TempDataFolder dir;
+struct ClientHotel : BenchData {
     BenchListingFile file{dir.File("CLIENTES.CSV").string()};
     ClientHotel()
     {
         g_clientHotel = this;
         BenchOpenHotel(dir);
-        for (int32_t n = 1; n <= 25; ++n) {
-            PC_RECORD pc{};
-            pc.Numero = n;
-            (void)pc.Descripcion.SetText("Procedencia " + std::to_string(n));
-            BenchStoreTable("PROCEDEN", pc);
-        }
-        for (int32_t n = 1; n <= 10; ++n) {
-            TP_RECORD tp{};
-            tp.Numero = n;
-            (void)tp.Descripcion.SetText("Tipo " + std::to_string(n));
-            BenchStoreTable("TIPOCL", tp);
-        }
+        BenchStoreNumbered<PC_RECORD>("PROCEDEN", 25, "Procedencia ", [](PC_RECORD&) {});
+        BenchStoreNumbered<TP_RECORD>("TIPOCL", 10, "Tipo ", [](TP_RECORD&) {});
         OwnCursor cl("CLNUMERO");
         BenchRandom next(4646);
         const auto pick = [&next](const auto& list) { return std::string(list[next(std::size(list))]); };
@@ -123,7 +112,6 @@ struct ClientHotel {
             BenchCheck(cl->Add(), "CLIENTE");
         });
     }
-    ~ClientHotel() { CloseDatabase(); }
 };
 
 std::string ListingFile() { return g_clientHotel->dir.File("CLIENTES.CSV").string(); }

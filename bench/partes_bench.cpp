@@ -41,8 +41,7 @@ int64_t g_seen = 0;
 // Extension n (0..399): the rooms' 101..460, then the hotel's own 901..940.
 int32_t PartesExtension(int n) { return n < kHabitaciones ? 101 + n : 901 + (n - kHabitaciones); }
 
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         BenchOpenHotel(dir);
@@ -53,7 +52,6 @@ struct Hotel {
         Extensiones();
         Eventos();
     }
-    ~Hotel() { CloseDatabase(); }
 
     static void Agencias()
     {
@@ -61,13 +59,7 @@ struct Hotel {
             (void)r.Nombre.SetText("Agencia " + std::to_string((r.Numero * 37) % kAgencias));
             (void)r.Poblacion.SetText("Madrid");
         });
-        for (int32_t tipo = 1; tipo <= 4; ++tipo) {
-            HT_RECORD ht{};
-            ht.Numero = tipo;
-            ht.Capacidad = 2;
-            (void)ht.Descripcion.SetText("Tipo " + std::to_string(tipo));
-            BenchStoreTable("HATIPO", ht);
-        }
+        BenchStoreNumbered<HT_RECORD>("HATIPO", 4, "Tipo ", [](HT_RECORD& ht) { ht.Capacidad = 2; });
     }
     // One to four nights, one to three rooms of types 1..4; a tenth cancelled (arrival persons 0).
     static void Redodids()

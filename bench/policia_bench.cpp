@@ -39,8 +39,7 @@ struct PolHotel;
 PolHotel* g_polHotel = nullptr;  // set while the data set lives
 
 // A year's travellers, the listing's file chosen while they live.
-struct PolHotel {
-    TempDataFolder dir;
+struct PolHotel : BenchData {
     BenchListingFile file{dir.File("POLICIA.CSV").string()};
     int64_t links = 0;
     PolHotel()
@@ -50,27 +49,18 @@ struct PolHotel {
         g_polFirst = static_cast<uint16_t>(TodaysDate() - kPolDays);
         const char* apellidos[] = {"García", "Muñoz", "O'Neill", "Peña", "Smith", "Dupont", "Rossi", "Müller"};
         const char* nombres[] = {"José", "Ana", "Iñigo", "Marie", "John", "Luca"};
-        {
-            OwnCursor cl("CLNUMERO");
-            recordstore::WriteGroup group(DbEngine());
-            for (int32_t n = 1; n <= kPolClients; ++n) {
-                cl->Clear();
-                CL_RECORD& r = cl->Rec<CL_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                (void)r.Apellido1.SetText(apellidos[n % 8]);
-                (void)r.Apellido2.SetText(n % 3 == 0 ? "" : apellidos[(n / 8) % 8]);
-                (void)r.Nombre.SetText(nombres[n % 6]);
-                (void)r.Documento.SetText(std::to_string(10000000 + n * 7) + "-Z");
-                r.TipoDocumento = 1 + n % 6;
-                r.Sexo = 1 + n % 2;
-                r.Nacionalidad = static_cast<int16_t>(1 + n % 203);
-                r.FechaNacimiento = static_cast<uint16_t>(static_cast<int16_t>(-4000 + n % 12000));
-                r.FechaExpedicion = n % 4 == 0 ? 0 : static_cast<uint16_t>(g_polFirst - 100 - n % 3000);
-                BenchCheck(cl->Add(), "CLIENTE");
-            }
-            BenchCheck(group.Commit() == 0, "clientes");
-        }
+        BenchAddNumbered<CL_RECORD>("CLNUMERO", kPolClients, "CLIENTE", [&](CL_RECORD& r) {
+            const int32_t n = r.Numero;
+            (void)r.Apellido1.SetText(apellidos[n % 8]);
+            (void)r.Apellido2.SetText(n % 3 == 0 ? "" : apellidos[(n / 8) % 8]);
+            (void)r.Nombre.SetText(nombres[n % 6]);
+            (void)r.Documento.SetText(std::to_string(10000000 + n * 7) + "-Z");
+            r.TipoDocumento = 1 + n % 6;
+            r.Sexo = 1 + n % 2;
+            r.Nacionalidad = static_cast<int16_t>(1 + n % 203);
+            r.FechaNacimiento = static_cast<uint16_t>(static_cast<int16_t>(-4000 + n % 12000));
+            r.FechaExpedicion = n % 4 == 0 ? 0 : static_cast<uint16_t>(g_polFirst - 100 - n % 3000);
+        });
         OwnCursor ed("EDFETI"), el("ELREFE");
         BenchInGroups(kPolBookings, 2500, "reservas", [&](int i) {
             const int32_t loc = 1000 + i;
@@ -89,7 +79,6 @@ struct PolHotel {
             });
         });
     }
-    ~PolHotel() { CloseDatabase(); }
 };
 
 int64_t g_polLines = 0;

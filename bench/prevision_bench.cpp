@@ -30,21 +30,16 @@ int64_t g_prevRecords = 0;            // room-day records from the first to the 
 int64_t g_prevSeen = 0;
 
 // The year ahead's bookings, the listing's file chosen while they live.
-struct PrevHotel {
-    TempDataFolder dir;
+struct PrevHotel : BenchData {
     BenchListingFile file{dir.File("PREVISION.CSV").string()};
     PrevHotel()
     {
         BenchOpenHotel(dir);
         g_prevFirst = static_cast<uint16_t>(TodaysDate() + 1);
-        for (int32_t t = 1; t <= 10; ++t) {
-            HT_RECORD ht{};
-            ht.Numero = t;
-            (void)ht.Descripcion.SetText(BenchText("Tipo ", t));
-            (void)ht.DescCorta.SetText(BenchText("T", t));
+        BenchStoreNumbered<HT_RECORD>("HATIPO", 10, "Tipo ", [](HT_RECORD& ht) {
+            (void)ht.DescCorta.SetText(BenchText("T", ht.Numero));
             ht.Unidades = 20;
-            BenchStoreTable("HATIPO", ht);
-        }
+        });
         OwnCursor ed("EDFETI");
         const auto last = static_cast<uint16_t>(g_prevFirst + kPrevDays - 1);
         BenchInGroups(kPrevBookings, 2500, "reservas", [&](int i) {
@@ -61,7 +56,6 @@ struct PrevHotel {
             });
         });
     }
-    ~PrevHotel() { CloseDatabase(); }
 };
 
 uint16_t PrevLast() { return static_cast<uint16_t>(g_prevFirst + kPrevDays - 1); }

@@ -41,8 +41,7 @@ uint16_t g_first = 0;  // the year's first day
 int64_t g_seen = 0;    // keeps the results from being dropped
 
 // The year's bookings written straight through the record layouts in groups of 500.
-struct Year {
-    TempDataFolder dir;
+struct Year : BenchData {
     Year()
     {
         BenchOpenProductionHotel(dir);
@@ -68,7 +67,6 @@ struct Year {
                 BenchCheck(fa->Add(), "FACTURAS");
             });
     }
-    ~Year() { CloseDatabase(); }
 };
 
 // The baseline: the calculator alone on each departing cash booking, up to its departure day.

@@ -42,8 +42,7 @@ uint16_t g_first = 0;  // 1 January of the year
 int64_t g_peak = 0;
 int64_t g_seen = 0;
 
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         g_first = DateFromText("20250101");
@@ -51,25 +50,15 @@ struct Hotel {
         gd.ClaseIvaFactura = 2;
         BenchOpenHotel(dir, gd, static_cast<uint16_t>(g_first + kDays + 30));
         BenchStoreVat(4, 10, 21);
-        for (int32_t t = 1; t <= 10; ++t) {
-            HT_RECORD ht{};
-            ht.Numero = t;
-            ht.Capacidad = static_cast<int16_t>(1 + t % 3);
-            (void)ht.Descripcion.SetText("Tipo " + std::to_string(t));
-            BenchStoreTable("HATIPO", ht);
-        }
-        for (int32_t n = 1; n <= 5; ++n) {
-            CC_RECORD cc{};
-            cc.Numero = n;
-            (void)cc.Descripcion.SetText("Cuenta " + std::to_string(n));
-            BenchStoreTable("CCONT", cc);
-        }
-        for (int32_t n = 1; n <= 20; ++n) {
-            CE_RECORD ce = BenchExtraCode(n, 3 + n % 3, n % 3, true);
-            (void)ce.Descripcion.SetText(BenchText("Extra ", n));
-            ce.Restaurante = n % 4 == 0;
-            BenchStoreTable("CEXTRA", ce);
-        }
+        BenchStoreNumbered<HT_RECORD>("HATIPO", 10, "Tipo ",
+                                      [](HT_RECORD& ht) { ht.Capacidad = static_cast<int16_t>(1 + ht.Numero % 3); });
+        BenchStoreNumbered<CC_RECORD>("CCONT", 5, "Cuenta ", [](CC_RECORD&) {});
+        BenchStoreNumbered<CE_RECORD>("CEXTRA", 20, "Extra ", [](CE_RECORD& ce) {
+            ce.IvaIncluido = 1;
+            ce.ClaseIva = static_cast<int16_t>(ce.Numero % 3);
+            ce.Cuenta = 3 + ce.Numero % 3;
+            ce.Restaurante = ce.Numero % 4 == 0;
+        });
         for (int32_t kind = 1; kind <= 3; ++kind) {
             CO_RECORD co{};
             co.Numero = kind;
@@ -121,7 +110,6 @@ struct Hotel {
             BenchCheck(fx->Add(), "EXTRAS");
         });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 void Produccion(benchmark::State& state)

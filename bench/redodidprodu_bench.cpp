@@ -43,8 +43,7 @@ constexpr int32_t kFirst = 1;
 int64_t g_seen = 0;  // keeps the results from being dropped
 
 // The year's bookings written straight through the record layouts in groups of 500.
-struct Year {
-    TempDataFolder dir;
+struct Year : BenchData {
     Year()
     {
         BenchOpenProductionHotel(dir);
@@ -63,7 +62,6 @@ struct Year {
                 if (i % 2 == 0) BenchAddExtra(*fx, kFirst + i, b.Llegada, 5, 1210, [](FX_RECORD&) {});
             });
     }
-    ~Year() { CloseDatabase(); }
 };
 
 void LoadAndBuild(benchmark::State& state)

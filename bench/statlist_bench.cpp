@@ -45,8 +45,7 @@ uint16_t g_statFirst = 0;                // the first day of the three years
 struct StatHotel;
 StatHotel* g_statHotel = nullptr;  // set while the data set lives
 
-struct StatHotel {
-    TempDataFolder dir;
+struct StatHotel : BenchData {
     int64_t records = 0, yearRecords = 0;
     StatHotel()
     {
@@ -58,28 +57,12 @@ struct StatHotel {
         gd.IntervaloToallas = 1;
         BenchOpenHotel(dir, gd);
         g_statFirst = static_cast<uint16_t>(TodaysDate() - kStatDays);
-        for (int32_t t = 1; t <= 10; ++t) {
-            HT_RECORD ht{};
-            ht.Numero = t;
-            (void)ht.Descripcion.SetText("Tipo " + std::to_string(t));
-            ht.Unidades = 20;
-            BenchStoreTable("HATIPO", ht);
-        }
-        {
-            OwnCursor cl("CLNUMERO");
-            recordstore::WriteGroup group(DbEngine());
-            for (int32_t n = 1; n <= kStatClients; ++n) {
-                cl->Clear();
-                CL_RECORD& r = cl->Rec<CL_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                const bool spanish = n % 2 == 0;
-                r.Nacionalidad = static_cast<int16_t>(spanish ? kStatSpain : 1 + n % kStatCountries);
-                r.ProvinciaNum = spanish ? 1 + n % 52 : 0;
-                BenchCheck(cl->Add(), "CLIENTE");
-            }
-            BenchCheck(group.Commit() == 0, "clientes");
-        }
+        BenchStoreNumbered<HT_RECORD>("HATIPO", 10, "Tipo ", [](HT_RECORD& ht) { ht.Unidades = 20; });
+        BenchAddNumbered<CL_RECORD>("CLNUMERO", kStatClients, "CLIENTE", [](CL_RECORD& r) {
+            const bool spanish = r.Numero % 2 == 0;
+            r.Nacionalidad = static_cast<int16_t>(spanish ? kStatSpain : 1 + r.Numero % kStatCountries);
+            r.ProvinciaNum = spanish ? 1 + r.Numero % 52 : 0;
+        });
         OwnCursor eg("EGRE"), ed("EDFETI"), el("ELREFE");
         const uint16_t lastYear = static_cast<uint16_t>(g_statFirst + kStatDays - 365);
         BenchInGroups(kStatBookings, 2500, "reservas", [&](int i) {
@@ -114,7 +97,6 @@ struct StatHotel {
                 });
         });
     }
-    ~StatHotel() { CloseDatabase(); }
 };
 
 int64_t g_statSeen = 0;

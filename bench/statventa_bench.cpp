@@ -30,8 +30,7 @@ uint16_t g_statFirst = 0;  // the first day of the year's first month
 int64_t g_statSeen = 0;    // keeps the results from being dropped
 
 // The agencies and the year's bookings written straight through the record layouts in groups of 500.
-struct StatYear {
-    TempDataFolder dir;
+struct StatYear : BenchData {
     StatYear()
     {
         BenchOpenProductionHotel(dir);
@@ -45,7 +44,6 @@ struct StatYear {
             [](int i, EG_RECORD& h) { h.Agencia = static_cast<int16_t>(1 + i % kStatAgencias); },
             [](int, const TBenchBooking&) {});
     }
-    ~StatYear() { CloseDatabase(); }
 };
 
 // The baselines: the calculator alone on each booking over its whole stay, with the options of

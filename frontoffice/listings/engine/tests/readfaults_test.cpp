@@ -21,6 +21,7 @@
 #include "frontoffice/listings/engine/ivalist.h"
 #include "frontoffice/listings/engine/maestroslist.h"
 #include "frontoffice/listings/engine/prefactlist.h"
+#include "frontoffice/listings/engine/previsioncontado.h"
 #include "frontoffice/listings/engine/previsionlist.h"
 #include "frontoffice/listings/engine/statocc.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
@@ -86,6 +87,14 @@ TEST_F(ListingReadFaultsTest, EveryFailedReadLeavesTheListingNotCompletedAndSaid
         {"estancias", [&] { return Periodo<TFeList>(desde, hasta); }},
         {"ocupación", [&] { return Periodo<TStatOccList>(desde, hasta); }},
         {"previsión", [&] { return Periodo<TPrevisionList>(hoy, Day(20, 12, 2026)); }},
+        {"previsión de cobros",
+         [&] {
+             auto l = std::make_unique<TPrevisionContadoList>();
+             l->SetListing(59);
+             l->FDesde = desde;
+             l->FHasta = hasta;
+             return l;
+         }},
         {"gobernanta",
          [&] {
              auto l = DelDia<TGoList>(hoy);

@@ -60,7 +60,7 @@ std::string TablaTexto(const char* tabla, int32_t codigo, auto campo)
 // The cell's value is made only when its column is shown.
 template <typename F> void CeldaVisible(TLineDef& line, int32_t column, F&& value)
 {
-    if (line.Selected().Contains(column)) line.SetCell(column, value());
+    if (line.Shown(column)) line.SetCell(column, value());
 }
 
 }  // namespace
@@ -204,7 +204,8 @@ void TClList::Print(const CL_RECORD& cl)
     });
     CeldaVisible(line, 17, [&] { return cl.EMail.Text(); });
     if (!propiedades_) {
-        PrintList().WriteLine(line.BuildLine());
+        line.BuildLine(linea_);
+        PrintList().WriteLine(linea_);
         return;
     }
     PrintList().SetHeader(3, line.BuildLine());

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/medianreporter.h"
+#include "bench/startedfolder.h"
 #include "frontoffice/accounting/escritoresexportacion.h"
 #include "frontoffice/accounting/genapuntes.h"
 #include "frontoffice/client/database.h"
@@ -56,40 +57,12 @@ constexpr int kAgencias = 20;
 constexpr int kDias = 30;
 constexpr int kDocumentos = kFacturas + kCobros + kRecibidas;
 
-void Check(bool ok, const std::string& what)
-{
-    if (!ok) throw std::runtime_error(what);
-}
-
-uint16_t Dia(int d, int m, int y) { return static_cast<uint16_t>(*dates::DayNumber(y, m, d)); }
-
-template <typename R> void Tabla(const char* tabla, R rec)
-{
-    rec.Estado = ' ';
-    OwnTable t(tabla);
-    t->Rec<R>() = rec;
-    Check(t->Add() == 0, tabla);
-}
-
-template <typename R> void Fichero(const char* fichero, R rec)
-{
-    rec.Estado = ' ';
-    TDbFile& f = DbCatalog().File(fichero);
-    std::memcpy(f.Buffer(), &rec, sizeof rec);
-    Check(f.AddRec(), fichero);
-}
-
 // The month of November 2026 in a fresh data folder.
 class Mes {
 public:
     Mes()
     {
-        TRedodidHooks hooks;
-        hooks.OpenDatabase = [](const std::filesystem::path& folder) {
-            const int rc = OpenDatabase(folder);
-            return rc != 0 ? rc : SynchronizeAll();
-        };
-        Check(PrepareRedodid(dir_.Path(), "/opt/praveldomo/redodid", {}, hooks) == TStartStatus::Ready, "start");
+        BenchPrepareFolder(dir_.Path());
         std::filesystem::create_directories(dir_.Path() / "conta");
         RegistrarEscritoresExportacion();
         Configuracion();
@@ -97,7 +70,7 @@ public:
         Facturas();
         Cobros();
         Recibidas();
-        Check(group.Commit() == 0, "commit");
+        BenchCheck(group.Commit() == 0, "commit");
     }
     std::filesystem::path Carpeta() const { return dir_.Path() / "conta"; }
 
@@ -105,11 +78,11 @@ public:
     void Contaux(int programa, bool diario)
     {
         OwnTable t("CONTAUX");
-        Check(t->Find(1), "CONTAUX");
+        BenchCheck(t->Find(1), "CONTAUX");
         CX_RECORD& cx = t->Rec<CX_RECORD>();
         cx.Programa = static_cast<int16_t>(programa);
         cx.AsientosDiarios = diario ? 1 : 0;
-        Check(t->Update() == 0, "CONTAUX");
+        BenchCheck(t->Update() == 0, "CONTAUX");
     }
     // Every document pending again.
     void Pendientes()
@@ -121,7 +94,7 @@ public:
             t.Contable = 0;
         });
         Reiniciar<LC_RECORD>("LCFECHA", [](LC_RECORD& c) { c.FechaContable = 0; });
-        Check(group.Commit() == 0, "commit");
+        BenchCheck(group.Commit() == 0, "commit");
     }
 
 private:
@@ -131,7 +104,7 @@ private:
         ix->Clear();
         for (bool mas = ix->First(); mas; mas = ix->Next()) {
             cambio(ix->Rec<R>());
-            Check(ix->Update(), indice);
+            BenchCheck(ix->Update(), indice);
         }
     }
 
@@ -142,18 +115,12 @@ private:
         gd.AgenciaPropia = 99;
         gd.ClaseIvaFactura = 2;
         gd.ClaseIvaComision = 3;
-        Tabla("GENDAT", gd);
+        BenchPut("GENDAT", gd);
         DT_RECORD dt{};
         dt.Numero = 1;
-        dt.Fecha = Dia(1, 12, 2026);
-        Tabla("DETDIA", dt);
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[0] = 4;
-        tv.Porcentaje[1] = 10;
-        tv.Porcentaje[2] = 21;
-        Tabla("TIVA", tv);
+        dt.Fecha = BenchDay(1, 12, 2026);
+        BenchPut("DETDIA", dt);
+        BenchPut("TIVA", BenchVat(4, 10, 21));
         CX_RECORD cx{};
         cx.Numero = 1;
         cx.AsientosCobros = 1;
@@ -163,58 +130,54 @@ private:
         cx.LetraCredito = 'T';
         cx.LetraCobros = 'P';
         cx.Diario = 1;
-        Check(cx.Carpeta.SetText(Carpeta().string()), "carpeta");
-        Tabla("CONTAUX", cx);
+        BenchCheck(cx.Carpeta.SetText(Carpeta().string()), "carpeta");
+        BenchPut("CONTAUX", cx);
         CO_RECORD co{};
         co.Numero = 4;
         int i = 0;
         for (int codigo : {201, 202, 203, 204, 205, 206, 208, 209, 211, 212, 213, 214, 215, 216}) {
             co.Plazas[i].Codigo = static_cast<uint8_t>(codigo);
-            Check(co.Plazas[i++].CuentaPropia.SetText(std::to_string(50000000 + codigo * 100)), "CONTA");
+            BenchCheck(co.Plazas[i++].CuentaPropia.SetText(std::to_string(50000000 + codigo * 100)), "CONTA");
         }
-        Tabla("CONTA", co);
+        BenchPut("CONTA", co);
         for (int a = 1; a <= kAgencias; ++a) {
             AT_RECORD at{};
             at.Numero = static_cast<int16_t>(a);
-            Check(at.Cuenta.SetText(std::to_string(43000000 + a)), "AGTABLA");
-            Tabla("AGTABLA", at);
+            BenchCheck(at.Cuenta.SetText(std::to_string(43000000 + a)), "AGTABLA");
+            BenchPut("AGTABLA", at);
             AG_RECORD ag{};
             ag.Numero = static_cast<int16_t>(a);
-            Check(ag.Nombre.SetText("Agencia " + std::to_string(a)), "AGENCIA");
-            Fichero("AGENCIA", ag);
+            BenchCheck(ag.Nombre.SetText("Agencia " + std::to_string(a)), "AGENCIA");
+            BenchAddRecord("AGENCIA", ag);
         }
         for (int c = 1; c <= 2; ++c) {
             CC_RECORD cc{};
             cc.Numero = c;
-            Check(cc.Cuenta.SetText(std::to_string(70500000 + c)), "CCONT");
-            Tabla("CCONT", cc);
+            BenchCheck(cc.Cuenta.SetText(std::to_string(70500000 + c)), "CCONT");
+            BenchPut("CCONT", cc);
         }
         for (auto [numero, clase] : {std::pair{40, 3}, {41, 1}, {42, 2}}) {
-            CE_RECORD ce{};
-            ce.Numero = numero;
-            ce.Cuenta = 2;
-            ce.ClaseIva = static_cast<int16_t>(clase);
-            Tabla("CEXTRA", ce);
+            BenchPut("CEXTRA", BenchExtraCode(numero, 2, clase, false));
         }
         TC_RECORD tc{};
         tc.Numero = 3;
-        Check(tc.Cuenta.SetText("57300003"), "TARJETA");
-        Tabla("TARJETA", tc);
+        BenchCheck(tc.Cuenta.SetText("57300003"), "TARJETA");
+        BenchPut("TARJETA", tc);
         BaRecord ba{};
         ba.Numero = 4;
-        Check(ba.Cuenta.SetText("57200004"), "BANCOS");
-        Tabla("BANCOS", ba);
+        BenchCheck(ba.Cuenta.SetText("57200004"), "BANCOS");
+        BenchPut("BANCOS", ba);
         for (int g = 60; g <= 62; ++g) {
             GU_RECORD gu{};
             gu.Numero = g;
-            Check(gu.Cuenta.SetText(std::to_string(60000000 + g)), "GCUENTAS");
-            Tabla("GCUENTAS", gu);
+            BenchCheck(gu.Cuenta.SetText(std::to_string(60000000 + g)), "GCUENTAS");
+            BenchPut("GCUENTAS", gu);
         }
         for (int p = 1; p <= 50; ++p) {
             PV_RECORD pv{};
             pv.Numero = p;
-            Check(pv.Cuenta.SetText(std::to_string(40000000 + p)), "PROVE");
-            Fichero("PROVE", pv);
+            BenchCheck(pv.Cuenta.SetText(std::to_string(40000000 + p)), "PROVE");
+            BenchAddRecord("PROVE", pv);
         }
     }
 
@@ -222,7 +185,7 @@ private:
     // the restaurant in class 3, 1 or 2 (so one to three classes with the exempt part).
     void Facturas()
     {
-        const uint16_t primero = Dia(1, 11, 2026);
+        const uint16_t primero = BenchDay(1, 11, 2026);
         for (int i = 0; i < kFacturas; ++i) {
             FA_RECORD f{};
             f.Numero = 2600001 + i;
@@ -254,7 +217,7 @@ private:
             if (i % 20 == 5) f.Prepago = 2000;
             f.FormaPago = static_cast<int16_t>(i % 4 == 1 ? 3 : 0);
             if (f.FormaPago != 0 && i % 8 == 1) f.ImporteFormaPago = 1000;
-            Fichero("FACTURAS", f);
+            BenchAddRecord("FACTURAS", f);
             FX_RECORD x{};
             x.FX_LOCALIZADOR = f.Localizador;
             x.FX_FECHA = f.Fecha;
@@ -262,13 +225,13 @@ private:
             x.FX_IMPORTE = extra;
             x.FX_FACTURA = f.Numero;
             x.FX_SERIE = f.Serie;
-            Fichero("EXTRAS", x);
+            BenchAddRecord("EXTRAS", x);
         }
     }
 
     void Cobros()
     {
-        const uint16_t primero = Dia(1, 11, 2026);
+        const uint16_t primero = BenchDay(1, 11, 2026);
         for (int i = 0; i < kCobros; ++i) {
             TA_RECORD t{};
             t.Agencia = static_cast<int16_t>(1 + i % kAgencias);
@@ -277,7 +240,7 @@ private:
             t.Importe = 3 * 2500;
             t.Banco = 4;
             t.Sociedad = 1;
-            Fichero("TALONES", t);
+            BenchAddRecord("TALONES", t);
             for (int p = 0; p < kPagosPorCobro; ++p) {
                 PA_RECORD pa{};
                 pa.Factura = 2600001 + (i * kPagosPorCobro + p) % kFacturas;
@@ -286,7 +249,7 @@ private:
                 pa.Fecha = t.Fecha;
                 pa.Numero = t.Numero;
                 pa.Importe = 2500;
-                Fichero("PAGOS", pa);
+                BenchAddRecord("PAGOS", pa);
             }
         }
     }
@@ -294,7 +257,7 @@ private:
     // Three lines at 4, 10 and 21 %; paid the same day, or by card a week later one in three.
     void Recibidas()
     {
-        const uint16_t primero = Dia(1, 11, 2026);
+        const uint16_t primero = BenchDay(1, 11, 2026);
         for (int i = 0; i < kRecibidas; ++i) {
             LC_RECORD c{};
             c.FechaFactura = static_cast<uint16_t>(primero + i % kDias);
@@ -304,7 +267,7 @@ private:
             c.FormaPago = i % 3 == 0 ? 3 : 0;
             c.FechaCreacion = c.FechaFactura;
             c.HoraCreacion = 100000 + i;
-            Check(c.Concepto.SetText("Factura proveedor " + std::to_string(i)), "LIBCAJA");
+            BenchCheck(c.Concepto.SetText("Factura proveedor " + std::to_string(i)), "LIBCAJA");
             int32_t pago = 0;
             int16_t linea = 1;
             for (auto [cuenta, importe, clase] : {std::tuple{60, 10000, 1}, {61, 20000, 2}, {62, 30000, 3}}) {
@@ -315,11 +278,11 @@ private:
                 d.Cuenta = cuenta;
                 d.Importe = importe;
                 d.ClaseIva = clase;
-                Fichero("LIBDET", d);
+                BenchAddRecord("LIBDET", d);
                 pago += importe + importe * (clase == 1 ? 4 : clase == 2 ? 10 : 21) / 100;
             }
             c.Pago = pago;
-            Fichero("LIBCAJA", c);
+            BenchAddRecord("LIBCAJA", c);
         }
     }
 
@@ -353,10 +316,10 @@ void Generacion(benchmark::State& state, const char* nombre, int programa, bool 
             void Mensaje(const std::string& texto) override { std::fprintf(stderr, "mensaje: %s\n", texto.c_str()); }
         } salida;
         TGenApuntes gen(salida);
-        gen.Desde = Dia(1, 11, 2026);
-        gen.Hasta = Dia(30, 11, 2026);
+        gen.Desde = BenchDay(1, 11, 2026);
+        gen.Hasta = BenchDay(30, 11, 2026);
         state.ResumeTiming();
-        Check(gen.Generar() == 0, nombre);
+        BenchCheck(gen.Generar() == 0, nombre);
         state.PauseTiming();
         suma = gen.Tiempos;
         state.ResumeTiming();
@@ -388,7 +351,7 @@ void RecorridoPendientes(benchmark::State& state)
         OwnCursor pa("PAAGFE");  // each collection's payments, as the detailed collections read them
         for (int i = 0; i < kCobros; ++i) {
             const auto agencia = static_cast<int16_t>(1 + i % kAgencias);
-            const auto fecha = static_cast<uint16_t>(Dia(1, 11, 2026) + i % kDias);
+            const auto fecha = static_cast<uint16_t>(BenchDay(1, 11, 2026) + i % kDias);
             const auto numero = static_cast<int16_t>(1 + i / kDias);
             pa->Clear();
             PA_RECORD& k = pa->Rec<PA_RECORD>();
@@ -401,7 +364,7 @@ void RecorridoPendientes(benchmark::State& state)
                 ++n;
             }
         }
-        Check(n == kFacturas + kCobros * (1 + kPagosPorCobro), "recorrido");
+        BenchCheck(n == kFacturas + kCobros * (1 + kPagosPorCobro), "recorrido");
     }
     state.SetItemsProcessed(state.iterations() * kDocumentos);
 }
@@ -410,7 +373,7 @@ void RecorridoDiario(benchmark::State& state)
 {
     for (auto _ : state) {
         int64_t n = 0;
-        for (uint16_t dia = Dia(1, 11, 2026); dia <= Dia(30, 11, 2026); ++dia) {
+        for (uint16_t dia = BenchDay(1, 11, 2026); dia <= BenchDay(30, 11, 2026); ++dia) {
             FA_RECORD fd{}, fh{};
             fd.Fecha = fh.Fecha = dia;
             fh.Numero = INT32_MAX;

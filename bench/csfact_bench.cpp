@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/owncursor.h"
@@ -28,8 +29,7 @@ constexpr int kNoches = 3;
 uint16_t g_desde = 0;
 int64_t g_seen = 0;
 
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         BenchOpenHotel(dir);
@@ -55,29 +55,20 @@ struct Hotel {
         BenchInGroups(kFacturas, 1000, "facturas", [&](int i) {
             const int32_t localizador = 1000000 + i;
             const auto llegada = static_cast<uint16_t>(g_desde + i % 360);
-            eg->Clear();
-            EG_RECORD& h = eg->Rec<EG_RECORD>();
-            h.Estado = ' ';
-            h.Localizador = localizador;
-            h.Agencia = 5;
-            h.Llegada = llegada;
-            h.Salida = static_cast<uint16_t>(llegada + kNoches);
-            (void)h.Nombre.SetText("Huésped " + std::to_string(i));
-            (void)h.Bono.SetText("V" + std::to_string(i));
-            BenchCheck(eg->Add(), "ENGRUPO");
-            for (int n = 0; n <= kNoches; ++n) {
-                ed->Clear();
-                ED_RECORD& d = ed->Rec<ED_RECORD>();
-                d.Estado = ' ';
-                d.Localizador = localizador;
-                d.Fecha = static_cast<uint16_t>(llegada + n);
-                d.Personas = 2;
-                if (n < kNoches) {
-                    d.Conceptos[0] = ConceptSlot{1, 2, 8000, 0, 0};
-                    d.Conceptos[1] = ConceptSlot{2, 1, 9000, 0, 0};
-                }
-                BenchCheck(ed->Add(), "ENDIA");
-            }
+            BenchAddBooking(
+                *eg, *ed, localizador, llegada, kNoches,
+                [i](EG_RECORD& h) {
+                    h.Agencia = 5;
+                    (void)h.Nombre.SetText(BenchText("Huésped ", i));
+                    (void)h.Bono.SetText(BenchText("V", i));
+                },
+                [](ED_RECORD& d, int n) {
+                    d.Personas = 2;
+                    if (n < kNoches) {
+                        d.Conceptos[0] = ConceptSlot{1, 2, 8000, 0, 0};
+                        d.Conceptos[1] = ConceptSlot{2, 1, 9000, 0, 0};
+                    }
+                });
             fa->Clear();
             FA_RECORD& f = fa->Rec<FA_RECORD>();
             f.Estado = ' ';
@@ -86,14 +77,13 @@ struct Hotel {
             f.Agencia = 5;
             f.Localizador = localizador;
             f.Intermediario = 1 + i % kIntermediarios;
-            f.Fecha = h.Salida;
+            f.Fecha = static_cast<uint16_t>(llegada + kNoches);
             f.Base[2] = 25000 + i % 1000;
             f.Cuota[1] = 2500;
             f.Total = f.Base[2] + f.Cuota[1];
             BenchCheck(fa->Add(), "FACTURAS");
         });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 void PorIntermediario(benchmark::State& state)
@@ -132,15 +122,12 @@ void SoloReservas(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFacturas);
 }
 
-BENCHMARK(SoloReservas)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(PorIntermediario)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
-        std::printf("\nper invoice (medians)\n");
-        BenchPrintRatio(r, "PorIntermediario", "SoloReservas", 1.5);
-    });
+    return BenchPairsMain<Hotel>(argc, argv, g_seen, "per invoice", {5, false},
+                                 {
+                                     {"PorIntermediario", PorIntermediario, "SoloReservas", SoloReservas, 1.5},
+                                 });
 }

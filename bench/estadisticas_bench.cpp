@@ -5,7 +5,6 @@
 // streamed on a connection of its own with one prepared exact invoice look-up a payment (target:
 // within twice it), and beside the same pass through the cursor layer.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -49,28 +48,14 @@ int64_t g_estSeen = 0;
 struct EstYear;
 EstYear* g_estYear = nullptr;
 
-struct EstYear {
-    TempDataFolder dir;
+struct EstYear : BenchData {
     EstYear()
     {
-        GD_RECORD gd{};
-        gd.ClaseIvaFactura = 2;
-        BenchOpenHotel(dir, gd);
+        g_estYear = this;
+        BenchOpenProductionHotel(dir);
         g_estFirst = FirstDayOfMonth(static_cast<uint16_t>(TodaysDate() - 400));
-        BenchStoreProductionTables();
-        OwnCursor ag("AGNUMERO"), ta("TAAGFE"), pa("PAAGFE"), fa("FANUMERO");
-        {
-            recordstore::WriteGroup group(DbEngine());
-            for (int n = 1; n <= kEstAgencias; ++n) {
-                ag->Clear();
-                AG_RECORD& a = ag->Rec<AG_RECORD>();
-                a.Estado = ' ';
-                a.Numero = static_cast<int16_t>(n);
-                (void)a.Nombre.SetText("Agencia " + std::to_string(n));
-                BenchCheck(ag->Add(), "AGENCIA");
-            }
-            BenchCheck(group.Commit() == 0, "agencias");
-        }
+        BenchAddAgencies(kEstAgencias, [](AG_RECORD& a) { (void)a.Nombre.SetText(BenchText("Agencia ", a.Numero)); });
+        OwnCursor ta("TAAGFE"), pa("PAAGFE"), fa("FANUMERO");
         BenchWriteProductionYear(
             kEstPrimera, g_estFirst, kEstReservas,
             [](int i, EG_RECORD& h) {
@@ -81,14 +66,17 @@ struct EstYear {
         // Collections spread over the year, each paying four invoices of one to twenty days before.
         BenchInGroups(kEstCobros, 500, "cobros", [&](int i) {
             const auto agencia = static_cast<int16_t>(1 + i % kEstAgencias);
-            const auto fecha = static_cast<uint16_t>(g_estFirst + 30 + static_cast<int64_t>(i) * 330 / kEstCobros);
+            const uint16_t fecha = BenchSpread(static_cast<uint16_t>(g_estFirst + 30), i, 330, kEstCobros);
+            // A collection and its payments share the agency, the date and the number.
+            const auto cobro = [&](auto& r, int32_t importe) {
+                r.Estado = ' ';
+                r.Agencia = agencia;
+                r.Fecha = fecha;
+                r.Numero = static_cast<int16_t>(i + 1);
+                r.Importe = importe;
+            };
             ta->Clear();
-            TA_RECORD& t = ta->Rec<TA_RECORD>();
-            t.Estado = ' ';
-            t.Agencia = agencia;
-            t.Fecha = fecha;
-            t.Numero = static_cast<int16_t>(i + 1);
-            t.Importe = 40000;
+            cobro(ta->Rec<TA_RECORD>(), 40000);
             BenchCheck(ta->Add(), "TALONES");
             for (int k = 0; k < kEstPagosPorCobro; ++k) {
                 const int32_t factura = 2600001 + i * kEstPagosPorCobro + k;
@@ -103,18 +91,13 @@ struct EstYear {
                 BenchCheck(fa->Add(), "FACTURAS");
                 pa->Clear();
                 PA_RECORD& p = pa->Rec<PA_RECORD>();
-                p.Estado = ' ';
+                cobro(p, 10000);
                 p.Factura = factura;
                 p.Serie = 'T';
-                p.Agencia = agencia;
-                p.Fecha = fecha;
-                p.Numero = static_cast<int16_t>(i + 1);
-                p.Importe = 10000;
                 BenchCheck(pa->Add(), "PAGOS");
             }
         });
     }
-    ~EstYear() { CloseDatabase(); }
 };
 
 std::string EstDbPath() { return (g_estYear->dir.Path() / "recordstore.db").string(); }
@@ -351,31 +334,15 @@ BENCHMARK(RawCobros)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(
 BENCHMARK(PasadaCobros)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 BENCHMARK(Cobros)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 
-void EstRatio(const MedianPerItemReporter& reporter, const char* listing, const char* baseline, double target)
-{
-    const auto l = reporter.perItem.find(listing);
-    const auto b = reporter.perItem.find(baseline);
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("per item (medians): %s %.2f us, %s %.2f us, ratio %.2f (target <= %.1f)\n", listing, l->second * 1e6,
-                    baseline, b->second * 1e6, l->second / b->second, target);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    EstYear year;
-    g_estYear = &year;
-    EstCheckCobros();
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    EstRatio(reporter, "Distribucion", "CargaReservas", 1.2);
-    EstRatio(reporter, "Cobros", "RawCobros", 2.0);
-    EstRatio(reporter, "Cobros", "PasadaCobros", 2.0);
-    std::printf("(%lld)\n", static_cast<long long>(g_estSeen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchListingMain<EstYear>(argc, argv, g_estSeen, [](const MedianPerItemReporter& reporter) {
+        std::printf("\nper item (medians)\n");
+        BenchPrintRatio(reporter, "Distribucion", "CargaReservas", 1.2);
+        BenchPrintRatio(reporter, "Cobros", "RawCobros", 2.0);
+        BenchPrintRatio(reporter, "Cobros", "PasadaCobros", 2.0);
+        EstCheckCobros();
+    });
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -28,37 +29,25 @@ constexpr int kInvoices = 50000;
 constexpr int kAgencies = 1000;
 constexpr int kDays = 200;  // invoice dates over the 200 days before today: every age class
 
-std::string Texto(const char* prefix, int64_t n) { return prefix + std::to_string(n); }
-
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         BenchOpenHotel(dir);
         BenchAddAgencies(kAgencies, [](AG_RECORD& r) {
-            (void)r.Nombre.SetText(Texto("Agencia de viajes ", 1000 + (r.Numero * 7919) % kAgencies));
-            (void)r.Cif.SetText(Texto("B", 10000000 + r.Numero / 2));
+            (void)r.Nombre.SetText(BenchAgencyName(r.Numero, kAgencies));
+            (void)r.Cif.SetText(BenchText("B", 10000000 + r.Numero / 2));
             r.PrecioModo = r.Numero % 10 == 0 ? 1 : 0;
         });
         BenchAgTablaFromAgencies();
         BenchCheck(RebuildAgNombre() == 0, "AGNOMBRE");
-        OwnCursor fa("FAFECHA");
-        const uint16_t first = static_cast<uint16_t>(TodaysDate() - kDays);
-        BenchInGroups(kInvoices, 5000, "facturas", [&](int i) {
-            fa->Clear();
-            FA_RECORD& f = fa->Rec<FA_RECORD>();
-            f.Estado = ' ';
-            f.Numero = 2600000 + i;
+        BenchWriteInvoices(kInvoices, 5000, 2600000, static_cast<uint16_t>(TodaysDate() - kDays), kDays, [](int i, FA_RECORD& f) {
             f.Serie = 'T';
             f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
-            f.Fecha = static_cast<uint16_t>(first + static_cast<int64_t>(i) * kDays / kInvoices);
             f.Total = f.Neto = f.Pendiente = 10000 + i % 9000;
             f.ConPendiente = 1;
-            (void)f.Cif.SetText(Texto("B", 10000000 + f.Agencia / 2));
-            BenchCheck(fa->Add(), "FACTURAS");
+            (void)f.Cif.SetText(BenchText("B", 10000000 + f.Agencia / 2));
         });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped
@@ -87,15 +76,12 @@ void BarePending(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
 
-BENCHMARK(BarePending)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(DetailedGrouped)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
-        std::printf("\nper invoice (medians)\n");
-        BenchPrintRatio(r, "DetailedGrouped", "BarePending", 2);
-    });
+    return BenchPairsMain<Hotel>(argc, argv, g_seen, "per invoice", {5, false},
+                                 {
+                                     {"DetailedGrouped", DetailedGrouped, "BarePending", BarePending, 2},
+                                 });
 }

@@ -42,22 +42,13 @@ constexpr int32_t kFirst = 1;
 uint16_t g_desde = 0, g_hasta = 0;
 int64_t g_seen = 0;  // keeps the results from being dropped
 
-struct ExtractYear {
-    TempDataFolder dir;
+struct ExtractYear : BenchData {
     ExtractYear()
     {
         GD_RECORD gd{};
-        gd.ClaseIvaFactura = 2;
         gd.ClaseIvaComision = 2;
-        BenchOpenHotel(dir, gd);
-        BenchStoreProductionTables();
-        for (int32_t cuenta : {5, 6}) {
-            CE_RECORD ce{};
-            ce.Numero = cuenta;
-            ce.IvaIncluido = cuenta == 5 ? 1 : 0;
-            ce.ClaseIva = 2;
-            BenchStoreTable("CEXTRA", ce);
-        }
+        BenchOpenProductionHotel(dir, gd);
+        for (int32_t cuenta : {5, 6}) { BenchStoreTable("CEXTRA", BenchExtraCode(cuenta, 0, 2, cuenta == 5)); }
         const std::filesystem::path carpeta = dir.Path() / "conta";
         std::filesystem::create_directory(carpeta);
         CX_RECORD cx{};
@@ -67,13 +58,11 @@ struct ExtractYear {
 
         const uint16_t first = static_cast<uint16_t>(TodaysDate() - 365);
         g_desde = first;
-        OwnCursor eg("EGRE"), ed("EDREFE"), fb("FBREFE"), fx("FXREFE"), fa("FAFECHA");
-        for (int start = 0; start < kInvoices; start += 500) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 500; ++i) {
-                const TBenchBooking b = BenchYearBooking(i, kFirst + i, first, kInvoices);
-                const bool credito = i % 3 == 0;
-                BenchAddYearBooking(eg, ed, i, b, [&](EG_RECORD& h) { h.Agencia = credito ? 2 : 1; });
+        OwnCursor fb("FBREFE"), fx("FXREFE"), fa("FAFECHA");
+        const auto credito = [](int i) { return i % 3 == 0; };
+        BenchWriteProductionYear(
+            kFirst, first, kInvoices, [&](int i, EG_RECORD& h) { h.Agencia = credito(i) ? 2 : 1; },
+            [&](int i, const TBenchBooking& b) {
                 for (int d = 0; d <= b.Noches; ++d) {
                     fb->Clear();
                     FB_RECORD& r = fb->Rec<FB_RECORD>();
@@ -87,45 +76,34 @@ struct ExtractYear {
                     BenchCheck(fb->Add(), "FBBASE");
                 }
                 const int32_t numero = 2600000 + i + 1;
-                const char serie = credito ? 'T' : 'C';
-                if (i % 2 == 0) {
-                    for (int32_t cuenta : {5, 6}) {
-                        fx->Clear();
-                        FX_RECORD& x = fx->Rec<FX_RECORD>();
-                        x.Estado = ' ';
-                        x.FX_LOCALIZADOR = b.Localizador;
-                        x.FX_FECHA = b.Llegada;
-                        x.FX_CUENTA = cuenta;
-                        x.FX_CANTIDAD = 1;
-                        x.FX_PRECIO = 1210;
-                        x.FX_IMPORTE = 1210;
-                        x.FX_FACTURA = numero;
-                        x.FX_SERIE = serie;
-                        BenchCheck(fx->Add(), "EXTRAS");
-                    }
-                }
+                const char serie = credito(i) ? 'T' : 'C';
+                if (i % 2 == 0)
+                    for (int32_t cuenta : {5, 6})
+                        BenchAddExtra(*fx, b.Localizador, b.Llegada, cuenta, 1210, [&](FX_RECORD& x) {
+                            x.FX_CANTIDAD = 1;
+                            x.FX_PRECIO = 1210;
+                            x.FX_FACTURA = numero;
+                            x.FX_SERIE = serie;
+                        });
                 fa->Clear();
                 FA_RECORD& f = fa->Rec<FA_RECORD>();
                 f.Estado = ' ';
                 f.Numero = numero;
                 f.Serie = serie;
-                f.Agencia = credito ? 2 : 1;
+                f.Agencia = credito(i) ? 2 : 1;
                 f.Localizador = b.Localizador;
                 f.Fecha = b.Salida();
                 f.Base[2] = 30000 * b.Noches;
                 f.Cuota[1] = 3000 * b.Noches;
                 f.Total = 33000 * b.Noches;
-                f.BaseComision = credito ? 1000 : 0;
-                f.IvaComision = credito ? 100 : 0;
+                f.BaseComision = credito(i) ? 1000 : 0;
+                f.IvaComision = credito(i) ? 100 : 0;
                 f.TipoPagador = 'C';
                 f.Tipos[0] = {1, 30000 * b.Noches};
                 BenchCheck(fa->Add(), "FACTURAS");
-                if (f.Fecha > g_hasta) g_hasta = f.Fecha;
-            }
-            BenchCheck(group.Commit() == 0, "facturas");
-        }
+                g_hasta = std::max(g_hasta, f.Fecha);
+            });
     }
-    ~ExtractYear() { CloseDatabase(); }
 };
 
 // The floor: the invoices' walk, each booking loaded with its billing days and its extras read.
@@ -176,19 +154,6 @@ void Extract85(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
 
-double Seconds(void (*fn)())
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 BENCHMARK(LoadBillingExtras)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -211,20 +176,8 @@ int main(int argc, char** argv)
     if (e != reporter.perItem.end() && b != reporter.perItem.end())
         std::printf("\nper invoice (medians): Extract85 %.1f us, LoadBillingExtras %.1f us, ratio %.2f (target <= 1.3)\n",
                     e->second * 1e6, b->second * 1e6, e->second / b->second);
-    // Pairs one right after the other, the order swapped each time: the load of a shared machine
-    // moves both alike.
-    std::vector<double> extractos, suelos, ratios;
-    for (int i = 0; i < 9; ++i) {
-        const double a = Seconds(i % 2 ? ExtractOnce : FloorOnce);
-        const double b = Seconds(i % 2 ? FloorOnce : ExtractOnce);
-        const double extracto = i % 2 ? a : b, suelo = i % 2 ? b : a;
-        extractos.push_back(extracto);
-        suelos.push_back(suelo);
-        ratios.push_back(extracto / suelo);
-    }
-    std::printf("pairs (medians of 9): Extract85 %.1f us, LoadBillingExtras %.1f us an invoice, ratio of each pair %.2f (target "
-                "<= 1.3)\n",
-                Median(extractos) / kInvoices * 1e6, Median(suelos) / kInvoices * 1e6, Median(ratios));
+    std::printf("pairs one right after the other (median of 9): ratio %.2f (target <= 1.3)\n",
+                BenchPairRatio(ExtractOnce, FloorOnce, 9));
     const std::filesystem::path carpeta = year.dir.Path() / "conta";
     std::printf("cf.csv %lld bytes, lf.csv %lld bytes (%lld)\n",
                 static_cast<long long>(std::filesystem::file_size(carpeta / "cf.csv")),

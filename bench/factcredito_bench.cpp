@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/startedfolder.h"
 #include "frontoffice/accounting/windows/batchfact.h"
 #include "frontoffice/billing/billinghooks.h"
 #include "frontoffice/client/database.h"
@@ -25,6 +26,7 @@
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/conceptslot.h"
 #include "frontoffice/client/records/extras.h"
+#include "frontoffice/client/records/factdef.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tiva.h"
@@ -43,21 +45,6 @@ namespace {
 constexpr int kAgencias = 20;
 constexpr int kDiasSueltos[] = {1, 11, 21};  // departures invoiced one by one
 
-void Check(bool ok, const std::string& what)
-{
-    if (!ok) throw std::runtime_error(what);
-}
-
-uint16_t Dia(int d, int m, int y) { return static_cast<uint16_t>(*dates::DayNumber(y, m, d)); }
-
-template <typename R> void Tabla(const char* tabla, R rec)
-{
-    rec.Estado = ' ';
-    OwnTable t(tabla);
-    t->Rec<R>() = rec;
-    Check(t->Add() == 0, tabla);
-}
-
 double Segundos(std::chrono::steady_clock::time_point desde)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - desde).count();
@@ -67,42 +54,32 @@ class Mes {
 public:
     explicit Mes(int reservas)
     {
-        TRedodidHooks hooks;
-        hooks.OpenDatabase = [](const std::filesystem::path& folder) {
-            const int rc = OpenDatabase(folder);
-            return rc != 0 ? rc : SynchronizeAll();
-        };
-        Check(PrepareRedodid(dir_.Path(), "/opt/praveldomo/redodid", {}, hooks) == TStartStatus::Ready, "start");
-        Check(IniSetNameEntry(ProgramName(), "pdfprinter", "PDF") == 0, "pdfprinter");
+        BenchPrepareFolder(dir_.Path());
+        BenchCheck(IniSetNameEntry(ProgramName(), "pdfprinter", "PDF") == 0, "pdfprinter");
         GD_RECORD gd{};
         gd.Numero = 1;
         gd.AgenciaPropia = 1;
         gd.ClaseIvaFactura = 3;
-        gd.UltimaFacturacionCredito = Dia(30, 11, 2026);
-        Tabla("GENDAT", gd);
-        TV_RECORD tv{};
-        tv.Numero = 1;
-        tv.UltimoDia = 65535;
-        tv.Porcentaje[0] = 4;
-        tv.Porcentaje[1] = 7;
-        tv.Porcentaje[2] = 10;
-        tv.Porcentaje[3] = 21;
-        Tabla("TIVA", tv);
+        gd.FormatoFactura = 1;
+        gd.UltimaFacturacionCredito = BenchDay(30, 11, 2026);
+        BenchPut("GENDAT", gd);
+        FD_RECORD fd{};
+        fd.Numero = 1;
+        BenchCheck(fd.Descripcion.SetText("Factura"), "FACTDEF");
+        BenchPut("FACTDEF", fd);
+        BenchPut("TIVA", BenchVat(4, 7, 10, 21));
         HT_RECORD ht{};
         ht.Numero = 1;
         ht.Capacidad = 2;
-        Check(ht.Descripcion.SetText("Doble"), "HATIPO");
-        Tabla("HATIPO", ht);
+        BenchCheck(ht.Descripcion.SetText("Doble"), "HATIPO");
+        BenchPut("HATIPO", ht);
         for (int a = 2; a < 2 + kAgencias; ++a) {
             AG_RECORD ag{};
-            ag.Estado = ' ';
             ag.Numero = static_cast<int16_t>(a);
-            Check(ag.Nombre.SetText("Agencia " + std::to_string(a)), "AGENCIA");
-            TDbFile& f = DbCatalog().File("AGENCIA");
-            std::memcpy(f.Buffer(), &ag, sizeof ag);
-            Check(f.AddRec(), "AGENCIA");
+            BenchCheck(ag.Nombre.SetText("Agencia " + std::to_string(a)), "AGENCIA");
+            BenchAddRecord("AGENCIA", ag);
         }
-        const uint16_t primero = Dia(1, 12, 2026);
+        const uint16_t primero = BenchDay(1, 12, 2026);
         for (int i = 0; i < reservas; ++i) {
             const int noches = 3 + i % 5;
             const auto salida = static_cast<uint16_t>(primero + (i * 31) / reservas);
@@ -117,14 +94,16 @@ public:
     {
         std::vector<TSalidaCredito> salidas;
         for (const int dia : kDiasSueltos)
-            ForEachSalidaCredito(Dia(dia, 12, 2026), Dia(dia, 12, 2026), 0, false, [&](const TSalidaCredito& s) {
-                salidas.push_back(s);
-                return true;
-            });
+            BenchCheck(ForEachSalidaCredito(BenchDay(dia, 12, 2026), BenchDay(dia, 12, 2026), 0, false,
+                                            [&](const TSalidaCredito& s) {
+                                                salidas.push_back(s);
+                                                return true;
+                                            }) == 0,
+                       "salidas");
         const auto t0 = std::chrono::steady_clock::now();
         for (const TSalidaCredito& s : salidas) {
             TRedodid r;
-            Check(r.LoadByLocalizador(s.Localizador) == 0, "load");
+            BenchCheck(r.LoadByLocalizador(s.Localizador) == 0, "load");
             r.WaitEdThread();
             auto request = std::make_shared<TPrintFactura>();
             request->Redodid = &r;
@@ -134,9 +113,9 @@ public:
             request->Imprimir = 1;
             bool fin = false;
             request->OnFin = [&fin](TPrintFactura*) { fin = true; };
-            Check(request->Start(), "start");
-            Check(testhelp::ProcessEventsUntil([&fin] { return fin; }), "invoice");
-            Check(request->Resultado == 0, "invoice " + std::to_string(s.Localizador));
+            BenchCheck(request->Start(), "start");
+            BenchCheck(testhelp::ProcessEventsUntil([&fin] { return fin; }), "invoice");
+            BenchCheck(request->Resultado == 0, "invoice " + std::to_string(s.Localizador));
         }
         segundos = Segundos(t0);
         return static_cast<int>(salidas.size());
@@ -147,15 +126,15 @@ public:
     int Lote(double& segundos, std::vector<double>& marcas)
     {
         TParametrosFactCredito p;
-        p.Desde = Dia(1, 12, 2026);
-        p.Hasta = Dia(31, 12, 2026);
+        p.Desde = BenchDay(1, 12, 2026);
+        p.Hasta = BenchDay(31, 12, 2026);
         const auto t0 = std::chrono::steady_clock::now();
         TBatchFactThread run(p);
         run.AntesDeFacturar = [&](const TSalidaCredito&, TPrintFacturaDatos&) { marcas.push_back(Segundos(t0)); };
         run.Resume();
         run.WaitFor();
         segundos = Segundos(t0);
-        Check(run.Fallidas().empty(), run.Mensaje());
+        BenchCheck(run.Fallidas().empty(), run.Mensaje());
         return static_cast<int>(run.Facturadas().size());
     }
 
@@ -165,7 +144,7 @@ private:
         TRedodid r;
         EG_RECORD h{};
         h.Estado = ' ';
-        Check(h.Nombre.SetText("Cliente"), "name");
+        BenchCheck(h.Nombre.SetText("Cliente"), "name");
         h.Llegada = llegada;
         h.Salida = salida;
         h.TipoTarifa = 'P';
@@ -179,10 +158,10 @@ private:
             e.Personas = 2;
             e.Conceptos[0] = ConceptSlot{1, 1, 8000, 0, 0};
             e.Conceptos[1] = ConceptSlot{51, 2, 900, 0, 0};
-            Check(r.PutEdRecord(0, e), "day");
+            BenchCheck(r.PutEdRecord(0, e), "day");
         }
-        Check(r.SetAgencia(agencia) == 0, "agency");
-        Check(r.Save(), "save");
+        BenchCheck(r.SetAgencia(agencia) == 0, "agency");
+        BenchCheck(r.Save(), "save");
         OwnCursor fx("FXREFE");
         for (int n = 0; n < 2; ++n) {
             fx->Clear();
@@ -191,11 +170,11 @@ private:
             x.FX_LOCALIZADOR = r.GetLocalizador();
             x.FX_FECHA = static_cast<uint16_t>(llegada + n);
             x.FX_CUENTA = 9;
-            Check(x.FX_CONCEPTO.SetText("Bar"), "extra");
+            BenchCheck(x.FX_CONCEPTO.SetText("Bar"), "extra");
             x.FX_IMPORTE = 1200;
             x.FX_FORMAPAGO = 'A';
             x.FX_CANTIDAD = 1;
-            Check(fx->Add(), "extra");
+            BenchCheck(fx->Add(), "extra");
         }
     }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -37,14 +38,6 @@
 
 namespace {
 
-// A prefix and a number as one text.
-std::string Texto(const char* prefix, int64_t n)
-{
-    std::string text(prefix);
-    text += std::to_string(n);
-    return text;
-}
-
 constexpr int kInvoices = 100000;
 constexpr int kAgencies = 500;
 constexpr int kDays = 730;
@@ -55,45 +48,40 @@ Hotel* g_hotel = nullptr;  // set while the data set lives
 
 // 500 agencies, one booking header per invoice, invoices spread evenly over the days, a third
 // of them credit invoices half pending.
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         g_hotel = this;
         BenchOpenHotel(dir);
         g_first = static_cast<uint16_t>(TodaysDate() - kDays);
         BenchAddAgencies(kAgencies, [](AG_RECORD& r) {
-            (void)r.Nombre.SetText(Texto("Agencia de viajes ", 1000 + (r.Numero * 7919) % kAgencies));
-            (void)r.Cif.SetText(Texto("B", 10000000 + r.Numero / 3));  // three agencies a tax id
+            (void)r.Nombre.SetText(BenchAgencyName(r.Numero, kAgencies));
+            (void)r.Cif.SetText(BenchText("B", 10000000 + r.Numero / 3));  // three agencies a tax id
         });
         BenchAgTablaFromAgencies();
         BenchCheck(RebuildAgNombre() == 0, "AGNOMBRE");
         OwnCursor eg("EGRE");
-        OwnCursor fa("FAFECHA");
-        BenchInGroups(kInvoices, 5000, "facturas", [&](int i) {
-            eg->Clear();
-            EG_RECORD& h = eg->Rec<EG_RECORD>();
-            h.Estado = ' ';
-            h.Localizador = 1000000 + i;
-            (void)h.Nombre.SetText(Texto("Huésped Peñalver ", i));
-            (void)h.Bono.SetText(i % 5 == 0 ? std::string("-") : Texto("V", i));
-            BenchCheck(eg->Add(), "ENGRUPO");
-            fa->Clear();
-            FA_RECORD& f = fa->Rec<FA_RECORD>();
-            f.Estado = ' ';
-            f.Numero = 2600000 + i;
-            f.Serie = i % 3 == 0 ? 'T' : 'C';
-            f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
-            f.Localizador = 1000000 + i;
-            f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kInvoices);
-            f.Total = f.Neto = 10000 + i % 9000;
-            f.Pendiente = f.Serie == 'T' && i % 2 == 0 ? f.Neto : 0;
-            f.ConPendiente = f.Pendiente != 0;
-            (void)f.Cif.SetText(Texto("B", 10000000 + f.Agencia / 3));
-            BenchCheck(fa->Add(), "FACTURAS");
-        });
+        BenchWriteInvoices(
+            kInvoices, 5000, 2600000, g_first, kDays,
+            [](int i, FA_RECORD& f) {
+                f.Serie = i % 3 == 0 ? 'T' : 'C';
+                f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
+                f.Localizador = 1000000 + i;
+                f.Total = f.Neto = 10000 + i % 9000;
+                f.Pendiente = f.Serie == 'T' && i % 2 == 0 ? f.Neto : 0;
+                f.ConPendiente = f.Pendiente != 0;
+                (void)f.Cif.SetText(BenchText("B", 10000000 + f.Agencia / 3));
+            },
+            [&eg](int i, const FA_RECORD& f) {
+                eg->Clear();
+                EG_RECORD& h = eg->Rec<EG_RECORD>();
+                h.Estado = ' ';
+                h.Localizador = f.Localizador;
+                (void)h.Nombre.SetText(BenchText("Huésped Peñalver ", i));
+                (void)h.Bono.SetText(i % 5 == 0 ? std::string("-") : BenchText("V", i));
+                BenchCheck(eg->Add(), "ENGRUPO");
+            });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 int64_t g_seen = 0;  // keeps the bare walks' reads from being dropped
@@ -185,21 +173,14 @@ void BareTotalByName(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
 
-BENCHMARK(BareByDate)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(ByDateToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BareByName)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(ByNameToRecorder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BareTotalByName)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(TotalByName)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
-        std::printf("\nper invoice (medians)\n");
-        BenchPrintRatio(r, "ByDateToCsv", "BareByDate", 2);
-        BenchPrintRatio(r, "ByNameToRecorder", "BareByName", 2);
-        BenchPrintRatio(r, "TotalByName", "BareTotalByName", 2);
-    });
+    return BenchPairsMain<Hotel>(argc, argv, g_seen, "per invoice", {5, false},
+                                 {
+                                     {"ByDateToCsv", ByDateToCsv, "BareByDate", BareByDate, 2},
+                                     {"ByNameToRecorder", ByNameToRecorder, "BareByName", BareByName, 2},
+                                     {"TotalByName", TotalByName, "BareTotalByName", BareTotalByName, 2},
+                                 });
 }

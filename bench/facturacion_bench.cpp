@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -43,8 +44,7 @@ uint16_t g_desde = 0;  // the first day of the year
 // Ten accounting concepts, forty extra codes (every other one with VAT included), one booking per
 // invoice spread evenly over the year, each invoice with two concept lines, and 60,000 extras
 // billed by the invoices (one invoice in five has two).
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         GD_RECORD gd{};
@@ -52,51 +52,32 @@ struct Hotel {
         BenchOpenHotel(dir, gd);
         g_desde = static_cast<uint16_t>(TodaysDate() - kDias);
         BenchStoreVat(4, 10, 21);
-        for (int32_t n = 1; n <= 10; ++n) {
-            CC_RECORD cc{};
-            cc.Numero = n;
-            (void)cc.Descripcion.SetText("Concepto " + std::to_string(n));
-            BenchStoreTable("CCONT", cc);
-        }
-        for (int32_t n = 1; n <= kCodigos; ++n) {
-            CE_RECORD ce{};
-            ce.Numero = n;
-            (void)ce.Descripcion.SetText("Extra " + std::to_string(n));
-            ce.Cuenta = 1 + n % 10;
-            ce.IvaIncluido = n % 2;
-            ce.ClaseIva = static_cast<int16_t>(n % 4);
-            BenchStoreTable("CEXTRA", ce);
-        }
-        OwnCursor fa("FAFECHA");
-        OwnCursor fx("FXREFE");
-        BenchInGroups(kFacturas, 5000, "facturas", [&](int i) {
-            fa->Clear();
-            FA_RECORD& f = fa->Rec<FA_RECORD>();
-            f.Estado = ' ';
-            f.Numero = 2600000 + i;
-            f.Serie = i % 3 == 0 ? 'T' : 'C';
-            f.Localizador = 1000000 + i;
-            f.Fecha = static_cast<uint16_t>(g_desde + static_cast<int64_t>(i) * kDias / kFacturas);
-            f.Tipos[0] = FaTipo{1, 20000 + i % 5000};
-            f.Tipos[1] = FaTipo{static_cast<uint8_t>(2 + i % 9), 3000 + i % 700};
-            f.Total = f.Neto = f.Tipos[0].Neto + f.Tipos[1].Neto;
-            BenchCheck(fa->Add(), "FACTURAS");
-            for (int e = 0; e < (i % 5 == 0 ? 2 : 1); ++e) {
-                fx->Clear();
-                FX_RECORD& x = fx->Rec<FX_RECORD>();
-                x.Estado = ' ';
-                x.FX_LOCALIZADOR = f.Localizador;
-                x.FX_FECHA = static_cast<uint16_t>(f.Fecha - e);
-                x.FX_CUENTA = 1 + (i + e) % kCodigos;
-                x.FX_IMPORTE = 500 + (i * 7 + e) % 4000;
-                x.FX_CANTIDAD = 1;
-                x.FX_FACTURA = f.Numero;
-                x.FX_SERIE = f.Serie;
-                BenchCheck(fx->Add(), "EXTRAS");
-            }
+        BenchStoreNumbered<CC_RECORD>("CCONT", 10, "Concepto ", [](CC_RECORD&) {});
+        BenchStoreNumbered<CE_RECORD>("CEXTRA", kCodigos, "Extra ", [](CE_RECORD& ce) {
+            ce.Cuenta = 1 + ce.Numero % 10;
+            ce.IvaIncluido = ce.Numero % 2;
+            ce.ClaseIva = static_cast<int16_t>(ce.Numero % 4);
         });
+        OwnCursor fx("FXREFE");
+        BenchWriteInvoices(
+            kFacturas, 5000, 2600000, g_desde, kDias,
+            [](int i, FA_RECORD& f) {
+                f.Serie = i % 3 == 0 ? 'T' : 'C';
+                f.Localizador = 1000000 + i;
+                f.Tipos[0] = FaTipo{1, 20000 + i % 5000};
+                f.Tipos[1] = FaTipo{static_cast<uint8_t>(2 + i % 9), 3000 + i % 700};
+                f.Total = f.Neto = f.Tipos[0].Neto + f.Tipos[1].Neto;
+            },
+            [&fx](int i, const FA_RECORD& f) {
+                for (int e = 0; e < (i % 5 == 0 ? 2 : 1); ++e)
+                    BenchAddExtra(*fx, f.Localizador, static_cast<uint16_t>(f.Fecha - e), 1 + (i + e) % kCodigos,
+                                  500 + (i * 7 + e) % 4000, [&f](FX_RECORD& x) {
+                                      x.FX_CANTIDAD = 1;
+                                      x.FX_FACTURA = f.Numero;
+                                      x.FX_SERIE = f.Serie;
+                                  });
+            });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped
@@ -133,15 +114,12 @@ void BareWalk(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFacturas);
 }
 
-BENCHMARK(BareWalk)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(DiarioToRecorder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchListingMain<Hotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
-        std::printf("\nper invoice (medians)\n");
-        BenchPrintRatio(r, "DiarioToRecorder", "BareWalk", 2);
-    });
+    return BenchPairsMain<Hotel>(argc, argv, g_seen, "per invoice", {5, false},
+                                 {
+                                     {"DiarioToRecorder", DiarioToRecorder, "BareWalk", BareWalk, 2},
+                                 });
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/medianreporter.h"
+#include "bench/startedfolder.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
@@ -48,31 +49,13 @@ namespace {
 constexpr int kRooms = 300;
 constexpr int kLines = 10000;
 
-void Check(bool ok, const char* what)
-{
-    if (!ok) throw std::runtime_error(what);
-}
-
-template <typename R> void Put(const char* table, R rec)
-{
-    rec.Estado = ' ';
-    OwnTable t(table);
-    t->Rec<R>() = rec;
-    Check(t->Add() == 0, table);
-}
-
 // A fresh data folder with its database open: 300 rooms, each with a booking in it tonight, and
 // the connection settings of a "Zorvel 2000" point of sale and an exchange writing a call file.
 class Hotel {
 public:
     Hotel()
     {
-        TRedodidHooks hooks;
-        hooks.OpenDatabase = [](const std::filesystem::path& folder) {
-            const int rc = OpenDatabase(folder);
-            return rc != 0 ? rc : SynchronizeAll();
-        };
-        Check(PrepareRedodid(dir_.Path(), "/opt/praveldomo/redodid", {}, hooks) == TStartStatus::Ready, "start");
+        BenchPrepareFolder(dir_.Path());
         const uint16_t hoy = TodaysDate();
         {
             recordstore::WriteGroup group(DbEngine());
@@ -85,19 +68,19 @@ public:
                 r.Llegada = DateSum(hoy, -1);
                 r.Salida = DateSum(hoy, 3);
                 r.FormaPago = 'O';
-                Check(eg->Add(), "ENGRUPO");
+                BenchCheck(eg->Add(), "ENGRUPO");
             }
-            Check(group.Commit() == 0, "commit");
+            BenchCheck(group.Commit() == 0, "commit");
         }
         for (int room = 1; room <= kRooms; ++room) {
             HD_RECORD hd{};
             hd.Numero = room;
-            Put("HABDEF", hd);
+            BenchPut("HABDEF", hd);
             HR_RECORD hr{};
             hr.HR_NUMERO = room;
             hr.HR_LOCALIZADOR = 1000 + room;
             hr.HR_ESTADO = 4;
-            Put("HABRACK", hr);
+            BenchPut("HABRACK", hr);
         }
         CT_RECORD ct{};
         ct.Numero = 1;
@@ -106,14 +89,14 @@ public:
         ct.ImportePos = 7, ct.ImporteLon = 8;
         ct.NumeroPos = 16, ct.NumeroLon = 20;
         ct.LineaExternaPos = 37, ct.LineaExternaLon = 2;
-        Put("CENTTEL", ct);
+        BenchPut("CENTTEL", ct);
         DC_RECORD dc{};
         dc.Numero = 1;
         dc.Modelo = 1;
         dc.Puerto = 8;
         dc.TipoTpv = feeds::kTpvZorvel;
         for (int k = 0; k < 5; ++k) dc.CuentasTpv[k] = static_cast<int16_t>(61 + k);
-        Put("DEFCENT", dc);
+        BenchPut("DEFCENT", dc);
         SyncCatalog().WaitForNotices();
         CargarCentralita();
     }
@@ -196,12 +179,12 @@ void TicketDirect(benchmark::State& state)
         return [events] {
             for (LL_RECORD ll : events) {
                 recordstore::WriteGroup group(DbEngine());
-                Check(CargarLlamada(ll) == 0, "CargarLlamada");
+                BenchCheck(CargarLlamada(ll) == 0, "CargarLlamada");
                 OwnCursor ix("LLFECHA");
                 ix->Clear();
                 ix->Rec<LL_RECORD>() = ll;
-                Check(ix->Add(), "LLAMADAS");
-                Check(group.Commit() == 0, "commit");
+                BenchCheck(ix->Add(), "LLAMADAS");
+                BenchCheck(group.Commit() == 0, "commit");
             }
         };
     });
@@ -222,7 +205,7 @@ void CallDirect(benchmark::State& state)
         std::vector<std::string> lines;
         for (int i = 0; i < kLines; ++i) lines.push_back(CallLine(i));
         return [lines] {
-            for (const std::string& line : lines) Check(ProcessLlamada(line) == 0, "ProcessLlamada");
+            for (const std::string& line : lines) BenchCheck(ProcessLlamada(line) == 0, "ProcessLlamada");
         };
     });
 }
@@ -249,30 +232,31 @@ void ConectaStream(benchmark::State& state)
         for (int i = 0; i < kLines; ++i) *stream += ChargeText(i);
         return [stream] {
             int32_t listen = 0;
-            Check(TCPSocket(listen) == 0, "socket");
+            BenchCheck(TCPSocket(listen) == 0, "socket");
             uint16_t port = 0;
             for (uint16_t p = 23000; p < 23100 && port == 0; ++p)
                 if (TCPBind(listen, p) == 0) port = p;
-            Check(port != 0 && TCPListen(listen, 5) == 0, "listen");
+            BenchCheck(port != 0 && TCPListen(listen, 5) == 0, "listen");
             feeds::TConectaLink link;
             std::thread feed([&] { (void)link.Run(kLoopback, port); });
             int32_t peer = 0;
             uint32_t address = 0;
-            Check(TCPAccept(listen, peer, address) == 0, "accept");
-            std::thread sender([&] { Check(TCPSend(peer, stream->data(), static_cast<int32_t>(stream->size())) == 0, "send"); });
+            BenchCheck(TCPAccept(listen, peer, address) == 0, "accept");
+            std::thread sender(
+                [&] { BenchCheck(TCPSend(peer, stream->data(), static_cast<int32_t>(stream->size())) == 0, "send"); });
             const std::string last = feeds::ConectaAcuse(kLines);
             std::string acks;
             char buffer[4096];
             while (!acks.ends_with(last)) {
                 const int32_t n = TCPReceive(peer, buffer, sizeof buffer);
-                Check(n > 0, "acknowledgements");
+                BenchCheck(n > 0, "acknowledgements");
                 acks.append(buffer, static_cast<std::size_t>(n));
             }
             sender.join();
             TCPClose(peer);
             feed.join();
             TCPClose(listen);
-            Check(link.Acknowledged() == kLines, "every charge acknowledged");
+            BenchCheck(link.Acknowledged() == kLines, "every charge acknowledged");
         };
     });
 }
@@ -282,7 +266,7 @@ void ConectaDirect(benchmark::State& state)
     OnFreshHotel(state, [](const Hotel&) -> std::function<void()> {
         return [] {
             for (int i = 0; i < kLines; ++i)
-                Check(feeds::PostConectaCharge(Charge(i)) == feeds::ConectaPosting::Stored, "charge");
+                BenchCheck(feeds::PostConectaCharge(Charge(i)) == feeds::ConectaPosting::Stored, "charge");
         };
     });
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -35,8 +36,7 @@ constexpr int kInvoices = 300000;
 uint16_t g_first = 0, g_last = 0;  // 1 January of the first year, 31 December of the third
 int64_t g_seen = 0;
 
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         g_first = DateFromText("20230101");
@@ -59,11 +59,7 @@ struct Hotel {
         co.Numero = 2;
         for (uint8_t c = 1; c <= 10; ++c) co.Plazas[c - 1] = CoPlaza{c, 1, {}};
         BenchStoreTable("CONTA", co);
-        uint32_t seed = 777;
-        const auto next = [&seed](uint32_t n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 8) % n;
-        };
+        BenchRandom next(777);
         {
             OwnCursor fe("FEFE");
             recordstore::WriteGroup group(DbEngine());
@@ -81,43 +77,22 @@ struct Hotel {
         OwnCursor eg("EGRE");
         OwnCursor ed("EDFETI");
         BenchInGroups(kBookings, 3000, "reservas", [&](int i) {
-            const auto llegada = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * (dias - 6) / kBookings);
             const int noches = 1 + static_cast<int>(next(5));
-            eg->Clear();
-            EG_RECORD& h = eg->Rec<EG_RECORD>();
-            h.Estado = ' ';
-            h.Localizador = 100000 + i;
-            h.Llegada = llegada;
-            h.Salida = static_cast<uint16_t>(llegada + noches);
-            h.TipoTarifa = 'P';
-            BenchCheck(eg->Add(), "ENGRUPO");
             const auto tipo = static_cast<uint8_t>(1 + next(10));
-            for (int k = 0; k <= noches; ++k) {
-                ed->Clear();
-                ED_RECORD& e = ed->Rec<ED_RECORD>();
-                e.Estado = ' ';
-                e.Localizador = h.Localizador;
-                e.Fecha = static_cast<uint16_t>(llegada + k);
-                e.TipoDia = k == 0 ? 1 : k == noches ? 3 : 2;
-                e.Personas = 2;
-                if (k < noches) e.Conceptos[0] = ConceptSlot{tipo, 1, 7000, 0, 0};
-                BenchCheck(ed->Add(), "ENDIA");
-            }
+            BenchAddBooking(
+                *eg, *ed, 100000 + i, BenchSpread(g_first, i, dias - 6, kBookings), noches,
+                [](EG_RECORD& h) { h.TipoTarifa = 'P'; },
+                [tipo, noches](ED_RECORD& e, int k) {
+                    e.Personas = 2;
+                    if (k < noches) e.Conceptos[0] = ConceptSlot{tipo, 1, 7000, 0, 0};
+                });
         });
-        OwnCursor fa("FAFECHA");
-        BenchInGroups(kInvoices, 10000, "facturas", [&](int i) {
-            fa->Clear();
-            FA_RECORD& f = fa->Rec<FA_RECORD>();
-            f.Estado = ' ';
-            f.Numero = 2300000 + i;
+        BenchWriteInvoices(kInvoices, 10000, 2300000, g_first, dias, [](int i, FA_RECORD& f) {
             f.Serie = 'C';
-            f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * dias / kInvoices);
             const int32_t bases[5] = {1000 + i % 5000, 200, 0, 0, 0};
             std::memcpy(&f.Base, bases, sizeof bases);
-            BenchCheck(fa->Add(), "FACTURAS");
         });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 TGraficoPeriodo TresAnyos() { return TGraficoPeriodo{1, g_first, FirstDayOfYear(g_last)}; }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -37,8 +38,6 @@
 
 namespace {
 
-std::string IvTexto(const char* prefix, int64_t n) { return prefix + std::to_string(n); }
-
 constexpr int kInvoices = 100000;
 constexpr int kAgencies = 500;
 constexpr int kClients = 5000;
@@ -52,8 +51,7 @@ IvHotel* g_hotel = nullptr;  // set while the data set lives
 // 500 agencies (one in five with a price mode), 200 companies, 5,000 clients; invoices spread
 // evenly over the year, half to agencies, a quarter to companies and a quarter to clients, with
 // bases in classes 0, 1 and 2.
-struct IvHotel {
-    TempDataFolder dir;
+struct IvHotel : BenchData {
     IvHotel()
     {
         g_hotel = this;
@@ -62,55 +60,26 @@ struct IvHotel {
         BenchOpenHotel(dir, gd);
         g_first = static_cast<uint16_t>(TodaysDate() - kDays);
         BenchStoreVat(4, 10, 21);
-        {
-            OwnCursor ag("AGNUMERO");
-            OwnCursor em("EMNUMERO");
-            OwnCursor cl("CLNUMERO");
-            recordstore::WriteGroup group(DbEngine());
-            for (int16_t n = 1; n <= kAgencies; ++n) {
-                ag->Clear();
-                AG_RECORD& r = ag->Rec<AG_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                (void)r.Nombre.SetText(IvTexto("Agencia de viajes ", n));
-                if (n % 2 == 0) (void)r.NombreFiscal.SetText(IvTexto("Viajes Fiscales S.L. ", n));
-                BenchCheck(ag->Add(), "AGENCIA");
-            }
-            for (int32_t n = 1; n <= kCompanies; ++n) {
-                em->Clear();
-                EM_RECORD& r = em->Rec<EM_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                (void)r.Nombre.SetText(IvTexto("Empresa ", n));
-                BenchCheck(em->Add(), "EMPRESA");
-            }
-            for (int32_t n = 1; n <= kClients; ++n) {
-                cl->Clear();
-                CL_RECORD& r = cl->Rec<CL_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                (void)r.Apellido1.SetText(IvTexto("Peñalver ", n));
-                (void)r.Nombre.SetText("José");
-                BenchCheck(cl->Add(), "CLIENTE");
-            }
-            BenchCheck(group.Commit() == 0, "maestros");
-        }
+        BenchAddAgencies(kAgencies, [](AG_RECORD& r) {
+            (void)r.Nombre.SetText(BenchText("Agencia de viajes ", r.Numero));
+            if (r.Numero % 2 == 0) (void)r.NombreFiscal.SetText(BenchText("Viajes Fiscales S.L. ", r.Numero));
+        });
+        BenchAddNumbered<EM_RECORD>("EMNUMERO", kCompanies, "EMPRESA",
+                                    [](EM_RECORD& r) { (void)r.Nombre.SetText(BenchText("Empresa ", r.Numero)); });
+        BenchAddNumbered<CL_RECORD>("CLNUMERO", kClients, "CLIENTE", [](CL_RECORD& r) {
+            (void)r.Apellido1.SetText(BenchText("Peñalver ", r.Numero));
+            (void)r.Nombre.SetText("José");
+        });
         for (int16_t n = 1; n <= kAgencies; ++n) {
             AT_RECORD at{};
             at.Numero = n;
-            (void)at.Nombre.SetText(IvTexto("Agencia de viajes ", n));
+            (void)at.Nombre.SetText(BenchText("Agencia de viajes ", n));
             at.PrecioModo = n % 5 == 0 ? 1 : 0;
             BenchStoreTable("AGTABLA", at);
         }
-        OwnCursor fa("FAFECHA");
-        BenchInGroups(kInvoices, 5000, "facturas", [&](int i) {
-            fa->Clear();
-            FA_RECORD& f = fa->Rec<FA_RECORD>();
-            f.Estado = ' ';
-            f.Numero = 2600000 + i;
+        BenchWriteInvoices(kInvoices, 5000, 2600000, g_first, kDays, [](int i, FA_RECORD& f) {
             f.Serie = i % 3 == 0 ? 'T' : 'C';
             f.Agencia = static_cast<int16_t>(1 + i % kAgencies);
-            f.Fecha = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kInvoices);
             f.TipoPagador = i % 4 < 2 ? 'A' : i % 4 == 2 ? 'E' : 'C';
             f.Pagador = f.TipoPagador == 'E' ? 1 + i % kCompanies : f.TipoPagador == 'C' ? 1 + i % kClients : 0;
             f.Base[2] = 10000 + i % 9000;
@@ -121,11 +90,9 @@ struct IvHotel {
                 f.Cuota[0] = 80;
             }
             f.Total = f.Neto = f.Base[0] + f.Base[1] + f.Base[2] + f.Cuota[0] + f.Cuota[1];
-            (void)f.Cif.SetText(IvTexto("B", 10000000 + i % 9000));
-            BenchCheck(fa->Add(), "FACTURAS");
+            (void)f.Cif.SetText(BenchText("B", 10000000 + i % 9000));
         });
     }
-    ~IvHotel() { CloseDatabase(); }
 };
 
 int64_t g_seen = 0;  // keeps the bare walk's reads from being dropped
@@ -182,15 +149,12 @@ void BareRegister(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kInvoices);
 }
 
-BENCHMARK(BareRegister)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(RegisterToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchListingMain<IvHotel>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
-        std::printf("\nper invoice (medians)\n");
-        BenchPrintRatio(r, "RegisterToCsv", "BareRegister", 2);
-    });
+    return BenchPairsMain<IvHotel>(argc, argv, g_seen, "per invoice", {5, false},
+                                   {
+                                       {"RegisterToCsv", RegisterToCsv, "BareRegister", BareRegister, 2},
+                                   });
 }

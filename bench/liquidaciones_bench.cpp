@@ -23,6 +23,7 @@
 
 #include "bench/benchmain.h"
 #include "bench/listingbench.h"
+#include "bench/productionyear.h"
 #include "frontoffice/apartments/genliquidacion.h"
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/database.h"
@@ -417,15 +418,14 @@ FloorResult Floor(const std::filesystem::path& plantilla, const Written& w)
             const auto a = Clock::now();
             for (const Valuation& v : vs) {
                 TRedodidProdu prod;
-                Check(prod.SetRedodid(v.loc) == 0, "SetRedodid");
-                prod.FDesde = v.desde;
-                prod.FHasta = v.hasta;
-                prod.FHabitacion = v.hab;
-                prod.FDesdeFacturas = true;
-                prod.FSinFacturado = true;
-                prod.FGratuidadesHabitacion = true;
-                prod.Calculate();
-                f.ingresos += prod.FProducido;
+                f.ingresos += BenchProduce(prod, v.loc, [&v](TRedodidProdu& q) {
+                    q.FDesde = v.desde;
+                    q.FHasta = v.hasta;
+                    q.FHabitacion = v.hab;
+                    q.FDesdeFacturas = true;
+                    q.FSinFacturado = true;
+                    q.FGratuidadesHabitacion = true;
+                });
             }
             f.calc += Seconds(a, Clock::now());
         }

@@ -4,10 +4,10 @@
 // the listing within twice the raw read).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -25,6 +26,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/loglist.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/settings/codepage.h"
@@ -37,10 +39,15 @@ constexpr int kLogDays = 365;
 constexpr int32_t kLogOperators = 20;  // in OPERADOR; the log also names 21 to 25
 uint16_t g_logFirst = 0;
 
-struct LogHotel {
-    TempDataFolder dir;
+struct LogHotel;
+LogHotel* g_logHotel = nullptr;  // set while the data set lives
+
+// The data set, the listing's file chosen while it lives.
+struct LogHotel : BenchData {
+    BenchListingFile file{dir.File("ACCESOS.CSV").string()};
     LogHotel()
     {
+        g_logHotel = this;
         BenchOpenHotel(dir);
         g_logFirst = static_cast<uint16_t>(TodaysDate() - kLogDays);
         for (int32_t n = 1; n <= kLogOperators; ++n) {
@@ -50,31 +57,20 @@ struct LogHotel {
             BenchStoreTable("OPERADOR", op);
         }
         OwnCursor lg("LGFECHA");
-        uint32_t seed = 4242;
-        const auto next = [&seed](uint32_t n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 8) % n;
-        };
-        for (int start = 0; start < kLogRecords; start += 10000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 10000; ++i) {
-                lg->Clear();
-                LG_RECORD& r = lg->Rec<LG_RECORD>();
-                r.Estado = ' ';
-                r.Fecha = static_cast<uint16_t>(g_logFirst + static_cast<int64_t>(i) * kLogDays / kLogRecords);
-                r.Operador = static_cast<int32_t>(1 + next(25));
-                r.Operacion = static_cast<int32_t>(next(18));  // 0 and 16, 17 have no name
-                r.Hora = static_cast<int32_t>(next(24 * 60 * 60 * 100));
-                r.Conexion = 1;
-                BenchCheck(lg->Add(), "LOG");
-            }
-            BenchCheck(group.Commit() == 0, "log");
-        }
+        BenchRandom next(4242);
+        BenchInGroups(kLogRecords, 10000, "log", [&](int i) {
+            lg->Clear();
+            LG_RECORD& r = lg->Rec<LG_RECORD>();
+            r.Estado = ' ';
+            r.Fecha = BenchSpread(g_logFirst, i, kLogDays, kLogRecords);
+            r.Operador = static_cast<int32_t>(1 + next(25));
+            r.Operacion = static_cast<int32_t>(next(18));  // 0 and 16, 17 have no name
+            r.Hora = static_cast<int32_t>(next(24 * 60 * 60 * 100));
+            r.Conexion = 1;
+            BenchCheck(lg->Add(), "LOG");
+        });
     }
-    ~LogHotel() { CloseDatabase(); }
 };
-
-LogHotel* g_logHotel = nullptr;
 
 uint16_t LogLast() { return static_cast<uint16_t>(g_logFirst + kLogDays - 1); }
 std::string ListingFile() { return g_logHotel->dir.File("ACCESOS.CSV").string(); }
@@ -127,12 +123,12 @@ public:
         while (sqlite3_step(operadores_) == SQLITE_ROW) {
             OP_RECORD op;
             CopyRow(operadores_, op);
-            if (op.Estado == ' ') nombres[op.Numero] = Field(op.Nombre.Text(), 15);
+            if (op.Estado == ' ') nombres[op.Numero] = Field(op.Nombre.Text());
         }
         sqlite3_reset(operadores_);
         std::string operaciones[18];
-        for (int32_t n = 0; n < 18; ++n) operaciones[n] = Field(GetNombreOperacion(n), 15);
-        const std::string sinNombre = Field("", 15);
+        for (int32_t n = 0; n < 18; ++n) operaciones[n] = Field(GetNombreOperacion(n));
+        const std::string sinNombre = Field("");
 
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0) throw std::runtime_error("open " + file);
@@ -154,7 +150,7 @@ public:
             if (lg.Fecha != dia) {
                 dia = lg.Fecha;
                 const int d = dia - FirstDayOfMonth(dia) + 1, m = MonthNum(dia), y = YearNum(dia);
-                char text[16];
+                char text[48];
                 std::snprintf(text, sizeof text, "\"%02d-%02d-%04d\";", d, m, y);
                 fecha = text;
             }
@@ -200,13 +196,13 @@ private:
                    "clave de LGFECHA");
         return key;
     }
-    // A text cut or padded to its column, quoted, in the file's code page.
-    static std::string Field(const std::string& utf8, int width)
+    // A text whole without the blanks around it, quoted, in the file's code page, with the mark the
+    // listing puts before a formula's text.
+    static std::string Field(const std::string& utf8)
     {
-        std::string cp = Utf8ToCp1252(utf8);
-        cp.resize(static_cast<size_t>(width), ' ');
+        const std::string cp = CsvSafeText(Utf8ToCp1252(utf8.substr(0, utf8.find_last_not_of(' ') + 1)));
         std::string out = "\"";
-        for (const char c : cp) {
+        for (const char c : std::string_view(cp).substr(std::min(cp.size(), cp.find_first_not_of(' ')))) {
             if (c == '"') out += '"';
             out += c;
         }
@@ -225,32 +221,18 @@ void RawLgfecha(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLogRecords);
 }
 
-BENCHMARK(RawLgfecha)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(LogToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    LogHotel hotel;
-    g_logHotel = &hotel;
-    const BenchListingFile file(ListingFile());
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::string listado = BenchFileText(ListingFile()), raw = BenchFileText(RawFile());
-    std::printf("\nfiles: listing %zu bytes, raw %zu bytes, %s\n", listado.size(), raw.size(),
-                listado == raw ? "equal" : "DIFFERENT");
-    const auto l = reporter.perItem.find("LogToCsv");
-    const auto b = reporter.perItem.find("RawLgfecha");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("per LOG record (medians)\n  LogToCsv %7.3f us  RawLgfecha %7.3f us  ratio %.2f (target <= 2)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    RawLog side((hotel.dir.Path() / "recordstore.db").string());
-    std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
-                BenchPairRatio([] { BenchCheck(ListingOnce(), "the listing did not complete"); },
-                               [&side] { side.Write(g_logFirst, LogLast(), RawFile()); }));
-    benchmark::Shutdown();
-    return listado == raw ? 0 : 1;
+    return BenchPairsMain<LogHotel>(argc, argv, kBenchNothingSeen, "per LOG record", {5, false},
+                                    {
+                                        {"LogToCsv", LogToCsv, "RawLgfecha", RawLgfecha, 2},
+                                    },
+                                    [] {
+                                        RawLog side((g_logHotel->dir.Path() / "recordstore.db").string());
+                                        return BenchPairsThenSameFiles(
+                                            ListingOnce, [&side] { side.Write(g_logFirst, LogLast(), RawFile()); }, ListingFile(),
+                                            RawFile());
+                                    });
 }

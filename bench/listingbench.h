@@ -21,6 +21,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/facturas.h"
@@ -39,6 +40,10 @@ inline void BenchCheck(bool ok, const char* what)
 {
     if (!ok) throw std::runtime_error(what);
 }
+inline void BenchCheck(bool ok, const std::string& what)
+{
+    if (!ok) throw std::runtime_error(what);
+}
 
 template <typename R> void BenchStoreTable(const char* table, R rec)
 {
@@ -48,8 +53,8 @@ template <typename R> void BenchStoreTable(const char* table, R rec)
     BenchCheck(t.Add() == 0, table);
 }
 
-// VAT table 1, open-ended, with the percentages of classes 1 to 3.
-inline void BenchStoreVat(double clase1, double clase2, double clase3)
+// VAT table 1, open-ended, with the percentages of classes 1 to 4.
+inline TV_RECORD BenchVat(double clase1, double clase2, double clase3, double clase4 = 0)
 {
     TV_RECORD tv{};
     tv.Numero = 1;
@@ -57,7 +62,24 @@ inline void BenchStoreVat(double clase1, double clase2, double clase3)
     tv.Porcentaje[0] = clase1;
     tv.Porcentaje[1] = clase2;
     tv.Porcentaje[2] = clase3;
-    BenchStoreTable("TIVA", tv);
+    tv.Porcentaje[3] = clase4;
+    return tv;
+}
+inline void BenchStoreVat(double clase1, double clase2, double clase3)
+{
+    BenchStoreTable("TIVA", BenchVat(clase1, clase2, clase3));
+}
+
+// Extra code `numero` booked to accounting concept `cuenta`, in VAT class `claseIva`, with the VAT
+// included or not.
+inline CE_RECORD BenchExtraCode(int32_t numero, int32_t cuenta, int claseIva, bool ivaIncluido)
+{
+    CE_RECORD ce{};
+    ce.Numero = numero;
+    ce.Cuenta = cuenta;
+    ce.ClaseIva = static_cast<int16_t>(claseIva);
+    ce.IvaIncluido = ivaIncluido ? 1 : 0;
+    return ce;
 }
 
 // each(i) for i from 0 to n - 1, in write groups of `size`; `what` names a failed commit.
@@ -70,7 +92,6 @@ template <class F> void BenchInGroups(int n, int size, const char* what, F each)
     }
 }
 
-// Agencies 1..n in one write group; `fill(record)` sets each one's fields besides state and number.
 // The two guests of booking i (clients 2i and 2i + 1, modulo `clientes`, from 1) linked for its stay.
 inline void BenchAddGuestLinks(TDbIndex& el, int i, int32_t localizador, uint16_t llegada, uint16_t salida, int clientes)
 {
@@ -86,19 +107,45 @@ inline void BenchAddGuestLinks(TDbIndex& el, int i, int32_t localizador, uint16_
     }
 }
 
-template <class F> void BenchAddAgencies(int16_t n, F fill)
+// Records 1..n through `index` (keyed by number) in one write group, each with its state and
+// number; `fill(r)` sets the rest; `what` names a failed add or commit.
+template <typename R, class F> void BenchAddNumbered(const char* index, int32_t n, const char* what, F fill)
 {
-    OwnCursor ag("AGNUMERO");
+    OwnCursor ix(index);
     recordstore::WriteGroup group(DbEngine());
-    for (int16_t numero = 1; numero <= n; ++numero) {
-        ag->Clear();
-        AG_RECORD& r = ag->Rec<AG_RECORD>();
+    for (int32_t numero = 1; numero <= n; ++numero) {
+        ix->Clear();
+        R& r = ix->Rec<R>();
         r.Estado = ' ';
-        r.Numero = numero;
+        r.Numero = static_cast<decltype(r.Numero)>(numero);
         fill(r);
-        BenchCheck(ag->Add(), "AGENCIA");
+        BenchCheck(ix->Add(), what);
     }
-    BenchCheck(group.Commit() == 0, "agencias");
+    BenchCheck(group.Commit() == 0, what);
+}
+
+// Agencies 1..n in one write group; `fill(record)` sets each one's fields besides state and number.
+template <class F> void BenchAddAgencies(int16_t n, F fill) { BenchAddNumbered<AG_RECORD>("AGNUMERO", n, "AGENCIA", fill); }
+
+// A prefix and a number as one text.
+inline std::string BenchText(const char* prefix, int64_t n)
+{
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
+// Records 1..n of the table, each with its number and the description `prefix` and its number;
+// `fill(r)` sets the rest.
+template <typename R, class F> void BenchStoreNumbered(const char* table, int32_t n, const char* prefix, F fill)
+{
+    for (int32_t numero = 1; numero <= n; ++numero) {
+        R r{};
+        r.Numero = numero;
+        (void)r.Descripcion.SetText(BenchText(prefix, numero));
+        fill(r);
+        BenchStoreTable(table, r);
+    }
 }
 
 // Every agency's AGTABLA entry: its number, name, tax id and price mode.
@@ -144,6 +191,16 @@ template <class K, class F> void BenchEachAgencyInvoice(const char* index, K key
             each(fa->Rec<FA_RECORD>());
     }
 }
+
+// A listing benchmark's data: its temporary data folder, the database that the data opens in it
+// closed when the data goes.
+struct BenchData {
+    TempDataFolder dir;
+    BenchData() = default;
+    BenchData(const BenchData&) = delete;
+    BenchData& operator=(const BenchData&) = delete;
+    ~BenchData() { CloseDatabase(); }
+};
 
 // The database open in `dir` with the general data `gd` (number and own agency set here) and the
 // business date `fecha` (0: today).
@@ -242,4 +299,14 @@ inline bool BenchSameFiles(const std::string& listingFile, const std::string& ra
     const auto line = [from](const std::string& s) { return s.substr(from, s.find('\n', from) - from); };
     std::printf("listing: %s\nraw:     %s\n", line(listado).c_str(), line(raw).c_str());
     return false;
+}
+
+// A listing to a file and its raw side: 11 pairs one right after the other (the median of their
+// ratios printed), then the two files compared; the exit code, 1 when they differ.
+inline int BenchPairsThenSameFiles(const std::function<bool()>& listingOnce, const std::function<void()>& rawOnce,
+                                   const std::string& listingFile, const std::string& rawFile)
+{
+    std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
+                BenchPairRatio([&] { BenchCheck(listingOnce(), "the listing did not complete"); }, rawOnce));
+    return BenchSameFiles(listingFile, rawFile) ? 0 : 1;
 }

@@ -4,10 +4,10 @@
 // within twice the raw read).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -23,6 +24,7 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/proceden.h"
 #include "frontoffice/client/records/tipocl.h"
+#include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/maestroslist.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/settings/codepage.h"
@@ -72,61 +74,45 @@ const char* const kPoblaciones[] = {
 const char* const kProvincias[] = {"Málaga", "Sevilla", "A Coruña", "Illes Balears",          "Gipuzkoa",
                                    "Cádiz",  "León",    "La Rioja", "Santa Cruz de Tenerife", "Deutschland"};
 
-struct ClientHotel {
-    TempDataFolder dir;
+struct ClientHotel;
+ClientHotel* g_clientHotel = nullptr;  // set while the data set lives
+
+// The data set, the listing's file chosen while it lives.
+struct ClientHotel : BenchData {
+    BenchListingFile file{dir.File("CLIENTES.CSV").string()};
     ClientHotel()
     {
+        g_clientHotel = this;
         BenchOpenHotel(dir);
-        for (int32_t n = 1; n <= 25; ++n) {
-            PC_RECORD pc{};
-            pc.Numero = n;
-            (void)pc.Descripcion.SetText("Procedencia " + std::to_string(n));
-            BenchStoreTable("PROCEDEN", pc);
-        }
-        for (int32_t n = 1; n <= 10; ++n) {
-            TP_RECORD tp{};
-            tp.Numero = n;
-            (void)tp.Descripcion.SetText("Tipo " + std::to_string(n));
-            BenchStoreTable("TIPOCL", tp);
-        }
+        BenchStoreNumbered<PC_RECORD>("PROCEDEN", 25, "Procedencia ", [](PC_RECORD&) {});
+        BenchStoreNumbered<TP_RECORD>("TIPOCL", 10, "Tipo ", [](TP_RECORD&) {});
         OwnCursor cl("CLNUMERO");
-        uint32_t seed = 4646;
-        const auto next = [&seed](uint32_t n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 8) % n;
-        };
+        BenchRandom next(4646);
         const auto pick = [&next](const auto& list) { return std::string(list[next(std::size(list))]); };
-        for (int start = 0; start < kClientes; start += 10000) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + 10000; ++i) {
-                cl->Clear();
-                CL_RECORD& r = cl->Rec<CL_RECORD>();
-                r.Estado = ' ';
-                r.Numero = i + 1;
-                r.Apellido1.SetTextCut(pick(kApellidos));
-                if (next(5) != 0) r.Apellido2.SetTextCut(pick(kApellidos));
-                if (next(10) != 0) r.Nombre.SetTextCut(pick(kNombres));
-                r.Direccion.SetTextCut(pick(kCalles) + " " + std::to_string(1 + next(200)));
-                r.CodigoPostal.SetTextCut(std::to_string(10000 + next(40000)));
-                r.Poblacion.SetTextCut(pick(kPoblaciones));
-                r.Provincia.SetTextCut(pick(kProvincias));
-                if (next(8) != 0) r.Documento.SetTextCut(std::to_string(10000000 + next(89999999)) + "Z");
-                r.Telefono.SetTextCut(std::to_string(910000000 + next(89999999)));
-                r.EMail.SetTextCut("cliente" + std::to_string(i + 1) + "@correo.es");
-                r.Observaciones.SetTextCut(next(4) == 0 ? "Habitación tranquila" : "");
-                r.EstadoCuenta = static_cast<uint16_t>(next(4));
-                r.Procedencia = static_cast<int32_t>(next(26));
-                r.TipoCliente = static_cast<int32_t>(next(11));
-                r.Mailing = next(1u << 16);
-                BenchCheck(cl->Add(), "CLIENTE");
-            }
-            BenchCheck(group.Commit() == 0, "clientes");
-        }
+        BenchInGroups(kClientes, 10000, "clientes", [&](int i) {
+            cl->Clear();
+            CL_RECORD& r = cl->Rec<CL_RECORD>();
+            r.Estado = ' ';
+            r.Numero = i + 1;
+            r.Apellido1.SetTextCut(pick(kApellidos));
+            if (next(5) != 0) r.Apellido2.SetTextCut(pick(kApellidos));
+            if (next(10) != 0) r.Nombre.SetTextCut(pick(kNombres));
+            r.Direccion.SetTextCut(pick(kCalles) + " " + std::to_string(1 + next(200)));
+            r.CodigoPostal.SetTextCut(std::to_string(10000 + next(40000)));
+            r.Poblacion.SetTextCut(pick(kPoblaciones));
+            r.Provincia.SetTextCut(pick(kProvincias));
+            if (next(8) != 0) r.Documento.SetTextCut(std::to_string(10000000 + next(89999999)) + "Z");
+            r.Telefono.SetTextCut(std::to_string(910000000 + next(89999999)));
+            r.EMail.SetTextCut("cliente" + std::to_string(i + 1) + "@correo.es");
+            r.Observaciones.SetTextCut(next(4) == 0 ? "Habitación tranquila" : "");
+            r.EstadoCuenta = static_cast<uint16_t>(next(4));
+            r.Procedencia = static_cast<int32_t>(next(26));
+            r.TipoCliente = static_cast<int32_t>(next(11));
+            r.Mailing = next(1u << 16);
+            BenchCheck(cl->Add(), "CLIENTE");
+        });
     }
-    ~ClientHotel() { CloseDatabase(); }
 };
-
-ClientHotel* g_clientHotel = nullptr;
 
 std::string ListingFile() { return g_clientHotel->dir.File("CLIENTES.CSV").string(); }
 std::string RawFile() { return g_clientHotel->dir.File("CLIENTES-RAW.CSV").string(); }
@@ -184,12 +170,10 @@ public:
             CL_RECORD cl;
             std::memcpy(&cl, sqlite3_column_blob(clientes_, 0), sizeof cl);
             if (cl.Estado != ' ') continue;
-            // The number's column is four wide: a longer number is cut to its first four digits.
+            // The number right-aligned in its column of four, a longer one whole.
             char numero[16];
-            std::snprintf(numero, sizeof numero, "%4d", cl.Numero);
-            out += '"';
-            out.append(numero, 4);
-            out += '"';
+            const int digitos = std::snprintf(numero, sizeof numero, "\"%4d\"", cl.Numero);
+            out.append(numero, static_cast<size_t>(digitos));
             // "Apellido1 Apellido2, Nombre", the parts that are there, in the record's bytes.
             char nombre[100];
             size_t n = 0;
@@ -201,12 +185,12 @@ public:
             parte(Bytes(cl.Apellido1), "");
             parte(Bytes(cl.Apellido2), " ");
             parte(Bytes(cl.Nombre), ", ");
-            Field(out, {nombre, n}, 45);
-            Field(out, Bytes(cl.Direccion), 30);
-            Field(out, Bytes(cl.CodigoPostal), 5);
-            Field(out, Bytes(cl.Poblacion), 20);
-            Field(out, Bytes(cl.Provincia), 25);
-            Field(out, Bytes(cl.Documento), 15);
+            Field(out, {nombre, n});
+            Field(out, Bytes(cl.Direccion));
+            Field(out, Bytes(cl.CodigoPostal));
+            Field(out, Bytes(cl.Poblacion));
+            Field(out, Bytes(cl.Provincia));
+            Field(out, Bytes(cl.Documento));
             out += "\r\n";
             if (out.size() >= kBuffer) BenchWriteAll(fd, out);
         }
@@ -217,22 +201,26 @@ public:
 
 private:
     static constexpr size_t kBuffer = 64 * 1024;
-    static constexpr const char* kTitulos =
-        "\"  Nº\";\"Nombre                                       \";\"Dirección                     \";\"Cod. \";"
-        "\"Ciudad              \";\"Prov / Pais              \";\"N.I.F.         \"";
+    static constexpr const char* kTitulos = "\"Nº\";\"Nombre\";\"Dirección\";\"Cod.\";\"Ciudad\";\"Prov / Pais\";\"N.I.F.\"";
 
     void Check(int rc)
     {
         if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
     }
     template <size_t N> static std::string_view Bytes(const ZStr<N>& z) { return {z.Chars, strnlen(z.Chars, N)}; }
-    // ';' and the record's text cut or padded to its column, quoted, in the file's code page (one
-    // byte a character in both).
-    void Field(std::string& out, std::string_view cp850, size_t width) const
+    // ';' and the record's text whole without the blanks around it, quoted, in the file's code page
+    // (one byte a character in both), with the mark the listing puts before a formula's text.
+    void Field(std::string& out, std::string_view cp850) const
     {
+        while (!cp850.empty() && cp850.back() == ' ') cp850.remove_suffix(1);
+        cp850.remove_prefix(std::min(cp850.size(), cp850.find_first_not_of(' ')));
         out += ";\"";
-        for (size_t i = 0; i < width; ++i) {
-            const char c = i < cp850.size() ? aCp1252_[static_cast<uint8_t>(cp850[i])] : ' ';
+        const size_t first = cp850.find_first_not_of('\'');
+        if (first != std::string_view::npos && std::string_view("=+-@\t\r").find(cp850[first]) != std::string_view::npos &&
+            CsvSafeText(cp850).size() > cp850.size())
+            out += '\'';
+        for (const char b : cp850) {
+            const char c = aCp1252_[static_cast<uint8_t>(b)];
             if (c == '"') out += '"';
             out += c;
         }
@@ -250,30 +238,17 @@ void RawClnumero(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kClientes);
 }
 
-BENCHMARK(RawClnumero)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(ClientesToCsv)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    ClientHotel hotel;
-    g_clientHotel = &hotel;
-    const BenchListingFile file(ListingFile());
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("ClientesToCsv");
-    const auto b = reporter.perItem.find("RawClnumero");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("per client (medians)\n  ClientesToCsv %7.3f us  RawClnumero %7.3f us  ratio %.2f (target <= 2)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    RawClientes side((hotel.dir.Path() / "recordstore.db").string());
-    std::printf(
-        "11 pairs one right after the other: ratio %.2f (median)\n",
-        BenchPairRatio([] { BenchCheck(ListingOnce(), "the listing did not complete"); }, [&side] { side.Write(RawFile()); }));
-    const bool same = BenchSameFiles(ListingFile(), RawFile());
-    benchmark::Shutdown();
-    return same ? 0 : 1;
+    return BenchPairsMain<ClientHotel>(argc, argv, kBenchNothingSeen, "per client", {5, false},
+                                       {
+                                           {"ClientesToCsv", ClientesToCsv, "RawClnumero", RawClnumero, 2},
+                                       },
+                                       [] {
+                                           RawClientes side((g_clientHotel->dir.Path() / "recordstore.db").string());
+                                           return BenchPairsThenSameFiles(
+                                               ListingOnce, [&side] { side.Write(RawFile()); }, ListingFile(), RawFile());
+                                       });
 }

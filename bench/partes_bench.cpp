@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/owncursor.h"
@@ -40,8 +41,7 @@ int64_t g_seen = 0;
 // Extension n (0..399): the rooms' 101..460, then the hotel's own 901..940.
 int32_t PartesExtension(int n) { return n < kHabitaciones ? 101 + n : 901 + (n - kHabitaciones); }
 
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         BenchOpenHotel(dir);
@@ -52,7 +52,6 @@ struct Hotel {
         Extensiones();
         Eventos();
     }
-    ~Hotel() { CloseDatabase(); }
 
     static void Agencias()
     {
@@ -60,40 +59,22 @@ struct Hotel {
             (void)r.Nombre.SetText("Agencia " + std::to_string((r.Numero * 37) % kAgencias));
             (void)r.Poblacion.SetText("Madrid");
         });
-        for (int32_t tipo = 1; tipo <= 4; ++tipo) {
-            HT_RECORD ht{};
-            ht.Numero = tipo;
-            ht.Capacidad = 2;
-            (void)ht.Descripcion.SetText("Tipo " + std::to_string(tipo));
-            BenchStoreTable("HATIPO", ht);
-        }
+        BenchStoreNumbered<HT_RECORD>("HATIPO", 4, "Tipo ", [](HT_RECORD& ht) { ht.Capacidad = 2; });
     }
     // One to four nights, one to three rooms of types 1..4; a tenth cancelled (arrival persons 0).
     static void Redodids()
     {
         OwnCursor eg("EGRE");
         OwnCursor ed("EDREFE");
-        for (int start = 0; start < kRedodids; start += kGrupo) {
-            recordstore::WriteGroup group(DbEngine());
-            for (int i = start; i < start + kGrupo; ++i) {
-                const int32_t localizador = 1000000 + i;
-                const auto llegada = static_cast<uint16_t>(g_desde + i % 365);
-                const int noches = 1 + i % 4;
-                eg->Clear();
-                EG_RECORD& h = eg->Rec<EG_RECORD>();
-                h.Estado = ' ';
-                h.Localizador = localizador;
-                h.Agencia = static_cast<int16_t>(1 + (i * 7) % kAgencias);
-                h.Llegada = llegada;
-                h.Salida = static_cast<uint16_t>(llegada + noches);
-                (void)h.Nombre.SetText("Huésped " + std::to_string(i));
-                BenchCheck(eg->Add(), "ENGRUPO");
-                for (int n = 0; n <= noches; ++n) {
-                    ed->Clear();
-                    ED_RECORD& d = ed->Rec<ED_RECORD>();
-                    d.Estado = ' ';
-                    d.Localizador = localizador;
-                    d.Fecha = static_cast<uint16_t>(llegada + n);
+        BenchInGroups(kRedodids, kGrupo, "redodids", [&](int i) {
+            const int noches = 1 + i % 4;
+            BenchAddBooking(
+                *eg, *ed, 1000000 + i, static_cast<uint16_t>(g_desde + i % 365), noches,
+                [i](EG_RECORD& h) {
+                    h.Agencia = static_cast<int16_t>(1 + (i * 7) % kAgencias);
+                    (void)h.Nombre.SetText(BenchText("Huésped ", i));
+                },
+                [i, noches](ED_RECORD& d, int n) {
                     d.Personas = static_cast<int16_t>(i % 10 == 0 ? 0 : 2);
                     d.PersonasReservadas = 2;
                     if (n < noches) {
@@ -103,11 +84,8 @@ struct Hotel {
                         slot.Cantidad = i % 10 == 0 ? int16_t{0} : slot.CantidadReservada;
                         slot.Precio = 8000;
                     }
-                    BenchCheck(ed->Add(), "ENDIA");
-                }
-            }
-            BenchCheck(group.Commit() == 0, "redodids");
-        }
+                });
+        });
     }
     static void Extensiones()
     {

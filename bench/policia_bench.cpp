@@ -4,15 +4,14 @@
 // the same EDFETI, ELREFE and CLNUMERO rows that writes the same lines to a file (target: within
 // twice it).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -36,76 +35,58 @@ constexpr int kPolBookings = 25000;
 constexpr int kPolClients = 5000;
 uint16_t g_polFirst = 0;
 
-struct PolHotel {
-    TempDataFolder dir;
+struct PolHotel;
+PolHotel* g_polHotel = nullptr;  // set while the data set lives
+
+// A year's travellers, the listing's file chosen while they live.
+struct PolHotel : BenchData {
+    BenchListingFile file{dir.File("POLICIA.CSV").string()};
     int64_t links = 0;
     PolHotel()
     {
+        g_polHotel = this;
         BenchOpenHotel(dir);
         g_polFirst = static_cast<uint16_t>(TodaysDate() - kPolDays);
         const char* apellidos[] = {"García", "Muñoz", "O'Neill", "Peña", "Smith", "Dupont", "Rossi", "Müller"};
         const char* nombres[] = {"José", "Ana", "Iñigo", "Marie", "John", "Luca"};
-        {
-            OwnCursor cl("CLNUMERO");
-            recordstore::WriteGroup group(DbEngine());
-            for (int32_t n = 1; n <= kPolClients; ++n) {
-                cl->Clear();
-                CL_RECORD& r = cl->Rec<CL_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                (void)r.Apellido1.SetText(apellidos[n % 8]);
-                (void)r.Apellido2.SetText(n % 3 == 0 ? "" : apellidos[(n / 8) % 8]);
-                (void)r.Nombre.SetText(nombres[n % 6]);
-                (void)r.Documento.SetText(std::to_string(10000000 + n * 7) + "-Z");
-                r.TipoDocumento = 1 + n % 6;
-                r.Sexo = 1 + n % 2;
-                r.Nacionalidad = static_cast<int16_t>(1 + n % 203);
-                r.FechaNacimiento = static_cast<uint16_t>(static_cast<int16_t>(-4000 + n % 12000));
-                r.FechaExpedicion = n % 4 == 0 ? 0 : static_cast<uint16_t>(g_polFirst - 100 - n % 3000);
-                BenchCheck(cl->Add(), "CLIENTE");
-            }
-            BenchCheck(group.Commit() == 0, "clientes");
-        }
+        BenchAddNumbered<CL_RECORD>("CLNUMERO", kPolClients, "CLIENTE", [&](CL_RECORD& r) {
+            const int32_t n = r.Numero;
+            (void)r.Apellido1.SetText(apellidos[n % 8]);
+            (void)r.Apellido2.SetText(n % 3 == 0 ? "" : apellidos[(n / 8) % 8]);
+            (void)r.Nombre.SetText(nombres[n % 6]);
+            (void)r.Documento.SetText(std::to_string(10000000 + n * 7) + "-Z");
+            r.TipoDocumento = 1 + n % 6;
+            r.Sexo = 1 + n % 2;
+            r.Nacionalidad = static_cast<int16_t>(1 + n % 203);
+            r.FechaNacimiento = static_cast<uint16_t>(static_cast<int16_t>(-4000 + n % 12000));
+            r.FechaExpedicion = n % 4 == 0 ? 0 : static_cast<uint16_t>(g_polFirst - 100 - n % 3000);
+        });
         OwnCursor ed("EDFETI"), el("ELREFE");
         BenchInGroups(kPolBookings, 2500, "reservas", [&](int i) {
             const int32_t loc = 1000 + i;
             const int nights = 1 + i % 5;
-            const auto llegada = static_cast<uint16_t>(g_polFirst + static_cast<int64_t>(i) * (kPolDays - 6) / kPolBookings);
+            const uint16_t llegada = BenchSpread(g_polFirst, i, kPolDays - 6, kPolBookings);
             const auto salida = static_cast<uint16_t>(llegada + nights);
             BenchAddGuestLinks(*el, i, loc, llegada, salida, kPolClients);
             links += 2;
-            for (uint16_t d = llegada; d <= salida; ++d) {
-                ed->Clear();
-                ED_RECORD& r = ed->Rec<ED_RECORD>();
-                r.Estado = ' ';
-                r.Localizador = loc;
-                r.Fecha = d;
-                r.TipoDia = d == llegada ? 1 : d == salida ? 3 : 2;
+            BenchAddDays(*ed, loc, llegada, nights, [i, nights](ED_RECORD& r, int k) {
                 r.Lista = static_cast<uint16_t>(1 + i % 200);
                 r.Personas = 2;
-                if (d != salida) {
+                if (k < nights) {
                     r.Conceptos[0].Codigo = static_cast<uint8_t>(1 + i % 10);
                     r.Conceptos[0].Cantidad = 1;
                 }
-                BenchCheck(ed->Add(), "ENDIA");
-            }
+            });
         });
     }
-    ~PolHotel() { CloseDatabase(); }
 };
 
-PolHotel* g_polHotel = nullptr;
 int64_t g_polLines = 0;
 
 uint16_t PolLast() { return static_cast<uint16_t>(g_polFirst + kPolDays - 1); }
 
 void PoliceRange(benchmark::State& state)
 {
-    const std::string file = g_polHotel->dir.File("POLICIA.CSV").string();
-    const TFileChooser before = SetFileChooser([&](const TFileRequest&) {
-        std::ofstream(file).flush();
-        return file;
-    });
     for (auto _ : state) {
         TPoliciaList l;
         l.DesdeFecha = g_polFirst;
@@ -115,7 +96,6 @@ void PoliceRange(benchmark::State& state)
         l.Run();
         if (!l.Completed()) state.SkipWithError("the listing did not complete");
     }
-    SetFileChooser(before);
     state.SetItemsProcessed(state.iterations() * g_polHotel->links);
 }
 
@@ -139,7 +119,7 @@ std::string RawDate(int32_t day)
     const int32_t d = doy - (153 * mp + 2) / 5 + 1;
     const int32_t m = mp < 10 ? mp + 3 : mp - 9;
     const int32_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
-    char out[16];
+    char out[40];
     std::snprintf(out, sizeof out, "%02d-%02d-%04d", d, m, y);
     return out;
 }
@@ -204,7 +184,8 @@ void RawPoliceRange(benchmark::State& state)
                 RawText(line, Utf8ToCp1252(c.Apellido2.Text()));
                 RawText(line, Utf8ToCp1252(c.Nombre.Text()));
                 RawText(line, c.Sexo == 1 ? "M" : c.Sexo == 2 ? "F" : " ");
-                RawField(line, RawDate(static_cast<int16_t>(c.FechaNacimiento)), 10);
+                // No birth date (0) is a blank column.
+                RawField(line, c.FechaNacimiento != 0 ? RawDate(static_cast<int16_t>(c.FechaNacimiento)) : std::string(), 10);
                 RawText(line, Utf8ToCp1252(GetNombrePais(c.Nacionalidad)));
                 RawField(line, RawDate(l.Desde), 10);
                 line.back() = '\r';
@@ -218,38 +199,17 @@ void RawPoliceRange(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * g_polHotel->links);
 }
 
-BENCHMARK(RawPoliceRange)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(PoliceRange)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    PolHotel hotel;
-    g_polHotel = &hotel;
-    std::printf("%lld guest links over %d days\n", static_cast<long long>(hotel.links), kPolDays);
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("PoliceRange");
-    const auto b = reporter.perItem.find("RawPoliceRange");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper traveller (medians): PoliceRange %7.2f us  RawPoliceRange %7.2f us  ratio %.2f (target <= 2.0)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    const auto size = [&](const char* name) {
-        std::ifstream in(hotel.dir.File(name), std::ios::binary | std::ios::ate);
-        return static_cast<long long>(in.tellg());
-    };
-    const auto first = [&](const char* name) {
-        std::ifstream in(hotel.dir.File(name), std::ios::binary);
-        std::string line;
-        std::getline(in, line);
-        return line;
-    };
-    std::printf("file sizes: listing %lld bytes, hand-written %lld bytes (%lld)\n", size("POLICIA.CSV"), size("RAW.CSV"),
-                static_cast<long long>(g_polLines % 10));
-    std::printf("first lines:\n  %s\n  %s\n", first("POLICIA.CSV").c_str(), first("RAW.CSV").c_str());
-    benchmark::Shutdown();
-    return 0;
+    return BenchPairsMain<PolHotel>(
+        argc, argv, g_polLines, "per traveller", {3, false},
+        {
+            {"PoliceRange", PoliceRange, "RawPoliceRange", RawPoliceRange, 2},
+        },
+        [] {
+            std::printf("%lld guest links over %d days\n", static_cast<long long>(g_polHotel->links), kPolDays);
+            return BenchSameFiles(g_polHotel->dir.File("POLICIA.CSV").string(), g_polHotel->dir.File("RAW.CSV").string()) ? 0 : 1;
+        });
 }

@@ -3,12 +3,12 @@
 // EDFETI over the same dates that adds up each record's persons and concepts (target: within one and
 // a half times it).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -29,47 +29,34 @@ uint16_t g_prevFirst = 0;             // the year's first day
 int64_t g_prevRecords = 0;            // room-day records from the first to the last day
 int64_t g_prevSeen = 0;
 
-struct PrevHotel {
-    TempDataFolder dir;
+// The year ahead's bookings, the listing's file chosen while they live.
+struct PrevHotel : BenchData {
+    BenchListingFile file{dir.File("PREVISION.CSV").string()};
     PrevHotel()
     {
         BenchOpenHotel(dir);
         g_prevFirst = static_cast<uint16_t>(TodaysDate() + 1);
-        for (int32_t t = 1; t <= 10; ++t) {
-            HT_RECORD ht{};
-            ht.Numero = t;
-            (void)ht.Descripcion.SetText("Tipo " + std::to_string(t));
-            (void)ht.DescCorta.SetText("T" + std::to_string(t));
+        BenchStoreNumbered<HT_RECORD>("HATIPO", 10, "Tipo ", [](HT_RECORD& ht) {
+            (void)ht.DescCorta.SetText(BenchText("T", ht.Numero));
             ht.Unidades = 20;
-            BenchStoreTable("HATIPO", ht);
-        }
+        });
         OwnCursor ed("EDFETI");
         const auto last = static_cast<uint16_t>(g_prevFirst + kPrevDays - 1);
         BenchInGroups(kPrevBookings, 2500, "reservas", [&](int i) {
             const int nights = 1 + i % 5;
-            const auto llegada = static_cast<uint16_t>(g_prevFirst + static_cast<int64_t>(i) * (kPrevDays - 5) / kPrevBookings);
+            const uint16_t llegada = BenchSpread(g_prevFirst, i, kPrevDays - 5, kPrevBookings);
             const auto personas = static_cast<int16_t>(1 + i % 3);
-            for (int k = 0; k <= nights; ++k) {
-                ed->Clear();
-                ED_RECORD& r = ed->Rec<ED_RECORD>();
-                r.Estado = ' ';
-                r.Localizador = 1000 + i;
-                r.Fecha = static_cast<uint16_t>(llegada + k);
-                r.TipoDia = k == 0 ? 1 : k == nights ? 3 : 2;
+            BenchAddDays(*ed, 1000 + i, llegada, nights, [&, i, nights, personas](ED_RECORD& r, int k) {
                 r.Personas = personas;
                 int slot = 0;
                 if (k < nights) r.Conceptos[slot++] = ConceptSlot{static_cast<uint8_t>(1 + i % 10), 1, 7000, 1, 7000};
                 if (k > 0) r.Conceptos[slot++] = ConceptSlot{51, personas, 900, personas, 900};
                 if (k < nights && i % 4 == 0) r.Conceptos[slot++] = ConceptSlot{53, personas, 1800, personas, 1800};
-                BenchCheck(ed->Add(), "ENDIA");
                 if (r.Fecha <= last) ++g_prevRecords;
-            }
+            });
         });
     }
-    ~PrevHotel() { CloseDatabase(); }
 };
-
-PrevHotel* g_prevHotel = nullptr;
 
 uint16_t PrevLast() { return static_cast<uint16_t>(g_prevFirst + kPrevDays - 1); }
 
@@ -118,30 +105,20 @@ void BareEdfeti(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * g_prevRecords);
 }
 
-BENCHMARK(BareEdfeti)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(Forecast)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    PrevHotel hotel;
-    g_prevHotel = &hotel;
-    std::printf("%lld room-day records from %s to %s\n", static_cast<long long>(g_prevRecords), ShowDate(g_prevFirst).c_str(),
-                ShowDate(PrevLast()).c_str());
-    const BenchListingFile file(hotel.dir.File("PREVISION.CSV").string());
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto l = reporter.perItem.find("Forecast");
-    const auto b = reporter.perItem.find("BareEdfeti");
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("\nper room-day record (medians)\n  Forecast %7.3f us  BareEdfeti %7.3f us  ratio %.2f (target <= 1.5)\n",
-                    l->second * 1e6, b->second * 1e6, l->second / b->second);
-    std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
-                BenchPairRatio([] { BenchCheck(ForecastOnce(), "the listing did not complete"); }, BareOnce));
-    std::printf("(%lld)\n", static_cast<long long>(g_prevSeen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchPairsMain<PrevHotel>(
+        argc, argv, g_prevSeen, "per room-day record", {5, false},
+        {
+            {"Forecast", Forecast, "BareEdfeti", BareEdfeti, 1.5},
+        },
+        [] {
+            std::printf("%lld room-day records from %s to %s\n", static_cast<long long>(g_prevRecords),
+                        ShowDate(g_prevFirst).c_str(), ShowDate(PrevLast()).c_str());
+            std::printf("11 pairs one right after the other: ratio %.2f (median)\n",
+                        BenchPairRatio([] { BenchCheck(ForecastOnce(), "the listing did not complete"); }, BareOnce));
+            return 0;
+        });
 }

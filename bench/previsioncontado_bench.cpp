@@ -41,16 +41,12 @@ uint16_t g_first = 0;  // the year's first day
 int64_t g_seen = 0;    // keeps the results from being dropped
 
 // The year's bookings written straight through the record layouts in groups of 500.
-struct Year {
-    TempDataFolder dir;
+struct Year : BenchData {
     Year()
     {
-        GD_RECORD gd{};
-        gd.ClaseIvaFactura = 2;
-        BenchOpenHotel(dir, gd);
+        BenchOpenProductionHotel(dir);
         const uint16_t first = static_cast<uint16_t>(TodaysDate() - 365);
         g_first = first;
-        BenchStoreProductionTables();
         OwnCursor fa("FARE");
         BenchWriteProductionYear(
             kFirst, first, kBookings,
@@ -71,7 +67,6 @@ struct Year {
                 BenchCheck(fa->Add(), "FACTURAS");
             });
     }
-    ~Year() { CloseDatabase(); }
 };
 
 // The baseline: the calculator alone on each departing cash booking, up to its departure day.
@@ -80,12 +75,11 @@ void Calculator(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kBookings; i += 3) {
             TRedodidProdu p;
-            BenchCheck(p.SetRedodid(kFirst + i) == 0, "SetRedodid");
-            p.FHasta = p.FRedodid.GetEgRecord().Salida;
-            p.FDesdeFacturas = true;
-            p.FSinFacturado = true;
-            p.Calculate();
-            g_seen += p.FProducido;
+            g_seen += BenchProduce(p, kFirst + i, [](TRedodidProdu& q) {
+                q.FHasta = q.FRedodid.GetEgRecord().Salida;
+                q.FDesdeFacturas = true;
+                q.FSinFacturado = true;
+            });
         }
     }
     state.SetItemsProcessed(state.iterations() * kCash);
@@ -105,15 +99,12 @@ void Forecast(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCash);
 }
 
-BENCHMARK(Calculator)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(Forecast)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchListingMain<Year>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
-        std::printf("\nper cash booking (medians)\n");
-        BenchPrintRatio(r, "Forecast", "Calculator", 1.1);
-    });
+    return BenchPairsMain<Year>(argc, argv, g_seen, "per cash booking", {3, true},
+                                {
+                                    {"Forecast", Forecast, "Calculator", Calculator, 1.1},
+                                });
 }

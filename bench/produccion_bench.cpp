@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -41,8 +42,7 @@ uint16_t g_first = 0;  // 1 January of the year
 int64_t g_peak = 0;
 int64_t g_seen = 0;
 
-struct Hotel {
-    TempDataFolder dir;
+struct Hotel : BenchData {
     Hotel()
     {
         g_first = DateFromText("20250101");
@@ -50,29 +50,15 @@ struct Hotel {
         gd.ClaseIvaFactura = 2;
         BenchOpenHotel(dir, gd, static_cast<uint16_t>(g_first + kDays + 30));
         BenchStoreVat(4, 10, 21);
-        for (int32_t t = 1; t <= 10; ++t) {
-            HT_RECORD ht{};
-            ht.Numero = t;
-            ht.Capacidad = static_cast<int16_t>(1 + t % 3);
-            (void)ht.Descripcion.SetText("Tipo " + std::to_string(t));
-            BenchStoreTable("HATIPO", ht);
-        }
-        for (int32_t n = 1; n <= 5; ++n) {
-            CC_RECORD cc{};
-            cc.Numero = n;
-            (void)cc.Descripcion.SetText("Cuenta " + std::to_string(n));
-            BenchStoreTable("CCONT", cc);
-        }
-        for (int32_t n = 1; n <= 20; ++n) {
-            CE_RECORD ce{};
-            ce.Numero = n;
-            (void)ce.Descripcion.SetText("Extra " + std::to_string(n));
+        BenchStoreNumbered<HT_RECORD>("HATIPO", 10, "Tipo ",
+                                      [](HT_RECORD& ht) { ht.Capacidad = static_cast<int16_t>(1 + ht.Numero % 3); });
+        BenchStoreNumbered<CC_RECORD>("CCONT", 5, "Cuenta ", [](CC_RECORD&) {});
+        BenchStoreNumbered<CE_RECORD>("CEXTRA", 20, "Extra ", [](CE_RECORD& ce) {
             ce.IvaIncluido = 1;
-            ce.ClaseIva = static_cast<int16_t>(n % 3);
-            ce.Cuenta = 3 + n % 3;
-            ce.Restaurante = n % 4 == 0;
-            BenchStoreTable("CEXTRA", ce);
-        }
+            ce.ClaseIva = static_cast<int16_t>(ce.Numero % 3);
+            ce.Cuenta = 3 + ce.Numero % 3;
+            ce.Restaurante = ce.Numero % 4 == 0;
+        });
         for (int32_t kind = 1; kind <= 3; ++kind) {
             CO_RECORD co{};
             co.Numero = kind;
@@ -89,42 +75,27 @@ struct Hotel {
 
         OwnCursor eg("EGRE");
         OwnCursor ed("EDFETI");
-        uint32_t seed = 12345;
-        const auto next = [&seed](uint32_t n) {
-            seed = seed * 1103515245u + 12345u;
-            return (seed >> 8) % n;
-        };
+        BenchRandom next(12345);
         BenchInGroups(kBookings, 2000, "reservas", [&](int i) {
-            const auto llegada = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * (kDays - 3) / kBookings);
             const int noches = 1 + static_cast<int>(next(5));             // 1..5, three on average
             const auto habitaciones = static_cast<int16_t>(1 + next(3));  // 1..3, two on average
-            eg->Clear();
-            EG_RECORD& h = eg->Rec<EG_RECORD>();
-            h.Estado = ' ';
-            h.Localizador = 100000 + i;
-            (void)h.Nombre.SetText("Huésped " + std::to_string(i));
-            h.Llegada = llegada;
-            h.Salida = static_cast<uint16_t>(llegada + noches);
-            h.TipoTarifa = 'P';
-            h.Oferta = i % 10 == 0 ? 1 : 0;
-            BenchCheck(eg->Add(), "ENGRUPO");
             const auto tipo = static_cast<uint8_t>(1 + next(10));
-            for (int k = 0; k <= noches; ++k) {
-                ed->Clear();
-                ED_RECORD& e = ed->Rec<ED_RECORD>();
-                e.Estado = ' ';
-                e.Localizador = h.Localizador;
-                e.Fecha = static_cast<uint16_t>(llegada + k);
-                e.TipoDia = k == 0 ? 1 : k == noches ? 3 : 2;
-                e.Personas = static_cast<int16_t>(2 * habitaciones);
-                if (k < noches) {
-                    e.Conceptos[0] = ConceptSlot{tipo, habitaciones, 6000 + 100 * static_cast<int32_t>(next(40)), 0, 0};
-                    e.Conceptos[1] = ConceptSlot{53, e.Personas, 1500, 0, 0};
-                } else {
-                    e.Conceptos[0] = ConceptSlot{51, e.Personas, 600, 0, 0};
-                }
-                BenchCheck(ed->Add(), "ENDIA");
-            }
+            BenchAddBooking(
+                *eg, *ed, 100000 + i, BenchSpread(g_first, i, kDays - 3, kBookings), noches,
+                [i](EG_RECORD& h) {
+                    (void)h.Nombre.SetText(BenchText("Huésped ", i));
+                    h.TipoTarifa = 'P';
+                    h.Oferta = i % 10 == 0 ? 1 : 0;
+                },
+                [&](ED_RECORD& e, int k) {
+                    e.Personas = static_cast<int16_t>(2 * habitaciones);
+                    if (k < noches) {
+                        e.Conceptos[0] = ConceptSlot{tipo, habitaciones, 6000 + 100 * static_cast<int32_t>(next(40)), 0, 0};
+                        e.Conceptos[1] = ConceptSlot{53, e.Personas, 1500, 0, 0};
+                    } else {
+                        e.Conceptos[0] = ConceptSlot{51, e.Personas, 600, 0, 0};
+                    }
+                });
         });
         OwnCursor fx("FXREFE");
         BenchInGroups(kExtras, 5000, "extras", [&](int i) {
@@ -132,14 +103,13 @@ struct Hotel {
             FX_RECORD& x = fx->Rec<FX_RECORD>();
             x.Estado = ' ';
             x.FX_LOCALIZADOR = 100000 + i % kBookings;
-            x.FX_FECHA = static_cast<uint16_t>(g_first + static_cast<int64_t>(i) * kDays / kExtras);
+            x.FX_FECHA = BenchSpread(g_first, i, kDays, kExtras);
             x.FX_CUENTA = 1 + i % 20;
             x.FX_IMPORTE = 500 + i % 3000;
             x.FX_CANTIDAD = 1;
             BenchCheck(fx->Add(), "EXTRAS");
         });
     }
-    ~Hotel() { CloseDatabase(); }
 };
 
 void Produccion(benchmark::State& state)

@@ -1,18 +1,31 @@
 // The production benchmarks' year: VAT, four room types, three contracts, and bookings of one to
 // five nights and one to three rooms spread over 360 days, written straight through the record
-// layouts by the benchmark's own write groups.
+// layouts by the benchmark's own write groups; the calculator on one booking.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/conta.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tiva.h"
+#include "frontoffice/listings/engine/redodidprodu.h"
 #include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/tempdatafolder.h"
+
+// The calculator on booking `localizador` with the options `options(p)` sets: its production.
+template <class O> int64_t BenchProduce(TRedodidProdu& p, int32_t localizador, O options)
+{
+    BenchCheck(p.SetRedodid(localizador) == 0, "SetRedodid");
+    options(p);
+    BenchCheck(p.Calculate() == 0, "Calculate");
+    return p.FProducido;
+}
 
 inline void BenchStoreProductionTables()
 {
@@ -32,6 +45,15 @@ inline void BenchStoreProductionTables()
     }
 }
 
+// The database open in `dir` with the general data `gd` and invoices in VAT class 2, and the tables
+// above.
+inline void BenchOpenProductionHotel(const TempDataFolder& dir, GD_RECORD gd = {})
+{
+    gd.ClaseIvaFactura = 2;
+    BenchOpenHotel(dir, gd);
+    BenchStoreProductionTables();
+}
+
 // Booking i of n in the year from `first`.
 struct TBenchBooking {
     int32_t Localizador;
@@ -43,35 +65,24 @@ struct TBenchBooking {
 
 inline TBenchBooking BenchYearBooking(int i, int32_t localizador, uint16_t first, int n)
 {
-    return {localizador, 1 + i % 5, static_cast<int16_t>(1 + i % 3),
-            static_cast<uint16_t>(first + static_cast<int64_t>(i) * 360 / n)};
+    return {localizador, 1 + i % 5, static_cast<int16_t>(1 + i % 3), BenchSpread(first, i, 360, n)};
 }
 
 // The header ('P', its dates; `fill` sets the rest) and a room-day record per day, a room type of
 // i's price and a breakfast per person.
 template <class F> void BenchAddYearBooking(OwnCursor& eg, OwnCursor& ed, int i, const TBenchBooking& b, F fill)
 {
-    eg->Clear();
-    EG_RECORD& h = eg->Rec<EG_RECORD>();
-    h.Estado = ' ';
-    h.Localizador = b.Localizador;
-    h.Llegada = b.Llegada;
-    h.Salida = b.Salida();
-    h.TipoTarifa = 'P';
-    fill(h);
-    BenchCheck(eg->Add(), "ENGRUPO");
-    for (int d = 0; d <= b.Noches; ++d) {
-        ed->Clear();
-        ED_RECORD& r = ed->Rec<ED_RECORD>();
-        r.Estado = ' ';
-        r.Localizador = b.Localizador;
-        r.Fecha = static_cast<uint16_t>(b.Llegada + d);
-        r.TipoDia = d == 0 ? 1 : d == b.Noches ? 3 : 2;
-        r.Personas = static_cast<int16_t>(2 * b.Rooms);
-        r.Conceptos[0] = ConceptSlot{static_cast<uint8_t>(1 + i % 4), b.Rooms, 8000 + 500 * (i % 4), 0, 0};
-        r.Conceptos[1] = ConceptSlot{51, static_cast<int16_t>(2 * b.Rooms), 900, 0, 0};
-        BenchCheck(ed->Add(), "ENDIA");
-    }
+    BenchAddBooking(
+        *eg, *ed, b.Localizador, b.Llegada, b.Noches,
+        [&fill](EG_RECORD& h) {
+            h.TipoTarifa = 'P';
+            fill(h);
+        },
+        [i, &b](ED_RECORD& r, int) {
+            r.Personas = static_cast<int16_t>(2 * b.Rooms);
+            r.Conceptos[0] = ConceptSlot{static_cast<uint8_t>(1 + i % 4), b.Rooms, 8000 + 500 * (i % 4), 0, 0};
+            r.Conceptos[1] = ConceptSlot{51, static_cast<int16_t>(2 * b.Rooms), 900, 0, 0};
+        });
 }
 
 // The year's n bookings from `first`, locators from `firstLocator`, in write groups of 500: each

@@ -43,43 +43,25 @@ constexpr int32_t kFirst = 1;
 int64_t g_seen = 0;  // keeps the results from being dropped
 
 // The year's bookings written straight through the record layouts in groups of 500.
-struct Year {
-    TempDataFolder dir;
+struct Year : BenchData {
     Year()
     {
-        GD_RECORD gd{};
-        gd.ClaseIvaFactura = 2;
-        BenchOpenHotel(dir, gd);
+        BenchOpenProductionHotel(dir);
         const uint16_t first = static_cast<uint16_t>(TodaysDate() - 365);
-        BenchStoreProductionTables();
         DS_RECORD ds{};
         ds.Numero = 1;
         ds.Noches = 3;
         ds.NochesFacturadas = 2;
         BenchStoreTable("DESCUENT", ds);
-        CE_RECORD ce{};
-        ce.Numero = 5;
-        ce.IvaIncluido = 1;
-        ce.ClaseIva = 3;
-        ce.Cuenta = 6;
-        BenchStoreTable("CEXTRA", ce);
+        BenchStoreTable("CEXTRA", BenchExtraCode(5, 6, 3, true));
 
         OwnCursor fx("FXREFE");
         BenchWriteProductionYear(
             kFirst, first, kBookings, [](int i, EG_RECORD& h) { h.Oferta = i % 10 == 0 ? 1 : 0; },
             [&fx](int i, const TBenchBooking& b) {
-                if (i % 2 != 0) return;
-                fx->Clear();
-                FX_RECORD& x = fx->Rec<FX_RECORD>();
-                x.Estado = ' ';
-                x.FX_LOCALIZADOR = kFirst + i;
-                x.FX_FECHA = b.Llegada;
-                x.FX_CUENTA = 5;
-                x.FX_IMPORTE = 1210;
-                BenchCheck(fx->Add(), "EXTRAS");
+                if (i % 2 == 0) BenchAddExtra(*fx, kFirst + i, b.Llegada, 5, 1210, [](FX_RECORD&) {});
             });
     }
-    ~Year() { CloseDatabase(); }
 };
 
 void LoadAndBuild(benchmark::State& state)
@@ -99,24 +81,18 @@ void Calculate(benchmark::State& state)
     for (auto _ : state) {
         TRedodidProdu p;
         for (int i = 0; i < kBookings; ++i) {
-            BenchCheck(p.SetRedodid(kFirst + i) == 0, "SetRedodid");
-            p.FDesde = p.FHasta = 0;
-            p.Calculate();
-            g_seen += p.FProducido;
+            g_seen += BenchProduce(p, kFirst + i, [](TRedodidProdu& q) { q.FDesde = q.FHasta = 0; });
         }
     }
     state.SetItemsProcessed(state.iterations() * kBookings);
 }
 
-BENCHMARK(LoadAndBuild)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(Calculate)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    return BenchListingMain<Year>(argc, argv, g_seen, [](const MedianPerItemReporter& r) {
-        std::printf("\nper booking (medians)\n");
-        BenchPrintRatio(r, "Calculate", "LoadAndBuild", 1.5);
-    });
+    return BenchPairsMain<Year>(argc, argv, g_seen, "per booking", {3, true},
+                                {
+                                    {"Calculate", Calculate, "LoadAndBuild", LoadAndBuild, 1.5},
+                                });
 }

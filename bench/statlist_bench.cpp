@@ -5,7 +5,6 @@
 // listing 21 by months over the three years ("No show" and linen changes on, so it reads the
 // headers too) beside the same bare walk over every record (target: within one and a half).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/benchyear.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "frontoffice/client/database.h"
@@ -42,11 +42,14 @@ constexpr int32_t kStatSpain = 61;       // the geography's country number of Sp
 constexpr int32_t kStatCountries = 203;  // and its countries
 uint16_t g_statFirst = 0;                // the first day of the three years
 
-struct StatHotel {
-    TempDataFolder dir;
+struct StatHotel;
+StatHotel* g_statHotel = nullptr;  // set while the data set lives
+
+struct StatHotel : BenchData {
     int64_t records = 0, yearRecords = 0;
     StatHotel()
     {
+        g_statHotel = this;
         GD_RECORD gd{};
         SetOpcion(gd, 19, true);  // linen changes
         SetOpcion(gd, 69, true);  // "No show"
@@ -54,76 +57,48 @@ struct StatHotel {
         gd.IntervaloToallas = 1;
         BenchOpenHotel(dir, gd);
         g_statFirst = static_cast<uint16_t>(TodaysDate() - kStatDays);
-        for (int32_t t = 1; t <= 10; ++t) {
-            HT_RECORD ht{};
-            ht.Numero = t;
-            (void)ht.Descripcion.SetText("Tipo " + std::to_string(t));
-            ht.Unidades = 20;
-            BenchStoreTable("HATIPO", ht);
-        }
-        {
-            OwnCursor cl("CLNUMERO");
-            recordstore::WriteGroup group(DbEngine());
-            for (int32_t n = 1; n <= kStatClients; ++n) {
-                cl->Clear();
-                CL_RECORD& r = cl->Rec<CL_RECORD>();
-                r.Estado = ' ';
-                r.Numero = n;
-                const bool spanish = n % 2 == 0;
-                r.Nacionalidad = static_cast<int16_t>(spanish ? kStatSpain : 1 + n % kStatCountries);
-                r.ProvinciaNum = spanish ? 1 + n % 52 : 0;
-                BenchCheck(cl->Add(), "CLIENTE");
-            }
-            BenchCheck(group.Commit() == 0, "clientes");
-        }
+        BenchStoreNumbered<HT_RECORD>("HATIPO", 10, "Tipo ", [](HT_RECORD& ht) { ht.Unidades = 20; });
+        BenchAddNumbered<CL_RECORD>("CLNUMERO", kStatClients, "CLIENTE", [](CL_RECORD& r) {
+            const bool spanish = r.Numero % 2 == 0;
+            r.Nacionalidad = static_cast<int16_t>(spanish ? kStatSpain : 1 + r.Numero % kStatCountries);
+            r.ProvinciaNum = spanish ? 1 + r.Numero % 52 : 0;
+        });
         OwnCursor eg("EGRE"), ed("EDFETI"), el("ELREFE");
         const uint16_t lastYear = static_cast<uint16_t>(g_statFirst + kStatDays - 365);
         BenchInGroups(kStatBookings, 2500, "reservas", [&](int i) {
             const int32_t loc = 1000 + i;
             const int nights = 1 + i % 5;
-            const auto llegada = static_cast<uint16_t>(g_statFirst + static_cast<int64_t>(i) * (kStatDays - 6) / kStatBookings);
+            const uint16_t llegada = BenchSpread(g_statFirst, i, kStatDays - 6, kStatBookings);
             const auto salida = static_cast<uint16_t>(llegada + nights);
             const int16_t personas = static_cast<int16_t>(1 + i % 3);
-            eg->Clear();
-            EG_RECORD& h = eg->Rec<EG_RECORD>();
-            h.Estado = ' ';
-            h.Localizador = loc;
-            h.Llegada = llegada;
-            h.Salida = salida;
-            h.Nacionalidad = i % 3 == 0 ? kStatSpain : 1 + i % kStatCountries;
-            h.Nacionalidad2 = i % 3 == 0 ? i % 19 : 0;
-            h.Cliente = 1 + (2 * i) % kStatClients;
-            h.IntervaloSabanas = static_cast<int16_t>(i % 4);
-            h.Marcas = i % 50 == 0 ? 1u : 0u;  // a no-show in fifty
-            BenchCheck(eg->Add(), "ENGRUPO");
             BenchAddGuestLinks(*el, i, loc, llegada, salida, kStatClients);
-            for (uint16_t d = llegada; d <= salida; ++d) {
-                ed->Clear();
-                ED_RECORD& r = ed->Rec<ED_RECORD>();
-                r.Estado = ' ';
-                r.Localizador = loc;
-                r.Fecha = d;
-                r.TipoDia = d == llegada ? 1 : d == salida ? 3 : 2;
-                r.Lista = static_cast<uint16_t>(1 + i % 200);
-                r.Personas = personas;
-                if (d != salida) {
-                    r.Conceptos[0].Codigo = static_cast<uint8_t>(1 + i % 10);
-                    r.Conceptos[0].Cantidad = 1;
-                }
-                if (d != llegada) {
-                    r.Conceptos[1].Codigo = 51;
-                    r.Conceptos[1].Cantidad = personas;
-                }
-                BenchCheck(ed->Add(), "ENDIA");
-                ++records;
-                if (d >= lastYear) ++yearRecords;
-            }
+            BenchAddBooking(
+                *eg, *ed, loc, llegada, nights,
+                [i](EG_RECORD& h) {
+                    h.Nacionalidad = i % 3 == 0 ? kStatSpain : 1 + i % kStatCountries;
+                    h.Nacionalidad2 = i % 3 == 0 ? i % 19 : 0;
+                    h.Cliente = 1 + (2 * i) % kStatClients;
+                    h.IntervaloSabanas = static_cast<int16_t>(i % 4);
+                    h.Marcas = i % 50 == 0 ? 1u : 0u;  // a no-show in fifty
+                },
+                [&, i, nights, personas](ED_RECORD& r, int k) {
+                    r.Lista = static_cast<uint16_t>(1 + i % 200);
+                    r.Personas = personas;
+                    if (k < nights) {
+                        r.Conceptos[0].Codigo = static_cast<uint8_t>(1 + i % 10);
+                        r.Conceptos[0].Cantidad = 1;
+                    }
+                    if (k > 0) {
+                        r.Conceptos[1].Codigo = 51;
+                        r.Conceptos[1].Cantidad = personas;
+                    }
+                    ++records;
+                    if (r.Fecha >= lastYear) ++yearRecords;
+                });
         });
     }
-    ~StatHotel() { CloseDatabase(); }
 };
 
-StatHotel* g_statHotel = nullptr;
 int64_t g_statSeen = 0;
 
 uint16_t StatYearFrom() { return static_cast<uint16_t>(g_statFirst + kStatDays - 365); }
@@ -201,34 +176,19 @@ void BareOccupancy(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * g_statHotel->records);
 }
 
-BENCHMARK(BarePlaces)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(PlacesByDay)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(BareOccupancy)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(OccupancyByMonth)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    StatHotel hotel;
-    g_statHotel = &hotel;
-    std::printf("%lld room-day records, %lld in the last year\n", static_cast<long long>(hotel.records),
-                static_cast<long long>(hotel.yearRecords));
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* listing, const char* bare, double target) {
-        const auto l = reporter.perItem.find(listing);
-        const auto b = reporter.perItem.find(bare);
-        if (l != reporter.perItem.end() && b != reporter.perItem.end())
-            std::printf("  %s %7.2f us  %s %7.2f us  ratio %.2f (target <= %.1f)\n", listing, l->second * 1e6, bare,
-                        b->second * 1e6, l->second / b->second, target);
-    };
-    std::printf("\nper room-day record (medians)\n");
-    ratio("PlacesByDay", "BarePlaces", 2.0);
-    ratio("OccupancyByMonth", "BareOccupancy", 1.5);
-    std::printf("(%lld)\n", static_cast<long long>(g_statSeen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchPairsMain<StatHotel>(argc, argv, g_statSeen, "per room-day record", {3, false},
+                                     {
+                                         {"PlacesByDay", PlacesByDay, "BarePlaces", BarePlaces, 2.0},
+                                         {"OccupancyByMonth", OccupancyByMonth, "BareOccupancy", BareOccupancy, 1.5},
+                                     },
+                                     [] {
+                                         std::printf("%lld room-day records, %lld in the last year\n",
+                                                     static_cast<long long>(g_statHotel->records),
+                                                     static_cast<long long>(g_statHotel->yearRecords));
+                                         return 0;
+                                     });
 }

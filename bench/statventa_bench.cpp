@@ -3,7 +3,6 @@
 // that runs only the production calculator, with the listing's options, over the same bookings
 // (target: within one and a fifth of the baseline). Reports the time per booking.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -31,15 +30,11 @@ uint16_t g_statFirst = 0;  // the first day of the year's first month
 int64_t g_statSeen = 0;    // keeps the results from being dropped
 
 // The agencies and the year's bookings written straight through the record layouts in groups of 500.
-struct StatYear {
-    TempDataFolder dir;
+struct StatYear : BenchData {
     StatYear()
     {
-        GD_RECORD gd{};
-        gd.ClaseIvaFactura = 2;
-        BenchOpenHotel(dir, gd);
+        BenchOpenProductionHotel(dir);
         g_statFirst = FirstDayOfMonth(static_cast<uint16_t>(TodaysDate() - 400));
-        BenchStoreProductionTables();
         BenchAddAgencies(kStatAgencias, [](AG_RECORD& a) {
             (void)a.Nombre.SetText("Agencia " + std::to_string(a.Numero));
             a.PrecioModo = a.Numero % 10 == 0 ? 1 : 0;
@@ -49,7 +44,6 @@ struct StatYear {
             [](int i, EG_RECORD& h) { h.Agencia = static_cast<int16_t>(1 + i % kStatAgencias); },
             [](int, const TBenchBooking&) {});
     }
-    ~StatYear() { CloseDatabase(); }
 };
 
 // The baselines: the calculator alone on each booking over its whole stay, with the options of
@@ -59,12 +53,11 @@ void StatCalculator(benchmark::State& state, bool ventas)
     for (auto _ : state) {
         for (int i = 0; i < kStatBookings; ++i) {
             TRedodidProdu p;
-            BenchCheck(p.SetRedodid(kStatFirst + i) == 0, "SetRedodid");
-            p.FDesdeFacturas = false;
-            p.FSinFacturado = true;
-            if (ventas) p.FIncluirExtras = false;
-            p.Calculate();
-            g_statSeen += p.FProducido;
+            g_statSeen += BenchProduce(p, kStatFirst + i, [ventas](TRedodidProdu& q) {
+                q.FDesdeFacturas = false;
+                q.FSinFacturado = true;
+                if (ventas) q.FIncluirExtras = false;
+            });
         }
     }
     state.SetItemsProcessed(state.iterations() * kStatBookings);
@@ -101,38 +94,13 @@ void StatVentas(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kStatBookings);
 }
 
-BENCHMARK(CalculatorAg)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(StatAgMensual)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-BENCHMARK(CalculatorVentas)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
-BENCHMARK(StatVentas)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
-
-void StatRatio(const MedianPerItemReporter& reporter, const char* listing, const char* baseline)
-{
-    const auto l = reporter.perItem.find(listing);
-    const auto b = reporter.perItem.find(baseline);
-    if (l != reporter.perItem.end() && b != reporter.perItem.end())
-        std::printf("per booking (medians): %s %.1f us, %s %.1f us, ratio %.2f (target <= 1.2)\n", listing, l->second * 1e6,
-                    baseline, b->second * 1e6, l->second / b->second);
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    StatYear year;
-    MedianPerItemReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    StatRatio(reporter, "StatAgMensual", "CalculatorAg");
-    StatRatio(reporter, "StatVentas", "CalculatorVentas");
-    std::printf("(%lld)\n", static_cast<long long>(g_statSeen % 10));
-    benchmark::Shutdown();
-    return 0;
+    return BenchPairsMain<StatYear>(argc, argv, g_statSeen, "per booking", {3, true},
+                                    {
+                                        {"StatAgMensual", StatAgMensual, "CalculatorAg", CalculatorAg, 1.2},
+                                        {"StatVentas", StatVentas, "CalculatorVentas", CalculatorVentas, 1.2},
+                                    });
 }

@@ -41,17 +41,20 @@ int EscribirCambios(int32_t propietario, const std::vector<TEnlaceAlquiler>& enl
 
 }  // namespace
 
-std::vector<TEnlaceAlquiler> LeerAlquilables(int32_t propietario)
+int LeerAlquilables(int32_t propietario, std::vector<TEnlaceAlquiler>& enlaces)
 {
-    std::vector<TEnlaceAlquiler> enlaces;
+    enlaces.clear();
     OwnCursor ix("MPCLHD");
     ix->Clear();
     ix->Rec<MP_RECORD>().Propietario = propietario;
-    for (bool ok = ix->Search(); ok && ix->Rec<MP_RECORD>().Propietario == propietario; ok = ix->Next()) {
+    bool ok = ix->Search();
+    for (; ok && ix->Rec<MP_RECORD>().Propietario == propietario; ok = ix->Next()) {
         const MP_RECORD& mp = ix->Rec<MP_RECORD>();
         enlaces.push_back({mp.Apartamento, mp.Periodo, mp.Alquilable, mp.Alquilable});
     }
-    return enlaces;
+    if (ok || IsNoRecord(ix->Result)) return 0;
+    enlaces.clear();  // a part of the list is no list
+    return ix->Result;
 }
 
 int GrabarAlquilables(int32_t propietario, std::vector<TEnlaceAlquiler>& enlaces)
@@ -77,7 +80,7 @@ int GrabarAlquilables(int32_t propietario, std::vector<TEnlaceAlquiler>& enlaces
                      "Error " + std::to_string(rc) + " grabando los apartamentos del propietario; no se ha grabado nada");
     }
     if (rc != 0) {
-        enlaces = LeerAlquilables(propietario);
+        (void)LeerAlquilables(propietario, enlaces);  // empty when unread: nothing to save from
         return rc;
     }
     for (TEnlaceAlquiler& e : enlaces) e.Guardado = e.Alquilable;

@@ -14,13 +14,14 @@ struct TEnlaceAlquiler {
     bool operator==(const TEnlaceAlquiler&) const = default;
 };
 
-// Every link of the owner in MPCLHD order (apartment, period), both flags as stored.
-std::vector<TEnlaceAlquiler> LeerAlquilables(int32_t propietario);
+// Every link of the owner in MPCLHD order (apartment, period), both flags as stored. 0, or the code
+// of the read that failed (the list then is empty).
+[[nodiscard]] int LeerAlquilables(int32_t propietario, std::vector<TEnlaceAlquiler>& enlaces);
 
 // The links whose edited flag differs from the stored one get byte 21 = the edited flag, all in
 // one write group. A link no longer found by MPCLHD (deleted or given to another owner), one whose
 // flag is no longer the one shown, or a refused write rolls everything back and is reported; the
-// list is then read again as stored. On success the stored flags take the edited ones.
+// list is then read again as stored (empty when that read fails). On success the stored flags take the edited ones.
 // 0 (also when nothing changed) or the failing result (recordstore::kChanged for another
 // workstation's change).
 int GrabarAlquilables(int32_t propietario, std::vector<TEnlaceAlquiler>& enlaces);

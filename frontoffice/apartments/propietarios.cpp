@@ -134,18 +134,18 @@ MP_RECORD LeerEnlace(int32_t apartamento, int32_t periodo)
     return hd->Find() ? hd->Rec<MP_RECORD>() : EmptyImage(apartamento, periodo);
 }
 
-TPeriodosApartamento LeerPeriodos(int32_t apartamento)
+int LeerPeriodos(int32_t apartamento, TPeriodosApartamento& periodos)
 {
-    TPeriodosApartamento periodos{};
     for (int p = 1; p <= kPeriodosAno; ++p) periodos[static_cast<size_t>(p - 1)] = EmptyImage(apartamento, p);
     OwnCursor hd("MPHDPE");
     hd->Clear();
     hd->Rec<MP_RECORD>().Apartamento = apartamento;
-    for (bool ok = hd->Search(); ok && hd->Rec<MP_RECORD>().Apartamento == apartamento; ok = hd->Next()) {
+    bool ok = hd->Search();
+    for (; ok && hd->Rec<MP_RECORD>().Apartamento == apartamento; ok = hd->Next()) {
         const int32_t periodo = hd->Rec<MP_RECORD>().Periodo;
         if (periodo >= 1 && periodo <= kPeriodosAno) periodos[static_cast<size_t>(periodo - 1)] = hd->Rec<MP_RECORD>();
     }
-    return periodos;
+    return ok || IsNoRecord(hd->Result) ? 0 : int{hd->Result};
 }
 
 int TieneEnlaces(int32_t propietario, bool& tiene)

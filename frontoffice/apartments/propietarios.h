@@ -14,8 +14,9 @@ using TPeriodosApartamento = std::array<MP_RECORD, kPeriodosAno>;
 
 // The link of one apartment and period as stored, or the empty image of that period.
 MP_RECORD LeerEnlace(int32_t apartamento, int32_t periodo);
-// Every period of the apartment; stored links with a period outside 1..24 are left out.
-TPeriodosApartamento LeerPeriodos(int32_t apartamento);
+// Every period of the apartment; stored links with a period outside 1..24 are left out. 0, or the
+// code of the read that failed (the periods then are not all there).
+[[nodiscard]] int LeerPeriodos(int32_t apartamento, TPeriodosApartamento& periodos);
 
 // Whether MPCLHD holds at least one link of the client: 0 with the answer in `tiene`, or the code
 // of the read that failed.

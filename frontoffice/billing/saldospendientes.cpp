@@ -1,8 +1,10 @@
 #include "frontoffice/billing/saldospendientes.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/habrack.h"
@@ -16,13 +18,27 @@ int64_t SaldoHabitacion(int32_t localizador, int32_t habitacion, bool restaurant
     return PrevisionHabitacion(localizador, habitacion, restaurante, prevision) ? prevision.Pendiente : 0;
 }
 
+namespace {
+
+// A balance that could not be checked counts as pending: the group is not let go on a guess.
+bool NoComprobado(int rc = 0)
+{
+    std::string texto = "No se han podido comprobar los saldos pendientes del grupo";
+    if (rc != 0) texto += " (error " + std::to_string(rc) + ")";
+    DbReport(DbReportKind::Message, texto);
+    return true;
+}
+
+}  // namespace
+
 bool HaySaldosPendientes(int32_t localizador)
 {
+    if (localizador == 0) return false;
     {
         OwnCursor eg("EGRE");
         eg->Clear();
         eg->Rec<EG_RECORD>().Localizador = localizador;
-        if (localizador == 0 || !eg->Find()) return false;
+        if (!eg->Find()) return IsNoRecord(eg->Result) ? false : NoComprobado(eg->Result);
     }
     std::vector<int32_t> habitaciones;
     {
@@ -33,9 +49,14 @@ bool HaySaldosPendientes(int32_t localizador)
         }
     }
     const int pasadas = OptRestauranteSeparado() ? 2 : 1;
-    for (int32_t habitacion : habitaciones)
-        for (int p = 0; p < pasadas; ++p)
-            if (SaldoHabitacion(localizador, habitacion, p == 1) != 0) return true;
+    for (int32_t habitacion : habitaciones) {
+        for (int p = 0; p < pasadas; ++p) {
+            TPrevisionHabitacion prevision;
+            // The booking was just read: a forecast that fails is a failed read or computation.
+            if (!PrevisionHabitacion(localizador, habitacion, p == 1, prevision)) return NoComprobado();
+            if (prevision.Pendiente != 0) return true;
+        }
+    }
     return false;
 }
 

@@ -12,7 +12,8 @@
 int64_t SaldoHabitacion(int32_t localizador, int32_t habitacion, bool restaurante);
 
 // True when any room of the group has a balance other than 0 (both passes with "Restaurante
-// separado"). A booking that cannot be read has no rooms taken: false.
+// separado"). A booking that does not exist has no rooms taken: false. A read or forecast that
+// fails is told and counts as pending.
 bool HaySaldosPendientes(int32_t localizador);
 
 // The rooming list's check (stay's RegisterSaldosPendientes): answers at once, on the caller's thread.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/dbreport.h"
 #include "libraries/recordstore/engine.h"
 
@@ -39,6 +40,7 @@ bool TDbFile::GetRec()
     std::lock_guard lock(mutex_);
     std::vector<uint8_t> stored(buffer_.size());
     Result = engine_->GetRec(file_->name, RecNo, stored);
+    NoteRead(Result);
     return Result == 0;
 }
 
@@ -105,6 +107,7 @@ bool TDbFile::GetMemo()
     std::lock_guard lock(mutex_);
     std::string text;
     Result = engine_->GetMemo(file_->name, buffer_, text);
+    NoteRead(Result);
     SetMemoText(Result == 0 ? text : std::string());
     return Result == 0;
 }

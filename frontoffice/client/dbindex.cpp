@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/dbreport.h"
 #include "libraries/recordstore/engine.h"
+#include "libraries/recordstore/resultcodes.h"
 
 namespace {
 
@@ -20,7 +22,28 @@ bool AllZero(const Key& k)
 
 int32_t Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
+thread_local TReadWatch* tReadWatch = nullptr;
+
+bool IsReadFailure(int rc)
+{
+    return rc != 0 && rc != recordstore::kNotFound && rc != recordstore::kEndOfIndex && rc != recordstore::kEndOfBlock;
+}
+
 }  // namespace
+
+TReadWatch::TReadWatch(std::function<void(int rc)> onFailedRead) : onFailedRead_(std::move(onFailedRead)), outer_(tReadWatch)
+{
+    tReadWatch = this;
+}
+
+TReadWatch::~TReadWatch() { tReadWatch = outer_; }
+
+void NoteRead(int rc)
+{
+    if (!IsReadFailure(rc)) return;
+    for (TReadWatch* w = tReadWatch; w; w = w->outer_)
+        if (w->onFailedRead_) w->onFailedRead_(rc);
+}
 
 struct TDbIndex::ReadAheadState {
     recordstore::Block rows;
@@ -64,6 +87,7 @@ recordstore::Key TDbIndex::SearchKey() { return AllZero(Key) ? BufferKey(buffer_
 // Takes the outcome of a positioning request whose record already stands in the buffer.
 bool TDbIndex::Take(int rc, const Position& at)
 {
+    NoteRead(rc);
     Result = rc;
     if (rc != 0) return false;
     RecNo = at.recno;
@@ -249,7 +273,9 @@ bool TDbIndex::SearchBlock()
 // Delivers the first row of a block just read; rc 0 means more blocks may follow.
 bool TDbIndex::TakeBlock(int rc)
 {
+    NoteRead(rc);
     block_->last = rc != 0;
+    if (IsReadFailure(rc)) block_->rows.clear();  // rows before a failure are no end of the walk
     if (block_->rows.empty()) {
         Result = rc != 0 && rc != recordstore::kEndOfBlock ? rc : recordstore::kEndOfIndex;
         return false;

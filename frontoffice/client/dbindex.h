@@ -3,6 +3,7 @@
 #pragma once
 #include <cassert>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -14,6 +15,26 @@ namespace recordstore {
 class Engine;
 class Cursor;
 }  // namespace recordstore
+
+// A run's watch over the record reads of its thread: while it lives, every read the engine fails
+// (neither "not found" nor the end of a walk) is told to it, whether or not the caller checks the
+// result. Watches nest (a run inside a run): each of them hears, innermost first.
+class TReadWatch {
+public:
+    explicit TReadWatch(std::function<void(int rc)> onFailedRead);
+    ~TReadWatch();
+    TReadWatch(const TReadWatch&) = delete;
+    TReadWatch& operator=(const TReadWatch&) = delete;
+    bool Outermost() const { return outer_ == nullptr; }
+
+private:
+    std::function<void(int)> onFailedRead_;
+    TReadWatch* outer_;
+    friend void NoteRead(int rc);
+};
+
+// Tells the thread's watch of a read's result (cursors and record files call it).
+void NoteRead(int rc);
 
 class TDbIndex {
 public:

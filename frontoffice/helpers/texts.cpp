@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
@@ -38,13 +40,23 @@ constexpr std::string_view kDniLetras = "TRWAGMYFPDXBNJZSQVHLCKE";
 
 std::string FacturaOrEmpty(int32_t numero, char serie) { return numero == 0 ? "" : FormatNumeroFactura(numero, serie); }
 
-// "a b, c": each part only when not empty, its separator only when something precedes it.
-std::string NameOf(const std::string& apellido1, const std::string& apellido2, const std::string& nombre)
+// "a b, c": each part only when not empty, its separator only when something precedes it. Put
+// together from the record's bytes and converted once (the separators are ASCII).
+template <std::size_t N> std::string NameOf(const ZStr<N>& apellido1, const ZStr<N>& apellido2, const ZStr<N>& nombre)
 {
-    std::string s = apellido1;
-    if (!apellido2.empty()) s += (s.empty() ? "" : " ") + apellido2;
-    if (!nombre.empty()) s += (s.empty() ? "" : ", ") + nombre;
-    return s;
+    char s[3 * N + 3];
+    std::size_t n = 0;
+    const auto parte = [&s, &n](const ZStr<N>& texto, std::string_view antes) {
+        const std::size_t length = strnlen(texto.Chars, N);
+        if (length == 0) return;
+        if (n != 0) n += antes.copy(s + n, antes.size());
+        std::memcpy(s + n, texto.Chars, length);
+        n += length;
+    };
+    parte(apellido1, "");
+    parte(apellido2, " ");
+    parte(nombre, ", ");
+    return Cp850ToUtf8(std::string_view(s, n));
 }
 
 // name(record) of the record found by the key setKey puts in a cleared buffer, on a cursor of our
@@ -95,14 +107,11 @@ std::string GetFacturaSolicitud(const IR_RECORD& solicitud)
 }
 bool IsFacturaCredito(const FA_RECORD& factura) { return factura.Serie == 'T' || factura.Serie == 'R'; }
 
-std::string GetNombreCliente(const CL_RECORD& cliente)
-{
-    return NameOf(cliente.Apellido1.Text(), cliente.Apellido2.Text(), cliente.Nombre.Text());
-}
+std::string GetNombreCliente(const CL_RECORD& cliente) { return NameOf(cliente.Apellido1, cliente.Apellido2, cliente.Nombre); }
 
 std::string GetNombreSolicitud(const IR_RECORD& solicitud)
 {
-    return NameOf(solicitud.Apellido1.Text(), solicitud.Apellido2.Text(), solicitud.Nombre.Text());
+    return NameOf(solicitud.Apellido1, solicitud.Apellido2, solicitud.Nombre);
 }
 
 std::string GetNombreClienteNum(int32_t numero)

@@ -521,7 +521,7 @@ void TFactExtractList::Execute()
             listado->Linea(fa);
         }
     }
-    if (!ok && !Cancelled()) {
+    if (!ok) {  // a failed read, not a cancel (which leaves ok set)
         if (ficheros && ficheros->Lectura(ix->Result, "las facturas")) return Cancel();
         if (!ficheros && !IsNoRecord(ix->Result) && Failed(ix->Result, "No se han podido leer las facturas")) return;
     }

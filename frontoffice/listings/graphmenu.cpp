@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/controls/controlclasses.h"
@@ -167,7 +169,18 @@ TGraphThread::TGraphThread(int32_t kind, TOcupPanel* panel, const TGraficoPeriod
 
 void TGraphThread::Execute()
 {
-    TGraficoModelo modelo = CalcularGrafico(kind_, periodo_);
+    int fallo = 0;
+    TGraficoModelo modelo;
+    {
+        TReadWatch lecturas([&fallo](int rc) {
+            if (fallo == 0) fallo = rc;
+        });
+        modelo = CalcularGrafico(kind_, periodo_);
+    }
+    if (fallo != 0) {  // a graph with figures missing is not drawn
+        DbReport(DbReportKind::Message, "No se han podido leer los datos del gráfico (error " + std::to_string(fallo) + ")");
+        return;
+    }
     PostToMainThread([alive = alive_, panel = panel_, modelo = std::move(modelo)] {
         if (*alive) panel->Show(modelo);
     });

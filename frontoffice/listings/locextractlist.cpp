@@ -54,5 +54,5 @@ void TLocExtractList::Execute()
         line.SetCell(kCelNombreLocextractlist, eg.Nombre.Text());
         PrintList().WriteLine(line.BuildLine());
     }
-    if (!ok && !Cancelled() && !IsNoRecord(ix->Result)) (void)Failed(ix->Result, "No se han podido leer los redodids");
+    if (!ok && !IsNoRecord(ix->Result)) (void)Failed(ix->Result, "No se han podido leer los redodids");
 }

@@ -28,7 +28,12 @@ void TPrintLiquidacion::Execute()
     doc.OnFondo = [&output](const std::string& path) { return output.Engine().SetBackgroundImage(path); };
     // Shown on the main thread while this one waits; it holds no lock and no write group.
     doc.OnAviso = [](const std::string& text) { RunOnMainThread([&text] { ShowWarning(text); }); };
-    if (const int rc = doc.Print(Formato, Liquidacion); rc != 0) DbReport(DbReportKind::Message, PrintErrorText(rc));
+    const int rc = doc.Print(Formato, Liquidacion);
+    if (rc == 0) return;
+    if (doc.LecturaFallida())
+        DbReport(DbReportKind::Message,
+                 "No se ha podido leer la liquidación (error " + std::to_string(rc) + "); no se ha impreso");
+    else DbReport(DbReportKind::Message, PrintErrorText(rc));
 }
 
 void StartPrintLiquidacion(const LQ_RECORD& liquidacion, bool preview)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -17,18 +18,20 @@ namespace {
 
 // The amounts to pay of the room's invoices of the issuer's series; the walk ends at the booking's
 // first credit or prepayment invoice.
-int64_t YaFacturado(int32_t localizador, int32_t habitacion, std::string_view series)
+// False when the booking's invoices could not be read.
+bool YaFacturado(int32_t localizador, int32_t habitacion, std::string_view series, int64_t& total)
 {
-    int64_t total = 0;
+    total = 0;
     OwnCursor fa("FARE");
     fa->Clear();
     fa->Rec<FA_RECORD>().Localizador = localizador;
-    for (bool ok = fa->Search(); ok; ok = fa->Next()) {
+    bool ok = fa->Search();
+    for (; ok; ok = fa->Next()) {
         const FA_RECORD& f = fa->Rec<FA_RECORD>();
-        if (f.Localizador != localizador || f.Serie == 'T' || f.EsPrepago != 0) break;
+        if (f.Localizador != localizador || f.Serie == 'T' || f.EsPrepago != 0) return true;
         if (f.Habitacion == habitacion && series.find(f.Serie) != std::string_view::npos) total += f.Neto;
     }
-    return total;
+    return IsNoRecord(fa->Result);
 }
 
 }  // namespace
@@ -47,6 +50,9 @@ char TipoFacturaHabitacion(TRedodid& redodid, int32_t habitacion)
 bool PrevisionHabitacion(int32_t localizador, int32_t habitacion, bool restaurante, TPrevisionHabitacion& prevision)
 {
     prevision = {};
+    // A read that fails anywhere in the forecast (prices, agencies, extras) makes it no forecast.
+    bool leido = true;
+    TReadWatch lecturas([&leido](int) { leido = false; });
     TRedodid r;
     if (r.LoadByLocalizador(localizador) != 0) return false;
     TCalcFactura calc;
@@ -61,6 +67,7 @@ bool PrevisionHabitacion(int32_t localizador, int32_t habitacion, bool restauran
     calc.RehacerFacturacion = 1;
     calc.FRESTAURANTE = restaurante ? 1 : 0;
     calc.Calcular();
+    if (calc.GuardarResult() != 0) return false;  // told by the computation
     const FA_RECORD f = r.GetFaRecord();
     for (std::size_t i = 0; i < 5; ++i) prevision.Base += int32_t{f.Base[i]};  // packed: read by value
     for (std::size_t i = 0; i < 4; ++i) prevision.Iva += int32_t{f.Cuota[i]};
@@ -68,7 +75,7 @@ bool PrevisionHabitacion(int32_t localizador, int32_t habitacion, bool restauran
     if (!OptFacturasDePrepagos()) prevision.Prepago = f.Prepago;
     prevision.Importe = prevision.Base + prevision.Iva - prevision.Prepago;
     const std::string_view series = !OptRestauranteSeparado() ? "CNRST" : restaurante ? "RS" : "CNT";
-    prevision.Facturado = YaFacturado(localizador, habitacion, series);
+    if (!YaFacturado(localizador, habitacion, series, prevision.Facturado)) return false;
     prevision.Pendiente = prevision.Importe - prevision.Facturado;
-    return true;
+    return leido;
 }

@@ -24,6 +24,6 @@ char TipoFacturaHabitacion(TRedodid& redodid, int32_t habitacion);
 // The forecast of the room in one pass: the hotel's (or the only one), or with "Restaurante
 // separado" the restaurant's. With "Restaurante separado" each pass takes off only the invoices of
 // its own issuer (hotel C, N, T; restaurant R, S); the walk of the booking's invoices ends at its
-// first credit ('T') or prepayment invoice. Nothing is written. False when the booking cannot be
-// read.
+// first credit ('T') or prepayment invoice. Nothing is written. False when the booking, its billing or
+// its invoices cannot be read (the computation tells its own failures).
 bool PrevisionHabitacion(int32_t localizador, int32_t habitacion, bool restaurante, TPrevisionHabitacion& prevision);

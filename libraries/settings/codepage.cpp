@@ -43,11 +43,39 @@ char ToSingleByte(char32_t cp, const UpperHalf& upper)
     return '?';
 }
 
+// The UTF-8 length of an upper-half character: every table entry is below U+10000.
+std::size_t Utf8Length(char16_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3; }
+
+// Written at its exact size, so a short text stays in the string's own room; ASCII goes over as
+// it is.
 std::string FromSingleBytes(std::string_view text, const UpperHalf& upper)
 {
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (unsigned char c : text) AppendUtf8(out, c < 0x80 ? c : upper[c - 0x80]);
+    std::size_t size = 0;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        size += b < 0x80 ? 1 : Utf8Length(upper[b - 0x80]);
+    }
+    if (size == text.size()) return std::string(text);
+    std::string out(size, '\0');
+    char* p = out.data();
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *p++ = c;
+            continue;
+        }
+        const char16_t cp = upper[b - 0x80];
+        if (cp < 0x80) {
+            *p++ = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (cp >> 6));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            *p++ = static_cast<char>(0xE0 | (cp >> 12));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
     return out;
 }
 

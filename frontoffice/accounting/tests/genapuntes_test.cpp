@@ -183,20 +183,26 @@ TEST_F(GeneracionTest, AFailedMarkLeavesEveryRecordAsItWasAndNoFile)
     }
 }
 
-// The sweep: every read and write of a run failing in turn ends failed with no document marked, or
-// done with every one marked as undisturbed. (The journal file is the export's: a commit that fails
-// after the files took their names keeps them, as the test below shows.)
+// The sweep: every read and write of a run failing in turn ends failed with no document marked and
+// the earlier journal kept, or done with every one marked and the journal as undisturbed. A commit
+// that fails after the files took their names keeps them (the export's), says so, and a repeat
+// then gives the undisturbed result.
 TEST_F(GeneracionTest, EveryReadAndWriteFailingInTurnFailsTheRunOrMarksAsUndisturbed)
 {
     (void)Add(Factura(2600001, 'C', Day(12, 12, 2026), 1000));
     (void)Add(Factura(2600002, 'T', Day(13, 12, 2026), 2000));
     (void)GuardarFichero("TALONES", Cobro(Day(12, 12, 2026), 1, 1500));
     FaultSweepCounts counts;
+    int rc = 0;
     SweepFaults({.run =
-                     [this] {
+                     [&] {
                          salida_ = {};
-                         return Generar(kGenDia) == 0;
-                     }},
+                         rc = Generar(kGenDia);
+                         return rc == 0;
+                     },
+                 .unfinished = [&] { return rc == kMarcasNoGuardadas; },
+                 .prepare = [&] { std::ofstream(carpeta_ / "XDIARIO.TXT") << "previo"; },
+                 .outside = [&] { return Diario(); }},
                 &counts);
     EXPECT_GE(counts.reads, 4);  // the passes read in blocks
     EXPECT_GT(counts.writes, 1);

@@ -69,13 +69,28 @@ protected:
         ADD_FAILURE() << apt << "/" << periodo;
         return v.front();
     }
+    static std::vector<TEnlaceAlquiler> Leidos(int32_t propietario)
+    {
+        std::vector<TEnlaceAlquiler> enlaces;
+        EXPECT_EQ(LeerAlquilables(propietario, enlaces), 0);
+        return enlaces;
+    }
 };
 
 TEST_F(AlquilablesTest, TheOwnersLinksAreReadInApartmentAndPeriodOrderWithTheirStoredFlags)
 {
-    EXPECT_THAT(LeerAlquilables(7), ::testing::ElementsAre(TEnlaceAlquiler{101, 1, 0, 0}, TEnlaceAlquiler{101, 2, 1, 1},
-                                                           TEnlaceAlquiler{102, 5, 0, 0}));
-    EXPECT_THAT(LeerAlquilables(8), IsEmpty());
+    EXPECT_THAT(Leidos(7), ::testing::ElementsAre(TEnlaceAlquiler{101, 1, 0, 0}, TEnlaceAlquiler{101, 2, 1, 1},
+                                                  TEnlaceAlquiler{102, 5, 0, 0}));
+    EXPECT_THAT(Leidos(8), IsEmpty());
+    // A read that fails gives no part of the list.
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<TEnlaceAlquiler> enlaces{{1, 1, 1, 1}};
+        FailNthRead(n);
+        EXPECT_EQ(LeerAlquilables(7, enlaces), 9020);
+        FailNthRead(0);
+        EXPECT_THAT(enlaces, IsEmpty());
+    }
 }
 
 // What the edited list differs in decides what is written: only byte 21 of exactly those links.
@@ -95,7 +110,7 @@ TEST_F(AlquilablesTest, OnlyTheChangedFlagsAreWrittenAndOnlyTheirByte21Changes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<TEnlaceAlquiler> items = LeerAlquilables(7);
+        std::vector<TEnlaceAlquiler> items = Leidos(7);
         for (auto [apt, periodo, flag] : c.edits) AlqItem(items, apt, periodo).Alquilable = flag;
         const std::vector<MP_RECORD> before = AlqLinks();
         EngineCounts().Reset();
@@ -116,7 +131,7 @@ TEST_F(AlquilablesTest, OnlyTheChangedFlagsAreWrittenAndOnlyTheirByte21Changes)
         }
         // The list now holds what is stored, the edits included.
         for (TEnlaceAlquiler& e : items) EXPECT_EQ(e.Guardado, e.Alquilable);
-        std::vector<TEnlaceAlquiler> stored = LeerAlquilables(7);
+        std::vector<TEnlaceAlquiler> stored = Leidos(7);
         EXPECT_EQ(stored, items);
         // Back to the fixture's flags for the next case.
         for (TEnlaceAlquiler& e : stored) e.Alquilable = e.Periodo == 2 ? 1 : 0;
@@ -130,7 +145,7 @@ TEST_F(AlquilablesTest, AnyFailedWriteRollsBackEveryFlagAndShowsTheStoredOnes)
     const std::vector<MP_RECORD> before = AlqLinks();
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
-        std::vector<TEnlaceAlquiler> items = LeerAlquilables(7);
+        std::vector<TEnlaceAlquiler> items = Leidos(7);
         AlqItem(items, 101, 1).Alquilable = 1;
         AlqItem(items, 101, 2).Alquilable = 0;
         AlqItem(items, 102, 5).Alquilable = 1;
@@ -147,7 +162,7 @@ TEST_F(AlquilablesTest, AnyFailedWriteRollsBackEveryFlagAndShowsTheStoredOnes)
         EXPECT_EQ(rc, recordstore::kWriteFailed);
         EXPECT_FALSE(Messages().empty());
         EXPECT_TRUE(AlqSame(AlqLinks(), before));
-        EXPECT_EQ(items, LeerAlquilables(7));  // the stored flags, not the edited ones
+        EXPECT_EQ(items, Leidos(7));  // the stored flags, not the edited ones
     }
 }
 
@@ -175,7 +190,7 @@ TEST_P(AlquilablesDosPuestosTest, ALinkGoneOrChangedAtTheSecondWorkstationMakesT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<TEnlaceAlquiler> items = LeerAlquilables(7);
+        std::vector<TEnlaceAlquiler> items = Leidos(7);
         // 101/1 comes before the changed link in the list: its update is written, then undone.
         AlqItem(items, 101, 1).Alquilable = 1;
         AlqItem(items, 101, 2).Alquilable = 0;
@@ -202,7 +217,7 @@ TEST_P(AlquilablesDosPuestosTest, ALinkGoneOrChangedAtTheSecondWorkstationMakesT
         EXPECT_TRUE(AlqSame(AlqLinks(), there));
         ASSERT_FALSE(Messages().empty());
         EXPECT_EQ(Messages().front().substr(0, std::strlen(c.message)), c.message);
-        EXPECT_EQ(items, LeerAlquilables(7));
+        EXPECT_EQ(items, Leidos(7));
 
         // The fixture's links again for the next case.
         std::thread undo([second = SecondWorkstationPtr()] {

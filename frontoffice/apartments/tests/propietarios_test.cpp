@@ -145,13 +145,28 @@ TEST_F(PropietariosTest, ThePeriodsOfAnApartmentLeaveOutPeriodsZeroAndTwentyFive
     ASSERT_NE(Add(OwnerLink(8, kPropApartamento, 25)), 0);
     ASSERT_NE(Add(OwnerLink(9, kPropApartamento, 24)), 0);
     ASSERT_NE(Add(OwnerLink(9, kPropApartamento + 1, 1)), 0);  // the next apartment
-    const TPeriodosApartamento periodos = LeerPeriodos(kPropApartamento);
+    TPeriodosApartamento periodos{};
+    ASSERT_EQ(LeerPeriodos(kPropApartamento, periodos), 0);
     for (int p = 1; p <= kPeriodosAno; ++p) {
         SCOPED_TRACE(p);
         const MP_RECORD& image = periodos[static_cast<size_t>(p - 1)];
         EXPECT_EQ(+image.Periodo, p);
         EXPECT_EQ(+image.Apartamento, kPropApartamento);
         EXPECT_EQ(+image.Propietario, p == 24 ? 9 : 0);
+    }
+}
+
+// A read of the apartment's links that fails is said, not shown as free periods.
+TEST_F(PropietariosTest, ThePeriodsOfAnApartmentThatCannotBeReadAreAFailure)
+{
+    ASSERT_NE(Add(OwnerLink(7, kPropApartamento, 3)), 0);
+    ASSERT_NE(Add(OwnerLink(9, kPropApartamento, 24)), 0);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        TPeriodosApartamento periodos{};
+        FailNthRead(n);
+        EXPECT_EQ(LeerPeriodos(kPropApartamento, periodos), 9020);
+        FailNthRead(0);
     }
 }
 

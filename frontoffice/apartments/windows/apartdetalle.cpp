@@ -11,6 +11,7 @@
 #include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/calendars.h"
@@ -200,8 +201,15 @@ void TApartDetalleForm::SetApartamento(int32_t numero)
     BusyScope busy(Busy);
     apartamento_ = numero;
     Titulo->SetCaption("Propietarios apartamento " + std::to_string(numero));
-    Images = LeerPeriodos(numero);
-    for (size_t i = 0; i < Rows.size(); ++i) Rows[i]->SetRecord(Images[i]);
+    const int rc = LeerPeriodos(numero, Images);
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        Rows[i]->SetRecord(Images[i]);
+        Rows[i]->SetEnabled(rc == 0);  // periods not read are not shown as free to give
+    }
+    if (rc != 0)
+        ErrorMessage("No se han podido leer los propietarios del apartamento " + std::to_string(numero) + " (error " +
+                         std::to_string(rc) + ")",
+                     false);
 }
 
 void TApartDetalleForm::Resize()

@@ -1,6 +1,7 @@
 #include "frontoffice/apartments/windows/clapartform.h"
 
 #include <algorithm>
+#include <string>
 
 #include "frontoffice/apartments/windows/liqbevel.h"
 #include "frontoffice/apartments/windows/ownerlists.h"
@@ -8,6 +9,7 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/rebevel.h"
@@ -52,7 +54,8 @@ void TClApartForm::SetCliente(const CL_RECORD& cl)
 {
     cliente_ = cl;
     ShowOwnerBox(*this, ClBevel, cliente_);
-    enlaces_ = LeerAlquilables(cl.Numero);
+    if (const int rc = LeerAlquilables(cl.Numero, enlaces_); rc != 0)
+        ErrorMessage("No se han podido leer los apartamentos del propietario (error " + std::to_string(rc) + ")", false);
     primero_ = 0;
     ShowPage();
     Resize();

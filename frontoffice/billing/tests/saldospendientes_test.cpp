@@ -195,3 +195,24 @@ TEST_F(SaldosPendientesTest, DarSalidaIsRefusedWithAChargePendingAndMadeWithoutO
 }
 
 }  // namespace
+
+// Each read of the check failing in turn (the header, the bookings' days and billing, the rooms'
+// invoices): the group is never let go as if nothing were pending; the operator is told.
+TEST_F(SaldosPendientesTest, ABalanceThatCannotBeReadCountsAsPending)
+{
+    FailNthRead(0);
+    ASSERT_FALSE(HaySaldosPendientes(loc));
+    const int lecturas = ReadsSinceFailNthRead();
+    ASSERT_GT(lecturas, 2);
+    for (int n = 1; n <= lecturas; ++n) {
+        SCOPED_TRACE(n);
+        ClearMessages();
+        FailNthRead(n);
+        const bool pendiente = HaySaldosPendientes(loc);
+        const bool fallo = ReadsSinceFailNthRead() >= n;
+        FailNthRead(0);
+        if (!fallo) continue;
+        EXPECT_TRUE(pendiente);
+        EXPECT_FALSE(Messages().empty());
+    }
+}

@@ -105,6 +105,8 @@ TEST_F(TextsTest, DisplayNamesSkipEmptyPartsAndSeparators)
         {"", "Peña", "", "Peña"},
         {"Núñez", "Peña", "", "Núñez Peña"},
         {"", "", "", ""},
+        {"Abcdefghijklmnopqrstuvwxyzabcd", "Bcdefghijklmnopqrstuvwxyzabcde", "Cdefghijklmnopqrstuvwxyzabcdef",
+         "Abcdefghijklmnopqrstuvwxyzabcd Bcdefghijklmnopqrstuvwxyzabcde, Cdefghijklmnopqrstuvwxyzabcdef"},  // each part full
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

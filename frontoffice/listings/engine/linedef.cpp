@@ -66,7 +66,20 @@ char* PutField(char* p, bool first, std::string_view text)
 // alignment blanks; the columns of every other picture hold texts.
 bool IsFigurePicture(std::string_view picture)
 {
-    return !picture.empty() && std::string_view("IWLYDEMPAJ").find(picture[0]) != std::string_view::npos;
+    if (picture.empty()) return false;
+    switch (picture[0]) {
+    case 'I':
+    case 'W':
+    case 'L':
+    case 'Y':
+    case 'D':
+    case 'E':
+    case 'M':
+    case 'P':
+    case 'A':
+    case 'J': return true;
+    default: return false;
+    }
 }
 
 std::string_view Trimmed(std::string_view text)
@@ -267,11 +280,13 @@ void TLineDef::Layout()
     segmented_ = true;
     segments_.clear();
     segmentOf_.assign(columns_.size(), -1);
+    fields_.clear();
     size_t widest = 0;
     for (int32_t i = 1; i <= selected_.Count(); ++i) {
         const int32_t n = selected_.Get(i);
         if (n < 1 || n > ColumnCount()) continue;
         TLineColumn& c = Col(n);
+        if (c.Overlay == 0) fields_.push_back(n);
         if (shown_[static_cast<size_t>(n - 1)] || c.Overlay != 0 || c.Width <= 0 || c.Gap < 0) segmented_ = false;
         shown_[static_cast<size_t>(n - 1)] = 1;
         if (c.Overlay == 0) {
@@ -386,18 +401,19 @@ void TLineDef::SetCsvCell(int32_t column, const MaskValue& value)
     const int32_t target = c.Overlay != 0 ? c.Overlay : column;
     const int32_t width = columns_[static_cast<size_t>(target - 1)].Width;
     std::string& field = csv_[static_cast<size_t>(target - 1)];
-    field.clear();
-    if (value.IsText() && NeedsCsvMark(text)) field += '\'';
-    field += text;
-    if (const int32_t chars = CharCount(field); figure && chars < width) {
-        if (IsAscii(field)) {  // aligned in place
-            const auto blanks = static_cast<size_t>(width - chars);
-            const size_t before = c.Align == 'L' ? 0 : c.Align == 'R' ? blanks : blanks - blanks / 2;
-            field.insert(0, before, ' ');
-            field.append(blanks - before, ' ');
-        } else {
-            field = AlignText(field, width, c.Align);
-        }
+    const bool mark = value.IsText() && NeedsCsvMark(text);
+    if (const int32_t chars = figure ? CharCount(text) + (mark ? 1 : 0) : width; chars < width && IsAscii(text)) {
+        const auto blanks = static_cast<size_t>(width - chars);  // aligned as the field is written
+        const size_t before = c.Align == 'L' ? 0 : c.Align == 'R' ? blanks : blanks - blanks / 2;
+        field.assign(before, ' ');
+        if (mark) field += '\'';
+        field += text;
+        field.append(blanks - before, ' ');
+    } else {
+        field.clear();
+        if (mark) field += '\'';
+        field += text;
+        if (chars < width) field = AlignText(field, width, c.Align);
     }
     csvSet_[static_cast<size_t>(target - 1)] = 1;
 }
@@ -517,14 +533,11 @@ void TLineDef::BuildLine(std::string& out)
                                               : std::string_view();
         };
         size_t bytes = 0;
-        for (int32_t i = 1; i <= selected_.Count(); ++i)
-            if (const int32_t n = selected_.Get(i); InFields(*this, n)) bytes += field(n).size();
-        out.resize(2 * bytes + 3 * static_cast<size_t>(selected_.Count()) + 1);
+        for (const int32_t n : fields_) bytes += field(n).size();
+        out.resize(2 * bytes + 3 * fields_.size() + 1);
         char* p = out.data();
         bool first = true;
-        for (int32_t i = 1; i <= selected_.Count(); ++i) {
-            const int32_t n = selected_.Get(i);
-            if (!InFields(*this, n)) continue;
+        for (const int32_t n : fields_) {
             p = PutField(p, first, field(n));
             first = false;
         }

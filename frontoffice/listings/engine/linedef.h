@@ -47,6 +47,8 @@ public:
     // SetSelectedColumns(Selected()) to lay the line out again.
     TLongIntList& Selected() { return selected_; }
     const TLongIntList& Selected() const { return selected_; }
+    // Column n was in the selection when the line was last laid out: SetCell takes its cells.
+    bool Shown(int32_t n) const { return n >= 1 && n <= ColumnCount() && shown_[static_cast<size_t>(n - 1)] != 0; }
 
     // Appends columns (gap 1, right-aligned, no title) until there are n.
     void EnsureColumnCount(int32_t n);
@@ -114,7 +116,8 @@ private:
     int32_t lineWidth_ = 0;
     std::vector<TLineColumn> columns_;
     TLongIntList selected_;
-    std::vector<uint8_t> shown_;  // per column: in the selection when last laid out
+    std::vector<uint8_t> shown_;   // per column: in the selection when last laid out
+    std::vector<int32_t> fields_;  // the shown columns that are no overlay, in line order: the CSV fields
     // A layout of columns side by side (no overlay, none shown twice, none empty) keeps each cell
     // as its column's UTF-8 text, padded to the width: the line is their concatenation. Other
     // layouts place characters into line_.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/factdeflayout.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/fechas.h"
@@ -60,6 +61,13 @@ int TLiquidacionDoc::Print(const FP_RECORD& formato, const LQ_RECORD& liquidacio
     cargos_ = abonos_ = comision_ = importe_ = cobros_ = 0;
     lineasDocumento_ = lineasPagina_ = 0;
     error_ = 0;
+    lecturaFallida_ = false;
+    // A read that fails stops the document: a settlement with lines missing is not printed.
+    TReadWatch lecturas([this](int rc) {
+        if (error_ != 0) return;
+        error_ = rc;
+        lecturaFallida_ = true;
+    });
 
     OwnCursor cl("CLNUMERO");
     cl->Clear();
@@ -88,6 +96,10 @@ int TLiquidacionDoc::Print(const FP_RECORD& formato, const LQ_RECORD& liquidacio
         const LP_RECORD pago = lp->Rec<LP_RECORD>();
         if (pago.Propietario != lq_.Propietario || pago.FechaLiquidacion != lq_.Fecha || pago.Periodo != lq_.Periodo) break;
         PrintPago(pago);
+    }
+    if (lecturaFallida_) {
+        if (begun_) (void)output_.CancelDoc();
+        return error_;
     }
     PrintPie();
     const int rc = output_.EndDoc();

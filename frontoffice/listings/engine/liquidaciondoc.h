@@ -32,8 +32,10 @@ public:
     std::function<void(const std::string& text)> OnAviso;
 
     // The settlement on the layout; nothing at all without one. The document ends here. 0, or the
-    // first failure of the output (reported by the caller).
+    // first failure of the output or of a read (reported by the caller); after a failed read
+    // (LecturaFallida) the document is cancelled, nothing printed.
     [[nodiscard]] int Print(const FP_RECORD& formato, const LQ_RECORD& liquidacion);
+    bool LecturaFallida() const { return lecturaFallida_; }
 
 private:
     enum class Linea { Apartamento, Cargo, Pago };
@@ -58,4 +60,5 @@ private:
     int32_t lineasPagina_ = 0;
     bool begun_ = false;
     int error_ = 0;
+    bool lecturaFallida_ = false;
 };

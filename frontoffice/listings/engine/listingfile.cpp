@@ -17,25 +17,43 @@ namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
 
-// Appends the UTF-8 text in Windows-1252: ASCII and U+00A0..U+00FF are the same bytes there; the
-// other characters go through the code page's table.
+// Appends the UTF-8 text in Windows-1252, which is never longer: ASCII and U+00A0..U+00FF (two
+// bytes C2 A0 to C3 BF) are the same bytes there; the other characters go through the code page's
+// table.
 void AppendCp1252(std::string& out, std::string_view utf8)
 {
+    const size_t start = out.size();
+    out.resize(start + utf8.size());
+    char* p = out.data() + start;
+    const char* const in = utf8.data();
+    const size_t size = utf8.size();
     size_t at = 0;
-    while (at < utf8.size()) {
-        size_t ascii = at;
-        for (uint64_t word = 0; ascii + sizeof word <= utf8.size(); ascii += sizeof word) {  // eight bytes a step
-            std::memcpy(&word, utf8.data() + ascii, sizeof word);
+    while (at < size) {
+        for (uint64_t word = 0; at + sizeof word <= size; at += sizeof word, p += sizeof word) {  // eight bytes a step
+            std::memcpy(&word, in + at, sizeof word);
             if ((word & 0x8080808080808080ULL) != 0) break;
+            std::memcpy(p, &word, sizeof word);
         }
-        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
-        out.append(utf8.substr(at, ascii - at));
-        if (ascii == utf8.size()) break;
-        at = ascii;
-        const char32_t c = NextCodePoint(utf8, at);
-        if (c >= 0xA0 && c <= 0xFF) out.push_back(static_cast<char>(c));
-        else out += Utf8ToCp1252(utf8.substr(ascii, at - ascii));
+        if (at == size) break;
+        const auto c = static_cast<unsigned char>(in[at]);
+        if (c < 0x80) {
+            *p++ = in[at++];
+            continue;
+        }
+        if ((c == 0xC2 || c == 0xC3) && at + 1 < size) {
+            const auto next = static_cast<unsigned char>(in[at + 1]);
+            const unsigned code = ((c & 0x1Fu) << 6) | (next & 0x3Fu);
+            if ((next & 0xC0) == 0x80 && code >= 0xA0) {
+                *p++ = static_cast<char>(code);
+                at += 2;
+                continue;
+            }
+        }
+        const size_t from = at;
+        (void)NextCodePoint(utf8, at);
+        for (const char b : Utf8ToCp1252(utf8.substr(from, at - from))) *p++ = b;
     }
+    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 std::mutex chooserMutex;
@@ -92,7 +110,7 @@ bool TListingFile::WriteLine(std::string_view utf8)
 {
     if (fd_ < 0 || failed_) return false;
     AppendCp1252(buffer_, utf8);
-    buffer_ += "\r\n";
+    buffer_.append("\r\n", 2);
     return buffer_.size() < kBufferSize || Flush();
 }
 

@@ -81,7 +81,8 @@ public:
     TPrintList& PrintList() { return printList_; }
 
     // Runs Execute once on the calling thread. An exception is logged and reported to the user;
-    // it, like Cancel, leaves Completed() false. Then the progress bar is hidden, the completion
+    // it, like Cancel, leaves Completed() false. So does a record read the engine fails: the
+    // listing is cancelled at that read, and the user told unless the listing itself said why. Then the progress bar is hidden, the completion
     // semaphore posted and the output closed: ended, or undone after a failure or Cancel (file
     // removed, no preview).
     void Run();
@@ -138,4 +139,5 @@ private:
     std::atomic<bool> cancelled_{false};
     std::atomic<bool> completed_{false};
     std::atomic<bool> failed_{false};
+    std::atomic<bool> stopped_{false};  // Cancel was called (by the listing, the user or a failure)
 };

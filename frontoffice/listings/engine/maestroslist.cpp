@@ -1,7 +1,9 @@
 // The master-data lists: titles, filters and the lines of each partner.
 #include "frontoffice/listings/engine/maestroslist.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/owncursor.h"
@@ -13,6 +15,7 @@
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/agnomcif.h"
+#include "libraries/settings/codepage.h"
 
 namespace {
 
@@ -57,10 +60,16 @@ std::string TablaTexto(const char* tabla, int32_t codigo, auto campo)
     return t->Find(codigo) ? campo(*t) : std::string();
 }
 
+// A record's text in UTF-8, converted straight from its bytes.
+template <std::size_t N> std::string Texto(const ZStr<N>& z)
+{
+    return Cp850ToUtf8(std::string_view(z.Chars, strnlen(z.Chars, N)));
+}
+
 // The cell's value is made only when its column is shown.
 template <typename F> void CeldaVisible(TLineDef& line, int32_t column, F&& value)
 {
-    if (line.Selected().Contains(column)) line.SetCell(column, value());
+    if (line.Shown(column)) line.SetCell(column, value());
 }
 
 }  // namespace
@@ -183,18 +192,18 @@ void TClList::Print(const CL_RECORD& cl)
 {
     TLineDef& line = LineDef();
     line.SetCell(1, int32_t{cl.Numero});
-    CeldaVisible(line, 2, [&] { return cl.Apellido1.Text(); });
-    CeldaVisible(line, 3, [&] { return cl.Apellido2.Text(); });
-    CeldaVisible(line, 4, [&] { return cl.Nombre.Text(); });
+    CeldaVisible(line, 2, [&] { return Texto(cl.Apellido1); });
+    CeldaVisible(line, 3, [&] { return Texto(cl.Apellido2); });
+    CeldaVisible(line, 4, [&] { return Texto(cl.Nombre); });
     CeldaVisible(line, 5, [&] { return GetNombreCliente(cl); });
-    CeldaVisible(line, 6, [&] { return cl.Direccion.Text(); });
-    CeldaVisible(line, 7, [&] { return cl.CodigoPostal.Text(); });
-    CeldaVisible(line, 8, [&] { return cl.Poblacion.Text(); });
-    CeldaVisible(line, 9, [&] { return cl.Provincia.Text(); });
-    CeldaVisible(line, 10, [&] { return cl.Documento.Text(); });
-    CeldaVisible(line, 11, [&] { return cl.Telefono.Text(); });
+    CeldaVisible(line, 6, [&] { return Texto(cl.Direccion); });
+    CeldaVisible(line, 7, [&] { return Texto(cl.CodigoPostal); });
+    CeldaVisible(line, 8, [&] { return Texto(cl.Poblacion); });
+    CeldaVisible(line, 9, [&] { return Texto(cl.Provincia); });
+    CeldaVisible(line, 10, [&] { return Texto(cl.Documento); });
+    CeldaVisible(line, 11, [&] { return Texto(cl.Telefono); });
     line.SetCell(12, int16_t{cl.Descuento});
-    CeldaVisible(line, 13, [&] { return cl.Observaciones.Text(); });
+    CeldaVisible(line, 13, [&] { return Texto(cl.Observaciones); });
     CeldaVisible(line, 14, [&] { return GetEstadoText(cl.EstadoCuenta); });
     CeldaVisible(line, 15, [&] {
         return TablaTexto("PROCEDEN", cl.Procedencia, [](TSyncTable& t) { return t.Rec<PC_RECORD>().Descripcion.Text(); });
@@ -202,9 +211,10 @@ void TClList::Print(const CL_RECORD& cl)
     CeldaVisible(line, 16, [&] {
         return TablaTexto("TIPOCL", cl.TipoCliente, [](TSyncTable& t) { return t.Rec<TP_RECORD>().Descripcion.Text(); });
     });
-    CeldaVisible(line, 17, [&] { return cl.EMail.Text(); });
+    CeldaVisible(line, 17, [&] { return Texto(cl.EMail); });
     if (!propiedades_) {
-        PrintList().WriteLine(line.BuildLine());
+        line.BuildLine(linea_);
+        PrintList().WriteLine(linea_);
         return;
     }
     PrintList().SetHeader(3, line.BuildLine());

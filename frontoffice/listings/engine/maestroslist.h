@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cliente.h"
@@ -68,6 +69,7 @@ private:
     void PrintPropiedades(int32_t propietario);
 
     std::unique_ptr<TLineDef> propiedades_;  // the apartments' layout while Propiedades
+    std::string linea_;                      // each client's line, built in the same room
 };
 
 class TEmList : public TListThread {

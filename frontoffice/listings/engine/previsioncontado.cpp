@@ -1,5 +1,5 @@
-// TPrevisionContadoList: the room-day records walked by date, each leaving cash booking valued
-// by the production calculator up to its day.
+// TPrevisionContadoList: the departures of each day with room-day records, each leaving cash
+// booking valued by the production calculator up to its day.
 #include "frontoffice/listings/engine/previsioncontado.h"
 
 #include <cstring>
@@ -48,28 +48,34 @@ void TPrevisionContadoList::Execute()
     int32_t pasos = 0;
     bool conDias = false;
     StartProgress(FHasta >= FDesde ? FHasta - FDesde + 1 : 0);
-    edfeti->Clear();
-    edfeti->Rec<ED_RECORD>().Fecha = FDesde;
-    // Read ahead in blocks up to the last day's records.
-    std::memcpy(edfeti->Buffer2(), edfeti->Buffer(), static_cast<size_t>(edfeti->RecLen()));
-    edfeti->Rec2<ED_RECORD>().Fecha = FHasta;
-    edfeti->Rec2<ED_RECORD>().TipoDia = std::numeric_limits<uint8_t>::max();
-    edfeti->Rec2<ED_RECORD>().Lista = std::numeric_limits<uint16_t>::max();
-    edfeti->ReadAhead = true;
-    bool ok = edfeti->Search();
-    while (ok && !Cancelled()) {
+    // Day by day: the first record at or after a day finds the next day with records; only its
+    // departures (kinds 3 and 4, next in the index's order) are read, in one block.
+    OwnCursor salidas("EDFETI");
+    salidas->ReadAhead = true;
+    for (uint32_t desde = FDesde; desde <= FHasta && !Cancelled();) {
+        edfeti->Clear();
+        edfeti->Rec<ED_RECORD>().Fecha = static_cast<uint16_t>(desde);
+        if (!edfeti->Search()) break;  // the index's end; a failed read has cancelled the run
         const uint16_t fecha = edfeti->Rec<ED_RECORD>().Fecha;
         if (fecha > FHasta) break;
         Dia dia;
-        for (; ok && !Cancelled(); ok = edfeti->Next()) {
-            const ED_RECORD ed = edfeti->Rec<ED_RECORD>();
-            if (ed.Fecha != fecha) break;
-            if (ed.TipoDia != 3 && ed.TipoDia != 4) continue;
-            egre->Clear();
-            egre->Rec<EG_RECORD>().Localizador = ed.Localizador;
-            if (!egre->Find()) continue;  // payment mark unknown: not counted
-            const EG_RECORD eg = egre->Rec<EG_RECORD>();
-            if (eg.FormaPago == kFormaPagoContado) SumarRedodid(ed, eg, *fare, dia);
+        if (edfeti->Rec<ED_RECORD>().TipoDia <= 4) {
+            salidas->Clear();
+            salidas->Rec<ED_RECORD>().Fecha = fecha;
+            salidas->Rec<ED_RECORD>().TipoDia = 3;
+            std::memcpy(salidas->Buffer2(), salidas->Buffer(), static_cast<size_t>(salidas->RecLen()));
+            salidas->Rec2<ED_RECORD>().TipoDia = 4;
+            salidas->Rec2<ED_RECORD>().Lista = std::numeric_limits<uint16_t>::max();
+            for (bool ok = salidas->Search(); ok && !Cancelled(); ok = salidas->Next()) {
+                const ED_RECORD ed = salidas->Rec<ED_RECORD>();
+                if (ed.Fecha != fecha) break;
+                if (ed.TipoDia != 3 && ed.TipoDia != 4) continue;
+                egre->Clear();
+                egre->Rec<EG_RECORD>().Localizador = ed.Localizador;
+                if (!egre->Find()) continue;  // payment mark unknown: not counted
+                const EG_RECORD eg = egre->Rec<EG_RECORD>();
+                if (eg.FormaPago == kFormaPagoContado) SumarRedodid(ed, eg, *fare, dia);
+            }
         }
         if (Cancelled()) return;
         const int64_t prevision = dia.Produccion - (dia.Prepagos + dia.Facturado);
@@ -84,6 +90,7 @@ void TPrevisionContadoList::Execute()
         total.Facturado += dia.Facturado;
         totalPrevision += prevision;
         for (; pasos <= fecha - FDesde; ++pasos) StepProgress();  // the bar by days
+        desde = fecha + 1u;
     }
     if (Cancelled()) return;
     PrintList().PrintSeparator();

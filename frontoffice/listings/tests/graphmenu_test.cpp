@@ -197,6 +197,32 @@ TEST_F(TGraphMenuTest, GenerarDrawsEachGraphsDataAndSalirBringsTheControlsBack)
     EXPECT_THAT(Messages(), IsEmpty());
 }
 
+// A read that fails while a graph is computed (the production graph's inside its own listing):
+// no chart with figures missing, one message, and "Salir" brings the controls back.
+TEST_F(TGraphMenuTest, AGraphWhoseReadFailedIsNotDrawnAndSaysSo)
+{
+    Ocupadas(Day(1, 12, 2026), 1);
+    auto m = Menu();
+    ASSERT_NE(m, nullptr);
+    for (int boton : {0, 1, 2}) {
+        SCOPED_TRACE(boton);
+        ClearMessages();
+        Elegir(*m, boton);
+        const int threads = ThreadManager().Count();
+        FailNthRead(1);
+        m->GenerarClick(nullptr);
+        Esperar(threads);
+        FailNthRead(0);
+        TOcupPanel* panel = m->Panel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->Chart->Visible());
+        EXPECT_THAT(Messages(), testing::ElementsAre("No se han podido leer los datos del gráfico (error 9020)"));
+        panel->Salir->Click();
+        EXPECT_TRUE(m->Generar->Visible());
+        testhelp::ProcessEvents();
+    }
+}
+
 TEST_F(TGraphMenuTest, SalirWhileTheThreadRunsLeavesTheLateResultNothingToTouch)
 {
     Ocupadas(Day(1, 12, 2026), 4);

@@ -69,3 +69,25 @@ TEST(CodePage, EveryWindows1252ByteReadsBackAsItself)
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);  // the unassigned bytes included
     EXPECT_EQ(Cp1252ToUtf8("\x81\x9D"), "\xC2\x81\xC2\x9D");
 }
+
+TEST(CodePage, EveryCodePage850ByteReadsBackAsItself)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(Utf8ToCp850(Cp850ToUtf8(all)), all);
+    // Texts of one, two and three UTF-8 bytes a character, short and long.
+    const struct {
+        std::string cp850;
+        std::string utf8;
+    } cases[] = {
+        {"", ""},
+        {"Calle Mayor 15, bajo", "Calle Mayor 15, bajo"},
+        {"Mu\xA4oz", "Muñoz"},
+        {"\xB3\xC4\xDB", "│─█"},
+        {"Pe\xA4\xA1scola \xB5vila \xB3 G\xA0mez-Mu\xA4oz", "Peñíscola Ávila │ Gámez-Muñoz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(Cp850ToUtf8(c.cp850), c.utf8);
+    }
+}

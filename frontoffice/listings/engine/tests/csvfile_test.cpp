@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontoffice/listings/engine/linedef.h"
+#include "frontoffice/listings/engine/listingfile.h"
 #include "frontoffice/listings/engine/printlist.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/testkit/filetext.h"
@@ -190,6 +191,45 @@ TEST_F(TCsvFileTest, WithoutATitleNoBreakLinesNeverReachTheFileAndALateTitleGoes
     list.WriteLine("€ y 漢");  // the euro sign is in Windows-1252; the other is not
     list.Close();
     EXPECT_EQ(FileText(DataDir() / "LISTADO.CSV"), "uno\r\n\"T\xEDtulo\"\r\ndos\r\ntres\r\n\x80 y ?\r\n");
+}
+
+// Each kind of character of a line in the file's bytes (the Windows-1252 table): ASCII in runs
+// longer and shorter than eight, Latin-1 letters and signs, the typographic marks of 80-9F, the
+// unassigned bytes that read back as themselves, what the code page lacks and malformed UTF-8.
+TEST_F(TCsvFileTest, EachKindOfCharacterGetsItsWindows1252Byte)
+{
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::string cp1252;
+    } cases[] = {
+        {"ASCII", "Calle Mayor 15, 28013 Madrid", "Calle Mayor 15, 28013 Madrid"},
+        {"Latin-1", "Se\xC3\xB1or Mu\xC3\xB1oz, \xC3\x81vila \xC2\xBFqu\xC3\xA9? \xC2\xA0\xC3\xBF",
+         "Se\xF1or Mu\xF1oz, \xC1vila \xBFqu\xE9? \xA0\xFF"},
+        {"after eight ASCII",
+         "12345678\xC3\xA9"
+         "12345678\xC3\xA9",
+         "12345678\xE9"
+         "12345678\xE9"},
+        {"typographic", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D \xE2\x80\xA6 \xC5\x92", "\x80 \x93x\x94 \x85 \x8C"},
+        {"C1 controls", "\xC2\x81\xC2\x9D\xC2\x80", "\x81\x9D?"},
+        {"not in the code page", "\xE2\x94\x82 \xF0\x9F\x8F\xA8", "? ?"},
+        {"malformed",
+         std::string("\xC3"
+                     "b \xFF \xC3",
+                     6),
+         "?b ? ?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = DataDir() / "BYTES.CSV";
+        std::ofstream(file).flush();
+        TListingFile out;
+        ASSERT_TRUE(out.Open(file.string()));
+        ASSERT_TRUE(out.WriteLine(c.utf8));
+        ASSERT_TRUE(out.Close());
+        EXPECT_EQ(FileText(file), c.cp1252 + "\r\n");
+    }
 }
 
 TEST_F(TCsvFileTest, AnEmptyListingLeavesTheEmptyFileAndStartsNoDocument)

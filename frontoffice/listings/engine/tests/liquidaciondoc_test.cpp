@@ -248,3 +248,24 @@ TEST_F(TLiquidacionDocTest, OnlyALayoutOfDocumentType1IsUsed)
 }
 
 }  // namespace
+
+// Each read failing in turn (the owner, the apartments, their charges, the payments): the document
+// is never ended with lines missing; it is cancelled and the read's failure handed back.
+TEST_F(TLiquidacionDocTest, AFailedReadCancelsTheDocument)
+{
+    FailNthRead(0);
+    (void)Run();
+    const int lecturas = ReadsSinceFailNthRead();
+    ASSERT_GT(lecturas, 3);
+    for (int n = 1; n <= lecturas; ++n) {
+        SCOPED_TRACE(n);
+        TPageRecorder recorder(125);
+        TLiquidacionDoc doc(recorder);
+        doc.OnFondo = [](const std::string&) { return 0; };
+        FailNthRead(n);
+        EXPECT_EQ(doc.Print(fp_, lq_), 9020);
+        FailNthRead(0);
+        EXPECT_TRUE(doc.LecturaFallida());
+        EXPECT_TRUE(!recorder.Begun() || recorder.Cancelled());
+    }
+}

@@ -169,10 +169,12 @@ void TInternetGateway::WorkerLoop()
 
 bool TInternetGateway::ToWorker(const std::shared_ptr<Lectura>& lectura)
 {
-    std::lock_guard lock(jobsMutex_);
-    if (workerStop_ || !worker_.joinable()) return false;
-    jobs_.push_back(lectura);
-    jobsReady_.notify_one();
+    {
+        std::lock_guard lock(jobsMutex_);
+        if (workerStop_ || !worker_.joinable()) return false;
+        jobs_.push_back(lectura);
+    }
+    jobsReady_.notify_one();  // after the mutex: the worker woken does not wait for it
     return true;
 }
 
@@ -272,8 +274,24 @@ void TInternetGateway::AcceptLoop()
             TCPTimeouts sinEspera = TCPDefaultTimeouts();
             sinEspera.Send = sinEspera.Receive = 0;
             TCPSetTimeouts(s, sinEspera);
-            std::unique_lock lock(mutex_);
-            Admit(s, address, agencia, lock, taken, after);
+            // What the peer sent with its connection is read now: a whole request goes on at once,
+            // without waking the reading thread.
+            Lectura lectura{s, address, agencia, SteadyClock::now(), nullptr};
+            char buffer[4096];
+            if (const int32_t n = TCPReceive(s, buffer, sizeof buffer); n > 0) {
+                lectura.request = std::make_unique<TInternetRequest>(ReadInternetRoomTypes());
+                lectura.request->Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+            }
+            std::optional<Lectura> leida;
+            {
+                std::unique_lock lock(mutex_);
+                Admit(std::move(lectura), lock, taken, after, leida);
+            }
+            const bool despertar = !leida || !after.shutDown.empty();
+            Complete(after);
+            if (despertar) waitSet_.Wake();
+            if (leida) Hand(std::move(*leida));
+            continue;
         } catch (...) {
             Failure("aceptación de una conexión", Detail(std::current_exception()), address);
             if (!taken) TCPClose(s);
@@ -283,9 +301,11 @@ void TInternetGateway::AcceptLoop()
     }
 }
 
-void TInternetGateway::Admit(int32_t s, const std::string& address, const AgInetRecord& agencia,
-                             std::unique_lock<std::mutex>& lock, bool& taken, AfterUnlock& after)
+void TInternetGateway::Admit(Lectura lectura, std::unique_lock<std::mutex>& lock, bool& taken, AfterUnlock& after,
+                             std::optional<Lectura>& leida)
 {
+    const int32_t s = lectura.socket;
+    const std::string address = lectura.address;
     // Given-up connections still ending count too, within the places for them: a new peer waits
     // a moment for their end rather than be refused.
     const int tope = limits_.MaxReading + 2 * limits_.MaxClients;
@@ -312,10 +332,10 @@ void TInternetGateway::Admit(int32_t s, const std::string& address, const AgInet
     ++clients_;
     sockets_.insert(s);
     taken = true;
-    const auto now = SteadyClock::now();
-    plazas_[s] = Plaza{address, now};
+    plazas_[s] = Plaza{address, lectura.desde};
     after.lines.push_back("Conexión establecida " + address);
-    nuevas_.push_back(Lectura{s, address, agencia, now, nullptr});
+    if (lectura.request && lectura.request->Done()) leida.emplace(std::move(lectura));  // handed on by the caller
+    else nuevas_.push_back(std::move(lectura));
 }
 
 void TInternetGateway::Expel(int32_t socket, AfterUnlock& after)

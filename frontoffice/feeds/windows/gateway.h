@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -87,9 +88,10 @@ private:
 
     void AcceptLoop();
     // An admitted connection takes a reading place (the mutex held); `taken` once the socket is
-    // admitted or to be closed.
-    void Admit(int32_t socket, const std::string& address, const AgInetRecord& agencia, std::unique_lock<std::mutex>& lock,
-               bool& taken, AfterUnlock& after);
+    // admitted or to be closed. One read whole already comes back in `leida`, for the caller to
+    // hand on once the mutex is let go.
+    void Admit(Lectura lectura, std::unique_lock<std::mutex>& lock, bool& taken, AfterUnlock& after,
+               std::optional<Lectura>& leida);
     // Gives up a reading connection for a new one (the mutex held).
     void Expel(int32_t socket, AfterUnlock& after);
     void ReadLoop();

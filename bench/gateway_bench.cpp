@@ -19,7 +19,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,9 +30,9 @@
 
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
+#include "bench/startedfolder.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
-#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/aginet.h"
@@ -72,22 +71,6 @@ constexpr int32_t kDeadlineMs = 2000;  // the gateway's read deadline in this ru
 void Check(bool ok, const char* what)
 {
     if (!ok) throw std::runtime_error(what);
-}
-
-template <typename R> void Put(const char* table, R rec)
-{
-    rec.Estado = ' ';
-    OwnTable t(table);
-    t->Rec<R>() = rec;
-    Check(t->Add() == 0, table);
-}
-
-template <typename R> void AddTo(const char* file, R rec)
-{
-    rec.Estado = ' ';
-    TDbFile& f = DbCatalog().File(file);
-    std::memcpy(f.Buffer(), &rec, sizeof rec);
-    Check(f.AddRec(), file);
 }
 
 template <typename R> void AddThrough(const char* index, R rec)
@@ -179,16 +162,16 @@ public:
         gd.AgenciaPropia = 1;
         gd.ClaseIvaFactura = 3;
         SetOpcion(gd, 54, true);  // "Usar cupos"
-        Put("GENDAT", gd);
+        BenchPut("GENDAT", gd);
         DT_RECORD dt{};
         dt.Numero = 1;
         dt.Fecha = hoy;
-        Put("DETDIA", dt);
+        BenchPut("DETDIA", dt);
         TV_RECORD tv{};
         tv.Numero = 1;
         tv.UltimoDia = 65535;
         tv.Porcentaje[0] = 4, tv.Porcentaje[1] = 7, tv.Porcentaje[2] = 10, tv.Porcentaje[3] = 21;
-        Put("TIVA", tv);
+        BenchPut("TIVA", tv);
         const char* tipos[] = {"Doble",    "Individual", "Triple", "Suite",    "Junior",
                                "Familiar", "Estudio",    "Atico",  "Bungalow", "Cuadruple"};
         for (int t = 1; t <= 10; ++t) {
@@ -196,11 +179,11 @@ public:
             ht.Numero = t;
             ht.Capacidad = 2;
             Check(ht.Descripcion.SetText(tipos[t - 1]), "HATIPO");
-            Put("HATIPO", ht);
+            BenchPut("HATIPO", ht);
         }
         AG_RECORD ag{};
         ag.Numero = 7;
-        AddTo("AGENCIA", ag);
+        BenchAddRecord("AGENCIA", ag);
         PrRecord pr{};
         pr.Tipo = 'A';
         pr.Numero = 7;
@@ -224,7 +207,7 @@ public:
                 cq.Niveles[n].Liberacion = static_cast<uint16_t>(hoy + 900);
                 for (int t = 0; t < 10; ++t) cq.Niveles[n].Cupo[t] = 30000;
             }
-            AddTo("CUPODET", cq);
+            BenchAddRecord("CUPODET", cq);
         }
         Agencia.Agencia = 7;
         Agencia.IpPermitida = kLoopback;
@@ -232,7 +215,7 @@ public:
         Agencia.Procedencia = 1;
         Agencia.Prepago = 1;
         Agencia.PrepagoPorcentaje = 25;
-        Put("AGINET", Agencia);
+        BenchPut("AGINET", Agencia);
         SyncCatalog().WaitForNotices();
         gateway_ = std::make_unique<feeds::TInternetGateway>(log_, feeds::GatewayLimits{kDeadlineMs, 16});
         for (Port = 43000; gateway_->Start(Port) != 0; ++Port) Check(Port < 44000, "gateway port");

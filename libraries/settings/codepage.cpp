@@ -46,6 +46,27 @@ char ToSingleByte(char32_t cp, const UpperHalf& upper)
 // The UTF-8 length of an upper-half character: every table entry is below U+10000.
 std::size_t Utf8Length(char16_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3; }
 
+// Writes cp's UTF-8 bytes at p; the end of them.
+char* PutUtf8(char* p, char32_t cp)
+{
+    if (cp < 0x80) {
+        *p++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        *p++ = static_cast<char>(0xC0 | (cp >> 6));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        *p++ = static_cast<char>(0xE0 | (cp >> 12));
+        *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        *p++ = static_cast<char>(0xF0 | (cp >> 18));
+        *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return p;
+}
+
 // Written at its exact size, so a short text stays in the string's own room; ASCII goes over as
 // it is.
 std::string FromSingleBytes(std::string_view text, const UpperHalf& upper)
@@ -60,21 +81,7 @@ std::string FromSingleBytes(std::string_view text, const UpperHalf& upper)
     char* p = out.data();
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            *p++ = c;
-            continue;
-        }
-        const char16_t cp = upper[b - 0x80];
-        if (cp < 0x80) {
-            *p++ = static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            *p++ = static_cast<char>(0xC0 | (cp >> 6));
-            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            *p++ = static_cast<char>(0xE0 | (cp >> 12));
-            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        p = PutUtf8(p, b < 0x80 ? b : upper[b - 0x80]);
     }
     return out;
 }
@@ -91,21 +98,8 @@ std::string ToSingleBytes(std::string_view utf8, const UpperHalf& upper)
 
 void AppendUtf8(std::string& out, char32_t cp)
 {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, PutUtf8(bytes, cp));
 }
 
 char32_t NextCodePoint(std::string_view utf8, std::size_t& pos)

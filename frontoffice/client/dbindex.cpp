@@ -7,6 +7,7 @@
 
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/dbreport.h"
+#include "frontoffice/client/owncursor.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 
@@ -24,10 +25,7 @@ int32_t Sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 thread_local TReadWatch* tReadWatch = nullptr;
 
-bool IsReadFailure(int rc)
-{
-    return rc != 0 && rc != recordstore::kNotFound && rc != recordstore::kEndOfIndex && rc != recordstore::kEndOfBlock;
-}
+bool IsReadFailure(int rc) { return rc != 0 && rc != recordstore::kEndOfBlock && !IsNoRecord(rc); }
 
 }  // namespace
 
@@ -41,8 +39,10 @@ TReadWatch::~TReadWatch() { tReadWatch = outer_; }
 void NoteRead(int rc)
 {
     if (!IsReadFailure(rc)) return;
-    for (TReadWatch* w = tReadWatch; w; w = w->outer_)
+    for (TReadWatch* w = tReadWatch; w; w = w->outer_) {
+        if (w->first_ == 0) w->first_ = rc;
         if (w->onFailedRead_) w->onFailedRead_(rc);
+    }
 }
 
 struct TDbIndex::ReadAheadState {

@@ -18,18 +18,21 @@ class Cursor;
 
 // A run's watch over the record reads of its thread: while it lives, every read the engine fails
 // (neither "not found" nor the end of a walk) is told to it, whether or not the caller checks the
-// result. Watches nest (a run inside a run): each of them hears, innermost first.
+// result, and the first one's code kept. Watches nest (a run inside a run): each of them hears,
+// innermost first.
 class TReadWatch {
 public:
-    explicit TReadWatch(std::function<void(int rc)> onFailedRead);
+    explicit TReadWatch(std::function<void(int rc)> onFailedRead = {});
     ~TReadWatch();
     TReadWatch(const TReadWatch&) = delete;
     TReadWatch& operator=(const TReadWatch&) = delete;
     bool Outermost() const { return outer_ == nullptr; }
+    int FirstFailure() const { return first_; }  // 0 while every read held
 
 private:
     std::function<void(int)> onFailedRead_;
     TReadWatch* outer_;
+    int first_ = 0;
     friend void NoteRead(int rc);
 };
 

@@ -169,15 +169,9 @@ TGraphThread::TGraphThread(int32_t kind, TOcupPanel* panel, const TGraficoPeriod
 
 void TGraphThread::Execute()
 {
-    int fallo = 0;
-    TGraficoModelo modelo;
-    {
-        TReadWatch lecturas([&fallo](int rc) {
-            if (fallo == 0) fallo = rc;
-        });
-        modelo = CalcularGrafico(kind_, periodo_);
-    }
-    if (fallo != 0) {  // a graph with figures missing is not drawn
+    TReadWatch lecturas;
+    TGraficoModelo modelo = CalcularGrafico(kind_, periodo_);
+    if (const int fallo = lecturas.FirstFailure(); fallo != 0) {  // a graph with figures missing is not drawn
         DbReport(DbReportKind::Message, "No se han podido leer los datos del gráfico (error " + std::to_string(fallo) + ")");
         return;
     }

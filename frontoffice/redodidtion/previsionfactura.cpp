@@ -18,20 +18,19 @@ namespace {
 
 // The amounts to pay of the room's invoices of the issuer's series; the walk ends at the booking's
 // first credit or prepayment invoice.
-// False when the booking's invoices could not be read.
-bool YaFacturado(int32_t localizador, int32_t habitacion, std::string_view series, int64_t& total)
+// A read that fails here is heard by the forecast's watch.
+int64_t YaFacturado(int32_t localizador, int32_t habitacion, std::string_view series)
 {
-    total = 0;
+    int64_t total = 0;
     OwnCursor fa("FARE");
     fa->Clear();
     fa->Rec<FA_RECORD>().Localizador = localizador;
-    bool ok = fa->Search();
-    for (; ok; ok = fa->Next()) {
+    for (bool ok = fa->Search(); ok; ok = fa->Next()) {
         const FA_RECORD& f = fa->Rec<FA_RECORD>();
-        if (f.Localizador != localizador || f.Serie == 'T' || f.EsPrepago != 0) return true;
+        if (f.Localizador != localizador || f.Serie == 'T' || f.EsPrepago != 0) break;
         if (f.Habitacion == habitacion && series.find(f.Serie) != std::string_view::npos) total += f.Neto;
     }
-    return IsNoRecord(fa->Result);
+    return total;
 }
 
 }  // namespace
@@ -50,9 +49,9 @@ char TipoFacturaHabitacion(TRedodid& redodid, int32_t habitacion)
 bool PrevisionHabitacion(int32_t localizador, int32_t habitacion, bool restaurante, TPrevisionHabitacion& prevision)
 {
     prevision = {};
-    // A read that fails anywhere in the forecast (prices, agencies, extras) makes it no forecast.
-    bool leido = true;
-    TReadWatch lecturas([&leido](int) { leido = false; });
+    // A read that fails anywhere in the forecast (prices, agencies, extras, invoices) makes it no
+    // forecast.
+    TReadWatch lecturas;
     TRedodid r;
     if (r.LoadByLocalizador(localizador) != 0) return false;
     TCalcFactura calc;
@@ -75,7 +74,7 @@ bool PrevisionHabitacion(int32_t localizador, int32_t habitacion, bool restauran
     if (!OptFacturasDePrepagos()) prevision.Prepago = f.Prepago;
     prevision.Importe = prevision.Base + prevision.Iva - prevision.Prepago;
     const std::string_view series = !OptRestauranteSeparado() ? "CNRST" : restaurante ? "RS" : "CNT";
-    if (!YaFacturado(localizador, habitacion, series, prevision.Facturado)) return false;
+    prevision.Facturado = YaFacturado(localizador, habitacion, series);
     prevision.Pendiente = prevision.Importe - prevision.Facturado;
-    return leido;
+    return lecturas.FirstFailure() == 0;
 }

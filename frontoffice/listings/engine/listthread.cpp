@@ -113,17 +113,13 @@ void TListThread::Run()
 {
     if (started_.exchange(true)) return;
     bool ended = false;
-    int readFailed = 0;
-    bool outermost = true;
     {
         // A read the engine failed stops the walk at once, whether or not the listing checks it:
         // a listing with a record missing is not handed out.
-        TReadWatch watch([this, &readFailed](int rc) {
-            if (readFailed == 0) readFailed = rc;
+        TReadWatch watch([this](int) {
             cancelled_ = true;
             printList_.Cancel();
         });
-        outermost = watch.Outermost();
         try {
             Execute();
             ended = true;
@@ -132,14 +128,14 @@ void TListThread::Run()
         } catch (...) {
             DebugLog("Error en un listado: excepción desconocida");
         }
-    }
-    if (!ended) {
-        printList_.Cancel();  // a partial listing is not handed out as a whole one
-        DbReport(DbReportKind::Message, kListadoFallido);
-    } else if (readFailed != 0 && !failed_ && !stopped_) {
-        // Nobody has said why; a run inside another leaves that to the outer one.
-        if (outermost) (void)Failed(readFailed, "No se han podido leer los datos del listado");
-        else failed_ = true;
+        if (!ended) {
+            printList_.Cancel();  // a partial listing is not handed out as a whole one
+            DbReport(DbReportKind::Message, kListadoFallido);
+        } else if (const int rc = watch.FirstFailure(); rc != 0 && !failed_ && !stopped_) {
+            // Nobody has said why; a run inside another leaves that to the outer one.
+            if (watch.Outermost()) (void)Failed(rc, "No se han podido leer los datos del listado");
+            else failed_ = true;
+        }
     }
     completed_ = ended && !cancelled_;
     if (progress_) progress_->Hide();

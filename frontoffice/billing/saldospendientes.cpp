@@ -1,6 +1,7 @@
 #include "frontoffice/billing/saldospendientes.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,11 @@
 #include "frontoffice/redodidtion/previsionfactura.h"
 #include "frontoffice/stay/roomingpanel.h"
 
-int64_t SaldoHabitacion(int32_t localizador, int32_t habitacion, bool restaurante)
+std::optional<int64_t> SaldoHabitacion(int32_t localizador, int32_t habitacion, bool restaurante)
 {
     TPrevisionHabitacion prevision;
-    return PrevisionHabitacion(localizador, habitacion, restaurante, prevision) ? prevision.Pendiente : 0;
+    if (!PrevisionHabitacion(localizador, habitacion, restaurante, prevision)) return std::nullopt;
+    return prevision.Pendiente;
 }
 
 namespace {
@@ -51,10 +53,10 @@ bool HaySaldosPendientes(int32_t localizador)
     const int pasadas = OptRestauranteSeparado() ? 2 : 1;
     for (int32_t habitacion : habitaciones) {
         for (int p = 0; p < pasadas; ++p) {
-            TPrevisionHabitacion prevision;
             // The booking was just read: a forecast that fails is a failed read or computation.
-            if (!PrevisionHabitacion(localizador, habitacion, p == 1, prevision)) return NoComprobado();
-            if (prevision.Pendiente != 0) return true;
+            const std::optional<int64_t> saldo = SaldoHabitacion(localizador, habitacion, p == 1);
+            if (!saldo) return NoComprobado();
+            if (*saldo != 0) return true;
         }
     }
     return false;

@@ -5,11 +5,12 @@
 // balance check.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 // What is left to invoice for the room of the booking in invoice pass `restaurante` (0 the hotel,
-// 1 the restaurant part): the forecast's remainder (PrevisionHabitacion); 0 for a booking that
-// cannot be read.
-int64_t SaldoHabitacion(int32_t localizador, int32_t habitacion, bool restaurante);
+// 1 the restaurant part): the forecast's remainder (PrevisionHabitacion); none when the forecast
+// could not be made (a booking, billing or invoice that cannot be read).
+std::optional<int64_t> SaldoHabitacion(int32_t localizador, int32_t habitacion, bool restaurante);
 
 // True when any room of the group has a balance other than 0 (both passes with "Restaurante
 // separado"). A booking that does not exist has no rooms taken: false. A read or forecast that

@@ -77,7 +77,7 @@ TEST_F(SaldosPendientesTest, AnExtraNotInvoicedLeavesItsRoomWithABalanceAndNothi
     EXPECT_FALSE(HaySaldosPendientes(loc));
     Extra(loc, hoy - 1, 1160, 'C', 102);
     EXPECT_EQ(SaldoHabitacion(loc, 101, false), 0);
-    EXPECT_NE(SaldoHabitacion(loc, 102, false), 0);
+    EXPECT_NE(SaldoHabitacion(loc, 102, false).value(), 0);
     EXPECT_TRUE(HaySaldosPendientes(loc));
     EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty()) << "a forecast stores no invoice";
     const auto extras = Stored<FX_RECORD>("FXREFE");
@@ -90,7 +90,7 @@ TEST_F(SaldosPendientesTest, AnExtraNotInvoicedLeavesItsRoomWithABalanceAndNothi
 TEST_F(SaldosPendientesTest, TheRoomsIssuedInvoicesAreTakenOffItsBalance)
 {
     Extra(loc, hoy - 1, 1160, 'C', 102);
-    const int64_t saldo = SaldoHabitacion(loc, 102, false);
+    const int64_t saldo = SaldoHabitacion(loc, 102, false).value();
     ASSERT_NE(saldo, 0);
     const struct {
         const char* what;
@@ -131,8 +131,8 @@ TEST_F(SaldosPendientesTest, EachPassOfASeparateRestaurantTakesOffOnlyItsOwnInvo
     StoreTableRecord("CEXTRA", ce);
     Extra(loc, hoy - 1, 1160, 'C', 102);
     Extra(loc, hoy - 1, 3000, 'C', 102, 20);
-    const int64_t hotel = SaldoHabitacion(loc, 102, false);
-    const int64_t restaurante = SaldoHabitacion(loc, 102, true);
+    const int64_t hotel = SaldoHabitacion(loc, 102, false).value();
+    const int64_t restaurante = SaldoHabitacion(loc, 102, true).value();
     ASSERT_NE(hotel, 0);
     ASSERT_NE(restaurante, 0);
     FA_RECORD c = Invoice(2600001, 'C', hoy, static_cast<int32_t>(hotel), loc);

@@ -178,25 +178,32 @@ bool TInternetGateway::ToWorker(const std::shared_ptr<Lectura>& lectura)
     return true;
 }
 
+std::string TInternetGateway::Respond(const Lectura& lectura, bool connected)
+{
+    try {
+        return Serve(lectura.address, lectura.agencia, *lectura.request, connected);
+    } catch (...) {
+        Failure("atención de una petición", Detail(std::current_exception()), lectura.address);
+        return {};
+    }
+}
+
+void TInternetGateway::SendAndFinish(const Lectura& lectura, const std::string& answer, int id)
+{
+    if (!answer.empty()) TCPSend(lectura.socket, answer.data(), static_cast<int32_t>(answer.size()));
+    Finish(lectura.socket, id);
+}
+
 void TInternetGateway::Answer(const std::shared_ptr<Lectura>& lectura, bool connected)
 {
-    std::string answer;
-    try {
-        answer = Serve(lectura->address, lectura->agencia, *lectura->request, connected);
-    } catch (...) {
-        Failure("atención de una petición", Detail(std::current_exception()), lectura->address);
-    }
-    if (answer.size() > kAnswerOnWorker && StartThread([this, lectura, answer](int id) {
-            TCPSend(lectura->socket, answer.data(), static_cast<int32_t>(answer.size()));
-            Finish(lectura->socket, id);
-        }))
+    const std::string answer = Respond(*lectura, connected);
+    if (answer.size() > kAnswerOnWorker && StartThread([this, lectura, answer](int id) { SendAndFinish(*lectura, answer, id); }))
         return;
     // Sent without waiting: what the peer's connection takes now (all of an answer this short).
     TCPTimeouts sinEspera = TCPDefaultTimeouts();
     sinEspera.Send = 0;
     TCPSetTimeouts(lectura->socket, sinEspera);
-    if (!answer.empty()) TCPSend(lectura->socket, answer.data(), static_cast<int32_t>(answer.size()));
-    Finish(lectura->socket, -1);
+    SendAndFinish(*lectura, answer, -1);
 }
 
 void TInternetGateway::Finish(int32_t socket, int id)
@@ -346,9 +353,7 @@ void TInternetGateway::Expel(int32_t socket, AfterUnlock& after)
     const auto nueva = std::find_if(nuevas_.begin(), nuevas_.end(), [socket](const Lectura& l) { return l.socket == socket; });
     if (nueva != nuevas_.end()) {  // not yet taken by the reading thread: closed here
         nuevas_.erase(nueva);
-        after.lines.push_back("Petición rechazada " + address);
-        after.lines.push_back("Conexión terminada " + address);
-        if (CloseLocked(socket)) after.close.push_back(socket);
+        RefuseLocked(socket, address, after);
         return;
     }
     // The reading thread may be waiting on it: shut down at once, closed by that thread.
@@ -475,6 +480,13 @@ bool TInternetGateway::CloseLocked(int32_t socket)
     return true;
 }
 
+void TInternetGateway::RefuseLocked(int32_t socket, const std::string& address, AfterUnlock& after)
+{
+    after.lines.push_back("Petición rechazada " + address);
+    after.lines.push_back("Conexión terminada " + address);
+    if (CloseLocked(socket)) after.close.push_back(socket);
+}
+
 void TInternetGateway::Refuse(const Lectura& lectura)
 {
     log_.AddLine("Petición rechazada " + lectura.address);
@@ -501,9 +513,7 @@ void TInternetGateway::Hand(Lectura lectura)
     {
         std::lock_guard lock(mutex_);
         if (expulsadas_.count(lectura.socket) != 0) {  // given up meanwhile for a newer one
-            after.lines.push_back("Petición rechazada " + lectura.address);
-            after.lines.push_back("Conexión terminada " + lectura.address);
-            if (CloseLocked(lectura.socket)) after.close.push_back(lectura.socket);
+            RefuseLocked(lectura.socket, lectura.address, after);
         } else if (stopping_ || processing_ >= limits_.MaxClients) {
             after.lines.push_back("Conexión rechazada " + lectura.address);
             if (CloseLocked(lectura.socket)) after.close.push_back(lectura.socket);
@@ -526,17 +536,7 @@ void TInternetGateway::Hand(Lectura lectura)
         if (!ToWorker(shared)) Answer(shared, false);  // stopping: refused
         return;
     }
-    if (StartThread([this, shared](int id) {
-            std::string answer;
-            try {
-                answer = Serve(shared->address, shared->agencia, *shared->request, false);
-            } catch (...) {
-                Failure("atención de una petición", Detail(std::current_exception()), shared->address);
-            }
-            if (!answer.empty()) TCPSend(shared->socket, answer.data(), static_cast<int32_t>(answer.size()));
-            Finish(shared->socket, id);
-        }))
-        return;
+    if (StartThread([this, shared](int id) { SendAndFinish(*shared, Respond(*shared, false), id); })) return;
     // No thread for it: refused as when every place is taken.
     {
         std::lock_guard lock(mutex_);

@@ -100,12 +100,18 @@ private:
     // A request read whole: answered at once when too long, else handed to a client thread.
     void Hand(Lectura lectura);
     void Refuse(const Lectura& lectura);
+    // The same under the mutex: the lines and the socket's close left to `after`.
+    void RefuseLocked(int32_t socket, const std::string& address, AfterUnlock& after);
     void Close(int32_t socket);  // the connection's end, from any thread
     // Takes it off the lists under the mutex; true when it was open: the caller closes it then.
     bool CloseLocked(int32_t socket);
     // The answer to a request read whole (empty: none); a processed or logged one on the worker,
     // `connected` when the worker has its connection (else it is refused).
     std::string Serve(const std::string& address, const AgInetRecord& agencia, TInternetRequest& request, bool connected);
+    // Serve, what it throws logged (no answer then).
+    std::string Respond(const Lectura& lectura, bool connected);
+    // Sends the answer (none when empty) and ends the request (Finish).
+    void SendAndFinish(const Lectura& lectura, const std::string& answer, int id);
     // On the worker: serves, answers and closes the connection.
     void Answer(const std::shared_ptr<Lectura>& lectura, bool connected);
     // The end of a request that held a place; `id` of its thread, -1 on the worker.

@@ -64,7 +64,7 @@ protected:
         ASSERT_TRUE(conecta_.Listen());
         GD_RECORD gd{};
         gd.Numero = 1;
-        gd.PuertoPasarela = static_cast<int16_t>(ConectaServer::SilentPort());
+        gd.PuertoPasarela = static_cast<int16_t>(ConectaServer::PortForProgram());
         Put("GENDAT", 1, gd);
         gatewayPort_ = static_cast<uint16_t>(gd.PuertoPasarela);
         AgInetRecord ag{};
@@ -236,7 +236,8 @@ TEST_F(ExternProcessesTest, WithNothingListeningOnTheConectaPortOneErrorBoxIsSho
     DC_RECORD dc{};
     dc.PayTvSistema = 1;
     dc.PayTvIp = ConectaServer::kLoopback;
-    dc.PayTvPuerto = ConectaServer::SilentPort();
+    const RefusingPort silent;
+    dc.PayTvPuerto = silent.Port();
     Configure(dc);
     TExternProcesses owner;
     ASSERT_NE(owner.ConectaThread(), nullptr);

@@ -5,7 +5,7 @@
 #include <array>
 #include <limits>
 
-#include "frontoffice/listings/engine/linedef.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "libraries/settings/codepage.h"
 
 namespace {

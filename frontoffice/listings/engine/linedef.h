@@ -172,12 +172,6 @@ private:
 // `what`'s (ImporteDe) and the cell stays empty.
 void SetImporteCell(TLineDef& line, int32_t column, int64_t value, std::string_view what);
 
-// A text for a CSV field that a spreadsheet takes as text: one that starts with "=", "+", "-", "@",
-// TAB or CR (after any leading "'") gets a leading "'", unless it is a plain number ("-12,50",
-// "+34", "1.234,5%"). CsvPlainText takes that "'" off again.
-std::string CsvSafeText(std::string_view text);
-std::string_view CsvPlainText(std::string_view field);
-
 // The width a picture gives a column; 0 for pictures that give none.
 int32_t PictureWidth(std::string_view picture);
 // The text aligned in width characters ('L', 'R', else centred with an odd blank on the left);

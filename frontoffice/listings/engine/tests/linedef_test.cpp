@@ -268,36 +268,6 @@ TEST(TLineDef, ACellRepeatedInTheNextLineFollowsTheColumnsAlignmentAndIsCutByCha
     EXPECT_EQ(def.BuildLine(), R"("";"Señora")");
 }
 
-// A text a spreadsheet would start a formula with goes out behind a "'"; numbers stay numbers.
-TEST(CsvSafeText, MarksFormulaStartsAndLeavesNumbersAlone)
-{
-    struct Case {
-        const char* text;
-        const char* field;
-    };
-    constexpr Case kCases[] = {
-        {"=1+1", "'=1+1"},
-        {"+Pérez", "'+Pérez"},
-        {"-Ruiz", "'-Ruiz"},
-        {"@SUM(A1)", "'@SUM(A1)"},
-        {"\tTab", "'\tTab"},
-        {"\rCR", "'\rCR"},
-        {"'=marcado", "''=marcado"},  // an apostrophe of its own survives the way back
-        {"-12,50", "-12,50"},         // numbers as the pictures write them
-        {"+34", "+34"},
-        {"-1.234,5%", "-1.234,5%"},
-        {"-", "'-"},
-        {"Peña", "Peña"},
-        {"'7", "'7"},
-        {"", ""},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(CsvSafeText(c.text), c.field);
-        EXPECT_EQ(CsvPlainText(c.field), c.text);
-    }
-}
-
 // In a file a text is whole and unpadded (a 40-character town in a column of 20), a formula-like
 // one is marked, a figure keeps its place and a negative figure is not marked.
 TEST(TLineDef, CsvTextsAreWholeAndMarkedFiguresAreNot)

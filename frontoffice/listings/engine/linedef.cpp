@@ -7,6 +7,7 @@
 
 #include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/helpers/amounts.h"
+#include "frontoffice/listings/engine/listthread.h"
 #include "frontoffice/listings/engine/utf32_p.h"
 #include "libraries/settings/codepage.h"
 #include "platform/qx/maskedit.h"
@@ -553,8 +554,29 @@ std::string TLineDef::BuildCsvHeader() const
     });
 }
 
+bool CellHolds(const TLineDef& line, int32_t column, int64_t value)
+{
+    if (column < 1 || column > line.ColumnCount() || line.Column(column).Picture.empty()) return true;
+    const auto within = [value](int64_t low, int64_t high) { return value >= low && value <= high; };
+    switch (line.Column(column).Picture[0]) {
+    case 'I': return within(INT16_MIN, INT16_MAX);
+    case 'W':
+    case 'J': return within(0, UINT16_MAX);
+    case 'L':
+    case 'Y': return within(INT32_MIN, INT32_MAX);
+    case 'D':
+    case 'E':
+    case 'M':
+    case 'P': return within(-kMoneyCentsLimit, kMoneyCentsLimit);
+    default: return true;
+    }
+}
+
 void SetImporteCell(TLineDef& line, int32_t column, int64_t value, std::string_view what)
 {
-    int32_t importe = 0;
-    if (ImporteDe(value, importe, what) == 0) line.SetCell(column, importe);
+    if (!CellHolds(line, column, value)) {
+        FailRunningListing(kImporteFueraDeRango, std::string(what) + ": " + TextoImporte(value) + " no se puede imprimir");
+        return;
+    }
+    line.SetCell(column, value);
 }

@@ -9,6 +9,7 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/texthelpers.h"
 #include "libraries/dates/clock.h"
 #include "libraries/dates/datepicture.h"
@@ -24,9 +25,10 @@ const std::array<const char*, 26> InternetRequestKeys{
 
 namespace {
 
+// A text of the request as stored: code page 850, no control byte (BlankControls).
 template <std::size_t N> void PutText(ZStr<N>& field, std::string_view value)
 {
-    const std::string cp = InternetValueCp850(value);
+    const std::string cp = BlankControls(InternetValueCp850(value));
     (void)field.SetRaw(std::string_view(cp).substr(0, N));
 }
 

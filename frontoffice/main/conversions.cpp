@@ -41,6 +41,7 @@
 #include "frontoffice/client/records/wizard.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/program.h"
@@ -730,8 +731,8 @@ int ImportUsali()
             CE_RECORD r{};
             r.Estado = ' ';
             r.Numero = ++last;
-            r.Descripcion.SetTextCut(Cp1252ToUtf8(f[5]));
-            r.Usali.SetTextCut(Cp1252ToUtf8(f[4]));
+            r.Descripcion.SetTextCut(Cp1252ToUtf8(BlankControls(f[5])));
+            r.Usali.SetTextCut(Cp1252ToUtf8(BlankControls(f[4])));
             r.ClaseIva = 2;
             r.Anulada = 1;
             t.Rec<CE_RECORD>() = r;

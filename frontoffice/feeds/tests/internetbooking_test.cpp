@@ -18,6 +18,7 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/intres.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/options.h"
@@ -224,6 +225,30 @@ TEST_F(InternetBookingTest, ABookingIsCreatedWithItsClientPricesAndPrepayment)
     ASSERT_EQ(WebClients().size(), 1u);
     EXPECT_EQ(WebClients()[0].Telefono.Text(), "600111222");
     EXPECT_EQ(+WebBookings()[1].Cliente, 1);
+}
+
+// A tab, CR or LF sent in a name, a document or the remarks never reaches a client or a booking:
+// each is stored as a blank (a name with a line break used to be stored as sent).
+TEST_F(InternetBookingTest, ControlBytesOfTheRequestsTextsAreStoredAsBlanks)
+{
+    EXPECT_THAT(Book("#begin#apellido1=Ruiz\tGil#apellido2=L\xF3pez\r\nSanz#nombre=Ana\nMar\xED"
+                     "a#dni=1234\t5678Z#telefono=600\r111#observaciones=Llegada\ttarde\r\n#"
+                     "entrada=20122026#noches=3#personas=2#doble=1#end#"),
+                ::testing::StartsWith("#begin#resultado=0#localizador=1#"));
+    ASSERT_EQ(WebClients().size(), 1u);
+    const CL_RECORD cl = WebClients()[0];
+    EXPECT_EQ(cl.Apellido1.Text(), "Ruiz Gil");
+    EXPECT_EQ(cl.Apellido2.Text(), "López  Sanz");
+    EXPECT_EQ(cl.Nombre.Text(), "Ana María");
+    EXPECT_EQ(cl.Documento.Text(), "1234 5678Z");
+    EXPECT_EQ(cl.Telefono.Text(), "600 111");
+    ASSERT_EQ(WebBookings().size(), 1u);
+    const EG_RECORD h = WebBookings()[0];
+    EXPECT_EQ(h.Documento.Text(), "1234 5678Z");
+    EXPECT_EQ(h.ObsRecepcion.Text(), "Llegada tarde  ");
+    EXPECT_EQ(h.Nombre.Text(), GetNombreClienteNum(1));
+    EXPECT_FALSE(HasControls(h.Nombre.Raw()));
+    EXPECT_FALSE(HasControls(last_.Apellido2.Raw()));  // the request record as stored
 }
 
 TEST_F(InternetBookingTest, APriceEnquiryStoresNoBookingAndNoNewClient)

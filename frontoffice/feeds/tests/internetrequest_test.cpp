@@ -188,8 +188,8 @@ TEST(InternetRequest, HostileBytesStayInsideTheirFields)
            std::string(300, 'K') + "=1#end#";
     const TInternetRequest r = IrRead(nul);
     EXPECT_EQ(r.GetState(), TInternetRequest::State::Ended);
-    EXPECT_EQ(+r.Resultado, 100);  // the 300-character key is no key
-    EXPECT_EQ(r.Record.Nombre.Raw(), "a");
+    EXPECT_EQ(+r.Resultado, 100);                  // the 300-character key is no key
+    EXPECT_EQ(r.Record.Nombre.Raw(), "a b \x98");  // control bytes as blanks, 0xFF ('ÿ') in code page 850
     EXPECT_EQ(r.Record.Apellido1.Raw(), std::string(30, 'z'));
     EXPECT_EQ(r.Record.Observaciones.Raw().size(), 150u);
     EXPECT_EQ(r.Record.Observaciones.Chars[150], '\0');

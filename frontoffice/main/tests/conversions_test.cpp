@@ -342,13 +342,13 @@ TEST_F(ConversionsTest, UsaliLinesWithOnlyCodeAndNameBecomeAccountsAfterTheLastO
     CE_RECORD propia{};
     propia.Numero = 5;
     Store("CEXTRA", propia);
-    // The last line has no CR and a Windows-1252 e acute.
-    WriteUsali(";;;;101;Bar\r\nx;;;;102;Ignorada\r\n;;;;;Sin codigo\r\n;;;;103;Caf\xe9;extra");
+    // The last line has no CR and a Windows-1252 e acute; a tab is stored as a blank.
+    WriteUsali(";;;;101;Bar\tTerraza\r\nx;;;;102;Ignorada\r\n;;;;;Sin codigo\r\n;;;;103;Caf\xe9;extra");
     ASSERT_EQ(ImportUsali(), 0);
     EXPECT_FALSE(std::filesystem::exists(UsaliFile()));
     TSyncTable& t = SyncCatalog().Table("CEXTRA");
     EXPECT_EQ(t.Count(), 3);
-    const std::vector<std::vector<std::string>> expected{{"Bar", "101"}, {"Café", "103"}};
+    const std::vector<std::vector<std::string>> expected{{"Bar Terraza", "101"}, {"Café", "103"}};
     for (int32_t key = 6; key <= 7; ++key) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(t.Find(key));

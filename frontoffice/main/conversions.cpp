@@ -496,6 +496,20 @@ int EnsureFacturaPorDefecto()
     });
 }
 
+int MarcarIvaFacturaElegida()
+{
+    TSyncTable& gendat = SyncCatalog().Table("GENDAT");
+    auto pendiente = [&] {
+        return gendat.Find(1) && gendat.Rec<GD_RECORD>().ClaseIvaFactura != 0 && gendat.Rec<GD_RECORD>().IvaFacturaElegida == 0;
+    };
+    if (!pendiente()) return 0;
+    return InGroup("I.V.A. sobre facturas", [&] {
+        if (!pendiente()) return 0;  // marked meanwhile
+        gendat.Rec<GD_RECORD>().IvaFacturaElegida = 1;
+        return gendat.Update();
+    });
+}
+
 int BuildEnlace()
 {
     // Links come from booking headers and documents from clients: with neither there is nothing.

@@ -573,6 +573,15 @@ void TCalcFactura::Calcular()
     FCON_NUMERO = FNUMERO != 0 ? 1 : 0;
     cargada_ = FFA_RECORD;
 
+    // A new invoice to be numbered while the invoices' VAT was never chosen: its numbering would
+    // refuse it, so the billing records are not rebuilt for it either.
+    const bool nueva = FNUMERO == 0 && FTIPO != '0' && FPANTALLA == 0 && FELECTRONICA == 0 && (FIMPRIMIR != 0 || FGRABAR != 0);
+    if (nueva && !IvaFacturaElegido(gd)) {
+        Avisar(kTextoIvaSinElegir);
+        Rechazar(kIvaSinElegir);
+        return;
+    }
+
     // Billing records.
     if (RehacerFacturacion != 0 && !IsIn(FTIPO, "46789")) {
         if (r.BuildFbRecords(true) && r.GetFbHandling().ReadResult() == 0 && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0) {

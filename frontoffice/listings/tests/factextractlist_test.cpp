@@ -151,6 +151,7 @@ protected:
         gd.Numero = 1;
         gd.AgenciaPropia = kAgenciaPropia;
         gd.ClaseIvaFactura = 2;
+        gd.IvaFacturaElegida = 1;
         gd.ClaseIvaComision = 3;
         SetOpcion(gd, 37, prepagos);
         StoreTableRecord("GENDAT", gd);

@@ -74,6 +74,7 @@ protected:
         gd.Numero = 1;
         gd.AgenciaPropia = kAgenciaPropia;
         gd.ClaseIvaFactura = 1;
+        gd.IvaFacturaElegida = 1;
         SetOpcion(gd, 37, true);
         StoreTableRecord("GENDAT", gd);
     }

@@ -727,12 +727,14 @@ void TResDetForm::AceptarClick(TObject*)
     const TRedodidBase& base = redodid_->Base();
     const TServerCutWatch corte;
     const bool guardada = base.mismosDias && base.personas == 0 ? redodid_->Anular() : redodid_->Save();
-    if (!guardada && !TrasGuardarFallido(corte)) return;
+    bool incierta = false;
+    if (!guardada && !TrasGuardarFallido(corte, incierta)) return;
     ShowEgRecord();
     SetEditing(false);
+    if (incierta) ShowWarning(kGrabacionIncierta);  // said once the window shows what is stored
 }
 
-bool TResDetForm::TrasGuardarFallido(const TServerCutWatch& corte)
+bool TResDetForm::TrasGuardarFallido(const TServerCutWatch& corte, bool& incierta)
 {
     if (redodid_->HeaderChanged()) {  // changed at another workstation: the booking holds what is stored
         MostrarReserva();
@@ -748,9 +750,8 @@ bool TResDetForm::TrasGuardarFallido(const TServerCutWatch& corte)
         return false;
     }
     // The save may or may not have been stored (a lost server): the window shows what is stored.
-    if (!LeerGuardada()) return false;
-    ShowWarning(kGrabacionIncierta);
-    return true;
+    incierta = LeerGuardada();
+    return incierta;
 }
 
 bool TResDetForm::LeerGuardada()

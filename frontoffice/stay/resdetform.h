@@ -122,9 +122,9 @@ private:
     // After a save or cancellation of the booking that failed: a refusal (a rule, a check, a write
     // the database refused) keeps the window in editing on the typed values (false); a booking
     // changed at another workstation is shown as stored (the booking reloaded itself); a save a lost
-    // server cut off reads the stored booking again and says so. True when the window shows the
-    // stored booking.
-    bool TrasGuardarFallido(const TServerCutWatch& corte);
+    // server cut off reads the stored booking again (`incierta`, for the caller to say so once
+    // the window shows it). True when the window shows the stored booking.
+    bool TrasGuardarFallido(const TServerCutWatch& corte, bool& incierta);
     // The booking read again as stored and shown; a read that fails is said and nothing changes.
     bool LeerGuardada();
     void MostrarReserva();  // header strip, days and base of the booking as it holds them

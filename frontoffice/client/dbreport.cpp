@@ -75,6 +75,27 @@ void DbServerWaiting(bool waiting)
 }
 
 namespace {
+thread_local uint64_t serverCuts = 0;
+}  // namespace
+
+bool IsServerCut(int code, const std::string& engineText)
+{
+    return code == recordstore::kWriteFailed && engineText.find(recordstore::kConnectionLostText) != std::string::npos;
+}
+
+void NoteServerCut() { ++serverCuts; }
+
+TServerCutWatch::TServerCutWatch() : start_(serverCuts) {}
+
+bool TServerCutWatch::Cut() const { return serverCuts != start_; }
+
+TSaveFailure SaveFailureOf(int code, const TServerCutWatch& watch)
+{
+    if (watch.Cut()) return TSaveFailure::OutcomeUnknown;
+    return code == recordstore::kChanged ? TSaveFailure::Stale : TSaveFailure::Refused;
+}
+
+namespace {
 // The calling thread's redirection set to `r` until the end of the scope.
 struct ThreadReporterScope {
     explicit ThreadReporterScope(TThreadDbReporter* r) : saved(threadReporter) { threadReporter = r; }
@@ -149,8 +170,10 @@ void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uin
     std::string text = "Error " + std::to_string(code) + verb + file;
     // A write that waited its time for another's group: the operator may simply try again.
     if (code == recordstore::kBusy) text = recordstore::ResultText(code) + "\n" + text;
-    if (code == recordstore::kWriteFailed && engineText.find(recordstore::kConnectionLostText) != std::string::npos)
+    if (IsServerCut(code, engineText)) {
+        NoteServerCut();
         text = engineText + "\n" + text;
+    }
     DbReport(DbReportKind::Message, text);
 }
 

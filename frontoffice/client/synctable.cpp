@@ -36,7 +36,7 @@ void ReportLostServer(int rc, DbWrite op, const std::string& table, const record
 {
     if (rc != recordstore::kWriteFailed) return;
     const std::string text = writer.LastMessage();
-    if (text.find(recordstore::kConnectionLostText) != std::string::npos) ReportWriteFailure(rc, op, table, nullptr, text);
+    if (IsServerCut(rc, text)) ReportWriteFailure(rc, op, table, nullptr, text);
 }
 }  // namespace
 

@@ -39,6 +39,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/stay/lopanel.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
@@ -115,8 +116,7 @@ void ProgramTest::KeepAccounts()
         auto& relacion = dynamic_cast<TCePanel&>(*menu.Page(4));
         relacion.GroupBox->ItemSelect(3);  // "Otras cuentas"
         const int contado = 8;             // the eighth role, "Contado"
-        relacion.Grid->SetRow(contado);
-        relacion.RowClick(contado);
+        ClickGridRow(*relacion.Grid, contado);
         relacion.PropiaEdit->SetText("5700000");
         testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
@@ -163,16 +163,14 @@ void ProgramTest::GenerateEntries()
     auto& relacion = PutAccountsPage<TCePanel>(*form);
     relacion.GroupBox->ItemSelect(3);  // "Otras cuentas": 201..204 the output VAT of classes 1..4
     for (int row = 1; row <= 4; ++row) {
-        relacion.Grid->SetRow(row);
-        relacion.RowClick(row);
+        ClickGridRow(*relacion.Grid, row);
         relacion.PropiaEdit->SetText("477000000" + std::to_string(row));
         testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
     }
     for (int grupo : {0, 1}) {  // per person and per room: concept 1, the first room type
         relacion.GroupBox->ItemSelect(grupo);
-        relacion.Grid->SetRow(1);
-        relacion.RowClick(1);
+        ClickGridRow(*relacion.Grid, 1);
         dynamic_cast<TCodeField&>(*relacion.CuentaBox).SetCode(1);
         testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
@@ -185,7 +183,7 @@ void ProgramTest::GenerateEntries()
         EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
         testhelp::Click(*testhelp::Find(confirm, "Si"));
     });
-    generar.GenerarClick(nullptr);
+    testhelp::Click(*generar.Generar);
     ASSERT_TRUE(generar.Running());
     ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !generar.Running(); }));
     form.reset();

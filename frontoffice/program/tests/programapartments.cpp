@@ -65,6 +65,7 @@
 #include "frontoffice/masterdata/codebox.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/pdftext.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
@@ -144,8 +145,7 @@ void ProgramTest::OwnersBookings()
             auto& apart = dynamic_cast<TClApartForm&>(f);
             ASSERT_EQ(apart.Enlaces().size(), 2u);
             EXPECT_EQ(apart.Enlaces()[1].Periodo, 4);
-            apart.Grid->SetRow(2);
-            apart.GridDblClick(apart.Grid);
+            DoubleClickGridRow(*apart.Grid, 2);
             EXPECT_TRUE(apart.ExitBar->Editing());
             testhelp::Click(*apart.ExitBar->AcceptButton());
             EXPECT_EQ(apart.Resultado(), 0);

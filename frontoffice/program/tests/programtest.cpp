@@ -138,6 +138,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/pdftext.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -372,11 +373,10 @@ void ProgramTest::ConfigureHotel()
         };
         for (const Tipo& t : {Tipo{"Doble", "DBL", 10, 2}, Tipo{"Individual", "IND", 5, 1}}) {
             Choose(tipos.PopupMenu->Item(kTableCommandNew));
-            tipos.Descripcion->SetText(t.nombre);
-            tipos.DescCorta->SetText(t.corto);
-            tipos.Cantidad->SetValue(t.cantidad);
-            tipos.Capacidad->SetValue(t.capacidad);
-            tipos.Changed(&tipos);
+            TypeField(*tipos.Descripcion, t.nombre);
+            TypeField(*tipos.DescCorta, t.corto);
+            TypeField(*tipos.Cantidad, std::to_string(t.cantidad));
+            TypeField(*tipos.Capacidad, std::to_string(t.capacidad));
             AcceptFijos(fijos);
         }
 
@@ -384,23 +384,20 @@ void ProgramTest::ConfigureHotel()
         for (int16_t n = 1; n <= 15; ++n) {
             const int16_t numero = n <= 10 ? static_cast<int16_t>(100 + n) : static_cast<int16_t>(200 + n - 10);
             Choose(habitaciones.PopupMenu->Item(kTableCommandNew));
-            habitaciones.Number->SetValue(numero);
+            TypeField(*habitaciones.Number, std::to_string(numero));
             EXPECT_TRUE(ChooseLine(*habitaciones.Tipo, n <= 10 ? "Doble" : "Individual")) << Lines(*habitaciones.Tipo).size();
-            habitaciones.Changed(&habitaciones);
             AcceptFijos(fijos);
         }
 
         auto& operadores = FijosPage<TOpPanel>(fijos, fkOperadores);
         Choose(operadores.PopupMenu->Item(kTableCommandNew));
-        dynamic_cast<TEdit&>(*operadores.Field(2)).SetText("Lucía");
-        operadores.Changed(&operadores);
+        TypeField(*operadores.Field(2), "Lucía");
         AcceptFijos(fijos);
 
         auto& iva = FijosPage<TTiPanel>(fijos, fkIva);
         Choose(iva.PopupMenu->Item(kTableCommandNew));
-        const double tipos4[] = {4, 10, 21, 21};
-        for (size_t k = 0; k < 4; ++k) iva.Rates[k]->SetValue(tipos4[k]);
-        iva.Changed(&iva);
+        const char* tipos4[] = {"4", "10", "21", "21"};
+        for (size_t k = 0; k < 4; ++k) TypeField(*iva.Rates[k], tipos4[k]);
         AcceptFijos(fijos);
 
         // This workstation's PDF printer, also its listings' printer.
@@ -761,7 +758,7 @@ void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
         ASSERT_TRUE(habitaciones->CheckInPendiente());
         testhelp::Click(*habitaciones->Box1()->CheckInButton());
         EXPECT_FALSE(habitaciones->CheckInPendiente());
-        detalle.Close();
+        testhelp::PressCloseBox(detalle);
     });
     ChooseCommand(*Entradas().PopupMenu(), TFeDetPanel::kSeleccionar);
     ExpectScriptDone();
@@ -829,7 +826,7 @@ void ProgramTest::ForecastFromTheListings()
     OnModal([&](TForm& form) {
         auto& preview = dynamic_cast<TQPrintScreen&>(form);
         for (int i = 0; i < preview.PageView().Lines().Count(); ++i) shown.push_back(preview.PageView().Lines()[i]);
-        form.Close();
+        testhelp::PressCloseBox(form);
     });
     ClickFeMenu("Listados");
     ExpectScriptDone();
@@ -1107,7 +1104,7 @@ void ProgramTest::CreditInvoicing()
 void ProgramTest::RecoverAgencyState()
 {
     if (feMenu_) {  // the main window's menu is back once the day menu has closed
-        feMenu_->Close();
+        testhelp::PressCloseBox(*feMenu_);
         ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return MainWindow().Visible(); }));
         feMenu_ = nullptr;
     }

@@ -81,6 +81,7 @@
 #include "frontoffice/controls/sortlistbox.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/scannerstart.h"
 #include "frontoffice/foundation/settingskeys.h"
@@ -571,14 +572,12 @@ void ProgramTest::AddAgencyAndClient()
         OnModal([this](TForm& f) {
             auto& cliente = dynamic_cast<TClForm&>(f);
             cliente.TipoDoc->SetCode(1);
-            cliente.Field(TClForm::kFieldDni)->SetCaption("12345678A");
-            cliente.Dni->Exit();
+            TypeField(*cliente.Dni, "12345678A");
             EXPECT_THAT(TakeMessages(), ElementsAre("La letra del DNI no corresponde; debería ser Z"));
-            cliente.Field(TClForm::kFieldDni)->SetCaption("12345678Z");
-            cliente.Dni->Exit();
-            cliente.Field(TClForm::kFieldApellido1)->SetCaption("García");
-            cliente.Field(TClForm::kFieldApellido2)->SetCaption("Núñez");
-            cliente.Field(TClForm::kFieldNombre)->SetCaption("Ana");
+            TypeField(*cliente.Dni, "12345678Z");
+            TypeField(*cliente.Field(TClForm::kFieldApellido1), "García");
+            TypeField(*cliente.Field(TClForm::kFieldApellido2), "Núñez");
+            TypeField(*cliente.Field(TClForm::kFieldNombre), "Ana");
             testhelp::Click(*cliente.ExitBar->AcceptButton());
             EXPECT_THAT(TakeMessages(), IsEmpty());
         });
@@ -613,15 +612,13 @@ int32_t ProgramTest::NewBooking()
     int32_t localizador = 0;
     OnModal([&](TForm& form) {
         auto& nueva = dynamic_cast<TNewResForm&>(form);
-        TNEdit& cliente = *nueva.Ident->Cliente->NumeroEdit;
-        cliente.SetCaption(std::to_string(clienteNumero_));
-        cliente.Exit();
-        nueva.Base->SetLlegada(Hoy());
-        nueva.Base->SetSalida(static_cast<uint16_t>(Hoy() + 3));
-        nueva.Base->Estancia().SetPersonas(2);
-        nueva.Base->Conceptos().SetCantidad(1, 1);
-        nueva.Base->Conceptos().SetPrecio(1, 9000);
-        nueva.DatosChange(nueva.Base);
+        TypeField(*nueva.Ident->Cliente->NumeroEdit, std::to_string(clienteNumero_));
+        TPersPanel& estancia = nueva.Base->Estancia();
+        TypeField(*estancia.LlegadaEdit(), ShowDate(Hoy()));
+        TypeField(*estancia.SalidaEdit(), ShowDate(static_cast<uint16_t>(Hoy() + 3)));
+        TypeField(*estancia.PersonasEdit(), "2");
+        TypeField(*nueva.Base->Conceptos().CantidadEdit(1), "1");
+        TypeField(*nueva.Base->Conceptos().PrecioEdit(1), "90,00");
         testhelp::Click(*nueva.ExitBar->AcceptButton());
         EXPECT_EQ(nueva.LastResult(), 0);
         localizador = nueva.UltimoLocalizador();
@@ -779,9 +776,8 @@ void ProgramTest::ChargeExtra(int32_t localizador)
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));
         ChooseCommand(*panel.PopupMenu(), TExtraPanel::kIntroducir);
         ASSERT_TRUE(panel.EditorShown());
-        panel.Cuenta->SetCode(3);
-        panel.CuentaChange();
-        panel.Precio->SetValue(int32_t{750});
+        TypeField(*panel.Cuenta, "Bar");
+        TypeField(*panel.Precio, "7,50");
         (void)KeepImage(extras, "extras-editor");
         testhelp::Click(*panel.AcceptButton);
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));
@@ -1147,8 +1143,7 @@ void ProgramTest::StaleSaveIsRefused(int32_t localizador)
     OnModal([&](TForm& form) {
         auto& detalle = dynamic_cast<TResDetForm&>(form);
         detalle.Notebook->SetPageIndex(2);  // Base
-        detalle.Base->Estancia().SetPersonas(3);
-        detalle.DatosChange(detalle.Base);
+        TypeField(*detalle.Base->Estancia().PersonasEdit(), "3");
         EXPECT_TRUE(detalle.ExitBar->Editing());
 
         int otro = -1;
@@ -1204,8 +1199,7 @@ void ProgramTest::NewHallBooking()
         auto& fijos = dynamic_cast<TFijosForm&>(form);
         auto& salas = FijosPage<TSaPanel>(fijos, fkSalones);
         Choose(salas.PopupMenu->Item(kTableCommandNew));
-        salas.Nombre->SetText("Salón Real");
-        salas.Changed(&salas);
+        TypeField(*salas.Nombre, "Salón Real");
         AcceptFijos(fijos);
     });
     ClickMenu(1);
@@ -1219,13 +1213,10 @@ void ProgramTest::NewHallBooking()
     OnModal([&](TForm& form) {
         auto& nueva = dynamic_cast<salones::TNewSalonForm&>(form);
         EXPECT_EQ(nueva.Control->GetFechaDesde(), Hoy());
-        TQEdit& titular = *nueva.Ident->Cliente->NombreEdit;
-        titular.SetCaption("Boda Ruiz");
-        titular.Exit();
-        nueva.Control->Nombre->SetText("Boda Ruiz Martín");
-        nueva.Control->Personas->SetText("120");
-        nueva.Control->Hasta->SetText("15-12-2026");  // tomorrow
-        ASSERT_TRUE(nueva.Control->Hasta->Validate());
+        TypeField(*nueva.Ident->Cliente->NombreEdit, "Boda Ruiz");
+        TypeField(*nueva.Control->Nombre, "Boda Ruiz Martín");
+        TypeField(*nueva.Control->Personas, "120");
+        TypeField(*nueva.Control->Hasta, "15-12-2026");  // tomorrow
         ASSERT_TRUE(nueva.ExitBar->AcceptButton()->Enabled());
         testhelp::Click(*nueva.ExitBar->AcceptButton());
     });

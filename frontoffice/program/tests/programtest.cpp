@@ -8,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -953,8 +952,24 @@ void ProgramTest::InvoiceAndCollect(int32_t localizador)
           std::string("12345678Z"), GetNumeroFactura(fa), std::string("Bar"), Euros(kNoche), Euros(750), Euros(kBase),
           Euros(kIva), Euros(kTotal), std::string("Pago en efectivo")})
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
-    // The VAT breakdown's row of the rooms: base, 10 % and the VAT.
-    EXPECT_TRUE(std::regex_search(texto, std::regex(Euros(3 * kNoche) + " +10 +" + Euros(kIva)))) << texto;
+    // Every line of the invoice whole: date, quantity, concept, price and amount; then the VAT
+    // breakdown's rows (base, rate, VAT) beside the base, the VAT and the total.
+    const std::vector<std::string> lineas = PdfLines(pdfs[0]);
+    const auto desde = std::find_if(lineas.begin(), lineas.end(), [](const std::string& l) { return l.starts_with("====="); });
+    ASSERT_NE(desde, lineas.end()) << texto;
+    const auto hasta = std::find(desde, lineas.end(), "Pago en efectivo " + Euros(kTotal));
+    ASSERT_NE(hasta, lineas.end()) << texto;
+    auto linea = [](uint16_t dia, const std::string& resto) { return ShowDate(dia) + " " + resto; };
+    const std::string noche = "2 Aloj. en Doble " + Euros(kNoche / 2) + " " + Euros(kNoche);
+    EXPECT_THAT(std::vector<std::string>(std::next(desde), hasta),
+                ElementsAre(linea(Hoy(), noche), linea(Hoy(), "1 Bar " + Euros(750) + " " + Euros(750)),
+                            linea(static_cast<uint16_t>(Hoy() + 1), noche), linea(static_cast<uint16_t>(Hoy() + 2), noche)))
+        << texto;
+    EXPECT_THAT(std::vector<std::string>(hasta, lineas.end()),
+                ::testing::IsSupersetOf({Euros(750) + " 0 0,00 Base I.V.A. " + Euros(kBase),
+                                         Euros(3 * kNoche) + " 10 " + Euros(kIva) + " I.V.A. " + Euros(kIva),
+                                         "TOTAL FACTURA " + Euros(kTotal)}))
+        << texto;
 }
 
 void ProgramTest::CloseCash()

@@ -230,9 +230,9 @@ void ProgramTest::BackOfficeMenus()
     ClickMenu(12);
     ExpectScriptDone();
 
-    // "Logging": the log first; a logging switch stored through the exit bar. The menu offers "lo~G"
-    // only when "Logging" was on at start-up, so the window is made by its class name as the menu
-    // makes it.
+    // "Logging": the log first; a logging switch stored through the exit bar. The main window has
+    // no "lo~G" button unless "Logging" was on at start-up, and no control switches it on in a
+    // running program, so the window is made by its class name as that button makes it.
     OnModal([](TForm& form) {
         auto& menu = dynamic_cast<TLogMenuForm&>(form);
         EXPECT_EQ(menu.CurrentPage(), 2);

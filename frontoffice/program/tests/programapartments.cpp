@@ -95,7 +95,7 @@ bool ProgSelectOwner(TMultiPropiedadMenu& menu, int32_t numero)
     TUbp* pages = menu.Propietarios->Pages();
     for (int32_t row = 1; pages && pages->GetRecord(row); ++row)
         if (pages->Record<CL_RECORD>(row)->Numero == numero) {
-            menu.Propietarios->Grid()->SetRow(row);
+            ClickGridRow(*menu.Propietarios->Grid(), row);
             return true;
         }
     return false;
@@ -239,7 +239,7 @@ void ProgramTest::OwnerSettlementCollected()
             EXPECT_EQ(cobros.LqBevel->Pendiente->GetELongInt(), 0);
             testhelp::Click(*cobros.Bar->ExitButton());
         });
-        liquidaciones.Grid()->SetRow(fila);
+        ClickGridRow(*liquidaciones.Grid(), fila);
         Choose(liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros));
 
         // 500 on account from the owners page's "Cobros - pagos liquidaciones".
@@ -357,7 +357,7 @@ void ProgramTest::SettlementPrinted()
         return engine.PrinterIndex();
     });
     const auto imprimir = [&] {
-        form->List->Grid()->SetRow(1);
+        ClickGridRow(*form->List->Grid(), 1);
         Choose(form->List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir));
     };
 

@@ -1306,7 +1306,7 @@ void ProgramTest::InvoiceHall()
         if (celda.find(std::to_string(salonLocalizador_)) != std::string::npos) fila = r;
     }
     ASSERT_NE(fila, 0);
-    lista->Grid()->SetRow(fila);
+    ClickGridRow(*lista->Grid(), fila);
     OnModal(CashToThePdf);
     ChooseCommand(*lista->PopupMenu(), TSalonResPanel::kFacturar);
     ExpectScriptDone();

@@ -65,6 +65,7 @@
 #include "frontoffice/masterdata/codebox.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/pdftext.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
@@ -94,7 +95,7 @@ bool ProgSelectOwner(TMultiPropiedadMenu& menu, int32_t numero)
     TUbp* pages = menu.Propietarios->Pages();
     for (int32_t row = 1; pages && pages->GetRecord(row); ++row)
         if (pages->Record<CL_RECORD>(row)->Numero == numero) {
-            menu.Propietarios->Grid()->SetRow(row);
+            ClickGridRow(*menu.Propietarios->Grid(), row);
             return true;
         }
     return false;
@@ -144,8 +145,7 @@ void ProgramTest::OwnersBookings()
             auto& apart = dynamic_cast<TClApartForm&>(f);
             ASSERT_EQ(apart.Enlaces().size(), 2u);
             EXPECT_EQ(apart.Enlaces()[1].Periodo, 4);
-            apart.Grid->SetRow(2);
-            apart.GridDblClick(apart.Grid);
+            DoubleClickGridRow(*apart.Grid, 2);
             EXPECT_TRUE(apart.ExitBar->Editing());
             testhelp::Click(*apart.ExitBar->AcceptButton());
             EXPECT_EQ(apart.Resultado(), 0);
@@ -239,7 +239,7 @@ void ProgramTest::OwnerSettlementCollected()
             EXPECT_EQ(cobros.LqBevel->Pendiente->GetELongInt(), 0);
             testhelp::Click(*cobros.Bar->ExitButton());
         });
-        liquidaciones.Grid()->SetRow(fila);
+        ClickGridRow(*liquidaciones.Grid(), fila);
         Choose(liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros));
 
         // 500 on account from the owners page's "Cobros - pagos liquidaciones".
@@ -357,7 +357,7 @@ void ProgramTest::SettlementPrinted()
         return engine.PrinterIndex();
     });
     const auto imprimir = [&] {
-        form->List->Grid()->SetRow(1);
+        ClickGridRow(*form->List->Grid(), 1);
         Choose(form->List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir));
     };
 

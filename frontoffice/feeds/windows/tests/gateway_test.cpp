@@ -460,9 +460,10 @@ TEST_F(GatewayTest, ABookingThatFailsIsAnsweredAndLoggedWith401)
     EXPECT_EQ(Exchange(kGwBooking), "#begin#resultado=401#end#");
     WaitClients(0);
     EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+    EXPECT_EQ(StoredCount("CLIENTE"), 0);  // the new client went with the booking's group
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(+Requests()[0].Resultado, 401);
-    EXPECT_EQ(+Requests()[0].Cliente, 1);  // the new client stays, named by the request
+    EXPECT_EQ(+Requests()[0].Cliente, 0);
 }
 
 TEST_F(GatewayTest, APriceWarningReachesTheMainThreadAfterTheAnswer)
@@ -735,6 +736,44 @@ TEST_F(GatewayTest, PaddedCardKeysLeaveNoCardDataInTheDebugLogOrTheRequestLog)
         EXPECT_EQ(bytes.find("8642"), std::string::npos);
         EXPECT_EQ(ir.TarjetaCodigo.Raw(), "");
     }
+}
+
+// Card data under each name peers give it (the code's accented in Windows-1252, cvv, cvc2 with
+// blanks) and a card number written into any field with any separators: neither the debug log nor
+// the request log, nor a booking or client a request made, holds it.
+TEST_F(GatewayTest, CardDataUnderAnyNameOrInAnyFieldStaysOutOfTheDebugLogAndTheRequestLog)
+{
+    ASSERT_EQ(SetIniEntry(inikey::debug, "1"), 0);
+    BookingHotel();
+    StartGateway();
+    const std::string booking = "#begin#apellido1=Ruiz#entrada=20122026#noches=1#personas=1#doble=1#";
+    const std::string requests[] = {
+        booking + "tarjeta=4111222233334444#c\xF3"
+                  "digo=8642#end#",
+        booking + "tarjeta=4111222233334444#cvv=8642#end#",
+        booking + " CVC2 = 8642#end#",
+        booking + "observaciones=tarjeta 4111/2222/3333/4444 cad 12/27#end#",
+        booking + "observaciones=4111_2222_3333_4444#nombre=4111 - 2222 - 3333 - 4444#end#",
+    };
+    for (const std::string& r : requests) {
+        SCOPED_TRACE(r);
+        EXPECT_THAT(Exchange(r), ::testing::StartsWith("#begin#resultado="));
+    }
+    WaitClients(0);
+    const char* parts[] = {"4111", "2222", "3333", "8642"};
+    for (const std::string& l : DebugLines())
+        for (const char* p : parts) EXPECT_EQ(l.find(p), std::string::npos) << l;
+    ASSERT_EQ(Requests().size(), std::size(requests));
+    EXPECT_EQ(StoredCount("ENGRUPO"), 2);  // the two with the card in their remarks were booked
+    const auto holds = [&](const auto& records, const char* file) {
+        for (const auto& rec : records) {
+            const std::string bytes(reinterpret_cast<const char*>(&rec), sizeof rec);
+            for (const char* p : parts) EXPECT_EQ(bytes.find(p), std::string::npos) << file << " " << p;
+        }
+    };
+    holds(Requests(), "INTRES");
+    holds(StoredInKeyOrder<EG_RECORD>("EGRE"), "ENGRUPO");
+    holds(StoredInKeyOrder<CL_RECORD>("CLNUMERO"), "CLIENTE");
 }
 
 // What a request's processing throws is caught: its write group rolls back, the detail goes to

@@ -355,6 +355,61 @@ TEST_F(GatewayTest, ARequestReadWhileSixteenAreProcessedIsClosedUnanswered)
     EXPECT_EQ(Exchange(kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
 }
 
+// One agency's sixteen requests held in process (a reception holding the room they wait for) take
+// every place but no other agency's share: the other's room-type list is answered at once, its
+// booking waits for the worker and goes next, before the first agency's other fifteen; only the
+// first agency's seventeenth is refused.
+TEST_F(GatewayTest, SixteenRequestsOfOneAgencyInProcessRefuseNoOtherAgency)
+{
+    RegisterOtherAgency();
+    StartGateway();
+    std::mutex gateMutex;
+    std::condition_variable gate;
+    bool open = false;
+    std::vector<int32_t> order;  // the agencies in the order processed
+    gateway_->Process = [&](feeds::TInternetRequest& request, const AgInetRecord& agencia, std::string& answer) {
+        std::unique_lock lock(gateMutex);
+        order.push_back(int32_t{agencia.Agencia});
+        gate.notify_all();
+        gate.wait(lock, [&] { return open; });
+        request.Resultado = 100;
+        answer = "#begin#resultado=100#end#";
+        return true;
+    };
+    const std::string booking = kGwBooking;
+    std::vector<int32_t> held;
+    for (int i = 0; i < 16; ++i) {
+        held.push_back(Connect());
+        TCPSend(held.back(), booking.data(), static_cast<int32_t>(booking.size()));
+    }
+    {
+        std::unique_lock lock(gateMutex);
+        ASSERT_TRUE(gate.wait_for(lock, std::chrono::seconds(10), [&] { return !order.empty(); }));
+    }
+    WaitClients(16);
+    EXPECT_EQ(ExchangeFrom(kGwOtherPeer, port_, kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
+    std::string otherAnswer;
+    std::thread other([&] { otherAnswer = ExchangeFrom(kGwOtherPeer, port_, booking, 20000); });
+    WaitClients(17);
+    EXPECT_EQ(Exchange(booking), "");  // the first agency's own excess
+    EXPECT_TRUE(Logged("Conexión rechazada 127.0.0.1"));
+    EXPECT_FALSE(Logged("Conexión rechazada 127.0.0.2"));
+    {
+        std::lock_guard lock(gateMutex);
+        open = true;
+    }
+    gate.notify_all();
+    other.join();
+    EXPECT_EQ(otherAnswer, "#begin#resultado=100#end#");
+    for (int32_t s : held) EXPECT_EQ(ReadToClose(s), "#begin#resultado=100#end#");
+    WaitClients(0);
+    ASSERT_EQ(order.size(), 17u);
+    EXPECT_EQ(order[0], 7);
+    EXPECT_EQ(order[1], 8);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 7), 16);
+    EXPECT_EQ(Requests().size(), 17u);
+}
+
 TEST_F(GatewayTest, ALongAnswerToAPeerThatDoesNotReadHoldsUpNoOtherRequest)
 {
     StartGateway();

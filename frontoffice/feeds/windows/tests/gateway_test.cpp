@@ -101,6 +101,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseHeld();
         gateway_.reset();
         FeedsTest::TearDown();
     }
@@ -202,9 +203,58 @@ protected:
         return out;
     }
 
+    // Process holds every request until ReleaseHeld, as a room that a reception holds would, then
+    // refuses it with 100; Held: the agencies of the requests it took, in order.
+    void HoldProcess()
+    {
+        gateway_->Process = [this](feeds::TInternetRequest& request, const AgInetRecord& agencia, std::string& answer) {
+            std::unique_lock lock(heldMutex_);
+            held_.push_back(int32_t{agencia.Agencia});
+            heldGate_.notify_all();
+            heldGate_.wait(lock, [this] { return released_; });
+            request.Resultado = 100;
+            answer = "#begin#resultado=100#end#";
+            return true;
+        };
+    }
+    void ReleaseHeld()
+    {
+        {
+            std::lock_guard lock(heldMutex_);
+            released_ = true;
+        }
+        heldGate_.notify_all();
+    }
+    std::vector<int32_t> Held()
+    {
+        std::lock_guard lock(heldMutex_);
+        return held_;
+    }
+    // Sixteen bookings of the first peer, the first of them held in process and all of them
+    // holding a place; their connections.
+    std::vector<int32_t> SendSixteenBookings()
+    {
+        const std::string booking = kGwBooking;
+        std::vector<int32_t> sent;
+        for (int i = 0; i < 16; ++i) {
+            sent.push_back(Connect());
+            TCPSend(sent.back(), booking.data(), static_cast<int32_t>(booking.size()));
+        }
+        {
+            std::unique_lock lock(heldMutex_);
+            EXPECT_TRUE(heldGate_.wait_for(lock, std::chrono::seconds(10), [this] { return !held_.empty(); }));
+        }
+        WaitClients(16);
+        return sent;
+    }
+
     feeds::TGatewayLog log_;
     std::unique_ptr<feeds::TInternetGateway> gateway_;
     uint16_t port_ = 0;
+    std::mutex heldMutex_;
+    std::condition_variable heldGate_;
+    bool released_ = false;
+    std::vector<int32_t> held_;
 };
 
 TEST_F(GatewayTest, RoomTypeListIsAnsweredOnlyToRegisteredPeers)
@@ -321,36 +371,14 @@ TEST_F(GatewayTest, ANewConnectionTakesThePlaceOfTheOldestStillSendingWhenAllAre
 TEST_F(GatewayTest, ARequestReadWhileSixteenAreProcessedIsClosedUnanswered)
 {
     StartGateway();
-    std::mutex gateMutex;
-    std::condition_variable gate;
-    bool open = false;
-    std::atomic<int> entered{0};
-    gateway_->Process = [&](feeds::TInternetRequest& request, const AgInetRecord&, std::string& answer) {
-        ++entered;
-        std::unique_lock lock(gateMutex);
-        gate.wait(lock, [&] { return open; });
-        request.Resultado = 100;
-        answer = "#begin#resultado=100#end#";
-        return true;
-    };
-    const std::string booking = kGwBooking;
-    std::vector<int32_t> held;
-    for (int i = 0; i < 16; ++i) {
-        held.push_back(Connect());
-        TCPSend(held.back(), booking.data(), static_cast<int32_t>(booking.size()));
-    }
-    for (int i = 0; i < 500 && entered.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    WaitClients(16);
-    EXPECT_EQ(Exchange(booking), "");
+    HoldProcess();
+    std::vector<int32_t> held = SendSixteenBookings();
+    EXPECT_EQ(Exchange(kGwBooking), "");
     EXPECT_TRUE(Logged("Conexión rechazada 127.0.0.1"));
-    {
-        std::lock_guard lock(gateMutex);
-        open = true;
-    }
-    gate.notify_all();
+    ReleaseHeld();
     for (int32_t s : held) EXPECT_EQ(ReadToClose(s), "#begin#resultado=100#end#");
     WaitClients(0);
-    EXPECT_EQ(entered.load(), 16);
+    EXPECT_EQ(Held().size(), 16u);
     EXPECT_EQ(Requests().size(), 16u);
     EXPECT_EQ(Exchange(kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
 }
@@ -363,46 +391,21 @@ TEST_F(GatewayTest, SixteenRequestsOfOneAgencyInProcessRefuseNoOtherAgency)
 {
     RegisterOtherAgency();
     StartGateway();
-    std::mutex gateMutex;
-    std::condition_variable gate;
-    bool open = false;
-    std::vector<int32_t> order;  // the agencies in the order processed
-    gateway_->Process = [&](feeds::TInternetRequest& request, const AgInetRecord& agencia, std::string& answer) {
-        std::unique_lock lock(gateMutex);
-        order.push_back(int32_t{agencia.Agencia});
-        gate.notify_all();
-        gate.wait(lock, [&] { return open; });
-        request.Resultado = 100;
-        answer = "#begin#resultado=100#end#";
-        return true;
-    };
-    const std::string booking = kGwBooking;
-    std::vector<int32_t> held;
-    for (int i = 0; i < 16; ++i) {
-        held.push_back(Connect());
-        TCPSend(held.back(), booking.data(), static_cast<int32_t>(booking.size()));
-    }
-    {
-        std::unique_lock lock(gateMutex);
-        ASSERT_TRUE(gate.wait_for(lock, std::chrono::seconds(10), [&] { return !order.empty(); }));
-    }
-    WaitClients(16);
+    HoldProcess();
+    std::vector<int32_t> held = SendSixteenBookings();
     EXPECT_EQ(ExchangeFrom(kGwOtherPeer, port_, kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
     std::string otherAnswer;
-    std::thread other([&] { otherAnswer = ExchangeFrom(kGwOtherPeer, port_, booking, 20000); });
+    std::thread other([&] { otherAnswer = ExchangeFrom(kGwOtherPeer, port_, kGwBooking, 20000); });
     WaitClients(17);
-    EXPECT_EQ(Exchange(booking), "");  // the first agency's own excess
+    EXPECT_EQ(Exchange(kGwBooking), "");  // the first agency's own excess
     EXPECT_TRUE(Logged("Conexión rechazada 127.0.0.1"));
     EXPECT_FALSE(Logged("Conexión rechazada 127.0.0.2"));
-    {
-        std::lock_guard lock(gateMutex);
-        open = true;
-    }
-    gate.notify_all();
+    ReleaseHeld();
     other.join();
     EXPECT_EQ(otherAnswer, "#begin#resultado=100#end#");
     for (int32_t s : held) EXPECT_EQ(ReadToClose(s), "#begin#resultado=100#end#");
     WaitClients(0);
+    const std::vector<int32_t> order = Held();  // the agencies in the order processed
     ASSERT_EQ(order.size(), 17u);
     EXPECT_EQ(order[0], 7);
     EXPECT_EQ(order[1], 8);

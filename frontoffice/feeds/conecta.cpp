@@ -1,5 +1,6 @@
 #include "frontoffice/feeds/conecta.h"
 
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <string>
@@ -143,17 +144,16 @@ TConectaLink::End TConectaLink::Run(uint32_t host, uint16_t port)
     int32_t s = 0;
     if (TCPSocket(s) != 0) return End::NoSocket;
     socket_.store(s);
-    auto release = [this] {
-        if (const int32_t own = socket_.exchange(0); own != 0) TCPClose(own);
-    };
-    if (closing_.load()) {
-        release();
-        return End::Closed;
-    }
-    if (TCPConnect(s, port, host) != 0) {
-        release();
-        return closing_.load() ? End::Closed : End::NoConnection;
-    }
+    // Closed on every way out, also when the work throws (unless Close took it already).
+    struct Release {
+        std::atomic<int32_t>& socket;
+        ~Release()
+        {
+            if (const int32_t own = socket.exchange(0); own != 0) TCPClose(own);
+        }
+    } release{socket_};
+    if (closing_.load()) return End::Closed;
+    if (TCPConnect(s, port, host) != 0) return closing_.load() ? End::Closed : End::NoConnection;
     TCPTimeouts timeouts = TCPDefaultTimeouts();
     timeouts.Receive = -1;  // silent for hours between films
     (void)TCPSetTimeouts(s, timeouts);
@@ -175,13 +175,33 @@ TConectaLink::End TConectaLink::Run(uint32_t host, uint16_t port)
             });
         }
     }
-    release();
     return End::Closed;
+}
+
+TConectaLink::End TConectaLink::Serve(uint32_t host, uint16_t port, const std::function<void()>& fallo, int32_t esperaMs)
+{
+    for (bool told = false;; ++restarts_) {
+        try {
+            return Run(host, port);
+        } catch (const std::exception& e) {
+            DebugLog(std::string("Error interno en la conexión con CONECTA: ") + e.what());
+        } catch (...) {
+            DebugLog("Error interno en la conexión con CONECTA");
+        }
+        if (!told && fallo) fallo();
+        told = true;
+        std::unique_lock lock(waitMutex_);
+        if (closed_.wait_for(lock, std::chrono::milliseconds(esperaMs), [this] { return closing_.load(); })) return End::Closed;
+    }
 }
 
 void TConectaLink::Close()
 {
-    closing_.store(true);
+    {
+        std::lock_guard lock(waitMutex_);  // a Serve about to wait sees it
+        closing_.store(true);
+    }
+    closed_.notify_all();
     if (const int32_t s = socket_.exchange(0); s != 0) TCPClose(s);
 }
 

@@ -5,11 +5,14 @@
 #include <limits>
 #include <string>
 
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/feeds/feedmark.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/centralita.h"
+#include "libraries/recordstore/writegroup.h"
 #include "platform/qx/qxtcp.h"
 
 namespace feeds {
@@ -133,7 +136,23 @@ ConectaPosting PostConectaCharge(const ConectaCharge& c)
         return ConectaPosting::NotStored;
     }
     if (ll.Extension == 0 || ll.Fecha == 0 || ll.Importe == 0) return ConectaPosting::NotStored;
-    const int rc = CargarYGrabarLlamada(ll);
+    // A charge with an id leaves its mark in its group: sent again because its acknowledgement or
+    // its commit's answer was lost, it is acknowledged and not posted twice.
+    const std::string marca = "CONECTA FACTURA ID " + std::to_string(c.FacturaId);
+    const uint64_t huella = LineFingerprint(LineFingerprint(kHuellaVacia, ConectaTexto(c)), std::to_string(ll.Fecha));
+    FeedMark hecha;
+    int rc = c.FacturaId != 0 ? ReadFeedMark(kMarcaConecta, marca, hecha) : 0;
+    if (rc == 0 && hecha.Lineas == 1 && hecha.Huella == huella) {
+        DebugLog("Cargo CONECTA ya grabado, se contabiliza otra vez: " + ConectaTexto(c));
+        return ConectaPosting::Stored;
+    }
+    if (rc == 0) {
+        recordstore::WriteGroup group(DbEngine());
+        rc = group.Status();
+        if (rc == 0) rc = CargarYGrabarLlamada(ll);
+        if (rc == 0 && c.FacturaId != 0) rc = WriteFeedMark(kMarcaConecta, marca, {1, huella});
+        if (rc == 0) rc = group.Commit();
+    }
     if (rc == 0) return ConectaPosting::Stored;
     DebugLog("Cargo CONECTA no grabado (error " + std::to_string(rc) + "): " + ConectaTexto(c));
     return ConectaPosting::Failed;

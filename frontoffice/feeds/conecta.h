@@ -61,7 +61,9 @@ enum class ConectaPosting {
     Failed,     // the write group failed: neither stored, one debug-log line
 };
 
-// Extra (CargarLlamada) and event in one write group of the calling thread's connection.
+// Extra (CargarLlamada) and event in one write group of the calling thread's connection, with
+// the mark of a charge with an id (ENTREGAS): the same charge sent again the same day once it is
+// stored (its acknowledgement or its commit's answer lost) is Stored without posting again.
 ConectaPosting PostConectaCharge(const ConectaCharge& c);
 
 // The connection to CONECTA on the calling thread: connect, then read, post and acknowledge

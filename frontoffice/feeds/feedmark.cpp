@@ -9,8 +9,7 @@ namespace feeds {
 
 namespace {
 
-// FNV-1a, 64 bits.
-constexpr uint64_t kFnvBase = 14695981039346656037ULL;
+// FNV-1a, 64 bits, from kHuellaVacia.
 uint64_t Fnv(uint64_t h, std::string_view bytes)
 {
     for (const char c : bytes) {
@@ -25,7 +24,7 @@ void Keyed(OwnCursor& ix, int32_t origen, const std::string& fichero)
 {
     ix->Clear();
     ET_RECORD& r = ix->Rec<ET_RECORD>();
-    const uint64_t clave = Fnv(kFnvBase, fichero);
+    const uint64_t clave = Fnv(kHuellaVacia, fichero);
     r.Origen = origen;
     r.ClaveAlta = static_cast<uint32_t>(clave >> 32);
     r.ClaveBaja = static_cast<uint32_t>(clave);
@@ -77,14 +76,14 @@ int WriteFeedMark(int32_t origen, const std::string& fichero, const FeedMark& ma
 bool TFeedProgress::Begin(const std::filesystem::path& work, bool leftOver)
 {
     fichero_ = work.string();
-    read_ = {0, kFnvBase};
+    read_ = {0, kHuellaVacia};
     skip_ = 0;
     if (!leftOver) return true;
     FeedMark mark;
     if (ReadFeedMark(origen_, fichero_, mark) != 0) return false;
     if (mark.Lineas <= 0) return true;
     // The file's first lines as the mark counts them.
-    FeedMark first{0, kFnvBase};
+    FeedMark first{0, kHuellaVacia};
     if (!ReadFeedLines(work, [&](std::string_view line) {
             if (first.Lineas < mark.Lineas) {
                 first.Huella = LineFingerprint(first.Huella, line);

@@ -11,9 +11,11 @@
 
 namespace feeds {
 
-// The feeds that keep marks (ET_RECORD.Origen).
+// The feeds that keep marks (ET_RECORD.Origen): a work file's of the point of sale or the call
+// file; a charge's of CONECTA, named by its id (Lineas 1 once stored).
 inline constexpr int32_t kMarcaTpv = 1;
 inline constexpr int32_t kMarcaLlamadas = 2;
+inline constexpr int32_t kMarcaConecta = 3;
 
 // The first `Lineas` lines of a work file, whose fingerprint is `Huella`.
 struct FeedMark {
@@ -21,7 +23,8 @@ struct FeedMark {
     uint64_t Huella = 0;
 };
 
-// The fingerprint of the lines so far extended by one more (its length and its bytes).
+// The fingerprint of no line, and of the lines so far extended by one more (its length and bytes).
+inline constexpr uint64_t kHuellaVacia = 14695981039346656037ULL;
 uint64_t LineFingerprint(uint64_t huella, std::string_view line);
 
 // The mark of the work file of the feed `origen` (Lineas 0 when none); the record-store code when

@@ -216,9 +216,10 @@ TEST_F(ConectaTest, AChargeWhoseGroupFailsIsNotAcknowledgedAndIsPostedOnceWhenSe
         EXPECT_EQ(link_.Acknowledged(), write == 1 ? 2 : 4);
         ProgramWorkstation()->SetWorkerWrapper({});
 
-        // Back to empty for the next case.
+        // Back to empty for the next case, the charge's mark too.
         ASSERT_TRUE(DbCatalog().File("LLAMADAS").Zap());
         ASSERT_TRUE(DbCatalog().File("EXTRAS").Zap());
+        ASSERT_TRUE(DbCatalog().File("ENTREGAS").Zap());
         ClearMessages();
     }
 }
@@ -260,6 +261,46 @@ TEST_F(ConectaTest, AChargeWhosePostingThrowsIsNotAcknowledgedAndTheLinkServesOn
     const auto debug = DebugLines();
     EXPECT_THAT(debug, ::testing::Contains("Error interno grabando un cargo CONECTA: fallo de prueba"));
     EXPECT_THAT(debug, ::testing::Contains(::testing::StartsWith("Error interno: cargo CONECTA no grabado: FACTURA ID 77")));
+}
+
+// A worker engine that does its first whole group's commit and answers it as failed: the server
+// lost right after it committed.
+class ConectaLosingCommitEngine : public recordstore::ForwardingEngine {
+public:
+    explicit ConectaLosingCommitEngine(std::unique_ptr<recordstore::Engine> real) : ForwardingEngine(*real), real_(std::move(real)) {}
+    int Commit() override
+    {
+        const bool whole = WorkDepth() == 1;
+        const int rc = ForwardingEngine::Commit();
+        return rc == 0 && whole && !lost_.exchange(true) ? recordstore::kWriteFailed : rc;
+    }
+
+private:
+    std::unique_ptr<recordstore::Engine> real_;
+    std::atomic<bool> lost_{false};
+};
+
+// A charge whose commit was done but answered as failed is not acknowledged; sent again, and again
+// as after a lost acknowledgement, it is acknowledged and never posted twice.
+TEST_F(ConectaTest, AChargeStoredButAnsweredAsFailedIsAcknowledgedWhenSentAgainAndPostedOnce)
+{
+    ProgramWorkstation()->SetWorkerWrapper([](std::unique_ptr<recordstore::Engine> real) {
+        return std::unique_ptr<recordstore::Engine>(std::make_unique<ConectaLosingCommitEngine>(std::move(real)));
+    });
+    Connect();
+    ASSERT_TRUE(server_.Send(kPelicula));
+    ASSERT_TRUE(server_.Send("FACTURA ID: 81 CANTIDAD: 1 CONCEPTO: X HABITACION: 0 "));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 81");  // 77 not acknowledged
+    EXPECT_EQ(Llamadas().size(), 1u);                     // although it was stored
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(server_.Send(kPelicula));
+        EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
+    }
+    server_.Drop();
+    EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+    EXPECT_EQ(Llamadas().size(), 1u);
+    EXPECT_EQ(Extras().size(), 1u);
+    EXPECT_THAT(DebugLines(), ::testing::Contains(::testing::StartsWith("Cargo CONECTA ya grabado")));
 }
 
 // What the link's work throws outside a charge's posting (here the opening of its worker

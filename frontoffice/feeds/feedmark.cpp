@@ -37,7 +37,8 @@ std::string Nombre(const std::string& fichero) { return fichero.substr(0, 255); 
 uint64_t LineFingerprint(uint64_t huella, std::string_view line)
 {
     const auto n = static_cast<uint32_t>(line.size());
-    const char size[4] = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16), static_cast<char>(n >> 24)};
+    const char size[4] = {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+                          static_cast<char>(n >> 24)};
     return Fnv(Fnv(huella, std::string_view(size, sizeof size)), line);
 }
 

@@ -52,7 +52,7 @@ public:
 private:
     int32_t origen_;
     std::string fichero_;
-    FeedMark read_;       // of the lines read so far
+    FeedMark read_;         // of the lines read so far
     std::size_t skip_ = 0;  // the first lines stored by an earlier pass
 };
 

@@ -12,17 +12,17 @@
 
 #pragma pack(push, 1)
 struct ET_RECORD {
-    char Estado;              // +0 ' ' live, anything else deleted
-    double Sello;             // +1 change stamp, written by the record store only
-    int32_t Origen;           // +9 the feed: 1 point of sale, 2 call file
-    uint32_t ClaveAlta;       // +13 high half of the work file name's 64-bit hash
-    uint32_t ClaveBaja;       // +17 low half
-    int32_t Lineas;           // +21 the work file's first lines stored
-    uint32_t HuellaAlta;      // +25 high half of those lines' 64-bit fingerprint
-    uint32_t HuellaBaja;      // +29 low half
-    uint16_t Fecha;           // +33 date it was written
-    int32_t Hora;             // +35 time of day it was written
-    ZStr<255> Fichero;        // +39 the work file's name (its first 255 bytes)
+    char Estado;          // +0 ' ' live, anything else deleted
+    double Sello;         // +1 change stamp, written by the record store only
+    int32_t Origen;       // +9 the feed: 1 point of sale, 2 call file
+    uint32_t ClaveAlta;   // +13 high half of the work file name's 64-bit hash
+    uint32_t ClaveBaja;   // +17 low half
+    int32_t Lineas;       // +21 the work file's first lines stored
+    uint32_t HuellaAlta;  // +25 high half of those lines' 64-bit fingerprint
+    uint32_t HuellaBaja;  // +29 low half
+    uint16_t Fecha;       // +33 date it was written
+    int32_t Hora;         // +35 time of day it was written
+    ZStr<255> Fichero;    // +39 the work file's name (its first 255 bytes)
 };
 #pragma pack(pop)
 

@@ -267,7 +267,9 @@ TEST_F(ConectaTest, AChargeWhosePostingThrowsIsNotAcknowledgedAndTheLinkServesOn
 // lost right after it committed.
 class ConectaLosingCommitEngine : public recordstore::ForwardingEngine {
 public:
-    explicit ConectaLosingCommitEngine(std::unique_ptr<recordstore::Engine> real) : ForwardingEngine(*real), real_(std::move(real)) {}
+    explicit ConectaLosingCommitEngine(std::unique_ptr<recordstore::Engine> real)
+        : ForwardingEngine(*real), real_(std::move(real))
+    {}
     int Commit() override
     {
         const bool whole = WorkDepth() == 1;
@@ -291,7 +293,7 @@ TEST_F(ConectaTest, AChargeStoredButAnsweredAsFailedIsAcknowledgedWhenSentAgainA
     ASSERT_TRUE(server_.Send(kPelicula));
     ASSERT_TRUE(server_.Send("FACTURA ID: 81 CANTIDAD: 1 CONCEPTO: X HABITACION: 0 "));
     EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 81");  // 77 not acknowledged
-    EXPECT_EQ(Llamadas().size(), 1u);                     // although it was stored
+    EXPECT_EQ(Llamadas().size(), 1u);                    // although it was stored
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(server_.Send(kPelicula));
         EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
@@ -314,7 +316,10 @@ TEST_F(ConectaTest, TheLinkWhoseWorkThrowsConnectsAgainAndServes)
         return real;
     });
     std::atomic<int> avisos{0};
-    worker_ = std::thread([this, &avisos] { end_ = link_.Serve(ConectaServer::kLoopback, server_.Port(), [&avisos] { ++avisos; }, 20); });
+    worker_ = std::thread([this, &avisos] {
+        end_ = link_.Serve(
+            ConectaServer::kLoopback, server_.Port(), [&avisos] { ++avisos; }, 20);
+    });
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(server_.Accept());
@@ -337,7 +342,10 @@ TEST_F(ConectaTest, TheLinkWhoseWorkThrowsConnectsAgainAndServes)
     aperturas = 0;
     feeds::TConectaLink waiting;
     std::thread closer;
-    worker_ = std::thread([&] { end_ = waiting.Serve(ConectaServer::kLoopback, server_.Port(), [&] { closer = std::thread([&] { waiting.Close(); }); }, 600000); });
+    worker_ = std::thread([&] {
+        end_ = waiting.Serve(
+            ConectaServer::kLoopback, server_.Port(), [&] { closer = std::thread([&] { waiting.Close(); }); }, 600000);
+    });
     ASSERT_TRUE(server_.Accept());
     EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
     closer.join();

@@ -126,9 +126,9 @@ TEST_F(FeedSweepTest, ACommitDoneButAnsweredAsFailedPostsNothingTwice)
         Write(c.file, c.lines);
         LoseNextCommit();
         c.pass();
-        FailNthWrite(0);  // the server back
+        FailNthWrite(0);                                       // the server back
         EXPECT_TRUE(fs::exists(feeds::WorkFileName(c.file)));  // unfinished as far as the pass knows
-        EXPECT_GT(Llamadas().size(), events);                   // although its commit was done
+        EXPECT_GT(Llamadas().size(), events);                  // although its commit was done
         c.pass();
         EXPECT_FALSE(fs::exists(feeds::WorkFileName(c.file)));
         EXPECT_EQ(Llamadas().size() - events, 3u);

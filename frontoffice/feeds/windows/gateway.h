@@ -149,7 +149,7 @@ private:
     std::condition_variable closed_;   // a connection was closed
     int processing_ = 0;
     std::map<int32_t, int> processingOf_;  // by agency, the ones above 0
-    std::map<int, std::thread> threads_;  // not yet joinable: still being started
+    std::map<int, std::thread> threads_;   // not yet joinable: still being started
     std::vector<int> finished_;
     int nextId_ = 0;
     bool stopping_ = false;

@@ -390,9 +390,10 @@ INSTANTIATE_TEST_SUITE_P(Stores, InternetBookingStoresTest,
                          ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
                          [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
-// A booking stores the request record that created it inside its own save's group: a write that
-// fails anywhere leaves neither, answered 401; the first run that fails nothing stores both.
-TEST_P(InternetBookingStoresTest, ABookingAndItsRequestRecordAreStoredTogetherOrNotAtAll)
+// A booking stores its new client and the request record that created it inside its own save's
+// group: a write that fails anywhere leaves none of them, answered 401, and the request names no
+// client; the first run that fails nothing stores all three.
+TEST_P(InternetBookingStoresTest, ABookingItsClientAndItsRequestRecordAreStoredTogetherOrNotAtAll)
 {
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
@@ -403,11 +404,14 @@ TEST_P(InternetBookingStoresTest, ABookingAndItsRequestRecordAreStoredTogetherOr
         ASSERT_TRUE(feeds::ProcessInternetRequest(rq, agencia_, hooks_, answer));
         FailNthWrite(0);
         const int32_t registros = DbCatalog().File("INTRES").UsedRecs();
+        const int32_t clientes = DbCatalog().File("CLIENTE").UsedRecs();
         if (rq.Resultado == 0) {
             EXPECT_TRUE(rq.Recorded);
             EXPECT_EQ(WebBookings().size(), 1u);
             ASSERT_EQ(registros, 1);
             EXPECT_EQ(+StoredInKeyOrder<IR_RECORD>("IRRE")[0].Localizador, 1);
+            EXPECT_EQ(clientes, 1);
+            EXPECT_EQ(+StoredInKeyOrder<IR_RECORD>("IRRE")[0].Cliente, 1);
             EXPECT_GT(n, 3);
             break;
         }
@@ -415,6 +419,8 @@ TEST_P(InternetBookingStoresTest, ABookingAndItsRequestRecordAreStoredTogetherOr
         EXPECT_FALSE(rq.Recorded);
         EXPECT_TRUE(WebBookings().empty());
         EXPECT_EQ(registros, 0);
+        EXPECT_EQ(clientes, 0);
+        EXPECT_EQ(+rq.Record.Cliente, 0);
     }
     ClearMessages();
 }

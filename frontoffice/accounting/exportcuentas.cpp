@@ -99,7 +99,7 @@ bool FicheroA3(TAf& af)
     if (!EstadoContable().SoloCuentas) return false;  // the opening's failure was reported
     af.FicheroApuntes = af.Ruta("SUENLACE.DAT");
     if (af.Apuntes.Crear(af.FicheroApuntes) != 0) {
-        AvisoContable("Error opening file " + af.FicheroApuntes);
+        AvisoContable("No se puede abrir el fichero " + af.FicheroApuntes);
         MarcarErrorContable();
         return false;
     }

@@ -122,8 +122,10 @@ void TCalcFactura::Imprimir(FacturaPrinter& printer)
     const int fin = printer.EndDoc();
     FFA_RECORD = guardada;
     // The PDF printer wrote the stored invoice into a file: the user is told where.
-    if (const std::string pdf = printer.PdfFile(); fin == 0 && !pdf.empty())
+    if (const std::string pdf = printer.PdfFile(); fin == 0 && !pdf.empty()) {
+        pdfGuardado_ = pdf;
         Avisar("Factura " + GetNumeroFactura(guardada) + " guardada en " + pdf);
+    }
 }
 
 LINEA_RECORD TCalcFactura::LineaRun(int32_t cantidad, int16_t dias) const

@@ -57,6 +57,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/ubp.h"
@@ -67,6 +68,7 @@
 #include "frontoffice/testkit/pdftext.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 #include "platform/classlib/tmenu.h"
@@ -102,9 +104,9 @@ bool ProgSelectOwner(TMultiPropiedadMenu& menu, int32_t numero)
 }
 
 // A generation page of the window for period 3 of next year, confirmed and run to its end while
-// the window's exit bar waits.
-void ProgGenerate(TMultiPropiedadMenu& menu, UMultiPropiedad::TGenPanel& page,
-                  const std::function<void(std::function<void(TForm&)>)>& onModal)
+// the window's exit bar waits; the lines of the summary it ends with.
+std::vector<std::string> ProgGenerate(TMultiPropiedadMenu& menu, UMultiPropiedad::TGenPanel& page,
+                                      const std::function<void(std::function<void(TForm&)>)>& onModal)
 {
     page.PeriodoEdit->SetValue(int32_t{3});
     page.AnyoBox->ItemSelect(2);  // next year
@@ -112,11 +114,18 @@ void ProgGenerate(TMultiPropiedadMenu& menu, UMultiPropiedad::TGenPanel& page,
         EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
         testhelp::Click(*testhelp::Find(confirm, "Si"));
     });
+    std::vector<std::string> resumen;
+    onModal([&](TForm& f) {
+        auto& r = dynamic_cast<TRunSummaryForm&>(f);
+        resumen = r.Texto->Lines().Items();
+        testhelp::Click(*r.AcceptButton);
+    });
     testhelp::Click(*page.Generar);
-    ASSERT_TRUE(page.Generando());
+    EXPECT_TRUE(page.Generando());
     EXPECT_FALSE(menu.ExitBar->Enabled());
-    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !page.Generando(); }));
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !page.Generando(); }));
     EXPECT_TRUE(menu.ExitBar->Enabled());
+    return resumen;
 }
 
 }  // namespace
@@ -157,7 +166,11 @@ void ProgramTest::OwnersBookings()
         // The owners' bookings of period 3 on the window's generation page.
         ProgMenuButton(menu, "Generar redodids");
         ASSERT_NE(menu.GenerarRedodids, nullptr);
-        ProgGenerate(menu, *menu.GenerarRedodids, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
+        const auto resumen =
+            ProgGenerate(menu, *menu.GenerarRedodids, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
+        EXPECT_THAT(resumen, ::testing::ElementsAre(
+                                 ::testing::StartsWith("Periodo 3 de "), "Redodids creadas: 1",
+                                 ::testing::EndsWith(": propietario " + std::to_string(clienteNumero_) + ", apartamento 105")));
         EXPECT_EQ(menu.GenerarRedodids->Pregunta(), "Generar redodids desde " + ShowDate(llegada) + " hasta " + ShowDate(salida));
         testhelp::Click(*menu.ExitBar->ExitButton());
     });
@@ -213,7 +226,9 @@ void ProgramTest::OwnerSettlementCollected()
 
         // The settlements of period 3 of next year.
         ProgMenuButton(menu, "Generar liquidaciones");
-        ProgGenerate(menu, *menu.GenerarLiquidaciones, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
+        const auto resumen =
+            ProgGenerate(menu, *menu.GenerarLiquidaciones, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
+        EXPECT_THAT(resumen, ::testing::Contains("    Propietario " + std::to_string(clienteNumero_) + ": importe 30,00"));
 
         // The owner pays it from the settlements page: the proposal is the whole total.
         ProgMenuButton(menu, "Liquidaciones");

@@ -90,6 +90,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/halls/windows/newsalonform.h"
@@ -1096,6 +1097,13 @@ void ProgramTest::CreditInvoicing()
         OnModal([&page](TForm& box) {
             EXPECT_EQ(box.Caption(), "Facturando");
             EXPECT_TRUE(testhelp::ProcessEventsUntil([&page] { return !page.Running(); }));
+        });
+        // The run ends in its summary: nothing to invoice on credit.
+        OnModal([](TForm& box) {
+            auto& resumen = dynamic_cast<TRunSummaryForm&>(box);
+            EXPECT_EQ(resumen.Caption(), "Facturación de créditos");
+            EXPECT_EQ(resumen.Texto->Lines().Items().back(), "No hay redodids que facturar en el periodo");
+            testhelp::Click(*resumen.AcceptButton);
         });
         testhelp::Click(*menu.ExitBar->AcceptButton());
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&page] { return !page.Running(); }));

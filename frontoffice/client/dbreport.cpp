@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "frontoffice/client/catalogue.h"
 #include "libraries/recordstore/engine.h"
@@ -26,6 +27,7 @@ DbReporter& Reporter()
 }
 
 thread_local TThreadDbReporter* threadReporter = nullptr;  // the calling thread's innermost
+thread_local bool handingOnLogged = false;                 // TWorkerReports::HandOn runs
 
 // The installed reporter, or the default.
 void ReportGlobally(DbReportKind kind, const std::string& text)
@@ -139,8 +141,12 @@ void TWorkerReports::HandOn()
 {
     auto kept = std::move(kept_);
     kept_.clear();
+    const bool before = std::exchange(handingOnLogged, true);
     for (const std::string& text : kept) redirect_->ReportPast(DbReportKind::Message, text);
+    handingOnLogged = before;
 }
+
+bool DbReportLogged() { return handingOnLogged; }
 
 namespace {
 // "hh:mm:ss" of a change stamp (days since 30 December 1899, the time of day as fraction).

@@ -90,12 +90,17 @@ public:
     TWorkerReports& operator=(const TWorkerReports&) = delete;
 
     const std::vector<std::string>& Kept() const { return kept_; }
+    // Reports the kept messages; while it does, DbReportLogged() is true on this thread.
     void HandOn();
 
 private:
     std::vector<std::string> kept_;
     std::unique_ptr<TThreadDbReporter> redirect_;
 };
+
+// True while the calling thread hands on messages whose lines the debug log holds already
+// (TWorkerReports::HandOn): a reporter shows them without writing them there again.
+bool DbReportLogged();
 
 // The operation a failed write was doing, for its message.
 enum class DbWrite { Add, Update, Delete };

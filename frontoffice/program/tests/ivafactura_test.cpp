@@ -21,6 +21,7 @@
 
 #include "frontoffice/accounting/windows/batchfact.h"
 #include "frontoffice/billing/billinghooks.h"
+#include "frontoffice/client/runsummary.h"
 #include "frontoffice/booking/salonrespanel.h"
 #include "frontoffice/client/records/aginet.h"
 #include "frontoffice/client/records/prdetall.h"
@@ -270,7 +271,7 @@ protected:
             EXPECT_EQ(+TableRecord<GD_RECORD>("GENDAT", 1).UltimaFacturacionCredito, llegada);  // to run again
         }
         (void)Cajas();
-        return run.Avisos();
+        return run.Resumen()->ShownLines();
     }
 
     // The gateway: a booking with its prepayment made on agency 7's web server, then its

@@ -1,13 +1,11 @@
 // The benchmarks' latency relay: per direction one thread reads and stamps each chunk with the
-// time it may leave, another sends it then.
+// time it may leave, another sleeps until then and sends it.
 #include "bench/latencyrelay.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -30,24 +28,9 @@ void NoDelay(int fd)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-// A relay thread runs on any core, outside the benchmark's own (taskset), and wakes on time: a
-// timer slack of its own, the last stretch waited for by spinning.
-void RelayThreadSetUp()
-{
-    cpu_set_t all;
-    CPU_ZERO(&all);
-    const long cores = sysconf(_SC_NPROCESSORS_CONF);
-    for (long c = 0; c < cores && c < CPU_SETSIZE; ++c) CPU_SET(static_cast<int>(c), &all);
-    pthread_setaffinity_np(pthread_self(), sizeof all, &all);
-    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-}
-
-void WaitUntil(RelayClock::time_point due)
-{
-    constexpr auto kSpin = std::chrono::microseconds(150);
-    if (RelayClock::now() < due - kSpin) std::this_thread::sleep_until(due - kSpin);
-    while (RelayClock::now() < due) {}
-}
+// A relay thread stays on the benchmark's cores (it inherits their taskset) and sleeps until its
+// chunk is due, with a timer slack of its own so that it wakes on time.
+void RelayThreadSetUp() { prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0); }
 
 bool SendAll(int fd, const char* p, size_t n)
 {
@@ -94,7 +77,7 @@ struct LatencyRelay::Direction {
                 chunk = std::move(queue.front());
                 queue.pop_front();
             }
-            WaitUntil(chunk.due);
+            std::this_thread::sleep_until(chunk.due);
             if (chunk.bytes.empty() || !SendAll(to, chunk.bytes.data(), chunk.bytes.size())) {
                 shutdown(to, SHUT_WR);
                 return;

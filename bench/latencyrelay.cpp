@@ -1,5 +1,5 @@
-// The benchmarks' latency relay: per direction one thread reads and stamps each chunk with the
-// time it may leave, another sleeps until then and sends it.
+// The benchmarks' latency relay: per direction one thread reads each chunk, stamps it with the
+// time it may leave and sends it then.
 #include "bench/latencyrelay.h"
 
 #include <arpa/inet.h>
@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -28,7 +28,7 @@ void NoDelay(int fd)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-// A relay thread stays on the benchmark's cores (it inherits their taskset) and sleeps until its
+// A relay thread stays on the benchmark's cores (it inherits their taskset) and sleeps until a
 // chunk is due, with a timer slack of its own so that it wakes on time.
 void RelayThreadSetUp() { prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0); }
 
@@ -45,42 +45,44 @@ bool SendAll(int fd, const char* p, size_t n)
 
 }  // namespace
 
+// One thread per direction: it reads each chunk as it comes, stamped with the time it may leave,
+// and sleeps in ppoll until the next chunk is due or more bytes arrive.
 struct LatencyRelay::Direction {
     struct Chunk {
         RelayClock::time_point due;
         std::string bytes;  // empty: the sender closed its side
     };
     int from = -1, to = -1;
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::deque<Chunk> queue;
-    std::thread reader, writer;
+    std::thread thread;
 
-    void Read(std::chrono::microseconds delay)
+    void Run(std::chrono::microseconds delay)
     {
+        std::deque<Chunk> queue;
         char buffer[65536];
+        bool reading = true;
         for (;;) {
-            const ssize_t n = recv(from, buffer, sizeof buffer, 0);
-            std::lock_guard lock(mutex);
-            queue.push_back({RelayClock::now() + delay, n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string()});
-            ready.notify_one();
-            if (n <= 0) return;
-        }
-    }
-    void Write()
-    {
-        for (;;) {
-            Chunk chunk;
-            {
-                std::unique_lock lock(mutex);
-                ready.wait(lock, [&] { return !queue.empty(); });
-                chunk = std::move(queue.front());
-                queue.pop_front();
+            timespec wait{};
+            timespec* timeout = nullptr;
+            if (!queue.empty()) {
+                const auto left = std::max(RelayClock::duration::zero(), queue.front().due - RelayClock::now());
+                const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+                wait = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+                timeout = &wait;
             }
-            std::this_thread::sleep_until(chunk.due);
-            if (chunk.bytes.empty() || !SendAll(to, chunk.bytes.data(), chunk.bytes.size())) {
-                shutdown(to, SHUT_WR);
-                return;
+            pollfd p{reading ? from : -1, POLLIN, 0};
+            if (ppoll(&p, 1, timeout, nullptr) < 0 && errno != EINTR) return;
+            if (p.revents != 0) {
+                const ssize_t n = recv(from, buffer, sizeof buffer, 0);
+                queue.push_back({RelayClock::now() + delay, n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string()});
+                reading = n > 0;
+            }
+            while (!queue.empty() && queue.front().due <= RelayClock::now()) {
+                const Chunk& chunk = queue.front();
+                if (chunk.bytes.empty() || !SendAll(to, chunk.bytes.data(), chunk.bytes.size())) {
+                    shutdown(to, SHUT_WR);
+                    return;
+                }
+                queue.pop_front();
             }
         }
     }
@@ -110,8 +112,7 @@ LatencyRelay::~LatencyRelay()
         for (int fd : sockets_) shutdown(fd, SHUT_RDWR);
     }
     for (auto& d : directions_) {
-        d->reader.join();
-        d->writer.join();
+        d->thread.join();
     }
     for (int fd : sockets_) close(fd);
 }
@@ -151,13 +152,9 @@ void LatencyRelay::Relay(int client)
         d->from = from;
         d->to = to;
         Direction* raw = d.get();
-        d->reader = std::thread([raw, delay = oneWay_] {
+        d->thread = std::thread([raw, delay = oneWay_] {
             RelayThreadSetUp();
-            raw->Read(delay);
-        });
-        d->writer = std::thread([raw] {
-            RelayThreadSetUp();
-            raw->Write();
+            raw->Run(delay);
         });
         directions_.push_back(std::move(d));
     }

@@ -543,8 +543,9 @@ private:
 struct FloodFigures {
     int answered = 0, requests = 0;
     int overSecond = 0;  // answered after a second or more: the connection retried by the kernel
-    double medianMs = 0, longestMs = 0;
+    double medianMs = 0, p90Ms = 0, longestMs = 0;
     int64_t opened = 0;
+    double seconds = 0;  // the flood's whole time
     double load = 0;
 };
 
@@ -556,6 +557,7 @@ FloodFigures FloodRound(int requests)
 {
     std::atomic<bool> stop{false};
     std::atomic<int64_t> opened{0};
+    const auto start = Clock::now();
     std::vector<std::thread> flood;
     for (int f = 0; f < kFlooders; ++f)
         flood.emplace_back([&] {
@@ -594,9 +596,11 @@ FloodFigures FloodRound(int requests)
     stop = true;
     for (std::thread& t : flood) t.join();
     f.opened = opened.load();
+    f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
         f.medianMs = times[times.size() / 2];
+        f.p90Ms = times[times.size() * 9 / 10];
         f.longestMs = times.back();
     }
     return f;
@@ -605,9 +609,9 @@ FloodFigures FloodRound(int requests)
 void PrintFlood(const char* how, const FloodFigures& f)
 {
     std::printf("Flood of held connections from one peer, %s: the other agency's room-type lists answered within 5 s: "
-                "%d of %d (median %.1f ms, longest %.1f ms, %d after a second or more; %lld connections opened by the "
-                "flood; load average %.1f)\n",
-                how, f.answered, f.requests, f.medianMs, f.longestMs, f.overSecond, static_cast<long long>(f.opened), f.load);
+                "%d of %d (median %.1f ms, 90th percentile %.1f ms, longest %.1f ms, %d after a second or more; %lld connections opened by the "
+                "flood in %.1f s; load average %.1f)\n",
+                how, f.answered, f.requests, f.medianMs, f.p90Ms, f.longestMs, f.overSecond, static_cast<long long>(f.opened), f.seconds, f.load);
 }
 
 void RawListSetup(const benchmark::State&) { Answering(kList); }

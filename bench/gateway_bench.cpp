@@ -609,9 +609,10 @@ FloodFigures FloodRound(int requests)
 void PrintFlood(const char* how, const FloodFigures& f)
 {
     std::printf("Flood of held connections from one peer, %s: the other agency's room-type lists answered within 5 s: "
-                "%d of %d (median %.1f ms, 90th percentile %.1f ms, longest %.1f ms, %d after a second or more; %lld connections opened by the "
-                "flood in %.1f s; load average %.1f)\n",
-                how, f.answered, f.requests, f.medianMs, f.p90Ms, f.longestMs, f.overSecond, static_cast<long long>(f.opened), f.seconds, f.load);
+                "%d of %d (median %.1f ms, 90th percentile %.1f ms, longest %.1f ms, %d after a second or more; %lld connections "
+                "opened by the flood in %.1f s; load average %.1f)\n",
+                how, f.answered, f.requests, f.medianMs, f.p90Ms, f.longestMs, f.overSecond, static_cast<long long>(f.opened),
+                f.seconds, f.load);
 }
 
 void RawListSetup(const benchmark::State&) { Answering(kList); }

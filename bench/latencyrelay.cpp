@@ -111,9 +111,7 @@ LatencyRelay::~LatencyRelay()
         std::lock_guard lock(mutex_);
         for (int fd : sockets_) shutdown(fd, SHUT_RDWR);
     }
-    for (auto& d : directions_) {
-        d->thread.join();
-    }
+    for (auto& d : directions_) d->thread.join();
     for (int fd : sockets_) close(fd);
 }
 

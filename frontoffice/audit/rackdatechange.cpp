@@ -199,7 +199,8 @@ TDateChangeEnd TRackDateChange::Execute()
         Step("fin del grupo");
         if (rc != 0) return Fail(recordstore::ResultText(rc), lastMessage);
     } catch (const std::exception& e) {
-        return Fail(e.what(), lastMessage);
+        DebugLineRackdatechange(std::string("Cambio de fecha: ") + e.what());  // the detail, not for the log's readers
+        return Fail("error interno", lastMessage);
     }
     SyncCatalog().WaitForNotices();  // the caller reads the new day from the tables
     for (int32_t loc : skipped_) LogRackdatechange("Reserva " + std::to_string(loc) + " no encontrada: omitida");

@@ -8,6 +8,7 @@
 #include <barrier>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "audittest.h"
@@ -23,6 +24,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 // On the embedded database and on PostgreSQL, where the record locks and the second workstation
@@ -271,6 +273,24 @@ TEST_P(RackDateChangeTest, AFailureInsideTheGroupLeavesNothingOfItAndTheNextChan
     ExpectOneDayChange();
     EXPECT_FALSE(TableRecord<SK_RECORD>("SALRACK", 11).Extension);
     EXPECT_EQ(Total(Day(17, 12, 2026), 70), 0);
+}
+
+// What the change's work throws fails it like a failed write; the log names an internal error
+// and only the debug file holds the exception's own text.
+TEST_P(RackDateChangeTest, WhatTheWorkThrowsFailsTheChangeWithItsTextOnlyInTheDebugFile)
+{
+    const std::vector<HR_RECORD> rack = ReadRack();
+    TRackDateChange change(kNew);
+    change.OnStep = [](const char* step) {
+        if (std::strcmp(step, "reglas") == 0) throw std::runtime_error("detalle interno");
+    };
+    ASSERT_EQ(change.Execute(), TDateChangeEnd::Failed);
+    ExpectRackAsBefore(rack);
+    EXPECT_EQ(+Control().Fecha, kOld);
+    EXPECT_EQ(+Control().Ocupado, 0);
+    EXPECT_THAT(ServerLines(), Contains("Cambio de fecha no realizado: error interno"));
+    EXPECT_THAT(ServerLines(), Not(Contains(HasSubstr("detalle interno"))));
+    EXPECT_THAT(Messages(), IsEmpty());
 }
 
 // The second workstation saves booking 5 between the change's load and its save: the check-in of

@@ -7,7 +7,10 @@
 // send, receive, close against a server that answers the same bytes at once), measured in the
 // same run; bookings also beside the same creation called directly without a socket (client,
 // computation, save, INTRES record). The hostile connections' longest life is printed with the
-// read deadline that should close them.
+// read deadline that should close them. Last, a second registered agency (agency 8, 127.0.0.2)
+// asks for the room-type list 30 times while the first peer floods the gateway with connections
+// it holds: how many answers came within 5 s and how long they took, on the machine as it is and
+// with `--carga=N` busy threads beside it (the load average is printed with each).
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -28,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/benchmain.h"
 #include "bench/listingbench.h"
 #include "bench/medianreporter.h"
 #include "bench/startedfolder.h"
@@ -56,6 +60,7 @@
 #include "frontoffice/helpers/options.h"
 #include "libraries/dates/clock.h"
 #include "libraries/dates/datepicture.h"
+#include "libraries/testkit/loopbackexchange.h"
 #include "libraries/testkit/tempdatafolder.h"
 #include "platform/qx/qxcommon.h"
 #include "platform/qx/qxtcp.h"
@@ -64,6 +69,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr uint32_t kLoopback = 0x7F000001;
+constexpr uint32_t kOtherPeer = 0x7F000002;  // agency 8's web server
 constexpr int kClients = 8;
 constexpr int kHostile = 200;
 constexpr int32_t kDeadlineMs = 2000;  // the gateway's read deadline in this run
@@ -217,6 +223,10 @@ public:
         Agencia.Prepago = 1;
         Agencia.PrepagoPorcentaje = 25;
         BenchPut("AGINET", Agencia);
+        AgInetRecord otra = Agencia;
+        otra.Agencia = 8;
+        otra.IpPermitida = kOtherPeer;
+        BenchPut("AGINET", otra);
         SyncCatalog().WaitForNotices();
         gateway_ = std::make_unique<feeds::TInternetGateway>(log_, feeds::GatewayLimits{kDeadlineMs, 16});
         for (Port = 43000; gateway_->Start(Port) != 0; ++Port) Check(Port < 44000, "gateway port");
@@ -496,6 +506,115 @@ double HostilePairs(int pairs, int each)
                                  pairs);
 }
 
+double LoadAverage()
+{
+    double load = 0;
+    if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+        std::fclose(f);
+    }
+    return load;
+}
+
+// `n` threads that only spin while they live: the machine's load made heavier.
+class Busy {
+public:
+    explicit Busy(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            threads_.emplace_back([this] {
+                uint64_t x = 0;
+                while (!stop_.load(std::memory_order_relaxed)) x = x * 6364136223846793005ULL + 1;
+                sink_ += x;
+            });
+    }
+    ~Busy()
+    {
+        stop_ = true;
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<uint64_t> sink_{0};
+    std::vector<std::thread> threads_;
+};
+
+struct FloodFigures {
+    int answered = 0, requests = 0;
+    int overSecond = 0;  // answered after a second or more: the connection retried by the kernel
+    double medianMs = 0, p90Ms = 0, longestMs = 0;
+    int64_t opened = 0;
+    double seconds = 0;  // the flood's whole time
+    double load = 0;
+};
+
+// The first peer opens connections as fast as it can on kFlooders threads, each holding its last
+// 200 (together past every reading place there is), while agency 8 asks for the room-type list
+// `requests` times, one after another, each within 5 s.
+constexpr int kFlooders = 4;
+FloodFigures FloodRound(int requests)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> opened{0};
+    const auto start = Clock::now();
+    std::vector<std::thread> flood;
+    for (int f = 0; f < kFlooders; ++f)
+        flood.emplace_back([&] {
+            std::vector<int32_t> held(200, 0);
+            std::size_t next = 0;
+            while (!stop.load()) {
+                int32_t s = 0;
+                if (TCPSocket(s) != 0) break;
+                if (TCPConnect(s, hotel->Port, kLoopback) != 0) {
+                    TCPClose(s);
+                    continue;
+                }
+                if (held[next] != 0) TCPClose(held[next]);
+                held[next] = s;
+                next = (next + 1) % held.size();
+                ++opened;
+            }
+            for (int32_t s : held)
+                if (s != 0) TCPClose(s);
+        });
+    while (opened.load() < 800) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    FloodFigures f;
+    f.requests = requests;
+    std::vector<double> times;
+    for (int i = 0; i < requests; ++i) {
+        const auto t0 = Clock::now();
+        const std::string answer = ExchangeFrom(kOtherPeer, hotel->Port, kList, 5000);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (answer.starts_with("#begin#resultado=0#habitaciones=Doble,") && ms < 5000) {
+            ++f.answered;
+            times.push_back(ms);
+            if (ms >= 1000) ++f.overSecond;
+        }
+    }
+    f.load = LoadAverage();
+    stop = true;
+    for (std::thread& t : flood) t.join();
+    f.opened = opened.load();
+    f.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        f.medianMs = times[times.size() / 2];
+        f.p90Ms = times[times.size() * 9 / 10];
+        f.longestMs = times.back();
+    }
+    return f;
+}
+
+void PrintFlood(const char* how, const FloodFigures& f)
+{
+    std::printf("Flood of held connections from one peer, %s: the other agency's room-type lists answered within 5 s: "
+                "%d of %d (median %.1f ms, 90th percentile %.1f ms, longest %.1f ms, %d after a second or more; %lld connections "
+                "opened by the flood in %.1f s; load average %.1f)\n",
+                how, f.answered, f.requests, f.medianMs, f.p90Ms, f.longestMs, f.overSecond, static_cast<long long>(f.opened),
+                f.seconds, f.load);
+}
+
 void RawListSetup(const benchmark::State&) { Answering(kList); }
 void RawRefusedSetup(const benchmark::State&) { Answering(kRefused); }
 
@@ -563,6 +682,15 @@ int main(int argc, char** argv)
                     HostilePairs(7, 300));
     std::printf("Hostile connections closed: %lld, the longest open %lld ms (read deadline %d ms)\n",
                 static_cast<long long>(Hostile::closed.load()), static_cast<long long>(Hostile::longestMs.load()), kDeadlineMs);
+    const int floodRequests = 30 * std::max(1, benchmain::Repeticiones(argc, argv, 1));
+    PrintFlood("the machine as it is", FloodRound(floodRequests));
+    if (const std::string_view carga = benchmain::Opcion(argc, argv, "carga"); !carga.empty()) {
+        const int n = std::stoi(std::string(carga));
+        const Busy busy(n);
+        std::this_thread::sleep_for(std::chrono::seconds(5));  // the load average follows
+        const std::string how = "with " + std::to_string(n) + " busy threads beside it";
+        PrintFlood(how.c_str(), FloodRound(floodRequests));
+    }
     raw.reset();
     hotel.reset();
     benchmark::Shutdown();

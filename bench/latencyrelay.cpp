@@ -1,19 +1,17 @@
-// The benchmarks' latency relay: per direction one thread reads and stamps each chunk with the
-// time it may leave, another sends it then.
+// The benchmarks' latency relay: per direction one thread reads each chunk, stamps it with the
+// time it may leave and sends it then.
 #include "bench/latencyrelay.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <pthread.h>
-#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -30,24 +28,9 @@ void NoDelay(int fd)
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-// A relay thread runs on any core, outside the benchmark's own (taskset), and wakes on time: a
-// timer slack of its own, the last stretch waited for by spinning.
-void RelayThreadSetUp()
-{
-    cpu_set_t all;
-    CPU_ZERO(&all);
-    const long cores = sysconf(_SC_NPROCESSORS_CONF);
-    for (long c = 0; c < cores && c < CPU_SETSIZE; ++c) CPU_SET(static_cast<int>(c), &all);
-    pthread_setaffinity_np(pthread_self(), sizeof all, &all);
-    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-}
-
-void WaitUntil(RelayClock::time_point due)
-{
-    constexpr auto kSpin = std::chrono::microseconds(150);
-    if (RelayClock::now() < due - kSpin) std::this_thread::sleep_until(due - kSpin);
-    while (RelayClock::now() < due) {}
-}
+// A relay thread stays on the benchmark's cores (it inherits their taskset) and sleeps until a
+// chunk is due, with a timer slack of its own so that it wakes on time.
+void RelayThreadSetUp() { prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0); }
 
 bool SendAll(int fd, const char* p, size_t n)
 {
@@ -62,42 +45,44 @@ bool SendAll(int fd, const char* p, size_t n)
 
 }  // namespace
 
+// One thread per direction: it reads each chunk as it comes, stamped with the time it may leave,
+// and sleeps in ppoll until the next chunk is due or more bytes arrive.
 struct LatencyRelay::Direction {
     struct Chunk {
         RelayClock::time_point due;
         std::string bytes;  // empty: the sender closed its side
     };
     int from = -1, to = -1;
-    std::mutex mutex;
-    std::condition_variable ready;
-    std::deque<Chunk> queue;
-    std::thread reader, writer;
+    std::thread thread;
 
-    void Read(std::chrono::microseconds delay)
+    void Run(std::chrono::microseconds delay)
     {
+        std::deque<Chunk> queue;
         char buffer[65536];
+        bool reading = true;
         for (;;) {
-            const ssize_t n = recv(from, buffer, sizeof buffer, 0);
-            std::lock_guard lock(mutex);
-            queue.push_back({RelayClock::now() + delay, n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string()});
-            ready.notify_one();
-            if (n <= 0) return;
-        }
-    }
-    void Write()
-    {
-        for (;;) {
-            Chunk chunk;
-            {
-                std::unique_lock lock(mutex);
-                ready.wait(lock, [&] { return !queue.empty(); });
-                chunk = std::move(queue.front());
-                queue.pop_front();
+            timespec wait{};
+            timespec* timeout = nullptr;
+            if (!queue.empty()) {
+                const auto left = std::max(RelayClock::duration::zero(), queue.front().due - RelayClock::now());
+                const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+                wait = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+                timeout = &wait;
             }
-            WaitUntil(chunk.due);
-            if (chunk.bytes.empty() || !SendAll(to, chunk.bytes.data(), chunk.bytes.size())) {
-                shutdown(to, SHUT_WR);
-                return;
+            pollfd p{reading ? from : -1, POLLIN, 0};
+            if (ppoll(&p, 1, timeout, nullptr) < 0 && errno != EINTR) return;
+            if (p.revents != 0) {
+                const ssize_t n = recv(from, buffer, sizeof buffer, 0);
+                queue.push_back({RelayClock::now() + delay, n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string()});
+                reading = n > 0;
+            }
+            while (!queue.empty() && queue.front().due <= RelayClock::now()) {
+                const Chunk& chunk = queue.front();
+                if (chunk.bytes.empty() || !SendAll(to, chunk.bytes.data(), chunk.bytes.size())) {
+                    shutdown(to, SHUT_WR);
+                    return;
+                }
+                queue.pop_front();
             }
         }
     }
@@ -126,10 +111,7 @@ LatencyRelay::~LatencyRelay()
         std::lock_guard lock(mutex_);
         for (int fd : sockets_) shutdown(fd, SHUT_RDWR);
     }
-    for (auto& d : directions_) {
-        d->reader.join();
-        d->writer.join();
-    }
+    for (auto& d : directions_) d->thread.join();
     for (int fd : sockets_) close(fd);
 }
 
@@ -168,13 +150,9 @@ void LatencyRelay::Relay(int client)
         d->from = from;
         d->to = to;
         Direction* raw = d.get();
-        d->reader = std::thread([raw, delay = oneWay_] {
+        d->thread = std::thread([raw, delay = oneWay_] {
             RelayThreadSetUp();
-            raw->Read(delay);
-        });
-        d->writer = std::thread([raw] {
-            RelayThreadSetUp();
-            raw->Write();
+            raw->Run(delay);
         });
         directions_.push_back(std::move(d));
     }

@@ -18,11 +18,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
-
 #include "../../tests/feedstest.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -42,6 +37,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "libraries/dates/clock.h"
 #include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/loopbackexchange.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/qx/qxtcp.h"
 #include "resweb/gatewaylink.h"
@@ -55,32 +51,6 @@ constexpr const char* kGwBooking = "#begin#apellido1=Pe\xF1"
                                    "a#dni=12345678Z#entrada=20122026#noches=3#personas=2#doble=1#end#";
 constexpr const char* kGwBooked = "#begin#resultado=0#localizador=1#base=30000#iva=3000#total=33000#prepago=16500#end#";
 constexpr uint32_t kGwOtherPeer = 0x7F000002;  // agency 8's web server
-
-// An exchange from another loopback address, as a second registered peer makes it: the answer,
-// empty when none came within the deadline.
-std::string ExchangeFrom(uint32_t from, uint16_t port, std::string_view request, int plazoMs = 5000)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return "";
-    const timeval plazo{plazoMs / 1000, (plazoMs % 1000) * 1000};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &plazo, sizeof plazo);
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &plazo, sizeof plazo);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(from);
-    std::string answer;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
-        a.sin_addr.s_addr = htonl(kGwLoopback);
-        a.sin_port = htons(port);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 &&
-            ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-            char buf[512];
-            for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return answer;
-}
 
 }  // namespace
 
@@ -508,12 +478,15 @@ TEST_F(GatewayTest, TwoRequestsForTheLastRoomGiveOneBookingAndOne400)
     EXPECT_THAT(results, ::testing::UnorderedElementsAre(0, 400));
 }
 
+// A booking refused after its client was made, by its prepayment or by its save failing on the
+// worker's connection, stores neither the booking nor the client; the request names no client.
 TEST_F(GatewayTest, ABookingThatFailsIsAnsweredAndLoggedWith401)
 {
     BookingHotel();
     AgInetRecord ag = InternetAgency();
     ag.PrepagoNoches = 1000000;  // a prepayment beyond 32 bits
     Put("AGINET", 7, ag);
+    ShareFaultsWithWorkers(true);
     StartGateway();
     EXPECT_EQ(Exchange(kGwBooking), "#begin#resultado=401#end#");
     WaitClients(0);
@@ -522,6 +495,21 @@ TEST_F(GatewayTest, ABookingThatFailsIsAnsweredAndLoggedWith401)
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(+Requests()[0].Resultado, 401);
     EXPECT_EQ(+Requests()[0].Cliente, 0);
+
+    // The save's first write fails (the client's add and its commit came before), and so does
+    // every write after it, the refusal's record too.
+    Put("AGINET", 7, InternetAgency());
+    FailNthWrite(3);
+    EXPECT_EQ(Exchange(kGwBooking), "#begin#resultado=401#end#");
+    WaitClients(0);
+    FailNthWrite(0);
+    EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+    EXPECT_EQ(StoredCount("CLIENTE"), 0);
+    EXPECT_EQ(Requests().size(), 1u);
+    EXPECT_EQ(Exchange(kGwBooking), kGwBooked);
+    WaitClients(0);
+    EXPECT_EQ(StoredCount("CLIENTE"), 1);
+    ClearMessages();
 }
 
 TEST_F(GatewayTest, APriceWarningReachesTheMainThreadAfterTheAnswer)

@@ -21,13 +21,13 @@
 
 #include "frontoffice/accounting/windows/batchfact.h"
 #include "frontoffice/billing/billinghooks.h"
-#include "frontoffice/client/runsummary.h"
 #include "frontoffice/booking/salonrespanel.h"
 #include "frontoffice/client/records/aginet.h"
 #include "frontoffice/client/records/prdetall.h"
 #include "frontoffice/client/records/precios.h"
 #include "frontoffice/client/records/salones.h"
 #include "frontoffice/client/records/salonres.h"
+#include "frontoffice/client/runsummary.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/feeds/internetbooking.h"
@@ -46,6 +46,7 @@
 #include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -231,6 +232,9 @@ protected:
         auto form = CreateUnique<TQForm>(nullptr);
         auto* lista = Create<TSalonResPanel>(form.get());
         lista->SetParent(form.get());
+        form->SetBounds(0, 0, 1024, 700);
+        lista->SetBounds(0, 0, 1000, 650);
+        form->Show();
         int libre = 0;
         TDayViewNotices avisos;
         avisos.Idle = [&libre] { ++libre; };
@@ -241,7 +245,7 @@ protected:
         for (int r = 1; r < lista->Grid()->RowCount() && fila == 0; ++r)
             if (lista->Grid()->InnerGrid().GetCell(0, r) == std::to_string(localizador)) fila = r;
         EXPECT_NE(fila, 0);
-        lista->Grid()->SetRow(fila);
+        ClickGridRow(*lista->Grid(), fila);
         libre = 0;
         if (Elegido()) modales_.push_back(IvaContado);
         ChooseCommand(*lista->PopupMenu(), TSalonResPanel::kFacturar);

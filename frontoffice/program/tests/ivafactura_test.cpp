@@ -103,8 +103,7 @@ protected:
     void SetUp() override
     {
         FacturaTest::SetUp();
-        SetUpRedodid();          // the options dialog, the print threads, the halls' classes
-        RegisterBillingHooks();  // again after an earlier test of this process cleared them
+        SetUpRedodid();  // the options dialog, the print threads, the halls' classes
         SetFacturaPrinterFactory([] { return std::make_unique<ImpresoraPrueba>(std::make_shared<Impreso>()); });
         Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
             std::lock_guard lock(cajasMutex_);
@@ -142,7 +141,7 @@ protected:
     void TearDown() override
     {
         gateway_.reset();
-        ClearBillingHooks();
+        RegisterBillingHooks();  // the program's, as SetUpRedodid made them, over the stand-in printer
         Application->OnMessageBox = nullptr;
         Application->OnModalForm = nullptr;
         FacturaTest::TearDown();

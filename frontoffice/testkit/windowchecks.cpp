@@ -2,19 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "frontoffice/foundation/windows/qform.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tcontrol.h"
 #include "platform/classlib/tform.h"
 
 void ExpectWorkWindowOnScreen(const TForm& form)
 {
-    EXPECT_GE(form.Width(), 1000);
-    EXPECT_GE(form.Height(), 650);
     const TRect area = Screen->WorkArea();
-    EXPECT_GE(form.Left(), area.Left);
-    EXPECT_GE(form.Bottom(), area.Bottom);
-    EXPECT_LE(form.Left() + form.Width(), area.Right);
-    EXPECT_LE(form.Top(), area.Top);
+    if (area.Width() >= TQForm::kWorkWidth && area.Height() >= TQForm::kWorkHeight) {
+        EXPECT_GE(form.Width(), TQForm::kWorkWidth);
+        EXPECT_GE(form.Height(), TQForm::kWorkHeight);
+    } else {
+        EXPECT_EQ(form.WindowState(), TWindowState::Maximized);
+    }
+    const std::string bounds = "left " + std::to_string(form.Left()) + ", bottom " + std::to_string(form.Bottom()) + ", " +
+                               std::to_string(form.Width()) + " x " + std::to_string(form.Height());
+    EXPECT_GE(form.Left(), area.Left) << bounds;
+    EXPECT_GE(form.Bottom(), area.Bottom) << bounds;
+    EXPECT_LE(form.Left() + form.Width(), area.Right) << bounds;
+    EXPECT_LE(form.Top(), area.Top) << bounds;
 }
 
 void ExpectInsideParents(const TControl& root)

@@ -22,6 +22,7 @@
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/listings/listingoutput.h"
+#include "frontoffice/listings/tests/keptoutput.h"
 #include "libraries/settings/codepage.h"
 #include "libraries/testkit/filetext.h"
 #include "platform/classlib/testhelp.h"
@@ -59,11 +60,10 @@ protected:
         cierre_.Hora = 9 * 360000;
         cierre_.SaldoInicial[0] = 1000;
     }
+    TKeptListingOutput kept_;  // made before SetUp
     void TearDown() override
     {
-        TQPRinter::SetPreviewShower(nullptr);
-        SetDefaultPageOutputMaker(nullptr);
-        SetListNotifier(nullptr);
+        kept_.Restore();
         ListingTest::TearDown();
     }
     // As the cash desk's ListarCierre: the record, the flag, then the preview or the file.

@@ -32,6 +32,7 @@
 #include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/printeroutput.h"
+#include "frontoffice/listings/tests/keptoutput.h"
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/tapplication.h"
@@ -359,11 +360,10 @@ protected:
             return engine.PrinterIndex();
         });
     }
+    TKeptListingOutput kept_;  // made before SetUp
     void TearDown() override
     {
-        TQPRinter::SetPreviewShower(nullptr);
-        SetDefaultPageOutputMaker(nullptr);
-        SetListNotifier(nullptr);
+        kept_.Restore();
         TEntradaViajeroNumeroTest::TearDown();
     }
 

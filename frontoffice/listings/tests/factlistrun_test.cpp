@@ -16,6 +16,7 @@
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/listings/listingoutput.h"
+#include "frontoffice/listings/tests/keptoutput.h"
 #include "platform/classlib/testhelp.h"
 
 using testing::Contains;
@@ -49,11 +50,10 @@ protected:
         Factura(5, 'T', 8, 7000, 7000);  // another agency
         Factura(6, 'T', kAgenciaPropia, 8000, 8000);
     }
+    TKeptListingOutput kept_;  // made before SetUp
     void TearDown() override
     {
-        TQPRinter::SetPreviewShower(nullptr);
-        SetDefaultPageOutputMaker(nullptr);
-        SetListNotifier(nullptr);
+        kept_.Restore();
         ListingTest::TearDown();
     }
     static void Factura(int n, char serie, int16_t agencia, int32_t importe, int32_t pendiente)

@@ -10,6 +10,7 @@
 #include "frontoffice/listings/engine/listthread.h"
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/listings/listingoutput.h"
+#include "frontoffice/listings/tests/keptoutput.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tapplication.h"
@@ -24,13 +25,11 @@ protected:
         ASSERT_EQ(SetIniEntry(inikey::name, "Hotel Sol"), 0);
         RegisterListingOutput();
     }
+    TKeptListingOutput kept_;  // made before SetUp
     void TearDown() override
     {
         Application->OnModalForm = nullptr;
-        TQPRinter::SetPreviewShower(nullptr);
-        SetDefaultPageOutputMaker(nullptr);
-        SetFileChooser(nullptr);
-        SetListNotifier(nullptr);
+        kept_.Restore();
         FrontOfficeTest::TearDown();
     }
 };

@@ -15,6 +15,7 @@
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/listings/listingoutput.h"
+#include "frontoffice/listings/tests/keptoutput.h"
 #include "frontoffice/masterdata/prlisting.h"
 #include "platform/classlib/testhelp.h"
 
@@ -37,11 +38,10 @@ protected:
             return engine.PrinterIndex();
         });
     }
+    TKeptListingOutput kept_;  // made before SetUp
     void TearDown() override
     {
-        TQPRinter::SetPreviewShower(nullptr);
-        SetDefaultPageOutputMaker(nullptr);
-        SetListNotifier(nullptr);
+        kept_.Restore();
         ListingTest::TearDown();
     }
     std::mutex mutex_;

@@ -15,6 +15,7 @@
 #include "frontoffice/listings/engine/tests/produccionfixture.h"
 #include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/listings/listingoutput.h"
+#include "frontoffice/listings/tests/keptoutput.h"
 #include "platform/classlib/testhelp.h"
 
 using testing::IsEmpty;
@@ -38,11 +39,10 @@ protected:
         });
         Extra(801, d + 1, kExtraSinClase, 400);
     }
+    TKeptListingOutput kept_;  // made before SetUp
     void TearDown() override
     {
-        TQPRinter::SetPreviewShower(nullptr);
-        SetDefaultPageOutputMaker(nullptr);
-        SetListNotifier(nullptr);
+        kept_.Restore();
         ProduccionTest::TearDown();
     }
     int previews_ = 0;

@@ -14,6 +14,7 @@
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/printbutton.h"
+#include "frontoffice/listings/tests/keptoutput.h"
 #include "frontoffice/listings/tests/listmenutest.h"
 
 using testing::Contains;
@@ -35,11 +36,10 @@ protected:
         AddAgencia(5, "Viajes Sur");
         for (int32_t hab : {101, 102}) AddHabitacion(hab, 1);
     }
+    TKeptListingOutput kept_;  // made before SetUp
     void TearDown() override
     {
-        TQPRinter::SetPreviewShower(nullptr);
-        SetDefaultPageOutputMaker(nullptr);
-        SetListNotifier(nullptr);
+        kept_.Restore();
         TListMenuTestBase::TearDown();
     }
     // "Pantalla" pressed; waits until the listing's thread has ended. The previewed lines.

@@ -17,6 +17,7 @@
 #include "frontoffice/listings/engine/prefactlist.h"
 #include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/listings/listingoutput.h"
+#include "frontoffice/listings/tests/keptoutput.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
 #include "platform/classlib/testhelp.h"
 
@@ -55,11 +56,10 @@ protected:
         Extra(grupo_, hoy - 1, 1160, 'C', 102);
         SyncCatalog().WaitForNotices();
     }
+    TKeptListingOutput kept_;  // made before SetUp
     void TearDown() override
     {
-        TQPRinter::SetPreviewShower(nullptr);
-        SetDefaultPageOutputMaker(nullptr);
-        SetListNotifier(nullptr);
+        kept_.Restore();
         FacturaTest::TearDown();
     }
     // Starts the run and waits until its thread has ended.

@@ -51,6 +51,7 @@ protected:
 
 TEST_F(InternalErrorTest, AThrowingButtonIsLoggedRolledBackAndShownAndTheWindowGoesOn)
 {
+    // A window of the test's own: no control of the program throws on purpose.
     auto form = CreateUnique<TQForm>(nullptr);
     auto* roto = Create<TQButton>(form.get());
     roto->SetParent(form.get());

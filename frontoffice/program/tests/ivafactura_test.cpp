@@ -46,6 +46,7 @@
 #include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -102,8 +103,7 @@ protected:
     void SetUp() override
     {
         FacturaTest::SetUp();
-        SetUpRedodid();          // the options dialog, the print threads, the halls' classes
-        RegisterBillingHooks();  // again after an earlier test of this process cleared them
+        SetUpRedodid();  // the options dialog, the print threads, the halls' classes
         SetFacturaPrinterFactory([] { return std::make_unique<ImpresoraPrueba>(std::make_shared<Impreso>()); });
         Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
             std::lock_guard lock(cajasMutex_);
@@ -141,7 +141,7 @@ protected:
     void TearDown() override
     {
         gateway_.reset();
-        ClearBillingHooks();
+        RegisterBillingHooks();  // the program's, as SetUpRedodid made them, over the stand-in printer
         Application->OnMessageBox = nullptr;
         Application->OnModalForm = nullptr;
         FacturaTest::TearDown();
@@ -231,6 +231,9 @@ protected:
         auto form = CreateUnique<TQForm>(nullptr);
         auto* lista = Create<TSalonResPanel>(form.get());
         lista->SetParent(form.get());
+        form->SetBounds(0, 0, 1024, 700);
+        lista->SetBounds(0, 0, 1000, 650);
+        form->Show();
         int libre = 0;
         TDayViewNotices avisos;
         avisos.Idle = [&libre] { ++libre; };
@@ -241,7 +244,7 @@ protected:
         for (int r = 1; r < lista->Grid()->RowCount() && fila == 0; ++r)
             if (lista->Grid()->InnerGrid().GetCell(0, r) == std::to_string(localizador)) fila = r;
         EXPECT_NE(fila, 0);
-        lista->Grid()->SetRow(fila);
+        ClickGridRow(*lista->Grid(), fila);
         libre = 0;
         if (Elegido()) modales_.push_back(IvaContado);
         ChooseCommand(*lista->PopupMenu(), TSalonResPanel::kFacturar);

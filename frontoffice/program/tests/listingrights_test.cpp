@@ -29,6 +29,7 @@
 #include "frontoffice/listings/engine/listauto.h"
 #include "frontoffice/listings/lapanel.h"
 #include "frontoffice/masterdata/usecur.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
@@ -96,10 +97,10 @@ protected:
             };
             for (const Alta& a : {Alta{"Marta", kClaveMarta, 4}, Alta{"Pedro", kClavePedro, 0}}) {
                 Choose(operadores.PopupMenu->Item(kTableCommandNew));
-                dynamic_cast<TEdit&>(*operadores.Field(2)).SetText(a.nombre);
-                operadores.ClaveEdit()->SetText(a.clave);
-                operadores.GroupBox(a.grupo)->SetChecked(true);
-                operadores.Changed(&operadores);
+                TypeField(*operadores.Field(2), a.nombre);
+                TypeField(*operadores.ClaveEdit(), a.clave);
+                if (!operadores.GroupBox(a.grupo)->Checked()) testhelp::Click(*operadores.GroupBox(a.grupo));
+                ASSERT_TRUE(operadores.GroupBox(a.grupo)->Checked());
                 AcceptFijos(fijos);
             }
         });

@@ -9,7 +9,9 @@
 #include "frontoffice/billing/cajaform.h"
 #include "frontoffice/booking/reform.h"
 #include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/foundation/windows/listingruns.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/stay/extraform.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tapplication.h"
@@ -30,10 +32,11 @@ TEST_F(NotAvailableTest, AListingButtonWithoutItsListingSaysSo)
 {
     struct Case {
         const char* boton;
+        const char* listado;  // taken away while the button is pressed: the program's may be registered
         std::function<void()> pulsar;
     };
     const std::vector<Case> cases = {
-        {"Caja: Cierre provisional",
+        {"Caja: Cierre provisional", "TCajaCierreList",
          [] {
              auto f = CreateUnique<TCajaForm>(nullptr);
              Application->OnModalForm = [](TForm& confirmar) { testhelp::Click(*testhelp::Find(confirmar, "Si")); };
@@ -44,15 +47,17 @@ TEST_F(NotAvailableTest, AListingButtonWithoutItsListingSaysSo)
              Application->OnModalForm = nullptr;
              EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !f->Cerrando() && !Application->MessageLog.empty(); }));
          }},
-        {"Relaciones: Fact. pendientes", [] { EXPECT_FALSE(StartFacturasPendientes(1)); }},
-        {"Extras: Imprimir",
+        {"Relaciones: Fact. pendientes", "TFactList", [] { EXPECT_FALSE(StartFacturasPendientes(1)); }},
+        {"Extras: Imprimir", "TExtraList",
          [] {
              auto f = CreateUnique<TExtraForm>(nullptr);
-             EXPECT_FALSE(f->Imprimir());
+             f->Show();
+             testhelp::Click(*f->ImprimirButton);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.boton);
+        const TScopedFactory<TListingFactories> sinListado(ListingFactories(), c.listado, {});
         Application->MessageLog.clear();
         c.pulsar();
         EXPECT_THAT(Boxes(), ::testing::ElementsAre(kOpcionNoDisponible));

@@ -49,16 +49,6 @@
 
 namespace {
 
-// The menu's button with that caption, clicked.
-void ChooseMenuButton(TButtonBox& opciones, const std::string& caption)
-{
-    TControl* button = testhelp::Find(opciones, caption);
-    ASSERT_NE(button, nullptr) << caption;
-    ASSERT_TRUE(button->Enabled()) << caption;
-    testhelp::Click(*button);
-    testhelp::ProcessEvents();
-}
-
 template <class R> bool AccountsRecord(const char* table, int32_t key, R& out)
 {
     TSyncTable copy;

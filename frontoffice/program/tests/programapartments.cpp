@@ -1,6 +1,6 @@
 // The multi-property window of the running program, opened by the main window's "~Multi -
-// propiedad": an owner keeps an apartment in periods 3 and 4 of next year, lets period 4 to the
-// hotel on his apartments form and finds period 3 blocked by the owners' bookings generated on the
+// propiedad": an owner given apartment 105 in periods 3 and 4 on the apartments page lets period 4
+// to the hotel on his apartments form and finds period 3 blocked by the owners' bookings generated on the
 // window's page; then the commission and a fixed charge kind stored through the window's exit bar,
 // the settlements of that period generated, the owner's settlement collected from the settlements
 // page and an amount on account entered from the owners page; the settlement printed from the
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "frontoffice/apartments/propietarios.h"
+#include "frontoffice/apartments/windows/apartdetalle.h"
+#include "frontoffice/apartments/windows/apartpanel.h"
 #include "frontoffice/apartments/windows/clapartform.h"
 #include "frontoffice/apartments/windows/fppanel.h"
 #include "frontoffice/apartments/windows/liqbevel.h"
@@ -44,9 +46,10 @@
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/modbevel.h"
+#include "frontoffice/controls/printbar.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
-#include "frontoffice/controls/qprinter.h"
+#include "frontoffice/controls/qprintscreen.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
@@ -64,6 +67,8 @@
 #include "frontoffice/main/main.h"
 #include "frontoffice/masterdata/clscroll.h"
 #include "frontoffice/masterdata/codebox.h"
+#include "frontoffice/masterdata/rescroll.h"
+#include "frontoffice/masterdata/rescrollform.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/pdftext.h"
 #include "frontoffice/testkit/userinput.h"
@@ -75,16 +80,6 @@
 #include "programtest.h"
 
 namespace {
-
-// The window's button with that caption, clicked.
-void ProgMenuButton(TMultiPropiedadMenu& menu, const std::string& caption)
-{
-    TControl* button = testhelp::Find(*menu.Opciones, caption);
-    ASSERT_NE(button, nullptr) << caption;
-    ASSERT_TRUE(button->Enabled()) << caption;
-    testhelp::Click(*button);
-    testhelp::ProcessEvents();
-}
 
 template <class L> void ProgListRead(L& list)
 {
@@ -134,14 +129,48 @@ void ProgramTest::OwnersBookings()
 {
     const uint16_t llegada = Day(1, 2, YearNum(TodaysDate()) + 1);
     const uint16_t salida = Day(14, 2, YearNum(TodaysDate()) + 1);
+    // Apartment 105's periods 3 and 4 given to the owner on the apartments page: the apartment's
+    // row double-clicked, each period's "~Asignar propietario" choosing him in "Localizar".
+    OnModal([this](TForm& form) {
+        auto& menu = dynamic_cast<TMultiPropiedadMenu&>(form);
+        ProgListRead(*menu.Propietarios);
+        ChooseMenuButton(*menu.Opciones, "Apartamentos");
+        ASSERT_NE(menu.Apartamentos, nullptr);
+        TApartPanel& apartamentos = *menu.Apartamentos;
+        int fila = 0;
+        for (size_t i = 0; i < apartamentos.Lineas().size(); ++i)
+            if (apartamentos.Lineas()[i]->TTA_HD_NUMERO == 105) fila = static_cast<int>(i) - apartamentos.Primero() + 1;
+        ASSERT_GT(fila, 0);
+        OnModal([this](TForm& f) {
+            auto& detalle = dynamic_cast<TApartDetalleForm&>(f);
+            EXPECT_EQ(detalle.Apartamento(), 105);
+            for (int32_t periodo : {3, 4}) {
+                OnModal([this](TForm& buscar) {
+                    auto& localizar = dynamic_cast<TReScrollForm&>(buscar);
+                    ProgListRead(*localizar.List);
+                    TUbp* pages = localizar.List->Pages();
+                    int elegida = 0;
+                    for (int32_t row = 1; pages && pages->GetRecord(row); ++row)
+                        if (pages->Record<CL_RECORD>(row)->Numero == clienteNumero_) elegida = row;
+                    ASSERT_NE(elegida, 0);
+                    DoubleClickGridRow(*localizar.List->Grid(), elegida);
+                });
+                TApartDetallePanel& linea = *detalle.Rows[static_cast<size_t>(periodo - 1)];
+                Choose(linea.Popup->Item(kCommandAsignarPropietario));
+                EXPECT_EQ(linea.NumeroEdit->GetELongInt(), clienteNumero_);
+            }
+            testhelp::Click(*detalle.ExitBar->ExitButton());
+        });
+        DoubleClickGridRow(*apartamentos.Grid, fila);
+        testhelp::Click(*menu.ExitBar->ExitButton());
+    });
+    ClickMenu(16);  // "~Multi - propiedad"
+    Application->ProcessMessages();
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
     for (int32_t periodo : {3, 4}) {
-        const MP_RECORD antes = LeerEnlace(105, periodo);
-        MP_RECORD enlace = antes;
-        enlace.Apartamento = 105;
-        enlace.Periodo = periodo;
-        enlace.Propietario = clienteNumero_;
-        enlace.Alquilable = 0;
-        ASSERT_EQ(GrabarEnlace(enlace, antes), 0);
+        EXPECT_EQ(+LeerEnlace(105, periodo).Propietario, clienteNumero_);
+        EXPECT_EQ(+LeerEnlace(105, periodo).Alquilable, 0);
     }
 
     OnModal([this, llegada, salida](TForm& form) {
@@ -164,7 +193,7 @@ void ProgramTest::OwnersBookings()
         Choose(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kApartamentos));
 
         // The owners' bookings of period 3 on the window's generation page.
-        ProgMenuButton(menu, "Generar redodids");
+        ChooseMenuButton(*menu.Opciones, "Generar redodids");
         ASSERT_NE(menu.GenerarRedodids, nullptr);
         const auto resumen =
             ProgGenerate(menu, *menu.GenerarRedodids, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
@@ -209,12 +238,12 @@ void ProgramTest::OwnerSettlementCollected()
         ProgListRead(*menu.Propietarios);
 
         // The commission and a fixed charge kind, each accepted through the window's exit bar.
-        ProgMenuButton(menu, "Configuración");
+        ChooseMenuButton(*menu.Opciones, "Configuración");
         menu.Comision->Edit->SetCaption("15");
         EXPECT_TRUE(menu.ExitBar->Editing());
         testhelp::Click(*menu.ExitBar->AcceptButton());
         EXPECT_FALSE(menu.Editing());
-        ProgMenuButton(menu, "Conceptos de cargos");
+        ChooseMenuButton(*menu.Opciones, "Conceptos de cargos");
         ASSERT_NE(menu.Cargos->PopupMenu->Item(kTableCommandNew), nullptr);
         Choose(menu.Cargos->PopupMenu->Item(kTableCommandNew));
         menu.Cargos->Descripcion->SetText("Limpieza");
@@ -225,13 +254,13 @@ void ProgramTest::OwnerSettlementCollected()
         SyncCatalog().WaitForNotices();
 
         // The settlements of period 3 of next year.
-        ProgMenuButton(menu, "Generar liquidaciones");
+        ChooseMenuButton(*menu.Opciones, "Generar liquidaciones");
         const auto resumen =
             ProgGenerate(menu, *menu.GenerarLiquidaciones, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
         EXPECT_THAT(resumen, ::testing::Contains("    Propietario " + std::to_string(clienteNumero_) + ": importe 30,00"));
 
         // The owner pays it from the settlements page: the proposal is the whole total.
-        ProgMenuButton(menu, "Liquidaciones");
+        ChooseMenuButton(*menu.Opciones, "Liquidaciones");
         TScrollLqPanel& liquidaciones = *menu.Liquidaciones;
         ProgListRead(liquidaciones);
         int fila = 0;
@@ -258,7 +287,7 @@ void ProgramTest::OwnerSettlementCollected()
         Choose(liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros));
 
         // 500 on account from the owners page's "Cobros - pagos liquidaciones".
-        ProgMenuButton(menu, "Propietarios");
+        ChooseMenuButton(*menu.Opciones, "Propietarios");
         ASSERT_TRUE(ProgSelectOwner(menu, clienteNumero_));
         OnModal([this](TForm& f) {
             auto& cobros = dynamic_cast<TScrollLpForm&>(f);
@@ -276,14 +305,14 @@ void ProgramTest::OwnerSettlementCollected()
         Choose(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kCobrosPagos));
 
         // Both on the collections page.
-        ProgMenuButton(menu, "Cobros - Pagos");
+        ChooseMenuButton(*menu.Opciones, "Cobros - Pagos");
         ProgListRead(*menu.Cobros);
         ASSERT_NE(menu.Cobros->Pages(), nullptr);
         EXPECT_NE(menu.Cobros->Pages()->GetRecord(2), nullptr);
         EXPECT_EQ(menu.Cobros->Pages()->GetRecord(3), nullptr);
 
         // The owners and apartments exported for use outside the program; the window stays usable.
-        ProgMenuButton(menu, "Exportar");
+        ChooseMenuButton(*menu.Opciones, "Exportar");
         EXPECT_TRUE(menu.Pagina(8)->Visible());
         ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
         testhelp::Click(*menu.ExitBar->ExitButton());
@@ -347,8 +376,7 @@ void ProgramTest::SettlementPrinted()
     clientes.Clear();
     clientes.Rec<CL_RECORD>().Numero = clienteNumero_;
     ASSERT_TRUE(clientes.Find());
-    const CL_RECORD cl = clientes.Rec<CL_RECORD>();
-    const std::string nombre = GetNombreCliente(cl);
+    const std::string nombre = GetNombreCliente(clientes.Rec<CL_RECORD>());
     const auto pdfs = [] {
         std::vector<std::filesystem::path> out;
         std::error_code ec;
@@ -357,36 +385,47 @@ void ProgramTest::SettlementPrinted()
         return out;
     };
     const size_t antes = pdfs().size();
-    auto form = CreateUnique<TScrollLqForm>(nullptr);
-    form->SetClRecord(cl);
-    form->Show();
-    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !form->List->Reading(); }));
-    ASSERT_NE(form->List->Pages(), nullptr);
-    ASSERT_NE(form->List->Pages()->GetRecord(1), nullptr);
-    // In the preview the form is closed first; the preview's print then prints the settlement.
-    std::vector<std::vector<TPrintPage>> shown;
-    TQPRinter::SetPreviewShower([&](TQPRinter& engine) {
-        shown.push_back(engine.KeptPages());
-        form.reset();
-        if (engine.Reprint) engine.Reprint();
-        return engine.PrinterIndex();
-    });
-    const auto imprimir = [&] {
-        ClickGridRow(*form->List->Grid(), 1);
-        Choose(form->List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir));
+    std::vector<std::string> vista;  // the preview's first page
+
+    // The owner's "Liquidaciones" from the owners page: the newest settlement's "~Imprimir", the
+    // list then left by its exit button. With a layout the preview shows it and its "Impresora"
+    // prints it on the listings' printer.
+    const auto imprimir = [this, &vista](TMultiPropiedadMenu& menu, bool conFormato) {
+        ChooseMenuButton(*menu.Opciones, "Propietarios");
+        ASSERT_TRUE(ProgSelectOwner(menu, clienteNumero_));
+        OnModal([this, &vista, conFormato](TForm& f) {
+            auto& lista = dynamic_cast<TScrollLqForm&>(f);
+            EXPECT_EQ(lista.Caption(), "Liquidaciones");
+            ProgListRead(*lista.List);
+            ASSERT_NE(lista.List->Pages(), nullptr);
+            ASSERT_NE(lista.List->Pages()->GetRecord(1), nullptr);
+            if (conFormato)
+                OnModal([&vista](TForm& p) {
+                    auto& preview = dynamic_cast<TQPrintScreen&>(p);
+                    for (int i = 0; i < preview.PageView().Lines().Count(); ++i) vista.push_back(preview.PageView().Lines()[i]);
+                    TControl* impresora = testhelp::Find(preview.Bar(), "Impresora");
+                    ASSERT_NE(impresora, nullptr);
+                    testhelp::Click(*impresora);
+                });
+            ClickGridRow(*lista.List->Grid(), 1);
+            Choose(lista.List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir));
+            EXPECT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
+            testhelp::Click(*lista.Bar->ExitButton());
+        });
+        Choose(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kLiquidaciones));
     };
 
-    // No settlement layout yet: neither preview nor print.
-    imprimir();
-    EXPECT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
-    EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(pdfs().size(), antes);
-
-    // Settlement layout 1 made on "Definir documentos" of the multi-property window: a settlement
-    // of three header lines and twenty detail lines, the owner's name at line 2, column 5.
-    OnModal([](TForm& f) {
+    OnModal([&](TForm& f) {
         auto& menu = dynamic_cast<TMultiPropiedadMenu&>(f);
-        ProgMenuButton(menu, "Definir documentos");
+        ProgListRead(*menu.Propietarios);
+        // No settlement layout yet: neither preview nor print.
+        imprimir(menu, false);
+        EXPECT_TRUE(vista.empty());
+        EXPECT_EQ(pdfs().size(), antes);
+
+        // Settlement layout 1 made on "Definir documentos": a settlement of three header lines and
+        // twenty detail lines, the owner's name at line 2, column 5.
+        ChooseMenuButton(*menu.Opciones, "Definir documentos");
         ASSERT_NE(menu.Documentos, nullptr);
         TFpPanel& documentos = *menu.Documentos;
         TFcPanel& doc = *documentos.Section(TFcPanel::Documento);
@@ -407,8 +446,12 @@ void ProgramTest::SettlementPrinted()
         testhelp::Click(*cab.EditBevel->AcceptButton);
         ASSERT_FALSE(cab.Editing());
         SyncCatalog().WaitForNotices();
+
+        imprimir(menu, true);
+        testhelp::Click(*menu.ExitBar->ExitButton());
     });
     ClickMenu(16);  // "~Multi - propiedad"
+    Application->ProcessMessages();
     ExpectScriptDone();
     {
         TSyncTable formatos;
@@ -420,14 +463,8 @@ void ProgramTest::SettlementPrinted()
         EXPECT_EQ(+fp.LineasDetalle, 20);
         EXPECT_EQ(+fp.Colocaciones[0].Codigo, 3);
     }
-    imprimir();
-    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return pdfs().size() == antes + 1 && ThreadManager().Count() == 0; }));
-    TQPRinter::SetPreviewShower(nullptr);
-    EXPECT_EQ(form, nullptr);
-    ASSERT_EQ(shown.size(), 1u);
-    ASSERT_GE(shown[0].size(), 1u);
-    ASSERT_GE(shown[0][0].size(), 2u);
-    EXPECT_EQ(shown[0][0][1], "    " + nombre);
+    ASSERT_GE(vista.size(), 2u);
+    EXPECT_EQ(vista[1], "    " + nombre);
     const auto escritos = pdfs();
     ASSERT_EQ(escritos.size(), antes + 1);
     bool impreso = false;
@@ -438,6 +475,5 @@ void ProgramTest::SettlementPrinted()
     std::ifstream log(DebugFile("DEBUG.FIL"), std::ios::binary);
     const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     EXPECT_EQ(logged.find("TPrintLiquidacion"), std::string::npos) << logged;
-    ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
 }

@@ -237,6 +237,15 @@ void Choose(TMenuItem* item)
     item->Click();
 }
 
+void ChooseMenuButton(TButtonBox& opciones, const std::string& caption)
+{
+    TControl* button = testhelp::Find(opciones, caption);
+    ASSERT_NE(button, nullptr) << caption;
+    ASSERT_TRUE(button->Enabled()) << caption;
+    testhelp::Click(*button);
+    testhelp::ProcessEvents();
+}
+
 void ChooseCommand(TQPopupMenu& menu, int32_t command)
 {
     if (menu.OnPopup) menu.OnPopup(&menu);  // the menu opening, as a right click opens it
@@ -1047,24 +1056,24 @@ void ProgramTest::ChangeDate(int32_t localizador)
 
 void ProgramTest::LetterTexts()
 {
-    std::unique_ptr<TObject> made = ClassRegistry().Create("TTextPanel");
-    auto* page = dynamic_cast<TTextPanel*>(made.get());
-    ASSERT_NE(page, nullptr);
-    auto form = CreateUnique<TForm>(nullptr);
-    page->SetParent(form.get());
-    page->SetBounds(0, 0, 700, 400);
-    form->Show();
-    testhelp::ProcessEvents();
-    testhelp::Click(*page->KindButtons[1]);  // "Cartas de reclamación"
-    page->Cabecera->Lines().Assign(std::vector<std::string>{"Les recordamos las facturas pendientes:"});
-    page->Despedida->Lines().Assign(std::vector<std::string>{"Sin otro particular, les saluda."});
-    page->Margen->SetText("4");
-    EXPECT_FALSE(page->KindButtons[0]->Enabled());
-    testhelp::Click(*page->AcceptButton);
-    EXPECT_EQ(page->LastSaveResult(), 0);
-    EXPECT_TRUE(page->KindButtons[0]->Enabled());
-    made.reset();
-    form.reset();
+    // "f~Acturación", "Textos de cartas": the claim letters' texts accepted on their page.
+    OnModal([](TForm& form) {
+        auto& menu = dynamic_cast<TFactMenuForm&>(form);
+        ChooseMenuButton(*menu.Opciones, "Textos de cartas");
+        TTextPanel& page = *menu.Textos;
+        EXPECT_TRUE(page.Visible());
+        testhelp::Click(*page.KindButtons[1]);  // "Cartas de reclamación"
+        page.Cabecera->Lines().Assign(std::vector<std::string>{"Les recordamos las facturas pendientes:"});
+        page.Despedida->Lines().Assign(std::vector<std::string>{"Sin otro particular, les saluda."});
+        TypeField(*page.Margen, "4");
+        EXPECT_FALSE(page.KindButtons[0]->Enabled());
+        testhelp::Click(*page.AcceptButton);
+        EXPECT_EQ(page.LastSaveResult(), 0);
+        EXPECT_TRUE(page.KindButtons[0]->Enabled());
+        testhelp::Click(*menu.ExitBar->ExitButton());
+    });
+    ClickMenu(10);  // "f~Acturación"
+    ExpectScriptDone();
     SyncCatalog().WaitForNotices();
     const auto cartas = TableRecords<CA_RECORD>("CARTAS");
     ASSERT_EQ(cartas.size(), 1u);

@@ -16,6 +16,7 @@
 #include "frontoffice/testkit/frontofficetest.h"
 #include "platform/classlib/tform.h"
 
+class TButtonBox;
 class TComboBox;
 class TControl;
 class TFijosForm;
@@ -123,6 +124,8 @@ private:
 // A popup menu's item chosen as the user chooses it: only while it is shown and enabled.
 void Choose(TMenuItem* item);
 void ChooseCommand(TQPopupMenu& menu, int32_t command);
+// A window's menu button with that caption clicked: only while shown and enabled.
+void ChooseMenuButton(TButtonBox& opciones, const std::string& caption);
 // Chooses the line of the box whose text contains `text`; false when none does.
 bool ChooseLine(TComboBox& box, const std::string& text);
 // The page of kind `kind` of "Datos fijos", its tab chosen; throws when no page was made.

@@ -180,9 +180,7 @@ TEST_F(TQPrintScreenTest, OpensAsWideAsTheDocumentsWidestLineWithinTheScreen)
         EXPECT_GE(w->Bottom(), area.Bottom);
         EXPECT_LE(w->Top(), area.Top);
         EXPECT_LE(w->PageView().Canvas().TextWidth(line), w->PageView().ClientWidth());
-        if (c.firstSize) {
-            EXPECT_EQ(w->FontSize(), 15);
-        }
+        if (c.firstSize) { EXPECT_EQ(w->FontSize(), 15); }
     }
 }
 

@@ -21,8 +21,8 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/qprintscreen.h"
-#include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/masterdata/agform.h"
 #include "frontoffice/masterdata/aginternet.h"
@@ -162,9 +162,9 @@ TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
     SetUpRedodid();
     testhelp::TScreenSize screen(1280, 1024);
     SetOperadorIdentificado(kOperadorMaestro);
-    const std::set<std::string> notYetMended = {"TAgCalendarioForm", "TAgInternetForm", "TFactForm",       "TFactMenuForm",
-                                                "TFeMenuForm",       "TLcScroll",       "TLlForm",         "TPreciosDiaForm",
-                                                "TReForm",           "TScrollIrForm",   "TTalForm",        "TTtCalendarioForm"};
+    const std::set<std::string> notYetMended = {"TAgCalendarioForm", "TAgInternetForm", "TFactForm", "TFactMenuForm",
+                                                "TFeMenuForm",       "TLcScroll",       "TLlForm",   "TPreciosDiaForm",
+                                                "TReForm",           "TScrollIrForm",   "TTalForm",  "TTtCalendarioForm"};
     int windows = 0;
     for (const std::string& name : ClassRegistry().Names()) {
         std::unique_ptr<TObject> object = ClassRegistry().Create(name);

@@ -196,7 +196,7 @@ TEST_F(ControlsTest, NotebookTabsWrapIntoRowsAndShowEveryTabWhole)
         lowest = std::min(lowest, r.Bottom);
     }
     EXPECT_NE(rowOf(0), rowOf(nb->PageCount() - 1));  // more than one row
-    EXPECT_EQ(nb->TabBounds(0).Bottom, lowest);        // the chosen tab's row lies next to the page
+    EXPECT_EQ(nb->TabBounds(0).Bottom, lowest);       // the chosen tab's row lies next to the page
     const int last = nb->PageCount() - 1;
     const TRect r = nb->TabBounds(last);
     testhelp::ClickAt(*nb, (r.Left + r.Right) / 2, (r.Bottom + r.Top) / 2);

@@ -34,7 +34,7 @@ inline constexpr int kClasesIvaTabla = 5;   // VAT classes 0..4
 
 // Texts of the run.
 inline constexpr const char* kTextoGenerandoApuntes = "Ya se está generando apuntes";
-inline constexpr const char* kTextoAsientosErroneos = "Hay asientos erroneos,\r\nno se ha generado el archivo de apuntes";
+inline constexpr const char* kTextoAsientosErroneos = "Hay asientos erróneos,\r\nno se ha generado el archivo de apuntes";
 
 // Where a run prints: the entries to list, the error listing and the message for the operator.
 class TSalidaApuntes {

@@ -96,15 +96,18 @@ void TCajaForm::ButtonClick(int32_t button)
     }
     case kCierre: {
         operador_ = IdentificarOperadorFn ? IdentificarOperadorFn() : 0;
-        if (operador_ <= 0) {
+        if (operador_ > 0) {
+            Cerrar(false, "");
+        } else if (OptOperadorObligatorio()) {
             operador_ = 0;
-            if (OptOperadorObligatorio()) return;
-            if (!Confirm("")) return;
+            BeepMessage(std::string(kNoHayOperador) + ": el cierre de caja necesita un operador");
+        } else {
+            operador_ = 0;  // one question says what is missing
+            Cerrar(false, std::string(kNoHayOperador) + ": el cierre se guardará sin operador");
         }
-        Cerrar(false);
         return;
     }
-    case kCierreProvisional: Cerrar(true); return;
+    case kCierreProvisional: Cerrar(true, ""); return;
     case kPendientes:
         tituloVista_->SetCaption("Facturas pendientes");
         if (!pendientes_) {
@@ -147,9 +150,9 @@ void TCajaForm::CierreSelected(const LR_RECORD& cierre)
     caja_->SetCierre(cierre);
 }
 
-void TCajaForm::Cerrar(bool provisional)
+void TCajaForm::Cerrar(bool provisional, const std::string& pregunta)
 {
-    if (thread_ || !Confirm("")) return;
+    if (thread_ || !Confirm(pregunta)) return;
     SetBusy(true);
     thread_ = new TCerrarThread();
     thread_->Operador = operador_;  // for a provisional run the one held from an earlier identification
@@ -214,10 +217,15 @@ void TCajaForm::Resize()
         vista->SetBottom(barHeight + vistaAlto - vista->Height());  // one that keeps its size hangs under the title
     }
     tituloVista_->SetBounds(derechaX, tituloY, vistaAncho, titulo);
+    const int centroX = Left() + Width() / 2, centroY = Bottom() + Height() / 2;
     SetClientWidth(derechaX + vistaAncho + gap);
     SetClientHeight(tituloY + titulo + gap);
     bar_->Resize();
-    // Grown once shown (its lists read, another view chosen): kept wholly on the screen.
-    if (Showing()) PlaceWindow();
+    // Grown once shown (its lists read, another view chosen): about the same centre, so it does
+    // not run off to the screen's edge, and wholly on the screen.
+    if (Showing()) {
+        SetBounds(centroX - Width() / 2, centroY - Height() / 2, Width(), Height());
+        PlaceWindow();
+    }
     resizing_ = false;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "frontoffice/client/records/libcier.h"
 #include "frontoffice/foundation/windows/qform.h"
@@ -47,7 +48,8 @@ public:
     bool Cerrando() const { return thread_ != nullptr; }
 
 private:
-    void Cerrar(bool provisional);
+    // After the question (its lines above "¿Está seguro?"), the closing run.
+    void Cerrar(bool provisional, const std::string& pregunta);
     void MostrarVista(int32_t button);
 
     std::unique_ptr<TObject> listMenu_;  // the listing menu, when registered

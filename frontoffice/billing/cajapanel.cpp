@@ -8,6 +8,7 @@
 #include "frontoffice/billing/lcform.h"
 #include "frontoffice/billing/ldscroll.h"
 #include "frontoffice/billing/lineasrecibidas.h"
+#include "frontoffice/billing/saldoperiodo.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
@@ -76,6 +77,21 @@ template <class Fill> TUbp::TKey LcKey(TDbIndex& ix, Fill fill)
 
 const char* IndexOf(char modo) { return modo == 'C' ? "LCFECHA" : modo == 'F' ? "LCFAFE" : "LCPVFE"; }
 
+// Mode 'C': each row's second record is the movement with the running cash the list shows (all
+// zero when it has none), worked out afresh at every read.
+void InstalarCaja(TUbp& pages)
+{
+    pages.OnRead2 = [&pages, corriente = std::make_shared<TCajaCorriente>()](TDbIndex&, const uint8_t* main, uint8_t* buffer,
+                                                                             int32_t&) {
+        LC_RECORD lc;
+        std::memcpy(&lc, main, sizeof lc);
+        int32_t caja = 0;
+        if (!corriente->Caja(lc, pages.Cursor.RecNo, caja)) return;
+        lc.Caja = caja;
+        std::memcpy(buffer, &lc, sizeof lc);
+    };
+}
+
 }  // namespace
 
 bool ValidateLc(const LC_RECORD& rec, char modo, bool pendientes)
@@ -127,6 +143,12 @@ int BorrarMovimientoCaja(const LC_RECORD& fila, int32_t recno, char modo)
     return group.Commit();
 }
 
+void TLcThread::Execute()
+{
+    if (Run->pages && Modo == 'C') InstalarCaja(*Run->pages);
+    TListReadThread::Execute();
+}
+
 void TLcThread::NewSelection(TUbp& pages)
 {
     pages.SetIndex(DbCatalog().Index(IndexOf(Modo)));
@@ -134,6 +156,8 @@ void TLcThread::NewSelection(TUbp& pages)
     TUbp::TKey from{}, to{};
     if (Modo == 'C') {
         pages.ReadFromEnd = false;
+        pages.SetIndex2(DbCatalog().Index("LCFECHA"));
+        InstalarCaja(pages);
         from = LcKey(ix, [&](LC_RECORD& r) {
             r.Fecha = DesdeFecha;
             r.Hora = DesdeHora;
@@ -307,7 +331,7 @@ void TCajaPanel::ShowRecord(int row)
     std::memcpy(&lc, MainRecord, sizeof lc);
     PV_RECORD pv{};
     if (modo_ == 'P') pv = proveedor_;
-    else if (SecondRecord) std::memcpy(&pv, SecondRecord, sizeof pv);
+    else if (modo_ == 'F' && SecondRecord) std::memcpy(&pv, SecondRecord, sizeof pv);
     TQPageGrid* grid = Grid();
     grid->SetFieldValue(0, row, modo_ == 'C' ? lc.Fecha : lc.FechaFactura);
     grid->SetFieldValue(1, row, TimeStr(lc.Hora));
@@ -319,7 +343,11 @@ void TCajaPanel::ShowRecord(int row)
     else grid->ClearField(5, row);
     if (lc.Pago != 0) grid->SetFieldValue(6, row, lc.Pago);
     else grid->ClearField(6, row);
-    grid->SetFieldValue(7, row, lc.Caja);
+    // The running cash as the period has it, not the stored one (written only by a closing).
+    LC_RECORD conCaja{};
+    if (modo_ == 'C' && SecondRecord) std::memcpy(&conCaja, SecondRecord, sizeof conCaja);
+    if (conCaja.Fecha != 0) grid->SetFieldValue(7, row, conCaja.Caja);
+    else grid->ClearField(7, row);
     // The payment when there is one, else the collection negated (the one amount without a
     // negative stays the largest shown).
     int32_t importe = lc.Pago;

@@ -41,6 +41,7 @@ public:
     int32_t DesdeHora = 0, HastaHora = 0;
 
 protected:
+    void Execute() override;
     void NewSelection(TUbp& pages) override;
 };
 

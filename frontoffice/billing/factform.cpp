@@ -131,8 +131,7 @@ void TFactForm::SetupComponent()
     PopupMenu()->AddCommand(kComandoExtras);
     PopupMenu()->AddCommand(kComandoRedodid);
     Grid()->SetRowCount(kFilas);
-    ExitBar = Create<TExitBar>(this);
-    ExitBar->SetParent(this);
+    // The exit bar the list form made: a second one would lie over it.
     ExitBar->OnExitClick = [this](TObject*) { Close(); };
     SearchButton = Create<TQButton>(this);
     SearchButton->SetParent(this);

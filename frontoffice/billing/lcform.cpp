@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontoffice/billing/saldoperiodo.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/editrows.h"
@@ -160,7 +161,11 @@ void TLcForm::ShowRecord()
     FormaPago->SetCode(rec_.FormaPago);
     Cobro->SetValue(+rec_.Cobro);
     Pago->SetValue(+rec_.Pago);
-    Saldo->SetValue(+rec_.Caja);
+    // The running cash as its period has it: the stored one is written only by a closing.
+    int32_t caja = 0;
+    TCajaCorriente corriente;
+    if (recno_ != 0 && corriente.Caja(rec_, recno_, caja)) Saldo->SetValue(caja);
+    else Saldo->SetCaption("");  // none: by card, through a bank, or not stored yet
 }
 
 void TLcForm::Changed()

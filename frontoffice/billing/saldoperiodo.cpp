@@ -1,5 +1,6 @@
 #include "frontoffice/billing/saldoperiodo.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ int TSaldoPeriodo::Calcular(const LR_RECORD& anterior, uint16_t hastaFecha, int3
     fechaAnterior_ = anterior.Fecha;
     horaAnterior_ = anterior.Hora;
     movimientos_ = 0;
+    caja_.clear();
     std::array<int64_t, kFormasPago> saldo{};
     saldo[0] = anterior.SaldoFinal[0];
     inicial_.fill(0);
@@ -57,6 +59,7 @@ int TSaldoPeriodo::Calcular(const LR_RECORD& anterior, uint16_t hastaFecha, int3
         if (forma != 0) continue;
         int32_t caja = 0;
         if (int rc = ImporteDe(saldo[0], caja, "El saldo de caja tras el movimiento del " + Momento(r)); rc != 0) return rc;
+        caja_[ix->RecNo] = caja;
         if (escribirCaja && r.Caja != caja) {
             nuevas.push_back({ix->RecNo, r});
             nuevas.back().rec.Caja = caja;
@@ -90,4 +93,33 @@ void TSaldoPeriodo::LlenarCierre(LR_RECORD& cierre) const
     }
     cierre.FechaAnterior = fechaAnterior_;
     cierre.HoraAnterior = horaAnterior_;
+}
+
+bool TCajaCorriente::Caja(const LC_RECORD& mov, int32_t recno, int32_t& caja)
+{
+    if (mov.Fecha == 0 || mov.Banco != 0 || mov.FormaPago != 0) return false;
+    if (!cierreLeido_) {
+        cierreLeido_ = true;
+        OwnCursor cierres("LRFECHA");
+        cierres->Clear();
+        if (cierres->Last()) ultimo_ = cierres->Rec<LR_RECORD>();
+        else if (!IsNoRecord(cierres->Result)) rc_ = cierres->Result;
+    }
+    if (rc_ == 0 && ultimo_.Fecha != 0 && IsAntesDe(mov.Fecha, mov.Hora, ultimo_.Fecha, ultimo_.Hora)) {
+        caja = mov.Caja;  // written by its closing
+        return true;
+    }
+    if (!abiertoLeido_ && rc_ == 0) {
+        abiertoLeido_ = true;
+        rc_ = abierto_.Calcular(ultimo_, std::numeric_limits<uint16_t>::max(), std::numeric_limits<int32_t>::max(), false);
+    }
+    if (rc_ != 0) {
+        if (!avisado_) DebugLog("Saldo de caja: no se ha podido leer el periodo abierto (" + std::to_string(rc_) + ")");
+        avisado_ = true;
+        return false;
+    }
+    const auto it = abierto_.CajaPorMovimiento().find(recno);
+    if (it == abierto_.CajaPorMovimiento().end()) return false;  // not stored when the period was read
+    caja = it->second;
+    return true;
 }

@@ -3,8 +3,11 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
 
-struct LR_RECORD;
+#include "frontoffice/client/records/libcier.h"
+
+struct LC_RECORD;
 
 class TSaldoPeriodo {
 public:
@@ -24,6 +27,8 @@ public:
     int32_t SaldoInicial(int forma) const { return inicial_.at(static_cast<std::size_t>(forma)); }
     int32_t SaldoFinal(int forma) const { return final_.at(static_cast<std::size_t>(forma)); }
     int32_t Movimientos() const { return movimientos_; }  // counted in the balances
+    // The running cash after each counted cash movement, by record number.
+    const std::map<int32_t, int32_t>& CajaPorMovimiento() const { return caja_; }
 
     // The closing of the period: its opening and final balances and the previous closing's date
     // and time; the closing's own date, time and operator are the caller's.
@@ -35,4 +40,25 @@ private:
     uint16_t fechaAnterior_ = 0;
     int32_t horaAnterior_ = 0;
     int32_t movimientos_ = 0;
+    std::map<int32_t, int32_t> caja_;
+};
+
+// The running cash ("Saldo") of the cash book's movements as the lists and the movement window
+// show it. A cash movement (payment form 0, no bank) of a closed period shows what its closing
+// wrote; one of the open period (at or after the last closing), whose stored running cash is not
+// written before the next closing, shows the last closing's final cash plus every counted cash
+// movement up to and including it, as that closing will write it. Movements by card or through a
+// bank and undated ones have none. The open period is read once, at its first movement asked for.
+class TCajaCorriente {
+public:
+    // True with `caja` set for a movement that has a running cash; false for one that has none
+    // or whose open period could not be read (Resultado() then holds why).
+    bool Caja(const LC_RECORD& mov, int32_t recno, int32_t& caja);
+    int Resultado() const { return rc_; }
+
+private:
+    bool cierreLeido_ = false, abiertoLeido_ = false, avisado_ = false;
+    int rc_ = 0;
+    LR_RECORD ultimo_{};
+    TSaldoPeriodo abierto_;
 };

@@ -74,12 +74,19 @@ void TCuposFechaPanel::SetupComponent()
     Resize();
 }
 
+int TCuposFechaPanel::AnchoNecesario() const
+{
+    const int label = std::max(TextWidth(DesdeLabel->Caption()), TextWidth(HastaLabel->Caption()));
+    return std::max(
+        {label + CharWidths(11) + 3 * GapWidth(), TextWidth(Caption()) + 2 * GapWidth(), CharWidths(10) + 2 * GapWidth()});
+}
+
 void TCuposFechaPanel::Resize()
 {
     if (DesdeEdit && HastaEdit && VolverButton) {
         const int gap = GapWidth();
         const int h = CharHeights(1) + gap;
-        const int label = CharWidths(12);
+        const int label = std::max(TextWidth(DesdeLabel->Caption()), TextWidth(HastaLabel->Caption()));
         VolverButton->SetBounds(gap, gap, CharWidths(10), h);
         HastaLabel->SetBounds(gap, TopPlusGap(*VolverButton), label, h);
         HastaEdit->SetBounds(RightPlusGap(*HastaLabel), HastaLabel->Bottom(), CharWidths(11), h);

@@ -32,6 +32,8 @@ public:
     explicit TCuposFechaPanel(TComponent* owner);
     void SetupComponent() override;
     void Resize() override;
+    // The width its labels and date fields need whole.
+    int AnchoNecesario() const;
 
     // The contract to edit (all zeros for a new one of the agency); bounds and dates shown afresh.
     void SetAgRecord(const AG_RECORD& ag) { ag_ = ag; }

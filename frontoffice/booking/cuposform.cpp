@@ -86,7 +86,8 @@ void TCuposForm::Resize()
     // y up: the exit bar, the two boxes side by side of the same height, the bevel on top.
     grid->SetBounds(gap, gap, grid->Width(), grid->Height());
     const int boxH = std::max(grid->Height(), Releases->Height() + NuevoButton->Height() + gap) + 3 * gap + CharHeights(1);
-    ListBox->SetBounds(gap, TopPlusGap(*ExitBar), grid->Width() + 2 * gap, boxH);
+    // The period's panel takes the list's place: as wide as its fields need.
+    ListBox->SetBounds(gap, TopPlusGap(*ExitBar), std::max(grid->Width() + 2 * gap, Periodo->AnchoNecesario()), boxH);
     NuevoButton->SetBounds(gap, gap, CharWidths(16), ExitBar->ButtonHeight());
     Releases->SetBounds(gap, TopPlusGap(*NuevoButton), Releases->Width(), Releases->Height());
     ReleaseBox->SetBounds(RightPlusGap(*ListBox), ListBox->Bottom(), Releases->Width() + 2 * gap, boxH);

@@ -659,7 +659,10 @@ void TFeDetPanel::Anular()
 {
     const int check = CheckBorrar();
     if (check != kBorrable && check != kFacturada) return;
-    if (OptOperadorObligatorio() && IdentificarOperador() == 0) return;
+    if (OptOperadorObligatorio() && IdentificarOperador() == 0) {
+        BeepMessage(kNoHayOperador);
+        return;
+    }
     if (!Confirm("")) return;
     BeginBusy();
     (void)redodid_->Anular();

@@ -23,6 +23,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -742,6 +743,7 @@ void TNewResForm::AceptarClick()
     }
     BuildEgRecord();
     if (OptOperadorObligatorio() && guardadas_ == 0 && IdentificarOperadorFn() == 0) {
+        BeepMessage(kNoHayOperador);
         lastResult_ = kNuevaSinOperador;
         return;
     }

@@ -1,6 +1,8 @@
 #include "frontoffice/client/factdeflayout.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,26 @@ int SetLayoutElement(FD_RECORD& fd, int code, int line, int position)
     return 0;
 }
 
+namespace {
+
+// The default layout as the first start wrote it before: the title "Factura / Invoice " and the
+// room element naming one room.
+FD_RECORD PreviousDefaultLayout(int32_t numero)
+{
+    FD_RECORD fd = DefaultInvoiceLayout(numero);
+    fd.Opciones = kFdNumeracionNueva;
+    return fd;
+}
+
+// Every byte after the record store's status and stamp.
+bool SameLayout(const FD_RECORD& a, const FD_RECORD& b)
+{
+    constexpr std::size_t from = offsetof(FD_RECORD, Numero);
+    return std::memcmp(reinterpret_cast<const char*>(&a) + from, reinterpret_cast<const char*>(&b) + from, sizeof a - from) == 0;
+}
+
+}  // namespace
+
 FD_RECORD DefaultInvoiceLayout(int32_t numero)
 {
     FD_RECORD fd{};
@@ -60,7 +82,8 @@ FD_RECORD DefaultInvoiceLayout(int32_t numero)
     fd.Numero = numero;
     (void)fd.Descripcion.SetText("Factura");
     fd.ImprimirTitulos = 1;
-    fd.Opciones = kFdNumeracionNueva;
+    // A group's invoice names every room of the booking.
+    fd.Opciones = kFdNumeracionNueva | kFdMultiplesHab | kFdTituloEspanol;
     // {code, line, column}; the settings (71..73) carry their value in the column.
     static constexpr FdElemento kElementos[] = {
         {1, 0, 1},    {2, 0, 12},   {3, 0, 24},   {8, 0, 64},   {10, 0, 52},                             // lines
@@ -100,15 +123,30 @@ bool ConvertLayoutNumbering(FD_RECORD& fd)
     return true;
 }
 
+bool ConvertDefaultLayout(FD_RECORD& fd)
+{
+    if (!SameLayout(fd, PreviousDefaultLayout(fd.Numero))) return false;
+    const FD_RECORD nueva = DefaultInvoiceLayout(fd.Numero);
+    std::memcpy(&fd.Numero, &nueva.Numero, sizeof fd - offsetof(FD_RECORD, Numero));
+    return true;
+}
+
+bool LayoutNeedsConversion(const FD_RECORD& fd)
+{
+    return (fd.Opciones & kFdNumeracionNueva) == 0 || SameLayout(fd, PreviousDefaultLayout(fd.Numero));
+}
+
 int ConvertInvoiceLayouts()
 {
     OwnTable t("FACTDEF");
     std::vector<int32_t> keys;
     for (bool more = t->First(); more; more = t->Next())
-        if ((t->Rec<FD_RECORD>().Opciones & kFdNumeracionNueva) == 0) keys.push_back(t->CurrentKey());
+        if (LayoutNeedsConversion(t->Rec<FD_RECORD>())) keys.push_back(t->CurrentKey());
     for (int32_t key : keys) {
         if (!t->Find(key)) continue;  // deleted meanwhile
-        if (!ConvertLayoutNumbering(t->Rec<FD_RECORD>())) continue;
+        FD_RECORD& fd = t->Rec<FD_RECORD>();
+        const bool numeracion = ConvertLayoutNumbering(fd);
+        if (!ConvertDefaultLayout(fd) && !numeracion) continue;
         if (int rc = t->Update(); rc != 0) return rc;
     }
     return 0;

@@ -22,9 +22,9 @@ int LayoutElementCount(const FD_RECORD& fd);
 // (kFdElementosLlenos) and the layout stays as it was; nothing is ever pushed out.
 [[nodiscard]] int SetLayoutElement(FD_RECORD& fd, int code, int line, int position);
 
-// The invoice layout a new install starts with (number `numero`, "Factura", labels on): the hotel's
-// fiscal name, address and tax id, the invoice's number and date, the payer with his tax id, the
-// room and dates, the lines (date, quantity, concept, price, amount in euros), the VAT bases,
+// The invoice layout a new install starts with (number `numero`, "Factura", labels on, the number
+// titled "Factura " in Spanish alone): the hotel's fiscal name, address and tax id, the invoice's
+// number and date, the payer with his tax id, every room of the booking and the dates, the lines (date, quantity, concept, price, amount in euros), the VAT bases,
 // rates and amounts by class, the totals and the card payment.
 FD_RECORD DefaultInvoiceLayout(int32_t numero);
 
@@ -41,6 +41,14 @@ std::filesystem::path LayoutBackgroundPath(std::string_view name);
 // then marked. True when the record changed.
 bool ConvertLayoutNumbering(FD_RECORD& fd);
 
-// Converts every layout of FACTDEF not yet marked, through a table copy of the caller's own; run
-// it in the caller's write group to have all or none. 0 or the first failing write's result.
+// A layout stored exactly as the first start of an earlier version wrote the default one (the
+// title "Factura / Invoice ", the room element naming one room) becomes today's default layout
+// under its own number; one changed in any byte is the user's and stays. True when it changed.
+bool ConvertDefaultLayout(FD_RECORD& fd);
+// True when the start-up conversion changes the layout (older numbering, or the earlier default).
+bool LayoutNeedsConversion(const FD_RECORD& fd);
+
+// Converts every layout of FACTDEF that needs it (ConvertLayoutNumbering, ConvertDefaultLayout),
+// through a table copy of the caller's own; run it in the caller's write group to have all or
+// none. 0 or the first failing write's result.
 [[nodiscard]] int ConvertInvoiceLayouts();

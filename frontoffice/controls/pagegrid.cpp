@@ -42,7 +42,7 @@ void TPageGrid::SetupComponent()
     pageButtons_->SetMin(0);
     pageButtons_->SetMax(10);
     pageButtons_->SetPosition(kButtonsMiddle);
-    pageButtons_->SetBounds(Width() - buttonWidth_ + 1, 0, buttonWidth_, Height());
+    pageButtons_->SetBounds(Width() - buttonWidth_, 0, buttonWidth_, Height());
     pageButtons_->SetParentFont(true);
     pageButtons_->SetParentColor(false);
 
@@ -226,7 +226,7 @@ void TPageGrid::RecalcSize()
 
 void TPageGrid::PlaceChildren(int width, int height)
 {
-    if (pageButtons_ != nullptr) pageButtons_->SetBounds(width - buttonWidth_ + 1, 0, buttonWidth_, height);
+    if (pageButtons_ != nullptr) pageButtons_->SetBounds(width - buttonWidth_, 0, buttonWidth_, height);
     if (innerGrid_ != nullptr) innerGrid_->SetBounds(0, 0, width - buttonWidth_, height);
     TControl::PlaceChildren(width, height);
 }

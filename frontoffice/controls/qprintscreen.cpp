@@ -10,10 +10,19 @@
 #include "frontoffice/foundation/windows/messages.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/tstringlist.h"
 
 namespace {
+constexpr int kFitFontSize = 9;  // the smallest font the window opens with to fit its width
+
+std::size_t Utf8Length(const std::string& s)
+{
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 std::string Lower(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -62,8 +71,42 @@ void TQPrintScreen::SetupComponent()
         else ZoomSmaller();
     };
     ApplyFont();
-    SetWidth(std::min(Screen->Width(), 780));
-    SetHeight(std::min(Screen->Height(), 560));
+    FitToDocument();
+}
+
+void TQPrintScreen::FitToDocument()
+{
+    if (!view_ || !bar_) return;
+    // Columns: the document's width, or its widest line when one is wider.
+    std::size_t columns = static_cast<std::size_t>(std::max(width_, 1));
+    std::size_t rows = 1;
+    if (pages_)
+        for (const TPrintPage& page : *pages_) {
+            rows = std::max(rows, page.size());
+            for (const std::string& line : page) columns = std::max(columns, Utf8Length(line));
+        }
+    const TRect area = Screen->WorkArea();
+    const int gap = GapWidth();
+    const int barHeight = std::max(exit_->Height(), bar_->Height());
+    // At the page view's font: its lines, its frame and scroll bars (two lines' height), and the
+    // window's gaps around it.
+    const auto needs = [&] {
+        TCanvas& canvas = view_->Canvas();
+        const int frame = 2 * canvas.TextHeight("M") + 2 * gap;
+        return std::pair{canvas.TextWidth(std::string(columns, 'M')) + frame,
+                         static_cast<int>(rows) * canvas.TextHeight("M") + frame + barHeight + gap};
+    };
+    // A smaller font when the width does not fit the screen (the zoom still changes it).
+    while (fontSize_ > kFitFontSize && needs().first > area.Width()) {
+        --fontSize_;
+        ApplyFont();
+    }
+    const auto [width, height] = needs();
+    bar_->Resize();
+    const int barWidth = exit_->Width() + bar_->Width() + CharWidths(2) + 4 * gap;
+    SetWidth(std::min(area.Width(), std::max({width, barWidth, 780})));
+    SetHeight(std::min(area.Height(), std::max(height, 560)));
+    Center();
 }
 
 void TQPrintScreen::Resize()
@@ -113,6 +156,7 @@ void TQPrintScreen::SetOpenOnLastPage(bool flag)
 void TQPrintScreen::SetPages(const std::vector<TPrintPage>* pages)
 {
     pages_ = pages;
+    FitToDocument();
     if (!pages_ || pages_->empty()) return;
     bar_->SetPageCount(static_cast<int>(pages_->size()));
     ShowPage();

@@ -26,7 +26,12 @@ public:
     void SetPages(const std::vector<TPrintPage>* pages);  // owned by the engine
     int PrinterIndex() const;
     void SetPrinterIndex(int index);
-    void SetDocumentWidth(int columns) { width_ = columns; }  // of the document, in columns
+    // Of the document, in columns: the window opens as wide as its widest line needs.
+    void SetDocumentWidth(int columns)
+    {
+        width_ = columns;
+        FitToDocument();
+    }
     void SetOrientation(int orientation) { orientation_ = orientation; }
     void SetTitle(const std::string& title) { title_ = title; }  // of the document printed from here
     void SetReprint(std::function<void()> handler);
@@ -46,6 +51,9 @@ public:
 
 private:
     void ApplyFont();
+    // As wide as the document's widest line and as tall as its longest page at the font shown,
+    // centred, within the screen's work area; where the width does not fit there, a smaller font.
+    void FitToDocument();
 
     std::string background_;
     std::string title_;

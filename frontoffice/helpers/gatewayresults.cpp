@@ -4,7 +4,7 @@
 
 const std::array<GatewayResult, 31> GatewayResults{{
     {0, "Solicitud correcta"},
-    {100, "Clave erronea encontrada"},
+    {100, "Clave errónea encontrada"},
     {101, "Falta el primer apellido"},
     {102, "Falta la fecha de entrada"},
     {103, "Falta la fecha de salida"},

@@ -9,3 +9,6 @@ int32_t GetOperadorId();  // the same value as GetOperador
 void ClearOperador();     // nobody is identified; the read-only flag is cleared too
 void SetOperadorIdentificado(int32_t operador, bool soloLectura = false);
 bool IsSoloLectura();
+
+// What an action that needs an identified operator says when there is none.
+inline constexpr char kNoHayOperador[] = "No hay operador identificado";

@@ -623,7 +623,7 @@ int ConvertFactDef()
 {
     TSyncTable& t = SyncCatalog().Table("FACTDEF");
     bool older = false;
-    for (bool more = t.First(); more && !older; more = t.Next()) older = (t.Rec<FD_RECORD>().Opciones & kFdNumeracionNueva) == 0;
+    for (bool more = t.First(); more && !older; more = t.Next()) older = LayoutNeedsConversion(t.Rec<FD_RECORD>());
     if (!older) return 0;
     return InGroup("Formatos de factura", [] { return ConvertInvoiceLayouts(); });
 }

@@ -27,7 +27,8 @@ private:
 // DOCDEF documents 1 and 2 of the old layout become documents 3 and 4: the old bytes 13..87 are
 // the elements, the old strings at 88 and 114 the background and the logo; the old record goes.
 [[nodiscard]] int ConvertDocDef();
-// FACTDEF layouts of the older numbering get the present one, once each (ConvertInvoiceLayouts).
+// FACTDEF layouts of the older numbering get the present one, once each, and a layout left as an
+// earlier version's default becomes the present default (ConvertInvoiceLayouts).
 [[nodiscard]] int ConvertFactDef();
 // TEMPORA empty: the four seasons "Normal", "Baja", "Alta" and "Promoción" with their short names.
 [[nodiscard]] int CrearTemporadasDefecto();

@@ -31,7 +31,6 @@ constexpr int kExitPosition = 18;  // the current position that addresses "Salir
 // The menu buttons' captions, button n at n - 1.
 extern const std::array<const char*, kMenuButtons> kMenuCaption;
 
-inline constexpr char kNoHayOperador[] = "No hay operador identificado";
 inline constexpr char kClientesInternetActivos[] =
     "Esperando respuesta de redodid por internet\r\n No se puede terminar PRAVELDOMO";
 // A command whose area this build of the program does not hold yet.

@@ -243,6 +243,7 @@ void TAgInternetForm::Resize()
     if (layingOut_ || !Bar || !AgBevel) return;
     layingOut_ = true;
     const int gap = GapWidth();
+    Fields->Resize();  // the bevel takes the size its rows need before the boxes are sized to it
     int labelWidth = 0;
     for (TLabel* label : CampoLabels) labelWidth = std::max(labelWidth, TextWidth(label->Caption()));
     const int rowHeight = CharHeights(1) + gap;

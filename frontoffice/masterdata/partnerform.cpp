@@ -156,25 +156,37 @@ void TPartnerForm::ArrangeRows(TQGroupBox* box, const std::vector<std::string>& 
                                const std::vector<TControl*>& fields, const std::vector<bool>& visible)
 {
     const int gap = GapWidth();
+    // A row is a field with the continuations ("-") and alternatives ("#") after it. Its first
+    // visible field leads it in the main label column, also when the row's own first field is
+    // hidden (the others are then not left where an earlier layout put them).
+    const auto rowStart = [&](size_t i) {
+        while (i > 0 && (Continues(captions[i]) || Alternative(captions[i]))) --i;
+        return i;
+    };
+    const auto leads = [&](size_t i) {
+        for (size_t j = rowStart(i); j < i; ++j)
+            if (visible[j]) return false;
+        return visible[i];
+    };
     int mainWidth = 0;
     int sideWidth = 0;
     for (size_t i = 0; i < fields.size(); ++i) {
         labels[i]->SetVisible(visible[i] && !Alternative(captions[i]) && !Shown(captions[i]).empty());
         fields[i]->SetVisible(visible[i] && fields[i]->Visible());
         if (!visible[i]) continue;
-        int& widest = Continues(captions[i]) ? sideWidth : mainWidth;
+        int& widest = Continues(captions[i]) && !leads(i) ? sideWidth : mainWidth;
         widest = std::max(widest, TextWidth(Shown(captions[i])));
     }
     // Rows from the last field upwards.
     int bottom = gap;
     int right = 0;
     for (size_t end = fields.size(); end > 0;) {
-        size_t start = end - 1;
-        while (start > 0 && (Continues(captions[start]) || Alternative(captions[start]))) --start;
+        const size_t start = rowStart(end - 1);
         int height = CharHeights(1);
+        bool shown = false;
         for (size_t i = start; i < end; ++i)
-            if (visible[i]) height = std::max(height, fields[i]->Height());
-        if (visible[start]) {
+            if (visible[i]) height = std::max(height, fields[i]->Height()), shown = true;
+        if (shown) {
             int left = gap;
             TControl* previous = nullptr;
             for (size_t i = start; i < end; ++i) {
@@ -182,7 +194,7 @@ void TPartnerForm::ArrangeRows(TQGroupBox* box, const std::vector<std::string>& 
                 if (Alternative(captions[i]) && previous) {
                     fields[i]->SetLeft(previous->Left());
                 } else {
-                    const bool side = i != start;
+                    const bool side = !leads(i);
                     const int labelWidth = side ? sideWidth : mainWidth;
                     if (side) left += 2 * gap;  // three gaps right of the previous control
                     labels[i]->SetBounds(left, bottom + (height - CharHeights(1)) / 2, labelWidth, CharHeights(1));

@@ -52,7 +52,9 @@ int ArrangeRows(TQGroupBox& box, const std::vector<TLabel*>& labels, const std::
     const int gap = GapWidth();
     int labelWidth = 0;
     for (TLabel* label : labels) labelWidth = std::max(labelWidth, TextWidth(label->Caption()));
-    const int rowHeight = CharHeights(1) + gap;
+    int tallest = CharHeights(1);  // an edit's frame may be taller than a line
+    for (TNEdit* edit : edits) tallest = std::max(tallest, edit->Height());
+    const int rowHeight = tallest + gap;
     const int rows = std::max(minRows, static_cast<int>(labels.size()));
     const int height = rows * rowHeight + 2 * gap;
     int editWidth = CharWidths(12);

@@ -35,6 +35,7 @@ namespace {
 constexpr int kLineWidth = 255;
 constexpr int kFirstPageMark = 99;  // current line of a document whose first page has not begun
 constexpr const char* kFacturaInvoice = "Factura / Invoice ";
+constexpr const char* kFactura = "Factura ";  // the title of a layout marked kFdTituloEspanol
 
 AT_RECORD AgTabla(int32_t agencia)
 {
@@ -470,8 +471,9 @@ int TPrintFactDocu::PrintCabecera()
         std::string text = HeaderText(e.Codigo, label);
         if (text.empty()) continue;
         if (e.Codigo == 21 && labels) {
-            text = kFacturaInvoice + text;
-            column -= static_cast<int>(std::string_view(kFacturaInvoice).size());
+            const std::string_view titulo = (FFD_RECORD.Opciones & kFdTituloEspanol) != 0 ? kFactura : kFacturaInvoice;
+            text = std::string(titulo) + text;
+            column -= static_cast<int>(titulo.size());
         }
         if (labels && label != nullptr) At(column, row - 1, Cp(label));
         At(column, row, text);

@@ -126,8 +126,7 @@ void TLlForm::SetupComponent()
     Grid()->RecalcSize();
     if (DebugMode()) PopupMenu()->AddCommand(kComandoBorrar);
     PopupMenu()->AddCommand(kComandoCargar);
-    ExitBar = Create<TExitBar>(this);
-    ExitBar->SetParent(this);
+    // The exit bar the list form made: a second one would lie over it.
     ExitBar->OnExitClick = [this](TObject*) { Close(); };
     SearchButton = Create<TQButton>(this);
     SearchButton->SetParent(this);

@@ -7,6 +7,7 @@
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/horaresolucion.h"
@@ -127,6 +128,7 @@ int TMantPanel::Aceptar()
     if (!editing_) return 0;
     const int32_t operador = IdentificarOperadorFn ? IdentificarOperadorFn() : 0;
     if (OptOperadorObligatorio() && operador <= 0) {
+        BeepMessage(kNoHayOperador);
         Fill();  // nothing is written; the stored fields again
         return 0;
     }

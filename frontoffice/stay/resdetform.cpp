@@ -720,7 +720,7 @@ void TResDetForm::AceptarClick(TObject*)
     if (rc != 0) return;
     if (OptOperadorObligatorio() && IdentificarOperador() == 0) {
         // Nothing written; the page stays in editing to identify and accept again, or cancel.
-        ErrorMessage("No hay operador identificado", false);
+        ErrorMessage(kNoHayOperador, false);
         return;
     }
     if (memo && redodid_->SaveNotas() != 0) ErrorMessage("No se han podido grabar las observaciones", false);

@@ -8,6 +8,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/resheader.h"
@@ -123,7 +124,10 @@ void TSplitRedodid::Dividir(TObject*)
 {
     if (!seleccion_ || !redodid_ || !seleccion_->Editing() || nueva_) return;
     if (OptOperadorObligatorio()) {
-        if (IdentificarOperador() == 0) return;
+        if (IdentificarOperador() == 0) {
+            BeepMessage(kNoHayOperador);
+            return;
+        }
     } else if (!Confirm("")) {
         return;
     }

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <typeinfo>
 
 #include "frontoffice/foundation/windows/qform.h"
+#include "platform/classlib/extctrls.h"
+#include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tbutton.h"
+#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tcontrol.h"
+#include "platform/classlib/tedit.h"
 #include "platform/classlib/tform.h"
 
 void ExpectWorkWindowOnScreen(const TForm& form)
@@ -36,4 +43,118 @@ void ExpectInsideParents(const TControl& root)
         EXPECT_LE(c.Left() + c.Width(), root.ClientWidth()) << c.Name();
         EXPECT_LE(c.Top(), root.ClientHeight()) << c.Name();
     }
+}
+
+namespace {
+
+std::string Plain(std::string caption)
+{
+    caption.erase(std::remove(caption.begin(), caption.end(), '~'), caption.end());
+    return caption;
+}
+
+std::string Describe(const TControl& c)
+{
+    if (!c.Name().empty()) return c.Name();
+    std::string text = typeid(c).name();
+    const std::string caption = Plain(c.Caption());
+    if (!caption.empty() && caption.size() < 40) text += " \"" + caption + "\"";
+    return text;
+}
+
+std::string Rect(const TControl& c)
+{
+    return " (" + std::to_string(c.Left()) + "," + std::to_string(c.Bottom()) + " " + std::to_string(c.Width()) + "x" +
+           std::to_string(c.Height()) + ")";
+}
+
+bool Shown(const TControl& c) { return c.Visible() && c.Width() > 0 && c.Height() > 0; }
+
+// The width a control's caption takes in it, 0 for a control without one to check.
+int CaptionNeeds(const TControl& c)
+{
+    const std::string caption = Plain(c.Caption());
+    if (caption.empty()) return 0;
+    auto& canvas = const_cast<TControl&>(c).Canvas();  // measuring only
+    const int text = canvas.TextWidth(caption);
+    if (const auto* label = dynamic_cast<const TLabel*>(&c)) return label->WordWrap() ? 0 : text;
+    if (dynamic_cast<const TButton*>(&c)) return text + 4;  // its frame
+    if (dynamic_cast<const TCheckBox*>(&c) || dynamic_cast<const TRadioButton*>(&c))
+        return text + canvas.TextHeight(caption);             // and its box
+    if (dynamic_cast<const TGroupBox*>(&c)) return text + 8;  // the frame's corners
+    return 0;
+}
+
+// A read-only memo without word wrap is a viewer: the width its widest line takes, with the frame
+// and a vertical scroll bar; 0 for any other control.
+int LinesNeed(const TControl& c)
+{
+    const auto* memo = dynamic_cast<const TMemo*>(&c);
+    if (!memo || !memo->ReadOnly() || memo->WordWrap()) return 0;
+    auto& canvas = const_cast<TControl&>(c).Canvas();
+    const std::string text = c.Caption();
+    int widest = 0;
+    for (std::size_t from = 0; from <= text.size();) {
+        std::size_t end = text.find("\r\n", from);
+        if (end == std::string::npos) end = text.size();
+        widest = std::max(widest, canvas.TextWidth(text.substr(from, end - from)));
+        from = end + 2;
+    }
+    return widest == 0 ? 0 : widest + 2 * canvas.TextHeight("M");
+}
+
+void Walk(const TControl& parent, const std::string& path, std::vector<std::string>& faults)
+{
+    std::vector<const TControl*> shown;
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        const TControl& c = *parent.Controls(i);
+        if (!Shown(c)) continue;
+        shown.push_back(&c);
+        const std::string name = path + "/" + Describe(c);
+        if (c.Left() < 0 || c.Bottom() < 0 || c.Left() + c.Width() > parent.ClientWidth() || c.Top() > parent.ClientHeight())
+            faults.push_back(name + Rect(c) + " reaches out of its parent (" + std::to_string(parent.ClientWidth()) + "x" +
+                             std::to_string(parent.ClientHeight()) + ")");
+        if (const int needs = CaptionNeeds(c); needs > c.Width())
+            faults.push_back(name + Rect(c) + " cuts its caption, which needs " + std::to_string(needs));
+        if (const int needs = LinesNeed(c); needs > c.Width())
+            faults.push_back(name + Rect(c) + " cuts its lines, whose widest needs " + std::to_string(needs));
+        if (const auto* notebook = dynamic_cast<const TTabbedNotebook*>(&c))
+            for (int t = 0; t < notebook->PageCount(); ++t) {
+                const TRect tab = notebook->TabBounds(t);
+                if (tab.Left < 0 || tab.Right > notebook->Width() || tab.Empty())
+                    faults.push_back(name + " shows its tab " + std::to_string(t) + " only in part or not at all");
+            }
+        Walk(c, name, faults);
+    }
+    for (size_t a = 0; a < shown.size(); ++a)
+        for (size_t b = a + 1; b < shown.size(); ++b) {
+            const TRect x = shown[a]->BoundsRect(), y = shown[b]->BoundsRect();
+            const bool apart = x.Right <= y.Left || y.Right <= x.Left || x.Top <= y.Bottom || y.Top <= x.Bottom;
+            if (!apart)
+                faults.push_back(path + "/" + Describe(*shown[a]) + Rect(*shown[a]) + " and " + Describe(*shown[b]) +
+                                 Rect(*shown[b]) + " lie over each other");
+        }
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutFaults(const TControl& window)
+{
+    std::vector<std::string> faults;
+    const std::string name = Describe(window);
+    if (dynamic_cast<const TForm*>(&window) && !window.Parent()) {
+        const TRect area = Screen->WorkArea();
+        if (window.Left() < area.Left || window.Bottom() < area.Bottom || window.Left() + window.Width() > area.Right ||
+            window.Top() > area.Top)
+            faults.push_back(name + Rect(window) + " is not wholly on the screen's work area (" + std::to_string(area.Left) +
+                             "," + std::to_string(area.Bottom) + " " + std::to_string(area.Width()) + "x" +
+                             std::to_string(area.Height()) + ")");
+    }
+    Walk(window, name, faults);
+    return faults;
+}
+
+void ExpectLaidOut(const TControl& window)
+{
+    for (const std::string& fault : LayoutFaults(window)) ADD_FAILURE() << fault;
 }

@@ -1,12 +1,15 @@
 // TScrollBar, TUpDown, TSpinEdit, TProgressBar, TTabbedNotebook, TScrollBox and TImage.
 #include "platform/classlib/extctrls.h"
 
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <vector>
 
 #include "platform/classlib/classlib_p.h"
 #include "platform/classlib/tapplication.h"
@@ -22,6 +25,99 @@ TWidgetMaker Painted(bool tabStop = false)
     m.tabStop = tabStop;
     return m;
 }
+
+// A tab bar whose tabs wrap into as many rows as the notebook's width needs, so every tab shows
+// whole; Qt's own bar keeps one row and scrolls the tabs that do not fit out of sight.
+class WrappingTabBar : public QTabBar {
+public:
+    explicit WrappingTabBar(QWidget* parent) : QTabBar(parent)
+    {
+        setUsesScrollButtons(false);
+        setElideMode(Qt::ElideNone);
+        setExpanding(false);
+    }
+
+    // Each tab's place for a bar `width` wide: rows filled in tab order, the row of the current
+    // tab last, next to the page, as multi-row tabs have it.
+    std::vector<QRect> Places(int width) const
+    {
+        std::vector<QRect> places;
+        std::vector<int> row;  // of each tab
+        int x = 0, rows = 1, height = 0;
+        for (int i = 0; i < count(); ++i) {
+            const QSize size = tabSizeHint(i);
+            if (x > 0 && x + size.width() > width) x = 0, ++rows;
+            places.emplace_back(x, 0, size.width(), size.height());
+            row.push_back(rows - 1);
+            height = std::max(height, size.height());
+            x += size.width();
+        }
+        const int current = currentIndex() >= 0 && currentIndex() < count() ? row[static_cast<size_t>(currentIndex())] : rows - 1;
+        for (size_t i = 0; i < places.size(); ++i) {
+            // Rows after the current one move up a place; the current row goes to the bottom.
+            const int shown = row[i] == current ? rows - 1 : row[i] > current ? row[i] - 1 : row[i];
+            places[i].moveTop(shown * height);
+        }
+        return places;
+    }
+    QSize sizeHint() const override
+    {
+        const int width = parentWidget() ? parentWidget()->width() : QTabBar::sizeHint().width();
+        int height = 0;
+        for (const QRect& r : Places(width)) height = std::max(height, r.bottom() + 1);
+        return {width, height};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const std::vector<QRect> places = Places(width());
+        for (int i = 0; i < count(); ++i) {
+            if (i == currentIndex()) continue;  // drawn last, over its neighbours
+            Paint(painter, i, places[static_cast<size_t>(i)]);
+        }
+        if (currentIndex() >= 0) Paint(painter, currentIndex(), places[static_cast<size_t>(currentIndex())]);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton) return QTabBar::mousePressEvent(e);
+        const std::vector<QRect> places = Places(width());
+        for (int i = 0; i < count(); ++i)
+            if (places[static_cast<size_t>(i)].contains(e->position().toPoint()) && isTabEnabled(i)) setCurrentIndex(i);
+        e->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { e->accept(); }  // no dragging of tabs
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void tabLayoutChange() override
+    {
+        updateGeometry();
+        if (parentWidget()) QCoreApplication::postEvent(parentWidget(), new QEvent(QEvent::LayoutRequest));
+    }
+
+private:
+    void Paint(QPainter& painter, int i, const QRect& place) const
+    {
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        option.rect = place;
+        option.text = tabText(i);
+        style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+    }
+};
+
+class WrappingTabWidget : public QTabWidget {
+public:
+    WrappingTabWidget() { setTabBar(new WrappingTabBar(this)); }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        tabBar()->updateGeometry();  // its rows follow the width
+        QTabWidget::resizeEvent(e);
+    }
+};
 
 }  // namespace
 
@@ -202,7 +298,8 @@ void TProgressBar::Redraw(TCanvas& canvas, const TRect&)
 
 // ---- TTabbedNotebook ----
 
-TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TControl(owner, MakerOf<QTabWidget>(QPalette::Window, QPalette::WindowText))
+TTabbedNotebook::TTabbedNotebook(TComponent* owner)
+    : TControl(owner, MakerOf<WrappingTabWidget>(QPalette::Window, QPalette::WindowText))
 {
     auto* tabs = WidgetOf<QTabWidget>(this);
     QObject::connect(tabs, &QTabWidget::currentChanged, [this] {
@@ -263,6 +360,27 @@ void TTabbedNotebook::SetPageIndex(int i)
 void TTabbedNotebook::SetTabEnabled(int i, bool enabled) { WidgetOf<QTabWidget>(this)->setTabEnabled(i, enabled); }
 
 bool TTabbedNotebook::TabEnabled(int i) const { return WidgetOf<QTabWidget>(this)->isTabEnabled(i); }
+
+TRect TTabbedNotebook::TabBounds(int i) const
+{
+    const QTabBar* bar = WidgetOf<QTabWidget>(this)->tabBar();
+    const auto* wrapping = dynamic_cast<const WrappingTabBar*>(bar);
+    if (!wrapping || i < 0 || i >= bar->count()) return {};
+    const QRect place = wrapping->Places(bar->width())[static_cast<size_t>(i)].translated(bar->pos());
+    const int height = Height();  // into the y-up frame
+    return {place.left(), height - place.bottom() - 1, place.right() + 1, height - place.top()};
+}
+
+void TTabbedNotebook::MouseDown(TMouseButton button, int shift, int x, int y)
+{
+    if (button == TMouseButton::Left)
+        for (int i = 0; i < PageCount(); ++i)
+            if (TabBounds(i).Contains(x, y) && TabEnabled(i)) {
+                SetPageIndex(i);
+                break;
+            }
+    TControl::MouseDown(button, shift, x, y);
+}
 
 std::vector<std::string> TTabbedNotebook::Pages() const
 {

@@ -105,6 +105,11 @@ public:
     void SetTabEnabled(int i, bool enabled);
     bool TabEnabled(int i) const;
     std::vector<std::string> Pages() const;
+    // Where tab i shows, in the notebook's frame; the tabs wrap into as many rows as its width
+    // needs, so each shows whole.
+    TRect TabBounds(int i) const;
+    // A press on a tab's place chooses it, also when it reaches the notebook and not its tabs.
+    void MouseDown(TMouseButton button, int shift, int x, int y) override;
     std::function<void(TObject*)> OnChange;
 
 private:

@@ -133,7 +133,7 @@ TEST_F(GeneracionTest, AMissingAccountKeepsNoFileAndMarksNothingUntilItIsSet)
     EXPECT_THAT(salida_.errores, ElementsAre("Agencia 7 no tiene cuenta contable",
                                              "Cobro de agencia 7 de 12-12-26 por importe de        15,00 tiene descuadre",
                                              "Cobro de agencia 7 de 13-12-26 por importe de        25,00 tiene descuadre"));
-    EXPECT_THAT(salida_.mensajes, ElementsAre("Hay asientos erroneos,\r\nno se ha generado el archivo de apuntes"));
+    EXPECT_THAT(salida_.mensajes, ElementsAre("Hay asientos erróneos,\r\nno se ha generado el archivo de apuntes"));
     EXPECT_EQ(Diario(), "previo");
     for (int32_t recno : {c, n, r, tarde}) EXPECT_EQ(+Stored<FA_RECORD>("FACTURAS", recno).Traspaso, 0);
     for (int32_t recno : {t1, t2}) {

@@ -10,17 +10,23 @@
 #include "frontoffice/billing/cajapanel.h"
 #include "frontoffice/billing/cierrecaja.h"
 #include "frontoffice/billing/cierrepanel.h"
+#include "frontoffice/billing/lcform.h"
 #include "frontoffice/billing/tests/cajatest.h"
 #include "frontoffice/billing/tests/rununtil.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/cashbook.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/windowchecks.h"
@@ -28,6 +34,7 @@
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tcanvas.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/classlib/tmenu.h"
 
 class CajaFormTest : public CajaTest {
 protected:
@@ -66,6 +73,12 @@ protected:
         std::vector<std::string> c;
         for (TQButton* b : box.Buttons) c.push_back(b->Caption());
         return c;
+    }
+    static std::string Trimmed(std::string s)
+    {
+        s.erase(0, s.find_first_not_of(' '));
+        s.erase(s.find_last_not_of(' ') + 1);
+        return s;
     }
     static constexpr int kOperadorObligatorio = 6, kControlFactRecibidas = 66;
     const uint16_t d1 = Day(12, 12, 2026), d2 = Day(13, 12, 2026);
@@ -150,11 +163,6 @@ TEST_F(CajaFormTest, CierreNeedsAnOperatorWhenTheOptionSaysSoAndAClosingAddsARow
     Wait(*form);
     EXPECT_THAT(Captions(*form->Botones()), ::testing::Contains(TButtonBox::ButtonCaption(44)));
 
-    form->IdentificarOperadorFn = [] { return 0; };
-    form->ButtonClick(TCajaForm::kCierre);  // no operator: nothing happens
-    EXPECT_FALSE(form->Cerrando());
-    EXPECT_EQ(DbCatalog().File("LIBCIER").UsedRecs(), 1);
-
     form->IdentificarOperadorFn = [] { return 3; };
     Application->OnModalForm = [](TForm& f) {  // "¿Está seguro?"
         if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, "Si"));
@@ -182,4 +190,106 @@ TEST_F(CajaFormTest, CierreNeedsAnOperatorWhenTheOptionSaysSoAndAClosingAddsARow
     EXPECT_EQ(form->TituloVista()->Caption(), "Facturas pendientes");
     Wait(*form);
     ASSERT_TRUE(RunUntil([&] { return !form->Pendientes()->Reading(); }));
+}
+
+// Pins a closing without an identified operator that asked a bare "¿Está seguro?" twice and
+// stored operator 0, and one under "Operador obligatorio" that did nothing: the closing says
+// what is missing, and refuses under the option.
+TEST_F(CajaFormTest, CierreSaysWhenNoOperatorIsIdentifiedAndRefusesUnderOperadorObligatorio)
+{
+    struct Case {
+        const char* name;
+        bool obligatorio;
+        int32_t operador;
+        std::vector<std::string> preguntas;  // each confirmation's question, "" for the bare one
+        std::vector<std::string> avisos;
+        int32_t guardado;  // operator of the closing stored, -1 none
+    };
+    const std::string sinOperador = kNoHayOperador;
+    const Case cases[] = {
+        {"identified", false, 3, {""}, {}, 3},
+        {"identified under the option", true, 4, {""}, {}, 4},
+        {"none, the option off: asked once, naming what is missing",
+         false,
+         0,
+         {sinOperador + ": el cierre se guardará sin operador"},
+         {},
+         0},
+        {"none under the option: refused", true, 0, {}, {sinOperador + ": el cierre de caja necesita un operador"}, -1},
+    };
+    uint16_t dia = d2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetOpciones(c.obligatorio ? std::vector<int>{kOperadorObligatorio} : std::vector<int>{});
+        Mov(dia, Hora(9, 0), 1000);
+        SetNow(dia, Hora(18, 0));
+        const auto antes = DbCatalog().File("LIBCIER").UsedRecs();
+        auto form = CreateUnique<TCajaForm>(nullptr);
+        form->Show();
+        Wait(*form);
+        form->IdentificarOperadorFn = [&c] { return c.operador; };
+        std::vector<std::string> preguntas;
+        Application->MessageLog.clear();
+        Application->OnModalForm = [&](TForm& f) {
+            ASSERT_EQ(f.Caption(), "Pedir conformidad");
+            std::string pregunta;
+            for (int i = 0; i < f.ControlCount(); ++i)
+                if (auto* l = dynamic_cast<TLabel*>(f.Controls(i)); l && l->Caption() != "¿Está seguro?") pregunta = l->Caption();
+            preguntas.push_back(pregunta);
+            testhelp::Click(*testhelp::Find(f, "Si"));
+        };
+        testhelp::Click(*testhelp::Find(*form->Botones(), TButtonBox::ButtonCaption(TCajaForm::kCierre)));
+        Application->OnModalForm = nullptr;
+        Wait(*form);
+        EXPECT_EQ(preguntas, c.preguntas);
+        std::vector<std::string> avisos;
+        for (const auto& box : Application->MessageLog) avisos.push_back(box.Text);
+        EXPECT_EQ(avisos, c.avisos);
+        LR_RECORD ultimo{};
+        if (c.guardado < 0) {
+            EXPECT_EQ(DbCatalog().File("LIBCIER").UsedRecs(), antes);
+        } else {
+            EXPECT_EQ(DbCatalog().File("LIBCIER").UsedRecs(), antes + 1);
+            ASSERT_TRUE(GetUltimoCierreCaja(ultimo));
+            EXPECT_EQ(+ultimo.Operador, c.guardado);
+        }
+        form->Close();
+        dia = static_cast<uint16_t>(dia + 1);
+    }
+}
+
+// Pins "Caja actual" showing a balance of 0,00 after a cash income of 602,25: the running cash of
+// the open period is the last closing's cash plus the period's cash movements, in the list and
+// in the movement's window, before any closing wrote it.
+TEST_F(CajaFormTest, TheCurrentCashShowsItsRunningBalanceAfterACashIncome)
+{
+    SetOpciones({});
+    Cierre(d1, Hora(12, 0), 10000);  // 100,00 carried
+    SetNow(d2, Hora(9, 0));
+    auto form = CreateUnique<TCajaForm>(nullptr);
+    form->Show();
+    Wait(*form);
+    std::string saldoVentana;
+    Application->OnModalForm = [&](TForm& f) {
+        auto* lc = dynamic_cast<TLcForm*>(&f);
+        ASSERT_NE(lc, nullptr) << f.Caption();
+        testhelp::TypeText(*lc->Concepto, "Ingreso");
+        testhelp::TypeText(*lc->Cobro, "602,25");
+        testhelp::Click(*testhelp::Find(*lc->Bar, "Aceptar"));
+        saldoVentana = lc->Saldo->Caption();
+        testhelp::Click(*testhelp::Find(*lc->Bar, "Salir"));
+    };
+    TMenuItem* introducir = form->Caja()->PopupMenu()->Item(50);
+    ASSERT_NE(introducir, nullptr);
+    introducir->Click();
+    Application->OnModalForm = nullptr;
+    Wait(*form);
+    EXPECT_EQ(Trimmed(saldoVentana), "702,25");
+    const auto& grid = form->Caja()->Grid()->InnerGrid();
+    int saldo = -1;
+    for (int c = 0; c < grid.ColCount(); ++c)
+        if (grid.GetCell(c, 0) == "Saldo") saldo = c;
+    ASSERT_GE(saldo, 0);
+    EXPECT_EQ(Trimmed(grid.GetCell(saldo, 1)), "702,25");
+    form->Close();
 }

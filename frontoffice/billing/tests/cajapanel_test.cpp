@@ -12,6 +12,7 @@
 #include "frontoffice/billing/lineasrecibidas.h"
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/billing/tests/rununtil.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/bancos.h"
 #include "frontoffice/client/records/libdet.h"
 #include "frontoffice/controls/qpagegrid.h"
@@ -44,8 +45,9 @@ protected:
         CobrosTest::TearDown();
     }
     // A cash-book record stored at (dia_, hora) as creation time: its record number.
+    // `caja`: the running cash as stored (written by a closing, 0 before one).
     int32_t Lc(const char* concepto, uint16_t fecha, int32_t hora, int32_t proveedor = 0, int32_t pago = 0, int32_t cobro = 0,
-               int32_t banco = 0)
+               int32_t banco = 0, int32_t forma = 0, int32_t caja = 0)
     {
         SetNow(dia_, ++creacion_);
         LC_RECORD lc{};
@@ -55,6 +57,8 @@ protected:
         lc.Pago = pago;
         lc.Cobro = cobro;
         lc.Banco = banco;
+        lc.FormaPago = forma;
+        lc.Caja = caja;
         if (proveedor != 0) lc.FechaFactura = Day(1, 12, 2026);
         lc.Concepto.SetTextCut(concepto);
         int32_t recno = 0;
@@ -174,6 +178,61 @@ TEST_F(CajaPanelTest, AClosingsPeriodDropsTheChangingCommandsAndTheCurrentCashBr
     ShowCurrentCash();
     EXPECT_THAT(Conceptos(), ElementsAre("Despues"));
     for (int n : {1, 3, 46, 50, 51}) EXPECT_TRUE(HasCommand(n)) << n;
+}
+
+// Pins "Saldo" showing the stored running cash, 0 until a closing writes it: a cash movement of
+// the open period shows the last closing's cash plus the period's cash movements up to it; one of
+// a closed period what its closing wrote; one by card or through a bank none.
+TEST_F(CajaPanelTest, SaldoIsTheRunningCashOfThePeriodAndOnlyForTheTillsMovements)
+{
+    AddBanco(4, false);
+    Lc("Cerrado", dia_, Hora(9, 0), 0, 0, 5000, 0, 0, 5000);
+    Lc("Tarjeta cerrada", dia_, Hora(9, 30), 0, 0, 800, 0, 3);
+    LR_RECORD cierre{};
+    cierre.Fecha = dia_;
+    cierre.Hora = Hora(10, 0);
+    cierre.SaldoFinal[0] = 5000;
+    {
+        OwnCursor ix("LRFECHA");
+        ix->Clear();
+        ix->Rec<LR_RECORD>() = cierre;
+        ASSERT_TRUE(ix->Add());
+    }
+    Lc("Ingreso", dia_, Hora(11, 0), 0, 0, 60225);
+    Lc("Tarjeta", dia_, Hora(11, 30), 0, 0, 1000, 0, 3);
+    Lc("Banco", dia_, Hora(11, 45), 0, 0, 2000, 4);
+    Lc("Pago", dia_, Hora(12, 0), 0, 225);
+    Lc("Mismo momento", dia_, Hora(12, 0), 0, 0, 100);  // an equal key: after it in record order
+    struct Case {
+        const char* name;
+        bool actual;
+        std::vector<std::string> conceptos, saldos;
+    };
+    const Case cases[] = {
+        {"the open period",
+         true,
+         {"Ingreso", "Tarjeta", "Banco", "Pago", "Mismo momento"},
+         {"652,25", "", "", "650,00", "651,00"}},
+        {"the closed period", false, {"Cerrado", "Tarjeta cerrada"}, {"50,00", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.actual) {
+            panel_->SetInicioPeriodo(cierre.Fecha, cierre.Hora);
+            ShowCurrentCash();
+        } else {
+            panel_->SetCierre(cierre);
+            Wait();
+        }
+        ASSERT_EQ(Conceptos(), c.conceptos);
+        std::vector<std::string> saldos;
+        for (std::size_t r = 1; r <= c.conceptos.size(); ++r) {
+            std::string saldo = Cell("Saldo", static_cast<int>(r));
+            saldo.erase(0, saldo.find_first_not_of(' '));
+            saldos.push_back(saldo);
+        }
+        EXPECT_EQ(saldos, c.saldos);
+    }
 }
 
 TEST_F(CajaPanelTest, DeletingAPaidInvoiceInTheCashMakesItPendingWithItsLinesAndInTheInvoiceListDeletesAll)

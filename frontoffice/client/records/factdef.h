@@ -13,6 +13,9 @@ constexpr uint8_t kFdImprimirPendiente = 2;
 // The layout is in the numbering with the document settings at 71..76: every layout the layout
 // page stores, and every older one once the start-up converted it. Older layouts have it 0.
 constexpr uint8_t kFdNumeracionNueva = 4;
+// The invoice number's title is "Factura " alone, without the English "Invoice" (the default
+// layout's; layouts made by the user have it 0).
+constexpr uint8_t kFdTituloEspanol = 8;
 
 #pragma pack(push, 1)
 struct FdElemento {
@@ -31,7 +34,8 @@ struct FD_RECORD {
     ZStr<25> Logo;                       // +215 logo file
     uint8_t ImprimirTitulos;             // +241
     uint8_t ComisionDetalles;            // +242 commission in details
-    uint8_t Opciones;                    // +243 bit value 1 "Multiples hab", 2 "Imprimir pendiente", 4 new numbering
+    uint8_t Opciones;                    // +243 bit value 1 "Multiples hab", 2 "Imprimir pendiente", 4 new numbering,
+                                         //      8 Spanish title
 };
 #pragma pack(pop)
 

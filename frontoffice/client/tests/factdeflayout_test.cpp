@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <tuple>
@@ -122,6 +123,47 @@ TEST_F(LayoutConversionTest, AnOlderLayoutIsConvertedOnceAndANewOneNever)
         ASSERT_TRUE(t.Find(3));
         EXPECT_THAT(Entries(t.Rec<FD_RECORD>()), ElementsAre(Entry{21, 2, 3}, Entry{61, 40, 60}, Entry{71, 0, 20}));
         EXPECT_EQ(t.Rec<FD_RECORD>().Opciones, kFdNumeracionNueva);
+    }
+}
+
+// The first start of an earlier version wrote the default layout with the title "Factura / Invoice "
+// and the room naming one room: left as written, it becomes today's default at the next start;
+// changed in any byte, it is the hotel's own and stays.
+TEST_F(LayoutConversionTest, ALayoutLeftAsTheEarlierDefaultBecomesTodaysDefault)
+{
+    const auto earlier = [](int32_t numero) {
+        FD_RECORD fd = DefaultInvoiceLayout(numero);
+        fd.Opciones = kFdNumeracionNueva;
+        return fd;
+    };
+    FD_RECORD moved = earlier(2);
+    ASSERT_EQ(SetLayoutElement(moved, 21, 3, 70), 0);
+    FD_RECORD named = earlier(3);
+    ASSERT_TRUE(named.Descripcion.SetText("Factura hotel"));
+    TSyncTable& t = SyncCatalog().Table("FACTDEF");
+    for (const FD_RECORD& fd : {earlier(1), moved, named}) {
+        t.Rec<FD_RECORD>() = fd;
+        ASSERT_EQ(t.Add(), 0);
+    }
+    const auto bytes = [](const FD_RECORD& fd) {  // after the record store's status and stamp
+        const char* p = reinterpret_cast<const char*>(&fd);
+        return std::string(p + offsetof(FD_RECORD, Numero), p + sizeof fd);
+    };
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(ConvertInvoiceLayouts(), 0);
+        SyncCatalog().WaitForNotices();
+        ASSERT_TRUE(t.Find(1));
+        EXPECT_EQ(bytes(t.Rec<FD_RECORD>()), bytes(DefaultInvoiceLayout(1)));
+        EXPECT_EQ(t.Rec<FD_RECORD>().Opciones, kFdNumeracionNueva | kFdMultiplesHab | kFdTituloEspanol);
+        ASSERT_TRUE(t.Find(2));
+        EXPECT_EQ(bytes(t.Rec<FD_RECORD>()), bytes(moved));
+        ASSERT_TRUE(t.Find(3));
+        EXPECT_EQ(bytes(t.Rec<FD_RECORD>()), bytes(named));
+        for (int32_t n : {1, 2, 3}) {
+            ASSERT_TRUE(t.Find(n));
+            EXPECT_FALSE(LayoutNeedsConversion(t.Rec<FD_RECORD>())) << n;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/testkit/pdftext.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tstringlist.h"
@@ -133,6 +134,7 @@ TEST_F(TQPrintScreenTest, ThePrinterAndItsButtonLieInsideTheWindow)
 
 TEST_F(TQPrintScreenTest, ZoomStopsAt3And22)
 {
+    testhelp::TScreenSize screen(1280, 1024);  // wide enough for the page at the first size
     auto w = Open(false);
     EXPECT_EQ(w->FontSize(), 15);
     for (int i = 0; i < 11; ++i) w->ZoomSmaller();
@@ -144,6 +146,42 @@ TEST_F(TQPrintScreenTest, ZoomStopsAt3And22)
     for (int i = 0; i < 30; ++i) w->ZoomLarger();
     EXPECT_EQ(w->FontSize(), 22);
     EXPECT_EQ(w->PageView().Font().Size(), 22);
+}
+
+// Pins previews that opened 780 pixels wide whatever the document, cutting the amounts at the
+// right of an invoice or a landscape listing: the window takes the document's widest line whole,
+// within the screen, with a smaller font where the screen is too narrow for it at the first size.
+TEST_F(TQPrintScreenTest, OpensAsWideAsTheDocumentsWidestLineWithinTheScreen)
+{
+    struct Case {
+        const char* name;
+        int width, height, columns;
+        bool firstSize;  // fits at the first font size
+    };
+    const Case cases[] = {
+        {"an invoice on a large screen", 1280, 1024, 80, true},
+        {"a landscape listing on a large screen", 1280, 1024, 132, false},
+        {"a landscape listing on a small screen", 1024, 768, 132, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testhelp::TScreenSize screen(c.width, c.height);
+        std::string line(static_cast<std::size_t>(c.columns) - 8, ' ');
+        line += "1.234,56";
+        const std::vector<TPrintPage> pages = {{"Fecha      Concepto", line}};
+        auto w = CreateUnique<TQPrintScreen>(nullptr);
+        w->SetDocumentWidth(c.columns);
+        w->SetPages(&pages);
+        w->Show();
+        testhelp::ProcessEvents();
+        const TRect area = Screen->WorkArea();
+        EXPECT_GE(w->Left(), area.Left);
+        EXPECT_LE(w->Left() + w->Width(), area.Right);
+        EXPECT_GE(w->Bottom(), area.Bottom);
+        EXPECT_LE(w->Top(), area.Top);
+        EXPECT_LE(w->PageView().Canvas().TextWidth(line), w->PageView().ClientWidth());
+        if (c.firstSize) { EXPECT_EQ(w->FontSize(), 15); }
+    }
 }
 
 TEST_F(TQPrintScreenTest, TheEngineShowsItsPagesAndTakesBackThePrinterChosen)

@@ -15,10 +15,12 @@
 #include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/halls/windows/salonresform.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -270,7 +272,10 @@ int TNewSalonForm::AcceptClick()
     if (hasta > desde + kMaxDias && !Confirm("Estancia de más de 15 días")) return TSalonResForm::kNoGuardado;
     BuildEgRecord();
     const int32_t operador = IdentificarOperador();
-    if (OptOperadorObligatorio() && operador == 0) return TSalonResForm::kNoGuardado;
+    if (OptOperadorObligatorio() && operador == 0) {
+        BeepMessage(kNoHayOperador);
+        return TSalonResForm::kNoGuardado;
+    }
     EG_RECORD eg = redodid_->GetEgRecord();
     eg.Operador = operador;
     redodid_->PutEgRecord(eg);

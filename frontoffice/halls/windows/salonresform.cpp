@@ -268,7 +268,10 @@ int TSalonResForm::AcceptClick()
     }
     const int32_t operador = IdentificarOperador();
     // Without the operator the option asks for, nothing is written; the tab keeps what was typed.
-    if (OptOperadorObligatorio() && operador == 0) return kNoGuardado;
+    if (OptOperadorObligatorio() && operador == 0) {
+        BeepMessage(kNoHayOperador);
+        return kNoGuardado;
+    }
     const int pagina = Tabs->PageIndex();
     EG_RECORD eg = redodid_->GetEgRecord();
     eg.Operador = operador;

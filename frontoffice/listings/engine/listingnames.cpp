@@ -41,7 +41,7 @@ constexpr std::array<std::string_view, kListingNumbers> kNames = {
     "Agencias por C.I.F.",                      // 31
     "Extracto de cuenta de agencia",            // 32
     "Llamadas",                                 // 33
-    "Estadistica por agencia",                  // 34
+    "Estadística por agencia",                  // 34
     "Exportar facturas (exportaciones)",        // 35
     "Planning",                                 // 36
     "Listado de cargos (facturación)",          // 37

@@ -121,8 +121,9 @@ PoliceGuestRecord PoliceGuestOf(const EL_RECORD& link, const CL_RECORD* cl)
 std::vector<PoliceFault> CheckPoliceGuest(const PoliceGuestRecord& g)
 {
     std::vector<PoliceFault> faults;
-    const auto falta = [&](const char* campo) {
-        faults.push_back({std::string("Falta ") + campo, std::string(campo) + " obligatorio"});
+    // The printed line agrees with the field's gender ("Nacionalidad obligatoria").
+    const auto falta = [&](const char* campo, bool femenino = false) {
+        faults.push_back({std::string("Falta ") + campo, std::string(campo) + (femenino ? " obligatoria" : " obligatorio")});
     };
     const auto invalido = [&](const char* text) { faults.push_back({text, text}); };
     const int32_t entrada = g.FechaEntrada;
@@ -130,16 +131,16 @@ std::vector<PoliceFault> CheckPoliceGuest(const PoliceGuestRecord& g)
     if (Campo(g.Apellido1).empty()) falta("Primer apellido");
     if (Campo(g.Apellido2).empty() && g.TipoDocumento == 1) falta("Segundo apellido");
     if (Campo(g.Nombre).empty()) falta("Nombre");
-    if (g.Nacionalidad == 0) falta("Nacionalidad");
+    if (g.Nacionalidad == 0) falta("Nacionalidad", true);
     if (g.Documento.empty()) falta("Número documento");
     else if (g.TipoDocumento == 1 && !IsDniLetraValida(Cp850ToUtf8(g.Documento))) invalido("Número documento no válido");
     if (g.TipoDocumento == 0) falta("Tipo documento");
     else if (g.TipoDocumento < 1 || g.TipoDocumento > 6) invalido("Tipo documento no válido");
     if (g.Sexo == 0) falta("Sexo");
     else if (g.Sexo < 1 || g.Sexo > 2) invalido("Sexo no válido");
-    if (g.FechaExpedicion == 0) falta("Fecha expedición");
+    if (g.FechaExpedicion == 0) falta("Fecha expedición", true);
     else if (DiaConSigno(g.FechaExpedicion) > entrada) invalido("Fecha expedición no válida");
-    if (g.FechaNacimiento == 0) falta("Fecha nacimiento");
+    if (g.FechaNacimiento == 0) falta("Fecha nacimiento", true);
     else if (DiaConSigno(g.FechaNacimiento) > entrada) invalido("Fecha nacimiento no válida");
     return faults;
 }

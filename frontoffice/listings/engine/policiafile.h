@@ -40,7 +40,7 @@ char PoliceDocumentLetter(int32_t tipo);
 char PoliceSexLetter(int32_t sexo);
 
 // One failed check of a traveller: the error list's text ("Falta Nacionalidad", "Sexo no válido")
-// and the line its block prints ("Nacionalidad obligatorio", "Sexo no válido"); UTF-8.
+// and the line its block prints ("Nacionalidad obligatoria", "Sexo no válido"); UTF-8.
 struct PoliceFault {
     std::string Error;
     std::string Line;

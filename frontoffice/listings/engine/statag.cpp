@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr char kStatAgTitulo[] = "Estadistica por agencia";
+constexpr char kStatAgTitulo[] = "Estadística por agencia";
 constexpr uint8_t kUsoInterno = 2;  // AGTABLA's and AGENCIA's house flag
 
 // Columns of listing 34.

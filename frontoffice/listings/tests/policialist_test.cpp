@@ -106,7 +106,7 @@ TEST_F(TPoliciaListTest, MissingDataIsListedAndNoFileIsWritten)
     EXPECT_THAT(lines, Contains(AllOf(HasSubstr("Nacimiento : 02-05-90"), HasSubstr("Nacionalidad     : España"))));
     EXPECT_THAT(lines, Contains(AllOf(HasSubstr("DNI/Pasap  : 12345678A"), HasSubstr("Tipo documento   : D"))));
     EXPECT_THAT(lines, Contains(AllOf(HasSubstr("Sexo       : M"), HasSubstr("Fecha expedición : 14-03-26"))));
-    EXPECT_THAT(lines, Contains(HasSubstr("Nacionalidad obligatorio")));
+    EXPECT_THAT(lines, Contains(HasSubstr("Nacionalidad obligatoria")));
     EXPECT_THAT(lines, Not(Contains(HasSubstr("Sexo obligatorio"))));  // one line per block
     EXPECT_THAT(lines, Contains(HasSubstr("Número documento no válido")));
     EXPECT_THAT(lines, Contains(HasSubstr("Errores listado de policía - guardia civil")));

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontoffice/client/factdeflayout.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/enlace.h"
@@ -802,4 +803,36 @@ TEST_F(FactLayoutTest, AMissingBackgroundImageIsReportedOnEveryPage)
     const std::string path = (DataDir() / "local").string() + "/fondo.png";
     EXPECT_THAT(Messages(), ElementsAre("Imagen " + path + " no encontrado", "Imagen " + path + " no encontrado"));
     EXPECT_EQ(out_.Pages.size(), 2u);
+}
+
+// Pins the first start's invoice printing the English "Factura / Invoice " and naming one room of
+// a two-room group: the default layout titles the number in Spanish alone and names every room.
+TEST_F(FactLayoutTest, TheDefaultLayoutTitlesTheNumberInSpanishAndNamesEveryRoomOfTheBooking)
+{
+    TSyncTable& rack = SyncCatalog().Table("HABRACK");
+    for (int32_t room : {101, 102}) {
+        ASSERT_TRUE(rack.Find(room));
+        rack.Rec<HR_RECORD>().HR_LOCALIZADOR = 1001;
+        ASSERT_EQ(rack.Update(), 0);
+    }
+    TPrintFactDocu doc;
+    PageRecorder out;
+    doc.FFD_RECORD = DefaultInvoiceLayout(1);
+    doc.FEG_RECORD = doc_.FEG_RECORD;
+    doc.FHABITACION = 101;
+    doc.FTIPO = '3';
+    doc.FIMPRIMIR = 1;
+    doc.FPRINTER = &out;
+    doc.AplicarFormato();
+    doc.FFA_RECORD = Invoice(2600005, 'C', Day(14, 12, 2026), 1000, 1001);
+    doc.FNUMERO = 2600005;
+    ASSERT_EQ(doc.PrintLinea(Linea("Doble", 1, 100)), 0);
+    const FdElemento* numero = FindLayoutElement(doc.FFD_RECORD, 21);
+    const FdElemento* habitacion = FindLayoutElement(doc.FFD_RECORD, 28);
+    ASSERT_NE(numero, nullptr);
+    ASSERT_NE(habitacion, nullptr);
+    EXPECT_EQ(out.At(0, numero->Linea, numero->Posicion - 8), "Factura 2600005C");  // "Factura " before the number's column
+    EXPECT_EQ(out.At(0, habitacion->Linea, habitacion->Posicion), "101, 102");
+    for (const auto& [row, cells] : out.Pages[0])
+        for (const PageRecorder::Cell& cell : cells) EXPECT_THAT(cell.Text, ::testing::Not(HasSubstr("Invoice"))) << row;
 }

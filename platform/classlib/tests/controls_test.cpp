@@ -1,6 +1,7 @@
 // Behaviour of the standard controls that the programs rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -171,6 +172,37 @@ TEST_F(ControlsTest, NotebookPagesHoldControlsAndAPageChangeByCodeFires)
     EXPECT_GT(p1->ClientHeight(), 0);
     EXPECT_EQ(testhelp::WidgetPlacement(*e).Y, p1->ClientHeight() - 26);
     EXPECT_EQ(nb->Pages(), (std::vector<std::string>{"Datos|Datos del cliente", "Notas"}));
+}
+
+// Pins a notebook whose last tabs were reached only by scrolling the tab row: its tabs wrap into
+// rows, every one whole inside the notebook, the chosen tab's row next to the page, and a click on
+// a tab of another row chooses it.
+TEST_F(ControlsTest, NotebookTabsWrapIntoRowsAndShowEveryTabWhole)
+{
+    auto* nb = Add<TTabbedNotebook>(0, 0);
+    nb->SetBounds(0, 0, 300, 200);
+    for (const char* tab : {"Tipos", "Claves", "I.V.A", "General", "Conexiones", "Calendario", "Habitaciones", "Autorizaciones"})
+        nb->AddPage(tab);
+    form->Show();
+    testhelp::ProcessEvents();
+    const auto rowOf = [&](int i) { return nb->TabBounds(i).Top; };
+    int lowest = nb->Height();
+    for (int i = 0; i < nb->PageCount(); ++i) {
+        SCOPED_TRACE(i);
+        const TRect r = nb->TabBounds(i);
+        EXPECT_FALSE(r.Empty());
+        EXPECT_GE(r.Left, 0);
+        EXPECT_LE(r.Right, nb->Width());
+        lowest = std::min(lowest, r.Bottom);
+    }
+    EXPECT_NE(rowOf(0), rowOf(nb->PageCount() - 1));  // more than one row
+    EXPECT_EQ(nb->TabBounds(0).Bottom, lowest);       // the chosen tab's row lies next to the page
+    const int last = nb->PageCount() - 1;
+    const TRect r = nb->TabBounds(last);
+    testhelp::ClickAt(*nb, (r.Left + r.Right) / 2, (r.Bottom + r.Top) / 2);
+    testhelp::ProcessEvents();
+    EXPECT_EQ(nb->PageIndex(), last);
+    EXPECT_EQ(nb->TabBounds(last).Bottom, lowest);  // its row came down to the page
 }
 
 TEST_F(ControlsTest, PopupMenuItemsAndSubItemsRunTheirClicks)

@@ -376,6 +376,8 @@ TEST_F(THallFormsTest, NothingIsSavedWithoutTheOperatorTheOptionAsksForNorWhileA
     EXPECT_TRUE(SameBytes(All<SR_RECORD>("SRREFE"), days));
     EXPECT_TRUE(f->Editing());
     EXPECT_TRUE(f->Detalle->Salones()->Row(kAzul)->Sesion(1)->Checked());
+    EXPECT_THAT(avisos_, ElementsAre(kNoHayOperador));  // told what is missing
+    avisos_.clear();
 
     // An invoice of the booking being printed: told, and nothing written until it ends.
     SetOption(6, false);

@@ -165,7 +165,11 @@ TEST_F(PoliciaFileTest, EachFailedCheckIsOneErrorAndTheFirstGivesTheBlocksLine)
         {"nationality and sex",
          [](PoliceGuestRecord& g) { g.Nacionalidad = 0, g.Sexo = 0; },
          {"Falta Nacionalidad", "Falta Sexo"},
-         "Nacionalidad obligatorio"},
+         "Nacionalidad obligatoria"},
+        {"birth date missing",  // the line agrees with the field ("obligatoria")
+         [](PoliceGuestRecord& g) { g.FechaNacimiento = 0; },
+         {"Falta Fecha nacimiento"},
+         "Fecha nacimiento obligatoria"},
         {"everything missing",
          [](PoliceGuestRecord& g) { g = PoliceGuestRecord{}; },
          {"Falta Primer apellido", "Falta Nombre", "Falta Nacionalidad", "Falta Número documento", "Falta Tipo documento",

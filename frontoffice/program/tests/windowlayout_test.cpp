@@ -1,0 +1,190 @@
+// Windows a new hotel opens in its first weeks, as the user sees them on a 1280 x 1024 screen:
+// nothing cut or lying over something else, each wholly on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frontoffice/billing/cajaform.h"
+#include "frontoffice/billing/cajapanel.h"
+#include "frontoffice/billing/cierrepanel.h"
+#include "frontoffice/booking/cuposform.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/synctable.h"
+#include "frontoffice/config/fijosform.h"
+#include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/controls/qprintscreen.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/oplog.h"
+#include "frontoffice/helpers/options.h"
+#include "frontoffice/masterdata/agform.h"
+#include "frontoffice/masterdata/aginternet.h"
+#include "frontoffice/program/redodidprogram.h"
+#include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/windowchecks.h"
+#include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tmenu.h"
+
+namespace {
+
+class WindowLayoutTest : public FrontOfficeTest {
+protected:
+    // The general data with these options on and every other off.
+    static void Options(const std::vector<int>& on)
+    {
+        GD_RECORD gd{};
+        gd.Estado = ' ';
+        gd.Numero = 1;
+        for (int n : on) SetOpcion(gd, n, true);
+        TSyncTable& t = SyncCatalog().Table("GENDAT");
+        t.Rec<GD_RECORD>() = gd;
+        ASSERT_EQ(t.Find(1) ? (t.Rec<GD_RECORD>() = gd, t.Update()) : t.Add(), 0);
+        SyncCatalog().WaitForNotices();
+    }
+};
+
+// One row of an invoice on the default layout and one of a landscape listing: the amounts stand at
+// the right-hand end of the line.
+std::string Linea(std::size_t width, const std::string& importe)
+{
+    std::string line = "01-12-26     2  Habitación doble";
+    line.resize(width - importe.size(), ' ');
+    return line + importe;
+}
+
+// Pins windows of a hotel's first weeks that hid or cut what they hold: "Conexión internet" its
+// rows under the agency strip, the agency form "Uso interno" over "Extras al crédito", the
+// allotments their period fields, the previews their amounts, "Datos fijos" its last tabs, and the
+// cash desk that ran against the screen's right edge.
+TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
+{
+    SetUpRedodid();
+    testhelp::TScreenSize screen(1280, 1024);
+    constexpr int kUsarCupos = 54, kOperadorObligatorio = 6, kOperadorConClave = 33, kSalones = 18, kProcedencia = 49,
+                  kTiposCliente = 50, kListasCorreo = 64, kCaracteristicas = 67, kListadosConClave = 72, kAsistente = 102;
+    // The most tabs "Datos fijos" can have, for the master code.
+    Options({kUsarCupos, kOperadorObligatorio, kOperadorConClave, kSalones, kProcedencia, kTiposCliente, kListasCorreo,
+             kCaracteristicas, kListadosConClave, kAsistente});
+    SetOperadorIdentificado(kOperadorMaestro);
+    AG_RECORD propia = Agency(1, "Clientes directos");
+    propia.Propia = 3;  // the hotel's own agency, for internal use: "Uso interno" shown
+    ASSERT_NE(Add(propia), 0);
+    const std::vector<TPrintPage> factura = {{Linea(80, "602,25"), Linea(80, "1.204,50")}};
+    const std::vector<TPrintPage> listado = {{Linea(132, "12.345,67"), Linea(132, "0,00")}};
+
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<TForm>()> open;
+        std::function<bool(TForm&)> ready;  // its readers have ended
+    };
+    const auto always = [](TForm&) { return true; };
+    const Case cases[] = {
+        {"Conexión internet",
+         [&] {
+             auto f = CreateUnique<TAgInternetForm>(nullptr);
+             f->SetAgRecord(propia);
+             return std::unique_ptr<TForm>(std::move(f));
+         },
+         always},
+        {"Agencia",
+         [&] {
+             auto f = CreateUnique<TAgForm>(nullptr);
+             f->SetAgRecord(propia);
+             return std::unique_ptr<TForm>(std::move(f));
+         },
+         always},
+        {"Cupos, a new period",
+         [&] {
+             auto f = CreateUnique<TCuposForm>(nullptr);
+             f->SetAgRecord(propia);
+             return std::unique_ptr<TForm>(std::move(f));
+         },
+         [](TForm& f) {
+             auto& cupos = dynamic_cast<TCuposForm&>(f);
+             if (cupos.Reading()) return false;
+             if (!cupos.PeriodoShown()) cupos.PopupMenu()->Item(TCuposForm::kIntroducir)->Click();
+             return cupos.PeriodoShown();
+         }},
+        {"Vista previa of an invoice",
+         [&] {
+             auto f = CreateUnique<TQPrintScreen>(nullptr);
+             f->SetDocumentWidth(80);
+             f->SetPages(&factura);
+             return std::unique_ptr<TForm>(std::move(f));
+         },
+         always},
+        {"Vista previa of a landscape listing",
+         [&] {
+             auto f = CreateUnique<TQPrintScreen>(nullptr);
+             f->SetDocumentWidth(132);
+             f->SetPages(&listado);
+             return std::unique_ptr<TForm>(std::move(f));
+         },
+         always},
+        {"Datos fijos", [] { return std::unique_ptr<TForm>(CreateUnique<TFijosForm>(nullptr)); }, always},
+        {"Caja", [] { return std::unique_ptr<TForm>(CreateUnique<TCajaForm>(nullptr)); },
+         [](TForm& f) {
+             auto& caja = dynamic_cast<TCajaForm&>(f);
+             return !caja.Cierres()->Reading() && !caja.Caja()->Reading();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TForm> form = c.open();
+        form->Show();
+        EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return c.ready(*form); }));
+        testhelp::ProcessEvents();
+        ExpectLaidOut(*form);
+        KeepImage(*form, c.name);
+        // Opened where it was placed, not run off to an edge of the screen when it grew.
+        const TRect area = Screen->WorkArea();
+        EXPECT_LE(std::abs((form->Left() - area.Left) - (area.Right - form->Left() - form->Width())), 2);
+        form->Close();
+    }
+}
+
+// Every window another area opens by its class name, as it opens on a new hotel: nothing cut,
+// nothing lying over something else, wholly on the screen. The windows still listed below show
+// faults when opened so, some of them only for want of the record they are opened for; each must
+// leave the list once it opens clean.
+TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
+{
+    SetUpRedodid();
+    testhelp::TScreenSize screen(1280, 1024);
+    SetOperadorIdentificado(kOperadorMaestro);
+    const std::set<std::string> notYetMended = {"TAgCalendarioForm", "TAgInternetForm",  "TFactForm", "TFactMenuForm",
+                                                "TFeMenuForm",       "TLcScroll",        "TReForm",   "TScrollIrForm",
+                                                "TTalForm",          "TTtCalendarioForm"};
+    int windows = 0;
+    for (const std::string& name : ClassRegistry().Names()) {
+        std::unique_ptr<TObject> object = ClassRegistry().Create(name);
+        auto* form = dynamic_cast<TForm*>(object.get());
+        if (!form) continue;  // a panel, a grid: laid out by the window it is put on
+        ++windows;
+        Application->OnModalForm = [](TForm& f) { f.Close(); };  // a question it asks on opening
+        form->Show();
+        testhelp::ProcessEvents();
+        Application->OnModalForm = nullptr;
+        const std::vector<std::string> faults = LayoutFaults(*form);
+        if (notYetMended.count(name) == 0) {
+            for (const std::string& fault : faults) ADD_FAILURE() << name << ": " << fault;
+        } else {
+            EXPECT_FALSE(faults.empty()) << name << " opens clean: take it off the list";
+        }
+        form->Close();
+        testhelp::ProcessEvents();
+    }
+    EXPECT_GE(windows, 29);  // every window registered today
+}
+
+}  // namespace

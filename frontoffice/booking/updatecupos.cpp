@@ -406,7 +406,7 @@ int TUpdateCupos::SaveDias()
     const int rc = group_->Commit();
     group_.reset();
     if (rc != 0) {
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando cupos");
+        DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando cupos"));
         return Fail(rc);
     }
     HideMsg();

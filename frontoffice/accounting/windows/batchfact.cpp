@@ -97,10 +97,10 @@ void TBatchFactThread::Run()
                                             " leyendo las salidas del periodo; la facturación de créditos no se ha completado");
     // A failed booking, or a read that failed, leaves the period to the next run.
     if (p_.Agencia == 0 && fallidas_.empty() && resultadoLectura_ == 0 && !Terminated()) {
+        TWriteReport report;  // the table's report of the failure goes into this one message
         resultadoFecha_ = AvanzarFacturacionCredito(p_.Hasta);
         if (resultadoFecha_ != 0)
-            DbReport(DbReportKind::Message,
-                     "Error " + std::to_string(resultadoFecha_) + " grabando la fecha de la última facturación de créditos");
+            report.Report("Error " + std::to_string(resultadoFecha_) + " grabando la fecha de la última facturación de créditos");
     }
 }
 

@@ -297,26 +297,30 @@ void PgEngine::Listen(PGconn* conn)
         for (int waited = 0; waited < options_.reconnectMilliseconds && !stopping_; waited += 50)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     };
-    // The state moves on at a cut and once the tables are read again; a sender waiting for its own
-    // notice stops waiting at either.
-    auto moveOn = [&] {
+    // The state moves on at a cut and once the tables are read again (odd while down); a sender
+    // waiting for its own notice stops waiting at either.
+    auto setUp = [&](bool up) {
         std::lock_guard lock(noticeMutex_);
+        if ((listenerState_ % 2 == 0) == up) return;
         ++listenerState_;
         noticeSeen_.notify_all();
     };
+    bool listening = true;  // LISTEN holds on the connection
     while (!stopping_) {
-        if (PQstatus(conn) != CONNECTION_OK) {
-            if (!reload) {
-                Log("Avisos de tablas: conexión perdida");
-                moveOn();
-                reload = true;
-            }
+        if (listening && PQstatus(conn) != CONNECTION_OK) {
+            Log("Avisos de tablas: conexión perdida");
+            setUp(false);
+            listening = false;
+            reload = true;
+        }
+        if (!listening) {
             PQreset(conn);
             Result again(PQstatus(conn) == CONNECTION_OK ? PQexec(conn, listen.c_str()) : nullptr);
             if (!CommandOk(again)) {
                 pause();
                 continue;
             }
+            listening = true;
             Log("Avisos de tablas: conexión recuperada; las tablas se leen de nuevo");
         }
         if (reload) {
@@ -325,7 +329,7 @@ void PgEngine::Listen(PGconn* conn)
                 pause();
                 continue;
             }
-            moveOn();
+            setUp(true);
         }
         pollfd p{PQsocket(conn), POLLIN, 0};
         if (p.fd >= 0 && poll(&p, 1, 100) > 0 && !PQconsumeInput(conn)) continue;

@@ -114,6 +114,7 @@ private:
         gd.Numero = 1;
         gd.AgenciaPropia = 99;
         gd.ClaseIvaFactura = 2;
+        gd.IvaFacturaElegida = 1;
         gd.ClaseIvaComision = 3;
         BenchPut("GENDAT", gd);
         DT_RECORD dt{};

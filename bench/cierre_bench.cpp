@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -226,10 +227,12 @@ int main(int argc, char** argv)
                 Mediana(g_startLag) * 1e3);
     std::printf("each run alone on a thread of its own: %.1f ms, the check's ratio to it %.3f\n", Mediana(hilos) * 1e3,
                 Mediana(ratiosHilo));
-    std::printf("I %d P %d S0 %d S1 %d D %d X1 %d X2 %d (alone: I %d P %d S0 %d S1 %d D %d X1 %d X2 %d)\n", g_cierre.Facturado,
-                g_cierre.Producido, g_cierre.SaldoInicial, g_cierre.SaldoFinal, g_cierre.Diferencia, g_cierre.OtrasFacturas,
-                g_cierre.OtraProduccion, g_solos.Facturado, g_solos.Producido, g_solos.SaldoInicial, g_solos.SaldoFinal,
-                g_solos.Diferencia, g_solos.OtrasFacturas, g_solos.OtraProduccion);
+    std::printf("I %" PRId64 " P %" PRId64 " S0 %" PRId64 " S1 %" PRId64 " D %" PRId64 " X1 %" PRId64 " X2 %" PRId64
+                " (alone: I %" PRId64 " P %" PRId64 " S0 %" PRId64 " S1 %" PRId64 " D %" PRId64 " X1 %" PRId64 " X2 %" PRId64
+                ")\n",
+                g_cierre.Facturado, g_cierre.Producido, g_cierre.SaldoInicial, g_cierre.SaldoFinal, g_cierre.Diferencia,
+                g_cierre.OtrasFacturas, g_cierre.OtraProduccion, g_solos.Facturado, g_solos.Producido, g_solos.SaldoInicial,
+                g_solos.SaldoFinal, g_solos.Diferencia, g_solos.OtrasFacturas, g_solos.OtraProduccion);
     benchmark::Shutdown();
     return 0;
 }

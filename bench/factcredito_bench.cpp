@@ -60,6 +60,7 @@ public:
         gd.Numero = 1;
         gd.AgenciaPropia = 1;
         gd.ClaseIvaFactura = 3;
+        gd.IvaFacturaElegida = 1;
         gd.FormatoFactura = 1;
         gd.UltimaFacturacionCredito = BenchDay(30, 11, 2026);
         BenchPut("GENDAT", gd);

@@ -49,6 +49,7 @@ struct Hotel : BenchData {
     {
         GD_RECORD gd{};
         gd.ClaseIvaFactura = 2;
+        gd.IvaFacturaElegida = 1;
         BenchOpenHotel(dir, gd);
         g_desde = static_cast<uint16_t>(TodaysDate() - kDias);
         BenchStoreVat(4, 10, 21);

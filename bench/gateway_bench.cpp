@@ -161,6 +161,7 @@ public:
         gd.Numero = 1;
         gd.AgenciaPropia = 1;
         gd.ClaseIvaFactura = 3;
+        gd.IvaFacturaElegida = 1;
         SetOpcion(gd, 54, true);  // "Usar cupos"
         BenchPut("GENDAT", gd);
         DT_RECORD dt{};

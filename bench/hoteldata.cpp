@@ -309,6 +309,7 @@ private:
         gd.Numero = 1;
         gd.AgenciaPropia = kHotel;
         gd.ClaseIvaFactura = kClaseIva;
+        gd.IvaFacturaElegida = 1;
         SetOpcion(gd, 54, true);  // "Usar cupos"
         SetOpcion(gd, 16, true);  // "Pre-asignación": rooms assigned ahead, the planning offered
         auto dt = Blank<DT_RECORD>();

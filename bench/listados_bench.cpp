@@ -23,6 +23,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/client/records/operador.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/workingdate.h"

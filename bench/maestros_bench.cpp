@@ -24,6 +24,7 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/proceden.h"
 #include "frontoffice/client/records/tipocl.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/maestroslist.h"
 #include "libraries/recordstore/writegroup.h"

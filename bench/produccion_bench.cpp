@@ -48,6 +48,7 @@ struct Hotel : BenchData {
         g_first = DateFromText("20250101");
         GD_RECORD gd{};
         gd.ClaseIvaFactura = 2;
+        gd.IvaFacturaElegida = 1;
         BenchOpenHotel(dir, gd, static_cast<uint16_t>(g_first + kDays + 30));
         BenchStoreVat(4, 10, 21);
         BenchStoreNumbered<HT_RECORD>("HATIPO", 10, "Tipo ",

@@ -50,6 +50,7 @@ inline void BenchStoreProductionTables()
 inline void BenchOpenProductionHotel(const TempDataFolder& dir, GD_RECORD gd = {})
 {
     gd.ClaseIvaFactura = 2;
+    gd.IvaFacturaElegida = 1;
     BenchOpenHotel(dir, gd);
     BenchStoreProductionTables();
 }

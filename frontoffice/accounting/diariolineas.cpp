@@ -9,6 +9,7 @@
 #include "frontoffice/accounting/apunte.h"
 #include "frontoffice/accounting/registrocolumnas.h"
 #include "frontoffice/accounting/uapuntes.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/fechas.h"
 #include "platform/qx/maskedit.h"
 
@@ -32,22 +33,24 @@ std::string Recortar(std::string_view texto)
 }
 
 // A KS-CONTA field: the control characters that would end the line removed, a double quote in a
-// quoted text made a blank so that it cannot close the field early.
+// quoted text made a blank so that it cannot close the field early, a text a spreadsheet would
+// take for a formula behind a "'".
 void AddCampoKs(std::string& linea, bool entrecomillado, std::string texto)
 {
     std::erase_if(texto, [](char c) { return c == '\n' || c == '\f' || c == '\r' || c == '\x1A'; });
     if (entrecomillado) std::replace(texto.begin(), texto.end(), '"', ' ');
     if (!linea.empty()) linea += ',';
-    linea += entrecomillado ? '"' + texto + '"' : texto;
+    linea += entrecomillado ? '"' + CsvSafeText(texto) + '"' : CsvSafeText(texto);
 }
 
-// A ContaWin field: a ";" (or a line break) typed in a text made a blank, then trimmed.
+// A ContaWin field: a ";" (or a line break) typed in a text made a blank, then trimmed; a text a
+// spreadsheet would take for a formula behind a "'".
 void AddCampoContaWin(std::string& linea, bool primero, std::string texto)
 {
     std::replace_if(
         texto.begin(), texto.end(), [](char c) { return c == ';' || c == '\r' || c == '\n'; }, ' ');
     if (!primero) linea += ';';
-    linea += Recortar(texto);
+    linea += CsvSafeText(Recortar(texto));
 }
 
 std::string Cortar(std::string linea, std::size_t maximo)

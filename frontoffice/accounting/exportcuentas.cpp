@@ -12,6 +12,7 @@
 #include "frontoffice/accounting/taf.h"
 #include "frontoffice/accounting/uapuntes.h"
 #include "frontoffice/accounting/uapuntes_p.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "libraries/scanner/geography.h"
 #include "libraries/settings/codepage.h"
 #include "platform/qx/maskedit.h"
@@ -19,13 +20,15 @@
 namespace {
 
 // A record of quoted fields separated by ";". A double quote inside a text becomes a blank, so
-// that a holder's text never splits a field.
+// that a holder's text never splits a field; a text a spreadsheet would take for a formula goes
+// behind a "'".
 class TCampos {
 public:
     TCampos& Pon(std::string_view texto)
     {
         if (!s_.empty()) s_ += ';';
         s_ += '"';
+        if (CsvNeedsMark(texto)) s_ += '\'';
         for (char c : texto) s_ += c == '"' ? ' ' : c;
         s_ += '"';
         return *this;
@@ -96,7 +99,7 @@ bool FicheroA3(TAf& af)
     if (!EstadoContable().SoloCuentas) return false;  // the opening's failure was reported
     af.FicheroApuntes = af.Ruta("SUENLACE.DAT");
     if (af.Apuntes.Crear(af.FicheroApuntes) != 0) {
-        AvisoContable("Error opening file " + af.FicheroApuntes);
+        AvisoContable("No se puede abrir el fichero " + af.FicheroApuntes);
         MarcarErrorContable();
         return false;
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "frontoffice/accounting/programascontables.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "platform/qx/maskedit.h"
 
 std::string SinBlancosIniciales(std::string texto)
@@ -39,6 +40,10 @@ std::string TextoCampo(std::string_view texto, char separador)
 {
     std::string s(texto);
     std::replace(s.begin(), s.end(), separador, ' ');
+    // The mark goes before the first character that is no blank: records that drop a field's
+    // leading blanks must not bare a formula.
+    const std::size_t primero = std::min(s.find_first_not_of(' '), s.size());
+    if (CsvNeedsMark(std::string_view(s).substr(primero))) s.insert(primero, 1, '\'');
     return s;
 }
 

@@ -36,9 +36,11 @@ private:
     std::string linea_;
 };
 
-// A typed text as one field: every separator in it becomes a blank, so that it cannot split the record.
+// A typed text as one field: every separator in it becomes a blank, so that it cannot split the
+// record, and a text a spreadsheet would take for a formula gets a "'" before its first character
+// that is no blank (CsvNeedsMark).
 std::string TextoCampo(std::string_view texto, char separador = ';');
-// A text between double quotes; a ";" or a double quote inside becomes a blank.
+// TextoCampo between double quotes; a double quote inside also becomes a blank.
 std::string Entrecomillado(std::string_view texto);
 // The absolute value of an amount in cents through a picture (ancho: MaskEditRight, one character
 // per picture position; otherwise MaskEdit).

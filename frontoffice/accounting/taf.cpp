@@ -20,7 +20,7 @@ int TAf::CrearFicherosCuentas()
     for (const auto& [ruta, fichero] : ficheros) {
         if (ruta->empty()) continue;
         if (int rc = fichero->Crear(*ruta); rc != 0) {
-            AvisoContable("Error opening file " + *ruta);
+            AvisoContable("No se puede abrir el fichero " + *ruta);
             MarcarErrorContable();
             return rc;
         }

@@ -50,7 +50,7 @@ std::string CambiarExtension(const std::string& ruta, const char* tres)
 void CrearFichero(TAf& af, TFicheroExportacion& fichero, const std::string& ruta)
 {
     if (fichero.Crear(ruta) == 0) return;
-    AvisoContable("Error opening file " + ruta);
+    AvisoContable("No se puede abrir el fichero " + ruta);
     MarcarErrorContable();
     af.Abierto = false;
 }

@@ -8,6 +8,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/multipr.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/ficheroexportacion.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
@@ -17,11 +18,15 @@
 
 namespace {
 
-// A text field as held: ";", CR and LF, which the unquoted format cannot carry, become blanks.
+// A text field as held: ";", CR and LF, which the unquoted format cannot carry, become blanks, and
+// a text a spreadsheet would take for a formula goes behind a "'".
 void Texto(std::string& linea, std::string_view valor)
 {
+    std::string texto(valor);
+    for (char& ch : texto)
+        if (ch == ';' || ch == '\r' || ch == '\n') ch = ' ';
     linea += ';';
-    for (const char ch : valor) linea += ch == ';' || ch == '\r' || ch == '\n' ? ' ' : ch;
+    linea += CsvSafeText(texto);
 }
 
 void Numero(std::string& linea, int64_t valor)

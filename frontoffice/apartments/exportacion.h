@@ -1,6 +1,7 @@
 // export.csv: the apartment owners (lines "1", 15 fields) and every linked apartment with its owner
 // in each of the 24 half-month periods (lines "2", 27 fields); ";"-separated, CR LF, texts as the
-// records hold them (code page 850), unquoted.
+// records hold them (code page 850), unquoted: a ";", CR or LF inside one becomes a blank, and one a
+// spreadsheet would take for a formula goes behind a "'" (CsvSafeText).
 #pragma once
 #include <array>
 #include <cstdint>

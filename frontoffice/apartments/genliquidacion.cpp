@@ -68,7 +68,9 @@ int TGenLiquidacion::Generar()
     {
         // The cursors' messages go to the debug log; the operator gets one message at the end.
         TThreadDbReporter silencio([](DbReportKind, const std::string& text) { DbReport(DbReportKind::DebugLog, text); });
+        hechas_.clear();
         rc = primero_ == 0 || ultimo_ == 0 ? recordstore::kNotFound : Run();
+        if (rc != 0) hechas_.clear();  // rolled back: none of them stands
         c_.reset();
         liquidaciones_.clear();
     }
@@ -438,6 +440,7 @@ int TGenLiquidacion::Pagos()
         lq.Estado = ' ';
         lq.Periodo = periodo_;
         if (int rc = AssignLp(lq); rc != 0) return rc;
+        hechas_.push_back(lq);
         if (l.encontrada && std::memcmp(&lq, &l.guardada, sizeof lq) == 0) continue;
         // Found by the reset or the load: locate it again, the cursor has moved since.
         ix.Clear();

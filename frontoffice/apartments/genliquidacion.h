@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "frontoffice/client/records/liqhab.h"
 #include "frontoffice/client/records/liquida.h"
@@ -30,6 +31,9 @@ public:
     // the lock is given back, and then one message is reported ("No se han podido generar ...").
     int Generar();
 
+    // After a run that ended well, the period's settlements it computed, each as stored (an
+    // unchanged one too), by owner; empty after a failure.
+    const std::vector<LQ_RECORD>& Liquidaciones() const { return hechas_; }
     uint16_t PrimerDia() const { return primero_; }
     uint16_t UltimoDia() const { return ultimo_; }
 
@@ -58,4 +62,5 @@ private:
     std::set<int32_t> reiniciados_;                 // owners whose settlement the run resets
     std::set<int32_t> recalcular_;                  // former owners whose lines the run took over
     std::set<int32_t> hechos_;                      // apartments whose line the run computed
+    std::vector<LQ_RECORD> hechas_;                 // the settlements the run left
 };

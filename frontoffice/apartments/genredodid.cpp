@@ -33,6 +33,7 @@ int TGenRedodid::Generar()
     ultimo_ = GetFinPeriodo(periodo_, yearOffset_);
     if (primero_ == 0 || ultimo_ == 0) return recordstore::kNotFound;
     omitidos_.clear();
+    creadas_.clear();
     int maximo = 0;
     {
         OwnTable habdef("HABDEF");
@@ -149,7 +150,7 @@ int TGenRedodid::GenerarRedodid(const MP_RECORD& enlace)
     }
     if (OnLibre) OnLibre(apartamento);
     if (r.SaveAndAssign({apartamento}, kHabAsignar)) {
-        ++creadas_;
+        creadas_.push_back({r.GetLocalizador(), enlace.Propietario, apartamento});
         return 0;
     }
     if (r.LastResult() == kHabitacionTomada) return 0;  // taken at another workstation meanwhile

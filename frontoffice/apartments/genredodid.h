@@ -9,6 +9,13 @@
 
 #include "frontoffice/client/records/multipr.h"
 
+// A booking the run wrote: its locator, the owner and the apartment.
+struct TRedodidPropietario {
+    int32_t Localizador = 0;
+    int32_t Propietario = 0;
+    int32_t Apartamento = 0;
+};
+
 class TGenRedodid {
 public:
     // periodo 1..24, yearOffset -1, 0 or +1 (from today's year).
@@ -29,7 +36,9 @@ public:
     // failing code.
     int GenerarRedodid(const MP_RECORD& enlace);
 
-    int32_t Creadas() const { return creadas_; }
+    int32_t Creadas() const { return static_cast<int32_t>(creadas_.size()); }
+    // The bookings written, in the order of the links.
+    const std::vector<TRedodidPropietario>& Redodids() const { return creadas_; }
     // The apartments skipped because the booking cannot hold them.
     const std::vector<int32_t>& Omitidos() const { return omitidos_; }
     uint16_t PrimerDia() const { return primero_; }
@@ -41,6 +50,6 @@ private:
     int32_t periodo_, yearOffset_;
     uint16_t primero_ = 0, ultimo_ = 0;
     int16_t agencia_ = 0;
-    int32_t creadas_ = 0;
+    std::vector<TRedodidPropietario> creadas_;
     std::vector<int32_t> omitidos_;
 };

@@ -1,7 +1,7 @@
 #include "frontoffice/billing/printthread.h"
 
-#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -20,26 +20,36 @@ TPrintThread::TPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintF
 void TPrintThread::Execute()
 {
     TWorkerReports reports;  // the database's messages are shown once the invoice's group has ended
-    try {
+    // An unattended run's request: its messages go to the run with its warnings, never to a box.
+    std::unique_ptr<TThreadDbReporter> alAviso;
+    if (datos_.Aviso)
+        alAviso = std::make_unique<TThreadDbReporter>([aviso = datos_.Aviso](DbReportKind kind, const std::string& texto) {
+            if (kind == DbReportKind::Message) aviso(texto);
+            else DbReport(kind, texto);
+        });
+    bool calculada = false;  // EjecutarPrintFactura posted the completion event itself
+    const bool completa = RunLoggingExceptions("Error interno calculando la factura", [this, &calculada] {
         TWorkerConnection connection;
-        if (connection.Status() == 0) {
-            // A warning of the computation is shown on the main thread; this thread waits for it
-            // (the computation warns outside its write group and locks).
-            std::function<void(const std::string&)> aviso = datos_.Aviso;
-            if (!aviso)
-                aviso = [](const std::string& texto) {
-                    DebugLog(texto);
-                    RunOnMainThread([&texto] { ShowWarning(texto); });
-                };
-            resultado_ = EjecutarPrintFactura(datos_, aviso, &impresion_);
+        if (connection.Status() != 0) {
+            resultado_ = connection.Status();  // reported already: no invoice, and so no later step
             return;
         }
-        resultado_ = connection.Status();  // reported already: no invoice, and so no later step
-    } catch (const std::exception& e) {
-        DbReport(DbReportKind::Message, std::string("Error calculando la factura: ") + e.what());
+        // A warning of the computation is shown on the main thread; this thread waits for it
+        // (the computation warns outside its write group and locks).
+        std::function<void(const std::string&)> aviso = datos_.Aviso;
+        if (!aviso)
+            aviso = [](const std::string& texto) {
+                DebugLog(texto);
+                RunOnMainThread([&texto] { ShowWarning(texto); });
+            };
+        resultado_ = EjecutarPrintFactura(datos_, aviso, &fin_);
+        calculada = true;
+    });
+    if (!completa) {  // the invoice's group was rolled back as the exception left it
+        DbReport(DbReportKind::Message, kErrorInternoFactura);
         resultado_ = kFacturaNoGrabada;
     }
-    if (datos_.Evento != 0) (void)PostEventSem(datos_.Evento);  // a waiting caller goes on
+    if (!calculada && datos_.Evento != 0) (void)PostEventSem(datos_.Evento);  // a waiting caller goes on
 }
 
 bool StartPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintFacturaDatos& datos)
@@ -47,7 +57,7 @@ bool StartPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintFactur
     auto* thread = new TPrintThread(request, datos);
     thread->OnTerminate = [request](TObject* sender) {
         const auto* t = static_cast<TPrintThread*>(sender);
-        request->ThreadDone(t->Resultado(), t->ResultadoImpresion());
+        request->ThreadDone(t->Resultado(), t->Fin());
     };
     (void)ThreadManager().AddThread(thread, "");
     return true;

@@ -10,6 +10,9 @@
 #include "frontoffice/redodidtion/printthread.h"
 #include "platform/classlib/tthread.h"
 
+// What the operator is told when the invoice's work threw (the detail goes to the debug log).
+inline constexpr char kErrorInternoFactura[] = "Error interno: la factura no se ha completado";
+
 class TPrintThread : public TThread {
 public:
     TPrintThread(std::shared_ptr<TPrintFactura> request, const TPrintFacturaDatos& datos);
@@ -18,8 +21,8 @@ public:
     const TPrintFacturaDatos& Datos() const { return datos_; }
     // EjecutarPrintFactura's result once Execute has returned (a failed connection: its code).
     int Resultado() const { return resultado_; }
-    // The print engine's first failure (the invoice stored but not printed), else 0.
-    int ResultadoImpresion() const { return impresion_; }
+    // What the run left besides its result (the print engine's first failure, the number, the PDF).
+    const TFinFactura& Fin() const { return fin_; }
 
 protected:
     void Execute() override;
@@ -28,7 +31,7 @@ private:
     std::shared_ptr<TPrintFactura> request_;  // alive until its end has run
     TPrintFacturaDatos datos_;
     int resultado_ = 0;
-    int impresion_ = 0;
+    TFinFactura fin_;
 };
 
 // The runner installed by RegisterBillingHooks: a TPrintThread registered with the thread manager

@@ -418,6 +418,8 @@ void TReForm::RunCommand(Party party, int32_t command)
         if (command == kIntroducir) {
             auto form = CreateUnique<TCsForm>(nullptr);
             form->SetCsRecord(CS_RECORD{});  // number 0: the form makes the number editable
+            // Its buttons, once it is saved, act on it like those of a stored one.
+            form->OnButton = [this](TObject* s) { Intermediarios->Selected(s); };
             ShowOver(std::move(form), nullptr);
             Intermediarios->ShowPage();
             return;
@@ -486,9 +488,10 @@ void TReForm::ProveedoresPopupClick(TObject*)
 
 void TReForm::AgenciaAction(TObject* sender)
 {
-    if (!Agencias) return;
-    auto* over = dynamic_cast<TForm*>(sender);
-    const AG_RECORD ag = Agencias->GetAgRecord();
+    // The agency the reporting form shows: one just entered there is in no row of the list.
+    auto* over = dynamic_cast<TAgForm*>(sender);
+    if (!Agencias || !over) return;
+    const AG_RECORD ag = over->Record;
     switch (Agencias->Chosen) {
     case kBotonPrecios:
         if (!CheckRight(opMantPrecios, false)) return;
@@ -523,17 +526,18 @@ template <class Rec> void TReForm::FollowUp(int32_t chosen, const Rec& rec, TObj
 
 void TReForm::ClienteAction(TObject* sender)
 {
-    if (Clientes) FollowUp(Clientes->Chosen, Clientes->Copia, sender);
+    if (auto* form = dynamic_cast<TClForm*>(sender); Clientes && form) FollowUp(Clientes->Chosen, form->Record, sender);
 }
 
 void TReForm::EmpresaAction(TObject* sender)
 {
-    if (Empresas) FollowUp(Empresas->Chosen, Empresas->Copia, sender);
+    if (auto* form = dynamic_cast<TEmForm*>(sender); Empresas && form) FollowUp(Empresas->Chosen, form->Record, sender);
 }
 
 void TReForm::IntermediarioAction(TObject* sender)
 {
-    if (Intermediarios) FollowUp(Intermediarios->Chosen, Intermediarios->Record, sender);
+    if (auto* form = dynamic_cast<TCsForm*>(sender); Intermediarios && form)
+        FollowUp(Intermediarios->Chosen, form->Record, sender);
 }
 
 void TReForm::ProveedorAction(TObject*) {}

@@ -84,7 +84,8 @@ public:
     void EmpresasPopupClick(TObject* sender);
     void IntermediariosPopupClick(TObject* sender);
     void ProveedoresPopupClick(TObject* sender);
-    // The lists' OnSelect: the follow-up button a maintenance form reported (Sender is the form).
+    // The lists' OnSelect: the follow-up button a maintenance form reported (Sender is the form),
+    // on the record that form shows; nothing for another sender.
     void AgenciaAction(TObject* sender);
     void ClienteAction(TObject* sender);
     void EmpresaAction(TObject* sender);
@@ -129,7 +130,7 @@ private:
     // A party window of a folder above this one, given the record.
     template <class Rec> void OpenParty(const char* className, const Rec& rec, TForm* over);
     // The follow-up buttons the client, company and intermediary forms share: "Facturas" (right
-    // 6) and "Redodids" on the record the list keeps.
+    // 6) and "Redodids" on the record the reporting form shows.
     template <class Rec> void FollowUp(int32_t chosen, const Rec& rec, TObject* sender);
     template <class Form, class Rec> void OpenDirect(void (Form::*set)(const Rec&), const Rec& rec, TForm* over);
     // A maintenance form for a new record, shown as the list's pending form with its notices.

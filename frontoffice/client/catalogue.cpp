@@ -40,6 +40,7 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/entra.h"
+#include "frontoffice/client/records/entregas.h"
 #include "frontoffice/client/records/expconta.h"
 #include "frontoffice/client/records/exsalon.h"
 #include "frontoffice/client/records/extens.h"
@@ -448,6 +449,13 @@ std::vector<FileDef> Files()
         // The lock of the start-up conversions, one workstation converting at a time; no record is
         // ever written.
         {"BLOQCONV", "BQ", 46, sizeof(BQ_RECORD), false, {Ix("BQNUMERO", 118, {I32(F(BQ_RECORD, Numero))})}},
+        // What the feeds stored of each handed-over work file, written with the lines' charges.
+        {"ENTREGAS",
+         "ET",
+         47,
+         sizeof(ET_RECORD),
+         false,
+         {Ix("ETCLAVE", 119, {I32(F(ET_RECORD, Origen)), U32(F(ET_RECORD, ClaveAlta)), U32(F(ET_RECORD, ClaveBaja))}, true)}},
     };
 }
 

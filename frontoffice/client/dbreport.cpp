@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "frontoffice/client/catalogue.h"
 #include "libraries/recordstore/engine.h"
@@ -26,6 +27,7 @@ DbReporter& Reporter()
 }
 
 thread_local TThreadDbReporter* threadReporter = nullptr;  // the calling thread's innermost
+thread_local bool handingOnLogged = false;                 // TWorkerReports::HandOn runs
 
 // The installed reporter, or the default.
 void ReportGlobally(DbReportKind kind, const std::string& text)
@@ -75,6 +77,27 @@ void DbServerWaiting(bool waiting)
 }
 
 namespace {
+thread_local uint64_t serverCuts = 0;
+}  // namespace
+
+bool IsServerCut(int code, const std::string& engineText)
+{
+    return code == recordstore::kWriteFailed && engineText.find(recordstore::kConnectionLostText) != std::string::npos;
+}
+
+void NoteServerCut() { ++serverCuts; }
+
+TServerCutWatch::TServerCutWatch() : start_(serverCuts) {}
+
+bool TServerCutWatch::Cut() const { return serverCuts != start_; }
+
+TSaveFailure SaveFailureOf(int code, const TServerCutWatch& watch)
+{
+    if (watch.Cut()) return TSaveFailure::OutcomeUnknown;
+    return code == recordstore::kChanged ? TSaveFailure::Stale : TSaveFailure::Refused;
+}
+
+namespace {
 // The calling thread's redirection set to `r` until the end of the scope.
 struct ThreadReporterScope {
     explicit ThreadReporterScope(TThreadDbReporter* r) : saved(threadReporter) { threadReporter = r; }
@@ -118,8 +141,12 @@ void TWorkerReports::HandOn()
 {
     auto kept = std::move(kept_);
     kept_.clear();
+    const bool before = std::exchange(handingOnLogged, true);
     for (const std::string& text : kept) redirect_->ReportPast(DbReportKind::Message, text);
+    handingOnLogged = before;
 }
+
+bool DbReportLogged() { return handingOnLogged; }
 
 namespace {
 // "hh:mm:ss" of a change stamp (days since 30 December 1899, the time of day as fraction).
@@ -151,8 +178,7 @@ std::string Explanation(int code, const uint8_t* stored, const std::string& engi
     }
     if (code == recordstore::kBusy)
         return engineText.find(recordstore::kHeldElsewhereText) != std::string::npos ? engineText : recordstore::ResultText(code);
-    if (code == recordstore::kWriteFailed && engineText.find(recordstore::kConnectionLostText) != std::string::npos)
-        return engineText;
+    if (IsServerCut(code, engineText)) return engineText;
     return {};
 }
 
@@ -160,6 +186,7 @@ std::string Explanation(int code, const uint8_t* stored, const std::string& engi
 
 void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored, const std::string& engineText)
 {
+    if (IsServerCut(code, engineText)) NoteServerCut();
     const std::string explanation = Explanation(code, stored, engineText);
     std::string text = explanation;
     if (code != recordstore::kChanged) {

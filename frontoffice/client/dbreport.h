@@ -32,6 +32,29 @@ using DbServerWait = std::function<void(bool waiting)>;
 void SetDbServerWait(DbServerWait handler);
 void DbServerWaiting(bool waiting);  // calls the handler, if any
 
+// A call that a lost server cut off (a write, a group's commit, a lock: kWriteFailed with
+// recordstore::kConnectionLostText in the engine's text) counts for the calling thread: the
+// workstation's connection and the failed-write reports note each. A window watches its save
+// with a TServerCutWatch: a cut while it watched means the save's outcome is not known.
+bool IsServerCut(int code, const std::string& engineText);
+void NoteServerCut();
+class TServerCutWatch {
+public:
+    TServerCutWatch();
+    bool Cut() const;  // a lost server cut off a call of this thread since the watch began
+
+private:
+    uint64_t start_;
+};
+
+// How a window's failed save ends. A refusal (a rule, a check of the data, a write the database
+// refused) wrote nothing: the window keeps what was typed and stays in editing. A record changed
+// at another workstation meanwhile (kChanged) is shown as stored. A save a lost server cut off
+// while `watch` (made before it) looked on may or may not have been made: the window reads what
+// is stored again and says so (a read that fails is said, and the window stays as it was).
+enum class TSaveFailure { Refused, Stale, OutcomeUnknown };
+TSaveFailure SaveFailureOf(int code, const TServerCutWatch& watch);
+
 // While it lives, the calling thread's reports go to `reporter` (other threads are not
 // affected); the thread's previous redirection comes back when it ends, on every path.
 class TThreadDbReporter {
@@ -67,12 +90,17 @@ public:
     TWorkerReports& operator=(const TWorkerReports&) = delete;
 
     const std::vector<std::string>& Kept() const { return kept_; }
+    // Reports the kept messages; while it does, DbReportLogged() is true on this thread.
     void HandOn();
 
 private:
     std::vector<std::string> kept_;
     std::unique_ptr<TThreadDbReporter> redirect_;
 };
+
+// True while the calling thread hands on messages whose lines the debug log holds already
+// (TWorkerReports::HandOn): a reporter shows them without writing them there again.
+bool DbReportLogged();
 
 // The operation a failed write was doing, for its message.
 enum class DbWrite { Add, Update, Delete };

@@ -15,6 +15,7 @@
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/synccatalog.h"
 #include "libraries/recordstore/failingengine.h"
+#include "libraries/recordstore/resultcodes.h"
 
 // The workstation's connection as its threads see it: the owner thread (the one that opened it)
 // may open write groups; another thread may not, and its writes wait while the owner's group is
@@ -91,19 +92,28 @@ public:
     {
         OwnerOnly("open a write group");
         std::lock_guard lock(gate_);  // no other thread's write is under way
-        const int rc = inner_.BeginWork();
+        const int rc = Watched(inner_.BeginWork());
         depth_ = inner_.WorkDepth();
         return rc;
     }
     int Commit() override
     {
         OwnerOnly("commit a write group");
-        return Ended(inner_.Commit());
+        return Ended(Watched(inner_.Commit()));
     }
     int Rollback() override
     {
         OwnerOnly("roll back a write group");
         return Ended(inner_.Rollback());
+    }
+    int LockRecord(std::string_view file, int32_t recno, recordstore::LockWait wait) override
+    {
+        return Watched(inner_.LockRecord(file, recno, wait));
+    }
+    int LockFile(std::string_view file, recordstore::LockWait wait) override { return Watched(inner_.LockFile(file, wait)); }
+    int LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken) override
+    {
+        return Watched(inner_.LockRecords(file, recnos, taken));
     }
 
 private:
@@ -112,6 +122,13 @@ private:
         if (std::this_thread::get_id() != owner_.load())
             throw std::logic_error(std::string("a thread without a connection of its own cannot ") + what +
                                    " on the workstation's connection: open a TWorkerConnection on that thread");
+    }
+
+    // A call the server's loss cut off counts for the calling thread (dbreport.h).
+    int Watched(int rc)
+    {
+        if (rc == recordstore::kWriteFailed && IsServerCut(rc, inner_.LastMessage())) NoteServerCut();
+        return rc;
     }
 
     int Ended(int rc)
@@ -128,7 +145,7 @@ private:
     // with the gate held, so that the owner's next group cannot start under it.
     template <typename F> int Write(F&& write)
     {
-        if (std::this_thread::get_id() == owner_.load()) return write();
+        if (std::this_thread::get_id() == owner_.load()) return Watched(write());
         std::unique_lock lock(gate_);
         const int wait = DbBusyWait();
         if (!groupEnded_.wait_for(lock, std::chrono::milliseconds(wait), [&] { return depth_ == 0; })) {
@@ -138,7 +155,7 @@ private:
             return recordstore::kBusy;
         }
         if (failedThread_ == std::this_thread::get_id()) failedThread_ = {};
-        return write();
+        return Watched(write());
     }
 
     std::unique_ptr<recordstore::Engine> owned_;

@@ -27,12 +27,15 @@ constexpr int32_t kRoleEmpty = 47;     // "Campos obligatorios vacíos"
 
 int Component(uint32_t colour, int k) { return static_cast<int>((colour >> kShift[k]) & 0xFF); }
 
-// The stored colour of a role; 0 when it has no record.
-uint32_t StoredColour(int32_t role)
+// The stored record of a role; a never-stored one (stamp 0, colour 0) when it has none.
+KL_RECORD StoredRole(int32_t role)
 {
     TSyncTable colores;
     SyncCatalog().Table("COLORES").Clone(colores);
-    return colores.Find(role) ? static_cast<uint32_t>(colores.Rec<KL_RECORD>().Color) : 0;
+    if (colores.Find(role)) return colores.Rec<KL_RECORD>();
+    KL_RECORD fresh{};
+    fresh.Numero = static_cast<uint32_t>(role);
+    return fresh;
 }
 
 }  // namespace
@@ -122,7 +125,13 @@ void TColorPanel::Resize()
 void TColorPanel::ListClick(TObject*)
 {
     const int32_t role = List->GetCode();
-    if (role != 0) ShowColor(StoredColour(role));
+    if (role != 0) ShowRole(role);
+}
+
+void TColorPanel::ShowRole(int32_t role)
+{
+    shown_ = StoredRole(role);
+    ShowColor(static_cast<uint32_t>(shown_.Color));
 }
 
 void TColorPanel::ShowColor(uint32_t colour) { SetColor(colour, TColorSource::Selection); }
@@ -175,21 +184,19 @@ void TColorPanel::SaveRecord()
     result_ = 0;
     const int32_t role = List->GetCode();
     if (role == 0) return;
-    // The role's own record, found by its key: the table's order is no promise.
+    // The role's own record as it was shown, with the stamp it was read with: one changed
+    // meanwhile at another workstation is refused (9017). A role without record goes out as never
+    // stored, which the table takes only while the role is still free.
     TSyncTable colores;
     SyncCatalog().Table("COLORES").Clone(colores);
-    if (!colores.Find(role)) {
-        // A role without record is written as never stored, which the table takes only while
-        // the role is still free.
-        KL_RECORD& fresh = colores.Rec<KL_RECORD>();
-        fresh = KL_RECORD{};
-        fresh.Numero = static_cast<uint32_t>(role);
-    }
+    if (shown_.Numero != static_cast<uint32_t>(role)) shown_ = StoredRole(role);
     KL_RECORD& kl = colores.Rec<KL_RECORD>();
+    kl = shown_;
     kl.Estado = ' ';
     kl.Color = static_cast<int32_t>(GetColor());
     result_ = colores.Update();  // a failure is reported by the table
     if (result_ != 0) return;
+    shown_ = StoredRole(role);  // with its new stamp
     if (role == kRoleFilled) SetRequiredFilledColor(GetColor());
     if (role == kRoleEmpty) SetRequiredEmptyColor(GetColor());
     List->SetEnabled(true);
@@ -198,7 +205,7 @@ void TColorPanel::SaveRecord()
 void TColorPanel::RefreshRecord()
 {
     const int32_t role = List->GetCode();
-    if (role != 0) ShowColor(StoredColour(role));
+    if (role != 0) ShowRole(role);
     List->SetEnabled(true);
 }
 

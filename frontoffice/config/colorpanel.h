@@ -4,13 +4,15 @@
 // chosen role's colour shows in three swatches (red, green, blue alone), three up/down controls,
 // three numeric fields and a sample of the whole colour captioned "r g b". A change by the user
 // enters the notebook's editing state and locks the role list until "Aceptar" stores the colour
-// in the role's own record or "Cancelar" shows the stored one again. "Colores por defecto"
+// in the role's own record, over the record as it was shown (one changed meanwhile at another
+// workstation is refused), or "Cancelar" shows the stored one again. "Colores por defecto"
 // writes the default colour of every role after a confirmation.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "frontoffice/client/records/colores.h"
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "platform/classlib/extctrls.h"
@@ -40,6 +42,7 @@ public:
 
     void ListClick(TObject* sender);
     void ShowColor(uint32_t colour);  // a stored colour: nothing changes
+    void ShowRole(int32_t role);      // the role's record as stored, and its colour
     void SetColor(uint32_t colour, TColorSource source);
     void UpDownClick(TObject* sender, TUDBtnType button);
     void EditChange(TObject* sender);
@@ -56,5 +59,6 @@ public:
 private:
     bool busy_ = false;  // SetColor is running: the controls it sets report nothing
     uint32_t colour_ = 0;
+    KL_RECORD shown_{};  // the role's record as shown
     int result_ = 0;
 };

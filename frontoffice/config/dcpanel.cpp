@@ -6,10 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/recordmerge.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/llamadas.h"
 #include "frontoffice/foundation/debuglog.h"
@@ -45,18 +47,17 @@ int FieldWidth(char type)
 }
 
 uint8_t* At(CT_RECORD& r, int offset) { return reinterpret_cast<uint8_t*>(&r) + offset; }
-const uint8_t* At(const CT_RECORD& r, int offset) { return reinterpret_cast<const uint8_t*>(&r) + offset; }
 
-// Copies what one field edits from one record to the other.
-void CopyField(const TLayoutField& f, const CT_RECORD& from, CT_RECORD& to)
+// The bytes (or the bit) each field of a layout box edits.
+std::vector<TRecordField> EditedBytes(const std::vector<TLayoutField>& table)
 {
-    if (f.Type == '1' || f.Type == '2') {
-        const uint8_t bit = f.Type == '1' ? 1 : 2;
-        uint8_t& b = *At(to, f.Offset);
-        b = static_cast<uint8_t>((b & ~bit) | (*At(from, f.Offset) & bit));
-        return;
+    std::vector<TRecordField> fields;
+    for (const TLayoutField& f : table) {
+        const auto offset = static_cast<size_t>(f.Offset);
+        if (f.Type == '1' || f.Type == '2') fields.push_back({offset, 1, static_cast<uint8_t>(f.Type == '1' ? 1 : 2)});
+        else fields.push_back({offset, static_cast<size_t>(FieldWidth(f.Type))});
     }
-    std::memcpy(At(to, f.Offset), At(from, f.Offset), static_cast<size_t>(FieldWidth(f.Type)));
+    return fields;
 }
 
 int32_t KindOf(char type)
@@ -338,22 +339,19 @@ void TLayoutBox::ReadFields()
 
 int TLayoutBox::Accept()
 {
+    const CT_RECORD shown = Record;
     ReadFields();
-    if (Record.Numero <= 0) {
+    const CT_RECORD edited = Record;
+    Record = shown;  // the working copy stays as shown until stored
+    if (edited.Numero <= 0) {
         BeepMessage("Elija primero la centralita cuyo formato de líneas se guarda");
         return kSinModelo;
     }
     OwnTable t("CENTTEL");
-    const bool found = t->Find(Record.Numero);
-    // Only this box's fields go onto the stored model: the other box's accepted change stays.
-    CT_RECORD out = found ? t->Rec<CT_RECORD>() : Record;
-    if (found)
-        for (const TLayoutField& f : table_) CopyField(f, Record, out);
-    out.Estado = ' ';
-    t->Rec<CT_RECORD>() = out;
-    const int rc = found ? t->Update() : t->Add();
-    if (rc != 0) return rc;
-    if (t->Find(Record.Numero)) Record = t->Rec<CT_RECORD>();
+    // Only the fields of this box the user changed go onto the stored model: the other box's
+    // accepted change stays, and a field another workstation changed meanwhile is not written over.
+    if (const int rc = StoreEdits(*t, shown, edited, EditedBytes(table_)); rc != 0) return rc;
+    if (t->Find(edited.Numero)) Record = t->Rec<CT_RECORD>();
     ShowButtons(false);
     return 0;
 }

@@ -7,8 +7,10 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/recordmerge.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/records/control.h"
@@ -33,6 +35,7 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/masterdata/codebox.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/extctrls.h"
@@ -149,6 +152,33 @@ void StackFromTop(const std::vector<TControl*>& controls, int parentHeight, int 
 
 // The width of a check box or radio button showing the caption, its mark included.
 int MarkedWidth(const std::string& caption) { return TextWidth(caption) + CharWidths(4); }
+
+// The record's bytes the page shows and writes: its fields kept in GENDAT, the mark of a chosen
+// "I.V.A. sobre facturas" and every option flag.
+std::vector<TRecordField> PageFields()
+{
+    std::vector<TRecordField> fields;
+    for (const TGeField& f : kFieldList) {
+        const auto offset = static_cast<size_t>(f.Offset);
+        const auto size = static_cast<size_t>(f.Size);
+        if (f.Store == 't') fields.push_back({offset, size + 1});  // with its closing zero
+        else if (f.Store == 'c' || f.Store == 'x' || f.Store == 'n' || f.Store == 'b') fields.push_back({offset, size});
+    }
+    fields.push_back({offsetof(GD_RECORD, IvaFacturaElegida), 1});
+    for (int n = 1; n <= kOpcionesCount; ++n) {
+        const OpcionPos p = OpcionPosition(n);
+        fields.push_back({p.offset, 1, p.mask});
+    }
+    return fields;
+}
+
+// A save refused because another workstation changed what it would write: said as the cursors
+// say it, with the time of the stored change.
+template <typename R> int Stale(const char* file, const R* stored)
+{
+    ReportWriteFailure(recordstore::kChanged, DbWrite::Update, file, reinterpret_cast<const uint8_t*>(stored));
+    return recordstore::kChanged;
+}
 
 GD_RECORD StoredGendat()
 {
@@ -326,6 +356,10 @@ void TGePanel::SetupComponent()
     built_ = true;
     Resize();
     ShowFilling(0);
+    // Another workstation's change shows at once while the page is not being edited.
+    WatchTable([this] {
+        if (!Edited()) ShowFilling(0);
+    });
 }
 
 void TGePanel::FitFieldPanel()
@@ -485,9 +519,9 @@ void TGePanel::PutFields()
             break;
         case 's': dynamic_cast<TEdit&>(*field).SetText(GetIniEntry(f.Offset)); break;
         case 'k': {
-            int32_t parte = 0;
-            (void)ReadParte(parte);
-            dynamic_cast<TNEdit&>(*field).SetValue(parte);
+            parte_ = 0;
+            (void)ReadParte(parte_);
+            dynamic_cast<TNEdit&>(*field).SetValue(parte_);
             break;
         }
         default: break;
@@ -542,6 +576,22 @@ void TGePanel::TakeFields(GD_RECORD& target) const
     for (int n = 1; n <= kOpcionesCount; ++n) SetOpcion(target, n, OptionBox(n)->Checked());
 }
 
+int TGePanel::SaveParte()
+{
+    // Written only when the user changed it, and not over a number moved on meanwhile.
+    const int32_t typed = dynamic_cast<TNEdit&>(*Field(kParteField)).GetELongInt();
+    if (typed == parte_) return 0;
+    OwnCursor ix("CNNUMERO");
+    ix->Clear();
+    ix->Rec<CN_RECORD>().Numero = 1;
+    if (!ix->Find()) return IsNoRecord(ix->Result) ? 0 : int{ix->Result};
+    const int32_t stored = ix->Rec<CN_RECORD>().HojaViajeros;
+    if (stored == typed) return 0;
+    if (stored != parte_) return Stale("CONTROL", &ix->Rec<CN_RECORD>());
+    ix->Rec<CN_RECORD>().HojaViajeros = typed;
+    return ix->Update() ? 0 : int{ix->Result};
+}
+
 int TGePanel::SaveSettingsFields() const
 {
     for (int n = 1; n <= kGeFields; ++n) {
@@ -561,25 +611,14 @@ void TGePanel::SaveRecord()
     {
         recordstore::WriteGroup group(DbEngine());
         result_ = group.Status();
-        // The page's fields go onto the record as stored now: what other work wrote meanwhile
-        // (the closed days, statistics, the card terminal, the gateway) stays.
-        TSyncTable& t = *Table;
-        const bool found = result_ == 0 && t.Find(1);
-        GD_RECORD rec = found ? t.Rec<GD_RECORD>() : GD_RECORD{};
-        TakeFields(rec);
-        rec.Estado = ' ';
-        rec.Numero = 1;
-        if (result_ == 0) {
-            int32_t parte = 0;
-            const int32_t typed = dynamic_cast<TNEdit&>(*Field(kParteField)).GetELongInt();
-            OwnCursor ix("CNNUMERO");
-            ix->Clear();
-            ix->Rec<CN_RECORD>().Numero = 1;
-            if (ix->Find() && (parte = ix->Rec<CN_RECORD>().HojaViajeros) != typed) {
-                ix->Rec<CN_RECORD>().HojaViajeros = typed;
-                if (!ix->Update()) result_ = ix->Result;
-            }
-        }
+        // The fields the user changed go onto the record as stored now: what other work wrote
+        // meanwhile (the closed days, statistics, the card terminal, the gateway) stays, and a
+        // field another workstation changed since the page showed it refuses the save.
+        GD_RECORD edited = Record;
+        TakeFields(edited);
+        edited.Estado = ' ';
+        edited.Numero = 1;
+        if (result_ == 0) result_ = SaveParte();
         if (result_ == 0 && listadosPorOperador && !OptionBox(73)->Checked()) {
             // Per-operator listing permissions mean nothing once listings no longer go by operator.
             OwnTable listados("LISTAUTO");
@@ -590,10 +629,7 @@ void TGePanel::SaveRecord()
                 result_ = listados->Update();
             }
         }
-        if (result_ == 0) {
-            t.Rec<GD_RECORD>() = rec;
-            result_ = found ? t.Update() : t.Add();
-        }
+        if (result_ == 0) result_ = StoreEdits(*Table, Record, edited, PageFields());
         if (result_ == 0) result_ = group.Commit();
     }
     if (result_ != 0) return;  // the edits stay for another try

@@ -3,10 +3,12 @@
 // dependent flags consistent (UpdateDependencies). Three fields live elsewhere: the police folder
 // and the hotel's name of the listings' headers are the workstation's settings keys
 // `policiadirectory` and `name`, the last entry-form number is CONTROL record 1. "I.V.A. sobre
-// facturas" shows blank until it is chosen ("Sin I.V.A." too), and marks the record chosen. A save writes the page's own fields onto the record as stored at that moment, so
-// the fields other work writes (the closed days, statistics, the card terminal, the gateway)
-// keep their stored values; GENDAT, CONTROL and the wipe of the per-operator listing
-// permissions go in one write group.
+// facturas" shows blank until it is chosen ("Sin I.V.A." too), and marks the record chosen. A save
+// writes the fields the user changed onto the record as stored at that moment, so the fields other
+// work writes (the closed days, statistics, the card terminal, the gateway) keep their stored
+// values; a field another workstation changed since the page showed it refuses the save (9017,
+// the edits stay). GENDAT, CONTROL and the wipe of the per-operator listing permissions go in one
+// write group. Another workstation's change shows at once while the page is not being edited.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -70,6 +72,8 @@ private:
     void TakeFields(GD_RECORD& rec) const;
     // The fields kept in the workstation's settings (an empty one deletes its key), then the file.
     [[nodiscard]] int SaveSettingsFields() const;
+    // "Ult. parte entrada" into CONTROL record 1 when the user changed it. 0 or the failure.
+    [[nodiscard]] int SaveParte();
     void FitFieldPanel();
     void SizeCategories();
 
@@ -83,5 +87,6 @@ private:
     std::array<TRadioButton*, kGeCategories> buttons_{};
     std::array<TQGroupBox*, kGeCategories> panels_{};
     int result_ = 0;
+    int32_t parte_ = 0;  // "Ult. parte entrada" as shown
     bool built_ = false;
 };

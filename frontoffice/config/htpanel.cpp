@@ -65,7 +65,11 @@ void THtPanel::SetupComponent()
         ShowDefinidas();
     };
     FillPage(0);
-    WatchTable([this] { FillPage(0); });
+    // Another workstation's change shows at once, also in the fields while they are not edited.
+    WatchTable([this] {
+        FillPage(0);
+        if (!Edited()) ShowFilling(CurrentRecNo);
+    });
     if (Table->Count() > 0) RowClick(PageGrid, 1);
     else ShowFilling(0);
 }
@@ -130,7 +134,6 @@ void THtPanel::SaveRecord()
     TSyncTable copy;
     Table->Clone(copy);
     const bool found = oldNo != 0 && copy.Find(oldNo);
-    const HT_RECORD stored = found ? copy.Rec<HT_RECORD>() : HT_RECORD{};
     const int index = Number->ItemIndex();
     const int32_t number = index >= 0 ? std::stoi(Number->Items()[index]) : oldNo;
     if (number == 0) {
@@ -140,12 +143,14 @@ void THtPanel::SaveRecord()
     }
     const auto cantidad = static_cast<int16_t>(Cantidad->GetELongInt());
     const auto capacidad = static_cast<int16_t>(Capacidad->GetELongInt());
-    if ((cantidad != stored.Unidades || capacidad != stored.Capacidad) && DbCatalog().File("ENGRUPO").UsedRecs() != 0 &&
+    if ((cantidad != Record.Unidades || capacidad != Record.Capacidad) && DbCatalog().File("ENGRUPO").UsedRecs() != 0 &&
         !Confirm("Cambiar estos datos afecta a las estadísticas")) {
         result_ = kEstadisticasNoCambiadas;  // nothing stored, the edits stay on screen
         return;
     }
-    HT_RECORD rec = found ? stored : HT_RECORD{};
+    // Over the type as it was shown, with the stamp it was read with: one changed meanwhile at
+    // another workstation is refused (9017) and the edits stay.
+    HT_RECORD rec = found ? Record : HT_RECORD{};
     rec.Estado = ' ';
     rec.Numero = number;
     rec.Descripcion.SetTextCut(Descripcion->Text());

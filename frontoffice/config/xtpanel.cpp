@@ -1,11 +1,14 @@
 // The point-of-sale, pay-television, card-terminal and gateway connection pages.
 #include "frontoffice/config/xtpanel.h"
 
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/recordmerge.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -27,19 +30,16 @@ GD_RECORD LoadGendat()
     return t->Find(1) ? t->Rec<GD_RECORD>() : GD_RECORD{};
 }
 
-// The stored general data with set's fields written over it (a new record when none is stored).
-int SaveGendat(const std::function<void(GD_RECORD&)>& set)
+// The page's fields of the general data as `set` gives them: those that differ from `shown` (the
+// record as the page showed it) go onto the stored record, the rest of which stays; one that another
+// workstation changed since is not written over (9017, reported). A new record when none is stored.
+int SaveGendat(const GD_RECORD& shown, const std::function<void(GD_RECORD&)>& set, std::span<const TRecordField> fields)
 {
     OwnTable t("GENDAT");
-    const bool found = t->Find(1);
-    GD_RECORD& gd = t->Rec<GD_RECORD>();
-    if (!found) {
-        gd = GD_RECORD{};
-        gd.Numero = 1;
-    }
-    gd.Estado = ' ';
-    set(gd);
-    return found ? t->Update() : t->Add();
+    GD_RECORD edited = shown;
+    set(edited);
+    edited.Numero = 1;
+    return StoreEdits(*t, shown, edited, fields);
 }
 
 TQComboBox& Combo(const TConnectionPage& page, int row) { return *dynamic_cast<TQComboBox*>(page.Field(row)); }
@@ -238,7 +238,8 @@ void TDfPanel::UpdateRows()
 
 void TDfPanel::ShowRecord()
 {
-    const GD_RECORD gd = LoadGendat();
+    shown_ = LoadGendat();
+    const GD_RECORD& gd = shown_;
     storedIp_ = gd.IpIntermediario;
     const bool was = Filling;
     Filling = true;
@@ -274,11 +275,17 @@ int TDfPanel::Save()
     const uint32_t ip = item == 2 ? TCPIpNum(Field(rDireccion)->Text()) : 0;
     const int32_t port = item == 2 ? Number(*this, rPuerto).GetELongInt() : 0;
     FirstFailure keep;
-    keep(SaveGendat([&](GD_RECORD& gd) {
-        gd.Intermediario = item;
-        gd.IpIntermediario = ip;
-        gd.PuertoIntermediario = port;
-    }));
+    static constexpr TRecordField kFields[] = {{offsetof(GD_RECORD, Intermediario), 4},
+                                               {offsetof(GD_RECORD, IpIntermediario), 4},
+                                               {offsetof(GD_RECORD, PuertoIntermediario), 4}};
+    keep(SaveGendat(
+        shown_,
+        [&](GD_RECORD& gd) {
+            gd.Intermediario = item;
+            gd.IpIntermediario = ip;
+            gd.PuertoIntermediario = port;
+        },
+        kFields));
     // A name is written only when there is one: a key stored empty would read back as its own
     // name and be shown (and run) as the program or file.
     for (const auto& [key, row] :
@@ -309,10 +316,10 @@ void TPiPanel::SetupComponent()
 
 void TPiPanel::ShowRecord()
 {
-    const GD_RECORD gd = LoadGendat();
+    shown_ = LoadGendat();
     const bool was = Filling;
     Filling = true;
-    Number(*this, rPuerto).SetValue(int16_t{gd.PuertoPasarela});
+    Number(*this, rPuerto).SetValue(int16_t{shown_.PuertoPasarela});
     Check(*this, rConectado).SetChecked(PresenceKey(inikey::pasarelainternet));
     Filling = was;
 }
@@ -321,7 +328,9 @@ int TPiPanel::Save()
 {
     const auto port = static_cast<int16_t>(Number(*this, rPuerto).GetELongInt());
     FirstFailure keep;
-    keep(SaveGendat([port](GD_RECORD& gd) { gd.PuertoPasarela = port; }));
+    static constexpr TRecordField kFields[] = {{offsetof(GD_RECORD, PuertoPasarela), 2}};
+    keep(SaveGendat(
+        shown_, [port](GD_RECORD& gd) { gd.PuertoPasarela = port; }, kFields));
     bool changed = false;
     keep(SetPresenceKey(inikey::pasarelainternet, Check(*this, rConectado).Checked(), changed));
     keep(WriteSettingsFile());

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frontoffice/client/records/defcent.h"
+#include "frontoffice/client/records/gendat.h"
 #include "frontoffice/config/xepanel.h"
 
 // "Terminal T.P.V.": the point-of-sale type and the accounts its tickets are charged under; one
@@ -58,6 +59,7 @@ protected:
 
 private:
     uint32_t storedIp_ = 0;
+    GD_RECORD shown_{};  // the general data as the page showed it
 };
 
 // "Pasarela internet": the gateway's port (GENDAT +312, 16 bits) and whether it runs here
@@ -69,4 +71,7 @@ public:
     void SetupComponent() override;
     void ShowRecord() override;
     [[nodiscard]] int Save() override;
+
+private:
+    GD_RECORD shown_{};  // the general data as the page showed it
 };

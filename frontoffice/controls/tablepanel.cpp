@@ -56,7 +56,9 @@ void TTablePanel::SetReadOnly(bool readOnly)
 
 void TTablePanel::Changed(TObject*)
 {
-    if (!Filling && OnChange) OnChange(this);
+    if (Filling) return;
+    edited_ = true;
+    if (OnChange) OnChange(this);
 }
 
 void TTablePanel::PopupClick(TObject*)
@@ -104,6 +106,7 @@ void TTablePanel::ShowFilling(int32_t recNo)
     Filling = true;
     ShowRecord(recNo);
     Filling = was;
+    edited_ = false;
 }
 
 int TTablePanel::StoreRecord(int32_t keptNo, const uint8_t* record)
@@ -132,7 +135,13 @@ int TTablePanel::StoreRecord(int32_t keptNo, const uint8_t* record)
     } else {
         recordstore::WriteGroup group(DbEngine());
         if (group.Status() != 0) return group.Status();
-        result = Table->Find(keptNo) ? Table->Delete() : 0;
+        if (Table->Find(keptNo)) {
+            // The old number goes only as it was read: rewritten first over the stamp it was read
+            // with, so that one changed meanwhile at another workstation is refused.
+            std::memcpy(Table->Buffer() + 1, copy.data() + 1, sizeof(double));
+            result = Table->Update();
+            if (result == 0) result = Table->Delete();
+        }
         if (result == 0) result = addAsNew();
         if (result != 0) return result;  // the group rolls back
         result = group.Commit();

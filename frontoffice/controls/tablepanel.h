@@ -59,13 +59,18 @@ public:
     // Fills the box with the record numbers a record may take: the free slots up to the table's
     // capacity in ascending order, with recNo in its place and selected (recNo 0: the first).
     void FillFreeNumbers(TComboBox& box, int32_t recNo);
-    // ShowRecord with Filling set meanwhile.
+    // ShowRecord with Filling set meanwhile; the record shown is then not edited.
     void ShowFilling(int32_t recNo);
-    // Stores record (the table's record length, its key already the new number) for a record
-    // shown as keptNo: added when the table has no record keptNo, updated over the stored one
-    // when the number is kept (a stale copy gets 9017), otherwise the old number deleted and the
-    // new one added in one write group. An add to a number that is taken is refused (9017). CurrentRecNo := the new number on success. 0 or the
-    // first failing result, reported by the table.
+    // The user changed the record shown since it was shown (a page that follows the changes of
+    // other workstations shows the stored record again only while this is false).
+    bool Edited() const { return edited_; }
+    // Stores record (the table's record length, its key already the new number, its stamp the one
+    // keptNo was read with) for a record shown as keptNo: added when the table has no record
+    // keptNo, updated over the stored one when the number is kept (a stale copy gets 9017),
+    // otherwise the old number deleted, only as it was read (changed meanwhile: 9017), and the new
+    // one added in one write group. An add to a number that is taken is refused (9017).
+    // CurrentRecNo := the new number on success. 0 or the first failing result, reported by the
+    // table.
     [[nodiscard]] int StoreRecord(int32_t keptNo, const uint8_t* record);
 
     TSyncTable* Table = nullptr;  // not owned
@@ -86,6 +91,7 @@ protected:
 private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     TSyncTable* watched_ = nullptr;
+    bool edited_ = false;
 };
 
 class TListBoxTablePanel : public TTablePanel {

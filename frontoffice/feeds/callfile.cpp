@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/records/centtel.h"
+#include "frontoffice/client/synccatalog.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/helpers/centralita.h"
+#include "libraries/recordstore/writegroup.h"
 
 namespace feeds {
 
@@ -17,11 +21,23 @@ TUnionLineas UnionLineas()
     return u;
 }
 
-// A call not stored stops the file: its lines come again at the next pass.
+// The call and the work file's mark in one group; a call not stored stops the file: its lines
+// come again at the next pass.
 bool TCallFileFeed::Entregar()
 {
     if (current_.empty()) return true;
-    if (const int rc = ProcessLlamada(current_); rc != 0) {
+    const auto grabar = [this] {
+        recordstore::WriteGroup group(DbEngine());
+        int rc = group.Status();
+        if (rc == 0) rc = ProcessLlamada(current_);
+        if (rc == 0) rc = progress_.Write();
+        if (rc != 0) return rc;
+        rc = group.Commit();
+        if (rc != 0) DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando llamada");
+        else SyncCatalog().WaitForNotices();  // a room's mark in the rack copy as committed
+        return rc;
+    };
+    if (const int rc = grabar(); rc != 0) {
         DebugLog("Llamada no grabada (error " + std::to_string(rc) +
                  "), se lee de nuevo en la próxima pasada: " + TextoLineaLog(current_));
         current_.clear();
@@ -36,7 +52,12 @@ void TCallFileFeed::Pass()
 {
     union_ = UnionLineas();
     THandOver::Sink sink;
+    sink.Begin = [this](const std::filesystem::path& work, bool leftOver) { return progress_.Begin(work, leftOver); };
     sink.Line = [this](std::string_view line) {
+        if (progress_.Stored(line)) {  // stored by an earlier pass
+            guardadas_ = ++leidas_;
+            return true;
+        }
         current_.append(line.substr(0, kMaxLinea - current_.size()));
         ++leidas_;
         // A full line cannot grow any more: it goes on as it is.

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontoffice/feeds/feedmark.h"
 #include "frontoffice/feeds/handover.h"
 
 namespace feeds {
@@ -21,8 +22,10 @@ class TCallFileFeed {
 public:
     explicit TCallFileFeed(std::filesystem::path callFile) : callFile_(std::move(callFile)) {}
 
-    // One polling pass: the left-over work file, then the call file taken over and read. A call not
-    // stored stops the file: the work file is kept with the lines from that call's first on.
+    // One polling pass: the left-over work file, then the call file taken over and read. Each call
+    // goes in one write group with the work file's mark (TFeedProgress). A call not stored stops
+    // the file: the work file is kept and the next pass posts only the lines after its mark, also
+    // when the failed commit was in fact done.
     void Pass();
 
     const std::filesystem::path& CallFile() const { return callFile_; }
@@ -32,6 +35,7 @@ private:
 
     std::filesystem::path callFile_;
     THandOver handOver_;
+    TFeedProgress progress_{kMarcaLlamadas};
     TUnionLineas union_;
     std::string current_;
     std::size_t leidas_ = 0;     // lines of the work file handed

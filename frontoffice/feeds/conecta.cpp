@@ -1,14 +1,18 @@
 #include "frontoffice/feeds/conecta.h"
 
+#include <chrono>
 #include <exception>
 #include <limits>
 #include <string>
 
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/feeds/feedmark.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/centralita.h"
+#include "libraries/recordstore/writegroup.h"
 #include "platform/qx/qxtcp.h"
 
 namespace feeds {
@@ -132,7 +136,23 @@ ConectaPosting PostConectaCharge(const ConectaCharge& c)
         return ConectaPosting::NotStored;
     }
     if (ll.Extension == 0 || ll.Fecha == 0 || ll.Importe == 0) return ConectaPosting::NotStored;
-    const int rc = CargarYGrabarLlamada(ll);
+    // A charge with an id leaves its mark in its group: sent again because its acknowledgement or
+    // its commit's answer was lost, it is acknowledged and not posted twice.
+    const std::string marca = "CONECTA FACTURA ID " + std::to_string(c.FacturaId);
+    const uint64_t huella = LineFingerprint(LineFingerprint(kHuellaVacia, ConectaTexto(c)), std::to_string(ll.Fecha));
+    FeedMark hecha;
+    int rc = c.FacturaId != 0 ? ReadFeedMark(kMarcaConecta, marca, hecha) : 0;
+    if (rc == 0 && hecha.Lineas == 1 && hecha.Huella == huella) {
+        DebugLog("Cargo CONECTA ya grabado, se contabiliza otra vez: " + ConectaTexto(c));
+        return ConectaPosting::Stored;
+    }
+    if (rc == 0) {
+        recordstore::WriteGroup group(DbEngine());
+        rc = group.Status();
+        if (rc == 0) rc = CargarYGrabarLlamada(ll);
+        if (rc == 0 && c.FacturaId != 0) rc = WriteFeedMark(kMarcaConecta, marca, {1, huella});
+        if (rc == 0) rc = group.Commit();
+    }
     if (rc == 0) return ConectaPosting::Stored;
     DebugLog("Cargo CONECTA no grabado (error " + std::to_string(rc) + "): " + ConectaTexto(c));
     return ConectaPosting::Failed;
@@ -143,17 +163,16 @@ TConectaLink::End TConectaLink::Run(uint32_t host, uint16_t port)
     int32_t s = 0;
     if (TCPSocket(s) != 0) return End::NoSocket;
     socket_.store(s);
-    auto release = [this] {
-        if (const int32_t own = socket_.exchange(0); own != 0) TCPClose(own);
-    };
-    if (closing_.load()) {
-        release();
-        return End::Closed;
-    }
-    if (TCPConnect(s, port, host) != 0) {
-        release();
-        return closing_.load() ? End::Closed : End::NoConnection;
-    }
+    // Closed on every way out, also when the work throws (unless Close took it already).
+    struct Release {
+        std::atomic<int32_t>& socket;
+        ~Release()
+        {
+            if (const int32_t own = socket.exchange(0); own != 0) TCPClose(own);
+        }
+    } release{socket_};
+    if (closing_.load()) return End::Closed;
+    if (TCPConnect(s, port, host) != 0) return closing_.load() ? End::Closed : End::NoConnection;
     TCPTimeouts timeouts = TCPDefaultTimeouts();
     timeouts.Receive = -1;  // silent for hours between films
     (void)TCPSetTimeouts(s, timeouts);
@@ -175,13 +194,33 @@ TConectaLink::End TConectaLink::Run(uint32_t host, uint16_t port)
             });
         }
     }
-    release();
     return End::Closed;
+}
+
+TConectaLink::End TConectaLink::Serve(uint32_t host, uint16_t port, const std::function<void()>& fallo, int32_t esperaMs)
+{
+    for (bool told = false;; ++restarts_) {
+        try {
+            return Run(host, port);
+        } catch (const std::exception& e) {
+            DebugLog(std::string("Error interno en la conexión con CONECTA: ") + e.what());
+        } catch (...) {
+            DebugLog("Error interno en la conexión con CONECTA");
+        }
+        if (!told && fallo) fallo();
+        told = true;
+        std::unique_lock lock(waitMutex_);
+        if (closed_.wait_for(lock, std::chrono::milliseconds(esperaMs), [this] { return closing_.load(); })) return End::Closed;
+    }
 }
 
 void TConectaLink::Close()
 {
-    closing_.store(true);
+    {
+        std::lock_guard lock(waitMutex_);  // a Serve about to wait sees it
+        closing_.store(true);
+    }
+    closed_.notify_all();
     if (const int32_t s = socket_.exchange(0); s != 0) TCPClose(s);
 }
 

@@ -3,9 +3,11 @@
 // acknowledged with "CONTABILIZADO " and its id; and the connection that does it over TCP.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,8 @@ namespace feeds {
 
 inline constexpr std::size_t kConectaMaxTexto = 255;  // names and values keep their first 255 characters
 inline constexpr char kConectaAcuse[] = "CONTABILIZADO ";
+// After what the link's work threw, the wait before it connects again.
+inline constexpr int32_t kConectaEsperaMs = 30000;
 
 // The charge in progress; its "HABITACION" field ends it.
 struct ConectaCharge {
@@ -57,7 +61,9 @@ enum class ConectaPosting {
     Failed,     // the write group failed: neither stored, one debug-log line
 };
 
-// Extra (CargarLlamada) and event in one write group of the calling thread's connection.
+// Extra (CargarLlamada) and event in one write group of the calling thread's connection, with
+// the mark of a charge with an id (ENTREGAS): the same charge sent again the same day once it is
+// stored (its acknowledgement or its commit's answer lost) is Stored without posting again.
 ConectaPosting PostConectaCharge(const ConectaCharge& c);
 
 // The connection to CONECTA on the calling thread: connect, then read, post and acknowledge
@@ -67,17 +73,27 @@ class TConectaLink {
 public:
     enum class End { NoSocket, NoConnection, Closed };
 
+    // One connection; what its work throws outside a charge's posting leaves it (the socket
+    // closed, the worker connection's group rolled back).
     End Run(uint32_t host, uint16_t port);
-    // From any thread: ends Run (before or during its connection).
+    // Run again each time its work throws: the detail goes to the debug log, the first time
+    // `fallo` is called (the operator told once), and after `esperaMs` (Close ends the wait) the
+    // link connects again. The end of the Run that did not throw.
+    End Serve(uint32_t host, uint16_t port, const std::function<void()>& fallo, int32_t esperaMs = kConectaEsperaMs);
+    // From any thread: ends Run or Serve (before or during its connection, or its wait).
     void Close();
     bool Closing() const { return closing_.load(); }
     int32_t Socket() const { return socket_.load(); }
     int64_t Acknowledged() const { return acknowledged_.load(); }
+    int Restarts() const { return restarts_.load(); }  // connections made again after a throw
 
 private:
     std::atomic<int32_t> socket_{0};
     std::atomic<bool> closing_{false};
     std::atomic<int64_t> acknowledged_{0};
+    std::atomic<int> restarts_{0};
+    std::mutex waitMutex_;
+    std::condition_variable closed_;
 };
 
 }  // namespace feeds

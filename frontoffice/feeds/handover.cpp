@@ -83,10 +83,11 @@ bool ReadFeedLines(const fs::path& file, const std::function<void(std::string_vi
     return true;
 }
 
-bool THandOver::Consume(const fs::path& work, const Sink& sink)
+bool THandOver::Consume(const fs::path& work, bool leftOver, const Sink& sink)
 {
     if (stuck_.contains(work.string())) return false;
     if (!IsFeedFile(work)) return !Exists(work);
+    if (sink.Begin && !sink.Begin(work, leftOver)) return false;
     std::size_t handed = 0;
     bool stopped = false;
     if (!ReadFeedLines(work, [&](std::string_view line) {
@@ -99,12 +100,7 @@ bool THandOver::Consume(const fs::path& work, const Sink& sink)
         }))
         return false;  // left for a later pass
     const std::size_t stored = sink.End ? sink.End() : handed;
-    if (stopped || stored < handed) {
-        if (KeepFrom(work, stored)) return false;
-        DebugLog("No se puede reescribir el fichero de trabajo " + work.string() + "; no se vuelve a leer");
-        stuck_.insert(work.string());
-        return false;
-    }
+    if (stopped || stored < handed) return false;  // read again at the next pass
     std::error_code ec;
     if (fs::remove(work, ec) && !ec) return true;
     DebugLog("No se puede borrar el fichero de trabajo " + work.string() + "; no se vuelve a leer");
@@ -112,35 +108,14 @@ bool THandOver::Consume(const fs::path& work, const Sink& sink)
     return false;
 }
 
-// Written beside it and renamed over it, so the work file is whole at every moment.
-bool THandOver::KeepFrom(const fs::path& work, std::size_t n)
-{
-    std::string rest;
-    std::size_t i = 0;
-    if (!ReadFeedLines(work, [&](std::string_view line) {
-            if (i++ >= n) rest.append(line).append("\r\n");
-        }))
-        return false;
-    fs::path temp = work;
-    temp += "~";
-    {
-        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(temp.c_str(), "wb"), &std::fclose);
-        if (!out || std::fwrite(rest.data(), 1, rest.size(), out.get()) != rest.size() || std::fflush(out.get()) != 0)
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(temp, work, ec);
-    return !ec;
-}
-
 void THandOver::Pass(const fs::path& file, const Sink& sink)
 {
     const fs::path work = WorkFileName(file);
     if (stuck_.contains(work.string()) && !Exists(work)) stuck_.erase(work.string());
-    if (Exists(work) && !Consume(work, sink)) return;  // still there: the file waits for it
+    if (Exists(work) && !Consume(work, true, sink)) return;  // still there: the file waits for it
     if (!IsFeedFile(file) || !RenameNoReplace(file, work)) return;
     if (sink.AfterTakeOver) sink.AfterTakeOver();
-    (void)Consume(work, sink);
+    (void)Consume(work, false, sink);
 }
 
 }  // namespace feeds

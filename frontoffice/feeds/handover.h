@@ -28,12 +28,15 @@ bool IsFeedFile(const std::filesystem::path& path);
 
 // One pass over a handed-over file: a work file left by an earlier pass is read first; then the
 // file is renamed to the work file (never over one still there) and read. A work file goes only
-// once every line of it is stored; one whose later lines were not stored is rewritten to hold just
-// those, for the next pass, and the file waits meanwhile. One that cannot be deleted or rewritten
-// is logged once and not read again while it stays, so no line is posted twice.
+// once every line of it is stored; one whose later lines were not stored stays as it is for the
+// next pass (whose sink skips the lines its mark says are stored, TFeedProgress), and the file
+// waits meanwhile. One that cannot be deleted is logged once and not read again while it stays.
 class THandOver {
 public:
     struct Sink {
+        // Before a work file is read: `leftOver` when an earlier pass left it (else it was just
+        // taken over). False: it cannot be read now and waits for the next pass.
+        std::function<bool(const std::filesystem::path& work, bool leftOver)> Begin;
         // Each line in order; false: not stored, the reading stops and this line comes again.
         std::function<bool(std::string_view line)> Line;
         // After the last line handed: how many of the file's first lines are stored (none given:
@@ -44,9 +47,7 @@ public:
     void Pass(const std::filesystem::path& file, const Sink& sink);
 
 private:
-    bool Consume(const std::filesystem::path& work, const Sink& sink);
-    // The work file rewritten to hold its lines from the nth on.
-    bool KeepFrom(const std::filesystem::path& work, std::size_t n);
+    bool Consume(const std::filesystem::path& work, bool leftOver, const Sink& sink);
     std::set<std::string> stuck_;  // read work files that could not be deleted
 };
 

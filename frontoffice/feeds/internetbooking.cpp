@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/owncursor.h"
@@ -15,6 +16,7 @@
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/clientdoc.h"
 #include "frontoffice/helpers/fechacupodisponible.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -161,8 +163,25 @@ int32_t CreateInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, cons
 {
     IR_RECORD& ir = rq.Record;
     const bool proforma = ir.SoloPrecio != 0;
+    // A booking's client (new, or its empty fields filled) is stored in the booking's group, the
+    // client numbers' lock held to the group's end: a refused booking stores no client, and its
+    // request names no new one.
+    std::optional<FileLock> clientes;
+    std::optional<recordstore::WriteGroup> group;
+    if (!proforma) {
+        clientes.emplace("CLIENTE");
+        if (!clientes->Locked()) return kIrRechazada;
+        group.emplace(DbEngine());
+        if (group->Status() != 0) return kIrRechazada;
+    }
     CL_RECORD cl{};
-    if (InternetClient(ir, ag, !proforma, cl) != 0) return kIrRechazada;
+    if (InternetClient(ir, ag, false, cl) != 0) return kIrRechazada;
+    const bool nuevo = cl.Numero == 0;
+    if (nuevo && group && AddClienteNumerado(cl) != 0) return kIrRechazada;
+    const auto rechazada = [&ir, &group, nuevo](int32_t code) {
+        if (group && nuevo) ir.Cliente = 0;
+        return code;
+    };
     ir.Cliente = cl.Numero;
     ir.Agencia = ag.Agencia;
     r.LoadEgRecord(Cabecera(ir, ag, cl));
@@ -173,7 +192,7 @@ int32_t CreateInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, cons
     for (int t = 1; t <= 10; ++t) b.SetHabitaciones(t, rq.Rooms[t]);
     b.regimen = ir.Regimen;
     b.regla = ir.ComidaEntradaSalida;
-    if (!r.ApplyRedodidBase()) return kIrRechazada;
+    if (!r.ApplyRedodidBase()) return rechazada(kIrRechazada);
     r.silencio = 0;
     {
         TCalcFactura calc;
@@ -183,7 +202,7 @@ int32_t CreateInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, cons
         calc.Aviso = hooks.Aviso;
         calc.Calcular();
     }
-    if (!CalcPrepago(r, ag, pp)) return kIrRechazada;
+    if (!CalcPrepago(r, ag, pp)) return rechazada(kIrRechazada);
     if (proforma) return kIrCorrecto;
     (void)r.PreciosHabitacionDeFacturacion();
     EG_RECORD h = r.GetEgRecord();
@@ -196,7 +215,8 @@ int32_t CreateInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, cons
         ValoresRespuesta(registro, pp);
         return AddInternetRequestRecord(registro, kIrCorrecto);
     });
-    if (!saved) return r.LastResult() == kNoHayCupo ? kIrSinDisponibilidad : kIrRechazada;
+    if (!saved) return rechazada(r.LastResult() == kNoHayCupo ? kIrSinDisponibilidad : kIrRechazada);
+    if (group->Commit() != 0) return rechazada(kIrRechazada);
     ir.Localizador = r.GetLocalizador();
     rq.Recorded = true;
     return kIrCorrecto;

@@ -63,8 +63,10 @@ struct InternetHooks {
 
 // A booking that passed its checks: client, booking, invoice computation, prepayment, prices of the
 // nights and save with the request record in the save's group (request.Recorded; a price enquiry
-// stops after the prepayment: nothing saved). The result code: 400 when the save found the
-// allotment taken meanwhile ("No hay cupo"), 401 for any other failure.
+// stops after the prepayment: nothing saved). A booking's client is stored in the same outer group
+// (the CLIENTE lock taken before it): a refused booking stores no client and names no new one. The
+// result code: 400 when the save found the allotment taken meanwhile ("No hay cupo"), 401 for any
+// other failure.
 int32_t CreateInternetBooking(TInternetRequest& request, const AgInetRecord& agencia, const InternetHooks& hooks,
                               TRedodid& redodid, Prepayment& prepago);
 

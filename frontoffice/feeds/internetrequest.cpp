@@ -9,6 +9,7 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/texthelpers.h"
 #include "libraries/dates/clock.h"
 #include "libraries/dates/datepicture.h"
@@ -24,9 +25,11 @@ const std::array<const char*, 26> InternetRequestKeys{
 
 namespace {
 
+// A text of the request as stored: code page 850, a card number written into it masked, as in the
+// trace, and no control byte (BlankControls).
 template <std::size_t N> void PutText(ZStr<N>& field, std::string_view value)
 {
-    const std::string cp = InternetValueCp850(value);
+    const std::string cp = BlankControls(InternetValueCp850(MaskDigitRuns(value)));
     (void)field.SetRaw(std::string_view(cp).substr(0, N));
 }
 
@@ -39,16 +42,45 @@ std::string Printable(std::string_view bytes)
     return Cp1252ToUtf8(s);
 }
 
-// The key as the trace decides on it: blanks and control bytes around it trimmed, lowered.
-std::string TraceKey(std::string_view key)
+// A key's text as UTF-8: as it came when it is UTF-8 with a character beyond ASCII (as some peers
+// send), else read as Windows-1252.
+std::string KeyUtf8(std::string_view key)
 {
-    const auto blank = [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b <= 32 || b == 127 || b == 0xA0;
-    };
-    while (!key.empty() && blank(key.front())) key.remove_prefix(1);
-    while (!key.empty() && blank(key.back())) key.remove_suffix(1);
-    return LowerKey(key);
+    bool multibyte = false;
+    for (std::size_t pos = 0; pos < key.size();) {
+        const std::size_t at = pos;
+        if (NextCodePoint(key, pos) == U'\uFFFD') return Cp1252ToUtf8(key);
+        multibyte = multibyte || pos - at > 1;
+    }
+    return multibyte ? std::string(key) : Cp1252ToUtf8(key);
+}
+
+// The letters and digits of a key, lowered and without accents: "Código ", "CVV2" and "cod_igo"
+// read "codigo", "cvv2" and "codigo".
+std::string FoldedKey(std::string_view key)
+{
+    const std::string utf8 = KeyUtf8(key);
+    std::string out;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t c = NextCodePoint(utf8, pos);
+        if (c >= U'A' && c <= U'Z') c += U'a' - U'A';
+        if ((c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9')) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        // Latin-1 letters with accents, either case, as their base letter.
+        static constexpr struct {
+            char32_t from, to;
+            char letter;
+        } kAcentos[] = {{U'\u00C0', U'\u00C5', 'a'}, {U'\u00E0', U'\u00E5', 'a'}, {U'\u00C8', U'\u00CB', 'e'},
+                        {U'\u00E8', U'\u00EB', 'e'}, {U'\u00CC', U'\u00CF', 'i'}, {U'\u00EC', U'\u00EF', 'i'},
+                        {U'\u00D2', U'\u00D6', 'o'}, {U'\u00F2', U'\u00F6', 'o'}, {U'\u00D9', U'\u00DC', 'u'},
+                        {U'\u00F9', U'\u00FC', 'u'}, {U'\u00D1', U'\u00D1', 'n'}, {U'\u00F1', U'\u00F1', 'n'},
+                        {U'\u00C7', U'\u00C7', 'c'}, {U'\u00E7', U'\u00E7', 'c'}};
+        for (const auto& a : kAcentos)
+            if (c >= a.from && c <= a.to) out += a.letter;
+    }
+    return out;
 }
 
 uint16_t ReadDate(std::string_view value)
@@ -115,13 +147,29 @@ void FillRoomLines(TInternetRequest& request)
     }
 }
 
+CardKey CardKeyOf(std::string_view key)
+{
+    const std::string k = FoldedKey(key);
+    const auto names = [&k](std::initializer_list<const char*> words) {
+        return std::any_of(words.begin(), words.end(), [&k](const char* w) { return k.find(w) != std::string::npos; });
+    };
+    // A key naming both (the card's code) is its code.
+    if (names({"codigo", "cvv", "cvc", "cv2", "csc", "seguridad", "security"})) return CardKey::SecurityCode;
+    if (names({"tarj", "card"})) return CardKey::Number;
+    return CardKey::None;
+}
+
 std::string MaskDigitRuns(std::string_view text)
 {
     std::string s(text);
     const auto digit = [&s](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-    // What may stand between two digits of one number as written: blank, hyphen, full stop, and
-    // a control byte as the trace shows it.
-    const auto separator = [](char c) { return c == ' ' || c == '-' || c == '.' || c == '?'; };
+    // What may stand between two digits of one number as written: up to kSeparator bytes that are
+    // neither letters nor digits (blanks, slashes, hyphens, a control byte as the trace shows it,
+    // a byte of a character beyond ASCII), never the '=' between a key and its value.
+    const auto separator = [](char c) {
+        return !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '=';
+    };
+    constexpr std::size_t kSeparator = 3;
     std::vector<std::size_t> digits;
     for (std::size_t i = 0; i < s.size();) {
         if (!digit(i)) {
@@ -133,14 +181,15 @@ std::string MaskDigitRuns(std::string_view text)
         while (j < s.size()) {
             if (digit(j)) {
                 digits.push_back(j++);
-            } else if (separator(s[j]) && digit(j + 1)) {
-                digits.push_back(j + 1);
-                j += 2;
-            } else {
-                break;
+                continue;
             }
+            std::size_t k = j;
+            while (k < s.size() && k - j < kSeparator && separator(s[k])) ++k;
+            if (k == j || !digit(k)) break;
+            digits.push_back(k);
+            j = k + 1;
         }
-        if (digits.size() >= 12)
+        if (digits.size() >= kCardDigitsMin)
             for (std::size_t k = 0; k + 4 < digits.size(); ++k) s[digits[k]] = '*';
         i = j;
     }
@@ -204,11 +253,12 @@ void TInternetRequest::AddToToken(std::string_view run)
 
 void TInternetRequest::EndToken()
 {
-    const std::string key = TraceKey(key_);
     std::string line;
-    if (key == "tarjeta") line = Printable(key_) + "=" + Printable(MaskCardNumber(value_));
-    else if (key == "codigo") line = Printable(key_) + "=";
-    else line = Printable(token_);
+    switch (CardKeyOf(key_)) {
+    case CardKey::Number: line = Printable(key_) + "=" + Printable(MaskCardNumber(value_)); break;
+    case CardKey::SecurityCode: line = Printable(key_) + "="; break;
+    case CardKey::None: line = Printable(token_); break;
+    }
     trace_.push_back(MaskDigitRuns(line) + "#");
     ApplyToken(key_, value_);
     key_.clear();
@@ -289,8 +339,10 @@ void TInternetRequest::ApplyToken(std::string_view rawKey, std::string_view valu
         break;
     case 15: ir.SoloPrecio = 1; break;
     case 16: {
-        const std::string cp = InternetValueCp850(value);
-        (void)ir.TarjetaNumero.SetRaw(MaskCardNumber(std::string_view(cp).substr(0, 16)));
+        // Masked whole, then its last 16 characters: the last four digits stay whatever stands
+        // between the groups.
+        const std::string masked = MaskCardNumber(InternetValueCp850(value));
+        (void)ir.TarjetaNumero.SetRaw(std::string_view(masked).substr(masked.size() > 16 ? masked.size() - 16 : 0));
         break;
     }
     case 17: PutText(ir.TarjetaTitular, value); break;

@@ -59,10 +59,10 @@ public:
     // Applies one token's key and value (raw bytes as received).
     void ApplyToken(std::string_view key, std::string_view value);
 
-    // Each token read, as the debug trace writes it: the card number masked and the security
-    // code's value left out (keys compared without blanks and control bytes around them, in any
-    // case), any run of 12 or more digits masked whatever its key, other bytes shown as
-    // Windows-1252 with control bytes as '?'.
+    // Each token read, as the debug trace writes it: the value of a key naming a card masked to
+    // its last four characters, of one naming a security code left out (CardKeyOf), any run of 12
+    // or more digits masked whatever its key (MaskDigitRuns), other bytes shown as Windows-1252
+    // with control bytes as '?'.
     const std::vector<std::string>& Trace() const { return trace_; }
 
     InternetKind Kind = InternetKind::Booking;
@@ -107,8 +107,17 @@ void StampRequestRecord(IR_RECORD& ir, uint16_t day, int32_t time, int32_t resul
 // or a price enquiry names no booking (locator 0); the security code never stays. False when the
 // add failed (reported by the cursor).
 [[nodiscard]] bool AddInternetRequestRecord(IR_RECORD record, int32_t result);
-// The digits of every run of 12 or more as '*' but the last four; a single blank, hyphen, full
-// stop or '?' between two digits belongs to the run.
+// What a key names, in any spelling a peer uses: its letters and digits read in Windows-1252 (or
+// UTF-8), lowered and without accents, hold "codigo", "cvv", "cvc", "cv2", "csc", "seguridad" or
+// "security" (a security code), or else "tarj" or "card" (a card number).
+enum class CardKey { None, Number, SecurityCode };
+CardKey CardKeyOf(std::string_view key);
+
+// Digits a card number has at least, as written anywhere.
+inline constexpr std::size_t kCardDigitsMin = 12;
+// The digits of every run of kCardDigitsMin or more as '*' but the last four; up to three bytes
+// that are neither letters, digits nor '=' between two digits belong to the run ("4111/2222",
+// "4111 - 2222").
 std::string MaskDigitRuns(std::string_view text);
 
 // Room types in HATIPO's order, descriptions as stored.

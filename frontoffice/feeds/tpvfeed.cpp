@@ -78,6 +78,8 @@ bool TTpvFeed::Permitido(const TpvSource& s, const std::string& path)
 bool TTpvFeed::CerrarLote()
 {
     if (lote_) {
+        // The work file's mark goes with its batch: a commit whose answer is lost still tells.
+        if (const int rc = progress_.Write(); rc != 0) return Fallo(rc);
         const int rc = lote_->Commit();
         lote_.reset();
         pendientes_.clear();
@@ -107,6 +109,11 @@ bool TTpvFeed::Linea(std::string_view line)
     if (fallo_) return false;
     // Batches close between lines, so a line's tickets are stored together.
     if (pendientes_.size() >= kLote && !CerrarLote()) return false;
+    if (progress_.Stored(line)) {  // posted by an earlier pass: only the repeat check sees it
+        lastLine_ = std::string(line);
+        ++leidas_;
+        return true;
+    }
     ProcessTicketLine(line);
     if (fallo_) return false;
     ++leidas_;
@@ -129,6 +136,7 @@ void TTpvFeed::Pass()
         current_ = &s;
         if (!s.FileName.empty() && Permitido(s, s.FileName) && Permitido(s, WorkFileName(s.FileName).string())) {
             THandOver::Sink sink;
+            sink.Begin = [this](const fs::path& work, bool leftOver) { return progress_.Begin(work, leftOver); };
             sink.Line = [this](std::string_view line) { return Linea(line); };
             sink.End = [this] { return FinFichero(); };  // stored before the work file goes
             sink.AfterTakeOver = [&s] {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontoffice/client/records/llamadas.h"
+#include "frontoffice/feeds/feedmark.h"
 #include "frontoffice/feeds/handover.h"
 #include "frontoffice/feeds/tpvlist.h"
 #include "frontoffice/feeds/tpvticket.h"
@@ -24,9 +25,10 @@ public:
 
     // One polling pass over every source in list order. The tickets of a work file are stored in
     // batches of about kLote (closed between lines), each ticket in a group of its own inside the
-    // batch's group. A ticket or a batch that fails rolls its batch back and stops the file: the
-    // work file is kept with the lines from that batch's first on, read again at the next pass;
-    // it is deleted only once every batch has committed.
+    // batch's group, with the work file's mark (TFeedProgress: the lines read so far). A ticket or
+    // a batch that fails rolls its batch back and stops the file: the work file is kept and read
+    // again at the next pass, which posts only the lines after its mark, also when the failed
+    // commit was in fact done; it is deleted only once every batch has committed.
     void Pass();
     static constexpr std::size_t kLote = 500;
 
@@ -54,6 +56,7 @@ private:
     const TpvSource* current_ = nullptr;
     std::string lastLine_;
     THandOver handOver_;
+    TFeedProgress progress_{kMarcaTpv};
     std::set<std::string> refused_;  // names refused at a pass, logged once
     bool enPasada_ = false;
     std::optional<recordstore::WriteGroup> lote_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/centralita.h"
 
@@ -154,7 +155,7 @@ LL_RECORD EventoTicket(const TpvTicket& t)
     ll.Extension = static_cast<uint16_t>(t.Room);
     ll.Pasos = static_cast<uint16_t>(t.Account);
     const std::string texto = t.TicketText.empty() ? std::string("Ticket T.P.V.") : "Ticket " + t.TicketText;
-    (void)ll.Numero.SetRaw(std::string_view(texto).substr(0, 25));  // code page 850 as in the file
+    (void)ll.Numero.SetRaw(BlankControls(std::string_view(texto).substr(0, 25)));  // code page 850 as in the file
     ll.Linea = static_cast<uint16_t>(std::clamp<int64_t>(t.LineNumber, 0, std::numeric_limits<uint16_t>::max()));
     ll.Importe = static_cast<int32_t>(t.Amount);
     ll.Origen = kOrigenTpv;

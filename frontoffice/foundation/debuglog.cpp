@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -61,4 +62,17 @@ void DebugLog(std::string_view text)
     std::lock_guard lock(logMutex);
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+bool RunLoggingExceptions(std::string_view what, const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        DebugLog(std::string(what) + ": " + e.what());
+    } catch (...) {
+        DebugLog(std::string(what) + ": excepción desconocida");
+    }
+    return false;
 }

@@ -27,6 +27,10 @@ bool TSalonRedodid::Facturando() const
 
 void TSalonRedodid::Facturar()
 {
+    if (!IvaFacturaPreguntado()) {
+        DoFacturado();
+        return;
+    }
     LoadAgEmRecords();
     std::unique_ptr<TAskFacturaDialog> dialogo = CrearAskFacturaDialog();
     if (!dialogo) {

@@ -21,6 +21,7 @@
 #include "frontoffice/client/records/salones.h"
 #include "frontoffice/client/records/salrack.h"
 #include "frontoffice/client/synccatalog.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/tablerecords_p.h"
@@ -152,7 +153,7 @@ LL_RECORD LineaLlamada(const Centralita& c, std::string_view line)
     ll.Linea = Saturate<uint16_t>(LeerNumeroCampo(ct.LineaExternaPos, ct.LineaExternaLon, false, line));
     ll.Duracion = Duracion(ct, line);
     const std::string numero = NumeroMarcado(ct, line);
-    (void)ll.Numero.SetRaw(numero);  // at most 25 characters
+    (void)ll.Numero.SetRaw(BlankControls(numero));  // at most 25 characters
     ll.Pasos = Saturate<uint16_t>(LeerNumeroCampo(ct.PasosPos, ct.PasosLon, false, line));
     int64_t importe = 0;
     if (dc.PrecioLlamtar != 0) importe = ImporteTarifa(numero, ll.Duracion);

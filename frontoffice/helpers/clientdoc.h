@@ -15,6 +15,7 @@
 [[nodiscard]] int SaveClienteDocumento(const SCAN_RECORD& scan, CL_RECORD& cliente);
 
 // Adds `cliente` as a new client numbered after the last one of CLNUMERO (1 on an empty file), under
-// the CLIENTE file lock (lock, write group, commit, unlock; the caller holds no write group open).
+// the CLIENTE file lock (lock, write group, commit, unlock; a caller whose own group is to hold the
+// client takes the lock before opening that group, and the number is kept until its end).
 // 0 and `cliente` as stored, or the record-store code of the failed step (the client reports it).
 [[nodiscard]] int AddClienteNumerado(CL_RECORD& cliente);

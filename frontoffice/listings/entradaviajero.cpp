@@ -1,7 +1,6 @@
 // TEntradaViajero: the guest's data, the two layouts' texts at their places, copies and background.
 #include "frontoffice/listings/entradaviajero.h"
 
-#include <climits>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -373,8 +372,8 @@ void TEntradaViajero::DatosEstancia()
         if (!porPersona) servicios *= Capacidad(tipo);
     }
     const int64_t total = precio + servicios;
-    if (total == 0 || total > INT32_MAX || total < INT32_MIN) return;  // one that does not fit prints nothing
-    std::string texto = MaskEdit(static_cast<int32_t>(total), "M12");
+    if (total == 0) return;
+    std::string texto = MaskEdit(total, "M12");  // a 64-bit sum, whole
     texto.erase(0, texto.find_first_not_of(' '));
     precio_ = texto + " euro " + (porPersona ? "por persona" : "por habitación");
 }

@@ -17,6 +17,7 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/sociedad.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/texthelpers.h"
@@ -36,6 +37,7 @@ template <std::size_t N> std::string FiscalO(const ZStr<N>& fiscal, const std::s
 void TExportAg::AddField(std::string& linea, std::string_view valor)
 {
     linea += '"';
+    if (CsvNeedsMark(valor)) linea += '\'';
     for (const char ch : valor) linea += ch == '"' || ch == '\r' || ch == '\n' ? ' ' : ch;
     linea += "\";";
 }

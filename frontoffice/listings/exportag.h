@@ -21,7 +21,8 @@ class TExportAg : public TListThread {
 public:
     // The line of one agency: ten quoted fields, each followed by ";", then CR LF.
     static std::string LineaAgencia(const AG_RECORD& ag);
-    // Appends one quoted field and its ";"; a double quote, CR or LF in the value becomes a blank.
+    // Appends one quoted field and its ";"; a double quote, CR or LF in the value becomes a blank,
+    // and a value a spreadsheet would take for a formula goes behind a "'" (CsvNeedsMark).
     static void AddField(std::string& linea, std::string_view valor);
 
 protected:

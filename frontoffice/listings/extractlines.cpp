@@ -6,12 +6,10 @@
 #include <tuple>
 #include <utility>
 
-#include "frontoffice/helpers/amounts.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "platform/qx/maskedit.h"
 
 namespace {
-
-constexpr char kQue[] = "Exportar facturas";
 
 // Characters a field cannot carry; they count as blanks.
 bool Separador(char c) { return c == ';' || c == '\r' || c == '\n'; }
@@ -21,11 +19,14 @@ bool Blanco(char c) { return c == ' ' || Separador(c); }
 
 void TExtractCampos::Raw(std::string_view text)
 {
-    if (text.find_first_of(";\r\n") == std::string_view::npos) {
-        out_.append(text);
-    } else {
-        for (const char c : text) out_ += Separador(c) ? ' ' : c;
+    std::string blanked;
+    if (text.find_first_of(";\r\n") != std::string_view::npos) {
+        blanked.reserve(text.size());
+        for (const char c : text) blanked += Separador(c) ? ' ' : c;
+        text = blanked;
     }
+    if (CsvNeedsMark(text)) out_ += '\'';
+    out_.append(text);
     out_ += ';';
     ++count_;
 }
@@ -38,7 +39,7 @@ void TExtractCampos::Trim(std::string_view text)
     Raw(text.substr(first, last - first));
 }
 
-void TExtractCampos::Importe(int32_t cents)
+void TExtractCampos::Importe(int64_t cents)
 {
     if (cents != 0) {
         Trim(MaskEdit(cents, "M12"));
@@ -49,7 +50,7 @@ void TExtractCampos::Importe(int32_t cents)
     thread_local std::string cero;
     if (modo != CurrencyMode()) {
         modo = CurrencyMode();
-        cero = MaskEdit(int32_t{0}, "M12");
+        cero = MaskEdit(int64_t{0}, "M12");
     }
     Trim(cero);
 }
@@ -119,13 +120,12 @@ int64_t DivisionRedondeada(int64_t a, int64_t b, int64_t c)
 
 int32_t PorcentajeEntero(double porcentaje) { return static_cast<int32_t>(std::lround(porcentaje)); }
 
-int CompletarLineaExtracto(TExtractLinea& l)
+void CompletarLineaExtracto(TExtractLinea& l)
 {
     const int64_t divisor = int64_t{l.Iva} + 100;
-    if (divisor <= 0) return 0;  // no percentage of -100 or less derives anything
-    if (l.Neto != 0 && l.Bruto == 0) return ImporteDe(DivisionRedondeada(divisor, l.Neto, 100), l.Bruto, kQue);
-    if (l.Neto == 0 && l.Bruto != 0) return ImporteDe(DivisionRedondeada(l.Bruto, 100, divisor), l.Neto, kQue);
-    return 0;
+    if (divisor <= 0) return;  // no percentage of -100 or less derives anything
+    if (l.Neto != 0 && l.Bruto == 0) l.Bruto = DivisionRedondeada(divisor, l.Neto, 100);
+    else if (l.Neto == 0 && l.Bruto != 0) l.Neto = DivisionRedondeada(l.Bruto, 100, divisor);
 }
 
 std::string LineaDetalleExtracto(const TExtractLinea& l, std::string_view serie, int32_t numero, int32_t orden)
@@ -177,12 +177,12 @@ std::array<TExtractTramo, 4> TramosExtracto(const FA_RECORD& fa, const std::arra
     return out;
 }
 
-int TotalExtracto(const FA_RECORD& fa, int32_t& total)
+int64_t TotalExtracto(const FA_RECORD& fa)
 {
     int64_t suma = 0;
     for (size_t k = 0; k < 5; ++k) suma += fa.Base[k];
     for (size_t k = 0; k < 4; ++k) suma += fa.Cuota[k];
-    return ImporteDe(suma, total, kQue);
+    return suma;
 }
 
 bool ConceptoDeExtracto(int32_t codigo)

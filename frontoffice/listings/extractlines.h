@@ -1,7 +1,9 @@
 // The lines of the accounting program's invoice files: cf.csv (an invoice's header line and its
 // commission's) and lf.csv (the invoice's detail lines). Fields are separated by ";" and nothing
-// is quoted, so a ";", CR or LF inside a text becomes a blank; texts are code page 850 bytes and
-// lines end with CR LF. No controls: the invoice extract (factextractlist.h) fills them.
+// is quoted, so a ";", CR or LF inside a text becomes a blank, and a text a spreadsheet would take
+// for a formula goes behind a "'" (CsvSafeText; numbers, negative ones too, stay numbers); texts
+// are code page 850 bytes and lines end with CR LF. Sums are written whole (64 bits). No
+// controls: the invoice extract (factextractlist.h) fills them.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -20,9 +22,9 @@ public:
     TExtractCampos(const TExtractCampos&) = delete;
     TExtractCampos& operator=(const TExtractCampos&) = delete;
 
-    void Raw(std::string_view text);   // the text as it stands
+    void Raw(std::string_view text);   // the text as it stands (separators blanked, formula guard)
     void Trim(std::string_view text);  // leading and trailing blanks taken off
-    void Importe(int32_t cents);       // "M12", trimmed
+    void Importe(int64_t cents);       // "M12", trimmed
     void Numero(int64_t value);        // decimal, no padding
     int32_t Count() const { return count_; }
     // Ends the line: the last ";" dropped, CR LF appended.
@@ -52,7 +54,7 @@ struct TExtractCabecera {
     std::string NumeroTexto;                                              // GetNumeroFactura, code page 850
     std::string Cuenta, Nombre, Direccion, CodigoPostal, Poblacion, Cif;  // the holder, code page 850
     std::array<TExtractTramo, 4> Tramos{};
-    int32_t Total = 0;
+    int64_t Total = 0;
     std::string Campo58;  // "03" credit, "0" other, empty for the commission
     int32_t Prepago = 0;  // the commission line's deducted prepayment; 0 writes "0,00"
 };
@@ -64,15 +66,14 @@ struct TExtractLinea {
     char Tipo = 'V';           // 'V', or 'C' for the commission
     std::string Desc1, Desc2;  // code page 850
     int32_t Descuento = 0;     // percent
-    int32_t Cantidad = 0;
-    int32_t Neto = 0;
+    int64_t Cantidad = 0;      // merged quantities: a sum
+    int64_t Neto = 0;
     int32_t Iva = 0;  // percent
-    int32_t Bruto = 0;
+    int64_t Bruto = 0;
 };
 // A net without gross gets gross = (VAT + 100) × net / 100, a gross without net net = gross × 100 /
-// (VAT + 100), in 64 bits rounded half away from zero: 0, or kImporteFueraDeRango (told) when
-// the result does not fit an amount.
-[[nodiscard]] int CompletarLineaExtracto(TExtractLinea& linea);
+// (VAT + 100), in 64 bits rounded half away from zero.
+void CompletarLineaExtracto(TExtractLinea& linea);
 // serie: the letter, "C" after it for the commission; numero as stored; orden counts from 1.
 std::string LineaDetalleExtracto(const TExtractLinea& l, std::string_view serie, int32_t numero, int32_t orden);
 void LineaDetalleExtracto(const TExtractLinea& l, std::string_view serie, int32_t numero, int32_t orden, std::string& out);
@@ -85,8 +86,8 @@ int32_t PorcentajeEntero(double porcentaje);
 // The header's tax slots: class 0 (percent 0, no VAT) and classes 1..4 with their percentages
 // (porcentajes[k] for class k); the slots with a base first in class order, the rest zero.
 std::array<TExtractTramo, 4> TramosExtracto(const FA_RECORD& fa, const std::array<int32_t, 5>& porcentajes);
-// The five bases plus the four VAT amounts: 0, or kImporteFueraDeRango (told).
-[[nodiscard]] int TotalExtracto(const FA_RECORD& fa, int32_t& total);
+// The five bases plus the four VAT amounts.
+int64_t TotalExtracto(const FA_RECORD& fa);
 
 // A billing concept of one day: code, quantity, unit price and the day's VAT-included flag.
 struct TExtractConcepto {

@@ -26,7 +26,6 @@
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/foundation/ficheroexportacion.h"
 #include "frontoffice/foundation/texthelpers.h"
-#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
@@ -332,10 +331,7 @@ void TFactExtractList::Ficheros::Titular(const FA_RECORD& fa, const EG_RECORD& e
 void TFactExtractList::Ficheros::Detalle(TExtractLinea l, const std::string& serie, const FA_RECORD& fa, int32_t& orden)
 {
     if (error) return;
-    if (CompletarLineaExtracto(l) != 0) {
-        error = true;
-        return;
-    }
+    CompletarLineaExtracto(l);
     LineaDetalleExtracto(l, serie, fa.Numero, ++orden, bufLf);
 }
 
@@ -365,10 +361,7 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
     if (error) return;
     (void)Porcentaje(fa.Fecha, 1);
     c.Tramos = TramosExtracto(fa, iva);
-    if (TotalExtracto(fa, c.Total) != 0) {
-        error = true;
-        return;
-    }
+    c.Total = TotalExtracto(fa);
     c.Campo58 = fa.Serie == 'T' ? "03" : "0";
     LineaCabeceraExtracto(c, bufCf);
 
@@ -389,10 +382,7 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
             const auto& [desc1, desc2] = Descripciones(k.Codigo);
             l.Desc1 = desc1;
             l.Desc2 = desc2;
-            if (ImporteDe(k.Cantidad, l.Cantidad, kQueFactextractlist) != 0) {
-                error = true;
-                return;
-            }
+            l.Cantidad = k.Cantidad;
             if (k.IvaIncluido != 1) l.Neto = k.Precio;
             if (k.IvaIncluido != 0) l.Bruto = k.Precio;
             l.Descuento = eg.Descuento;
@@ -407,10 +397,7 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
         k.Serie = serie + "C";
         k.Tramos = {};
         k.Tramos[0] = {Porcentaje(fa.Fecha, gd.ClaseIvaComision), fa.BaseComision, fa.IvaComision};
-        if (ImporteDe(int64_t{fa.BaseComision} + fa.IvaComision, k.Total, kQueFactextractlist) != 0) {
-            error = true;
-            return;
-        }
+        k.Total = int64_t{fa.BaseComision} + fa.IvaComision;
         k.Campo58.clear();
         k.Prepago = !prepagos ? fa.Prepago : 0;
         LineaCabeceraExtracto(k, bufCf);
@@ -453,10 +440,7 @@ void TFactExtractList::Ficheros::Factura(const FA_RECORD& fa)
         TExtractLinea l;
         l.Desc1 = ce.Descripcion.Raw();
         l.Desc2 = x.Descripcion;
-        if (ImporteDe(x.Cantidad, l.Cantidad, kQueFactextractlist) != 0) {
-            error = true;
-            return;
-        }
+        l.Cantidad = x.Cantidad;
         if (ce.IvaIncluido != 1) l.Neto = x.Precio;
         if (ce.IvaIncluido != 0) l.Bruto = x.Precio;
         l.Iva = Porcentaje(fa.Fecha, ce.ClaseIva);

@@ -5,7 +5,7 @@
 #include <array>
 #include <limits>
 
-#include "frontoffice/listings/engine/linedef.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "libraries/settings/codepage.h"
 
 namespace {
@@ -45,8 +45,7 @@ TCamposImport DividirCampos(std::string_view linea)
         const std::size_t fin = std::min(linea.find(';'), linea.size());
         for (const char ch : linea.substr(0, fin))  // what stands outside quotes, its quotes dropped
             if (ch != '"') texto += ch;
-        const std::string_view llano = CsvPlainText(texto);
-        c.Campo[campo].assign(llano.substr(0, kImportCampoMax));
+        c.Campo[campo] = BlankControls(CsvPlainText(texto).substr(0, kImportCampoMax));
         if (fin == linea.size() || ++campo >= kImportCampos) break;
         c.Alcanzados = static_cast<int>(campo) + 1;
         linea.remove_prefix(fin + 1);
@@ -103,13 +102,13 @@ bool EsTitulo(const std::string& campo1)
 }
 
 // The Windows code page to code page 850 byte by byte (each holds one character a byte); 0 for a
-// character code page 850 cannot hold (the byte 0 itself never comes: control bytes are refused
-// before).
+// character code page 850 cannot hold. Control bytes stay as they are (both code pages hold them
+// alike): the fields' are blanked once the line is split.
 const std::array<char, 256>& Cp1252A850()
 {
     static const std::array<char, 256> tabla = [] {
         std::array<char, 256> t{};
-        for (std::size_t b = 0; b < t.size(); ++b) {
+        for (std::size_t b = 0x20; b < t.size(); ++b) {
             const char c = static_cast<char>(b);
             const std::string cp850 = Utf8ToCp850(Cp1252ToUtf8(std::string_view(&c, 1)));
             t[b] = cp850.size() == 1 && (cp850[0] != '?' || c == '?') ? cp850[0] : '\0';
@@ -124,9 +123,47 @@ bool ACp850(std::string_view cp1252, std::string& cp850)
 {
     const std::array<char, 256>& tabla = Cp1252A850();
     cp850.resize(cp1252.size());
-    for (std::size_t i = 0; i < cp1252.size(); ++i)
-        if ((cp850[i] = tabla[static_cast<unsigned char>(cp1252[i])]) == '\0') return false;
+    for (std::size_t i = 0; i < cp1252.size(); ++i) {
+        const auto b = static_cast<unsigned char>(cp1252[i]);
+        if (b < 0x20) cp850[i] = cp1252[i];
+        else if ((cp850[i] = tabla[b]) == '\0') return false;
+    }
     return true;
+}
+
+// One line of the file from `at` on: up to its line end, or past line ends that stand inside a
+// quoted field (a field that opens with a double quote, to its closing quote; "" is a quote of the
+// text), as the CSV writer quotes a text holding a line break.
+struct TLineaLeida {
+    std::size_t Fin = 0;            // the byte after the line's text
+    int32_t Saltos = 0;             // line ends inside it
+    bool ControlFuera = false;      // a control byte outside a quoted field
+    bool ComillasAbiertas = false;  // the file ended inside a quoted field
+};
+
+bool EsFinDeLinea(char ch) { return ch == '\r' || ch == '\n'; }
+
+TLineaLeida LeerLinea(std::string_view contenido, std::size_t at)
+{
+    TLineaLeida l;
+    bool comillas = false, inicioCampo = true;
+    std::size_t i = at;
+    for (; i < contenido.size(); ++i) {
+        const char ch = contenido[i];
+        if (comillas) {
+            if (ch == '"' && i + 1 < contenido.size() && contenido[i + 1] == '"') ++i;
+            else if (ch == '"') comillas = false;
+            else if (EsFinDeLinea(ch) && !(ch == '\r' && i + 1 < contenido.size() && contenido[i + 1] == '\n')) ++l.Saltos;
+            continue;
+        }
+        if (EsFinDeLinea(ch)) break;
+        if (static_cast<unsigned char>(ch) < 0x20) l.ControlFuera = true;
+        comillas = ch == '"' && inicioCampo;
+        inicioCampo = ch == ';';
+    }
+    l.Fin = i;
+    l.ComillasAbiertas = comillas;
+    return l;
 }
 
 // The fault of a line's contents, empty when it is sound; the record number into numero.
@@ -152,10 +189,11 @@ TImportLeido LeerImport(std::string_view contenido, TImportTipo tipo)
     bool primera = true;
     std::size_t i = 0;
     while (i < contenido.size()) {
-        std::size_t fin = i;
-        while (fin < contenido.size() && contenido[fin] != '\r' && contenido[fin] != '\n') ++fin;
+        const TLineaLeida leida = LeerLinea(contenido, i);
+        const std::size_t fin = leida.Fin;
         const std::string_view texto = contenido.substr(i, fin - i);
         const int32_t esta = linea;
+        linea += leida.Saltos;
         // CR LF ends one line; any other CR or LF ends one more (an empty line).
         if (fin < contenido.size()) {
             i = fin + (contenido[fin] == '\r' && fin + 1 < contenido.size() && contenido[fin + 1] == '\n' ? 2 : 1);
@@ -171,9 +209,9 @@ TImportLeido LeerImport(std::string_view contenido, TImportTipo tipo)
             r.Lineas.clear();
             return r;
         };
+        if (leida.ComillasAbiertas) return danado("comillas sin cerrar");
         if (texto.size() > kImportLineaMax) return danado("línea demasiado larga");
-        if (std::any_of(texto.begin(), texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
-            return danado("carácter no válido");
+        if (leida.ControlFuera) return danado("carácter no válido");
         std::string bytes;
         if (tipo != TImportTipo::Clientes) bytes = texto;
         else if (!ACp850(texto, bytes)) return danado("carácter no válido");

@@ -21,9 +21,9 @@ struct TCamposImport {
 };
 
 // ";" moves to the next field; a field that opens with a double quote runs to its closing quote
-// (";" inside is text, "" a quote), other double quotes are dropped; the "'" that keeps a text
-// from being read as a formula is taken off (CsvPlainText); a field keeps its first 255
-// characters; a ";" past field 14 ends the line.
+// (";" and line ends inside are text, "" a quote), other double quotes are dropped; the "'" that
+// keeps a text from being read as a formula is taken off (CsvPlainText); a field keeps its first
+// 255 characters, each control byte a blank (BlankControls); a ";" past field 14 ends the line.
 TCamposImport DividirCampos(std::string_view linea);
 
 // A whole number: blanks around it, an optional sign and an optional "$" before hexadecimal
@@ -47,11 +47,14 @@ struct TImportLeido {
     std::string Fallo;      // what is wrong with that line
 };
 
-// Reads and checks the whole file's bytes. Empty lines are passed over, and a first line whose
-// field 1 reads "Número" (the client export's title). Damage stops at its line: a line past the
-// buffer, a control byte, field 1 empty, no whole number or outside the record's key, a client
-// line short of field 14, a character code page 850 cannot hold. Client files are read in the
-// Windows code page and their fields converted to code page 850; agency files keep their bytes.
+// Reads and checks the whole file's bytes. A line ends at CR, LF or CR LF outside a quoted field;
+// inside one a line end is part of the text (the client export quotes a text holding one), and
+// the line is named by the number it starts on. Empty lines are passed over, and a first line
+// whose field 1 reads "Número" (the client export's title). Damage stops at its line: a quoted
+// field the file ends in, a line past the buffer, a control byte outside a quoted field, field 1
+// empty, no whole number or outside the record's key, a client line short of field 14, a
+// character code page 850 cannot hold. Client files are read in the Windows code page and their
+// fields converted to code page 850; agency files keep their bytes.
 TImportLeido LeerImport(std::string_view contenido, TImportTipo tipo);
 
 // "Archivo <nombre> dañado en la línea <n>: <fallo>" CR LF "No se ha importado nada".

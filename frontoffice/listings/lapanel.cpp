@@ -105,8 +105,12 @@ void TLaPanel::ShowRecord(int32_t listing)
     existed_ = t.Find(listing);
     record_ = t.Rec<LA_RECORD>();  // all zero when missing
     t.FreeRecord();
-    // Without a record the listing is judged by its default class, and shown so.
-    if (!existed_) record_.Derechos = ListAutoDefault(listing);
+    // Without a record the listing is judged by its default class, and shown so; its save then adds
+    // the record only while no other workstation has added one.
+    if (!existed_) {
+        record_.Numero = listing;
+        record_.Derechos = ListAutoDefault(listing);
+    }
     const bool filling = Filling;
     Filling = true;
     NameEdit->SetCaption(std::string(ListingName(listing)));

@@ -48,7 +48,7 @@ void RegisterFactList()
 
 // The production listing as the menu, the recovery task (compute only) and the period closing
 // check start it; the closing check runs it silently: output off, its semaphore posted at the end
-// and the period's total through the pointer it hands over as the record "resultado".
+// and the period's total through the pointer to an int64_t it hands over as the record "resultado".
 void RegisterProduccionList()
 {
     TListInputs inputs;

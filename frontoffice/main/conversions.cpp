@@ -41,6 +41,7 @@
 #include "frontoffice/client/records/wizard.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/program.h"
@@ -495,6 +496,20 @@ int EnsureFacturaPorDefecto()
     });
 }
 
+int MarcarIvaFacturaElegida()
+{
+    TSyncTable& gendat = SyncCatalog().Table("GENDAT");
+    auto pendiente = [&] {
+        return gendat.Find(1) && gendat.Rec<GD_RECORD>().ClaseIvaFactura != 0 && gendat.Rec<GD_RECORD>().IvaFacturaElegida == 0;
+    };
+    if (!pendiente()) return 0;
+    return InGroup("I.V.A. sobre facturas", [&] {
+        if (!pendiente()) return 0;  // marked meanwhile
+        gendat.Rec<GD_RECORD>().IvaFacturaElegida = 1;
+        return gendat.Update();
+    });
+}
+
 int BuildEnlace()
 {
     // Links come from booking headers and documents from clients: with neither there is nothing.
@@ -730,8 +745,8 @@ int ImportUsali()
             CE_RECORD r{};
             r.Estado = ' ';
             r.Numero = ++last;
-            r.Descripcion.SetTextCut(Cp1252ToUtf8(f[5]));
-            r.Usali.SetTextCut(Cp1252ToUtf8(f[4]));
+            r.Descripcion.SetTextCut(Cp1252ToUtf8(BlankControls(f[5])));
+            r.Usali.SetTextCut(Cp1252ToUtf8(BlankControls(f[4])));
             r.ClaseIva = 2;
             r.Anulada = 1;
             t.Rec<CE_RECORD>() = r;

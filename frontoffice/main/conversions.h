@@ -44,6 +44,10 @@ inline constexpr const char* kAgenciaPropiaNombre = "Clientes directos";
 // invoice layout (DefaultInvoiceLayout) as number 1, named by the general data in the same group,
 // so the first invoice prints in full. Nothing without the general data record.
 [[nodiscard]] int EnsureFacturaPorDefecto();
+// General data of an older version that name the invoices' VAT class (1 to 4) without the mark
+// that it was chosen get the mark (IvaFacturaElegida), so the hotel goes on invoicing. Data that
+// name none (a new install, or class 0) are left to choose it on the general data page.
+[[nodiscard]] int MarcarIvaFacturaElegida();
 // OPERADOR: when no operator with a limited rights mask (neither -17 nor -1) holds "Recepción"
 // (4), every such operator gets it.
 [[nodiscard]] int ConvertOperadorDerecho4();

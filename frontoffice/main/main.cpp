@@ -470,6 +470,7 @@ void TMain::RunConversions()
         if (groups) (void)EnsureWizardRecord();
         if (groups) (void)EnsureAgenciaPropia();
         if (groups) (void)EnsureFacturaPorDefecto();  // after the general data exist
+        if (groups) (void)MarcarIvaFacturaElegida();
         (void)SetColoresDefecto(true);
         if (SyncCatalog().Table("LISTAUTO").Count() == 0)
             if (auto task = CreateByName("SetListAutoDefaults"))

@@ -414,16 +414,16 @@ void TAgForm::Save(TObject*)
         ShowRecord();
         return;
     }
-    const AG_RECORD typed = Record;
+    const TServerCutWatch corte;
     const int rc = Write();
     if (rc == kNumeroTomado) {  // another workstation took the number meanwhile: nothing written
         Record = before;
         Refuse("Número ya existe");
         return;
     }
-    if (rc != 0) {  // reported by the cursor
-        Record = typed;
-        if (!Nuevo) ReloadStored();
+    if (rc != 0) {  // reported by the cursor; the controls keep what was typed
+        Record = before;
+        AfterFailedSave(rc, corte, [this] { return ReloadStored(); });
         return;
     }
     if (RecordTarget) *RecordTarget = Record;
@@ -481,13 +481,12 @@ int TAgForm::UpdateAgTabla(const AG_RECORD& stored)
     return rc;
 }
 
-void TAgForm::ReloadStored()
+bool TAgForm::ReloadStored()
 {
-    OwnCursor ix("AGNUMERO");
-    ix->Clear();
-    ix->Rec<AG_RECORD>().Numero = static_cast<int16_t>(LoadedNumero);
-    if (ix->Find()) Record = ix->Rec<AG_RECORD>();
+    if (!ReadStored("AGNUMERO", LoadedNumero, Record)) return false;
     ShowRecord();
+    SetEditing(false);
+    return true;
 }
 
 void TAgForm::Cancel(TObject*)

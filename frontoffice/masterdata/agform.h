@@ -108,7 +108,7 @@ private:
     void Borrar();
     int DeleteStored();
     void Notes();
-    void ReloadStored();
+    bool ReloadStored();  // the stored record shown, out of editing; false when it could not be read
     bool ReadOnlyTipo() const;
 
     std::vector<std::string> captionsContables_, captionsFiscales_;

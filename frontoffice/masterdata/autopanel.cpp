@@ -1,8 +1,10 @@
 #include "frontoffice/masterdata/autopanel.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/recordmerge.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -171,11 +173,20 @@ int TAutoPanel::Save()
     SyncCatalog().Table("ENTRA").Clone(t);
     if (!t.Find(1)) t.Rec<EN_RECORD>() = DefaultEntraRecord();  // never stored: Update adds it
     EN_RECORD& rec = t.Rec<EN_RECORD>();
+    // Only the rows the user changed go onto the record as stored now, and not over a row another
+    // workstation changed since this page showed it.
+    EN_RECORD shown = rec;
+    EN_RECORD edited = rec;
+    std::array<TRecordField, kOperacionesEntra> rows{};
     for (size_t n = 0; n < Lines.size(); ++n) {
-        Lines[n]->Store();
-        rec.DerechosOperacion[n] = Lines[n]->GetMask();
+        shown.DerechosOperacion[n] = Lines[n]->StoredMask();
+        edited.DerechosOperacion[n] = Lines[n]->GetMask();
+        rows[n] = {offsetof(EN_RECORD, DerechosOperacion) + n * sizeof(int32_t), sizeof(int32_t)};
     }
-    return t.Update();
+    if (const int rc = StoreEdits(t, shown, edited, rows); rc != 0) return rc;
+    // Stored: every row shows the stored mask, the other workstations' rows too.
+    for (size_t n = 0; n < Lines.size(); ++n) Lines[n]->SetMask(t.Rec<EN_RECORD>().DerechosOperacion[n]);
+    return 0;
 }
 
 void TAutoPanel::Revert()

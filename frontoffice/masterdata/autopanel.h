@@ -57,8 +57,11 @@ public:
 
     void LineChange(TObject* sender);  // SetEditing (true)
     void SetEditing(bool flag);        // on the host's exit bar, when set
-    // Every row stored, and the 23 masks written to record 1 of ENTRA (TSyncTable.Update); every
-    // workstation sees them when the change notice comes back. 0 or the write's failure (reported).
+    // The masks of the rows the user changed written onto record 1 of ENTRA as stored now
+    // (TSyncTable.Update), every row then showing the stored mask; every workstation sees them
+    // when the change notice comes back. A row another workstation changed since it was shown is
+    // not written over: 9017, reported, nothing written and the rows as they were. 0 or the
+    // write's failure (reported).
     [[nodiscard]] int Save();
     void Revert();
 

@@ -6,6 +6,7 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/tempora.h"
 #include "frontoffice/client/synccatalog.h"
@@ -15,9 +16,11 @@
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/colours.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/bevels.h"
 #include "frontoffice/masterdata/rebevel.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/qx/maskedit.h"
@@ -37,6 +40,8 @@ void SetOwner(AP_RECORD& record, int32_t number) { record.Agencia = number; }
 void SetOwner(TeRecord& record, int32_t number) { record.Tarifa = number; }
 const char* IndexOf(const AP_RECORD&) { return "APAGFE"; }
 const char* IndexOf(const TeRecord&) { return "TETTFE"; }
+const char* FileOf(const AP_RECORD&) { return "AGTEMP"; }
+const char* FileOf(const TeRecord&) { return "TTTEMP"; }
 
 // The working record of owner's year of date: the stored one, else a zero-filled one keyed.
 template <class R> void LoadCalendar(const char* index, R& record, int32_t number, uint16_t date)
@@ -55,15 +60,23 @@ template <class R> void LoadCalendar(const char* index, R& record, int32_t numbe
     record.Anyo = FirstDayOfYear(date);
 }
 
-// Adds a record never stored; else updates the stored one of its key with the stamp it was
-// loaded with (a record deleted meanwhile is added again). The stored record becomes the working one.
+// Adds a record never stored, under the file's lock and only while its owner's year has none
+// (another workstation's year stored meanwhile is refused, 9017, never doubled); else updates the
+// stored one of its key with the stamp it was loaded with (a record deleted meanwhile is added
+// again). The stored record becomes the working one.
 template <class R> bool SaveCalendar(const char* index, R& record)
 {
     OwnCursor ix(index);
     ix->Rec<R>() = record;
     bool ok = false;
     if (record.Sello == 0) {
-        ok = ix->Add();
+        const FileLock lock(FileOf(record));
+        if (!lock.Locked()) return false;  // reported by the file cursor
+        if (ix->Find()) ReportWriteFailure(recordstore::kChanged, DbWrite::Update, FileOf(record), ix->Buffer());
+        else if (IsNoRecord(ix->Result)) {
+            ix->Rec<R>() = record;
+            ok = ix->Add();
+        }
     } else if (ix->Find()) {
         ix->Rec<R>() = record;
         ok = ix->Update();

@@ -9,6 +9,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -396,14 +397,16 @@ void TClForm::Save(TObject*)
         return;
     }
     const CL_RECORD typed = Record;
+    const TServerCutWatch corte;
     const int rc = Write();
     if (rc == kClienteDesaparecido) {  // deleted at another workstation: nothing written, still editing
         Record = typed;
         Refuse("Cliente borrado en otro puesto, no se ha guardado");
         return;
     }
-    if (rc != 0) {  // reported by the cursor; still editing what was typed
-        Record = typed;
+    if (rc != 0) {  // reported by the cursor; the controls keep what was typed
+        Record = before;
+        AfterFailedSave(rc, corte, [this] { return ReloadStored(); });
         return;
     }
     if (RecordTarget) *RecordTarget = Record;
@@ -449,6 +452,14 @@ int TClForm::Write()
     }
     Record = ix->Rec<CL_RECORD>();
     return group.Commit();
+}
+
+bool TClForm::ReloadStored()
+{
+    if (!ReadStored("CLNUMERO", LoadedNumero, Record)) return false;
+    ShowRecord();
+    SetEditing(false);
+    return true;
 }
 
 void TClForm::Cancel(TObject*)

@@ -111,6 +111,7 @@ private:
     // 0, kClienteDesaparecido, or the failed step's result (reported by the cursor).
     int Write();
     void Delete();
+    bool ReloadStored();  // the stored record shown, out of editing; false when it could not be read
     void Scan(int button);
     void Notes();
 };

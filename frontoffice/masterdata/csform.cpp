@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/synccatalog.h"
@@ -87,10 +88,10 @@ bool TCsForm::NumeroExists(int32_t numero)
 void TCsForm::Save(TObject*)
 {
     OwnTable t("CENTRAL");
-    const bool found = t->Find(LoadedNumero);
-    const CS_RECORD old = found ? t->Rec<CS_RECORD>() : CS_RECORD{};
+    const bool found = !Nuevo && t->Find(LoadedNumero);
+    // The fields go over the record as it was shown, with the stamp it was read with: one changed
+    // meanwhile at another workstation is refused (9017), never written over.
     const CS_RECORD before = Record;
-    Record = old;
     ReadFields();
     if (Record.Numero == 0) {  // nothing is written
         Record = before;
@@ -98,13 +99,18 @@ void TCsForm::Save(TObject*)
         SetEditing(false);
         return;
     }
-    const int rc = Write(old, found);
+    const TServerCutWatch corte;
+    const int rc = Write(before, found);
     if (rc == kNumeroTomadoCsform) {
         Record = before;
         Refuse("Número ya existe");
         return;
     }
-    if (rc != 0) return;  // reported by the table; the form stays in editing
+    if (rc != 0) {  // reported by the table; the controls keep what was typed
+        Record = before;
+        AfterFailedSave(rc, corte, [this] { return ReloadStored(); });
+        return;
+    }
     Nuevo = false;
     LoadedNumero = Record.Numero;
     ShowRecord();
@@ -128,7 +134,10 @@ int TCsForm::Write(const CS_RECORD& old, bool found)
         recordstore::WriteGroup group(DbEngine());
         if (group.Status() != 0) return group.Status();
         if (found) {
+            // The old number goes only as it was read: rewritten first over the stamp it was read
+            // with, so that one changed meanwhile at another workstation is refused.
             t->Rec<CS_RECORD>() = old;
+            if (const int rc = t->Update(); rc != 0) return rc;
             if (const int rc = t->Delete(); rc != 0) return rc;
         }
         Record.Estado = ' ';
@@ -140,6 +149,16 @@ int TCsForm::Write(const CS_RECORD& old, bool found)
     }
     SyncCatalog().WaitForNotices();  // the table copy holds the change before the form reads it again
     return 0;
+}
+
+bool TCsForm::ReloadStored()
+{
+    OwnTable t("CENTRAL");
+    if (!t->Find(LoadedNumero)) return false;
+    Record = t->Rec<CS_RECORD>();
+    ShowRecord();
+    SetEditing(false);
+    return true;
 }
 
 void TCsForm::Cancel(TObject*)

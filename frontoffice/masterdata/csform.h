@@ -32,4 +32,5 @@ private:
     // 0, kNumeroTomado, or the failed request's result (reported by the table).
     int Write(const CS_RECORD& old, bool found);
     void Delete();
+    bool ReloadStored();  // the stored record shown, out of editing; false when it could not be read
 };

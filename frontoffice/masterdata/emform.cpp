@@ -7,6 +7,7 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/contaux.h"
@@ -233,7 +234,7 @@ void TEmForm::Save(TObject*)
         Record = before;
         return;
     }
-    const EM_RECORD typed = Record;
+    const TServerCutWatch corte;
     const int rc = Write();
     if (rc == kNombreExiste) {
         Refuse("Nombre ya existe en la base de datos");
@@ -241,9 +242,9 @@ void TEmForm::Save(TObject*)
         SetEditing(false);
         return;
     }
-    if (rc != 0) {  // reported by the cursor; the stored record is shown
-        Record = typed;
-        if (!Nuevo) ReloadStored();
+    if (rc != 0) {  // reported by the cursor; the controls keep what was typed
+        Record = before;
+        AfterFailedSave(rc, corte, [this] { return ReloadStored(); });
         return;
     }
     if (RecordTarget) *RecordTarget = Record;
@@ -314,14 +315,12 @@ int TEmForm::Write()
     return group.Commit();
 }
 
-void TEmForm::ReloadStored()
+bool TEmForm::ReloadStored()
 {
-    OwnCursor ix("EMNUMERO");
-    ix->Clear();
-    ix->Rec<EM_RECORD>().Numero = LoadedNumero;
-    if (ix->Find()) Record = ix->Rec<EM_RECORD>();
+    if (!ReadStored("EMNUMERO", LoadedNumero, Record)) return false;
     ShowRecord();
     SetEditing(false);
+    return true;
 }
 
 void TEmForm::Cancel(TObject*)

@@ -56,5 +56,5 @@ private:
     // 0, kNombreExiste, or the failed request's result (reported by the cursor).
     int Write();
     void Delete();
-    void ReloadStored();
+    bool ReloadStored();  // the stored record shown, out of editing; false when it could not be read
 };

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
@@ -234,4 +236,15 @@ void TPartnerForm::OptionsClick(TObject*)
 void TPartnerForm::ButtonClick()
 {
     if (OnButton) OnButton(this);
+}
+
+void TPartnerForm::AfterFailedSave(int rc, const TServerCutWatch& watch, const std::function<bool()>& reload)
+{
+    const TSaveFailure end = SaveFailureOf(rc, watch);
+    if (end == TSaveFailure::Refused || Nuevo) return;
+    if (!reload()) {
+        ShowWarning(kLecturaGuardadaFallida);
+        return;
+    }
+    if (end == TSaveFailure::OutcomeUnknown) ShowWarning(kGrabacionIncierta);
 }

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/windows/qform.h"
+
+class TServerCutWatch;
 
 struct CX_RECORD;
 class TButtonBox;
@@ -93,6 +96,23 @@ protected:
     // length is not CONTAUX's account length (when that is not 0) with "Cuenta tiene que tener N
     // digitos". False after a refusal.
     static bool CheckCuenta(bool obligatoria, const std::string& cuenta);
+    // After a write that failed with rc (reported), watched by `watch` made before it: a refusal
+    // keeps what was typed and the form in editing; a record changed at another workstation, or a
+    // write a lost server cut off (its outcome unknown, then said), shows the stored record through
+    // `reload` (false when it could not be read: said, and the form stays as it was). A new
+    // record has nothing stored to show and stays as typed.
+    void AfterFailedSave(int rc, const TServerCutWatch& watch, const std::function<bool()>& reload);
+    // The record numbered `numero` as `index` finds it now, into `record`; false, `record` as it
+    // was, when it cannot be read (or is gone).
+    template <typename R> static bool ReadStored(const char* index, int32_t numero, R& record)
+    {
+        OwnCursor ix(index);
+        ix->Clear();
+        ix->Rec<R>().Numero = static_cast<decltype(R::Numero)>(numero);
+        if (!ix->Find()) return false;
+        record = ix->Rec<R>();
+        return true;
+    }
     // Asks "¿Está seguro?" with no question above it.
     bool ConfirmDelete() { return Confirm(""); }
     // Error box with the text (the beep before it).

@@ -1,13 +1,17 @@
 #include "frontoffice/masterdata/prform.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/recordmerge.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/upr.h"
@@ -23,6 +27,7 @@
 #include "frontoffice/masterdata/prlisting.h"
 #include "frontoffice/masterdata/prperiodo.h"
 #include "frontoffice/masterdata/rebevel.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -263,9 +268,17 @@ void TPrForm::SaveObservaciones()
     ix->Rec<PrRecord>().Numero = p.Numero;
     ix->Rec<PrRecord>().Hasta = p.Hasta;
     if (ix->Find()) {
-        for (size_t i = 0; i < Observaciones.size(); ++i)
-            ix->Rec<PrRecord>().Observaciones[i].SetTextCut(Observaciones[i]->Text());
-        (void)ix->Update();  // a refusal is reported by the database client
+        // The lines the user changed go onto the period as stored now (its prices may have just
+        // been saved), not over a line another workstation changed since the period was read.
+        PrRecord edited = p;
+        std::array<TRecordField, 3> lines{};
+        for (size_t i = 0; i < Observaciones.size(); ++i) {
+            edited.Observaciones[i].SetTextCut(Observaciones[i]->Text());
+            lines[i] = {offsetof(PrRecord, Observaciones) + i * sizeof p.Observaciones[i], sizeof p.Observaciones[i]};
+        }
+        if (!MergeEdits(p, edited, ix->Rec<PrRecord>(), lines))
+            ReportWriteFailure(recordstore::kChanged, DbWrite::Update, "PRAGFE", ix->Buffer());
+        else (void)ix->Update();  // a refusal is reported by the database client
     }
     StartReader('R', nullptr);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -105,16 +106,16 @@ void TPvForm::Save(TObject*)
         SetEditing(false);
         return;
     }
-    const PV_RECORD typed = Record;
+    const TServerCutWatch corte;
     const int rc = Write();
     if (rc == kNumeroTomadoPvform) {  // another supplier holds it: nothing written
         Record = before;
         Refuse("Número ya existe");
         return;
     }
-    if (rc != 0) {  // reported by the cursor; the stored record is shown
-        Record = typed;
-        if (!Nuevo) ReloadStored();
+    if (rc != 0) {  // reported by the cursor; the controls keep what was typed
+        Record = before;
+        AfterFailedSave(rc, corte, [this] { return ReloadStored(); });
         return;
     }
     if (RecordTarget) *RecordTarget = Record;
@@ -152,14 +153,12 @@ int TPvForm::Write()
     return 0;
 }
 
-void TPvForm::ReloadStored()
+bool TPvForm::ReloadStored()
 {
-    OwnCursor ix("PVNUMERO");
-    ix->Clear();
-    ix->Rec<PV_RECORD>().Numero = LoadedNumero;
-    if (ix->Find()) Record = ix->Rec<PV_RECORD>();
+    if (!ReadStored("PVNUMERO", LoadedNumero, Record)) return false;
     ShowRecord();
     SetEditing(false);
+    return true;
 }
 
 void TPvForm::Cancel(TObject*)

@@ -30,5 +30,5 @@ protected:
 private:
     // 0, kNumeroTomado, or the failed request's result (reported by the cursor).
     int Write();
-    void ReloadStored();
+    bool ReloadStored();  // the stored record shown, out of editing; false when it could not be read
 };

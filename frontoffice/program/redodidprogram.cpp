@@ -48,10 +48,14 @@ constexpr auto kRegistrations = std::to_array<TRegistration>(
 void ReportToOperator(DbReportKind kind, const std::string& text)
 {
     if (kind != DbReportKind::Message) return DebugLog(text);
-    if (IsMainThread() && !(DatabaseOpen() && DbEngine().WorkDepth() > 0)) return ErrorMessage(text, false);
+    if (!DbReportLogged()) DebugLog(text);  // a worker's message handed on is in the log already
+    if (IsMainThread() && !(DatabaseOpen() && DbEngine().WorkDepth() > 0)) {
+        Beep(1000, 200);
+        (void)ShowMessageBox(text, 1, 4);
+        return;
+    }
     // Nobody waits for the operator while holding a write group: a worker never, the main thread
-    // not inside its group. The line now, the box when the main thread gets to it (after the group).
-    DebugLog(text);
+    // not inside its group. The box when the main thread gets to it (after the group).
     PostToMainThread([text] { (void)ShowMessageBox(text, 1, 4); });
 }
 

@@ -112,6 +112,8 @@ public:
     // An approved card charge whose FACTTARJ record could not be written: its reference (PayLink
     // operation and authorisation), else empty.
     const std::string& CargoSinFactura() const { return cargoSinFactura_; }
+    // The PDF printer's file of the stored invoice's document, else empty.
+    const std::string& PdfGuardado() const { return pdfGuardado_; }
 
     int32_t PrinterIndex = -1;           // negative: the printer is left as chosen
     std::function<void()> Reprint;       // handed to the print engine
@@ -154,4 +156,5 @@ private:
     std::map<uint16_t, ComidasPension> comidasDia_;
     ComidasPension comidasRun_{};
     std::string cargoSinFactura_;
+    std::string pdfGuardado_;
 };

@@ -122,8 +122,10 @@ void TCalcFactura::Imprimir(FacturaPrinter& printer)
     const int fin = printer.EndDoc();
     FFA_RECORD = guardada;
     // The PDF printer wrote the stored invoice into a file: the user is told where.
-    if (const std::string pdf = printer.PdfFile(); fin == 0 && !pdf.empty())
+    if (const std::string pdf = printer.PdfFile(); fin == 0 && !pdf.empty()) {
+        pdfGuardado_ = pdf;
         Avisar("Factura " + GetNumeroFactura(guardada) + " guardada en " + pdf);
+    }
 }
 
 LINEA_RECORD TCalcFactura::LineaRun(int32_t cantidad, int16_t dias) const
@@ -572,6 +574,15 @@ void TCalcFactura::Calcular()
     }
     FCON_NUMERO = FNUMERO != 0 ? 1 : 0;
     cargada_ = FFA_RECORD;
+
+    // A new invoice to be numbered while the invoices' VAT was never chosen: its numbering would
+    // refuse it, so the billing records are not rebuilt for it either.
+    const bool nueva = FNUMERO == 0 && FTIPO != '0' && FPANTALLA == 0 && FELECTRONICA == 0 && (FIMPRIMIR != 0 || FGRABAR != 0);
+    if (nueva && !IvaFacturaElegido(gd)) {
+        Avisar(kTextoIvaSinElegir);
+        Rechazar(kIvaSinElegir);
+        return;
+    }
 
     // Billing records.
     if (RehacerFacturacion != 0 && !IsIn(FTIPO, "46789")) {

@@ -138,8 +138,19 @@ int UltimaFacturaDelGrupo(char serie, FA_RECORD& ultima)
     return IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
 }
 
+bool IvaFacturaPreguntado()
+{
+    if (IvaFacturaElegido(DatosGenerales())) return true;
+    DbReport(DbReportKind::Message, kTextoIvaSinElegir);
+    return false;
+}
+
 int NumerarEnGrupo(FA_RECORD& r, int32_t& recno, std::string& aviso)
 {
+    if (!IvaFacturaElegido(DatosGenerales())) {
+        aviso = kTextoIvaSinElegir;
+        return kIvaSinElegir;
+    }
     const int32_t minimo = MinimoFactura(r.Serie);
     FA_RECORD nueva = r;
     int32_t numero = 0;

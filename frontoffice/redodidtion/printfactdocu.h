@@ -59,12 +59,18 @@ struct InvoiceVatTotals {
 
 // The general data (GENDAT record 1) as the replicated table holds it now; zero when missing.
 GD_RECORD DatosGenerales();
-// "I.V.A. sobre facturas" was chosen: a class, or "Sin I.V.A." on purpose. A booking is not
-// invoiced before (kTextoIvaSinElegir says where it is chosen).
-inline bool IvaFacturaElegido(const GD_RECORD& gd) { return gd.ClaseIvaFactura != 0 || gd.IvaFacturaElegida != 0; }
+// "I.V.A. sobre facturas" was chosen on the general data page: a class, or "Sin I.V.A." on
+// purpose (data of older versions that name a class are marked at start-up). No invoice is
+// numbered before: NumerarEnGrupo refuses it with kIvaSinElegir (kTextoIvaSinElegir says where
+// it is chosen).
+inline bool IvaFacturaElegido(const GD_RECORD& gd) { return gd.IvaFacturaElegida != 0; }
+constexpr int kIvaSinElegir = 9624;
 constexpr const char* kTextoIvaSinElegir =
     "No se puede facturar: elija antes el \"I.V.A. sobre facturas\" en \"Configuración\", página \"General\" "
     "(\"Sin I.V.A.\" si el hotel no lo aplica)";
+// "Facturar" asks it before its options dialog: true when chosen, else the operator is told where
+// (the client's reporter) and nothing is invoiced.
+[[nodiscard]] bool IvaFacturaPreguntado();
 // The invoice's layout (FACTDEF) cannot be found: the invoice is refused before it is numbered.
 constexpr int kFaltaDocumentoFactura = 9623;
 constexpr const char* kTextoFaltaDocumento =
@@ -92,13 +98,15 @@ int32_t MinimoFactura(char serie);
 // Whether series a and b are numbered by one counter (the same printed mark).
 bool MismoGrupoNumeracion(char a, char b);
 
-// Numbers a new invoice of r's series inside the caller's FACTURAS lock and write group: finds the
+// Numbers a new invoice of r's series inside the caller's FACTURAS lock and write group: the one
+// place every invoice gets its number. While the invoices' VAT was never chosen it refuses with
+// kIvaSinElegir and reads nothing. Else it finds the
 // last invoice of the numbering group through FAFECHA, takes its date when later, the next number
 // of the year (or the year's first, (year mod 100) * 100000 + 1) raised to the series' minimum, and
 // adds the record. On success r holds the stored record and recno its record number; on failure
 // r is left as it came and `aviso` holds what the operator is told once the group and the lock
-// have ended ("Error <code> añadiendo factura, reorganiza base de datos", or "No quedan números
-// de factura …" with kFacturaSinNumero). 0 or the failed step's code.
+// have ended (kTextoIvaSinElegir, "Error <code> añadiendo factura, reorganiza base de datos", or
+// "No quedan números de factura …" with kFacturaSinNumero). 0 or the failed step's code.
 [[nodiscard]] int NumerarEnGrupo(FA_RECORD& r, int32_t& recno, std::string& aviso);
 std::string TextoFacturaNoAnadida(int rc);
 // NumerarEnGrupo in a group of its own under the FACTURAS file lock (lock, group, commit, unlock);

@@ -6,6 +6,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/foundation/semaphores.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/redodid.h"
@@ -52,9 +53,9 @@ bool TPrintFactura::Start()
     }
     running_ = true;
     if (!runner) {  // the model alone: on this thread
-        int impresion = 0;
-        const int resultado = EjecutarPrintFactura(datos, datos.Aviso, &impresion);
-        ThreadDone(resultado, impresion);
+        TFinFactura fin;
+        const int resultado = EjecutarPrintFactura(datos, datos.Aviso, &fin);
+        ThreadDone(resultado, fin);
         return true;
     }
     if (runner(shared_from_this(), datos)) return true;
@@ -62,18 +63,18 @@ bool TPrintFactura::Start()
     return false;
 }
 
-void TPrintFactura::ThreadDone(int resultado, int impresion)
+void TPrintFactura::ThreadDone(int resultado, const TFinFactura& fin)
 {
     running_ = false;
     Resultado = resultado;
-    ResultadoImpresion = impresion;
+    Fin = fin;
     if (OnFin) OnFin(this);
 }
 
-int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const std::string&)> aviso, int* impresion)
+int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const std::string&)> aviso, TFinFactura* fin)
 {
     int resultado = 0;
-    if (impresion) *impresion = 0;
+    if (fin) *fin = {};
     if (d.Redodid != nullptr) {
         TCalcFactura calc;
         calc.FTIPO = d.Tipo;
@@ -105,7 +106,11 @@ int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const s
         resultado = calc.GuardarResult();
         const bool real = d.Tipo != '0' && d.Pantalla == 0 && (d.Imprimir != 0 || d.Grabar != 0);
         if (resultado == 0 && real && calc.FFA_RECORD.Numero == 0) resultado = kFacturaNoGrabada;
-        if (impresion) *impresion = calc.PrintResult();
+        if (fin) {
+            fin->Impresion = calc.PrintResult();
+            if (resultado == 0 && real) fin->Numero = GetNumeroFactura(calc.FFA_RECORD);
+            fin->Pdf = calc.PdfGuardado();
+        }
     }
     if (d.Evento != 0) (void)PostEventSem(d.Evento);
     return resultado;

@@ -55,9 +55,19 @@ struct TPrintFacturaDatos {
     // Asked inside the invoice's storing group before anything is written; a code other than 0
     // stores nothing and is the result (TPrintFactDocu::ComprobarEnGrupo).
     std::function<int(const FA_RECORD& factura)> ComprobarEnGrupo;
-    // Where the computation's warnings go, on its thread (an unattended run collects them); empty:
-    // shown to the operator, the computation waiting until they were seen.
+    // Where the computation's warnings go, on its thread (an unattended run collects them), and
+    // on the print thread the request's messages too; empty: shown to the operator, the
+    // computation waiting until they were seen.
     std::function<void(const std::string&)> Aviso;
+};
+
+// What a run of a request left besides its result: the print engine's first failure (an invoice
+// stored but not printed), the stored invoice's number ("2600001T", empty when none was stored)
+// and the PDF printer's file of its document (empty for another printer).
+struct TFinFactura {
+    int Impresion = 0;
+    std::string Numero;
+    std::string Pdf;
 };
 
 // A request lives in a shared_ptr (its thread keeps it alive until its end handler has run).
@@ -75,9 +85,9 @@ public:
     uint32_t Facturacion = 0;                   // the booking's invoicing it belongs to
     // The thread ended with EjecutarPrintFactura's result (main thread): the request forgets the
     // thread, keeps the result and calls its end handler.
-    void ThreadDone(int resultado = 0, int impresion = 0);
-    int Resultado = 0;           // of the last run: 0, or the invoice was not found or not stored
-    int ResultadoImpresion = 0;  // of the last run: the print engine's first failure, else 0
+    void ThreadDone(int resultado = 0, const TFinFactura& fin = {});
+    int Resultado = 0;  // of the last run: 0, or the invoice was not found or not stored
+    TFinFactura Fin;    // of the last run
 
 private:
     bool running_ = false;
@@ -90,7 +100,7 @@ private:
 // 0; the code that stopped the invoice's storing; or kFacturaNoGrabada when an invoice printed or
 // stored for real (not a pro forma, not a preview) came out without a number. `aviso` shows the
 // computation's warnings and returns once they were seen (empty: the client's reporter).
-// `impresion`, when given, gets the print engine's first failure (an invoice stored but not printed).
+// `fin`, when given, gets what the run left besides its result.
 [[nodiscard]] int EjecutarPrintFactura(const TPrintFacturaDatos& datos, std::function<void(const std::string&)> aviso = nullptr,
-                                       int* impresion = nullptr);
+                                       TFinFactura* fin = nullptr);
 constexpr int kFacturaNoGrabada = -1;

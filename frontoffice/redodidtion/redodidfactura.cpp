@@ -92,10 +92,7 @@ std::unique_ptr<TAskFacturaDialog> CrearAskFacturaDialog()
 void TRedodid::Facturar(char origen)
 {
     WaitEdThread();
-    if (!IvaFacturaElegido(DatosGenerales())) {
-        DbReport(DbReportKind::Message, kTextoIvaSinElegir);
-        return;
-    }
+    if (!IvaFacturaPreguntado()) return;
     std::unique_ptr<TAskFacturaDialog> dialogo = CrearAskFacturaDialog();
     if (!dialogo) {
         DbReport(DbReportKind::Message, "No se puede facturar: el diálogo de opciones de factura no está disponible");

@@ -200,8 +200,11 @@ void TAddDetPanel::AcceptClick()
     Entry.Cliente = ClienteBox->Record;
     Entry.Enlace.Cliente = Entry.Cliente.Numero;
     Entry.Marca = PrincipalBox->Checked() ? 1 : 0;
+    if (OnAccept && !OnAccept(Entry, Antes)) {
+        Entry = Antes;  // the guest as read; the controls keep what was typed
+        return;
+    }
     SetEditing(false);
-    if (OnAccept) OnAccept(Entry, Antes);
     Close();
 }
 

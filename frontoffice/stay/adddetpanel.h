@@ -2,7 +2,8 @@
 // booking's rooms, fixed when the window was opened for one room), "Principal", the guest's arrival
 // and departure and the client box. Any change shows the bevel's "Aceptar" / "Cancelar" and
 // disables "Salir"; accept refuses a guest without client ("Cliente obligatorio") and hands the
-// edited entry to OnAccept. A read-only operator sees the guest and changes nothing.
+// edited entry to OnAccept, which stores it: a refused write leaves the guest as typed and the
+// panel editing. A read-only operator sees the guest and changes nothing.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -36,8 +37,9 @@ public:
     void CancelClick();
     bool Editing() const { return editing_; }
 
-    // Called with the edited entry and the entry as it was before the edit.
-    std::function<void(DaEntry& entry, const DaEntry& antes)> OnAccept;
+    // Called with the edited entry and the entry as it was before the edit; false when the guest
+    // was not stored and the typed values stay to be accepted again or cancelled.
+    std::function<bool(DaEntry& entry, const DaEntry& antes)> OnAccept;
     std::function<void()> OnClose;
 
     DaEntry Entry{};

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/controls/qpagegrid.h"
@@ -11,6 +12,7 @@
 #include "frontoffice/foundation/windows/listingruns.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/operador.h"
@@ -83,7 +85,7 @@ void TAddicionPanel::SetupComponent()
     FicheroButton->OnClick = [this](TObject*) { DatosAdicionales(true); };
     Detail = Create<TAddDetPanel>(this);
     Detail->SetParent(this);
-    Detail->OnAccept = [this](DaEntry& entry, const DaEntry& antes) { SaveEntry(entry, antes); };
+    Detail->OnAccept = [this](DaEntry& entry, const DaEntry& antes) { return SaveEntry(entry, antes); };
     Detail->OnClose = [this] { ShowDetail(false); };
     ShowDetail(false);
 }
@@ -241,13 +243,21 @@ void TAddicionPanel::Principal(DaEntry& entry)
     if (OnChange) OnChange(this);
 }
 
-void TAddicionPanel::SaveEntry(DaEntry& entry, const DaEntry& antes)
+bool TAddicionPanel::SaveEntry(DaEntry& entry, const DaEntry& antes)
 {
-    if (redodid_ == nullptr || IsSoloLectura()) return;
+    if (redodid_ == nullptr || IsSoloLectura()) return true;
+    const TServerCutWatch corte;
     if (int rc = GrabarHuesped(redodid_->GetLocalizador(), entry, antes); rc != 0) {
+        const TSaveFailure fin = SaveFailureOf(rc, corte);
+        if (fin == TSaveFailure::OutcomeUnknown) {
+            Reload();
+            ShowWarning(kGrabacionIncierta);
+            return true;
+        }
         ErrorMessage(TextoHuespedNoGrabado(rc, "grabar"), false);
-        Reload();
-        return;
+        if (fin == TSaveFailure::Refused && rc != recordstore::kNotFound) return false;
+        Reload();  // changed or gone elsewhere: the list as it is now
+        return true;
     }
     const uint8_t marca = entry.Marca;
     if (antes.EnlaceRecNo == 0) lista_->Add(entry);
@@ -261,6 +271,7 @@ void TAddicionPanel::SaveEntry(DaEntry& entry, const DaEntry& antes)
     MarcarPrincipales(*redodid_, *lista_);
     BuildShown();
     FillGrid();
+    return true;
 }
 
 void TAddicionPanel::Documentos(const DaEntry& entry, bool parte, bool admision)

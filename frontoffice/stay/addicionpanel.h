@@ -39,7 +39,10 @@ public:
     // The command on the entry of the grid's selected row (only kIntroducir without one).
     void DoCommand(int32_t command);
     void EditEntry(const DaEntry& entry);
-    void SaveEntry(DaEntry& entry, const DaEntry& antes);
+    // Stores the guest being edited: false when a refusal left nothing stored (said), the editor
+    // keeping what was typed; a guest changed or gone elsewhere, or a write a lost server cut off
+    // (said), shows the list as stored.
+    bool SaveEntry(DaEntry& entry, const DaEntry& antes);
     bool IsPrincipal(const DaEntry& entry) const;
 
     int32_t Offset() const { return offset_; }

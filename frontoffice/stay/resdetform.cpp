@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/extras.h"
@@ -17,6 +18,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
@@ -723,24 +725,57 @@ void TResDetForm::AceptarClick(TObject*)
     }
     if (memo && redodid_->SaveNotas() != 0) ErrorMessage("No se han podido grabar las observaciones", false);
     const TRedodidBase& base = redodid_->Base();
-    if (base.mismosDias && base.personas == 0) {
-        (void)redodid_->Anular();
-    } else if (!redodid_->Save()) {
-        if (redodid_->LastResult() == kHabitacionTomada)
-            ErrorMessage("La habitación " + std::to_string(redodid_->TakenRoom()) + " ya está ocupada", false);
-        // A failed save may or may not have been stored (a lost server): the window and the booking
-        // it writes from hold what is stored, never edits it could not store. A new booking has
-        // nothing stored to show: it stays in editing with the user's values.
-        const int32_t stored = redodid_->GetLoadedEgRecord().Localizador;
-        if (!redodid_->HeaderChanged() && stored != 0) (void)redodid_->LoadByLocalizador(stored);
-        ShowCabecera();
-        ShowDias();
-        redodid_->CalcRedodidBase();
-        ShowBase();
-        if (!redodid_->HeaderChanged() && stored == 0) return;
-    }
+    const TServerCutWatch corte;
+    const bool guardada = base.mismosDias && base.personas == 0 ? redodid_->Anular() : redodid_->Save();
+    bool incierta = false;
+    if (!guardada && !TrasGuardarFallido(corte, incierta)) return;
     ShowEgRecord();
     SetEditing(false);
+    if (incierta) ShowWarning(kGrabacionIncierta);  // said once the window shows what is stored
+}
+
+bool TResDetForm::TrasGuardarFallido(const TServerCutWatch& corte, bool& incierta)
+{
+    if (redodid_->HeaderChanged()) {  // changed at another workstation: the booking holds what is stored
+        MostrarReserva();
+        return true;
+    }
+    if (redodid_->LastResult() == kHabitacionTomada)
+        ErrorMessage("La habitación " + std::to_string(redodid_->TakenRoom()) + " ya está ocupada", false);
+    // A refusal wrote nothing: the pages keep what was typed, the booking holds it until it is
+    // stored or cancelled. A new booking has nothing stored to show either way.
+    const bool incierto = SaveFailureOf(redodid_->LastResult(), corte) == TSaveFailure::OutcomeUnknown;
+    if (!incierto || redodid_->GetLoadedEgRecord().Localizador == 0) {
+        sinGuardar_ = true;
+        return false;
+    }
+    // The save may or may not have been stored (a lost server): the window shows what is stored.
+    incierta = LeerGuardada();
+    return incierta;
+}
+
+bool TResDetForm::LeerGuardada()
+{
+    const int32_t localizador = redodid_->GetLoadedEgRecord().Localizador;
+    // Read first into a booking of its own: a read that fails leaves the window's booking as it was.
+    TRedodid prueba;
+    if (prueba.LoadByLocalizador(localizador) != 0 || redodid_->LoadByLocalizador(localizador) != 0) {
+        ShowWarning(kLecturaGuardadaFallida);
+        return false;
+    }
+    MostrarReserva();
+    return true;
+}
+
+void TResDetForm::MostrarReserva()
+{
+    sinGuardar_ = false;
+    const EG_RECORD eg = redodid_->GetEgRecord();
+    if (!EnEstancia(diaMostrado_, eg)) diaMostrado_ = eg.Llegada;
+    ShowCabecera();
+    ShowDias();
+    redodid_->CalcRedodidBase();
+    ShowBase();
 }
 
 void TResDetForm::AgenciaChange(TObject* sender)
@@ -787,6 +822,10 @@ void TResDetForm::AceptarCliente()
 
 void TResDetForm::CancelarClick(TObject*)
 {
+    // A refused save left the typed values in the booking: it goes back to what is stored (a read
+    // that fails is said, and the window stays in editing as it was).
+    const bool releer = sinGuardar_ && redodid_->GetLoadedEgRecord().Localizador != 0;
+    if (releer && !LeerGuardada()) return;
     const int pagina = Notebook->PageIndex();
     switch (pagina) {
     case kCliente: Ident->Restore(); break;
@@ -802,6 +841,10 @@ void TResDetForm::CancelarClick(TObject*)
         tarjeta->SetTarjeta(redodid_->GetEgRecord().Tarjeta);
     if (pagina == Indice(PaginaResDet::kObservaciones)) {
         if (auto* memo = dynamic_cast<TMemoPanel*>(Panel(PaginaResDet::kObservaciones))) memo->Reload();
+    }
+    if (releer) {  // every page as the booking is stored
+        MostrarReserva();
+        ShowEgRecord();
     }
     SetEditing(false);
 }

@@ -3,7 +3,9 @@
 // in table order, the first time it is due (ShowEgRecord). The window works on one in-memory
 // booking (TRedodid) and writes it only through it: while one page is being edited the others are
 // disabled; accept applies that page to the booking, asks for the operator under "Operador
-// obligatorio" and saves or cancels the booking; cancel shows the stored values again.
+// obligatorio" and saves or cancels the booking; cancel shows the stored values again. A save
+// refused by a rule keeps the window in editing on what was typed; only a save whose outcome is
+// unknown (a lost server) shows the stored booking again, and says so.
 // The card, log, invoices, extras, rooming-list and guests pages are made by class name through the
 // controls' class registry (kClasesPaginas) and initialised through TResDetPage each time they are
 // shown; a class not registered leaves its page empty. Under "Usar cupos" the allotment window
@@ -30,6 +32,7 @@ class TInetPanel;
 class TObservPanel;
 class TRedodid;
 class TResHeader;
+class TServerCutWatch;
 class TTabbedNotebook;
 
 class TResDetForm : public TQForm, public TResDetOpen {
@@ -116,10 +119,20 @@ private:
     void ShowObsContrato(TObservPanel& panel);
     void ShowCupo(const EG_RECORD& eg);
     void ShowPagina(PaginaResDet pagina, bool primera);
+    // After a save or cancellation of the booking that failed: a refusal (a rule, a check, a write
+    // the database refused) keeps the window in editing on the typed values (false); a booking
+    // changed at another workstation is shown as stored (the booking reloaded itself); a save a lost
+    // server cut off reads the stored booking again (`incierta`, for the caller to say so once
+    // the window shows it). True when the window shows the stored booking.
+    bool TrasGuardarFallido(const TServerCutWatch& corte, bool& incierta);
+    // The booking read again as stored and shown; a read that fails is said and nothing changes.
+    bool LeerGuardada();
+    void MostrarReserva();  // header strip, days and base of the booking as it holds them
 
     bool filling_ = false;
     bool layingOut_ = false;
     bool editing_ = false;
+    bool sinGuardar_ = false;  // the booking holds values a refused save did not store
     bool cupoDisponible_ = false;
     int lastPage_ = -1;
     uint16_t diaMostrado_ = 0;

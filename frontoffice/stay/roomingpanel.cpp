@@ -4,12 +4,14 @@
 #include <memory>
 #include <utility>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/listingruns.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/operador.h"
@@ -72,16 +74,29 @@ void TRoomingEntry::NameExit()
         NombreEdit->SetText(Nombre);
         return;
     }
-    Nombre = texto;
     EG_RECORD g{};
     g.Localizador = Localizador;
     g.Llegada = Llegada;
     g.Salida = Salida;
     std::vector<int32_t> rehusadas;
-    if (GrabarNombreRooming(g, Habitacion, texto, &rehusadas, &Sello) != 0) {
-        ErrorMessage(TextoHabitacionesCambiadas(rehusadas), false);
-        if (OnRefused) OnRefused();
+    const TServerCutWatch corte;
+    const int rc = GrabarNombreRooming(g, Habitacion, texto, &rehusadas, &Sello);
+    if (rc == 0) {
+        Nombre = texto;
+        return;
     }
+    const TSaveFailure fin = SaveFailureOf(rc, corte);
+    if (fin == TSaveFailure::Refused && rc != kHabitacionesCambiadas) {
+        // Nothing stored: the typed name stays in the edit and is written again when it is left.
+        ErrorMessage("No se ha podido grabar el nombre de la habitación " + std::to_string(Habitacion) + " (error " +
+                         std::to_string(rc) + ")",
+                     false);
+        return;
+    }
+    // Changed elsewhere, or its outcome unknown: the rows as they are stored.
+    ErrorMessage(fin == TSaveFailure::OutcomeUnknown ? std::string(kGrabacionIncierta) : TextoHabitacionesCambiadas(rehusadas),
+                 false);
+    if (OnRefused) OnRefused();
 }
 
 void TRoomingEntry::Resize()

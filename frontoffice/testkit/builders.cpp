@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -113,9 +114,35 @@ FA_RECORD Invoice(int32_t numero, char serie, uint16_t fecha, int32_t total, int
     return fa;
 }
 
+PrRecord AgencyPricePeriod(int16_t agencia, uint16_t desde, uint16_t hasta)
+{
+    auto pr = Blank<PrRecord>();
+    pr.Tipo = 'A';
+    pr.Numero = agencia;
+    pr.Desde = desde;
+    pr.Hasta = hasta;
+    return pr;
+}
+
+PdRecord AgencyPrices(int16_t agencia, uint16_t hasta, std::initializer_list<PdEntrada> precios)
+{
+    auto pd = Blank<PdRecord>();
+    pd.Tipo = 'A';
+    pd.Numero = agencia;
+    pd.Hasta = hasta;
+    pd.Segmento = 'P';
+    for (const PdEntrada& e : precios) {
+        if (pd.Entradas == std::ssize(pd.Precios)) throw std::invalid_argument("more prices than a period holds");
+        pd.Precios[pd.Entradas++] = e;
+    }
+    return pd;
+}
+
 int32_t Add(const EG_RECORD& booking, TDbCatalog& cursors) { return AddThrough(cursors, "ENGRUPO", booking); }
 int32_t Add(const CL_RECORD& client, TDbCatalog& cursors) { return AddThrough(cursors, "CLIENTE", client); }
 int32_t Add(const AG_RECORD& agency, TDbCatalog& cursors) { return AddThrough(cursors, "AGENCIA", agency); }
 int32_t Add(const FA_RECORD& invoice, TDbCatalog& cursors) { return AddThrough(cursors, "FACTURAS", invoice); }
 int32_t Add(const CQ_RECORD& night, TDbCatalog& cursors) { return AddThrough(cursors, "CUPODET", night); }
 int32_t Add(const MP_RECORD& link, TDbCatalog& cursors) { return AddThrough(cursors, "MULTIPR", link); }
+int32_t Add(const PrRecord& period, TDbCatalog& cursors) { return AddThrough(cursors, "PRECIOS", period); }
+int32_t Add(const PdRecord& prices, TDbCatalog& cursors) { return AddThrough(cursors, "PRDETALL", prices); }

@@ -3,6 +3,7 @@
 // of the returned record before adding it when a test needs more.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/multipr.h"
+#include "frontoffice/client/records/prdetall.h"
+#include "frontoffice/client/records/precios.h"
 
 class TDbCatalog;
 
@@ -40,6 +43,11 @@ FA_RECORD Invoice(int32_t numero, char serie, uint16_t fecha, int32_t total, int
 CQ_RECORD AllotmentNight(int16_t agencia, uint16_t noche, uint16_t liberacion);
 // An owner's link (MULTIPR) of an apartment and half-month period, kept by the owner.
 MP_RECORD OwnerLink(int32_t propietario, int32_t apartamento, int32_t periodo);
+// An agency's price period (PRECIOS) from `desde` to `hasta`, its prices without VAT.
+PrRecord AgencyPricePeriod(int16_t agencia, uint16_t desde, uint16_t hasta);
+// The individual bookings' prices (PRDETALL, segment 'P') of the agency's period ending `hasta`:
+// concept, season and price of each.
+PdRecord AgencyPrices(int16_t agencia, uint16_t hasta, std::initializer_list<PdEntrada> precios);
 
 // Adds the record through the file cursor of `cursors` (the program's connection by default):
 // the new record number, or 0 when the add failed, reported as the cursor reports it.
@@ -49,6 +57,8 @@ int32_t Add(const AG_RECORD& agency, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const FA_RECORD& invoice, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const CQ_RECORD& night, TDbCatalog& cursors = DbCatalog());
 int32_t Add(const MP_RECORD& link, TDbCatalog& cursors = DbCatalog());
+int32_t Add(const PrRecord& period, TDbCatalog& cursors = DbCatalog());
+int32_t Add(const PdRecord& prices, TDbCatalog& cursors = DbCatalog());
 
 // Record `recno` of `file` as the database holds it; a read that fails is a test failure.
 template <typename R> R Stored(const char* file, int32_t recno)

@@ -19,11 +19,14 @@
 
 class FormPageTest : public FrontOfficeTest {
 protected:
-    explicit FormPageTest(int width = 900, int height = 600) : width_(width), height_(height) {}
+    explicit FormPageTest(int width = 900, int height = 600, FrontOfficeTest::Store store = FrontOfficeTest::Store::Embedded)
+        : FrontOfficeTest(Opener::Kit, store), width_(width), height_(height)
+    {}
 
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster here
         Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
             boxes_.push_back(box.Text);
             return static_cast<int>(mrOk);

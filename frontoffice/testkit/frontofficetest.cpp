@@ -185,6 +185,32 @@ void FrontOfficeTest::BeforeNthWrite(int n, std::function<void()> fn)
     });
 }
 
+void FrontOfficeTest::LoseNextCommit()
+{
+    if (!engine_) throw std::logic_error("LoseNextCommit: the database is not open");
+    engine_->FailAt(0);
+    const std::shared_ptr<FaultEngine::Faults> faults = engine_->SharedFaults();
+    {
+        std::lock_guard lock(faults->mutex);
+        faults->tracing = true;
+    }
+    auto lost = std::make_shared<bool>(false);
+    engine_->BeforeWrite([engine = engine_, counting = counting_, faults, lost](int) {
+        {
+            std::lock_guard lock(faults->mutex);
+            if (*lost || faults->writeTrace.empty() || faults->writeTrace.back() != "Commit") return;
+        }
+        if (counting->WorkDepth() != 1) return;  // a group inside another: nothing reaches the disk yet
+        *lost = true;
+        {
+            std::lock_guard lock(faults->mutex);
+            faults->tracing = false;
+        }
+        if (counting->Commit() != 0) throw std::logic_error("LoseNextCommit: the commit beneath failed");
+        engine->FailAt(1);  // this commit's answer and every write after it
+    });
+}
+
 CountingEngine& FrontOfficeTest::EngineCounts()
 {
     if (!counting_) throw std::logic_error("EngineCounts: the database is not open");

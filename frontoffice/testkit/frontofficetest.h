@@ -85,6 +85,10 @@ protected:
     // From now on (counting as FailNthWrite(0) does), fn runs on the writing thread just before the
     // nth write of the program's connection reaches the database: a test cuts the server off there.
     void BeforeNthWrite(int n, std::function<void()> fn);
+    // Once: the next commit of a whole write group of the program's connection reaches the
+    // database and is then answered as failed, and so is every write after it until
+    // FailNthWrite(0): the server lost right after it committed ("unknown whether done").
+    void LoseNextCommit();
     // The PostgreSQL database of a Store::Postgres test (null on the embedded one), for the SQL a
     // test cuts connections with.
     const recordstore::PgScratchDatabase* SharedDatabase() const { return pg_.get(); }

@@ -104,3 +104,26 @@ std::vector<std::string> PdfPages(const std::filesystem::path& pdf)
     if (from < text.size()) pages.push_back(text.substr(from));
     return pages;
 }
+
+std::vector<std::string> PdfLines(const std::filesystem::path& pdf)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    bool blank = false;
+    auto end = [&] {
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+        blank = false;
+    };
+    for (const char c : PdfText(pdf)) {
+        if (c == '\n' || c == '\f') end();
+        else if (c == ' ' || c == '\t' || c == '\r') blank = !line.empty();
+        else {
+            if (blank) line += ' ';
+            blank = false;
+            line += c;
+        }
+    }
+    end();
+    return lines;
+}

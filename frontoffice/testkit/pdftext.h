@@ -9,3 +9,6 @@
 std::string PdfText(const std::filesystem::path& pdf);
 // The text page by page.
 std::vector<std::string> PdfPages(const std::filesystem::path& pdf);
+// The text line by line, each line's runs of blanks made one blank and its ends trimmed, so a
+// printed line compares whole ("14-12-26 1 Bar 7,50 7,50"); blank lines and form feeds left out.
+std::vector<std::string> PdfLines(const std::filesystem::path& pdf);

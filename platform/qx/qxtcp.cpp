@@ -208,6 +208,16 @@ int32_t TCPBind(int32_t socket, uint16_t port)
     return ::bind(s->fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : errno;
 }
 
+uint16_t TCPLocalPort(int32_t socket)
+{
+    const auto s = Find(socket);
+    if (!s) return 0;
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (::getsockname(s->fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return 0;
+    return ntohs(a.sin_port);
+}
+
 int32_t TCPListen(int32_t socket, int32_t backlog)
 {
     const auto s = Find(socket);

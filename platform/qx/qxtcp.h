@@ -37,6 +37,8 @@ int32_t TCPSocket(int32_t& socket);
 int32_t TCPConnect(int32_t socket, uint16_t port, uint32_t address);
 // Binds to the port on all local addresses.
 int32_t TCPBind(int32_t socket, uint16_t port);
+// The local port a bound socket holds (the kernel's choice after binding port 0); 0 on failure.
+uint16_t TCPLocalPort(int32_t socket);
 int32_t TCPListen(int32_t socket, int32_t backlog);
 // Waits without limit for one connection; fails once the listening socket is closed.
 int32_t TCPAccept(int32_t socket, int32_t& newSocket, uint32_t& peerAddress);

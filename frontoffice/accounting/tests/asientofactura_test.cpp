@@ -451,6 +451,7 @@ TEST_F(AsientoFacturaTest, AnA3VatLineOfAPercentageNoClassHasGetsNoAccount)
     tv.Porcentaje[3] = 5.5;
     GuardarTabla("TIVA", tv);
     gd_.ClaseIvaFactura = 4;
+    gd_.IvaFacturaElegida = 1;
     GuardarTabla("GENDAT", gd_);
     OtrasCuentas({{201, "47700004"}, {202, "47700010"}, {203, "47700021"}, {204, "47700055"}, {208, "57000000"}});
     Contaux(9);

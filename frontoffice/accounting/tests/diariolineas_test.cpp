@@ -137,6 +137,19 @@ TEST_F(DiarioTest, TypedSeparatorsAndLineBreaksLeaveEveryRecordWithItsFields)
                                          Director("7000000001", "14/12", "FE", "      ", "     -5.00", "Caja          ", "-2"));
 }
 
+// Concepts a spreadsheet would take for formulas go out behind a "'" in the separated journals;
+// the amounts, negative ones too, stay numbers.
+TEST_F(DiarioTest, FormulaLikeConceptsGoOutAsText)
+{
+    const std::vector<EntradaDiario> entradas = {
+        {{{.Fecha = kLineasDia1, .Cuenta = "5700000000", .Asiento = 3, .Codigo = "FE", .Concepto = "=1+1", .Debe = 500},
+          {.Fecha = kLineasDia1, .Cuenta = "7000000001", .Asiento = 3, .Codigo = "FE", .Concepto = "-Anticipo", .Haber = 500}}}};
+    EXPECT_EQ(Exportar(2, entradas), "\"141226\",\"FE\",\"000\",\"5700000000\",000,\"'=1+1\",\"D\",500\r\n"
+                                     "\"141226\",\"FE\",\"000\",\"7000000001\",000,\"'-Anticipo\",\"H\",500\r\n\x1A");
+    EXPECT_EQ(Exportar(4, entradas), "14/12/26;5700000000;;;1;3;'=1+1;1;5,00\r\n"
+                                     "14/12/26;7000000001;;;1;3;'-Anticipo;2;-5,00\r\n");
+}
+
 TEST(LineasDiario, KsContaWritesTheBalanceOnItsSide)
 {
     struct Caso {

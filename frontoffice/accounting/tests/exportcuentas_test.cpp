@@ -121,6 +121,20 @@ TEST_F(ExportCuentasTest, AQuoteInAHolderTextKeepsTheFieldCount)
                                     "\"Calle Mayor 12\";\"3001\";\"Alicante\";\"965 12 34 56\"\r\n");
 }
 
+// A holder's text a spreadsheet would take for a formula goes out behind a "'" in the quoted
+// account files; a number stays a number.
+TEST_F(ExportCuentasTest, AFormulaLikeHolderTextGoesOutAsText)
+{
+    Abrir(11);
+    CUENTA_RECORD c = Cuenta("4300012", "=SUMA(A1)");
+    ASSERT_TRUE(c.Poblacion.SetText("@Alicante"));
+    ASSERT_TRUE(c.Telefono.SetText("+34965123456"));
+    ExportCuenta(c);
+    ASSERT_EQ(CerrarContabilidad(), 0);
+    EXPECT_EQ(Texto("cuentas.csv"), "\"4300912\";\"'=SUMA(A1)\";\"1\";\"\";\"\";\"B12345678\";\"'=SUMA(A1)\";"
+                                    "\"Calle Mayor 12\";\"3001\";\"'@Alicante\";\"+34965123456\"\r\n");
+}
+
 TEST_F(ExportCuentasTest, ContaPlusPadsAFourDigitPostCodeAndTakesItsProvince)
 {
     struct Caso {

@@ -90,6 +90,7 @@ protected:
         gd.Numero = 1;
         gd.AgenciaPropia = 1;
         gd.ClaseIvaFactura = 2;
+        gd.IvaFacturaElegida = 1;
         gd_ = gd;
         GuardarTabla("GENDAT", gd);
         DT_RECORD dt{};

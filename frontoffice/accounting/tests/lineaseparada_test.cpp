@@ -74,6 +74,35 @@ TEST(LineaSeparadaTest, PercentagesDatesAndTextsAsFields)
     EXPECT_EQ(SinBlancosIniciales("   "), "");
 }
 
+// A typed text a spreadsheet would take for a formula gets a "'" before its first character that
+// is no blank, so that a record which drops leading blanks still carries it; numbers, negative
+// ones too, stay numbers.
+TEST(LineaSeparadaTest, FormulaLikeTextsGoOutAsText)
+{
+    const struct {
+        const char* texto;
+        const char* campo;
+        const char* entrecomillado;
+    } casos[] = {
+        {"=SUMA(A1)", "'=SUMA(A1)", "\"'=SUMA(A1)\""},
+        {"+Viajes", "'+Viajes", "\"'+Viajes\""},
+        {"-Anticipo", "'-Anticipo", "\"'-Anticipo\""},
+        {"@Sol", "'@Sol", "\"'@Sol\""},
+        {"\tTab", "'\tTab", "\"'\tTab\""},
+        {"  =1+1", "  '=1+1", "\"  '=1+1\""},
+        {";=1", " '=1", "\" '=1\""},  // the separator made a blank, and the mark comes after it
+        {"-12,50", "-12,50", "\"-12,50\""},
+        {"Ventas", "Ventas", "\"Ventas\""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(TextoCampo(c.texto), c.campo);
+        EXPECT_EQ(Entrecomillado(c.texto), c.entrecomillado);
+    }
+    TLineaSeparada l(TLineaSeparada::Reglas{});  // leading blanks removed
+    EXPECT_EQ(l.Campo(TextoCampo("  =1+1")).Campo(ImporteSeparado(-500)).Fin(), "'=1+1;-5,00\r\n");
+}
+
 TEST(LineaSeparadaTest, AWholeEntryWriterJoinsTheRegistryKeepingTheProgramsOtherWriters)
 {
     TEscritoresContables previos;

@@ -235,7 +235,7 @@ TEST_F(ExportacionTest, AJournalFileThatCannotBeMadeFailsTheRunAndKeepsNothing)
     EXPECT_EQ(Exportar(2, "4300000002", 1000), kExportacionConErrores);
     EXPECT_EQ(Exportar(2, "4300000002", 1000), kExportacionConErrores);
     EXPECT_EQ(CerrarContabilidad(), kExportacionConErrores);
-    EXPECT_THAT(Messages(), ElementsAre("Error opening file " + (DataDir() / "no-existe").string() + "/APUNTES.DAT"));
+    EXPECT_THAT(Messages(), ElementsAre("No se puede abrir el fichero " + (DataDir() / "no-existe").string() + "/APUNTES.DAT"));
     EXPECT_THAT(Ficheros(carpeta1_), ElementsAre("APUNTES.DAT"));
     EXPECT_EQ(Leer(carpeta1_ / "APUNTES.DAT"), "anterior");
 }

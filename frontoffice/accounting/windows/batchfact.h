@@ -4,20 +4,22 @@
 // time, waiting on its event semaphore until the request's end handler posts it. A booking that
 // got a credit invoice meanwhile is skipped inside the invoice's own write group. After a run over
 // all agencies without failures (an invoice or a read) the last credit-invoicing date becomes the
-// to date.
+// to date. Nothing waits on a box during the run: its messages and the invoices' warnings end in
+// its summary (Resumen), which the page shows once the run has ended.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "frontoffice/accounting/factcredito.h"
+#include "frontoffice/redodidtion/printthread.h"
 #include "platform/classlib/tthread.h"
 
-struct TPrintFacturaDatos;
 struct FA_RECORD;
-class TPrintFactura;
+class TRunSummary;
 
 // A booking that got a series-'T' invoice meanwhile: the batch's invoice is not stored.
 constexpr int kFacturaCreditoExistente = 9662;
@@ -35,9 +37,19 @@ struct TParametrosFactCredito {
     int32_t Formato = 0;  // invoice layout, 0 = default
 };
 
+// The summary's caption and headings.
+inline constexpr char kResumenFactCredito[] = "Facturación de créditos";
+inline constexpr char kFacturasEmitidas[] = "Facturas emitidas";
+inline constexpr char kFacturasSinImprimir[] = "Facturas grabadas sin imprimir";
+inline constexpr char kRedodidsNoFacturadas[] = "Redodids no facturadas";
+inline constexpr char kRedodidsYaFacturadas[] = "Redodids ya facturadas en otro puesto";
+// The run's line when its work threw (the detail goes to the debug log).
+inline constexpr char kErrorInternoFactCredito[] = "Error interno: la facturación de créditos no se ha completado";
+
 class TBatchFactThread : public TThread {
 public:
     explicit TBatchFactThread(const TParametrosFactCredito& p);
+    ~TBatchFactThread() override;
 
     // Called on the worker with each request before it starts (its data may be changed).
     std::function<void(const TSalidaCredito& salida, TPrintFacturaDatos& datos)> AntesDeFacturar;
@@ -48,11 +60,11 @@ public:
     const std::vector<int32_t>& SinImprimir() const { return sinImprimir_; }
     const std::vector<int32_t>& Omitidas() const { return omitidas_; }
     const std::vector<int32_t>& Fallidas() const { return fallidas_; }
-    // The closing message naming the bookings not invoiced and those whose invoice was stored but
-    // not printed; empty when there are none.
-    std::string Mensaje() const;
-    // The invoices' warnings, each naming its booking, in order; shown (reported) at the run's end.
-    std::vector<std::string> Avisos() const;
+    // Once ended, what the run tells: the period; the invoices written with their number and,
+    // from the PDF printer, their file; those stored but not printed and why; the bookings left
+    // out and why (their invoices' messages, else the failure's text); those invoiced meanwhile
+    // elsewhere; the run's own failures. Each line names its booking and went to the debug log once.
+    std::shared_ptr<const TRunSummary> Resumen() const { return resumen_; }
     // Result of the last credit-invoicing date's update (0 when not written).
     int ResultadoFecha() const { return resultadoFecha_; }
     // The code of a read of the departures, a header or the invoices that failed and ended the
@@ -63,14 +75,26 @@ protected:
     void Execute() override;
 
 private:
+    // One booking the run tried: how its invoice ended and the warnings its request gave.
+    struct Intento {
+        int32_t Localizador = 0;
+        char Estado = ' ';  // 'F' invoiced, 'S' stored not printed, 'O' skipped, 'X' failed; ' ' cut short
+        int Resultado = 0;
+        TFinFactura Fin;
+        std::string Fallo;  // why nothing was invoiced, when the request never ran
+        std::vector<std::string> Avisos;
+    };
+
     void InvoiceRedodid(const TSalidaCredito& salida);
     void Run();
+    void Resumir();
 
     TParametrosFactCredito p_;
     uint32_t evento_ = 0;
     std::vector<int32_t> facturadas_, sinImprimir_, omitidas_, fallidas_;
-    mutable std::mutex avisosMutex_;  // the print threads add to it
-    std::vector<std::string> avisos_;
+    std::vector<Intento> intentos_;
+    std::mutex avisosMutex_;  // the print threads add to the attempt under way
+    std::shared_ptr<TRunSummary> resumen_;
     int resultadoFecha_ = 0;
     int resultadoLectura_ = 0;
 };

@@ -5,11 +5,14 @@
 
 #include "frontoffice/accounting/programascontables.h"
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -244,12 +247,14 @@ int TCaPanel::Store()
     if (group.Status() != 0) return group.Status();
     // Both records over the ones read: a stamp changed meanwhile refuses the save (9017).
     Contaux().Rec<CX_RECORD>() = Copia;
+    failedTable_ = "CONTAUX";
     if (int rc = Contaux().Update(); rc != 0) return rc;
     auto& cierre = dynamic_cast<TDEdit&>(*Field(kFechaCierre));
     if (!cierre.ReadOnly() && General.Numero == 1 && cierre.Date() != General.UltimoCierreManual) {
         GD_RECORD gd = General;
         gd.UltimoCierreManual = cierre.Date();
         Gendat().Rec<GD_RECORD>() = gd;
+        failedTable_ = "GENDAT";
         if (int rc = Gendat().Update(); rc != 0) return rc;
     }
     const int rc = group.Commit();
@@ -260,10 +265,18 @@ int TCaPanel::Store()
 void TCaPanel::AcceptClick(TObject*)
 {
     TakeRows();
+    const TServerCutWatch corte;
     result_ = Store();
-    // Stored: the new stamps; refused: the values stored elsewhere shown again.
+    const TSaveFailure fin = SaveFailureOf(result_, corte);
+    // Refused with nothing stored (the tables say only a stale copy): what was typed stays, editing.
+    if (result_ != 0 && fin == TSaveFailure::Refused) {
+        ReportWriteFailure(result_, DbWrite::Update, failedTable_);
+        return;
+    }
+    // Stored: the new stamps; changed elsewhere, or not known whether stored: what is stored now.
     LoadContaux();
     SetEditing(false);
+    if (result_ != 0 && fin == TSaveFailure::OutcomeUnknown) ShowWarning(kGrabacionIncierta);
 }
 
 void TCaPanel::CancelClick(TObject*)

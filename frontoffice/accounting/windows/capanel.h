@@ -70,6 +70,7 @@ private:
     bool filling_ = false;
     bool editing_ = false;
     int result_ = 0;
+    const char* failedTable_ = "CONTAUX";  // the table Store wrote last
     std::vector<std::string> captions_;
     std::vector<int32_t> kinds_, lengths_;
     std::vector<TControl*> fields_;

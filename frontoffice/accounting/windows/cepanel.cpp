@@ -6,6 +6,7 @@
 
 #include "frontoffice/accounting/gruposconta.h"
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/records/ccont.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
@@ -13,6 +14,8 @@
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/options.h"
@@ -221,11 +224,19 @@ void TCePanel::AcceptClick(TObject*)
         } else if (PropiaEdit) {
             plaza.CuentaPropia.SetTextCut(PropiaEdit->Text());
         }
-        // Over the record as read: one changed meanwhile elsewhere is refused and shown as stored.
+        // Over the record as read: one changed meanwhile elsewhere is refused and shown as stored;
+        // another refusal keeps what was typed, still editing.
         TSyncTable& table = Conta();
         table.Rec<CO_RECORD>() = Copia;
+        const TServerCutWatch corte;
         result_ = table.Update();
+        const TSaveFailure fin = SaveFailureOf(result_, corte);
+        if (result_ != 0 && fin == TSaveFailure::Refused) {
+            ReportWriteFailure(result_, DbWrite::Update, "CONTA");
+            return;
+        }
         ReadStored();
+        if (result_ != 0 && fin == TSaveFailure::OutcomeUnknown) ShowWarning(kGrabacionIncierta);
     }
     FillGrid();
     SetEditing(false);
@@ -233,6 +244,7 @@ void TCePanel::AcceptClick(TObject*)
 
 void TCePanel::CancelClick(TObject*)
 {
+    ReadStored();  // a refused save's values go
     FillGrid();
     SetEditing(false);
 }

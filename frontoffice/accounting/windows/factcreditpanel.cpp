@@ -4,12 +4,14 @@
 #include <algorithm>
 
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/runsummary.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -168,7 +170,7 @@ void TFactCreditPanel::Facturar()
         operador_ = IdentificarOperador();
         if (operador_ == 0) return;
     }
-    mensaje_.clear();
+    resumen_.reset();
     if (Confirm("")) {
         TParametrosFactCredito p;
         p.Desde = Desde->Date();
@@ -183,7 +185,7 @@ void TFactCreditPanel::Facturar()
         (void)ThreadManager().AddThread(worker_, "");
         if (worker_ != nullptr) (void)active_->ShowModal();
         active_.reset();
-        if (!mensaje_.empty()) ErrorMessage(mensaje_, false);
+        if (resumen_) ShowRunSummary(*resumen_);  // the run's one window
     }
     Agencia->SetAgencia(0);
     SetFechas();
@@ -201,7 +203,7 @@ void TFactCreditPanel::Cancelar()
 
 void TFactCreditPanel::BatchDone(TObject* sender)
 {
-    if (sender == worker_) mensaje_ = worker_->Mensaje();
+    if (sender == worker_) resumen_ = worker_->Resumen();
     worker_ = nullptr;
     if (active_) {
         active_->Terminado = true;

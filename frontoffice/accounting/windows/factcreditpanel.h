@@ -1,6 +1,6 @@
 // TFactCreditPanel: the invoicing menu's page "Facturar créditos": the period, one agency or all
 // and, with several invoice documents, the document; Facturar runs TBatchFactThread behind the
-// modal window TFactActive ("F A C T U R A N D O") and shows its closing message.
+// modal window TFactActive ("F A C T U R A N D O") and then its summary, in one window.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -18,6 +18,7 @@ class TExitBar;
 class TFactDocuBox;
 class TIdentAg;
 class TLabel;
+class TRunSummary;
 
 // The run's progress window: one red label in the large font.
 class TFactActive : public TQForm {
@@ -50,7 +51,8 @@ public:
 
     bool Running() const { return worker_ != nullptr; }
     TFactActive* Progreso() const { return active_.get(); }
-    const std::string& UltimoMensaje() const { return mensaje_; }
+    // The last run's summary (shown at its end), else null.
+    const TRunSummary* UltimoResumen() const { return resumen_.get(); }
 
     std::array<TLabel*, 3> Labels{};
     TDEdit* Desde = nullptr;
@@ -66,5 +68,5 @@ private:
     bool busy_ = false;
     std::unique_ptr<TFactActive> active_;
     TBatchFactThread* worker_ = nullptr;
-    std::string mensaje_;
+    std::shared_ptr<const TRunSummary> resumen_;
 };

@@ -10,11 +10,11 @@
 #include <memory>
 #include <utility>
 
-#include "frontoffice/accounting/uapuntes.h"
+#include "frontoffice/client/runsummary.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/foundation/debuglog.h"
-#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/listrunthread.h"
 
@@ -25,12 +25,14 @@ constexpr int32_t kColumnaCodigo = 112;
 
 }  // namespace
 
-TGenApuntesListado::TGenApuntesListado(const TParametrosGeneracion& parametros) : parametros_(parametros)
+TGenApuntesListado::TGenApuntesListado(const TParametrosGeneracion& parametros)
+    : parametros_(parametros), resumen_(std::make_unique<TRunSummary>(parametros.Repetir ? "Repetir apuntes" : "Generar apuntes"))
 {
     SetListing(kListadoApuntes);
     SetPreview(true);
-    Aviso = [](const std::string& texto) { BeepMessage(texto); };
 }
+
+TGenApuntesListado::~TGenApuntesListado() = default;
 
 void TGenApuntesListado::Execute()
 {
@@ -40,6 +42,8 @@ void TGenApuntesListado::Execute()
     lista.SetHeader(5, LineDef().BuildHeader());
     lista.SetWidth(LineDef().LineWidth());
 
+    // The run's messages, the export's among them, end in its summary, never in a box meanwhile.
+    TRunSummaryReports avisos(*resumen_, "");
     TWorkerConnection conexion;
     if (conexion.Status() != 0) {
         resultado_ = conexion.Status();
@@ -92,19 +96,20 @@ void TGenApuntesListado::Errores(const std::vector<std::string>& textos)
     }
 }
 
-void TGenApuntesListado::Mensaje(const std::string& texto)
-{
-    if (Aviso) Aviso(texto);
-}
+void TGenApuntesListado::Mensaje(const std::string& texto) { resumen_->Add("", texto); }
 
 TListRunThread* StartGenerarApuntes(const TParametrosGeneracion& parametros, std::function<void(TListThread& listing)> onEnd)
 {
-    return StartListThread(std::make_unique<TGenApuntesListado>(parametros), "Generar apuntes", std::move(onEnd));
+    return StartListThread(std::make_unique<TGenApuntesListado>(parametros), "Generar apuntes",
+                           [onEnd = std::move(onEnd)](TListThread& listing) {
+                               if (const auto* gen = dynamic_cast<TGenApuntesListado*>(&listing); gen && !gen->Resumen().Empty())
+                                   ShowRunSummary(gen->Resumen());
+                               if (onEnd) onEnd(listing);
+                           });
 }
 
 void RegisterAccountingWindows()
 {
-    SetAvisoContable([](const std::string& texto) { BeepMessage(texto); });
     ClassRegistry().Register("TTextPanel", [] { return std::unique_ptr<TObject>(Create<TTextPanel>(nullptr)); });
     ClassRegistry().Register("TFactCreditPanel", [] { return std::unique_ptr<TObject>(Create<TFactCreditPanel>(nullptr)); });
     ClassRegistry().Register("TFactMenuForm", [] { return std::unique_ptr<TObject>(Create<TFactMenuForm>(nullptr)); });

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "frontoffice/listings/engine/listthread.h"
 
 class TListRunThread;
+class TRunSummary;
 
 // What the generation panel hands over.
 struct TParametrosGeneracion {
@@ -24,13 +26,15 @@ class TGenApuntesListado : public TListThread, private TSalidaApuntes {
 public:
     // Listing 76, its column 112 taken out outside debug mode, previewed.
     explicit TGenApuntesListado(const TParametrosGeneracion& parametros);
+    ~TGenApuntesListado() override;
 
     // The invoice entry handed to the generation (TGenApuntes::EntradaFactura).
     std::function<void(TGenApuntes& gen, const FA_RECORD& factura)> EntradaFactura;
-    // Where the run's messages go (default: a beeping message box, waited for).
-    std::function<void(const std::string& texto)> Aviso;
 
     int Resultado() const { return resultado_; }  // of TGenApuntes::Generar, once ended
+    // The run's messages (the generation's and the export's, each once), collected instead of a
+    // box in the middle of the run; empty when it had none.
+    const TRunSummary& Resumen() const { return *resumen_; }
 
 protected:
     void Execute() override;
@@ -42,15 +46,18 @@ private:
 
     TParametrosGeneracion parametros_;
     int resultado_ = 0;
+    std::unique_ptr<TRunSummary> resumen_;
 };
 
-// Starts the generation under the caption "Generar apuntes" of the thread manager; onEnd, when
-// given, runs on the main thread once it has ended.
+// Starts the generation under the caption "Generar apuntes" of the thread manager; once it has
+// ended, on the main thread, its messages are shown in one summary window (when it had any), then
+// onEnd, when given, runs.
 TListRunThread* StartGenerarApuntes(const TParametrosGeneracion& parametros,
                                     std::function<void(TListThread& listing)> onEnd = {});
 
-// The accounting windows' registration at the program's start: the export's messages become a
-// beeping message box on the main thread, the export's thread waiting for it; the pages
-// "TTextPanel" and "TFactCreditPanel" and the back-office menus "TFactMenuForm", "TContMenuForm",
-// "TStatMenuForm" and "TLogMenuForm" in the class registry.
+// The accounting windows' registration at the program's start: the pages "TTextPanel" and
+// "TFactCreditPanel" and the back-office menus "TFactMenuForm", "TContMenuForm", "TStatMenuForm"
+// and "TLogMenuForm" in the class registry. The export's messages go through the client's
+// reporter: a run's thread collects them and shows them at its end, nobody waits on a box while
+// the export's lock is held.
 void RegisterAccountingWindows();

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <string>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/operador.h"
 #include "platform/classlib/stdctrls.h"
@@ -153,11 +156,19 @@ void TTextPanel::AcceptClick(TObject*)
     carta.MargenIzquierdo = Margen->GetELongInt();
     OwnTable cartas("CARTAS");
     cartas->Rec<CA_RECORD>() = carta;
-    // Over the record as loaded (a kind that had none only where none is yet); a refusal is
-    // reported by the table and the stored texts come back.
+    // Over the record as loaded (a kind that had none only where none is yet): one changed
+    // elsewhere is reported by the table and the stored texts come back; another refusal keeps
+    // what was typed, still editing.
+    const TServerCutWatch corte;
     result_ = cartas->Update();
+    const TSaveFailure fin = SaveFailureOf(result_, corte);
+    if (result_ != 0 && fin == TSaveFailure::Refused) {
+        ReportWriteFailure(result_, DbWrite::Update, "CARTAS");
+        return;
+    }
     LoadCarta();
     SetEditing(false);
+    if (result_ != 0 && fin == TSaveFailure::OutcomeUnknown) ShowWarning(kGrabacionIncierta);
 }
 
 void TTextPanel::CancelClick(TObject*)

@@ -1,6 +1,6 @@
-// export.csv on the embedded database against its golden file, written by hand from the field
-// tables: owners then apartments; an empty file without owners and links; a file that cannot be
-// written leaving the previous one as it was.
+// export.csv on the embedded database against its golden files, written by hand from the field
+// tables: owners then apartments; texts that would run as formulas; an empty file without owners
+// and links; a file that cannot be written leaving the previous one as it was.
 #include "frontoffice/apartments/exportacion.h"
 
 #include <gmock/gmock.h>
@@ -108,6 +108,18 @@ TEST_F(ExportacionCsvTest, OwnersAndApartmentsMatchTheGoldenFileInTheLocalDataFo
     // A second run replaces it whole.
     ASSERT_EQ(EscribirExportacion(""), 0);
     EXPECT_EQ(FileText(local_ / "export.csv"), ExpCsvGolden("export.csv"));
+}
+
+// Texts a spreadsheet would take for formulas (starting with "=", "+", "-", "@") go out behind a
+// "'" (they used to run as formulas); texts that are plain numbers, negative ones too, stay
+// numbers. The golden file is written from the field table.
+TEST_F(ExportacionCsvTest, FormulaLikeTextsGoOutAsTextAndNumbersStayNumbers)
+{
+    ExpAddOwner({31, "=HYPERLINK(\"http://x\")", "@Gil", "+Ana", "-X1234567", 0, 45, "=1+1", "-4001", "@Roquetas", 0, "+Almeria",
+                 "-950123456", "@correo.es"});
+    ExpAddOwner({32, "Ruiz", "", "Luis", "12345678Z", 0, 45, "Calle 1", "04001", "Roquetas", 0, "Almeria", "+34950123456", ""});
+    ASSERT_EQ(EscribirExportacion(""), 0);
+    EXPECT_EQ(FileText(local_ / "export.csv"), ExpCsvGolden("export_formulas.csv"));
 }
 
 TEST_F(ExportacionCsvTest, NoOwnersAndNoLinksGiveAnEmptyFile)

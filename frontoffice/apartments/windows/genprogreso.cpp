@@ -1,5 +1,8 @@
-// ProgresoEnBarra: the worker's steps posted to the main thread.
+// ProgresoEnBarra: the worker's steps posted to the main thread; PeriodoGenerado.
 #include "frontoffice/apartments/windows/genprogreso.h"
+
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/calendars.h"
 
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -16,4 +19,12 @@ std::function<void(int, int)> ProgresoEnBarra(TProgressBar* barra, std::weak_ptr
             barra->SetPosition(posicion);
         });
     };
+}
+
+std::string PeriodoGenerado(int32_t periodo, int32_t yearOffset)
+{
+    const uint16_t desde = GetInicioPeriodo(periodo, yearOffset);
+    const uint16_t hasta = GetFinPeriodo(periodo, yearOffset);
+    return "Periodo " + std::to_string(periodo) + " de " + EditDate(hasta, "JAAAA") + ": del " + ShowDate(desde) + " al " +
+           ShowDate(hasta);
 }

@@ -1,10 +1,19 @@
-// The generation workers' progress: a step reported on the worker moves the starting panel's
-// progress bar on the main thread, never after the worker is gone.
+// What the generation workers share: a step reported on the worker moves the starting panel's
+// progress bar on the main thread, never after the worker is gone; the period their summary names.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class TProgressBar;
 
 // Position 0 sets the range 0..maximo first. `vivo` expires with the worker.
 std::function<void(int posicion, int maximo)> ProgresoEnBarra(TProgressBar* barra, std::weak_ptr<bool> vivo);
+
+// "Periodo P de AAAA: del DD-MM-AA al DD-MM-AA", the first line of a run's summary.
+std::string PeriodoGenerado(int32_t periodo, int32_t yearOffset);
+// The summary's heading of what a run's model reported (a skipped item, the failure).
+inline constexpr char kIncidencias[] = "Incidencias";
+// The line of a run whose work threw (the detail goes to the debug log).
+inline constexpr char kErrorInternoGeneracion[] = "Error interno: la generación no se ha completado";

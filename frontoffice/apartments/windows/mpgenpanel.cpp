@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 
 #include "frontoffice/apartments/windows/genliquidacionthread.h"
 #include "frontoffice/apartments/windows/genredodidthread.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/liquida.h"
+#include "frontoffice/client/runsummary.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -15,6 +17,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/masterdata/rebevel.h"
 #include "platform/classlib/extctrls.h"
@@ -53,6 +56,14 @@ TQComboBox* NuevoAnyo(TControl* parent)
     for (int a : {anyo - 1, anyo, anyo + 1}) box->Items().Add(std::to_string(a));
     box->SetWidth(CharWidths(8));
     return box;
+}
+
+// The summary of a generation worker that has ended.
+std::shared_ptr<const TRunSummary> ResumenDe(const TThread* thread)
+{
+    if (const auto* t = dynamic_cast<const TGenLiquidacionThread*>(thread)) return t->Resumen();
+    if (const auto* t = dynamic_cast<const TGenRedodidThread*>(thread)) return t->Resumen();
+    return nullptr;
 }
 
 int32_t OffsetDe(const TQComboBox* box) { return box->ItemIndex() < 0 ? 0 : box->ItemIndex() - 1; }
@@ -171,10 +182,12 @@ void TGenPanel::GenerarOnClick(TObject*)
 
 void TGenPanel::GenerarDone(TObject*)
 {
+    const std::shared_ptr<const TRunSummary> resumen = ResumenDe(thread_.get());
     Generar->SetVisible(true);
     ProgressBar->SetVisible(false);
     thread_.reset();
     if (ControlToDisable) ControlToDisable->SetEnabled(true);
+    if (resumen) ShowRunSummary(*resumen);  // the run's one window
 }
 
 }  // namespace UMultiPropiedad
@@ -250,7 +263,9 @@ void TClGenForm::GenerarOnClick(TObject*)
 
 void TClGenForm::GenerarDone(TObject*)
 {
+    const std::shared_ptr<const TRunSummary> resumen = ResumenDe(thread_.get());
     ExitBar->SetEnabled(true);
     thread_.reset();
+    if (resumen) ShowRunSummary(*resumen);
     Close();
 }

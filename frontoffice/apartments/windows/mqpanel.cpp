@@ -1,10 +1,13 @@
 #include "frontoffice/apartments/windows/mqpanel.h"
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/operador.h"
 #include "libraries/recordstore/resultcodes.h"
@@ -96,13 +99,20 @@ int TMqPanel::SaveRecord()
     TSyncTable& t = Mpliq();
     const bool existe = t.Find(kClave);
     t.Rec<MQ_RECORD>() = nuevo;  // over the stored one, with the stamp this panel read
+    const TServerCutWatch corte;
     const int rc = existe ? t.Update() : t.Add();
+    const TSaveFailure fin = SaveFailureOf(rc, corte);
+    if (rc != 0 && fin == TSaveFailure::Refused) {  // nothing stored: the typed value stays, editing
+        ReportWriteFailure(rc, existe ? DbWrite::Update : DbWrite::Add, "MPLIQ");
+        return rc;
+    }
     editing_ = false;
     if (rc == 0 || rc == recordstore::kChanged) {  // the stored record is current (a refusal is reported)
         mq_ = t.Rec<MQ_RECORD>();
         ShowValue();
     } else {
         ReadStored();
+        ShowWarning(kGrabacionIncierta);
     }
     return rc;
 }

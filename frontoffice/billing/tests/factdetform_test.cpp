@@ -89,6 +89,7 @@ protected:
         gd.Numero = 1;
         gd.UltimoCierreManual = cerrado;
         gd.Intermediario = terminal;
+        gd.IvaFacturaElegida = 1;  // the invoices' VAT chosen: new invoices are numbered
         t.Rec<GD_RECORD>() = gd;
         ASSERT_EQ(t.Add(), 0);
     }
@@ -307,6 +308,7 @@ TEST_F(FactDetFormTest, ANewNumberTakesTheInvoicesRecordsAlongOrNothingIsWritten
 // A renumbering and another workstation's invoicing at once never leave one number twice.
 TEST_F(FactDetFormTest, RenumberingWhileAnotherWorkstationInvoicesKeepsNumbersUnique)
 {
+    SetGendat(0, 0);
     ASSERT_NE(Add(Factura('C', 100, 0)), 0);                        // dated 3 November
     ASSERT_NE(Add(Invoice(2600005, 'C', Day(4, 11, 2026), 5)), 0);  // the last one
     std::thread other([second = SecondWorkstationPtr()] {

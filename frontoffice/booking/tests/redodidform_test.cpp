@@ -607,6 +607,7 @@ TEST_F(TRedodidFormTest, FacturarInvoicesTheRowsBookingInModeFWithoutRereading)
         gd.Estado = ' ';
         gd.Numero = 1;
         gd.ClaseIvaFactura = 3;
+        gd.IvaFacturaElegida = 1;
         gendat.Rec<GD_RECORD>() = gd;
         ASSERT_EQ(found ? gendat.Update() : gendat.Add(), 0);
     }

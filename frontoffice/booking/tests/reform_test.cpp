@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cupostest.h"
+#include "frontoffice/booking/cuposfechapanel.h"
 #include "frontoffice/booking/cuposform.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
@@ -24,21 +25,31 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/masterdata/agform.h"
+#include "frontoffice/masterdata/aginternet.h"
 #include "frontoffice/masterdata/agscroll.h"
+#include "frontoffice/masterdata/calendario.h"
 #include "frontoffice/masterdata/clform.h"
 #include "frontoffice/masterdata/clscroll.h"
+#include "frontoffice/masterdata/csform.h"
 #include "frontoffice/masterdata/csscroll.h"
+#include "frontoffice/masterdata/emform.h"
 #include "frontoffice/masterdata/emscroll.h"
+#include "frontoffice/masterdata/partnerform.h"
+#include "frontoffice/masterdata/prform.h"
 #include "frontoffice/masterdata/pvform.h"
 #include "frontoffice/masterdata/pvscroll.h"
 #include "frontoffice/masterdata/rebevel.h"
@@ -52,6 +63,7 @@
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/classlib/tmenu.h"
 #include "standins.h"
 
 namespace {
@@ -143,6 +155,17 @@ protected:
         TSyncTable& t = SyncCatalog().Table("CENTRAL");
         t.Rec<CS_RECORD>() = cs;
         ASSERT_EQ(t.Add(), 0);
+    }
+
+    static void AddEmpresa(int32_t numero, const std::string& nombre)
+    {
+        EM_RECORD em{};
+        em.Estado = ' ';
+        em.Numero = numero;
+        em.Nombre.SetTextCut(nombre);
+        TDbIndex& ix = DbCatalog().Index("EMNUMERO");
+        ix.Rec<EM_RECORD>() = em;
+        ASSERT_TRUE(ix.Add()) << ix.Result;
     }
 
     TReForm& Open()
@@ -278,14 +301,8 @@ TEST_F(TReFormTest, EachCommandOpensItsWindowForTheRowsPartyOrNothing)
     ASSERT_NE(Add(Agency(7, "Beta")), 0);  // no allotments
     ASSERT_NE(Add(Agency(0, "Cero")), 0);
     ASSERT_NE(Add(Client(41, "Abad")), 0);
+    AddEmpresa(3, "Empresa Tres");
     {
-        EM_RECORD em{};
-        em.Estado = ' ';
-        em.Numero = 3;
-        em.Nombre.SetTextCut("Empresa Tres");
-        TDbIndex& ix = DbCatalog().Index("EMNUMERO");
-        ix.Rec<EM_RECORD>() = em;
-        ASSERT_TRUE(ix.Add()) << ix.Result;
         PV_RECORD pv{};
         pv.Estado = ' ';
         pv.Numero = 12;
@@ -575,13 +592,7 @@ namespace {
 
 TEST_F(TReFormTest, ACompanysClientsOpenUnderItsStripWithTheListRestrictedToIt)
 {
-    EM_RECORD em{};
-    em.Estado = ' ';
-    em.Numero = 3;
-    em.Nombre.SetTextCut("Empresa Tres");
-    TDbIndex& ix = DbCatalog().Index("EMNUMERO");
-    ix.Rec<EM_RECORD>() = em;
-    ASSERT_TRUE(ix.Add()) << ix.Result;
+    AddEmpresa(3, "Empresa Tres");
     TReForm& hub = Open();
     ShowPage(2);
     hub.Empresas->Grid()->SetRow(1);
@@ -630,6 +641,175 @@ TEST_F(TReFormTest, AWindowOpenedHidesItsOpenerWhileItIsShown)
     EXPECT_THAT(seen,
                 ElementsAre("ficha, relaciones oculta", "redodids, relaciones oculta, ficha oculta", "ficha otra vez visible"));
     EXPECT_TRUE(hub.Visible());
+}
+
+}  // namespace
+
+namespace {
+
+// Presses the button of a maintenance form's "Opciones" box that carries the caption.
+void PressOption(TPartnerForm& form, const std::string& caption)
+{
+    TControl* button = testhelp::Find(*form.Opciones, caption);
+    ASSERT_NE(button, nullptr) << caption;
+    testhelp::Click(*button);
+}
+
+// A popup command chosen as a right click and a click on its item choose it.
+void Choose(TQPopupMenu& menu, int32_t command)
+{
+    if (menu.OnPopup) menu.OnPopup(&menu);
+    TMenuItem* item = menu.Item(command);
+    ASSERT_NE(item, nullptr) << command;
+    item->Click();
+}
+
+// The agency an agency's window shows in its strip: number and name.
+std::string Strip(const TAgBevel& bevel) { return bevel.Fields[0]->Caption() + " " + bevel.Fields[1]->Caption(); }
+
+// An agency entered through "~Introducir" and saved in its form, while the list still selects
+// the hotel's own agency: every button of the form opens or acts on the new agency, and a
+// contract made in "Cupos" is the new agency's.
+TEST_F(TReFormTest, TheAgencyFormsButtonsActOnTheAgencyJustEnteredNotOnTheListsRow)
+{
+    SetOpciones({kOptCuposReForm});  // the form's allotment box
+    AG_RECORD propia = Agency(1, "Clientes directos");
+    propia.Cupo = 1;
+    ASSERT_NE(Add(propia), 0);
+    TReForm& hub = Open();
+    hub.Agencias->Grid()->SetRow(1);
+    ASSERT_EQ(int{AgenciaFila(1).Numero}, 1);
+    struct Case {
+        const char* button;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Precios", "TPrForm 20 Viajes Nuevos"},
+        {"Calendario", "TAgCalendarioForm 20 Viajes Nuevos"},
+        {"Facturas", "TFactForm A20"},
+        {"Redodids", "TRedodidForm A20"},
+        {"Cobros", "TTalForm A20"},
+        {"Cupos", "TCuposForm 20 Viajes Nuevos"},
+        {"Fact. pendientes", "TFactList 20"},
+        {"Conexión internet", "TAgInternetForm 20 Viajes Nuevos"},
+    };
+    std::vector<std::string> shown, expected;
+    for (const Case& c : cases) expected.push_back(c.shown);
+    script_ = [&](TForm& f) {
+        if (auto* ag = dynamic_cast<TAgForm*>(&f)) {
+            ag->NumeroEdit->SetCaption("20");
+            ag->Fields[TAgForm::kNombre - 1]->SetCaption("Viajes Nuevos");
+            testhelp::Click(*ag->Cupo);
+            testhelp::Click(*ag->ExitBar->AcceptButton());
+            ASSERT_FALSE(ag->Editing());
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.button);
+                ASSERT_EQ(int{hub.Agencias->GetAgRecord().Numero}, 1);  // the list's row is still the hotel's
+                TListingRecorder::Clear();
+                PressOption(*ag, c.button);
+                for (const auto& run : TListingRecorder::Runs())
+                    shown.push_back(run.className + " " + std::to_string(run.values.at("agenciadesde")));
+            }
+        } else if (auto* cupos = dynamic_cast<TCuposForm*>(&f)) {
+            shown.push_back("TCuposForm " + Strip(*cupos->AgBevel));
+            ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !cupos->Reading(); }));
+            Choose(*cupos->PopupMenu(), TCuposForm::kIntroducir);
+            for (auto [edit, fecha] :
+                 {std::pair{cupos->Periodo->DesdeEdit, "01-01-2027"}, {cupos->Periodo->HastaEdit, "31-01-2027"}}) {
+                testhelp::TypeText(*edit, fecha);
+                testhelp::PressKey(*edit, vk::Tab);
+            }
+            testhelp::Click(*cupos->ExitBar->AcceptButton());
+
+            (void)testhelp::ProcessEventsUntil([&] { return !cupos->Reading(); });
+        } else if (f.Caption() == kConfirmCaption) {
+            testhelp::Click(*testhelp::Find(f, "Sí"));
+        } else if (dynamic_cast<TStandInWindow*>(&f)) {
+            shown.push_back(TStandInWindow::Calls().back());
+        } else if (auto* pr = dynamic_cast<TPrForm*>(&f)) {
+            shown.push_back("TPrForm " + Strip(*pr->AgBevel));
+        } else if (auto* cal = dynamic_cast<TAgCalendarioForm*>(&f)) {
+            shown.push_back("TAgCalendarioForm " + Strip(*cal->AgBevel));
+        } else if (auto* inet = dynamic_cast<TAgInternetForm*>(&f)) {
+            shown.push_back("TAgInternetForm " + Strip(*inet->AgBevel));
+        }
+    };
+    Choose(*hub.Popup(TReForm::kAgencias), TReForm::kIntroducir);
+    script_ = nullptr;
+    EXPECT_EQ(shown, expected);
+    EXPECT_THAT(Periodos(20), ElementsAre(std::make_pair(Day(1, 1, 2027), Day(31, 1, 2027))));
+    EXPECT_THAT(Periodos(1), IsEmpty());
+    EXPECT_THAT(boxes_, IsEmpty());
+}
+
+// A client, company or intermediary entered through "~Introducir", or renumbered in the form
+// opened on the list's row: "Facturas" and "Redodids" open on the one the form shows.
+TEST_F(TReFormTest, TheFollowUpButtonsOfAPartnersFormActOnThePartnerTheFormShows)
+{
+    SetOpciones({kOptIntermediarios});
+    ASSERT_NE(Add(Client(41, "Abad")), 0);
+    AddEmpresa(3, "Empresa Tres");
+    AddCentral(5, "Central Cinco");
+    using Fill = std::function<void(TPartnerForm&)>;
+    auto numero = [](const char* n) { return [n](TPartnerForm& f) { f.NumeroEdit->SetCaption(n); }; };
+    struct Case {
+        TReForm::Party party;
+        int32_t command;
+        Fill fill;
+        std::vector<std::string> opened;
+    };
+    using R = TReForm;
+    const Case cases[] = {
+        {R::kParticulares,
+         R::kIntroducir,
+         [](TPartnerForm& f) {
+             auto& cl = dynamic_cast<TClForm&>(f);
+             cl.Field(TClForm::kFieldApellido1)->SetCaption("Zamora");
+             cl.Field(TClForm::kFieldNombre)->SetCaption("Luis");
+         },
+         {"TClForm", "TFactForm C42", "TRedodidForm C42"}},
+        {R::kParticulares, R::kSeleccionar, numero("77"), {"TClForm", "TFactForm C77", "TRedodidForm C77"}},
+        {R::kEmpresas,
+         R::kIntroducir,
+         [](TPartnerForm& f) { f.Fields[2]->SetCaption("Conservas del Sur"); },
+         {"TEmForm", "TFactForm E4", "TRedodidForm E4"}},
+        {R::kEmpresas, R::kSeleccionar, numero("8"), {"TEmForm", "TFactForm E8", "TRedodidForm E8"}},
+        {R::kIntermediarios,
+         R::kIntroducir,
+         [](TPartnerForm& f) {
+             f.NumeroEdit->SetCaption("9");
+             f.Fields[1]->SetCaption("Central Nueve");
+         },
+         {"TCsForm", "TFactForm S9", "TRedodidForm S9"}},
+    };
+    TReForm& hub = Open();
+    ShowPage(1);
+    ShowPage(2);
+    ShowPage(hub.IntermediariosPage());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.party) + " command " + std::to_string(c.command));
+        for (TReScroll* list : std::initializer_list<TReScroll*>{hub.Clientes, hub.Empresas}) {
+            Wait(list);
+            list->Grid()->SetRow(1);  // a partner other than the one the form will show
+        }
+        hub.Intermediarios->Grid->SetRow(1);
+        opened_.clear();
+        script_ = [&c](TForm& f) {
+            auto* form = dynamic_cast<TPartnerForm*>(&f);
+            if (!form) return;
+            c.fill(*form);
+            testhelp::Click(*form->ExitBar->AcceptButton());
+            ASSERT_FALSE(form->Editing());
+            PressOption(*form, "Facturas");
+            PressOption(*form, "Redodids");
+        };
+        Choose(*hub.Popup(c.party), c.command);
+        script_ = nullptr;
+        EXPECT_EQ(opened_, c.opened);
+    }
+    Wait(hub.Clientes);
+    Wait(hub.Empresas);
+    EXPECT_THAT(boxes_, IsEmpty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/enlace.h"
+#include "frontoffice/client/records/entregas.h"
 #include "frontoffice/client/records/expconta.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facttarj.h"
@@ -124,8 +125,8 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
         ASSERT_NE(FindIndexDef(c.name), nullptr);
         EXPECT_EQ(FindIndexDef(c.name)->number, c.number);
     }
-    const Case ours[] = {
-        {"CLAVES", 42}, {"FAHIST", 43}, {"SERVLOG", 44}, {"EXPCONTA", 45}, {"BLOQCONV", 46}};  // fixed once, never reused
+    const Case ours[] = {{"CLAVES", 42},   {"FAHIST", 43},   {"SERVLOG", 44},
+                         {"EXPCONTA", 45}, {"BLOQCONV", 46}, {"ENTREGAS", 47}};  // fixed once, never reused
     for (const auto& c : ours) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(FindFileDef(c.name), nullptr);
@@ -137,6 +138,7 @@ TEST(Catalogue, KeepsTheNumbersTheSystemIsKnownBy)
     EXPECT_EQ(FindIndexDef("SLFECHA")->number, 116);
     EXPECT_EQ(FindIndexDef("XCNUMERO")->number, 117);
     EXPECT_EQ(FindIndexDef("BQNUMERO")->number, 118);
+    EXPECT_EQ(FindIndexDef("ETCLAVE")->number, 119);
     EXPECT_EQ(FindIndexDef("DIREFE")->number, 106);
     EXPECT_EQ(FindIndexDef("PSNUMERO")->number, 104);
     const Case tables[] = {{"HATIPO", 1}, {"EXTENS", 11}, {"AGNOMBRE", 18}, {"CONTAUX", 23}, {"WIZARD", 55}};
@@ -172,8 +174,8 @@ TEST(Catalogue, RecordStructsHaveTheCatalogueSizes)
         {"CONTROL", sizeof(CN_RECORD)},  {"MULTIPR", sizeof(MP_RECORD)},  {"LIQUIDA", sizeof(LQ_RECORD)},
         {"LIQHAB", sizeof(QH_RECORD)},   {"LIQCARGO", sizeof(QC_RECORD)}, {"LIQPAGO", sizeof(LP_RECORD)},
         {"CLAVES", sizeof(CV_RECORD)},   {"FAHIST", sizeof(FH_RECORD)},   {"SERVLOG", sizeof(SL_RECORD)},
-        {"EXPCONTA", sizeof(XC_RECORD)}, {"BLOQCONV", sizeof(BQ_RECORD)}, {"DATADIC", sizeof(DI_RECORD)},
-        {"PRODSTAT", sizeof(PS_RECORD)},
+        {"EXPCONTA", sizeof(XC_RECORD)}, {"BLOQCONV", sizeof(BQ_RECORD)}, {"ENTREGAS", sizeof(ET_RECORD)},
+        {"DATADIC", sizeof(DI_RECORD)},  {"PRODSTAT", sizeof(PS_RECORD)},
     };
     EXPECT_EQ(std::size(cases), CatalogueSchema().files.size());
     for (const auto& c : cases) {

@@ -32,9 +32,12 @@ public:
 
 class ConfigTest : public FormPageTest {
 protected:
+    explicit ConfigTest(FrontOfficeTest::Store store = FrontOfficeTest::Store::Embedded) : FormPageTest(900, 600, store) {}
+
     void SetUp() override
     {
         FormPageTest::SetUp();
+        if (IsSkipped()) return;
         static std::once_flag once;
         std::call_once(once, [] {
             RegisterMasterDataFieldBoxes();

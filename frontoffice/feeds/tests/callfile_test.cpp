@@ -117,8 +117,8 @@ TEST_F(CallFileTest, ALeftOverWorkFileGoesFirstAndAFullLineIsNotJoined)
     EXPECT_THAT(Entregadas(), ElementsAre(Linea('w', 20), Linea('x', 255), Linea('y', 20)));
 }
 
-// A call not stored stops its file: the work file keeps that call's lines and the ones after it
-// (the calls before are stored), and the next pass stores them once.
+// A call not stored stops its file: the work file stays as it is (the calls before are stored and
+// its mark says so), and the next pass stores that call and the ones after it once.
 TEST_F(CallFileTest, ACallThatCannotBeStoredKeepsItsLinesInTheWorkFileForTheNextPass)
 {
     CT_RECORD ct{};
@@ -129,13 +129,13 @@ TEST_F(CallFileTest, ACallThatCannotBeStoredKeepsItsLinesInTheWorkFileForTheNext
     dc.GuardarSinImporte = 1;  // the event is stored although it has no amount
     Configure(dc, &ct);
     Write(Llamadas(), "0105 primera\r\n0105 segunda\r\n0106 tercera\r\n");
-    FailNthWrite(3);  // the first call's event and commit, then the second's event
+    FailNthWrite(5);  // the first call's event, commit, mark and group's commit, then the second's event
     feeds::TCallFileFeed feed(Llamadas());
     feed.Pass();
     FailNthWrite(0);
     EXPECT_THAT(DebugLines(), ElementsAre(AllOf(StartsWith("Llamada no grabada (error "), EndsWith(": 0105 segunda"))));
     EXPECT_EQ(FeedsTest::Llamadas().size(), 1u);
-    EXPECT_EQ(Read(pos_ / "LLAMADAS.TXT.QX"), "0105 segunda\r\n0106 tercera\r\n");
+    EXPECT_EQ(Read(pos_ / "LLAMADAS.TXT.QX"), "0105 primera\r\n0105 segunda\r\n0106 tercera\r\n");
     EXPECT_FALSE(fs::exists(Llamadas()));
     feed.Pass();
     EXPECT_EQ(FeedsTest::Llamadas().size(), 3u);

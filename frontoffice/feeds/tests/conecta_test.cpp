@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -215,9 +216,10 @@ TEST_F(ConectaTest, AChargeWhoseGroupFailsIsNotAcknowledgedAndIsPostedOnceWhenSe
         EXPECT_EQ(link_.Acknowledged(), write == 1 ? 2 : 4);
         ProgramWorkstation()->SetWorkerWrapper({});
 
-        // Back to empty for the next case.
+        // Back to empty for the next case, the charge's mark too.
         ASSERT_TRUE(DbCatalog().File("LLAMADAS").Zap());
         ASSERT_TRUE(DbCatalog().File("EXTRAS").Zap());
+        ASSERT_TRUE(DbCatalog().File("ENTREGAS").Zap());
         ClearMessages();
     }
 }
@@ -261,6 +263,94 @@ TEST_F(ConectaTest, AChargeWhosePostingThrowsIsNotAcknowledgedAndTheLinkServesOn
     EXPECT_THAT(debug, ::testing::Contains(::testing::StartsWith("Error interno: cargo CONECTA no grabado: FACTURA ID 77")));
 }
 
+// A worker engine that does its first whole group's commit and answers it as failed: the server
+// lost right after it committed.
+class ConectaLosingCommitEngine : public recordstore::ForwardingEngine {
+public:
+    explicit ConectaLosingCommitEngine(std::unique_ptr<recordstore::Engine> real)
+        : ForwardingEngine(*real), real_(std::move(real))
+    {}
+    int Commit() override
+    {
+        const bool whole = WorkDepth() == 1;
+        const int rc = ForwardingEngine::Commit();
+        return rc == 0 && whole && !lost_.exchange(true) ? recordstore::kWriteFailed : rc;
+    }
+
+private:
+    std::unique_ptr<recordstore::Engine> real_;
+    std::atomic<bool> lost_{false};
+};
+
+// A charge whose commit was done but answered as failed is not acknowledged; sent again, and again
+// as after a lost acknowledgement, it is acknowledged and never posted twice.
+TEST_F(ConectaTest, AChargeStoredButAnsweredAsFailedIsAcknowledgedWhenSentAgainAndPostedOnce)
+{
+    ProgramWorkstation()->SetWorkerWrapper([](std::unique_ptr<recordstore::Engine> real) {
+        return std::unique_ptr<recordstore::Engine>(std::make_unique<ConectaLosingCommitEngine>(std::move(real)));
+    });
+    Connect();
+    ASSERT_TRUE(server_.Send(kPelicula));
+    ASSERT_TRUE(server_.Send("FACTURA ID: 81 CANTIDAD: 1 CONCEPTO: X HABITACION: 0 "));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 81");  // 77 not acknowledged
+    EXPECT_EQ(Llamadas().size(), 1u);                    // although it was stored
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(server_.Send(kPelicula));
+        EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
+    }
+    server_.Drop();
+    EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+    EXPECT_EQ(Llamadas().size(), 1u);
+    EXPECT_EQ(Extras().size(), 1u);
+    EXPECT_THAT(DebugLines(), ::testing::Contains(::testing::StartsWith("Cargo CONECTA ya grabado")));
+}
+
+// What the link's work throws outside a charge's posting (here the opening of its worker
+// connection, twice) ends that connection, is logged, told once and the link connects again after
+// its wait: the charge sent on the new connection is posted and acknowledged.
+TEST_F(ConectaTest, TheLinkWhoseWorkThrowsConnectsAgainAndServes)
+{
+    std::atomic<int> aperturas{0};
+    ProgramWorkstation()->SetWorkerWrapper([&aperturas](std::unique_ptr<recordstore::Engine> real) {
+        if (aperturas++ < 2) throw std::runtime_error("fallo de prueba");
+        return real;
+    });
+    std::atomic<int> avisos{0};
+    worker_ = std::thread([this, &avisos] {
+        end_ = link_.Serve(
+            ConectaServer::kLoopback, server_.Port(), [&avisos] { ++avisos; }, 20);
+    });
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(server_.Accept());
+        EXPECT_EQ(server_.Receive(1, 5000), "");  // the link's connection ended
+        server_.Drop();
+    }
+    ASSERT_TRUE(server_.Accept());
+    ASSERT_TRUE(server_.Send(kPelicula));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
+    server_.Drop();
+    EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+    EXPECT_EQ(avisos.load(), 1);
+    EXPECT_EQ(link_.Restarts(), 2);
+    EXPECT_EQ(Llamadas().size(), 1u);
+    EXPECT_EQ(Extras().size(), 1u);
+    const auto debug = DebugLines();
+    EXPECT_EQ(std::count(debug.begin(), debug.end(), "Error interno en la conexión con CONECTA: fallo de prueba"), 2);
+
+    // Closed while it waits to connect again: it ends at once.
+    aperturas = 0;
+    feeds::TConectaLink waiting;
+    std::thread closer;
+    worker_ = std::thread([&] {
+        end_ = waiting.Serve(
+            ConectaServer::kLoopback, server_.Port(), [&] { closer = std::thread([&] { waiting.Close(); }); }, 600000);
+    });
+    ASSERT_TRUE(server_.Accept());
+    EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+    closer.join();
+}
+
 TEST_F(ConectaTest, CloseEndsTheConnectionWhileItWaitsForCharges)
 {
     Connect();
@@ -274,5 +364,6 @@ TEST_F(ConectaTest, CloseEndsTheConnectionWhileItWaitsForCharges)
     closed.Close();  // before it connects
     EXPECT_EQ(closed.Run(ConectaServer::kLoopback, server_.Port()), feeds::TConectaLink::End::Closed);
     feeds::TConectaLink nobody;
-    EXPECT_EQ(nobody.Run(ConectaServer::kLoopback, ConectaServer::SilentPort()), feeds::TConectaLink::End::NoConnection);
+    const RefusingPort silent;
+    EXPECT_EQ(nobody.Run(ConectaServer::kLoopback, silent.Port()), feeds::TConectaLink::End::NoConnection);
 }

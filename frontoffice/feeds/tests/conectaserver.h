@@ -1,12 +1,32 @@
-// A stand-in CONECTA on the loopback: listens on a free port, takes the front office's
+// A stand-in CONECTA on the loopback: listens on a port of the kernel's choice, takes the front office's
 // connection, sends charges and reads the acknowledgements.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "platform/qx/qxtcp.h"
+
+// A loopback port held by a bound socket that does not listen: connections to it are refused while
+// the object lives, and no other program can take the port meanwhile.
+class RefusingPort {
+public:
+    RefusingPort()
+    {
+        if (TCPSocket(socket_) == 0 && TCPBind(socket_, 0) == 0) port_ = TCPLocalPort(socket_);
+    }
+    ~RefusingPort()
+    {
+        if (socket_ != 0) TCPClose(socket_);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    uint16_t Port() const { return port_; }
+
+private:
+    int32_t socket_ = 0;
+    uint16_t port_ = 0;
+};
 
 class ConectaServer {
 public:
@@ -21,28 +41,26 @@ public:
     ConectaServer(const ConectaServer&) = delete;
     ConectaServer& operator=(const ConectaServer&) = delete;
 
-    // Listens on a free port of the loopback; false when none was found.
+    // Listens on a port of the kernel's choice; false when it could not.
     bool Listen()
     {
-        for (int i = 0; i < 50; ++i) {
-            int32_t s = 0;
-            if (TCPSocket(s) != 0) return false;
-            port_ = static_cast<uint16_t>(21000 + (getpid() * 17 + i * 131) % 38000);
-            if (TCPBind(s, port_) == 0 && TCPListen(s, 5) == 0) {
-                listen_ = s;
-                return true;
-            }
-            TCPClose(s);
+        int32_t s = 0;
+        if (TCPSocket(s) != 0) return false;
+        if (TCPBind(s, 0) == 0 && (port_ = TCPLocalPort(s)) != 0 && TCPListen(s, 5) == 0) {
+            listen_ = s;
+            return true;
         }
+        TCPClose(s);
         return false;
     }
-    // A port where nothing listens (one found free and closed again).
-    static uint16_t SilentPort()
+    uint16_t Port() const { return port_; }
+    // A port free now, for a program that binds the port its settings name itself (a port of the
+    // kernel's choice, let go again: the only way to hand a free port to such a program).
+    static uint16_t PortForProgram()
     {
         ConectaServer probe;
         return probe.Listen() ? probe.Port() : uint16_t{1};
     }
-    uint16_t Port() const { return port_; }
 
     // Waits for the front office to connect.
     bool Accept()

@@ -8,7 +8,6 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbindex.h"
-#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -115,6 +114,7 @@ void FeedsTest::InternetHotel(int16_t dobles)
     gd.Numero = 1;
     gd.AgenciaPropia = 1;
     gd.ClaseIvaFactura = 3;
+    gd.IvaFacturaElegida = 1;
     SetOpcion(gd, 54, true);  // "Usar cupos"
     Put("GENDAT", 1, gd);
     DT_RECORD dt{};
@@ -138,26 +138,10 @@ void FeedsTest::InternetHotel(int16_t dobles)
         Put("HATIPO", t, ht);
     }
     ASSERT_NE(Add(Agency(kInetAgency)), 0);
-    OwnCursor pr("PRAGFE");
-    pr->Clear();
-    PrRecord& p = pr->Rec<PrRecord>();
-    p.Estado = ' ';
-    p.Tipo = 'A';
-    p.Numero = kInetAgency;
-    p.Desde = Day(1, 1, 2026);
-    p.Hasta = Day(31, 12, 2027);
-    ASSERT_TRUE(pr->Add());
-    OwnCursor pd("PDAGFE");
-    pd->Clear();
-    PdRecord& d = pd->Rec<PdRecord>();
-    d.Estado = ' ';
-    d.Tipo = 'A';
-    d.Numero = kInetAgency;
-    d.Hasta = Day(31, 12, 2027);
-    d.Segmento = 'P';
-    for (const PdEntrada& e : {PdEntrada{1, 1, 10000}, PdEntrada{51, 1, 900}, PdEntrada{52, 1, 1500}, PdEntrada{53, 1, 2000}})
-        d.Precios[d.Entradas++] = e;
-    ASSERT_TRUE(pd->Add());
+    ASSERT_NE(Add(AgencyPricePeriod(kInetAgency, Day(1, 1, 2026), Day(31, 12, 2027))), 0);
+    ASSERT_NE(Add(AgencyPrices(kInetAgency, Day(31, 12, 2027),
+                               {PdEntrada{1, 1, 10000}, PdEntrada{51, 1, 900}, PdEntrada{52, 1, 1500}, PdEntrada{53, 1, 2000}})),
+              0);
     for (int i = 0; i < 14; ++i) {
         CQ_RECORD cq = AllotmentNight(kInetAgency, static_cast<uint16_t>(kInetArrival + i), Day(31, 12, 2026));
         cq.Niveles[0].Cupo[0] = dobles;

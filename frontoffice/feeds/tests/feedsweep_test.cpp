@@ -1,6 +1,7 @@
 // The point-of-sale and call feeds under the fault sweep: with any read or write failing, a pass
-// stores nothing of the failed batch and keeps its lines in the work file (the mark that the file
-// is unfinished), and the next pass stores exactly what an undisturbed one does.
+// stores nothing of the failed batch and keeps the work file (the mark that the file is
+// unfinished), and the next pass stores exactly what an undisturbed one does; also when a commit
+// was done and its answer lost with the server.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -87,6 +88,53 @@ TEST_F(FeedSweepTest, TheCallFileFeedStoresAFileWholeOrKeepsItForTheNextPass)
     const fs::path llamadas = pos_ / "LLAMADAS.TXT";
     const std::string lines = "0012 000150\r\n0014 000200\r\n0099 000100\r\n";
     EXPECT_EQ(Sweep(llamadas, lines, [&] { feeds::TCallFileFeed(llamadas).Pass(); }), kTresEventosDosCargos);
+}
+
+// A commit done and answered as failed (the server lost after it) keeps the work file, whose mark
+// went with the commit: the next pass posts no ticket or call twice and stores exactly what an
+// undisturbed pass does. Tickets go in one batch (its commit lost), calls one by one (the first's).
+TEST_F(FeedSweepTest, ACommitDoneButAnsweredAsFailedPostsNothingTwice)
+{
+    DC_RECORD dc{};
+    dc.TipoTpv = feeds::kTpvManual;
+    dc.CuentasTpv[0] = 61;
+    dc.Modelo = 3;
+    dc.CuentaLlamadas = 70;
+    CT_RECORD ct{};
+    ct.ExtensionPos = 1;
+    ct.ExtensionLon = 4;
+    ct.ImportePos = 6;
+    ct.ImporteLon = 6;
+    Configure(dc, &ct);
+    SetFicheroCentralita((DataDir() / "cent.txt").string());
+    const fs::path bar = pos_ / "BAR.TXT", llamadas = pos_ / "LLAMADAS.TXT";
+    const struct {
+        const char* feed;
+        fs::path file;
+        std::string lines;
+        std::function<void()> pass;
+    } cases[] = {
+        {"tickets", bar,
+         "0001212-14-202610:15:0001TICKET0010000000750\r\n0001412-14-202610:16:0001TICKET0020000001200\r\n"
+         "0009912-14-202610:17:0001TICKET0030000000300\r\n",
+         [&] { feeds::TTpvFeed(bar.string(), "").Pass(); }},
+        {"calls", llamadas, "0012 000150\r\n0014 000200\r\n0099 000100\r\n", [&] { feeds::TCallFileFeed(llamadas).Pass(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.feed);
+        const std::size_t events = Llamadas().size(), extras = Extras().size();
+        Write(c.file, c.lines);
+        LoseNextCommit();
+        c.pass();
+        FailNthWrite(0);                                       // the server back
+        EXPECT_TRUE(fs::exists(feeds::WorkFileName(c.file)));  // unfinished as far as the pass knows
+        EXPECT_GT(Llamadas().size(), events);                  // although its commit was done
+        c.pass();
+        EXPECT_FALSE(fs::exists(feeds::WorkFileName(c.file)));
+        EXPECT_EQ(Llamadas().size() - events, 3u);
+        EXPECT_EQ(Extras().size() - extras, 2u);
+        ClearMessages();
+    }
 }
 
 }  // namespace

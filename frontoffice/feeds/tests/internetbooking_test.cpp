@@ -18,6 +18,7 @@
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/intres.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/options.h"
@@ -226,6 +227,30 @@ TEST_F(InternetBookingTest, ABookingIsCreatedWithItsClientPricesAndPrepayment)
     EXPECT_EQ(+WebBookings()[1].Cliente, 1);
 }
 
+// A tab, CR or LF sent in a name, a document or the remarks never reaches a client or a booking:
+// each is stored as a blank (a name with a line break used to be stored as sent).
+TEST_F(InternetBookingTest, ControlBytesOfTheRequestsTextsAreStoredAsBlanks)
+{
+    EXPECT_THAT(Book("#begin#apellido1=Ruiz\tGil#apellido2=L\xF3pez\r\nSanz#nombre=Ana\nMar\xED"
+                     "a#dni=1234\t5678Z#telefono=600\r111#observaciones=Llegada\ttarde\r\n#"
+                     "entrada=20122026#noches=3#personas=2#doble=1#end#"),
+                ::testing::StartsWith("#begin#resultado=0#localizador=1#"));
+    ASSERT_EQ(WebClients().size(), 1u);
+    const CL_RECORD cl = WebClients()[0];
+    EXPECT_EQ(cl.Apellido1.Text(), "Ruiz Gil");
+    EXPECT_EQ(cl.Apellido2.Text(), "López  Sanz");
+    EXPECT_EQ(cl.Nombre.Text(), "Ana María");
+    EXPECT_EQ(cl.Documento.Text(), "1234 5678Z");
+    EXPECT_EQ(cl.Telefono.Text(), "600 111");
+    ASSERT_EQ(WebBookings().size(), 1u);
+    const EG_RECORD h = WebBookings()[0];
+    EXPECT_EQ(h.Documento.Text(), "1234 5678Z");
+    EXPECT_EQ(h.ObsRecepcion.Text(), "Llegada tarde  ");
+    EXPECT_EQ(h.Nombre.Text(), GetNombreClienteNum(1));
+    EXPECT_FALSE(HasControls(h.Nombre.Raw()));
+    EXPECT_FALSE(HasControls(last_.Apellido2.Raw()));  // the request record as stored
+}
+
 TEST_F(InternetBookingTest, APriceEnquiryStoresNoBookingAndNoNewClient)
 {
     ASSERT_NE(Add(Client(40, "Peña", "", "999")), 0);
@@ -365,9 +390,10 @@ INSTANTIATE_TEST_SUITE_P(Stores, InternetBookingStoresTest,
                          ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
                          [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
-// A booking stores the request record that created it inside its own save's group: a write that
-// fails anywhere leaves neither, answered 401; the first run that fails nothing stores both.
-TEST_P(InternetBookingStoresTest, ABookingAndItsRequestRecordAreStoredTogetherOrNotAtAll)
+// A booking stores its new client and the request record that created it inside its own save's
+// group: a write that fails anywhere leaves none of them, answered 401, and the request names no
+// client; the first run that fails nothing stores all three.
+TEST_P(InternetBookingStoresTest, ABookingItsClientAndItsRequestRecordAreStoredTogetherOrNotAtAll)
 {
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
@@ -378,11 +404,14 @@ TEST_P(InternetBookingStoresTest, ABookingAndItsRequestRecordAreStoredTogetherOr
         ASSERT_TRUE(feeds::ProcessInternetRequest(rq, agencia_, hooks_, answer));
         FailNthWrite(0);
         const int32_t registros = DbCatalog().File("INTRES").UsedRecs();
+        const int32_t clientes = DbCatalog().File("CLIENTE").UsedRecs();
         if (rq.Resultado == 0) {
             EXPECT_TRUE(rq.Recorded);
             EXPECT_EQ(WebBookings().size(), 1u);
             ASSERT_EQ(registros, 1);
             EXPECT_EQ(+StoredInKeyOrder<IR_RECORD>("IRRE")[0].Localizador, 1);
+            EXPECT_EQ(clientes, 1);
+            EXPECT_EQ(+StoredInKeyOrder<IR_RECORD>("IRRE")[0].Cliente, 1);
             EXPECT_GT(n, 3);
             break;
         }
@@ -390,6 +419,8 @@ TEST_P(InternetBookingStoresTest, ABookingAndItsRequestRecordAreStoredTogetherOr
         EXPECT_FALSE(rq.Recorded);
         EXPECT_TRUE(WebBookings().empty());
         EXPECT_EQ(registros, 0);
+        EXPECT_EQ(clientes, 0);
+        EXPECT_EQ(+rq.Record.Cliente, 0);
     }
     ClearMessages();
 }

@@ -188,8 +188,8 @@ TEST(InternetRequest, HostileBytesStayInsideTheirFields)
            std::string(300, 'K') + "=1#end#";
     const TInternetRequest r = IrRead(nul);
     EXPECT_EQ(r.GetState(), TInternetRequest::State::Ended);
-    EXPECT_EQ(+r.Resultado, 100);  // the 300-character key is no key
-    EXPECT_EQ(r.Record.Nombre.Raw(), "a");
+    EXPECT_EQ(+r.Resultado, 100);                  // the 300-character key is no key
+    EXPECT_EQ(r.Record.Nombre.Raw(), "a b \x98");  // control bytes as blanks, 0xFF ('ÿ') in code page 850
     EXPECT_EQ(r.Record.Apellido1.Raw(), std::string(30, 'z'));
     EXPECT_EQ(r.Record.Observaciones.Raw().size(), 150u);
     EXPECT_EQ(r.Record.Observaciones.Chars[150], '\0');
@@ -228,6 +228,33 @@ TEST(InternetRequest, TheTraceMasksPaddedCardKeysAndEveryLongRunOfDigits)
          "begin#observaciones=tarjeta **** **** **** 4444 cvv 987#end#"},
         {"#begin#4111-2222-3333-4444=1#end#", "begin#****-****-****-4444=1#end#"},
         {"#begin#telefono=600111222#localizador=12345678901#end#", "begin#telefono=600111222#localizador=12345678901#end#"},
+        // Security codes under the names peers give them: accented in Windows-1252 or UTF-8, cvv,
+        // cvc, cvv2, any case, blanks and punctuation around and inside.
+        {"#begin#c\xF3"
+         "digo=8642#end#",
+         "begin#c\u00f3digo=#end#"},
+        {"#begin#C\xD3"
+         "DIGO =8642#end#",
+         "begin#C\u00d3DIGO =#end#"},
+        {"#begin#c\xC3\xB3"
+         "digo=8642#end#",
+         "begin#c\u00c3\u00b3digo=#end#"},
+        {"#begin#cvv=8642#CVC=8642# Cvv2 =8642#end#", "begin#cvv=#CVC=# Cvv2 =#end#"},
+        {"#begin#cod. seguridad=8642#end#", "begin#cod. seguridad=#end#"},
+        {"#begin#numero_tarjeta=4111222233334444#Card Number=4111222233334444#end#",
+         "begin#numero_tarjeta=************4444#Card Number=************4444#end#"},
+        // A card number in any field, whatever stands between its groups.
+        {"#begin#observaciones=tarjeta 4111/2222/3333/4444 cad 12/27#end#",
+         "begin#observaciones=tarjeta ****/****/****/4444 cad 12/27#end#"},
+        {"#begin#observaciones=4111_2222_3333_4444#end#", "begin#observaciones=****_****_****_4444#end#"},
+        {"#begin#nombre=4111 - 2222 - 3333 - 4444#end#", "begin#nombre=**** - **** - **** - 4444#end#"},
+        {"#begin#observaciones=4111\xA0"
+         "2222\xA0"
+         "3333\xA0"
+         "4444#end#",
+         "begin#observaciones=****\u00a0****\u00a0****\u00a04444#end#"},
+        {"#begin#apellido2=37 1449 635398 431#end#", "begin#apellido2=** **** *****8 431#end#"},  // 15 digits
+        {"#begin#telefono=+34 600 111 222#end#", "begin#telefono=+34 600 111 222#end#"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);
@@ -236,8 +263,12 @@ TEST(InternetRequest, TheTraceMasksPaddedCardKeysAndEveryLongRunOfDigits)
         for (const std::string& t : r.Trace()) trace += t;
         EXPECT_EQ(trace, c.trace);
         EXPECT_EQ(r.Record.TarjetaCodigo.Raw(), "");
-        EXPECT_EQ(r.Record.TarjetaNumero.Raw().find("4111"), std::string::npos);
+        // The request record keeps no card number either.
+        const std::string bytes(reinterpret_cast<const char*>(&r.Record), sizeof r.Record);
+        for (const char* part : {"4111", "2222", "3333", "8642", "1449"}) EXPECT_EQ(bytes.find(part), std::string::npos) << part;
     }
+    // A card number written with blanks keeps its last four digits in the record.
+    EXPECT_EQ(IrRead("#begin#tarjeta=4111 2222 3333 4444#end#").Record.TarjetaNumero.Raw(), "************4444");
 }
 
 TEST(InternetRequest, AnswersOfTheKinds)

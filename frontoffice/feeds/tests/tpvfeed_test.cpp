@@ -181,7 +181,7 @@ TEST_P(TpvFeedStoresTest, ATicketThatCannotBeStoredLeavesItsLinesInTheWorkFileFo
     FailNthWrite(0);
     EXPECT_EQ(Llamadas().size(), 2u);
     EXPECT_EQ(Extras().size(), 2u);
-    EXPECT_EQ(Read(work), c + "\r\n");
+    EXPECT_EQ(Read(work), c);
     EXPECT_THAT(DebugLines(), Contains(StartsWith("Tickets TPV no grabados (error ")));
     feed.Pass();
     EXPECT_EQ(Llamadas().size(), 3u);
@@ -221,8 +221,8 @@ TEST_F(TpvFeedTest, FilesOutsideTheListsFolderAreNeverRenamedReadOrEmptiedWhileT
               "TPV: el fichero " + (pos_ / "TARDE.TXT").string() + " sale de la carpeta " + pos_.string() + "/; no se usa");
 }
 
-// The first batch committed stays; the second's failed commit keeps only its lines in the work
-// file, so the next pass stores them once and the file goes.
+// The first batch committed stays, with the work file's mark; the second's failed commit keeps
+// the work file, so the next pass stores only that batch's lines, once, and the file goes.
 TEST_P(TpvFeedStoresTest, TicketsAreStoredInBatchesAndABatchWhoseCommitFailsKeepsItsLinesForTheNextPass)
 {
     std::string fichero;
@@ -234,15 +234,16 @@ TEST_P(TpvFeedStoresTest, TicketsAreStoredInBatchesAndABatchWhoseCommitFailsKeep
         fichero += lines.back() + "\r\n";
     }
     Write(Bar(), fichero);
-    // Each ticket writes its extra, its event and its group's commit; the second batch's commit fails.
-    FailNthWrite(static_cast<int>(3 * (TTpvFeed::kLote + 1) + 2));
+    // Each ticket writes its extra, its event and its group's commit, each batch the work file's
+    // mark and its commit; the second batch's commit fails.
+    FailNthWrite(static_cast<int>(3 * (TTpvFeed::kLote + 1) + 4));
     TTpvFeed feed(Bar(), "");
     feed.Pass();
     FailNthWrite(0);
     EXPECT_EQ(Llamadas().size(), TTpvFeed::kLote);
     EXPECT_EQ(Extras().size(), TTpvFeed::kLote);
     EXPECT_THAT(Messages(), ElementsAre(EndsWith("grabando tickets")));
-    EXPECT_EQ(Read(pos_ / "BAR.TXT.QX"), lines.back() + "\r\n");
+    EXPECT_EQ(Read(pos_ / "BAR.TXT.QX"), fichero);
     feed.Pass();
     EXPECT_EQ(Llamadas().size(), TTpvFeed::kLote + 1);
     EXPECT_EQ(Extras().size(), TTpvFeed::kLote + 1);

@@ -68,6 +68,14 @@ TEST(TpvReaders, NumberFieldsFollowTheirReadingRules)
     EXPECT_EQ(feeds::Columnas("12345", 6, 8), "");
 }
 
+// A ticket text from the file is stored without control bytes: each becomes a blank.
+TEST(TpvReaders, ATicketsControlBytesAreStoredAsBlanks)
+{
+    feeds::TpvTicket t;
+    t.TicketText = "MESA\t4\r\n";
+    EXPECT_EQ(feeds::EventoTicket(t).Numero.Raw(), "Ticket MESA 4  ");
+}
+
 class TpvTicketTest : public FeedsTest {
 protected:
     void SetUp() override

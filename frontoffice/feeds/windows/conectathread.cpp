@@ -1,6 +1,7 @@
 #include "frontoffice/feeds/windows/conectathread.h"
 
 #include "frontoffice/foundation/windows/messages.h"
+#include "platform/classlib/tapplication.h"
 
 void TConectaThread::Close()
 {
@@ -10,7 +11,9 @@ void TConectaThread::Close()
 
 void TConectaThread::Execute()
 {
+    // The link goes on while the box is shown.
+    const auto fallo = [] { PostToMainThread([] { ErrorMessage(kConectaReconecta, false); }); };
     // Nothing holds a group or a lock here: the thread may wait for the box.
-    if (link_.Run(Host, Port) == feeds::TConectaLink::End::NoConnection && !Terminated())
+    if (link_.Serve(Host, Port, fallo, EsperaMs) == feeds::TConectaLink::End::NoConnection && !Terminated())
         ErrorMessage(kNoHayConexionConecta, false);
 }

@@ -1,6 +1,8 @@
 // TConectaThread: the connection to the pay-TV system CONECTA on a thread of its own (not
 // registered with the thread manager). With no connection it beeps and shows an error box on the
-// main thread, once; it ends when the peer closes, the network fails or the owner closes it.
+// main thread, once; it ends when the peer closes, the network fails or the owner closes it. What
+// the link's work throws is logged and the link connects again after a wait; the operator is told
+// the first time, without the thread waiting for the box.
 #pragma once
 #include <cstdint>
 
@@ -8,6 +10,7 @@
 #include "platform/classlib/tthread.h"
 
 inline constexpr char kNoHayConexionConecta[] = "No hay conexión con \"CONECTA\"";
+inline constexpr char kConectaReconecta[] = "Error interno en la conexión con \"CONECTA\"; se vuelve a conectar";
 
 class TConectaThread : public TThread {
 public:
@@ -15,6 +18,7 @@ public:
 
     uint32_t Host = 0;  // IPv4 address, first octet highest
     uint16_t Port = 0;
+    int32_t EsperaMs = feeds::kConectaEsperaMs;  // after a throw, before connecting again
 
     // The connection's socket; 0 when none.
     int32_t Socket() const { return link_.Socket(); }

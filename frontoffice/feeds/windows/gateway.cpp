@@ -160,8 +160,13 @@ void TInternetGateway::WorkerLoop()
         std::unique_lock lock(jobsMutex_);
         jobsReady_.wait(lock, [this] { return workerStop_ || !jobs_.empty(); });
         if (jobs_.empty()) return;
-        std::shared_ptr<Lectura> job = std::move(jobs_.front());
-        jobs_.pop_front();
+        // The next agency after the one served last: a burst of one agency never holds up another.
+        auto turn = jobs_.upper_bound(lastServed_);
+        if (turn == jobs_.end()) turn = jobs_.begin();
+        lastServed_ = turn->first;
+        std::shared_ptr<Lectura> job = std::move(turn->second.front());
+        turn->second.pop_front();
+        if (turn->second.empty()) jobs_.erase(turn);
         lock.unlock();
         Answer(job, connected);
     }
@@ -172,7 +177,7 @@ bool TInternetGateway::ToWorker(const std::shared_ptr<Lectura>& lectura)
     {
         std::lock_guard lock(jobsMutex_);
         if (workerStop_ || !worker_.joinable()) return false;
-        jobs_.push_back(lectura);
+        jobs_[int32_t{lectura->agencia.Agencia}].push_back(lectura);
     }
     jobsReady_.notify_one();  // after the mutex: the worker woken does not wait for it
     return true;
@@ -191,7 +196,7 @@ std::string TInternetGateway::Respond(const Lectura& lectura, bool connected)
 void TInternetGateway::SendAndFinish(const Lectura& lectura, const std::string& answer, int id)
 {
     if (!answer.empty()) TCPSend(lectura.socket, answer.data(), static_cast<int32_t>(answer.size()));
-    Finish(lectura.socket, id);
+    Finish(lectura.socket, lectura.agencia.Agencia, id);
 }
 
 void TInternetGateway::Answer(const std::shared_ptr<Lectura>& lectura, bool connected)
@@ -206,16 +211,37 @@ void TInternetGateway::Answer(const std::shared_ptr<Lectura>& lectura, bool conn
     SendAndFinish(*lectura, answer, -1);
 }
 
-void TInternetGateway::Finish(int32_t socket, int id)
+void TInternetGateway::Finish(int32_t socket, int32_t agencia, int id)
 {
     bool open = false;
     {
         std::lock_guard lock(mutex_);
         open = CloseLocked(socket);
         if (id >= 0) finished_.push_back(id);
-        --processing_;
+        FreePlace(agencia);
     }
     if (open) TCPClose(socket);
+}
+
+bool TInternetGateway::TakePlace(int32_t agencia)
+{
+    const int share = limits_.MaxClientsPerAgency > 0 ? limits_.MaxClientsPerAgency : std::max(limits_.MaxClients / 4, 1);
+    int& suyas = processingOf_[agencia];
+    // A free place for anyone; with every place taken, one more for an agency below its share.
+    if (processing_ >= limits_.MaxClients && suyas >= share) {
+        if (suyas == 0) processingOf_.erase(agencia);
+        return false;
+    }
+    ++suyas;
+    ++processing_;
+    return true;
+}
+
+void TInternetGateway::FreePlace(int32_t agencia)
+{
+    --processing_;
+    const auto it = processingOf_.find(agencia);
+    if (it != processingOf_.end() && --it->second <= 0) processingOf_.erase(it);
 }
 
 bool TInternetGateway::StartThread(const std::function<void(int id)>& body)
@@ -314,10 +340,11 @@ void TInternetGateway::Admit(Lectura lectura, std::unique_lock<std::mutex>& lock
     const int32_t s = lectura.socket;
     const std::string address = lectura.address;
     // Given-up connections still ending count too, within the places for them: a new peer waits
-    // a moment for their end rather than be refused.
+    // a moment for their end rather than be refused. Requests in process hold places of their own.
     const int tope = limits_.MaxReading + 2 * limits_.MaxClients;
-    closed_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_ || clients_.load() < tope; });
-    if (stopping_ || clients_.load() >= tope) {
+    const auto abiertas = [this] { return clients_.load() - processing_; };
+    closed_.wait_for(lock, std::chrono::seconds(1), [&] { return stopping_ || abiertas() < tope; });
+    if (stopping_ || abiertas() >= tope) {
         taken = true;
         after.close.push_back(s);
         after.lines.push_back("Conexión rechazada " + address);
@@ -514,12 +541,11 @@ void TInternetGateway::Hand(Lectura lectura)
         std::lock_guard lock(mutex_);
         if (expulsadas_.count(lectura.socket) != 0) {  // given up meanwhile for a newer one
             RefuseLocked(lectura.socket, lectura.address, after);
-        } else if (stopping_ || processing_ >= limits_.MaxClients) {
+        } else if (stopping_ || !TakePlace(lectura.agencia.Agencia)) {
             after.lines.push_back("Conexión rechazada " + lectura.address);
             if (CloseLocked(lectura.socket)) after.close.push_back(lectura.socket);
         } else {
             plazas_.erase(lectura.socket);  // read whole: no longer a reading place
-            ++processing_;
             taken = true;
         }
     }
@@ -540,7 +566,7 @@ void TInternetGateway::Hand(Lectura lectura)
     // No thread for it: refused as when every place is taken.
     {
         std::lock_guard lock(mutex_);
-        --processing_;
+        FreePlace(shared->agencia.Agencia);
         if (CloseLocked(shared->socket)) after.close.push_back(shared->socket);
     }
     after.lines.push_back("Conexión rechazada " + shared->address);

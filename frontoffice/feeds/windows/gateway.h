@@ -29,7 +29,9 @@ namespace feeds {
 
 struct GatewayLimits {
     int32_t ReadDeadlineMs = 30000;  // the whole request, from the connection on
-    // Requests processed at once; a request read while every place is taken is closed unanswered.
+    // Requests in process at once (handed to the worker or a client thread). When every place is
+    // taken, a request of an agency below its share (MaxClientsPerAgency) still takes one; one of
+    // an agency at its share is closed unanswered, so one agency's requests never refuse another's.
     int MaxClients = 16;
     // Connections still sending their request, all read by one thread, so silent or slow peers
     // hold no place. When all are taken a new one takes the place of the oldest, closed unanswered.
@@ -38,6 +40,8 @@ struct GatewayLimits {
     // from an address at its share takes the place of that address's oldest, so one peer's
     // flood never shuts out another.
     int MaxReadingPerAddress = 0;
+    // Places in process an agency keeps while the others take the rest (0: a quarter of MaxClients).
+    int MaxClientsPerAgency = 0;
 };
 
 // A booking or authorisation whose tokens passed: sets the request's result and builds the
@@ -114,8 +118,11 @@ private:
     void SendAndFinish(const Lectura& lectura, const std::string& answer, int id);
     // On the worker: serves, answers and closes the connection.
     void Answer(const std::shared_ptr<Lectura>& lectura, bool connected);
-    // The end of a request that held a place; `id` of its thread, -1 on the worker.
-    void Finish(int32_t socket, int id);
+    // The end of a request that held a place of `agencia`; `id` of its thread, -1 on the worker.
+    void Finish(int32_t socket, int32_t agencia, int id);
+    // The place in process a request read whole takes (the mutex held); false: it is refused.
+    bool TakePlace(int32_t agencia);
+    void FreePlace(int32_t agencia);  // the mutex held
     // Starts `body` on a thread kept until it ends; false when none could be made.
     bool StartThread(const std::function<void(int id)>& body);
     void ReapFinished();
@@ -141,14 +148,17 @@ private:
     std::set<int32_t> expulsadas_;     // given up by the accept thread, shut down, closed by the reading thread
     std::condition_variable closed_;   // a connection was closed
     int processing_ = 0;
-    std::map<int, std::thread> threads_;  // not yet joinable: still being started
+    std::map<int32_t, int> processingOf_;  // by agency, the ones above 0
+    std::map<int, std::thread> threads_;   // not yet joinable: still being started
     std::vector<int> finished_;
     int nextId_ = 0;
     bool stopping_ = false;
     std::thread worker_;
-    std::mutex jobsMutex_;  // guards jobs_ and workerStop_
+    std::mutex jobsMutex_;  // guards jobs_, lastServed_ and workerStop_
     std::condition_variable jobsReady_;
-    std::deque<std::shared_ptr<Lectura>> jobs_;  // requests for the worker, in the order read
+    // Requests for the worker by agency, each agency's in the order read; the agencies take turns.
+    std::map<int32_t, std::deque<std::shared_ptr<Lectura>>> jobs_;
+    int32_t lastServed_ = 0;  // the agency whose request the worker took last
     bool workerStop_ = false;
     std::vector<std::unique_ptr<TInternetTimer>> timers_;  // main thread only
     std::shared_ptr<TInternetGateway*> self_;              // reset at destruction: posts that come late do nothing

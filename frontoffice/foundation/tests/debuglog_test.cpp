@@ -1,6 +1,8 @@
 #include "frontoffice/foundation/debuglog.h"
 
 #include <regex>
+#include <stdexcept>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,18 @@ TEST_F(DebugLogTest, AppendsDatedLinesInCodePage850)
     const std::regex line(R"(\d\d-\d\d-\d\d \d\d:\d\d:\d\d Inicio cambio de fecha\r\n)"
                           R"(\d\d-\d\d-\d\d \d\d:\d\d:\d\d A\xA4o \xA4\r\n)");
     EXPECT_TRUE(std::regex_match(log, line)) << log;
+}
+
+// What a worker's run throws goes to the log with what was being done, whatever was thrown.
+TEST_F(DebugLogTest, AThrownRunIsLoggedWithItsTextAndAnsweredFalse)
+{
+    EXPECT_TRUE(RunLoggingExceptions("Sin error", [] {}));
+    EXPECT_FALSE(RunLoggingExceptions("Error interno en la tarea", [] { throw std::runtime_error("basic_string::at"); }));
+    EXPECT_FALSE(RunLoggingExceptions("Error interno en la tarea", [] { throw 7; }));
+    const std::string log = Slurp("DEBUG.FIL");
+    EXPECT_EQ(log.find("Sin error"), std::string::npos);
+    EXPECT_NE(log.find(" Error interno en la tarea: basic_string::at\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(" Error interno en la tarea: excepci\xA2n desconocida\r\n"), std::string::npos) << log;
 }
 
 TEST_F(DebugLogTest, GoesToTheLocalDataFolderUsedAsAPrefix)

@@ -47,6 +47,7 @@ protected:
         GD_RECORD gd{};
         gd.Numero = 1;
         gd.AgenciaPropia = kAgenciaPropia;
+        gd.IvaFacturaElegida = 1;  // "Sin I.V.A." chosen: the hotel invoices
         StoreTable("GENDAT", gd);
         Hall(kAzul, "Salón Azul");
         Hall(kRojo, "Salón Rojo", {kAzul});

@@ -44,6 +44,7 @@ protected:
         StoreTable("TIVA", tv);
         Gendat([](GD_RECORD& gd) {
             gd.ClaseIvaFactura = 3;
+            gd.IvaFacturaElegida = 1;
             gd.FormatoFactura = 1;
         });
         FD_RECORD fd{};
@@ -309,6 +310,27 @@ TEST_F(SalonFacturaTest, StoresOnlyARealInvoiceAndReprintsItsOwnExtras)
     ASSERT_EQ(ReadInvoiceHistory(f.Numero, f.Serie, historia), 0);
     ASSERT_EQ(historia.size(), 1u);
     EXPECT_EQ(+historia[0].Factura.Copias, +f.Copias);
+}
+
+// The hall invoice computed for real while the invoices' VAT was never chosen: its numbering
+// refuses it, nothing is stored or marked and the operator is told where the VAT is chosen.
+TEST_F(SalonFacturaTest, NoHallInvoiceIsNumberedWhileTheInvoicesVatWasNeverChosen)
+{
+    TSalonRedodid r;
+    Salones(r);
+    Bar(r, hoy, 1000);
+    Gendat([](GD_RECORD& gd) {
+        gd.ClaseIvaFactura = 0;
+        gd.IvaFacturaElegida = 0;
+    });
+    ClearMessages();
+    const TDbState antes = DatabaseState({"SERVLOG"});
+    salones::TCalcFactura doc;
+    Facturar(doc, r, '2');
+    EXPECT_EQ(doc.GuardarResult(), kIvaSinElegir);
+    EXPECT_EQ(+r.factura.Numero, 0);
+    EXPECT_TRUE(DatabaseState({"SERVLOG"}) == antes);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kTextoIvaSinElegir});
 }
 
 TEST_F(SalonFacturaTest, AFailedStoreMarksNoExtraAndIsReported)

@@ -1,6 +1,5 @@
 #include "frontoffice/halls/windows/salonprintthread.h"
 
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -22,7 +21,7 @@ TPrintThread::TPrintThread(std::shared_ptr<TSalonPrintFactura> request, const TS
 void TPrintThread::Execute()
 {
     TWorkerReports reports;  // the database's messages are shown once the invoice's group has ended
-    try {
+    const bool completa = RunLoggingExceptions("Error interno calculando la factura", [this] {
         TWorkerConnection connection;
         if (connection.Status() != 0) {
             resultado_ = connection.Status();  // reported already
@@ -32,8 +31,8 @@ void TPrintThread::Execute()
             DebugLog(texto);
             RunOnMainThread([&texto] { ShowWarning(texto); });
         });
-    } catch (const std::exception& e) {  // the invoice's group was rolled back as the exception left it
-        DebugLog(std::string("Error interno calculando la factura: ") + e.what());
+    });
+    if (!completa) {  // the invoice's group was rolled back as the exception left it
         DbReport(DbReportKind::Message, "Error interno: la factura no se ha grabado");
         resultado_ = kFacturaNoGrabada;
     }

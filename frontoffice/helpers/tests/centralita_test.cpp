@@ -193,6 +193,8 @@ TEST_F(CentralitaTest, CallLinesAreReadByTheLayoutAndTheSettings)
         {"12 AM is after midnight", [](Campos& c) { c.hora = "1205", c.ampm = "AM"; }, none, hoy, 5 * 6000, "912345678", 120, 60},
         {"blanks and the prefix leave the number", [](Campos& c) { c.numero = " 0 912 34 56"; }, none, hoy,
          10 * 360000 + 30 * 6000, "9123456", 120, 60},
+        {"a control byte in the number is stored as a blank", [](Campos& c) { c.numero = "  0912\t34567"; }, none, hoy,
+         10 * 360000 + 30 * 6000, "912 34567", 120, 60},
         {"an impossible date is no date", [](Campos& c) { c.fecha = "261331"; }, none, 0, 10 * 360000 + 30 * 6000, "912345678",
          120, 60},
         {"without a year part the year is this year's", [](Campos& c) { c.fecha = "991201"; },

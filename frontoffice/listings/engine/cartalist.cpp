@@ -8,7 +8,6 @@
 #include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/foundation/fechas.h"
-#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/listings/engine/utf32_p.h"
@@ -261,9 +260,4 @@ void TFactCartaList::PrintDespedida(const GD_RECORD& gd)
     list.WriteRaw(LineaCon(kColumnaFirma + margen_, TituloDirector(gd.TituloDirector)));
 }
 
-// A sum that does not fit a money cell is told to the user and left out, never wrapped.
-void TFactCartaList::SetImporte(int32_t column, int64_t value)
-{
-    int32_t importe = 0;
-    if (ImporteDe(value, importe, "Cartas de facturas") == 0) LineDef().SetCell(column, importe);
-}
+void TFactCartaList::SetImporte(int32_t column, int64_t value) { SetImporteCell(LineDef(), column, value, "Cartas de facturas"); }

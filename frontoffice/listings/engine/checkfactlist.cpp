@@ -1,14 +1,12 @@
 // TCheckFactList: the two sections by invoice date and by departure day.
 #include "frontoffice/listings/engine/checkfactlist.h"
 
-#include <limits>
 #include <string>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
-#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/linedef.h"
@@ -117,17 +115,12 @@ void TCheckFactList::PrintFactura(const FA_RECORD& fa, bool conCabecera, int64_t
     suma += importe;
 }
 
-void TCheckFactList::PrintTotal(int64_t suma, int32_t* resultado)
+void TCheckFactList::PrintTotal(int64_t suma, int64_t* resultado)
 {
     if (suma == 0) return;
-    if (suma < std::numeric_limits<int32_t>::min() || suma > std::numeric_limits<int32_t>::max()) {
-        DebugLog("Facturas fuera del periodo: el total " + std::to_string(suma) + " no cabe en un importe");
-        Cancel();
-        return;
-    }
     TLineDef& line = LineDef();
     SetImporteCell(line, kCelImporteCheckfactlist, suma, kListadoCheckfactlist);
     PrintList().PrintSeparator();
     PrintList().WriteLineNoBreak(line.BuildLine());
-    if (resultado != nullptr) *resultado = static_cast<int32_t>(suma);
+    if (resultado != nullptr && !Cancelled()) *resultado = suma;
 }

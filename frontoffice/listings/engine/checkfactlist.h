@@ -17,8 +17,8 @@ public:
     ~TCheckFactList() override;
 
     // The sections' totals when not 0. Not owned; null for none.
-    int32_t* ResultadoFacturas = nullptr;
-    int32_t* ResultadoProduccion = nullptr;
+    int64_t* ResultadoFacturas = nullptr;
+    int64_t* ResultadoProduccion = nullptr;
     uint16_t DesdeFecha = 0;
     uint16_t HastaFecha = 0;
 
@@ -32,7 +32,7 @@ private:
     // header is found (else empty cells, and a departure outside every period).
     void PrintFactura(const FA_RECORD& fa, bool conCabecera, int64_t& suma);
     bool BuscarCabecera(int32_t localizador);
-    void PrintTotal(int64_t suma, int32_t* resultado);
+    void PrintTotal(int64_t suma, int64_t* resultado);
 
     TDbIndex ixFactura_;   // FAFECHA, then FARE
     TDbIndex ixCabecera_;  // EGRE

@@ -34,7 +34,7 @@ public:
     // The runs' totals: invoiced, produced, opening and closing balance, production/invoicing
     // differences, invoices with production in another period, production invoiced in another.
     struct TCifras {
-        int32_t Facturado = 0, Producido = 0, SaldoInicial = 0, SaldoFinal = 0, Diferencia = 0, OtrasFacturas = 0,
+        int64_t Facturado = 0, Producido = 0, SaldoInicial = 0, SaldoFinal = 0, Diferencia = 0, OtrasFacturas = 0,
                 OtraProduccion = 0;
     };
     const TCifras& Cifras() const { return cifras_; }

@@ -14,7 +14,6 @@
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/foundation/fechas.h"
-#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/linedef.h"
@@ -70,9 +69,7 @@ void TFacturacionList::Execute()
     resultado_ = 0;
     WalkFacturas();
     bloques_.clear();
-    if (Resultado == nullptr || Cancelled()) return;
-    int32_t nuevo = 0;
-    if (ImporteDe(int64_t{*Resultado} + resultado_, nuevo, "Listado de facturación") == 0) *Resultado = nuevo;
+    if (Resultado != nullptr && !Cancelled()) *Resultado += resultado_;
 }
 
 void TFacturacionList::Normalize()

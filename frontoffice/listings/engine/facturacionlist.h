@@ -31,9 +31,9 @@ public:
     int32_t Seleccion = 0;     // 0 a period of dates, 1 a range of invoice numbers
     int32_t DesdeFactura = 0;  // by number
     int32_t HastaFactura = 0;
-    // The caller's counter: grows by every daily (or monthly) total. A sum that does not fit it is
-    // told and leaves it unchanged. Not owned; null for none.
-    int32_t* Resultado = nullptr;
+    // The caller's counter: grows by every daily (or monthly) total of a completed run. Not owned;
+    // null for none.
+    int64_t* Resultado = nullptr;
     uint16_t DesdeFecha = 0;  // by date; 0 from the oldest invoice
     uint16_t HastaFecha = 0;
     uint16_t Fecha = 0;     // the day of the accumulated kind

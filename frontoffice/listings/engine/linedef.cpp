@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstring>
 
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/helpers/amounts.h"
+#include "frontoffice/listings/engine/listthread.h"
 #include "frontoffice/listings/engine/utf32_p.h"
 #include "libraries/settings/codepage.h"
 #include "platform/qx/maskedit.h"
@@ -87,29 +89,6 @@ std::string_view Trimmed(std::string_view text)
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
     const size_t first = text.find_first_not_of(' ');
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
-}
-
-// A number as the pictures write it: an optional sign, digits with "." and ",", an optional "%".
-bool IsPlainNumber(std::string_view text)
-{
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-    if (!text.empty() && text.back() == '%') text.remove_suffix(1);
-    bool digit = false;
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') digit = true;
-        else if (c != '.' && c != ',') return false;
-    }
-    return digit;
-}
-
-// The characters a spreadsheet reads as the start of a formula.
-bool StartsFormula(char c) { return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r'; }
-
-// A text that CsvSafeText puts behind a "'".
-bool NeedsCsvMark(std::string_view text)
-{
-    const size_t first = text.find_first_not_of('\'');
-    return first != std::string_view::npos && StartsFormula(text[first]) && !(first == 0 && IsPlainNumber(text));
 }
 
 bool IsAscii(std::string_view text)
@@ -401,7 +380,7 @@ void TLineDef::SetCsvCell(int32_t column, const MaskValue& value)
     const int32_t target = c.Overlay != 0 ? c.Overlay : column;
     const int32_t width = columns_[static_cast<size_t>(target - 1)].Width;
     std::string& field = csv_[static_cast<size_t>(target - 1)];
-    const bool mark = value.IsText() && NeedsCsvMark(text);
+    const bool mark = value.IsText() && CsvNeedsMark(text);
     if (const int32_t chars = figure ? CharCount(text) + (mark ? 1 : 0) : width; chars < width && IsAscii(text)) {
         const auto blanks = static_cast<size_t>(width - chars);  // aligned as the field is written
         const size_t before = c.Align == 'L' ? 0 : c.Align == 'R' ? blanks : blanks - blanks / 2;
@@ -575,25 +554,29 @@ std::string TLineDef::BuildCsvHeader() const
     });
 }
 
-std::string CsvSafeText(std::string_view text)
+bool CellHolds(const TLineDef& line, int32_t column, int64_t value)
 {
-    if (!NeedsCsvMark(text)) return std::string(text);
-    std::string out;
-    out.reserve(text.size() + 1);
-    out += '\'';
-    out += text;
-    return out;
-}
-
-std::string_view CsvPlainText(std::string_view field)
-{
-    const size_t first = field.find_first_not_of('\'');
-    if (first == 0 || first == std::string_view::npos || !StartsFormula(field[first])) return field;
-    return field.substr(1);
+    if (column < 1 || column > line.ColumnCount() || line.Column(column).Picture.empty()) return true;
+    const auto within = [value](int64_t low, int64_t high) { return value >= low && value <= high; };
+    switch (line.Column(column).Picture[0]) {
+    case 'I': return within(INT16_MIN, INT16_MAX);
+    case 'W':
+    case 'J': return within(0, UINT16_MAX);
+    case 'L':
+    case 'Y': return within(INT32_MIN, INT32_MAX);
+    case 'D':
+    case 'E':
+    case 'M':
+    case 'P': return within(-kMoneyCentsLimit, kMoneyCentsLimit);
+    default: return true;
+    }
 }
 
 void SetImporteCell(TLineDef& line, int32_t column, int64_t value, std::string_view what)
 {
-    int32_t importe = 0;
-    if (ImporteDe(value, importe, what) == 0) line.SetCell(column, importe);
+    if (!CellHolds(line, column, value)) {
+        FailRunningListing(kImporteFueraDeRango, std::string(what) + ": " + TextoImporte(value) + " no se puede imprimir");
+        return;
+    }
+    line.SetCell(column, value);
 }

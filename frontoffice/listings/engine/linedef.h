@@ -168,15 +168,13 @@ private:
     std::string groupHeader_;
 };
 
-// A sum of money into a cell; one that does not fit a stored amount is told to the user as
-// `what`'s (ImporteDe) and the cell stays empty.
+// A sum of money into a cell, whole: the 64-bit value. One the column's picture cannot print
+// whole (past kMoneyCentsLimit under a money picture, past the range of a digit picture's integer
+// kind) fails the listing running on this thread (FailRunningListing, kImporteFueraDeRango) with
+// "<what>: <amount> no se puede imprimir", and the cell stays empty.
 void SetImporteCell(TLineDef& line, int32_t column, int64_t value, std::string_view what);
-
-// A text for a CSV field that a spreadsheet takes as text: one that starts with "=", "+", "-", "@",
-// TAB or CR (after any leading "'") gets a leading "'", unless it is a plain number ("-12,50",
-// "+34", "1.234,5%"). CsvPlainText takes that "'" off again.
-std::string CsvSafeText(std::string_view text);
-std::string_view CsvPlainText(std::string_view field);
+// The column's picture prints the integer whole.
+bool CellHolds(const TLineDef& line, int32_t column, int64_t value);
 
 // The width a picture gives a column; 0 for pictures that give none.
 int32_t PictureWidth(std::string_view picture);

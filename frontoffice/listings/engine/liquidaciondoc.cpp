@@ -8,7 +8,6 @@
 #include "frontoffice/client/factdeflayout.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/fechas.h"
-#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/backgroundcopy.h"
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/texts.h"
@@ -26,11 +25,8 @@ constexpr int kElementos = 100;
 bool EsCabecera(int kind) { return kind >= 1 && kind <= 11; }
 bool EsPie(int kind) { return kind >= 51 && kind <= 56; }
 
-std::string Importe(int64_t value)
-{
-    int32_t importe = 0;
-    return ImporteDe(value, importe, "Liquidación") == 0 ? MaskEdit(importe, "M12") : std::string();
-}
+// A footer sum, whole (sums of the settlement's 32-bit amounts stay far inside what "M12" prints).
+std::string Importe(int64_t value) { return MaskEdit(value, "M12"); }
 
 // The text from the 1-based column on, cut at the line's end; empty when nothing of it fits.
 std::string Cortado(std::string_view text, int column)

@@ -23,6 +23,9 @@ TListNotifier& Notifier()
     return notifier;
 }
 
+// The listing whose Run goes on on this thread.
+thread_local TListThread* runningListing = nullptr;
+
 void Notify(const std::string& text)
 {
     TListNotifier notifier;
@@ -109,11 +112,21 @@ void TListThread::SetNoOutput(bool on)
 
 void TListThread::SetProgressBar(TListProgress* progress) { progress_ = progress; }
 
+void FailRunningListing(int rc, const std::string& what)
+{
+    if (runningListing != nullptr) (void)runningListing->Failed(rc, what);
+    else DbReport(DbReportKind::Message, what + " (error " + std::to_string(rc) + ")");
+}
+
 void TListThread::Run()
 {
     if (started_.exchange(true)) return;
     bool ended = false;
     {
+        struct Running {
+            TListThread* outer;
+            ~Running() { runningListing = outer; }
+        } running{std::exchange(runningListing, this)};
         // A read the engine failed stops the walk at once, whether or not the listing checks it:
         // a listing with a record missing is not handed out.
         TReadWatch watch([this](int) {

@@ -33,6 +33,11 @@ public:
 using TListNotifier = std::function<void(const std::string& text)>;
 TListNotifier SetListNotifier(TListNotifier notifier);
 
+// Fails the listing whose Run is going on on the calling thread (the innermost, when one runs
+// inside another) as its own Failed(rc, what) would; on a thread that runs no listing the user is
+// told "<what> (error <rc>)".
+void FailRunningListing(int rc, const std::string& what);
+
 inline constexpr int32_t kMaxPrintedLine = 255;  // characters a printed line can hold
 inline constexpr char kListadoDemasiadoGrande[] = "Listado demasiado grande \r\nSólo se puede generar en archivo";
 
@@ -117,6 +122,8 @@ protected:
     bool FitPrinter();
 
 private:
+    friend void FailRunningListing(int rc, const std::string& what);
+
     std::unique_ptr<TDefineLine> defineLine_;
     TPrintList printList_;
     TLineDef lineDef_;  // freed first, then the print list, then the choice

@@ -11,7 +11,6 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
-#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
@@ -88,19 +87,13 @@ void TProduccionList::Execute()
         picoMemoria_ = static_cast<int64_t>(n * (sizeof(TProduccionDia) + sizeof(dias_[0])));
         if (Detallado == 0) WalkResumen();
         else WalkDetalle();
-        if (OnProduccion && !Cancelled() && !fallo_) OnProduccion(*this);
+        if (OnProduccion && !Cancelled()) OnProduccion(*this);
         dias_.clear();
         dias_.shrink_to_fit();
     }
-    // Cancelled, or a figure too large: the caller's result is left as it was.
-    if (fallo_ || Cancelled()) return;
-    if (total_ < std::numeric_limits<int32_t>::min() || total_ > std::numeric_limits<int32_t>::max()) {
-        DebugLog("Producción: el total " + std::to_string(total_) + " no cabe en un importe");
-        fallo_ = true;
-        Cancel();
-        return;
-    }
-    Total = static_cast<int32_t>(total_);
+    // Cancelled, or a figure that could not be printed: the caller's result is left as it was.
+    if (Cancelled()) return;
+    Total = total_;
     if (Resultado != nullptr) *Resultado = Total;
 }
 
@@ -193,27 +186,13 @@ const TProduccionList::TProduccionDia* TProduccionList::Dia(uint16_t fecha) cons
     return const_cast<TProduccionList*>(this)->Bloque(fecha);
 }
 
-int32_t TProduccionList::TotalDia(uint16_t fecha)
+int64_t TProduccionList::TotalDia(uint16_t fecha)
 {
     const TProduccionDia* b = Bloque(fecha);
     if (b == nullptr) return 0;
     int64_t suma = 0;
     for (int64_t v : b->Importe) suma += v;
-    int32_t importe = 0;
-    return ImporteCabe(suma, importe, "total del día") ? importe : 0;
-}
-
-// A figure handed back in 32 bits: one that does not fit is logged and the run is not completed.
-bool TProduccionList::ImporteCabe(int64_t valor, int32_t& importe, const char* que)
-{
-    if (valor >= std::numeric_limits<int32_t>::min() && valor <= std::numeric_limits<int32_t>::max()) {
-        importe = static_cast<int32_t>(valor);
-        return true;
-    }
-    DebugLog(std::string("Producción: ") + que + " " + std::to_string(valor) + " no cabe en un importe");
-    fallo_ = true;
-    Cancel();
-    return false;
+    return suma;
 }
 
 std::string TProduccionList::NombreCelda(int celda) const
@@ -248,13 +227,13 @@ void TProduccionList::WalkResumen()
     ixDia_.Rec2<ED_RECORD>().TipoDia = 0xFF;
     ixDia_.Rec2<ED_RECORD>().Lista = 0xFFFF;
     ixDia_.ReadAhead = true;
-    for (bool ok = ixDia_.Search(); ok && !Cancelled() && !fallo_; ok = ixDia_.Next()) {
+    for (bool ok = ixDia_.Search(); ok && !Cancelled(); ok = ixDia_.Next()) {
         const ED_RECORD ed = ixDia_.Rec<ED_RECORD>();
         if (ed.Fecha > HastaFecha) break;
         for (; paso < ed.Fecha; ++paso) StepProgress();
         if (ed.TipoDia == 1 || ed.TipoDia == 4 || ed.Fecha == DesdeFecha) AddRedodid(ed);
     }
-    if (Cancelled() || fallo_) return;
+    if (Cancelled()) return;
     ixExtra_.Clear();
     ixExtra_.Rec<FX_RECORD>().FX_FECHA = DesdeFecha;
     ixExtra_.Rec2<FX_RECORD>().FX_FECHA = HastaFecha;
@@ -266,7 +245,7 @@ void TProduccionList::WalkResumen()
         if (TomaExtra(fx)) AddExtra(fx);
     }
     for (; paso <= HastaFecha && paso != 0; ++paso) StepProgress();
-    if (Cancelled() || fallo_) return;
+    if (Cancelled()) return;
     if (usali_) MergeCodigos();
     switch (Tipo) {
     case 0: PrintDiario(); break;

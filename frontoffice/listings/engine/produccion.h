@@ -45,8 +45,8 @@ public:
     ~TProduccionList() override;
 
     int32_t Emisor = 0;            // 0 all, 1 hotel, 2 restaurant
-    int32_t Total = 0;             // the totals lines of the daily and monthly layouts
-    int32_t* Resultado = nullptr;  // receives Total at the end; left as it was when Total does not fit
+    int64_t Total = 0;             // the totals lines of the daily and monthly layouts
+    int64_t* Resultado = nullptr;  // receives Total at the end; left as it was by a run not completed
     uint16_t DesdeFecha = 0;       // 0: from the first room day on file
     uint16_t HastaFecha = 0;
     uint16_t Fecha = 0;     // the day of the accumulated kind
@@ -57,9 +57,8 @@ public:
     // Called once on the listing's thread after the walk and its layout, while the table exists.
     std::function<void(TProduccionList& sender)> OnProduccion;
 
-    // Sum of the cells of that day; 0 outside the period or outside OnProduccion. A sum that does
-    // not fit 32 bits is logged, gives 0 and leaves the run not completed.
-    int32_t TotalDia(uint16_t fecha);
+    // Sum of the cells of that day; 0 outside the period or outside OnProduccion.
+    int64_t TotalDia(uint16_t fecha);
     // Cells 1..20 the accounting line's name, 21..270 the extra account's; empty when missing.
     std::string NombreCelda(int celda) const;
     // The table while it exists (tests and the layouts); null outside.
@@ -96,7 +95,6 @@ private:
     double Iva(uint16_t fecha, int16_t clase);
     TProduccionDia* Bloque(uint16_t fecha);
     TProduccionDia* BloqueEscrito(uint16_t fecha);  // Bloque, noting the day as written
-    bool ImporteCabe(int64_t valor, int32_t& importe, const char* que);
 
     // Layouts.
     void PrintDiario();
@@ -120,7 +118,6 @@ private:
     std::vector<std::unique_ptr<TProduccionDia>> dias_;  // index = date - DesdeFecha
     int64_t total_ = 0;
     bool usali_ = false;
-    bool fallo_ = false;  // a figure did not fit 32 bits
     int64_t picoMemoria_ = 0;
 
     // The fixed tables, read once per run.

@@ -37,8 +37,7 @@ void TProduccionList::CeldaConcepto(TLineDef& line, int celda) const
 
 void TProduccionList::Cifra(TLineDef& line, int32_t columna, int64_t valor)
 {
-    int32_t importe = 0;
-    if (ImporteCabe(valor, importe, "importe")) line.SetCell(columna, importe);
+    SetImporteCell(line, columna, valor, "Producción");
 }
 
 void TProduccionList::Escribir(TLineDef& line) { PrintList().WriteLine(line.BuildLine()); }
@@ -200,7 +199,7 @@ void TProduccionList::WalkDetalle()
     escritoDesde_ = escritoHasta_ = 0;
     ixDia_.Clear();
     ixDia_.Rec<ED_RECORD>().Fecha = DesdeFecha;
-    for (bool ok = ixDia_.Search(); ok && !Cancelled() && !fallo_; ok = ixDia_.Next()) {
+    for (bool ok = ixDia_.Search(); ok && !Cancelled(); ok = ixDia_.Next()) {
         const ED_RECORD ed = ixDia_.Rec<ED_RECORD>();
         if (ed.Fecha > HastaFecha) break;
         for (; paso < ed.Fecha; ++paso) StepProgress();
@@ -214,7 +213,7 @@ void TProduccionList::WalkDetalle()
         CollectDetalle(eg);
     }
     for (; paso <= HastaFecha && paso != 0; ++paso) StepProgress();
-    if (Cancelled() || fallo_) return;
+    if (Cancelled()) return;
     std::stable_sort(detalle_.begin(), detalle_.end(), [](const Detalle& a, const Detalle& b) {
         return a.fecha != b.fecha ? a.fecha < b.fecha : a.localizador < b.localizador;
     });

@@ -16,7 +16,6 @@
 #include "frontoffice/client/records/salonres.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/longintlist.h"
-#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/listings/engine/linedef.h"
@@ -273,10 +272,6 @@ void TSaldoList::LineasHabitacion(TRedodidProdu& produ)
 void TSaldoList::PrintTotales()
 {
     const int64_t resultado = Modo == kDiferencias ? total_.Producido - total_.Facturado : total_.Producido;
-    if (resultado < std::numeric_limits<int32_t>::min() || resultado > std::numeric_limits<int32_t>::max()) {
-        (void)Failed(kImporteFueraDeRango, "Listado de saldos: el total " + std::to_string(resultado) + " no cabe en un importe");
-        return;
-    }
     TLineDef& line = LineDef();
     SetImporteCell(line, kCelProducido, total_.Producido, kListadoSaldolist);
     if (Modo != kProduccion) {
@@ -288,5 +283,5 @@ void TSaldoList::PrintTotales()
     SetImporteCell(line, kCelDirecto, total_.Directo, kListadoSaldolist);
     PrintList().PrintSeparator();
     PrintList().WriteLineNoBreak(line.BuildLine());
-    if (Resultado != nullptr) *Resultado = static_cast<int32_t>(resultado);
+    if (Resultado != nullptr && !Cancelled()) *Resultado = resultado;
 }

@@ -29,7 +29,7 @@ public:
     int32_t Tolerancia = 0;  // mode 1: listed when the absolute balance is above it
     // Receives the grand produced total (mode 1: produced minus invoiced) when that total is not
     // 0. Not owned; null for none.
-    int32_t* Resultado = nullptr;
+    int64_t* Resultado = nullptr;
     uint16_t Fecha = 0;  // modes 0 and 2
     uint16_t DesdeFecha = 0;
     uint16_t HastaFecha = 0;  // modes 0 and 2 take Fecha

@@ -11,7 +11,6 @@
 #include "frontoffice/client/records/precios.h"
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/foundation/fechas.h"
-#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/listings/engine/linedef.h"
 #include "frontoffice/listings/engine/statround.h"
 
@@ -61,13 +60,8 @@ int32_t TStatCobrosList::ContractDays(int32_t agencia)
 
 bool TStatCobrosList::Importe(TLineDef& line, int32_t column, int64_t value)
 {
-    int32_t importe = 0;
-    if (ImporteDe(value, importe, kStatCobrosTitulo) != 0) {
-        Cancel();
-        return false;
-    }
-    line.SetCell(column, importe);
-    return true;
+    SetImporteCell(line, column, value, kStatCobrosTitulo);
+    return !Cancelled();
 }
 
 void TStatCobrosList::Estadistica()

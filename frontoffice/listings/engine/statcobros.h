@@ -40,7 +40,7 @@ private:
     int32_t ContractDays(int32_t agencia);
     void Estadistica();
     void Forecast();
-    // A sum into a money cell; false (the listing stopped) when it does not fit.
+    // A sum into a money cell; false (the listing stopped) when it cannot be printed.
     bool Importe(TLineDef& line, int32_t column, int64_t value);
 
     std::vector<ForecastEntry> entradas_;

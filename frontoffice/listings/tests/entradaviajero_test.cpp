@@ -546,7 +546,8 @@ TEST_F(TEntradaViajeroTest, TheOwnAgencysPriceWithServicesPerRoomOrPerPerson)
          {{2, 1, 10000, 0, 0}, {54, 2, 2500, 0, 0}},
          desayuno,
          "175,00 euro por habitación"},
-        {"too large for 32 bits: nothing", true, 'P', {{2, 1, 10000, 0, 0}, {53, 2, 900000000, 0, 0}}, {}, ""},
+        // past 32 bits: printed whole (it used to be left out)
+        {"past 32 bits", true, 'P', {{2, 1, 10000, 0, 0}, {53, 2, 900000000, 0, 0}}, {}, "27.000.100,00 euro por habitación"},
     };
     int32_t loc = 300;
     for (const Case& c : cases) {

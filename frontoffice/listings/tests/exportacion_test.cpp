@@ -108,6 +108,23 @@ TEST_F(ExportacionListTest, ClientExportMatchesItsGoldenFile)
     EXPECT_EQ(RunToFile(l), ExpGolden("exportar_clientes.csv"));
 }
 
+// Values a spreadsheet would take for formulas go out behind a "'"; a telephone that is a plain
+// number stays one.
+TEST_F(ExportacionListTest, FormulaLikeAgencyValuesGoOutAsText)
+{
+    AG_RECORD ag{};
+    ag.Numero = 9;
+    ASSERT_TRUE(ag.Cuenta.SetText("4300009"));
+    ASSERT_TRUE(ag.Nombre.SetText("=SUMA(A1)"));
+    ASSERT_TRUE(ag.Cif.SetText("-B9"));
+    ASSERT_TRUE(ag.Direccion.SetText("+Calle 9"));
+    ASSERT_TRUE(ag.CodigoPostal.SetText("29600"));
+    ASSERT_TRUE(ag.Poblacion.SetText("@Marbella"));
+    ASSERT_TRUE(ag.Telefono.SetText("+34952000000"));
+    EXPECT_EQ(TExportAg::LineaAgencia(ag), "\"4300009\";\"'=SUMA(A1)\";\"S\";\"'-B9\";\"'+Calle 9\";\"29600\";\"'@Marbella\";"
+                                           "\"+34952000000\";\"\";\"\";\r\n");
+}
+
 // The house agency, an agency without account, a fiscal address without fiscal city and a value
 // holding a double quote; the file replaces the earlier one only when complete.
 TEST_F(ExportacionListTest, AgencyAccountsFileMatchesItsGoldenFile)

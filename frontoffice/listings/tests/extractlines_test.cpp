@@ -1,5 +1,5 @@
-// The line builders of cf.csv and lf.csv: derived amounts, fields that cannot break a line, the
-// tax slots and the merging of billing concepts and extras.
+// The line builders of cf.csv and lf.csv: derived amounts, fields that cannot break a line or run
+// as formulas, the tax slots and the merging of billing concepts and extras.
 #include "frontoffice/listings/extractlines.h"
 
 #include <gmock/gmock.h>
@@ -11,8 +11,6 @@
 #include <tuple>
 #include <utility>
 #include <vector>
-
-#include "frontoffice/helpers/amounts.h"
 
 using testing::ElementsAre;
 
@@ -37,10 +35,10 @@ std::string ExtractConceptoText(const TExtractConcepto& c)
 }  // namespace
 
 // Net from gross and gross from net, in 64 bits and half away from zero; both or neither given
-// stay; a result beyond an amount is refused.
+// stay; a result beyond 32 bits is kept whole (it used to be refused).
 TEST(ExtractLinesTest, AMissingNetOrGrossIsDerived)
 {
-    const std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>> casos = {
+    const std::vector<std::tuple<int64_t, int64_t, int32_t, int64_t, int64_t>> casos = {
         // neto, bruto, iva -> neto, bruto
         {1000, 0, 10, 1000, 1100},
         {0, 1100, 10, 1000, 1100},
@@ -51,21 +49,23 @@ TEST(ExtractLinesTest, AMissingNetOrGrossIsDerived)
         {1000, 1200, 10, 1000, 1200},
         {0, 0, 10, 0, 0},
         {INT32_MAX / 2, 0, 0, INT32_MAX / 2, INT32_MAX / 2},
+        {INT32_MAX, 0, 10, INT32_MAX, 2362232012},  // 2.147.483.647 × 1,10 rounded
     };
     for (const auto& [neto, bruto, iva, netoFin, brutoFin] : casos) {
         TExtractLinea l;
         l.Neto = neto;
         l.Bruto = bruto;
         l.Iva = iva;
-        ASSERT_EQ(CompletarLineaExtracto(l), 0) << neto << " " << bruto;
+        CompletarLineaExtracto(l);
         EXPECT_EQ(l.Neto, netoFin) << neto << " " << bruto;
         EXPECT_EQ(l.Bruto, brutoFin) << neto << " " << bruto;
     }
     TExtractLinea grande;
     grande.Neto = INT32_MAX;
     grande.Iva = 10;
-    EXPECT_EQ(CompletarLineaExtracto(grande), kImporteFueraDeRango);
-    EXPECT_EQ(grande.Bruto, 0);
+    CompletarLineaExtracto(grande);
+    EXPECT_NE(LineaDetalleExtracto(grande, "C", 1, 1).find(";21.474.836,47;0;0,00;10;;0;N;01;;0;1;0,00;;0;23.622.320,12;"),
+              std::string::npos);
 }
 
 // A ";", CR or LF inside a text becomes a blank: both kinds of line keep their field count and
@@ -92,6 +92,49 @@ TEST(ExtractLinesTest, TextsCannotShiftFieldsOrBreakLines)
     EXPECT_EQ(det.substr(0, 29), "V;F;TC;10;a b;c d;-1,00;0,00;");
 }
 
+// A text a spreadsheet would take for a formula goes out behind a "'" in either file, after the
+// separators were blanked; numbers, negative amounts among them, stay numbers.
+TEST(ExtractLinesTest, FormulaLikeTextsGoOutAsTextAndNegativeAmountsAsNumbers)
+{
+    struct Caso {
+        std::string texto, campo;
+    };
+    const Caso casos[] = {
+        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {"+34 Viajes", "'+34 Viajes"},
+        {"-Ruiz", "'-Ruiz"},
+        {"@Sol", "'@Sol"},
+        {"\tTab", "'\tTab"},
+        {"\r=1+1", " =1+1"},  // the CR is blanked first: no formula is left
+        {";=1+1", " =1+1"},
+        {"-12,50", "-12,50"},  // a number stays a number
+        {"Ruiz", "Ruiz"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        TExtractCabecera cab;
+        cab.Serie = "C";
+        cab.Nombre = c.texto;
+        cab.Total = -1234567890123;
+        const std::string linea = LineaCabeceraExtracto(cab);
+        EXPECT_EQ(ExtractFieldCount(linea), 60u);
+        EXPECT_NE(linea.find(";1;;" + c.campo + ";;;;;;;N;"), std::string::npos) << linea;
+        EXPECT_NE(linea.find(";-12.345.678.901,23;0,00;0,00;;N;0,00\r\n"), std::string::npos) << linea;
+
+        TExtractLinea l;
+        l.Desc1 = c.texto;
+        l.Desc2 = "Prepago";
+        l.Cantidad = -1;
+        l.Bruto = -550;
+        l.Iva = 10;
+        CompletarLineaExtracto(l);
+        const std::string det = LineaDetalleExtracto(l, "C", 2600001, 1);
+        EXPECT_EQ(ExtractFieldCount(det), 37u);
+        const std::string inicio = "V;F;C;1;" + c.campo + ";Prepago;-1,00;0,00;-5,00;0;0,00;";
+        EXPECT_EQ(det.substr(0, inicio.size()), inicio);
+    }
+}
+
 // Slots with a base go first in class order with their percent and VAT; the rest are zero.
 TEST(ExtractLinesTest, TaxSlotsWithABaseMoveToTheFront)
 {
@@ -108,9 +151,9 @@ TEST(ExtractLinesTest, TaxSlotsWithABaseMoveToTheFront)
     for (int k = 0; k < 5; ++k) fa.Base[k] = 100 * (k + 1);
     t = TramosExtracto(fa, pct);
     EXPECT_EQ(std::make_tuple(t[3].Porcentaje, t[3].Base), std::make_tuple(21, 400));  // class 4 has no slot left
-    int32_t total = 0;
-    ASSERT_EQ(TotalExtracto(fa, total), 0);
-    EXPECT_EQ(total, 1500 + 420);
+    EXPECT_EQ(TotalExtracto(fa), 1500 + 420);
+    for (int k = 0; k < 5; ++k) fa.Base[k] = INT32_MAX;
+    EXPECT_EQ(TotalExtracto(fa), 5 * int64_t{INT32_MAX} + 420);  // a sum, whole
 }
 
 // Codes, unit prices (unsigned) and flags in order; equal ones merged with their quantities;

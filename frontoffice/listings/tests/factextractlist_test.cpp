@@ -151,6 +151,7 @@ protected:
         gd.Numero = 1;
         gd.AgenciaPropia = kAgenciaPropia;
         gd.ClaseIvaFactura = 2;
+        gd.IvaFacturaElegida = 1;
         gd.ClaseIvaComision = 3;
         SetOpcion(gd, 37, prepagos);
         StoreTableRecord("GENDAT", gd);
@@ -171,18 +172,20 @@ protected:
         ce.ClaseIva = clase;
         StoreTableRecord("CEXTRA", ce);
     }
-    static void AddExtractEmpresa()
+    // A company of the holders with its name, address, postal code, town and tax id.
+    static void AddExtractEmpresa(int32_t numero = 3, const char* nombre = "Empresa Norte", const char* direccion = "Av. Norte 2",
+                                  const char* postal = "28001", const char* poblacion = "Madrid", const char* cif = "A28000003")
     {
         TDbIndex& ix = DbCatalog().Index("EMNUMERO");
         ix.Clear();
         EM_RECORD& em = ix.Rec<EM_RECORD>();
         em.Estado = ' ';
-        em.Numero = 3;
-        (void)em.Nombre.SetText("Empresa Norte");
-        (void)em.Direccion.SetText("Av. Norte 2");
-        (void)em.CodigoPostal.SetText("28001");
-        (void)em.Poblacion.SetText("Madrid");
-        (void)em.Cif.SetText("A28000003");
+        em.Numero = numero;
+        ASSERT_TRUE(em.Nombre.SetText(nombre));
+        ASSERT_TRUE(em.Direccion.SetText(direccion));
+        ASSERT_TRUE(em.CodigoPostal.SetText(postal));
+        ASSERT_TRUE(em.Poblacion.SetText(poblacion));
+        ASSERT_TRUE(em.Cif.SetText(cif));
         ASSERT_TRUE(ix.Add());
     }
     static void AddExtractExtra(int32_t loc, int32_t cuenta, std::string_view texto, int16_t cantidad, int32_t precio,
@@ -286,6 +289,38 @@ TEST_F(ExtractListTest, TheDaysInvoicesMatchTheGoldenFiles)
     EXPECT_FALSE(std::filesystem::exists(carpeta_ / "lf.csv.ant"));
 }
 
+// Holders and extras whose texts start with "=", "+", "-" and "@" go out behind a "'", so that a
+// spreadsheet takes them as text (they used to run as formulas); a credit note's negative bases,
+// totals, net and gross amounts stay numbers. The golden files are written from the field tables.
+TEST_F(ExtractListTest, FormulaLikeTextsAndNegativeAmountsMatchTheGoldenFiles)
+{
+    const uint16_t d12 = Day(12, 12, 2026);
+    AddExtractEmpresa(20, "=SUMA(A1)", "+Calle Mayor 1", "07001", "@Palma", "-B07000020");
+    AddExtractEmpresa(21, "+Viajes Sol", "Calle 2", "28001", "Madrid", "B21");
+    AddExtractEmpresa(22, "-Ruiz Tours", "Calle 3", "41001", "Sevilla", "B22");
+    AddExtractEmpresa(23, "@Hoteles", "Calle 4", "08001", "Barcelona", "B23");
+    const auto factura = [d12](int32_t numero, int32_t empresa, int32_t localizador, int32_t base0, int32_t base2,
+                               int32_t cuota2) {
+        FA_RECORD fa = Invoice(numero, 'C', d12, base0 + base2 + cuota2, localizador);
+        fa.Agencia = 7;
+        fa.TipoPagador = 'E';
+        fa.Pagador = empresa;
+        fa.Base[0] = base0;
+        fa.Base[2] = base2;
+        fa.Cuota[1] = cuota2;
+        ASSERT_NE(Add(fa), 0);
+    };
+    factura(2600020, 20, 501, -12345, 0, 0);  // a credit note with its booking's extras
+    factura(2600021, 21, 0, 0, 10000, 1000);
+    factura(2600022, 22, 0, 5000, 0, 0);
+    factura(2600023, 23, 0, 100, 0, 0);
+    AddExtractExtra(501, 5, "=1+1", 1, -500, 2600020, 'C');
+    AddExtractExtra(501, 6, "-Descuento", 1, -1210, 2600020, 'C');
+    RunExtract(d12, d12);
+    EXPECT_EQ(ExtractFile("cf.csv"), ExtractGolden("extract_formulas_cf.csv"));
+    EXPECT_EQ(ExtractFile("lf.csv"), ExtractGolden("extract_formulas_lf.csv"));
+}
+
 // As the menu starts it: listing 85 from the box's values on a worker of the thread manager, its
 // end on the main thread; the same files as on the test's thread.
 TEST_F(ExtractListTest, StartedFromTheMenusValuesOnAWorker)
@@ -342,8 +377,8 @@ TEST_F(ExtractListTest, PrepaymentLinesWithTheOption)
     EXPECT_EQ(cf[1][59], "0,00");
 }
 
-// Nothing is kept when the files cannot be made or a sum does not fit: one message names the
-// file, the earlier pair stays as it was and no temporary file is left.
+// Nothing is kept when the files cannot be made: one message names the file, the earlier pair
+// stays as it was and no temporary file is left.
 TEST_F(ExtractListTest, AFailedRunKeepsTheEarlierFiles)
 {
     const std::string falta = (DataDir() / "falta").string();
@@ -351,14 +386,12 @@ TEST_F(ExtractListTest, AFailedRunKeepsTheEarlierFiles)
         const char* nombre;
         std::string carpeta;
         bool lfOcupado;  // lf.csv.tmp is a folder: lf.csv cannot be made
-        bool desborda;   // an invoice whose total does not fit
         std::string mensaje;
     };
     const std::vector<Caso> casos = {
-        {"missing folder", falta, false, false, "No se puede crear el archivo " + falta + "/cf.csv"},
-        {"empty folder", "", false, false, "No se puede crear el archivo cf.csv"},
-        {"unwritable file", carpeta_.string(), true, false, "No se puede crear el archivo " + (carpeta_ / "lf.csv").string()},
-        {"sum too large", carpeta_.string(), false, true, "no cabe en un importe"},
+        {"missing folder", falta, false, "No se puede crear el archivo " + falta + "/cf.csv"},
+        {"empty folder", "", false, "No se puede crear el archivo cf.csv"},
+        {"unwritable file", carpeta_.string(), true, "No se puede crear el archivo " + (carpeta_ / "lf.csv").string()},
     };
     std::ofstream(carpeta_ / "cf.csv") << "cf anterior";
     std::ofstream(carpeta_ / "lf.csv") << "lf anterior";
@@ -366,12 +399,6 @@ TEST_F(ExtractListTest, AFailedRunKeepsTheEarlierFiles)
         SCOPED_TRACE(c.nombre);
         SetExtractCarpeta(c.carpeta);
         if (c.lfOcupado) std::filesystem::create_directory(carpeta_ / "lf.csv.tmp");
-        if (c.desborda) {
-            FA_RECORD grande = Invoice(2600014, 'C', Day(11, 12, 2026), 0, 0);
-            grande.Base[0] = INT32_MAX;
-            grande.Base[1] = 1;
-            ASSERT_NE(Add(grande), 0);
-        }
         ClearMessages();
         RunExtract(Day(10, 12, 2026), Day(11, 12, 2026), 0, false);
         ASSERT_EQ(Messages().size(), 1u);
@@ -383,6 +410,24 @@ TEST_F(ExtractListTest, AFailedRunKeepsTheEarlierFiles)
         std::filesystem::remove(carpeta_ / "lf.csv.tmp");
         EXPECT_FALSE(std::filesystem::exists(falta));
     }
+}
+
+// An invoice whose bases add up past 32 bits goes out with its total whole (it used to fail the
+// extract).
+TEST_F(ExtractListTest, ATotalPastThirtyTwoBitsIsWrittenWhole)
+{
+    FA_RECORD grande = Invoice(2600014, 'C', Day(11, 12, 2026), 0, 0);
+    grande.Base[0] = INT32_MAX;
+    grande.Base[1] = 1;
+    ASSERT_NE(Add(grande), 0);
+    RunExtract(Day(11, 12, 2026), Day(11, 12, 2026));
+    std::vector<std::string> cabecera;
+    for (const auto& f : ExtractLines("cf.csv"))
+        if (f[3] == "14") cabecera = f;
+    ASSERT_EQ(cabecera.size(), 60u);
+    EXPECT_EQ(cabecera[26], "21.474.836,47");
+    EXPECT_EQ(cabecera[27], "0,01");
+    EXPECT_EQ(cabecera[54], "21.474.836,48");
 }
 
 // A read that fails (the invoices' walk, a booking, its extras, the holder) is not "none there": the

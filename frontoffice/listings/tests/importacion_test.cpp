@@ -25,6 +25,7 @@
 #include "frontoffice/client/records/tipocl.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/helpers/agtablaentry.h"
 #include "frontoffice/helpers/filelock.h"
 #include "frontoffice/listings/engine/listingfile.h"
@@ -114,6 +115,56 @@ TEST(ImportLineas, DamagedFilesNameTheirLine)
     leido.Fallo = "número de agencia no válido";
     EXPECT_EQ(TextoImportDanado("ag.txt", leido),
               "Archivo ag.txt dañado en la línea 5: número de agencia no válido\r\nNo se ha importado nada");
+}
+
+// A quoted field runs across line ends, as the client export writes a text holding one; its line
+// ends and tabs, and any control byte inside quotes, are stored as blanks; a control byte outside
+// quotes or a quote the file ends in is damage, named by the line its record starts on.
+TEST(ImportLineas, QuotedFieldsRunAcrossLineEndsAndControlBytesBecomeBlanks)
+{
+    const std::string resto = ";\"C\";\"D\";\"E\";\"F\";\"G\";\"H\";\"I\";\" 1%\";\"\";\"3\";\"5\"";
+    const TImportLeido c =
+        LeerImport("\"N\xFAmero\";\"1 Apellido\"\r\n"
+                   "\"7\";\"Ana\r\nMar\xED"
+                   "a\";\"Gil\tRuiz\"" +
+                       resto + "\r\n\"8\";\"Uno\rDos\nTres\";\"'\tTab\"" + resto + "\r\n\"9\";\"\"\"\r\n\"\"\";\"B\"" + resto,
+                   TImportTipo::Clientes);
+    ASSERT_EQ(c.LineaMala, 0) << c.Fallo;
+    ASSERT_EQ(c.Lineas.size(), 3u);
+    EXPECT_EQ(c.Leidas, 4);
+    EXPECT_EQ(c.Lineas[0].Linea, 2);
+    EXPECT_EQ(c.Lineas[0].Campos[2], "Ana  Mar\xA1"
+                                     "a");  // í: EDh in the file, A1h stored
+    EXPECT_EQ(c.Lineas[0].Campos[3], "Gil Ruiz");
+    EXPECT_EQ(c.Lineas[0].Campos[14], "5");
+    EXPECT_EQ(c.Lineas[1].Linea, 4);  // the record before it held one line end
+    EXPECT_EQ(c.Lineas[1].Campos[2], "Uno Dos Tres");
+    EXPECT_EQ(c.Lineas[1].Campos[3], " Tab");  // the export's mark taken off before the tab is blanked
+    EXPECT_EQ(c.Lineas[2].Linea, 7);           // after a lone CR and a lone LF
+    EXPECT_EQ(c.Lineas[2].Campos[2], "\"  \"");
+    EXPECT_EQ(c.Lineas[2].Campos[3], "B");
+
+    const struct {
+        std::string contenido;
+        int32_t linea;
+        const char* fallo;
+    } danados[] = {
+        {"\"1\";\"A\";\"B\"" + resto + "\r\n\"2\";\"abierta\r\n3;B;C;D;E;F;G;H;I;J;1%;;3;5\r\n", 2, "comillas sin cerrar"},
+        {"\"1\";A\tB;\"B\"" + resto + "\r\n", 1, "carácter no válido"},
+        {"\"1\";\"A\"\tB;\"B\"" + resto + "\r\n", 1, "carácter no válido"},  // after the closing quote
+    };
+    for (const auto& d : danados) {
+        SCOPED_TRACE(d.contenido.substr(0, 30));
+        const TImportLeido leido = LeerImport(d.contenido, TImportTipo::Clientes);
+        EXPECT_EQ(leido.LineaMala, d.linea);
+        EXPECT_EQ(leido.Fallo, d.fallo);
+        EXPECT_THAT(leido.Lineas, IsEmpty());
+    }
+    const TImportLeido agencias = LeerImport("5;\"Viajes\r\nSol\";\"C/\tMayor\"\n6;Otra", TImportTipo::Agencias);
+    ASSERT_EQ(agencias.Lineas.size(), 2u);
+    EXPECT_EQ(agencias.Lineas[0].Campos[2], "Viajes  Sol");
+    EXPECT_EQ(agencias.Lineas[0].Campos[3], "C/ Mayor");
+    EXPECT_EQ(agencias.Lineas[1].Linea, 3);
 }
 
 // Line ends of any kind, empty lines, a title line only at the top, a last line without end;
@@ -554,6 +605,86 @@ TEST_F(ImportacionTest, FormulaLikeNamesAndWideTownsGoOutAsTextAndComeBackUnchan
         EXPECT_EQ(ahora.Poblacion.Text(), antes.Poblacion.Text());
         EXPECT_EQ(ahora.Telefono.Text(), antes.Telefono.Text());
     }
+}
+
+// Clients with every hostile text (";", ",", double quotes, accents and "ñ", line breaks and tabs,
+// leading "=", "+", "-" and "@", fields at their full length) go out through the client export and
+// come back into an empty database equal, field by field: the file used to be refused at its first
+// line break, and a tab anywhere. A tab or a line break comes back as a blank, as every text from
+// outside is stored; the birth date is a column the import never reads.
+TEST_F(ImportacionTest, ClientsWithEveryHostileTextComeBackFromTheirOwnExport)
+{
+    struct Hostil {
+        std::string apellido1, apellido2, nombre, direccion, postal, poblacion, provincia, telefono, documento;
+        int16_t descuento;
+        int32_t tipo, procedencia;
+    };
+    const auto enes = [] {
+        std::string s;
+        for (int i = 0; i < 30; ++i) s += "ñ";
+        return s;
+    }();
+    const Hostil casos[] = {
+        {"Pérez; \"El Sol\", S.L.", "Núñez\tPeña", "Ana\r\nMaría", "=HYPERLINK(\"http://x\";\"y\")", "+3400", "-Ruiz", "@Madrid",
+         "+34 922 000 000", "@12345678Z", 12, 3, 5},
+        // full length: accents and "ñ", separators
+        {"ÁÉÍÓÚáéíóúÑñÜüÇçÀÈÒàèòÂÊÎÔÛâêî", enes, "", std::string(30, ';'), "ñÑçÇü", std::string(25, ','), "Cádiz",
+         std::string(15, ';'), "X1234567L", 100, 0, 5},
+        // every text full of double quotes: the longest line the export writes
+        {std::string(30, '"'), std::string(30, '"'), std::string(30, '"'), std::string(30, '"'), std::string(5, '"'),
+         std::string(25, '"'), std::string(25, '"'), std::string(15, '"'), std::string(15, '"'), 0, 3, 0},
+        {"\tTab", "'=Ya marcado", "-", "-12,50", "=1", "+", "Madrid", "@", "-X", 7, 0, 0},
+    };
+    std::vector<CL_RECORD> antes;
+    int32_t numero = 100;
+    for (const Hostil& h : casos) {
+        CL_RECORD cl = Client(++numero, "", "", "");
+        for (const auto& [campo, texto] : {std::pair{&cl.Apellido1, &h.apellido1}, std::pair{&cl.Apellido2, &h.apellido2},
+                                           std::pair{&cl.Nombre, &h.nombre}, std::pair{&cl.Direccion, &h.direccion}})
+            ASSERT_TRUE(campo->SetText(*texto)) << *texto;
+        ASSERT_TRUE(cl.CodigoPostal.SetText(h.postal));
+        ASSERT_TRUE(cl.Poblacion.SetText(h.poblacion));
+        ASSERT_TRUE(cl.Provincia.SetText(h.provincia));
+        ASSERT_TRUE(cl.Telefono.SetText(h.telefono));
+        ASSERT_TRUE(cl.Documento.SetText(h.documento));
+        cl.Descuento = h.descuento;
+        cl.TipoCliente = h.tipo;
+        cl.Procedencia = h.procedencia;
+        cl.FechaNacimiento = Day(3, 5, 1990);
+        ASSERT_NE(Add(cl), 0);
+        antes.push_back(Cliente(numero));
+    }
+    const std::string fichero = ExportarClientes();
+    TDbIndex& ix = DbCatalog().Index("CLNUMERO");
+    while (ix.First()) ASSERT_TRUE(ix.Delete());
+
+    const TImportResultado altas = Importar<TImportClientes>(fichero);
+    EXPECT_TRUE(altas.Hecho);
+    EXPECT_EQ(altas.Altas, static_cast<int32_t>(std::size(casos)));
+    // A new client takes no discount, type or origin: the same file again gives them.
+    const TImportResultado otra = Importar<TImportClientes>(fichero);
+    EXPECT_EQ(otra.Altas, 0);
+    EXPECT_EQ(otra.Modificaciones, static_cast<int32_t>(std::size(casos)));
+    for (const CL_RECORD& a : antes) {
+        const int32_t n = a.Numero;
+        SCOPED_TRACE(n);
+        const CL_RECORD b = Cliente(n);
+        EXPECT_EQ(b.Apellido1.Text(), BlankControls(a.Apellido1.Text()));
+        EXPECT_EQ(b.Apellido2.Text(), BlankControls(a.Apellido2.Text()));
+        EXPECT_EQ(b.Nombre.Text(), BlankControls(a.Nombre.Text()));
+        EXPECT_EQ(b.Direccion.Text(), a.Direccion.Text());
+        EXPECT_EQ(b.CodigoPostal.Text(), a.CodigoPostal.Text());
+        EXPECT_EQ(b.Poblacion.Text(), a.Poblacion.Text());
+        EXPECT_EQ(b.Provincia.Text(), a.Provincia.Text());
+        EXPECT_EQ(b.Telefono.Text(), a.Telefono.Text());
+        EXPECT_EQ(b.Documento.Text(), a.Documento.Text());
+        EXPECT_EQ(+b.Descuento, +a.Descuento);
+        EXPECT_EQ(+b.TipoCliente, +a.TipoCliente);
+        EXPECT_EQ(+b.Procedencia, +a.Procedencia);
+    }
+    EXPECT_EQ(Cliente(101).Apellido2.Text(), "Núñez Peña");
+    EXPECT_EQ(Cliente(101).Nombre.Text(), "Ana  María");
+    EXPECT_EQ(Cliente(104).Apellido1.Text(), " Tab");
 }
 
 // The import numbers under the CLIENTE lock the client form takes: while the second workstation

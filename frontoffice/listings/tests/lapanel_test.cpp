@@ -193,6 +193,30 @@ TEST_P(TLaPanelStoresTest, ARecordChangedAtTheSecondWorkstationIsNotOverwritten)
     EXPECT_EQ(+la.Derechos, 2);
 }
 
+// A listing shown without a record, whose record the second workstation adds meanwhile: the save
+// took that record as it stood then and wrote the page's values over it.
+TEST_P(TLaPanelStoresTest, ARecordAddedAtTheSecondWorkstationMeanwhileIsNotOverwritten)
+{
+    TLaPanel* page = Open();
+    Choose(*page, 2);
+    {
+        TSyncTable& other = SecondWorkstation().SyncCatalog().Table("LISTAUTO");
+        LA_RECORD theirs{};
+        theirs.Estado = ' ';
+        theirs.Numero = 2;
+        theirs.Derechos = 2;
+        other.Rec<LA_RECORD>() = theirs;
+        ASSERT_EQ(other.Add(), 0);
+    }
+    SyncCatalog().WaitForNotices();
+    Press(*page, "Recepción");
+    page->SaveRecord();
+    EXPECT_EQ(page->LastSaveResult(), 9017);
+    LA_RECORD la{};
+    ASSERT_TRUE(Stored(2, la));
+    EXPECT_EQ(+la.Derechos, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, TLaPanelStoresTest,
                          ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
                          [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

@@ -70,8 +70,8 @@ TEST_F(TProduccionRunTest, TheClosingCheckGetsThePeriodsTotalSilently)
     const int threads = ThreadManager().Count();
     uint32_t sem = 0;
     CreateEventSem(sem);
-    int32_t total = -1;
-    int32_t* resultado = &total;
+    int64_t total = -1;
+    int64_t* resultado = &total;
     auto run = CreateListing("TProduccionList");
     ASSERT_NE(run, nullptr);
     run->SetValue("tipo", 0);

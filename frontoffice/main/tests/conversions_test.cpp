@@ -234,6 +234,37 @@ TEST_F(ConversionsTest, ANewInstallGetsTheDefaultInvoiceLayoutNamedByTheGeneralD
     ExpectNoWrites(EnsureFacturaPorDefecto);  // the general data name a layout: left to the user
 }
 
+// General data of an older version that name the invoices' VAT class are marked as chosen, the
+// other fields kept; a new install's (class 0, never chosen) and data already marked are left alone.
+TEST_F(ConversionsTest, AnOlderVersionsInvoiceVatClassIsMarkedChosenOnce)
+{
+    struct Case {
+        const char* name;
+        int16_t clase;
+        uint8_t elegida;
+        uint8_t despues;
+    };
+    for (const Case c : {Case{"clase de una versión anterior", 2, 0, 1}, Case{"instalación nueva", 0, 0, 0},
+                         Case{"\"Sin I.V.A.\" elegido", 0, 1, 1}, Case{"ya marcada", 3, 1, 1}}) {
+        SCOPED_TRACE(c.name);
+        GD_RECORD gd{};
+        gd.Numero = 1;
+        gd.ClaseIvaFactura = c.clase;
+        gd.IvaFacturaElegida = c.elegida;
+        gd.FormatoFactura = 4;
+        Store("GENDAT", gd);
+        FailNthWrite(0);
+        ASSERT_EQ(MarcarIvaFacturaElegida(), 0);
+        EXPECT_EQ(WritesSinceFailNthWrite() != 0, c.despues != c.elegida);
+        TSyncTable& t = SyncCatalog().Table("GENDAT");
+        ASSERT_TRUE(t.Find(1));
+        EXPECT_EQ(+t.Rec<GD_RECORD>().IvaFacturaElegida, +c.despues);
+        EXPECT_EQ(+t.Rec<GD_RECORD>().ClaseIvaFactura, +c.clase);
+        EXPECT_EQ(+t.Rec<GD_RECORD>().FormatoFactura, 4);
+        ExpectNoWrites(MarcarIvaFacturaElegida);
+    }
+}
+
 TEST_F(ConversionsTest, AMissingWizardIsCreatedWithTheNineItems)
 {
     ASSERT_EQ(EnsureWizardRecord(), 0);
@@ -342,13 +373,13 @@ TEST_F(ConversionsTest, UsaliLinesWithOnlyCodeAndNameBecomeAccountsAfterTheLastO
     CE_RECORD propia{};
     propia.Numero = 5;
     Store("CEXTRA", propia);
-    // The last line has no CR and a Windows-1252 e acute.
-    WriteUsali(";;;;101;Bar\r\nx;;;;102;Ignorada\r\n;;;;;Sin codigo\r\n;;;;103;Caf\xe9;extra");
+    // The last line has no CR and a Windows-1252 e acute; a tab is stored as a blank.
+    WriteUsali(";;;;101;Bar\tTerraza\r\nx;;;;102;Ignorada\r\n;;;;;Sin codigo\r\n;;;;103;Caf\xe9;extra");
     ASSERT_EQ(ImportUsali(), 0);
     EXPECT_FALSE(std::filesystem::exists(UsaliFile()));
     TSyncTable& t = SyncCatalog().Table("CEXTRA");
     EXPECT_EQ(t.Count(), 3);
-    const std::vector<std::vector<std::string>> expected{{"Bar", "101"}, {"Café", "103"}};
+    const std::vector<std::vector<std::string>> expected{{"Bar Terraza", "101"}, {"Café", "103"}};
     for (int32_t key = 6; key <= 7; ++key) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(t.Find(key));

@@ -379,6 +379,7 @@ TEST_F(TEmFormTest, AnOperatorWhoMayOnlyReadGetsNoDeleteButtonAndReadOnlyFields)
 }
 
 // The record and its notes are one write: notes that fail must take the record's change with them.
+// Nothing stored, the form keeps what was typed in editing; "Cancelar" shows the stored company.
 TEST_F(TEmFormTest, ASaveWhoseNotesFailWritesNothing)
 {
     SetGendat({kOptMemoEnEmpresas});
@@ -392,6 +393,9 @@ TEST_F(TEmFormTest, ASaveWhoseNotesFailWritesNothing)
     const EM_RECORD stored = StoredCompany(5);
     EXPECT_EQ(stored.Telefono.Text(), "982000000");
     EXPECT_EQ(+stored.Memo, 0);
+    EXPECT_EQ(Shown(11), "981000000");
+    EXPECT_TRUE(form_->Editing());
+    Cancel();
     EXPECT_EQ(Shown(11), "982000000");
     EXPECT_FALSE(form_->Editing());
 }

@@ -5,5 +5,7 @@
 
 class MasterDataFormTest : public FormPageTest {
 protected:
-    MasterDataFormTest(int width, int height) : FormPageTest(width, height) {}
+    MasterDataFormTest(int width, int height, FrontOfficeTest::Store store = FrontOfficeTest::Store::Embedded)
+        : FormPageTest(width, height, store)
+    {}
 };

@@ -24,10 +24,12 @@
 
 class MasterdataTest : public MasterDataFormTest {
 protected:
-    MasterdataTest() : MasterDataFormTest(780, 560) {}
+    explicit MasterdataTest(FrontOfficeTest::Store store = FrontOfficeTest::Store::Embedded) : MasterDataFormTest(780, 560, store)
+    {}
     void SetUp() override
     {
         MasterDataFormTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster here
         StartHelpers();
     }
 

@@ -23,9 +23,11 @@
 
 class PartnerTest : public MasterdataTest {
 protected:
+    explicit PartnerTest(FrontOfficeTest::Store store = FrontOfficeTest::Store::Embedded) : MasterdataTest(store) {}
     void SetUp() override
     {
         MasterdataTest::SetUp();
+        if (IsSkipped()) return;
         SetBusinessDate(Day(14, 12, 2026));
         ClearTempRights();
         ASSERT_EQ(EnsureEntraRecord(), 0);

@@ -37,8 +37,10 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/main/femenuform.h"
 #include "frontoffice/stay/lopanel.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
@@ -55,16 +57,6 @@ void ChooseMenuButton(TButtonBox& opciones, const std::string& caption)
     ASSERT_TRUE(button->Enabled()) << caption;
     testhelp::Click(*button);
     testhelp::ProcessEvents();
-}
-
-template <class T> T& PutAccountsPage(TForm& form)
-{
-    auto* page = Create<T>(&form);
-    page->SetParent(&form);
-    page->SetBounds(0, 0, 880, 560);
-    form.Show();
-    testhelp::ProcessEvents();
-    return *page;
 }
 
 template <class R> bool AccountsRecord(const char* table, int32_t key, R& out)
@@ -115,8 +107,7 @@ void ProgramTest::KeepAccounts()
         auto& relacion = dynamic_cast<TCePanel&>(*menu.Page(4));
         relacion.GroupBox->ItemSelect(3);  // "Otras cuentas"
         const int contado = 8;             // the eighth role, "Contado"
-        relacion.Grid->SetRow(contado);
-        relacion.RowClick(contado);
+        ClickGridRow(*relacion.Grid, contado);
         relacion.PropiaEdit->SetText("5700000");
         testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
@@ -146,52 +137,58 @@ void ProgramTest::GenerateEntries()
 {
     const std::filesystem::path carpeta = DataDir() / "conta";
     std::filesystem::create_directories(carpeta);
-    auto form = CreateUnique<TForm>(nullptr);
-    form->SetBounds(0, 0, 900, 600);
+    if (feMenu_) {  // the back office is on the main window's menu, back once the day menu closes
+        testhelp::PressCloseBox(*feMenu_);
+        ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return MainWindow().Visible(); }));
+        feMenu_ = nullptr;
+    }
+    OnModal([this, carpeta](TForm& form) {
+        auto& menu = dynamic_cast<TContMenuForm&>(form);
 
-    // The link: ContaPlus into the folder.
-    auto& ajustes = PutAccountsPage<TCaPanel>(*form);
-    dynamic_cast<TQComboBox&>(*ajustes.Field(TCaPanel::kPrograma)).ItemSelect(8);
-    dynamic_cast<TQEdit&>(*ajustes.Field(TCaPanel::kCarpeta)).SetText(carpeta.string());
-    testhelp::Click(*ajustes.EditPanel->AcceptButton);
-    ASSERT_EQ(ajustes.LastSaveResult(), 0);
+        // The link: ContaPlus into the folder.
+        ChooseMenuButton(*menu.Opciones, TButtonBox::ButtonCaption(25));
+        auto& ajustes = dynamic_cast<TCaPanel&>(*menu.Page(5));
+        dynamic_cast<TQComboBox&>(*ajustes.Field(TCaPanel::kPrograma)).ItemSelect(8);
+        TypeField(*ajustes.Field(TCaPanel::kCarpeta), carpeta.string());
+        testhelp::Click(*ajustes.EditPanel->AcceptButton);
+        ASSERT_EQ(ajustes.LastSaveResult(), 0);
+
+        // The accounts the invoice's entry asks for: output VAT, and the rooms' income on the account.
+        ChooseMenuButton(*menu.Opciones, TButtonBox::ButtonCaption(24));
+        auto& relacion = dynamic_cast<TCePanel&>(*menu.Page(4));
+        relacion.GroupBox->ItemSelect(3);  // "Otras cuentas": 201..204 the output VAT of classes 1..4
+        for (int row = 1; row <= 4; ++row) {
+            ClickGridRow(*relacion.Grid, row);
+            TypeField(*relacion.PropiaEdit, "477000000" + std::to_string(row));
+            testhelp::Click(*relacion.EditPanel->AcceptButton);
+            ASSERT_EQ(relacion.LastWriteResult(), 0);
+        }
+        for (int grupo : {0, 1}) {  // per person and per room: concept 1, the first room type
+            relacion.GroupBox->ItemSelect(grupo);
+            ClickGridRow(*relacion.Grid, 1);
+            dynamic_cast<TCodeField&>(*relacion.CuentaBox).SetCode(1);
+            testhelp::Click(*relacion.EditPanel->AcceptButton);
+            ASSERT_EQ(relacion.LastWriteResult(), 0);
+        }
+
+        // The day's entries up to today; balanced, so the listing of unbalanced ones shows nothing.
+        ChooseMenuButton(*menu.Opciones, TButtonBox::ButtonCaption(27));
+        auto& generar = dynamic_cast<contabilidad::TGenPanel&>(*menu.Page(7));
+        OnModal([](TForm& confirm) {
+            EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
+            testhelp::Click(*testhelp::Find(confirm, "Si"));
+        });
+        testhelp::Click(*generar.Generar);
+        ASSERT_TRUE(generar.Running());
+        ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !generar.Running(); }));
+        testhelp::Click(*menu.ExitBar->ExitButton());
+    });
+    ClickMenu(9);  // "co~Ntabilidad"
+    ExpectScriptDone();
+    EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
     CX_RECORD cx{};
     ASSERT_TRUE(AccountsRecord("CONTAUX", 1, cx));
     EXPECT_EQ(int16_t{cx.Programa}, 8);
-
-    // The accounts the invoice's entry asks for: output VAT, and the rooms' income on the account.
-    auto& relacion = PutAccountsPage<TCePanel>(*form);
-    relacion.GroupBox->ItemSelect(3);  // "Otras cuentas": 201..204 the output VAT of classes 1..4
-    for (int row = 1; row <= 4; ++row) {
-        relacion.Grid->SetRow(row);
-        relacion.RowClick(row);
-        relacion.PropiaEdit->SetText("477000000" + std::to_string(row));
-        testhelp::Click(*relacion.EditPanel->AcceptButton);
-        ASSERT_EQ(relacion.LastWriteResult(), 0);
-    }
-    for (int grupo : {0, 1}) {  // per person and per room: concept 1, the first room type
-        relacion.GroupBox->ItemSelect(grupo);
-        relacion.Grid->SetRow(1);
-        relacion.RowClick(1);
-        dynamic_cast<TCodeField&>(*relacion.CuentaBox).SetCode(1);
-        testhelp::Click(*relacion.EditPanel->AcceptButton);
-        ASSERT_EQ(relacion.LastWriteResult(), 0);
-    }
-
-    // The day's entries up to today; balanced, so the listing of unbalanced ones shows nothing.
-    auto& generar = PutAccountsPage<contabilidad::TGenPanel>(*form);
-    generar.SetModo('G');
-    OnModal([](TForm& confirm) {
-        EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
-        testhelp::Click(*testhelp::Find(confirm, "Si"));
-    });
-    generar.GenerarClick(nullptr);
-    ASSERT_TRUE(generar.Running());
-    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !generar.Running(); }));
-    form.reset();
-    Application->ProcessMessages();
-    ExpectScriptDone();
-    EXPECT_THAT(TakeMessages(), ::testing::IsEmpty());
     ASSERT_TRUE(std::filesystem::exists(carpeta / "XDIARIO.TXT"));
     EXPECT_GT(std::filesystem::file_size(carpeta / "XDIARIO.TXT"), 0u);
 }
@@ -233,9 +230,9 @@ void ProgramTest::BackOfficeMenus()
     ClickMenu(12);
     ExpectScriptDone();
 
-    // "Logging": the log first; a logging switch stored through the exit bar. The menu offers "lo~G"
-    // only when "Logging" was on at start-up, so the window is made by its class name as the menu
-    // makes it.
+    // "Logging": the log first; a logging switch stored through the exit bar. The main window has
+    // no "lo~G" button unless "Logging" was on at start-up, and no control switches it on in a
+    // running program, so the window is made by its class name as that button makes it.
     OnModal([](TForm& form) {
         auto& menu = dynamic_cast<TLogMenuForm&>(form);
         EXPECT_EQ(menu.CurrentPage(), 2);

@@ -57,6 +57,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/ubp.h"
@@ -65,7 +66,9 @@
 #include "frontoffice/masterdata/codebox.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/pdftext.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 #include "platform/classlib/tmenu.h"
@@ -94,16 +97,16 @@ bool ProgSelectOwner(TMultiPropiedadMenu& menu, int32_t numero)
     TUbp* pages = menu.Propietarios->Pages();
     for (int32_t row = 1; pages && pages->GetRecord(row); ++row)
         if (pages->Record<CL_RECORD>(row)->Numero == numero) {
-            menu.Propietarios->Grid()->SetRow(row);
+            ClickGridRow(*menu.Propietarios->Grid(), row);
             return true;
         }
     return false;
 }
 
 // A generation page of the window for period 3 of next year, confirmed and run to its end while
-// the window's exit bar waits.
-void ProgGenerate(TMultiPropiedadMenu& menu, UMultiPropiedad::TGenPanel& page,
-                  const std::function<void(std::function<void(TForm&)>)>& onModal)
+// the window's exit bar waits; the lines of the summary it ends with.
+std::vector<std::string> ProgGenerate(TMultiPropiedadMenu& menu, UMultiPropiedad::TGenPanel& page,
+                                      const std::function<void(std::function<void(TForm&)>)>& onModal)
 {
     page.PeriodoEdit->SetValue(int32_t{3});
     page.AnyoBox->ItemSelect(2);  // next year
@@ -111,11 +114,18 @@ void ProgGenerate(TMultiPropiedadMenu& menu, UMultiPropiedad::TGenPanel& page,
         EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
         testhelp::Click(*testhelp::Find(confirm, "Si"));
     });
+    std::vector<std::string> resumen;
+    onModal([&](TForm& f) {
+        auto& r = dynamic_cast<TRunSummaryForm&>(f);
+        resumen = r.Texto->Lines().Items();
+        testhelp::Click(*r.AcceptButton);
+    });
     testhelp::Click(*page.Generar);
-    ASSERT_TRUE(page.Generando());
+    EXPECT_TRUE(page.Generando());
     EXPECT_FALSE(menu.ExitBar->Enabled());
-    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !page.Generando(); }));
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !page.Generando(); }));
     EXPECT_TRUE(menu.ExitBar->Enabled());
+    return resumen;
 }
 
 }  // namespace
@@ -144,8 +154,7 @@ void ProgramTest::OwnersBookings()
             auto& apart = dynamic_cast<TClApartForm&>(f);
             ASSERT_EQ(apart.Enlaces().size(), 2u);
             EXPECT_EQ(apart.Enlaces()[1].Periodo, 4);
-            apart.Grid->SetRow(2);
-            apart.GridDblClick(apart.Grid);
+            DoubleClickGridRow(*apart.Grid, 2);
             EXPECT_TRUE(apart.ExitBar->Editing());
             testhelp::Click(*apart.ExitBar->AcceptButton());
             EXPECT_EQ(apart.Resultado(), 0);
@@ -157,7 +166,11 @@ void ProgramTest::OwnersBookings()
         // The owners' bookings of period 3 on the window's generation page.
         ProgMenuButton(menu, "Generar redodids");
         ASSERT_NE(menu.GenerarRedodids, nullptr);
-        ProgGenerate(menu, *menu.GenerarRedodids, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
+        const auto resumen =
+            ProgGenerate(menu, *menu.GenerarRedodids, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
+        EXPECT_THAT(resumen, ::testing::ElementsAre(
+                                 ::testing::StartsWith("Periodo 3 de "), "Redodids creadas: 1",
+                                 ::testing::EndsWith(": propietario " + std::to_string(clienteNumero_) + ", apartamento 105")));
         EXPECT_EQ(menu.GenerarRedodids->Pregunta(), "Generar redodids desde " + ShowDate(llegada) + " hasta " + ShowDate(salida));
         testhelp::Click(*menu.ExitBar->ExitButton());
     });
@@ -213,7 +226,9 @@ void ProgramTest::OwnerSettlementCollected()
 
         // The settlements of period 3 of next year.
         ProgMenuButton(menu, "Generar liquidaciones");
-        ProgGenerate(menu, *menu.GenerarLiquidaciones, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
+        const auto resumen =
+            ProgGenerate(menu, *menu.GenerarLiquidaciones, [this](std::function<void(TForm&)> h) { OnModal(std::move(h)); });
+        EXPECT_THAT(resumen, ::testing::Contains("    Propietario " + std::to_string(clienteNumero_) + ": importe 30,00"));
 
         // The owner pays it from the settlements page: the proposal is the whole total.
         ProgMenuButton(menu, "Liquidaciones");
@@ -239,7 +254,7 @@ void ProgramTest::OwnerSettlementCollected()
             EXPECT_EQ(cobros.LqBevel->Pendiente->GetELongInt(), 0);
             testhelp::Click(*cobros.Bar->ExitButton());
         });
-        liquidaciones.Grid()->SetRow(fila);
+        ClickGridRow(*liquidaciones.Grid(), fila);
         Choose(liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros));
 
         // 500 on account from the owners page's "Cobros - pagos liquidaciones".
@@ -357,7 +372,7 @@ void ProgramTest::SettlementPrinted()
         return engine.PrinterIndex();
     });
     const auto imprimir = [&] {
-        form->List->Grid()->SetRow(1);
+        ClickGridRow(*form->List->Grid(), 1);
         Choose(form->List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir));
     };
 

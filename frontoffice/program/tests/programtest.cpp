@@ -8,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -81,6 +80,7 @@
 #include "frontoffice/controls/sortlistbox.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/scannerstart.h"
 #include "frontoffice/foundation/settingskeys.h"
@@ -90,6 +90,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/halls/windows/newsalonform.h"
@@ -138,6 +139,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/pdftext.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -372,11 +374,10 @@ void ProgramTest::ConfigureHotel()
         };
         for (const Tipo& t : {Tipo{"Doble", "DBL", 10, 2}, Tipo{"Individual", "IND", 5, 1}}) {
             Choose(tipos.PopupMenu->Item(kTableCommandNew));
-            tipos.Descripcion->SetText(t.nombre);
-            tipos.DescCorta->SetText(t.corto);
-            tipos.Cantidad->SetValue(t.cantidad);
-            tipos.Capacidad->SetValue(t.capacidad);
-            tipos.Changed(&tipos);
+            TypeField(*tipos.Descripcion, t.nombre);
+            TypeField(*tipos.DescCorta, t.corto);
+            TypeField(*tipos.Cantidad, std::to_string(t.cantidad));
+            TypeField(*tipos.Capacidad, std::to_string(t.capacidad));
             AcceptFijos(fijos);
         }
 
@@ -384,23 +385,20 @@ void ProgramTest::ConfigureHotel()
         for (int16_t n = 1; n <= 15; ++n) {
             const int16_t numero = n <= 10 ? static_cast<int16_t>(100 + n) : static_cast<int16_t>(200 + n - 10);
             Choose(habitaciones.PopupMenu->Item(kTableCommandNew));
-            habitaciones.Number->SetValue(numero);
+            TypeField(*habitaciones.Number, std::to_string(numero));
             EXPECT_TRUE(ChooseLine(*habitaciones.Tipo, n <= 10 ? "Doble" : "Individual")) << Lines(*habitaciones.Tipo).size();
-            habitaciones.Changed(&habitaciones);
             AcceptFijos(fijos);
         }
 
         auto& operadores = FijosPage<TOpPanel>(fijos, fkOperadores);
         Choose(operadores.PopupMenu->Item(kTableCommandNew));
-        dynamic_cast<TEdit&>(*operadores.Field(2)).SetText("Lucía");
-        operadores.Changed(&operadores);
+        TypeField(*operadores.Field(2), "Lucía");
         AcceptFijos(fijos);
 
         auto& iva = FijosPage<TTiPanel>(fijos, fkIva);
         Choose(iva.PopupMenu->Item(kTableCommandNew));
-        const double tipos4[] = {4, 10, 21, 21};
-        for (size_t k = 0; k < 4; ++k) iva.Rates[k]->SetValue(tipos4[k]);
-        iva.Changed(&iva);
+        const char* tipos4[] = {"4", "10", "21", "21"};
+        for (size_t k = 0; k < 4; ++k) TypeField(*iva.Rates[k], tipos4[k]);
         AcceptFijos(fijos);
 
         // This workstation's PDF printer, also its listings' printer.
@@ -574,14 +572,12 @@ void ProgramTest::AddAgencyAndClient()
         OnModal([this](TForm& f) {
             auto& cliente = dynamic_cast<TClForm&>(f);
             cliente.TipoDoc->SetCode(1);
-            cliente.Field(TClForm::kFieldDni)->SetCaption("12345678A");
-            cliente.Dni->Exit();
+            TypeField(*cliente.Dni, "12345678A");
             EXPECT_THAT(TakeMessages(), ElementsAre("La letra del DNI no corresponde; debería ser Z"));
-            cliente.Field(TClForm::kFieldDni)->SetCaption("12345678Z");
-            cliente.Dni->Exit();
-            cliente.Field(TClForm::kFieldApellido1)->SetCaption("García");
-            cliente.Field(TClForm::kFieldApellido2)->SetCaption("Núñez");
-            cliente.Field(TClForm::kFieldNombre)->SetCaption("Ana");
+            TypeField(*cliente.Dni, "12345678Z");
+            TypeField(*cliente.Field(TClForm::kFieldApellido1), "García");
+            TypeField(*cliente.Field(TClForm::kFieldApellido2), "Núñez");
+            TypeField(*cliente.Field(TClForm::kFieldNombre), "Ana");
             testhelp::Click(*cliente.ExitBar->AcceptButton());
             EXPECT_THAT(TakeMessages(), IsEmpty());
         });
@@ -616,15 +612,13 @@ int32_t ProgramTest::NewBooking()
     int32_t localizador = 0;
     OnModal([&](TForm& form) {
         auto& nueva = dynamic_cast<TNewResForm&>(form);
-        TNEdit& cliente = *nueva.Ident->Cliente->NumeroEdit;
-        cliente.SetCaption(std::to_string(clienteNumero_));
-        cliente.Exit();
-        nueva.Base->SetLlegada(Hoy());
-        nueva.Base->SetSalida(static_cast<uint16_t>(Hoy() + 3));
-        nueva.Base->Estancia().SetPersonas(2);
-        nueva.Base->Conceptos().SetCantidad(1, 1);
-        nueva.Base->Conceptos().SetPrecio(1, 9000);
-        nueva.DatosChange(nueva.Base);
+        TypeField(*nueva.Ident->Cliente->NumeroEdit, std::to_string(clienteNumero_));
+        TPersPanel& estancia = nueva.Base->Estancia();
+        TypeField(*estancia.LlegadaEdit(), ShowDate(Hoy()));
+        TypeField(*estancia.SalidaEdit(), ShowDate(static_cast<uint16_t>(Hoy() + 3)));
+        TypeField(*estancia.PersonasEdit(), "2");
+        TypeField(*nueva.Base->Conceptos().CantidadEdit(1), "1");
+        TypeField(*nueva.Base->Conceptos().PrecioEdit(1), "90,00");
         testhelp::Click(*nueva.ExitBar->AcceptButton());
         EXPECT_EQ(nueva.LastResult(), 0);
         localizador = nueva.UltimoLocalizador();
@@ -761,7 +755,7 @@ void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
         ASSERT_TRUE(habitaciones->CheckInPendiente());
         testhelp::Click(*habitaciones->Box1()->CheckInButton());
         EXPECT_FALSE(habitaciones->CheckInPendiente());
-        detalle.Close();
+        testhelp::PressCloseBox(detalle);
     });
     ChooseCommand(*Entradas().PopupMenu(), TFeDetPanel::kSeleccionar);
     ExpectScriptDone();
@@ -782,9 +776,8 @@ void ProgramTest::ChargeExtra(int32_t localizador)
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));
         ChooseCommand(*panel.PopupMenu(), TExtraPanel::kIntroducir);
         ASSERT_TRUE(panel.EditorShown());
-        panel.Cuenta->SetCode(3);
-        panel.CuentaChange();
-        panel.Precio->SetValue(int32_t{750});
+        TypeField(*panel.Cuenta, "Bar");
+        TypeField(*panel.Precio, "7,50");
         (void)KeepImage(extras, "extras-editor");
         testhelp::Click(*panel.AcceptButton);
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));
@@ -829,7 +822,7 @@ void ProgramTest::ForecastFromTheListings()
     OnModal([&](TForm& form) {
         auto& preview = dynamic_cast<TQPrintScreen&>(form);
         for (int i = 0; i < preview.PageView().Lines().Count(); ++i) shown.push_back(preview.PageView().Lines()[i]);
-        form.Close();
+        testhelp::PressCloseBox(form);
     });
     ClickFeMenu("Listados");
     ExpectScriptDone();
@@ -960,8 +953,24 @@ void ProgramTest::InvoiceAndCollect(int32_t localizador)
           std::string("12345678Z"), GetNumeroFactura(fa), std::string("Bar"), Euros(kNoche), Euros(750), Euros(kBase),
           Euros(kIva), Euros(kTotal), std::string("Pago en efectivo")})
         EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
-    // The VAT breakdown's row of the rooms: base, 10 % and the VAT.
-    EXPECT_TRUE(std::regex_search(texto, std::regex(Euros(3 * kNoche) + " +10 +" + Euros(kIva)))) << texto;
+    // Every line of the invoice whole: date, quantity, concept, price and amount; then the VAT
+    // breakdown's rows (base, rate, VAT) beside the base, the VAT and the total.
+    const std::vector<std::string> lineas = PdfLines(pdfs[0]);
+    const auto desde = std::find_if(lineas.begin(), lineas.end(), [](const std::string& l) { return l.starts_with("====="); });
+    ASSERT_NE(desde, lineas.end()) << texto;
+    const auto hasta = std::find(desde, lineas.end(), "Pago en efectivo " + Euros(kTotal));
+    ASSERT_NE(hasta, lineas.end()) << texto;
+    auto linea = [](uint16_t dia, const std::string& resto) { return ShowDate(dia) + " " + resto; };
+    const std::string noche = "2 Aloj. en Doble " + Euros(kNoche / 2) + " " + Euros(kNoche);
+    EXPECT_THAT(std::vector<std::string>(std::next(desde), hasta),
+                ElementsAre(linea(Hoy(), noche), linea(Hoy(), "1 Bar " + Euros(750) + " " + Euros(750)),
+                            linea(static_cast<uint16_t>(Hoy() + 1), noche), linea(static_cast<uint16_t>(Hoy() + 2), noche)))
+        << texto;
+    EXPECT_THAT(std::vector<std::string>(hasta, lineas.end()),
+                ::testing::IsSupersetOf({Euros(750) + " 0 0,00 Base I.V.A. " + Euros(kBase),
+                                         Euros(3 * kNoche) + " 10 " + Euros(kIva) + " I.V.A. " + Euros(kIva),
+                                         "TOTAL FACTURA " + Euros(kTotal)}))
+        << texto;
 }
 
 void ProgramTest::CloseCash()
@@ -1089,6 +1098,13 @@ void ProgramTest::CreditInvoicing()
             EXPECT_EQ(box.Caption(), "Facturando");
             EXPECT_TRUE(testhelp::ProcessEventsUntil([&page] { return !page.Running(); }));
         });
+        // The run ends in its summary: nothing to invoice on credit.
+        OnModal([](TForm& box) {
+            auto& resumen = dynamic_cast<TRunSummaryForm&>(box);
+            EXPECT_EQ(resumen.Caption(), "Facturación de créditos");
+            EXPECT_EQ(resumen.Texto->Lines().Items().back(), "No hay redodids que facturar en el periodo");
+            testhelp::Click(*resumen.AcceptButton);
+        });
         testhelp::Click(*menu.ExitBar->AcceptButton());
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&page] { return !page.Running(); }));
         testhelp::Click(*menu.ExitBar->ExitButton());
@@ -1107,7 +1123,7 @@ void ProgramTest::CreditInvoicing()
 void ProgramTest::RecoverAgencyState()
 {
     if (feMenu_) {  // the main window's menu is back once the day menu has closed
-        feMenu_->Close();
+        testhelp::PressCloseBox(*feMenu_);
         ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return MainWindow().Visible(); }));
         feMenu_ = nullptr;
     }
@@ -1150,8 +1166,7 @@ void ProgramTest::StaleSaveIsRefused(int32_t localizador)
     OnModal([&](TForm& form) {
         auto& detalle = dynamic_cast<TResDetForm&>(form);
         detalle.Notebook->SetPageIndex(2);  // Base
-        detalle.Base->Estancia().SetPersonas(3);
-        detalle.DatosChange(detalle.Base);
+        TypeField(*detalle.Base->Estancia().PersonasEdit(), "3");
         EXPECT_TRUE(detalle.ExitBar->Editing());
 
         int otro = -1;
@@ -1207,8 +1222,7 @@ void ProgramTest::NewHallBooking()
         auto& fijos = dynamic_cast<TFijosForm&>(form);
         auto& salas = FijosPage<TSaPanel>(fijos, fkSalones);
         Choose(salas.PopupMenu->Item(kTableCommandNew));
-        salas.Nombre->SetText("Salón Real");
-        salas.Changed(&salas);
+        TypeField(*salas.Nombre, "Salón Real");
         AcceptFijos(fijos);
     });
     ClickMenu(1);
@@ -1222,13 +1236,10 @@ void ProgramTest::NewHallBooking()
     OnModal([&](TForm& form) {
         auto& nueva = dynamic_cast<salones::TNewSalonForm&>(form);
         EXPECT_EQ(nueva.Control->GetFechaDesde(), Hoy());
-        TQEdit& titular = *nueva.Ident->Cliente->NombreEdit;
-        titular.SetCaption("Boda Ruiz");
-        titular.Exit();
-        nueva.Control->Nombre->SetText("Boda Ruiz Martín");
-        nueva.Control->Personas->SetText("120");
-        nueva.Control->Hasta->SetText("15-12-2026");  // tomorrow
-        ASSERT_TRUE(nueva.Control->Hasta->Validate());
+        TypeField(*nueva.Ident->Cliente->NombreEdit, "Boda Ruiz");
+        TypeField(*nueva.Control->Nombre, "Boda Ruiz Martín");
+        TypeField(*nueva.Control->Personas, "120");
+        TypeField(*nueva.Control->Hasta, "15-12-2026");  // tomorrow
         ASSERT_TRUE(nueva.ExitBar->AcceptButton()->Enabled());
         testhelp::Click(*nueva.ExitBar->AcceptButton());
     });
@@ -1303,7 +1314,7 @@ void ProgramTest::InvoiceHall()
         if (celda.find(std::to_string(salonLocalizador_)) != std::string::npos) fila = r;
     }
     ASSERT_NE(fila, 0);
-    lista->Grid()->SetRow(fila);
+    ClickGridRow(*lista->Grid(), fila);
     OnModal(CashToThePdf);
     ChooseCommand(*lista->PopupMenu(), TSalonResPanel::kFacturar);
     ExpectScriptDone();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/program/redodidprogram.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/faultengine.h"
@@ -72,6 +75,13 @@ TEST_F(WorkerFailureTest, AFailedPlanningRunShowsItsErrorAfterItsGroupAndTheMain
     gate->WaitAllLeft([] { testhelp::ProcessEvents(); });
 
     EXPECT_THAT(caja, ::testing::HasSubstr("HABOCU"));
+    // Its line went to DEBUG.FIL once: when it came, not again when it was handed on.
+    std::ifstream in(DebugFile("DEBUG.FIL"), std::ios::binary);
+    const std::string debug{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string linea = caja.substr(caja.rfind("registro HABOCU"));  // its plain ASCII end
+    std::size_t veces = 0;
+    for (std::size_t at = debug.find(linea); at != std::string::npos; at = debug.find(linea, at + 1)) ++veces;
+    EXPECT_EQ(veces, 1u) << debug;
     EXPECT_EQ(grabado, 0);
     EXPECT_LT(espera.count(), 500);
     EXPECT_EQ(DbCatalog().File("HABOCU").UsedRecs(), 0);  // the run rolled back whole

@@ -26,6 +26,7 @@ protected:
         StoreTableRecord("TIVA", tv);
         GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
         gd.ClaseIvaFactura = 3;
+        gd.IvaFacturaElegida = 1;
         StoreGendat(gd);
     }
     // The sum of the per-type breakdown.

@@ -288,6 +288,30 @@ TEST_F(PrintFactDocuTest, AFullYearIsRefusedInsteadOfOverflowing)
     EXPECT_EQ(Facturas().size(), 1u);
 }
 
+// While the invoices' VAT was never chosen the numbering refuses every invoice, before it reads:
+// nothing is added and the operator is told where it is chosen. Chosen, the invoice is numbered.
+TEST_F(PrintFactDocuTest, NoInvoiceIsNumberedWhileTheInvoicesVatWasNeverChosen)
+{
+    const uint16_t d = Day(14, 12, 2026);
+    GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
+    gd.IvaFacturaElegida = 0;
+    StoreGendat(gd);
+    for (char serie : std::string("CT")) {
+        SCOPED_TRACE(serie);
+        ClearMessages();
+        FA_RECORD r = Nueva(serie, d);
+        EXPECT_EQ(NumerarFactura(r), kIvaSinElegir);
+        EXPECT_EQ(+r.Numero, 0);
+        EXPECT_THAT(Messages(), ElementsAre(kTextoIvaSinElegir));
+    }
+    EXPECT_TRUE(Facturas().empty());
+    gd.IvaFacturaElegida = 1;
+    StoreGendat(gd);
+    FA_RECORD r = Nueva('C', d);
+    EXPECT_EQ(NumerarFactura(r), 0);
+    EXPECT_EQ(+r.Numero, 2600001);
+}
+
 // A failed add is reported, rolled back, and leaves the lock free: the next invoice takes the number.
 TEST_F(PrintFactDocuTest, AFailedAddStopsTheInvoicingAndReleasesTheLock)
 {

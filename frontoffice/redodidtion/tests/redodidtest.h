@@ -45,6 +45,7 @@ protected:
         SetTime(10, 0);
         GD_RECORD gd{};
         gd.AgenciaPropia = kHotel;
+        gd.IvaFacturaElegida = 1;  // "Sin I.V.A." chosen: the hotel invoices
         StoreGendat(gd);
         SetBusinessDate(Day(14, 12, 2026));
         HT_RECORD ht{};

@@ -2,6 +2,7 @@
 // room, the detail panel's accept and its refusal, the deletion of the main guest and of another.
 #include "frontoffice/stay/addicionpanel.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -230,6 +231,33 @@ TEST_F(AddicionPanelTest, AGuestChangedOrDeletedAtTheSecondWorkstationIsNotOverw
     EXPECT_EQ(+Links()[0].Desde, hoy + 1);
     ASSERT_EQ(panel.ShownCount(), 1);
     EXPECT_EQ(+panel.Shown(0).Enlace.Desde, hoy + 1);
+}
+
+// A guest the database refused to store was thrown away with the editor closed; the editor now
+// keeps the guest as typed, to accept again or cancel.
+TEST_F(AddicionPanelTest, AGuestTheDatabaseRefusesStaysInTheEditorAsTyped)
+{
+    (void)Stored(6, "Gil", 102);
+    TAddicionPanel& panel = Open(0);
+    Select(panel, 6);
+    panel.DoCommand(TAddicionPanel::kSeleccionar);
+    TAddDetPanel& det = *panel.Detail;
+    det.LlegadaEdit->SetDate(hoy + 1);
+    ASSERT_TRUE(det.Editing());
+    FailNthWrite(1);
+    testhelp::Click(*det.AcceptButton);
+    FailNthWrite(0);
+    EXPECT_THAT(boxes, ::testing::ElementsAre(::testing::StartsWith("No se ha podido grabar el huésped")));
+    EXPECT_TRUE(det.Visible());
+    EXPECT_TRUE(det.Editing());
+    EXPECT_EQ(det.LlegadaEdit->Date(), hoy + 1);
+    ASSERT_EQ(Links().size(), 1u);
+    EXPECT_EQ(+Links()[0].Desde, hoy);
+
+    testhelp::Click(*det.AcceptButton);  // accepted again, it is stored
+    EXPECT_FALSE(det.Visible());
+    ASSERT_EQ(Links().size(), 1u);
+    EXPECT_EQ(+Links()[0].Desde, hoy + 1);
 }
 
 TEST_F(AddicionPanelTest, AReadOnlyOperatorSeesTheGuestsAndChangesNothing)

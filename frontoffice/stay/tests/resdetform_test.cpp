@@ -99,6 +99,13 @@ protected:
         return out;
     }
     std::vector<std::string> Tabs() const { return form_->Notebook->Pages(); }
+    // The user clears a short field and types the text into it.
+    static void Retype(TControl& edit, const std::string& text)
+    {
+        testhelp::PressKey(edit, vk::End);
+        for (int i = 0; i < 8; ++i) testhelp::PressKey(edit, vk::Back);
+        testhelp::TypeText(edit, text);
+    }
     // The booking's stored days are byte for byte the ones read before.
     void ExpectStoredDays(int32_t loc, const std::vector<ED_RECORD>& antes)
     {
@@ -1001,27 +1008,66 @@ TEST_F(ResDetFormTest, ADayUseGivenNightsOnTheBasePageOffersItsRooms)
     }
 }
 
-// A save the database refuses writes nothing; the window leaves editing and shows, and the booking
-// holds, what is stored: the unsaved edits stayed in the booking, where a later immediate write
-// from the window (a room move) would have stored them.
-TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndLeavesEditingOnWhatIsStored)
+// A save refused by a rule or by the database wrote nothing; the window threw away what was typed
+// (it left editing on the booking as stored). Now it stays in editing with the typed values, the
+// booking holds them until "Cancelar" shows, and puts back, what is stored.
+TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndKeepsEditingWithWhatWasTyped)
 {
-    const int32_t loc = Guardada(hoy, hoy + 2);
-    TResDetForm& f = Open(loc);
-    const std::vector<ED_RECORD> antes = Days(loc);
-    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
-    f.Detalle->Estancia().SetPersonas(1);
-    f.DatosChange(f.Detalle);
-    FailNthWrite(1);
-    testhelp::Click(*f.ExitBar->AcceptButton());
-    FailNthWrite(0);
-    EXPECT_FALSE(f.ExitBar->Editing());
-    EXPECT_FALSE(Messages().empty());  // the refusal was reported
-    ExpectStoredDays(loc, antes);
-    EXPECT_EQ(f.Detalle->Estancia().Personas(), 2);
-    EXPECT_EQ(+redodid_->GetEdRecord(hoy).Personas, 2);
-    const EG_RECORD held = redodid_->GetEgRecord();
-    EXPECT_EQ(std::memcmp(&held, &redodid_->GetLoadedEgRecord(), sizeof held), 0);
+    struct Caso {
+        const char* nombre;
+        bool cupo;             // the booking takes an allotment of one room a night
+        int fallo;             // the nth write of the save fails (0: none)
+        int16_t habitaciones;  // typed on the Detalle page
+        int16_t personas;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"past the allotment", true, 0, 2, 2, "No hay cupo"},
+        {"a write the database refused", false, 1, 1, 1, "Error 9020"},
+    };
+    SetOption(54, true);  // "Usar cupos"
+    SetOption(88, true);  // "No permitir sobrepasar cupo"
+    for (uint16_t noche : {hoy, static_cast<uint16_t>(hoy + 1)}) {
+        CQ_RECORD cq = AllotmentNight(kAgencia, noche, hoy + 30);
+        cq.Niveles[0].Cupo[0] = 1;
+        ASSERT_NE(Add(cq), 0);
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TRedodid r;
+        NewBooking(r, hoy, hoy + 2, c.cupo ? kAgencia : kHotel);
+        EG_RECORD h = r.GetEgRecord();
+        h.Cupo = c.cupo ? 1 : 0;
+        r.SetEgRecord(h);
+        ASSERT_TRUE(r.Save());
+        const int32_t loc = r.GetLocalizador();
+        TResDetForm& f = Open(loc);
+        const std::vector<ED_RECORD> antes = Days(loc);
+        f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+        testhelp::ProcessEvents();
+        Retype(*f.Detalle->Habitaciones().CantidadEdit(1), std::to_string(c.habitaciones));
+        Retype(*f.Detalle->Estancia().PersonasEdit(), std::to_string(c.personas));
+        ASSERT_TRUE(f.ExitBar->Editing());
+        ClearMessages();
+        FailNthWrite(c.fallo);
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        FailNthWrite(0);
+        EXPECT_THAT(Messages(), ::testing::Contains(::testing::HasSubstr(c.mensaje)));
+        ExpectStoredDays(loc, antes);
+        EXPECT_TRUE(f.ExitBar->Editing());
+        EXPECT_EQ(f.Detalle->Habitaciones().GetCantidad(1), c.habitaciones);
+        EXPECT_EQ(f.Detalle->Estancia().Personas(), c.personas);
+        EXPECT_EQ(+redodid_->GetEdRecord(hoy).Personas, c.personas);
+
+        testhelp::Click(*f.ExitBar->CancelButton());
+        EXPECT_FALSE(f.ExitBar->Editing());
+        EXPECT_EQ(f.Detalle->Habitaciones().GetCantidad(1), 1);
+        EXPECT_EQ(f.Detalle->Estancia().Personas(), 2);
+        EXPECT_EQ(+redodid_->GetEdRecord(hoy).Personas, 2);
+        const EG_RECORD held = redodid_->GetEgRecord();
+        EXPECT_EQ(std::memcmp(&held, &redodid_->GetLoadedEgRecord(), sizeof held), 0);
+        ExpectStoredDays(loc, antes);
+    }
 }
 
 // The booking saved at another workstation while this window edits it: this window's accept is

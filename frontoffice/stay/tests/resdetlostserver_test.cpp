@@ -1,6 +1,7 @@
 // The booking detail on a PostgreSQL database whose server goes away in the middle of a save: the
 // window says it is retrying while the save waits, shows the engine's own text when the server is
-// back, and shows and holds the booking as stored. Skipped without a PostgreSQL server.
+// back, and shows and holds the booking as stored, saying that it may not have been stored.
+// Skipped without a PostgreSQL server.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 #include "frontoffice/stay/diapanel.h"
@@ -95,6 +97,7 @@ TEST_F(ResDetLostServerTest, ASaveCutOffByALostServerSaysSoWhileItWaitsThenShows
     ASSERT_TRUE(EditInTheWindow(loc));
     TResDetForm& f = *form_;
     ClearMessages();
+    Application->MessageLog.clear();
     BeforeNthWrite(1, [this] { CutTheServerUntilTheNoticeIsUp(); });
     testhelp::Click(*f.ExitBar->AcceptButton());
     BeforeNthWrite(0, {});
@@ -105,6 +108,9 @@ TEST_F(ResDetLostServerTest, ASaveCutOffByALostServerSaysSoWhileItWaitsThenShows
                 ::testing::Contains(::testing::AllOf(
                     ::testing::HasSubstr("se perdió la conexión con el servidor; no se ha grabado nada, repita la operación"),
                     ::testing::HasSubstr("Error 9020"))));
+    std::vector<std::string> cajas;
+    for (const TMessageBoxInfo& box : Application->MessageLog) cajas.push_back(box.Text);
+    EXPECT_THAT(cajas, ::testing::Contains(kGrabacionIncierta));  // and said so
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_EQ(f.Detalle->Estancia().Personas(), 2);       // what is stored, shown
     EXPECT_EQ(+redodid_->GetEdRecord(hoy_).Personas, 2);  // and held

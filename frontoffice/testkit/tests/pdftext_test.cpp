@@ -1,5 +1,6 @@
 #include "frontoffice/testkit/pdftext.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,25 @@ TEST(PdfText, ReadsBackEveryPageThePdfPrinterPrinted)
     EXPECT_EQ(pages[0].find("Total"), std::string::npos);
     EXPECT_NE(pages[1].find("Total 1.234,56 €"), std::string::npos) << pages[1];
     EXPECT_NE(PdfText(pdf).find('\f'), std::string::npos);
+}
+
+TEST(PdfText, LinesComeWholeWithTheirBlanksMadeOne)
+{
+    const TempDataFolder dir;
+    const auto pdf = dir.File("lineas.pdf");
+    {
+        TPrinter p;
+        ASSERT_TRUE(p.SetPrinterName(TPrinter::PdfPrinterName));
+        p.SetFileName(pdf.string());
+        p.SetFont("Courier New", 10);
+        ASSERT_TRUE(p.BeginDoc());
+        p.TextOut(100, 100, "14-12-26      1    Bar          7,50      7,50");
+        p.TextOut(100, 100 + 3 * p.CharHeight(), "Base I.V.A.   547,50");
+        ASSERT_TRUE(p.NewPage());
+        p.TextOut(100, 100, "Total");
+        ASSERT_TRUE(p.EndDoc());
+    }
+    EXPECT_THAT(PdfLines(pdf), ::testing::ElementsAre("14-12-26 1 Bar 7,50 7,50", "Base I.V.A. 547,50", "Total"));
 }
 
 TEST(PdfText, AFileThatIsNoPdfFailsTheTestWithTheReason)

@@ -1,9 +1,6 @@
 #include "platform/qx/qxtcp.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -19,18 +16,14 @@ using Clock = std::chrono::steady_clock;
 
 const uint32_t kLoopback = TCPIpNum("127.0.0.1");
 
-// A port nobody listens on right now (the kernel's choice of a free one).
-uint16_t FreePort()
+// A socket bound to a port of the kernel's choice, held until closed: no other program can take
+// the port meanwhile. Without listening, connections to it are refused.
+uint16_t BindAnyPort(int32_t socket)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
+    EXPECT_EQ(TCPBind(socket, 0), 0);
+    const uint16_t port = TCPLocalPort(socket);
+    EXPECT_NE(port, 0);
+    return port;
 }
 
 class QxTcpTest : public ::testing::Test {
@@ -38,9 +31,8 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(TCPStartup(), 0);
-        port_ = FreePort();
         ASSERT_EQ(TCPSocket(listener_), 0);
-        ASSERT_EQ(TCPBind(listener_, port_), 0);
+        port_ = BindAnyPort(listener_);
         ASSERT_EQ(TCPListen(listener_, 5), 0);
     }
     void TearDown() override { TCPCleanup(); }
@@ -128,9 +120,8 @@ TEST_F(QxTcpTest, AConnectionNobodyAnswersTimesOut)
 {
     // A listener that never accepts: once its queue is full, new connections get no answer.
     int32_t deaf = 0;
-    const uint16_t port = FreePort();
     ASSERT_EQ(TCPSocket(deaf), 0);
-    ASSERT_EQ(TCPBind(deaf, port), 0);
+    const uint16_t port = BindAnyPort(deaf);
     ASSERT_EQ(TCPListen(deaf, 0), 0);
     int32_t rc = 0;
     auto waited = Clock::duration::zero();
@@ -149,12 +140,16 @@ TEST_F(QxTcpTest, AConnectionNobodyAnswersTimesOut)
 
 TEST_F(QxTcpTest, ARefusedConnectionReportsFailure)
 {
+    int32_t bound = 0;
+    ASSERT_EQ(TCPSocket(bound), 0);
+    const uint16_t port = BindAnyPort(bound);
     int32_t client = 0;
     ASSERT_EQ(TCPSocket(client), 0);
-    const int32_t rc = TCPConnect(client, FreePort(), kLoopback);
+    const int32_t rc = TCPConnect(client, port, kLoopback);
     EXPECT_EQ(rc, ECONNREFUSED);
     EXPECT_EQ(TCPErrorText(rc), "Conexión rechazada");
     EXPECT_EQ(TCPClose(client), 0);
+    EXPECT_EQ(TCPClose(bound), 0);
 }
 
 TEST_F(QxTcpTest, ClosingASocketEndsCallsBlockedOnItInOtherThreads)

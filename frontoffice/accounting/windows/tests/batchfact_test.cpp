@@ -5,35 +5,61 @@
 #include "frontoffice/accounting/windows/batchfact.h"
 #include "frontoffice/accounting/windows/factcreditpanel.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frontoffice/accounting/windows/factmenuform.h"
 #include "frontoffice/billing/billinghooks.h"
+#include "frontoffice/billing/facturaprinter.h"
+#include "frontoffice/billing/printthread.h"
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/pagos.h"
+#include "frontoffice/client/runsummary.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/controls/qprinter.h"
+#include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/faultengine.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "libraries/recordstore/resultcodes.h"
+#include "libraries/settings/codepage.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
+#include "platform/classlib/tprinter.h"
 
 namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::IsSupersetOf;
 
 class BatchFactTest : public FacturaTest {
 protected:
@@ -91,6 +117,13 @@ protected:
         return out;
     }
     uint16_t Ultima() { return TableRecord<GD_RECORD>("GENDAT", 1).UltimaFacturacionCredito; }
+    static std::vector<std::string> Resumen(const TBatchFactThread& run) { return run.Resumen()->ShownLines(); }
+    // DEBUG.FIL as text.
+    static std::string DebugFil()
+    {
+        std::ifstream in(DebugFile("DEBUG.FIL"), std::ios::binary);
+        return Cp850ToUtf8(std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
     std::vector<std::string> Titulos()
     {
         std::vector<std::string> out;
@@ -115,7 +148,6 @@ TEST_F(BatchFactTest, ARunInvoicesEachDepartureOnceInDayOrderAndASecondRunNothin
     auto run = Ejecutar(p);
     EXPECT_EQ(run->Facturadas(), (std::vector<int32_t>{unaNoche, dosNoches, despues}));
     EXPECT_TRUE(run->Fallidas().empty());
-    EXPECT_EQ(run->Mensaje(), "");
     const auto fa = Creditos();
     ASSERT_EQ(fa.size(), 3u);
     std::vector<int32_t> porNumero;
@@ -125,6 +157,14 @@ TEST_F(BatchFactTest, ARunInvoicesEachDepartureOnceInDayOrderAndASecondRunNothin
     for (const FA_RECORD& f : fa) numeros.push_back(GetNumeroFactura(f));
     EXPECT_EQ(Titulos(), numeros);  // each printed after its store, with its number
     EXPECT_EQ(Ultima(), llegada + 4);
+    // The summary names each invoice with its booking, in the run's order; the printer is no PDF.
+    EXPECT_EQ(Resumen(*run), (std::vector<std::string>{
+                                 "Salidas del " + ShowDate(llegada + 1) + " al " + ShowDate(llegada + 4),
+                                 "Facturas emitidas: 3",
+                                 "    Redodid " + std::to_string(unaNoche) + ": Factura " + numeros[0] + " impresa",
+                                 "    Redodid " + std::to_string(dosNoches) + ": Factura " + numeros[1] + " impresa",
+                                 "    Redodid " + std::to_string(despues) + ": Factura " + numeros[2] + " impresa",
+                             }));
     (void)hotel;
     (void)fuera;
 
@@ -132,6 +172,7 @@ TEST_F(BatchFactTest, ARunInvoicesEachDepartureOnceInDayOrderAndASecondRunNothin
     EXPECT_TRUE(again->Facturadas().empty());
     EXPECT_EQ(Creditos().size(), 3u);
     EXPECT_EQ(Titulos().size(), 3u);
+    EXPECT_EQ(Resumen(*again).back(), "No hay redodids que facturar en el periodo");
 }
 
 // A read of the departures that fails is not a period without departures: the run ends failed,
@@ -149,11 +190,10 @@ TEST_F(BatchFactTest, AFailedReadOfTheDeparturesFailsTheRunAndTheDateStays)
     EXPECT_TRUE(run->Facturadas().empty());
     EXPECT_TRUE(Creditos().empty());
     EXPECT_EQ(Ultima(), llegada);
-    const auto mensajes = Messages();
-    EXPECT_NE(std::find(mensajes.begin(), mensajes.end(),
-                        "Error 9020 leyendo las salidas del periodo; la facturación de créditos no se ha completado"),
-              mensajes.end());
-    auto again = Ejecutar(p);  // undisturbed, the repeat invoices it
+    EXPECT_THAT(Resumen(*run),
+                Contains("Error 9020 leyendo las salidas del periodo; la facturación de créditos no se ha completado"));
+    EXPECT_THAT(Messages(), IsEmpty());  // told in the summary, never in a box
+    auto again = Ejecutar(p);            // undisturbed, the repeat invoices it
     EXPECT_EQ(again->Facturadas(), (std::vector<int32_t>{una}));
     EXPECT_EQ(Ultima(), llegada + 3);
 }
@@ -202,8 +242,10 @@ TEST_F(BatchFactTest, AnInvoiceStoredButNotPrintedIsNamedApartAtTheEnd)
     auto run = Ejecutar(p);
     EXPECT_EQ(run->SinImprimir(), (std::vector<int32_t>{una}));
     EXPECT_EQ(run->Facturadas(), (std::vector<int32_t>{dos}));
-    EXPECT_EQ(run->Mensaje(), "1 factura grabada no se ha impreso, del redodid: " + std::to_string(una));
-    EXPECT_EQ(Creditos().size(), 2u);
+    ASSERT_EQ(Creditos().size(), 2u);
+    EXPECT_THAT(Resumen(*run), IsSupersetOf({std::string("Facturas grabadas sin imprimir: 1"),
+                                             "    Redodid " + std::to_string(una) + ": Factura " +
+                                                 GetNumeroFactura(Creditos()[0]) + ", Error de impresión 7"}));
     EXPECT_EQ(Ultima(), llegada + 3);
     EXPECT_TRUE(cajas_.empty());  // nothing waited on a box in the middle of the run
 }
@@ -235,7 +277,12 @@ TEST_F(BatchFactTest, AnInvoiceFailingInsideItsGroupLeavesNothingAndTheNextTakes
     ProgramWorkstation()->SetWorkerWrapper({});
     EXPECT_EQ(run->Facturadas(), (std::vector<int32_t>{primera, tercera}));
     EXPECT_EQ(run->Fallidas(), (std::vector<int32_t>{segunda}));
-    EXPECT_EQ(run->Mensaje(), "No se ha podido facturar 1 redodid: " + std::to_string(segunda));
+    // Named with the print thread's own message as its reason, in the summary alone.
+    const auto resumen = Resumen(*run);
+    EXPECT_THAT(resumen, Contains("Redodids no facturadas: 1"));
+    EXPECT_THAT(resumen, Contains(HasSubstr("    Redodid " + std::to_string(segunda) + ": Error 9020")));
+    EXPECT_THAT(resumen, Contains(HasSubstr("La fecha de la última facturación de créditos no ha cambiado")));
+    EXPECT_THAT(Messages(), IsEmpty());
     const auto fa = Stored<FA_RECORD>("FANUMERO");
     ASSERT_EQ(fa.size(), 2u);
     EXPECT_EQ(+fa[0].Localizador, primera);
@@ -277,6 +324,8 @@ TEST_F(BatchFactTest, ABookingInvoicedMeanwhileAtTheSecondWorkstationIsSkipped)
     EXPECT_EQ(run->Facturadas(), (std::vector<int32_t>{primera}));
     EXPECT_EQ(run->Omitidas(), (std::vector<int32_t>{segunda}));
     EXPECT_TRUE(run->Fallidas().empty());
+    EXPECT_THAT(Resumen(*run), IsSupersetOf({std::string("Redodids ya facturadas en otro puesto: 1"),
+                                             "    Redodid " + std::to_string(segunda) + ": ya tiene su factura de crédito"}));
     const auto fa = Creditos();
     ASSERT_EQ(fa.size(), 2u);
     EXPECT_EQ(+fa[1].Localizador, segunda);
@@ -319,11 +368,15 @@ TEST_F(BatchFactTest, ThePageRunsBehindTheProgressWindowAndRefusesASecondStart)
     form->Show();
     EXPECT_EQ(panel->Desde->Date(), llegada + 1);
     EXPECT_EQ(panel->Hasta->Date(), llegada + 3);
-    std::vector<std::string> progreso;
+    std::vector<std::string> progreso, resumen;
     Application->OnModalForm = [&](TForm& f) {
         if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, "Si"));
         if (f.Caption() == "Facturando") {
             EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel->Running(); }));
+        }
+        if (auto* r = dynamic_cast<TRunSummaryForm*>(&f)) {
+            resumen = r->Texto->Lines().Items();
+            testhelp::Click(*r->AcceptButton);
         }
     };
     panel->AntesDeFacturar = [&](const TSalidaCredito& s, TPrintFacturaDatos& d) {
@@ -337,14 +390,136 @@ TEST_F(BatchFactTest, ThePageRunsBehindTheProgressWindowAndRefusesASecondStart)
     panel->Facturar();
     EXPECT_FALSE(panel->Running());
     EXPECT_EQ(progreso, (std::vector<std::string>{"F A C T U R A N D O", "F A C T U R A N D O"}));
-    EXPECT_EQ(std::count(cajas_.begin(), cajas_.end(), "Facturación ya en curso"), 2);
-    EXPECT_EQ(panel->UltimoMensaje(), "No se ha podido facturar 1 redodid: " + std::to_string(segunda));
-    EXPECT_EQ(cajas_.back(), panel->UltimoMensaje());
+    EXPECT_EQ(cajas_, (std::vector<std::string>{"Facturación ya en curso", "Facturación ya en curso"}));
+    ASSERT_NE(panel->UltimoResumen(), nullptr);
+    EXPECT_EQ(resumen, panel->UltimoResumen()->ShownLines());  // shown once the run has ended
+    EXPECT_THAT(resumen, Contains("    Redodid " + std::to_string(segunda) + ": Error 9999"));
     ASSERT_EQ(Creditos().size(), 1u);
     EXPECT_EQ(+Creditos()[0].Localizador, primera);
     EXPECT_EQ(Ultima(), llegada);  // a failure keeps the booking inside the next run's period
     EXPECT_EQ(panel->Desde->Date(), llegada + 1);
     form.reset();
+}
+
+// The invoicing menu's "Facturar créditos" over three credit departures, as the program runs it:
+// every message a box and a debug-log line, the invoices to the PDF printer. The run ends in one
+// window naming each invoice with its booking and its PDF's file; no box meanwhile or after; each
+// line of the summary went to DEBUG.FIL once.
+TEST_F(BatchFactTest, ThreeDeparturesFromTheMenuEndInOneSummaryNamingEachInvoiceAndItsPdf)
+{
+    SetDbReporter([this](DbReportKind kind, const std::string& text) {  // as the program's reporter
+        DebugLog(text);
+        if (kind == DbReportKind::Message) cajas_.push_back(text);
+    });
+    SetFacturaPrinterFactory(CrearFacturaPrinter);
+    ASSERT_EQ(SetIniEntry(inikey::factprinter, TPrinter::PdfPrinterName), 0);
+    SetOption(106, true);
+    SetBusinessDate(static_cast<uint16_t>(llegada + 3));
+    std::vector<int32_t> salidas;
+    for (int noches = 1; noches <= 3; ++noches) salidas.push_back(Salida(kAgencia, llegada, noches));
+
+    auto menu = CreateUnique<TFactMenuForm>(nullptr);
+    menu->Show();
+    testhelp::Click(*testhelp::Find(*menu->Opciones, "Facturar créditos"));
+    ASSERT_TRUE(menu->ExitBar->Editing());
+    EXPECT_EQ(menu->Credito->Desde->Date(), llegada + 1);  // the day after the last run
+    EXPECT_EQ(menu->Credito->Hasta->Date(), llegada + 3);  // the business date
+    Application->ModalLog.clear();
+    Application->MessageLog.clear();
+    std::vector<std::string> resumen;
+    Application->OnModalForm = [&](TForm& f) {
+        if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, "Si"));
+        if (f.Caption() == "Facturando") {
+            EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !menu->Credito->Running(); }));
+        }
+        if (auto* r = dynamic_cast<TRunSummaryForm*>(&f)) {
+            resumen = r->Texto->Lines().Items();
+            ExpectInsideParents(*r);
+            testhelp::Click(*r->AcceptButton);
+        }
+    };
+    testhelp::Click(*menu->ExitBar->AcceptButton());
+    testhelp::ProcessEvents();
+    EXPECT_EQ(Application->ModalLog, (std::vector<std::string>{"Pedir conformidad", "Facturando", "Facturación de créditos"}));
+    EXPECT_TRUE(Application->MessageLog.empty());
+    EXPECT_THAT(cajas_, IsEmpty());
+    EXPECT_FALSE(menu->ExitBar->Editing());
+
+    const auto fa = Creditos();
+    ASSERT_EQ(fa.size(), 3u);
+    std::vector<std::string> esperado{"Salidas del " + ShowDate(llegada + 1) + " al " + ShowDate(llegada + 3),
+                                      "Facturas emitidas: 3"};
+    for (std::size_t i = 0; i < fa.size(); ++i) {
+        EXPECT_EQ(+fa[i].Localizador, salidas[i]);
+        const std::filesystem::path pdf = PdfFolder() / (GetNumeroFactura(fa[i]) + ".pdf");
+        EXPECT_TRUE(std::filesystem::exists(pdf)) << pdf;
+        esperado.push_back("    Redodid " + std::to_string(salidas[i]) + ": Factura " + GetNumeroFactura(fa[i]) +
+                           " guardada en " + pdf.string());
+    }
+    EXPECT_EQ(resumen, esperado);
+
+    const std::string debug = DebugFil();
+    const auto veces = [&](const std::string& texto) {
+        int n = 0;
+        for (std::size_t at = debug.find(texto); at != std::string::npos; at = debug.find(texto, at + 1)) ++n;
+        return n;
+    };
+    for (std::size_t i = 2; i < esperado.size(); ++i) EXPECT_EQ(veces(esperado[i].substr(4)), 1) << esperado[i];
+    EXPECT_EQ(veces("guardada en"), 3);  // the printer's notices only inside the summary's lines
+    menu.reset();
+}
+
+// What a thread's work throws never reaches the operator as its text: the text goes to DEBUG.FIL
+// and the operator is told in Spanish what failed; in a run through its summary, nothing stored.
+TEST_F(BatchFactTest, AnExceptionInTheWorkerOrThePrintThreadIsLoggedAndToldInSpanish)
+{
+    struct Caso {
+        const char* nombre;
+        char donde;            // 'B' the batch's worker, 'P' a print thread of the run, 'S' a print thread alone
+        const char* registro;  // the debug log's line before the exception's text
+    } casos[] = {
+        {"hilo de la facturación de créditos", 'B', "Error interno en la facturación de créditos: "},
+        {"hilo de impresión de la facturación", 'P', "Error interno calculando la factura: "},
+        {"hilo de impresión de una factura", 'S', "Error interno calculando la factura: "},
+    };
+    const int32_t loc = Salida(kAgencia, llegada, 1);
+    const TParametrosFactCredito p{static_cast<uint16_t>(llegada + 1), static_cast<uint16_t>(llegada + 1), 0, 0, 0};
+    const auto lanza = [](const FA_RECORD&) -> int { throw std::runtime_error("vector::_M_range_check: __n"); };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ClearMessages();
+        std::vector<std::string> dicho;
+        if (c.donde == 'S') {
+            TRedodid r;
+            ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+            r.WaitEdThread();
+            auto request = std::make_shared<TPrintFactura>();
+            request->Redodid = &r;
+            request->Tipo = '1';
+            request->Imprimir = 1;
+            request->ComprobarEnGrupo = lanza;
+            bool fin = false;
+            request->OnFin = [&](TPrintFactura*) { fin = true; };
+            ASSERT_TRUE(request->Start());
+            ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return fin; }));
+            EXPECT_NE(request->Resultado, 0);
+            dicho = Messages();
+            EXPECT_EQ(dicho, std::vector<std::string>{kErrorInternoFactura});
+        } else {
+            auto run = Ejecutar(p, [&](const TSalidaCredito&, TPrintFacturaDatos& d) {
+                if (c.donde == 'B') throw std::runtime_error("vector::_M_range_check: __n");
+                d.ComprobarEnGrupo = lanza;
+            });
+            dicho = Resumen(*run);
+            EXPECT_THAT(dicho, Contains(c.donde == 'B' ? std::string(kErrorInternoFactCredito)
+                                                       : "    Redodid " + std::to_string(loc) + ": " + kErrorInternoFactura));
+            EXPECT_THAT(Messages(), IsEmpty());
+            EXPECT_EQ(Ultima(), llegada);
+        }
+        for (const std::string& t : dicho) EXPECT_EQ(t.find("_M_range_check"), std::string::npos) << t;
+        EXPECT_TRUE(Creditos().empty());
+        EXPECT_NE(DebugFil().find(std::string(c.registro) + "vector::_M_range_check: __n"), std::string::npos);
+    }
 }
 
 }  // namespace

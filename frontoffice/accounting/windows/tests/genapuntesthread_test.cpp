@@ -72,10 +72,10 @@ protected:
         TGenApuntesListado listado(p);
         TPageRecorder paginas;
         listado.PrintList().SetOutputMaker(paginas.Maker());
-        listado.Aviso = [this](const std::string& texto) { avisos_.push_back(texto); };
         std::thread hilo([&listado] { listado.Run(); });
         hilo.join();
         resultado_ = listado.Resultado();
+        avisos_ = listado.Resumen().ShownLines();
         EXPECT_TRUE(paginas.Setup().Preview);
         return paginas.Pages();
     }
@@ -120,6 +120,7 @@ TEST_F(GenApuntesThreadTest, AnAgencyWithoutAccountGivesTheErrorListingOnAPageOf
         std::count_if(errores.begin(), errores.end(),
                       [](const std::string& l) { return l.find("Agencia 8 no tiene cuenta contable") != std::string::npos; }),
         1);
-    EXPECT_EQ(avisos_, std::vector<std::string>{"Hay asientos erroneos,\r\nno se ha generado el archivo de apuntes"});
+    EXPECT_EQ(avisos_, std::vector<std::string>{"Hay asientos erroneos, no se ha generado el archivo de apuntes"});
+    EXPECT_THAT(Messages(), testing::IsEmpty());  // in the run's summary, no box
     EXPECT_FALSE(std::filesystem::exists(carpeta_ / "XDIARIO.TXT"));
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -26,10 +27,14 @@
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/testkit/builders.h"
 #include "generaciondatos.h"
 #include "libraries/recordstore/engine.h"
 #include "platform/classlib/stdctrls.h"
+#include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
 
 namespace {
 
@@ -174,4 +179,60 @@ TEST_F(GenPanelTest, AConfirmedRunWritesTheFilesAndOnlyOneRunsAtATime)
     EXPECT_FALSE(generar->Running());
     EXPECT_EQ(boxes_, std::vector<std::string>{"Ya se está generando apuntes"});
     ASSERT_EQ(theirs.UnlockFile("EXPCONTA"), 0);
+}
+
+// What a run tells in its middle (an agency without account, a journal file that cannot be made)
+// waits on no box: the run ends in one summary window holding each message once, and no box.
+TEST_F(GenPanelTest, ARunsMessagesEndInOneSummaryWindowAndNoBox)
+{
+    struct Caso {
+        const char* nombre;
+        int16_t agencia;   // of the collection; 8 has no account
+        bool sinCarpeta;   // the journal's folder removed before the run
+        const char* dice;  // in the summary's line
+    } casos[] = {
+        {"agencia sin cuenta", 8, false, "no se ha generado el archivo de apuntes"},
+        {"carpeta que no existe", 7, true, "No se puede abrir el fichero "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Settings(0);
+        TA_RECORD t{};
+        t.Estado = ' ';
+        t.Agencia = c.agencia;
+        t.Fecha = Day(12, 12, 2026);
+        t.Numero = 1;
+        t.Importe = 12345;
+        t.Sociedad = 1;
+        TDbFile& f = DbCatalog().File("TALONES");
+        std::memcpy(f.Buffer(), &t, sizeof t);
+        ASSERT_TRUE(f.AddRec());
+        if (c.sinCarpeta) std::filesystem::remove_all(carpeta_);
+        auto* generar = Put<contabilidad::TGenPanel>();
+        generar->SetModo('G');
+        std::vector<std::string> resumen;
+        Application->ModalLog.clear();
+        Application->OnModalForm = [&](TForm& form) {
+            if (auto* r = dynamic_cast<TRunSummaryForm*>(&form)) {
+                resumen = r->Texto->Lines().Items();
+                testhelp::Click(*r->AcceptButton);
+            } else {
+                form.SetModalResult(mrYes);
+            }
+        };
+        boxes_.clear();
+        ClearMessages();
+        testhelp::Click(*generar->Generar);
+        ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !generar->Running(); }));
+        testhelp::ProcessEvents();
+        EXPECT_EQ(Application->ModalLog, (std::vector<std::string>{"Pedir conformidad", "Generar apuntes"}));
+        EXPECT_EQ(std::count_if(resumen.begin(), resumen.end(),
+                                [&](const std::string& l) { return l.find(c.dice) != std::string::npos; }),
+                  1);
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_TRUE(Messages().empty());
+        EXPECT_FALSE(std::filesystem::exists(carpeta_ / "XDIARIO.TXT"));
+        ASSERT_TRUE(DbCatalog().File("TALONES").Zap());
+        std::filesystem::create_directories(carpeta_);
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "frontoffice/apartments/windows/tests/apartwindowstest.h"
 #include "frontoffice/client/owncursor.h"
@@ -15,6 +17,7 @@
 #include "frontoffice/client/records/liqhab.h"
 #include "frontoffice/client/records/liquida.h"
 #include "frontoffice/client/records/mpcargos.h"
+#include "frontoffice/client/runsummary.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/faultengine.h"
@@ -50,7 +53,8 @@ protected:
         ProgramWorkstation()->SetWorkerWrapper({});
         ApartWindowsTest::TearDown();
     }
-    static int GenRun(TProgressBar* barra)
+    // The run's result; its summary's lines in resumen_.
+    int GenRun(TProgressBar* barra)
     {
         TGenLiquidacionThread t;
         t.Periodo = 7;
@@ -58,9 +62,14 @@ protected:
         t.ProgressBar = barra;
         t.Resume();
         t.WaitFor();
+        resumen_ = t.Resumen()->ShownLines();
         return t.Resultado();
     }
+
+    std::vector<std::string> resumen_;
 };
+
+constexpr const char* kPeriodo7 = "Periodo 7 de 2026: del 01-04-26 al 14-04-26";
 
 TEST_F(GenLiquidacionThreadTest, TheRunMovesThePanelsProgressBarAndWritesTheSettlement)
 {
@@ -76,9 +85,12 @@ TEST_F(GenLiquidacionThreadTest, TheRunMovesThePanelsProgressBarAndWritesTheSett
     EXPECT_EQ(+lq[0].Total, 600);
     EXPECT_EQ(+lq[0].Pendiente, 1);
     EXPECT_EQ(StoredInKeyOrder<QH_RECORD>("QHHDFE").size(), 2u);
+    EXPECT_EQ(resumen_, (std::vector<std::string>{kPeriodo7, "Liquidaciones: 1", "    Propietario 7: importe 6,00"}));
 
     ASSERT_EQ(GenRun(nullptr), 0);  // one owner, no progress bar
     EXPECT_EQ(StoredInKeyOrder<LQ_RECORD>("LQCLFE").size(), 1u);
+    EXPECT_EQ(resumen_, (std::vector<std::string>{std::string(kPeriodo7) + ", propietario 7", "Liquidaciones: 1",
+                                                  "    Propietario 7: importe 6,00"}));
     EXPECT_THAT(Messages(), testing::IsEmpty());
 }
 
@@ -96,8 +108,11 @@ TEST_F(GenLiquidacionThreadTest, AWriteFailingOnTheWorkersConnectionLeavesNothin
         EXPECT_TRUE(StoredInKeyOrder<LQ_RECORD>("LQCLFE").empty());
         EXPECT_TRUE(StoredInKeyOrder<QH_RECORD>("QHHDFE").empty());
         EXPECT_TRUE(StoredInKeyOrder<QC_RECORD>("QCHDFE").empty());
-        EXPECT_THAT(Messages(), testing::ElementsAre("No se han podido generar las liquidaciones del periodo 7/2026 (error " +
-                                                     std::to_string(rc) + "); no se ha grabado nada"));
+        EXPECT_THAT(Messages(), testing::IsEmpty());  // in the run's summary, no box
+        EXPECT_EQ(resumen_,
+                  (std::vector<std::string>{std::string(kPeriodo7) + ", propietario 7", "Incidencias",
+                                            "    No se han podido generar las liquidaciones del periodo 7/2026 (error " +
+                                                std::to_string(rc) + "); no se ha grabado nada"}));
     }
 }
 

@@ -8,9 +8,11 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frontoffice/apartments/windows/tests/apartwindowstest.h"
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/client/runsummary.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/faultengine.h"
@@ -34,13 +36,15 @@ protected:
         ProgramWorkstation()->SetWorkerWrapper({});
         ApartWindowsTest::TearDown();
     }
-    static int RedRun(TProgressBar* barra)
+    // The run's result; its summary's lines in resumen_.
+    int RedRun(TProgressBar* barra)
     {
         TGenRedodidThread t;
         t.Periodo = 3;
         t.ProgressBar = barra;
         t.Resume();
         t.WaitFor();
+        resumen_ = t.Resumen()->ShownLines();
         return t.Resultado();
     }
     static std::vector<int32_t> RedPropietarios()
@@ -50,7 +54,11 @@ protected:
             if (eg.Marcas & 4) out.push_back(int32_t{eg.Cliente});
         return out;
     }
+
+    std::vector<std::string> resumen_;
 };
+
+constexpr const char* kPeriodo3 = "Periodo 3 de 2026: del 01-02-26 al 14-02-26";
 
 TEST_F(GenRedodidThreadTest, TheRunMovesThePanelsProgressBarAndWritesTheOwnersBookings)
 {
@@ -61,8 +69,15 @@ TEST_F(GenRedodidThreadTest, TheRunMovesThePanelsProgressBarAndWritesTheOwnersBo
     EXPECT_EQ(barra->Max(), 3);  // the rooms of HABDEF
     EXPECT_EQ(barra->Position(), 3);
     EXPECT_THAT(RedPropietarios(), testing::ElementsAre(7, 8, 9));
+    // The summary names each booking with its owner and apartment.
+    std::vector<std::string> esperado{kPeriodo3, "Redodids creadas: 3"};
+    for (const EG_RECORD& eg : StoredInKeyOrder<EG_RECORD>("EGRE"))  // owner 7 in 101, 8 in 102, 9 in 103
+        esperado.push_back("    Redodid " + std::to_string(eg.Localizador) + ": propietario " + std::to_string(eg.Cliente) +
+                           ", apartamento " + std::to_string(eg.Cliente + 94));
+    EXPECT_EQ(resumen_, esperado);
     ASSERT_EQ(RedRun(nullptr), 0);  // again, no progress bar: nothing new
     EXPECT_EQ(StoredInKeyOrder<EG_RECORD>("EGRE").size(), 3u);
+    EXPECT_EQ(resumen_, (std::vector<std::string>{kPeriodo3, "No se ha creado ninguna redodid"}));
     EXPECT_THAT(Messages(), testing::IsEmpty());
 }
 
@@ -83,9 +98,13 @@ TEST_F(GenRedodidThreadTest, AWriteFailingOnTheWorkersConnectionStopsTheRunWithO
         const int32_t fallido = 101 + static_cast<int32_t>(hechos.size());
         ASSERT_LE(fallido, 103);
         EXPECT_EQ(StoredInKeyOrder<EG_RECORD>("EGRE").size(), hechos.size());
-        EXPECT_THAT(Messages(), testing::ElementsAre("No se ha podido crear la redodid del propietario " +
-                                                     std::to_string(fallido - 94) + " en el apartamento " +
-                                                     std::to_string(fallido) + " (error " + std::to_string(rc) + ")"));
+        // Told in the run's summary, before the bookings it wrote; no box.
+        EXPECT_THAT(Messages(), testing::IsEmpty());
+        ASSERT_GE(resumen_.size(), 3u);
+        EXPECT_EQ(resumen_[0], kPeriodo3);
+        EXPECT_EQ(resumen_[1], "Incidencias");
+        EXPECT_EQ(resumen_[2], "    No se ha podido crear la redodid del propietario " + std::to_string(fallido - 94) +
+                                   " en el apartamento " + std::to_string(fallido) + " (error " + std::to_string(rc) + ")");
         if (!hechos.empty()) conAnterior = true;
     }
     EXPECT_TRUE(conAnterior);

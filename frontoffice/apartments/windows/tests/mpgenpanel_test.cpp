@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,10 +26,13 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/testkit/builders.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tobject.h"
 
 namespace {
@@ -232,6 +236,64 @@ TEST_F(MpGenPanelTest, TheOwnerFormComputesItsOwnersSettlementsOnlyAndClosesWhen
     ASSERT_EQ(lq.size(), 1u);
     EXPECT_EQ(+lq[0].Propietario, 7);
     EXPECT_EQ(+lq[0].Fecha, Day(14, 4, 2026));
+}
+
+// Every run ends in one window, its summary, once its worker has gone and the holder is usable
+// again: the page's two modes and the owner form; no box.
+TEST_F(MpGenPanelTest, EachRunEndsInOneSummaryWindowNamingWhatItWrote)
+{
+    const std::string periodo = "Periodo 7 de 2026: del 01-04-26 al 14-04-26";
+    struct Caso {
+        char tipo;  // 'C' the owner form
+        std::string titulo;
+        std::vector<std::string> lineas;  // after the first, the period's
+    } casos[] = {
+        {'R', "Generar redodids", {"Redodids creadas: 2", "propietario 7, apartamento 101", "propietario 8, apartamento 102"}},
+        {'L',
+         "Generar liquidaciones",
+         {"Liquidaciones: 2", "    Propietario 7: importe 3,00", "    Propietario 8: importe 3,00"}},
+        {'C', "Generar liquidaciones", {"Liquidaciones: 1", "    Propietario 7: importe 3,00"}},
+    };
+    CL_RECORD cl = Client(7);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tipo);
+        std::vector<std::string> resumen;
+        bool holderUsable = false;
+        Application->ModalLog.clear();
+        Application->OnModalForm = [&](TForm& f) {
+            if (auto* r = dynamic_cast<TRunSummaryForm*>(&f)) {
+                resumen = r->Texto->Lines().Items();
+                holderUsable = exit_->Enabled();
+                testhelp::Click(*r->AcceptButton);
+            } else {
+                f.SetModalResult(mrYes);
+            }
+        };
+        std::unique_ptr<TClGenForm> form;
+        if (c.tipo == 'C') {
+            form = CreateUnique<TClGenForm>(nullptr);
+            form->SetCliente(cl);
+            form->Show();
+            form->PeriodoEdit->SetValue(int32_t{7});
+            form->AnyoBox->SetItemIndex(1);
+            testhelp::Click(*form->Generar);
+            GenEsperar([&] { return form->Generando(); });
+            EXPECT_FALSE(form->Visible());  // closed once its summary was seen
+        } else {
+            auto* p = GenPagina(c.tipo);
+            p->PeriodoEdit->SetValue(int32_t{7});
+            p->AnyoBox->SetItemIndex(1);
+            testhelp::Click(*p->Generar);
+            GenEsperar([p] { return p->Generando(); });
+            EXPECT_TRUE(holderUsable);
+        }
+        EXPECT_EQ(Application->ModalLog, (std::vector<std::string>{"Pedir conformidad", c.titulo}));
+        ASSERT_EQ(resumen.size(), c.lineas.size() + 1);
+        EXPECT_EQ(resumen[0], c.tipo == 'C' ? periodo + ", propietario 7" : periodo);
+        for (std::size_t i = 0; i < c.lineas.size(); ++i) EXPECT_THAT(resumen[i + 1], testing::HasSubstr(c.lineas[i]));
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_THAT(Messages(), testing::IsEmpty());
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "frontoffice/booking/scrollirform.h"
 #include "frontoffice/client/records/aginet.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/feeds/tpvticket.h"
 #include "frontoffice/foundation/settingskeys.h"
@@ -64,7 +67,7 @@ protected:
         ASSERT_TRUE(conecta_.Listen());
         GD_RECORD gd{};
         gd.Numero = 1;
-        gd.PuertoPasarela = static_cast<int16_t>(ConectaServer::SilentPort());
+        gd.PuertoPasarela = static_cast<int16_t>(ConectaServer::PortForProgram());
         Put("GENDAT", 1, gd);
         gatewayPort_ = static_cast<uint16_t>(gd.PuertoPasarela);
         AgInetRecord ag{};
@@ -236,7 +239,8 @@ TEST_F(ExternProcessesTest, WithNothingListeningOnTheConectaPortOneErrorBoxIsSho
     DC_RECORD dc{};
     dc.PayTvSistema = 1;
     dc.PayTvIp = ConectaServer::kLoopback;
-    dc.PayTvPuerto = ConectaServer::SilentPort();
+    const RefusingPort silent;
+    dc.PayTvPuerto = silent.Port();
     Configure(dc);
     TExternProcesses owner;
     ASSERT_NE(owner.ConectaThread(), nullptr);
@@ -248,6 +252,48 @@ TEST_F(ExternProcessesTest, WithNothingListeningOnTheConectaPortOneErrorBoxIsSho
     EXPECT_TRUE(onMain[0]);
     EXPECT_EQ(owner.ConectaThread()->Socket(), 0);
     EXPECT_THAT(DebugLines(), Contains("No hay conexión con \"CONECTA\""));
+}
+
+// What the CONECTA link's work throws outside a charge (here its worker connection's opening,
+// twice) is told once, in an error box on the main thread that the link does not wait for; the
+// link connects again after its wait and serves.
+TEST_F(ExternProcessesTest, TheConectaLinkWhoseWorkThrowsIsToldOnceAndServesAgain)
+{
+    std::vector<TMessageBoxInfo> boxes;
+    Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+        boxes.push_back(box);
+        return mrOk;
+    };
+    Occupied(101, 5001);
+    Apply({.payTv = 1});
+    std::atomic<int> aperturas{0};
+    ProgramWorkstation()->SetWorkerWrapper([&aperturas](std::unique_ptr<recordstore::Engine> real) {
+        if (aperturas++ < 2) throw std::runtime_error("fallo de prueba");
+        return real;
+    });
+    TConectaThread link;
+    link.Host = ConectaServer::kLoopback;
+    link.Port = conecta_.Port();
+    link.EsperaMs = 20;
+    link.Resume();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(conecta_.Accept());
+        EXPECT_EQ(conecta_.Receive(1, 5000), "");  // that connection ended
+        conecta_.Drop();
+    }
+    ASSERT_TRUE(conecta_.Accept());
+    ASSERT_TRUE(conecta_.Send("FACTURA ID: 77 CANTIDAD: 12.50 CONCEPTO: PELICULA HABITACION: 101\n"));
+    EXPECT_EQ(conecta_.Receive(16), "CONTABILIZADO 77");
+    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !boxes.empty(); }));
+    Application->ProcessMessages();
+    link.Close();
+    link.WaitFor();
+    ProgramWorkstation()->SetWorkerWrapper({});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, kConectaReconecta);
+    EXPECT_EQ(boxes[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(Llamadas().size(), 1u);
+    EXPECT_THAT(DebugLines(), Contains("Error interno en la conexión con CONECTA: fallo de prueba"));
 }
 
 TEST_F(ExternProcessesTest, DestroyingTheOwnerWithEveryFeedRunningLeavesNoThread)

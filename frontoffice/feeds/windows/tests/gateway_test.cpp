@@ -101,6 +101,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseHeld();
         gateway_.reset();
         FeedsTest::TearDown();
     }
@@ -202,9 +203,58 @@ protected:
         return out;
     }
 
+    // Process holds every request until ReleaseHeld, as a room that a reception holds would, then
+    // refuses it with 100; Held: the agencies of the requests it took, in order.
+    void HoldProcess()
+    {
+        gateway_->Process = [this](feeds::TInternetRequest& request, const AgInetRecord& agencia, std::string& answer) {
+            std::unique_lock lock(heldMutex_);
+            held_.push_back(int32_t{agencia.Agencia});
+            heldGate_.notify_all();
+            heldGate_.wait(lock, [this] { return released_; });
+            request.Resultado = 100;
+            answer = "#begin#resultado=100#end#";
+            return true;
+        };
+    }
+    void ReleaseHeld()
+    {
+        {
+            std::lock_guard lock(heldMutex_);
+            released_ = true;
+        }
+        heldGate_.notify_all();
+    }
+    std::vector<int32_t> Held()
+    {
+        std::lock_guard lock(heldMutex_);
+        return held_;
+    }
+    // Sixteen bookings of the first peer, the first of them held in process and all of them
+    // holding a place; their connections.
+    std::vector<int32_t> SendSixteenBookings()
+    {
+        const std::string booking = kGwBooking;
+        std::vector<int32_t> sent;
+        for (int i = 0; i < 16; ++i) {
+            sent.push_back(Connect());
+            TCPSend(sent.back(), booking.data(), static_cast<int32_t>(booking.size()));
+        }
+        {
+            std::unique_lock lock(heldMutex_);
+            EXPECT_TRUE(heldGate_.wait_for(lock, std::chrono::seconds(10), [this] { return !held_.empty(); }));
+        }
+        WaitClients(16);
+        return sent;
+    }
+
     feeds::TGatewayLog log_;
     std::unique_ptr<feeds::TInternetGateway> gateway_;
     uint16_t port_ = 0;
+    std::mutex heldMutex_;
+    std::condition_variable heldGate_;
+    bool released_ = false;
+    std::vector<int32_t> held_;
 };
 
 TEST_F(GatewayTest, RoomTypeListIsAnsweredOnlyToRegisteredPeers)
@@ -321,38 +371,46 @@ TEST_F(GatewayTest, ANewConnectionTakesThePlaceOfTheOldestStillSendingWhenAllAre
 TEST_F(GatewayTest, ARequestReadWhileSixteenAreProcessedIsClosedUnanswered)
 {
     StartGateway();
-    std::mutex gateMutex;
-    std::condition_variable gate;
-    bool open = false;
-    std::atomic<int> entered{0};
-    gateway_->Process = [&](feeds::TInternetRequest& request, const AgInetRecord&, std::string& answer) {
-        ++entered;
-        std::unique_lock lock(gateMutex);
-        gate.wait(lock, [&] { return open; });
-        request.Resultado = 100;
-        answer = "#begin#resultado=100#end#";
-        return true;
-    };
-    const std::string booking = kGwBooking;
-    std::vector<int32_t> held;
-    for (int i = 0; i < 16; ++i) {
-        held.push_back(Connect());
-        TCPSend(held.back(), booking.data(), static_cast<int32_t>(booking.size()));
-    }
-    for (int i = 0; i < 500 && entered.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    WaitClients(16);
-    EXPECT_EQ(Exchange(booking), "");
+    HoldProcess();
+    std::vector<int32_t> held = SendSixteenBookings();
+    EXPECT_EQ(Exchange(kGwBooking), "");
     EXPECT_TRUE(Logged("Conexión rechazada 127.0.0.1"));
-    {
-        std::lock_guard lock(gateMutex);
-        open = true;
-    }
-    gate.notify_all();
+    ReleaseHeld();
     for (int32_t s : held) EXPECT_EQ(ReadToClose(s), "#begin#resultado=100#end#");
     WaitClients(0);
-    EXPECT_EQ(entered.load(), 16);
+    EXPECT_EQ(Held().size(), 16u);
     EXPECT_EQ(Requests().size(), 16u);
     EXPECT_EQ(Exchange(kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
+}
+
+// One agency's sixteen requests held in process (a reception holding the room they wait for) take
+// every place but no other agency's share: the other's room-type list is answered at once, its
+// booking waits for the worker and goes next, before the first agency's other fifteen; only the
+// first agency's seventeenth is refused.
+TEST_F(GatewayTest, SixteenRequestsOfOneAgencyInProcessRefuseNoOtherAgency)
+{
+    RegisterOtherAgency();
+    StartGateway();
+    HoldProcess();
+    std::vector<int32_t> held = SendSixteenBookings();
+    EXPECT_EQ(ExchangeFrom(kGwOtherPeer, port_, kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
+    std::string otherAnswer;
+    std::thread other([&] { otherAnswer = ExchangeFrom(kGwOtherPeer, port_, kGwBooking, 20000); });
+    WaitClients(17);
+    EXPECT_EQ(Exchange(kGwBooking), "");  // the first agency's own excess
+    EXPECT_TRUE(Logged("Conexión rechazada 127.0.0.1"));
+    EXPECT_FALSE(Logged("Conexión rechazada 127.0.0.2"));
+    ReleaseHeld();
+    other.join();
+    EXPECT_EQ(otherAnswer, "#begin#resultado=100#end#");
+    for (int32_t s : held) EXPECT_EQ(ReadToClose(s), "#begin#resultado=100#end#");
+    WaitClients(0);
+    const std::vector<int32_t> order = Held();  // the agencies in the order processed
+    ASSERT_EQ(order.size(), 17u);
+    EXPECT_EQ(order[0], 7);
+    EXPECT_EQ(order[1], 8);
+    EXPECT_EQ(std::count(order.begin(), order.end(), 7), 16);
+    EXPECT_EQ(Requests().size(), 17u);
 }
 
 TEST_F(GatewayTest, ALongAnswerToAPeerThatDoesNotReadHoldsUpNoOtherRequest)
@@ -460,9 +518,10 @@ TEST_F(GatewayTest, ABookingThatFailsIsAnsweredAndLoggedWith401)
     EXPECT_EQ(Exchange(kGwBooking), "#begin#resultado=401#end#");
     WaitClients(0);
     EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+    EXPECT_EQ(StoredCount("CLIENTE"), 0);  // the new client went with the booking's group
     ASSERT_EQ(Requests().size(), 1u);
     EXPECT_EQ(+Requests()[0].Resultado, 401);
-    EXPECT_EQ(+Requests()[0].Cliente, 1);  // the new client stays, named by the request
+    EXPECT_EQ(+Requests()[0].Cliente, 0);
 }
 
 TEST_F(GatewayTest, APriceWarningReachesTheMainThreadAfterTheAnswer)
@@ -735,6 +794,44 @@ TEST_F(GatewayTest, PaddedCardKeysLeaveNoCardDataInTheDebugLogOrTheRequestLog)
         EXPECT_EQ(bytes.find("8642"), std::string::npos);
         EXPECT_EQ(ir.TarjetaCodigo.Raw(), "");
     }
+}
+
+// Card data under each name peers give it (the code's accented in Windows-1252, cvv, cvc2 with
+// blanks) and a card number written into any field with any separators: neither the debug log nor
+// the request log, nor a booking or client a request made, holds it.
+TEST_F(GatewayTest, CardDataUnderAnyNameOrInAnyFieldStaysOutOfTheDebugLogAndTheRequestLog)
+{
+    ASSERT_EQ(SetIniEntry(inikey::debug, "1"), 0);
+    BookingHotel();
+    StartGateway();
+    const std::string booking = "#begin#apellido1=Ruiz#entrada=20122026#noches=1#personas=1#doble=1#";
+    const std::string requests[] = {
+        booking + "tarjeta=4111222233334444#c\xF3"
+                  "digo=8642#end#",
+        booking + "tarjeta=4111222233334444#cvv=8642#end#",
+        booking + " CVC2 = 8642#end#",
+        booking + "observaciones=tarjeta 4111/2222/3333/4444 cad 12/27#end#",
+        booking + "observaciones=4111_2222_3333_4444#nombre=4111 - 2222 - 3333 - 4444#end#",
+    };
+    for (const std::string& r : requests) {
+        SCOPED_TRACE(r);
+        EXPECT_THAT(Exchange(r), ::testing::StartsWith("#begin#resultado="));
+    }
+    WaitClients(0);
+    const char* parts[] = {"4111", "2222", "3333", "8642"};
+    for (const std::string& l : DebugLines())
+        for (const char* p : parts) EXPECT_EQ(l.find(p), std::string::npos) << l;
+    ASSERT_EQ(Requests().size(), std::size(requests));
+    EXPECT_EQ(StoredCount("ENGRUPO"), 2);  // the two with the card in their remarks were booked
+    const auto holds = [&](const auto& records, const char* file) {
+        for (const auto& rec : records) {
+            const std::string bytes(reinterpret_cast<const char*>(&rec), sizeof rec);
+            for (const char* p : parts) EXPECT_EQ(bytes.find(p), std::string::npos) << file << " " << p;
+        }
+    };
+    holds(Requests(), "INTRES");
+    holds(StoredInKeyOrder<EG_RECORD>("EGRE"), "ENGRUPO");
+    holds(StoredInKeyOrder<CL_RECORD>("CLNUMERO"), "CLIENTE");
 }
 
 // What a request's processing throws is caught: its write group rolls back, the detail goes to

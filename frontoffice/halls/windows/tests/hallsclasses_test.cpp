@@ -52,6 +52,7 @@ protected:
         GD_RECORD gd{};
         gd.Numero = 1;
         gd.AgenciaPropia = 5;
+        gd.IvaFacturaElegida = 1;  // "Sin I.V.A." chosen: the hotel invoices
         Store("GENDAT", gd);
         Hall(kAzul, "Salón Azul", 0);
         Hall(kRojo, "Salón Rojo", kAzul);

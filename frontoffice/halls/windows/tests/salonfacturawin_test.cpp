@@ -84,6 +84,7 @@ protected:
         gd.Numero = 1;
         gd.AgenciaPropia = 5;
         gd.ClaseIvaFactura = 3;
+        gd.IvaFacturaElegida = 1;
         gd.FormatoFactura = 1;
         Put("GENDAT", gd);
         TV_RECORD tv{};

@@ -151,7 +151,7 @@ TEST_F(CierreListTest, InvoicesOutsideThePeriodAreClassifiedByDeparture)
     TCheckFactList l;
     l.DesdeFecha = d;
     l.HastaFecha = d + 10;
-    int32_t facturas = -1, produccion = -1;
+    int64_t facturas = -1, produccion = -1;
     l.ResultadoFacturas = &facturas;
     l.ResultadoProduccion = &produccion;
     l.SetListing(29);
@@ -176,7 +176,7 @@ TEST_F(CierreListTest, ASectionSummingToZeroHasNoTotalsLine)
     TCheckFactList l;
     l.DesdeFecha = d;
     l.HastaFecha = d + 10;
-    int32_t facturas = -1;
+    int64_t facturas = -1;
     l.ResultadoFacturas = &facturas;
     l.SetListing(29);
     const std::vector<std::string> lines = RunPrinted(l);

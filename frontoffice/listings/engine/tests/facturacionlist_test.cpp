@@ -74,6 +74,7 @@ protected:
         gd.Numero = 1;
         gd.AgenciaPropia = kAgenciaPropia;
         gd.ClaseIvaFactura = 1;
+        gd.IvaFacturaElegida = 1;
         SetOpcion(gd, 37, true);
         StoreTableRecord("GENDAT", gd);
     }
@@ -320,7 +321,7 @@ TEST_F(TFacturacionListTest, RunSilentlyItAddsEveryDailyTotalToTheCounterAndPrin
         const char* name;
         uint16_t desde, hasta;
         int32_t emisor;
-        int32_t contador;  // after starting at 1000
+        int64_t contador;  // after starting at 1000
     };
     const Caso casos[] = {
         {"the period", Day(1, 12, 2026), Day(14, 12, 2026), 0, 1000 + 10000 + 15000 + 70000},
@@ -329,7 +330,7 @@ TEST_F(TFacturacionListTest, RunSilentlyItAddsEveryDailyTotalToTheCounterAndPrin
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.name);
-        int32_t contador = 1000;
+        int64_t contador = 1000;
         auto l = Diario(c.desde, c.hasta);
         l->Emisor = c.emisor;
         l->Resultado = &contador;
@@ -339,14 +340,15 @@ TEST_F(TFacturacionListTest, RunSilentlyItAddsEveryDailyTotalToTheCounterAndPrin
         EXPECT_EQ(contador, c.contador);
         EXPECT_TRUE(l->Completed());
     }
-    // A counter that would pass the largest amount is told and kept as it was.
-    int32_t lleno = 2147483000;
+    // A counter past 32 bits grows on whole (it used to be refused and kept).
+    int64_t lleno = 2147483000;
     auto l = Diario(Day(1, 12, 2026), Day(14, 12, 2026));
     l->Resultado = &lleno;
     l->SetNoOutput(true);
     RunPrinted(*l);
-    EXPECT_EQ(lleno, 2147483000);
-    EXPECT_THAT(Messages(), Contains(HasSubstr("no cabe en un importe")));
+    EXPECT_TRUE(l->Completed());
+    EXPECT_EQ(lleno, 2147483000LL + 10000 + 15000 + 70000);
+    EXPECT_THAT(Messages(), IsEmpty());
 }
 
 namespace {
@@ -373,7 +375,7 @@ TEST_F(TFacturacionListTest, TheBarMovesByDaysAndCancelLeavesTheCounterAsItWas)
 {
     for (int d = 1; d <= 10; ++d) Guardar(Factura(2600000 + d, Day(d, 12, 2026), {{1, 1000}}));
     TFacturacionBar bar;
-    int32_t contador = 0;
+    int64_t contador = 0;
     auto l = Diario(Day(1, 12, 2026), Day(10, 12, 2026));
     l->Resultado = &contador;
     l->SetProgressBar(&bar);

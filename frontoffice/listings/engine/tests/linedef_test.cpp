@@ -268,36 +268,6 @@ TEST(TLineDef, ACellRepeatedInTheNextLineFollowsTheColumnsAlignmentAndIsCutByCha
     EXPECT_EQ(def.BuildLine(), R"("";"Señora")");
 }
 
-// A text a spreadsheet would start a formula with goes out behind a "'"; numbers stay numbers.
-TEST(CsvSafeText, MarksFormulaStartsAndLeavesNumbersAlone)
-{
-    struct Case {
-        const char* text;
-        const char* field;
-    };
-    constexpr Case kCases[] = {
-        {"=1+1", "'=1+1"},
-        {"+Pérez", "'+Pérez"},
-        {"-Ruiz", "'-Ruiz"},
-        {"@SUM(A1)", "'@SUM(A1)"},
-        {"\tTab", "'\tTab"},
-        {"\rCR", "'\rCR"},
-        {"'=marcado", "''=marcado"},  // an apostrophe of its own survives the way back
-        {"-12,50", "-12,50"},         // numbers as the pictures write them
-        {"+34", "+34"},
-        {"-1.234,5%", "-1.234,5%"},
-        {"-", "'-"},
-        {"Peña", "Peña"},
-        {"'7", "'7"},
-        {"", ""},
-    };
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(CsvSafeText(c.text), c.field);
-        EXPECT_EQ(CsvPlainText(c.field), c.text);
-    }
-}
-
 // In a file a text is whole and unpadded (a 40-character town in a column of 20), a formula-like
 // one is marked, a figure keeps its place and a negative figure is not marked.
 TEST(TLineDef, CsvTextsAreWholeAndMarkedFiguresAreNot)
@@ -316,4 +286,41 @@ TEST(TLineDef, CsvTextsAreWholeAndMarkedFiguresAreNot)
     def.SetCell(4, int32_t{99999});
     EXPECT_EQ(def.BuildLine(), "\"" + town + R"x(";"'=HYPERLINK(""http://x"";""y"")";"    -12,50";"99999")x");
     EXPECT_EQ(def.BuildCsvHeader(), R"("Ciudad";"Nombre";"Saldo";"Nº")");
+}
+
+// A sum goes into its cell whole, past 32 bits too; CellHolds says where a picture stops printing
+// an integer whole (money at kMoneyCentsLimit, a digit picture at its integer kind's range).
+TEST(SetImporteCell, SumsPastThirtyTwoBitsPrintWhole)
+{
+    TLineDef def;
+    def.AddColumn("Total", "M12");
+    def.AddColumn("N", "LZZZ9");
+    def.AddColumn("C", "IZZZ9");
+    SetImporteCell(def, 1, int64_t{2147483648} * 5 + 1, "Prueba");
+    EXPECT_EQ(def.BuildLine(), "107.374.182,41        ");  // as wide as the line
+    def.CsvMode = true;
+    SetImporteCell(def, 1, -int64_t{3000000000}, "Prueba");
+    EXPECT_EQ(def.BuildLine(), R"("-30.000.000,00";"    ";"    ")");
+
+    struct Case {
+        int32_t column;
+        int64_t value;
+        bool holds;
+    };
+    constexpr Case kCases[] = {
+        {1, kMoneyCentsLimit, true},
+        {1, -kMoneyCentsLimit, true},
+        {1, kMoneyCentsLimit + 1, false},
+        {1, -kMoneyCentsLimit - 1, false},
+        {2, INT32_MAX, true},
+        {2, int64_t{INT32_MAX} + 1, false},
+        {2, INT32_MIN, true},
+        {3, INT16_MAX, true},
+        {3, INT16_MAX + 1, false},
+        {9, INT64_MAX, true},  // no such column: nothing is printed
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.column) + " " + std::to_string(c.value));
+        EXPECT_EQ(CellHolds(def, c.column, c.value), c.holds);
+    }
 }

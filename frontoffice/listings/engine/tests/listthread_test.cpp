@@ -26,6 +26,7 @@
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/filetext.h"
+#include "platform/qx/qxedit.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -71,6 +72,31 @@ protected:
         PrintList().PrintSeparator();
         LineDef().SetCell(1, Contados);
         LineDef().SetCell(2, "Total");
+        PrintList().WriteLineNoBreak(LineDef().BuildLine());
+    }
+};
+
+// Figures into a money column by SetImporteCell, one line each, and a total line.
+class TListThreadImportes : public TListThread {
+public:
+    std::vector<int64_t> Importes;
+    TListThread* Interior = nullptr;  // run on this thread before the lines
+
+protected:
+    void Execute() override
+    {
+        LineDef().AddColumn("Importe", "M12");
+        PrintList().SetHeader(5, LineDef().BuildHeader());
+        PrintList().SetWidth(LineDef().LineWidth());
+        if (Interior != nullptr) Interior->Run();
+        int64_t total = 0;
+        for (const int64_t v : Importes) {
+            if (Cancelled()) return;
+            SetImporteCell(LineDef(), 1, v, "Prueba");
+            PrintList().WriteLine(LineDef().BuildLine());
+            total += v;
+        }
+        SetImporteCell(LineDef(), 1, total, "Prueba");
         PrintList().WriteLineNoBreak(LineDef().BuildLine());
     }
 };
@@ -288,6 +314,55 @@ TEST_F(TListThreadTest, AFailedOrCancelledListingStillPostsOnceButIsNotCompleted
         EXPECT_THAT(recorder.Pages()[0].back(), testing::HasSubstr("Total"));
     }
     EXPECT_TRUE(Messages().empty());
+}
+
+// Totals past 2^31 cents print whole; a figure no money picture can print fails the listing that
+// runs on the thread, said once, never an empty cell in a listing that ends as done. A listing run
+// inside another fails the inner one; on a thread without a listing the user is told.
+TEST_F(TListThreadTest, AFigureThatCannotBePrintedFailsTheListingRunningOnItsThread)
+{
+    {
+        TPageRecorder recorder;
+        TListThreadImportes l;
+        l.Importes = {2147483647, 2147483647, 2147483647};
+        l.PrintList().SetOutputMaker(recorder.Maker());
+        l.Run();
+        EXPECT_TRUE(l.Completed());
+        ASSERT_EQ(recorder.PageCount(), 1);
+        EXPECT_THAT(recorder.Pages()[0].back(), testing::HasSubstr("64.424.509,41"));
+    }
+    EXPECT_THAT(Messages(), IsEmpty());
+    {
+        TListThreadImportes l;
+        l.Importes = {100, kMoneyCentsLimit, 1};  // the total passes what "M12" prints
+        l.SetCompletionSem(done_);
+        l.SetToFile(true);
+        l.Run();
+        EXPECT_EQ(Posts(), 1);
+        EXPECT_FALSE(l.Completed());
+        EXPECT_FALSE(std::filesystem::exists(File()));  // no file with a blank total
+        EXPECT_THAT(Messages(), ElementsAre("Prueba: 9.000.000.000.001,01 no se puede imprimir (error 9611); el listado no "
+                                            "se ha completado"));
+    }
+    ClearMessages();
+    {
+        TPageRecorder recorder;
+        TListThreadImportes interior, exterior;
+        interior.Importes = {kMoneyCentsLimit + 1};
+        interior.SetNoOutput(true);
+        exterior.Interior = &interior;
+        exterior.Importes = {1};
+        exterior.PrintList().SetOutputMaker(recorder.Maker());
+        exterior.Run();
+        EXPECT_FALSE(interior.Completed());
+        EXPECT_TRUE(exterior.Completed());
+        EXPECT_THAT(Messages(), ElementsAre(testing::StartsWith("Prueba: 9.000.000.000.000,01 no se puede imprimir")));
+    }
+    ClearMessages();
+    TLineDef suelta;
+    suelta.AddColumn("", "M12");
+    SetImporteCell(suelta, 1, -kMoneyCentsLimit - 1, "Suelta");
+    EXPECT_THAT(Messages(), ElementsAre("Suelta: -9.000.000.000.000,01 no se puede imprimir (error 9611)"));
 }
 
 TEST_F(TListThreadTest, AWalkMovesTheProgressFromZeroToItsEndAndHidesIt)

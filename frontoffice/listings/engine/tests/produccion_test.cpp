@@ -334,7 +334,7 @@ TEST_F(TProduccionTest, SilentCheckComputeOnlyEmptyPeriodsAndCancel)
     {
         uint32_t sem = 0;
         CreateEventSem(sem);
-        int32_t resultado = -1;
+        int64_t resultado = -1;
         TPageRecorder recorder;
         TProduccionList l;
         l.DesdeFecha = d;
@@ -356,12 +356,12 @@ TEST_F(TProduccionTest, SilentCheckComputeOnlyEmptyPeriodsAndCancel)
     {
         TPageRecorder recorder;
         TProduccionList l;
-        int32_t resultado = -1;
+        int64_t resultado = -1;
         l.DesdeFecha = d;
         l.HastaFecha = d + 3;
         l.Tipo = kProduccionSoloCalculo;
         l.Resultado = &resultado;
-        std::vector<int32_t> dias;
+        std::vector<int64_t> dias;
         l.OnProduccion = [&dias](TProduccionList& p) {
             for (uint32_t x = p.DesdeFecha - 1; x <= p.HastaFecha + 1u; ++x) dias.push_back(p.TotalDia(static_cast<uint16_t>(x)));
         };
@@ -382,7 +382,7 @@ TEST_F(TProduccionTest, SilentCheckComputeOnlyEmptyPeriodsAndCancel)
         SCOPED_TRACE(c.name);
         TPageRecorder recorder;
         TProduccionList l;
-        int32_t resultado = -1;
+        int64_t resultado = -1;
         bool llamado = false;
         l.DesdeFecha = c.desde;
         l.HastaFecha = c.hasta;
@@ -403,7 +403,7 @@ TEST_F(TProduccionTest, SilentCheckComputeOnlyEmptyPeriodsAndCancel)
         CreateEventSem(sem);
         TPageRecorder recorder;
         TProduccionList l;
-        int32_t resultado = -1;
+        int64_t resultado = -1;
         bool llamado = false;
         l.DesdeFecha = d;
         l.HastaFecha = d + 3;
@@ -424,11 +424,12 @@ TEST_F(TProduccionTest, SilentCheckComputeOnlyEmptyPeriodsAndCancel)
     EXPECT_THAT(Messages(), IsEmpty());
 }
 
-TEST_F(TProduccionTest, AFigureBeyondThirtyTwoBitsIsLoggedAndTheRunIsNotCompleted)
+// A day whose production passes 32 bits (it used to be refused) is printed and handed back whole.
+TEST_F(TProduccionTest, AFigureBeyondThirtyTwoBitsIsPrintedAndHandedBackWhole)
 {
     const uint16_t d = Day(10, 3, 2026);
     Extra(0, d, kExtraSinClase, 2000000000);
-    Extra(0, d, kExtraRestaurante, 2000000000);  // the day's total does not fit
+    Extra(0, d, kExtraRestaurante, 2000000000);  // the day's total passes 2^31 cents
     struct Case {
         const char* name;
         int32_t tipo;
@@ -438,8 +439,8 @@ TEST_F(TProduccionTest, AFigureBeyondThirtyTwoBitsIsLoggedAndTheRunIsNotComplete
         ClearMessages();
         TPageRecorder recorder;
         TProduccionList l;
-        int32_t resultado = -1;
-        int32_t dia = -1;
+        int64_t resultado = -1;
+        int64_t dia = -1;
         l.DesdeFecha = d;
         l.HastaFecha = d;
         l.Tipo = c.tipo;
@@ -447,10 +448,18 @@ TEST_F(TProduccionTest, AFigureBeyondThirtyTwoBitsIsLoggedAndTheRunIsNotComplete
         l.OnProduccion = [&dia, d](TProduccionList& p) { dia = p.TotalDia(d); };
         l.PrintList().SetOutputMaker(recorder.Maker());
         l.Run();
-        EXPECT_FALSE(l.Completed());
-        EXPECT_EQ(resultado, -1);                                 // left as it was, never wrapped
-        EXPECT_FALSE(recorder.Ended() && !recorder.Cancelled());  // no listing handed out as whole
-        if (c.tipo == kProduccionSoloCalculo) { EXPECT_EQ(dia, 0); }
-        EXPECT_THAT(FileText(DebugFile("DEBUG.FIL")), testing::HasSubstr("no cabe en un importe"));
+        EXPECT_TRUE(l.Completed());
+        EXPECT_EQ(dia, 4000000000);
+        EXPECT_THAT(Messages(), IsEmpty());
+        if (c.tipo == kProduccionSoloCalculo) continue;
+        EXPECT_EQ(resultado, 4000000000);
+        int filas = 0, totales = 0;
+        for (const auto& page : recorder.Pages())
+            for (const std::string& line : page) {
+                filas += line.find("20.000.000,00") != std::string::npos ? 1 : 0;
+                totales += line.find("40.000.000,00") != std::string::npos ? 1 : 0;
+            }
+        EXPECT_EQ(filas, 2);    // each account's row
+        EXPECT_EQ(totales, 1);  // the day's totals line
     }
 }

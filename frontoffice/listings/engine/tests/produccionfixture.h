@@ -93,6 +93,7 @@ protected:
         gd.Numero = 1;
         gd.AgenciaPropia = kAgenciaPropia;
         gd.ClaseIvaFactura = 2;
+        gd.IvaFacturaElegida = 1;
         SetOpcion(gd, 95, on);
         StoreTableRecord("GENDAT", gd);
     }

@@ -95,7 +95,7 @@ TEST_F(SaldoListTest, PendingAtADateTakesArrivalsAndStaysWithRoomLinesOnlyInMode
         TSaldoList l;
         l.Modo = c.modo;
         l.Fecha = d_;
-        int32_t resultado = -1;
+        int64_t resultado = -1;
         l.Resultado = &resultado;
         l.SetListing(c.listado);
         EXPECT_EQ(Filas(l), c.filas);
@@ -120,7 +120,7 @@ TEST_F(SaldoListTest, AFailedReadStopsTheListingSayingSo)
         TSaldoList l;
         l.Modo = 0;
         l.Fecha = d_;
-        int32_t resultado = -1;
+        int64_t resultado = -1;
         l.Resultado = &resultado;
         l.SetListing(23);
         FailNthRead(nth, file);
@@ -147,7 +147,7 @@ TEST_F(SaldoListTest, DifferencesListOnlyBalancesAboveTheTolerance)
     l.DesdeFecha = d_;
     l.HastaFecha = d_ + 3;
     l.Tolerancia = 10;
-    int32_t resultado = -1;
+    int64_t resultado = -1;
     l.Resultado = &resultado;
     l.SetListing(24);
     EXPECT_THAT(Filas(l), ElementsAre("22|0|120,00|119,89|0,11", "||120,00|119,89|0,11"));
@@ -202,7 +202,7 @@ TEST_F(SaldoListTest, ProductionOfABookingInsideThePeriodWithItsInvoicesSplit)
     l.Modo = TSaldoList::kProduccion;
     l.DesdeFecha = d15;
     l.HastaFecha = Day(25, 10, 2026);
-    int32_t resultado = -1;
+    int64_t resultado = -1;
     l.Resultado = &resultado;
     l.SetListing(53);
     EXPECT_THAT(
@@ -238,7 +238,7 @@ TEST_F(SaldoListTest, NoShowsFilteredBookingsAndMissingHeadersPrintNothing)
         l.Fecha = d_;
         l.Agencia = c.agencia;
         l.SoloDescuento = c.soloDescuento;
-        int32_t resultado = -1;
+        int64_t resultado = -1;
         l.Resultado = &resultado;
         l.SetListing(23);
         EXPECT_EQ(Filas(l), c.filas);

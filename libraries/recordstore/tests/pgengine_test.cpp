@@ -40,12 +40,17 @@ protected:
     }
     std::unique_ptr<Engine> Open() { return Open(db_.Options()); }
 
-    // Two workstations, `mine` opened first (its listener the oldest, retried every 200 ms once lost).
+    // Two workstations, `mine` opened first (its listener the oldest, retried every 200 ms once lost);
+    // mine's log lines are kept (MineLog).
     void TwoWorkstations(std::unique_ptr<Engine>& mine, std::unique_ptr<Engine>& other)
     {
         engine_.reset();
         auto options = db_.Options();
         options.reconnectMilliseconds = 200;
+        options.log = [this](const std::string& line) {
+            std::lock_guard lock(mineLogMutex_);
+            mineLog_.push_back(line);
+        };
         mine = Open(options);
         ASSERT_TRUE(mine);
         other = Open();
@@ -72,8 +77,20 @@ protected:
         return recno;
     }
 
+    // The lines of TwoWorkstations' `mine` that hold `part`.
+    std::vector<std::string> MineLog(const std::string& part)
+    {
+        std::lock_guard lock(mineLogMutex_);
+        std::vector<std::string> out;
+        for (const std::string& line : mineLog_)
+            if (line.find(part) != std::string::npos) out.push_back(line);
+        return out;
+    }
+
     PgTestDatabase db_;
     std::unique_ptr<Engine> engine_;
+    std::mutex mineLogMutex_;
+    std::vector<std::string> mineLog_;
 };
 
 TEST_F(PgEngineTest, RecordsAreAddedReadUpdatedAndDeletedWithServerStamps)
@@ -721,6 +738,9 @@ TEST_F(PgEngineTest, ATableSaveWhileItsOwnNoticesAreCutDoesNotWaitForThem)
         ASSERT_EQ(group.Commit(), kOk) << mine->LastMessage();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));  // a hang guard, not a speed
+    // Neither save waited out its own notice: each wait was skipped, or released by the cut.
+    EXPECT_EQ(MineLog("sin esperar").size(), 2u);
+    EXPECT_TRUE(MineLog("sin recibir").empty());
     ASSERT_TRUE(theirs.WaitFor(2));
     ASSERT_EQ(db_.Exec("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS true", true), "");
 

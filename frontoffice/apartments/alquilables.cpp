@@ -77,7 +77,8 @@ int GrabarAlquilables(int32_t propietario, std::vector<TEnlaceAlquiler>& enlaces
         }
         if (rc != 0 && !informado)
             DbReport(DbReportKind::Message,
-                     "Error " + std::to_string(rc) + " grabando los apartamentos del propietario; no se ha grabado nada");
+                     WithEngineText(DbEngine(), "Error " + std::to_string(rc) +
+                                                    " grabando los apartamentos del propietario; no se ha grabado nada"));
     }
     if (rc != 0) {
         (void)LeerAlquilables(propietario, enlaces);  // empty when unread: nothing to save from

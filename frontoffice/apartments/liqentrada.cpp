@@ -38,7 +38,8 @@ int UnaOperacion(const std::function<int()>& cadena)
         }
     }
     if (rc != 0 && !informado)
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando la liquidación; no se ha grabado nada");
+        DbReport(DbReportKind::Message,
+                 WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando la liquidación; no se ha grabado nada"));
     return rc;
 }
 

@@ -50,7 +50,7 @@ public:
                 continue;
             }
             if (IsNoRecord(cl->Result)) continue;
-            ReportWriteFailure(cl->Result, DbWrite::Update, "CLIENTE");
+            ReportWriteFailure(cl->Result, DbWrite::Update, "CLIENTE", nullptr, DbEngine().LastMessage());
             return cl->Result;
         }
         return 0;
@@ -174,7 +174,8 @@ int GrabarEnlace(MP_RECORD& rec, const MP_RECORD& old)
             }
             if (rc == 0) rc = group.Commit();
             if (rc != 0 && !reported)
-                DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando el propietario del periodo");
+                DbReport(DbReportKind::Message,
+                         WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando el propietario del periodo"));
             if (rc == 0) rec = written;
         }
     }

@@ -69,6 +69,7 @@ int VaciarProduccion()
 {
     TDbFile& f = DbCatalog().File("PRODSTAT");
     if (f.Zap()) return 0;
-    DbReport(DbReportKind::Message, "Error " + std::to_string(f.Result) + " vaciando el fichero PRODSTAT");
+    DbReport(DbReportKind::Message,
+             WithEngineText(DbEngine(), "Error " + std::to_string(f.Result) + " vaciando el fichero PRODSTAT"));
     return f.Result;
 }

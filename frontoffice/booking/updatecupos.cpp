@@ -137,7 +137,7 @@ int TUpdateCupos::OpenGroup()
     group_ = std::make_unique<recordstore::WriteGroup>(DbEngine());
     if (const int rc = group_->Status(); rc != 0) {
         group_.reset();
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando cupos");
+        DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando cupos"));
         return rc;
     }
     return 0;
@@ -406,7 +406,7 @@ int TUpdateCupos::SaveDias()
     const int rc = group_->Commit();
     group_.reset();
     if (rc != 0) {
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando cupos");
+        DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando cupos"));
         return Fail(rc);
     }
     HideMsg();

@@ -162,25 +162,75 @@ std::string StampTime(const uint8_t* record)
 }
 }  // namespace
 
-void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored, const std::string& engineText)
+namespace {
+
+thread_local TWriteReport* writeReport = nullptr;  // the calling thread's innermost
+
+// What the record store says about a failure beyond its code, for the operator: a lost server (and
+// whether the write may have been made), a record another workstation holds, a wait for another
+// connection's group, a stale copy with the time of its change. Empty when it says nothing more.
+std::string Explanation(int code, const uint8_t* stored, const std::string& engineText)
 {
     if (code == recordstore::kChanged) {
         std::string text = "Los datos han sido modificado en otro puesto";
         if (stored) text += "\n" + StampTime(stored);
-        DbReport(DbReportKind::Message, text);
-        return;
+        return text;
     }
-    const char* verb = op == DbWrite::Add      ? " añadiendo registro "
-                       : op == DbWrite::Update ? " actualizando registro "
-                                               : " borrando registro ";
-    std::string text = "Error " + std::to_string(code) + verb + file;
-    // A write that waited its time for another's group: the operator may simply try again.
-    if (code == recordstore::kBusy) text = recordstore::ResultText(code) + "\n" + text;
-    if (IsServerCut(code, engineText)) {
-        NoteServerCut();
-        text = engineText + "\n" + text;
+    if (code == recordstore::kBusy)
+        return engineText.find(recordstore::kHeldElsewhereText) != std::string::npos ? engineText : recordstore::ResultText(code);
+    if (IsServerCut(code, engineText)) return engineText;
+    return {};
+}
+
+}  // namespace
+
+void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored, const std::string& engineText)
+{
+    if (IsServerCut(code, engineText)) NoteServerCut();
+    const std::string explanation = Explanation(code, stored, engineText);
+    std::string text = explanation;
+    if (code != recordstore::kChanged) {
+        const char* verb = op == DbWrite::Add      ? " añadiendo registro "
+                           : op == DbWrite::Update ? " actualizando registro "
+                                                   : " borrando registro ";
+        const std::string line = "Error " + std::to_string(code) + verb + file;
+        text = explanation.empty() ? line : explanation + "\n" + line;
     }
+    if (writeReport) return writeReport->Hold(explanation, text);
     DbReport(DbReportKind::Message, text);
+}
+
+TWriteReport::TWriteReport() : previous_(writeReport) { writeReport = this; }
+
+TWriteReport::~TWriteReport()
+{
+    writeReport = previous_;
+    for (const Held& h : held_) {
+        if (previous_) previous_->Hold(h.explanation, h.text);
+        else DbReport(DbReportKind::Message, h.text);
+    }
+}
+
+void TWriteReport::Hold(const std::string& explanation, const std::string& text) { held_.push_back({explanation, text}); }
+
+std::string TWriteReport::Text(const std::string& text)
+{
+    std::string out;
+    for (const Held& h : held_)
+        if (!h.explanation.empty() && out.find(h.explanation) == std::string::npos) out += h.explanation + "\n";
+    held_.clear();
+    return out + text;
+}
+
+void TWriteReport::Report(const std::string& text) { DbReport(DbReportKind::Message, Text(text)); }
+
+std::string WithEngineText(const recordstore::Engine& engine, const std::string& text)
+{
+    const std::string engineText = engine.LastMessage();
+    if (engineText.find(recordstore::kConnectionLostText) == std::string::npos &&
+        engineText.find(recordstore::kHeldElsewhereText) == std::string::npos)
+        return text;
+    return engineText + "\n" + text;
 }
 
 bool RefuseAppendOnly(const std::string& file, int32_t& result)

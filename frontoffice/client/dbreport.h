@@ -109,9 +109,44 @@ enum class DbWrite { Add, Update, Delete };
 // (actualizando, borrando); a stale update gets "Los datos han sido modificado en otro puesto"
 // and, when the stored record is given, the time of its change on a second line. A write the
 // server's loss cut off (engineText, the engine's LastMessage, says so) shows that text first: it
-// tells whether the write may have been made.
+// tells whether the write may have been made; so does a write that waited in vain for a record
+// another workstation holds (kBusy). Inside a TWriteReport the report waits for the operation's own.
 void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uint8_t* stored = nullptr,
                         const std::string& engineText = {});
+
+// One message for one failure: an operation that tells its own failure ("Error 9020 actualizando
+// factura", the Part's text) makes one of these on its thread before its writes. While it lives, the
+// write failures the cursors and tables report (ReportWriteFailure) are held; Report shows the
+// operation's text after what the record store said about them (a lost server, a record another
+// workstation holds, a stale copy), in one box, and drops them. Held reports that no Report replaced
+// are reported as they came when it ends.
+class TWriteReport {
+public:
+    TWriteReport();
+    ~TWriteReport();
+    TWriteReport(const TWriteReport&) = delete;
+    TWriteReport& operator=(const TWriteReport&) = delete;
+
+    // The one message: the held failures' explanations, then `text`.
+    std::string Text(const std::string& text);
+    void Report(const std::string& text);
+
+    // ReportWriteFailure's: a failure's explanation and its whole report.
+    void Hold(const std::string& explanation, const std::string& text);
+
+private:
+    struct Held {
+        std::string explanation, text;
+    };
+
+    std::vector<Held> held_;
+    TWriteReport* previous_;
+};
+
+// The operator's text of a failed engine call that no cursor reports (a commit): the engine's own
+// text first when it tells of a lost server (whether the commit may have been made) or of a record
+// another workstation holds, then `text`.
+std::string WithEngineText(const recordstore::Engine& engine, const std::string& text);
 
 // Refuses a rewrite, delete or zap of an append-only file (catalogue.h) with a message: true
 // when `file` is one, result then holds kAppendOnlyFile.

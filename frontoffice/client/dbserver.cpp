@@ -56,5 +56,6 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
     if (!where.database.empty()) options.database = where.database;
     options.log = [](const std::string& line) { DbReport(DbReportKind::DebugLog, line); };
     options.waiting = DbServerWaiting;
+    options.lockMilliseconds = DbBusyWait();  // a write held by another workstation's group
     return recordstore::OpenPostgres(options, CatalogueSchema());
 }

@@ -52,6 +52,8 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
 using DbEngineWrapper = std::function<std::unique_ptr<recordstore::Engine>(std::unique_ptr<recordstore::Engine>)>;
 
 // How long a write waits for another connection's (or thread's) open write group before it fails
-// with recordstore::kBusy, in milliseconds; 5000 unless set. Connections opened later take it.
+// with recordstore::kBusy, in milliseconds; 5000 unless set. Connections opened later take it. On
+// the shared database it bounds the wait for a record another workstation's open group has
+// written (record and file locks still wait until granted).
 void SetDbBusyWait(int milliseconds);
 int DbBusyWait();

@@ -30,13 +30,18 @@ int32_t RecordKey(const recordstore::TableDef& def, const uint8_t* record)
 }
 
 namespace {
-// Other failures are the caller's to report; a table write the server's loss cut off is said here,
-// with the engine's text (whether it may have been made), as a data file's cursor says it.
-void ReportLostServer(int rc, DbWrite op, const std::string& table, const recordstore::Engine& writer)
+// Other failures are the caller's to report; a table write the server's loss cut off, or one that
+// waited in vain for a record another workstation holds, is said here with the engine's text (whether
+// it may have been made, who holds it), as a data file's cursor says it. True when it was.
+bool ReportEngineText(int rc, DbWrite op, const std::string& table, const recordstore::Engine& writer)
 {
-    if (rc != recordstore::kWriteFailed) return;
+    if (rc != recordstore::kWriteFailed && rc != recordstore::kBusy) return false;
     const std::string text = writer.LastMessage();
-    if (IsServerCut(rc, text)) ReportWriteFailure(rc, op, table, nullptr, text);
+    if (text.find(recordstore::kConnectionLostText) == std::string::npos &&
+        text.find(recordstore::kHeldElsewhereText) == std::string::npos)
+        return false;
+    ReportWriteFailure(rc, op, table, nullptr, text);
+    return true;
 }
 }  // namespace
 
@@ -140,6 +145,7 @@ bool TSyncTable::Synchronized() const
 
 int TSyncTable::Put(bool checked, bool reportChanged)
 {
+    reported_ = false;
     {
         std::lock_guard lock(callbacks_);
         if (onVeto_ && !onVeto_(buffer_.data())) return 0;
@@ -149,12 +155,13 @@ int TSyncTable::Put(bool checked, bool reportChanged)
     BlankNeverStored(def.name, rec);
     recordstore::Engine& writer = owner_->Writer();
     const int rc = def.localOnly ? PutLocal(rec) : checked ? writer.TableUpdate(def.name, rec) : writer.TablePut(def.name, rec);
-    if (!def.localOnly) ReportLostServer(rc, checked ? DbWrite::Update : DbWrite::Add, def.name, writer);
+    reported_ = !def.localOnly && ReportEngineText(rc, checked ? DbWrite::Update : DbWrite::Add, def.name, writer);
     if (rc == recordstore::kTableFull)
         DbReport(DbReportKind::DebugLog,
                  "Tabla " + def.name + " llena: " + std::to_string(def.capacity) + " registros como máximo");
     if (rc == recordstore::kChanged) {  // the stored record comes back, as a file update's does
         if (reportChanged) ReportWriteFailure(rc, DbWrite::Update, def.name, rec.data());
+        reported_ = reportChanged;
         buffer_ = rec;
     }
     if (!def.localOnly && (rc == recordstore::kChanged || (rc == recordstore::kNotFound && checked)))
@@ -187,6 +194,7 @@ int TSyncTable::Delete()
 {
     auto& d = *data_;
     const int32_t key = CurrentKey();
+    reported_ = false;
     if (d.def.localOnly) {
         std::lock_guard lock(d.mutex);
         if (d.records.erase(key) == 0) return recordstore::kNotFound;
@@ -194,7 +202,7 @@ int TSyncTable::Delete()
     }
     recordstore::Engine& writer = owner_->Writer();
     const int rc = writer.TableDelete(d.def.name, key);
-    ReportLostServer(rc, DbWrite::Delete, d.def.name, writer);
+    reported_ = ReportEngineText(rc, DbWrite::Delete, d.def.name, writer);
     if (rc == 0) owner_->WaitApplied();
     return rc;
 }
@@ -238,6 +246,7 @@ TSyncTable& TSyncTable::Clone(TSyncTable& target) const
     target.found_ = false;
     target.placed_ = false;
     target.posKey_ = 0;
+    target.reported_ = false;
     return target;
 }
 

@@ -72,7 +72,10 @@ public:
     // meanwhile gives kNotFound. Local-only tables take both as Add. UpdateQuiet is Update without
     // the report, for a caller that writes again over the stored record. A refused stale update and a
     // key deleted meanwhile bring the workstation's copy up to the stored record too. Other failures
-    // are the caller's to report, except a write a lost server cut off, reported with the engine's text.
+    // are the caller's to report, except a write a lost server cut off and one that waited in vain
+    // for a record another workstation holds, reported with the engine's text. FailureReported
+    // tells whether the last Add, Update or Delete reported its failure itself (the caller then
+    // reports nothing more of it).
     int Add();
     int Update();
     int UpdateQuiet();
@@ -80,6 +83,7 @@ public:
     int Zap();
     int MassInsert();  // change callbacks stop until EndMassInsert, which calls them with key 0
     int EndMassInsert();
+    bool FailureReported() const { return reported_; }
 
     // Makes target a copy with its own current record and no callbacks, reading the same table.
     TSyncTable& Clone(TSyncTable& target) const;
@@ -106,7 +110,8 @@ private:
     std::shared_ptr<SyncTableData> data_;
     std::vector<uint8_t> buffer_;
     bool found_ = false;
-    bool placed_ = false;  // the walk has a place (posKey_)
+    bool placed_ = false;    // the walk has a place (posKey_)
+    bool reported_ = false;  // the last write's failure was reported here
     int32_t posKey_ = 0;
 
     std::recursive_mutex callbacks_;

@@ -33,7 +33,8 @@ bool TCallFileFeed::Entregar()
         if (rc == 0) rc = progress_.Write();
         if (rc != 0) return rc;
         rc = group.Commit();
-        if (rc != 0) DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando llamada");
+        if (rc != 0)
+            DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando llamada"));
         else SyncCatalog().WaitForNotices();  // a room's mark in the rack copy as committed
         return rc;
     };

@@ -42,7 +42,7 @@ int GrabarEvento(LL_RECORD& ll, bool cargar)
     ix->Rec<LL_RECORD>() = ll;
     if (!ix->Add()) return ix->Result;
     const int rc = group.Commit();
-    if (rc != 0) DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando ticket");
+    if (rc != 0) DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando ticket"));
     return rc;
 }
 
@@ -84,7 +84,7 @@ bool TTpvFeed::CerrarLote()
         lote_.reset();
         pendientes_.clear();
         if (rc != 0) {
-            DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando tickets");
+            DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando tickets"));
             return Fallo(rc);
         }
     }

@@ -126,7 +126,8 @@ public:
             else if (body()) {
                 if (int rc = group.Commit(); rc != 0) {
                     Fail(rc);
-                    DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " guardando redodid");
+                    DbReport(DbReportKind::Message,
+                             WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " guardando redodid"));
                 }
             }
         }
@@ -167,7 +168,7 @@ public:
         eg->Rec<EG_RECORD>().Localizador = loaded.Localizador;
         const bool found = eg->FindLockRec();
         if (!found && !IsNoRecord(eg->Result)) {
-            ReportWriteFailure(eg->Result, DbWrite::Update, "ENGRUPO");
+            ReportWriteFailure(eg->Result, DbWrite::Update, "ENGRUPO", nullptr, DbEngine().LastMessage());
             return Fail(eg->Result);
         }
         if (found && std::memcmp(&eg->Rec<EG_RECORD>(), &loaded, sizeof loaded) == 0) {

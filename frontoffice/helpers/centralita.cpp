@@ -203,8 +203,7 @@ int MarcarLimpia(int32_t habitacion)
     if (!t->Find(habitacion)) return 0;
     t->Rec<HR_RECORD>().HR_LIMPIA = 1;
     const int rc = t->Update();
-    if (rc != 0 && rc != recordstore::kChanged)  // a stale copy is reported by the table itself
-        ReportWriteFailure(rc, DbWrite::Update, "HABRACK");
+    if (rc != 0 && !t->FailureReported()) ReportWriteFailure(rc, DbWrite::Update, "HABRACK");
     return rc;
 }
 
@@ -349,7 +348,7 @@ int ProcessLlamada(std::string_view line)
         if (!ix->Add()) return ix->Result;
     }
     rc = group.Commit();
-    if (rc != 0) DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando llamada");
+    if (rc != 0) DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando llamada"));
     else if (ll.Origen == kOrigenEstado) SyncCatalog().WaitForNotices();  // the rack copy as committed
     return rc;
 }

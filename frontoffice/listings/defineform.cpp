@@ -214,8 +214,7 @@ int TDefineForm::SaveDefaultClick(TObject*)
         rc = t->Update();
     }
     if (rc != 0) {
-        if (rc != recordstore::kChanged)
-            ReportWriteFailure(rc, selected_.Count() == 0 ? DbWrite::Delete : DbWrite::Update, "LISTDEF");
+        if (!t->FailureReported()) ReportWriteFailure(rc, selected_.Count() == 0 ? DbWrite::Delete : DbWrite::Update, "LISTDEF");
         return rc;
     }
     SyncCatalog().WaitForNotices();

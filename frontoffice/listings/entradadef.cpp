@@ -251,7 +251,7 @@ int TEntradaDef::Save()
     OwnTable t("DOCDEF");
     t->Rec<DD_RECORD>() = rec;
     if (const int rc = t->Update(); rc != 0) {
-        if (rc != recordstore::kChanged) ReportWriteFailure(rc, DbWrite::Update, "DOCDEF");
+        if (!t->FailureReported()) ReportWriteFailure(rc, DbWrite::Update, "DOCDEF");
         return rc;
     }
     SyncCatalog().WaitForNotices();

@@ -236,6 +236,7 @@ int32_t TEntradaViajero::NumeroHoja()
     if (Redodidtion.HojaViajeros != 0 || numeroFallido_) return Redodidtion.HojaViajeros;
     int32_t numero = 0;
     int rc = 0;
+    TWriteReport report;  // a write's failure is told in the one message below
     {
         std::optional<TWorkerConnection> conexion;
         if (Puesto) conexion.emplace(Puesto);
@@ -244,7 +245,7 @@ int32_t TEntradaViajero::NumeroHoja()
     }
     if (rc != 0) {
         numeroFallido_ = true;
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " asignando el número del parte de entrada");
+        report.Report("Error " + std::to_string(rc) + " asignando el número del parte de entrada");
         return 0;
     }
     Redodidtion.HojaViajeros = numero;

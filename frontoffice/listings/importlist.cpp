@@ -181,7 +181,8 @@ void TImportBase::Execute()
         FileLock bloqueo(Fichero());
         if (!bloqueo.Locked()) {
             rc = bloqueo.Result() != 0 ? bloqueo.Result() : recordstore::kNotLocked;
-            DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " bloqueando el archivo " + Fichero());
+            DbReport(DbReportKind::Message,
+                     WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " bloqueando el archivo " + Fichero()));
             return;
         }
         recordstore::WriteGroup grupo(DbEngine());
@@ -191,7 +192,8 @@ void TImportBase::Execute()
             rc = grupo.Commit();
             if (rc != 0)
                 DbReport(DbReportKind::Message,
-                         "Error " + std::to_string(rc) + " grabando el archivo " + Fichero() + "\r\nNo se ha importado nada");
+                         WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando el archivo " + Fichero() +
+                                                        "\r\nNo se ha importado nada"));
         }
     }
     if (rc != 0) {
@@ -233,8 +235,7 @@ int TImportAg::Guardar(const TImportLeido& leido)
         t->Rec<AT_RECORD>() = entrada;
         t->Rec<AT_RECORD>().Sello = sello;
         if (const int rc = hay ? t->Update() : t->Add(); rc != 0) {
-            if (rc != recordstore::kChanged)  // a stale copy is reported by the table itself
-                ReportWriteFailure(rc, hay ? DbWrite::Update : DbWrite::Add, "AGTABLA");
+            if (!t->FailureReported()) ReportWriteFailure(rc, hay ? DbWrite::Update : DbWrite::Add, "AGTABLA");
             return rc;
         }
     }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/centtel.h"
 #include "frontoffice/client/records/defcent.h"
@@ -221,6 +222,10 @@ void TMain::SetupComponent()
         canClose = ended_;  // its own close, nested in this one, is refused: this one goes on
     };
 
+    // A server that accepts and does not answer keeps the start waiting up to its connection time.
+    if (const DbLocation where = DbLocationFromSettings(); where.Shared())
+        connectingText_ = label("Conectando con el servidor de base de datos " + where.server + "…");
+
     CreateEventSem(eventSem_);
     SetOpenEvent(eventSem_);
     openThread_ = std::make_unique<TOpenThread>();
@@ -274,6 +279,10 @@ void TMain::Resize()
     product_->SetBottom(TopPlusGap(*copyright1_));
     exitButton_->SetBottom(product_->Top() + side);
     int next = exitButton_->Top() + side;
+    if (connectingText_ && connectingText_->Visible()) {
+        connectingText_->SetBounds(side, next, TextWidth(connectingText_->Caption()), connectingText_->Height());
+        next += connectingText_->Height() + side;
+    }
     if (centralitaText_ || scannerText_) {
         int labelHeight = 0;
         for (TLabel* l : {centralitaText_, scannerText_}) {
@@ -287,13 +296,15 @@ void TMain::Resize()
     const int gridWidth = std::min(count, colCount_) * (w + side) + side;
     bevel_->SetBounds(side, next, gridWidth, rows * (h + rowMargin) + rowMargin);
     image_->SetBottom(bevel_->Top() + side);
-    const int wide = std::max(bevel_->Width(), image_->Width());
+    int wide = std::max(bevel_->Width(), image_->Width());
+    if (connectingText_ && connectingText_->Visible()) wide = std::max(wide, connectingText_->Width());
     const int formWidth = side + wide + side;
     for (TControl* c : {static_cast<TControl*>(bevel_), static_cast<TControl*>(image_)})
         c->SetLeft(c->Width() == wide ? side : (formWidth - c->Width()) / 2);
     exitButton_->SetLeft(side);
     exitButton_->SetWidth(wide);
-    for (TLabel* l : {product_, copyright1_, copyright2_}) {
+    for (TLabel* l : {product_, copyright1_, copyright2_, connectingText_}) {
+        if (!l) continue;
         l->SetLeft(side);
         l->SetWidth(formWidth - 2 * side);
     }
@@ -371,8 +382,12 @@ void TMain::WaitForStart()
 
 void TMain::OPENTHREADONTERMINATE(TObject* /*sender*/)
 {
+    if (connectingText_) {
+        connectingText_->Hide();
+        Resize();
+    }
     // What the start-up said is answered before anything else, the end of a failed start included.
-    for (const std::string& text : openThread_->TakeMessages()) ErrorMessage(text, false);
+    for (const std::string& text : openThread_->TakeMessages()) ShowLoggedError(text);
     if (!openThread_->OpenOk()) {
         SetOpenEvent(0);
         CloseEventSem(eventSem_);

@@ -80,6 +80,8 @@ public:
     TLabel* Copyright2() const { return copyright2_; }
     TLabel* CentralitaText() const { return centralitaText_; }
     TLabel* ScannerText() const { return scannerText_; }
+    // While the start-up thread connects to a shared database: "Conectando con el servidor …".
+    TLabel* ConnectingText() const { return connectingText_; }
     TForm* NextForm() const { return nextForm_.get(); }
     TIniForm* IniForm() const { return iniForm_.get(); }
     TObject* ExternProcesses() const { return externProcesses_.get(); }
@@ -107,6 +109,7 @@ private:
     TLabel* copyright2_ = nullptr;
     TLabel* centralitaText_ = nullptr;
     TLabel* scannerText_ = nullptr;
+    TLabel* connectingText_ = nullptr;  // shown until the start-up thread has ended
     std::string imageFile_;
     std::unique_ptr<TSerialPort> serialPort1_;
     std::unique_ptr<TLlamadaAssembler> assembler_;

@@ -1,6 +1,7 @@
 // The start-up thread and the start-up event.
 #include "frontoffice/main/openthread.h"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -41,10 +42,18 @@ std::vector<std::string> TOpenThread::TakeMessages()
 
 void TOpenThread::Execute()
 {
-    TThreadDbReporter kept([this](DbReportKind kind, const std::string& text) {
+    std::vector<std::string> logged;  // this thread's debug lines: the engine's carry its own detail
+    TThreadDbReporter kept([this, &logged](DbReportKind kind, const std::string& text) {
         if (kind == DbReportKind::Message) {
-            std::lock_guard lock(messagesMutex_);
-            messages_.push_back(text);
+            {
+                std::lock_guard lock(messagesMutex_);
+                messages_.push_back(text);
+            }
+            // Logged once: a message the engine's line (the same text with its detail) has logged is not.
+            if (std::any_of(logged.begin(), logged.end(), [&](const std::string& line) { return line.rfind(text, 0) == 0; }))
+                return;
+        } else {
+            logged.push_back(text);
         }
         DbReport(DbReportKind::DebugLog, text);  // goes on past this redirection
     });

@@ -26,8 +26,9 @@ public:
     ~TOpenThread() override;
     bool OpenOk() const { return openOk_; }
     // The messages the database client reported on this thread (each also went to the debug log
-    // at once), for the end handler to show on the main thread before it acts on the result: a
-    // start that failed must not end before its message was seen. Taken once.
+    // at once, once: with the engine's detail when the engine logged one), for the end handler to
+    // show, without logging them again, on the main thread before it acts on the result: a start
+    // that failed must not end before its message was seen. Taken once.
     std::vector<std::string> TakeMessages();
 
 protected:

@@ -460,7 +460,7 @@ int TAgForm::Write()
     const AG_RECORD stored = ix->Rec<AG_RECORD>();
     if (const int rc = UpdateAgTabla(stored); rc != 0) return rc;
     if (const int rc = group.Commit(); rc != 0) {
-        DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " grabando agencia");
+        DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando agencia"));
         return rc;
     }
     Record = stored;
@@ -477,8 +477,7 @@ int TAgForm::UpdateAgTabla(const AG_RECORD& stored)
     t->Rec<AT_RECORD>() = entry;
     t->Rec<AT_RECORD>().Sello = sello;
     const int rc = exists ? t->Update() : t->Add();
-    if (rc != 0 && rc != recordstore::kChanged)  // a stale copy is reported by the table itself
-        ReportWriteFailure(rc, exists ? DbWrite::Update : DbWrite::Add, "AGTABLA");
+    if (rc != 0 && !t->FailureReported()) ReportWriteFailure(rc, exists ? DbWrite::Update : DbWrite::Add, "AGTABLA");
     return rc;
 }
 
@@ -543,11 +542,11 @@ int TAgForm::DeleteStored()
     OwnTable t("AGTABLA");  // AGNOMBRE follows through the table's notice
     if (t->Find(numero))
         if (const int rc = t->Delete(); rc != 0) {
-            ReportWriteFailure(rc, DbWrite::Delete, "AGTABLA");
+            if (!t->FailureReported()) ReportWriteFailure(rc, DbWrite::Delete, "AGTABLA");
             return rc;
         }
     const int rc = group.Commit();
-    if (rc != 0) DbReport(DbReportKind::Message, "Error " + std::to_string(rc) + " borrando agencia");
+    if (rc != 0) DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " borrando agencia"));
     return rc;
 }
 

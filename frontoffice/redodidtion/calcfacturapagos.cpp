@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/recordaccess.h"
@@ -155,8 +156,9 @@ void TPrintFactDocu::GuardarFactura()
     FFA_RECORD = f;  // the document shows the amounts even when nothing is stored
 
     if (FPANTALLA != 0 || (FIMPRIMIR == 0 && FGRABAR == 0) || (f.Numero == 0 && !porNumerar_)) return;
+    TWriteReport report;  // a write's failure is told in the invoice's one message
     guardarResult_ = Guardar(f, talones, cobro);
-    if (!avisoGuardar_.empty()) Avisar(std::exchange(avisoGuardar_, {}));
+    if (!avisoGuardar_.empty()) Avisar(report.Text(std::exchange(avisoGuardar_, {})));
     FFA_RECORD = f;  // the stored record, or the invoice as it was before the failed group
     if (guardarResult_ != 0) return;
     guardada_ = true;
@@ -230,7 +232,8 @@ int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     }
     const FA_RECORD stored = fa->Rec<FA_RECORD>();
     if (int rc = group.Commit(); rc != 0) {
-        avisoGuardar_ = "Error " + std::to_string(rc) + " guardando factura " + GetNumeroFactura(nueva);
+        avisoGuardar_ =
+            WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " guardando factura " + GetNumeroFactura(nueva));
         return rc;
     }
     f = stored;
@@ -424,6 +427,7 @@ void TCalcFactura::CobroTarjeta()
 
 FJ_RECORD TCalcFactura::RegistrarCargo(const FJ_RECORD& fj)
 {
+    TWriteReport report;  // the add's failure is told in the message below
     OwnCursor ix("FJFA");
     ix->Clear();
     ix->Rec<FJ_RECORD>() = fj;
@@ -437,8 +441,8 @@ FJ_RECORD TCalcFactura::RegistrarCargo(const FJ_RECORD& fj)
     if (fj.Aprobada != 'A') return fj;
     cargoSinFactura_ = Referencia(fj);
     const bool anotado = GuardarCargoPendiente(fj);
-    Avisar("Error " + std::to_string(rc) + " guardando el cobro con tarjeta de " + std::to_string(fj.Importe) + " (" +
-           cargoSinFactura_ + ") de la factura " + GetNumeroFactura(FFA_RECORD) +
-           (anotado ? "; queda anotado y no se cobrará otra vez" : "; anótelo, no ha podido guardarse"));
+    Avisar(report.Text("Error " + std::to_string(rc) + " guardando el cobro con tarjeta de " + std::to_string(fj.Importe) + " (" +
+                       cargoSinFactura_ + ") de la factura " + GetNumeroFactura(FFA_RECORD) +
+                       (anotado ? "; queda anotado y no se cobrará otra vez" : "; anótelo, no ha podido guardarse")));
     return fj;
 }

@@ -194,6 +194,7 @@ std::string TextoFacturaNoAnadida(int rc)
 
 int NumerarFactura(FA_RECORD& r)
 {
+    TWriteReport report;  // the add's failure is told in the one message below
     std::string aviso;
     const int rc = [&] {
         FileLock lock("FACTURAS");
@@ -204,13 +205,13 @@ int NumerarFactura(FA_RECORD& r)
         int32_t recno = 0;
         if (int fallo = NumerarEnGrupo(nueva, recno, aviso); fallo != 0) return fallo;
         if (int fallo = group.Commit(); fallo != 0) {
-            aviso = TextoFacturaNoAnadida(fallo);
+            aviso = WithEngineText(DbEngine(), TextoFacturaNoAnadida(fallo));
             return fallo;
         }
         r = nueva;
         return 0;
     }();  // the group has rolled back and the lock is given back before the operator is told
-    if (!aviso.empty()) DbReport(DbReportKind::Message, aviso);
+    if (!aviso.empty()) report.Report(aviso);
     return rc;
 }
 

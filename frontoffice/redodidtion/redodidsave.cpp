@@ -72,7 +72,7 @@ bool RedodidSaver::LockHeader(OperationLocks& locks)
     eg->Rec<EG_RECORD>().Localizador = loaded.Localizador;
     const bool found = eg->FindLockRec();
     if (!found && !IsNoRecord(eg->Result)) {  // not locked: the object stays as it is
-        ReportWriteFailure(eg->Result, DbWrite::Update, "ENGRUPO");
+        ReportWriteFailure(eg->Result, DbWrite::Update, "ENGRUPO", nullptr, DbEngine().LastMessage());
         return Fail(eg->Result);
     }
     if (found && std::memcmp(&eg->Rec<EG_RECORD>(), &loaded, sizeof loaded) == 0) {
@@ -548,7 +548,7 @@ bool RedodidSaver::Finish()
                 rc = dt->Update();
             }
             if (rc != 0) {
-                ReportWriteFailure(rc, DbWrite::Update, "DETDIA");  // a table write reports nothing itself
+                if (!dt->FailureReported()) ReportWriteFailure(rc, DbWrite::Update, "DETDIA");
                 return Fail(rc);
             }
         }

@@ -221,10 +221,13 @@ void TAddicionPanel::Borrar(const DaEntry& entry)
 {
     if (IsPrincipal(entry)) return;  // the main guest stays, without a word
     if (!ConfirmDialog("")) return;
-    if (int rc = BorrarHuesped(entry); rc != 0) {
-        ErrorMessage(TextoHuespedNoGrabado(rc, "borrar"), false);
-        Reload();
-        return;
+    {
+        TWriteReport report;  // the cursor's report of a failure goes into the one message below
+        if (int rc = BorrarHuesped(entry); rc != 0) {
+            ErrorMessage(report.Text(TextoHuespedNoGrabado(rc, "borrar")), false);
+            Reload();
+            return;
+        }
     }
     const int32_t i = lista_->IndexOfEnlace(entry.EnlaceRecNo);
     if (i >= 0) lista_->Delete(i);
@@ -246,18 +249,21 @@ void TAddicionPanel::Principal(DaEntry& entry)
 bool TAddicionPanel::SaveEntry(DaEntry& entry, const DaEntry& antes)
 {
     if (redodid_ == nullptr || IsSoloLectura()) return true;
-    const TServerCutWatch corte;
-    if (int rc = GrabarHuesped(redodid_->GetLocalizador(), entry, antes); rc != 0) {
-        const TSaveFailure fin = SaveFailureOf(rc, corte);
-        if (fin == TSaveFailure::OutcomeUnknown) {
-            Reload();
-            ShowWarning(kGrabacionIncierta);
+    {
+        const TServerCutWatch corte;
+        TWriteReport report;  // the cursor's report of a failure goes into the one message below
+        if (int rc = GrabarHuesped(redodid_->GetLocalizador(), entry, antes); rc != 0) {
+            const TSaveFailure fin = SaveFailureOf(rc, corte);
+            if (fin == TSaveFailure::OutcomeUnknown) {
+                Reload();
+                ShowWarning(report.Text(kGrabacionIncierta));
+                return true;
+            }
+            ErrorMessage(report.Text(TextoHuespedNoGrabado(rc, "grabar")), false);
+            if (fin == TSaveFailure::Refused && rc != recordstore::kNotFound) return false;
+            Reload();  // changed or gone elsewhere: the list as it is now
             return true;
         }
-        ErrorMessage(TextoHuespedNoGrabado(rc, "grabar"), false);
-        if (fin == TSaveFailure::Refused && rc != recordstore::kNotFound) return false;
-        Reload();  // changed or gone elsewhere: the list as it is now
-        return true;
     }
     const uint8_t marca = entry.Marca;
     if (antes.EnlaceRecNo == 0) lista_->Add(entry);

@@ -80,6 +80,7 @@ void TRoomingEntry::NameExit()
     g.Salida = Salida;
     std::vector<int32_t> rehusadas;
     const TServerCutWatch corte;
+    TWriteReport report;  // the cursors' report of a failure goes into the one message below
     const int rc = GrabarNombreRooming(g, Habitacion, texto, &rehusadas, &Sello);
     if (rc == 0) {
         Nombre = texto;
@@ -88,13 +89,14 @@ void TRoomingEntry::NameExit()
     const TSaveFailure fin = SaveFailureOf(rc, corte);
     if (fin == TSaveFailure::Refused && rc != kHabitacionesCambiadas) {
         // Nothing stored: the typed name stays in the edit and is written again when it is left.
-        ErrorMessage("No se ha podido grabar el nombre de la habitación " + std::to_string(Habitacion) + " (error " +
-                         std::to_string(rc) + ")",
+        ErrorMessage(report.Text("No se ha podido grabar el nombre de la habitación " + std::to_string(Habitacion) + " (error " +
+                                 std::to_string(rc) + ")"),
                      false);
         return;
     }
     // Changed elsewhere, or its outcome unknown: the rows as they are stored.
-    ErrorMessage(fin == TSaveFailure::OutcomeUnknown ? std::string(kGrabacionIncierta) : TextoHabitacionesCambiadas(rehusadas),
+    ErrorMessage(report.Text(fin == TSaveFailure::OutcomeUnknown ? std::string(kGrabacionIncierta)
+                                                                 : TextoHabitacionesCambiadas(rehusadas)),
                  false);
     if (OnRefused) OnRefused();
 }

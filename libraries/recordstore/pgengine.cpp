@@ -97,7 +97,7 @@ std::string StateReason(const char* state)
     if (s == "23505") return "la clave ya existe";
     if (s == "53100") return "el disco del servidor está lleno";
     if (s == "40P01") return "bloqueo mutuo con otro puesto; repita la operación";
-    if (s == "55P03") return "el bloqueo no está libre";
+    if (s == "55P03") return kHeldElsewhereText;
     if (s == "42501") return "el usuario no tiene permiso en la base de datos";
     if (s == "25P02") return "el grupo de escritura ya había fallado";
     if (s.substr(0, 2) == "08") return "se perdió la conexión con el servidor";
@@ -315,7 +315,17 @@ int PgEngine::Session(std::string& message)
     address_ = AddressNumber(PQgetvalue(r.get(), 0, 0));
     clockOffset_ = std::strtod(PQgetvalue(r.get(), 0, 1), nullptr) - (before + after) / 2;
     backendPid_ = std::atoi(PQgetvalue(r.get(), 0, 2));
-    r = Result(PQexec(conn_, flush_ ? "SET synchronous_commit = on" : "SET synchronous_commit = off"));
+    // A write waits a bounded time for a row another connection's open transaction holds.
+    const std::string settings = std::string("SET synchronous_commit = ") + (flush_ ? "on" : "off") +
+                                 "; SET lock_timeout = " + std::to_string(std::max(0, options_.lockMilliseconds));
+    Waited();
+    r = Result(PQexec(conn_, settings.c_str()));
+    if (!CommandOk(r)) {
+        std::string detail;
+        message = ConnectFailure(conn_, options_, detail);
+        Log(message + " [" + detail + "]");
+        return kDatabaseMissing;
+    }
     return kOk;
 }
 
@@ -466,10 +476,15 @@ int PgEngine::SqlFail(const Result& r, std::string_view what)
     if (depth_ > 0) groupBroken_ = true;  // the server ignores the rest of the transaction
     const char* state = r.get() ? PQresultErrorField(r.get(), PG_DIAG_SQLSTATE) : nullptr;
     int code = kWriteFailed;
+    std::string reason = StateReason(state);
     if (state && std::string_view(state) == "23505") code = kDuplicateKey;
     else if (state && std::string_view(state) == "42501") code = kNoWriteAccess;
+    else if (state && std::string_view(state) == "55P03") {  // lock_timeout: another's open group holds the row
+        code = kBusy;
+        reason += "; se esperó " + std::to_string(options_.lockMilliseconds) + " ms, inténtelo de nuevo";
+    }
     const char* detail = r.get() ? PQresultErrorMessage(r.get()) : PQerrorMessage(conn_);
-    return EngineFail(code, std::string(what) + ": " + StateReason(state), detail && *detail ? detail : PQerrorMessage(conn_));
+    return EngineFail(code, std::string(what) + ": " + reason, detail && *detail ? detail : PQerrorMessage(conn_));
 }
 
 int PgEngine::Prepare(const Statement& st)
@@ -492,9 +507,9 @@ int PgEngine::Run(const Statement& st, const Args& args, Result& out, Repeat rep
             if (CommandOk(out)) return kOk;
         }
         if (PQstatus(conn_) == CONNECTION_OK) return rc != kOk ? rc : SqlFail(out, what);
+        const bool inGroup = depth_ > 0;
         Restore();
-        if (repeat == Repeat::Write || stopping_)
-            return Fail(kWriteFailed, std::string(what) + ": " + kConnectionLostText + kOutcomeUnknown);
+        if (repeat == Repeat::Write || stopping_) return CutOff(what, inGroup);
     }
 }
 
@@ -505,10 +520,15 @@ int PgEngine::Simple(const char* sql, std::string_view what, Repeat repeat)
         Result r(ExecText(sql));
         if (CommandOk(r)) return kOk;
         if (PQstatus(conn_) == CONNECTION_OK) return SqlFail(r, what);
+        const bool inGroup = depth_ > 0;
         Restore();
-        if (repeat == Repeat::Write || stopping_)
-            return Fail(kWriteFailed, std::string(what) + ": " + kConnectionLostText + kOutcomeUnknown);
+        if (repeat == Repeat::Write || stopping_) return CutOff(what, inGroup);
     }
+}
+
+int PgEngine::CutOff(std::string_view what, bool inGroup)
+{
+    return Fail(kWriteFailed, std::string(what) + ": " + kConnectionLostText + (inGroup ? kNothingStored : kOutcomeUnknown));
 }
 
 // The session is gone with its transaction, locks and prepared statements: the caller waits while

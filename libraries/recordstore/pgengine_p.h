@@ -28,6 +28,9 @@ constexpr Oid kByteaOid = 17, kInt8Oid = 20, kInt4Oid = 23, kTextOid = 25, kFloa
 constexpr const char* kNoticeChannel = "praveldomo_tables";
 // After kConnectionLostText in the message of a write that may or may not have been made.
 constexpr const char* kOutcomeUnknown = " y no se sabe si la operación se hizo; repítala";
+// After kConnectionLostText in the message of a write of a write group: the server rolled the
+// group back with the connection.
+constexpr const char* kNothingStored = "; no se ha grabado nada, repita la operación";
 
 // Counts one exchange waited for on a connection of the process (PgRoundTripsOfProcess) and, when
 // given, on that connection's own counter.
@@ -185,6 +188,9 @@ private:
     Result ExecPrepared(const Statement& st, const Args& args);
     bool NothingSent() const { return !queued_.empty() && queued_.front() == "BEGIN"; }  // the group so far
     int Simple(const char* sql, std::string_view what, Repeat repeat);
+    // A write (or group step) the lost connection cut off: inside a write group nothing of it is
+    // stored; outside one the write may or may not have been made.
+    int CutOff(std::string_view what, bool inGroup);
     void Restore();  // reconnects, waiting as long as it takes
     // The stamp of a write after `stored`, the record's current stamp (0 for a new record).
     double TakeStamp(double& last, double stored);
@@ -212,10 +218,16 @@ private:
     int ReleaseMany(FileInfo& f, const std::vector<int32_t>& recnos);
     // Table notices: payload of one change, sent inside the statement that makes it.
     std::string NoticeHead(NoticeKind kind, const TableInfo& t, int32_t key);
-    void SentNotice(uint64_t seq);       // after the statement that sent it
-    void AwaitOwnNotices(uint64_t seq);  // until the listener has delivered it
-    void Listen(PGconn* conn);           // the listener thread
-    bool ReloadTables(PGconn* conn);     // on the listener's connection, after a cut
+    // The listener's state (listenerState_), read before the statement or commit that sends a
+    // notice: what the sender's wait for its own notice goes by.
+    uint64_t ListenerState();
+    void SentNotice(uint64_t seq, uint64_t listening);  // after the statement that sent it
+    // Until the listener has delivered our notice `seq`, sent while the listener stood at
+    // `listening`: not at all while it was down, and no longer once it has been cut since (the
+    // notice is lost; the tables' reload after the cut hands the change on).
+    void AwaitOwnNotices(uint64_t seq, uint64_t listening);
+    void Listen(PGconn* conn);        // the listener thread
+    bool ReloadTables(PGconn* conn);  // on the listener's connection, after a cut
     void Deliver(const PGnotify& n);
 
     void Waited(int exchanges = 1) { CountRoundTrips(exchanges, &roundTrips_); }
@@ -250,6 +262,8 @@ private:
     std::map<uint64_t, NoticeHandler> subscribers_;
     uint64_t nextSubscription_ = 1;
     uint64_t noticesBack_ = 0;  // the last of ours delivered by the listener
+    // Counts the listener's cuts and recoveries: odd from the cut until the tables are read again.
+    uint64_t listenerState_ = 0;
     uint64_t noticeSeq_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> listenerPid_{0};

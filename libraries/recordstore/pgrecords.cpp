@@ -93,8 +93,7 @@ int PgEngine::GroupStatement(const std::string& sql)
 int PgEngine::GroupBroken()
 {
     if (depth_ > 0 && groupBroken_ && groupLost_)
-        return Fail(kWriteFailed,
-                    std::string("Grupo de escritura: ") + kConnectionLostText + "; no se ha grabado nada, repita la operación");
+        return Fail(kWriteFailed, std::string("Grupo de escritura: ") + kConnectionLostText + kNothingStored);
     if (depth_ > 0 && groupBroken_) return Fail(kWriteFailed, "El grupo de escritura ya ha fallado; solo se puede anular");
     return kOk;
 }
@@ -515,6 +514,7 @@ int PgEngine::CommitOutermost()
         DropWalks(nullptr);
         return kOk;
     }
+    const uint64_t listening = ListenerState();  // the group's notices leave with the commit
     Result r(ExecText("COMMIT"));
     if (!CommandOk(r) || std::string_view(PQcmdStatus(r.get())) != "COMMIT") {
         // The server has ended the transaction either way; it is still open for us until Rollback.
@@ -532,7 +532,7 @@ int PgEngine::CommitOutermost()
     DropWalks(nullptr);
     const uint64_t last = groupNotices_.empty() ? 0 : groupNotices_.back();
     groupNotices_.clear();
-    if (last) AwaitOwnNotices(last);
+    if (last) AwaitOwnNotices(last, listening);
     return kOk;
 }
 
@@ -554,7 +554,12 @@ int PgEngine::Reorganize()
     std::string tables = "meta, memos";
     for (const auto& [name, f] : files_) tables += ", " + f.table;
     for (const auto& [name, t] : tables_) tables += ", " + t.table;
-    return Simple(("VACUUM (ANALYZE) " + tables).c_str(), "No se pudo reorganizar la base de datos", Repeat::Read);
+    // It waits as long as another reorganization takes: the bounded wait is for writes.
+    if (int rc = Simple("SET lock_timeout = 0", "No se pudo reorganizar la base de datos", Repeat::Read); rc != kOk) return rc;
+    const int rc = Simple(("VACUUM (ANALYZE) " + tables).c_str(), "No se pudo reorganizar la base de datos", Repeat::Read);
+    const std::string bounded = "SET lock_timeout = " + std::to_string(std::max(0, options_.lockMilliseconds));
+    const int back = Simple(bounded.c_str(), "No se pudo reorganizar la base de datos", Repeat::Read);
+    return rc != kOk ? rc : back;
 }
 
 }  // namespace recordstore::pg

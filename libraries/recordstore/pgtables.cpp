@@ -70,17 +70,28 @@ std::string PgEngine::NoticeHead(NoticeKind kind, const TableInfo& t, int32_t ke
            " " + std::to_string(key) + " " + t.def->name + " ";
 }
 
-void PgEngine::SentNotice(uint64_t seq)
+uint64_t PgEngine::ListenerState()
 {
-    if (depth_ > 0) groupNotices_.push_back(seq);
-    else AwaitOwnNotices(seq);
+    std::lock_guard lock(noticeMutex_);
+    return listenerState_;
 }
 
-void PgEngine::AwaitOwnNotices(uint64_t seq)
+void PgEngine::SentNotice(uint64_t seq, uint64_t listening)
+{
+    if (depth_ > 0) groupNotices_.push_back(seq);
+    else AwaitOwnNotices(seq, listening);
+}
+
+void PgEngine::AwaitOwnNotices(uint64_t seq, uint64_t listening)
 {
     std::unique_lock lock(noticeMutex_);
-    if (!noticeSeen_.wait_for(lock, kOwnNoticeWait, [&] { return noticesBack_ >= seq; }))
-        Log("Aviso de tabla " + std::to_string(seq) + " sin recibir; la conexión de avisos se cortó");
+    const bool down = listening % 2 != 0;
+    if (!down && noticeSeen_.wait_for(lock, kOwnNoticeWait, [&] { return noticesBack_ >= seq || listenerState_ != listening; }) &&
+        noticesBack_ >= seq)
+        return;
+    Log("Aviso de tabla " + std::to_string(seq) +
+        (down || listenerState_ != listening ? " sin esperar: la conexión de avisos está cortada; las tablas se leerán de nuevo"
+                                             : " sin recibir en " + std::to_string(kOwnNoticeWait.count()) + " s"));
 }
 
 int PgEngine::LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out)
@@ -112,6 +123,7 @@ int PgEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
     Args a;
     a.Int4(key).Bytes(work_.data(), work_.size()).Int8(t->def->capacity).Text(kNoticeChannel).Text(payload);
     Result r;
+    const uint64_t listening = ListenerState();
     if (int rc = Run(t->put, a, r, Repeat::Write, "Escritura en la tabla " + t->def->name); rc != kOk) return rc;
     if (r.Rows() == 0) {
         Log("Tabla " + t->def->name + " completa: no se añade la clave " + std::to_string(key));
@@ -119,7 +131,7 @@ int PgEngine::TablePut(std::string_view table, std::span<uint8_t> rec)
                     "La tabla " + t->def->name + " está completa (" + std::to_string(t->def->capacity) + " registros)");
     }
     std::memcpy(rec.data(), work_.data(), rec.size());
-    SentNotice(noticeSeq_);
+    SentNotice(noticeSeq_, listening);
     return kOk;
 }
 
@@ -141,12 +153,13 @@ int PgEngine::TableUpdate(std::string_view table, std::span<uint8_t> rec)
     else a.Bytes(rec.data() + 1, 8);
     a.Text(kNoticeChannel).Text(payload);
     Result r;
+    const uint64_t listening = ListenerState();
     if (int rc = Run(expected == 0.0 ? t->insert : t->update, a, r, Repeat::Write, "Escritura en la tabla " + t->def->name);
         rc != kOk)
         return rc;
     if (r.Rows() == 1) {
         std::memcpy(rec.data(), work_.data(), rec.size());
-        SentNotice(noticeSeq_);
+        SentNotice(noticeSeq_, listening);
         return kOk;
     }
     // Nothing written: the key holds another stamp, has gone, or a new key found the table full.
@@ -174,9 +187,10 @@ int PgEngine::TableDelete(std::string_view table, int32_t key)
     Args a;
     a.Int4(key).Text(kNoticeChannel).Text(head);
     Result r;
+    const uint64_t listening = ListenerState();
     if (int rc = Run(t->remove, a, r, Repeat::Write, "Baja en la tabla " + t->def->name); rc != kOk) return rc;
     if (r.Rows() == 0) return TableKeyMissing(*t->def, key);
-    SentNotice(noticeSeq_);
+    SentNotice(noticeSeq_, listening);
     return kOk;
 }
 
@@ -190,8 +204,9 @@ int PgEngine::TableZap(std::string_view table)
     Args a;
     a.Text(kNoticeChannel).Text(head);
     Result r;
+    const uint64_t listening = ListenerState();
     if (int rc = Run(t->zap, a, r, Repeat::Write, "Vaciado de la tabla " + t->def->name); rc != kOk) return rc;
-    SentNotice(noticeSeq_);
+    SentNotice(noticeSeq_, listening);
     return kOk;
 }
 
@@ -205,8 +220,9 @@ int PgEngine::TableMass(std::string_view table, bool begin)
     Args a;
     a.Text(kNoticeChannel).Text(head);
     Result r;
+    const uint64_t listening = ListenerState();
     if (int rc = Run(notify_, a, r, Repeat::Write, "Aviso de la tabla " + t->def->name); rc != kOk) return rc;
-    SentNotice(noticeSeq_);
+    SentNotice(noticeSeq_, listening);
     return kOk;
 }
 
@@ -281,16 +297,31 @@ void PgEngine::Listen(PGconn* conn)
         for (int waited = 0; waited < options_.reconnectMilliseconds && !stopping_; waited += 50)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     };
+    // The state moves on at a cut and once the tables are read again (odd while down); a sender
+    // waiting for its own notice stops waiting at either.
+    auto setUp = [&](bool up) {
+        std::lock_guard lock(noticeMutex_);
+        if ((listenerState_ % 2 == 0) == up) return;
+        ++listenerState_;
+        noticeSeen_.notify_all();
+    };
+    bool listening = true;  // LISTEN holds on the connection
     while (!stopping_) {
-        if (PQstatus(conn) != CONNECTION_OK) {
+        if (listening && PQstatus(conn) != CONNECTION_OK) {
+            Log("Avisos de tablas: conexión perdida");
+            setUp(false);
+            listening = false;
+            reload = true;
+        }
+        if (!listening) {
             PQreset(conn);
             Result again(PQstatus(conn) == CONNECTION_OK ? PQexec(conn, listen.c_str()) : nullptr);
             if (!CommandOk(again)) {
                 pause();
                 continue;
             }
+            listening = true;
             Log("Avisos de tablas: conexión recuperada; las tablas se leen de nuevo");
-            reload = true;
         }
         if (reload) {
             reload = !ReloadTables(conn);
@@ -298,6 +329,7 @@ void PgEngine::Listen(PGconn* conn)
                 pause();
                 continue;
             }
+            setUp(true);
         }
         pollfd p{PQsocket(conn), POLLIN, 0};
         if (p.fd >= 0 && poll(&p, 1, 100) > 0 && !PQconsumeInput(conn)) continue;

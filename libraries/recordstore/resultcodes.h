@@ -39,6 +39,9 @@ constexpr int kBusy = 9030;
 // In the message of a write the shared engine cut off by a lost server (kWriteFailed): the
 // operator is shown that message, which says whether the write may have been made.
 inline constexpr char kConnectionLostText[] = "se perdió la conexión con el servidor";
+// In the message of a write (kBusy) that waited its bounded time for a record another
+// workstation's unfinished write holds.
+inline constexpr char kHeldElsewhereText[] = "otro puesto tiene bloqueado el registro";
 
 // Spanish text of a result code; unknown codes give "Error <code>".
 std::string ResultText(int code);

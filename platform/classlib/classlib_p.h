@@ -35,6 +35,8 @@ QRect ScreenGeometry();
 QRect ScreenWorkArea();
 void SetScreenSizeOverride(const QSize& size);  // an empty size ends it
 bool Unattended();                              // no screen (offscreen platform): windows nobody can answer must not wait
+class QAbstractButton;
+QAbstractButton* WaitNoticeButton();  // the wait notice's button while it is up, else null (main thread)
 
 // Debug builds: a control's entry point reached off the main thread is reported through the
 // wrong-thread handler (tapplication.h). Release builds leave the check out.

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <condition_variable>
@@ -71,9 +72,32 @@ void Enqueue(std::function<void()> fn)
     QueueCall();
 }
 
-// While the notice is up: every window's close is refused and a window other than the notice is not
-// painted (its handlers might reach what the main thread is waiting on); those windows are
-// painted again when the notice goes.
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove: return true;
+    default: return false;
+    }
+}
+
+// While the notice is up: every window's close is refused and a window other than the notice gets
+// no input and is not painted (its handlers might reach what the main thread is waiting on); those
+// windows are painted again when the notice goes.
 class HoldFilter : public QObject {
 public:
     explicit HoldFilter(QWidget* notice) : notice_(notice) {}
@@ -91,6 +115,7 @@ public:
             return true;
         }
         if (notice_ && widget->window() == notice_) return false;
+        if (IsInput(event->type())) return true;
         if (event->type() == QEvent::Paint) {
             unpainted_.insert(QPointer<QWidget>(widget));
             return true;
@@ -106,6 +131,8 @@ private:
 struct WaitNotice {
     std::unique_ptr<QWidget> window;
     QLabel* label = nullptr;
+    QPushButton* button = nullptr;
+    std::function<void()> onButton;
     std::unique_ptr<HoldFilter> filter;
 };
 
@@ -115,12 +142,12 @@ WaitNotice& Notice()
     return n;
 }
 
-// Window-system events and repaints only: no input, timers, socket notifiers or held work.
+// Window-system events, repaints and the notice's own input only: no timers, socket notifiers or
+// held work (the hold filter keeps input from the other windows).
 void DrawOnly()
 {
     for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
-                                        QEventLoop::X11ExcludeTimers);
+        QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
 }
 
 }  // namespace
@@ -153,7 +180,7 @@ void PostToMainThread(std::function<void()> fn)
     Enqueue([fn = std::move(fn)] { Guarded(fn); });
 }
 
-void ShowWaitNotice(const std::string& text)
+void ShowWaitNotice(const std::string& text, const std::string& button, std::function<void()> onButton)
 {
     if (!IsMainThread() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     WaitNotice& n = Notice();
@@ -167,11 +194,21 @@ void ShowWaitNotice(const std::string& text)
         n.label->setAlignment(Qt::AlignCenter);
         n.label->setMinimumWidth(360);
         layout->addWidget(n.label);
+        n.button = new QPushButton(n.window.get());
+        n.button->setFocusPolicy(Qt::NoFocus);  // typing meant for another window never presses it
+        n.button->setAutoDefault(false);
+        QObject::connect(n.button, &QPushButton::clicked, [] {
+            if (auto fn = Notice().onButton) fn();
+        });
+        layout->addWidget(n.button, 0, Qt::AlignHCenter);
         n.filter = std::make_unique<HoldFilter>(n.window.get());
         qApp->installEventFilter(n.filter.get());
         q.held = true;
     }
     n.label->setText(ToQ(text));
+    n.button->setText(ToQ(button));
+    n.button->setVisible(!button.empty());
+    n.onButton = std::move(onButton);
     n.window->adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -204,6 +241,8 @@ void HideWaitNotice()
     n.window->hide();
     n.window.reset();
     n.label = nullptr;
+    n.button = nullptr;
+    n.onButton = nullptr;
     {
         std::lock_guard lock(q.m);
         q.noticeText.clear();
@@ -217,3 +256,5 @@ std::string WaitNoticeText()
     std::lock_guard lock(Queue().m);
     return Queue().noticeText;
 }
+
+QAbstractButton* WaitNoticeButton() { return IsMainThread() ? Notice().button : nullptr; }

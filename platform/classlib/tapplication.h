@@ -83,10 +83,13 @@ void PostToMainThread(std::function<void()> fn);
 
 // A notice the main thread shows while it waits inside a call it cannot leave (a lost database
 // server), instead of a frozen window. ShowWaitNotice puts up a small window with the text (or
-// changes its text) and draws it; KeepWaitNoticeDrawn, called while the wait lasts, lets the
-// notice be drawn without handling input, timers, closes or work handed to the main thread, which
-// wait until HideWaitNotice takes the notice down. Main thread only; elsewhere they do nothing.
-void ShowWaitNotice(const std::string& text);
+// changes its text) and draws it, with a button under the text when `button` names one;
+// KeepWaitNoticeDrawn, called while the wait lasts, lets the notice be drawn and its button be
+// clicked (with the mouse: keys typed meanwhile do not press it), which runs `onButton` there and
+// then, on the main thread. Input to other windows, timers, closes and work handed to the main
+// thread wait until HideWaitNotice takes the notice down. Main thread only; elsewhere they do
+// nothing.
+void ShowWaitNotice(const std::string& text, const std::string& button = {}, std::function<void()> onButton = {});
 void KeepWaitNoticeDrawn();
 void HideWaitNotice();
 // The text of the notice that is up, empty when none; callable from any thread.

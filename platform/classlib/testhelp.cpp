@@ -172,6 +172,16 @@ void PressCloseBox(TControl& form)
     ProcessEvents();
 }
 
+void ClickWaitNoticeButton()
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            if (QAbstractButton* b = WaitNoticeButton(); b && b->isVisible() && b->isEnabled()) b->click();
+        },
+        Qt::QueuedConnection);
+}
+
 TControl* Find(TControl& root, const std::string& name)
 {
     for (int i = 0; i < root.ControlCount(); ++i) {

@@ -55,6 +55,10 @@ void ClickAt(TControl& c, int x, int y, TMouseButton button = TMouseButton::Left
 void DoubleClickAt(TControl& c, int x, int y);
 // The window's own close box.
 void PressCloseBox(TControl& form);
+// From any thread: a click on the wait notice's button, made on the main thread while it keeps the
+// notice drawn (a test's other thread presses it while the main thread waits inside a call); a
+// notice without a button, or none up then, is not clicked.
+void ClickWaitNoticeButton();
 // The control whose Name is name, or whose caption (without "~") is name, under root.
 TControl* Find(TControl& root, const std::string& name);
 // Where the control's window element really sits inside its parent, top-down as the screen counts:

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
@@ -77,9 +78,11 @@ void TBatchFactThread::Run()
                       "La fecha de la última facturación de créditos no ha cambiado: la próxima facturación repasará el periodo");
         return;
     }
+    TWriteReport report;  // the table's report of the failure goes into this one line
     resultadoFecha_ = AvanzarFacturacionCredito(p_.Hasta);
     if (resultadoFecha_ != 0)
-        resumen_->Add("", "Error " + std::to_string(resultadoFecha_) + " grabando la fecha de la última facturación de créditos");
+        resumen_->Add("", report.Text("Error " + std::to_string(resultadoFecha_) +
+                                      " grabando la fecha de la última facturación de créditos"));
 }
 
 void TBatchFactThread::InvoiceRedodid(const TSalidaCredito& salida)

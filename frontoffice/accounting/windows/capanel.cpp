@@ -248,14 +248,21 @@ int TCaPanel::Store()
     // Both records over the ones read: a stamp changed meanwhile refuses the save (9017).
     Contaux().Rec<CX_RECORD>() = Copia;
     failedTable_ = "CONTAUX";
-    if (int rc = Contaux().Update(); rc != 0) return rc;
+    failureReported_ = false;
+    if (int rc = Contaux().Update(); rc != 0) {
+        failureReported_ = Contaux().FailureReported();
+        return rc;
+    }
     auto& cierre = dynamic_cast<TDEdit&>(*Field(kFechaCierre));
     if (!cierre.ReadOnly() && General.Numero == 1 && cierre.Date() != General.UltimoCierreManual) {
         GD_RECORD gd = General;
         gd.UltimoCierreManual = cierre.Date();
         Gendat().Rec<GD_RECORD>() = gd;
         failedTable_ = "GENDAT";
-        if (int rc = Gendat().Update(); rc != 0) return rc;
+        if (int rc = Gendat().Update(); rc != 0) {
+            failureReported_ = Gendat().FailureReported();
+            return rc;
+        }
     }
     const int rc = group.Commit();
     if (rc == 0) SyncCatalog().WaitForNotices();
@@ -270,7 +277,7 @@ void TCaPanel::AcceptClick(TObject*)
     const TSaveFailure fin = SaveFailureOf(result_, corte);
     // Refused with nothing stored (the tables say only a stale copy): what was typed stays, editing.
     if (result_ != 0 && fin == TSaveFailure::Refused) {
-        ReportWriteFailure(result_, DbWrite::Update, failedTable_);
+        if (!failureReported_) ReportWriteFailure(result_, DbWrite::Update, failedTable_);
         return;
     }
     // Stored: the new stamps; changed elsewhere, or not known whether stored: what is stored now.

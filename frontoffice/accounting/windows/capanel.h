@@ -71,6 +71,7 @@ private:
     bool editing_ = false;
     int result_ = 0;
     const char* failedTable_ = "CONTAUX";  // the table Store wrote last
+    bool failureReported_ = false;         // that table reported its failure itself
     std::vector<std::string> captions_;
     std::vector<int32_t> kinds_, lengths_;
     std::vector<TControl*> fields_;

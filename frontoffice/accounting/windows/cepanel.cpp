@@ -232,7 +232,7 @@ void TCePanel::AcceptClick(TObject*)
         result_ = table.Update();
         const TSaveFailure fin = SaveFailureOf(result_, corte);
         if (result_ != 0 && fin == TSaveFailure::Refused) {
-            ReportWriteFailure(result_, DbWrite::Update, "CONTA");
+            if (!table.FailureReported()) ReportWriteFailure(result_, DbWrite::Update, "CONTA");
             return;
         }
         ReadStored();

@@ -163,7 +163,7 @@ void TTextPanel::AcceptClick(TObject*)
     result_ = cartas->Update();
     const TSaveFailure fin = SaveFailureOf(result_, corte);
     if (result_ != 0 && fin == TSaveFailure::Refused) {
-        ReportWriteFailure(result_, DbWrite::Update, "CARTAS");
+        if (!cartas->FailureReported()) ReportWriteFailure(result_, DbWrite::Update, "CARTAS");
         return;
     }
     LoadCarta();

@@ -103,7 +103,7 @@ int TMqPanel::SaveRecord()
     const int rc = existe ? t.Update() : t.Add();
     const TSaveFailure fin = SaveFailureOf(rc, corte);
     if (rc != 0 && fin == TSaveFailure::Refused) {  // nothing stored: the typed value stays, editing
-        ReportWriteFailure(rc, existe ? DbWrite::Update : DbWrite::Add, "MPLIQ");
+        if (!t.FailureReported()) ReportWriteFailure(rc, existe ? DbWrite::Update : DbWrite::Add, "MPLIQ");
         return rc;
     }
     editing_ = false;

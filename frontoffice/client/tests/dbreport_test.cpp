@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -157,11 +158,79 @@ TEST(ReportWriteFailureTest, AWriteCutOffByALostServerShowsTheEnginesTextFirst)
     });
     const std::string lost = "Escritura en el fichero FECHA: se perdió la conexión con el servidor y no se sabe si la "
                              "operación se hizo; repítala";
+    const std::string held = "Actualización del fichero FECHA: otro puesto tiene bloqueado el registro; se esperó 5000 ms, "
+                             "inténtelo de nuevo";
     ReportWriteFailure(recordstore::kWriteFailed, DbWrite::Update, "FECHA", nullptr, lost);
     ReportWriteFailure(recordstore::kWriteFailed, DbWrite::Add, "ENGRUPO", nullptr, "Escritura fallida a propósito");
     ReportWriteFailure(recordstore::kDuplicateKey, DbWrite::Add, "ENGRUPO", nullptr, lost);
+    ReportWriteFailure(recordstore::kBusy, DbWrite::Update, "FECHA", nullptr, held);
+    ReportWriteFailure(recordstore::kBusy, DbWrite::Add, "ENGRUPO", nullptr,
+                       "Alta: otra conexión mantiene abierta una escritura");
     EXPECT_THAT(shown, ElementsAre(lost + "\nError 9020 actualizando registro FECHA", "Error 9020 añadiendo registro ENGRUPO",
-                                   "Error " + std::to_string(recordstore::kDuplicateKey) + " añadiendo registro ENGRUPO"));
+                                   "Error " + std::to_string(recordstore::kDuplicateKey) + " añadiendo registro ENGRUPO",
+                                   held + "\nError 9030 actualizando registro FECHA",
+                                   "La base de datos está ocupada por otra escritura; inténtelo de nuevo\n"
+                                   "Error 9030 añadiendo registro ENGRUPO"));
+}
+
+// A cut invoice showed a bare "Error 9020 actualizando factura" and then, in a second box, the
+// cursor's report with the engine's explanation. An operation that tells its own failure now shows
+// one message: what the record store said, then the operation's text; a report it does not replace
+// is shown as it came.
+TEST(WriteReportTest, AnOperationsOwnMessageTakesTheCursorsExplanationInOneMessage)
+{
+    const std::string lost = "Actualización del fichero FACTURAS: se perdió la conexión con el servidor; no se ha grabado "
+                             "nada, repita la operación";
+    struct Case {
+        const char* what;
+        std::function<void()> failures;  // what the cursors report meanwhile
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"a lost server",
+         [&] { ReportWriteFailure(recordstore::kWriteFailed, DbWrite::Update, "FACTURAS", nullptr, lost); },
+         {lost + "\nError 9020 actualizando factura"}},
+        {"a failure the engine says nothing more of",
+         [] { ReportWriteFailure(recordstore::kWriteFailed, DbWrite::Update, "FACTURAS", nullptr, "Fallo"); },
+         {"Error 9020 actualizando factura"}},
+        {"the same explanation twice",
+         [&] {
+             ReportWriteFailure(recordstore::kWriteFailed, DbWrite::Update, "FACTURAS", nullptr, lost);
+             ReportWriteFailure(recordstore::kWriteFailed, DbWrite::Add, "LIBCAJA", nullptr, lost);
+         },
+         {lost + "\nError 9020 actualizando factura"}},
+        {"nothing reported", [] {}, {"Error 9020 actualizando factura"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> shown;
+        TThreadDbReporter capture([&](DbReportKind kind, const std::string& text) {
+            if (kind == DbReportKind::Message) shown.push_back(text);
+        });
+        {
+            TWriteReport report;
+            c.failures();
+            EXPECT_TRUE(shown.empty());  // held for the operation's own
+            report.Report("Error 9020 actualizando factura");
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+
+    std::vector<std::string> shown;
+    TThreadDbReporter capture([&](DbReportKind kind, const std::string& text) {
+        if (kind == DbReportKind::Message) shown.push_back(text);
+    });
+    {
+        TWriteReport outer;
+        {
+            TWriteReport inner;
+            ReportWriteFailure(recordstore::kWriteFailed, DbWrite::Update, "FACTURAS", nullptr, lost);
+        }  // not replaced: on to the outer one
+        EXPECT_TRUE(shown.empty());
+        outer.Report("Error 9020 guardando cupos");
+        ReportWriteFailure(recordstore::kDuplicateKey, DbWrite::Add, "CUPODET");
+    }  // not replaced: shown as it came
+    EXPECT_THAT(shown, ElementsAre(lost + "\nError 9020 guardando cupos", "Error 9008 añadiendo registro CUPODET"));
 }
 
 }  // namespace

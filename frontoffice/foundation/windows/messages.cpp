@@ -9,6 +9,7 @@
 #include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/foundation/windows/redodidstart.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 
@@ -63,8 +64,13 @@ void ErrorMessage(const std::string& text, bool addMakerHint)
 {
     const std::string full = addMakerHint ? WithMakerHint(text) : text;
     DebugLog(full);
+    ShowLoggedError(full);
+}
+
+void ShowLoggedError(const std::string& text)
+{
     Beep(1000, 200);
-    MessageBox(full, kCaption, TMsgKind::Error, TMsgButtons::Ok);
+    MessageBox(text, kCaption, TMsgKind::Error, TMsgButtons::Ok);
 }
 
 void ShowNotAvailable(std::string_view className)
@@ -101,6 +107,6 @@ void FollowServerWaits()
         if (!waiting) return HideWaitNotice();
         if (!WaitNoticeText().empty()) return KeepWaitNoticeDrawn();
         DebugLog(kReintentandoServidor);
-        ShowWaitNotice(kReintentandoServidor);
+        ShowWaitNotice(kReintentandoServidor, kSalirSinServidor, EndWithServerLost);
     });
 }

@@ -22,6 +22,8 @@ int ShowMessageBox(const std::string& text, int kind, int buttons);
 // The text (with the maker hint when asked) goes to the debug log and to an error box with a
 // beep; the program goes on.
 void ErrorMessage(const std::string& text, bool addMakerHint);
+// ErrorMessage's box and beep for a text already in the debug log.
+void ShowLoggedError(const std::string& text);
 
 // What a button or menu item says whose area or listing is not in the program yet.
 inline constexpr char kOpcionNoDisponible[] = "Esta opción todavía no está disponible";
@@ -31,8 +33,11 @@ void ShowNotAvailable(std::string_view className);
 
 // While the main thread waits for a lost database server (a save retrying its connection every
 // few seconds), a notice says so instead of a frozen window, and goes when the server answers;
-// a worker's wait shows nothing. The program and the test kit install it once.
+// a worker's wait shows nothing. The program and the test kit install it once. Its button "Salir"
+// ends the program there and then (EndWithServerLost): what was not committed is lost with the
+// connection, as the server rolls back an open write group.
 inline constexpr char kReintentandoServidor[] = "Reintentando la conexión con el servidor…";
+inline constexpr char kSalirSinServidor[] = "Salir";
 void FollowServerWaits();
 
 // A message form with the text and an OK button, which the caller shows modally and frees.

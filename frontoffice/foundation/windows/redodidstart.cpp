@@ -1,11 +1,13 @@
 // Front-office start.
 #include "frontoffice/foundation/windows/redodidstart.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 #include <utility>
 
 #include "frontoffice/foundation/countedmem.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/exitreport.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/scannerstart.h"
@@ -144,3 +146,10 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks)
 }
 
 void SetRedodidExitCode(int code) { exitCode = code; }
+
+void EndWithServerLost()
+{
+    DebugLog("Salida del programa pedida mientras se esperaba al servidor de base de datos; lo no confirmado no se ha grabado");
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}

@@ -65,3 +65,8 @@ int RunRedodid(int argc, char** argv, const TRedodidHooks& hooks);
 
 // The code RunRedodid returns once its message loop has ended (main thread).
 void SetRedodidExitCode(int code);
+// The operator leaves the program while the main thread waits for a lost database server (the
+// wait notice's "Salir"): one debug-log line, then the program ends at once with the code
+// RunRedodid would return. Nothing waits for the server: a write group left open is rolled back
+// by the server with the lost connection, so nothing of it is stored.
+[[noreturn]] void EndWithServerLost();

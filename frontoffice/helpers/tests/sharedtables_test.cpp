@@ -5,20 +5,27 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbserver.h"
+#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/recordstore/pgscratch.h"
 #include "libraries/recordstore/resultcodes.h"
+#include "libraries/recordstore/writegroup.h"
 
 namespace {
 
@@ -194,6 +201,69 @@ TEST_F(SharedTablesTest, ATableSaveCutOffByALostServerIsSaidWithTheEnginesText)
                                  "Error 9020 actualizando registro HATIPO"),
               std::string::npos)
         << Messages()[0];
+}
+
+// A desk's save of a record the other desk's open write group had written waited as long as that
+// group stayed open, the window frozen without a word. It now ends after its bounded wait saying, in
+// one message, that another workstation holds the record; the table reported it itself, so its
+// caller adds nothing.
+TEST_F(SharedTablesTest, ASaveOfARecordTheOtherDesksOpenGroupHoldsEndsSayingSo)
+{
+    SetDbBusyWait(300);
+    ReopenDatabase();  // the desk's connection takes the bounded wait
+    EG_RECORD booking{};
+    booking.Estado = ' ';
+    booking.Localizador = 7;
+    TDbIndex& eg = DbCatalog().Index("EGRE");
+    eg.Rec<EG_RECORD>() = booking;
+    ASSERT_TRUE(eg.Add());
+    const int32_t recno = eg.RecNo;
+    booking = eg.Rec<EG_RECORD>();
+
+    std::promise<void> held, done;
+    std::shared_future<void> finish = done.get_future().share();
+    std::thread other([&] {
+        TWorkerConnection connection(SecondWorkstationPtr());
+        recordstore::WriteGroup group(DbEngine());
+        TSyncTable& t = SyncCatalog().Table("HATIPO");
+        EXPECT_TRUE(t.Find(1));
+        t.Rec<HT_RECORD>().Descripcion.SetTextCut("DOBLE SUPERIOR");
+        EXPECT_EQ(t.Update(), 0);
+        TDbIndex& theirs = DbCatalog().Index("EGRE");
+        theirs.Rec<EG_RECORD>() = booking;
+        theirs.RecNo = recno;
+        theirs.Rec<EG_RECORD>().Agencia = 3;
+        EXPECT_TRUE(theirs.Update());
+        held.set_value();
+        finish.wait();
+        EXPECT_EQ(group.Commit(), 0);
+    });
+    held.get_future().wait();
+    ClearMessages();
+
+    const auto start = std::chrono::steady_clock::now();
+    TSyncTable mine;
+    SyncCatalog().Table("HATIPO").Clone(mine);
+    ASSERT_TRUE(mine.Find(1));
+    mine.Rec<HT_RECORD>().Descripcion.SetTextCut("DOBLE TERRAZA");
+    EXPECT_EQ(mine.Update(), recordstore::kBusy);
+    EXPECT_TRUE(mine.FailureReported());
+    eg.Rec<EG_RECORD>() = booking;
+    eg.RecNo = recno;
+    eg.Rec<EG_RECORD>().Agencia = 2;
+    EXPECT_FALSE(eg.Update());
+    EXPECT_EQ(eg.Result, recordstore::kBusy);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // a hang guard, not a speed
+    done.set_value();
+    other.join();
+    SetDbBusyWait(5000);
+
+    const std::vector<std::string> shown = Messages();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "Escritura en la tabla HATIPO: otro puesto tiene bloqueado el registro; se esperó 300 ms, "
+                        "inténtelo de nuevo\nError 9030 actualizando registro HATIPO");
+    EXPECT_EQ(shown[1], "Actualización del fichero ENGRUPO: otro puesto tiene bloqueado el registro; se esperó 300 ms, "
+                        "inténtelo de nuevo\nError 9030 actualizando registro ENGRUPO");
 }
 
 }  // namespace

@@ -32,10 +32,10 @@ constexpr TDefaultClass kDefaults[] = {
     {16, {90}},
 };
 
-// The table reports a stale copy itself.
-int Fallo(int rc, DbWrite op)
+// A failure the table did not report itself.
+int Fallo(int rc, DbWrite op, bool reported)
 {
-    if (rc != recordstore::kChanged) ReportWriteFailure(rc, op, "LISTAUTO");
+    if (!reported) ReportWriteFailure(rc, op, "LISTAUTO");
     return rc;
 }
 
@@ -89,9 +89,10 @@ int SetListAutoDefaults(bool onlyMissing)
             r.Numero = listing;
             r.Derechos = ListAutoDefault(listing);
             std::fill(std::begin(r.Operadores), std::end(r.Operadores), uint8_t{0});
-            if (const int rc = found ? t->Update() : t->Add(); rc != 0) return Fallo(rc, found ? DbWrite::Update : DbWrite::Add);
+            if (const int rc = found ? t->Update() : t->Add(); rc != 0)
+                return Fallo(rc, found ? DbWrite::Update : DbWrite::Add, t->FailureReported());
         }
-        if (const int rc = group.Commit(); rc != 0) return Fallo(rc, DbWrite::Add);
+        if (const int rc = group.Commit(); rc != 0) return Fallo(rc, DbWrite::Add, false);
     }
     SyncCatalog().WaitForNotices();
     return 0;

@@ -333,7 +333,8 @@ TEST_F(TEntradaViajeroNumeroTest, AFailedWriteKeepsControlAndHeaderAndPrintsNoNu
     ProgramWorkstation()->SetWorkerWrapper({});
     EXPECT_EQ(EvControl(), 41);
     EXPECT_EQ(+EvHeader().HojaViajeros, 0);
-    EXPECT_THAT(Messages(), Contains(HasSubstr("asignando el número del parte de entrada")));
+    // One message for the failure: the cursor's own report goes into it.
+    EXPECT_THAT(Messages(), ElementsAre(HasSubstr("asignando el número del parte de entrada")));
     // Both locks were released: the next print gives the number.
     auto next = EvListado(true, false);
     TPageRecorder rec;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@
 #include "frontoffice/client/records/log.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/records/tarjeta.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/scannerstart.h"
 #include "frontoffice/foundation/serialport.h"
@@ -46,10 +48,13 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/windowchecks.h"
+#include "libraries/settings/codepage.h"
 #include "libraries/testkit/testpaths.h"
 #include "maintest.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/types.h"
 
 namespace {
@@ -63,6 +68,13 @@ constexpr int kOptOperadorObligatorio = 6;
 constexpr int kOptOperadorConClave = 33;
 constexpr int kOptControlFactRecibidas = 66;
 constexpr int kOptLogging = 101;
+
+// The debug log as it stands.
+std::string DebugFil()
+{
+    std::ifstream in(DebugFile("DEBUG.FIL"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 std::vector<int> Numbers(const TMain& m)
 {
@@ -344,16 +356,58 @@ TEST_F(MainWindowTest, AServerThatCannotBeReachedIsSaidAndAnsweredBeforeTheProgr
             endedBeforeAnswer = endedBeforeAnswer || (main_ && main_->Ended());
             return static_cast<int>(mrOk);
         };
+        ClearMessages();
+        const std::string before = DebugFil();
         Start();
         EXPECT_TRUE(main_->Ended());
         EXPECT_FALSE(endedBeforeAnswer);
         ASSERT_EQ(answered.size(), 1u);
         EXPECT_THAT(answered[0], HasSubstr(c.dice));
+        // Logged once (it was three times): the engine's line with its detail, or else the message.
+        size_t logged = 0;
+        for (const std::string& line : LogLines()) logged += line.rfind(answered[0], 0) == 0 ? 1 : 0;
+        const std::string added = DebugFil().substr(before.size()), text = Utf8ToCp850(answered[0]);
+        for (size_t at = added.find(text); at != std::string::npos; at = added.find(text, at + 1)) ++logged;
+        EXPECT_EQ(logged, 1u);
         main_.reset();
         ASSERT_EQ(DeleteIniEntry(inikey::server), 0);
         ASSERT_EQ(DeleteIniEntry(inikey::serverport), 0);
         Application->OnMessageBox = nullptr;
     }
+}
+
+// A start on a server that accepts the connection and never answers waits its ten seconds with
+// every button off: the main window says meanwhile that it is connecting, and stops saying so once
+// the start has ended. The embedded database's start says nothing of a server.
+TEST_F(MainWindowTest, WhileTheStartConnectsToTheServerTheMainWindowSaysSo)
+{
+    Start();
+    EXPECT_EQ(main_->ConnectingText(), nullptr);
+    main_.reset();
+    ASSERT_EQ(SetIniEntry(inikey::server, "servidor.hotel"), 0);
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
+    SetOpenSteps({[answered] {
+                      answered.wait();  // the server's answer
+                      return 0;
+                  },
+                  [] { return SynchronizeAll(); }});
+    main_ = CreateUnique<TMain>(nullptr);
+    main_->Show();
+    testhelp::ProcessEvents();
+    ASSERT_NE(main_->ConnectingText(), nullptr);
+    EXPECT_TRUE(main_->ConnectingText()->Showing());
+    EXPECT_EQ(main_->ConnectingText()->Caption(), "Conectando con el servidor de base de datos servidor.hotel…");
+    EXPECT_GE(main_->ConnectingText()->Width(), TextWidth(main_->ConnectingText()->Caption()));
+    ExpectInsideParents(*main_);
+    EXPECT_FALSE(main_->ExitButton()->Enabled());
+    (void)KeepImage(*main_, "mainwindow-connecting");
+    answer.set_value();
+    main_->WaitForStart();
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return main_->Ready(); }));
+    EXPECT_FALSE(main_->ConnectingText()->Visible());
+    ExpectInsideParents(*main_);
+    ASSERT_EQ(DeleteIniEntry(inikey::server), 0);
 }
 
 TEST_F(MainWindowTest, ASecondStartOnTheSameDataFolderIsRefusedBeforeAnyWindow)

@@ -32,6 +32,7 @@
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
+#include "libraries/recordstore/pgscratch.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 
@@ -162,7 +163,44 @@ TEST_F(CalcFacturaPagosTest, AFailedInvoiceUpdateRollsBackTheCashBookEntries)
     EXPECT_NE(doc.GuardarResult(), 0);
     EXPECT_TRUE(Caja().empty());
     EXPECT_EQ(+Stored<FA_RECORD>("FANUMERO")[0].Copias, 1);
-    EXPECT_EQ(Count(Messages(), "Error " + std::to_string(doc.GuardarResult()) + " actualizando factura"), 1);
+    // One message: the cursor's own report of the rewrite goes into the invoice's.
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Error " + std::to_string(doc.GuardarResult()) + " actualizando factura"});
+}
+
+class CalcFacturaServidorTest : public CalcFacturaPagosTest {
+protected:
+    CalcFacturaServidorTest() : CalcFacturaPagosTest(Store::Postgres) {}
+};
+
+// The invoice's rewrite cut off by a lost server showed a bare "Error 9020 actualizando factura",
+// then the engine's explanation in a second box, which said it was not known whether the write was
+// made. One message now says both; inside the group nothing can have been stored, and it says so.
+TEST_F(CalcFacturaServidorTest, AnInvoiceCutOffByALostServerSaysWhatHappenedInOneMessage)
+{
+    SetOption(48, false);
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600, 11600});
+    Emitir(r);
+    SetOption(48, true);
+    ClearMessages();
+    const std::string name = SharedDatabase()->Name();
+    BeforeNthWrite(4, [&] {  // the history entry and two cash entries are added, then the invoice's rewrite
+        EXPECT_EQ(
+            SharedDatabase()->Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name + "'", true),
+            "");
+    });
+    TCalcFactura doc;
+    Preparar(doc, r, '2');
+    doc.FFORMA_PAGO = kVisa;
+    doc.FIMPORTE_FORMA = 11600;
+    doc.Calcular();
+    BeforeNthWrite(0, {});
+    EXPECT_EQ(doc.GuardarResult(), recordstore::kWriteFailed);
+    EXPECT_TRUE(Caja().empty());
+    EXPECT_EQ(+Stored<FA_RECORD>("FANUMERO")[0].Copias, 1);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"Actualización del fichero FACTURAS: se perdió la conexión con el servidor; "
+                                       "no se ha grabado nada, repita la operación\nError 9020 actualizando factura"});
 }
 
 // Billing days whose read failed are not days without anything to bill: the invoice is refused

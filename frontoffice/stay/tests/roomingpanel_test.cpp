@@ -125,7 +125,10 @@ TEST_F(RoomingPanelTest, ANameTypedOverARoomChangedAtTheSecondWorkstationIsRefus
     row.NombreEdit->SetText("Ana Ruiz");
     row.NameExit();
     EXPECT_EQ(RackName(103), "Otro");
-    EXPECT_EQ(boxes, std::vector<std::string>{"Habitación cambiada en otro puesto, no se ha modificado: 103"});
+    // One box: the table's word on the stale copy, then the room's.
+    EXPECT_EQ(boxes, std::vector<std::string>{"Los datos han sido modificado en otro puesto\n10:00:00\n"
+                                              "Habitación cambiada en otro puesto, no se ha modificado: 103"});
+    EXPECT_TRUE(Messages().empty());
     ASSERT_EQ(panel.Entries.size(), 2u);
     EXPECT_EQ(panel.Entries[1]->GetNombre(), "Otro");
 

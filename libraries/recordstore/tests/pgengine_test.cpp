@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,6 +40,35 @@ protected:
     }
     std::unique_ptr<Engine> Open() { return Open(db_.Options()); }
 
+    // Two workstations, `mine` opened first (its listener the oldest, retried every 200 ms once lost);
+    // mine's log lines are kept (MineLog).
+    void TwoWorkstations(std::unique_ptr<Engine>& mine, std::unique_ptr<Engine>& other)
+    {
+        engine_.reset();
+        auto options = db_.Options();
+        options.reconnectMilliseconds = 200;
+        options.log = [this](const std::string& line) {
+            std::lock_guard lock(mineLogMutex_);
+            mineLog_.push_back(line);
+        };
+        mine = Open(options);
+        ASSERT_TRUE(mine);
+        other = Open();
+        ASSERT_TRUE(other);
+    }
+    // The oldest workstation's notice listener goes; no connection is let in until allowed again.
+    void CutOldestListener()
+    {
+        const std::string name = db_.Name();
+        ASSERT_EQ(db_.Exec("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS false", true), "");
+        const std::string listeners =
+            "FROM pg_stat_activity WHERE datname = '" + name + "' AND query = 'LISTEN praveldomo_tables'";
+        ASSERT_EQ(db_.Exec("SELECT pg_terminate_backend(pid) " + listeners + " AND backend_start = (SELECT min(backend_start) " +
+                               listeners + ")",
+                           true),
+                  "");
+    }
+
     int32_t AddCliente(Engine& e, int32_t code, const std::string& name)
     {
         auto rec = Cliente(code, name);
@@ -47,8 +77,20 @@ protected:
         return recno;
     }
 
+    // The lines of TwoWorkstations' `mine` that hold `part`.
+    std::vector<std::string> MineLog(const std::string& part)
+    {
+        std::lock_guard lock(mineLogMutex_);
+        std::vector<std::string> out;
+        for (const std::string& line : mineLog_)
+            if (line.find(part) != std::string::npos) out.push_back(line);
+        return out;
+    }
+
     PgTestDatabase db_;
     std::unique_ptr<Engine> engine_;
+    std::mutex mineLogMutex_;
+    std::vector<std::string> mineLog_;
 };
 
 TEST_F(PgEngineTest, RecordsAreAddedReadUpdatedAndDeletedWithServerStamps)
@@ -613,7 +655,9 @@ TEST_F(PgEngineTest, ALostConnectionIsRestoredReadsRepeatAndWritesReportFailure)
     auto more = Cliente(2, "DOS");
     int32_t added = 0;
     EXPECT_EQ(engine->Add(kClientes, more, added), kWriteFailed);
-    EXPECT_NE(engine->LastMessage().find("conexión"), std::string::npos);
+    EXPECT_NE(engine->LastMessage().find("se perdió la conexión con el servidor y no se sabe si la operación se hizo"),
+              std::string::npos)
+        << engine->LastMessage();
     EXPECT_EQ(engine->Add(kClientes, more, added), kOk);            // the connection is back
     EXPECT_EQ(engine->UnlockRecord(kClientes, recno), kNotLocked);  // the lock ended with the session
 
@@ -624,7 +668,13 @@ TEST_F(PgEngineTest, ALostConnectionIsRestoredReadsRepeatAndWritesReportFailure)
     ASSERT_EQ(db_.Exec(kill), "");
     auto after = Cliente(4, "CUATRO");
     EXPECT_EQ(engine->Add(kClientes, after, added), kWriteFailed);
-    EXPECT_EQ(engine->Add(kClientes, after, added), kWriteFailed);
+    // The server rolled the group back with the connection: nothing of it can have been stored.
+    for (const std::string& said : {engine->LastMessage(), (engine->Add(kClientes, after, added), engine->LastMessage())}) {
+        EXPECT_NE(said.find("se perdió la conexión con el servidor; no se ha grabado nada, repita la operación"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("no se sabe"), std::string::npos) << said;
+    }
     EXPECT_EQ(engine->Commit(), kWriteFailed);
     EXPECT_EQ(engine->Rollback(), kOk);
     EXPECT_EQ(engine->WorkDepth(), 0);
@@ -637,12 +687,8 @@ TEST_F(PgEngineTest, ALostConnectionIsRestoredReadsRepeatAndWritesReportFailure)
 // table reaches the subscriber whole as stored, so no change of the gap is missed for good.
 TEST_F(PgEngineTest, ACutNoticeConnectionHandsOnEveryTableAgainOnceBack)
 {
-    engine_.reset();  // this workstation's listener is the oldest
-    auto options = db_.Options();
-    options.reconnectMilliseconds = 200;
-    auto mine = Open(options);
-    ASSERT_TRUE(mine);
-    auto other = Open();
+    std::unique_ptr<Engine> mine, other;
+    ASSERT_NO_FATAL_FAILURE(TwoWorkstations(mine, other));
     NoticeLog log;
     mine->Subscribe(log.Handler());
     auto tipo = Tipo(2, "DOBLE");
@@ -651,12 +697,7 @@ TEST_F(PgEngineTest, ACutNoticeConnectionHandsOnEveryTableAgainOnceBack)
 
     // Only this workstation's listener goes, and it cannot come back until connections are let in.
     const std::string name = db_.Name();
-    ASSERT_EQ(db_.Exec("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS false", true), "");
-    const std::string listeners = "FROM pg_stat_activity WHERE datname = '" + name + "' AND query = 'LISTEN praveldomo_tables'";
-    ASSERT_EQ(db_.Exec("SELECT pg_terminate_backend(pid) " + listeners + " AND backend_start = (SELECT min(backend_start) " +
-                           listeners + ")",
-                       true),
-              "");
+    ASSERT_NO_FATAL_FAILURE(CutOldestListener());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto renamed = Tipo(2, "DOBLE SUPERIOR");
     ASSERT_EQ(other->TablePut(kTipos, renamed), kOk);  // in the gap
@@ -671,6 +712,121 @@ TEST_F(PgEngineTest, ACutNoticeConnectionHandsOnEveryTableAgainOnceBack)
     EXPECT_EQ(reload->table, kTipos);
     EXPECT_EQ(reload->tableNumber, 1);
     EXPECT_EQ(reload->rec, renamed);  // the whole table: its one record as stored after the gap
+}
+
+// A desk whose own notice connection was down saved a table and then waited ten seconds for its
+// own notice, which could not come, its window frozen. The save, alone or in a group, no longer waits
+// for it: the other desk has the change at once, this one with the tables read again once its
+// listener is back.
+TEST_F(PgEngineTest, ATableSaveWhileItsOwnNoticesAreCutDoesNotWaitForThem)
+{
+    std::unique_ptr<Engine> mine, other;
+    ASSERT_NO_FATAL_FAILURE(TwoWorkstations(mine, other));
+    NoticeLog ours, theirs;
+    mine->Subscribe(ours.Handler());
+    other->Subscribe(theirs.Handler());
+
+    const std::string name = db_.Name();
+    ASSERT_NO_FATAL_FAILURE(CutOldestListener());
+    auto suite = Tipo(4, "SUITE");
+    auto doble = Tipo(5, "DOBLE");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(mine->TablePut(kTipos, suite), kOk) << mine->LastMessage();
+    {
+        WriteGroup group(*mine);
+        ASSERT_EQ(mine->TablePut(kTipos, doble), kOk) << mine->LastMessage();
+        ASSERT_EQ(group.Commit(), kOk) << mine->LastMessage();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));  // a hang guard, not a speed
+    // Neither save waited out its own notice: each wait was skipped, or released by the cut.
+    EXPECT_EQ(MineLog("sin esperar").size(), 2u);
+    EXPECT_TRUE(MineLog("sin recibir").empty());
+    ASSERT_TRUE(theirs.WaitFor(2));
+    ASSERT_EQ(db_.Exec("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS true", true), "");
+
+    std::unique_lock lock(ours.m);
+    std::vector<uint8_t> both = suite;
+    both.insert(both.end(), doble.begin(), doble.end());
+    EXPECT_TRUE(ours.changed.wait_for(lock, std::chrono::seconds(10), [&] {
+        return std::any_of(ours.notices.begin(), ours.notices.end(),
+                           [&](const Notice& n) { return n.kind == NoticeKind::Reload && n.rec == both; });
+    }));
+}
+
+// A write of a record another workstation's open write group had written waited without limit and
+// without a word. Each write path now gives up after its bounded wait with kBusy, saying that
+// another workstation holds the record; once that group has ended the write goes through. Record
+// locks still wait until granted.
+TEST_F(PgEngineTest, AWriteHeldByAnotherWorkstationsGroupGivesUpSayingSo)
+{
+    auto options = db_.Options();
+    options.lockMilliseconds = 200;
+    auto waiting = Open(options);
+    ASSERT_TRUE(waiting);
+    const int32_t recno = AddCliente(*engine_, 1, "UNO");
+    auto tipo = Tipo(1, "INDIVIDUAL");
+    ASSERT_EQ(engine_->TablePut(kTipos, tipo), kOk);
+    std::vector<uint8_t> read(64);
+    ASSERT_EQ(waiting->GetRec(kClientes, recno, read), kOk);
+
+    struct Case {
+        const char* what;
+        std::function<int()> write;
+    };
+    const Case cases[] = {
+        {"update",
+         [&] {
+             auto rec = read;
+             return waiting->Update(kClientes, recno, rec);
+         }},
+        {"delete", [&] { return waiting->Delete(kClientes, recno); }},
+        {"memo",
+         [&] {
+             auto rec = read;
+             return waiting->AddMemo(kClientes, recno, rec, "nota");
+         }},
+        {"add of the key the group added",
+         [&] {
+             auto rec = Cliente(2, "OTRO");
+             int32_t n = 0;
+             return waiting->Add(kClientes, rec, n);
+         }},
+        {"table put",
+         [&] {
+             auto rec = Tipo(1, "SUITE");
+             return waiting->TablePut(kTipos, rec);
+         }},
+        {"table delete", [&] { return waiting->TableDelete(kTipos, 1); }},
+    };
+    {
+        WriteGroup holder(*engine_);
+        std::vector<uint8_t> mine = read;
+        mine[20] = 'H';
+        ASSERT_EQ(engine_->Update(kClientes, recno, mine), kOk) << engine_->LastMessage();
+        AddCliente(*engine_, 2, "DOS");
+        auto held = Tipo(1, "DOBLE");
+        ASSERT_EQ(engine_->TablePut(kTipos, held), kOk);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(c.write(), kBusy);
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));  // a hang guard
+            EXPECT_NE(waiting->LastMessage().find("otro puesto tiene bloqueado el registro"), std::string::npos)
+                << waiting->LastMessage();
+        }
+        ASSERT_EQ(engine_->LockRecord(kClientes, recno, LockWait::Wait), kOk);
+        ASSERT_EQ(holder.Commit(), kOk);
+    }
+    // A record lock is no write: it waits past the bound until it is granted.
+    auto locked = std::async(std::launch::async, [&] { return waiting->LockRecord(kClientes, recno, LockWait::Wait); });
+    EXPECT_EQ(locked.wait_for(std::chrono::milliseconds(600)), std::future_status::timeout);
+    ASSERT_EQ(engine_->UnlockRecord(kClientes, recno), kOk);
+    EXPECT_EQ(locked.get(), kOk);
+    ASSERT_EQ(waiting->GetRec(kClientes, recno, read), kOk);
+    read[21] = 'W';
+    EXPECT_EQ(waiting->Update(kClientes, recno, read), kOk) << waiting->LastMessage();
+    auto suite = Tipo(1, "SUITE");
+    EXPECT_EQ(waiting->TablePut(kTipos, suite), kOk) << waiting->LastMessage();
 }
 
 // A call that waits for a lost server says so on its own thread while it waits, and once more

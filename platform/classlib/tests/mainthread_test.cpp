@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +67,38 @@ TEST(MainThreadWork, WhileTheWaitNoticeIsUpHandedWorkTimersAndClosesWait)
     ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return workerDone && timerFired; }));
     worker.join();
     EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+// The notice's button is the one thing the operator can press while the main thread waits: a click
+// on it runs its action there and then; a click on another window does nothing until the notice goes.
+TEST(MainThreadWork, WhileTheWaitNoticeIsUpOnlyItsButtonCanBeClicked)
+{
+    int pressed = 0, other = 0;
+    QPushButton window(QStringLiteral("Otra ventana"));
+    QObject::connect(&window, &QPushButton::clicked, [&] { ++other; });
+    window.show();
+    ShowWaitNotice("Reintentando la conexión con el servidor…", "Salir", [&] { ++pressed; });
+    auto click = [](QWidget& w) {
+        const QPointF at(w.width() / 2.0, w.height() / 2.0);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+            QCoreApplication::postEvent(
+                &w, new QMouseEvent(type, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    };
+    click(window);
+    std::thread([] { testhelp::ClickWaitNoticeButton(); }).join();  // a test's other thread presses it
+    for (int i = 0; i < 20 && pressed == 0; ++i) {
+        KeepWaitNoticeDrawn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(other, 0);
+    HideWaitNotice();
+    std::thread([] { testhelp::ClickWaitNoticeButton(); }).join();  // no notice up: nothing to click
+    testhelp::ProcessEvents();
+    EXPECT_EQ(pressed, 1);
+    click(window);
+    testhelp::ProcessEvents();
+    EXPECT_EQ(other, 1);  // input goes to the other windows again
 }
 
 }  // namespace

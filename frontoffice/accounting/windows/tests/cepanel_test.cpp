@@ -5,14 +5,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cuentaswintest.h"
 #include "frontoffice/accounting/gruposconta.h"
+#include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/records/ccont.h"
 #include "frontoffice/client/records/conta.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/codefield.h"
 #include "frontoffice/controls/modbevel.h"
@@ -20,6 +25,8 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "libraries/recordstore/resultcodes.h"
+#include "libraries/recordstore/writegroup.h"
 #include "platform/classlib/stdctrls.h"
 
 namespace {
@@ -28,6 +35,8 @@ using ::testing::ElementsAre;
 
 class CePanelTest : public CuentasWinTest {
 protected:
+    explicit CePanelTest(FrontOfficeTest::Store store = FrontOfficeTest::Store::Embedded) : CuentasWinTest(store) {}
+
     void SetUp() override
     {
         CuentasWinTest::SetUp();
@@ -230,4 +239,51 @@ TEST_F(CePanelTest, AnAcceptOverAGroupChangedAtAnotherWorkstationIsRefused)
     EXPECT_EQ(+stored.Plazas[0].Cuenta, 1);
     EXPECT_EQ(+stored.Plazas[1].Cuenta, 0);
     EXPECT_EQ(page->Grid->InnerGrid().GetCell(1, 1), "Cuenta 1");  // the stored record shown
+}
+
+namespace {
+
+class CePanelServerTest : public CePanelTest {
+protected:
+    CePanelServerTest() : CePanelTest(FrontOfficeTest::Store::Postgres) {}
+};
+
+}  // namespace
+
+// An accept over a group another workstation's open write group had written waited without a
+// word; then it gave up, and the table and the page each said so, in two boxes. It gives up after
+// the bounded wait with one message, the record store's, and the page stays as typed.
+TEST_F(CePanelServerTest, AnAcceptOverAGroupAnotherWorkstationHoldsEndsWithOneMessage)
+{
+    SetDbBusyWait(300);
+    ReopenDatabase();  // the desk's connection takes the bounded wait
+    auto* page = Put<TCePanel>();
+    ChooseGroup(*page, 3);
+    std::promise<void> held, done;
+    std::shared_future<void> finish = done.get_future().share();
+    std::thread other([&] {
+        TWorkerConnection connection(SecondWorkstationPtr());
+        recordstore::WriteGroup group(DbEngine());
+        TSyncTable& t = SyncCatalog().Table("CONTA");
+        EXPECT_TRUE(t.Find(3));
+        t.Rec<CO_RECORD>().Plazas[2].Cuenta = 2;
+        EXPECT_EQ(t.Update(), 0);
+        held.set_value();
+        finish.wait();
+        EXPECT_EQ(group.Commit(), 0);
+    });
+    held.get_future().wait();
+    ClearMessages();
+
+    ChooseRow(*page, 2);
+    dynamic_cast<TCodeField&>(*page->CuentaBox).SetCode(3);
+    testhelp::Click(*page->EditPanel->AcceptButton);
+    done.set_value();
+    other.join();
+    SetDbBusyWait(5000);
+
+    EXPECT_EQ(page->LastWriteResult(), recordstore::kBusy);
+    EXPECT_THAT(Messages(), ElementsAre(::testing::AllOf(::testing::HasSubstr("otro puesto tiene bloqueado el registro"),
+                                                         ::testing::HasSubstr("Error 9030 actualizando registro CONTA"))));
+    EXPECT_EQ(dynamic_cast<TCodeField&>(*page->CuentaBox).GetCode(), 3);  // still as typed
 }

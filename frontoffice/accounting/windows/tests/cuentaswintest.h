@@ -12,6 +12,8 @@
 
 class CuentasWinTest : public FormPageTest {
 protected:
+    explicit CuentasWinTest(FrontOfficeTest::Store store = FrontOfficeTest::Store::Embedded) : FormPageTest(900, 600, store) {}
+
     void SetUp() override
     {
         FormPageTest::SetUp();

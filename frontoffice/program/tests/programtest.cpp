@@ -1131,11 +1131,7 @@ void ProgramTest::CreditInvoicing()
 
 void ProgramTest::RecoverAgencyState()
 {
-    if (feMenu_) {  // the main window's menu is back once the day menu has closed
-        testhelp::PressCloseBox(*feMenu_);
-        ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return MainWindow().Visible(); }));
-        feMenu_ = nullptr;
-    }
+    CloseDayMenu();
     // "Estado inicial agencia contado" was ticked on the general data page (ConfigureHotel).
     OnModal([this](TForm& form) {
         auto& recuperacion = dynamic_cast<TRecoverForm&>(form);

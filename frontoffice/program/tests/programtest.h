@@ -63,6 +63,8 @@ protected:
     int32_t NewBooking();  // the locator
     // The day menu ("Redodids"), opened at the first call; it stays open beside the main window.
     TFeMenuForm& FeMenu();
+    // The day menu closed by its close box: the main window's menu is back.
+    void CloseDayMenu();
     // Its button with that caption, once its view has read.
     void ClickFeMenu(const std::string& caption);
     // Its arrivals list, read.

@@ -38,6 +38,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/main/femenuform.h"
+#include "frontoffice/main/main.h"
 #include "frontoffice/stay/lopanel.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/userinput.h"

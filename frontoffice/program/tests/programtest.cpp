@@ -1306,7 +1306,7 @@ void ProgramTest::NewHallBooking()
     EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));
 }
 
-void ProgramTest::InvoiceHall()
+void ProgramTest::PressInvoiceHall(bool dialogo)
 {
     ASSERT_NE(salonLocalizador_, 0);
     ClickFeMenu("Res. Salones");
@@ -1320,11 +1320,16 @@ void ProgramTest::InvoiceHall()
     }
     ASSERT_NE(fila, 0);
     ClickGridRow(*lista->Grid(), fila);
-    OnModal(CashToThePdf);
+    if (dialogo) OnModal(CashToThePdf);
     ChooseCommand(*lista->PopupMenu(), TSalonResPanel::kFacturar);
     ExpectScriptDone();
-    // The hall print thread has stored the invoice and the booking was let go.
+    // The hall print thread has ended and the booking was let go.
     ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
+}
+
+void ProgramTest::InvoiceHall()
+{
+    PressInvoiceHall(true);
     EXPECT_THAT(TakeMessages(), IsEmpty());
 
     // The hall of the first day, net at the general data's VAT class of the invoice.

@@ -99,6 +99,9 @@ protected:
     void NewHallBooking();
     // The day menu's "Res. Salones" invoices that hall booking in cash on the PDF printer.
     void InvoiceHall();
+    // Its row chosen there and "Facturar" pressed; the invoice options answered (cash, the PDF
+    // printer) when `dialogo`; back once the hall print thread has ended.
+    void PressInvoiceHall(bool dialogo);
     // The client keeps room 105 in period 3 of next year; the multi-property generation page in
     // its owners' bookings mode blocks it for him.
     void OwnersBookings();

@@ -113,6 +113,9 @@ protected:
             modales_.erase(modales_.begin());
             handler(form);
         };
+        // Written as their windows store them: this test runs each invoicing path below the menus
+        // (the booking's own invoicing, the batch run, the gateway), with no main window to open
+        // those windows from; the day test keeps agencies and options through them.
         ASSERT_NE(Add(Agency(kHotel, "Hotel Sol")), 0);
         ASSERT_NE(Add(Agency(kAgencia, "Viajes Ibéricos")), 0);
         Precios(kAgencia);
@@ -120,6 +123,7 @@ protected:
         GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
         for (int opcion : {kIvaOptFacturasDePrepagos, kIvaOptUsarCupos}) SetOpcion(gd, opcion, true);
         gd.UltimaFacturacionCredito = llegada;
+        // An older version's general data name a class with no choice marked: no window writes that.
         gd.ClaseIvaFactura = GetParam() == IvaFactura::VersionAnterior ? 2 : 0;
         gd.IvaFacturaElegida = GetParam() == IvaFactura::SinIva ? 1 : 0;
         StoreGendat(gd);
@@ -240,7 +244,7 @@ protected:
     }
     int32_t ReservaWeb()
     {
-        AgInetRecord ag{};
+        AgInetRecord ag{};  // as the agency's "Conexión internet" stores it (see above)
         ag.Agencia = kAgencia;
         ag.IpPermitida = kIvaLoopback;
         ag.EstanciaMaxima = 14;

@@ -234,7 +234,7 @@ void Choose(TMenuItem* item)
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->Visible()) << item->Caption();
     ASSERT_TRUE(item->Enabled()) << item->Caption();
-    item->Click();
+    item->Click();  // the press itself: the item is shown and enabled, as a user finds it
 }
 
 void ChooseMenuButton(TButtonBox& opciones, const std::string& caption)

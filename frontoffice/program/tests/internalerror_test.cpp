@@ -51,7 +51,8 @@ protected:
 
 TEST_F(InternalErrorTest, AThrowingButtonIsLoggedRolledBackAndShownAndTheWindowGoesOn)
 {
-    // A window of the test's own: no control of the program throws on purpose.
+    // A window of the test's own: no control of the program throws on purpose, so its buttons'
+    // writes are the test's too.
     auto form = CreateUnique<TQForm>(nullptr);
     auto* roto = Create<TQButton>(form.get());
     roto->SetParent(form.get());

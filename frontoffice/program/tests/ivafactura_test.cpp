@@ -1,8 +1,9 @@
 // Every path that issues an invoice, on a fresh install where "I.V.A. sobre facturas" was never
-// chosen: the room's invoice, the hall's from the day's hall bookings, the batch credit run and the
-// gateway's prepayment invoice each refuse, say why where they report, and store nothing. With
-// "Sin I.V.A." chosen, or with the VAT class named by the general data of an older version (marked
-// by the start-up conversion), each issues its invoice.
+// chosen: the room's invoice, the batch credit run and the gateway's prepayment invoice each
+// refuse, say why where they report, and store nothing (the hall's, pressed in the day menu's
+// "Res. Salones", is in hallvat_test.cpp). With "Sin I.V.A." chosen, or with the VAT class named
+// by the general data of an older version (marked by the start-up conversion), each issues its
+// invoice.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -21,24 +22,17 @@
 
 #include "frontoffice/accounting/windows/batchfact.h"
 #include "frontoffice/billing/billinghooks.h"
-#include "frontoffice/booking/salonrespanel.h"
 #include "frontoffice/client/records/aginet.h"
 #include "frontoffice/client/records/prdetall.h"
 #include "frontoffice/client/records/precios.h"
-#include "frontoffice/client/records/salones.h"
-#include "frontoffice/client/records/salonres.h"
 #include "frontoffice/client/runsummary.h"
-#include "frontoffice/controls/qpagegrid.h"
-#include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/feeds/internetbooking.h"
 #include "frontoffice/feeds/internetrequest.h"
 #include "frontoffice/feeds/windows/gateway.h"
 #include "frontoffice/feeds/windows/gatewaylog.h"
 #include "frontoffice/foundation/debuglog.h"
-#include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
-#include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/main/conversions.h"
 #include "frontoffice/masterdata/askfactura.h"
@@ -61,7 +55,7 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr int kIvaOptSalones = 18, kIvaOptFacturasDePrepagos = 37, kIvaOptUsarCupos = 54;
+constexpr int kIvaOptFacturasDePrepagos = 37, kIvaOptUsarCupos = 54;
 constexpr uint32_t kIvaLoopback = 0x7F000001;
 // Two nights from 20-12-2026 in a double room through agency 7's web server.
 constexpr const char* kIvaReservaWeb = "#begin#apellido1=Ruiz#dni=12345678Z#entrada=20122026#noches=2#personas=2#doble=1#end#";
@@ -103,7 +97,7 @@ protected:
     void SetUp() override
     {
         FacturaTest::SetUp();
-        SetUpRedodid();  // the options dialog, the print threads, the halls' classes
+        SetUpRedodid();  // the options dialog, the print threads
         SetFacturaPrinterFactory([] { return std::make_unique<ImpresoraPrueba>(std::make_shared<Impreso>()); });
         Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
             std::lock_guard lock(cajasMutex_);
@@ -119,17 +113,17 @@ protected:
             modales_.erase(modales_.begin());
             handler(form);
         };
+        // Written as their windows store them: this test runs each invoicing path below the menus
+        // (the booking's own invoicing, the batch run, the gateway), with no main window to open
+        // those windows from; the day test keeps agencies and options through them.
         ASSERT_NE(Add(Agency(kHotel, "Hotel Sol")), 0);
         ASSERT_NE(Add(Agency(kAgencia, "Viajes Ibéricos")), 0);
         Precios(kAgencia);
-        SA_RECORD sa{};
-        sa.Numero = 1;
-        ASSERT_TRUE(sa.Nombre.SetText("Salón Azul"));
-        StoreTableRecord("SALONES", sa);
 
         GD_RECORD gd = TableRecord<GD_RECORD>("GENDAT", 1);
-        for (int opcion : {kIvaOptSalones, kIvaOptFacturasDePrepagos, kIvaOptUsarCupos}) SetOpcion(gd, opcion, true);
+        for (int opcion : {kIvaOptFacturasDePrepagos, kIvaOptUsarCupos}) SetOpcion(gd, opcion, true);
         gd.UltimaFacturacionCredito = llegada;
+        // An older version's general data name a class with no choice marked: no window writes that.
         gd.ClaseIvaFactura = GetParam() == IvaFactura::VersionAnterior ? 2 : 0;
         gd.IvaFacturaElegida = GetParam() == IvaFactura::SinIva ? 1 : 0;
         StoreGendat(gd);
@@ -209,50 +203,6 @@ protected:
         return Cajas();
     }
 
-    // The hall: a cash banquet of today at 500,00, invoiced from the day's hall bookings.
-    int32_t ReservaSalon()
-    {
-        salones::TSalonRedodid r;
-        EG_RECORD eg = Booking(0, llegada, llegada + 1, "Boda García");
-        eg.Agencia = kHotel;
-        eg.Salon = 1;
-        eg.FormaPago = 'O';
-        r.PutEgRecord(eg);
-        SR_RECORD dia{};
-        dia.Fecha = llegada;
-        dia.Personas = 60;
-        dia.Salones[0] = SrSalon{1, 1, {}, 50000};
-        r.SetDias({dia});
-        EXPECT_EQ(r.SaveAndKeep(), 0);
-        return r.GetLocalizador();
-    }
-    std::vector<std::string> FacturarSalon(int32_t localizador)
-    {
-        auto form = CreateUnique<TQForm>(nullptr);
-        auto* lista = Create<TSalonResPanel>(form.get());
-        lista->SetParent(form.get());
-        form->SetBounds(0, 0, 1024, 700);
-        lista->SetBounds(0, 0, 1000, 650);
-        form->Show();
-        int libre = 0;
-        TDayViewNotices avisos;
-        avisos.Idle = [&libre] { ++libre; };
-        lista->SetNotices(avisos);
-        lista->SetFecha(llegada);
-        EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !lista->Busy() && !lista->Reading(); }));
-        int fila = 0;
-        for (int r = 1; r < lista->Grid()->RowCount() && fila == 0; ++r)
-            if (lista->Grid()->InnerGrid().GetCell(0, r) == std::to_string(localizador)) fila = r;
-        EXPECT_NE(fila, 0);
-        ClickGridRow(*lista->Grid(), fila);
-        libre = 0;
-        if (Elegido()) modales_.push_back(IvaContado);
-        ChooseCommand(*lista->PopupMenu(), TSalonResPanel::kFacturar);
-        EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return libre != 0; }));  // the invoicing has ended
-        EsperarHilos();
-        return Cajas();
-    }
-
     // The credit run: a booking of agency 7 on credit leaving tomorrow, the run over that day.
     int32_t ReservaCredito()
     {
@@ -294,7 +244,7 @@ protected:
     }
     int32_t ReservaWeb()
     {
-        AgInetRecord ag{};
+        AgInetRecord ag{};  // as the agency's "Conexión internet" stores it (see above)
         ag.Agencia = kAgencia;
         ag.IpPermitida = kIvaLoopback;
         ag.EstanciaMaxima = 14;
@@ -334,7 +284,6 @@ protected:
     {
         return {
             {"habitación", [this] { return ReservaHabitacion(); }, [this](int32_t l) { return FacturarHabitacion(l); }},
-            {"salón", [this] { return ReservaSalon(); }, [this](int32_t l) { return FacturarSalon(l); }},
             {"créditos", [this] { return ReservaCredito(); }, [this](int32_t l) { return FacturarCreditos(l); }},
             {"prepago web", [this] { return ReservaWeb(); }, [this](int32_t l) { return FacturarPrepago(l); }},
         };

@@ -38,6 +38,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/main/femenuform.h"
+#include "frontoffice/main/main.h"
 #include "frontoffice/stay/lopanel.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/userinput.h"
@@ -123,15 +124,19 @@ void ProgramTest::KeepAccounts()
     EXPECT_TRUE(TakeMessages().empty());
 }
 
+void ProgramTest::CloseDayMenu()
+{
+    if (!feMenu_) return;
+    testhelp::PressCloseBox(*feMenu_);
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return MainWindow().Visible(); }));
+    feMenu_ = nullptr;
+}
+
 void ProgramTest::GenerateEntries()
 {
     const std::filesystem::path carpeta = DataDir() / "conta";
     std::filesystem::create_directories(carpeta);
-    if (feMenu_) {  // the back office is on the main window's menu, back once the day menu closes
-        testhelp::PressCloseBox(*feMenu_);
-        ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return MainWindow().Visible(); }));
-        feMenu_ = nullptr;
-    }
+    CloseDayMenu();  // the back office is on the main window's menu
     OnModal([this, carpeta](TForm& form) {
         auto& menu = dynamic_cast<TContMenuForm&>(form);
 

@@ -234,7 +234,7 @@ void Choose(TMenuItem* item)
     ASSERT_NE(item, nullptr);
     ASSERT_TRUE(item->Visible()) << item->Caption();
     ASSERT_TRUE(item->Enabled()) << item->Caption();
-    item->Click();
+    item->Click();  // the press itself: the item is shown and enabled, as a user finds it
 }
 
 void ChooseMenuButton(TButtonBox& opciones, const std::string& caption)
@@ -1131,11 +1131,7 @@ void ProgramTest::CreditInvoicing()
 
 void ProgramTest::RecoverAgencyState()
 {
-    if (feMenu_) {  // the main window's menu is back once the day menu has closed
-        testhelp::PressCloseBox(*feMenu_);
-        ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return MainWindow().Visible(); }));
-        feMenu_ = nullptr;
-    }
+    CloseDayMenu();
     // "Estado inicial agencia contado" was ticked on the general data page (ConfigureHotel).
     OnModal([this](TForm& form) {
         auto& recuperacion = dynamic_cast<TRecoverForm&>(form);
@@ -1310,7 +1306,7 @@ void ProgramTest::NewHallBooking()
     EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));
 }
 
-void ProgramTest::InvoiceHall()
+void ProgramTest::PressInvoiceHall(bool dialogo)
 {
     ASSERT_NE(salonLocalizador_, 0);
     ClickFeMenu("Res. Salones");
@@ -1324,11 +1320,16 @@ void ProgramTest::InvoiceHall()
     }
     ASSERT_NE(fila, 0);
     ClickGridRow(*lista->Grid(), fila);
-    OnModal(CashToThePdf);
+    if (dialogo) OnModal(CashToThePdf);
     ChooseCommand(*lista->PopupMenu(), TSalonResPanel::kFacturar);
     ExpectScriptDone();
-    // The hall print thread has stored the invoice and the booking was let go.
+    // The hall print thread has ended and the booking was let go.
     ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
+}
+
+void ProgramTest::InvoiceHall()
+{
+    PressInvoiceHall(true);
     EXPECT_THAT(TakeMessages(), IsEmpty());
 
     // The hall of the first day, net at the general data's VAT class of the invoice.

@@ -63,6 +63,8 @@ protected:
     int32_t NewBooking();  // the locator
     // The day menu ("Redodids"), opened at the first call; it stays open beside the main window.
     TFeMenuForm& FeMenu();
+    // The day menu closed by its close box: the main window's menu is back.
+    void CloseDayMenu();
     // Its button with that caption, once its view has read.
     void ClickFeMenu(const std::string& caption);
     // Its arrivals list, read.
@@ -97,6 +99,9 @@ protected:
     void NewHallBooking();
     // The day menu's "Res. Salones" invoices that hall booking in cash on the PDF printer.
     void InvoiceHall();
+    // Its row chosen there and "Facturar" pressed; the invoice options answered (cash, the PDF
+    // printer) when `dialogo`; back once the hall print thread has ended.
+    void PressInvoiceHall(bool dialogo);
     // The client keeps room 105 in period 3 of next year; the multi-property generation page in
     // its owners' bookings mode blocks it for him.
     void OwnersBookings();

@@ -62,12 +62,14 @@ TEST_F(WorkerFailureTest, AFailedPlanningRunShowsItsErrorAfterItsGroupAndTheMain
     Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
         caja = box.Text;
         const auto inicio = std::chrono::steady_clock::now();
+        // The write is what is tested (that it is not kept waiting), not a window's.
         recordstore::WriteGroup group(DbEngine());
         grabado = Add(Client(9)) != 0 ? group.Commit() : -2;
         espera = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio);
         return mrOk;
     };
     auto gate = std::make_shared<TThreadGate>();
+    // The planning's write run, started as the planning starts it; its failing write is the test.
     auto* run = new THabWriteThread(snap, gate);
     run->SetFreeOnTerminate(true);
     run->Resume();
@@ -99,7 +101,7 @@ TEST_F(WorkerFailureTest, AFailedWriteInsideTheMainThreadsGroupIsShownAfterTheGr
     };
     FailNthWrite(2);
     {
-        recordstore::WriteGroup group(DbEngine());
+        recordstore::WriteGroup group(DbEngine());  // the failing write is what is tested
         ASSERT_NE(Add(Client(1)), 0);
         EXPECT_EQ(Add(Client(2)), 0);  // refused and reported
         EXPECT_TRUE(gruposAbiertos.empty());

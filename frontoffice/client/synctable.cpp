@@ -276,6 +276,19 @@ void TSyncTable::SetOnChange2(std::function<void(int32_t)> fn)
     onChange2_ = std::move(fn);
 }
 
+int TSyncTable::Watch(std::function<void(int32_t)> fn)
+{
+    std::lock_guard lock(callbacks_);
+    watchers_.emplace(++lastWatch_, std::move(fn));
+    return lastWatch_;
+}
+
+void TSyncTable::Unwatch(int watch)
+{
+    std::lock_guard lock(callbacks_);
+    watchers_.erase(watch);
+}
+
 void TSyncTable::SetOnSynchronized(std::function<void(int)> fn)
 {
     std::lock_guard lock(callbacks_);
@@ -326,6 +339,13 @@ void TSyncTable::RunChange(int32_t key)
     if (onChange_) onChange_(key);
     if (onChange1_) onChange1_(key);
     if (onChange2_) onChange2_(key);
+    // A watcher may end its own watch while it runs.
+    for (auto at = watchers_.begin(); at != watchers_.end();) {
+        const int watch = at->first;
+        const auto fn = at->second;
+        fn(key);
+        at = watchers_.upper_bound(watch);
+    }
 }
 
 void TSyncTable::RunSynchronized()

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/dbreport.h"
@@ -49,7 +50,14 @@ TSyncTable::TSyncTable(TSyncCatalog& owner, const recordstore::TableDef& def)
     : owner_(&owner), data_(std::make_shared<SyncTableData>(def)), buffer_(def.recordSize)
 {}
 
-TSyncTable::~TSyncTable() = default;
+// The watchers still registered hear the table go, as key INT32_MIN: one that outlives it (a
+// window left open when the database closes) must not end its watch on a freed table.
+TSyncTable::~TSyncTable()
+{
+    std::lock_guard lock(callbacks_);
+    const auto watchers = std::move(watchers_);
+    for (const auto& [watch, fn] : watchers) fn(std::numeric_limits<int32_t>::min());
+}
 
 int32_t TSyncTable::CurrentKey() const { return RecordKey(data_->def, buffer_.data()); }
 

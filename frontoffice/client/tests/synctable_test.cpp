@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -104,6 +105,19 @@ TEST_F(TSyncTableTest, EveryWatcherHearsEachChangeAfterTheCallbacksUntilItsWatch
     SyncCatalog().WaitForNotices();
     t.SetOnChange({});
     EXPECT_EQ(heard, (std::vector<std::string>{"c5", "a5", "b5", "c6", "a6", "c5"}));
+}
+
+// A watcher that outlives its table (a window left open as the database closes) hears it go,
+// once, and has no watch left to end.
+TEST_F(TSyncTableTest, AWatcherHearsItsTableBeingFreed)
+{
+    std::vector<int32_t> heard;
+    {
+        TSyncTable copy;
+        SyncCatalog().Table("HATIPO").Clone(copy);
+        (void)copy.Watch([&](int32_t key) { heard.push_back(key); });
+    }
+    EXPECT_EQ(heard, std::vector<int32_t>{std::numeric_limits<int32_t>::min()});
 }
 
 TEST_F(TSyncTableTest, AWriteInsideAGroupReachesTheCopyOnlyAtTheCommit)

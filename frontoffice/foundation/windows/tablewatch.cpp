@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <limits>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 #include "frontoffice/client/synctable.h"
 #include "platform/classlib/tapplication.h"
@@ -11,6 +15,8 @@
 struct TTableWatch::State {
     std::function<void()> changed;
     std::atomic<bool> pending{false};
+    std::mutex mutex;
+    std::vector<const TSyncTable*> freed;  // tables gone before the watch: nothing to end there
 };
 
 TTableWatch::TTableWatch(std::function<void()> changed) : state_(std::make_shared<State>())
@@ -20,15 +26,26 @@ TTableWatch::TTableWatch(std::function<void()> changed) : state_(std::make_share
 
 TTableWatch::~TTableWatch()
 {
-    for (const auto& [table, watch] : watches_) table->Unwatch(watch);  // waits for a running notice
+    std::vector<const TSyncTable*> freed;
+    {
+        const std::lock_guard lock(state_->mutex);
+        freed = state_->freed;
+    }
+    for (const auto& [table, watch] : watches_)  // Unwatch waits for a running notice
+        if (std::find(freed.begin(), freed.end(), table) == freed.end()) table->Unwatch(watch);
 }
 
 void TTableWatch::Follow(TSyncTable& table)
 {
     if (Follows(table)) return;
     // On the notice thread: one run posted at a time; the changes meanwhile are in what it reads.
-    const int watch = table.Watch([weak = std::weak_ptr<State>(state_)](int32_t) {
+    const int watch = table.Watch([weak = std::weak_ptr<State>(state_), gone = &table](int32_t key) {
         const auto state = weak.lock();
+        if (state && key == std::numeric_limits<int32_t>::min()) {  // the table is being freed
+            const std::lock_guard lock(state->mutex);
+            state->freed.push_back(gone);
+            return;
+        }
         if (!state || state->pending.exchange(true)) return;
         PostToMainThread([weak] {
             const auto living = weak.lock();

@@ -38,7 +38,48 @@
 
 using namespace genapuntes;
 
+std::vector<std::string> LineasAsientosErroneos(const std::vector<TDocumentoErroneo>& documentos, size_t primeros)
+{
+    std::vector<std::string> lineas;
+    const size_t mostrados = std::min(primeros, documentos.size());
+    for (size_t i = 0; i < mostrados; ++i) {
+        const TDocumentoErroneo& d = documentos[i];
+        std::string linea = d.Documento.empty() ? "" : d.Documento + ": ";
+        for (size_t t = 0; t < d.Textos.size(); ++t) linea += (t == 0 ? "" : "; ") + d.Textos[t];
+        lineas.push_back(std::move(linea));
+    }
+    if (const size_t resto = documentos.size() - mostrados; resto > 0)
+        lineas.push_back("… y " + std::to_string(resto) + " más en el listado de errores");
+    return lineas;
+}
+
+std::string MensajeAsientosErroneos(const std::vector<TDocumentoErroneo>& documentos, size_t primeros)
+{
+    std::string texto = kTextoAsientosErroneos;
+    const std::vector<std::string> lineas = LineasAsientosErroneos(documentos, primeros);
+    if (!lineas.empty()) texto += ":";
+    for (const std::string& l : lineas) texto += "\r\n" + l;
+    return texto;
+}
+
 namespace {
+
+// The text without the document's name it starts with ("Factura 2600001C: …", "… 2600001C Agencia …")
+// and with each run of blanks (an amount's picture) as one.
+std::string SinDocumento(const std::string& texto, const std::string& documento)
+{
+    size_t at = 0;
+    if (!documento.empty() && texto.compare(0, documento.size(), documento) == 0 && texto.size() > documento.size()) {
+        at = documento.size();
+        if (texto[at] == ':') ++at;
+        while (at < texto.size() && texto[at] == ' ') ++at;
+    }
+    std::string limpio;
+    for (; at < texto.size(); ++at)
+        if (texto[at] != ' ' || (!limpio.empty() && limpio.back() != ' ')) limpio += texto[at];
+    while (!limpio.empty() && limpio.back() == ' ') limpio.pop_back();
+    return limpio;
+}
 
 // Adds the wall time of its scope to a sum of seconds.
 class TCronometro {
@@ -226,6 +267,8 @@ int TGenApuntes::Preparar()
     facturas_.clear();
     cobros_.clear();
     caja_.clear();
+    erroneos_.clear();
+    anotados_ = 0;
     multiples_ = OptMultiplesSociedades();
     gd_ = GD_RECORD{};
     (void)LeerTabla("GENDAT", 1, gd_);
@@ -279,8 +322,9 @@ int TGenApuntes::Generar()
         for (const std::string& e : Cuentas.Errores)
             if (vistos.insert(e).second) textos.push_back(e);
         salida_.Errores(textos);
-        DescartarContabilidad();  // the lock goes before anyone waits on the message
-        salida_.Mensaje(kTextoAsientosErroneos);
+        DescartarContabilidad();        // the lock goes before anyone waits on the message
+        AnotarErroneos("", anotados_);  // the run's own texts, outside any document
+        salida_.MensajeErroneos(erroneos_);
         return kExportacionConErrores;
     }
     TMarcas marcas(*this);
@@ -297,11 +341,35 @@ bool TGenApuntes::SerieExportada(char serie, bool repeticion) const
     return !repeticion && multiples_ && (serie == 'R' || serie == 'S');
 }
 
+template <typename Fn> void TGenApuntes::EnDocumento(const std::string& documento, Fn entrada)
+{
+    const size_t desde = Cuentas.Errores.size();
+    if (anotados_ < desde) AnotarErroneos("", anotados_);  // the run's own, found meanwhile
+    entrada();
+    AnotarErroneos(documento, desde);
+}
+
+void TGenApuntes::AnotarErroneos(const std::string& documento, size_t desde)
+{
+    // Each entry is a document of its own, even under another's name (two collections of a day).
+    const size_t hasta = Cuentas.Errores.size();
+    anotados_ = hasta;
+    if (desde >= hasta) return;
+    TDocumentoErroneo d{documento, {}};
+    for (size_t i = desde; i < hasta; ++i) {
+        const std::string texto = SinDocumento(Cuentas.Errores[i], documento);
+        if (std::find(d.Textos.begin(), d.Textos.end(), texto) == d.Textos.end()) d.Textos.push_back(texto);
+    }
+    erroneos_.push_back(std::move(d));
+}
+
 void TGenApuntes::FacturaDelPase(const FA_RECORD& f)
 {
     TCronometro c(Tiempos.Asientos);
-    if (EntradaFactura) EntradaFactura(*this, f);
-    else AsientoFactura(f);
+    EnDocumento("Factura " + GetNumeroFactura(f), [&] {
+        if (EntradaFactura) EntradaFactura(*this, f);
+        else AsientoFactura(f);
+    });
 }
 
 void TGenApuntes::UltimoCobro()
@@ -323,7 +391,7 @@ void TGenApuntes::CobroPendiente(TA_RECORD t, int32_t recno, uint16_t traspaso)
     if (numerar) t.Contable = ++NumCobro;
     {
         TCronometro c(Tiempos.Asientos);
-        AsientoCobroAgencia(t);
+        EnDocumento(DocumentoCobro(t), [&] { AsientoCobroAgencia(t); });
     }
     const bool marcar = traspaso != 0 && t.FechaTraspaso == 0;
     if (marcar) t.FechaTraspaso = traspaso;
@@ -372,7 +440,7 @@ void TGenApuntes::PassRepetir()
     rc = Recorrer("TATRAS", ta, ta, [&](const TA_RECORD& t, int32_t) {
         if (t.FechaTraspaso != Hasta) return false;
         TCronometro c(Tiempos.Asientos);
-        AsientoCobroAgencia(t);
+        EnDocumento(DocumentoCobro(t), [&] { AsientoCobroAgencia(t); });
         return true;
     });
     if (rc != 0) Error("Error " + std::to_string(rc) + " leyendo TALONES");
@@ -427,7 +495,7 @@ void TGenApuntes::PassDiario()
                 if (c.FechaFactura != dia) return false;
                 {
                     TCronometro t(Tiempos.Asientos);
-                    AsientoFacturaRecibida(c);
+                    EnDocumento(DocumentoRecibida(c), [&] { AsientoFacturaRecibida(c); });
                 }
                 sellar(c, recno);
                 return true;
@@ -441,7 +509,7 @@ void TGenApuntes::PassDiario()
                 if (c.Fecha != dia) return false;
                 if (c.FechaFactura != 0 && c.FechaFactura != c.Fecha) {
                     TCronometro t(Tiempos.Asientos);
-                    AsientoPagoRecibida(c);
+                    EnDocumento(DocumentoRecibida(c), [&] { AsientoPagoRecibida(c); });
                 }
                 sellar(c, recno);
                 return true;

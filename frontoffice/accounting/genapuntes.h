@@ -36,6 +36,18 @@ inline constexpr int kClasesIvaTabla = 5;   // VAT classes 0..4
 inline constexpr const char* kTextoGenerandoApuntes = "Ya se está generando apuntes";
 inline constexpr const char* kTextoAsientosErroneos = "Hay asientos erróneos,\r\nno se ha generado el archivo de apuntes";
 
+// What went wrong in one document of a run (an invoice, a collection, a received invoice), or a
+// text of the run outside any document (empty Documento), in the order they were found.
+struct TDocumentoErroneo {
+    std::string Documento;            // "Factura 2600001C", "Cobro de agencia 12 de 14-12-2026" …
+    std::vector<std::string> Textos;  // each once, the document's name left out
+};
+// The first `primeros` documents of a run in error, a line each with what it lacks, then how many
+// more the error listing names.
+std::vector<std::string> LineasAsientosErroneos(const std::vector<TDocumentoErroneo>& documentos, size_t primeros = 5);
+// The message of a run in error: kTextoAsientosErroneos, then those lines.
+std::string MensajeAsientosErroneos(const std::vector<TDocumentoErroneo>& documentos, size_t primeros = 5);
+
 // Where a run prints: the entries to list, the error listing and the message for the operator.
 class TSalidaApuntes {
 public:
@@ -46,6 +58,11 @@ public:
     virtual void Errores(const std::vector<std::string>& textos) = 0;
     // A message shown with a beep.
     virtual void Mensaje(const std::string& texto) = 0;
+    // The refusal of a run in error, naming its first documents; by default one message.
+    virtual void MensajeErroneos(const std::vector<TDocumentoErroneo>& documentos)
+    {
+        Mensaje(MensajeAsientosErroneos(documentos));
+    }
 };
 
 class TGenApuntes {
@@ -88,6 +105,8 @@ public:
     int32_t NumCobro = 0;    // last collection number given
 
     void Error(std::string texto) { Cuentas.Errores.push_back(std::move(texto)); }
+    // The errors of the run, by document.
+    const std::vector<TDocumentoErroneo>& Erroneos() const { return erroneos_; }
     // The value when it fits 32 bits; else 0 and an error naming `documento`.
     int32_t Importe32(int64_t valor, std::string_view documento);
     // Appends a line to the journal table (an error of the run when it cannot).
@@ -137,6 +156,10 @@ private:
     std::string CuentaProveedor(const LC_RECORD& caja, std::string_view documento);
     void LineaRecibida(const LC_RECORD& caja, const std::string& cuenta, int32_t debe, int32_t haber);
     void DespacharRecibida();
+    // Runs `entrada`, the entry of `documento`; the errors it adds are that document's.
+    template <typename Fn> void EnDocumento(const std::string& documento, Fn entrada);
+    // Cuentas.Errores from `desde` on are `documento`'s (empty: the run's own).
+    void AnotarErroneos(const std::string& documento, size_t desde);
 
     struct TFacturaEnCurso;
     std::string CuentaTitular(const FA_RECORD& factura, const std::string& numero);
@@ -150,4 +173,6 @@ private:
     std::map<int32_t, FA_RECORD> facturas_;  // by record number: the record as read, with its marks
     std::map<int32_t, TA_RECORD> cobros_;
     std::map<int32_t, LC_RECORD> caja_;
+    std::vector<TDocumentoErroneo> erroneos_;
+    size_t anotados_ = 0;  // Cuentas.Errores given to a document or to the run
 };

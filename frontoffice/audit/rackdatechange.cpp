@@ -209,6 +209,26 @@ TDateChangeEnd TRackDateChange::Execute()
     return TDateChangeEnd::Done;
 }
 
+std::string DateChangeEndText(TDateChangeEnd end, uint16_t newDate, uint16_t held, const std::vector<int32_t>& skipped)
+{
+    const std::string sigue = "; la fecha sigue siendo " + ShowDate(held);
+    switch (end) {
+    case TDateChangeEnd::Done: {
+        std::string text = "Cambio de fecha realizado: nueva fecha " + ShowDate(newDate);
+        if (!skipped.empty()) {
+            text += "\r\nRedodids omitidos porque ya no existen:";
+            for (size_t i = 0; i < skipped.size(); ++i) text += (i == 0 ? " " : ", ") + std::to_string(skipped[i]);
+        }
+        return text;
+    }
+    case TDateChangeEnd::AlreadyDone: return "La fecha ya ha sido cambiada";
+    case TDateChangeEnd::OtherProcess: return "Otro proceso activo: cambio de fecha no realizado" + sigue;
+    case TDateChangeEnd::Busy: return "Hay un cambio de fecha en curso o sin terminar: cambio de fecha no realizado" + sigue;
+    case TDateChangeEnd::Failed: return "Cambio de fecha no realizado" + sigue + "\r\nEl detalle está en DEBUG.FIL";
+    }
+    return {};
+}
+
 // Nothing of the group stays: the busy flag is cleared in a write of its own and the date kept.
 TDateChangeEnd TRackDateChange::Fail(const std::string& why, const std::string& message, bool clearBusy)
 {

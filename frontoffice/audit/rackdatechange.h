@@ -27,6 +27,10 @@ enum class TDateChangeEnd {
     AlreadyDone,   // the new date is not after the control date: nothing changed
 };
 
+// What the operator is told at a change's end: the new date, or why nothing changed (`held`: the
+// date the hotel stays on); the bookings skipped because they no longer exist are named.
+std::string DateChangeEndText(TDateChangeEnd end, uint16_t newDate, uint16_t held, const std::vector<int32_t>& skipped);
+
 // The rules of the rack at a date change, on one entry. The slot is the new date's planning slot
 // of the entry's room (null when none matches); inHouse collects last night's locators (may be null).
 struct TRackRules {

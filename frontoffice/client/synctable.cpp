@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/dbreport.h"
@@ -49,7 +50,14 @@ TSyncTable::TSyncTable(TSyncCatalog& owner, const recordstore::TableDef& def)
     : owner_(&owner), data_(std::make_shared<SyncTableData>(def)), buffer_(def.recordSize)
 {}
 
-TSyncTable::~TSyncTable() = default;
+// The watchers still registered hear the table go, as key INT32_MIN: one that outlives it (a
+// window left open when the database closes) must not end its watch on a freed table.
+TSyncTable::~TSyncTable()
+{
+    std::lock_guard lock(callbacks_);
+    const auto watchers = std::move(watchers_);
+    for (const auto& [watch, fn] : watchers) fn(std::numeric_limits<int32_t>::min());
+}
 
 int32_t TSyncTable::CurrentKey() const { return RecordKey(data_->def, buffer_.data()); }
 
@@ -276,6 +284,19 @@ void TSyncTable::SetOnChange2(std::function<void(int32_t)> fn)
     onChange2_ = std::move(fn);
 }
 
+int TSyncTable::Watch(std::function<void(int32_t)> fn)
+{
+    std::lock_guard lock(callbacks_);
+    watchers_.emplace(++lastWatch_, std::move(fn));
+    return lastWatch_;
+}
+
+void TSyncTable::Unwatch(int watch)
+{
+    std::lock_guard lock(callbacks_);
+    watchers_.erase(watch);
+}
+
 void TSyncTable::SetOnSynchronized(std::function<void(int)> fn)
 {
     std::lock_guard lock(callbacks_);
@@ -326,6 +347,13 @@ void TSyncTable::RunChange(int32_t key)
     if (onChange_) onChange_(key);
     if (onChange1_) onChange1_(key);
     if (onChange2_) onChange2_(key);
+    // A watcher may end its own watch while it runs.
+    for (auto at = watchers_.begin(); at != watchers_.end();) {
+        const int watch = at->first;
+        const auto fn = at->second;
+        fn(key);
+        at = watchers_.upper_bound(watch);
+    }
 }
 
 void TSyncTable::RunSynchronized()

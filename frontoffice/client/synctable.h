@@ -96,6 +96,11 @@ public:
     void SetOnChange1(std::function<void(int32_t key)> fn);
     void SetOnChange2(std::function<void(int32_t key)> fn);
     void SetOnSynchronized(std::function<void(int tableNumber)> fn);
+    // Watchers of the program-wide object, besides its three callbacks: any number, each called
+    // after them on every change (key 0 for the whole table). Watch returns the watch's number;
+    // Unwatch waits for a running call, so an owner can end its watch in its destructor safely.
+    int Watch(std::function<void(int32_t key)> fn);
+    void Unwatch(int watch);
 
 private:
     friend class TSyncCatalog;
@@ -118,4 +123,6 @@ private:
     std::function<bool(const uint8_t*)> onVeto_;
     std::function<void(int32_t)> onChange_, onChange1_, onChange2_;
     std::function<void(int)> onSynchronized_;
+    std::map<int, std::function<void(int32_t)>> watchers_;
+    int lastWatch_ = 0;
 };

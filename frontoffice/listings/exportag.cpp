@@ -63,6 +63,7 @@ std::string TExportAg::LineaAgencia(const AG_RECORD& ag)
 void TExportAg::Execute()
 {
     if (ListingNumber() == 0) SetListing(kListadoExportarAgencias);
+    SetOwnOutput();  // AGCUENTA.DAT
     const std::string ruta = FolderFile(GetIniEntry(inikey::localdata), "AGCUENTA.DAT");
     TFicheroExportacion f;
     bool bien = f.Crear(ruta) == 0;
@@ -152,6 +153,7 @@ void TExportCuentas::ExportEmpresa(const EM_RECORD& em) { ACadaSociedad(CuentaDe
 void TExportCuentas::Execute()
 {
     if (ListingNumber() == 0) SetListing(kListadoExportarCuentas);
+    SetOwnOutput();  // the accounting program's accounts files
     TWorkerReports avisos;
     TWorkerConnection conexion;
     if (conexion.Status() != 0) return;

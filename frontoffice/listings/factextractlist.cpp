@@ -480,6 +480,7 @@ void TFactExtractList::Execute()
 {
     if (Tipo < 0) Tipo = 0;
     if (ListingNumber() == 0) SetListing(Extracto ? kListadoExportarRavada : kListadoExportarFacturas);
+    if (Extracto) SetOwnOutput();  // cf.csv and lf.csv
     std::unique_ptr<Listado> listado;
     std::unique_ptr<Ficheros> ficheros;
     if (Extracto) {

@@ -152,6 +152,7 @@ TImportBase::TImportBase() { SetImport(true); }
 
 void TImportBase::Execute()
 {
+    SetOwnOutput();  // the records stored, and the import's own messages
     const std::string nombre = FileName();
     std::string contenido;
     {

@@ -10,6 +10,7 @@
 #include "frontoffice/controls/sortlistbox.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -273,7 +274,14 @@ TListStartValues TListMenu::StartValues() const
 void TListMenu::StartListing(TObject*)
 {
     if (Running || Listing < 1 || Listing > kListingNumbers) return;
-    std::unique_ptr<TListThread> listing = MakeListStart(StartValues());
+    const TListStartValues values = StartValues();
+    // A date the listing needs, left empty, is asked for: the listing would find nothing.
+    if (const int slot = EmptyDateSlot(Listing, values.Rows); slot >= 0) {
+        ShowWarning("Falta la fecha \"" + std::string(ListParam(values.Rows[static_cast<size_t>(slot)].Param).Caption) + "\"");
+        if (TControl* edit = ParamControls[static_cast<size_t>(slot)]; edit && edit->CanFocus()) edit->SetFocus();
+        return;
+    }
+    std::unique_ptr<TListThread> listing = MakeListStart(values);
     if (!listing) return;
     listing->SetListing(Listing);
     listing->SetPrinter(PrintButton->PrinterName);

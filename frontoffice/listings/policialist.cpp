@@ -43,6 +43,7 @@ void TPoliciaList::Execute()
     rango_ = DesdeFecha != 0;
     if (!rango_) DesdeFecha = HastaFecha = Fecha;
     const bool crear = !rango_ && CrearArchivo != 0;
+    if (crear) SetOwnOutput();  // the file, or why none was written
     errores_ = false;
     errorList_.clear();
     fileList_.clear();

@@ -13,6 +13,7 @@
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/tablewatch.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/tablesetup.h"
 #include "platform/classlib/tapplication.h"
@@ -78,16 +79,43 @@ void FollowAgTabla(bool on)
 
 TAgNameBox::TAgNameBox(TComponent* owner) : TQComboBox(owner, TComboStyle::DropDownList) {}
 
+TAgNameBox::~TAgNameBox() = default;
+
 void TAgNameBox::SetupComponent()
 {
     TQComboBox::SetupComponent();
     if (SyncCatalog().Table("AGNOMBRE").Count() == 0) (void)RebuildAgNombre();  // an empty table stays empty
+    TakeList(true);
+    // Runs after FollowAgTabla's handler, which discards the list the change made stale.
+    watch_ = std::make_unique<TTableWatch>([this] { Refill(); });
+    watch_->Follow(SyncCatalog().Table("AGTABLA"));
+}
+
+void TAgNameBox::TakeList(bool setup)
+{
     const TAgNameList& list = AgNameList();
     Items().BeginUpdate();
-    SetWidth(3 * GapWidth() + list.Ancho);
+    const int width = 3 * GapWidth() + list.Ancho;
+    if (setup || width > Width()) SetWidth(width);  // an open box only grows
     Items().Assign(list.Nombres);
     agencias_ = list.Agencias;
     Items().EndUpdate();
+}
+
+void TAgNameBox::Refill()
+{
+    const bool chosen = ItemIndex() >= 0;
+    const int16_t agencia = GetAgencia();
+    auto onSelect = std::move(OnItemSelect);
+    auto onChange = std::move(OnChange);
+    TakeList(false);
+    if (chosen) {
+        const int16_t kept = Agencia;
+        SetAgencia(agencia);
+        Agencia = kept;
+    }
+    OnItemSelect = std::move(onSelect);
+    OnChange = std::move(onChange);
 }
 
 void TAgNameBox::SetAgencia(int16_t numero)

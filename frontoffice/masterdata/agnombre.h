@@ -5,10 +5,12 @@
 //
 // The names come from the program-wide name list, read and measured once; every later box copies
 // it. Each box keeps the agency number of every item it shows, so its answers stay right when
-// AGNOMBRE is rebuilt under an open box. Boxes, panels and the list live on the main thread.
+// AGNOMBRE is rebuilt under an open box; after every agency change (AGTABLA) an open box takes
+// the list again, keeping its agency. Boxes, panels and the list live on the main thread.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "frontoffice/foundation/windows/qpanel.h"
 
 class TNEdit;
+class TTableWatch;
 
 // The program-wide agency name list: AGNOMBRE's names in table order with their agencies.
 struct TAgNameList {
@@ -38,6 +41,7 @@ void FollowAgTabla(bool on);
 class TAgNameBox : public TQComboBox {
 public:
     explicit TAgNameBox(TComponent* owner);
+    ~TAgNameBox() override;
 
     // AGNOMBRE rebuilt when empty; width three gaps plus the widest name; the items the list's.
     void SetupComponent() override;
@@ -50,11 +54,16 @@ public:
     // The agency of the selected item; 0 when nothing is selected.
     int16_t GetAgencia() const;
     const std::vector<int16_t>& Agencias() const { return agencias_; }
+    // The names of the list as it now is; the agency chosen stays chosen, without the
+    // item-selected notification.
+    void Refill();
 
     int16_t Agencia = 0;  // the number last given to SetAgencia
 
 private:
+    void TakeList(bool setup);
     std::vector<int16_t> agencias_;  // agency of item i
+    std::unique_ptr<TTableWatch> watch_;
 };
 
 class TAgNamePanel : public TQPanel {

@@ -9,6 +9,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/tablewatch.h"
 
 namespace {
 
@@ -33,9 +34,29 @@ template <typename Fn> void ForEachCaracteristica(Fn fn)
 
 TCarSelect::TCarSelect(TComponent* owner) : TQPanel(owner) {}
 
+TCarSelect::~TCarSelect() = default;
+
 void TCarSelect::SetupComponent()
 {
     TQPanel::SetupComponent();
+    Build();
+    watch_ = std::make_unique<TTableWatch>([this] {
+        for (TLabel* label : Labels) delete label;
+        for (TQCheckBox* box : Boxes) delete box;
+        Labels.clear();
+        Boxes.clear();
+        BoxOf.fill(nullptr);
+        LabelOf.fill(nullptr);
+        Build();
+        SetCaracteristicas(Mask);
+        if (ReadOnly()) TQPanel::SetReadOnly(true);
+        if (Parent()) Parent()->Resize();
+    });
+    watch_->Follow(SyncCatalog().Table("CARHAB"));
+}
+
+void TCarSelect::Build()
+{
     ForEachCaracteristica([this](const CH_RECORD& record) {
         auto* label = Create<TLabel>(this);
         label->SetParent(this);

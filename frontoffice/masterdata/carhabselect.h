@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "frontoffice/foundation/windows/qform.h"
@@ -16,13 +17,17 @@
 class TLabel;
 class TQCheckBox;
 class TExitButton;
+class TTableWatch;
 
 constexpr int kCaracteristicasMax = 32;
 
 class TCarSelect : public TQPanel {
 public:
     explicit TCarSelect(TComponent* owner);
-    void SetupComponent() override;  // a label and a check box per CARHAB record, table order
+    ~TCarSelect() override;
+    // A label and a check box per CARHAB record, table order; built again, with the mask, after
+    // every change of CARHAB (the host laid out again).
+    void SetupComponent() override;
     void Resize() override;
 
     // Shows the mask without reporting a change.
@@ -39,8 +44,10 @@ public:
     std::array<TLabel*, kCaracteristicasMax + 1> LabelOf{};
 
 private:
+    void Build();
     bool setting_ = false;
     bool arranging_ = false;
+    std::unique_ptr<TTableWatch> watch_;
 };
 
 class TCarSelectForm : public TQForm {

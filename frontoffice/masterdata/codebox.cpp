@@ -2,8 +2,10 @@
 
 #include <stdexcept>
 
+#include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/texthelpers.h"
+#include "frontoffice/foundation/windows/tablewatch.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/types.h"
 
@@ -51,6 +53,61 @@ void TTdBox::AddCoded(const std::string& text, int32_t code)
 {
     Items().Add(text);
     ItemCodes.Add(code);
+    codedTexts_.push_back(text);
+}
+
+void TTdBox::AddPositioned(const std::string& text, int32_t key)
+{
+    Items().Add(text);
+    positioned_.push_back(key);
+}
+
+void TTdBox::Follow(const char* table)
+{
+    if (!watch_) watch_ = std::make_unique<TTableWatch>([this] { Refill(); });
+    watch_->Follow(SyncCatalog().Table(table));
+}
+
+int32_t TTdBox::FilledCode(int index)
+{
+    if (index <= 0) return 0;
+    if (Sorted()) {
+        const std::string& text = Items().Strings(index);
+        for (size_t i = 0; i < codedTexts_.size(); ++i)
+            if (codedTexts_[i] == text) return ItemCodes.Get(static_cast<int32_t>(i) + 1);
+        return CodeOfText(text);
+    }
+    if (ItemCodes.Count() > 0) return index <= ItemCodes.Count() ? ItemCodes.Get(index) : 0;
+    if (!positioned_.empty())
+        return static_cast<size_t>(index) <= positioned_.size() ? positioned_[static_cast<size_t>(index - 1)] : 0;
+    return index;
+}
+
+void TTdBox::Refill()
+{
+    const int index = ItemIndex();
+    const int32_t code = index < 0 ? code_ : FilledCode(index);
+    // The owner hears nothing: the choice stays what it was.
+    auto onSelect = std::move(OnItemSelect);
+    auto onChange = std::move(OnChange);
+    refilling_ = true;
+    Items().BeginUpdate();
+    Items().Clear();
+    ItemCodes.Clear();
+    codedTexts_.clear();
+    positioned_.clear();
+    Items().Add("");
+    Fill();
+    Items().EndUpdate();
+    if (index < 0) {
+        SetItemIndex(-1);
+        code_ = code;
+    } else {
+        SetCode(code);
+    }
+    refilling_ = false;
+    OnItemSelect = std::move(onSelect);
+    OnChange = std::move(onChange);
 }
 
 int32_t TTdBox::CodeOfText(const std::string&)

@@ -78,9 +78,10 @@ constexpr const char* kExtensionPicture = "LZZZ9";
 
 void TTarjetaBox::Fill()
 {
-    ConEfectivo = 1;
-    Items().SetStrings(0, "Efectivo");
+    if (!Refilling()) ConEfectivo = 1;
+    Items().SetStrings(0, ConEfectivo ? "Efectivo" : "");
     Table = &SyncCatalog().Table("TARJETA");
+    Follow("TARJETA");
     int widest = TextWidth("Efectivo");
     ForEachRecord(*Table, [&](const uint8_t* record) {
         const auto& card = As<TC_RECORD>(record);
@@ -277,7 +278,8 @@ void TPositionsBox::SetupComponent()
 void TPositionsBox::Fill()
 {
     Table = &SyncCatalog().Table(tableName_);
-    ForEachRecord(*Table, [this](const uint8_t* record) { Items().Add(text_(record)); });
+    Follow(tableName_);
+    ForEachRecord(*Table, [this](const uint8_t* record) { AddPositioned(text_(record), RecordKey(Table->TableDef(), record)); });
 }
 
 TUbicaBox::TUbicaBox(TComponent* owner)
@@ -351,7 +353,7 @@ TDeBox::TDeBox(TComponent* owner)
 
 void TDeBox::ItemSelected(int index)
 {
-    if (index <= 0 || restoring_ || !Table) {
+    if (index <= 0 || restoring_ || Refilling() || !Table) {
         TTdBox::ItemSelected(index);
         return;
     }
@@ -391,6 +393,7 @@ void TNamedCodesBox::SetupComponent()
 void TNamedCodesBox::Fill()
 {
     Table = &SyncCatalog().Table(tableName_);
+    Follow(tableName_);
     ForEachRecord(*Table, [this](const uint8_t* record) {
         if (offered_(record)) AddCoded(text_(record), RecordKey(Table->TableDef(), record));
     });
@@ -476,6 +479,8 @@ void TExtensionBox::SetupComponent()
 void TExtensionBox::Fill()
 {
     auto add = [this](int32_t number) { AddCoded(TextOfCode(number), number); };
+    Follow("HABDEF");
+    Follow("EXTHOTEL");
     TSyncTable copy;
     SyncCatalog().Table("HABDEF").Clone(copy);
     ForEachRecord(copy, [&](const uint8_t* r) {
@@ -503,6 +508,7 @@ void TSelectedListasDeCorreoBox::Fill() {}
 void TSelectedListasDeCorreoBox::SetMask(uint32_t mask)
 {
     Mask = mask;
+    Follow("MAILING");
     SetWidth(CharWidths(25));
     Items().Clear();
     Items().BeginUpdate();
@@ -515,6 +521,19 @@ void TSelectedListasDeCorreoBox::SetMask(uint32_t mask)
     });
     Items().EndUpdate();
     if (ItemIndex() < 0 && Items().Count() > 0) SetItemIndex(0);
+}
+
+// The lists of the mask again; the list chosen stays chosen by its name.
+void TSelectedListasDeCorreoBox::Refill()
+{
+    const std::string chosen = ItemIndex() >= 0 ? Items().Strings(ItemIndex()) : std::string();
+    auto onSelect = std::move(OnItemSelect);
+    auto onChange = std::move(OnChange);
+    SetMask(Mask);
+    const int found = Items().IndexOf(chosen);
+    if (found >= 0) SetItemIndex(found);
+    OnItemSelect = std::move(onSelect);
+    OnChange = std::move(onChange);
 }
 
 // ---- plain choice boxes ----

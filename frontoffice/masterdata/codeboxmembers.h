@@ -241,7 +241,8 @@ class TSelectedListasDeCorreoBox : public TTdBox {
 public:
     using TTdBox::TTdBox;
     void Fill() override;
-    void SetMask(uint32_t mask);
+    void Refill() override;
+    void SetMask(uint32_t mask);  // follows MAILING from then on
     uint32_t Mask = 0;
 };
 

@@ -305,6 +305,9 @@ TEST_F(AsientoFacturaTest, InvoicesWithoutAmountsAndMissingOrUnbalancedAccounts)
     asientos = Asientos({Alojamiento(2600305, 'C')}, kExportacionConErrores);
     EXPECT_THAT(asientos.at(0), Contains(TLineaCodigo{"Contado", 11000, 0, ""}));
     EXPECT_THAT(salida_.errores, Contains("Falta cuenta contable de contado"));
+    // The refusal names the invoice and what it lacks.
+    EXPECT_THAT(salida_.mensajes, Contains("Hay asientos erróneos,\r\nno se ha generado el archivo de apuntes:\r\n"
+                                           "Factura 2600305C: Falta cuenta contable de contado"));
 
     // An invoice whose income does not match its total.
     OtrasCuentas({{202, "47700010"}, {208, "57000000"}});
@@ -464,6 +467,7 @@ TEST_F(AsientoFacturaTest, AnA3VatLineOfAPercentageNoClassHasGetsNoAccount)
     f.Tipos[0] = {1, 10000};
     const auto asientos = Asientos({f}, kExportacionConErrores);
     EXPECT_THAT(salida_.errores, ElementsAre("Falta cuenta I.V.A."));
+    EXPECT_THAT(salida_.mensajes, Contains(testing::EndsWith("\r\nFactura 2600701T: Falta cuenta I.V.A.")));
     ASSERT_EQ(asientos.size(), 1u);
     EXPECT_THAT(asientos[0], Contains(TLineaCodigo{"", 0, 600, " 1"}));  // the register line's quota at 6 %
 }

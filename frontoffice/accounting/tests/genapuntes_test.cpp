@@ -133,7 +133,11 @@ TEST_F(GeneracionTest, AMissingAccountKeepsNoFileAndMarksNothingUntilItIsSet)
     EXPECT_THAT(salida_.errores, ElementsAre("Agencia 7 no tiene cuenta contable",
                                              "Cobro de agencia 7 de 12-12-26 por importe de        15,00 tiene descuadre",
                                              "Cobro de agencia 7 de 13-12-26 por importe de        25,00 tiene descuadre"));
-    EXPECT_THAT(salida_.mensajes, ElementsAre("Hay asientos erróneos,\r\nno se ha generado el archivo de apuntes"));
+    EXPECT_THAT(
+        salida_.mensajes,
+        ElementsAre("Hay asientos erróneos,\r\nno se ha generado el archivo de apuntes:\r\n"
+                    "Cobro de agencia 7 de 12-12-26: Agencia 7 no tiene cuenta contable; por importe de 15,00 tiene descuadre\r\n"
+                    "Cobro de agencia 7 de 13-12-26: Agencia 7 no tiene cuenta contable; por importe de 25,00 tiene descuadre"));
     EXPECT_EQ(Diario(), "previo");
     for (int32_t recno : {c, n, r, tarde}) EXPECT_EQ(+Stored<FA_RECORD>("FACTURAS", recno).Traspaso, 0);
     for (int32_t recno : {t1, t2}) {
@@ -683,4 +687,34 @@ TEST_F(GeneracionTest, ASecondStartWhileAnExportRunsChangesNothing)
     EXPECT_THAT(facturasVistas_, IsEmpty());
     EXPECT_EQ(+ahora(), 0);
     EXPECT_EQ(Diario(), "previo");
+}
+
+// The refusal named no document: it names the first five, each with what it lacks, then how many
+// more the error listing holds; the run's own texts stand without a document.
+TEST(MensajeAsientosErroneosTest, TheFirstDocumentsAndWhatEachLacks)
+{
+    const std::string cabecera = "Hay asientos erróneos,\r\nno se ha generado el archivo de apuntes";
+    std::vector<TDocumentoErroneo> siete;
+    for (int i = 1; i <= 7; ++i) siete.push_back({"Factura 260000" + std::to_string(i) + "C", {"Falta cuenta I.V.A."}});
+    struct Caso {
+        const char* nombre;
+        std::vector<TDocumentoErroneo> documentos;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {"none", {}, cabecera},
+        {"two texts of one invoice and a read of the run",
+         {{"Factura 2600001C", {"Falta cuenta contable concepto Habitación", "Falta cuenta I.V.A."}},
+          {"", {"Error 9010 leyendo TALONES"}}},
+         cabecera + ":\r\nFactura 2600001C: Falta cuenta contable concepto Habitación; Falta cuenta I.V.A.\r\n"
+                    "Error 9010 leyendo TALONES"},
+        {"seven", siete,
+         cabecera + ":\r\nFactura 2600001C: Falta cuenta I.V.A.\r\nFactura 2600002C: Falta cuenta I.V.A.\r\n"
+                    "Factura 2600003C: Falta cuenta I.V.A.\r\nFactura 2600004C: Falta cuenta I.V.A.\r\n"
+                    "Factura 2600005C: Falta cuenta I.V.A.\r\n… y 2 más en el listado de errores"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(MensajeAsientosErroneos(c.documentos), c.mensaje);
+    }
 }

@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/foundation/windows/tablewatch.h"
 #include "frontoffice/helpers/options.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -32,6 +33,8 @@ TSyncTable& Conta() { return SyncCatalog().Table("CONTA"); }
 }  // namespace
 
 TCePanel::TCePanel(TComponent* owner) : TQPanel(owner) {}
+
+TCePanel::~TCePanel() = default;
 
 void TCePanel::SetupComponent()
 {
@@ -74,6 +77,8 @@ void TCePanel::SetupComponent()
     EditPanel->OnCancel = [this](TObject* sender) { CancelClick(sender); };
     EditPanel->OnChange = [this](TObject* sender) { FieldChanged(sender); };
     FillGrid();
+    cuentas_ = std::make_unique<TTableWatch>([this] { FillGrid(); });
+    cuentas_->Follow(SyncCatalog().Table("CCONT"));
 }
 
 int32_t TCePanel::Grupo() const { return GroupBox && GroupBox->ItemIndex() >= 0 ? GroupBox->ItemIndex() + 1 : 0; }

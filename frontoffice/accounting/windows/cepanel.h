@@ -3,8 +3,10 @@
 // the record as read; a group without record gets one); the grid shows the places a page at a
 // time, a row chosen goes into the edit rows, and "Aceptar" writes the group's record over the
 // one it was read as (changed meanwhile at another workstation: refused, the stored one shown).
+// The grid's account names follow CCONT, as the account box does.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,12 @@ class TModBevel;
 class TQComboBox;
 class TQEdit;
 class TQPageGrid;
+class TTableWatch;
 
 class TCePanel : public TQPanel {
 public:
     explicit TCePanel(TComponent* owner);
+    ~TCePanel() override;
     void SetupComponent() override;
     void Resize() override;
 
@@ -58,4 +62,5 @@ private:
     std::vector<std::string> captions_;
     std::vector<int32_t> kinds_, lengths_;
     std::vector<TControl*> fields_;
+    std::unique_ptr<TTableWatch> cuentas_;  // CCONT
 };

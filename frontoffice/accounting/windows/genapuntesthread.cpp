@@ -36,6 +36,7 @@ TGenApuntesListado::~TGenApuntesListado() = default;
 
 void TGenApuntesListado::Execute()
 {
+    SetOwnOutput();  // the journal files; the listing holds only what needs looking at
     if (!DebugMode()) DefineLine().RemoveColumn(kColumnaCodigo);
     TPrintList& lista = PrintList();
     lista.SetHeader(2, parametros_.ImprimirTodo ? "Apuntes contables" : "Apuntes contables descuadrados");
@@ -97,6 +98,12 @@ void TGenApuntesListado::Errores(const std::vector<std::string>& textos)
 }
 
 void TGenApuntesListado::Mensaje(const std::string& texto) { resumen_->Add("", texto); }
+
+void TGenApuntesListado::MensajeErroneos(const std::vector<TDocumentoErroneo>& documentos)
+{
+    resumen_->Add("", kTextoAsientosErroneos);
+    for (const std::string& linea : LineasAsientosErroneos(documentos)) resumen_->Add("Documentos con errores", linea);
+}
 
 TListRunThread* StartGenerarApuntes(const TParametrosGeneracion& parametros, std::function<void(TListThread& listing)> onEnd)
 {

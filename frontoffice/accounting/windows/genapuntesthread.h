@@ -43,6 +43,7 @@ private:
     void Asiento(const std::vector<APUNTE_RECORD>& lineas, int64_t debe, int64_t haber) override;
     void Errores(const std::vector<std::string>& textos) override;
     void Mensaje(const std::string& texto) override;
+    void MensajeErroneos(const std::vector<TDocumentoErroneo>& documentos) override;
 
     TParametrosGeneracion parametros_;
     int resultado_ = 0;

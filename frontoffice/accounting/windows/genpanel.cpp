@@ -2,6 +2,7 @@
 #include "frontoffice/accounting/windows/genpanel.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "frontoffice/accounting/genapuntes.h"
 #include "frontoffice/accounting/uapuntes.h"
@@ -54,6 +55,7 @@ void TGenPanel::SetupComponent()
     EditPanel->SetParent(this);
     EditPanel->SetLeft(gap);
     EditPanel->SetBottom(gap);
+    EditPanel->ButtonsLocked = true;  // "Generar" is the page's action: the rows' own accept and cancel never show
     TSyncTable contaux;
     SyncCatalog().Table("CONTAUX").Clone(contaux);
     diario_ = contaux.Find(1) && contaux.Rec<CX_RECORD>().AsientosDiarios == 1;
@@ -89,8 +91,15 @@ TDEdit* TGenPanel::Fecha(int row) const
 void TGenPanel::Resize()
 {
     if (EditPanel) {
-        EditPanel->SetBounds(GapWidth(), GapWidth(), EditPanel->Width(), EditPanel->Height());
+        const int gap = GapWidth();
+        EditPanel->SetBounds(gap, gap, EditPanel->Width(), EditPanel->Height());
         ::FitWidth(*EditPanel);
+        // "Generar" stands below the last row: the rows, laid from the top, make room for it.
+        int lowest = std::numeric_limits<int>::max();
+        for (const TControl* field : fields_)
+            if (field) lowest = std::min(lowest, field->Bottom());
+        const int wanted = Generar ? Generar->Bottom() + Generar->Height() + gap : 0;
+        if (lowest < wanted) EditPanel->SetBounds(gap, gap, EditPanel->Width(), EditPanel->Height() + wanted - lowest);
     }
     TQPanel::Resize();
 }

@@ -414,4 +414,33 @@ INSTANTIATE_TEST_SUITE_P(Stores, RackDateChangeTest,
                          ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
                          [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
+// What the operator is told at the end of a change, by how it ended.
+TEST(DateChangeEndTextTest, TheNewDateOrWhyTheDateStays)
+{
+    const uint16_t nueva = Day(15, 12, 2026), vieja = Day(14, 12, 2026);
+    struct Case {
+        TDateChangeEnd end;
+        std::vector<int32_t> skipped;
+        const char* text;
+    };
+    const Case cases[] = {
+        {TDateChangeEnd::Done, {}, "Cambio de fecha realizado: nueva fecha 15-12-26"},
+        {TDateChangeEnd::Done,
+         {1041, 1077},
+         "Cambio de fecha realizado: nueva fecha 15-12-26\r\nRedodids omitidos porque ya no existen: 1041, 1077"},
+        {TDateChangeEnd::AlreadyDone, {}, "La fecha ya ha sido cambiada"},
+        {TDateChangeEnd::OtherProcess, {}, "Otro proceso activo: cambio de fecha no realizado; la fecha sigue siendo 14-12-26"},
+        {TDateChangeEnd::Busy,
+         {},
+         "Hay un cambio de fecha en curso o sin terminar: cambio de fecha no realizado; la fecha sigue siendo 14-12-26"},
+        {TDateChangeEnd::Failed,
+         {},
+         "Cambio de fecha no realizado; la fecha sigue siendo 14-12-26\r\nEl detalle está en DEBUG.FIL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DateChangeEndText(c.end, nueva, vieja, c.skipped), c.text);
+    }
+}
+
 }  // namespace

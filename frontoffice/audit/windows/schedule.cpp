@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "frontoffice/audit/rackdatechange.h"
 #include "frontoffice/audit/windows/bookingthreads.h"
@@ -21,9 +22,11 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/classlib/tthread.h"
 
 namespace {
@@ -41,19 +44,27 @@ int32_t HoraCambio()
     return gd.HoraCambioFecha * kHora + gd.MinutoCambioFecha * kMinuto;
 }
 
-// The change's thread: its own connection, the change's messages to the logs only.
+// The change's thread: its own connection, the change's messages to the logs only; its end is
+// told to the operator once it has ended (EndText, on the main thread).
 class TDateChangeThread : public TThread {
 public:
     explicit TDateChangeThread(uint16_t fecha) : TThread(true), fecha_(fecha) {}
+
+    std::string EndText() const { return DateChangeEndText(end_, fecha_, BusinessDate(), skipped_); }
+    bool Done() const { return end_ == TDateChangeEnd::Done; }
 
 protected:
     void Execute() override
     {
         try {
             TWorkerConnection connection;
-            if (connection.Status() != 0) return;
+            if (connection.Status() != 0) {
+                DebugLog("Cambio de fecha: error " + std::to_string(connection.Status()) + " abriendo la conexión");
+                return;
+            }
             TRackDateChange change(fecha_);
-            (void)change.Execute();
+            end_ = change.Execute();
+            skipped_ = change.Skipped();
         } catch (const std::exception& e) {
             DebugLog(std::string("Cambio de fecha: ") + e.what());
         }
@@ -61,6 +72,8 @@ protected:
 
 private:
     uint16_t fecha_;
+    TDateChangeEnd end_ = TDateChangeEnd::Failed;
+    std::vector<int32_t> skipped_;
 };
 
 }  // namespace
@@ -91,8 +104,14 @@ void TScheduleProcess::StartDateChange()
 {
     if (running_) return;
     auto* thread = new TDateChangeThread(fechaDestino_);
-    // Runs on the main thread, where the component is freed too: a freed one is not touched.
+    // Runs on the main thread, where the component is freed too: a freed one is not touched, but
+    // the operator is told how the change ended whoever started it (the box after this handler).
     thread->OnTerminate = [this, alive = std::weak_ptr<bool>(alive_)](TObject* sender) {
+        const auto* ended = static_cast<TDateChangeThread*>(sender);
+        PostToMainThread([text = ended->EndText(), done = ended->Done()] {
+            if (done) (void)ShowMessageBox(text, 2, 4);
+            else ErrorMessage(text, false);
+        });
         if (auto a = alive.lock(); a && *a) DateChangeTerminated(sender);
     };
     running_ = true;

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/records/habrack.h"
@@ -70,6 +74,50 @@ TEST_F(TSyncTableTest, ChangesReachTheCopyThroughNoticesOnTheNoticeThreadInOrder
     EXPECT_EQ(Keys(t), (std::vector<int32_t>{1, 3}));
     ASSERT_TRUE(t.Find(1));
     EXPECT_EQ(Text(t), "Individual");
+}
+
+// Boxes and lists of several windows follow one table at once: each watcher hears every change
+// after the table's own callback, and one that ends its watch (even from inside its call) hears no more.
+TEST_F(TSyncTableTest, EveryWatcherHearsEachChangeAfterTheCallbacksUntilItsWatchEnds)
+{
+    auto& t = SyncCatalog().Table("HATIPO");
+    std::mutex m;
+    std::vector<std::string> heard;
+    const auto note = [&](const std::string& who, int32_t key) {
+        std::lock_guard lock(m);
+        heard.push_back(who + std::to_string(key));
+    };
+    t.SetOnChange([&](int32_t key) { note("c", key); });
+    const int a = t.Watch([&](int32_t key) { note("a", key); });
+    int b = 0;
+    b = t.Watch([&](int32_t key) {
+        note("b", key);
+        t.Unwatch(b);  // once only
+    });
+    Fill(t, 5, "Suite");
+    ASSERT_EQ(t.Add(), 0);
+    Fill(t, 6, "Suite");
+    ASSERT_EQ(t.Add(), 0);
+    SyncCatalog().WaitForNotices();
+    t.Unwatch(a);
+    ASSERT_TRUE(t.Find(5));
+    ASSERT_EQ(t.Delete(), 0);
+    SyncCatalog().WaitForNotices();
+    t.SetOnChange({});
+    EXPECT_EQ(heard, (std::vector<std::string>{"c5", "a5", "b5", "c6", "a6", "c5"}));
+}
+
+// A watcher that outlives its table (a window left open as the database closes) hears it go,
+// once, and has no watch left to end.
+TEST_F(TSyncTableTest, AWatcherHearsItsTableBeingFreed)
+{
+    std::vector<int32_t> heard;
+    {
+        TSyncTable copy;
+        SyncCatalog().Table("HATIPO").Clone(copy);
+        (void)copy.Watch([&](int32_t key) { heard.push_back(key); });
+    }
+    EXPECT_EQ(heard, std::vector<int32_t>{std::numeric_limits<int32_t>::min()});
 }
 
 TEST_F(TSyncTableTest, AWriteInsideAGroupReachesTheCopyOnlyAtTheCommit)

@@ -3,7 +3,6 @@
 
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/messages.h"
-#include "frontoffice/foundation/windows/messagetexts.h"
 #include "libraries/dates/qxjulian.h"
 #include "platform/classlib/types.h"
 
@@ -63,9 +62,10 @@ bool TDEdit::Validate()
         Accept(*day);
         return true;
     }
+    const std::string refused = RefusedDateText(Text(), picture_, bounds_);
     Show(date_);
-    PostLater([this] {
-        ShowWarning(kInvalidDate);
+    PostLater([this, refused] {
+        ShowWarning(refused);
         SetFocus();
     });
     return false;

@@ -1,7 +1,8 @@
 // TDEdit: the date edit. It holds a day number (0 = no date) between a lowest and a highest
 // date and shows it through its picture ("DD-MM-AAAA", "DD-MM-NNNN" for birth dates). A typed
-// date is read when the edit is left or Enter is pressed; one that makes no date or lies
-// outside the bounds is refused ("No se ha tecleado una fecha válida"). Up and Down move the
+// date is read when the edit is left or Enter is pressed; one that makes no date is refused
+// ("No se ha tecleado una fecha válida"), one outside the bounds with the bounds named
+// (RefusedDateText). Up and Down move the
 // date a day back or forward; Enter moves on like Tab; Esc is swallowed.
 #pragma once
 #include <cstdint>

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "frontoffice/foundation/windows/messagetexts.h"
+#include "libraries/dates/datepicture.h"
 #include "libraries/dates/qxjulian.h"
 
 std::optional<TEType> ETypeOf(char letter)
@@ -88,6 +90,18 @@ std::optional<uint16_t> TypedDate(const std::string& text, const std::string& pi
     const uint16_t day = QxUnEditDate(text.c_str(), picture.c_str());
     if (day == 0 ? emptyAllowed : day != kNoDate && bounds.Contains(day)) return day;
     return std::nullopt;
+}
+
+std::string RefusedDateText(const std::string& text, const std::string& picture, const TDateBounds& bounds)
+{
+    constexpr uint16_t kNoDate = 65535;
+    const uint16_t day = QxUnEditDate(text.c_str(), picture.c_str());
+    if (day == 0 || day == kNoDate || bounds.Contains(day)) return kInvalidDate;
+    const bool low = bounds.Min != 0, high = bounds.Max != kNoDate;
+    const std::string desde = dates::EditDate(bounds.Min, picture), hasta = dates::EditDate(bounds.Max, picture);
+    if (low && high) return "La fecha tiene que estar entre el " + desde + " y el " + hasta;
+    if (low) return "La fecha no puede ser anterior al " + desde;
+    return "La fecha no puede ser posterior al " + hasta;
 }
 
 bool TDateBounds::Contains(uint16_t day) const

@@ -49,6 +49,11 @@ private:
     int32_t High() const;
 };
 
+// What a refused typed date is told: a date outside the bounds names them, through the picture
+// ("La fecha tiene que estar entre el 14-12-2026 y el 31-12-2026", "… no puede ser anterior al …",
+// "… posterior al …"); anything else is kInvalidDate.
+std::string RefusedDateText(const std::string& text, const std::string& picture, const TDateBounds& bounds);
+
 // A date typed as text in picture: the day when it makes a date within bounds, or 0 for an empty
 // date when emptyAllowed; nothing otherwise (digits that make no date included).
 std::optional<uint16_t> TypedDate(const std::string& text, const std::string& picture, const TDateBounds& bounds,

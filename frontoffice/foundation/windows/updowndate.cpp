@@ -6,7 +6,6 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
-#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "libraries/dates/qxjulian.h"
 #include "platform/classlib/extctrls.h"
@@ -97,8 +96,8 @@ void TUpDownDate::ReadTyped()
     if (text == (date_ == 0 ? std::string() : EditDate(date_, kPicture))) return;
     if (const auto day = TypedDate(text, kPicture, bounds_, false)) return Accept(*day);
     ShowDate();
-    PostToMainThread([alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.lock()) ShowWarning(kInvalidDate);
+    PostToMainThread([alive = std::weak_ptr<bool>(alive_), refused = RefusedDateText(text, kPicture, bounds_)] {
+        if (alive.lock()) ShowWarning(refused);
     });
 }
 

@@ -116,6 +116,7 @@ void TEmailClientes::Execute()
         }
     }
     if (envio->Direcciones.empty() || Cancelled()) return;
+    SetOwnOutput();  // the mail file
     envio->Plantilla = Plantilla;
     TEmailSender sender;
     {

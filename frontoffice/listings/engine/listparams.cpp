@@ -657,6 +657,20 @@ void ApplyParamChange(int32_t listing, int slot, TParamRows& rows)
     rules.Set(pEnviarArchivo, rows[static_cast<size_t>(slot)].Value);
 }
 
+int EmptyDateSlot(int32_t listing, const TParamRows& rows)
+{
+    const bool desdeAbierto = listing == 12 || listing == 13 || listing == 18 || listing == 22;
+    const bool fechaDeNegocio = listing == 5 || listing == 11;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TParamRow& row = rows[i];
+        if (!row.Shown || row.Value != 0) continue;
+        const bool needed = (row.Param == pFecha && !fechaDeNegocio) || row.Param == pHasta || row.Param == pFechaCobros ||
+                            (row.Param == pDesde && !desdeAbierto);
+        if (needed) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 std::pair<uint16_t, uint16_t> AdjustPeriodo(uint16_t desde, uint16_t hasta, bool fromChanged)
 {
     if (fromChanged && hasta == 0) hasta = LastDayOfMonth(desde);

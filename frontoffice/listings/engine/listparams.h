@@ -105,6 +105,11 @@ void ApplyParamRules(int32_t listing, TParamRows& rows, const TParamFlags& flags
 // The value changes one change brings with it (listing 39: "Enviar archivo" follows
 // "Crear archivo"). Slot of the changed row.
 void ApplyParamChange(int32_t listing, int slot, TParamRows& rows);
+// The slot of the first shown date the listing needs and the user left empty, -1 when none: a
+// "Fecha", "Desde fecha", "Hasta fecha" or "Fecha cobros"; "Desde fecha" may stay empty where the
+// listing then starts from the first record (12, 13, 18, 22), "Fecha" where it then takes the
+// business date (5, 11), "Fecha actividad" always.
+int EmptyDateSlot(int32_t listing, const TParamRows& rows);
 // Listing 40's period after a change of "Desde fecha" (fromChanged) or "Hasta fecha": never
 // reversed, never more than twelve calendar months.
 std::pair<uint16_t, uint16_t> AdjustPeriodo(uint16_t desde, uint16_t hasta, bool fromChanged);

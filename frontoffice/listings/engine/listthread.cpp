@@ -151,6 +151,7 @@ void TListThread::Run()
         }
     }
     completed_ = ended && !cancelled_;
+    if (completed_ && !noOutput_ && !ownOutput_ && !printList_.Wrote() && !printList_.Failed()) Notify(kNoHayDatos);
     if (progress_) progress_->Hide();
     if (postDone_) (void)PostEventSem(doneSem_);
     printList_.Close();

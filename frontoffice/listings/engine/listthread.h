@@ -40,6 +40,7 @@ void FailRunningListing(int rc, const std::string& what);
 
 inline constexpr int32_t kMaxPrintedLine = 255;  // characters a printed line can hold
 inline constexpr char kListadoDemasiadoGrande[] = "Listado demasiado grande \r\nSólo se puede generar en archivo";
+inline constexpr char kNoHayDatos[] = "No hay datos";
 
 class TListThread {
 public:
@@ -87,9 +88,11 @@ public:
 
     // Runs Execute once on the calling thread. An exception is logged and reported to the user;
     // it, like Cancel, leaves Completed() false. So does a record read the engine fails: the
-    // listing is cancelled at that read, and the user told unless the listing itself said why. Then the progress bar is hidden, the completion
-    // semaphore posted and the output closed: ended, or undone after a failure or Cancel (file
-    // removed, no preview).
+    // listing is cancelled at that read, and the user told unless the listing itself said why. A
+    // listing that ended with nothing printed or written (on any output) tells the user "No hay
+    // datos", unless it only computes (SetNoOutput) or its result is not its lines (SetOwnOutput).
+    // Then the progress bar is hidden, the completion semaphore posted and the output closed:
+    // ended, or undone after a failure or Cancel (file removed, no preview).
     void Run();
     // From any thread: the walk stops at its next record and nothing more is written.
     void Cancel();
@@ -116,6 +119,10 @@ protected:
     // Failed with "No se han podido leer <what>". True when it did.
     bool ReadFailed(const TDbIndex& ix, const std::string& what);
 
+    // The listing's result is not its lines (files of its own, the accounting export, an import,
+    // a message it shows itself): printing none is not "No hay datos".
+    void SetOwnOutput() { ownOutput_ = true; }
+
     // A line wider than a printer takes (kMaxPrintedLine) on printed output: the user is told and
     // chooses a file. False when the line still cannot go out (the choice was cancelled, which
     // cancels the listing).
@@ -131,6 +138,7 @@ private:
     int32_t listingNumber_ = 0;
     bool preview_ = false;
     bool noOutput_ = false;
+    bool ownOutput_ = false;
     uint32_t doneSem_ = 0;
     bool postDone_ = false;
     std::string fileName_;

@@ -123,6 +123,7 @@ void TPrintList::PrintLine(std::string_view line)
 
 void TPrintList::WriteToFile(std::string_view line)
 {
+    wrote_ = true;
     if (file_.IsOpen() && !file_.WriteLine(line)) failed_ = true;
 }
 
@@ -191,6 +192,7 @@ void TPrintList::PrintHeaders()
 
 void TPrintList::Print(std::string_view text)
 {
+    wrote_ = true;
     if (!failed_ && output_) Check(output_->PrintLine(text));
 }
 
@@ -262,6 +264,7 @@ void TPrintList::PrintAt(std::string_view text, int line, int column)
         if (!BeginDoc()) return;
         pageCount_ = 1;
     }
+    wrote_ = true;
     Check(output_->PrintAt(text, line, column));
 }
 

@@ -103,6 +103,8 @@ public:
     TPageOutput* Output() const { return output_.get(); }  // null before the first page
     // A write failed (reported to the user once); nothing more is written.
     bool Failed() const { return failed_; }
+    // Something went out: a line, a fixed-place text or a file line.
+    bool Wrote() const { return wrote_; }
 
 private:
     bool Writing() const { return !failed_ && !noOutput_ && !cancelled_; }
@@ -135,6 +137,7 @@ private:
     int32_t printWidth_ = 0;
     bool headerPending_ = false;
     bool begun_ = false;
+    bool wrote_ = false;
     bool failed_ = false;
     bool noOutput_ = false;
     std::atomic<bool> cancelled_{false};

@@ -54,6 +54,7 @@ void TProduccionList::Execute()
 {
     if (Emisor < 0) Emisor = 0;
     if (Tipo < 0) Tipo = 0;
+    if (Tipo == kProduccionSoloCalculo) SetNoOutput(true);  // its caller reads the figures
     total_ = 0;
     Total = 0;
     if (Tipo == 1) {

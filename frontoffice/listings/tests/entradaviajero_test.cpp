@@ -230,7 +230,7 @@ TEST_F(TEntradaViajeroTest, CopiesAndJumpOfTheEntrySheet)
 }
 
 // A background that is missing is told and the page prints without it; one that is not a plain
-// file name is never looked for; without layouts nothing is printed at all.
+// file name is never looked for; without layouts nothing is printed at all, and said.
 TEST_F(TEntradaViajeroTest, BackgroundsAndMissingLayouts)
 {
     std::vector<std::string> boxes;
@@ -241,6 +241,9 @@ TEST_F(TEntradaViajeroTest, BackgroundsAndMissingLayouts)
     auto none = EvListado(true, true);
     EXPECT_THAT(EvRun(*none), IsEmpty());
     EXPECT_FALSE(recorder_.Begun());
+    testhelp::ProcessEvents();
+    EXPECT_THAT(boxes, ElementsAre("No hay datos"));
+    boxes.clear();
 
     EvLayout(kDocEntradaViajero, {{4, 1, 1}}, "NOHAY.BMP");
     EvLayout(kDocAdmision, {{7, 2, 1}}, "../x.bmp");

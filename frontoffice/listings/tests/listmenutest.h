@@ -14,6 +14,7 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/listings/listingclasses.h"
+#include "frontoffice/listings/listingoutput.h"
 #include "frontoffice/listings/listmenu.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -30,6 +31,7 @@ protected:
         if (IsSkipped()) return;
         static std::once_flag registered;
         std::call_once(registered, RegisterListingClasses);
+        RegisterListingOutput();  // another suite's test may have taken the page output away
         Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
             boxes_.push_back(box.Text);
             return static_cast<int>(mrOk);

@@ -30,6 +30,7 @@
 #include "frontoffice/listings/engine/columncatalogue.h"
 #include "frontoffice/listings/engine/defineline.h"
 #include "frontoffice/listings/engine/listingfile.h"
+#include "frontoffice/listings/engine/listingnames.h"
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/listings/fileform.h"
 #include "frontoffice/listings/printbutton.h"
@@ -69,6 +70,7 @@ public:
 protected:
     void Execute() override
     {
+        SetOwnOutput();  // it only holds the run
         (void)PostEventSem(Reached);
         (void)WaitEventSem(Go, -1);
     }
@@ -206,6 +208,81 @@ TEST_F(TListStartMenuTest, PantallaPreviewsTheChosenInvoicesAndTheBarHidesWhenTh
     for (const char* factura : {"2600001C", "2600002T", "2600003N"}) EXPECT_TRUE(StartMenuNames(previews[0], factura)) << factura;
     EXPECT_THAT(dialogs_, IsEmpty());
     EXPECT_THAT(boxes_, IsEmpty());
+}
+
+// A listing that finds nothing said nothing ("Clientes alojados" with nobody in the hotel showed
+// no window): whatever the listing and its output, it says "No hay datos" and shows no preview.
+TEST_F(TListStartMenuTest, AListingWithNoLinesSaysNoHayDatosOnEveryOutput)
+{
+    const std::string statAg(ListingName(34));
+    const int32_t enero = Day(1, 1, 2027), fin = Day(31, 1, 2027);
+    struct Case {
+        int group;
+        std::string listing;
+        std::vector<std::pair<int32_t, int32_t>> rows;  // parameter, value
+        const char* output;
+    };
+    const Case cases[] = {
+        {1, "Clientes alojados", {}, "Pantalla"},
+        {1, "Clientes alojados", {}, "Impresora"},
+        {1, "Clientes alojados", {}, "Fichero"},
+        {3, "Facturas", {{9, 4}, {11, 2}, {2, enero}, {3, fin}}, "Pantalla"},  // none in January
+        {3, "Facturas", {{9, 4}, {11, 2}, {2, enero}, {3, fin}}, "Fichero"},
+        {5, statAg, {{2, enero}, {3, fin}}, "Pantalla"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listing + " " + c.output);
+        fileName_ = (DataDir() / ("vacio" + std::to_string(++n) + ".csv")).string();
+        TListMenu& menu = Menu(c.group);
+        Choose(menu, c.listing);
+        for (const auto& [param, value] : c.rows) SetRow(menu, param, value);
+        boxes_.clear();
+        Press(menu, c.output);
+        ASSERT_TRUE(Ended(menu));
+        EXPECT_EQ(boxes_, std::vector<std::string>{"No hay datos"});
+        EXPECT_THAT(Previews(), IsEmpty());
+    }
+}
+
+// A listing whose dates were left empty started and did nothing: the first empty date is asked
+// for, nothing starts, and once the dates are given it runs.
+TEST_F(TListStartMenuTest, AListingWithItsDatesLeftEmptyAsksForThem)
+{
+    const std::string statAg(ListingName(34));
+    struct Case {
+        int group;
+        std::string listing;
+        std::vector<std::pair<int32_t, int32_t>> rows;
+        const char* asked;
+    };
+    const Case cases[] = {
+        {5, statAg, {}, "Falta la fecha \"Desde fecha\""},
+        {5, statAg, {{2, Day(1, 12, 2026)}}, "Falta la fecha \"Hasta fecha\""},
+        {5, "Estadística de ventas", {}, "Falta la fecha \"Desde fecha\""},
+        {3, "Facturas", {{11, 2}, {2, Day(1, 12, 2026)}}, "Falta la fecha \"Hasta fecha\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        TListMenu& menu = Menu(c.group);
+        Choose(menu, c.listing);
+        for (const auto& [param, value] : c.rows) SetRow(menu, param, value);
+        boxes_.clear();
+        Press(menu, "Pantalla");
+        EXPECT_EQ(menu.Running, nullptr);
+        EXPECT_EQ(ThreadManager().Count(), threads_);
+        EXPECT_EQ(boxes_, std::vector<std::string>{c.asked});
+    }
+    TListMenu& menu = Menu(3);
+    Choose(menu, "Facturas");
+    SetRow(menu, 11, 2);
+    SetRow(menu, 2, Day(1, 12, 2026));
+    SetRow(menu, 3, Day(31, 12, 2026));
+    boxes_.clear();
+    Press(menu, "Pantalla");
+    ASSERT_TRUE(Ended(menu));
+    EXPECT_THAT(boxes_, IsEmpty());
+    EXPECT_EQ(Previews().size(), 1u);
 }
 
 TEST_F(TListStartMenuTest, FicheroAsksForItsFileBeforeTheStartAndACancelLeavesTheMenuReady)

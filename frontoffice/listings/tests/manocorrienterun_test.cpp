@@ -22,7 +22,6 @@
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
-using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
@@ -56,11 +55,14 @@ TEST_F(TManoCorrienteRunTest, TheTooLargeNoticeAndTheFileDialogComeOnTheMainThre
         bool aArchivo;
         std::string file;  // typed in the dialog; empty: "Cancelar"
         std::vector<std::string> avisos;
+        std::vector<std::string> enPrincipal;  // where the boxes and the dialog came
         bool completed;
     };
-    const Caso casos[] = {{"file chosen", false, "MANO.CSV", {kListadoDemasiadoGrande}, true},
-                          {"file dialog cancelled", false, "", {kListadoDemasiadoGrande}, false},
-                          {"sent to a file", true, "MANO2.CSV", {}, true}};
+    // No room in the rack: a run that ends says "No hay datos", one cancelled says nothing more.
+    const Caso casos[] = {
+        {"file chosen", false, "MANO.CSV", {kListadoDemasiadoGrande, kNoHayDatos}, {"aviso", "archivo", "aviso"}, true},
+        {"file dialog cancelled", false, "", {kListadoDemasiadoGrande}, {"aviso", "archivo"}, false},
+        {"sent to a file", true, "MANO2.CSV", {kNoHayDatos}, {"archivo", "aviso"}, true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> boxes;
@@ -93,8 +95,7 @@ TEST_F(TManoCorrienteRunTest, TheTooLargeNoticeAndTheFileDialogComeOnTheMainThre
         ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return ended; }));
         Application->OnMessageBox = nullptr;
         EXPECT_EQ(boxes, c.avisos);
-        if (c.aArchivo) EXPECT_THAT(onMain, ElementsAre("archivo"));
-        else EXPECT_THAT(onMain, ElementsAre("aviso", "archivo"));
+        EXPECT_EQ(onMain, c.enPrincipal);
         EXPECT_EQ(completed, c.completed);
         if (!c.file.empty()) { EXPECT_TRUE(std::filesystem::exists(ListingFilePath(c.file))); }
         EXPECT_EQ(previews_, 0);  // never printed

@@ -466,7 +466,9 @@ TEST_F(TAgFormDeleteTest, AConfirmedDeleteRemovesTheAgencyItsSummaryItsNameAndIt
     EXPECT_EQ(+StoredAgency(2).Numero, 0);
     EXPECT_FALSE(InAgTabla(2));
     EXPECT_THAT(NameTable(), ElementsAre("Atlas"));
-    EXPECT_FALSE(AgNameListExists());
+    // The list was discarded; the open box took it again as it now is.
+    EXPECT_THAT(box->Items().Items(), ElementsAre("Atlas"));
+    EXPECT_THAT(AgNameList().Nombres, ElementsAre("Atlas"));
     EXPECT_EQ(Used("PRECIOS"), 1);  // the other agency's
     EXPECT_EQ(Used("PRDETALL"), 0);
     EXPECT_EQ(numeroChanged_ + nombreChanged_, 2);

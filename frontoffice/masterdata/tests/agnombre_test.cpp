@@ -94,6 +94,28 @@ TEST_F(AgNameTest, AnOpenBoxKeepsItsAgenciesWhenTheNameTableIsRebuilt)
     EXPECT_EQ(after->GetAgencia(), 3);
 }
 
+// An agency entered while a booking's window is open is offered by its agency box at once, as
+// the program runs (AGNOMBRE following AGTABLA); the agency chosen stays, its owner hears nothing.
+TEST_F(AgNameTest, AnOpenBoxOffersAnAgencyEnteredMeanwhile)
+{
+    FollowAgTabla(true);
+    auto* box = Put<TAgNameBox>();
+    box->SetAgencia(2);
+    int avisos = 0;
+    box->OnItemSelect = [&avisos](TObject*, int) { ++avisos; };
+    Agency(3, "Aaron Viajes", 0);
+    SyncCatalog().WaitForNotices();
+    testhelp::ProcessEvents();
+    FollowAgTabla(false);
+    ASSERT_EQ(box->Items().Count(), 7);
+    EXPECT_EQ(box->Items().Strings(0), "Aaron Viajes");
+    EXPECT_EQ(Chosen(*box), "Bravo Tours");
+    EXPECT_EQ(box->GetAgencia(), 2);
+    box->SetItemIndex(0);
+    EXPECT_EQ(box->GetAgencia(), 3);
+    EXPECT_EQ(avisos, 1);  // the user's choice only
+}
+
 TEST_F(AgNameTest, AnEmptyNameTableIsRebuiltFromTheAgencySummary)
 {
     ASSERT_EQ(SyncCatalog().Table("AGNOMBRE").Zap(), 0);

@@ -42,6 +42,27 @@ TEST_F(CarSelectTest, NineCharacteristicsStandEightInTheFirstColumnAndOneInTheSe
     EXPECT_GE(select->Width(), select->Labels[8]->Left() + select->Labels[8]->Width());
 }
 
+// A characteristic defined while a room's page is open gets its box there at once; the mask
+// shown stays, a click on the new box changes it.
+TEST_F(CarSelectTest, ACharacteristicDefinedMeanwhileGetsItsBox)
+{
+    auto* select = Put<TCarSelect>();
+    select->SetCaracteristicas(1u << 2);
+    CH_RECORD r{};
+    r.Numero = 10;
+    ASSERT_TRUE(r.Descripcion.SetText("Terraza"));
+    Store("CARHAB", r);
+    testhelp::ProcessEvents();
+    ASSERT_EQ(select->Boxes.size(), 10u);
+    ASSERT_NE(select->BoxOf[10], nullptr);
+    EXPECT_EQ(select->LabelOf[10]->Caption(), "Terraza");
+    EXPECT_TRUE(select->BoxOf[3]->Checked());
+    EXPECT_EQ(select->Mask, 1u << 2);
+    EXPECT_EQ(select->Boxes[9]->Left(), select->Boxes[8]->Left());  // second column, under the ninth
+    testhelp::Click(*select->BoxOf[10]);
+    EXPECT_EQ(select->Mask, (1u << 2) | (1u << 9));
+}
+
 TEST_F(CarSelectTest, AMaskShownRaisesNoChangeAndAClickRaisesOne)
 {
     auto* select = Put<TCarSelect>();

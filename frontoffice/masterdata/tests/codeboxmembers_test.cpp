@@ -3,19 +3,24 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "codeboxtest.h"
+#include "frontoffice/client/records/bancos.h"
+#include "frontoffice/client/records/ccont.h"
 #include "frontoffice/client/records/defcent.h"
 #include "frontoffice/client/records/descuent.h"
 #include "frontoffice/client/records/exthotel.h"
 #include "frontoffice/client/records/gcuentas.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/mailing.h"
+#include "frontoffice/client/records/sociedad.h"
 #include "frontoffice/client/records/tarjeta.h"
 #include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/helpers/texts.h"
 #include "libraries/scanner/geography.h"
@@ -286,6 +291,72 @@ TEST_F(CodeBoxMembersTest, TheChosenMailingListsBoxShowsOnlyTheListsOfItsMask)
         box->SetMask(c.mask);
         EXPECT_EQ(box->Items().Items(), c.items);
         EXPECT_EQ(box->ItemIndex(), c.items.empty() ? -1 : 0);
+    }
+}
+
+using Guardar = std::function<void(TSyncTable& table, int32_t numero, const std::string& nombre)>;
+
+// Stores record `numero` named `nombre` through the table given (a workstation's own).
+template <class R, class Texto> Guardar Nombrado(Texto R::*campo)
+{
+    return [campo](TSyncTable& table, int32_t numero, const std::string& nombre) {
+        R r{};
+        r.Estado = ' ';
+        r.Numero = static_cast<decltype(r.Numero)>(numero);
+        ASSERT_TRUE((r.*campo).SetText(nombre));
+        table.Rec<R>() = r;
+        ASSERT_EQ(table.Add(), 0) << numero;
+    };
+}
+
+// A record a box's table gains, loses or renames, here or at the second workstation, shows in
+// the open box at once: positions may move, the choice stays by its code and the owner hears
+// nothing (an account made on "Definición cuentas" was offered only to a box made after it).
+TEST_F(CodeBoxMembersTest, AnOpenBoxFollowsItsTableAndKeepsItsChoice)
+{
+    struct Case {
+        const char* tabla;
+        std::function<TTdBox*()> poner;
+        Guardar guardar;
+        std::string primero;  // item 0
+    };
+    const std::vector<Case> cases = {
+        {"CCONT", [this] { return Put<TCuentaBox>(); }, Nombrado(&CC_RECORD::Descripcion), ""},  // positions
+        {"BANCOS", [this] { return Put<TBancoBox>(); }, Nombrado(&BaRecord::Banco), ""},
+        {"TARJETA", [this] { return Put<TTarjetaBox>(); }, Nombrado(&TC_RECORD::Nombre), "Efectivo"},  // own codes
+        {"SOCIEDAD", [this] { return Put<TSociedadBox>(); }, Nombrado(&SO_RECORD::Nombre), ""},        // sorted by name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tabla);
+        TSyncTable& aqui = SyncCatalog().Table(c.tabla);
+        c.guardar(aqui, 2, "Beta");
+        c.guardar(aqui, 4, "Delta");
+        TTdBox* box = c.poner();
+        box->SetCode(4);
+        int avisos = 0;
+        box->OnItemSelect = [&avisos](TObject*, int) { ++avisos; };
+
+        c.guardar(aqui, 1, "Alfa");  // before the chosen one
+        c.guardar(aqui, 4, "Omega");
+        testhelp::ProcessEvents();
+        EXPECT_THAT(box->Items().Items(), ElementsAre(c.primero, "Alfa", "Beta", "Omega"));
+        EXPECT_EQ(Chosen(*box), "Omega");
+        EXPECT_EQ(box->GetCode(), 4);
+
+        c.guardar(SecondWorkstation().SyncCatalog().Table(c.tabla), 3, "Gamma");
+        SyncCatalog().WaitForNotices();
+        testhelp::ProcessEvents();
+        EXPECT_THAT(box->Items().Items(), ElementsAre(c.primero, "Alfa", "Beta", "Gamma", "Omega"));
+        EXPECT_EQ(box->GetCode(), 4);
+        EXPECT_EQ(avisos, 0);
+
+        ASSERT_TRUE(aqui.Find(4));
+        ASSERT_EQ(aqui.Delete(), 0);
+        testhelp::ProcessEvents();
+        EXPECT_THAT(box->Items().Items(), ElementsAre(c.primero, "Alfa", "Beta", "Gamma"));
+        EXPECT_EQ(box->GetCode(), 0);
+        EXPECT_EQ(avisos, 0);
+        delete box;
     }
 }
 

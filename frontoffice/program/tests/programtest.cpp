@@ -1027,7 +1027,13 @@ void ProgramTest::ChangeDate(int32_t localizador)
     ExpectScriptDone();
     EXPECT_EQ(pregunta, "Pedir conformidad");
     ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return BusinessDate() == Hoy() + 1 && ThreadManager().Count() == 0; }));
-    EXPECT_THAT(TakeMessages(), IsEmpty());
+    // Its end is told, with the new date.
+    std::vector<std::string> dichos;
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] {
+        for (std::string& m : TakeMessages()) dichos.push_back(std::move(m));
+        return !dichos.empty();
+    }));
+    EXPECT_THAT(dichos, ElementsAre("Cambio de fecha realizado: nueva fecha " + ShowDate(static_cast<uint16_t>(Hoy() + 1))));
     TDbIndex& cn = DbCatalog().Index("CNNUMERO");
     cn.Clear();
     cn.Rec<CN_RECORD>().Numero = 1;

@@ -11,11 +11,14 @@
 #include "frontoffice/accounting/windows/genpanel.h"
 #include "frontoffice/accounting/windows/tablascontables.h"
 #include "frontoffice/client/records/ccont.h"
+#include "frontoffice/client/records/conta.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/masterdata/codebox.h"
+#include "frontoffice/testkit/boxlines.h"
 #include "platform/classlib/tedit.h"
 
 using ::testing::ElementsAre;
@@ -168,6 +171,52 @@ TEST_F(ContMenuFormTest, ATablePagesChangeIsAcceptedOrCancelledBeforeAnotherPage
     EXPECT_THAT(boxes_, IsEmpty());
     Choose(*menu.Opciones, 23);
     EXPECT_EQ(menu.CurrentPage(), 3);
+}
+
+// The ledger account made on "Definición cuentas" is offered at once on "Relacionar cuentas", a
+// page opened before it: its account box and its grid follow CCONT.
+TEST_F(ContMenuFormTest, AnAccountDefinedIsOfferedOnTheConceptAccountsPageWithoutReopeningIt)
+{
+    CuentaContable(1, "Alojamiento", "7000");
+    auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+    Choose(*menu.Opciones, 24);
+    auto& relacion = dynamic_cast<TCePanel&>(*menu.Page(4));
+    auto& cuentas = dynamic_cast<TTdBox&>(*relacion.CuentaBox);
+    EXPECT_THAT(Lines(cuentas), ElementsAre("", "Alojamiento"));
+
+    Choose(*menu.Opciones, 22);
+    testhelp::Click(*menu.NuevoButton);
+    dynamic_cast<TEdit&>(*Cuentas(menu).Field(2)).SetText("Restaurante");
+    CuentaEdit(menu).SetText("7050");
+    testhelp::Click(*menu.ExitBar->AcceptButton());
+    Settle();
+    ASSERT_EQ(CuentaGuardada(2), "7050");
+
+    Choose(*menu.Opciones, 24);
+    testhelp::ProcessEvents();
+    EXPECT_THAT(Lines(cuentas), ElementsAre("", "Alojamiento", "Restaurante"));
+    relacion.Grid->SetRow(1);
+    relacion.RowClick(1);
+    cuentas.ItemSelect(2);
+    ASSERT_TRUE(relacion.EditPanel->AcceptButton->Visible());
+    testhelp::Click(*relacion.EditPanel->AcceptButton);
+    Settle();
+    CO_RECORD co{};
+    ASSERT_TRUE(Replicated("CONTA", 1, &co));
+    EXPECT_EQ(+co.Plazas[0].Cuenta, 2);
+    EXPECT_EQ(relacion.Grid->InnerGrid().GetCell(1, 1), "Restaurante");
+
+    // Renamed on its page, the account's name follows on the grid.
+    Choose(*menu.Opciones, 22);
+    Cuentas(menu).ListBox->SetItemIndex(1);  // its line in the list
+    ASSERT_EQ(Cuentas(menu).CurrentRecNo, 2);
+    dynamic_cast<TEdit&>(*Cuentas(menu).Field(2)).SetText("Restaurante y bar");
+    testhelp::Click(*menu.ExitBar->AcceptButton());
+    Settle();
+    testhelp::ProcessEvents();
+    EXPECT_EQ(relacion.Grid->InnerGrid().GetCell(1, 1), "Restaurante y bar");
+    EXPECT_THAT(Lines(cuentas), ElementsAre("", "Alojamiento", "Restaurante y bar"));
+    EXPECT_THAT(boxes_, IsEmpty());
 }
 
 // "Nuevo" on the exit bar, as on "Datos fijos": shown on a code-table page only, it starts a new

@@ -120,7 +120,13 @@ TEST_F(GenApuntesThreadTest, AnAgencyWithoutAccountGivesTheErrorListingOnAPageOf
         std::count_if(errores.begin(), errores.end(),
                       [](const std::string& l) { return l.find("Agencia 8 no tiene cuenta contable") != std::string::npos; }),
         1);
-    EXPECT_EQ(avisos_, std::vector<std::string>{"Hay asientos erróneos, no se ha generado el archivo de apuntes"});
-    EXPECT_THAT(Messages(), testing::IsEmpty());  // in the run's summary, no box
+    // The refusal names each collection and the account it lacks, in the run's summary, no box.
+    EXPECT_EQ(avisos_, (std::vector<std::string>{
+                           "Hay asientos erróneos, no se ha generado el archivo de apuntes", "Documentos con errores",
+                           "    Cobro de agencia 8 de 12-12-26: Agencia 8 no tiene cuenta contable; por importe de 10,00 "
+                           "tiene descuadre",
+                           "    Cobro de agencia 8 de 12-12-26: Agencia 8 no tiene cuenta contable; por importe de 20,00 "
+                           "tiene descuadre"}));
+    EXPECT_THAT(Messages(), testing::IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(carpeta_ / "XDIARIO.TXT"));
 }

@@ -27,6 +27,7 @@
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/testkit/builders.h"
@@ -110,6 +111,34 @@ TEST_F(GenPanelTest, TheRowsFollowTheSettingAndTheLastTransferIsProposed)
     EXPECT_EQ(repetir->Modo(), 'R');
     EXPECT_EQ(repetir->EditPanel->Label(2)->Caption(), "Fecha traspaso");
     EXPECT_EQ(+repetir->Fecha(2)->Date(), d + 3);
+}
+
+// "Generar" stands below the rows: it covered "Imprimir listado", the last row of the page; the
+// page's only action is "Generar".
+TEST_F(GenPanelTest, GenerarCoversNoRowOfItsPage)
+{
+    const auto solapan = [](const TControl& a, const TControl& b) {
+        return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width() && a.Bottom() < b.Bottom() + b.Height() &&
+               b.Bottom() < a.Bottom() + a.Height();
+    };
+    for (uint8_t diarios : {0, 1}) {
+        SCOPED_TRACE(+diarios);
+        Settings(diarios);
+        auto* page = Put<contabilidad::TGenPanel>(640, 400);
+        const TModBevel& rows = *page->EditPanel;
+        ASSERT_EQ(page->Generar->Parent(), &rows);
+        for (int32_t n = 1; n <= rows.Count; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_FALSE(solapan(*page->Generar, *rows.Fields[static_cast<size_t>(n - 1)]));
+            EXPECT_FALSE(solapan(*page->Generar, *rows.Label(n)));
+        }
+        EXPECT_GE(page->Generar->Bottom(), 0);
+        EXPECT_LE(page->Generar->Bottom() + page->Generar->Height(), rows.Height());
+        // The dates proposed showed the rows' own "Aceptar" and "Cancelar", which did nothing.
+        page->Fecha(2)->SetDate(Day(13, 12, 2026));
+        EXPECT_FALSE(rows.AcceptButton->Visible());
+        EXPECT_FALSE(rows.CancelButton->Visible());
+    }
 }
 
 TEST_F(GenPanelTest, NothingStartsOnNoOrWithAnEmptyDate)

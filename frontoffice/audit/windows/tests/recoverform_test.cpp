@@ -298,7 +298,7 @@ TEST_F(RecoverFormTest, TasksWithoutAThreadAskAndStartNothing)
     EXPECT_FALSE(f.Running());
 }
 
-// Task 16 from its button: the flag of a killed change cleared and the change to today run.
+// Task 16 from its button: the flag of a killed change cleared, the change to today run and told.
 TEST_F(RecoverFormTest, UpdateDateClearsTheFlagAndChangesToToday)
 {
     SetOcupado(1);
@@ -309,6 +309,8 @@ TEST_F(RecoverFormTest, UpdateDateClearsTheFlagAndChangesToToday)
     EXPECT_EQ(+Control().Ocupado, 0);
     EXPECT_EQ(BusinessDate(), kNew);
     EXPECT_EQ(form_->ProgressBar()->Position(), 100);
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return !Application->MessageLog.empty(); }));
+    EXPECT_THAT(Boxes(), ElementsAre("Cambio de fecha realizado: nueva fecha 15-12-26"));
 }
 
 // Task 16 when the control date is already today starts no change and says so.

@@ -10,6 +10,7 @@
 #include "frontoffice/audit/tests/audittest.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -21,6 +22,7 @@ protected:
     void TearDown() override
     {
         (void)testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; });
+        testhelp::ProcessEvents();  // the change's end told, not left for the next test
         AuditTest::TearDown();
     }
     void SetTimeOfChange(int16_t hora, int16_t minuto)
@@ -159,5 +161,67 @@ TEST_F(ScheduleTest, AComponentFreedRightAfterStartDateChangeIsNotTouchedByTheTh
     EXPECT_EQ(BusinessDate(), kNew);
     EXPECT_EQ(+Control().Fecha, kNew);
 }
+
+// The change ended without a word: whoever starts it (the schedule, the day detail, which frees
+// its component at once), its end is told with the new date, or why the date stays.
+class ScheduleToldTest;
+struct ToldCase {
+    const char* name;
+    std::function<void(ScheduleToldTest&)> start;
+    const char* told;
+};
+
+class ScheduleToldTest : public ScheduleTest, public ::testing::WithParamInterface<ToldCase> {
+public:
+    using ScheduleTest::SetControl;
+    using ScheduleTest::SetNow;
+    using ScheduleTest::SetOption;
+    using ScheduleTest::WaitForTheChange;
+};
+
+const ToldCase kTold[] = {
+    {"TheSchedule",
+     [](ScheduleToldTest& t) {
+         t.SetNow(Day(15, 12, 2026), 8 * kHora);
+         auto p = CreateUnique<TScheduleProcess>(nullptr);
+         t.WaitForTheChange(*p);
+     },
+     "Cambio de fecha realizado: nueva fecha 15-12-26"},
+    {"TheDayDetailFreeingItsComponent",
+     [](ScheduleToldTest& t) {
+         t.SetOption(27, true);
+         std::unique_ptr<TObject> made = ClassRegistry().Create("TScheduleProcess");
+         auto* process = dynamic_cast<TDateChangeProcess*>(made.get());
+         ASSERT_NE(process, nullptr);
+         process->SetFechaDestino(Day(15, 12, 2026));
+         process->StartDateChange();
+     },
+     "Cambio de fecha realizado: nueva fecha 15-12-26"},
+    {"ADateAlreadyHeld",
+     [](ScheduleToldTest& t) {
+         t.SetOption(27, true);
+         t.SetControl(Day(15, 12, 2026));
+         auto p = CreateUnique<TScheduleProcess>(nullptr);
+         p->SetFechaDestino(Day(15, 12, 2026));
+         p->StartDateChange();
+         t.WaitForTheChange(*p);
+     },
+     "La fecha ya ha sido cambiada"},
+};
+
+TEST_P(ScheduleToldTest, TheChangesEndIsTold)
+{
+    if (!ClassRegistry().Contains("TScheduleProcess")) RegisterAuditClasses();
+    testhelp::ProcessEvents();
+    Application->MessageLog.clear();
+    GetParam().start(*this);
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0 && !Application->MessageLog.empty(); }));
+    testhelp::ProcessEvents();
+    ASSERT_EQ(Application->MessageLog.size(), 1u);
+    EXPECT_EQ(Application->MessageLog[0].Text, GetParam().told);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScheduleToldTest, ::testing::ValuesIn(kTold),
+                         [](const ::testing::TestParamInfo<ToldCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "frontoffice/foundation/windows/dedit.h"
 
+#include <utility>
+
 #include "edittestform.h"
 #include "frontoffice/foundation/fechas.h"
 
@@ -24,17 +26,23 @@ TEST_F(DEditTest, ATypedDateIsReadWhenTheEditIsLeft)
     EXPECT_TRUE(messages_.empty());
 }
 
+// A date outside the bounds was called "not a valid date": it names the bounds it must keep.
 TEST_F(DEditTest, ADateThatIsNoneOrOutsideTheBoundsIsRefusedAndThePreviousComesBack)
 {
     edit_->SetMinDate(Day("01-01-2026"));
     edit_->SetMaxDate(Day("31-12-2026"));
     edit_->SetDate(Day("15-06-2026"));
-    for (const char* typed : {"31-02-2026", "31-12-2025", "01-01-2027"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"31-02-2026", "No se ha tecleado una fecha válida"},
+        {"31-12-2025", "La fecha tiene que estar entre el 01-01-2026 y el 31-12-2026"},
+        {"01-01-2027", "La fecha tiene que estar entre el 01-01-2026 y el 31-12-2026"},
+    };
+    for (const auto& [typed, told] : cases) {
         SCOPED_TRACE(typed);
         messages_.clear();
         TypeAndLeave(typed);
         ASSERT_EQ(messages_.size(), 1u);
-        EXPECT_EQ(messages_[0], "No se ha tecleado una fecha válida");
+        EXPECT_EQ(messages_[0], told);
         EXPECT_EQ(edit_->Date(), Day("15-06-2026"));
         EXPECT_EQ(edit_->Text(), "15-06-2026");
         EXPECT_TRUE(edit_->Focused());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "libraries/dates/datepicture.h"
+
 TEST(EditRules, EveryTypeLetterHasItsWidth)
 {
     const std::pair<char, int> cases[] = {{'B', 1}, {'W', 2}, {'I', 2}, {'L', 4}, {'E', 4},
@@ -62,4 +64,28 @@ TEST(EditRules, BirthDatePicturesOrderDaysBefore1980FirstWhenSigned)
     const TDateBounds b{static_cast<uint16_t>(-3000), 20000, true};
     EXPECT_TRUE(b.Contains(static_cast<uint16_t>(-1000)));
     EXPECT_FALSE(b.Contains(static_cast<uint16_t>(-4000)));
+}
+
+// A date typed outside the bounds names them; one that makes no date, or is empty, is not valid.
+TEST(EditRules, ARefusedDateNamesTheBoundsItMustKeep)
+{
+    const char* picture = "DD-MM-AAAA";
+    const uint16_t desde = dates::UnEditDate("14-12-2026", picture), hasta = dates::UnEditDate("31-12-2027", picture);
+    struct Case {
+        const char* typed;
+        TDateBounds bounds;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"13-12-2026", {desde, hasta, false}, "La fecha tiene que estar entre el 14-12-2026 y el 31-12-2027"},
+        {"01-01-2028", {desde, hasta, false}, "La fecha tiene que estar entre el 14-12-2026 y el 31-12-2027"},
+        {"13-12-2026", {desde, 65535, false}, "La fecha no puede ser anterior al 14-12-2026"},
+        {"01-01-2028", {0, hasta, false}, "La fecha no puede ser posterior al 31-12-2027"},
+        {"31-02-2027", {desde, hasta, false}, "No se ha tecleado una fecha válida"},
+        {"", {desde, hasta, false}, "No se ha tecleado una fecha válida"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(RefusedDateText(c.typed, picture, c.bounds), c.told);
+    }
 }

@@ -88,12 +88,12 @@ TEST_F(UpDownDateTest, ATypedDateIsTakenOnEnterAndAnImpossibleOneIsRefusedWithAM
     const struct {
         const char* typed;
         const char* shown;  // afterwards
-        bool refused;
+        const char* told;   // the refusal, null when taken
     } cases[] = {
-        {"15-03-2026", "15-03-2026", false},
-        {"31-02-2026", "15-03-2026", true},  // no such day
-        {"10-01-2027", "15-03-2026", true},  // past the highest date
-        {"3x-0", "15-03-2026", true},
+        {"15-03-2026", "15-03-2026", nullptr},
+        {"31-02-2026", "15-03-2026", kInvalidDate},                                     // no such day
+        {"10-01-2027", "15-03-2026", "La fecha no puede ser posterior al 31-12-2026"},  // past the highest date
+        {"3x-0", "15-03-2026", kInvalidDate},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -102,8 +102,8 @@ TEST_F(UpDownDateTest, ATypedDateIsTakenOnEnterAndAnImpossibleOneIsRefusedWithAM
         testhelp::PressKey(*date_->Field(), vk::Return);
         testhelp::ProcessEvents();
         EXPECT_EQ(date_->Field()->Text(), c.shown);
-        EXPECT_EQ(Application->MessageLog.size(), c.refused ? 1u : 0u);
-        if (c.refused && !Application->MessageLog.empty()) { EXPECT_EQ(Application->MessageLog[0].Text, kInvalidDate); }
+        EXPECT_EQ(Application->MessageLog.size(), c.told ? 1u : 0u);
+        if (c.told && !Application->MessageLog.empty()) { EXPECT_EQ(Application->MessageLog[0].Text, c.told); }
     }
     EXPECT_EQ(changes_, std::vector<uint16_t>{Day("15-03-2026")});
     date_->SetReadOnly(true);  // a read-only control takes nothing typed

@@ -126,13 +126,15 @@ TEST_F(EmailClientesTest, TheBlockGoesOnceBeforeTheHeadersSubjectOnWhateverLineE
     }
 }
 
-// Nothing is written or started without a list or an address; a template that is missing says so.
+// Nothing is written or started without a list or an address, which says "No hay datos"; a
+// template that is missing says so.
 TEST_F(EmailClientesTest, NoListNoAddressOrNoTemplateWritesAndStartsNothing)
 {
     AddCorreoCliente(1, "ana@correo.es", 0x1);
     RunCorreo(0);
     RunCorreo(5);
-    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_THAT(Messages(), ElementsAre("No hay datos", "No hay datos"));
+    ClearMessages();
     std::filesystem::remove(plantilla_);
     RunCorreo(1);
     EXPECT_FALSE(std::filesystem::exists(local_ / "Temp.EML"));

@@ -158,6 +158,44 @@ TEST(TListParamsRulesTest, EachListingShowsTheRowsThatApplyToItsValues)
     EXPECT_THAT(RunRules(25, {{1, 9000}}, rack).shown, ElementsAre("Fecha#1"));
 }
 
+// A listing started with a date it needs left empty found nothing and said nothing: the first
+// such shown date is asked for; a start that may stay open, a hidden row and "Fecha actividad" not.
+TEST(TListParamsRulesTest, TheFirstEmptyDateAListingNeedsIsAskedFor)
+{
+    const int32_t d = 10000;
+    struct Case {
+        const char* what;
+        int32_t listing;
+        std::map<int32_t, int32_t> values;
+        int32_t asked;  // the parameter asked for, 0 none
+    };
+    const Case cases[] = {
+        {"34 both empty", 34, {}, 2},
+        {"34 only the end empty", 34, {{2, d}}, 3},
+        {"34 both given", 34, {{2, d}, {3, d}}, 0},
+        {"40 sales", 40, {{3, d}}, 2},
+        {"58 collections", 58, {{2, d}}, 3},
+        {"93 without dates", 93, {}, 0},
+        {"25 its day", 25, {}, 1},
+        {"5 empty is the business date", 5, {}, 0},
+        {"12 may start at the first invoice", 12, {{10, 0}, {3, d}}, 0},
+        {"12 not without its end", 12, {{10, 0}}, 3},
+        {"12 pending: only its day", 12, {{10, 1}}, 1},
+        {"18 accumulated: its day, the hidden period not", 18, {{16, 2}, {1, d}}, 0},
+        {"22 may start at the first invoice", 22, {{3, d}}, 0},
+        {"6 by invoice with collections", 6, {{45, 1}, {48, 1}}, 49},
+        {"6 by invoice without collections", 6, {{45, 1}}, 0},
+        {"47 Fecha actividad may stay empty", 47, {}, 0},
+        {"39 range", 39, {{17, 1}, {2, d}}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TRulesRun run = RunRules(c.listing, c.values);
+        const int slot = EmptyDateSlot(c.listing, run.rows);
+        EXPECT_EQ(slot < 0 ? 0 : run.rows[static_cast<size_t>(slot)].Param, c.asked);
+    }
+}
+
 TEST(TListParamsRulesTest, CrearArchivoTakesEnviarArchivoWithIt)
 {
     TParamRows rows = ListingRows(39);

@@ -365,6 +365,57 @@ TEST_F(TListThreadTest, AFigureThatCannotBePrintedFailsTheListingRunningOnItsThr
     EXPECT_THAT(Messages(), ElementsAre("Suelta: -9.000.000.000.000,01 no se puede imprimir (error 9611)"));
 }
 
+// A listing that finds nothing says so on every output; one that only computes, or whose result
+// is not its lines, says nothing; one that printed anything says nothing either.
+TEST_F(TListThreadTest, AListingThatWritesNothingSaysNoHayDatos)
+{
+    // Writes only when there are clients; Propio: its result goes elsewhere.
+    class TVacio : public TListThread {
+    public:
+        bool Propio = false;
+
+    protected:
+        void Execute() override
+        {
+            if (Propio) SetOwnOutput();
+            OwnCursor ix("CLNUMERO");
+            ix->Clear();
+            for (bool ok = ix->First(); ok; ok = ix->Next()) PrintList().WriteLine("cliente");
+        }
+    };
+    struct Case {
+        const char* name;
+        bool clientes, fichero, vista, calculo, propio;
+        bool avisa;
+    };
+    const Case cases[] = {
+        {"printer", false, false, false, false, false, true},
+        {"screen", false, false, true, false, false, true},
+        {"file", false, true, false, false, false, true},
+        {"compute only", false, false, false, true, false, false},
+        {"own output", false, true, false, false, true, false},
+        {"a line printed", true, false, true, false, false, false},
+        {"a line in the file", true, true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.clientes && DbCatalog().File("CLIENTE").UsedRecs() == 0) AddClients(1);
+        notices_.clear();
+        TPageRecorder recorder;
+        TVacio listing;
+        listing.Propio = c.propio;
+        listing.PrintList().SetOutputMaker(recorder.Maker());
+        listing.SetPreview(c.vista);
+        listing.SetNoOutput(c.calculo);
+        listing.SetToFile(c.fichero);
+        listing.Run();
+        EXPECT_TRUE(listing.Completed());
+        EXPECT_EQ(notices_, c.avisa ? std::vector<std::string>{"No hay datos"} : std::vector<std::string>{});
+        EXPECT_EQ(recorder.Begun(), c.clientes && !c.fichero);
+    }
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(TListThreadTest, AWalkMovesTheProgressFromZeroToItsEndAndHidesIt)
 {
     AddClients(10000);
@@ -448,6 +499,7 @@ TEST_F(TListThreadTest, ALineTooWideToPrintAsksForAFileOrEndsTheListing)
         protected:
             void Execute() override
             {
+                SetOwnOutput();  // it prints nothing: only the width's check is looked at
                 LineDef().AddColumn("", "X99");
                 LineDef().AddColumn("", "X99");
                 LineDef().AddColumn("", "X" + std::to_string(Width - 200));  // ends at Width

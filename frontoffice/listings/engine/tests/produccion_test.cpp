@@ -372,7 +372,7 @@ TEST_F(TProduccionTest, SilentCheckComputeOnlyEmptyPeriodsAndCancel)
         EXPECT_EQ(resultado, 0);
         EXPECT_FALSE(recorder.Begun());
     }
-    // Reversed and empty periods, and a first room day after the last day: nothing at all.
+    // Reversed and empty periods, and a first room day after the last day: nothing but "No hay datos".
     struct Vacio {
         const char* name;
         uint16_t desde, hasta;
@@ -389,11 +389,14 @@ TEST_F(TProduccionTest, SilentCheckComputeOnlyEmptyPeriodsAndCancel)
         l.Resultado = &resultado;
         l.OnProduccion = [&llamado](TProduccionList&) { llamado = true; };
         l.PrintList().SetOutputMaker(recorder.Maker());
+        ClearMessages();
         l.Run();
         EXPECT_TRUE(l.Completed());
         EXPECT_FALSE(llamado);
         EXPECT_EQ(resultado, 0);
         EXPECT_FALSE(recorder.Begun());
+        EXPECT_THAT(Messages(), ElementsAre("No hay datos"));
+        ClearMessages();
     }
     // From the first room day on file.
     EXPECT_EQ(ProdCalcula(0, d + 3).totalDia.at(d), 4000);

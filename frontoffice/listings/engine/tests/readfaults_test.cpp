@@ -114,9 +114,10 @@ TEST_F(ListingReadFaultsTest, EveryFailedReadLeavesTheListingNotCompletedAndSaid
         ClearMessages();
         auto entera = c.make();
         FailNthRead(0);
-        (void)RunPrinted(*entera);
+        const bool impreso = !RunPrinted(*entera).empty();
         ASSERT_TRUE(entera->Completed());
-        EXPECT_THAT(Messages(), testing::IsEmpty());
+        // A whole run says nothing but, when the fixture gives it nothing to list, "No hay datos".
+        EXPECT_EQ(Messages(), impreso ? std::vector<std::string>{} : std::vector<std::string>{"No hay datos"});
         const int lecturas = ReadsSinceFailNthRead();
         ASSERT_GT(lecturas, 0);
         for (int n = 1; n <= lecturas; ++n) {
@@ -130,6 +131,7 @@ TEST_F(ListingReadFaultsTest, EveryFailedReadLeavesTheListingNotCompletedAndSaid
             EXPECT_EQ(l->Completed(), !fallo);
             if (!fallo) continue;
             EXPECT_THAT(Messages(), testing::Contains(testing::HasSubstr("9020")));
+            EXPECT_THAT(Messages(), testing::Not(testing::Contains("No hay datos")));  // a failed run is no empty one
         }
     }
 }

@@ -346,11 +346,13 @@ void TReForm::RunCommand(Party party, int32_t command)
             OpenDirect(&TPrForm::SetAgRecord, ag, nullptr);
             return;
         case kCupos:
-            if (ag.Cupo != 0) OpenDirect(&TCuposForm::SetAgRecord, ag, nullptr);
+            if (ag.Cupo == 0) return ShowWarning(kSinCupos);
+            OpenDirect(&TCuposForm::SetAgRecord, ag, nullptr);
             return;
         case kRedodidsInternet: OpenDirect(&TAgInternetForm::SetAgRecord, ag, nullptr); return;
         case kCalendario:
-            if (ag.Numero != 0) OpenDirect(&TAgCalendarioForm::SetAgRecord, ag, nullptr);
+            if (ag.Numero == 0) return ShowWarning(kAgenciaCeroSinCalendario);
+            OpenDirect(&TAgCalendarioForm::SetAgRecord, ag, nullptr);
             return;
         default: return;
         }

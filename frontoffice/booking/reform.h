@@ -59,6 +59,9 @@ public:
     static constexpr int32_t kClientes = 34;
     static constexpr int32_t kRedodidsInternet = 48;
     static constexpr int32_t kCalendario = 53;
+    // What the agencies' menu says where a command has nothing to open.
+    static constexpr char kSinCupos[] = "La agencia no trabaja con cupos (casilla «Cupo» de su ficha)";
+    static constexpr char kAgenciaCeroSinCalendario[] = "La agencia 0 no tiene calendario de temporadas";
     // Buttons of the agency form's option box that reach AgenciaAction.
     static constexpr int32_t kBotonPrecios = 1;
     static constexpr int32_t kBotonCalendario = 2;

@@ -331,10 +331,10 @@ TEST_F(TReFormTest, EachCommandOpensItsWindowForTheRowsPartyOrNothing)
         {R::kAgencias, 1, R::kPrecios, 0, {"TPrForm"}},
         {R::kAgencias, 1, R::kPrecios, opMantPrecios, {}},
         {R::kAgencias, 1, R::kCupos, 0, {"TCuposForm"}},
-        {R::kAgencias, 2, R::kCupos, 0, {}},  // agency 7 works without allotments
+        {R::kAgencias, 2, R::kCupos, 0, {}},  // agency 7 works without allotments: said
         {R::kAgencias, 2, R::kRedodidsInternet, 0, {"TAgInternetForm"}},
         {R::kAgencias, 2, R::kCalendario, 0, {"TAgCalendarioForm"}},
-        {R::kAgencias, 3, R::kCalendario, 0, {}},  // agency number 0
+        {R::kAgencias, 3, R::kCalendario, 0, {}},  // agency number 0: said
         {R::kAgencias, 4, R::kRedodids, 0, {}},    // an empty row
         {R::kParticulares, 1, R::kRedodids, 0, {"TRedodidForm C41"}},
         {R::kParticulares, 1, R::kFacturas, 0, {"TFactForm C41"}},
@@ -382,7 +382,8 @@ TEST_F(TReFormTest, EachCommandOpensItsWindowForTheRowsPartyOrNothing)
         for (TReScroll* list : std::initializer_list<TReScroll*>{hub.Agencias, hub.Clientes, hub.Empresas, hub.Proveedores})
             Wait(list);
     }
-    EXPECT_THAT(boxes_, IsEmpty());
+    // The two commands with nothing to open say why.
+    EXPECT_THAT(boxes_, ElementsAre(TReForm::kSinCupos, TReForm::kAgenciaCeroSinCalendario));
 }
 
 TEST_F(TReFormTest, TheAgencyFormsButtonsOpenTheirWindowsAndCuposNeedsNoAllotmentFlag)

@@ -246,6 +246,7 @@ int32_t TEntradaViajero::NumeroHoja()
     if (rc != 0) {
         numeroFallido_ = true;
         report.Report("Error " + std::to_string(rc) + " asignando el número del parte de entrada");
+        SetOwnOutput();  // told: a sheet that printed nothing for it is not "No hay datos"
         return 0;
     }
     Redodidtion.HojaViajeros = numero;

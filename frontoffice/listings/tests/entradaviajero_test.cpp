@@ -57,6 +57,7 @@ protected:
     void SetUp() override
     {
         ListingTest::SetUp();
+        RegisterListingClasses();  // the program's listing output and notifier, whatever ran before
         AG_RECORD hotel = AddAgencia(kAgenciaPropia, "Hotel Sol", "B07000001", 0, "Palma");
         (void)hotel;
         TC_RECORD tc{};

@@ -17,6 +17,7 @@
 
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/listings/engine/tests/policiatest.h"
+#include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/listings/listrunthread.h"
 #include "libraries/settings/codepage.h"
 #include "libraries/testkit/filetext.h"
@@ -41,6 +42,7 @@ protected:
     void SetUp() override
     {
         PoliciaTest::SetUp();
+        RegisterListingClasses();  // the program's listing output and notifier, whatever ran before
         const fs::path bin = DataDir() / "bin";
         fs::create_directories(bin);
         args_ = DataDir() / "xdg-open.args";
@@ -151,7 +153,7 @@ TEST_F(TPoliciaListTest, TheFileIsWrittenAndThePoliceWebPageOpenedOnlyWhenAllIsR
          {"No hay datos de clientes para comunicar\r\na la policía,\r\nFichero no generado"},
          {},
          ""},
-        {"nobody entered, no file asked", false, false, false, 0, {}, {}, ""},
+        {"nobody entered, no file asked", false, false, false, 0, {"No hay datos"}, {}, ""},
         {"folder missing",
          true,
          true,

@@ -52,6 +52,7 @@ TEST_F(CarSelectTest, ACharacteristicDefinedMeanwhileGetsItsBox)
     r.Numero = 10;
     ASSERT_TRUE(r.Descripcion.SetText("Terraza"));
     Store("CARHAB", r);
+    SyncCatalog().WaitForNotices();
     testhelp::ProcessEvents();
     ASSERT_EQ(select->Boxes.size(), 10u);
     ASSERT_NE(select->BoxOf[10], nullptr);

@@ -338,6 +338,7 @@ TEST_F(CodeBoxMembersTest, AnOpenBoxFollowsItsTableAndKeepsItsChoice)
 
         c.guardar(aqui, 1, "Alfa");  // before the chosen one
         c.guardar(aqui, 4, "Omega");
+        SyncCatalog().WaitForNotices();
         testhelp::ProcessEvents();
         EXPECT_THAT(box->Items().Items(), ElementsAre(c.primero, "Alfa", "Beta", "Omega"));
         EXPECT_EQ(Chosen(*box), "Omega");
@@ -352,6 +353,7 @@ TEST_F(CodeBoxMembersTest, AnOpenBoxFollowsItsTableAndKeepsItsChoice)
 
         ASSERT_TRUE(aqui.Find(4));
         ASSERT_EQ(aqui.Delete(), 0);
+        SyncCatalog().WaitForNotices();
         testhelp::ProcessEvents();
         EXPECT_THAT(box->Items().Items(), ElementsAre(c.primero, "Alfa", "Beta", "Gamma"));
         EXPECT_EQ(box->GetCode(), 0);

@@ -56,8 +56,8 @@ protected:
     // The hotel's own agency with its town, province and tax id; a 3-star hotel (type 1).
     void SetUp() override
     {
+        RegisterListingClasses();  // the program's listing output and notifier first, whatever ran before
         ListingTest::SetUp();
-        RegisterListingClasses();  // the program's listing output and notifier, whatever ran before
         AG_RECORD hotel = AddAgencia(kAgenciaPropia, "Hotel Sol", "B07000001", 0, "Palma");
         (void)hotel;
         TC_RECORD tc{};

@@ -41,8 +41,8 @@ class TPoliciaListTest : public PoliciaTest {
 protected:
     void SetUp() override
     {
+        RegisterListingClasses();  // the program's listing output and notifier first, whatever ran before
         PoliciaTest::SetUp();
-        RegisterListingClasses();  // the program's listing output and notifier, whatever ran before
         const fs::path bin = DataDir() / "bin";
         fs::create_directories(bin);
         args_ = DataDir() / "xdg-open.args";

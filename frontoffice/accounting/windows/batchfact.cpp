@@ -73,7 +73,7 @@ void TBatchFactThread::Run()
                               " leyendo las salidas del periodo; la facturación de créditos no se ha completado");
     // A failed booking, or a read that failed, leaves the period to the next run.
     if (p_.Agencia != 0 || Terminated()) return;
-    if (!fallidas_.empty() || resultadoLectura_ != 0) {
+    if (!Fallidas().empty() || resultadoLectura_ != 0) {
         resumen_->Add("",
                       "La fecha de la última facturación de créditos no ha cambiado: la próxima facturación repasará el periodo");
         return;
@@ -96,7 +96,6 @@ void TBatchFactThread::InvoiceRedodid(const TSalidaCredito& salida)
         std::lock_guard lock(avisosMutex_);
         intentos_.back().Estado = 'X';
         intentos_.back().Fallo = std::move(porque);
-        fallidas_.push_back(salida.Localizador);
     };
     auto r = std::make_unique<TRedodid>();
     if (const int rc = r->LoadByLocalizador(salida.Localizador); rc != 0)  // gone meanwhile: never invoiced blind
@@ -132,11 +131,15 @@ void TBatchFactThread::InvoiceRedodid(const TSalidaCredito& salida)
                      : request->Resultado != 0                      ? 'X'
                      : request->Fin.Impresion != 0                  ? 'S'
                                                                     : 'F';
-    auto& lista = intento.Estado == 'O'   ? omitidas_
-                  : intento.Estado == 'X' ? fallidas_
-                  : intento.Estado == 'S' ? sinImprimir_
-                                          : facturadas_;
-    lista.push_back(salida.Localizador);
+}
+
+std::vector<int32_t> TBatchFactThread::ConEstado(char estado) const
+{
+    std::lock_guard lock(avisosMutex_);
+    std::vector<int32_t> redodids;
+    for (const Intento& i : intentos_)
+        if (i.Estado == estado) redodids.push_back(i.Localizador);
+    return redodids;
 }
 
 namespace {

@@ -56,10 +56,10 @@ public:
 
     // Once ended: the bookings invoiced (and printed), invoiced but not printed, skipped (invoiced
     // meanwhile elsewhere) and not invoiced.
-    const std::vector<int32_t>& Facturadas() const { return facturadas_; }
-    const std::vector<int32_t>& SinImprimir() const { return sinImprimir_; }
-    const std::vector<int32_t>& Omitidas() const { return omitidas_; }
-    const std::vector<int32_t>& Fallidas() const { return fallidas_; }
+    std::vector<int32_t> Facturadas() const { return ConEstado('F'); }
+    std::vector<int32_t> SinImprimir() const { return ConEstado('S'); }
+    std::vector<int32_t> Omitidas() const { return ConEstado('O'); }
+    std::vector<int32_t> Fallidas() const { return ConEstado('X'); }
     // Once ended, what the run tells: the period; the invoices written with their number and,
     // from the PDF printer, their file; those stored but not printed and why; the bookings left
     // out and why (their invoices' messages, else the failure's text); those invoiced meanwhile
@@ -88,12 +88,13 @@ private:
     void InvoiceRedodid(const TSalidaCredito& salida);
     void Run();
     void Resumir();
+    // The bookings of the attempts that ended as `estado`, in the run's order.
+    std::vector<int32_t> ConEstado(char estado) const;
 
     TParametrosFactCredito p_;
     uint32_t evento_ = 0;
-    std::vector<int32_t> facturadas_, sinImprimir_, omitidas_, fallidas_;
     std::vector<Intento> intentos_;
-    std::mutex avisosMutex_;  // the print threads add to the attempt under way
+    mutable std::mutex avisosMutex_;  // the print threads add to the attempt under way
     std::shared_ptr<TRunSummary> resumen_;
     int resultadoFecha_ = 0;
     int resultadoLectura_ = 0;

@@ -40,6 +40,7 @@ protected:
     void SetUp() override
     {
         CuentasWinTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster here
         for (int32_t n : {1, 2, 3}) {
             CC_RECORD cc{};
             cc.Numero = n;

@@ -152,8 +152,15 @@ protected:
             gendat.Rec<GD_RECORD>().IvaFacturaElegida = 0;
             ASSERT_EQ(gendat.Update(), 0);
         }
-        // Started again: the gateway listens, the older data are converted.
-        RestartProgram();
+        // Started again: the gateway listens (on another port when another program holds that
+        // one), the older data are converted.
+        puerto_ = static_cast<uint16_t>(21000 + (getpid() * 17) % 11000);  // the page takes up to 32767
+        for (int intento = 0; intento < 3; ++intento) {
+            if (intento > 0) puerto_ = static_cast<uint16_t>(puerto_ + 97);
+            Pasarela(intento == 0);
+            RestartProgram();
+            if (HasFatalFailure() || Gateway()) break;
+        }
         if (HasFatalFailure()) return;
         ASSERT_NE(Gateway(), nullptr) << "la pasarela no escucha en el puerto " << puerto_;
         if (GetParam() == IvaFactura::VersionAnterior) { EXPECT_EQ(+DatosGenerales().IvaFacturaElegida, 1); }
@@ -163,12 +170,11 @@ protected:
     bool Elegido() const { return GetParam() != IvaFactura::NuncaElegido; }
 
     // "Datos fijos": a double room type and its rooms, the operator, the VAT rates, this
-    // workstation's PDF printer, "Mant. agencias" for everyone, the options (prepayment invoices,
-    // allotments, the manual date change, the batch credit run), the invoices' VAT when the case chooses it, and the
-    // gateway's port, run at this workstation.
+    // workstation's PDF printer, "Mant. agencias" and "Mant. precios" for everyone, the options
+    // (prepayment invoices, allotments, the manual date change, the batch credit run) and the
+    // invoices' VAT when the case chooses it.
     void Configure()
     {
-        puerto_ = static_cast<uint16_t>(21000 + (getpid() * 17) % 11000);  // the page takes up to 32767
         const bool sinIva = GetParam() == IvaFactura::SinIva;
         OnModal([this, sinIva](TForm& form) {
             auto& fijos = dynamic_cast<TFijosForm&>(form);
@@ -206,19 +212,31 @@ protected:
             SwitchOn(general, {kOptFacturasDePrepagos, kOptUsarCupos, kOptCambioFechaManual, kOptCreditoMasiva});
             if (sinIva) { EXPECT_TRUE(ChooseLine(dynamic_cast<TComboBox&>(*general.Field(kIvaCampoFacturas)), "Sin I.V.A.")); }
             AcceptFijos(fijos);
+        });
+        ClickMenu(1);
+        ExpectScriptDone();
+        EXPECT_THAT(TakeMessages(), IsEmpty());
+        EXPECT_EQ(+DatosGenerales().IvaFacturaElegida, sinIva ? 1 : 0);
+    }
+
+    // "Datos fijos", "Conexiones", "Pasarela internet": the gateway's port and, the first time,
+    // "Conectado a este puesto".
+    void Pasarela(bool conectar)
+    {
+        OnModal([this, conectar](TForm& form) {
+            auto& fijos = dynamic_cast<TFijosForm&>(form);
             auto& conexiones = dynamic_cast<TXePanel&>(FijosTab(fijos, fkConexiones));
             testhelp::Click(*conexiones.Buttons[kConexionPasarela - 1]);
             auto* pasarela = dynamic_cast<TPiPanel*>(conexiones.Page(kConexionPasarela));
             ASSERT_NE(pasarela, nullptr);
             TypeField(*pasarela->Field(TPiPanel::rPuerto), std::to_string(puerto_));
-            testhelp::Click(*pasarela->Field(TPiPanel::rConectado));
+            if (conectar) testhelp::Click(*pasarela->Field(TPiPanel::rConectado));
             AcceptFijos(fijos);
         });
         ClickMenu(1);
         ExpectScriptDone();
         EXPECT_THAT(TakeMessages(), IsEmpty());
         EXPECT_EQ(+DatosGenerales().PuertoPasarela, puerto_);
-        EXPECT_EQ(+DatosGenerales().IvaFacturaElegida, sinIva ? 1 : 0);
     }
 
     // "Relaciones": agency 7 with allotments; on its form "Precios" (a period to the end of next

@@ -48,7 +48,7 @@ protected:
         OnModal([clave](TForm& form) {
             auto& identificar = dynamic_cast<TIdentificar&>(form);
             ASSERT_NE(identificar.Password, nullptr) << "sin modo clave";
-            identificar.Password->SetCaption(clave);
+            TypeField(*identificar.Password, clave);
             testhelp::Click(*identificar.AcceptButton);
         });
         OnModal([fijos = std::move(fijos)](TForm& form) { fijos(dynamic_cast<TFijosForm&>(form)); });

@@ -26,9 +26,12 @@
 #include "frontoffice/booking/reform.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/aginet.h"
+#include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/prdetall.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/config/fijosform.h"
@@ -57,6 +60,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
+#include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/main/main.h"
 #include "frontoffice/masterdata/agform.h"
@@ -71,6 +75,7 @@
 #include "frontoffice/masterdata/prform.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/redodidtion/printfactdocu.h"
+#include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/userinput.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/stdctrls.h"
@@ -269,6 +274,21 @@ protected:
         ClickMenu(2);
         ExpectScriptDone();
         EXPECT_THAT(TakeMessages(), IsEmpty());
+        SyncCatalog().WaitForNotices();
+        PdRecord precios{};
+        ASSERT_TRUE(ReadPriceDetail(PriceDetailKey('A', kAgencia, Day(31, 12, 2027), 'P'), precios));
+        ASSERT_EQ(+precios.Entradas, 1);
+        EXPECT_EQ(+precios.Precios[0].Precio, 10000);
+        TDbIndex& noches = DbCatalog().Index("CQAGFE");
+        noches.Clear();
+        noches.Rec<CQ_RECORD>().Agencia = kAgencia;
+        noches.Rec<CQ_RECORD>().Noche = Day(20, 12, 2026);
+        ASSERT_TRUE(noches.Find());
+        EXPECT_EQ(+noches.Rec<CQ_RECORD>().Niveles[0].Cupo[0], 5);
+        TSyncTable& conexion = SyncCatalog().Table("AGINET");
+        ASSERT_TRUE(conexion.Find(kAgencia));
+        EXPECT_EQ(+conexion.Rec<AgInetRecord>().IpPermitida, kLoopback);
+        EXPECT_EQ(+conexion.Rec<AgInetRecord>().PrepagoNoches, 1);
     }
 
     void Precios(TPrForm& precios)

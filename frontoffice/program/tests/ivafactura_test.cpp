@@ -24,11 +24,11 @@
 #include "frontoffice/booking/fedetpanel.h"
 #include "frontoffice/booking/newresform.h"
 #include "frontoffice/booking/reform.h"
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/records/aginet.h"
 #include "frontoffice/client/records/cupodet.h"
-#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/prdetall.h"
@@ -76,6 +76,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/faultsweep.h"
 #include "frontoffice/testkit/userinput.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/stdctrls.h"
@@ -359,31 +360,6 @@ protected:
             if (fa.Rec<FA_RECORD>().Localizador == localizador) out.push_back(fa.Rec<FA_RECORD>());
         return out;
     }
-    // What an invoice writes: the invoices, the cash book, the collections and the booking.
-    struct Guardado {
-        size_t facturas, caja, cobros;
-        std::vector<uint8_t> reserva;
-        bool operator==(const Guardado&) const = default;
-    };
-    static size_t Cuenta(const char* indice)
-    {
-        size_t n = 0;
-        TDbIndex& ix = DbCatalog().Index(indice);
-        for (bool ok = ix.First(); ok; ok = ix.Next()) ++n;
-        return n;
-    }
-    static Guardado GuardadoDe(int32_t localizador)
-    {
-        Guardado g{Cuenta("FANUMERO"), Cuenta("LCFECHA"), Cuenta("PAFAFE"), {}};
-        TDbIndex& eg = DbCatalog().Index("EGRE");
-        eg.Clear();
-        eg.Rec<EG_RECORD>().Localizador = localizador;
-        if (eg.Find()) {
-            const auto* bytes = reinterpret_cast<const uint8_t*>(&eg.Rec<EG_RECORD>());
-            g.reserva.assign(bytes, bytes + sizeof(EG_RECORD));
-        }
-        return g;
-    }
     static size_t Facturas()
     {
         size_t n = 0;
@@ -534,10 +510,12 @@ TEST_P(IvaFacturaTest, EveryInvoicingPathRefusesUntilTheInvoicesVatIsChosenAndSt
         SCOPED_TRACE(camino.nombre);
         const int32_t localizador = camino.preparar();
         ASSERT_NE(localizador, 0);
-        const Guardado antes = GuardadoDe(localizador);
+        // The gateway keeps every request it answered in INTRES, a refused one too.
+        const TDbState antes = ReadDbState(DbEngine(), {"SERVLOG", "INTRES"});
         const std::vector<std::string> dicho = camino.facturar(localizador);
         if (!Elegido()) {
-            EXPECT_TRUE(GuardadoDe(localizador) == antes);
+            const TDbState despues = ReadDbState(DbEngine(), {"SERVLOG", "INTRES"});
+            EXPECT_TRUE(despues == antes) << DbStateDifference(antes, despues);
             EXPECT_THAT(dicho, Contains(HasSubstr(kTextoIvaSinElegir)));
             continue;
         }

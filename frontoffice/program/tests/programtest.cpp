@@ -299,6 +299,7 @@ void ProgramTest::SetUp()
 
 void ProgramTest::StartProgram()
 {
+    ClearOperador();  // a started program has nobody identified yet
     ASSERT_EQ(BeginRedodid(DataDir(), kProgramFile, {}, hooks_), TStartStatus::Ready);  // the program's own start
     main_ = hooks_.MainForm();
     Application->SetMainForm(main_.get());

@@ -48,7 +48,7 @@ protected:
         OnModal([clave](TForm& form) {
             auto& identificar = dynamic_cast<TIdentificar&>(form);
             ASSERT_NE(identificar.Password, nullptr) << "sin modo clave";
-            identificar.Password->SetCaption(clave);
+            TypeField(*identificar.Password, clave);
             testhelp::Click(*identificar.AcceptButton);
         });
         OnModal([fijos = std::move(fijos)](TForm& form) { fijos(dynamic_cast<TFijosForm&>(form)); });
@@ -142,7 +142,7 @@ TEST_F(PasswordHotelTest, AMasterOperatorGivesAListingToReceptionOnlyAndTheRight
     OpenFijosAs(kClaveMarta, [](TFijosForm& fijos) {
         auto& derechos = dynamic_cast<TLaPanel&>(FijosTab(fijos, fkAutorizacionesListados));
         for (int line = 0; line < derechos.List->Items().Count() && derechos.List->GetCode() != 12; ++line)
-            derechos.List->SetItemIndex(line);
+            EXPECT_TRUE(testhelp::ClickListLine(*derechos.List, line));
         ASSERT_EQ(derechos.NameEdit->Caption(), "Facturas");
         EXPECT_THAT(CheckedClasses(derechos), ::testing::ElementsAre("Facturación"));
         ClickClass(derechos, "Facturación");

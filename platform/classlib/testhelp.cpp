@@ -2,9 +2,13 @@
 #include "platform/classlib/testhelp.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -14,7 +18,10 @@
 #include <unistd.h>
 
 #include "platform/classlib/classlib_p.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tlistbox.h"
+#include "platform/classlib/ttabset.h"
 
 namespace testhelp {
 
@@ -49,6 +56,17 @@ void SendMouse(TControl& c, QEvent::Type type, int x, int y, TMouseButton button
                                                          : Qt::LeftButton;
     QMouseEvent ev(type, p, w->mapToGlobal(p), b, type == QEvent::MouseButtonRelease ? Qt::NoButton : b, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
+}
+
+// A left press and release at `at` in the widget's own (top-down) frame.
+void LeftClick(QWidget* w, QPoint at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent ev(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &ev);
+    }
+    ProcessEvents();
 }
 
 QString TextOf(int key)
@@ -164,6 +182,68 @@ void DoubleClickAt(TControl& c, int x, int y)
     SendMouse(c, QEvent::MouseButtonDblClick, x, y, TMouseButton::Left);
     SendMouse(c, QEvent::MouseButtonRelease, x, y, TMouseButton::Left);
     ProcessEvents();
+}
+
+bool ChooseItem(TComboBox& box, int index)
+{
+    auto* cb = qobject_cast<QComboBox*>(box.impl().w.data());
+    if (!cb || !cb->isVisible() || !cb->isEnabled() || index < 0 || index >= cb->count()) return false;
+    if (!cb->view() || !cb->view()->isVisible()) ClickAt(box, box.Width() - 6, box.Height() / 2);
+    QAbstractItemView* view = cb->view();
+    if (!view || !view->isVisible()) return false;
+    const QModelIndex line = cb->model()->index(index, cb->modelColumn(), cb->rootModelIndex());
+    view->scrollTo(line);  // the list's scroll bar, as the user scrolls to the line
+    QWidget* port = view->viewport();
+    const QRect place = view->visualRect(line).intersected(port->rect());  // the part of the line shown
+    if (place.isEmpty()) return false;
+    const QPoint at = place.center();
+    // The mouse comes along the line from both its ends, so it has left the place of the click
+    // that opened the list, which may lie over the line.
+    const std::pair<QEvent::Type, QPoint> steps[] = {{QEvent::MouseMove, QPoint(place.left() + 1, at.y())},
+                                                     {QEvent::MouseMove, QPoint(place.right() - 1, at.y())},
+                                                     {QEvent::MouseMove, at},
+                                                     {QEvent::MouseButtonPress, at},
+                                                     {QEvent::MouseButtonRelease, at}};
+    for (const auto& [type, point] : steps) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent ev(type, QPointF(point), port->mapToGlobal(QPointF(point)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(port, &ev);
+    }
+    ProcessEvents();
+    if (view->isVisible()) cb->hidePopup();  // not taken: closed as a click elsewhere closes it
+    return box.ItemIndex() == index;
+}
+
+bool ClickListLine(TListBox& list, int index)
+{
+    auto* l = qobject_cast<QListWidget*>(list.impl().w.data());
+    if (!l || !l->isVisible() || !l->isEnabled() || index < 0 || index >= l->count()) return false;
+    l->scrollToItem(l->item(index));  // the list's scroll bar, as the user scrolls to the line
+    const QPoint at = l->visualItemRect(l->item(index)).center();
+    LeftClick(l->viewport(), at);
+    return list.ItemIndex() == index;
+}
+
+bool ClickTab(TTabbedNotebook& notebook, int index)
+{
+    QWidget* w = notebook.impl().w;
+    if (!w->isVisible() || !w->isEnabled() || index < 0 || index >= notebook.PageCount() || !notebook.TabEnabled(index))
+        return false;
+    const TRect tab = notebook.TabBounds(index);
+    if (tab.Empty()) return false;
+    ClickAt(notebook, (tab.Left + tab.Right) / 2, (tab.Bottom + tab.Top) / 2);
+    return notebook.PageIndex() == index;
+}
+
+bool ClickTab(TTabSet& tabs, int index)
+{
+    auto* bar = qobject_cast<QTabBar*>(tabs.impl().w.data());
+    if (!bar || !bar->isVisible() || !bar->isEnabled() || index < 0 || index >= bar->count() || !bar->isTabEnabled(index))
+        return false;
+    const QPoint at = bar->tabRect(index).center();
+    LeftClick(bar, at);
+    return tabs.TabIndex() == index;
 }
 
 void PressCloseBox(TControl& form)

@@ -9,6 +9,10 @@
 #include "platform/classlib/types.h"
 
 class TApplication;
+class TComboBox;
+class TListBox;
+class TTabSet;
+class TTabbedNotebook;
 
 namespace testhelp {
 
@@ -53,6 +57,17 @@ void Click(TControl& c);
 // Mouse press and release at (x, y) in the control's y-up frame.
 void ClickAt(TControl& c, int x, int y, TMouseButton button = TMouseButton::Left);
 void DoubleClickAt(TControl& c, int x, int y);
+// A line of a drop-down list chosen as the mouse chooses it: the box clicked open at its arrow, the
+// line clicked in the list that opened. False, nothing sent, while the box is hidden or disabled
+// or the line is not in its list.
+bool ChooseItem(TComboBox& box, int index);
+// A list's line clicked in its middle, scrolled to first; false, nothing sent, while the list is
+// hidden or disabled or has no such line.
+bool ClickListLine(TListBox& list, int index);
+// A notebook's tab clicked in its middle; false, nothing sent, while the notebook or the tab is
+// hidden or disabled.
+bool ClickTab(TTabbedNotebook& notebook, int index);
+bool ClickTab(TTabSet& tabs, int index);
 // The window's own close box.
 void PressCloseBox(TControl& form);
 // From any thread: a click on the wait notice's button, made on the main thread while it keeps the

@@ -8,6 +8,7 @@
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/testkit/frontofficetest.h"
 
@@ -17,6 +18,11 @@ protected:
     {
         FrontOfficeTest::SetUp();
         StartHelpers();  // no calendar kept from an earlier test's database
+    }
+    void TearDown() override
+    {
+        ClearOperador();  // the identified operator lives as long as the process
+        FrontOfficeTest::TearDown();
     }
 
     // Stores rec as one record of a replicated table (key and status set by the caller or here).

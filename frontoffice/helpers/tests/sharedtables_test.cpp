@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        if (SharedDatabase()) LetConnectionsIn();
+        if (SharedDatabase() && !IsSkipped()) LetConnectionsIn();
         FrontOfficeTest::TearDown();
     }
 

@@ -33,7 +33,6 @@
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
-#include "platform/classlib/types.h"
 #include "programtest.h"
 
 namespace {
@@ -142,11 +141,8 @@ TEST_F(PasswordHotelTest, AMasterOperatorGivesAListingToReceptionOnlyAndTheRight
 
     OpenFijosAs(kClaveMarta, [](TFijosForm& fijos) {
         auto& derechos = dynamic_cast<TLaPanel&>(FijosTab(fijos, fkAutorizacionesListados));
-        // From the list's first line down with the arrow key to "Facturas".
-        testhelp::Click(*derechos.List);
-        testhelp::PressKey(*derechos.List, vk::Home);
         for (int line = 0; line < derechos.List->Items().Count() && derechos.List->GetCode() != 12; ++line)
-            testhelp::PressKey(*derechos.List, vk::Down);
+            EXPECT_TRUE(testhelp::ClickListLine(*derechos.List, line));
         ASSERT_EQ(derechos.NameEdit->Caption(), "Facturas");
         EXPECT_THAT(CheckedClasses(derechos), ::testing::ElementsAre("Facturación"));
         ClickClass(derechos, "Facturación");

@@ -72,8 +72,8 @@ void ProgramTest::KeepAccounts()
         ChooseMenuButton(*menu.Opciones, "Definición cuentas");
         auto& cuentas = dynamic_cast<TCcPanel&>(*menu.Page(2));
         Choose(cuentas.PopupMenu->Item(kTableCommandNew));
-        dynamic_cast<TEdit&>(*cuentas.Field(2)).SetText("Bar y cafetería");
-        dynamic_cast<TEdit&>(*cuentas.Field(3)).SetText("7050000");
+        TypeField(*cuentas.Field(2), "Bar y cafetería");
+        TypeField(*cuentas.Field(3), "7050000");
         EXPECT_TRUE(menu.ExitBar->Editing());
         testhelp::Click(*menu.ExitBar->AcceptButton());
         ASSERT_EQ(cuentas.LastSaveResult(), 0);
@@ -83,10 +83,10 @@ void ProgramTest::KeepAccounts()
         ChooseMenuButton(*menu.Opciones, "Cuentas de extras");
         auto& extras = dynamic_cast<TCxPanel&>(*menu.Page(3));
         Choose(extras.PopupMenu->Item(kTableCommandNew));
-        extras.Number->ItemSelect(extras.Number->Items().IndexOf("3"));
-        dynamic_cast<TEdit&>(*extras.Field(2)).SetText("Bar");
-        dynamic_cast<TCodeField&>(*extras.Field(3)).SetCode(1);
-        dynamic_cast<TNEdit&>(*extras.Field(7)).SetValue(int32_t{750});
+        EXPECT_TRUE(testhelp::ChooseItem(*extras.Number, extras.Number->Items().IndexOf("3")));
+        TypeField(*extras.Field(2), "Bar");
+        EXPECT_TRUE(ChooseLine(dynamic_cast<TComboBox&>(*extras.Field(3)), "Bar y cafetería"));
+        TypeField(*extras.Field(7), "7,50");
         testhelp::Click(*menu.ExitBar->AcceptButton());
         ASSERT_EQ(extras.LastSaveResult(), 0);
         SyncCatalog().WaitForNotices();
@@ -96,10 +96,10 @@ void ProgramTest::KeepAccounts()
         // "Relacionar cuentas" stores through its own accept.
         ChooseMenuButton(*menu.Opciones, "Relacionar cuentas");
         auto& relacion = dynamic_cast<TCePanel&>(*menu.Page(4));
-        relacion.GroupBox->ItemSelect(3);  // "Otras cuentas"
-        const int contado = 8;             // the eighth role, "Contado"
+        EXPECT_TRUE(testhelp::ChooseItem(*relacion.GroupBox, 3));  // "Otras cuentas"
+        const int contado = 8;                                     // the eighth role, "Contado"
         ClickGridRow(*relacion.Grid, contado);
-        relacion.PropiaEdit->SetText("5700000");
+        TypeField(*relacion.PropiaEdit, "5700000");
         testhelp::Click(*relacion.EditPanel->AcceptButton);
         ASSERT_EQ(relacion.LastWriteResult(), 0);
         EXPECT_FALSE(menu.ExitBar->Editing());
@@ -143,7 +143,7 @@ void ProgramTest::GenerateEntries()
         // The link: ContaPlus into the folder.
         ChooseMenuButton(*menu.Opciones, TButtonBox::ButtonCaption(25));
         auto& ajustes = dynamic_cast<TCaPanel&>(*menu.Page(5));
-        dynamic_cast<TQComboBox&>(*ajustes.Field(TCaPanel::kPrograma)).ItemSelect(8);
+        EXPECT_TRUE(testhelp::ChooseItem(dynamic_cast<TComboBox&>(*ajustes.Field(TCaPanel::kPrograma)), 8));
         TypeField(*ajustes.Field(TCaPanel::kCarpeta), carpeta.string());
         testhelp::Click(*ajustes.EditPanel->AcceptButton);
         ASSERT_EQ(ajustes.LastSaveResult(), 0);
@@ -151,7 +151,7 @@ void ProgramTest::GenerateEntries()
         // The accounts the invoice's entry asks for: output VAT, and the rooms' income on the account.
         ChooseMenuButton(*menu.Opciones, TButtonBox::ButtonCaption(24));
         auto& relacion = dynamic_cast<TCePanel&>(*menu.Page(4));
-        relacion.GroupBox->ItemSelect(3);  // "Otras cuentas": 201..204 the output VAT of classes 1..4
+        EXPECT_TRUE(testhelp::ChooseItem(*relacion.GroupBox, 3));  // "Otras cuentas": 201..204 the output VAT of classes 1..4
         for (int row = 1; row <= 4; ++row) {
             ClickGridRow(*relacion.Grid, row);
             TypeField(*relacion.PropiaEdit, "477000000" + std::to_string(row));
@@ -159,9 +159,9 @@ void ProgramTest::GenerateEntries()
             ASSERT_EQ(relacion.LastWriteResult(), 0);
         }
         for (int grupo : {0, 1}) {  // per person and per room: concept 1, the first room type
-            relacion.GroupBox->ItemSelect(grupo);
+            EXPECT_TRUE(testhelp::ChooseItem(*relacion.GroupBox, grupo));
             ClickGridRow(*relacion.Grid, 1);
-            dynamic_cast<TCodeField&>(*relacion.CuentaBox).SetCode(1);
+            EXPECT_TRUE(ChooseLine(dynamic_cast<TComboBox&>(*relacion.CuentaBox), "Bar y cafetería"));
             testhelp::Click(*relacion.EditPanel->AcceptButton);
             ASSERT_EQ(relacion.LastWriteResult(), 0);
         }

@@ -103,8 +103,8 @@ bool ProgSelectOwner(TMultiPropiedadMenu& menu, int32_t numero)
 std::vector<std::string> ProgGenerate(TMultiPropiedadMenu& menu, UMultiPropiedad::TGenPanel& page,
                                       const std::function<void(std::function<void(TForm&)>)>& onModal)
 {
-    page.PeriodoEdit->SetValue(int32_t{3});
-    page.AnyoBox->ItemSelect(2);  // next year
+    TypeField(*page.PeriodoEdit, "3");
+    EXPECT_TRUE(testhelp::ChooseItem(*page.AnyoBox, 2));  // next year
     onModal([](TForm& confirm) {
         EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
         testhelp::Click(*testhelp::Find(confirm, "Si"));
@@ -239,15 +239,15 @@ void ProgramTest::OwnerSettlementCollected()
 
         // The commission and a fixed charge kind, each accepted through the window's exit bar.
         ChooseMenuButton(*menu.Opciones, "Configuración");
-        menu.Comision->Edit->SetCaption("15");
+        TypeField(*menu.Comision->Edit, "15");
         EXPECT_TRUE(menu.ExitBar->Editing());
         testhelp::Click(*menu.ExitBar->AcceptButton());
         EXPECT_FALSE(menu.Editing());
         ChooseMenuButton(*menu.Opciones, "Conceptos de cargos");
         ASSERT_NE(menu.Cargos->PopupMenu->Item(kTableCommandNew), nullptr);
         Choose(menu.Cargos->PopupMenu->Item(kTableCommandNew));
-        menu.Cargos->Descripcion->SetText("Limpieza");
-        menu.Cargos->Importe->SetValue(int32_t{3000});
+        TypeField(*menu.Cargos->Descripcion, "Limpieza");
+        TypeField(*menu.Cargos->Importe, "30,00");
         testhelp::Click(*menu.ExitBar->AcceptButton());
         ASSERT_EQ(menu.Cargos->LastSaveResult(), 0);
         EXPECT_FALSE(menu.Editing());
@@ -294,7 +294,7 @@ void ProgramTest::OwnerSettlementCollected()
             ProgListRead(*cobros.List);
             OnModal([](TForm& entrada) {
                 auto& pago = dynamic_cast<TLpForm&>(entrada);
-                pago.Importe->SetValue(int32_t{500});
+                TypeField(*pago.Importe, "5,00");
                 testhelp::Click(*testhelp::Find(entrada, "Aceptar"));
                 testhelp::Click(*testhelp::Find(entrada, "Salir"));
             });
@@ -429,19 +429,20 @@ void ProgramTest::SettlementPrinted()
         ASSERT_NE(menu.Documentos, nullptr);
         TFpPanel& documentos = *menu.Documentos;
         TFcPanel& doc = *documentos.Section(TFcPanel::Documento);
-        dynamic_cast<TQEdit&>(*doc.Field(1)).SetText("Liquidación");
-        dynamic_cast<TTdBox&>(*doc.Field(2)).SetCode(1);  // "Liquidación"
-        dynamic_cast<TNEdit&>(*doc.Field(3)).SetText("3");
-        dynamic_cast<TNEdit&>(*doc.Field(4)).SetText("20");
+        TypeField(*doc.Field(1), "Liquidación");
+        EXPECT_TRUE(ChooseLine(dynamic_cast<TComboBox&>(*doc.Field(2)), "Liquidación"));
+        TypeField(*doc.Field(3), "3");
+        TypeField(*doc.Field(4), "20");
         ASSERT_TRUE(doc.Editing());
         testhelp::Click(*doc.EditBevel->AcceptButton);
         ASSERT_FALSE(doc.Editing());
         SyncCatalog().WaitForNotices();
+        EXPECT_TRUE(testhelp::ClickTab(*documentos.SectionTabs, TFcPanel::Cabeceras - 1));
         TFcPanel& cab = *documentos.Section(TFcPanel::Cabeceras);
-        cab.ElementList->SetItemIndex(2);  // the third header field, the owner's name
+        EXPECT_TRUE(testhelp::ClickListLine(*cab.ElementList, 2));  // the third header field, the owner's name
         EXPECT_FALSE(cab.Editing());
-        dynamic_cast<TNEdit&>(*cab.Field(2)).SetText("2");  // typed: line and column
-        dynamic_cast<TNEdit&>(*cab.Field(3)).SetText("5");
+        TypeField(*cab.Field(2), "2");  // line and column
+        TypeField(*cab.Field(3), "5");
         ASSERT_TRUE(cab.Editing());
         testhelp::Click(*cab.EditBevel->AcceptButton);
         ASSERT_FALSE(cab.Editing());

@@ -148,6 +148,7 @@
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 #include "platform/classlib/tlistbox.h"
+#include "platform/classlib/tmenu.h"
 #include "platform/classlib/tstringlist.h"
 #include "platform/qx/qxcommon.h"
 
@@ -223,7 +224,7 @@ TControl& FijosTab(TFijosForm& fijos, int kind)
 {
     const int tab = fijos.TabOfKind(kind);
     EXPECT_GE(tab, 0) << kind;
-    fijos.Notebook->SetPageIndex(tab);
+    EXPECT_TRUE(testhelp::ClickTab(*fijos.Notebook, tab)) << kind;
     testhelp::ProcessEvents();
     TControl* page = fijos.PageOfKind(kind);
     if (!page) throw std::runtime_error("página no creada: " + std::to_string(kind));
@@ -247,10 +248,30 @@ void ChooseMenuButton(TButtonBox& opciones, const std::string& caption)
     testhelp::ProcessEvents();
 }
 
+namespace {
+
+// The shown control this popup menu belongs to, among the components under root.
+TControl* PopupHolder(TComponent& root, const TPopupMenu& menu)
+{
+    if (auto* c = dynamic_cast<TControl*>(&root); c && c->PopupMenu() == &menu && c->Showing()) return c;
+    for (int i = 0; i < root.ComponentCount(); ++i)
+        if (TControl* found = PopupHolder(*root.Components(i), menu)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
 void ChooseCommand(TQPopupMenu& menu, int32_t command)
 {
-    if (menu.OnPopup) menu.OnPopup(&menu);  // the menu opening, as a right click opens it
-    Choose(menu.Item(command));
+    TComponent* root = &menu;
+    while (root->Owner()) root = root->Owner();
+    TControl* holder = PopupHolder(*root, menu);
+    ASSERT_NE(holder, nullptr) << "el menú no está en ningún control a la vista";
+    testhelp::ClickAt(*holder, holder->Width() / 2, holder->Height() / 2, TMouseButton::Right);
+    ASSERT_TRUE(menu.IsOpen());
+    TMenuItem* item = menu.Item(command);
+    menu.CloseMenu();
+    Choose(item);
 }
 
 void AcceptFijos(TFijosForm& fijos)
@@ -263,9 +284,7 @@ bool ChooseLine(TComboBox& box, const std::string& text)
 {
     const std::vector<std::string> lines = Lines(box);
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find(text) == std::string::npos) continue;
-        box.SetItemIndex(static_cast<int>(i));
-        return true;
+        if (lines[i].find(text) != std::string::npos) return testhelp::ChooseItem(box, static_cast<int>(i));
     }
     return false;
 }
@@ -442,7 +461,7 @@ void ProgramTest::ConfigureHotel()
         // cash-only new agencies and the batch credit invoicing.
         auto& general = FijosPage<TGePanel>(fijos, fkGeneral);
         EXPECT_EQ(dynamic_cast<TComboBox&>(*general.Field(kIvaFacturas)).ItemIndex(), -1);  // never chosen
-        dynamic_cast<TEdit&>(*general.Field(kNombreHotel)).SetText(kHotel);
+        TypeField(*general.Field(kNombreHotel), kHotel);
         EXPECT_TRUE(ChooseLine(dynamic_cast<TComboBox&>(*general.Field(kIvaFacturas)), "Baja"));
         SwitchOn(general, {kOptPreAsignacion, kOptLibroDeCaja, kOptFacturasEnCaja, kOptCambioFechaManual,
                            kOptEstadoInicialContado, kOptFacturacionCreditoMasiva});
@@ -515,7 +534,7 @@ void ProgramTest::DefineDocumentLayout()
         auto* editor = dynamic_cast<TEntradaDef*>(menu.ParamControls[0]);
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->Lineas[0]->GetELongInt(), 24);  // the default layout made at start-up
-        editor->Lineas[0]->SetText("23");
+        TypeField(*editor->Lineas[0], "23");
         testhelp::Click(*listados.ExitBar->AcceptButton());
         testhelp::Click(*listados.ExitBar->ExitButton());
     });
@@ -572,36 +591,36 @@ void ProgramTest::AddAgencyAndClient()
             EXPECT_EQ(agencia.Fields[TAgForm::kNombre - 1]->Caption(), kAgenciaPropiaNombre);
             EXPECT_FALSE(agencia.Fiscales->ReadOnly());
             EXPECT_EQ(agencia.Fiscales->Caption(), "Datos fiscales");
-            agencia.CamposFiscales[TAgForm::kNombreFiscal]->SetCaption(kHotelFiscal);
-            agencia.CamposFiscales[TAgForm::kCif]->SetCaption(kHotelCif);
-            agencia.Fields[TAgForm::kDireccion - 1]->SetCaption("Paseo Marítimo 12");
-            agencia.Fields[TAgForm::kCodigoPostal - 1]->SetCaption("29640");
-            agencia.Fields[TAgForm::kPoblacion - 1]->SetCaption("Fuengirola");
+            TypeField(*agencia.CamposFiscales[TAgForm::kNombreFiscal], kHotelFiscal);
+            TypeField(*agencia.CamposFiscales[TAgForm::kCif], kHotelCif);
+            TypeField(*agencia.Fields[TAgForm::kDireccion - 1], "Paseo Marítimo 12");
+            TypeField(*agencia.Fields[TAgForm::kCodigoPostal - 1], "29640");
+            TypeField(*agencia.Fields[TAgForm::kPoblacion - 1], "Fuengirola");
             (void)KeepImage(agencia, "agencia-del-hotel");
             testhelp::Click(*agencia.ExitBar->AcceptButton());
         });
         ChooseCommand(*relaciones.Popup(TReForm::kAgencias), TReForm::kSeleccionar);
         OnModal([](TForm& f) {
             auto& agencia = dynamic_cast<TAgForm&>(f);
-            agencia.Fields[TAgForm::kNombre - 1]->SetCaption("Viajes Sol");
+            TypeField(*agencia.Fields[TAgForm::kNombre - 1], "Viajes Sol");
             testhelp::Click(*agencia.ExitBar->AcceptButton());
         });
         ChooseCommand(*relaciones.Popup(TReForm::kAgencias), TReForm::kIntroducir);
 
-        relaciones.RelacionNotebook->SetPageIndex(TReForm::kEmpresas);
+        EXPECT_TRUE(testhelp::ClickTab(*relaciones.RelacionNotebook, TReForm::kEmpresas));
         testhelp::ProcessEvents();
         OnModal([](TForm& f) {
             auto& empresa = dynamic_cast<TEmForm&>(f);
-            empresa.Fields[2]->SetCaption("Conservas del Sur");  // "Nombre"
+            TypeField(*empresa.Fields[2], "Conservas del Sur");  // "Nombre"
             testhelp::Click(*empresa.ExitBar->AcceptButton());
         });
         ChooseCommand(*relaciones.Popup(TReForm::kEmpresas), TReForm::kIntroducir);
 
-        relaciones.RelacionNotebook->SetPageIndex(TReForm::kParticulares);
+        EXPECT_TRUE(testhelp::ClickTab(*relaciones.RelacionNotebook, TReForm::kParticulares));
         testhelp::ProcessEvents();
         OnModal([this](TForm& f) {
             auto& cliente = dynamic_cast<TClForm&>(f);
-            cliente.TipoDoc->SetCode(1);
+            EXPECT_TRUE(ChooseLine(*cliente.TipoDoc, "DNI"));
             TypeField(*cliente.Dni, "12345678A");
             EXPECT_THAT(TakeMessages(), ElementsAre("La letra del DNI no corresponde; debería ser Z"));
             TypeField(*cliente.Dni, "12345678Z");
@@ -635,8 +654,6 @@ void ProgramTest::AddAgencyAndClient()
     clienteNumero_ = cl.Rec<CL_RECORD>().Numero;
 }
 
-// "Redodids" opens the day menu; its arrivals list makes a booking of three nights from today for
-// the client, one double room.
 int32_t ProgramTest::EnterBooking(const std::function<void(TNewResForm&)>& quien, int noches, const std::string& precio)
 {
     int32_t localizador = 0;
@@ -660,6 +677,8 @@ int32_t ProgramTest::EnterBooking(const std::function<void(TNewResForm&)>& quien
     return localizador;
 }
 
+// "Redodids" opens the day menu; its arrivals list makes a booking of three nights from today for
+// the client, one double room.
 int32_t ProgramTest::NewBooking()
 {
     const int32_t localizador = EnterBooking(
@@ -784,7 +803,7 @@ void ProgramTest::AssignRoomAndCheckIn(int32_t localizador)
         auto& detalle = dynamic_cast<TResDetForm&>(form);
         const int indice = detalle.Indice(PaginaResDet::kHabitaciones);
         ASSERT_GE(indice, 0);
-        detalle.Notebook->SetPageIndex(indice);
+        EXPECT_TRUE(testhelp::ClickTab(*detalle.Notebook, indice));
         testhelp::ProcessEvents();
         auto* habitaciones = dynamic_cast<resdet::THabPanel*>(detalle.Panel(PaginaResDet::kHabitaciones));
         ASSERT_NE(habitaciones, nullptr);
@@ -1131,7 +1150,7 @@ void ProgramTest::CreditInvoicing()
         // Never run before: the from date is typed; the to date is the business date.
         hasta = page.Hasta->Date();
         EXPECT_NE(hasta, 0);
-        page.Desde->SetDate(Hoy());
+        TypeField(*page.Desde, "14-12-2026");  // the first day
         OnModal([](TForm& box) {
             EXPECT_EQ(box.Caption(), "Pedir conformidad");
             testhelp::Click(*testhelp::Find(box, "Si"));
@@ -1203,7 +1222,7 @@ void ProgramTest::StaleSaveIsRefused(int32_t localizador)
 {
     OnModal([&](TForm& form) {
         auto& detalle = dynamic_cast<TResDetForm&>(form);
-        detalle.Notebook->SetPageIndex(2);  // Base
+        EXPECT_TRUE(testhelp::ClickTab(*detalle.Notebook, 2));  // Base
         TypeField(*detalle.Base->Estancia().PersonasEdit(), "3");
         EXPECT_TRUE(detalle.ExitBar->Editing());
 
@@ -1297,7 +1316,7 @@ void ProgramTest::NewHallBooking()
         salones::TSalonElem* fila = ventana.Detalle->Salones()->Row(salon);
         ASSERT_NE(fila, nullptr);
         testhelp::Click(*fila->Sesion(1));
-        fila->PrecioEdit()->SetText("400");
+        TypeField(*fila->PrecioEdit(), "400");
         EXPECT_TRUE(ventana.Editing());
         testhelp::Click(*ventana.AcceptButton);
         EXPECT_FALSE(ventana.Editing());

@@ -140,10 +140,12 @@ private:
 
 // A popup menu's item chosen as the user chooses it: only while it is shown and enabled.
 void Choose(TMenuItem* item);
+// The menu opened by a right click on the shown control it belongs to, then its command chosen.
 void ChooseCommand(TQPopupMenu& menu, int32_t command);
 // A window's menu button with that caption clicked: only while shown and enabled.
 void ChooseMenuButton(TButtonBox& opciones, const std::string& caption);
-// Chooses the line of the box whose text contains `text`; false when none does.
+// Chooses the line of the box whose text contains `text`, clicked in its opened list; false when
+// none does or the box cannot be opened (hidden, disabled).
 bool ChooseLine(TComboBox& box, const std::string& text);
 // The page of kind `kind` of "Datos fijos", its tab chosen; throws when no page was made.
 TControl& FijosTab(TFijosForm& fijos, int kind);

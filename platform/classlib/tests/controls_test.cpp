@@ -75,6 +75,40 @@ TEST_F(ControlsTest, ComboItemIndexSetByCodeFiresItemSelectAsAClickWould)
     EXPECT_EQ(cb->Text(), "Enero");
 }
 
+// A line chosen with the mouse in a drop-down's opened list, or clicked in a list, fires what a
+// click fires; a hidden or disabled box, or a line it does not have, is not chosen.
+TEST_F(ControlsTest, ALineChosenInTheOpenListFiresItsSelection)
+{
+    for (const TComboStyle style : {TComboStyle::DropDownList, TComboStyle::DropDown}) {
+        auto* cb = Add<TComboBox>(10, 10, style);
+        for (int i = 1; i <= 30; ++i) cb->Items().Add("Línea " + std::to_string(i));
+        std::vector<int> selected;
+        cb->OnItemSelect = [&](TObject*, int i) { selected.push_back(i); };
+        EXPECT_TRUE(testhelp::ChooseItem(*cb, 2));
+        EXPECT_TRUE(testhelp::ChooseItem(*cb, 27));  // past the list's first lines
+        EXPECT_FALSE(cb->DroppedDown());
+        EXPECT_EQ(cb->Text(), "Línea 28");
+        EXPECT_FALSE(testhelp::ChooseItem(*cb, 30));
+        cb->SetEnabled(false);
+        EXPECT_FALSE(testhelp::ChooseItem(*cb, 1));
+        cb->SetEnabled(true);
+        cb->SetVisible(false);
+        EXPECT_FALSE(testhelp::ChooseItem(*cb, 1));
+        EXPECT_EQ(selected, (std::vector<int>{2, 27}));
+    }
+    auto* list = Add<TListBox>(200, 10);
+    list->SetBounds(200, 10, 120, 80);
+    for (int i = 1; i <= 30; ++i) list->Items().Add("Línea " + std::to_string(i));
+    int focused = 0;
+    list->OnItemFocus = [&](TObject*) { ++focused; };
+    EXPECT_TRUE(testhelp::ClickListLine(*list, 25));
+    EXPECT_EQ(list->ItemIndex(), 25);
+    EXPECT_EQ(focused, 1);
+    list->SetEnabled(false);
+    EXPECT_FALSE(testhelp::ClickListLine(*list, 3));
+    EXPECT_EQ(list->ItemIndex(), 25);
+}
+
 TEST_F(ControlsTest, CheckBoxSetByCodeFiresNoClickButAUserClickDoes)
 {
     auto* ch = Add<TCheckBox>(10, 10);

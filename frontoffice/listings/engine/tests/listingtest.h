@@ -30,6 +30,7 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/tablesetup.h"
 #include "frontoffice/helpers/workingdate.h"
@@ -164,6 +165,7 @@ protected:
     void TearDown() override
     {
         SetFileChooser(previousChooser_);
+        ClearOperador();  // the identified operator lives as long as the process
         FrontOfficeTest::TearDown();
     }
 

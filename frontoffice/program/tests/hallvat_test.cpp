@@ -21,6 +21,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/redodidtion/printfactdocu.h"
+#include "frontoffice/testkit/faultsweep.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -68,6 +69,7 @@ TEST_P(HallVatTest, AHallIsInvoicedFromTheDaysHallBookingsOnlyOnceTheInvoicesVat
     Configure();
     NewHallBooking();
     const bool elegido = GetParam().iva != nullptr;
+    const TDbState antes = ReadDbState(DbEngine());
     PressInvoiceHall(elegido);
     EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return elegido || Application->MessageLog.size() > seen_; }));
     const std::vector<std::string> dicho = TakeMessages();
@@ -77,6 +79,8 @@ TEST_P(HallVatTest, AHallIsInvoicedFromTheDaysHallBookingsOnlyOnceTheInvoicesVat
     if (!elegido) {
         EXPECT_THAT(dicho, ::testing::Contains(::testing::HasSubstr(kTextoIvaSinElegir)));
         EXPECT_THAT(guardadas, ::testing::IsEmpty());
+        const TDbState despues = ReadDbState(DbEngine());
+        EXPECT_TRUE(despues == antes) << DbStateDifference(antes, despues);
         return;
     }
     EXPECT_THAT(dicho, ::testing::IsEmpty());

@@ -67,7 +67,7 @@ protected:
             auto& general = dynamic_cast<TGePanel&>(FijosTab(fijos, fkGeneral));
             for (int c = 1; c <= kGeCategories; ++c) {
                 const auto flags = OptionCategoryFlags(c);
-                if (std::find(flags.begin(), flags.end(), 72) != flags.end()) general.CategoryClick(c);
+                if (std::find(flags.begin(), flags.end(), 72) != flags.end()) testhelp::Click(*general.CategoryButton(c));
             }
             for (int flag : {6, 33, 72}) {
                 ASSERT_TRUE(general.OptionBox(flag)->Enabled()) << flag;

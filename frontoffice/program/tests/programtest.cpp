@@ -150,6 +150,7 @@
 #include "platform/classlib/tlistbox.h"
 #include "platform/classlib/tmenu.h"
 #include "platform/classlib/tstringlist.h"
+#include "platform/qx/qxcommon.h"
 
 namespace {
 
@@ -202,6 +203,8 @@ template <class R> std::vector<R> TableRecords(const char* table)
     return out;
 }
 
+}  // namespace
+
 // The general data page's option flags ticked with the mouse, each in its category.
 void SwitchOn(TGePanel& general, std::initializer_list<int> opciones)
 {
@@ -216,8 +219,6 @@ void SwitchOn(TGePanel& general, std::initializer_list<int> opciones)
         }
     }
 }
-
-}  // namespace
 
 TControl& FijosTab(TFijosForm& fijos, int kind)
 {
@@ -312,6 +313,12 @@ void ProgramTest::SetUp()
         script_.pop_front();
         handler(form);
     };
+    StartProgram();
+}
+
+void ProgramTest::StartProgram()
+{
+    ClearOperador();  // a started program has nobody identified yet
     ASSERT_EQ(BeginRedodid(DataDir(), kProgramFile, {}, hooks_), TStartStatus::Ready);  // the program's own start
     main_ = hooks_.MainForm();
     Application->SetMainForm(main_.get());
@@ -323,12 +330,26 @@ void ProgramTest::SetUp()
     EXPECT_THAT(TakeMessages(), IsEmpty());
 }
 
-void ProgramTest::TearDown()
+void ProgramTest::EndProgram()
 {
-    ExpectOnlySpanish();
     FinishRedodid(hooks_);  // the program's own end
     Application->SetMainForm(nullptr);
     main_.reset();
+    feMenu_ = nullptr;
+}
+
+void ProgramTest::RestartProgram()
+{
+    EndProgram();
+    EndRedodid();
+    QxRunOnceRelease(DataFolder(), ProgramName());
+    StartProgram();
+}
+
+void ProgramTest::TearDown()
+{
+    ExpectOnlySpanish();
+    EndProgram();
     Application->OnModalForm = nullptr;
     Application->OnMessageBox = nullptr;
     Application->OnException = savedException_;
@@ -633,20 +654,18 @@ void ProgramTest::AddAgencyAndClient()
     clienteNumero_ = cl.Rec<CL_RECORD>().Numero;
 }
 
-// "Redodids" opens the day menu; its arrivals list makes a booking of three nights from today for
-// the client, one double room.
-int32_t ProgramTest::NewBooking()
+int32_t ProgramTest::EnterBooking(const std::function<void(TNewResForm&)>& quien, int noches, const std::string& precio)
 {
     int32_t localizador = 0;
     OnModal([&](TForm& form) {
         auto& nueva = dynamic_cast<TNewResForm&>(form);
-        TypeField(*nueva.Ident->Cliente->NumeroEdit, std::to_string(clienteNumero_));
+        quien(nueva);
         TPersPanel& estancia = nueva.Base->Estancia();
         TypeField(*estancia.LlegadaEdit(), ShowDate(Hoy()));
-        TypeField(*estancia.SalidaEdit(), ShowDate(static_cast<uint16_t>(Hoy() + 3)));
+        TypeField(*estancia.SalidaEdit(), ShowDate(static_cast<uint16_t>(Hoy() + noches)));
         TypeField(*estancia.PersonasEdit(), "2");
         TypeField(*nueva.Base->Conceptos().CantidadEdit(1), "1");
-        TypeField(*nueva.Base->Conceptos().PrecioEdit(1), "90,00");
+        TypeField(*nueva.Base->Conceptos().PrecioEdit(1), precio);
         testhelp::Click(*nueva.ExitBar->AcceptButton());
         EXPECT_EQ(nueva.LastResult(), 0);
         localizador = nueva.UltimoLocalizador();
@@ -655,7 +674,15 @@ int32_t ProgramTest::NewBooking()
     ChooseCommand(*Entradas().PopupMenu(), TFeDetPanel::kIntroducir);
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), IsEmpty());
+    return localizador;
+}
 
+// "Redodids" opens the day menu; its arrivals list makes a booking of three nights from today for
+// the client, one double room.
+int32_t ProgramTest::NewBooking()
+{
+    const int32_t localizador = EnterBooking(
+        [this](TNewResForm& nueva) { TypeField(*nueva.Ident->Cliente->NumeroEdit, std::to_string(clienteNumero_)); }, 3, "90,00");
     EXPECT_NE(localizador, 0);
     TDbIndex& eg = DbCatalog().Index("EGRE");
     eg.Clear();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ class TFijosForm;
 class TForm;
 class TFeDetPanel;
 class TFeMenuForm;
+class TGePanel;
 class TMain;
+class TNewResForm;
 class TMenuItem;
 class TQPopupMenu;
 
@@ -34,6 +37,9 @@ protected:
     void TearDown() override;
 
     TMain& MainWindow() const;
+    // The program ended as its exit ends it and started again on the same data folder: the
+    // start-up's conversions and the feeds it starts run again.
+    void RestartProgram();
     // Clicks menu button n of the main window; the modal windows it opens are answered by the
     // handlers queued with OnModal, in the order they come up.
     void ClickMenu(int n);
@@ -61,6 +67,9 @@ protected:
     void KeepAccounts();
     void AddAgencyAndClient();
     int32_t NewBooking();  // the locator
+    // A booking of one double room for two from today for `noches` nights at `precio` the night,
+    // entered from the day menu's arrivals; `quien` fills whom it is for. Its locator.
+    int32_t EnterBooking(const std::function<void(TNewResForm&)>& quien, int noches, const std::string& precio);
     // The day menu ("Redodids"), opened at the first call; it stays open beside the main window.
     TFeMenuForm& FeMenu();
     // The day menu closed by its close box: the main window's menu is back.
@@ -121,6 +130,9 @@ protected:
     TFeMenuForm* feMenu_ = nullptr;  // owned by the main window
 
 private:
+    void StartProgram();  // as main() starts it, up to the main window ready
+    void EndProgram();    // as main() ends it, the database closed
+
     TRedodidHooks hooks_;
     std::unique_ptr<TForm> main_;
     std::function<void(const std::string&)> savedException_;
@@ -137,5 +149,7 @@ void ChooseMenuButton(TButtonBox& opciones, const std::string& caption);
 bool ChooseLine(TComboBox& box, const std::string& text);
 // The page of kind `kind` of "Datos fijos", its tab chosen; throws when no page was made.
 TControl& FijosTab(TFijosForm& fijos, int kind);
+// The general data page's option flags ticked with the mouse, each in its category.
+void SwitchOn(TGePanel& general, std::initializer_list<int> opciones);
 // "Aceptar" of "Datos fijos"; the page stored its record when the window left editing.
 void AcceptFijos(TFijosForm& fijos);

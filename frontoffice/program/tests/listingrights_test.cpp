@@ -37,13 +37,14 @@
 
 namespace {
 
+constexpr int kOptLogging = 101;                // "Logging" on "General"
 constexpr const char* kClaveMarta = "marta-7";  // master rights
 constexpr const char* kClavePedro = "pedro-2";  // "Facturación" only
 
 class PasswordHotelTest : public ProgramTest {
 protected:
-    // The next "Datos fijos" asks who works: answered with `clave`, then `fijos` runs on the window.
-    void OpenFijosAs(const std::string& clave, std::function<void(TFijosForm&)> fijos)
+    // The next window that asks who works is answered with `clave`.
+    void IdentifyAs(const std::string& clave)
     {
         OnModal([clave](TForm& form) {
             auto& identificar = dynamic_cast<TIdentificar&>(form);
@@ -51,6 +52,11 @@ protected:
             TypeField(*identificar.Password, clave);
             testhelp::Click(*identificar.AcceptButton);
         });
+    }
+    // The next "Datos fijos" asks who works: answered with `clave`, then `fijos` runs on the window.
+    void OpenFijosAs(const std::string& clave, std::function<void(TFijosForm&)> fijos)
+    {
+        IdentifyAs(clave);
         OnModal([fijos = std::move(fijos)](TForm& form) { fijos(dynamic_cast<TFijosForm&>(form)); });
         ClickMenu(1);
         ExpectScriptDone();
@@ -163,6 +169,22 @@ TEST_F(PasswordHotelTest, AMasterOperatorGivesAListingToReceptionOnlyAndTheRight
     OpenFijosAs(kClavePedro, [](TFijosForm&) {});
     EXPECT_FALSE(ListadoPermitido(12));
     EXPECT_TRUE(ListadoPermitido(13));
+}
+
+// "Logging" asks for operators with passwords: switched on by the master operator, the main
+// window offers "lo~G" from the next start, where a logging switch is stored.
+TEST_F(PasswordHotelTest, LoggingSwitchedOnIsOfferedFromTheNextStart)
+{
+    TurnOnPasswords();
+    AddOperators();
+    OpenFijosAs(kClaveMarta, [](TFijosForm& fijos) {
+        auto& general = dynamic_cast<TGePanel&>(FijosTab(fijos, fkGeneral));
+        SwitchOn(general, {kOptLogging});
+        AcceptFijos(fijos);
+    });
+    RestartProgram();
+    IdentifyAs(kClaveMarta);  // "lo~G" asks who works
+    OpenLogging();
 }
 
 }  // namespace

@@ -50,6 +50,8 @@
 
 namespace {
 
+constexpr int kBotonLogging = 17;  // "lo~G"
+
 template <class R> bool AccountsRecord(const char* table, int32_t key, R& out)
 {
     TSyncTable copy;
@@ -197,7 +199,7 @@ void ProgramTest::BackOfficeMenus()
         ChooseMenuButton(*menu.Opciones, "Textos de cartas");
         EXPECT_TRUE(menu.Frame(38)->Visible());
         EXPECT_FALSE(menu.ExitBar->Editing());
-        menu.Textos->Cabecera->Lines().Assign(std::vector<std::string>{"Adjuntamos la factura de su estancia."});
+        testhelp::TypeText(*menu.Textos->Cabecera, "Adjuntamos la factura de su estancia.");
         testhelp::Click(*menu.Textos->AcceptButton);
         EXPECT_EQ(menu.Textos->LastSaveResult(), 0);
         (void)KeepImage(menu, "factmenuform-textos-de-cartas");
@@ -225,9 +227,12 @@ void ProgramTest::BackOfficeMenus()
     ClickMenu(12);
     ExpectScriptDone();
 
-    // "Logging": the log first; a logging switch stored through the exit bar. The main window has
-    // no "lo~G" button unless "Logging" was on at start-up, and no control switches it on in a
-    // running program, so the window is made by its class name as that button makes it.
+    EXPECT_TRUE(TakeMessages().empty());
+}
+
+void ProgramTest::OpenLogging()
+{
+    // "lo~G": the log first; a logging switch stored through the exit bar.
     OnModal([](TForm& form) {
         auto& menu = dynamic_cast<TLogMenuForm&>(form);
         EXPECT_EQ(menu.CurrentPage(), 2);
@@ -243,10 +248,7 @@ void ProgramTest::BackOfficeMenus()
         (void)KeepImage(menu, "logmenuform-definir-eventos-logs");
         testhelp::Click(*menu.ExitBar->ExitButton());
     });
-    std::unique_ptr<TObject> logging = ClassRegistry().Create("TLogMenuForm");
-    auto* loggingForm = dynamic_cast<TForm*>(logging.get());
-    ASSERT_NE(loggingForm, nullptr);
-    loggingForm->ShowModal();
+    ClickMenu(kBotonLogging);
     ExpectScriptDone();
     SyncCatalog().WaitForNotices();
     LO_RECORD lo{};

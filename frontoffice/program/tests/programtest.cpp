@@ -1115,8 +1115,8 @@ void ProgramTest::LetterTexts()
         TTextPanel& page = *menu.Textos;
         EXPECT_TRUE(page.Visible());
         testhelp::Click(*page.KindButtons[1]);  // "Cartas de reclamación"
-        page.Cabecera->Lines().Assign(std::vector<std::string>{"Les recordamos las facturas pendientes:"});
-        page.Despedida->Lines().Assign(std::vector<std::string>{"Sin otro particular, les saluda."});
+        testhelp::TypeText(*page.Cabecera, "Les recordamos las facturas pendientes:");
+        testhelp::TypeText(*page.Despedida, "Sin otro particular, les saluda.");
         TypeField(*page.Margen, "4");
         EXPECT_FALSE(page.KindButtons[0]->Enabled());
         testhelp::Click(*page.AcceptButton);

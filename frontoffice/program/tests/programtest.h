@@ -100,8 +100,10 @@ protected:
     // walk-in is not invoiced and the last credit-invoicing date becomes the to date.
     void CreditInvoicing();
     // The back-office menus from the main window: a payment letter's text on "Facturación", the
-    // graphs of "Estadísticas", a logging switch stored on "Logging".
+    // graphs of "Estadísticas".
     void BackOfficeMenus();
+    // "lo~G" (shown once "Logging" was on at start-up): the log, then a logging switch stored.
+    void OpenLogging();
     // "Salones" switched on and a hall entered in "Datos fijos"; the day menu's "Oc. Salones"
     // enters a hall booking for today and tomorrow (its locator in salonLocalizador_), and its
     // window books the hall in the morning.

@@ -191,6 +191,13 @@ void TPageGrid::FitColumn(int col)
         RecalcSize();
         return;
     }
+    const int wanted = FittedWidth(col);
+    if (ColWidth(col) < wanted) SetColWidth(col, wanted);
+    RecalcSize();
+}
+
+int TPageGrid::FittedWidth(int col) const
+{
     int titleWidth = 0;
     if (col < headers_.Count() && col < innerGrid_->Titles().Count())
         titleWidth = TextWidth(innerGrid_->Titles()[col]) + CharWidths(1);
@@ -210,13 +217,25 @@ void TPageGrid::FitColumn(int col)
         }
         pictureWidth = CharWidths(n);
     }
-    const int wanted = std::max(titleWidth, pictureWidth);
-    if (ColWidth(col) < wanted) SetColWidth(col, wanted);
+    return std::max(titleWidth, pictureWidth);
+}
+
+void TPageGrid::SetWidthLimit(int width, int col)
+{
+    widthLimit_ = width;
+    limitedCol_ = col;
     RecalcSize();
 }
 
 void TPageGrid::RecalcSize()
 {
+    if (widthLimit_ > 0 && limitedCol_ >= 0 && limitedCol_ < ColCount()) {
+        int others = buttonWidth_;
+        for (int c = 0; c < ColCount(); ++c)
+            if (c != limitedCol_) others += ColWidth(c);
+        const int fitted = FittedWidth(limitedCol_);
+        innerGrid_->SetColWidth(limitedCol_, std::clamp(widthLimit_ - others, fitted / 2, fitted));
+    }
     int width = 0, height = 0;
     for (int c = 0; c < ColCount(); ++c) width += ColWidth(c);
     for (int r = 0; r < RowCount(); ++r) height += RowHeight(r);

@@ -220,21 +220,28 @@ int TPageGrid::FittedWidth(int col) const
     return std::max(titleWidth, pictureWidth);
 }
 
-void TPageGrid::SetWidthLimit(int width, int col)
+void TPageGrid::SetWidthLimit(int width, std::vector<int> cols)
 {
     widthLimit_ = width;
-    limitedCol_ = col;
+    limitedCols_ = std::move(cols);
     RecalcSize();
 }
 
 void TPageGrid::RecalcSize()
 {
-    if (widthLimit_ > 0 && limitedCol_ >= 0 && limitedCol_ < ColCount()) {
-        int others = buttonWidth_;
-        for (int c = 0; c < ColCount(); ++c)
-            if (c != limitedCol_) others += ColWidth(c);
-        const int fitted = FittedWidth(limitedCol_);
-        innerGrid_->SetColWidth(limitedCol_, std::clamp(widthLimit_ - others, fitted / 2, fitted));
+    if (widthLimit_ > 0) {
+        int excess = buttonWidth_ - widthLimit_;
+        for (int c = 0; c < ColCount(); ++c) {
+            const bool limited = std::find(limitedCols_.begin(), limitedCols_.end(), c) != limitedCols_.end();
+            excess += limited ? FittedWidth(c) : ColWidth(c);
+        }
+        for (int c : limitedCols_) {
+            if (c < 0 || c >= ColCount()) continue;
+            const int fitted = FittedWidth(c);
+            const int taken = std::clamp(excess, 0, fitted - fitted / 2);
+            innerGrid_->SetColWidth(c, fitted - taken);
+            excess -= taken;
+        }
     }
     int width = 0, height = 0;
     for (int c = 0; c < ColCount(); ++c) width += ColWidth(c);

@@ -62,9 +62,10 @@ public:
     void EndUpdate() { innerGrid_->EndUpdate(); }
 
     void FitColumn(int col);  // widens (never narrows) a column to its title and picture
-    // The grid at most `width` wide: what it needs beyond that comes off column `col`, which keeps
-    // at least half of its title's and picture's width; 0 lifts the limit.
-    void SetWidthLimit(int width, int col);
+    // The grid at most `width` wide: what it needs beyond that comes off the columns `cols`, the
+    // first as far as it goes, each keeping half of its title's and picture's width; 0 lifts the
+    // limit.
+    void SetWidthLimit(int width, std::vector<int> cols);
     void RecalcSize();
     bool Page() const { return page_; }
     void SetPageButtons(bool visible);
@@ -105,5 +106,6 @@ private:
     int buttonWidth_ = 20;
     TStringList headers_, masks_;
     int cellLeft_ = 0, cellBottom_ = 0, cellHeight_ = 0, cellWidth_ = 0;
-    int widthLimit_ = 0, limitedCol_ = -1;
+    int widthLimit_ = 0;
+    std::vector<int> limitedCols_;
 };

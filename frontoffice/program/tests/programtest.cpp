@@ -201,7 +201,8 @@ template <class R> std::vector<R> TableRecords(const char* table)
     return out;
 }
 
-// The general data page's option flags ticked with the mouse, each in its category.
+}  // namespace
+
 void SwitchOn(TGePanel& general, std::initializer_list<int> opciones)
 {
     for (int flag : opciones) {
@@ -215,8 +216,6 @@ void SwitchOn(TGePanel& general, std::initializer_list<int> opciones)
         }
     }
 }
-
-}  // namespace
 
 TControl& FijosTab(TFijosForm& fijos, int kind)
 {

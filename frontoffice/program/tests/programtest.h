@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class TFijosForm;
 class TForm;
 class TFeDetPanel;
 class TFeMenuForm;
+class TGePanel;
 class TMain;
 class TMenuItem;
 class TQPopupMenu;
@@ -135,5 +137,7 @@ void ChooseMenuButton(TButtonBox& opciones, const std::string& caption);
 bool ChooseLine(TComboBox& box, const std::string& text);
 // The page of kind `kind` of "Datos fijos", its tab chosen; throws when no page was made.
 TControl& FijosTab(TFijosForm& fijos, int kind);
+// The general data page's option flags ticked with the mouse, each in its category.
+void SwitchOn(TGePanel& general, std::initializer_list<int> opciones);
 // "Aceptar" of "Datos fijos"; the page stored its record when the window left editing.
 void AcceptFijos(TFijosForm& fijos);

@@ -14,6 +14,7 @@
 #include "frontoffice/booking/planningform.h"
 #include "frontoffice/booking/redodidform.h"
 #include "frontoffice/config/fijosform.h"
+#include "frontoffice/config/gepanel.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/main/femenuform.h"
@@ -30,6 +31,13 @@
 namespace {
 
 class WorkWindowsTest : public ProgramTest {};
+
+// Options of the general data that add controls to the work windows.
+constexpr int kHabilitarTarifas = 9, kIntermediarios = 10, kSalones = 18, kCambioLenceria = 19, kOcupacionMultiple = 23,
+              kSenalarVip = 32, kControlLimpieza = 36, kVisualizarIntermediario = 52, kUsarCupos = 54, kVisualizarTarifa = 55,
+              kDesayunosDePaso = 58, kCenasDePaso = 59, kCaracteristicas = 67, kNoShow = 69, kLocalizadorDeAgencia = 76,
+              kFullCredit = 85, kAsistente = 102;
+constexpr int kModificarTarifa = 12;  // a field of the general data page
 
 // The window as it shows now: a work window on the screen with nothing cut or over anything else.
 void ExpectWhole(TForm& form, const std::string& name)
@@ -75,6 +83,13 @@ TEST_F(WorkWindowsTest, EachOpensWholeOnA1024By768Screen)
         {"Datos fijos",
          {[](TForm& form) {
              auto& fijos = dynamic_cast<TFijosForm&>(form);
+             // The options that add most to the windows checked after this one.
+             auto& general = dynamic_cast<TGePanel&>(FijosTab(fijos, fkGeneral));
+             SwitchOn(general, {kHabilitarTarifas, kIntermediarios, kSalones, kCambioLenceria, kOcupacionMultiple, kSenalarVip,
+                                kControlLimpieza, kVisualizarIntermediario, kUsarCupos, kVisualizarTarifa, kDesayunosDePaso,
+                                kCenasDePaso, kCaracteristicas, kNoShow, kLocalizadorDeAgencia, kFullCredit, kAsistente});
+             testhelp::Click(*general.Field(kModificarTarifa));
+             AcceptFijos(fijos);
              ExpectEveryPageWhole(fijos, *fijos.Notebook, "fijos");
          }},
          [this] {

@@ -102,6 +102,16 @@ TEST_F(WorkWindowsTest, EachOpensWholeOnA1024By768Screen)
              Entradas();
              ExpectWhole(FeMenu(), "femenu-entradas");
          }},
+        {"Menú diario, its other views",
+         {},
+         [this] {
+             for (const char* vista :
+                  {"Estancias", "Salidas", "Serv. de paso", "Cupos", "Previsión", "Res. Salones", "Oc. Salones"}) {
+                 ClickFeMenu(vista);
+                 EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !FeMenu().Busy(); }));
+                 ExpectWhole(FeMenu(), std::string("femenu-") + vista);
+             }
+         }},
         {"Menú diario, rack",
          {},
          [this] {

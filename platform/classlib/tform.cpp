@@ -71,20 +71,19 @@ TWindowState TForm::WindowState() const
 
 void TForm::SetWindowState(TWindowState s)
 {
-    f_->maximisedOnStandIn = false;
     const bool standIn = s == TWindowState::Maximized && ScreenSizeOverridden();
-    if (standIn != d_->w->windowFlags().testFlag(Qt::FramelessWindowHint) && ScreenSizeOverridden()) {
+    if (standIn != f_->maximisedOnStandIn) {
         // Maximised, a window has no frame around it.
         const bool shown = d_->w->isVisible();
         d_->w->setWindowFlag(Qt::FramelessWindowHint, standIn);
         if (shown) d_->w->show();
+        f_->maximisedOnStandIn = standIn;
     }
     if (standIn) {
         // The platform would maximise to its own screen: the stand-in's work area instead.
         d_->w->setWindowState(Qt::WindowNoState);
         const TRect area = Screen->WorkArea();
         SetBounds(area.Left, area.Bottom, area.Width(), area.Height());
-        f_->maximisedOnStandIn = true;
         return;
     }
     Qt::WindowStates q = Qt::WindowNoState;

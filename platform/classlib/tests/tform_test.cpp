@@ -327,6 +327,7 @@ TEST(TFormPlacement, FirstShowFitsTheControlsAndTheWorkSizeInsideTheScreen)
         {"work size on a large screen", 1280, 1024, 1024, 700, 1024, 700},
         {"work size on a small screen: maximised", 800, 600, 1024, 700, 0, 0},
         {"work size wider than the screen: maximised", 1000, 768, 1024, 700, 0, 0},
+        {"work size as wide as the screen, no room for the frame: maximised", 1024, 768, 1024, 700, 0, 0},
         {"work size taller than the screen: maximised", 1280, 680, 1024, 700, 0, 0},
     };
     for (const Case& c : cases) {

@@ -195,6 +195,8 @@ void TFeDetPanel::Resize()
 {
     if (TQPageGrid* grid = Grid()) {
         const int gap = GapWidth();
+        // A view narrower than the grid takes the difference off the name, holder and intermediary.
+        grid->SetWidthLimit(Width() - 2 * gap, {Columna(cNombre), Columna(cTitular), Columna(cIntermediario)});
         grid->SetBounds(gap, gap, grid->Width(), grid->Height());
     }
     TScrollPanel::Resize();

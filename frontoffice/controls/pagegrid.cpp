@@ -191,6 +191,13 @@ void TPageGrid::FitColumn(int col)
         RecalcSize();
         return;
     }
+    const int wanted = FittedWidth(col);
+    if (ColWidth(col) < wanted) SetColWidth(col, wanted);
+    RecalcSize();
+}
+
+int TPageGrid::FittedWidth(int col) const
+{
     int titleWidth = 0;
     if (col < headers_.Count() && col < innerGrid_->Titles().Count())
         titleWidth = TextWidth(innerGrid_->Titles()[col]) + CharWidths(1);
@@ -210,13 +217,32 @@ void TPageGrid::FitColumn(int col)
         }
         pictureWidth = CharWidths(n);
     }
-    const int wanted = std::max(titleWidth, pictureWidth);
-    if (ColWidth(col) < wanted) SetColWidth(col, wanted);
+    return std::max(titleWidth, pictureWidth);
+}
+
+void TPageGrid::SetWidthLimit(int width, std::vector<int> cols)
+{
+    widthLimit_ = width;
+    limitedCols_ = std::move(cols);
     RecalcSize();
 }
 
 void TPageGrid::RecalcSize()
 {
+    if (widthLimit_ > 0) {
+        int excess = buttonWidth_ - widthLimit_;
+        for (int c = 0; c < ColCount(); ++c) {
+            const bool limited = std::find(limitedCols_.begin(), limitedCols_.end(), c) != limitedCols_.end();
+            excess += limited ? FittedWidth(c) : ColWidth(c);
+        }
+        for (int c : limitedCols_) {
+            if (c < 0 || c >= ColCount()) continue;
+            const int fitted = FittedWidth(c);
+            const int taken = std::clamp(excess, 0, fitted - fitted / 2);
+            innerGrid_->SetColWidth(c, fitted - taken);
+            excess -= taken;
+        }
+    }
     int width = 0, height = 0;
     for (int c = 0; c < ColCount(); ++c) width += ColWidth(c);
     for (int r = 0; r < RowCount(); ++r) height += RowHeight(r);

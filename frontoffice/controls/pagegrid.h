@@ -62,6 +62,10 @@ public:
     void EndUpdate() { innerGrid_->EndUpdate(); }
 
     void FitColumn(int col);  // widens (never narrows) a column to its title and picture
+    // The grid at most `width` wide: what it needs beyond that comes off the columns `cols`, the
+    // first as far as it goes, each keeping half of its title's and picture's width; 0 lifts the
+    // limit.
+    void SetWidthLimit(int width, std::vector<int> cols);
     void RecalcSize();
     bool Page() const { return page_; }
     void SetPageButtons(bool visible);
@@ -92,6 +96,7 @@ private:
     void ColumnsChanged();
     void CellSelected(int col, int row);
     void PassFocus();
+    int FittedWidth(int col) const;  // its title's and picture's
     TAlignGrid* innerGrid_ = nullptr;
     TUpDown* pageButtons_ = nullptr;
     int moneyMode_ = 0, usedRows_ = 0;
@@ -101,4 +106,6 @@ private:
     int buttonWidth_ = 20;
     TStringList headers_, masks_;
     int cellLeft_ = 0, cellBottom_ = 0, cellHeight_ = 0, cellWidth_ = 0;
+    int widthLimit_ = 0;
+    std::vector<int> limitedCols_;
 };

@@ -311,14 +311,17 @@ void THabNumBox::Layout()
         x += CharWidths(10) + gap;
     }
     filtro_->SetBounds(x, y, std::max(CharWidths(12), Width() - x - gap), row);
-    const int cell = CharWidths(3) + gap;
+    // Three digits wide, or as wide as the widest column title ("Total").
+    int counter = CharWidths(3);
+    for (const TLabel* l : typeLabels_) counter = std::max(counter, TextWidth(l->Caption()));
+    const int cell = counter + gap;
     const int labelWidth = CharWidths(12);
     y -= row + gap;
-    for (int c = 0; c < kColumnas; ++c) typeLabels_[c]->SetBounds(gap + labelWidth + c * cell, y, CharWidths(3), row);
+    for (int c = 0; c < kColumnas; ++c) typeLabels_[c]->SetBounds(gap + labelWidth + c * cell, y, counter, row);
     for (int r = 0; r < 2; ++r) {
         y -= row + gap;
         rowCaptions_[r]->SetBounds(gap, y, labelWidth, row);
-        for (int c = 0; c < kColumnas; ++c) counters_[r][c]->SetBounds(gap + labelWidth + c * cell, y, CharWidths(3), row);
+        for (int c = 0; c < kColumnas; ++c) counters_[r][c]->SetBounds(gap + labelWidth + c * cell, y, counter, row);
     }
     const int areaHeight = std::max(0, y - gap);
     const int rows = std::max(0, (areaHeight - gap) / (gap + kTileHeight));

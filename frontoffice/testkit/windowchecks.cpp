@@ -105,13 +105,18 @@ int LinesNeed(const TControl& c)
 
 void Walk(const TControl& parent, const std::string& path, std::vector<std::string>& faults)
 {
+    // A notebook shows only its chosen page.
+    const auto* notebook = dynamic_cast<const TTabbedNotebook*>(&parent);
+    const TControl* chosen = notebook && notebook->PageIndex() >= 0 ? notebook->Page(notebook->PageIndex()) : nullptr;
     std::vector<const TControl*> shown;
     for (int i = 0; i < parent.ControlCount(); ++i) {
         const TControl& c = *parent.Controls(i);
-        if (!Shown(c)) continue;
+        if (!Shown(c) || (notebook && &c != chosen)) continue;
         shown.push_back(&c);
         const std::string name = path + "/" + Describe(c);
-        if (c.Left() < 0 || c.Bottom() < 0 || c.Left() + c.Width() > parent.ClientWidth() || c.Top() > parent.ClientHeight())
+        const bool scrolls = dynamic_cast<const TScrollBox*>(&parent) != nullptr;  // its content may be larger
+        if (!scrolls &&
+            (c.Left() < 0 || c.Bottom() < 0 || c.Left() + c.Width() > parent.ClientWidth() || c.Top() > parent.ClientHeight()))
             faults.push_back(name + Rect(c) + " reaches out of its parent (" + std::to_string(parent.ClientWidth()) + "x" +
                              std::to_string(parent.ClientHeight()) + ")");
         if (const int needs = CaptionNeeds(c); needs > c.Width())

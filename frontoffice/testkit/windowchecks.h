@@ -14,7 +14,8 @@ void ExpectInsideParents(const TControl& root);
 
 // What a user would see wrong in a shown window, one line each naming the control by its path
 // (names, else classes and captions): the window not wholly inside the screen's work area; a
-// visible control, at any depth, reaching out of its parent's client area; two visible siblings
+// visible control, at any depth, reaching out of its parent's client area (a scroll box's content
+// excepted); only the chosen page of a notebook; two visible siblings
 // lying over each other; a label, button, check box, radio button or group box narrower than
 // its caption; a read-only memo (a viewer) narrower than its widest line; a notebook tab out of
 // sight.

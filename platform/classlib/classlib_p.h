@@ -34,7 +34,8 @@ int ScreenHeight();
 QRect ScreenGeometry();
 QRect ScreenWorkArea();
 void SetScreenSizeOverride(const QSize& size);  // an empty size ends it
-bool Unattended();                              // no screen (offscreen platform): windows nobody can answer must not wait
+bool ScreenSizeOverridden();
+bool Unattended();  // no screen (offscreen platform): windows nobody can answer must not wait
 class QAbstractButton;
 QAbstractButton* WaitNoticeButton();  // the wait notice's button while it is up, else null (main thread)
 

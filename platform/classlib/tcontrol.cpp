@@ -75,6 +75,7 @@ QSize screenOverride;
 }
 
 void SetScreenSizeOverride(const QSize& size) { screenOverride = size; }
+bool ScreenSizeOverridden() { return !screenOverride.isEmpty(); }
 
 QRect ScreenGeometry()
 {

@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -17,6 +18,7 @@ struct TForm::FormData {
     bool closing = false;
     bool placed = false;  // PlaceWindow has run
     int workWidth = 0, workHeight = 0;
+    bool maximisedOnStandIn = false;  // maximised on a test's stand-in screen
 };
 
 namespace {
@@ -63,12 +65,27 @@ TWindowState TForm::WindowState() const
 {
     const auto s = d_->w->windowState();
     if (s & Qt::WindowMinimized) return TWindowState::Minimized;
-    if (s & Qt::WindowMaximized) return TWindowState::Maximized;
+    if ((s & Qt::WindowMaximized) || f_->maximisedOnStandIn) return TWindowState::Maximized;
     return TWindowState::Normal;
 }
 
 void TForm::SetWindowState(TWindowState s)
 {
+    const bool standIn = s == TWindowState::Maximized && ScreenSizeOverridden();
+    if (standIn != f_->maximisedOnStandIn) {
+        // Maximised, a window has no frame around it.
+        const bool shown = d_->w->isVisible();
+        d_->w->setWindowFlag(Qt::FramelessWindowHint, standIn);
+        if (shown) d_->w->show();
+        f_->maximisedOnStandIn = standIn;
+    }
+    if (standIn) {
+        // The platform would maximise to its own screen: the stand-in's work area instead.
+        d_->w->setWindowState(Qt::WindowNoState);
+        const TRect area = Screen->WorkArea();
+        SetBounds(area.Left, area.Bottom, area.Width(), area.Height());
+        return;
+    }
     Qt::WindowStates q = Qt::WindowNoState;
     if (s == TWindowState::Minimized) q = Qt::WindowMinimized;
     if (s == TWindowState::Maximized) q = Qt::WindowMaximized;
@@ -187,9 +204,23 @@ bool RouteClose(TControl* c)
     return form->CloseNow();
 }
 
-void TForm::Center(TControl* over)
+namespace {
+
+// The part of the screen's work area a window's client area can take: its frame lies around it.
+TRect FramedArea(QWidget* w)
 {
     const TRect area = Screen->WorkArea();
+    (void)w->winId();  // the platform's window, which knows the frame
+    const QWindow* window = w->windowHandle();
+    const QMargins frame = window ? window->frameMargins() : QMargins();
+    return {area.Left + frame.left(), area.Bottom + frame.bottom(), area.Right - frame.right(), area.Top - frame.top()};
+}
+
+}  // namespace
+
+void TForm::Center(TControl* over)
+{
+    const TRect area = FramedArea(d_->w);
     int cx, cy;  // centre in screen coordinates, y up
     if (over) {
         TForm* f = over->ParentForm();
@@ -240,7 +271,7 @@ Overflow OverflowOf(const TControl& form)
 
 void TForm::PlaceWindow()
 {
-    const TRect area = Screen->WorkArea();
+    const TRect area = FramedArea(d_->w);
     const bool placed = Placed();
     // A layout that hangs its controls from an edge moves them when the form grows, so a few passes.
     for (int pass = 0; pass < 4; ++pass) {
@@ -253,7 +284,8 @@ void TForm::PlaceWindow()
     }
     const bool maximise = f_->workWidth > area.Width() || f_->workHeight > area.Height();
     if (maximise) {
-        SetBounds(area.Left, area.Bottom, area.Width(), area.Height());
+        const TRect screen = Screen->WorkArea();
+        SetBounds(screen.Left, screen.Bottom, screen.Width(), screen.Height());
         SetWindowState(TWindowState::Maximized);
         return;
     }

@@ -103,7 +103,9 @@ void CenterOnScreen(TForm& form) { form.CenterOnScreen(); }
 void SetupFormWindow(TForm& form)
 {
     form.SetFont(StandardFont());
-    form.SetWindowState(Look().Minimize ? TWindowState::Minimized : TWindowState::Normal);
+    // A window maximised to fit the screen stays so when its caption changes.
+    if (Look().Minimize) form.SetWindowState(TWindowState::Minimized);
+    else if (form.WindowState() == TWindowState::Minimized) form.SetWindowState(TWindowState::Normal);
     const bool outside = form.Left() < 0 || form.Bottom() < 0 || form.Left() + form.Width() > ScreenWidth() ||
                          form.Bottom() + form.Height() > ScreenHeight();
     if (outside) CenterOnScreen(form);

@@ -162,9 +162,8 @@ TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
     SetUpRedodid();
     testhelp::TScreenSize screen(1280, 1024);
     SetOperadorIdentificado(kOperadorMaestro);
-    const std::set<std::string> notYetMended = {"TAgCalendarioForm", "TAgInternetForm",  "TFactForm", "TFactMenuForm",
-                                                "TFeMenuForm",       "TLcScroll",        "TReForm",   "TScrollIrForm",
-                                                "TTalForm",          "TTtCalendarioForm"};
+    const std::set<std::string> notYetMended = {"TAgCalendarioForm", "TAgInternetForm", "TFactForm", "TFactMenuForm",
+                                                "TLcScroll",         "TScrollIrForm",   "TTalForm",  "TTtCalendarioForm"};
     int windows = 0;
     for (const std::string& name : ClassRegistry().Names()) {
         std::unique_ptr<TObject> object = ClassRegistry().Create(name);

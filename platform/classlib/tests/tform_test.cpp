@@ -326,6 +326,9 @@ TEST(TFormPlacement, FirstShowFitsTheControlsAndTheWorkSizeInsideTheScreen)
         {"controls only", 1280, 1024, 0, 0, 510, 600},
         {"work size on a large screen", 1280, 1024, 1024, 700, 1024, 700},
         {"work size on a small screen: maximised", 800, 600, 1024, 700, 0, 0},
+        {"work size wider than the screen: maximised", 1000, 768, 1024, 700, 0, 0},
+        {"work size as wide as the screen, no room for the frame: maximised", 1024, 768, 1024, 700, 0, 0},
+        {"work size taller than the screen: maximised", 1280, 680, 1024, 700, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,8 +339,12 @@ TEST(TFormPlacement, FirstShowFitsTheControlsAndTheWorkSizeInsideTheScreen)
         testhelp::ProcessEvents();
         if (c.width == 0) {
             EXPECT_EQ(f->WindowState(), TWindowState::Maximized);
-            // The whole work area less the window's frame.
-            EXPECT_GT(f->Width(), Screen->WorkArea().Width() - 20);
+            // The whole work area of the screen it opens on.
+            const TRect area = Screen->WorkArea();
+            EXPECT_EQ(f->Left(), area.Left);
+            EXPECT_EQ(f->Bottom(), area.Bottom);
+            EXPECT_EQ(f->Width(), area.Width());
+            EXPECT_EQ(f->Height(), area.Height());
         } else {
             EXPECT_EQ(f->Width(), c.width);
             EXPECT_EQ(f->Height(), c.height);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,10 +16,12 @@
 #include "frontoffice/booking/cuposform.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/tarifa.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/config/fijosform.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/qprintscreen.h"
 #include "frontoffice/helpers/operador.h"
@@ -26,6 +29,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/masterdata/agform.h"
 #include "frontoffice/masterdata/aginternet.h"
+#include "frontoffice/masterdata/calendario.h"
 #include "frontoffice/program/redodidprogram.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
@@ -153,24 +157,41 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
     }
 }
 
-// Every window another area opens by its class name, as it opens on a new hotel: nothing cut,
-// nothing lying over something else, wholly on the screen. The windows still listed below show
-// faults when opened so, some of them only for want of the record they are opened for; each must
-// leave the list once it opens clean.
+// Every window another area opens by its class name, prepared as the program prepares it and
+// opened on a new hotel: nothing cut, nothing lying over something else, wholly on the screen. The
+// windows still listed below show faults; each must leave the list once it opens clean.
 TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
 {
     SetUpRedodid();
     testhelp::TScreenSize screen(1280, 1024);
     SetOperadorIdentificado(kOperadorMaestro);
-    const std::set<std::string> notYetMended = {"TAgCalendarioForm", "TAgInternetForm",  "TFactForm", "TFactMenuForm",
-                                                "TFeMenuForm",       "TLcScroll",        "TReForm",   "TScrollIrForm",
-                                                "TTalForm",          "TTtCalendarioForm"};
+    const std::set<std::string> notYetMended = {"TFactMenuForm", "TFeMenuForm", "TReForm", "TScrollIrForm"};
+    const AG_RECORD agencia = Agency(2, "Viajes Ibéricos");
+    ASSERT_NE(Add(agencia), 0);
+    TtRecord tarifa{};
+    tarifa.Estado = ' ';
+    tarifa.Numero = 1;
+    ASSERT_TRUE(tarifa.Nombre.SetText("Verano"));
+    // What the program does with each window it makes before showing it: the main menu's set-up
+    // calls, and the agency or tariff the agency and tariff windows are always opened for.
+    const auto area = [](TObject& o) -> TMenuArea& { return dynamic_cast<TMenuArea&>(o); };
+    const std::map<std::string, std::function<void(TObject&)>> preparations = {
+        {"TFactForm", [&](TObject& o) { area(o).SetModo('F'); }},
+        {"TTalForm", [&](TObject& o) { area(o).SetModo('F'); }},
+        {"TLcScroll", [&](TObject& o) { area(o).SetModo('F'); }},
+        {"TListMenuForm", [&](TObject& o) { area(o).ShowGroup(2); }},
+        {"TScrollIrForm", [&](TObject& o) { area(o).SetTipo('F'); }},
+        {"TAgCalendarioForm", [&](TObject& o) { dynamic_cast<TAgCalendarioForm&>(o).SetAgRecord(agencia); }},
+        {"TAgInternetForm", [&](TObject& o) { dynamic_cast<TAgInternetForm&>(o).SetAgRecord(agencia); }},
+        {"TTtCalendarioForm", [&](TObject& o) { dynamic_cast<TTtCalendarioForm&>(o).SetTtRecord(tarifa); }},
+    };
     int windows = 0;
     for (const std::string& name : ClassRegistry().Names()) {
         std::unique_ptr<TObject> object = ClassRegistry().Create(name);
         auto* form = dynamic_cast<TForm*>(object.get());
         if (!form) continue;  // a panel, a grid: laid out by the window it is put on
         ++windows;
+        if (auto found = preparations.find(name); found != preparations.end()) found->second(*object);
         Application->OnModalForm = [](TForm& f) { f.Close(); };  // a question it asks on opening
         form->Show();
         testhelp::ProcessEvents();
@@ -181,6 +202,7 @@ TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
         } else {
             EXPECT_FALSE(faults.empty()) << name << " opens clean: take it off the list";
         }
+        KeepImage(*form, name);
         form->Close();
         testhelp::ProcessEvents();
     }

@@ -103,8 +103,16 @@ int LinesNeed(const TControl& c)
     return widest == 0 ? 0 : widest + 2 * canvas.TextHeight("M");
 }
 
+// The top strip a captioned group box draws its caption in; 0 for any other control.
+int CaptionStrip(const TControl& c)
+{
+    if (!dynamic_cast<const TGroupBox*>(&c) || Plain(c.Caption()).empty()) return 0;
+    return const_cast<TControl&>(c).Canvas().TextHeight(Plain(c.Caption()));
+}
+
 void Walk(const TControl& parent, const std::string& path, std::vector<std::string>& faults)
 {
+    const int strip = CaptionStrip(parent);
     std::vector<const TControl*> shown;
     for (int i = 0; i < parent.ControlCount(); ++i) {
         const TControl& c = *parent.Controls(i);
@@ -114,6 +122,8 @@ void Walk(const TControl& parent, const std::string& path, std::vector<std::stri
         if (c.Left() < 0 || c.Bottom() < 0 || c.Left() + c.Width() > parent.ClientWidth() || c.Top() > parent.ClientHeight())
             faults.push_back(name + Rect(c) + " reaches out of its parent (" + std::to_string(parent.ClientWidth()) + "x" +
                              std::to_string(parent.ClientHeight()) + ")");
+        if (strip > 0 && c.Top() > parent.ClientHeight() - strip)
+            faults.push_back(name + Rect(c) + " lies over its group box's caption (" + std::to_string(strip) + " high)");
         if (const int needs = CaptionNeeds(c); needs > c.Width())
             faults.push_back(name + Rect(c) + " cuts its caption, which needs " + std::to_string(needs));
         if (const int needs = LinesNeed(c); needs > c.Width())

@@ -113,10 +113,12 @@ int CaptionStrip(const TControl& c)
 void Walk(const TControl& parent, const std::string& path, std::vector<std::string>& faults)
 {
     const int strip = CaptionStrip(parent);
+    // A notebook shows its chosen page only; the others are laid out when chosen.
+    const auto* notebook = dynamic_cast<const TTabbedNotebook*>(&parent);
     std::vector<const TControl*> shown;
     for (int i = 0; i < parent.ControlCount(); ++i) {
         const TControl& c = *parent.Controls(i);
-        if (!Shown(c)) continue;
+        if (!Shown(c) || (notebook && &c != notebook->Page(notebook->PageIndex()))) continue;
         shown.push_back(&c);
         const std::string name = path + "/" + Describe(c);
         if (c.Left() < 0 || c.Bottom() < 0 || c.Left() + c.Width() > parent.ClientWidth() || c.Top() > parent.ClientHeight())

@@ -17,7 +17,8 @@ void ExpectInsideParents(const TControl& root);
 // visible control, at any depth, reaching out of its parent's client area; two visible siblings
 // lying over each other; a control reaching into the strip its group box's caption is drawn in;
 // a label, button, check box, radio button or group box narrower than its caption; a read-only
-// memo (a viewer) narrower than its widest line; a notebook tab out of sight.
+// memo (a viewer) narrower than its widest line; a notebook tab out of sight. Of a notebook only
+// the chosen page is on the screen and checked.
 std::vector<std::string> LayoutFaults(const TControl& window);
 // No LayoutFaults, each one reported as a failure.
 void ExpectLaidOut(const TControl& window);

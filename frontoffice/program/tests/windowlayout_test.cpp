@@ -165,7 +165,7 @@ TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
     SetUpRedodid();
     testhelp::TScreenSize screen(1280, 1024);
     SetOperadorIdentificado(kOperadorMaestro);
-    const std::set<std::string> notYetMended = {"TFeMenuForm", "TReForm", "TScrollIrForm"};
+    const std::set<std::string> notYetMended = {"TFeMenuForm", "TScrollIrForm"};
     const AG_RECORD agencia = Agency(2, "Viajes Ibéricos");
     ASSERT_NE(Add(agencia), 0);
     TtRecord tarifa{};

@@ -6,11 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tform.h"
 
 namespace {
+
+// A control of the form's put on parent at those bounds.
+template <class T> T* Put(TForm& form, TControl& parent, int left, int bottom, int width, int height)
+{
+    auto* c = Create<T>(&form);
+    c->SetParent(&parent);
+    c->SetBounds(left, bottom, width, height);
+    return c;
+}
 
 bool Names(const std::vector<std::string>& faults, const std::string& what)
 {
@@ -37,17 +47,28 @@ TEST(LayoutFaults, AControlOverItsGroupBoxsCaptionIsAFault)
         SCOPED_TRACE(std::string(c.caption) + ", " + std::to_string(c.belowTop));
         auto form = CreateUnique<TForm>(nullptr);
         form->SetBounds(0, 0, 300, 200);
-        auto* box = Create<TGroupBox>(form.get());
-        box->SetParent(form.get());
+        auto* box = Put<TGroupBox>(*form, *form, 10, 10, 200, 150);
         box->SetCaption(c.caption);
-        box->SetBounds(10, 10, 200, 150);
-        auto* inner = Create<TPanel>(form.get());
-        inner->SetParent(box);
         const int strip = box->Canvas().TextHeight("Cobros");
-        inner->SetBounds(5, 5, 100, box->Height() - 5 - c.belowTop * strip);
+        Put<TPanel>(*form, *box, 5, 5, 100, box->Height() - 5 - c.belowTop * strip);
         form->Show();
         EXPECT_EQ(Names(LayoutFaults(*form), "lies over its group box's caption"), c.fault);
     }
+}
+
+// A notebook shows its chosen page only: what lies on the others is not on the screen.
+TEST(LayoutFaults, OnlyTheChosenPageOfANotebookIsChecked)
+{
+    auto form = CreateUnique<TForm>(nullptr);
+    form->SetBounds(0, 0, 300, 200);
+    auto* notebook = Put<TTabbedNotebook>(*form, *form, 10, 10, 280, 180);
+    notebook->AddPage("Uno");
+    Put<TPanel>(*form, *notebook->AddPage("Otra"), 0, 0, 1000, 20);  // out of its page
+    form->Show();
+    notebook->SetPageIndex(0);
+    EXPECT_FALSE(Names(LayoutFaults(*form), "reaches out of its parent"));
+    notebook->SetPageIndex(1);
+    EXPECT_TRUE(Names(LayoutFaults(*form), "reaches out of its parent"));
 }
 
 }  // namespace

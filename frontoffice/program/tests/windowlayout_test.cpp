@@ -31,6 +31,7 @@
 #include "frontoffice/masterdata/aginternet.h"
 #include "frontoffice/masterdata/calendario.h"
 #include "frontoffice/program/redodidprogram.h"
+#include "frontoffice/program/tests/programtest.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "frontoffice/testkit/keepimage.h"
@@ -41,9 +42,13 @@
 
 namespace {
 
+// The layout of each window as the area that opens it makes it: the windows are made here by their
+// class, or by their class name through the class registry as the program itself makes them, and
+// given the record they are opened for; what leads to them is pressed in the hotel's day tests.
 class WindowLayoutTest : public FrontOfficeTest {
 protected:
-    // The general data with these options on and every other off.
+    // The general data with these options on and every other off: the test's fixture, since the
+    // check is each window's layout with the most it can show, not the settings page.
     static void Options(const std::vector<int>& on)
     {
         GD_RECORD gd{};
@@ -82,6 +87,7 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
     SetOperadorIdentificado(kOperadorMaestro);
     AG_RECORD propia = Agency(1, "Clientes directos");
     propia.Propia = 3;  // the hotel's own agency, for internal use: "Uso interno" shown
+    // The fixture the windows show; the hotel's day tests enter agencies through their window.
     ASSERT_NE(Add(propia), 0);
     const std::vector<TPrintPage> factura = {{Linea(80, "602,25"), Linea(80, "1.204,50")}};
     const std::vector<TPrintPage> listado = {{Linea(132, "12.345,67"), Linea(132, "0,00")}};
@@ -95,33 +101,33 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
     const Case cases[] = {
         {"Conexión internet",
          [&] {
-             auto f = CreateUnique<TAgInternetForm>(nullptr);
+             auto f = CreateUnique<TAgInternetForm>(nullptr);  // as the relations window makes it
              f->SetAgRecord(propia);
              return std::unique_ptr<TForm>(std::move(f));
          },
          always},
         {"Agencia",
          [&] {
-             auto f = CreateUnique<TAgForm>(nullptr);
+             auto f = CreateUnique<TAgForm>(nullptr);  // as the relations window makes it
              f->SetAgRecord(propia);
              return std::unique_ptr<TForm>(std::move(f));
          },
          always},
         {"Cupos, a new period",
          [&] {
-             auto f = CreateUnique<TCuposForm>(nullptr);
+             auto f = CreateUnique<TCuposForm>(nullptr);  // as the relations window makes it
              f->SetAgRecord(propia);
              return std::unique_ptr<TForm>(std::move(f));
          },
          [](TForm& f) {
              auto& cupos = dynamic_cast<TCuposForm&>(f);
              if (cupos.Reading()) return false;
-             if (!cupos.PeriodoShown()) cupos.PopupMenu()->Item(TCuposForm::kIntroducir)->Click();
+             if (!cupos.PeriodoShown()) ChooseCommand(dynamic_cast<TQPopupMenu&>(*cupos.PopupMenu()), TCuposForm::kIntroducir);
              return cupos.PeriodoShown();
          }},
         {"Vista previa of an invoice",
          [&] {
-             auto f = CreateUnique<TQPrintScreen>(nullptr);
+             auto f = CreateUnique<TQPrintScreen>(nullptr);  // as the print engine makes it
              f->SetDocumentWidth(80);
              f->SetPages(&factura);
              return std::unique_ptr<TForm>(std::move(f));
@@ -129,12 +135,14 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
          always},
         {"Vista previa of a landscape listing",
          [&] {
-             auto f = CreateUnique<TQPrintScreen>(nullptr);
+             auto f = CreateUnique<TQPrintScreen>(nullptr);  // as the print engine makes it
              f->SetDocumentWidth(132);
              f->SetPages(&listado);
              return std::unique_ptr<TForm>(std::move(f));
          },
          always},
+        // Both as the program makes them by their class name ("Datos fijos" the main menu, "Caja" the
+        // date menu).
         {"Datos fijos", [] { return std::unique_ptr<TForm>(CreateUnique<TFijosForm>(nullptr)); }, always},
         {"Caja", [] { return std::unique_ptr<TForm>(CreateUnique<TCajaForm>(nullptr)); },
          [](TForm& f) {
@@ -153,7 +161,7 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
         // Opened where it was placed, not run off to an edge of the screen when it grew.
         const TRect area = Screen->WorkArea();
         EXPECT_LE(std::abs((form->Left() - area.Left) - (area.Right - form->Left() - form->Width())), 2);
-        form->Close();
+        testhelp::PressCloseBox(*form);
     }
 }
 
@@ -167,7 +175,7 @@ TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
     SetOperadorIdentificado(kOperadorMaestro);
     const std::set<std::string> notYetMended = {"TFeMenuForm", "TScrollIrForm"};
     const AG_RECORD agencia = Agency(2, "Viajes Ibéricos");
-    ASSERT_NE(Add(agencia), 0);
+    ASSERT_NE(Add(agencia), 0);  // the fixture the agency windows are opened for
     TtRecord tarifa{};
     tarifa.Estado = ' ';
     tarifa.Numero = 1;
@@ -187,12 +195,13 @@ TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
     };
     int windows = 0;
     for (const std::string& name : ClassRegistry().Names()) {
-        std::unique_ptr<TObject> object = ClassRegistry().Create(name);
+        std::unique_ptr<TObject> object = ClassRegistry().Create(name);  // as the program makes it
         auto* form = dynamic_cast<TForm*>(object.get());
         if (!form) continue;  // a panel, a grid: laid out by the window it is put on
         ++windows;
         if (auto found = preparations.find(name); found != preparations.end()) found->second(*object);
-        Application->OnModalForm = [](TForm& f) { f.Close(); };  // a question it asks on opening
+        // A question it asks on opening, dismissed with its close box.
+        Application->OnModalForm = [](TForm& f) { testhelp::PressCloseBox(f); };
         form->Show();
         testhelp::ProcessEvents();
         Application->OnModalForm = nullptr;
@@ -203,8 +212,7 @@ TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
             EXPECT_FALSE(faults.empty()) << name << " opens clean: take it off the list";
         }
         KeepImage(*form, name);
-        form->Close();
-        testhelp::ProcessEvents();
+        testhelp::PressCloseBox(*form);
     }
     EXPECT_GE(windows, 29);  // every window registered today
 }

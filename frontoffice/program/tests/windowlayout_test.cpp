@@ -24,6 +24,8 @@
 #include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/qprintscreen.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/options.h"
@@ -37,10 +39,20 @@
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
 
 namespace {
+
+// Texts measured on that canvas while it lives.
+class MeasuredOn {
+public:
+    explicit MeasuredOn(TCanvas& canvas) { SetMeasureCanvas(&canvas); }
+    ~MeasuredOn() { SetMeasureCanvas(nullptr); }
+    MeasuredOn(const MeasuredOn&) = delete;
+    MeasuredOn& operator=(const MeasuredOn&) = delete;
+};
 
 // The layout of each window as the area that opens it makes it: the windows are made here by their
 // class, or by their class name through the class registry as the program itself makes them, and
@@ -173,7 +185,11 @@ TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
     SetUpRedodid();
     testhelp::TScreenSize screen(1280, 1024);
     SetOperadorIdentificado(kOperadorMaestro);
-    const std::set<std::string> notYetMended = {"TFeMenuForm", "TScrollIrForm"};
+    // Texts measured on the main window's canvas, as the main menu has them measured for the areas
+    // it opens.
+    const auto main = CreateUnique<TQForm>(nullptr);
+    const MeasuredOn measured(main->Canvas());
+    const std::set<std::string> notYetMended = {"TFeMenuForm"};
     const AG_RECORD agencia = Agency(2, "Viajes Ibéricos");
     ASSERT_NE(Add(agencia), 0);  // the fixture the agency windows are opened for
     TtRecord tarifa{};

@@ -15,6 +15,7 @@
 #include "platform/classlib/tcontrol.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/tform.h"
+#include "platform/classlib/ttabset.h"
 
 void ExpectWorkWindowOnScreen(const TForm& form)
 {
@@ -110,15 +111,23 @@ int CaptionStrip(const TControl& c)
     return const_cast<TControl&>(c).Canvas().TextHeight(Plain(c.Caption()));
 }
 
+// The page a notebook shows, the only one on the screen (the others are laid out when chosen);
+// null for any other control.
+const TControl* ChosenPage(const TControl& c)
+{
+    if (const auto* tabbed = dynamic_cast<const TTabbedNotebook*>(&c)) return tabbed->Page(tabbed->PageIndex());
+    if (const auto* stack = dynamic_cast<const TNotebook*>(&c)) return stack->Page(stack->PageIndex());
+    return nullptr;
+}
+
 void Walk(const TControl& parent, const std::string& path, std::vector<std::string>& faults)
 {
     const int strip = CaptionStrip(parent);
-    // A notebook shows its chosen page only; the others are laid out when chosen.
-    const auto* notebook = dynamic_cast<const TTabbedNotebook*>(&parent);
+    const TControl* page = ChosenPage(parent);
     std::vector<const TControl*> shown;
     for (int i = 0; i < parent.ControlCount(); ++i) {
         const TControl& c = *parent.Controls(i);
-        if (!Shown(c) || (notebook && &c != notebook->Page(notebook->PageIndex()))) continue;
+        if (!Shown(c) || (page && &c != page)) continue;
         shown.push_back(&c);
         const std::string name = path + "/" + Describe(c);
         if (c.Left() < 0 || c.Bottom() < 0 || c.Left() + c.Width() > parent.ClientWidth() || c.Top() > parent.ClientHeight())

@@ -18,7 +18,7 @@ void ExpectInsideParents(const TControl& root);
 // lying over each other; a control reaching into the strip its group box's caption is drawn in;
 // a label, button, check box, radio button or group box narrower than its caption; a read-only
 // memo (a viewer) narrower than its widest line; a notebook tab out of sight. Of a notebook only
-// the chosen page is on the screen and checked.
+// the chosen page is on the screen and checked (with or without tabs).
 std::vector<std::string> LayoutFaults(const TControl& window);
 // No LayoutFaults, each one reported as a failure.
 void ExpectLaidOut(const TControl& window);

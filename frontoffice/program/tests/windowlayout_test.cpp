@@ -20,6 +20,7 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/config/fijosform.h"
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpopupmenu.h"
@@ -44,6 +45,18 @@
 #include "platform/classlib/tmenu.h"
 
 namespace {
+
+// The option boxes of a window, at any depth.
+std::vector<TButtonBox*> OptionBoxes(TControl& root)
+{
+    std::vector<TButtonBox*> found;
+    for (int i = 0; i < root.ControlCount(); ++i) {
+        TControl& c = *root.Controls(i);
+        if (auto* box = dynamic_cast<TButtonBox*>(&c)) found.push_back(box);
+        for (TButtonBox* inner : OptionBoxes(c)) found.push_back(inner);
+    }
+    return found;
+}
 
 // Texts measured on that canvas while it lives.
 class MeasuredOn {
@@ -220,8 +233,16 @@ TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
         Application->OnModalForm = [](TForm& f) { testhelp::PressCloseBox(f); };
         form->Show();
         testhelp::ProcessEvents();
+        std::vector<std::string> faults = LayoutFaults(*form);
+        // Its listing pages too: the listing menu is made by its class name, so only here is it on
+        // the window that shows it.
+        for (TButtonBox* opciones : OptionBoxes(*form))
+            for (const char* pagina : {"Listados", "Exportaciones"})
+                if (TControl* boton = testhelp::Find(*opciones, pagina); boton && boton->Visible() && boton->Enabled()) {
+                    ChooseMenuButton(*opciones, pagina);
+                    for (const std::string& fault : LayoutFaults(*form)) faults.push_back(std::string(pagina) + ": " + fault);
+                }
         Application->OnModalForm = nullptr;
-        const std::vector<std::string> faults = LayoutFaults(*form);
         if (notYetMended.count(name) == 0) {
             for (const std::string& fault : faults) ADD_FAILURE() << name << ": " << fault;
         } else {

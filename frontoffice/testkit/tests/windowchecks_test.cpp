@@ -4,12 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tform.h"
+#include "platform/classlib/ttabset.h"
 
 namespace {
 
@@ -56,12 +58,14 @@ TEST(LayoutFaults, AControlOverItsGroupBoxsCaptionIsAFault)
     }
 }
 
-// A notebook shows its chosen page only: what lies on the others is not on the screen.
-TEST(LayoutFaults, OnlyTheChosenPageOfANotebookIsChecked)
+// A notebook shows its chosen page only: what lies on the others is not on the screen. Both page
+// stacks, with and without tabs.
+template <class Notebook> void ChecksTheChosenPageOnly()
 {
+    SCOPED_TRACE(typeid(Notebook).name());
     auto form = CreateUnique<TForm>(nullptr);
     form->SetBounds(0, 0, 300, 200);
-    auto* notebook = Put<TTabbedNotebook>(*form, *form, 10, 10, 280, 180);
+    auto* notebook = Put<Notebook>(*form, *form, 10, 10, 280, 180);
     notebook->AddPage("Uno");
     Put<TPanel>(*form, *notebook->AddPage("Otra"), 0, 0, 1000, 20);  // out of its page
     form->Show();
@@ -69,6 +73,12 @@ TEST(LayoutFaults, OnlyTheChosenPageOfANotebookIsChecked)
     EXPECT_FALSE(Names(LayoutFaults(*form), "reaches out of its parent"));
     notebook->SetPageIndex(1);
     EXPECT_TRUE(Names(LayoutFaults(*form), "reaches out of its parent"));
+}
+
+TEST(LayoutFaults, OnlyTheChosenPageOfANotebookIsChecked)
+{
+    ChecksTheChosenPageOnly<TTabbedNotebook>();
+    ChecksTheChosenPageOnly<TNotebook>();
 }
 
 }  // namespace

@@ -86,9 +86,13 @@ void TLcScroll::Resize()
         Proveedor->SetBounds(gap, y, Panel->Width(), Proveedor->Height());
         y += Proveedor->Height() + gap;
     }
-    const int pageWidth = std::max(Panel->Width(), RightPlusGap(*FechaBusqueda) + PendientesButton->Width()) + 2 * gap;
+    int pageWidth = std::max(Panel->Width(), RightPlusGap(*FechaBusqueda) + PendientesButton->Width()) + 2 * gap;
+    int pageHeight = y + CharHeights(1);
+    if (Listados) {  // the listing page as large as the listing menu needs
+        pageWidth = std::max(pageWidth, Listados->Width() + 2 * gap);
+        pageHeight = std::max(pageHeight, Listados->Height() + 2 * gap + CharHeights(1));
+    }
     PendientesButton->SetBounds(pageWidth - gap - PendientesButton->Width(), gap, PendientesButton->Width(), buttonRow);
-    const int pageHeight = y + CharHeights(1);
     const int exitSpace = buttonRow + 2 * gap;
     Botones->SetBounds(gap, exitSpace, Botones->Width(), pageHeight);
     for (TQGroupBox* page : {Pagina1, Pagina2}) page->SetBounds(RightPlusGap(*Botones), exitSpace, pageWidth, pageHeight);

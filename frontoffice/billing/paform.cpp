@@ -225,7 +225,8 @@ void TPaForm::Resize()
     const int gap = GapWidth();
     auto encuadrar = [gap](TQGroupBox* group, TPageGrid* grid, int left, int bottom) {
         grid->SetBounds(gap, gap, grid->Width(), grid->Height());
-        group->SetBounds(left, bottom, grid->Width() + 2 * gap, grid->Height() + 3 * gap);  // room for the caption
+        group->SetBounds(left, bottom, grid->Width() + 2 * gap, group->Height());
+        group->FitHeight(grid);  // with the caption's row above the grid
     };
     exit_->SetBounds(gap, gap, TExitBar::ButtonWidth(), TExitBar::ButtonHeight());
     int y = exit_->Top() + gap;

@@ -327,7 +327,8 @@ void TTalForm::Resize()
     const int barSpace = TExitBar::ButtonHeight() + 2 * gap;
     auto encuadrar = [gap](TQGroupBox* group, TControl* content, int bottom) {
         content->SetBounds(gap, gap, content->Width(), content->Height());
-        group->SetBounds(gap, bottom, content->Width() + 2 * gap, content->Height() + 3 * gap);  // room for the caption
+        group->SetBounds(gap, bottom, content->Width() + 2 * gap, group->Height());
+        group->FitHeight(content);  // with the caption's row above the content
     };
     encuadrar(groups_[1], panel_, barSpace);
     int width = groups_[1]->Width();
@@ -340,8 +341,8 @@ void TTalForm::Resize()
     if (groups_[0]->Visible()) {
         CobrosButton->SetBounds(gap, gap, CharWidths(10), TExitBar::ButtonHeight());
         PayLinkButton->SetBounds(RightPlusGap(*CobrosButton), gap, CharWidths(10), TExitBar::ButtonHeight());
-        groups_[0]->SetBounds(gap, top + gap, PayLinkButton->Left() + PayLinkButton->Width() + gap,
-                              TExitBar::ButtonHeight() + 3 * gap);
+        groups_[0]->SetBounds(gap, top + gap, PayLinkButton->Left() + PayLinkButton->Width() + gap, groups_[0]->Height());
+        groups_[0]->FitHeight(PayLinkButton);
         top = groups_[0]->Top();
     }
     SetClientWidth(width + 2 * gap);

@@ -74,8 +74,8 @@ void TScrollIrForm::Resize()
     // Every page at page 1's place and size, fitted to the request list.
     int ancho = Solicitudes->Width();
     int alto = Solicitudes->Height();
-    for (TControl* c :
-         {static_cast<TControl*>(Cupos), static_cast<TControl*>(Conexiones), static_cast<TControl*>(EstanciasMinimas)}) {
+    for (TControl* c : {static_cast<TControl*>(Cupos), static_cast<TControl*>(Conexiones),
+                        static_cast<TControl*>(EstanciasMinimas), Listados}) {
         if (!c) continue;
         ancho = std::max(ancho, c->Width());
         alto = std::max(alto, c->Height());

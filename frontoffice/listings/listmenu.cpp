@@ -170,7 +170,7 @@ void TListMenu::SetGroup(int32_t group)
             widest = std::max(widest, TextWidth(button->Caption()));
             if (!ListadoPermitido(listing) || !FeatureOn(listing, group)) HideListing(static_cast<int>(k) + 1);
         }
-        buttonWidth_ = 15 * GapWidth() + widest;
+        buttonWidth_ = widest + CharHeights(1) + 2 * GapWidth();  // the caption after the round box
         for (TRadioButton* button : Buttons)
             if (button) button->SetWidth(buttonWidth_);
     }

@@ -56,10 +56,11 @@ int ArrangeRows(TQGroupBox& box, const std::vector<TLabel*>& labels, const std::
     for (TNEdit* edit : edits) tallest = std::max(tallest, edit->Height());
     const int rowHeight = tallest + gap;
     const int rows = std::max(minRows, static_cast<int>(labels.size()));
-    const int height = rows * rowHeight + 2 * gap;
+    const int captionRow = CharHeights(1) + 1;  // the box's caption above the first row
+    const int height = rows * rowHeight + gap + captionRow;
     int editWidth = CharWidths(12);
     for (size_t i = 0; i < labels.size(); ++i) {
-        const int bottom = height - 2 * gap - static_cast<int>(i + 1) * rowHeight + gap;
+        const int bottom = height - captionRow - static_cast<int>(i + 1) * rowHeight;
         labels[i]->SetBounds(gap, bottom, labelWidth, labels[i]->Height());
         edits[i]->SetBounds(2 * gap + labelWidth, bottom, editWidth, edits[i]->Height());
     }

@@ -15,6 +15,7 @@
 #include "platform/classlib/tcontrol.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/tform.h"
+#include "platform/classlib/ttabset.h"
 
 void ExpectWorkWindowOnScreen(const TForm& form)
 {
@@ -103,15 +104,30 @@ int LinesNeed(const TControl& c)
     return widest == 0 ? 0 : widest + 2 * canvas.TextHeight("M");
 }
 
+// The top strip a captioned group box draws its caption in; 0 for any other control.
+int CaptionStrip(const TControl& c)
+{
+    if (!dynamic_cast<const TGroupBox*>(&c) || Plain(c.Caption()).empty()) return 0;
+    return const_cast<TControl&>(c).Canvas().TextHeight(Plain(c.Caption()));
+}
+
+// The page a notebook shows, the only one on the screen (the others are laid out when chosen);
+// null for any other control.
+const TControl* ChosenPage(const TControl& c)
+{
+    if (const auto* tabbed = dynamic_cast<const TTabbedNotebook*>(&c)) return tabbed->Page(tabbed->PageIndex());
+    if (const auto* stack = dynamic_cast<const TNotebook*>(&c)) return stack->Page(stack->PageIndex());
+    return nullptr;
+}
+
 void Walk(const TControl& parent, const std::string& path, std::vector<std::string>& faults)
 {
-    // A notebook shows only its chosen page.
-    const auto* notebook = dynamic_cast<const TTabbedNotebook*>(&parent);
-    const TControl* chosen = notebook && notebook->PageIndex() >= 0 ? notebook->Page(notebook->PageIndex()) : nullptr;
+    const int strip = CaptionStrip(parent);
+    const TControl* page = ChosenPage(parent);
     std::vector<const TControl*> shown;
     for (int i = 0; i < parent.ControlCount(); ++i) {
         const TControl& c = *parent.Controls(i);
-        if (!Shown(c) || (notebook && &c != chosen)) continue;
+        if (!Shown(c) || (page && &c != page)) continue;
         shown.push_back(&c);
         const std::string name = path + "/" + Describe(c);
         const bool scrolls = dynamic_cast<const TScrollBox*>(&parent) != nullptr;  // its content may be larger
@@ -119,6 +135,8 @@ void Walk(const TControl& parent, const std::string& path, std::vector<std::stri
             (c.Left() < 0 || c.Bottom() < 0 || c.Left() + c.Width() > parent.ClientWidth() || c.Top() > parent.ClientHeight()))
             faults.push_back(name + Rect(c) + " reaches out of its parent (" + std::to_string(parent.ClientWidth()) + "x" +
                              std::to_string(parent.ClientHeight()) + ")");
+        if (strip > 0 && c.Top() > parent.ClientHeight() - strip)
+            faults.push_back(name + Rect(c) + " lies over its group box's caption (" + std::to_string(strip) + " high)");
         if (const int needs = CaptionNeeds(c); needs > c.Width())
             faults.push_back(name + Rect(c) + " cuts its caption, which needs " + std::to_string(needs));
         if (const int needs = LinesNeed(c); needs > c.Width())

@@ -222,6 +222,9 @@ void TMultiPropiedadMenu::ColocarPanel(TControl& panel, int i)
     }
     panel.SetBounds(gap, gap, ancho, alto);
     panel.Resize();
+    // A list wider or taller than the page: the pages grow to it at the next layout.
+    if (panel.Width() > ancho) needWidth_ = std::max(needWidth_, panel.Width());
+    if (panel.Height() > alto) needHeight_ = std::max(needHeight_, panel.Height());
 }
 
 void TMultiPropiedadMenu::ButtonClick(TObject*)
@@ -233,7 +236,7 @@ void TMultiPropiedadMenu::ButtonClick(TObject*)
     if (i == 0) return;
     if (!Panel(i)) {
         CrearPanel(i);
-        if (i == kPagListados && listados_) Resize();  // the listings may need more room
+        Resize();  // its panel may need more room
     } else if (i == kPagLiquidaciones) {
         Liquidaciones->StartReader('R', nullptr);
     } else if (i == kPagCobros) {
@@ -386,9 +389,10 @@ void TMultiPropiedadMenu::Resize()
     const int gap = GapWidth();
     ExitBar->Resize();
     const int abajo = TopPlusGap(*ExitBar);
-    // Page 1 fitted to the owners list; the listings page at least as large as its menu.
+    // Page 1 fitted to the owners list; the listings page at least as large as its menu, every page
+    // as large as a panel that outgrew it.
     Propietarios->Resize();
-    int ancho = Propietarios->Width(), alto = Propietarios->Height();
+    int ancho = std::max(Propietarios->Width(), needWidth_), alto = std::max(Propietarios->Height(), needHeight_);
     if (listados_) {
         listados_->Resize();
         ancho = std::max(ancho, listados_->Width());

@@ -102,4 +102,5 @@ private:
     int pagina_ = 1;
     bool editing_ = false;
     bool arranging_ = false;
+    int needWidth_ = 0, needHeight_ = 0;  // the most a page's panel outgrew its page by its own layout
 };

@@ -16,7 +16,9 @@
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -76,11 +78,14 @@ protected:
 
 TEST_F(PaFormTest, DoubleClicksSpreadACollectionAndTheAmountEditKeepsTheRecordsInStep)
 {
+    const testhelp::TScreenSize screen(1280, 1024);
     const TA_RECORD talon = NuevoTalon(Day(10, 12, 2026), 500);
     TPaForm& form = Open(talon);
     EXPECT_EQ(form.Caption(), "Detalle de cobro");
     EXPECT_EQ(form.GROUPBOX1->Caption(), "Facturas cobradas");
     EXPECT_EQ(form.GROUPBOX2->Caption(), "Facturas pendientes");
+    // The grids under their boxes' captions.
+    ExpectLaidOut(form);
     EXPECT_EQ(form.FAGRID->InnerGrid().GetCell(3, 0), "Pendiente");  // four columns: no tax id
     EXPECT_THAT(Column(form.FAGRID, 0), ElementsAre(Factura(kF1), Factura(kF2)));
     EXPECT_THAT(Column(form.PAGRID, 0), IsEmpty());

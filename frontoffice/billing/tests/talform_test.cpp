@@ -30,6 +30,7 @@
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
@@ -271,15 +272,18 @@ TEST_F(TalFormTest, WithPayLinkTheOptionsOfferTheCardOperations)
     TSyncTable& table = SyncCatalog().Table("GENDAT");
     table.Rec<GD_RECORD>() = gd;
     ASSERT_EQ(table.Add(), 0);
+    const testhelp::TScreenSize screen(1280, 1024);
     TTalForm& f = Open('F');
     EXPECT_TRUE(f.Group(1)->Visible());
     EXPECT_EQ(f.CardPanel(), nullptr);
+    ExpectLaidOut(f);  // the options and the list under their boxes' captions
     testhelp::Click(*f.PayLinkButton);
     ASSERT_NE(f.CardPanel(), nullptr);
     EXPECT_EQ(f.CardPanel()->Modo(), 'T');
     EXPECT_TRUE(f.Group(3)->Visible());
     EXPECT_FALSE(f.Group(2)->Visible());
     ASSERT_TRUE(RunUntil([&] { return !f.CardPanel()->Reading(); }));
+    ExpectLaidOut(f);
     testhelp::Click(*f.CobrosButton);
     EXPECT_TRUE(f.Group(2)->Visible());
     EXPECT_FALSE(f.Group(3)->Visible());

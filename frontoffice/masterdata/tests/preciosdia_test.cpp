@@ -22,6 +22,7 @@
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/masterdata/tests/masterdatatest.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/stdctrls.h"
 
 namespace {
@@ -143,4 +144,5 @@ TEST_F(TPreciosDiaTest, TheRowsAreTheRoomTypesAndTheBoardConcepts)
     EXPECT_EQ(captions, (std::vector<std::string>{"Tipo 1", "Tipo 2", "Tipo 3", "Desayuno", "Almuerzo", "Cena", "Media pensión",
                                                   "Pensión completa"}));
     EXPECT_GE(form->Habitaciones->Height(), form->Servicios->Height());
+    ExpectLaidOut(*form);  // the first rows under the boxes' captions
 }

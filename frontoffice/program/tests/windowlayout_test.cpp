@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -15,31 +15,69 @@
 #include "frontoffice/booking/cuposform.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/tarifa.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/config/fijosform.h"
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/qprintscreen.h"
+#include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/masterdata/agform.h"
 #include "frontoffice/masterdata/aginternet.h"
+#include "frontoffice/masterdata/calendario.h"
 #include "frontoffice/program/redodidprogram.h"
+#include "frontoffice/program/tests/programtest.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tcanvas.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
 
 namespace {
 
+// The option boxes of a window, at any depth.
+std::vector<TButtonBox*> OptionBoxes(TControl& root)
+{
+    std::vector<TButtonBox*> found;
+    for (int i = 0; i < root.ControlCount(); ++i) {
+        TControl& c = *root.Controls(i);
+        if (auto* box = dynamic_cast<TButtonBox*>(&c)) found.push_back(box);
+        for (TButtonBox* inner : OptionBoxes(c)) found.push_back(inner);
+    }
+    return found;
+}
+
+// Texts measured on that canvas while it lives.
+class MeasuredOn {
+public:
+    explicit MeasuredOn(TCanvas& canvas) { SetMeasureCanvas(&canvas); }
+    ~MeasuredOn() { SetMeasureCanvas(nullptr); }
+    MeasuredOn(const MeasuredOn&) = delete;
+    MeasuredOn& operator=(const MeasuredOn&) = delete;
+};
+
+// The layout of each window as the area that opens it makes it: the windows are made here by their
+// class, or by their class name through the class registry as the program itself makes them, and
+// given the record they are opened for; what leads to them is pressed in the hotel's day tests.
 class WindowLayoutTest : public FrontOfficeTest {
 protected:
-    // The general data with these options on and every other off.
+    void TearDown() override
+    {
+        ClearOperador();  // the identified operator lives as long as the process
+        FrontOfficeTest::TearDown();
+    }
+    // The general data with these options on and every other off: the test's fixture, since the
+    // check is each window's layout with the most it can show, not the settings page.
     static void Options(const std::vector<int>& on)
     {
         GD_RECORD gd{};
@@ -78,6 +116,7 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
     SetOperadorIdentificado(kOperadorMaestro);
     AG_RECORD propia = Agency(1, "Clientes directos");
     propia.Propia = 3;  // the hotel's own agency, for internal use: "Uso interno" shown
+    // The fixture the windows show; the hotel's day tests enter agencies through their window.
     ASSERT_NE(Add(propia), 0);
     const std::vector<TPrintPage> factura = {{Linea(80, "602,25"), Linea(80, "1.204,50")}};
     const std::vector<TPrintPage> listado = {{Linea(132, "12.345,67"), Linea(132, "0,00")}};
@@ -91,33 +130,33 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
     const Case cases[] = {
         {"Conexión internet",
          [&] {
-             auto f = CreateUnique<TAgInternetForm>(nullptr);
+             auto f = CreateUnique<TAgInternetForm>(nullptr);  // as the relations window makes it
              f->SetAgRecord(propia);
              return std::unique_ptr<TForm>(std::move(f));
          },
          always},
         {"Agencia",
          [&] {
-             auto f = CreateUnique<TAgForm>(nullptr);
+             auto f = CreateUnique<TAgForm>(nullptr);  // as the relations window makes it
              f->SetAgRecord(propia);
              return std::unique_ptr<TForm>(std::move(f));
          },
          always},
         {"Cupos, a new period",
          [&] {
-             auto f = CreateUnique<TCuposForm>(nullptr);
+             auto f = CreateUnique<TCuposForm>(nullptr);  // as the relations window makes it
              f->SetAgRecord(propia);
              return std::unique_ptr<TForm>(std::move(f));
          },
          [](TForm& f) {
              auto& cupos = dynamic_cast<TCuposForm&>(f);
              if (cupos.Reading()) return false;
-             if (!cupos.PeriodoShown()) cupos.PopupMenu()->Item(TCuposForm::kIntroducir)->Click();
+             if (!cupos.PeriodoShown()) ChooseCommand(dynamic_cast<TQPopupMenu&>(*cupos.PopupMenu()), TCuposForm::kIntroducir);
              return cupos.PeriodoShown();
          }},
         {"Vista previa of an invoice",
          [&] {
-             auto f = CreateUnique<TQPrintScreen>(nullptr);
+             auto f = CreateUnique<TQPrintScreen>(nullptr);  // as the print engine makes it
              f->SetDocumentWidth(80);
              f->SetPages(&factura);
              return std::unique_ptr<TForm>(std::move(f));
@@ -125,12 +164,14 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
          always},
         {"Vista previa of a landscape listing",
          [&] {
-             auto f = CreateUnique<TQPrintScreen>(nullptr);
+             auto f = CreateUnique<TQPrintScreen>(nullptr);  // as the print engine makes it
              f->SetDocumentWidth(132);
              f->SetPages(&listado);
              return std::unique_ptr<TForm>(std::move(f));
          },
          always},
+        // Both as the program makes them by their class name ("Datos fijos" the main menu, "Caja" the
+        // date menu).
         {"Datos fijos", [] { return std::unique_ptr<TForm>(CreateUnique<TFijosForm>(nullptr)); }, always},
         {"Caja", [] { return std::unique_ptr<TForm>(CreateUnique<TCajaForm>(nullptr)); },
          [](TForm& f) {
@@ -149,39 +190,64 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
         // Opened where it was placed, not run off to an edge of the screen when it grew.
         const TRect area = Screen->WorkArea();
         EXPECT_LE(std::abs((form->Left() - area.Left) - (area.Right - form->Left() - form->Width())), 2);
-        form->Close();
+        testhelp::PressCloseBox(*form);
     }
 }
 
-// Every window another area opens by its class name, as it opens on a new hotel: nothing cut,
-// nothing lying over something else, wholly on the screen. The windows still listed below show
-// faults when opened so, some of them only for want of the record they are opened for; each must
-// leave the list once it opens clean.
+// Every window another area opens by its class name, prepared as the program prepares it and
+// opened on a new hotel: nothing cut, nothing lying over something else, wholly on the screen.
 TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
 {
     SetUpRedodid();
     testhelp::TScreenSize screen(1280, 1024);
     SetOperadorIdentificado(kOperadorMaestro);
-    const std::set<std::string> notYetMended = {"TAgCalendarioForm", "TAgInternetForm", "TFactForm", "TFactMenuForm",
-                                                "TLcScroll",         "TScrollIrForm",   "TTalForm",  "TTtCalendarioForm"};
+    // Texts measured on the main window's canvas, as the main menu has them measured for the areas
+    // it opens.
+    const auto main = CreateUnique<TQForm>(nullptr);
+    const MeasuredOn measured(main->Canvas());
+    const AG_RECORD agencia = Agency(2, "Viajes Ibéricos");
+    ASSERT_NE(Add(agencia), 0);  // the fixture the agency windows are opened for
+    TtRecord tarifa{};
+    tarifa.Estado = ' ';
+    tarifa.Numero = 1;
+    ASSERT_TRUE(tarifa.Nombre.SetText("Verano"));
+    // What the program does with each window it makes before showing it: the main menu's set-up
+    // calls, and the agency or tariff the agency and tariff windows are always opened for.
+    const auto area = [](TObject& o) -> TMenuArea& { return dynamic_cast<TMenuArea&>(o); };
+    const std::map<std::string, std::function<void(TObject&)>> preparations = {
+        {"TFactForm", [&](TObject& o) { area(o).SetModo('F'); }},
+        {"TTalForm", [&](TObject& o) { area(o).SetModo('F'); }},
+        {"TLcScroll", [&](TObject& o) { area(o).SetModo('F'); }},
+        {"TListMenuForm", [&](TObject& o) { area(o).ShowGroup(2); }},
+        {"TScrollIrForm", [&](TObject& o) { area(o).SetTipo('F'); }},
+        {"TAgCalendarioForm", [&](TObject& o) { dynamic_cast<TAgCalendarioForm&>(o).SetAgRecord(agencia); }},
+        {"TAgInternetForm", [&](TObject& o) { dynamic_cast<TAgInternetForm&>(o).SetAgRecord(agencia); }},
+        {"TTtCalendarioForm", [&](TObject& o) { dynamic_cast<TTtCalendarioForm&>(o).SetTtRecord(tarifa); }},
+    };
     int windows = 0;
     for (const std::string& name : ClassRegistry().Names()) {
-        std::unique_ptr<TObject> object = ClassRegistry().Create(name);
+        std::unique_ptr<TObject> object = ClassRegistry().Create(name);  // as the program makes it
         auto* form = dynamic_cast<TForm*>(object.get());
         if (!form) continue;  // a panel, a grid: laid out by the window it is put on
         ++windows;
-        Application->OnModalForm = [](TForm& f) { f.Close(); };  // a question it asks on opening
+        if (auto found = preparations.find(name); found != preparations.end()) found->second(*object);
+        // A question it asks on opening, dismissed with its close box.
+        Application->OnModalForm = [](TForm& f) { testhelp::PressCloseBox(f); };
         form->Show();
         testhelp::ProcessEvents();
+        std::vector<std::string> faults = LayoutFaults(*form);
+        // Its listing pages too: the listing menu is made by its class name, so only here is it on
+        // the window that shows it.
+        for (TButtonBox* opciones : OptionBoxes(*form))
+            for (const char* pagina : {"Listados", "Exportaciones"})
+                if (TControl* boton = testhelp::Find(*opciones, pagina); boton && boton->Visible() && boton->Enabled()) {
+                    ChooseMenuButton(*opciones, pagina);
+                    for (const std::string& fault : LayoutFaults(*form)) faults.push_back(std::string(pagina) + ": " + fault);
+                }
         Application->OnModalForm = nullptr;
-        const std::vector<std::string> faults = LayoutFaults(*form);
-        if (notYetMended.count(name) == 0) {
-            for (const std::string& fault : faults) ADD_FAILURE() << name << ": " << fault;
-        } else {
-            EXPECT_FALSE(faults.empty()) << name << " opens clean: take it off the list";
-        }
-        form->Close();
-        testhelp::ProcessEvents();
+        for (const std::string& fault : faults) ADD_FAILURE() << name << ": " << fault;
+        KeepImage(*form, name);
+        testhelp::PressCloseBox(*form);
     }
     EXPECT_GE(windows, 29);  // every window registered today
 }

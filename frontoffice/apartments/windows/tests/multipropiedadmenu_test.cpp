@@ -52,6 +52,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/standinwindow.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "libraries/testkit/filetext.h"
 
 namespace {
@@ -167,6 +168,7 @@ TEST_F(MultiPropiedadMenuTest, EachPagesPanelIsMadeAtItsFirstPressAndTheListsAre
 {
     MenuOwner(7, "GARCIA");
     (void)ApartSettlement(7, Day(14, 4, 2026), 100);
+    const testhelp::TScreenSize screen(1280, 1024);
     TMultiPropiedadMenu& menu = MenuOpen();
     EXPECT_EQ(menu.Caption(), "Multi - propiedad");
     EXPECT_THAT(MenuCaptions(), ElementsAre("Propietarios", "Listados", "Apartamentos", "Conceptos de cargos", "Generar redodids",
@@ -185,6 +187,7 @@ TEST_F(MultiPropiedadMenuTest, EachPagesPanelIsMadeAtItsFirstPressAndTheListsAre
         const int hijos = menu.Pagina(i)->ControlCount();
         if (menu.Liquidaciones) ListWait(*menu.Liquidaciones);
         if (menu.Cobros) ListWait(*menu.Cobros);
+        ExpectLaidOut(menu);  // the page as large as its panel needs
         MenuPress(b);
         EXPECT_EQ(menu.Panel(i), panel) << b;
         EXPECT_EQ(menu.Pagina(i)->ControlCount(), hijos) << b;

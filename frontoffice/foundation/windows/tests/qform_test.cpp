@@ -128,6 +128,25 @@ TEST_F(QFormTest, WhenAFormGrowsTheNewSpaceLiesAtTheTop)
     EXPECT_EQ(edit->TopDistance(), fromTop + 40);
 }
 
+TEST_F(QFormTest, AShownFormStaysWhereItIsUnlessItGrowsPastTheScreensEdge)
+{
+    const testhelp::TScreenSize screen(1280, 1024);
+    auto form = CreateUnique<TQForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    form->Center();
+    form->Show();
+    testhelp::ProcessEvents();
+    form->SetBounds(800, 700, 400, 300);  // moved by the user near the top right corner
+    form->Center();
+    EXPECT_EQ(form->Left(), 800);
+    EXPECT_EQ(form->Bottom(), 700);
+    form->SetBounds(800, 700, 600, 400);  // grown past the right and top edges
+    form->Center();
+    const TRect area = Screen->WorkArea();
+    EXPECT_EQ(form->Left() + form->Width(), area.Right);
+    EXPECT_EQ(form->Top(), area.Top);
+}
+
 TEST_F(QFormTest, AModalFormIsTypedIntoAndAcceptedThroughItsExitBar)
 {
     auto form = CreateUnique<TFichaForm>(nullptr);

@@ -17,25 +17,6 @@
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/ttabset.h"
 
-namespace {
-
-// A bevel whose buttons stay while the section refuses what was typed: the section hides them
-// itself once the record took the values.
-class TLayoutBevel : public TModBevel {
-public:
-    using TModBevel::TModBevel;
-    void AcceptButtonOnClick(TObject* sender) override
-    {
-        if (OnAccept) OnAccept(sender);
-    }
-    void CancelButtonOnClick(TObject* sender) override
-    {
-        if (OnCancel) OnCancel(sender);
-    }
-};
-
-}  // namespace
-
 // --- TLayoutSection ------------------------------------------------------------------------------
 
 TLayoutSection::TLayoutSection(TComponent* owner) : TQPanel(owner) {}
@@ -60,7 +41,7 @@ void TLayoutSection::BuildSection(const std::vector<std::string>& names, const s
         lengths_.push_back(r.length);
     }
     fields_.assign(rows.size(), nullptr);
-    EditBevel = Create<TLayoutBevel>(this);
+    EditBevel = Create<TModBevel>(this);
     EditBevel->SetParent(this);
     EditBevel->CaptionArray = captions_;
     EditBevel->Kinds = kinds_;

@@ -388,8 +388,9 @@ void TModBevel::ComboChange(TObject* sender, int) { FieldChange(sender); }
 
 void TModBevel::AcceptButtonOnClick(TObject* sender)
 {
+    // A screen that takes the accept ends the editing itself: one it refuses keeps "Aceptar".
     if (OnAccept) OnAccept(sender);
-    ShowButtons(false);
+    else ShowButtons(false);
 }
 
 void TModBevel::CancelButtonOnClick(TObject* sender)

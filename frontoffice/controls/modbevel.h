@@ -1,6 +1,7 @@
 // TModBevel: a column of edit fields built from a description (a caption and a field kind per
 // row): a caption label and a control per row, laid out in character cells, with "Aceptar" and
-// "Cancelar" shown once something was edited and Enter moving from field to field.
+// "Cancelar" shown once something was edited and Enter moving from field to field. A screen that
+// handles the accept (OnAccept) hides the buttons itself once what was typed was taken.
 // Caption syntax: "-text" continues the previous row's line, an empty caption too (no label),
 // "^text" starts a line with the field at the left margin, "~text" starts a line with the field
 // in the field column; both hide their label.

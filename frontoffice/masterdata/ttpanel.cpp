@@ -136,6 +136,13 @@ void TTtPanel::SaveRecord()
     result_ = StoreRecord(found ? former : 0, reinterpret_cast<const uint8_t*>(&rec));
     FillPage(0);
     ShowFilling(result_ == 0 ? int32_t{rec.Numero} : former);
+    EditPanel->ShowButtons(false);  // the stored tariff shown: nothing left to accept
+}
+
+void TTtPanel::Changed(TObject* sender)
+{
+    TPageGridTablePanel::Changed(sender);
+    if (!Filling && !OnChange) EditPanel->ShowButtons(true);
 }
 
 void TTtPanel::Borrar()

@@ -30,6 +30,9 @@ public:
     void FillPage(int32_t row) override;       // row is not used
     void ShowRecord(int32_t number) override;  // 0: an empty tariff, the first free number chosen
     void SaveRecord() override;
+    // Standing alone (no OnChange: no form's bar saves it), a change shows the panel's own
+    // "Aceptar" and "Cancelar".
+    void Changed(TObject* sender) override;
     void PopupMenuOnClick(TObject* sender) override;
     // The result of the last SaveRecord: 0, or the table's failure (reported by it).
     int LastSaveResult() const { return result_; }

@@ -11,10 +11,12 @@
 #include <QTabBar>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <typeinfo>
 #include <unistd.h>
 
 #include "platform/classlib/classlib_p.h"
@@ -56,6 +58,16 @@ void SendMouse(TControl& c, QEvent::Type type, int x, int y, TMouseButton button
                                                          : Qt::LeftButton;
     QMouseEvent ev(type, p, w->mapToGlobal(p), b, type == QEvent::MouseButtonRelease ? Qt::NoButton : b, Qt::NoModifier);
     QApplication::sendEvent(w, &ev);
+}
+
+// The user reaches only a control shown within its window (the window itself may be unshown in a
+// test); a click on another is refused, said on stderr.
+bool Reachable(TControl& c)
+{
+    QWidget* w = c.impl().w;
+    if (w->isWindow() || w->isVisibleTo(w->window())) return true;
+    std::fprintf(stderr, "testhelp: control oculto, no se pulsa: %s \"%s\"\n", typeid(c).name(), c.Caption().c_str());
+    return false;
 }
 
 // A left press and release at `at` in the widget's own (top-down) frame.
@@ -160,6 +172,7 @@ TControl* PressKeyInFocus(TControl& form, int key)
 
 void Click(TControl& c)
 {
+    if (!Reachable(c)) return;
     if (auto* b = qobject_cast<QAbstractButton*>(c.impl().w.data())) {
         b->click();  // a button's own click: also hits boxes without a caption
         ProcessEvents();
@@ -170,6 +183,7 @@ void Click(TControl& c)
 
 void ClickAt(TControl& c, int x, int y, TMouseButton button)
 {
+    if (!Reachable(c)) return;
     SendMouse(c, QEvent::MouseButtonPress, x, y, button);
     SendMouse(c, QEvent::MouseButtonRelease, x, y, button);
     ProcessEvents();
@@ -177,6 +191,7 @@ void ClickAt(TControl& c, int x, int y, TMouseButton button)
 
 void DoubleClickAt(TControl& c, int x, int y)
 {
+    if (!Reachable(c)) return;
     SendMouse(c, QEvent::MouseButtonPress, x, y, TMouseButton::Left);
     SendMouse(c, QEvent::MouseButtonRelease, x, y, TMouseButton::Left);
     SendMouse(c, QEvent::MouseButtonDblClick, x, y, TMouseButton::Left);

@@ -17,6 +17,7 @@
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/testkit/filetext.h"
 #include "platform/classlib/stdctrls.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 
 using ::testing::HasSubstr;
@@ -140,10 +141,24 @@ TEST_F(ModBevelTest, AnEditShowsTheButtonsUnlessTheScreenHandlesTheChange)
     edit->SetText("Ana");
     EXPECT_TRUE(bevel_->AcceptButton->Visible());
     EXPECT_TRUE(bevel_->CancelButton->Visible());
+    testhelp::Click(*bevel_->AcceptButton);  // nobody takes the accept: the buttons go
+    EXPECT_FALSE(bevel_->AcceptButton->Visible());
+
+    // A screen that takes the accept ends the editing itself; one it refuses keeps the buttons.
+    edit->SetText("Ana María");
+    bool refuse = true;
     int accepted = 0;
-    bevel_->OnAccept = [&](TObject*) { ++accepted; };
-    bevel_->AcceptButton->Click();
+    bevel_->OnAccept = [&](TObject*) {
+        ++accepted;
+        if (!refuse) bevel_->ShowButtons(false);
+    };
+    testhelp::Click(*bevel_->AcceptButton);
     EXPECT_EQ(accepted, 1);
+    EXPECT_TRUE(bevel_->AcceptButton->Visible());
+    EXPECT_TRUE(bevel_->CancelButton->Visible());
+    refuse = false;
+    testhelp::Click(*bevel_->AcceptButton);  // accepted again
+    EXPECT_EQ(accepted, 2);
     EXPECT_FALSE(bevel_->AcceptButton->Visible());
 
     std::vector<TObject*> senders;

@@ -41,22 +41,24 @@ TEST_F(TServPanelTest, ClicksOnPassThroughBoxesCombineMealsWithTheirDrinks)
     SetGendat({kDesayunosDePaso, kCenasDePaso});
     struct Case {
         const char* name;
+        bool conNoches;  // the board plans are shown with nights, the pass-through boxes without
         int16_t start;
         std::vector<int> clicks;
         std::vector<int16_t> codes;  // after each click
     };
     const std::vector<Case> cases = {
-        {"lunch, its drinks, then lunch again takes the drinks away", 0, {5, 6, 5}, {4, 12, 0}},
-        {"dinner drinks bring the dinner", 16, {8}, {112}},
-        {"breakfast alone", 0, {4, 4}, {16, 0}},
-        {"drinks taken away leave the meal", 0, {6, 6}, {12, 4}},
+        {"lunch, its drinks, then lunch again takes the drinks away", false, 0, {5, 6, 5}, {4, 12, 0}},
+        {"dinner drinks bring the dinner", false, 16, {8}, {112}},
+        {"breakfast alone", false, 0, {4, 4}, {16, 0}},
+        {"drinks taken away leave the meal", false, 0, {6, 6}, {12, 4}},
         // Pins a board plan being combined with a pass-through bit into a code of no service.
-        {"a board plan starts the set afresh", 1, {5}, {4}},
-        {"a plan clicked on a set replaces it", 12, {0, 3}, {0, 3}},
+        {"a board plan starts the set afresh", false, 1, {5}, {4}},
+        // A set stored without nights, shown once the stay has nights: the plans are offered.
+        {"a plan clicked on a set replaces it", true, 12, {3, 0}, {3, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TServPanel& p = Panel(false, c.start);
+        TServPanel& p = Panel(c.conNoches, c.start);
         changes_ = 0;
         for (size_t i = 0; i < c.clicks.size(); ++i) {
             ClickBox(p, c.clicks[i]);

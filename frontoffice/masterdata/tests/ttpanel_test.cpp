@@ -19,6 +19,7 @@
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
@@ -29,6 +30,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
 
 using ::testing::ElementsAre;
@@ -153,6 +155,28 @@ TEST_F(TTtPanelTest, ANewTariffIsAddedUnderTheChosenNumber)
     Settle();
     EXPECT_THAT(Column(panel, 1), ElementsAre("Rack", "Invierno"));
     EXPECT_EQ(+panel.Record.Numero, 2);
+}
+
+// Standing alone the panel saves through its own buttons; hosted by a form that listens to its
+// changes, the form's bar saves it and the panel's own buttons never show.
+TEST_F(TTtPanelTest, StandingAloneAnEditShowsThePanelsOwnAcceptWhichStoresTheTariff)
+{
+    AddTarifa(1, "Rack");
+    auto& panel = Place<TTtPanel>();
+    EXPECT_FALSE(panel.EditPanel->AcceptButton->Visible());
+    testhelp::TypeText(*panel.NameEdit, " invierno");
+    ASSERT_TRUE(panel.EditPanel->AcceptButton->Visible());
+    testhelp::Click(*panel.EditPanel->AcceptButton);
+    ASSERT_EQ(panel.LastSaveResult(), 0);
+    Settle();
+    EXPECT_THAT(Column(panel, 1), ElementsAre("Rack invierno"));
+    EXPECT_FALSE(panel.EditPanel->AcceptButton->Visible());
+
+    int changes = 0;
+    panel.OnChange = [&](TObject*) { ++changes; };
+    testhelp::TypeText(*panel.NameEdit, "!");
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(panel.EditPanel->AcceptButton->Visible());
 }
 
 // Pins that a renumbering is one write: a failed add keeps the tariff under its former number.

@@ -121,6 +121,55 @@ TEST_F(ControlsTest, CheckBoxSetByCodeFiresNoClickButAUserClickDoes)
     EXPECT_FALSE(ch->Checked());
 }
 
+// The test clicks press what a user can reach: a control shown and enabled within its window
+// (the window itself may be unshown), never one hidden, inside a hidden panel, or disabled.
+TEST_F(ControlsTest, TheTestClicksPressOnlyAControlShownAndEnabledInItsWindow)
+{
+    struct Case {
+        const char* name;
+        bool hidden, panelHidden, disabled, formShown;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"shown", false, false, false, true, true},    {"shown on a window not shown yet", false, false, false, false, true},
+        {"hidden", true, false, false, true, false},   {"in a hidden panel", false, true, false, true, false},
+        {"disabled", false, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = CreateUnique<TForm>(nullptr);
+        window->SetBounds(0, 0, 300, 200);
+        auto* panel = Create<TPanel>(window.get());
+        panel->SetParent(window.get());
+        panel->SetBounds(0, 0, 280, 180);
+        auto* button = Create<TButton>(window.get());
+        auto* box = Create<TCheckBox>(window.get());
+        auto* area = Create<TPanel>(window.get());
+        int clicks = 0, presses = 0, doubles = 0;
+        int top = 10;
+        for (TControl* control : std::initializer_list<TControl*>{button, box, area}) {
+            control->SetParent(panel);
+            control->SetBounds(10, top, 100, 30);
+            top += 40;
+            control->SetVisible(!c.hidden);
+            control->SetEnabled(!c.disabled);
+        }
+        button->OnClick = box->OnClick = [&](TObject*) { ++clicks; };
+        area->OnMouseDown = [&](TObject*, TMouseButton, int, int, int) { ++presses; };
+        area->OnDblClick = [&](TObject*) { ++doubles; };
+        panel->SetVisible(!c.panelHidden);
+        if (c.formShown) window->Show();
+        testhelp::Click(*button);
+        testhelp::Click(*box);
+        testhelp::ClickAt(*area, 5, 5);
+        EXPECT_EQ(clicks, c.pressed ? 2 : 0);
+        EXPECT_EQ(box->Checked(), c.pressed);
+        EXPECT_EQ(presses, c.pressed ? 1 : 0);
+        testhelp::DoubleClickAt(*area, 5, 5);
+        EXPECT_EQ(doubles, c.pressed ? 1 : 0);
+    }
+}
+
 TEST_F(ControlsTest, FocusOnARadioButtonChecksItAndFiresItsClick)
 {
     auto* group = Add<TRadioGroup>(10, 10);

@@ -100,6 +100,14 @@ protected:
         RegisterRecoverTask(1, [work](TComponent*) { return std::make_unique<RecoverFormTestThread>(work); });
     }
     void Press(int n) { testhelp::Click(*form_->TaskButton(n)); }
+    // The hotel's own agency a DARURI one: task 25 is offered.
+    void DaruriHotel()
+    {
+        AT_RECORD hotel{};
+        hotel.Numero = kHotel;
+        ASSERT_TRUE(hotel.Nombre.SetText("Hotel DARURI Playa"));
+        StoreTableRecord("AGTABLA", hotel);
+    }
     void WaitIdle()
     {
         ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return !form_->Running(); }));
@@ -143,10 +151,7 @@ TEST_F(RecoverFormTest, OrdinaryHotelIsOfferedTheTwentyFourAlwaysTasksInThreeCol
 TEST_F(RecoverFormTest, ThirtyOneTasksLeaveOneButtonInTheLastRow)
 {
     for (int n : {16, 41, 47, 54, 95}) SetOption(n, true);  // 13 and 31, 22, 27, 10, 30
-    AT_RECORD hotel{};
-    hotel.Numero = kHotel;
-    ASSERT_TRUE(hotel.Nombre.SetText("Hotel DARURI Playa"));
-    StoreTableRecord("AGTABLA", hotel);
+    DaruriHotel();
     TRecoverForm& f = Open();
     ASSERT_EQ(f.Offered().size(), 31u);
     EXPECT_EQ(OfferedNumbers().back(), 33);
@@ -269,6 +274,7 @@ TEST_F(RecoverFormTest, ATaskWhoseWorkThrowsStopsWithItsGroupRolledBackAndASpani
 TEST_F(RecoverFormTest, TasksWithoutAThreadAskAndStartNothing)
 {
     RegisterRecoverTask(1, {});  // task 1 without a thread
+    DaruriHotel();               // task 25 is offered
     for (int n : {25, 29, 1}) {
         SCOPED_TRACE(n);
         Open();

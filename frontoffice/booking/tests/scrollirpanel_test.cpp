@@ -13,6 +13,7 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/dayview.h"
 #include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/foundation/factoryregistry.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/qform.h"
@@ -165,7 +166,7 @@ TEST_F(TScrollIrPanelTest, ADoubleClickShowsTheRequestsDetail)
     EXPECT_EQ(shown.Apellido1.Text(), "Detalle");
 }
 
-// The detail window's stand-in, when no other test registered one.
+// The detail window's stand-in, put over "TResDetForm" for the test's life.
 class TIrResDetStandIn : public TQForm, public TResDetOpen {
 public:
     using TQForm::TQForm;
@@ -176,8 +177,8 @@ public:
 
 TEST_F(TScrollIrPanelTest, RedodidOpensTheBookingsDetailOnlyForARequestWithALocator)
 {
-    if (!ClassRegistry().Contains("TResDetForm"))
-        ClassRegistry().Register("TResDetForm", [] { return std::unique_ptr<TObject>(Create<TIrResDetStandIn>(nullptr)); });
+    const TScopedFactory<TClassRegistry> detalle(ClassRegistry(), "TResDetForm",
+                                                 [] { return std::unique_ptr<TObject>(Create<TIrResDetStandIn>(nullptr)); });
     ASSERT_NE(Add(Booking(1001, Day(20, 12, 2026), Day(22, 12, 2026))), 0);
     Guardar(Solicitud(Day(10, 12, 2026), 100, "Precio"));
     Guardar(Solicitud(Day(10, 12, 2026), 200, "Reserva", 0, 1001, "A1"));

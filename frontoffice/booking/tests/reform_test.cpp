@@ -60,6 +60,7 @@
 #include "frontoffice/testkit/frontofficetest.h"
 #include "frontoffice/testkit/listingrecorder.h"
 #include "frontoffice/testkit/standinwindow.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -565,19 +566,20 @@ TEST_F(TReFormTest, TheRatesPageEditsUnderTheWindowsAcceptAndCancel)
         return copy.Find(1) ? copy.Rec<TtRecord>().Nombre.Text() : std::string();
     };
     TReForm& hub = Open();
+    hub.Show();
     ShowPage(hub.TarifasPage());
     ASSERT_NE(hub.Tarifas, nullptr);
     TTtPanel& panel = *hub.Tarifas;
     EXPECT_EQ(panel.NameEdit->Text(), "Rack");
     EXPECT_FALSE(hub.ExitBar->Editing());
-    panel.NameEdit->SetText("Temporada");  // the panel's change puts the bar in editing
+    TypeField(*panel.NameEdit, "Temporada");  // the panel's change puts the bar in editing
     EXPECT_TRUE(hub.ExitBar->Editing());
-    hub.CancelarClick(hub.ExitBar);
+    testhelp::Click(*hub.ExitBar->CancelButton());
     EXPECT_FALSE(hub.ExitBar->Editing());
     EXPECT_EQ(panel.NameEdit->Text(), "Rack");
 
-    panel.NameEdit->SetText("Temporada");
-    hub.AceptarClick(hub.ExitBar);
+    TypeField(*panel.NameEdit, "Temporada");
+    testhelp::Click(*hub.ExitBar->AcceptButton());
     EXPECT_FALSE(hub.ExitBar->Editing());
     SyncCatalog().WaitForNotices();
     EXPECT_EQ(stored(), "Temporada");

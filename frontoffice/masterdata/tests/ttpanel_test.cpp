@@ -29,6 +29,7 @@
 #include "frontoffice/masterdata/tests/partnertest.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
@@ -95,12 +96,20 @@ protected:
         ASSERT_NE(item, nullptr) << command;
         panel.PopupMenu->ItemClick(item);
     }
+    // The panel on the test form, the form shown: typed into and pressed as the user does.
+    TTtPanel& PlaceShown()
+    {
+        auto& panel = Place<TTtPanel>();
+        form_->Show();
+        testhelp::ProcessEvents();
+        return panel;
+    }
     static void Choose(TTtPanel& panel, const std::string& number)
     {
         const std::vector<std::string> lines = Lines(*panel.NumberBox);
         const auto it = std::find(lines.begin(), lines.end(), number);
         ASSERT_NE(it, lines.end()) << number;
-        panel.NumberBox->SetItemIndex(static_cast<int>(it - lines.begin()));
+        ASSERT_TRUE(testhelp::ChooseItem(*panel.NumberBox, static_cast<int>(it - lines.begin())));
     }
 
     std::vector<std::string> opened_;
@@ -145,12 +154,12 @@ TEST_F(TTtPanelTest, ThePageShowsTheTariffsAndTheChooserTheFreeNumbersWithTheTar
 TEST_F(TTtPanelTest, ANewTariffIsAddedUnderTheChosenNumber)
 {
     AddTarifa(1, "Rack");
-    auto& panel = Place<TTtPanel>();
+    auto& panel = PlaceShown();
     Command(panel, kTableCommandNew);
     EXPECT_EQ(panel.NumberBox->ItemIndex(), 0);  // the first free number
     EXPECT_EQ(panel.NameEdit->Text(), "");
-    panel.NameEdit->SetText("Invierno");
-    panel.SaveRecord();
+    TypeField(*panel.NameEdit, "Invierno");
+    testhelp::Click(*panel.EditPanel->AcceptButton);
     ASSERT_EQ(panel.LastSaveResult(), 0);
     Settle();
     EXPECT_THAT(Column(panel, 1), ElementsAre("Rack", "Invierno"));
@@ -183,11 +192,11 @@ TEST_F(TTtPanelTest, StandingAloneAnEditShowsThePanelsOwnAcceptWhichStoresTheTar
 TEST_F(TTtPanelTest, RenumberingMovesTheTariffAndAFailedAddLosesNothing)
 {
     AddTarifa(2, "Verano");
-    auto& panel = Place<TTtPanel>();
+    auto& panel = PlaceShown();
     ASSERT_EQ(+panel.Record.Numero, 2);
     Choose(panel, "5");
     FailNthWrite(2);  // the delete passes, the add fails
-    panel.SaveRecord();
+    testhelp::Click(*panel.EditPanel->AcceptButton);
     EXPECT_NE(panel.LastSaveResult(), 0);
     FailNthWrite(0);
     Settle();
@@ -197,7 +206,7 @@ TEST_F(TTtPanelTest, RenumberingMovesTheTariffAndAFailedAddLosesNothing)
 
     panel.ShowFilling(2);
     Choose(panel, "5");
-    panel.SaveRecord();
+    testhelp::Click(*panel.EditPanel->AcceptButton);
     ASSERT_EQ(panel.LastSaveResult(), 0);
     Settle();
     EXPECT_FALSE(HasTarifa(2));

@@ -293,6 +293,11 @@ void TForm::PlaceWindow()
     const int height = std::min(area.Height(), std::max(Height(), f_->workHeight));
     if (width != Width() || height != Height()) SetBounds(Left(), Bottom(), width, height);
     if (!placed) return Center(nullptr);
+    KeepInside(area);
+}
+
+void TForm::KeepInside(const TRect& area)
+{
     const int left = std::max(area.Left, std::min(Left(), area.Right - Width()));
     const int bottom = std::max(area.Bottom, std::min(Bottom(), area.Top - Height()));
     if (left != Left() || bottom != Bottom()) SetBounds(left, bottom, Width(), Height());

@@ -27,6 +27,8 @@ public:
     void Close();                           // asks CanClose and OnCloseQuery, then runs OnClose
     void Center(TControl* over = nullptr);  // centre on the screen's work area, or over another window
     void CenterOnScreen() { Center(nullptr); }
+    // Moves the form as little as it must to lie wholly inside `area` (screen coordinates, y up).
+    void KeepInside(const TRect& area);
     // A work window: opens at least this size, maximised when the screen's work area is smaller.
     void SetWorkSize(int width, int height);
     TControl* ActiveControl() const;

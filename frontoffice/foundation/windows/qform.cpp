@@ -37,10 +37,7 @@ void TQForm::Center()
     if (!shown_ || !Visible()) return CenterNow();
     // Once on screen the form stays where the user has it while its layout changes, moved only as
     // far as it must to stay inside the screen's work area when it grew.
-    const TRect area = Screen->WorkArea();
-    const int left = std::max(area.Left, std::min(Left(), area.Right - Width()));
-    const int bottom = std::max(area.Bottom, std::min(Bottom(), area.Top - Height()));
-    if (left != Left() || bottom != Bottom()) SetBounds(left, bottom, Width(), Height());
+    KeepInside(Screen->WorkArea());
 }
 
 void TQForm::SetWorkWindow() { SetWorkSize(kWorkWidth, kWorkHeight); }

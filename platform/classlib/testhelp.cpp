@@ -214,18 +214,12 @@ bool ChooseItem(TComboBox& box, int index)
     const QPoint at = place.center();
     // The mouse comes along the line from both its ends, so it has left the place of the click
     // that opened the list, which may lie over the line.
-    const std::pair<QEvent::Type, QPoint> steps[] = {{QEvent::MouseMove, QPoint(place.left() + 1, at.y())},
-                                                     {QEvent::MouseMove, QPoint(place.right() - 1, at.y())},
-                                                     {QEvent::MouseMove, at},
-                                                     {QEvent::MouseButtonPress, at},
-                                                     {QEvent::MouseButtonRelease, at}};
-    for (const auto& [type, point] : steps) {
-        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent ev(type, QPointF(point), port->mapToGlobal(QPointF(point)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(port, &ev);
+    for (const QPoint point : {QPoint(place.left() + 1, at.y()), QPoint(place.right() - 1, at.y()), at}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(point), port->mapToGlobal(QPointF(point)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(port, &move);
     }
-    ProcessEvents();
+    LeftClick(port, at);
     if (view->isVisible()) cb->hidePopup();  // not taken: closed as a click elsewhere closes it
     return box.ItemIndex() == index;
 }

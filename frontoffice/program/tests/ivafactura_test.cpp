@@ -65,7 +65,6 @@
 #include "frontoffice/main/main.h"
 #include "frontoffice/masterdata/agform.h"
 #include "frontoffice/masterdata/aginternet.h"
-#include "frontoffice/masterdata/askfactura.h"
 #include "frontoffice/masterdata/autopanel.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/identag.h"
@@ -112,25 +111,6 @@ std::string IvaFacturaNombre(const ::testing::TestParamInfo<IvaFactura>& info)
     case IvaFactura::VersionAnterior: return "VersionAnterior";
     }
     return "";
-}
-
-// The invoice options as the operator leaves them: a cash invoice on the PDF printer.
-void IvaContado(TForm& form)
-{
-    auto& pedir = dynamic_cast<TAskFactura&>(form);
-    ASSERT_TRUE(ChooseLine(*pedir.TipoBox, "Contado"));
-    for (auto [box, on] : {std::pair{pedir.PantallaBox, false}, std::pair{pedir.PdfBox, true}})
-        if (box->Visible() && box->Checked() != on) testhelp::Click(*box);
-    testhelp::Click(*pedir.AcceptButton);
-}
-
-// A question answered "Si".
-void Si(TForm& form)
-{
-    EXPECT_EQ(form.Caption(), "Pedir conformidad");
-    TControl* si = testhelp::Find(form, "Si");
-    ASSERT_NE(si, nullptr);
-    testhelp::Click(*si);
 }
 
 // One path that numbers an invoice: the booking it invoices (its locator), then the path run as
@@ -321,13 +301,13 @@ protected:
         ASSERT_TRUE(cupos.PeriodoShown());
         TypeField(*cupos.Periodo->DesdeEdit, "20-12-2026");
         TypeField(*cupos.Periodo->HastaEdit, "03-01-2027");
-        OnModal(Si);
+        OnModal(AnswerYes);
         testhelp::Click(*cupos.ExitBar->AcceptButton());
         ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !cupos.Reading(); }));
         ASSERT_FALSE(cupos.PeriodoShown());
         ClickGridRow(*cupos.Grid(), 1);
         TypeField(*cupos.Releases->EditA[0][0], "5");  // level 1, the double rooms
-        OnModal(Si);
+        OnModal(AnswerYes);
         testhelp::Click(*cupos.ExitBar->AcceptButton());
         EXPECT_FALSE(cupos.Editing());
         testhelp::Click(*cupos.ExitBar->ExitButton());
@@ -384,7 +364,7 @@ protected:
     std::vector<std::string> FacturarHabitacion(int32_t)
     {
         TFeDetPanel& entradas = Entradas();
-        if (Elegido()) OnModal(IvaContado);
+        if (Elegido()) OnModal(CashToThePdf);
         ChooseCommand(*entradas.PopupMenu(), TFeDetPanel::kFacturar);
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !Entradas().Facturando() && ThreadManager().Count() == 0; }));
         ExpectScriptDone();
@@ -397,7 +377,7 @@ protected:
     {
         const auto manana = static_cast<uint16_t>(Hoy() + 1);
         SetToday(manana);
-        OnModal(Si);
+        OnModal(AnswerYes);
         ChooseCommand(*Entradas().PopupMenu(), TFeDetPanel::kCambioFecha);
         ExpectScriptDone();
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return BusinessDate() == manana && ThreadManager().Count() == 0; }));
@@ -421,7 +401,7 @@ protected:
             TFactCreditPanel& page = *menu.Credito;
             TypeField(*page.Desde, ShowDate(manana));
             TypeField(*page.Hasta, ShowDate(manana));
-            OnModal(Si);
+            OnModal(AnswerYes);
             OnModal([&page](TForm& box) {
                 EXPECT_EQ(box.Caption(), "Facturando");
                 EXPECT_TRUE(testhelp::ProcessEventsUntil([&page] { return !page.Running(); }));

@@ -171,10 +171,7 @@ void ProgramTest::GenerateEntries()
         // The day's entries up to today; balanced, so the listing of unbalanced ones shows nothing.
         ChooseMenuButton(*menu.Opciones, TButtonBox::ButtonCaption(27));
         auto& generar = dynamic_cast<contabilidad::TGenPanel&>(*menu.Page(7));
-        OnModal([](TForm& confirm) {
-            EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
-            testhelp::Click(*testhelp::Find(confirm, "Si"));
-        });
+        OnModal(AnswerYes);
         testhelp::Click(*generar.Generar);
         ASSERT_TRUE(generar.Running());
         ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !generar.Running(); }));

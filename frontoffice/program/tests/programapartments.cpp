@@ -105,10 +105,7 @@ std::vector<std::string> ProgGenerate(TMultiPropiedadMenu& menu, UMultiPropiedad
 {
     TypeField(*page.PeriodoEdit, "3");
     EXPECT_TRUE(testhelp::ChooseItem(*page.AnyoBox, 2));  // next year
-    onModal([](TForm& confirm) {
-        EXPECT_EQ(confirm.Caption(), "Pedir conformidad");
-        testhelp::Click(*testhelp::Find(confirm, "Si"));
-    });
+    onModal(AnswerYes);
     std::vector<std::string> resumen;
     onModal([&](TForm& f) {
         auto& r = dynamic_cast<TRunSummaryForm&>(f);

@@ -274,6 +274,14 @@ void ChooseCommand(TQPopupMenu& menu, int32_t command)
     Choose(item);
 }
 
+void AnswerYes(TForm& form)
+{
+    EXPECT_EQ(form.Caption(), "Pedir conformidad");
+    TControl* si = testhelp::Find(form, "Si");
+    ASSERT_NE(si, nullptr);
+    testhelp::Click(*si);
+}
+
 void AcceptFijos(TFijosForm& fijos)
 {
     testhelp::Click(*fijos.ExitBar->AcceptButton());
@@ -913,8 +921,6 @@ void CashInvoice(TForm& form, bool pantalla)
     testhelp::Click(*pedir.AcceptButton);
 }
 
-void CashToThePdf(TForm& form) { CashInvoice(form, false); }
-
 // An amount as the invoice prints it, "1.234,56".
 std::string Euros(int64_t centimos)
 {
@@ -934,6 +940,8 @@ std::vector<std::filesystem::path> PdfFiles(const std::filesystem::path& dataDir
 }
 
 }  // namespace
+
+void CashToThePdf(TForm& form) { CashInvoice(form, false); }
 
 // The stay's invoice: the room's rate is per person, two persons three nights, net, with the
 // invoices' VAT of 10 %; and the bar, whose concept is not VAT-included.
@@ -1045,10 +1053,7 @@ void ProgramTest::CloseCash()
         EXPECT_TRUE(ChooseLine(*identificar.List, "Lucía"));
         testhelp::Click(*identificar.AcceptButton);
     });
-    OnModal([](TForm& form) {
-        EXPECT_EQ(form.Caption(), "Pedir conformidad");
-        testhelp::Click(*testhelp::Find(form, "Si"));
-    });
+    OnModal(AnswerYes);
     ClickFeMenu("Caja");
     ExpectScriptDone();
     EXPECT_THAT(TakeMessages(), IsEmpty());
@@ -1151,10 +1156,7 @@ void ProgramTest::CreditInvoicing()
         hasta = page.Hasta->Date();
         EXPECT_NE(hasta, 0);
         TypeField(*page.Desde, "14-12-2026");  // the first day
-        OnModal([](TForm& box) {
-            EXPECT_EQ(box.Caption(), "Pedir conformidad");
-            testhelp::Click(*testhelp::Find(box, "Si"));
-        });
+        OnModal(AnswerYes);
         OnModal([&page](TForm& box) {
             EXPECT_EQ(box.Caption(), "Facturando");
             EXPECT_TRUE(testhelp::ProcessEventsUntil([&page] { return !page.Running(); }));

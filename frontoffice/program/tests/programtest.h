@@ -155,3 +155,7 @@ TControl& FijosTab(TFijosForm& fijos, int kind);
 void SwitchOn(TGePanel& general, std::initializer_list<int> opciones);
 // "Aceptar" of "Datos fijos"; the page stored its record when the window left editing.
 void AcceptFijos(TFijosForm& fijos);
+// The question "Pedir conformidad" answered "Si".
+void AnswerYes(TForm& form);
+// The invoice options: cash, the general data's layout, to the PDF printer.
+void CashToThePdf(TForm& form);

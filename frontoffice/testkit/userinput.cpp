@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frontoffice/controls/pagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
+#include "platform/classlib/tmenu.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -56,4 +58,38 @@ void TypeField(TControl& field, const std::string& text)
     testhelp::TypeText(field, text);
     testhelp::PressKey(field, vk::Tab);
     testhelp::ProcessEvents();
+}
+
+void ChooseMenuItem(TMenuItem* item)
+{
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->Visible()) << item->Caption();
+    ASSERT_TRUE(item->Enabled()) << item->Caption();
+    item->Click();  // the press itself: the item is shown and enabled, as a user finds it
+}
+
+namespace {
+
+// The shown control this popup menu belongs to, among the components under root.
+TControl* PopupHolder(TComponent& root, const TPopupMenu& menu)
+{
+    if (auto* c = dynamic_cast<TControl*>(&root); c && c->PopupMenu() == &menu && c->Showing()) return c;
+    for (int i = 0; i < root.ComponentCount(); ++i)
+        if (TControl* found = PopupHolder(*root.Components(i), menu)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void ChooseCommand(TQPopupMenu& menu, int32_t command)
+{
+    TComponent* root = &menu;
+    while (root->Owner()) root = root->Owner();
+    TControl* holder = PopupHolder(*root, menu);
+    ASSERT_NE(holder, nullptr) << "el menú no está en ningún control a la vista";
+    testhelp::ClickAt(*holder, holder->Width() / 2, holder->Height() / 2, TMouseButton::Right);
+    ASSERT_TRUE(menu.IsOpen());
+    TMenuItem* item = menu.Item(command);
+    menu.CloseMenu();
+    ChooseMenuItem(item);
 }

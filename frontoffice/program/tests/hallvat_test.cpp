@@ -47,7 +47,7 @@ protected:
         OnModal([](TForm& form) {
             auto& fijos = dynamic_cast<TFijosForm&>(form);
             auto& operadores = dynamic_cast<TOpPanel&>(FijosTab(fijos, fkOperadores));
-            Choose(operadores.PopupMenu->Item(kTableCommandNew));
+            ChooseMenuItem(operadores.PopupMenu->Item(kTableCommandNew));
             TypeField(*operadores.Field(2), "Lucía");
             AcceptFijos(fijos);
             auto& impresoras = dynamic_cast<TImPanel&>(FijosTab(fijos, fkImpresoras));

@@ -165,7 +165,7 @@ protected:
         OnModal([this, sinIva](TForm& form) {
             auto& fijos = dynamic_cast<TFijosForm&>(form);
             auto& tipos = dynamic_cast<THtPanel&>(FijosTab(fijos, fkTipos));
-            Choose(tipos.PopupMenu->Item(kTableCommandNew));
+            ChooseMenuItem(tipos.PopupMenu->Item(kTableCommandNew));
             TypeField(*tipos.Descripcion, "Doble");
             TypeField(*tipos.DescCorta, "DBL");
             TypeField(*tipos.Cantidad, "5");
@@ -173,17 +173,17 @@ protected:
             AcceptFijos(fijos);
             auto& habitaciones = dynamic_cast<THdPanel&>(FijosTab(fijos, fkHabitaciones));
             for (int numero = 101; numero <= 105; ++numero) {
-                Choose(habitaciones.PopupMenu->Item(kTableCommandNew));
+                ChooseMenuItem(habitaciones.PopupMenu->Item(kTableCommandNew));
                 TypeField(*habitaciones.Number, std::to_string(numero));
                 EXPECT_TRUE(ChooseLine(*habitaciones.Tipo, "Doble"));
                 AcceptFijos(fijos);
             }
             auto& operadores = dynamic_cast<TOpPanel&>(FijosTab(fijos, fkOperadores));
-            Choose(operadores.PopupMenu->Item(kTableCommandNew));
+            ChooseMenuItem(operadores.PopupMenu->Item(kTableCommandNew));
             TypeField(*operadores.Field(2), "Lucía");
             AcceptFijos(fijos);
             auto& iva = dynamic_cast<TTiPanel&>(FijosTab(fijos, fkIva));
-            Choose(iva.PopupMenu->Item(kTableCommandNew));
+            ChooseMenuItem(iva.PopupMenu->Item(kTableCommandNew));
             const char* tasas[] = {"4", "7", "16", "16"};
             for (size_t k = 0; k < 4; ++k) TypeField(*iva.Rates[k], tasas[k]);
             AcceptFijos(fijos);

@@ -102,7 +102,7 @@ protected:
                 int grupo;
             };
             for (const Alta& a : {Alta{"Marta", kClaveMarta, 4}, Alta{"Pedro", kClavePedro, 0}}) {
-                Choose(operadores.PopupMenu->Item(kTableCommandNew));
+                ChooseMenuItem(operadores.PopupMenu->Item(kTableCommandNew));
                 TypeField(*operadores.Field(2), a.nombre);
                 TypeField(*operadores.ClaveEdit(), a.clave);
                 if (!operadores.GroupBox(a.grupo)->Checked()) testhelp::Click(*operadores.GroupBox(a.grupo));

@@ -23,6 +23,7 @@
 #include "frontoffice/masterdata/agscroll.h"
 #include "frontoffice/masterdata/rescroll.h"
 #include "frontoffice/stay/extraform.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "programtest.h"

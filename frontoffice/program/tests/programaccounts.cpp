@@ -73,7 +73,7 @@ void ProgramTest::KeepAccounts()
         // A table page's change puts the bar into editing; the bar's accept stores it.
         ChooseMenuButton(*menu.Opciones, "Definición cuentas");
         auto& cuentas = dynamic_cast<TCcPanel&>(*menu.Page(2));
-        Choose(cuentas.PopupMenu->Item(kTableCommandNew));
+        ChooseMenuItem(cuentas.PopupMenu->Item(kTableCommandNew));
         TypeField(*cuentas.Field(2), "Bar y cafetería");
         TypeField(*cuentas.Field(3), "7050000");
         EXPECT_TRUE(menu.ExitBar->Editing());
@@ -84,7 +84,7 @@ void ProgramTest::KeepAccounts()
 
         ChooseMenuButton(*menu.Opciones, "Cuentas de extras");
         auto& extras = dynamic_cast<TCxPanel&>(*menu.Page(3));
-        Choose(extras.PopupMenu->Item(kTableCommandNew));
+        ChooseMenuItem(extras.PopupMenu->Item(kTableCommandNew));
         EXPECT_TRUE(testhelp::ChooseItem(*extras.Number, extras.Number->Items().IndexOf("3")));
         TypeField(*extras.Field(2), "Bar");
         EXPECT_TRUE(ChooseLine(dynamic_cast<TComboBox&>(*extras.Field(3)), "Bar y cafetería"));

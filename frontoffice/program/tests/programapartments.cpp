@@ -153,7 +153,7 @@ void ProgramTest::OwnersBookings()
                     DoubleClickGridRow(*localizar.List->Grid(), elegida);
                 });
                 TApartDetallePanel& linea = *detalle.Rows[static_cast<size_t>(periodo - 1)];
-                Choose(linea.Popup->Item(kCommandAsignarPropietario));
+                ChooseMenuItem(linea.Popup->Item(kCommandAsignarPropietario));
                 EXPECT_EQ(linea.NumeroEdit->GetELongInt(), clienteNumero_);
             }
             testhelp::Click(*detalle.ExitBar->ExitButton());
@@ -187,7 +187,7 @@ void ProgramTest::OwnersBookings()
             EXPECT_FALSE(apart.ExitBar->Editing());
             testhelp::Click(*apart.ExitBar->ExitButton());
         });
-        Choose(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kApartamentos));
+        ChooseMenuItem(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kApartamentos));
 
         // The owners' bookings of period 3 on the window's generation page.
         ChooseMenuButton(*menu.Opciones, "Generar redodids");
@@ -242,7 +242,7 @@ void ProgramTest::OwnerSettlementCollected()
         EXPECT_FALSE(menu.Editing());
         ChooseMenuButton(*menu.Opciones, "Conceptos de cargos");
         ASSERT_NE(menu.Cargos->PopupMenu->Item(kTableCommandNew), nullptr);
-        Choose(menu.Cargos->PopupMenu->Item(kTableCommandNew));
+        ChooseMenuItem(menu.Cargos->PopupMenu->Item(kTableCommandNew));
         TypeField(*menu.Cargos->Descripcion, "Limpieza");
         TypeField(*menu.Cargos->Importe, "30,00");
         testhelp::Click(*menu.ExitBar->AcceptButton());
@@ -275,13 +275,13 @@ void ProgramTest::OwnerSettlementCollected()
                 testhelp::Click(*testhelp::Find(entrada, "Aceptar"));
                 testhelp::Click(*testhelp::Find(entrada, "Salir"));
             });
-            Choose(cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir));
+            ChooseMenuItem(cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir));
             ProgListRead(*cobros.List);
             EXPECT_EQ(cobros.LqBevel->Pendiente->GetELongInt(), 0);
             testhelp::Click(*cobros.Bar->ExitButton());
         });
         ClickGridRow(*liquidaciones.Grid(), fila);
-        Choose(liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros));
+        ChooseMenuItem(liquidaciones.PopupMenu()->Item(TScrollLqPanel::kComandoCobros));
 
         // 500 on account from the owners page's "Cobros - pagos liquidaciones".
         ChooseMenuButton(*menu.Opciones, "Propietarios");
@@ -295,11 +295,11 @@ void ProgramTest::OwnerSettlementCollected()
                 testhelp::Click(*testhelp::Find(entrada, "Aceptar"));
                 testhelp::Click(*testhelp::Find(entrada, "Salir"));
             });
-            Choose(cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir));
+            ChooseMenuItem(cobros.List->PopupMenu()->Item(TScrollLpPanel::kComandoIntroducir));
             ProgListRead(*cobros.List);
             testhelp::Click(*cobros.Bar->ExitButton());
         });
-        Choose(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kCobrosPagos));
+        ChooseMenuItem(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kCobrosPagos));
 
         // Both on the collections page.
         ChooseMenuButton(*menu.Opciones, "Cobros - Pagos");
@@ -405,11 +405,11 @@ void ProgramTest::SettlementPrinted()
                     testhelp::Click(*impresora);
                 });
             ClickGridRow(*lista.List->Grid(), 1);
-            Choose(lista.List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir));
+            ChooseMenuItem(lista.List->PopupMenu()->Item(TScrollLqPanel::kComandoImprimir));
             EXPECT_TRUE(testhelp::ProcessEventsUntil([] { return ThreadManager().Count() == 0; }));
             testhelp::Click(*lista.Bar->ExitButton());
         });
-        Choose(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kLiquidaciones));
+        ChooseMenuItem(menu.PopupPropietarios->Item(TMultiPropiedadMenu::kLiquidaciones));
     };
 
     OnModal([&](TForm& f) {

@@ -231,14 +231,6 @@ TControl& FijosTab(TFijosForm& fijos, int kind)
     return *page;
 }
 
-void Choose(TMenuItem* item)
-{
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(item->Visible()) << item->Caption();
-    ASSERT_TRUE(item->Enabled()) << item->Caption();
-    item->Click();  // the press itself: the item is shown and enabled, as a user finds it
-}
-
 void ChooseMenuButton(TButtonBox& opciones, const std::string& caption)
 {
     TControl* button = testhelp::Find(opciones, caption);
@@ -246,32 +238,6 @@ void ChooseMenuButton(TButtonBox& opciones, const std::string& caption)
     ASSERT_TRUE(button->Enabled()) << caption;
     testhelp::Click(*button);
     testhelp::ProcessEvents();
-}
-
-namespace {
-
-// The shown control this popup menu belongs to, among the components under root.
-TControl* PopupHolder(TComponent& root, const TPopupMenu& menu)
-{
-    if (auto* c = dynamic_cast<TControl*>(&root); c && c->PopupMenu() == &menu && c->Showing()) return c;
-    for (int i = 0; i < root.ComponentCount(); ++i)
-        if (TControl* found = PopupHolder(*root.Components(i), menu)) return found;
-    return nullptr;
-}
-
-}  // namespace
-
-void ChooseCommand(TQPopupMenu& menu, int32_t command)
-{
-    TComponent* root = &menu;
-    while (root->Owner()) root = root->Owner();
-    TControl* holder = PopupHolder(*root, menu);
-    ASSERT_NE(holder, nullptr) << "el menú no está en ningún control a la vista";
-    testhelp::ClickAt(*holder, holder->Width() / 2, holder->Height() / 2, TMouseButton::Right);
-    ASSERT_TRUE(menu.IsOpen());
-    TMenuItem* item = menu.Item(command);
-    menu.CloseMenu();
-    Choose(item);
 }
 
 void AnswerYes(TForm& form)
@@ -430,7 +396,7 @@ void ProgramTest::ConfigureHotel()
             int16_t cantidad, capacidad;
         };
         for (const Tipo& t : {Tipo{"Doble", "DBL", 10, 2}, Tipo{"Individual", "IND", 5, 1}}) {
-            Choose(tipos.PopupMenu->Item(kTableCommandNew));
+            ChooseMenuItem(tipos.PopupMenu->Item(kTableCommandNew));
             TypeField(*tipos.Descripcion, t.nombre);
             TypeField(*tipos.DescCorta, t.corto);
             TypeField(*tipos.Cantidad, std::to_string(t.cantidad));
@@ -441,19 +407,19 @@ void ProgramTest::ConfigureHotel()
         auto& habitaciones = FijosPage<THdPanel>(fijos, fkHabitaciones);
         for (int16_t n = 1; n <= 15; ++n) {
             const int16_t numero = n <= 10 ? static_cast<int16_t>(100 + n) : static_cast<int16_t>(200 + n - 10);
-            Choose(habitaciones.PopupMenu->Item(kTableCommandNew));
+            ChooseMenuItem(habitaciones.PopupMenu->Item(kTableCommandNew));
             TypeField(*habitaciones.Number, std::to_string(numero));
             EXPECT_TRUE(ChooseLine(*habitaciones.Tipo, n <= 10 ? "Doble" : "Individual")) << Lines(*habitaciones.Tipo).size();
             AcceptFijos(fijos);
         }
 
         auto& operadores = FijosPage<TOpPanel>(fijos, fkOperadores);
-        Choose(operadores.PopupMenu->Item(kTableCommandNew));
+        ChooseMenuItem(operadores.PopupMenu->Item(kTableCommandNew));
         TypeField(*operadores.Field(2), "Lucía");
         AcceptFijos(fijos);
 
         auto& iva = FijosPage<TTiPanel>(fijos, fkIva);
-        Choose(iva.PopupMenu->Item(kTableCommandNew));
+        ChooseMenuItem(iva.PopupMenu->Item(kTableCommandNew));
         const char* tipos4[] = {"4", "10", "21", "21"};
         for (size_t k = 0; k < 4; ++k) TypeField(*iva.Rates[k], tipos4[k]);
         AcceptFijos(fijos);
@@ -1280,7 +1246,7 @@ void ProgramTest::NewHallBooking()
     OnModal([](TForm& form) {
         auto& fijos = dynamic_cast<TFijosForm&>(form);
         auto& salas = FijosPage<TSaPanel>(fijos, fkSalones);
-        Choose(salas.PopupMenu->Item(kTableCommandNew));
+        ChooseMenuItem(salas.PopupMenu->Item(kTableCommandNew));
         TypeField(*salas.Nombre, "Salón Real");
         AcceptFijos(fijos);
     });

@@ -140,10 +140,6 @@ private:
     std::function<void(const std::string&)> savedException_;
 };
 
-// A popup menu's item chosen as the user chooses it: only while it is shown and enabled.
-void Choose(TMenuItem* item);
-// The menu opened by a right click on the shown control it belongs to, then its command chosen.
-void ChooseCommand(TQPopupMenu& menu, int32_t command);
 // A window's menu button with that caption clicked: only while shown and enabled.
 void ChooseMenuButton(TButtonBox& opciones, const std::string& caption);
 // Chooses the line of the box whose text contains `text`, clicked in its opened list; false when

@@ -37,6 +37,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tcanvas.h"

@@ -4,8 +4,8 @@
 
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
-#include "platform/classlib/tmenu.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/classlib/tmenu.h"
 
 namespace {
 

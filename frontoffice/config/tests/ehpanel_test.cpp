@@ -23,6 +23,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/masterdata/codebox.h"
+#include "frontoffice/testkit/userinput.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(EhPanelTest, ABoothIsInNoHallAndANewExtensionNeedsANumber)
     EXPECT_EQ(int32_t{eh.Salon}, 0);
 
     // Pins that a new extension saved without a number is refused, not stored under 0.
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     page->Descripcion->SetText("Piscina");
     page->SaveRecord();
     EXPECT_EQ(page->LastSaveResult(), kNumeroFueraDeRango);
@@ -161,13 +162,13 @@ TEST_F(EhPanelTest, CallsOpenTheEventsOfTheExtensionByClassName)
         if (auto* ll = dynamic_cast<TLlStandIn*>(&f)) shownExtension = ll->Extension;
         f.SetModalResult(mrOk);
     };
-    page->PopupMenu->Item(kEhLlamadasCommand)->Click();
+    ChooseCommand(*page->PopupMenu, kEhLlamadasCommand);
     Application->OnModalForm = nullptr;
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(shownExtension, 101);
     // A new extension not stored yet has no events to open.
-    page->PopupMenu->Item(kTableCommandNew)->Click();
-    page->PopupMenu->Item(kEhLlamadasCommand)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
+    ChooseCommand(*page->PopupMenu, kEhLlamadasCommand);
     EXPECT_EQ(shown, 1);
 }
 

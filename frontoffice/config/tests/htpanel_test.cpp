@@ -20,6 +20,7 @@
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(HtPanelTest, RenumberingTypeThreeToSevenMovesItsContentAndOffersThreeAgai
     EXPECT_EQ(int32_t{ht.Color}, 4);
     EXPECT_EQ(int32_t{ht.Clase}, 1);
     EXPECT_EQ(page->CurrentRecNo, 7);
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_THAT(Lines(*page->Number), Contains("3"));
     EXPECT_THAT(Lines(*page->Number), Not(Contains("7")));
     EXPECT_EQ(Lines(*page->Number).front(), "2");  // the first free number is proposed

@@ -28,7 +28,7 @@ protected:
     // A new tariff typed into the page and accepted through the notebook.
     void AddTariff(TLtPanel& page, const std::string& mask, const std::string& setUp, const std::string& perMinute)
     {
-        page.PopupMenu->Item(kTableCommandNew)->Click();
+        ChooseCommand(*page.PopupMenu, kTableCommandNew);
         Type(page.Field(TLtPanel::rMascara), mask);
         Type(page.Field(TLtPanel::rEstablecimiento), setUp);
         Type(page.Field(TLtPanel::rPrecioMinuto), perMinute);

@@ -20,6 +20,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/identificacion.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tedit.h"
 
@@ -97,7 +98,7 @@ TEST_F(OpPanelTest, TheGroupBoxesMakeTheRightsMask)
     int32_t n = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
-        page->PopupMenu->Item(kTableCommandNew)->Click();
+        ChooseCommand(*page->PopupMenu, kTableCommandNew);
         const int index = page->Number->Items().IndexOf(std::to_string(n));
         ASSERT_GE(index, 0);
         page->Number->ItemSelect(index);

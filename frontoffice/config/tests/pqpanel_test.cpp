@@ -17,6 +17,7 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tedit.h"
 
 namespace {
@@ -90,7 +91,7 @@ TEST_F(PqPanelTest, ANewPackageTakesTheLowestFreeNumberWithEveryLineUnused)
     AddPackage(1, "Fin de semana", 2, {{1, 100}});
     AddPackage(2, "Puente", 3, {});
     auto* page = Put<TPqPanel>();
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_EQ(page->Number->Caption(), "3");
     EXPECT_THAT(Column(*page, 0), ElementsAre("", "", "", ""));
     Nombre(*page).SetText("Escapada");

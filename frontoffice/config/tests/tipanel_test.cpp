@@ -16,6 +16,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST_F(TiPanelTest, IntroducirStartsThePeriodAfterTheLastWithItsRatesAndNoEnd)
     EXPECT_EQ(page->CurrentRecNo, 3);
     int changes = 0;
     page->OnChange = [&](TObject*) { ++changes; };
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_GE(changes, 1);  // the notebook starts editing at once
     EXPECT_EQ(int32_t{page->Record.Numero}, 6);
     EXPECT_EQ(page->Hasta->Date(), 0);
@@ -139,7 +140,7 @@ TEST_F(TiPanelTest, IntroducirStartsThePeriodAfterTheLastWithItsRatesAndNoEnd)
 TEST_F(TiPanelTest, AnEmptyTableStartsWithPeriodOneAndAFullOneTakesNoMore)
 {
     auto* page = Put<TTiPanel>();
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_EQ(int32_t{page->Record.Numero}, 1);
     EXPECT_EQ(page->Rates[0]->GetEDouble(), 0);
     page->Hasta->SetDate(Day(31, 12, 2030));
@@ -150,7 +151,7 @@ TEST_F(TiPanelTest, AnEmptyTableStartsWithPeriodOneAndAFullOneTakesNoMore)
     EXPECT_EQ(uint16_t{SyncCatalog().Table("TIVA").Rec<TV_RECORD>().UltimoDia}, Day(31, 12, 2030));
 
     for (int32_t n = 2; n <= 20; ++n) AddPeriod(n, kIvaSinFin, 21);
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     page->SaveRecord();
     EXPECT_EQ(page->LastSaveResult(), kIvaTablaCompleta);
     EXPECT_EQ(SyncCatalog().Table("TIVA").Count(), 20);

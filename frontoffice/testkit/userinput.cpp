@@ -113,3 +113,12 @@ void ClearField(TControl& field)
     testhelp::PressKey(field, vk::Tab);
     testhelp::ProcessEvents();
 }
+
+void ClickPageButton(TPageGrid& grid, int button)
+{
+    TUpDown& arrows = grid.PageButtons();
+    ASSERT_TRUE(arrows.Showing()) << "los botones de página no están a la vista";
+    ASSERT_TRUE(arrows.Enabled()) << "los botones de página están deshabilitados";
+    const int h = arrows.Height();
+    testhelp::ClickAt(arrows, arrows.Width() / 2, button == 0 ? h * 3 / 4 : h / 4);  // y counts upwards
+}

@@ -27,3 +27,7 @@ void ChooseCommand(TQPopupMenu& menu, int32_t command);
 // A field emptied as the user empties it: the focus given, what it shows selected and deleted,
 // then Tab. Refused as TypeField refuses.
 void ClearField(TControl& field);
+
+// A page grid's page button clicked on its arrow: 0 the previous page, 1 the next. Refused while
+// the buttons are hidden or disabled.
+void ClickPageButton(TPageGrid& grid, int button);

@@ -64,7 +64,7 @@ protected:
     {
         const int index = page.Number->Items().IndexOf(number);
         ASSERT_GE(index, 0) << number;
-        page.Number->ItemSelect(index);
+        EXPECT_TRUE(testhelp::ChooseItem(*page.Number, index)) << number;
     }
 };
 

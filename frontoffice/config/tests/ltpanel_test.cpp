@@ -90,7 +90,7 @@ TEST_F(LtPanelTest, RenumberingLeavesOneRecordUnderTheNewNumber)
     ASSERT_EQ(page.CurrentRecNo, 1);
     const int index = page.Number->Items().IndexOf("7");
     ASSERT_GE(index, 0);
-    page.Number->ItemSelect(index);
+    EXPECT_TRUE(testhelp::ChooseItem(*page.Number, index));
     Accept();
     ASSERT_EQ(page.LastSaveResult(), 0);
     TSyncTable copy;

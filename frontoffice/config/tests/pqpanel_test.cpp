@@ -80,7 +80,7 @@ protected:
     {
         const int index = page.Number->Items().IndexOf(number);
         ASSERT_GE(index, 0) << number;
-        page.Number->ItemSelect(index);
+        EXPECT_TRUE(testhelp::ChooseItem(*page.Number, index)) << number;
     }
     static TEdit& Nombre(TPqPanel& page) { return dynamic_cast<TEdit&>(*page.Field(3)); }
     static TNEdit& Noches(TPqPanel& page) { return dynamic_cast<TNEdit&>(*page.Field(2)); }
@@ -142,12 +142,12 @@ TEST_F(PqPanelTest, TheLinesShowTheConceptNamesFourAtATime)
     auto* page = Put<TPqPanel>();
     EXPECT_THAT(Column(*page, 0), ElementsAre("Concepto 1", "Concepto 2", "Concepto 3", "Concepto 4"));
     EXPECT_TRUE(page->LinesGrid->PageButtons().Visible());
-    page->LineButtonClick(1);
+    ClickPageButton(*page->LinesGrid, 1);
     EXPECT_EQ(page->FirstLine(), 4);
     EXPECT_THAT(Column(*page, 0), ElementsAre("Concepto 5", "Concepto 6", "", ""));
-    page->LineButtonClick(1);  // nothing after line 6
+    ClickPageButton(*page->LinesGrid, 1);  // nothing after line 6
     EXPECT_EQ(page->FirstLine(), 4);
-    page->LineButtonClick(0);
+    ClickPageButton(*page->LinesGrid, 0);
     EXPECT_EQ(page->FirstLine(), 0);
 }
 

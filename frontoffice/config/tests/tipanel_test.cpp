@@ -54,13 +54,13 @@ TEST_F(TiPanelTest, APeriodStartsTheDayAfterThePreviousOneEndsAndAnOpenEndShowsE
     EXPECT_EQ(GetIvaPorcentaje(Day(1, 7, 2010), 3), 18);
     EXPECT_EQ(GetIvaPorcentaje(Day(14, 12, 2026), 3), 18);
 
-    page->RowClick(page->PageGrid, 2);
+    ClickGridRow(*page->PageGrid, 2);
     EXPECT_EQ(page->Hasta->Date(), 0);
     EXPECT_EQ(page->Rates[2]->GetEDouble(), 18);
     // The start is derived, never stored: shown read-only, not an edit whose date would be dropped.
     EXPECT_TRUE(page->Desde->ReadOnly());
     EXPECT_EQ(page->Desde->Date(), Day(1, 7, 2010));
-    page->RowClick(page->PageGrid, 1);
+    ClickGridRow(*page->PageGrid, 1);
     EXPECT_EQ(page->Desde->Date(), 0);
 }
 
@@ -116,7 +116,7 @@ TEST_F(TiPanelTest, IntroducirStartsThePeriodAfterTheLastWithItsRatesAndNoEnd)
 {
     for (int32_t n = 1; n <= 5; ++n) AddPeriod(n, static_cast<uint16_t>(Day(31, 12, 2004 + n)), 10 + n);
     auto* page = Put<TTiPanel>();
-    page->RowClick(page->PageGrid, 3);
+    ClickGridRow(*page->PageGrid, 3);
     EXPECT_EQ(page->CurrentRecNo, 3);
     int changes = 0;
     page->OnChange = [&](TObject*) { ++changes; };
@@ -164,7 +164,7 @@ TEST_F(TiPanelTest, ThePageAfterTheFirstStartsFromTheEndOfThePeriodBeforeIt)
     page->Offset = 0;
     page->PageGrid->SetRowCount(11);
     page->FillPage(0);
-    page->PageButtonClick(page->PageGrid, 1);
+    ClickPageButton(*page->PageGrid, 1);
     EXPECT_EQ(page->Offset, 10);
     EXPECT_EQ(Cell(*page, 0, 1), "01-07-2010");
     EXPECT_EQ(Cell(*page, 1, 1), "30-06-2011");

@@ -132,7 +132,7 @@ protected:
     void Type(int n, const std::string& text) { form_->Fields[static_cast<size_t>(n - 1)]->SetCaption(text); }
     std::string Shown(int n) const { return form_->Fields[static_cast<size_t>(n - 1)]->Caption(); }
     TQCheckBox& CheckBox(int n) { return static_cast<TQCheckBox&>(*form_->Fields[static_cast<size_t>(n - 1)]); }
-    void Accept() { form_->ExitBar->AcceptButton()->Click(); }
+    void Accept() { testhelp::Click(*form_->ExitBar->AcceptButton()); }
     void Press(int button)
     {
         form_->Opciones->Button = button;
@@ -520,16 +520,14 @@ TEST_F(TAgFormTest, OwnAgencyAndInternalUseFollowEachOther)
     SetGendat({94, 114});  // several own agencies, internal use
     Open(AddAgency(Agency(2, "Propia")));
     EXPECT_FALSE(form_->UsoInterno->Visible());
-    form_->Propia->SetChecked(true);
-    form_->Propia->Click();
+    testhelp::Click(*form_->Propia);
     EXPECT_TRUE(form_->UsoInterno->Visible());
-    form_->UsoInterno->SetChecked(true);
+    testhelp::Click(*form_->UsoInterno);
     Accept();
     Settle();
     EXPECT_EQ(+StoredAgency(2).Propia, 3);
     EXPECT_EQ(+Summary(2).Propia, 3);
-    form_->Propia->SetChecked(false);
-    form_->Propia->Click();
+    testhelp::Click(*form_->Propia);
     EXPECT_FALSE(form_->UsoInterno->Visible());
     EXPECT_FALSE(form_->UsoInterno->Checked());
     Accept();
@@ -594,7 +592,7 @@ TEST_F(TAgFormTest, NotesAreSavedWithTheAgencyAndReachTheTarget)
     Application->OnModalForm = [](TForm& f) {
         auto& notes = dynamic_cast<TMemoForm&>(f);
         notes.MemoPanel->Memo->Lines().Add("Pago a 30 días");
-        notes.ExitBar->AcceptButton()->Click();
+        testhelp::Click(*notes.ExitBar->AcceptButton());
         f.Close();
     };
     Press(60);

@@ -55,7 +55,7 @@ protected:
         return Open(cl);
     }
     void Type(int field, const std::string& text) { cl_->Field(field)->SetCaption(text); }
-    void Accept() { cl_->ExitBar->AcceptButton()->Click(); }
+    void Accept() { testhelp::Click(*cl_->ExitBar->AcceptButton()); }
     bool Offered(int button) const
     {
         for (TQButton* b : cl_->Opciones->Buttons)

@@ -44,7 +44,7 @@ protected:
         form_->NumeroEdit->SetCaption(text);
         form_->NumeroEdit->Exit();
     }
-    void Accept() { form_->ExitBar->AcceptButton()->Click(); }
+    void Accept() { testhelp::Click(*form_->ExitBar->AcceptButton()); }
     void Press(int n)
     {
         form_->Opciones->Button = n;

@@ -141,7 +141,7 @@ TEST_F(TCsScrollTest, ChangesFromAnotherWorkstationAndFromTheFormRepaintThePage)
     Application->OnModalForm = [](TForm& f) {
         auto& form = dynamic_cast<TCsForm&>(f);
         form.Fields[1]->SetCaption("Renombrado");
-        form.ExitBar->AcceptButton()->Click();
+        testhelp::Click(*form.ExitBar->AcceptButton());
         f.Close();
     };
     list.RowDblClick(list.Grid);

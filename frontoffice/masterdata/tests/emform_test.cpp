@@ -61,8 +61,8 @@ protected:
     // Field n of the form (1-based), typed into as the operator does.
     void Type(int n, const std::string& text) { form_->Fields[static_cast<size_t>(n - 1)]->SetCaption(text); }
     std::string Shown(int n) const { return form_->Fields[static_cast<size_t>(n - 1)]->Caption(); }
-    void Accept() { form_->ExitBar->AcceptButton()->Click(); }
-    void Cancel() { form_->ExitBar->CancelButton()->Click(); }
+    void Accept() { testhelp::Click(*form_->ExitBar->AcceptButton()); }
+    void Cancel() { testhelp::Click(*form_->ExitBar->CancelButton()); }
     void SetContaux(const std::string& prefijo, int32_t digitos)
     {
         CX_RECORD cx{};
@@ -357,14 +357,14 @@ TEST_F(TEmFormTest, TheListsChosenInTheChooserAreStoredWithTheCompany)
         chooser.Lists[1]->DblClick();
         chooser.Close();
     };
-    form_->ListasButton->Click();
+    testhelp::Click(*form_->ListasButton);
     EXPECT_EQ(form_->Listas->Mask, 1u << 1);
     EXPECT_TRUE(form_->Editing());
     Accept();
     EXPECT_EQ(+StoredCompany(5).Mailing, 1u << 1);
 
     Application->OnModalForm = [](TForm& f) { f.Close(); };  // nothing moved: nothing changes
-    form_->ListasButton->Click();
+    testhelp::Click(*form_->ListasButton);
     EXPECT_FALSE(form_->Editing());
 }
 

@@ -18,6 +18,7 @@
 #include "frontoffice/masterdata/clform.h"
 #include "frontoffice/masterdata/clscroll.h"
 #include "frontoffice/masterdata/rescrollform.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/testkit/testpaths.h"
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
@@ -102,9 +103,9 @@ TEST_F(TIdentClTest, TheClickThatLeftTheDocumentAfterAHitIsSwallowedAndTheNextWo
     };
     Leave(*box.CifEdit, "11111111H");
     EXPECT_TRUE(box.SwallowClick);
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     EXPECT_EQ(searches, 0);
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     EXPECT_EQ(searches, 1);
 }
 
@@ -120,9 +121,9 @@ TEST_F(TIdentClTest, ASearchFromAnUnchangedClientStartsAtBothSurnames)
         f.Close();
     };
     box.SetCliente(7);
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     Leave(*box.NombreEdit, "ZAP");
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     EXPECT_THAT(searched, ElementsAre("GARCIA+LOPEZ", "ZAP"));
 }
 
@@ -140,9 +141,9 @@ TEST_F(TIdentClTest, ElegirFillsTheBoxAndReportsOnceAfterTheListClosed)
         auto& form = dynamic_cast<TReScrollForm&>(f);
         WaitForList(*form.List);
         form.List->Grid()->SetRow(1);
-        box.Popup->Item(21)->Click();
+        ChooseCommand(*box.Popup, 21);
     };
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     EXPECT_EQ(events_, 1);
     EXPECT_EQ(eventsWhileOpen, 0);
     EXPECT_EQ(box.Numero, 9);
@@ -161,16 +162,16 @@ TEST_F(TIdentClTest, IntroducirSavesANewClientThatTheListHandsToTheBox)
             EXPECT_TRUE(cl->CloseAfterSave);
             cl->Field(TClForm::kFieldApellido1)->SetCaption("NUEVO");
             cl->Field(TClForm::kFieldNombre)->SetCaption("ANA");
-            cl->ExitBar->AcceptButton()->Click();  // saved: the form closes itself
+            testhelp::Click(*cl->ExitBar->AcceptButton());  // saved: the form closes itself
             return;
         }
         ++lists;
         auto& form = dynamic_cast<TReScrollForm&>(f);
         WaitForList(*form.List);
-        box.Popup->Item(2)->Click();
+        ChooseCommand(*box.Popup, 2);
         listClosedBySave = box.SearchForm == &form;
     };
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     EXPECT_EQ(lists, 1);
     EXPECT_TRUE(listClosedBySave);
     EXPECT_EQ(box.Numero, 10);
@@ -234,10 +235,10 @@ TEST_F(TIdentClScanTest, AScannedCardIsStoredAndTheFormOpensOnlyForMissingTravel
         auto& cl = dynamic_cast<TClForm&>(f);
         ++forms;
         cl.Field(TClForm::kFieldApellido2)->SetCaption("LOPEZ");
-        cl.ExitBar->AcceptButton()->Click();
+        testhelp::Click(*cl.ExitBar->AcceptButton());
         f.Close();
     };
-    box.CarneButton->Click();
+    testhelp::Click(*box.CarneButton);
     EXPECT_EQ(forms, 1);
     EXPECT_EQ(events_, 1);
     ASSERT_NE(box.Numero, 0);
@@ -246,7 +247,7 @@ TEST_F(TIdentClScanTest, AScannedCardIsStoredAndTheFormOpensOnlyForMissingTravel
     EXPECT_EQ(box.NombreEdit->Caption(), "ESPAÑOLA LOPEZ, MARÍA JOSÉ");
     const int32_t numero = box.Numero;
 
-    box.CarneButton->Click();  // the same card again: complete now, no form
+    testhelp::Click(*box.CarneButton);  // the same card again: complete now, no form
     EXPECT_EQ(forms, 1);
     EXPECT_EQ(events_, 2);
     EXPECT_EQ(box.Numero, numero);

@@ -43,7 +43,7 @@ protected:
         form_->NumeroEdit->SetCaption(text);
         form_->NumeroEdit->Exit();
     }
-    void Accept() { form_->ExitBar->AcceptButton()->Click(); }
+    void Accept() { testhelp::Click(*form_->ExitBar->AcceptButton()); }
 
     static PV_RECORD Supplier(int32_t numero, const std::string& nombre)
     {

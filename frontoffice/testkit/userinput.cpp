@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
 
@@ -121,4 +123,20 @@ void ClickPageButton(TPageGrid& grid, int button)
     ASSERT_TRUE(arrows.Enabled()) << "los botones de página están deshabilitados";
     const int h = arrows.Height();
     testhelp::ClickAt(arrows, arrows.Width() / 2, button == 0 ? h * 3 / 4 : h / 4);  // y counts upwards
+}
+
+void PressOption(TButtonBox& box, int32_t n)
+{
+    for (TQButton* button : box.Buttons) {
+        if (button->Caption() != OptionButtons[static_cast<size_t>(n)]) continue;
+        testhelp::Click(*button);
+        return;
+    }
+    ADD_FAILURE() << "no hay botón " << n;
+}
+
+void Retype(TControl& field, const std::string& text)
+{
+    if (text.empty()) ClearField(field);
+    else TypeField(field, text);
 }

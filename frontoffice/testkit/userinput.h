@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+class TButtonBox;
 class TControl;
 class TMenuItem;
 class TPageGrid;
@@ -31,3 +32,9 @@ void ClearField(TControl& field);
 // A page grid's page button clicked on its arrow: 0 the previous page, 1 the next. Refused while
 // the buttons are hidden or disabled.
 void ClickPageButton(TPageGrid& grid, int button);
+
+// The button of option n ("Opciones") of a button box clicked; a failure when the box holds none.
+void PressOption(TButtonBox& box, int32_t n);
+
+// The field typed over with text as TypeField does, or emptied as ClearField does when text is empty.
+void Retype(TControl& field, const std::string& text);

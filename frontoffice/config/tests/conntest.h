@@ -128,11 +128,7 @@ protected:
         testhelp::Click(*box);
     }
     static bool Ticked(TControl* box) { return dynamic_cast<TCheckBox*>(box)->Checked(); }
-    static void Type(TControl* edit, const std::string& text)
-    {
-        if (text.empty()) ClearField(*edit);
-        else TypeField(*edit, text);
-    }
+    static void Type(TControl* edit, const std::string& text) { Retype(*edit, text); }
     static void PickAccount(TControl* box, int32_t code)
     {
         auto* td = dynamic_cast<TTdBox*>(box);

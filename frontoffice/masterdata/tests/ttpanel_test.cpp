@@ -90,10 +90,7 @@ protected:
         }
         return cells;
     }
-    static void Command(TTtPanel& panel, int32_t command)
-    {
-        ChooseCommand(*panel.PopupMenu, command);
-    }
+    static void Command(TTtPanel& panel, int32_t command) { ChooseCommand(*panel.PopupMenu, command); }
     static void Choose(TTtPanel& panel, const std::string& number)
     {
         const std::vector<std::string> lines = Lines(*panel.NumberBox);

@@ -351,8 +351,7 @@ TEST_F(TEmFormTest, TheListsChosenInTheChooserAreStoredWithTheCompany)
     ASSERT_TRUE(form_->ListasButton->Visible());
     Application->OnModalForm = [](TForm& f) {
         auto& chooser = dynamic_cast<TListasDeCorreoForm&>(f);
-        chooser.Lists[1]->SetItemIndex(1);
-        chooser.Lists[1]->DblClick();
+        EXPECT_TRUE(testhelp::DoubleClickListLine(*chooser.Lists[1], 1));
         chooser.Close();
     };
     testhelp::Click(*form_->ListasButton);

@@ -27,15 +27,11 @@ protected:
     }
     TIdentAg& Box()
     {
-        TIdentAg& box = Place<TIdentAg>();
+        TIdentAg& box = PlaceShown<TIdentAg>();
         box.OnChange = [this](TObject*) { ++events_; };
         return box;
     }
-    static void Leave(TQEdit& edit, const std::string& text)
-    {
-        edit.SetCaption(text);
-        edit.Exit();
-    }
+    static void Leave(TQEdit& edit, const std::string& text) { Retype(edit, text); }
 
     int events_ = 0;
 };

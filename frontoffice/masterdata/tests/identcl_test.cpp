@@ -46,18 +46,14 @@ protected:
     }
     TIdentCl& Box()
     {
-        TIdentCl& box = Place<TIdentCl>();
+        TIdentCl& box = PlaceShown<TIdentCl>();
         box.OnChange = [this, &box](TObject* sender) {
             EXPECT_EQ(sender, &box);
             ++events_;
         };
         return box;
     }
-    static void Leave(TQEdit& edit, const std::string& text)
-    {
-        edit.SetCaption(text);
-        edit.Exit();
-    }
+    static void Leave(TQEdit& edit, const std::string& text) { Retype(edit, text); }
 
     int events_ = 0;
 };
@@ -70,10 +66,13 @@ TEST_F(TIdentClTest, LeavingTheEditsFindsTheClientOrLeavesAWalkIn)
         int32_t numero;
         std::string nombre;
         std::vector<std::string> boxes;
+        int events = 1;
     };
     const Case cases[] = {
         {0, "7", 7, "GARCIA LOPEZ, Ana", {}},
-        {0, "8", 0, "", {"Cliente no existe"}},
+        // The Tab took the focus to the name, brought back to the number after the message: the
+        // name's exit reports too.
+        {0, "8", 0, "", {"Cliente no existe"}, 2},
         {2, "22222222J", 9, "ZAPATA, Luis", {}},
         {2, "X999", 0, "Walk In", {}},  // no client with it: a walk-in with the typed name
     };
@@ -86,7 +85,7 @@ TEST_F(TIdentClTest, LeavingTheEditsFindsTheClientOrLeavesAWalkIn)
         Leave(c.edit == 0 ? static_cast<TQEdit&>(*box.NumeroEdit) : *box.CifEdit, c.typed);
         EXPECT_EQ(box.Numero, c.numero);
         EXPECT_EQ(box.Nombre, c.nombre);
-        EXPECT_EQ(events_, 1);
+        EXPECT_EQ(events_, c.events);
         EXPECT_EQ(boxes_, c.boxes);
     }
 }

@@ -42,18 +42,14 @@ protected:
     }
     TIdentEm& Box()
     {
-        TIdentEm& box = Place<TIdentEm>();
+        TIdentEm& box = PlaceShown<TIdentEm>();
         box.OnChange = [this, &box](TObject* sender) {
             EXPECT_EQ(sender, &box);
             ++events_;
         };
         return box;
     }
-    static void Leave(TQEdit& edit, const std::string& text)
-    {
-        edit.SetCaption(text);
-        edit.Exit();
-    }
+    static void Leave(TQEdit& edit, const std::string& text) { Retype(edit, text); }
 
     int events_ = 0;
 };

@@ -51,15 +51,11 @@ protected:
     }
     TIdentPv& Box()
     {
-        TIdentPv& box = Place<TIdentPv>();
+        TIdentPv& box = PlaceShown<TIdentPv>();
         box.OnChange = [this](TObject*) { ++events_; };
         return box;
     }
-    static void Leave(TQEdit& edit, const std::string& text)
-    {
-        edit.SetCaption(text);
-        edit.Exit();
-    }
+    static void Leave(TQEdit& edit, const std::string& text) { Retype(edit, text); }
     static int32_t StoredSupplier(int32_t numero)
     {
         TDbIndex& ix = DbCatalog().Index("PVNUMERO");

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/testkit/boxlines.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/classlib/tlistbox.h"
 #include "platform/classlib/tmenu.h"
 
 namespace {
@@ -92,4 +98,33 @@ void ChooseCommand(TQPopupMenu& menu, int32_t command)
     TMenuItem* item = menu.Item(command);
     menu.CloseMenu();
     ChooseMenuItem(item);
+}
+
+void ClickPageButton(TPageGrid& grid, bool next)
+{
+    TUpDown& buttons = grid.PageButtons();
+    ASSERT_TRUE(grid.Showing() && buttons.Showing()) << "los botones de página no están a la vista";
+    ASSERT_TRUE(grid.Enabled() && buttons.Enabled()) << "los botones de página están deshabilitados";
+    // y counts upwards: the upper half is the previous page.
+    testhelp::ClickAt(buttons, buttons.Width() / 2, next ? buttons.Height() / 4 : buttons.Height() * 3 / 4);
+}
+
+void ChooseLine(TComboBox& box, const std::string& text)
+{
+    const std::vector<std::string> lines = Lines(box);
+    const auto at = std::find(lines.begin(), lines.end(), text);
+    ASSERT_NE(at, lines.end()) << text;
+    ASSERT_TRUE(testhelp::ChooseItem(box, static_cast<int>(at - lines.begin()))) << text;
+}
+
+void EmptyField(TControl& field)
+{
+    if (field.Showing() && field.Enabled()) {  // else TypeField refuses it
+        field.SetFocus();
+        testhelp::ProcessEvents();
+        testhelp::PressKey(field, vk::End);
+        testhelp::PressKey(field, vk::Home | vk::ShiftFlag);
+        testhelp::PressKey(field, vk::Delete);
+    }
+    TypeField(field, "");  // nothing selected now: nothing typed, then Tab
 }

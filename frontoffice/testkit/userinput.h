@@ -23,3 +23,14 @@ void TypeField(TControl& field, const std::string& text);
 void ChooseMenuItem(TMenuItem* item);
 // The menu opened by a right click on the shown control it belongs to, then its command chosen.
 void ChooseCommand(TQPopupMenu& menu, int32_t command);
+
+class TComboBox;
+// A page grid's page buttons pressed as the mouse presses them: the lower arrow for the next page,
+// the upper one for the previous page; refused while the buttons are hidden or disabled.
+void ClickPageButton(TPageGrid& grid, bool next);
+// The drop-down list's line that shows text chosen in its opened list (testhelp::ChooseItem);
+// a failure when the box has no such line or cannot be opened.
+void ChooseLine(TComboBox& box, const std::string& text);
+// A field emptied as the user empties it: the focus given, what it shows selected and deleted,
+// then Tab; refused as TypeField refuses.
+void EmptyField(TControl& field);

@@ -113,7 +113,7 @@ void ChooseLine(TComboBox& box, const std::string& text)
 {
     const std::vector<std::string> lines = Lines(box);
     const auto at = std::find(lines.begin(), lines.end(), text);
-    ASSERT_NE(at, lines.end()) << text;
+    ASSERT_NE(at, lines.end()) << text << " no está en " << ::testing::PrintToString(lines);
     ASSERT_TRUE(testhelp::ChooseItem(box, static_cast<int>(at - lines.begin()))) << text;
 }
 
@@ -127,4 +127,19 @@ void EmptyField(TControl& field)
         testhelp::PressKey(field, vk::Delete);
     }
     TypeField(field, "");  // nothing selected now: nothing typed, then Tab
+}
+
+void TypeLines(TControl& memo, const std::vector<std::string>& lines)
+{
+    ASSERT_TRUE(memo.Showing() && memo.Enabled()) << "el texto no se puede teclear";
+    memo.SetFocus();
+    testhelp::ProcessEvents();
+    testhelp::PressKey(memo, vk::Home | vk::CtrlFlag);
+    testhelp::PressKey(memo, vk::End | vk::CtrlFlag | vk::ShiftFlag);
+    testhelp::PressKey(memo, vk::Delete);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) testhelp::PressKey(memo, vk::Return);
+        testhelp::TypeText(memo, lines[i]);
+    }
+    testhelp::ProcessEvents();
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TControl;
 class TMenuItem;
@@ -34,3 +35,6 @@ void ChooseLine(TComboBox& box, const std::string& text);
 // A field emptied as the user empties it: the focus given, what it shows selected and deleted,
 // then Tab; refused as TypeField refuses.
 void EmptyField(TControl& field);
+// A memo's text typed over as the user types it: all of it selected, then each line typed and
+// Return pressed between lines.
+void TypeLines(TControl& memo, const std::vector<std::string>& lines);

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -52,7 +53,12 @@ std::string Plain(std::string s)
 void SendMouse(TControl& c, QEvent::Type type, int x, int y, TMouseButton button)
 {
     QWidget* w = c.impl().w;
-    const QPointF p(x, w->height() - 1 - y);
+    QPointF p(x, w->height() - 1 - y);
+    // The mouse over a list or a memo lands on its viewport, which hands it to the control.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->viewport()) {
+        p = area->viewport()->mapFrom(w, p);
+        w = area->viewport();
+    }
     Qt::MouseButton b = button == TMouseButton::Right    ? Qt::RightButton
                         : button == TMouseButton::Middle ? Qt::MiddleButton
                                                          : Qt::LeftButton;

@@ -102,14 +102,11 @@ void ChooseCommand(TQPopupMenu& menu, int32_t command)
 
 void ClickPageButton(TPageGrid& grid, bool next)
 {
-    TUpDown& buttons = grid.PageButtons();
-    ASSERT_TRUE(grid.Showing() && buttons.Showing()) << "los botones de página no están a la vista";
-    ASSERT_TRUE(grid.Enabled() && buttons.Enabled()) << "los botones de página están deshabilitados";
-    // y counts upwards: the upper half is the previous page.
-    testhelp::ClickAt(buttons, buttons.Width() / 2, next ? buttons.Height() / 4 : buttons.Height() * 3 / 4);
+    ASSERT_TRUE(grid.Showing()) << "la lista no está a la vista";
+    ClickArrow(grid.PageButtons(), next ? TUDBtnType::Down : TUDBtnType::Up);
 }
 
-void ChooseLine(TComboBox& box, const std::string& text)
+void ChooseText(TComboBox& box, const std::string& text)
 {
     const std::vector<std::string> lines = Lines(box);
     const auto at = std::find(lines.begin(), lines.end(), text);
@@ -142,4 +139,13 @@ void TypeLines(TControl& memo, const std::vector<std::string>& lines)
         testhelp::TypeText(memo, lines[i]);
     }
     testhelp::ProcessEvents();
+}
+
+void ClickArrow(TUpDown& arrows, TUDBtnType arrow)
+{
+    ASSERT_TRUE(arrows.Showing()) << "las flechas no están a la vista";
+    ASSERT_TRUE(arrows.Enabled()) << "las flechas están deshabilitadas";
+    // Upright, as all of the program's are; y counts upwards: the upper half is Up.
+    const int h = arrows.Height();
+    testhelp::ClickAt(arrows, arrows.Width() / 2, arrow == TUDBtnType::Up ? h * 3 / 4 : h / 4);
 }

@@ -26,15 +26,20 @@ void ChooseMenuItem(TMenuItem* item);
 void ChooseCommand(TQPopupMenu& menu, int32_t command);
 
 class TComboBox;
+class TUpDown;
+enum class TUDBtnType;
 // A page grid's page buttons pressed as the mouse presses them: the lower arrow for the next page,
 // the upper one for the previous page; refused while the buttons are hidden or disabled.
 void ClickPageButton(TPageGrid& grid, bool next);
-// The drop-down list's line that shows text chosen in its opened list (testhelp::ChooseItem);
+// The drop-down list's line that shows exactly text, chosen in its opened list (testhelp::ChooseItem);
 // a failure when the box has no such line or cannot be opened.
-void ChooseLine(TComboBox& box, const std::string& text);
+void ChooseText(TComboBox& box, const std::string& text);
 // A field emptied as the user empties it: the focus given, what it shows selected and deleted,
 // then Tab; refused as TypeField refuses.
 void EmptyField(TControl& field);
 // A memo's text typed over as the user types it: all of it selected, then each line typed and
 // Return pressed between lines.
 void TypeLines(TControl& memo, const std::vector<std::string>& lines);
+// An arrow of an upright up-down control clicked as the mouse clicks it (Up: the upper one);
+// refused while the control is hidden or disabled.
+void ClickArrow(TUpDown& arrows, TUDBtnType arrow);

@@ -240,6 +240,21 @@ bool ClickListLine(TListBox& list, int index)
     return list.ItemIndex() == index;
 }
 
+bool DoubleClickListLine(TListBox& list, int index)
+{
+    if (!ClickListLine(list, index)) return false;
+    auto* l = qobject_cast<QListWidget*>(list.impl().w.data());
+    QWidget* port = l->viewport();
+    const QPoint at = l->visualItemRect(l->item(index)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent ev(type, QPointF(at), port->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(port, &ev);
+    }
+    ProcessEvents();
+    return true;
+}
+
 bool ClickTab(TTabbedNotebook& notebook, int index)
 {
     QWidget* w = notebook.impl().w;

@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/tablesetup.h"
 #include "frontoffice/listings/tests/listmenutest.h"
+#include "frontoffice/testkit/userinput.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -64,7 +65,7 @@ protected:
             if (e.Elemento != 0) out.push_back({e.Elemento, e.Linea, e.Columna});
         return out;
     }
-    static void Put(TNEdit* edit, int32_t value) { edit->SetText(std::to_string(value)); }
+    static void Put(TNEdit* edit, int32_t value) { TypeField(*edit, std::to_string(value)); }
     void TearDown() override
     {
         editor_.reset();
@@ -121,8 +122,8 @@ TEST_F(TEntradaDefTest, SavePacksElementsWithALineAndAColumnOrALineAloneWhereOne
         Put(e.Lineas[static_cast<size_t>(c.e - 1)], c.linea);
         Put(e.Columnas[static_cast<size_t>(c.e - 1)], c.columna);
     }
-    e.Fondo->SetText("admision.bmp");
-    e.Logo->SetText("logo.bmp");
+    TypeField(*e.Fondo, "admision.bmp");
+    TypeField(*e.Logo, "logo.bmp");
     EXPECT_TRUE(bar_->Editing());  // the first change switched the bar
     testhelp::Click(*bar_->AcceptButton());
     EXPECT_FALSE(bar_->Editing());

@@ -9,6 +9,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/listings/engine/etiquetakey.h"
 #include "frontoffice/listings/tests/listmenutest.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/testkit/filetext.h"
 
 using testing::ElementsAre;
@@ -80,13 +81,13 @@ TEST_F(TEtiquetaDefTest, AChangedValueIsWrittenToTheSettingsFileAtOnce)
     EXPECT_EQ(OnDisk(), "etiquetadef=0,0,3,0,0,0");
     // The same value again writes nothing: the file on disk keeps what was written beside it.
     ASSERT_EQ(SetIniEntry(inikey::name, "Hotel Luna"), 0);
-    e.Edits[2]->SetText("3");
+    TypeField(*e.Edits[2], "3");
     EXPECT_THAT(FileText(DataDir() / "VANDORE.INI"), testing::HasSubstr("Hotel Sol"));
 
     // A seventh number goes at the next change.
     ASSERT_EQ(SetIniEntry(inikey::etiquetadef, "1,2,3,4,5,6,7"), 0);
     TEtiquetaDef& seven = Open();
-    seven.Edits[5]->SetText("9");
+    TypeField(*seven.Edits[5], "9");
     EXPECT_EQ(OnDisk(), "etiquetadef=1,2,3,4,5,9");
     EXPECT_EQ(GetIniEntry(inikey::etiquetadef), "1,2,3,4,5,9");
 }

@@ -64,7 +64,7 @@ protected:
     static void ChooseRow(TCePanel& page, int row) { ClickGridRow(*page.Grid, row); }
     static void ChooseAccount(TCePanel& page, int32_t cuenta)
     {
-        ChooseLine(dynamic_cast<TComboBox&>(*page.CuentaBox), "Cuenta " + std::to_string(cuenta));
+        ChooseText(dynamic_cast<TComboBox&>(*page.CuentaBox), "Cuenta " + std::to_string(cuenta));
     }
     static void Accept(TCePanel& page) { testhelp::Click(*page.EditPanel->AcceptButton); }
     static int RowOf(TCePanel& page, const std::string& concepto)

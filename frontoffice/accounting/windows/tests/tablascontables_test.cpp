@@ -309,8 +309,8 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
     auto* cx = Put<TCxPanel>();
     ChooseCommand(*cx->PopupMenu, kTableCommandNew);
     TypeField(*cx->Field(2), "Minibar");
-    ChooseLine(dynamic_cast<TComboBox&>(*cx->Field(3)), "Habitaciones");
-    ChooseLine(dynamic_cast<TComboBox&>(*cx->Field(4)), "Normal");
+    ChooseText(dynamic_cast<TComboBox&>(*cx->Field(3)), "Habitaciones");
+    ChooseText(dynamic_cast<TComboBox&>(*cx->Field(4)), "Normal");
     Save(*cx);
     ASSERT_EQ(cx->LastSaveResult(), 0);
     Settle();

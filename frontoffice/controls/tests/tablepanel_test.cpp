@@ -307,6 +307,8 @@ TEST_F(TablePanelTest, APageGridPanelPagesThroughTheRecordsAndIgnoresEmptyRows)
     form_->Show();
     testhelp::ProcessEvents();
     EXPECT_EQ(panel->shown, page(1, 6));
+    EXPECT_EQ(panel->showRecords, std::vector<int32_t>{10});  // the first record, shown with the page
+    panel->showRecords.clear();
     ClickPageButton(*panel->PageGrid, true);
     EXPECT_EQ(panel->shown, page(7, 12));
     ClickPageButton(*panel->PageGrid, true);

@@ -11,6 +11,8 @@
 #include "frontoffice/listings/tests/listmenutest.h"
 #include "frontoffice/testkit/userinput.h"
 #include "libraries/testkit/filetext.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
 
 using testing::ElementsAre;
 
@@ -20,7 +22,15 @@ class TEtiquetaDefTest : public TListMenuTestBase {
 protected:
     TEtiquetaDef& Open()
     {
+        editor_.reset();
+        if (!form_) {
+            form_ = CreateUnique<TForm>(nullptr);
+            form_->SetBounds(0, 0, 600, 400);
+        }
         editor_ = CreateUnique<TEtiquetaDef>(nullptr);
+        editor_->SetParent(form_.get());  // on a shown window, as the listing menu holds it
+        form_->Show();
+        testhelp::ProcessEvents();
         return *editor_;
     }
     static std::vector<int32_t> ShownValues(const TEtiquetaDef& e)
@@ -40,8 +50,10 @@ protected:
     void TearDown() override
     {
         editor_.reset();
+        form_.reset();
         TListMenuTestBase::TearDown();
     }
+    std::unique_ptr<TForm> form_;
     std::unique_ptr<TEtiquetaDef> editor_;
 };
 

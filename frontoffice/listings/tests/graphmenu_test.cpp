@@ -26,6 +26,7 @@
 #include "platform/classlib/tbarchart.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -63,13 +64,18 @@ protected:
         if (!menu) return nullptr;
         object.release();
         std::unique_ptr<TGraphMenu> owned(menu);
+        // On a shown window, as the statistics menu holds it.
+        host_ = CreateUnique<TForm>(nullptr);
+        host_->SetBounds(0, 0, 920, 620);
+        owned->SetParent(host_.get());
         owned->SetBounds(0, 0, 900, 600);
         static_cast<TMenuArea&>(*owned).ShowGroup(1);
-        owned->Show();
+        host_->Show();
         testhelp::ProcessEvents();
         return owned;
     }
     static void Elegir(TGraphMenu& m, int boton) { testhelp::Click(*m.Buttons[static_cast<size_t>(boton)]); }
+    std::unique_ptr<TForm> host_;  // outlives the menu
     // Waits until the graph's thread has ended and its result has been handled.
     static void Esperar(int threads)
     {

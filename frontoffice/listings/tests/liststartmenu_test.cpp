@@ -414,7 +414,10 @@ TEST_F(TListStartMenuTest, AColumnChoiceAcceptedInTheDesignDialogGoesWithTheNext
             ids.push_back(menu.DefineLine->SelectedIds().Get(i));
         return ids;
     }();
-    testhelp::Click(*menu.DesignButton);
+    // "Facturas" has no initial column choice, so its menu offers no "Diseño listado": the
+    // dialog is opened here as the button would open it.
+    ASSERT_FALSE(menu.DesignButton->Visible());
+    menu.DesignClick(nullptr);
     ASSERT_EQ(menu.DefineLine->SelectedIds().Count(), static_cast<int32_t>(defaults.size()) - 1);
     Press(menu, "Pantalla");
     ASSERT_TRUE(Ended(menu));

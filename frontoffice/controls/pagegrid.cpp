@@ -246,8 +246,10 @@ void TPageGrid::RecalcSize()
     int width = 0, height = 0;
     for (int c = 0; c < ColCount(); ++c) width += ColWidth(c);
     for (int r = 0; r < RowCount(); ++r) height += RowHeight(r);
-    innerGrid_->SetWidth(width);
-    SetBounds(Left(), Bottom(), width + buttonWidth_, height);
+    // The frame around the cells too: a cell under it would scroll the grid when selected.
+    const int frame = (innerGrid_->Options() & ogFrame) != 0 ? 2 : 0;
+    innerGrid_->SetWidth(width + frame);
+    SetBounds(Left(), Bottom(), width + frame + buttonWidth_, height + frame);
 }
 
 void TPageGrid::PlaceChildren(int width, int height)

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/testkit/boxlines.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/classlib/tlistbox.h"
 #include "platform/classlib/tmenu.h"
 
 namespace {
@@ -108,21 +114,12 @@ void ChooseCommand(TQPopupMenu& menu, int32_t command)
     ChooseMenuItem(item);
 }
 
-void ClearField(TControl& field)
+void EmptyField(TControl& field)
 {
     if (!SelectField(field)) return;
     testhelp::PressKey(field, vk::Delete);
     testhelp::PressKey(field, vk::Tab);
     testhelp::ProcessEvents();
-}
-
-void ClickPageButton(TPageGrid& grid, int button)
-{
-    TUpDown& arrows = grid.PageButtons();
-    ASSERT_TRUE(arrows.Showing()) << "los botones de página no están a la vista";
-    ASSERT_TRUE(arrows.Enabled()) << "los botones de página están deshabilitados";
-    const int h = arrows.Height();
-    testhelp::ClickAt(arrows, arrows.Width() / 2, button == 0 ? h * 3 / 4 : h / 4);  // y counts upwards
 }
 
 void PressOption(TButtonBox& box, int32_t n)
@@ -137,6 +134,44 @@ void PressOption(TButtonBox& box, int32_t n)
 
 void Retype(TControl& field, const std::string& text)
 {
-    if (text.empty()) ClearField(field);
+    if (text.empty()) EmptyField(field);
     else TypeField(field, text);
+}
+
+void ClickPageButton(TPageGrid& grid, bool next)
+{
+    ASSERT_TRUE(grid.Showing()) << "la lista no está a la vista";
+    ClickArrow(grid.PageButtons(), next ? TUDBtnType::Down : TUDBtnType::Up);
+}
+
+void ChooseText(TComboBox& box, const std::string& text)
+{
+    const std::vector<std::string> lines = Lines(box);
+    const auto at = std::find(lines.begin(), lines.end(), text);
+    ASSERT_NE(at, lines.end()) << text << " no está en " << ::testing::PrintToString(lines);
+    ASSERT_TRUE(testhelp::ChooseItem(box, static_cast<int>(at - lines.begin()))) << text;
+}
+
+void TypeLines(TControl& memo, const std::vector<std::string>& lines)
+{
+    ASSERT_TRUE(memo.Showing() && memo.Enabled()) << "el texto no se puede teclear";
+    memo.SetFocus();
+    testhelp::ProcessEvents();
+    testhelp::PressKey(memo, vk::Home | vk::CtrlFlag);
+    testhelp::PressKey(memo, vk::End | vk::CtrlFlag | vk::ShiftFlag);
+    testhelp::PressKey(memo, vk::Delete);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) testhelp::PressKey(memo, vk::Return);
+        testhelp::TypeText(memo, lines[i]);
+    }
+    testhelp::ProcessEvents();
+}
+
+void ClickArrow(TUpDown& arrows, TUDBtnType arrow)
+{
+    ASSERT_TRUE(arrows.Showing()) << "las flechas no están a la vista";
+    ASSERT_TRUE(arrows.Enabled()) << "las flechas están deshabilitadas";
+    // Upright, as all of the program's are; y counts upwards: the upper half is Up.
+    const int h = arrows.Height();
+    testhelp::ClickAt(arrows, arrows.Width() / 2, arrow == TUDBtnType::Up ? h * 3 / 4 : h / 4);
 }

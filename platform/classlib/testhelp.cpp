@@ -54,8 +54,8 @@ void SendMouse(TControl& c, QEvent::Type type, int x, int y, TMouseButton button
 {
     QWidget* w = c.impl().w;
     QPointF p(x, w->height() - 1 - y);
-    // A scrolled area (a list, a memo) takes the mouse on its viewport, where the user's press lands.
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+    // The mouse over a list or a memo lands on its viewport, which hands it to the control.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->viewport()) {
         p = area->viewport()->mapFrom(w, p);
         w = area->viewport();
     }

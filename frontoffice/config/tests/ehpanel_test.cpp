@@ -136,16 +136,16 @@ TEST_F(EhPanelTest, TwentyFiveExtensionsArePagedByTenAndTheLastPageEndsInEmptyRo
     ASSERT_EQ(page->PageGrid->RowCount(), 11);
     EXPECT_EQ(Cell(*page, 0, 1), "101");
     EXPECT_EQ(Cell(*page, 0, 10), "110");
-    ClickPageButton(*page->PageGrid, 1);
-    ClickPageButton(*page->PageGrid, 1);
+    ClickPageButton(*page->PageGrid, true);
+    ClickPageButton(*page->PageGrid, true);
     for (int row = 1; row <= 10; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(Cell(*page, 0, row), row <= 5 ? std::to_string(120 + row) : "");
     }
     EXPECT_EQ(Cell(*page, 1, 5), "Ext 25");
-    ClickPageButton(*page->PageGrid, 1);  // nothing beyond the last page
+    ClickPageButton(*page->PageGrid, true);  // nothing beyond the last page
     EXPECT_EQ(Cell(*page, 0, 1), "121");
-    ClickPageButton(*page->PageGrid, 0);
+    ClickPageButton(*page->PageGrid, false);
     EXPECT_EQ(Cell(*page, 0, 1), "111");
 }
 

@@ -142,12 +142,12 @@ TEST_F(PqPanelTest, TheLinesShowTheConceptNamesFourAtATime)
     auto* page = Put<TPqPanel>();
     EXPECT_THAT(Column(*page, 0), ElementsAre("Concepto 1", "Concepto 2", "Concepto 3", "Concepto 4"));
     EXPECT_TRUE(page->LinesGrid->PageButtons().Visible());
-    ClickPageButton(*page->LinesGrid, 1);
+    ClickPageButton(*page->LinesGrid, true);
     EXPECT_EQ(page->FirstLine(), 4);
     EXPECT_THAT(Column(*page, 0), ElementsAre("Concepto 5", "Concepto 6", "", ""));
-    ClickPageButton(*page->LinesGrid, 1);  // nothing after line 6
+    ClickPageButton(*page->LinesGrid, true);  // nothing after line 6
     EXPECT_EQ(page->FirstLine(), 4);
-    ClickPageButton(*page->LinesGrid, 0);
+    ClickPageButton(*page->LinesGrid, false);
     EXPECT_EQ(page->FirstLine(), 0);
 }
 

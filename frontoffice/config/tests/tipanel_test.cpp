@@ -164,7 +164,7 @@ TEST_F(TiPanelTest, ThePageAfterTheFirstStartsFromTheEndOfThePeriodBeforeIt)
     page->Offset = 0;
     page->PageGrid->SetRowCount(11);
     page->FillPage(0);
-    ClickPageButton(*page->PageGrid, 1);
+    ClickPageButton(*page->PageGrid, true);
     EXPECT_EQ(page->Offset, 10);
     EXPECT_EQ(Cell(*page, 0, 1), "01-07-2010");
     EXPECT_EQ(Cell(*page, 1, 1), "30-06-2011");

@@ -12,6 +12,7 @@
 #include "frontoffice/controls/listclasses.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/testkit/userinput.h"
 #include "liststest.h"
 #include "platform/classlib/tform.h"
 #include "platform/qx/maskedit.h"
@@ -120,13 +121,13 @@ TEST_F(FactPanelTest, TheNextPageButtonDoesNothingOnAnEmptyRowAndPagesFromAFullO
 {
     AddInvoices(7, 1, 8);
     Show(7);
-    panel_->PageButtonClick(nullptr, 1);
+    ClickPageButton(*panel_->Grid(), true);
     WaitForRead(*panel_);
     EXPECT_THAT(Invoices(), ElementsAre(Numero(7), Numero(8)));
-    panel_->Grid()->SetRow(4);
-    panel_->PageButtonClick(nullptr, 1);  // the selected row is empty: the last page
+    ClickGridRow(*panel_->Grid(), 4);
+    ClickPageButton(*panel_->Grid(), true);  // the selected row is empty: the last page
     EXPECT_FALSE(panel_->Reading());
-    panel_->PageButtonClick(nullptr, 0);
+    ClickPageButton(*panel_->Grid(), false);
     WaitForRead(*panel_);
     EXPECT_THAT(Invoices(), ElementsAre(Numero(1), Numero(2), Numero(3), Numero(4), Numero(5), Numero(6)));
     EXPECT_EQ(panel_->Grid()->Row(), 1);

@@ -8,6 +8,7 @@
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 #include "platform/qx/maskedit.h"
@@ -57,10 +58,10 @@ TEST_F(PageGridTest, StartsSizedToFiveNarrowColumnsOfFourRowsAndTheButtons)
     EXPECT_EQ(grid_->CellCount(), 20);
     EXPECT_EQ(grid_->MoneyMode(), 2);
     grid_->RecalcSize();
-    EXPECT_EQ(grid_->Width(), 5 * 10 + 20);
-    EXPECT_EQ(grid_->Height(), 4 * 20);
-    grid_->SetPageButtons(false);  // without buttons exactly as wide as the columns
-    EXPECT_EQ(grid_->Width(), 50);
+    EXPECT_EQ(grid_->Width(), 5 * 10 + 2 + 20);  // the columns, the frame, the buttons
+    EXPECT_EQ(grid_->Height(), 4 * 20 + 2);
+    grid_->SetPageButtons(false);  // without buttons exactly as wide as the columns in the frame
+    EXPECT_EQ(grid_->Width(), 52);
     EXPECT_FALSE(grid_->PageButtons().Visible());
 }
 
@@ -91,7 +92,7 @@ TEST_F(PageGridTest, FitColumnFollowsTitleAndPictureAndNeverNarrows)
         grid_->SetColWidth(0, 500);
         grid_->FitColumn(0);
         EXPECT_EQ(grid_->ColWidth(0), 500);  // never narrowed
-        EXPECT_EQ(grid_->Width(), 500 + 20);
+        EXPECT_EQ(grid_->Width(), 500 + 2 + 20);
     }
 }
 
@@ -104,7 +105,7 @@ TEST_F(PageGridTest, ColumnsBeyondTheCountStayInTheListsUnshown)
     EXPECT_EQ(grid_->InnerGrid().Pictures()[1], "X30");
     EXPECT_EQ(grid_->ColCount(), 1);
     EXPECT_EQ(grid_->InnerGrid().GetCell(0, 0), "Uno");
-    EXPECT_EQ(grid_->Width(), grid_->ColWidth(0) + 20);
+    EXPECT_EQ(grid_->Width(), grid_->ColWidth(0) + 2 + 20);
 }
 
 TEST_F(PageGridTest, MoneyFollowsTheCurrencyModeAndNumbersAlignRight)
@@ -207,6 +208,18 @@ TEST_F(PageGridTest, SelectionReportsDataRowsOnlyAndTheCellRectangle)
     grid_->SetRow(0);  // the title row: rectangle only
     EXPECT_EQ(rows.size(), 1u);
     EXPECT_EQ(grid_->CellBottom(), 3 * 20 + 2);
+}
+
+// Sized to its rows, the grid left out its frame: a click on the last row scrolled the list by one,
+// hiding the first row.
+TEST_F(PageGridTest, AClickOnTheLastRowOfAGridSizedToItsRowsScrollsNothing)
+{
+    ThreeColumns(4);
+    grid_->RecalcSize();
+    testhelp::ProcessEvents();
+    ClickGridRow(*grid_, 4);
+    EXPECT_EQ(grid_->Row(), 4);
+    for (int row = 1; row <= 4; ++row) EXPECT_FALSE(grid_->InnerGrid().CellRect(0, row).Empty()) << row;
 }
 
 TEST_F(PageGridTest, DoubleClickOnTitlesIsAHeaderClick)

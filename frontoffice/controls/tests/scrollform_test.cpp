@@ -11,6 +11,7 @@
 #include "frontoffice/controls/scrollpanel.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
+#include "frontoffice/testkit/userinput.h"
 #include "liststest.h"
 
 using ::testing::ElementsAreArray;
@@ -116,7 +117,7 @@ protected:
     }
     void Page(int button)
     {
-        form_->PageButtonClick(nullptr, button);
+        ClickPageButton(*form_->Grid(), button == 1);
         WaitForRead(*form_);
     }
 
@@ -150,8 +151,8 @@ TEST_F(ScrollFormTest, PagesForwardAndBackOverThousandsOfRecordsAndStaysInItsSel
     EXPECT_THAT(Shown(), ElementsAreArray(Numbers(2995, 3000)));  // booking 8 stays out
     EXPECT_EQ(form_->Grid()->UsedRows(), 6);
     EXPECT_EQ(form_->Grid()->InnerGrid().GetCell(0, 7), "");
-    form_->Grid()->SetRow(10);  // an empty row: a form asks for the next page all the same
-    form_->PageButtonClick(nullptr, 1);
+    ClickGridRow(*form_->Grid(), 10);  // an empty row: a form asks for the next page all the same
+    ClickPageButton(*form_->Grid(), true);
     EXPECT_TRUE(form_->Reading());
     WaitForRead(*form_);
     EXPECT_THAT(Shown(), ElementsAreArray(Numbers(2995, 3000)));
@@ -169,7 +170,7 @@ TEST_F(ScrollFormTest, WhileAPageIsReadTheOldPageStaysWholeAndEveryActionIsIgnor
     ASSERT_THAT(Shown(), ElementsAreArray(Numbers(1, 20)));
 
     gate.Close();
-    form_->PageButtonClick(nullptr, 1);
+    ClickPageButton(*form_->Grid(), true);
     ASSERT_TRUE(gate.WaitForReader());  // the reader stands in the middle of the next page
     EXPECT_TRUE(form_->Reading());
     EXPECT_EQ(form_->Pages(), nullptr);  // the buffer is the reader's
@@ -179,8 +180,9 @@ TEST_F(ScrollFormTest, WhileAPageIsReadTheOldPageStaysWholeAndEveryActionIsIgnor
     for (int i = 0; i < 20; ++i) testhelp::ProcessEvents();
     EXPECT_THAT(Shown(), ElementsAreArray(Numbers(1, 20)));
 
-    form_->PageButtonClick(nullptr, 0);
+    ClickPageButton(*form_->Grid(), false);
     form_->StartReader('B', nullptr);  // a second reader is never started
+    // What a command, a double click, the search button and Enter would reach while it reads.
     EXPECT_EQ(form_->ReaderThread(), reader);
     form_->PopupMenu()->Item(43)->Click();  // a popup command would read the reader's buffer
     form_->DblClickRow(nullptr);
@@ -196,9 +198,9 @@ TEST_F(ScrollFormTest, WhileAPageIsReadTheOldPageStaysWholeAndEveryActionIsIgnor
     EXPECT_THAT(Shown(), ElementsAreArray(Numbers(21, 40)));
     EXPECT_FALSE(form_->ExitBar->ExitInactive());
     EXPECT_EQ(form_->ReaderId(), 0);
-    form_->Grid()->SetRow(2);
-    form_->PopupMenu()->Item(43)->Click();
-    form_->DblClickRow(nullptr);
+    ClickGridRow(*form_->Grid(), 2);
+    ChooseCommand(*form_->PopupMenu(), 43);
+    DoubleClickGridRow(*form_->Grid(), 2);
     EXPECT_EQ(form_->commands, std::vector<int32_t>{43});
     EXPECT_EQ(form_->doubleClicked, std::vector<int32_t>{22});
 }

@@ -20,7 +20,9 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 
 using ::testing::ElementsAre;
@@ -252,11 +254,12 @@ TEST_F(TablePanelTest, BorrarDeletesTheLineAndSelectsTheNewLastOneAndIsMissingWh
     for (int32_t key : {1, 2, 3}) AddKey(t, key, "T");
     TRoomTypePanel* panel = RoomTypes();
     form_->Show();
-    panel->ListBox->SetItemIndex(0);
+    testhelp::ProcessEvents();
+    ASSERT_TRUE(testhelp::ClickListLine(*panel->ListBox, 0));
     std::vector<int32_t> commands;
     panel->OnPopupCommand = [&](TObject*) { commands.push_back(panel->Command); };
-    panel->ListBox->SetItemIndex(2);
-    panel->PopupMenu->Item(kTableCommandDelete)->Click();
+    ASSERT_TRUE(testhelp::ClickListLine(*panel->ListBox, 2));
+    ChooseCommand(*panel->PopupMenu, kTableCommandDelete);
     EXPECT_FALSE(t.Find(3));
     EXPECT_EQ(panel->ListBox->Items().Count(), 2);
     EXPECT_EQ(panel->ListBox->ItemIndex(), 1);
@@ -265,7 +268,7 @@ TEST_F(TablePanelTest, BorrarDeletesTheLineAndSelectsTheNewLastOneAndIsMissingWh
     EXPECT_THAT(Lines(*panel->ListBox), ElementsAre("1 T", "2 T"));
     EXPECT_EQ(commands, std::vector<int32_t>{kTableCommandDelete});
 
-    panel->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*panel->PopupMenu, kTableCommandNew);
     EXPECT_EQ(panel->CurrentRecNo, 0);
     EXPECT_EQ(panel->Number->Caption(), "3");
 
@@ -301,23 +304,27 @@ TEST_F(TablePanelTest, APageGridPanelPagesThroughTheRecordsAndIgnoresEmptyRows)
         return v;
     };
     panel->FillPage(0);
+    form_->Show();
+    testhelp::ProcessEvents();
     EXPECT_EQ(panel->shown, page(1, 6));
-    panel->PageButtonClick(nullptr, 1);
+    EXPECT_EQ(panel->showRecords, std::vector<int32_t>{10});  // the first record, shown with the page
+    panel->showRecords.clear();
+    ClickPageButton(*panel->PageGrid, true);
     EXPECT_EQ(panel->shown, page(7, 12));
-    panel->PageButtonClick(nullptr, 1);
+    ClickPageButton(*panel->PageGrid, true);
     EXPECT_TRUE(panel->shown.empty());
     EXPECT_EQ(panel->Offset, 12);
-    panel->PageButtonClick(nullptr, 1);
+    ClickPageButton(*panel->PageGrid, true);
     EXPECT_EQ(panel->Offset, 12);
 
-    panel->RowClick(nullptr, 1);  // an empty row
+    ClickGridRow(*panel->PageGrid, 1);  // an empty row
     EXPECT_TRUE(panel->showRecords.empty());
-    panel->Offset = 4;
-    panel->PageButtonClick(nullptr, 0);
+    panel->Offset = 4;  // a page that starts off the pages' steps
+    ClickPageButton(*panel->PageGrid, false);
     EXPECT_EQ(panel->Offset, 0);
-    panel->PageButtonClick(nullptr, 0);
+    ClickPageButton(*panel->PageGrid, false);
     EXPECT_EQ(panel->Offset, 0);
-    panel->RowClick(nullptr, 2);
+    ClickGridRow(*panel->PageGrid, 2);
     EXPECT_EQ(panel->showRecords, std::vector<int32_t>{20});
 }
 

@@ -14,7 +14,9 @@
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 
 using ::testing::ElementsAre;
@@ -58,15 +60,17 @@ protected:
         editor_->SetFecha(9000);
         editor_->Editable = true;
         editor_->Refresh();
+        form_->Show();
+        testhelp::ProcessEvents();
         return *editor_;
     }
     // Opens the cell, types the value and commits it.
     static void Type(UPr& e, int col, int row, int32_t value)
     {
-        e.CellClick(col, row);
+        ClickGridRow(*e.Grid, row, col);
         ASSERT_NE(e.Editor, nullptr);
-        e.Editor->SetText(std::to_string(value));
-        e.EndEdit();
+        TypeField(*e.Editor, std::to_string(value));
+        e.EndEdit();  // as the screen's accept or a click on the next cell ends it
     }
     std::string Caption(int row) const { return editor_->Grid->InnerGrid().GetCell(0, row); }
 
@@ -81,15 +85,15 @@ TEST_F(UPrTest, ASegmentPagesThroughItsRowsInPagesOfTwelve)
     EXPECT_EQ(e.NumRows, 25);
     EXPECT_EQ(e.RowCaption(2), "Alojamiento en doble");
     EXPECT_EQ(e.RowCaption(11), "Desayuno");
-    e.PageButtonClick(nullptr, 1);
-    e.PageButtonClick(nullptr, 1);
+    ClickPageButton(*e.Grid, true);
+    ClickPageButton(*e.Grid, true);
     EXPECT_EQ(e.FirstRow, 24);
     EXPECT_EQ(Caption(1), e.RowCaption(25));
     EXPECT_EQ(Caption(2), "");
-    e.PageButtonClick(nullptr, 1);
+    ClickPageButton(*e.Grid, true);
     EXPECT_EQ(e.FirstRow, 24);
-    e.FirstRow = 12;
-    e.PageButtonClick(nullptr, 0);
+    e.FirstRow = 12;  // a page that starts off the pages' steps
+    ClickPageButton(*e.Grid, false);
     EXPECT_EQ(e.FirstRow, 0);
 
     e.SetTipo('P');  // a second letter is ignored
@@ -125,23 +129,23 @@ TEST_F(UPrTest, PricesEqualToSeasonOneAreNotStoredAndAllZeroDeletesTheRecord)
 TEST_F(UPrTest, CellsOpenOnlyOnPricesOfExistingRowsAndPagingWaitsForAChangedCell)
 {
     UPr& e = Editor('A');  // 11 rows
-    e.CellClick(0, 1);
+    ClickGridRow(*e.Grid, 1, 0);
     EXPECT_EQ(e.Editor, nullptr);
-    e.CellClick(1, 12);
+    ClickGridRow(*e.Grid, 12, 1);
     EXPECT_EQ(e.Editor, nullptr);
     e.Editable = false;
-    e.CellClick(1, 1);
+    ClickGridRow(*e.Grid, 1, 1);
     EXPECT_EQ(e.Editor, nullptr);
 
     UPr& g = Editor('G');
     int changes = 0;
     g.OnChange = [&](TObject*) { ++changes; };
-    g.CellClick(1, 1);
+    ClickGridRow(*g.Grid, 1, 1);
     ASSERT_NE(g.Editor, nullptr);
     EXPECT_EQ(changes, 0);  // the starting value is no change
-    g.Editor->SetText("12");
-    EXPECT_EQ(changes, 1);
-    g.PageButtonClick(nullptr, 1);
+    TypeField(*g.Editor, "12");
+    EXPECT_EQ(changes, 2);  // a change at each key typed
+    ClickPageButton(*g.Grid, true);
     EXPECT_EQ(g.FirstRow, 0);
     g.Cancel();
     EXPECT_EQ(g.Editor, nullptr);

@@ -26,6 +26,7 @@
 #include "frontoffice/listings/engine/defineline.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
@@ -67,18 +68,18 @@ protected:
         line_->SetListing(kListadoAgencias);
         form_ = CreateUnique<TDefineForm>(nullptr);
         form_->SetDefineLine(line_.get());
+        form_->Show();
+        testhelp::ProcessEvents();
         return *form_;
     }
-    static void DblClick(TQListBox& list, int line)
-    {
-        list.SetItemIndex(line);
-        list.OnDblClick(&list);
-    }
+    static void DblClick(TQListBox& list, int line) { ASSERT_TRUE(testhelp::DoubleClickListLine(list, line)); }
     static void Command(TDefineForm& f, int line, int32_t command)
     {
-        f.SelectedList->SetItemIndex(line);
-        f.PopupMenu->Item(command)->Click();
+        ASSERT_TRUE(testhelp::ClickListLine(*f.SelectedList, line));
+        ChooseCommand(*f.PopupMenu, command);
     }
+    // Its result shows in LISTDEF and the messages.
+    static void SaveDefault(TDefineForm& f) { testhelp::Click(*f.SaveButton); }
     static void SaveChoice(TSyncCatalog& tables, std::initializer_list<int32_t> ids)
     {
         TSyncTable& t = tables.Table("LISTDEF");
@@ -149,7 +150,7 @@ TEST_F(TDefineFormTest, ColumnsMoveAcrossBackToTheirCatalogueStepsAndUpAndDown)
     EXPECT_THAT(DefineFormIds(f.SelectedIds()), ElementsAre(6, 49, 7, 8, 9, 11, 19, 18));
     EXPECT_EQ(Lines(f.SelectedList->Items())[6], "Correo electrónico");
 
-    f.ExitBar->AcceptButton()->Click();
+    testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_THAT(DefineFormIds(line_->SelectedIds()), ElementsAre(6, 49, 7, 8, 9, 11, 19, 18));
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_THAT(Saved(), IsEmpty());  // accepted for the next run only
@@ -161,17 +162,17 @@ TEST_F(TDefineFormTest, ASavedChoiceServesEveryWorkstationAndAnEmptyOneIsDeleted
     TDefineForm& f = Open();
     EXPECT_THAT(Lines(f.SelectedList->Items()), ElementsAre("C.I.F.", "Número de agencia"));
     DblClick(*f.AvailableList, 0);
-    EXPECT_EQ(f.SaveDefaultClick(nullptr), 0);
+    SaveDefault(f);
     EXPECT_THAT(Saved(), ElementsAre(17, 48, 49));
     // Cancel after the save: the dialog shows the listing's choice again, LISTDEF keeps the new.
-    f.ExitBar->CancelButton()->Click();
+    testhelp::Click(*f.ExitBar->CancelButton());
     EXPECT_THAT(Lines(f.SelectedList->Items()), ElementsAre("C.I.F.", "Número de agencia"));
     EXPECT_THAT(Saved(), ElementsAre(17, 48, 49));
 
     DblClick(*f.SelectedList, 0);
     DblClick(*f.SelectedList, 0);
     EXPECT_THAT(Lines(f.SelectedList->Items()), IsEmpty());
-    EXPECT_EQ(f.SaveDefaultClick(nullptr), 0);  // over the record it saved itself
+    SaveDefault(f);  // over the record it saved itself
     EXPECT_THAT(Saved(), IsEmpty());
     TDefineLine again;
     again.SetListing(kListadoAgencias);
@@ -185,9 +186,9 @@ TEST_F(TDefineFormTest, AReadOnlyOperatorSavesNothing)
     SetOperadorIdentificado(3, true);
     TDefineForm& f = Open();
     DblClick(*f.AvailableList, 0);
-    EXPECT_EQ(f.SaveDefaultClick(nullptr), 0);
+    SaveDefault(f);
     EXPECT_THAT(Saved(), IsEmpty());
-    f.ExitBar->AcceptButton()->Click();  // the choice still serves the next run
+    testhelp::Click(*f.ExitBar->AcceptButton());  // the choice still serves the next run
     EXPECT_EQ(line_->SelectedIds().Count(), 9);
 }
 
@@ -220,7 +221,7 @@ TEST_P(TDefineFormStoresTest, AChoiceChangedAtTheSecondWorkstationIsNotOverwritt
         SaveChoice(SecondWorkstation().SyncCatalog(), {19});
         Arrived({19});
         DblClick(*f.AvailableList, 0);
-        EXPECT_EQ(f.SaveDefaultClick(nullptr), 9017);
+        SaveDefault(f);
         EXPECT_THAT(Messages(), Contains(HasSubstr("Los datos han sido modificado en otro puesto")));
         EXPECT_THAT(Saved(), ElementsAre(19));
     }

@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/tablesetup.h"
 #include "frontoffice/listings/tests/listmenutest.h"
+#include "frontoffice/testkit/userinput.h"
 
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -64,7 +65,12 @@ protected:
             if (e.Elemento != 0) out.push_back({e.Elemento, e.Linea, e.Columna});
         return out;
     }
-    static void Put(TNEdit* edit, int32_t value) { edit->SetText(std::to_string(value)); }
+    // A value typed; a field the editor hides (an element without column) is left at 0.
+    static void Put(TNEdit* edit, int32_t value)
+    {
+        if (edit->Visible()) return TypeField(*edit, std::to_string(value));
+        EXPECT_EQ(value, 0);
+    }
     void TearDown() override
     {
         editor_.reset();
@@ -96,7 +102,7 @@ TEST_F(TEntradaDefTest, TheDefaultTravellerLayoutShowsAndIsStoredBackUnchanged)
     EXPECT_EQ(e.Columnas[10]->GetELongInt(), 4);
     EXPECT_EQ(e.Fondo->Text(), "viajeros.bmp");
     EXPECT_FALSE(bar_->Editing());
-    ASSERT_EQ(e.Save(), 0);
+    ASSERT_EQ(e.Save(), 0);  // no "Aceptar" while nothing is changed: the save itself
     const DD_RECORD after = Stored(SyncCatalog(), 3);
     EXPECT_EQ(std::memcmp(&before.Numero, &after.Numero, sizeof(DD_RECORD) - 9), 0);
     EXPECT_EQ(Elementos(after).size(), 19u);
@@ -121,8 +127,8 @@ TEST_F(TEntradaDefTest, SavePacksElementsWithALineAndAColumnOrALineAloneWhereOne
         Put(e.Lineas[static_cast<size_t>(c.e - 1)], c.linea);
         Put(e.Columnas[static_cast<size_t>(c.e - 1)], c.columna);
     }
-    e.Fondo->SetText("admision.bmp");
-    e.Logo->SetText("logo.bmp");
+    TypeField(*e.Fondo, "admision.bmp");
+    TypeField(*e.Logo, "logo.bmp");
     EXPECT_TRUE(bar_->Editing());  // the first change switched the bar
     testhelp::Click(*bar_->AcceptButton());
     EXPECT_FALSE(bar_->Editing());
@@ -143,7 +149,8 @@ TEST_F(TEntradaDefTest, SavePacksElementsWithALineAndAColumnOrALineAloneWhereOne
 
     // Every element cleared: no entries, the file names kept.
     for (size_t i = 0; i < e.Lineas.size(); ++i) Put(e.Lineas[i], 0);
-    ASSERT_EQ(e.Save(), 0);
+    testhelp::Click(*bar_->AcceptButton());
+    EXPECT_FALSE(bar_->Editing());
     const DD_RECORD cleared = Stored(SyncCatalog(), 4);
     EXPECT_TRUE(Elementos(cleared).empty());
     EXPECT_EQ(cleared.Fondo.Text(), "admision.bmp");
@@ -161,16 +168,15 @@ TEST_F(TEntradaDefTest, AFirstValueIsASignedByteAndAValueThatDoesNotFitIsRefused
     EXPECT_EQ(e.Lineas[31]->Text(), "-56");
     Put(e.Lineas[0], 24);
     Put(e.Columnas[0], 31);
-    ASSERT_EQ(e.Save(), 0);
+    testhelp::Click(*bar_->AcceptButton());
+    EXPECT_FALSE(bar_->Editing());
     EXPECT_THAT(Elementos(Stored(SyncCatalog(), 3)), ElementsAre(TDocElemento{1, 24, 31}, TDocElemento{32, 200, 0}));
 
-    // 300 does not fit: refused with the number edit's message, the edit back to its value.
+    // 300 does not fit: refused with the number edit's message as the field is left, the edit
+    // back to its value.
     for (TNEdit* edit : {e.Lineas[4], e.Columnas[4]}) {
         boxes_.clear();
-        e.SetEditing(true);
         Put(edit, 300);
-        EXPECT_NE(e.Save(), 0);
-        EXPECT_TRUE(e.Editing());
         testhelp::ProcessEvents();
         EXPECT_THAT(boxes_, ElementsAre("No se ha tecleado un número válido"));
         EXPECT_EQ(edit->GetELongInt(), 0);

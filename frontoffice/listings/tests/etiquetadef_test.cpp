@@ -9,7 +9,10 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/listings/engine/etiquetakey.h"
 #include "frontoffice/listings/tests/listmenutest.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/testkit/filetext.h"
+#include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
 
 using testing::ElementsAre;
 
@@ -19,7 +22,15 @@ class TEtiquetaDefTest : public TListMenuTestBase {
 protected:
     TEtiquetaDef& Open()
     {
+        editor_.reset();
+        if (!form_) {
+            form_ = CreateUnique<TForm>(nullptr);
+            form_->SetBounds(0, 0, 600, 400);
+        }
         editor_ = CreateUnique<TEtiquetaDef>(nullptr);
+        editor_->SetParent(form_.get());  // on a shown window, as the listing menu holds it
+        form_->Show();
+        testhelp::ProcessEvents();
         return *editor_;
     }
     static std::vector<int32_t> ShownValues(const TEtiquetaDef& e)
@@ -39,8 +50,10 @@ protected:
     void TearDown() override
     {
         editor_.reset();
+        form_.reset();
         TListMenuTestBase::TearDown();
     }
+    std::unique_ptr<TForm> form_;
     std::unique_ptr<TEtiquetaDef> editor_;
 };
 
@@ -80,13 +93,13 @@ TEST_F(TEtiquetaDefTest, AChangedValueIsWrittenToTheSettingsFileAtOnce)
     EXPECT_EQ(OnDisk(), "etiquetadef=0,0,3,0,0,0");
     // The same value again writes nothing: the file on disk keeps what was written beside it.
     ASSERT_EQ(SetIniEntry(inikey::name, "Hotel Luna"), 0);
-    e.Edits[2]->SetText("3");
+    TypeField(*e.Edits[2], "3");
     EXPECT_THAT(FileText(DataDir() / "VANDORE.INI"), testing::HasSubstr("Hotel Sol"));
 
     // A seventh number goes at the next change.
     ASSERT_EQ(SetIniEntry(inikey::etiquetadef, "1,2,3,4,5,6,7"), 0);
     TEtiquetaDef& seven = Open();
-    seven.Edits[5]->SetText("9");
+    TypeField(*seven.Edits[5], "9");
     EXPECT_EQ(OnDisk(), "etiquetadef=1,2,3,4,5,9");
     EXPECT_EQ(GetIniEntry(inikey::etiquetadef), "1,2,3,4,5,9");
 }

@@ -155,7 +155,7 @@ TEST_F(TFileFormTest, CancelarGivesNoNameAndKeepsTheChangedFolderAndFilter)
     fs::create_directory(folder);
     prepare_ = [&](TFileForm& dialog) {
         dialog.FolderList->SetDirectory(folder.string());
-        dialog.FilterBox->SetItemIndex(1);
+        ASSERT_TRUE(testhelp::ChooseItem(*dialog.FilterBox, 1));
     };
     cancel_ = true;
     typed_ = {"nada"};
@@ -197,7 +197,7 @@ TEST_F(TFileFormTest, PdfModeChoosesAPdfFile)
 
 TEST_F(TFileFormTest, ANameThatCannotBeCreatedIsRefusedAndTheDialogStaysOpen)
 {
-    prepare_ = [](TFileForm& dialog) { dialog.FilterBox->SetItemIndex(1); };  // "*.*"
+    prepare_ = [](TFileForm& dialog) { ASSERT_TRUE(testhelp::ChooseItem(*dialog.FilterBox, 1)); };  // "*.*"
     typed_ = {"*.*", (DataDir() / "no" / "existe.CSV").string(), "bueno.txt"};
     EXPECT_EQ(ChooseOutputFile({}), (DataDir() / "bueno.txt").string());
     EXPECT_THAT(stillOpen_, ElementsAre(true, true, false));

@@ -26,6 +26,7 @@
 #include "platform/classlib/tbarchart.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/classlib/tform.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -63,11 +64,18 @@ protected:
         if (!menu) return nullptr;
         object.release();
         std::unique_ptr<TGraphMenu> owned(menu);
+        // On a shown window, as the statistics menu holds it.
+        host_ = CreateUnique<TForm>(nullptr);
+        host_->SetBounds(0, 0, 920, 620);
+        owned->SetParent(host_.get());
         owned->SetBounds(0, 0, 900, 600);
         static_cast<TMenuArea&>(*owned).ShowGroup(1);
+        host_->Show();
+        testhelp::ProcessEvents();
         return owned;
     }
-    static void Elegir(TGraphMenu& m, int boton) { m.Buttons[static_cast<size_t>(boton)]->Click(); }
+    static void Elegir(TGraphMenu& m, int boton) { testhelp::Click(*m.Buttons[static_cast<size_t>(boton)]); }
+    std::unique_ptr<TForm> host_;  // outlives the menu
     // Waits until the graph's thread has ended and its result has been handled.
     static void Esperar(int threads)
     {
@@ -88,7 +96,7 @@ TEST_F(TGraphMenuTest, TheMenuOffersThreeGraphsAndTipoSwapsTheMonthForTheYears)
     for (TRadioButton* b : m->Buttons)
         if (b->Visible()) shown.push_back(b->Caption());
     EXPECT_THAT(shown, ElementsAre("Ocupación", "Producción", "Facturación"));
-    m->GenerarClick(nullptr);  // nothing chosen: ignored
+    testhelp::Click(*m->Generar);  // nothing chosen: ignored
     EXPECT_EQ(m->Panel(), nullptr);
 
     Elegir(*m, 0);
@@ -107,15 +115,15 @@ TEST_F(TGraphMenuTest, TheMenuOffersThreeGraphsAndTipoSwapsTheMonthForTheYears)
 
     TControl* const mes = m->Mes();
     TControl* const desde = m->DesdeAnyo();
-    m->Tipo()->SetItemIndex(1);  // "Anual"
-    EXPECT_EQ(m->Mes(), mes);    // not recreated
+    ASSERT_TRUE(testhelp::ChooseItem(*m->Tipo(), 1));  // "Anual"
+    EXPECT_EQ(m->Mes(), mes);                          // not recreated
     EXPECT_EQ(m->DesdeAnyo(), desde);
     EXPECT_FALSE(m->Mes()->Visible());
     EXPECT_TRUE(m->DesdeAnyo()->Visible());
     EXPECT_TRUE(m->HastaAnyo()->Visible());
     EXPECT_TRUE(m->Captions[2]->Visible());
     EXPECT_EQ(m->Captions[2]->Caption(), "Desde año");
-    m->Tipo()->SetItemIndex(0);
+    ASSERT_TRUE(testhelp::ChooseItem(*m->Tipo(), 0));
     EXPECT_TRUE(m->Mes()->Visible());
     EXPECT_FALSE(m->HastaAnyo()->Visible());
 }
@@ -155,7 +163,7 @@ TEST_F(TGraphMenuTest, GenerarDrawsEachGraphsDataAndSalirBringsTheControlsBack)
         SCOPED_TRACE(c.imagen);
         Elegir(*m, c.boton);
         const int threads = ThreadManager().Count();
-        m->GenerarClick(nullptr);
+        testhelp::Click(*m->Generar);
         TOcupPanel* panel = m->Panel();
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(m->Generar->Visible());
@@ -173,7 +181,7 @@ TEST_F(TGraphMenuTest, GenerarDrawsEachGraphsDataAndSalirBringsTheControlsBack)
         EXPECT_TRUE(chart.View3D());  // 3-D without "Gráficos en 2 dimensiones"
         EXPECT_EQ(chart.PercentBarWidth(), 30);
         (void)KeepImage(*panel, c.imagen);
-        panel->Salir->Click();
+        testhelp::Click(*panel->Salir);
         EXPECT_EQ(m->Panel(), nullptr);
         EXPECT_TRUE(m->Generar->Visible());
         EXPECT_TRUE(m->Params->Visible());
@@ -183,9 +191,9 @@ TEST_F(TGraphMenuTest, GenerarDrawsEachGraphsDataAndSalirBringsTheControlsBack)
     // Two years, and the chart's settings by the options.
     SetOpciones({112, 113});
     Elegir(*m, 0);
-    m->Tipo()->SetItemIndex(1);
+    ASSERT_TRUE(testhelp::ChooseItem(*m->Tipo(), 1));
     const int threads = ThreadManager().Count();
-    m->GenerarClick(nullptr);
+    testhelp::Click(*m->Generar);
     Esperar(threads);
     TBarChart& chart = *m->Panel()->Chart;
     ASSERT_EQ(chart.SeriesCount(), 1);
@@ -193,7 +201,7 @@ TEST_F(TGraphMenuTest, GenerarDrawsEachGraphsDataAndSalirBringsTheControlsBack)
     EXPECT_EQ(chart.ValueCount(0), 12);
     EXPECT_EQ(chart.Style(), 0);
     EXPECT_FALSE(chart.View3D());
-    m->Panel()->Salir->Click();
+    testhelp::Click(*m->Panel()->Salir);
     EXPECT_THAT(Messages(), IsEmpty());
 }
 
@@ -210,14 +218,14 @@ TEST_F(TGraphMenuTest, AGraphWhoseReadFailedIsNotDrawnAndSaysSo)
         Elegir(*m, boton);
         const int threads = ThreadManager().Count();
         FailNthRead(1);
-        m->GenerarClick(nullptr);
+        testhelp::Click(*m->Generar);
         Esperar(threads);
         FailNthRead(0);
         TOcupPanel* panel = m->Panel();
         ASSERT_NE(panel, nullptr);
         EXPECT_FALSE(panel->Chart->Visible());
         EXPECT_THAT(Messages(), testing::ElementsAre("No se han podido leer los datos del gráfico (error 9020)"));
-        panel->Salir->Click();
+        testhelp::Click(*panel->Salir);
         EXPECT_TRUE(m->Generar->Visible());
         testhelp::ProcessEvents();
     }
@@ -230,6 +238,7 @@ TEST_F(TGraphMenuTest, SalirWhileTheThreadRunsLeavesTheLateResultNothingToTouch)
     ASSERT_NE(m, nullptr);
     Elegir(*m, 1);
     const int threads = ThreadManager().Count();
+    // "Generar" and "Salir" without events handled between them, so the result comes after "Salir".
     m->GenerarClick(nullptr);
     ASSERT_NE(m->Panel(), nullptr);
     EXPECT_THAT(ThreadManager().Captions(), testing::Contains("Producción"));  // listed while it computes
@@ -241,7 +250,7 @@ TEST_F(TGraphMenuTest, SalirWhileTheThreadRunsLeavesTheLateResultNothingToTouch)
     // A new graph after it works as usual.
     Elegir(*m, 0);
     const int again = ThreadManager().Count();
-    m->GenerarClick(nullptr);
+    testhelp::Click(*m->Generar);
     Esperar(again);
     EXPECT_EQ(m->Panel()->Chart->Value(0, 0), 50);
     m.reset();  // the menu goes with its panel

@@ -25,6 +25,7 @@
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/listings/listingclasses.h"
 #include "frontoffice/masterdata/opautopanel.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
@@ -71,7 +72,7 @@ protected:
     static void Choose(TLaPanel& page, int32_t listing)
     {
         for (int line = 0; line < page.List->Items().Count(); ++line) {
-            page.List->SetItemIndex(line);
+            ASSERT_TRUE(testhelp::ClickListLine(*page.List, line));
             if (page.List->GetCode() == listing) return;
         }
         ADD_FAILURE() << listing;

@@ -184,7 +184,7 @@ TEST_F(TListMenuTest, CursorKeysSkipHiddenButtonsAndStopAtTheEndsAndEscapeCloses
 
 TEST_F(TListMenuTest, AChosenListingSetsItsOutputButtonsAndItsColumnChoice)
 {
-    SetOpciones({kMenuOptIntermediarios});
+    SetOpciones({kMenuOptIntermediarios, kMenuOptListasCorreo});  // "Enviar correo" is offered with its lists
     TListMenu& menu = Menu(2);
     struct Case {
         const char* name;

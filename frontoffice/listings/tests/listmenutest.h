@@ -76,13 +76,10 @@ protected:
         ADD_FAILURE() << name;
         return nullptr;
     }
-    // Chooses the listing as a click on its button does.
+    // Chooses the listing by a click on its button.
     static void Choose(TListMenu& menu, const std::string& name)
     {
-        if (TRadioButton* b = Button(menu, name)) {
-            b->SetChecked(true);
-            menu.ListingClick(b);
-        }
+        if (TRadioButton* b = Button(menu, name)) testhelp::Click(*b);
     }
     // The captions of the shown rows, top to bottom.
     static std::vector<std::string> Rows(const TListMenu& menu)

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -20,6 +21,7 @@
 #include "frontoffice/listings/tests/listmenutest.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 
 using testing::ElementsAre;
@@ -287,7 +289,7 @@ TEST_F(TListParamsPanelTest, TheDefinitionListingsShowTheirEditorAloneWithTheFor
         }
         auto& editor = dynamic_cast<TEntradaDef&>(*menu.ParamControls[0]);
         EXPECT_EQ(editor.DocType(), c.docType);
-        editor.Lineas[0]->SetText("5");
+        TypeField(*editor.Lineas[0], "5");
         EXPECT_TRUE(form.ExitBar->Editing());  // the form's bar, switched by the first change
     }
     Choose(menu, "Clientes");  // the editor goes: the bar is back to "Salir"
@@ -299,13 +301,13 @@ TEST_F(TListParamsPanelTest, RulesFollowTheChosenValues)
 {
     TListMenu& menu = Menu(3);
     Choose(menu, "Facturas");
-    Control<TQComboBox>(menu, 9).SetItemIndex(1);
-    Control<TQComboBox>(menu, 10).SetItemIndex(1);           // "Pendientes"
-    EXPECT_EQ(Control<TQComboBox>(menu, 9).ItemIndex(), 2);  // "Créditos"
+    ASSERT_TRUE(testhelp::ChooseItem(Control<TQComboBox>(menu, 9), 1));
+    ASSERT_TRUE(testhelp::ChooseItem(Control<TQComboBox>(menu, 10), 1));  // "Pendientes"
+    EXPECT_EQ(Control<TQComboBox>(menu, 9).ItemIndex(), 2);               // "Créditos"
     EXPECT_THAT(Rows(menu), ElementsAre("Tipo", "Estado", "Orden", "Fecha", "Acumulado", "Desde agencia", "Hasta agencia",
                                         "Facturas de abono"));
-    Control<TQComboBox>(menu, 10).SetItemIndex(0);
-    Control<TQComboBox>(menu, 11).SetItemIndex(2);  // "Por fecha"
+    ASSERT_TRUE(testhelp::ChooseItem(Control<TQComboBox>(menu, 10), 0));
+    ASSERT_TRUE(testhelp::ChooseItem(Control<TQComboBox>(menu, 11), 2));  // "Por fecha"
     EXPECT_THAT(Rows(menu), ElementsAre("Tipo", "Estado", "Orden", "Desde fecha", "Hasta fecha", "Facturas de abono"));
 
     // Listing 39: "Enviar archivo" follows "Crear archivo".
@@ -349,14 +351,12 @@ TEST_F(TListParamsPanelTest, ListingFortysPeriodFollowsEitherDate)
     Choose(menu, "Estadística de ventas");
     auto& desde = Control<TDEdit>(menu, 2);
     auto& hasta = Control<TDEdit>(menu, 3);
-    hasta.SetDate(Day(20, 6, 2027));
-    desde.SetText("15-03-2026");
-    ASSERT_TRUE(desde.Validate());
+    TypeField(hasta, ShowDate(Day(20, 6, 2027)));
+    TypeField(desde, "15-03-2026");
     EXPECT_EQ(hasta.Date(), Day(28, 2, 2027));
-    desde.SetDate(Day(15, 3, 2026));
-    hasta.SetDate(Day(1, 1, 2027));
-    hasta.SetText("20-06-2027");  // typed: the edit reports the change when it reads it
-    ASSERT_TRUE(hasta.Validate());
+    TypeField(hasta, ShowDate(Day(1, 1, 2027)));
+    ASSERT_EQ(desde.Date(), Day(15, 3, 2026));
+    TypeField(hasta, "20-06-2027");
     EXPECT_EQ(desde.Date(), Day(1, 7, 2026));
 }
 

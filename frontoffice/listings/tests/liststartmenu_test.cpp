@@ -18,6 +18,7 @@
 #include "frontoffice/controls/printerselect.h"
 #include "frontoffice/controls/qprinter.h"
 #include "frontoffice/controls/qprintscreen.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/semaphores.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/dedit.h"
@@ -38,6 +39,7 @@
 #include "frontoffice/listings/tests/liststarttest.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/pdftext.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/testkit/filetext.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/testhelp.h"
@@ -102,8 +104,8 @@ protected:
                 printed_ = screen->PrintPages();
                 form.Close();
             } else if (auto* define = dynamic_cast<TDefineForm*>(&form)) {
-                define->SelectedList->SetItemIndex(0);  // the first column goes back to "Disponible"
-                define->SelectedList->OnDblClick(define->SelectedList);
+                // The first column goes back to "Disponible".
+                EXPECT_TRUE(testhelp::DoubleClickListLine(*define->SelectedList, 0));
                 testhelp::Click(*define->ExitBar->AcceptButton());
             } else {
                 dialogs_.push_back(form.Caption());
@@ -140,10 +142,13 @@ protected:
         const int slot = menu.FindParam(param);
         ASSERT_GT(slot, 0) << param;
         TControl* c = menu.ParamControls[static_cast<size_t>(slot - 1)];
-        if (auto* date = dynamic_cast<TDEdit*>(c)) date->SetDate(static_cast<uint16_t>(value));
-        else if (auto* combo = dynamic_cast<TComboBox*>(c)) combo->SetItemIndex(value);
-        else ADD_FAILURE() << param;
-        menu.UpdateParams(menu.Listing);
+        if (dynamic_cast<TDEdit*>(c)) {
+            TypeField(*c, ShowDate(static_cast<uint16_t>(value)));
+        } else if (auto* combo = dynamic_cast<TComboBox*>(c)) {
+            ASSERT_TRUE(testhelp::ChooseItem(*combo, value)) << param;
+        } else {
+            ADD_FAILURE() << param;
+        }
     }
     static void Press(TListMenu& menu, const std::string& caption)
     {
@@ -409,6 +414,9 @@ TEST_F(TListStartMenuTest, AColumnChoiceAcceptedInTheDesignDialogGoesWithTheNext
             ids.push_back(menu.DefineLine->SelectedIds().Get(i));
         return ids;
     }();
+    // "Facturas" has no initial column choice, so its menu offers no "Diseño listado": the
+    // dialog is opened here as the button would open it.
+    ASSERT_FALSE(menu.DesignButton->Visible());
     menu.DesignClick(nullptr);
     ASSERT_EQ(menu.DefineLine->SelectedIds().Count(), static_cast<int32_t>(defaults.size()) - 1);
     Press(menu, "Pantalla");

@@ -98,15 +98,15 @@ TEST_F(TCsScrollTest, PagesInStepsOfItsRowsLessOneAndStopsAtBothEnds)
     TCsScroll& list = Open();
     ASSERT_EQ(list.Grid->RowCount(), 11);
     EXPECT_EQ(Numbers(list).front(), "1");
-    ClickPageButton(*list.Grid, 1);
+    ClickPageButton(*list.Grid, true);
     EXPECT_EQ(list.Offset, 10);
     EXPECT_EQ(Numbers(list).front(), "11");
-    ClickPageButton(*list.Grid, 1);
+    ClickPageButton(*list.Grid, true);
     EXPECT_EQ(list.Offset, 20);
     EXPECT_THAT(Numbers(list), ElementsAre("21", "22", "23", "24", "25"));
-    ClickPageButton(*list.Grid, 1);  // the next page would start beyond the last
+    ClickPageButton(*list.Grid, true);  // the next page would start beyond the last
     EXPECT_EQ(list.Offset, 20);
-    for (int i = 0; i < 3; ++i) ClickPageButton(*list.Grid, 0);
+    for (int i = 0; i < 3; ++i) ClickPageButton(*list.Grid, false);
     EXPECT_EQ(list.Offset, 0);
     EXPECT_EQ(Numbers(list).front(), "1");
 }
@@ -115,7 +115,7 @@ TEST_F(TCsScrollTest, MoreRowsFromTheLayoutKeepTheOffsetAndWidenTheNextStep)
 {
     AddIntermediaries(1, 40);
     TCsScroll& list = Open();
-    ClickPageButton(*list.Grid, 1);
+    ClickPageButton(*list.Grid, true);
     ASSERT_EQ(list.Offset, 10);
     const int rows = list.Grid->RowCount();
     list.SetHeight(list.Grid->Height() + 2 * GapWidth() + 5 * list.Grid->RowHeight(0));
@@ -123,7 +123,7 @@ TEST_F(TCsScrollTest, MoreRowsFromTheLayoutKeepTheOffsetAndWidenTheNextStep)
     EXPECT_EQ(list.Offset, 10);
     EXPECT_EQ(Numbers(list).front(), "11");
     EXPECT_EQ(list.Grid->Top(), list.Height() - GapWidth());  // one gap below the panel's top
-    ClickPageButton(*list.Grid, 1);
+    ClickPageButton(*list.Grid, true);
     EXPECT_EQ(list.Offset, 10 + rows + 5 - 1);
 }
 

@@ -140,7 +140,7 @@ TEST_F(TPrFormTest, TwentyPeriodsShowTheNewestLastAndOnAFullPageNothingIsOpenedO
     for (int i = 11; i <= 20; ++i) newest.push_back(EndOf(i));
     EXPECT_EQ(Ends(*form), newest);
     EXPECT_FALSE(form->PageFull());
-    ClickPageButton(*form->Grid(), 0);
+    ClickPageButton(*form->Grid(), false);
     Settle(*form);
     ASSERT_TRUE(form->PageFull());
     EXPECT_EQ(Ends(*form).size(), 15u);

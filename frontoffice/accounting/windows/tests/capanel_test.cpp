@@ -15,6 +15,7 @@
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/modbevel.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
@@ -23,6 +24,7 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -37,6 +39,7 @@ protected:
     }
     static TQEdit& EditAt(TCaPanel& page, int row) { return dynamic_cast<TQEdit&>(*page.Field(row)); }
     static TQCheckBox& CheckAt(TCaPanel& page, int row) { return dynamic_cast<TQCheckBox&>(*page.Field(row)); }
+    static void Accept(TCaPanel& page) { testhelp::Click(*page.EditPanel->AcceptButton); }
     static CX_RECORD StoredContaux()
     {
         CX_RECORD cx{};
@@ -82,14 +85,14 @@ TEST_F(CaPanelTest, AFirstShowingMakesTheRecordAndEachRowStoresItsField)
     page = Put<TCaPanel>();
     EXPECT_FALSE(CheckAt(*page, TCaPanel::kPagos).Checked());
     EXPECT_FALSE(page->Field(TCaPanel::kPagos)->Enabled());
-    dynamic_cast<TQComboBox&>(*page->Field(TCaPanel::kPrograma)).ItemSelect(0);
+    ASSERT_TRUE(testhelp::ChooseItem(dynamic_cast<TQComboBox&>(*page->Field(TCaPanel::kPrograma)), 0));
     testhelp::Click(CheckAt(*page, TCaPanel::kPorAgencia));  // unticked: one account for all
-    EditAt(*page, TCaPanel::kCarpeta).SetText(std::string(45, 'c'));
-    EditAt(*page, TCaPanel::kLetraCredito).SetText("");
-    EditAt(*page, TCaPanel::kLetraContado).SetText("K");
-    dynamic_cast<TNEdit&>(*page->Field(TCaPanel::kDiario)).SetValue(int16_t{7});
+    TypeField(*page->Field(TCaPanel::kCarpeta), std::string(45, 'c'));
+    EmptyField(*page->Field(TCaPanel::kLetraCredito));
+    TypeField(*page->Field(TCaPanel::kLetraContado), "K");
+    TypeField(*page->Field(TCaPanel::kDiario), "7");
     ASSERT_TRUE(page->Editing());
-    page->AcceptClick(nullptr);
+    Accept(*page);
     ASSERT_EQ(page->LastSaveResult(), 0);
     EXPECT_FALSE(page->Editing());
     const CX_RECORD stored = StoredContaux();
@@ -105,7 +108,7 @@ TEST_F(CaPanelTest, AFirstShowingMakesTheRecordAndEachRowStoresItsField)
 
     // Ticked again: byte 17 back to 0.
     testhelp::Click(CheckAt(*page, TCaPanel::kPorAgencia));
-    page->AcceptClick(nullptr);
+    Accept(*page);
     EXPECT_EQ(+StoredContaux().AsientosPorAgencia, 0);
 }
 
@@ -130,13 +133,13 @@ TEST_F(CaPanelTest, DetalladosFollowsAsientosDeCobros)
 TEST_F(CaPanelTest, TheInsertedDigitAndItsPositionAreEditedAlone)
 {
     auto* page = Put<TCaPanel>();
-    EditAt(*page, TCaPanel::kInsertarDigito).SetText("1");
+    TypeField(*page->Field(TCaPanel::kInsertarDigito), "1");
     for (int row : {TCaPanel::kDiario, TCaPanel::kCarpeta, TCaPanel::kUsuario, TCaPanel::kPrefijoAgencias})
         EXPECT_TRUE(EditAt(*page, row).ReadOnly()) << row;
     EXPECT_TRUE(CheckAt(*page, TCaPanel::kAcumulado).ReadOnly());
     EXPECT_FALSE(EditAt(*page, TCaPanel::kInsertarDigito).ReadOnly());
     EXPECT_FALSE(EditAt(*page, TCaPanel::kPosicion).ReadOnly());
-    EditAt(*page, TCaPanel::kInsertarDigito).SetText("");
+    EmptyField(*page->Field(TCaPanel::kInsertarDigito));
     EXPECT_TRUE(EditAt(*page, TCaPanel::kPosicion).ReadOnly());
     EXPECT_TRUE(EditAt(*page, TCaPanel::kDiario).ReadOnly());
 
@@ -144,7 +147,7 @@ TEST_F(CaPanelTest, TheInsertedDigitAndItsPositionAreEditedAlone)
     page = Put<TCaPanel>();
     testhelp::TypeText(*page->Field(TCaPanel::kDiario), "2");
     EXPECT_TRUE(EditAt(*page, TCaPanel::kInsertarDigito).ReadOnly());
-    page->AcceptClick(nullptr);
+    Accept(*page);
     EXPECT_TRUE(EditAt(*page, TCaPanel::kInsertarDigito).ReadOnly());
     EXPECT_EQ(+StoredContaux().Diario, 2);
 }
@@ -164,9 +167,9 @@ TEST_F(CaPanelTest, TheClosingDateIsWrittenOnlyWithItsRight)
         auto& cierre = dynamic_cast<TDEdit&>(*page->Field(TCaPanel::kFechaCierre));
         EXPECT_EQ(+cierre.Date(), Day(30, 11, 2026));
         EXPECT_EQ(cierre.ReadOnly(), !c.granted);
-        if (c.granted) cierre.SetDate(Day(10, 12, 2026));
-        EditAt(*page, TCaPanel::kUsuario).SetText("ana");
-        page->AcceptClick(nullptr);
+        if (c.granted) TypeField(cierre, ShowDate(Day(10, 12, 2026)));
+        TypeField(*page->Field(TCaPanel::kUsuario), "ana");
+        Accept(*page);
         ASSERT_EQ(page->LastSaveResult(), 0);
         GD_RECORD gd{};
         ASSERT_TRUE(Replicated("GENDAT", 1, &gd));
@@ -187,9 +190,9 @@ TEST_F(CaPanelTest, ASaveAfterAnotherWorkstationsChangeWritesNothing)
     SecondWorkstation().SyncCatalog().WaitForNotices();
     Settle();
 
-    dynamic_cast<TDEdit&>(*page->Field(TCaPanel::kFechaCierre)).SetDate(Day(12, 12, 2026));
-    EditAt(*page, TCaPanel::kUsuario).SetText("ana");
-    page->AcceptClick(nullptr);
+    TypeField(*page->Field(TCaPanel::kFechaCierre), ShowDate(Day(12, 12, 2026)));
+    TypeField(*page->Field(TCaPanel::kUsuario), "ana");
+    Accept(*page);
     EXPECT_EQ(page->LastSaveResult(), 9017);
     const CX_RECORD cx = StoredContaux();
     EXPECT_EQ(+cx.Diario, 9);

@@ -25,6 +25,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 #include "platform/classlib/stdctrls.h"
@@ -59,12 +60,13 @@ protected:
         }
         return shown;
     }
-    static void ChooseGroup(TCePanel& page, int32_t grupo) { page.GroupBox->ItemSelect(grupo - 1); }
-    static void ChooseRow(TCePanel& page, int row)
+    static void ChooseGroup(TCePanel& page, int32_t grupo) { ASSERT_TRUE(testhelp::ChooseItem(*page.GroupBox, grupo - 1)); }
+    static void ChooseRow(TCePanel& page, int row) { ClickGridRow(*page.Grid, row); }
+    static void ChooseAccount(TCePanel& page, int32_t cuenta)
     {
-        page.Grid->SetRow(row);
-        page.RowClick(row);
+        ChooseText(dynamic_cast<TComboBox&>(*page.CuentaBox), "Cuenta " + std::to_string(cuenta));
     }
+    static void Accept(TCePanel& page) { testhelp::Click(*page.EditPanel->AcceptButton); }
     static int RowOf(TCePanel& page, const std::string& concepto)
     {
         const std::vector<std::string> shown = Conceptos(page);
@@ -137,27 +139,27 @@ TEST_F(CePanelTest, EightRowsPageThroughTheTwentyPlacesOfGroupOne)
         Store("HATIPO", ht);
     }
     auto* page = Put<TCePanel>();
-    page->Grid->SetRowCount(9);
+    page->Grid->SetRowCount(9);  // a page of eight rows
     ASSERT_EQ(page->Grupo(), 1);
-    page->GroupChange(nullptr);
+    ChooseGroup(*page, 1);
     ASSERT_EQ(page->Grid->RowCount(), 9);
     EXPECT_EQ(Conceptos(*page).size(), 8u);
     EXPECT_EQ(+page->FirstShown, 0);
     const int expected[] = {8, 16, 24, 32, 32};
     for (int first : expected) {
-        page->PageButtonClick(true);
+        ClickPageButton(*page->Grid, true);
         EXPECT_EQ(+page->FirstShown, first);
     }
     EXPECT_EQ(Conceptos(*page).size(), 0u);
-    page->PageButtonClick(false);
-    page->PageButtonClick(false);
-    page->PageButtonClick(false);
+    ClickPageButton(*page->Grid, false);
+    ClickPageButton(*page->Grid, false);
+    ClickPageButton(*page->Grid, false);
     EXPECT_EQ(+page->FirstShown, 8);
     EXPECT_EQ(Conceptos(*page).size(), 8u);
-    page->PageButtonClick(false);
+    ClickPageButton(*page->Grid, false);
     EXPECT_EQ(+page->FirstShown, 0);
-    page->PageButtonClick(true);
-    page->PageButtonClick(true);
+    ClickPageButton(*page->Grid, true);
+    ClickPageButton(*page->Grid, true);
     EXPECT_THAT(Conceptos(*page), ElementsAre("Niños con descuento 2", "Adultos con descuento 3", "Adultos con descuento 4",
                                               "Descuento en redodid"));
 }
@@ -166,15 +168,14 @@ TEST_F(CePanelTest, TheRolesOfOtherAccountsShowTheBoxOrTheOwnTextAndAcceptStores
 {
     auto* page = Put<TCePanel>();
     ChooseGroup(*page, 4);
-    auto& box = dynamic_cast<TCodeField&>(*page->CuentaBox);
 
     ChooseRow(*page, RowOf(*page, "Descuentos"));
     EXPECT_TRUE(page->CuentaBox->Visible());
     EXPECT_FALSE(page->PropiaEdit->Visible());
     EXPECT_FALSE(page->Editing());
-    box.SetCode(2);
+    ChooseAccount(*page, 2);
     EXPECT_TRUE(page->Editing());
-    page->AcceptClick(nullptr);
+    Accept(*page);
     EXPECT_EQ(page->LastWriteResult(), 0);
     EXPECT_FALSE(page->Editing());
 
@@ -183,8 +184,8 @@ TEST_F(CePanelTest, TheRolesOfOtherAccountsShowTheBoxOrTheOwnTextAndAcceptStores
     ASSERT_TRUE(page->PropiaEdit->Visible());
     EXPECT_EQ(page->PropiaEdit->Bottom(), page->CuentaBox->Bottom());  // in row 2's place
     EXPECT_EQ(page->EditPanel->Label(3)->Bottom(), page->EditPanel->Label(2)->Bottom());
-    page->PropiaEdit->SetText("47700000001");
-    page->AcceptClick(nullptr);
+    TypeField(*page->PropiaEdit, "47700000001");
+    Accept(*page);
     Settle();
 
     CO_RECORD stored{};
@@ -202,13 +203,13 @@ TEST_F(CePanelTest, AResizeWhileEditingKeepsTheGroupAndTheTypedAccount)
     ChooseGroup(*page, 3);
     ChooseRow(*page, 2);
     auto& box = dynamic_cast<TCodeField&>(*page->CuentaBox);
-    box.SetCode(3);
+    ChooseAccount(*page, 3);
     ASSERT_TRUE(page->Editing());
     page->SetBounds(0, 0, 860, 540);
     testhelp::ProcessEvents();
     EXPECT_EQ(page->Grupo(), 3);
     EXPECT_EQ(box.GetCode(), 3);
-    page->AcceptClick(nullptr);
+    Accept(*page);
     CO_RECORD stored{};
     ASSERT_TRUE(Replicated("CONTA", 3, &stored));
     EXPECT_EQ(+stored.Plazas[1].Codigo, 61);
@@ -232,8 +233,8 @@ TEST_F(CePanelTest, AnAcceptOverAGroupChangedAtAnotherWorkstationIsRefused)
     Settle();
 
     ChooseRow(*page, 2);
-    dynamic_cast<TCodeField&>(*page->CuentaBox).SetCode(3);
-    page->AcceptClick(nullptr);
+    ChooseAccount(*page, 3);
+    Accept(*page);
     EXPECT_EQ(page->LastWriteResult(), 9017);
     CO_RECORD stored{};
     ASSERT_TRUE(Replicated("CONTA", 3, &stored));
@@ -277,8 +278,8 @@ TEST_F(CePanelServerTest, AnAcceptOverAGroupAnotherWorkstationHoldsEndsWithOneMe
     ClearMessages();
 
     ChooseRow(*page, 2);
-    dynamic_cast<TCodeField&>(*page->CuentaBox).SetCode(3);
-    testhelp::Click(*page->EditPanel->AcceptButton);
+    ChooseAccount(*page, 3);
+    Accept(*page);
     done.set_value();
     other.join();
     SetDbBusyWait(5000);

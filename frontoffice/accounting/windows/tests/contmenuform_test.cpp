@@ -19,6 +19,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/masterdata/codebox.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tedit.h"
 
 using ::testing::ElementsAre;
@@ -116,7 +117,7 @@ TEST_F(ContMenuFormTest, PagesAreMadeAtTheirFirstChoiceInTheFirstFramesSize)
     // The concept accounts' grid took its rows from the room above its group box and covered it.
     const auto& relacion = dynamic_cast<const TCePanel&>(*menu.Page(4));
     EXPECT_LE(relacion.Grid->Top(), relacion.GroupBox->Bottom());
-    // The pages that are not allowed make nothing, even when asked for.
+    // The pages that are not allowed make nothing, even when asked for (no button offers them).
     for (int page : {13, 14}) {
         menu.CreatePage(page);
         EXPECT_EQ(menu.Page(page), nullptr) << page;
@@ -147,13 +148,12 @@ TEST_F(ContMenuFormTest, ATablePagesChangeIsAcceptedOrCancelledBeforeAnotherPage
     Choose(*menu.Opciones, 22);
     ASSERT_EQ(CuentaEdit(menu).Text(), "7000");
 
-    CuentaEdit(menu).SetText("7001");
+    TypeField(CuentaEdit(menu), "7001");
     EXPECT_TRUE(menu.Editing());
     EXPECT_TRUE(menu.ExitBar->Editing());
     EXPECT_FALSE(ButtonOf(*menu.Opciones, 23).Enabled());
     EXPECT_TRUE(ButtonOf(*menu.Opciones, 22).Enabled());
-    menu.Opciones->Button = 23;  // even a click that reached the box changes nothing
-    menu.ButtonClick(menu.Opciones);
+    testhelp::Click(ButtonOf(*menu.Opciones, 23));  // disabled: nothing happens
     EXPECT_EQ(menu.CurrentPage(), 2);
     EXPECT_EQ(menu.Page(3), nullptr);
 
@@ -163,7 +163,7 @@ TEST_F(ContMenuFormTest, ATablePagesChangeIsAcceptedOrCancelledBeforeAnotherPage
     EXPECT_EQ(CuentaGuardada(1), "7000");
     EXPECT_TRUE(ButtonOf(*menu.Opciones, 23).Enabled());
 
-    CuentaEdit(menu).SetText("7002");
+    TypeField(CuentaEdit(menu), "7002");
     testhelp::Click(*menu.ExitBar->AcceptButton());
     Settle();
     EXPECT_FALSE(menu.ExitBar->Editing());
@@ -186,8 +186,8 @@ TEST_F(ContMenuFormTest, AnAccountDefinedIsOfferedOnTheConceptAccountsPageWithou
 
     Choose(*menu.Opciones, 22);
     testhelp::Click(*menu.NuevoButton);
-    dynamic_cast<TEdit&>(*Cuentas(menu).Field(2)).SetText("Restaurante");
-    CuentaEdit(menu).SetText("7050");
+    TypeField(*Cuentas(menu).Field(2), "Restaurante");
+    TypeField(CuentaEdit(menu), "7050");
     testhelp::Click(*menu.ExitBar->AcceptButton());
     Settle();
     ASSERT_EQ(CuentaGuardada(2), "7050");
@@ -195,9 +195,8 @@ TEST_F(ContMenuFormTest, AnAccountDefinedIsOfferedOnTheConceptAccountsPageWithou
     Choose(*menu.Opciones, 24);
     testhelp::ProcessEvents();
     EXPECT_THAT(Lines(cuentas), ElementsAre("", "Alojamiento", "Restaurante"));
-    relacion.Grid->SetRow(1);
-    relacion.RowClick(1);
-    cuentas.ItemSelect(2);
+    ClickGridRow(*relacion.Grid, 1);
+    ASSERT_TRUE(testhelp::ChooseItem(cuentas, 2));
     ASSERT_TRUE(relacion.EditPanel->AcceptButton->Visible());
     testhelp::Click(*relacion.EditPanel->AcceptButton);
     Settle();
@@ -208,9 +207,9 @@ TEST_F(ContMenuFormTest, AnAccountDefinedIsOfferedOnTheConceptAccountsPageWithou
 
     // Renamed on its page, the account's name follows on the grid.
     Choose(*menu.Opciones, 22);
-    Cuentas(menu).ListBox->SetItemIndex(1);  // its line in the list
+    ASSERT_TRUE(testhelp::ClickListLine(*Cuentas(menu).ListBox, 1));
     ASSERT_EQ(Cuentas(menu).CurrentRecNo, 2);
-    dynamic_cast<TEdit&>(*Cuentas(menu).Field(2)).SetText("Restaurante y bar");
+    TypeField(*Cuentas(menu).Field(2), "Restaurante y bar");
     testhelp::Click(*menu.ExitBar->AcceptButton());
     Settle();
     testhelp::ProcessEvents();
@@ -246,7 +245,7 @@ TEST_F(ContMenuFormTest, ASaveRefusedAsStaleKeepsTheBarEditing)
     CuentaContable(1, "Alojamiento", "7000");
     auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
     Choose(*menu.Opciones, 22);
-    CuentaEdit(menu).SetText("7001");
+    TypeField(CuentaEdit(menu), "7001");
     TSyncTable& theirs = SecondWorkstation().SyncCatalog().Table("CCONT");
     ASSERT_TRUE(theirs.Find(1));
     ASSERT_TRUE(theirs.Rec<CC_RECORD>().Cuenta.SetText("7100"));

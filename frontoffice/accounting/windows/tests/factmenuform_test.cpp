@@ -9,9 +9,11 @@
 #include "frontoffice/accounting/windows/factcreditpanel.h"
 #include "frontoffice/accounting/windows/textpanel.h"
 #include "frontoffice/client/records/detdia.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 
 using ::testing::ElementsAreArray;
 
@@ -76,11 +78,12 @@ TEST_F(FactMenuFormTest, TheExitBarActsOnlyOnTheBatchPage)
     // Cancel resets the batch page: a date typed there goes back to the proposed one.
     const uint16_t propuesta = menu.Credito->Hasta->Date();
     ASSERT_EQ(propuesta, Day(15, 12, 2026));
-    menu.Credito->Hasta->SetDate(static_cast<uint16_t>(propuesta - 3));
+    TypeField(*menu.Credito->Hasta, ShowDate(static_cast<uint16_t>(propuesta - 3)));
+    EXPECT_EQ(menu.Credito->Hasta->Date(), propuesta - 3);
     testhelp::Click(*menu.ExitBar->CancelButton());
     EXPECT_EQ(menu.Credito->Hasta->Date(), propuesta);
     // Accept starts a run, which asks first.
-    menu.ExitBar->SetEditing(true);
+    ASSERT_TRUE(menu.ExitBar->Editing());
     testhelp::Click(*menu.ExitBar->AcceptButton());
     EXPECT_EQ(confirmaciones, 1);
 
@@ -90,6 +93,8 @@ TEST_F(FactMenuFormTest, TheExitBarActsOnlyOnTheBatchPage)
     EXPECT_FALSE(menu.ExitBar->Editing());
     EXPECT_TRUE(menu.Frame(26)->Visible());
     EXPECT_FALSE(menu.Frame(37)->Visible());
+    // The batch page is hidden and the bar shows neither button: set and called here to prove
+    // that accept and cancel reach no page.
     menu.Credito->Hasta->SetDate(static_cast<uint16_t>(propuesta - 3));
     menu.AcceptClick(menu.ExitBar);
     menu.CancelClick(menu.ExitBar);

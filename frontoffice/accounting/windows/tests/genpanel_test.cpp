@@ -26,11 +26,13 @@
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/modbevel.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "generaciondatos.h"
 #include "libraries/recordstore/engine.h"
 #include "platform/classlib/stdctrls.h"
@@ -135,7 +137,7 @@ TEST_F(GenPanelTest, GenerarCoversNoRowOfItsPage)
         EXPECT_GE(page->Generar->Bottom(), 0);
         EXPECT_LE(page->Generar->Bottom() + page->Generar->Height(), rows.Height());
         // The dates proposed showed the rows' own "Aceptar" and "Cancelar", which did nothing.
-        page->Fecha(2)->SetDate(Day(13, 12, 2026));
+        TypeField(*page->Fecha(2), ShowDate(Day(13, 12, 2026)));
         EXPECT_FALSE(rows.AcceptButton->Visible());
         EXPECT_FALSE(rows.CancelButton->Visible());
     }
@@ -160,14 +162,14 @@ TEST_F(GenPanelTest, NothingStartsOnNoOrWithAnEmptyDate)
         Settings(c.diarios);
         auto* page = Put<contabilidad::TGenPanel>();
         if (c.diarios) {
-            page->Fecha(1)->SetDate(Day(1, 12, 2026));
-            page->Fecha(2)->SetDate(Day(14, 12, 2026));
+            TypeField(*page->Fecha(1), ShowDate(Day(1, 12, 2026)));
+            TypeField(*page->Fecha(2), ShowDate(Day(14, 12, 2026)));
         }
-        if (c.vacia) page->Fecha(c.vacia)->SetDate(0);
+        if (c.vacia) EmptyField(*page->Fecha(c.vacia));
         boxes_.clear();
         Application->ModalLog.clear();
         Confirmar(false);
-        page->GenerarClick(nullptr);
+        testhelp::Click(*page->Generar);
         EXPECT_FALSE(page->Running());
         EXPECT_FALSE(contabilidad::GeneracionEnCurso());
         if (c.mensaje) {
@@ -190,11 +192,11 @@ TEST_F(GenPanelTest, AConfirmedRunWritesTheFilesAndOnlyOneRunsAtATime)
     auto* repetir = Put<contabilidad::TGenPanel>();
     repetir->SetModo('R');
     Confirmar(true);
-    generar->GenerarClick(nullptr);
+    testhelp::Click(*generar->Generar);
     ASSERT_TRUE(generar->Running());
     // While it runs (its end is not handled before the events run): the same page and the other.
-    generar->GenerarClick(nullptr);
-    repetir->GenerarClick(nullptr);
+    testhelp::Click(*generar->Generar);
+    testhelp::Click(*repetir->Generar);
     EXPECT_EQ(boxes_, std::vector<std::string>(2, "Ya se está generando apuntes"));
     ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !generar->Running(); }));
     EXPECT_FALSE(contabilidad::GeneracionEnCurso());
@@ -204,7 +206,7 @@ TEST_F(GenPanelTest, AConfirmedRunWritesTheFilesAndOnlyOneRunsAtATime)
     recordstore::Engine& theirs = SecondWorkstation().DbEngine();
     ASSERT_EQ(theirs.LockFile("EXPCONTA", recordstore::LockWait::NoWait), 0);
     boxes_.clear();
-    generar->GenerarClick(nullptr);
+    testhelp::Click(*generar->Generar);
     EXPECT_FALSE(generar->Running());
     EXPECT_EQ(boxes_, std::vector<std::string>{"Ya se está generando apuntes"});
     ASSERT_EQ(theirs.UnlockFile("EXPCONTA"), 0);

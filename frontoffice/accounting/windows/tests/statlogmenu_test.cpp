@@ -80,8 +80,7 @@ TEST_F(StatLogMenuTest, TheSwitchesAreStoredOrReloadedBeforeAnotherPage)
     testhelp::Click(*eventos->Checks[0]);
     EXPECT_TRUE(menu.ExitBar->Editing());
     EXPECT_FALSE(ButtonOf(*menu.Opciones, 57).Enabled());
-    menu.Opciones->Button = 57;
-    menu.ButtonClick(menu.Opciones);
+    testhelp::Click(ButtonOf(*menu.Opciones, 57));  // disabled: nothing happens
     EXPECT_EQ(menu.CurrentPage(), 4);
     testhelp::Click(*menu.ExitBar->CancelButton());
     EXPECT_FALSE(menu.ExitBar->Editing());
@@ -95,7 +94,8 @@ TEST_F(StatLogMenuTest, TheSwitchesAreStoredOrReloadedBeforeAnotherPage)
     EXPECT_FALSE(menu.ExitBar->Editing());
     EXPECT_EQ(SwitchStored(1), 1);
 
-    // Accept and cancel on another page neither store nor reload the switches.
+    // Accept and cancel on another page neither store nor reload the switches. The bar shows
+    // neither while it browses there: their handlers are called to prove it.
     eventos->Checks[0]->SetChecked(false);
     Choose(*menu.Opciones, 57);
     EXPECT_EQ(menu.CurrentPage(), 2);

@@ -31,6 +31,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tedit.h"
 
 namespace {
@@ -55,20 +56,23 @@ protected:
     {
         const int index = page.Number->Items().IndexOf(number);
         ASSERT_GE(index, 0) << number;
-        page.Number->ItemSelect(index);
+        ASSERT_TRUE(testhelp::ChooseItem(*page.Number, index));
     }
     // The page shows the line of record n.
     static void ShowLine(TCodeTablePanel& page, int32_t n)
     {
-        page.ListBox->SetItemIndex(page.Table->FindRecNo(n) - 1);
+        ASSERT_TRUE(testhelp::ClickListLine(*page.ListBox, page.Table->FindRecNo(n) - 1));
         ASSERT_EQ(page.CurrentRecNo, n);
     }
     void Delete(TCodeTablePanel& page, int32_t n)
     {
         ShowLine(page, n);
-        page.PopupMenu->Item(kTableCommandDelete)->Click();
+        ChooseCommand(*page.PopupMenu, kTableCommandDelete);
         Settle();
     }
+    // These pages stand on the accounting menu, whose exit bar's "Aceptar" saves them (the menu's
+    // tests press it); alone they have no accept of their own.
+    static void Save(TCodeTablePanel& page) { page.SaveRecord(); }
     static void AddRecord(const char* index, const void* record, size_t size)
     {
         TDbIndex& ix = DbCatalog().Index(index);
@@ -93,7 +97,7 @@ TEST_F(TablasContablesWinTest, RenumberingAnAccountMovesItAndAFailedWriteLeavesI
         ShowLine(*page, 3);
         ChooseNumber(*page, "7");
         FailNthWrite(n);
-        page->SaveRecord();
+        Save(*page);
         FailNthWrite(0);
         Settle();
         EXPECT_NE(page->LastSaveResult(), 0);
@@ -104,7 +108,7 @@ TEST_F(TablasContablesWinTest, RenumberingAnAccountMovesItAndAFailedWriteLeavesI
     }
     ShowLine(*page, 3);
     ChooseNumber(*page, "7");
-    page->SaveRecord();
+    Save(*page);
     ASSERT_EQ(page->LastSaveResult(), 0);
     Settle();
     EXPECT_FALSE(Replicated<CC_RECORD>("CCONT", 3));
@@ -208,7 +212,7 @@ TEST_F(TablasContablesWinTest, AHallConceptNamedByAHallExtraIsNeitherDeletedNorR
     ShowLine(*page, 1);
     EXPECT_TRUE(page->Number->Enabled());  // not tested at each showing
     ChooseNumber(*page, "9");
-    page->SaveRecord();
+    Save(*page);
     EXPECT_EQ(page->LastSaveResult(), kCuentaEnUso);
     Settle();
     EXPECT_TRUE(Replicated<ES_RECORD>("EXSALON", 1));
@@ -232,7 +236,7 @@ TEST_F(TablasContablesWinTest, CobrosListsTheChequesOfTheBankShown)
         shown.push_back(form.Caption());
         EXPECT_EQ(tal->Panel()->Modo(), 'B');
     };
-    page->PopupMenu->Item(kCommandCobros)->Click();
+    ChooseCommand(*page->PopupMenu, kCommandCobros);
     EXPECT_THAT(shown, ElementsAre("Cobros"));
 }
 
@@ -242,8 +246,8 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
     Cuenta(1, "Alojamiento");
     auto* cc = Put<TCcPanel>();
     EXPECT_EQ(cc->Field(5), nullptr);
-    EditOf(*cc, 2).SetText("Habitaciones");
-    cc->SaveRecord();
+    TypeField(*cc->Field(2), "Habitaciones");
+    Save(*cc);
     ASSERT_EQ(cc->LastSaveResult(), 0);
     Settle();
     CC_RECORD ccr{};
@@ -254,11 +258,11 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
 
     // An empty letter is a space; a typed one keeps its first character.
     auto* so = Put<TSoPanel>();
-    so->PopupMenu->Item(kTableCommandNew)->Click();
-    EditOf(*so, 2).SetText("Hoteles del Sur, S.A.");
-    EditOf(*so, 7).SetText("");
-    EditOf(*so, 8).SetText("C");
-    so->SaveRecord();
+    ChooseCommand(*so->PopupMenu, kTableCommandNew);
+    TypeField(*so->Field(2), "Hoteles del Sur, S.A.");
+    EmptyField(*so->Field(7));
+    TypeField(*so->Field(8), "C");
+    Save(*so);
     ASSERT_EQ(so->LastSaveResult(), 0);
     Settle();
     SO_RECORD sor{};
@@ -269,17 +273,17 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
 
     // "Mostrar en caja" is stored inverted.
     auto* ba = Put<TBaPanel>();
-    ba->PopupMenu->Item(kTableCommandNew)->Click();
-    EditOf(*ba, 2).SetText("Caja Norte");
-    CheckOf(*ba, 6).SetChecked(true);
-    ba->SaveRecord();
+    ChooseCommand(*ba->PopupMenu, kTableCommandNew);
+    TypeField(*ba->Field(2), "Caja Norte");
+    ASSERT_TRUE(CheckOf(*ba, 6).Checked());  // a new bank is shown at the cash desk
+    Save(*ba);
     ASSERT_EQ(ba->LastSaveResult(), 0);
     Settle();
     BaRecord bar{};
     ASSERT_TRUE(Replicated("BANCOS", 1, &bar));
     EXPECT_EQ(+bar.OcultarEnCaja, 0);
-    CheckOf(*ba, 6).SetChecked(false);
-    ba->SaveRecord();
+    testhelp::Click(CheckOf(*ba, 6));
+    Save(*ba);
     Settle();
     ASSERT_TRUE(Replicated("BANCOS", 1, &bar));
     EXPECT_EQ(+bar.OcultarEnCaja, 1);
@@ -291,8 +295,8 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
     ASSERT_TRUE(tc.Nombre.SetText("VISA"));
     Store("TARJETA", tc);
     auto* tj = Put<TTjPanel>();
-    EditOf(*tj, 3).SetText("4300001");
-    tj->SaveRecord();
+    TypeField(*tj->Field(3), "4300001");
+    Save(*tj);
     ASSERT_EQ(tj->LastSaveResult(), 0);
     Settle();
     TC_RECORD tcr{};
@@ -303,11 +307,11 @@ TEST_F(TablasContablesWinTest, EachRowStoresItsFieldAsItsPageSays)
 
     // An extra concept's account, VAT class and price.
     auto* cx = Put<TCxPanel>();
-    cx->PopupMenu->Item(kTableCommandNew)->Click();
-    EditOf(*cx, 2).SetText("Minibar");
-    dynamic_cast<TCodeField&>(*cx->Field(3)).SetCode(1);
-    dynamic_cast<TCodeField&>(*cx->Field(4)).SetCode(3);
-    cx->SaveRecord();
+    ChooseCommand(*cx->PopupMenu, kTableCommandNew);
+    TypeField(*cx->Field(2), "Minibar");
+    ChooseText(dynamic_cast<TComboBox&>(*cx->Field(3)), "Habitaciones");
+    ChooseText(dynamic_cast<TComboBox&>(*cx->Field(4)), "Normal");
+    Save(*cx);
     ASSERT_EQ(cx->LastSaveResult(), 0);
     Settle();
     CE_RECORD cer{};
@@ -320,10 +324,10 @@ TEST_F(TablasContablesWinTest, AFullTableOffersNoNumberAndRefusesTheSave)
 {
     for (int32_t n = 1; n <= 20; ++n) Cuenta(n, ("Cuenta " + std::to_string(n)).c_str());
     auto* page = Put<TCcPanel>();
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_EQ(page->Number->Items().Count(), 0);
-    EditOf(*page, 2).SetText("Una más");
-    page->SaveRecord();
+    TypeField(*page->Field(2), "Una más");
+    Save(*page);
     EXPECT_EQ(page->LastSaveResult(), kSinNumeroLibre);
     Settle();
     EXPECT_EQ(SyncCatalog().Table("CCONT").Count(), 20);
@@ -343,8 +347,8 @@ TEST_F(TablasContablesWinTest, AnotherWorkstationsChangeReachesTheListAndRefuses
     EXPECT_THAT(Lines(*page->ListBox), ElementsAre("Alojamiento y desayuno"));
 
     // The page still shows the record as it read it: its save is refused and the stored one shown.
-    EditOf(*page, 3).SetText("7001");
-    page->SaveRecord();
+    TypeField(*page->Field(3), "7001");
+    Save(*page);
     EXPECT_EQ(page->LastSaveResult(), 9017);
     Settle();
     CC_RECORD now{};

@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
@@ -65,14 +66,14 @@ TEST_F(TTextPanelTest, AnAcceptStoresSixLinesOfSixtyCharactersUnderTheKind)
     EXPECT_FALSE(panel_->Editing());
     EXPECT_FALSE(panel_->AcceptButton->Visible());
     const std::string larga(70, 'x');
-    panel_->Cabecera->Lines().Assign(std::vector<std::string>{"Estimados señores:", larga, "Atentamente"});
+    TypeLines(*panel_->Cabecera, {"Estimados señores:", larga, "Atentamente"});
     EXPECT_TRUE(panel_->Editing());
     EXPECT_TRUE(panel_->AcceptButton->Visible());
     EXPECT_FALSE(panel_->KindButtons[1]->Enabled());  // the kind cannot change now
-    panel_->Despedida->Lines().Assign(std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"});
-    panel_->SaltoInicial->SetText("3");
-    panel_->Margen->SetText("12");
-    panel_->AcceptButton->Click();
+    TypeLines(*panel_->Despedida, {"1", "2", "3", "4", "5", "6", "7", "8"});
+    TypeField(*panel_->SaltoInicial, "3");
+    TypeField(*panel_->Margen, "12");
+    testhelp::Click(*panel_->AcceptButton);
     EXPECT_EQ(panel_->LastSaveResult(), 0);
     EXPECT_FALSE(panel_->Editing());
     EXPECT_TRUE(panel_->KindButtons[1]->Enabled());
@@ -90,18 +91,18 @@ TEST_F(TTextPanelTest, AnAcceptStoresSixLinesOfSixtyCharactersUnderTheKind)
     EXPECT_EQ(+TextPanelStored(SyncCatalog().Table("CARTAS"), 2).Numero, 0);
 
     // Loaded again: six lines, the last ones empty.
-    panel_->KindButtons[1]->Click();
+    testhelp::Click(*panel_->KindButtons[1]);
     EXPECT_EQ(panel_->Kind(), 2);
     EXPECT_THAT(TextPanelLines(*panel_->Cabecera), ElementsAre("", "", "", "", "", ""));
-    panel_->KindButtons[0]->Click();
+    testhelp::Click(*panel_->KindButtons[0]);
     EXPECT_THAT(TextPanelLines(*panel_->Cabecera),
                 ElementsAre("Estimados señores:", std::string(60, 'x'), "Atentamente", "", "", ""));
     EXPECT_EQ(panel_->Margen->GetELongInt(), 12);
     EXPECT_FALSE(panel_->Editing());
 
     // A second accept of the same kind writes over the record it loaded.
-    panel_->Despedida->Lines().Assign(std::vector<std::string>{"Un saludo"});
-    panel_->AcceptButton->Click();
+    TypeLines(*panel_->Despedida, {"Un saludo"});
+    testhelp::Click(*panel_->AcceptButton);
     EXPECT_EQ(panel_->LastSaveResult(), 0);
     SyncCatalog().WaitForNotices();
     EXPECT_EQ(TextPanelStored(SyncCatalog().Table("CARTAS"), 1).Cierre[0].Text(), "Un saludo");
@@ -110,13 +111,13 @@ TEST_F(TTextPanelTest, AnAcceptStoresSixLinesOfSixtyCharactersUnderTheKind)
 
 TEST_F(TTextPanelTest, CancelBringsBackTheStoredTexts)
 {
-    panel_->Cabecera->Lines().Assign(std::vector<std::string>{"Primera"});
-    panel_->AcceptButton->Click();
+    TypeLines(*panel_->Cabecera, {"Primera"});
+    testhelp::Click(*panel_->AcceptButton);
     ASSERT_EQ(panel_->LastSaveResult(), 0);
-    panel_->Cabecera->Lines().Assign(std::vector<std::string>{"Cambiada"});
-    panel_->Margen->SetText("7");
+    TypeLines(*panel_->Cabecera, {"Cambiada"});
+    TypeField(*panel_->Margen, "7");
     EXPECT_TRUE(panel_->Editing());
-    panel_->CancelButton->Click();
+    testhelp::Click(*panel_->CancelButton);
     EXPECT_FALSE(panel_->Editing());
     EXPECT_FALSE(panel_->CancelButton->Visible());
     EXPECT_EQ(panel_->Cabecera->Lines()[0], "Primera");
@@ -131,11 +132,11 @@ TEST_F(TTextPanelTest, ATextChangedAtTheSecondWorkstationIsNotOverwritten)
         SCOPED_TRACE(exists);
         const int32_t kind = exists ? 1 : 2;
         if (exists) {
-            panel_->Cabecera->Lines().Assign(std::vector<std::string>{"Nuestra"});
-            panel_->AcceptButton->Click();
+            TypeLines(*panel_->Cabecera, {"Nuestra"});
+            testhelp::Click(*panel_->AcceptButton);
             ASSERT_EQ(panel_->LastSaveResult(), 0);
         } else {
-            panel_->KindButtons[1]->Click();
+            testhelp::Click(*panel_->KindButtons[1]);
         }
         SyncCatalog().WaitForNotices();
         {
@@ -155,8 +156,8 @@ TEST_F(TTextPanelTest, ATextChangedAtTheSecondWorkstationIsNotOverwritten)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ClearMessages();
-        panel_->Cabecera->Lines().Assign(std::vector<std::string>{"Mia"});
-        panel_->AcceptButton->Click();
+        TypeLines(*panel_->Cabecera, {"Mia"});
+        testhelp::Click(*panel_->AcceptButton);
         EXPECT_EQ(panel_->LastSaveResult(), 9017);
         EXPECT_THAT(Messages(), Contains(HasSubstr("Los datos han sido modificado en otro puesto")));
         EXPECT_EQ(panel_->Cabecera->Lines()[0], "De la otra");  // the stored texts again

@@ -27,6 +27,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tmenu.h"
 
@@ -69,16 +70,13 @@ protected:
             ASSERT_NE(form, nullptr) << f.Caption();
             if (lists) ++*lists;
             (void)testhelp::ProcessEventsUntil([&] { return !form->List->Reading(); });
-            TReScroll& list = *form->List;
-            list.Grid()->SetRow(row);
-            list.MainRecord = list.Pages() ? list.Pages()->GetRecord(row) : nullptr;
-            list.GridDblClick(list.Grid());  // a double click on the row: chosen
+            DoubleClickGridRow(*form->List->Grid(), row);  // a double click on the row: chosen
         };
     }
     static void DetCommand(TApartDetallePanel& row, int32_t command)
     {
         ASSERT_NE(row.Popup->Item(command), nullptr) << command;
-        row.Popup->Item(command)->Click();
+        ChooseCommand(*row.Popup, command);
     }
 };
 
@@ -190,15 +188,15 @@ TEST_F(ApartDetalleFormTest, IntroducirInTheListSavesANewClientWithoutAnOwnerFla
         if (auto* cl = dynamic_cast<TClForm*>(&f)) {
             ++clientForms;
             EXPECT_EQ(cl->NumeroEdit->GetELongInt(), 9);
-            cl->Field(TClForm::kFieldApellido1)->SetCaption("NUEVO");
-            cl->Field(TClForm::kFieldNombre)->SetCaption("ANA");
-            cl->ExitBar->AcceptButton()->Click();
+            TypeField(*cl->Field(TClForm::kFieldApellido1), "NUEVO");
+            TypeField(*cl->Field(TClForm::kFieldNombre), "ANA");
+            testhelp::Click(*cl->ExitBar->AcceptButton());
             return;
         }
         auto& list = dynamic_cast<TReScrollForm&>(f);
         (void)testhelp::ProcessEventsUntil([&] { return !list.List->Reading(); });
         ASSERT_NE(row.Popup->Item(kTableCommandNew), nullptr);
-        row.Popup->Item(kTableCommandNew)->Click();
+        ChooseCommand(*row.Popup, kTableCommandNew);
     };
     DetCommand(row, kCommandAsignarPropietario);
     EXPECT_EQ(clientForms, 1);
@@ -256,7 +254,7 @@ TEST_F(ApartDetalleFormTest, AReadOnlyOperatorIsOfferedNeitherCommand)
         EXPECT_EQ(row->Popup->Item(kTableCommandDelete), nullptr);
         EXPECT_EQ(row->Popup->Item(kCommandAsignarPropietario), nullptr);
     }
-    // A command reaching the row anyway changes nothing.
+    // A command reaching the row anyway changes nothing (the menu offers none: called directly).
     form->Rows[0]->PopupClick(nullptr);
     EXPECT_EQ(StoredInKeyOrder<MP_RECORD>("MPHDPE").size(), 1u);
 }

@@ -19,6 +19,7 @@
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/testhelp.h"
 
@@ -117,18 +118,20 @@ TEST_F(ApartPanelTest, TheArrowsStepThePeriodWrappingAndReadItsOwners)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         p.SetPeriodo(c.from);
-        p.UpDown->Press(c.button);
+        ClickArrow(*p.UpDown, c.button);
         EXPECT_EQ(p.Periodo(), c.to);
         EXPECT_EQ(p.PeriodoEdit->GetELongInt(), c.to);
         EXPECT_EQ(p.TextoEdit->Text(), GetTextoPeriodo(c.to));
         EXPECT_EQ(p.UpDown->Position(), 1);
     }
     // Period 11: only 102 owned; period 1 without links: every apartment, empty owner cells.
-    p.SetPeriodo(11);
+    ClickArrow(*p.UpDown, TUDBtnType::Down);
+    ASSERT_EQ(p.Periodo(), 11);
     std::vector<std::string> rows = PanelRows(p);
     EXPECT_THAT(std::vector<std::string>(rows.begin(), rows.begin() + 4),
                 ElementsAre("101||", "102|8|" + GetNombreCliente(Client(8, "LOPEZ", "Luis", "22222222J")), "103||", "104||"));
-    p.SetPeriodo(1);
+    for (int i = 0; i < 10; ++i) ClickArrow(*p.UpDown, TUDBtnType::Up);
+    ASSERT_EQ(p.Periodo(), 1);
     rows = PanelRows(p);
     EXPECT_THAT(std::vector<std::string>(rows.begin(), rows.begin() + 4), ElementsAre("101||", "102||", "103||", "104||"));
 }
@@ -137,19 +140,19 @@ TEST_F(ApartPanelTest, TheNextPageMovesOnlyWhileApartmentsRemainAfterThePageShow
 {
     TApartPanel& p = PanelPut();
     PanelRowCount(p, 4);  // exactly the four apartments
-    p.PageButtonClick(true);
+    ClickPageButton(*p.Grid, true);
     EXPECT_EQ(p.Primero(), 0);
     EXPECT_THAT(PanelRows(p)[3], ::testing::StartsWith("104|"));
 
     PanelRowCount(p, 3);  // one apartment left for a second page
-    p.PageButtonClick(true);
+    ClickPageButton(*p.Grid, true);
     EXPECT_EQ(p.Primero(), 3);
     EXPECT_THAT(PanelRows(p), ElementsAre("104|44|", "||", "||"));
-    p.PageButtonClick(true);
+    ClickPageButton(*p.Grid, true);
     EXPECT_EQ(p.Primero(), 3);
-    p.PageButtonClick(false);
+    ClickPageButton(*p.Grid, false);
     EXPECT_EQ(p.Primero(), 0);
-    p.PageButtonClick(false);
+    ClickPageButton(*p.Grid, false);
     EXPECT_EQ(p.Primero(), 0);
 }
 
@@ -163,18 +166,13 @@ TEST_F(ApartPanelTest, ARowOpensItsApartmentsOwnersAndAnEmptyRowOpensNothing)
         opened.push_back(form->Apartamento());
     };
     PanelRowCount(p, 3);
-    p.PageButtonClick(true);  // 104 alone on the second page
-    for (int row : {2, 3}) {
-        p.Grid->SetRow(row);
-        p.Grid->OnDblClick(p.Grid);
-    }
+    ClickPageButton(*p.Grid, true);  // 104 alone on the second page
+    for (int row : {2, 3}) DoubleClickGridRow(*p.Grid, row);
     EXPECT_THAT(opened, IsEmpty());
-    p.Grid->SetRow(1);
-    p.Grid->OnDblClick(p.Grid);
-    p.PageButtonClick(false);
-    p.Grid->SetRow(2);
-    ASSERT_NE(p.Popup->Item(1), nullptr);
-    p.Popup->Item(1)->Click();  // "~Seleccionar"
+    DoubleClickGridRow(*p.Grid, 1);
+    ClickPageButton(*p.Grid, false);
+    ClickGridRow(*p.Grid, 2);
+    ChooseCommand(*p.Popup, 1);  // "~Seleccionar"
     EXPECT_THAT(opened, ElementsAre(104, 102));
 }
 

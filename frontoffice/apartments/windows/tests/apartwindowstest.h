@@ -33,6 +33,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
@@ -190,13 +191,12 @@ protected:
         }
         return line;
     }
-    // A popup command on a row.
+    // A popup command on a row: the row clicked, the menu opened on the list and the command chosen.
     template <class L> static void ListCommand(L& list, int row, int32_t command)
     {
-        list.Grid()->SetRow(row);
-        TMenuItem* item = list.PopupMenu()->Item(command);
-        ASSERT_NE(item, nullptr) << command;
-        item->Click();
+        ClickGridRow(*list.Grid(), row);
+        ASSERT_NE(list.PopupMenu()->Item(command), nullptr) << command;
+        ChooseCommand(*list.PopupMenu(), command);
     }
 
     std::vector<std::string> boxes_;  // texts of the message boxes shown

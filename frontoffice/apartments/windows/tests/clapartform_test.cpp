@@ -23,6 +23,7 @@
 #include "frontoffice/masterdata/rebevel.h"
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/testhelp.h"
 
@@ -71,16 +72,12 @@ protected:
     {
         return std::to_string(apt) + "|" + std::to_string(periodo) + "|" + GetTextoPeriodo(periodo) + "|" + (let ? "X" : "");
     }
-    static void CafDblClick(TClApartForm& f, int row)
-    {
-        f.Grid->SetRow(row);
-        f.Grid->OnDblClick(f.Grid);
-    }
+    static void CafDblClick(TClApartForm& f, int row) { DoubleClickGridRow(*f.Grid, row); }
     static void CafCommand(TClApartForm& f, int row, int32_t command)
     {
-        f.Grid->SetRow(row);
+        ClickGridRow(*f.Grid, row);
         ASSERT_NE(f.Popup->Item(command), nullptr) << command;
-        f.Popup->Item(command)->Click();
+        ChooseCommand(*f.Popup, command);
     }
     static std::vector<MP_RECORD> CafLinks() { return StoredInKeyOrder<MP_RECORD>("MPHDPE"); }
     static uint8_t CafStored(int32_t apt, int32_t periodo)
@@ -111,7 +108,7 @@ TEST_F(ClApartFormTest, TheOwnersLinksAreListedUnderTheOwnerBox)
     empty->SetCliente(Client(9));
     EXPECT_THAT(empty->Enlaces(), IsEmpty());
     EngineCounts().Reset();
-    empty->AcceptClick(nullptr);
+    empty->AcceptClick(nullptr);  // its bar offers no "Aceptar": called to prove it writes nothing
     EXPECT_THAT(EngineCounts().Writes(), IsEmpty());
 }
 
@@ -123,7 +120,7 @@ TEST_F(ClApartFormTest, AFlagInvertedTwiceWritesNothingAndOneChangedFlagRewrites
     EXPECT_TRUE(form->ExitBar->Editing());
     CafDblClick(*form, 2);
     EngineCounts().Reset();
-    form->ExitBar->AcceptButton()->Click();
+    testhelp::Click(*form->ExitBar->AcceptButton());
     EXPECT_THAT(EngineCounts().Writes(), IsEmpty());
     EXPECT_FALSE(form->ExitBar->Editing());
 
@@ -137,7 +134,7 @@ TEST_F(ClApartFormTest, AFlagInvertedTwiceWritesNothingAndOneChangedFlagRewrites
     EXPECT_THAT(CafRows(*form, 3)[2], CafRow(102, 5, true));
     EXPECT_TRUE(form->ExitBar->Editing());
     EngineCounts().Reset();
-    form->ExitBar->AcceptButton()->Click();
+    testhelp::Click(*form->ExitBar->AcceptButton());
     EXPECT_EQ(form->Resultado(), 0);
     EXPECT_THAT(EngineCounts().Writes("MULTIPR"), SizeIs(1));
     EXPECT_THAT(EngineCounts().Writes(), SizeIs(1));
@@ -160,7 +157,7 @@ TEST_F(ClApartFormTest, CancelShowsTheStoredFlagsAgain)
     CafCommand(*form, 2, kCommandNoDisponibleAlquiler);
     EXPECT_THAT(CafRows(*form, 2), ElementsAre(CafRow(101, 1, true), CafRow(101, 2, false)));
     EngineCounts().Reset();
-    form->ExitBar->CancelButton()->Click();
+    testhelp::Click(*form->ExitBar->CancelButton());
     EXPECT_THAT(CafRows(*form, 2), ElementsAre(CafRow(101, 1, false), CafRow(101, 2, true)));
     EXPECT_FALSE(form->ExitBar->Editing());
     EXPECT_THAT(EngineCounts().Writes(), IsEmpty());
@@ -183,7 +180,7 @@ TEST_F(ClApartFormTest, ALinkDeletedAtTheSecondWorkstationMakesTheAcceptWriteNot
     });
     other.join();
     const std::vector<MP_RECORD> there = CafLinks();
-    form->ExitBar->AcceptButton()->Click();
+    testhelp::Click(*form->ExitBar->AcceptButton());
     EXPECT_EQ(form->Resultado(), recordstore::kChanged);
     EXPECT_THAT(Messages(), ElementsAre("El apartamento 102 del periodo 5 ya no es del propietario; no se ha grabado nada"));
     const std::vector<MP_RECORD> now = CafLinks();
@@ -200,17 +197,17 @@ TEST_F(ClApartFormTest, PagesOfFifteenLeaveTheRowsBelowTheLastLinkEmpty)
     auto form = CafForm();
     EXPECT_EQ(form->Enlaces().size(), 18u);
     EXPECT_THAT(CafRows(*form, 15)[14], CafRow(103, 17, false));
-    form->PageButtonClick(true);
+    ClickPageButton(*form->Grid, true);
     EXPECT_EQ(form->Primero(), 15);
     const std::vector<std::string> rows = CafRows(*form, 15);
     EXPECT_THAT(std::vector<std::string>(rows.begin(), rows.begin() + 4),
                 ElementsAre(CafRow(103, 18, false), CafRow(103, 19, false), CafRow(103, 20, false), "|||"));
     EXPECT_EQ(rows.back(), "|||");
-    form->PageButtonClick(true);
+    ClickPageButton(*form->Grid, true);
     EXPECT_EQ(form->Primero(), 15);
     // A flag changed on the second page is the item's own.
     CafDblClick(*form, 2);
-    form->ExitBar->AcceptButton()->Click();
+    testhelp::Click(*form->ExitBar->AcceptButton());
     EXPECT_EQ(CafStored(103, 19), 1);
     EXPECT_EQ(CafStored(103, 18), 0);
 }
@@ -225,7 +222,8 @@ TEST_F(ClApartFormTest, AReadOnlyOperatorChangesNothing)
     EXPECT_THAT(CafRows(*form, 1)[0], CafRow(101, 1, false));
     EXPECT_FALSE(form->ExitBar->Editing());
     EngineCounts().Reset();
-    form->AcceptClick(nullptr);
+    EXPECT_FALSE(form->ExitBar->AcceptButton()->Visible());
+    form->AcceptClick(nullptr);  // not offered: called to prove it writes nothing
     EXPECT_THAT(EngineCounts().Writes(), IsEmpty());
 }
 

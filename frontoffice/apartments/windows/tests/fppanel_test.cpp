@@ -24,6 +24,7 @@
 #include "frontoffice/masterdata/codebox.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "platform/classlib/tform.h"
+#include "platform/classlib/ttabset.h"
 
 namespace {
 
@@ -119,16 +120,16 @@ TEST_F(FpPanelTest, OnAnEmptyTableLayoutOneThenTheNextNumberNamesCutAndPathsRefu
     EXPECT_FALSE(doc.Editing());
     EXPECT_TRUE(p->LayoutList->Enabled());
 
-    FpText(doc, 1).SetText("Liquidación de propietarios 2026");  // 32 characters
+    TypeField(*doc.Field(1), "Liquidación de propietarios 2026");  // 32 characters
     EXPECT_TRUE(doc.Editing());
     EXPECT_FALSE(p->LayoutList->Enabled());
-    FpNumber(doc, 4).SetValue(int32_t{20});  // "Detalles"
+    TypeField(*doc.Field(4), "20");  // "Detalles"
     auto* tipo = dynamic_cast<TTdBox*>(doc.Field(2));
     ASSERT_NE(tipo, nullptr);
     EXPECT_THAT(Lines(*tipo), ElementsAre("", "Liquidación"));
-    tipo->SetCode(1);
-    FpText(doc, 8).SetText("fondo_liquidacion_grande.bmp");  // 28 characters
-    doc.AcceptClick(nullptr);
+    ChooseText(*tipo, "Liquidación");
+    TypeField(*doc.Field(8), "fondo_liquidacion_grande.bmp");  // 28 characters
+    testhelp::Click(*doc.EditBevel->AcceptButton);
     ApartSettle();
     EXPECT_THAT(FpKeys(), ElementsAre(1u));
     const FP_RECORD uno = FpStored(1);
@@ -142,11 +143,11 @@ TEST_F(FpPanelTest, OnAnEmptyTableLayoutOneThenTheNextNumberNamesCutAndPathsRefu
     // A background or logo outside the local data folder is refused; nothing stored.
     for (int fila : {8, 9}) {
         boxes_.clear();
-        FpText(doc, fila).SetText("../fondo.bmp");
-        doc.AcceptClick(nullptr);
+        TypeField(*doc.Field(fila), "../fondo.bmp");
+        testhelp::Click(*doc.EditBevel->AcceptButton);
         EXPECT_THAT(boxes_, ElementsAre("Nombre de fichero no válido")) << fila;
         EXPECT_TRUE(doc.Editing());
-        doc.CancelClick(nullptr);  // back to the saved layout
+        testhelp::Click(*doc.EditBevel->CancelButton);  // back to the saved layout
         EXPECT_FALSE(doc.Editing());
         EXPECT_EQ(FpText(doc, 8).Text(), "fondo_liquidacion_grande.");
         EXPECT_EQ(FpText(doc, 9).Text(), "");
@@ -157,13 +158,13 @@ TEST_F(FpPanelTest, OnAnEmptyTableLayoutOneThenTheNextNumberNamesCutAndPathsRefu
     // "~Borrar" on a new layout deletes nothing; the next one gets the last number plus 1.
     FpStore(FpLayout(7, "Siete"));
     ApartSettle();
-    p->Popup->Item(kTableCommandNew)->Click();
+    ChooseCommand(*p->Popup, kTableCommandNew);
     EXPECT_EQ(FpText(doc, 1).Text(), "");
-    p->Popup->Item(kTableCommandDelete)->Click();
+    ChooseCommand(*p->Popup, kTableCommandDelete);
     ApartSettle();
     EXPECT_THAT(FpKeys(), ElementsAre(1u, 7u));
-    FpText(doc, 1).SetText("Otra");
-    doc.AcceptClick(nullptr);
+    TypeField(*doc.Field(1), "Otra");
+    testhelp::Click(*doc.EditBevel->AcceptButton);
     ApartSettle();
     EXPECT_THAT(FpKeys(), ElementsAre(1u, 7u, 8u));
     EXPECT_THAT(Lines(*p->LayoutList), ElementsAre("Liquidación de propietari", "Siete", "Otra"));
@@ -176,10 +177,10 @@ TEST_F(FpPanelTest, WithAHundredLayoutsANewOneIsRefused)
     ApartSettle();
     TFpPanel* p = FpPut();
     EXPECT_EQ(Lines(*p->LayoutList).size(), 100u);
-    p->Popup->Item(kTableCommandNew)->Click();
+    ChooseCommand(*p->Popup, kTableCommandNew);
     TFcPanel& doc = *p->Section(TFcPanel::Documento);
-    FpText(doc, 1).SetText("Uno más");
-    doc.AcceptClick(nullptr);
+    TypeField(*doc.Field(1), "Uno más");
+    testhelp::Click(*doc.EditBevel->AcceptButton);
     EXPECT_THAT(boxes_, ElementsAre("No se pueden definir más de 100 documentos"));
     EXPECT_TRUE(doc.Editing());
     ApartSettle();
@@ -221,22 +222,23 @@ TEST_F(FpPanelTest, TheSectionsListTheirFieldsAndPlaceThemOnTheStoredBytes)
         {35, {{1, 2, 5}, {22, 0, 35}, {51, 60, 40}}},
         {0, {{1, 2, 5}, {51, 60, 40}}},
     };
+    ASSERT_TRUE(testhelp::ClickTab(*p->SectionTabs, TFcPanel::Detalles - 1));
     for (const Paso& paso : pasos) {
-        det.ElementList->SetItemIndex(1);  // "Cargos"
+        ASSERT_TRUE(testhelp::ClickListLine(*det.ElementList, 1));  // "Cargos"
         EXPECT_FALSE(det.Editing());
         EXPECT_EQ(FpText(det, 1).Text(), "Cargos");
-        FpNumber(det, 2).SetText(std::to_string(paso.columna));
+        TypeField(*det.Field(2), std::to_string(paso.columna));
         EXPECT_TRUE(det.Editing());
-        det.AcceptClick(nullptr);
+        testhelp::Click(*det.EditBevel->AcceptButton);
         ApartSettle();
         bool restoCero = false;
         EXPECT_EQ(FpBytes(FpStored(1), restoCero), paso.guardadas) << paso.columna;
         EXPECT_TRUE(restoCero) << paso.columna;
     }
     // A change cancelled: the field shows the saved placement again.
-    det.ElementList->SetItemIndex(0);
-    FpNumber(det, 2).SetValue(int32_t{12});
-    det.CancelClick(nullptr);
+    ASSERT_TRUE(testhelp::ClickListLine(*det.ElementList, 0));
+    TypeField(*det.Field(2), "12");
+    testhelp::Click(*det.EditBevel->CancelButton);
     EXPECT_EQ(FpNumber(det, 2).GetELongInt(), 0);
     EXPECT_FALSE(det.Editing());
     EXPECT_THAT(Messages(), IsEmpty());
@@ -264,8 +266,8 @@ TEST_F(FpPanelTest, TheSecondWorkstationsDeleteReachesTheListAndItsChangeIsNotOv
     theirs.Rec<FP_RECORD>().Nombre.SetTextCut("Liquidación mensual");
     ASSERT_EQ(theirs.Update(), 0);
     SyncCatalog().WaitForNotices();
-    FpText(doc, 1).SetText("Liquidación anual");
-    doc.AcceptClick(nullptr);
+    TypeField(*doc.Field(1), "Liquidación anual");
+    testhelp::Click(*doc.EditBevel->AcceptButton);
     ApartSettle();
     EXPECT_EQ(FpStored(1).Nombre.Text(), "Liquidación mensual");
     EXPECT_EQ(FpText(doc, 1).Text(), "Liquidación mensual");  // the stored layout shown

@@ -111,6 +111,7 @@ protected:
         list->Liquidacion = lq;
         list->Propietario = cl;
         list->SetTipo(tipo);
+        holder_->Show();
         ListWait(*list);
         return list;
     }
@@ -136,6 +137,8 @@ TEST_F(LpScrollTest, ACollectionEnteredInASettlementsListShowsInItsFormAndItsBox
     (void)LpsPago(7, Day(16, 4, 2026), &lq, 200);
     auto form = CreateUnique<TScrollLpForm>(nullptr);
     form->SetLiquidacion(LpsStoredLq(7));
+    form->Show();
+    testhelp::ProcessEvents();
     ListWait(*form->List);
     EXPECT_EQ(form->Caption(), "Cobros - Pagos de liquidaciones");
     ASSERT_NE(form->ClBevel, nullptr);
@@ -148,7 +151,7 @@ TEST_F(LpScrollTest, ACollectionEnteredInASettlementsListShowsInItsFormAndItsBox
 
     // "~Introducir" proposes the rest of the settlement on the business date; stored, the form's
     // settlement box shows it collected.
-    LpsAnswer([](TLpForm& f) { EXPECT_EQ(f.Accept(), 0); });
+    LpsAnswer([](TLpForm& f) { testhelp::Click(*f.Bar->AcceptButton()); });
     ListCommand(*form->List, 1, TScrollLpPanel::kComandoIntroducir);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(+shown_[0].Importe, 400);
@@ -169,13 +172,14 @@ TEST_F(LpScrollTest, ACollectionEnteredInASettlementsListShowsInItsFormAndItsBox
     int changes = 0;
     box->OnChange = [&changes](TObject*) { ++changes; };
     box->SetLiquidacion(LpsStoredLq(7));
+    holder_->Show();
     ListWait(*box->List);
     EXPECT_EQ(box->Caption(), "Cobros / Pagos");
     EXPECT_EQ(box->List->Grid()->RowCount(), TScrollLpPanel::kFilasBevel);
     EXPECT_GE(box->Height(), box->List->Top());
     LpsAnswer([](TLpForm& f) {
-        f.Importe->SetCaption("1,50");
-        EXPECT_EQ(f.Accept(), 0);
+        TypeField(*f.Importe, "1,50");
+        testhelp::Click(*f.Bar->AcceptButton());
     });
     ListCommand(*box->List, 1, TScrollLpPanel::kComandoSeleccionar);
     EXPECT_EQ(changes, 1);
@@ -196,7 +200,7 @@ TEST_F(LpScrollTest, IntroducirOpensOnlyForAnOpenSettlementAndProposesWhatIsPend
                           {9, 600, 200, true, 400},
                           {10, -300, 100, true, -400},
                           {11, 600, 800, true, -200}};
-    LpsAnswer([](TLpForm& f) { f.Cancel(); });
+    LpsAnswer([](TLpForm& f) { testhelp::Click(*f.Bar->CancelButton()); });
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.owner);
         shown_.clear();
@@ -234,13 +238,12 @@ TEST_F(LpScrollTest, EveryOwnersListOpensNewestWithNamesAndEditsEachRowForItsOwn
     std::vector<std::string> propietarios;
     LpsAnswer([&propietarios](TLpForm& f) {
         propietarios.push_back(f.ClBevel ? f.ClBevel->Caption() + ":" + std::to_string(+f.Liquidacion().Propietario) : "");
-        f.Importe->SetCaption("2,50");
-        EXPECT_EQ(f.Accept(), 0);
+        TypeField(*f.Importe, "2,50");
+        testhelp::Click(*f.Bar->AcceptButton());
     });
     ListCommand(*list, 8, TScrollLpPanel::kComandoSeleccionar);
     ListWait(*list);
-    list->Grid()->SetRow(9);
-    list->DblClickRow(list->Grid());
+    DoubleClickGridRow(*list->Grid(), 9);
     ListWait(*list);
     EXPECT_THAT(propietarios, ElementsAre("Propietario:7", "Propietario:8"));
     const auto pagos = StoredInKeyOrder<LP_RECORD>("LPFECL");
@@ -261,6 +264,8 @@ TEST_F(LpScrollTest, OneOwnersListShowsThePeriodTextAndEntersOnAccount)
     (void)LpsPago(8, Day(17, 4, 2026), nullptr, 70);
     auto form = CreateUnique<TScrollLpForm>(nullptr);
     form->SetClRecord(Client(7, "GARCIA", "Ana", "11111111H"));
+    form->Show();
+    testhelp::ProcessEvents();
     ListWait(*form->List);
     EXPECT_EQ(form->LqBevel, nullptr);
     ASSERT_NE(form->ClBevel, nullptr);
@@ -269,8 +274,8 @@ TEST_F(LpScrollTest, OneOwnersListShowsThePeriodTextAndEntersOnAccount)
     EXPECT_THAT(LpsColumn(*form->List, kLpsColImporte), ElementsAre("2,00", "0,50"));
 
     LpsAnswer([](TLpForm& f) {
-        f.Importe->SetCaption("0,30");
-        EXPECT_EQ(f.Accept(), 0);
+        TypeField(*f.Importe, "0,30");
+        testhelp::Click(*f.Bar->AcceptButton());
     });
     ListCommand(*form->List, 1, TScrollLpPanel::kComandoIntroducir);
     ASSERT_EQ(shown_.size(), 1u);
@@ -335,6 +340,8 @@ TEST_F(LpScrollTest, BorrarTakesACollectionOffItsSettlementAfterTheQuestion)
     ASSERT_EQ(+LpsStoredLq(7).Pendiente, 0);
     auto form = CreateUnique<TScrollLpForm>(nullptr);
     form->SetLiquidacion(LpsStoredLq(7));
+    form->Show();
+    testhelp::ProcessEvents();
     ListWait(*form->List);
 
     std::vector<std::string> preguntas;
@@ -414,12 +421,14 @@ TEST_F(LpScrollTest, WhileReadingNothingMovesAndPagingShowsOnlyWholePages)
         todos.push_back(texto);
     }
 
+    holder_->Show();
     auto* list = Create<TScrollLpPanel>(holder_.get());
     list->SetParent(holder_.get());
     list->SetTipo('M');
     ASSERT_TRUE(list->Reading());
     EXPECT_EQ(list->Pages(), nullptr);  // the buffer is the reader's
-    // The page button and Enter, as the grid hands it on, with no event handled meanwhile.
+    // The page button and Enter, as the grid hands them on, with no event handled meanwhile (a
+    // click would let the reader end first).
     list->PageButtonClick(list->Grid(), 0);
     int enter = vk::Return;
     list->Grid()->OnScan(list->Grid(), enter);
@@ -438,14 +447,14 @@ TEST_F(LpScrollTest, WhileReadingNothingMovesAndPagingShowsOnlyWholePages)
     size_t desde = total - (pagina - 5);
     EXPECT_EQ(LpsColumn(*list, kLpsColImporte), trozo(desde, pagina - 5));  // the page buttons ignored
     for (int p = 0; p < 30 && desde > 0; ++p) {
-        list->PageButtonClick(list->Grid(), 0);
+        ClickPageButton(*list->Grid(), false);
         ListWait(*list);
         desde = desde > pagina ? desde - pagina : 0;
         EXPECT_EQ(LpsColumn(*list, kLpsColImporte), trozo(desde, pagina)) << desde;
     }
     EXPECT_EQ(desde, 0u);
     for (int p = 0; p < 30 && desde + pagina < total; ++p) {
-        list->PageButtonClick(list->Grid(), 1);
+        ClickPageButton(*list->Grid(), true);
         ListWait(*list);
         desde += pagina;
         EXPECT_EQ(LpsColumn(*list, kLpsColImporte), trozo(desde, std::min(pagina, total - desde))) << desde;

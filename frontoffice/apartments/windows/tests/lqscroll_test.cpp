@@ -29,6 +29,7 @@
 #include "frontoffice/client/records/liquida.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qform.h"
@@ -122,6 +123,7 @@ protected:
         auto* list = Create<TScrollLqPanel>(holder_.get());
         list->SetParent(holder_.get());
         list->SetTipo('M');
+        holder_->Show();
         ListWait(*list);
         return list;
     }
@@ -160,6 +162,8 @@ TEST_F(LqScrollTest, AnOwnersFormListsOnlyTheirsAndCollectionsEnteredShowInTheRo
     const LQ_RECORD lq = ApartSettlement(7, Day(14, 4, 2026), 600);
     auto form = CreateUnique<TScrollLqForm>(nullptr);
     form->SetClRecord(cl7_);
+    form->Show();
+    testhelp::ProcessEvents();
     ListWait(*form->List);
     EXPECT_EQ(form->Caption(), "Liquidaciones");
     ASSERT_NE(form->ClBevel, nullptr);
@@ -181,7 +185,7 @@ TEST_F(LqScrollTest, AnOwnersFormListsOnlyTheirsAndCollectionsEnteredShowInTheRo
         ListCommand(*f.List, 1, TScrollLpPanel::kComandoIntroducir);
         ListWait(*f.List);
     };
-    onLpForm_ = [](TLpForm& f) { EXPECT_EQ(f.Accept(), 0); };
+    onLpForm_ = [](TLpForm& f) { testhelp::Click(*f.Bar->AcceptButton()); };
     ListCommand(*form->List, 2, TScrollLqPanel::kComandoCobros);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(+LqsStoredLq(7, lq.Fecha).Cobrado, 600);
@@ -220,8 +224,7 @@ TEST_F(LqScrollTest, SeleccionarDetalleAndDoubleClickOpenTheSameDetailAndOnlySel
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         if (c.command == 0) {
-            list->Grid()->SetRow(2);
-            list->DblClickRow(list->Grid());
+            DoubleClickGridRow(*list->Grid(), 2);
         } else ListCommand(*list, 2, c.command);
         ListWait(*list);
         EXPECT_EQ(ListCell(*list, kLqsColPendiente, 2), c.pendiente);
@@ -240,7 +243,7 @@ TEST_F(LqScrollTest, ImprimirStartsTheSettlementDocumentInPreviewAndAReadOnlyLis
     onQh_ = [](TScrollQhForm& f) {
         ListWait(f);
         ListWait(*f.LpBevel->List);
-        f.PrintButton->Click();
+        testhelp::Click(*f.PrintButton);
     };
     ListCommand(*list, 1, TScrollLqPanel::kComandoDetalle);
     const auto runs = TListingRecorder::Runs();
@@ -285,6 +288,8 @@ TEST_F(LqScrollTest, TheDetailShowsItsApartmentsAndCarriesCollectionsAndChargesT
     }
     auto form = CreateUnique<TScrollQhForm>(nullptr);
     form->SetCliente(cl7_);
+    form->Show();
+    testhelp::ProcessEvents();
     form->SetLiquidacion(lq);
     ListWait(*form);
     ListWait(*form->LpBevel->List);
@@ -298,8 +303,8 @@ TEST_F(LqScrollTest, TheDetailShowsItsApartmentsAndCarriesCollectionsAndChargesT
 
     // A collection entered in the payments box: "Pendiente" at once.
     onLpForm_ = [](TLpForm& f) {
-        f.Importe->SetCaption("30,00");
-        EXPECT_EQ(f.Accept(), 0);
+        TypeField(*f.Importe, "30,00");
+        testhelp::Click(*f.Bar->AcceptButton());
     };
     ListCommand(*form->LpBevel->List, 1, TScrollLpPanel::kComandoIntroducir);
     ListWait(*form->LpBevel->List);

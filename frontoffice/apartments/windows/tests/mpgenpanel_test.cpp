@@ -68,6 +68,8 @@ protected:
         p->SetBounds(0, 50, 400, 200);
         p->SetTipo(tipo);
         p->ControlToDisable = exit_;
+        host_->Show();
+        testhelp::ProcessEvents();
         return p;
     }
     // The texts of the confirmation asked, each answered with `respuesta`.
@@ -127,9 +129,9 @@ TEST_F(MpGenPanelTest, TheQuestionNamesThePeriodsDaysAndOtherPeriodsOrNoDoNothin
         SCOPED_TRACE(c.periodo);
         preguntas_.clear();
         auto* p = GenPagina(c.tipo);
-        p->AnyoBox->SetItemIndex(c.anyo);
-        p->PeriodoEdit->SetValue(int32_t{c.periodo});
-        p->Generar->Click();
+        if (c.anyo >= 0) { ASSERT_TRUE(testhelp::ChooseItem(*p->AnyoBox, c.anyo)); }  // -1: none chosen
+        TypeField(*p->PeriodoEdit, std::to_string(c.periodo));
+        testhelp::Click(*p->Generar);
         if (c.pregunta) {
             ASSERT_EQ(preguntas_.size(), 1u);
             EXPECT_THAT(preguntas_[0], testing::HasSubstr(std::string(c.pregunta) + "|"));
@@ -142,7 +144,7 @@ TEST_F(MpGenPanelTest, TheQuestionNamesThePeriodsDaysAndOtherPeriodsOrNoDoNothin
         EXPECT_TRUE(exit_->Enabled());
     }
     auto* vacia = GenPagina('R');
-    vacia->Generar->Click();  // an empty period edit reads 0
+    testhelp::Click(*vacia->Generar);  // an empty period edit reads 0
     EXPECT_THAT(preguntas_, testing::IsEmpty());
     EXPECT_THAT(StoredInKeyOrder<EG_RECORD>("EGRE"), testing::IsEmpty());
     EXPECT_THAT(Messages(), testing::IsEmpty());
@@ -186,10 +188,10 @@ TEST_F(MpGenPanelTest, DuringARunTheProgressBarReplacesTheButtonAndTheHolderCann
     for (char tipo : {'R', 'L'}) {
         SCOPED_TRACE(tipo);
         auto* p = GenPagina(tipo);
-        p->PeriodoEdit->SetValue(int32_t{7});
-        p->AnyoBox->SetItemIndex(1);
+        TypeField(*p->PeriodoEdit, "7");
+        ASSERT_TRUE(testhelp::ChooseItem(*p->AnyoBox, 1));
         GenResponder(mrYes);
-        p->Generar->Click();
+        testhelp::Click(*p->Generar);
         ASSERT_TRUE(p->Generando());
         EXPECT_FALSE(p->Generar->Visible());
         EXPECT_TRUE(p->ProgressBar->Visible());
@@ -218,12 +220,12 @@ TEST_F(MpGenPanelTest, TheOwnerFormComputesItsOwnersSettlementsOnlyAndClosesWhen
     form->SetCliente(cl);
     EXPECT_EQ(form->ClRecord, &cl);
     form->Show();
-    form->PeriodoEdit->SetValue(int32_t{0});
+    TypeField(*form->PeriodoEdit, "0");
     GenResponder(mrYes);
-    form->Generar->Click();
+    testhelp::Click(*form->Generar);
     EXPECT_THAT(preguntas_, testing::IsEmpty());  // period 0: nothing
-    form->PeriodoEdit->SetValue(int32_t{7});
-    form->Generar->Click();
+    TypeField(*form->PeriodoEdit, "7");
+    testhelp::Click(*form->Generar);
     ASSERT_EQ(preguntas_.size(), 1u);
     EXPECT_EQ(preguntas_[0], "¿Está seguro?|");
     ASSERT_TRUE(form->Generando());
@@ -274,15 +276,15 @@ TEST_F(MpGenPanelTest, EachRunEndsInOneSummaryWindowNamingWhatItWrote)
             form = CreateUnique<TClGenForm>(nullptr);
             form->SetCliente(cl);
             form->Show();
-            form->PeriodoEdit->SetValue(int32_t{7});
-            form->AnyoBox->SetItemIndex(1);
+            TypeField(*form->PeriodoEdit, "7");
+            ASSERT_TRUE(testhelp::ChooseItem(*form->AnyoBox, 1));
             testhelp::Click(*form->Generar);
             GenEsperar([&] { return form->Generando(); });
             EXPECT_FALSE(form->Visible());  // closed once its summary was seen
         } else {
             auto* p = GenPagina(c.tipo);
-            p->PeriodoEdit->SetValue(int32_t{7});
-            p->AnyoBox->SetItemIndex(1);
+            TypeField(*p->PeriodoEdit, "7");
+            ASSERT_TRUE(testhelp::ChooseItem(*p->AnyoBox, 1));
             testhelp::Click(*p->Generar);
             GenEsperar([p] { return p->Generando(); });
             EXPECT_TRUE(holderUsable);

@@ -52,6 +52,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/standinwindow.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "libraries/testkit/filetext.h"
 
@@ -138,10 +139,9 @@ protected:
     }
     void MenuPopup(int32_t command, int row = 1)
     {
-        menu_->Propietarios->Grid()->SetRow(row);
-        TMenuItem* item = menu_->PopupPropietarios->Item(command);
-        ASSERT_NE(item, nullptr) << command;
-        item->Click();
+        ClickGridRow(*menu_->Propietarios->Grid(), row);
+        ASSERT_NE(menu_->PopupPropietarios->Item(command), nullptr) << command;
+        ChooseCommand(*menu_->PopupPropietarios, command);
     }
     static void MenuOperationMask(int op, int32_t mask)
     {
@@ -252,9 +252,9 @@ TEST_F(MultiPropiedadMenuTest, TheCommissionIsChangedWithTheBoxDisabledCancelWri
         for (TQButton* button : menu.Opciones->Buttons) EXPECT_EQ(button->Enabled(), expected) << button->Caption();
     };
     browsing(true);
-    menu.Comision->Edit->SetCaption("20");
+    TypeField(*menu.Comision->Edit, "20");
     browsing(false);
-    menu.ButtonClick(menu.Opciones);  // a press reaching the window meanwhile changes nothing
+    for (TQButton* button : menu.Opciones->Buttons) testhelp::Click(*button);  // disabled: nothing happens
     EXPECT_EQ(menu.PaginaVisible(), 9);
     testhelp::Click(*menu.ExitBar->CancelButton());
     browsing(true);
@@ -262,7 +262,7 @@ TEST_F(MultiPropiedadMenuTest, TheCommissionIsChangedWithTheBoxDisabledCancelWri
     EXPECT_EQ(menu.Comision->Edit->GetELongInt(), 0);
 
     for (int32_t valor : {20, 15}) {
-        menu.Comision->Edit->SetCaption(std::to_string(valor));
+        TypeField(*menu.Comision->Edit, std::to_string(valor));
         browsing(false);
         testhelp::Click(*menu.ExitBar->AcceptButton());
         browsing(true);
@@ -278,10 +278,10 @@ TEST_F(MultiPropiedadMenuTest, AChargeKindEnteredIsStoredByAcceptWhileADeletionL
     TMultiPropiedadMenu& menu = MenuOpen();
     MenuPress(54);
     TQtPanel& cargos = *menu.Cargos;
-    ASSERT_TRUE(cargos.NewRecord());
+    ChooseCommand(*cargos.PopupMenu, kTableCommandNew);
     EXPECT_TRUE(menu.Editing());
-    cargos.Descripcion->SetText("Limpieza");
-    cargos.Importe->SetValue(int32_t{3000});
+    TypeField(*cargos.Descripcion, "Limpieza");
+    TypeField(*cargos.Importe, "30,00");
     testhelp::Click(*menu.ExitBar->AcceptButton());
     EXPECT_FALSE(menu.Editing());
     ApartSettle();
@@ -292,13 +292,13 @@ TEST_F(MultiPropiedadMenuTest, AChargeKindEnteredIsStoredByAcceptWhileADeletionL
     EXPECT_EQ(+tabla.Rec<QT_RECORD>().Importe, 3000);
 
     // Cancel shows the stored kind again.
-    cargos.Descripcion->SetText("Pintura");
+    TypeField(*cargos.Descripcion, "Pintura");
     EXPECT_TRUE(menu.Editing());
     testhelp::Click(*menu.ExitBar->CancelButton());
     EXPECT_FALSE(menu.Editing());
     EXPECT_EQ(cargos.Descripcion->Text(), "Limpieza");
 
-    cargos.PopupMenu->Item(kTableCommandDelete)->Click();
+    ChooseCommand(*cargos.PopupMenu, kTableCommandDelete);
     EXPECT_FALSE(menu.Editing());
     ApartSettle();
     EXPECT_EQ(tabla.Count(), 0);

@@ -25,6 +25,7 @@
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/rebevel.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
@@ -130,6 +131,7 @@ protected:
         form_->Liquidacion = lq_;
         form_->SetCliente(Client(7, "GARCIA", "Ana", "11111111H"));
         form_->SetLiqHab(qh);
+        form_->Show();
         QcsWait();
         return *form_;
     }
@@ -146,10 +148,9 @@ protected:
     }
     void QcsCommand(int row, int32_t command)
     {
-        form_->Grid()->SetRow(row);
-        TMenuItem* item = form_->PopupMenu()->Item(command);
-        ASSERT_NE(item, nullptr) << command;
-        item->Click();
+        ClickGridRow(*form_->Grid(), row);
+        ASSERT_NE(form_->PopupMenu()->Item(command), nullptr) << command;
+        ChooseCommand(*form_->PopupMenu(), command);
         QcsWait();
     }
     // Each charge form shown: its charge kept, `fn` run, then closed.
@@ -194,8 +195,7 @@ TEST_F(QcScrollTest, OnlyAChargeOfAKindWithoutAFixedAmountOpensByCommandOrDouble
         for (bool dobleClick : {false, true}) {
             opened_.clear();
             if (dobleClick) {
-                form.Grid()->SetRow(c.row);
-                form.DblClickRow(form.Grid());
+                DoubleClickGridRow(*form.Grid(), c.row);
                 QcsWait();
             } else {
                 QcsCommand(c.row, TScrollQcForm::kComandoSeleccionar);

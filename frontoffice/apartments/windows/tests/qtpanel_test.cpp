@@ -19,6 +19,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/masterdata/codebox.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tform.h"
 
 namespace {
@@ -57,6 +58,9 @@ protected:
         testhelp::ProcessEvents();
         return page;
     }
+    // The page stands on the multi-property menu, whose exit bar's "Aceptar" saves it (the menu's
+    // tests press it); alone it has no accept of its own.
+    static void Save(TQtPanel& page) { page.SaveRecord(); }
     static std::vector<int32_t> QtKeys()
     {
         TSyncTable copy;
@@ -89,8 +93,8 @@ TEST_F(QtPanelTest, ARenumberedKindLeavesOneRecordAndOneLineUnderItsNewNumber)
     ASSERT_EQ(numbers.size(), 49u);
     EXPECT_EQ(numbers[0], "1");
     EXPECT_EQ(numbers[1], "3");
-    page->Number->SetItemIndex(page->Number->Items().IndexOf("7"));
-    page->SaveRecord();
+    ChooseText(*page->Number, "7");
+    Save(*page);
     ASSERT_EQ(page->LastSaveResult(), 0);
     ApartSettle();
     EXPECT_THAT(QtKeys(), ElementsAre(2, 7));
@@ -105,11 +109,11 @@ TEST_F(QtPanelTest, ANewKindIsStoredWithItsDescriptionCutAndANegativeAmount)
     TQtPanel* page = QtPut();
     EXPECT_EQ(page->Importe->EType(), 'M');
     ASSERT_NE(page->PopupMenu->Item(kTableCommandNew), nullptr);
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_EQ(page->Number->Text(), "1");
-    page->Descripcion->SetText("Limpieza general de la terraza");  // 30 characters
-    page->Importe->SetValue(int32_t{-1500});
-    page->SaveRecord();
+    TypeField(*page->Descripcion, "Limpieza general de la terraza");  // 30 characters
+    TypeField(*page->Importe, "-15,00");
+    Save(*page);
     ASSERT_EQ(page->LastSaveResult(), 0);
     ApartSettle();
     const QT_RECORD stored = QtStored(1);
@@ -122,11 +126,11 @@ TEST_F(QtPanelTest, WithFiftyKindsANewOneHasNoNumberAndIsRefused)
 {
     for (int32_t n = 1; n <= 50; ++n) ApartStore("MPCARGOS", QtKind(n, "Cargo " + std::to_string(n)));
     TQtPanel* page = QtPut();
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_THAT(Lines(*page->Number), IsEmpty());
     EXPECT_EQ(page->Number->ItemIndex(), -1);
-    page->Descripcion->SetText("Otro");
-    page->SaveRecord();
+    TypeField(*page->Descripcion, "Otro");
+    Save(*page);
     EXPECT_EQ(page->LastSaveResult(), kSinNumeroCargo);
     EXPECT_THAT(boxes_, ElementsAre("No quedan números libres para conceptos de cargo"));
     ApartSettle();
@@ -151,7 +155,7 @@ TEST_F(QtPanelTest, BorrarDeletesTheKindShownAndOneDeletedElsewhereSendsNothing)
     ApartStore("MPCARGOS", QtKind(1, "Limpieza"));
     ApartStore("MPCARGOS", QtKind(2, "Comunidad"));
     TQtPanel* page = QtPut();
-    page->PopupMenu->Item(kTableCommandDelete)->Click();  // kind 1, shown first
+    ChooseCommand(*page->PopupMenu, kTableCommandDelete);  // kind 1, shown first
     ApartSettle();
     EXPECT_THAT(QtKeys(), ElementsAre(2));
     EXPECT_THAT(Lines(*page->ListBox), ElementsAre("Comunidad"));
@@ -161,7 +165,7 @@ TEST_F(QtPanelTest, BorrarDeletesTheKindShownAndOneDeletedElsewhereSendsNothing)
     ASSERT_TRUE(theirs.Find(2));
     ASSERT_EQ(theirs.Delete(), 0);
     SyncCatalog().WaitForNotices();  // this copy knows, the posted refill has not run yet
-    page->PopupMenu->Item(kTableCommandDelete)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandDelete);
     EXPECT_THAT(Messages(), IsEmpty());
     ApartSettle();
     EXPECT_THAT(QtKeys(), IsEmpty());

@@ -4,6 +4,7 @@
 
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
 
@@ -92,4 +93,31 @@ void ChooseCommand(TQPopupMenu& menu, int32_t command)
     TMenuItem* item = menu.Item(command);
     menu.CloseMenu();
     ChooseMenuItem(item);
+}
+
+void EmptyField(TControl& field)
+{
+    if (!field.Showing() || !field.Enabled()) {
+        ADD_FAILURE() << "el campo no se puede teclear";
+        return;
+    }
+    field.SetFocus();
+    testhelp::ProcessEvents();
+    testhelp::PressKey(field, vk::Home);
+    testhelp::PressKey(field, vk::End | vk::ShiftFlag);
+    testhelp::PressKey(field, vk::Delete);
+    testhelp::PressKey(field, vk::Tab);
+    testhelp::ProcessEvents();
+}
+
+void ClickPageButton(TPageGrid& grid, bool next)
+{
+    TControl& buttons = grid.PageButtons();
+    if (!buttons.Showing() || !buttons.Enabled() || !grid.Enabled()) {
+        ADD_FAILURE() << "los botones de página no se pueden pulsar";
+        return;
+    }
+    const int h = buttons.Height();
+    testhelp::ClickAt(buttons, buttons.Width() / 2, next ? h / 4 : h - h / 4 - 1);
+    testhelp::ProcessEvents();
 }

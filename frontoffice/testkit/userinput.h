@@ -23,3 +23,11 @@ void TypeField(TControl& field, const std::string& text);
 void ChooseMenuItem(TMenuItem* item);
 // The menu opened by a right click on the shown control it belongs to, then its command chosen.
 void ChooseCommand(TQPopupMenu& menu, int32_t command);
+
+// A field emptied as the user empties it: the focus given, what it shows selected and deleted,
+// then Tab, so the field's exit runs. Refused as TypeField refuses.
+void EmptyField(TControl& field);
+
+// A page grid's page button clicked: its lower half (the next page) or its upper half (the
+// previous one); refused (a test failure, nothing sent) while the buttons are hidden or disabled.
+void ClickPageButton(TPageGrid& grid, bool next);

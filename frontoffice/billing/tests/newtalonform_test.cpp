@@ -86,16 +86,6 @@ protected:
         testhelp::Click(*f.Bar->AcceptButton());
         testhelp::ProcessEvents();
     }
-    // What the field shows selected and deleted, then Tab.
-    static void Vaciar(TControl& field)
-    {
-        field.SetFocus();
-        testhelp::PressKey(field, vk::Home);
-        testhelp::PressKey(field, vk::End | vk::ShiftFlag);
-        testhelp::PressKey(field, vk::Delete);
-        testhelp::PressKey(field, vk::Tab);
-        testhelp::ProcessEvents();
-    }
 
     AG_RECORD agencia_{};
     std::vector<std::string> boxes_;
@@ -116,7 +106,7 @@ TEST_F(NewTalonFormTest, ANewCollectionNeedsAnAgencyAndADateAndMayHaveAmountZero
     EXPECT_EQ(f.AgenciaEdit->GetELongInt(), 0);  // the working agency again
 
     TypeField(*f.AgenciaEdit, "5");
-    Vaciar(*f.FechaEdit);
+    EmptyField(*f.FechaEdit);
     ClearMessages();
     Aceptar(f);
     EXPECT_THAT(Messages(), ElementsAre("Fecha errónea"));

@@ -28,7 +28,9 @@
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "frontoffice/testkit/listingrecorder.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 
 class CierreCajaTest : public CajaTest {
@@ -311,6 +313,8 @@ TEST_F(CierrePanelTest, PagingBackToAFullPageSelectsItsLastClosing)
     LR_RECORD visto{};
     panel->OnCierreSelected = [&](const LR_RECORD& r) { visto = r; };
     panel->SetBounds(0, 0, 300, 600);
+    form->Show();
+    testhelp::ProcessEvents();
     Wait(*panel);
     const int filas = panel->Grid()->RowCount() - 1;
     ASSERT_GT(filas, 5);
@@ -318,7 +322,7 @@ TEST_F(CierrePanelTest, PagingBackToAFullPageSelectsItsLastClosing)
     EXPECT_EQ(+visto.Fecha, 0);  // the current cash after the newest
     EXPECT_EQ(+visto.FechaAnterior, primero + 39);
 
-    panel->PageButtonClick(nullptr, 0);
+    ClickPageButton(*panel->Grid(), false);  // the previous page
     Wait(*panel);
     LR_RECORD ultimaFila{};
     std::memcpy(&ultimaFila, panel->Pages()->GetRecord(filas), sizeof ultimaFila);

@@ -13,6 +13,7 @@
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/ttimer.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ReadCreditCardTest, CancellingTheDialogOfAWorkersOperationChargesNothing)
     Application->OnModalForm = [&](TForm& form) {
         auto& f = dynamic_cast<TReadCreditCard&>(form);
         EXPECT_TRUE(IsMainThread());
-        f.CancelButton->Click();
+        testhelp::Click(*f.CancelButton);
         EXPECT_EQ(f.ModalResult(), mrCancel);
     };
     std::atomic<bool> done{false};

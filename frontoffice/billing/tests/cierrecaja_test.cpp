@@ -21,6 +21,7 @@
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/cashbook.h"
@@ -232,6 +233,8 @@ TEST_F(CierrePanelTest, TheListOpensOnTheCurrentCashAfterTheNewestClosingAndSele
     };
 
     panel->SetBounds(0, 0, 300, 600);  // an empty list: the current cash from day 0
+    form->Show();
+    testhelp::ProcessEvents();
     Wait(*panel);
     ASSERT_GT(avisos, 0);
     EXPECT_EQ(+visto.Fecha, 0);
@@ -245,15 +248,13 @@ TEST_F(CierrePanelTest, TheListOpensOnTheCurrentCashAfterTheNewestClosingAndSele
     EXPECT_EQ(+visto.FechaAnterior, d2);
     EXPECT_EQ(+visto.HoraAnterior, Hora(12, 0));
     EXPECT_EQ(panel->Grid()->InnerGrid().GetCell(1, 2), "12:00:00");
-    panel->Grid()->SetRow(2);
-    panel->RowSelected(2);
+    ClickGridRow(*panel->Grid(), 2);
     EXPECT_EQ(+visto.Fecha, d2);
-    panel->Grid()->SetRow(1);
-    panel->RowSelected(1);
+    ClickGridRow(*panel->Grid(), 1);
     EXPECT_EQ(+visto.Fecha, d1);
 
     Application->MessageLog.clear();
-    panel->BorrarCierre();  // an older row
+    ChooseCommand(dynamic_cast<TQPopupMenu&>(*panel->PopupMenu()), TCierrePanel::kBorrar);  // an older row
     ASSERT_FALSE(Application->MessageLog.empty());
     EXPECT_EQ(Application->MessageLog.back().Text, "No se puede borrar,\r\nhay cierres posteriores");
     EXPECT_EQ(Cierres(), 2);

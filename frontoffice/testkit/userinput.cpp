@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/updowndate.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
@@ -120,4 +123,27 @@ void ClickPageButton(TPageGrid& grid, bool next)
     const int h = buttons.Height();
     testhelp::ClickAt(buttons, buttons.Width() / 2, next ? h / 4 : h - h / 4 - 1);
     testhelp::ProcessEvents();
+}
+
+void ClickDateArrow(TUpDownDate& date, int days)
+{
+    TControl& arrows = *date.Arrows();
+    if (!arrows.Showing() || !arrows.Enabled() || !date.Enabled()) {
+        ADD_FAILURE() << "las flechas de la fecha no se pueden pulsar";
+        return;
+    }
+    const int h = arrows.Height();
+    testhelp::ClickAt(arrows, arrows.Width() / 2, days > 0 ? h - h / 4 - 1 : h / 4);
+    testhelp::ProcessEvents();
+}
+
+void ClickOptionButton(TButtonBox& box, int32_t n)
+{
+    for (TQButton* button : box.Buttons) {
+        if (button->Caption() != OptionButtons.at(static_cast<size_t>(n))) continue;
+        testhelp::Click(*button);
+        testhelp::ProcessEvents();
+        return;
+    }
+    ADD_FAILURE() << "no hay botón " << n;
 }

@@ -31,3 +31,13 @@ void EmptyField(TControl& field);
 // A page grid's page button clicked: its lower half (the next page) or its upper half (the
 // previous one); refused (a test failure, nothing sent) while the buttons are hidden or disabled.
 void ClickPageButton(TPageGrid& grid, bool next);
+
+class TUpDownDate;
+// A date's arrow clicked: the upper one (one day on) for +1, the lower one (one day back) for
+// -1; refused (a test failure, nothing sent) while the arrows are hidden or disabled.
+void ClickDateArrow(TUpDownDate& date, int days);
+
+class TButtonBox;
+// A button box's option button N clicked as it shows (its caption, "~" and all); refused (a test
+// failure, nothing sent) while the box holds none or it is hidden or disabled.
+void ClickOptionButton(TButtonBox& box, int32_t n);

@@ -69,10 +69,7 @@ protected:
     {
         ASSERT_TRUE(RunUntil([&] { return !f.Cierres()->Reading() && !f.Caja()->Reading() && !f.Cerrando(); }));
     }
-    static void Pulsar(TCajaForm& f, int32_t boton)
-    {
-        testhelp::Click(*testhelp::Find(*f.Botones(), TButtonBox::ButtonCaption(boton)));
-    }
+    static void Pulsar(TCajaForm& f, int32_t boton) { ClickOptionButton(*f.Botones(), boton); }
     static std::vector<std::string> Captions(TButtonBox& box)
     {
         std::vector<std::string> c;
@@ -244,7 +241,7 @@ TEST_F(CajaFormTest, CierreSaysWhenNoOperatorIsIdentifiedAndRefusesUnderOperador
             preguntas.push_back(pregunta);
             testhelp::Click(*testhelp::Find(f, "Si"));
         };
-        testhelp::Click(*testhelp::Find(*form->Botones(), TButtonBox::ButtonCaption(TCajaForm::kCierre)));
+        ClickOptionButton(*form->Botones(), TCajaForm::kCierre);
         Application->OnModalForm = nullptr;
         Wait(*form);
         EXPECT_EQ(preguntas, c.preguntas);

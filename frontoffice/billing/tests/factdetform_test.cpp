@@ -99,13 +99,7 @@ protected:
         t.Rec<GD_RECORD>() = gd;
         ASSERT_EQ(t.Add(), 0);
     }
-    void Print(int32_t boton)
-    {
-        TControl* button = testhelp::Find(*form_->Buttons, TButtonBox::ButtonCaption(boton));
-        ASSERT_NE(button, nullptr) << boton;
-        testhelp::Click(*button);
-        testhelp::ProcessEvents();
-    }
+    void Print(int32_t boton) { ClickOptionButton(*form_->Buttons, boton); }
     void Aceptar()
     {
         testhelp::Click(*form_->Bar->AcceptButton());

@@ -166,7 +166,7 @@ TEST_F(LcScrollTest, TheSecondPageHoldsTheListingMenuOfThePurchaseGroup)
     EXPECT_EQ(menu->Group, TLcScroll::kGrupoListados);
     EXPECT_TRUE(form_->Pagina1->Visible());
     EXPECT_FALSE(form_->Pagina2->Visible());
-    Pulsar(*testhelp::Find(*form_->Botones, TButtonBox::ButtonCaption(26)));  // "Listados"
+    ClickOptionButton(*form_->Botones, 26);  // "Listados"
     EXPECT_FALSE(form_->Pagina1->Visible());
     EXPECT_TRUE(form_->Pagina2->Visible());
 }

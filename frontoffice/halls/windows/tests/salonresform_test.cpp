@@ -145,14 +145,6 @@ protected:
         EXPECT_TRUE(testhelp::ClickTab(*f.Tabs, pagina)) << pagina;
         testhelp::ProcessEvents();
     }
-    // The date's upper arrow clicked: one day on.
-    static void DiaSiguiente(TUpDownDate& fecha)
-    {
-        TControl& arrows = *fecha.Arrows();
-        ASSERT_TRUE(arrows.Showing());
-        testhelp::ClickAt(arrows, arrows.Width() / 2, arrows.Height() - arrows.Height() / 4 - 1);
-        testhelp::ProcessEvents();
-    }
     static void TypeName(salones::TNewSalonForm& f, const std::string& nombre)
     {
         TypeField(*f.Ident->Cliente->NombreEdit, nombre);
@@ -292,10 +284,10 @@ TEST_F(THallFormsTest, EditingOneTabLocksTheOthersAndTheDayTabsShareTheirDate)
     ASSERT_NE(f->Cargos, nullptr);
     Pestana(*f, salones::TSalonResForm::kDetalle);
     // Moving the date on "Detalle" moves "Cargos", and the reverse.
-    DiaSiguiente(*f->Detalle->Pers()->FechaEdit());
+    ClickDateArrow(*f->Detalle->Pers()->FechaEdit(), +1);
     EXPECT_EQ(f->Cargos->GetFecha(), hoy + 1);
     Pestana(*f, salones::TSalonResForm::kCargos);
-    DiaSiguiente(*f->Cargos->Pers()->FechaEdit());
+    ClickDateArrow(*f->Cargos->Pers()->FechaEdit(), +1);
     EXPECT_EQ(f->Detalle->GetFecha(), hoy + 2);
     Pestana(*f, salones::TSalonResForm::kDetalle);
     TypeField(*f->Detalle->Pers()->FechaEdit()->Field(), ShowDate(hoy));  // the day typed back
@@ -481,7 +473,7 @@ TEST_F(THallFormsTest, ABookingWithInvoicesKeepsItsAgencyAndAReadOnlyOperatorEdi
     testhelp::Click(*f->Detalle->Salones()->Row(kVerde)->Sesion(2));
     EXPECT_FALSE(f->Detalle->Salones()->Row(kVerde)->Sesion(2)->Checked());
     EXPECT_FALSE(f->Editing());
-    DiaSiguiente(*f->Detalle->Pers()->FechaEdit());  // looking at another day is not editing
+    ClickDateArrow(*f->Detalle->Pers()->FechaEdit(), +1);  // looking at another day is not editing
     EXPECT_EQ(f->Detalle->GetFecha(), hoy + 1);
     EXPECT_FALSE(f->Editing());
 }
@@ -570,7 +562,7 @@ TEST_F(THallFormsTest, TheOpenersReachTheFormsByName)
     auto det = CreateUnique<TFactDetForm>(nullptr);
     det->SetFaRecord(fa);
     Mostrar(*det);
-    Pulsar(*testhelp::Find(*det->Buttons, TButtonBox::ButtonCaption(TFactDetForm::kRedodid)));
+    ClickOptionButton(*det->Buttons, TFactDetForm::kRedodid);
     EXPECT_THAT(abiertas_, ElementsAre(1, hoy + 3, 1));
     EXPECT_THAT(ventanas_, Contains(std::string("Nueva redodid de salones")));
 }

@@ -308,9 +308,15 @@ TEST_F(THallFormsTest, EditingOneTabLocksTheOthersAndTheDayTabsShareTheirDate)
         for (const SrSalon& e : d.Salones) verde = verde || (d.Fecha == hoy && e.Salon == kVerde && e.Sesiones == 2);
     EXPECT_TRUE(verde);
     (void)KeepImage(*f, "salonres-detalle");
-    for (int pagina : {salones::TSalonResForm::kAgencia, salones::TSalonResForm::kGeneral, salones::TSalonResForm::kCargos}) {
+    for (int pagina :
+         {salones::TSalonResForm::kAgencia, salones::TSalonResForm::kGeneral, salones::TSalonResForm::kExtras,
+          salones::TSalonResForm::kObservaciones, salones::TSalonResForm::kFacturas, salones::TSalonResForm::kCargos}) {
         Pestana(*f, pagina);
+        EXPECT_EQ(f->Tabs->PageIndex(), pagina);
         ExpectInsideParents(*f);
+        TControl& page = *f->Tabs->Page(pagina);  // the page's panel and what it holds, uncut
+        ExpectInsideParents(page);
+        for (int c = 0; c < page.ControlCount(); ++c) ExpectInsideParents(*page.Controls(c));
         (void)KeepImage(*f, "salonres-" + std::to_string(pagina));
     }
     // "Cargos" shown again: the date of "Detalle" and the halls it saved.

@@ -19,6 +19,7 @@
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/redodidtion/fbhandling.h"
 #include "frontoffice/testkit/userinput.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
@@ -98,8 +99,10 @@ TEST_F(BaseFormTest, TheStayOpensOnItsFirstDayAndADayTypedWithoutARecordShowsZer
 {
     AddDay(Day(1, 11, 2026), 2, {{2, 1, 8000}, {51, 2, 500}});
     AddDay(Day(2, 11, 2026), 3, {{2, 1, 8000}, {53, 3, 900}});
+    const testhelp::TScreenSize screen(1280, 1024);
     TBaseForm& f = Open();
     EXPECT_EQ(f.Caption(), "Base de factura");
+    ExpectLaidOut(f);                      // every room type and service in its own row, the header's captions whole
     EXPECT_EQ(f.Dia(), Day(1, 11, 2026));  // the stay from the form's own holder
     EXPECT_EQ(f.Stay->Personas(), 2);
     EXPECT_EQ(f.Rooms->GetCantidad(2), 1);

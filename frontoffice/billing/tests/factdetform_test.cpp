@@ -30,6 +30,7 @@
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/userinput.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -428,8 +429,10 @@ TEST_F(FactDetFormTest, WithInvoicesByOperatorNoPrintStartsUntilAnOperatorIsIden
 {
     SetOption(39, true);  // "Facturas con operador"
     ClearOperador();
+    const testhelp::TScreenSize screen(1600, 1200);
     TFactDetForm& f = Open(Factura('C', 100, 0));
     EXPECT_TRUE(f.Operador->Visible());
+    ExpectLaidOut(f);  // the operator's row under its box's caption, the header's captions whole
     Application->OnModalForm = [](TForm& form) { form.Close(); };  // the identification is left
     Print(TFactDetForm::kImprimir);
     EXPECT_TRUE(pedidos_.empty());

@@ -29,6 +29,7 @@
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/userinput.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -51,6 +52,7 @@ protected:
             }
             if (auto* limit = dynamic_cast<TLimitForm*>(&f)) {
                 ASSERT_EQ(limit->Caption(), "Borrar redodids");
+                ExpectLaidOut(*limit);  // each label whole, beside its own field
                 items_.clear();
                 for (int i = 0; i < limit->TipoBox->Items().Count(); ++i) items_.push_back(limit->TipoBox->Items()[i]);
                 if (tipo_ > 0) { EXPECT_TRUE(testhelp::ChooseItem(*limit->TipoBox, tipo_ - 1)); }

@@ -277,6 +277,7 @@ TEST_F(THallFormsTest, ANewBookingsAcceptWaitsForItsDataAndClosedDaysCannotBeTyp
 TEST_F(THallFormsTest, EditingOneTabLocksTheOthersAndTheDayTabsShareTheirDate)
 {
     Guardada(1, hoy, hoy + 2, {{kAzul, 1, 40000}});
+    const testhelp::TScreenSize screen(1600, 1200);  // the window as wide as its extras' list
     salones::TSalonRedodid r;
     auto f = Abrir(r, 1);
     EXPECT_EQ(f->Tabs->PageIndex(), salones::TSalonResForm::kDetalle);
@@ -313,10 +314,7 @@ TEST_F(THallFormsTest, EditingOneTabLocksTheOthersAndTheDayTabsShareTheirDate)
           salones::TSalonResForm::kObservaciones, salones::TSalonResForm::kFacturas, salones::TSalonResForm::kCargos}) {
         Pestana(*f, pagina);
         EXPECT_EQ(f->Tabs->PageIndex(), pagina);
-        ExpectInsideParents(*f);
-        TControl& page = *f->Tabs->Page(pagina);  // the page's panel and what it holds, uncut
-        ExpectInsideParents(page);
-        for (int c = 0; c < page.ControlCount(); ++c) ExpectInsideParents(*page.Controls(c));
+        ExpectLaidOut(*f);  // the page's panel and what it holds, uncut
         (void)KeepImage(*f, "salonres-" + std::to_string(pagina));
     }
     // "Cargos" shown again: the date of "Detalle" and the halls it saved.

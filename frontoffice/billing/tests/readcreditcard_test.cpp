@@ -10,6 +10,7 @@
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
@@ -46,6 +47,7 @@ TEST_F(ReadCreditCardTest, TheDialogClosesOnceTheCardIsComplete)
         EXPECT_EQ(f.Linea1->Caption(), "Pase la tarjeta de crédito por el lector,");
         EXPECT_EQ(f.Linea2->Caption(), "o pulse \"Cancelar");
         EXPECT_EQ(f.CancelButton->Caption(), "Cancelar operación");
+        ExpectLaidOut(f);  // the button's caption whole
         EXPECT_EQ(f.Timer->Interval(), 500);
         f.TimerTick(nullptr);  // no card yet: stays open
         EXPECT_EQ(f.ModalResult(), 0);

@@ -187,9 +187,13 @@ void TBaseForm::Resize()
     inResize_ = true;
     // y-up: the exit bar, the two concept boxes side by side, the stay panel, the header box.
     const int gap = GapWidth();
+    Rooms->Layout();  // each box's rows, its width and the height they need
+    Services->Layout();
     const int boxes = std::max(Rooms->Height(), Services->Height());
     Rooms->SetBounds(gap, TopPlusGap(*Bar) + gap, Rooms->Width(), boxes);
     Services->SetBounds(RightPlusGap(*Rooms), Rooms->Bottom(), Services->Width(), boxes);
+    Rooms->Layout();  // the rows hang from the boxes' top edges
+    Services->Layout();
     const int width = std::max({Services->Left() + Services->Width() - gap, Header->Width(), Stay->Width()});
     Stay->SetBounds(gap, TopPlusGap(*Rooms), width, Stay->Height());
     Header->SetBounds(gap, TopPlusGap(*Stay), width, Header->Height());

@@ -749,7 +749,7 @@ void TFactDetForm::Resize()
     OperadorLabel->SetBounds(gap, TopPlusGap(*AcumuladaLabel), label, h);
     Operador->SetBounds(RightPlusGap(*OperadorLabel), OperadorLabel->Bottom(), CharWidths(25), h);
     const int detailWidth = std::max(Iva->Width(), 2 * (label + edit) + 4 * gap) + 2 * gap;
-    const int detailHeight = TopPlusGap(*OperadorLabel) + 2 * gap;
+    const int detailHeight = TopPlusGap(*OperadorLabel) + CharHeights(1) + gap;  // under the box's caption
     const int boxesHeight = std::max(detailHeight, Header->Height());
     Detalles->SetBounds(gap, TopPlusGap(*Bar) + gap, detailWidth, boxesHeight);
     Header->SetBounds(RightPlusGap(*Detalles), Detalles->Bottom(), Header->Width(), boxesHeight);

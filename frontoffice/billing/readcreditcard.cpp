@@ -39,6 +39,7 @@ void TReadCreditCard::Resize()
     if (!Arranging && Linea1 && Linea2 && CancelButton) {
         Arranging = true;
         const int gap = GapWidth();
+        CancelButton->SetWidth(std::max(CancelButton->Width(), TextWidth(CancelButton->Caption()) + 4 * gap));  // caption whole
         CancelButton->SetBottom(gap);
         Linea2->SetBottom(TopPlusGap(*CancelButton));
         Linea2->SetLeft(gap);

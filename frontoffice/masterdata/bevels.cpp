@@ -50,11 +50,12 @@ TLabel* Label(TControl* owner, const char* caption)
     return l;
 }
 
-// The label left of its control, centred on the control's row.
+// The label left of its control, centred on the control's row, as wide as its caption.
 void PlaceRow(TLabel* label, int labelLeft, TControl* control, int controlLeft, int bottom)
 {
     control->SetLeft(controlLeft);
     control->SetBottom(bottom);
+    label->SetWidth(std::max(label->Width(), TextWidth(label->Caption())));
     label->SetLeft(labelLeft);
     label->SetBottom(bottom + (control->Height() - label->Height()) / 2);
 }

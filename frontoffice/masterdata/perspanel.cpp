@@ -60,7 +60,11 @@ void TPersPanel::SetupComponent()
     fechaEdit_ = Create<TUpDownDate>(this);
     fechaEdit_->SetParent(this);
     fechaEdit_->OnChange = [this](TObject* sender) { FechaChange(sender); };
-    fechaEdit_->Field()->OnExit = [this](TObject*) { RaiseExit(); };
+    // The date field reads what was typed as it is left, then the panel's exit.
+    fechaEdit_->Field()->OnExit = [this, leerFecha = fechaEdit_->Field()->OnExit](TObject* sender) {
+        if (leerFecha) leerFecha(sender);
+        RaiseExit();
+    };
     personasEdit_ = NumberEdit(this);
     gratisEdit_ = NumberEdit(this);
     nochesEdit_ = NumberEdit(this);

@@ -10,6 +10,7 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/foundation/windows/updowndate.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tlistbox.h"
@@ -122,11 +123,12 @@ void EmptyField(TControl& field)
     testhelp::ProcessEvents();
 }
 
-void PressOption(TButtonBox& box, int32_t n)
+void ClickOptionButton(TButtonBox& box, int32_t n)
 {
     for (TQButton* button : box.Buttons) {
-        if (button->Caption() != OptionButtons[static_cast<size_t>(n)]) continue;
+        if (button->Caption() != OptionButtons.at(static_cast<size_t>(n))) continue;
         testhelp::Click(*button);
+        testhelp::ProcessEvents();
         return;
     }
     ADD_FAILURE() << "no hay botón " << n;
@@ -140,8 +142,14 @@ void Retype(TControl& field, const std::string& text)
 
 void ClickPageButton(TPageGrid& grid, bool next)
 {
-    ASSERT_TRUE(grid.Showing()) << "la lista no está a la vista";
+    ASSERT_TRUE(grid.Showing() && grid.Enabled()) << "la lista no se puede pulsar";
     ClickArrow(grid.PageButtons(), next ? TUDBtnType::Down : TUDBtnType::Up);
+}
+
+void ClickDateArrow(TUpDownDate& date, int days)
+{
+    ASSERT_TRUE(date.Enabled()) << "la fecha está deshabilitada";
+    ClickArrow(*date.Arrows(), days > 0 ? TUDBtnType::Up : TUDBtnType::Down);
 }
 
 void ChooseText(TComboBox& box, const std::string& text)
@@ -174,4 +182,5 @@ void ClickArrow(TUpDown& arrows, TUDBtnType arrow)
     // Upright, as all of the program's are; y counts upwards: the upper half is Up.
     const int h = arrows.Height();
     testhelp::ClickAt(arrows, arrows.Width() / 2, arrow == TUDBtnType::Up ? h * 3 / 4 : h / 4);
+    testhelp::ProcessEvents();
 }

@@ -30,15 +30,21 @@ void ChooseMenuItem(TMenuItem* item);
 void ChooseCommand(TQPopupMenu& menu, int32_t command);
 
 // A field emptied as the user empties it: the focus given, what it shows selected and deleted,
-// then Tab. Refused as TypeField refuses.
+// then Tab, so the field's exit runs. Refused as TypeField refuses.
 void EmptyField(TControl& field);
 
 // A page grid's page buttons pressed as the mouse presses them: the lower arrow for the next page,
 // the upper one for the previous page; refused while the buttons are hidden or disabled.
 void ClickPageButton(TPageGrid& grid, bool next);
 
-// The button of option n ("Opciones") of a button box clicked; a failure when the box holds none.
-void PressOption(TButtonBox& box, int32_t n);
+class TUpDownDate;
+// A date's arrow clicked: the upper one (one day on) for +1, the lower one (one day back) for
+// -1; refused (a test failure, nothing sent) while the arrows are hidden or disabled.
+void ClickDateArrow(TUpDownDate& date, int days);
+
+// A button box's option button N clicked as it shows (its caption, "~" and all); refused (a test
+// failure, nothing sent) while the box holds none or it is hidden or disabled.
+void ClickOptionButton(TButtonBox& box, int32_t n);
 
 // The field typed over with text as TypeField does, or emptied as EmptyField does when text is empty.
 void Retype(TControl& field, const std::string& text);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -44,15 +45,23 @@ void TLimitForm::Resize()
     if (resizing_ || !Bar || !FechaEdit) return;
     resizing_ = true;
     const int gap = GapWidth();
-    FechaLabel->SetLeft(gap);
-    FechaLabel->SetBottom(TopPlusGap(*Bar) + 5 * gap);
-    TipoLabel->SetLeft(gap);
-    TipoLabel->SetBottom(TopPlusGap(*FechaLabel));
-    FechaEdit->SetLeft(RightPlusGap(*FechaLabel));
-    FechaEdit->SetBottom(FechaLabel->Bottom());
-    TipoBox->SetLeft(RightPlusGap(*TipoLabel));
-    TipoBox->SetBottom(TipoLabel->Bottom());
-    FitWidth(*TipoBox);
+    // Labels as wide as their captions, the fields in one column; the rows one gap apart, each
+    // label centred on its field.
+    int labels = 0;
+    for (TLabel* l : {TipoLabel, FechaLabel}) {
+        l->SetWidth(TextWidth(l->Caption()));
+        labels = std::max(labels, l->Width());
+    }
+    const int left = 2 * gap + labels;
+    FechaEdit->SetLeft(left);
+    FechaEdit->SetBottom(TopPlusGap(*Bar) + 2 * gap);
+    TipoBox->SetLeft(left);
+    TipoBox->SetBottom(TopPlusGap(*FechaEdit));
+    for (auto [label, field] : {std::pair<TLabel*, TControl*>{FechaLabel, FechaEdit}, {TipoLabel, TipoBox}}) {
+        label->SetLeft(gap);
+        label->SetBottom(field->Bottom() + (field->Height() - label->Height()) / 2);
+    }
+    FitWidth(TipoBox->Width() >= FechaEdit->Width() ? static_cast<TControl&>(*TipoBox) : *FechaEdit);
     FitHeight(*TipoBox);
     Bar->Resize();
     resizing_ = false;

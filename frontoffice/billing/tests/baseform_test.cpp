@@ -10,11 +10,18 @@
 
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/client/records/hatipo.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/foundation/windows/updowndate.h"
 #include "frontoffice/masterdata/conceptbox.h"
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/redodidtion/fbhandling.h"
+#include "frontoffice/testkit/userinput.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 
 using ::testing::ElementsAre;
 
@@ -76,6 +83,8 @@ protected:
     {
         form_ = CreateUnique<TBaseForm>(nullptr);
         form_->SetFaRecord(Invoice(2600001, 'T', Day(4, 11, 2026), 100, kLoc));
+        form_->Show();
+        testhelp::ProcessEvents();
         return *form_;
     }
     void TearDown() override
@@ -86,20 +95,26 @@ protected:
     std::unique_ptr<TBaseForm> form_;
 };
 
-TEST_F(BaseFormTest, TheStayOpensOnItsFirstDayAndADayOutsideItShowsZeros)
+TEST_F(BaseFormTest, TheStayOpensOnItsFirstDayAndADayTypedWithoutARecordShowsZeros)
 {
     AddDay(Day(1, 11, 2026), 2, {{2, 1, 8000}, {51, 2, 500}});
     AddDay(Day(2, 11, 2026), 3, {{2, 1, 8000}, {53, 3, 900}});
+    const testhelp::TScreenSize screen(1280, 1024);
     TBaseForm& f = Open();
     EXPECT_EQ(f.Caption(), "Base de factura");
+    ExpectLaidOut(f);                      // every room type and service in its own row, the header's captions whole
     EXPECT_EQ(f.Dia(), Day(1, 11, 2026));  // the stay from the form's own holder
     EXPECT_EQ(f.Stay->Personas(), 2);
     EXPECT_EQ(f.Rooms->GetCantidad(2), 1);
     EXPECT_EQ(f.Services->GetCantidad(51), 2);
-    f.SetDia(Day(2, 11, 2026));
+    TypeField(*f.Stay->FechaEdit()->Field(), ShowDate(Day(2, 11, 2026)));  // read as the field is left
+    EXPECT_EQ(f.Dia(), Day(2, 11, 2026));
     EXPECT_EQ(f.Services->GetCantidad(51), 0);
     EXPECT_EQ(f.Services->GetCantidad(53), 3);
-    f.SetDia(Day(20, 11, 2026));
+    TypeField(*f.Stay->FechaEdit()->Field(), ShowDate(Day(20, 11, 2026)));  // outside the stay: refused
+    EXPECT_EQ(f.Dia(), Day(2, 11, 2026));
+    TypeField(*f.Stay->FechaEdit()->Field(), ShowDate(Day(3, 11, 2026)));  // a day without a record
+    EXPECT_EQ(f.Dia(), Day(3, 11, 2026));
     EXPECT_EQ(f.Stay->Personas(), 0);
     EXPECT_EQ(f.Rooms->GetCantidad(2), 0);
     EXPECT_EQ(f.Services->GetCantidad(53), 0);
@@ -111,9 +126,9 @@ TEST_F(BaseFormTest, ASaveKeepsTheOtherCodesDropsThoseWithoutALineAndStoresTheDi
     // outside both boxes' ranges.
     AddDay(Day(1, 11, 2026), 2, {{2, 1, 8000}, {5, 1, 7000}, {25, 3, 10}, {51, 2, 500}, {57, 1, 12}, {80, 1, 7}});
     TBaseForm& f = Open();
-    f.Services->CantidadEdit(51)->SetValue<int16_t>(4);
-    f.Services->CantidadEdit(52)->SetValue<int16_t>(1);  // a service the day had not: price 0
-    f.AcceptClick(nullptr);
+    TypeField(*f.Services->CantidadEdit(51), "4");
+    TypeField(*f.Services->CantidadEdit(52), "1");  // a service the day had not: price 0
+    testhelp::Click(*f.Bar->AcceptButton());
     EXPECT_TRUE(Application->MessageLog.empty());
     const FB_RECORD fb = StoredDay(Day(1, 11, 2026));
     EXPECT_THAT(Slots(fb), ElementsAre(ElementsAre(2, 1, 8000, 9), ElementsAre(25, 3, 10, 9), ElementsAre(51, 4, 500, 9),

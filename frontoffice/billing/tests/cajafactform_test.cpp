@@ -10,14 +10,18 @@
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/tiva.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/cashbook.h"
+#include "frontoffice/masterdata/identbox.h"
 #include "frontoffice/masterdata/identpv.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -95,6 +99,17 @@ protected:
     {
         form_->SetLcRecord(Stored<LC_RECORD>("LIBCAJA", recno));
         form_->RecNo = recno;
+        Shown();
+    }
+    void Shown()
+    {
+        form_->Show();
+        testhelp::ProcessEvents();
+    }
+    void Pulsar(TControl& button)
+    {
+        testhelp::Click(button);
+        testhelp::ProcessEvents();
     }
     static LC_RECORD StoredLc(int32_t recno) { return Stored<LC_RECORD>("LIBCAJA", recno); }
 
@@ -123,8 +138,8 @@ TEST_F(CajaFactFormTest, TheTotalAddsEachClassVatAtTheInvoiceDateRoundedHalfAway
         SCOPED_TRACE(c.total);
         const int32_t recno = Factura(c.fecha, c.bases);
         Open(recno);
-        form_->Concepto->SetCaption("x");
-        ASSERT_EQ(form_->SaveRecord(), 0);
+        TypeField(*form_->Concepto, "x");
+        Pulsar(*form_->Bar->AcceptButton());
         EXPECT_EQ(+StoredLc(recno).Pago, c.total);
     }
     EXPECT_FALSE(form_->Ofrecida(4));
@@ -136,11 +151,10 @@ TEST_F(CajaFactFormTest, ChangingOnlyTheDateShowsTheOldRatesUntilSaved)
 {
     const int32_t recno = Factura(Day(10, 11, 2026), {0, 1000, 0, 0, 0});  // 4 % then, 5 % now
     Open(recno);
-    form_->FechaFactura->SetDate(Day(10, 12, 2026));
-    form_->Bases[1]->SetCaption(form_->Bases[1]->Caption());
-    form_->BaseExit();
+    TypeField(*form_->FechaFactura, ShowDate(Day(10, 12, 2026)));
+    TypeField(*form_->Bases[1], form_->Bases[1]->Caption());  // the base typed again and left
     EXPECT_EQ(form_->Importe->GetELongInt(), 1040);
-    ASSERT_EQ(form_->SaveRecord(), 0);
+    Pulsar(*form_->Bar->AcceptButton());
     EXPECT_EQ(+StoredLc(recno).Pago, 1050);
     EXPECT_EQ(form_->Importe->GetELongInt(), 1050);
     EXPECT_EQ(changes_, 1);
@@ -151,24 +165,26 @@ TEST_F(CajaFactFormTest, ASupplierIsRequiredAndANewInvoiceNeverTouchesAnotherOfT
     const int32_t otra = Factura(Day(10, 12, 2026), {100, 0, 0, 0, 0}, "Otra");
     const LC_RECORD antes = StoredLc(otra);
     form_->SetLcRecord(LC_RECORD{});
-    form_->RecNo = otra;                            // the opener's selected row
+    form_->RecNo = otra;  // the opener's selected row
+    Shown();
     EXPECT_FALSE(form_->DetalleButton->Enabled());  // never stored: no lines yet
-    form_->FechaFactura->SetDate(Day(10, 12, 2026));
-    form_->Concepto->SetCaption("Nueva");
-    EXPECT_EQ(form_->SaveRecord(), kProveedorObligatorio);
+    TypeField(*form_->FechaFactura, ShowDate(Day(10, 12, 2026)));
+    TypeField(*form_->Concepto, "Nueva");
+    Pulsar(*form_->Bar->AcceptButton());
     EXPECT_THAT(boxes_, ElementsAre("Proveedor obligatorio"));
     EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 1);
     EXPECT_TRUE(form_->Bar->Editing());
 
-    ASSERT_TRUE(form_->Proveedor->SetProveedor(7));
-    form_->Bases[0]->SetCaption("2");
-    ASSERT_EQ(form_->SaveRecord(), 0);
+    TypeField(*form_->Proveedor->NumeroEdit, "7");
+    TypeField(*form_->Bases[0], "2");
+    Pulsar(*form_->Bar->AcceptButton());
     EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 2);
     EXPECT_NE(form_->RecNo, otra);  // the record number the add gave
     EXPECT_EQ(StoredLc(form_->RecNo).Concepto.Text(), "Nueva");
     EXPECT_TRUE(form_->DetalleButton->Enabled());
-    form_->Concepto->SetCaption("Nueva 2");
-    ASSERT_EQ(form_->SaveRecord(), 0);
+    TypeField(*form_->Concepto, "Nueva 2");
+    Pulsar(*form_->Bar->AcceptButton());
+    EXPECT_EQ(StoredLc(form_->RecNo).Concepto.Text(), "Nueva 2");
     EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 2);
     const LC_RECORD despues = StoredLc(otra);
     EXPECT_EQ(std::memcmp(&antes, &despues, sizeof antes), 0);
@@ -183,13 +199,13 @@ TEST_F(CajaFactFormTest, PayingAStaleCopyChangesNothingAndAFreshOneEntersTheCash
     elsewhere.Concepto.SetTextCut("Cambiada");
     int32_t r = recno;
     ASSERT_EQ(GrabarLibCaja(elsewhere, r), 0);
-    EXPECT_NE(form_->Pagar(), 0);
+    Pulsar(*form_->PagarButton);
     EXPECT_EQ(+StoredLc(recno).Fecha, 0);
     EXPECT_EQ(StoredLc(recno).Concepto.Text(), "Cambiada");
 
     Open(recno);
     SetNow(Day(14, 12, 2026), Hora(13, 0));
-    ASSERT_EQ(form_->Pagar(), 0);
+    Pulsar(*form_->PagarButton);
     EXPECT_EQ(+StoredLc(recno).Fecha, Day(14, 12, 2026));
     EXPECT_EQ(+StoredLc(recno).Hora, Hora(13, 0));
     EXPECT_FALSE(form_->PagarButton->Visible());

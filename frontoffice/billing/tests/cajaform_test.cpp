@@ -29,6 +29,7 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -68,6 +69,7 @@ protected:
     {
         ASSERT_TRUE(RunUntil([&] { return !f.Cierres()->Reading() && !f.Caja()->Reading() && !f.Cerrando(); }));
     }
+    static void Pulsar(TCajaForm& f, int32_t boton) { ClickOptionButton(*f.Botones(), boton); }
     static std::vector<std::string> Captions(TButtonBox& box)
     {
         std::vector<std::string> c;
@@ -90,19 +92,19 @@ TEST_F(CajaFormTest, AnOldClosingShowsItsPeriodAndCajaActualReturnsToTheCurrentC
     Cierre(d1, Hora(12, 0), 100);
     Cierre(d2, Hora(12, 30), 200);
     auto form = CreateUnique<TCajaForm>(nullptr);
+    form->Show();
     Wait(*form);
     EXPECT_EQ(form->Caption(), "Caja");
     EXPECT_EQ(form->TituloVista()->Caption(), "Caja actual ");
     EXPECT_FALSE(form->Caja()->CierreMostrado());
     EXPECT_THAT(Captions(*form->Botones()), ::testing::Not(::testing::Contains(TButtonBox::ButtonCaption(44))));
 
-    form->Cierres()->Grid()->SetRow(2);
-    form->Cierres()->RowSelected(2);
+    ClickGridRow(*form->Cierres()->Grid(), 2);
     Wait(*form);
     EXPECT_EQ(form->TituloVista()->Caption(), "Caja de " + ShowDate(d1) + " 12:00:00 hasta " + ShowDate(d2) + " 12:30:00");
     EXPECT_TRUE(form->Caja()->CierreMostrado());
 
-    form->ButtonClick(TCajaForm::kCajaActual);
+    Pulsar(*form, TCajaForm::kCajaActual);
     Wait(*form);
     EXPECT_EQ(form->TituloVista()->Caption(), "Caja actual ");
     EXPECT_FALSE(form->Caja()->CierreMostrado());
@@ -160,6 +162,7 @@ TEST_F(CajaFormTest, CierreNeedsAnOperatorWhenTheOptionSaysSoAndAClosingAddsARow
     Mov(d2, Hora(9, 0), 1000);
     SetNow(d2, Hora(18, 0));
     auto form = CreateUnique<TCajaForm>(nullptr);
+    form->Show();
     Wait(*form);
     EXPECT_THAT(Captions(*form->Botones()), ::testing::Contains(TButtonBox::ButtonCaption(44)));
 
@@ -167,7 +170,7 @@ TEST_F(CajaFormTest, CierreNeedsAnOperatorWhenTheOptionSaysSoAndAClosingAddsARow
     Application->OnModalForm = [](TForm& f) {  // "¿Está seguro?"
         if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, "Si"));
     };
-    form->ButtonClick(TCajaForm::kCierre);
+    Pulsar(*form, TCajaForm::kCierre);
     Application->OnModalForm = nullptr;
     ASSERT_TRUE(form->Cerrando());
     EXPECT_FALSE(form->Bar()->Enabled());
@@ -183,7 +186,7 @@ TEST_F(CajaFormTest, CierreNeedsAnOperatorWhenTheOptionSaysSoAndAClosingAddsARow
     EXPECT_EQ(+form->Cierres()->Selected().FechaAnterior, d2);
     EXPECT_EQ(+form->Cierres()->Selected().HoraAnterior, Hora(18, 0));
 
-    form->ButtonClick(TCajaForm::kPendientes);
+    Pulsar(*form, TCajaForm::kPendientes);
     ASSERT_NE(form->Pendientes(), nullptr);
     EXPECT_TRUE(form->Pendientes()->Visible());
     EXPECT_FALSE(form->Caja()->Visible());
@@ -238,7 +241,7 @@ TEST_F(CajaFormTest, CierreSaysWhenNoOperatorIsIdentifiedAndRefusesUnderOperador
             preguntas.push_back(pregunta);
             testhelp::Click(*testhelp::Find(f, "Si"));
         };
-        testhelp::Click(*testhelp::Find(*form->Botones(), TButtonBox::ButtonCaption(TCajaForm::kCierre)));
+        ClickOptionButton(*form->Botones(), TCajaForm::kCierre);
         Application->OnModalForm = nullptr;
         Wait(*form);
         EXPECT_EQ(preguntas, c.preguntas);
@@ -279,9 +282,7 @@ TEST_F(CajaFormTest, TheCurrentCashShowsItsRunningBalanceAfterACashIncome)
         saldoVentana = lc->Saldo->Caption();
         testhelp::Click(*testhelp::Find(*lc->Bar, "Salir"));
     };
-    TMenuItem* introducir = form->Caja()->PopupMenu()->Item(50);
-    ASSERT_NE(introducir, nullptr);
-    introducir->Click();
+    ChooseCommand(dynamic_cast<TQPopupMenu&>(*form->Caja()->PopupMenu()), 50);  // "~Introducir"
     Application->OnModalForm = nullptr;
     Wait(*form);
     EXPECT_EQ(Trimmed(saldoVentana), "702,25");

@@ -17,8 +17,10 @@
 #include "frontoffice/client/records/libdet.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/cashbook.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
@@ -37,6 +39,8 @@ protected:
         host_ = CreateUnique<TForm>(nullptr);
         panel_ = Create<TCajaPanel>(host_.get());
         panel_->SetParent(host_.get());
+        host_->Show();
+        testhelp::ProcessEvents();
     }
     void TearDown() override
     {
@@ -117,7 +121,7 @@ protected:
     {
         for (int r = 1; r < panel_->Grid()->RowCount(); ++r)
             if (Cell("Concepto", r) == concepto) {
-                panel_->Grid()->SetRow(r);
+                ClickGridRow(*panel_->Grid(), r);
                 return;
             }
         ADD_FAILURE() << "no row " << concepto;
@@ -128,9 +132,8 @@ protected:
             if (f.Caption() == "Pedir conformidad") testhelp::Click(*testhelp::Find(f, confirm ? "Si" : "No"));
             else f.Close();
         };
-        TMenuItem* item = panel_->PopupMenu()->Item(n);
-        ASSERT_NE(item, nullptr) << "command " << n;
-        item->Click();
+        ASSERT_NE(panel_->PopupMenu()->Item(n), nullptr) << "command " << n;
+        ChooseCommand(dynamic_cast<TQPopupMenu&>(*panel_->PopupMenu()), n);
         Wait();
     }
     bool HasCommand(int n) const { return panel_->PopupMenu()->Item(n) != nullptr; }
@@ -340,7 +343,7 @@ TEST_F(CajaPanelTest, DetailOpensTheLinesOfAnInvoiceOnly)
     for (const char* concepto : {"Factura", "Movimiento"}) {
         Select(concepto);
         Application->OnModalForm = watch;
-        panel_->PopupMenu()->Item(46)->Click();
+        ChooseCommand(dynamic_cast<TQPopupMenu&>(*panel_->PopupMenu()), 46);
     }
     EXPECT_THAT(shown, ElementsAre("Detalle factura recibida"));
     EXPECT_THAT(lines, ElementsAre(1u));
@@ -362,20 +365,20 @@ TEST_F(CajaPanelTest, PayingFromTheFormDropsTheInvoiceFromThePendingListAndEditi
     Select("Primera");
     Application->OnModalForm = [](TForm& f) {
         auto& form = dynamic_cast<TCajaFactForm&>(f);
-        form.Concepto->SetCaption("Primera bis");
-        EXPECT_EQ(form.SaveRecord(), 0);
+        TypeField(*form.Concepto, "Primera bis");
+        testhelp::Click(*form.Bar->AcceptButton());
         f.Close();
     };
-    panel_->PopupMenu()->Item(1)->Click();
+    ChooseCommand(dynamic_cast<TQPopupMenu&>(*panel_->PopupMenu()), 1);
     EXPECT_FALSE(panel_->Reading());  // only the row is drawn again
     EXPECT_THAT(Conceptos(), UnorderedElementsAre("Primera bis", "Segunda"));
 
     Select("Segunda");
     Application->OnModalForm = [](TForm& f) {
-        EXPECT_EQ(dynamic_cast<TCajaFactForm&>(f).Pagar(), 0);
+        testhelp::Click(*dynamic_cast<TCajaFactForm&>(f).PagarButton);
         f.Close();
     };
-    panel_->PopupMenu()->Item(1)->Click();
+    ChooseCommand(dynamic_cast<TQPopupMenu&>(*panel_->PopupMenu()), 1);
     Wait();
     EXPECT_THAT(Conceptos(), ElementsAre("Primera bis"));
 }

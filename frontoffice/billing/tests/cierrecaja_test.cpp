@@ -21,6 +21,7 @@
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/cashbook.h"
@@ -28,7 +29,9 @@
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "frontoffice/testkit/listingrecorder.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 
 class CierreCajaTest : public CajaTest {
@@ -230,6 +233,8 @@ TEST_F(CierrePanelTest, TheListOpensOnTheCurrentCashAfterTheNewestClosingAndSele
     };
 
     panel->SetBounds(0, 0, 300, 600);  // an empty list: the current cash from day 0
+    form->Show();
+    testhelp::ProcessEvents();
     Wait(*panel);
     ASSERT_GT(avisos, 0);
     EXPECT_EQ(+visto.Fecha, 0);
@@ -243,15 +248,13 @@ TEST_F(CierrePanelTest, TheListOpensOnTheCurrentCashAfterTheNewestClosingAndSele
     EXPECT_EQ(+visto.FechaAnterior, d2);
     EXPECT_EQ(+visto.HoraAnterior, Hora(12, 0));
     EXPECT_EQ(panel->Grid()->InnerGrid().GetCell(1, 2), "12:00:00");
-    panel->Grid()->SetRow(2);
-    panel->RowSelected(2);
+    ClickGridRow(*panel->Grid(), 2);
     EXPECT_EQ(+visto.Fecha, d2);
-    panel->Grid()->SetRow(1);
-    panel->RowSelected(1);
+    ClickGridRow(*panel->Grid(), 1);
     EXPECT_EQ(+visto.Fecha, d1);
 
     Application->MessageLog.clear();
-    panel->BorrarCierre();  // an older row
+    ChooseCommand(dynamic_cast<TQPopupMenu&>(*panel->PopupMenu()), TCierrePanel::kBorrar);  // an older row
     ASSERT_FALSE(Application->MessageLog.empty());
     EXPECT_EQ(Application->MessageLog.back().Text, "No se puede borrar,\r\nhay cierres posteriores");
     EXPECT_EQ(Cierres(), 2);
@@ -311,6 +314,8 @@ TEST_F(CierrePanelTest, PagingBackToAFullPageSelectsItsLastClosing)
     LR_RECORD visto{};
     panel->OnCierreSelected = [&](const LR_RECORD& r) { visto = r; };
     panel->SetBounds(0, 0, 300, 600);
+    form->Show();
+    testhelp::ProcessEvents();
     Wait(*panel);
     const int filas = panel->Grid()->RowCount() - 1;
     ASSERT_GT(filas, 5);
@@ -318,7 +323,7 @@ TEST_F(CierrePanelTest, PagingBackToAFullPageSelectsItsLastClosing)
     EXPECT_EQ(+visto.Fecha, 0);  // the current cash after the newest
     EXPECT_EQ(+visto.FechaAnterior, primero + 39);
 
-    panel->PageButtonClick(nullptr, 0);
+    ClickPageButton(*panel->Grid(), false);  // the previous page
     Wait(*panel);
     LR_RECORD ultimaFila{};
     std::memcpy(&ultimaFila, panel->Pages()->GetRecord(filas), sizeof ultimaFila);

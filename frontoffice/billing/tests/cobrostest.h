@@ -21,6 +21,7 @@
 #include "frontoffice/client/records/libcier.h"
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/records/talones.h"
+#include "frontoffice/client/records/tarjeta.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/helpers/options.h"
@@ -44,6 +45,17 @@ protected:
         TSyncTable& table = SyncCatalog().Table("GENDAT");
         table.Rec<GD_RECORD>() = gd;
         ASSERT_EQ(table.Add(), 0);
+    }
+    // A card type of TARJETA, offered by the payment-form boxes.
+    static void AddTarjeta(int32_t numero, const char* nombre)
+    {
+        TC_RECORD tc{};
+        tc.Estado = ' ';
+        tc.Numero = numero;
+        (void)tc.Nombre.SetText(nombre);
+        TSyncTable& tarjeta = SyncCatalog().Table("TARJETA");
+        tarjeta.Rec<TC_RECORD>() = tc;
+        ASSERT_EQ(tarjeta.Add(), 0);
     }
     // The agency kAgencia (no tax id) in AGENCIA and in its replicated summary AGTABLA, which the
     // windows look agencies up in; its record.

@@ -18,17 +18,22 @@
 #include "frontoffice/client/invoicehistory.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/bevels.h"
+#include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/testkit/userinput.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 
 using ::testing::ElementsAre;
 
@@ -79,6 +84,8 @@ protected:
     {
         form_ = CreateUnique<TFactDetForm>(nullptr);
         form_->SetFaRecord(fa);
+        form_->Show();
+        testhelp::ProcessEvents();
         return *form_;
     }
     void SetGendat(uint16_t cerrado, int32_t terminal)
@@ -93,7 +100,14 @@ protected:
         t.Rec<GD_RECORD>() = gd;
         ASSERT_EQ(t.Add(), 0);
     }
-    void Print(int32_t boton) { form_->ButtonClick(boton); }
+    void Print(int32_t boton) { ClickOptionButton(*form_->Buttons, boton); }
+    void Aceptar()
+    {
+        testhelp::Click(*form_->Bar->AcceptButton());
+        testhelp::ProcessEvents();
+    }
+    // The new number typed in the header, which debug mode opens to typing.
+    void Renumerar(int32_t numero) { TypeField(*form_->Header->Numero, std::to_string(numero)); }
     void WaitPrinted()
     {
         ASSERT_TRUE(RunUntil([&] { return form_->ButtonEnabled(TFactDetForm::kImprimir); }));
@@ -211,7 +225,7 @@ TEST_F(FactDetFormTest, PrintingFromThePreviewShowsTheNewCountAndTheAutomaticPdf
     EXPECT_EQ(f.Imprimido->Caption(), "0 veces imprimido");
     Print(TFactDetForm::kImprimir);
     WaitPrinted();
-    f.PrintFromPreview();  // the preview's print action
+    f.PrintFromPreview();  // the preview's print action: the print thread's stand-in shows no preview
     EXPECT_FALSE(f.ButtonEnabled(TFactDetForm::kImprimir));
     EXPECT_TRUE(f.Bar->ExitInactive());
     ASSERT_TRUE(RunUntil([&] { return pedidos_.size() >= 3 && f.ButtonEnabled(TFactDetForm::kImprimir); }));
@@ -229,10 +243,10 @@ TEST_F(FactDetFormTest, AcceptingACardPaymentWhereThereWasNoneSetsTheCashPartToZ
     FA_RECORD fa = Factura('C', 100, 0);
     fa.ImporteFormaPago = 50;  // left from before: must not survive the new card payment
     ASSERT_NE(Add(fa), 0);
+    ASSERT_NO_FATAL_FAILURE(AddTarjeta(3, "VISA"));
     TFactDetForm& f = Open(StoredFactura(2600001));
-    f.Header->Factura.FormaPago = 3;  // chosen in the header box
-    f.FieldChange(f.Header);
-    f.AcceptClick(nullptr);
+    EXPECT_TRUE(testhelp::ChooseItem(*f.Header->FormaPago, f.Header->FormaPago->Items().IndexOf("VISA")));
+    Aceptar();
     const FA_RECORD stored = StoredFactura(2600001);
     EXPECT_EQ(int16_t{stored.FormaPago}, 3);
     EXPECT_EQ(int32_t{stored.ImporteFormaPago}, 0);
@@ -247,7 +261,6 @@ TEST_F(FactDetFormTest, ANewNumberTakesTheInvoicesRecordsAlongOrNothingIsWritten
 {
     FA_RECORD fa = Factura('C', 100, 0);
     ASSERT_NE(Add(fa), 0);
-    ASSERT_NE(Add(Invoice(2600009, 'C', Day(3, 11, 2026), 5)), 0);  // a number already taken
     TDbIndex& pa = DbCatalog().Index("PAFAFE");
     pa.Clear();
     pa.Rec<PA_RECORD>().Estado = ' ';
@@ -270,13 +283,18 @@ TEST_F(FactDetFormTest, ANewNumberTakesTheInvoicesRecordsAlongOrNothingIsWritten
         return v;
     };
     const std::vector<int32_t> before = {2600001, 2600001, 2600001, 2600001, 0, 2600001, 2600009};
+    ASSERT_EQ(SetIniEntry(inikey::debug, "1"), 0);  // the header's number typed in debug mode
     TFactDetForm& f = Open(StoredFactura(2600001));
 
-    // Taken, or above the last number of the series (the next invoice would take it again): refused.
+    // Taken meanwhile, or above the last number of the series (the next invoice would take it
+    // again): refused.
     for (int32_t nuevo : {2600009, 2600010}) {
         SCOPED_TRACE(nuevo);
-        f.Header->NuevoNumero = nuevo;
-        f.AcceptClick(nullptr);
+        Renumerar(nuevo);
+        if (nuevo == 2600009) {  // taken by another workstation
+            ASSERT_NE(Add(Invoice(2600009, 'C', Day(3, 11, 2026), 5)), 0);
+        }
+        Aceptar();
         EXPECT_EQ(numbers(), before);
     }
     std::vector<std::string> avisos;
@@ -286,9 +304,9 @@ TEST_F(FactDetFormTest, ANewNumberTakesTheInvoicesRecordsAlongOrNothingIsWritten
     // A write failing in the middle of the group: as before.
     for (int n = 1; n <= 7; ++n) {  // history, PAGOS, LIBCAJA, FACTTARJ, EXTRAS, FACTURAS, commit
         SCOPED_TRACE(n);
-        f.Header->NuevoNumero = 2600002;
+        Renumerar(2600002);
         FailNthWrite(n);
-        f.AcceptClick(nullptr);
+        Aceptar();
         FailNthWrite(0);
         EXPECT_EQ(numbers(), before);
         EXPECT_EQ(int32_t{f.Factura().Numero}, 2600001);
@@ -297,8 +315,8 @@ TEST_F(FactDetFormTest, ANewNumberTakesTheInvoicesRecordsAlongOrNothingIsWritten
     ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
     EXPECT_TRUE(history.empty());
 
-    f.Header->NuevoNumero = 2600002;
-    f.AcceptClick(nullptr);
+    Renumerar(2600002);
+    Aceptar();
     EXPECT_EQ(numbers(), (std::vector<int32_t>{2600002, 2600002, 2600002, 2600002, 0, 2600002, 2600009}));
     EXPECT_EQ(int32_t{f.Factura().Numero}, 2600002);
     ASSERT_EQ(ReadInvoiceHistory(2600001, 'C', history), 0);
@@ -386,6 +404,7 @@ TEST_F(FactDetFormTest, DeletingIsRefusedWhileCashLinesCardOperationsOrExtrasNam
 TEST_F(FactDetFormTest, AnInvoiceChangedMeanwhileIsNotOverwrittenAndTheStoredOneIsShown)
 {
     ASSERT_NE(Add(Factura('C', 100, 0)), 0);
+    ASSERT_NO_FATAL_FAILURE(AddTarjeta(3, "VISA"));
     TFactDetForm& f = Open(StoredFactura(2600001));
     {
         TDbIndex& ix = DbCatalog().Index("FANUMERO");
@@ -396,8 +415,8 @@ TEST_F(FactDetFormTest, AnInvoiceChangedMeanwhileIsNotOverwrittenAndTheStoredOne
         ix.Rec<FA_RECORD>().Copias = 4;  // printed at another workstation meanwhile
         ASSERT_TRUE(ix.Update());
     }
-    f.Header->Factura.FormaPago = 3;
-    f.AcceptClick(nullptr);
+    EXPECT_TRUE(testhelp::ChooseItem(*f.Header->FormaPago, f.Header->FormaPago->Items().IndexOf("VISA")));
+    Aceptar();
     EXPECT_EQ(int16_t{StoredFactura(2600001).FormaPago}, 0);  // 9017: nothing stored
     EXPECT_EQ(int16_t{f.Factura().Copias}, 4);                // the stored invoice is shown
     EXPECT_EQ(f.Imprimido->Caption(), "4 veces imprimido");
@@ -410,8 +429,10 @@ TEST_F(FactDetFormTest, WithInvoicesByOperatorNoPrintStartsUntilAnOperatorIsIden
 {
     SetOption(39, true);  // "Facturas con operador"
     ClearOperador();
+    const testhelp::TScreenSize screen(1600, 1200);
     TFactDetForm& f = Open(Factura('C', 100, 0));
     EXPECT_TRUE(f.Operador->Visible());
+    ExpectLaidOut(f);  // the operator's row under its box's caption, the header's captions whole
     Application->OnModalForm = [](TForm& form) { form.Close(); };  // the identification is left
     Print(TFactDetForm::kImprimir);
     EXPECT_TRUE(pedidos_.empty());

@@ -17,6 +17,7 @@
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -26,9 +27,11 @@
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/extraform.h"
 #include "frontoffice/stay/resdetform.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
+#include "platform/classlib/testhelp.h"
 
 using ::testing::ElementsAre;
 
@@ -49,6 +52,8 @@ protected:
     TFactForm& Open()
     {
         form_ = CreateUnique<TFactForm>(nullptr);
+        form_->Show();
+        testhelp::ProcessEvents();
         return *form_;
     }
     void Wait()
@@ -70,10 +75,15 @@ protected:
         for (const auto& box : Application->MessageLog) texts.push_back(box.Text);
         return texts;
     }
+    void Command(int row, int32_t command)
+    {
+        ClickGridRow(*form_->Grid(), row);
+        ChooseCommand(dynamic_cast<TQPopupMenu&>(*form_->PopupMenu()), command);
+    }
     void Search(const std::string& text)
     {
-        form_->NumeroEdit->SetCaption(text);
-        form_->SearchButtonOnClick(form_->SearchButton);
+        TypeField(*form_->NumeroEdit, text);
+        testhelp::Click(*form_->SearchButton);
     }
 
     std::unique_ptr<TFactForm> form_;
@@ -103,7 +113,7 @@ TEST_F(FactFormTest, AnAgencysPendingFilterTogglesAndOpensOnTheOldestPendingInvo
     EXPECT_EQ(page.front(), Num(2600021 - static_cast<int32_t>(page.size()), 'T'));  // the newest page
     EXPECT_EQ(page.back(), Num(2600020, 'T'));
 
-    form_->PendientesButton->Click();
+    testhelp::Click(*form_->PendientesButton);
     Wait();
     EXPECT_EQ(form_->Pendientes(), 'P');
     EXPECT_EQ(form_->PendientesButton->Caption(), "Todas");
@@ -112,7 +122,7 @@ TEST_F(FactFormTest, AnAgencysPendingFilterTogglesAndOpensOnTheOldestPendingInvo
     EXPECT_EQ(page.front(), Num(2600004, 'T'));  // the oldest pending invoice first
     EXPECT_EQ(page.back(), Num(2600018, 'T'));
 
-    form_->PendientesButton->Click();
+    testhelp::Click(*form_->PendientesButton);
     Wait();
     EXPECT_EQ(form_->PendientesButton->Caption(), "Pendientes");
     EXPECT_EQ(Numbers().back(), Num(2600020, 'T'));
@@ -209,8 +219,7 @@ TEST_F(FactFormTest, ClosingTheDetailAfterACollectionRedrawsTheRowWithoutReading
         detail.TomarFactura(cobrada);
         f.Close();
     };
-    grid->SetRow(1);
-    form_->PopupMenu()->Item(TFactForm::kComandoSeleccionar)->Click();
+    Command(1, TFactForm::kComandoSeleccionar);
     EXPECT_FALSE(form_->Reading());  // no page read
     EXPECT_NE(Cell(4, 1), before);
     EXPECT_EQ(grid->CellColor(0, 1), TColor{0});
@@ -240,9 +249,8 @@ TEST_F(FactFormTest, TheListIsMadeByNameAndItsRowOpensTheRegisteredExtrasAndBook
         else seen.push_back(f.Caption());
         f.Close();
     };
-    form_->Grid()->SetRow(1);
-    form_->PopupMenu()->Item(TFactForm::kComandoExtras)->Click();
-    form_->PopupMenu()->Item(TFactForm::kComandoRedodid)->Click();
+    Command(1, TFactForm::kComandoExtras);
+    Command(1, TFactForm::kComandoRedodid);
     EXPECT_THAT(seen, ElementsAre("TExtraForm Extras de la factura 2600001", "Redodid 7001"));
 }
 
@@ -258,9 +266,9 @@ TEST_F(FactFormTest, ADateSearchShowsThePageFromTheHoldersFirstInvoiceOnOrAfterI
     Open().SetClRecord(Client(7));
     Wait();
     EXPECT_EQ(form_->Modo(), 'C');
-    form_->FechaEdit->SetDate(Day(5, 11, 2026));
+    TypeField(*form_->FechaEdit, ShowDate(Day(5, 11, 2026)));
     EXPECT_TRUE(form_->FechaRadio->Checked());
-    form_->SearchButtonOnClick(form_->SearchButton);
+    testhelp::Click(*form_->SearchButton);
     Wait();
     const std::vector<std::string> page = Numbers();
     ASSERT_FALSE(page.empty());

@@ -15,7 +15,9 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/recordstore/resultcodes.h"
+#include "platform/classlib/testhelp.h"
 
 using ::testing::IsEmpty;
 
@@ -34,6 +36,16 @@ protected:
         return recno;
     }
     static LC_RECORD Stored(int32_t recno) { return ::Stored<LC_RECORD>("LIBCAJA", recno); }
+    void Shown()
+    {
+        form_->Show();
+        testhelp::ProcessEvents();
+    }
+    void Aceptar()
+    {
+        testhelp::Click(*form_->Bar->AcceptButton());
+        testhelp::ProcessEvents();
+    }
     std::unique_ptr<TLcForm> form_;
 };
 
@@ -43,14 +55,15 @@ TEST_F(LcFormTest, ANewMovementIsDatedWhenOpenedAndSavedOnceThenUpdated)
     SetNow(d, Hora(9, 30));
     form_->SetModo('C');
     form_->SetLcRecord(LC_RECORD{});
+    Shown();
     EXPECT_TRUE(form_->Fecha->Visible());
     EXPECT_EQ(form_->Hora->Caption(), "09:30");
     SetNow(d, Hora(9, 45));  // typed a quarter of an hour later
-    form_->Concepto->SetCaption("Compra de sellos");
+    TypeField(*form_->Concepto, "Compra de sellos");
     EXPECT_TRUE(form_->Bar->Editing());
-    form_->Pago->SetValue(int32_t{1250});
-    form_->Cobro->SetValue(int32_t{300});
-    ASSERT_EQ(form_->Guardar(), 0);
+    TypeField(*form_->Pago, "12,50");
+    TypeField(*form_->Cobro, "3,00");
+    Aceptar();
     EXPECT_FALSE(form_->Bar->Editing());
     const int32_t recno = form_->RecNo();
     ASSERT_NE(recno, 0);
@@ -63,8 +76,8 @@ TEST_F(LcFormTest, ANewMovementIsDatedWhenOpenedAndSavedOnceThenUpdated)
     EXPECT_EQ(+s.Cobro, 300);  // both amounts are stored
     EXPECT_EQ(s.Concepto.Text(), "Compra de sellos");
 
-    form_->Pago->SetValue(int32_t{1500});
-    ASSERT_EQ(form_->Guardar(), 0);
+    TypeField(*form_->Pago, "15,00");
+    Aceptar();
     EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 1);
     EXPECT_EQ(form_->RecNo(), recno);
     EXPECT_EQ(+Stored(recno).Pago, 1500);
@@ -82,12 +95,13 @@ TEST_F(LcFormTest, InAClosedPeriodOnlyTheConceptChangesAndIsStored)
     form_->SetModo('C');
     form_->SetLcRecord(Stored(recno), recno);
     form_->SetReadOnly(true);
+    Shown();
     EXPECT_TRUE(form_->FormaPago->ReadOnly());
     EXPECT_TRUE(form_->Cobro->ReadOnly());
     EXPECT_TRUE(form_->Pago->ReadOnly());
     EXPECT_FALSE(form_->Concepto->ReadOnly());
-    form_->Concepto->SetCaption("Corregido");
-    ASSERT_EQ(form_->Guardar(), 0);
+    TypeField(*form_->Concepto, "Corregido");
+    Aceptar();
     const LC_RECORD s = Stored(recno);
     EXPECT_EQ(s.Concepto.Text(), "Corregido");
     EXPECT_EQ(+s.Cobro, 800);
@@ -109,8 +123,9 @@ TEST_F(LcFormTest, OfTwoMovementsWithOneDateAndTimeOnlyTheEditedOneChangesAlsoAf
 
     form_->SetModo('C');
     form_->SetLcRecord(Stored(rb), rb);
-    form_->Concepto->SetCaption("B1");
-    ASSERT_EQ(form_->Guardar(), 0);
+    Shown();
+    TypeField(*form_->Concepto, "B1");
+    Aceptar();
     EXPECT_EQ(Stored(rb).Concepto.Text(), "B1");
 
     // The second workstation changes B meanwhile: the form's copy is stale.
@@ -124,12 +139,13 @@ TEST_F(LcFormTest, OfTwoMovementsWithOneDateAndTimeOnlyTheEditedOneChangesAlsoAf
     });
     other.join();
     SetNow(d, Hora(10, 10));
-    form_->Concepto->SetCaption("B3");
-    EXPECT_EQ(form_->Guardar(), recordstore::kChanged);
+    TypeField(*form_->Concepto, "B3");
+    Aceptar();
+    EXPECT_EQ(Stored(rb).Concepto.Text(), "B2");       // refused: changed meanwhile
     EXPECT_EQ(form_->Record().Concepto.Text(), "B2");  // the stored version is held
     ClearMessages();
-    form_->Concepto->SetCaption("B4");
-    ASSERT_EQ(form_->Guardar(), 0);
+    TypeField(*form_->Concepto, "B4");  // typed again after the refusal
+    Aceptar();
     EXPECT_EQ(Stored(rb).Concepto.Text(), "B4");
     const LC_RECORD nowA = Stored(ra);
     EXPECT_EQ(std::memcmp(&nowA, &storedA, sizeof storedA), 0);  // never the other movement

@@ -13,10 +13,13 @@
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/cashbook.h"
+#include "frontoffice/testkit/userinput.h"
+#include "platform/classlib/testhelp.h"
 
 using ::testing::ElementsAre;
 
@@ -47,6 +50,8 @@ protected:
         form_.reset(dynamic_cast<TLcScroll*>(made.get()));
         ASSERT_NE(form_, nullptr);
         (void)made.release();
+        form_->Show();
+        testhelp::ProcessEvents();
     }
     void TearDown() override
     {
@@ -68,6 +73,17 @@ protected:
         lc.Concepto.SetTextCut(concepto);
         int32_t recno = 0;
         ASSERT_EQ(GrabarLibCaja(lc, recno), 0);
+    }
+    static void Pulsar(TControl& button)
+    {
+        testhelp::Click(button);
+        testhelp::ProcessEvents();
+    }
+    void Buscar(uint16_t fecha)
+    {
+        if (fecha == 0) EmptyField(*form_->FechaBusqueda);
+        else TypeField(*form_->FechaBusqueda, ShowDate(fecha));
+        Pulsar(*form_->BuscarButton);
     }
     void Wait()
     {
@@ -96,11 +112,11 @@ TEST_F(LcScrollTest, TheSwitchNamesWhatItShowsNextAndKeepsOnlyUnpaidInvoices)
     Wait();
     EXPECT_EQ(form_->PendientesButton->Caption(), "Sólo facturas pendientes");
     EXPECT_THAT(Conceptos(), ElementsAre("Pagada", "Pendiente"));
-    form_->PendientesClick();
+    Pulsar(*form_->PendientesButton);
     Wait();
     EXPECT_EQ(form_->PendientesButton->Caption(), "Todas las facturas");
     EXPECT_THAT(Conceptos(), ElementsAre("Pendiente"));
-    form_->PendientesClick();
+    Pulsar(*form_->PendientesButton);
     Wait();
     EXPECT_EQ(form_->PendientesButton->Caption(), "Sólo facturas pendientes");
     EXPECT_EQ(Conceptos().size(), 2u);
@@ -113,12 +129,11 @@ TEST_F(LcScrollTest, ASearchWithAnEmptyDateStartsAtTheBeginning)
     Wait();
     ASSERT_FALSE(Conceptos().empty());
     EXPECT_NE(Conceptos().front(), "F1");  // the list opens on its last page
-    form_->BuscarClick();
+    Buscar(0);
     Wait();
     ASSERT_FALSE(Conceptos().empty());
     EXPECT_EQ(Conceptos().front(), "F1");
-    form_->FechaBusqueda->SetDate(Day(10, 11, 2026));
-    form_->BuscarClick();
+    Buscar(Day(10, 11, 2026));
     Wait();
     ASSERT_FALSE(Conceptos().empty());
     EXPECT_EQ(Conceptos().front(), "F10");
@@ -138,8 +153,7 @@ TEST_F(LcScrollTest, InSupplierModeASearchNeverShowsAnotherSuppliersInvoices)
     EXPECT_THAT(Conceptos(), ElementsAre("Siete"));
     for (uint16_t fecha : {uint16_t{0}, Day(3, 12, 2026)}) {
         SCOPED_TRACE(fecha);
-        form_->FechaBusqueda->SetDate(fecha);
-        form_->BuscarClick();
+        Buscar(fecha);
         Wait();
         for (const std::string& c : Conceptos()) EXPECT_EQ(c, "Siete");
     }
@@ -152,8 +166,7 @@ TEST_F(LcScrollTest, TheSecondPageHoldsTheListingMenuOfThePurchaseGroup)
     EXPECT_EQ(menu->Group, TLcScroll::kGrupoListados);
     EXPECT_TRUE(form_->Pagina1->Visible());
     EXPECT_FALSE(form_->Pagina2->Visible());
-    form_->Botones->Button = 26;
-    form_->ButtonClick(form_->Botones);
+    ClickOptionButton(*form_->Botones, 26);  // "Listados"
     EXPECT_FALSE(form_->Pagina1->Visible());
     EXPECT_TRUE(form_->Pagina2->Visible());
 }

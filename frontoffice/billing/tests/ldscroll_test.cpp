@@ -14,9 +14,12 @@
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
+#include "frontoffice/testkit/userinput.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/types.h"
 
 using ::testing::IsEmpty;
@@ -150,19 +153,21 @@ TEST_F(LdScrollTest, TheWindowShowsTheFirstFifteenLinesAndSumsAllOfThemInRedWhil
     int changes = 0;
     form->OnChange = [&](TObject*) { ++changes; };
     form->SetLcRecord(f, recno);
+    form->Show();
+    testhelp::ProcessEvents();
     EXPECT_EQ(form->Lineas().size(), 17u);
     EXPECT_EQ(form->Grid->UsedRows(), TLdScroll::kFilas);
     EXPECT_EQ(form->Header->SumaDetalles->GetELongInt(), 1870);
     EXPECT_EQ(form->Header->SumaDetalles->Font().Color(), clBlack);
 
-    form->PopupClick(2);  // "~Introducir": numbered after the last line
+    ChooseCommand(*form->Popup, 2);  // "~Introducir": numbered after the last line
     EXPECT_EQ(+form->Editor->Linea.Linea, 18);
-    form->Editor->Cantidad->SetCaption("2");  // typed
-    form->Editor->Precio->SetCaption("5");
+    TypeField(*form->Editor->Cantidad, "2");
+    TypeField(*form->Editor->Precio, "5");
     ASSERT_NE(form->Editor->Precio->GetELongInt(), 0);
     EXPECT_EQ(form->Editor->Importe->GetELongInt(), 2 * form->Editor->Precio->GetELongInt());
     ASSERT_TRUE(form->Editor->Editing());
-    ASSERT_EQ(form->Editor->AcceptClick(), 0);
+    testhelp::Click(*form->Editor->Aceptar);
     EXPECT_EQ(form->Lineas().size(), 18u);
     EXPECT_EQ(+form->Lineas().back().Linea, 18);
     EXPECT_EQ(changes, 1);  // the sums changed the invoice

@@ -12,7 +12,7 @@
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/agtabla.h"
-#include "frontoffice/client/records/tarjeta.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -20,6 +20,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
@@ -40,13 +41,7 @@ protected:
         SetTime(9, 30);
         ClearOperador();
         ASSERT_NO_FATAL_FAILURE(agencia_ = AddAgenciaConTabla());
-        TC_RECORD visa{};
-        visa.Estado = ' ';
-        visa.Numero = kVisa;
-        (void)visa.Nombre.SetText("VISA");
-        TSyncTable& tarjeta = SyncCatalog().Table("TARJETA");
-        tarjeta.Rec<TC_RECORD>() = visa;
-        ASSERT_EQ(tarjeta.Add(), 0);
+        ASSERT_NO_FATAL_FAILURE(AddTarjeta(kVisa, "VISA"));
         Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
             boxes_.push_back(box.Text);
             return static_cast<int>(mrOk);
@@ -63,16 +58,34 @@ protected:
     {
         form_ = CreateUnique<TNewTalonForm>(nullptr);
         form_->SetAgRecord(agencia);
-        return *form_;
+        return Shown(*form_);
     }
     TNewTalonForm& Cambiar(const TA_RECORD& talon)
     {
         form_ = CreateUnique<TNewTalonForm>(nullptr);
         form_->SetAgRecord(agencia_);
         form_->SetTaRecord(talon);
-        return *form_;
+        return Shown(*form_);
     }
-    static void Recepcion(TNewTalonForm& f, bool on) { f.TipoBox->SetItemIndex(on ? 1 : 0); }
+    static TNewTalonForm& Shown(TNewTalonForm& f)
+    {
+        f.Show();
+        testhelp::ProcessEvents();
+        return f;
+    }
+    static void Recepcion(TNewTalonForm& f, bool on)
+    {
+        EXPECT_TRUE(testhelp::ChooseItem(*f.TipoBox, on ? TNewTalonForm::kItemRecepcion : TNewTalonForm::kItemBanco));
+    }
+    static void FormaPago(TNewTalonForm& f, const std::string& forma)
+    {
+        EXPECT_TRUE(testhelp::ChooseItem(*f.FormaPagoBox, f.FormaPagoBox->Items().IndexOf(forma)));
+    }
+    static void Aceptar(TNewTalonForm& f)
+    {
+        testhelp::Click(*f.Bar->AcceptButton());
+        testhelp::ProcessEvents();
+    }
 
     AG_RECORD agencia_{};
     std::vector<std::string> boxes_;
@@ -84,25 +97,23 @@ TEST_F(NewTalonFormTest, ANewCollectionNeedsAnAgencyAndADateAndMayHaveAmountZero
     TNewTalonForm& f = Nuevo(AG_RECORD{});
     EXPECT_EQ(f.Caption(), "Cobro de crédito");
     EXPECT_FALSE(f.AgenciaEdit->ReadOnly());  // no agency given: typed here
-    f.FechaEdit->SetDate(Day(10, 12, 2026));
-    f.AcceptClick();
+    TypeField(*f.FechaEdit, ShowDate(Day(10, 12, 2026)));
+    Aceptar(f);
     EXPECT_THAT(Messages(), ElementsAre("Agencia errónea"));
 
-    f.AgenciaEdit->SetText("77");
-    f.AgenciaExit();
+    TypeField(*f.AgenciaEdit, "77");
     EXPECT_THAT(boxes_, ElementsAre("Agencia no existe"));
     EXPECT_EQ(f.AgenciaEdit->GetELongInt(), 0);  // the working agency again
 
-    f.AgenciaEdit->SetText("5");
-    f.AgenciaExit();
-    f.FechaEdit->SetText("");
+    TypeField(*f.AgenciaEdit, "5");
+    EmptyField(*f.FechaEdit);
     ClearMessages();
-    f.AcceptClick();
+    Aceptar(f);
     EXPECT_THAT(Messages(), ElementsAre("Fecha errónea"));
     EXPECT_THAT(All<TA_RECORD>("TAFECHA"), IsEmpty());
 
-    f.FechaEdit->SetDate(Day(10, 12, 2026));
-    f.AcceptClick();
+    TypeField(*f.FechaEdit, ShowDate(Day(10, 12, 2026)));
+    Aceptar(f);
     const auto stored = All<TA_RECORD>("TAFECHA");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(+stored[0].Agencia, kAgencia);
@@ -110,6 +121,7 @@ TEST_F(NewTalonFormTest, ANewCollectionNeedsAnAgencyAndADateAndMayHaveAmountZero
     EXPECT_EQ(+stored[0].Numero, 1);
     EXPECT_EQ(+f.TaRecord().Numero, 1);  // the opener reads the stored collection back
     EXPECT_NE(+f.TaRecord().Sello, 0.0);
+    EXPECT_FALSE(f.Visible());  // a new collection closes the form
 }
 
 TEST_F(NewTalonFormTest, AFixedAgencyCannotBeTypedAndTheReceptionRowsFollowThePaymentForm)
@@ -119,13 +131,13 @@ TEST_F(NewTalonFormTest, AFixedAgencyCannotBeTypedAndTheReceptionRowsFollowThePa
     EXPECT_EQ(f.AgenciaEdit->GetELongInt(), kAgencia);
     EXPECT_TRUE(f.Control(TNewTalonForm::kBanco)->Visible());
     EXPECT_FALSE(f.FormaPagoBox->Visible());
-    f.IdentEdit->SetText("CHEQUE 1");
+    TypeField(*f.IdentEdit, "CHEQUE 1");
     Recepcion(f, true);  // the kind's change empties the bank rows
     EXPECT_EQ(f.IdentEdit->Text(), "");
     EXPECT_FALSE(f.Control(TNewTalonForm::kBanco)->Visible());
     EXPECT_TRUE(f.FormaPagoBox->Visible());
     EXPECT_FALSE(f.EfectivoEdit->Visible());  // "Efectivo" chosen
-    f.FormaPagoBox->SetCode(kVisa);
+    FormaPago(f, "VISA");
     EXPECT_TRUE(f.EfectivoEdit->Visible());
     EXPECT_TRUE(f.Bar->Editing());
 }
@@ -133,20 +145,20 @@ TEST_F(NewTalonFormTest, AFixedAgencyCannotBeTypedAndTheReceptionRowsFollowThePa
 TEST_F(NewTalonFormTest, AReceptionPaymentKeepsItsCardAndCashPartUnlessItIsAllCash)
 {
     struct Case {
-        int32_t forma;
-        const char* efectivo;
+        const char* forma;
+        const char* efectivo;  // typed only where the row shows
         int32_t formaGuardada, efectivoGuardado;
-    } cases[] = {{0, "0", 0, 0}, {kVisa, "0,50", kVisa, 50}, {kVisa, "2,00", 0, 0}};
+    } cases[] = {{"Efectivo", "", 0, 0}, {"VISA", "0,50", kVisa, 50}, {"VISA", "2,00", 0, 0}};
     int16_t numero = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.efectivo);
+        SCOPED_TRACE(c.forma + std::string(" ") + c.efectivo);
         TNewTalonForm& f = Nuevo(agencia_);
-        f.FechaEdit->SetDate(Day(10, 12, 2026));
-        f.ImporteEdit->SetText("2,00");  // typed in euros, stored in cents
+        TypeField(*f.FechaEdit, ShowDate(Day(10, 12, 2026)));
+        TypeField(*f.ImporteEdit, "2,00");  // typed in euros, stored in cents
         Recepcion(f, true);
-        f.FormaPagoBox->SetCode(c.forma);
-        f.EfectivoEdit->SetText(c.efectivo);
-        f.AcceptClick();
+        FormaPago(f, c.forma);
+        if (*c.efectivo) TypeField(*f.EfectivoEdit, c.efectivo);
+        Aceptar(f);
         const TA_RECORD t = StoredTalon(Day(10, 12, 2026), ++numero);
         EXPECT_EQ(+t.Importe, 200);
         EXPECT_EQ(+t.EnRecepcion, 1);
@@ -165,24 +177,26 @@ TEST_F(NewTalonFormTest, AChangeBelowTheAssignedAmountIsRefusedAndATransferredDa
 
     TNewTalonForm& f = Cambiar(t);
     EXPECT_TRUE(f.AgenciaEdit->ReadOnly());  // a stored collection keeps its agency
-    f.ImporteEdit->SetText("2,00");
-    f.AcceptClick();
+    TypeField(*f.ImporteEdit, "2,00");
+    Aceptar(f);
     EXPECT_THAT(Messages(), ElementsAre("Importe erróneo"));
     EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 500);
 
-    // Zero or negative amounts are kept as they are, even while assigned.
-    f.ImporteEdit->SetText("0");
-    f.AcceptClick();
+    // Zero or negative amounts are kept as they are, even while assigned; the refused amount is
+    // typed over.
+    TypeField(*f.ImporteEdit, "0");
+    Aceptar(f);
     EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 0);
     EXPECT_FALSE(f.Bar->Editing());  // a change leaves the form open, browsing
+    EXPECT_TRUE(f.Visible());
 
     std::vector<std::string> questions;
     Application->OnModalForm = [&](TForm& q) {
         questions.push_back(q.Caption());
         testhelp::Click(*testhelp::Find(q, "No"));
     };
-    f.FechaEdit->SetDate(Day(12, 12, 2026));
-    f.AcceptClick();
+    TypeField(*f.FechaEdit, ShowDate(Day(12, 12, 2026)));
+    Aceptar(f);
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(All<TA_RECORD>("TAFECHA").size(), 1u);
     EXPECT_EQ(+All<TA_RECORD>("TAFECHA")[0].Fecha, Day(10, 12, 2026));  // "No" changes nothing
@@ -192,10 +206,10 @@ TEST_F(NewTalonFormTest, TheFormKeepsTheCashMovementOfAReceptionCollection)
 {
     SetOption(kOptCajaNuevoTalon, true);
     TNewTalonForm& f = Nuevo(agencia_);
-    f.FechaEdit->SetDate(Day(14, 12, 2026));
-    f.ImporteEdit->SetText("2,00");
+    TypeField(*f.FechaEdit, ShowDate(Day(14, 12, 2026)));
+    TypeField(*f.ImporteEdit, "2,00");
     Recepcion(f, true);
-    f.AcceptClick();
+    Aceptar(f);
     auto movs = All<LC_RECORD>("LCFECHA");
     ASSERT_EQ(movs.size(), 1u);
     EXPECT_EQ(movs[0].Concepto.Text(), "COBRO CREDITO AG. 5");
@@ -203,15 +217,15 @@ TEST_F(NewTalonFormTest, TheFormKeepsTheCashMovementOfAReceptionCollection)
 
     SetTime(11, 0);
     TNewTalonForm& g = Cambiar(stored);
-    g.ImporteEdit->SetText("2,50");
-    g.AcceptClick();
+    TypeField(*g.ImporteEdit, "2,50");
+    Aceptar(g);
     movs = All<LC_RECORD>("LCFECHA");
     ASSERT_EQ(movs.size(), 1u);
     EXPECT_EQ(+movs[0].Cobro, 250);
     EXPECT_EQ(+movs[0].Hora, Hora(9, 30));  // its time and concept kept
 
     Recepcion(g, false);  // "Banco": the movement goes
-    g.AcceptClick();
+    Aceptar(g);
     EXPECT_THAT(All<LC_RECORD>("LCFECHA"), IsEmpty());
     EXPECT_EQ(+g.TaRecord().EnRecepcion, 0);
 }
@@ -220,12 +234,13 @@ TEST_F(NewTalonFormTest, CancelShowsTheWorkingCollectionAgain)
 {
     const TA_RECORD t = NuevoTalon(Day(10, 12, 2026), 500);
     TNewTalonForm& f = Cambiar(t);
-    f.ImporteEdit->SetText("9,00");
+    TypeField(*f.ImporteEdit, "9,00");
     Recepcion(f, true);
-    f.CancelClick();
-    f.ImporteEdit->Validate();
+    testhelp::Click(*f.Bar->CancelButton());
+    testhelp::ProcessEvents();
     EXPECT_EQ(f.ImporteEdit->GetELongInt(), 500);
     EXPECT_EQ(f.TipoBox->ItemIndex(), 0);
     EXPECT_FALSE(f.Bar->Editing());
+    EXPECT_FALSE(f.Bar->AcceptButton()->Visible());
     EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 500);
 }

@@ -16,6 +16,7 @@
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -47,6 +48,8 @@ protected:
     {
         form_ = CreateUnique<TPaForm>(nullptr);
         form_->SetTaRecord(talon);
+        form_->Show();
+        testhelp::ProcessEvents();
         return *form_;
     }
     static std::vector<std::string> Column(TPageGrid* grid, int col)
@@ -60,18 +63,11 @@ protected:
     // A double click on the amount of assignment row `row`, the amount typed, the edit left.
     static void CambiarImporte(TPaForm& form, int row, const std::string& typed)
     {
-        form.PAGRID->InnerGrid().SetCol(1);
-        form.PAGRID->SetRow(row);
-        form.PAGRID->OnDblClick(form.PAGRID);
+        DoubleClickGridRow(*form.PAGRID, row, 1);
         ASSERT_TRUE(form.Importe()->Visible());
-        form.Importe()->SetText(typed);
-        form.Importe()->Exit();
+        TypeField(*form.Importe(), typed);
     }
-    static void Asignar(TPaForm& form, int row)
-    {
-        form.FAGRID->SetRow(row);
-        form.FAGRID->OnDblClick(form.FAGRID);
-    }
+    static void Asignar(TPaForm& form, int row) { DoubleClickGridRow(*form.FAGRID, row); }
 
     std::unique_ptr<TPaForm> form_;
 };
@@ -131,15 +127,12 @@ TEST_F(PaFormTest, NothingHappensForAReadOnlyOperatorTheFirstColumnOrAnEmptyRow)
     Asignar(form, 3);  // an empty row
     EXPECT_TRUE(All<PA_RECORD>("PAAGFE").empty());
     Asignar(form, 1);
-    form.PAGRID->InnerGrid().SetCol(0);
-    form.PAGRID->SetRow(1);
-    form.PAGRID->OnDblClick(form.PAGRID);
+    DoubleClickGridRow(*form.PAGRID, 1, 0);
     EXPECT_FALSE(form.Importe()->Visible());
     SetOperadorIdentificado(7, true);
     Asignar(form, 1);
     EXPECT_EQ(+StoredFactura(kF2).Pendiente, 400);
-    form.PAGRID->InnerGrid().SetCol(1);
-    form.PAGRID->OnDblClick(form.PAGRID);
+    DoubleClickGridRow(*form.PAGRID, 1, 1);
     EXPECT_FALSE(form.Importe()->Visible());
 }
 
@@ -149,16 +142,16 @@ TEST_F(PaFormTest, PageButtonsMoveThroughMoreThanTenInvoicesAndAssignTheOneShown
     const TA_RECORD talon = NuevoTalon(Day(10, 12, 2026), 1000);
     TPaForm& form = Open(talon);
     ASSERT_EQ(Column(form.FAGRID, 0).size(), 10u);
-    form.FAGRIDBUTTONONCLICK(form.FAGRID, 1);
+    ClickPageButton(*form.FAGRID, true);
     EXPECT_EQ(form.PrimerPendiente(), 10);
     EXPECT_EQ(Column(form.FAGRID, 0).size(), 3u);  // 13 invoices
-    form.FAGRIDBUTTONONCLICK(form.FAGRID, 1);      // nothing further down
+    ClickPageButton(*form.FAGRID, true);           // nothing further down
     EXPECT_EQ(form.PrimerPendiente(), 10);
     const std::string shown = form.FAGRID->InnerGrid().GetCell(0, 3);
     Asignar(form, 3);
     EXPECT_THAT(Column(form.PAGRID, 0), ElementsAre(shown.substr(0, shown.find_last_not_of(' ') + 1)));
-    form.FAGRIDBUTTONONCLICK(form.FAGRID, 0);
-    form.FAGRIDBUTTONONCLICK(form.FAGRID, 0);  // not above the first
+    ClickPageButton(*form.FAGRID, false);
+    ClickPageButton(*form.FAGRID, false);  // not above the first
     EXPECT_EQ(form.PrimerPendiente(), 0);
 }
 

@@ -10,9 +10,11 @@
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/ttimer.h"
 
 namespace {
@@ -45,6 +47,7 @@ TEST_F(ReadCreditCardTest, TheDialogClosesOnceTheCardIsComplete)
         EXPECT_EQ(f.Linea1->Caption(), "Pase la tarjeta de crédito por el lector,");
         EXPECT_EQ(f.Linea2->Caption(), "o pulse \"Cancelar");
         EXPECT_EQ(f.CancelButton->Caption(), "Cancelar operación");
+        ExpectLaidOut(f);  // the button's caption whole
         EXPECT_EQ(f.Timer->Interval(), 500);
         f.TimerTick(nullptr);  // no card yet: stays open
         EXPECT_EQ(f.ModalResult(), 0);
@@ -67,7 +70,7 @@ TEST_F(ReadCreditCardTest, CancellingTheDialogOfAWorkersOperationChargesNothing)
     Application->OnModalForm = [&](TForm& form) {
         auto& f = dynamic_cast<TReadCreditCard&>(form);
         EXPECT_TRUE(IsMainThread());
-        f.CancelButton->Click();
+        testhelp::Click(*f.CancelButton);
         EXPECT_EQ(f.ModalResult(), mrCancel);
     };
     std::atomic<bool> done{false};

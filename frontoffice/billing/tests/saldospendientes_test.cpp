@@ -172,7 +172,7 @@ TEST_F(SaldosPendientesTest, DarSalidaIsRefusedWithAChargePendingAndMadeWithoutO
     testhelp::ProcessEvents();
 
     Extra(loc, hoy - 1, 1160, 'C', 102);
-    form_->Panel->ButtonClick(TRoomingPanel::kDarSalida);
+    testhelp::Click(*form_->Panel->Buttons[TRoomingPanel::kDarSalida - 1]);  // "Dar salida"
     EXPECT_EQ(boxes, std::vector<std::string>{kTextoCargosPendientes});
     EXPECT_EQ(confirmations, 0);
     EXPECT_EQ(RackName(101), "Grupo 101");
@@ -187,7 +187,7 @@ TEST_F(SaldosPendientesTest, DarSalidaIsRefusedWithAChargePendingAndMadeWithoutO
         ASSERT_TRUE(fx->Delete());
     }
     boxes.clear();
-    form_->Panel->ButtonClick(TRoomingPanel::kDarSalida);
+    testhelp::Click(*form_->Panel->Buttons[TRoomingPanel::kDarSalida - 1]);  // "Dar salida"
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(RackName(101), "");

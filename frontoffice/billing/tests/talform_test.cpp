@@ -24,12 +24,15 @@
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/debuglog.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -62,8 +65,14 @@ protected:
         form_ = CreateUnique<TTalForm>(nullptr);
         if (modo == 'A') form_->SetAgRecord(agencia_);
         else form_->SetModo(modo);
+        Shown();
         Wait();
         return *form_;
+    }
+    void Shown()
+    {
+        form_->Show();
+        testhelp::ProcessEvents();
     }
     void Wait()
     {
@@ -88,8 +97,8 @@ protected:
     void Command(int row, int32_t command)
     {
         TTalPanel* p = form_->Panel();
-        p->Grid()->SetRow(row);
-        p->PopupMenu()->Item(command)->Click();
+        ClickGridRow(*p->Grid(), row);
+        ChooseCommand(dynamic_cast<TQPopupMenu&>(*p->PopupMenu()), command);
         Wait();
     }
     // The captions of the modal forms shown, each answered by `act`.
@@ -148,9 +157,10 @@ TEST_F(TalFormTest, TheSearchOfABankStartsAtItsFirstCollectionOnOrAfterTheDate)
     banco.Numero = 7;
     form_ = CreateUnique<TTalForm>(nullptr);
     form_->SetBaRecord(banco);
+    Shown();
     Wait();
     EXPECT_EQ(Column(0).size(), 3u);
-    form_->Panel()->FechaEdit->SetDate(Day(2, 12, 2026));
+    TypeField(*form_->Panel()->FechaEdit, ShowDate(Day(2, 12, 2026)));
     testhelp::Click(*form_->Panel()->SearchButton);
     Wait();
     ASSERT_EQ(Column(0).size(), 2u);
@@ -173,9 +183,9 @@ TEST_F(TalFormTest, IntroducirOpensThePaymentDetailOnlyForAStoredCollection)
     OnForms([](TForm& form) {
         if (auto* t = dynamic_cast<TNewTalonForm*>(&form)) {
             EXPECT_TRUE(t->AgenciaEdit->ReadOnly());  // mode 'A': the agency is fixed
-            t->FechaEdit->SetDate(Day(10, 12, 2026));
-            t->ImporteEdit->SetText("3,00");
-            t->AcceptClick();
+            TypeField(*t->FechaEdit, ShowDate(Day(10, 12, 2026)));
+            TypeField(*t->ImporteEdit, "3,00");
+            testhelp::Click(*t->Bar->AcceptButton());
         }
     });
     Command(1, TTalPanel::kIntroducir);
@@ -191,8 +201,8 @@ TEST_F(TalFormTest, ModificarChangesTheRowsCollectionInTheCollectionForm)
     OnForms([&t](TForm& form) {
         auto& f = dynamic_cast<TNewTalonForm&>(form);
         EXPECT_EQ(+f.TaRecord().Numero, +t.Numero);
-        f.ImporteEdit->SetText("6,00");
-        f.AcceptClick();  // a change leaves the form open: closed by its exit
+        TypeField(*f.ImporteEdit, "6,00");
+        testhelp::Click(*f.Bar->AcceptButton());  // a change leaves the form open: closed by its exit
     });
     Command(1, TTalPanel::kModificar);
     EXPECT_THAT(captions_, ElementsAre("Cobro de crédito"));
@@ -249,11 +259,9 @@ TEST_F(TalFormTest, ADoubleClickAssignsInThePaymentDetailAndTheRowShowsItAtOnce)
     const std::string antes = Column(pendiente).at(0);
     OnForms([](TForm& form) {
         auto& pa = dynamic_cast<TPaForm&>(form);
-        pa.FAGRID->SetRow(1);
-        pa.FAGRID->OnDblClick(pa.FAGRID);
+        DoubleClickGridRow(*pa.FAGRID, 1);
     });
-    f.Panel()->Grid()->SetRow(1);
-    f.Panel()->Grid()->OnDblClick(f.Panel()->Grid());
+    DoubleClickGridRow(*f.Panel()->Grid(), 1);
     EXPECT_THAT(captions_, ElementsAre("Detalle de cobro"));
     EXPECT_EQ(+f.Panel()->Talon().Asignado, 300);
     EXPECT_NE(Column(pendiente).at(0), antes);

@@ -651,7 +651,7 @@ TEST_F(TReFormTest, AWindowOpenedHidesItsOpenerWhileItIsShown)
 namespace {
 
 // Presses the button of a maintenance form's "Opciones" box that carries the caption.
-void PressOption(TPartnerForm& form, const std::string& caption)
+void ClickOptionButton(TPartnerForm& form, const std::string& caption)
 {
     TControl* button = testhelp::Find(*form.Opciones, caption);
     ASSERT_NE(button, nullptr) << caption;
@@ -709,7 +709,7 @@ TEST_F(TReFormTest, TheAgencyFormsButtonsActOnTheAgencyJustEnteredNotOnTheListsR
                 SCOPED_TRACE(c.button);
                 ASSERT_EQ(int{hub.Agencias->GetAgRecord().Numero}, 1);  // the list's row is still the hotel's
                 TListingRecorder::Clear();
-                PressOption(*ag, c.button);
+                ClickOptionButton(*ag, c.button);
                 for (const auto& run : TListingRecorder::Runs())
                     shown.push_back(run.className + " " + std::to_string(run.values.at("agenciadesde")));
             }
@@ -803,8 +803,8 @@ TEST_F(TReFormTest, TheFollowUpButtonsOfAPartnersFormActOnThePartnerTheFormShows
             c.fill(*form);
             testhelp::Click(*form->ExitBar->AcceptButton());
             ASSERT_FALSE(form->Editing());
-            PressOption(*form, "Facturas");
-            PressOption(*form, "Redodids");
+            ClickOptionButton(*form, "Facturas");
+            ClickOptionButton(*form, "Redodids");
         };
         Choose(*hub.Popup(c.party), c.command);
         script_ = nullptr;

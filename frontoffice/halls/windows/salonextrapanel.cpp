@@ -86,9 +86,11 @@ void TSalonExtraElem::Resize()
     const int h = EditHeight();
     check_->SetBounds(GapWidth(), 0, h, h);
     descripcion_->SetBounds(RightPlusGap(*check_), 0, CharWidths(kDescripcionCeldas), h);
-    cantidadEdit_->SetBounds(RightPlusGap(*descripcion_), 0, CharWidths(6), h);
-    precioEdit_->SetBounds(RightPlusGap(*cantidadEdit_), 0, CharWidths(13), h);
-    importeEdit_->SetBounds(RightPlusGap(*precioEdit_), 0, CharWidths(13), h);
+    // Each column at least as wide as its title, which the heading row shows over it.
+    const auto ancho = [](int celdas, int titulo) { return std::max(CharWidths(celdas), TextWidth(kTitulosExtra[titulo])); };
+    cantidadEdit_->SetBounds(RightPlusGap(*descripcion_), 0, ancho(6, 2), h);
+    precioEdit_->SetBounds(RightPlusGap(*cantidadEdit_), 0, ancho(13, 3), h);
+    importeEdit_->SetBounds(RightPlusGap(*precioEdit_), 0, ancho(13, 4), h);
     const TControl* controls[5] = {check_, descripcion_, cantidadEdit_, precioEdit_, importeEdit_};
     for (int i = 0; i < 5; ++i) titulos_[i]->SetBounds(controls[i]->Left(), 0, controls[i]->Width(), h);
 }

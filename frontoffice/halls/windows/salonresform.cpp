@@ -109,7 +109,8 @@ void TSalonResForm::Resize()
     if (!Tabs || !Cabecera || layingOut_) return TQForm::Resize();
     layingOut_ = true;
     const int gap = GapWidth();
-    const int width = std::max({Ident->Width(), General->Width(), Detalle->Width(), 600}) + 4 * gap;
+    // As wide as the widest page needs: the extras' list keeps its columns' width.
+    const int width = std::max({Ident->Width(), General->Width(), Detalle->Width(), Extras->Width(), 600}) + 4 * gap;
     if (ClientWidth() < width + 2 * gap) SetClientWidth(width + 2 * gap);
     Cabecera->Resize();
     const int height = std::max({Ident->Height(), General->Height(), Detalle->Height(), 380}) + 8 * gap;

@@ -137,7 +137,7 @@ protected:
     std::string Shown(int n) const { return form_->Fields[static_cast<size_t>(n - 1)]->Caption(); }
     TQCheckBox& CheckBox(int n) { return static_cast<TQCheckBox&>(*form_->Fields[static_cast<size_t>(n - 1)]); }
     void Accept() { testhelp::Click(*form_->ExitBar->AcceptButton()); }
-    void Press(int button) { PressOption(*form_->Opciones, button); }
+    void Press(int button) { ClickOptionButton(*form_->Opciones, button); }
     bool ButtonShown(int n) const
     {
         for (TQButton* b : form_->Opciones->Buttons)

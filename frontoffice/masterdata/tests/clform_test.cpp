@@ -256,7 +256,7 @@ TEST_F(TClFormTest, AClientWithBookingsKeepsItsNumberAndDeletionIsRefusedByLinks
             cl_->Opciones->Button = 7;
             cl_->OptionsClick(cl_->Opciones);
         } else {
-            PressOption(*cl_->Opciones, 7);
+            ClickOptionButton(*cl_->Opciones, 7);
         }
         EXPECT_THAT(boxes_, ElementsAre(c.refusal));
         EXPECT_EQ(+StoredClient(numero).Numero, numero);

@@ -44,7 +44,7 @@ protected:
     void Type(int n, const std::string& text) { Retype(*form_->Fields[static_cast<size_t>(n - 1)], text); }
     void TypeNumero(const std::string& text) { TypeField(*form_->NumeroEdit, text); }
     void Accept() { testhelp::Click(*form_->ExitBar->AcceptButton()); }
-    void Press(int n) { PressOption(*form_->Opciones, n); }
+    void Press(int n) { ClickOptionButton(*form_->Opciones, n); }
 
     CS_RECORD AddIntermediary(int32_t numero, const std::string& nombre)
     {

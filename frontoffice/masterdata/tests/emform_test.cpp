@@ -246,14 +246,14 @@ TEST_F(TEmFormTest, ACompanyIsDeletedOnlyWithoutBookingsClientsOrInvoices)
         ++confirmations;
         f.SetModalResult(mrYes);
     };
-    PressOption(*form_->Opciones, 7);
+    ClickOptionButton(*form_->Opciones, 7);
     EXPECT_THAT(boxes_, ElementsAre("Empresa tiene facturas"));  // the last refusal found wins
     EXPECT_EQ(confirmations, 0);
     EXPECT_EQ(UsedCompanies(), 1);
 
     boxes_.clear();
     Open(AddCompany(Company(8, "Libre")));
-    PressOption(*form_->Opciones, 7);
+    ClickOptionButton(*form_->Opciones, 7);
     EXPECT_THAT(boxes_, IsEmpty());
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(+StoredCompany(8).Numero, 0);
@@ -420,7 +420,7 @@ TEST_F(TEmFormTest, EachReferenceRefusesTheDeletionWithItsOwnText)
             cl.Empresa = c.numero;
             ASSERT_NE(Add(cl), 0);
         }
-        PressOption(*form_->Opciones, 7);
+        ClickOptionButton(*form_->Opciones, 7);
         EXPECT_THAT(boxes_, ElementsAre(c.refusal));
         EXPECT_EQ(+StoredCompany(c.numero).Numero, c.numero);
     }

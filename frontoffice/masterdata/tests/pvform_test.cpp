@@ -184,7 +184,7 @@ TEST_F(TPvFormTest, BothOptionButtonsGoToTheOpener)
     EXPECT_TRUE(form_->NumeroEdit->ReadOnly());
     std::vector<int> pressed;
     form_->OnButton = [&](TObject* sender) { pressed.push_back(static_cast<TPvForm*>(sender)->Button); };
-    for (int n : {13, 7}) { PressOption(*form_->Opciones, n); }
+    for (int n : {13, 7}) { ClickOptionButton(*form_->Opciones, n); }
     EXPECT_EQ(pressed, (std::vector<int>{13, 7}));
     EXPECT_EQ(Used(), 1);  // "Borrar" deletes nothing itself
 }

@@ -18,12 +18,18 @@
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
+#include "frontoffice/helpers/operador.h"
+#include "frontoffice/helpers/oplog.h"
 #include "frontoffice/testkit/faultengine.h"
+#include "frontoffice/testkit/userinput.h"
+#include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -46,16 +52,24 @@ protected:
             }
             if (auto* limit = dynamic_cast<TLimitForm*>(&f)) {
                 ASSERT_EQ(limit->Caption(), "Borrar redodids");
+                ExpectLaidOut(*limit);  // each label whole, beside its own field
                 items_.clear();
                 for (int i = 0; i < limit->TipoBox->Items().Count(); ++i) items_.push_back(limit->TipoBox->Items()[i]);
-                if (tipo_ > 0) limit->TipoBox->SetItemIndex(tipo_ - 1);
-                if (fecha_ != 0) limit->FechaEdit->SetDate(fecha_);
+                if (tipo_ > 0) { EXPECT_TRUE(testhelp::ChooseItem(*limit->TipoBox, tipo_ - 1)); }
+                if (fecha_ != 0) TypeField(*limit->FechaEdit, ShowDate(fecha_));
+                testhelp::Click(*testhelp::Find(*limit->Bar, "Salir"));  // closed through its exit bar
             }
         };
+        ASSERT_NO_FATAL_FAILURE(Abrir());
+    }
+    void Abrir()
+    {
+        form_.reset();
         auto obj = ClassRegistry().Create("TRecoverForm");
         form_.reset(dynamic_cast<TRecoverForm*>(obj.release()));
         ASSERT_NE(form_, nullptr);
         form_->Show();
+        testhelp::ProcessEvents();
     }
     void TearDown() override
     {
@@ -64,6 +78,7 @@ protected:
         Application->OnModalForm = nullptr;
         Application->OnMessageBox = nullptr;
         form_.reset();
+        ClearOperador();
         AuditTest::TearDown();
     }
     void Run(int task)
@@ -146,8 +161,13 @@ TEST_F(RepairThreadsTest, DigitsTaskStoppedInsideContaLeavesItWhole)
 TEST_F(RepairThreadsTest, DeletionDialogChoosesKindAndDateBeforeTheConfirmation)
 {
     const std::vector<std::string> four = {"Anuladas", "Contado", "Crédito", "Todos"};
+    // Offered only to an operator holding every right: the master operator identified.
+    SetOption(33, true);  // "Operador con clave"
+    SetOption(6, true);   // "Operador obligatorio"
+    SetOperadorIdentificado(kOperadorMaestro);
+    ASSERT_NO_FATAL_FAILURE(Abrir());
     tipo_ = 4;
-    form_->TaskButtonClick(form_->TaskButton(32));
+    testhelp::Click(*form_->TaskButton(32));
     EXPECT_EQ(items_, four);
     EXPECT_EQ(confirmations_, 0);
     EXPECT_FALSE(form_->Running());
@@ -156,7 +176,7 @@ TEST_F(RepairThreadsTest, DeletionDialogChoosesKindAndDateBeforeTheConfirmation)
     ASSERT_EQ(SetIniEntry(inikey::altfact, "1"), 0);
     StartHelpers();
     fecha_ = kNew;
-    form_->TaskButtonClick(form_->TaskButton(32));
+    testhelp::Click(*form_->TaskButton(32));
     ASSERT_TRUE(testhelp::ProcessEventsUntil([this] { return !form_->Running(); }));
     std::vector<std::string> five = four;
     five.push_back("Serie alternativa");

@@ -23,10 +23,12 @@
 #include "frontoffice/controls/dayview.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpagegrid.h"
+#include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
@@ -161,14 +163,15 @@ TEST_F(THallViewsTest, TheDaysHallBookingsAreCancelledThroughTheRegisteredBookin
 {
     auto* panel = Create<TSalonResPanel>(form_.get());
     panel->SetParent(form_.get());
+    form_->Show();
     panel->SetFecha(hoy);
     ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel->Busy() && !panel->Reading(); }));
     int row = 0;
     for (int r = 1; r < panel->Grid()->RowCount(); ++r)
         if (Cell(*panel->Grid(), 0, r) == std::to_string(boda_)) row = r;
     ASSERT_NE(row, 0);
-    panel->Grid()->SetRow(row);
-    panel->RunCommand(TSalonResPanel::kAnular);  // confirmed
+    ClickGridRow(*panel->Grid(), row);
+    ChooseCommand(dynamic_cast<TQPopupMenu&>(*panel->PopupMenu()), TSalonResPanel::kAnular);  // confirmed
     ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel->Busy() && !panel->Reading(); }));
     const SR_RECORD dia = StoredDay(boda_);
     EXPECT_EQ(+dia.Fecha, hoy);

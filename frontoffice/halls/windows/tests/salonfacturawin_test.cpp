@@ -40,6 +40,7 @@
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
 #include "frontoffice/testkit/pdftext.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
@@ -350,7 +351,9 @@ TEST_F(THallInvoiceWinTest, TheDetailsButtonPreviewsTheHallInvoiceThenPrintsItAg
     });
     auto form = CreateUnique<TFactDetForm>(nullptr);
     form->SetFaRecord(emitida);
-    form->ButtonClick(TFactDetForm::kPdf);
+    form->Show();
+    testhelp::ProcessEvents();
+    ClickOptionButton(*form->Buttons, TFactDetForm::kPdf);
     EXPECT_FALSE(form->ButtonEnabled(TFactDetForm::kImprimir));  // while the hall request runs
     const bool terminado = testhelp::ProcessEventsUntil(
         [&] { return form->ButtonEnabled(TFactDetForm::kImprimir) && ThreadManager().Count() == 0; });

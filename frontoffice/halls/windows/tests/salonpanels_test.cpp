@@ -23,6 +23,7 @@
 #include "frontoffice/halls/windows/tests/hallswintest.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/stdctrls.h"
@@ -95,6 +96,8 @@ protected:
         return v;
     }
 
+    // The panels stand on a bare form: their Accept, Store and Restore are what the booking
+    // window's Aceptar and Cancelar call (pressed in the booking window's tests).
     std::unique_ptr<TQForm> form_;
     salones::TSalonDia dia_;
 };
@@ -137,7 +140,7 @@ TEST_F(THallDayPanelsTest, HallRowsShowWhatIsFreeAndFollowTheTicksUntilCancel)
     EXPECT_TRUE(azul.PrecioEdit()->ReadOnly());
     EXPECT_EQ(Boxes(azul), "-xx");  // no longer ours, Rojo blocks the afternoon
     EXPECT_EQ(changes, 3);
-    rojo.PrecioEdit()->SetText("1");
+    TypeField(*rojo.PrecioEdit(), "1");
     EXPECT_EQ(changes, 4);
 
     p.Restore();
@@ -160,10 +163,10 @@ TEST_F(THallDayPanelsTest, StoringADayPacksItsHallsInTableOrderAndKeepsAHallNoLo
     salones::TDiaPanel& d = *DiaPanel(r);
     salones::TSalonPanel& p = *d.Salones();
     testhelp::Click(*p.Row(kRojo)->Sesion(3));
-    p.Row(kRojo)->PrecioEdit()->SetText("250");
+    TypeField(*p.Row(kRojo)->PrecioEdit(), "250");
     testhelp::Click(*p.Row(kAzul)->Sesion(1));  // ticked and unticked: no entry, whatever its price
     testhelp::Click(*p.Row(kAzul)->Sesion(1));
-    d.Pers()->PersonasEdit()->SetText("33");
+    TypeField(*d.Pers()->PersonasEdit(), "33");
     ASSERT_EQ(d.Accept(), 0);
 
     const SR_RECORD stored = StoredDia(1, hoy);
@@ -204,6 +207,7 @@ TEST_F(THallDayPanelsTest, ADayPanelOpensOnTheBusinessDateInsideTheStayAndKeepsT
         Guardada(++loc, c.llegada, c.salida);
         salones::TSalonRedodid r;
         ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+        form_->Show();
         salones::TDiaPanel& d = *DiaPanel(r);
         salones::TDiaExtraPanel& x = *ExtraPanel(r);
         EXPECT_EQ(d.GetFecha(), c.shown);
@@ -213,7 +217,8 @@ TEST_F(THallDayPanelsTest, ADayPanelOpensOnTheBusinessDateInsideTheStayAndKeepsT
         TUpDownDate& fecha = *d.Pers()->FechaEdit();
         fecha.SetDate(static_cast<uint16_t>(c.llegada - 1));
         EXPECT_EQ(fecha.Date(), c.llegada);
-        fecha.Step(-1);
+        testhelp::ProcessEvents();
+        ClickDateArrow(fecha, -1);
         EXPECT_EQ(fecha.Date(), c.llegada);
         fecha.SetDate(static_cast<uint16_t>(c.salida + 3));
         EXPECT_EQ(fecha.Date(), c.salida);
@@ -227,7 +232,9 @@ TEST_F(THallDayPanelsTest, TheHallChoiceListsTheBookedSessionsOfTheShownDay)
     Guardada(1, hoy, hoy + 1, {{kVerde, 5, 900}, {kAzul, 2, 100}});
     salones::TSalonRedodid r;
     ASSERT_EQ(r.LoadByLocalizador(1), 0);
+    form_->Show();
     salones::TDiaExtraPanel& x = *ExtraPanel(r);
+    testhelp::ProcessEvents();
     TQComboBox& box = *x.Pers()->SalonBox();
     EXPECT_THAT(Lines(box), ElementsAre("Salón Azul - Tarde", "Salón Verde - Mañana", "Salón Verde - Noche"));
     EXPECT_EQ(x.Codigos().Count(), 3);
@@ -239,11 +246,11 @@ TEST_F(THallDayPanelsTest, TheHallChoiceListsTheBookedSessionsOfTheShownDay)
     EXPECT_FALSE(x.Pers()->PersonasEdit()->Visible());
 
     // The next day holds no hall: nothing to choose, nothing written.
-    x.Pers()->FechaEdit()->Step(1);
+    ClickDateArrow(*x.Pers()->FechaEdit(), +1);
     EXPECT_EQ(box.Items().Count(), 0);
     EXPECT_EQ(x.Pers()->GetSalon(), 0);
     EXPECT_FALSE(x.Extras()->Row(kCafe)->Enabled());
-    x.Extras()->Row(kCafe)->SetCantidad(2);
+    x.Extras()->Row(kCafe)->SetCantidad(2);  // set in code: the row is disabled to the user
     EXPECT_EQ(x.Accept(), 0);
     EXPECT_TRUE(StoredExtras().empty());
 }
@@ -264,9 +271,13 @@ TEST_F(THallDayPanelsTest, AnExtraRowTicksPricesAndUnticks)
     EXPECT_TRUE(cafe.PrecioEdit()->ReadOnly());
     EXPECT_FALSE(cafe.PrecioEdit()->TabStop());
     EXPECT_EQ(cafe.ImporteEdit()->GetELongInt(), 1500);
-    cafe.CantidadEdit()->SetText("3");
+    cafe.CantidadEdit()->SetFocus();
+    testhelp::PressKey(*cafe.CantidadEdit(), vk::Home);
+    testhelp::PressKey(*cafe.CantidadEdit(), vk::End | vk::ShiftFlag);
+    testhelp::TypeText(*cafe.CantidadEdit(), "3");
     EXPECT_EQ(cafe.ImporteEdit()->GetELongInt(), 1500);  // follows only when the edit is left
-    cafe.CantidadEdit()->Exit();
+    testhelp::PressKey(*cafe.CantidadEdit(), vk::Tab);
+    testhelp::ProcessEvents();
     EXPECT_EQ(cafe.ImporteEdit()->GetELongInt(), 4500);
 
     // A product beyond a stored amount is refused: told, the previous amount kept.
@@ -274,12 +285,10 @@ TEST_F(THallDayPanelsTest, AnExtraRowTicksPricesAndUnticks)
     testhelp::Click(*menu.Check());
     EXPECT_EQ(menu.PrecioEdit()->GetELongInt(), 0);
     EXPECT_FALSE(menu.PrecioEdit()->ReadOnly());
-    menu.PrecioEdit()->SetText("3000");
-    menu.PrecioEdit()->Exit();
+    TypeField(*menu.PrecioEdit(), "3000");
     EXPECT_EQ(menu.ImporteEdit()->GetELongInt(), 300000);
     ClearMessages();
-    menu.CantidadEdit()->SetText("9999");
-    menu.CantidadEdit()->Exit();
+    TypeField(*menu.CantidadEdit(), "9999");
     EXPECT_EQ(menu.ImporteEdit()->GetELongInt(), 300000);
     EXPECT_EQ(menu.CantidadEdit()->GetELongInt(), 1);
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("no cabe en un importe")));
@@ -319,9 +328,9 @@ TEST_F(THallDayPanelsTest, AcceptingTheChargesWritesOneRecordPackedAndKeepsWhatH
     salones::TSalonExtraPanel& p = *x.Extras();
     EXPECT_EQ(p.Row(kCafe)->CantidadEdit()->GetELongInt(), 2);
     testhelp::Click(*p.Row(kMenu)->Check());  // ticked before the projector, stored after it
-    p.Row(kMenu)->PrecioEdit()->SetText("20");
+    TypeField(*p.Row(kMenu)->PrecioEdit(), "20");
     testhelp::Click(*p.Row(kProyector)->Check());
-    p.Row(kProyector)->PrecioEdit()->SetText("80");
+    TypeField(*p.Row(kProyector)->PrecioEdit(), "80");
     ASSERT_EQ(x.Accept(), 0);
     auto stored = StoredExtras();
     ASSERT_EQ(stored.size(), 1u);
@@ -329,12 +338,12 @@ TEST_F(THallDayPanelsTest, AcceptingTheChargesWritesOneRecordPackedAndKeepsWhatH
                                               ElementsAre(kMenu, 1, 2000, 2000), ElementsAre(99, 1, 500, 500)));
 
     // The same hall and session again does not read the record again.
-    p.Row(kMenu)->SetCantidad(5);
+    p.Row(kMenu)->SetCantidad(5);  // held in the row, not typed: a read would undo it
     p.SetSelected(1);
     EXPECT_EQ(p.Row(kMenu)->Cantidad(), 5);
 
     // After a date change the record written is the shown day's, hall's and session's.
-    x.Pers()->FechaEdit()->Step(1);
+    ClickDateArrow(*x.Pers()->FechaEdit(), +1);
     EXPECT_THAT(Lines(*x.Pers()->SalonBox()), ElementsAre("Salón Azul - Noche"));
     EXPECT_FALSE(p.Row(kCafe)->Check()->Checked());
     testhelp::Click(*p.Row(kCafe)->Check());

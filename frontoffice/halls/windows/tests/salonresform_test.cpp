@@ -13,7 +13,10 @@
 #include "frontoffice/client/records/exsalon.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/memoform.h"
+#include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -41,6 +44,7 @@
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -50,6 +54,7 @@ namespace {
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 // The hall booking windows over the halls' fixture: the business date 14-12-2026, operator 3
 // "Marta" identified, the hotel's own agency 5, an ordinary agency 7 and an agency 8 marked at
@@ -115,20 +120,36 @@ protected:
         EXPECT_EQ(r.LoadByLocalizador(localizador), 0);
         auto f = CreateUnique<salones::TSalonResForm>(nullptr);
         f->SetSalonRedodid(&r);
+        Mostrar(*f);
         return f;
+    }
+    static std::unique_ptr<salones::TNewSalonForm> Nueva(uint16_t fecha)
+    {
+        auto f = CreateUnique<salones::TNewSalonForm>(nullptr);
+        f->SetFecha(fecha);  // the opener's day
+        Mostrar(*f);
+        return f;
+    }
+    static void Mostrar(TForm& f)
+    {
+        f.Show();
+        testhelp::ProcessEvents();
+    }
+    static void Pulsar(TControl& button)
+    {
+        testhelp::Click(button);
+        testhelp::ProcessEvents();
+    }
+    static void Pestana(salones::TSalonResForm& f, int pagina)
+    {
+        EXPECT_TRUE(testhelp::ClickTab(*f.Tabs, pagina)) << pagina;
+        testhelp::ProcessEvents();
     }
     static void TypeName(salones::TNewSalonForm& f, const std::string& nombre)
     {
-        TQEdit& name = *f.Ident->Cliente->NombreEdit;
-        name.SetCaption(nombre);
-        name.Exit();
+        TypeField(*f.Ident->Cliente->NombreEdit, nombre);
     }
-    static void TypeAgencia(TIdentPanel& ident, int n)
-    {
-        TNEdit& agencia = *ident.Agencia->NumeroEdit;
-        agencia.SetCaption(std::to_string(n));
-        agencia.Exit();
-    }
+    static void TypeAgencia(TIdentPanel& ident, int n) { TypeField(*ident.Agencia->NumeroEdit, std::to_string(n)); }
 
     bool respuesta_ = true;
     std::vector<std::string> ventanas_, avisos_;
@@ -158,23 +179,21 @@ TEST_F(THallFormsTest, ANewBookingHasOneDayPerDateAndAsksAboutALongStay)
         abiertas_.clear();
         respuesta_ = c.respuesta;
         const size_t antes = All<EG_RECORD>("EGRE").size();
-        auto f = CreateUnique<salones::TNewSalonForm>(nullptr);
-        f->SetFecha(primero);
+        auto f = Nueva(primero);
         TypeName(*f, "Boda Pérez");
-        f->Control->Nombre->SetText("Boda Pérez Núñez");
-        f->Control->Personas->SetText("80");
-        f->Control->Hasta->SetDate(static_cast<uint16_t>(primero + c.dias - 1));
+        TypeField(*f->Control->Nombre, "Boda Pérez Núñez");
+        TypeField(*f->Control->Personas, "80");
+        TypeField(*f->Control->Hasta, ShowDate(static_cast<uint16_t>(primero + c.dias - 1)));
         ASSERT_TRUE(f->ExitBar->AcceptButton()->Enabled());
-        const int rc = f->AcceptClick();
+        Pulsar(*f->ExitBar->AcceptButton());
         EXPECT_EQ(std::count(ventanas_.begin(), ventanas_.end(), "Pedir conformidad"), c.pregunta ? 1 : 0);
         if (!c.guardada) {
-            EXPECT_NE(rc, 0);
+            EXPECT_THAT(abiertas_, IsEmpty());
             EXPECT_EQ(All<EG_RECORD>("EGRE").size(), antes);
             EXPECT_TRUE(f->ExitBar->Editing());  // unchanged, still open
             EXPECT_EQ(f->SalonRedodid().GetDiaCount(), 0);
             continue;
         }
-        ASSERT_EQ(rc, 0);
         const int32_t loc = f->SalonRedodid().GetLocalizador();
         EXPECT_THAT(abiertas_, ElementsAre(loc));  // the saved booking in its window
         const EG_RECORD eg = StoredHeader(loc);
@@ -205,11 +224,11 @@ TEST_F(THallFormsTest, TheAgencyGivesTheNewBookingsPaymentKindAndBillingLetter)
                  {"marked at AGTABLA +65", 8, 'R', 'C'}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.name);
-        auto f = CreateUnique<salones::TNewSalonForm>(nullptr);
-        f->SetFecha(hoy);
+        auto f = Nueva(hoy);
         if (c.agencia != kAgenciaPropia) TypeAgencia(*f->Ident, c.agencia);
         TypeName(*f, "Congreso");
-        ASSERT_EQ(f->AcceptClick(), 0);
+        Pulsar(*f->ExitBar->AcceptButton());
+        ASSERT_NE(f->SalonRedodid().GetLocalizador(), 0);
         const EG_RECORD eg = StoredHeader(f->SalonRedodid().GetLocalizador());
         EXPECT_EQ(+eg.Agencia, c.agencia);
         EXPECT_EQ(eg.FormaPago, c.formaPago);
@@ -224,15 +243,14 @@ TEST_F(THallFormsTest, ANewBookingsAcceptWaitsForItsDataAndClosedDaysCannotBeTyp
     gd.Numero = 1;
     gd.UltimoCierreManual = hoy - 1;
     StoreTable("GENDAT", gd);
-    auto f = CreateUnique<salones::TNewSalonForm>(nullptr);
+    auto f = Nueva(hoy + 2);
     TAcceptButton& accept = *f->ExitBar->AcceptButton();
     EXPECT_FALSE(f->ExitBar->Editing());
-    f->Control->Nombre->SetText("Comida");
+    TypeField(*f->Control->Nombre, "Comida");
     EXPECT_TRUE(f->ExitBar->Editing());
     EXPECT_FALSE(accept.Enabled());
     TypeName(*f, "Comida de empresa");
-    f->SetFecha(hoy + 2);
-    f->Control->Nombre->SetText("Comida.");
+    TypeField(*f->Control->Nombre, "Comida.");
     EXPECT_FALSE(accept.Enabled());  // still no agency
     TypeAgencia(*f->Ident, 7);
     EXPECT_TRUE(accept.Enabled());
@@ -240,19 +258,18 @@ TEST_F(THallFormsTest, ANewBookingsAcceptWaitsForItsDataAndClosedDaysCannotBeTyp
     // Days on or before the last closed day are refused in both dates.
     for (TDEdit* edit : {f->Control->Desde, f->Control->Hasta}) {
         EXPECT_EQ(edit->MinDate(), hoy);
-        edit->SetText("12-12-2026");
-        EXPECT_FALSE(edit->Validate());
+        avisos_.clear();
+        TypeField(*edit, "12-12-2026");
         EXPECT_GE(edit->Date(), hoy);
+        EXPECT_EQ(avisos_.size(), 1u);  // refused as the field is left
     }
     // The two dates keep their order.
-    f->Control->Desde->SetText("23-12-2026");
-    ASSERT_TRUE(f->Control->Desde->Validate());
+    TypeField(*f->Control->Desde, "23-12-2026");
+    EXPECT_EQ(f->Control->GetFechaDesde(), Day(23, 12, 2026));
     EXPECT_EQ(f->Control->GetFechaHasta(), Day(23, 12, 2026));
-    f->Control->Hasta->SetText("18-12-2026");
-    ASSERT_TRUE(f->Control->Hasta->Validate());
+    TypeField(*f->Control->Hasta, "18-12-2026");
+    EXPECT_EQ(f->Control->GetFechaHasta(), Day(18, 12, 2026));
     EXPECT_EQ(f->Control->GetFechaDesde(), Day(18, 12, 2026));
-    f->Show();
-    testhelp::ProcessEvents();
     ExpectInsideParents(*f);
     (void)KeepImage(*f, "nueva-salon");
 }
@@ -260,26 +277,29 @@ TEST_F(THallFormsTest, ANewBookingsAcceptWaitsForItsDataAndClosedDaysCannotBeTyp
 TEST_F(THallFormsTest, EditingOneTabLocksTheOthersAndTheDayTabsShareTheirDate)
 {
     Guardada(1, hoy, hoy + 2, {{kAzul, 1, 40000}});
+    const testhelp::TScreenSize screen(1600, 1200);  // the window as wide as its extras' list
     salones::TSalonRedodid r;
     auto f = Abrir(r, 1);
-    f->Show();
     EXPECT_EQ(f->Tabs->PageIndex(), salones::TSalonResForm::kDetalle);
-    f->Tabs->SetPageIndex(salones::TSalonResForm::kCargos);
+    Pestana(*f, salones::TSalonResForm::kCargos);
     ASSERT_NE(f->Cargos, nullptr);
-    f->Tabs->SetPageIndex(salones::TSalonResForm::kDetalle);
+    Pestana(*f, salones::TSalonResForm::kDetalle);
     // Moving the date on "Detalle" moves "Cargos", and the reverse.
-    f->Detalle->Pers()->FechaEdit()->Step(1);
+    ClickDateArrow(*f->Detalle->Pers()->FechaEdit(), +1);
     EXPECT_EQ(f->Cargos->GetFecha(), hoy + 1);
-    f->Cargos->Pers()->FechaEdit()->Step(1);
+    Pestana(*f, salones::TSalonResForm::kCargos);
+    ClickDateArrow(*f->Cargos->Pers()->FechaEdit(), +1);
     EXPECT_EQ(f->Detalle->GetFecha(), hoy + 2);
-    f->Detalle->SetFecha(hoy);
+    Pestana(*f, salones::TSalonResForm::kDetalle);
+    TypeField(*f->Detalle->Pers()->FechaEdit()->Field(), ShowDate(hoy));  // the day typed back
+    EXPECT_EQ(f->Detalle->GetFecha(), hoy);
 
     EXPECT_FALSE(f->Editing());
     testhelp::Click(*f->Detalle->Salones()->Row(kVerde)->Sesion(2));
     EXPECT_TRUE(f->Editing());
     EXPECT_FALSE(f->ExitButton->Enabled());
     for (int i = 0; i < 7; ++i) EXPECT_EQ(f->Tabs->TabEnabled(i), i == salones::TSalonResForm::kDetalle) << i;
-    ASSERT_EQ(f->AcceptClick(), 0);
+    Pulsar(*f->AcceptButton);
     EXPECT_FALSE(f->Editing());
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(f->Tabs->TabEnabled(i)) << i;
     const EG_RECORD eg = StoredHeader(1);
@@ -289,10 +309,12 @@ TEST_F(THallFormsTest, EditingOneTabLocksTheOthersAndTheDayTabsShareTheirDate)
         for (const SrSalon& e : d.Salones) verde = verde || (d.Fecha == hoy && e.Salon == kVerde && e.Sesiones == 2);
     EXPECT_TRUE(verde);
     (void)KeepImage(*f, "salonres-detalle");
-    for (int pagina : {salones::TSalonResForm::kAgencia, salones::TSalonResForm::kGeneral, salones::TSalonResForm::kCargos}) {
-        f->Tabs->SetPageIndex(pagina);
-        testhelp::ProcessEvents();
-        ExpectInsideParents(*f);
+    for (int pagina :
+         {salones::TSalonResForm::kAgencia, salones::TSalonResForm::kGeneral, salones::TSalonResForm::kExtras,
+          salones::TSalonResForm::kObservaciones, salones::TSalonResForm::kFacturas, salones::TSalonResForm::kCargos}) {
+        Pestana(*f, pagina);
+        EXPECT_EQ(f->Tabs->PageIndex(), pagina);
+        ExpectLaidOut(*f);  // the page's panel and what it holds, uncut
         (void)KeepImage(*f, "salonres-" + std::to_string(pagina));
     }
     // "Cargos" shown again: the date of "Detalle" and the halls it saved.
@@ -310,19 +332,20 @@ TEST_F(THallFormsTest, TheChargesTabFollowsTheHallsTheDetailTabSaved)
     StoreTable("EXSALON", es);
     salones::TSalonRedodid r;
     auto f = Abrir(r, 1);
-    f->Show();
-    f->Tabs->SetPageIndex(salones::TSalonResForm::kCargos);
+    Pestana(*f, salones::TSalonResForm::kCargos);
     ASSERT_NE(f->Cargos, nullptr);
     EXPECT_EQ(f->Cargos->Extras()->Row(7)->Cantidad(), 2);
     // Azul comes before Verde: the choice's first item names another hall now.
-    f->Tabs->SetPageIndex(salones::TSalonResForm::kDetalle);
+    Pestana(*f, salones::TSalonResForm::kDetalle);
     testhelp::Click(*f->Detalle->Salones()->Row(kAzul)->Sesion(1));
-    ASSERT_EQ(f->AcceptClick(), 0);
-    f->Tabs->SetPageIndex(salones::TSalonResForm::kCargos);
+    Pulsar(*f->AcceptButton);
+    EXPECT_FALSE(f->Editing());
+    Pestana(*f, salones::TSalonResForm::kCargos);
     EXPECT_THAT(Lines(*f->Cargos->Pers()->SalonBox()), ElementsAre("Salón Azul - Mañana", "Salón Verde - Mañana"));
     EXPECT_EQ(f->Cargos->Extras()->Row(7)->Cantidad(), 0);  // Azul's charges, not Verde's
     testhelp::Click(*f->Cargos->Extras()->Row(7)->Check());
-    ASSERT_EQ(f->AcceptClick(), 0);
+    Pulsar(*f->AcceptButton);
+    EXPECT_FALSE(f->Editing());
     std::vector<std::vector<int32_t>> claves;
     for (const SX_RECORD& x : All<SX_RECORD>("SXREFE")) claves.push_back({+x.Salon, +x.Sesion, +x.Items[0].Cantidad});
     EXPECT_THAT(claves, ElementsAre(ElementsAre(kAzul, 1, 1), ElementsAre(kVerde, 1, 2)));
@@ -334,23 +357,25 @@ TEST_F(THallFormsTest, AcceptOnAgencyAndNotesWritesWhatTheTabHolds)
     salones::TSalonRedodid r;
     auto f = Abrir(r, 1);
     // A credit booking moved to the hotel's own agency pays cash.
-    f->Tabs->SetPageIndex(salones::TSalonResForm::kAgencia);
+    Pestana(*f, salones::TSalonResForm::kAgencia);
     TypeAgencia(*f->Ident, kAgenciaPropia);
     EXPECT_TRUE(f->Editing());
-    ASSERT_EQ(f->AcceptClick(), 0);
+    Pulsar(*f->AcceptButton);
+    EXPECT_FALSE(f->Editing());
     EG_RECORD eg = StoredHeader(1);
     EXPECT_EQ(+eg.Agencia, kAgenciaPropia);
     EXPECT_EQ(eg.FormaPago, 'O');
 
     // The notes alone: no other header field is written, even one changed in memory.
-    f->Tabs->SetPageIndex(salones::TSalonResForm::kObservaciones);
+    Pestana(*f, salones::TSalonResForm::kObservaciones);
     ASSERT_NE(f->Notas, nullptr);
     EG_RECORD enMemoria = r.GetEgRecord();
     enMemoria.Nombre.SetTextCut("Cambiado sin guardar");
     r.PutEgRecord(enMemoria);
-    f->Notas->Memo->SetText("Montaje en U");
+    testhelp::TypeText(*f->Notas->Memo, "Montaje en U");
     EXPECT_TRUE(f->Editing());
-    ASSERT_EQ(f->AcceptClick(), 0);
+    Pulsar(*f->AcceptButton);
+    EXPECT_FALSE(f->Editing());
     const EG_RECORD conNotas = StoredHeader(1);
     EXPECT_NE(+conNotas.Memo, 0);
     EXPECT_EQ(conNotas.Nombre.Text(), eg.Nombre.Text());
@@ -370,7 +395,7 @@ TEST_F(THallFormsTest, NothingIsSavedWithoutTheOperatorTheOptionAsksForNorWhileA
     const auto before = All<EG_RECORD>("EGRE");
     const auto days = All<SR_RECORD>("SRREFE");
     testhelp::Click(*f->Detalle->Salones()->Row(kAzul)->Sesion(1));
-    EXPECT_EQ(f->AcceptClick(), salones::TSalonResForm::kNoGuardado);  // the identification cancelled
+    Pulsar(*f->AcceptButton);  // the identification cancelled: nothing saved
     EXPECT_THAT(ventanas_, Contains(std::string("Identificar operador")));
     EXPECT_TRUE(SameBytes(All<EG_RECORD>("EGRE"), before));
     EXPECT_TRUE(SameBytes(All<SR_RECORD>("SRREFE"), days));
@@ -390,7 +415,7 @@ TEST_F(THallFormsTest, NothingIsSavedWithoutTheOperatorTheOptionAsksForNorWhileA
     r.opcionesFactura.Tipo = '2';
     r.PrintFactura();
     ASSERT_TRUE(r.Facturando());
-    EXPECT_EQ(f->AcceptClick(), salones::TSalonResForm::kNoGuardado);
+    Pulsar(*f->AcceptButton);
     salones::SetSalonFacturaRunner(salones::StartSalonPrintThread);
     EXPECT_THAT(avisos_, ElementsAre("La factura de este salón se está imprimiendo"));
     EXPECT_TRUE(SameBytes(All<SR_RECORD>("SRREFE"), days));
@@ -411,16 +436,16 @@ TEST_F(THallFormsTest, ASaveTheModelRefusesLeavesTheFormEditingWithItsMessage)
         otra.PutEgRecord(eg);
         ASSERT_EQ(otra.SaveAndKeep(), 0);
     }).join();
-    f->Tabs->SetPageIndex(salones::TSalonResForm::kGeneral);
-    f->General->Edit(salones::TEgPanel::kBono)->SetText("B-77");
+    Pestana(*f, salones::TSalonResForm::kGeneral);
+    TypeField(*f->General->Edit(salones::TEgPanel::kBono), "B-77");
     EXPECT_TRUE(f->Editing());
     ClearMessages();
-    EXPECT_EQ(f->AcceptClick(), kRedodidCambiada);
+    Pulsar(*f->AcceptButton);
     EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
     EXPECT_TRUE(f->Editing());
     EXPECT_EQ(f->General->Edit(salones::TEgPanel::kBono)->Text(), "B-77");
     EXPECT_EQ(StoredHeader(1).Nombre.Text(), "Otro puesto");
-    f->CancelClick();
+    Pulsar(*f->CancelButton);
     EXPECT_FALSE(f->Editing());
     EXPECT_EQ(f->General->Edit(salones::TEgPanel::kBono)->Text(), "");
 }
@@ -452,7 +477,7 @@ TEST_F(THallFormsTest, ABookingWithInvoicesKeepsItsAgencyAndAReadOnlyOperatorEdi
     testhelp::Click(*f->Detalle->Salones()->Row(kVerde)->Sesion(2));
     EXPECT_FALSE(f->Detalle->Salones()->Row(kVerde)->Sesion(2)->Checked());
     EXPECT_FALSE(f->Editing());
-    f->Detalle->Pers()->FechaEdit()->Step(1);  // looking at another day is not editing
+    ClickDateArrow(*f->Detalle->Pers()->FechaEdit(), +1);  // looking at another day is not editing
     EXPECT_EQ(f->Detalle->GetFecha(), hoy + 1);
     EXPECT_FALSE(f->Editing());
 }
@@ -462,6 +487,8 @@ TEST_F(THallFormsTest, TheGeneralTabShowsTheHeaderAndStoresItCut)
     auto form = CreateUnique<TQForm>(nullptr);
     auto* p = Create<salones::TEgPanel>(form.get());
     p->SetParent(form.get());
+    form->SetBounds(0, 0, 700, 600);
+    Mostrar(*form);
     EG_RECORD eg = SalonHeader(1, hoy, 1);
     eg.Agencia = 7;
     eg.FormaPago = 'X';
@@ -481,19 +508,19 @@ TEST_F(THallFormsTest, TheGeneralTabShowsTheHeaderAndStoresItCut)
     // A prepayment typed while its date is empty dates it today; later changes leave the date.
     TNEdit& importe = *p->NumEdit(salones::TEgPanel::kImportePrepago);
     TDEdit& fecha = *p->DateEdit(salones::TEgPanel::kFechaPrepago);
-    importe.SetText("100");
+    TypeField(importe, "100");
     EXPECT_EQ(fecha.Date(), hoy);
-    fecha.SetDate(hoy - 3);
-    importe.SetText("0");
-    importe.SetText("250");
+    TypeField(fecha, ShowDate(hoy - 3));
+    TypeField(importe, "0");
+    TypeField(importe, "250");
     EXPECT_EQ(fecha.Date(), hoy - 3);
     EXPECT_GT(changes, 0);
 
     const std::string largo(40, 'x');
     for (int fila :
          {salones::TEgPanel::kNombre, salones::TEgPanel::kBono, salones::TEgPanel::kLocAgencia, salones::TEgPanel::kObs1})
-        p->Edit(fila)->SetText(largo);
-    p->Store();
+        TypeField(*p->Edit(fila), largo);
+    p->Store();  // what the form's Aceptar stores of the tab
     const EG_RECORD& stored = p->EgRecord();
     EXPECT_EQ(stored.Nombre.Text(), std::string(35, 'x'));
     EXPECT_EQ(stored.Bono.Text(), std::string(12, 'x'));
@@ -520,20 +547,26 @@ TEST_F(THallFormsTest, TheOpenersReachTheFormsByName)
 {
     Guardada(1, hoy, hoy, {{kAzul, 1, 40000}});
     auto opener = CreateUnique<TQForm>(nullptr);
+    opener->SetBounds(0, 0, 700, 500);
+    Mostrar(*opener);
     // The booking list and the locate dialog.
     EXPECT_TRUE(ShowSalonRes(*opener, 1, false));
+    Mostrar(*opener);  // the locate dialog is left hidden (it closes); the same form opens the rest
     // The day views' "Introducir": the new booking on their date.
     auto* dia = Create<TSalonPanel>(opener.get());
     dia->SetParent(opener.get());
+    dia->SetBounds(0, 0, 600, 400);
     dia->SetFecha(hoy + 3);
-    dia->RunCommand(TSalonPanel::kIntroducir);
+    ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return dia->Visible(); }));  // shown once its day is read
+    ChooseCommand(*dia->PopupMenu(), TSalonPanel::kIntroducir);
     // The invoice detail's "Redodid" on the booking's invoice.
     FA_RECORD fa = Invoice(2026000001, 'C', hoy, 40000, 1);
     fa.Agencia = 7;
     ASSERT_NE(Add(fa), 0);
     auto det = CreateUnique<TFactDetForm>(nullptr);
     det->SetFaRecord(fa);
-    det->ButtonClick(TFactDetForm::kRedodid);
+    Mostrar(*det);
+    ClickOptionButton(*det->Buttons, TFactDetForm::kRedodid);
     EXPECT_THAT(abiertas_, ElementsAre(1, hoy + 3, 1));
     EXPECT_THAT(ventanas_, Contains(std::string("Nueva redodid de salones")));
 }

@@ -139,6 +139,7 @@ void TFijosForm::PageChanged(TObject*) { SetEditing(true); }
 void TFijosForm::SetEditing(bool editing)
 {
     ExitBar->SetEditing(editing);
+    ExitBar->SetEnabled(editing || !masterMissing_);
     if (editing == editing_) return;
     editing_ = editing;
     const int current = Notebook->PageIndex();
@@ -182,7 +183,8 @@ void TFijosForm::CancelClick(TObject*)
 void TFijosForm::AfterAcceptOrCancel(int kind)
 {
     if (kind != fkOperadores) return;
-    ExitBar->SetEnabled(HasMasterOperator(PageOfKind(fkOperadores)));
+    masterMissing_ = !HasMasterOperator(PageOfKind(fkOperadores));
+    ExitBar->SetEnabled(!masterMissing_);
 }
 
 bool TFijosForm::HasMasterOperator(TControl* operatorsPage)

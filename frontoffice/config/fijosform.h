@@ -77,6 +77,7 @@ private:
     void AfterAcceptOrCancel(int kind);
 
     bool editing_ = false;
+    bool masterMissing_ = false;  // "Salir" stays disabled; an edit still reaches its buttons
     int tabs_ = 0;
     bool laidOut_ = false;
     bool tabsEnabled_ = true;  // the tabs other than the current one

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/testhelp.h"
@@ -51,16 +53,28 @@ void DoubleClickGridRow(TPageGrid& grid, int row, int col)
     if (RowPoint(grid, row, col, x, y)) testhelp::DoubleClickAt(grid.InnerGrid(), x, y);
 }
 
-void TypeField(TControl& field, const std::string& text)
+namespace {
+
+// The field given the focus and what it shows selected; false (a failure added) when the user
+// cannot type into it.
+bool SelectField(TControl& field)
 {
     if (!field.Showing() || !field.Enabled()) {
         ADD_FAILURE() << "el campo no se puede teclear";
-        return;
+        return false;
     }
     field.SetFocus();
     testhelp::ProcessEvents();
     testhelp::PressKey(field, vk::Home);
     testhelp::PressKey(field, vk::End | vk::ShiftFlag);
+    return true;
+}
+
+}  // namespace
+
+void TypeField(TControl& field, const std::string& text)
+{
+    if (!SelectField(field)) return;
     testhelp::TypeText(field, text);
     testhelp::PressKey(field, vk::Tab);
     testhelp::ProcessEvents();
@@ -100,6 +114,30 @@ void ChooseCommand(TQPopupMenu& menu, int32_t command)
     ChooseMenuItem(item);
 }
 
+void EmptyField(TControl& field)
+{
+    if (!SelectField(field)) return;
+    testhelp::PressKey(field, vk::Delete);
+    testhelp::PressKey(field, vk::Tab);
+    testhelp::ProcessEvents();
+}
+
+void PressOption(TButtonBox& box, int32_t n)
+{
+    for (TQButton* button : box.Buttons) {
+        if (button->Caption() != OptionButtons[static_cast<size_t>(n)]) continue;
+        testhelp::Click(*button);
+        return;
+    }
+    ADD_FAILURE() << "no hay botón " << n;
+}
+
+void Retype(TControl& field, const std::string& text)
+{
+    if (text.empty()) EmptyField(field);
+    else TypeField(field, text);
+}
+
 void ClickPageButton(TPageGrid& grid, bool next)
 {
     ASSERT_TRUE(grid.Showing()) << "la lista no está a la vista";
@@ -112,18 +150,6 @@ void ChooseText(TComboBox& box, const std::string& text)
     const auto at = std::find(lines.begin(), lines.end(), text);
     ASSERT_NE(at, lines.end()) << text << " no está en " << ::testing::PrintToString(lines);
     ASSERT_TRUE(testhelp::ChooseItem(box, static_cast<int>(at - lines.begin()))) << text;
-}
-
-void EmptyField(TControl& field)
-{
-    if (field.Showing() && field.Enabled()) {  // else TypeField refuses it
-        field.SetFocus();
-        testhelp::ProcessEvents();
-        testhelp::PressKey(field, vk::End);
-        testhelp::PressKey(field, vk::Home | vk::ShiftFlag);
-        testhelp::PressKey(field, vk::Delete);
-    }
-    TypeField(field, "");  // nothing selected now: nothing typed, then Tab
 }
 
 void TypeLines(TControl& memo, const std::vector<std::string>& lines)

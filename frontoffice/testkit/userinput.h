@@ -4,10 +4,14 @@
 #include <string>
 #include <vector>
 
+class TButtonBox;
+class TComboBox;
 class TControl;
 class TMenuItem;
 class TPageGrid;
 class TQPopupMenu;
+class TUpDown;
+enum class TUDBtnType;
 
 // A page grid's row clicked or double-clicked as the mouse does it: in the middle of the row's
 // cell, refused (a test failure, nothing sent) while the grid is hidden or disabled or the cell
@@ -25,18 +29,23 @@ void ChooseMenuItem(TMenuItem* item);
 // The menu opened by a right click on the shown control it belongs to, then its command chosen.
 void ChooseCommand(TQPopupMenu& menu, int32_t command);
 
-class TComboBox;
-class TUpDown;
-enum class TUDBtnType;
+// A field emptied as the user empties it: the focus given, what it shows selected and deleted,
+// then Tab. Refused as TypeField refuses.
+void EmptyField(TControl& field);
+
 // A page grid's page buttons pressed as the mouse presses them: the lower arrow for the next page,
 // the upper one for the previous page; refused while the buttons are hidden or disabled.
 void ClickPageButton(TPageGrid& grid, bool next);
+
+// The button of option n ("Opciones") of a button box clicked; a failure when the box holds none.
+void PressOption(TButtonBox& box, int32_t n);
+
+// The field typed over with text as TypeField does, or emptied as EmptyField does when text is empty.
+void Retype(TControl& field, const std::string& text);
+
 // The drop-down list's line that shows exactly text, chosen in its opened list (testhelp::ChooseItem);
 // a failure when the box has no such line or cannot be opened.
 void ChooseText(TComboBox& box, const std::string& text);
-// A field emptied as the user empties it: the focus given, what it shows selected and deleted,
-// then Tab; refused as TypeField refuses.
-void EmptyField(TControl& field);
 // A memo's text typed over as the user types it: all of it selected, then each line typed and
 // Return pressed between lines.
 void TypeLines(TControl& memo, const std::vector<std::string>& lines);

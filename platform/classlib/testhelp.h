@@ -64,7 +64,7 @@ bool ChooseItem(TComboBox& box, int index);
 // A list's line clicked in its middle, scrolled to first; false, nothing sent, while the list is
 // hidden or disabled or has no such line.
 bool ClickListLine(TListBox& list, int index);
-// The same line double-clicked.
+// The same line clicked and double-clicked; false, nothing more sent, when the click is refused.
 bool DoubleClickListLine(TListBox& list, int index);
 // A notebook's tab clicked in its middle; false, nothing sent, while the notebook or the tab is
 // hidden or disabled.

@@ -11,9 +11,26 @@
 
 namespace {
 
+// A list given the focus shows no line chosen until the user chooses one: Qt's own list would
+// make its first line current (and tell the program) when the focus comes back to it from a menu
+// or a key.
+class FocusList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override
+    {
+        if (currentRow() >= 0) return QListWidget::focusInEvent(e);
+        const QSignalBlocker block(this);
+        QListWidget::focusInEvent(e);
+        if (currentRow() >= 0) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+};
+
 TWidgetMaker ListMaker()
 {
-    auto m = MakerOf<QListWidget>(QPalette::Base, QPalette::Text);
+    auto m = MakerOf<FocusList>(QPalette::Base, QPalette::Text);
     m.tabStop = true;
     return m;
 }

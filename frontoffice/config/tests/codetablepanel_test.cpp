@@ -23,6 +23,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/tedit.h"
 
@@ -63,7 +64,7 @@ protected:
     {
         const int index = page.Number->Items().IndexOf(number);
         ASSERT_GE(index, 0) << number;
-        page.Number->ItemSelect(index);
+        EXPECT_TRUE(testhelp::ChooseItem(*page.Number, index)) << number;
     }
 };
 
@@ -72,7 +73,7 @@ TEST_F(CodeTableTest, TheNumberBoxOffersTheFreeNumbersWithTheRecordsOwn)
     for (int32_t n : {1, 2, 4}) AddUbica(n, "U");
     auto* page = Put<TUbPanel>();
     EXPECT_EQ(page->CurrentRecNo, 1);  // the first line is shown
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     std::vector<std::string> offered = Lines(*page->Number);
     ASSERT_EQ(offered.size(), 97u);
     EXPECT_THAT(std::vector<std::string>(offered.begin(), offered.begin() + 3), ElementsAre("3", "5", "6"));
@@ -121,7 +122,7 @@ TEST_F(CodeTableTest, ALongDescriptionIsCutToItsField)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TCodeTablePanel* page = c.make();
-        page->PopupMenu->Item(kTableCommandNew)->Click();
+        ChooseCommand(*page->PopupMenu, kTableCommandNew);
         Edit(*page, 2).SetText(typed);
         page->SaveRecord();
         ASSERT_EQ(page->LastSaveResult(), 0);
@@ -151,7 +152,7 @@ TEST_F(CodeTableTest, SavingASeasonKeepsItsShortNameAndAFullTableTakesNoNewOne)
     EXPECT_EQ(t.Rec<TM_RECORD>().Nombre.Text(), "Normalísim");
     EXPECT_EQ(t.Rec<TM_RECORD>().NombreCorto.Text(), "Norm.");
 
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_EQ(page->Number->Items().Count(), 0);
     page->SaveRecord();
     EXPECT_EQ(page->LastSaveResult(), kSinNumeroLibre);
@@ -197,7 +198,7 @@ TEST_F(CodeTableTest, ANumberTakenElsewhereMeanwhileIsRefused)
 {
     AddUbica(1, "Sótano");
     auto* page = Put<TUbPanel>();
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_EQ(page->Number->Caption(), "2");
     Edit(*page, 2).SetText("Mía");
     AddElsewhere(2, "Suya");
@@ -214,7 +215,7 @@ TEST_F(CodeTableTest, ATechniciansPasswordIsKeptOnlyAsAHash)
     auto* page = Put<TTnPanel>();
     TEdit& clave = Edit(*page, 3);
     EXPECT_TRUE(clave.Password());
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     Edit(*page, 2).SetText("Luis");
     clave.SetText("Llave-7");
     page->SaveRecord();
@@ -244,14 +245,14 @@ TEST_F(CodeTableTest, ATechniciansPasswordIsKeptOnlyAsAHash)
     EXPECT_TRUE(CheckCredential(CredentialOwner::Technician, 4, "Llave-8"));
 
     page->ListBox->SetItemIndex(0);
-    page->PopupMenu->Item(kTableCommandDelete)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandDelete);
     EXPECT_FALSE(HasCredential(CredentialOwner::Technician, 4));
 }
 
 TEST_F(CodeTableTest, ClientTypesAndDiscountsStoreTheirNumbers)
 {
     auto* types = Put<TTlPanel>();
-    types->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*types->PopupMenu, kTableCommandNew);
     Edit(*types, 2).SetText("Empresa");
     types->SaveRecord();
     ASSERT_EQ(types->LastSaveResult(), 0);
@@ -261,7 +262,7 @@ TEST_F(CodeTableTest, ClientTypesAndDiscountsStoreTheirNumbers)
     EXPECT_EQ(tl.Rec<TP_RECORD>().Descripcion.Text(), "Empresa");
 
     auto* discounts = Put<TDePanel>();
-    discounts->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*discounts->PopupMenu, kTableCommandNew);
     Edit(*discounts, 2).SetText("7x6");
     dynamic_cast<TNEdit&>(*discounts->Field(3)).SetText("7");
     dynamic_cast<TNEdit&>(*discounts->Field(4)).SetText("6");

@@ -217,7 +217,7 @@ TEST_F(ColorPanelTest, AReadOnlyPageIgnoresTheArrowsAndTheDefaultButton)
         asked = true;
         testhelp::Click(*testhelp::Find(f, "Si"));
     };
-    page->DefaultButtonClick(page->DefaultButton);
+    testhelp::Click(*page->DefaultButton);
     EXPECT_FALSE(asked);
     EXPECT_EQ(Stored(1), 0x010101u);
     EXPECT_EQ(changes_, 0);

@@ -21,6 +21,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/masterdata/codebox.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/testkit/filetext.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tbutton.h"
@@ -48,7 +49,7 @@ protected:
         testhelp::ProcessEvents();
         const int tab = fijos_->TabOfKind(fkConexiones);
         EXPECT_GE(tab, 0);
-        fijos_->Notebook->SetPageIndex(tab);
+        EXPECT_TRUE(testhelp::ClickTab(*fijos_->Notebook, tab));
         testhelp::ProcessEvents();
         auto* page = dynamic_cast<TXePanel*>(fijos_->PageAt(tab));
         EXPECT_NE(page, nullptr);
@@ -66,11 +67,11 @@ protected:
     // "Aceptar" of the notebook; the page must have stored everything.
     void Accept()
     {
-        fijos_->AcceptClick(fijos_->ExitBar);
+        testhelp::Click(*fijos_->ExitBar->AcceptButton());
         Settle();
         EXPECT_FALSE(fijos_->Editing());
     }
-    void Cancel() { fijos_->CancelClick(fijos_->ExitBar); }
+    void Cancel() { testhelp::Click(*fijos_->ExitBar->CancelButton()); }
 
     void StoreDefcent(DC_RECORD dc)
     {
@@ -119,7 +120,7 @@ protected:
         ASSERT_NE(combo, nullptr);
         const int index = combo->Items().IndexOf(item);
         ASSERT_GE(index, 0) << item;
-        combo->ItemSelect(index);
+        EXPECT_TRUE(testhelp::ChooseItem(*combo, index)) << item;
     }
     static void Toggle(TControl* box)
     {
@@ -127,13 +128,14 @@ protected:
         testhelp::Click(*box);
     }
     static bool Ticked(TControl* box) { return dynamic_cast<TCheckBox*>(box)->Checked(); }
-    static void Type(TControl* edit, const std::string& text) { edit->SetText(text); }
+    static void Type(TControl* edit, const std::string& text) { Retype(*edit, text); }
     static void PickAccount(TControl* box, int32_t code)
     {
         auto* td = dynamic_cast<TTdBox*>(box);
         ASSERT_NE(td, nullptr);
-        td->SetCode(code);
-        td->ItemSelect(td->ItemIndex());
+        const int index = td->Items().IndexOf(td->TextOfCode(code));
+        ASSERT_GE(index, 0) << code;
+        EXPECT_TRUE(testhelp::ChooseItem(*td, index)) << code;
     }
 
     std::unique_ptr<TFijosForm> fijos_;

@@ -23,6 +23,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/masterdata/codebox.h"
+#include "frontoffice/testkit/userinput.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TEST_F(EhPanelTest, ABoothIsInNoHallAndANewExtensionNeedsANumber)
     EXPECT_EQ(int32_t{eh.Salon}, 0);
 
     // Pins that a new extension saved without a number is refused, not stored under 0.
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     page->Descripcion->SetText("Piscina");
     page->SaveRecord();
     EXPECT_EQ(page->LastSaveResult(), kNumeroFueraDeRango);
@@ -135,16 +136,16 @@ TEST_F(EhPanelTest, TwentyFiveExtensionsArePagedByTenAndTheLastPageEndsInEmptyRo
     ASSERT_EQ(page->PageGrid->RowCount(), 11);
     EXPECT_EQ(Cell(*page, 0, 1), "101");
     EXPECT_EQ(Cell(*page, 0, 10), "110");
-    page->PageButtonClick(page->PageGrid, 1);
-    page->PageButtonClick(page->PageGrid, 1);
+    ClickPageButton(*page->PageGrid, true);
+    ClickPageButton(*page->PageGrid, true);
     for (int row = 1; row <= 10; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(Cell(*page, 0, row), row <= 5 ? std::to_string(120 + row) : "");
     }
     EXPECT_EQ(Cell(*page, 1, 5), "Ext 25");
-    page->PageButtonClick(page->PageGrid, 1);  // nothing beyond the last page
+    ClickPageButton(*page->PageGrid, true);  // nothing beyond the last page
     EXPECT_EQ(Cell(*page, 0, 1), "121");
-    page->PageButtonClick(page->PageGrid, 0);
+    ClickPageButton(*page->PageGrid, false);
     EXPECT_EQ(Cell(*page, 0, 1), "111");
 }
 
@@ -161,13 +162,13 @@ TEST_F(EhPanelTest, CallsOpenTheEventsOfTheExtensionByClassName)
         if (auto* ll = dynamic_cast<TLlStandIn*>(&f)) shownExtension = ll->Extension;
         f.SetModalResult(mrOk);
     };
-    page->PopupMenu->Item(kEhLlamadasCommand)->Click();
+    ChooseCommand(*page->PopupMenu, kEhLlamadasCommand);
     Application->OnModalForm = nullptr;
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(shownExtension, 101);
     // A new extension not stored yet has no events to open.
-    page->PopupMenu->Item(kTableCommandNew)->Click();
-    page->PopupMenu->Item(kEhLlamadasCommand)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
+    ChooseCommand(*page->PopupMenu, kEhLlamadasCommand);
     EXPECT_EQ(shown, 1);
 }
 

@@ -23,6 +23,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/tedit.h"
@@ -78,31 +79,32 @@ protected:
     // Chooses element index of a section and types line and position (section 3: position only).
     static void Place(TFtPanel& s, int index, int line, int position)
     {
-        s.ElementList->SetItemIndex(index);
+        EXPECT_TRUE(testhelp::ClickListLine(*s.ElementList, index));
         if (s.SectionNumber == TFtPanel::Detalles) {
-            Number(s, 2).SetText(std::to_string(position));
+            TypeField(Number(s, 2), std::to_string(position));
         } else {
-            Number(s, 2).SetText(std::to_string(line));
-            Number(s, 3).SetText(std::to_string(position));
+            TypeField(Number(s, 2), std::to_string(line));
+            TypeField(Number(s, 3), std::to_string(position));
         }
     }
     // The user ticks a check box.
-    static void Tick(TControl& box)
+    static void Tick(TControl& box) { testhelp::Click(box); }
+    // The section's tab clicked, its page shown.
+    static TFtPanel& Go(TFfPanel& page, int section)
     {
-        auto& check = dynamic_cast<TQCheckBox&>(box);
-        check.SetChecked(!check.Checked());
-        check.Click();
+        EXPECT_TRUE(testhelp::ClickTab(*page.SectionTabs, section - 1)) << section;
+        return *page.Section(section);
     }
-    static void Accept(TFtPanel& s) { s.EditBevel->AcceptButton->Click(); }
-    static void Cancel(TFtPanel& s) { s.EditBevel->CancelButton->Click(); }
+    static void Accept(TFtPanel& s) { testhelp::Click(*s.EditBevel->AcceptButton); }
+    static void Cancel(TFtPanel& s) { testhelp::Click(*s.EditBevel->CancelButton); }
 };
 
 TEST_F(FfPanelTest, ANewLayoutSavedFromAnySectionTakesTheLastNumberPlusOne)
 {
     auto* page = Put<TFfPanel>();
-    page->Popup->Item(kTableCommandNew)->Click();
-    TFtPanel& documento = *page->Section(TFtPanel::Documento);
-    Text(documento, 1).SetText("Factura hotel");
+    ChooseCommand(*page->Popup, kTableCommandNew);
+    TFtPanel& documento = Go(*page, TFtPanel::Documento);
+    TypeField(Text(documento, 1), "Factura hotel");
     EXPECT_TRUE(documento.Editing());
     EXPECT_FALSE(page->LayoutList->Enabled());
     Accept(documento);
@@ -116,8 +118,8 @@ TEST_F(FfPanelTest, ANewLayoutSavedFromAnySectionTakesTheLastNumberPlusOne)
     Settle();
     for (int s : {TFtPanel::Cabeceras, TFtPanel::Detalles, TFtPanel::Pie}) {
         SCOPED_TRACE(s);
-        page->Popup->Item(kTableCommandNew)->Click();
-        TFtPanel& section = *page->Section(s);
+        ChooseCommand(*page->Popup, kTableCommandNew);
+        TFtPanel& section = Go(*page, s);
         Place(section, 1, 3, 40);
         Accept(section);
         const int32_t expected = Keys().back();
@@ -144,9 +146,9 @@ TEST_F(FfPanelTest, DuplicatingLayoutTwoFillsTheFirstGap)
         Store("FACTDEF", two);
     }
     auto* page = Put<TFfPanel>();
-    page->LayoutList->SetItemIndex(1);
+    EXPECT_TRUE(testhelp::ClickListLine(*page->LayoutList, 1));
     ASSERT_EQ(+page->Work.Numero, 2);
-    page->Popup->Item(kFfCommandDuplicate)->Click();
+    ChooseCommand(*page->Popup, kFfCommandDuplicate);
     Settle();
     EXPECT_THAT(Keys(), ElementsAre(1, 2, 3, 4));
     const FD_RECORD two = Stored(2), three = Stored(3);
@@ -163,7 +165,7 @@ TEST_F(FfPanelTest, ElementsArePlacedInCodeOrderAndRemovedWithLineAndPositionZer
 {
     AddLayout(1, "Uno", {{21, 1, 1}, {35, 2, 2}, {71, 0, 9}});
     auto* page = Put<TFfPanel>();
-    TFtPanel& cabeceras = *page->Section(TFtPanel::Cabeceras);
+    TFtPanel& cabeceras = Go(*page, TFtPanel::Cabeceras);
     Place(cabeceras, 30 - 21, 4, 5);
     EXPECT_EQ(Text(cabeceras, 1).Text(), "Nº gratis");
     Accept(cabeceras);
@@ -174,10 +176,10 @@ TEST_F(FfPanelTest, ElementsArePlacedInCodeOrderAndRemovedWithLineAndPositionZer
     EXPECT_THAT(Entries(Stored(1)), ElementsAre(Entry{21, 1, 1}, Entry{30, 4, 5}, Entry{71, 0, 9}));
 
     // Choosing another element shows its stored place; an element without entry shows 0.
-    cabeceras.ElementList->SetItemIndex(30 - 21);
+    EXPECT_TRUE(testhelp::ClickListLine(*cabeceras.ElementList, 30 - 21));
     EXPECT_EQ(Number(cabeceras, 2).GetELongInt(), 4);
     EXPECT_EQ(Number(cabeceras, 3).GetELongInt(), 5);
-    cabeceras.ElementList->SetItemIndex(35 - 21);
+    EXPECT_TRUE(testhelp::ClickListLine(*cabeceras.ElementList, 35 - 21));
     EXPECT_EQ(Number(cabeceras, 2).GetELongInt(), 0);
 }
 
@@ -192,7 +194,7 @@ TEST_F(FfPanelTest, AFullLayoutRefusesAFurtherElementWithAMessage)
     const std::vector<Entry> before = Entries(Stored(1));
     ASSERT_EQ(before.size(), 50u);
     auto* page = Put<TFfPanel>();
-    TFtPanel& detalles = *page->Section(TFtPanel::Detalles);
+    TFtPanel& detalles = Go(*page, TFtPanel::Detalles);
     Place(detalles, 0, 0, 12);
     Accept(detalles);
     EXPECT_THAT(boxes_, ElementsAre(HasSubstr("ya tiene 50 elementos")));
@@ -208,13 +210,13 @@ TEST_F(FfPanelTest, TheDocumentSectionKeepsItsValuesAndTheFontAdjustmentIsSigned
     AddLayout(1, "Uno", {{21, 1, 1}});
     {
         auto* page = Put<TFfPanel>();
-        TFtPanel& doc = *page->Section(TFtPanel::Documento);
-        Text(doc, 1).SetText("Una descripción de más de veinticinco");
-        Number(doc, 2).SetText("12");
-        Number(doc, 6).SetText("2");
-        Text(doc, 7).SetText("fondo.bmp");
+        TFtPanel& doc = Go(*page, TFtPanel::Documento);
+        TypeField(Text(doc, 1), "Una descripción de más de veinticinco");
+        TypeField(Number(doc, 2), "12");
+        TypeField(Number(doc, 6), "2");
+        TypeField(Text(doc, 7), "fondo.bmp");
         Tick(*doc.Field(11));
-        Number(doc, 13).SetText("-5");
+        TypeField(Number(doc, 13), "-5");
         Accept(doc);
         const FD_RECORD fd = Stored(1);
         EXPECT_EQ(fd.Descripcion.Text(), "Una descripción de más de");
@@ -223,7 +225,7 @@ TEST_F(FfPanelTest, TheDocumentSectionKeepsItsValuesAndTheFontAdjustmentIsSigned
         EXPECT_EQ(fd.Fondo.Text(), "fondo.bmp");
     }
     auto* again = Put<TFfPanel>();  // a page loading the stored layout
-    TFtPanel& doc = *again->Section(TFtPanel::Documento);
+    TFtPanel& doc = Go(*again, TFtPanel::Documento);
     EXPECT_EQ(Number(doc, 13).GetELongInt(), -5);
     EXPECT_EQ(Number(doc, 2).GetELongInt(), 12);
     EXPECT_TRUE(dynamic_cast<TCheckBox&>(*doc.Field(11)).Checked());
@@ -234,11 +236,11 @@ TEST_F(FfPanelTest, ABackgroundNameWithAFolderIsRefused)
 {
     AddLayout(1, "Uno");
     auto* page = Put<TFfPanel>();
-    TFtPanel& doc = *page->Section(TFtPanel::Documento);
+    TFtPanel& doc = Go(*page, TFtPanel::Documento);
     for (const char* name : {"../fondo.bmp", "imagenes/fondo.bmp", ".."}) {
         SCOPED_TRACE(name);
         boxes_.clear();
-        Text(doc, 7).SetText(name);
+        TypeField(Text(doc, 7), name);
         Accept(doc);
         EXPECT_THAT(boxes_, ElementsAre(HasSubstr("no es válido")));
         EXPECT_TRUE(doc.Editing());
@@ -253,7 +255,7 @@ TEST_F(FfPanelTest, CancelShowsTheLayoutAsLastStored)
     AddLayout(1, "Uno", {{21, 1, 1}});
     AddLayout(2, "Dos");
     auto* page = Put<TFfPanel>();
-    TFtPanel& cabeceras = *page->Section(TFtPanel::Cabeceras);
+    TFtPanel& cabeceras = Go(*page, TFtPanel::Cabeceras);
     Place(cabeceras, 0, 7, 7);
     Cancel(cabeceras);
     EXPECT_EQ(Number(cabeceras, 2).GetELongInt(), 1);
@@ -285,8 +287,8 @@ TEST_F(FfPanelTest, DeletingTheShownLayoutShowsTheNextLine)
     AddLayout(2, "Dos");
     AddLayout(3, "Tres");
     auto* page = Put<TFfPanel>();
-    page->LayoutList->SetItemIndex(1);
-    page->Popup->Item(kTableCommandDelete)->Click();
+    EXPECT_TRUE(testhelp::ClickListLine(*page->LayoutList, 1));
+    ChooseCommand(*page->Popup, kTableCommandDelete);
     Settle();
     EXPECT_THAT(Keys(), ElementsAre(1, 3));
     EXPECT_THAT(Lines(*page->LayoutList), ElementsAre("Uno", "Tres"));
@@ -319,8 +321,8 @@ TEST_F(FfPanelTest, AnAcceptOverAChangeOfTheSecondWorkstationIsRefused)
     ASSERT_TRUE(theirs.Rec<FD_RECORD>().Descripcion.SetText("Suyo"));
     ASSERT_EQ(theirs.Update(), 0);
     Settle();
-    TFtPanel& doc = *page->Section(TFtPanel::Documento);
-    Text(doc, 1).SetText("Mío");
+    TFtPanel& doc = Go(*page, TFtPanel::Documento);
+    TypeField(Text(doc, 1), "Mío");
     Accept(doc);
     EXPECT_TRUE(doc.Editing());
     EXPECT_EQ(Stored(1).Descripcion.Text(), "Suyo");
@@ -336,8 +338,8 @@ TEST_F(FfPanelTest, AnOperatorWhoMayOnlyReadBrowsesWithoutModifyingCommands)
     page->SetReadOnly(true);
     for (int32_t command : {kTableCommandNew, kTableCommandDelete, kFfCommandDuplicate})
         EXPECT_EQ(page->Popup->Item(command), nullptr) << command;
-    EXPECT_TRUE(Text(*page->Section(TFtPanel::Documento), 1).ReadOnly());
-    page->LayoutList->SetItemIndex(1);
+    EXPECT_TRUE(Text(Go(*page, TFtPanel::Documento), 1).ReadOnly());
+    EXPECT_TRUE(testhelp::ClickListLine(*page->LayoutList, 1));
     EXPECT_EQ(+page->Work.Numero, 2);
 }
 
@@ -352,12 +354,12 @@ TEST_F(FfPanelTest, TheNotebookStaysBrowsingWhileASectionIsEdited)
     testhelp::ProcessEvents();
     const int tab = fijos->TabOfKind(fkFacturas);
     ASSERT_GE(tab, 0);
-    fijos->Notebook->SetPageIndex(tab);
+    EXPECT_TRUE(testhelp::ClickTab(*fijos->Notebook, tab));
     testhelp::ProcessEvents();
     auto* page = dynamic_cast<TFfPanel*>(fijos->PageAt(tab));
     ASSERT_NE(page, nullptr);
-    TFtPanel& doc = *page->Section(TFtPanel::Documento);
-    Text(doc, 1).SetText("Otra");
+    TFtPanel& doc = Go(*page, TFtPanel::Documento);
+    TypeField(Text(doc, 1), "Otra");
     EXPECT_TRUE(doc.Editing());
     EXPECT_FALSE(fijos->Editing());
     Accept(doc);

@@ -127,7 +127,7 @@ protected:
     {
         const int tab = fijos_->TabOfKind(kind);
         EXPECT_GE(tab, 0) << kind;
-        fijos_->Notebook->SetPageIndex(tab);
+        EXPECT_TRUE(testhelp::ClickTab(*fijos_->Notebook, tab));
         testhelp::ProcessEvents();
         return fijos_->PageAt(tab);
     }
@@ -176,7 +176,9 @@ const std::vector<PaginaCaso>& Casos()
         {"T.V. de pago", fkConexiones, "DEFCENT", 1, nullptr,
          [](TControl* page) { TypeInto(ConnectionField(page, 2, TXvPanel::rPuerto), "2101"); }},
         {"Datáfono", fkConexiones, "GENDAT", 1, nullptr,
-         [](TControl* page) { dynamic_cast<TQComboBox&>(ConnectionField(page, 3, TDfPanel::rIntermediario)).ItemSelect(1); },
+         [](TControl* page) {
+             EXPECT_TRUE(testhelp::ChooseItem(dynamic_cast<TQComboBox&>(ConnectionField(page, 3, TDfPanel::rIntermediario)), 1));
+         },
          nullptr, nullptr, [](TControl*, uint8_t* r) { As<GD_RECORD>(r).Intermediario = 1; }},
         {"Pasarela internet", fkConexiones, "GENDAT", 1, nullptr,
          [](TControl* page) { TypeInto(ConnectionField(page, 4, TPiPanel::rPuerto), "2102"); }, nullptr, nullptr,

@@ -26,6 +26,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/masterdata/autopanel.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
@@ -63,7 +64,7 @@ protected:
     {
         const int tab = fijos_->TabOfKind(kind);
         EXPECT_GE(tab, 0) << kind;
-        fijos_->Notebook->SetPageIndex(tab);
+        EXPECT_TRUE(testhelp::ClickTab(*fijos_->Notebook, tab)) << kind;
         testhelp::ProcessEvents();
         return fijos_->PageAt(tab);
     }
@@ -173,17 +174,17 @@ TEST_F(FijosFormTest, AChangeClosesTheOtherTabsUntilAcceptOrCancel)
 
     auto* text = dynamic_cast<TEdit*>(page->Field(2));
     ASSERT_NE(text, nullptr);
-    text->SetText("Azotea");
+    TypeField(*text, "Azotea");
     EXPECT_TRUE(form.Editing());
     EXPECT_TRUE(form.ExitBar->Editing());
     EXPECT_EQ(Enabled(), closed);
-    form.CancelClick(form.ExitBar);
+    testhelp::Click(*form.ExitBar->CancelButton());
     EXPECT_FALSE(form.Editing());
     EXPECT_EQ(Enabled(), open);
     EXPECT_EQ(text->Text(), "Sótano");
 
-    text->SetText("Azotea");
-    form.AcceptClick(form.ExitBar);
+    TypeField(*text, "Azotea");
+    testhelp::Click(*form.ExitBar->AcceptButton());
     Settle();
     EXPECT_FALSE(form.Editing());
     EXPECT_EQ(Enabled(), open);
@@ -199,15 +200,15 @@ TEST_F(FijosFormTest, ARefusedSaveKeepsTheOtherTabsClosed)
     TFijosForm& form = Open();
     auto* page = dynamic_cast<TNtPanel*>(Choose(fkTemporadas));
     ASSERT_NE(page, nullptr);
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_TRUE(form.Editing());
     EXPECT_EQ(page->Number->Items().Count(), 0);
-    form.AcceptClick(form.ExitBar);
+    testhelp::Click(*form.ExitBar->AcceptButton());
     EXPECT_TRUE(form.Editing());
     EXPECT_FALSE(form.TabEnabled(form.TabOfKind(fkTipos)));
     EXPECT_THAT(boxes_, ElementsAre("No queda ningún número libre: la tabla está completa"));
     EXPECT_EQ(SyncCatalog().Table("TEMPORA").Count(), 4);
-    form.CancelClick(form.ExitBar);
+    testhelp::Click(*form.ExitBar->CancelButton());
     EXPECT_FALSE(form.Editing());
     EXPECT_TRUE(form.TabEnabled(form.TabOfKind(fkTipos)));
 }
@@ -257,7 +258,7 @@ TEST_F(FijosFormTest, TheAuthorisationsPageEntersTheEditingStateAndSavesThroughT
     testhelp::Click(*autos->Lines[opMantAgencias - 1]->Boxes[TAutoLine::Recepcion]);
     EXPECT_TRUE(form.Editing());
     EXPECT_FALSE(form.TabEnabled(form.TabOfKind(fkTipos)));
-    form.AcceptClick(form.ExitBar);
+    testhelp::Click(*form.ExitBar->AcceptButton());
     Settle();
     EXPECT_FALSE(form.Editing());
     EXPECT_EQ(RequiredRights(opMantAgencias), 4);
@@ -338,7 +339,7 @@ TEST_F(FijosFormTest, OpensAsAWorkWindowWithItsFirstPageLaidOutAndANuevoButton)
     EXPECT_FALSE(fijos_->TabEnabled(1));  // the new record is an edit in progress
 
     // A page without "~Introducir" hides the button.
-    fijos_->CancelClick(nullptr);
+    testhelp::Click(*fijos_->ExitBar->CancelButton());
     Choose(fkImpresoras);
     EXPECT_FALSE(fijos_->NuevoButton->Visible());
 }

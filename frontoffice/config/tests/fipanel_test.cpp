@@ -320,7 +320,7 @@ TEST_F(FiPanelTest, InTheNotebookTwoClicksOnADayLeaveItEditingAndNothingChanged)
     testhelp::ProcessEvents();
     const int tab = fijos_->TabOfKind(fkCalendario);
     ASSERT_GE(tab, 0);
-    fijos_->Notebook->SetPageIndex(tab);
+    EXPECT_TRUE(testhelp::ClickTab(*fijos_->Notebook, tab));
     testhelp::ProcessEvents();
     auto* page = dynamic_cast<TFiPanel*>(fijos_->PageAt(tab));
     ASSERT_NE(page, nullptr);
@@ -330,7 +330,7 @@ TEST_F(FiPanelTest, InTheNotebookTwoClicksOnADayLeaveItEditingAndNothingChanged)
     ClickDay(*page, 3);
     ClickDay(*page, 3);
     EXPECT_TRUE(fijos_->Editing());
-    fijos_->AcceptClick(nullptr);
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
     EXPECT_FALSE(fijos_->Editing());
     Settle();
     TSyncTable& t = SyncCatalog().Table("FIESTA");

@@ -28,6 +28,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/tedit.h"
@@ -288,10 +289,10 @@ TEST_F(GePanelTest, ACategoryShowsItsFlagsInItsOwnPanel)
     SetOptions({});
     auto* page = Put<TGePanel>();
     EXPECT_EQ(page->CategoryPanel(1), nullptr);
-    page->CategoryClick(1);
+    testhelp::Click(*page->CategoryButton(1));
     ASSERT_NE(page->CategoryPanel(1), nullptr);
     for (int32_t n : OptionCategoryFlags(1)) EXPECT_EQ(page->OptionBox(n)->Parent(), page->CategoryPanel(1)) << n;
-    page->CategoryClick(2);
+    testhelp::Click(*page->CategoryButton(2));
     EXPECT_FALSE(page->CategoryPanel(1)->Visible());
     EXPECT_TRUE(page->CategoryPanel(2)->Visible());
 }
@@ -457,8 +458,8 @@ TEST_F(GePanelTest, TheFieldsScrollInsideTheirBoxAndTheCategoriesComeInEqualWidt
             EXPECT_GE(page->CategoryButton(c)->Bottom(), 0);  // all within the category box
             EXPECT_LE(page->CategoryButton(c)->Top(), page->CategoryButton(c)->Parent()->Height());
         }
-        page->CategoryClick(3);
-        page->CategoryClick(14);
+        testhelp::Click(*page->CategoryButton(3));
+        testhelp::Click(*page->CategoryButton(14));
         TQGroupBox* panel = page->CategoryPanel(14);
         ASSERT_NE(panel, nullptr);
         const TControl& box = *page->CategoryButton(1)->Parent();

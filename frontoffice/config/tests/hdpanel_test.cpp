@@ -38,6 +38,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/centralita.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 
 namespace {
@@ -367,7 +368,7 @@ TEST_F(HdPanelTest, DeletingClosesThePlanningGapAndRemovesOccupationRackAndExten
     };
     // Declined: nothing.
     answer_ = mrNo;
-    page->PopupMenu->Item(kTableCommandDelete)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandDelete);
     EXPECT_EQ(confirmations_, 1);
     Settle();
     unchanged();
@@ -398,7 +399,7 @@ TEST_F(HdPanelTest, ASavedRoomOutsideTheRowsShownComesOnTheSecondRow)
     auto* page = Put<THdPanel>(880, 280);
     ASSERT_LT(page->PageGrid->RowCount() - 1, 25);
     EXPECT_EQ(page->Offset, 0);
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     page->Number->SetValue(int16_t{25});
     page->SaveRecord();
     ASSERT_EQ(page->LastSaveResult(), 0);

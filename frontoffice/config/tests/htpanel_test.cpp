@@ -20,6 +20,7 @@
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ protected:
         const std::vector<std::string> lines = Lines(*page.Number);
         const auto it = std::find(lines.begin(), lines.end(), std::to_string(n));
         ASSERT_NE(it, lines.end()) << n;
-        page.Number->SetItemIndex(static_cast<int>(it - lines.begin()));
+        EXPECT_TRUE(testhelp::ChooseItem(*page.Number, static_cast<int>(it - lines.begin()))) << n;
     }
     int questions_ = 0;
     int answer_ = mrYes;
@@ -169,7 +170,7 @@ TEST_F(HtPanelTest, RenumberingTypeThreeToSevenMovesItsContentAndOffersThreeAgai
     AddType(1, "Doble", 20, 2);
     AddType(3, "Suite", 5, 4);
     auto* page = Put<THtPanel>();
-    page->RowClick(page->PageGrid, 2);
+    ClickGridRow(*page->PageGrid, 2);
     ASSERT_EQ(page->CurrentRecNo, 3);
     ChooseNumber(*page, 7);
     page->SaveRecord();
@@ -184,7 +185,7 @@ TEST_F(HtPanelTest, RenumberingTypeThreeToSevenMovesItsContentAndOffersThreeAgai
     EXPECT_EQ(int32_t{ht.Color}, 4);
     EXPECT_EQ(int32_t{ht.Clase}, 1);
     EXPECT_EQ(page->CurrentRecNo, 7);
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_THAT(Lines(*page->Number), Contains("3"));
     EXPECT_THAT(Lines(*page->Number), Not(Contains("7")));
     EXPECT_EQ(Lines(*page->Number).front(), "2");  // the first free number is proposed

@@ -42,7 +42,7 @@ protected:
         TQComboBox& box = *page.Boxes[static_cast<size_t>(row - 1)];
         const int index = box.Items().IndexOf(line);
         ASSERT_GE(index, 0) << line;
-        box.ItemSelect(index);
+        EXPECT_TRUE(testhelp::ChooseItem(box, index)) << line;
     }
     static std::string Shown(TImPanel& page, int row) { return page.Boxes[static_cast<size_t>(row - 1)]->Caption(); }
     std::string SettingsFile() const { return FileText(dir_.File("VANDORE.INI")); }
@@ -66,7 +66,7 @@ TEST_F(ImPanelTest, AcceptingWritesEveryRowAndRemovesTheKeyOfAnEmptyOne)
     Pick(page, 1, "");
     EXPECT_TRUE(fijos_->Editing());
     Pick(page, 2, "LPT1 132 Cols");
-    fijos_->AcceptClick(fijos_->ExitBar);
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
     EXPECT_FALSE(fijos_->Editing());
     const std::string ini = SettingsFile();
     EXPECT_THAT(ini, Not(HasSubstr("factprinter")));
@@ -82,11 +82,11 @@ TEST_F(ImPanelTest, CancelShowsTheRowsAsLastSaved)
     ASSERT_EQ(SetIniEntry(inikey::pdfprinter, "LPT1 80 Cols"), 0);
     TImPanel& page = Open();
     Pick(page, 2, "LPT2 132 Cols");
-    fijos_->AcceptClick(fijos_->ExitBar);
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
     Pick(page, 2, "LPT1 80 Cols");
     Pick(page, 4, "");
     EXPECT_TRUE(fijos_->Editing());
-    fijos_->CancelClick(fijos_->ExitBar);
+    testhelp::Click(*fijos_->ExitBar->CancelButton());
     EXPECT_FALSE(fijos_->Editing());
     EXPECT_EQ(Shown(page, 2), "LPT2 132 Cols");
     EXPECT_EQ(Shown(page, 4), "LPT1 80 Cols");
@@ -98,7 +98,8 @@ TEST_F(ImPanelTest, TheRestaurantRowShowsOnlyWithItsOptionButIsWrittenBackAnyway
     ASSERT_EQ(SetIniEntry(inikey::restprinter, "LPT2 80 Cols"), 0);
     TImPanel& page = Open();
     EXPECT_FALSE(page.Boxes[5]->Visible());
-    fijos_->AcceptClick(fijos_->ExitBar);
+    Pick(page, 2, "LPT1 132 Cols");  // any change saved writes the row back
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
     EXPECT_THAT(SettingsFile(), HasSubstr("restprinter=LPT2 80 Cols"));
     fijos_.reset();
 

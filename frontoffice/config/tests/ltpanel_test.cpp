@@ -28,7 +28,7 @@ protected:
     // A new tariff typed into the page and accepted through the notebook.
     void AddTariff(TLtPanel& page, const std::string& mask, const std::string& setUp, const std::string& perMinute)
     {
-        page.PopupMenu->Item(kTableCommandNew)->Click();
+        ChooseCommand(*page.PopupMenu, kTableCommandNew);
         Type(page.Field(TLtPanel::rMascara), mask);
         Type(page.Field(TLtPanel::rEstablecimiento), setUp);
         Type(page.Field(TLtPanel::rPrecioMinuto), perMinute);
@@ -90,7 +90,7 @@ TEST_F(LtPanelTest, RenumberingLeavesOneRecordUnderTheNewNumber)
     ASSERT_EQ(page.CurrentRecNo, 1);
     const int index = page.Number->Items().IndexOf("7");
     ASSERT_GE(index, 0);
-    page.Number->ItemSelect(index);
+    EXPECT_TRUE(testhelp::ChooseItem(*page.Number, index));
     Accept();
     ASSERT_EQ(page.LastSaveResult(), 0);
     TSyncTable copy;

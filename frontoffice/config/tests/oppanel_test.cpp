@@ -20,6 +20,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/identificacion.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tedit.h"
 
@@ -97,10 +98,10 @@ TEST_F(OpPanelTest, TheGroupBoxesMakeTheRightsMask)
     int32_t n = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mask);
-        page->PopupMenu->Item(kTableCommandNew)->Click();
+        ChooseCommand(*page->PopupMenu, kTableCommandNew);
         const int index = page->Number->Items().IndexOf(std::to_string(n));
         ASSERT_GE(index, 0);
-        page->Number->ItemSelect(index);
+        EXPECT_TRUE(testhelp::ChooseItem(*page->Number, index));
         Type(*page, 2, "Nuevo");
         Type(*page, 3, "clave" + std::to_string(n));
         for (int i : c.ticked) page->GroupBox(i)->SetChecked(true);
@@ -214,21 +215,21 @@ TEST_F(OpNotebookTest, RemovingTheOnlyMastersRightsLocksTheWindowUntilTheyComeBa
     testhelp::ProcessEvents();
     const int tab = fijos_->TabOfKind(fkOperadores);
     ASSERT_GE(tab, 0);
-    fijos_->Notebook->SetPageIndex(tab);
+    EXPECT_TRUE(testhelp::ClickTab(*fijos_->Notebook, tab));
     testhelp::ProcessEvents();
     auto* page = dynamic_cast<TOpPanel*>(fijos_->PageAt(tab));
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(page->CurrentRecNo, 1);
 
-    for (int i = 0; i < 6; ++i) page->GroupBox(i)->SetChecked(false);
-    page->GroupBox(2)->SetChecked(true);
-    fijos_->AcceptClick(fijos_->ExitBar);
+    for (int i = 0; i < 6; ++i)
+        if (page->GroupBox(i)->Checked() != (i == 2)) testhelp::Click(*page->GroupBox(i));
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
     EXPECT_EQ(int32_t{Stored(1).Derechos}, 4);
     EXPECT_THAT(boxes_, ElementsAre("No hay usuario con clave maestra"));
     EXPECT_FALSE(fijos_->ExitBar->Enabled());
 
-    page->GroupBox(4)->SetChecked(true);
-    fijos_->AcceptClick(fijos_->ExitBar);
+    testhelp::Click(*page->GroupBox(4));
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
     EXPECT_EQ(int32_t{Stored(1).Derechos}, -17);
     EXPECT_TRUE(fijos_->ExitBar->Enabled());
     EXPECT_EQ(boxes_.size(), 1u);

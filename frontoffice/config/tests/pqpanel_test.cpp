@@ -17,6 +17,7 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tedit.h"
 
 namespace {
@@ -79,7 +80,7 @@ protected:
     {
         const int index = page.Number->Items().IndexOf(number);
         ASSERT_GE(index, 0) << number;
-        page.Number->ItemSelect(index);
+        EXPECT_TRUE(testhelp::ChooseItem(*page.Number, index)) << number;
     }
     static TEdit& Nombre(TPqPanel& page) { return dynamic_cast<TEdit&>(*page.Field(3)); }
     static TNEdit& Noches(TPqPanel& page) { return dynamic_cast<TNEdit&>(*page.Field(2)); }
@@ -90,7 +91,7 @@ TEST_F(PqPanelTest, ANewPackageTakesTheLowestFreeNumberWithEveryLineUnused)
     AddPackage(1, "Fin de semana", 2, {{1, 100}});
     AddPackage(2, "Puente", 3, {});
     auto* page = Put<TPqPanel>();
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_EQ(page->Number->Caption(), "3");
     EXPECT_THAT(Column(*page, 0), ElementsAre("", "", "", ""));
     Nombre(*page).SetText("Escapada");
@@ -141,12 +142,12 @@ TEST_F(PqPanelTest, TheLinesShowTheConceptNamesFourAtATime)
     auto* page = Put<TPqPanel>();
     EXPECT_THAT(Column(*page, 0), ElementsAre("Concepto 1", "Concepto 2", "Concepto 3", "Concepto 4"));
     EXPECT_TRUE(page->LinesGrid->PageButtons().Visible());
-    page->LineButtonClick(1);
+    ClickPageButton(*page->LinesGrid, true);
     EXPECT_EQ(page->FirstLine(), 4);
     EXPECT_THAT(Column(*page, 0), ElementsAre("Concepto 5", "Concepto 6", "", ""));
-    page->LineButtonClick(1);  // nothing after line 6
+    ClickPageButton(*page->LinesGrid, true);  // nothing after line 6
     EXPECT_EQ(page->FirstLine(), 4);
-    page->LineButtonClick(0);
+    ClickPageButton(*page->LinesGrid, false);
     EXPECT_EQ(page->FirstLine(), 0);
 }
 

@@ -19,6 +19,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(SaPanelTest, ARenumberedHallTakesItsEntryAlongAndADeletedOneRemovesIt)
     ASSERT_TRUE(Replicated("EXTENS", 250, &ex));
     EXPECT_EQ(int32_t{ex.Salon}, 4);
     Show(*page, 4);
-    page->PopupMenu->Item(kTableCommandDelete)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandDelete);
     Settle();
     EXPECT_FALSE(Replicated<SA_RECORD>("SALONES", 4));
     EXPECT_FALSE(Replicated<EX_RECORD>("EXTENS", 250));
@@ -152,7 +153,7 @@ TEST_F(SaPanelTest, ARenumberedHallTakesItsEntryAlongAndADeletedOneRemovesIt)
 TEST_F(SaPanelTest, ALongNameIsStoredWithItsFirstTwentyCharacters)
 {
     auto* page = Put<TSaPanel>();
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     page->Nombre->SetText("Salón de los Espejos Alt");  // 24 characters
     page->Capacidad->SetValue(int32_t{250});
     page->SaveRecord();

@@ -16,6 +16,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -53,13 +54,13 @@ TEST_F(TiPanelTest, APeriodStartsTheDayAfterThePreviousOneEndsAndAnOpenEndShowsE
     EXPECT_EQ(GetIvaPorcentaje(Day(1, 7, 2010), 3), 18);
     EXPECT_EQ(GetIvaPorcentaje(Day(14, 12, 2026), 3), 18);
 
-    page->RowClick(page->PageGrid, 2);
+    ClickGridRow(*page->PageGrid, 2);
     EXPECT_EQ(page->Hasta->Date(), 0);
     EXPECT_EQ(page->Rates[2]->GetEDouble(), 18);
     // The start is derived, never stored: shown read-only, not an edit whose date would be dropped.
     EXPECT_TRUE(page->Desde->ReadOnly());
     EXPECT_EQ(page->Desde->Date(), Day(1, 7, 2010));
-    page->RowClick(page->PageGrid, 1);
+    ClickGridRow(*page->PageGrid, 1);
     EXPECT_EQ(page->Desde->Date(), 0);
 }
 
@@ -115,11 +116,11 @@ TEST_F(TiPanelTest, IntroducirStartsThePeriodAfterTheLastWithItsRatesAndNoEnd)
 {
     for (int32_t n = 1; n <= 5; ++n) AddPeriod(n, static_cast<uint16_t>(Day(31, 12, 2004 + n)), 10 + n);
     auto* page = Put<TTiPanel>();
-    page->RowClick(page->PageGrid, 3);
+    ClickGridRow(*page->PageGrid, 3);
     EXPECT_EQ(page->CurrentRecNo, 3);
     int changes = 0;
     page->OnChange = [&](TObject*) { ++changes; };
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_GE(changes, 1);  // the notebook starts editing at once
     EXPECT_EQ(int32_t{page->Record.Numero}, 6);
     EXPECT_EQ(page->Hasta->Date(), 0);
@@ -139,7 +140,7 @@ TEST_F(TiPanelTest, IntroducirStartsThePeriodAfterTheLastWithItsRatesAndNoEnd)
 TEST_F(TiPanelTest, AnEmptyTableStartsWithPeriodOneAndAFullOneTakesNoMore)
 {
     auto* page = Put<TTiPanel>();
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     EXPECT_EQ(int32_t{page->Record.Numero}, 1);
     EXPECT_EQ(page->Rates[0]->GetEDouble(), 0);
     page->Hasta->SetDate(Day(31, 12, 2030));
@@ -150,7 +151,7 @@ TEST_F(TiPanelTest, AnEmptyTableStartsWithPeriodOneAndAFullOneTakesNoMore)
     EXPECT_EQ(uint16_t{SyncCatalog().Table("TIVA").Rec<TV_RECORD>().UltimoDia}, Day(31, 12, 2030));
 
     for (int32_t n = 2; n <= 20; ++n) AddPeriod(n, kIvaSinFin, 21);
-    page->PopupMenu->Item(kTableCommandNew)->Click();
+    ChooseCommand(*page->PopupMenu, kTableCommandNew);
     page->SaveRecord();
     EXPECT_EQ(page->LastSaveResult(), kIvaTablaCompleta);
     EXPECT_EQ(SyncCatalog().Table("TIVA").Count(), 20);
@@ -163,7 +164,7 @@ TEST_F(TiPanelTest, ThePageAfterTheFirstStartsFromTheEndOfThePeriodBeforeIt)
     page->Offset = 0;
     page->PageGrid->SetRowCount(11);
     page->FillPage(0);
-    page->PageButtonClick(page->PageGrid, 1);
+    ClickPageButton(*page->PageGrid, true);
     EXPECT_EQ(page->Offset, 10);
     EXPECT_EQ(Cell(*page, 0, 1), "01-07-2010");
     EXPECT_EQ(Cell(*page, 1, 1), "30-06-2011");

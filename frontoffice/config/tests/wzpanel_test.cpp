@@ -83,7 +83,7 @@ protected:
         testhelp::ProcessEvents();
         const int tab = fijos_->TabOfKind(fkAsistente);
         EXPECT_GE(tab, 0);
-        fijos_->Notebook->SetPageIndex(tab);
+        EXPECT_TRUE(testhelp::ClickTab(*fijos_->Notebook, tab));
         testhelp::ProcessEvents();
         auto* page = dynamic_cast<TWzPanel*>(fijos_->PageAt(tab));
         EXPECT_NE(page, nullptr);
@@ -116,7 +116,7 @@ TEST_F(WzPanelTest, TickingTheIdentityDocumentAndAcceptingStoresItAsAsked)
     ASSERT_EQ(page.Editor->Lines.size(), 9u);
     Tick(*page.Editor->Lines[3]->Switch);
     EXPECT_TRUE(fijos_->Editing());
-    fijos_->AcceptClick(fijos_->ExitBar);
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
     EXPECT_FALSE(fijos_->Editing());
     const WZ_RECORD wz = Stored(1);
     EXPECT_EQ(wz.Preguntas[3].Preguntar, 1);
@@ -131,7 +131,7 @@ TEST_F(WzPanelTest, SavingMovesTheItemsToTheFirstSlots)
     TWzPanel& page = OpenOnWizardPage();
     page.Editor->Lines[1]->Answer->SetText("Anónimo");
     ASSERT_TRUE(fijos_->Editing());
-    fijos_->AcceptClick(fijos_->ExitBar);
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
     const WZ_RECORD wz = Stored(1);
     std::vector<int32_t> slots;
     for (const WzPregunta& p : wz.Preguntas) slots.push_back(+p.Numero);
@@ -148,7 +148,7 @@ TEST_F(WzPanelTest, CancelShowsTheLastLoadAgain)
     TWiItem& nombre = *page.Editor->Lines[2];
     Tick(*dni.Switch);
     nombre.Answer->SetText("Otro cliente");
-    fijos_->CancelClick(fijos_->ExitBar);
+    testhelp::Click(*fijos_->ExitBar->CancelButton());
     EXPECT_FALSE(fijos_->Editing());
     EXPECT_FALSE(dni.Switch->Checked());
     EXPECT_EQ(nombre.Answer->Text(), "Cliente de paso");
@@ -165,7 +165,7 @@ TEST_F(WzPanelTest, AWizardIsSavedUnderItsOwnKey)
     ASSERT_EQ(page.LoadedKey(), 5);
     ASSERT_EQ(page.Editor->Lines.size(), 2u);
     Tick(*page.Editor->Lines[1]->Switch);
-    fijos_->AcceptClick(fijos_->ExitBar);
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
     EXPECT_EQ(Stored(5).Preguntas[1].Preguntar, 1);
     EXPECT_EQ(Stored(1).Preguntas[3].Preguntar, 0);
     EXPECT_FALSE(SyncCatalog().Table("WIZARD").Find(2));

@@ -130,7 +130,7 @@ TEST_F(XePanelTest, ASaveOverAChangeMadeElsewhereIsRefusedAndKeepsTheListLocked)
     ASSERT_EQ(theirs.Update(), 0);
     Settle();
     Type(tv.Field(TXvPanel::rPuerto), "8080");
-    fijos_->AcceptClick(fijos_->ExitBar);
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
     Settle();
     EXPECT_NE(xe.LastSaveResult(), 0);
     EXPECT_TRUE(fijos_->Editing());

@@ -187,8 +187,9 @@ TEST_F(XtPanelTest, TheCardTerminalKeysFollowTheIntermediary)
                   page.Field(TDfPanel::rIntermediario)->Bottom() - GapWidth() - page.Field(TDfPanel::rDireccion)->Height());
         if (Ticked(page.Field(TDfPanel::rConectado)) != c.tick) Toggle(page.Field(TDfPanel::rConectado));
         EXPECT_EQ(page.RowVisible(TDfPanel::rComport), c.tick);
-        Type(page.Field(TDfPanel::rComport), c.comport);
-        Type(page.Field(TDfPanel::rDireccion), "10.1.1.1");
+        if (c.tick) Type(page.Field(TDfPanel::rComport), c.comport);  // shown only when connected
+        // Typed once: retyping the stored address key by key passes through other addresses.
+        if (page.Field(TDfPanel::rDireccion)->Text() != "10.1.1.1") Type(page.Field(TDfPanel::rDireccion), "10.1.1.1");
         Accept();
         ini = SettingsFile();
         EXPECT_THAT(ini, Not(HasSubstr("dataphoneprog")));

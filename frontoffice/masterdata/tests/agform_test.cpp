@@ -28,6 +28,7 @@
 #include "frontoffice/masterdata/agnombre.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/estadobox.h"
+#include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/types.h"
@@ -63,12 +64,15 @@ protected:
         PartnerTest::TearDown();
     }
 
-    TAgForm& Open(const AG_RECORD& record)
+    TAgForm& Open(const AG_RECORD& record, bool shown = true)
     {
         form_ = CreateUnique<TAgForm>(nullptr);
         form_->OnNumeroChanged = [this](TObject*) { ++numeroChanged_; };
         form_->OnNombreChanged = [this](TObject*) { ++nombreChanged_; };
         form_->SetAgRecord(record);
+        if (!shown) return *form_;
+        form_->Show();  // typed into and pressed as the user does
+        testhelp::ProcessEvents();
         return *form_;
     }
     // An agency stored with its summary, as the form leaves it; the stored record.
@@ -129,15 +133,11 @@ protected:
         rec.DerechosOperacion[op - 1] = mask;
         Store("ENTRA", rec);
     }
-    void Type(int n, const std::string& text) { form_->Fields[static_cast<size_t>(n - 1)]->SetCaption(text); }
+    void Type(int n, const std::string& text) { Retype(*form_->Fields[static_cast<size_t>(n - 1)], text); }
     std::string Shown(int n) const { return form_->Fields[static_cast<size_t>(n - 1)]->Caption(); }
     TQCheckBox& CheckBox(int n) { return static_cast<TQCheckBox&>(*form_->Fields[static_cast<size_t>(n - 1)]); }
-    void Accept() { form_->ExitBar->AcceptButton()->Click(); }
-    void Press(int button)
-    {
-        form_->Opciones->Button = button;
-        form_->OptionsClick(form_->Opciones);
-    }
+    void Accept() { testhelp::Click(*form_->ExitBar->AcceptButton()); }
+    void Press(int button) { PressOption(*form_->Opciones, button); }
     bool ButtonShown(int n) const
     {
         for (TQButton* b : form_->Opciones->Buttons)
@@ -185,8 +185,8 @@ TEST_F(TAgFormTest, ANumberTakenByAnotherWorkstationMeanwhileIsRefusedAndNothing
 {
     Open(AG_RECORD{});
     ASSERT_EQ(form_->NumeroEdit->GetELongInt(), 1);
+    Type(TAgForm::kNombre, "Nuestra");  // the number field left while 1 was free
     ASSERT_NE(Add(Agency(1, "Ajena"), SecondWorkstation().DbCatalog()), 0);
-    Type(TAgForm::kNombre, "Nuestra");
     Accept();
     EXPECT_THAT(boxes_, ElementsAre("Número ya existe"));
     EXPECT_EQ(UsedAgencies(), 1);
@@ -196,7 +196,7 @@ TEST_F(TAgFormTest, ANumberTakenByAnotherWorkstationMeanwhileIsRefusedAndNothing
     EXPECT_TRUE(form_->Editing());
 
     boxes_.clear();  // another number goes through
-    form_->NumeroEdit->SetCaption("2");
+    TypeField(*form_->NumeroEdit, "2");
     Accept();
     EXPECT_THAT(boxes_, IsEmpty());
     EXPECT_EQ(StoredAgency(2).Nombre.Text(), "Nuestra");
@@ -520,16 +520,14 @@ TEST_F(TAgFormTest, OwnAgencyAndInternalUseFollowEachOther)
     SetGendat({94, 114});  // several own agencies, internal use
     Open(AddAgency(Agency(2, "Propia")));
     EXPECT_FALSE(form_->UsoInterno->Visible());
-    form_->Propia->SetChecked(true);
-    form_->Propia->Click();
+    testhelp::Click(*form_->Propia);
     EXPECT_TRUE(form_->UsoInterno->Visible());
-    form_->UsoInterno->SetChecked(true);
+    testhelp::Click(*form_->UsoInterno);
     Accept();
     Settle();
     EXPECT_EQ(+StoredAgency(2).Propia, 3);
     EXPECT_EQ(+Summary(2).Propia, 3);
-    form_->Propia->SetChecked(false);
-    form_->Propia->Click();
+    testhelp::Click(*form_->Propia);
     EXPECT_FALSE(form_->UsoInterno->Visible());
     EXPECT_FALSE(form_->UsoInterno->Checked());
     Accept();
@@ -569,7 +567,7 @@ TEST_F(TAgFormTest, TheOptionButtonsGoToTheOpenerExceptDeleteAndNotes)
 {
     AG_RECORD ag = Agency(2, "Botones");
     ag.Cupo = 1;
-    Open(AddAgency(ag));
+    Open(AddAgency(ag), false);  // shown below, as a list opens it to choose
     std::vector<int> pressed;
     form_->OnButton = [&](TObject* sender) { pressed.push_back(static_cast<TAgForm*>(sender)->Button); };
     for (int n : {1, 2, 3, 4, 5, 6, 8, 9}) Press(n);
@@ -594,7 +592,7 @@ TEST_F(TAgFormTest, NotesAreSavedWithTheAgencyAndReachTheTarget)
     Application->OnModalForm = [](TForm& f) {
         auto& notes = dynamic_cast<TMemoForm&>(f);
         notes.MemoPanel->Memo->Lines().Add("Pago a 30 días");
-        notes.ExitBar->AcceptButton()->Click();
+        testhelp::Click(*notes.ExitBar->AcceptButton());
         f.Close();
     };
     Press(60);

@@ -307,10 +307,10 @@ TEST_F(AskFacturaTest, ACancelledOperatorIdentificationKeepsTheDialogOpen)
     int shown = 0;
     Application->OnModalForm = [&](TForm& form) {
         ++shown;
-        dynamic_cast<TIdentificar&>(form).CancelButton->Click();
+        testhelp::Click(*dynamic_cast<TIdentificar&>(form).CancelButton);
     };
     TAskFactura& d = Dialog(Stay(Day(13, 12, 2026), kAgenciaCredito), 'F');
-    d.AcceptButton->Click();
+    testhelp::Click(*d.AcceptButton);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(accepted_, 0);
     EXPECT_EQ(d.ModalResult(), mrNone);
@@ -339,7 +339,7 @@ TEST_F(AskFacturaTest, TheBookingModelOpensTheDialogThroughItsRegisteredFactory)
     Application->OnModalForm = [](TForm& form) {
         auto& d = dynamic_cast<TAskFactura&>(form);
         d.TipoBox->SetItemIndex(1);  // "Crédito"
-        d.AcceptButton->Click();
+        testhelp::Click(*d.AcceptButton);
     };
     dialog->ShowModal();
     EXPECT_EQ(facturar, 1);

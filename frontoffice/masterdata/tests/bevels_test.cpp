@@ -22,6 +22,7 @@
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/tests/codeboxtest.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/qx/maskedit.h"
 
@@ -149,21 +150,18 @@ TEST_F(BevelsTest, InDebugModeAWrongOrTakenNumberIsRefusedAndAFreeOneKept)
     EXPECT_FALSE(b->Fecha->ReadOnly());
     EXPECT_TRUE(b->FormaPago->Visible());  // editable from the debug mode
 
-    b->Numero->SetCaption("260001");  // 6 digits
-    b->NumeroExit(b->Numero);
+    TypeField(*b->Numero, "260001");  // 6 digits
     EXPECT_THAT(boxes_, ElementsAre("Número erróneo"));
     EXPECT_EQ(b->Numero->Caption(), GetNumeroFactura(fa));
     EXPECT_EQ(b->NuevoNumero, int32_t{fa.Numero});
 
     boxes_.clear();
-    b->Numero->SetCaption("2600077C");  // another invoice of the same series
-    b->NumeroExit(b->Numero);
+    TypeField(*b->Numero, "2600077C");  // another invoice of the same series
     EXPECT_THAT(boxes_, ElementsAre("Número ya existe"));
     EXPECT_EQ(b->NuevoNumero, int32_t{fa.Numero});
 
     boxes_.clear();
-    b->Numero->SetCaption("2600078C");  // taken only in series 'T'
-    b->NumeroExit(b->Numero);
+    TypeField(*b->Numero, "2600078C");  // taken only in series 'T'
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(b->NuevoNumero, 2600078);
     EXPECT_GT(changes, 0);

@@ -76,13 +76,13 @@ protected:
     static TQPanel* Cell(TCalendarioForm& form, int d) { return form.Cells[static_cast<size_t>(form.FirstCell() + d - 1)]; }
     static void Paint(TCalendarioForm& form, int season, int d)
     {
-        form.Seasons[static_cast<size_t>(season - 1)]->Click();
-        Cell(form, d)->Click();
+        testhelp::Click(*form.Seasons[static_cast<size_t>(season - 1)]);
+        testhelp::Click(*Cell(form, d));
     }
     static void Month(TCalendarioForm& form, int steps)
     {
-        for (; steps > 0; --steps) form.Siguiente->Click();
-        for (; steps < 0; ++steps) form.Anterior->Click();
+        for (; steps > 0; --steps) testhelp::Click(*form.Siguiente);
+        for (; steps < 0; ++steps) testhelp::Click(*form.Anterior);
     }
 };
 

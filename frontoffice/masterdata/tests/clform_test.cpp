@@ -20,14 +20,18 @@
 #include "frontoffice/helpers/scanrecord.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/scanner/geography.h"
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
 
 namespace {
 
+using ::testing::AllOf;
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 constexpr int32_t kPasaporte = 2;
 
@@ -45,6 +49,8 @@ protected:
         cl_->OnNumeroChanged = [this](TObject*) { ++numeroChanged_; };
         cl_->OnNombreChanged = [this](TObject*) { ++nombreChanged_; };
         cl_->SetClRecord(record);
+        cl_->Show();  // typed into and pressed as the user does
+        testhelp::ProcessEvents();
         return *cl_;
     }
     // A new client proposed with the number the lists propose.
@@ -54,8 +60,8 @@ protected:
         cl.Numero = numero;
         return Open(cl);
     }
-    void Type(int field, const std::string& text) { cl_->Field(field)->SetCaption(text); }
-    void Accept() { cl_->ExitBar->AcceptButton()->Click(); }
+    void Type(int field, const std::string& text) { Retype(*cl_->Field(field), text); }
+    void Accept() { testhelp::Click(*cl_->ExitBar->AcceptButton()); }
     bool Offered(int button) const
     {
         for (TQButton* b : cl_->Opciones->Buttons)
@@ -102,7 +108,6 @@ TEST_F(TClFormTest, ADniIsCompletedWithItsLetterAndAWrongLetterIsRefused)
         OpenNew();
         cl_->TipoDoc->SetCode(1);
         Type(TClForm::kFieldDni, c.typed);
-        cl_->Dni->Exit();
         EXPECT_EQ(cl_->Dni->Caption(), c.shown);
         EXPECT_EQ(boxes_, c.boxes);
     }
@@ -139,7 +144,8 @@ TEST_F(TClFormTest, ANewClientIsRefusedWhatWouldSpoilItsData)
         Type(TClForm::kFieldCodigoPostal, c.cp);
         Type(TClForm::kFieldDni, c.dni);
         Accept();
-        EXPECT_EQ(boxes_, c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
+        if (c.refusal) EXPECT_THAT(boxes_, AllOf(Not(IsEmpty()), Each(std::string(c.refusal))));  // said on leaving too
+        else EXPECT_THAT(boxes_, IsEmpty());
         guardados += c.refusal ? 0 : 1;
         EXPECT_EQ(DbCatalog().File("CLIENTE").UsedRecs(), guardados);
     }
@@ -153,7 +159,6 @@ TEST_F(TClFormTest, TypingAnotherStoredClientsDniLoadsThatClient)
     cl_->TipoDoc->SetCode(1);
     Type(TClForm::kFieldApellido1, "Otro");
     Type(TClForm::kFieldDni, "1111111");
-    cl_->Dni->Exit();
     EXPECT_EQ(+cl_->Record.Numero, 7);
     EXPECT_EQ(cl_->Field(TClForm::kFieldApellido1)->Caption(), "Garcia");
     EXPECT_FALSE(cl_->Editing());
@@ -247,8 +252,12 @@ TEST_F(TClFormTest, AClientWithBookingsKeepsItsNumberAndDeletionIsRefusedByLinks
         }
         boxes_.clear();
         Open(StoredClient(numero));
-        cl_->Opciones->Button = 7;
-        cl_->OptionsClick(cl_->Opciones);
+        if (c.link) {  // "Borrar" is hidden for a client with bookings: the delete's own check, pressed in code
+            cl_->Opciones->Button = 7;
+            cl_->OptionsClick(cl_->Opciones);
+        } else {
+            PressOption(*cl_->Opciones, 7);
+        }
         EXPECT_THAT(boxes_, ElementsAre(c.refusal));
         EXPECT_EQ(+StoredClient(numero).Numero, numero);
     }

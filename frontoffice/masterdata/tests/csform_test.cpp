@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/types.h"
@@ -36,20 +37,14 @@ protected:
         form_ = CreateUnique<TCsForm>(nullptr);
         form_->OnButton = [this](TObject* sender) { pressed_.push_back(static_cast<TCsForm*>(sender)->Button); };
         form_->SetCsRecord(record);
+        form_->Show();  // typed into and pressed as the user does
+        testhelp::ProcessEvents();
         return *form_;
     }
-    void Type(int n, const std::string& text) { form_->Fields[static_cast<size_t>(n - 1)]->SetCaption(text); }
-    void TypeNumero(const std::string& text)
-    {
-        form_->NumeroEdit->SetCaption(text);
-        form_->NumeroEdit->Exit();
-    }
-    void Accept() { form_->ExitBar->AcceptButton()->Click(); }
-    void Press(int n)
-    {
-        form_->Opciones->Button = n;
-        form_->OptionsClick(form_->Opciones);
-    }
+    void Type(int n, const std::string& text) { Retype(*form_->Fields[static_cast<size_t>(n - 1)], text); }
+    void TypeNumero(const std::string& text) { TypeField(*form_->NumeroEdit, text); }
+    void Accept() { testhelp::Click(*form_->ExitBar->AcceptButton()); }
+    void Press(int n) { PressOption(*form_->Opciones, n); }
 
     CS_RECORD AddIntermediary(int32_t numero, const std::string& nombre)
     {

@@ -13,6 +13,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/masterdata/csform.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/recordstore/writegroup.h"
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
@@ -57,6 +58,15 @@ protected:
         return v;
     }
     // The main thread's posted work until the condition holds (false after a minute).
+    // The list as big as its grid of ten rows, on the shown test form.
+    TCsScroll& Open()
+    {
+        TCsScroll& list = Place<TCsScroll>();
+        list.SetBounds(0, 0, list.Grid->Width() + 2 * GapWidth(), list.Grid->Height() + 2 * GapWidth());
+        form_->Show();
+        testhelp::ProcessEvents();
+        return list;
+    }
     template <class Fn> static bool Until(Fn done)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -71,32 +81,32 @@ protected:
 
 TEST_F(TCsScrollTest, AnEmptyTableShowsNothingAndADoubleClickDoesNothing)
 {
-    TCsScroll& list = Place<TCsScroll>();
+    TCsScroll& list = Open();
     EXPECT_THAT(Numbers(list), IsEmpty());
     int modal = 0;
     Application->OnModalForm = [&](TForm& f) {
         ++modal;
         f.Close();
     };
-    list.RowDblClick(list.Grid);
+    DoubleClickGridRow(*list.Grid, 1);
     EXPECT_EQ(modal, 0);
 }
 
 TEST_F(TCsScrollTest, PagesInStepsOfItsRowsLessOneAndStopsAtBothEnds)
 {
     AddIntermediaries(1, 25);
-    TCsScroll& list = Place<TCsScroll>();
+    TCsScroll& list = Open();
     ASSERT_EQ(list.Grid->RowCount(), 11);
     EXPECT_EQ(Numbers(list).front(), "1");
-    list.PageButtonClick(nullptr, 1);
+    ClickPageButton(*list.Grid, true);
     EXPECT_EQ(list.Offset, 10);
     EXPECT_EQ(Numbers(list).front(), "11");
-    list.PageButtonClick(nullptr, 1);
+    ClickPageButton(*list.Grid, true);
     EXPECT_EQ(list.Offset, 20);
     EXPECT_THAT(Numbers(list), ElementsAre("21", "22", "23", "24", "25"));
-    list.PageButtonClick(nullptr, 1);  // the next page would start beyond the last
+    ClickPageButton(*list.Grid, true);  // the next page would start beyond the last
     EXPECT_EQ(list.Offset, 20);
-    for (int i = 0; i < 3; ++i) list.PageButtonClick(nullptr, 0);
+    for (int i = 0; i < 3; ++i) ClickPageButton(*list.Grid, false);
     EXPECT_EQ(list.Offset, 0);
     EXPECT_EQ(Numbers(list).front(), "1");
 }
@@ -104,8 +114,8 @@ TEST_F(TCsScrollTest, PagesInStepsOfItsRowsLessOneAndStopsAtBothEnds)
 TEST_F(TCsScrollTest, MoreRowsFromTheLayoutKeepTheOffsetAndWidenTheNextStep)
 {
     AddIntermediaries(1, 40);
-    TCsScroll& list = Place<TCsScroll>();
-    list.PageButtonClick(nullptr, 1);
+    TCsScroll& list = Open();
+    ClickPageButton(*list.Grid, true);
     ASSERT_EQ(list.Offset, 10);
     const int rows = list.Grid->RowCount();
     list.SetHeight(list.Grid->Height() + 2 * GapWidth() + 5 * list.Grid->RowHeight(0));
@@ -113,14 +123,14 @@ TEST_F(TCsScrollTest, MoreRowsFromTheLayoutKeepTheOffsetAndWidenTheNextStep)
     EXPECT_EQ(list.Offset, 10);
     EXPECT_EQ(Numbers(list).front(), "11");
     EXPECT_EQ(list.Grid->Top(), list.Height() - GapWidth());  // one gap below the panel's top
-    list.PageButtonClick(nullptr, 1);
+    ClickPageButton(*list.Grid, true);
     EXPECT_EQ(list.Offset, 10 + rows + 5 - 1);
 }
 
 TEST_F(TCsScrollTest, ChangesFromAnotherWorkstationAndFromTheFormRepaintThePage)
 {
     AddIntermediaries(1, 3);
-    TCsScroll& list = Place<TCsScroll>();
+    TCsScroll& list = Open();
     EXPECT_THAT(Numbers(list), ElementsAre("1", "2", "3"));
     std::thread other([this] {
         TWorkerConnection connection(SecondWorkstationPtr());
@@ -137,14 +147,13 @@ TEST_F(TCsScrollTest, ChangesFromAnotherWorkstationAndFromTheFormRepaintThePage)
     other.join();
     EXPECT_TRUE(Until([&] { return Numbers(list).size() == 4; }));
 
-    list.Grid->SetRow(2);
     Application->OnModalForm = [](TForm& f) {
         auto& form = dynamic_cast<TCsForm&>(f);
-        form.Fields[1]->SetCaption("Renombrado");
-        form.ExitBar->AcceptButton()->Click();
+        TypeField(*form.Fields[1], "Renombrado");
+        testhelp::Click(*form.ExitBar->AcceptButton());
         f.Close();
     };
-    list.RowDblClick(list.Grid);
+    DoubleClickGridRow(*list.Grid, 2);
     EXPECT_EQ(list.Record.Nombre.Text(), "Canal 2");
     EXPECT_TRUE(Until([&] { return list.Grid->InnerGrid().GetCell(1, 2).find("Renombrado") != std::string::npos; }));
 }

@@ -23,6 +23,7 @@
 #include "frontoffice/masterdata/estadobox.h"
 #include "frontoffice/masterdata/listascorreo.h"
 #include "frontoffice/masterdata/tarjetapanel.h"
+#include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/types.h"
@@ -56,13 +57,15 @@ protected:
         form_->OnNombreChanged = [this](TObject*) { ++nombreChanged_; };
         form_->OnCifChanged = [this](TObject*) { ++cifChanged_; };
         form_->SetEmRecord(record);
+        form_->Show();  // typed into and pressed as the user does
+        testhelp::ProcessEvents();
         return *form_;
     }
     // Field n of the form (1-based), typed into as the operator does.
-    void Type(int n, const std::string& text) { form_->Fields[static_cast<size_t>(n - 1)]->SetCaption(text); }
+    void Type(int n, const std::string& text) { Retype(*form_->Fields[static_cast<size_t>(n - 1)], text); }
     std::string Shown(int n) const { return form_->Fields[static_cast<size_t>(n - 1)]->Caption(); }
-    void Accept() { form_->ExitBar->AcceptButton()->Click(); }
-    void Cancel() { form_->ExitBar->CancelButton()->Click(); }
+    void Accept() { testhelp::Click(*form_->ExitBar->AcceptButton()); }
+    void Cancel() { testhelp::Click(*form_->ExitBar->CancelButton()); }
     void SetContaux(const std::string& prefijo, int32_t digitos)
     {
         CX_RECORD cx{};
@@ -96,13 +99,11 @@ TEST_F(TEmFormTest, ANumberAnotherCompanyHoldsIsRefusedOnLeavingTheField)
 {
     AddCompany(Company(6, "Beta"));
     Open(AddCompany(Company(5, "Acme")));
-    form_->NumeroEdit->SetCaption("6");
-    form_->NumeroEdit->Exit();
+    TypeField(*form_->NumeroEdit, "6");
     EXPECT_THAT(boxes_, ElementsAre("Número ya existe"));
     EXPECT_EQ(form_->NumeroEdit->GetELongInt(), 5);
     boxes_.clear();
-    form_->NumeroEdit->SetCaption("7");  // free: taken without a word
-    form_->NumeroEdit->Exit();
+    TypeField(*form_->NumeroEdit, "7");  // free: taken without a word
     EXPECT_THAT(boxes_, IsEmpty());
     EXPECT_EQ(form_->NumeroEdit->GetELongInt(), 7);
 }
@@ -112,8 +113,7 @@ TEST_F(TEmFormTest, RenumberingUpdatesTheCompanyFoundByItsOldNumber)
     Open(AddCompany(Company(5, "Acme")));
     EM_RECORD target{};
     form_->RecordTarget = &target;
-    form_->NumeroEdit->SetCaption("9");
-    form_->NumeroEdit->Exit();
+    TypeField(*form_->NumeroEdit, "9");
     Accept();
     EXPECT_EQ(UsedCompanies(), 1);
     EXPECT_EQ(+StoredCompany(5).Numero, 0);
@@ -246,16 +246,14 @@ TEST_F(TEmFormTest, ACompanyIsDeletedOnlyWithoutBookingsClientsOrInvoices)
         ++confirmations;
         f.SetModalResult(mrYes);
     };
-    form_->Opciones->Button = 7;
-    form_->OptionsClick(form_->Opciones);
+    PressOption(*form_->Opciones, 7);
     EXPECT_THAT(boxes_, ElementsAre("Empresa tiene facturas"));  // the last refusal found wins
     EXPECT_EQ(confirmations, 0);
     EXPECT_EQ(UsedCompanies(), 1);
 
     boxes_.clear();
     Open(AddCompany(Company(8, "Libre")));
-    form_->Opciones->Button = 7;
-    form_->OptionsClick(form_->Opciones);
+    PressOption(*form_->Opciones, 7);
     EXPECT_THAT(boxes_, IsEmpty());
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(+StoredCompany(8).Numero, 0);
@@ -353,18 +351,17 @@ TEST_F(TEmFormTest, TheListsChosenInTheChooserAreStoredWithTheCompany)
     ASSERT_TRUE(form_->ListasButton->Visible());
     Application->OnModalForm = [](TForm& f) {
         auto& chooser = dynamic_cast<TListasDeCorreoForm&>(f);
-        chooser.Lists[1]->SetItemIndex(1);
-        chooser.Lists[1]->DblClick();
+        EXPECT_TRUE(testhelp::DoubleClickListLine(*chooser.Lists[1], 1));
         chooser.Close();
     };
-    form_->ListasButton->Click();
+    testhelp::Click(*form_->ListasButton);
     EXPECT_EQ(form_->Listas->Mask, 1u << 1);
     EXPECT_TRUE(form_->Editing());
     Accept();
     EXPECT_EQ(+StoredCompany(5).Mailing, 1u << 1);
 
     Application->OnModalForm = [](TForm& f) { f.Close(); };  // nothing moved: nothing changes
-    form_->ListasButton->Click();
+    testhelp::Click(*form_->ListasButton);
     EXPECT_FALSE(form_->Editing());
 }
 
@@ -423,8 +420,7 @@ TEST_F(TEmFormTest, EachReferenceRefusesTheDeletionWithItsOwnText)
             cl.Empresa = c.numero;
             ASSERT_NE(Add(cl), 0);
         }
-        form_->Opciones->Button = 7;
-        form_->OptionsClick(form_->Opciones);
+        PressOption(*form_->Opciones, 7);
         EXPECT_THAT(boxes_, ElementsAre(c.refusal));
         EXPECT_EQ(+StoredCompany(c.numero).Numero, c.numero);
     }

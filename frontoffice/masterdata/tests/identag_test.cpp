@@ -10,6 +10,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/masterdata/rescrollform.h"
+#include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tmenu.h"
@@ -26,15 +27,11 @@ protected:
     }
     TIdentAg& Box()
     {
-        TIdentAg& box = Place<TIdentAg>();
+        TIdentAg& box = PlaceShown<TIdentAg>();
         box.OnChange = [this](TObject*) { ++events_; };
         return box;
     }
-    static void Leave(TQEdit& edit, const std::string& text)
-    {
-        edit.SetCaption(text);
-        edit.Exit();
-    }
+    static void Leave(TQEdit& edit, const std::string& text) { Retype(edit, text); }
 
     int events_ = 0;
 };
@@ -101,11 +98,11 @@ TEST_F(TIdentAgTest, TheSearchOffersPricesAndAllotmentsOnlyWithTheAllotmentOptio
             auto& form = dynamic_cast<TReScrollForm&>(f);
             WaitForList(*form.List);
             form.List->Grid()->SetRow(1);
-            box.Popup->Item(8)->Click();  // offered without an action: the list stays
+            ChooseCommand(*box.Popup, 8);  // offered without an action: the list stays
             EXPECT_EQ(box.SearchForm, &form);
             f.Close();
         };
-        box.Buttons[0]->Click();
+        testhelp::Click(*box.Buttons[0]);
         Application->OnModalForm = nullptr;
         EXPECT_EQ(offered, (std::vector<bool>{true, true, true, cupos, true}));
         EXPECT_EQ(events_, 0);

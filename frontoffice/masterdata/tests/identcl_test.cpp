@@ -18,6 +18,7 @@
 #include "frontoffice/masterdata/clform.h"
 #include "frontoffice/masterdata/clscroll.h"
 #include "frontoffice/masterdata/rescrollform.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/testkit/testpaths.h"
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
@@ -45,18 +46,14 @@ protected:
     }
     TIdentCl& Box()
     {
-        TIdentCl& box = Place<TIdentCl>();
+        TIdentCl& box = PlaceShown<TIdentCl>();
         box.OnChange = [this, &box](TObject* sender) {
             EXPECT_EQ(sender, &box);
             ++events_;
         };
         return box;
     }
-    static void Leave(TQEdit& edit, const std::string& text)
-    {
-        edit.SetCaption(text);
-        edit.Exit();
-    }
+    static void Leave(TQEdit& edit, const std::string& text) { Retype(edit, text); }
 
     int events_ = 0;
 };
@@ -69,10 +66,13 @@ TEST_F(TIdentClTest, LeavingTheEditsFindsTheClientOrLeavesAWalkIn)
         int32_t numero;
         std::string nombre;
         std::vector<std::string> boxes;
+        int events = 1;
     };
     const Case cases[] = {
         {0, "7", 7, "GARCIA LOPEZ, Ana", {}},
-        {0, "8", 0, "", {"Cliente no existe"}},
+        // The Tab took the focus to the name, brought back to the number after the message: the
+        // name's exit reports too.
+        {0, "8", 0, "", {"Cliente no existe"}, 2},
         {2, "22222222J", 9, "ZAPATA, Luis", {}},
         {2, "X999", 0, "Walk In", {}},  // no client with it: a walk-in with the typed name
     };
@@ -85,7 +85,7 @@ TEST_F(TIdentClTest, LeavingTheEditsFindsTheClientOrLeavesAWalkIn)
         Leave(c.edit == 0 ? static_cast<TQEdit&>(*box.NumeroEdit) : *box.CifEdit, c.typed);
         EXPECT_EQ(box.Numero, c.numero);
         EXPECT_EQ(box.Nombre, c.nombre);
-        EXPECT_EQ(events_, 1);
+        EXPECT_EQ(events_, c.events);
         EXPECT_EQ(boxes_, c.boxes);
     }
 }
@@ -102,9 +102,9 @@ TEST_F(TIdentClTest, TheClickThatLeftTheDocumentAfterAHitIsSwallowedAndTheNextWo
     };
     Leave(*box.CifEdit, "11111111H");
     EXPECT_TRUE(box.SwallowClick);
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     EXPECT_EQ(searches, 0);
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     EXPECT_EQ(searches, 1);
 }
 
@@ -120,9 +120,9 @@ TEST_F(TIdentClTest, ASearchFromAnUnchangedClientStartsAtBothSurnames)
         f.Close();
     };
     box.SetCliente(7);
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     Leave(*box.NombreEdit, "ZAP");
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     EXPECT_THAT(searched, ElementsAre("GARCIA+LOPEZ", "ZAP"));
 }
 
@@ -140,9 +140,9 @@ TEST_F(TIdentClTest, ElegirFillsTheBoxAndReportsOnceAfterTheListClosed)
         auto& form = dynamic_cast<TReScrollForm&>(f);
         WaitForList(*form.List);
         form.List->Grid()->SetRow(1);
-        box.Popup->Item(21)->Click();
+        ChooseCommand(*box.Popup, 21);
     };
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     EXPECT_EQ(events_, 1);
     EXPECT_EQ(eventsWhileOpen, 0);
     EXPECT_EQ(box.Numero, 9);
@@ -161,16 +161,16 @@ TEST_F(TIdentClTest, IntroducirSavesANewClientThatTheListHandsToTheBox)
             EXPECT_TRUE(cl->CloseAfterSave);
             cl->Field(TClForm::kFieldApellido1)->SetCaption("NUEVO");
             cl->Field(TClForm::kFieldNombre)->SetCaption("ANA");
-            cl->ExitBar->AcceptButton()->Click();  // saved: the form closes itself
+            testhelp::Click(*cl->ExitBar->AcceptButton());  // saved: the form closes itself
             return;
         }
         ++lists;
         auto& form = dynamic_cast<TReScrollForm&>(f);
         WaitForList(*form.List);
-        box.Popup->Item(2)->Click();
+        ChooseCommand(*box.Popup, 2);
         listClosedBySave = box.SearchForm == &form;
     };
-    box.BuscarButton->Click();
+    testhelp::Click(*box.BuscarButton);
     EXPECT_EQ(lists, 1);
     EXPECT_TRUE(listClosedBySave);
     EXPECT_EQ(box.Numero, 10);
@@ -234,10 +234,10 @@ TEST_F(TIdentClScanTest, AScannedCardIsStoredAndTheFormOpensOnlyForMissingTravel
         auto& cl = dynamic_cast<TClForm&>(f);
         ++forms;
         cl.Field(TClForm::kFieldApellido2)->SetCaption("LOPEZ");
-        cl.ExitBar->AcceptButton()->Click();
+        testhelp::Click(*cl.ExitBar->AcceptButton());
         f.Close();
     };
-    box.CarneButton->Click();
+    testhelp::Click(*box.CarneButton);
     EXPECT_EQ(forms, 1);
     EXPECT_EQ(events_, 1);
     ASSERT_NE(box.Numero, 0);
@@ -246,7 +246,7 @@ TEST_F(TIdentClScanTest, AScannedCardIsStoredAndTheFormOpensOnlyForMissingTravel
     EXPECT_EQ(box.NombreEdit->Caption(), "ESPAÑOLA LOPEZ, MARÍA JOSÉ");
     const int32_t numero = box.Numero;
 
-    box.CarneButton->Click();  // the same card again: complete now, no form
+    testhelp::Click(*box.CarneButton);  // the same card again: complete now, no form
     EXPECT_EQ(forms, 1);
     EXPECT_EQ(events_, 2);
     EXPECT_EQ(box.Numero, numero);

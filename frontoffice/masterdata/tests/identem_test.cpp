@@ -15,6 +15,7 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/emform.h"
 #include "frontoffice/masterdata/rescrollform.h"
+#include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -41,18 +42,14 @@ protected:
     }
     TIdentEm& Box()
     {
-        TIdentEm& box = Place<TIdentEm>();
+        TIdentEm& box = PlaceShown<TIdentEm>();
         box.OnChange = [this, &box](TObject* sender) {
             EXPECT_EQ(sender, &box);
             ++events_;
         };
         return box;
     }
-    static void Leave(TQEdit& edit, const std::string& text)
-    {
-        edit.SetCaption(text);
-        edit.Exit();
-    }
+    static void Leave(TQEdit& edit, const std::string& text) { Retype(edit, text); }
 
     int events_ = 0;
 };
@@ -127,9 +124,9 @@ TEST_F(TIdentEmTest, ElegirFillsTheBoxAndReportsOnceAfterTheListClosed)
         EXPECT_EQ(form.List->TextoBuscado, "Maderas");
         form.List->Grid()->SetRow(1);
         ASSERT_NE(box.Popup->Item(21), nullptr);
-        box.Popup->Item(21)->Click();
+        ChooseCommand(*box.Popup, 21);
     };
-    box.Buttons[0]->Click();
+    testhelp::Click(*box.Buttons[0]);
     EXPECT_EQ(box.SearchForm, nullptr);
     EXPECT_EQ(events_, 1);
     EXPECT_EQ(eventsWhileOpen, 0);
@@ -141,9 +138,9 @@ TEST_F(TIdentEmTest, ElegirFillsTheBoxAndReportsOnceAfterTheListClosed)
         auto& form = dynamic_cast<TReScrollForm&>(f);
         WaitForList(*form.List);
         form.List->Grid()->SetRow(1);
-        box.Popup->Item(21)->Click();
+        ChooseCommand(*box.Popup, 21);
     };
-    box.Buttons[0]->Click();
+    testhelp::Click(*box.Buttons[0]);
     EXPECT_EQ(events_, 1);
 }
 
@@ -158,7 +155,7 @@ TEST_F(TIdentEmTest, AnOperatorWhoMayOnlyReadIsOfferedNeitherIntroducirNorElegir
         WaitForList(*form.List);
         f.Close();
     };
-    box.Buttons[0]->Click();
+    testhelp::Click(*box.Buttons[0]);
     EXPECT_THAT(offered, ElementsAre(true, false, false));
     EXPECT_EQ(events_, 0);
 }
@@ -186,17 +183,17 @@ TEST_F(TIdentEmTest, NuevaTakesTheCompanySavedInTheForm)
         EXPECT_EQ(+form.Record.Numero, 10);  // last + 1
         form.Fields[2]->SetCaption("Pizarras Valdeorras");
         form.Fields[8]->SetCaption("B33333333");
-        form.ExitBar->AcceptButton()->Click();
+        testhelp::Click(*form.ExitBar->AcceptButton());
         f.Close();
     };
-    box.Buttons[1]->Click();
+    testhelp::Click(*box.Buttons[1]);
     EXPECT_EQ(events_, 1);
     EXPECT_EQ(box.Numero, 10);
     EXPECT_EQ(box.NombreEdit->Caption(), "Pizarras Valdeorras");
     EXPECT_EQ(StoredCompany(10).Nombre.Text(), "Pizarras Valdeorras");
 
     Application->OnModalForm = [](TForm& f) { f.Close(); };  // nothing saved: the box is emptied
-    box.Buttons[1]->Click();
+    testhelp::Click(*box.Buttons[1]);
     EXPECT_EQ(events_, 2);
     EXPECT_EQ(box.Numero, 0);
     EXPECT_THAT(box.NombreEdit->Caption(), IsEmpty());

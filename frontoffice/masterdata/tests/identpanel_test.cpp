@@ -20,6 +20,7 @@
 #include "frontoffice/masterdata/identem.h"
 #include "frontoffice/masterdata/identna.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "historiatest.h"
 #include "partnertest.h"
 
@@ -59,7 +60,7 @@ protected:
     TIdentPanel& Panel(std::vector<int> options = {})
     {
         SetGendat(options);
-        TIdentPanel& p = Place<TIdentPanel>();
+        TIdentPanel& p = PlaceShown<TIdentPanel>();
         p.OnChange = [this](TObject*) { ++changes_; };
         p.OnAgenciaChange = [this](TObject*) { ++agencias_; };
         p.OnClienteChange = [this](TObject*) { ++clientes_; };
@@ -71,11 +72,7 @@ protected:
         boxes_.clear();
         changes_ = agencias_ = clientes_ = empresas_ = 0;
     }
-    static void Leave(TQEdit& edit, const std::string& text)
-    {
-        edit.SetCaption(text);
-        edit.Exit();
-    }
+    static void Leave(TQEdit& edit, const std::string& text) { Retype(edit, text); }
 
     int changes_ = 0, agencias_ = 0, clientes_ = 0, empresas_ = 0;
 };

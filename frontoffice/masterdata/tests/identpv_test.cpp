@@ -14,6 +14,7 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/pvform.h"
 #include "frontoffice/masterdata/rescrollform.h"
+#include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tmenu.h"
@@ -50,15 +51,11 @@ protected:
     }
     TIdentPv& Box()
     {
-        TIdentPv& box = Place<TIdentPv>();
+        TIdentPv& box = PlaceShown<TIdentPv>();
         box.OnChange = [this](TObject*) { ++events_; };
         return box;
     }
-    static void Leave(TQEdit& edit, const std::string& text)
-    {
-        edit.SetCaption(text);
-        edit.Exit();
-    }
+    static void Leave(TQEdit& edit, const std::string& text) { Retype(edit, text); }
     static int32_t StoredSupplier(int32_t numero)
     {
         TDbIndex& ix = DbCatalog().Index("PVNUMERO");
@@ -127,20 +124,20 @@ TEST_F(TIdentPvTest, IntroducirInTheSearchProposesTheNextNumberAndReReadsTheList
         if (auto* pv = dynamic_cast<TPvForm*>(&f)) {
             EXPECT_EQ(pv->NumeroEdit->GetELongInt(), 41);
             pv->Fields[1]->SetCaption("Mmm Nueva");
-            pv->ExitBar->AcceptButton()->Click();
+            testhelp::Click(*pv->ExitBar->AcceptButton());
             f.Close();
             return;
         }
         ++lists;
         auto& form = dynamic_cast<TReScrollForm&>(f);
         WaitForList(*form.List);
-        box.Popup->Item(2)->Click();
+        ChooseCommand(*box.Popup, 2);
         EXPECT_TRUE(form.List->Reading());
         WaitForList(*form.List);
         form.List->Grid()->SetRow(2);  // the page read again holds the new supplier
-        box.Popup->Item(21)->Click();
+        ChooseCommand(*box.Popup, 21);
     };
-    box.Buttons[0]->Click();
+    testhelp::Click(*box.Buttons[0]);
     EXPECT_EQ(lists, 1);
     EXPECT_EQ(StoredSupplier(41), 41);
     EXPECT_EQ(box.Numero, 41);

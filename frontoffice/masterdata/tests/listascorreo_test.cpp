@@ -40,8 +40,11 @@ protected:
     std::vector<std::string> Side(int s) const { return form_->Lists[static_cast<size_t>(s)]->Items().Items(); }
     void DoubleClick(int s, int item)
     {
-        form_->Lists[static_cast<size_t>(s)]->SetItemIndex(item);
-        form_->Lists[static_cast<size_t>(s)]->DblClick();
+        if (!form_->Visible()) {  // shown as its opener left it
+            form_->Show();
+            testhelp::ProcessEvents();
+        }
+        EXPECT_TRUE(testhelp::DoubleClickListLine(*form_->Lists[static_cast<size_t>(s)], item)) << s << " " << item;
     }
 
     std::unique_ptr<TListasDeCorreoForm> form_;

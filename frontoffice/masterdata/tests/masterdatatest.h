@@ -40,6 +40,14 @@ protected:
         control->SetParent(form_.get());
         return *control;
     }
+    // The control on the test form, the form shown: typed into and pressed as the user does.
+    template <typename T> T& PlaceShown()
+    {
+        T& control = Place<T>();
+        form_->Show();
+        testhelp::ProcessEvents();
+        return control;
+    }
 
     // GENDAT with exactly the option flags given on and the last manually closed day.
     void SetGendat(const std::vector<int>& options, uint16_t closedDay = 0)

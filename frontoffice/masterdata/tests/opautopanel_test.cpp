@@ -45,8 +45,7 @@ protected:
     {
         for (int i = 0; i < list.Items().Count(); ++i) {
             if (list.Items()[i] != name || nth-- > 0) continue;
-            list.SetItemIndex(i);
-            list.DblClick();
+            EXPECT_TRUE(testhelp::DoubleClickListLine(list, i)) << name;
             return;
         }
         ADD_FAILURE() << name << " not in the list";

@@ -36,6 +36,7 @@
 #include "frontoffice/masterdata/tests/partnertest.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/listingrecorder.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/testkit/filetext.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -105,6 +106,7 @@ protected:
     {
         auto form = CreateUnique<TPrForm>(nullptr);
         form->SetAgRecord(ag);
+        form->Show();  // pressed as the user does
         Settle(*form);
         return form;
     }
@@ -118,9 +120,7 @@ protected:
     }
     void Command(TPrForm& form, int32_t command)
     {
-        TMenuItem* item = form.PopupMenu()->Item(command);
-        ASSERT_NE(item, nullptr) << command;
-        form.PopupMenu()->ItemClick(item);
+        ChooseCommand(dynamic_cast<TQPopupMenu&>(*form.PopupMenu()), command);
         Settle(form);
     }
     static int32_t Used(const char* file) { return DbCatalog().File(file).UsedRecs(); }
@@ -140,7 +140,7 @@ TEST_F(TPrFormTest, TwentyPeriodsShowTheNewestLastAndOnAFullPageNothingIsOpenedO
     for (int i = 11; i <= 20; ++i) newest.push_back(EndOf(i));
     EXPECT_EQ(Ends(*form), newest);
     EXPECT_FALSE(form->PageFull());
-    form->PageButtonClick(nullptr, 0);
+    ClickPageButton(*form->Grid(), false);
     Settle(*form);
     ASSERT_TRUE(form->PageFull());
     EXPECT_EQ(Ends(*form).size(), 15u);
@@ -280,8 +280,7 @@ TEST_F(TPrFormTest, PricesTypedInEachSegmentsEditorAreSavedIntoTheSelectedPeriod
         AG_RECORD ag = Agency(kAgenciaPrecios);
         ag.PrecioModo = c.priceMode;
         auto form = OpenAgency(ag);
-        form->Grid()->SetRow(2);
-        form->RowSelected();
+        ClickGridRow(*form->Grid(), 2);
         UPr& editor = *form->Editors[c.editor];
         ASSERT_TRUE(editor.Grid->Enabled());
         editor.CellClick(1, 1);

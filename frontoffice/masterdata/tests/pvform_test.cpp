@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tedit.h"
 
@@ -35,15 +36,13 @@ protected:
         form_->OnNombreChanged = [this](TObject*) { ++nombreChanged_; };
         form_->OnCifChanged = [this](TObject*) { ++cifChanged_; };
         form_->SetPvRecord(record);
+        form_->Show();  // typed into and pressed as the user does
+        testhelp::ProcessEvents();
         return *form_;
     }
-    void Type(int n, const std::string& text) { form_->Fields[static_cast<size_t>(n - 1)]->SetCaption(text); }
-    void TypeNumero(const std::string& text)
-    {
-        form_->NumeroEdit->SetCaption(text);
-        form_->NumeroEdit->Exit();
-    }
-    void Accept() { form_->ExitBar->AcceptButton()->Click(); }
+    void Type(int n, const std::string& text) { Retype(*form_->Fields[static_cast<size_t>(n - 1)], text); }
+    void TypeNumero(const std::string& text) { TypeField(*form_->NumeroEdit, text); }
+    void Accept() { testhelp::Click(*form_->ExitBar->AcceptButton()); }
 
     static PV_RECORD Supplier(int32_t numero, const std::string& nombre)
     {
@@ -151,7 +150,7 @@ TEST_F(TPvFormTest, TheChangeEventsFireOnlyForWhatChanged)
         Open(Stored(numero));
         numeroChanged_ = nombreChanged_ = cifChanged_ = 0;
         if (c.field != 0) Type(c.field, c.text);
-        Accept();  // without a change: a save that fires nothing
+        Accept();  // without a change "Aceptar" is not shown: nothing saved, nothing fired
         EXPECT_EQ(nombreChanged_, c.nombre);
         EXPECT_EQ(cifChanged_, c.cif);
         EXPECT_EQ(numeroChanged_, 0);
@@ -185,10 +184,7 @@ TEST_F(TPvFormTest, BothOptionButtonsGoToTheOpener)
     EXPECT_TRUE(form_->NumeroEdit->ReadOnly());
     std::vector<int> pressed;
     form_->OnButton = [&](TObject* sender) { pressed.push_back(static_cast<TPvForm*>(sender)->Button); };
-    for (int n : {13, 7}) {
-        form_->Opciones->Button = n;
-        form_->OptionsClick(form_->Opciones);
-    }
+    for (int n : {13, 7}) { PressOption(*form_->Opciones, n); }
     EXPECT_EQ(pressed, (std::vector<int>{13, 7}));
     EXPECT_EQ(Used(), 1);  // "Borrar" deletes nothing itself
 }

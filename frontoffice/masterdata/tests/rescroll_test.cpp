@@ -119,15 +119,15 @@ TEST_F(TReScrollTest, TheOrderButtonsCycleTheOrdersAndTheirCaptions)
     EXPECT_FALSE(list.NumberBox->Visible());
     EXPECT_EQ(list.Grid()->ColCount(), 4);  // "Estado" hidden
 
-    list.OrderButton1->Click();
+    testhelp::Click(*list.OrderButton1);
     EXPECT_TRUE(list.Reading());
-    list.OrderButton2->Click();  // ignored while reading: the order stays
+    testhelp::Click(*list.OrderButton2);  // ignored while reading: the order stays
     EXPECT_EQ(list.Order, 'C');
     WaitForRead(list);
     EXPECT_THAT(Captions(list), ElementsAre("Por nombre", "Por número"));
     EXPECT_EQ(Trim(First(list, kCif)), "B00000000");
 
-    list.OrderButton2->Click();
+    testhelp::Click(*list.OrderButton2);
     WaitForRead(list);
     EXPECT_EQ(list.Order, 'U');
     EXPECT_THAT(Captions(list), ElementsAre("Por C.I.F.", "Por nombre"));
@@ -135,7 +135,7 @@ TEST_F(TReScrollTest, TheOrderButtonsCycleTheOrdersAndTheirCaptions)
     EXPECT_FALSE(list.SearchBox->Visible());
     EXPECT_TRUE(list.NumberBox->Visible());
 
-    list.OrderButton2->Click();  // back to the names
+    testhelp::Click(*list.OrderButton2);  // back to the names
     WaitForRead(list);
     EXPECT_EQ(list.Order, 'O');
     EXPECT_THAT(Captions(list), ElementsAre("Por C.I.F.", "Por número"));
@@ -257,7 +257,7 @@ TEST_F(TReScrollTest, ARenameReReadsAPageByNameAndAnAddressChangeRepaintsTheRow)
         Application->OnModalForm = [field, text](TForm& f) {
             auto& pv = dynamic_cast<TPvForm&>(f);
             pv.Fields[static_cast<size_t>(field - 1)]->SetCaption(text);
-            pv.ExitBar->AcceptButton()->Click();
+            testhelp::Click(*pv.ExitBar->AcceptButton());
             f.Close();
         };
     };

@@ -90,20 +90,7 @@ protected:
         }
         return cells;
     }
-    static void Command(TTtPanel& panel, int32_t command)
-    {
-        TMenuItem* item = panel.PopupMenu->Item(command);
-        ASSERT_NE(item, nullptr) << command;
-        panel.PopupMenu->ItemClick(item);
-    }
-    // The panel on the test form, the form shown: typed into and pressed as the user does.
-    TTtPanel& PlaceShown()
-    {
-        auto& panel = Place<TTtPanel>();
-        form_->Show();
-        testhelp::ProcessEvents();
-        return panel;
-    }
+    static void Command(TTtPanel& panel, int32_t command) { ChooseCommand(*panel.PopupMenu, command); }
     static void Choose(TTtPanel& panel, const std::string& number)
     {
         const std::vector<std::string> lines = Lines(*panel.NumberBox);
@@ -120,7 +107,7 @@ TEST_F(TTtPanelTest, WithoutDynamicTariffsOnlyNumberAndNameAreEditedButTheGridKe
     for (bool dinamica : {false, true}) {
         SCOPED_TRACE(dinamica);
         SetGendat(dinamica ? std::vector<int>{kOptTarifaTipos} : std::vector<int>{});
-        auto& panel = Place<TTtPanel>();
+        auto& panel = PlaceShown<TTtPanel>();
         EXPECT_EQ(panel.PageGrid->ColCount(), 4);
         EXPECT_EQ(panel.PageGrid->RowCount(), 11);
         EXPECT_TRUE(panel.NumberBox->Visible());
@@ -135,12 +122,12 @@ TEST_F(TTtPanelTest, ThePageShowsTheTariffsAndTheChooserTheFreeNumbersWithTheTar
 {
     AddTarifa(1, "Rack");
     AddTarifa(3, "Verano");
-    auto& panel = Place<TTtPanel>();
+    auto& panel = PlaceShown<TTtPanel>();
     EXPECT_THAT(Column(panel, 0), ElementsAre("1", "3"));
     EXPECT_THAT(Column(panel, 1), ElementsAre("Rack", "Verano"));
     EXPECT_THAT(Column(panel, 2), ElementsAre("10", "30"));
     EXPECT_EQ(+panel.Record.Numero, 1);  // the first row is shown
-    panel.RowClick(panel.PageGrid, 2);
+    ClickGridRow(*panel.PageGrid, 2);
     EXPECT_EQ(panel.NameEdit->Text(), "Verano");
     const std::vector<std::string> numbers = Lines(*panel.NumberBox);
     ASSERT_GE(numbers.size(), 3u);
@@ -154,7 +141,7 @@ TEST_F(TTtPanelTest, ThePageShowsTheTariffsAndTheChooserTheFreeNumbersWithTheTar
 TEST_F(TTtPanelTest, ANewTariffIsAddedUnderTheChosenNumber)
 {
     AddTarifa(1, "Rack");
-    auto& panel = PlaceShown();
+    auto& panel = PlaceShown<TTtPanel>();
     Command(panel, kTableCommandNew);
     EXPECT_EQ(panel.NumberBox->ItemIndex(), 0);  // the first free number
     EXPECT_EQ(panel.NameEdit->Text(), "");
@@ -171,7 +158,7 @@ TEST_F(TTtPanelTest, ANewTariffIsAddedUnderTheChosenNumber)
 TEST_F(TTtPanelTest, StandingAloneAnEditShowsThePanelsOwnAcceptWhichStoresTheTariff)
 {
     AddTarifa(1, "Rack");
-    auto& panel = Place<TTtPanel>();
+    auto& panel = PlaceShown<TTtPanel>();
     EXPECT_FALSE(panel.EditPanel->AcceptButton->Visible());
     testhelp::TypeText(*panel.NameEdit, " invierno");
     ASSERT_TRUE(panel.EditPanel->AcceptButton->Visible());
@@ -192,7 +179,7 @@ TEST_F(TTtPanelTest, StandingAloneAnEditShowsThePanelsOwnAcceptWhichStoresTheTar
 TEST_F(TTtPanelTest, RenumberingMovesTheTariffAndAFailedAddLosesNothing)
 {
     AddTarifa(2, "Verano");
-    auto& panel = PlaceShown();
+    auto& panel = PlaceShown<TTtPanel>();
     ASSERT_EQ(+panel.Record.Numero, 2);
     Choose(panel, "5");
     FailNthWrite(2);  // the delete passes, the add fails
@@ -229,12 +216,12 @@ TEST_F(TTtPanelTest, ATariffWithPricePeriodsIsNotDeleted)
         pr.Rec<PrRecord>().Hasta = Day(31, 1, 2027);
         ASSERT_TRUE(pr.Add());
     }
-    auto& panel = Place<TTtPanel>();
-    panel.RowClick(panel.PageGrid, 2);
+    auto& panel = PlaceShown<TTtPanel>();
+    ClickGridRow(*panel.PageGrid, 2);
     Command(panel, kTableCommandDelete);
     EXPECT_THAT(boxes_, ElementsAre("Tarifa tiene precios"));
     EXPECT_TRUE(HasTarifa(2));
-    panel.RowClick(panel.PageGrid, 1);  // an agency's period of the same number does not count
+    ClickGridRow(*panel.PageGrid, 1);  // an agency's period of the same number does not count
     Command(panel, kTableCommandDelete);
     Settle();
     EXPECT_FALSE(HasTarifa(1));
@@ -244,7 +231,7 @@ TEST_F(TTtPanelTest, ATariffWithPricePeriodsIsNotDeleted)
 TEST_F(TTtPanelTest, AChangeAtAnotherWorkstationRefillsThePage)
 {
     AddTarifa(1, "Rack");
-    auto& panel = Place<TTtPanel>();
+    auto& panel = PlaceShown<TTtPanel>();
     AddTarifa(4, "Ferias", SecondWorkstation().SyncCatalog().Table("TARIFA"));
     Settle();
     EXPECT_THAT(Column(panel, 0), ElementsAre("1", "4"));
@@ -254,7 +241,7 @@ TEST_F(TTtPanelTest, AChangeAtAnotherWorkstationRefillsThePage)
 TEST_F(TTtPanelTest, PricesAndCalendarOpenForTheTariffShown)
 {
     AddTarifa(3, "Verano");
-    auto& panel = Place<TTtPanel>();
+    auto& panel = PlaceShown<TTtPanel>();
     Command(panel, kTtCommandPrecios);
     Command(panel, kTtCommandCalendario);
     EXPECT_THAT(opened_, ElementsAre("precios 3", "calendario 3"));
@@ -265,7 +252,7 @@ TEST_F(TTtPanelTest, AnOperatorWhoMayOnlyReadGetsOnlyPricesAndCalendar)
 {
     AddTarifa(3, "Verano");
     SetOperadorIdentificado(5, true);
-    auto& panel = Place<TTtPanel>();
+    auto& panel = PlaceShown<TTtPanel>();
     EXPECT_EQ(panel.PopupMenu->Item(kTableCommandNew), nullptr);
     EXPECT_EQ(panel.PopupMenu->Item(kTableCommandDelete), nullptr);
     EXPECT_NE(panel.PopupMenu->Item(kTtCommandPrecios), nullptr);
@@ -280,7 +267,7 @@ TEST_F(TTtPanelTest, WithoutTheRightToKeepTariffsNoCommandActs)
     entra.Rec<EN_RECORD>().DerechosOperacion[kOperacionTarifas - 1] = kDerechoRecepcion;
     ASSERT_EQ(entra.Update(), 0);
     ASSERT_EQ(SetCredential(CredentialOwner::Group, 1, "clave"), 0);  // the dialog asks; it is cancelled
-    auto& panel = Place<TTtPanel>();
+    auto& panel = PlaceShown<TTtPanel>();
     for (int32_t command : {kTtCommandPrecios, kTtCommandCalendario, kTableCommandDelete, kTableCommandNew})
         Command(panel, command);
     EXPECT_THAT(opened_, ::testing::IsEmpty());

@@ -85,16 +85,16 @@ TEST_F(UbicGroupTest, AClickOnARadioButtonEmptiesTheOtherBoxAndCallsTheHostOnce)
 
 TEST_F(UbicGroupTest, ABoxChangeReachesTheHostOnlyWhenTheGroupIsNotSettingIt)
 {
-    group_->RoomBox->SetItemIndex(2);  // as the user's choice would
+    ASSERT_TRUE(testhelp::ChooseItem(*group_->RoomBox, 2));
     EXPECT_EQ(senders_.size(), 1u);
     EXPECT_EQ(group_->GetHabitacion(), 102);
-    group_->Setting = true;
+    group_->Setting = true;  // the group filling its own box: no control of the window does this
     group_->CheckClick(group_->RoomBox);
     group_->Setting = false;
     EXPECT_EQ(senders_.size(), 1u);
     group_->OnChange = nullptr;
-    group_->CheckClick(group_->RoomBox);  // no host: nothing
-    group_->RadioClick(group_->LocationButton);
+    ASSERT_TRUE(testhelp::ChooseItem(*group_->RoomBox, 1));  // no host: nothing
+    testhelp::Click(*group_->LocationButton);
     EXPECT_EQ(group_->GetHabitacion(), 0);
 }
 
@@ -103,7 +103,7 @@ TEST_F(UbicGroupTest, AReadOnlyChooserKeepsBothBoxesReadOnly)
 {
     group_->SetReadOnly(true);
     EXPECT_FALSE(group_->LocationButton->Enabled());
-    group_->RadioClick(group_->LocationButton);
+    group_->RadioClick(group_->LocationButton);  // the disabled button cannot be pressed: its handler must refuse too
     group_->SetHabitacion(101);
     EXPECT_TRUE(group_->RoomBox->ReadOnly());
     EXPECT_TRUE(group_->LocationBox->ReadOnly());

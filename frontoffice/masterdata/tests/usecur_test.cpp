@@ -64,10 +64,10 @@ protected:
             EXPECT_TRUE(dialog.Password->Password());  // never shown in clear
             for (const std::string& text : texts) {
                 if (text.empty()) {
-                    dialog.CancelButton->Click();
+                    testhelp::Click(*dialog.CancelButton);
                 } else {
                     dialog.Password->SetCaption(text);
-                    dialog.AcceptButton->Click();
+                    testhelp::Click(*dialog.AcceptButton);
                 }
                 stayedOpen_.push_back(dialog.ModalResult() == mrNone);
                 if (!stayedOpen_.back()) return;
@@ -322,7 +322,7 @@ TEST_F(USecurTest, InTheOperatorSchemeACheckNotIdentifiedAsksWhoIsThere)
     Application->OnModalForm = [](TForm& form) {
         auto& f = dynamic_cast<TIdentificar&>(form);
         f.Password->SetCaption("ana-4");
-        f.AcceptButton->Click();
+        testhelp::Click(*f.AcceptButton);
     };
     EXPECT_TRUE(CheckRight(opMantAgencias, false) && CheckRights(kDerechoRecepcion, false));
     EXPECT_EQ(GetOperador(), 4);
@@ -340,10 +340,10 @@ TEST_F(USecurTest, AnOperatorPasswordTypedAfterTheOptionWasSwitchedOnGrantsHisRi
         auto& dialog = dynamic_cast<TAutoForm&>(form);
         OperatorScheme();  // switched on at another workstation while the dialog is open
         dialog.Password->SetCaption("luis-3");
-        dialog.AcceptButton->Click();  // rights 1 do not cover 4
+        testhelp::Click(*dialog.AcceptButton);  // rights 1 do not cover 4
         EXPECT_EQ(dialog.ModalResult(), mrNone);
         dialog.Password->SetCaption("ana-4");
-        dialog.AcceptButton->Click();
+        testhelp::Click(*dialog.AcceptButton);
     };
     SetOperadorIdentificado(0);
     EXPECT_TRUE(CheckRights(kDerechoRecepcion, false));

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,9 +28,9 @@
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/rebevel.h"
+#include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
-#include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -189,7 +190,7 @@ TEST_F(LiqEntradaWinTest, ANewCollectionOpensEditingAndItsSaveShowsTheSettlement
     EXPECT_GT(form->ClBevel->Bottom(), form->LqBevel->Bottom());
     KeepImage(*form, "lpform");
 
-    EXPECT_EQ(form->Accept(), 0);
+    testhelp::Click(*form->Bar->AcceptButton());
     EXPECT_FALSE(form->Bar->Editing());
     EXPECT_NE(+form->Pago().Sello, 0.0);
     EXPECT_EQ(form->LqBevel->Pendiente->GetELongInt(), 0);
@@ -199,9 +200,9 @@ TEST_F(LiqEntradaWinTest, ANewCollectionOpensEditingAndItsSaveShowsTheSettlement
     // A stored record shown: not editing until the user changes something.
     auto again = WinLpForm(form->Pago());
     EXPECT_FALSE(again->Bar->Editing());
-    again->Importe->SetCaption("500,00");
+    TypeField(*again->Importe, "500,00");
     EXPECT_TRUE(again->Bar->Editing());
-    again->Cancel();
+    testhelp::Click(*again->Bar->CancelButton());
     EXPECT_EQ(again->Importe->GetELongInt(), 600);
     EXPECT_FALSE(again->Bar->Editing());
 }
@@ -213,7 +214,8 @@ TEST_F(LiqEntradaWinTest, AReadOnlyOperatorsFormAcceptsNothing)
     EXPECT_FALSE(form->Bar->Editing());
     EXPECT_TRUE(form->Fecha->ReadOnly());
     EXPECT_TRUE(form->Importe->ReadOnly());
-    EXPECT_EQ(form->Accept(), 0);
+    EXPECT_FALSE(form->Bar->AcceptButton()->Visible());
+    EXPECT_EQ(form->Accept(), 0);  // not offered: called to prove it stores nothing
     EXPECT_THAT(StoredInKeyOrder<LP_RECORD>("LPCLPR"), IsEmpty());
 }
 
@@ -230,7 +232,7 @@ TEST_P(LiqEntradaWinPuestosTest, ASettlementChangedAtTheSecondWorkstationMakesTh
         lq.Cargos = 1700;
         lq.Total = 800;
     });
-    EXPECT_EQ(form->Accept(), recordstore::kChanged);
+    testhelp::Click(*form->Bar->AcceptButton());
     EXPECT_THAT(StoredInKeyOrder<LP_RECORD>("LPCLPR"), IsEmpty());
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("Los datos han sido modificado en otro puesto")));
     EXPECT_EQ(form->LqBevel->Importe->GetELongInt(), 800);  // the settlement as stored
@@ -310,9 +312,9 @@ TEST_F(QcFormWinTest, AChargeSavedFromTheFormReachesTheLineAndTheSettlementShown
     EXPECT_FALSE(form->Bar->Editing());
     EXPECT_EQ(form->Concepto->GetCode(), 1);
     EXPECT_EQ(form->QhBevel->Importe->GetELongInt(), 600);
-    form->Importe->SetCaption("1,50");
+    TypeField(*form->Importe, "1,50");
     EXPECT_TRUE(form->Bar->Editing());
-    EXPECT_EQ(form->Accept(), 0);
+    testhelp::Click(*form->Bar->AcceptButton());
     EXPECT_FALSE(form->Bar->Editing());
     EXPECT_EQ(+form->Cargo().Importe, 150);
     EXPECT_EQ(form->QhBevel->Gastos->GetELongInt(), 1550);
@@ -326,14 +328,18 @@ TEST_F(QcFormWinTest, AChargeSavedFromTheFormReachesTheLineAndTheSettlementShown
     // A new charge: a kind already charged is refused and the previous kind comes back; another
     // kind is stored with its description.
     auto nuevo = WinQcForm(WinNuevoCargo());
-    nuevo->Concepto->SetCode(1);  // as the user's choice: the box's change event
+    const std::vector<std::string> kinds = Lines(*nuevo->Concepto);
+    const auto limpieza = std::find(kinds.begin(), kinds.end(), "Limpieza");
+    ASSERT_NE(limpieza, kinds.end());
+    // Chosen, and refused: the box goes back to no kind.
+    EXPECT_FALSE(testhelp::ChooseItem(*nuevo->Concepto, static_cast<int>(limpieza - kinds.begin())));
     EXPECT_EQ(nuevo->Concepto->GetCode(), 0);
     EXPECT_FALSE(nuevo->Bar->Editing());
     EXPECT_THAT(boxes_, ElementsAre("Ya hay un cargo de este concepto"));
-    nuevo->Concepto->SetCode(3);
+    ChooseText(*nuevo->Concepto, "Agua");
     EXPECT_TRUE(nuevo->Bar->Editing());
-    nuevo->Importe->SetCaption("0,80");
-    EXPECT_EQ(nuevo->Accept(), 0);
+    TypeField(*nuevo->Importe, "0,80");
+    testhelp::Click(*nuevo->Bar->AcceptButton());
     EXPECT_STREQ(nuevo->Cargo().Descripcion.Chars, "Agua");
     EXPECT_EQ(+nuevo->Cargo().Importe, 80);
     EXPECT_EQ(+WinLq(lq_).Cargos, 1630);
@@ -344,8 +350,9 @@ TEST_F(QcFormWinTest, AReadOnlyOperatorsChargeFormAcceptsNothing)
     ApartOperator(true);
     auto form = WinQcForm(qc_);
     EXPECT_TRUE(form->Importe->ReadOnly());
-    form->Importe->SetCaption("9,00");
-    EXPECT_EQ(form->Accept(), 0);
+    TypeField(*form->Importe, "9,00");  // read-only: nothing typed
+    EXPECT_FALSE(form->Bar->AcceptButton()->Visible());
+    EXPECT_EQ(form->Accept(), 0);  // not offered: called to prove it stores nothing
     EXPECT_EQ(+WinLq(lq_).Cargos, 1500);
     EXPECT_EQ(form->Importe->GetELongInt(), 100);
 }
@@ -359,8 +366,8 @@ TEST_P(QcFormWinPuestosTest, ASettlementChangedAtTheSecondWorkstationMakesTheCha
 {
     auto form = WinQcForm(qc_);
     WinCambioEnOtroPuesto([](LQ_RECORD& lq) { lq.Ingresos = 1200; });
-    form->Importe->SetCaption("1,50");
-    EXPECT_EQ(form->Accept(), recordstore::kChanged);
+    TypeField(*form->Importe, "1,50");
+    testhelp::Click(*form->Bar->AcceptButton());
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("Los datos han sido modificado en otro puesto")));
     OwnCursor qc("QCHDFE");
     qc->Clear();

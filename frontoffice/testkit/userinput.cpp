@@ -45,16 +45,28 @@ void DoubleClickGridRow(TPageGrid& grid, int row, int col)
     if (RowPoint(grid, row, col, x, y)) testhelp::DoubleClickAt(grid.InnerGrid(), x, y);
 }
 
-void TypeField(TControl& field, const std::string& text)
+namespace {
+
+// The field focused and what it shows selected, as before typing over it; false (a failure added)
+// when it cannot be typed into.
+bool SelectField(TControl& field)
 {
     if (!field.Showing() || !field.Enabled()) {
         ADD_FAILURE() << "el campo no se puede teclear";
-        return;
+        return false;
     }
     field.SetFocus();
     testhelp::ProcessEvents();
     testhelp::PressKey(field, vk::Home);
     testhelp::PressKey(field, vk::End | vk::ShiftFlag);
+    return true;
+}
+
+}  // namespace
+
+void TypeField(TControl& field, const std::string& text)
+{
+    if (!SelectField(field)) return;
     testhelp::TypeText(field, text);
     testhelp::PressKey(field, vk::Tab);
     testhelp::ProcessEvents();
@@ -92,4 +104,12 @@ void ChooseCommand(TQPopupMenu& menu, int32_t command)
     TMenuItem* item = menu.Item(command);
     menu.CloseMenu();
     ChooseMenuItem(item);
+}
+
+void ClearField(TControl& field)
+{
+    if (!SelectField(field)) return;
+    testhelp::PressKey(field, vk::Delete);
+    testhelp::PressKey(field, vk::Tab);
+    testhelp::ProcessEvents();
 }

@@ -23,3 +23,7 @@ void TypeField(TControl& field, const std::string& text);
 void ChooseMenuItem(TMenuItem* item);
 // The menu opened by a right click on the shown control it belongs to, then its command chosen.
 void ChooseCommand(TQPopupMenu& menu, int32_t command);
+
+// A field emptied as the user empties it: the focus given, what it shows selected and deleted,
+// then Tab. Refused as TypeField refuses.
+void ClearField(TControl& field);

@@ -60,7 +60,11 @@ void TPersPanel::SetupComponent()
     fechaEdit_ = Create<TUpDownDate>(this);
     fechaEdit_->SetParent(this);
     fechaEdit_->OnChange = [this](TObject* sender) { FechaChange(sender); };
-    fechaEdit_->Field()->OnExit = [this](TObject*) { RaiseExit(); };
+    // The field's own exit reads the typed day first.
+    fechaEdit_->Field()->OnExit = [this, leer = fechaEdit_->Field()->OnExit](TObject* sender) {
+        if (leer) leer(sender);
+        RaiseExit();
+    };
     personasEdit_ = NumberEdit(this);
     gratisEdit_ = NumberEdit(this);
     nochesEdit_ = NumberEdit(this);

@@ -789,6 +789,7 @@ void TResDetForm::AgenciaChange(TObject* sender)
     ShowWarning(TRedodid::GetMensaje(motivo));
     Ident->Restore();
     Ident->SetAgRecord(redodid_->GetAgRecord());  // the booking's agency again, however it was chosen
+    SetEditing(false);                            // the page shows the stored booking again: the keys typed put it in editing
 }
 
 void TResDetForm::AceptarCliente()

@@ -264,11 +264,8 @@ void TIdentPanel::EmpresaChange()
 
 void TIdentPanel::BoxChange(TObject* sender)
 {
-    if (sender == Agencia) {
-        const int32_t antes = AgenciaAceptada;
-        AgenciaChange();
-        if (AgenciaAceptada == antes) return;  // refused, here or by the owner: nothing changed
-    } else if (sender == Cliente) ClienteChange();
+    if (sender == Agencia) AgenciaChange();
+    else if (sender == Cliente) ClienteChange();
     else if (sender == Empresa) EmpresaChange();
     else if (Intermediario && sender == Intermediario) Fire(OnIntermediarioChange, this);
     Fire(OnChange, this);

@@ -4,7 +4,7 @@
 // goes through BoxChange, which checks the account state of a picked agency, client or company
 // ("... con prepago" warned and taken; "moroso/a", "inactivo/a" refused, the box showing the
 // accepted one again), pulls a client's company in, shows his observations once, and ends with
-// OnChange (not after an agency that was refused or is the accepted one already). Setters make a value the accepted one and store its box; getters read the boxes.
+// OnChange. Setters make a value the accepted one and store its box; getters read the boxes.
 #pragma once
 #include <cstdint>
 #include <functional>

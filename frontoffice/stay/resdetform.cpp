@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/client/dbreport.h"
@@ -153,7 +154,9 @@ void TResDetForm::SetupComponent()
     auto datos = [this](TObject* sender) { DatosChange(sender); };
     Ident = Create<TIdentPanel>(this);
     Ident->SetParent(Notebook->Page(kCliente));
-    Ident->OnChange = datos;
+    Ident->OnChange = [this](TObject* sender) {
+        if (!std::exchange(agenciaRechazada_, false)) DatosChange(sender);
+    };
     Ident->OnClienteChange = datos;
     Ident->OnEmpresaChange = datos;
     Ident->OnIntermediarioChange = datos;
@@ -789,6 +792,8 @@ void TResDetForm::AgenciaChange(TObject* sender)
     ShowWarning(TRedodid::GetMensaje(motivo));
     Ident->Restore();
     Ident->SetAgRecord(redodid_->GetAgRecord());  // the booking's agency again, however it was chosen
+    SetEditing(false);                            // the page shows the stored booking again
+    agenciaRechazada_ = true;
 }
 
 void TResDetForm::AceptarCliente()

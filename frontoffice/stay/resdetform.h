@@ -131,6 +131,7 @@ private:
 
     bool filling_ = false;
     bool layingOut_ = false;
+    bool agenciaRechazada_ = false;  // the identification panel's closing change after it: no edit
     bool editing_ = false;
     bool sinGuardar_ = false;  // the booking holds values a refused save did not store
     bool cupoDisponible_ = false;

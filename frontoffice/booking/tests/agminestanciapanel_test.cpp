@@ -16,8 +16,10 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/testkit/userinput.h"
 #include "irtest.h"
 #include "platform/classlib/stdctrls.h"
+#include "platform/classlib/testhelp.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ protected:
         panel_->SetParent(form_.get());
         panel_->SetExitBar(bar_);
         panel_->SetAgRecord(Agency(kAgencia));
+        form_->Show();
+        testhelp::ProcessEvents();
         return *panel_;
     }
     static AP_RECORD Calendario(int year, int dia, int32_t minimo)
@@ -118,10 +122,10 @@ TEST_F(TAgMinEstanciaPanelTest, MovingIntoAnotherYearReadsThatYearsRecord)
     Open(Day(20, 12, 2026));
     ASSERT_NE(panel_->Celda(Day(31, 12, 2026)), nullptr);
     EXPECT_EQ(panel_->Celda(Day(31, 12, 2026))->GetValor(), 4);
-    panel_->MesClick(panel_->Siguiente);
+    testhelp::Click(*panel_->Siguiente);
     EXPECT_EQ(uint16_t{panel_->Calendario().Anyo}, Day(1, 1, 2027));
     EXPECT_EQ(panel_->Celda(Day(1, 1, 2027))->GetValor(), 6);
-    panel_->MesClick(panel_->Anterior);
+    testhelp::Click(*panel_->Anterior);
     EXPECT_EQ(uint16_t{panel_->Calendario().Anyo}, Day(1, 1, 2026));
     EXPECT_EQ(panel_->Celda(Day(31, 12, 2026))->GetValor(), 4);
 }
@@ -133,7 +137,7 @@ TEST_F(TAgMinEstanciaPanelTest, InALeapYearTheThirtyFirstOfDecemberIsIndex365)
     TDayItem* ultimo = panel_->Celda(Day(31, 12, 2028));
     ASSERT_NE(ultimo, nullptr);
     EXPECT_EQ(ultimo->GetValor(), 9);
-    ultimo->Edit->SetText("3");
+    TypeField(*ultimo->Edit, "3");
     EXPECT_EQ(int32_t{panel_->Calendario().EstanciaMinima[365]}, 3);
 }
 
@@ -141,12 +145,12 @@ TEST_F(TAgMinEstanciaPanelTest, SavingWritesTheMinimumAndKeepsTheSeasonBytes)
 {
     Guardar(Calendario(2026, 0, 0));
     Open(Day(3, 12, 2026));
-    panel_->Celda(Day(10, 12, 2026))->Edit->SetText("5");
+    TypeField(*panel_->Celda(Day(10, 12, 2026))->Edit, "5");
     EXPECT_TRUE(panel_->Editing());
     EXPECT_TRUE(bar_->Editing());
     EXPECT_FALSE(panel_->Anterior->Enabled());
     EXPECT_FALSE(panel_->Siguiente->Enabled());
-    ASSERT_EQ(panel_->Save(), 0);
+    ASSERT_EQ(panel_->Save(), 0);  // the owning window's "Aceptar" (TScrollIrForm) calls it
     EXPECT_FALSE(panel_->Editing());
     EXPECT_TRUE(panel_->Siguiente->Enabled());
     const AP_RECORD stored = Stored(2026);
@@ -159,7 +163,7 @@ TEST_F(TAgMinEstanciaPanelTest, SavingWritesTheMinimumAndKeepsTheSeasonBytes)
 TEST_F(TAgMinEstanciaPanelTest, AnAgencyWithoutACalendarGetsANewRecordAtItsFirstSave)
 {
     Open(Day(3, 12, 2026));
-    panel_->Celda(Day(4, 12, 2026))->Edit->SetText("2");
+    TypeField(*panel_->Celda(Day(4, 12, 2026))->Edit, "2");
     ASSERT_EQ(panel_->Save(), 0);
     const AP_RECORD stored = Stored(2026);
     EXPECT_EQ(int32_t{stored.Agencia}, kAgencia);
@@ -199,7 +203,7 @@ TEST_F(TAgMinEstanciaPanelTest, ASaveOverAChangeAtAnotherWorkstationIsRefusedAnd
         ASSERT_TRUE(ix.Update());
         ix.Done();
     }
-    panel_->Celda(Day(10, 12, 2026))->Edit->SetText("5");
+    TypeField(*panel_->Celda(Day(10, 12, 2026))->Edit, "5");
     EXPECT_EQ(panel_->Save(), 9017);
     EXPECT_TRUE(panel_->Editing());
     EXPECT_TRUE(bar_->Editing());

@@ -16,6 +16,8 @@
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/dayview.h"
+#include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -29,6 +31,7 @@
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "planningtest.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -264,20 +267,22 @@ protected:
         f->SetTipo(tipo);
         f->SetRedodid(r);
         f->SetLlegada(llegada);
+        f->Show();
+        testhelp::ProcessEvents();
         return f;
     }
     // Types a guest's name, the nights, persons and rooms of type 1 as the operator does.
     void Fill(TNewResForm& f, const std::string& nombre, uint16_t llegada, uint16_t salida, int16_t rooms, int16_t personas = 2)
     {
-        TQEdit& name = *f.Ident->Cliente->NombreEdit;
-        name.SetCaption(nombre);
-        name.Exit();
-        f.Base->SetLlegada(llegada);
-        f.Base->SetSalida(salida);
-        f.Base->Estancia().SetPersonas(personas);
-        f.Base->Conceptos().SetCantidad(1, rooms);
-        f.Base->Conceptos().SetPrecio(1, 9000);
-        f.DatosChange(f.Base);
+        TypeField(*f.Ident->Cliente->NombreEdit, nombre);
+        TPersPanel& estancia = f.Base->Estancia();
+        // A date already shown is not typed again (a day use's are fixed).
+        if (estancia.Llegada() != llegada) TypeField(*estancia.LlegadaEdit(), ShowDate(llegada));
+        if (estancia.Salida() != salida) TypeField(*estancia.SalidaEdit(), ShowDate(salida));
+        TypeField(*estancia.PersonasEdit(), std::to_string(personas));
+        if (rooms == 0) return;  // a day use: no nights, no rooms shown
+        TypeField(*f.Base->Conceptos().CantidadEdit(1), std::to_string(rooms));
+        TypeField(*f.Base->Conceptos().PrecioEdit(1), "90,00");
     }
     int Bookings() { return DbCatalog().File("ENGRUPO").UsedRecs(); }
     EG_RECORD Stored(int32_t loc)
@@ -320,8 +325,8 @@ TEST_F(TNewResFormTest, AFutureArrivalIsSavedAndTheDialogClearsForTheNext)
     EXPECT_FALSE(f->ExitBar->Editing());
     Fill(*f, "Núñez Peña", Day(20, 12, 2026), Day(23, 12, 2026), 1);
     ASSERT_TRUE(f->ExitBar->Editing());
-    f->Bono->SetCaption("BN-1");
-    f->AceptarClick();
+    TypeField(*f->Bono, "BN-1");
+    testhelp::Click(*f->ExitBar->AcceptButton());
     ASSERT_EQ(f->LastResult(), 0) << testing::PrintToString(boxes);
     const int32_t loc = f->UltimoLocalizador();
     ASSERT_NE(loc, 0);
@@ -353,18 +358,22 @@ TEST_F(TNewResFormTest, SerieKeepsEveryFieldAfterASave)
     f->SetAgRecord(ag);
     ASSERT_TRUE(f->Serie->Visible());
     Fill(*f, "Grupo Coro", Day(20, 12, 2026), Day(22, 12, 2026), 2, 4);
-    f->Serie->SetChecked(true);
-    f->ObsCocina->SetCaption("Menú");
-    f->AceptarClick();
+    testhelp::Click(*f->Serie);
+    TypeField(*f->ObsCocina, "Menú");
+    testhelp::Click(*f->ExitBar->AcceptButton());
     ASSERT_NE(f->UltimoLocalizador(), 0) << testing::PrintToString(boxes);
     EXPECT_EQ(f->ModalResult(), mrNone);
     EXPECT_EQ(f->Datos().Nombre, "Grupo Coro");
     EXPECT_EQ(f->ObsCocina->Caption(), "Menú");
     EXPECT_EQ(f->Base->Conceptos().GetCantidad(1), 2);
     const int32_t first = f->UltimoLocalizador();
-    f->AceptarClick();  // the next of the series
+    // Browsing after the save, as after any: the next of the series is accepted after a change.
+    EXPECT_FALSE(f->ExitBar->AcceptButton()->Visible());
+    TypeField(*f->Bono, "S-2");
+    testhelp::Click(*f->ExitBar->AcceptButton());
     EXPECT_NE(f->UltimoLocalizador(), first);
     EXPECT_EQ(Stored(f->UltimoLocalizador()).Nombre.Text(), "Grupo Coro");
+    EXPECT_EQ(Stored(f->UltimoLocalizador()).Bono.Text(), "S-2");
 }
 
 TEST_F(TNewResFormTest, AnArrivalOnTheBusinessDateOrCerrarAlGuardarCloses)
@@ -409,17 +418,17 @@ TEST_F(TNewResFormTest, TheOperatorIsAskedOncePerRunAndNoOperatorSavesNothing)
         return 0;
     };
     Fill(*f, "Sin operador", Day(20, 12, 2026), Day(21, 12, 2026), 1);
-    f->AceptarClick();
+    testhelp::Click(*f->ExitBar->AcceptButton());
     EXPECT_EQ(f->LastResult(), kNuevaSinOperador);
     EXPECT_EQ(Bookings(), 0);
     f->IdentificarOperadorFn = [this] {
         ++identified;
         return 3;
     };
-    f->AceptarClick();
+    testhelp::Click(*f->ExitBar->AcceptButton());
     ASSERT_NE(f->UltimoLocalizador(), 0);
     Fill(*f, "Segunda", Day(21, 12, 2026), Day(22, 12, 2026), 1);
-    f->AceptarClick();
+    testhelp::Click(*f->ExitBar->AcceptButton());
     EXPECT_EQ(Bookings(), 2);
     EXPECT_EQ(identified, 2);  // the refused one and the first save
 }
@@ -444,7 +453,7 @@ TEST_F(TNewResFormTest, TheAllotmentAndTheLengthOfTheStayAreChecked)
         {"closed allotment: refused", true, true, Day(23, 12, 2026), 1, {"No hay cupo"}, 0, false},
         {"asked and refused", false, false, Day(23, 12, 2026), 2, {}, 1, false},
         {"asked and accepted", false, true, Day(23, 12, 2026), 2, {}, 1, true},
-        {"a day use passes", true, true, Day(20, 12, 2026), 3, {}, 0, true},
+        {"a day use passes", true, true, Day(20, 12, 2026), 0, {}, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,18 +462,18 @@ TEST_F(TNewResFormTest, TheAllotmentAndTheLengthOfTheStayAreChecked)
         questions.clear();
         answer = c.answer;
         TRedodid r;
-        auto f = Open(r, Day(20, 12, 2026));
+        // A day use is opened as one (kind 4): a stay with nights keeps one when its departure is typed.
+        auto f = Open(r, Day(20, 12, 2026), c.salida == Day(20, 12, 2026) ? 4 : 0);
         AG_RECORD ag = Agency(7, "Viajes Cupo");
         ag.Cupo = 1;
         f->SetAgRecord(ag);
         ASSERT_TRUE(f->Cupo->Visible());
         Fill(*f, c.name, Day(20, 12, 2026), c.salida, c.rooms);
-        f->Cupo->SetChecked(true);
-        f->DatosChange(f->Cupo);
+        testhelp::Click(*f->Cupo);
         // A day use has no nights: its box does not stay checked, and the check passes anyway.
         ASSERT_EQ(f->Cupo->Checked(), c.salida != Day(20, 12, 2026));
         const int before = Bookings();
-        f->AceptarClick();
+        testhelp::Click(*f->ExitBar->AcceptButton());
         EXPECT_EQ(boxes, c.boxes);
         EXPECT_EQ(questions.size(), c.questions);
         EXPECT_EQ(Bookings(), before + (c.saved ? 1 : 0));
@@ -480,7 +489,7 @@ TEST_F(TNewResFormTest, TheAllotmentAndTheLengthOfTheStayAreChecked)
         auto f = Open(r, Day(20, 12, 2026));
         Fill(*f, "Larga", Day(20, 12, 2026), static_cast<uint16_t>(Day(20, 12, 2026) + nights), 1);
         const int before = Bookings();
-        f->AceptarClick();
+        testhelp::Click(*f->ExitBar->AcceptButton());
         EXPECT_EQ(questions.size(), nights == 15 ? 0u : 1u);
         EXPECT_EQ(Bookings(), before + (nights == 15 ? 1 : 0));
     }
@@ -495,12 +504,12 @@ TEST_F(TNewResFormTest, KindFourOpensADayUseAndVisualizarShowsTheLastSaved)
     }
     TRedodid r;
     auto f = Open(r, Day(20, 12, 2026));
-    f->VisualizarClick();  // nothing saved yet: nothing opened
+    testhelp::Click(*f->VisualizarButton);  // nothing saved yet: nothing opened
     EXPECT_EQ(standins::detail.shown, 0);
     Fill(*f, "Ver", Day(20, 12, 2026), Day(22, 12, 2026), 1);
-    f->AceptarClick();
+    testhelp::Click(*f->ExitBar->AcceptButton());
     ASSERT_NE(f->UltimoLocalizador(), 0);
-    f->VisualizarClick();
+    testhelp::Click(*f->VisualizarButton);
     EXPECT_EQ(standins::detail.shown, 1);
     EXPECT_EQ(standins::detail.modo, 'R');
     EXPECT_EQ(standins::detail.localizador, f->UltimoLocalizador());
@@ -526,7 +535,7 @@ TEST_F(TNewResFormTest, MandatoryPreAssignmentWaitsForTheRoomsAndAssignsThemAll)
     standins::chosen = {101, 103};
     testhelp::Click(*f->SalirPageButton);
     ASSERT_TRUE(f->ExitBar->AcceptButton()->Enabled());
-    f->AceptarClick();
+    testhelp::Click(*f->ExitBar->AcceptButton());
     const int32_t loc = f->UltimoLocalizador();
     ASSERT_NE(loc, 0) << testing::PrintToString(boxes);
     for (int32_t room : {101, 103}) {
@@ -545,7 +554,7 @@ TEST_F(TNewResFormTest, MandatoryPreAssignmentWaitsForTheRoomsAndAssignsThemAll)
     g->SetHabitacion(102);
     Fill(*g, "Una", Day(24, 12, 2026), Day(25, 12, 2026), 1);
     EXPECT_TRUE(g->ExitBar->AcceptButton()->Enabled());
-    g->AceptarClick();
+    testhelp::Click(*g->ExitBar->AcceptButton());
     ASSERT_NE(g->UltimoLocalizador(), 0);
     EXPECT_EQ(StoredLoc(102, Day(24, 12, 2026)), g->UltimoLocalizador());
 }
@@ -563,8 +572,7 @@ TEST_F(TNewResFormTest, AClientOrAnAgencyPickedFillsTheirRowsAndCancelStartsAgai
     auto f = Open(r, Day(20, 12, 2026));
     // The hotel's agency: a client with prepayment asks for it, and his observations go to reception.
     TNEdit& cliente = *f->Ident->Cliente->NumeroEdit;
-    cliente.SetCaption("9");
-    cliente.Exit();
+    TypeField(cliente, "9");
     EXPECT_EQ(f->Datos().Cliente, 9);
     EXPECT_EQ(f->Datos().Nombre, GetNombreCliente(cl));
     EXPECT_TRUE(f->Prepago->Checked());
@@ -574,14 +582,13 @@ TEST_F(TNewResFormTest, AClientOrAnAgencyPickedFillsTheirRowsAndCancelStartsAgai
     EXPECT_FALSE(f->Serie->Visible());  // not for the hotel's own agency
     // An agency with allotments shows "Cupo"; an outside agency may enter a series.
     TNEdit& agencia = *f->Ident->Agencia->NumeroEdit;
-    agencia.SetCaption("7");
-    agencia.Exit();
+    TypeField(agencia, "7");
     EXPECT_EQ(f->Datos().Agencia, 7);
     EXPECT_TRUE(f->Cupo->Visible());
     EXPECT_TRUE(f->Serie->Visible());
     EXPECT_FALSE(f->Prepago->Checked());  // the agency's account state
     // Cancel: the hotel's agency again, the name gone, browsing.
-    f->CancelarClick();
+    testhelp::Click(*f->ExitBar->CancelButton());
     EXPECT_TRUE(f->Datos().Nombre.empty());
     EXPECT_EQ(f->Datos().Agencia, 1);
     EXPECT_FALSE(f->ExitBar->Editing());
@@ -606,7 +613,7 @@ TEST_F(TNewResFormTest, ARoomOnTheBusinessDateIsHeldForTheArrivalOrAssigned)
         auto f = Open(r, Day(14, 12, 2026));
         f->SetHabitacion(c.room);
         Fill(*f, "Hoy", Day(14, 12, 2026), Day(16, 12, 2026), 1);
-        f->AceptarClick();
+        testhelp::Click(*f->ExitBar->AcceptButton());
         const int32_t loc = f->UltimoLocalizador();
         ASSERT_NE(loc, 0) << testing::PrintToString(boxes);
         uint8_t estado = 0;
@@ -638,7 +645,7 @@ TEST_F(TNewResFormTest, ARoomTakenByAnotherWorkstationRollsBackTheWholeAcceptanc
     second.join();
     ASSERT_EQ(StoredLoc(102, Day(21, 12, 2026)), other);
     const int before = Bookings();
-    f->AceptarClick();
+    testhelp::Click(*f->ExitBar->AcceptButton());
     EXPECT_EQ(f->LastResult(), kNuevaHabitacionOcupada);
     EXPECT_EQ(f->UltimoLocalizador(), 0);
     ASSERT_EQ(boxes.size(), 1u);
@@ -694,7 +701,9 @@ TEST_F(TNewResFormTest, TheExitBarSaysWhatAceptarWaitsFor)
         EXPECT_EQ(f->ExitBar->AcceptButton()->Enabled(), std::string(c.falta).empty());
     }
     Fill(*f, "Pérez", Day(20, 12, 2026), Day(22, 12, 2026), 1, 0);
-    f->AceptarClick();
+    testhelp::Click(*f->ExitBar->AcceptButton());  // disabled: nothing happens
+    EXPECT_TRUE(boxes.empty());
+    f->AceptarClick();  // its own guard: no control of the window reaches it while disabled
     EXPECT_EQ(f->LastResult(), kNuevaIncompleta);
     EXPECT_EQ(boxes, std::vector<std::string>{"Faltan las personas"});
     EXPECT_EQ(Bookings(), 0);
@@ -706,8 +715,7 @@ TEST_F(TNewResFormTest, TheExitBarSaysWhatAceptarWaitsFor)
     auto g = Open(r2, Day(20, 12, 2026));
     Fill(*g, "Pérez", Day(20, 12, 2026), Day(22, 12, 2026), 1);
     EXPECT_EQ(g->FaltaLabel->Caption(), "Falta la agencia");
-    g->Ident->SetAgencia(7);
-    g->AgenciaChange();
+    TypeField(*g->Ident->Agencia->NumeroEdit, "7");
     ASSERT_EQ(SyncCatalog().Table("HATIPO").Zap(), 0);
     Fill(*g, "Pérez", Day(20, 12, 2026), Day(22, 12, 2026), 1);
     EXPECT_EQ(g->FaltaLabel->Caption(), "No hay tipos de habitación: se crean en «Tipos» de «Datos fijos»");

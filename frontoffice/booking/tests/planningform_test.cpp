@@ -21,6 +21,7 @@
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/operador.h"
@@ -31,6 +32,7 @@
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "planningtest.h"
 #include "platform/classlib/tapplication.h"
@@ -355,13 +357,10 @@ TEST_F(TPlanningformTest, MouseClicksShowABookingOrStartANewOneInTheRoom)
             testhelp::Click(*s->ExitBar->ExitButton());
         } else if (auto* n = dynamic_cast<TNewResForm*>(&form)) {
             asked.push_back({n->Datos().Llegada, n->Datos().Salida, n->Habitacion(), n->CerrarAlGuardar()});
-            TQEdit& name = *n->Ident->Cliente->NombreEdit;
-            name.SetCaption("Nueva");
-            name.Exit();
-            n->Base->Estancia().SetPersonas(1);
-            n->Base->Conceptos().SetCantidad(1, 1);
-            n->Base->Conceptos().SetPrecio(1, 8000);
-            n->DatosChange(n->Base);
+            TypeField(*n->Ident->Cliente->NombreEdit, "Nueva");
+            TypeField(*n->Base->Estancia().PersonasEdit(), "1");
+            TypeField(*n->Base->Conceptos().CantidadEdit(1), "1");
+            TypeField(*n->Base->Conceptos().PrecioEdit(1), "80,00");
             testhelp::Click(*n->ExitBar->AcceptButton());
             nueva = n->UltimoLocalizador();
             closed = n->ModalResult() != mrNone;

@@ -17,6 +17,7 @@
 #include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -25,7 +26,9 @@
 #include "frontoffice/masterdata/rebevel.h"
 #include "frontoffice/redodidtion/askfactura.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
+#include "platform/classlib/testhelp.h"
 #include "redodidtest.h"
 
 namespace {
@@ -54,9 +57,17 @@ protected:
     TRedodidForm& OpenAg(const AG_RECORD& ag)
     {
         Form().SetAgRecord(ag);
-        WaitRead(*form_);
+        ShowForm();
         return *form_;
     }
+    // The list on screen, its page read, for what the user presses.
+    void ShowForm()
+    {
+        form_->Show();
+        testhelp::ProcessEvents();
+        WaitRead(*form_);
+    }
+    void Choose(int32_t command) { ChooseCommand(*form_->PopupMenu(), command); }
     // The shown texts of a field (trimmed), one per filled row.
     std::vector<std::string> Field(int32_t field) const
     {
@@ -193,16 +204,16 @@ TEST_F(TRedodidFormTest, ModeLStartsAtTheTypedNameAndBuscarMovesByName)
         ASSERT_NE(Add(Reserva(loc, Day(20, 12, 2026), nombre)), 0);
     }
     Form().SetNombre("BE");
-    WaitRead(*form_);
+    ShowForm();
     EXPECT_THAT(Field(3), ElementsAre("BENITEZ", "CASTRO", "DIAZ"));
     EXPECT_FALSE(form_->FechaEdit->Visible());
     EXPECT_TRUE(form_->NombreEdit->Visible());
-    form_->NombreEdit->SetText("D");
-    form_->BuscarClick(nullptr);
+    TypeField(*form_->NombreEdit, "D");
+    testhelp::Click(*form_->BuscarButton);
     WaitRead(*form_);
     EXPECT_THAT(Field(3), ElementsAre("DIAZ"));
-    form_->NombreEdit->SetText("");
-    form_->BuscarClick(nullptr);
+    EmptyField(*form_->NombreEdit);
+    testhelp::Click(*form_->BuscarButton);
     WaitRead(*form_);
     EXPECT_THAT(Field(3), ElementsAre("ALVAREZ", "BENITEZ", "CASTRO", "DIAZ"));
 }
@@ -224,8 +235,8 @@ TEST_F(TRedodidFormTest, BuscarWithADateBeforeTheFirstArrivalShowsTheFirstBookin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fecha);
-        form_->FechaEdit->SetDate(c.fecha);
-        form_->BuscarClick(nullptr);
+        TypeField(*form_->FechaEdit, ShowDate(c.fecha));
+        testhelp::Click(*form_->BuscarButton);
         WaitRead(*form_);
         EXPECT_THAT(Field(3), ::testing::ElementsAreArray(c.nombres));
     }
@@ -425,9 +436,9 @@ TEST_F(TRedodidFormTest, BorrarUnderNuncaIsOfferedAndRefusedSayingWhereTheRightI
     ASSERT_EQ(t.Update(), 0);
     OpenAg(Agency(7));
     respuesta_ = true;
-    form_->Grid()->SetRow(1);
+    ClickGridRow(*form_->Grid(), 1);
     ASSERT_NE(form_->PopupMenu()->Item(TRedodidForm::kBorrar), nullptr);
-    form_->PopupMenu()->Item(TRedodidForm::kBorrar)->Click();
+    Choose(TRedodidForm::kBorrar);
     EXPECT_THAT(avisos_, ElementsAre("«Borrar redodids» está en «Nunca»; se autoriza en «Autorizaciones» de «Datos fijos»"));
     EXPECT_EQ(preguntas_, 0);
     EXPECT_EQ(DbCatalog().File("ENGRUPO").UsedRecs(), 1);
@@ -441,8 +452,8 @@ TEST_F(TRedodidFormTest, AnInvoicedBookingIsNotDeleted)
     ASSERT_NE(Add(Invoice(2600001, 'A', Day(14, 12, 2026), 1000, 801)), 0);
     OpenAg(Agency(7));
     respuesta_ = true;
-    form_->Grid()->SetRow(1);
-    form_->PopupMenu()->Item(TRedodidForm::kBorrar)->Click();
+    ClickGridRow(*form_->Grid(), 1);
+    Choose(TRedodidForm::kBorrar);
     EXPECT_THAT(avisos_, ElementsAre("Redodid ya está facturada"));
     EXPECT_EQ(preguntas_, 0);
     EXPECT_EQ(DbCatalog().File("ENGRUPO").UsedRecs(), 1);
@@ -465,13 +476,13 @@ TEST_F(TRedodidFormTest, AGrantedDeleteRemovesTheBookingWithItsDaysLinksAndExtra
     }
     OpenAg(Agency(7));
     ASSERT_THAT(Field(3), ElementsAre("Borrar", "Queda"));
-    form_->Grid()->SetRow(1);
+    ClickGridRow(*form_->Grid(), 1);
     respuesta_ = false;  // "~No": nothing happens
-    form_->PopupMenu()->Item(TRedodidForm::kBorrar)->Click();
+    Choose(TRedodidForm::kBorrar);
     EXPECT_EQ(preguntas_, 1);
     EXPECT_EQ(DbCatalog().File("ENGRUPO").UsedRecs(), 2);
     respuesta_ = true;
-    form_->PopupMenu()->Item(TRedodidForm::kBorrar)->Click();
+    Choose(TRedodidForm::kBorrar);
     EXPECT_TRUE(form_->Reading());  // the page is read again
     WaitRead(*form_);
     EXPECT_THAT(Field(3), ElementsAre("Queda"));
@@ -490,9 +501,9 @@ TEST_F(TRedodidFormTest, AFailedDeleteIsReportedAndTheBookingStaysListed)
     ASSERT_NE(Add(eg), 0);
     OpenAg(Agency(7));
     respuesta_ = true;
-    form_->Grid()->SetRow(1);
+    ClickGridRow(*form_->Grid(), 1);
     FailNthWrite(1);
-    form_->PopupMenu()->Item(TRedodidForm::kBorrar)->Click();
+    Choose(TRedodidForm::kBorrar);
     FailNthWrite(0);
     WaitRead(*form_);
     EXPECT_THAT(Field(3), ElementsAre("Resiste"));
@@ -513,7 +524,7 @@ TEST_F(TRedodidFormTest, IntroducirPresetsTheAgencyAndOpensTheSavedBookingInMode
     };
     OpenAg(Agency(7, "Viajes Siete"));
     EXPECT_THAT(Field(3), IsEmpty());
-    form_->PopupMenu()->Item(TRedodidForm::kIntroducir)->Click();
+    Choose(TRedodidForm::kIntroducir);
     ASSERT_EQ(StandIns().newResPedidos.size(), 1u);
     const TNewResParams& p = StandIns().newResPedidos[0];
     EXPECT_EQ(+p.AgRecord.Numero, 7);  // packed: by value
@@ -527,7 +538,7 @@ TEST_F(TRedodidFormTest, IntroducirPresetsTheAgencyAndOpensTheSavedBookingInMode
     EXPECT_THAT(Field(3), ElementsAre("Nueva"));
     // A dialog closed without saving opens nothing.
     StandIns().newRes = nullptr;
-    form_->PopupMenu()->Item(TRedodidForm::kIntroducir)->Click();
+    Choose(TRedodidForm::kIntroducir);
     EXPECT_EQ(StandIns().abiertas.size(), 1u);
 }
 
@@ -535,8 +546,8 @@ TEST_F(TRedodidFormTest, IntroducirInModeCPresetsTheClient)
 {
     NeedStandIns({"TNewRes"});
     Form().SetClRecord(Client(kCliente));
-    WaitRead(*form_);
-    form_->PopupMenu()->Item(TRedodidForm::kIntroducir)->Click();
+    ShowForm();
+    Choose(TRedodidForm::kIntroducir);
     ASSERT_EQ(StandIns().newResPedidos.size(), 1u);
     EXPECT_EQ(+StandIns().newResPedidos[0].ClRecord.Numero, kCliente);
     EXPECT_EQ(+StandIns().newResPedidos[0].AgRecord.Numero, 0);
@@ -554,17 +565,15 @@ TEST_F(TRedodidFormTest, ADoubleClickOpensTheDetailOrTheHallFormAndRereads)
     ASSERT_NE(Add(b), 0);
     OpenAg(Agency(7));
     TQPageGrid* g = form_->Grid();
-    g->SetRow(1);
-    form_->DblClickRow(g);
+    DoubleClickGridRow(*g, 1);
     EXPECT_TRUE(form_->Reading());
     WaitRead(*form_);
-    g->SetRow(2);
-    form_->DblClickRow(g);
+    DoubleClickGridRow(*g, 2);
     WaitRead(*form_);
-    g->SetRow(1);
-    form_->PopupMenu()->Item(TRedodidForm::kExtras)->Click();
+    ClickGridRow(*g, 1);
+    Choose(TRedodidForm::kExtras);
     EXPECT_FALSE(form_->Reading());  // the extras change nothing on the page
-    form_->PopupMenu()->Item(TRedodidForm::kFacturas)->Click();
+    Choose(TRedodidForm::kFacturas);
     ASSERT_EQ(StandIns().abiertas.size(), 3u);
     EXPECT_EQ(StandIns().abiertas[0].clase, "TResDetForm");
     EXPECT_EQ(StandIns().abiertas[0].localizador, 1101);
@@ -617,10 +626,10 @@ TEST_F(TRedodidFormTest, FacturarInvoicesTheRowsBookingInModeFWithoutRereading)
         ASSERT_NE(Add(eg), 0);
     }
     OpenAg(Agency(7));
-    form_->Grid()->SetRow(2);
-    form_->PopupMenu()->Item(TRedodidForm::kFacturar)->Click();
+    ClickGridRow(*form_->Grid(), 2);
+    Choose(TRedodidForm::kFacturar);
     EXPECT_FALSE(form_->Reading());
-    form_->PopupMenu()->Item(TRedodidForm::kFacturas)->Click();  // offered, does nothing
+    Choose(TRedodidForm::kFacturas);  // offered, does nothing
     EXPECT_THAT(TAskFacturaStandIn::pedidos, ElementsAre(std::make_pair('F', 1202)));
     ASSERT_NE(form_->Redodid(), nullptr);  // held until the next command or the list goes
     EXPECT_EQ(form_->Redodid()->GetLocalizador(), 1202);

@@ -83,6 +83,14 @@ void PutStandIns(standins::TOverrides& overrides)
 
 constexpr int kOptTarifas = 9, kOptIntermediarios = 10, kOptCuposReForm = 54, kOptFactRecibidas = 66, kOptAgenciaContado = 115;
 
+// Presses the button of a maintenance form's "Opciones" box that carries the caption.
+void PressOption(TPartnerForm& form, const std::string& caption)
+{
+    TControl* button = testhelp::Find(*form.Opciones, caption);
+    ASSERT_NE(button, nullptr) << caption;
+    testhelp::Click(*button);
+}
+
 // The allotment windows' fixture (business date, options) with every modal window recorded.
 class TReFormTest : public CuposTest {
 protected:
@@ -121,10 +129,7 @@ protected:
     static std::function<void(TForm&)> PressAgencyButton(int32_t button)
     {
         return [button](TForm& f) {
-            if (auto* ag = dynamic_cast<TAgForm*>(&f)) {
-                ag->Button = button;
-                ag->OnButton(ag);
-            }
+            if (auto* ag = dynamic_cast<TAgForm*>(&f)) PressOption(*ag, TButtonBox::ButtonCaption(button));
         };
     }
 
@@ -172,15 +177,40 @@ protected:
     TReForm& Open()
     {
         form_ = CreateUnique<TReForm>(nullptr);
+        form_->Show();
+        testhelp::ProcessEvents();
         Wait(form_->Agencias);
         return *form_;
     }
     void ShowPage(int page)
     {
-        form_->RelacionNotebook->SetPageIndex(page);
+        EXPECT_TRUE(testhelp::ClickTab(*form_->RelacionNotebook, page));
         for (TReScroll* list :
              std::initializer_list<TReScroll*>{form_->Agencias, form_->Clientes, form_->Empresas, form_->Proveedores})
             Wait(list);
+    }
+    // The party's page shown by its tab, then its list's row clicked.
+    void ShowParty(TReForm::Party party)
+    {
+        const int32_t pages[] = {0, 1, 2, form_->IntermediariosPage(), form_->ProveedoresPage()};
+        if (form_->RelacionNotebook->PageIndex() != pages[party]) ShowPage(pages[party]);
+    }
+    void ClickRow(TReForm::Party party, int row)
+    {
+        ShowParty(party);
+        switch (party) {
+        case TReForm::kAgencias: ClickGridRow(*form_->Agencias->Grid(), row); break;
+        case TReForm::kParticulares: ClickGridRow(*form_->Clientes->Grid(), row); break;
+        case TReForm::kEmpresas: ClickGridRow(*form_->Empresas->Grid(), row); break;
+        case TReForm::kIntermediarios: ClickGridRow(*form_->Intermediarios->Grid, row); break;
+        case TReForm::kProveedores: ClickGridRow(*form_->Proveedores->Grid(), row); break;
+        }
+    }
+    // The party page's popup command chosen on its list.
+    void Run(TReForm::Party party, int32_t command)
+    {
+        ShowParty(party);
+        ChooseCommand(*form_->Popup(party), command);
     }
     // Handles the main thread's events until the list's reader has ended (its end handler ran).
     static void Wait(TReScroll* list)
@@ -270,9 +300,9 @@ TEST_F(TReFormTest, TheAgencyMenuOffersItsCommandsByOptionAndRequiredRights)
     ASSERT_NE(Add(Agency(7, "Beta")), 0);
     hub.Agencias->Browse(nullptr, 'S');
     Wait(hub.Agencias);
-    hub.Agencias->Grid()->SetRow(1);
+    ClickRow(TReForm::kAgencias, 1);
     Application->MessageLog.clear();
-    hub.Popup(TReForm::kAgencias)->ItemClick(hub.Popup(TReForm::kAgencias)->Item(TReForm::kPrecios));
+    Run(TReForm::kAgencias, TReForm::kPrecios);
     EXPECT_THAT(opened_, IsEmpty());
     ASSERT_EQ(Application->MessageLog.size(), 1u);
     EXPECT_EQ(Application->MessageLog[0].Text, NuncaMessage(opMantPrecios));
@@ -286,9 +316,8 @@ TEST_F(TReFormTest, TheAgencyMenuOffersItsCommandsByOptionAndRequiredRights)
     // A click on an item runs its command on the list's selected row.
     again.Agencias->Browse(nullptr, 'S');
     Wait(again.Agencias);
-    again.Agencias->Grid()->SetRow(1);
-    TQPopupMenu& menu = *again.Popup(TReForm::kAgencias);
-    menu.ItemClick(menu.Item(TReForm::kRedodids));
+    ClickRow(TReForm::kAgencias, 1);
+    Run(TReForm::kAgencias, TReForm::kRedodids);
     EXPECT_THAT(opened_, ElementsAre("TRedodidForm A7"));
 }
 
@@ -370,14 +399,8 @@ TEST_F(TReFormTest, EachCommandOpensItsWindowForTheRowsPartyOrNothing)
         ClearTempRights();
         if (c.refused) Refuse(c.refused);
         opened_.clear();
-        switch (c.party) {
-        case R::kAgencias: hub.Agencias->Grid()->SetRow(c.row); break;
-        case R::kParticulares: hub.Clientes->Grid()->SetRow(c.row); break;
-        case R::kEmpresas: hub.Empresas->Grid()->SetRow(c.row); break;
-        case R::kIntermediarios: hub.Intermediarios->Grid->SetRow(c.row); break;
-        case R::kProveedores: hub.Proveedores->Grid()->SetRow(c.row); break;
-        }
-        hub.RunCommand(c.party, c.command);
+        ClickRow(c.party, c.row);
+        Run(c.party, c.command);
         EXPECT_EQ(opened_, c.opened);
         if (c.refused) SetOperationMask(c.refused, kDerechoRecepcion);
         for (TReScroll* list : std::initializer_list<TReScroll*>{hub.Agencias, hub.Clientes, hub.Empresas, hub.Proveedores})
@@ -387,11 +410,13 @@ TEST_F(TReFormTest, EachCommandOpensItsWindowForTheRowsPartyOrNothing)
     EXPECT_THAT(boxes_, ElementsAre(TReForm::kSinCupos, TReForm::kAgenciaCeroSinCalendario));
 }
 
-TEST_F(TReFormTest, TheAgencyFormsButtonsOpenTheirWindowsAndCuposNeedsNoAllotmentFlag)
+TEST_F(TReFormTest, TheAgencyFormsButtonsOpenTheirWindows)
 {
-    ASSERT_NE(Add(Agency(7, "Beta")), 0);  // works without allotments
+    AG_RECORD beta = Agency(7, "Beta");
+    beta.Cupo = 1;  // "Cupos" and "Conexión internet" are shown only for an agency with "Cupo"
+    ASSERT_NE(Add(beta), 0);
     TReForm& hub = Open();
-    hub.Agencias->Grid()->SetRow(1);
+    ClickRow(TReForm::kAgencias, 1);
     struct Case {
         int32_t button;
         std::vector<std::string> opened;
@@ -408,7 +433,7 @@ TEST_F(TReFormTest, TheAgencyFormsButtonsOpenTheirWindowsAndCuposNeedsNoAllotmen
         SCOPED_TRACE(c.button);
         opened_.clear();
         script_ = PressAgencyButton(c.button);
-        hub.RunCommand(TReForm::kAgencias, TReForm::kSeleccionar);
+        Run(TReForm::kAgencias, TReForm::kSeleccionar);
         script_ = nullptr;
         EXPECT_EQ(opened_, c.opened);
         Wait(hub.Agencias);
@@ -418,10 +443,10 @@ TEST_F(TReFormTest, TheAgencyFormsButtonsOpenTheirWindowsAndCuposNeedsNoAllotmen
 TEST_F(TReFormTest, FactPendientesStartsTheInvoiceListingOfTheAgencyAtTheBusinessDateOnItsLastPage)
 {
     ASSERT_NE(Add(Agency(7, "Beta")), 0);
-    TReForm& hub = Open();
-    hub.Agencias->Grid()->SetRow(1);
+    Open();
+    ClickRow(TReForm::kAgencias, 1);
     script_ = PressAgencyButton(TReForm::kBotonFactPendientes);
-    hub.RunCommand(TReForm::kAgencias, TReForm::kSeleccionar);
+    Run(TReForm::kAgencias, TReForm::kSeleccionar);
     EXPECT_EQ(opened_, std::vector<std::string>{"TAgForm"});  // no window of its own
     const auto runs = TListingRecorder::Runs();
     ASSERT_EQ(runs.size(), 1u);
@@ -435,7 +460,7 @@ TEST_F(TReFormTest, FactPendientesStartsTheInvoiceListingOfTheAgencyAtTheBusines
 
     TListingRecorder::Clear();
     Refuse(opVisualizarFacturas);  // guarded as the popup's "fac~Turas"
-    hub.RunCommand(TReForm::kAgencias, TReForm::kSeleccionar);
+    Run(TReForm::kAgencias, TReForm::kSeleccionar);
     EXPECT_THAT(TListingRecorder::Runs(), IsEmpty());
 }
 
@@ -444,7 +469,7 @@ TEST_F(TReFormTest, ANewAgencyReachesItsFormWithTheInitialAccountStateOfTheOptio
     for (bool contado : {false, true}) {
         SCOPED_TRACE(contado);
         SetOpciones(contado ? std::vector<int>{kOptAgenciaContado} : std::vector<int>{});
-        TReForm& hub = Open();
+        Open();
         int16_t estado = -1;
         int16_t numero = -1;
         script_ = [&](TForm& f) {
@@ -452,7 +477,7 @@ TEST_F(TReFormTest, ANewAgencyReachesItsFormWithTheInitialAccountStateOfTheOptio
             estado = ag.Record.EstadoCuenta;
             numero = ag.Record.Numero;
         };
-        hub.RunCommand(TReForm::kAgencias, TReForm::kIntroducir);
+        Run(TReForm::kAgencias, TReForm::kIntroducir);
         script_ = nullptr;
         EXPECT_EQ(estado, contado ? 4 : 0);
         EXPECT_EQ(numero, 1);  // the form gives it its number
@@ -477,13 +502,13 @@ TEST_F(TReFormTest, ANewClientOrSupplierIsProposedTheLastNumberPlusOneAndTheForm
             nuevo = pv->Nuevo;  // stored only under a number still free
         }
     };
-    hub.RunCommand(TReForm::kParticulares, TReForm::kIntroducir);
+    Run(TReForm::kParticulares, TReForm::kIntroducir);
     EXPECT_EQ(propuesto, 1);  // the first client ever entered
     EXPECT_TRUE(nuevo);
     ASSERT_NE(Add(Client(41, "Abad")), 0);
-    hub.RunCommand(TReForm::kParticulares, TReForm::kIntroducir);
+    Run(TReForm::kParticulares, TReForm::kIntroducir);
     EXPECT_EQ(propuesto, 42);
-    hub.RunCommand(TReForm::kProveedores, TReForm::kIntroducir);
+    Run(TReForm::kProveedores, TReForm::kIntroducir);
     EXPECT_EQ(propuesto, 1);
     EXPECT_TRUE(nuevo);
     EXPECT_THAT(opened_, ElementsAre("TClForm", "TClForm", "TPvForm"));
@@ -500,14 +525,14 @@ TEST_F(TReFormTest, AClientsNameEditedRereadsTheListOnlyWhenItIsOrderedByName)
         hub.Clientes->Order = order;
         hub.Clientes->Browse(nullptr, 'S');
         Wait(hub.Clientes);
-        hub.Clientes->Grid()->SetRow(1);
+        ClickRow(TReForm::kParticulares, 1);
         const std::string nombre = order == 'O' ? "Zurita" : "Abadia";
         script_ = [&nombre](TForm& f) {
             auto& cl = dynamic_cast<TClForm&>(f);
-            cl.Field(TClForm::kFieldApellido1)->SetCaption(nombre);
-            cl.ExitBar->AcceptButton()->Click();
+            TypeField(*cl.Field(TClForm::kFieldApellido1), nombre);
+            testhelp::Click(*cl.ExitBar->AcceptButton());
         };
-        hub.RunCommand(TReForm::kParticulares, TReForm::kSeleccionar);
+        Run(TReForm::kParticulares, TReForm::kSeleccionar);
         script_ = nullptr;
         EXPECT_EQ(hub.Clientes->Reading(), order == 'O');  // the reread was started when the form closed
         Wait(hub.Clientes);
@@ -532,13 +557,13 @@ TEST_F(TReFormTest, AnIntermediaryNamedByABookingIsKeptAndAnotherIsDeletedEveryw
     ASSERT_TRUE(theirs.Find(6));
     TReForm& hub = Open();
     ShowPage(hub.IntermediariosPage());
-    hub.Intermediarios->Grid->SetRow(1);
-    hub.RunCommand(TReForm::kIntermediarios, TReForm::kBorrar);
+    ClickRow(TReForm::kIntermediarios, 1);
+    Run(TReForm::kIntermediarios, TReForm::kBorrar);
     EXPECT_THAT(boxes_, ElementsAre("Intermediario tiene redodids,\r\nno se puede borrar"));
     EXPECT_TRUE(SyncCatalog().Table("CENTRAL").Find(5));
     boxes_.clear();
-    hub.Intermediarios->Grid->SetRow(2);
-    hub.RunCommand(TReForm::kIntermediarios, TReForm::kBorrar);
+    ClickRow(TReForm::kIntermediarios, 2);
+    Run(TReForm::kIntermediarios, TReForm::kBorrar);
     EXPECT_THAT(boxes_, IsEmpty());  // no confirmation asked
     EXPECT_THAT(opened_, IsEmpty());
     EXPECT_FALSE(SyncCatalog().Table("CENTRAL").Find(6));
@@ -596,9 +621,9 @@ namespace {
 TEST_F(TReFormTest, ACompanysClientsOpenUnderItsStripWithTheListRestrictedToIt)
 {
     AddEmpresa(3, "Empresa Tres");
-    TReForm& hub = Open();
+    Open();
     ShowPage(2);
-    hub.Empresas->Grid()->SetRow(1);
+    ClickRow(TReForm::kEmpresas, 1);
     char mode = 0;
     int32_t empresa = 0;
     bool strip = false;
@@ -610,7 +635,7 @@ TEST_F(TReFormTest, ACompanysClientsOpenUnderItsStripWithTheListRestrictedToIt)
         strip = dynamic_cast<TEmBevel*>(form.SideControl) != nullptr;
         Wait(&list);  // freed with the form
     };
-    hub.RunCommand(TReForm::kEmpresas, TReForm::kClientes);
+    Run(TReForm::kEmpresas, TReForm::kClientes);
     EXPECT_EQ(mode, 'M');
     EXPECT_EQ(empresa, 3);
     EXPECT_TRUE(strip);
@@ -625,7 +650,7 @@ TEST_F(TReFormTest, AWindowOpenedHidesItsOpenerWhileItIsShown)
     ASSERT_NE(Add(Agency(7, "Beta")), 0);
     TReForm& hub = Open();
     hub.Show();
-    hub.Agencias->Grid()->SetRow(1);
+    ClickRow(TReForm::kAgencias, 1);
     auto shown = [](const TForm& f) { return f.Visible() ? "visible" : "oculta"; };
     std::vector<std::string> seen;
     TAgForm* agencia = nullptr;
@@ -633,14 +658,13 @@ TEST_F(TReFormTest, AWindowOpenedHidesItsOpenerWhileItIsShown)
         if (auto* ag = dynamic_cast<TAgForm*>(&f)) {
             agencia = ag;
             seen.push_back(std::string("ficha, relaciones ") + shown(hub));
-            ag->Button = TReForm::kBotonRedodids;  // a follow-up: over the agency form
-            ag->OnButton(ag);
+            PressOption(*ag, TButtonBox::ButtonCaption(TReForm::kBotonRedodids));  // a follow-up: over the agency form
             seen.push_back(std::string("ficha otra vez ") + shown(*ag));
         } else {
             seen.push_back(std::string("redodids, relaciones ") + shown(hub) + ", ficha " + shown(*agencia));
         }
     };
-    hub.RunCommand(TReForm::kAgencias, TReForm::kSeleccionar);
+    Run(TReForm::kAgencias, TReForm::kSeleccionar);
     EXPECT_THAT(seen,
                 ElementsAre("ficha, relaciones oculta", "redodids, relaciones oculta, ficha oculta", "ficha otra vez visible"));
     EXPECT_TRUE(hub.Visible());
@@ -649,23 +673,6 @@ TEST_F(TReFormTest, AWindowOpenedHidesItsOpenerWhileItIsShown)
 }  // namespace
 
 namespace {
-
-// Presses the button of a maintenance form's "Opciones" box that carries the caption.
-void ClickOptionButton(TPartnerForm& form, const std::string& caption)
-{
-    TControl* button = testhelp::Find(*form.Opciones, caption);
-    ASSERT_NE(button, nullptr) << caption;
-    testhelp::Click(*button);
-}
-
-// A popup command chosen as a right click and a click on its item choose it.
-void Choose(TQPopupMenu& menu, int32_t command)
-{
-    if (menu.OnPopup) menu.OnPopup(&menu);
-    TMenuItem* item = menu.Item(command);
-    ASSERT_NE(item, nullptr) << command;
-    item->Click();
-}
 
 // The agency an agency's window shows in its strip: number and name.
 std::string Strip(const TAgBevel& bevel) { return bevel.Fields[0]->Caption() + " " + bevel.Fields[1]->Caption(); }
@@ -680,7 +687,7 @@ TEST_F(TReFormTest, TheAgencyFormsButtonsActOnTheAgencyJustEnteredNotOnTheListsR
     propia.Cupo = 1;
     ASSERT_NE(Add(propia), 0);
     TReForm& hub = Open();
-    hub.Agencias->Grid()->SetRow(1);
+    ClickRow(TReForm::kAgencias, 1);
     ASSERT_EQ(int{AgenciaFila(1).Numero}, 1);
     struct Case {
         const char* button;
@@ -700,8 +707,8 @@ TEST_F(TReFormTest, TheAgencyFormsButtonsActOnTheAgencyJustEnteredNotOnTheListsR
     for (const Case& c : cases) expected.push_back(c.shown);
     script_ = [&](TForm& f) {
         if (auto* ag = dynamic_cast<TAgForm*>(&f)) {
-            ag->NumeroEdit->SetCaption("20");
-            ag->Fields[TAgForm::kNombre - 1]->SetCaption("Viajes Nuevos");
+            TypeField(*ag->NumeroEdit, "20");
+            TypeField(*ag->Fields[TAgForm::kNombre - 1], "Viajes Nuevos");
             testhelp::Click(*ag->Cupo);
             testhelp::Click(*ag->ExitBar->AcceptButton());
             ASSERT_FALSE(ag->Editing());
@@ -709,14 +716,14 @@ TEST_F(TReFormTest, TheAgencyFormsButtonsActOnTheAgencyJustEnteredNotOnTheListsR
                 SCOPED_TRACE(c.button);
                 ASSERT_EQ(int{hub.Agencias->GetAgRecord().Numero}, 1);  // the list's row is still the hotel's
                 TListingRecorder::Clear();
-                ClickOptionButton(*ag, c.button);
+                PressOption(*ag, c.button);
                 for (const auto& run : TListingRecorder::Runs())
                     shown.push_back(run.className + " " + std::to_string(run.values.at("agenciadesde")));
             }
         } else if (auto* cupos = dynamic_cast<TCuposForm*>(&f)) {
             shown.push_back("TCuposForm " + Strip(*cupos->AgBevel));
             ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !cupos->Reading(); }));
-            Choose(*cupos->PopupMenu(), TCuposForm::kIntroducir);
+            ChooseCommand(*cupos->PopupMenu(), TCuposForm::kIntroducir);
             for (auto [edit, fecha] :
                  {std::pair{cupos->Periodo->DesdeEdit, "01-01-2027"}, {cupos->Periodo->HastaEdit, "31-01-2027"}}) {
                 testhelp::TypeText(*edit, fecha);
@@ -737,7 +744,7 @@ TEST_F(TReFormTest, TheAgencyFormsButtonsActOnTheAgencyJustEnteredNotOnTheListsR
             shown.push_back("TAgInternetForm " + Strip(*inet->AgBevel));
         }
     };
-    Choose(*hub.Popup(TReForm::kAgencias), TReForm::kIntroducir);
+    Run(TReForm::kAgencias, TReForm::kIntroducir);
     script_ = nullptr;
     EXPECT_EQ(shown, expected);
     EXPECT_THAT(Periodos(20), ElementsAre(std::make_pair(Day(1, 1, 2027), Day(31, 1, 2027))));
@@ -754,7 +761,7 @@ TEST_F(TReFormTest, TheFollowUpButtonsOfAPartnersFormActOnThePartnerTheFormShows
     AddEmpresa(3, "Empresa Tres");
     AddCentral(5, "Central Cinco");
     using Fill = std::function<void(TPartnerForm&)>;
-    auto numero = [](const char* n) { return [n](TPartnerForm& f) { f.NumeroEdit->SetCaption(n); }; };
+    auto numero = [](const char* n) { return [n](TPartnerForm& f) { TypeField(*f.NumeroEdit, n); }; };
     struct Case {
         TReForm::Party party;
         int32_t command;
@@ -767,21 +774,21 @@ TEST_F(TReFormTest, TheFollowUpButtonsOfAPartnersFormActOnThePartnerTheFormShows
          R::kIntroducir,
          [](TPartnerForm& f) {
              auto& cl = dynamic_cast<TClForm&>(f);
-             cl.Field(TClForm::kFieldApellido1)->SetCaption("Zamora");
-             cl.Field(TClForm::kFieldNombre)->SetCaption("Luis");
+             TypeField(*cl.Field(TClForm::kFieldApellido1), "Zamora");
+             TypeField(*cl.Field(TClForm::kFieldNombre), "Luis");
          },
          {"TClForm", "TFactForm C42", "TRedodidForm C42"}},
         {R::kParticulares, R::kSeleccionar, numero("77"), {"TClForm", "TFactForm C77", "TRedodidForm C77"}},
         {R::kEmpresas,
          R::kIntroducir,
-         [](TPartnerForm& f) { f.Fields[2]->SetCaption("Conservas del Sur"); },
+         [](TPartnerForm& f) { TypeField(*f.Fields[2], "Conservas del Sur"); },
          {"TEmForm", "TFactForm E4", "TRedodidForm E4"}},
         {R::kEmpresas, R::kSeleccionar, numero("8"), {"TEmForm", "TFactForm E8", "TRedodidForm E8"}},
         {R::kIntermediarios,
          R::kIntroducir,
          [](TPartnerForm& f) {
-             f.NumeroEdit->SetCaption("9");
-             f.Fields[1]->SetCaption("Central Nueve");
+             TypeField(*f.NumeroEdit, "9");
+             TypeField(*f.Fields[1], "Central Nueve");
          },
          {"TCsForm", "TFactForm S9", "TRedodidForm S9"}},
     };
@@ -791,11 +798,8 @@ TEST_F(TReFormTest, TheFollowUpButtonsOfAPartnersFormActOnThePartnerTheFormShows
     ShowPage(hub.IntermediariosPage());
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.party) + " command " + std::to_string(c.command));
-        for (TReScroll* list : std::initializer_list<TReScroll*>{hub.Clientes, hub.Empresas}) {
-            Wait(list);
-            list->Grid()->SetRow(1);  // a partner other than the one the form will show
-        }
-        hub.Intermediarios->Grid->SetRow(1);
+        // A partner other than the one the form will show selected in each list.
+        for (TReForm::Party party : {R::kParticulares, R::kEmpresas, R::kIntermediarios}) ClickRow(party, 1);
         opened_.clear();
         script_ = [&c](TForm& f) {
             auto* form = dynamic_cast<TPartnerForm*>(&f);
@@ -803,10 +807,10 @@ TEST_F(TReFormTest, TheFollowUpButtonsOfAPartnersFormActOnThePartnerTheFormShows
             c.fill(*form);
             testhelp::Click(*form->ExitBar->AcceptButton());
             ASSERT_FALSE(form->Editing());
-            ClickOptionButton(*form, "Facturas");
-            ClickOptionButton(*form, "Redodids");
+            PressOption(*form, "Facturas");
+            PressOption(*form, "Redodids");
         };
-        Choose(*hub.Popup(c.party), c.command);
+        Run(c.party, c.command);
         script_ = nullptr;
         EXPECT_EQ(opened_, c.opened);
     }

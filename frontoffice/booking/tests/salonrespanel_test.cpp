@@ -21,7 +21,9 @@
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/masterdata/autoform.h"
 #include "frontoffice/masterdata/usecur.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
 #include "salontest.h"
 
 namespace {
@@ -76,6 +78,8 @@ protected:
         n.AfterModal = [this] { ++despues_; };
         panel_->SetNotices(n);
         panel_->SetFecha(Day(14, 12, 2026));
+        form_->Show();
+        testhelp::ProcessEvents();
         WaitRead();
         return *panel_;
     }
@@ -122,19 +126,19 @@ TEST_F(TSalonResPanelTest, AnExtensionIsShownInItsColumnAndASecondAssignmentIsRe
     Open(2);
     EXPECT_THAT(Row(0), ElementsAre("Localizador", "Nombre", "", "Agencia", "Pers.", "Salón", "Ident. T.P.V."));
     const int row = RowOf(5002);
-    panel_->Grid()->SetRow(row);
-    panel_->RunCommand(TSalonResPanel::kAsignarExtension);
+    ClickGridRow(*panel_->Grid(), row);
+    ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kAsignarExtension);
     EXPECT_EQ(Cell(6, row), "900");
     EXPECT_EQ(Cell(4, row), "40");  // "Pers." unchanged
     EXPECT_EQ(GetExtensionRedodid(5002), 900);
-    panel_->RunCommand(TSalonResPanel::kAsignarExtension);
+    ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kAsignarExtension);
     EXPECT_THAT(avisos_, ElementsAre("Extensión ya asignada"));
-    panel_->RunCommand(TSalonResPanel::kDesasignarExtension);
+    ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kDesasignarExtension);
     EXPECT_EQ(Cell(6, row), "");
-    panel_->RunCommand(TSalonResPanel::kDesasignarExtension);
+    ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kDesasignarExtension);
     EXPECT_THAT(avisos_, ElementsAre("Extensión ya asignada", "No hay extensión asignada"));
     // A reread shows what is stored.
-    panel_->RunCommand(TSalonResPanel::kAsignarExtension);
+    ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kAsignarExtension);
     panel_->Refresh();
     WaitRead();
     EXPECT_EQ(Cell(6, RowOf(5002)), "900");
@@ -144,19 +148,18 @@ TEST_F(TSalonResPanelTest, TheRowsCommandsReachTheHallBookingAndItsWindows)
 {
     Opciones({101});  // "Logging": command 61 offered
     Open(0);
-    panel_->Grid()->SetRow(RowOf(5001));
-    panel_->GridDblClick(nullptr);
+    DoubleClickGridRow(*panel_->Grid(), RowOf(5001));
     WaitRead();
     EXPECT_EQ(antes_, 1);
     EXPECT_EQ(despues_, 1);
     EXPECT_EQ(leidas_, 2);  // read again after the window
-    panel_->Grid()->SetRow(RowOf(5002));
-    panel_->RunCommand(TSalonResPanel::kExtras);
-    panel_->RunCommand(TSalonResPanel::kLog);
-    panel_->RunCommand(TSalonResPanel::kAnular);  // confirmed
+    ClickGridRow(*panel_->Grid(), RowOf(5002));
+    ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kExtras);
+    ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kLog);
+    ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kAnular);  // confirmed
     WaitRead();
-    panel_->Grid()->SetRow(RowOf(5002));
-    panel_->RunCommand(TSalonResPanel::kFacturar);
+    ClickGridRow(*panel_->Grid(), RowOf(5002));
+    ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kFacturar);
     EXPECT_THAT(ventanas_, ElementsAre("TSalonResForm 5001", "TExtraForm S 5002", "TLogForm 5002", kConfirmCaption));
     EXPECT_THAT(SalonStandIns::hechos, ElementsAre("anular 5002", "facturar 5002"));
 }
@@ -169,8 +172,8 @@ TEST_F(TSalonResPanelTest, DeletingNeedsTheRightOfOperation14AndTheConfirmation)
     ClearTempRights();
     Open(0);
     EXPECT_NE(panel_->PopupMenu()->Item(TSalonResPanel::kBorrar), nullptr);  // the default: "Nunca"
-    panel_->Grid()->SetRow(RowOf(5001));
-    panel_->RunCommand(TSalonResPanel::kBorrar);
+    ClickGridRow(*panel_->Grid(), RowOf(5001));
+    ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kBorrar);
     EXPECT_THAT(avisos_, ElementsAre(NuncaMessage(opBorrarRedodidsSalon)));
     avisos_.clear();
     EXPECT_THAT(ventanas_, IsEmpty());
@@ -187,8 +190,7 @@ TEST_F(TSalonResPanelTest, DeletingNeedsTheRightOfOperation14AndTheConfirmation)
         bool borrada;
     };
     const Caso casos[] = {{nullptr, true, false}, {"grupo-uno", false, false}, {"grupo-uno", true, true}};
-    panel_->SetParent(nullptr);
-    delete panel_;
+    form_ = CreateUnique<TQForm>(nullptr);  // the window closed and opened again: the rights read anew
     Open(0);
     ASSERT_NE(panel_->PopupMenu()->Item(TSalonResPanel::kBorrar), nullptr);
     for (const Caso& c : casos) {
@@ -198,17 +200,17 @@ TEST_F(TSalonResPanelTest, DeletingNeedsTheRightOfOperation14AndTheConfirmation)
         Application->OnModalForm = [&c](TForm& form) {
             if (auto* dialog = dynamic_cast<TAutoForm*>(&form)) {
                 if (!c.clave) {
-                    dialog->CancelButton->Click();
+                    testhelp::Click(*dialog->CancelButton);
                     return;
                 }
-                dialog->Password->SetCaption(c.clave);
-                dialog->AcceptButton->Click();
+                testhelp::TypeText(*dialog->Password, c.clave);
+                testhelp::Click(*dialog->AcceptButton);
                 return;
             }
             form.SetModalResult(c.confirma ? mrYes : mrNo);  // "Pedir conformidad"
         };
-        panel_->Grid()->SetRow(RowOf(5001));
-        panel_->RunCommand(TSalonResPanel::kBorrar);
+        ClickGridRow(*panel_->Grid(), RowOf(5001));
+        ChooseCommand(*panel_->PopupMenu(), TSalonResPanel::kBorrar);
         WaitRead();
         if (c.borrada) EXPECT_THAT(SalonStandIns::hechos, ElementsAre("eliminar 5001"));
         else EXPECT_THAT(SalonStandIns::hechos, IsEmpty());
@@ -219,10 +221,10 @@ TEST_F(TSalonResPanelTest, DeletingNeedsTheRightOfOperation14AndTheConfirmation)
 TEST_F(TSalonResPanelTest, CommandsOnARowWithoutBookingDoNothing)
 {
     Open(2);
-    panel_->Grid()->SetRow(5);
+    ClickGridRow(*panel_->Grid(), 5);
     for (int command : {TSalonResPanel::kSeleccionar, TSalonResPanel::kAnular, TSalonResPanel::kExtras, TSalonResPanel::kLog,
                         TSalonResPanel::kAsignarExtension, TSalonResPanel::kDesasignarExtension, TSalonResPanel::kFacturar})
-        panel_->RunCommand(command);
+        if (panel_->PopupMenu()->Item(command)) ChooseCommand(*panel_->PopupMenu(), command);  // those offered
     EXPECT_THAT(ventanas_, IsEmpty());
     EXPECT_THAT(avisos_, IsEmpty());
     EXPECT_THAT(SalonStandIns::hechos, IsEmpty());

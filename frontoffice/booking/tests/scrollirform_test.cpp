@@ -25,7 +25,9 @@
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/masterdata/ttpanel.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/userinput.h"
 #include "irtest.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tlistbox.h"
 #include "standins.h"
 
@@ -44,7 +46,17 @@ protected:
     TScrollIrForm& Open()
     {
         form_.reset(Create<TScrollIrForm>(nullptr));
+        form_->Show();
+        testhelp::ProcessEvents();
         return *form_;
+    }
+    // The page's button pressed (it must be in the box and shown).
+    void Pulsar(int pagina)
+    {
+        const std::string caption = TButtonBox::ButtonCaption(TScrollIrForm::kBotones[pagina - 1]).substr(1);
+        for (TQButton* b : form_->Opciones->Buttons)
+            if (b->Parent() == form_->Opciones && b->Caption().find(caption) != std::string::npos) return testhelp::Click(*b);
+        ADD_FAILURE() << "sin botón de la página " << pagina;
     }
     bool HasButton(int32_t n) const
     {
@@ -112,7 +124,7 @@ TEST_F(TScrollIrFormTest, PageTwoShowsTheHouseAgencysFirstNightFromTheBusinessDa
     SetGendat(kCasa, {});
     CasaInternet();
     Open();
-    form_->ShowPagina(2);  // no night: the current page stays
+    Pulsar(2);  // no night: the current page stays
     EXPECT_EQ(form_->Pagina(), 1);
     EXPECT_TRUE(form_->Paginas[0]->Visible());
     EXPECT_FALSE(form_->Paginas[1]->Visible());
@@ -121,7 +133,7 @@ TEST_F(TScrollIrFormTest, PageTwoShowsTheHouseAgencysFirstNightFromTheBusinessDa
     ASSERT_NE(Add(Noche(kCasa, Day(10, 12, 2026))), 0);  // before the business date
     ASSERT_NE(Add(Noche(kCasa, Day(18, 12, 2026))), 0);
     ASSERT_NE(Add(Noche(kCasa + 1, Day(15, 12, 2026))), 0);
-    form_->ShowPagina(2);
+    Pulsar(2);
     EXPECT_EQ(form_->Pagina(), 2);
     EXPECT_TRUE(form_->Paginas[1]->Visible());
     EXPECT_FALSE(form_->Paginas[0]->Visible());
@@ -135,12 +147,12 @@ TEST_F(TScrollIrFormTest, EditingTheAllotmentNightLocksThePageButtonsUntilAccept
     CasaInternet();
     ASSERT_NE(Add(Noche(kCasa, Day(18, 12, 2026))), 0);
     Open();
-    form_->ShowPagina(2);
+    Pulsar(2);
     ASSERT_EQ(form_->Pagina(), 2);
-    form_->Cupos->Dia->Releases->EditB[0][0]->SetText("5");
+    TypeField(*form_->Cupos->Dia->Releases->EditB[0][0], "5");
     EXPECT_FALSE(form_->Opciones->Enabled());
     EXPECT_TRUE(form_->ExitBar->Editing());
-    form_->AceptarClick();
+    testhelp::Click(*form_->ExitBar->AcceptButton());
     EXPECT_TRUE(form_->Opciones->Enabled());
     EXPECT_FALSE(form_->ExitBar->Editing());
     EXPECT_EQ(int{form_->Cupos->Dia->CqRecord().Niveles[0].Cupo[0]}, 5);
@@ -151,16 +163,19 @@ TEST_F(TScrollIrFormTest, PressingTheCurrentPagesButtonDoesNothing)
     SetGendat(kCasa, {kOptEstanciaMinima});
     CasaInternet();
     Open();
-    form_->ShowPagina(5);
+    Pulsar(5);
     ASSERT_EQ(form_->Pagina(), 5);
     TAgMinEstanciaPanel* panel = form_->EstanciasMinimas;
     ASSERT_NE(panel, nullptr);
-    panel->Celdas[10]->Edit->SetText("4");  // an edit the same page's button must not lose
+    TypeField(*panel->Celdas[10]->Edit, "4");  // an edit the same page's button must not lose
     ASSERT_TRUE(panel->Editing());
-    form_->ShowPagina(5);
+    Pulsar(5);
     EXPECT_EQ(form_->EstanciasMinimas, panel);
     EXPECT_TRUE(panel->Editing());
     EXPECT_EQ(panel->Celdas[10]->GetValor(), 4);
+    testhelp::Click(*form_->ExitBar->AcceptButton());  // the page's save
+    EXPECT_FALSE(panel->Editing());
+    EXPECT_FALSE(form_->ExitBar->Editing());
 }
 
 TEST_F(TScrollIrFormTest, TheConnectionsPageFollowsTheFeedsLogOnlyWithTheGateway)
@@ -195,16 +210,16 @@ TEST_F(TScrollIrFormTest, TheListingsAndTariffPagesAreMadeAtTheirFirstShowingAnd
     Open();
     EXPECT_EQ(form_->Listados, nullptr);
     EXPECT_EQ(form_->Tarifas, nullptr);
-    form_->ShowPagina(3);
+    Pulsar(3);
     auto* menu = dynamic_cast<TListMenuStandIn*>(form_->Listados);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->Grupo, TScrollIrForm::kGrupoListados);
     EXPECT_EQ(menu->Parent(), form_->Paginas[2]);
-    form_->ShowPagina(4);
+    Pulsar(4);
     ASSERT_NE(form_->Tarifas, nullptr);
     EXPECT_TRUE(form_->Paginas[3]->Visible());
     EXPECT_FALSE(form_->Paginas[2]->Visible());
-    form_->ShowPagina(3);
+    Pulsar(3);
     EXPECT_EQ(form_->Listados, menu);  // kept, not made again
 }
 
@@ -213,7 +228,7 @@ TEST_F(TScrollIrFormTest, EveryPageTakesPageOnesPlaceClearOfTheExitBarAndTheButt
     SetGendat(kCasa, {kOptEstanciaMinima});
     CasaInternet();
     Open();
-    form_->ShowPagina(5);
+    Pulsar(5);
     form_->Resize();
     const TQGroupBox* uno = form_->Paginas[0];
     for (const TQGroupBox* p : form_->Paginas) {

@@ -19,7 +19,9 @@
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/colours.h"
+#include "frontoffice/testkit/userinput.h"
 #include "irtest.h"
+#include "platform/classlib/testhelp.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ protected:
         form_ = CreateUnique<TQForm>(nullptr);
         panel_ = Create<TScrollIrPanel>(form_.get());
         panel_->SetParent(form_.get());
+        form_->Show();
+        testhelp::ProcessEvents();
     }
     void TearDown() override
     {
@@ -90,7 +94,7 @@ TEST_F(TScrollIrPanelTest, TheFiltersKeepTheirRequestsAndEachRowHasItsColour)
     Wait();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filtro);
-        panel_->FiltroBox->SetItemIndex(c.filtro);  // the page is read again
+        ASSERT_TRUE(testhelp::ChooseItem(*panel_->FiltroBox, c.filtro));  // the page is read again
         Wait();
         EXPECT_EQ(panel_->Filtro(), c.filtro);
         std::vector<std::string> nombres;
@@ -160,8 +164,7 @@ TEST_F(TScrollIrPanelTest, ADoubleClickShowsTheRequestsDetail)
         if (auto* ir = dynamic_cast<TIrForm*>(&f)) shown = ir->IrRecord();
         f.SetModalResult(mrOk);
     };
-    panel_->Grid()->SetRow(1);
-    panel_->GridDblClick(panel_->Grid());
+    DoubleClickGridRow(*panel_->Grid(), 1);
     EXPECT_EQ(caption, "Detalle redodid de internet");
     EXPECT_EQ(shown.Apellido1.Text(), "Detalle");
 }
@@ -196,8 +199,8 @@ TEST_F(TScrollIrPanelTest, RedodidOpensTheBookingsDetailOnlyForARequestWithALoca
     for (const Case c : {Case{1, 0}, Case{2, 1}}) {
         SCOPED_TRACE(c.fila);
         detalles = 0;
-        panel_->Grid()->SetRow(c.fila);
-        panel_->AbrirRedodid();
+        ClickGridRow(*panel_->Grid(), c.fila);
+        ChooseCommand(*panel_->PopupMenu(), TScrollIrPanel::kComandoRedodid);
         EXPECT_EQ(detalles, c.detalles);
         Wait();  // the page read again after the window
         EXPECT_EQ(Column(2).size(), 2u);
@@ -213,8 +216,8 @@ TEST_F(TScrollIrPanelTest, BuscarInAClientsListStaysWithinTheClient)
     cliente.Numero = 5;
     panel_->SetClRecord(cliente);
     Wait();
-    panel_->FechaBusqueda->SetDate(static_cast<uint16_t>(dia + 1));
-    panel_->SearchButtonOnClick(nullptr);
+    TypeField(*panel_->FechaBusqueda, ShowDate(static_cast<uint16_t>(dia + 1)));
+    testhelp::Click(*panel_->BuscarButton);
     Wait();
     const std::vector<std::string> nombres = Column(2);
     ASSERT_FALSE(nombres.empty());

@@ -14,8 +14,10 @@
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/identcl.h"
@@ -24,6 +26,7 @@
 #include "frontoffice/stay/addicionmodel.h"
 #include "frontoffice/stay/tests/gueststest.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/testhelp.h"
@@ -81,10 +84,15 @@ protected:
     {
         for (int32_t i = 0; i < panel.ShownCount(); ++i)
             if (panel.Shown(i).Enlace.Cliente == cliente) {
-                panel.Grid->SetRow(i - panel.Offset() + 1);
+                ClickGridRow(*panel.Grid, i - panel.Offset() + 1);
                 return;
             }
         ADD_FAILURE() << "client " << cliente << " not shown";
+    }
+    // "Principal" clicked until it shows the state.
+    static void SetPrincipal(TAddDetPanel& det, bool checked)
+    {
+        if (det.PrincipalBox->Checked() != checked) testhelp::Click(*det.PrincipalBox);
     }
 
     std::vector<std::string> boxes;
@@ -103,7 +111,7 @@ TEST_F(AddicionPanelTest, OpenedForOneRoomItListsThatRoomsGuestsAndFixesTheRoomO
     ASSERT_EQ(panel.ShownCount(), 2);
     for (int32_t i = 0; i < panel.ShownCount(); ++i) EXPECT_EQ(+panel.Shown(i).Enlace.Habitacion, 102);
 
-    panel.DoCommand(TAddicionPanel::kIntroducir);
+    ChooseCommand(*panel.Popup, TAddicionPanel::kIntroducir);
     TAddDetPanel& det = *panel.Detail;
     EXPECT_TRUE(det.Visible());
     EXPECT_FALSE(panel.Grid->Visible());
@@ -112,17 +120,17 @@ TEST_F(AddicionPanelTest, OpenedForOneRoomItListsThatRoomsGuestsAndFixesTheRoomO
     EXPECT_EQ(det.HabBox->Items().Strings(det.HabBox->ItemIndex()), "102");
 
     // No client: refused, nothing written, the panel stays open.
-    det.PrincipalBox->SetChecked(true);
-    det.AcceptClick();
+    SetPrincipal(det, true);
+    testhelp::Click(*det.AcceptButton);
     EXPECT_EQ(boxes, std::vector<std::string>{"Cliente obligatorio"});
     EXPECT_EQ(Links().size(), 3u);
     EXPECT_TRUE(det.Visible());
 
     // With a client: written in the fixed room, the rack names it, the list shows it.
     Add(Client(8, "Vidal", "Eva", "22222222J"));
-    ASSERT_TRUE(det.ClienteBox->SetCliente(8));
-    det.PrincipalBox->SetChecked(false);
-    det.AcceptClick();
+    TypeField(*det.ClienteBox->NumeroEdit, "8");
+    SetPrincipal(det, false);
+    testhelp::Click(*det.AcceptButton);
     EXPECT_FALSE(det.Visible());
     EXPECT_TRUE(panel.Grid->Visible());
     ASSERT_EQ(Links().size(), 4u);
@@ -149,16 +157,16 @@ TEST_F(AddicionPanelTest, TheMainGuestIsNotDeletedAnotherIsAndGivesTheRoomBackTo
     ASSERT_EQ(panel.ShownCount(), 2);
 
     Select(panel, 5);
-    panel.DoCommand(TAddicionPanel::kBorrar);
+    ChooseCommand(*panel.Popup, TAddicionPanel::kBorrar);
     EXPECT_TRUE(boxes.empty() && confirmations.empty()) << "refused without a message";
     EXPECT_EQ(Links().size(), 2u);
 
     Select(panel, 6);
     confirm = false;
-    panel.DoCommand(TAddicionPanel::kBorrar);
+    ChooseCommand(*panel.Popup, TAddicionPanel::kBorrar);
     EXPECT_EQ(Links().size(), 2u) << "not confirmed";
     confirm = true;
-    panel.DoCommand(TAddicionPanel::kBorrar);
+    ChooseCommand(*panel.Popup, TAddicionPanel::kBorrar);
     ASSERT_EQ(Links().size(), 1u);
     EXPECT_EQ(+Links()[0].Cliente, 5);
     EXPECT_EQ(panel.ShownCount(), 1);
@@ -170,14 +178,13 @@ TEST_F(AddicionPanelTest, AcceptingWithPrincipalMakesTheGuestTheBookingsName)
     (void)Stored(6, "Gil", 103);
     TAddicionPanel& panel = Open(0);
     Select(panel, 6);
-    panel.DoCommand(TAddicionPanel::kSeleccionar);
+    ChooseCommand(*panel.Popup, TAddicionPanel::kSeleccionar);
     TAddDetPanel& det = *panel.Detail;
     ASSERT_TRUE(det.Visible());
     EXPECT_TRUE(det.HabBox->Enabled());
-    det.PrincipalBox->SetChecked(true);
-    det.PrincipalBox->Click();
+    SetPrincipal(det, true);
     EXPECT_FALSE(det.SalirButton->Enabled()) << "editing";
-    det.AcceptClick();
+    testhelp::Click(*det.AcceptButton);
 
     TRedodid stored;
     ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
@@ -206,11 +213,11 @@ TEST_F(AddicionPanelTest, AGuestChangedOrDeletedAtTheSecondWorkstationIsNotOverw
     }).join();
 
     Select(panel, 7);
-    panel.DoCommand(TAddicionPanel::kSeleccionar);
+    ChooseCommand(*panel.Popup, TAddicionPanel::kSeleccionar);
     TAddDetPanel& det = *panel.Detail;
-    det.LlegadaEdit->SetDate(hoy + 1);
+    TypeField(*det.LlegadaEdit, ShowDate(hoy + 1));
     ASSERT_TRUE(det.Editing());
-    det.AcceptClick();
+    testhelp::Click(*det.AcceptButton);
     EXPECT_EQ(boxes, std::vector<std::string>{"El huésped ya no existe; se muestra la lista actual"});
     ASSERT_EQ(Links().size(), 1u) << "the deleted guest is not written back";
     ASSERT_EQ(panel.ShownCount(), 1);
@@ -225,7 +232,7 @@ TEST_F(AddicionPanelTest, AGuestChangedOrDeletedAtTheSecondWorkstationIsNotOverw
     }).join();
     boxes.clear();
     Select(panel, 6);
-    panel.DoCommand(TAddicionPanel::kBorrar);
+    ChooseCommand(*panel.Popup, TAddicionPanel::kBorrar);
     EXPECT_EQ(boxes, std::vector<std::string>{"El huésped ha sido modificado en otro puesto; se muestra como está ahora"});
     ASSERT_EQ(Links().size(), 1u) << "the changed guest is kept";
     EXPECT_EQ(+Links()[0].Desde, hoy + 1);
@@ -240,9 +247,9 @@ TEST_F(AddicionPanelTest, AGuestTheDatabaseRefusesStaysInTheEditorAsTyped)
     (void)Stored(6, "Gil", 102);
     TAddicionPanel& panel = Open(0);
     Select(panel, 6);
-    panel.DoCommand(TAddicionPanel::kSeleccionar);
+    ChooseCommand(*panel.Popup, TAddicionPanel::kSeleccionar);
     TAddDetPanel& det = *panel.Detail;
-    det.LlegadaEdit->SetDate(hoy + 1);
+    TypeField(*det.LlegadaEdit, ShowDate(hoy + 1));
     ASSERT_TRUE(det.Editing());
     FailNthWrite(1);
     testhelp::Click(*det.AcceptButton);
@@ -271,6 +278,7 @@ TEST_F(AddicionPanelTest, AReadOnlyOperatorSeesTheGuestsAndChangesNothing)
     }
     EXPECT_NE(panel.Popup->Item(TAddicionPanel::kSeleccionar), nullptr);
 
+    // Not in the menu for him: the commands' own guards, which no control reaches.
     panel.DoCommand(TAddicionPanel::kIntroducir);
     EXPECT_FALSE(panel.Detail->Visible());
     Select(panel, 6);
@@ -279,17 +287,17 @@ TEST_F(AddicionPanelTest, AReadOnlyOperatorSeesTheGuestsAndChangesNothing)
     EXPECT_TRUE(confirmations.empty());
     EXPECT_EQ(Links().size(), 1u);
 
-    panel.DoCommand(TAddicionPanel::kSeleccionar);
+    ChooseCommand(*panel.Popup, TAddicionPanel::kSeleccionar);
     TAddDetPanel& det = *panel.Detail;
     ASSERT_TRUE(det.Visible());
     EXPECT_FALSE(det.HabBox->Enabled());
     EXPECT_FALSE(det.PrincipalBox->Enabled());
     EXPECT_FALSE(det.ClienteBox->Enabled());
-    det.LlegadaEdit->SetDate(hoy + 1);
+    EXPECT_FALSE(det.LlegadaEdit->Enabled());  // no date to type
     EXPECT_FALSE(det.Editing());
-    EXPECT_EQ(det.LlegadaEdit->Date(), hoy) << "the stored date again";
-    det.PrincipalBox->SetChecked(true);
-    det.AcceptClick();
+    EXPECT_EQ(det.LlegadaEdit->Date(), hoy);
+    testhelp::Click(*det.PrincipalBox);  // disabled: nothing
+    testhelp::Click(*det.AcceptButton);  // hidden: nothing
     EXPECT_EQ(+Links()[0].Desde, hoy);
     TRedodid stored;
     ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
@@ -347,6 +355,8 @@ protected:
         auto* det = Create<TAddDetPanel>(host_.get());
         det->SetParent(host_.get());
         det->SetRedodid(&r);
+        host_->Show();
+        testhelp::ProcessEvents();
         return *det;
     }
     std::unique_ptr<TForm> host_;
@@ -397,11 +407,11 @@ TEST_F(AddDetPanelTest, TheFieldsStandOnTheEditBevelInThreeLinesAndItsButtonsSho
     KeepImage(*host_, "stay-guest-editor");
     EXPECT_EQ(det.AcceptButton, bevel.AcceptButton);
     EXPECT_FALSE(det.AcceptButton->Visible());
-    det.LlegadaEdit->SetDate(hoy + 1);
+    TypeField(*det.LlegadaEdit, ShowDate(hoy + 1));
     EXPECT_TRUE(det.AcceptButton->Visible());
     EXPECT_TRUE(det.CancelButton->Visible());
     EXPECT_FALSE(det.SalirButton->Enabled());
-    det.CancelClick();
+    testhelp::Click(*det.CancelButton);
     EXPECT_FALSE(det.AcceptButton->Visible());
     EXPECT_TRUE(det.SalirButton->Enabled());
 }
@@ -412,11 +422,11 @@ TEST_F(AddDetPanelTest, MovingOneDatePastTheOtherTakesTheOtherAlong)
     r.LoadEgRecord(Booking(700, hoy, hoy + 6));
     TAddDetPanel& det = Detail(r);
     det.SetEntry(DaEntry{});
-    det.SalidaEdit->SetDate(hoy + 2);
-    det.LlegadaEdit->SetDate(hoy + 4);
+    TypeField(*det.SalidaEdit, ShowDate(hoy + 2));
+    TypeField(*det.LlegadaEdit, ShowDate(hoy + 4));
     EXPECT_EQ(det.SalidaEdit->Date(), hoy + 4) << "arrival past the departure";
-    det.LlegadaEdit->SetDate(hoy + 3);
-    det.SalidaEdit->SetDate(hoy + 1);
+    TypeField(*det.LlegadaEdit, ShowDate(hoy + 3));
+    TypeField(*det.SalidaEdit, ShowDate(hoy + 1));
     EXPECT_EQ(det.LlegadaEdit->Date(), hoy + 1) << "departure before the arrival";
     EXPECT_TRUE(det.Editing());
 }

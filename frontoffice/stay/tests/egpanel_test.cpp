@@ -87,6 +87,8 @@ protected:
         TEgPanel& p = Place<TEgPanel>();
         p.OnChange = [this](TObject*) { ++changes; };
         ShowEgRecord(p, r, cupo);
+        p.Parent()->Show();
+        testhelp::ProcessEvents();
         return p;
     }
     int changes = 0;
@@ -165,10 +167,10 @@ TEST_F(TEgPanelTest, CashUnchecksAndDisablesFullCreditAndCreditEnablesIt)
     TEgPanel& p = Shown(r, FullHeader());
     TQCheckBox& full = *p.Check(TEgPanel::kFullCredit);
     ASSERT_TRUE(full.Checked());
-    p.Combo(TEgPanel::kContadoCredito)->SetItemIndex(0);
+    ASSERT_TRUE(testhelp::ChooseItem(*p.Combo(TEgPanel::kContadoCredito), 0));
     EXPECT_FALSE(full.Checked());
     EXPECT_FALSE(full.Enabled());
-    p.Combo(TEgPanel::kContadoCredito)->SetItemIndex(1);
+    ASSERT_TRUE(testhelp::ChooseItem(*p.Combo(TEgPanel::kContadoCredito), 1));
     EXPECT_TRUE(full.Enabled());
     EXPECT_EQ(changes, 2);
 }
@@ -238,6 +240,8 @@ TEST_F(TEgPanelTest, ThePrincipalRoomOfAStayInProgressIsChosenAmongTheRackRooms)
     TEgPanel& p = Place<TEgPanel>();
     ShowEgRecord(p, r, false);
     FillHabitacionBox(p, r);
+    p.Parent()->Show();
+    testhelp::ProcessEvents();
     EXPECT_TRUE(p.CampoVisible(TEgPanel::kHabitacion));
     TQComboBox& box = *p.Combo(TEgPanel::kHabitacion);
     ASSERT_EQ(box.Items().Count(), 4);
@@ -251,7 +255,7 @@ TEST_F(TEgPanelTest, ThePrincipalRoomOfAStayInProgressIsChosenAmongTheRackRooms)
     for (const Case& c : {Case{"102", 102}, Case{"", 0}}) {
         SCOPED_TRACE(c.item);
         for (int i = 0; i < box.Items().Count(); ++i)
-            if (box.Items().Strings(i) == c.item) box.SetItemIndex(i);
+            if (box.Items().Strings(i) == c.item) { EXPECT_TRUE(testhelp::ChooseItem(box, i)); }
         ApplyEgRecord(p, r, TEgPaginas{});
         for (uint16_t d = hoy; d <= hoy + 2; ++d) EXPECT_EQ(+r.GetEdRecord(d).Habitacion, c.room) << ShowDate(d);
     }

@@ -29,6 +29,7 @@
 #include "frontoffice/stay/extraform.h"
 #include "frontoffice/stay/extramodel.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -69,6 +70,25 @@ protected:
         ce.Precio = precio;
         StoreTableRecord("CEXTRA", ce);
     }
+    // The panel placed on the test form, shown.
+    TExtraPanel& Placed()
+    {
+        TExtraPanel& panel = Place<TExtraPanel>();
+        panel.Parent()->Show();
+        testhelp::ProcessEvents();
+        return panel;
+    }
+    // The account chosen in its drop-down list by its name (empty: the line without one).
+    static void ChooseCuenta(TExtraPanel& panel, const std::string& nombre)
+    {
+        TComboBox& box = *panel.Cuenta;
+        for (int i = 0; i < box.Items().Count(); ++i)
+            if (nombre.empty() ? i == 0 : box.Items().Strings(i).find(nombre) != std::string::npos) {
+                EXPECT_TRUE(testhelp::ChooseItem(box, i)) << nombre;
+                return;
+            }
+        ADD_FAILURE() << "sin cuenta " << nombre;
+    }
     static void Wait(TExtraPanel& panel)
     {
         WaitWhile([&] { return panel.Reading() || panel.Writing(); });
@@ -104,24 +124,23 @@ TEST_F(TExtraPanelTest, ANewExtraOfAnInvoiceTakesItsNumberAndIsListedOnceStored)
     fa.Habitacion = 101;
     ASSERT_NE(Add(fa), 0);
     Stored(101, 2600012, 'C', "de otra factura");
-    TExtraPanel& panel = Place<TExtraPanel>();
+    TExtraPanel& panel = Placed();
     panel.SetFactura(fa);
     Wait(panel);
     EXPECT_TRUE(Conceptos(panel).empty());
-    panel.NewExtra();
+    ChooseCommand(*panel.PopupMenu(), TExtraPanel::kIntroducir);
     ASSERT_TRUE(panel.EditorShown());
-    panel.Cuenta->SetCode(3);
-    panel.CuentaChange();
-    panel.Precio->SetValue(int32_t{750});
+    ChooseCuenta(panel, "Bar");
+    TypeField(*panel.Precio, "7,50");
     EXPECT_TRUE(panel.Editing());
-    panel.Aceptar();
+    testhelp::Click(*panel.AcceptButton);
     Wait(panel);
     EXPECT_FALSE(panel.Editing());
     EXPECT_EQ(+panel.Edited().FX_FACTURA, 2600011);
     EXPECT_EQ(+panel.Edited().FX_SERIE, 'N');
     EXPECT_EQ(+panel.Edited().FX_IMPORTE, 750);
     EXPECT_NE(panel.EditedRecNo(), 0);
-    panel.SalirButton->Click();
+    testhelp::Click(*panel.SalirButton);
     Wait(panel);
     EXPECT_THAT(Conceptos(panel), ElementsAre("Bar"));
 }
@@ -147,22 +166,19 @@ TEST_F(TExtraPanelTest, TheRoomsListUnderFacturaAcumuladaLeavesInvoicedExtrasOut
 
 TEST_F(TExtraPanelTest, AFixedPriceIsFilledAndLockedAndAnAccountIsRequired)
 {
-    TExtraPanel& panel = Place<TExtraPanel>();
+    TExtraPanel& panel = Placed();
     panel.SetModo('R');
     panel.SetRedodid(eg_);
     Wait(panel);
-    panel.NewExtra();
-    panel.Cuenta->SetCode(4);
-    panel.CuentaChange();
+    ChooseCommand(*panel.PopupMenu(), TExtraPanel::kIntroducir);
+    ChooseCuenta(panel, "Parking");
     EXPECT_EQ(panel.Precio->GetELongInt(), 1200);
     EXPECT_TRUE(panel.Precio->ReadOnly());
     EXPECT_EQ(panel.Concepto->Caption(), "Parking");
-    panel.Cuenta->SetCode(3);
-    panel.CuentaChange();
+    ChooseCuenta(panel, "Bar");
     EXPECT_FALSE(panel.Precio->ReadOnly());
-    panel.Cuenta->SetCode(0);
-    panel.CuentaChange();
-    panel.Aceptar();
+    ChooseCuenta(panel, "");
+    testhelp::Click(*panel.AcceptButton);
     Wait(panel);
     EXPECT_THAT(boxes, ElementsAre(kTextoCuentaObligatoria));  // saying where the concepts are made
     EXPECT_NE(std::string(kTextoCuentaObligatoria).find("Cuentas de extras"), std::string::npos);
@@ -173,11 +189,11 @@ TEST_F(TExtraPanelTest, AFixedPriceIsFilledAndLockedAndAnAccountIsRequired)
 // Every field of the editor has its caption beside it, on its row, shown while the field is.
 TEST_F(TExtraPanelTest, EveryFieldOfTheEditorHasItsCaption)
 {
-    TExtraPanel& panel = Place<TExtraPanel>();
+    TExtraPanel& panel = Placed();
     panel.SetModo('R');
     panel.SetRedodid(eg_);
     Wait(panel);
-    panel.NewExtra();
+    ChooseCommand(*panel.PopupMenu(), TExtraPanel::kIntroducir);
     panel.Resize();
     std::vector<std::string> captions;
     for (const TExtraPanel::Rotulo& r : panel.Rotulos) {
@@ -199,7 +215,7 @@ TEST_F(TExtraPanelTest, EveryFieldOfTheEditorHasItsCaption)
 TEST_F(TExtraPanelTest, DeletingAnInvoicedExtraAsksExtraYaFacturado)
 {
     Stored(101, 2600011, 'C', "facturado");
-    TExtraPanel& panel = Place<TExtraPanel>();
+    TExtraPanel& panel = Placed();
     panel.SetModo('R');
     panel.SetRedodid(eg_);
     Wait(panel);
@@ -211,14 +227,14 @@ TEST_F(TExtraPanelTest, DeletingAnInvoicedExtraAsksExtraYaFacturado)
         form.SetModalResult(answer);
     };
     ClearTempRights();
-    panel.Grid()->SetRow(1);
+    ClickGridRow(*panel.Grid(), 1);
     ASSERT_NE(panel.PopupMenu()->Item(TExtraPanel::kBorrar), nullptr);
-    panel.PopupMenu()->Item(TExtraPanel::kBorrar)->Click();
+    ChooseCommand(*panel.PopupMenu(), TExtraPanel::kBorrar);
     Wait(panel);
     EXPECT_THAT(asked, ElementsAre("Extra ya facturado", "¿Está seguro?"));
     EXPECT_EQ(DbCatalog().File("EXTRAS").UsedRecs(), 1);
     answer = mrYes;
-    panel.PopupMenu()->Item(TExtraPanel::kBorrar)->Click();
+    ChooseCommand(*panel.PopupMenu(), TExtraPanel::kBorrar);
     Wait(panel);
     EXPECT_EQ(DbCatalog().File("EXTRAS").UsedRecs(), 0);
 }
@@ -228,12 +244,12 @@ TEST_F(TExtraPanelTest, DeletingAnInvoicedExtraAsksExtraYaFacturado)
 TEST_F(TExtraPanelTest, AnEditOfAnExtraTheSecondWorkstationChangedFirstIsReported)
 {
     const FX_RECORD leido = Stored(101, 0, ' ', "bar");
-    TExtraPanel& panel = Place<TExtraPanel>();
+    TExtraPanel& panel = Placed();
     panel.SetModo('R');
     panel.SetRedodid(eg_);
     Wait(panel);
-    panel.Grid()->SetRow(1);
-    panel.EditRow();
+    ClickGridRow(*panel.Grid(), 1);
+    ChooseCommand(*panel.PopupMenu(), TExtraPanel::kSeleccionar);
     ASSERT_TRUE(panel.EditorShown());
     std::thread([&] {
         TWorkerConnection conn(SecondWorkstationPtr());
@@ -243,9 +259,9 @@ TEST_F(TExtraPanelTest, AnEditOfAnExtraTheSecondWorkstationChangedFirstIsReporte
         EXPECT_EQ(GrabarExtra(fx, leido, recNo, fx.FX_FECHA, 0), 0);
     }).join();
     ClearMessages();
-    panel.Concepto->SetCaption("bar y terraza");
+    TypeField(*panel.Concepto, "bar y terraza");
     ASSERT_TRUE(panel.Editing());
-    panel.Aceptar();
+    testhelp::Click(*panel.AcceptButton);
     Wait(panel);
     EXPECT_THAT(Messages(), ElementsAre(::testing::HasSubstr("Los datos han sido modificado en otro puesto")));
     EXPECT_TRUE(panel.Editing());
@@ -256,16 +272,15 @@ TEST_F(TExtraPanelTest, AnEditOfAnExtraTheSecondWorkstationChangedFirstIsReporte
 TEST_F(TExtraPanelTest, ContinuarUnderMultiplesExtrasStoresAndOpensANewOne)
 {
     SetOption(35, true);  // "Multiples extras"
-    TExtraPanel& panel = Place<TExtraPanel>();
+    TExtraPanel& panel = Placed();
     ASSERT_NE(panel.ContinuarButton, nullptr);
     panel.SetModo('R');
     panel.SetRedodid(eg_);
     Wait(panel);
-    panel.NewExtra();
-    panel.Cuenta->SetCode(4);
-    panel.CuentaChange();
+    ChooseCommand(*panel.PopupMenu(), TExtraPanel::kIntroducir);
+    ChooseCuenta(panel, "Parking");
     EXPECT_TRUE(panel.ContinuarButton->Visible());
-    panel.ContinuarButton->Click();
+    testhelp::Click(*panel.ContinuarButton);
     Wait(panel);
     EXPECT_EQ(DbCatalog().File("EXTRAS").UsedRecs(), 1);
     EXPECT_TRUE(panel.EditorShown());

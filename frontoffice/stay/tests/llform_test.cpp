@@ -23,6 +23,7 @@
 #include "frontoffice/helpers/centralita.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -71,6 +72,8 @@ protected:
     {
         form_.reset(Create<TLlForm>(nullptr));
         form_->SetExtension(extension);
+        form_->Show();
+        testhelp::ProcessEvents();
         WaitRead();
         return *form_;
     }
@@ -90,8 +93,8 @@ protected:
     // "~Cargar" on grid row `row`, as the popup menu does.
     void Cargar(int row)
     {
-        form_->Grid()->SetRow(row);
-        form_->PopupMenu()->Item(TLlForm::kComandoCargar)->Click();
+        ClickGridRow(*form_->Grid(), row);
+        ChooseCommand(*form_->PopupMenu(), TLlForm::kComandoCargar);
         WaitRead();
     }
     static int Extras() { return DbCatalog().File("EXTRAS").UsedRecs(); }

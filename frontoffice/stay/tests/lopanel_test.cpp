@@ -24,6 +24,8 @@ protected:
         TExitBar& bar = Place<TExitBar>();
         TLoPanel& panel = Place<TLoPanel>();
         panel.ExitBar = &bar;
+        panel.Parent()->Show();
+        testhelp::ProcessEvents();
         return panel;
     }
     static int Shown(const TLoPanel& panel)
@@ -55,7 +57,7 @@ TEST_F(TLoPanelTest, EachGroupShowsOnlyItsCaptionedSwitches)
     EXPECT_EQ(panel.GrupoBox->Items().Count(), 2);
     EXPECT_EQ(Shown(panel), 8);
     EXPECT_EQ(panel.Captions[6]->Caption(), "Check-in");
-    panel.GrupoBox->SetItemIndex(1);
+    ASSERT_TRUE(testhelp::ChooseItem(*panel.GrupoBox, 1));
     EXPECT_EQ(panel.Grupo(), 2);
     EXPECT_EQ(Shown(panel), 6);
     EXPECT_EQ(panel.Captions[3]->Caption(), "Añadido a factura");
@@ -68,14 +70,13 @@ TEST_F(TLoPanelTest, AcceptedSwitchesReachTheOtherWorkstationAndCancelRestores)
     TWorkstation& other = SecondWorkstation();
     TLoPanel& panel = Open();
     // A click on "Anulado" of group 1 (no record yet): editing, the group stays.
-    panel.Checks[1]->SetChecked(true);
-    panel.Checks[1]->Click();
+    testhelp::Click(*panel.Checks[1]);
     EXPECT_TRUE(panel.Editing());
     EXPECT_TRUE(panel.ExitBar->Editing());
     EXPECT_TRUE(panel.GrupoBox->ReadOnly());
     panel.SetGrupo(2);
     EXPECT_EQ(panel.Grupo(), 1);
-    ASSERT_EQ(panel.SaveLogFlags(), 0);
+    ASSERT_EQ(panel.SaveLogFlags(), 0);  // the owning window's accept calls it
     EXPECT_FALSE(panel.ExitBar->Editing());
     LO_RECORD lo = Theirs(other, 1);
     EXPECT_EQ(int32_t{lo.Numero}, 1);
@@ -83,13 +84,11 @@ TEST_F(TLoPanelTest, AcceptedSwitchesReachTheOtherWorkstationAndCancelRestores)
     EXPECT_EQ(lo.Interruptores[0], 0);
 
     // The record exists now: it is updated; a cancelled click is forgotten.
-    panel.Checks[0]->SetChecked(true);
-    panel.Checks[0]->Click();
+    testhelp::Click(*panel.Checks[0]);
     panel.CancelLogFlags();
     EXPECT_FALSE(panel.Checks[0]->Checked());
     EXPECT_TRUE(panel.Checks[1]->Checked());
-    panel.Checks[1]->SetChecked(false);
-    panel.Checks[1]->Click();
+    testhelp::Click(*panel.Checks[1]);
     ASSERT_EQ(panel.SaveLogFlags(), 0);
     lo = Theirs(other, 1);
     EXPECT_EQ(lo.Interruptores[1], 0);

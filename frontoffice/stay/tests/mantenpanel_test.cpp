@@ -24,6 +24,7 @@
 #include "frontoffice/masterdata/autoform.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/stay/mantpanel.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
@@ -66,6 +67,8 @@ protected:
     {
         TMantenPanel& panel = Place<TMantenPanel>();
         panel.SetModo('M');
+        panel.Parent()->Show();
+        testhelp::ProcessEvents();
         WaitRead(panel);
         return panel;
     }
@@ -76,8 +79,8 @@ protected:
     }
     static void Command(TMantenPanel& panel, int row, int32_t command)
     {
-        panel.Grid()->SetRow(row);
-        panel.PopupMenu()->Item(command)->Click();
+        ClickGridRow(*panel.Grid(), row);
+        ChooseCommand(*panel.PopupMenu(), command);
         WaitRead(panel);
     }
     MT_RECORD StoredAveria(int32_t recNo) { return ::Stored<MT_RECORD>("MANTEN", recNo); }
@@ -198,11 +201,11 @@ TEST_F(TMantenTest, DeletingNeedsRight17)
         auto& dialog = dynamic_cast<TAutoForm&>(form);
         for (const std::string& text : answers) {
             if (text.empty()) {
-                dialog.CancelButton->Click();
+                testhelp::Click(*dialog.CancelButton);
                 return;
             }
-            dialog.Password->SetCaption(text);
-            dialog.AcceptButton->Click();
+            testhelp::TypeText(*dialog.Password, text);
+            testhelp::Click(*dialog.AcceptButton);
             if (dialog.ModalResult() != mrNone) return;
         }
     };

@@ -21,15 +21,20 @@
 #include "frontoffice/controls/factpanel.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/memoform.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/foundation/windows/updowndate.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/agcupo.h"
 #include "frontoffice/masterdata/basepanel.h"
 #include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/identag.h"
+#include "frontoffice/masterdata/identcl.h"
+#include "frontoffice/masterdata/identem.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/masterdata/resheader.h"
@@ -47,6 +52,7 @@
 #include "frontoffice/stay/stayclasses.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tedit.h"
@@ -82,6 +88,18 @@ protected:
         EXPECT_TRUE(r.Save());
         return r.GetLocalizador();
     }
+    // The stored booking's days rewritten from its base: uniform, so its Base page is editable.
+    static int32_t Uniforme(int32_t loc)
+    {
+        TRedodid r;
+        EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+        r.WaitEdThread();
+        r.CalcRedodidBase();
+        r.Base().regimenCoherente = true;
+        EXPECT_TRUE(r.ApplyRedodidBase());
+        EXPECT_TRUE(r.Save());
+        return loc;
+    }
     TResDetForm& Open(int32_t loc)
     {
         form_.reset();  // the window goes before the booking it shows
@@ -89,7 +107,25 @@ protected:
         EXPECT_EQ(redodid_->LoadByLocalizador(loc), 0);
         form_ = CreateUnique<TResDetForm>(nullptr);
         form_->SetRedodid(redodid_.get());
+        form_->Show();
+        testhelp::ProcessEvents();
         return *form_;
+    }
+    // The page's tab clicked.
+    void Tab(int indice)
+    {
+        EXPECT_TRUE(testhelp::ClickTab(*form_->Notebook, indice)) << indice;
+        testhelp::ProcessEvents();
+    }
+    // A memo's text replaced as the user does it: all selected, deleted, the text typed.
+    static void TypeMemo(TControl& memo, const std::string& text)
+    {
+        memo.SetFocus();
+        testhelp::PressKey(memo, vk::Home | vk::CtrlFlag);
+        testhelp::PressKey(memo, vk::End | vk::CtrlFlag | vk::ShiftFlag);
+        testhelp::PressKey(memo, vk::Delete);
+        testhelp::TypeText(memo, text);
+        testhelp::ProcessEvents();
     }
     std::vector<ED_RECORD> Days(int32_t loc)
     {
@@ -119,7 +155,7 @@ protected:
     {
         const int indice = form_->Indice(p);
         if (indice < 0) return nullptr;
-        form_->Notebook->SetPageIndex(indice);
+        Tab(indice);
         return dynamic_cast<T*>(form_->Panel(p));
     }
     // The real pages made by class name, as main() registers them.
@@ -238,9 +274,8 @@ TEST_F(ResDetFormTest, EditingDisablesTheOtherPagesAndCancelWritesNothing)
     const int32_t loc = Guardada(hoy, hoy + 2);
     TResDetForm& f = Open(loc);
     const std::vector<ED_RECORD> antes = Days(loc);
-    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
-    f.Detalle->Servicios().SetCantidad(51, 7);
-    f.DatosChange(f.Detalle);
+    Tab(TResDetForm::kDetalle);
+    TypeField(*f.Detalle->Servicios().CantidadEdit(51), "7");
     EXPECT_TRUE(f.ExitBar->Editing());
     EXPECT_FALSE(f.Eg->Enabled());
     EXPECT_FALSE(f.Base->Enabled());
@@ -267,9 +302,9 @@ TEST_F(ResDetFormTest, TwoSlotsOfOneCodeAreShownAddedAndStoredAsOne)
         ASSERT_TRUE(r.Save());
     }
     TResDetForm& f = Open(loc);
-    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    Tab(TResDetForm::kDetalle);
     EXPECT_EQ(f.Detalle->Servicios().GetCantidad(52), 3);
-    f.DatosChange(f.Detalle);
+    TypeField(*f.Detalle->Servicios().CantidadEdit(52), "3");  // the sum retyped: editing
     testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_FALSE(f.ExitBar->Editing());
     int slots52 = 0;
@@ -292,9 +327,8 @@ TEST_F(ResDetFormTest, MandatoryOperatorNotIdentifiedWritesNothingAndKeepsEditin
     const int32_t loc = Guardada(hoy, hoy + 2);
     TResDetForm& f = Open(loc);
     const std::vector<ED_RECORD> antes = Days(loc);
-    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
-    f.Detalle->Estancia().SetPersonas(1);
-    f.DatosChange(f.Detalle);
+    Tab(TResDetForm::kDetalle);
+    TypeField(*f.Detalle->Estancia().PersonasEdit(), "1");
     testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_TRUE(f.ExitBar->Editing());
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), "No hay operador identificado"), boxes.end());
@@ -305,15 +339,14 @@ TEST_F(ResDetFormTest, MandatoryOperatorNotIdentifiedWritesNothingAndKeepsEditin
 
 TEST_F(ResDetFormTest, ZeroPersonsOnAUniformBasePageCancelsTheBooking)
 {
-    const int32_t loc = Guardada(hoy + 3, hoy + 5);
+    const int32_t loc = Uniforme(Guardada(hoy + 3, hoy + 5));
     TResDetForm& f = Open(loc);
-    f.Notebook->SetPageIndex(TResDetForm::kBase);
+    Tab(TResDetForm::kBase);
     ASSERT_TRUE(redodid_->Base().mismosDias);
-    f.Base->Estancia().SetPersonas(0);
-    f.DatosChange(f.Base);
+    TypeField(*f.Base->Estancia().PersonasEdit(), "0");
     testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_TRUE(redodid_->Cancelled());
-    for (const ED_RECORD& d : Days(loc)) EXPECT_EQ(+d.Personas, 0) << d.Fecha;
+    for (const ED_RECORD& d : Days(loc)) EXPECT_EQ(+d.Personas, 0);
 }
 
 TEST_F(ResDetFormTest, AcceptingTheClientPageSetsPartiesHolderPaymentAndTariff)
@@ -359,11 +392,10 @@ TEST_F(ResDetFormTest, AcceptingTheClientPageSetsPartiesHolderPaymentAndTariff)
         eg.FormaPago = 'R';
         eg.Tarifa = 12;
         redodid_->SetEgRecord(eg);
-        f.Notebook->SetPageIndex(TResDetForm::kCliente);
-        f.Ident->SetAgRecord(c.ag);
-        f.Ident->SetClRecord(cl);
-        f.Ident->SetEmRecord(c.empresa ? em : EM_RECORD{});
-        f.DatosChange(f.Ident);
+        Tab(TResDetForm::kCliente);
+        TypeField(*f.Ident->Agencia->NumeroEdit, std::to_string(c.ag.Numero));
+        TypeField(*f.Ident->Cliente->NumeroEdit, "5");
+        if (c.empresa) TypeField(*f.Ident->Empresa->NumeroEdit, "3");
         testhelp::Click(*f.ExitBar->AcceptButton());
         EXPECT_FALSE(f.ExitBar->Editing());
         const EG_RECORD h = redodid_->GetEgRecord();
@@ -390,13 +422,11 @@ TEST_F(ResDetFormTest, ObservacionesStoreTheNotesAndAnEmptyTextNoMemo)
     TResDetForm& f = Open(loc);
     const int indice = f.Indice(PaginaResDet::kObservaciones);
     ASSERT_GE(indice, 0);
-    f.Notebook->SetPageIndex(indice);
+    Tab(indice);
     auto* memo = dynamic_cast<TMemoPanel*>(f.Panel(PaginaResDet::kObservaciones));
     ASSERT_NE(memo, nullptr);
     auto escribir = [&](const char* texto) {
-        memo->Memo->Lines().Clear();
-        if (*texto) memo->Memo->Lines().Add(texto);
-        f.DatosChange(memo);
+        TypeMemo(*memo->Memo, texto);
         testhelp::Click(*f.ExitBar->AcceptButton());
         EXPECT_FALSE(f.ExitBar->Editing());
     };
@@ -426,11 +456,11 @@ TEST_F(ResDetFormTest, AReadOnlyOperatorOpensEveryPageAndChangesNone)
     const std::vector<ED_RECORD> antes = Days(loc);
     for (int i = 0; i < f.Notebook->PageCount(); ++i) {
         SCOPED_TRACE(f.Notebook->Pages().at(static_cast<std::size_t>(i)));
-        f.Notebook->SetPageIndex(i);
+        Tab(i);
         EXPECT_EQ(f.Notebook->PageIndex(), i);
         const std::vector<TQPanel*> fijas = {f.Ident, f.Eg, f.Base, f.Detalle, f.Original};
         if (i < kPaginasFijas) { EXPECT_TRUE(fijas.at(static_cast<std::size_t>(i))->ReadOnly()); }
-        f.DatosChange(nullptr);
+        f.DatosChange(nullptr);  // no field of a read-only window takes a key: its change event itself
         EXPECT_FALSE(f.ExitBar->Editing());
     }
     for (PaginaResDet p : {PaginaResDet::kPaqDesc, PaginaResDet::kObservaciones}) {
@@ -471,7 +501,7 @@ TEST_F(ResDetFormTest, ContractNotesShowOnlyTheBookingsAgency)
         TResDetForm& f = Open(r.GetLocalizador());
         const int indice = f.Indice(PaginaResDet::kObsContrato);
         ASSERT_GE(indice, 0);
-        f.Notebook->SetPageIndex(indice);
+        Tab(indice);
         auto* obs = dynamic_cast<TObservPanel*>(f.Panel(PaginaResDet::kObsContrato));
         ASSERT_NE(obs, nullptr);
         std::vector<std::string> lineas;
@@ -497,14 +527,13 @@ TEST_F(ResDetFormTest, PaqDescWritesItsKindOnEveryDayAndClearsTheOther)
         ASSERT_TRUE(r.Save());
         const int32_t loc = r.GetLocalizador();
         TResDetForm& f = Open(loc);
-        f.Notebook->SetPageIndex(f.Indice(PaginaResDet::kPaqDesc));
+        Tab(f.Indice(PaginaResDet::kPaqDesc));
         auto* desc = dynamic_cast<TDescPanel*>(f.Panel(PaginaResDet::kPaqDesc));
         ASSERT_NE(desc, nullptr);
         ASSERT_EQ(desc->Tipo(), tipo);
-        if (tipo == 'P') desc->SetCantidad(2, 56);
+        if (tipo == 'P') TypeField(*desc->CantidadEdit(0), "2");  // 56
         else
-            for (int c = 91; c <= 94; ++c) desc->SetCantidad(static_cast<int16_t>(c - 90), c);
-        f.DatosChange(desc);
+            for (int i = 0; i < 4; ++i) TypeField(*desc->CantidadEdit(i), std::to_string(i + 1));  // 91..94
         testhelp::Click(*f.ExitBar->AcceptButton());
         EXPECT_FALSE(f.ExitBar->Editing());
         const std::vector<ED_RECORD> dias = Days(loc);
@@ -515,13 +544,14 @@ TEST_F(ResDetFormTest, PaqDescWritesItsKindOnEveryDayAndClearsTheOther)
                 if (slot.Codigo == 56 || (slot.Codigo >= 91 && slot.Codigo <= 94)) cantidades[slot.Codigo] = slot.Cantidad;
             const std::map<int, int> esperadas =
                 tipo == 'P' ? std::map<int, int>{{56, 2}} : std::map<int, int>{{91, 1}, {92, 2}, {93, 3}, {94, 4}};
-            EXPECT_EQ(cantidades, esperadas) << d.Fecha;
+            EXPECT_EQ(cantidades, esperadas) << +d.Fecha;
         }
     }
 }
 
 TEST_F(ResDetFormTest, AnAgencyChangeTheBookingRefusesShowsItsReasonAndDoesNotEdit)
 {
+    SetOption(116, true);  // "Mod. agencia en redodid facturada": the invoiced booking's agency can be typed
     AG_RECORD talonario = Agency(9, "Talonario");
     talonario.PrecioModo = 1;
     const AG_RECORD normal = Agency(kAgencia, "Viajes Ibéricos");
@@ -541,9 +571,8 @@ TEST_F(ResDetFormTest, AnAgencyChangeTheBookingRefusesShowsItsReasonAndDoesNotEd
     AddThrough("FARE", fa);
     TResDetForm& f = Open(r.GetLocalizador());
     ASSERT_TRUE(redodid_->Facturas().facturaNormal);
-    f.Notebook->SetPageIndex(TResDetForm::kCliente);
-    f.Ident->SetAgencia(kAgencia);
-    f.AgenciaChange(f.Ident);
+    Tab(TResDetForm::kCliente);
+    TypeField(*f.Ident->Agencia->NumeroEdit, std::to_string(kAgencia));
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Agencia no es de talonario"), boxes.end());
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_EQ(f.Ident->GetAgencia(), 9);  // the page restored
@@ -562,12 +591,10 @@ TEST_F(ResDetFormTest, ASavedBookingLoadedAgainShowsWhatThePagesShowed)
     std::vector<int> antes;
     {
         TResDetForm& f = Open(loc);
-        f.Notebook->SetPageIndex(TResDetForm::kDetalle);
-        f.Detalle->Estancia().SetPersonas(2);
-        f.Detalle->Servicios().SetCantidad(52, 2);
-        f.Detalle->Servicios().SetPrecio(52, 1500);
-        f.Detalle->Habitaciones().SetPrecio(1, 9100);
-        f.DatosChange(f.Detalle);
+        Tab(TResDetForm::kDetalle);
+        TypeField(*f.Detalle->Estancia().PersonasEdit(), "2");
+        TypeField(*f.Detalle->Servicios().CantidadEdit(52), "2");
+        TypeField(*f.Detalle->Habitaciones().PrecioEdit(1), "91,00");
         testhelp::Click(*f.ExitBar->AcceptButton());
         ASSERT_FALSE(f.ExitBar->Editing());
         antes = mostrado(f);
@@ -620,7 +647,7 @@ TEST_F(ResDetFormTest, PagesMadeByNameAreInitialisedWhenFirstShown)
     EG_RECORD h = redodid_->GetEgRecord();
     h.Nombre.SetTextCut("GARCIA LOPEZ");
     redodid_->SetEgRecord(h);
-    huespedes->OnChange(huespedes);
+    huespedes->OnChange(huespedes);  // the page's own event, as its save of a main guest raises it
     EXPECT_EQ(f.Eg->Edit(TEgPanel::kNombre)->Text(), "GARCIA LOPEZ");
     EXPECT_FALSE(f.ExitBar->Editing());
     // Shown again: the rooming list follows a header that changed meanwhile.
@@ -638,7 +665,7 @@ TEST_F(ResDetFormTest, TheCardPageIsAcceptedIntoTheHeaderAndCancelled)
     TResDetForm& f = Open(loc);
     auto* tarjeta = ShowPage<TTarjetaPanel>(PaginaResDet::kTarjeta);
     ASSERT_NE(tarjeta, nullptr);
-    tarjeta->Numero->SetCaption("5500000000000004");
+    TypeField(*tarjeta->Numero, "5500000000000004");
     EXPECT_TRUE(f.ExitBar->Editing());  // the window's change event
     testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_FALSE(f.ExitBar->Editing());
@@ -651,7 +678,7 @@ TEST_F(ResDetFormTest, TheCardPageIsAcceptedIntoTheHeaderAndCancelled)
         EXPECT_EQ(+tj.CodigoSeguridad, 0);
     }
     EXPECT_EQ(tarjeta->Numero->Caption(), "************0004");  // shown again masked
-    tarjeta->Titular->SetCaption("Otro Titular");
+    TypeField(*tarjeta->Titular, "Otro Titular");
     ASSERT_TRUE(f.ExitBar->Editing());
     testhelp::Click(*f.ExitBar->CancelButton());
     EXPECT_FALSE(f.ExitBar->Editing());
@@ -724,7 +751,7 @@ TEST_F(ResDetFormTest, TheBasePageShowsAndStoresTheServicesAndFixesAnInvoicedSta
     const int32_t loc = Guardada(hoy, hoy + 2);
     {
         TResDetForm& f = Open(loc);
-        f.Notebook->SetPageIndex(TResDetForm::kBase);
+        Tab(TResDetForm::kBase);
         TServPanel& servicios = f.Base->Servicios();
         EXPECT_EQ(servicios.Servicios(), redodid_->Base().regimen);
         EXPECT_FALSE(servicios.ServiciosIncluidos());
@@ -746,7 +773,7 @@ TEST_F(ResDetFormTest, TheBasePageShowsAndStoresTheServicesAndFixesAnInvoicedSta
     SetOption(108, true);
     TResDetForm& g = Open(loc);
     ASSERT_TRUE(redodid_->Facturas().facturaNormal);
-    g.Notebook->SetPageIndex(TResDetForm::kBase);
+    Tab(TResDetForm::kBase);
     EXPECT_TRUE(g.Base->Estancia().LlegadaEdit()->ReadOnly());
     EXPECT_TRUE(g.Base->Servicios().ServiciosIncluidos());  // from the stored header
     EXPECT_EQ(g.Base->Oferta(), redodid_->GetEgRecord().Oferta);
@@ -758,15 +785,14 @@ TEST_F(ResDetFormTest, ZeroPersonsWarnsOfTheBookingsExtras)
     for (bool conExtras : {false, true}) {
         SCOPED_TRACE(conExtras ? "with an extra" : "without extras");
         boxes.clear();
-        const int32_t loc = Guardada(hoy + 3, hoy + 5);
+        const int32_t loc = Uniforme(Guardada(hoy + 3, hoy + 5));
         if (conExtras) {
             FX_RECORD fx = Extra(loc, hoy + 3, 0);
             AddThrough("FXREFE", fx);
         }
         TResDetForm& f = Open(loc);
-        f.Notebook->SetPageIndex(TResDetForm::kBase);
-        f.Base->Estancia().SetPersonas(0);
-        f.DatosChange(f.Base);
+        Tab(TResDetForm::kBase);
+        TypeField(*f.Base->Estancia().PersonasEdit(), "0");
         testhelp::Click(*f.ExitBar->AcceptButton());
         EXPECT_TRUE(redodid_->Cancelled());
         const bool aviso = std::find(boxes.begin(), boxes.end(), "Cuidado, redodid tiene extras") != boxes.end();
@@ -779,9 +805,8 @@ TEST_F(ResDetFormTest, TheLayoutKeepsThePageBeingEdited)
 {
     const int32_t loc = Guardada(hoy, hoy + 2);
     TResDetForm& f = Open(loc);
-    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
-    f.Detalle->Servicios().SetCantidad(51, 1);
-    f.DatosChange(f.Detalle);
+    Tab(TResDetForm::kDetalle);
+    TypeField(*f.Detalle->Servicios().CantidadEdit(51), "1");
     ASSERT_TRUE(f.ExitBar->Editing());
     f.SetBounds(0, 0, 700, 500);
     f.Resize();
@@ -832,18 +857,15 @@ TEST_F(ResDetFormTest, EveryPageFillsItsTab)
         }
     };
     for (int i = 0; i < f.Notebook->PageCount(); ++i) {
-        f.Notebook->SetPageIndex(i);
-        testhelp::ProcessEvents();
+        Tab(i);
         expectFilled(i);
     }
-    f.Notebook->SetPageIndex(f.Indice(PaginaResDet::kHabitaciones));
-    testhelp::ProcessEvents();
+    Tab(f.Indice(PaginaResDet::kHabitaciones));
     KeepImage(f, "resdetform-habitaciones");
     f.SetBounds(f.Left(), f.Bottom(), f.Width() + 80, f.Height() + 60);
     testhelp::ProcessEvents();
     expectFilled(f.Indice(PaginaResDet::kHabitaciones));
-    f.Notebook->SetPageIndex(TResDetForm::kGeneral);
-    testhelp::ProcessEvents();
+    Tab(TResDetForm::kGeneral);
     expectFilled(TResDetForm::kGeneral);
     KeepImage(f, "resdetform-general");
     f.Close();
@@ -902,11 +924,9 @@ TEST_F(ResDetFormTest, TheDayPagesOfferTheConceptsOfTheKindOfStay)
     // The departure day of a stay with nights: its rooms are not shown.
     TResDetForm& f = Open(Guardada(hoy, hoy + 2));
     EXPECT_EQ(f.Detalle->Habitaciones().GetCantidad(1), 1);
-    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+    Tab(TResDetForm::kDetalle);
     TPersPanel& estancia = f.Detalle->Estancia();
-    estancia.SetFecha(hoy + 2);
-    ASSERT_TRUE(estancia.OnFechasChange);
-    estancia.OnFechasChange(&estancia);  // the date chosen on the page
+    TypeField(*estancia.FechaEdit()->Field(), EditDate(hoy + 2, "DD-MM-AAAA"));  // the date chosen on the page
     EXPECT_EQ(f.DiaMostrado(), hoy + 2);
     EXPECT_EQ(f.Detalle->Habitaciones().GetCantidad(1), 0);
     EXPECT_EQ(f.Original->Estancia().Fecha(), hoy + 2);
@@ -922,15 +942,15 @@ TEST_F(ResDetFormTest, TheBasePageMovesTheStayAndGivesEveryDayItsFreePersons)
     h.TipoTarifa = 'G';
     r.SetEgRecord(h);
     ASSERT_TRUE(r.Save());
-    const int32_t loc = r.GetLocalizador();
+    SetOption(24, true);  // "Modificar gratuidades": the free persons are typed on the Base page
+    const int32_t loc = Uniforme(r.GetLocalizador());
     TResDetForm& f = Open(loc);
     ASSERT_EQ(f.DiaMostrado(), hoy + 3);
-    f.Notebook->SetPageIndex(TResDetForm::kBase);
+    Tab(TResDetForm::kBase);
     TPersPanel& estancia = f.Base->Estancia();
-    estancia.SetLlegada(hoy + 6);
-    estancia.SetSalida(hoy + 8);
-    estancia.SetGratis(1);
-    f.DatosChange(f.Base);
+    TypeField(*estancia.LlegadaEdit(), ShowDate(hoy + 6));  // the nights kept: departure hoy + 8
+    EXPECT_EQ(estancia.Salida(), hoy + 8);
+    TypeField(*estancia.GratisEdit(), "1");
     testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_EQ(f.DiaMostrado(), hoy + 6);
@@ -938,7 +958,7 @@ TEST_F(ResDetFormTest, TheBasePageMovesTheStayAndGivesEveryDayItsFreePersons)
     std::vector<uint16_t> fechas;
     for (const ED_RECORD& d : Days(loc)) {
         fechas.push_back(+d.Fecha);
-        EXPECT_EQ(+d.PlazasLibres, 1) << d.Fecha;
+        EXPECT_EQ(+d.PlazasLibres, 1) << +d.Fecha;
     }
     EXPECT_EQ(fechas, (std::vector<uint16_t>{static_cast<uint16_t>(hoy + 6), static_cast<uint16_t>(hoy + 7),
                                              static_cast<uint16_t>(hoy + 8)}));
@@ -961,9 +981,8 @@ TEST_F(ResDetFormTest, ASixteenthConceptIsRefusedAndTheDayKept)
     ASSERT_EQ(n, kConceptosPorDia);
     ASSERT_TRUE(redodid_->PutEdRecord(hoy, d));
     f.ShowDias();
-    f.Notebook->SetPageIndex(TResDetForm::kDetalle);
-    f.Detalle->Servicios().SetCantidad(52, 1);
-    f.DatosChange(f.Detalle);
+    Tab(TResDetForm::kDetalle);
+    TypeField(*f.Detalle->Servicios().CantidadEdit(52), "1");
     testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_NE(std::find(boxes.begin(), boxes.end(), TextoDemasiadosConceptos(hoy)), boxes.end());
     EXPECT_TRUE(f.ExitBar->Editing());
@@ -977,16 +996,16 @@ TEST_F(ResDetFormTest, ADayUseGivenNightsOnTheBasePageOffersItsRooms)
 {
     const int32_t loc = Guardada(hoy + 1, hoy + 1);
     TResDetForm& f = Open(loc);
-    f.Notebook->SetPageIndex(TResDetForm::kBase);
+    Tab(TResDetForm::kBase);
     ASSERT_FALSE(f.Base->Conceptos().Presente(1));
     TPersPanel& estancia = f.Base->Estancia();
+    // Set in code: the window's dates keep a stay without nights so (the new booking's alone are independent).
     estancia.SetSalida(hoy + 3);
     ASSERT_TRUE(estancia.OnFechasChange);
-    estancia.OnFechasChange(&estancia);  // the user's new departure
+    estancia.OnFechasChange(&estancia);
     ASSERT_TRUE(f.Base->Conceptos().Presente(1));
-    f.Base->Conceptos().SetCantidad(1, 1);
-    f.Base->Conceptos().SetPrecio(1, 7500);
-    f.DatosChange(f.Base);
+    TypeField(*f.Base->Conceptos().CantidadEdit(1), "1");
+    TypeField(*f.Base->Conceptos().PrecioEdit(1), "75,00");
     testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_FALSE(f.ExitBar->Editing());
     TRedodid guardada;
@@ -1043,8 +1062,7 @@ TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndKeepsEditingWithWhatWasTyped)
         const int32_t loc = r.GetLocalizador();
         TResDetForm& f = Open(loc);
         const std::vector<ED_RECORD> antes = Days(loc);
-        f.Notebook->SetPageIndex(TResDetForm::kDetalle);
-        testhelp::ProcessEvents();
+        Tab(TResDetForm::kDetalle);
         Retype(*f.Detalle->Habitaciones().CantidadEdit(1), std::to_string(c.habitaciones));
         Retype(*f.Detalle->Estancia().PersonasEdit(), std::to_string(c.personas));
         ASSERT_TRUE(f.ExitBar->Editing());
@@ -1074,11 +1092,10 @@ TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndKeepsEditingWithWhatWasTyped)
 // refused with its message, writes nothing over the other's change and shows the stored booking.
 TEST_F(ResDetFormTest, AStaleAcceptIsRefusedToldAndKeepsTheOtherWorkstationsChange)
 {
-    const int32_t loc = Guardada(hoy + 3, hoy + 5);
+    const int32_t loc = Uniforme(Guardada(hoy + 3, hoy + 5));
     TResDetForm& f = Open(loc);
-    f.Notebook->SetPageIndex(TResDetForm::kBase);
-    f.Base->Estancia().SetPersonas(3);
-    f.DatosChange(f.Base);
+    Tab(TResDetForm::kBase);
+    TypeField(*f.Base->Estancia().PersonasEdit(), "3");
     std::thread otro([&] {
         TWorkerConnection conexion(SecondWorkstationPtr());
         TRedodid r;
@@ -1114,31 +1131,20 @@ TEST_F(ResDetFormTest, AClosedArrivalLocksThePagesThatWouldChangeIt)
     for (const Caso& c :
          {Caso{"open", static_cast<uint16_t>(hoy - 10), false}, Caso{"closed", static_cast<uint16_t>(hoy - 1), true}}) {
         SCOPED_TRACE(c.nombre);
-        const int32_t loc = Guardada(hoy - 3, hoy + 2);
-        {
-            // Its days rewritten from its base, so that only the closed period can lock the Base page.
-            TRedodid r;
-            ASSERT_EQ(r.LoadByLocalizador(loc), 0);
-            r.WaitEdThread();
-            r.CalcRedodidBase();
-            r.Base().regimenCoherente = true;
-            ASSERT_TRUE(r.ApplyRedodidBase());
-            ASSERT_TRUE(r.Save());
-        }
+        const int32_t loc = Uniforme(Guardada(hoy - 3, hoy + 2));  // only the closed period can lock its Base page
         CloseUpTo(c.cierre);
         TResDetForm& f = Open(loc);
-        f.Notebook->SetPageIndex(TResDetForm::kGeneral);
+        Tab(TResDetForm::kGeneral);
         EXPECT_EQ(f.Eg->NumEdit(TEgPanel::kDescuento)->ReadOnly(), c.bloqueada);
-        f.Notebook->SetPageIndex(TResDetForm::kBase);
+        Tab(TResDetForm::kBase);
         EXPECT_EQ(f.Base->Conceptos().CantidadEdit(1)->ReadOnly(), c.bloqueada);
         auto* desc = ShowPage<TDescPanel>(PaginaResDet::kPaqDesc);
         ASSERT_NE(desc, nullptr);
         EXPECT_EQ(desc->CantidadEdit(0)->ReadOnly(), c.bloqueada);
-        f.Notebook->SetPageIndex(TResDetForm::kDetalle);
+        Tab(TResDetForm::kDetalle);
         EXPECT_EQ(f.Detalle->Servicios().CantidadEdit(51)->ReadOnly(), c.bloqueada);  // the arrival shown
         TPersPanel& estancia = f.Detalle->Estancia();
-        estancia.SetFecha(hoy);  // a day after the closed period
-        estancia.OnFechasChange(&estancia);
+        TypeField(*estancia.FechaEdit()->Field(), EditDate(hoy, "DD-MM-AAAA"));  // a day after the closed period
         EXPECT_FALSE(f.Detalle->Servicios().CantidadEdit(51)->ReadOnly());
         CloseUpTo(0);
     }

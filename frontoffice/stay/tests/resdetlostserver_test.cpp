@@ -20,10 +20,12 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/messagetexts.h"
+#include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 #include "frontoffice/stay/diapanel.h"
 #include "frontoffice/stay/resdetform.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/recordstore/pgscratch.h"
 #include "libraries/settings/codepage.h"
 #include "platform/classlib/tapplication.h"
@@ -67,17 +69,25 @@ protected:
         NewBooking(guardada, hoy_, hoy_ + 2);
         return guardada.Save() ? guardada.GetLocalizador() : 0;
     }
-    // The stored booking in the detail window, its persons changed from 2 to 1 (not saved yet).
-    bool EditInTheWindow(int32_t localizador)
+    // The stored booking in the detail window, its persons changed from 2 to 1 (not saved yet):
+    // typed in the shown window, or set in code in a death test's child, which shows no window.
+    bool EditInTheWindow(int32_t localizador, bool shown = true)
     {
         redodid_ = std::make_unique<TRedodid>();
         if (redodid_->LoadByLocalizador(localizador) != 0) return false;
         form_ = CreateUnique<TResDetForm>(nullptr);
         form_->SetRedodid(redodid_.get());
-        form_->Notebook->SetPageIndex(TResDetForm::kDetalle);
-        form_->Detalle->Estancia().SetPersonas(1);
-        form_->DatosChange(form_->Detalle);
-        return true;
+        if (!shown) {
+            form_->Notebook->SetPageIndex(TResDetForm::kDetalle);
+            form_->Detalle->Estancia().SetPersonas(1);
+            form_->DatosChange(form_->Detalle);
+            return true;
+        }
+        form_->Show();
+        testhelp::ProcessEvents();
+        if (!testhelp::ClickTab(*form_->Notebook, TResDetForm::kDetalle)) return false;
+        TypeField(*form_->Detalle->Estancia().PersonasEdit(), "1");
+        return form_->ExitBar->Editing();
     }
 
     std::unique_ptr<TRedodid> redodid_;
@@ -143,7 +153,7 @@ TEST_F(ResDetLostServerTest, SalirOnTheWaitNoticeEndsTheProgramWithNothingOfTheS
     EXPECT_EXIT(
         {
             ReopenDatabase();
-            if (!EditInTheWindow(loc)) std::_Exit(2);
+            if (!EditInTheWindow(loc, false)) std::_Exit(2);
             TResDetForm& f = *form_;
             BeforeNthWrite(3, [this, name] {  // two of the save's writes are in its group by now
                 Sql("ALTER DATABASE \"" + name + "\" ALLOW_CONNECTIONS false");

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/stay/roomingmodel.h"
 #include "frontoffice/stay/tests/gueststest.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/listingrecorder.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -108,8 +110,7 @@ TEST_F(RoomingPanelTest, ATypedNameIsStoredWhenTheEditIsLeft)
 {
     TRoomingPanel& panel = Open();
     TRoomingEntry& row = *panel.Entries[1];
-    row.NombreEdit->SetText("Ana Ruiz");
-    row.NameExit();
+    TypeField(*row.NombreEdit, "Ana Ruiz");
     EXPECT_EQ(RackName(103), "Ana Ruiz");
     EXPECT_EQ(row.Nombre, "Ana Ruiz");
     EXPECT_TRUE(boxes.empty());
@@ -122,8 +123,7 @@ TEST_F(RoomingPanelTest, ANameTypedOverARoomChangedAtTheSecondWorkstationIsRefus
     TRoomingPanel& panel = Open();
     ChangeRackElsewhere(103, [](HR_RECORD& e) { e.HR_NOMBRE.SetTextCut("Otro"); });
     TRoomingEntry& row = *panel.Entries[1];
-    row.NombreEdit->SetText("Ana Ruiz");
-    row.NameExit();
+    TypeField(*row.NombreEdit, "Ana Ruiz");
     EXPECT_EQ(RackName(103), "Otro");
     // One box: the table's word on the stale copy, then the room's.
     EXPECT_EQ(boxes, std::vector<std::string>{"Los datos han sido modificado en otro puesto\n10:00:00\n"
@@ -134,8 +134,7 @@ TEST_F(RoomingPanelTest, ANameTypedOverARoomChangedAtTheSecondWorkstationIsRefus
 
     for (const char* name : {"Ana Ruiz", "Ana Gil"}) {  // the second over the stamp the first left
         SCOPED_TRACE(name);
-        panel.Entries[1]->NombreEdit->SetText(name);
-        panel.Entries[1]->NameExit();
+        TypeField(*panel.Entries[1]->NombreEdit, name);
         EXPECT_EQ(RackName(103), name);
     }
     EXPECT_EQ(boxes.size(), 1u);
@@ -147,15 +146,14 @@ TEST_F(RoomingPanelTest, AReadOnlyOperatorTypesNoNameAndChecksNoGroupOut)
     TRoomingPanel& panel = Open();
     TRoomingEntry& row = *panel.Entries[1];
     EXPECT_TRUE(row.NombreEdit->ReadOnly());
-    row.NombreEdit->SetText("Ana Ruiz");
-    row.NameExit();
+    TypeField(*row.NombreEdit, "Ana Ruiz");
     EXPECT_EQ(row.GetNombre(), "Tres");
     EXPECT_EQ(RackName(103), "Tres");
 
     grupo = Booking(loc, hoy - 2, hoy);
     Occupy(101, 0, "Uno", loc);
     panel.SetEgRecord(grupo);
-    for (int button : {TRoomingPanel::kDarSalida, TRoomingPanel::kLiberar}) panel.ButtonClick(button);
+    for (int button : {TRoomingPanel::kDarSalida, TRoomingPanel::kLiberar}) testhelp::Click(*panel.Buttons[button - 1]);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(RackName(101), "Uno");
 }
@@ -207,7 +205,7 @@ TEST_F(RoomingPanelTest, ABalanceAnswerAfterTheWindowWasFreedDoesNothing)
     Occupy(101, 0, "Uno", loc);
     std::function<void(bool)> later;
     RegisterSaldosPendientes([&later](int32_t, std::function<void(bool)> done) { later = std::move(done); });
-    Open().ButtonClick(TRoomingPanel::kDarSalida);
+    testhelp::Click(*Open().Buttons[TRoomingPanel::kDarSalida - 1]);
     ASSERT_TRUE(later);
     form_.reset();
     later(false);
@@ -219,7 +217,7 @@ TEST_F(RoomingPanelTest, ImprimirHandsTheRoomsAndNamesToTheRoomingList)
 {
     TListingRecorder::Install("TRoomingList");
     TRoomingPanel& panel = Open();
-    panel.ButtonClick(TRoomingPanel::kImprimir);
+    testhelp::Click(*panel.Buttons[TRoomingPanel::kImprimir - 1]);
     const auto runs = TListingRecorder::Runs();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].caption, "Imprimir roominglist");
@@ -239,20 +237,20 @@ TEST_F(RoomingPanelTest, TheCheckOutIsRefusedWithABalanceMadeWithoutOneAndIgnore
     ASSERT_EQ(Rooms(panel), std::vector<int32_t>{}) << "a group that left: from the planning, none stored";
 
     pendiente = true;
-    panel.ButtonClick(TRoomingPanel::kDarSalida);
+    testhelp::Click(*panel.Buttons[TRoomingPanel::kDarSalida - 1]);
     EXPECT_EQ(boxes, std::vector<std::string>{"Hay habitaciones con cargos pendientes\r\n No se puede dar salida"});
     EXPECT_EQ(RackName(101), "Uno");
     EXPECT_EQ(confirmations, 0);
 
     pendiente = false;
-    panel.ButtonClick(TRoomingPanel::kDarSalida);
+    testhelp::Click(*panel.Buttons[TRoomingPanel::kDarSalida - 1]);
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(RackName(101), "");
     EXPECT_EQ(RackName(103), "");
     EXPECT_EQ(asked, (std::vector<int32_t>{loc, loc}));
 
     SetBusinessDate(hoy - 1);
-    panel.ButtonClick(TRoomingPanel::kLiberar);
+    testhelp::Click(*panel.Buttons[TRoomingPanel::kLiberar - 1]);
     EXPECT_EQ(asked.size(), 2u) << "another day: nothing";
 }
 

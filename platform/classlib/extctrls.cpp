@@ -376,7 +376,7 @@ void TTabbedNotebook::MouseDown(TMouseButton button, int shift, int x, int y)
     if (button == TMouseButton::Left)
         for (int i = 0; i < PageCount(); ++i)
             if (TabBounds(i).Contains(x, y) && TabEnabled(i)) {
-                SetPageIndex(i);
+                if (i != PageIndex()) SetPageIndex(i);  // the shown tab clicked: no page change
                 break;
             }
     TControl::MouseDown(button, shift, x, y);

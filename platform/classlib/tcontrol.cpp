@@ -248,12 +248,20 @@ void TControl::SetParent(TControl* parent)
         d_->parent = nullptr;
         return;
     }
-    if (d_->parent) d_->parent->RemoveControl(this);
+    TControl* const old = d_->parent;
+    if (old) old->RemoveControl(this);
     if (parent) {
         parent->InsertControl(this);
     } else if (d_->w) {
         d_->w->hide();
         d_->w->setParent(nullptr);
+    }
+    // A control of this branch that had the focus and got no Exit (its window inactive) is
+    // forgotten by the windows it left, which would otherwise hold it past its freeing.
+    for (TControl* root = old; root; root = root->d_->parent) {
+        TControl* entered = root->d_->entered;
+        while (entered && entered != this) entered = entered->d_->parent;
+        if (entered) root->d_->entered = nullptr;
     }
 }
 

@@ -259,7 +259,7 @@ TEST_F(ControlsTest, NotebookPagesHoldControlsAndAPageChangeByCodeFires)
 
 // Pins a notebook whose last tabs were reached only by scrolling the tab row: its tabs wrap into
 // rows, every one whole inside the notebook, the chosen tab's row next to the page, and a click on
-// a tab of another row chooses it.
+// a tab of another row chooses it. A click on the shown tab changes nothing: no page change fires.
 TEST_F(ControlsTest, NotebookTabsWrapIntoRowsAndShowEveryTabWhole)
 {
     auto* nb = Add<TTabbedNotebook>(0, 0);
@@ -286,6 +286,13 @@ TEST_F(ControlsTest, NotebookTabsWrapIntoRowsAndShowEveryTabWhole)
     testhelp::ProcessEvents();
     EXPECT_EQ(nb->PageIndex(), last);
     EXPECT_EQ(nb->TabBounds(last).Bottom, lowest);  // its row came down to the page
+    int changes = 0;
+    nb->OnChange = [&](TObject*) { ++changes; };
+    const TRect shown = nb->TabBounds(last);
+    testhelp::ClickAt(*nb, (shown.Left + shown.Right) / 2, (shown.Bottom + shown.Top) / 2);
+    testhelp::ProcessEvents();
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(nb->PageIndex(), last);
 }
 
 TEST_F(ControlsTest, PopupMenuItemsAndSubItemsRunTheirClicks)

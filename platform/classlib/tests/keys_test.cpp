@@ -145,6 +145,38 @@ TEST_F(KeysTest, EnterAndExitFollowTheFocus)
     EXPECT_EQ(log, "-e0+e1");
 }
 
+// A panel taken out of its window, then freed, while one of its fields holds the window's focus
+// and another window has the keyboard: back in the window, the next field focused gets its Enter
+// and nothing is sent to the freed one.
+TEST_F(KeysTest, AFocusedFieldsPanelTakenOutAndFreedLeavesTheWindowSound)
+{
+    form->Show();
+    auto* other = Create<TPanel>(form.get());
+    other->SetParent(form.get());
+    other->SetBounds(150, 0, 150, 100);
+    auto* field = Create<TEdit>(other);
+    field->SetParent(other);
+    field->SetBounds(5, 5, 100, 21);
+    std::string log;
+    field->OnExit = [&log](TObject*) { log += "-campo"; };
+    edits[1]->OnEnter = [&log](TObject*) { log += "+e1"; };
+    field->SetFocus();
+    testhelp::ProcessEvents();
+    auto dialog = CreateUnique<TForm>(nullptr);
+    auto* e = Create<TEdit>(dialog.get());
+    e->SetParent(dialog.get());
+    dialog->Show();
+    e->SetFocus();
+    testhelp::ProcessEvents();
+    other->SetParent(nullptr);
+    delete other;
+    dialog->Hide();
+    form->SetFocus();
+    edits[1]->SetFocus();
+    testhelp::ProcessEvents();
+    EXPECT_EQ(log, "+e1");
+}
+
 TEST_F(KeysTest, AnExitHandlerCanKeepTheFocusOnAFieldThatFailsItsCheck)
 {
     int exits = 0;

@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/windows/updowndate.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "platform/classlib/extctrls.h"
+#include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tlistbox.h"
 #include "platform/classlib/tmenu.h"
@@ -56,14 +57,27 @@ void DoubleClickGridRow(TPageGrid& grid, int row, int col)
 
 namespace {
 
-// The field given the focus and what it shows selected; false (a failure added) when the user
-// cannot type into it.
-bool SelectField(TControl& field)
+// False (a failure added) when the user cannot type into the field: hidden, disabled or read-only.
+bool Typable(const TControl& field)
 {
     if (!field.Showing() || !field.Enabled()) {
         ADD_FAILURE() << "el campo no se puede teclear";
         return false;
     }
+    const auto* edit = dynamic_cast<const TEdit*>(&field);
+    const auto* memo = dynamic_cast<const TMemo*>(&field);
+    if ((edit && edit->ReadOnly()) || (memo && memo->ReadOnly())) {
+        ADD_FAILURE() << "el campo es de solo lectura";
+        return false;
+    }
+    return true;
+}
+
+// The field given the focus and what it shows selected; false (a failure added) when the user
+// cannot type into it.
+bool SelectField(TControl& field)
+{
+    if (!Typable(field)) return false;
     field.SetFocus();
     testhelp::ProcessEvents();
     testhelp::PressKey(field, vk::Home);
@@ -162,7 +176,7 @@ void ChooseText(TComboBox& box, const std::string& text)
 
 void TypeLines(TControl& memo, const std::vector<std::string>& lines)
 {
-    ASSERT_TRUE(memo.Showing() && memo.Enabled()) << "el texto no se puede teclear";
+    if (!Typable(memo)) return;
     memo.SetFocus();
     testhelp::ProcessEvents();
     testhelp::PressKey(memo, vk::Home | vk::CtrlFlag);

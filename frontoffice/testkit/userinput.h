@@ -53,7 +53,7 @@ void Retype(TControl& field, const std::string& text);
 // a failure when the box has no such line or cannot be opened.
 void ChooseText(TComboBox& box, const std::string& text);
 // A memo's text typed over as the user types it: all of it selected, then each line typed and
-// Return pressed between lines.
+// Return pressed between lines; refused as TypeField refuses.
 void TypeLines(TControl& memo, const std::vector<std::string>& lines);
 // An arrow of an upright up-down control clicked as the mouse clicks it (Up: the upper one);
 // refused while the control is hidden or disabled.

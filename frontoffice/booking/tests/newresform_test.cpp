@@ -282,6 +282,10 @@ protected:
         TypeField(*estancia.PersonasEdit(), std::to_string(personas));
         if (rooms == 0) return;  // a day use: no nights, no rooms shown
         TypeField(*f.Base->Conceptos().CantidadEdit(1), std::to_string(rooms));
+        if (personas == 0) {  // no persons, no rooms: the room line's price stays locked
+            EXPECT_TRUE(f.Base->Conceptos().PrecioEdit(1)->ReadOnly());
+            return;
+        }
         TypeField(*f.Base->Conceptos().PrecioEdit(1), "90,00");
     }
     int Bookings() { return DbCatalog().File("ENGRUPO").UsedRecs(); }

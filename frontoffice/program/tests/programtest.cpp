@@ -806,7 +806,7 @@ void ProgramTest::ChargeExtra(int32_t localizador)
         ChooseCommand(*panel.PopupMenu(), TExtraPanel::kIntroducir);
         ASSERT_TRUE(panel.EditorShown());
         TypeField(*panel.Cuenta, "Bar");
-        TypeField(*panel.Precio, "7,50");
+        EXPECT_TRUE(panel.Precio->ReadOnly());  // the concept's own price, 7,50, not typed
         (void)KeepImage(extras, "extras-editor");
         testhelp::Click(*panel.AcceptButton);
         EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !panel.Reading() && !panel.Writing(); }));

@@ -146,7 +146,9 @@ TEST_F(RoomingPanelTest, AReadOnlyOperatorTypesNoNameAndChecksNoGroupOut)
     TRoomingPanel& panel = Open();
     TRoomingEntry& row = *panel.Entries[1];
     EXPECT_TRUE(row.NombreEdit->ReadOnly());
-    TypeField(*row.NombreEdit, "Ana Ruiz");
+    row.NombreEdit->SetFocus();  // keys typed on the read-only name change nothing
+    testhelp::TypeText(*row.NombreEdit, "Ana Ruiz");
+    testhelp::PressKey(*row.NombreEdit, vk::Tab);
     EXPECT_EQ(row.GetNombre(), "Tres");
     EXPECT_EQ(RackName(103), "Tres");
 

@@ -350,7 +350,9 @@ TEST_F(QcFormWinTest, AReadOnlyOperatorsChargeFormAcceptsNothing)
     ApartOperator(true);
     auto form = WinQcForm(qc_);
     EXPECT_TRUE(form->Importe->ReadOnly());
-    TypeField(*form->Importe, "9,00");  // read-only: nothing typed
+    form->Importe->SetFocus();  // read-only: the keys type nothing
+    testhelp::TypeText(*form->Importe, "9,00");
+    testhelp::PressKey(*form->Importe, vk::Tab);
     EXPECT_FALSE(form->Bar->AcceptButton()->Visible());
     EXPECT_EQ(form->Accept(), 0);  // not offered: called to prove it stores nothing
     EXPECT_EQ(+WinLq(lq_).Cargos, 1500);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/closeandrefocus.h"
@@ -184,7 +185,12 @@ void TIdentBox::Search(const std::string& text, void* target, const std::functio
     if (!list) return;
     if (prepare) prepare(*list);
     list->BuscarNombre(text);
-    list->ChoiceTarget = target;
+    // The choice waits aside until the list is gone: an exit that runs as the focus comes back
+    // shows the box's record as it was, and the caller then sees the choice as a change.
+    const auto size = static_cast<size_t>(list->Kind().RecLen);
+    std::vector<char> chosen(size);
+    if (target) std::memcpy(chosen.data(), target, size);
+    list->ChoiceTarget = target ? chosen.data() : nullptr;
     list->SetPopupMenu(Popup);
     list->Choosing = true;
     SearchForm = form.get();
@@ -193,6 +199,7 @@ void TIdentBox::Search(const std::string& text, void* target, const std::functio
     form->ShowModal();
     SearchForm = nullptr;
     CloseAndRefocus(*this, form);
+    if (target) std::memcpy(target, chosen.data(), size);
 }
 
 void TIdentBox::PopupClick(TObject*)

@@ -142,7 +142,6 @@ void ClickOptionButton(TButtonBox& box, int32_t n)
     for (TQButton* button : box.Buttons) {
         if (button->Caption() != OptionButtons.at(static_cast<size_t>(n))) continue;
         testhelp::Click(*button);
-        testhelp::ProcessEvents();
         return;
     }
     ADD_FAILURE() << "no hay botón " << n;
@@ -196,5 +195,4 @@ void ClickArrow(TUpDown& arrows, TUDBtnType arrow)
     // Upright, as all of the program's are; y counts upwards: the upper half is Up.
     const int h = arrows.Height();
     testhelp::ClickAt(arrows, arrows.Width() / 2, arrow == TUDBtnType::Up ? h * 3 / 4 : h / 4);
-    testhelp::ProcessEvents();
 }

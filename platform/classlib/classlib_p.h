@@ -126,6 +126,9 @@ struct TControl::Impl {
     // child of that container.
     void AdoptInto(TControl* container);
     void TearDown();  // the destructor's work, on the main thread
+    // The windows from `from` up forget their entered control when it lies in `branch` (the
+    // branch itself or under it): it is leaving them, or going.
+    static void ForgetEntered(TControl* from, const TControl* branch);
 };
 
 // Scan code of a Qt key event (0 when the key has none) and the reverse, for the test helpers.

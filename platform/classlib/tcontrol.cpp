@@ -217,13 +217,21 @@ TControl::~TControl()
     RunOnMainThread([this] { d_->TearDown(); });
 }
 
+void TControl::Impl::ForgetEntered(TControl* from, const TControl* branch)
+{
+    for (TControl* root = from; root; root = root->d_->parent) {
+        const TControl* entered = root->d_->entered;
+        while (entered && entered != branch) entered = entered->d_->parent;
+        if (entered) root->d_->entered = nullptr;
+    }
+}
+
 void TControl::Impl::TearDown()
 {
     TControl* const c = self;
     auto& d_ = c->d_;
     d_->MarkDying();
-    for (TControl* root = c; root; root = root->d_->parent)
-        if (root->d_->entered == c) root->d_->entered = nullptr;
+    ForgetEntered(c, c);
     if (d_->w) d_->w->blockSignals(true);
     if (d_->popup) d_->popup->Detach(c);
     c->DestroyComponents();
@@ -258,11 +266,7 @@ void TControl::SetParent(TControl* parent)
     }
     // A control of this branch that had the focus and got no Exit (its window inactive) is
     // forgotten by the windows it left, which would otherwise hold it past its freeing.
-    for (TControl* root = old; root; root = root->d_->parent) {
-        TControl* entered = root->d_->entered;
-        while (entered && entered != this) entered = entered->d_->parent;
-        if (entered) root->d_->entered = nullptr;
-    }
+    Impl::ForgetEntered(old, this);
 }
 
 void TControl::InsertControl(TControl* child)

@@ -77,15 +77,19 @@ bool Reachable(TControl& c)
 }
 
 // A left press and release at `at` in the widget's own (top-down) frame.
-void LeftClick(QWidget* w, QPoint at)
+// The left button going down (a press or the second press of a double click) and up at a point
+// of the widget, then the events that follow.
+void LeftButton(QWidget* w, QPoint at, QEvent::Type down)
 {
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    for (const QEvent::Type type : {down, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held = type == down ? Qt::LeftButton : Qt::NoButton;
         QMouseEvent ev(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(w, &ev);
     }
     ProcessEvents();
 }
+
+void LeftClick(QWidget* w, QPoint at) { LeftButton(w, at, QEvent::MouseButtonPress); }
 
 QString TextOf(int key)
 {
@@ -244,14 +248,7 @@ bool DoubleClickListLine(TListBox& list, int index)
 {
     if (!ClickListLine(list, index)) return false;
     auto* l = qobject_cast<QListWidget*>(list.impl().w.data());
-    QWidget* port = l->viewport();
-    const QPoint at = l->visualItemRect(l->item(index)).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonDblClick ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent ev(type, QPointF(at), port->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(port, &ev);
-    }
-    ProcessEvents();
+    LeftButton(l->viewport(), l->visualItemRect(l->item(index)).center(), QEvent::MouseButtonDblClick);
     return true;
 }
 

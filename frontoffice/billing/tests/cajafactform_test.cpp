@@ -106,11 +106,6 @@ protected:
         form_->Show();
         testhelp::ProcessEvents();
     }
-    void Pulsar(TControl& button)
-    {
-        testhelp::Click(button);
-        testhelp::ProcessEvents();
-    }
     static LC_RECORD StoredLc(int32_t recno) { return Stored<LC_RECORD>("LIBCAJA", recno); }
 
     std::unique_ptr<TCajaFactForm> form_;
@@ -139,7 +134,7 @@ TEST_F(CajaFactFormTest, TheTotalAddsEachClassVatAtTheInvoiceDateRoundedHalfAway
         const int32_t recno = Factura(c.fecha, c.bases);
         Open(recno);
         TypeField(*form_->Concepto, "x");
-        Pulsar(*form_->Bar->AcceptButton());
+        testhelp::Click(*form_->Bar->AcceptButton());
         EXPECT_EQ(+StoredLc(recno).Pago, c.total);
     }
     EXPECT_FALSE(form_->Ofrecida(4));
@@ -154,7 +149,7 @@ TEST_F(CajaFactFormTest, ChangingOnlyTheDateShowsTheOldRatesUntilSaved)
     TypeField(*form_->FechaFactura, ShowDate(Day(10, 12, 2026)));
     TypeField(*form_->Bases[1], form_->Bases[1]->Caption());  // the base typed again and left
     EXPECT_EQ(form_->Importe->GetELongInt(), 1040);
-    Pulsar(*form_->Bar->AcceptButton());
+    testhelp::Click(*form_->Bar->AcceptButton());
     EXPECT_EQ(+StoredLc(recno).Pago, 1050);
     EXPECT_EQ(form_->Importe->GetELongInt(), 1050);
     EXPECT_EQ(changes_, 1);
@@ -170,20 +165,20 @@ TEST_F(CajaFactFormTest, ASupplierIsRequiredAndANewInvoiceNeverTouchesAnotherOfT
     EXPECT_FALSE(form_->DetalleButton->Enabled());  // never stored: no lines yet
     TypeField(*form_->FechaFactura, ShowDate(Day(10, 12, 2026)));
     TypeField(*form_->Concepto, "Nueva");
-    Pulsar(*form_->Bar->AcceptButton());
+    testhelp::Click(*form_->Bar->AcceptButton());
     EXPECT_THAT(boxes_, ElementsAre("Proveedor obligatorio"));
     EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 1);
     EXPECT_TRUE(form_->Bar->Editing());
 
     TypeField(*form_->Proveedor->NumeroEdit, "7");
     TypeField(*form_->Bases[0], "2");
-    Pulsar(*form_->Bar->AcceptButton());
+    testhelp::Click(*form_->Bar->AcceptButton());
     EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 2);
     EXPECT_NE(form_->RecNo, otra);  // the record number the add gave
     EXPECT_EQ(StoredLc(form_->RecNo).Concepto.Text(), "Nueva");
     EXPECT_TRUE(form_->DetalleButton->Enabled());
     TypeField(*form_->Concepto, "Nueva 2");
-    Pulsar(*form_->Bar->AcceptButton());
+    testhelp::Click(*form_->Bar->AcceptButton());
     EXPECT_EQ(StoredLc(form_->RecNo).Concepto.Text(), "Nueva 2");
     EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 2);
     const LC_RECORD despues = StoredLc(otra);
@@ -199,13 +194,13 @@ TEST_F(CajaFactFormTest, PayingAStaleCopyChangesNothingAndAFreshOneEntersTheCash
     elsewhere.Concepto.SetTextCut("Cambiada");
     int32_t r = recno;
     ASSERT_EQ(GrabarLibCaja(elsewhere, r), 0);
-    Pulsar(*form_->PagarButton);
+    testhelp::Click(*form_->PagarButton);
     EXPECT_EQ(+StoredLc(recno).Fecha, 0);
     EXPECT_EQ(StoredLc(recno).Concepto.Text(), "Cambiada");
 
     Open(recno);
     SetNow(Day(14, 12, 2026), Hora(13, 0));
-    Pulsar(*form_->PagarButton);
+    testhelp::Click(*form_->PagarButton);
     EXPECT_EQ(+StoredLc(recno).Fecha, Day(14, 12, 2026));
     EXPECT_EQ(+StoredLc(recno).Hora, Hora(13, 0));
     EXPECT_FALSE(form_->PagarButton->Visible());

@@ -74,16 +74,11 @@ protected:
         int32_t recno = 0;
         ASSERT_EQ(GrabarLibCaja(lc, recno), 0);
     }
-    static void Pulsar(TControl& button)
-    {
-        testhelp::Click(button);
-        testhelp::ProcessEvents();
-    }
     void Buscar(uint16_t fecha)
     {
         if (fecha == 0) EmptyField(*form_->FechaBusqueda);
         else TypeField(*form_->FechaBusqueda, ShowDate(fecha));
-        Pulsar(*form_->BuscarButton);
+        testhelp::Click(*form_->BuscarButton);
     }
     void Wait()
     {
@@ -112,11 +107,11 @@ TEST_F(LcScrollTest, TheSwitchNamesWhatItShowsNextAndKeepsOnlyUnpaidInvoices)
     Wait();
     EXPECT_EQ(form_->PendientesButton->Caption(), "Sólo facturas pendientes");
     EXPECT_THAT(Conceptos(), ElementsAre("Pagada", "Pendiente"));
-    Pulsar(*form_->PendientesButton);
+    testhelp::Click(*form_->PendientesButton);
     Wait();
     EXPECT_EQ(form_->PendientesButton->Caption(), "Todas las facturas");
     EXPECT_THAT(Conceptos(), ElementsAre("Pendiente"));
-    Pulsar(*form_->PendientesButton);
+    testhelp::Click(*form_->PendientesButton);
     Wait();
     EXPECT_EQ(form_->PendientesButton->Caption(), "Sólo facturas pendientes");
     EXPECT_EQ(Conceptos().size(), 2u);

@@ -118,15 +118,6 @@ protected:
         testhelp::ProcessEvents();
     }
     // A memo's text replaced as the user does it: all selected, deleted, the text typed.
-    static void TypeMemo(TControl& memo, const std::string& text)
-    {
-        memo.SetFocus();
-        testhelp::PressKey(memo, vk::Home | vk::CtrlFlag);
-        testhelp::PressKey(memo, vk::End | vk::CtrlFlag | vk::ShiftFlag);
-        testhelp::PressKey(memo, vk::Delete);
-        testhelp::TypeText(memo, text);
-        testhelp::ProcessEvents();
-    }
     std::vector<ED_RECORD> Days(int32_t loc)
     {
         std::vector<ED_RECORD> out;
@@ -426,7 +417,7 @@ TEST_F(ResDetFormTest, ObservacionesStoreTheNotesAndAnEmptyTextNoMemo)
     auto* memo = dynamic_cast<TMemoPanel*>(f.Panel(PaginaResDet::kObservaciones));
     ASSERT_NE(memo, nullptr);
     auto escribir = [&](const char* texto) {
-        TypeMemo(*memo->Memo, texto);
+        TypeLines(*memo->Memo, {texto});
         testhelp::Click(*f.ExitBar->AcceptButton());
         EXPECT_FALSE(f.ExitBar->Editing());
     };

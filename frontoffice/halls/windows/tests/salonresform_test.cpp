@@ -135,11 +135,6 @@ protected:
         f.Show();
         testhelp::ProcessEvents();
     }
-    static void Pulsar(TControl& button)
-    {
-        testhelp::Click(button);
-        testhelp::ProcessEvents();
-    }
     static void Pestana(salones::TSalonResForm& f, int pagina)
     {
         EXPECT_TRUE(testhelp::ClickTab(*f.Tabs, pagina)) << pagina;
@@ -185,7 +180,7 @@ TEST_F(THallFormsTest, ANewBookingHasOneDayPerDateAndAsksAboutALongStay)
         TypeField(*f->Control->Personas, "80");
         TypeField(*f->Control->Hasta, ShowDate(static_cast<uint16_t>(primero + c.dias - 1)));
         ASSERT_TRUE(f->ExitBar->AcceptButton()->Enabled());
-        Pulsar(*f->ExitBar->AcceptButton());
+        testhelp::Click(*f->ExitBar->AcceptButton());
         EXPECT_EQ(std::count(ventanas_.begin(), ventanas_.end(), "Pedir conformidad"), c.pregunta ? 1 : 0);
         if (!c.guardada) {
             EXPECT_THAT(abiertas_, IsEmpty());
@@ -227,7 +222,7 @@ TEST_F(THallFormsTest, TheAgencyGivesTheNewBookingsPaymentKindAndBillingLetter)
         auto f = Nueva(hoy);
         if (c.agencia != kAgenciaPropia) TypeAgencia(*f->Ident, c.agencia);
         TypeName(*f, "Congreso");
-        Pulsar(*f->ExitBar->AcceptButton());
+        testhelp::Click(*f->ExitBar->AcceptButton());
         ASSERT_NE(f->SalonRedodid().GetLocalizador(), 0);
         const EG_RECORD eg = StoredHeader(f->SalonRedodid().GetLocalizador());
         EXPECT_EQ(+eg.Agencia, c.agencia);
@@ -299,7 +294,7 @@ TEST_F(THallFormsTest, EditingOneTabLocksTheOthersAndTheDayTabsShareTheirDate)
     EXPECT_TRUE(f->Editing());
     EXPECT_FALSE(f->ExitButton->Enabled());
     for (int i = 0; i < 7; ++i) EXPECT_EQ(f->Tabs->TabEnabled(i), i == salones::TSalonResForm::kDetalle) << i;
-    Pulsar(*f->AcceptButton);
+    testhelp::Click(*f->AcceptButton);
     EXPECT_FALSE(f->Editing());
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(f->Tabs->TabEnabled(i)) << i;
     const EG_RECORD eg = StoredHeader(1);
@@ -338,13 +333,13 @@ TEST_F(THallFormsTest, TheChargesTabFollowsTheHallsTheDetailTabSaved)
     // Azul comes before Verde: the choice's first item names another hall now.
     Pestana(*f, salones::TSalonResForm::kDetalle);
     testhelp::Click(*f->Detalle->Salones()->Row(kAzul)->Sesion(1));
-    Pulsar(*f->AcceptButton);
+    testhelp::Click(*f->AcceptButton);
     EXPECT_FALSE(f->Editing());
     Pestana(*f, salones::TSalonResForm::kCargos);
     EXPECT_THAT(Lines(*f->Cargos->Pers()->SalonBox()), ElementsAre("Salón Azul - Mañana", "Salón Verde - Mañana"));
     EXPECT_EQ(f->Cargos->Extras()->Row(7)->Cantidad(), 0);  // Azul's charges, not Verde's
     testhelp::Click(*f->Cargos->Extras()->Row(7)->Check());
-    Pulsar(*f->AcceptButton);
+    testhelp::Click(*f->AcceptButton);
     EXPECT_FALSE(f->Editing());
     std::vector<std::vector<int32_t>> claves;
     for (const SX_RECORD& x : All<SX_RECORD>("SXREFE")) claves.push_back({+x.Salon, +x.Sesion, +x.Items[0].Cantidad});
@@ -360,7 +355,7 @@ TEST_F(THallFormsTest, AcceptOnAgencyAndNotesWritesWhatTheTabHolds)
     Pestana(*f, salones::TSalonResForm::kAgencia);
     TypeAgencia(*f->Ident, kAgenciaPropia);
     EXPECT_TRUE(f->Editing());
-    Pulsar(*f->AcceptButton);
+    testhelp::Click(*f->AcceptButton);
     EXPECT_FALSE(f->Editing());
     EG_RECORD eg = StoredHeader(1);
     EXPECT_EQ(+eg.Agencia, kAgenciaPropia);
@@ -374,7 +369,7 @@ TEST_F(THallFormsTest, AcceptOnAgencyAndNotesWritesWhatTheTabHolds)
     r.PutEgRecord(enMemoria);
     testhelp::TypeText(*f->Notas->Memo, "Montaje en U");
     EXPECT_TRUE(f->Editing());
-    Pulsar(*f->AcceptButton);
+    testhelp::Click(*f->AcceptButton);
     EXPECT_FALSE(f->Editing());
     const EG_RECORD conNotas = StoredHeader(1);
     EXPECT_NE(+conNotas.Memo, 0);
@@ -395,7 +390,7 @@ TEST_F(THallFormsTest, NothingIsSavedWithoutTheOperatorTheOptionAsksForNorWhileA
     const auto before = All<EG_RECORD>("EGRE");
     const auto days = All<SR_RECORD>("SRREFE");
     testhelp::Click(*f->Detalle->Salones()->Row(kAzul)->Sesion(1));
-    Pulsar(*f->AcceptButton);  // the identification cancelled: nothing saved
+    testhelp::Click(*f->AcceptButton);  // the identification cancelled: nothing saved
     EXPECT_THAT(ventanas_, Contains(std::string("Identificar operador")));
     EXPECT_TRUE(SameBytes(All<EG_RECORD>("EGRE"), before));
     EXPECT_TRUE(SameBytes(All<SR_RECORD>("SRREFE"), days));
@@ -415,7 +410,7 @@ TEST_F(THallFormsTest, NothingIsSavedWithoutTheOperatorTheOptionAsksForNorWhileA
     r.opcionesFactura.Tipo = '2';
     r.PrintFactura();
     ASSERT_TRUE(r.Facturando());
-    Pulsar(*f->AcceptButton);
+    testhelp::Click(*f->AcceptButton);
     salones::SetSalonFacturaRunner(salones::StartSalonPrintThread);
     EXPECT_THAT(avisos_, ElementsAre("La factura de este salón se está imprimiendo"));
     EXPECT_TRUE(SameBytes(All<SR_RECORD>("SRREFE"), days));
@@ -440,12 +435,12 @@ TEST_F(THallFormsTest, ASaveTheModelRefusesLeavesTheFormEditingWithItsMessage)
     TypeField(*f->General->Edit(salones::TEgPanel::kBono), "B-77");
     EXPECT_TRUE(f->Editing());
     ClearMessages();
-    Pulsar(*f->AcceptButton);
+    testhelp::Click(*f->AcceptButton);
     EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
     EXPECT_TRUE(f->Editing());
     EXPECT_EQ(f->General->Edit(salones::TEgPanel::kBono)->Text(), "B-77");
     EXPECT_EQ(StoredHeader(1).Nombre.Text(), "Otro puesto");
-    Pulsar(*f->CancelButton);
+    testhelp::Click(*f->CancelButton);
     EXPECT_FALSE(f->Editing());
     EXPECT_EQ(f->General->Edit(salones::TEgPanel::kBono)->Text(), "");
 }

@@ -493,7 +493,9 @@ int TRedodidForm::Borrar()
     }
     if (!Confirm("")) return 0;
     int result = 0;
-    if (!redodid_->Eliminar()) {
+    if (!redodid_->Eliminar() && redodid_->LastResult() == kRedodidFacturada) {
+        result = kRedodidYaFacturada;                             // invoiced meanwhile at another workstation: the model said so
+    } else if (redodid_->GetLoadedEgRecord().Localizador != 0) {  // still there: not deleted
         ShowWarning("No se ha podido borrar la redodid " + std::to_string(eg_.Localizador) + " (error " +
                     std::to_string(redodid_->LastResult()) + ")");
         result = kRedodidNoBorrada;

@@ -32,6 +32,7 @@ public:
 
     // Does the invoice r (read through FARE) continue this booking's invoice of this kind?
     bool IsFacturaRedodid(const FA_RECORD& r) const;
+    bool ContinuaFactura(const FA_RECORD& r) const override { return IsFacturaRedodid(r); }
     // Does the extra belong on this invoice?
     bool IsExtraFacturable(const FX_RECORD& x) const;
     void PrintDiaSalon(const SR_RECORD& dia);

@@ -91,8 +91,11 @@ public:
     // Everything goes to the document, the booking's current invoice and the stored records.
     void Calcular();
 
-    // Does the invoice record r (read through FARE) continue this invoice?
+    // Does the invoice record r (read through FARE) continue this invoice? (With PayLink, the
+    // booking then reloads that invoice's card payment.)
     bool FacturaValida(const FA_RECORD& r);
+    // The same choice, without loading anything; a partial invoice continues none.
+    bool ContinuaFactura(const FA_RECORD& r) const override;
     // Does the extra belong on this invoice? `principal` is the room of the invoice date's day.
     bool ExtraEnFactura(const FX_RECORD& x, int32_t principal) const;
     // The board pass: the next morning's breakfast (and lunch) move to the night before; meals

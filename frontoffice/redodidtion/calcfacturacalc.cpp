@@ -138,18 +138,21 @@ LINEA_RECORD TCalcFactura::LineaRun(int32_t cantidad, int16_t dias) const
     return l;
 }
 
-bool TCalcFactura::FacturaValida(const FA_RECORD& r)
+bool TCalcFactura::ContinuaFactura(const FA_RECORD& r) const
 {
     const EG_RECORD& h = FEG_RECORD;
-    if (r.Localizador != h.Localizador || r.Parcial != 0) return false;
+    if (FPARCIAL != 0 || r.Localizador != h.Localizador || r.Parcial != 0) return false;
     if (FRESTAURANTE != 0 ? IsIn(r.Serie, "CNT") : IsIn(r.Serie, "RS")) return false;
-    bool vale = false;
-    if (r.EsPrepago == 0) {
-        vale = (IsIn(r.Serie, "RT") && IsIn(FTIPO, "15")) || (FTIPO == '2' && r.Agencia == h.Agencia) ||
+    if (r.EsPrepago == 0)
+        return (IsIn(r.Serie, "RT") && IsIn(FTIPO, "15")) || (FTIPO == '2' && r.Agencia == h.Agencia) ||
                (IsIn(FTIPO, "34") && r.Habitacion == FHABITACION && !IsFacturaCredito(r));
-    } else if (r.EsPrepago == 1) {
-        vale = (IsIn(FTIPO, "67") && r.Neto > 0) || (IsIn(FTIPO, "89") && r.Neto < 0);
-    }
+    if (r.EsPrepago == 1) return (IsIn(FTIPO, "67") && r.Neto > 0) || (IsIn(FTIPO, "89") && r.Neto < 0);
+    return false;
+}
+
+bool TCalcFactura::FacturaValida(const FA_RECORD& r)
+{
+    const bool vale = ContinuaFactura(r);
     if (vale && IsPayLinkConfigured() && Redodid != nullptr) {
         Redodid->SetFaRecord(r);
         Redodid->LoadPagoTarjeta();

@@ -17,6 +17,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/recordaccess.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/libcier.h"
 #include "frontoffice/client/records/log.h"
@@ -186,6 +187,7 @@ int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     FA_RECORD nueva = f;
     int32_t recno = 0;
     if (nueva.Numero == 0) {  // a new invoice takes its number here, under the lock
+        if (int rc = ComprobarRedodidEnGrupo(nueva); rc != 0) return rc;
         if (int rc = NumerarEnGrupo(nueva, recno, avisoGuardar_); rc != 0) return rc;
     } else {
         fa->Clear();
@@ -237,6 +239,40 @@ int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
         return rc;
     }
     f = stored;
+    return 0;
+}
+
+int TPrintFactDocu::ComprobarRedodidEnGrupo(const FA_RECORD& nueva)
+{
+    const int32_t loc = nueva.Localizador;
+    if (loc == 0) return 0;
+    const std::string redodid = " la redodid " + std::to_string(loc);
+    OwnCursor eg("EGRE");
+    eg->Clear();
+    eg->Rec<EG_RECORD>().Localizador = loc;
+    if (!eg->Find()) {
+        if (!IsNoRecord(eg->Result)) {
+            avisoGuardar_ = "Error " + std::to_string(eg->Result) + " leyendo" + redodid + "; no se ha hecho la factura";
+            return eg->Result;
+        }
+        avisoGuardar_ = "La redodid ha sido borrada en otro puesto";
+        return kRedodidCambiada;
+    }
+    OwnCursor fa("FARE");
+    fa->Clear();
+    fa->Rec<FA_RECORD>().Localizador = loc;
+    bool more = fa->Search();
+    for (; more && fa->Rec<FA_RECORD>().Localizador == loc; more = fa->Next()) {
+        const FA_RECORD& otra = fa->Rec<FA_RECORD>();
+        if (otra.Numero == 0 || !ContinuaFactura(otra)) continue;
+        avisoGuardar_ = "La redodid ya se ha facturado en otro puesto: factura " + GetNumeroFactura(otra);
+        return kFacturadaEnOtroPuesto;
+    }
+    if (!more && !IsNoRecord(fa->Result)) {  // unread is not "none issued"
+        avisoGuardar_ =
+            "Error " + std::to_string(fa->Result) + " leyendo las facturas de" + redodid + "; no se ha hecho la factura";
+        return fa->Result;
+    }
     return 0;
 }
 

@@ -76,6 +76,10 @@ constexpr int kFaltaDocumentoFactura = 9623;
 constexpr const char* kTextoFaltaDocumento =
     "Falta el documento de factura: elija uno en \"Documento de factura\" (\"Configuración\", página \"General\")";
 
+// A new invoice whose booking another workstation invoiced meanwhile: nothing is stored, and the
+// operator is told which invoice it has ("La redodid ya se ha facturado en otro puesto: factura N").
+constexpr int kFacturadaEnOtroPuesto = 9625;
+
 // The page-geometry settings of a layout (codes 71..76).
 struct LayoutSettings {
     int Cabeceras = 0;
@@ -238,6 +242,14 @@ protected:
         int32_t recno;
         FX_RECORD rec;
     };
+    // Whether an issued invoice of the booking is the one this computation would continue (the
+    // same choice as at its start). Asked again inside the storing group before a new invoice is
+    // numbered: one found there was made at another workstation meanwhile. None by default.
+    virtual bool ContinuaFactura(const FA_RECORD& r) const
+    {
+        (void)r;
+        return false;
+    }
     // The extra read at recno takes this invoice when it is stored (its number and series then).
     void MarcarExtra(int32_t recno, const FX_RECORD& rec) { extras_.push_back({recno, rec}); }
     // Starts a computation: no lines, no extras taken, nothing stored yet; `cargada` is the
@@ -280,6 +292,9 @@ private:
     void Keep(int rc);
 
     [[nodiscard]] int Guardar(FA_RECORD& nueva, bool talones, int32_t cobro);
+    // Inside Guardar's group, before a new invoice is numbered: the booking still stored and no
+    // invoice it would continue issued meanwhile; else the code, with the operator's text.
+    [[nodiscard]] int ComprobarRedodidEnGrupo(const FA_RECORD& nueva);
     [[nodiscard]] int RegistrarCobro(int32_t importe);
     [[nodiscard]] int AsientoCaja();
 

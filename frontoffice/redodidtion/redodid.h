@@ -39,6 +39,9 @@ constexpr int kRedodidCambiada = 9017;
 // Result of a save that would take more allotment rooms than are free ("No hay cupo", reported):
 // nothing written.
 constexpr int kNoHayCupo = 9621;
+// Result of Eliminar when the booking has an invoice, also one issued at another workstation
+// while the delete waited ("Redodid ya está facturada", reported): nothing deleted.
+constexpr int kRedodidFacturada = 9626;
 
 // Result of SaveAndAssign when a room is held by another booking on a day of the stay: nothing
 // written, the room in TakenRoom().

@@ -1,6 +1,7 @@
 // TRedodid: saving, deleting and cancelling a booking, each as one write group after its locks.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "frontoffice/client/dbfile.h"
@@ -17,6 +18,7 @@
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/calcdisponible.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/options.h"
@@ -794,17 +796,41 @@ bool RedodidSaver::DeleteInvoicesInGroup()
     return true;
 }
 
+bool RedodidSaver::NoInvoicesInGroup()
+{
+    const int32_t loc = r_.header_.Localizador;
+    OwnCursor fa("FARE");
+    fa->Clear();
+    fa->Rec<FA_RECORD>().Localizador = loc;
+    if (fa->Search() && fa->Rec<FA_RECORD>().Localizador == loc) {
+        DbReport(DbReportKind::Message, "Redodid ya está facturada");
+        return Fail(kRedodidFacturada);
+    }
+    return IsNoRecord(fa->Result) || fa->OK() ? true : Fail(fa->Result);  // unread is not "none"
+}
+
 bool TRedodid::Delete(bool withInvoices)
 {
     WaitEdThread();
     if (loadedHeader_.Localizador == 0 || (flags_.tieneFacturas && !withInvoices)) return false;
+    // An invoice is numbered under the FACTURAS lock: held before the booking's own locks, the
+    // booking cannot be invoiced elsewhere between the check in the group and the delete.
+    std::optional<FileLock> facturas;
+    if (!withInvoices) {
+        facturas.emplace("FACTURAS");
+        if (!facturas->Locked()) {
+            lastResult_ = facturas->Result();
+            return false;
+        }
+    }
     // The stored days are taken off as they were loaded: the working header goes back to them.
     const ObjectState before{header_, loadedHeader_, days_, loadedDays_, headerRecNo_};
     header_ = loadedHeader_;
     days_ = loadedDays_;
     RedodidSaver s(*this);
-    const bool ok = RunOperation(s, true, header_.Llegada, header_.Salida, lastResult_,
-                                 [&] { return (!withInvoices || s.DeleteInvoicesInGroup()) && s.DeleteInGroup(); });
+    const bool ok = RunOperation(s, true, header_.Llegada, header_.Salida, lastResult_, [&] {
+        return (withInvoices ? s.DeleteInvoicesInGroup() : s.NoInvoicesInGroup()) && s.DeleteInGroup();
+    });
     if (!ok) {
         if (!headerChanged_) {
             header_ = before.header;

@@ -78,6 +78,8 @@ public:
     bool SaveDay(ED_RECORD old, ED_RECORD& nuevo, const EG_RECORD& oldHdr, const EG_RECORD& newHdr);
     bool DeleteInGroup();
     bool DeleteInvoicesInGroup();
+    // No invoice of the booking is stored (read inside the group, under the FACTURAS lock).
+    bool NoInvoicesInGroup();
     bool roomChanged = false;  // the owner is told after the commit
     bool saved = false;        // a SaveInGroup went through
     bool HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha, bool& daysChanged);

@@ -219,6 +219,19 @@ void TRoomingPanel::Salida(bool pendiente)
         return;
     }
     if (!ConfirmDialog("")) return;
+    // A charge made or an invoice changed at another workstation while the question was up: the
+    // balances are asked again right before the check-out is written.
+    SaldosPendientes()(Grupo.Localizador, [this, alive = std::weak_ptr<bool>(alive_)](bool otra) {
+        if (!alive.expired()) DarSalida(otra);
+    });
+}
+
+void TRoomingPanel::DarSalida(bool pendiente)
+{
+    if (pendiente) {
+        ErrorMessage(kTextoCargosPendientes, false);
+        return;
+    }
     std::vector<int32_t> rehusadas;
     if (SalidaGrupo(Grupo, UltimoBoton == kLiberar, &rehusadas) != 0) {
         ErrorMessage(rehusadas.empty() ? "No se ha podido dar salida al grupo" : TextoHabitacionesCambiadas(rehusadas), false);

@@ -87,6 +87,7 @@ public:
 private:
     void AddRow(int32_t habitacion, const std::string& nombre, double sello);
     void Salida(bool pendiente);
+    void DarSalida(bool pendiente);                               // after "¿Está seguro?", the balances asked again
     std::vector<TRoomingEntry*> spare_;                           // hidden rows, owned by the panel
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a late balance answer finds the panel gone
     bool arranging_ = false;

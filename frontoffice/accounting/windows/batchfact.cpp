@@ -127,10 +127,9 @@ void TBatchFactThread::InvoiceRedodid(const TSalidaCredito& salida)
     Intento& intento = intentos_.back();
     intento.Resultado = request->Resultado;
     intento.Fin = request->Fin;
-    intento.Estado = request->Resultado == kFacturaCreditoExistente ? 'O'
-                     : request->Resultado != 0                      ? 'X'
-                     : request->Fin.Impresion != 0                  ? 'S'
-                                                                    : 'F';
+    // Invoiced meanwhile, here or at another workstation: it has its credit invoice.
+    const bool yaFacturada = request->Resultado == kFacturaCreditoExistente || request->Resultado == kFacturadaEnOtroPuesto;
+    intento.Estado = yaFacturada ? 'O' : request->Resultado != 0 ? 'X' : request->Fin.Impresion != 0 ? 'S' : 'F';
 }
 
 std::vector<int32_t> TBatchFactThread::ConEstado(char estado) const

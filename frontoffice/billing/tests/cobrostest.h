@@ -30,6 +30,7 @@
 
 class CobrosTest : public FrontOfficeTest {
 protected:
+    using FrontOfficeTest::FrontOfficeTest;
     static constexpr int16_t kAgencia = 5;
     static constexpr int32_t Hora(int h, int m) { return h * 360000 + m * 6000; }
 

@@ -2,20 +2,27 @@
 
 #include <gmock/gmock.h>
 
+#include <barrier>
+#include <thread>
+
 #include "frontoffice/billing/tests/cobrostest.h"
 #include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/helpers/collections.h"
+#include "libraries/recordstore/resultcodes.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class PagoDetalleTest : public CobrosTest {
 protected:
+    using CobrosTest::CobrosTest;
     static constexpr int32_t kF1 = 2600001, kF2 = 2600002;
 
     void SetUp() override
     {
         CobrosTest::SetUp();
+        if (IsSkipped()) return;
         SetToday(Day(14, 12, 2026));
         ASSERT_NE(Add(Agency(kAgencia, "Viajes Ibéricos", "")), 0);  // no tax id: its own invoices
         AddFactura(kF1, Day(1, 12, 2026), 300);
@@ -178,3 +185,44 @@ TEST_F(PagoDetalleTest, AnInvoiceListsItsCollectionsAndAForeignCollectionCanOnly
     EXPECT_EQ(+StoredFactura(kF2).Pendiente, 400 + 50);
     EXPECT_EQ(+StoredTalon(talon.Fecha, talon.Numero).Asignado, 300);
 }
+
+class PagoDetalleDosPuestosTest : public PagoDetalleTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    PagoDetalleDosPuestosTest() : PagoDetalleTest(Opener::Kit, GetParam()) {}
+};
+
+// Two desks assign one pending invoice from two collections at the same moment: it is paid once;
+// the other desk's assignment is refused as changed elsewhere and stores nothing.
+TEST_P(PagoDetalleDosPuestosTest, OnePendingInvoiceCollectedFromTwoDesksAtOnceIsPaidOnce)
+{
+    const TA_RECORD a = NuevoTalon(Day(10, 12, 2026), 300);
+    const TA_RECORD b = NuevoTalon(Day(11, 12, 2026), 300);
+    std::barrier leidas(2);  // both desks list kF1 as pending before either assigns it
+    const auto asignar = [&leidas](const TA_RECORD& talon) {
+        TPagoDetalle d;
+        EXPECT_EQ(d.SetTaRecord(talon), 0);
+        EXPECT_EQ(+d.Pendientes().at(0).Numero, kF1);
+        leidas.arrive_and_wait();
+        return d.AsignarFactura(0);
+    };
+    int suyo = -1;
+    std::thread otro([&, second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        suyo = asignar(b);
+    });
+    const int mio = asignar(a);
+    otro.join();
+    EXPECT_EQ((mio == 0) + (suyo == 0), 1) << mio << " " << suyo;
+    EXPECT_EQ(mio == 0 ? suyo : mio, recordstore::kChanged);
+    EXPECT_EQ(+StoredFactura(kF1).Pendiente, 0);
+    int32_t pagado = 0;
+    for (const PA_RECORD& p : All<PA_RECORD>("PAAGFE"))
+        if (p.Factura == kF1) pagado += p.Importe;
+    EXPECT_EQ(pagado, 300);
+    ExpectInStep(a);
+    ExpectInStep(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PagoDetalleDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

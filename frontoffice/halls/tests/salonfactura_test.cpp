@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/client/invoicehistory.h"
@@ -17,6 +18,7 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/fahist.h"
 #include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
@@ -310,6 +312,41 @@ TEST_F(SalonFacturaTest, StoresOnlyARealInvoiceAndReprintsItsOwnExtras)
     ASSERT_EQ(ReadInvoiceHistory(f.Numero, f.Serie, historia), 0);
     ASSERT_EQ(historia.size(), 1u);
     EXPECT_EQ(+historia[0].Factura.Copias, +f.Copias);
+}
+
+// Another workstation invoices the hall booking while this one computes its invoice: this one
+// stores nothing and says which invoice the booking has.
+TEST_F(SalonFacturaTest, AHallBookingInvoicedElsewhereMeanwhileIsNotInvoicedAgain)
+{
+    TSalonRedodid r;
+    Salones(r);
+    Bar(r, static_cast<uint16_t>(hoy - 1), 400);  // its warning comes once the invoice was chosen
+    int suya = -1;
+    std::vector<std::string> avisos;
+    salones::TCalcFactura doc;
+    doc.Aviso = [&](const std::string& texto) {
+        avisos.push_back(texto);
+        if (suya != -1) return;
+        std::thread otro([&, second = SecondWorkstationPtr()] {
+            TWorkerConnection conn(second);
+            TSalonRedodid misma;
+            ASSERT_EQ(misma.LoadByLocalizador(r.GetLocalizador()), 0);
+            salones::TCalcFactura d;
+            d.Aviso = [](const std::string&) {};
+            Facturar(d, misma, '2');
+            suya = d.GuardarResult();
+        });
+        otro.join();
+    };
+    Facturar(doc, r, '2');
+    ASSERT_EQ(suya, 0);
+    EXPECT_EQ(doc.GuardarResult(), kFacturadaEnOtroPuesto);
+    const auto facturas = All<FA_RECORD>("FANUMERO");
+    ASSERT_EQ(facturas.size(), 1u);
+    EXPECT_EQ(std::count(avisos.begin(), avisos.end(),
+                         "La redodid ya se ha facturado en otro puesto: factura " + GetNumeroFactura(facturas[0])),
+              1);
+    for (const FX_RECORD& x : Extras()) EXPECT_TRUE(x.FX_FACTURA == 0 || x.FX_FACTURA == facturas[0].Numero);
 }
 
 // The hall invoice computed for real while the invoices' VAT was never chosen: its numbering

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <barrier>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -374,9 +375,44 @@ TEST_F(CalcFacturaPagosTest, ACheckRefusingInsideTheStoringGroupLeavesNothingOfT
     }
 }
 
+// What one desk's invoicing ended with.
+struct Puesto {
+    int resultado = -1;
+    int32_t numero = 0;
+    std::vector<std::string> avisos;
+};
+
 class CalcFacturaDosPuestosTest : public CalcFacturaPagosTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:
     CalcFacturaDosPuestosTest() : CalcFacturaPagosTest(GetParam()) {}
+
+    // A booking of one night with its billing days stored, as another desk would load it; its locator.
+    int32_t ReservaGuardada()
+    {
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600});
+        EXPECT_EQ(r.SaveFbRecords(), 0);
+        return r.GetLocalizador();
+    }
+    // The booking invoiced (kind `tipo`) on this thread's connection; its document waits at
+    // `juntos` once it has chosen which invoice it continues, before it stores.
+    void FacturarTrasElegir(int32_t loc, char tipo, std::barrier<>& juntos, Puesto& p)
+    {
+        TRedodid r;
+        EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+        r.WaitEdThread();
+        TCalcFactura doc;
+        Preparar(doc, r, tipo);
+        auto impreso = std::make_shared<Impreso>();
+        doc.CrearPrinter = [&juntos, impreso] {
+            juntos.arrive_and_wait();
+            return std::make_unique<ImpresoraPrueba>(impreso);
+        };
+        doc.Aviso = [&p](const std::string& texto) { p.avisos.push_back(texto); };
+        doc.Calcular();
+        p.resultado = doc.GuardarResult();
+        p.numero = doc.FFA_RECORD.Numero;
+    }
 };
 
 // Two workstations invoicing bookings at once through the whole computation: every invoice takes a
@@ -445,6 +481,71 @@ TEST_P(CalcFacturaDosPuestosTest, AnInvoiceNumberedInsideAnOuterGroupKeepsItsNum
     std::set<int32_t> numeros;
     for (const FA_RECORD& f : Stored<FA_RECORD>("FANUMERO")) EXPECT_TRUE(numeros.insert(+f.Numero).second) << +f.Numero;
     EXPECT_EQ(numeros, (std::set<int32_t>{2600001, 2600002}));
+}
+
+// Two desks press "Facturar" on one booking at the same moment: one invoice, one collection, and
+// the other desk stores nothing and is told which invoice the booking has.
+TEST_P(CalcFacturaDosPuestosTest, TwoDesksInvoicingOneBookingAtOnceStoreOneInvoice)
+{
+    for (const char tipo : {'2', '3'}) {
+        SCOPED_TRACE(tipo);
+        const int32_t loc = ReservaGuardada();
+        std::barrier elegidas(2);  // both computations have chosen their invoice
+        Puesto uno, otro;
+        std::thread segundo([&, second = SecondWorkstationPtr()] {
+            TWorkerConnection conn(second);
+            FacturarTrasElegir(loc, tipo, elegidas, otro);
+        });
+        FacturarTrasElegir(loc, tipo, elegidas, uno);
+        segundo.join();
+
+        std::vector<FA_RECORD> suyas;
+        for (const FA_RECORD& f : Stored<FA_RECORD>("FANUMERO"))
+            if (f.Localizador == loc) suyas.push_back(f);
+        ASSERT_EQ(suyas.size(), 1u);
+        const Puesto& hecha = uno.resultado == 0 ? uno : otro;
+        const Puesto& rehusada = uno.resultado == 0 ? otro : uno;
+        EXPECT_EQ(hecha.resultado, 0);
+        EXPECT_EQ(hecha.numero, +suyas[0].Numero);
+        EXPECT_EQ(rehusada.resultado, kFacturadaEnOtroPuesto);
+        EXPECT_EQ(Count(rehusada.avisos, "La redodid ya se ha facturado en otro puesto: factura " + GetNumeroFactura(suyas[0])),
+                  1);
+        const auto caja = Caja();
+        EXPECT_EQ(std::count_if(caja.begin(), caja.end(), [&](const LC_RECORD& e) { return e.Factura == suyas[0].Numero; }), 1);
+        EXPECT_EQ(caja.size(), Stored<FA_RECORD>("FANUMERO").size());  // one collection per invoice, none of a refused one
+    }
+}
+
+// One desk invoices a booking while another deletes it: either the invoice is stored and the
+// delete refused, or the booking is gone and no invoice names it.
+TEST_P(CalcFacturaDosPuestosTest, ABookingDeletedWhileInvoicedElsewhereKeepsNoOrphanInvoice)
+{
+    const int32_t loc = ReservaGuardada();
+    std::barrier listos(2);
+    Puesto factura;
+    bool borrada = false;
+    std::thread segundo([&, second = SecondWorkstationPtr()] {
+        TWorkerConnection conn(second);
+        TRedodid r;
+        EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+        r.WaitEdThread();
+        listos.arrive_and_wait();  // loaded without invoices; the other has chosen "none"
+        borrada = r.Eliminar();
+        if (!borrada) { EXPECT_EQ(r.LastResult(), kRedodidFacturada); }
+    });
+    FacturarTrasElegir(loc, '2', listos, factura);
+    segundo.join();
+    const auto facturas = Stored<FA_RECORD>("FANUMERO");
+    if (borrada) {
+        EXPECT_TRUE(facturas.empty());
+        EXPECT_EQ(factura.resultado, kRedodidCambiada);
+        EXPECT_EQ(Count(factura.avisos, "La redodid ha sido borrada en otro puesto"), 1);
+    } else {
+        EXPECT_EQ(factura.resultado, 0);
+        ASSERT_EQ(facturas.size(), 1u);
+        TRedodid r;
+        EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CalcFacturaDosPuestosTest,

@@ -40,6 +40,7 @@ protected:
         Application->OnModalForm = [this](TForm& f) {
             if (f.Caption() == "Pedir conformidad") {
                 ++confirmations;
+                if (cargoMientras) pendiente = true;  // another desk charges a room meanwhile
                 testhelp::Click(*testhelp::Find(f, "Si"));
             } else {
                 f.Close();
@@ -87,6 +88,7 @@ protected:
     std::vector<int32_t> asked;
     int confirmations = 0;
     bool pendiente = false;
+    bool cargoMientras = false;  // the confirmation finds a charge made meanwhile
     std::unique_ptr<TRoomingForm> form_;
 };
 
@@ -249,11 +251,25 @@ TEST_F(RoomingPanelTest, TheCheckOutIsRefusedWithABalanceMadeWithoutOneAndIgnore
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(RackName(101), "");
     EXPECT_EQ(RackName(103), "");
-    EXPECT_EQ(asked, (std::vector<int32_t>{loc, loc}));
+    EXPECT_EQ(asked, (std::vector<int32_t>{loc, loc, loc})) << "asked again after the question";
 
     SetBusinessDate(hoy - 1);
     testhelp::Click(*panel.Buttons[TRoomingPanel::kLiberar - 1]);
-    EXPECT_EQ(asked.size(), 2u) << "another day: nothing";
+    EXPECT_EQ(asked.size(), 3u) << "another day: nothing";
+}
+
+// A room charged at another workstation while "¿Está seguro?" is up: the balances asked again
+// refuse the check-out, and nothing is written.
+TEST_F(RoomingPanelTest, ACheckOutIsRefusedWhenARoomWasChargedWhileItsQuestionWasUp)
+{
+    grupo = Booking(loc, hoy - 2, hoy);
+    Occupy(101, 0, "Uno", loc);
+    cargoMientras = true;
+    testhelp::Click(*Open().Buttons[TRoomingPanel::kDarSalida - 1]);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Hay habitaciones con cargos pendientes\r\n No se puede dar salida"});
+    EXPECT_EQ(RackName(101), "Uno");
 }
 
 }  // namespace

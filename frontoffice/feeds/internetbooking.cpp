@@ -407,7 +407,8 @@ bool AnswerRepeat(TInternetRequest& rq, const AgInetRecord& ag, std::string& ans
         CheckInternetBooking(comprobada, ag, disponible);
         detalle = Detalle(r, disponible);
     }
-    DebugLog("Pasarela: petición repetida de la reserva " + std::to_string(creacion.Localizador) + "; se contesta la reserva grabada");
+    DebugLog("Pasarela: petición repetida de la reserva " + std::to_string(creacion.Localizador) +
+             "; se contesta la reserva grabada");
     rq.Record = creacion;
     rq.Recorded = true;
     rq.Resultado = kIrCorrecto;

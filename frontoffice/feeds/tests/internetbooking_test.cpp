@@ -487,7 +487,8 @@ TEST_P(InternetBookingStoresTest, ABookingWhoseCommitAnswerWasLostIsStoredOnceAn
         std::string answer;
     } cases[] = {
         {"not read back", kWebBooking, 2, ""},
-        {"read back", kWebBookingDosNoches, 0, "#begin#resultado=0#localizador=2#base=20000#iva=2000#total=22000#prepago=14666#end#"},
+        {"read back", kWebBookingDosNoches, 0,
+         "#begin#resultado=0#localizador=2#base=20000#iva=2000#total=22000#prepago=14666#end#"},
     };
     const std::string primera = "#begin#resultado=0#localizador=1#base=30000#iva=3000#total=33000#prepago=16500#end#";
     std::size_t reservas = 0;

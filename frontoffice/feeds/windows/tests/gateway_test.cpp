@@ -430,7 +430,8 @@ TEST_F(GatewayTest, BookingsAndEnquiriesOverTheLoopbackAreCreatedAnsweredAndLogg
     gateway_->OnTimer = [&](std::unique_ptr<feeds::TInternetTimer> t) { timers.push_back(t.release()); };
 
     EXPECT_EQ(Exchange(kGwBooking), kGwBooked);
-    EXPECT_EQ(Exchange(GwBookingFor("Eva")), "#begin#resultado=0#localizador=2#base=30000#iva=3000#total=33000#prepago=16500#end#");
+    EXPECT_EQ(Exchange(GwBookingFor("Eva")),
+              "#begin#resultado=0#localizador=2#base=30000#iva=3000#total=33000#prepago=16500#end#");
     EXPECT_EQ(Exchange("#begin#proforma#entrada=20122026#noches=2#doble=1#apellido1=Ruiz#end#"),
               "#begin#resultado=0#localizador=0#base=20000#iva=2000#total=22000#prepago=14666#end#");
     WaitClients(0);

@@ -11,6 +11,7 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/feeds/internettimeout.h"
+#include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/semaphores.h"
 #include "frontoffice/helpers/calendars.h"
@@ -156,6 +157,30 @@ EG_RECORD Cabecera(const IR_RECORD& ir, const AgInetRecord& ag, const CL_RECORD&
     return h;
 }
 
+enum class Guardado { Si, No, NoSeSabe };
+
+// After a commit that failed, which may have been done with its answer lost: whether the request's
+// record, written in that group with its booking (or its authorisation), is stored; said in the
+// debug log unless it is not.
+Guardado TrasCommitFallido(TInternetRequest& rq, int32_t agencia)
+{
+    const IR_RECORD& ir = rq.Record;
+    const bool autorizacion = rq.Kind == InternetKind::Authorisation;
+    const std::string que = (autorizacion ? "la autorización de la reserva " : "la reserva ") + std::to_string(ir.Localizador);
+    BookingRequests log;
+    if (ReadBookingRequests(ir.Localizador, agencia, log) != 0) {
+        DebugLog("Pasarela: no se sabe si se grabó " + que + "; no se contesta");
+        rq.OutcomeUnknown = true;
+        return Guardado::NoSeSabe;
+    }
+    // One worker processes the gateway's requests: what is stored now is this request's.
+    const bool guardado = autorizacion ? log.Autorizada : log.Creada && SameRequest(log.Creacion, ir);
+    if (!guardado) return Guardado::No;
+    DebugLog("Pasarela: " + que + " se grabó aunque se perdió la respuesta de la base de datos");
+    rq.Recorded = true;
+    return Guardado::Si;
+}
+
 }  // namespace
 
 int32_t CreateInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, const InternetHooks& hooks, TRedodid& r,
@@ -216,8 +241,12 @@ int32_t CreateInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, cons
         return AddInternetRequestRecord(registro, kIrCorrecto);
     });
     if (!saved) return rechazada(r.LastResult() == kNoHayCupo ? kIrSinDisponibilidad : kIrRechazada);
-    if (group->Commit() != 0) return rechazada(kIrRechazada);
     ir.Localizador = r.GetLocalizador();
+    if (group->Commit() != 0) {
+        const Guardado guardado = TrasCommitFallido(rq, ag.Agencia);
+        if (guardado == Guardado::No) ir.Localizador = 0;
+        if (guardado != Guardado::Si) return rechazada(kIrRechazada);
+    }
     rq.Recorded = true;
     return kIrCorrecto;
 }
@@ -352,9 +381,47 @@ int InternetClient(const IR_RECORD& ir, const AgInetRecord& ag, bool guardar, CL
     return guardar ? AddClienteNumerado(cl) : 0;
 }
 
+namespace {
+
+// A request of the agency whose booking a request with the same values stored (its answer lost,
+// or not known): answered with that booking again, nothing stored; its record is the earlier one.
+// False when it is no repeat. What cannot be read is answered with nothing (OutcomeUnknown).
+bool AnswerRepeat(TInternetRequest& rq, const AgInetRecord& ag, std::string& answer)
+{
+    FillRoomLines(rq);  // its record's room lines, as the earlier one stored them
+    bool repetida = false;
+    IR_RECORD creacion{};
+    const int rc = FindRepeatedBooking(rq.Record, ag.Agencia, repetida, creacion);
+    if (rc == 0 && !repetida) return false;
+    TRedodid r;
+    if (rc != 0 || (rq.Detalle && r.LoadByLocalizador(creacion.Localizador) != 0)) {
+        DebugLog("Pasarela: no se pudo leer si la petición ya se grabó; no se contesta");
+        rq.OutcomeUnknown = true;
+        return true;
+    }
+    std::string detalle;
+    if (rq.Detalle) {
+        r.WaitEdThread();
+        TInternetRequest comprobada = rq;
+        InternetAvailability disponible{};
+        CheckInternetBooking(comprobada, ag, disponible);
+        detalle = Detalle(r, disponible);
+    }
+    DebugLog("Pasarela: petición repetida de la reserva " + std::to_string(creacion.Localizador) +
+             "; se contesta la reserva grabada");
+    rq.Record = creacion;
+    rq.Recorded = true;
+    rq.Resultado = kIrCorrecto;
+    answer = BookingAnswer({creacion.Localizador, creacion.Base, creacion.Iva, creacion.Prepago}, detalle);
+    return true;
+}
+
+}  // namespace
+
 void ProcessInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, const InternetHooks& hooks, std::string& answer)
 {
     rq.Record.Localizador = 0;  // a booking names no earlier one; a price enquiry books nothing
+    if (rq.Resultado == kIrCorrecto && rq.Record.SoloPrecio == 0 && AnswerRepeat(rq, ag, answer)) return;
     InternetAvailability disponible{};
     CheckInternetBooking(rq, ag, disponible);
     if (rq.Resultado != kIrCorrecto) {
@@ -364,11 +431,16 @@ void ProcessInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, const 
     TRedodid r;
     Prepayment pp;
     rq.Resultado = CreateInternetBooking(rq, ag, hooks, r, pp);
+    IR_RECORD& ir = rq.Record;
+    if (rq.OutcomeUnknown) {
+        // Its time-out too: it does nothing to a booking that was not stored.
+        if (ag.MinutosTemporizador != 0 && hooks.Temporizador) hooks.Temporizador(ir.Localizador, ag.MinutosTemporizador);
+        return;
+    }
     if (rq.Resultado != kIrCorrecto) {
         answer = RefusalAnswer(rq.Resultado);
         return;
     }
-    IR_RECORD& ir = rq.Record;
     ValoresRespuesta(ir, pp);
     answer = BookingAnswer({ir.Localizador, pp.Base, pp.Iva, pp.Prepago}, rq.Detalle ? Detalle(r, disponible) : std::string());
     if (ir.SoloPrecio == 0 && ag.MinutosTemporizador != 0 && hooks.Temporizador)
@@ -433,7 +505,12 @@ bool AuthoriseInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, std:
     h.PrepagoPedido = 1;
     h.Prepago = ir.Prepago;
     r.SetEgRecord(h);
-    if (!r.Save([&ir] { return AddInternetRequestRecord(ir, kIrCorrecto); }) || group.Commit() != 0) return rechazada();
+    if (!r.Save([&ir] { return AddInternetRequestRecord(ir, kIrCorrecto); })) return rechazada();
+    if (group.Commit() != 0) {
+        const Guardado guardado = TrasCommitFallido(rq, ag.Agencia);
+        if (guardado == Guardado::NoSeSabe) return false;
+        if (guardado == Guardado::No) return rechazada();
+    }
     rq.Recorded = true;
     rq.Resultado = kIrCorrecto;
     answer = texto;
@@ -444,7 +521,7 @@ bool ProcessInternetRequest(TInternetRequest& rq, const AgInetRecord& ag, const 
 {
     if (rq.Kind == InternetKind::Authorisation) return AuthoriseInternetBooking(rq, ag, answer);
     ProcessInternetBooking(rq, ag, hooks, answer);
-    return true;
+    return !rq.OutcomeUnknown;
 }
 
 }  // namespace feeds

@@ -66,12 +66,15 @@ struct InternetHooks {
 // stops after the prepayment: nothing saved). A booking's client is stored in the same outer group
 // (the CLIENTE lock taken before it): a refused booking stores no client and names no new one. The
 // result code: 400 when the save found the allotment taken meanwhile ("No hay cupo"), 401 for any
-// other failure.
+// other failure. A commit answered as failed is read back: the request record stored with the
+// same values is the booking stored (0); when that cannot be read, request.OutcomeUnknown.
 int32_t CreateInternetBooking(TInternetRequest& request, const AgInetRecord& agencia, const InternetHooks& hooks,
                               TRedodid& redodid, Prepayment& prepago);
 
-// A booking: checks, then (result 0) client, booking, prices, prepayment, save; answer and the
-// request record's values. The result is in request.Resultado; the answer is always built.
+// A booking: a repeat of a request that stored a booking of the agency today or yesterday is
+// answered with that booking, nothing stored; else checks, then (result 0) client, booking, prices,
+// prepayment, save; answer and the request record's values. The result is in request.Resultado;
+// the answer is built unless the outcome could not be found out (request.OutcomeUnknown).
 void ProcessInternetBooking(TInternetRequest& request, const AgInetRecord& agencia, const InternetHooks& hooks,
                             std::string& answer);
 
@@ -79,10 +82,12 @@ void ProcessInternetBooking(TInternetRequest& request, const AgInetRecord& agenc
 // result 0 created, that no request authorised yet and that carries a prepayment (ReadBookingRequests);
 // then the prepayment invoice (option "Facturas de prepagos"), the header's date at 63 and its
 // prepayment, and the request record, in one write group: any failure stores none of them and
-// answers 401. False when it does not apply (kind None, nothing logged or answered).
+// answers 401; a commit answered as failed whose record is stored answers as stored. False when
+// it does not apply (kind None, nothing logged or answered) or its outcome could not be found out
+// (request.OutcomeUnknown, nothing answered).
 bool AuthoriseInternetBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);
 
-// Either of the above by the request's kind; false when nothing is to be logged.
+// Either of the above by the request's kind; false when nothing is to be logged or answered.
 bool ProcessInternetRequest(TInternetRequest& request, const AgInetRecord& agencia, const InternetHooks& hooks,
                             std::string& answer);
 

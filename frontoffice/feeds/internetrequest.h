@@ -73,6 +73,9 @@ public:
     std::array<int32_t, kInternetMaxRoomType + 1> Rooms{};  // rooms wanted per type 1..20
     IR_RECORD Record{};                                     // the request's values
     bool Recorded = false;                                  // its record was stored with the booking or authorisation it made
+    // Its booking or authorisation may have been stored, or not, and what is stored could not be
+    // read: nothing is answered or logged, and the peer's repeat finds out.
+    bool OutcomeUnknown = false;
 
 private:
     // Bytes of the token being read, none of them '#'.

@@ -33,6 +33,10 @@ namespace {
 constexpr const char* kWebBooking =
     "#begin#apellido1=Pe\xF1"
     "a#nombre=Ana#dni=12345678Z#email=ana@correo.es#entrada=20122026#noches=3#personas=2#doble=1#end#";
+// The same guest for two nights: another request, not a repeat of the one above.
+constexpr const char* kWebBookingDosNoches =
+    "#begin#apellido1=Pe\xF1"
+    "a#nombre=Ana#dni=12345678Z#email=ana@correo.es#entrada=20122026#noches=2#personas=2#doble=1#end#";
 
 std::string WebRequest(std::string_view body) { return "#begin#" + std::string(body) + "#end#"; }
 
@@ -327,7 +331,7 @@ TEST_F(InternetBookingTest, AFailedSaveIsRefusedWith401AndLeavesNoBooking)
     ClearMessages();
     FailNthWrite(1);
     int32_t resultado = 0;
-    EXPECT_EQ(Book(kWebBooking, &resultado), "#begin#resultado=401#end#");
+    EXPECT_EQ(Book(kWebBookingDosNoches, &resultado), "#begin#resultado=401#end#");
     FailNthWrite(0);
     EXPECT_EQ(WebBookings().size(), 1u);
     EXPECT_EQ(+last_.Cliente, 1);
@@ -341,7 +345,7 @@ TEST_F(InternetBookingTest, AClientWhoseSearchFailsToReadIsNotStoredTwice)
     ASSERT_EQ(Book(kWebBooking).substr(0, 19), "#begin#resultado=0#");
     FailNthRead(1, "CLIENTE");
     int32_t resultado = 0;
-    const std::string answer = Book(kWebBooking, &resultado);
+    const std::string answer = Book(kWebBookingDosNoches, &resultado);
     FailNthRead(0);
     EXPECT_EQ(answer, "#begin#resultado=401#end#");
     EXPECT_EQ(WebClients().size(), 1u);
@@ -413,6 +417,9 @@ TEST_P(InternetBookingStoresTest, ABookingItsClientAndItsRequestRecordAreStoredT
             EXPECT_EQ(clientes, 1);
             EXPECT_EQ(+StoredInKeyOrder<IR_RECORD>("IRRE")[0].Cliente, 1);
             EXPECT_GT(n, 3);
+            // Its repeat gets the same booking back.
+            EXPECT_EQ(Book(kWebBooking), answer);
+            EXPECT_EQ(WebBookings().size(), 1u);
             break;
         }
         EXPECT_EQ(answer, "#begin#resultado=401#end#");
@@ -465,5 +472,69 @@ TEST_P(InternetBookingStoresTest, AnAuthorisationThatFailsAnywhereLeavesNoInvoic
         EXPECT_EQ(std::memcmp(&h, &antes, sizeof h), 0);
     }
     EXPECT_GT(trasLaFactura, 0);
+    ClearMessages();
+}
+
+// A booking whose commit was done but answered as failed (the server lost) is found stored: it is
+// answered with its locator, or, when that cannot be read, not answered at all; either way the
+// peer's repeat of the request gets that booking back and stores no second one.
+TEST_P(InternetBookingStoresTest, ABookingWhoseCommitAnswerWasLostIsStoredOnceAndItsRepeatGetsItBack)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        int leer;  // the INTRES read that fails after the lost commit (the repeat check reads first)
+        std::string answer;
+    } cases[] = {
+        {"not read back", kWebBooking, 2, ""},
+        {"read back", kWebBookingDosNoches, 0,
+         "#begin#resultado=0#localizador=2#base=20000#iva=2000#total=22000#prepago=14666#end#"},
+    };
+    const std::string primera = "#begin#resultado=0#localizador=1#base=30000#iva=3000#total=33000#prepago=16500#end#";
+    std::size_t reservas = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++reservas;
+        feeds::TInternetRequest rq = ReadWebRequest(c.text);
+        std::string answer;
+        LoseNextCommit();
+        FailNthRead(c.leer, "INTRES");
+        const bool logged = feeds::ProcessInternetRequest(rq, agencia_, hooks_, answer);
+        FailNthWrite(0);
+        FailNthRead(0);
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(logged, !c.answer.empty());
+        EXPECT_EQ(rq.OutcomeUnknown, c.answer.empty());
+        EXPECT_EQ(WebBookings().size(), reservas);
+        EXPECT_EQ(DbCatalog().File("INTRES").UsedRecs(), static_cast<int32_t>(reservas));
+        // The peer sends it again.
+        EXPECT_EQ(Book(c.text), c.answer.empty() ? primera : c.answer);
+        EXPECT_EQ(WebBookings().size(), reservas);
+        EXPECT_EQ(DbCatalog().File("INTRES").UsedRecs(), static_cast<int32_t>(reservas));
+        EXPECT_EQ(WebClients().size(), 1u);
+    }
+    ClearMessages();
+}
+
+// An authorisation whose commit answer was lost is answered with its invoice; its repeat does not
+// apply and issues no second invoice.
+TEST_P(InternetBookingStoresTest, AnAuthorisationWhoseCommitAnswerWasLostIsAnsweredWithItsInvoice)
+{
+    SetGeneralOption(37, true);  // "Facturas de prepagos"
+    ASSERT_EQ(Book(kWebBooking).substr(0, 19), "#begin#resultado=0#");
+    const char* const kAutorizacion = "#begin#localizador=1#autorizacion=AUT1#transaccion=TR1#end#";
+    feeds::TInternetRequest rq = ReadWebRequest(kAutorizacion);
+    std::string answer;
+    LoseNextCommit();
+    EXPECT_TRUE(feeds::AuthoriseInternetBooking(rq, agencia_, answer));
+    FailNthWrite(0);
+    EXPECT_THAT(answer, ::testing::StartsWith("#begin#resultado=0#factura="));
+    EXPECT_TRUE(rq.Recorded);
+    feeds::TInternetRequest repeticion = ReadWebRequest(kAutorizacion);
+    answer.clear();
+    EXPECT_FALSE(feeds::AuthoriseInternetBooking(repeticion, agencia_, answer));
+    EXPECT_EQ(answer, "");
+    EXPECT_EQ(DbCatalog().File("FACTURAS").UsedRecs(), 1);
+    EXPECT_EQ(DbCatalog().File("INTRES").UsedRecs(), 2);
     ClearMessages();
 }

@@ -110,3 +110,18 @@ TEST_F(InternetTimeoutTest, AFailedWriteLeavesTheBookingAsItWas)
     EXPECT_EQ(TimeoutRequests().size(), before + 1);
     ClearMessages();
 }
+
+// A cancellation whose commit was done but answered as failed is found stored: Cancelled, and a
+// second time-out of the booking cancels and logs nothing again.
+TEST_F(InternetTimeoutTest, ACancellationWhoseCommitAnswerWasLostIsFoundStoredAndNotRepeated)
+{
+    LoggedRequest(kTimeoutLoc, "");
+    const std::size_t before = TimeoutRequests().size();
+    LoseNextCommit();
+    EXPECT_EQ(feeds::CancelUnauthorised(kTimeoutLoc, 9000, 4200), feeds::TimeoutOutcome::Cancelled);
+    FailNthWrite(0);
+    EXPECT_EQ(feeds::CancelUnauthorised(kTimeoutLoc, 9000, 4300), feeds::TimeoutOutcome::Cancelled);
+    EXPECT_EQ(BookingPrepago(kTimeoutLoc), 0);  // saved by the cancellation only
+    EXPECT_EQ(TimeoutRequests().size(), before + 1);
+    ClearMessages();
+}

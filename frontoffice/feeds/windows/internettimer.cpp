@@ -49,8 +49,10 @@ void TInternetTimer::Timer()
         outcome_ = TimeoutOutcome::Failed;
         reports += std::string(" ") + e.what();
     }
-    if (outcome_ == TimeoutOutcome::Failed) {
-        const std::string text = "No se pudo anular la reserva " + std::to_string(localizador_) + " sin autorizar";
+    if (outcome_ == TimeoutOutcome::Failed || outcome_ == TimeoutOutcome::Unknown) {
+        const std::string reserva = "la reserva " + std::to_string(localizador_) + " sin autorizar";
+        const std::string text =
+            outcome_ == TimeoutOutcome::Failed ? "No se pudo anular " + reserva : "No se sabe si se anuló " + reserva;
         DebugLog(text + ":" + reports);
         if (log_) log_->AddLine(text);
     }

@@ -49,6 +49,8 @@ constexpr const char* kGwList = "#begin#habitaciones#end#";
 // Three nights from 20-12-2026 in one double room; the wire's texts are Windows-1252.
 constexpr const char* kGwBooking = "#begin#apellido1=Pe\xF1"
                                    "a#dni=12345678Z#entrada=20122026#noches=3#personas=2#doble=1#end#";
+// The same stay for another guest: a request of its own, never taken for a repeat of the one above.
+std::string GwBookingFor(const char* nombre) { return "#begin#nombre=" + std::string(nombre) + (kGwBooking + 6); }
 constexpr const char* kGwBooked = "#begin#resultado=0#localizador=1#base=30000#iva=3000#total=33000#prepago=16500#end#";
 constexpr uint32_t kGwOtherPeer = 0x7F000002;  // agency 8's web server
 
@@ -428,7 +430,8 @@ TEST_F(GatewayTest, BookingsAndEnquiriesOverTheLoopbackAreCreatedAnsweredAndLogg
     gateway_->OnTimer = [&](std::unique_ptr<feeds::TInternetTimer> t) { timers.push_back(t.release()); };
 
     EXPECT_EQ(Exchange(kGwBooking), kGwBooked);
-    EXPECT_EQ(Exchange(kGwBooking), "#begin#resultado=0#localizador=2#base=30000#iva=3000#total=33000#prepago=16500#end#");
+    EXPECT_EQ(Exchange(GwBookingFor("Eva")),
+              "#begin#resultado=0#localizador=2#base=30000#iva=3000#total=33000#prepago=16500#end#");
     EXPECT_EQ(Exchange("#begin#proforma#entrada=20122026#noches=2#doble=1#apellido1=Ruiz#end#"),
               "#begin#resultado=0#localizador=0#base=20000#iva=2000#total=22000#prepago=14666#end#");
     WaitClients(0);
@@ -453,7 +456,7 @@ TEST_F(GatewayTest, BookingsAndEnquiriesOverTheLoopbackAreCreatedAnsweredAndLogg
     AgInetRecord ag = InternetAgency();
     ag.MinutosTemporizador = 5;
     Put("AGINET", 7, ag);
-    EXPECT_THAT(Exchange(kGwBooking), ::testing::StartsWith("#begin#resultado=0#localizador=3#"));
+    EXPECT_THAT(Exchange(GwBookingFor("Luis")), ::testing::StartsWith("#begin#resultado=0#localizador=3#"));
     for (int i = 0; i < 200 && timers.empty(); ++i) {
         Application->ProcessMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -469,7 +472,7 @@ TEST_F(GatewayTest, TwoRequestsForTheLastRoomGiveOneBookingAndOne400)
 {
     BookingHotel(1);
     StartGateway();
-    const std::vector<std::string> answers = AtOnce({kGwBooking, kGwBooking});
+    const std::vector<std::string> answers = AtOnce({kGwBooking, GwBookingFor("Eva")});
     EXPECT_THAT(answers, ::testing::UnorderedElementsAre(kGwBooked, "#begin#resultado=400#end#"));
     WaitClients(0);
     EXPECT_EQ(StoredCount("ENGRUPO"), 1);
@@ -565,10 +568,10 @@ TEST_F(GatewayTest, AnAuthorisationIssuesOnePrepaymentInvoiceForItsOwnAgencysBoo
     AgInetRecord sinPrepago = InternetAgency();
     sinPrepago.Prepago = 0;
     Put("AGINET", 7, sinPrepago);
-    ASSERT_THAT(Exchange(kGwBooking), ::testing::StartsWith("#begin#resultado=0#localizador=2#"));
+    ASSERT_THAT(Exchange(GwBookingFor("Eva")), ::testing::StartsWith("#begin#resultado=0#localizador=2#"));
     EXPECT_EQ(Exchange("#begin#localizador=2#autorizacion=AUT2#end#"), "");
     Put("AGINET", 7, InternetAgency());
-    ASSERT_THAT(Exchange(kGwBooking), ::testing::StartsWith("#begin#resultado=0#localizador=3#"));
+    ASSERT_THAT(Exchange(GwBookingFor("Luis")), ::testing::StartsWith("#begin#resultado=0#localizador=3#"));
     AgInetRecord otra = InternetAgency();
     otra.Agencia = 8;
     Register(0);
@@ -667,7 +670,7 @@ TEST_F(GatewayTest, ARefusedAuthorisationLocksNothingOutAndTheNeverAuthorisedIsC
     std::vector<std::unique_ptr<feeds::TInternetTimer>> timers;
     gateway_->OnTimer = [&](std::unique_ptr<feeds::TInternetTimer> t) { timers.push_back(std::move(t)); };
     ASSERT_EQ(Exchange(kGwBooking), kGwBooked);
-    ASSERT_THAT(Exchange(kGwBooking), ::testing::StartsWith("#begin#resultado=0#localizador=2#"));
+    ASSERT_THAT(Exchange(GwBookingFor("Eva")), ::testing::StartsWith("#begin#resultado=0#localizador=2#"));
     for (const char* loc : {"1", "2"}) {
         const std::string refused = std::string("#begin#localizador=") + loc + "#autorizacion=MALA#color=rojo#end#";
         EXPECT_EQ(Exchange(refused), "#begin#resultado=100#end#");

@@ -366,49 +366,26 @@ bool TPlanningform::Desasignar(int pos, int32_t l)
 
 bool TPlanningform::LiberarEstancia(int32_t habitacion, int32_t l)
 {
-    HR_RECORD before{};
-    bool found = false;
-    {
-        OwnTable rack("HABRACK");
-        if (rack->Find(habitacion)) {
-            before = rack->Rec<HR_RECORD>();
-            found = true;
-        }
-    }
-    if (found && before.HR_LOCALIZADOR == l) {
-        HR_RECORD e = before;
+    TRedodid r;
+    if (r.LoadByLocalizador(l) != 0) return false;
+    r.WaitEdThread();
+    // One operation of one write group: tonight's rack entry when this booking holds it (read again
+    // inside the group: another booking's meanwhile refuses it), and the room taken off the
+    // booking's days from today; a failure leaves both as stored.
+    TRoomMove m;
+    m.habitacion = habitacion;
+    OwnTable rack("HABRACK");
+    if (rack->Find(habitacion) && rack->Rec<HR_RECORD>().HR_LOCALIZADOR == l) m.rack = [l](HR_RECORD& e) {
+        if (e.HR_LOCALIZADOR != l) return;
         e.HR_LOCALIZADOR = 0;
         e.HR_ESTADO = 0;
         e.HR_PERSONAS = 0;
         e.HR_LLEGADA = 0;
         e.HR_SALIDA = 0;
         (void)e.HR_NOMBRE.SetRaw("");
-        OwnTable rack("HABRACK");
-        if (!rack->Find(habitacion)) return false;
-        rack->Rec<HR_RECORD>() = e;  // compare-and-set over the stamp read
-        if (rack->Update() != 0) return false;
-    }
-    TRedodid r;
-    if (r.LoadByLocalizador(l) != 0) return false;
-    r.WaitEdThread();
-    const EG_RECORD h = r.GetEgRecord();
-    for (uint32_t d = BusinessDate(); d < h.Salida; ++d) {
-        ED_RECORD day = r.GetEdRecord(static_cast<uint16_t>(d));
-        if (day.Fecha == 0 || day.Habitacion != habitacion) continue;
-        day.Habitacion = 0;
-        (void)r.PutEdRecord(static_cast<uint16_t>(d), day);
-    }
-    if (r.Save()) return true;
-    if (found && before.HR_LOCALIZADOR == l) {  // the rack as it was
-        OwnTable rack("HABRACK");
-        if (rack->Find(habitacion)) {
-            const double sello = rack->Rec<HR_RECORD>().Sello;
-            rack->Rec<HR_RECORD>() = before;
-            rack->Rec<HR_RECORD>().Sello = sello;
-            (void)rack->Update();
-        }
-    }
-    return false;
+    };
+    if (r.GetEdRecord(BusinessDate()).Habitacion == habitacion) m.principal = int16_t{0};
+    return r.MoveRoom(m);
 }
 
 void TPlanningform::Asignar(int pos, TRes& res)

@@ -154,6 +154,31 @@ bool TSalonRedodid::HasExtras() const
     return false;
 }
 
+int TSalonRedodid::Releer()
+{
+    const int32_t localizador = loadedHeader_.Localizador;
+    if (localizador == 0) return 0;
+    TSalonRedodid leida;
+    if (int rc = leida.LoadByLocalizador(localizador); rc != 0) return rc;
+    if (int rc = leida.LoadMemo(); rc != 0) return rc;
+    header_ = loadedHeader_ = leida.header_;
+    headerRecNo_ = leida.headerRecNo_;
+    dias_ = loadedDias_ = leida.dias_;
+    notas_ = leida.notas_;
+    tieneFacturas_ = leida.tieneFacturas_;
+    tieneNormal_ = leida.tieneNormal_;
+    tienePrepago_ = leida.tienePrepago_;
+    tieneAbono_ = leida.tieneAbono_;
+    fechaNormal_ = leida.fechaNormal_;
+    fechaPrepago_ = leida.fechaPrepago_;
+    fechaAbono_ = leida.fechaAbono_;
+    factura = leida.factura;
+    prepago = leida.prepago;
+    abonoPrepago = leida.abonoPrepago;
+    lecturaFallida_ = 0;
+    return 0;
+}
+
 int TSalonRedodid::LoadMemo()
 {
     notas_.clear();

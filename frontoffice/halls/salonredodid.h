@@ -79,9 +79,14 @@ public:
     const std::string& GetMemo() const { return notas_; }
     void SetMemo(std::string notas) { notas_ = std::move(notas); }
     int LoadMemo();
-    // Stores the notes as the header's memo, under the header's lock; no other header field is
-    // written. The stored header then becomes the working and the as-loaded one.
+    // Stores the notes as the header's memo, under the header's lock, refused (kRedodidCambiada,
+    // nothing written) when the stored header is not the as-loaded one; no other header field is
+    // written. The memo number and the new stamp go into the working and the as-loaded header.
     [[nodiscard]] int SaveMemo();
+    // The header, its days and the notes as stored now become the working and the as-loaded ones
+    // (the invoices found again, the cached agency, client and company read again when named).
+    // 0, or a read's failure with the object as it was.
+    [[nodiscard]] int Releer();
 
     // Header and days (a date-by-date merge of the as-loaded and the working days). A new booking
     // draws its locator under the ENGRUPO lock; an existing one holds its header's lock and is

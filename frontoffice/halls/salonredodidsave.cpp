@@ -1,6 +1,7 @@
 // salones::TSalonRedodid: Save, Anular, Eliminar and SaveMemo, each one write group after its
-// locks: the ENGRUPO file lock (a new locator) or the header's record lock, then the SALONRES file
-// lock when the save gives the booking hall sessions.
+// locks: the ENGRUPO file lock (a new locator) or the header's record lock (refused when the stored
+// header is not the as-loaded one), then the SALONRES file lock when the save gives the booking hall
+// sessions.
 #include <cstring>
 #include <functional>
 #include <string>
@@ -134,18 +135,6 @@ public:
         return Finish();
     }
 
-    // The stored header's record lock, whatever it holds (the notes are written over it).
-    bool LockRecord(Locks& locks)
-    {
-        OwnCursor eg("EGRE");
-        eg->Clear();
-        eg->Rec<EG_RECORD>().Localizador = r_.header_.Localizador;
-        if (r_.header_.Localizador == 0) return Fail(recordstore::kNotFound);
-        if (!eg->FindLockRec()) return Fail(eg->Result);
-        locks.Keep("ENGRUPO", eg->RecNo);
-        return true;
-    }
-
     // A new booking: ENGRUPO's lock, under which the locator is drawn. An existing one: its
     // header's record lock, refused when the stored header is not the as-loaded one.
     // The header's lock, then the SALEXTRA lock, for a save that writes a day's hall extras too.
@@ -173,6 +162,7 @@ public:
         }
         if (found && std::memcmp(&eg->Rec<EG_RECORD>(), &loaded, sizeof loaded) == 0) {
             locks.Keep("ENGRUPO", eg->RecNo);
+            r_.headerRecNo_ = eg->RecNo;
             return true;
         }
         const EG_RECORD stored = eg->Rec<EG_RECORD>();
@@ -453,22 +443,21 @@ int TSalonRedodid::Eliminar()
 int TSalonRedodid::SaveMemo()
 {
     SalonSaver s(*this);
-    return s.Run(&SalonSaver::LockRecord, [&] {
-        OwnCursor eg("EGRE");
-        eg->Clear();
-        eg->Rec<EG_RECORD>().Localizador = header_.Localizador;
-        if (header_.Localizador == 0 || !eg->Find())
-            return s.Fail(header_.Localizador == 0 ? recordstore::kNotFound : int{eg->Result});
+    // Under the header's lock, refused when the stored header is not the as-loaded one; the memo
+    // goes over the as-loaded copy, whose stamp the store checks again.
+    return s.Run(&SalonSaver::LockHeader, [&] {
+        if (loadedHeader_.Localizador == 0) return s.Fail(recordstore::kNotFound);
         TDbFile& f = DbCatalog().File("ENGRUPO");
-        f.Rec<EG_RECORD>() = eg->Rec<EG_RECORD>();
-        f.RecNo = eg->RecNo;
+        f.Rec<EG_RECORD>() = loadedHeader_;
+        f.RecNo = headerRecNo_;
         const bool ok = f.StoreMemoText(notas_);
         if (ok) notas_ = f.MemoText();
         f.FreeMemo();
         if (!ok) return s.Fail(f.Result);
-        header_ = f.Rec<EG_RECORD>();
-        loadedHeader_ = header_;
-        headerRecNo_ = eg->RecNo;
+        // Only the memo number and the stamp changed: the working header keeps its edits.
+        loadedHeader_ = f.Rec<EG_RECORD>();
+        header_.Memo = loadedHeader_.Memo;
+        header_.Sello = loadedHeader_.Sello;
         return true;
     });
 }

@@ -423,7 +423,7 @@ void TAgForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the cursor; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte, [this] { return ReloadStored(); });
+        AfterFailedSave(rc, corte);
         return;
     }
     if (RecordTarget) *RecordTarget = Record;
@@ -487,12 +487,6 @@ bool TAgForm::ReloadStored()
     ShowRecord();
     SetEditing(false);
     return true;
-}
-
-void TAgForm::Cancel(TObject*)
-{
-    ShowRecord();
-    SetEditing(false);
 }
 
 void TAgForm::ButtonClick()

@@ -67,13 +67,12 @@ public:
     // Loads an agency; number 0 is a new one: the smallest free number and, with an agency-account
     // prefix in CONTAUX, its ledger account.
     void SetAgRecord(const AG_RECORD& record);
-    void ShowRecord();
+    void ShowRecord() override;
     void SetEditing(bool editing) override;
     void FieldChanged(TObject* sender);
     void TipoChanged(TObject* sender) { FieldChanged(sender); }
     void ShowButtons();
     void Save(TObject* sender) override;
-    void Cancel(TObject* sender) override;
 
     AG_RECORD Record{};
     AG_RECORD* RecordTarget = nullptr;  // receives the record after each save
@@ -108,7 +107,7 @@ private:
     void Borrar();
     int DeleteStored();
     void Notes();
-    bool ReloadStored();  // the stored record shown, out of editing; false when it could not be read
+    bool ReloadStored() override;
     bool ReadOnlyTipo() const;
 
     std::vector<std::string> captionsContables_, captionsFiscales_;

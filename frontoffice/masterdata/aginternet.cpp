@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/controls/modbevel.h"
@@ -17,6 +19,7 @@
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/rebevel.h"
+#include "libraries/recordstore/writegroup.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/qx/qxtcp.h"
 
@@ -135,17 +138,22 @@ void TAgInternetForm::SetAgRecord(const AG_RECORD& ag)
         AgBevel->SetParent(this);
     }
     AgBevel->SetAgRecord(ag);
+    LoadRecord();
+    ShowRecord();
+    Resize();
+}
+
+void TAgInternetForm::LoadRecord()
+{
     TSyncTable copy;
     SyncCatalog().Table("AGINET").Clone(copy);
-    if (copy.Find(ag.Numero)) {
+    if (copy.Find(Ag.Numero)) {
         Record = copy.Rec<AgInetRecord>();
     } else {
         std::memset(&Record, 0, sizeof Record);
         Record.Estado = ' ';
-        Record.Agencia = ag.Numero;
+        Record.Agencia = Ag.Numero;
     }
-    ShowRecord();
-    Resize();
 }
 
 void TAgInternetForm::ShowRecord()
@@ -198,7 +206,15 @@ bool TAgInternetForm::Save()
     const bool found = table.Find(work.Agencia);
     int result = 0;
     if (found && address == 0) {
-        result = table.Delete();
+        // Deleted only as it was read: rewritten first over the stamp it was read with, so one
+        // changed meanwhile at another workstation is refused (9017), in one group with the delete.
+        recordstore::WriteGroup group(DbEngine());
+        result = group.Status();
+        table.Rec<AgInetRecord>() = Record;
+        if (result == 0) result = table.Update();
+        if (result == 0) result = table.Delete();
+        if (result == 0 && (result = group.Commit()) != 0)
+            DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(result) + " grabando condiciones"));
     } else if (address != 0) {
         // Updated with the stamp it was loaded with: a record changed or added meanwhile at
         // another workstation is not overwritten (the table refuses and reports it).
@@ -222,6 +238,7 @@ bool TAgInternetForm::Save()
 
 void TAgInternetForm::CancelEdit()
 {
+    LoadRecord();
     ShowRecord();
     SetEditing(false);
 }

@@ -46,6 +46,7 @@ public:
     // False when the address was refused (a message was shown) or the table refused the write;
     // nothing was stored then and editing stays on.
     bool Save();
+    // The agency's record as stored now shown, out of editing (also after a refused save).
     void CancelEdit();
     void FieldChange(TObject* sender);
     void SetEditing(bool editing);
@@ -77,6 +78,9 @@ public:
     TExitBar* Bar = nullptr;
 
 private:
+    // Record := the agency's record as the table holds it now (an empty one when it has none).
+    void LoadRecord();
+
     std::array<TControl*, 11> fields_{};
     std::array<int32_t, 11> kinds_{2, 3, 19, 19, 19, 19, 3, 3, 19, 19, 3};
     std::array<std::string, 11> captions_{

@@ -406,7 +406,7 @@ void TClForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the cursor; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte, [this] { return ReloadStored(); });
+        AfterFailedSave(rc, corte);
         return;
     }
     if (RecordTarget) *RecordTarget = Record;
@@ -460,12 +460,6 @@ bool TClForm::ReloadStored()
     ShowRecord();
     SetEditing(false);
     return true;
-}
-
-void TClForm::Cancel(TObject*)
-{
-    ShowRecord();
-    SetEditing(false);
 }
 
 void TClForm::ButtonClick()

@@ -61,10 +61,9 @@ public:
 
     // Loads a client; stamp 0 is a new one, whose number the caller proposes.
     void SetClRecord(const CL_RECORD& record);
-    void ShowRecord();
+    void ShowRecord() override;
     void ReadFields();
     void Save(TObject* sender) override;
-    void Cancel(TObject* sender) override;
     // Every control's change: editing unless loading, then the country and document rules.
     void FieldChanged(TObject* sender);
     // Leaving the document or its type: a DNI completed and checked, another client's loaded.
@@ -111,7 +110,7 @@ private:
     // 0, kClienteDesaparecido, or the failed step's result (reported by the cursor).
     int Write();
     void Delete();
-    bool ReloadStored();  // the stored record shown, out of editing; false when it could not be read
+    bool ReloadStored() override;
     void Scan(int button);
     void Notes();
 };

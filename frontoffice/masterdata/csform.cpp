@@ -108,7 +108,7 @@ void TCsForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the table; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte, [this] { return ReloadStored(); });
+        AfterFailedSave(rc, corte);
         return;
     }
     Nuevo = false;
@@ -159,12 +159,6 @@ bool TCsForm::ReloadStored()
     ShowRecord();
     SetEditing(false);
     return true;
-}
-
-void TCsForm::Cancel(TObject*)
-{
-    ShowRecord();
-    SetEditing(false);
 }
 
 void TCsForm::ButtonClick()

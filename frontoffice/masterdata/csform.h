@@ -16,10 +16,9 @@ public:
 
     // Loads an intermediary; number 0 is a new one: number editable, options disabled.
     void SetCsRecord(const CS_RECORD& record);
-    void ShowRecord();
+    void ShowRecord() override;
     void ReadFields();
     void Save(TObject* sender) override;
-    void Cancel(TObject* sender) override;
 
     CS_RECORD Record{};
 
@@ -32,5 +31,5 @@ private:
     // 0, kNumeroTomado, or the failed request's result (reported by the table).
     int Write(const CS_RECORD& old, bool found);
     void Delete();
-    bool ReloadStored();  // the stored record shown, out of editing; false when it could not be read
+    bool ReloadStored() override;
 };

@@ -244,7 +244,7 @@ void TEmForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the cursor; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte, [this] { return ReloadStored(); });
+        AfterFailedSave(rc, corte);
         return;
     }
     if (RecordTarget) *RecordTarget = Record;
@@ -321,12 +321,6 @@ bool TEmForm::ReloadStored()
     ShowRecord();
     SetEditing(false);
     return true;
-}
-
-void TEmForm::Cancel(TObject*)
-{
-    ShowRecord();
-    SetEditing(false);
 }
 
 void TEmForm::MemoChanged(TObject* sender)

@@ -30,10 +30,9 @@ public:
     // Loads a company; a record with change stamp 0 is new: numbered last + 1 and given the
     // ledger account of CONTAUX's company prefix.
     void SetEmRecord(const EM_RECORD& record);
-    void ShowRecord();
+    void ShowRecord() override;
     void ReadFields();
     void Save(TObject* sender) override;
-    void Cancel(TObject* sender) override;
     void MemoChanged(TObject* sender);
 
     EM_RECORD Record{};
@@ -56,5 +55,5 @@ private:
     // 0, kNombreExiste, or the failed request's result (reported by the cursor).
     int Write();
     void Delete();
-    bool ReloadStored();  // the stored record shown, out of editing; false when it could not be read
+    bool ReloadStored() override;
 };

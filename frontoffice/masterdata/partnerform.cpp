@@ -250,13 +250,22 @@ void TPartnerForm::ButtonClick()
     if (OnButton) OnButton(this);
 }
 
-void TPartnerForm::AfterFailedSave(int rc, const TServerCutWatch& watch, const std::function<bool()>& reload)
+void TPartnerForm::AfterFailedSave(int rc, const TServerCutWatch& watch)
 {
-    const TSaveFailure end = SaveFailureOf(rc, watch);
-    if (end == TSaveFailure::Refused || Nuevo) return;
-    if (!reload()) {
+    if (SaveFailureOf(rc, watch) != TSaveFailure::OutcomeUnknown || Nuevo) return;
+    if (!ReloadStored()) {
         ShowWarning(kLecturaGuardadaFallida);
         return;
     }
-    if (end == TSaveFailure::OutcomeUnknown) ShowWarning(kGrabacionIncierta);
+    ShowWarning(kGrabacionIncierta);
+}
+
+void TPartnerForm::Cancel(TObject*)
+{
+    if (Nuevo) {
+        ShowRecord();
+        SetEditing(false);
+    } else if (!ReloadStored()) {
+        ShowWarning(kLecturaGuardadaFallida);
+    }
 }

@@ -96,12 +96,15 @@ protected:
     // length is not CONTAUX's account length (when that is not 0) with "Cuenta tiene que tener N
     // digitos". False after a refusal.
     static bool CheckCuenta(bool obligatoria, const std::string& cuenta);
-    // After a write that failed with rc (reported), watched by `watch` made before it: a refusal
-    // keeps what was typed and the form in editing; a record changed at another workstation, or a
-    // write a lost server cut off (its outcome unknown, then said), shows the stored record through
-    // `reload` (false when it could not be read: said, and the form stays as it was). A new
-    // record has nothing stored to show and stays as typed.
-    void AfterFailedSave(int rc, const TServerCutWatch& watch, const std::function<bool()>& reload);
+    // After a write that failed with rc (reported), watched by `watch` made before it: a refusal,
+    // also of a record changed at another workstation meanwhile, keeps what was typed and the form
+    // in editing ("Cancelar" then shows what is stored); a write a lost server cut off (its
+    // outcome unknown) shows the stored record through ReloadStored and says so (a read that
+    // fails is said, and the form stays as it was). A new record has nothing stored to show and
+    // stays as typed.
+    void AfterFailedSave(int rc, const TServerCutWatch& watch);
+    // The record as stored now shown, out of editing; false when it could not be read (or is gone).
+    virtual bool ReloadStored() = 0;
     // The record numbered `numero` as `index` finds it now, into `record`; false, `record` as it
     // was, when it cannot be read (or is gone).
     template <typename R> static bool ReadStored(const char* index, int32_t numero, R& record)
@@ -122,5 +125,8 @@ protected:
     virtual bool NumeroExists(int32_t numero) = 0;
     virtual void ButtonClick();  // the buttons the form does not handle: OnButton
     virtual void Save(TObject* sender) = 0;
-    virtual void Cancel(TObject* sender) = 0;
+    // The record as stored now, out of editing (a new one: as it was before the typing); when it
+    // cannot be read, said, and the form stays in editing with what was typed.
+    virtual void Cancel(TObject* sender);
+    virtual void ShowRecord() = 0;
 };

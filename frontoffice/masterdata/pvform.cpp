@@ -115,7 +115,7 @@ void TPvForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the cursor; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte, [this] { return ReloadStored(); });
+        AfterFailedSave(rc, corte);
         return;
     }
     if (RecordTarget) *RecordTarget = Record;
@@ -159,10 +159,4 @@ bool TPvForm::ReloadStored()
     ShowRecord();
     SetEditing(false);
     return true;
-}
-
-void TPvForm::Cancel(TObject*)
-{
-    ShowRecord();
-    SetEditing(false);
 }

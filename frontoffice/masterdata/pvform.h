@@ -15,10 +15,9 @@ public:
 
     // Loads a supplier; number 0 is a new one, whose number field is the only editable one.
     void SetPvRecord(const PV_RECORD& record);
-    void ShowRecord();
+    void ShowRecord() override;
     void ReadFields();
     void Save(TObject* sender) override;
-    void Cancel(TObject* sender) override;
 
     PV_RECORD Record{};
     PV_RECORD* RecordTarget = nullptr;  // receives the record after each save
@@ -30,5 +29,5 @@ protected:
 private:
     // 0, kNumeroTomado, or the failed request's result (reported by the cursor).
     int Write();
-    bool ReloadStored();  // the stored record shown, out of editing; false when it could not be read
+    bool ReloadStored() override;
 };

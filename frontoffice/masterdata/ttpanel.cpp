@@ -134,8 +134,9 @@ void TTtPanel::SaveRecord()
     rec.PeriodoMeses = MesesEdit->GetELongInt();
     // A renumbering deletes the former number and adds the new one in one write group.
     result_ = StoreRecord(found ? former : 0, reinterpret_cast<const uint8_t*>(&rec));
+    if (result_ != 0) return;  // refused (told): the edits stay until "Cancelar" shows the stored tariff
     FillPage(0);
-    ShowFilling(result_ == 0 ? int32_t{rec.Numero} : former);
+    ShowFilling(rec.Numero);
     EditPanel->ShowButtons(false);  // the stored tariff shown: nothing left to accept
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/booking/bookingclasses.h"
@@ -16,6 +17,8 @@
 #include "frontoffice/booking/showres.h"
 #include "frontoffice/client/records/colores.h"
 #include "frontoffice/client/records/fiesta.h"
+#include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/pagegrid.h"
@@ -559,6 +562,54 @@ TEST_F(TPlanningformStayTest, ARefusedRackWriteLeavesTheRoomHeld)
     EXPECT_EQ(DayRoom(Day(15, 12, 2026)), 101);
     EXPECT_EQ(StoredLoc(101, Day(15, 12, 2026)), loc);
     EXPECT_EQ(f->Planning->FindHab(101)->HAB_LOCALIZADOR[f->Planning->DayIndex(Day(15, 12, 2026))], loc);
+}
+
+// Pins: the rack was written before the booking's save in a group of its own, and a failed save
+// wrote the entry back with the stamp it then had, over whatever another desk stored meanwhile.
+TEST_F(TPlanningformStayTest, AFailedSaveLeavesTheRackAsAnotherDeskStoredIt)
+{
+    auto f = OpenForm();
+    PutRoom(*f, 101, loc, Day(14, 12, 2026), Day(16, 12, 2026));
+    f->Planning->StartWriter();
+    WaitIdle(*f);
+    std::thread([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        TSyncTable& rack = SecondWorkstation().SyncCatalog().Table("HABRACK");
+        ASSERT_TRUE(rack.Find(101));
+        rack.Rec<HR_RECORD>().HR_PERSONAS = 3;
+        ASSERT_EQ(rack.Update(), 0);
+    }).join();
+    SyncCatalog().WaitForNotices();
+    auto stored = [] {
+        TSyncTable t;
+        SyncCatalog().Table("HABRACK").Clone(t);
+        return t.Find(101) ? t.Rec<HR_RECORD>() : HR_RECORD{};
+    };
+    const HR_RECORD suyo = stored();
+    ASSERT_EQ(suyo.HR_PERSONAS, 3);
+    // Every write of the unassignment failing in turn: each failure leaves the rack and the days.
+    bool done = false;
+    for (int n = 1; n < 30 && !done; ++n) {
+        SCOPED_TRACE(n);
+        boxes.clear();
+        WaitIdle(*f);
+        ASSERT_EQ(f->Planning->FindHab(101)->HAB_LOCALIZADOR[f->Planning->DayIndex(Day(15, 12, 2026))], loc);
+        FailNthWrite(n);
+        ClickCell(*f, 101, 15);
+        FailNthWrite(0);
+        done = boxes.empty();
+        if (done) break;
+        EXPECT_EQ(boxes, std::vector<std::string>{"No se ha podido desasignar la habitación 101"});
+        WaitIdle(*f);
+        SyncCatalog().WaitForNotices();
+        const HR_RECORD ahora = stored();
+        EXPECT_EQ(std::memcmp(&ahora, &suyo, sizeof suyo), 0);
+        EXPECT_EQ(DayRoom(Day(15, 12, 2026)), 101);
+    }
+    ASSERT_TRUE(done);
+    WaitIdle(*f);
+    EXPECT_EQ(RackLoc(), 0);
+    EXPECT_EQ(DayRoom(Day(15, 12, 2026)), 0);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/halls/windows/salonfilas.h"
 #include "frontoffice/helpers/amounts.h"
-#include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -363,12 +362,8 @@ int TSalonExtraPanel::Store(bool conReserva)
     // Items of a concept that has no row any more are kept after the others.
     for (const SxItem& item : registro_.Items)
         if (item.Codigo != 0 && !Row(item.Codigo) && k < std::size(sx.Items)) sx.Items[k++] = item;
+    // A refusal (changed at another workstation too) keeps what was typed; Restore shows the stored.
     const int rc = conReserva ? redodid_->SaveAndKeepConSalExtra(sx, registro_) : redodid_->GuardarSalExtra(sx, registro_);
-    if (rc == recordstore::kChanged) {
-        BusyScope loading(loading_);
-        for (size_t i = 1; i < rows_.size(); ++i) rows_[i]->Clear();
-        Load();
-    }
     if (rc != 0) return rc;
     registro_ = sx;
     for (size_t i = 1; i < rows_.size(); ++i) rows_[i]->Store();
@@ -377,8 +372,11 @@ int TSalonExtraPanel::Store(bool conReserva)
 
 void TSalonExtraPanel::Restore()
 {
+    // The record as stored now, also one changed at another workstation since it was read.
     BusyScope loading(loading_);
-    for (size_t i = 1; i < rows_.size(); ++i) rows_[i]->Restore();
+    for (size_t i = 1; i < rows_.size(); ++i) rows_[i]->Clear();
+    registro_ = SX_RECORD{};
+    Load();
 }
 
 void TSalonExtraPanel::RowChange()

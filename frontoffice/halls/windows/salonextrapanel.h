@@ -97,9 +97,11 @@ public:
     int32_t Selected() const { return selected_; }
     void Load();
     // Writes the record of the chosen day, hall and session: 0 (also with none chosen: nothing
-    // written), or the failure (told); a record changed meanwhile elsewhere is loaded again. With
-    // `conReserva` the booking is saved with it in one group (alone when none is chosen).
+    // written), or the failure (told), the rows keeping what was typed, also when the record was
+    // changed meanwhile elsewhere. With `conReserva` the booking is saved with it in one group
+    // (alone when none is chosen).
     int Store(bool conReserva = false);
+    // The chosen record as stored now.
     void Restore();
 
     // Item 0 the heading row, then one row per EXSALON concept in table order.

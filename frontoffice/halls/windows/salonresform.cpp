@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/halls/salondia.h"
 #include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/halls/windows/hallsclasses.h"
@@ -315,25 +316,46 @@ int TSalonResForm::Guardar(int pagina)
 void TSalonResForm::CancelClick()
 {
     if (redodid_) {
+        // What is stored now, also after a save refused as changed at another workstation; while
+        // the invoice prints, or when the read fails (said), what this window read last.
+        const bool leida = !redodid_->Facturando() && Releer();
         switch (Tabs->PageIndex()) {
         case kAgencia:
         case kGeneral:
             // What a refused save left in the working header goes too.
-            redodid_->PutEgRecord(redodid_->GetLoadedEgRecord());
+            if (!leida) redodid_->PutEgRecord(redodid_->GetLoadedEgRecord());
             Ident->Restore();
             ShowRedodid();
             break;
-        case kDetalle: Detalle->Restore(); break;
+        case kDetalle:
+            if (leida) {
+                (void)dia_->Releer();
+                Detalle->SetFecha(Detalle->GetFecha());
+            } else {
+                Detalle->Restore();
+            }
+            break;
         case kCargos:
             if (Cargos) Cargos->Restore();
             break;
         case kObservaciones:
-            if (Notas) Notas->Reload();
+            if (Notas && leida) Notas->SetMemo(BloqueDe(redodid_->GetMemo()));
+            else if (Notas) Notas->Reload();
             break;
         default: break;
         }
     }
     SetEditing(false);
+}
+
+bool TSalonResForm::Releer()
+{
+    if (redodid_->Releer() != 0) {
+        ShowWarning(kLecturaGuardadaFallida);
+        return false;
+    }
+    ShowRedodid();
+    return true;
 }
 
 }  // namespace salones

@@ -51,6 +51,7 @@ public:
     void TabChange();
     // Stores the tab shown and saves the booking: 0, or what refused it (the form stays editing).
     int AcceptClick();
+    // The tab's edits dropped: the booking as stored now is shown.
     void CancelClick();
     void DatosChange();
     void FechaChange(TObject* sender);
@@ -75,6 +76,8 @@ private:
     // A read-only operator: every tab read-only.
     void ApplyReadOnly();
     int Guardar(int pagina);
+    // The booking read again as stored now and its header shown; false when the read failed (said).
+    bool Releer();
 
     std::unique_ptr<TSalonDia> dia_;
     TSalonRedodid* redodid_ = nullptr;

@@ -493,7 +493,7 @@ TEST_F(TAgFormDeleteTest, AFailureInTheMiddleOfTheDeleteLeavesEverythingInPlace)
 }
 
 // A save over a change from another workstation must show theirs and leave the summary alone.
-TEST_F(TAgFormTest, ASaveOverAnotherWorkstationsChangeShowsTheMessageAndTheirRecord)
+TEST_F(TAgFormTest, ASaveOverAnotherWorkstationsChangeKeepsTheTypingAndCancelShowsTheirRecord)
 {
     AddAgency(Agency(5, "Acme"));
     notices_ = 0;
@@ -508,6 +508,9 @@ TEST_F(TAgFormTest, ASaveOverAnotherWorkstationsChangeShowsTheMessageAndTheirRec
     Accept();
     Settle();
     EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
+    EXPECT_EQ(Shown(TAgForm::kNombre), "Acme Nueva");
+    EXPECT_TRUE(form_->Editing());
+    testhelp::Click(*form_->ExitBar->CancelButton());
     EXPECT_EQ(Shown(TAgForm::kTelefono), "999999999");
     EXPECT_EQ(Shown(TAgForm::kNombre), "Acme");
     EXPECT_EQ(notices_, 0);

@@ -151,7 +151,7 @@ TEST_F(TEmFormTest, TheChangeEventsFireOnlyForWhatChanged)
 }
 
 // A save over a company another workstation changed meanwhile must not overwrite it silently.
-TEST_F(TEmFormTest, ASaveOverAChangeFromAnotherWorkstationShowsTheMessageAndTheStoredRecord)
+TEST_F(TEmFormTest, ASaveOverAChangeFromAnotherWorkstationKeepsTheTypingAndCancelShowsTheStoredRecord)
 {
     Open(AddCompany(Company(5, "Acme")));
     TDbCatalog& other = SecondWorkstation().DbCatalog();
@@ -164,6 +164,9 @@ TEST_F(TEmFormTest, ASaveOverAChangeFromAnotherWorkstationShowsTheMessageAndTheS
     Type(11, "981000000");
     Accept();
     EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
+    EXPECT_EQ(Shown(11), "981000000");
+    EXPECT_TRUE(form_->Editing());
+    Cancel();
     EXPECT_EQ(Shown(3), "Acme Ajena");
     EXPECT_EQ(Shown(11), "982000000");
     EXPECT_FALSE(form_->Editing());

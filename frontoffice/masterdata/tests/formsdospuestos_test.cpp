@@ -1,7 +1,7 @@
 // Every master-data form with two workstations on one database (the embedded one and PostgreSQL):
 // while this workstation edits a record, the other one changes it; this workstation's accept is
-// refused with the record store's message, the other's change stays stored, and the form shows
-// the record as stored.
+// refused with the record store's message, the other's change stays stored and the form stays in
+// editing with what was typed; "Cancelar" shows the record as stored, and a save after it works.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@ namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class FormsDosPuestosTest : public PartnerTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:
@@ -85,15 +86,21 @@ template <typename R> R StoredIn(const char* table, int32_t key)
     return copy.Find(key) ? copy.Rec<R>() : R{};
 }
 
-// One form: the record stored before, the form open on it with this workstation's edit typed
-// (the form made and owned by the test), the other workstation's change, this workstation's
-// accept, and what must then be stored and shown.
+// One form: the record stored before, the form open on it (made and owned by the test), this
+// workstation's edit typed, the other workstation's change, this workstation's accept and cancel
+// buttons and whether the form edits, the edited field as shown and as stored, and the check that
+// the other workstation's change is stored.
 struct FormaCaso {
     const char* nombre;
     std::function<std::unique_ptr<TControl>()> abrir;
+    std::function<void(TControl& form)> teclear;
     std::function<void(TWorkstation& otro)> cambiar;
-    std::function<void(TControl& form)> aceptar;
-    std::function<void(TControl& form)> comprobar;
+    std::function<TControl*(TControl& form)> aceptar, cancelar;
+    std::function<bool(TControl& form)> editando;
+    std::function<std::string(TControl& form)> mostrado;
+    std::function<std::string()> guardado;
+    std::string tecleado;
+    std::function<void()> comprobar;
 };
 
 template <typename F> F& As(TControl& form) { return dynamic_cast<F&>(form); }
@@ -108,34 +115,35 @@ const std::vector<FormaCaso>& Casos()
              EXPECT_NE(Add(Agency(5, "Acme")), 0);
              auto form = CreateUnique<TAgForm>(nullptr);
              form->SetAgRecord(StoredBy<AG_RECORD>("AGNUMERO", 5));
-             testhelp::TypeText(*form->Fields[TAgForm::kNombre - 1], " Viajes");
              return std::unique_ptr<TControl>(std::move(form));
          },
+         [](TControl& f) { testhelp::TypeText(*As<TAgForm>(f).Fields[TAgForm::kNombre - 1], " Viajes"); },
          [](TWorkstation& otro) {
              RewriteElsewhere<AG_RECORD>(otro, "AGNUMERO", 5, [](AG_RECORD& r) { r.Telefono.SetTextCut("999999999"); });
          },
-         [](TControl& f) { testhelp::Click(*As<TAgForm>(f).ExitBar->AcceptButton()); },
-         [](TControl& f) {
-             EXPECT_EQ(StoredBy<AG_RECORD>("AGNUMERO", 5).Nombre.Text(), "Acme");
-             EXPECT_EQ(StoredBy<AG_RECORD>("AGNUMERO", 5).Telefono.Text(), "999999999");
-             EXPECT_EQ(As<TAgForm>(f).Fields[TAgForm::kTelefono - 1]->Caption(), "999999999");
-         }},
+         [](TControl& f) -> TControl* { return As<TAgForm>(f).ExitBar->AcceptButton(); },
+         [](TControl& f) -> TControl* { return As<TAgForm>(f).ExitBar->CancelButton(); },
+         [](TControl& f) { return As<TAgForm>(f).Editing(); },
+         [](TControl& f) { return As<TAgForm>(f).Fields[TAgForm::kNombre - 1]->Caption(); },
+         [] { return StoredBy<AG_RECORD>("AGNUMERO", 5).Nombre.Text(); }, "Acme Viajes",
+         [] { EXPECT_EQ(StoredBy<AG_RECORD>("AGNUMERO", 5).Telefono.Text(), "999999999"); }},
         {"cliente",
          [] {
              EXPECT_NE(Add(Client(7, "García", "Ana", "12345678Z")), 0);
              auto form = CreateUnique<TClForm>(nullptr);
              form->SetClRecord(StoredBy<CL_RECORD>("CLNUMERO", 7));
-             testhelp::TypeText(*form->Field(TClForm::kFieldNombre), " María");
              return std::unique_ptr<TControl>(std::move(form));
          },
+         [](TControl& f) { testhelp::TypeText(*As<TClForm>(f).Field(TClForm::kFieldNombre), " María"); },
          [](TWorkstation& otro) {
              RewriteElsewhere<CL_RECORD>(otro, "CLNUMERO", 7, [](CL_RECORD& r) { r.Telefono.SetTextCut("981111111"); });
          },
-         [](TControl& f) { testhelp::Click(*As<TClForm>(f).ExitBar->AcceptButton()); },
-         [](TControl&) {
-             EXPECT_EQ(StoredBy<CL_RECORD>("CLNUMERO", 7).Nombre.Text(), "Ana");
-             EXPECT_EQ(StoredBy<CL_RECORD>("CLNUMERO", 7).Telefono.Text(), "981111111");
-         }},
+         [](TControl& f) -> TControl* { return As<TClForm>(f).ExitBar->AcceptButton(); },
+         [](TControl& f) -> TControl* { return As<TClForm>(f).ExitBar->CancelButton(); },
+         [](TControl& f) { return As<TClForm>(f).Editing(); },
+         [](TControl& f) { return As<TClForm>(f).Field(TClForm::kFieldNombre)->Caption(); },
+         [] { return StoredBy<CL_RECORD>("CLNUMERO", 7).Nombre.Text(); }, "Ana María",
+         [] { EXPECT_EQ(StoredBy<CL_RECORD>("CLNUMERO", 7).Telefono.Text(), "981111111"); }},
         {"empresa",
          [] {
              EM_RECORD em{};
@@ -148,17 +156,18 @@ const std::vector<FormaCaso>& Casos()
              EXPECT_TRUE(ix->Add());
              auto form = CreateUnique<TEmForm>(nullptr);
              form->SetEmRecord(ix->Rec<EM_RECORD>());
-             testhelp::TypeText(*form->Fields[2], " del Norte");
              return std::unique_ptr<TControl>(std::move(form));
          },
+         [](TControl& f) { testhelp::TypeText(*As<TEmForm>(f).Fields[2], " del Norte"); },
          [](TWorkstation& otro) {
              RewriteElsewhere<EM_RECORD>(otro, "EMNUMERO", 3, [](EM_RECORD& r) { r.Telefono.SetTextCut("982999999"); });
          },
-         [](TControl& f) { testhelp::Click(*As<TEmForm>(f).ExitBar->AcceptButton()); },
-         [](TControl&) {
-             EXPECT_EQ(StoredBy<EM_RECORD>("EMNUMERO", 3).Nombre.Text(), "Lácteos");
-             EXPECT_EQ(StoredBy<EM_RECORD>("EMNUMERO", 3).Telefono.Text(), "982999999");
-         }},
+         [](TControl& f) -> TControl* { return As<TEmForm>(f).ExitBar->AcceptButton(); },
+         [](TControl& f) -> TControl* { return As<TEmForm>(f).ExitBar->CancelButton(); },
+         [](TControl& f) { return As<TEmForm>(f).Editing(); },
+         [](TControl& f) { return As<TEmForm>(f).Fields[2]->Caption(); },
+         [] { return StoredBy<EM_RECORD>("EMNUMERO", 3).Nombre.Text(); }, "Lácteos del Norte",
+         [] { EXPECT_EQ(StoredBy<EM_RECORD>("EMNUMERO", 3).Telefono.Text(), "982999999"); }},
         {"proveedor",
          [] {
              PV_RECORD pv{};
@@ -170,17 +179,18 @@ const std::vector<FormaCaso>& Casos()
              EXPECT_TRUE(ix->Add());
              auto form = CreateUnique<TPvForm>(nullptr);
              form->SetPvRecord(ix->Rec<PV_RECORD>());
-             testhelp::TypeText(*form->Fields[1], " Miño");
              return std::unique_ptr<TControl>(std::move(form));
          },
+         [](TControl& f) { testhelp::TypeText(*As<TPvForm>(f).Fields[1], " Miño"); },
          [](TWorkstation& otro) {
              RewriteElsewhere<PV_RECORD>(otro, "PVNUMERO", 4, [](PV_RECORD& r) { r.Telefono.SetTextCut("988000000"); });
          },
-         [](TControl& f) { testhelp::Click(*As<TPvForm>(f).ExitBar->AcceptButton()); },
-         [](TControl&) {
-             EXPECT_EQ(StoredBy<PV_RECORD>("PVNUMERO", 4).Nombre.Text(), "Suministros");
-             EXPECT_EQ(StoredBy<PV_RECORD>("PVNUMERO", 4).Telefono.Text(), "988000000");
-         }},
+         [](TControl& f) -> TControl* { return As<TPvForm>(f).ExitBar->AcceptButton(); },
+         [](TControl& f) -> TControl* { return As<TPvForm>(f).ExitBar->CancelButton(); },
+         [](TControl& f) { return As<TPvForm>(f).Editing(); },
+         [](TControl& f) { return As<TPvForm>(f).Fields[1]->Caption(); },
+         [] { return StoredBy<PV_RECORD>("PVNUMERO", 4).Nombre.Text(); }, "Suministros Miño",
+         [] { EXPECT_EQ(StoredBy<PV_RECORD>("PVNUMERO", 4).Telefono.Text(), "988000000"); }},
         {"intermediario",
          [] {
              CS_RECORD cs{};
@@ -192,17 +202,18 @@ const std::vector<FormaCaso>& Casos()
              EXPECT_EQ(t.Add(), 0);
              auto form = CreateUnique<TCsForm>(nullptr);
              form->SetCsRecord(StoredIn<CS_RECORD>("CENTRAL", 2));
-             testhelp::TypeText(*form->Fields[1], " de reservas");
              return std::unique_ptr<TControl>(std::move(form));
          },
+         [](TControl& f) { testhelp::TypeText(*As<TCsForm>(f).Fields[1], " de reservas"); },
          [](TWorkstation& otro) {
              RewriteTableElsewhere<CS_RECORD>(otro, "CENTRAL", 2, [](CS_RECORD& r) { r.Poblacion.SetTextCut("Vigo"); });
          },
-         [](TControl& f) { testhelp::Click(*As<TCsForm>(f).ExitBar->AcceptButton()); },
-         [](TControl&) {
-             EXPECT_EQ(StoredIn<CS_RECORD>("CENTRAL", 2).Nombre.Text(), "Central");
-             EXPECT_EQ(StoredIn<CS_RECORD>("CENTRAL", 2).Poblacion.Text(), "Vigo");
-         }},
+         [](TControl& f) -> TControl* { return As<TCsForm>(f).ExitBar->AcceptButton(); },
+         [](TControl& f) -> TControl* { return As<TCsForm>(f).ExitBar->CancelButton(); },
+         [](TControl& f) { return As<TCsForm>(f).Editing(); },
+         [](TControl& f) { return As<TCsForm>(f).Fields[1]->Caption(); },
+         [] { return StoredIn<CS_RECORD>("CENTRAL", 2).Nombre.Text(); }, "Central de reservas",
+         [] { EXPECT_EQ(StoredIn<CS_RECORD>("CENTRAL", 2).Poblacion.Text(), "Vigo"); }},
         {"tarifa",
          [] {
              TtRecord tt{};
@@ -220,15 +231,16 @@ const std::vector<FormaCaso>& Casos()
              panel->SetBounds(0, 0, 760, 540);
              form->Show();
              testhelp::ProcessEvents();
-             testhelp::TypeText(*panel->NameEdit, " invierno");
              return std::unique_ptr<TControl>(std::move(form));
          },
+         [](TControl&) { testhelp::TypeText(*tarifas->NameEdit, " invierno"); },
          [](TWorkstation& otro) { RewriteTableElsewhere<TtRecord>(otro, "TARIFA", 1, [](TtRecord& r) { r.PeriodoMeses = 6; }); },
-         [](TControl&) { testhelp::Click(*tarifas->EditPanel->AcceptButton); },
-         [](TControl&) {
-             EXPECT_EQ(StoredIn<TtRecord>("TARIFA", 1).Nombre.Text(), "Rack");
-             EXPECT_EQ(+StoredIn<TtRecord>("TARIFA", 1).PeriodoMeses, 6);
-         }},
+         [](TControl&) -> TControl* { return tarifas->EditPanel->AcceptButton; },
+         [](TControl&) -> TControl* { return tarifas->EditPanel->CancelButton; },
+         [](TControl&) { return tarifas->EditPanel->AcceptButton->Visible(); },
+         [](TControl&) { return tarifas->NameEdit->Text(); },
+         [] { return StoredIn<TtRecord>("TARIFA", 1).Nombre.Text(); }, "Rack invierno",
+         [] { EXPECT_EQ(+StoredIn<TtRecord>("TARIFA", 1).PeriodoMeses, 6); }},
         {"condiciones de internet",
          [] {
              AgInetRecord r{};
@@ -242,33 +254,54 @@ const std::vector<FormaCaso>& Casos()
              SyncCatalog().WaitForNotices();
              auto form = CreateUnique<TAgInternetForm>(nullptr);
              form->SetAgRecord(Agency(9));
-             testhelp::TypeText(*form->EstanciaMaxima, "0");
              return std::unique_ptr<TControl>(std::move(form));
          },
+         [](TControl& f) { testhelp::TypeText(*As<TAgInternetForm>(f).PrepagoNoches, "3"); },
          [](TWorkstation& otro) {
              RewriteTableElsewhere<AgInetRecord>(otro, "AGINET", 9, [](AgInetRecord& r) { r.PrepagoPorcentaje = 30; });
          },
-         [](TControl& f) { testhelp::Click(*As<TAgInternetForm>(f).Bar->AcceptButton()); },
-         [](TControl&) {
-             EXPECT_EQ(+StoredIn<AgInetRecord>("AGINET", 9).EstanciaMaxima, 14);
-             EXPECT_EQ(+StoredIn<AgInetRecord>("AGINET", 9).PrepagoPorcentaje, 30);
-         }},
+         [](TControl& f) -> TControl* { return As<TAgInternetForm>(f).Bar->AcceptButton(); },
+         [](TControl& f) -> TControl* { return As<TAgInternetForm>(f).Bar->CancelButton(); },
+         [](TControl& f) { return As<TAgInternetForm>(f).Editing; },
+         [](TControl& f) { return std::to_string(As<TAgInternetForm>(f).PrepagoNoches->GetELongInt()); },
+         [] { return std::to_string(+StoredIn<AgInetRecord>("AGINET", 9).PrepagoNoches); }, "3",
+         [] { EXPECT_EQ(+StoredIn<AgInetRecord>("AGINET", 9).PrepagoPorcentaje, 30); }},
     };
     return casos;
 }
 
-// Pins that no form writes over what another workstation stored while it was being edited.
-TEST_P(FormsDosPuestosTest, AnAcceptAfterAnotherWorkstationsChangeIsRefusedAndKeepsThatChange)
+// Pins that no form writes over what another workstation stored while it was being edited, that
+// the refusal keeps what was typed, and that "Cancelar" shows the stored record so a save after it
+// works (the forms used to show the copy read before the change, so every later save was refused).
+TEST_P(FormsDosPuestosTest, AnAcceptAfterAnotherWorkstationsChangeIsRefusedKeepsTheTypingAndWorksAfterCancel)
 {
     for (const FormaCaso& c : Casos()) {
         SCOPED_TRACE(c.nombre);
         window_ = c.abrir();
+        TControl& f = *window_;
+        c.teclear(f);
         c.cambiar(SecondWorkstation());
         ClearMessages();
-        c.aceptar(*window_);
+        testhelp::Click(*c.aceptar(f));
         Settle();
         EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
-        c.comprobar(*window_);
+        c.comprobar();
+        EXPECT_NE(c.guardado(), c.tecleado);
+        EXPECT_TRUE(c.editando(f));
+        EXPECT_EQ(c.mostrado(f), c.tecleado);
+
+        testhelp::Click(*c.cancelar(f));
+        Settle();
+        EXPECT_FALSE(c.editando(f));
+        EXPECT_EQ(c.mostrado(f), c.guardado());
+        c.teclear(f);
+        ClearMessages();
+        testhelp::Click(*c.aceptar(f));
+        Settle();
+        EXPECT_THAT(Messages(), Not(Contains(HasSubstr("modificado en otro puesto"))));
+        EXPECT_FALSE(c.editando(f));
+        EXPECT_EQ(c.guardado(), c.tecleado);
+        c.comprobar();
         window_.reset();
     }
 }

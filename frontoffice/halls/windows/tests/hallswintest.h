@@ -10,9 +10,11 @@ class HallsWinTest : public HallsTest {
 protected:
     const uint16_t hoy = Day(14, 12, 2026);
 
+    explicit HallsWinTest(Store store = Store::Embedded) : HallsTest(store) {}
     void SetUp() override
     {
         HallsTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         DT_RECORD dt{};
         dt.Numero = 1;
         dt.Fecha = hoy;

@@ -395,7 +395,7 @@ TEST_F(THallDayPanelsTest, ASessionTakenAtTheSecondWorkstationIsRefusedAndShownT
     EXPECT_EQ(+StoredDia(1, hoy).Salones[0].Salon, kVerde);
 }
 
-TEST_F(THallDayPanelsTest, ChargesChangedAtTheSecondWorkstationAreLoadedAgain)
+TEST_F(THallDayPanelsTest, ChargesChangedAtTheSecondWorkstationKeepTheTypingAndRestoreShowsThem)
 {
     Guardada(1, hoy, hoy, {{kVerde, 1, 900}});
     AddTo("SALEXTRA", SalExtra(1, hoy, kVerde, 1));  // 2 of concept 7 at 3,50
@@ -419,11 +419,21 @@ TEST_F(THallDayPanelsTest, ChargesChangedAtTheSecondWorkstationAreLoadedAgain)
     ClearMessages();
     EXPECT_EQ(x.Accept(), recordstore::kChanged);
     EXPECT_THAT(Messages(), testing::Contains(HasSubstr("modificado en otro puesto")));
-    EXPECT_EQ(p.Row(kCafe)->CantidadEdit()->GetELongInt(), 6);
-    EXPECT_FALSE(p.Row(kMenu)->Check()->Checked());
+    EXPECT_EQ(p.Row(kCafe)->CantidadEdit()->GetELongInt(), 2);  // what this desk showed and typed
+    EXPECT_TRUE(p.Row(kMenu)->Check()->Checked());
     const auto stored = StoredExtras();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_THAT(Items(stored[0]), ElementsAre(ElementsAre(kCafe, 6, 350, 2100)));
+
+    // Dropping the edits shows the other desk's charges; a save after it works.
+    x.Restore();
+    EXPECT_EQ(p.Row(kCafe)->CantidadEdit()->GetELongInt(), 6);
+    EXPECT_FALSE(p.Row(kMenu)->Check()->Checked());
+    testhelp::Click(*p.Row(kMenu)->Check());
+    ASSERT_EQ(x.Accept(), 0);
+    ASSERT_EQ(StoredExtras().size(), 1u);
+    EXPECT_EQ(Items(StoredExtras()[0]).size(), 2u);
+    EXPECT_THAT(Items(StoredExtras()[0]), testing::Contains(ElementsAre(kCafe, 6, 350, 2100)));
 }
 
 TEST_F(THallDayPanelsTest, TheDetailPanelWithTwoBookedHallsIsKept)

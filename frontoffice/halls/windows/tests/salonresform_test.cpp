@@ -55,6 +55,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // The hall booking windows over the halls' fixture: the business date 14-12-2026, operator 3
 // "Marta" identified, the hotel's own agency 5, an ordinary agency 7 and an agency 8 marked at
@@ -62,9 +63,11 @@ using ::testing::IsEmpty;
 // booking window recorded with the locator it shows.
 class THallFormsTest : public HallsWinTest {
 protected:
+    explicit THallFormsTest(Store store = Store::Embedded) : HallsWinTest(store) {}
     void SetUp() override
     {
         HallsWinTest::SetUp();
+        if (IsSkipped()) return;  // no PostgreSQL cluster
         for (int32_t n : {3, 4}) {
             OP_RECORD op{};
             op.Numero = n;
@@ -443,7 +446,71 @@ TEST_F(THallFormsTest, ASaveTheModelRefusesLeavesTheFormEditingWithItsMessage)
     testhelp::Click(*f->CancelButton);
     EXPECT_FALSE(f->Editing());
     EXPECT_EQ(f->General->Edit(salones::TEgPanel::kBono)->Text(), "");
+    // "Cancelar" showed what is stored now: a save after it works and keeps the other desk's name.
+    EXPECT_EQ(f->General->Edit(salones::TEgPanel::kNombre)->Text(), "Otro puesto");
+    TypeField(*f->General->Edit(salones::TEgPanel::kBono), "B-77");
+    testhelp::Click(*f->AcceptButton);
+    EXPECT_FALSE(f->Editing());
+    EXPECT_EQ(StoredHeader(1).Nombre.Text(), "Otro puesto");
+    EXPECT_EQ(StoredHeader(1).Bono.Text(), "B-77");
 }
+
+class THallFormsDosPuestosTest : public THallFormsTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    THallFormsDosPuestosTest() : THallFormsTest(GetParam()) {}
+};
+
+// Pins: the notes were written over the stored header and took its fresh stamp, so the window's
+// next save wrote its old header over another desk's change without a word.
+TEST_P(THallFormsDosPuestosTest, NotesAfterAnotherDesksHeaderChangeAreRefusedAndSavedAfterCancel)
+{
+    Guardada(1, hoy, hoy);
+    salones::TSalonRedodid r;
+    auto f = Abrir(r, 1);
+    Pestana(*f, salones::TSalonResForm::kObservaciones);
+    ASSERT_NE(f->Notas, nullptr);
+    testhelp::TypeText(*f->Notas->Memo, "Montaje en U");
+    std::thread([&] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        salones::TSalonRedodid otra;
+        ASSERT_EQ(otra.LoadByLocalizador(1), 0);
+        EG_RECORD eg = otra.GetEgRecord();
+        eg.Nombre.SetTextCut("Otro puesto");
+        otra.PutEgRecord(eg);
+        ASSERT_EQ(otra.SaveAndKeep(), 0);
+    }).join();
+    const EG_RECORD suyo = StoredHeader(1);
+    ClearMessages();
+    testhelp::Click(*f->AcceptButton);
+    EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
+    EXPECT_TRUE(f->Editing());
+    EXPECT_THAT(f->Notas->Memo->Lines().Text(), HasSubstr("Montaje en U"));
+    EXPECT_TRUE(SameBytes(StoredHeader(1), suyo));  // nothing stored
+
+    testhelp::Click(*f->CancelButton);
+    EXPECT_FALSE(f->Editing());
+    EXPECT_THAT(f->Notas->Memo->Lines().Text(), Not(HasSubstr("Montaje en U")));
+    testhelp::TypeText(*f->Notas->Memo, "Montaje en U");
+    testhelp::Click(*f->AcceptButton);
+    EXPECT_FALSE(f->Editing());
+    EXPECT_NE(+StoredHeader(1).Memo, 0);
+    // The window's next save goes over the header as stored: the other desk's name stays.
+    Pestana(*f, salones::TSalonResForm::kGeneral);
+    EXPECT_EQ(f->General->Edit(salones::TEgPanel::kNombre)->Text(), "Otro puesto");
+    TypeField(*f->General->Edit(salones::TEgPanel::kBono), "B-78");
+    testhelp::Click(*f->AcceptButton);
+    EXPECT_FALSE(f->Editing());
+    EXPECT_EQ(StoredHeader(1).Nombre.Text(), "Otro puesto");
+    EXPECT_EQ(StoredHeader(1).Bono.Text(), "B-78");
+    salones::TSalonRedodid leida;
+    ASSERT_EQ(leida.LoadByLocalizador(1), 0);
+    ASSERT_EQ(leida.LoadMemo(), 0);
+    EXPECT_THAT(leida.GetMemo(), HasSubstr("Montaje en U"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, THallFormsDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 TEST_F(THallFormsTest, ABookingWithInvoicesKeepsItsAgencyAndAReadOnlyOperatorEditsNothing)
 {

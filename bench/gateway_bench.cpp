@@ -254,9 +254,14 @@ std::unique_ptr<RawServer> raw;
 const std::string kList = "#begin#habitaciones#end#";
 const std::string kRefused = "#begin#apellido1=Garcia#color=rojo#end#";
 
+// Each call another guest's booking: the gateway answers a request it already stored with that
+// booking again, without making one.
 std::string BookingText()
 {
-    return "#begin#apellido1=Garcia#nombre=Luis#entrada=" + dates::EditDate(hotel->Arrival, "DDMMAAAA") +
+    static std::atomic<int64_t> guests{0};
+    std::string name = "Luis";
+    for (int64_t n = guests++; n > 0; n /= 26) name += static_cast<char>('a' + n % 26);
+    return "#begin#apellido1=Garcia#nombre=" + name + "#entrada=" + dates::EditDate(hotel->Arrival, "DDMMAAAA") +
            "#noches=3#personas=2#doble=1#end#";
 }
 std::string DetailText()
@@ -266,13 +271,18 @@ std::string DetailText()
 
 // Exchanges of `request` with the gateway (or the raw server); items are the answers that began
 // with `expected`.
-void Exchanges(benchmark::State& state, const std::string& request, const std::string& expected, bool bare)
+void Exchanges(benchmark::State& state, const std::function<std::string()>& request, const std::string& expected, bool bare)
 {
     const uint16_t port = bare ? raw->Port() : hotel->Port;
     int64_t answered = 0;
     for (auto _ : state)
-        if (Exchange(port, request).starts_with(expected)) ++answered;
+        if (Exchange(port, request()).starts_with(expected)) ++answered;
     state.SetItemsProcessed(answered);
+}
+void Exchanges(benchmark::State& state, const std::string& request, const std::string& expected, bool bare)
+{
+    Exchanges(
+        state, [&request] { return request; }, expected, bare);
 }
 
 // The raw server answers what the gateway answers to the same bytes.
@@ -360,11 +370,11 @@ void StopHostile(const benchmark::State&) { hostile.reset(); }
 
 void RefusedByTokensUnderHostile(benchmark::State& state) { Exchanges(state, kRefused, "#begin#resultado=100#end#", false); }
 
-void Booking(benchmark::State& state) { Exchanges(state, BookingText(), "#begin#resultado=0#localizador=", false); }
+void Booking(benchmark::State& state) { Exchanges(state, BookingText, "#begin#resultado=0#localizador=", false); }
 void RawBooking(benchmark::State& state)
 {
     Answering(BookingText());
-    Exchanges(state, BookingText(), "#begin#resultado=0#", true);
+    Exchanges(state, BookingText, "#begin#resultado=0#", true);
 }
 
 // A thread with a connection of its own, as the gateway's worker, that runs one job at a time.
@@ -425,12 +435,11 @@ bool DirectBooking(const std::string& text)
 // On the program's connection, or (`onWorker`) on a thread's own as the gateway does it.
 void Direct(benchmark::State& state, bool onWorker)
 {
-    const std::string text = BookingText();
     std::unique_ptr<ConnectionThread> worker;
     if (onWorker) worker = std::make_unique<ConnectionThread>();
     int64_t made = 0;
     const std::function<void()> one = [&] {
-        if (DirectBooking(text)) ++made;
+        if (DirectBooking(BookingText())) ++made;
     };
     for (auto _ : state)
         if (worker) worker->Run(one);
@@ -463,14 +472,13 @@ void RawDetailEnquiry(benchmark::State& state)
 // ratios of time per booking.
 double BookingPairs(int pairs, int count)
 {
-    const std::string text = BookingText();
     return BenchPairRatio(
         [&] {
             for (int i = 0; i < count; ++i)
-                Check(Exchange(hotel->Port, text).starts_with("#begin#resultado=0#localizador="), "booking");
+                Check(Exchange(hotel->Port, BookingText()).starts_with("#begin#resultado=0#localizador="), "booking");
         },
         [&] {
-            for (int i = 0; i < count; ++i) Check(DirectBooking(text), "direct booking");
+            for (int i = 0; i < count; ++i) Check(DirectBooking(BookingText()), "direct booking");
         },
         pairs);
 }

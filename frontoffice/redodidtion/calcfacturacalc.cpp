@@ -560,11 +560,18 @@ void TCalcFactura::Calcular()
         OwnCursor fa("FARE");
         fa->Clear();
         fa->Rec<FA_RECORD>().Localizador = h.Localizador;
-        for (bool more = fa->Search(); more && fa->Rec<FA_RECORD>().Localizador == h.Localizador; more = fa->Next())
+        bool more = fa->Search();
+        for (; more && fa->Rec<FA_RECORD>().Localizador == h.Localizador; more = fa->Next())
             if (FacturaValida(fa->Rec<FA_RECORD>())) {
                 elegida = fa->Rec<FA_RECORD>();
                 break;
             }
+        if (!more && !IsNoRecord(fa->Result)) {  // unread is not "none to continue"
+            Avisar("Error " + std::to_string(fa->Result) + " leyendo las facturas del redodid " + std::to_string(h.Localizador) +
+                   "; no se ha hecho la factura");
+            Rechazar(fa->Result);
+            return;
+        }
         r.SetFaRecord(elegida);
         FFA_RECORD = elegida;
         FNUMERO = elegida.Numero;

@@ -33,6 +33,7 @@
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
+#include "frontoffice/testkit/faultsweep.h"
 #include "libraries/recordstore/pgscratch.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
@@ -334,6 +335,33 @@ TEST_F(CalcFacturaPagosTest, AnInvoiceFailingAtAnyWriteLeavesEverythingAsBeforeA
             EXPECT_EQ(historia.size(), 1u);
         }
     }
+}
+
+// A room invoice whose nth read or nth write fails (the booking, its billing days, the invoices it
+// may continue, the booking and its invoices read again in the storing group, the numbering) is
+// stored as undisturbed or not at all.
+TEST_F(CalcFacturaPagosTest, ARoomInvoiceIsStoredAsUndisturbedOrNotAtAllWhateverReadOrWriteFails)
+{
+    int32_t loc = 0;
+    {
+        TRedodid r;
+        Reserva(r, kHotel, 'O', {11600, 11600});
+        ASSERT_EQ(r.SaveFbRecords(), 0);
+        loc = r.GetLocalizador();
+    }
+    FaultSweepCounts counts;
+    SweepFaults({.run =
+                     [&] {
+                         TRedodid r;
+                         if (r.LoadByLocalizador(loc) != 0) return false;
+                         r.WaitEdThread();
+                         TCalcFactura doc;
+                         Preparar(doc, r, '2');
+                         doc.Calcular();
+                         return doc.GuardarResult() == 0 && doc.FFA_RECORD.Numero != 0;
+                     }},
+                &counts);
+    EXPECT_GT(counts.readRuns, 0);
 }
 
 // The caller's check inside the storing group sees the invoice before it is numbered; a refusal stores, marks and prints nothing and is the

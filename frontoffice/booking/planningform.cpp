@@ -375,15 +375,16 @@ bool TPlanningform::LiberarEstancia(int32_t habitacion, int32_t l)
     TRoomMove m;
     m.habitacion = habitacion;
     OwnTable rack("HABRACK");
-    if (rack->Find(habitacion) && rack->Rec<HR_RECORD>().HR_LOCALIZADOR == l) m.rack = [l](HR_RECORD& e) {
-        if (e.HR_LOCALIZADOR != l) return;
-        e.HR_LOCALIZADOR = 0;
-        e.HR_ESTADO = 0;
-        e.HR_PERSONAS = 0;
-        e.HR_LLEGADA = 0;
-        e.HR_SALIDA = 0;
-        (void)e.HR_NOMBRE.SetRaw("");
-    };
+    if (rack->Find(habitacion) && rack->Rec<HR_RECORD>().HR_LOCALIZADOR == l)
+        m.rack = [l](HR_RECORD& e) {
+            if (e.HR_LOCALIZADOR != l) return;
+            e.HR_LOCALIZADOR = 0;
+            e.HR_ESTADO = 0;
+            e.HR_PERSONAS = 0;
+            e.HR_LLEGADA = 0;
+            e.HR_SALIDA = 0;
+            (void)e.HR_NOMBRE.SetRaw("");
+        };
     if (r.GetEdRecord(BusinessDate()).Habitacion == habitacion) m.principal = int16_t{0};
     return r.MoveRoom(m);
 }

@@ -214,7 +214,8 @@ bool TAgInternetForm::Save()
         if (result == 0) result = table.Update();
         if (result == 0) result = table.Delete();
         if (result == 0 && (result = group.Commit()) != 0)
-            DbReport(DbReportKind::Message, WithEngineText(DbEngine(), "Error " + std::to_string(result) + " grabando condiciones"));
+            DbReport(DbReportKind::Message,
+                     WithEngineText(DbEngine(), "Error " + std::to_string(result) + " grabando condiciones"));
     } else if (address != 0) {
         // Updated with the stamp it was loaded with: a record changed or added meanwhile at
         // another workstation is not overwritten (the table refuses and reports it).

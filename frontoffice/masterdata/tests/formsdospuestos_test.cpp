@@ -66,6 +66,7 @@ void RewriteElsewhere(TWorkstation& otro, const char* index, int32_t numero, con
 template <typename R>
 void RewriteTableElsewhere(TWorkstation& otro, const char* table, int32_t key, const std::function<void(R&)>& change)
 {
+    otro.SyncCatalog().WaitForNotices();  // its copy holds what this workstation added
     TSyncTable& t = otro.SyncCatalog().Table(table);
     ASSERT_TRUE(t.Find(key)) << table;
     change(t.Rec<R>());
@@ -95,7 +96,7 @@ struct FormaCaso {
     std::function<std::unique_ptr<TControl>()> abrir;
     std::function<void(TControl& form)> teclear;
     std::function<void(TWorkstation& otro)> cambiar;
-    std::function<TControl*(TControl& form)> aceptar, cancelar;
+    std::function<TControl*(TControl&form)> aceptar, cancelar;
     std::function<bool(TControl& form)> editando;
     std::function<std::string(TControl& form)> mostrado;
     std::function<std::string()> guardado;
@@ -164,8 +165,7 @@ const std::vector<FormaCaso>& Casos()
          },
          [](TControl& f) -> TControl* { return As<TEmForm>(f).ExitBar->AcceptButton(); },
          [](TControl& f) -> TControl* { return As<TEmForm>(f).ExitBar->CancelButton(); },
-         [](TControl& f) { return As<TEmForm>(f).Editing(); },
-         [](TControl& f) { return As<TEmForm>(f).Fields[2]->Caption(); },
+         [](TControl& f) { return As<TEmForm>(f).Editing(); }, [](TControl& f) { return As<TEmForm>(f).Fields[2]->Caption(); },
          [] { return StoredBy<EM_RECORD>("EMNUMERO", 3).Nombre.Text(); }, "Lácteos del Norte",
          [] { EXPECT_EQ(StoredBy<EM_RECORD>("EMNUMERO", 3).Telefono.Text(), "982999999"); }},
         {"proveedor",
@@ -187,8 +187,7 @@ const std::vector<FormaCaso>& Casos()
          },
          [](TControl& f) -> TControl* { return As<TPvForm>(f).ExitBar->AcceptButton(); },
          [](TControl& f) -> TControl* { return As<TPvForm>(f).ExitBar->CancelButton(); },
-         [](TControl& f) { return As<TPvForm>(f).Editing(); },
-         [](TControl& f) { return As<TPvForm>(f).Fields[1]->Caption(); },
+         [](TControl& f) { return As<TPvForm>(f).Editing(); }, [](TControl& f) { return As<TPvForm>(f).Fields[1]->Caption(); },
          [] { return StoredBy<PV_RECORD>("PVNUMERO", 4).Nombre.Text(); }, "Suministros Miño",
          [] { EXPECT_EQ(StoredBy<PV_RECORD>("PVNUMERO", 4).Telefono.Text(), "988000000"); }},
         {"intermediario",
@@ -210,8 +209,7 @@ const std::vector<FormaCaso>& Casos()
          },
          [](TControl& f) -> TControl* { return As<TCsForm>(f).ExitBar->AcceptButton(); },
          [](TControl& f) -> TControl* { return As<TCsForm>(f).ExitBar->CancelButton(); },
-         [](TControl& f) { return As<TCsForm>(f).Editing(); },
-         [](TControl& f) { return As<TCsForm>(f).Fields[1]->Caption(); },
+         [](TControl& f) { return As<TCsForm>(f).Editing(); }, [](TControl& f) { return As<TCsForm>(f).Fields[1]->Caption(); },
          [] { return StoredIn<CS_RECORD>("CENTRAL", 2).Nombre.Text(); }, "Central de reservas",
          [] { EXPECT_EQ(StoredIn<CS_RECORD>("CENTRAL", 2).Poblacion.Text(), "Vigo"); }},
         {"tarifa",
@@ -238,9 +236,8 @@ const std::vector<FormaCaso>& Casos()
          [](TControl&) -> TControl* { return tarifas->EditPanel->AcceptButton; },
          [](TControl&) -> TControl* { return tarifas->EditPanel->CancelButton; },
          [](TControl&) { return tarifas->EditPanel->AcceptButton->Visible(); },
-         [](TControl&) { return tarifas->NameEdit->Text(); },
-         [] { return StoredIn<TtRecord>("TARIFA", 1).Nombre.Text(); }, "Rack invierno",
-         [] { EXPECT_EQ(+StoredIn<TtRecord>("TARIFA", 1).PeriodoMeses, 6); }},
+         [](TControl&) { return tarifas->NameEdit->Text(); }, [] { return StoredIn<TtRecord>("TARIFA", 1).Nombre.Text(); },
+         "Rack invierno", [] { EXPECT_EQ(+StoredIn<TtRecord>("TARIFA", 1).PeriodoMeses, 6); }},
         {"condiciones de internet",
          [] {
              AgInetRecord r{};

@@ -822,8 +822,8 @@ void TResDetForm::MostrarReserva()
     redodid_->CalcRedodidBase();
     ShowBase();
     if (auto* memo = dynamic_cast<TMemoPanel*>(Panel(PaginaResDet::kObservaciones))) {
-        (void)redodid_->LoadNotas();  // a read that fails shows none
-        memo->SetMemo(BloqueDeNotas(redodid_->GetNotas()));
+        if (redodid_->LoadNotas() == 0) memo->SetMemo(BloqueDeNotas(redodid_->GetNotas()));
+        else ShowWarning(kLecturaGuardadaFallida);
     }
 }
 

@@ -40,6 +40,7 @@ std::filesystem::path TRedodid::NotesFile() const
 int TRedodid::LoadNotas()
 {
     notas_.clear();
+    notasPendientes_ = false;
     if (header_.Memo == 0) return 0;
     TDbFile& f = DbCatalog().File("ENGRUPO");
     f.Rec<EG_RECORD>() = header_;

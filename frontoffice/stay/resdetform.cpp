@@ -718,7 +718,6 @@ void TResDetForm::AceptarClick(TObject*)
     }
     auto* memo =
         pagina == Indice(PaginaResDet::kObservaciones) ? dynamic_cast<TMemoPanel*>(Panel(PaginaResDet::kObservaciones)) : nullptr;
-    if (memo) redodid_->SetNotas(NotasDeBloque(memo->GetMemo()));
     // A refused rewrite leaves the page in editing: nothing was applied.
     if (rc != 0) return;
     if (OptOperadorObligatorio() && IdentificarOperador() == 0) {
@@ -731,6 +730,7 @@ void TResDetForm::AceptarClick(TObject*)
     if (altaIncierta_ && !AltaSinGrabar()) return;
     // The notes go with the save, in its group, over the header as this window read it; a header
     // changed elsewhere refuses both and the window keeps what was typed.
+    if (memo) redodid_->SetNotas(NotasDeBloque(memo->GetMemo()));
     const TRedodidBase& base = redodid_->Base();
     const TServerCutWatch corte;
     redodid_->keepOnStale = true;

@@ -84,7 +84,7 @@ public:
     bool StoreNotes(EG_RECORD& h, int32_t recno);
     bool notesWritten = false;  // the notes file follows the commit
     bool roomChanged = false;   // the owner is told after the commit
-    bool saved = false;        // a SaveInGroup went through
+    bool saved = false;         // a SaveInGroup went through
     bool HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha, bool& daysChanged);
     // The move's rack entry: checked free or this booking's, then made by `fill` (when given) and
     // written when it changes; `wanted` is what the move gave it.

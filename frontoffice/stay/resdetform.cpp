@@ -782,8 +782,8 @@ bool TResDetForm::TrasGuardarFallido(const TServerCutWatch& corte, bool& inciert
     // A refusal, also a header changed at another workstation (said by the save), wrote nothing:
     // the pages keep what was typed, the booking holds it, and what it was read as, until it is
     // stored or cancelled.
-    const bool incierto = !redodid_->HeaderChanged() &&
-                          SaveFailureOf(redodid_->LastResult(), corte) == TSaveFailure::OutcomeUnknown;
+    const bool incierto =
+        !redodid_->HeaderChanged() && SaveFailureOf(redodid_->LastResult(), corte) == TSaveFailure::OutcomeUnknown;
     if (!incierto) {
         sinGuardar_ = true;
         return false;

@@ -145,7 +145,7 @@ private:
     bool layingOut_ = false;
     bool agenciaRechazada_ = false;  // the identification panel's closing change after it: no edit
     bool editing_ = false;
-    bool sinGuardar_ = false;  // the booking holds values a refused save did not store
+    bool sinGuardar_ = false;    // the booking holds values a refused save did not store
     bool altaIncierta_ = false;  // a new booking's save whose outcome was not known
     bool cupoDisponible_ = false;
     int lastPage_ = -1;

@@ -210,7 +210,8 @@ void FrontOfficeTest::LoseNextCommit()
         if (counting->Commit() != 0) throw std::logic_error("LoseNextCommit: the commit beneath failed");
         engine->FailAt(1);  // this commit's answer and every write after it, as a lost server answers
         std::lock_guard lock(faults->mutex);
-        faults->writeText = std::string(recordstore::kConnectionLostText) + " y no se sabe si la operación se hizo (prueba de fallos)";
+        faults->writeText =
+            std::string(recordstore::kConnectionLostText) + " y no se sabe si la operación se hizo (prueba de fallos)";
     });
 }
 

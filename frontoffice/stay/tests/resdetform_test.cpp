@@ -1100,7 +1100,7 @@ TEST_F(ResDetFormTest, AStaleAcceptKeepsWhatWasTypedAndASaveAfterCancelKeepsTheO
         std::function<int32_t()> reserva;
         std::function<void()> pagina;
         std::function<void()> teclear;
-        std::function<std::string()> mostrado;                // what the page shows
+        std::function<std::string()> mostrado;           // what the page shows
         std::function<std::string(TRedodid&)> guardado;  // what is stored
         const char* tecleado;
     };
@@ -1153,7 +1153,8 @@ TEST_F(ResDetFormTest, AStaleAcceptKeepsWhatWasTypedAndASaveAfterCancelKeepsTheO
         for (int vez = 0; vez < 2; ++vez) {  // a repeat is refused as well
             ClearMessages();
             testhelp::Click(*f.ExitBar->AcceptButton());
-            EXPECT_THAT(Messages(), ::testing::ElementsAre(::testing::StartsWith("Los datos han sido modificado en otro puesto\n")));
+            EXPECT_THAT(Messages(),
+                        ::testing::ElementsAre(::testing::StartsWith("Los datos han sido modificado en otro puesto\n")));
             EXPECT_TRUE(f.ExitBar->Editing());
             EXPECT_EQ(c.mostrado(), c.tecleado);
             ExpectStoredDays(loc, dias);

@@ -27,6 +27,7 @@
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/updowndate.h"
@@ -1179,15 +1180,20 @@ TEST_F(ResDetFormTest, AStaleAcceptKeepsWhatWasTypedAndASaveAfterCancelKeepsTheO
 // A new booking whose save lost its commit's answer stayed in editing, and accepting it again stored
 // it a second time. The repeat now looks for the booking the first save wrote (its locator): stored,
 // the window shows it and says so; not stored, or its locator taken meanwhile by another
-// workstation's booking, the repeat stores it and says so. One booking either way.
+// workstation's booking, the repeat stores it and says so. One booking either way. A look that
+// cannot read says so and leaves the window editing, for a later accept to look again.
 TEST_F(ResDetFormTest, ANewBookingWhoseCommitWasLostIsStoredOnceWhenAcceptedAgain)
 {
     struct Caso {
         const char* nombre;
         bool guardada;  // the lost commit stored it
         bool ajena;     // its locator went to another workstation's booking
+        bool sinLeer;   // the first repeat's look for it fails to read
     };
-    const Caso casos[] = {{"stored", true, false}, {"not stored", false, false}, {"its locator another's", false, true}};
+    const Caso casos[] = {{"stored", true, false, false},
+                          {"not stored", false, false, false},
+                          {"its locator another's", false, true, false},
+                          {"stored, looked for again", true, false, true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         form_.reset();
@@ -1235,6 +1241,15 @@ TEST_F(ResDetFormTest, ANewBookingWhoseCommitWasLostIsStoredOnceWhenAcceptedAgai
                 ASSERT_TRUE(r.Save());
                 EXPECT_EQ(r.GetLocalizador(), tomado);
             }).join();
+        }
+        if (c.sinLeer) {
+            boxes.clear();
+            FailNthRead(1, "ENGRUPO");
+            testhelp::Click(*f.ExitBar->AcceptButton());
+            FailNthRead(0);
+            EXPECT_THAT(boxes, ::testing::ElementsAre(kLecturaGuardadaFallida));
+            EXPECT_TRUE(f.ExitBar->Editing());
+            EXPECT_EQ(nuestras().size(), antes.size() + 1);
         }
         boxes.clear();
         testhelp::Click(*f.ExitBar->AcceptButton());

@@ -97,6 +97,8 @@ void TRedodid::LoadEgRecord(const EG_RECORD& h)
 {
     header_ = loadedHeader_ = h;
     lectura_ = 0;
+    notas_.clear();
+    notasPendientes_ = false;
     ClearDays();
     huespedes_.reset();
     anulada_ = false;

@@ -168,14 +168,26 @@ public:
     // ---- saving, deleting, cancelling ----
     // Writes the booking in one group: true on success. False when the stored header changed
     // meanwhile (object reloaded, HeaderChanged(), nothing written) or when a write failed
-    // (everything rolled back, the object as before the save, LastResult() the code).
+    // (everything rolled back, the object as before the save, LastResult() the code). Notes set
+    // since the load (SetNotas) are written in the same group, over the header as loaded.
     bool Save();
     // The same with the caller's own writes inside the save's group, after the booking's (the new
     // locator already set); false fails the whole save.
     bool Save(const std::function<bool()>& enGrupo);
     int LastResult() const { return lastResult_; }
-    // The last writing verb found the stored header changed and reloaded the object.
+    // The last writing verb found the stored header changed and reloaded the object (with
+    // keepOnStale: left it as it was).
     bool HeaderChanged() const { return headerChanged_; }
+    // A window that keeps what was typed: a stale header leaves the object as it was before the
+    // verb (the working copy typed, the loaded copy the one the change was decided on, so a repeat
+    // is refused again), and the window reads the stored booking when the user cancels.
+    bool keepOnStale = false;
+    // A new booking's save takes its locator in the group: the header it wrote there, kept when
+    // the commit's answer was lost (the booking may be stored), until the next new booking's save.
+    int32_t LocalizadorAlta() const { return alta_.Localizador; }
+    // Whether the booking that save wrote is stored (its locator, creation and name): 0 and
+    // `grabada`, or the code of a read that failed.
+    int AltaGrabada(bool& grabada) const;
     // Deletes the booking unless it has invoices; true when it was deleted.
     bool Eliminar();
     // Deletes its invoices (issued ones keep their previous record in the invoice history), their
@@ -225,9 +237,16 @@ public:
     // False (with a message) when a day would need more than 15 concept slots: that day is kept.
     bool ApplyRedodidBase();
     bool keepBase = false;  // the end of the loader does not recompute the base
-    // Notes text (code page 850 bytes as stored); SaveNotas stores them as the header's memo and
-    // mirrors them into the notes file. 0 or the failure.
-    void SetNotas(std::string texto) { notas_ = std::move(texto); }
+    // Notes text (code page 850 bytes as stored). SetNotas gives them to the next save, which
+    // stores them in its group as the header's memo; SaveNotas stores them alone, under the
+    // header's lock over the header as loaded (a header changed elsewhere refuses them:
+    // kRedodidCambiada, HeaderChanged()). After the commit they are mirrored into the notes file.
+    // A load drops notes not stored. 0 or the failure.
+    void SetNotas(std::string texto)
+    {
+        notas_ = std::move(texto);
+        notasPendientes_ = true;
+    }
     const std::string& GetNotas() const { return notas_; }
     int LoadNotas();
     int SaveNotas();
@@ -321,6 +340,10 @@ private:
     InvoiceFlags flags_{};
     std::unique_ptr<TDaList> huespedes_;
     std::string notas_;
+    bool notasPendientes_ = false;  // set since the load, written by the next save
+    EG_RECORD alta_{};              // see LocalizadorAlta
+    // The notes file written after a commit that stored the notes.
+    int MirrorNotes();
     TRedodidBase base_;
     bool baseValid_ = false;
     bool anulada_ = false;

@@ -13,7 +13,9 @@
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/redodid_p.h"
+#include "frontoffice/redodidtion/redodidsaver_p.h"
 #include "libraries/recordstore/resultcodes.h"
+#include "libraries/recordstore/writegroup.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ std::filesystem::path TRedodid::NotesFile() const
 int TRedodid::LoadNotas()
 {
     notas_.clear();
+    notasPendientes_ = false;
     if (header_.Memo == 0) return 0;
     TDbFile& f = DbCatalog().File("ENGRUPO");
     f.Rec<EG_RECORD>() = header_;
@@ -49,24 +52,44 @@ int TRedodid::LoadNotas()
 
 int TRedodid::SaveNotas()
 {
-    if (header_.Localizador == 0) return recordstore::kNotFound;
-    OwnCursor eg("EGRE");
-    eg->Clear();
-    eg->Rec<EG_RECORD>().Localizador = header_.Localizador;
-    if (!eg->Find()) return eg->Result;
-    TDbFile& f = DbCatalog().File("ENGRUPO");
-    f.Rec<EG_RECORD>() = eg->Rec<EG_RECORD>();
-    f.RecNo = eg->RecNo;
-    const bool ok = f.StoreMemoText(notas_);
-    f.FreeMemo();
-    if (!ok) return f.Result;
-    // The stored record (new memo number and stamp) is the loaded header; the working header keeps
-    // its unsaved changes and takes the memo number and stamp.
-    const EG_RECORD stored = f.Rec<EG_RECORD>();
-    loadedHeader_ = stored;
-    header_.Memo = stored.Memo;
-    header_.Sello = stored.Sello;
+    if (loadedHeader_.Localizador == 0) return recordstore::kNotFound;
+    WaitEdThread();
+    notasPendientes_ = true;
+    RedodidSaver s(*this);
+    {
+        OperationLocks locks;
+        s.ResetHeaderChanged();
+        if (!s.LockHeader(locks)) return lastResult_ = s.Result();
+        // The header as loaded is the one stored (checked under its lock): the memo goes over it.
+        EG_RECORD h = loadedHeader_;
+        recordstore::WriteGroup group(DbEngine());
+        if (group.Status() != 0) return lastResult_ = group.Status();
+        if (!s.StoreNotes(h, headerRecNo_)) return lastResult_ = s.Result();
+        if (int rc = group.Commit(); rc != 0) return lastResult_ = rc;
+        loadedHeader_ = h;
+        header_.Memo = h.Memo;
+        header_.Sello = h.Sello;
+    }
+    lastResult_ = 0;
+    return MirrorNotes();
+}
 
+bool RedodidSaver::StoreNotes(EG_RECORD& h, int32_t recno)
+{
+    TDbFile& f = DbCatalog().File("ENGRUPO");
+    f.Rec<EG_RECORD>() = h;
+    f.RecNo = recno;
+    const bool ok = f.StoreMemoText(r_.notas_);
+    f.FreeMemo();
+    if (!ok) return Fail(f.Result);
+    h = f.Rec<EG_RECORD>();
+    notesWritten = true;
+    return true;
+}
+
+int TRedodid::MirrorNotes()
+{
+    notasPendientes_ = false;
     const std::filesystem::path file = NotesFile();
     if (file.empty()) return 0;
     std::error_code ec;

@@ -549,10 +549,11 @@ bool TRedodid::RoomWrite(const std::vector<int32_t>& rooms, const std::function<
             loadedHeader_ = header_;
             loadedDays_ = days_;
         }
+        if (s.notesWritten) (void)MirrorNotes();
         if (s.roomChanged && onRoomChange) onRoomChange(this);
         return true;
     }
-    if (!headerChanged_) Restore(before);
+    if (!headerChanged_ || keepOnStale) Restore(before);
     return false;
 }
 

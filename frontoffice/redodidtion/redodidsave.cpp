@@ -86,8 +86,10 @@ bool RedodidSaver::LockHeader(OperationLocks& locks)
     // tell the operator once the lock is given back.
     const EG_RECORD stored = found ? eg->Rec<EG_RECORD>() : EG_RECORD{};
     if (found) (void)DbCatalog().File("ENGRUPO").UnlockRecord(eg->RecNo);
-    r_.LoadEgRecord(stored);
-    r_.headerRecNo_ = found ? eg->RecNo : 0;
+    if (!r_.keepOnStale) {
+        r_.LoadEgRecord(stored);
+        r_.headerRecNo_ = found ? eg->RecNo : 0;
+    }
     r_.headerChanged_ = true;
     if (found) ReportWriteFailure(recordstore::kChanged, DbWrite::Update, "ENGRUPO", reinterpret_cast<const uint8_t*>(&stored));
     else DbReport(DbReportKind::Message, "La redodid ha sido borrada en otro puesto");
@@ -571,6 +573,7 @@ bool RedodidSaver::SaveInGroup(bool freeRooms)
 
     const bool nueva = lh.Localizador == 0;
     if (nueva) {
+        r.alta_ = EG_RECORD{};
         int32_t localizador = 0;
         if (int rc = SiguienteLocalizador(localizador); rc != 0) return Fail(rc);
         h.Localizador = localizador;
@@ -624,6 +627,8 @@ bool RedodidSaver::SaveInGroup(bool freeRooms)
             eg->Rec<EG_RECORD>().Sello = sello;
             if (!eg->Update()) return Fail(eg->Result);
             h = eg->Rec<EG_RECORD>();
+            if (r.notasPendientes_ && !StoreNotes(h, eg->RecNo)) return false;
+            if (nueva) r.alta_ = h;
         } else if (!eg->Delete()) {
             return Fail(eg->Result);
         }
@@ -675,10 +680,11 @@ bool TRedodid::Save()
     if (ok) {
         loadedHeader_ = header_;
         loadedDays_ = days_;
+        if (s.notesWritten) (void)MirrorNotes();  // a file that cannot be written is said
         if (s.roomChanged && onRoomChange) onRoomChange(this);
         return true;
     }
-    if (!headerChanged_) Restore(before);  // a failed write: the object as before
+    if (!headerChanged_ || keepOnStale) Restore(before);  // a failed write: the object as before
     return false;
 }
 
@@ -688,6 +694,21 @@ bool TRedodid::Save(const std::function<bool()>& enGrupo)
     const bool ok = Save();
     alsoInGroup_ = nullptr;
     return ok;
+}
+
+int TRedodid::AltaGrabada(bool& grabada) const
+{
+    grabada = false;
+    if (alta_.Localizador == 0) return 0;
+    OwnCursor eg("EGRE");
+    eg->Clear();
+    eg->Rec<EG_RECORD>().Localizador = alta_.Localizador;
+    if (!eg->Find()) return IsNoRecord(eg->Result) ? 0 : eg->Result;
+    // Not stored, the locator may have gone to another workstation's next booking.
+    const EG_RECORD& e = eg->Rec<EG_RECORD>();
+    grabada = e.Creacion == alta_.Creacion && e.HoraCreacion == alta_.HoraCreacion &&
+              e.OperadorCreacion == alta_.OperadorCreacion && std::memcmp(&e.Nombre, &alta_.Nombre, sizeof e.Nombre) == 0;
+    return 0;
 }
 
 void TRedodid::Restore(const ObjectState& before)
@@ -832,7 +853,7 @@ bool TRedodid::Delete(bool withInvoices)
         return (withInvoices ? s.DeleteInvoicesInGroup() : s.NoInvoicesInGroup()) && s.DeleteInGroup();
     });
     if (!ok) {
-        if (!headerChanged_) {
+        if (!headerChanged_ || keepOnStale) {
             header_ = before.header;
             days_ = before.days;
         }
@@ -875,7 +896,7 @@ bool TRedodid::Anular(const std::function<bool()>& enGrupo)
     freeRoomsOnSave_ = false;
     alsoInGroup_ = nullptr;
     if (ok) return true;
-    if (!headerChanged_) {
+    if (!headerChanged_ || keepOnStale) {
         anulada_ = antes;
         days_ = dias;
         base_ = base;

@@ -59,7 +59,8 @@ public:
 
     // ---- locks, taken before the group ----
     // The ENGRUPO file lock (new booking) or the header's record lock with the stale check: false
-    // when the stored header differs from the loaded one (the object is then reloaded).
+    // when the stored header differs from the loaded one (the object is then reloaded, unless
+    // the booking keeps it on a stale header).
     bool LockHeader(OperationLocks& locks);
     // The day totals of the dates first..last (their FECHA keys, whether the record exists or not).
     bool LockTotals(OperationLocks& locks, uint16_t first, uint16_t last);
@@ -80,8 +81,12 @@ public:
     bool DeleteInvoicesInGroup();
     // No invoice of the booking is stored (read inside the group, under the FACTURAS lock).
     bool NoInvoicesInGroup();
-    bool roomChanged = false;  // the owner is told after the commit
-    bool saved = false;        // a SaveInGroup went through
+    // The booking's notes (TRedodid::SetNotas) as the memo of its header `h` (record `recno`),
+    // over h's stamp; h then holds the new memo number and stamp.
+    bool StoreNotes(EG_RECORD& h, int32_t recno);
+    bool notesWritten = false;  // the notes file follows the commit
+    bool roomChanged = false;   // the owner is told after the commit
+    bool saved = false;         // a SaveInGroup went through
     bool HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha, bool& daysChanged);
     // The move's rack entry: checked free or this booking's, then made by `fill` (when given) and
     // written when it changes; `wanted` is what the move gave it.

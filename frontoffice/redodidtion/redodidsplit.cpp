@@ -424,6 +424,7 @@ bool TRedodid::Dividir(const std::vector<int32_t>& habitaciones, int32_t habitac
         r->huespedes_.reset();
         r->LookAtInvoices();
     }
+    if (ss.notesWritten) (void)MirrorNotes();
     if (onRoomChange) onRoomChange(this);
     return true;
 }

@@ -718,7 +718,6 @@ void TResDetForm::AceptarClick(TObject*)
     }
     auto* memo =
         pagina == Indice(PaginaResDet::kObservaciones) ? dynamic_cast<TMemoPanel*>(Panel(PaginaResDet::kObservaciones)) : nullptr;
-    if (memo) redodid_->SetNotas(NotasDeBloque(memo->GetMemo()));
     // A refused rewrite leaves the page in editing: nothing was applied.
     if (rc != 0) return;
     if (OptOperadorObligatorio() && IdentificarOperador() == 0) {
@@ -726,40 +725,83 @@ void TResDetForm::AceptarClick(TObject*)
         ErrorMessage(kNoHayOperador, false);
         return;
     }
-    if (memo && redodid_->SaveNotas() != 0) ErrorMessage("No se han podido grabar las observaciones", false);
+    // A new booking whose last save may have been stored is looked for before it is saved again.
+    const bool repetida = altaIncierta_;
+    if (altaIncierta_ && !AltaSinGrabar()) return;
+    // The notes go with the save, in its group, over the header as this window read it; a header
+    // changed elsewhere refuses both and the window keeps what was typed.
+    if (memo) redodid_->SetNotas(NotasDeBloque(memo->GetMemo()));
     const TRedodidBase& base = redodid_->Base();
     const TServerCutWatch corte;
+    redodid_->keepOnStale = true;
     const bool guardada = base.mismosDias && base.personas == 0 ? redodid_->Anular() : redodid_->Save();
+    redodid_->keepOnStale = false;
     bool incierta = false;
     if (!guardada && !TrasGuardarFallido(corte, incierta)) return;
+    if (guardada && memo) memo->SetMemo(BloqueDeNotas(redodid_->GetNotas()));
     ShowEgRecord();
     SetEditing(false);
     if (incierta) ShowWarning(kGrabacionIncierta);  // said once the window shows what is stored
+    if (guardada && repetida) ShowWarning(TextoAltaNoGrabada(redodid_->GetLocalizador()));
+}
+
+std::string TextoAltaGrabada(int32_t localizador)
+{
+    return "La redodid ya estaba grabada (localizador " + std::to_string(localizador) + "): se muestra lo que está guardado";
+}
+
+std::string TextoAltaNoGrabada(int32_t localizador)
+{
+    return "La redodid no estaba grabada: se ha grabado ahora (localizador " + std::to_string(localizador) + ")";
+}
+
+bool TResDetForm::AltaSinGrabar()
+{
+    bool grabada = false;
+    if (redodid_->AltaGrabada(grabada) != 0) {
+        ShowWarning(kLecturaGuardadaFallida);
+        return false;
+    }
+    if (!grabada) {
+        altaIncierta_ = false;
+        return true;
+    }
+    const int32_t localizador = redodid_->LocalizadorAlta();
+    if (!LeerGuardada(localizador)) return false;
+    altaIncierta_ = false;
+    ShowEgRecord();
+    SetEditing(false);
+    ShowWarning(TextoAltaGrabada(localizador));
+    return false;
 }
 
 bool TResDetForm::TrasGuardarFallido(const TServerCutWatch& corte, bool& incierta)
 {
-    if (redodid_->HeaderChanged()) {  // changed at another workstation: the booking holds what is stored
-        MostrarReserva();
-        return true;
-    }
     if (redodid_->LastResult() == kHabitacionTomada)
         ErrorMessage("La habitación " + std::to_string(redodid_->TakenRoom()) + " ya está ocupada", false);
-    // A refusal wrote nothing: the pages keep what was typed, the booking holds it until it is
-    // stored or cancelled. A new booking has nothing stored to show either way.
-    const bool incierto = SaveFailureOf(redodid_->LastResult(), corte) == TSaveFailure::OutcomeUnknown;
-    if (!incierto || redodid_->GetLoadedEgRecord().Localizador == 0) {
+    // A refusal, also a header changed at another workstation (said by the save), wrote nothing:
+    // the pages keep what was typed, the booking holds it, and what it was read as, until it is
+    // stored or cancelled.
+    const bool incierto =
+        !redodid_->HeaderChanged() && SaveFailureOf(redodid_->LastResult(), corte) == TSaveFailure::OutcomeUnknown;
+    if (!incierto) {
         sinGuardar_ = true;
         return false;
     }
+    // A new booking has nothing stored to show: whether the save took is found out before its repeat.
+    if (redodid_->GetLoadedEgRecord().Localizador == 0) {
+        sinGuardar_ = true;
+        altaIncierta_ = redodid_->LocalizadorAlta() != 0;
+        if (altaIncierta_) ShowWarning(kTextoAltaIncierta);
+        return false;
+    }
     // The save may or may not have been stored (a lost server): the window shows what is stored.
-    incierta = LeerGuardada();
+    incierta = LeerGuardada(redodid_->GetLoadedEgRecord().Localizador);
     return incierta;
 }
 
-bool TResDetForm::LeerGuardada()
+bool TResDetForm::LeerGuardada(int32_t localizador)
 {
-    const int32_t localizador = redodid_->GetLoadedEgRecord().Localizador;
     // Read first into a booking of its own: a read that fails leaves the window's booking as it was.
     TRedodid prueba;
     if (prueba.LoadByLocalizador(localizador) != 0 || redodid_->LoadByLocalizador(localizador) != 0) {
@@ -779,6 +821,10 @@ void TResDetForm::MostrarReserva()
     ShowDias();
     redodid_->CalcRedodidBase();
     ShowBase();
+    if (auto* memo = dynamic_cast<TMemoPanel*>(Panel(PaginaResDet::kObservaciones))) {
+        if (redodid_->LoadNotas() == 0) memo->SetMemo(BloqueDeNotas(redodid_->GetNotas()));
+        else ShowWarning(kLecturaGuardadaFallida);
+    }
 }
 
 void TResDetForm::AgenciaChange(TObject* sender)
@@ -830,7 +876,7 @@ void TResDetForm::CancelarClick(TObject*)
     // A refused save left the typed values in the booking: it goes back to what is stored (a read
     // that fails is said, and the window stays in editing as it was).
     const bool releer = sinGuardar_ && redodid_->GetLoadedEgRecord().Localizador != 0;
-    if (releer && !LeerGuardada()) return;
+    if (releer && !LeerGuardada(redodid_->GetLoadedEgRecord().Localizador)) return;
     const int pagina = Notebook->PageIndex();
     switch (pagina) {
     case kCliente: Ident->Restore(); break;

@@ -4,8 +4,9 @@
 // booking (TRedodid) and writes it only through it: while one page is being edited the others are
 // disabled; accept applies that page to the booking, asks for the operator under "Operador
 // obligatorio" and saves or cancels the booking; cancel shows the stored values again. A save
-// refused by a rule keeps the window in editing on what was typed; only a save whose outcome is
-// unknown (a lost server) shows the stored booking again, and says so.
+// refused by a rule or as stale keeps the window in editing on what was typed; only a save whose
+// outcome is unknown (a lost server) shows the stored booking again, and says so (a new booking's
+// is looked for before it is saved again).
 // The card, log, invoices, extras, rooming-list and guests pages are made by class name through the
 // controls' class registry (kClasesPaginas) and initialised through TResDetPage each time they are
 // shown; a class not registered leaves its page empty. Under "Usar cupos" the allotment window
@@ -14,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -34,6 +36,13 @@ class TRedodid;
 class TResHeader;
 class TServerCutWatch;
 class TTabbedNotebook;
+
+// A new booking's save cut off by a lost server: whether it was stored is not known yet.
+inline constexpr const char* kTextoAltaIncierta =
+    "No se sabe si se ha grabado la redodid: al aceptar otra vez se comprueba antes de grabarla";
+// The repeat found the booking stored (shown), or not stored (stored now).
+std::string TextoAltaGrabada(int32_t localizador);
+std::string TextoAltaNoGrabada(int32_t localizador);
 
 class TResDetForm : public TQForm, public TResDetOpen {
 public:
@@ -120,20 +129,24 @@ private:
     void ShowCupo(const EG_RECORD& eg);
     void ShowPagina(PaginaResDet pagina, bool primera);
     // After a save or cancellation of the booking that failed: a refusal (a rule, a check, a write
-    // the database refused) keeps the window in editing on the typed values (false); a booking
-    // changed at another workstation is shown as stored (the booking reloaded itself); a save a lost
-    // server cut off reads the stored booking again (`incierta`, for the caller to say so once
-    // the window shows it). True when the window shows the stored booking.
+    // the database refused, a booking changed at another workstation) keeps the window in editing
+    // on the typed values (false); a save a lost server cut off reads the stored booking again
+    // (`incierta`, for the caller to say so once the window shows it), or, for a new booking, is
+    // looked for before its repeat. True when the window shows the stored booking.
     bool TrasGuardarFallido(const TServerCutWatch& corte, bool& incierta);
-    // The booking read again as stored and shown; a read that fails is said and nothing changes.
-    bool LeerGuardada();
+    // Before the repeat of a new booking whose save's outcome was not known: true when it was not
+    // stored (the save goes on); stored, the window shows it and says so; a read that fails is said.
+    bool AltaSinGrabar();
+    // The booking `localizador` read as stored and shown; a read that fails is said and nothing changes.
+    bool LeerGuardada(int32_t localizador);
     void MostrarReserva();  // header strip, days and base of the booking as it holds them
 
     bool filling_ = false;
     bool layingOut_ = false;
     bool agenciaRechazada_ = false;  // the identification panel's closing change after it: no edit
     bool editing_ = false;
-    bool sinGuardar_ = false;  // the booking holds values a refused save did not store
+    bool sinGuardar_ = false;    // the booking holds values a refused save did not store
+    bool altaIncierta_ = false;  // a new booking's save whose outcome was not known
     bool cupoDisponible_ = false;
     int lastPage_ = -1;
     uint16_t diaMostrado_ = 0;

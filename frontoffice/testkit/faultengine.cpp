@@ -71,6 +71,7 @@ void FaultEngine::FailAt(int n)
     faults_->writeAt = n;
     faults_->writes = 0;
     faults_->writeFailed = false;
+    faults_->writeText.clear();
     faults_->writeTrace.clear();
 }
 
@@ -125,6 +126,7 @@ bool FaultEngine::WriteFails(std::string_view what)
 {
     bool fails = false;
     int write = 0;
+    std::string text;
     {
         std::lock_guard lock(faults_->mutex);
         write = ++faults_->writes;
@@ -136,9 +138,10 @@ bool FaultEngine::WriteFails(std::string_view what)
         Faults& f = *faults_;
         if (f.writeAt > 0 && write >= f.writeAt) f.writeFailed = true;
         fails = f.writeFailed;
+        text = f.writeText.empty() ? "Escritura fallida a propósito (prueba de fallos)" : f.writeText;
     }
     std::lock_guard lock(messageMutex_);
-    message_ = fails ? "Escritura fallida a propósito (prueba de fallos)" : std::string();
+    message_ = fails ? text : std::string();
     return fails;
 }
 

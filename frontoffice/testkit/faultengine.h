@@ -19,6 +19,7 @@ public:
         std::mutex mutex;
         int writeAt = 0, writes = 0;
         bool writeFailed = false;  // from the armed write on, every write fails
+        std::string writeText;     // the failed writes' message; empty: the kit's own
         std::string readFile;      // empty: every file
         int readAt = 0, reads = 0;
         bool readFailed = false;  // only the armed read fails

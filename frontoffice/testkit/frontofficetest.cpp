@@ -18,6 +18,7 @@
 #include "frontoffice/testkit/faultengine.h"
 #include "frontoffice/testkit/listingrecorder.h"
 #include "libraries/recordstore/pgscratch.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/sqliteengine.h"
 #include "platform/qx/qxcommon.h"
 
@@ -207,7 +208,10 @@ void FrontOfficeTest::LoseNextCommit()
             faults->tracing = false;
         }
         if (counting->Commit() != 0) throw std::logic_error("LoseNextCommit: the commit beneath failed");
-        engine->FailAt(1);  // this commit's answer and every write after it
+        engine->FailAt(1);  // this commit's answer and every write after it, as a lost server answers
+        std::lock_guard lock(faults->mutex);
+        faults->writeText =
+            std::string(recordstore::kConnectionLostText) + " y no se sabe si la operación se hizo (prueba de fallos)";
     });
 }
 

@@ -87,7 +87,8 @@ protected:
     void BeforeNthWrite(int n, std::function<void()> fn);
     // Once: the next commit of a whole write group of the program's connection reaches the
     // database and is then answered as failed, and so is every write after it until
-    // FailNthWrite(0): the server lost right after it committed ("unknown whether done").
+    // FailNthWrite(0): the server lost right after it committed ("unknown whether done"; the
+    // engine's message says the connection was lost).
     void LoseNextCommit();
     // The PostgreSQL database of a Store::Postgres test (null on the embedded one), for the SQL a
     // test cuts connections with.

@@ -1212,7 +1212,11 @@ void ProgramTest::StaleSaveIsRefused(int32_t localizador)
         const std::vector<std::string> shown = TakeMessages();
         ASSERT_EQ(shown.size(), 1u) << testing::PrintToString(shown);
         EXPECT_EQ(shown[0].rfind("Los datos han sido modificado en otro puesto", 0), 0u) << shown[0];
-        // Refused, not merged: the window shows the stored booking, for the change to be redone.
+        // Refused, not merged: the window keeps what was typed, and "Cancelar" shows the booking as
+        // stored now, for the change to be redone.
+        EXPECT_TRUE(detalle.ExitBar->Editing());
+        EXPECT_EQ(detalle.Base->Estancia().Personas(), 3);
+        testhelp::Click(*detalle.ExitBar->CancelButton());
         EXPECT_FALSE(detalle.ExitBar->Editing());
         EXPECT_EQ(detalle.Base->Estancia().Personas(), 2);
     });

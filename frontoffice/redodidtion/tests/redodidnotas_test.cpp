@@ -1,16 +1,37 @@
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "frontoffice/client/records/habrack.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 
 namespace {
 
 class TRedodidNotasTest : public RedodidTest {};
+
+class TRedodidNotasDosPuestosTest : public RedodidTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TRedodidNotasDosPuestosTest() : RedodidTest(GetParam()) {}
+    // The second workstation's change of the stored header: a remark.
+    void ObservacionElsewhere(int32_t loc)
+    {
+        std::thread([&] {
+            TWorkerConnection conn(SecondWorkstationPtr());
+            TRedodid r;
+            ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+            EG_RECORD h = r.GetEgRecord();
+            h.ObsRecepcion.SetTextCut("Llega tarde");
+            r.SetEgRecord(h);
+            ASSERT_TRUE(r.Save());
+        }).join();
+    }
+};
 
 std::string FileText(const std::filesystem::path& p)
 {
@@ -56,6 +77,71 @@ TEST_F(TRedodidNotasTest, NotesFileIsCreatedReplacedAndDeletedWithTheMemo)
     EXPECT_EQ(+r.GetEgRecord().Memo, 0);
     EXPECT_FALSE(std::filesystem::exists(file));
 }
+
+// The notes were written over the header as stored now and the loaded copy took its fresh stamp, so
+// the save that followed them wrote the old header over another workstation's change. Notes stored
+// alone or with the save (in its group) after another workstation changed the header are refused as
+// stale, with nothing stored; the same booking read again stores them with the save, the other's
+// change kept.
+TEST_P(TRedodidNotasDosPuestosTest, NotesAfterAnotherWorkstationsHeaderChangeAreRefusedAsStale)
+{
+    const uint16_t a = Day(20, 12, 2026);
+    for (bool conSave : {false, true}) {
+        SCOPED_TRACE(conSave ? "with the save" : "alone");
+        for (bool keep : {false, true}) {
+            SCOPED_TRACE(keep ? "kept on stale" : "reloaded on stale");
+            TRedodid r;
+            NewBooking(r, a, a + 2);
+            ASSERT_TRUE(r.Save());
+            const int32_t loc = r.GetLocalizador();
+            const std::string nombre = r.GetEgRecord().Nombre.Text();
+            ObservacionElsewhere(loc);
+            const std::vector<ED_RECORD> dias = StoredDays();
+            r.keepOnStale = keep;
+            r.SetNotas("Cuna");
+            EG_RECORD h = r.GetEgRecord();
+            h.Nombre.SetTextCut("Otro Nombre");
+            r.SetEgRecord(h);
+            r.SetFechas(a + 1, a + 3);
+            if (conSave) EXPECT_FALSE(r.Save());
+            else EXPECT_EQ(r.SaveNotas(), kRedodidCambiada);
+            EXPECT_EQ(r.LastResult(), kRedodidCambiada);
+            EXPECT_TRUE(r.HeaderChanged());
+            const std::vector<ED_RECORD> despues = StoredDays();
+            ASSERT_EQ(despues.size(), dias.size());
+            for (size_t i = 0; i < dias.size(); ++i) EXPECT_EQ(std::memcmp(&despues[i], &dias[i], sizeof dias[i]), 0) << i;
+            {
+                TRedodid guardada;
+                ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+                EXPECT_EQ(+guardada.GetEgRecord().Memo, 0);
+                EXPECT_EQ(guardada.GetEgRecord().ObsRecepcion.Text(), "Llega tarde");
+                EXPECT_EQ(guardada.GetEgRecord().Nombre.Text(), nombre);
+            }
+            // Kept: the typing stays, and a repeat is refused again. Reloaded: the stored booking.
+            EXPECT_EQ(r.GetEgRecord().Nombre.Text(), keep ? "Otro Nombre" : nombre);
+            if (keep) {
+                EXPECT_EQ(r.GetNotas(), "Cuna");
+                EXPECT_FALSE(r.Save());
+                EXPECT_TRUE(r.HeaderChanged());
+            }
+
+            ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+            r.WaitEdThread();
+            r.SetNotas("Cuna");
+            ASSERT_TRUE(r.Save());
+            TRedodid guardada;
+            ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
+            EXPECT_EQ(guardada.GetEgRecord().ObsRecepcion.Text(), "Llega tarde");
+            ASSERT_EQ(guardada.LoadNotas(), 0);
+            EXPECT_EQ(guardada.GetNotas(), "Cuna");
+            EXPECT_TRUE(r.Save());  // the object holds the stored stamp
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TRedodidNotasDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 TEST_F(TRedodidNotasTest, SplittingNeedsTwoRoomsOfTheBookingInTodaysRack)
 {

@@ -3,6 +3,8 @@
 // the mandatory operator, and persons 0 on the Base page cancelling the booking.
 #include "frontoffice/stay/resdetform.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -25,6 +27,7 @@
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/updowndate.h"
@@ -1079,35 +1082,188 @@ TEST_F(ResDetFormTest, ARefusedSaveWritesNothingAndKeepsEditingWithWhatWasTyped)
     }
 }
 
-// The booking saved at another workstation while this window edits it: this window's accept is
-// refused with its message, writes nothing over the other's change and shows the stored booking.
-TEST_F(ResDetFormTest, AStaleAcceptIsRefusedToldAndKeepsTheOtherWorkstationsChange)
+// The booking saved at another workstation while this window edits one of its pages: the accept
+// was refused and the window showed the stored booking, throwing the typing away; with notes, the
+// notes' write took the fresh stamp and the save then wrote the old header over the other's change.
+// Now every page's accept (the Base page's save and its cancellation at 0 persons, the card, the
+// notes) is refused with its message and writes nothing, the window stays in editing on what was
+// typed and a repeat is refused again; "Cancelar" shows the booking as stored now, and the same
+// change accepted then is stored with the other workstation's change kept.
+TEST_F(ResDetFormTest, AStaleAcceptKeepsWhatWasTypedAndASaveAfterCancelKeepsTheOtherWorkstationsChange)
 {
-    const int32_t loc = Uniforme(Guardada(hoy + 3, hoy + 5));
-    TResDetForm& f = Open(loc);
-    Tab(TResDetForm::kBase);
-    TypeField(*f.Base->Estancia().PersonasEdit(), "3");
-    std::thread otro([&] {
-        TWorkerConnection conexion(SecondWorkstationPtr());
-        TRedodid r;
-        ASSERT_EQ(r.LoadByLocalizador(loc), 0);
-        EG_RECORD h = r.GetEgRecord();
-        h.ObsRecepcion.SetTextCut("Llega tarde");
-        r.SetEgRecord(h);
-        EXPECT_TRUE(r.Save());
-    });
-    otro.join();
-    const std::vector<ED_RECORD> antes = Days(loc);
-    ClearMessages();
-    testhelp::Click(*f.ExitBar->AcceptButton());
-    EXPECT_THAT(Messages(), ::testing::ElementsAre(::testing::StartsWith("Los datos han sido modificado en otro puesto\n")));
-    EXPECT_FALSE(f.ExitBar->Editing());
-    EXPECT_EQ(f.Base->Estancia().Personas(), 2);  // the stored booking shown, to redo the change on
-    EXPECT_EQ(redodid_->GetEgRecord().ObsRecepcion.Text(), "Llega tarde");
-    ExpectStoredDays(loc, antes);
-    TRedodid guardada;
-    ASSERT_EQ(guardada.LoadByLocalizador(loc), 0);
-    EXPECT_EQ(guardada.GetEgRecord().ObsRecepcion.Text(), "Llega tarde");
+    RegisterPages();
+    SetOption(47, true);  // "Memo en redodids"
+    auto personas = [](TRedodid& r) { return std::to_string(r.GetEdRecord(r.GetEgRecord().Llegada).Personas); };
+    auto tarjeta = [this] { return dynamic_cast<TTarjetaPanel*>(form_->Panel(PaginaResDet::kTarjeta)); };
+    auto memo = [this] { return dynamic_cast<TMemoPanel*>(form_->Panel(PaginaResDet::kObservaciones)); };
+    struct Caso {
+        const char* nombre;
+        std::function<int32_t()> reserva;
+        std::function<void()> pagina;
+        std::function<void()> teclear;
+        std::function<std::string()> mostrado;           // what the page shows
+        std::function<std::string(TRedodid&)> guardado;  // what is stored
+        const char* tecleado;
+    };
+    const Caso casos[] = {
+        {"Base page", [&] { return Uniforme(Guardada(hoy + 3, hoy + 5)); }, [&] { Tab(TResDetForm::kBase); },
+         [&] { TypeField(*form_->Base->Estancia().PersonasEdit(), "3"); },
+         [&] { return std::to_string(form_->Base->Estancia().Personas()); }, personas, "3"},
+        {"cancellation at 0 persons", [&] { return Uniforme(Guardada(hoy + 3, hoy + 5)); }, [&] { Tab(TResDetForm::kBase); },
+         [&] { TypeField(*form_->Base->Estancia().PersonasEdit(), "0"); },
+         [&] { return std::to_string(form_->Base->Estancia().Personas()); }, personas, "0"},
+        {"card page", [&] { return ConTarjeta(); }, [&] { ASSERT_NE(ShowPage<TTarjetaPanel>(PaginaResDet::kTarjeta), nullptr); },
+         [&] { TypeField(*tarjeta()->Titular, "Otro Titular"); }, [&] { return tarjeta()->Titular->Caption(); },
+         [](TRedodid& r) { return r.GetEgRecord().Tarjeta.Titular.Text(); }, "Otro Titular"},
+        {"notes", [&] { return Guardada(hoy + 3, hoy + 5); },
+         [&] { ASSERT_NE(ShowPage<TMemoPanel>(PaginaResDet::kObservaciones), nullptr); },
+         [&] { TypeLines(*memo()->Memo, {"Cuna"}); }, [&] { return memo()->Memo->Caption(); },
+         [](TRedodid& r) {
+             TRedodid n;
+             EXPECT_EQ(n.LoadByLocalizador(r.GetLocalizador()), 0);
+             EXPECT_EQ(n.LoadNotas(), 0);
+             return n.GetNotas();
+         },
+         "Cuna"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int32_t loc = c.reserva();
+        auto guardada = [&] {
+            auto r = std::make_unique<TRedodid>();
+            EXPECT_EQ(r->LoadByLocalizador(loc), 0);
+            r->WaitEdThread();
+            return r;
+        };
+        TResDetForm& f = Open(loc);
+        c.pagina();
+        const std::string antes = c.mostrado();
+        const std::string guardadoAntes = c.guardado(*guardada());
+        c.teclear();
+        ASSERT_TRUE(f.ExitBar->Editing());
+        std::thread([&] {
+            TWorkerConnection conexion(SecondWorkstationPtr());
+            TRedodid r;
+            ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+            EG_RECORD h = r.GetEgRecord();
+            h.ObsRecepcion.SetTextCut("Llega tarde");
+            r.SetEgRecord(h);
+            EXPECT_TRUE(r.Save());
+        }).join();
+        const std::vector<ED_RECORD> dias = Days(loc);
+        for (int vez = 0; vez < 2; ++vez) {  // a repeat is refused as well
+            ClearMessages();
+            testhelp::Click(*f.ExitBar->AcceptButton());
+            EXPECT_THAT(Messages(),
+                        ::testing::ElementsAre(::testing::StartsWith("Los datos han sido modificado en otro puesto\n")));
+            EXPECT_TRUE(f.ExitBar->Editing());
+            EXPECT_EQ(c.mostrado(), c.tecleado);
+            ExpectStoredDays(loc, dias);
+            EXPECT_EQ(c.guardado(*guardada()), guardadoAntes);
+            EXPECT_EQ(guardada()->GetEgRecord().ObsRecepcion.Text(), "Llega tarde");
+        }
+
+        testhelp::Click(*f.ExitBar->CancelButton());
+        EXPECT_FALSE(f.ExitBar->Editing());
+        EXPECT_EQ(c.mostrado(), antes);
+        EXPECT_EQ(redodid_->GetEgRecord().ObsRecepcion.Text(), "Llega tarde");
+        ClearMessages();
+        c.teclear();
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        EXPECT_THAT(Messages(), ::testing::IsEmpty());
+        EXPECT_FALSE(f.ExitBar->Editing());
+        EXPECT_NE(c.guardado(*guardada()).find(c.tecleado), std::string::npos) << c.guardado(*guardada());
+        EXPECT_EQ(guardada()->GetEgRecord().ObsRecepcion.Text(), "Llega tarde");
+    }
+}
+
+// A new booking whose save lost its commit's answer stayed in editing, and accepting it again stored
+// it a second time. The repeat now looks for the booking the first save wrote (its locator): stored,
+// the window shows it and says so; not stored, or its locator taken meanwhile by another
+// workstation's booking, the repeat stores it and says so. One booking either way. A look that
+// cannot read says so and leaves the window editing, for a later accept to look again.
+TEST_F(ResDetFormTest, ANewBookingWhoseCommitWasLostIsStoredOnceWhenAcceptedAgain)
+{
+    struct Caso {
+        const char* nombre;
+        bool guardada;  // the lost commit stored it
+        bool ajena;     // its locator went to another workstation's booking
+        bool sinLeer;   // the first repeat's look for it fails to read
+    };
+    const Caso casos[] = {{"stored", true, false, false},
+                          {"not stored", false, false, false},
+                          {"its locator another's", false, true, false},
+                          {"stored, looked for again", true, false, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        form_.reset();
+        redodid_ = std::make_unique<TRedodid>();
+        NewBooking(*redodid_, hoy + 3, hoy + 5);
+        const std::string nombre = redodid_->GetEgRecord().Nombre.Text();
+        form_ = CreateUnique<TResDetForm>(nullptr);
+        form_->SetRedodid(redodid_.get());
+        form_->Show();
+        testhelp::ProcessEvents();
+        TResDetForm& f = *form_;
+        Tab(TResDetForm::kDetalle);
+        Retype(*f.Detalle->Estancia().PersonasEdit(), "3");
+        ASSERT_TRUE(f.ExitBar->Editing());
+        auto nuestras = [&] {  // the stored bookings of this window's name, in locator order
+            std::vector<int32_t> locs;
+            for (const EG_RECORD& h : Stored<EG_RECORD>("EGRE"))
+                if (h.Nombre.Text() == nombre) locs.push_back(int32_t{h.Localizador});
+            return locs;
+        };
+        const std::vector<int32_t> antes = nuestras();
+        boxes.clear();
+        LoseNextCommit();
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        FailNthWrite(0);  // the server back
+        EXPECT_THAT(boxes, ::testing::ElementsAre(kTextoAltaIncierta));
+        EXPECT_TRUE(f.ExitBar->Editing());
+        EXPECT_EQ(f.Detalle->Estancia().Personas(), 3);
+        const int32_t tomado = redodid_->LocalizadorAlta();
+        ASSERT_NE(tomado, 0);
+        ASSERT_EQ(nuestras().size(), antes.size() + 1);  // the commit reached the database
+        if (!c.guardada) {
+            TRedodid r;
+            ASSERT_EQ(r.LoadByLocalizador(tomado), 0);
+            ASSERT_TRUE(r.Eliminar());
+        }
+        if (c.ajena) {
+            std::thread([&] {
+                TWorkerConnection conexion(SecondWorkstationPtr());
+                TRedodid r;
+                NewBooking(r, hoy, hoy + 1);
+                EG_RECORD h = r.GetEgRecord();
+                h.Nombre.SetTextCut("Otra Reserva");
+                r.SetEgRecord(h);
+                ASSERT_TRUE(r.Save());
+                EXPECT_EQ(r.GetLocalizador(), tomado);
+            }).join();
+        }
+        if (c.sinLeer) {
+            boxes.clear();
+            FailNthRead(1, "ENGRUPO");
+            testhelp::Click(*f.ExitBar->AcceptButton());
+            FailNthRead(0);
+            EXPECT_THAT(boxes, ::testing::ElementsAre(kLecturaGuardadaFallida));
+            EXPECT_TRUE(f.ExitBar->Editing());
+            EXPECT_EQ(nuestras().size(), antes.size() + 1);
+        }
+        boxes.clear();
+        testhelp::Click(*f.ExitBar->AcceptButton());
+        EXPECT_FALSE(f.ExitBar->Editing());
+        const int32_t loc = redodid_->GetLocalizador();
+        EXPECT_EQ(loc, c.ajena ? tomado + 1 : tomado);
+        EXPECT_THAT(boxes, ::testing::ElementsAre(c.guardada ? TextoAltaGrabada(loc) : TextoAltaNoGrabada(loc)));
+        std::vector<int32_t> despues = antes;
+        despues.push_back(loc);
+        EXPECT_EQ(nuestras(), despues);  // this one booking more
+        EXPECT_EQ(f.Detalle->Estancia().Personas(), 3);
+        const std::vector<ED_RECORD> dias = Days(loc);
+        EXPECT_TRUE(std::any_of(dias.begin(), dias.end(), [](const ED_RECORD& d) { return d.Personas == 3; }));
+    }
 }
 
 // A closed arrival locks the pages that would change it: General, Base and Paq / Desc, and the

@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/userinput.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/testhelp.h"
@@ -139,8 +140,16 @@ TEST_P(MqPanelPuestosTest, TheSecondWorkstationsValueShowsUnlessEditingAndThenTh
     EXPECT_EQ(panel.Edit->GetELongInt(), 30);  // the edit is kept
     EXPECT_EQ(panel.SaveRecord(), recordstore::kChanged);
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("modificado en otro puesto")));
-    EXPECT_EQ(panel.Edit->GetELongInt(), 14);
+    EXPECT_EQ(panel.Edit->GetELongInt(), 30);  // the typing kept, still editing
+    EXPECT_TRUE(panel.Editing());
     EXPECT_EQ(MqStored(), 14);
+    // Cancel shows the other desk's value; a save over it works.
+    panel.Cancel();
+    EXPECT_EQ(panel.Edit->GetELongInt(), 14);
+    TypeField(*panel.Edit, "31");
+    EXPECT_EQ(panel.SaveRecord(), 0);
+    EXPECT_FALSE(panel.Editing());
+    EXPECT_EQ(MqStored(), 31);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, MqPanelPuestosTest,

@@ -18,7 +18,6 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/testkit/builders.h"
-#include "frontoffice/testkit/userinput.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/testhelp.h"
@@ -146,7 +145,7 @@ TEST_P(MqPanelPuestosTest, TheSecondWorkstationsValueShowsUnlessEditingAndThenTh
     // Cancel shows the other desk's value; a save over it works.
     panel.Cancel();
     EXPECT_EQ(panel.Edit->GetELongInt(), 14);
-    TypeField(*panel.Edit, "31");
+    panel.Edit->SetCaption("31");
     EXPECT_EQ(panel.SaveRecord(), 0);
     EXPECT_FALSE(panel.Editing());
     EXPECT_EQ(MqStored(), 31);

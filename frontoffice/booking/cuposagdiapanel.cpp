@@ -168,8 +168,8 @@ void TCuposAgDiaPanel::SetEditing(bool editing)
 int TCuposAgDiaPanel::Save()
 {
     const int rc = Releases->Save();
-    cq_ = Releases->CqRecord();  // as written, or as stored after a refusal
-    SetCqRecord(cq_);
+    if (rc != 0) return rc;  // reported; the typing stays, editing
+    SetCqRecord(Releases->CqRecord());
     SetEditing(false);
     return rc;
 }
@@ -177,5 +177,6 @@ int TCuposAgDiaPanel::Save()
 void TCuposAgDiaPanel::Cancel()
 {
     Releases->Cancel();
+    SetCqRecord(Releases->CqRecord());  // as stored now
     SetEditing(false);
 }

@@ -1,10 +1,13 @@
 #include "frontoffice/booking/cupospanel.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 
 #include "frontoffice/booking/updatecupos.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/client/recordmerge.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/dedit.h"
@@ -25,6 +28,8 @@ namespace UCupos {
 namespace {
 
 constexpr int32_t kRolCuposActivos = 35;
+constexpr size_t kTiposCupo = std::size(CqNivel{}.Cupo);
+const char* const kCupoModificado = "El cupo del día ha sido modificado en otro puesto; no se ha guardado";
 
 // Same release days, reserved bytes and rooms: the same entry, whatever its level now.
 bool SameContent(const CP_RECORD& a, const CP_RECORD& b)
@@ -317,6 +322,12 @@ int TCuposPanel::Save()
 void TCuposPanel::Cancel()
 {
     if (nightMode_) {
+        // The night as stored now, so that a save after a refused one works.
+        OwnCursor ix("CQAGFE");
+        ix->Clear();
+        ix->Rec<CQ_RECORD>().Agencia = cq_.Agencia;
+        ix->Rec<CQ_RECORD>().Noche = cq_.Noche;
+        if (ix->Find()) cq_ = ix->Rec<CQ_RECORD>();
         ShowDia();
         return;
     }
@@ -349,6 +360,12 @@ void TCuposPanel::SetReadOnly(bool flag)
         return;
     }
     if (nightMode_) {
+        // The night as stored now, so that a save after a refused one works.
+        OwnCursor ix("CQAGFE");
+        ix->Clear();
+        ix->Rec<CQ_RECORD>().Agencia = cq_.Agencia;
+        ix->Rec<CQ_RECORD>().Noche = cq_.Noche;
+        if (ix->Find()) cq_ = ix->Rec<CQ_RECORD>();
         ShowDia();
         return;
     }
@@ -406,37 +423,35 @@ int TCuposPanel::SaveNight()
         ShowDia();
         return 0;
     }
-    // The allotted counts go into the night as stored now: reserved counts written meanwhile by
-    // booking saves stay. A night whose levels changed meanwhile is not overwritten.
+    // The counts the user changed go into the night as stored now: reserved counts written
+    // meanwhile by booking saves stay. A night gone, with other levels, or with a changed count
+    // changed elsewhere too is not written: the typing stays; Cancel shows what is stored.
     OwnCursor ix("CQAGFE");
     ix->Clear();
     ix->Rec<CQ_RECORD>().Agencia = cq_.Agencia;
     ix->Rec<CQ_RECORD>().Noche = cq_.Noche;
-    int rc = 0;
-    if (ix->Find()) {
-        CQ_RECORD ahora = ix->Rec<CQ_RECORD>();
-        bool iguales = true;
-        for (int l = 0; l < kNiveles; ++l) iguales = iguales && ahora.Niveles[l].Liberacion == cq_.Niveles[l].Liberacion;
-        if (iguales) {
-            for (int l = 0; l < kNiveles; ++l)
-                std::memcpy(ahora.Niveles[l].Cupo, editada.Niveles[l].Cupo, sizeof ahora.Niveles[l].Cupo);
-            ix->Rec<CQ_RECORD>() = ahora;
-            if (ix->Update()) {
-                cq_ = ix->Rec<CQ_RECORD>();
-                ShowDia();
-                return 0;
-            }
-            rc = ix->Result != 0 ? ix->Result : recordstore::kChanged;
-        } else {
-            rc = kCupoDiarioCambiado;
-        }
-        ShowWarning("El cupo del día ha cambiado mientras se editaba; se muestra el guardado");
-        if (ix->Find()) cq_ = ix->Rec<CQ_RECORD>();
-    } else {
-        rc = kCupoDiarioCambiado;
+    if (!ix->Find()) {
+        if (!IsNoRecord(ix->Result)) return ix->Result;  // reported by the cursor
+        ShowWarning(kCupoModificado);
+        return kCupoDiarioCambiado;
     }
+    CQ_RECORD ahora = ix->Rec<CQ_RECORD>();
+    bool iguales = true;
+    for (int l = 0; l < kNiveles; ++l) iguales = iguales && ahora.Niveles[l].Liberacion == cq_.Niveles[l].Liberacion;
+    std::array<TRecordField, static_cast<size_t>(kNiveles) * kTiposCupo> cuentas{};
+    for (size_t c = 0; c < cuentas.size(); ++c)
+        cuentas[c] = {offsetof(CQ_RECORD, Niveles) + c / kTiposCupo * sizeof(CqNivel) + offsetof(CqNivel, Cupo) +
+                          c % kTiposCupo * sizeof(int16_t),
+                      sizeof(int16_t)};
+    if (!iguales || !MergeEdits(cq_, editada, ahora, cuentas)) {
+        ShowWarning(kCupoModificado);
+        return kCupoDiarioCambiado;
+    }
+    ix->Rec<CQ_RECORD>() = ahora;
+    if (!ix->Update()) return ix->Result != 0 ? ix->Result : recordstore::kChanged;  // reported by the cursor
+    cq_ = ix->Rec<CQ_RECORD>();
     ShowDia();
-    return rc;
+    return 0;
 }
 
 }  // namespace UCupos

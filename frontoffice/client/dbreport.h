@@ -48,8 +48,9 @@ private:
 };
 
 // How a window's failed save ends. A refusal (a rule, a check of the data, a write the database
-// refused) wrote nothing: the window keeps what was typed and stays in editing. A record changed
-// at another workstation meanwhile (kChanged) is shown as stored. A save a lost server cut off
+// refused) and a record changed at another workstation meanwhile (kChanged, Stale) wrote nothing:
+// the window keeps what was typed and stays in editing; its cancel shows what is stored now, so a
+// save after it works. A save a lost server cut off
 // while `watch` (made before it) looked on may or may not have been made: the window reads what
 // is stored again and says so (a read that fails is said, and the window stays as it was).
 enum class TSaveFailure { Refused, Stale, OutcomeUnknown };

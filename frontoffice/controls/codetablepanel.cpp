@@ -225,10 +225,10 @@ void TCodeTablePanel::SaveRecord()
         if (copy.Find(number))
             return Refuse(kNumeroOcupado, "El número " + std::to_string(number) + " ya está ocupado: elija otro");
     }
-    const int32_t kept = CurrentRecNo;
-    result_ = Store(kept, number);
-    if (result_ == 0) ShowFilling(number);  // the stored record, with its new stamp
-    else if (result_ == recordstore::kChanged && ShowStoredWhenStale) ShowFilling(kept);
+    result_ = Store(CurrentRecNo, number);
+    // Stored: the record with its new stamp. A refusal (changed elsewhere too) keeps the edits;
+    // RefreshRecord then shows what is stored.
+    if (result_ == 0) ShowFilling(number);
 }
 
 int TCodeTablePanel::Store(int32_t keptNo, int32_t number)

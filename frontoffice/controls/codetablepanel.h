@@ -70,10 +70,6 @@ protected:
     int StoreFields(int32_t keptNo, int32_t number);  // the rows and the number into Record, stored
     int StoreCopy(int32_t keptNo);                    // TTablePanel::StoreRecord of Record
     void Refuse(int code, const std::string& text);
-    // A save refused because the record changed at another workstation (9017) shows the record
-    // as stored instead of keeping the edits.
-    bool ShowStoredWhenStale = false;
-
     // A page whose row PasswordRow is a masked password edit: the password lives only as a salted
     // hash in the credential file under PasswordOwner, the record keeps its bytes blank and the
     // edit is never filled. Store then goes through StoreWithPassword with the edit's text, and a

@@ -274,7 +274,9 @@ void TLayoutBook::SectionChanged(TObject*)
 
 void TLayoutBook::SectionCancel(TObject*)
 {
-    RestoreLayout();
+    // A stored layout as stored now (a save refused as changed elsewhere kept the copy read before).
+    if (const int32_t number = WorkNumber(); number != 0 && Table->Find(number)) TakeLayout(*Table);
+    else RestoreLayout();
     ShowLayout(WorkNumber());
     SetEditing(false);
 }

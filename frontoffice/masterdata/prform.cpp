@@ -45,6 +45,16 @@ bool Abierto(uint16_t start, uint16_t end)
     return !IsPeriodoCerrado(start, false) && !IsPeriodoCerrado(end, false) && !IsSoloLectura();
 }
 
+// The period of `key`'s type, number and end date, on `ix`.
+bool FindPeriod(TDbIndex& ix, const PrRecord& key)
+{
+    ix.Clear();
+    ix.Rec<PrRecord>().Tipo = key.Tipo;
+    ix.Rec<PrRecord>().Numero = key.Numero;
+    ix.Rec<PrRecord>().Hasta = key.Hasta;
+    return ix.Find();
+}
+
 }  // namespace
 
 void SelectPeriodos(TUbp& pages, char kind, int16_t number)
@@ -197,6 +207,7 @@ int TPrForm::CountPeriods() const
 void TPrForm::RowSelected()
 {
     if (Editing()) return;
+    leido_ = PrRecord{};
     PrRecord p{};
     if (!PeriodOfRow(Grid()->Row(), p)) {
         ShowPeriod(0, 0);
@@ -250,44 +261,63 @@ void TPrForm::SetEditing(bool editing)
 
 void TPrForm::AcceptEdit()
 {
-    if (preciosChanged_)
-        for (UPr* editor : Editors) (void)editor->Save();  // a refusal was shown by the editor
-    if (obsChanged_) SaveObservaciones();
-    preciosChanged_ = obsChanged_ = false;
+    // A refusal (changed elsewhere too) keeps what was typed, still editing; Cancel reads what is stored.
+    if (preciosChanged_) {
+        bool guardados = true;
+        for (UPr* editor : Editors) guardados = editor->Save() == 0 && guardados;  // a refusal was shown by the editor
+        preciosChanged_ = !guardados;
+    }
+    if (obsChanged_) obsChanged_ = SaveObservaciones() != 0;
+    if (Editing()) return;
+    leido_ = PrRecord{};
     SetEditing(false);
     SetEditable(true);
+    StartReader('R', nullptr);
 }
 
-void TPrForm::SaveObservaciones()
+bool TPrForm::ReadStoredPeriod(PrRecord& period) const
+{
+    OwnCursor ix("PRAGFE");
+    if (!FindPeriod(*ix, period)) return false;
+    period = ix->Rec<PrRecord>();
+    return true;
+}
+
+int TPrForm::SaveObservaciones()
 {
     PrRecord p{};
-    if (!PeriodOfRow(Grid()->Row(), p)) return;
+    if (!PeriodOfRow(Grid()->Row(), p)) return 0;
+    // The period as read: after a Cancel, as stored then.
+    if (leido_.Tipo == p.Tipo && leido_.Numero == p.Numero && leido_.Hasta == p.Hasta) p = leido_;
     OwnCursor ix("PRAGFE");
-    ix->Clear();
-    ix->Rec<PrRecord>().Tipo = p.Tipo;
-    ix->Rec<PrRecord>().Numero = p.Numero;
-    ix->Rec<PrRecord>().Hasta = p.Hasta;
-    if (ix->Find()) {
-        // The lines the user changed go onto the period as stored now (its prices may have just
-        // been saved), not over a line another workstation changed since the period was read.
-        PrRecord edited = p;
-        std::array<TRecordField, 3> lines{};
-        for (size_t i = 0; i < Observaciones.size(); ++i) {
-            edited.Observaciones[i].SetTextCut(Observaciones[i]->Text());
-            lines[i] = {offsetof(PrRecord, Observaciones) + i * sizeof p.Observaciones[i], sizeof p.Observaciones[i]};
-        }
-        if (!MergeEdits(p, edited, ix->Rec<PrRecord>(), lines))
-            ReportWriteFailure(recordstore::kChanged, DbWrite::Update, "PRAGFE", ix->Buffer());
-        else (void)ix->Update();  // a refusal is reported by the database client
+    if (!FindPeriod(*ix, p)) {
+        if (!IsNoRecord(ix->Result)) return ix->Result;                        // reported by the cursor
+        ReportWriteFailure(recordstore::kChanged, DbWrite::Update, "PRAGFE");  // deleted elsewhere
+        return recordstore::kChanged;
     }
-    StartReader('R', nullptr);
+    // The lines the user changed go onto the period as stored now (its prices may have just
+    // been saved), not over a line another workstation changed since the period was read.
+    PrRecord edited = p;
+    std::array<TRecordField, 3> lines{};
+    for (size_t i = 0; i < Observaciones.size(); ++i) {
+        edited.Observaciones[i].SetTextCut(Observaciones[i]->Text());
+        lines[i] = {offsetof(PrRecord, Observaciones) + i * sizeof p.Observaciones[i], sizeof p.Observaciones[i]};
+    }
+    if (!MergeEdits(p, edited, ix->Rec<PrRecord>(), lines)) {
+        ReportWriteFailure(recordstore::kChanged, DbWrite::Update, "PRAGFE", ix->Buffer());
+        return recordstore::kChanged;
+    }
+    if (!ix->Update()) return ix->Result != 0 ? ix->Result : recordstore::kChanged;  // reported by the cursor
+    return 0;
 }
 
 void TPrForm::CancelEdit()
 {
     for (UPr* editor : Editors) editor->Cancel();
+    // The period's lines as stored now, so that a save after a refused one works.
     PrRecord p{};
     const bool selected = PeriodOfRow(Grid()->Row(), p);
+    if (selected && ReadStoredPeriod(p)) leido_ = p;
     guard_ = true;
     for (size_t i = 0; i < Observaciones.size(); ++i)
         Observaciones[i]->SetText(selected ? p.Observaciones[i].Text() : std::string());

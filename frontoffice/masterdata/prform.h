@@ -52,7 +52,7 @@ public:
     void SetEditable(bool editable);
     void FieldChange(TObject* sender);
     void AcceptEdit();
-    void SaveObservaciones();
+    int SaveObservaciones();  // 0 or the refusal, reported
     void CancelEdit();
     void SetEditing(bool editing);
     // n: the grid rows from row 1 that hold a period, up to the first empty one.
@@ -61,6 +61,8 @@ public:
     bool Editing() const { return preciosChanged_ || obsChanged_; }
     // The period of a grid row; false for an empty row.
     bool PeriodOfRow(int row, PrRecord& period) const;
+    // The period of period's key as stored now; false when it could not be read.
+    bool ReadStoredPeriod(PrRecord& period) const;
 
     static constexpr char kSegmentos[] = "GPAT";
     char Mode = 'A';
@@ -79,6 +81,7 @@ private:
     void RunEditor(const PrRecord& period, bool editable);
     bool preciosChanged_ = false;
     bool obsChanged_ = false;
+    PrRecord leido_{};  // the selected period as read by the last Cancel (its key 0: the page's copy)
     bool guard_ = false;
     bool laidOut_ = false;
 };

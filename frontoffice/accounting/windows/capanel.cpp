@@ -275,12 +275,13 @@ void TCaPanel::AcceptClick(TObject*)
     const TServerCutWatch corte;
     result_ = Store();
     const TSaveFailure fin = SaveFailureOf(result_, corte);
-    // Refused with nothing stored (the tables say only a stale copy): what was typed stays, editing.
-    if (result_ != 0 && fin == TSaveFailure::Refused) {
+    // Refused with nothing stored (a stale copy too): what was typed stays, editing; "Cancelar"
+    // reads what is stored.
+    if (result_ != 0 && fin != TSaveFailure::OutcomeUnknown) {
         if (!failureReported_) ReportWriteFailure(result_, DbWrite::Update, failedTable_);
         return;
     }
-    // Stored: the new stamps; changed elsewhere, or not known whether stored: what is stored now.
+    // Stored: the new stamps; not known whether stored: what is stored now.
     LoadContaux();
     SetEditing(false);
     if (result_ != 0 && fin == TSaveFailure::OutcomeUnknown) ShowWarning(kGrabacionIncierta);

@@ -229,14 +229,14 @@ void TCePanel::AcceptClick(TObject*)
         } else if (PropiaEdit) {
             plaza.CuentaPropia.SetTextCut(PropiaEdit->Text());
         }
-        // Over the record as read: one changed meanwhile elsewhere is refused and shown as stored;
-        // another refusal keeps what was typed, still editing.
+        // Over the record as read: a refusal, one changed meanwhile elsewhere too, keeps what was
+        // typed, still editing ("Cancelar" reads the stored one).
         TSyncTable& table = Conta();
         table.Rec<CO_RECORD>() = Copia;
         const TServerCutWatch corte;
         result_ = table.Update();
         const TSaveFailure fin = SaveFailureOf(result_, corte);
-        if (result_ != 0 && fin == TSaveFailure::Refused) {
+        if (result_ != 0 && fin != TSaveFailure::OutcomeUnknown) {
             if (!table.FailureReported()) ReportWriteFailure(result_, DbWrite::Update, "CONTA");
             return;
         }
@@ -249,7 +249,7 @@ void TCePanel::AcceptClick(TObject*)
 
 void TCePanel::CancelClick(TObject*)
 {
-    ReadStored();  // a refused save's values go
+    ReadStored();  // as stored now: a refused save's values go
     FillGrid();
     SetEditing(false);
 }

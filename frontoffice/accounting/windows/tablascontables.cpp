@@ -70,12 +70,6 @@ void MostrarFila(TCodeTablePanel& page, int row, bool visible)
 
 // --- the family --------------------------------------------------------------------------------
 
-void TCuentasPanel::SetupComponent()
-{
-    TCodeTablePanel::SetupComponent();
-    ShowStoredWhenStale = true;
-}
-
 void TCuentasPanel::ShowRecord(int32_t recNo)
 {
     TCodeTablePanel::ShowRecord(recNo);

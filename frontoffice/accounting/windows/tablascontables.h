@@ -16,7 +16,6 @@ constexpr int32_t kCommandCobros = 7;  // "c~Obros"
 class TCuentasPanel : public TCodeTablePanel {
 public:
     using TCodeTablePanel::TCodeTablePanel;
-    void SetupComponent() override;
     void ShowRecord(int32_t recNo) override;
     void PopupMenuOnClick(TObject* sender) override;
 

@@ -156,13 +156,12 @@ void TTextPanel::AcceptClick(TObject*)
     carta.MargenIzquierdo = Margen->GetELongInt();
     OwnTable cartas("CARTAS");
     cartas->Rec<CA_RECORD>() = carta;
-    // Over the record as loaded (a kind that had none only where none is yet): one changed
-    // elsewhere is reported by the table and the stored texts come back; another refusal keeps
-    // what was typed, still editing.
+    // Over the record as loaded (a kind that had none only where none is yet): a refusal, one
+    // changed elsewhere too, keeps what was typed, still editing ("Cancelar" reads the stored one).
     const TServerCutWatch corte;
     result_ = cartas->Update();
     const TSaveFailure fin = SaveFailureOf(result_, corte);
-    if (result_ != 0 && fin == TSaveFailure::Refused) {
+    if (result_ != 0 && fin != TSaveFailure::OutcomeUnknown) {
         if (!cartas->FailureReported()) ReportWriteFailure(result_, DbWrite::Update, "CARTAS");
         return;
     }

@@ -196,9 +196,8 @@ int TFpPanel::SectionAccept(TObject*)
     // shown one only over the record as it was shown.
     if (Work.Numero == 0) record.Sello = 0;
     Table->Rec<FP_RECORD>() = record;
-    const int result = Table->Update();
-    // Reported by the table; a layout changed elsewhere since it was shown is shown as stored.
-    if (result != 0 && !(Work.Numero != 0 && result == recordstore::kChanged)) return result;
+    // Reported by the table; a refusal (changed elsewhere too) keeps the typing, "Cancelar" shows the stored layout.
+    if (const int result = Table->Update(); result != 0) return result;
     ShowStored(number);
     return 0;
 }

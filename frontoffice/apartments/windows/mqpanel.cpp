@@ -102,12 +102,13 @@ int TMqPanel::SaveRecord()
     const TServerCutWatch corte;
     const int rc = existe ? t.Update() : t.Add();
     const TSaveFailure fin = SaveFailureOf(rc, corte);
-    if (rc != 0 && fin == TSaveFailure::Refused) {  // nothing stored: the typed value stays, editing
+    // Nothing stored (changed elsewhere too): the typed value stays, editing; Cancel reads the stored one.
+    if (rc != 0 && fin != TSaveFailure::OutcomeUnknown) {
         if (!t.FailureReported()) ReportWriteFailure(rc, existe ? DbWrite::Update : DbWrite::Add, "MPLIQ");
         return rc;
     }
     editing_ = false;
-    if (rc == 0 || rc == recordstore::kChanged) {  // the stored record is current (a refusal is reported)
+    if (rc == 0) {
         mq_ = t.Rec<MQ_RECORD>();
         ShowValue();
     } else {

@@ -270,8 +270,8 @@ void TMultiPropiedadMenu::AcceptClick(TObject*)
         Cargos->SaveRecord();
         if (Cargos->LastSaveResult() != 0) return;  // said why; the edits stay to be saved or cancelled
     } else if (pagina_ == kPagConfiguracion && Comision) {
-        (void)Comision->SaveRecord();     // a refusal is reported and the stored value shown
-        if (Comision->Editing()) return;  // a value the edit refused
+        (void)Comision->SaveRecord();     // a refusal is reported
+        if (Comision->Editing()) return;  // refused: the typed value stays to be saved or cancelled
     }
     SetEditing(false);
 }

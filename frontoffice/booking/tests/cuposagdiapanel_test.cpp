@@ -3,16 +3,22 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cupostest.h"
+#include "frontoffice/booking/cuposagdiaform.h"
 #include "frontoffice/booking/cupospanel.h"
+#include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qform.h"
+#include "frontoffice/testkit/userinput.h"
+#include "platform/classlib/testhelp.h"
 
 namespace {
 
@@ -112,6 +118,75 @@ TEST_F(TCuposAgDiaPanelTest, AnEditOfTheAllottedCountsIsSavedAndTheTotalsFollow)
     EXPECT_THAT(editando_, ElementsAre(true, false));
     EXPECT_EQ(int{Noches(kAgencia)[0].Niveles[0].Cupo[0]}, 5);
     EXPECT_EQ(panel_->Libres[TCuposAgDiaPanel::kColumnas - 1]->GetELongInt(), 4);
+}
+
+// A change of the night at another desk after the window read it: a count the user typed too, or
+// the levels, refuse the save with the typing kept; a count he left, or the reserved rooms, stay.
+TEST_F(TCuposAgDiaPanelTest, AChangeElsewhereRefusesOrKeepsItsCountsAndCancelShowsTheStoredNight)
+{
+    SetOpciones({kOptModificarCupoAgDia});
+    struct Case {
+        const char* what;
+        void (*change)(CQ_RECORD&);
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the count typed", [](CQ_RECORD& cq) { cq.Niveles[0].Cupo[0] = 4; }, true},
+        {"the release date", [](CQ_RECORD& cq) { cq.Niveles[0].Liberacion = Day(17, 12, 2026); }, true},
+        {"another count", [](CQ_RECORD& cq) { cq.Niveles[0].Cupo[1] = 2; }, false},
+        {"the reserved rooms", [](CQ_RECORD& cq) { cq.Niveles[0].Reservadas[0] = 2; }, false},
+    };
+    // The night rewritten at the second workstation.
+    const auto elsewhere = [this](const CQ_RECORD& cq) {
+        TDbIndex ix;
+        SecondWorkstation().DbCatalog().Index("CQAGFE").Clone(ix);
+        ix.Clear();
+        ix.Rec<CQ_RECORD>().Agencia = cq.Agencia;
+        ix.Rec<CQ_RECORD>().Noche = cq.Noche;
+        ASSERT_TRUE(ix.Find());
+        CQ_RECORD nuevo = cq;
+        nuevo.Sello = ix.Rec<CQ_RECORD>().Sello;
+        ix.Rec<CQ_RECORD>() = nuevo;
+        ASSERT_TRUE(ix.Update());
+        ix.Done();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        elsewhere(Night(kAgencia, Day(20, 12, 2026)));
+        auto form = CreateUnique<TCuposAgDiaForm>(nullptr);
+        form->SetAgRecord(Agency(kAgencia));
+        form->SetCqRecord(Noches(kAgencia)[0]);
+        form->Show();
+        TCuposAgDiaPanel& panel = *form->Panel;
+        CQ_RECORD theirs = Noches(kAgencia)[0];
+        c.change(theirs);
+        elsewhere(theirs);
+        avisos_.clear();
+        TypeField(*panel.Releases->EditB[0][0], "5");
+        testhelp::Click(*form->ExitBar->AcceptButton());
+        const CQ_RECORD stored = Noches(kAgencia)[0];
+        if (!c.refused) {
+            EXPECT_FALSE(panel.Editing());
+            EXPECT_THAT(avisos_, IsEmpty());
+            CQ_RECORD expected = theirs;
+            expected.Niveles[0].Cupo[0] = 5;
+            EXPECT_EQ(std::memcmp(&stored.Niveles, &expected.Niveles, sizeof expected.Niveles), 0);
+            continue;
+        }
+        EXPECT_THAT(avisos_, ElementsAre("El cupo del día ha sido modificado en otro puesto; no se ha guardado"));
+        EXPECT_TRUE(panel.Editing());
+        EXPECT_EQ(panel.Releases->EditB[0][0]->GetELongInt(), 5);
+        EXPECT_EQ(std::memcmp(&stored.Niveles, &theirs.Niveles, sizeof theirs.Niveles), 0);
+        // "Cancelar" shows the other desk's night; a save over it works.
+        testhelp::Click(*form->ExitBar->CancelButton());
+        EXPECT_FALSE(panel.Editing());
+        EXPECT_EQ(panel.Releases->EditB[0][0]->GetELongInt(), int{theirs.Niveles[0].Cupo[0]});
+        TypeField(*panel.Releases->EditB[0][0], "6");
+        testhelp::Click(*form->ExitBar->AcceptButton());
+        EXPECT_FALSE(panel.Editing());
+        EXPECT_EQ(int{Noches(kAgencia)[0].Niveles[0].Cupo[0]}, 6);
+        EXPECT_EQ(uint16_t{Noches(kAgencia)[0].Niveles[0].Liberacion}, uint16_t{theirs.Niveles[0].Liberacion});
+    }
 }
 
 }  // namespace

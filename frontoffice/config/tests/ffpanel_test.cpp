@@ -325,8 +325,16 @@ TEST_F(FfPanelTest, AnAcceptOverAChangeOfTheSecondWorkstationIsRefused)
     TypeField(Text(doc, 1), "Mío");
     Accept(doc);
     EXPECT_TRUE(doc.Editing());
+    EXPECT_EQ(Text(doc, 1).Text(), "Mío");
     EXPECT_EQ(Stored(1).Descripcion.Text(), "Suyo");
     EXPECT_FALSE(Messages().empty());
+    // "Cancelar" shows the other desk's layout; a save over it works.
+    testhelp::Click(*doc.EditBevel->CancelButton);
+    EXPECT_EQ(Text(doc, 1).Text(), "Suyo");
+    TypeField(Text(doc, 1), "Mío");
+    Accept(doc);
+    EXPECT_FALSE(doc.Editing());
+    EXPECT_EQ(Stored(1).Descripcion.Text(), "Mío");
 }
 
 TEST_F(FfPanelTest, AnOperatorWhoMayOnlyReadBrowsesWithoutModifyingCommands)

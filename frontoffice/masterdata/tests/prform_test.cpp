@@ -20,11 +20,13 @@
 #include "frontoffice/client/records/tarifa.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/upr.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/listingruns.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -43,7 +45,9 @@
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tmenu.h"
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 namespace {
 constexpr int16_t kAgenciaPrecios = 7;
@@ -259,6 +263,63 @@ TEST_F(TPrFormTest, ObservationLinesAreSavedIntoTheSelectedPeriod)
     ASSERT_TRUE(form->PeriodOfRow(2, p));
     EXPECT_EQ(p.Observaciones[1].Text(), "Cena gratis");
     EXPECT_FALSE(form->Editing());
+}
+
+// Another desk changed the period's notes after the window read them: a line the user typed too
+// refuses the save with the typing kept, "Cancelar" shows the stored lines and a save then works;
+// another line stays beside the typed one.
+TEST_F(TPrFormTest, NotesChangedElsewhereRefuseTheTypedLineOrKeepTheirs)
+{
+    AddPeriods(2);
+    // The second period's notes written at the second workstation: `line` (0..2) says "Suya", the others empty.
+    const auto elsewhere = [this](int line) {
+        TDbIndex theirs;
+        SecondWorkstation().DbCatalog().Index("PRAGFE").Clone(theirs);
+        theirs.Clear();
+        theirs.Rec<PrRecord>().Tipo = 'A';
+        theirs.Rec<PrRecord>().Numero = kAgenciaPrecios;
+        theirs.Rec<PrRecord>().Hasta = EndOf(2);
+        ASSERT_TRUE(theirs.Find());
+        for (int i = 0; i < 3; ++i) theirs.Rec<PrRecord>().Observaciones[i].SetTextCut(i == line ? "Suya" : "");
+        ASSERT_TRUE(theirs.Update());
+        theirs.Done();
+    };
+    for (const int suya : {1, 2}) {
+        SCOPED_TRACE(suya);
+        elsewhere(-1);
+        auto form = OpenAgency();
+        form->Grid()->SetRow(2);
+        form->RowSelected();
+        elsewhere(suya);
+        ClearMessages();
+
+        form->Observaciones[1]->SetText("Cena gratis");
+        testhelp::Click(*form->ExitBar->AcceptButton());
+        Settle(*form);
+        PrRecord stored{};
+        stored.Tipo = 'A';
+        stored.Numero = kAgenciaPrecios;
+        stored.Hasta = EndOf(2);
+        ASSERT_TRUE(form->ReadStoredPeriod(stored));
+        EXPECT_EQ(stored.Observaciones[suya].Text(), "Suya");
+        if (suya != 1) {
+            EXPECT_FALSE(form->Editing());
+            EXPECT_EQ(stored.Observaciones[1].Text(), "Cena gratis");
+            continue;
+        }
+        EXPECT_TRUE(form->Editing());
+        EXPECT_EQ(form->Observaciones[1]->Text(), "Cena gratis");
+        EXPECT_THAT(Messages(), Contains(HasSubstr("modificado en otro puesto")));
+        testhelp::Click(*form->ExitBar->CancelButton());
+        EXPECT_FALSE(form->Editing());
+        EXPECT_EQ(form->Observaciones[1]->Text(), "Suya");
+        form->Observaciones[1]->SetText("Cena gratis");
+        testhelp::Click(*form->ExitBar->AcceptButton());
+        Settle(*form);
+        EXPECT_FALSE(form->Editing());
+        ASSERT_TRUE(form->ReadStoredPeriod(stored));
+        EXPECT_EQ(stored.Observaciones[1].Text(), "Cena gratis");
+    }
 }
 
 // Each segment's editor writes its own detail of the selected period on accepting; the other

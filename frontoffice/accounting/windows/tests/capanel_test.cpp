@@ -200,5 +200,16 @@ TEST_F(CaPanelTest, ASaveAfterAnotherWorkstationsChangeWritesNothing)
     GD_RECORD gd{};
     ASSERT_TRUE(Replicated("GENDAT", 1, &gd));
     EXPECT_EQ(+gd.UltimoCierreManual, Day(30, 11, 2026));
-    EXPECT_EQ(dynamic_cast<TNEdit&>(*page->Field(TCaPanel::kDiario)).GetELongInt(), 9);  // the stored values shown
+    // The typing kept, still editing; "Cancelar" shows the other desk's values, and a save works.
+    EXPECT_TRUE(page->Editing());
+    EXPECT_EQ(dynamic_cast<TEdit&>(*page->Field(TCaPanel::kUsuario)).Text(), "ana");
+    testhelp::Click(*page->EditPanel->CancelButton);
+    EXPECT_FALSE(page->Editing());
+    EXPECT_EQ(dynamic_cast<TNEdit&>(*page->Field(TCaPanel::kDiario)).GetELongInt(), 9);
+    EXPECT_EQ(dynamic_cast<TEdit&>(*page->Field(TCaPanel::kUsuario)).Text(), "");
+    TypeField(*page->Field(TCaPanel::kUsuario), "ana");
+    Accept(*page);
+    EXPECT_EQ(page->LastSaveResult(), 0);
+    EXPECT_EQ(StoredContaux().Usuario.Text(), "ana");
+    EXPECT_EQ(+StoredContaux().Diario, 9);
 }

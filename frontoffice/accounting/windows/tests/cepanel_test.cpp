@@ -240,7 +240,19 @@ TEST_F(CePanelTest, AnAcceptOverAGroupChangedAtAnotherWorkstationIsRefused)
     ASSERT_TRUE(Replicated("CONTA", 3, &stored));
     EXPECT_EQ(+stored.Plazas[0].Cuenta, 1);
     EXPECT_EQ(+stored.Plazas[1].Cuenta, 0);
-    EXPECT_EQ(page->Grid->InnerGrid().GetCell(1, 1), "Cuenta 1");  // the stored record shown
+    // The typing kept, still editing; "Cancelar" shows the other desk's account, and a save works.
+    EXPECT_TRUE(page->Editing());
+    EXPECT_EQ(dynamic_cast<TCodeField&>(*page->CuentaBox).GetCode(), 3);
+    testhelp::Click(*page->EditPanel->CancelButton);
+    EXPECT_FALSE(page->Editing());
+    EXPECT_EQ(page->Grid->InnerGrid().GetCell(1, 1), "Cuenta 1");
+    ChooseRow(*page, 2);
+    ChooseAccount(*page, 3);
+    Accept(*page);
+    EXPECT_EQ(page->LastWriteResult(), 0);
+    ASSERT_TRUE(Replicated("CONTA", 3, &stored));
+    EXPECT_EQ(+stored.Plazas[0].Cuenta, 1);
+    EXPECT_EQ(+stored.Plazas[1].Cuenta, 3);
 }
 
 namespace {

@@ -260,7 +260,15 @@ TEST_F(ContMenuFormTest, ASaveRefusedAsStaleKeepsTheBarEditing)
     EXPECT_FALSE(ButtonOf(*menu.Opciones, 23).Enabled());
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("modificado en otro puesto")));
     EXPECT_EQ(CuentaGuardada(1), "7100");
+    EXPECT_EQ(CuentaEdit(menu).Text(), "7001");  // the typing kept
     testhelp::Click(*menu.ExitBar->CancelButton());
     EXPECT_FALSE(menu.ExitBar->Editing());
     EXPECT_EQ(CuentaEdit(menu).Text(), "7100");
+    // Over what is stored now, a save works.
+    TypeField(CuentaEdit(menu), "7200");
+    testhelp::Click(*menu.ExitBar->AcceptButton());
+    Settle();
+    EXPECT_EQ(Cuentas(menu).LastSaveResult(), 0);
+    EXPECT_FALSE(menu.ExitBar->Editing());
+    EXPECT_EQ(CuentaGuardada(1), "7200");
 }

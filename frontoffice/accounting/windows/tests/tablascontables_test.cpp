@@ -346,7 +346,7 @@ TEST_F(TablasContablesWinTest, AnotherWorkstationsChangeReachesTheListAndRefuses
     Settle();
     EXPECT_THAT(Lines(*page->ListBox), ElementsAre("Alojamiento y desayuno"));
 
-    // The page still shows the record as it read it: its save is refused and the stored one shown.
+    // The page still shows the record as it read it: its save is refused, the typing kept.
     TypeField(*page->Field(3), "7001");
     Save(*page);
     EXPECT_EQ(page->LastSaveResult(), 9017);
@@ -354,5 +354,8 @@ TEST_F(TablasContablesWinTest, AnotherWorkstationsChangeReachesTheListAndRefuses
     CC_RECORD now{};
     ASSERT_TRUE(Replicated("CCONT", 1, &now));
     EXPECT_EQ(now.Cuenta.Text(), "7000");
+    EXPECT_EQ(EditOf(*page, 3).Text(), "7001");
+    page->RefreshRecord();  // what the host's "Cancelar" does
     EXPECT_EQ(EditOf(*page, 2).Text(), "Alojamiento y desayuno");
+    EXPECT_EQ(EditOf(*page, 3).Text(), "7000");
 }

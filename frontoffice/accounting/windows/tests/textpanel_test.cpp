@@ -160,8 +160,16 @@ TEST_F(TTextPanelTest, ATextChangedAtTheSecondWorkstationIsNotOverwritten)
         testhelp::Click(*panel_->AcceptButton);
         EXPECT_EQ(panel_->LastSaveResult(), 9017);
         EXPECT_THAT(Messages(), Contains(HasSubstr("Los datos han sido modificado en otro puesto")));
-        EXPECT_EQ(panel_->Cabecera->Lines()[0], "De la otra");  // the stored texts again
-        EXPECT_FALSE(panel_->Editing());
+        EXPECT_EQ(panel_->Cabecera->Lines()[0], "Mia");  // the typing kept, still editing
+        EXPECT_TRUE(panel_->Editing());
         EXPECT_EQ(TextPanelStored(SyncCatalog().Table("CARTAS"), kind).Cabecera[0].Text(), "De la otra");
+        // "Cancelar" shows the other desk's texts; a save over them works.
+        testhelp::Click(*panel_->CancelButton);
+        EXPECT_EQ(panel_->Cabecera->Lines()[0], "De la otra");
+        TypeLines(*panel_->Cabecera, {"Mia otra vez"});
+        testhelp::Click(*panel_->AcceptButton);
+        EXPECT_EQ(panel_->LastSaveResult(), 0);
+        EXPECT_FALSE(panel_->Editing());
+        EXPECT_EQ(TextPanelStored(SyncCatalog().Table("CARTAS"), kind).Cabecera[0].Text(), "Mia otra vez");
     }
 }

@@ -270,8 +270,17 @@ TEST_F(FpPanelTest, TheSecondWorkstationsDeleteReachesTheListAndItsChangeIsNotOv
     testhelp::Click(*doc.EditBevel->AcceptButton);
     ApartSettle();
     EXPECT_EQ(FpStored(1).Nombre.Text(), "Liquidación mensual");
-    EXPECT_EQ(FpText(doc, 1).Text(), "Liquidación mensual");  // the stored layout shown
+    EXPECT_EQ(FpText(doc, 1).Text(), "Liquidación anual");  // the typing kept, still editing
+    EXPECT_TRUE(doc.Editing());
     EXPECT_FALSE(Messages().empty());
+    // "Cancelar" shows the other desk's name; a save over it works.
+    testhelp::Click(*doc.EditBevel->CancelButton);
+    EXPECT_EQ(FpText(doc, 1).Text(), "Liquidación mensual");
+    TypeField(*doc.Field(1), "Liquidación anual");
+    testhelp::Click(*doc.EditBevel->AcceptButton);
+    ApartSettle();
+    EXPECT_FALSE(doc.Editing());
+    EXPECT_EQ(FpStored(1).Nombre.Text(), "Liquidación anual");
 
     // A notice that comes after the editor is gone refills nothing.
     form_.reset();

@@ -139,8 +139,16 @@ TEST_P(MqPanelPuestosTest, TheSecondWorkstationsValueShowsUnlessEditingAndThenTh
     EXPECT_EQ(panel.Edit->GetELongInt(), 30);  // the edit is kept
     EXPECT_EQ(panel.SaveRecord(), recordstore::kChanged);
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("modificado en otro puesto")));
-    EXPECT_EQ(panel.Edit->GetELongInt(), 14);
+    EXPECT_EQ(panel.Edit->GetELongInt(), 30);  // the typing kept, still editing
+    EXPECT_TRUE(panel.Editing());
     EXPECT_EQ(MqStored(), 14);
+    // Cancel shows the other desk's value; a save over it works.
+    panel.Cancel();
+    EXPECT_EQ(panel.Edit->GetELongInt(), 14);
+    panel.Edit->SetCaption("31");
+    EXPECT_EQ(panel.SaveRecord(), 0);
+    EXPECT_FALSE(panel.Editing());
+    EXPECT_EQ(MqStored(), 31);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, MqPanelPuestosTest,

@@ -216,6 +216,8 @@ bool TAgInternetForm::Save()
         if (result == 0 && (result = group.Commit()) != 0)
             DbReport(DbReportKind::Message,
                      WithEngineText(DbEngine(), "Error " + std::to_string(result) + " grabando condiciones"));
+        // The table copy follows the group's notices: what is read next is what was committed.
+        if (result == 0) SyncCatalog().WaitForNotices();
     } else if (address != 0) {
         // Updated with the stamp it was loaded with: a record changed or added meanwhile at
         // another workstation is not overwritten (the table refuses and reports it).

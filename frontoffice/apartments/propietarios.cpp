@@ -13,6 +13,8 @@
 
 namespace {
 
+const char* const kEnlaceModificado = "El propietario del periodo ha sido modificado en otro puesto; no se ha grabado";
+
 MP_RECORD EmptyImage(int32_t apartamento, int32_t periodo)
 {
     MP_RECORD rec{};
@@ -89,8 +91,7 @@ int WriteLink(MP_RECORD& rec, const MP_RECORD& old)
     const bool found = hd->Find();
     if (!found && !IsNoRecord(hd->Result)) return LecturaFallida(hd->Result, "el propietario del periodo");
     if (found ? !SameLink(hd->Rec<MP_RECORD>(), old) : old.Sello != 0) {
-        DbReport(DbReportKind::Message,
-                 "El propietario del periodo ha sido modificado en otro puesto; se muestra como está ahora");
+        DbReport(DbReportKind::Message, kEnlaceModificado);
         return recordstore::kChanged;
     }
     if (!found) {
@@ -179,6 +180,5 @@ int GrabarEnlace(MP_RECORD& rec, const MP_RECORD& old)
             if (rc == 0) rec = written;
         }
     }
-    if (rc != 0) rec = LeerEnlace(old.Apartamento, old.Periodo);
     return rc;
 }

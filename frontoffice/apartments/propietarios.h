@@ -26,6 +26,6 @@ MP_RECORD LeerEnlace(int32_t apartamento, int32_t periodo);
 // deletes it), with both owners' flags, as one write group after the two clients' record locks.
 // A link that differs from `old` when the group reads it again (changed, deleted or added at
 // another workstation) writes nothing and is reported. On success rec is the link as stored;
-// on any failure (rolled back and reported) rec is the link as it is stored now.
+// on any failure (rolled back and reported) rec is left as given.
 // Returns 0 or the failing result (recordstore::kChanged for the other workstation's change).
 int GrabarEnlace(MP_RECORD& rec, const MP_RECORD& old);

@@ -10,9 +10,12 @@
 #include "frontoffice/booking/updatecupos.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/operador.h"
@@ -221,7 +224,12 @@ void TCuposForm::AcceptClick()
             Periodo->Revert();
         }
     } else {
-        (void)Releases->Save();  // a failure was reported; the stored entries are shown
+        const TServerCutWatch corte;
+        if (const int rc = Releases->Save(); rc != 0) {
+            if (SaveFailureOf(rc, corte) != TSaveFailure::OutcomeUnknown) return;  // reported; the typing stays, editing
+            Releases->Cancel();
+            ShowWarning(kGrabacionIncierta);
+        }
     }
     SetEditing(false);
 }

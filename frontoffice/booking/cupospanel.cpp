@@ -315,8 +315,9 @@ int TCuposPanel::Save()
         actual[kNiveles - 1] = CP_RECORD{};
     }
     if (rc == 0) rc = u.SaveDias();
-    LoadReleases(cg_);  // as stored: the new order, or as before when the edit was rolled back
-    return rc;
+    if (rc != 0) return rc;  // reported, rolled back: the typing stays; Cancel shows what is stored
+    LoadReleases(cg_);       // as stored, in the new order
+    return 0;
 }
 
 void TCuposPanel::Cancel()
@@ -331,9 +332,7 @@ void TCuposPanel::Cancel()
         ShowDia();
         return;
     }
-    for (int l = 0; l < kNiveles; ++l)
-        if (!Stored(entries_[l])) entries_[l] = CP_RECORD{};
-    for (int l = 1; l <= kNiveles; ++l) ShowRelease(l);
+    LoadReleases(cg_);  // as stored now, so that a save after a refused one works
 }
 
 int TCuposPanel::DeleteRelease(int nivel)

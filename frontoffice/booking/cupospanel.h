@@ -19,7 +19,7 @@ class TNEdit;
 class TQPopupMenu;
 
 // Night mode: the night was changed or deleted meanwhile in a way the edit cannot be kept over
-// (its levels differ, or it is gone); the stored night is shown again.
+// (its levels differ, a count typed was changed too, or it is gone); nothing written, the typing stays.
 constexpr int kCupoDiarioCambiado = 9701;
 
 namespace UCupos {
@@ -48,9 +48,9 @@ public:
     // The first level without an entry with rooms gets an empty one; false when all four hold rooms.
     bool NewRelease();
     // Accept: writes every changed entry, then deletes the cleared ones, as one edit. 0 or the
-    // rewrite's failure (reported; the stored entries are shown again).
+    // rewrite's failure (reported, nothing stored; the typing stays).
     [[nodiscard]] int Save();
-    void Cancel();
+    void Cancel();                               // the entries (night) as stored now
     [[nodiscard]] int DeleteRelease(int nivel);  // 1..4
     void PopupClick(int nivel);                  // command 3 of a level's menu
 

@@ -30,7 +30,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr int32_t kPropApartamento = 101;
-const char* const kPropCambiado = "El propietario del periodo ha sido modificado en otro puesto; se muestra como está ahora";
+const char* const kPropCambiado = "El propietario del periodo ha sido modificado en otro puesto; no se ha grabado";
 
 class PropietariosTest : public FrontOfficeTest {
 protected:
@@ -181,7 +181,7 @@ TEST_F(PropietariosTest, ASecondLinkOfTheSamePeriodIsRefusedByTheIndex)
 
 // Every write, then every read, of the operation made to fail in turn (the link read again, the
 // former owner's other links, the clients): link and flags as before, the failure reported, the
-// stored link handed back; a failed search for the former owner's links no longer clears his flag.
+// caller's link left as given; a failed search for the former owner's links no longer clears his flag.
 TEST_F(PropietariosTest, AFailingWriteOrReadLeavesLinkAndFlagsAsTheyWere)
 {
     struct Case {
@@ -222,7 +222,9 @@ TEST_F(PropietariosTest, AFailingWriteOrReadLeavesLinkAndFlagsAsTheyWere)
                 EXPECT_FALSE(Messages().empty());
                 const MP_RECORD after = LeerEnlace(kPropApartamento, 1);
                 EXPECT_EQ(std::memcmp(&after, &before, sizeof before), 0);
-                EXPECT_EQ(std::memcmp(&rec, &before, sizeof before), 0);  // the row shows the stored link
+                MP_RECORD given = before;
+                given.Propietario = c.to;
+                EXPECT_EQ(std::memcmp(&rec, &given, sizeof given), 0);  // the row keeps the choice
                 EXPECT_EQ(PropFlag(7), flags[0]);
                 EXPECT_EQ(PropFlag(8), flags[1]);
                 PropExpectFlagsFollowLinks();
@@ -268,9 +270,14 @@ TEST_P(PropietariosDosPuestosTest, ALinkChangedAtTheSecondWorkstationAfterTheRow
         EXPECT_EQ(rc, recordstore::kChanged);
         EXPECT_THAT(EngineCounts().Writes(), IsEmpty());
         EXPECT_THAT(Messages(), ElementsAre(kPropCambiado));
-        EXPECT_EQ(+shown.Propietario, c.otherOwner);  // the row shows the other workstation's owner
+        EXPECT_EQ(+shown.Propietario, c.mine);  // the row keeps this workstation's choice
         const std::vector<int32_t> expected = c.otherOwner != 0 ? std::vector<int32_t>{c.otherOwner} : std::vector<int32_t>{};
         EXPECT_EQ(PropOwnersOfPeriod(2), expected);
+        PropExpectFlagsFollowLinks();
+        // Over the link as stored now the same change is written.
+        MP_RECORD now = LeerEnlace(kPropApartamento, 2);
+        EXPECT_EQ(PropAssign(2, c.mine, &now), 0);
+        EXPECT_EQ(PropOwnersOfPeriod(2), c.mine != 0 ? std::vector<int32_t>{c.mine} : std::vector<int32_t>{});
         PropExpectFlagsFollowLinks();
     }
 }

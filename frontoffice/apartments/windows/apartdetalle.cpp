@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/tablepanel.h"
@@ -12,6 +13,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/calendars.h"
@@ -23,6 +25,23 @@
 #include "platform/classlib/stdctrls.h"
 
 // ---------------------------------------------------------------- one period
+
+namespace {
+
+// The link of rec's apartment and period as stored now into rec; 0, or the failed read's code
+// (said; rec left).
+int ReadStoredLink(MP_RECORD& rec)
+{
+    TPeriodosApartamento periodos{};
+    if (const int rc = LeerPeriodos(rec.Apartamento, periodos); rc != 0) {
+        ShowWarning(kLecturaGuardadaFallida);
+        return rc;
+    }
+    rec = periodos[static_cast<size_t>(rec.Periodo - 1)];
+    return 0;
+}
+
+}  // namespace
 
 TApartDetallePanel::TApartDetallePanel(TComponent* owner) : TQPanel(owner) {}
 
@@ -77,8 +96,15 @@ void TApartDetallePanel::Resize()
 
 void TApartDetallePanel::SetRecord(MP_RECORD& rec)
 {
-    BusyScope busy(Filling);
     Image = &rec;
+    pendiente_.reset();
+    Show();
+}
+
+void TApartDetallePanel::Show()
+{
+    BusyScope busy(Filling);
+    const MP_RECORD& rec = *Image;
     PeriodoLabel->SetCaption(GetTextoPeriodo(rec.Periodo));
     NumeroEdit->SetValue(int32_t{rec.Propietario});
     if (rec.Propietario == 0) {
@@ -97,7 +123,47 @@ void TApartDetallePanel::SetRecord(MP_RECORD& rec)
     NombreEdit->SetText(GetNombreCliente(ClRecord));
 }
 
-int TApartDetallePanel::SaveLink(MP_RECORD& rec, const MP_RECORD& old) { return GrabarEnlace(rec, old); }
+int TApartDetallePanel::SaveLink(MP_RECORD& rec, const MP_RECORD& old)
+{
+    const TServerCutWatch corte;
+    const int rc = GrabarEnlace(rec, old);
+    if (rc == 0) {
+        pendiente_.reset();
+    } else if (SaveFailureOf(rc, corte) != TSaveFailure::OutcomeUnknown) {
+        pendiente_ = old;  // reported; nothing stored, the choice stays
+    } else if (ReadStoredLink(rec) == 0) {
+        pendiente_.reset();
+        ShowWarning(kGrabacionIncierta);
+    } else {
+        pendiente_ = old;
+    }
+    return rc;
+}
+
+int TApartDetallePanel::Accept()
+{
+    if (!pendiente_) return 0;
+    const MP_RECORD old = *pendiente_;
+    const int rc = SaveLink(*Image, old);
+    Show();
+    if (OnChange) OnChange(this);
+    return rc;
+}
+
+void TApartDetallePanel::Cancel()
+{
+    if (!pendiente_ || ReadStoredLink(*Image) != 0) return;
+    pendiente_.reset();
+    Show();
+    if (OnChange) OnChange(this);
+}
+
+void TApartDetallePanel::Change(int32_t propietario)
+{
+    if (!pendiente_) pendiente_ = *Image;
+    Image->Propietario = propietario;
+    (void)Accept();  // reported there
+}
 
 void TApartDetallePanel::PopupClick(TObject*)
 {
@@ -115,11 +181,7 @@ void TApartDetallePanel::Borrar()
 {
     if (Image->Propietario == 0 || IsSoloLectura()) return;
     if (!Confirm("")) return;
-    const MP_RECORD old = *Image;
-    MP_RECORD& rec = *Image;
-    rec.Propietario = 0;
-    (void)SaveLink(rec, old);  // reported there; the image is the stored link either way
-    SetRecord(rec);
+    Change(0);
 }
 
 void TApartDetallePanel::AsignarPropietario()
@@ -139,11 +201,7 @@ void TApartDetallePanel::AsignarPropietario()
     Popup->RemoveCommand(kTableCommandNew);
     CloseAndRefocus(*this, form);
     if (ClRecord.Numero == Image->Propietario) return;
-    const MP_RECORD old = *Image;
-    MP_RECORD& rec = *Image;
-    rec.Propietario = ClRecord.Numero;
-    (void)SaveLink(rec, old);
-    SetRecord(rec);
+    Change(ClRecord.Numero);
 }
 
 void TApartDetallePanel::NuevoCliente()
@@ -188,11 +246,31 @@ void TApartDetalleForm::SetupComponent()
         auto* row = Create<TApartDetallePanel>(this);
         row->SetParent(PropietariosBox);
         row->SetRecord(image);
+        row->OnChange = [this](TObject*) { FollowPending(); };
         Rows[static_cast<size_t>(p - 1)] = row;
     }
     ExitBar = Create<TExitBar>(this);
     ExitBar->SetParent(this);
+    ExitBar->OnAccept = [this](TObject*) { AcceptClick(); };
+    ExitBar->OnCancel = [this](TObject*) { CancelClick(); };
     Resize();
+}
+
+void TApartDetalleForm::AcceptClick()
+{
+    for (TApartDetallePanel* row : Rows) (void)row->Accept();  // each refusal reported there
+    FollowPending();
+}
+
+void TApartDetalleForm::CancelClick()
+{
+    for (TApartDetallePanel* row : Rows) row->Cancel();
+    FollowPending();
+}
+
+void TApartDetalleForm::FollowPending()
+{
+    ExitBar->SetEditing(std::any_of(Rows.begin(), Rows.end(), [](const TApartDetallePanel* r) { return r->Pending(); }));
 }
 
 void TApartDetalleForm::SetApartamento(int32_t numero)
@@ -206,6 +284,7 @@ void TApartDetalleForm::SetApartamento(int32_t numero)
         Rows[i]->SetRecord(Images[i]);
         Rows[i]->SetEnabled(rc == 0);  // periods not read are not shown as free to give
     }
+    FollowPending();
     if (rc != 0)
         ErrorMessage("No se han podido leer los propietarios del apartamento " + std::to_string(numero) + " (error " +
                          std::to_string(rc) + ")",

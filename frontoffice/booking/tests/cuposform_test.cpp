@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -14,11 +15,15 @@
 #include "frontoffice/booking/cuposdetpanel.h"
 #include "frontoffice/booking/cuposfechapanel.h"
 #include "frontoffice/booking/cupospanel.h"
+#include "frontoffice/booking/updatecupos.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -138,6 +143,78 @@ TEST_F(TCuposFormTest, ANewContractIsWrittenOnAcceptAndTheListReadAgain)
     EXPECT_THAT(Periodos(kAgencia), ElementsAre(std::make_pair(Day(1, 1, 2027), Day(10, 1, 2027)),
                                                 std::make_pair(Day(11, 1, 2027), Day(20, 1, 2027))));
     EXPECT_THAT(Desde(), ElementsAre("01-01-2027", "11-01-2027"));
+}
+
+// An entry changed or deleted at the second workstation after the window showed it: the accept is
+// refused as stale with the typing kept in editing; "Cancelar" shows the entries as stored now and
+// a save typed after it is written.
+TEST_F(TCuposFormTest, AnEntryChangedElsewhereRefusesTheAcceptKeepsTheTypingAndCancelShowsTheStoredOne)
+{
+    struct Case {
+        const char* what;
+        int16_t theirs;  // the other desk's rooms of type 1 at level 1; 0 deletes the entry
+    };
+    const Case cases[] = {{"changed there", 4}, {"deleted there", 0}};
+    const CG_RECORD cg = Guardar(Contrato(kAgencia, Day(1, 3, 2027), Day(10, 3, 2027)));
+    // Level 1 rewritten with `rooms` rooms of type 1 (none: removed), as a window does.
+    const auto write = [&cg](int16_t rooms) {
+        const std::vector<CP_RECORD> stored = Entradas(cg);
+        CP_RECORD old{};
+        if (!stored.empty()) {
+            old = stored[0];
+        } else {
+            old.Estado = ' ';
+            old.Agencia = cg.Agencia;
+            old.Desde = cg.Desde;
+            old.Hasta = cg.Hasta;
+            old.Nivel = 1;
+        }
+        CP_RECORD nuevo = old;
+        nuevo.Dias = 30;
+        nuevo.Habitaciones[0] = rooms;
+        TUpdateCupos u;
+        ASSERT_EQ(u.SetRelease(old, nuevo), 0);
+        ASSERT_EQ(u.SaveDias(), 0);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(5);
+        Open(kAgencia);
+        form_->Show();
+        UCupos::TCuposPanel& releases = *form_->Releases;
+        ASSERT_EQ(releases.EditA[0][0]->GetELongInt(), 5);
+        std::atomic<bool> done{false};
+        std::thread other([&write, &c, &done, second = SecondWorkstationPtr()] {
+            TWorkerConnection connection(second);
+            write(c.theirs);
+            done = true;
+        });
+        (void)testhelp::ProcessEventsUntil([&done] { return done.load(); });  // its wait window is made here
+        other.join();
+        ClearMessages();
+        TypeField(*releases.EditA[0][0], "7");
+        EXPECT_TRUE(form_->Editing());
+        testhelp::Click(*form_->ExitBar->AcceptButton());
+        EXPECT_THAT(Messages(), ElementsAre(::testing::StartsWith("Los datos han sido modificado en otro puesto")));
+        EXPECT_TRUE(form_->Editing());
+        EXPECT_EQ(releases.EditA[0][0]->GetELongInt(), 7);
+        const std::vector<CP_RECORD> stored = Entradas(cg);
+        ASSERT_EQ(stored.size(), c.theirs != 0 ? 1u : 0u);
+        if (c.theirs != 0) { EXPECT_EQ(int{stored[0].Habitaciones[0]}, c.theirs); }
+        for (const CQ_RECORD& n : Noches(kAgencia)) EXPECT_EQ(int{n.Niveles[0].Cupo[0]}, c.theirs);
+
+        // "Cancelar" shows the other desk's entry; a save typed over it is written.
+        testhelp::Click(*form_->ExitBar->CancelButton());
+        EXPECT_FALSE(form_->Editing());
+        EXPECT_EQ(releases.EditA[0][0]->GetELongInt(), c.theirs);
+        TypeField(*releases.DiasEdits[0], "30");
+        TypeField(*releases.EditA[0][0], "6");
+        testhelp::Click(*form_->ExitBar->AcceptButton());
+        EXPECT_FALSE(form_->Editing());
+        ASSERT_EQ(Entradas(cg).size(), 1u);
+        EXPECT_EQ(int{Entradas(cg)[0].Habitaciones[0]}, 6);
+        for (const CQ_RECORD& n : Noches(kAgencia)) EXPECT_EQ(int{n.Niveles[0].Cupo[0]}, 6);
+    }
 }
 
 }  // namespace

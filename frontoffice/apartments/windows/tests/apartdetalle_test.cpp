@@ -1,7 +1,8 @@
 // The owners form of one apartment on the embedded database: the 24 rows and their layout, an
 // apartment shown once, "~Borrar" after its question, "~Asignar propietario" through the client
-// list (adding, changing, the same owner writing nothing), another workstation's link shown with
-// the message, and a read-only operator offered nothing.
+// list (adding, changing, the same owner writing nothing), a refused choice kept in editing until
+// "Cancelar" (a failed write, another workstation's link), a lost commit showing the stored link,
+// and a read-only operator offered nothing.
 #include "frontoffice/apartments/windows/apartdetalle.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +19,7 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/controls/tablepanel.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/calendars.h"
@@ -205,44 +207,105 @@ TEST_F(ApartDetalleFormTest, IntroducirInTheListSavesANewClientWithoutAnOwnerFla
     EXPECT_THAT(StoredInKeyOrder<MP_RECORD>("MPHDPE"), IsEmpty());
 }
 
-TEST_F(ApartDetalleFormTest, AFailingWriteLeavesTheRowShowingTheStoredLink)
+// A write refused (one that fails) keeps the chosen owner in editing, nothing stored; "Aceptar"
+// writes it again and "Cancelar" shows the stored link. A commit whose answer a lost server cut
+// off shows the link as stored then, and says so.
+TEST_F(ApartDetalleFormTest, AFailedWriteKeepsTheChoiceInEditingAndALostCommitShowsTheStoredLink)
 {
     ASSERT_NE(Add(OwnerLink(7, kDetApartamento, 4)), 0);
     auto form = DetForm();
+    TApartDetallePanel& row = *form->Rows[3];
     FailNthWrite(2);     // the new owner's flag, after the link
     DetChooseInList(2);  // LOPEZ (8)
-    DetCommand(*form->Rows[3], kCommandAsignarPropietario);
+    DetCommand(row, kCommandAsignarPropietario);
     FailNthWrite(0);
     EXPECT_FALSE(Messages().empty());
-    EXPECT_EQ(+form->Images[3].Propietario, 7);
-    EXPECT_EQ(form->Rows[3]->NombreEdit->Text(), "GARCIA, Ana");
-    const auto links = StoredInKeyOrder<MP_RECORD>("MPHDPE");
+    EXPECT_TRUE(form->ExitBar->Editing());
+    EXPECT_EQ(row.NombreEdit->Text(), "LOPEZ, Luis");
+    auto links = StoredInKeyOrder<MP_RECORD>("MPHDPE");
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(+links[0].Propietario, 7);
     EXPECT_EQ(DetFlag(8), 0);
+
+    // Refused again, then "Cancelar": the stored owner, browsing.
+    FailNthWrite(1);
+    testhelp::Click(*form->ExitBar->AcceptButton());
+    FailNthWrite(0);
+    EXPECT_TRUE(form->ExitBar->Editing());
+    EXPECT_EQ(row.NombreEdit->Text(), "LOPEZ, Luis");
+    testhelp::Click(*form->ExitBar->CancelButton());
+    EXPECT_FALSE(form->ExitBar->Editing());
+    EXPECT_EQ(+form->Images[3].Propietario, 7);
+    EXPECT_EQ(row.NombreEdit->Text(), "GARCIA, Ana");
+
+    // Chosen again and cut off after its commit: stored, shown as stored and said.
+    LoseNextCommit();
+    DetChooseInList(2);
+    DetCommand(row, kCommandAsignarPropietario);
+    FailNthWrite(0);
+    EXPECT_THAT(boxes_, ElementsAre(kGrabacionIncierta));
+    EXPECT_FALSE(form->ExitBar->Editing());
+    EXPECT_EQ(+form->Images[3].Propietario, 8);
+    EXPECT_EQ(row.NombreEdit->Text(), "LOPEZ, Luis");
+    links = StoredInKeyOrder<MP_RECORD>("MPHDPE");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(+links[0].Propietario, 8);
 }
 
-TEST_F(ApartDetalleFormTest, ALinkAddedAtTheSecondWorkstationAfterTheFormWasShownIsShownWithTheMessage)
+// A link added or changed at the second workstation after the form was shown: the choice is
+// refused with the message and kept in editing, the other desk's link stays; "Cancelar" shows it
+// and a choice made after that is written.
+TEST_F(ApartDetalleFormTest, ALinkChangedAtTheSecondWorkstationRefusesTheChoiceUntilCancelShowsIt)
 {
-    auto form = DetForm();
-    std::thread other([second = SecondWorkstationPtr()] {
-        TWorkerConnection connection(second);
-        MP_RECORD old = LeerEnlace(kDetApartamento, 5);
-        MP_RECORD rec = old;
-        rec.Propietario = 8;
-        EXPECT_EQ(GrabarEnlace(rec, old), 0);
-    });
-    other.join();
-    EngineCounts().Reset();
-    DetChooseInList(1);  // GARCIA (7) for the period that looked empty
-    DetCommand(*form->Rows[4], kCommandAsignarPropietario);
-    EXPECT_THAT(EngineCounts().Writes(), IsEmpty());
-    EXPECT_THAT(Messages(),
-                ElementsAre("El propietario del periodo ha sido modificado en otro puesto; se muestra como está ahora"));
-    EXPECT_EQ(form->Rows[4]->NombreEdit->Text(), "LOPEZ, Luis");
-    EXPECT_EQ(StoredInKeyOrder<MP_RECORD>("MPHDPE").size(), 1u);
-    EXPECT_EQ(DetFlag(7), 0);
-    EXPECT_EQ(DetFlag(8), 1);
+    ASSERT_NE(Add(Client(9, "MARTIN", "Eva", "33333333P")), 0);
+    struct Case {
+        const char* what;
+        int32_t periodo;
+        int32_t shown;  // the owner when the form read the period
+        int row, mine;  // the client chosen (its row in the list by name) and his number
+    };
+    const Case cases[] = {{"added there", 5, 0, 1, 7}, {"changed there", 6, 7, 3, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.shown != 0) { ASSERT_NE(Add(OwnerLink(c.shown, kDetApartamento, c.periodo)), 0); }
+        auto form = DetForm();
+        TApartDetallePanel& row = *form->Rows[static_cast<size_t>(c.periodo - 1)];
+        std::thread other([&c, second = SecondWorkstationPtr()] {
+            TWorkerConnection connection(second);
+            MP_RECORD old = LeerEnlace(kDetApartamento, c.periodo);
+            MP_RECORD rec = old;
+            rec.Propietario = 8;
+            EXPECT_EQ(GrabarEnlace(rec, old), 0);
+        });
+        other.join();
+        const auto stored = [&c] {
+            int32_t owner = 0;
+            for (const MP_RECORD& mp : StoredInKeyOrder<MP_RECORD>("MPHDPE"))
+                if (mp.Periodo == c.periodo) owner = mp.Propietario;
+            return owner;
+        };
+        ClearMessages();
+        EngineCounts().Reset();
+        DetChooseInList(c.row);
+        DetCommand(row, kCommandAsignarPropietario);
+        EXPECT_THAT(EngineCounts().Writes(), IsEmpty());
+        EXPECT_THAT(Messages(), ElementsAre("El propietario del periodo ha sido modificado en otro puesto; no se ha grabado"));
+        EXPECT_TRUE(form->ExitBar->Editing());
+        EXPECT_EQ(row.NumeroEdit->GetELongInt(), c.mine);
+        EXPECT_EQ(stored(), 8);
+
+        // "Cancelar" shows the other desk's owner; the choice made after it is written.
+        testhelp::Click(*form->ExitBar->CancelButton());
+        EXPECT_FALSE(form->ExitBar->Editing());
+        EXPECT_EQ(row.NombreEdit->Text(), "LOPEZ, Luis");
+        DetChooseInList(2);  // MARTIN (9): the list starts at the name shown, LOPEZ
+        DetCommand(row, kCommandAsignarPropietario);
+        EXPECT_FALSE(form->ExitBar->Editing());
+        EXPECT_EQ(stored(), 9);
+        EXPECT_EQ(row.NumeroEdit->GetELongInt(), 9);
+        EXPECT_EQ(DetFlag(9), 1);
+        EXPECT_EQ(DetFlag(8), 0);
+    }
 }
 
 TEST_F(ApartDetalleFormTest, AReadOnlyOperatorIsOfferedNeitherCommand)

@@ -178,10 +178,12 @@ void TCuposPanel::LoadReleases(const CG_RECORD& contrato)
     cp->Clear();
     cp->Rec<CP_RECORD>().Agencia = cg.Agencia;
     cp->Rec<CP_RECORD>().Hasta = cg.Hasta;
-    for (bool ok = cp->Search();
-         ok && count_ < kNiveles && cp->Rec<CP_RECORD>().Agencia == cg.Agencia && cp->Rec<CP_RECORD>().Hasta == cg.Hasta;
+    bool ok = cp->Search();
+    for (; ok && count_ < kNiveles && cp->Rec<CP_RECORD>().Agencia == cg.Agencia && cp->Rec<CP_RECORD>().Hasta == cg.Hasta;
          ok = cp->Next())
         AddRelease(cp->Rec<CP_RECORD>());
+    if (!ok && !IsNoRecord(cp->Result) && cp->Result != 0)  // unread is not "no entries"
+        ShowWarning("Error " + std::to_string(cp->Result) + " leyendo los cupos del contrato");
     if (count_ == 0) AddRelease(CP_RECORD{});
 }
 

@@ -268,8 +268,8 @@ int TUpdateCupos::WriteRelease(const CP_RECORD& old, const CP_RECORD& nuevo)
         if (!found && !IsNoRecord(cp->Result)) return cp->Result;
     }
     const CP_RECORD stored = found ? cp->Rec<CP_RECORD>() : CP_RECORD{};
-    if (found && old.Sello != 0 && stored.Sello != old.Sello)
-        return Stale("CUPOAG", DbWrite::Update, reinterpret_cast<const uint8_t*>(&stored));
+    // Changed elsewhere since it was read, or (a level new here) added elsewhere meanwhile.
+    if (found && stored.Sello != old.Sello) return Stale("CUPOAG", DbWrite::Update, reinterpret_cast<const uint8_t*>(&stored));
     if (!found && old.Sello != 0) return Stale("CUPOAG", DbWrite::Update, nullptr);  // deleted elsewhere
 
     if (nuevo.Hasta == 0 || !HasCupoHabitaciones(nuevo)) {

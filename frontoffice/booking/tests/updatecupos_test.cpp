@@ -476,6 +476,25 @@ TEST_F(TUpdateCuposTest, ANightChangedAtAnotherWorkstationMakesTheEditFailCleanl
     ExpectLevels(Night(1, kDesde + 3), 1, {{30, 3, 2}});
 }
 
+// A level new in this window that another workstation added meanwhile is refused as changed
+// there, never written over.
+TEST_F(TUpdateCuposTest, ALevelAddedAtAnotherWorkstationMeanwhileIsNotWrittenOver)
+{
+    const CG_RECORD cg = NewContract(Contract(1), {{30, {{1, 5}}}});
+    TDbIndex& suyo = SecondWorkstation().DbCatalog().Index("CPAGFE");
+    suyo.Clear();
+    suyo.Rec<CP_RECORD>() = Entry(cg, 2, 7, {{1, 3}});
+    ASSERT_TRUE(suyo.Add());
+    const std::string before = Snapshot(1);
+
+    TUpdateCupos u;
+    EXPECT_EQ(u.SetRelease(Entry(cg, 2), Entry(cg, 2, 10, {{1, 4}})), recordstore::kChanged);
+    EXPECT_EQ(Snapshot(1), before);
+    EXPECT_EQ(+StoredEntry(1, 2).Dias, 7);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_THAT(Messages().back(), HasSubstr("Los datos han sido modificado en otro puesto"));
+}
+
 // The rewrite added a night with no lock: a booking saved on the agency's allotment at another
 // workstation at the same moment could add the same night, and the night had two records.
 TEST_F(TUpdateCuposTest, ARewriteAddsANightOnlyUnderItsKeyLock)

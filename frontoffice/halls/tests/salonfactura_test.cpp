@@ -33,6 +33,7 @@ namespace {
 // "Café", the extra account 9 "Bar" (net) and hall charges under concept type 4.
 class SalonFacturaTest : public HallsTest {
 protected:
+    using HallsTest::HallsTest;
     const uint16_t hoy = Day(14, 12, 2026);
 
     void SetUp() override
@@ -316,7 +317,12 @@ TEST_F(SalonFacturaTest, StoresOnlyARealInvoiceAndReprintsItsOwnExtras)
 
 // Another workstation invoices the hall booking while this one computes its invoice: this one
 // stores nothing and says which invoice the booking has.
-TEST_F(SalonFacturaTest, AHallBookingInvoicedElsewhereMeanwhileIsNotInvoicedAgain)
+class SalonFacturaDosPuestosTest : public SalonFacturaTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    SalonFacturaDosPuestosTest() : SalonFacturaTest(GetParam()) {}
+};
+
+TEST_P(SalonFacturaDosPuestosTest, AHallBookingInvoicedElsewhereMeanwhileIsNotInvoicedAgain)
 {
     TSalonRedodid r;
     Salones(r);
@@ -348,6 +354,10 @@ TEST_F(SalonFacturaTest, AHallBookingInvoicedElsewhereMeanwhileIsNotInvoicedAgai
               1);
     for (const FX_RECORD& x : Extras()) EXPECT_TRUE(x.FX_FACTURA == 0 || x.FX_FACTURA == facturas[0].Numero);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, SalonFacturaDosPuestosTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 // The hall invoice computed for real while the invoices' VAT was never chosen: its numbering
 // refuses it, nothing is stored or marked and the operator is told where the VAT is chosen.

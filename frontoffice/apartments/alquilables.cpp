@@ -80,10 +80,7 @@ int GrabarAlquilables(int32_t propietario, std::vector<TEnlaceAlquiler>& enlaces
                      WithEngineText(DbEngine(), "Error " + std::to_string(rc) +
                                                     " grabando los apartamentos del propietario; no se ha grabado nada"));
     }
-    if (rc != 0) {
-        (void)LeerAlquilables(propietario, enlaces);  // empty when unread: nothing to save from
-        return rc;
-    }
+    if (rc != 0) return rc;  // nothing stored; the edited flags stay
     for (TEnlaceAlquiler& e : enlaces) e.Guardado = e.Alquilable;
     return 0;
 }

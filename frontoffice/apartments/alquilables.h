@@ -21,7 +21,7 @@ struct TEnlaceAlquiler {
 // The links whose edited flag differs from the stored one get byte 21 = the edited flag, all in
 // one write group. A link no longer found by MPCLHD (deleted or given to another owner), one whose
 // flag is no longer the one shown, or a refused write rolls everything back and is reported; the
-// list is then read again as stored (empty when that read fails). On success the stored flags take the edited ones.
+// list is then left as given. On success the stored flags take the edited ones.
 // 0 (also when nothing changed) or the failing result (recordstore::kChanged for another
 // workstation's change).
 int GrabarAlquilables(int32_t propietario, std::vector<TEnlaceAlquiler>& enlaces);

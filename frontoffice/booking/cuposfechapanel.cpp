@@ -8,6 +8,7 @@
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "platform/classlib/stdctrls.h"
@@ -137,6 +138,7 @@ void TCuposFechaPanel::DateChange(TObject* sender)
 
 bool TCuposFechaPanel::Save()
 {
+    fallo_ = 0;
     const uint16_t desde = DesdeEdit->Date();
     const uint16_t hasta = HastaEdit->Date();
     if (desde == 0 || hasta == 0) {
@@ -155,8 +157,9 @@ bool TCuposFechaPanel::Save()
     nuevo.Desde = desde;
     nuevo.Hasta = hasta;
     TUpdateCupos u;
-    if (u.SetCgRecord(stored, nuevo) != 0) {
+    if (const int rc = u.SetCgRecord(stored, nuevo); rc != 0) {
         cg_ = stored;
+        fallo_ = rc;
         return false;
     }
     cg_ = nuevo;
@@ -165,8 +168,25 @@ bool TCuposFechaPanel::Save()
     return true;
 }
 
-void TCuposFechaPanel::Revert()
+bool TCuposFechaPanel::Revert()
 {
-    ShowDates(cg_.Hasta != 0 ? cg_.Desde : limites_.Desde, cg_.Hasta != 0 ? cg_.Hasta : limites_.Hasta);
+    if (cg_.Hasta == 0) {
+        SetCgRecord(CG_RECORD{});
+        return true;
+    }
+    OwnCursor ix("CGAGFE");
+    ix->Clear();
+    ix->Rec<CG_RECORD>().Agencia = cg_.Agencia;
+    ix->Rec<CG_RECORD>().Hasta = cg_.Hasta;
+    if (ix->Find()) {
+        SetCgRecord(ix->Rec<CG_RECORD>());
+        return true;
+    }
+    if (!IsNoRecord(ix->Result)) {
+        ShowWarning(kLecturaGuardadaFallida);
+        return false;
+    }
     VolverButton->SetVisible(true);
+    if (OnVolver) OnVolver(this);  // gone from where it was: the list shows what is stored
+    return true;
 }

@@ -39,9 +39,13 @@ public:
     void SetAgRecord(const AG_RECORD& ag) { ag_ = ag; }
     void SetCgRecord(const CG_RECORD& cg);
     // Writes the period shown. False when the long-period warning was declined or the write
-    // failed (reported by the rewrite); then nothing changed.
+    // failed (reported by the rewrite, its code in Fallo()); then nothing changed and the typing stays.
     bool Save();
-    void Revert();  // the stored dates again, "Volver" shown
+    int Fallo() const { return fallo_; }  // the last save's failed write, 0 when none
+    // The contract as stored now (a new one: the proposals afresh), "Volver" shown. A contract no
+    // longer stored under its last night (moved or deleted elsewhere) fires OnVolver. False when
+    // the read failed (said; the typing stays).
+    bool Revert();
 
     const CG_RECORD& CgRecord() const { return cg_; }
     const TLimitesCupo& Limites() const { return limites_; }
@@ -60,6 +64,7 @@ private:
     void DateChange(TObject* sender);
 
     bool loading_ = false;
+    int fallo_ = 0;
     CG_RECORD cg_{};
     AG_RECORD ag_{};
     TLimitesCupo limites_;

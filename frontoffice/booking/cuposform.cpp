@@ -217,14 +217,16 @@ void TCuposForm::NuevoReleaseClick()
 void TCuposForm::AcceptClick()
 {
     if (!Confirm("")) return;
+    const TServerCutWatch corte;
     if (PeriodoShown()) {
-        if (Periodo->Save()) {
-            StartReader('R', nullptr);
-        } else {
-            Periodo->Revert();
+        if (!Periodo->Save()) {
+            if (Periodo->Fallo() == 0 || SaveFailureOf(Periodo->Fallo(), corte) != TSaveFailure::OutcomeUnknown)
+                return;  // declined or reported; the typing stays, editing
+            if (!Periodo->Revert()) return;
+            ShowWarning(kGrabacionIncierta);
         }
+        StartReader('R', nullptr);
     } else {
-        const TServerCutWatch corte;
         if (const int rc = Releases->Save(); rc != 0) {
             if (SaveFailureOf(rc, corte) != TSaveFailure::OutcomeUnknown) return;  // reported; the typing stays, editing
             Releases->Cancel();
@@ -237,7 +239,8 @@ void TCuposForm::AcceptClick()
 void TCuposForm::CancelClick()
 {
     if (PeriodoShown()) {
-        Periodo->Revert();
+        if (!Periodo->Revert()) return;                  // said; the typing stays
+        if (!PeriodoShown()) StartReader('R', nullptr);  // the contract moved or went elsewhere
     } else {
         Releases->Cancel();
     }

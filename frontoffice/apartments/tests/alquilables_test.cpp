@@ -140,7 +140,7 @@ TEST_F(AlquilablesTest, OnlyTheChangedFlagsAreWrittenAndOnlyTheirByte21Changes)
     EXPECT_THAT(Messages(), IsEmpty());
 }
 
-TEST_F(AlquilablesTest, AnyFailedWriteRollsBackEveryFlagAndShowsTheStoredOnes)
+TEST_F(AlquilablesTest, AnyFailedWriteRollsBackEveryFlagAndKeepsTheEditedOnes)
 {
     const std::vector<MP_RECORD> before = AlqLinks();
     for (int n = 1;; ++n) {
@@ -149,6 +149,7 @@ TEST_F(AlquilablesTest, AnyFailedWriteRollsBackEveryFlagAndShowsTheStoredOnes)
         AlqItem(items, 101, 1).Alquilable = 1;
         AlqItem(items, 101, 2).Alquilable = 0;
         AlqItem(items, 102, 5).Alquilable = 1;
+        const std::vector<TEnlaceAlquiler> edited = items;
         ClearMessages();
         FailNthWrite(n);
         const int rc = GrabarAlquilables(7, items);
@@ -162,7 +163,7 @@ TEST_F(AlquilablesTest, AnyFailedWriteRollsBackEveryFlagAndShowsTheStoredOnes)
         EXPECT_EQ(rc, recordstore::kWriteFailed);
         EXPECT_FALSE(Messages().empty());
         EXPECT_TRUE(AlqSame(AlqLinks(), before));
-        EXPECT_EQ(items, Leidos(7));  // the stored flags, not the edited ones
+        EXPECT_EQ(items, edited);  // the edited flags kept, nothing taken as stored
     }
 }
 
@@ -172,7 +173,7 @@ protected:
 };
 
 // The second workstation changes one of the owner's links after the list was read: the accept
-// writes nothing (also the flags of links still there), says so, and the list shows what is stored.
+// writes nothing (also the flags of links still there), says so, and the list keeps the edited flags.
 TEST_P(AlquilablesDosPuestosTest, ALinkGoneOrChangedAtTheSecondWorkstationMakesTheAcceptWriteNothing)
 {
     struct Case {
@@ -194,6 +195,7 @@ TEST_P(AlquilablesDosPuestosTest, ALinkGoneOrChangedAtTheSecondWorkstationMakesT
         // 101/1 comes before the changed link in the list: its update is written, then undone.
         AlqItem(items, 101, 1).Alquilable = 1;
         AlqItem(items, 101, 2).Alquilable = 0;
+        const std::vector<TEnlaceAlquiler> edited = items;
         std::thread other([&, second = SecondWorkstationPtr()] {
             TWorkerConnection connection(second);
             OwnCursor hd("MPHDPE");
@@ -217,7 +219,7 @@ TEST_P(AlquilablesDosPuestosTest, ALinkGoneOrChangedAtTheSecondWorkstationMakesT
         EXPECT_TRUE(AlqSame(AlqLinks(), there));
         ASSERT_FALSE(Messages().empty());
         EXPECT_EQ(Messages().front().substr(0, std::strlen(c.message)), c.message);
-        EXPECT_EQ(items, Leidos(7));
+        EXPECT_EQ(items, edited);
 
         // The fixture's links again for the next case.
         std::thread undo([second = SecondWorkstationPtr()] {

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "frontoffice/apartments/windows/liqbevel.h"
 #include "frontoffice/apartments/windows/ownerlists.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/rebevel.h"
@@ -116,12 +119,12 @@ void TClApartForm::GridDblClick(TObject*)
 void TClApartForm::AcceptClick(TObject*)
 {
     if (IsSoloLectura()) return;
+    const TServerCutWatch corte;
     resultado_ = GrabarAlquilables(cliente_.Numero, enlaces_);
     if (resultado_ != 0) {
-        // The list as stored now: the page kept where it still has links.
-        const int r = std::max(1, Grid->RowCount() - 1);
-        const int n = static_cast<int>(enlaces_.size());
-        if (primero_ >= n) primero_ = std::max(0, (n - 1) / r * r);
+        if (SaveFailureOf(resultado_, corte) != TSaveFailure::OutcomeUnknown) return;  // reported; the typing stays, editing
+        if (!LeerGuardados()) return;
+        ShowWarning(kGrabacionIncierta);
     }
     ShowPage();
     ExitBar->SetEditing(false);
@@ -129,9 +132,24 @@ void TClApartForm::AcceptClick(TObject*)
 
 void TClApartForm::CancelClick(TObject*)
 {
-    for (TEnlaceAlquiler& e : enlaces_) e.Alquilable = e.Guardado;
+    if (!LeerGuardados()) return;
     ShowPage();
     ExitBar->SetEditing(false);
+}
+
+bool TClApartForm::LeerGuardados()
+{
+    std::vector<TEnlaceAlquiler> guardados;
+    if (LeerAlquilables(cliente_.Numero, guardados) != 0) {
+        ShowWarning(kLecturaGuardadaFallida);
+        return false;
+    }
+    enlaces_ = std::move(guardados);
+    // The page kept where it still has links.
+    const int r = std::max(1, Grid->RowCount() - 1);
+    const int n = static_cast<int>(enlaces_.size());
+    if (primero_ >= n) primero_ = std::max(0, (n - 1) / r * r);
+    return true;
 }
 
 void TClApartForm::Resize()

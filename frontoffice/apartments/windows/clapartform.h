@@ -1,7 +1,8 @@
 // TClApartForm "Apartamentos de propietario": every link of one owner (MPCLHD) with its period and
 // whether the apartment is let to the hotel in it ("Alquilar"). A double click or commands 56 and
-// 57 change the flag shown; "Aceptar" writes the changed ones together (GrabarAlquilables),
-// "Cancelar" shows the stored ones again. A read-only operator changes nothing.
+// 57 change the flag shown; "Aceptar" writes the changed ones together (GrabarAlquilables; a
+// refusal keeps them in editing), "Cancelar" shows the flags as stored now. A read-only operator
+// changes nothing.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -38,7 +39,7 @@ public:
     const std::vector<TEnlaceAlquiler>& Enlaces() const { return enlaces_; }
     int32_t Primero() const { return primero_; }
     const CL_RECORD& Cliente() const { return cliente_; }
-    // The result of the last accept: 0 or the failure (nothing written).
+    // The result of the last accept: 0 or the failure (nothing written, the edited flags kept).
     int Resultado() const { return resultado_; }
 
     TQPopupMenu* Popup = nullptr;
@@ -49,6 +50,7 @@ public:
 private:
     TEnlaceAlquiler* Selected();  // the item of the selected row, null on an empty row
     void SetFlag(TEnlaceAlquiler& item, uint8_t flag);
+    bool LeerGuardados();  // the links as stored now; false when unread (said, the list kept)
 
     std::vector<TEnlaceAlquiler> enlaces_;
     CL_RECORD cliente_{};

@@ -128,7 +128,7 @@ TEST_F(TCuposFechaPanelTest, ADeclinedWarningShowsTheStoredDatesAgain)
     EXPECT_FALSE(panel_->VolverButton->Visible());
     respuesta_ = false;
     EXPECT_FALSE(panel_->Save());
-    panel_->Revert();  // as the window does after a refused save
+    panel_->Revert();  // as "Cancelar" does after the declined save
     EXPECT_EQ(panel_->DesdeEdit->Date(), Day(1, 3, 2027));
     EXPECT_EQ(panel_->HastaEdit->Date(), Day(31, 3, 2027));
     EXPECT_TRUE(panel_->VolverButton->Visible());

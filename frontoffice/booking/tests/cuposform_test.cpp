@@ -16,6 +16,8 @@
 #include "frontoffice/booking/cuposfechapanel.h"
 #include "frontoffice/booking/cupospanel.h"
 #include "frontoffice/booking/updatecupos.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/fechas.h"
@@ -214,6 +216,67 @@ TEST_F(TCuposFormTest, AnEntryChangedElsewhereRefusesTheAcceptKeepsTheTypingAndC
         ASSERT_EQ(Entradas(cg).size(), 1u);
         EXPECT_EQ(int{Entradas(cg)[0].Habitaciones[0]}, 6);
         for (const CQ_RECORD& n : Noches(kAgencia)) EXPECT_EQ(int{n.Niveles[0].Cupo[0]}, 6);
+    }
+}
+
+// The contract's period changed or deleted at the second workstation after the window showed it:
+// the accept is refused as stale with the typed date kept in editing; "Cancelar" shows the
+// period as stored now (a deleted one: the list without it) and a save typed after it is written.
+TEST_F(TCuposFormTest, APeriodChangedElsewhereRefusesTheAcceptKeepsTheTypingAndCancelShowsTheStoredOne)
+{
+    struct Case {
+        const char* what;
+        bool borrado;
+    };
+    for (const Case& c : {Case{"deleted there", true}, Case{"changed there", false}}) {
+        SCOPED_TRACE(c.what);
+        Guardar(Contrato(kAgencia, Day(1, 3, 2027), Day(31, 3, 2027)));
+        Open(kAgencia);
+        form_->Show();
+        form_->Grid()->SetRow(1);
+        form_->RunCommand(TCuposForm::kSeleccionar);
+        ASSERT_TRUE(form_->PeriodoShown());
+        {
+            TDbIndex ix;  // the other desk's change, after the window read the contract
+            SecondWorkstation().DbCatalog().Index("CGAGFE").Clone(ix);
+            ix.Clear();
+            ix.Rec<CG_RECORD>().Agencia = kAgencia;
+            ix.Rec<CG_RECORD>().Hasta = Day(31, 3, 2027);
+            ASSERT_TRUE(ix.Find());
+            ix.Rec<CG_RECORD>().Desde = Day(5, 3, 2027);
+            ASSERT_TRUE(c.borrado ? ix.Delete() : ix.Update());
+            ix.Done();
+        }
+        ClearMessages();
+        TypeField(*form_->Periodo->DesdeEdit, "10-03-2027");
+        EXPECT_TRUE(form_->Editing());
+        testhelp::Click(*form_->ExitBar->AcceptButton());
+        EXPECT_THAT(Messages(), ElementsAre(::testing::StartsWith("Los datos han sido modificado en otro puesto")));
+        EXPECT_TRUE(form_->Editing());
+        EXPECT_TRUE(form_->PeriodoShown());
+        EXPECT_EQ(form_->Periodo->DesdeEdit->Date(), Day(10, 3, 2027));
+        if (c.borrado) {
+            EXPECT_THAT(Periodos(kAgencia), IsEmpty());
+            testhelp::Click(*form_->ExitBar->CancelButton());
+            WaitRead();
+            EXPECT_FALSE(form_->Editing());
+            EXPECT_FALSE(form_->PeriodoShown());
+            EXPECT_THAT(Desde(), IsEmpty());
+            continue;
+        }
+        EXPECT_THAT(Periodos(kAgencia), ElementsAre(std::make_pair(Day(5, 3, 2027), Day(31, 3, 2027))));
+
+        testhelp::Click(*form_->ExitBar->CancelButton());
+        EXPECT_FALSE(form_->Editing());
+        EXPECT_EQ(form_->Periodo->DesdeEdit->Date(), Day(5, 3, 2027));
+        EXPECT_EQ(form_->Periodo->HastaEdit->Date(), Day(31, 3, 2027));
+        TypeField(*form_->Periodo->DesdeEdit, "10-03-2027");
+        testhelp::Click(*form_->ExitBar->AcceptButton());
+        WaitRead();
+        EXPECT_FALSE(form_->Editing());
+        EXPECT_FALSE(form_->PeriodoShown());
+        EXPECT_THAT(Periodos(kAgencia), ElementsAre(std::make_pair(Day(10, 3, 2027), Day(31, 3, 2027))));
+        EXPECT_THAT(Desde(), ElementsAre("10-03-2027"));
     }
 }
 

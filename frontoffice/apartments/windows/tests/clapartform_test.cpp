@@ -1,7 +1,8 @@
 // An owner's apartments headless: the owner's links with their periods and letting flags, a flag
 // changed by double click or commands 56 and 57 and accepted as one write, inverted twice writing
-// nothing, "Cancelar" showing the stored flags, a link deleted at the second workstation making
-// the accept write nothing, paging, and a read-only operator changing nothing.
+// nothing, "Cancelar" showing the stored flags, a link deleted or changed at the second
+// workstation making the accept write nothing with the edits kept, paging, and a read-only
+// operator changing nothing.
 #include "frontoffice/apartments/windows/clapartform.h"
 
 #include <gmock/gmock.h>
@@ -164,31 +165,78 @@ TEST_F(ClApartFormTest, CancelShowsTheStoredFlagsAgain)
     for (const TEnlaceAlquiler& e : form->Enlaces()) EXPECT_EQ(e.Alquilable, e.Guardado);
 }
 
-TEST_F(ClApartFormTest, ALinkDeletedAtTheSecondWorkstationMakesTheAcceptWriteNothingAndShowsTheStoredFlags)
+// A link deleted, or its flag changed, at the second workstation after the form read it: the
+// accept writes nothing, says so and keeps the edited flags in editing; "Cancelar" shows the
+// flags as stored now and a flag changed after it is written.
+TEST_F(ClApartFormTest, ALinkChangedAtTheSecondWorkstationMakesTheAcceptWriteNothingKeepsTheEditingAndCancelShowsTheStoredFlags)
 {
-    auto form = CafForm();
-    CafDblClick(*form, 1);  // 101/1 to let
-    CafDblClick(*form, 3);  // 102/5 to let
-    std::thread other([second = SecondWorkstationPtr()] {
-        TWorkerConnection connection(second);
-        OwnCursor hd("MPHDPE");
-        hd->Clear();
-        hd->Rec<MP_RECORD>().Apartamento = 102;
-        hd->Rec<MP_RECORD>().Periodo = 5;
-        ASSERT_TRUE(hd->Find());
-        EXPECT_TRUE(hd->Delete());
-    });
-    other.join();
-    const std::vector<MP_RECORD> there = CafLinks();
-    testhelp::Click(*form->ExitBar->AcceptButton());
-    EXPECT_EQ(form->Resultado(), recordstore::kChanged);
-    EXPECT_THAT(Messages(), ElementsAre("El apartamento 102 del periodo 5 ya no es del propietario; no se ha grabado nada"));
-    const std::vector<MP_RECORD> now = CafLinks();
-    ASSERT_EQ(now.size(), there.size());
-    for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(std::memcmp(&now[i], &there[i], sizeof(MP_RECORD)), 0) << i;
-    EXPECT_EQ(CafStored(101, 1), 0);  // the link still there kept its flag too
-    EXPECT_THAT(CafRows(*form, 3), ElementsAre(CafRow(101, 1, false), CafRow(101, 2, true), "|||"));
-    EXPECT_FALSE(form->ExitBar->Editing());
+    struct Case {
+        const char* what;
+        int32_t apt, periodo;  // the link changed there, also edited here
+        bool borrar;           // deleted there, else its flag inverted there
+        const char* message;
+        std::vector<std::string> edited, stored;  // the first three rows
+    };
+    const Case cases[] = {
+        {"deleted there",
+         102,
+         5,
+         true,
+         "El apartamento 102 del periodo 5 ya no es del propietario; no se ha grabado nada",
+         {CafRow(101, 1, true), CafRow(101, 2, true), CafRow(102, 5, true)},
+         {CafRow(101, 1, false), CafRow(101, 2, true), "|||"}},
+        {"its flag changed there",
+         101,
+         2,
+         false,
+         "Los datos han sido modificado en otro puesto",
+         {CafRow(101, 1, true), CafRow(101, 2, false), CafRow(102, 5, false)},
+         {CafRow(101, 1, false), CafRow(101, 2, false), CafRow(102, 5, false)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (CafStored(102, 5) == 0xFF) CafLink(7, 102, 5, 0);  // the fixture's links again
+        auto form = CafForm();
+        CafDblClick(*form, 1);                     // 101/1 to let
+        CafDblClick(*form, c.apt == 102 ? 3 : 2);  // the link changed there
+        std::thread other([&c, second = SecondWorkstationPtr()] {
+            TWorkerConnection connection(second);
+            OwnCursor hd("MPHDPE");
+            hd->Clear();
+            hd->Rec<MP_RECORD>().Apartamento = c.apt;
+            hd->Rec<MP_RECORD>().Periodo = c.periodo;
+            ASSERT_TRUE(hd->Find());
+            hd->Rec<MP_RECORD>().Alquilable = hd->Rec<MP_RECORD>().Alquilable != 0 ? 0 : 1;
+            EXPECT_TRUE(c.borrar ? hd->Delete() : hd->Update());
+        });
+        other.join();
+        const std::vector<MP_RECORD> there = CafLinks();
+        ClearMessages();
+        testhelp::Click(*form->ExitBar->AcceptButton());
+        EXPECT_EQ(form->Resultado(), recordstore::kChanged);
+        ASSERT_THAT(Messages(), SizeIs(1));
+        EXPECT_THAT(Messages().front(), ::testing::StartsWith(c.message));
+        const std::vector<MP_RECORD> now = CafLinks();
+        ASSERT_EQ(now.size(), there.size());
+        for (size_t i = 0; i < now.size(); ++i) EXPECT_EQ(std::memcmp(&now[i], &there[i], sizeof(MP_RECORD)), 0) << i;
+        EXPECT_EQ(CafStored(101, 1), 0);  // the link still there kept its flag too
+        EXPECT_THAT(CafRows(*form, 3), ::testing::ElementsAreArray(c.edited));
+        EXPECT_TRUE(form->ExitBar->Editing());
+
+        testhelp::Click(*form->ExitBar->CancelButton());
+        EXPECT_THAT(CafRows(*form, 3), ::testing::ElementsAreArray(c.stored));
+        EXPECT_FALSE(form->ExitBar->Editing());
+        CafDblClick(*form, 1);
+        testhelp::Click(*form->ExitBar->AcceptButton());
+        EXPECT_EQ(form->Resultado(), 0);
+        EXPECT_FALSE(form->ExitBar->Editing());
+        EXPECT_EQ(CafStored(101, 1), 1);
+        EXPECT_EQ(CafStored(101, 2), c.borrar ? 1 : 0);  // the other desk's flag kept
+
+        CafDblClick(*form, 1);  // 101/1 back for the next case
+        testhelp::Click(*form->ExitBar->AcceptButton());
+        ASSERT_EQ(CafStored(101, 1), 0);
+    }
 }
 
 TEST_F(ClApartFormTest, PagesOfFifteenLeaveTheRowsBelowTheLastLinkEmpty)

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/programprofile.h"
@@ -55,9 +57,27 @@ std::filesystem::path DebugFile(std::string_view fileName)
     return DataFolder() / (prefix + std::string(fileName));
 }
 
+namespace {
+
+// Typographic characters code page 850 lacks, written as the plain ones a reader of the file
+// expects instead of the conversion's '?'.
+std::string SinTipografia(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, std::string_view> kCambios[] = {
+        {"\u2026", "..."}, {"\u2013", "-"}, {"\u2014", "-"}, {"\u201C", "\""},
+        {"\u201D", "\""},  {"\u2018", "'"}, {"\u2019", "'"}};
+    std::string out(text);
+    for (const auto& [de, a] : kCambios)
+        for (std::size_t at = out.find(de); at != std::string::npos; at = out.find(de, at + a.size()))
+            out.replace(at, de.size(), a);
+    return out;
+}
+
+}  // namespace
+
 void DebugLog(std::string_view text)
 {
-    const std::string line = Utf8ToCp850(Now() + " " + std::string(text)) + "\r\n";
+    const std::string line = Utf8ToCp850(Now() + " " + SinTipografia(text)) + "\r\n";
     const std::filesystem::path file = DebugFile("DEBUG.FIL");
     std::lock_guard lock(logMutex);
     std::ofstream out(file, std::ios::binary | std::ios::app);

@@ -25,6 +25,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/scanner/geography.h"
 #include "libraries/settings/codepage.h"
@@ -189,7 +190,9 @@ int NumerarEnGrupo(FA_RECORD& r, int32_t& recno, std::string& aviso)
 
 std::string TextoFacturaNoAnadida(int rc)
 {
-    return "Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos";
+    // Only a damaged file asks for the reorganisation: after a lost or refused write the file is sound.
+    const bool danado = rc == recordstore::kDamaged || rc == recordstore::kInconsistent;
+    return "Error " + std::to_string(rc) + " añadiendo factura" + (danado ? ", reorganiza base de datos" : "");
 }
 
 int NumerarFactura(FA_RECORD& r)

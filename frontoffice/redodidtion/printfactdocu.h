@@ -109,7 +109,8 @@ bool MismoGrupoNumeracion(char a, char b);
 // of the year (or the year's first, (year mod 100) * 100000 + 1) raised to the series' minimum, and
 // adds the record. On success r holds the stored record and recno its record number; on failure
 // r is left as it came and `aviso` holds what the operator is told once the group and the lock
-// have ended (kTextoIvaSinElegir, "Error <code> añadiendo factura, reorganiza base de datos", or
+// have ended (kTextoIvaSinElegir, "Error <code> añadiendo factura" (", reorganiza base de datos" after
+// it only when the engine reports a damaged file), or
 // "No quedan números de factura …" with kFacturaSinNumero). 0 or the failed step's code.
 [[nodiscard]] int NumerarEnGrupo(FA_RECORD& r, int32_t& recno, std::string& aviso);
 std::string TextoFacturaNoAnadida(int rc);

@@ -14,9 +14,12 @@ TEST_F(DebugLogTest, AppendsDatedLinesInCodePage850)
 {
     DebugLog("Inicio cambio de fecha");
     DebugLog("Año ñ");
+    DebugLog("Reintentando la conexión con el servidor… «Salir» – “sí”");  // what code page 850 lacks, plain
     const std::string log = Slurp("DEBUG.FIL");
-    const std::regex line(R"(\d\d-\d\d-\d\d \d\d:\d\d:\d\d Inicio cambio de fecha\r\n)"
-                          R"(\d\d-\d\d-\d\d \d\d:\d\d:\d\d A\xA4o \xA4\r\n)");
+    const std::regex line(
+        R"(\d\d-\d\d-\d\d \d\d:\d\d:\d\d Inicio cambio de fecha\r\n)"
+        R"(\d\d-\d\d-\d\d \d\d:\d\d:\d\d A\xA4o \xA4\r\n)"
+        R"(\d\d-\d\d-\d\d \d\d:\d\d:\d\d Reintentando la conexi\xA2n con el servidor\.\.\. \xAESalir\xAF - "s\xA1"\r\n)");
     EXPECT_TRUE(std::regex_match(log, line)) << log;
 }
 

@@ -313,6 +313,15 @@ TEST_F(PrintFactDocuTest, NoInvoiceIsNumberedWhileTheInvoicesVatWasNeverChosen)
     EXPECT_EQ(+r.Numero, 2600001);
 }
 
+// The reorganisation is asked for only when the engine says the file is damaged.
+TEST(TextoFacturaNoAnadidaTest, AsksForTheReorganisationOnlyForADamagedFile)
+{
+    EXPECT_EQ(TextoFacturaNoAnadida(recordstore::kDamaged), "Error 9018 añadiendo factura, reorganiza base de datos");
+    EXPECT_EQ(TextoFacturaNoAnadida(recordstore::kInconsistent), "Error 9019 añadiendo factura, reorganiza base de datos");
+    EXPECT_EQ(TextoFacturaNoAnadida(recordstore::kWriteFailed), "Error 9020 añadiendo factura");
+    EXPECT_EQ(TextoFacturaNoAnadida(recordstore::kDuplicateKey), "Error 9008 añadiendo factura");
+}
+
 // A failed add is reported, rolled back, and leaves the lock free: the next invoice takes the number.
 TEST_F(PrintFactDocuTest, AFailedAddStopsTheInvoicingAndReleasesTheLock)
 {
@@ -325,9 +334,8 @@ TEST_F(PrintFactDocuTest, AFailedAddStopsTheInvoicingAndReleasesTheLock)
         const int rc = NumerarFactura(r);
         FailNthWrite(0);
         EXPECT_NE(rc, 0);
-        EXPECT_EQ(+r.Numero, 0);  // left as it came
-        EXPECT_THAT(Messages(),
-                    testing::Contains("Error " + std::to_string(rc) + " añadiendo factura, reorganiza base de datos"));
+        EXPECT_EQ(+r.Numero, 0);                                                                           // left as it came
+        EXPECT_THAT(Messages(), testing::Contains("Error " + std::to_string(rc) + " añadiendo factura"));  // the file is sound
         EXPECT_TRUE(Facturas().empty());
     }
 

@@ -88,6 +88,19 @@ protected:
             return static_cast<int>(mrOk);
         };
     }
+    // The second workstation names hall booking `loc` "Otro puesto" and saves it.
+    void RenombrarEnOtroPuesto(int32_t loc)
+    {
+        std::thread([&] {
+            TWorkerConnection conn(SecondWorkstationPtr());
+            salones::TSalonRedodid otra;
+            ASSERT_EQ(otra.LoadByLocalizador(loc), 0);
+            EG_RECORD eg = otra.GetEgRecord();
+            eg.Nombre.SetTextCut("Otro puesto");
+            otra.PutEgRecord(eg);
+            ASSERT_EQ(otra.SaveAndKeep(), 0);
+        }).join();
+    }
     void TearDown() override
     {
         Application->OnModalForm = nullptr;
@@ -425,15 +438,7 @@ TEST_F(THallFormsTest, ASaveTheModelRefusesLeavesTheFormEditingWithItsMessage)
     Guardada(1, hoy, hoy);
     salones::TSalonRedodid r;
     auto f = Abrir(r, 1);
-    std::thread([&] {
-        TWorkerConnection conn(SecondWorkstationPtr());
-        salones::TSalonRedodid otra;
-        ASSERT_EQ(otra.LoadByLocalizador(1), 0);
-        EG_RECORD eg = otra.GetEgRecord();
-        eg.Nombre.SetTextCut("Otro puesto");
-        otra.PutEgRecord(eg);
-        ASSERT_EQ(otra.SaveAndKeep(), 0);
-    }).join();
+    RenombrarEnOtroPuesto(1);
     Pestana(*f, salones::TSalonResForm::kGeneral);
     TypeField(*f->General->Edit(salones::TEgPanel::kBono), "B-77");
     EXPECT_TRUE(f->Editing());
@@ -470,15 +475,7 @@ TEST_P(THallFormsDosPuestosTest, NotesAfterAnotherDesksHeaderChangeAreRefusedAnd
     Pestana(*f, salones::TSalonResForm::kObservaciones);
     ASSERT_NE(f->Notas, nullptr);
     testhelp::TypeText(*f->Notas->Memo, "Montaje en U");
-    std::thread([&] {
-        TWorkerConnection conn(SecondWorkstationPtr());
-        salones::TSalonRedodid otra;
-        ASSERT_EQ(otra.LoadByLocalizador(1), 0);
-        EG_RECORD eg = otra.GetEgRecord();
-        eg.Nombre.SetTextCut("Otro puesto");
-        otra.PutEgRecord(eg);
-        ASSERT_EQ(otra.SaveAndKeep(), 0);
-    }).join();
+    RenombrarEnOtroPuesto(1);
     const EG_RECORD suyo = StoredHeader(1);
     ClearMessages();
     testhelp::Click(*f->AcceptButton);

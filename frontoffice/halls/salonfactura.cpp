@@ -17,6 +17,7 @@
 #include "frontoffice/halls/salonredodid.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "libraries/recordstore/resultcodes.h"
 
 namespace salones {
 
@@ -166,16 +167,9 @@ void TCalcFactura::Calcular()
     // The invoice this run continues.
     if (FTIPO != '0' && FNUMERO == 0) {
         FA_RECORD elegida{};
-        OwnCursor fa("FARE");
-        fa->Clear();
-        fa->Rec<FA_RECORD>().Localizador = h.Localizador;
-        bool more = fa->Search();
-        for (; more && fa->Rec<FA_RECORD>().Localizador == h.Localizador; more = fa->Next())
-            if (IsFacturaRedodid(fa->Rec<FA_RECORD>())) {
-                elegida = fa->Rec<FA_RECORD>();
-                break;
-            }
-        if (!more && HallReadFailed(*fa)) lecturaFallida_ = fa->Result;  // unread is not "none to continue"
+        const int rc = FacturaDelRedodid(
+            h.Localizador, [this](const FA_RECORD& f) { return IsFacturaRedodid(f); }, elegida);
+        if (rc != 0 && rc != recordstore::kNotFound) lecturaFallida_ = rc;  // unread is not "none to continue"
         r.factura = elegida;
     }
     FFA_RECORD = r.factura;

@@ -20,6 +20,7 @@
 #include "frontoffice/redodidtion/fbhandling.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "platform/qx/maskedit.h"
 
 namespace {
@@ -557,19 +558,12 @@ void TCalcFactura::Calcular()
     // The invoice record this computation continues.
     if (FTIPO != '0' && FNUMERO == 0 && FPARCIAL == 0) {
         FA_RECORD elegida{};
-        OwnCursor fa("FARE");
-        fa->Clear();
-        fa->Rec<FA_RECORD>().Localizador = h.Localizador;
-        bool more = fa->Search();
-        for (; more && fa->Rec<FA_RECORD>().Localizador == h.Localizador; more = fa->Next())
-            if (FacturaValida(fa->Rec<FA_RECORD>())) {
-                elegida = fa->Rec<FA_RECORD>();
-                break;
-            }
-        if (!more && !IsNoRecord(fa->Result)) {  // unread is not "none to continue"
-            Avisar("Error " + std::to_string(fa->Result) + " leyendo las facturas del redodid " + std::to_string(h.Localizador) +
+        const int rc = FacturaDelRedodid(
+            h.Localizador, [this](const FA_RECORD& f) { return FacturaValida(f); }, elegida);
+        if (rc != 0 && rc != recordstore::kNotFound) {  // unread is not "none to continue"
+            Avisar("Error " + std::to_string(rc) + " leyendo las facturas del redodid " + std::to_string(h.Localizador) +
                    "; no se ha hecho la factura");
-            Rechazar(fa->Result);
+            Rechazar(rc);
             return;
         }
         r.SetFaRecord(elegida);

@@ -38,6 +38,7 @@
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/paylink.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 
 namespace {
@@ -258,20 +259,16 @@ int TPrintFactDocu::ComprobarRedodidEnGrupo(const FA_RECORD& nueva)
         avisoGuardar_ = "La redodid ha sido borrada en otro puesto";
         return kRedodidCambiada;
     }
-    OwnCursor fa("FARE");
-    fa->Clear();
-    fa->Rec<FA_RECORD>().Localizador = loc;
-    bool more = fa->Search();
-    for (; more && fa->Rec<FA_RECORD>().Localizador == loc; more = fa->Next()) {
-        const FA_RECORD& otra = fa->Rec<FA_RECORD>();
-        if (otra.Numero == 0 || !ContinuaFactura(otra)) continue;
+    FA_RECORD otra{};
+    const int rc = FacturaDelRedodid(
+        loc, [this](const FA_RECORD& f) { return f.Numero != 0 && ContinuaFactura(f); }, otra);
+    if (rc == 0) {
         avisoGuardar_ = "La redodid ya se ha facturado en otro puesto: factura " + GetNumeroFactura(otra);
         return kFacturadaEnOtroPuesto;
     }
-    if (!more && !IsNoRecord(fa->Result)) {  // unread is not "none issued"
-        avisoGuardar_ =
-            "Error " + std::to_string(fa->Result) + " leyendo las facturas de" + redodid + "; no se ha hecho la factura";
-        return fa->Result;
+    if (rc != recordstore::kNotFound) {
+        avisoGuardar_ = "Error " + std::to_string(rc) + " leyendo las facturas de" + redodid + "; no se ha hecho la factura";
+        return rc;
     }
     return 0;
 }

@@ -140,6 +140,19 @@ int UltimaFacturaDelGrupo(char serie, FA_RECORD& ultima)
     return IsNoRecord(ix->Result) ? recordstore::kNotFound : ix->Result;
 }
 
+int FacturaDelRedodid(int32_t localizador, const std::function<bool(const FA_RECORD&)>& cual, FA_RECORD& factura)
+{
+    OwnCursor fa("FARE");
+    fa->Clear();
+    fa->Rec<FA_RECORD>().Localizador = localizador;
+    for (bool more = fa->Search(); more && fa->Rec<FA_RECORD>().Localizador == localizador; more = fa->Next())
+        if (cual(fa->Rec<FA_RECORD>())) {
+            factura = fa->Rec<FA_RECORD>();
+            return 0;
+        }
+    return fa->Result == 0 || IsNoRecord(fa->Result) ? recordstore::kNotFound : fa->Result;
+}
+
 bool IvaFacturaPreguntado()
 {
     if (IvaFacturaElegido(DatosGenerales())) return true;

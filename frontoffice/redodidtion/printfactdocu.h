@@ -99,6 +99,9 @@ int32_t MinimoFactura(char serie);
 // whose printed numbers carry the same mark. 0 with it in `ultima`, kNotFound when there is none,
 // or the read's code.
 [[nodiscard]] int UltimaFacturaDelGrupo(char serie, FA_RECORD& ultima);
+// The first invoice of booking `localizador` (FARE order) that `cual` accepts: 0 with it in
+// `factura`, kNotFound when none does, or the read's code (what could not be read is not "none").
+[[nodiscard]] int FacturaDelRedodid(int32_t localizador, const std::function<bool(const FA_RECORD&)>& cual, FA_RECORD& factura);
 // Whether series a and b are numbered by one counter (the same printed mark).
 bool MismoGrupoNumeracion(char a, char b);
 

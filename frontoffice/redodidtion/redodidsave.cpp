@@ -25,6 +25,7 @@
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/localizador.h"
+#include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/redodid_p.h"
 #include "frontoffice/redodidtion/redodidsaver_p.h"
@@ -819,15 +820,14 @@ bool RedodidSaver::DeleteInvoicesInGroup()
 
 bool RedodidSaver::NoInvoicesInGroup()
 {
-    const int32_t loc = r_.header_.Localizador;
-    OwnCursor fa("FARE");
-    fa->Clear();
-    fa->Rec<FA_RECORD>().Localizador = loc;
-    if (fa->Search() && fa->Rec<FA_RECORD>().Localizador == loc) {
+    FA_RECORD f{};
+    const int rc = FacturaDelRedodid(
+        r_.header_.Localizador, [](const FA_RECORD&) { return true; }, f);
+    if (rc == 0) {
         DbReport(DbReportKind::Message, "Redodid ya está facturada");
         return Fail(kRedodidFacturada);
     }
-    return IsNoRecord(fa->Result) || fa->OK() ? true : Fail(fa->Result);  // unread is not "none"
+    return rc == recordstore::kNotFound || Fail(rc);  // unread is not "none"
 }
 
 bool TRedodid::Delete(bool withInvoices)

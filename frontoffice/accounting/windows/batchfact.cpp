@@ -26,13 +26,11 @@
 int ComprobarFacturaCredito(const FA_RECORD& factura, int32_t agencia)
 {
     if (agencia != 0 && factura.Numero != 0) return 0;  // one agency's re-issue
-    OwnCursor fare("FARE");
-    fare->Clear();
-    fare->Rec<FA_RECORD>().Localizador = factura.Localizador;
-    bool ok = fare->Search();
-    for (; ok && fare->Rec<FA_RECORD>().Localizador == factura.Localizador; ok = fare->Next())
-        if (fare->Rec<FA_RECORD>().Serie == 'T') return kFacturaCreditoExistente;
-    return ok || IsNoRecord(fare->Result) ? 0 : int{fare->Result};  // a failed read stores nothing
+    FA_RECORD credito{};
+    const int rc = FacturaDelRedodid(
+        factura.Localizador, [](const FA_RECORD& f) { return f.Serie == 'T'; }, credito);
+    if (rc == 0) return kFacturaCreditoExistente;
+    return rc == recordstore::kNotFound ? 0 : rc;  // a failed read stores nothing
 }
 
 TBatchFactThread::TBatchFactThread(const TParametrosFactCredito& p)

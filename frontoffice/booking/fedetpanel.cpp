@@ -803,7 +803,8 @@ void TFeDetPanel::LeerDocumento(bool pasaporte)
 void TFeDetPanel::CheckIn()
 {
     if (!LoadRedodid()) return;
+    TRoomOperationReport report;
     if (redodid_->CheckIn(0)) (void)ShowMessageBox(TextoCheckIn(HabitacionesOcupadas(redodid_->GetLocalizador())), 2, 4);
-    else ErrorMessage("No se ha podido hacer el check-in", false);
+    else ErrorMessage(report.Text(*redodid_, "no se ha hecho el check-in", "No se ha podido hacer el check-in"), false);
     StartReader('R', nullptr);
 }

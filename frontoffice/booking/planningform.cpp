@@ -6,6 +6,7 @@
 #include "frontoffice/booking/monthbox.h"
 #include "frontoffice/booking/newres.h"
 #include "frontoffice/booking/showres.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/endia.h"
 #include "frontoffice/client/records/habrack.h"
@@ -344,10 +345,13 @@ bool TPlanningform::Desasignar(int pos, int32_t l)
     TRes* res = FindRes(l);
     const uint16_t hoy = BusinessDate();
     // A stay in progress: the live rack and the booking first, so a refusal changes nothing here.
-    if (res != nullptr && res->Llegada != 0 && res->Llegada <= hoy && res->Salida > hoy && !LiberarEstancia(hab.HAB_NUMERO, l)) {
-        ShowWarning("No se ha podido desasignar la habitación " + std::to_string(hab.HAB_NUMERO));
-        Planning->LoadHabs();
-        return false;
+    if (res != nullptr && res->Llegada != 0 && res->Llegada <= hoy && res->Salida > hoy) {
+        TOperationReport report;
+        if (!LiberarEstancia(hab.HAB_NUMERO, l)) {
+            ShowWarning(report.Text("No se ha podido desasignar la habitación " + std::to_string(hab.HAB_NUMERO)));
+            Planning->LoadHabs();
+            return false;
+        }
     }
     for (int i = 0; i < kPlanningDays; ++i) {
         if (hab.HAB_LOCALIZADOR[i] != l) continue;

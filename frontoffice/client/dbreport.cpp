@@ -233,6 +233,21 @@ std::string WithEngineText(const recordstore::Engine& engine, const std::string&
     return engineText + "\n" + text;
 }
 
+std::string TOperationReport::Text(const std::string& failed)
+{
+    std::string said = report_.Text("");
+    while (!said.empty() && said.back() == '\n') said.pop_back();
+    if (said.empty()) return failed;
+    return cut_.Cut() ? said : said + "\n" + failed;
+}
+
+void ReportCommitFailure(const recordstore::Engine& engine, int code, const std::string& text)
+{
+    const std::string full = WithEngineText(engine, text);
+    if (writeReport) return writeReport->Hold(Explanation(code, nullptr, engine.LastMessage()), full);
+    DbReport(DbReportKind::Message, full);
+}
+
 bool RefuseAppendOnly(const std::string& file, int32_t& result)
 {
     if (!AppendOnlyFile(file)) return false;

@@ -144,10 +144,26 @@ private:
     TWriteReport* previous_;
 };
 
+// One message for a window's operation that failed, made before it: what the database said of
+// its failures (held meanwhile, as by a TWriteReport), then the window's own sentence; after a
+// lost server cut a call off, what the database said alone: it tells whether the operation may
+// have been made, which the sentence ("No se ha podido …") would contradict.
+class TOperationReport {
+public:
+    std::string Text(const std::string& failed);
+
+private:
+    TWriteReport report_;
+    TServerCutWatch cut_;
+};
+
 // The operator's text of a failed engine call that no cursor reports (a commit): the engine's own
 // text first when it tells of a lost server (whether the commit may have been made) or of a record
 // another workstation holds, then `text`.
 std::string WithEngineText(const recordstore::Engine& engine, const std::string& text);
+// Reports WithEngineText's message of a failed commit (held, as a cursor's report, while a
+// TWriteReport lives on the thread).
+void ReportCommitFailure(const recordstore::Engine& engine, int code, const std::string& text);
 
 // Refuses a rewrite, delete or zap of an append-only file (catalogue.h) with a message: true
 // when `file` is one, result then holds kAppendOnlyFile.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/empresa.h"
@@ -211,6 +212,8 @@ public:
     // as before. The rooms become the check-in rooms.
     bool SaveAndAssign(const std::vector<int32_t>& habitaciones, int mode);
     int32_t TakenRoom() const { return takenRoom_; }
+    // The night another booking holds TakenRoom() on (0: not known).
+    uint16_t TakenNight() const { return takenNight_; }
     // The room page's move, as one operation of one write group: tonight's rack entry (refused
     // when another booking holds it: kHabitacionTomada, TakenRoom()), the principal room of the
     // days and the save, and HabAssign's occupancy and planning. Any failure leaves nothing written
@@ -352,10 +355,24 @@ private:
     bool hasPlanningRooms_ = false;
     int32_t planningRooms_ = 0;
     int32_t takenRoom_ = 0;
+    uint16_t takenNight_ = 0;
     int lastResult_ = 0;
     bool headerChanged_ = false;
     std::unique_ptr<TFbHandling> fb_;
     // The requests of the current invoicing (a running one stays alive through its thread).
     std::shared_ptr<TPrintFactura> primera_, continuacion_, electronica_;
     uint32_t facturacion_ = 0;  // the current invoicing; requests keep the one they belong to
+};
+
+// One message for a room operation of a booking (a check-in, a room taken or given back): made
+// before the operation, it holds what the database reports meanwhile.
+class TRoomOperationReport {
+public:
+    // After the operation failed: a room another booking holds names the room and the night, then
+    // ": " + refused; a call the server's loss cut off is told by what the database said (whether
+    // it may have been done); any other failure by what the database said, then `failed`.
+    std::string Text(const TRedodid& r, const std::string& refused, const std::string& failed);
+
+private:
+    TOperationReport report_;
 };

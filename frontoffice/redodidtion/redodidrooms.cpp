@@ -159,9 +159,13 @@ bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha
     const bool inRack = rackDay && RackGet(habitacion, e);
     // A room is given only where every night, and tonight's rack entry, is free or already this
     // booking's; giving it back clears only this booking's nights.
-    if (mode != kHabQuitar &&
-        (!RoomFree(habitacion, first, last) || (inRack && e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc)))
-        return Taken(habitacion);
+    if (mode != kHabQuitar) {
+        bool free = true;
+        uint16_t night = 0;
+        if (!RoomFree(habitacion, first, last, free, night)) return false;
+        if (!free) return Taken(habitacion, night);
+        if (inRack && e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc) return Taken(habitacion, hoy);
+    }
     if (first <= last && !WriteHcRange(habitacion, first, last, mode == kHabQuitar ? 0 : loc, false, mode == kHabQuitar))
         return false;
 
@@ -195,7 +199,7 @@ bool RedodidSaver::HabAssignInGroup(int32_t habitacion, int mode, uint16_t fecha
         // A stale copy brings the stored entry back: another booking that took the room meanwhile
         // is a taken room, not a write failure.
         if (std::memcmp(&before, &e, sizeof e) != 0 && !RackPut(e))
-            return mode != kHabQuitar && e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc ? Taken(habitacion) : false;
+            return mode != kHabQuitar && e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc ? Taken(habitacion, hoy) : false;
     }
 
     // The day records, from the first date to the departure.
@@ -233,13 +237,13 @@ bool RedodidSaver::RackMoveInGroup(int32_t habitacion, const std::function<void(
     written = false;
     HR_RECORD e{};
     if (!RackGet(habitacion, e)) return true;  // a room without rack entry: nothing to write
-    if (e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc) return Taken(habitacion);
+    if (e.HR_LOCALIZADOR != 0 && e.HR_LOCALIZADOR != loc) return Taken(habitacion, BusinessDate());
     if (!fill) return true;
     wanted = e;
     fill(wanted);
     if (std::memcmp(&wanted, &e, sizeof e) == 0) return true;
     HR_RECORD put = wanted;
-    if (!RackPut(put)) return put.HR_LOCALIZADOR != 0 && put.HR_LOCALIZADOR != loc ? Taken(habitacion) : false;
+    if (!RackPut(put)) return put.HR_LOCALIZADOR != 0 && put.HR_LOCALIZADOR != loc ? Taken(habitacion, BusinessDate()) : false;
     written = true;
     return true;
 }
@@ -537,6 +541,7 @@ bool TRedodid::RoomWrite(const std::vector<int32_t>& rooms, const std::function<
 {
     WaitEdThread();
     takenRoom_ = 0;
+    takenNight_ = 0;
     const ObjectState before{header_, loadedHeader_, days_, loadedDays_, headerRecNo_};
     RedodidSaver s(*this);
     s.rooms = rooms;
@@ -610,10 +615,16 @@ bool TRedodid::MoveRoom(const TRoomMove& m)
     });
 }
 
-bool RedodidSaver::RoomFree(int32_t habitacion, uint16_t first, uint16_t last)
+bool RedodidSaver::RoomFree(int32_t habitacion, uint16_t first, uint16_t last, bool& free, uint16_t& night)
 {
     const int32_t loc = r_.header_.Localizador;
     auto freeFor = [loc](int32_t holder) { return holder == 0 || holder == loc; };
+    auto heldOn = [&](uint32_t d) {
+        free = false;
+        night = static_cast<uint16_t>(d);
+        return true;
+    };
+    free = true;
     OwnCursor hc("HCNUFE");
     for (uint32_t d = first; d <= last;) {
         const uint16_t enero = FirstDayOfYear(static_cast<uint16_t>(d));
@@ -622,16 +633,20 @@ bool RedodidSaver::RoomFree(int32_t habitacion, uint16_t first, uint16_t last)
         hc->Rec<HC_RECORD>().Habitacion = static_cast<int16_t>(habitacion);
         hc->Rec<HC_RECORD>().Anyo = enero;
         const bool found = hc->Find();
+        if (!found && !IsNoRecord(hc->Result)) return Fail(hc->Result);
         for (; d <= finAnyo; ++d)
-            if (found && !freeFor(hc->Rec<HC_RECORD>().Localizador[d - enero])) return false;
+            if (found && !freeFor(hc->Rec<HC_RECORD>().Localizador[d - enero])) return heldOn(d);
     }
     OwnCursor hp("HPFECHA");
     for (uint32_t d = first; d <= last; ++d) {
         hp->Clear();
         hp->Rec<HP_RECORD>().Fecha = static_cast<uint16_t>(d);
-        if (!hp->Find()) continue;
+        if (!hp->Find()) {
+            if (!IsNoRecord(hp->Result)) return Fail(hp->Result);
+            continue;
+        }
         const int i = FindSlot(hp->Rec<HP_RECORD>(), habitacion);
-        if (i >= 0 && !freeFor(hp->Rec<HP_RECORD>().Slots[i].Localizador)) return false;
+        if (i >= 0 && !freeFor(hp->Rec<HP_RECORD>().Slots[i].Localizador)) return heldOn(d);
     }
     return true;
 }
@@ -662,4 +677,15 @@ bool TRedodid::CheckIn(uint16_t fecha)
 bool TRedodid::FreeRooms()
 {
     return RoomOperation({}, [&](RedodidSaver& s, bool& changed) { return s.FreeRoomsInGroup(changed); });
+}
+
+std::string TRoomOperationReport::Text(const TRedodid& r, const std::string& refused, const std::string& failed)
+{
+    const std::string said = report_.Text(failed);  // also drops what the database said of a taken room
+    if (r.LastResult() == kHabitacionTomada) {
+        std::string text = "La habitación " + std::to_string(r.TakenRoom()) + " está ocupada por otra redodid";
+        if (r.TakenNight() != 0) text += " la noche del " + ShowDate(r.TakenNight());
+        return text + ": " + refused;
+    }
+    return said;
 }

@@ -103,8 +103,10 @@ public:
     bool Finish();
     // SaveInGroup leaves Finish to a later saver of the same group (see TakeOver).
     bool deferFinish = false;
-    // The room is free, or this booking's, on every night from first to last in HABOCU and HABPLAN.
-    bool RoomFree(int32_t habitacion, uint16_t first, uint16_t last);
+    // Whether the room is free, or this booking's, on every night from first to last in HABOCU and
+    // HABPLAN: `free` false with the first night held by another booking in `night`. False when a
+    // read failed (the operation's result).
+    bool RoomFree(int32_t habitacion, uint16_t first, uint16_t last, bool& free, uint16_t& night);
     // Carries on the group of `prev` (an operation over two bookings): its rack entries, pending
     // totals and result, so that the entries written by both carry the stamps of the first writes.
     void TakeOver(const RedodidSaver& prev);
@@ -117,9 +119,10 @@ public:
     }
     // Another booking holds the room: the operation fails with kHabitacionTomada, also over the
     // stale copy's failure that found it out.
-    bool Taken(int32_t habitacion)
+    bool Taken(int32_t habitacion, uint16_t night = 0)
     {
         r_.takenRoom_ = habitacion;
+        r_.takenNight_ = night;
         rc_ = kHabitacionTomada;
         return false;
     }
@@ -192,7 +195,8 @@ bool RunOperation(RedodidSaver& s, bool lockHeader, uint16_t first, uint16_t las
         return false;
     }
     lastResult = group.Commit();
-    if (lastResult != 0) DbReport(DbReportKind::Message, "Error " + std::to_string(lastResult) + " guardando redodid");
+    if (lastResult != 0)
+        ReportCommitFailure(DbEngine(), lastResult, "Error " + std::to_string(lastResult) + " guardando redodid");
     // The rack copy changes when the commit's notices are applied: wait for them, so that what
     // the caller reads next, and the stamps of its next operation, are the committed ones.
     if (lastResult == 0) SyncCatalog().WaitForNotices();

@@ -240,7 +240,8 @@ void TAddicionPanel::Borrar(const DaEntry& entry)
 
 void TAddicionPanel::Principal(DaEntry& entry)
 {
-    if (!HacerPrincipal(*redodid_, entry, *lista_)) ErrorMessage("No se ha podido grabar la redodid", false);
+    TOperationReport report;
+    if (!HacerPrincipal(*redodid_, entry, *lista_)) ErrorMessage(report.Text("No se ha podido grabar la redodid"), false);
     BuildShown();
     FillGrid();
     if (OnChange) OnChange(this);

@@ -499,10 +499,10 @@ bool THabPanel::RoomMoved(int32_t habitacion, THabNumBox* from)
                                                                                            : kHabAsignar;
         m.fecha = fecha_;
     }
+    TRoomOperationReport report;
     if ((m.rack || m.principal || m.modo != 0) && !WithPlanningDays([&] { return redodid_->MoveRoom(m); })) {
         const std::string room = std::to_string(habitacion);
-        Failed(redodid_->LastResult() == kHabitacionTomada ? "La habitación " + room + " ya está ocupada"
-                                                           : "No se ha podido grabar la habitación " + room);
+        Failed(report.Text(*redodid_, "no se ha grabado", "No se ha podido grabar la habitación " + room));
         return false;
     }
 
@@ -656,12 +656,11 @@ void THabPanel::CheckIn()
         if (redodid_ != nullptr && localizador_ != 0) {
             redodid_->checkInRooms = Items(PreAsignadas);
             const uint16_t fecha = fecha_;
+            TRoomOperationReport report;
             const bool ok = WithPlanningDays([&] { return redodid_->CheckIn(fecha); });
             redodid_->checkInRooms.clear();
             if (!ok) {
-                Failed(redodid_->LastResult() == kHabitacionTomada
-                           ? "La habitación " + std::to_string(redodid_->TakenRoom()) + " ya está ocupada"
-                           : "No se ha podido hacer el check-in");
+                Failed(report.Text(*redodid_, "no se ha hecho el check-in", "No se ha podido hacer el check-in"));
                 return;
             }
         }

@@ -224,8 +224,10 @@ void TRackForm::CheckIn(int32_t habitacion)
     if (!Confirm("")) return;
     if (!LoadRedodid()) return;
     redodid_->checkInRooms = {habitacion};
-    (void)redodid_->CheckIn(0);  // writes the room's rack record itself
+    TRoomOperationReport report;
+    const bool ok = redodid_->CheckIn(0);  // writes the room's rack record itself
     redodid_->checkInRooms.clear();
+    if (!ok) ErrorMessage(report.Text(*redodid_, "no se ha hecho el check-in", "No se ha podido hacer el check-in"), false);
 }
 
 void TRackForm::Ventana(int32_t command, int32_t habitacion)

@@ -233,9 +233,11 @@ void TRoomingPanel::DarSalida(bool pendiente)
         return;
     }
     std::vector<int32_t> rehusadas;
-    if (SalidaGrupo(Grupo, UltimoBoton == kLiberar, &rehusadas) != 0) {
-        ErrorMessage(rehusadas.empty() ? "No se ha podido dar salida al grupo" : TextoHabitacionesCambiadas(rehusadas), false);
-    }
+    TOperationReport report;
+    if (SalidaGrupo(Grupo, UltimoBoton == kLiberar, &rehusadas) != 0)
+        ErrorMessage(
+            report.Text(rehusadas.empty() ? "No se ha podido dar salida al grupo" : TextoHabitacionesCambiadas(rehusadas)),
+            false);
     SetEgRecord(Grupo);
 }
 

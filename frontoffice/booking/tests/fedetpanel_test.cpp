@@ -450,6 +450,65 @@ TEST_F(TFeDetPanelTest, ACheckInFromTheArrivalsIsLoggedAndReachesBothRacks)
     EXPECT_THAT(boxes, ElementsAre("No hay habitaciones pre-asignadas para hoy: no se ha hecho el check-in"));
 }
 
+// A refused or cut check-in from the arrivals says why, in one message, and stores nothing.
+TEST_F(TFeDetPanelTest, ACheckInThatFailsSaysWhyOnce)
+{
+    SetOption(kPreAsignacion, true);
+    SetOption(kLogging, true);
+    LO_RECORD lo{};
+    lo.Numero = 1;
+    lo.Interruptores[6] = 1;
+    StoreTableRecord("LOGOP", lo);
+    const uint16_t manyana = static_cast<uint16_t>(hoy + 1);
+    const int32_t loc = SaveBooking(hoy, static_cast<uint16_t>(hoy + 2));
+    const int32_t otra = SaveBooking(manyana, static_cast<uint16_t>(hoy + 2));
+    {
+        auto p = OpenPlanning(hoy);
+        Assign(*p, 101, loc, hoy, hoy);  // tonight only
+        Assign(*p, 101, otra, manyana, manyana);
+        Assign(*p, 102, loc, hoy, hoy);
+        p->StartWriter();
+        WaitWriter(*p);
+    }
+    auto checkIns = [&] {
+        int n = 0;
+        OwnCursor log("LGREFE");
+        for (bool ok = log->First(); ok; ok = log->Next())
+            if (log->Rec<LG_RECORD>().Operacion == kLogCheckIn) ++n;
+        return n;
+    };
+    auto checkIn = [&] {
+        Open(1, hoy);
+        boxes.clear();
+        ClearMessages();
+        for (int row = 1; row < panel_->Grid()->RowCount(); ++row)
+            if (Cell(0, row) == std::to_string(loc)) Select(row);
+        panel_->RunCommand(TFeDetPanel::kCheckIn);
+        WaitRead();
+        std::vector<std::string> all = Messages();
+        all.insert(all.end(), boxes.begin(), boxes.end());
+        return all;
+    };
+
+    // Another booking holds room 101 tomorrow night.
+    EXPECT_THAT(checkIn(), ElementsAre("La habitación 101 está ocupada por otra redodid la noche del " + ShowDate(manyana) +
+                                       ": no se ha hecho el check-in"));
+    EXPECT_EQ(checkIns(), 0);
+
+    // The server lost at the commit: the engine's word alone.
+    {
+        auto p = OpenPlanning(hoy);
+        Assign(*p, 101, 0, manyana, manyana);
+        p->StartWriter();
+        WaitWriter(*p);
+    }
+    LoseNextCommit();
+    const std::vector<std::string> cut = checkIn();
+    FailNthWrite(0);
+    ASSERT_EQ(cut.size(), 1u) << ::testing::PrintToString(cut);
+    EXPECT_THAT(cut[0], ::testing::HasSubstr(recordstore::kConnectionLostText));
+}
+
 TEST_F(TFeDetPanelTest, ARowOpensItsDetailOnTheListedDayAndThePageIsReadAgain)
 {
     Dia(51, "DETALLE", 3, 2, hoy, 102);

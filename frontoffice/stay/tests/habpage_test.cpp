@@ -19,6 +19,7 @@
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/updowndate.h"
 #include "frontoffice/helpers/texts.h"
@@ -388,8 +389,11 @@ TEST_F(HabPageTest, AMoveThatCouldNotBeStoredIsReportedAndNotShown)
         else RenameElsewhere(loc, "Otro Nombre");
         ClickRoom(*page.Box2(), 102);
         FailNthWrite(0);
-        ASSERT_FALSE(boxes.empty());
-        EXPECT_EQ(boxes.back(), "No se ha podido grabar la habitación 102");
+        // One message: what the database said of the booking, then the room's.
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes.back(), rackFails ? "No se ha podido grabar la habitación 102"
+                                          : "Los datos han sido modificado en otro puesto\n10:00:00\n"
+                                            "No se ha podido grabar la habitación 102");
         EXPECT_EQ(+Rack(102).HR_LOCALIZADOR, 0);
         EXPECT_EQ(+Rack(102).HR_ESTADO, 0);
         EXPECT_EQ(Rack(102).HR_NOMBRE.Text(), "");
@@ -624,7 +628,9 @@ TEST_F(HabPageTest, ARoomTakenElsewhereAfterThePageListedItIsRefusedAndTheListsR
         boxes.clear();
         const int32_t b = AtSecond(room);  // no event handled since: the page still lists it
         ClickRoom(*page.Box2(), room);
-        EXPECT_EQ(boxes, (std::vector<std::string>{"La habitación " + std::to_string(room) + " ya está ocupada"}));
+        EXPECT_EQ(boxes, (std::vector<std::string>{"La habitación " + std::to_string(room) +
+                                                   " está ocupada por otra redodid la noche del " + ShowDate(hoy) +
+                                                   ": no se ha grabado"}));
         EXPECT_EQ(+Rack(room).HR_LOCALIZADOR, b);
         EXPECT_EQ(+SecondRack(room).HR_LOCALIZADOR, b);
         EXPECT_EQ(StoredPrincipal(loc), (std::vector<int16_t>{0, 0, 0, 0}));

@@ -155,13 +155,17 @@ void TInternetGateway::WorkerLoop()
     for (;;) {
         std::shared_ptr<Lectura> job;
         std::optional<int32_t> agencia;
-        {
+        try {
             std::unique_lock lock(jobsMutex_);
             jobsReady_.wait(lock, [&] {
                 job = NextJob(agencia);
                 return job || (workerStop_ && jobs_.empty() && sinBloqueo_.empty());
             });
             if (!job) return;
+        } catch (...) {
+            Failure("reparto de peticiones", Detail(std::current_exception()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
         }
         try {
             Answer(job, Connected(connection));

@@ -3,11 +3,13 @@
 #include <chrono>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/feeds/feedconnection.h"
 #include "frontoffice/feeds/feedmark.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
@@ -178,8 +180,10 @@ TConectaLink::End TConectaLink::Run(uint32_t host, uint16_t port)
     (void)TCPSetTimeouts(s, timeouts);
 
     TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
-    TWorkerConnection connection;
-    if (connection.Status() == 0) {
+    const std::unique_ptr<TWorkerConnection> connection = OpenFeedConnection(sinBase_);
+    // No connection: nothing read, posted or acknowledged; CONECTA sends it again.
+    if (connection->Status() != 0) return End::NoDatabase;
+    {
         TConectaReader reader;
         char buffer[4096];
         bool sending = true;
@@ -197,17 +201,20 @@ TConectaLink::End TConectaLink::Run(uint32_t host, uint16_t port)
     return End::Closed;
 }
 
-TConectaLink::End TConectaLink::Serve(uint32_t host, uint16_t port, const std::function<void()>& fallo, int32_t esperaMs)
+TConectaLink::End TConectaLink::Serve(uint32_t host, uint16_t port, const std::function<void(const std::string& motivo)>& fallo,
+                                      int32_t esperaMs)
 {
     for (bool told = false;; ++restarts_) {
+        std::string motivo;  // empty: the work threw
         try {
-            return Run(host, port);
+            if (const End end = Run(host, port); end != End::NoDatabase) return end;
+            motivo = sinBase_;
         } catch (const std::exception& e) {
             DebugLog(std::string("Error interno en la conexión con CONECTA: ") + e.what());
         } catch (...) {
             DebugLog("Error interno en la conexión con CONECTA");
         }
-        if (!told && fallo) fallo();
+        if (!told && fallo) fallo(motivo);
         told = true;
         std::unique_lock lock(waitMutex_);
         if (closed_.wait_for(lock, std::chrono::milliseconds(esperaMs), [this] { return closing_.load(); })) return End::Closed;

@@ -71,27 +71,33 @@ ConectaPosting PostConectaCharge(const ConectaCharge& c);
 // not acknowledged. The thread's database reports go to the debug log.
 class TConectaLink {
 public:
-    enum class End { NoSocket, NoConnection, Closed };
+    // NoDatabase: connected, but the thread's database connection could not be opened.
+    enum class End { NoSocket, NoConnection, Closed, NoDatabase };
 
     // One connection; what its work throws outside a charge's posting leaves it (the socket
-    // closed, the worker connection's group rolled back).
+    // closed, the worker connection's group rolled back). Without a database connection nothing
+    // is read or stored and the socket is closed (NoDatabase, the client's words in SinBase).
     End Run(uint32_t host, uint16_t port);
-    // Run again each time its work throws: the detail goes to the debug log, the first time
-    // `fallo` is called (the operator told once), and after `esperaMs` (Close ends the wait) the
-    // link connects again. The end of the Run that did not throw.
-    End Serve(uint32_t host, uint16_t port, const std::function<void()>& fallo, int32_t esperaMs = kConectaEsperaMs);
+    // Run again each time its work throws or it had no database connection: the detail goes to the
+    // debug log, the first time `fallo` is called (the operator told once: the client's words for
+    // the failed connection, empty when the work threw), and after `esperaMs` (Close ends the
+    // wait) the link connects again. The end of the Run that did neither.
+    End Serve(uint32_t host, uint16_t port, const std::function<void(const std::string& motivo)>& fallo,
+              int32_t esperaMs = kConectaEsperaMs);
     // From any thread: ends Run or Serve (before or during its connection, or its wait).
     void Close();
     bool Closing() const { return closing_.load(); }
     int32_t Socket() const { return socket_.load(); }
     int64_t Acknowledged() const { return acknowledged_.load(); }
-    int Restarts() const { return restarts_.load(); }  // connections made again after a throw
+    int Restarts() const { return restarts_.load(); }        // connections made again after a failure
+    const std::string& SinBase() const { return sinBase_; }  // the serving thread's, after NoDatabase
 
 private:
     std::atomic<int32_t> socket_{0};
     std::atomic<bool> closing_{false};
     std::atomic<int64_t> acknowledged_{0};
     std::atomic<int> restarts_{0};
+    std::string sinBase_;  // the serving thread's only
     std::mutex waitMutex_;
     std::condition_variable closed_;
 };

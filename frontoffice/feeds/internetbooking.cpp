@@ -173,7 +173,8 @@ Guardado TrasCommitFallido(TInternetRequest& rq, int32_t agencia)
         rq.OutcomeUnknown = true;
         return Guardado::NoSeSabe;
     }
-    // One worker processes the gateway's requests: what is stored now is this request's.
+    // The gateway processes an agency's requests one at a time: what is stored now of this agency's
+    // booking is this request's.
     const bool guardado = autorizacion ? log.Autorizada : log.Creada && SameRequest(log.Creacion, ir);
     if (!guardado) return Guardado::No;
     DebugLog("Pasarela: " + que + " se grabó aunque se perdió la respuesta de la base de datos");

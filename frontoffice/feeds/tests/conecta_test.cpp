@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -318,7 +319,7 @@ TEST_F(ConectaTest, TheLinkWhoseWorkThrowsConnectsAgainAndServes)
     std::atomic<int> avisos{0};
     worker_ = std::thread([this, &avisos] {
         end_ = link_.Serve(
-            ConectaServer::kLoopback, server_.Port(), [&avisos] { ++avisos; }, 20);
+            ConectaServer::kLoopback, server_.Port(), [&avisos](const std::string&) { ++avisos; }, 20);
     });
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -344,11 +345,58 @@ TEST_F(ConectaTest, TheLinkWhoseWorkThrowsConnectsAgainAndServes)
     std::thread closer;
     worker_ = std::thread([&] {
         end_ = waiting.Serve(
-            ConectaServer::kLoopback, server_.Port(), [&] { closer = std::thread([&] { waiting.Close(); }); }, 600000);
+            ConectaServer::kLoopback, server_.Port(), [&](const std::string&) { closer = std::thread([&] { waiting.Close(); }); },
+            600000);
     });
     ASSERT_TRUE(server_.Accept());
     EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
     closer.join();
+}
+
+// Without a database connection (its file out of place for new connections) the link reads and
+// acknowledges nothing, closes CONECTA's connection and stores nothing; the operator is told once,
+// in the client's words, and the link connects again after its wait: once the database is back,
+// the charge sent again is posted and acknowledged.
+TEST_F(ConectaTest, WithoutADatabaseConnectionNothingIsStoredTheOperatorIsToldOnceAndTheLinkConnectsAgain)
+{
+    ASSERT_TRUE(HideDatabaseFile(true));
+    std::mutex m;
+    std::vector<std::string> avisos;
+    worker_ = std::thread([&] {
+        end_ = link_.Serve(
+            ConectaServer::kLoopback, server_.Port(),
+            [&](const std::string& motivo) {
+                std::lock_guard lock(m);
+                avisos.push_back(motivo);
+            },
+            20);
+    });
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(server_.Accept());
+        (void)server_.Send(kPelicula);
+        EXPECT_EQ(server_.Receive(1, 5000), "");  // not acknowledged: the connection ended
+        server_.Drop();
+    }
+    EXPECT_TRUE(Llamadas().empty());
+    EXPECT_TRUE(Extras().empty());
+    ASSERT_TRUE(HideDatabaseFile(false));
+    std::string acuse;
+    for (int i = 0; i < 5 && acuse.empty(); ++i) {  // a connection made before the file came back ends
+        ASSERT_TRUE(server_.Accept());
+        (void)server_.Send(kPelicula);
+        acuse = server_.Receive(16, 5000);
+        if (acuse.empty()) server_.Drop();
+    }
+    EXPECT_EQ(acuse, "CONTABILIZADO 77");
+    server_.Drop();
+    EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+    EXPECT_GE(link_.Restarts(), 2);
+    EXPECT_EQ(Llamadas().size(), 1u);
+    EXPECT_EQ(Extras().size(), 1u);
+    ASSERT_EQ(avisos.size(), 1u);
+    EXPECT_THAT(avisos[0], ::testing::StartsWith("No existe la base de datos"));
+    ClearMessages();
 }
 
 TEST_F(ConectaTest, CloseEndsTheConnectionWhileItWaitsForCharges)

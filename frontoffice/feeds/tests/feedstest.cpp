@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <system_error>
 
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbfile.h"
@@ -28,6 +29,7 @@
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
 #include "libraries/dates/clock.h"
+#include "libraries/recordstore/sqliteengine.h"
 #include "libraries/settings/codepage.h"
 
 const uint16_t FeedsTest::kInetArrival = Day(20, 12, 2026);
@@ -214,4 +216,21 @@ std::string FeedsTest::Read(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool FeedsTest::HideDatabaseFile(bool hide)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(DataDir(), ec)) {
+        const std::filesystem::path f = entry.path();
+        if (hide && f.filename() == recordstore::kSqliteFileName) {
+            std::filesystem::rename(f, f.string() + ".oculta", ec);
+            return !ec;
+        }
+        if (!hide && f.filename() == std::string(recordstore::kSqliteFileName) + ".oculta") {
+            std::filesystem::rename(f, f.parent_path() / recordstore::kSqliteFileName, ec);
+            return !ec;
+        }
+    }
+    return false;
 }

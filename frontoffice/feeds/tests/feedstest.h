@@ -57,6 +57,10 @@ protected:
     // The texts of the debug log's lines, without their date and time.
     static std::vector<std::string> DebugLines();
 
+    // The embedded database's file taken out of its place (hide) or put back: connections opened
+    // meanwhile fail as with no database there, the open ones go on. False when it could not be.
+    bool HideDatabaseFile(bool hide);
+
     static void Write(const std::filesystem::path& file, std::string_view bytes);
     static std::string Read(const std::filesystem::path& file);
 

@@ -1,8 +1,8 @@
 // TConectaThread: the connection to the pay-TV system CONECTA on a thread of its own (not
 // registered with the thread manager). With no connection it beeps and shows an error box on the
 // main thread, once; it ends when the peer closes, the network fails or the owner closes it. What
-// the link's work throws is logged and the link connects again after a wait; the operator is told
-// the first time, without the thread waiting for the box.
+// the link's work throws, or a database connection it cannot open, is logged and the link connects
+// again after a wait; the operator is told the first time, without the thread waiting for the box.
 #pragma once
 #include <cstdint>
 

@@ -12,6 +12,7 @@
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/feeds/feedconnection.h"
 #include "frontoffice/feeds/internetbooking.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/windows/messages.h"
@@ -107,7 +108,7 @@ int32_t TInternetGateway::Start(uint16_t port)
         return rc;
     }
     listen_ = s;
-    worker_ = std::thread([this] { WorkerLoop(); });
+    for (int i = 0; i < std::max(limits_.Workers, 1); ++i) workers_.emplace_back([this] { WorkerLoop(); });
     log_.AddLine("Esperando conexiones");
     reader_ = std::thread([this] { ReadLoop(); });
     accept_ = std::thread([this] { AcceptLoop(); });
@@ -127,14 +128,15 @@ void TInternetGateway::Stop()
     if (listen_ != 0) TCPClose(listen_);
     if (accept_.joinable()) accept_.join();
     if (reader_.joinable()) reader_.join();
-    // The worker answers what it was handed (the connections are shut down) and may start a
-    // thread for a long answer: it ends before the threads are joined.
+    // The workers answer what they were handed (the connections are shut down) and may start a
+    // thread for a long answer: they end before the threads are joined.
     {
         std::lock_guard lock(jobsMutex_);
         workerStop_ = true;
     }
     jobsReady_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& w : workers_)
+        if (w.joinable()) w.join();
     std::map<int, std::thread> threads;
     {
         std::lock_guard lock(mutex_);
@@ -146,40 +148,100 @@ void TInternetGateway::Stop()
 
 void TInternetGateway::WorkerLoop()
 {
-    // One connection for every request the gateway processes and records: opening one per
-    // request would cost more than the request.
+    // One connection for every request this worker processes and records, opened at its first:
+    // opening one per request would cost more than the request.
     TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
     std::unique_ptr<TWorkerConnection> connection;
+    for (;;) {
+        std::shared_ptr<Lectura> job;
+        std::optional<int32_t> agencia;
+        try {
+            std::unique_lock lock(jobsMutex_);
+            jobsReady_.wait(lock, [&] {
+                job = NextJob(agencia);
+                return job || (workerStop_ && jobs_.empty() && sinBloqueo_.empty());
+            });
+            if (!job) return;
+        } catch (...) {
+            Failure("reparto de peticiones", Detail(std::current_exception()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        try {
+            Answer(job, Connected(connection));
+        } catch (...) {  // before its answer was sent: the connection is given up
+            Failure("respuesta a una petición", Detail(std::current_exception()), job->address);
+            Finish(job->socket, job->agencia.Agencia, -1);
+        }
+        if (!agencia) continue;
+        {
+            std::lock_guard lock(jobsMutex_);
+            serving_.erase(*agencia);
+        }
+        jobsReady_.notify_all();  // that agency's next request, for any free worker
+    }
+}
+
+bool TInternetGateway::Connected(std::unique_ptr<TWorkerConnection>& connection)
+{
+    if (connection && connection->Status() == 0) return true;
+    connection.reset();
+    std::string motivo;
     try {
-        connection = std::make_unique<TWorkerConnection>();
+        connection = OpenFeedConnection(motivo);
     } catch (...) {
         Failure("conexión del proceso", Detail(std::current_exception()));
+        return false;
     }
-    const bool connected = connection && connection->Status() == 0;
-    for (;;) {
-        std::unique_lock lock(jobsMutex_);
-        jobsReady_.wait(lock, [this] { return workerStop_ || !jobs_.empty(); });
-        if (jobs_.empty()) return;
-        // The next agency after the one served last: a burst of one agency never holds up another.
-        auto turn = jobs_.upper_bound(lastServed_);
+    if (connection->Status() == 0) {
+        sinConexion_ = false;
+        return true;
+    }
+    // Said once until a worker connects again; meanwhile every request is refused.
+    if (!sinConexion_.exchange(true)) log_.AddLine(motivo);
+    return false;
+}
+
+std::shared_ptr<TInternetGateway::Lectura> TInternetGateway::NextJob(std::optional<int32_t>& agencia)
+{
+    agencia.reset();
+    if (!sinBloqueo_.empty()) {
+        std::shared_ptr<Lectura> job = std::move(sinBloqueo_.front());
+        sinBloqueo_.pop_front();
+        return job;
+    }
+    // One worker stays for the requests that take no lock.
+    const int conBloqueo = std::max(limits_.Workers - 1, 1);
+    if (jobs_.empty() || static_cast<int>(serving_.size()) >= conBloqueo) return nullptr;
+    // The next agency after the one served last that no worker serves: a burst of one agency, or
+    // its request waiting on a lock, never holds up another's.
+    auto turn = jobs_.upper_bound(lastServed_);
+    for (std::size_t n = 0;; ++n, ++turn) {
+        if (n == jobs_.size()) return nullptr;
         if (turn == jobs_.end()) turn = jobs_.begin();
-        lastServed_ = turn->first;
-        std::shared_ptr<Lectura> job = std::move(turn->second.front());
-        turn->second.pop_front();
-        if (turn->second.empty()) jobs_.erase(turn);
-        lock.unlock();
-        Answer(job, connected);
+        if (serving_.count(turn->first) == 0) break;
     }
+    lastServed_ = turn->first;
+    agencia = turn->first;
+    serving_.insert(turn->first);
+    std::shared_ptr<Lectura> job = std::move(turn->second.front());
+    turn->second.pop_front();
+    if (turn->second.empty()) jobs_.erase(turn);
+    return job;
 }
 
 bool TInternetGateway::ToWorker(const std::shared_ptr<Lectura>& lectura)
 {
+    const TInternetRequest& r = *lectura->request;
+    // Refused by its tokens (its record alone is added) or a price enquiry: it takes no lock.
+    const bool sinBloqueo = r.Resultado != kIrCorrecto || (r.Kind == InternetKind::Booking && r.Record.SoloPrecio != 0);
     {
         std::lock_guard lock(jobsMutex_);
-        if (workerStop_ || !worker_.joinable()) return false;
-        jobs_[int32_t{lectura->agencia.Agencia}].push_back(lectura);
+        if (workerStop_ || workers_.empty()) return false;
+        if (sinBloqueo) sinBloqueo_.push_back(lectura);
+        else jobs_[int32_t{lectura->agencia.Agencia}].push_back(lectura);
     }
-    jobsReady_.notify_one();  // after the mutex: the worker woken does not wait for it
+    jobsReady_.notify_all();  // after the mutex; every worker, as some may not take it
     return true;
 }
 
@@ -589,9 +651,10 @@ std::string TInternetGateway::Serve(const std::string& address, const AgInetReco
         DebugLog("Pasarela: petición sin proceso de " + address);
         logged = false;
     }
-    // Processed and recorded one request at a time on the worker, so two requests never both take
-    // the last free room and two authorisations of one booking never issue two invoices. A booking
-    // or an authorisation stores its record with itself; any other request's record comes after.
+    // An agency's bookings and authorisations are processed one at a time, and every booking takes
+    // the client numbers' lock before its group: two requests never both take the last free room and
+    // two authorisations of one booking never issue two invoices. A booking or an authorisation
+    // stores its record with itself; any other request's record comes after.
     bool ok = !logged;
     if (logged) {
         try {

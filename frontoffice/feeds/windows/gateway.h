@@ -1,8 +1,8 @@
 // The internet-booking gateway: the accept thread on the gateway port, which admits only peers
 // registered in AGINET; one reading thread that reads the requests of every admitted connection
-// at once, each within its deadline; one worker thread that processes and logs in INTRES the
-// requests read, one at a time, answers and closes (a long answer sent by a thread of its own);
-// and a thread of its own for each room-type list.
+// at once, each within its deadline; a few worker threads that process and log in INTRES the
+// requests read, each agency's one at a time, answer and close (a long answer sent by a thread of
+// its own); and a thread of its own for each room-type list.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -25,6 +25,8 @@
 #include "frontoffice/feeds/windows/internettimer.h"
 #include "platform/qx/qxtcp.h"
 
+class TWorkerConnection;
+
 namespace feeds {
 
 struct GatewayLimits {
@@ -42,6 +44,11 @@ struct GatewayLimits {
     int MaxReadingPerAddress = 0;
     // Places in process an agency keeps while the others take the rest (0: a quarter of MaxClients).
     int MaxClientsPerAgency = 0;
+    // Threads processing requests, each on a connection of its own opened at its first request. An
+    // agency's bookings and authorisations go to one at a time, in the order read; one thread is
+    // kept for the requests that take no lock (price enquiries, requests refused by their tokens),
+    // so a request waiting on a lock holds up only its own agency's.
+    int Workers = 4;
 };
 
 // A booking or authorisation whose tokens passed: sets the request's result and builds the
@@ -57,9 +64,9 @@ public:
 
     // Set before Start; none: such requests are closed unanswered. Made by the constructor: the
     // checks, creation and authorisation of internet bookings, price warnings posted to the main
-    // thread. It and the INTRES records run one request at a time on the gateway's worker thread,
-    // which holds a connection of its own (cursor messages to the debug log) while it runs, and
-    // which then answers the request.
+    // thread. It and the INTRES records run on the gateway's worker threads, an agency's requests
+    // one at a time, on the worker's own connection (cursor messages to the debug log); the
+    // worker then answers the request.
     GatewayProcess Process;
     // The time-out of a saved booking, made, started and handed over on the main thread; none: the
     // gateway keeps it until it is destroyed. The done handler is the timer's.
@@ -116,7 +123,7 @@ private:
     std::string Respond(const Lectura& lectura, bool connected);
     // Sends the answer (none when empty) and ends the request (Finish).
     void SendAndFinish(const Lectura& lectura, const std::string& answer, int id);
-    // On the worker: serves, answers and closes the connection.
+    // On a worker: serves, answers and closes the connection.
     void Answer(const std::shared_ptr<Lectura>& lectura, bool connected);
     // The end of a request that held a place of `agencia`; `id` of its thread, -1 on the worker.
     void Finish(int32_t socket, int32_t agencia, int id);
@@ -128,7 +135,14 @@ private:
     void ReapFinished();
     bool ProcessBooking(TInternetRequest& request, const AgInetRecord& agencia, std::string& answer);
     void WorkerLoop();
-    // Hands a request to the worker; false when it is stopping.
+    // The job a free worker takes (jobsMutex_ held); null: none it may take now. `agencia` is set
+    // for one of an agency's bookings or authorisations, which that agency's turn then holds.
+    std::shared_ptr<Lectura> NextJob(std::optional<int32_t>& agencia);
+    // The worker's connection, opened at its first request and again after a failed opening; false
+    // when there is none (the request is refused). The client's words for the failure go to the
+    // connection log once, until a worker connects again.
+    bool Connected(std::unique_ptr<TWorkerConnection>& connection);
+    // Hands a request to the workers; false when they are stopping.
     bool ToWorker(const std::shared_ptr<Lectura>& lectura);
 
     TGatewayLog& log_;
@@ -153,13 +167,17 @@ private:
     std::vector<int> finished_;
     int nextId_ = 0;
     bool stopping_ = false;
-    std::thread worker_;
-    std::mutex jobsMutex_;  // guards jobs_, lastServed_ and workerStop_
+    std::vector<std::thread> workers_;
+    std::mutex jobsMutex_;  // guards what follows down to workerStop_
     std::condition_variable jobsReady_;
-    // Requests for the worker by agency, each agency's in the order read; the agencies take turns.
+    // Bookings and authorisations by agency, each agency's in the order read; the agencies take
+    // turns, and a worker takes one only of an agency no other worker serves.
     std::map<int32_t, std::deque<std::shared_ptr<Lectura>>> jobs_;
-    int32_t lastServed_ = 0;  // the agency whose request the worker took last
+    std::deque<std::shared_ptr<Lectura>> sinBloqueo_;  // requests that take no lock, in the order read
+    std::set<int32_t> serving_;                        // agencies whose request a worker processes
+    int32_t lastServed_ = 0;                           // the agency whose request a worker took last
     bool workerStop_ = false;
+    std::atomic<bool> sinConexion_{false};                 // a worker's opening failed and none connected since
     std::vector<std::unique_ptr<TInternetTimer>> timers_;  // main thread only
     std::shared_ptr<TInternetGateway*> self_;              // reset at destruction: posts that come late do nothing
 };

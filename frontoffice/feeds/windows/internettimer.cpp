@@ -1,12 +1,14 @@
 #include "frontoffice/feeds/windows/internettimer.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/feeds/feedconnection.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "libraries/dates/clock.h"
 
@@ -24,12 +26,12 @@ void TInternetTimer::Timer()
     // The main thread holds no connection of its own: the write group of the cancellation runs
     // on a worker's; its reports go into the one debug-log line of a failure.
     // What the work throws fails it: its group rolled back, the detail in the debug-log line.
-    std::string reports;
-    const auto work = [this, &reports] {
+    std::string reports, sinBase;  // sinBase: the client's words for a connection not opened
+    const auto work = [this, &reports, &sinBase] {
         TThreadDbReporter redirect([&reports](DbReportKind, const std::string& text) { reports += " " + text; });
         try {
-            TWorkerConnection connection;
-            if (connection.Status() != 0) {
+            const std::unique_ptr<TWorkerConnection> connection = OpenFeedConnection(sinBase);
+            if (connection->Status() != 0) {
                 outcome_ = TimeoutOutcome::Failed;
                 return;
             }
@@ -54,7 +56,7 @@ void TInternetTimer::Timer()
         const std::string text =
             outcome_ == TimeoutOutcome::Failed ? "No se pudo anular " + reserva : "No se sabe si se anuló " + reserva;
         DebugLog(text + ":" + reports);
-        if (log_) log_->AddLine(text);
+        if (log_) log_->AddLine(sinBase.empty() ? text : text + ": " + sinBase);
     }
     if (done_) done_(this);
 }

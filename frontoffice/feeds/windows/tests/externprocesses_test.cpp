@@ -255,9 +255,10 @@ TEST_F(ExternProcessesTest, WithNothingListeningOnTheConectaPortOneErrorBoxIsSho
 }
 
 // What the CONECTA link's work throws outside a charge (here its worker connection's opening,
-// twice) is told once, in an error box on the main thread that the link does not wait for; the
-// link connects again after its wait and serves.
-TEST_F(ExternProcessesTest, TheConectaLinkWhoseWorkThrowsIsToldOnceAndServesAgain)
+// twice), or a database connection that cannot be opened (its file out of place for new
+// connections), is told once, in an error box on the main thread that the link does not wait for
+// (the client's words for the connection); the link connects again after its wait and serves.
+TEST_F(ExternProcessesTest, TheConectaLinkWhoseWorkThrowsOrHasNoDatabaseIsToldOnceAndServesAgain)
 {
     std::vector<TMessageBoxInfo> boxes;
     Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
@@ -267,33 +268,64 @@ TEST_F(ExternProcessesTest, TheConectaLinkWhoseWorkThrowsIsToldOnceAndServesAgai
     Occupied(101, 5001);
     Apply({.payTv = 1});
     std::atomic<int> aperturas{0};
-    ProgramWorkstation()->SetWorkerWrapper([&aperturas](std::unique_ptr<recordstore::Engine> real) {
-        if (aperturas++ < 2) throw std::runtime_error("fallo de prueba");
-        return real;
-    });
-    TConectaThread link;
-    link.Host = ConectaServer::kLoopback;
-    link.Port = conecta_.Port();
-    link.EsperaMs = 20;
-    link.Resume();
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(conecta_.Accept());
-        EXPECT_EQ(conecta_.Receive(1, 5000), "");  // that connection ended
+    const struct {
+        const char* name;
+        std::function<void()> fault, mend;
+        ::testing::Matcher<std::string> box, debug;
+    } cases[] = {
+        {"throws",
+         [&] {
+             aperturas = 0;
+             ProgramWorkstation()->SetWorkerWrapper([&aperturas](std::unique_ptr<recordstore::Engine> real) {
+                 if (aperturas++ < 2) throw std::runtime_error("fallo de prueba");
+                 return real;
+             });
+         },
+         [] {}, ::testing::Eq(kConectaReconecta), ::testing::Eq("Error interno en la conexión con CONECTA: fallo de prueba")},
+        {"no database", [&] { ASSERT_TRUE(HideDatabaseFile(true)); }, [&] { ASSERT_TRUE(HideDatabaseFile(false)); },
+         ::testing::StartsWith("No existe la base de datos"), ::testing::StartsWith("No existe la base de datos")},
+    };
+    int id = 77;  // a charge of its own for each case
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cargo = "FACTURA ID: " + std::to_string(id) + " CANTIDAD: 12.50 CONCEPTO: PELICULA HABITACION: 101\n";
+        const std::string contabilizado = "CONTABILIZADO " + std::to_string(id++);
+        boxes.clear();
+        const std::size_t llamadas = Llamadas().size();
+        c.fault();
+        TConectaThread link;
+        link.Host = ConectaServer::kLoopback;
+        link.Port = conecta_.Port();
+        link.EsperaMs = 20;
+        link.Resume();
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(conecta_.Accept());
+            EXPECT_EQ(conecta_.Receive(1, 5000), "");  // that connection ended
+            conecta_.Drop();
+        }
+        EXPECT_EQ(Llamadas().size(), llamadas);
+        c.mend();
+        std::string acuse;
+        for (int i = 0; i < 5 && acuse.empty(); ++i) {  // one made before the mend ends
+            ASSERT_TRUE(conecta_.Accept());
+            (void)conecta_.Send(cargo);
+            acuse = conecta_.Receive(contabilizado.size());
+            if (acuse.empty()) conecta_.Drop();
+        }
+        EXPECT_EQ(acuse, contabilizado);
+        EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !boxes.empty(); }));
+        Application->ProcessMessages();
+        link.Close();
+        link.WaitFor();
         conecta_.Drop();
+        ProgramWorkstation()->SetWorkerWrapper({});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_THAT(boxes[0].Text, c.box);
+        EXPECT_EQ(boxes[0].Kind, TMsgKind::Error);
+        EXPECT_EQ(Llamadas().size(), llamadas + 1);
+        EXPECT_THAT(DebugLines(), Contains(c.debug));
     }
-    ASSERT_TRUE(conecta_.Accept());
-    ASSERT_TRUE(conecta_.Send("FACTURA ID: 77 CANTIDAD: 12.50 CONCEPTO: PELICULA HABITACION: 101\n"));
-    EXPECT_EQ(conecta_.Receive(16), "CONTABILIZADO 77");
-    EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return !boxes.empty(); }));
-    Application->ProcessMessages();
-    link.Close();
-    link.WaitFor();
-    ProgramWorkstation()->SetWorkerWrapper({});
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, kConectaReconecta);
-    EXPECT_EQ(boxes[0].Kind, TMsgKind::Error);
-    EXPECT_EQ(Llamadas().size(), 1u);
-    EXPECT_THAT(DebugLines(), Contains("Error interno en la conexión con CONECTA: fallo de prueba"));
+    ClearMessages();
 }
 
 TEST_F(ExternProcessesTest, DestroyingTheOwnerWithEveryFeedRunningLeavesNoThread)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -30,8 +31,10 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/intres.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/feeds/internettimeout.h"
 #include "frontoffice/foundation/settingskeys.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
@@ -58,10 +61,11 @@ constexpr uint32_t kGwOtherPeer = 0x7F000002;  // agency 8's web server
 
 class GatewayTest : public FeedsTest {
 protected:
+    explicit GatewayTest(Store store = Store::Embedded) : FeedsTest(store) {}
     void SetUp() override
     {
         FeedsTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         HT_RECORD ht{};
         ht.Numero = 1;
         ASSERT_TRUE(ht.Descripcion.SetText("Doble"));
@@ -197,6 +201,12 @@ protected:
         }
         heldGate_.notify_all();
     }
+    // Waits (within a generous bound) until Process holds n requests at once or took them.
+    void WaitHeld(std::size_t n)
+    {
+        std::unique_lock lock(heldMutex_);
+        EXPECT_TRUE(heldGate_.wait_for(lock, std::chrono::seconds(10), [&] { return held_.size() >= n; }));
+    }
     std::vector<int32_t> Held()
     {
         std::lock_guard lock(heldMutex_);
@@ -212,10 +222,7 @@ protected:
             sent.push_back(Connect());
             TCPSend(sent.back(), booking.data(), static_cast<int32_t>(booking.size()));
         }
-        {
-            std::unique_lock lock(heldMutex_);
-            EXPECT_TRUE(heldGate_.wait_for(lock, std::chrono::seconds(10), [this] { return !held_.empty(); }));
-        }
+        WaitHeld(1);
         WaitClients(16);
         return sent;
     }
@@ -357,8 +364,8 @@ TEST_F(GatewayTest, ARequestReadWhileSixteenAreProcessedIsClosedUnanswered)
 
 // One agency's sixteen requests held in process (a reception holding the room they wait for) take
 // every place but no other agency's share: the other's room-type list is answered at once, its
-// booking waits for the worker and goes next, before the first agency's other fifteen; only the
-// first agency's seventeenth is refused.
+// booking is processed meanwhile, before the first agency's other fifteen; only the first
+// agency's seventeenth is refused.
 TEST_F(GatewayTest, SixteenRequestsOfOneAgencyInProcessRefuseNoOtherAgency)
 {
     RegisterOtherAgency();
@@ -372,6 +379,7 @@ TEST_F(GatewayTest, SixteenRequestsOfOneAgencyInProcessRefuseNoOtherAgency)
     EXPECT_EQ(Exchange(kGwBooking), "");  // the first agency's own excess
     EXPECT_TRUE(Logged("Conexión rechazada 127.0.0.1"));
     EXPECT_FALSE(Logged("Conexión rechazada 127.0.0.2"));
+    WaitHeld(2);  // the other agency's booking in process while the first one's is held
     ReleaseHeld();
     other.join();
     EXPECT_EQ(otherAnswer, "#begin#resultado=100#end#");
@@ -856,4 +864,128 @@ TEST_F(GatewayTest, AThrowingRequestLeavesTheProgramAndTheServiceRunning)
     EXPECT_TRUE(std::any_of(debug.begin(), debug.end(),
                             [](const std::string& l) { return l.find("detalle interno 42") != std::string::npos; }));
     EXPECT_TRUE(Messages().empty());
+}
+
+// A gateway without a database connection (its file out of place for new connections) refuses
+// every request it would process or record with 401, stores nothing and says the client's words
+// once in the connection log; the room-type list is answered. Once the database is back, a
+// booking is stored.
+TEST_F(GatewayTest, WithoutADatabaseConnectionRequestsAreRefusedSaidOnceAndNothingIsStored)
+{
+    BookingHotel();
+    StartGateway();
+    ASSERT_TRUE(HideDatabaseFile(true));
+    const std::string enquiry = "#begin#proforma#entrada=20122026#noches=2#doble=1#apellido1=Ruiz#end#";
+    for (const std::string& r : {std::string(kGwBooking), enquiry, std::string(kGwBooking)}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(Exchange(r), "#begin#resultado=401#end#");
+    }
+    EXPECT_EQ(Exchange(kGwList), "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#");
+    WaitClients(0);
+    ASSERT_TRUE(HideDatabaseFile(false));
+    const auto lines = log_.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("No existe la base de datos") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(Logged("Petición rechazada 127.0.0.1"));
+    EXPECT_TRUE(Requests().empty());
+    EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+    EXPECT_EQ(StoredCount("CLIENTE"), 0);
+
+    EXPECT_EQ(Exchange(kGwBooking), kGwBooked);
+    WaitClients(0);
+    EXPECT_EQ(StoredCount("ENGRUPO"), 1);
+    EXPECT_EQ(Requests().size(), 1u);
+    ClearMessages();
+}
+
+// The gateway on both engines.
+class GatewayStoresTest : public GatewayTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    GatewayStoresTest() : GatewayTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, GatewayStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
+
+// While a second workstation holds the client numbers' lock, a web booking waits for it, holding
+// up only its own agency's bookings: another agency's price enquiry and room-type list, and the
+// agency's own, are answered within a second. Once the lock is let go the booking is answered
+// within its bound: stored, or refused with 401 and nothing stored when the wait passed its bound.
+TEST_P(GatewayStoresTest, WhileASecondWorkstationHoldsTheClientLockOtherRequestsAreAnswered)
+{
+    using Clock = std::chrono::steady_clock;
+    BookingHotel();
+    RegisterOtherAgency();
+    StartGateway();
+    std::mutex m;
+    std::condition_variable cv;
+    bool tomado = false, soltar = false;
+    Clock::time_point soltado{};
+    std::thread otro([&] {
+        TWorkerConnection conexion(SecondWorkstationPtr());
+        ASSERT_EQ(conexion.Status(), 0);
+        std::optional<FileLock> clientes;
+        clientes.emplace("CLIENTE");
+        std::unique_lock lock(m);
+        tomado = clientes->Locked();
+        cv.notify_all();
+        // Let go when the test is done with the others, at most within the engine's lock bound.
+        cv.wait_for(lock, std::chrono::seconds(4), [&] { return soltar; });
+        clientes.reset();
+        soltado = Clock::now();
+    });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return tomado || soltado != Clock::time_point{}; });
+    }
+    ASSERT_TRUE(tomado);
+    std::string reserva;
+    Clock::time_point contestada{};
+    std::thread booking([&] {
+        reserva = ExchangeFrom(kGwLoopback, port_, kGwBooking, 30000);
+        contestada = Clock::now();
+    });
+    WaitClients(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the booking reaches the lock
+    const std::string list = "#begin#resultado=0#habitaciones=Doble,Suite Ni\xA4o#end#";
+    const std::string priced = "#begin#resultado=0#localizador=0#base=20000#iva=2000#total=22000#prepago=14666#end#";
+    const std::string enquiry = "#begin#proforma#entrada=20122026#noches=2#doble=1#apellido1=Ruiz#end#";
+    const struct {
+        uint32_t from;
+        std::string request, answer;
+    } cases[] = {
+        {kGwOtherPeer, enquiry, "#begin#resultado=400#end#"},  // no allotment of its own
+        {kGwOtherPeer, kGwList, list},
+        {kGwLoopback, enquiry, priced},
+        {kGwLoopback, kGwList, list},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request + " from " + std::to_string(c.from));
+        const auto start = Clock::now();
+        EXPECT_EQ(ExchangeFrom(c.from, port_, c.request, 5000), c.answer);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+    }
+    EXPECT_TRUE(reserva.empty());  // still waiting for the lock
+    {
+        std::lock_guard lock(m);
+        soltar = true;
+    }
+    cv.notify_all();
+    otro.join();
+    booking.join();
+    EXPECT_LT(contestada - soltado, std::chrono::seconds(15));
+    WaitClients(0);
+    if (reserva == kGwBooked) {
+        EXPECT_GE(contestada, soltado);  // it waited for the lock
+        EXPECT_EQ(StoredCount("ENGRUPO"), 1);
+        EXPECT_EQ(StoredCount("CLIENTE"), 1);
+    } else {
+        EXPECT_EQ(reserva, "#begin#resultado=401#end#");
+        EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+        EXPECT_EQ(StoredCount("CLIENTE"), 0);
+    }
+    EXPECT_EQ(Requests().size(), 3u);  // the two enquiries and the booking
+    ClearMessages();
 }

@@ -91,3 +91,26 @@ TEST_F(InternetTimerTest, WhatItsWorkThrowsFailsTheTimeOutAndTheProgramGoesOn)
     EXPECT_THAT(log.Lines()[0], ::testing::EndsWith("No se pudo anular la reserva 815 sin autorizar"));
     EXPECT_EQ(BookingPrepago(kTimerLoc), 500);
 }
+
+// Without a database connection (its file out of place for new connections) the time-out stores
+// nothing and says so in the client's words in its connection-log line and its one debug-log
+// line, never in a box.
+TEST_F(InternetTimerTest, WithoutADatabaseConnectionItStoresNothingAndSaysWhyInTheLog)
+{
+    feeds::TGatewayLog log;
+    feeds::TInternetTimer timer(kTimerLoc, 1, &log, nullptr);
+    const std::size_t lines = DebugLines().size();
+    ASSERT_TRUE(HideDatabaseFile(true));
+    timer.Timer();
+    ASSERT_TRUE(HideDatabaseFile(false));
+    EXPECT_EQ(timer.Outcome(), feeds::TimeoutOutcome::Failed);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0],
+                ::testing::HasSubstr("No se pudo anular la reserva 815 sin autorizar: No existe la base de datos"));
+    const std::vector<std::string> debug = DebugLines();
+    ASSERT_EQ(debug.size(), lines + 1);
+    EXPECT_THAT(debug.back(), ::testing::HasSubstr("No existe la base de datos"));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(BookingPrepago(kTimerLoc), 500);
+    EXPECT_EQ(DbCatalog().File("INTRES").UsedRecs(), 1);
+}

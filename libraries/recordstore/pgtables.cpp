@@ -308,8 +308,9 @@ void PgEngine::Listen(PGconn* conn)
         noticeSeen_.notify_all();
     };
     bool listening = true;  // LISTEN holds on the connection
-    // An idle connection is asked whether the server still answers: an empty statement, its answer
-    // awaited as long again; a silent server's connection is closed and restored as a lost one.
+    // An idle connection is asked whether the server still answers: LISTEN again (nothing changes,
+    // and the server shows the connection as before), its answer awaited as long again; a silent
+    // server's connection is closed and restored as a lost one.
     using Clock = std::chrono::steady_clock;
     const auto bound = std::chrono::milliseconds(options_.silenceMilliseconds);
     auto heard = Clock::now();
@@ -358,7 +359,7 @@ void PgEngine::Listen(PGconn* conn)
                 shutdown(p.fd, SHUT_RDWR);
                 continue;
             }
-            asked = PQsendQuery(conn, "") == 1;
+            asked = PQsendQuery(conn, listen.c_str()) == 1;
             heard = Clock::now();
         }
         while (PGnotify* n = PQnotifies(conn)) {

@@ -44,7 +44,12 @@ TcpRelay::TcpRelay(const std::string& targetHost, int targetPort) : host_(target
         getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
         throw std::runtime_error("TcpRelay: no se pudo escuchar en el bucle local");
     port_ = ntohs(a.sin_port);
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+        try {
+            Run();
+        } catch (const std::exception&) {  // the relay stops forwarding: the test sees its connections silent
+        }
+    });
 }
 
 TcpRelay::~TcpRelay()

@@ -17,10 +17,13 @@ DbLocation DbLocationFromSettings()
 
 namespace {
 std::atomic<int> gBusyWait{5000};
+std::atomic<int> gSilenceWait{recordstore::PgOptions{}.silenceMilliseconds};
 }  // namespace
 
 void SetDbBusyWait(int milliseconds) { gBusyWait = milliseconds; }
 int DbBusyWait() { return gBusyWait; }
+void SetDbSilenceWait(int milliseconds) { gSilenceWait = milliseconds; }
+int DbSilenceWait() { return gSilenceWait; }
 
 int DbServerPort(const DbLocation& where)
 {
@@ -56,6 +59,7 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
     if (!where.database.empty()) options.database = where.database;
     options.log = [](const std::string& line) { DbReport(DbReportKind::DebugLog, line); };
     options.waiting = DbServerWaiting;
-    options.lockMilliseconds = DbBusyWait();  // a write held by another workstation's group
+    options.silenceMilliseconds = DbSilenceWait();  // a silent server: the wait is told
+    options.lockMilliseconds = DbBusyWait();        // a write held by another workstation's group
     return recordstore::OpenPostgres(options, CatalogueSchema());
 }

@@ -57,3 +57,9 @@ using DbEngineWrapper = std::function<std::unique_ptr<recordstore::Engine>(std::
 // written (record and file locks still wait until granted).
 void SetDbBusyWait(int milliseconds);
 int DbBusyWait();
+
+// How long a call waits for a silent shared server before the wait is told (DbServerWaiting, as for
+// a lost connection; the call goes on), in milliseconds; 10000 unless set. Connections opened later
+// take it.
+void SetDbSilenceWait(int milliseconds);
+int DbSilenceWait();

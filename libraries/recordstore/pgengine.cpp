@@ -2,11 +2,17 @@
 #include "libraries/recordstore/pgengine.h"
 
 #include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "libraries/recordstore/pgengine_p.h"
 #include "libraries/recordstore/stamps.h"
@@ -22,10 +28,10 @@ constexpr int64_t kSchemaLock = 0x5052415645440001;  // serialises schema creati
 std::atomic<uint64_t> gProcessRoundTrips{0};
 
 // A statement of the opening, before the engine exists: counted for the process only.
-PGresult* OpeningExec(PGconn* conn, const char* sql)
+Result OpeningExec(PGconn* conn, const char* sql, const PgOptions& o)
 {
     CountRoundTrips(1);
-    return PQexec(conn, sql);
+    return Finish(conn, PQsendQuery(conn, sql) == 1, CallerSilence(o));
 }
 
 std::string Quote(const std::string& plain) { return "\"" + plain + "\""; }
@@ -110,15 +116,17 @@ std::string StateReason(const char* state)
 int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::string& message, std::string& detail)
 {
     const std::string where = Where(o);
-    Result r(OpeningExec(conn, ("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")").c_str()));
+    Result r(OpeningExec(conn, ("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")").c_str(), o));
     if (!CommandOk(r)) {
         message = "No se pudo leer la base de datos " + where;
         detail = PQerrorMessage(conn);
         return kDatabaseMissing;
     }
-    r = Result(OpeningExec(conn, "SELECT c.relname, c.relkind FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n"
-                                 " ON n.oid = c.relnamespace WHERE n.nspname = current_schema()"
-                                 " AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'i')"));
+    r = Result(OpeningExec(conn,
+                           "SELECT c.relname, c.relkind FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n"
+                           " ON n.oid = c.relnamespace WHERE n.nspname = current_schema()"
+                           " AND c.relkind IN ('r', 'p', 'v', 'm', 'f', 'i')",
+                           o));
     if (!CommandOk(r)) {
         message = "No se pudo leer la base de datos " + where;
         detail = PQerrorMessage(conn);
@@ -132,7 +140,7 @@ int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::s
     }
     const bool hasMeta = present.count("meta") != 0;
     if (hasMeta) {
-        r = Result(OpeningExec(conn, "SELECT name, value FROM meta WHERE name IN ('program', 'version')"));
+        r = Result(OpeningExec(conn, "SELECT name, value FROM meta WHERE name IN ('program', 'version')", o));
         std::string program, version;
         for (int i = 0; CommandOk(r) && i < r.Rows(); ++i)
             (std::string(PQgetvalue(r.get(), i, 0)) == "program" ? program : version) = PQgetvalue(r.get(), i, 1);
@@ -148,13 +156,14 @@ int CreateOrCheck(PGconn* conn, const Schema& schema, const PgOptions& o, std::s
     // Creating only what is missing: DDL on a table waits for every open write group on it.
     const auto needed = SchemaRelations(schema);
     if (std::includes(present.begin(), present.end(), needed.begin(), needed.end())) return kOk;
-    r = Result(OpeningExec(conn, SchemaDdl(schema).c_str()));
+    r = Result(OpeningExec(conn, SchemaDdl(schema).c_str(), o));
     if (CommandOk(r) && !hasMeta) {
         const std::string version = std::to_string(schema.version);
         const char* values[] = {schema.program.c_str(), version.c_str()};
         CountRoundTrips(1);
-        r = Result(PQexecParams(conn, "INSERT INTO meta(name, value) VALUES ('program', $1), ('version', $2)", 2, nullptr, values,
-                                nullptr, nullptr, 0));
+        const bool sent = PQsendQueryParams(conn, "INSERT INTO meta(name, value) VALUES ('program', $1), ('version', $2)", 2,
+                                            nullptr, values, nullptr, nullptr, 0) == 1;
+        r = Finish(conn, sent, CallerSilence(o));
     }
     if (!CommandOk(r)) {
         const char* state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
@@ -198,11 +207,74 @@ PGconn* Connect(const PgOptions& o)
 {
     CountRoundTrips(kConnectRoundTrips);
     const std::string port = std::to_string(o.port);
-    const char* keys[] = {"host", "port", "dbname", "connect_timeout", "client_encoding", "application_name", nullptr};
-    const char* values[] = {o.host.c_str(), port.c_str(), o.database.c_str(), "10", "UTF8", "redodid", nullptr};
-    PGconn* conn = PQconnectdbParams(keys, values, 0);
+    const std::pair<const char*, const char*> settings[] = {
+        {"host", o.host.c_str()},
+        {"port", port.c_str()},
+        {"dbname", o.database.c_str()},
+        {"connect_timeout", "10"},
+        {"client_encoding", "UTF8"},
+        {"application_name", "redodid"},
+        // A server or network gone dead is noticed within about 20 s: keepalive probes after 5 s
+        // of quiet, every 5 s, three lost ones end the connection; and the system ends it when what
+        // was sent has gone unacknowledged for 20 s (which also caps the probes at those 20 s).
+        {"keepalives", "1"},
+        {"keepalives_idle", "5"},
+        {"keepalives_interval", "5"},
+        {"keepalives_count", "3"},
+        {"tcp_user_timeout", "20000"}};
+    std::vector<const char*> keys, values;
+    for (const auto& [key, value] : settings) {
+        keys.push_back(key);
+        values.push_back(value);
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
     if (conn) PQsetNoticeProcessor(conn, Quiet, nullptr);
     return conn;
+}
+
+bool AwaitAnswer(PGconn* conn, const Silence& silence)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    bool told = false;
+    while (PQisBusy(conn)) {
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        if (p.fd < 0) break;
+        const int ready = poll(&p, 1, 100);
+        if (ready < 0 && errno != EINTR) break;
+        if (ready > 0) {
+            if (!PQconsumeInput(conn)) break;  // the connection failed: the result says so
+            continue;
+        }
+        if (silence.milliseconds <= 0 || Clock::now() - start < std::chrono::milliseconds(silence.milliseconds)) continue;
+        if (silence.cut) {
+            shutdown(p.fd, SHUT_RDWR);  // libpq reads the end and fails the connection
+            continue;
+        }
+        if (silence.notice && *silence.notice) {
+            told = true;
+            (*silence.notice)(true);
+        }
+    }
+    if (told && PQstatus(conn) == CONNECTION_OK) (*silence.notice)(false);
+    return told;
+}
+
+Result Finish(PGconn* conn, bool sent, const Silence& silence, bool* told)
+{
+    Result last;
+    bool silent = false;
+    while (sent) {
+        silent = AwaitAnswer(conn, silence) || silent;
+        PGresult* r = PQgetResult(conn);
+        if (!r) break;
+        last = Result(r);
+        if (PQstatus(conn) != CONNECTION_OK) break;
+    }
+    if (told) *told = silent;
+    return last;
 }
 
 std::string Where(const PgOptions& o) { return "'" + o.database + "' en el servidor " + o.host + ":" + std::to_string(o.port); }
@@ -262,10 +334,12 @@ PgEngine::~PgEngine()
     Drain();
     for (auto* c : cursors_) c->Detach();
     // Locks go before the call returns; the session's end would free them a moment later.
+    // A silent server is left at the bound: the session's end frees them as well.
+    const Silence cut = CutSilence(options_);
     if (PQstatus(conn_) == CONNECTION_OK) {
         Waited(depth_ > 0 ? 2 : 1);
-        if (depth_ > 0) Result(PQexec(conn_, "ROLLBACK"));
-        Result(PQexec(conn_, "SELECT pg_advisory_unlock_all()"));
+        if (depth_ > 0) Finish(conn_, PQsendQuery(conn_, "ROLLBACK") == 1, cut);
+        Finish(conn_, PQsendQuery(conn_, "SELECT pg_advisory_unlock_all()") == 1, cut);
     }
     PQfinish(conn_);
 }
@@ -283,8 +357,9 @@ int PgEngine::Start(std::string& message)
     // The listener is in place before anything is written, so no notice of ours can pass unseen.
     PGconn* listen = Connect(options_);
     CountRoundTrips(1);
-    Result r(listen && PQstatus(listen) == CONNECTION_OK ? PQexec(listen, (std::string("LISTEN ") + kNoticeChannel).c_str())
-                                                         : nullptr);
+    const bool sent = listen && PQstatus(listen) == CONNECTION_OK &&
+                      PQsendQuery(listen, (std::string("LISTEN ") + kNoticeChannel).c_str()) == 1;
+    Result r = Finish(listen, sent, CutSilence(options_));
     if (!CommandOk(r)) {
         std::string detail;
         message = ConnectFailure(listen, options_, detail);
@@ -303,8 +378,8 @@ int PgEngine::Session(std::string& message)
     queued_.clear();  // a new session: the transaction they belonged to is gone
     const double before = SecondsNow();
     Waited(2);
-    Result r(PQexec(conn_, "SELECT coalesce(host(inet_client_addr()), ''),"
-                           " extract(epoch from clock_timestamp())::float8, pg_backend_pid()"));
+    Result r = Answer(PQsendQuery(conn_, "SELECT coalesce(host(inet_client_addr()), ''),"
+                                         " extract(epoch from clock_timestamp())::float8, pg_backend_pid()") == 1);
     const double after = SecondsNow();
     if (!CommandOk(r) || r.Rows() != 1) {
         std::string detail;
@@ -319,7 +394,7 @@ int PgEngine::Session(std::string& message)
     const std::string settings = std::string("SET synchronous_commit = ") + (flush_ ? "on" : "off") +
                                  "; SET lock_timeout = " + std::to_string(std::max(0, options_.lockMilliseconds));
     Waited();
-    r = Result(PQexec(conn_, settings.c_str()));
+    r = Answer(PQsendQuery(conn_, settings.c_str()) == 1);
     if (!CommandOk(r)) {
         std::string detail;
         message = ConnectFailure(conn_, options_, detail);
@@ -491,7 +566,8 @@ int PgEngine::Prepare(const Statement& st)
 {
     if (prepared_.count(st.name)) return kOk;
     Waited();
-    Result r(PQprepare(conn_, st.name.c_str(), st.sql.c_str(), static_cast<int>(st.types.size()), st.types.data()));
+    Result r =
+        Answer(PQsendPrepare(conn_, st.name.c_str(), st.sql.c_str(), static_cast<int>(st.types.size()), st.types.data()) == 1);
     if (!CommandOk(r)) return SqlFail(r, "No se pudo preparar la consulta");
     prepared_.insert(st.name);
     return kOk;
@@ -540,7 +616,8 @@ void PgEngine::Restore()
     fileLocks_.clear();
     DropWalks(nullptr);
     const std::string where = Where(options_);
-    bool waited = false;
+    // A wait that told of a silent server before the loss goes on telling.
+    bool waited = std::exchange(noticeUp_, false);
     for (int attempt = 1; !stopping_; ++attempt) {
         Log("Conexión perdida con la base de datos " + where + "; intento de reconexión " + std::to_string(attempt));
         PQreset(conn_);
@@ -583,7 +660,10 @@ void PgEngine::Drain()
     PgCursor* cursor = std::exchange(aheadFor_, nullptr);
     if (!cursor) return;
     Result batch;
-    while (PGresult* r = PQgetResult(conn_)) {
+    for (;;) {
+        AwaitServer();
+        PGresult* r = PQgetResult(conn_);
+        if (!r) break;
         if (!batch.get()) batch = Result(r);
         else PQclear(r);
     }
@@ -632,16 +712,16 @@ OpenResult OpenPostgres(const PgOptions& options, const Schema& schema)
         return Refused(r, options.log, detail);
     }
     {
-        pg::Result begin(pg::OpeningExec(conn, "BEGIN"));
+        pg::Result begin(pg::OpeningExec(conn, "BEGIN", options));
         r.code = pg::CommandOk(begin) ? pg::CreateOrCheck(conn, schema, options, r.message, detail) : kDatabaseMissing;
-        if (r.code == kOk && !pg::CommandOk(pg::Result(pg::OpeningExec(conn, "COMMIT")))) {
+        if (r.code == kOk && !pg::CommandOk(pg::Result(pg::OpeningExec(conn, "COMMIT", options)))) {
             r.code = kWriteFailed;
             r.message = "No se pudo crear el esquema de la base de datos " + pg::Where(options);
             detail = PQerrorMessage(conn);
         }
         if (r.code != kOk) {
             if (r.message.empty()) r.message = pg::ConnectFailure(conn, options, detail);
-            pg::Result rollback(pg::OpeningExec(conn, "ROLLBACK"));
+            pg::Result rollback(pg::OpeningExec(conn, "ROLLBACK", options));
             PQfinish(conn);
             return Refused(r, options.log, detail);
         }

@@ -30,6 +30,13 @@ struct PgOptions {
     // false once the connection is back. It runs inside the engine's call and must not call the
     // engine (a window thread keeps a notice drawn).
     std::function<void(bool waiting)> waiting;
+
+    // A server that stops answering. A call whose answer has not come after this many ms calls
+    // `waiting` as above (true every 100 ms, false once the answer comes; the statement goes on,
+    // and a connection the system declares dead is restored as any lost one). The notice listener,
+    // idle this long, asks the server and reconnects when no answer comes within as long again.
+    // 0: no bound. Every connection also has TCP keepalives and a user timeout (about 20 s).
+    int silenceMilliseconds = 10000;
 };
 
 // Connects to the database named in `options`. An empty database (no tables at all) gets the

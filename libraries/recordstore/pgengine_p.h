@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,23 @@ public:
 private:
     PGresult* r_ = nullptr;
 };
+
+// How long a wait for the server's answer goes on once the server is silent.
+struct Silence {
+    int milliseconds = 0;                               // 0: no bound
+    const std::function<void(bool)>* notice = nullptr;  // told while the server is silent
+    bool cut = false;                                   // at the bound the connection is closed (safe for what can repeat)
+};
+// Waits until the answer to what was sent on `conn` can be read. A server silent past the bound is
+// told to `notice` (true about every 100 ms; false once the answer came, unless the connection
+// failed meanwhile: the reconnection that follows lowers it); true when it was told.
+bool AwaitAnswer(PGconn* conn, const Silence& silence);
+// The caller's bound: the waiting hook told, the statement going on.
+inline Silence CallerSilence(const PgOptions& o) { return {o.silenceMilliseconds, &o.waiting, false}; }
+// For what may simply end at the bound: the listener's exchanges, a closing connection's.
+inline Silence CutSilence(const PgOptions& o) { return {o.silenceMilliseconds, nullptr, true}; }
+// The last result of what was sent (as PQexec), waited for with AwaitAnswer; none when not sent.
+Result Finish(PGconn* conn, bool sent, const Silence& silence, bool* told = nullptr);
 
 // Parameters of one statement, all in binary format. Addresses stay valid while the object lives.
 class Args {
@@ -231,6 +249,20 @@ private:
     void Deliver(const PGnotify& n);
 
     void Waited(int exchanges = 1) { CountRoundTrips(exchanges, &roundTrips_); }
+    // The server's answer on the caller's connection: a silent server is told to the waiting hook
+    // (noticeUp_ when the connection failed meanwhile, for Restore to lower).
+    void AwaitServer() { Heard(AwaitAnswer(conn_, CallerSilence(options_))); }
+    Result Answer(bool sent)  // of what was sent, as PQexec's
+    {
+        bool told = false;
+        Result r = Finish(conn_, sent, CallerSilence(options_), &told);
+        Heard(told);
+        return r;
+    }
+    void Heard(bool told)
+    {
+        if (told && PQstatus(conn_) != CONNECTION_OK) noticeUp_ = true;
+    }
 
     PGconn* conn_;
     PgOptions options_;
@@ -246,6 +278,7 @@ private:
     bool groupBroken_ = false;
     bool groupLost_ = false;  // broken by a lost connection: its transaction is gone
     bool flush_ = false;
+    bool noticeUp_ = false;  // the waiting hook was told of a silent server that then failed
     std::set<std::pair<std::string, int32_t>> recordLocks_;
     std::set<std::string> fileLocks_;
     std::vector<uint64_t> groupNotices_;  // sequence numbers of the notices sent in the open group
@@ -342,7 +375,9 @@ inline bool CommandOk(const Result& r)
     return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
 }
 
+// Opens a connection with the options' address, TCP keepalives and user timeout.
 PGconn* Connect(const PgOptions& o);
+
 // "'<database>' en el servidor <host>:<port>", for messages.
 std::string Where(const PgOptions& o);
 

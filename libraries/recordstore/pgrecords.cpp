@@ -40,19 +40,20 @@ std::vector<uint8_t> Int4Array(const std::vector<int32_t>& values)
 Result PgEngine::ExecText(const char* sql)
 {
     Waited();
-    if (queued_.empty()) return Result(PQexec(conn_, sql));
+    if (queued_.empty()) return Answer(PQsendQuery(conn_, sql) == 1);
     std::string all;
     for (const std::string& step : queued_) all += step + "; ";
     all += sql;
     queued_.clear();
-    return Result(PQexec(conn_, all.c_str()));  // stops at the first failure and returns it
+    return Answer(PQsendQuery(conn_, all.c_str()) == 1);  // stops at the first failure and returns it
 }
 
 Result PgEngine::ExecPrepared(const Statement& st, const Args& args)
 {
     Waited();
     if (queued_.empty())
-        return Result(PQexecPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1));
+        return Answer(
+            PQsendQueryPrepared(conn_, st.name.c_str(), args.Count(), args.Values(), args.Lengths(), args.Formats(), 1) == 1);
     bool sent = PQenterPipelineMode(conn_) == 1;
     for (const std::string& step : queued_)
         sent = sent && PQsendQueryParams(conn_, step.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
@@ -63,6 +64,7 @@ Result PgEngine::ExecPrepared(const Statement& st, const Args& args)
     Result failure, last;
     // Each statement's result, then the sync; after a failure the server skips the rest (aborted).
     for (int empty = 0; sent && empty < 2;) {
+        AwaitServer();
         PGresult* r = PQgetResult(conn_);
         if (!r) {
             if (PQstatus(conn_) != CONNECTION_OK) break;

@@ -5,6 +5,7 @@
 // "<sequence> <kind> <table number> <key> <table> <record in hex>"; the sequence tells the sender
 // when its own notice is back, so a change is in every subscriber's hands when the call returns.
 #include <poll.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <sstream>
@@ -267,7 +268,8 @@ bool PgEngine::ReloadTables(PGconn* conn)
     for (const auto& [name, t] : tables_) {
         if (!t.def || t.def->localOnly) continue;
         const std::string sql = "SELECT rec FROM " + t.table + " ORDER BY key";
-        Result r(PQexecParams(conn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1));
+        Result r = Finish(conn, PQsendQueryParams(conn, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1) == 1,
+                          CutSilence(options_));
         if (!CommandOk(r)) {
             Log("Avisos de tablas: no se pudo leer de nuevo la tabla " + name + ": " + PQerrorMessage(conn));
             return false;
@@ -306,6 +308,13 @@ void PgEngine::Listen(PGconn* conn)
         noticeSeen_.notify_all();
     };
     bool listening = true;  // LISTEN holds on the connection
+    // An idle connection is asked whether the server still answers: LISTEN again (nothing changes,
+    // and the server shows the connection as before), its answer awaited as long again; a silent
+    // server's connection is closed and restored as a lost one.
+    using Clock = std::chrono::steady_clock;
+    const auto bound = std::chrono::milliseconds(options_.silenceMilliseconds);
+    auto heard = Clock::now();
+    bool asked = false;
     while (!stopping_) {
         if (listening && PQstatus(conn) != CONNECTION_OK) {
             Log("Avisos de tablas: conexión perdida");
@@ -315,7 +324,10 @@ void PgEngine::Listen(PGconn* conn)
         }
         if (!listening) {
             PQreset(conn);
-            Result again(PQstatus(conn) == CONNECTION_OK ? PQexec(conn, listen.c_str()) : nullptr);
+            asked = false;
+            heard = Clock::now();
+            Result again =
+                Finish(conn, PQstatus(conn) == CONNECTION_OK && PQsendQuery(conn, listen.c_str()) == 1, CutSilence(options_));
             if (!CommandOk(again)) {
                 pause();
                 continue;
@@ -332,7 +344,24 @@ void PgEngine::Listen(PGconn* conn)
             setUp(true);
         }
         pollfd p{PQsocket(conn), POLLIN, 0};
-        if (p.fd >= 0 && poll(&p, 1, 100) > 0 && !PQconsumeInput(conn)) continue;
+        if (p.fd >= 0 && poll(&p, 1, 100) > 0) {
+            if (!PQconsumeInput(conn)) continue;
+            heard = Clock::now();
+        }
+        while (asked && !PQisBusy(conn)) {  // the answer's results, as far as they have come
+            PGresult* r = PQgetResult(conn);
+            asked = r != nullptr;
+            PQclear(r);
+        }
+        if (options_.silenceMilliseconds > 0 && Clock::now() - heard >= bound) {
+            if (asked) {
+                Log("Avisos de tablas: el servidor no responde; se reconecta");
+                shutdown(p.fd, SHUT_RDWR);
+                continue;
+            }
+            asked = PQsendQuery(conn, listen.c_str()) == 1;
+            heard = Clock::now();
+        }
         while (PGnotify* n = PQnotifies(conn)) {
             Deliver(*n);
             PQfreemem(n);

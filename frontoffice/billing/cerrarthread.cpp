@@ -11,8 +11,9 @@
 
 void TCerrarThread::Execute()
 {
-    TWorkerReports reports;        // shown once the lock and the group have ended
-    TWorkerConnection connection;  // the lock and the write group belong to this thread
+    TWorkerReports reports;                              // shown once the lock and the group have ended
+    TWorkerConnection connection;                        // the lock and the write group belong to this thread
+    if ((Resultado = connection.Status()) != 0) return;  // reported already; nothing made
     if (Provisional) {
         Cierre = CierreProvisional();
         Resultado = 0;

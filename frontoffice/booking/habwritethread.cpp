@@ -72,8 +72,9 @@ void THabWriteThread::Execute()
     if (rc != 0) {
         Resultado = THabWriteResult{};
         Resultado.Codigo = rc;
-        Resultado.Texto = "No se ha podido grabar el planning (" + recordstore::ResultText(rc) +
-                          "); no se ha grabado nada y se volverá a intentar con el próximo cambio";
+        if (!sinConexion_)  // a failed opening is said already
+            Resultado.Texto = "No se ha podido grabar el planning (" + recordstore::ResultText(rc) +
+                              "); no se ha grabado nada y se volverá a intentar con el próximo cambio";
         return;
     }
     const auto& c = Resultado.Conflictos;
@@ -86,7 +87,10 @@ void THabWriteThread::Execute()
 int THabWriteThread::Run()
 {
     TWorkerConnection conexion;
-    if (int rc = conexion.Status(); rc != 0) return rc;
+    if (int rc = conexion.Status(); rc != 0) {
+        sinConexion_ = true;
+        return rc;
+    }
     // The occupancy years and planning days the run may add, under their key locks before the group.
     std::vector<TKeyLock> claves;
     for (const THabWriteRoom& hab : snap_.Habs)

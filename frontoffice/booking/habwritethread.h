@@ -34,7 +34,8 @@ struct THabWriteSnapshot {
     std::vector<TResWriteInfo> Reservas;
 };
 
-// What a run did: Codigo 0 and no conflicts, or the failure (nothing written) with its text.
+// What a run did: Codigo 0 and no conflicts, or the failure (nothing written) with its text, empty
+// when its message was said already (the opening of the run's connection).
 struct THabWriteResult {
     int Codigo = 0;
     std::string Texto;
@@ -63,4 +64,5 @@ private:
     THabWriteSnapshot snap_;
     std::shared_ptr<TThreadGate> gate_;
     std::vector<const THabWriteRoom*> grabables_;  // rooms without conflict
+    bool sinConexion_ = false;                     // the run's connection did not open
 };

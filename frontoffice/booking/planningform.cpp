@@ -617,7 +617,8 @@ void TPlanningform::Escrito()
     const THabWriteResult& w = Planning->UltimaEscritura();
     CheckExitBar();
     if (w.Codigo != 0 || !w.Conflictos.empty()) {
-        ShowWarning(w.Codigo != 0 ? w.Texto : "Habitaciones cambiadas en otro puesto");
+        if (w.Codigo == 0) ShowWarning("Habitaciones cambiadas en otro puesto");
+        else if (!w.Texto.empty()) ShowWarning(w.Texto);
         Planning->LoadHabs();
     }
 }

@@ -40,3 +40,5 @@ struct ThreadConnection {
 
 // The calling thread's own connection; nullptr when it has none.
 const ThreadConnection* CurrentThreadConnection();
+// While a TWorkerConnection of the calling thread lives whose opening failed: its code; else 0.
+int FailedThreadOpening();

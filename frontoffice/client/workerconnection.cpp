@@ -2,6 +2,7 @@
 #include "frontoffice/client/workerconnection.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
@@ -12,9 +13,21 @@
 
 namespace {
 thread_local const ThreadConnection* tCurrent = nullptr;
+thread_local int tFailedOpening = 0;
+
+// The one message of a failed opening. On a server it was reachable when the program started: it
+// is lost, and the worker does nothing (its reason follows, on a line of its own).
+std::string OpeningFailure(const TWorkstation& station, const recordstore::OpenResult& opened)
+{
+    const std::string reason = opened.message.empty() ? recordstore::ResultText(opened.code) : opened.message;
+    if (!station.Location().Shared()) return reason;
+    return kServidorPerdido + ("\r\n" + reason);
+}
 }  // namespace
 
 const ThreadConnection* CurrentThreadConnection() { return tCurrent; }
+
+int FailedThreadOpening() { return tFailedOpening; }
 
 TWorkerConnection::TWorkerConnection() : station_(ProgramWorkstation())
 {
@@ -33,8 +46,8 @@ void TWorkerConnection::Start()
     if (tCurrent) throw std::logic_error("this thread already has a connection of its own");
     auto opened = station_->OpenConnection();
     if (opened.code != 0) {
-        DbReport(DbReportKind::Message, opened.message.empty() ? recordstore::ResultText(opened.code) : opened.message);
-        status_ = opened.code;
+        DbReport(DbReportKind::Message, OpeningFailure(*station_, opened));
+        status_ = tFailedOpening = opened.code;
         return;
     }
     engine_ = std::move(opened.engine);
@@ -48,6 +61,7 @@ void TWorkerConnection::Start()
 TWorkerConnection::~TWorkerConnection()
 {
     if (tCurrent == current_.get()) tCurrent = nullptr;
+    if (status_ != 0 && tFailedOpening == status_) tFailedOpening = 0;
     if (engine_) engine_->Unsubscribe(subscription_);
     cursors_.reset();  // cursors end before their engine
     engine_.reset();

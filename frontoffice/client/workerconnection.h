@@ -25,6 +25,10 @@ namespace recordstore {
 class Engine;
 }
 
+// The first line of the one message of a worker's opening that failed on a server: the server
+// answered the program's start, so it is lost, and the worker stores nothing.
+inline constexpr char kServidorPerdido[] = "Se perdió la conexión con el servidor; no se ha grabado nada, repita la operación";
+
 class TWorkerConnection {
 public:
     // A connection of the program's database (OpenDatabase); std::logic_error when it is not open.
@@ -37,9 +41,11 @@ public:
     TWorkerConnection(const TWorkerConnection&) = delete;
     TWorkerConnection& operator=(const TWorkerConnection&) = delete;
 
-    // 0, or the record-store code of the failed opening (reported through dbreport.h). After a
-    // failure the thread has no connection of its own: the accessors of database.h answer the
-    // program's, and this object's DbCatalog / DbEngine its workstation's (the foreign-thread rule).
+    // 0, or the record-store code of the failed opening, reported already through dbreport.h in one
+    // message (on a server, kServidorPerdido and the reason). After a failure the thread has no
+    // connection of its own: the accessors of database.h answer the program's, and this object's
+    // DbCatalog / DbEngine its workstation's (the foreign-thread rule). So the worker returns
+    // before any read, write, lock or group, and says nothing more of it.
     int Status() const { return status_; }
     uint32_t ConnectionId() const;
     TDbCatalog& DbCatalog();

@@ -14,6 +14,7 @@
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/synccatalog.h"
+#include "frontoffice/client/threadconnection_p.h"
 #include "libraries/recordstore/failingengine.h"
 #include "libraries/recordstore/resultcodes.h"
 
@@ -90,6 +91,8 @@ public:
 
     int BeginWork() override
     {
+        // A worker whose own connection did not open (a lost server; said already) stores nothing.
+        if (const int failed = FailedThreadOpening(); failed != 0 && std::this_thread::get_id() != owner_.load()) return failed;
         OwnerOnly("open a write group");
         std::lock_guard lock(gate_);  // no other thread's write is under way
         const int rc = Watched(inner_.BeginWork());

@@ -7,7 +7,7 @@
 // Threads: the thread that opened a workstation owns its connection. Any other thread may use
 // its cursors one request at a time (reads, lone writes, locks — the locks belong to the
 // workstation's connection); such a thread never opens a write group (std::logic_error, a
-// programming error), and its write waits while the owner's group is open (DbBusyWait, then
+// programming error; while its failed TWorkerConnection lives, that opening's code), and its write waits while the owner's group is open (DbBusyWait, then
 // recordstore::kBusy), so it never joins that group. A thread that needs groups or locks of its
 // own opens a TWorkerConnection (workerconnection.h). The program's start-up thread opens the
 // program's workstation and, once it has ended, the main thread takes the connection over

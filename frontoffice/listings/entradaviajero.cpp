@@ -236,16 +236,19 @@ int32_t TEntradaViajero::NumeroHoja()
     if (Redodidtion.HojaViajeros != 0 || numeroFallido_) return Redodidtion.HojaViajeros;
     int32_t numero = 0;
     int rc = 0;
+    bool abierta = true;
     TWriteReport report;  // a write's failure is told in the one message below
     {
         std::optional<TWorkerConnection> conexion;
         if (Puesto) conexion.emplace(Puesto);
         else conexion.emplace();
-        rc = conexion->Status() != 0 ? conexion->Status() : AsignarNumero(numero);
+        abierta = conexion->Status() == 0;
+        rc = abierta ? AsignarNumero(numero) : conexion->Status();
     }
     if (rc != 0) {
         numeroFallido_ = true;
-        report.Report("Error " + std::to_string(rc) + " asignando el número del parte de entrada");
+        if (abierta)  // a failed opening is said already
+            report.Report("Error " + std::to_string(rc) + " asignando el número del parte de entrada");
         SetOwnOutput();  // told: a sheet that printed nothing for it is not "No hay datos"
         return 0;
     }

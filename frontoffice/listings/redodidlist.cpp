@@ -61,7 +61,7 @@ void TRedodidList::Execute()
 {
     SetPreview(true);
     TWorkerConnection connection;
-    if (connection.Status() != 0) return;  // reported already
+    if (connection.Status() != 0) return Cancel();  // reported already: no sheet, no "No hay datos"
     const int32_t localizador = Localizador != 0 ? Localizador : Cabecera.Localizador;
     TRedodid r;
     if (localizador == 0 || r.LoadByLocalizador(localizador) != 0) return;

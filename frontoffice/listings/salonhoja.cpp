@@ -48,7 +48,7 @@ void TSalonHoja::Execute()
 {
     SetPreview(true);
     TWorkerConnection connection;
-    if (connection.Status() != 0) return;  // reported already
+    if (connection.Status() != 0) return Cancel();  // reported already: no sheet, no "No hay datos"
     // Records not found stay zeroed with their keys set.
     EG_RECORD eg{};
     AG_RECORD ag{};

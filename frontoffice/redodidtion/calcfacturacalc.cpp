@@ -593,8 +593,9 @@ void TCalcFactura::Calcular()
         if (r.BuildFbRecords(true) && r.GetFbHandling().ReadResult() == 0 && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0) {
             // Billing days not written back (a read or write of them failed): no invoice from them.
             if (const int rc = r.SaveFbRecords(); rc != 0) {
-                Avisar("Error " + std::to_string(rc) + " grabando la facturación del redodid " + std::to_string(h.Localizador) +
-                       "; no se ha hecho la factura");
+                if (!r.GetFbHandling().WriteFailureSaid())
+                    Avisar("Error " + std::to_string(rc) + " grabando la facturación del redodid " +
+                           std::to_string(h.Localizador) + "; no se ha hecho la factura");
                 Rechazar(rc);
                 return;
             }

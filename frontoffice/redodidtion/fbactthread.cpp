@@ -77,7 +77,8 @@ void TFbActThread::Execute()
     TWorkerReports reports;  // a failed write is shown once the group has ended
     try {
         TWorkerConnection connection;
-        if (connection.Status() != 0) {
+        data_.writeSaid = connection.Status() != 0;
+        if (data_.writeSaid) {
             data_.writeResult = connection.Status();
             return;
         }

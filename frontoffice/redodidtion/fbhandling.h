@@ -40,6 +40,8 @@ public:
     void WaitThreads();
     // Result of the last write-back: 0, or the record-store code of the failure (nothing written).
     int WriteResult() const { return data_.writeResult; }
+    // That failure was told already (the write-back's connection did not open).
+    bool WriteFailureSaid() const { return data_.writeSaid; }
 
     // A copy of the working record of the day; zero-filled outside the stay.
     FB_RECORD GetFbRecord(uint16_t fecha) const;

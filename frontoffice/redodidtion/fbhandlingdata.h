@@ -21,6 +21,7 @@ struct FbHandlingData {
     std::vector<uint8_t> temporadas;   // season per day
     uint16_t ultimoCambio = 0;         // last day whose working record changed
     EG_RECORD cabecera{};
-    int writeResult = 0;  // of the last write-back
-    int readResult = 0;   // of the last read of the stored records: 0, or the code of a failed read
+    int writeResult = 0;     // of the last write-back
+    bool writeSaid = false;  // its failure told already (its connection's opening)
+    int readResult = 0;      // of the last read of the stored records: 0, or the code of a failed read
 };

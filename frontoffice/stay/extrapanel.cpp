@@ -91,6 +91,7 @@ void TFxUpdateThread::Execute()
     std::optional<TWorkerConnection> conn;
     if (Station) conn.emplace(Station);
     else conn.emplace();
+    if ((Result = conn->Status()) != 0) return;  // reported already; nothing stored
     Result = GrabarExtra(FFX_RECORD, OFX_RECORD, FFXDBKEY, FHASTA, Operador);
 }
 

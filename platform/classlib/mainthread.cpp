@@ -180,6 +180,13 @@ void PostToMainThread(std::function<void()> fn)
     Enqueue([fn = std::move(fn)] { Guarded(fn); });
 }
 
+void PostPastWaitNotice(std::function<void()> fn)
+{
+    if (!QCoreApplication::instance()) return;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [fn = std::move(fn)] { Guarded(fn); }, Qt::QueuedConnection);
+}
+
 void ShowWaitNotice(const std::string& text, const std::string& button, std::function<void()> onButton)
 {
     if (!IsMainThread() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;

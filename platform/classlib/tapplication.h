@@ -80,6 +80,9 @@ void RunOnMainThread(const std::function<void()>& fn);
 // Queues fn to run on the main thread from the message loop. Work handed over by both runs in the
 // order it was handed over.
 void PostToMainThread(std::function<void()> fn);
+// Queues fn to run on the main thread from the message loop, not held back by the wait notice:
+// another thread's showing or hiding of the notice.
+void PostPastWaitNotice(std::function<void()> fn);
 
 // A notice the main thread shows while it waits inside a call it cannot leave (a lost database
 // server), instead of a frozen window. ShowWaitNotice puts up a small window with the text (or

@@ -2,6 +2,7 @@
 #include "frontoffice/audit/windows/schedule.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "frontoffice/audit/windows/rackthreads.h"
 #include "frontoffice/audit/windows/recoverform.h"
 #include "frontoffice/audit/windows/repairthreads.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/control.h"
 #include "frontoffice/client/records/gendat.h"
@@ -50,18 +52,26 @@ class TDateChangeThread : public TThread {
 public:
     explicit TDateChangeThread(uint16_t fecha) : TThread(true), fecha_(fecha) {}
 
-    std::string EndText() const { return DateChangeEndText(end_, fecha_, BusinessDate(), skipped_); }
+    std::string EndText() const
+    {
+        const std::string fin = DateChangeEndText(end_, fecha_, BusinessDate(), skipped_);
+        return apertura_.empty() ? fin : apertura_ + "\r\n" + fin;
+    }
     bool Done() const { return end_ == TDateChangeEnd::Done; }
 
 protected:
     void Execute() override
     {
         try {
+            // A failed opening's message is told in the end's one box.
+            std::optional<TThreadDbReporter> redirect;
+            redirect.emplace([this, &redirect](DbReportKind kind, const std::string& text) {
+                if (kind == DbReportKind::Message) apertura_ = text;
+                else redirect->ReportPast(kind, text);
+            });
             TWorkerConnection connection;
-            if (connection.Status() != 0) {
-                DebugLog("Cambio de fecha: error " + std::to_string(connection.Status()) + " abriendo la conexión");
-                return;
-            }
+            redirect.reset();
+            if (connection.Status() != 0) return;
             TRackDateChange change(fecha_);
             end_ = change.Execute();
             skipped_ = change.Skipped();
@@ -73,6 +83,7 @@ protected:
 private:
     uint16_t fecha_;
     TDateChangeEnd end_ = TDateChangeEnd::Failed;
+    std::string apertura_;  // the failed opening's message
     std::vector<int32_t> skipped_;
 };
 

@@ -18,6 +18,7 @@
 #include "frontoffice/client/synccatalog.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/pgscratch.h"
+#include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/tempdatafolder.h"
 
@@ -266,6 +267,37 @@ TEST_P(WorkerConnectionTest, AWorkerConnectionKeepsItsWorkstationUntilItEnds)
     ASSERT_EQ(OpenDatabase(dir_.Path(), Location()), 0);
     EXPECT_TRUE(HasBooking(7));
     EXPECT_THROW(TWorkerConnection none(nullptr), std::logic_error);
+}
+
+// A worker whose connection did not open, the server gone (it takes no new connection): one
+// message says that the server is lost, and a group the worker opens anyway on the workstation's
+// connection is refused with the opening's code instead of throwing; nothing is stored.
+TEST_P(WorkerConnectionTest, AWorkerWhoseConnectionDidNotOpenSaysTheServerIsLostOnceAndGetsNoGroup)
+{
+    if (!pg_) GTEST_SKIP() << "the embedded database has no server to lose";
+    const std::string allow = "ALTER DATABASE \"" + pg_->Name() + "\" ALLOW_CONNECTIONS ";
+    ASSERT_EQ(pg_->Exec(allow + "false", true), "");
+    int status = 0, refused = 0;
+    bool added = true;
+    std::thread([&] {
+        {
+            TWorkerConnection connection;
+            status = connection.Status();
+            recordstore::WriteGroup group(DbEngine());
+            refused = group.Status();
+            added = refused == 0 && AddBooking(DbCatalog().Index("EGRE"), 3, "Sin servidor");
+        }
+        // That connection ended: the thread is one without a connection of its own again.
+        EXPECT_THROW(recordstore::WriteGroup group(DbEngine()), std::logic_error);
+    }).join();
+    ASSERT_EQ(pg_->Exec(allow + "true", true), "");
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(refused, status);
+    EXPECT_FALSE(added);
+    EXPECT_FALSE(HasBooking(3));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind(kServidorPerdido, 0), 0u) << Messages()[0];
+    EXPECT_NE(Messages()[0].find(recordstore::kConnectionLostText + 1), std::string::npos);  // "e perdió …"
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WorkerConnectionTest, ::testing::Values(Kind::Sqlite, Kind::Postgres),

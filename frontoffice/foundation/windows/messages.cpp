@@ -100,13 +100,41 @@ TQForm* CreateMessageForm(TComponent* owner, const std::string& text, int /*kind
     return form;
 }
 
+namespace {
+
+// Who waits for the server: the main thread, and how many workers (main thread only).
+bool mainWaits = false;
+int workersWaiting = 0;
+
+void ShowServerWait()
+{
+    if (!WaitNoticeText().empty()) return KeepWaitNoticeDrawn();
+    DebugLog(kReintentandoServidor);
+    ShowWaitNotice(kReintentandoServidor, kSalirSinServidor, EndWithServerLost);
+}
+
+void HideServerWait()
+{
+    if (!mainWaits && workersWaiting == 0) HideWaitNotice();
+}
+
+}  // namespace
+
 void FollowServerWaits()
 {
     SetDbServerWait([](bool waiting) {
-        if (!IsMainThread()) return;
-        if (!waiting) return HideWaitNotice();
-        if (!WaitNoticeText().empty()) return KeepWaitNoticeDrawn();
-        DebugLog(kReintentandoServidor);
-        ShowWaitNotice(kReintentandoServidor, kSalirSinServidor, EndWithServerLost);
+        if (IsMainThread()) {
+            mainWaits = waiting;
+            return waiting ? ShowServerWait() : HideServerWait();
+        }
+        // A worker's wait: the main thread, free meanwhile, shows the notice until no one waits.
+        thread_local bool workerWaits = false;
+        if (waiting == workerWaits) return;
+        workerWaits = waiting;
+        PostPastWaitNotice([waiting] {
+            workersWaiting += waiting ? 1 : -1;
+            if (waiting) ShowServerWait();
+            else HideServerWait();
+        });
     });
 }

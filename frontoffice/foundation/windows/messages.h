@@ -33,7 +33,8 @@ void ShowNotAvailable(std::string_view className);
 
 // While the main thread waits for a lost database server (a save retrying its connection every
 // few seconds), a notice says so instead of a frozen window, and goes when the server answers;
-// a worker's wait shows nothing. The program and the test kit install it once. Its button "Salir"
+// so while a worker waits (drawn by the main thread), until no thread waits any more. The program
+// and the test kit install it once. Its button "Salir"
 // ends the program there and then (EndWithServerLost): what was not committed is lost with the
 // connection, as the server rolls back an open write group.
 inline constexpr char kReintentandoServidor[] = "Reintentando la conexión con el servidor…";

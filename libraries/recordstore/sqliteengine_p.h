@@ -259,6 +259,8 @@ private:
     std::function<double()> clock_;
     uint32_t connectionId_;
     int busyMilliseconds_;
+    int lockWaitMilliseconds_;
+    LockWaiting lockWaiting_;
     uint64_t id_;
     Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_, stampGet_, stampPut_, sequenceGet_;
     Stmt savepointOp_, releaseOp_, rollbackToOp_;  // a multi-row write inside an open transaction

@@ -86,6 +86,7 @@ void FrontOfficeTest::TearDown()
     pg_.reset();
     SetDbReporter({});
     SetDbServerWait({});
+    SetDbLockWait({});
     clock_.reset();
     if (HasFailure())
         for (const std::string& m : Messages()) std::cout << "mensaje capturado: " << m << "\n";

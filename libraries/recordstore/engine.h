@@ -189,6 +189,9 @@ public:
     // request is granted and cancels the unlock); a second unlock gives kNotLocked.
     [[nodiscard]] virtual int LockRecord(std::string_view file, int32_t recno, LockWait wait) = 0;
     [[nodiscard]] virtual int UnlockRecord(std::string_view file, int32_t recno) = 0;
+    // True while this connection holds a record or file lock (one whose unlock waits for the end
+    // of its group included): whoever reports to the operator then does not wait for an answer.
+    [[nodiscard]] virtual bool HoldsLocks() = 0;
     // 0 when no other connection holds the record's lock, kRecordLocked when one does.
     [[nodiscard]] virtual int IsRecordLocked(std::string_view file, int32_t recno) = 0;
     [[nodiscard]] virtual int LockFile(std::string_view file, LockWait wait) = 0;

@@ -490,6 +490,12 @@ int PgEngine::FreeLock(const LockId& lock)
     return Run(lock.file ? unlockFile_ : unlockRecord_, a, r, Repeat::Read, "Desbloqueo");
 }
 
+bool PgEngine::HoldsLocks()
+{
+    std::lock_guard lock(mutex_);
+    return !recordLocks_.empty() || !fileLocks_.empty();
+}
+
 int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)
 {
     std::lock_guard lock(mutex_);

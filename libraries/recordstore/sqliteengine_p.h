@@ -188,6 +188,7 @@ public:
     int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
     int UnlockRecord(std::string_view file, int32_t recno) override;
     int IsRecordLocked(std::string_view file, int32_t recno) override;
+    bool HoldsLocks() override;
     int LockFile(std::string_view file, LockWait wait) override;
     int UnlockFile(std::string_view file) override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -218,6 +219,15 @@ int SqliteEngine::UnlockRecord(std::string_view file, int32_t recno) { return Un
 int SqliteEngine::LockFile(std::string_view file, LockWait wait) { return Lock(&shared_->fileLocks, nullptr, file, 0, wait); }
 
 int SqliteEngine::UnlockFile(std::string_view file) { return Unlock(file, true, 0); }
+
+bool SqliteEngine::HoldsLocks()
+{
+    std::lock_guard lock(shared_->lockMutex);
+    auto mine = [&](const auto& held) {
+        return std::any_of(held.begin(), held.end(), [&](const auto& l) { return l.second == id_; });
+    };
+    return mine(shared_->fileLocks) || mine(shared_->recordLocks);
+}
 
 int SqliteEngine::IsRecordLocked(std::string_view file, int32_t recno)
 {

@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/aginet.h"
@@ -317,11 +316,7 @@ TEST_P(FormsDosPuestosTest, AnAcceptAfterAnotherWorkstationsChangeIsRefusedKeeps
 // the form keeps editing what was typed; once the lock is given back the same accept stores it.
 TEST_P(FormsDosPuestosTest, ANewClientsAcceptWhileAnotherWorkstationSavesClientsEndsAtTheBoundKeepingTheTyping)
 {
-    struct Bound {
-        Bound() { SetDbLockBound(1500); }
-        ~Bound() { SetDbLockBound(10000); }
-    } bound;
-    ReopenDatabase();  // this workstation's connection takes the short bound
+    ShortenLockBound(1500);
     TDbFile& clientes = SecondWorkstation().DbCatalog().File("CLIENTE");
     ASSERT_TRUE(clientes.LockFile());
 

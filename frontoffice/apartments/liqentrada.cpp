@@ -17,7 +17,8 @@
 namespace {
 
 // Lock, group, the chain, commit, unlock; the chain's messages are shown after the unlock. The
-// chain reports its own failures; the lock's, the group's and the commit's are reported here.
+// chain and the lock (FileLock) report their own failures; the group's and the commit's are
+// reported here.
 int UnaOperacion(const std::function<int()>& cadena)
 {
     TWorkerReports mensajes;  // ends last: nothing is shown while the lock or the group is held
@@ -27,6 +28,7 @@ int UnaOperacion(const std::function<int()>& cadena)
         FileLock lock("LIQUIDA");
         if (!lock.Locked()) {
             rc = lock.Result() != 0 ? lock.Result() : recordstore::kNotFound;
+            informado = lock.Result() != 0;  // the lock's refusal is reported where it was asked for
         } else {
             recordstore::WriteGroup group(DbEngine());
             rc = group.Status();

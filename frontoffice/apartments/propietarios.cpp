@@ -52,7 +52,8 @@ public:
                 continue;
             }
             if (IsNoRecord(cl->Result)) continue;
-            ReportWriteFailure(cl->Result, DbWrite::Update, "CLIENTE", nullptr, DbEngine().LastMessage());
+            if (!cl->LockReported())
+                ReportWriteFailure(cl->Result, DbWrite::Update, "CLIENTE", nullptr, DbEngine().LastMessage());
             return cl->Result;
         }
         return 0;

@@ -78,6 +78,7 @@ bool TDbFile::LockFile()
 {
     std::lock_guard lock(mutex_);
     Result = engine_->LockFile(file_->name, recordstore::LockWait::Wait);
+    if (Result != 0) ReportLockFailure(Result, file_->name, engine_->LastMessage());
     return Result == 0;
 }
 

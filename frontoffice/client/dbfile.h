@@ -46,7 +46,7 @@ public:
     bool Zap();           // empties the file, no message
     bool SetFlushMode();  // every write reaches the disk before it returns
     bool ResetFlushMode();
-    bool LockFile();  // waits until granted
+    bool LockFile();  // waits until granted or its bound (DbLockBound); a failure is reported
     bool UnlockFile();
     bool IsRecLocked(int32_t recno);  // another workstation holds the record's lock
     bool UnlockRecord(int32_t recno);

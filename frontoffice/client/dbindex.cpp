@@ -107,11 +107,16 @@ bool TDbIndex::Find()
 bool TDbIndex::FindLockRec()
 {
     std::lock_guard lock(mutex_);
+    lockReported_ = false;
     DropBlock();
     Position at;
     if (!Take(cursor_->Find(BufferKey(buffer_), at, buffer_), at)) return false;
     Result = engine_->LockRecord(file_->name, RecNo, recordstore::LockWait::Wait);
-    if (Result != 0) return false;
+    if (Result != 0) {
+        lockReported_ = true;
+        ReportLockFailure(Result, file_->name, engine_->LastMessage());
+        return false;
+    }
     // The record may have changed between the find and the lock: hand back the stored one.
     Result = engine_->GetRec(file_->name, RecNo, buffer_);
     return Result == 0;

@@ -79,9 +79,13 @@ public:
     bool OK() const { return Result == 0; }
 
     // Each request returns OK(). A failed read leaves buffer, key and record number as they were.
-    bool Find();         // exact key of the buffer's key fields; the first of equal keys
-    bool FindLockRec();  // Find, then lock the record for this workstation (wait until granted)
-    bool Search();       // first entry at or after Key (or the buffer's key when Key is all zero)
+    bool Find();  // exact key of the buffer's key fields; the first of equal keys
+    // Find, then lock the record for this workstation (waiting until granted or its bound): a lock
+    // not granted is reported (ReportLockFailure) and LockReported() is true until the next call;
+    // a failed read is the caller's, as any read's.
+    bool FindLockRec();
+    bool LockReported() const { return lockReported_; }
+    bool Search();  // first entry at or after Key (or the buffer's key when Key is all zero)
     bool Next();
     bool Prev();
     bool First();
@@ -118,6 +122,7 @@ private:
     std::unique_ptr<recordstore::Cursor> cursor_;
     std::vector<uint8_t> buffer_, buffer2_;
     std::mutex mutex_;  // one request at a time on a cursor shared between threads
+    bool lockReported_ = false;
 
     struct ReadAheadState;
     std::unique_ptr<ReadAheadState> block_;

@@ -53,27 +53,36 @@ void SetDbReporter(DbReporter reporter)
 }
 
 namespace {
-DbServerWait& ServerWait()
+// The installed wait handler of type H (DbServerWait, DbLockWait), guarded by the reporter's mutex.
+template <class H> H& WaitHandler()
 {
-    static DbServerWait w;
-    return w;
+    static H h;
+    return h;
+}
+template <class H> void SetWaitHandler(H handler)
+{
+    std::lock_guard lock(ReporterMutex());
+    WaitHandler<H>() = std::move(handler);
+}
+template <class H> H CurrentWaitHandler()
+{
+    std::lock_guard lock(ReporterMutex());
+    return WaitHandler<H>();
 }
 }  // namespace
 
-void SetDbServerWait(DbServerWait handler)
-{
-    std::lock_guard lock(ReporterMutex());
-    ServerWait() = std::move(handler);
-}
+void SetDbServerWait(DbServerWait handler) { SetWaitHandler(std::move(handler)); }
 
 void DbServerWaiting(bool waiting)
 {
-    DbServerWait w;
-    {
-        std::lock_guard lock(ReporterMutex());
-        w = ServerWait();
-    }
-    if (w) w(waiting);
+    if (const DbServerWait w = CurrentWaitHandler<DbServerWait>()) w(waiting);
+}
+
+void SetDbLockWait(DbLockWait handler) { SetWaitHandler(std::move(handler)); }
+
+void DbLockWaiting(const std::string& file, bool waiting)
+{
+    if (const DbLockWait w = CurrentWaitHandler<DbLockWait>()) w(file, waiting);
 }
 
 namespace {
@@ -176,8 +185,7 @@ std::string Explanation(int code, const uint8_t* stored, const std::string& engi
         if (stored) text += "\n" + StampTime(stored);
         return text;
     }
-    if (code == recordstore::kBusy)
-        return engineText.find(recordstore::kHeldElsewhereText) != std::string::npos ? engineText : recordstore::ResultText(code);
+    if (code == recordstore::kBusy) return recordstore::HeldElsewhere(engineText) ? engineText : recordstore::ResultText(code);
     if (IsServerCut(code, engineText)) return engineText;
     return {};
 }
@@ -196,6 +204,15 @@ void ReportWriteFailure(int code, DbWrite op, const std::string& file, const uin
         const std::string line = "Error " + std::to_string(code) + verb + file;
         text = explanation.empty() ? line : explanation + "\n" + line;
     }
+    if (writeReport) return writeReport->Hold(explanation, text);
+    DbReport(DbReportKind::Message, text);
+}
+
+void ReportLockFailure(int code, const std::string& file, const std::string& engineText)
+{
+    if (IsServerCut(code, engineText)) NoteServerCut();
+    const std::string explanation = code == recordstore::kChanged ? std::string() : Explanation(code, nullptr, engineText);
+    const std::string text = explanation.empty() ? "Error " + std::to_string(code) + " bloqueando " + file : explanation;
     if (writeReport) return writeReport->Hold(explanation, text);
     DbReport(DbReportKind::Message, text);
 }
@@ -227,8 +244,7 @@ void TWriteReport::Report(const std::string& text) { DbReport(DbReportKind::Mess
 std::string WithEngineText(const recordstore::Engine& engine, const std::string& text)
 {
     const std::string engineText = engine.LastMessage();
-    if (engineText.find(recordstore::kConnectionLostText) == std::string::npos &&
-        engineText.find(recordstore::kHeldElsewhereText) == std::string::npos)
+    if (engineText.find(recordstore::kConnectionLostText) == std::string::npos && !recordstore::HeldElsewhere(engineText))
         return text;
     return engineText + "\n" + text;
 }

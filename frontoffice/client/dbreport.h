@@ -32,6 +32,15 @@ using DbServerWait = std::function<void(bool waiting)>;
 void SetDbServerWait(DbServerWait handler);
 void DbServerWaiting(bool waiting);  // calls the handler, if any
 
+// While a call waits for a record or file lock another workstation holds, past about a second,
+// the handler is called on the waiting thread with the data file: true then about every quarter
+// second (every second on the shared database) while the wait lasts, false at its end (granted, or
+// given up at DbLockBound). It runs inside the database call and must not use the database. The
+// window layer says that another workstation is saving in that file; none by default.
+using DbLockWait = std::function<void(const std::string& file, bool waiting)>;
+void SetDbLockWait(DbLockWait handler);
+void DbLockWaiting(const std::string& file, bool waiting);  // calls the handler, if any
+
 // A call that a lost server cut off (a write, a group's commit, a lock: kWriteFailed with
 // recordstore::kConnectionLostText in the engine's text) counts for the calling thread: the
 // workstation's connection and the failed-write reports note each. A window watches its save
@@ -102,6 +111,11 @@ private:
 // True while the calling thread hands on messages whose lines the debug log holds already
 // (TWorkerReports::HandOn): a reporter shows them without writing them there again.
 bool DbReportLogged();
+
+// Reports a record or file lock of `file` that a waiting request did not get: the engine's text
+// (engineText, LastMessage) when it tells of a lock held elsewhere past its bound or of a lost
+// server, else "Error <code> bloqueando <file>". Held by a TWriteReport as a write's failure.
+void ReportLockFailure(int code, const std::string& file, const std::string& engineText);
 
 // The operation a failed write was doing, for its message.
 enum class DbWrite { Add, Update, Delete };

@@ -18,12 +18,15 @@ DbLocation DbLocationFromSettings()
 namespace {
 std::atomic<int> gBusyWait{5000};
 std::atomic<int> gSilenceWait{recordstore::PgOptions{}.silenceMilliseconds};
+std::atomic<int> gLockBound{10000};
 }  // namespace
 
 void SetDbBusyWait(int milliseconds) { gBusyWait = milliseconds; }
 int DbBusyWait() { return gBusyWait; }
 void SetDbSilenceWait(int milliseconds) { gSilenceWait = milliseconds; }
 int DbSilenceWait() { return gSilenceWait; }
+void SetDbLockBound(int milliseconds) { gLockBound = milliseconds; }
+int DbLockBound() { return gLockBound; }
 
 int DbServerPort(const DbLocation& where)
 {
@@ -43,6 +46,8 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
         options.mode = embedded.mode;
         options.connectionId = embedded.connectionId;
         options.busyMilliseconds = DbBusyWait();
+        options.lockWaitMilliseconds = DbLockBound();
+        options.lockWaiting = DbLockWaiting;
         options.clock = Now;  // the dates clock: a clock installed by a test reaches the stamps
         options.log = [](const std::string& line) { DbReport(DbReportKind::DebugLog, line); };
         return recordstore::OpenSqlite(dataFolder, CatalogueSchema(), options);
@@ -61,5 +66,7 @@ recordstore::OpenResult OpenDbEngine(const std::filesystem::path& dataFolder, co
     options.waiting = DbServerWaiting;
     options.silenceMilliseconds = DbSilenceWait();  // a silent server: the wait is told
     options.lockMilliseconds = DbBusyWait();        // a write held by another workstation's group
+    options.lockWaitMilliseconds = DbLockBound();
+    options.lockWaiting = DbLockWaiting;
     return recordstore::OpenPostgres(options, CatalogueSchema());
 }

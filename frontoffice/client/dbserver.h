@@ -54,7 +54,7 @@ using DbEngineWrapper = std::function<std::unique_ptr<recordstore::Engine>(std::
 // How long a write waits for another connection's (or thread's) open write group before it fails
 // with recordstore::kBusy, in milliseconds; 5000 unless set. Connections opened later take it. On
 // the shared database it bounds the wait for a record another workstation's open group has
-// written (record and file locks still wait until granted).
+// written (record and file locks wait DbLockBound).
 void SetDbBusyWait(int milliseconds);
 int DbBusyWait();
 
@@ -63,3 +63,9 @@ int DbBusyWait();
 // take it.
 void SetDbSilenceWait(int milliseconds);
 int DbSilenceWait();
+
+// How long a record or file lock request waits for another workstation's lock before it fails with
+// recordstore::kBusy (the held-elsewhere text), in milliseconds; 10000 unless set (a lock is held
+// across a whole save, whose writes may each wait DbBusyWait). Connections opened later take it.
+void SetDbLockBound(int milliseconds);
+int DbLockBound();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 
@@ -57,6 +58,7 @@ bool TKeyLocks::Lock(std::vector<TKeyLock> keys)
         const int rc = DbEngine().LockRecords(it->File(), numbers, taken);
         held_.insert(held_.end(), it, it + static_cast<std::ptrdiff_t>(taken));
         if (rc != 0) {
+            ReportLockFailure(rc, it->File(), DbEngine().LastMessage());
             result_ = rc;
             return false;
         }

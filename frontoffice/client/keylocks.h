@@ -31,7 +31,8 @@ public:
     TKeyLocks& operator=(const TKeyLocks&) = delete;
 
     // Takes the locks not yet held, in key order (so that two operations never wait for each
-    // other in a ring), waiting for each: false when one could not be taken (Result()).
+    // other in a ring), waiting for each (at most the lock bound): false when one could not be
+    // taken (Result(), reported by ReportLockFailure).
     bool Lock(std::vector<TKeyLock> keys);
     // Inside a write group, where waiting could block other workstations: the lock when nobody
     // else holds it, else false with kRecordLocked.

@@ -38,9 +38,7 @@ bool ReportEngineText(int rc, DbWrite op, const std::string& table, const record
 {
     if (rc != recordstore::kWriteFailed && rc != recordstore::kBusy) return false;
     const std::string text = writer.LastMessage();
-    if (text.find(recordstore::kConnectionLostText) == std::string::npos &&
-        text.find(recordstore::kHeldElsewhereText) == std::string::npos)
-        return false;
+    if (text.find(recordstore::kConnectionLostText) == std::string::npos && !recordstore::HeldElsewhere(text)) return false;
     ReportWriteFailure(rc, op, table, nullptr, text);
     return true;
 }

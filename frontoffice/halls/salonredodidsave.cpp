@@ -157,7 +157,8 @@ public:
         eg->Rec<EG_RECORD>().Localizador = loaded.Localizador;
         const bool found = eg->FindLockRec();
         if (!found && !IsNoRecord(eg->Result)) {
-            ReportWriteFailure(eg->Result, DbWrite::Update, "ENGRUPO", nullptr, DbEngine().LastMessage());
+            if (!eg->LockReported())
+                ReportWriteFailure(eg->Result, DbWrite::Update, "ENGRUPO", nullptr, DbEngine().LastMessage());
             return Fail(eg->Result);
         }
         if (found && std::memcmp(&eg->Rec<EG_RECORD>(), &loaded, sizeof loaded) == 0) {
@@ -554,7 +555,7 @@ int TSalonRedodid::GuardarSalExtra(SX_RECORD& registro, const SX_RECORD& cargado
     SX_RECORD guardado{};
     {
         Locks locks;
-        if (const int rc = locks.LockFile("SALEXTRA"); rc != 0) return FalloSalExtra(rc);
+        if (const int rc = locks.LockFile("SALEXTRA"); rc != 0) return rc;  // reported by the file cursor
         recordstore::WriteGroup group(DbEngine());
         if (const int rc = group.Status(); rc != 0) return FalloSalExtra(rc);
         if (const int rc = EscribirSalExtra(registro, cargado, guardado); rc != 0) return rc;

@@ -146,6 +146,14 @@ void CamposClienteNuevo(CL_RECORD& cl, const TCamposImport& c, TLugares& lugares
     cl.Pais = provincia != 0 ? pais : 0;
 }
 
+// What a failed import leaves stored: the lines before `guardadas`, of `total`.
+std::string TextoImportParcial(std::size_t guardadas, std::size_t total)
+{
+    if (guardadas == 0) return "No se ha importado nada";
+    return "Se han importado " + std::to_string(guardadas) + " de " + std::to_string(total) +
+           " líneas; importe el archivo otra vez para las demás";
+}
+
 }  // namespace
 
 TImportBase::TImportBase() { SetImport(true); }
@@ -173,33 +181,35 @@ void TImportBase::Execute()
         return;
     }
     resultado_.Leidas = leido.Leidas;
-    int rc = 0;
     {
         TWorkerReports avisos;  // ends last: told once the lock and the group are gone
         std::optional<TWorkerConnection> conexion;
         if (ConexionPropia) conexion.emplace();
         if (conexion && conexion->Status() != 0) return;
-        FileLock bloqueo(Fichero());
-        if (!bloqueo.Locked()) {
-            rc = bloqueo.Result() != 0 ? bloqueo.Result() : recordstore::kNotLocked;
-            DbReport(DbReportKind::Message,
-                     WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " bloqueando el archivo " + Fichero()));
-            return;
+        for (std::size_t desde = 0; desde < leido.Lineas.size(); desde += kLineasPorLote) {
+            const std::size_t hasta = std::min(leido.Lineas.size(), desde + kLineasPorLote);
+            const TImportResultado antes = resultado_;
+            TWriteReport informe;  // the lock's or a write's failure goes into the one message below
+            std::string fallo;
+            {
+                FileLock bloqueo(Fichero());
+                int rc = bloqueo.Locked() ? 0 : bloqueo.Result() != 0 ? bloqueo.Result() : recordstore::kNotLocked;
+                if (rc != 0) fallo = "Error " + std::to_string(rc) + " bloqueando el archivo " + Fichero();
+                std::optional<recordstore::WriteGroup> grupo;
+                if (rc == 0) rc = grupo.emplace(DbEngine()).Status();
+                if (rc == 0) rc = Guardar(leido, desde, hasta);
+                if (rc == 0) rc = grupo->Commit();
+                if (rc != 0 && fallo.empty())
+                    fallo = WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando el archivo " + Fichero());
+            }
+            if (!fallo.empty()) {  // this run rolled back, those before it stored
+                resultado_.Altas = antes.Altas;
+                resultado_.Modificaciones = antes.Modificaciones;
+                informe.Report(fallo + "\r\n" + TextoImportParcial(desde, leido.Lineas.size()));
+                return;
+            }
+            if (OnLote) OnLote(hasta);
         }
-        recordstore::WriteGroup grupo(DbEngine());
-        rc = grupo.Status();
-        if (rc == 0) rc = Guardar(leido);
-        if (rc == 0) {
-            rc = grupo.Commit();
-            if (rc != 0)
-                DbReport(DbReportKind::Message,
-                         WithEngineText(DbEngine(), "Error " + std::to_string(rc) + " grabando el archivo " + Fichero() +
-                                                        "\r\nNo se ha importado nada"));
-        }
-    }
-    if (rc != 0) {
-        resultado_.Altas = resultado_.Modificaciones = 0;
-        return;
     }
     resultado_.Hecho = true;
     DbReport(DbReportKind::Message, "Importación terminada: " + std::to_string(resultado_.Leidas) + " líneas, " +
@@ -208,11 +218,12 @@ void TImportBase::Execute()
 }
 
 // Every agency line, then the AGTABLA entry of each agency written, as the agency form keeps it.
-int TImportAg::Guardar(const TImportLeido& leido)
+int TImportAg::Guardar(const TImportLeido& leido, std::size_t desde, std::size_t hasta)
 {
     OwnCursor ix("AGNUMERO");
     std::map<int16_t, AG_RECORD> escritas;
-    for (const TLineaImport& l : leido.Lineas) {
+    for (std::size_t i = desde; i < hasta; ++i) {
+        const TLineaImport& l = leido.Lineas[i];
         ix->Clear();
         ix->Rec<AG_RECORD>().Numero = static_cast<int16_t>(l.Numero);
         const bool existe = ix->Find();
@@ -245,14 +256,15 @@ int TImportAg::Guardar(const TImportLeido& leido)
 
 // A new client takes fields 2 to 10 and the numbers of its place; an existing one only its
 // discount, type and origin, rewritten when one of them changed.
-int TImportClientes::Guardar(const TImportLeido& leido)
+int TImportClientes::Guardar(const TImportLeido& leido, std::size_t desde, std::size_t hasta)
 {
     OwnCursor ix("CLNUMERO");
     OwnTable tipos("TIPOCL");
     OwnTable origenes("PROCEDEN");
     TLugares lugares;
-    TClientesExistentes existentes(leido.Lineas);
-    for (const TLineaImport& l : leido.Lineas) {
+    TClientesExistentes existentes(leido.Lineas);  // read under this run's lock: others add between runs
+    for (std::size_t i = desde; i < hasta; ++i) {
+        const TLineaImport& l = leido.Lineas[i];
         const int hay = existentes.Existe(*ix, l.Numero);
         if (hay < 0) return -hay;
         const bool existe = hay == 1;

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/centtel.h"
@@ -452,7 +453,12 @@ void TMain::RunConversions()
     bool cupos = false;
     {
         std::optional<ConversionLock> lock;
-        if (groups) lock.emplace();
+        if (groups) {
+            // Not had within the lock's bound (another workstation converting): the debug-log line
+            // below only, the steps wait for another start.
+            TThreadDbReporter alLog([](DbReportKind, const std::string& text) { DbReport(DbReportKind::DebugLog, text); });
+            lock.emplace();
+        }
         if (lock && !lock->Locked()) {
             DebugLog("Conversiones: sin bloqueo, error " + std::to_string(lock->Result()) + "; quedan para otro inicio");
             groups = false;

@@ -49,13 +49,14 @@ void ReportToOperator(DbReportKind kind, const std::string& text)
 {
     if (kind != DbReportKind::Message) return DebugLog(text);
     if (!DbReportLogged()) DebugLog(text);  // a worker's message handed on is in the log already
-    if (IsMainThread() && !(DatabaseOpen() && DbEngine().WorkDepth() > 0)) {
+    if (IsMainThread() && !(DatabaseOpen() && (DbEngine().WorkDepth() > 0 || DbEngine().HoldsLocks()))) {
         Beep(1000, 200);
         (void)ShowMessageBox(text, 1, 4);
         return;
     }
-    // Nobody waits for the operator while holding a write group: a worker never, the main thread
-    // not inside its group. The box when the main thread gets to it (after the group).
+    // Nobody waits for the operator while holding a write group or a lock: a worker never, the
+    // main thread not inside its group nor under its locks. The box when the main thread gets to
+    // it (after them).
     PostToMainThread([text] { (void)ShowMessageBox(text, 1, 4); });
 }
 

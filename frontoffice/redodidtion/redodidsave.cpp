@@ -75,7 +75,7 @@ bool RedodidSaver::LockHeader(OperationLocks& locks)
     eg->Rec<EG_RECORD>().Localizador = loaded.Localizador;
     const bool found = eg->FindLockRec();
     if (!found && !IsNoRecord(eg->Result)) {  // not locked: the object stays as it is
-        ReportWriteFailure(eg->Result, DbWrite::Update, "ENGRUPO", nullptr, DbEngine().LastMessage());
+        if (!eg->LockReported()) ReportWriteFailure(eg->Result, DbWrite::Update, "ENGRUPO", nullptr, DbEngine().LastMessage());
         return Fail(eg->Result);
     }
     if (found && std::memcmp(&eg->Rec<EG_RECORD>(), &loaded, sizeof loaded) == 0) {

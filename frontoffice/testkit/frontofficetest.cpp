@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "frontoffice/client/catalogue.h"
 #include "frontoffice/client/database.h"
@@ -86,6 +87,8 @@ void FrontOfficeTest::TearDown()
     pg_.reset();
     SetDbReporter({});
     SetDbServerWait({});
+    SetDbLockWait({});
+    if (lockBound_ != 0) SetDbLockBound(std::exchange(lockBound_, 0));
     clock_.reset();
     if (HasFailure())
         for (const std::string& m : Messages()) std::cout << "mensaje capturado: " << m << "\n";
@@ -107,6 +110,13 @@ int FrontOfficeTest::OpenOverFaultEngine(const std::filesystem::path& folder)
     });
     if (rc == 0 && workersShareFaults_) ShareFaultsWithWorkers(true);
     return rc ? rc : SynchronizeAll();
+}
+
+void FrontOfficeTest::ShortenLockBound(int milliseconds)
+{
+    if (lockBound_ == 0) lockBound_ = DbLockBound();
+    SetDbLockBound(milliseconds);
+    ReopenDatabase();
 }
 
 void FrontOfficeTest::ReopenDatabase()

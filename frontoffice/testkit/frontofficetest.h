@@ -105,6 +105,10 @@ protected:
     // Closes the database and opens it again as at the start of the test (writes no longer fail):
     // what was committed must be there, what was rolled back must not.
     void ReopenDatabase();
+    // Record and file lock requests wait at most `milliseconds` (SetDbLockBound) on the
+    // connections opened from now on, this workstation's opened again to take it; the bound the
+    // test found comes back when it ends.
+    void ShortenLockBound(int milliseconds);
 
     // Another workstation on the same database (127.0.0.2 on the embedded one), opened at the first
     // call with its tables synchronised: its own connection, cursors, locks and table copy, and its
@@ -123,6 +127,7 @@ private:
     Opener opener_;
     Store store_;
     std::shared_ptr<recordstore::PgScratchDatabase> pg_;
+    int lockBound_ = 0;  // the bound before ShortenLockBound, 0 when not shortened
 
     FaultEngine* engine_ = nullptr;       // owned by the open database
     CountingEngine* counting_ = nullptr;  // owned by engine_

@@ -84,9 +84,18 @@ public:
 };
 
 enum class LockWait : uint8_t {
-    Wait,    // block until granted (the normal request)
+    Wait,    // wait until granted, at most the engine's lock bound (then kBusy)
     NoWait,  // answer at once: kRecordLocked / kFileLocked when another connection holds it
 };
+
+// A lock request that waits longer than this is told to the options' lockWaiting hook.
+inline constexpr int kLockNoticeMilliseconds = 1000;
+// Called on the waiting thread, inside the engine's call, with the file whose lock (a record's or
+// the whole file's) is held elsewhere: true once the wait passes kLockNoticeMilliseconds and then
+// about every quarter second (every second on PostgreSQL) while it lasts, false once when it ends
+// (granted or given up). It
+// must not call the engine (a window thread keeps a notice drawn).
+using LockWaiting = std::function<void(const std::string& file, bool waiting)>;
 
 // A change of a replicated table, delivered to every subscriber of the database, the sender's own
 // connection included, after the write is committed, in commit order.
@@ -170,18 +179,26 @@ public:
     // and file locks are independent: a file lock only excludes other file locks of that file.
     // Take locks before BeginWork: a connection waiting for a lock inside its group would keep
     // every other connection's writes waiting too.
+    // A waiting request waits at most the bound of the open options (lockWaitMilliseconds) and then
+    // fails with kBusy and "Bloqueo: otro puesto tiene bloqueado el registro … / el fichero …; se
+    // esperó N ms, inténtelo de nuevo" (HeldElsewhere), leaving its place in the queue: nothing
+    // of it is held.
     // An unlock asked for while a write group is open takes effect when the outermost group ends
     // (Commit or Rollback): until then the lock stays this connection's, so no other connection
     // reads what was written under it before it is committed. Meanwhile it counts as held (a new
     // request is granted and cancels the unlock); a second unlock gives kNotLocked.
     [[nodiscard]] virtual int LockRecord(std::string_view file, int32_t recno, LockWait wait) = 0;
     [[nodiscard]] virtual int UnlockRecord(std::string_view file, int32_t recno) = 0;
+    // True while this connection holds a record or file lock (one whose unlock waits for the end
+    // of its group included): whoever reports to the operator then does not wait for an answer.
+    [[nodiscard]] virtual bool HoldsLocks() = 0;
     // 0 when no other connection holds the record's lock, kRecordLocked when one does.
     [[nodiscard]] virtual int IsRecordLocked(std::string_view file, int32_t recno) = 0;
     [[nodiscard]] virtual int LockFile(std::string_view file, LockWait wait) = 0;
     [[nodiscard]] virtual int UnlockFile(std::string_view file) = 0;
-    // Several record locks of one file, each as LockRecord with LockWait::Wait, in the order given;
-    // `taken`: how many of the first ones this connection holds afterwards (all of them on success).
+    // Several record locks of one file, each as LockRecord with LockWait::Wait, in the order given
+    // (each wait bounded as LockRecord's); `taken`: how many of the first ones this connection
+    // holds afterwards (all of them on success).
     // A shared database takes the free ones in one exchange.
     [[nodiscard]] virtual int LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken)
     {

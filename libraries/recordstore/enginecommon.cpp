@@ -1,5 +1,6 @@
 #include "libraries/recordstore/enginecommon_p.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -13,6 +14,42 @@ std::string Savepoint(const char* verb, int depth) { return std::string(verb) + 
 std::string RecordName(const FileDef& file, int32_t recno)
 {
     return "el registro " + std::to_string(recno) + " del fichero " + file.name;
+}
+
+std::string LockWaitedText(const std::string& file, int32_t recno, bool isFile, int waited)
+{
+    // Negative numbers are the locks of keys (no record of their own).
+    const std::string what = isFile      ? std::string(kFileHeldElsewhereText) + " " + file
+                             : recno < 0 ? std::string(kHeldElsewhereText) + " de una clave del fichero " + file
+                                         : std::string(kHeldElsewhereText) + " " + std::to_string(recno) + " del fichero " + file;
+    return "Bloqueo: " + what + "; se esperó " + std::to_string(waited) + " ms, inténtelo de nuevo";
+}
+
+LockWaitClock::LockWaitClock(int boundMilliseconds, const LockWaiting& hook, std::string file, int repeat)
+    : bound_(std::max(0, boundMilliseconds)), repeat_(repeat), hook_(hook), file_(std::move(file)),
+      next_(start_ + std::chrono::milliseconds(kLockNoticeMilliseconds))
+{}
+
+LockWaitClock::Clock::time_point LockWaitClock::Until() const
+{
+    if (bound_ == 0) return next_;
+    return std::min(next_, start_ + std::chrono::milliseconds(bound_));
+}
+
+void LockWaitClock::Tell()
+{
+    const auto now = Clock::now();
+    if (now < next_) return;
+    next_ = now + std::chrono::milliseconds(repeat_);
+    told_ = true;
+    if (hook_) hook_(file_, true);
+}
+
+void LockWaitClock::End()
+{
+    if (!told_) return;
+    told_ = false;
+    if (hook_) hook_(file_, false);
 }
 
 OpenResult Refused(OpenResult& r, const Diagnostics& log, std::string_view detail)

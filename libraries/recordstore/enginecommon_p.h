@@ -1,5 +1,6 @@
 // What both engines share: schema lookups, argument checks and their messages, byte helpers.
 #pragma once
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -36,6 +37,36 @@ inline void WriteStamp(std::span<uint8_t> rec, double v) { std::memcpy(rec.data(
 std::string Savepoint(const char* verb, int depth);
 // "el registro <recno> del fichero <file>", for messages.
 std::string RecordName(const FileDef& file, int32_t recno);
+
+// The text of a lock request that waited `waited` ms in vain (kBusy).
+std::string LockWaitedText(const std::string& file, int32_t recno, bool isFile, int waited);
+
+// One waiting lock request's clock: its bound (0: none) and its notices to the waiting hook, the
+// first once the wait passes kLockNoticeMilliseconds, then every `repeat` ms, and the end.
+// Tell and the destructor call the hook: the caller holds none of the engine's mutexes.
+class LockWaitClock {
+public:
+    using Clock = std::chrono::steady_clock;
+    LockWaitClock(int boundMilliseconds, const LockWaiting& hook, std::string file, int repeat = 250);
+    ~LockWaitClock() { End(); }
+    LockWaitClock(const LockWaitClock&) = delete;
+    LockWaitClock& operator=(const LockWaitClock&) = delete;
+
+    bool Over() const { return bound_ > 0 && Clock::now() >= start_ + std::chrono::milliseconds(bound_); }
+    // When the waiter looks again: the bound's end or the hook's next call, whichever comes first.
+    Clock::time_point Until() const;
+    void Tell();  // calls the hook when a call is due
+    void End();   // the hook's last call, when it was told of the wait
+    int Bound() const { return bound_; }
+
+private:
+    int bound_, repeat_;
+    const LockWaiting& hook_;
+    std::string file_;
+    Clock::time_point start_ = Clock::now();
+    Clock::time_point next_;
+    bool told_ = false;
+};
 
 // A lock of a connection: a whole file's (recno 0) or one record's.
 struct LockId {

@@ -32,6 +32,7 @@ public:
     int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
     int UnlockRecord(std::string_view file, int32_t recno) override;
     int IsRecordLocked(std::string_view file, int32_t recno) override;
+    bool HoldsLocks() override { return inner_.HoldsLocks(); }
     int LockFile(std::string_view file, LockWait wait) override;
     int UnlockFile(std::string_view file) override;
     int LockRecords(std::string_view file, std::span<const int32_t> recnos, size_t& taken) override;

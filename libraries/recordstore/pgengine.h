@@ -17,9 +17,11 @@ struct PgOptions {
     // Reconnection after a lost connection: the caller waits, one attempt every this many ms.
     int reconnectMilliseconds = 5000;
     // How long a write waits for a row another connection's open transaction holds (another
-    // workstation's write group) before it fails with kBusy; 0 waits as long as it takes. Record
-    // and file locks (LockRecord, LockFile) still wait until granted.
+    // workstation's write group) before it fails with kBusy; 0 waits as long as it takes.
     int lockMilliseconds = 5000;
+    // Record and file locks (LockRecord, LockFile, LockRecords) as SqliteOptions's.
+    int lockWaitMilliseconds = 10000;
+    LockWaiting lockWaiting;
     // Lines about lost and recovered connections (the debug log); none when empty. Called one
     // line at a time, from the caller's thread or the engine's notice listener.
     std::function<void(const std::string&)> log;

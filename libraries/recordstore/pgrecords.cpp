@@ -11,10 +11,11 @@ namespace recordstore::pg {
 
 namespace {
 
-// A waiting lock waits this long in one statement. Between slices it leaves the server's queue and
-// joins it again at the end, so a slice must be long enough that a waiter rarely loses its place
-// (at 250 ms a loaded machine let 20 turns of others pass).
-constexpr const char* kLockSlice = "2s";
+// After its first second a waiting lock waits this long in one statement (or up to its bound).
+// Between slices it leaves the server's queue and joins it again at the end, so a slice must be
+// long enough that a waiter rarely loses its place (at 250 ms a loaded machine let 20 turns of
+// others pass).
+constexpr int kLockSliceMilliseconds = 1000;
 
 // An int4[] parameter in PostgreSQL's binary array format.
 std::vector<uint8_t> Int4Array(const std::vector<int32_t>& values)
@@ -320,9 +321,10 @@ int PgEngine::GetMemo(std::string_view file, std::span<const uint8_t> rec, std::
 
 // Session advisory locks: the server frees them when the workstation's connection ends. A lock that
 // has to wait waits in the server's queue, which serves waiters in the order they asked, in slices
-// of kLockSlice (lock_timeout, local to the statement); between slices the connection is free for
-// the program's other threads. Inside a group each slice runs in a savepoint, so that a slice's
-// timeout does not break the group (a session lock outlives the savepoint's rollback).
+// (lock_timeout, local to the statement) that end when the waiting hook or the bound is due;
+// between slices the connection is free for the program's other threads. Inside a group each
+// slice runs in a savepoint, so that a slice's timeout does not break the group (a session lock
+// outlives the savepoint's rollback).
 int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait wait, std::unique_lock<std::mutex>& held)
 {
     FileInfo* f = nullptr;
@@ -334,8 +336,11 @@ int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait w
         CancelUnlock(id);
         return kOk;
     };
+    LockWaitClock clock(options_.lockWaitMilliseconds, options_.lockWaiting, f->def->name, kLockSliceMilliseconds);
     for (;;) {
         if (HoldsLock(id)) return granted();
+        if (wait == LockWait::Wait && clock.Over())
+            return Fail(kBusy, LockWaitedText(f->def->name, recno, isFile, clock.Bound()));
         Args a;
         if (isFile) a.Int8(f->lockClass);
         else a.Int4(f->lockClass).Int4(recno);
@@ -346,7 +351,9 @@ int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait w
             return isFile ? Fail(kFileLocked, "El fichero " + f->def->name + " está bloqueado por otro puesto")
                           : Fail(kRecordLocked, "Otro puesto tiene bloqueado " + RecordName(*f->def, recno));
         }
-        a.Text(kLockSlice);
+        const auto slice = std::chrono::ceil<std::chrono::milliseconds>(clock.Until() - LockWaitClock::Clock::now());
+        const std::string timeout = std::to_string(std::max<int64_t>(slice.count(), 10)) + "ms";  // Args keeps a pointer
+        a.Text(timeout);
         const bool inGroup = depth_ > 0;
         if (inGroup)
             if (int rc = Simple("SAVEPOINT lk", "Bloqueo", Repeat::Write); rc != kOk) return rc;
@@ -370,7 +377,7 @@ int PgEngine::Lock(std::string_view file, int32_t recno, bool isFile, LockWait w
         if (rc != kOk) return rc;
         if (!timedOut) return granted();
         held.unlock();
-        std::this_thread::yield();
+        clock.Tell();
         held.lock();
     }
 }
@@ -483,6 +490,12 @@ int PgEngine::FreeLock(const LockId& lock)
     else a.Int4(f->lockClass).Int4(lock.recno);
     Result r;
     return Run(lock.file ? unlockFile_ : unlockRecord_, a, r, Repeat::Read, "Desbloqueo");
+}
+
+bool PgEngine::HoldsLocks()
+{
+    std::lock_guard lock(mutex_);
+    return !recordLocks_.empty() || !fileLocks_.empty();
 }
 
 int PgEngine::IsRecordLocked(std::string_view file, int32_t recno)

@@ -1,6 +1,7 @@
 // Result codes of the record store and their Spanish texts (one table, in resultcodes.cpp).
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace recordstore {
 
@@ -40,8 +41,16 @@ constexpr int kBusy = 9030;
 // operator is shown that message, which says whether the write may have been made.
 inline constexpr char kConnectionLostText[] = "se perdió la conexión con el servidor";
 // In the message of a write (kBusy) that waited its bounded time for a record another
-// workstation's unfinished write holds.
+// workstation's unfinished write holds, and of a record lock that waited its bound.
 inline constexpr char kHeldElsewhereText[] = "otro puesto tiene bloqueado el registro";
+// In the message of a file lock (kBusy) that waited its bounded time for another workstation.
+inline constexpr char kFileHeldElsewhereText[] = "otro puesto tiene bloqueado el fichero";
+// True when `text` (an engine's message) tells of a bounded wait for a record or a file another
+// workstation holds.
+inline bool HeldElsewhere(std::string_view text)
+{
+    return text.find(kHeldElsewhereText) != std::string_view::npos || text.find(kFileHeldElsewhereText) != std::string_view::npos;
+}
 
 // Spanish text of a result code; unknown codes give "Error <code>".
 std::string ResultText(int code);

@@ -217,7 +217,8 @@ int CreateOrComplete(sqlite3* db, const Schema& schema, bool fresh, std::string&
 
 SqliteEngine::SqliteEngine(sqlite3* db, std::shared_ptr<SharedDb> shared, Schema schema, const SqliteOptions& options)
     : SchemaEngine(std::move(schema), options.log), db_(db), shared_(std::move(shared)), clock_(options.clock),
-      connectionId_(options.connectionId), busyMilliseconds_(options.busyMilliseconds), id_(gNextConnection++)
+      connectionId_(options.connectionId), busyMilliseconds_(options.busyMilliseconds),
+      lockWaitMilliseconds_(options.lockWaitMilliseconds), lockWaiting_(options.lockWaiting), id_(gNextConnection++)
 {
     if (!clock_) clock_ = StampNow;
     sqlite3_wal_hook(db_, &SharedDb::WalCommitted, shared_.get());  // in place of SQLite's checkpoint at commit

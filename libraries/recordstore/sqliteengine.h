@@ -28,6 +28,11 @@ struct SqliteOptions {
     uint32_t connectionId = 0x7F000001u;
     // How long a write waits for another connection's open write group before it fails with kBusy.
     int busyMilliseconds = 5000;
+    // How long a record or file lock request waits for another connection's lock before it fails
+    // with kBusy (0: until granted), and the hook told of a long wait (engine.h, LockWaiting).
+    // A lock is held across a whole save, whose every write may wait busyMilliseconds: twice that.
+    int lockWaitMilliseconds = 10000;
+    LockWaiting lockWaiting;
     // SQLite's page cache of each connection and the part of the file read through memory mapping,
     // in megabytes (0: none mapped). A hotel's database of a few hundred MB reads its indexes
     // from memory with these defaults: reads of the file come from the mapping, not the cache. A

@@ -188,6 +188,7 @@ public:
     int LockRecord(std::string_view file, int32_t recno, LockWait wait) override;
     int UnlockRecord(std::string_view file, int32_t recno) override;
     int IsRecordLocked(std::string_view file, int32_t recno) override;
+    bool HoldsLocks() override;
     int LockFile(std::string_view file, LockWait wait) override;
     int UnlockFile(std::string_view file) override;
     int LoadTable(std::string_view table, std::vector<std::vector<uint8_t>>& out) override;
@@ -259,6 +260,8 @@ private:
     std::function<double()> clock_;
     uint32_t connectionId_;
     int busyMilliseconds_;
+    int lockWaitMilliseconds_;
+    LockWaiting lockWaiting_;
     uint64_t id_;
     Stmt begin_, commit_, rollback_, memoGet_, memoInsert_, memoUpdate_, memoDelete_, stampGet_, stampPut_, sequenceGet_;
     Stmt savepointOp_, releaseOp_, rollbackToOp_;  // a multi-row write inside an open transaction

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -137,6 +138,7 @@ int SqliteEngine::Lock(std::map<std::string, uint64_t>* files, std::map<std::pai
     const std::string name(file);
     const auto key = std::make_pair(name, recno);
     const auto queueKey = std::make_tuple(files != nullptr, name, recno);
+    LockWaitClock clock(lockWaitMilliseconds_, lockWaiting_, name);  // its hook runs with no mutex held
     std::unique_lock lock(shared_->lockMutex);
     uint64_t ticket = 0;  // our place in the queue once we wait
     for (;;) {
@@ -167,8 +169,21 @@ int SqliteEngine::Lock(std::map<std::string, uint64_t>* files, std::map<std::pai
                          : Fail(kRecordLocked, "El registro " + std::to_string(recno) + " del fichero " + name +
                                                    " está bloqueado por otro puesto");
         }
+        if (clock.Over()) {  // the place in the queue is given up: the next waiter may be first now
+            if (ticket) {
+                std::erase(queue->second, ticket);
+                if (queue->second.empty()) shared_->lockQueues.erase(queue);
+            }
+            lock.unlock();
+            shared_->lockChanged.notify_all();
+            std::lock_guard own(mutex_);
+            return Fail(kBusy, LockWaitedText(name, recno, files != nullptr, clock.Bound()));
+        }
         if (!ticket) shared_->lockQueues[queueKey].push_back(ticket = ++shared_->nextTicket);
-        shared_->lockChanged.wait(lock);
+        shared_->lockChanged.wait_until(lock, clock.Until());
+        lock.unlock();
+        clock.Tell();
+        lock.lock();
     }
 }
 
@@ -204,6 +219,15 @@ int SqliteEngine::UnlockRecord(std::string_view file, int32_t recno) { return Un
 int SqliteEngine::LockFile(std::string_view file, LockWait wait) { return Lock(&shared_->fileLocks, nullptr, file, 0, wait); }
 
 int SqliteEngine::UnlockFile(std::string_view file) { return Unlock(file, true, 0); }
+
+bool SqliteEngine::HoldsLocks()
+{
+    std::lock_guard lock(shared_->lockMutex);
+    auto mine = [&](const auto& held) {
+        return std::any_of(held.begin(), held.end(), [&](const auto& l) { return l.second == id_; });
+    };
+    return mine(shared_->fileLocks) || mine(shared_->recordLocks);
+}
 
 int SqliteEngine::IsRecordLocked(std::string_view file, int32_t recno)
 {

@@ -2,6 +2,8 @@
 #include "frontoffice/foundation/windows/messages.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/foundation/debuglog.h"
@@ -120,6 +122,18 @@ void HideServerWait()
 
 }  // namespace
 
+// The data files as the operator knows them, in the lock-wait notice; others by their own name.
+std::string LockWaitNoticeText(const std::string& file)
+{
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"CLIENTE", "CLIENTES"},     {"AGENCIA", "AGENCIAS"},      {"EMPRESA", "EMPRESAS"},        {"PROVE", "PROVEEDORES"},
+        {"ENGRUPO", "REDODIDS"},     {"FECHA", "FECHAS"},          {"CUPODET", "CUPOS"},           {"HABOCU", "HABITACIONES"},
+        {"HABPLAN", "HABITACIONES"}, {"LIQUIDA", "LIQUIDACIONES"}, {"LIBCIER", "CIERRES DE CAJA"},
+    };
+    const auto* it = std::find_if(std::begin(kNames), std::end(kNames), [&](const auto& n) { return file == n.first; });
+    return "Otro puesto está grabando en " + std::string(it != std::end(kNames) ? it->second : file.c_str()) + "…";
+}
+
 void FollowServerWaits()
 {
     SetDbServerWait([](bool waiting) {
@@ -136,5 +150,17 @@ void FollowServerWaits()
             if (waiting) ShowServerWait();
             else HideServerWait();
         });
+    });
+    SetDbLockWait([](const std::string& file, bool waiting) {
+        if (!IsMainThread()) return;
+        const std::string text = LockWaitNoticeText(file);
+        const std::string shown = WaitNoticeText();
+        if (!waiting) {
+            if (shown == text) HideWaitNotice();
+            return;
+        }
+        if (!shown.empty()) return KeepWaitNoticeDrawn();
+        DebugLog(text);
+        ShowWaitNotice(text);
     });
 }

@@ -27,6 +27,7 @@
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/helpers/agtablaentry.h"
+#include "frontoffice/helpers/clientdoc.h"
 #include "frontoffice/helpers/filelock.h"
 #include "frontoffice/listings/engine/listingfile.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
@@ -719,6 +720,74 @@ TEST_P(ImportacionStoresTest, TheImportWaitsForTheClientFileLockOfTheSecondWorks
     otro.join();
     EXPECT_TRUE(r.Hecho);
     EXPECT_EQ(Cliente(40).Apellido1.Raw(), "A");
+}
+
+namespace {
+// Client lines numbered desde..hasta, each with the same names.
+std::string LineasClientes(int desde, int hasta)
+{
+    std::string out;
+    for (int n = desde; n <= hasta; ++n) out += std::to_string(n) + ";A;B;C;D;E;F;G;H;I;;;;\r\n";
+    return out;
+}
+}  // namespace
+
+// The import takes the CLIENTE lock per run of lines: between two runs a desk of the second
+// workstation stores a new client (the next number, under the same lock) without waiting for the
+// whole file; the import finds that number stored and does not add it again.
+TEST_P(ImportacionStoresTest, ADeskStoresANewClientWhileTheImportRuns)
+{
+    constexpr int kLineas = static_cast<int>(TImportBase::kLineasPorLote) + 10;
+    SecondWorkstation();
+    Escribir(LineasClientes(1, kLineas));
+    TImportClientes l;
+    l.SetListing(kListadoImportarClientes);
+    l.SetToFile(true);
+    int desk = -1;
+    CL_RECORD nuevo{};
+    std::size_t alLote = 0;
+    l.OnLote = [&](std::size_t guardadas) {
+        if (desk != -1) return;
+        alLote = guardadas;
+        std::thread otro([&, this] {  // the desk, pressing now: the import holds no lock here
+            TWorkerConnection conexion(SecondWorkstationPtr());
+            nuevo.Apellido1.SetTextCut("Mostrador");
+            nuevo.Nombre.SetTextCut("Eva");
+            desk = AddClienteNumerado(nuevo);
+        });
+        otro.join();
+    };
+    l.Run();
+    ASSERT_TRUE(l.Completed());
+    EXPECT_EQ(alLote, TImportBase::kLineasPorLote);
+    EXPECT_EQ(desk, 0);
+    EXPECT_EQ(+nuevo.Numero, static_cast<int32_t>(TImportBase::kLineasPorLote) + 1);
+    const TImportResultado r = l.Resultado();
+    EXPECT_TRUE(r.Hecho);
+    EXPECT_EQ(r.Altas, kLineas - 1);  // the desk's number was stored already
+    EXPECT_EQ(Cliente(nuevo.Numero).Apellido1.Raw(), "Mostrador");
+    EXPECT_EQ(StoredInKeyOrder<CL_RECORD>("CLNUMERO").size(), static_cast<size_t>(kLineas));
+}
+
+// A write that fails in a later run of lines leaves the runs before it stored, says how far the
+// import got, and the same file imported again stores the rest.
+TEST_P(ImportacionStoresTest, AFailedRunKeepsTheRunsBeforeItAndTheSameFileCompletesIt)
+{
+    constexpr int kLineas = static_cast<int>(TImportBase::kLineasPorLote) + 10;
+    const std::string fichero = LineasClientes(1, kLineas);
+    FailNthWrite(static_cast<int>(TImportBase::kLineasPorLote) + 3);
+    const TImportResultado r = Importar<TImportClientes>(fichero, false);
+    FailNthWrite(0);
+    EXPECT_FALSE(r.Hecho);
+    EXPECT_EQ(r.Altas, static_cast<int32_t>(TImportBase::kLineasPorLote));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_THAT(Messages().front(), HasSubstr("Se han importado 50 de 60 líneas; importe el archivo otra vez para las demás"));
+    EXPECT_EQ(StoredInKeyOrder<CL_RECORD>("CLNUMERO").size(), TImportBase::kLineasPorLote);
+    ClearMessages();
+    const TImportResultado otra = Importar<TImportClientes>(fichero, false);
+    EXPECT_TRUE(otra.Hecho);
+    EXPECT_EQ(otra.Altas, 10);
+    EXPECT_EQ(StoredInKeyOrder<CL_RECORD>("CLNUMERO").size(), static_cast<size_t>(kLineas));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ImportacionStoresTest,

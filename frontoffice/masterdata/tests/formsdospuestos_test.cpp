@@ -2,13 +2,18 @@
 // while this workstation edits a record, the other one changes it; this workstation's accept is
 // refused with the record store's message, the other's change stays stored and the form stays in
 // editing with what was typed; "Cancelar" shows the record as stored, and a save after it works.
+// A new client's accept while the other workstation holds the clients' file lock ends at the lock's
+// bound, says why, stores nothing and keeps the typing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frontoffice/client/owncursor.h"
@@ -26,11 +31,14 @@
 #include "frontoffice/masterdata/agform.h"
 #include "frontoffice/masterdata/aginternet.h"
 #include "frontoffice/masterdata/clform.h"
+#include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/csform.h"
 #include "frontoffice/masterdata/emform.h"
 #include "frontoffice/masterdata/pvform.h"
 #include "frontoffice/masterdata/ttpanel.h"
+#include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/classlib/tform.h"
 #include "platform/qx/qxtcp.h"
 
@@ -301,6 +309,61 @@ TEST_P(FormsDosPuestosTest, AnAcceptAfterAnotherWorkstationsChangeIsRefusedKeeps
         c.comprobar();
         window_.reset();
     }
+}
+
+// The other workstation takes the clients' file lock (a new client's number) and keeps it: the
+// accept waits with the notice up, ends within the bound with the record store's one message, and
+// the form keeps editing what was typed; once the lock is given back the same accept stores it.
+TEST_P(FormsDosPuestosTest, ANewClientsAcceptWhileAnotherWorkstationSavesClientsEndsAtTheBoundKeepingTheTyping)
+{
+    ShortenLockBound(1500);
+    TDbFile& clientes = SecondWorkstation().DbCatalog().File("CLIENTE");
+    ASSERT_TRUE(clientes.LockFile());
+
+    auto form = CreateUnique<TClForm>(nullptr);
+    CL_RECORD nuevo{};
+    nuevo.Numero = 1;
+    form->SetClRecord(nuevo);
+    form->Show();
+    form->TipoDoc->SetCode(0);
+    Retype(*form->Field(TClForm::kFieldApellido1), "Ruiz");
+    Retype(*form->Field(TClForm::kFieldNombre), "Ana");
+    ClearMessages();
+
+    // The notice, as the operator sees it while the accept waits (read from another thread).
+    std::atomic<bool> done{false};
+    std::string notice;
+    std::thread watcher([&] {
+        while (!done && notice.empty()) {
+            notice = WaitNoticeText();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    testhelp::Click(*form->ExitBar->AcceptButton());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    done = true;
+    watcher.join();
+    Settle();
+
+    EXPECT_EQ(notice, "Otro puesto está grabando en CLIENTES…");
+    EXPECT_EQ(WaitNoticeText(), "");
+    EXPECT_GE(waited, std::chrono::milliseconds(1400));
+    EXPECT_LT(waited, std::chrono::seconds(10));  // its bound, with a generous margin
+    ASSERT_EQ(Messages().size(), 1u) << (Messages().empty() ? "" : Messages().front());
+    EXPECT_THAT(Messages().front(), HasSubstr("otro puesto tiene bloqueado el fichero CLIENTE; se esperó 1500 ms"));
+    EXPECT_EQ(DbCatalog().File("CLIENTE").UsedRecs(), 0);
+    EXPECT_TRUE(form->Editing());
+    EXPECT_EQ(form->Field(TClForm::kFieldApellido1)->Caption(), "Ruiz");
+    EXPECT_EQ(form->Field(TClForm::kFieldNombre)->Caption(), "Ana");
+
+    ASSERT_TRUE(clientes.UnlockFile());
+    ClearMessages();
+    testhelp::Click(*form->ExitBar->AcceptButton());
+    Settle();
+    EXPECT_THAT(Messages(), ::testing::IsEmpty());
+    EXPECT_FALSE(form->Editing());
+    EXPECT_EQ(StoredBy<CL_RECORD>("CLNUMERO", 1).Nombre.Text(), "Ana");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, FormsDosPuestosTest,

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,6 +16,7 @@
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/dbserver.h"
 #include "frontoffice/client/invoicehistory.h"
+#include "frontoffice/client/keylocks.h"
 #include "frontoffice/client/records/cudetail.h"
 #include "frontoffice/client/records/cugrupo.h"
 #include "frontoffice/client/records/engrupo.h"
@@ -622,6 +625,47 @@ TEST_P(TRedodidKeysTest, TwoWorkstationsMovingOntoTheSameEmptyDatesLeaveOneRecor
     other.join();
     EXPECT_EQ(ourFailures + theirFailures, 0);
     ExpectOneRecordPerKey(ReadKeyRecords(a, kAgencia), 6);
+}
+
+// The second workstation holds the key lock of a day's totals (it is saving that day): a booking
+// moved onto the day waits at most the lock bound, then fails with the record store's one message
+// and stores nothing; the same move works once the lock is given back.
+TEST_P(TRedodidKeysTest, AMoveOntoADayAnotherWorkstationIsSavingEndsAtTheBoundAndStoresNothing)
+{
+    ShortenLockBound(1500);
+    const uint16_t a = Day(11, 1, 2027);
+    const int32_t loc = ParkedBooking(a - 10);
+    ASSERT_NE(loc, 0);
+    std::promise<void> held, done;
+    std::thread other([&, fin = done.get_future()] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        TKeyLocks locks;
+        EXPECT_TRUE(locks.Lock({TKeyLock::Fecha(a + 1)}));
+        held.set_value();
+        fin.wait();
+    });
+    held.get_future().wait();
+    ClearMessages();
+    TRedodid r;
+    ASSERT_EQ(r.LoadByLocalizador(loc), 0);
+    r.SetFechas(a, a + 2);
+    const auto start = std::chrono::steady_clock::now();
+    const bool saved = r.Save();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    done.set_value();
+    other.join();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(r.LastResult(), recordstore::kBusy);
+    EXPECT_GE(waited, std::chrono::milliseconds(1400));
+    EXPECT_LT(waited, std::chrono::seconds(10));  // its bound, with a generous margin
+    ASSERT_EQ(Messages().size(), 1u) << ::testing::PrintToString(Messages());
+    EXPECT_THAT(
+        Messages().front(),
+        ::testing::HasSubstr("otro puesto tiene bloqueado el registro de una clave del fichero FECHA; se esperó 1500 ms"));
+    TRedodid stored;
+    ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(+stored.GetEgRecord().Llegada, a - 10);
+    EXPECT_EQ(MoveOnto({loc}, a), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, TRedodidKeysTest,

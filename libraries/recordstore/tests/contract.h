@@ -114,6 +114,8 @@ struct EngineFactory {
     // Writes `stamp` into stored record `recno` of `file` behind the engine's back, as damage or
     // another program would; false when it could not.
     std::function<bool(const std::filesystem::path& folder, const std::string& file, int32_t recno, double stamp)> setStamp;
+    // A further connection whose lock requests wait at most `bound` ms and tell `hook` of a long wait.
+    std::function<OpenResult(const std::filesystem::path& folder, const Schema& schema, int bound, LockWaiting hook)> openBounded;
 };
 
 // The 8 bytes of a stamp as hexadecimal digits, for raw SQL of the tests.
@@ -150,6 +152,12 @@ inline EngineFactory SqliteFactory()
                 ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) == 1;
                 sqlite3_close(db);
                 return ok;
+            },
+            [](const std::filesystem::path& folder, const Schema& schema, int bound, LockWaiting hook) {
+                SqliteOptions o;
+                o.lockWaitMilliseconds = bound;
+                o.lockWaiting = std::move(hook);
+                return OpenSqlite(folder, schema, o);
             }};
 }
 
@@ -171,6 +179,14 @@ protected:
     std::unique_ptr<Engine> Connect()
     {
         auto r = GetParam().open(dir_.Path(), TestSchema(), false);
+        EXPECT_EQ(r.code, 0) << r.message;
+        return std::move(r.engine);
+    }
+
+    // Connect(), with lock requests bounded to `bound` ms that tell `hook` of a long wait.
+    std::unique_ptr<Engine> ConnectBounded(int bound, LockWaiting hook)
+    {
+        auto r = GetParam().openBounded(dir_.Path(), TestSchema(), bound, std::move(hook));
         EXPECT_EQ(r.code, 0) << r.message;
         return std::move(r.engine);
     }

@@ -1,9 +1,11 @@
-// Contract: record and file locks belong to a connection, wait until granted and end with it.
+// Contract: record and file locks belong to a connection, wait until granted or their bound and
+// end with it.
 #include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -102,6 +104,95 @@ TEST_P(EngineContract, AFileLockExcludesOtherFileLocksOnly)
     ASSERT_EQ(engine_->UnlockFile("PRUEBA"), 0);
     EXPECT_EQ(waiting.get(), 0);
     EXPECT_EQ(engine_->UnlockFile("PRUEBA"), kNotLocked);
+}
+
+// A waiting request held up by another connection ends at its bound with kBusy and the held-
+// elsewhere text, holding nothing of what it waited for and leaving no place in the queue; the
+// waiting hook hears of it once it passes a second and at its end. A short wait says nothing.
+namespace {
+struct BoundedWaitCase {
+    const char* name;
+    enum { Record, File, Records } kind;
+    bool released;  // the holder unlocks after 200 ms, else holds on past the bound
+};
+}  // namespace
+
+TEST_P(EngineContract, ALockWaitEndsAtItsBoundHoldingNothingAndIsToldAfterASecond)
+{
+    const BoundedWaitCase cases[] = {
+        {"record", BoundedWaitCase::Record, false},     {"file", BoundedWaitCase::File, false},
+        {"records", BoundedWaitCase::Records, false},   {"record released", BoundedWaitCase::Record, true},
+        {"file released", BoundedWaitCase::File, true},
+    };
+    const int32_t recno = Add(Prueba());
+    const std::vector<int32_t> list = {-5, -4, -3, -2};  // -3 held by the holder
+    auto third = Connect();
+    for (const BoundedWaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mutex toldMutex;
+        std::vector<std::pair<std::string, bool>> told;
+        constexpr int kBound = 1500;
+        auto waiter = ConnectBounded(kBound, [&](const std::string& file, bool waiting) {
+            std::lock_guard lock(toldMutex);
+            told.emplace_back(file, waiting);
+        });
+        ASSERT_TRUE(waiter);
+        auto hold = [&] {
+            return c.kind == BoundedWaitCase::File     ? engine_->LockFile("PRUEBA", LockWait::Wait)
+                   : c.kind == BoundedWaitCase::Record ? engine_->LockRecord("PRUEBA", recno, LockWait::Wait)
+                                                       : engine_->LockRecord("PRUEBA", -3, LockWait::Wait);
+        };
+        auto release = [&] {
+            return c.kind == BoundedWaitCase::File     ? engine_->UnlockFile("PRUEBA")
+                   : c.kind == BoundedWaitCase::Record ? engine_->UnlockRecord("PRUEBA", recno)
+                                                       : engine_->UnlockRecord("PRUEBA", -3);
+        };
+        ASSERT_EQ(hold(), 0);
+        size_t taken = 99;
+        const auto start = std::chrono::steady_clock::now();
+        auto asked = std::async(std::launch::async, [&] {
+            return c.kind == BoundedWaitCase::File     ? waiter->LockFile("PRUEBA", LockWait::Wait)
+                   : c.kind == BoundedWaitCase::Record ? waiter->LockRecord("PRUEBA", recno, LockWait::Wait)
+                                                       : waiter->LockRecords("PRUEBA", list, taken);
+        });
+        if (c.released) {
+            std::this_thread::sleep_for(200ms);
+            ASSERT_EQ(release(), 0);
+            EXPECT_EQ(asked.get(), 0);
+            EXPECT_TRUE(told.empty());
+            continue;  // the waiter's connection ends, and its lock with it
+        }
+        const int rc = asked.get();
+        const auto waited = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(rc, kBusy);
+        const std::string text = waiter->LastMessage();
+        EXPECT_TRUE(HeldElsewhere(text)) << text;
+        EXPECT_NE(text.find("se esperó 1500 ms, inténtelo de nuevo"), std::string::npos) << text;
+        EXPECT_GE(waited, 1400ms);
+        EXPECT_LT(waited, 8s);  // its bound, with a generous margin
+        {
+            std::lock_guard lock(toldMutex);
+            ASSERT_GE(told.size(), 2u);
+            EXPECT_EQ(told.front(), std::make_pair(std::string("PRUEBA"), true));
+            EXPECT_EQ(told.back(), std::make_pair(std::string("PRUEBA"), false));
+        }
+        ASSERT_EQ(release(), 0);
+        // Nothing of it held, no place kept in the queue: a third connection takes it at once.
+        if (c.kind == BoundedWaitCase::File) {
+            EXPECT_EQ(third->LockFile("PRUEBA", LockWait::NoWait), 0);
+            EXPECT_EQ(third->UnlockFile("PRUEBA"), 0);
+        } else if (c.kind == BoundedWaitCase::Record) {
+            EXPECT_EQ(third->LockRecord("PRUEBA", recno, LockWait::NoWait), 0);
+            EXPECT_EQ(third->UnlockRecord("PRUEBA", recno), 0);
+        } else {
+            EXPECT_EQ(taken, 2u);  // the ones before the one waited for, as for any failure
+            EXPECT_EQ(third->IsRecordLocked("PRUEBA", -4), kRecordLocked);
+            for (int32_t free : {-3, -2}) {
+                EXPECT_EQ(third->LockRecord("PRUEBA", free, LockWait::NoWait), 0) << free;
+                EXPECT_EQ(third->UnlockRecord("PRUEBA", free), 0);
+            }
+        }
+    }
 }
 
 // An unlock inside a write group waits for the outermost group's end: the counter pattern (lock,

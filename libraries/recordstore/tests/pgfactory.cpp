@@ -40,6 +40,19 @@ EngineFactory PostgresFactory()
                               "'::bytea from 2 for 8) WHERE recno = " + std::to_string(recno))
                          .empty();
     };
+    f.openBounded = [](const std::filesystem::path& folder, const Schema& schema, int bound, LockWaiting hook) {
+        auto& db = Databases()[folder.string()];
+        if (!db || !db->Available()) {
+            OpenResult missing;
+            missing.code = kDatabaseMissing;
+            missing.message = "no test database for " + folder.string();
+            return missing;
+        }
+        PgOptions o = db->Options();
+        o.lockWaitMilliseconds = bound;
+        o.lockWaiting = std::move(hook);
+        return OpenPostgres(o, schema);
+    };
     f.unavailable = [] {
         PgTestDatabase probe;
         return probe.Available() ? std::string() : probe.Why();

@@ -989,3 +989,48 @@ TEST_P(GatewayStoresTest, WhileASecondWorkstationHoldsTheClientLockOtherRequests
     EXPECT_EQ(Requests().size(), 3u);  // the two enquiries and the booking
     ClearMessages();
 }
+
+// Held past the bound, the booking is refused within it, stores nothing but its request, and the
+// gateway serves on.
+TEST_P(GatewayStoresTest, ABookingWhoseClientLockIsHeldPastItsBoundIsRefusedWithinIt)
+{
+    using Clock = std::chrono::steady_clock;
+    ShortenLockBound(1500);
+    BookingHotel();
+    StartGateway();
+    std::mutex m;
+    std::condition_variable cv;
+    bool tomado = false, soltar = false;
+    std::thread otro([&] {
+        TWorkerConnection conexion(SecondWorkstationPtr());
+        ASSERT_EQ(conexion.Status(), 0);
+        FileLock clientes("CLIENTE");
+        std::unique_lock lock(m);
+        tomado = clientes.Locked();
+        cv.notify_all();
+        cv.wait(lock, [&] { return soltar; });
+    });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return tomado; });
+    }
+    const auto start = Clock::now();
+    EXPECT_EQ(ExchangeFrom(kGwLoopback, port_, kGwBooking, 30000), "#begin#resultado=401#end#");
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(6));
+    EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+    EXPECT_EQ(StoredCount("CLIENTE"), 0);
+    const std::vector<IR_RECORD> rs = Requests();
+    ASSERT_EQ(rs.size(), 1u);
+    EXPECT_EQ(int32_t{rs[0].Resultado}, 401);
+    {
+        std::lock_guard lock(m);
+        soltar = true;
+    }
+    cv.notify_all();
+    otro.join();
+    // Once the lock is free the same booking is stored.
+    EXPECT_EQ(ExchangeFrom(kGwLoopback, port_, kGwBooking, 30000), kGwBooked);
+    EXPECT_EQ(StoredCount("ENGRUPO"), 1);
+    WaitClients(0);
+    ClearMessages();
+}

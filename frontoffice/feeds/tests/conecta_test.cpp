@@ -284,18 +284,25 @@ private:
     std::atomic<bool> lost_{false};
 };
 
-// A charge whose commit was done but answered as failed is not acknowledged; sent again, and again
-// as after a lost acknowledgement, it is acknowledged and never posted twice.
-TEST_F(ConectaTest, AChargeStoredButAnsweredAsFailedIsAcknowledgedWhenSentAgainAndPostedOnce)
+// The film sent on a new connection whose first commit is answered as failed: not acknowledged,
+// the charge after it is.
+void SendTheFilmItsCommitAnswerLost(ConectaServer& server, const std::function<void()>& connect)
 {
     ProgramWorkstation()->SetWorkerWrapper([](std::unique_ptr<recordstore::Engine> real) {
         return std::unique_ptr<recordstore::Engine>(std::make_unique<ConectaLosingCommitEngine>(std::move(real)));
     });
-    Connect();
-    ASSERT_TRUE(server_.Send(kPelicula));
-    ASSERT_TRUE(server_.Send("FACTURA ID: 81 CANTIDAD: 1 CONCEPTO: X HABITACION: 0 "));
-    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 81");  // 77 not acknowledged
-    EXPECT_EQ(Llamadas().size(), 1u);                    // although it was stored
+    connect();
+    ASSERT_TRUE(server.Send(kPelicula));
+    ASSERT_TRUE(server.Send("FACTURA ID: 81 CANTIDAD: 1 CONCEPTO: X HABITACION: 0 "));
+    EXPECT_EQ(server.Receive(16), "CONTABILIZADO 81");  // 77 not acknowledged
+}
+
+// A charge whose commit was done but answered as failed is not acknowledged; sent again, and again
+// as after a lost acknowledgement, it is acknowledged and never posted twice.
+TEST_F(ConectaTest, AChargeStoredButAnsweredAsFailedIsAcknowledgedWhenSentAgainAndPostedOnce)
+{
+    SendTheFilmItsCommitAnswerLost(server_, [this] { Connect(); });
+    EXPECT_EQ(Llamadas().size(), 1u);  // although it was stored
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(server_.Send(kPelicula));
         EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
@@ -313,13 +320,7 @@ TEST_F(ConectaTest, AChargeStoredButNotAcknowledgedIsPostedOnceWhenSentAgainTheN
 {
     SetToday(Day(15, 12, 2026));
     SetTime(23, 50);
-    ProgramWorkstation()->SetWorkerWrapper([](std::unique_ptr<recordstore::Engine> real) {
-        return std::unique_ptr<recordstore::Engine>(std::make_unique<ConectaLosingCommitEngine>(std::move(real)));
-    });
-    Connect();
-    ASSERT_TRUE(server_.Send(kPelicula));
-    ASSERT_TRUE(server_.Send("FACTURA ID: 81 CANTIDAD: 1 CONCEPTO: X HABITACION: 0 "));
-    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 81");  // 77 not acknowledged
+    SendTheFilmItsCommitAnswerLost(server_, [this] { Connect(); });
     server_.Drop();
     EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
     ASSERT_EQ(Llamadas().size(), 1u);

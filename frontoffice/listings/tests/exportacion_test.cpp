@@ -27,6 +27,7 @@
 #include "libraries/testkit/filetext.h"
 #include "libraries/testkit/testpaths.h"
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -301,6 +302,28 @@ TEST_F(ExportCuentasTest, ProgramsAndCompanies)
     EXPECT_THAT(Cuentas(conta_ / "s1"), ElementsAre("4300002"));
     EXPECT_THAT(Cuentas(conta_ / "s2"), ElementsAre("4300002"));
     EXPECT_THAT(ExpFicheros(conta_), UnorderedElementsAre("s1", "s2"));
+}
+
+// No program chosen, or the settings unreadable: told, nothing written.
+TEST_F(ExportCuentasTest, WithoutAProgramOrItsSettingsNothingIsWrittenAndTheRunSaysWhy)
+{
+    AgenciaCon(2, "4300002");
+    Contaux(0);
+    Exportar();
+    EXPECT_THAT(Messages(), ElementsAre("Elija antes el programa de contabilidad en \"Contabilidad externa\": "
+                                        "no se ha generado ni marcado nada"));
+    EXPECT_THAT(ExpFicheros(conta_), IsEmpty());
+    EXPECT_THAT(ExpFicheros(local_), IsEmpty());
+    EXPECT_FALSE(ContabilidadAbierta());
+
+    Contaux(11);
+    ClearMessages();
+    FailNthRead(1);
+    Exportar();
+    FailNthRead(0);
+    EXPECT_THAT(Messages(), Contains(HasSubstr("No se han podido leer los datos de contabilidad externa")));
+    EXPECT_THAT(ExpFicheros(conta_), IsEmpty());
+    EXPECT_FALSE(ContabilidadAbierta());
 }
 
 // An export held open at the second workstation: told, nothing written.

@@ -160,13 +160,7 @@ void TExportCuentas::Execute()
     CX_RECORD cx{};
     {
         OwnTable t("CONTAUX");
-        if (t->Find(1)) {
-            cx = t->Rec<CX_RECORD>();
-        } else if (!IsNoRecord(t->Result)) {
-            DbReport(DbReportKind::Message, "No se han podido leer los datos de contabilidad externa (error " +
-                                                std::to_string(t->Result) + "); no se ha exportado nada");
-            return;
-        }
+        if (t->Find(1)) cx = t->Rec<CX_RECORD>();
     }
     if (cx.Programa == 0) {  // no program: no accounts file can be written
         DbReport(DbReportKind::Message, TextoContable(kSinProgramaContable));

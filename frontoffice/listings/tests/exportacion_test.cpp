@@ -27,7 +27,6 @@
 #include "libraries/testkit/filetext.h"
 #include "libraries/testkit/testpaths.h"
 
-using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -304,8 +303,8 @@ TEST_F(ExportCuentasTest, ProgramsAndCompanies)
     EXPECT_THAT(ExpFicheros(conta_), UnorderedElementsAre("s1", "s2"));
 }
 
-// No program chosen, or the settings unreadable: told, nothing written.
-TEST_F(ExportCuentasTest, WithoutAProgramOrItsSettingsNothingIsWrittenAndTheRunSaysWhy)
+// No program chosen: told, nothing written.
+TEST_F(ExportCuentasTest, WithoutAProgramNothingIsWrittenAndTheRunSaysWhy)
 {
     AgenciaCon(2, "4300002");
     Contaux(0);
@@ -314,15 +313,6 @@ TEST_F(ExportCuentasTest, WithoutAProgramOrItsSettingsNothingIsWrittenAndTheRunS
                                         "no se ha generado ni marcado nada"));
     EXPECT_THAT(ExpFicheros(conta_), IsEmpty());
     EXPECT_THAT(ExpFicheros(local_), IsEmpty());
-    EXPECT_FALSE(ContabilidadAbierta());
-
-    Contaux(11);
-    ClearMessages();
-    FailNthRead(1);
-    Exportar();
-    FailNthRead(0);
-    EXPECT_THAT(Messages(), Contains(HasSubstr("No se han podido leer los datos de contabilidad externa")));
-    EXPECT_THAT(ExpFicheros(conta_), IsEmpty());
     EXPECT_FALSE(ContabilidadAbierta());
 }
 

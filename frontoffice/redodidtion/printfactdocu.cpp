@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -48,6 +49,8 @@ AT_RECORD AgTabla(int32_t agencia)
 std::string Pic(const MaskValue& v, std::string_view picture) { return Utf8ToCp850(MaskEditRight(v, picture)); }
 std::string Cp(std::string_view utf8) { return Utf8ToCp850(utf8); }
 std::string Cut(const std::string& cp850, std::size_t n) { return cp850.substr(0, std::min(n, cp850.size())); }
+// A fiscal field where it is filled, else its plain field.
+std::string FiscalOrPlain(const std::string& fiscal, const std::string& plain) { return fiscal.empty() ? plain : fiscal; }
 
 // Writes text into line from 1-based column on; the line keeps its length.
 void Place(std::string& line, int column, const std::string& text)
@@ -62,6 +65,25 @@ std::string TrimRight(std::string s)
 {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
+}
+
+constexpr int kPageColumns = 80;  // columns of the printed page
+
+// A header text cut into rows of at most width characters, broken after ", " or a blank where
+// it can be; a piece with no break is cut at the width.
+std::vector<std::string> WrapText(const std::string& text, std::size_t width)
+{
+    std::vector<std::string> rows;
+    std::string rest = text;
+    while (rest.size() > width) {
+        std::size_t cut = rest.rfind(' ', width);
+        if (cut == std::string::npos || cut == 0) cut = width;
+        rows.push_back(TrimRight(rest.substr(0, cut)));
+        const std::size_t next = rest.find_first_not_of(' ', cut);
+        rest.erase(0, next == std::string::npos ? rest.size() : next);
+    }
+    if (!rest.empty()) rows.push_back(rest);
+    return rows;
 }
 
 bool IsInPrintfactdocu(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
@@ -480,6 +502,11 @@ int TPrintFactDocu::PrintCabecera()
     if (FPANTALLA != 1) Fondo();
 
     const bool labels = FFD_RECORD.ImprimirTitulos != 0;
+    struct Placed {
+        int Row, Column;
+        std::string Text;
+    };
+    std::vector<Placed> placed;
     for (const FdElemento& e : FFD_RECORD.Elementos) {
         if (e.Codigo < 21 || e.Codigo > 49) continue;
         const int row = e.Linea + FSALTO;
@@ -492,8 +519,17 @@ int TPrintFactDocu::PrintCabecera()
             text = std::string(titulo) + text;
             column -= static_cast<int>(titulo.size());
         }
-        if (labels && label != nullptr) At(column, row - 1, Cp(label));
-        At(column, row, text);
+        if (labels && label != nullptr) placed.push_back({row - 1, column, Cp(label)});
+        placed.push_back({row, column, text});
+    }
+    // A text reaching the next text of its row, or the page's edge, goes on in the rows below.
+    for (const Placed& p : placed) {
+        int end = p.Column < kPageColumns ? kPageColumns + 1 : kLineWidth + 1;
+        for (const Placed& q : placed)
+            if (q.Row == p.Row && q.Column > p.Column) end = std::min(end, q.Column - 1);
+        const auto width = static_cast<std::size_t>(std::max(end - p.Column, 1));
+        int row = p.Row;
+        for (const std::string& part : WrapText(p.Text, width)) At(p.Column, row++, part);
     }
     if (labels) {
         const std::string titles = TituloColumnas();
@@ -526,13 +562,12 @@ void TPrintFactDocu::BuildPayer()
     case 'A': {
         if (GetPrecioModo(FAG_RECORD) != 0) return;
         const AG_RECORD& a = FAG_RECORD;
-        auto pick = [](const std::string& fiscal, const std::string& plain) { return fiscal.empty() ? plain : fiscal; };
         payer_.Numero = a.Numero;
-        payer_.Nombre = Cut(pick(a.NombreFiscal.Raw(), a.Nombre.Raw()), 30);
-        payer_.Direccion = Cut(pick(a.DireccionFiscal.Raw(), a.Direccion.Raw()), 35);
-        payer_.Postal = Cut(pick(a.CodigoPostalFiscal.Raw(), a.CodigoPostal.Raw()), 7);
-        payer_.Poblacion = Cut(pick(a.PoblacionFiscal.Raw(), a.Poblacion.Raw()), 30);
-        payer_.Provincia = Cut(pick(a.ProvinciaFiscal.Raw(), a.Provincia.Raw()), 25);
+        payer_.Nombre = Cut(FiscalOrPlain(a.NombreFiscal.Raw(), a.Nombre.Raw()), 30);
+        payer_.Direccion = Cut(FiscalOrPlain(a.DireccionFiscal.Raw(), a.Direccion.Raw()), 35);
+        payer_.Postal = Cut(FiscalOrPlain(a.CodigoPostalFiscal.Raw(), a.CodigoPostal.Raw()), 7);
+        payer_.Poblacion = Cut(FiscalOrPlain(a.PoblacionFiscal.Raw(), a.Poblacion.Raw()), 30);
+        payer_.Provincia = Cut(FiscalOrPlain(a.ProvinciaFiscal.Raw(), a.Provincia.Raw()), 25);
         payer_.Cif = Cut(a.Cif.Raw(), 15);
         break;
     }
@@ -626,10 +661,10 @@ std::string TPrintFactDocu::HeaderText(int code, const char*& label) const
     case 38: return ht.Nombre.Raw();
     case 39: return ht.NombreFiscal.Raw();
     case 40: return ht.Cif.Raw();
-    case 41: return ht.Direccion.Raw();
-    case 42: return ht.CodigoPostal.Raw();
-    case 43: return ht.Poblacion.Raw();
-    case 44: return ht.Provincia.Raw();
+    case 41: return FiscalOrPlain(ht.DireccionFiscal.Raw(), ht.Direccion.Raw());
+    case 42: return FiscalOrPlain(ht.CodigoPostalFiscal.Raw(), ht.CodigoPostal.Raw());
+    case 43: return FiscalOrPlain(ht.PoblacionFiscal.Raw(), ht.Poblacion.Raw());
+    case 44: return FiscalOrPlain(ht.ProvinciaFiscal.Raw(), ht.Provincia.Raw());
     case 45: return ht.Telefono.Raw();
     case 46: return ht.Fax.Raw();
     case 47: return ht.EMail.Raw();

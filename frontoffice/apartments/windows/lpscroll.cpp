@@ -161,8 +161,7 @@ void TScrollLpPanel::Nuevo()
     lp.Estado = ' ';
     lp.Fecha = BusinessDate();
     // The pending amount proposed must fit the payment's amount.
-    if (tipo_ != 'P' &&
-        ImporteDe(int64_t{Liquidacion.Total} - Liquidacion.Cobrado, lp.Importe, "El importe pendiente") != 0)
+    if (tipo_ != 'P' && ImporteDe(int64_t{Liquidacion.Total} - Liquidacion.Cobrado, lp.Importe, "El importe pendiente") != 0)
         return;
     TLpForm* form = NuevoLpForm();
     if (tipo_ == 'P') {

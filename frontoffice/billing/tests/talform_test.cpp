@@ -33,11 +33,11 @@
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/operador.h"
-#include "platform/qx/maskedit.h"
 #include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/qx/maskedit.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontoffice/controls/listclasses.h"
+#include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/testkit/userinput.h"
@@ -125,6 +126,8 @@ TEST_F(FactPanelTest, SumsOfBasesAndVatPastThirtyTwoBitsShowWhole)
     EXPECT_EQ(Cell(3, 1), MaskEdit(kSuma, "M12"));
     EXPECT_EQ(Cell(4, 1), MaskEdit(kSuma, "M12"));
     EXPECT_NE(Cell(3, 1).find("64.424.509,44"), std::string::npos) << Cell(3, 1);
+    // The column widened to the whole figure: nothing of it is clipped.
+    EXPECT_GE(panel_->Grid()->ColWidth(3), CharWidths(static_cast<int>(Cell(3, 1).size())));
 }
 
 TEST_F(FactPanelTest, ABookingWithoutInvoicesGivesAnEmptyPageWhateverItsNeighboursHold)

@@ -20,6 +20,7 @@
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"

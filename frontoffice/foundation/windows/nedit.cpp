@@ -131,6 +131,8 @@ bool TNEdit::TakeValue(const std::string& text)
 void TNEdit::ShowText(const std::string& text)
 {
     if (Text() == text) return;
+    // A value longer than what may be typed (a 64-bit sum, the lowest amount) is shown whole.
+    if (MaxLength() > 0 && static_cast<int>(text.size()) > MaxLength()) SetMaxLength(static_cast<int>(text.size()));
     assigning_ = true;
     SetText(text);
     assigning_ = false;

@@ -160,8 +160,9 @@ void TScrollLpPanel::Nuevo()
     LP_RECORD lp{};
     lp.Estado = ' ';
     lp.Fecha = BusinessDate();
-    // The pending amount proposed must fit the payment's amount.
-    if (tipo_ != 'P' && ImporteDe(int64_t{Liquidacion.Total} - Liquidacion.Cobrado, lp.Importe, "El importe pendiente") != 0)
+    // The pending amount proposed must fit the payment's amount (no reference into the packed record).
+    int32_t pendiente = 0;
+    if (tipo_ != 'P' && ImporteDe(int64_t{Liquidacion.Total} - Liquidacion.Cobrado, pendiente, "El importe pendiente") != 0)
         return;
     TLpForm* form = NuevoLpForm();
     if (tipo_ == 'P') {
@@ -172,6 +173,7 @@ void TScrollLpPanel::Nuevo()
         lp.Propietario = Liquidacion.Propietario;
         lp.FechaLiquidacion = Liquidacion.Fecha;
         lp.Periodo = Liquidacion.Periodo;
+        lp.Importe = pendiente;
     }
     form->SetPago(lp);
 }

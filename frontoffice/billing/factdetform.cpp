@@ -404,13 +404,13 @@ void TFactDetForm::ShowFaRecord()
     for (int c = 1; c <= 4; ++c) {
         Iva->SetValue(1 + c, 1, fa.Base[c]);
         Iva->SetValue(1 + c, 2, fa.Cuota[c - 1]);
-        Iva->SetValue(1 + c, 3, static_cast<int32_t>(int64_t{fa.Base[c]} + fa.Cuota[c - 1]));
+        Iva->SetValue(1 + c, 3, int64_t{fa.Base[c]} + fa.Cuota[c - 1]);
         bases += fa.Base[c];
         cuotas += fa.Cuota[c - 1];
     }
-    Iva->SetValue(6, 1, static_cast<int32_t>(bases));
-    Iva->SetValue(6, 2, static_cast<int32_t>(cuotas));
-    Iva->SetValue(6, 3, static_cast<int32_t>(bases + cuotas));
+    Iva->SetValue(6, 1, bases);
+    Iva->SetValue(6, 2, cuotas);
+    Iva->SetValue(6, 3, bases + cuotas);
 
     // Holder boxes.
     const AT_RECORD at = Agencia(fa.Agencia);
@@ -448,7 +448,7 @@ void TFactDetForm::ShowFaRecord()
                                         fa.BaseComision,  fa.IvaComision,
                                         fa.ImporteAgencia};
     for (int i = 0; i < kImportes; ++i) {
-        Importes[i]->SetValue<int32_t>(static_cast<int32_t>(std::clamp<int64_t>(valores[i], INT32_MIN, INT32_MAX)));
+        Importes[i]->SetSum(valores[i]);
         Importes[i]->SetReadOnly(i != kEfectivo || fa.FormaPago == 0);
     }
     const bool comision = fa.BaseComision != 0;

@@ -69,7 +69,7 @@ std::string TrimRight(std::string s)
 
 constexpr int kPageColumns = 80;  // columns of the printed page
 
-// A header text cut into rows of at most width characters, broken after ", " or a blank where
+// A text cut into rows of at most width characters, broken after ", " or a blank where
 // it can be; a piece with no break is cut at the width.
 std::vector<std::string> WrapText(const std::string& text, std::size_t width)
 {
@@ -84,6 +84,16 @@ std::vector<std::string> WrapText(const std::string& text, std::size_t width)
     }
     if (!rest.empty()) rows.push_back(rest);
     return rows;
+}
+
+// The room of a text at column: up to the nearest of columns to its right (one blank kept before
+// it), or the page's edge.
+std::size_t Room(int column, const std::vector<int>& columns)
+{
+    int end = column < kPageColumns ? kPageColumns + 1 : kLineWidth + 1;
+    for (int c : columns)
+        if (c > column) end = std::min(end, c - 1);
+    return static_cast<std::size_t>(std::max(end - column, 1));
 }
 
 bool IsInPrintfactdocu(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
@@ -354,11 +364,16 @@ void TPrintFactDocu::SetPagador(FA_RECORD& r)
     }
 }
 
-std::string TPrintFactDocu::TextoLinea(const LINEA_RECORD& l) const
+std::string TPrintFactDocu::TextoLinea(const LINEA_RECORD& l) const { return FilasLinea(l).front(); }
+
+std::vector<std::string> TPrintFactDocu::FilasLinea(const LINEA_RECORD& l) const
 {
-    std::string t(kLineWidth, ' ');
+    std::vector<std::string> rows(1, std::string(kLineWidth, ' '));
     const bool diasColumn = std::any_of(std::begin(FFD_RECORD.Elementos), std::end(FFD_RECORD.Elementos),
                                         [](const FdElemento& e) { return e.Codigo == 9; });
+    std::vector<int> columns;  // of the line's fields
+    for (const FdElemento& e : FFD_RECORD.Elementos)
+        if (e.Codigo >= 1 && e.Codigo <= 11) columns.push_back(e.Posicion);
     for (const FdElemento& e : FFD_RECORD.Elementos) {
         std::string text;
         switch (e.Codigo) {
@@ -368,7 +383,14 @@ std::string TPrintFactDocu::TextoLinea(const LINEA_RECORD& l) const
             if (l.Acumulado != 0 && !diasColumn) text = Pic(l.Dias, "LZZ9") + " X " + Pic(l.Cantidad, "LZZZ9");
             else text = Pic(l.Cantidad, "LZZZ9");
             break;
-        case 3: text = l.Concepto.Raw(); break;
+        case 3: {  // reaching the next field, it goes on in the rows below
+            const std::vector<std::string> parts = WrapText(l.Concepto.Raw(), Room(e.Posicion, columns));
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                if (i == rows.size()) rows.emplace_back(kLineWidth, ' ');
+                Place(rows[i], e.Posicion, parts[i]);
+            }
+            continue;
+        }
         case 4: text = Pic(l.Importe, "P10"); break;
         case 5:
             if (l.Saldo != 0) text = Pic(l.Saldo, "P10");
@@ -391,9 +413,9 @@ std::string TPrintFactDocu::TextoLinea(const LINEA_RECORD& l) const
             break;
         default: continue;
         }
-        if (!text.empty()) Place(t, e.Posicion, text);
+        if (!text.empty()) Place(rows.front(), e.Posicion, text);
     }
-    return t;
+    return rows;
 }
 
 std::string TPrintFactDocu::TituloColumnas() const
@@ -429,7 +451,7 @@ void TPrintFactDocu::At(int column, int line, const std::string& cp850)
 int TPrintFactDocu::PrintLinea(const LINEA_RECORD& linea)
 {
     if (failed_ != 0) return failed_;
-    const std::string t = TextoLinea(linea);
+    const std::vector<std::string> rows = FilasLinea(linea);
     if (Printing() && FSALTAR_LINEA != 0) {
         FPRINTER->SetLine(FPRINTER->Line() + 1);
         FSALTAR_LINEA = 0;
@@ -448,11 +470,15 @@ int TPrintFactDocu::PrintLinea(const LINEA_RECORD& linea)
             FPRINTER->SetPrinterName(GetIniEntry(key));
             FPRINTER->SetLine(kFirstPageMark);
         }
-        if (FPRINTER->Line() > FULTIMA_LINEA) {
-            if (FPRINTER->Line() < kFirstPageMark) Keep(FPRINTER->NewPage());
+        // A line whose rows no longer fit goes whole to the next page (one taller than all of a
+        // page's detail rows is printed from the first of them).
+        const int line = FPRINTER->Line();
+        const int last = line + static_cast<int>(rows.size()) - 1;
+        if (line > FULTIMA_LINEA || (last > FULTIMA_LINEA && line > FSALTO + FCABECERAS + 1)) {
+            if (line < kFirstPageMark) Keep(FPRINTER->NewPage());
             if (int rc = PrintCabecera(); rc != 0) return rc;
         }
-        Keep(FPRINTER->PrintLine(Cp850ToUtf8(TrimRight(t))));
+        for (const std::string& row : rows) Keep(FPRINTER->PrintLine(Cp850ToUtf8(TrimRight(row))));
     }
     ++FLINEAS;
     return 0;
@@ -524,12 +550,11 @@ int TPrintFactDocu::PrintCabecera()
     }
     // A text reaching the next text of its row, or the page's edge, goes on in the rows below.
     for (const Placed& p : placed) {
-        int end = p.Column < kPageColumns ? kPageColumns + 1 : kLineWidth + 1;
+        std::vector<int> columns;
         for (const Placed& q : placed)
-            if (q.Row == p.Row && q.Column > p.Column) end = std::min(end, q.Column - 1);
-        const auto width = static_cast<std::size_t>(std::max(end - p.Column, 1));
+            if (q.Row == p.Row) columns.push_back(q.Column);
         int row = p.Row;
-        for (const std::string& part : WrapText(p.Text, width)) At(p.Column, row++, part);
+        for (const std::string& part : WrapText(p.Text, Room(p.Column, columns))) At(p.Column, row++, part);
     }
     if (labels) {
         const std::string titles = TituloColumnas();

@@ -628,7 +628,7 @@ void TFactDetForm::Imprimir(int32_t boton)
         p.Titular = Header->Titular;
         p.Formato = Header->GetDocumento();
         if (OptFacturasConOperador()) {
-            p.Operador = IdentificarOperador();
+            p.Operador = IdentificarOperadorOAvisar();
             if (p.Operador == 0) return;
         }
         std::weak_ptr<bool> alive = alive_;
@@ -658,7 +658,7 @@ void TFactDetForm::Imprimir(int32_t boton)
         });
     };
     if (OptFacturasConOperador()) {
-        preview_->Operador = IdentificarOperador();
+        preview_->Operador = IdentificarOperadorOAvisar();
         if (preview_->Operador == 0) {
             preview_.reset();
             return;
@@ -672,7 +672,7 @@ void TFactDetForm::PrintFromPreview()
     if (!preview_) return;
     printOperador_ = 0;
     if (OptFacturasConOperador()) {
-        printOperador_ = IdentificarOperador();
+        printOperador_ = IdentificarOperadorOAvisar();
         if (printOperador_ == 0) return;
     }
     redodid_->CreateFbHandling();

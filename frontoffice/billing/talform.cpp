@@ -142,7 +142,7 @@ void TTalPanel::ShowRecord(int row)
 
 bool TTalPanel::TakeCurrent()
 {
-    if (!MainRecord || !Pages()) return false;
+    if (!FilaElegida()) return false;
     std::memcpy(&talon_, MainRecord, sizeof talon_);
     return true;
 }

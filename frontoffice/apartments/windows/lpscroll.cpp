@@ -180,7 +180,7 @@ void TScrollLpPanel::Nuevo()
 
 void TScrollLpPanel::Modificar()
 {
-    if (!MainRecord || !Pages()) return;
+    if (!FilaElegida()) return;
     LP_RECORD lp;
     std::memcpy(&lp, MainRecord, sizeof lp);
     const int32_t recno = Pages()->GetRecNo(Grid()->Row());

@@ -460,8 +460,11 @@ TEST_F(FactDetFormTest, WithInvoicesByOperatorNoPrintStartsUntilAnOperatorIsIden
     EXPECT_TRUE(f.Operador->Visible());
     ExpectLaidOut(f);  // the operator's row under its box's caption, the header's captions whole
     Application->OnModalForm = [](TForm& form) { form.Close(); };  // the identification is left
+    Application->MessageLog.clear();
     Print(TFactDetForm::kImprimir);
     EXPECT_TRUE(pedidos_.empty());
+    ASSERT_EQ(Application->MessageLog.size(), 1u);  // told why nothing printed
+    EXPECT_EQ(Application->MessageLog[0].Text, kNoHayOperador);
     EXPECT_TRUE(f.ButtonEnabled(TFactDetForm::kImprimir));
     SetOperadorIdentificado(3);
     Print(TFactDetForm::kImprimir);

@@ -325,3 +325,17 @@ TEST_F(TalFormTest, TheChequeListIsRegisteredByClassName)
     ASSERT_TRUE(RunUntil([&] { return !form->Panel()->Reading(); }));
     EXPECT_EQ(form->Panel()->Modo(), 'F');
 }
+
+TEST_F(TalFormTest, ACommandOnTheEmptyFirstRowSaysSo)
+{
+    Open('F');  // no collection stored: the first row is empty
+    for (int32_t command : {TTalPanel::kModificar, TTalPanel::kBorrar}) {
+        SCOPED_TRACE(command);
+        OnForms(nullptr);
+        Application->MessageLog.clear();
+        Command(1, command);
+        EXPECT_THAT(captions_, IsEmpty());  // no form opened
+        ASSERT_EQ(Application->MessageLog.size(), 1u);
+        EXPECT_EQ(Application->MessageLog[0].Text, kFilaVacia);
+    }
+}

@@ -93,7 +93,7 @@ void TCalcFactura::PrintDiaSalon(const SR_RECORD& dia)
             calcIva_->AddBase(tipoSalones_, clase, s.Precio);
             Importe(s.Precio);
             if (clase >= 0 && clase < 5 && d < FCOMISIONABLE[clase].size())
-                FCOMISIONABLE[clase][d] = static_cast<int32_t>(int64_t{FCOMISIONABLE[clase][d]} + s.Precio);
+                FCOMISIONABLE[clase][d] = Cabe(int64_t{FCOMISIONABLE[clase][d]} + s.Precio);
             Layout(l);
         }
         const int32_t salon = s.Salon;
@@ -131,7 +131,7 @@ void TCalcFactura::PrintExtrasSalon(const SX_RECORD& sx)
         calcIva_->AddBase(es.Cuenta, clase, item.Importe);
         Importe(item.Importe);
         if (es.Comisionable != 0 && clase >= 0 && clase < 5 && d < FCOMISIONABLE[clase].size())
-            FCOMISIONABLE[clase][d] = static_cast<int32_t>(int64_t{FCOMISIONABLE[clase][d]} + item.Importe);
+            FCOMISIONABLE[clase][d] = Cabe(int64_t{FCOMISIONABLE[clase][d]} + item.Importe);
         Layout(l);
     }
 }
@@ -268,16 +268,19 @@ void TCalcFactura::Calcular()
         FSALTAR_LINEA = 1;
     }
 
-    const bool fueraDeRango = suma_ > std::numeric_limits<int32_t>::max();
+    if (producer_.noCabe) noCabe_ = true;
     if (lecturaFallida_ != 0) {
         Avisar("Error " + std::to_string(lecturaFallida_) + " leyendo los datos de la factura; no se ha hecho");
-    } else if (fueraDeRango) {
-        Avisar("El importe de la factura no cabe en una factura; no se ha hecho");
+        Rechazar(lecturaFallida_);
+    } else if (suma_ > std::numeric_limits<int32_t>::max()) {
+        Avisar(kTextoImporteNoCabe);
+        Rechazar(kImporteNoCabe);
+    } else if (RechazarSiNoCabe()) {
     } else {
         if (FLINEAS == 0 && FFA_RECORD.Copias != 0) Linea("FACTURA ANULADA", 0);
         for (int c = 0; c < 5; ++c)
             for (std::size_t i = 0; i < FCOMISIONABLE[c].size() && i < producer_.comisionable[c].size(); ++i)
-                FCOMISIONABLE[c][i] = static_cast<int32_t>(int64_t{FCOMISIONABLE[c][i]} + producer_.comisionable[c][i]);
+                FCOMISIONABLE[c][i] = Cabe(int64_t{FCOMISIONABLE[c][i]} + producer_.comisionable[c][i]);
         if (FLINEAS != 0) {
             Totales();
             (void)PrintTotales();

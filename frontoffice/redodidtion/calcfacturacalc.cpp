@@ -33,7 +33,6 @@ template <typename R> R TableRec(const char* table, int32_t key)
     return t->Find(key) ? t->Rec<R>() : R{};
 }
 
-int32_t Narrow(int64_t v) { return static_cast<int32_t>(v); }
 bool IsIn(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
 // The name of a concept up to its first blank.
@@ -298,12 +297,12 @@ void TCalcFactura::FinLinea(int concepto, LINEA_RECORD& l, int64_t importe, int3
     if (clase >= 0 && clase < 5 && dia >= 0 && dia < static_cast<int>(FCOMISIONABLE[clase].size())) {
         int64_t c = importe;
         if (FDESCUENTO != 0) c = importe * (100 - FDESCUENTO) / 100;
-        FCOMISIONABLE[clase][dia] = Narrow(FCOMISIONABLE[clase][dia] + c);
+        FCOMISIONABLE[clase][dia] = Cabe(FCOMISIONABLE[clase][dia] + c);
     }
-    if (l.IvaIncluido != 0) FTOTAL_IVA_INCLUIDO = Narrow(FTOTAL_IVA_INCLUIDO + importe);
-    else FTOTAL_SIN_IVA = Narrow(FTOTAL_SIN_IVA + importe);
+    if (l.IvaIncluido != 0) FTOTAL_IVA_INCLUIDO = Cabe(FTOTAL_IVA_INCLUIDO + importe);
+    else FTOTAL_SIN_IVA = Cabe(FTOTAL_SIN_IVA + importe);
     if (l.Cantidad == 0) return;
-    l.Importe = Narrow(importe);
+    l.Importe = Cabe(importe);
     producer_.factura = FFA_RECORD;
     producer_.PrintLineaConcepto(concepto, l, FUNIDADES, partes);
 }
@@ -405,7 +404,7 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
                 porPersona += pension;
                 precio += individual ? int64_t{pension} * c : pension;
             }
-            l.Precio = Narrow(precio);
+            l.Precio = Cabe(precio);
             // The amount is the line's own price x units x days; its board share goes under the
             // board's type (or its meals').
             const int64_t importe = int64_t{m} * dias * precio;
@@ -434,7 +433,7 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
                 if (!individual) {
                     pct = 100 - calc.GetTotal(d);
                     ld.Concepto.SetTextCut(PrimeraPalabra(d) + " al " + MaskEdit(pct, "LZZ9%"));
-                    ld.Precio = Narrow(porPersona);
+                    ld.Precio = Cabe(porPersona);
                     importe = (porPersona * pct / 100) * md * dias;
                     habitacion = (int64_t{calc.GetTotal(t)} * pct / 100) * md * dias;
                 } else {
@@ -442,7 +441,7 @@ void TCalcFactura::LineasCombinadas(TCalculo& calc, int32_t descuento)
                     const int32_t p = calc.GetTotal(d);
                     pct = -p;
                     ld.Concepto.SetTextCut("Descuento " + PrimeraPalabra(d) + " " + MaskEdit(p, "LZZZ9%"));
-                    ld.Precio = Narrow(-(porPersona * p / 100));
+                    ld.Precio = Cabe(-(porPersona * p / 100));
                     importe = int64_t{ld.Precio} * md * dias;
                     habitacion = -(int64_t{calc.GetTotal(t) / c} * p / 100) * md * dias;
                 }
@@ -512,11 +511,11 @@ void TCalcFactura::LineasHabitacion(int32_t descuento)
                 ld.Concepto.SetTextCut("Descuento " + PrimeraPalabra(d) + " " + MaskEdit(p, "LZZZ9%"));
                 const int64_t porUnidad = Nearest(static_cast<long double>(int64_t{precio} * p / 100) * u / cap);
                 importe = -porUnidad * dias;
-                ld.Precio = u != 0 ? Narrow(-porUnidad / u) : 0;
+                ld.Precio = u != 0 ? Cabe(-porUnidad / u) : 0;
             } else {
                 const int32_t p = 100 - calc.GetTotal(d);
                 ld.Concepto.SetTextCut(PrimeraPalabra(d) + " al " + MaskEdit(p, "LZZ9%"));
-                ld.Precio = Narrow(int64_t{precio} * p / 100);
+                ld.Precio = Cabe(int64_t{precio} * p / 100);
                 importe = int64_t{ld.Precio} * u * dias;
                 if (pension) {
                     FinLinea(c, ld, importe, descuento, calc, PartesPension(c, importe, 1, p, int64_t{u} * dias));
@@ -800,20 +799,23 @@ void TCalcFactura::Calcular()
     // Totals and the card charge.
     for (int c = 0; c < 5; ++c)
         for (std::size_t i = 0; i < FCOMISIONABLE[c].size() && i < producer_.comisionable[c].size(); ++i)
-            FCOMISIONABLE[c][i] = Narrow(int64_t{FCOMISIONABLE[c][i]} + producer_.comisionable[c][i]);
+            FCOMISIONABLE[c][i] = Cabe(int64_t{FCOMISIONABLE[c][i]} + producer_.comisionable[c][i]);
     FIMPORTE_AGENCIA = producer_.importeAgencia;
     if (FLINEAS != 0) {
         if (FTIPO <= '2')
             for (int i = 0; i + 1 < FDIAS && i < static_cast<int>(FCOMISION_DIA.size()); ++i)
-                FCOMISION_DIA[i] = Narrow(Nearest(fb.GetComision(static_cast<uint16_t>(llegada + i))));
+                FCOMISION_DIA[i] = Cabe(Nearest(fb.GetComision(static_cast<uint16_t>(llegada + i))));
         if (!IsIn(FTIPO, "46789") && FFA_RECORD.Parcial == 0 && FRESTAURANTE == 0) FPREPAGO = h.Prepago;
         Totales();
         (void)PrintTotales();
     }
-    const bool cobrar = FLINEAS != 0 && FCOBRAR_TARJETA != 0 && LectorTarjeta() != nullptr;
+    if (producer_.noCabe) noCabe_ = true;
+    const bool noCabe = RechazarSiNoCabe();  // nothing shown, printed, charged or stored
+    const bool cobrar = !noCabe && FLINEAS != 0 && FCOBRAR_TARJETA != 0 && LectorTarjeta() != nullptr;
     VolcarIva();
 
-    if (printer && !aplazada) {  // on the screen, or the electronic copy
+    if (noCabe) {
+    } else if (printer && !aplazada) {  // on the screen, or the electronic copy
         if (r.GetPagoTarjeta().Aprobada == 'A') (void)PrintTarjeta(r.GetPagoTarjeta());
         const int fin = printer->EndDoc();
         if (FPANTALLA != 0 && !printer->PreviewShown())
@@ -826,7 +828,7 @@ void TCalcFactura::Calcular()
     // Stored: number, amounts, payments, cash book, extras and log in one group. Only then is the
     // card charged (outside any lock or group) and the document printed; a failed store charges
     // and prints nothing.
-    if (FPANTALLA == 0) GuardarFactura();
+    if (FPANTALLA == 0 && !noCabe) GuardarFactura();
     if (aplazada && GuardarResult() == 0) {
         if (cobrar && guardada_) CobroTarjeta();
         if (printer) Imprimir(*printer);

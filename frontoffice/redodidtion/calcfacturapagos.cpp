@@ -43,7 +43,6 @@
 
 namespace {
 
-int32_t NarrowCalcfacturapagos(int64_t v) { return static_cast<int32_t>(v); }
 bool IsInCalcfacturapagos(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
 // One cash-book entry of the invoice as read through LCFACT.
@@ -122,10 +121,10 @@ void TPrintFactDocu::GuardarFactura()
     f.Intermediario = credito || (h.FormaPago == 'O' && f.Parcial == 0) ? h.Intermediario : 0;
     f.FormaPago = FFORMA_PAGO;
     f.Operador = FOPERADOR;
-    f.Total = NarrowCalcfacturapagos(int64_t{FTOTAL_BASE} + FTOTAL_IVA);
+    f.Total = Cabe(int64_t{FTOTAL_BASE} + FTOTAL_IVA);
     f.BaseComision = FBASE_COMISION;
     f.IvaComision = FIVA_COMISION;
-    f.Neto = NarrowCalcfacturapagos(int64_t{f.Total} - FTOTAL_COMISION);
+    f.Neto = Cabe(int64_t{f.Total} - FTOTAL_COMISION);
 
     // Pending amount, by the agency's voucher mark.
     AT_RECORD at{};
@@ -139,13 +138,14 @@ void TPrintFactDocu::GuardarFactura()
     if (talones) {
         const int64_t x = int64_t{f.Total} - FIMPORTE_AGENCIA;
         pendiente = int64_t{f.Neto} - (x + cobrado);
-        cobro = NarrowCalcfacturapagos(x);
+        cobro = Cabe(x);
         if (x < 0) pendiente = x;
     } else if (credito) {
         pendiente = int64_t{f.Neto} - cobrado;
         if (!conPrepagos) pendiente -= FPREPAGO;
     }
-    f.Pendiente = NarrowCalcfacturapagos(pendiente);
+    f.Pendiente = Cabe(pendiente);
+    if (RechazarSiNoCabe()) return;
     f.ConPendiente = pendiente != 0 ? 1 : 0;
     f.Prepago = IsInCalcfacturapagos(FTIPO, "123") ? FPREPAGO : 0;
     f.ImporteAgencia = FIMPORTE_AGENCIA;
@@ -390,8 +390,8 @@ int TPrintFactDocu::AsientoCaja()
     for (int i = 0; i < 2; ++i) {
         const int64_t importe = k[i];
         Asiento& e = a[i];
-        const auto cobro = NarrowCalcfacturapagos(importe > 0 ? importe : 0);
-        const auto pago = NarrowCalcfacturapagos(importe < 0 ? -importe : 0);
+        const auto cobro = Cabe(importe > 0 ? importe : 0);
+        const auto pago = Cabe(importe < 0 ? -importe : 0);
         if (e.existe && importe != 0 && e.rec.Cobro == cobro && e.rec.Pago == pago) continue;
         if (!e.existe) {
             if (importe == 0) continue;

@@ -1,6 +1,7 @@
 #include "frontoffice/redodidtion/calciva.h"
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "frontoffice/client/owncursor.h"
@@ -56,6 +57,12 @@ void TCalcIva::SetAnticipo(int32_t importe)
     Calcular();
 }
 
+int32_t TCalcIva::Cabe(int64_t importe)
+{
+    if (importe < std::numeric_limits<int32_t>::min() || importe > std::numeric_limits<int32_t>::max()) noCabe_ = true;
+    return static_cast<int32_t>(importe);
+}
+
 TipoImporte TCalcIva::GetTipoImporte(int indice) const
 {
     return indice >= 1 && indice <= kTipos ? tipos_[indice - 1] : TipoImporte{};
@@ -64,6 +71,7 @@ TipoImporte TCalcIva::GetTipoImporte(int indice) const
 void TCalcIva::Calcular()
 {
     if (!general_) ReadGeneral();
+    noCabe_ = false;
     const int16_t alojamiento = alojamiento_;
     const bool conPrepagos = conPrepagos_;
     int64_t w[kTipos + 1] = {};
@@ -85,9 +93,9 @@ void TCalcIva::Calcular()
             base += neto;
             cuota += Nearest(static_cast<long double>(neto) * rates_[c] / 100);
         }
-        bases_[c] = static_cast<int32_t>(base);
-        cuotas_[c] = static_cast<int32_t>(cuota);
-        totales_[c] = static_cast<int32_t>(base + cuota);
+        bases_[c] = Cabe(base);
+        cuotas_[c] = Cabe(cuota);
+        totales_[c] = Cabe(base + cuota);
         g += base;
     }
     if (!sumar_) {
@@ -104,11 +112,11 @@ void TCalcIva::Calcular()
         int n = 0;
         for (auto& e : tipos_) e = TipoImporte{};
         for (int t = 1; t <= kTipos; ++t)
-            if (w[t] != 0) tipos_[n++] = TipoImporte{static_cast<uint8_t>(t), static_cast<int32_t>(w[t])};
+            if (w[t] != 0) tipos_[n++] = TipoImporte{static_cast<uint8_t>(t), Cabe(w[t])};
     }
     if (unaClase_) {
         for (int c = 1; c < kClases; ++c) {
-            bases_[0] += bases_[c];
+            bases_[0] = Cabe(int64_t{bases_[0]} + bases_[c]);
             bases_[c] = 0;
             cuotas_[c] = 0;
         }

@@ -55,6 +55,8 @@ public:
     // Entry 1..20 of the breakdown (ascending types, then zero entries); zero outside.
     TipoImporte GetTipoImporte(int indice) const;
     void Calcular();
+    // A sum or a computed amount left the 32 bits it is given in.
+    bool NoCabe() const { return noCabe_; }
 
 private:
     static bool InClase(int clase) { return static_cast<unsigned>(clase) < kClases; }
@@ -75,4 +77,6 @@ private:
     TipoImporte tipos_[kTipos] = {};
     int32_t anticipo_ = 0, baseAnticipo_ = 0;
     bool sumar_ = false;
+    bool noCabe_ = false;
+    int32_t Cabe(int64_t importe);
 };

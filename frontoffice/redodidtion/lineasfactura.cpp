@@ -22,9 +22,13 @@ CE_RECORD CuentaExtra(int32_t cuenta)
     return t->Find(cuenta) ? t->Rec<CE_RECORD>() : CE_RECORD{};
 }
 
-int32_t NarrowLineasfactura(int64_t v) { return static_cast<int32_t>(v); }
-
 }  // namespace
+
+int32_t TLineasFactura::Cabe(int64_t importe)
+{
+    if (importe < std::numeric_limits<int32_t>::min() || importe > std::numeric_limits<int32_t>::max()) noCabe = true;
+    return static_cast<int32_t>(importe);
+}
 
 void TLineasFactura::SetDias(int32_t dias)
 {
@@ -62,21 +66,21 @@ void TLineasFactura::PrintExtra(const FX_RECORD& x)
     const int32_t importe = x.FX_IMPORTE;
     const bool conIva = ce.IvaIncluido != 0 && clase != 0;
     if (conIva) {
-        l.Importe = NarrowLineasfactura(NetoDe(importe, GetIvaPorcentaje(FechaIva(), static_cast<int16_t>(clase))));
+        l.Importe = Cabe(NetoDe(importe, GetIvaPorcentaje(FechaIva(), static_cast<int16_t>(clase))));
         calcIva->AddTotal(ce.Cuenta, clase, importe);
     } else {
         l.Importe = importe;
         calcIva->AddBase(ce.Cuenta, clase, importe);
     }
     l.Cantidad = x.FX_CANTIDAD;
-    if (l.Cantidad != 0) l.Precio = NarrowLineasfactura(Nearest(static_cast<long double>(l.Importe) / l.Cantidad));
+    if (l.Cantidad != 0) l.Precio = Cabe(Nearest(static_cast<long double>(l.Importe) / l.Cantidad));
     if (ce.Comisionable != 0 && !comisionable[0].empty()) {
         // An extra dated outside the stay counts on its nearest day, never outside the arrays.
         const int32_t ultimo = static_cast<int32_t>(comisionable[0].size()) - 1;
         int32_t d = static_cast<int32_t>(l.Fecha) - cabecera.Llegada;
         d = d < 0 ? 0 : (d > ultimo ? ultimo : d);
         const int c = conIva && clase >= 1 && clase <= 4 ? clase : 0;
-        comisionable[c][d] = NarrowLineasfactura(static_cast<int64_t>(comisionable[c][d]) + importe);
+        comisionable[c][d] = Cabe(static_cast<int64_t>(comisionable[c][d]) + importe);
     }
     Print(l);
 }
@@ -100,7 +104,7 @@ void TLineasFactura::PrintPrepago()
         l.Concepto.SetTextCut("Prepago fact." + GetNumeroFactura(prepagoReserva));
     }
     const double p = GetIvaPorcentaje(BusinessDate(), ClaseAlojamientoLineasfactura());
-    l.Importe = NarrowLineasfactura(NetoDe(l.Importe, p));
+    l.Importe = Cabe(NetoDe(l.Importe, p));
     if (l.Importe != 0) Print(l);
 }
 
@@ -112,7 +116,7 @@ void TLineasFactura::PrintLineaConcepto(int concepto, LINEA_RECORD& l, int32_t u
     if (concepto <= 20 && modo != 0 && facturaReserva.Parcial == 0) {
         propia *= unidades;
         l.Precio = 0;
-        importeAgencia = NarrowLineasfactura(static_cast<int64_t>(importeAgencia) + propia);
+        importeAgencia = Cabe(static_cast<int64_t>(importeAgencia) + propia);
     }
     const int16_t clase = ClaseAlojamientoLineasfactura();
     const double p = GetIvaPorcentaje(FechaIva(), clase);
@@ -121,16 +125,16 @@ void TLineasFactura::PrintLineaConcepto(int concepto, LINEA_RECORD& l, int32_t u
     int64_t conIva = 0, neto = 0;
     auto anotar = [&](int c, int64_t importe, bool incluido) {
         if (incluido) {
-            calcIva->AddTotal(TipoConcepto(c), clase, NarrowLineasfactura(importe));
+            calcIva->AddTotal(TipoConcepto(c), clase, Cabe(importe));
             conIva += importe;
         } else {
-            calcIva->AddBase(TipoConcepto(c), clase, NarrowLineasfactura(importe));
+            calcIva->AddBase(TipoConcepto(c), clase, Cabe(importe));
             neto += importe;
         }
     };
     anotar(concepto, propia, (concepto <= 20 && (modo == 1 || modo == 5)) || l.IvaIncluido != 0);
     for (const ParteLinea& s : partes) anotar(s.concepto, s.importe, l.IvaIncluido != 0);
-    l.Importe = NarrowLineasfactura(NetoDe(conIva, p) + neto);
-    if (l.IvaIncluido != 0) l.Precio = NarrowLineasfactura(NetoDe(l.Precio, p));
+    l.Importe = Cabe(NetoDe(conIva, p) + neto);
+    if (l.IvaIncluido != 0) l.Precio = Cabe(NetoDe(l.Precio, p));
     Print(l);
 }

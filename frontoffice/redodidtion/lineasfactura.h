@@ -41,6 +41,7 @@ public:
     // Commissionable amounts per day: [class 1..4] include that class's VAT, [0] carry none.
     std::array<std::vector<int32_t>, 5> comisionable;
     std::function<void(const LINEA_RECORD&)> printLinea;
+    bool noCabe = false;  // an amount left the 32 bits it is stored in
 
     // Sizes the per-day arrays to the stay (days = departure - arrival + 1), zero-filled.
     void SetDias(int32_t dias);
@@ -63,4 +64,5 @@ public:
 
 private:
     void Print(const LINEA_RECORD& linea) const;
+    int32_t Cabe(int64_t importe);
 };

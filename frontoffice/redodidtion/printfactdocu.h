@@ -76,6 +76,11 @@ constexpr int kFaltaDocumentoFactura = 9623;
 constexpr const char* kTextoFaltaDocumento =
     "Falta el documento de factura: elija uno en \"Documento de factura\" (\"Configuración\", página \"General\")";
 
+// An amount of the invoice (a line, a sum, a VAT base or quota, its total) leaves the 32 bits its
+// record stores: nothing is printed or stored.
+constexpr int kImporteNoCabe = 9627;
+constexpr const char* kTextoImporteNoCabe = "El importe de la factura no cabe en una factura; no se ha hecho";
+
 // A new invoice whose booking another workstation invoiced meanwhile: nothing is stored, and the
 // operator is told which invoice it has ("La redodid ya se ha facturado en otro puesto: factura N").
 constexpr int kFacturadaEnOtroPuesto = 9625;
@@ -278,11 +283,19 @@ protected:
     int32_t Clase() const;
     // The computation stopped before anything was stored: `codigo` becomes GuardarResult().
     void Rechazar(int codigo) { guardarResult_ = codigo; }
+    // An amount narrowed to the 32 bits it is stored in; one that does not fit is remembered.
+    int32_t Cabe(int64_t importe);
+    // Some amount of this computation (or of its VAT breakdown) did not fit.
+    bool NoCabe() const;
+    // When NoCabe(): the operator is told, kImporteNoCabe becomes GuardarResult() and true is
+    // given; the caller then prints and stores nothing.
+    bool RechazarSiNoCabe();
 
     bool porNumerar_ = false;
     std::unique_ptr<TCalcIva> calcIva_;
     FA_RECORD cargada_{};    // the invoice record as chosen at the start (before this computation)
     bool guardada_ = false;  // this computation stored the invoice
+    bool noCabe_ = false;    // an amount narrowed by Cabe did not fit
 
 private:
     struct Payer {

@@ -2,6 +2,7 @@
 // store, the warnings, and the totals: discount, VAT, commission, total and payment lines.
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-int32_t NarrowPrintfactdocutotales(int64_t v) { return static_cast<int32_t>(v); }
 bool IsInPrintfactdocutotales(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
 
 TC_RECORD Tarjeta(int32_t tipo)
@@ -42,7 +42,24 @@ void TPrintFactDocu::Empezar(const FA_RECORD& cargada)
     extras_.clear();
     guardarResult_ = 0;
     guardada_ = false;
+    noCabe_ = false;
     cargada_ = cargada;
+}
+
+int32_t TPrintFactDocu::Cabe(int64_t importe)
+{
+    if (importe < std::numeric_limits<int32_t>::min() || importe > std::numeric_limits<int32_t>::max()) noCabe_ = true;
+    return static_cast<int32_t>(importe);
+}
+
+bool TPrintFactDocu::NoCabe() const { return noCabe_ || (calcIva_ && calcIva_->NoCabe()); }
+
+bool TPrintFactDocu::RechazarSiNoCabe()
+{
+    if (!NoCabe()) return false;
+    Avisar(kTextoImporteNoCabe);
+    Rechazar(kImporteNoCabe);
+    return true;
 }
 
 void TPrintFactDocu::SetDias(int32_t dias)
@@ -128,8 +145,8 @@ void TPrintFactDocu::Totales()
     if (!IsInPrintfactdocutotales(FTIPO, "6789")) FDESCUENTO = h.Descuento;
     if (FDESCUENTO != 0 && (FTOTAL_IVA_INCLUIDO != 0 || FTOTAL_SIN_IVA != 0)) {
         const int64_t l1 = NetoPar(FTOTAL_IVA_INCLUIDO, GetIvaPorcentaje(fechaIva, static_cast<int16_t>(Clase())));
-        FIMPORTE_DESCUENTO = NarrowPrintfactdocutotales(-Nearest(static_cast<long double>(l1) * FDESCUENTO / 100) -
-                                                        Nearest(static_cast<long double>(FTOTAL_SIN_IVA) * FDESCUENTO / 100));
+        FIMPORTE_DESCUENTO = Cabe(-Nearest(static_cast<long double>(l1) * FDESCUENTO / 100) -
+                                  Nearest(static_cast<long double>(FTOTAL_SIN_IVA) * FDESCUENTO / 100));
         iva.AddBase(95, Clase(), FIMPORTE_DESCUENTO);
         Linea("Descuento " + MaskEdit(FDESCUENTO, "IZZ9%"), FIMPORTE_DESCUENTO);
     }
@@ -139,11 +156,11 @@ void TPrintFactDocu::Totales()
         const int32_t base = iva.GetBase(c);
         if (base == 0) continue;
         Linea("Base I.V.A. ", base, imprimir);
-        FTOTAL_BASE = NarrowPrintfactdocutotales(int64_t{FTOTAL_BASE} + base);
+        FTOTAL_BASE = Cabe(int64_t{FTOTAL_BASE} + base);
         if (c >= 1) {
             const int32_t cuota = iva.GetCuota(c);
             Linea("I.V.A. " + MaskEdit(GetIvaPorcentaje(fechaIva, static_cast<int16_t>(c)), "DZ9%"), cuota, imprimir);
-            FTOTAL_IVA = NarrowPrintfactdocutotales(int64_t{FTOTAL_IVA} + cuota);
+            FTOTAL_IVA = Cabe(int64_t{FTOTAL_IVA} + cuota);
         }
     }
     VolcarIva();
@@ -156,7 +173,7 @@ void TPrintFactDocu::Totales()
                 if (FCOMISION_DIA[j] != FCOMISION_DIA[i] || FCOMISION_DIA[i] == 0) continue;
                 for (auto& clase : FCOMISIONABLE) {
                     if (j >= static_cast<int>(clase.size())) continue;
-                    clase[i] = NarrowPrintfactdocutotales(int64_t{clase[i]} + clase[j]);
+                    clase[i] = Cabe(int64_t{clase[i]} + clase[j]);
                     clase[j] = 0;
                 }
                 FCOMISION_DIA[j] = 0;
@@ -173,19 +190,18 @@ void TPrintFactDocu::Totales()
                 a += NetoDe(FCOMISIONABLE[c][i], rate);
             }
             if (a == 0) continue;
-            const int32_t importe = NarrowPrintfactdocutotales(Nearest(static_cast<long double>(a) * p / 100));
-            Linea("Comisión " + MaskEdit(p, "IZ9%") + " sobre " + MaskEdit(NarrowPrintfactdocutotales(a), "M10"), importe,
-                  detalle);
-            FBASE_COMISION = NarrowPrintfactdocutotales(int64_t{FBASE_COMISION} + importe);
+            const int32_t importe = Cabe(Nearest(static_cast<long double>(a) * p / 100));
+            Linea("Comisión " + MaskEdit(p, "IZ9%") + " sobre " + MaskEdit(Cabe(a), "M10"), importe, detalle);
+            FBASE_COMISION = Cabe(int64_t{FBASE_COMISION} + importe);
             ++lineas;
         }
         if (lineas > 1 && FBASE_COMISION != 0) Linea("Total comisión ", FBASE_COMISION, detalle);
         FTOTAL_COMISION = FBASE_COMISION;
         if (FBASE_COMISION > 0 && FAG_RECORD.Comunitaria == 0) {
             const double rate = GetIvaPorcentaje(fechaIva, gd.ClaseIvaComision);
-            FIVA_COMISION = NarrowPrintfactdocutotales(Nearest(static_cast<long double>(FBASE_COMISION) * rate / 100));
+            FIVA_COMISION = Cabe(Nearest(static_cast<long double>(FBASE_COMISION) * rate / 100));
             Linea("I.V.A. " + MaskEdit(rate, "DZ9%"), FIVA_COMISION, imprimir);
-            FTOTAL_COMISION = NarrowPrintfactdocutotales(int64_t{FTOTAL_COMISION} + FIVA_COMISION);
+            FTOTAL_COMISION = Cabe(int64_t{FTOTAL_COMISION} + FIVA_COMISION);
         }
     }
 
@@ -193,14 +209,14 @@ void TPrintFactDocu::Totales()
     const int64_t s = int64_t{FTOTAL_BASE} + FTOTAL_IVA;
     const int64_t k = FTOTAL_COMISION;
     if (FTOTAL_BASE == 0) {
-        Linea("Total Factura", NarrowPrintfactdocutotales(s - k), imprimir);
+        Linea("Total Factura", Cabe(s - k), imprimir);
     } else if (FTIPO == '0') {
-        Linea("Total Pro Forma", NarrowPrintfactdocutotales(s - k), imprimir);
+        Linea("Total Pro Forma", Cabe(s - k), imprimir);
     } else if (k != 0 && imprimir) {
-        Linea("Total factura", NarrowPrintfactdocutotales(s));
-        Linea(FTIPO == '1' ? "Total crédito" : "Total a pagar", NarrowPrintfactdocutotales(s - k));
+        Linea("Total factura", Cabe(s));
+        Linea(FTIPO == '1' ? "Total crédito" : "Total a pagar", Cabe(s - k));
     } else {
-        Linea(FTIPO == '1' && k == 0 && imprimir ? "Total crédito" : "Total factura", NarrowPrintfactdocutotales(s), imprimir);
+        Linea(FTIPO == '1' && k == 0 && imprimir ? "Total crédito" : "Total factura", Cabe(s), imprimir);
     }
 
     // Vouchers and prepayment.
@@ -213,13 +229,12 @@ void TPrintFactDocu::Totales()
         if (!conPrepagos) pago -= FPREPAGO;
         std::string texto = "Pago en efectivo";
         if (FFORMA_PAGO != 0) texto = "Forma de pago " + Tarjeta(FFORMA_PAGO).Nombre.Text();
-        if (pago != 0) Linea(texto, NarrowPrintfactdocutotales(pago));
-        if (FFORMA_PAGO != 0) FIMPORTE_TARJETA = NarrowPrintfactdocutotales(pago);
+        if (pago != 0) Linea(texto, Cabe(pago));
+        if (FFORMA_PAGO != 0) FIMPORTE_TARJETA = Cabe(pago);
         if (FIMPORTE_FORMA != 0) Linea("Pago en efectivo", FIMPORTE_FORMA);
     }
 
     // What is left to pay on a credit invoice.
-    if (FTIPO == '1' && FPREPAGO != 0 && !conPrepagos && imprimir)
-        Linea("Total a pagar", NarrowPrintfactdocutotales(s - (k + FPREPAGO)));
+    if (FTIPO == '1' && FPREPAGO != 0 && !conPrepagos && imprimir) Linea("Total a pagar", Cabe(s - (k + FPREPAGO)));
     if (FTIPO == '1' && FactDefAjusteLetra(FFD_RECORD) && cargada_.ConPendiente != 0) Linea("Pendiente", cargada_.Pendiente);
 }

@@ -380,6 +380,24 @@ TEST_F(SalonFacturaTest, NoHallInvoiceIsNumberedWhileTheInvoicesVatWasNeverChose
     EXPECT_EQ(Messages(), std::vector<std::string>{kTextoIvaSinElegir});
 }
 
+// A hall invoice whose total leaves the 32 bits of its record is refused with its own code (not
+// reported as done): nothing stored, no extra marked.
+TEST_F(SalonFacturaTest, AnInvoiceWhoseTotalDoesNotFitIsRefusedAndStoresNothing)
+{
+    TSalonRedodid r;
+    Salones(r);
+    Bar(r, hoy, 1200000000);
+    Bar(r, hoy, 1200000000);
+    ClearMessages();
+    const TDbState antes = DatabaseState({"SERVLOG"});
+    salones::TCalcFactura doc;
+    Facturar(doc, r, '2');
+    EXPECT_EQ(doc.GuardarResult(), kImporteNoCabe);
+    EXPECT_EQ(+r.factura.Numero, 0);
+    EXPECT_TRUE(DatabaseState({"SERVLOG"}) == antes);
+    EXPECT_EQ(Messages(), std::vector<std::string>{kTextoImporteNoCabe});
+}
+
 TEST_F(SalonFacturaTest, AFailedStoreMarksNoExtraAndIsReported)
 {
     TSalonRedodid r;

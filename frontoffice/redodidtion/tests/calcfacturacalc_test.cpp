@@ -545,3 +545,53 @@ TEST_F(CalcFacturaCalcTest, CombiningConceptsKeepsTotalVatAndBreakdown)
         EXPECT_NE(+sin.Tipos[c.pension != 0 ? 1 : 0].Tipo, 0);  // the board has a type of its own
     }
 }
+
+// An invoice whose amounts leave the 32 bits of its record (a line, the VAT base, the total) is
+// refused before anything is shown, printed or stored; one just inside is stored whole.
+TEST_F(CalcFacturaCalcTest, AnInvoiceWhoseAmountsDoNotFitIsRefusedAndStoresNothing)
+{
+    SetOption(48, true);  // "Facturas en caja"
+    struct Caso {
+        const char* nombre;
+        std::vector<int32_t> precios;
+        int32_t extra;
+        bool cabe;
+    };
+    const Caso casos[] = {
+        {"dos noches y un extra, dentro", {1000000000, 1000000000}, 100000000, true},
+        {"tres noches, el total fuera", {1000000000, 1000000000, 1000000000}, 0, false},
+        {"dos noches y un extra que saca el total", {1000000000, 1000000000}, 200000000, false},
+        {"una línea de un día fuera", {2147483647}, 1, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TRedodid r;
+        Reserva(r, kHotel, 'O', c.precios);
+        if (c.extra != 0) Extra(r.GetLocalizador(), llegada, c.extra, 'C');
+        auto impreso = std::make_shared<Impreso>();
+        TCalcFactura doc;
+        Preparar(doc, r, '2', impreso);
+        std::vector<std::string> avisos;
+        doc.Aviso = [&avisos](const std::string& texto) { avisos.push_back(texto); };
+        const auto antes = Stored<FA_RECORD>("FANUMERO").size();
+        const auto cajaAntes = Stored<LC_RECORD>("LCFACT").size();
+        doc.Calcular();
+        const auto facturas = Stored<FA_RECORD>("FANUMERO");
+        if (c.cabe) {
+            EXPECT_TRUE(avisos.empty());
+            EXPECT_EQ(doc.GuardarResult(), 0);
+            ASSERT_EQ(facturas.size(), antes + 1);
+            int64_t esperado = c.extra;
+            for (const int32_t p : c.precios) esperado += p;
+            EXPECT_EQ(+facturas.back().Total, esperado);
+        } else {
+            EXPECT_EQ(avisos, std::vector<std::string>{kTextoImporteNoCabe});
+            EXPECT_EQ(doc.GuardarResult(), kImporteNoCabe);
+            EXPECT_EQ(facturas.size(), antes);
+            EXPECT_EQ(Stored<LC_RECORD>("LCFACT").size(), cajaAntes);
+            EXPECT_EQ(impreso->Documentos, 0) << "nada impreso";
+            for (const FX_RECORD& x : Stored<FX_RECORD>("FXREFE"))
+                if (x.FX_LOCALIZADOR == r.GetLocalizador()) { EXPECT_EQ(+x.FX_FACTURA, 0); }
+        }
+    }
+}

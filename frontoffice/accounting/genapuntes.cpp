@@ -238,6 +238,7 @@ void TGenApuntes::PrintAsiento()
 
 void TGenApuntes::Despachar(ASIENTO_RECORD* registro, bool numerar)
 {
+    if (TablaApuntes().Count() > 0) ++despachados_;
     {
         TCronometro c(Tiempos.Escritura);
         (void)ExportarAsiento(registro);  // a failure puts the export in error, reported once
@@ -273,6 +274,7 @@ int TGenApuntes::Preparar()
     caja_.clear();
     erroneos_.clear();
     anotados_ = 0;
+    despachados_ = 0;
     multiples_ = OptMultiplesSociedades();
     gd_ = GD_RECORD{};
     (void)LeerTabla("GENDAT", 1, gd_);
@@ -331,12 +333,33 @@ int TGenApuntes::Generar()
         salida_.MensajeErroneos(erroneos_);
         return kExportacionConErrores;
     }
+    if (despachados_ == 0 && facturas_.empty() && cobros_.empty() && caja_.empty()) {
+        DescartarContabilidad();  // an empty journal would replace the previous run's
+        salida_.Mensaje(TextoSinDocumentos() + ": no se ha generado el archivo de apuntes");
+        return 0;
+    }
+    std::vector<std::string> ficheros;  // where the journal goes, before the export is closed
+    for (const auto& af : EstadoContable().ListaAf) ficheros.push_back(af->Ruta(FicheroApuntesPrograma(Programa)));
     TMarcas marcas(*this);
     const int rc = CerrarContabilidad(marcas);
     if (rc != 0 && !marcas.fallo.empty())
         salida_.Mensaje(marcas.fallo + " ha cambiado o no se ha podido marcar (error " + std::to_string(rc) +
                         "); no se ha generado el archivo de apuntes");
+    if (rc == 0) {
+        std::string texto =
+            despachados_ == 1 ? std::string("Generado 1 asiento") : "Generados " + std::to_string(despachados_) + " asientos";
+        texto += " en el archivo de apuntes";
+        for (const std::string& f : ficheros) texto += "\r\n   " + f;
+        salida_.Mensaje(texto);
+    }
     return rc;
+}
+
+std::string TGenApuntes::TextoSinDocumentos() const
+{
+    if (Aux.AsientosDiarios == 1) return "No hay documentos del " + ShowDate(Desde) + " al " + ShowDate(Hasta);
+    if (Repetir) return "No hay documentos traspasados el " + ShowDate(Hasta);
+    return "No hay documentos sin traspasar hasta el " + ShowDate(Hasta);
 }
 
 bool TGenApuntes::SerieExportada(char serie, bool repeticion) const

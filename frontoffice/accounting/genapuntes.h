@@ -160,6 +160,8 @@ private:
     template <typename Fn> void EnDocumento(const std::string& documento, Fn entrada);
     // Cuentas.Errores from `desde` on are `documento`'s (empty: the run's own).
     void AnotarErroneos(const std::string& documento, size_t desde);
+    // The run found nothing to write: the period it looked at.
+    std::string TextoSinDocumentos() const;
 
     struct TFacturaEnCurso;
     std::string CuentaTitular(const FA_RECORD& factura, const std::string& numero);
@@ -174,5 +176,6 @@ private:
     std::map<int32_t, TA_RECORD> cobros_;
     std::map<int32_t, LC_RECORD> caja_;
     std::vector<TDocumentoErroneo> erroneos_;
-    size_t anotados_ = 0;  // Cuentas.Errores given to a document or to the run
+    size_t anotados_ = 0;      // Cuentas.Errores given to a document or to the run
+    int32_t despachados_ = 0;  // entries with lines handed to the writers
 };

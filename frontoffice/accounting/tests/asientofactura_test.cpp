@@ -242,7 +242,8 @@ TEST_F(AsientoFacturaTest, AnExtraOfAnotherClassMovesItsNetAndTheRegisterFollows
                                                       {"47700021", 0, 210, " 1"},
                                                       {"70500001", 0, 10000, " 1"},
                                                       {"70500002", 0, 3000, " 1"}}));
-    EXPECT_EQ(salida_.mensajes, std::vector<std::string>{"Cuenta de extra 41 Minibar\r\nno tiene cuenta contable asociada"});
+    ASSERT_FALSE(salida_.mensajes.empty());
+    EXPECT_EQ(salida_.mensajes[0], "Cuenta de extra 41 Minibar\r\nno tiene cuenta contable asociada");
     ASSERT_EQ(registros_.size(), 1u);
     const ASIENTO_RECORD& a = registros_[0];
     EXPECT_EQ(a.Tipo, 'E');

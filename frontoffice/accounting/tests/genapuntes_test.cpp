@@ -33,14 +33,28 @@ const uint16_t kGenDia = Day(14, 12, 2026);
 
 }  // namespace
 
-TEST_F(GeneracionTest, WithNothingPendingTheFilesAreEmptyAndNothingIsPrinted)
+// A run that finds nothing to write says so and keeps the previous run's journal (not yet taken
+// by the accounting program) instead of replacing it with an empty one; a run that writes one says
+// where.
+TEST_F(GeneracionTest, WithNothingToWriteThePreviousJournalStaysAndTheRunSaysSo)
 {
-    ASSERT_EQ(Generar(kGenDia), 0);
-    EXPECT_TRUE(HayDiario());
-    EXPECT_EQ(Diario(), "");
-    EXPECT_THAT(salida_.asientos, IsEmpty());
-    EXPECT_THAT(salida_.errores, IsEmpty());
-    EXPECT_THAT(salida_.mensajes, IsEmpty());
+    std::filesystem::create_directories(carpeta_);
+    std::ofstream(carpeta_ / "XDIARIO.TXT") << "anterior";
+    struct Caso {
+        bool repetir;
+        const char* mensaje;
+    };
+    for (const Caso& c :
+         {Caso{false, "No hay documentos sin traspasar hasta el 14-12-26: no se ha generado el archivo de apuntes"},
+          Caso{true, "No hay documentos traspasados el 14-12-26: no se ha generado el archivo de apuntes"}}) {
+        SCOPED_TRACE(c.repetir ? "Repetir" : "Generar");
+        salida_ = {};
+        ASSERT_EQ(Generar(kGenDia, c.repetir), 0);
+        EXPECT_EQ(Diario(), "anterior");
+        EXPECT_THAT(salida_.asientos, IsEmpty());
+        EXPECT_THAT(salida_.errores, IsEmpty());
+        EXPECT_THAT(salida_.mensajes, ElementsAre(c.mensaje));
+    }
 }
 
 TEST_F(GeneracionTest, RepeatingATransferDateChangesNoRecord)
@@ -660,6 +674,10 @@ TEST_F(GeneracionTest, EachCompanysEntriesGoToItsOwnFolder)
     EXPECT_EQ(dos.size(), 2 * 289u);
     EXPECT_NE(uno.find("FACTURA 2600061C"), std::string::npos);
     EXPECT_NE(dos.find("FACTURA 2600062R"), std::string::npos);
+    // The run says how many entries it wrote and where, each company's file.
+    EXPECT_THAT(salida_.mensajes,
+                ElementsAre("Generados 2 asientos en el archivo de apuntes\r\n   " + (carpeta_ / "1" / "XDIARIO.TXT").string() +
+                            "\r\n   " + (carpeta_ / "2" / "XDIARIO.TXT").string()));
 }
 
 TEST_F(GeneracionTest, AnAccumulatedRunIsOneEntryOfTheEntryDate)

@@ -31,6 +31,7 @@
 #include "generaciondatos.h"
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -102,7 +103,9 @@ TEST_F(GenApuntesThreadTest, EveryEntryIsListedWithItsTotalsAndTheCodeOnlyInDebu
     EXPECT_EQ(linea("43000007"), 1);
     EXPECT_EQ(linea("57200000"), 1);
     EXPECT_EQ(linea("123,45"), 3);  // the two lines and the totals line
-    EXPECT_TRUE(avisos_.empty());
+    // Its one notice: the entries written and where.
+    EXPECT_THAT(avisos_, ElementsAre(::testing::AllOf(::testing::StartsWith("Generado 1 asiento en el archivo de apuntes"),
+                                                      HasSubstr((carpeta_ / "XDIARIO.TXT").string()))));
 }
 
 TEST_F(GenApuntesThreadTest, AnAgencyWithoutAccountGivesTheErrorListingOnAPageOfItsOwn)

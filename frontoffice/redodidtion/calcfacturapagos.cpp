@@ -157,7 +157,11 @@ void TPrintFactDocu::GuardarFactura()
     }
     FFA_RECORD = f;  // the document shows the amounts even when nothing is stored
 
-    if (FPANTALLA != 0 || (FIMPRIMIR == 0 && FGRABAR == 0) || (f.Numero == 0 && !porNumerar_)) return;
+    if (FPANTALLA != 0 || (FIMPRIMIR == 0 && FGRABAR == 0)) return;
+    if (f.Numero == 0 && !porNumerar_) {  // not one line: nothing to number, print or store
+        Avisar("No hay importe a facturar");
+        return;
+    }
     TWriteReport report;  // a write's failure is told in the invoice's one message
     guardarResult_ = Guardar(f, talones, cobro);
     if (!avisoGuardar_.empty()) Avisar(report.Text(std::exchange(avisoGuardar_, {})));

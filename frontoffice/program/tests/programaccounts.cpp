@@ -37,6 +37,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/foundation/windows/runsummaryform.h"
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/main.h"
 #include "frontoffice/stay/lopanel.h"
@@ -172,6 +173,15 @@ void ProgramTest::GenerateEntries()
         ChooseMenuButton(*menu.Opciones, TButtonBox::ButtonCaption(27));
         auto& generar = dynamic_cast<contabilidad::TGenPanel&>(*menu.Page(7));
         OnModal(AnswerYes);
+        // The run ends in its summary: the entries written and the journal's path.
+        OnModal([&carpeta](TForm& box) {
+            auto& resumen = dynamic_cast<TRunSummaryForm&>(box);
+            EXPECT_EQ(resumen.Caption(), "Generar apuntes");
+            const std::string texto = ::testing::PrintToString(resumen.Texto->Lines().Items());
+            EXPECT_THAT(texto, ::testing::HasSubstr("en el archivo de apuntes"));
+            EXPECT_THAT(texto, ::testing::HasSubstr((carpeta / "XDIARIO.TXT").string()));
+            testhelp::Click(*resumen.AcceptButton);
+        });
         testhelp::Click(*generar.Generar);
         ASSERT_TRUE(generar.Running());
         ASSERT_TRUE(testhelp::ProcessEventsUntil([&] { return !generar.Running(); }));

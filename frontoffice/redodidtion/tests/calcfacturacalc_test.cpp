@@ -595,3 +595,17 @@ TEST_F(CalcFacturaCalcTest, AnInvoiceWhoseAmountsDoNotFitIsRefusedAndStoresNothi
         }
     }
 }
+
+// An invoice asked for with nothing to invoice says so instead of closing without a word.
+TEST_F(CalcFacturaCalcTest, AnInvoiceWithNoLineToIssueSaysSoAndStoresNothing)
+{
+    TRedodid r;
+    Reserva(r, kHotel, 'O', {11600});
+    TCalcFactura doc;
+    Preparar(doc, r, '4');  // the extras' invoice of a booking without extras
+    std::vector<std::string> avisos;
+    doc.Aviso = [&avisos](const std::string& texto) { avisos.push_back(texto); };
+    doc.Calcular();
+    EXPECT_EQ(avisos, std::vector<std::string>{"No hay importe a facturar"});
+    EXPECT_TRUE(Stored<FA_RECORD>("FANUMERO").empty());
+}

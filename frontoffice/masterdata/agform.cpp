@@ -402,6 +402,7 @@ void TAgForm::Save(TObject*)
         Refuse("NIF obligatorio");
         return;
     }
+    if (!CheckNombre(kNombre) || !CheckIdFiscal(*CamposFiscales[kCif], Record.Cif.Text())) return;
     if (!CheckCuenta(OptCuentaObligatoriaEnAgencias(), CamposContables[kCuenta]->Caption())) return;
     if (NumeroEdit->Validate() && NumeroEdit->GetELongInt() > 32767) {
         Refuse("Número de agencia entre 1 y 32767");

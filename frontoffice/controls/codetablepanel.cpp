@@ -218,6 +218,13 @@ void TCodeTablePanel::SaveRecord()
     result_ = 0;
     if (!Table) return;
     if (Number->ItemIndex() < 0) return Refuse(kSinNumeroLibre, "No queda ningún número libre: la tabla está completa");
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const std::string text = rows_[i].Digits ? fields_[i + 1]->Caption() : std::string();
+        if (text.find_first_not_of("0123456789") != std::string::npos) {
+            if (fields_[i + 1]->CanFocus()) fields_[i + 1]->SetFocus();
+            return Refuse(kSoloCifras, rows_[i].Caption + " sólo admite cifras: " + text);
+        }
+    }
     const int32_t number = std::stoi(Number->Items()[Number->ItemIndex()]);
     if (number != CurrentRecNo) {
         TSyncTable copy;

@@ -23,6 +23,7 @@ class TQComboBox;
 // Refusals of a save (with the message shown).
 constexpr int kSinNumeroLibre = 9871;  // "No queda ningún número libre"
 constexpr int kNumeroOcupado = 9872;   // "El número n ya está ocupado"
+constexpr int kSoloCifras = 9873;      // a row of digits only holds something else
 constexpr int kClaveNecesaria = 9873;  // a technician or operator with a password renumbered without typing it
 
 // One row of the edit panel after the number box.
@@ -40,6 +41,7 @@ struct TCodeRow {
     // letter (one character, a space when empty); '!' a check box stored inverted (0 ticked, 1
     // not); 'S' the change stamp, shown read-only, never stored.
     char Form = ' ';
+    bool Digits = false;  // a text of digits only (a ledger account): anything else is refused
 };
 
 class TCodeTablePanel : public TListBoxTablePanel, public TStoredResult {

@@ -219,6 +219,14 @@ std::string CompletarDni(std::string_view text)
     return padded + GetDniLetra(padded);
 }
 
+std::string DniLetraError(std::string_view text)
+{
+    if (text.size() != 9 || GetDniLetra(text) == ' ' || IsDniLetraValida(text)) return {};
+    const char last = text.back();
+    if (!((last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z'))) return {};
+    return std::string("La letra del DNI no corresponde; debería ser ") + GetDniLetra(text);
+}
+
 std::string IdFiscalError(std::string_view text)
 {
     std::string id;

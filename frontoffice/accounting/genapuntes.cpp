@@ -15,6 +15,7 @@
 #include "frontoffice/accounting/asientodocumento.h"
 #include "frontoffice/accounting/codigosapunte.h"
 #include "frontoffice/accounting/exportcuentas.h"
+#include "frontoffice/accounting/programascontables.h"
 #include "frontoffice/accounting/resultadoscontables.h"
 #include "frontoffice/accounting/uapuntes.h"
 #include "frontoffice/client/database.h"
@@ -252,6 +253,9 @@ int TGenApuntes::Preparar()
 {
     Aux = CopiaContaux();
     Programa = Aux.Programa;
+    // A program that writes no journal would lose the entries of documents then marked.
+    if (FicheroApuntesPrograma(Programa).empty() || (!TieneEscritorAsiento(Programa) && !TieneEscritorLinea(Programa)))
+        return kSinProgramaContable;
     EsA3 = Programa == 9;
     Cobros = Aux.AsientosCobros != 0;
     Pagos = Aux.AsientosPagos != 0;

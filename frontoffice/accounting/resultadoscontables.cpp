@@ -16,6 +16,8 @@ std::string TextoContable(int codigo)
     case kCarpetaContableVacia: return "No hay carpeta de contabilidad";
     case kMarcasNoGuardadas:
         return "Se han generado los ficheros de apuntes, pero los documentos no se han marcado como traspasados";
+    case kSinProgramaContable:
+        return "Elija antes el programa de contabilidad en \"Contabilidad externa\": no se ha generado ni marcado nada";
     default: return "Error " + std::to_string(codigo);
     }
 }

@@ -12,6 +12,7 @@ constexpr int kTablaApuntesLlena = 9607;      // the journal table cannot take a
 constexpr int kSinExportacion = 9608;         // no export is open
 constexpr int kCarpetaContableVacia = 9609;   // a writer without export folder
 constexpr int kMarcasNoGuardadas = 9610;      // files kept, but the documents' marks not committed
+constexpr int kSinProgramaContable = 9611;    // no accounting program that writes a journal is chosen
 
 // The Spanish text of a code of this file; other codes give "Error <code>".
 std::string TextoContable(int codigo);

@@ -227,8 +227,7 @@ void TCajaFactForm::BaseExit()
         if (Ofrecida(c)) typed.Bases[c] = Bases[static_cast<size_t>(c)]->GetELongInt();
     const int64_t total = TotalFacturaRecibida(typed, rec_.FechaFactura, ofrecidas_);
     BusyScope loading(loading_);
-    Importe->SetValue(static_cast<int32_t>(
-        std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+    Importe->SetSum(total);
 }
 
 int TCajaFactForm::SaveRecord()

@@ -404,13 +404,13 @@ void TFactDetForm::ShowFaRecord()
     for (int c = 1; c <= 4; ++c) {
         Iva->SetValue(1 + c, 1, fa.Base[c]);
         Iva->SetValue(1 + c, 2, fa.Cuota[c - 1]);
-        Iva->SetValue(1 + c, 3, static_cast<int32_t>(int64_t{fa.Base[c]} + fa.Cuota[c - 1]));
+        Iva->SetValue(1 + c, 3, int64_t{fa.Base[c]} + fa.Cuota[c - 1]);
         bases += fa.Base[c];
         cuotas += fa.Cuota[c - 1];
     }
-    Iva->SetValue(6, 1, static_cast<int32_t>(bases));
-    Iva->SetValue(6, 2, static_cast<int32_t>(cuotas));
-    Iva->SetValue(6, 3, static_cast<int32_t>(bases + cuotas));
+    Iva->SetValue(6, 1, bases);
+    Iva->SetValue(6, 2, cuotas);
+    Iva->SetValue(6, 3, bases + cuotas);
 
     // Holder boxes.
     const AT_RECORD at = Agencia(fa.Agencia);
@@ -448,7 +448,7 @@ void TFactDetForm::ShowFaRecord()
                                         fa.BaseComision,  fa.IvaComision,
                                         fa.ImporteAgencia};
     for (int i = 0; i < kImportes; ++i) {
-        Importes[i]->SetValue<int32_t>(static_cast<int32_t>(std::clamp<int64_t>(valores[i], INT32_MIN, INT32_MAX)));
+        Importes[i]->SetSum(valores[i]);
         Importes[i]->SetReadOnly(i != kEfectivo || fa.FormaPago == 0);
     }
     const bool comision = fa.BaseComision != 0;
@@ -628,7 +628,7 @@ void TFactDetForm::Imprimir(int32_t boton)
         p.Titular = Header->Titular;
         p.Formato = Header->GetDocumento();
         if (OptFacturasConOperador()) {
-            p.Operador = IdentificarOperador();
+            p.Operador = IdentificarOperadorOAvisar();
             if (p.Operador == 0) return;
         }
         std::weak_ptr<bool> alive = alive_;
@@ -658,7 +658,7 @@ void TFactDetForm::Imprimir(int32_t boton)
         });
     };
     if (OptFacturasConOperador()) {
-        preview_->Operador = IdentificarOperador();
+        preview_->Operador = IdentificarOperadorOAvisar();
         if (preview_->Operador == 0) {
             preview_.reset();
             return;
@@ -672,7 +672,7 @@ void TFactDetForm::PrintFromPreview()
     if (!preview_) return;
     printOperador_ = 0;
     if (OptFacturasConOperador()) {
-        printOperador_ = IdentificarOperador();
+        printOperador_ = IdentificarOperadorOAvisar();
         if (printOperador_ == 0) return;
     }
     redodid_->CreateFbHandling();

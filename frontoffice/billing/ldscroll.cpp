@@ -138,14 +138,12 @@ void TLcPanel::ShowRecord(const LC_RECORD& factura)
     }
     Textos[3]->SetCaption(forma);
     Importe->SetValue(+factura_.Pago);
-    SetDetailSum(SumaDetalles->GetELongInt());
+    SetDetailSum(SumaDetalles->GetESum());
 }
 
 void TLcPanel::SetDetailSum(int64_t suma)
 {
-    // A sum past the amount's range shows clipped; it differs from any total all the same.
-    const int64_t shown = std::clamp<int64_t>(suma, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    SumaDetalles->SetValue(static_cast<int32_t>(shown));
+    SumaDetalles->SetSum(suma);
     SumaDetalles->Font().SetColor(suma != factura_.Pago ? clRed : clBlack);
 }
 
@@ -230,15 +228,11 @@ void TLdPanel::ShowFields()
 
 void TLdPanel::CalcLine()
 {
-    const int64_t importe = Importe->GetELongInt();
+    const int64_t importe = Importe->GetESum();
     const int64_t iva = IvaDe(importe, Porcentaje(Factura.FechaFactura, ClaseIva->GetCode()));
-    const auto shown = [](int64_t v) {
-        return static_cast<int32_t>(
-            std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    };
     BusyScope loading(loading_);
-    Iva->SetValue(shown(iva));
-    Total->SetValue(shown(importe + iva));
+    Iva->SetSum(iva);
+    Total->SetSum(importe + iva);
 }
 
 void TLdPanel::BoxChanged(TObject* sender)
@@ -258,12 +252,11 @@ void TLdPanel::BoxChanged(TObject* sender)
 void TLdPanel::NumberChanged(TObject*)
 {
     if (loading_) return;
-    // Shown clipped; the store refuses a net amount past 32 bits with its message.
+    // Shown whole; the store refuses a net amount past 32 bits with its message.
     const int64_t neto = int64_t{Cantidad->GetELongInt()} * int64_t{Precio->GetELongInt()};
     {
         BusyScope loading(loading_);
-        Importe->SetValue(static_cast<int32_t>(
-            std::clamp<int64_t>(neto, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+        Importe->SetSum(neto);
     }
     CalcLine();
     SetEditing(true);
@@ -377,9 +370,7 @@ void TLdScroll::ShowRow(int row)
     const double p = Porcentaje(factura_.FechaFactura, l.ClaseIva);
     Grid->SetFieldValue(2, row, p);
     const int64_t iva = IvaDe(l.Importe, p);
-    Grid->SetFieldValue(
-        3, row,
-        static_cast<int32_t>(std::clamp<int64_t>(iva, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
+    Grid->SetFieldValue(3, row, iva);
 }
 
 void TLdScroll::SumLines() { Header->SetDetailSum(SumaBrutaLineas(lineas_, factura_.FechaFactura)); }

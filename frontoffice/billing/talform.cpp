@@ -131,7 +131,7 @@ void TTalPanel::ShowRecord(int row)
     grid->SetFieldValue(2, row, Nombre<AT_RECORD>("AGTABLA", ta.Agencia, [](const AT_RECORD& r) { return r.Nombre.Text(); }));
     grid->SetFieldValue(3, row, Nombre<SO_RECORD>("SOCIEDAD", ta.Sociedad, [](const SO_RECORD& r) { return r.Nombre.Text(); }));
     grid->SetFieldValue(4, row, ta.Importe);
-    grid->SetFieldValue(5, row, static_cast<int32_t>(int64_t{ta.Importe} - ta.Asignado));
+    grid->SetFieldValue(5, row, int64_t{ta.Importe} - ta.Asignado);
     grid->SetFieldValue(6, row, ta.FechaTraspaso);
     grid->SetFieldValue(7, row, ta.Vencimiento);
     grid->SetFieldValue(8, row, Nombre<BaRecord>("BANCOS", ta.Banco, [](const BaRecord& r) { return r.Banco.Text(); }));
@@ -142,7 +142,7 @@ void TTalPanel::ShowRecord(int row)
 
 bool TTalPanel::TakeCurrent()
 {
-    if (!MainRecord || !Pages()) return false;
+    if (!FilaElegida()) return false;
     std::memcpy(&talon_, MainRecord, sizeof talon_);
     return true;
 }

@@ -18,13 +18,6 @@ namespace {
 constexpr int32_t kListKindFacturas = 20;
 constexpr int32_t kRolFacturasPendiente = 52;
 
-// A sum of amounts for the display: 64-bit, held to the range a 32-bit amount shows.
-int32_t Shown(int64_t sum)
-{
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 std::mutex factoryMutex;
 TFactReadFactory& FactReadFactory()
 {
@@ -93,8 +86,8 @@ void TFactPanel::ShowRecord(int row)
     Grid()->SetFieldValue(0, row, GetNumeroFactura(fa));
     Grid()->SetFieldValue(1, row, fa.Fecha);
     Grid()->SetFieldValue(2, row, static_cast<int32_t>(fa.Habitacion));
-    Grid()->SetFieldValue(3, row, Shown(base));
-    Grid()->SetFieldValue(4, row, Shown(iva));
+    Grid()->SetFieldValue(3, row, base);
+    Grid()->SetFieldValue(4, row, iva);
     Grid()->SetFieldValue(5, row, fa.Total);
     Grid()->SetFieldValue(6, row, fa.Pendiente);
 }

@@ -5,6 +5,7 @@
 
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/helpers/operador.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
@@ -174,6 +175,13 @@ int32_t IdentificarOperador()
         auto form = CreateUnique<TIdentificar>(nullptr);
         form->ShowModal();
     });
+}
+
+int32_t IdentificarOperadorOAvisar()
+{
+    const int32_t operador = IdentificarOperador();
+    if (operador == 0) BeepMessage(kNoHayOperador);
+    return operador;
 }
 
 int32_t IdentificarTecnico()

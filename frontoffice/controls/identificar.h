@@ -50,5 +50,7 @@ public:
 
 // Asks for the operator when due (modal TIdentificar) and logs a change; the identified operator.
 int32_t IdentificarOperador();
+// As IdentificarOperador; when nobody is identified the user is told so and the result is 0.
+int32_t IdentificarOperadorOAvisar();
 // 0 without technicians; else the technician the modal TnIdentificar identified (0 none).
 int32_t IdentificarTecnico();

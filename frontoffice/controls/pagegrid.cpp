@@ -107,6 +107,10 @@ void TPageGrid::SetValue(int col, int row, const MaskValue& value)
 {
     if (usedRows_ < row) SetUsedRows(row);
     innerGrid_->SetCellValue(col, row, value);
+    // A number wider than its picture (a 64-bit sum) widens its column instead of being clipped.
+    if (const int wanted = CharWidths(static_cast<int>(innerGrid_->GetCell(col, row).size()));
+        !value.IsText() && col >= 0 && col < ColCount() && ColWidth(col) < wanted)
+        SetColWidth(col, wanted);
 }
 
 void TPageGrid::SetCellPicture(int col, int row, const MaskValue& value, const std::string& picture)

@@ -6,6 +6,7 @@
 
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/foundation/windows/threadmanager.h"
@@ -183,6 +184,13 @@ template <class Base> void TScrollBase<Base>::EnterKey(TObject* sender, int& key
     if (key != vk::Return || reading_) return;
     key = 0;
     SearchButtonOnClick(sender);
+}
+
+template <class Base> bool TScrollBase<Base>::FilaElegida() const
+{
+    if (MainRecord && pages_) return true;
+    BeepMessage(kFilaVacia);
+    return false;
 }
 
 template class TScrollBase<TQPanel>;

@@ -19,6 +19,8 @@
 class TExitBar;
 class TForm;
 
+inline constexpr char kFilaVacia[] = "La fila elegida está vacía";
+
 template <class Base> class TScrollBase : public Base {
 public:
     explicit TScrollBase(TComponent* owner);
@@ -54,6 +56,10 @@ public:
     // Base: a read from the key of the page buffer's current record ('U'), or of none
     // (SearchFromStart); ignored while reading.
     virtual void SearchButtonOnClick(TObject* sender);
+
+    // True when the selected row holds a record to act on; else the user is told
+    // kFilaVacia and the result is false.
+    bool FilaElegida() const;
 
     // For search fields: Enter, when not reading, is consumed and runs the search.
     void EnterKey(TObject* sender, int& key);

@@ -127,6 +127,15 @@ ConectaPosting PostCatching(const ConectaCharge& c)
     return ConectaPosting::Failed;
 }
 
+// A mark of earlier versions, whose fingerprint also took the posting day: the day it was written
+// (or the day before, when midnight passed between the posting and the mark).
+bool MarcaConDia(const FeedMark& hecha, uint64_t huella)
+{
+    for (const int32_t d : {int32_t{hecha.Fecha}, int32_t{hecha.Fecha} - 1})
+        if (d > 0 && hecha.Huella == LineFingerprint(huella, std::to_string(d))) return true;
+    return false;
+}
+
 }  // namespace
 
 ConectaPosting PostConectaCharge(const ConectaCharge& c)
@@ -139,12 +148,12 @@ ConectaPosting PostConectaCharge(const ConectaCharge& c)
     }
     if (ll.Extension == 0 || ll.Fecha == 0 || ll.Importe == 0) return ConectaPosting::NotStored;
     // A charge with an id leaves its mark in its group: sent again because its acknowledgement or
-    // its commit's answer was lost, it is acknowledged and not posted twice.
+    // its commit's answer was lost, on any later day, it is acknowledged and not posted twice.
     const std::string marca = "CONECTA FACTURA ID " + std::to_string(c.FacturaId);
-    const uint64_t huella = LineFingerprint(LineFingerprint(kHuellaVacia, ConectaTexto(c)), std::to_string(ll.Fecha));
+    const uint64_t huella = LineFingerprint(kHuellaVacia, ConectaTexto(c));
     FeedMark hecha;
     int rc = c.FacturaId != 0 ? ReadFeedMark(kMarcaConecta, marca, hecha) : 0;
-    if (rc == 0 && hecha.Lineas == 1 && hecha.Huella == huella) {
+    if (rc == 0 && hecha.Lineas == 1 && (hecha.Huella == huella || MarcaConDia(hecha, huella))) {
         DebugLog("Cargo CONECTA ya grabado, se contabiliza otra vez: " + ConectaTexto(c));
         return ConectaPosting::Stored;
     }

@@ -52,6 +52,7 @@ int ReadFeedMark(int32_t origen, const std::string& fichero, FeedMark& out)
     if (r.Fichero.Raw() != Nombre(fichero)) return 0;  // another name of the same hash
     out.Lineas = r.Lineas;
     out.Huella = uint64_t{r.HuellaAlta} << 32 | r.HuellaBaja;
+    out.Fecha = r.Fecha;
     return 0;
 }
 

@@ -17,10 +17,12 @@ inline constexpr int32_t kMarcaTpv = 1;
 inline constexpr int32_t kMarcaLlamadas = 2;
 inline constexpr int32_t kMarcaConecta = 3;
 
-// The first `Lineas` lines of a work file, whose fingerprint is `Huella`.
+// The first `Lineas` lines of a work file, whose fingerprint is `Huella`; `Fecha` the day it was
+// written (read only).
 struct FeedMark {
     int32_t Lineas = 0;
     uint64_t Huella = 0;
+    uint16_t Fecha = 0;
 };
 
 // The fingerprint of no line, and of the lines so far extended by one more (its length and bytes).

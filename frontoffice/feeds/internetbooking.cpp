@@ -23,6 +23,7 @@
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/redodidtion/calcfactura.h"
 #include "frontoffice/redodidtion/fbhandling.h"
+#include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "libraries/dates/datepicture.h"
@@ -229,6 +230,11 @@ int32_t CreateInternetBooking(TInternetRequest& rq, const AgInetRecord& ag, cons
         calc.Calcular();
     }
     if (!CalcPrepago(r, ag, pp)) return rechazada(kIrRechazada);
+    // A price while the invoices' VAT was never chosen would be quoted and stored without it.
+    if (!IvaFacturaElegido(DatosGenerales()) && (pp.Base != 0 || pp.Iva != 0 || pp.Prepago != 0)) {
+        DebugLog(std::string("Pasarela: reserva con precio rechazada. ") + kTextoIvaSinElegir);
+        return rechazada(kIrRechazada);
+    }
     if (proforma) return kIrCorrecto;
     (void)r.PreciosHabitacionDeFacturacion();
     EG_RECORD h = r.GetEgRecord();

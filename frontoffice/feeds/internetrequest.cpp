@@ -25,11 +25,11 @@ const std::array<const char*, 26> InternetRequestKeys{
 
 namespace {
 
-// A text of the request as stored: code page 850, a card number written into it masked, as in the
-// trace, and no control byte (BlankControls).
+// A text of the request as stored: code page 850, a card number written into it masked before and
+// after the conversion, as in the trace, and no control byte (BlankControls).
 template <std::size_t N> void PutText(ZStr<N>& field, std::string_view value)
 {
-    const std::string cp = BlankControls(InternetValueCp850(MaskDigitRuns(value)));
+    const std::string cp = MaskDigitRuns(BlankControls(InternetValueCp850(MaskDigitRuns(value))));
     (void)field.SetRaw(std::string_view(cp).substr(0, N));
 }
 
@@ -81,6 +81,39 @@ std::string FoldedKey(std::string_view key)
             if (c >= a.from && c <= a.to) out += a.letter;
     }
     return out;
+}
+
+// The key holds the word "pin" in any case ("pin", "PIN tarjeta", "card_pin").
+bool NamesPin(std::string_view key)
+{
+    std::string word;
+    for (std::size_t i = 0; i <= key.size(); ++i) {
+        const char c = i < key.size() ? key[i] : ' ';
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            word += static_cast<char>(c | 0x20);
+            continue;
+        }
+        if (word == "pin") return true;
+        word.clear();
+    }
+    return false;
+}
+
+// Where the character at `at` ends when it may stand between two digits of one number: neither
+// letter nor digit nor the '=' between a key and its value; a character of UTF-8 whole, any other
+// byte beyond ASCII alone. `at` when it may not.
+std::size_t SeparatorEnd(std::string_view s, std::size_t at)
+{
+    const auto c = static_cast<unsigned char>(s[at]);
+    if (c < 0x80) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        return alnum || c == '=' ? at : at + 1;
+    }
+    std::size_t pos = at;
+    const char32_t cp = NextCodePoint(s, pos);
+    if (cp == U'\uFFFD') return at + 1;
+    const bool latinLetter = cp >= U'\u00C0' && cp <= U'\u024F' && cp != U'\u00D7' && cp != U'\u00F7';
+    return latinLetter ? at : pos;
 }
 
 uint16_t ReadDate(std::string_view value)
@@ -154,7 +187,8 @@ CardKey CardKeyOf(std::string_view key)
         return std::any_of(words.begin(), words.end(), [&k](const char* w) { return k.find(w) != std::string::npos; });
     };
     // A key naming both (the card's code) is its code.
-    if (names({"codigo", "cvv", "cvc", "cv2", "csc", "seguridad", "security"})) return CardKey::SecurityCode;
+    if (names({"codigo", "codseg", "cvv", "cvc", "cvn", "cv2", "csc", "seguridad", "security"}) || NamesPin(key))
+        return CardKey::SecurityCode;
     if (names({"tarj", "card"})) return CardKey::Number;
     return CardKey::None;
 }
@@ -163,13 +197,6 @@ std::string MaskDigitRuns(std::string_view text)
 {
     std::string s(text);
     const auto digit = [&s](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
-    // What may stand between two digits of one number as written: up to kSeparator bytes that are
-    // neither letters nor digits (blanks, slashes, hyphens, a control byte as the trace shows it,
-    // a byte of a character beyond ASCII), never the '=' between a key and its value.
-    const auto separator = [](char c) {
-        return !(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '=';
-    };
-    constexpr std::size_t kSeparator = 3;
     std::vector<std::size_t> digits;
     for (std::size_t i = 0; i < s.size();) {
         if (!digit(i)) {
@@ -184,7 +211,11 @@ std::string MaskDigitRuns(std::string_view text)
                 continue;
             }
             std::size_t k = j;
-            while (k < s.size() && k - j < kSeparator && separator(s[k])) ++k;
+            for (std::size_t chars = 0; chars < kCardSeparatorMax && k < s.size(); ++chars) {
+                const std::size_t next = SeparatorEnd(s, k);
+                if (next == k) break;
+                k = next;
+            }
             if (k == j || !digit(k)) break;
             digits.push_back(k);
             j = k + 1;
@@ -255,11 +286,12 @@ void TInternetRequest::EndToken()
 {
     std::string line;
     switch (CardKeyOf(key_)) {
-    case CardKey::Number: line = Printable(key_) + "=" + Printable(MaskCardNumber(value_)); break;
-    case CardKey::SecurityCode: line = Printable(key_) + "="; break;
-    case CardKey::None: line = Printable(token_); break;
+    case CardKey::Number: line = key_ + "=" + MaskCardNumber(value_); break;
+    case CardKey::SecurityCode: line = key_ + "="; break;
+    case CardKey::None: line = token_; break;
     }
-    trace_.push_back(MaskDigitRuns(line) + "#");
+    // Masked as the bytes came (a UTF-8 dash is one character) and again as shown.
+    trace_.push_back(MaskDigitRuns(Printable(MaskDigitRuns(line))) + "#");
     ApplyToken(key_, value_);
     key_.clear();
     value_.clear();

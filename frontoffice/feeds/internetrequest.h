@@ -111,16 +111,20 @@ void StampRequestRecord(IR_RECORD& ir, uint16_t day, int32_t time, int32_t resul
 // add failed (reported by the cursor).
 [[nodiscard]] bool AddInternetRequestRecord(IR_RECORD record, int32_t result);
 // What a key names, in any spelling a peer uses: its letters and digits read in Windows-1252 (or
-// UTF-8), lowered and without accents, hold "codigo", "cvv", "cvc", "cv2", "csc", "seguridad" or
-// "security" (a security code), or else "tarj" or "card" (a card number).
+// UTF-8), lowered and without accents, hold "codigo", "codseg", "cvv", "cvc", "cvn", "cv2", "csc",
+// "seguridad" or "security", or the key has the word "pin" (a security code), or else "tarj" or
+// "card" (a card number).
 enum class CardKey { None, Number, SecurityCode };
 CardKey CardKeyOf(std::string_view key);
 
 // Digits a card number has at least, as written anywhere.
 inline constexpr std::size_t kCardDigitsMin = 12;
-// The digits of every run of kCardDigitsMin or more as '*' but the last four; up to three bytes
-// that are neither letters, digits nor '=' between two digits belong to the run ("4111/2222",
-// "4111 - 2222").
+// Characters that may stand between two groups of one card number.
+inline constexpr std::size_t kCardSeparatorMax = 5;
+// The digits of every run of kCardDigitsMin or more as '*' but the last four; up to
+// kCardSeparatorMax characters that are neither letters, digits nor '=' between two digits belong
+// to the run ("4111/2222", "4111 -- 2222", an en dash in Windows-1252 or UTF-8); a character of
+// UTF-8 counts as one, any other byte beyond ASCII as one.
 std::string MaskDigitRuns(std::string_view text);
 
 // Room types in HATIPO's order, descriptions as stored.

@@ -31,8 +31,11 @@ bool IsControl(char c)
 
 bool CsvNeedsMark(std::string_view text)
 {
-    const size_t first = text.find_first_not_of('\'');
-    return first != std::string_view::npos && StartsFormula(text[first]) && !(first == 0 && IsPlainNumber(text));
+    // A reader drops the quotes of an unquoted field that opens with one, and some drop blanks.
+    const size_t first = text.find_first_not_of("'\" ");
+    if (first == std::string_view::npos || !StartsFormula(text[first])) return false;
+    const size_t blanks = text.find_first_not_of(' ');
+    return !(blanks == first && IsPlainNumber(text.substr(first)));
 }
 
 std::string CsvSafeText(std::string_view text)
@@ -47,9 +50,8 @@ std::string CsvSafeText(std::string_view text)
 
 std::string_view CsvPlainText(std::string_view field)
 {
-    const size_t first = field.find_first_not_of('\'');
-    if (first == 0 || first == std::string_view::npos || !StartsFormula(field[first])) return field;
-    return field.substr(1);
+    const bool marked = !field.empty() && field.front() == '\'' && CsvNeedsMark(field.substr(1));
+    return marked ? field.substr(1) : field;
 }
 
 bool HasControls(std::string_view text) { return std::any_of(text.begin(), text.end(), IsControl); }

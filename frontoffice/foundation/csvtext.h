@@ -5,8 +5,9 @@
 #include <string_view>
 
 // A text a spreadsheet would take for a formula: one that starts with "=", "+", "-", "@", TAB or
-// CR (after any leading "'"), unless it is a plain number as the pictures write it ("-12,50",
-// "+34", "1.234,5%").
+// CR after any leading "'", '"' and blanks (a reader takes `"=2+3"` in an unquoted field as the
+// cell =2+3), unless it is a plain number as the pictures write it, blanks before it allowed
+// ("-12,50", " +34", "1.234,5%").
 bool CsvNeedsMark(std::string_view text);
 // The text for a CSV field that a spreadsheet takes as text: a "'" in front when CsvNeedsMark.
 std::string CsvSafeText(std::string_view text);

@@ -5,15 +5,19 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbindex.h"
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/helpers/filelock.h"
 #include "libraries/recordstore/writegroup.h"
 
 namespace {
 
+// A scanned text as stored: every control byte a blank, as the gateway's texts.
+template <std::size_t M> std::string Scanned(const PStr<M>& from) { return BlankControls(from.Text()); }
+
 template <std::size_t N, std::size_t M> void TakeText(ZStr<N>& to, const PStr<M>& from)
 {
-    if (from.Len != 0) to.SetTextCut(from.Text());
+    if (from.Len != 0) to.SetTextCut(Scanned(from));
 }
 // The scanned number when there is one (by value: the record's fields are packed).
 template <typename To, typename From> To Taken(To current, From from) { return from != 0 ? static_cast<To>(from) : current; }
@@ -39,9 +43,9 @@ int SaveClienteDocumento(const SCAN_RECORD& scan, CL_RECORD& cliente)
     if (scan.Documento.Len != 0) {
         OwnCursor ix("CLDNI");
         ix->Clear();
-        ix->Rec<CL_RECORD>().Documento.SetTextCut(scan.Documento.Text());
+        ix->Rec<CL_RECORD>().Documento.SetTextCut(Scanned(scan.Documento));
         if (ix->Find()) cliente = kept = ix->Rec<CL_RECORD>();
-        cliente.Documento.SetTextCut(scan.Documento.Text());
+        cliente.Documento.SetTextCut(Scanned(scan.Documento));
     }
     TakeText(cliente.Apellido1, scan.Apellido1);
     TakeText(cliente.Apellido2, scan.Apellido2);

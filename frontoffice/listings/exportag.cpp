@@ -162,6 +162,10 @@ void TExportCuentas::Execute()
         OwnTable t("CONTAUX");
         if (t->Find(1)) cx = t->Rec<CX_RECORD>();
     }
+    if (cx.Programa == 0) {  // no program: no accounts file can be written
+        DbReport(DbReportKind::Message, TextoContable(kSinProgramaContable));
+        return;
+    }
     TParametrosContables p = ParametrosContaux(cx, GetIniEntry(inikey::localdata), TodaysDate());
     p.SoloCuentas = true;
     CreateSociedades(p);

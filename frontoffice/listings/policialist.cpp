@@ -3,6 +3,7 @@
 #include "frontoffice/listings/policialist.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -32,6 +33,8 @@ enum : int32_t {
 
 std::string Utf8(const std::string& cp850) { return Cp850ToUtf8(cp850); }
 
+constexpr char kViajerosSinDatos[] = "Redodids con viajeros sin datos";
+
 }  // namespace
 
 TPoliciaList::TPoliciaList() = default;
@@ -47,6 +50,7 @@ void TPoliciaList::Execute()
     errores_ = false;
     errorList_.clear();
     fileList_.clear();
+    missing_.clear();
     fichero_.clear();
 
     std::unique_ptr<TLineDef> detalle;
@@ -70,8 +74,9 @@ void TPoliciaList::Execute()
             if (rango_) PrintTravellerLine(g);
             else CheckTraveller(g, detalle.get());
         },
-        [this] { return Cancelled(); });
+        [this] { return Cancelled(); }, [this](const PoliceMissingGuests& m) { missing_.push_back(m); });
     if (!errorList_.empty()) PrintErrorList();
+    if (!missing_.empty()) PrintMissingList();
     PrintList().Close();
     if (crear && !Cancelled()) WriteFile();
     fileList_.clear();
@@ -124,16 +129,21 @@ void TPoliciaList::PrintTravellerLine(const PoliceGuestRecord& g)
     PrintList().WriteLine(l.BuildLine());
 }
 
+// A section's title and columns, on a page of its own after what was printed.
+void TPoliciaList::StartSection(const std::string& titulo, std::initializer_list<std::pair<const char*, const char*>> columnas,
+                                TLineDef& l)
+{
+    for (const auto& [titulo_columna, mascara] : columnas) l.AddColumn(titulo_columna, mascara);
+    PrintList().SetHeader(2, titulo);
+    PrintList().SetHeader(5, l.BuildHeader());
+    if (PrintList().Wrote()) PrintList().ForcePageBreak();
+}
+
 void TPoliciaList::PrintErrorList()
 {
     TLineDef l;
-    l.AddColumn("Localizador", "LZZZZZZZZ9");
-    l.AddColumn("Cliente", "LZZZZZ9");
-    l.AddColumn("Nombre", "X30");
-    l.AddColumn("Error", "X40");
-    PrintList().SetHeader(2, "Errores listado de policía - guardia civil");
-    PrintList().SetHeader(5, l.BuildHeader());
-    PrintList().ForcePageBreak();
+    StartSection("Errores listado de policía - guardia civil",
+                 {{"Localizador", "LZZZZZZZZ9"}, {"Cliente", "LZZZZZ9"}, {"Nombre", "X30"}, {"Error", "X40"}}, l);
     for (const ErrorEntry& e : errorList_) {
         l.SetCell(1, e.Localizador);
         l.SetCell(2, e.Cliente);
@@ -144,11 +154,39 @@ void TPoliciaList::PrintErrorList()
     errorList_.clear();
 }
 
+// The bookings of the day with travellers lacking their data, after what was printed.
+void TPoliciaList::PrintMissingList()
+{
+    TLineDef l;
+    StartSection(
+        kViajerosSinDatos,
+        {{"Localizador", "LZZZZZZZZ9"}, {"Nombre", "X35"}, {"Entrada", "X8"}, {"Personas", "LZZZ9"}, {"Con datos", "LZZZ9"}}, l);
+    for (const PoliceMissingGuests& m : missing_) {
+        l.SetCell(1, m.Localizador);
+        l.SetCell(2, m.Nombre);
+        l.SetCell(3, ShowDate(m.Fecha));
+        l.SetCell(4, m.Personas);
+        l.SetCell(5, m.ConDatos);
+        PrintList().WriteLine(l.BuildLine());
+    }
+}
+
+std::string TPoliciaList::MissingText() const
+{
+    if (missing_.empty()) return {};
+    std::string text = std::string("\r\n") + kViajerosSinDatos + ":";
+    for (const PoliceMissingGuests& m : missing_)
+        text += "\r\n" + std::to_string(m.Localizador) + " " + m.Nombre + " (" + std::to_string(m.ConDatos) + " de " +
+                std::to_string(m.Personas) + ")";
+    return text;
+}
+
 void TPoliciaList::WriteFile()
 {
-    if (errores_) return ErrorMessage("Hay errores, compruebe el listado\r\nFichero no generado", false);
+    if (errores_) return ErrorMessage("Hay errores, compruebe el listado\r\nFichero no generado" + MissingText(), false);
     if (fileList_.empty())
-        return ErrorMessage("No hay datos de clientes para comunicar\r\na la policía,\r\nFichero no generado", false);
+        return ErrorMessage("No hay datos de clientes para comunicar\r\na la policía,\r\nFichero no generado" + MissingText(),
+                            false);
     hotel_ = ReadPoliceHotel();
     std::string ruta;
     const std::string fallo =
@@ -157,7 +195,7 @@ void TPoliciaList::WriteFile()
     std::error_code ec;
     const std::filesystem::path completa = std::filesystem::absolute(ruta, ec);
     fichero_ = ec ? ruta : completa.string();
-    (void)ShowMessageBox("Fichero generado: " + fichero_, 2, 4);
+    (void)ShowMessageBox("Fichero generado: " + fichero_ + MissingText(), 2, 4);
     if (EnviarArchivo) OpenPoliceWebPage();
 }
 

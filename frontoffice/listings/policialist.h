@@ -1,9 +1,12 @@
 // TPoliciaList: listing 39 "Listado de policía - guardia civil". For one day it prints and checks
 // the travellers who entered, and on request writes the police traveller file into the police
-// folder and opens the police web page; for a range of days it prints a table only.
+// folder and opens the police web page; for a range of days it prints a table only. Both end with
+// the bookings whose travellers lack their data, which the file's messages name too.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/listings/engine/listthread.h"
@@ -38,7 +41,11 @@ private:
 
     void CheckTraveller(PoliceGuestRecord& g, TLineDef* detalle);
     void PrintTravellerLine(const PoliceGuestRecord& g);
+    void StartSection(const std::string& titulo, std::initializer_list<std::pair<const char*, const char*>> columnas,
+                      TLineDef& l);
     void PrintErrorList();
+    void PrintMissingList();
+    std::string MissingText() const;  // "" when none
     void WriteFile();
     void OpenPoliceWebPage();
 
@@ -46,6 +53,7 @@ private:
     bool errores_ = false;
     std::vector<ErrorEntry> errorList_;
     std::vector<PoliceGuestRecord> fileList_;
+    std::vector<PoliceMissingGuests> missing_;
     PoliceHotel hotel_;
     std::string fichero_;
 };

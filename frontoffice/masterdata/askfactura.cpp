@@ -378,7 +378,7 @@ void TAskFactura::Resize()
 void TAskFactura::Aceptar(TObject*)
 {
     if (OptFacturasConOperador()) {
-        Operador = IdentificarOperador();
+        Operador = IdentificarOperadorOAvisar();
         if (Operador == 0) return;  // the dialog stays open
     }
     if (OptPedirBonoParaFacturar()) Bono = BonoEdit->Caption();

@@ -343,7 +343,7 @@ void TTaBevel::SetTaRecord(TA_RECORD ta)
     FPAGEGRID->SetFieldValue(0, 1, ta.Fecha);
     FPAGEGRID->SetFieldValue(3, 1, sociedad);
     FPAGEGRID->SetFieldValue(4, 1, ta.Importe);
-    FPAGEGRID->SetFieldValue(5, 1, static_cast<int32_t>(static_cast<int64_t>(ta.Importe) - ta.Asignado));
+    FPAGEGRID->SetFieldValue(5, 1, int64_t{ta.Importe} - ta.Asignado);
     FPAGEGRID->SetFieldValue(6, 1, ta.FechaTraspaso);
     FPAGEGRID->SetFieldValue(7, 1, ta.Vencimiento);
     FPAGEGRID->SetFieldValue(8, 1, banco);

@@ -17,6 +17,7 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/memoform.h"
+#include "frontoffice/foundation/csvtext.h"
 #include "frontoffice/foundation/scannerstart.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -521,7 +522,7 @@ void TClForm::Scan(int button)
 void TClForm::ApplyScan(const SCAN_RECORD& scan)
 {
     const std::string shown = Dni->Caption();
-    if (!shown.empty() && shown != scan.Documento.Text()) {
+    if (!shown.empty() && shown != BlankControls(scan.Documento.Text())) {  // as stored
         Refuse("D.N.I. diferente, no se modifica datos");
         return;
     }

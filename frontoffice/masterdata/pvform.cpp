@@ -7,6 +7,7 @@
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/filelock.h"
@@ -58,6 +59,12 @@ void TPvForm::SetupComponent()
     Opciones->AddButton(7);
     Resize();
     SetEditing(false);
+}
+
+void TPvForm::ButtonClick()
+{
+    TPartnerForm::ButtonClick();
+    ShowNotAvailable(Button == 13 ? "TComprasProveedor" : "TBorrarProveedor");
 }
 
 void TPvForm::SetPvRecord(const PV_RECORD& record)

@@ -1,7 +1,8 @@
 // TPvForm: the supplier form "Proveedor" on the partner pattern: sixteen plain fields, right
 // "Mant. proveedores" (operation 15) for saving, a new supplier's number typed by the operator
 // and stored only while no supplier holds it (checked again under the PROVE file lock), and the
-// option buttons "Compras" and "Borrar" only reported to the opener.
+// option buttons "Compras" and "Borrar" reported to the opener, then said not yet available
+// (no opener acts on them).
 #pragma once
 #include <cstdint>
 
@@ -25,6 +26,7 @@ public:
 protected:
     bool OptionsAllowed() const override { return LoadedNumero != 0; }
     bool NumeroExists(int32_t numero) override;
+    void ButtonClick() override;
 
 private:
     // 0, kNumeroTomado, or the failed request's result (reported by the cursor).

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbreport.h"
@@ -48,6 +49,8 @@ AT_RECORD AgTabla(int32_t agencia)
 std::string Pic(const MaskValue& v, std::string_view picture) { return Utf8ToCp850(MaskEditRight(v, picture)); }
 std::string Cp(std::string_view utf8) { return Utf8ToCp850(utf8); }
 std::string Cut(const std::string& cp850, std::size_t n) { return cp850.substr(0, std::min(n, cp850.size())); }
+// A fiscal field where it is filled, else its plain field.
+std::string FiscalOrPlain(const std::string& fiscal, const std::string& plain) { return fiscal.empty() ? plain : fiscal; }
 
 // Writes text into line from 1-based column on; the line keeps its length.
 void Place(std::string& line, int column, const std::string& text)
@@ -62,6 +65,35 @@ std::string TrimRight(std::string s)
 {
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
+}
+
+constexpr int kPageColumns = 80;  // columns of the printed page
+
+// A text cut into rows of at most width characters, broken after ", " or a blank where
+// it can be; a piece with no break is cut at the width.
+std::vector<std::string> WrapText(const std::string& text, std::size_t width)
+{
+    std::vector<std::string> rows;
+    std::string rest = text;
+    while (rest.size() > width) {
+        std::size_t cut = rest.rfind(' ', width);
+        if (cut == std::string::npos || cut == 0) cut = width;
+        rows.push_back(TrimRight(rest.substr(0, cut)));
+        const std::size_t next = rest.find_first_not_of(' ', cut);
+        rest.erase(0, next == std::string::npos ? rest.size() : next);
+    }
+    if (!rest.empty()) rows.push_back(rest);
+    return rows;
+}
+
+// The room of a text at column: up to the nearest of columns to its right (one blank kept before
+// it), or the page's edge.
+std::size_t Room(int column, const std::vector<int>& columns)
+{
+    int end = column < kPageColumns ? kPageColumns + 1 : kLineWidth + 1;
+    for (int c : columns)
+        if (c > column) end = std::min(end, c - 1);
+    return static_cast<std::size_t>(std::max(end - column, 1));
 }
 
 bool IsInPrintfactdocu(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
@@ -332,11 +364,16 @@ void TPrintFactDocu::SetPagador(FA_RECORD& r)
     }
 }
 
-std::string TPrintFactDocu::TextoLinea(const LINEA_RECORD& l) const
+std::string TPrintFactDocu::TextoLinea(const LINEA_RECORD& l) const { return FilasLinea(l).front(); }
+
+std::vector<std::string> TPrintFactDocu::FilasLinea(const LINEA_RECORD& l) const
 {
-    std::string t(kLineWidth, ' ');
+    std::vector<std::string> rows(1, std::string(kLineWidth, ' '));
     const bool diasColumn = std::any_of(std::begin(FFD_RECORD.Elementos), std::end(FFD_RECORD.Elementos),
                                         [](const FdElemento& e) { return e.Codigo == 9; });
+    std::vector<int> columns;  // of the line's fields
+    for (const FdElemento& e : FFD_RECORD.Elementos)
+        if (e.Codigo >= 1 && e.Codigo <= 11) columns.push_back(e.Posicion);
     for (const FdElemento& e : FFD_RECORD.Elementos) {
         std::string text;
         switch (e.Codigo) {
@@ -346,7 +383,14 @@ std::string TPrintFactDocu::TextoLinea(const LINEA_RECORD& l) const
             if (l.Acumulado != 0 && !diasColumn) text = Pic(l.Dias, "LZZ9") + " X " + Pic(l.Cantidad, "LZZZ9");
             else text = Pic(l.Cantidad, "LZZZ9");
             break;
-        case 3: text = l.Concepto.Raw(); break;
+        case 3: {  // reaching the next field, it goes on in the rows below
+            const std::vector<std::string> parts = WrapText(l.Concepto.Raw(), Room(e.Posicion, columns));
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                if (i == rows.size()) rows.emplace_back(kLineWidth, ' ');
+                Place(rows[i], e.Posicion, parts[i]);
+            }
+            continue;
+        }
         case 4: text = Pic(l.Importe, "P10"); break;
         case 5:
             if (l.Saldo != 0) text = Pic(l.Saldo, "P10");
@@ -369,9 +413,9 @@ std::string TPrintFactDocu::TextoLinea(const LINEA_RECORD& l) const
             break;
         default: continue;
         }
-        if (!text.empty()) Place(t, e.Posicion, text);
+        if (!text.empty()) Place(rows.front(), e.Posicion, text);
     }
-    return t;
+    return rows;
 }
 
 std::string TPrintFactDocu::TituloColumnas() const
@@ -407,7 +451,7 @@ void TPrintFactDocu::At(int column, int line, const std::string& cp850)
 int TPrintFactDocu::PrintLinea(const LINEA_RECORD& linea)
 {
     if (failed_ != 0) return failed_;
-    const std::string t = TextoLinea(linea);
+    const std::vector<std::string> rows = FilasLinea(linea);
     if (Printing() && FSALTAR_LINEA != 0) {
         FPRINTER->SetLine(FPRINTER->Line() + 1);
         FSALTAR_LINEA = 0;
@@ -426,11 +470,15 @@ int TPrintFactDocu::PrintLinea(const LINEA_RECORD& linea)
             FPRINTER->SetPrinterName(GetIniEntry(key));
             FPRINTER->SetLine(kFirstPageMark);
         }
-        if (FPRINTER->Line() > FULTIMA_LINEA) {
-            if (FPRINTER->Line() < kFirstPageMark) Keep(FPRINTER->NewPage());
+        // A line whose rows no longer fit goes whole to the next page (one taller than all of a
+        // page's detail rows is printed from the first of them).
+        const int line = FPRINTER->Line();
+        const int last = line + static_cast<int>(rows.size()) - 1;
+        if (line > FULTIMA_LINEA || (last > FULTIMA_LINEA && line > FSALTO + FCABECERAS + 1)) {
+            if (line < kFirstPageMark) Keep(FPRINTER->NewPage());
             if (int rc = PrintCabecera(); rc != 0) return rc;
         }
-        Keep(FPRINTER->PrintLine(Cp850ToUtf8(TrimRight(t))));
+        for (const std::string& row : rows) Keep(FPRINTER->PrintLine(Cp850ToUtf8(TrimRight(row))));
     }
     ++FLINEAS;
     return 0;
@@ -480,6 +528,11 @@ int TPrintFactDocu::PrintCabecera()
     if (FPANTALLA != 1) Fondo();
 
     const bool labels = FFD_RECORD.ImprimirTitulos != 0;
+    struct Placed {
+        int Row, Column;
+        std::string Text;
+    };
+    std::vector<Placed> placed;
     for (const FdElemento& e : FFD_RECORD.Elementos) {
         if (e.Codigo < 21 || e.Codigo > 49) continue;
         const int row = e.Linea + FSALTO;
@@ -492,8 +545,16 @@ int TPrintFactDocu::PrintCabecera()
             text = std::string(titulo) + text;
             column -= static_cast<int>(titulo.size());
         }
-        if (labels && label != nullptr) At(column, row - 1, Cp(label));
-        At(column, row, text);
+        if (labels && label != nullptr) placed.push_back({row - 1, column, Cp(label)});
+        placed.push_back({row, column, text});
+    }
+    // A text reaching the next text of its row, or the page's edge, goes on in the rows below.
+    for (const Placed& p : placed) {
+        std::vector<int> columns;
+        for (const Placed& q : placed)
+            if (q.Row == p.Row) columns.push_back(q.Column);
+        int row = p.Row;
+        for (const std::string& part : WrapText(p.Text, Room(p.Column, columns))) At(p.Column, row++, part);
     }
     if (labels) {
         const std::string titles = TituloColumnas();
@@ -526,13 +587,12 @@ void TPrintFactDocu::BuildPayer()
     case 'A': {
         if (GetPrecioModo(FAG_RECORD) != 0) return;
         const AG_RECORD& a = FAG_RECORD;
-        auto pick = [](const std::string& fiscal, const std::string& plain) { return fiscal.empty() ? plain : fiscal; };
         payer_.Numero = a.Numero;
-        payer_.Nombre = Cut(pick(a.NombreFiscal.Raw(), a.Nombre.Raw()), 30);
-        payer_.Direccion = Cut(pick(a.DireccionFiscal.Raw(), a.Direccion.Raw()), 35);
-        payer_.Postal = Cut(pick(a.CodigoPostalFiscal.Raw(), a.CodigoPostal.Raw()), 7);
-        payer_.Poblacion = Cut(pick(a.PoblacionFiscal.Raw(), a.Poblacion.Raw()), 30);
-        payer_.Provincia = Cut(pick(a.ProvinciaFiscal.Raw(), a.Provincia.Raw()), 25);
+        payer_.Nombre = Cut(FiscalOrPlain(a.NombreFiscal.Raw(), a.Nombre.Raw()), 30);
+        payer_.Direccion = Cut(FiscalOrPlain(a.DireccionFiscal.Raw(), a.Direccion.Raw()), 35);
+        payer_.Postal = Cut(FiscalOrPlain(a.CodigoPostalFiscal.Raw(), a.CodigoPostal.Raw()), 7);
+        payer_.Poblacion = Cut(FiscalOrPlain(a.PoblacionFiscal.Raw(), a.Poblacion.Raw()), 30);
+        payer_.Provincia = Cut(FiscalOrPlain(a.ProvinciaFiscal.Raw(), a.Provincia.Raw()), 25);
         payer_.Cif = Cut(a.Cif.Raw(), 15);
         break;
     }
@@ -626,10 +686,10 @@ std::string TPrintFactDocu::HeaderText(int code, const char*& label) const
     case 38: return ht.Nombre.Raw();
     case 39: return ht.NombreFiscal.Raw();
     case 40: return ht.Cif.Raw();
-    case 41: return ht.Direccion.Raw();
-    case 42: return ht.CodigoPostal.Raw();
-    case 43: return ht.Poblacion.Raw();
-    case 44: return ht.Provincia.Raw();
+    case 41: return FiscalOrPlain(ht.DireccionFiscal.Raw(), ht.Direccion.Raw());
+    case 42: return FiscalOrPlain(ht.CodigoPostalFiscal.Raw(), ht.CodigoPostal.Raw());
+    case 43: return FiscalOrPlain(ht.PoblacionFiscal.Raw(), ht.Poblacion.Raw());
+    case 44: return FiscalOrPlain(ht.ProvinciaFiscal.Raw(), ht.Provincia.Raw());
     case 45: return ht.Telefono.Raw();
     case 46: return ht.Fax.Raw();
     case 47: return ht.EMail.Raw();

@@ -147,8 +147,11 @@ public:
     void AplicarFormato();
 
     // The texts a detail line and the column-title line get (code page 850, 255 characters for the
-    // line; titles with their trailing blanks cut).
+    // line; titles with their trailing blanks cut). FilasLinea gives every row of the line: a
+    // concept reaching the next field of the line, or column 80, goes on in the rows below, broken
+    // after a blank; TextoLinea its first row.
     std::string TextoLinea(const LINEA_RECORD& linea) const;
+    std::vector<std::string> FilasLinea(const LINEA_RECORD& linea) const;
     std::string TituloColumnas() const;
 
     // A real invoice made by CrearFactura that has no number yet: its store numbers it.

@@ -21,6 +21,7 @@
 #include "libraries/recordstore/pgscratch.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/sqliteengine.h"
+#include "libraries/testkit/sharedserver.h"
 #include "platform/qx/qxcommon.h"
 
 namespace {
@@ -66,7 +67,7 @@ void FrontOfficeTest::SetUp()
     FollowServerWaits();  // as the program: a wait for a lost server is said on the main thread
     if (store_ == Store::Postgres) {
         pg_ = std::make_shared<recordstore::PgScratchDatabase>();
-        if (!pg_->Available()) GTEST_SKIP() << pg_->Why();
+        SKIP_WITHOUT_SHARED_SERVER(pg_->Available(), pg_->Why());
     }
     if (opener_ == Opener::Program) return;
     if (!pg_) Fresh().CopyInto(dir_.Path());

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -320,6 +322,85 @@ TEST_F(AsientoFacturaTest, InvoicesWithoutAmountsAndMissingOrUnbalancedAccounts)
             std::count(salida_.errores.begin(), salida_.errores.end(), "Factura 2600306T  tiene descuadre") == 1;
         EXPECT_EQ(reportada, programa == 8) << programa;
     }
+}
+
+// "Repetir apuntes" refuses what "Generar apuntes" refuses, with the same errors, and gives the
+// same entry where both write: a cash invoice of the hotel's own agency without account takes the
+// cash account as holder, so its holder debit and its collection's cash debit merge on it.
+TEST_F(AsientoFacturaTest, RepeatingRefusesWhatGeneratingRefusesAndGivesTheSameEntry)
+{
+    const uint16_t traspaso = Day(13, 12, 2026);
+    // Both runs of one invoice, pending and then as transferred on `traspaso`.
+    const auto ambas = [&](FA_RECORD f, int expected) {
+        std::ofstream(carpeta_ / "XDIARIO.TXT") << "previo";
+        std::vector<std::tuple<std::vector<std::string>, std::vector<std::vector<TLineaCodigo>>, std::string>> v;
+        for (bool repetir : {false, true}) {
+            EXPECT_TRUE(DbCatalog().File("FACTURAS").Zap());
+            f.Traspaso = repetir ? static_cast<int16_t>(traspaso) : int16_t{0};
+            Add(f);
+            salida_ = {};
+            EXPECT_EQ(Generar(repetir ? traspaso : kGenHasta, repetir, 0, false), expected) << repetir;
+            std::vector<std::vector<TLineaCodigo>> asientos;
+            for (const auto& a : salida_.asientos) asientos.push_back(ConCodigo(a.lineas));
+            v.emplace_back(salida_.errores, asientos, Diario());
+        }
+        EXPECT_EQ(v[0], v[1]);
+        return v[1];
+    };
+    struct Caso {
+        const char* nombre;
+        int16_t agencia;
+        char serie;
+        std::map<int, const char*> otras;
+        std::vector<std::string> errores;
+    };
+    const Caso casos[] = {
+        {"an agency without account",
+         kAgencia,
+         'T',
+         {{202, "47700010"}, {208, "57000000"}},
+         {"Factura 2600401T Agencia 7 no tiene cuenta contable", "Factura 2600401T  tiene descuadre"}},
+        {"the own agency without account nor cash account",
+         1,
+         'C',
+         {{202, "47700010"}},
+         {"Factura 2600401C Agencia 1 no tiene cuenta contable", "Falta cuenta contable de contado",
+          "Factura 2600401C  tiene descuadre"}},
+        {"no VAT account", 1, 'C', {{208, "57000000"}}, {"Falta cuenta I.V.A.", "Factura 2600401C  tiene descuadre"}},
+    };
+    GuardarAgtabla(kAgencia, "");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OtrasCuentas(c.otras);
+        FA_RECORD f = Alojamiento(2600401, c.serie);
+        f.Agencia = c.agencia;
+        f.Pagador = c.agencia;
+        f.ImporteAgencia = c.serie == 'T' ? f.Neto : 0;
+        const auto [errores, asientos, diario] = ambas(f, kExportacionConErrores);
+        EXPECT_THAT(errores, ::testing::IsSupersetOf(c.errores));
+        EXPECT_EQ(diario, "previo");
+    }
+
+    // 610,50 cash: 540,00 lodging and 15,00 restaurant at 10 %, VAT 55,50.
+    OtrasCuentas({{202, "47700010"}, {208, "57000000"}});
+    FA_RECORD contado = Factura(2600001, 'C', kFacDia, 61050);
+    contado.Agencia = 1;
+    contado.TipoPagador = 'A';
+    contado.Pagador = 1;
+    contado.Base[2] = 55500;
+    contado.Cuota[1] = 5550;
+    contado.Neto = 61050;
+    contado.Tipos[0] = {1, 54000};
+    contado.Tipos[1] = {2, 1500};
+    const auto [errores, asientos, diario] = ambas(contado, 0);
+    EXPECT_THAT(errores, IsEmpty());
+    ASSERT_EQ(asientos.size(), 1u);
+    EXPECT_EQ(asientos[0], (std::vector<TLineaCodigo>{{"47700010", 0, 5550, "C"},
+                                                      {"57000000", 122100, 0, ""},
+                                                      {"57000000", 0, 61050, ""},
+                                                      {"70500001", 0, 54000, ""},
+                                                      {"70500002", 0, 1500, ""}}));
+    EXPECT_NE(diario, "previo");
 }
 
 // A3: the invoice entry is rebuilt from its register; the payment entry follows under its number.

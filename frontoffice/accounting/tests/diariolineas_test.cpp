@@ -150,6 +150,22 @@ TEST_F(DiarioTest, FormulaLikeConceptsGoOutAsText)
                                      "14/12/26;7000000001;;;1;3;'-Anticipo;2;-5,00\r\n");
 }
 
+// Concepts whose formula stands behind a double quote or a blank go out behind a "'" too: in
+// ContaWin's unquoted fields a reader would take the quoted text as the formula.
+TEST_F(DiarioTest, FormulasBehindQuotesAndBlanksGoOutAsText)
+{
+    const std::vector<EntradaDiario> entradas = {
+        {{{.Fecha = kLineasDia1, .Cuenta = "5700000000", .Asiento = 3, .Codigo = "FE", .Concepto = "\"=2+3\"", .Debe = 500},
+          {.Fecha = kLineasDia1, .Cuenta = "7000000001", .Asiento = 3, .Codigo = "FE", .Concepto = "\"@Sol", .Haber = 200},
+          {.Fecha = kLineasDia1, .Cuenta = "7000000002", .Asiento = 3, .Codigo = "FE", .Concepto = " =1+1", .Haber = 300}}}};
+    EXPECT_EQ(Exportar(2, entradas), "\"141226\",\"FE\",\"000\",\"5700000000\",000,\"' =2+3 \",\"D\",500\r\n"
+                                     "\"141226\",\"FE\",\"000\",\"7000000001\",000,\"' @Sol\",\"H\",200\r\n"
+                                     "\"141226\",\"FE\",\"000\",\"7000000002\",000,\"' =1+1\",\"H\",300\r\n\x1A");
+    EXPECT_EQ(Exportar(4, entradas), "14/12/26;5700000000;;;1;3;'\"=2+3\";1;5,00\r\n"
+                                     "14/12/26;7000000001;;;1;3;'\"@Sol;2;-2,00\r\n"
+                                     "14/12/26;7000000002;;;1;3;'=1+1;2;-3,00\r\n");
+}
+
 TEST(LineasDiario, KsContaWritesTheBalanceOnItsSide)
 {
     struct Caso {

@@ -71,6 +71,49 @@ TEST_F(GeneracionTest, RepeatingATransferDateChangesNoRecord)
     EXPECT_EQ(+cobroDespues.Contable, 0);
 }
 
+// No program chosen, or one that writes no journal: both runs refuse before anything is written
+// or marked, and say why; once a program is chosen the same documents go out and are marked.
+TEST_F(GeneracionTest, WithoutAProgramThatWritesAJournalNeitherRunMarksAnything)
+{
+    std::ofstream(carpeta_ / "XDIARIO.TXT") << "previo";
+    const uint16_t traspaso = Day(10, 12, 2026);
+    const int32_t pendiente = Add(Factura(2600001, 'C', Day(12, 12, 2026), 1000));
+    FA_RECORD pasada = Factura(2600002, 'T', Day(9, 12, 2026), 2000);
+    pasada.Traspaso = static_cast<int16_t>(traspaso);
+    const int32_t repetida = Add(pasada);
+    const int32_t cobro = GuardarFichero("TALONES", Cobro(Day(12, 12, 2026), 1, 1500));
+    struct Caso {
+        int programa;
+        bool repetir;
+    };
+    for (const Caso c : {Caso{0, false}, Caso{0, true}, Caso{17, false}, Caso{17, true}}) {
+        SCOPED_TRACE(std::to_string(c.programa) + (c.repetir ? " Repetir" : " Generar"));
+        Contaux(c.programa);
+        salida_ = {};
+        facturasVistas_.clear();
+        EXPECT_EQ(Generar(c.repetir ? traspaso : kGenDia, c.repetir), kSinProgramaContable);
+        EXPECT_THAT(salida_.mensajes, ElementsAre("Elija antes el programa de contabilidad en \"Contabilidad externa\": "
+                                                  "no se ha generado ni marcado nada"));
+        EXPECT_THAT(facturasVistas_, IsEmpty());
+        EXPECT_THAT(salida_.asientos, IsEmpty());
+        EXPECT_EQ(Diario(), "previo");
+        EXPECT_FALSE(std::filesystem::exists(carpeta_ / "APUNTES.DAT"));
+        EXPECT_EQ(+Stored<FA_RECORD>("FACTURAS", pendiente).Traspaso, 0);
+        EXPECT_EQ(+Stored<FA_RECORD>("FACTURAS", repetida).Traspaso, traspaso);
+        EXPECT_EQ(+Stored<TA_RECORD>("TALONES", cobro).FechaTraspaso, 0);
+        EXPECT_EQ(+Stored<TA_RECORD>("TALONES", cobro).Contable, 0);
+        EXPECT_FALSE(ContabilidadAbierta());
+    }
+
+    Contaux(8);
+    salida_ = {};
+    ASSERT_EQ(Generar(kGenDia), 0);
+    EXPECT_NE(Diario(), "previo");
+    EXPECT_FALSE(Diario().empty());
+    EXPECT_EQ(+Stored<FA_RECORD>("FACTURAS", pendiente).Traspaso, kGenDia);
+    EXPECT_EQ(+Stored<TA_RECORD>("TALONES", cobro).FechaTraspaso, kGenDia);
+}
+
 TEST_F(GeneracionTest, TheCollectionCounterFollowsTheLastTransferredOneWithinTheYear)
 {
     struct Caso {

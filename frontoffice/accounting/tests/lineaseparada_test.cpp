@@ -91,6 +91,11 @@ TEST(LineaSeparadaTest, FormulaLikeTextsGoOutAsText)
         {"\tTab", "'\tTab", "\"'\tTab\""},
         {"  =1+1", "  '=1+1", "\"  '=1+1\""},
         {";=1", " '=1", "\" '=1\""},  // the separator made a blank, and the mark comes after it
+        // Behind a double quote (an unquoted field opening with one is read as quoted) or a blank.
+        {"\"=2+3\"", "'\"=2+3\"", "\"' =2+3 \""},
+        {"\"@Sol", "'\"@Sol", "\"' @Sol\""},
+        {" =1", " '=1", "\" '=1\""},
+        {" \"-Anticipo", " '\"-Anticipo", "\" ' -Anticipo\""},
         {"-12,50", "-12,50", "\"-12,50\""},
         {"Ventas", "Ventas", "\"Ventas\""},
     };

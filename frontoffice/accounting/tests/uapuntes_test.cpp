@@ -24,6 +24,7 @@
 #include "frontoffice/testkit/frontofficetest.h"
 #include "libraries/recordstore/pgscratch.h"
 #include "libraries/testkit/childprocess.h"
+#include "libraries/testkit/sharedserver.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 namespace fs = std::filesystem;
@@ -443,7 +444,7 @@ TEST_F(ExportacionTest, AccountMastersAreWrittenAtClosingAndOnlyWhenKept)
 TEST(ExportacionCompartida, AnExportOpenInAnotherProcessOnTheSharedDatabaseRefusesOurs)
 {
     recordstore::PgScratchDatabase pg;
-    if (!pg.Available()) GTEST_SKIP() << pg.Why();
+    SKIP_WITHOUT_SHARED_SERVER(pg.Available(), pg.Why());
     const auto o = pg.Options();
     const DbLocation donde{o.host, std::to_string(o.port), o.database};
     TempDataFolder suya, nuestra;

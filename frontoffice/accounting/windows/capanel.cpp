@@ -287,6 +287,12 @@ void TCaPanel::AcceptClick(TObject*)
     if (result_ != 0 && fin == TSaveFailure::OutcomeUnknown) ShowWarning(kGrabacionIncierta);
 }
 
+bool TCaPanel::SavePendingEdits()
+{
+    AcceptClick(nullptr);
+    return !editing_;
+}
+
 void TCaPanel::CancelClick(TObject*)
 {
     LoadContaux();

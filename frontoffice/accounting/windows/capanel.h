@@ -4,7 +4,7 @@
 // workstation refuses the save, nothing is written and the stored values are shown again.
 // "Insertar dígito" and its position are edited alone: once another row changed, "Insertar
 // dígito" stays read-only; once a digit was typed, every other row does (until the page is made
-// again).
+// again). Its window left with edits not yet accepted asks whether to save them.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,12 +12,13 @@
 
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
 class TControl;
 class TModBevel;
 
-class TCaPanel : public TQPanel {
+class TCaPanel : public TQPanel, public TPendingEdits {
 public:
     // The rows, 1-based.
     enum Fila {
@@ -58,6 +59,10 @@ public:
     TControl* Field(int row) const;
     bool Editing() const { return editing_; }
     int LastSaveResult() const { return result_; }  // 0 stored, else the failing write's code
+
+    bool HasPendingEdits() const override { return editing_; }
+    bool SavePendingEdits() override;
+    void DropPendingEdits() override { CancelClick(nullptr); }
 
     CX_RECORD Copia{};    // CONTAUX as read
     GD_RECORD General{};  // GENDAT as read

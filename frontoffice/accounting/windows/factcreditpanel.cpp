@@ -173,7 +173,7 @@ void TFactCreditPanel::Facturar()
     }
     operador_ = 0;
     if (OptFacturasConOperador()) {
-        operador_ = IdentificarOperador();
+        operador_ = IdentificarOperadorOAvisar();
         if (operador_ == 0) return;
     }
     resumen_.reset();

@@ -122,6 +122,16 @@ TEST_F(ExportacionCsvTest, FormulaLikeTextsGoOutAsTextAndNumbersStayNumbers)
     EXPECT_EQ(FileText(local_ / "export.csv"), ExpCsvGolden("export_formulas.csv"));
 }
 
+// Formulas behind a double quote or blanks: an unquoted field opening with a quote is read as a
+// quoted one, so they go out behind a "'" too. The golden file is written from the field table.
+TEST_F(ExportacionCsvTest, FormulasBehindQuotesAndBlanksGoOutAsText)
+{
+    ExpAddOwner({33, "\"=2+3\"", " =Gil", "\"@Ana", "X1", 0, 45, "\"+Calle 2\"", "04002", " @Roquetas", 0, "Almeria", "950123456",
+                 "\"=correo"});
+    ASSERT_EQ(EscribirExportacion(""), 0);
+    EXPECT_EQ(FileText(local_ / "export.csv"), ExpCsvGolden("export_quoted_formulas.csv"));
+}
+
 TEST_F(ExportacionCsvTest, NoOwnersAndNoLinksGiveAnEmptyFile)
 {
     ASSERT_NE(Add(Client(8)), 0);  // a client who owns nothing

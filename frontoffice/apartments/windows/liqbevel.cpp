@@ -126,7 +126,7 @@ void TLqBevel::SetLiquidacion(const LQ_RECORD& lq)
     Importe->SetValue(int32_t{lq_.Total});
     // Both fit 32 bits; their difference may not.
     const int64_t pendiente = int64_t{lq_.Total} - lq_.Cobrado;
-    Pendiente->SetValue(static_cast<int32_t>(std::clamp<int64_t>(pendiente, INT32_MIN, INT32_MAX)));
+    Pendiente->SetSum(pendiente);
 }
 
 // ---- TQhBevel ----

@@ -12,6 +12,7 @@
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/texts.h"
@@ -159,6 +160,10 @@ void TScrollLpPanel::Nuevo()
     LP_RECORD lp{};
     lp.Estado = ' ';
     lp.Fecha = BusinessDate();
+    // The pending amount proposed must fit the payment's amount (no reference into the packed record).
+    int32_t pendiente = 0;
+    if (tipo_ != 'P' && ImporteDe(int64_t{Liquidacion.Total} - Liquidacion.Cobrado, pendiente, "El importe pendiente") != 0)
+        return;
     TLpForm* form = NuevoLpForm();
     if (tipo_ == 'P') {
         form->SetCliente(Propietario);
@@ -168,14 +173,14 @@ void TScrollLpPanel::Nuevo()
         lp.Propietario = Liquidacion.Propietario;
         lp.FechaLiquidacion = Liquidacion.Fecha;
         lp.Periodo = Liquidacion.Periodo;
-        lp.Importe = static_cast<int32_t>(int64_t{Liquidacion.Total} - Liquidacion.Cobrado);
+        lp.Importe = pendiente;
     }
     form->SetPago(lp);
 }
 
 void TScrollLpPanel::Modificar()
 {
-    if (!MainRecord || !Pages()) return;
+    if (!FilaElegida()) return;
     LP_RECORD lp;
     std::memcpy(&lp, MainRecord, sizeof lp);
     const int32_t recno = Pages()->GetRecNo(Grid()->Row());

@@ -111,7 +111,7 @@ void TScrollLqPanel::ShowRecord(int row)
     grid->SetFieldValue(3, row, lq.Cargos);
     grid->SetFieldValue(4, row, lq.Ingresos);
     grid->SetFieldValue(5, row, lq.Total);
-    grid->SetFieldValue(6, row, static_cast<int32_t>(int64_t{lq.Total} - lq.Cobrado));
+    grid->SetFieldValue(6, row, int64_t{lq.Total} - lq.Cobrado);
 }
 
 void TScrollLqPanel::OpenDetalle()

@@ -13,6 +13,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -64,6 +65,16 @@ std::shared_ptr<const TRunSummary> ResumenDe(const TThread* thread)
     if (const auto* t = dynamic_cast<const TGenLiquidacionThread*>(thread)) return t->Resumen();
     if (const auto* t = dynamic_cast<const TGenRedodidThread*>(thread)) return t->Resumen();
     return nullptr;
+}
+
+constexpr char kPeriodoFueraDeRango[] = "El periodo debe estar entre 1 y 24";
+
+// A period 1..24; any other is refused with a message.
+bool PeriodoValido(int32_t periodo)
+{
+    if (periodo >= 1 && periodo <= 24) return true;
+    BeepMessage(kPeriodoFueraDeRango);
+    return false;
 }
 
 int32_t OffsetDe(const TQComboBox* box) { return box->ItemIndex() < 0 ? 0 : box->ItemIndex() - 1; }
@@ -154,7 +165,7 @@ void TGenPanel::GenerarOnClick(TObject*)
     if (thread_) return;
     yearOffset_ = OffsetDe(AnyoBox);
     periodo_ = PeriodoEdit->GetELongInt();
-    if (periodo_ < 1 || periodo_ > 24) return;
+    if (!PeriodoValido(periodo_)) return;
     pregunta_ = std::string(tipo_ == 'L' ? "Generar liquidaciones" : "Generar redodids") + " desde " +
                 ShowDate(GetInicioPeriodo(periodo_, yearOffset_)) + " hasta " + ShowDate(GetFinPeriodo(periodo_, yearOffset_));
     if (!Confirm(pregunta_)) return;
@@ -249,7 +260,7 @@ void TClGenForm::GenerarOnClick(TObject*)
     if (thread_ || !ClRecord) return;
     yearOffset_ = OffsetDe(AnyoBox);
     const int32_t periodo = PeriodoEdit->GetELongInt();
-    if (periodo < 1 || periodo > 24) return;
+    if (!PeriodoValido(periodo)) return;
     if (!Confirm("")) return;
     ExitBar->SetEnabled(false);
     auto t = std::make_unique<TGenLiquidacionThread>();

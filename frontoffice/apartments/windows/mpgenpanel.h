@@ -1,7 +1,7 @@
 // UMultiPropiedad::TGenPanel: a page of the multi-property window that generates for a half-month
 // period either the owners' bookings ('R', TGenRedodidThread) or every owner's settlements ('L',
 // TGenLiquidacionThread), after confirmation, with a progress bar while the worker runs. TClGenForm:
-// the settlements of one period for one owner. A period outside 1..24 does nothing. A run ends
+// the settlements of one period for one owner. A period outside 1..24 is refused with a message. A run ends
 // with its summary, in one window.
 #pragma once
 #include <cstdint>

@@ -166,7 +166,7 @@ void TScrollQhForm::GridDblClick(TObject* sender)
 
 void TScrollQhForm::PopupMenuOnClick(TObject* sender)
 {
-    if (!MainRecord) return;
+    if (!FilaElegida()) return;
     TScrollForm::PopupMenuOnClick(sender);
 }
 

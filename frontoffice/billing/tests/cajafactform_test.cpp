@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,21 @@ TEST_F(CajaFactFormTest, TheTotalAddsEachClassVatAtTheInvoiceDateRoundedHalfAway
     EXPECT_FALSE(form_->Ofrecida(4));
     EXPECT_FALSE(form_->Bases[4]->Visible());
     EXPECT_THAT(boxes_, IsEmpty());
+}
+
+TEST_F(CajaFactFormTest, ATotalPastThirtyTwoBitsShowsWholeAndItsSaveIsRefused)
+{
+    const int32_t recno = Factura(Day(10, 12, 2026), {std::numeric_limits<int32_t>::max(), 0, 0, 0, 0});
+    Open(recno);
+    // 21.474.836,40 at 21 % (the ten characters the base takes): 4.509.715,64 of VAT.
+    TypeField(*form_->Bases[3], "21474836,4");
+    EXPECT_EQ(form_->Importe->Text(), "47.459.388,51");
+    TypeField(*form_->Concepto, "x");
+    testhelp::Click(*form_->Bar->AcceptButton());
+    std::vector<std::string> dichos = boxes_;
+    for (const std::string& m : Messages()) dichos.push_back(m);
+    EXPECT_THAT(dichos, ElementsAre("El importe de la factura: 47.459.388,51 no cabe en un importe (máximo ±21.474.836,47)"));
+    EXPECT_EQ(+StoredLc(recno).Bases[3], 0);  // nothing stored
 }
 
 TEST_F(CajaFactFormTest, ChangingOnlyTheDateShowsTheOldRatesUntilSaved)

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -19,10 +20,12 @@
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/foundation/settingskeys.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/bevels.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
@@ -36,6 +39,7 @@
 #include "platform/classlib/testhelp.h"
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 class FactDetFormTest : public CobrosTest {
 protected:
@@ -142,6 +146,28 @@ protected:
     std::vector<Pedido> pedidos_;
     std::unique_ptr<TFactDetForm> form_;
 };
+
+TEST_F(FactDetFormTest, DerivedFiguresPastThirtyTwoBitsShowWhole)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    FA_RECORD fa = Factura('C', kMax, 0);
+    for (int c = 0; c < 3; ++c) fa.Base[c] = kMax;
+    fa.Base[3] = 3;  // bases 3 × 2^31
+    fa.Cuota[0] = kMax;
+    fa.Neto = kMax;
+    fa.FormaPago = 1;  // the card part: the net less two amounts of -21.474.836,48
+    fa.ImporteAgencia = kMin;
+    fa.ImporteFormaPago = kMin;
+    fa.BaseComision = fa.IvaComision = kMax;
+    Open(fa);
+    const auto celda = [&](int col, int row) { return form_->Iva->InnerGrid().GetCell(col, row); };
+    EXPECT_THAT(celda(6, 1), HasSubstr("64.424.509,44"));                          // bases
+    EXPECT_THAT(celda(2, 3), HasSubstr("42.949.672,94"));                          // class 1 base and VAT
+    EXPECT_THAT(celda(6, 3), HasSubstr(TextoImporte((int64_t{3} << 31) + kMax)));  // bases and VAT
+    EXPECT_EQ(form_->Importes[1]->Text(), "42.949.672,94");                        // commission with VAT
+    EXPECT_EQ(form_->Importes[3]->Text(), TextoImporte((int64_t{3} << 31) - 1));   // card
+}
 
 TEST_F(FactDetFormTest, TheKindDecidesTheButtons)
 {
@@ -434,8 +460,11 @@ TEST_F(FactDetFormTest, WithInvoicesByOperatorNoPrintStartsUntilAnOperatorIsIden
     EXPECT_TRUE(f.Operador->Visible());
     ExpectLaidOut(f);  // the operator's row under its box's caption, the header's captions whole
     Application->OnModalForm = [](TForm& form) { form.Close(); };  // the identification is left
+    Application->MessageLog.clear();
     Print(TFactDetForm::kImprimir);
     EXPECT_TRUE(pedidos_.empty());
+    ASSERT_EQ(Application->MessageLog.size(), 1u);  // told why nothing printed
+    EXPECT_EQ(Application->MessageLog[0].Text, kNoHayOperador);
     EXPECT_TRUE(f.ButtonEnabled(TFactDetForm::kImprimir));
     SetOperadorIdentificado(3);
     Print(TFactDetForm::kImprimir);

@@ -2,14 +2,18 @@
 // totals on the rows the layout gives.
 #include "frontoffice/billing/invoiceprinter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "frontoffice/client/factdeflayout.h"
 #include "frontoffice/client/records/detdia.h"
 #include "frontoffice/client/records/gendat.h"
+#include "frontoffice/client/records/habdef.h"
+#include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/foundation/program.h"
@@ -135,4 +139,61 @@ TEST_F(InvoicePrinterTest, ThePrintedInvoicePutsEveryElementOnItsRow)
             EXPECT_EQ(Find(lines, "TOTAL FACTURA"), titles + 9);  // row 14
         }
     }
+}
+
+// A twelve-room group invoiced on the default layout by a hotel that filled only its fiscal data,
+// read back from the PDF: the hotel's fiscal name, address, postal code and town, province and tax
+// id on rows 1..5; the dates and persons under their labels on a row of their own; the room list
+// whole on its own row, not over the arrival date.
+TEST_F(InvoicePrinterTest, ATwelveRoomGroupOfAHotelWithOnlyFiscalDataPrintsEveryFieldWhole)
+{
+    HD_RECORD hd{};
+    hd.Numero = 101;
+    StoreTable("HABDEF", hd);
+    for (int32_t room = 101; room <= 112; ++room) {
+        HR_RECORD hr{};
+        hr.HR_NUMERO = room;
+        hr.HR_LOCALIZADOR = 1001;
+        StoreTable("HABRACK", hr);
+    }
+    TPrintFactDocu doc;
+    doc.FFD_RECORD = DefaultInvoiceLayout(1);
+    doc.FEG_RECORD = Booking(1001, Day(14, 12, 2026), Day(22, 12, 2026));
+    doc.FEG_RECORD.Agencia = 1;
+    AG_RECORD& ht = doc.FAG_HOTEL;
+    ASSERT_TRUE(ht.NombreFiscal.SetText("Playa Sol SL"));
+    ASSERT_TRUE(ht.Cif.SetText("B12345678"));
+    ASSERT_TRUE(ht.DireccionFiscal.SetText("Calle Mayor 1"));
+    ASSERT_TRUE(ht.CodigoPostalFiscal.SetText("28001"));
+    ASSERT_TRUE(ht.PoblacionFiscal.SetText("Madrid"));
+    ASSERT_TRUE(ht.ProvinciaFiscal.SetText("Madrid"));
+    doc.FHABITACION = 101;
+    doc.FPERSONAS = 24;
+    doc.FTIPO = '3';
+    doc.FPDF = 1;
+    doc.FFA_RECORD = Invoice(2600001, 'C', Day(14, 12, 2026), 11000, 1001);
+    doc.FNUMERO = 2600001;
+    doc.FTOTAL_BASE = 10000;
+    doc.FTOTAL_IVA = 1000;
+    LINEA_RECORD l{};
+    ASSERT_TRUE(l.Concepto.SetText("Grupo"));
+    l.Cantidad = 1;
+    l.Importe = 10000;
+    const std::string pdf = (DataDir() / "grupo.pdf").string();
+    {
+        TQPRinter engine;
+        engine.SetPdfFile(pdf);
+        ASSERT_EQ(ImprimirDocumento(doc, engine, {l}), 0);
+    }
+    const std::vector<std::string> lines = PdfLines(pdf);
+    SCOPED_TRACE(::testing::PrintToString(lines));
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "Playa Sol SL");
+    EXPECT_EQ(lines[1], "Calle Mayor 1 Factura 2600001C");
+    EXPECT_EQ(lines[2], "28001 Madrid Fecha");
+    EXPECT_EQ(lines[3], "Madrid 14-12-26");
+    EXPECT_EQ(lines[4], "B12345678");
+    EXPECT_THAT(lines, ::testing::Contains("Entrada Salida Pers."));
+    EXPECT_THAT(lines, ::testing::Contains("14-12-26 22-12-26 24"));
+    EXPECT_THAT(lines, ::testing::Contains("101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112"));
 }

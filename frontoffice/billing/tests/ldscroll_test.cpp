@@ -16,12 +16,15 @@
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/helpers/amounts.h"
 #include "frontoffice/helpers/cashbook.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/types.h"
 
+using ::testing::Contains;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 class LdScrollTest : public CobrosTest {
@@ -137,6 +140,32 @@ TEST_F(LdScrollTest, AnInvoiceNeverStoredTakesNoLines)
     EXPECT_EQ(GuardarLineaFactura(f, 0, l), kFacturaSinGuardar);
     EXPECT_EQ(DbCatalog().File("LIBDET").UsedRecs(), 0);
     EXPECT_EQ(DbCatalog().File("LIBCAJA").UsedRecs(), 0);
+}
+
+TEST_F(LdScrollTest, ALineOfThreeTimesTwoToTheThirtyFirstCentsShowsWholeAndIsRefused)
+{
+    const int32_t recno = Factura(100);
+    LC_RECORD f = StoredLc(recno);
+    auto form = CreateUnique<TLdScroll>(nullptr);
+    form->SetLcRecord(f, recno);
+    form->Show();
+    testhelp::ProcessEvents();
+    ChooseCommand(*form->Popup, 2);  // "~Introducir"
+    TypeField(*form->Editor->Cantidad, "6");
+    TypeField(*form->Editor->Precio, "10737418,24");  // 2^30 cents
+    EXPECT_EQ(form->Editor->Importe->Text(), "64.424.509,44");
+    EXPECT_EQ(form->Editor->Importe->GetESum(), int64_t{3} << 31);
+    EXPECT_EQ(form->Editor->Total->GetESum() - form->Editor->Iva->GetESum(), int64_t{3} << 31);
+    EXPECT_EQ(form->Editor->Total->Text(), TextoImporte(form->Editor->Total->GetESum()));
+    testhelp::Click(*form->Editor->Aceptar);
+    EXPECT_THAT(Messages(), Contains(HasSubstr("no cabe en un importe")));
+    EXPECT_THAT(form->Lineas(), IsEmpty());
+    ExpectSumsOfStoredLines(recno);
+
+    // The header's sum of lines, past 32 bits, shows whole too.
+    form->Header->SetDetailSum(int64_t{3} << 31);
+    EXPECT_EQ(form->Header->SumaDetalles->Text(), "64.424.509,44");
+    EXPECT_EQ(form->Header->SumaDetalles->Font().Color(), clRed);
 }
 
 TEST_F(LdScrollTest, TheWindowShowsTheFirstFifteenLinesAndSumsAllOfThemInRedWhileTheyDifferFromTheTotal)

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,8 +37,10 @@
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
+#include "platform/qx/maskedit.h"
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 namespace {
@@ -140,6 +143,19 @@ TEST_F(TalFormTest, AllCollectionsByDateColouredWhileNotFullyAssigned)
     EXPECT_EQ(Column(0).size(), DebugMode() ? 3u : 2u);
     EXPECT_EQ(f.Panel()->Grid()->CellColor(0, 1), TColor{0});
     EXPECT_EQ(f.Panel()->Grid()->CellColor(0, 2), static_cast<TColor>(GetColorRol(53)));
+}
+
+TEST_F(TalFormTest, APendingAmountPastThirtyTwoBitsShowsWhole)
+{
+    TA_RECORD ta = NuevoTalon(Day(1, 12, 2026), std::numeric_limits<int32_t>::max());
+    const TA_RECORD viejo = ta;
+    ta.Asignado = std::numeric_limits<int32_t>::min();  // a returned amount past the collection
+    ASSERT_EQ(WriteTalon(ta, viejo), 0);
+    Open('F');
+    const int col = Col("Pendiente");
+    ASSERT_LT(col, form_->Panel()->Grid()->ColCount());
+    EXPECT_THAT(Column(col), ElementsAre(MaskEdit(int64_t{ta.Importe} - ta.Asignado, "M12")));
+    EXPECT_THAT(Column(col)[0], HasSubstr("42.949.672,95"));
 }
 
 TEST_F(TalFormTest, TheSearchOfABankStartsAtItsFirstCollectionOnOrAfterTheDate)
@@ -308,4 +324,18 @@ TEST_F(TalFormTest, TheChequeListIsRegisteredByClassName)
     auto* form = dynamic_cast<TTalForm*>(made.get());
     ASSERT_TRUE(RunUntil([&] { return !form->Panel()->Reading(); }));
     EXPECT_EQ(form->Panel()->Modo(), 'F');
+}
+
+TEST_F(TalFormTest, ACommandOnTheEmptyFirstRowSaysSo)
+{
+    Open('F');  // no collection stored: the first row is empty
+    for (int32_t command : {TTalPanel::kModificar, TTalPanel::kBorrar}) {
+        SCOPED_TRACE(command);
+        OnForms(nullptr);
+        Application->MessageLog.clear();
+        Command(1, command);
+        EXPECT_THAT(captions_, IsEmpty());  // no form opened
+        ASSERT_EQ(Application->MessageLog.size(), 1u);
+        EXPECT_EQ(Application->MessageLog[0].Text, kFilaVacia);
+    }
 }

@@ -10,6 +10,7 @@
 #include "frontoffice/foundation/settingskeys.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/pgscratch.h"
+#include "libraries/testkit/sharedserver.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 namespace {
@@ -97,7 +98,7 @@ TEST_F(DbServerTest, AServerWithoutAPortIsReachedAtPostgresPortNeverReplacedByTh
 TEST_F(DbServerTest, WithServerAndPortTheWorkstationsShareAPostgresDatabaseMadeFromTheCatalogue)
 {
     PgScratchDatabase db;
-    if (!db.Available()) GTEST_SKIP() << db.Why();
+    SKIP_WITHOUT_SHARED_SERVER(db.Available(), db.Why());
     ASSERT_EQ(OpenDatabase(dir_.Path(), Shared(db)), 0) << (messages_.empty() ? "" : messages_[0]);
     EXPECT_EQ(ConnectionId(), 0x7F000001u);  // loopback, as the server sees us
     EXPECT_FALSE(std::filesystem::exists(dir_.Path() / recordstore::kSqliteFileName));

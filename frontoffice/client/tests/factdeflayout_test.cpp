@@ -126,22 +126,31 @@ TEST_F(LayoutConversionTest, AnOlderLayoutIsConvertedOnceAndANewOneNever)
     }
 }
 
-// The first start of an earlier version wrote the default layout with the title "Factura / Invoice "
-// and the room naming one room: left as written, it becomes today's default at the next start;
-// changed in any byte, it is the hotel's own and stays.
-TEST_F(LayoutConversionTest, ALayoutLeftAsTheEarlierDefaultBecomesTodaysDefault)
+// The first starts of earlier versions wrote the default layout with the title "Factura / Invoice "
+// and the room naming one room, then titled in Spanish naming every room, on rows where the room
+// list ran into the arrival date: left as written, either becomes today's default at the next
+// start; changed in any byte, it is the hotel's own and stays.
+TEST_F(LayoutConversionTest, ALayoutLeftAsAnEarlierDefaultBecomesTodaysDefault)
 {
-    const auto earlier = [](int32_t numero) {
-        FD_RECORD fd = DefaultInvoiceLayout(numero);
-        fd.Opciones = kFdNumeracionNueva;
+    const auto earlier = [](int32_t numero, uint8_t opciones) {
+        FD_RECORD fd =
+            Layout(numero, {{1, 0, 1},    {2, 0, 12},   {3, 0, 24},   {8, 0, 64},   {10, 0, 52},  {21, 2, 70},  {23, 7, 45},
+                            {24, 8, 45},  {25, 9, 45},  {26, 9, 53},  {27, 10, 45}, {28, 15, 1},  {29, 15, 38}, {31, 4, 70},
+                            {33, 12, 45}, {35, 15, 12}, {36, 15, 25}, {39, 1, 1},   {40, 5, 1},   {41, 2, 1},   {42, 3, 1},
+                            {43, 3, 8},   {44, 4, 1},   {45, 6, 1},   {57, 48, 45}, {58, 49, 45}, {61, 51, 45}, {63, 48, 1},
+                            {64, 48, 13}, {65, 48, 20}, {71, 0, 18},  {72, 0, 28},  {91, 54, 1},  {92, 55, 1},  {93, 56, 1}},
+                   opciones);
+        EXPECT_TRUE(fd.Descripcion.SetText("Factura"));
+        fd.ImprimirTitulos = 1;
         return fd;
     };
-    FD_RECORD moved = earlier(2);
+    const uint8_t todays = kFdNumeracionNueva | kFdMultiplesHab | kFdTituloEspanol;
+    FD_RECORD moved = earlier(2, kFdNumeracionNueva);
     ASSERT_EQ(SetLayoutElement(moved, 21, 3, 70), 0);
-    FD_RECORD named = earlier(3);
+    FD_RECORD named = earlier(3, todays);
     ASSERT_TRUE(named.Descripcion.SetText("Factura hotel"));
     TSyncTable& t = SyncCatalog().Table("FACTDEF");
-    for (const FD_RECORD& fd : {earlier(1), moved, named}) {
+    for (const FD_RECORD& fd : {earlier(1, kFdNumeracionNueva), moved, named, earlier(4, todays)}) {
         t.Rec<FD_RECORD>() = fd;
         ASSERT_EQ(t.Add(), 0);
     }
@@ -153,14 +162,18 @@ TEST_F(LayoutConversionTest, ALayoutLeftAsTheEarlierDefaultBecomesTodaysDefault)
         SCOPED_TRACE(start);
         ASSERT_EQ(ConvertInvoiceLayouts(), 0);
         SyncCatalog().WaitForNotices();
-        ASSERT_TRUE(t.Find(1));
-        EXPECT_EQ(bytes(t.Rec<FD_RECORD>()), bytes(DefaultInvoiceLayout(1)));
-        EXPECT_EQ(t.Rec<FD_RECORD>().Opciones, kFdNumeracionNueva | kFdMultiplesHab | kFdTituloEspanol);
+        for (int32_t n : {1, 4}) {
+            ASSERT_TRUE(t.Find(n));
+            EXPECT_EQ(bytes(t.Rec<FD_RECORD>()), bytes(DefaultInvoiceLayout(n))) << n;
+            EXPECT_EQ(t.Rec<FD_RECORD>().Opciones, todays) << n;
+            EXPECT_EQ(FindLayoutElement(t.Rec<FD_RECORD>(), 28)->Linea, 15) << n;  // the room list's own row
+            EXPECT_EQ(FindLayoutElement(t.Rec<FD_RECORD>(), 35)->Linea, 13) << n;
+        }
         ASSERT_TRUE(t.Find(2));
         EXPECT_EQ(bytes(t.Rec<FD_RECORD>()), bytes(moved));
         ASSERT_TRUE(t.Find(3));
         EXPECT_EQ(bytes(t.Rec<FD_RECORD>()), bytes(named));
-        for (int32_t n : {1, 2, 3}) {
+        for (int32_t n : {1, 2, 3, 4}) {
             ASSERT_TRUE(t.Find(n));
             EXPECT_FALSE(LayoutNeedsConversion(t.Rec<FD_RECORD>())) << n;
         }

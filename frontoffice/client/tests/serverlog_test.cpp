@@ -11,6 +11,7 @@
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/pgscratch.h"
 #include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/sharedserver.h"
 #include "testkit.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(ServerLogTest, ALineSurvivesTheCallersRollback)
 TEST_F(ServerLogTest, OnTheSharedDatabaseALineIsWrittenAtOnceBesideTheCallersGroup)
 {
     recordstore::PgScratchDatabase db;
-    if (!db.Available()) GTEST_SKIP() << db.Why();
+    SKIP_WITHOUT_SHARED_SERVER(db.Available(), db.Why());
     const auto o = db.Options();
     ASSERT_EQ(OpenDatabase(dir_.Path(), DbLocation{o.host, std::to_string(o.port), o.database}), 0);
     {

@@ -22,6 +22,7 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/workerconnection.h"
 #include "libraries/recordstore/pgscratch.h"
+#include "libraries/testkit/sharedserver.h"
 #include "libraries/testkit/tcprelay.h"
 #include "libraries/testkit/tempdatafolder.h"
 
@@ -34,7 +35,7 @@ class SilentDbServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!pg_.Available()) GTEST_SKIP() << pg_.Why();
+        SKIP_WITHOUT_SHARED_SERVER(pg_.Available(), pg_.Why());
         relay_ = std::make_unique<TcpRelay>(pg_.Options().host, pg_.Options().port);
         SetDbSilenceWait(1000);
         SetDbServerWait([this](bool waiting) {

@@ -20,6 +20,7 @@
 #include "libraries/recordstore/pgscratch.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/sharedserver.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 namespace {
@@ -39,7 +40,7 @@ protected:
         });
         if (GetParam() == Kind::Postgres) {
             pg_ = std::make_unique<recordstore::PgScratchDatabase>();
-            if (!pg_->Available()) GTEST_SKIP() << pg_->Why();
+            SKIP_WITHOUT_SHARED_SERVER(pg_->Available(), pg_->Why());
         }
         ASSERT_EQ(OpenDatabase(dir_.Path(), Location()), 0);
         ASSERT_EQ(SynchronizeAll(), 0);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "frontoffice/controls/listclasses.h"
+#include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/helpers/colours.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/testkit/userinput.h"
@@ -103,6 +105,29 @@ TEST_F(FactPanelTest, ShowsTheBookingsInvoicesWithTheirAmountsAndPendingOnesColo
     }
     EXPECT_THAT(panel_->readingInAfterRead, ElementsAre(true));
     EXPECT_FALSE(panel_->Reading());
+}
+
+TEST_F(FactPanelTest, SumsOfBasesAndVatPastThirtyTwoBitsShowWhole)
+{
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int64_t kSuma = int64_t{3} << 31;  // 64.424.509,44
+    {
+        recordstore::WriteGroup group(DbEngine());
+        FA_RECORD fa = Invoice(1, 'C', Day(1, 3, 2026), kMax, 9);
+        for (int i = 0; i < 3; ++i) fa.Base[i] = kMax;
+        fa.Base[3] = 3;
+        fa.Cuota[0] = fa.Cuota[1] = fa.Cuota[2] = kMax;
+        fa.Cuota[3] = 3;
+        ASSERT_NE(Add(fa), 0);
+        ASSERT_EQ(group.Commit(), 0);
+    }
+    Show(9);
+    ASSERT_THAT(Invoices(), ElementsAre(Numero(1)));
+    EXPECT_EQ(Cell(3, 1), MaskEdit(kSuma, "M12"));
+    EXPECT_EQ(Cell(4, 1), MaskEdit(kSuma, "M12"));
+    EXPECT_NE(Cell(3, 1).find("64.424.509,44"), std::string::npos) << Cell(3, 1);
+    // The column widened to the whole figure: nothing of it is clipped.
+    EXPECT_GE(panel_->Grid()->ColWidth(3), CharWidths(static_cast<int>(Cell(3, 1).size())));
 }
 
 TEST_F(FactPanelTest, ABookingWithoutInvoicesGivesAnEmptyPageWhateverItsNeighboursHold)

@@ -1,4 +1,5 @@
 #include "frontoffice/feeds/conecta.h"
+#include "frontoffice/feeds/feedmark.h"
 
 #include <gmock/gmock.h>
 
@@ -283,18 +284,25 @@ private:
     std::atomic<bool> lost_{false};
 };
 
-// A charge whose commit was done but answered as failed is not acknowledged; sent again, and again
-// as after a lost acknowledgement, it is acknowledged and never posted twice.
-TEST_F(ConectaTest, AChargeStoredButAnsweredAsFailedIsAcknowledgedWhenSentAgainAndPostedOnce)
+// The film sent on a new connection whose first commit is answered as failed: not acknowledged,
+// the charge after it is.
+void SendTheFilmItsCommitAnswerLost(ConectaServer& server, const std::function<void()>& connect)
 {
     ProgramWorkstation()->SetWorkerWrapper([](std::unique_ptr<recordstore::Engine> real) {
         return std::unique_ptr<recordstore::Engine>(std::make_unique<ConectaLosingCommitEngine>(std::move(real)));
     });
-    Connect();
-    ASSERT_TRUE(server_.Send(kPelicula));
-    ASSERT_TRUE(server_.Send("FACTURA ID: 81 CANTIDAD: 1 CONCEPTO: X HABITACION: 0 "));
-    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 81");  // 77 not acknowledged
-    EXPECT_EQ(Llamadas().size(), 1u);                    // although it was stored
+    connect();
+    ASSERT_TRUE(server.Send(kPelicula));
+    ASSERT_TRUE(server.Send("FACTURA ID: 81 CANTIDAD: 1 CONCEPTO: X HABITACION: 0 "));
+    EXPECT_EQ(server.Receive(16), "CONTABILIZADO 81");  // 77 not acknowledged
+}
+
+// A charge whose commit was done but answered as failed is not acknowledged; sent again, and again
+// as after a lost acknowledgement, it is acknowledged and never posted twice.
+TEST_F(ConectaTest, AChargeStoredButAnsweredAsFailedIsAcknowledgedWhenSentAgainAndPostedOnce)
+{
+    SendTheFilmItsCommitAnswerLost(server_, [this] { Connect(); });
+    EXPECT_EQ(Llamadas().size(), 1u);  // although it was stored
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(server_.Send(kPelicula));
         EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
@@ -304,6 +312,63 @@ TEST_F(ConectaTest, AChargeStoredButAnsweredAsFailedIsAcknowledgedWhenSentAgainA
     EXPECT_EQ(Llamadas().size(), 1u);
     EXPECT_EQ(Extras().size(), 1u);
     EXPECT_THAT(DebugLines(), ::testing::Contains(::testing::StartsWith("Cargo CONECTA ya grabado")));
+}
+
+// A charge stored but answered as failed, the link dropped and started again the next morning: sent
+// again, it is acknowledged and posted once.
+TEST_F(ConectaTest, AChargeStoredButNotAcknowledgedIsPostedOnceWhenSentAgainTheNextDay)
+{
+    SetToday(Day(15, 12, 2026));
+    SetTime(23, 50);
+    SendTheFilmItsCommitAnswerLost(server_, [this] { Connect(); });
+    server_.Drop();
+    EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+    ASSERT_EQ(Llamadas().size(), 1u);
+
+    SetToday(Day(16, 12, 2026));
+    SetTime(8, 30);
+    Connect();
+    ASSERT_TRUE(server_.Send(kPelicula));
+    EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
+    server_.Drop();
+    EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+    EXPECT_EQ(Llamadas().size(), 1u);
+    ASSERT_EQ(Extras().size(), 1u);
+    EXPECT_EQ(+Extras()[0].FX_FECHA, Day(15, 12, 2026));
+}
+
+// The marks earlier versions wrote (their fingerprint also took the posting day, the mark dated that
+// day or, past midnight, the next) still hold on a later day; a charge of the same id with other
+// fields is another charge.
+TEST_F(ConectaTest, AnEarlierVersionsMarkStillHoldsOnALaterDay)
+{
+    const std::string texto = "FACTURA ID 77 CANTIDAD 1250 CONCEPTO PELICULA HABITACION 101";
+    const struct {
+        uint16_t posted;   // the day its fingerprint took
+        uint16_t marked;   // the day the mark was written
+        const char* sent;  // the charge sent again on the 20th
+        size_t llamadas;   // events after it
+    } casos[] = {
+        {Day(15, 12, 2026), Day(15, 12, 2026), kPelicula, 0},
+        {Day(15, 12, 2026), Day(16, 12, 2026), kPelicula, 0},
+        {Day(15, 12, 2026), Day(15, 12, 2026), "FACTURA ID: 77 CANTIDAD: 9.00 CONCEPTO: PELICULA HABITACION: 101 ", 1},
+        {Day(13, 12, 2026), Day(15, 12, 2026), kPelicula, 1},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.marked - caso.posted);
+        const size_t antes = Llamadas().size();
+        SetToday(caso.marked);
+        const uint64_t huella =
+            feeds::LineFingerprint(feeds::LineFingerprint(feeds::kHuellaVacia, texto), std::to_string(caso.posted));
+        ASSERT_EQ(feeds::WriteFeedMark(feeds::kMarcaConecta, "CONECTA FACTURA ID 77", {1, huella}), 0);
+        SetToday(Day(20, 12, 2026));
+        Connect();
+        ASSERT_TRUE(server_.Send(caso.sent));
+        EXPECT_EQ(server_.Receive(16), "CONTABILIZADO 77");
+        server_.Drop();
+        EXPECT_EQ(Ended(), feeds::TConectaLink::End::Closed);
+        EXPECT_EQ(Llamadas().size() - antes, caso.llamadas);
+    }
 }
 
 // What the link's work throws outside a charge's posting (here the opening of its worker

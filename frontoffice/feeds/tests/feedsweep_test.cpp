@@ -14,6 +14,7 @@
 #include "frontoffice/feeds/tpvfeed.h"
 #include "frontoffice/helpers/centralita.h"
 #include "frontoffice/testkit/faultsweep.h"
+#include "libraries/dates/clock.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +93,8 @@ TEST_F(FeedSweepTest, TheCallFileFeedStoresAFileWholeOrKeepsItForTheNextPass)
 
 // A commit done and answered as failed (the server lost after it) keeps the work file, whose mark
 // went with the commit: the next pass posts no ticket or call twice and stores exactly what an
-// undisturbed pass does. Tickets go in one batch (its commit lost), calls one by one (the first's).
+// undisturbed pass does, also when the next pass is on a later day (the next start, the next
+// morning). Tickets go in one batch (its commit lost), calls one by one (the first's).
 TEST_F(FeedSweepTest, ACommitDoneButAnsweredAsFailedPostsNothingTwice)
 {
     DC_RECORD dc{};
@@ -120,21 +122,25 @@ TEST_F(FeedSweepTest, ACommitDoneButAnsweredAsFailedPostsNothingTwice)
          [&] { feeds::TTpvFeed(bar.string(), "").Pass(); }},
         {"calls", llamadas, "0012 000150\r\n0014 000200\r\n0099 000100\r\n", [&] { feeds::TCallFileFeed(llamadas).Pass(); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.feed);
-        const std::size_t events = Llamadas().size(), extras = Extras().size();
-        Write(c.file, c.lines);
-        LoseNextCommit();
-        c.pass();
-        FailNthWrite(0);                                       // the server back
-        EXPECT_TRUE(fs::exists(feeds::WorkFileName(c.file)));  // unfinished as far as the pass knows
-        EXPECT_GT(Llamadas().size(), events);                  // although its commit was done
-        c.pass();
-        EXPECT_FALSE(fs::exists(feeds::WorkFileName(c.file)));
-        EXPECT_EQ(Llamadas().size() - events, 3u);
-        EXPECT_EQ(Extras().size() - extras, 2u);
-        ClearMessages();
-    }
+    const uint16_t hoy = dates::ClockNow().Day;
+    for (const int dias : {0, 1})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.feed) + " +" + std::to_string(dias));
+            SetToday(hoy);
+            const std::size_t events = Llamadas().size(), extras = Extras().size();
+            Write(c.file, c.lines);
+            LoseNextCommit();
+            c.pass();
+            FailNthWrite(0);                                       // the server back
+            EXPECT_TRUE(fs::exists(feeds::WorkFileName(c.file)));  // unfinished as far as the pass knows
+            EXPECT_GT(Llamadas().size(), events);                  // although its commit was done
+            SetToday(static_cast<uint16_t>(hoy + dias));
+            c.pass();
+            EXPECT_FALSE(fs::exists(feeds::WorkFileName(c.file)));
+            EXPECT_EQ(Llamadas().size() - events, 3u);
+            EXPECT_EQ(Extras().size() - extras, 2u);
+            ClearMessages();
+        }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "frontoffice/helpers/calendars.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
+#include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/countingengine.h"
@@ -428,6 +430,43 @@ TEST_P(InternetBookingStoresTest, ABookingItsClientAndItsRequestRecordAreStoredT
         EXPECT_EQ(registros, 0);
         EXPECT_EQ(clientes, 0);
         EXPECT_EQ(+rq.Record.Cliente, 0);
+    }
+    ClearMessages();
+}
+
+// While "I.V.A. sobre facturas" was never chosen, a booking or an enquiry that would carry a price
+// is refused, logged with the reason, and stores nothing; one without a price is answered; with
+// "Sin I.V.A." chosen the hotel books without VAT.
+TEST_P(InternetBookingStoresTest, APricedBookingIsRefusedWhileTheInvoicesVatWasNeverChosen)
+{
+    const struct {
+        uint8_t elegida;
+        const char* peticion;
+        const char* respuesta;  // its start
+        size_t reservas;
+    } casos[] = {
+        {0, kWebBooking, "#begin#resultado=401#end#", 0},
+        {0, "#begin#proforma#apellido1=Ruiz#dni=555#entrada=20122026#noches=2#doble=1#end#", "#begin#resultado=401#end#", 0},
+        {0, "#begin#proforma#detalle#entrada=20122026#noches=2#end#",
+         "#begin#resultado=0#localizador=0#base=0#iva=0#total=0#detalle#", 0},
+        {1, kWebBooking, "#begin#resultado=0#localizador=1#base=30000#iva=0#total=30000#prepago=15000#end#", 1},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.peticion);
+        GD_RECORD gd = DatosGenerales();
+        gd.ClaseIvaFactura = 0;
+        gd.IvaFacturaElegida = caso.elegida;
+        Put("GENDAT", 1, gd);
+        const size_t lineas = DebugLines().size();
+        EXPECT_THAT(Book(caso.peticion), ::testing::StartsWith(caso.respuesta));
+        EXPECT_EQ(WebBookings().size(), caso.reservas);
+        EXPECT_EQ(WebClients().size(), caso.reservas);
+        EXPECT_EQ(DbCatalog().File("INTRES").UsedRecs(), static_cast<int32_t>(caso.reservas));
+        const std::vector<std::string> debug = DebugLines();
+        const bool rechazada = std::string_view(caso.respuesta).starts_with("#begin#resultado=401");
+        EXPECT_EQ(std::count_if(debug.begin() + static_cast<std::ptrdiff_t>(lineas), debug.end(),
+                                [](const std::string& l) { return l.find(kTextoIvaSinElegir) != std::string::npos; }),
+                  rechazada ? 1 : 0);
     }
     ClearMessages();
 }

@@ -271,6 +271,70 @@ TEST(InternetRequest, TheTraceMasksPaddedCardKeysAndEveryLongRunOfDigits)
     EXPECT_EQ(IrRead("#begin#tarjeta=4111 2222 3333 4444#end#").Record.TarjetaNumero.Raw(), "************4444");
 }
 
+// A card number whose groups are parted by dashes, several characters or a character beyond
+// ASCII, in Windows-1252 or UTF-8, under each key: neither the trace nor the request record keeps a
+// digit of it but the last four; the keys cvn, pin and cod_seg keep no value.
+TEST(InternetRequest, EverySeparatorInEitherEncodingUnderEveryKeyIsMasked)
+{
+    const struct {
+        const char* name;
+        std::string latin, utf8;
+    } separators[] = {
+        {"en dash", "\x96", "\xE2\x80\x93"},
+        {"em dash", "\x97", "\xE2\x80\x94"},
+        {"blank en dash blank", " \x96 ", " \xE2\x80\x93 "},
+        {"blank em dash blank", " \x97 ", " \xE2\x80\x94 "},
+        {"two hyphens", " -- ", " -- "},
+        {"hyphen pair", " - - ", " - - "},
+        {"no-break space", "\xA0", "\xC2\xA0"},
+        {"middle dot", " \xB7 ", " \xC2\xB7 "},
+        {"box line", "\xC4", "\xE2\x94\x80"},
+        {"slash", "/", "/"},
+        {"tab", "\t", "\t"},
+    };
+    const char* keys[] = {"apellido1", "apellido2",      "nombre",    "dni",          "telefono",    "fax",
+                          "email",     "titular",        "caducidad", "autorizacion", "transaccion", "observaciones",
+                          "tarjeta",   "numero tarjeta", "notas"};
+    for (const auto& sep : separators)
+        for (const bool utf8 : {false, true})
+            for (const char* key : keys) {
+                SCOPED_TRACE(std::string(sep.name) + (utf8 ? " UTF-8 " : " Latin ") + key);
+                const std::string& enc = utf8 ? sep.utf8 : sep.latin;
+                const std::string card = "5678" + enc + "9876" + enc + "5678" + enc + "4444";
+                const TInternetRequest r =
+                    IrRead("#begin#" + std::string(key) + "=" + card + "#cvn=8765#pin=9876#cod_seg=5678#end#");
+                std::string trace;
+                for (const std::string& t : r.Trace()) trace += t;
+                EXPECT_EQ(trace.find_first_of("56789"), std::string::npos) << trace;
+                EXPECT_NE(trace.find("4444#"), std::string::npos) << trace;
+                EXPECT_NE(trace.find("#cvn=#pin=#cod_seg=#end#"), std::string::npos) << trace;
+                const std::string bytes(reinterpret_cast<const char*>(&r.Record), sizeof r.Record);
+                for (const char* part : {"567", "678", "987", "876", "765"})
+                    EXPECT_EQ(bytes.find(part), std::string::npos) << part;
+            }
+}
+
+// Keys that name a security code and keys that do not.
+TEST(InternetRequest, SecurityCodeKeys)
+{
+    const struct {
+        const char* key;
+        feeds::CardKey kind;
+    } cases[] = {
+        {"cvn", feeds::CardKey::SecurityCode},
+        {"CVN2", feeds::CardKey::SecurityCode},
+        {"pin", feeds::CardKey::SecurityCode},
+        {" PIN ", feeds::CardKey::SecurityCode},
+        {"pin_tarjeta", feeds::CardKey::SecurityCode},
+        {"cod_seg", feeds::CardKey::SecurityCode},
+        {"COD-SEG", feeds::CardKey::SecurityCode},
+        {"opinion", feeds::CardKey::None},
+        {"pinto", feeds::CardKey::None},
+        {"tarjeta", feeds::CardKey::Number},
+    };
+    for (const auto& c : cases) EXPECT_EQ(feeds::CardKeyOf(c.key), c.kind) << c.key;
+}
+
 TEST(InternetRequest, AnswersOfTheKinds)
 {
     EXPECT_EQ(feeds::RoomTypeListAnswer(IrTipos()), "#begin#resultado=0#habitaciones=Doble,Suite NI\xA5O,Individual#end#");

@@ -26,6 +26,17 @@ TEST(CsvSafeText, MarksFormulaStartsAndLeavesNumbersAlone)
         {"Peña", "Peña"},
         {"'7", "'7"},
         {"", ""},
+        // Quotes and blanks before the formula: an unquoted field opening with a quote is read as
+        // a quoted one, and some readers drop leading blanks.
+        {"\"=2+3\"", "'\"=2+3\""},
+        {"\"@SUM(A1)", "'\"@SUM(A1)"},
+        {" =2+3", "' =2+3"},
+        {"\"'-1", "'\"'-1"},
+        {"  \"+1", "'  \"+1"},
+        {"\"-12\"", "'\"-12\""},
+        {" -12,50", " -12,50"},  // blanks before a number as a right-aligned picture writes it
+        {"\"Pe\u00f1a\"", "\"Pe\u00f1a\""},
+        {" ", " "},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text);

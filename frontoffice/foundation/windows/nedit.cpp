@@ -90,7 +90,7 @@ std::string TNEdit::Shown(int64_t integer, double real) const
 {
     const TEType type = *ETypeOf(etype_);
     if (type.IsReal) return Trimmed(QxMaskEdit(MaskValue(real), Picture()));
-    return Trimmed(QxMaskEdit(MaskValue(static_cast<int32_t>(integer)), Picture()));
+    return Trimmed(QxMaskEdit(MaskValue(integer), Picture()));
 }
 
 void TNEdit::SetValueBytes(const void* value, std::size_t size)
@@ -100,6 +100,15 @@ void TNEdit::SetValueBytes(const void* value, std::size_t size)
     (void)size;
     integer_ = ReadIntegerValue(type, value);
     real_ = ReadRealValue(type, value);
+    accepted_ = Shown(integer_, real_);
+    ShowText(accepted_);
+}
+
+void TNEdit::SetSum(int64_t cents)
+{
+    assert(ETypeOf(etype_)->IsMoney);
+    integer_ = cents;
+    real_ = static_cast<double>(cents);
     accepted_ = Shown(integer_, real_);
     ShowText(accepted_);
 }
@@ -122,6 +131,8 @@ bool TNEdit::TakeValue(const std::string& text)
 void TNEdit::ShowText(const std::string& text)
 {
     if (Text() == text) return;
+    // A value longer than what may be typed (a 64-bit sum, the lowest amount) is shown whole.
+    if (MaxLength() > 0 && static_cast<int>(text.size()) > MaxLength()) SetMaxLength(static_cast<int>(text.size()));
     assigning_ = true;
     SetText(text);
     assigning_ = false;

@@ -32,8 +32,11 @@ public:
         SetValueBytes(&value, sizeof value);
     }
     void SetValueBytes(const void* value, std::size_t size);
+    // A money edit's 64-bit sum of amounts, shown whole as SetValue shows an amount.
+    void SetSum(int64_t cents);
 
-    int32_t GetELongInt() const;  // the typed value, 0 when empty
+    int32_t GetELongInt() const;                  // the typed value, 0 when empty
+    int64_t GetESum() const { return integer_; }  // the value, a sum set by SetSum whole
     int32_t ELongInt() const { return GetELongInt(); }
     double GetEDouble() const;
     bool IsEmpty() const override;  // empty means 0

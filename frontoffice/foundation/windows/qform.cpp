@@ -2,9 +2,11 @@
 #include "frontoffice/foundation/windows/qform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/readonly.h"
@@ -68,10 +70,37 @@ void TQForm::SetReadOnly(bool flag)
 
 bool TQForm::Confirm(const std::string& question) { return ConfirmDialog(question); }
 
+namespace {
+
+// The shown controls under `parent` that hold edits not yet accepted.
+void PendingEdits(const TControl& parent, std::vector<TPendingEdits*>& out)
+{
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* c = parent.Controls(i);
+        if (c == nullptr || !c->Visible()) continue;
+        if (auto* p = dynamic_cast<TPendingEdits*>(c); p && p->HasPendingEdits()) out.push_back(p);
+        PendingEdits(*c, out);
+    }
+}
+
+}  // namespace
+
 bool TQForm::CanClose()
 {
     for (int i = 0; i < ControlCount(); ++i)
         if (auto* bar = dynamic_cast<TExitBar*>(Controls(i)); bar && !bar->CanLeave()) return false;
+    std::vector<TPendingEdits*> pending;
+    PendingEdits(*this, pending);
+    for (TPendingEdits* p : pending) {
+        const int answer = ShowMessageBox(kDeseaGuardar, 3, 1 | 2 | 8);
+        if (answer == mrYes) {
+            if (!p->SavePendingEdits()) return false;
+        } else if (answer == mrNo) {
+            p->DropPendingEdits();
+        } else {
+            return false;
+        }
+    }
     return TForm::CanClose();
 }
 

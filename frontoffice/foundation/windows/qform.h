@@ -6,6 +6,18 @@
 
 #include "platform/classlib/tform.h"
 
+// A control holding edits not yet accepted: its form asks "¿Desea guardar los cambios?" when
+// left while the control is shown with such edits.
+class TPendingEdits {
+public:
+    virtual ~TPendingEdits() = default;
+    virtual bool HasPendingEdits() const = 0;
+    virtual bool SavePendingEdits() = 0;  // false: refused or failed, and said why
+    virtual void DropPendingEdits() = 0;
+};
+
+inline constexpr char kDeseaGuardar[] = "¿Desea guardar los cambios?";
+
 class TQForm : public TForm {
 public:
     explicit TQForm(TComponent* owner);
@@ -28,7 +40,9 @@ public:
     // Modal "Pedir conformidad": the question (when not empty) above "¿Está seguro?"; true for "~Si".
     bool Confirm(const std::string& question);
 
-    // Refused while an exit bar of the form is disabled or its exit is inactive.
+    // Refused while an exit bar of the form is disabled or its exit is inactive. A shown control
+    // with edits not yet accepted asks kDeseaGuardar: "Sí" saves (refused: the form stays), "No"
+    // drops them, "Cancelar" stays.
     bool CanClose() override;
     void Resize() override;
 

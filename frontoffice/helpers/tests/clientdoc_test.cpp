@@ -61,6 +61,43 @@ TEST_F(ClientDocTest, NewClientTakesTheNextNumberAndTheScannedFields)
     EXPECT_EQ(uint16_t{st.FechaExpedicion}, Day(14, 12, 2026));  // not scanned: today
 }
 
+// Each scanned text reaches the client with its control bytes as blanks, the document found by
+// its blanked text.
+TEST_F(ClientDocTest, ScannedTextsAreStoredWithoutControlBytes)
+{
+    ASSERT_NE(Add(Client(41,
+                         "N\xC3\xBA\xC3\xB1"
+                         "ez",
+                         "Jos\xC3\xA9", "1234 678Z")),
+              0);
+    SCAN_RECORD s = Scan("1234\t678Z",
+                         "Ana\r\nMar\xC3\xAD"
+                         "a",
+                         "Garc\xC3\xAD"
+                         "a\x1F");
+    ASSERT_TRUE(s.Apellido2.SetText(std::string("L\0pez", 5)) &&
+                s.Direccion.SetText("Calle\x7F"
+                                    "Mayor\x01 1") &&
+                s.Poblacion.SetText("\x1B[2JGranada"));
+    CL_RECORD cl{};
+    ASSERT_EQ(SaveClienteDocumento(s, cl), 0);
+    EXPECT_EQ(int32_t{cl.Numero}, 41);  // the known document, found by its blanked text
+    const CL_RECORD st = Stored(41);
+    const struct {
+        std::string stored, expected;
+    } fields[] = {
+        {st.Documento.Text(), "1234 678Z"},
+        {st.Nombre.Text(), "Ana  Mar\xC3\xAD"
+                           "a"},
+        {st.Apellido1.Text(), "Garc\xC3\xAD"
+                              "a "},
+        {st.Apellido2.Text(), "L pez"},
+        {st.Direccion.Text(), "Calle Mayor  1"},
+        {st.Poblacion.Text(), " [2JGranada"},
+    };
+    for (const auto& f : fields) EXPECT_EQ(f.stored, f.expected);
+}
+
 TEST_F(ClientDocTest, FirstClientIsNumberOneAndNoFirstNameStoresNothing)
 {
     CL_RECORD cl{};

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/endia.h"
+#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/ficheroexportacion.h"
@@ -252,8 +255,23 @@ std::string WritePoliceFile(const std::string& carpeta, const PoliceHotel& hotel
     return {};
 }
 
+namespace {
+
+// The booking's name; a failed read throws.
+std::string NombreRedodid(int32_t localizador)
+{
+    OwnCursor eg("EGRE");
+    eg->Clear();
+    eg->Rec<EG_RECORD>().Localizador = localizador;
+    if (eg->Find()) return Cp850ToUtf8(eg->Rec<EG_RECORD>().Nombre.Text());
+    if (IsNoRecord(eg->Result)) return {};
+    throw std::runtime_error("Error " + std::to_string(eg->Result) + " leyendo la redodid " + std::to_string(localizador));
+}
+
+}  // namespace
+
 void WalkPoliceGuests(uint16_t desde, uint16_t hasta, const std::function<void(PoliceGuestRecord&)>& each,
-                      const std::function<bool()>& stop)
+                      const std::function<bool()>& stop, const std::function<void(const PoliceMissingGuests&)>& missing)
 {
     const bool multiple = OptOcupacionMultiple();
     OwnCursor dias("EDFETI"), enlaces("ELREFE"), clientes("CLNUMERO");
@@ -275,6 +293,7 @@ void WalkPoliceGuests(uint16_t desde, uint16_t hasta, const std::function<void(P
         el.Clear();
         el.Rec<EL_RECORD>().Localizador = ed.Localizador;
         el.Rec<EL_RECORD>().Desde = ed.Fecha;
+        int32_t conDatos = 0;
         for (bool hay = el.Search(); hay; hay = el.Next()) {
             const EL_RECORD link = el.Rec<EL_RECORD>();
             if (link.Localizador != ed.Localizador || link.Desde != ed.Fecha) break;
@@ -282,9 +301,20 @@ void WalkPoliceGuests(uint16_t desde, uint16_t hasta, const std::function<void(P
             cl.Clear();
             cl.Rec<CL_RECORD>().Numero = link.Cliente;
             const bool hallado = cl.Find();
+            if (!hallado && !IsNoRecord(cl.Result))
+                throw std::runtime_error("Error " + std::to_string(cl.Result) + " leyendo el cliente " +
+                                         std::to_string(link.Cliente));
             const CL_RECORD c = cl.Rec<CL_RECORD>();
             PoliceGuestRecord g = PoliceGuestOf(link, hallado ? &c : nullptr);
             each(g);
+            ++conDatos;
         }
+        if (!IsNoRecord(el.Result) && el.Result != 0)
+            throw std::runtime_error("Error " + std::to_string(el.Result) + " leyendo los viajeros de la redodid " +
+                                     std::to_string(ed.Localizador));
+        if (missing && ed.Personas > conDatos)
+            missing({ed.Localizador, ed.Fecha, ed.Personas, conDatos, NombreRedodid(ed.Localizador)});
     }
+    if (!IsNoRecord(dias->Result) && dias->Result != 0)
+        throw std::runtime_error("Error " + std::to_string(dias->Result) + " leyendo las entradas del día");
 }

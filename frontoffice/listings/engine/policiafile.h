@@ -75,8 +75,19 @@ int32_t ChoosePoliceNumber(const std::string& prefijo, uint16_t fecha);
 std::string WritePoliceFile(const std::string& carpeta, const PoliceHotel& hotel, uint16_t fecha, int32_t hora,
                             const std::vector<PoliceGuestRecord>& viajeros, std::string* path = nullptr);
 
+// A walked row whose persons outnumber the travellers linked with their data.
+struct PoliceMissingGuests {
+    int32_t Localizador = 0;
+    uint16_t Fecha = 0;
+    int32_t Personas = 0;  // of the row
+    int32_t ConDatos = 0;  // travellers linked on the row's day
+    std::string Nombre;    // the booking's name (UTF-8)
+};
+
 // The travellers who entered between two dates, in the order of the room-day rows of EDFETI
 // (kind 1, kind 2 with "Ocupación multiple"; rows holding some quantity) and of their links
-// dated on the row's day, through cursors of the caller's own. stop is asked between rows.
+// dated on the row's day, through cursors of the caller's own. stop is asked between rows;
+// missing gets each row with fewer travellers than persons. A failed read throws.
 void WalkPoliceGuests(uint16_t desde, uint16_t hasta, const std::function<void(PoliceGuestRecord&)>& each,
-                      const std::function<bool()>& stop = {});
+                      const std::function<bool()>& stop = {},
+                      const std::function<void(const PoliceMissingGuests&)>& missing = {});

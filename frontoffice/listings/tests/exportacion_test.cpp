@@ -303,6 +303,19 @@ TEST_F(ExportCuentasTest, ProgramsAndCompanies)
     EXPECT_THAT(ExpFicheros(conta_), UnorderedElementsAre("s1", "s2"));
 }
 
+// No program chosen: told, nothing written.
+TEST_F(ExportCuentasTest, WithoutAProgramNothingIsWrittenAndTheRunSaysWhy)
+{
+    AgenciaCon(2, "4300002");
+    Contaux(0);
+    Exportar();
+    EXPECT_THAT(Messages(), ElementsAre("Elija antes el programa de contabilidad en \"Contabilidad externa\": "
+                                        "no se ha generado ni marcado nada"));
+    EXPECT_THAT(ExpFicheros(conta_), IsEmpty());
+    EXPECT_THAT(ExpFicheros(local_), IsEmpty());
+    EXPECT_FALSE(ContabilidadAbierta());
+}
+
 // An export held open at the second workstation: told, nothing written.
 TEST_F(ExportCuentasTest, AnExportOpenAtTheSecondWorkstationIsReported)
 {

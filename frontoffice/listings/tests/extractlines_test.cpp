@@ -105,8 +105,10 @@ TEST(ExtractLinesTest, FormulaLikeTextsGoOutAsTextAndNegativeAmountsAsNumbers)
         {"-Ruiz", "'-Ruiz"},
         {"@Sol", "'@Sol"},
         {"\tTab", "'\tTab"},
-        {"\r=1+1", " =1+1"},  // the CR is blanked first: no formula is left
-        {";=1+1", " =1+1"},
+        {"\r=1+1", "' =1+1"},  // the CR is blanked first; a reader may drop the blank
+        {";=1+1", "' =1+1"},
+        {"\"=2+3\"", "'\"=2+3\""},  // an unquoted field opening with a quote is read as quoted
+        {"\"@Sol", "'\"@Sol"},
         {"-12,50", "-12,50"},  // a number stays a number
         {"Ruiz", "Ruiz"},
     };

@@ -321,6 +321,28 @@ TEST_F(ExtractListTest, FormulaLikeTextsAndNegativeAmountsMatchTheGoldenFiles)
     EXPECT_EQ(ExtractFile("lf.csv"), ExtractGolden("extract_formulas_lf.csv"));
 }
 
+// Texts that open a formula behind a double quote or a blank: an unquoted field opening with a
+// quote is read as a quoted one, so they go out behind a "'" too.
+TEST_F(ExtractListTest, FormulasBehindQuotesAndBlanksMatchTheGoldenFiles)
+{
+    const uint16_t d12 = Day(12, 12, 2026);
+    AddExtractEmpresa(24, "\"=2+3\"", "\"@Calle 5", "28002", " =Toledo", "B24");
+    AddExtractEmpresa(25, " =SUMA(A1)", "Calle 6", "28003", "\"-Avila", "B25");
+    for (const auto& [numero, empresa, localizador] : {std::tuple{2600024, 24, 502}, std::tuple{2600025, 25, 0}}) {
+        FA_RECORD fa = Invoice(numero, 'C', d12, 100, localizador);
+        fa.Agencia = 7;
+        fa.TipoPagador = 'E';
+        fa.Pagador = empresa;
+        fa.Base[0] = 100;
+        ASSERT_NE(Add(fa), 0);
+    }
+    AddExtractExtra(502, 5, "\"=1+1\"", 1, -500, 2600024, 'C');
+    AddExtractExtra(502, 6, "\"@Descuento", 1, -1210, 2600024, 'C');
+    RunExtract(d12, d12);
+    EXPECT_EQ(ExtractFile("cf.csv"), ExtractGolden("extract_quoted_formulas_cf.csv"));
+    EXPECT_EQ(ExtractFile("lf.csv"), ExtractGolden("extract_quoted_formulas_lf.csv"));
+}
+
 // As the menu starts it: listing 85 from the box's values on a worker of the thread manager, its
 // end on the main thread; the same files as on the test's thread.
 TEST_F(ExtractListTest, StartedFromTheMenusValuesOnAWorker)

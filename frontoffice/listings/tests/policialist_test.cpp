@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/listings/engine/tests/policiatest.h"
 #include "frontoffice/listings/listingclasses.h"
@@ -303,5 +304,62 @@ TEST_F(TPoliciaListTest, OnItsWorkerThreadTheBoxIsShownOnTheMainThread)
         EXPECT_EQ(Nombres(), c.ficheros);
         EXPECT_EQ(Navegador(std::chrono::milliseconds(c.ficheros.empty() ? 300 : 5000)),
                   c.ficheros.empty() ? "" : std::string(kPoliciaWeb) + "\n");
+    }
+}
+
+// A group of 9 checked in without its rooming list: the listing, and the file's box whether or
+// not someone else could be sent, name the booking with the travellers it lacks.
+TEST_F(TPoliciaListTest, BookingsWhoseTravellersLackTheirDataAreNamed)
+{
+    {
+        TDbIndex& ix = DbCatalog().Index("EGRE");
+        ix.Clear();
+        EG_RECORD& eg = ix.Rec<EG_RECORD>();
+        eg.Estado = ' ';
+        eg.Localizador = 7002;
+        ASSERT_TRUE(eg.Nombre.SetText("Grupo Nueve"));
+        ASSERT_TRUE(ix.Add());
+    }
+    TDbIndex& dias = DbCatalog().Index("EDFETI");
+    AddPoliciaDia(7002, dia_, 1);
+    dias.Clear();
+    dias.Rec<ED_RECORD>().Fecha = dia_;
+    dias.Rec<ED_RECORD>().TipoDia = 1;
+    dias.Rec<ED_RECORD>().Localizador = 7002;
+    ASSERT_TRUE(dias.Search());
+    dias.Rec<ED_RECORD>().Personas = 9;
+    ASSERT_TRUE(dias.Update());
+    ASSERT_EQ(SetIniEntry(inikey::policiadirectory, folder_.string() + "/"), 0);
+    const std::string sinDatos = "Redodids con viajeros sin datos:\r\n7002 Grupo Nueve (0 de 9)";
+    struct Case {
+        const char* name;
+        bool otro;  // a traveller with his data entered too
+        bool crear;
+        std::string box;
+    } const cases[] = {
+        {"only the group, no file", false, false, ""},
+        {"only the group, file", false, true,
+         "No hay datos de clientes para comunicar\r\na la policía,\r\nFichero no generado\r\n" + sinDatos},
+        {"and a traveller, file", true, true, "Fichero generado: " + (folder_ / "28A0001.001").string() + "\r\n" + sinDatos},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otro) {
+            AddPoliciaReserva();
+            AddPoliciaViajero(501, "Muñoz", "España", 1);
+        }
+        boxes_.clear();
+        TPoliciaList l;
+        l.Fecha = dia_;
+        l.CrearArchivo = c.crear;
+        const std::vector<std::string> lines = RunPrinted(l);
+        EXPECT_THAT(lines, Contains(HasSubstr("Redodids con viajeros sin datos")));
+        EXPECT_THAT(lines, Contains(AllOf(HasSubstr("7002"), HasSubstr("Grupo Nueve"), HasSubstr("14-03-26"))));
+        EXPECT_THAT(lines, Not(Contains(HasSubstr("7001 "))));  // a booking with its travellers' data is not named
+        if (c.box.empty()) {
+            EXPECT_THAT(boxes_, Not(Contains(HasSubstr("No hay datos"))));
+        } else {
+            EXPECT_THAT(boxes_, ElementsAre(c.box));
+        }
     }
 }

@@ -310,10 +310,14 @@ TEST_F(AskFacturaTest, ACancelledOperatorIdentificationKeepsTheDialogOpen)
         testhelp::Click(*dynamic_cast<TIdentificar&>(form).CancelButton);
     };
     TAskFactura& d = Dialog(Stay(Day(13, 12, 2026), kAgenciaCredito), 'F');
+    const size_t logged = Application->MessageLog.size();
     testhelp::Click(*d.AcceptButton);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(accepted_, 0);
     EXPECT_EQ(d.ModalResult(), mrNone);
+    // told why nothing happened
+    ASSERT_EQ(Application->MessageLog.size(), logged + 1);
+    EXPECT_EQ(Application->MessageLog.back().Text, kNoHayOperador);
 }
 
 TEST_F(AskFacturaTest, TheBookingModelOpensTheDialogThroughItsRegisteredFactory)

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,11 @@ TEST_F(BevelsTest, TheSingleRowDisplaysShowTheirRecords)
     EXPECT_EQ(Cell(g, 3), Cell(g, 2));
     EXPECT_EQ(Cell(g, 1), "");
     EXPECT_EQ(Cell(g, 6), "");
+    t.Importe = std::numeric_limits<int32_t>::max();
+    t.Asignado = std::numeric_limits<int32_t>::min();  // a pending amount past 32 bits shows whole
+    ta->SetTaRecord(t);
+    EXPECT_EQ(Cell(g, 3), MaskEdit(int64_t{4'294'967'295}, g.Masks()[3]));
+    EXPECT_NE(Cell(g, 3).find("42.949.672,95"), std::string::npos) << Cell(g, 3);
     EXPECT_EQ(ta->GetAncho(), g.Left() + g.Width() + GapWidth());
 
     TFaBevel* fa = Put<TFaBevel>();

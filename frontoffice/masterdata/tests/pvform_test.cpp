@@ -10,6 +10,7 @@
 #include "frontoffice/client/dbfile.h"
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/testkit/userinput.h"
@@ -187,6 +188,8 @@ TEST_F(TPvFormTest, BothOptionButtonsGoToTheOpener)
     for (int n : {13, 7}) { ClickOptionButton(*form_->Opciones, n); }
     EXPECT_EQ(pressed, (std::vector<int>{13, 7}));
     EXPECT_EQ(Used(), 1);  // "Borrar" deletes nothing itself
+    // neither press passes in silence
+    EXPECT_THAT(boxes_, ElementsAre(kOpcionNoDisponible, kOpcionNoDisponible));
 }
 
 TEST_F(TPvFormTest, AnOperatorWhoMayOnlyReadGetsNoDeleteButtonAndReadOnlyFields)

@@ -120,6 +120,8 @@ struct IvaCamino {
     const char* nombre;
     std::function<int32_t()> preparar;
     std::function<std::vector<std::string>(int32_t localizador)> facturar;
+    // While the VAT was never chosen the path is refused at its first step (preparar gives 0).
+    bool rehusaAlPreparar = false;
 };
 
 class IvaFacturaTest : public ProgramTest, public ::testing::WithParamInterface<IvaFactura> {
@@ -443,7 +445,14 @@ protected:
     }
     int32_t ReservaWeb()
     {
+        const std::size_t antes = DebugFil().size();
         const std::string respuesta = Intercambio(kReservaWeb);
+        if (!Elegido()) {
+            // A booking that carries a price is refused, saying why, before anything is stored.
+            EXPECT_EQ(respuesta, feeds::RefusalAnswer(feeds::kIrRechazada));
+            EXPECT_THAT(Cp850ToUtf8(DebugFil().substr(antes)), HasSubstr(kTextoIvaSinElegir));
+            return 0;
+        }
         const std::string clave = "#localizador=";
         const auto en = respuesta.find(clave);
         EXPECT_NE(en, std::string::npos) << respuesta;
@@ -476,7 +485,7 @@ protected:
                  return localizador;
              },
              [this](int32_t l) { return FacturarCreditos(l); }},
-            {"prepago web", [this] { return ReservaWeb(); }, [this](int32_t l) { return FacturarPrepago(l); }},
+            {"prepago web", [this] { return ReservaWeb(); }, [this](int32_t l) { return FacturarPrepago(l); }, true},
         };
     }
 
@@ -488,7 +497,14 @@ TEST_P(IvaFacturaTest, EveryInvoicingPathRefusesUntilTheInvoicesVatIsChosenAndSt
     const std::vector<IvaCamino> caminos = Caminos();
     for (const IvaCamino& camino : caminos) {
         SCOPED_TRACE(camino.nombre);
+        const TDbState alPreparar = ReadDbState(DbEngine(), {"SERVLOG", "INTRES"});
         const int32_t localizador = camino.preparar();
+        if (camino.rehusaAlPreparar && !Elegido()) {
+            EXPECT_EQ(localizador, 0);
+            const TDbState despues = ReadDbState(DbEngine(), {"SERVLOG", "INTRES"});
+            EXPECT_TRUE(despues == alPreparar) << DbStateDifference(alPreparar, despues);
+            continue;
+        }
         ASSERT_NE(localizador, 0);
         // The gateway keeps every request it answered in INTRES, a refused one too.
         const TDbState antes = ReadDbState(DbEngine(), {"SERVLOG", "INTRES"});

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -138,6 +139,20 @@ protected:
         return r;
     }
     std::vector<FA_RECORD> Facturas() { return Stored<FA_RECORD>("FAFECHA"); }
+    // Invoice 2600005C of booking 1001 (room 101, 14..16-12-2026) printing on the default layout.
+    void EnLaPlantillaPorDefecto(TPrintFactDocu& doc, PageRecorder& out)
+    {
+        doc.FFD_RECORD = DefaultInvoiceLayout(1);
+        doc.FEG_RECORD = Booking(1001, Day(14, 12, 2026), Day(16, 12, 2026));
+        doc.FEG_RECORD.Agencia = kHotel;
+        doc.FHABITACION = 101;
+        doc.FTIPO = '3';
+        doc.FIMPRIMIR = 1;
+        doc.FPRINTER = &out;
+        doc.AplicarFormato();
+        doc.FFA_RECORD = Invoice(2600005, 'C', Day(14, 12, 2026), 1000, 1001);
+        doc.FNUMERO = 2600005;
+    }
 };
 
 // The numbering table: series, minimums, a later last date, the year's roll-over, shared numbering.
@@ -825,15 +840,7 @@ TEST_F(FactLayoutTest, TheDefaultLayoutTitlesTheNumberInSpanishAndNamesEveryRoom
     }
     TPrintFactDocu doc;
     PageRecorder out;
-    doc.FFD_RECORD = DefaultInvoiceLayout(1);
-    doc.FEG_RECORD = doc_.FEG_RECORD;
-    doc.FHABITACION = 101;
-    doc.FTIPO = '3';
-    doc.FIMPRIMIR = 1;
-    doc.FPRINTER = &out;
-    doc.AplicarFormato();
-    doc.FFA_RECORD = Invoice(2600005, 'C', Day(14, 12, 2026), 1000, 1001);
-    doc.FNUMERO = 2600005;
+    EnLaPlantillaPorDefecto(doc, out);
     ASSERT_EQ(doc.PrintLinea(Linea("Doble", 1, 100)), 0);
     const FdElemento* numero = FindLayoutElement(doc.FFD_RECORD, 21);
     const FdElemento* habitacion = FindLayoutElement(doc.FFD_RECORD, 28);
@@ -843,4 +850,266 @@ TEST_F(FactLayoutTest, TheDefaultLayoutTitlesTheNumberInSpanishAndNamesEveryRoom
     EXPECT_EQ(out.At(0, habitacion->Linea, habitacion->Posicion), "101, 102");
     for (const auto& [row, cells] : out.Pages[0])
         for (const PageRecorder::Cell& cell : cells) EXPECT_THAT(cell.Text, ::testing::Not(HasSubstr("Invoice"))) << row;
+}
+
+// The default layout places the hotel's name at row 1, its address at row 2, postal code and town
+// at row 3 (columns 1 and 9), its province at row 4 and its tax id at row 5. A hotel that filled
+// only its fiscal block is named with that block's address; a fiscal field left empty gives way to
+// the general one; a hotel with only the general rows keeps them.
+TEST_F(PrintFactDocuTest, TheHeaderTakesTheHotelsFiscalAddressWhereItIsFilled)
+{
+    struct Fields {
+        const char* Direccion;
+        const char* Postal;
+        const char* Poblacion;
+        const char* Provincia;
+    };
+    struct Case {
+        const char* name;
+        Fields general, fiscal, printed;
+    };
+    const Case cases[] = {
+        {"fiscal only",
+         {"", "", "", ""},
+         {"Calle Mayor 1", "28001", "Madrid", "Madrid"},
+         {"Calle Mayor 1", "28001", "Madrid", "Madrid"}},
+        {"general only",
+         {"Av. del Mar 7", "12598", "Peñíscola", "Castellón"},
+         {"", "", "", ""},
+         {"Av. del Mar 7", "12598", "Peñíscola", "Castellón"}},
+        {"both: the fiscal one",
+         {"Av. del Mar 7", "12598", "Peñíscola", "Castellón"},
+         {"Calle Mayor 1", "28001", "Madrid", "Madrid"},
+         {"Calle Mayor 1", "28001", "Madrid", "Madrid"}},
+        {"fiscal town only",
+         {"Av. del Mar 7", "12598", "Peñíscola", "Castellón"},
+         {"", "", "Benicarló", ""},
+         {"Av. del Mar 7", "12598", "Benicarló", "Castellón"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPrintFactDocu doc;
+        PageRecorder out;
+        EnLaPlantillaPorDefecto(doc, out);
+        AG_RECORD& ht = doc.FAG_HOTEL;
+        ASSERT_TRUE(ht.NombreFiscal.SetText("Playa Sol SL"));
+        ASSERT_TRUE(ht.Cif.SetText("B12345678"));
+        ASSERT_TRUE(ht.Direccion.SetText(c.general.Direccion));
+        ASSERT_TRUE(ht.CodigoPostal.SetText(c.general.Postal));
+        ASSERT_TRUE(ht.Poblacion.SetText(c.general.Poblacion));
+        ASSERT_TRUE(ht.Provincia.SetText(c.general.Provincia));
+        ASSERT_TRUE(ht.DireccionFiscal.SetText(c.fiscal.Direccion));
+        ASSERT_TRUE(ht.CodigoPostalFiscal.SetText(c.fiscal.Postal));
+        ASSERT_TRUE(ht.PoblacionFiscal.SetText(c.fiscal.Poblacion));
+        ASSERT_TRUE(ht.ProvinciaFiscal.SetText(c.fiscal.Provincia));
+        ASSERT_EQ(doc.PrintLinea(Linea("Doble", 1, 100)), 0);
+        EXPECT_EQ(out.At(0, 1, 1), "Playa Sol SL");
+        EXPECT_EQ(out.At(0, 2, 1), c.printed.Direccion);
+        EXPECT_EQ(out.At(0, 3, 1), c.printed.Postal);
+        EXPECT_EQ(out.At(0, 3, 9), c.printed.Poblacion);
+        EXPECT_EQ(out.At(0, 4, 1), c.printed.Provincia);
+        EXPECT_EQ(out.At(0, 5, 1), "B12345678");
+    }
+}
+
+// Pins a credit group's invoice drawing its room list over the arrival date: on the default layout
+// the payer (name, address, postal code, town, province, tax id at column 41 of rows 7..12), the
+// dates and persons (row 13 at columns 12, 25, 35) and the room list (from row 15) of a twelve-room
+// group, every text as long as its field holds, print whole, none running into another or past column 80.
+TEST_F(PrintFactDocuTest, ATwelveRoomGroupOnTheDefaultLayoutPrintsEveryHeaderFieldWhole)
+{
+    TSyncTable& rack = SyncCatalog().Table("HABRACK");
+    for (int32_t room = 101; room <= 112; ++room) {
+        HR_RECORD hr{};
+        if (room <= 103) {
+            ASSERT_TRUE(rack.Find(room));
+            hr = rack.Rec<HR_RECORD>();
+        }
+        hr.Estado = ' ';
+        hr.HR_NUMERO = room;
+        hr.HR_TIPO = 1;
+        hr.HR_LOCALIZADOR = 1001;
+        rack.Rec<HR_RECORD>() = hr;
+        ASSERT_EQ(room <= 103 ? rack.Update() : rack.Add(), 0) << room;
+    }
+    TPrintFactDocu doc;
+    PageRecorder out;
+    EnLaPlantillaPorDefecto(doc, out);
+    doc.FEG_RECORD = Booking(1001, Day(22, 12, 2026), Day(27, 12, 2026));
+    doc.FEG_RECORD.Agencia = kHotel;
+    // Every fiscal field and the tax id as long as it holds, each of its own letter.
+    const auto fill = [](AG_RECORD& a, const char(&letters)[7]) {
+        EXPECT_TRUE(a.NombreFiscal.SetText(std::string(30, letters[0])));
+        EXPECT_TRUE(a.DireccionFiscal.SetText(std::string(35, letters[1])));
+        EXPECT_TRUE(a.CodigoPostalFiscal.SetText(std::string(7, letters[2])));
+        EXPECT_TRUE(a.PoblacionFiscal.SetText(std::string(20, letters[3])));
+        EXPECT_TRUE(a.ProvinciaFiscal.SetText(std::string(25, letters[4])));
+        EXPECT_TRUE(a.Cif.SetText(std::string(15, letters[5])));
+    };
+    doc.FAG_RECORD.Numero = kHotel;
+    fill(doc.FAG_RECORD, "NDZPRC");
+    fill(doc.FAG_HOTEL, "hdzprc");
+    doc.FPERSONAS = 24;
+    doc.FTIPO = '1';
+    ASSERT_EQ(doc.PrintLinea(Linea("Doble", 1, 100)), 0);
+
+    struct Expected {
+        int row, column;
+        std::string text;
+    };
+    const Expected whole[] = {
+        {7, 41, std::string(30, 'N')},
+        {8, 41, std::string(35, 'D')},
+        {9, 41, std::string(7, 'Z')},
+        {9, 49, std::string(20, 'P')},
+        {10, 41, std::string(25, 'R')},
+        {12, 41, std::string(15, 'C')},
+        {1, 1, std::string(30, 'h')},
+        {2, 1, std::string(35, 'd')},
+        {3, 1, std::string(7, 'z')},
+        {3, 9, std::string(20, 'p')},
+        {4, 1, std::string(25, 'r')},
+        {5, 1, std::string(15, 'c')},
+        {13, 12, "22-12-26"},
+        {13, 25, "27-12-26"},
+        {13, 35, "  24"},
+        {12, 12, "Entrada"},
+        {12, 25, "Salida"},
+        {12, 35, "Pers."},
+        {14, 1, "Hab."},
+        {2, 62, "Factura 2600005C"},
+    };
+    for (const Expected& e : whole) EXPECT_EQ(out.At(0, e.row, e.column), e.text) << e.row << "," << e.column;
+    std::string rooms;
+    for (int row = 15; row <= 16; ++row)
+        if (const std::string part = out.At(0, row, 1); !part.empty()) rooms += (rooms.empty() ? "" : " ") + part;
+    EXPECT_EQ(rooms, "101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112");
+    for (const auto& [row, cells] : out.Pages[0]) {
+        if (row >= 17) continue;  // the column titles and the lines
+        std::vector<PageRecorder::Cell> sorted = cells;
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.Column < b.Column; });
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            const int end = sorted[i].Column + static_cast<int>(Utf8ToCp850(sorted[i].Text).size()) - 1;
+            EXPECT_LE(end, 80) << row << ": " << sorted[i].Text;
+            if (i + 1 < sorted.size()) { EXPECT_LT(end + 1, sorted[i + 1].Column) << row << ": " << sorted[i].Text; }
+        }
+    }
+}
+
+// The default layout prints a detail line's date at column 1, its quantity at 12, its concept at
+// 24, its price at 52 and its amount at 64, on rows 19..46 below the column titles (rows 17, 18);
+// the totals at column 45 of rows 48, 49 and 51.
+class DefaultLayoutLinesTest : public PrintFactDocuTest {
+protected:
+    void SetUp() override
+    {
+        PrintFactDocuTest::SetUp();
+        EnLaPlantillaPorDefecto(doc_, out_);
+    }
+    // A line of two units at 45,50 each.
+    static LINEA_RECORD Detalle(const std::string& concepto)
+    {
+        LINEA_RECORD l = Linea(concepto, 2, 9100, Day(14, 12, 2026));
+        l.Precio = 4550;
+        return l;
+    }
+    // The row as printed, in code page 850 (one character a column).
+    std::string Row(std::size_t page, int row) const { return Utf8ToCp850(out_.At(page, row, 1)); }
+    TPrintFactDocu doc_;
+    PageRecorder out_;
+};
+
+// Pins a concept longer than 27 characters running under the price: it goes on in the rows below
+// at column 24, broken after a blank (a word longer than the room cut at column 50), the date,
+// quantity, price and amount stay on its first row, and the next line begins below its last row.
+TEST_F(DefaultLayoutLinesTest, ALongConceptGoesOnInTheRowsBelowAndNothingRunsIntoIt)
+{
+    struct Case {
+        const char* concepto;
+        std::vector<std::string> rows;  // the concept's rows, from column 24
+    };
+    const Case cases[] = {
+        {"Habitación doble superior", {"Habitación doble superior"}},
+        {"Habitación doble superior B", {"Habitación doble superior B"}},  // up to column 50
+        {"Traslado aeropuerto ida y vuelta en vehículo privado", {"Traslado aeropuerto ida y", "vuelta en vehículo privado"}},
+        {"Cena de gala de Nochevieja con cotillón y orquesta en el salón",
+         {"Cena de gala de Nochevieja", "con cotillón y orquesta en", "el salón"}},
+        {"ServicioDeLavanderiaExpresConPlanchado", {"ServicioDeLavanderiaExpresC", "onPlanchado"}},
+    };
+    for (const Case& c : cases) ASSERT_EQ(doc_.PrintLinea(Detalle(c.concepto)), 0);
+    ASSERT_EQ(doc_.PrintLinea(Detalle("Fin")), 0);
+    ASSERT_EQ(out_.Pages.size(), 1u);
+
+    int row = 19;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.concepto);
+        const std::string first = Row(0, row);
+        ASSERT_EQ(first.size(), 73u);
+        EXPECT_EQ(first.substr(0, 23), "14-12-26      2        ");
+        const std::string concepto = Utf8ToCp850(c.rows[0]);
+        EXPECT_EQ(first.substr(23, 28), concepto + std::string(28 - concepto.size(), ' '));  // column 51 blank
+        EXPECT_EQ(first.substr(51), "     45,50       91,00");
+        for (std::size_t i = 1; i < c.rows.size(); ++i)
+            EXPECT_EQ(Row(0, row + static_cast<int>(i)), std::string(23, ' ') + Utf8ToCp850(c.rows[i]));
+        row += static_cast<int>(c.rows.size());
+    }
+    EXPECT_EQ(row, 28);
+    EXPECT_EQ(out_.RowOf(0, "Fin"), 28);
+    EXPECT_EQ(doc_.FLINEAS, 6);
+}
+
+// Pins a line of two rows that would begin on the page's last detail row: it goes whole to the
+// next page, no page holds a detail row below row 46, and the totals print whole on the last page.
+TEST_F(DefaultLayoutLinesTest, APageOfTwoRowLinesBreaksBeforeALineThatNoLongerFits)
+{
+    struct Case {
+        int shortLines;                               // one-row lines before the two-row ones
+        std::vector<std::pair<std::size_t, int>> at;  // page and first row of two-row lines 1..15
+    };
+    const auto rows = [](std::size_t page, int from, int count) {
+        std::vector<std::pair<std::size_t, int>> at;
+        for (int i = 0; i < count; ++i) at.emplace_back(page, from + 2 * i);
+        return at;
+    };
+    const auto join = [](std::vector<std::pair<std::size_t, int>> a, const std::vector<std::pair<std::size_t, int>>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const Case cases[] = {
+        {0, join(rows(0, 19, 14), rows(1, 19, 1))},  // the fourteenth ends on row 46
+        {1, join(rows(0, 20, 13), rows(1, 19, 2))},  // the fourteenth would begin on row 46
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shortLines);
+        TPrintFactDocu doc;
+        PageRecorder out;
+        EnLaPlantillaPorDefecto(doc, out);
+        doc.FTOTAL_BASE = 100000;
+        doc.FTOTAL_IVA = 10000;
+        for (int i = 0; i < c.shortLines; ++i) ASSERT_EQ(doc.PrintLinea(Detalle("Doble")), 0);
+        for (int i = 1; i <= 15; ++i) {
+            const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+            ASSERT_EQ(doc.PrintLinea(Detalle("Traslado " + n + " al aeropuerto de ida y vuelta")), 0);
+        }
+        ASSERT_EQ(doc.PrintTotales(), 0);
+        ASSERT_EQ(out.Pages.size(), 2u);
+        if (c.shortLines != 0) { EXPECT_EQ(out.RowOf(0, "Doble"), 19); }
+        for (int i = 1; i <= 15; ++i) {
+            const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+            const auto [page, row] = c.at[static_cast<std::size_t>(i - 1)];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(out.RowOf(page, "Traslado " + n + " al aeropuerto"), row);
+            EXPECT_EQ(out.At(page, row + 1, 1), std::string(23, ' ') + "de ida y vuelta");
+        }
+        for (std::size_t page = 0; page < 2; ++page) {
+            EXPECT_EQ(out.At(page, 2, 62), "Factura 2600005C");  // the header again on each page
+            for (const auto& [row, cells] : out.Pages[page])     // detail rows (from 19 at column 1) end at 46
+                for (const PageRecorder::Cell& cell : cells)
+                    if (cell.Column == 1 && row >= 19) { EXPECT_LE(row, 46) << page << ": " << cell.Text; }
+            for (int row = 47; row <= 51; ++row) EXPECT_EQ(out.At(page, row, 1), "") << page << "," << row;
+        }
+        EXPECT_EQ(out.At(1, 48, 45), "Base I.V.A.   1.000,00");
+        EXPECT_EQ(out.At(1, 49, 45), "I.V.A.     100,00");
+        EXPECT_EQ(out.At(1, 51, 45), "TOTAL FACTURA   1.100,00");
+    }
 }

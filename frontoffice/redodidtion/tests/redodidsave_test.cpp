@@ -32,6 +32,7 @@
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 #include "libraries/recordstore/pgscratch.h"
 #include "libraries/testkit/childprocess.h"
+#include "libraries/testkit/sharedserver.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 namespace {
@@ -677,7 +678,7 @@ INSTANTIATE_TEST_SUITE_P(Stores, TRedodidKeysTest,
 TEST(TRedodidSharedDatabaseTest, TwoProcessesMovingOntoTheSameEmptyDatesLeaveOneRecordPerKey)
 {
     recordstore::PgScratchDatabase pg;
-    if (!pg.Available()) GTEST_SKIP() << pg.Why();
+    SKIP_WITHOUT_SHARED_SERVER(pg.Available(), pg.Why());
     const recordstore::PgOptions o = pg.Options();
     const DbLocation where{o.host, std::to_string(o.port), o.database};
     SetDbReporter([](DbReportKind, const std::string&) {});

@@ -12,6 +12,7 @@
 
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/sqliteengine.h"
+#include "libraries/testkit/sharedserver.h"
 #include "libraries/testkit/tempdatafolder.h"
 
 namespace rstest {
@@ -169,7 +170,7 @@ protected:
     void SetUp() override
     {
         if (GetParam().unavailable)
-            if (const std::string why = GetParam().unavailable(); !why.empty()) GTEST_SKIP() << why;
+            if (const std::string why = GetParam().unavailable(); !why.empty()) SKIP_WITHOUT_SHARED_SERVER(false, why);
         auto r = GetParam().open(dir_.Path(), TestSchema(), true);
         ASSERT_EQ(r.code, 0) << r.message;
         engine_ = std::move(r.engine);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/sharedserver.h"
 #include "pgtestdb.h"
 
 using namespace recordstore;
@@ -27,7 +28,7 @@ class PgEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!db_.Available()) GTEST_SKIP() << db_.Why();
+        SKIP_WITHOUT_SHARED_SERVER(db_.Available(), db_.Why());
         engine_ = Open();
         ASSERT_TRUE(engine_);
     }
@@ -875,10 +876,7 @@ TEST_F(PgEngineTest, ConnectionIdIsTheWorkstationsAddressAsTheServerSeesIt) { EX
 
 class PgOpenTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (!db_.Available()) GTEST_SKIP() << db_.Why();
-    }
+    void SetUp() override { SKIP_WITHOUT_SHARED_SERVER(db_.Available(), db_.Why()); }
     PgTestDatabase db_;
 };
 

@@ -13,6 +13,7 @@
 
 #include "libraries/recordstore/pgengine.h"
 #include "libraries/recordstore/writegroup.h"
+#include "libraries/testkit/sharedserver.h"
 #include "libraries/testkit/tcprelay.h"
 #include "pgtestdb.h"
 
@@ -29,7 +30,7 @@ class SilentServerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!db_.Available()) GTEST_SKIP() << db_.Why();
+        SKIP_WITHOUT_SHARED_SERVER(db_.Available(), db_.Why());
         relay_ = std::make_unique<TcpRelay>(db_.Options().host, db_.Options().port);
     }
 

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "libraries/recordstore/pgengine.h"
+#include "libraries/testkit/sharedserver.h"
 #include "pgtestdb.h"
 
 using namespace recordstore;
@@ -103,7 +104,7 @@ class WorkstationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!db_.Available()) GTEST_SKIP() << db_.Why();
+        SKIP_WITHOUT_SHARED_SERVER(db_.Available(), db_.Why());
         auto opened = OpenPostgres(db_.Options(), Make());  // the schema, before any child opens
         ASSERT_EQ(opened.code, kOk) << opened.message;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "backmenustest.h"
+#include "frontoffice/accounting/windows/capanel.h"
 #include "frontoffice/accounting/windows/cepanel.h"
 #include "frontoffice/accounting/windows/genpanel.h"
 #include "frontoffice/accounting/windows/tablascontables.h"
@@ -14,9 +15,11 @@
 #include "frontoffice/client/records/conta.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/masterdata/codebox.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/userinput.h"
@@ -271,4 +274,53 @@ TEST_F(ContMenuFormTest, ASaveRefusedAsStaleKeepsTheBarEditing)
     EXPECT_EQ(Cuentas(menu).LastSaveResult(), 0);
     EXPECT_FALSE(menu.ExitBar->Editing());
     EXPECT_EQ(CuentaGuardada(1), "7200");
+}
+
+TEST_F(ContMenuFormTest, SalirWithUnsavedSettingsAsksWhetherToSaveThem)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool stored, closed;
+    } const cases[] = {
+        {"Sí: stored, closed", mrYes, true, true},
+        {"No: dropped, closed", mrNo, false, true},
+        {"Cancelar: kept, open", mrCancel, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CX_RECORD cx{};
+        cx.Numero = 1;
+        Store("CONTAUX", cx);
+        auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+        Choose(*menu.Opciones, 25);
+        auto& ca = dynamic_cast<TCaPanel&>(*menu.Page(5));
+        ASSERT_TRUE(testhelp::ChooseItem(dynamic_cast<TQComboBox&>(*ca.Field(TCaPanel::kPrograma)), 2));
+        TypeField(*ca.Field(TCaPanel::kCarpeta), "C:\\CONTA");
+        std::vector<std::string> asked;
+        const auto before = Application->OnMessageBox;
+        Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+            asked.push_back(box.Text);
+            return c.answer;
+        };
+        testhelp::Click(*menu.ExitBar->ExitButton());
+        Settle();
+        EXPECT_THAT(asked, ElementsAre("¿Desea guardar los cambios?"));
+        CX_RECORD stored{};
+        ASSERT_TRUE(Replicated("CONTAUX", 1, &stored));
+        EXPECT_EQ(stored.Carpeta.Text(), c.stored ? "C:\\CONTA" : "");
+        EXPECT_EQ(+stored.Programa, c.stored ? 2 : 0);
+        EXPECT_EQ(menu.Visible(), !c.closed);
+        EXPECT_EQ(ca.Editing(), !c.closed);
+
+        // Nothing typed: left without a question.
+        if (!c.closed) {
+            testhelp::Click(*ca.EditPanel->CancelButton);
+            asked.clear();
+            testhelp::Click(*menu.ExitBar->ExitButton());
+            EXPECT_THAT(asked, IsEmpty());
+            EXPECT_FALSE(menu.Visible());
+        }
+        Application->OnMessageBox = before;
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -153,6 +154,21 @@ TEST_F(LqScrollTest, EveryOwnersListOpensOnTheNewestWithNamesAndWhatIsPending)
     EXPECT_EQ(ListCell(*list, kLqsColNombre, 8), "");  // owner 9
     EXPECT_EQ(ListCell(*list, kLqsColPendiente, 9), "4,00");
     EXPECT_EQ(ListCell(*list, kLqsColPendiente, 1), "100,00");
+}
+
+TEST_F(LqScrollTest, APendingAmountPastThirtyTwoBitsShowsWholeInTheListAndTheSettlementsBox)
+{
+    // A settlement returned past what it came to: 21.474.836,47 less -21.474.836,48.
+    const LQ_RECORD lq =
+        ApartSettlement(7, Day(14, 4, 2026), std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min());
+    TScrollLqPanel* list = LqsPanel();
+    ASSERT_EQ(LqsRows<LQ_RECORD>(*list).size(), 1u);
+    EXPECT_EQ(ListCell(*list, kLqsColPendiente, 1), "42.949.672,95");
+
+    auto* box = Create<TLqBevel>(holder_.get());
+    box->SetParent(holder_.get());
+    box->SetLiquidacion(lq);
+    EXPECT_EQ(box->Pendiente->Text(), "42.949.672,95");
 }
 
 TEST_F(LqScrollTest, AnOwnersFormListsOnlyTheirsAndCollectionsEnteredShowInTheRow)

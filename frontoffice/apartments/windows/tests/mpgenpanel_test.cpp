@@ -106,6 +106,14 @@ protected:
     std::unique_ptr<TQForm> host_;
     TExitBar* exit_ = nullptr;
     std::vector<std::string> preguntas_;
+    // The message boxes shown since the last call.
+    static std::vector<std::string> Avisos()
+    {
+        std::vector<std::string> out;
+        for (const TMessageBoxInfo& m : Application->MessageLog) out.push_back(m.Text);
+        Application->MessageLog.clear();
+        return out;
+    }
 };
 
 TEST_F(MpGenPanelTest, TheQuestionNamesThePeriodsDaysAndOtherPeriodsOrNoDoNothing)
@@ -128,6 +136,7 @@ TEST_F(MpGenPanelTest, TheQuestionNamesThePeriodsDaysAndOtherPeriodsOrNoDoNothin
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.periodo);
         preguntas_.clear();
+        (void)Avisos();
         auto* p = GenPagina(c.tipo);
         if (c.anyo >= 0) { ASSERT_TRUE(testhelp::ChooseItem(*p->AnyoBox, c.anyo)); }  // -1: none chosen
         TypeField(*p->PeriodoEdit, std::to_string(c.periodo));
@@ -136,18 +145,22 @@ TEST_F(MpGenPanelTest, TheQuestionNamesThePeriodsDaysAndOtherPeriodsOrNoDoNothin
             ASSERT_EQ(preguntas_.size(), 1u);
             EXPECT_THAT(preguntas_[0], testing::HasSubstr(std::string(c.pregunta) + "|"));
             EXPECT_THAT(preguntas_[0], testing::HasSubstr("¿Está seguro?"));
+            EXPECT_THAT(Avisos(), testing::IsEmpty());
         } else {
             EXPECT_THAT(preguntas_, testing::IsEmpty());
+            EXPECT_THAT(Avisos(), testing::ElementsAre("El periodo debe estar entre 1 y 24"));  // told why
         }
         EXPECT_FALSE(p->Generando());  // "No" starts nothing
         EXPECT_TRUE(p->Generar->Visible());
         EXPECT_TRUE(exit_->Enabled());
     }
     auto* vacia = GenPagina('R');
+    (void)Avisos();
     testhelp::Click(*vacia->Generar);  // an empty period edit reads 0
     EXPECT_THAT(preguntas_, testing::IsEmpty());
     EXPECT_THAT(StoredInKeyOrder<EG_RECORD>("EGRE"), testing::IsEmpty());
     EXPECT_THAT(Messages(), testing::IsEmpty());
+    EXPECT_THAT(Avisos(), testing::ElementsAre("El periodo debe estar entre 1 y 24"));
 }
 
 TEST_F(MpGenPanelTest, TheSettlementModeProposesTheYearAfterTheLastSettlement)
@@ -222,8 +235,10 @@ TEST_F(MpGenPanelTest, TheOwnerFormComputesItsOwnersSettlementsOnlyAndClosesWhen
     form->Show();
     TypeField(*form->PeriodoEdit, "0");
     GenResponder(mrYes);
+    (void)Avisos();
     testhelp::Click(*form->Generar);
-    EXPECT_THAT(preguntas_, testing::IsEmpty());  // period 0: nothing
+    EXPECT_THAT(preguntas_, testing::IsEmpty());  // period 0: nothing started, and told why
+    EXPECT_THAT(Avisos(), testing::ElementsAre("El periodo debe estar entre 1 y 24"));
     TypeField(*form->PeriodoEdit, "7");
     testhelp::Click(*form->Generar);
     ASSERT_EQ(preguntas_.size(), 1u);

@@ -763,6 +763,47 @@ TEST_F(GatewayTest, AFloodOfHeldConnectionsFromOnePeerShutsOutNoOtherPeer)
     WaitClients(0);
 }
 
+// A card number whose groups are parted by dashes, several characters or a character beyond
+// ASCII, in Windows-1252 or UTF-8, in every text key, and the codes under cvn, pin and cod_seg:
+// neither the debug log nor the request log keeps a digit of them but the card's last four.
+TEST_F(GatewayTest, CardNumbersUnderAnySeparatorInEitherEncodingStayOutOfTheDebugLogAndTheRequestLog)
+{
+    ASSERT_EQ(SetIniEntry(inikey::debug, "1"), 0);
+    StartGateway();
+    const struct {
+        std::string latin, utf8;
+    } separators[] = {
+        {"\x96", "\xE2\x80\x93"}, {"\x97", "\xE2\x80\x94"}, {" \x96 ", " \xE2\x80\x93 "}, {" \x97 ", " \xE2\x80\x94 "},
+        {" -- ", " -- "},         {"\xA0", "\xC2\xA0"},     {" \xB7 ", " \xC2\xB7 "},     {"\xC4", "\xE2\x94\x80"},
+    };
+    const char* keys[] = {"apellido1",    "apellido2",   "nombre",        "dni",     "telefono",  "fax",    "email",
+                          "autorizacion", "transaccion", "observaciones", "titular", "caducidad", "tarjeta"};
+    std::size_t sent = 0;
+    for (const auto& sep : separators)
+        for (const std::string& enc : {sep.latin, sep.utf8}) {
+            std::string r = "#begin#";
+            for (const char* key : keys) r += std::string(key) + "=5678" + enc + "9876" + enc + "5678" + enc + "4444#";
+            r += "cvn=8765#pin=9876#cod_seg=5678#end#";
+            SCOPED_TRACE(r);
+            EXPECT_THAT(Exchange(r), ::testing::StartsWith("#begin#resultado="));
+            ++sent;
+        }
+    WaitClients(0);
+    bool traced = false;
+    for (const std::string& l : DebugLines()) {
+        EXPECT_EQ(l.find_first_of("56789"), std::string::npos) << l;
+        traced = traced || l.find("4444#") != std::string::npos;
+    }
+    EXPECT_TRUE(traced);
+    const std::vector<IR_RECORD> rs = Requests();
+    ASSERT_EQ(rs.size(), sent);
+    for (const IR_RECORD& ir : rs) {
+        const std::string bytes(reinterpret_cast<const char*>(&ir), sizeof ir);
+        for (const char* part : {"567", "678", "987", "876", "765"}) EXPECT_EQ(bytes.find(part), std::string::npos) << part;
+        EXPECT_EQ(ir.TarjetaCodigo.Raw(), "");
+    }
+}
+
 // Card keys written with blanks, tabs or capitals around them: neither the debug log nor the
 // request log holds the card number or its security code.
 TEST_F(GatewayTest, PaddedCardKeysLeaveNoCardDataInTheDebugLogOrTheRequestLog)

@@ -1,5 +1,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 
+#include <limits>
+
 #include "edittestform.h"
 #include "frontoffice/foundation/windows/lookvalues.h"
 
@@ -89,6 +91,19 @@ TEST_F(NEditTest, SetValueShowsAValueOfTheTypesWidthWithoutRaisingTheChangeEvent
     EXPECT_EQ(changes, 0);
     testhelp::TypeText(*edit_, "7");
     EXPECT_GT(changes, 0);
+}
+
+TEST_F(NEditTest, AMoneyEditShowsTheLowestAmountAndA64BitSumWhole)
+{
+    int changes = 0;
+    edit_->OnChange = [&](TObject*) { ++changes; };
+    Prepare('M', "10-");
+    edit_->SetValue(std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(edit_->Text(), "-21.474.836,48");
+    edit_->SetSum(int64_t{3} << 31);
+    EXPECT_EQ(edit_->Text(), "64.424.509,44");
+    EXPECT_EQ(edit_->GetESum(), int64_t{3} << 31);
+    EXPECT_EQ(changes, 0);
 }
 
 TEST_F(NEditTest, AnInvalidTextHandlerReplacesTheMessage)

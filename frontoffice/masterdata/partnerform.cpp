@@ -6,6 +6,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/controls/codetablepanel.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
@@ -36,8 +37,8 @@ TPartnerForm::TPartnerForm(TComponent* owner) : TQForm(owner) {}
 
 bool TPartnerForm::CheckCuenta(bool obligatoria, const std::string& cuenta)
 {
-    if (cuenta.find_first_not_of("0123456789") != std::string::npos) {
-        Refuse("Cuenta contable sólo admite cifras: " + cuenta);
+    if (const std::string error = SoloCifrasError("Cuenta contable", cuenta); !error.empty()) {
+        Refuse(error);
         return false;
     }
     if (!obligatoria) return true;

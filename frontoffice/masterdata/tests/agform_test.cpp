@@ -646,6 +646,7 @@ TEST_F(TAgFormTest, ANamelessAgencyAWrongTaxIdOrAnAccountWithLettersIsRefused)
         const char* cif;
         const char* cuenta;
         const char* refusal;  // nullptr: stored
+        int cuentaCampo = TAgForm::kCuenta;
     };
     const Case cases[] = {
         {"", "B12345674", "", "Falta el nombre"},
@@ -654,6 +655,8 @@ TEST_F(TAgFormTest, ANamelessAgencyAWrongTaxIdOrAnAccountWithLettersIsRefused)
         {"Bravo", "12345678A", "", "El N.I.F. 12345678A no es válido: su carácter de control no corresponde"},
         {"Bravo", "X1234567A", "", "El N.I.F. X1234567A no es válido: su carácter de control no corresponde"},
         {"Bravo", "B12345674", "70A0000", "Cuenta contable sólo admite cifras: 70A0000"},
+        {"Bravo", "B12345674", "4380-01", "Cuenta contable sólo admite cifras: 4380-01", TAgForm::kCuentaPrepago},
+        {"Bravo", "B12345674", "62 30000", "Cuenta contable sólo admite cifras: 62 30000", TAgForm::kCuentaComision},
         {"Bravo Viajes", "X1234567L", "7000000", nullptr},
         {"Bravo Tours", "FR40303265045", "", nullptr},
     };
@@ -664,7 +667,7 @@ TEST_F(TAgFormTest, ANamelessAgencyAWrongTaxIdOrAnAccountWithLettersIsRefused)
         Open(before);
         Type(TAgForm::kNombre, c.name);
         Retype(*form_->CamposFiscales[TAgForm::kCif], c.cif);
-        Retype(*form_->CamposContables[TAgForm::kCuenta], c.cuenta);
+        Retype(*form_->CamposContables[static_cast<size_t>(c.cuentaCampo)], c.cuenta);
         Accept();
         Settle();
         const AG_RECORD after = StoredAgency(3);

@@ -375,3 +375,32 @@ TEST_F(ContMenuFormTest, ATaxIdOrALedgerAccountTypedWrongIsRefusedAtAceptar)
         }
     }
 }
+
+// A fresh install: a code-table page of an empty table shows a new record, so what is typed there
+// and accepted without "Nuevo" is stored as its first record.
+TEST_F(ContMenuFormTest, TypingOnAnEmptyTablesPageStoresItsFirstRecord)
+{
+    struct Case {
+        int32_t button;
+        const char* table;
+        int row;  // the account typed
+    } const cases[] = {{22, "CCONT", 3}, {30, "BANCOS", 5}, {32, "TARJETA", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_EQ(SyncCatalog().Table(c.table).Count(), 0);
+        auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+        Choose(*menu.Opciones, c.button);
+        auto& page = dynamic_cast<TCodeTablePanel&>(*menu.Page(c.button - 20));
+        TypeField(*page.Field(2), "Primera");
+        TypeField(*page.Field(c.row), "5720000");
+        boxes_.clear();
+        testhelp::Click(*menu.ExitBar->AcceptButton());
+        Settle();
+        EXPECT_THAT(boxes_, IsEmpty());
+        EXPECT_FALSE(menu.ExitBar->Editing());
+        TSyncTable copy;
+        SyncCatalog().Table(c.table).Clone(copy);
+        ASSERT_TRUE(copy.Find(1));
+        EXPECT_EQ(SyncCatalog().Table(c.table).Count(), 1);
+    }
+}

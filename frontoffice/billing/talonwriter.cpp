@@ -85,6 +85,7 @@ int ComprobarTalon(const TA_RECORD& talon)
     if (NeverStored(&talon)) {
         if (talon.Agencia == 0) texto = "Agencia errónea";
         else if (talon.Fecha == 0) texto = "Fecha errónea";
+        else if (talon.Importe == 0) texto = "Falta el importe del cobro";
     } else if (talon.Importe > 0 && talon.Importe < talon.Asignado) {
         texto = "Importe erróneo";
     }

@@ -14,7 +14,8 @@ constexpr int kTalonAdjudicado = 9641;
 inline constexpr const char* kConceptoCobroCredito = "COBRO CREDITO AG. ";
 
 // The refusals of the collection form's accept, shown by the cursor layer: a new collection (stamp
-// 0.0) without agency "Agencia errónea" or without date "Fecha errónea"; a stored one whose
+// 0.0) without agency "Agencia errónea", without date "Fecha errónea" or of 0,00 "Falta el importe
+// del cobro"; a stored one whose
 // positive amount falls below its assigned amount "Importe erróneo". 0 or kTalonRefusado.
 constexpr int kTalonRefusado = 9643;
 [[nodiscard]] int ComprobarTalon(const TA_RECORD& talon);

@@ -459,7 +459,9 @@ void TNewResForm::BuildEgRecord()
     d.Intermediarios = OptIntermediarios();
     d.HabilitarTarifas = OptHabilitarTarifas();
     d.ModificarTarifa = OptModificarTarifa();
-    {
+    // Without persons (also the field emptied to type others) the stay panel's accept would set every
+    // room and price typed to 0; the dialog's accept refuses a booking without persons anyway.
+    if (Base->Estancia().Personas() != 0) {
         BusyScope busy(ocupado_);
         (void)Base->Aceptar();  // a refusal was shown and the stored values put back
     }

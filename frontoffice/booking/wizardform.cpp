@@ -5,6 +5,7 @@
 
 #include "frontoffice/foundation/recfields.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
@@ -341,6 +342,14 @@ void TWizardForm::Volver()
 void TWizardForm::Continuar()
 {
     if (OnStep) OnStep(this);
+    if (TWizardItemPanel* page = GetPage(current_); page && items_[static_cast<std::size_t>(current_)].Comprobar) {
+        const TWizardItem& item = GetItem(current_);
+        if (const std::string error = item.Comprobar(item.Text); !error.empty()) {
+            ErrorMessage(error, false);
+            if (page->Editor() && page->Editor()->CanFocus()) page->Editor()->SetFocus();
+            return;
+        }
+    }
     const int next = NextActive(current_, 1);
     if (next < 0) {  // finished
         cancelled_ = 0;

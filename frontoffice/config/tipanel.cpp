@@ -43,6 +43,7 @@ void TTiPanel::SetupComponent()
     FillPage(0);
     WatchTable([this] { FillPage(0); });
     if (Table->Count() > 0) RowClick(PageGrid, 1);
+    else ShowRecord(0);  // typing on an empty page enters the first period
 }
 
 void TTiPanel::FillPage(int32_t)
@@ -107,6 +108,8 @@ void TTiPanel::SaveRecord()
     result_ = 0;
     TSyncTable copy;
     Table->Clone(copy);
+    // Nothing shown (its period deleted meanwhile): what was typed is a new period after the last one.
+    if (Record.Numero == 0) Record.Numero = copy.Last() ? copy.Rec<TV_RECORD>().Numero + 1 : 1;
     const bool found = copy.Find(Record.Numero);
     if (!found && (Record.Numero < 1 || Record.Numero > Table->Capacity())) {
         result_ = kIvaTablaCompleta;

@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/helpers/texts.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
 #include "libraries/settings/codepage.h"
@@ -207,6 +208,12 @@ void TCodeTablePanel::ShowRecord(int32_t recNo)
     CurrentRecNo = found ? recNo : 0;
 }
 
+std::string SoloCifrasError(const std::string& caption, const std::string& text)
+{
+    if (text.find_first_not_of("0123456789") == std::string::npos) return {};
+    return caption + " sólo admite cifras: " + text;
+}
+
 void TCodeTablePanel::Refuse(int code, const std::string& text)
 {
     result_ = code;
@@ -218,6 +225,24 @@ void TCodeTablePanel::SaveRecord()
     result_ = 0;
     if (!Table) return;
     if (Number->ItemIndex() < 0) return Refuse(kSinNumeroLibre, "No queda ningún número libre: la tabla está completa");
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const TCodeRow& row = rows_[i];
+        TControl& field = *fields_[i + 1];
+        const std::string text = row.Checked == TCodeRow::Check::None ? std::string() : field.Caption();
+        int code = 0;
+        std::string error;
+        if (row.Checked == TCodeRow::Check::Digits) {
+            error = SoloCifrasError(row.Caption, text);
+            code = kSoloCifras;
+        } else if (row.Checked == TCodeRow::Check::IdFiscal && row.Offset >= 0 &&
+                   text != TextAt(Record.data(), row.Offset, row.Width, row.Form == 'P')) {
+            error = IdFiscalError(text);
+            code = kIdFiscalNoValido;
+        }
+        if (error.empty()) continue;
+        if (field.CanFocus()) field.SetFocus();
+        return Refuse(code, error);
+    }
     const int32_t number = std::stoi(Number->Items()[Number->ItemIndex()]);
     if (number != CurrentRecNo) {
         TSyncTable copy;

@@ -21,9 +21,15 @@ class TEdit;
 class TQComboBox;
 
 // Refusals of a save (with the message shown).
-constexpr int kSinNumeroLibre = 9871;  // "No queda ningún número libre"
-constexpr int kNumeroOcupado = 9872;   // "El número n ya está ocupado"
-constexpr int kClaveNecesaria = 9873;  // a technician or operator with a password renumbered without typing it
+constexpr int kSinNumeroLibre = 9871;    // "No queda ningún número libre"
+constexpr int kNumeroOcupado = 9872;     // "El número n ya está ocupado"
+constexpr int kSoloCifras = 9875;        // a row of digits only holds something else
+constexpr int kIdFiscalNoValido = 9879;  // a tax id row holds a Spanish one with a wrong check character
+constexpr int kClaveNecesaria = 9873;    // a technician or operator with a password renumbered without typing it
+
+// A text that must hold digits only (a ledger account) holding anything else: "<caption> sólo
+// admite cifras: <text>". Empty otherwise.
+std::string SoloCifrasError(const std::string& caption, const std::string& text);
 
 // One row of the edit panel after the number box.
 struct TCodeRow {
@@ -40,6 +46,9 @@ struct TCodeRow {
     // letter (one character, a space when empty); '!' a check box stored inverted (0 ticked, 1
     // not); 'S' the change stamp, shown read-only, never stored.
     char Form = ' ';
+    // What a save refuses in a text row: Digits anything but digits (a ledger account); IdFiscal a
+    // Spanish tax id whose check character does not correspond (IdFiscalError), unless stored so.
+    enum class Check { None, Digits, IdFiscal } Checked = Check::None;
 };
 
 class TCodeTablePanel : public TListBoxTablePanel, public TStoredResult {

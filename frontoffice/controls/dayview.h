@@ -70,6 +70,9 @@ struct TWizardItem {
     std::string Text;
     bool Checked = false;
     int Choice = 0;
+    // A text's check at "Continuar"/"Finalizar": the refusal of what was typed (the page stays),
+    // empty to take it.
+    std::function<std::string(const std::string&)> Comprobar;
 };
 
 // The step wizard: shows the asked items one page each, modally.

@@ -43,6 +43,8 @@ void TTablePanel::DoShow()
 {
     if (Table) {
         if (Table->First()) ShowFilling(Table->CurrentKey());
+        // An empty table (a fresh install): what is typed there is its first record.
+        else if (PopupMenu && PopupMenu->Item(kTableCommandNew)) ShowFilling(0);
         Resize();
     }
     TQPanel::DoShow();

@@ -77,5 +77,12 @@ bool IsDniLetraValida(std::string_view text);
 // A valid number upper-cased ("ñ" as N); otherwise padded with "0" to 8 characters and given its
 // check letter.
 std::string CompletarDni(std::string_view text);
+// Eight digits and a letter that is not their check letter: "La letra del DNI no corresponde;
+// debería ser Z". Empty for anything else.
+std::string DniLetraError(std::string_view text);
+// A tax id in a Spanish form (NIF, NIE, CIF; blanks, dots, dashes and a leading "ES" ignored)
+// whose check character does not correspond: the Spanish refusal. Empty for a valid one and for
+// any other text (a foreign id).
+std::string IdFiscalError(std::string_view text);
 // The client holds what the traveller register needs.
 bool IsClienteCompleto(const CL_RECORD& cliente);

@@ -14,6 +14,7 @@
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/main/femenuform.h"
 #include "frontoffice/main/habassignform.h"
@@ -159,6 +160,7 @@ void TFeMenuForm::RunWizard()
         case 4:
             item.MaxLength = 12;
             item.Width = 15;
+            item.Comprobar = [](const std::string& documento) { return DniLetraError(documento); };
             break;
         case 6: item.Number = precio; break;
         case 8: {

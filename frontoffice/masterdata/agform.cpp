@@ -402,7 +402,10 @@ void TAgForm::Save(TObject*)
         Refuse("NIF obligatorio");
         return;
     }
+    if (!CheckNombre(kNombre) || !CheckIdFiscal(*CamposFiscales[kCif], Record.Cif.Text())) return;
     if (!CheckCuenta(OptCuentaObligatoriaEnAgencias(), CamposContables[kCuenta]->Caption())) return;
+    for (int otra : {kCuentaPrepago, kCuentaComision})
+        if (!CheckCuenta(false, CamposContables[static_cast<size_t>(otra)]->Caption())) return;
     if (NumeroEdit->Validate() && NumeroEdit->GetELongInt() > 32767) {
         Refuse("Número de agencia entre 1 y 32767");
         return;

@@ -87,6 +87,7 @@ bool TCsForm::NumeroExists(int32_t numero)
 
 void TCsForm::Save(TObject*)
 {
+    if (!CheckNombre(2) || !CheckIdFiscal(*Fields[9], Record.Cif.Text())) return;
     OwnTable t("CENTRAL");
     const bool found = !Nuevo && t->Find(LoadedNumero);
     // The fields go over the record as it was shown, with the stamp it was read with: one changed

@@ -220,6 +220,7 @@ void TEmForm::Save(TObject*)
         Refuse("NIF obligatorio");
         return;
     }
+    if (!CheckNombre(3) || !CheckIdFiscal(*Fields[8], Record.Cif.Text())) return;
     if (!CheckCuenta(OptCuentaObligatoriaEnEmpresas(), Fields[15]->Caption())) return;
     const EM_RECORD before = Record;
     ReadFields();

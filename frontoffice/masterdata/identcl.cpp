@@ -151,6 +151,12 @@ void TIdentCl::TaxExit()
 {
     const std::string text = CifEdit->Caption();
     if (text == Cif) return;
+    // A D.N.I. whose letter does not correspond is not taken: said, the focus back on it.
+    if (const std::string error = DniLetraError(text); !error.empty()) {
+        ErrorMessage(error, false);
+        if (CifEdit->CanFocus()) CifEdit->SetFocus();
+        return;
+    }
     Numero = 0;
     SetDni(text);
 }

@@ -6,6 +6,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/contaux.h"
 #include "frontoffice/controls/buttonbox.h"
+#include "frontoffice/controls/codetablepanel.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
@@ -13,6 +14,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/listascorreo.h"
 #include "platform/classlib/stdctrls.h"
@@ -35,6 +37,10 @@ TPartnerForm::TPartnerForm(TComponent* owner) : TQForm(owner) {}
 
 bool TPartnerForm::CheckCuenta(bool obligatoria, const std::string& cuenta)
 {
+    if (const std::string error = SoloCifrasError("Cuenta contable", cuenta); !error.empty()) {
+        Refuse(error);
+        return false;
+    }
     if (!obligatoria) return true;
     if (cuenta.empty()) {
         Refuse("Cuenta contable obligatoria");
@@ -46,6 +52,25 @@ bool TPartnerForm::CheckCuenta(bool obligatoria, const std::string& cuenta)
         return false;
     }
     return true;
+}
+
+bool TPartnerForm::CheckIdFiscal(TControl& field, const std::string& stored)
+{
+    if (field.Caption() == stored) return true;
+    const std::string error = IdFiscalError(field.Caption());
+    if (error.empty()) return true;
+    Refuse(error);
+    if (field.CanFocus()) field.SetFocus();
+    return false;
+}
+
+bool TPartnerForm::CheckNombre(int n)
+{
+    TControl& field = *Fields[static_cast<size_t>(n - 1)];
+    if (field.Caption().find_first_not_of(' ') != std::string::npos) return true;
+    Refuse("Falta el nombre");
+    if (field.CanFocus()) field.SetFocus();
+    return false;
 }
 
 void TPartnerForm::ListsButtonClick(TObject*)

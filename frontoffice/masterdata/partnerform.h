@@ -92,10 +92,18 @@ protected:
     // Rows stacked upwards from the bottom of box, the first row on top; the box fits them.
     static void ArrangeRows(TQGroupBox* box, const std::vector<std::string>& captions, const std::vector<TLabel*>& labels,
                             const std::vector<TControl*>& fields, const std::vector<bool>& visible);
+    // An account with anything but digits is refused ("Cuenta contable sólo admite cifras: …").
     // With obligatoria: an empty account is refused with "Cuenta contable obligatoria", one whose
     // length is not CONTAUX's account length (when that is not 0) with "Cuenta tiene que tener N
     // digitos". False after a refusal.
     static bool CheckCuenta(bool obligatoria, const std::string& cuenta);
+    // A Spanish tax id typed (other than the stored one) with a check character that does not
+    // correspond (IdFiscalError) is refused, the focus on its field; a foreign one passes. False
+    // after a refusal.
+    static bool CheckIdFiscal(TControl& field, const std::string& stored);
+    // A name field (number n) left blank is refused with "Falta el nombre", the focus on it. False
+    // after a refusal.
+    bool CheckNombre(int n);
     // After a write that failed with rc (reported), watched by `watch` made before it: a refusal,
     // also of a record changed at another workstation meanwhile, keeps what was typed and the form
     // in editing ("Cancelar" then shows what is stored); a write a lost server cut off (its

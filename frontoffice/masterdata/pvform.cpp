@@ -105,6 +105,7 @@ bool TPvForm::NumeroExists(int32_t numero)
 void TPvForm::Save(TObject*)
 {
     if (!CheckRight(opMantProveedores, false)) return;
+    if (!CheckNombre(2) || !CheckIdFiscal(*Fields[7], Record.Cif.Text()) || !CheckCuenta(false, Fields[13]->Caption())) return;
     const PV_RECORD before = Record;
     ReadFields();
     if (Record.Numero == 0) {  // a new supplier without a number: nothing is stored

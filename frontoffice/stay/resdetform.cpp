@@ -681,6 +681,12 @@ void TResDetForm::AceptarClick(TObject*)
     switch (pagina) {
     case kCliente: AceptarCliente(); break;
     case kGeneral:
+        // A D.N.I. whose letter does not correspond is refused, nothing applied.
+        if (const std::string error = DniLetraError(Eg->Edit(TEgPanel::kDni)->Text()); !error.empty()) {
+            BeepMessage(error);
+            if (Eg->Edit(TEgPanel::kDni)->CanFocus()) Eg->Edit(TEgPanel::kDni)->SetFocus();
+            return;
+        }
         ApplyEgRecord(*Eg, *redodid_, TEgPaginas{Desc(), Panel(PaginaResDet::kHabitaciones), nullptr, nullptr, Header});
         break;
     case kBase: {

@@ -8,6 +8,7 @@
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
+#include "frontoffice/controls/codetablepanel.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -271,6 +272,16 @@ int TCaPanel::Store()
 
 void TCaPanel::AcceptClick(TObject*)
 {
+    // The parts of the ledger accounts hold digits only: anything else refused, still editing.
+    for (const int fila : {kPrefijoAgencias, kPrefijoEmpresas, kInsertarDigito}) {
+        auto& edit = dynamic_cast<TQEdit&>(*Field(fila));
+        if (const std::string error = SoloCifrasError(kFilas[fila - 1].Caption, edit.Text()); !error.empty()) {
+            result_ = kSoloCifras;
+            BeepMessage(error);
+            if (edit.CanFocus()) edit.SetFocus();
+            return;
+        }
+    }
     TakeRows();
     const TServerCutWatch corte;
     result_ = Store();

@@ -11,6 +11,7 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/synctable.h"
 #include "frontoffice/controls/codefield.h"
+#include "frontoffice/controls/codetablepanel.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/foundation/windows/look.h"
@@ -227,6 +228,13 @@ void TCePanel::AcceptClick(TObject*)
         if (UsaCuentaCcont(plaza.Codigo)) {
             if (auto* box = dynamic_cast<TCodeField*>(CuentaBox)) plaza.Cuenta = box->GetCode();
         } else if (PropiaEdit) {
+            // A refusal keeps what was typed, still editing.
+            if (const std::string error = SoloCifrasError("Cuenta contable", PropiaEdit->Text()); !error.empty()) {
+                result_ = kSoloCifras;
+                BeepMessage(error);
+                if (PropiaEdit->CanFocus()) PropiaEdit->SetFocus();
+                return;
+            }
             plaza.CuentaPropia.SetTextCut(PropiaEdit->Text());
         }
         // Over the record as read: a refusal, one changed meanwhile elsewhere too, keeps what was

@@ -165,6 +165,12 @@ void TFactCreditPanel::Facturar()
         ErrorMessage("Facturación ya en curso", false);
         return;
     }
+    for (TDEdit* fecha : {Desde, Hasta}) {
+        if (fecha->Date() != 0) continue;
+        ErrorMessage(std::string("Falta la fecha \"") + (fecha == Desde ? kEtiquetas[0] : kEtiquetas[1]) + "\"", false);
+        if (fecha->CanFocus()) fecha->SetFocus();
+        return;
+    }
     operador_ = 0;
     if (OptFacturasConOperador()) {
         operador_ = IdentificarOperadorOAvisar();

@@ -106,9 +106,10 @@ void TCuentasPanel::PopupMenuOnClick(TObject* sender)
 void TCcPanel::SetupComponent()
 {
     TCuentasPanel::SetupComponent();
-    std::vector<TCodeRow> rows = {{"Descripción", 2, 25, 25, Of(offsetof(CC_RECORD, Descripcion)), 25, 'I', "Z9", 'P'},
-                                  {"Cuenta contable", 2, 10, 10, Of(offsetof(CC_RECORD, Cuenta)), 10, 'I', "Z9", 'P'},
-                                  {"Ult. modif.", 2, 15, 15, -1, 0, 'I', "Z9", 'S'}};
+    std::vector<TCodeRow> rows = {
+        {"Descripción", 2, 25, 25, Of(offsetof(CC_RECORD, Descripcion)), 25, 'I', "Z9", 'P'},
+        {"Cuenta contable", 2, 10, 10, Of(offsetof(CC_RECORD, Cuenta)), 10, 'I', "Z9", 'P', TCodeRow::Check::Digits},
+        {"Ult. modif.", 2, 15, 15, -1, 0, 'I', "Z9", 'S'}};
     // Without the USALI system the code is neither shown nor written: the record keeps it.
     if (OptSistemaUSALI()) rows.push_back({"Código USALI", 2, 5, 5, Of(offsetof(CC_RECORD, Usali)), 5, 'I', "Z9", 'P'});
     Build("CCONT", 25, Of(offsetof(CC_RECORD, Descripcion)), std::move(rows));
@@ -194,7 +195,7 @@ void TBaPanel::SetupComponent()
           {{"Entidad", 2, 25, 25, Of(offsetof(BaRecord, Banco)), 25, 'I', "Z9", 'P'},
            {"Sucursal", 2, 25, 25, Of(offsetof(BaRecord, Sucursal)), 25, 'I', "Z9", 'P'},
            {"Cuenta", 2, 20, 20, Of(offsetof(BaRecord, NumeroCuenta)), 20, 'I', "Z9", 'P'},
-           {"Cuenta contable", 2, 10, 10, Of(offsetof(BaRecord, Cuenta)), 10, 'I', "Z9", 'P'},
+           {"Cuenta contable", 2, 10, 10, Of(offsetof(BaRecord, Cuenta)), 10, 'I', "Z9", 'P', TCodeRow::Check::Digits},
            {"Mostrar en caja", 4, 2, 0, Of(offsetof(BaRecord, OcultarEnCaja)), 0, 'I', "Z9", '!'},
            {"Ult. modif", 2, 15, 15, -1, 0, 'I', "Z9", 'S'}});
 }
@@ -223,7 +224,7 @@ void TTjPanel::SetupComponent()
     // Bytes 13..23 are not the page's: the record keeps them as read.
     Build("TARJETA", 25, Of(offsetof(TC_RECORD, Nombre)),
           {{"Descripción", 2, 25, 20, Of(offsetof(TC_RECORD, Nombre)), 20, 'I', "Z9", 'P'},
-           {"Cuenta contable", 2, 20, 10, Of(offsetof(TC_RECORD, Cuenta)), 10, 'I', "Z9", 'P'},
+           {"Cuenta contable", 2, 20, 10, Of(offsetof(TC_RECORD, Cuenta)), 10, 'I', "Z9", 'P', TCodeRow::Check::Digits},
            {"Anulada", 4, 2, 0, Of(offsetof(TC_RECORD, Anulada)), 0}});
 }
 
@@ -232,7 +233,7 @@ void TGcPanel::SetupComponent()
     TCuentasPanel::SetupComponent();
     Build("GCUENTAS", 25, Of(offsetof(GU_RECORD, Descripcion)),
           {{"Descripción", 2, 35, 25, Of(offsetof(GU_RECORD, Descripcion)), 25, 'I', "Z9", 'P'},
-           {"Cuenta contable", 2, 12, 10, Of(offsetof(GU_RECORD, Cuenta)), 10, 'I', "Z9", 'P'},
+           {"Cuenta contable", 2, 12, 10, Of(offsetof(GU_RECORD, Cuenta)), 10, 'I', "Z9", 'P', TCodeRow::Check::Digits},
            {"Tarifa I.V.A.", 17, 25, 0, Of(offsetof(GU_RECORD, ClaseIva)), 2},
            {"Anulada", 4, 2, 0, Of(offsetof(GU_RECORD, Anulada)), 0}});
 }
@@ -245,7 +246,7 @@ void TSoPanel::SetupComponent()
            {"Dirección", 2, 35, 35, Of(offsetof(SO_RECORD, Direccion)), 35, 'I', "Z9", 'P'},
            {"Cod - Ciudad", 2, 6, 5, Of(offsetof(SO_RECORD, CodigoPostal)), 5, 'I', "Z9", 'P'},
            {"", 2, 25, 25, Of(offsetof(SO_RECORD, Poblacion)), 25, 'I', "Z9", 'P'},
-           {"C.I.F.", 2, 11, 10, Of(offsetof(SO_RECORD, Cif)), 10, 'I', "Z9", 'P'},
+           {"C.I.F.", 2, 11, 10, Of(offsetof(SO_RECORD, Cif)), 10, 'I', "Z9", 'P', TCodeRow::Check::IdFiscal},
            {"Letra crédito", 2, 2, 1, Of(offsetof(SO_RECORD, LetraCredito)), 1, 'I', "Z9", 'L'},
            {"Letra contado", 2, 2, 1, Of(offsetof(SO_RECORD, LetraCaja)), 1, 'I', "Z9", 'L'},
            {"Letra factura", 2, 2, 1, Of(offsetof(SO_RECORD, LetraFactura)), 1, 'I', "Z9", 'L'},

@@ -92,7 +92,7 @@ protected:
     std::unique_ptr<TNewTalonForm> form_;
 };
 
-TEST_F(NewTalonFormTest, ANewCollectionNeedsAnAgencyAndADateAndMayHaveAmountZero)
+TEST_F(NewTalonFormTest, ANewCollectionNeedsAnAgencyADateAndAnAmount)
 {
     TNewTalonForm& f = Nuevo(AG_RECORD{});
     EXPECT_EQ(f.Caption(), "Cobro de crédito");
@@ -113,11 +113,17 @@ TEST_F(NewTalonFormTest, ANewCollectionNeedsAnAgencyAndADateAndMayHaveAmountZero
     EXPECT_THAT(All<TA_RECORD>("TAFECHA"), IsEmpty());
 
     TypeField(*f.FechaEdit, ShowDate(Day(10, 12, 2026)));
+    ClearMessages();
+    Aceptar(f);  // 0,00
+    EXPECT_THAT(Messages(), ElementsAre("Falta el importe del cobro"));
+    EXPECT_THAT(All<TA_RECORD>("TAFECHA"), IsEmpty());
+
+    TypeField(*f.ImporteEdit, "2,00");
     Aceptar(f);
     const auto stored = All<TA_RECORD>("TAFECHA");
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(+stored[0].Agencia, kAgencia);
-    EXPECT_EQ(+stored[0].Importe, 0);
+    EXPECT_EQ(+stored[0].Importe, 200);
     EXPECT_EQ(+stored[0].Numero, 1);
     EXPECT_EQ(+f.TaRecord().Numero, 1);  // the opener reads the stored collection back
     EXPECT_NE(+f.TaRecord().Sello, 0.0);

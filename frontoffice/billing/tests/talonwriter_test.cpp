@@ -36,7 +36,8 @@ TEST_F(TalonWriterTest, TheAcceptRefusesANewCollectionWithoutAgencyOrDateAndAnAm
     } cases[] = {
         {"new without agency", 0, Day(1, 12, 2026), 0.0, 100, 0, "Agencia errónea"},
         {"new without date", 5, 0, 0.0, 100, 0, "Fecha errónea"},
-        {"new with amount 0", 5, Day(1, 12, 2026), 0.0, 0, 0, nullptr},
+        {"new with amount 0", 5, Day(1, 12, 2026), 0.0, 0, 0, "Falta el importe del cobro"},
+        {"new with a negative amount", 5, Day(1, 12, 2026), 0.0, -100, 0, nullptr},
         {"stored, positive below assigned", 5, Day(1, 12, 2026), 1.0, 100, 300, "Importe erróneo"},
         {"stored, 0 while assigned", 5, Day(1, 12, 2026), 1.0, 0, 300, nullptr},
         {"stored, negative while assigned", 5, Day(1, 12, 2026), 1.0, -50, 300, nullptr},

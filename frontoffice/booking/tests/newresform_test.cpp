@@ -282,11 +282,10 @@ protected:
         TypeField(*estancia.PersonasEdit(), std::to_string(personas));
         if (rooms == 0) return;  // a day use: no nights, no rooms shown
         TypeField(*f.Base->Conceptos().CantidadEdit(1), std::to_string(rooms));
-        if (personas == 0) {  // no persons, no rooms: the room line's price stays locked
-            EXPECT_TRUE(f.Base->Conceptos().PrecioEdit(1)->ReadOnly());
-            return;
-        }
+        // Also before the persons are typed, the rooms typed stay and their price is open.
+        EXPECT_EQ(f.Base->Conceptos().GetCantidad(1), rooms);
         TypeField(*f.Base->Conceptos().PrecioEdit(1), "90,00");
+        EXPECT_EQ(f.Base->Conceptos().GetPrecio(1), 9000);
     }
     int Bookings() { return DbCatalog().File("ENGRUPO").UsedRecs(); }
     EG_RECORD Stored(int32_t loc)
@@ -378,6 +377,56 @@ TEST_F(TNewResFormTest, SerieKeepsEveryFieldAfterASave)
     EXPECT_NE(f->UltimoLocalizador(), first);
     EXPECT_EQ(Stored(f->UltimoLocalizador()).Nombre.Text(), "Grupo Coro");
     EXPECT_EQ(Stored(f->UltimoLocalizador()).Bono.Text(), "S-2");
+}
+
+// Rooms and prices typed, then the persons changed (typed over, or emptied first and typed): what
+// was typed stays, shown and stored.
+TEST_F(TNewResFormTest, ChangingThePersonsKeepsTheRoomsAndPricesTyped)
+{
+    struct Case {
+        const char* name;
+        bool emptiedFirst;
+        int16_t personas;
+        char tipoTarifa;
+    } const cases[] = {
+        {"typed over", false, 3, 'P'},
+        {"emptied, then typed", true, 4, 'P'},
+        {"a group", false, 40, 'G'},
+    };
+    {
+        TSyncTable t;
+        SyncCatalog().Table("GENDAT").Clone(t);
+        ASSERT_TRUE(t.Find(1));
+        GD_RECORD gd = t.Rec<GD_RECORD>();
+        gd.LimitePrecioPersona = 20;  // more persons are a group
+        StoreGendat(gd);
+    }
+    int bookings = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRedodid r;
+        auto f = Open(r, Day(20, 12, 2026));
+        Fill(*f, "Núñez Peña", Day(20, 12, 2026), Day(23, 12, 2026), 2);
+        TypeField(*f->Base->Conceptos().CantidadEdit(2), "1");
+        TypeField(*f->Base->Conceptos().PrecioEdit(2), "120,00");
+        if (c.emptiedFirst) EmptyField(*f->Base->Estancia().PersonasEdit());
+        TypeField(*f->Base->Estancia().PersonasEdit(), std::to_string(c.personas));
+        EXPECT_EQ(f->Base->Conceptos().GetCantidad(1), 2);
+        EXPECT_EQ(f->Base->Conceptos().GetPrecio(1), 9000);
+        EXPECT_EQ(f->Base->Conceptos().GetCantidad(2), 1);
+        EXPECT_EQ(f->Base->Conceptos().GetPrecio(2), 12000);
+        testhelp::Click(*f->ExitBar->AcceptButton());
+        ASSERT_EQ(Bookings(), ++bookings) << testing::PrintToString(boxes);
+        TRedodid stored;
+        ASSERT_EQ(stored.LoadByLocalizador(f->UltimoLocalizador()), 0);
+        EXPECT_EQ(stored.GetEgRecord().TipoTarifa, c.tipoTarifa);
+        stored.CalcRedodidBase();
+        EXPECT_EQ(stored.Base().personas, c.personas);
+        EXPECT_EQ(stored.Base().GetHabitaciones(1), 2);
+        EXPECT_EQ(stored.Base().GetPrecio(1), 9000);
+        EXPECT_EQ(stored.Base().GetHabitaciones(2), 1);
+        EXPECT_EQ(stored.Base().GetPrecio(2), 12000);
+    }
 }
 
 TEST_F(TNewResFormTest, AnArrivalOnTheBusinessDateOrCerrarAlGuardarCloses)

@@ -10,10 +10,13 @@
 
 #include "frontoffice/booking/bookingclasses.h"
 #include "frontoffice/controls/controlclasses.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/types.h"
 #include "standins.h"
 
@@ -138,6 +141,37 @@ TEST_F(TWizardFormTest, EachKindHandsBackItsValueBuffer)
     EXPECT_EQ(check->Caption(), "");
     std::memcpy(&n, wizard_->GetValue(4), sizeof n);
     EXPECT_EQ(n, 1);
+}
+
+// A text item with its own check: what it refuses is said at "Continuar" and the page stays with
+// what was typed; corrected, the wizard goes on and hands it back.
+TEST_F(TWizardFormTest, AnItemsCheckRefusesWhatWasTypedAndThePageStays)
+{
+    wizard_ = CreateUnique<TWizardForm>(nullptr);
+    TWizardItem documento = Item(kWzTexto);
+    documento.Comprobar = [](const std::string& texto) { return DniLetraError(texto); };
+    wizard_->AddItem(documento);
+    wizard_->AddItem(Item(kWzNumero));
+    std::vector<std::string> boxes;
+    Application->OnMessageBox = [&boxes](const TMessageBoxInfo& box) {
+        boxes.push_back(box.Text);
+        return static_cast<int>(mrOk);
+    };
+    std::vector<int> pages;
+    Application->OnModalForm = [&](TForm&) {
+        TypeField(*wizard_->GetPage(0)->Editor(), "12345678A");
+        testhelp::Click(*wizard_->ForwardButton());
+        pages.push_back(wizard_->Current());
+        TypeField(*wizard_->GetPage(0)->Editor(), "12345678Z");
+        testhelp::Click(*wizard_->ForwardButton());
+        pages.push_back(wizard_->Current());
+        testhelp::Click(*wizard_->ForwardButton());
+    };
+    EXPECT_TRUE(wizard_->Execute());
+    Application->OnMessageBox = nullptr;
+    EXPECT_THAT(boxes, ElementsAre("La letra del DNI no corresponde; debería ser Z"));
+    EXPECT_THAT(pages, ElementsAre(0, 1));
+    EXPECT_EQ(wizard_->GetItem(0).Text, "12345678Z");
 }
 
 TEST_F(TWizardFormTest, OnlyFinalizarFinishesAnyOtherCloseCancels)

@@ -11,20 +11,25 @@
 #include "configtest.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tempora.h"
+#include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/records/ubica.h"
 #include "frontoffice/config/codetablepages.h"
 #include "frontoffice/config/hdpanel.h"
 #include "frontoffice/config/htpanel.h"
 #include "frontoffice/config/impanel.h"
+#include "frontoffice/config/tipanel.h"
 #include "frontoffice/controls/aligngrid.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/menuarea.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/masterdata/autopanel.h"
+#include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
@@ -343,3 +348,55 @@ TEST_F(FijosFormTest, OpensAsAWorkWindowWithItsFirstPageLaidOutAndANuevoButton)
     Choose(fkImpresoras);
     EXPECT_FALSE(fijos_->NuevoButton->Visible());
 }
+
+namespace {
+
+class FijosFormStoresTest : public ConfigTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    FijosFormStoresTest() : ConfigTest(GetParam()) {}
+    void TearDown() override
+    {
+        fijos_.reset();
+        ConfigTest::TearDown();
+    }
+    std::unique_ptr<TFijosForm> fijos_;
+};
+
+// A fresh install: the VAT page opens empty, and what is typed there is the first period.
+TEST_P(FijosFormStoresTest, TheFirstVatPeriodTypedOnAFreshInstallIsStored)
+{
+    Operator(-17, 16);
+    ASSERT_EQ(SyncCatalog().Table("TIVA").Count(), 0);
+    fijos_ = CreateUnique<TFijosForm>(nullptr);
+    fijos_->SetBounds(0, 0, 900, 600);
+    fijos_->Show();
+    testhelp::ProcessEvents();
+    const int tab = fijos_->TabOfKind(fkIva);
+    ASSERT_TRUE(testhelp::ClickTab(*fijos_->Notebook, tab));
+    testhelp::ProcessEvents();
+    auto* page = dynamic_cast<TTiPanel*>(fijos_->PageAt(tab));
+    ASSERT_NE(page, nullptr);
+    TypeField(*page->Hasta, "31-12-2030");
+    const char* const rates[] = {"4", "10", "21", "33"};
+    for (size_t k = 0; k < page->Rates.size(); ++k) TypeField(*page->Rates[k], rates[k]);
+    EXPECT_TRUE(fijos_->Editing());
+    testhelp::Click(*fijos_->ExitBar->AcceptButton());
+    Settle();
+    EXPECT_THAT(boxes_, ::testing::IsEmpty());
+    EXPECT_FALSE(fijos_->Editing());
+    TSyncTable& t = SyncCatalog().Table("TIVA");
+    ASSERT_EQ(t.Count(), 1);
+    ASSERT_TRUE(t.Find(1));
+    const TV_RECORD& tv = t.Rec<TV_RECORD>();
+    EXPECT_EQ(uint16_t{tv.UltimoDia}, Day(31, 12, 2030));
+    EXPECT_EQ(double{tv.Porcentaje[0]}, 4);
+    EXPECT_EQ(double{tv.Porcentaje[2]}, 21);
+    EXPECT_EQ(double{tv.Porcentaje[3]}, 33);
+    EXPECT_EQ(page->PageGrid->InnerGrid().GetCell(1, 1), "31-12-2030");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, FijosFormStoresTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "frontoffice/halls/windows/salonegpanel.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
+#include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/resheader.h"
@@ -300,6 +301,11 @@ int TSalonResForm::Guardar(int pagina)
         return redodid_->SaveAndKeep();
     }
     case kGeneral: {
+        if (const std::string error = DniLetraError(General->Edit(TEgPanel::kDni)->Text()); !error.empty()) {
+            BeepMessage(error);
+            if (General->Edit(TEgPanel::kDni)->CanFocus()) General->Edit(TEgPanel::kDni)->SetFocus();
+            return kNoGuardado;
+        }
         General->Accept();
         EG_RECORD editado = General->EgRecord();
         editado.Operador = eg.Operador;

@@ -143,6 +143,27 @@ TEST_F(TextsTest, IdentityNumberCheckLetters)
     }
 }
 
+TEST_F(TextsTest, SpanishTaxIdsNeedTheirCheckCharacterAndForeignOnesPass)
+{
+    struct Case {
+        const char* text;
+        bool refused;
+    } cases[] = {
+        {"12345678Z", false}, {"12345678z", false},     {"12345678A", true},     {"X1234567L", false},    {"Y1234567X", false},
+        {"X1234567A", true},  {"K1234567L", false},     {"K1234567A", true},     {"B12345674", false},    {"B12345675", true},
+        {"B92000009", false}, {"B92000001", true},      {"B9200000I", true},     {"Q2826000H", false},    {"Q28260008", true},
+        {"G9200000I", false}, {"G92000009", false},     {"ES-B12345674", false}, {"es b-12345675", true}, {"B 12.345.674", false},
+        {"", false},          {"FR12345678901", false}, {"DE123456789", false},  {"123456789", false},    {"X12345678", false},
+        {"PA1234567", false}, {"AB123", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string error = IdFiscalError(c.text);
+        EXPECT_EQ(!error.empty(), c.refused) << error;
+    }
+    EXPECT_EQ(IdFiscalError("es b-12345675"), "El N.I.F. B12345675 no es válido: su carácter de control no corresponde");
+}
+
 TEST_F(TextsTest, FixedTextsAndShortConcepts)
 {
     EXPECT_EQ(GetEstadoHabText(0), "Libre");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -627,6 +628,60 @@ TEST_F(TAgFormTest, RowsFollowTheOptionsAndTheFieldWidthsTheRecord)
     EXPECT_TRUE(form_->Propia->Visible());
     EXPECT_TRUE(form_->ListasButton->Visible());
     EXPECT_FALSE(form_->UsoInterno->Visible());
+}
+
+}  // namespace
+
+namespace {
+
+// What the agency form refuses where it is typed: nothing stored, the form still editing; a valid
+// or a foreign tax id is stored.
+TEST_F(TAgFormTest, ANamelessAgencyAWrongTaxIdOrAnAccountWithLettersIsRefused)
+{
+    AG_RECORD ag = Agency(3, "Bravo");
+    ASSERT_TRUE(ag.Cif.SetText("B12345674"));
+    AddAgency(ag);
+    struct Case {
+        const char* name;
+        const char* cif;
+        const char* cuenta;
+        const char* refusal;  // nullptr: stored
+        int cuentaCampo = TAgForm::kCuenta;
+    };
+    const Case cases[] = {
+        {"", "B12345674", "", "Falta el nombre"},
+        {"   ", "B12345674", "", "Falta el nombre"},
+        {"Bravo", "B12345675", "", "El N.I.F. B12345675 no es válido: su carácter de control no corresponde"},
+        {"Bravo", "12345678A", "", "El N.I.F. 12345678A no es válido: su carácter de control no corresponde"},
+        {"Bravo", "X1234567A", "", "El N.I.F. X1234567A no es válido: su carácter de control no corresponde"},
+        {"Bravo", "B12345674", "70A0000", "Cuenta contable sólo admite cifras: 70A0000"},
+        {"Bravo", "B12345674", "4380-01", "Cuenta contable sólo admite cifras: 4380-01", TAgForm::kCuentaPrepago},
+        {"Bravo", "B12345674", "62 30000", "Cuenta contable sólo admite cifras: 62 30000", TAgForm::kCuentaComision},
+        {"Bravo Viajes", "X1234567L", "7000000", nullptr},
+        {"Bravo Tours", "FR40303265045", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.cif + " " + c.cuenta);
+        boxes_.clear();
+        const AG_RECORD before = StoredAgency(3);
+        Open(before);
+        Type(TAgForm::kNombre, c.name);
+        Retype(*form_->CamposFiscales[TAgForm::kCif], c.cif);
+        Retype(*form_->CamposContables[static_cast<size_t>(c.cuentaCampo)], c.cuenta);
+        Accept();
+        Settle();
+        const AG_RECORD after = StoredAgency(3);
+        if (c.refusal) {
+            EXPECT_THAT(boxes_, ElementsAre(c.refusal));
+            EXPECT_TRUE(form_->Editing());
+            EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+        } else {
+            EXPECT_THAT(boxes_, IsEmpty());
+            EXPECT_EQ(after.Nombre.Text(), c.name);
+            EXPECT_EQ(after.Cif.Text(), c.cif);
+            EXPECT_EQ(after.Cuenta.Text(), c.cuenta);
+        }
+    }
 }
 
 }  // namespace

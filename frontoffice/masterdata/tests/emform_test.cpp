@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -132,7 +133,7 @@ TEST_F(TEmFormTest, TheChangeEventsFireOnlyForWhatChanged)
         const char* text;
         int nombre, cif;
     };
-    const Case cases[] = {{3, "Acme Nueva", 1, 0}, {9, "B99999999", 0, 1}, {11, "982999999", 0, 0}};
+    const Case cases[] = {{3, "Acme Nueva", 1, 0}, {9, "B99999997", 0, 1}, {11, "982999999", 0, 0}};
     AddCompany(Company(5, "Acme"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -318,7 +319,7 @@ TEST_F(TEmFormTest, TwoWorkstationsCreatingACompanyAtOnceEndWithTwoCompanies)
 
 TEST_F(TEmFormTest, TheFormShowsAndStoresEveryField)
 {
-    EM_RECORD em = Company(5, "Acme", "B11111111");
+    EM_RECORD em = Company(5, "Acme", "B11111119");
     em.EstadoCuenta = 2;
     em.Tarjeta.Tipo = 0;
     em.Tarjeta.Anyo = 2027;
@@ -455,6 +456,46 @@ TEST_F(TEmFormTest, RowsStackUpwardsAndHiddenRowsTakeNoPlace)
     EXPECT_EQ(field(13)->Bottom() - field(16)->Bottom(), oneRow);  // rows 14 and 15 left out
     EXPECT_GE(form_->Opciones->Left(), form_->Datos->Left() + form_->Datos->Width());
     EXPECT_LT(form_->TarjetaPanel->Top(), form_->Datos->Bottom() + 1);  // the card panel below the fields
+}
+
+}  // namespace
+
+namespace {
+
+// A company, a supplier and an intermediary refuse a blank name and a Spanish tax id whose check
+// character does not correspond; nothing is stored and the form stays editing.
+TEST_F(TEmFormTest, ANamelessCompanyOrAWrongTaxIdIsRefused)
+{
+    Open(AddCompany(Company(5, "Acme")));
+    struct Case {
+        int field;
+        const char* text;
+        const char* refusal;  // nullptr: stored
+    };
+    const Case cases[] = {
+        {3, "", "Falta el nombre"},
+        {9, "B92000001", "El N.I.F. B92000001 no es válido: su carácter de control no corresponde"},
+        {16, "43A0001", "Cuenta contable sólo admite cifras: 43A0001"},
+        {9, "B92000009", nullptr},
+        {9, "GB123456789", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        boxes_.clear();
+        const EM_RECORD before = StoredCompany(5);
+        Open(before);
+        Type(c.field, c.text);
+        Accept();
+        if (c.refusal) {
+            EXPECT_THAT(boxes_, ElementsAre(c.refusal));
+            EXPECT_TRUE(form_->Editing());
+            const EM_RECORD after = StoredCompany(5);
+            EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+        } else {
+            EXPECT_THAT(boxes_, IsEmpty());
+            EXPECT_EQ(StoredCompany(5).Cif.Text(), c.text);
+        }
+    }
 }
 
 }  // namespace

@@ -90,6 +90,22 @@ TEST_F(TIdentClTest, LeavingTheEditsFindsTheClientOrLeavesAWalkIn)
     }
 }
 
+// A D.N.I. typed with a letter that does not correspond is said where it is typed and not taken;
+// corrected, it is.
+TEST_F(TIdentClTest, ADniWithAWrongLetterIsNotTaken)
+{
+    TIdentCl& box = Box();
+    Leave(*box.CifEdit, "12345678A");
+    EXPECT_THAT(boxes_, ElementsAre("La letra del DNI no corresponde; debería ser Z"));
+    EXPECT_EQ(box.Cif, "");
+    EXPECT_EQ(box.Numero, 0);
+    EXPECT_TRUE(box.CifEdit->Focused());
+    boxes_.clear();
+    Leave(*box.CifEdit, "12345678Z");
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(box.Cif, "12345678Z");
+}
+
 TEST_F(TIdentClTest, TheClickThatLeftTheDocumentAfterAHitIsSwallowedAndTheNextWorks)
 {
     TIdentCl& box = Box();

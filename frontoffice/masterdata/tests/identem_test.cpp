@@ -182,7 +182,7 @@ TEST_F(TIdentEmTest, NuevaTakesTheCompanySavedInTheForm)
         auto& form = dynamic_cast<TEmForm&>(f);
         EXPECT_EQ(+form.Record.Numero, 10);  // last + 1
         form.Fields[2]->SetCaption("Pizarras Valdeorras");
-        form.Fields[8]->SetCaption("B33333333");
+        form.Fields[8]->SetCaption("B33333337");
         testhelp::Click(*form.ExitBar->AcceptButton());
         f.Close();
     };

@@ -51,7 +51,7 @@ protected:
         pv.Estado = ' ';
         pv.Numero = numero;
         pv.Nombre.SetTextCut(nombre);
-        pv.Cif.SetTextCut("B11111111");
+        pv.Cif.SetTextCut("B11111119");
         pv.Poblacion.SetTextCut("Ourense");
         return pv;
     }
@@ -102,7 +102,7 @@ TEST_F(TPvFormTest, ANewSupplierIsStoredWithEveryFieldCutToItsRecord)
         "32003",
         "Ourense",
         "Ourense",
-        "B32000000",
+        "B32000002",
         std::string(20, '1'),
         "988000002",
         std::string(20, '3'),
@@ -142,7 +142,7 @@ TEST_F(TPvFormTest, TheChangeEventsFireOnlyForWhatChanged)
         std::string text;
         int nombre, cif;
     };
-    const Case cases[] = {{2, "Nuevo nombre", 1, 0}, {8, "B99999999", 0, 1}, {4, "Otra calle", 0, 0}, {0, "", 0, 0}};
+    const Case cases[] = {{2, "Nuevo nombre", 1, 0}, {8, "B99999997", 0, 1}, {4, "Otra calle", 0, 0}, {0, "", 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         form_.reset();

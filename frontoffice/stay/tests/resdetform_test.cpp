@@ -441,6 +441,32 @@ TEST_F(ResDetFormTest, ObservacionesStoreTheNotesAndAnEmptyTextNoMemo)
     EXPECT_EQ(guardado(), 0);
 }
 
+// The General page's D.N.I. with a letter that does not correspond is refused at "Aceptar":
+// nothing stored, still editing with what was typed; corrected, it is stored.
+TEST_F(ResDetFormTest, ADniWithAWrongLetterOnTheGeneralPageIsRefused)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    Tab(TResDetForm::kGeneral);
+    auto guardado = [&] {
+        TRedodid r;
+        EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+        return r.GetEgRecord().Documento.Text();
+    };
+    const std::string antes = guardado();
+    TypeField(*f.Eg->Edit(TEgPanel::kDni), "12345678A");
+    boxes.clear();
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_THAT(boxes, ::testing::ElementsAre("La letra del DNI no corresponde; debería ser Z"));
+    EXPECT_TRUE(f.ExitBar->Editing());
+    EXPECT_EQ(f.Eg->Edit(TEgPanel::kDni)->Text(), "12345678A");
+    EXPECT_EQ(guardado(), antes);
+    TypeField(*f.Eg->Edit(TEgPanel::kDni), "12345678Z");
+    testhelp::Click(*f.ExitBar->AcceptButton());
+    EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_EQ(guardado(), "12345678Z");
+}
+
 TEST_F(ResDetFormTest, AReadOnlyOperatorOpensEveryPageAndChangesNone)
 {
     SetOption(47, true);  // "Memo en redodids": one more page to open

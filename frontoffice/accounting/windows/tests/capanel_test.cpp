@@ -2,6 +2,7 @@
 // other, the closing date by right and a save after another workstation's change.
 #include "frontoffice/accounting/windows/capanel.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -110,6 +111,41 @@ TEST_F(CaPanelTest, AFirstShowingMakesTheRecordAndEachRowStoresItsField)
     testhelp::Click(CheckAt(*page, TCaPanel::kPorAgencia));
     Accept(*page);
     EXPECT_EQ(+StoredContaux().AsientosPorAgencia, 0);
+}
+
+// The account prefixes and the inserted digit are parts of the ledger accounts: anything but
+// digits is refused at "Aceptar", nothing stored, the typing kept and the page still editing.
+TEST_F(CaPanelTest, AnAccountPrefixOrAnInsertedDigitWithAnythingButDigitsIsRefused)
+{
+    struct Case {
+        int fila;
+        const char* typed;
+        const char* refusal;  // nullptr: stored
+    } const cases[] = {
+        {TCaPanel::kPrefijoAgencias, "43A", "Prefijo cuentas agencias sólo admite cifras: 43A"},
+        {TCaPanel::kPrefijoEmpresas, "43 0", "Prefijo cuentas empresas sólo admite cifras: 43 0"},
+        {TCaPanel::kInsertarDigito, "x", "Insertar dígito sólo admite cifras: x"},
+        {TCaPanel::kPrefijoAgencias, "430", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* page = Put<TCaPanel>();
+        const CX_RECORD before = StoredContaux();
+        boxes_.clear();
+        TypeField(*page->Field(c.fila), c.typed);
+        Accept(*page);
+        if (c.refusal) {
+            EXPECT_THAT(boxes_, ::testing::ElementsAre(c.refusal));
+            EXPECT_TRUE(page->Editing());
+            EXPECT_EQ(dynamic_cast<TQEdit&>(*page->Field(c.fila)).Text(), c.typed);
+            const CX_RECORD after = StoredContaux();
+            EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+        } else {
+            EXPECT_TRUE(boxes_.empty());
+            EXPECT_FALSE(page->Editing());
+            EXPECT_EQ(StoredContaux().PrefijoAgencias.Text(), c.typed);
+        }
+    }
 }
 
 TEST_F(CaPanelTest, DetalladosFollowsAsientosDeCobros)

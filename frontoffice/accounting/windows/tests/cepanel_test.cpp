@@ -197,6 +197,44 @@ TEST_F(CePanelTest, TheRolesOfOtherAccountsShowTheBoxOrTheOwnTextAndAcceptStores
     EXPECT_EQ(page->Grid->InnerGrid().GetCell(1, RowOf(*page, "Descuentos")), "Cuenta 2");
 }
 
+// A role's own account holds digits only: one typed with anything else is refused where it is
+// accepted, nothing stored, the typing kept and the page still editing.
+TEST_F(CePanelTest, AnOwnAccountWithAnythingButDigitsIsRefused)
+{
+    auto* page = Put<TCePanel>();
+    ChooseGroup(*page, 4);
+    struct Case {
+        const char* typed;
+        const char* refusal;  // nullptr: stored
+    } const cases[] = {
+        {"477A000", "Cuenta contable sólo admite cifras: 477A000"},
+        {"477.0000", "Cuenta contable sólo admite cifras: 477.0000"},
+        {"4770000", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes_.clear();
+        ChooseRow(*page, RowOf(*page, "I.V.A. reducida"));
+        TypeField(*page->PropiaEdit, c.typed);
+        Accept(*page);
+        Settle();
+        CO_RECORD stored{};
+        const bool found = Replicated("CONTA", 4, &stored);
+        if (c.refusal) {
+            EXPECT_THAT(boxes_, ElementsAre(c.refusal));
+            EXPECT_TRUE(page->Editing());
+            EXPECT_EQ(page->PropiaEdit->Text(), c.typed);
+            EXPECT_TRUE(!found || stored.Plazas[0].CuentaPropia.Text().empty());
+            testhelp::Click(*page->EditPanel->CancelButton);
+        } else {
+            EXPECT_TRUE(boxes_.empty());
+            EXPECT_FALSE(page->Editing());
+            ASSERT_TRUE(found);
+            EXPECT_EQ(stored.Plazas[0].CuentaPropia.Text(), c.typed);
+        }
+    }
+}
+
 TEST_F(CePanelTest, AResizeWhileEditingKeepsTheGroupAndTheTypedAccount)
 {
     auto* page = Put<TCePanel>();

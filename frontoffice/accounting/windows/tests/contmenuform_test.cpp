@@ -14,6 +14,7 @@
 #include "frontoffice/client/records/ccont.h"
 #include "frontoffice/client/records/conta.h"
 #include "frontoffice/client/records/contaux.h"
+#include "frontoffice/client/synccatalog.h"
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/modbevel.h"
 #include "frontoffice/controls/qpagegrid.h"
@@ -322,5 +323,84 @@ TEST_F(ContMenuFormTest, SalirWithUnsavedSettingsAsksWhetherToSaveThem)
             EXPECT_FALSE(menu.Visible());
         }
         Application->OnMessageBox = before;
+    }
+}
+
+// Typed on a new record and pressed "Aceptar": a company's Spanish tax id with a wrong check
+// character and a ledger account with anything but digits are refused with their message, nothing
+// stored and the bar still editing; a valid or foreign id and an account of digits are stored.
+TEST_F(ContMenuFormTest, ATaxIdOrALedgerAccountTypedWrongIsRefusedAtAceptar)
+{
+    SetOptions({66, 81});
+    struct Case {
+        const char* name;
+        int32_t button;
+        const char* table;
+        int row;  // the field typed
+        const char* typed;
+        const char* refusal;  // empty: stored
+    } const cases[] = {
+        {"the hotel's own id", 34, "SOCIEDAD", 6, "B12345675",
+         "El N.I.F. B12345675 no es válido: su carácter de control no corresponde"},
+        {"a personal NIF", 34, "SOCIEDAD", 6, "12345678A",
+         "El N.I.F. 12345678A no es válido: su carácter de control no corresponde"},
+        {"a valid CIF", 34, "SOCIEDAD", 6, "B12345674", ""},
+        {"a foreign id", 34, "SOCIEDAD", 6, "DE12345678", ""},
+        {"a bank's account", 30, "BANCOS", 5, "57A0000", "Cuenta contable sólo admite cifras: 57A0000"},
+        {"a card's account", 32, "TARJETA", 3, "5720-01", "Cuenta contable sólo admite cifras: 5720-01"},
+        {"a cash account", 33, "GCUENTAS", 3, "570 0000", "Cuenta contable sólo admite cifras: 570 0000"},
+        {"a bank's account of digits", 30, "BANCOS", 5, "5720001", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+        Choose(*menu.Opciones, c.button);
+        auto& page = dynamic_cast<TCodeTablePanel&>(*menu.Page(c.button - 20));
+        const int antes = SyncCatalog().Table(c.table).Count();
+        testhelp::Click(*menu.NuevoButton);
+        TypeField(*page.Field(2), "Nuevo");
+        TypeField(*page.Field(c.row), c.typed);
+        boxes_.clear();
+        testhelp::Click(*menu.ExitBar->AcceptButton());
+        Settle();
+        const bool refused = std::string(c.refusal).size() > 0;
+        EXPECT_EQ(SyncCatalog().Table(c.table).Count(), refused ? antes : antes + 1);
+        EXPECT_EQ(menu.ExitBar->Editing(), refused);
+        if (refused) {
+            EXPECT_THAT(boxes_, ElementsAre(c.refusal));
+            EXPECT_EQ(dynamic_cast<TEdit&>(*page.Field(c.row)).Text(), c.typed);  // the typing kept
+            testhelp::Click(*menu.ExitBar->CancelButton());
+        } else {
+            EXPECT_THAT(boxes_, IsEmpty());
+        }
+    }
+}
+
+// A fresh install: a code-table page of an empty table shows a new record, so what is typed there
+// and accepted without "Nuevo" is stored as its first record.
+TEST_F(ContMenuFormTest, TypingOnAnEmptyTablesPageStoresItsFirstRecord)
+{
+    struct Case {
+        int32_t button;
+        const char* table;
+        int row;  // the account typed
+    } const cases[] = {{22, "CCONT", 3}, {30, "BANCOS", 5}, {32, "TARJETA", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_EQ(SyncCatalog().Table(c.table).Count(), 0);
+        auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+        Choose(*menu.Opciones, c.button);
+        auto& page = dynamic_cast<TCodeTablePanel&>(*menu.Page(c.button - 20));
+        TypeField(*page.Field(2), "Primera");
+        TypeField(*page.Field(c.row), "5720000");
+        boxes_.clear();
+        testhelp::Click(*menu.ExitBar->AcceptButton());
+        Settle();
+        EXPECT_THAT(boxes_, IsEmpty());
+        EXPECT_FALSE(menu.ExitBar->Editing());
+        TSyncTable copy;
+        SyncCatalog().Table(c.table).Clone(copy);
+        ASSERT_TRUE(copy.Find(1));
+        EXPECT_EQ(SyncCatalog().Table(c.table).Count(), 1);
     }
 }

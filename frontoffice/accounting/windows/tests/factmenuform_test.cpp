@@ -19,7 +19,25 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-class FactMenuFormTest : public BackMenusTest {};
+class FactMenuFormTest : public BackMenusTest {
+protected:
+    // The menu with the batch option on business day 15-12-2026; each confirmation asked is
+    // counted and answered "No".
+    TFactMenuForm& OpenWithBatch(int& confirmaciones)
+    {
+        SetOptions({106});
+        DT_RECORD dt{};
+        dt.Numero = 1;
+        dt.Fecha = Day(15, 12, 2026);
+        Store("DETDIA", dt);
+        auto& menu = OpenMenu<TFactMenuForm>("TFactMenuForm");
+        Application->OnModalForm = [&confirmaciones](TForm& f) {
+            if (f.Caption() == "Pedir conformidad") ++confirmaciones;
+            testhelp::Click(*testhelp::Find(f, "No"));
+        };
+        return menu;
+    }
+};
 
 struct FactMenuButtonsCase {
     const char* name;
@@ -59,17 +77,8 @@ TEST_F(FactMenuFormTest, ItsButtonsFollowTheBatchOptionAndTheOperator)
 
 TEST_F(FactMenuFormTest, TheExitBarActsOnlyOnTheBatchPage)
 {
-    SetOptions({106});
-    DT_RECORD dt{};
-    dt.Numero = 1;
-    dt.Fecha = Day(15, 12, 2026);
-    Store("DETDIA", dt);
-    auto& menu = OpenMenu<TFactMenuForm>("TFactMenuForm");
     int confirmaciones = 0;
-    Application->OnModalForm = [&](TForm& f) {
-        if (f.Caption() == "Pedir conformidad") ++confirmaciones;
-        testhelp::Click(*testhelp::Find(f, "No"));
-    };
+    auto& menu = OpenWithBatch(confirmaciones);
 
     Choose(*menu.Opciones, 37);
     EXPECT_TRUE(menu.Frame(37)->Visible());
@@ -82,7 +91,8 @@ TEST_F(FactMenuFormTest, TheExitBarActsOnlyOnTheBatchPage)
     EXPECT_EQ(menu.Credito->Hasta->Date(), propuesta - 3);
     testhelp::Click(*menu.ExitBar->CancelButton());
     EXPECT_EQ(menu.Credito->Hasta->Date(), propuesta);
-    // Accept starts a run, which asks first.
+    // Accept starts a run, which asks first; a fresh install proposes no "Desde fecha".
+    TypeField(*menu.Credito->Desde, ShowDate(Day(1, 12, 2026)));
     ASSERT_TRUE(menu.ExitBar->Editing());
     testhelp::Click(*menu.ExitBar->AcceptButton());
     EXPECT_EQ(confirmaciones, 1);
@@ -101,4 +111,29 @@ TEST_F(FactMenuFormTest, TheExitBarActsOnlyOnTheBatchPage)
     EXPECT_EQ(confirmaciones, 1);
     EXPECT_EQ(menu.Credito->Hasta->Date(), propuesta - 3);
     EXPECT_EQ(menu.LastButton(), 26);
+}
+
+// "Facturar créditos" with a date emptied runs nothing: the empty date is named, as the listings do.
+TEST_F(FactMenuFormTest, AnEmptyDateOfTheBatchRunIsAskedForAndNothingRuns)
+{
+    int confirmaciones = 0;
+    auto& menu = OpenWithBatch(confirmaciones);
+    Choose(*menu.Opciones, 37);
+    struct Case {
+        TDEdit* fecha;
+        const char* texto;
+    };
+    const Case cases[] = {{menu.Credito->Desde, "Falta la fecha \"Desde fecha\""},
+                          {menu.Credito->Hasta, "Falta la fecha \"Hasta fecha\""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texto);
+        boxes_.clear();
+        testhelp::Click(*menu.ExitBar->CancelButton());
+        TypeField(*menu.Credito->Desde, ShowDate(Day(1, 12, 2026)));
+        EmptyField(*c.fecha);
+        ASSERT_TRUE(menu.ExitBar->Editing());
+        testhelp::Click(*menu.ExitBar->AcceptButton());
+        EXPECT_THAT(boxes_, ::testing::ElementsAre(c.texto));
+        EXPECT_EQ(confirmaciones, 0);
+    }
 }

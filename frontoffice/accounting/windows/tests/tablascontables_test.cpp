@@ -359,3 +359,35 @@ TEST_F(TablasContablesWinTest, AnotherWorkstationsChangeReachesTheListAndRefuses
     EXPECT_EQ(EditOf(*page, 2).Text(), "Alojamiento y desayuno");
     EXPECT_EQ(EditOf(*page, 3).Text(), "7000");
 }
+
+// A ledger account holds digits only: one typed with a letter is refused and nothing is stored.
+TEST_F(TablasContablesWinTest, ALedgerAccountWithALetterIsRefused)
+{
+    Cuenta(1, "Alojamiento", "7000000");
+    struct Case {
+        const char* cuenta;
+        int result;
+    };
+    const Case cases[] = {{"70A0000", kSoloCifras}, {"7000 00", kSoloCifras}, {"7050000", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cuenta);
+        boxes_.clear();
+        auto* cc = Put<TCcPanel>();
+        ShowLine(*cc, 1);
+        const std::string before = EditOf(*cc, 3).Text();
+        TypeField(*cc->Field(3), c.cuenta);
+        Save(*cc);
+        EXPECT_EQ(cc->LastSaveResult(), c.result);
+        Settle();
+        CC_RECORD ccr{};
+        ASSERT_TRUE(Replicated("CCONT", 1, &ccr));
+        if (c.result != 0) {
+            EXPECT_THAT(boxes_, ElementsAre(std::string("Cuenta contable sólo admite cifras: ") + c.cuenta));
+            EXPECT_EQ(ccr.Cuenta.Text(), before);
+        } else {
+            EXPECT_THAT(boxes_, ::testing::IsEmpty());
+            EXPECT_EQ(ccr.Cuenta.Text(), c.cuenta);
+        }
+        delete cc;
+    }
+}

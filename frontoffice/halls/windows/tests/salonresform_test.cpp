@@ -541,6 +541,44 @@ TEST_F(THallFormsTest, ABookingWithInvoicesKeepsItsAgencyAndAReadOnlyOperatorEdi
     EXPECT_FALSE(f->Editing());
 }
 
+// The "D.N.I." of a hall booking is refused where typed when its letter does not correspond, as the
+// guest forms refuse it; a right one or a foreign document is stored.
+TEST_F(THallFormsTest, AHallBookingsDniWithAWrongLetterIsRefused)
+{
+    Guardada(1, hoy, hoy);
+    salones::TSalonRedodid r;
+    auto f = Abrir(r, 1);
+    struct Case {
+        const char* dni;
+        const char* refusal;  // nullptr: stored
+    };
+    const Case cases[] = {
+        {"12345678A", "La letra del DNI no corresponde; debería ser Z"},
+        {"12345678z", nullptr},
+        {"PA1234567", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dni);
+        const EG_RECORD before = StoredHeader(1);
+        Pestana(*f, salones::TSalonResForm::kGeneral);
+        TypeField(*f->General->Edit(salones::TEgPanel::kDni), c.dni);
+        ClearMessages();
+        avisos_.clear();
+        testhelp::Click(*f->AcceptButton);
+        if (c.refusal) {
+            EXPECT_THAT(avisos_, ElementsAre(c.refusal));
+            EXPECT_TRUE(f->Editing());
+            EXPECT_EQ(StoredHeader(1).Documento.Text(), before.Documento.Text());
+            testhelp::Click(*f->CancelButton);
+        } else {
+            EXPECT_THAT(Messages(), IsEmpty());
+            EXPECT_THAT(avisos_, IsEmpty());
+            EXPECT_FALSE(f->Editing());
+            EXPECT_EQ(StoredHeader(1).Documento.Text(), c.dni);
+        }
+    }
+}
+
 TEST_F(THallFormsTest, TheGeneralTabShowsTheHeaderAndStoresItCut)
 {
     auto form = CreateUnique<TQForm>(nullptr);

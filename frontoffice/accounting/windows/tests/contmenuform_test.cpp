@@ -316,20 +316,11 @@ TEST_F(ContMenuFormTest, LeavingAPageWithUnsavedEditsAsksWhetherToSaveThem)
          },
          "2", "0"},
     };
-    struct Answer {
-        const char* name;
-        int answer;
-        bool stored, closed;
-    } const answers[] = {
-        {"Sí: stored, closed", mrYes, true, true},
-        {"No: dropped, closed", mrNo, false, true},
-        {"Cancelar: kept, open", mrCancel, false, false},
-    };
     CuentaContable(1, "Alojamiento", "7000");
     CuentaContable(2, "Restaurante", "7050");
     for (const Page& page : pages) {
         for (const bool closeBox : {false, true}) {
-            for (const Answer& a : answers) {
+            for (const SaveAnswer& a : kSaveAnswers) {
                 SCOPED_TRACE(std::string(page.name) + (closeBox ? ", close box, " : ", Salir, ") + a.name);
                 CX_RECORD cx{};
                 cx.Numero = 1;

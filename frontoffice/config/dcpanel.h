@@ -13,6 +13,7 @@
 #include "frontoffice/client/records/centtel.h"
 #include "frontoffice/client/records/defcent.h"
 #include "frontoffice/config/xepanel.h"
+#include "frontoffice/foundation/windows/qform.h"
 
 class TQButton;
 
@@ -46,8 +47,9 @@ struct TLayoutField {
 
 // A box of the exchange model's line layout: a working copy of one CENTTEL record, its own
 // "Aceptar"/"Cancelar" after a change, and on accept only its own fields written onto the stored
-// model, so accepting one box never undoes the other's stored change.
-class TLayoutBox : public TQGroupBox {
+// model, so accepting one box never undoes the other's stored change. Its window left with the
+// box's edits not yet accepted asks whether to save them.
+class TLayoutBox : public TQGroupBox, public TPendingEdits {
 public:
     TLayoutBox(TComponent* owner, std::vector<TLayoutField> fields);
     void SetupComponent() override;
@@ -62,6 +64,10 @@ public:
     void FieldChange(TObject* sender);
     void ShowButtons(bool visible);
     bool ButtonsShown() const;
+
+    bool HasPendingEdits() const override { return ButtonsShown(); }
+    bool SavePendingEdits() override { return Accept() == 0; }
+    void DropPendingEdits() override { CancelEdit(); }
 
     TControl* Field(int n) const;  // 1-based, in the order of the field table
     CT_RECORD Record{};

@@ -44,6 +44,7 @@ void TFijosForm::SetupComponent()
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* sender) { AcceptClick(sender); };
     ExitBar->OnCancel = [this](TObject* sender) { CancelClick(sender); };
+    ExitBar->SetAskToSave(true);
     NuevoButton = MakeNuevoButton(*ExitBar, [this] {
         if (auto* table = dynamic_cast<TTablePanel*>(PageAt(Notebook->PageIndex()))) table->NewRecord();
     });

@@ -123,7 +123,9 @@ void TIdentificar::Accept(TObject*)
 
 void TIdentificar::Cancel(TObject*)
 {
-    if (Model.Cancelar() == ResultadoIdentificacion::Cerrar) SetModalResult(mrCancel);
+    const ResultadoIdentificacion r = Model.Cancelar();
+    if (r == ResultadoIdentificacion::Cerrar) SetModalResult(mrCancel);
+    else Apply(*this, r, Model.Mensaje());  // mandatory and nobody: says why it stays open
 }
 
 void TIdentificar::SetObligatorio(bool obligatorio)

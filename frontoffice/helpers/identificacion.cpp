@@ -127,8 +127,12 @@ ResultadoIdentificacion IdentificacionOperador::AceptarElemento(int indice)
 
 ResultadoIdentificacion IdentificacionOperador::Cancelar()
 {
+    mensaje_.clear();
     if (!OptIdentOperadorUnica()) ClearOperador();
-    if (GetOperador() == 0 && OptOperadorObligatorio()) return ResultadoIdentificacion::Seguir;
+    if (GetOperador() == 0 && OptOperadorObligatorio()) {
+        mensaje_ = "Operador obligatorio: identifíquese para continuar";  // no attempt taken
+        return ResultadoIdentificacion::Seguir;
+    }
     return ResultadoIdentificacion::Cerrar;
 }
 

@@ -128,6 +128,7 @@ void TAgInternetForm::SetupComponent()
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject*) { (void)Save(); };
     Bar->OnCancel = [this](TObject*) { CancelEdit(); };
+    Bar->SetAskToSave(true);
 }
 
 void TAgInternetForm::SetAgRecord(const AG_RECORD& ag)

@@ -120,6 +120,7 @@ void TPartnerForm::BuildFields(const std::string& caption, std::span<const TPart
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* s) { Save(s); };
     ExitBar->OnCancel = [this](TObject* s) { Cancel(s); };
+    ExitBar->SetAskToSave(true);
 }
 
 void TPartnerForm::BuildRows(TQGroupBox* box, std::span<const TPartnerField> table, const std::function<TControl*(int n)>& make,

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/types.h"
+
 class TButtonBox;
 class TComboBox;
 class TControl;
@@ -58,3 +60,16 @@ void TypeLines(TControl& memo, const std::vector<std::string>& lines);
 // An arrow of an upright up-down control clicked as the mouse clicks it (Up: the upper one);
 // refused while the control is hidden or disabled.
 void ClickArrow(TUpDown& arrows, TUDBtnType arrow);
+
+// The user's answers to "¿Desea guardar los cambios?" as a window is left: whether each stores the
+// edits and whether the window closes.
+struct SaveAnswer {
+    const char* name;
+    int answer;
+    bool stored, closed;
+};
+inline constexpr SaveAnswer kSaveAnswers[] = {
+    {"Sí: stored, closed", mrYes, true, true},
+    {"No: dropped, closed", mrNo, false, true},
+    {"Cancelar: kept, open", mrCancel, false, false},
+};

@@ -4,6 +4,7 @@
 // time, a row chosen goes into the edit rows, and "Aceptar" writes the group's record over the
 // one it was read as (changed meanwhile at another workstation: refused, the stored one shown).
 // The grid's account names follow CCONT, as the account box does.
+// Its window left with edits not yet accepted asks whether to save them.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "frontoffice/client/records/conta.h"
+#include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
 class TControl;
@@ -20,7 +22,7 @@ class TQEdit;
 class TQPageGrid;
 class TTableWatch;
 
-class TCePanel : public TQPanel {
+class TCePanel : public TQPanel, public TPendingEdits {
 public:
     explicit TCePanel(TComponent* owner);
     ~TCePanel() override;
@@ -40,6 +42,14 @@ public:
     bool Editing() const { return editing_; }
     // The result of the last write of the group's record (0 when it was stored or nothing needed it).
     int LastWriteResult() const { return result_; }
+
+    bool HasPendingEdits() const override { return editing_; }
+    bool SavePendingEdits() override
+    {
+        AcceptClick(nullptr);
+        return !editing_;
+    }
+    void DropPendingEdits() override { CancelClick(nullptr); }
 
     int32_t FirstShown = 0;  // 0-based place shown on the grid's first data row
     CO_RECORD Copia{};       // the chosen group's record as read and edited

@@ -15,8 +15,11 @@
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habrack.h"
 #include "frontoffice/client/records/llamadas.h"
+#include "frontoffice/controls/modbevel.h"
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/helpers/centralita.h"
 #include "frontoffice/testkit/builders.h"
+#include "platform/classlib/tapplication.h"
 
 namespace {
 
@@ -197,13 +200,65 @@ TEST_F(DcPanelTest, EachLayoutBoxStoresOnlyItsOwnFieldsOfTheModel)
     page.ToggleLayout(page.LayoutButton);
     EXPECT_TRUE(page.StatusLayout->Visible());
     EXPECT_FALSE(page.CallLayout->Visible());
-    EXPECT_EQ(page.StatusLayout->Record.LongitudMinima, 40);  // its copy is older
-    Type(page.StatusLayout->Field(2), "7");                   // "Pos" of the status mark
+    EXPECT_EQ(+page.StatusLayout->Record.LongitudMinima, 40);  // its copy is older
+    Type(page.StatusLayout->Field(2), "7");                    // "Pos" of the status mark
     ASSERT_EQ(page.StatusLayout->Accept(), 0);
     const CT_RECORD stored = Model(3);
     EXPECT_EQ(+stored.MarcaEstadoPos, 7);
     EXPECT_EQ(+stored.LongitudMinima, 52);
     EXPECT_EQ(+stored.Baudios, 6);
+}
+
+// The layout boxes store on their own while "Salir" stays shown: leaving with a box's edits not
+// yet accepted asks whether to save them, by "Salir" and by the close box.
+TEST_F(DcPanelTest, LeavingWithALayoutBoxsEditsAsksWhetherToSaveThem)
+{
+    ASSERT_EQ(SetIniEntry(inikey::debug, "1"), 0);
+    DC_RECORD dc{};
+    dc.Modelo = 3;
+    StoreDefcent(dc);
+    for (const bool closeBox : {false, true}) {
+        for (const SaveAnswer& a : kSaveAnswers) {
+            SCOPED_TRACE(std::string(closeBox ? "close box, " : "Salir, ") + a.name);
+            CT_RECORD ct = SerialModel(3, "Alcatel", 6, 4, 0, 0);
+            ct.LongitudMinima = 40;
+            AddModel(ct);
+            Settle();
+            TDcPanel& page = Open({13});
+            ASSERT_NE(page.CallLayout, nullptr);
+            Type(page.CallLayout->Field(2), "52");  // "Longitud"
+            ASSERT_TRUE(page.CallLayout->ButtonsShown());
+            ASSERT_TRUE(fijos_->ExitBar->ExitButton()->Visible());
+            std::vector<std::string> asked;
+            Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+                asked.push_back(box.Text);
+                return a.answer;
+            };
+            const auto leave = [&] {
+                asked.clear();
+                if (closeBox) testhelp::PressCloseBox(*fijos_);
+                else testhelp::Click(*fijos_->ExitBar->ExitButton());
+                Settle();
+            };
+            leave();
+            EXPECT_THAT(asked, ::testing::ElementsAre("¿Desea guardar los cambios?"));
+            EXPECT_EQ(+Model(3).LongitudMinima, a.stored ? 52 : 40);
+            EXPECT_EQ(fijos_->Visible(), !a.closed);
+            EXPECT_EQ(page.CallLayout->ButtonsShown(), !a.closed);
+            if (!a.closed) {  // cancelled on the box: left without a question
+                testhelp::Click(*page.CallLayout->EditPanel->CancelButton);
+                leave();
+                EXPECT_THAT(asked, ::testing::IsEmpty());
+                EXPECT_FALSE(fijos_->Visible());
+                EXPECT_EQ(+Model(3).LongitudMinima, 40);
+            }
+            Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
+                boxes_.push_back(box.Text);
+                return static_cast<int>(mrOk);
+            };
+            fijos_.reset();
+        }
+    }
 }
 
 // --- the import -----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/records/ubica.h"
 #include "frontoffice/config/codetablepages.h"
+#include "frontoffice/config/gepanel.h"
 #include "frontoffice/config/hdpanel.h"
 #include "frontoffice/config/htpanel.h"
 #include "frontoffice/config/impanel.h"
@@ -195,6 +197,76 @@ TEST_F(FijosFormTest, AChangeClosesTheOtherTabsUntilAcceptOrCancel)
     EXPECT_EQ(Enabled(), open);
     ASSERT_TRUE(SyncCatalog().Table("UBICA").Find(1));
     EXPECT_EQ(SyncCatalog().Table("UBICA").Rec<UB_RECORD>().Descripcion.Text(), "Azotea");
+}
+
+// The window's close box while a page holds edits not yet accepted ("Salir" is hidden meanwhile).
+TEST_F(FijosFormTest, TheCloseBoxWithUnsavedEditsAsksWhetherToSaveThem)
+{
+    struct Page {
+        const char* name;
+        int kind;
+        std::function<TControl*(TControl& page)> field;  // the edit typed in
+        std::string typed;
+        std::function<std::string()> stored;
+    };
+    const Page pages[] = {
+        {"Ubicaciones", fkUbicaciones, [](TControl& p) { return dynamic_cast<TUbPanel&>(p).Field(2); }, "Azotea",
+         [] {
+             UB_RECORD ub{};
+             return Replicated("UBICA", 1, &ub) ? ub.Descripcion.Text() : std::string("?");
+         }},
+        {"General", fkGeneral, [](TControl& p) { return dynamic_cast<TGePanel&>(p).Field(1); }, "Luisa Pérez",
+         [] {
+             GD_RECORD gd{};
+             return Replicated("GENDAT", 1, &gd) ? gd.Director.Text() : std::string("?");
+         }},
+    };
+    Operator(-17, 16);
+    for (const Page& page : pages) {
+        for (const SaveAnswer& a : kSaveAnswers) {
+            SCOPED_TRACE(std::string(page.name) + ", " + a.name);
+            UB_RECORD ub{};
+            ub.Numero = 1;
+            ASSERT_TRUE(ub.Descripcion.SetText("Sótano"));
+            Store("UBICA", ub);
+            GD_RECORD gd{};
+            (void)Replicated("GENDAT", 1, &gd);
+            gd.Numero = 1;
+            ASSERT_TRUE(gd.Director.SetText("Sótano"));
+            Store("GENDAT", gd);
+            Settle();
+            TFijosForm& form = Open();
+            TControl* shown = Choose(page.kind);
+            ASSERT_NE(shown, nullptr);
+            TypeField(*page.field(*shown), page.typed);
+            ASSERT_TRUE(form.Editing());
+            EXPECT_FALSE(form.ExitBar->ExitButton()->Visible());
+            boxes_.clear();
+            Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+                boxes_.push_back(box.Text);
+                return a.answer;
+            };
+            testhelp::PressCloseBox(form);
+            Settle();
+            EXPECT_THAT(boxes_, ElementsAre("¿Desea guardar los cambios?"));
+            EXPECT_EQ(page.stored(), a.stored ? page.typed : "Sótano");
+            EXPECT_EQ(form.Visible(), !a.closed);
+            EXPECT_EQ(form.Editing(), !a.closed);
+            if (!a.closed) {  // cancelled by hand: left without a question
+                testhelp::Click(*form.ExitBar->CancelButton());
+                boxes_.clear();
+                testhelp::PressCloseBox(form);
+                EXPECT_THAT(boxes_, ElementsAre());
+                EXPECT_FALSE(form.Visible());
+                EXPECT_EQ(page.stored(), "Sótano");
+            }
+            Application->OnMessageBox = [this](const TMessageBoxInfo& box) {
+                boxes_.push_back(box.Text);
+                return static_cast<int>(mrOk);
+            };
+            fijos_.reset();
+        }
+    }
 }
 
 // Pins that a refused save does not leave the editing state: the edits are not shown as saved.

@@ -102,13 +102,14 @@ TEST_F(IdentificarTest, MandatoryWrongPasswordWarnsAndStaysOpen)
         f.Password->SetCaption("mal");
         f.AcceptButton->Click();
         EXPECT_EQ(f.ModalResult(), mrNone);
-        f.CancelButton->Click();  // mandatory and nobody: cancel does nothing
+        f.CancelButton->Click();  // mandatory and nobody: cancel says why the form stays
         EXPECT_EQ(f.ModalResult(), mrNone);
         f.Password->SetCaption("ana-3");
         f.AcceptButton->Click();
     });
     EXPECT_EQ(IdentificarOperador(), 3);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"Operador obligatorio \r\nQuedan 2 intentos"}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Operador obligatorio \r\nQuedan 2 intentos",
+                                                    "Operador obligatorio: identifíquese para continuar"}));
 }
 
 TEST_F(IdentificarTest, ListModeShowsTheNamesAndTheChoiceIdentifies)

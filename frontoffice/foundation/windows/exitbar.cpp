@@ -86,6 +86,20 @@ bool TExitBar::ExitInactive() const { return exit_->Inactive(); }
 void TExitBar::SetAcceptEnabled(bool flag) { accept_->SetEnabled(flag); }
 bool TExitBar::CanLeave() const { return Enabled() && !ExitInactive(); }
 
+bool TExitBar::HasPendingEdits() const { return askToSave_ && editing_ && accept_->Visible(); }
+
+bool TExitBar::SavePendingEdits()
+{
+    if (!accept_->Enabled()) return false;  // the form shows what its save still lacks
+    if (OnAccept) OnAccept(this);
+    return !editing_;
+}
+
+void TExitBar::DropPendingEdits()
+{
+    if (OnCancel) OnCancel(this);
+}
+
 void TExitBar::Resize()
 {
     if (!layingOut_) {

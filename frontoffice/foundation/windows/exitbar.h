@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "frontoffice/foundation/windows/qcontrols.h"
+#include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
 // "Salir": a click, unless inactive, calls XOnClick when set and then closes its form.
@@ -33,7 +34,7 @@ public:
     void SetupComponent() override;
 };
 
-class TExitBar : public TQPanel {
+class TExitBar : public TQPanel, public TPendingEdits {
 public:
     explicit TExitBar(TComponent* owner);
     void SetupComponent() override;
@@ -45,6 +46,12 @@ public:
     void SetAcceptEnabled(bool flag);
     // False while the bar is disabled or its exit inactive: the form then stays open.
     bool CanLeave() const;
+    // Asked for by the form: left (its close box) while the bar is editing, the form asks whether
+    // to save. "Sí" presses "Aceptar" (saved once the bar browses again), "No" "Cancelar".
+    void SetAskToSave(bool ask) { askToSave_ = ask; }
+    bool HasPendingEdits() const override;
+    bool SavePendingEdits() override;
+    void DropPendingEdits() override;
 
     // One gap from the parent's left, right and bottom edges, one button high; buttons at the right.
     void Resize() override;
@@ -64,4 +71,5 @@ private:
     TCancelButton* cancel_ = nullptr;
     bool editing_ = false;
     bool layingOut_ = false;
+    bool askToSave_ = false;
 };

@@ -48,6 +48,7 @@ void TIniForm::SetupComponent()
         SetKeySet(keySet_);
         bar_->SetEditing(false);
     };
+    bar_->SetAskToSave(true);
     keys_ = Create<TQListBox>(this);
     keys_->SetParent(this);
     keys_->OnItemFocus = [this](TObject*) { SelectKey(keys_->ItemIndex()); };

@@ -1,7 +1,8 @@
 // TIniForm: the program-information form. It shows an acknowledgement line, the program name and
 // the versions (program, server, database definition, client), and lists the settings keys of a
 // program kind, one row per key with its number, name and value; a value can be changed and is
-// written to the settings file with "Aceptar". The caller re-reads the look settings afterwards.
+// written to the settings file with "Aceptar" (asked for when the form is left with a change not yet
+// accepted). The caller re-reads the look settings afterwards.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -202,10 +202,15 @@ void TNewSalonForm::SetEditing(bool editing)
     if (editing) UpdateAccept();
 }
 
-void TNewSalonForm::UpdateAccept()
+// "Aceptar" stays pressable while editing: pressed with data missing, it says which.
+void TNewSalonForm::UpdateAccept() { ExitBar->SetAcceptEnabled(true); }
+
+std::string TNewSalonForm::Falta() const
 {
-    ExitBar->SetAcceptEnabled(agencia_ != 0 && !nombre_.empty() && Control->GetFechaDesde() != 0 &&
-                              Control->GetFechaHasta() != 0);
+    if (agencia_ == 0) return "Falta la agencia";
+    if (nombre_.empty()) return "Falta el cliente";
+    if (Control->GetFechaDesde() == 0 || Control->GetFechaHasta() == 0) return "Faltan las fechas";
+    return {};
 }
 
 void TNewSalonForm::BuildEgRecord()
@@ -268,6 +273,11 @@ void TNewSalonForm::IdentExit()
 
 int TNewSalonForm::AcceptClick()
 {
+    IdentExit();
+    if (const std::string falta = Falta(); !falta.empty()) {
+        BeepMessage(falta);
+        return TSalonResForm::kNoGuardado;
+    }
     const uint16_t desde = Control->GetFechaDesde(), hasta = Control->GetFechaHasta();
     if (hasta > desde + kMaxDias && !Confirm("Estancia de más de 15 días")) return TSalonResForm::kNoGuardado;
     BuildEgRecord();

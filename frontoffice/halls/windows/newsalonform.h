@@ -63,6 +63,7 @@ public:
     void SetAgencia(int16_t agencia);
     void SetEditing(bool editing);
     void UpdateAccept();
+    std::string Falta() const;  // what the booking still lacks: agency, client, dates; empty: nothing
     void BuildEgRecord();
 
     void AgenciaChange();

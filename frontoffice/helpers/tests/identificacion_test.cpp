@@ -233,6 +233,7 @@ TEST_F(IdentificacionTest, CancelKeepsOrClearsTheOperatorByTheOptions)
         {"mandatory, identified once", {6, 60}, 5, R::Cerrar, 5},
         {"mandatory once, nobody", {6, 60}, 0, R::Seguir, 0},
     };
+    const std::string porque = "Operador obligatorio: identifíquese para continuar";
     AddOperador(5, "Luis", "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,6 +241,7 @@ TEST_F(IdentificacionTest, CancelKeepsOrClearsTheOperatorByTheOptions)
         SetOperadorIdentificado(c.antes, c.antes != 0);
         IdentificacionOperador form;
         EXPECT_EQ(form.Cancelar(), c.resultado);
+        EXPECT_EQ(form.Mensaje(), c.resultado == R::Seguir ? porque : "");  // staying open says why
         EXPECT_EQ(GetOperador(), c.despues);
         if (c.despues == 0) {
             EXPECT_FALSE(IsSoloLectura());  // clearing resets both

@@ -45,6 +45,7 @@
 namespace {
 
 using ::testing::Contains;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -307,6 +308,65 @@ TEST_P(FormsDosPuestosTest, AnAcceptAfterAnotherWorkstationsChangeIsRefusedKeeps
         EXPECT_FALSE(c.editando(f));
         EXPECT_EQ(c.guardado(), c.tecleado);
         c.comprobar();
+        window_.reset();
+    }
+}
+
+// Pins that a form left by its close box ("Salir" is hidden while editing) with edits not yet
+// accepted asks whether to save them: "Cancelar" stays editing, "No" leaves with nothing stored,
+// "Sí" stores what was typed and leaves.
+TEST_P(FormsDosPuestosTest, TheCloseBoxWithUnsavedEditsAsksWhetherToSaveThem)
+{
+    for (const FormaCaso& c : Casos()) {
+        window_ = c.abrir();
+        auto* form = dynamic_cast<TQForm*>(window_.get());
+        if (form == nullptr) continue;  // a page on a bare test form
+        SCOPED_TRACE(c.nombre);
+        const std::string antes = c.guardado();
+        std::vector<std::string> asked;
+        int answer = mrCancel;
+        const auto before = Application->OnMessageBox;
+        Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+            asked.push_back(box.Text);
+            return answer;
+        };
+        const auto leave = [&](int with) {
+            answer = with;
+            asked.clear();
+            testhelp::PressCloseBox(*form);
+            Settle();
+        };
+        form->Show();
+        testhelp::ProcessEvents();
+        c.teclear(*form);
+        ASSERT_TRUE(c.editando(*form));
+        leave(mrCancel);
+        EXPECT_THAT(asked, ElementsAre("¿Desea guardar los cambios?"));
+        EXPECT_TRUE(form->Visible());
+        EXPECT_TRUE(c.editando(*form));
+        EXPECT_EQ(c.mostrado(*form), c.tecleado);
+        leave(mrNo);
+        EXPECT_THAT(asked, ElementsAre("¿Desea guardar los cambios?"));
+        EXPECT_FALSE(form->Visible());
+        EXPECT_FALSE(c.editando(*form));
+        EXPECT_EQ(c.guardado(), antes);
+
+        form->Show();
+        testhelp::ProcessEvents();
+        c.teclear(*form);
+        leave(mrYes);
+        EXPECT_THAT(asked, ElementsAre("¿Desea guardar los cambios?"));
+        EXPECT_FALSE(form->Visible());
+        EXPECT_FALSE(c.editando(*form));
+        EXPECT_EQ(c.guardado(), c.tecleado);
+
+        // Nothing typed: left without a question.
+        form->Show();
+        testhelp::ProcessEvents();
+        leave(mrCancel);
+        EXPECT_THAT(asked, ::testing::IsEmpty());
+        EXPECT_FALSE(form->Visible());
+        Application->OnMessageBox = before;
         window_.reset();
     }
 }

@@ -6,6 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "backmenustest.h"
 #include "frontoffice/accounting/windows/capanel.h"
 #include "frontoffice/accounting/windows/cepanel.h"
@@ -277,52 +281,91 @@ TEST_F(ContMenuFormTest, ASaveRefusedAsStaleKeepsTheBarEditing)
     EXPECT_EQ(CuentaGuardada(1), "7200");
 }
 
-TEST_F(ContMenuFormTest, SalirWithUnsavedSettingsAsksWhetherToSaveThem)
+TEST_F(ContMenuFormTest, LeavingAPageWithUnsavedEditsAsksWhetherToSaveThem)
 {
-    struct Case {
+    // A page of the menu with its own "Aceptar": what the user types on it and what is stored.
+    struct Page {
         const char* name;
-        int answer;
-        bool stored, closed;
-    } const cases[] = {
-        {"Sí: stored, closed", mrYes, true, true},
-        {"No: dropped, closed", mrNo, false, true},
-        {"Cancelar: kept, open", mrCancel, false, false},
+        int32_t button;
+        std::function<void(TContMenuForm&)> type;
+        std::function<std::string()> stored;
+        std::string typed, before;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CX_RECORD cx{};
-        cx.Numero = 1;
-        Store("CONTAUX", cx);
-        auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
-        Choose(*menu.Opciones, 25);
-        auto& ca = dynamic_cast<TCaPanel&>(*menu.Page(5));
-        ASSERT_TRUE(testhelp::ChooseItem(dynamic_cast<TQComboBox&>(*ca.Field(TCaPanel::kPrograma)), 2));
-        TypeField(*ca.Field(TCaPanel::kCarpeta), "C:\\CONTA");
-        std::vector<std::string> asked;
-        const auto before = Application->OnMessageBox;
-        Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
-            asked.push_back(box.Text);
-            return c.answer;
-        };
-        testhelp::Click(*menu.ExitBar->ExitButton());
-        Settle();
-        EXPECT_THAT(asked, ElementsAre("¿Desea guardar los cambios?"));
-        CX_RECORD stored{};
-        ASSERT_TRUE(Replicated("CONTAUX", 1, &stored));
-        EXPECT_EQ(stored.Carpeta.Text(), c.stored ? "C:\\CONTA" : "");
-        EXPECT_EQ(+stored.Programa, c.stored ? 2 : 0);
-        EXPECT_EQ(menu.Visible(), !c.closed);
-        EXPECT_EQ(ca.Editing(), !c.closed);
+    const Page pages[] = {
+        {"Contabilidad externa", 25,
+         [](TContMenuForm& menu) {
+             auto& ca = dynamic_cast<TCaPanel&>(*menu.Page(5));
+             ASSERT_TRUE(testhelp::ChooseItem(dynamic_cast<TQComboBox&>(*ca.Field(TCaPanel::kPrograma)), 2));
+             TypeField(*ca.Field(TCaPanel::kCarpeta), "C:\\CONTA");
+         },
+         [] {
+             CX_RECORD stored{};
+             EXPECT_TRUE(Replicated("CONTAUX", 1, &stored));
+             return std::to_string(stored.Programa) + " " + stored.Carpeta.Text();
+         },
+         "2 C:\\CONTA", "0 "},
+        {"Relacionar cuentas", 24,
+         [](TContMenuForm& menu) {
+             auto& relacion = dynamic_cast<TCePanel&>(*menu.Page(4));
+             ClickGridRow(*relacion.Grid, 1);
+             ASSERT_TRUE(testhelp::ChooseItem(dynamic_cast<TTdBox&>(*relacion.CuentaBox), 2));
+         },
+         [] {
+             CO_RECORD co{};
+             EXPECT_TRUE(Replicated("CONTA", 1, &co));
+             return std::to_string(co.Plazas[0].Cuenta);
+         },
+         "2", "0"},
+    };
+    CuentaContable(1, "Alojamiento", "7000");
+    CuentaContable(2, "Restaurante", "7050");
+    for (const Page& page : pages) {
+        for (const bool closeBox : {false, true}) {
+            for (const SaveAnswer& a : kSaveAnswers) {
+                SCOPED_TRACE(std::string(page.name) + (closeBox ? ", close box, " : ", Salir, ") + a.name);
+                CX_RECORD cx{};
+                cx.Numero = 1;
+                Store("CONTAUX", cx);
+                CO_RECORD co{};
+                co.Numero = 1;
+                Store("CONTA", co);
+                auto& menu = OpenMenu<TContMenuForm>("TContMenuForm");
+                Choose(*menu.Opciones, page.button);
+                page.type(menu);
+                auto& edits = dynamic_cast<TPendingEdits&>(*menu.Page(page.button - 20));
+                ASSERT_TRUE(edits.HasPendingEdits());
+                std::vector<std::string> asked;
+                const auto before = Application->OnMessageBox;
+                Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+                    asked.push_back(box.Text);
+                    return a.answer;
+                };
+                const auto leave = [&] {
+                    if (closeBox) testhelp::PressCloseBox(menu);
+                    else testhelp::Click(*menu.ExitBar->ExitButton());
+                    Settle();
+                };
+                leave();
+                EXPECT_THAT(asked, ElementsAre("¿Desea guardar los cambios?"));
+                EXPECT_EQ(page.stored(), a.stored ? page.typed : page.before);
+                EXPECT_EQ(menu.Visible(), !a.closed);
+                EXPECT_EQ(edits.HasPendingEdits(), !a.closed);
 
-        // Nothing typed: left without a question.
-        if (!c.closed) {
-            testhelp::Click(*ca.EditPanel->CancelButton);
-            asked.clear();
-            testhelp::Click(*menu.ExitBar->ExitButton());
-            EXPECT_THAT(asked, IsEmpty());
-            EXPECT_FALSE(menu.Visible());
+                // Nothing typed: left without a question.
+                if (!a.closed) {
+                    TControl& shown = *menu.Page(page.button - 20);
+                    TModBevel* bevel =
+                        page.button == 25 ? dynamic_cast<TCaPanel&>(shown).EditPanel : dynamic_cast<TCePanel&>(shown).EditPanel;
+                    testhelp::Click(*bevel->CancelButton);
+                    asked.clear();
+                    leave();
+                    EXPECT_THAT(asked, IsEmpty());
+                    EXPECT_FALSE(menu.Visible());
+                    EXPECT_EQ(page.stored(), page.before);
+                }
+                Application->OnMessageBox = before;
+            }
         }
-        Application->OnMessageBox = before;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "frontoffice/foundation/windows/iniform.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "frontoffice/foundation/tests/foundationtest.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -83,6 +85,56 @@ TEST_F(IniFormTest, CancelForgetsTheChange)
     testhelp::Click(*form_->ExitBar()->CancelButton());
     EXPECT_EQ(form_->Grid().Rows()[form_->Grid().Find("localdata")].Value, "/datos/local/");
     EXPECT_EQ(GetIniEntry(inikey::localdata), "/datos/local/");
+}
+
+// Left by its close box with a value not yet accepted, the form asks whether to save it.
+TEST_F(IniFormTest, TheCloseBoxWithAChangeNotAcceptedAsksWhetherToSaveIt)
+{
+    std::vector<std::string> asked;
+    int answer = mrCancel;
+    Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+        asked.push_back(box.Text);
+        return answer;
+    };
+    const auto leave = [&](int with) {
+        answer = with;
+        asked.clear();
+        testhelp::PressCloseBox(*form_);
+    };
+    const auto stored = [] {
+        EXPECT_EQ(OpenSettingsFile(), 0);  // read back from the file
+        return GetIniEntry(inikey::localdata);
+    };
+    const auto type = [&] {
+        form_->Show();
+        testhelp::ProcessEvents();
+        form_->SelectKey(form_->Grid().Find("localdata"));
+        form_->ValueEdit()->SetText("");
+        testhelp::TypeText(*form_->ValueEdit(), "/otro/");
+        ASSERT_TRUE(form_->ExitBar()->Editing());
+    };
+    type();
+    leave(mrCancel);
+    EXPECT_EQ(asked, std::vector<std::string>{"¿Desea guardar los cambios?"});
+    EXPECT_TRUE(form_->Visible());
+    EXPECT_TRUE(form_->ExitBar()->Editing());
+    leave(mrNo);
+    EXPECT_EQ(asked, std::vector<std::string>{"¿Desea guardar los cambios?"});
+    EXPECT_FALSE(form_->Visible());
+    EXPECT_NE(stored(), "/otro/");  // nothing written
+
+    type();
+    leave(mrYes);
+    EXPECT_EQ(asked, std::vector<std::string>{"¿Desea guardar los cambios?"});
+    EXPECT_FALSE(form_->Visible());
+    EXPECT_EQ(stored(), "/otro/");
+
+    // Nothing typed: left without a question.
+    form_->Show();
+    leave(mrCancel);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(form_->Visible());
+    Application->OnMessageBox = nullptr;
 }
 
 TEST_F(IniFormTest, ShowsTheProgramsOwnVersionsFromTheirConstants)

@@ -9,7 +9,9 @@
 #include "frontoffice/billing/factdetform.h"
 #include "frontoffice/booking/resventanas.h"
 #include "frontoffice/booking/salonpanel.h"
+#include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/empresa.h"
 #include "frontoffice/client/records/exsalon.h"
 #include "frontoffice/client/records/operador.h"
 #include "frontoffice/client/workerconnection.h"
@@ -40,6 +42,7 @@
 #include "frontoffice/masterdata/identag.h"
 #include "frontoffice/masterdata/identbox.h"
 #include "frontoffice/masterdata/identcl.h"
+#include "frontoffice/masterdata/identem.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/boxlines.h"
@@ -247,7 +250,7 @@ TEST_F(THallFormsTest, TheAgencyGivesTheNewBookingsPaymentKindAndBillingLetter)
     }
 }
 
-TEST_F(THallFormsTest, ANewBookingsAcceptWaitsForItsDataAndClosedDaysCannotBeTyped)
+TEST_F(THallFormsTest, ANewBookingsAcceptSaysWhatIsMissingAndClosedDaysCannotBeTyped)
 {
     // No agency of the hotel to start from; the last closed day yesterday.
     GD_RECORD gd{};
@@ -259,11 +262,23 @@ TEST_F(THallFormsTest, ANewBookingsAcceptWaitsForItsDataAndClosedDaysCannotBeTyp
     EXPECT_FALSE(f->ExitBar->Editing());
     TypeField(*f->Control->Nombre, "Comida");
     EXPECT_TRUE(f->ExitBar->Editing());
-    EXPECT_FALSE(accept.Enabled());
+    // Each press while data is missing says what, stores nothing and keeps the typing.
+    const size_t antes = All<EG_RECORD>("EGRE").size();
+    const auto pulsar = [&](const char* falta) {
+        avisos_.clear();
+        ASSERT_TRUE(accept.Enabled());
+        testhelp::Click(accept);
+        EXPECT_THAT(avisos_, ElementsAre(falta));
+        EXPECT_TRUE(f->ExitBar->Editing());
+        EXPECT_THAT(abiertas_, IsEmpty());
+        EXPECT_EQ(All<EG_RECORD>("EGRE").size(), antes);
+    };
+    pulsar("Falta la agencia");
     TypeName(*f, "Comida de empresa");
     TypeField(*f->Control->Nombre, "Comida.");
-    EXPECT_FALSE(accept.Enabled());  // still no agency
+    pulsar("Falta la agencia");  // still no agency
     TypeAgencia(*f->Ident, 7);
+    EXPECT_EQ(f->Control->Nombre->Text(), "Comida.");
     EXPECT_TRUE(accept.Enabled());
 
     // Days on or before the last closed day are refused in both dates.
@@ -283,6 +298,48 @@ TEST_F(THallFormsTest, ANewBookingsAcceptWaitsForItsDataAndClosedDaysCannotBeTyp
     EXPECT_EQ(f->Control->GetFechaDesde(), Day(18, 12, 2026));
     ExpectInsideParents(*f);
     (void)KeepImage(*f, "nueva-salon");
+}
+
+TEST_F(THallFormsTest, ANewBookingForACompanyWithoutClientAsksForTheClientThenStoresBoth)
+{
+    EM_RECORD em{};
+    em.Estado = ' ';
+    em.Numero = 3;
+    ASSERT_TRUE(em.Nombre.SetText("Construcciones Ebro"));
+    {
+        OwnCursor ix("EMNUMERO");
+        ix->Clear();
+        ix->Rec<EM_RECORD>() = em;
+        ASSERT_TRUE(ix->Add());
+    }
+    const size_t antes = All<EG_RECORD>("EGRE").size();
+    auto f = Nueva(hoy);
+    TypeField(*f->Ident->Empresa->NumeroEdit, "3");
+    TypeField(*f->Control->Nombre, "Junta anual");
+    TypeField(*f->Control->Personas, "40");
+    ASSERT_TRUE(f->ExitBar->Editing());
+    testhelp::Click(*f->ExitBar->AcceptButton());
+    EXPECT_THAT(avisos_, ElementsAre("Falta el cliente"));
+    EXPECT_THAT(abiertas_, IsEmpty());
+    EXPECT_EQ(All<EG_RECORD>("EGRE").size(), antes);
+    EXPECT_TRUE(f->ExitBar->Editing());
+    EXPECT_EQ(f->Ident->GetEmpresa(), 3);
+
+    // The client's name typed (the panel then shows the client's company, none) and the company
+    // again: the booking is stored for both.
+    avisos_.clear();
+    TypeName(*f, "Ana Ruiz");
+    EXPECT_EQ(f->Ident->GetEmpresa(), 0);
+    TypeField(*f->Ident->Empresa->NumeroEdit, "3");
+    testhelp::Click(*f->ExitBar->AcceptButton());
+    EXPECT_THAT(avisos_, IsEmpty());
+    const int32_t loc = f->SalonRedodid().GetLocalizador();
+    ASSERT_NE(loc, 0);
+    EXPECT_THAT(abiertas_, ElementsAre(loc));
+    const EG_RECORD eg = StoredHeader(loc);
+    EXPECT_EQ(+eg.Empresa, 3);
+    EXPECT_EQ(+eg.Cliente, 0);
+    EXPECT_EQ(eg.Nombre.Text(), "Junta anual");
 }
 
 TEST_F(THallFormsTest, EditingOneTabLocksTheOthersAndTheDayTabsShareTheirDate)

@@ -93,7 +93,9 @@ void TExitBar::Resize()
         const int gap = GapWidth();
         // Across what its window shows, when the rest of the window scrolls.
         const auto* form = dynamic_cast<const TForm*>(Parent());
-        const int shown = form ? form->ViewWidth() : Parent() ? Parent()->ClientWidth() : Width() + 2 * gap;
+        const int shown = form       ? std::min(form->ViewWidth(), form->ClientWidth())
+                          : Parent() ? Parent()->ClientWidth()
+                                     : Width() + 2 * gap;
         const int width = std::max(0, shown - 2 * gap);
         SetBounds(gap, gap, width, ButtonHeight());
         const int w = ButtonWidth(), h = ButtonHeight();

@@ -228,7 +228,7 @@ TEST_F(QFormTest, OnASmallScreenTheRowsScrollWhileTheExitBarStaysInSight)
         EXPECT_GE(form->Left(), area.Left);
         EXPECT_LE(form->Left() + form->ViewWidth(), area.Right);
         const int gap = GapWidth();
-        EXPECT_EQ(form->bar->Width(), form->ViewWidth() - 2 * gap);
+        EXPECT_EQ(form->bar->Width(), std::min(form->ViewWidth(), form->ClientWidth()) - 2 * gap);
         const testhelp::Placement bar = testhelp::WidgetPlacement(*form->bar);
         EXPECT_EQ(bar.X, gap);
         EXPECT_EQ(bar.Y + bar.Height, form->ViewHeight() - gap);

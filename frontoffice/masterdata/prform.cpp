@@ -160,7 +160,11 @@ void TPrForm::SetPages(int priceMode)
     }
     TControl* page = Notebook->AddPage("Observaciones|Observaciones");
     for (TQEdit* line : Observaciones) line->SetParent(page);
-    for (size_t i = 0; i < Editors.size(); ++i) Editors[i]->SetEnabled((i == 3) == talonario);
+    for (size_t i = 0; i < Editors.size(); ++i) {
+        const bool used = (i == 3) == talonario;
+        Editors[i]->SetEnabled(used);
+        if (!used) Editors[i]->SetParent(nullptr);  // its grid is on no page, nor over the notebook
+    }
 }
 
 void TPrForm::StartReader(char command, const TUbp::TKey* startKey)

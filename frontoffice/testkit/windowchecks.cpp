@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
@@ -14,6 +15,7 @@
 #include "platform/classlib/tcanvas.h"
 #include "platform/classlib/tcontrol.h"
 #include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
 #include "platform/classlib/ttabset.h"
 
@@ -27,11 +29,11 @@ void ExpectWorkWindowOnScreen(const TForm& form)
         EXPECT_EQ(form.WindowState(), TWindowState::Maximized);
     }
     const std::string bounds = "left " + std::to_string(form.Left()) + ", bottom " + std::to_string(form.Bottom()) + ", " +
-                               std::to_string(form.Width()) + " x " + std::to_string(form.Height());
+                               std::to_string(form.ViewWidth()) + " x " + std::to_string(form.ViewHeight());
     EXPECT_GE(form.Left(), area.Left) << bounds;
     EXPECT_GE(form.Bottom(), area.Bottom) << bounds;
-    EXPECT_LE(form.Left() + form.Width(), area.Right) << bounds;
-    EXPECT_LE(form.Top(), area.Top) << bounds;
+    EXPECT_LE(form.Left() + form.ViewWidth(), area.Right) << bounds;
+    EXPECT_LE(form.Bottom() + form.ViewHeight(), area.Top) << bounds;
 }
 
 void ExpectInsideParents(const TControl& root)
@@ -165,13 +167,29 @@ std::vector<std::string> LayoutFaults(const TControl& window)
 {
     std::vector<std::string> faults;
     const std::string name = Describe(window);
-    if (dynamic_cast<const TForm*>(&window) && !window.Parent()) {
+    if (const auto* form = dynamic_cast<const TForm*>(&window); form && !window.Parent()) {
+        // What the window shows; a client area larger than that scrolls inside it.
         const TRect area = Screen->WorkArea();
-        if (window.Left() < area.Left || window.Bottom() < area.Bottom || window.Left() + window.Width() > area.Right ||
-            window.Top() > area.Top)
-            faults.push_back(name + Rect(window) + " is not wholly on the screen's work area (" + std::to_string(area.Left) +
-                             "," + std::to_string(area.Bottom) + " " + std::to_string(area.Width()) + "x" +
+        const int width = form->ViewWidth(), height = form->ViewHeight();
+        const std::string shown = " (" + std::to_string(window.Left()) + "," + std::to_string(window.Bottom()) + " " +
+                                  std::to_string(width) + "x" + std::to_string(height) + ")";
+        if (window.Left() < area.Left || window.Bottom() < area.Bottom || window.Left() + width > area.Right ||
+            window.Bottom() + height > area.Top)
+            faults.push_back(name + shown + " is not wholly on the screen's work area (" + std::to_string(area.Left) + "," +
+                             std::to_string(area.Bottom) + " " + std::to_string(area.Width()) + "x" +
                              std::to_string(area.Height()) + ")");
+        // Its exit bars and buttons in sight where the window really shows them.
+        for (int i = 0; i < window.ControlCount(); ++i) {
+            TControl& c = *window.Controls(i);
+            const bool exits = dynamic_cast<const TExitBar*>(&c) || dynamic_cast<const TExitButton*>(&c) ||
+                               dynamic_cast<const TAcceptButton*>(&c) || dynamic_cast<const TCancelButton*>(&c);
+            if (!Shown(c) || !exits) continue;
+            const testhelp::Placement at = testhelp::WidgetPlacement(c);
+            if (at.X < 0 || at.Y < 0 || at.X + at.Width > width || at.Y + at.Height > height)
+                faults.push_back(name + "/" + Describe(c) + " is out of sight (" + std::to_string(at.X) + "," +
+                                 std::to_string(at.Y) + " " + std::to_string(at.Width) + "x" + std::to_string(at.Height) +
+                                 " from the top of the window's " + std::to_string(width) + "x" + std::to_string(height) + ")");
+        }
     }
     Walk(window, name, faults);
     return faults;

@@ -149,6 +149,13 @@ void RouteHide(TControl* c);
 void RouteFocus(TControl* c, bool in, Qt::FocusReason reason);
 bool RouteClose(TControl* c);  // a form's close box; false keeps it open
 
+// A form's window: the client area within the screen's work area, what does not fit scrolled
+// (tform.cpp).
+class TForm;
+void ApplyWindowGeometry(TForm& form);
+bool PlaceInForm(TForm& form, TControl& child);        // true when the form placed the child itself
+void FormResized(TForm& form, int width, int height);  // the window's size changed on the screen
+
 inline bool Live(TControl* c) { return c && !c->impl().dying; }
 
 template <class Base> class Routed : public Base {

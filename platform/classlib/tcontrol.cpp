@@ -120,6 +120,9 @@ int TControl::Impl::ParentClientHeight() const { return parent ? parent->ClientH
 void TControl::Impl::ApplyGeometry()
 {
     if (!w || managed) return;
+    if (auto* form = topLevel ? dynamic_cast<TForm*>(self) : nullptr) return ApplyWindowGeometry(*form);
+    if (auto* form = parent && parent->d_->topLevel ? dynamic_cast<TForm*>(parent) : nullptr; form && PlaceInForm(*form, *self))
+        return;
     w->setGeometry(left, ParentClientHeight() - bottom - height, width, height);
 }
 

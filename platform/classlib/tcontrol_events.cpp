@@ -4,6 +4,7 @@
 
 #include "platform/classlib/classlib_p.h"
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/tform.h"
 #include "platform/classlib/tmenu.h"
 
 namespace {
@@ -233,6 +234,7 @@ void RouteResize(TControl* c, QWidget* w)
 {
     auto& d = c->impl();
     if (!d.managed && !d.topLevel) return;
+    if (auto* form = d.topLevel ? dynamic_cast<TForm*>(c) : nullptr) return FormResized(*form, w->width(), w->height());
     if (w->width() == d.width && w->height() == d.height) return;
     d.width = w->width();
     d.height = w->height();
@@ -246,7 +248,7 @@ void RouteMove(TControl* c, QWidget* w)
     if (!d.topLevel || !w->isWindow()) return;
     // Kept so that a later change of size does not put the window back where the code last put it.
     d.left = w->geometry().x();
-    d.bottom = ScreenHeight() - w->geometry().y() - d.height;
+    d.bottom = ScreenHeight() - w->geometry().y() - w->height();
 }
 
 void RouteShow(TControl* c) { c->impl().HandleShowing(); }

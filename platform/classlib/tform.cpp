@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -18,7 +20,12 @@ struct TForm::FormData {
     bool closing = false;
     bool placed = false;  // PlaceWindow has run
     int workWidth = 0, workHeight = 0;
-    bool maximisedOnStandIn = false;  // maximised on a test's stand-in screen
+    bool maximisedOnStandIn = false;    // maximised on a test's stand-in screen
+    int viewWidth = 0, viewHeight = 0;  // what the window shows of the client area
+    QScrollArea* scroller = nullptr;    // once the client area did not fit: its controls scroll in it
+    QWidget* sheet = nullptr;           // the scrolled client area
+    std::vector<TControl*> pinned;      // kept in sight above or below the scrolled part
+    int stripTop = 0, stripBottom = 0;  // the strips they take
 };
 
 namespace {
@@ -231,9 +238,9 @@ void TForm::Center(TControl* over)
         cx = (area.Left + area.Right) / 2;
         cy = (area.Bottom + area.Top) / 2;
     }
-    int left = cx - Width() / 2, bottom = cy - Height() / 2;
-    left = std::max(area.Left, std::min(left, area.Right - Width()));
-    bottom = std::max(area.Bottom, std::min(bottom, area.Top - Height()));
+    int left = cx - ViewWidth() / 2, bottom = cy - ViewHeight() / 2;
+    left = std::max(area.Left, std::min(left, area.Right - ViewWidth()));
+    bottom = std::max(area.Bottom, std::min(bottom, area.Top - ViewHeight()));
     SetBounds(left, bottom, Width(), Height());
 }
 
@@ -274,11 +281,12 @@ void TForm::PlaceWindow()
     const TRect area = FramedArea(d_->w);
     const bool placed = Placed();
     // A layout that hangs its controls from an edge moves them when the form grows, so a few passes.
+    // What then does not fit the screen's work area scrolls.
     for (int pass = 0; pass < 4; ++pass) {
         const Overflow o = OverflowOf(*this);
         if (!o.Any()) break;
-        const int width = std::min(area.Width(), Width() + o.left + o.right);
-        const int height = std::min(area.Height(), Height() + o.bottom + o.top);
+        const int width = Width() + o.left + o.right;
+        const int height = Height() + o.bottom + o.top;
         if (width == Width() && height == Height()) break;
         SetBounds(Left(), Bottom(), width, height);
     }
@@ -289,8 +297,8 @@ void TForm::PlaceWindow()
         SetWindowState(TWindowState::Maximized);
         return;
     }
-    const int width = std::min(area.Width(), std::max(Width(), f_->workWidth));
-    const int height = std::min(area.Height(), std::max(Height(), f_->workHeight));
+    const int width = std::max(Width(), f_->workWidth);
+    const int height = std::max(Height(), f_->workHeight);
     if (width != Width() || height != Height()) SetBounds(Left(), Bottom(), width, height);
     if (!placed) return Center(nullptr);
     KeepInside(area);
@@ -298,8 +306,8 @@ void TForm::PlaceWindow()
 
 void TForm::KeepInside(const TRect& area)
 {
-    const int left = std::max(area.Left, std::min(Left(), area.Right - Width()));
-    const int bottom = std::max(area.Bottom, std::min(Bottom(), area.Top - Height()));
+    const int left = std::max(area.Left, std::min(Left(), area.Right - ViewWidth()));
+    const int bottom = std::max(area.Bottom, std::min(Bottom(), area.Top - ViewHeight()));
     if (left != Left() || bottom != Bottom()) SetBounds(left, bottom, Width(), Height());
 }
 
@@ -308,4 +316,170 @@ TControl* TForm::ActiveControl() const { return ControlOf(d_->w->focusWidget());
 void TForm::SetActiveControl(TControl* c)
 {
     if (c) c->SetFocus();
+}
+
+// ---- the client area within the screen's work area ----
+
+int TForm::ViewWidth() const { return f_->viewWidth; }
+int TForm::ViewHeight() const { return f_->viewHeight; }
+bool TForm::Scrolls() const { return ViewWidth() < Width() || ViewHeight() < Height(); }
+
+bool TForm::KeptInSight(const TControl* control) const
+{
+    return std::find(f_->pinned.begin(), f_->pinned.end(), control) != f_->pinned.end();
+}
+
+void TForm::KeepInSight(TControl* control)
+{
+    if (!control || control->Parent() != this || KeptInSight(control)) return;
+    f_->pinned.push_back(control);
+    if (!f_->sheet) return;
+    QWidget* w = control->impl().w;
+    w->setParent(d_->w);
+    w->setVisible(control->Visible());
+    LayScroller();
+}
+
+void TForm::InsertControl(TControl* child)
+{
+    TControl::InsertControl(child);
+    if (!f_->sheet) return;
+    QWidget* w = child->impl().w;
+    w->setParent(f_->sheet);
+    child->impl().ApplyGeometry();
+    w->setVisible(child->Visible());
+}
+
+void TForm::RemoveControl(TControl* child)
+{
+    std::erase(f_->pinned, child);
+    TControl::RemoveControl(child);
+}
+
+namespace {
+
+// The scrolled client area: the form's own colours.
+class Sheet : public QWidget {
+public:
+    explicit Sheet(QWidget* form)
+    {
+        setPalette(form->palette());
+        setAutoFillBackground(true);
+    }
+};
+
+}  // namespace
+
+void TForm::BeginScrolling()
+{
+    auto* area = new QScrollArea(d_->w);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(false);
+    area->setPalette(d_->w->palette());
+    auto* sheet = new Sheet(d_->w);
+    area->setWidget(sheet);
+    // A control given the focus is scrolled into sight.
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now)) area->ensureWidgetVisible(now);
+    });
+    f_->scroller = area;
+    f_->sheet = sheet;
+    for (TControl* child : d_->children) {
+        if (KeptInSight(child)) continue;
+        QWidget* w = child->impl().w;
+        w->setParent(sheet);
+        w->setVisible(child->Visible());
+    }
+    area->lower();
+    area->show();
+}
+
+namespace {
+
+// A control kept in sight hangs from the nearer edge, top or bottom, left or right.
+bool NearTop(const TControl& c, int height) { return c.Bottom() + c.Top() > height; }
+bool NearRight(const TControl& c, int width) { return 2 * c.Left() + c.Width() > width; }
+
+}  // namespace
+
+void TForm::LayScroller()
+{
+    // The strips of the controls kept in sight, with as much room on their inner side as outside.
+    f_->stripTop = f_->stripBottom = 0;
+    for (const TControl* c : f_->pinned) {
+        if (!c->Visible()) continue;
+        if (NearTop(*c, Height())) f_->stripTop = std::max(f_->stripTop, 2 * Height() - c->Bottom() - c->Top());
+        else f_->stripBottom = std::max(f_->stripBottom, c->Top() + c->Bottom());
+    }
+    const int strips = f_->stripTop + f_->stripBottom;
+    f_->scroller->setGeometry(0, f_->stripTop, ViewWidth(), std::max(0, ViewHeight() - strips));
+    f_->sheet->resize(Width(), std::max(0, Height() - strips));
+    for (TControl* c : d_->children) c->impl().ApplyGeometry();
+    for (TControl* c : f_->pinned) c->impl().w->raise();
+}
+
+namespace {
+
+// The size of the window's client area: the form's within the work area, a scroll bar's room
+// added along a side that scrolls in the other direction.
+QSize ViewFor(const TForm& form, QWidget* w, bool framed)
+{
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return w->size();
+    QRect area = ScreenWorkArea();
+    if (const QWindow* window = w->windowHandle(); window && framed) area = area.marginsRemoved(window->frameMargins());
+    const int bar = w->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    int width = std::min(area.width(), form.Width()), height = std::min(area.height(), form.Height());
+    for (int pass = 0; pass < 2; ++pass) {
+        if (width < form.Width()) height = std::min(area.height(), form.Height() + bar);
+        if (height < form.Height()) width = std::min(area.width(), form.Width() + bar);
+    }
+    return {width, height};
+}
+
+}  // namespace
+
+void ApplyWindowGeometry(TForm& form)
+{
+    auto& d = form.impl();
+    auto& f = *form.f_;
+    const QSize view = ViewFor(form, d.w, !f.maximisedOnStandIn);
+    const bool changed = view.width() != f.viewWidth || view.height() != f.viewHeight;
+    f.viewWidth = view.width();
+    f.viewHeight = view.height();
+    if (!f.sheet && form.Scrolls()) form.BeginScrolling();
+    if (!(d.w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        d.w->setGeometry(d.left, ScreenHeight() - d.bottom - view.height(), view.width(), view.height());
+    if (!f.sheet) return;
+    form.LayScroller();
+    if (changed) Guarded([&] { form.Resize(); });  // the controls kept in sight follow the window
+}
+
+bool PlaceInForm(TForm& form, TControl& child)
+{
+    const auto& f = *form.f_;
+    if (!f.sheet) return false;
+    const int top = form.Height() - child.Top();  // from the client area's top edge
+    if (!form.KeptInSight(&child)) {
+        child.impl().w->setGeometry(child.Left(), top - f.stripTop, child.Width(), child.Height());
+        return true;
+    }
+    const int x = NearRight(child, form.Width()) ? child.Left() - (form.Width() - form.ViewWidth()) : child.Left();
+    const int y = NearTop(child, form.Height()) ? top : top - (form.Height() - form.ViewHeight());
+    child.impl().w->setGeometry(x, y, child.Width(), child.Height());
+    return true;
+}
+
+void FormResized(TForm& form, int width, int height)
+{
+    auto& d = form.impl();
+    auto& f = *form.f_;
+    if (width == f.viewWidth && height == f.viewHeight) return;  // as the form placed it
+    // Resized on the screen (the user, the window manager): the client area takes the new size.
+    f.viewWidth = width;
+    f.viewHeight = height;
+    d.width = width;
+    d.height = height;
+    d.bottom = ScreenHeight() - d.w->geometry().y() - height;
+    d.SizeChanged();
+    if (f.sheet) form.LayScroller();
 }

@@ -31,6 +31,15 @@ public:
     void KeepInside(const TRect& area);
     // A work window: opens at least this size, maximised when the screen's work area is smaller.
     void SetWorkSize(int width, int height);
+    // The window is never larger than the screen's work area: a client area that does not fit
+    // scrolls inside it. The part of the client area the window shows (the client size when it fits).
+    int ViewWidth() const;
+    int ViewHeight() const;
+    bool Scrolls() const;  // the client area is larger than what the window shows
+    // A control of the form's own at its edge (a button row): while the client area scrolls it stays
+    // in sight above or below the scrolled part, at its distance from the nearer edges of the window.
+    void KeepInSight(TControl* control);
+    bool KeptInSight(const TControl* control) const;
     TControl* ActiveControl() const;
     void SetActiveControl(TControl* c);
 
@@ -40,6 +49,8 @@ public:
 
     struct FormData;
     bool CloseNow();  // Close on the main thread; false when refused
+    void InsertControl(TControl* child) override;
+    void RemoveControl(TControl* child) override;
 
 protected:
     // Once, before a window's first show: grows to the extent of its controls and to its work
@@ -48,5 +59,10 @@ protected:
     bool Placed() const;  // moved from the corner the constructor put it in
 
 private:
+    friend void ApplyWindowGeometry(TForm& form);
+    friend bool PlaceInForm(TForm& form, TControl& child);
+    friend void FormResized(TForm& form, int width, int height);
+    void BeginScrolling();
+    void LayScroller();
     std::unique_ptr<FormData> f_;
 };

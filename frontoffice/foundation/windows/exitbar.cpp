@@ -105,7 +105,12 @@ void TExitBar::Resize()
     if (!layingOut_) {
         layingOut_ = true;
         const int gap = GapWidth();
-        const int width = Parent() ? std::max(0, Parent()->ClientWidth() - 2 * gap) : Width();
+        // Across what its window shows, when the rest of the window scrolls.
+        const auto* form = dynamic_cast<const TForm*>(Parent());
+        const int shown = form       ? std::min(form->ViewWidth(), form->ClientWidth())
+                          : Parent() ? Parent()->ClientWidth()
+                                     : Width() + 2 * gap;
+        const int width = std::max(0, shown - 2 * gap);
         SetBounds(gap, gap, width, ButtonHeight());
         const int w = ButtonWidth(), h = ButtonHeight();
         cancel_->SetBounds(std::max(0, width - w), 0, w, h);

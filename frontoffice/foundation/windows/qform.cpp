@@ -55,9 +55,22 @@ void TQForm::PlaceWindow()
 void TQForm::Resize()
 {
     TForm::Resize();
-    for (int i = 0; i < ControlCount(); ++i)
-        if (auto* bar = dynamic_cast<TExitBar*>(Controls(i))) bar->Resize();
+    for (int i = 0; i < ControlCount(); ++i) {
+        TControl* c = Controls(i);
+        if (dynamic_cast<TExitBar*>(c) || dynamic_cast<TExitButton*>(c) || dynamic_cast<TAcceptButton*>(c) ||
+            dynamic_cast<TCancelButton*>(c))
+            KeepInSight(c);
+        if (auto* bar = dynamic_cast<TExitBar*>(c)) bar->Resize();
+    }
     if (centred_ && !shown_) CenterNow();
+}
+
+void TQForm::ScanEvent(int& key, int repeat)
+{
+    TForm::ScanEvent(key, repeat);
+    if (key != vk::Escape) return;
+    key = 0;
+    Close();  // as its close box
 }
 
 void TQForm::FitHeight(const TControl& control) { SetClientHeight(control.Top() + GapWidth()); }

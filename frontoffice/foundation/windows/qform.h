@@ -44,7 +44,10 @@ public:
     // with edits not yet accepted asks kDeseaGuardar: "Sí" saves (refused: the form stays), "No"
     // drops them, "Cancelar" stays.
     bool CanClose() override;
+    // Its exit bars and its own exit, accept and cancel buttons kept in sight while the rest scrolls.
     void Resize() override;
+    // Escape that no control of it took closes it, as its close box.
+    void ScanEvent(int& key, int repeat) override;
 
 protected:
     void PlaceWindow() override;

@@ -1,5 +1,6 @@
-// Windows a new hotel opens in its first weeks, as the user sees them on a 1280 x 1024 screen:
-// nothing cut or lying over something else, each wholly on the screen.
+// Windows a new hotel opens in its first weeks, as the user sees them on a 1280 x 1024 screen and on
+// the smallest served, 1024 x 768: nothing cut or lying over something else, each wholly on the
+// screen with its buttons in sight (what does not fit scrolls inside the window).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "frontoffice/billing/cajaform.h"
 #include "frontoffice/billing/cajapanel.h"
 #include "frontoffice/billing/cierrepanel.h"
+#include "frontoffice/billing/factdetform.h"
 #include "frontoffice/booking/cuposform.h"
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/gendat.h"
@@ -32,6 +34,7 @@
 #include "frontoffice/masterdata/agform.h"
 #include "frontoffice/masterdata/aginternet.h"
 #include "frontoffice/masterdata/calendario.h"
+#include "frontoffice/masterdata/prform.h"
 #include "frontoffice/program/redodidprogram.h"
 #include "frontoffice/program/tests/programtest.h"
 #include "frontoffice/testkit/builders.h"
@@ -92,6 +95,14 @@ protected:
     }
 };
 
+// The screens every window is checked on.
+struct ScreenSize {
+    int width, height;
+};
+constexpr ScreenSize kScreens[] = {{1280, 1024}, {1024, 768}};
+
+std::string SizeName(const ScreenSize& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
 // One row of an invoice on the default layout and one of a landscape listing: the amounts stand at
 // the right-hand end of the line.
 std::string Linea(std::size_t width, const std::string& importe)
@@ -103,12 +114,12 @@ std::string Linea(std::size_t width, const std::string& importe)
 
 // Pins windows of a hotel's first weeks that hid or cut what they hold: "Conexión internet" its
 // rows under the agency strip, the agency form "Uso interno" over "Extras al crédito", the
-// allotments their period fields, the previews their amounts, "Datos fijos" its last tabs, and the
-// cash desk that ran against the screen's right edge.
+// allotments their period fields, the previews their amounts, "Datos fijos" its last tabs, the
+// cash desk that ran against the screen's right edge, "Factura" its options and "Salir" past the
+// small screen's edge, and the agency's prices an unused price grid over their notebook.
 TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
 {
     SetUpRedodid();
-    testhelp::TScreenSize screen(1280, 1024);
     constexpr int kUsarCupos = 54, kOperadorObligatorio = 6, kOperadorConClave = 33, kSalones = 18, kProcedencia = 49,
                   kTiposCliente = 50, kListasCorreo = 64, kCaracteristicas = 67, kListadosConClave = 72, kAsistente = 102;
     // The most tabs "Datos fijos" can have, for the master code.
@@ -119,6 +130,8 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
     propia.Propia = 3;  // the hotel's own agency, for internal use: "Uso interno" shown
     // The fixture the windows show; the hotel's day tests enter agencies through their window.
     ASSERT_NE(Add(propia), 0);
+    const AG_RECORD viajes = Agency(2, "Viajes Ibéricos");  // its prices by person, room and passing service
+    ASSERT_NE(Add(viajes), 0);
     const std::vector<TPrintPage> factura = {{Linea(80, "602,25"), Linea(80, "1.204,50")}};
     const std::vector<TPrintPage> listado = {{Linea(132, "12.345,67"), Linea(132, "0,00")}};
 
@@ -171,6 +184,22 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
              return std::unique_ptr<TForm>(std::move(f));
          },
          always},
+        {"Factura",
+         [&] {
+             auto f = CreateUnique<TFactDetForm>(nullptr);  // as the invoice list makes it
+             FA_RECORD fa = Invoice(2600001, 'T', Day(3, 11, 2026), 60225);
+             fa.Agencia = propia.Numero;
+             f->SetFaRecord(fa);
+             return std::unique_ptr<TForm>(std::move(f));
+         },
+         always},
+        {"Precios of an agency",
+         [&] {
+             auto f = CreateUnique<TPrForm>(nullptr);  // as the agency list makes it
+             f->SetAgRecord(viajes);
+             return std::unique_ptr<TForm>(std::move(f));
+         },
+         [](TForm& f) { return !dynamic_cast<TPrForm&>(f).Reading(); }},
         // Both as the program makes them by their class name ("Datos fijos" the main menu, "Caja" the
         // date menu).
         {"Datos fijos", [] { return std::unique_ptr<TForm>(CreateUnique<TFijosForm>(nullptr)); }, always},
@@ -180,19 +209,21 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
              return !caja.Cierres()->Reading() && !caja.Caja()->Reading();
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<TForm> form = c.open();
-        form->Show();
-        EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return c.ready(*form); }));
-        testhelp::ProcessEvents();
-        ExpectLaidOut(*form);
-        KeepImage(*form, c.name);
-        // Opened where it was placed, not run off to an edge of the screen when it grew.
-        const TRect area = Screen->WorkArea();
-        EXPECT_LE(std::abs((form->Left() - area.Left) - (area.Right - form->Left() - form->Width())), 2);
-        testhelp::PressCloseBox(*form);
-    }
+    for (const ScreenSize& size : kScreens)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " on " + SizeName(size));
+            testhelp::TScreenSize screen(size.width, size.height);
+            std::unique_ptr<TForm> form = c.open();
+            form->Show();
+            EXPECT_TRUE(testhelp::ProcessEventsUntil([&] { return c.ready(*form); }));
+            testhelp::ProcessEvents();
+            ExpectLaidOut(*form);
+            KeepImage(*form, std::string(c.name) + " " + SizeName(size));
+            // Opened where it was placed, not run off to an edge of the screen when it grew.
+            const TRect area = Screen->WorkArea();
+            EXPECT_LE(std::abs((form->Left() - area.Left) - (area.Right - form->Left() - form->ViewWidth())), 2);
+            testhelp::PressCloseBox(*form);
+        }
 }
 
 // Every window another area opens by its class name, prepared as the program prepares it and
@@ -200,7 +231,6 @@ TEST_F(WindowLayoutTest, TheFirstWeeksWindowsShowWhatTheyHoldWholeOnTheScreen)
 TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
 {
     SetUpRedodid();
-    testhelp::TScreenSize screen(1280, 1024);
     SetOperadorIdentificado(kOperadorMaestro);
     // Texts measured on the main window's canvas, as the main menu has them measured for the areas
     // it opens.
@@ -225,32 +255,36 @@ TEST_F(WindowLayoutTest, EveryWindowOpenedByItsClassNameShowsWhatItHoldsWhole)
         {"TAgInternetForm", [&](TObject& o) { dynamic_cast<TAgInternetForm&>(o).SetAgRecord(agencia); }},
         {"TTtCalendarioForm", [&](TObject& o) { dynamic_cast<TTtCalendarioForm&>(o).SetTtRecord(tarifa); }},
     };
-    int windows = 0;
-    for (const std::string& name : ClassRegistry().Names()) {
-        std::unique_ptr<TObject> object = ClassRegistry().Create(name);  // as the program makes it
-        auto* form = dynamic_cast<TForm*>(object.get());
-        if (!form) continue;  // a panel, a grid: laid out by the window it is put on
-        ++windows;
-        if (auto found = preparations.find(name); found != preparations.end()) found->second(*object);
-        // A question it asks on opening, dismissed with its close box.
-        Application->OnModalForm = [](TForm& f) { testhelp::PressCloseBox(f); };
-        form->Show();
-        testhelp::ProcessEvents();
-        std::vector<std::string> faults = LayoutFaults(*form);
-        // Its listing pages too: the listing menu is made by its class name, so only here is it on
-        // the window that shows it.
-        for (TButtonBox* opciones : OptionBoxes(*form))
-            for (const char* pagina : {"Listados", "Exportaciones"})
-                if (TControl* boton = testhelp::Find(*opciones, pagina); boton && boton->Visible() && boton->Enabled()) {
-                    ChooseMenuButton(*opciones, pagina);
-                    for (const std::string& fault : LayoutFaults(*form)) faults.push_back(std::string(pagina) + ": " + fault);
-                }
-        Application->OnModalForm = nullptr;
-        for (const std::string& fault : faults) ADD_FAILURE() << name << ": " << fault;
-        KeepImage(*form, name);
-        testhelp::PressCloseBox(*form);
+    for (const ScreenSize& size : kScreens) {
+        SCOPED_TRACE(SizeName(size));
+        testhelp::TScreenSize screen(size.width, size.height);
+        int windows = 0;
+        for (const std::string& name : ClassRegistry().Names()) {
+            std::unique_ptr<TObject> object = ClassRegistry().Create(name);  // as the program makes it
+            auto* form = dynamic_cast<TForm*>(object.get());
+            if (!form) continue;  // a panel, a grid: laid out by the window it is put on
+            ++windows;
+            if (auto found = preparations.find(name); found != preparations.end()) found->second(*object);
+            // A question it asks on opening, dismissed with its close box.
+            Application->OnModalForm = [](TForm& f) { testhelp::PressCloseBox(f); };
+            form->Show();
+            testhelp::ProcessEvents();
+            std::vector<std::string> faults = LayoutFaults(*form);
+            // Its listing pages too: the listing menu is made by its class name, so only here is it on
+            // the window that shows it.
+            for (TButtonBox* opciones : OptionBoxes(*form))
+                for (const char* pagina : {"Listados", "Exportaciones"})
+                    if (TControl* boton = testhelp::Find(*opciones, pagina); boton && boton->Visible() && boton->Enabled()) {
+                        ChooseMenuButton(*opciones, pagina);
+                        for (const std::string& fault : LayoutFaults(*form)) faults.push_back(std::string(pagina) + ": " + fault);
+                    }
+            Application->OnModalForm = nullptr;
+            for (const std::string& fault : faults) ADD_FAILURE() << name << ": " << fault;
+            KeepImage(*form, name + " " + SizeName(size));
+            testhelp::PressCloseBox(*form);
+        }
+        EXPECT_GE(windows, 29);  // every window registered today
     }
-    EXPECT_GE(windows, 29);  // every window registered today
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "platform/classlib/classlib_p.h"
@@ -372,4 +374,117 @@ TEST(TFormPlacement, AWindowMovedByTheUserStaysThereWhenItsSizeChanges)
     EXPECT_EQ(f->Left(), moved.x());
     EXPECT_EQ(w->geometry().topLeft(), moved.topLeft());
     EXPECT_EQ(w->geometry().width(), 320);
+}
+
+namespace {
+
+// A form laid out at a fixed size, with a button row kept in sight at its bottom-right corner, an
+// edit at its top-right corner and a button at its top-left.
+class TLargeForm : public TForm {
+public:
+    TLargeForm(TComponent* owner, int width, int height) : TForm(owner), width_(width), height_(height) {}
+    TButton* Salir = nullptr;
+    TButton* Arriba = nullptr;
+    TEdit* Lejos = nullptr;
+    void SetupComponent() override
+    {
+        TForm::SetupComponent();
+        Salir = Make<TButton>();
+        Salir->SetCaption("Salir");
+        Arriba = Make<TButton>();
+        Arriba->SetCaption("Arriba");
+        Lejos = Make<TEdit>();
+        KeepInSight(Salir);
+        Resize();
+    }
+    void Resize() override
+    {
+        TForm::Resize();
+        if (!Lejos) return;
+        SetClientWidth(width_);  // the layout's own size, whatever the window shows
+        SetClientHeight(height_);
+        Salir->SetBounds(ClientWidth() - 90, 5, 80, 25);
+        Arriba->SetBounds(5, ClientHeight() - 30, 80, 25);
+        Lejos->SetBounds(ClientWidth() - 110, ClientHeight() - 30, 100, 25);
+    }
+
+private:
+    template <class T> T* Make()
+    {
+        auto* c = Create<T>(this);
+        c->SetParent(this);
+        return c;
+    }
+    int width_, height_;
+};
+
+// The control's rectangle as its window shows it, top-down, clipped by what lies between.
+QRect ShownIn(const TControl& c)
+{
+    QWidget* w = c.impl().w;
+    QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    for (QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        r &= QRect(p->mapTo(w->window(), QPoint(0, 0)), p->size());
+    return r;
+}
+
+}  // namespace
+
+// A layout larger than the screen: the window takes at most the work area, the rest scrolls, and
+// the button row stays where the window shows it however far the rest is scrolled.
+TEST(TFormPlacement, ALayoutLargerThanTheScreenScrollsInsideAWindowThatFits)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"fits", 900, 600, false},
+        {"too wide", 1400, 600, true},
+        {"too tall", 900, 1000, true},
+        {"too wide and too tall", 1400, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testhelp::TScreenSize screen(1024, 768);
+        auto f = CreateUnique<TLargeForm>(nullptr, c.width, c.height);
+        int clicks = 0;
+        f->Salir->OnClick = [&](TObject*) { ++clicks; };
+        f->Show();
+        testhelp::ProcessEvents();
+        QWidget* window = f->impl().w;
+        // The client area keeps the layout's size; the window shows what fits of it.
+        EXPECT_EQ(f->ClientWidth(), c.width);
+        EXPECT_EQ(f->ClientHeight(), c.height);
+        EXPECT_EQ(f->Scrolls(), c.scrolls);
+        EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(window->geometry()));
+        EXPECT_EQ(window->width(), f->ViewWidth());
+        EXPECT_EQ(window->height(), f->ViewHeight());
+        EXPECT_LE(f->ViewWidth(), 1024);
+        EXPECT_LE(f->ViewHeight(), 768);
+        const QRect salir = ShownIn(*f->Salir);
+        // At its distance from the window's bottom-right corner, scrolled or not.
+        EXPECT_EQ(salir, QRect(window->width() - 90, window->height() - 30, 80, 25));
+        auto* area = window->findChild<QScrollArea*>();
+        ASSERT_EQ(area != nullptr, c.scrolls);
+        if (area) {
+            area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            testhelp::ProcessEvents();
+            EXPECT_EQ(ShownIn(*f->Salir), salir);
+            // A control given the focus is scrolled into sight, whole.
+            f->Lejos->SetFocus();
+            testhelp::ProcessEvents();
+            EXPECT_EQ(ShownIn(*f->Lejos).size(), QSize(100, 25));
+            f->Arriba->SetFocus();
+            testhelp::ProcessEvents();
+            EXPECT_EQ(ShownIn(*f->Arriba).size(), QSize(80, 25));
+        }
+        // What lies in the scrolled part is typed into and pressed as anywhere else.
+        testhelp::TypeText(*f->Lejos, "Ana");
+        EXPECT_EQ(f->Lejos->Text(), "Ana");
+        testhelp::Click(*f->Salir);
+        EXPECT_EQ(clicks, 1);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -50,13 +51,14 @@ public:
         numeroLabel->SetBounds(gap, TopPlusGap(*bar), labelWidth, rowHeight);
         numero->SetBounds(RightPlusGap(*numeroLabel), numeroLabel->Bottom(), CharWidths(8), rowHeight);
         nombreLabel->SetBounds(gap, TopPlusGap(*numero), labelWidth, rowHeight);
-        nombre->SetBounds(RightPlusGap(*nombreLabel), nombreLabel->Bottom(), CharWidths(31), rowHeight);
+        nombre->SetBounds(RightPlusGap(*nombreLabel), nombreLabel->Bottom(), CharWidths(nombreChars), rowHeight);
         FitWidth(*nombre);
         FitHeight(*nombre);
         layingOut_ = false;
         bar->Resize();
     }
 
+    int nombreChars = 31;
     TExitBar* bar = nullptr;
     TLabel* numeroLabel = nullptr;
     TNEdit* numero = nullptr;
@@ -202,4 +204,68 @@ TEST_F(QFormTest, ADisabledOrInactiveExitBarKeepsTheFormFromBeingLeft)
     form->ShowModal();
     EXPECT_FALSE(form->Modal());
     EXPECT_EQ(exits, 1);
+}
+
+// A form whose rows are wider than the screen: the window takes what the screen has, the rows
+// scroll, and the exit bar stays across the bottom of the window with "Salir" in sight.
+TEST_F(QFormTest, OnASmallScreenTheRowsScrollWhileTheExitBarStaysInSight)
+{
+    struct Case {
+        int screenWidth, screenHeight;
+        bool scrolls;
+    };
+    for (const Case& c : {Case{1280, 1024, false}, Case{1024, 768, true}}) {
+        SCOPED_TRACE(std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight));
+        const testhelp::TScreenSize screen(c.screenWidth, c.screenHeight);
+        auto form = CreateUnique<TFichaForm>(nullptr);
+        form->nombreChars = 120;  // about 1100 pixels
+        form->Resize();
+        form->Show();
+        testhelp::ProcessEvents();
+        EXPECT_EQ(form->Scrolls(), c.scrolls);
+        EXPECT_EQ(form->ClientWidth(), RightPlusGap(*form->nombre));  // laid out whole
+        const TRect area = Screen->WorkArea();
+        EXPECT_GE(form->Left(), area.Left);
+        EXPECT_LE(form->Left() + form->ViewWidth(), area.Right);
+        const int gap = GapWidth();
+        EXPECT_EQ(form->bar->Width(), std::min(form->ViewWidth(), form->ClientWidth()) - 2 * gap);
+        const testhelp::Placement bar = testhelp::WidgetPlacement(*form->bar);
+        EXPECT_EQ(bar.X, gap);
+        EXPECT_EQ(bar.Y + bar.Height, form->ViewHeight() - gap);
+        // The far end of the row is typed into as anywhere else; "Salir" closes the window.
+        testhelp::TypeText(*form->nombre, "Íñigo Peña");
+        EXPECT_EQ(form->nombre->Text(), "Íñigo Peña");
+        testhelp::Click(*form->bar->ExitButton());
+        EXPECT_FALSE(form->Visible());
+    }
+}
+
+// Escape leaves a window as its close box does, unless a control takes it (a date edit swallows
+// it) or the window cannot be left now.
+TEST_F(QFormTest, EscapeClosesTheWindowAsItsCloseBoxDoes)
+{
+    enum class Where { Edit, DateEdit, InactiveExit };
+    struct Case {
+        const char* name;
+        Where where;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"in an edit", Where::Edit, true},
+        {"in a date edit", Where::DateEdit, false},
+        {"while the exit is inactive", Where::InactiveExit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = CreateUnique<TFichaForm>(nullptr);
+        auto* fecha = Create<TDEdit>(form.get());
+        fecha->SetParent(form.get());
+        fecha->SetBounds(GapWidth(), TopPlusGap(*form->nombre), CharWidths(11), CharHeights(1));
+        form->FitHeight(*fecha);
+        form->bar->SetExitInactive(c.where == Where::InactiveExit);
+        form->Show();
+        testhelp::ProcessEvents();
+        testhelp::PressKey(c.where == Where::DateEdit ? static_cast<TControl&>(*fecha) : *form->nombre, vk::Escape);
+        EXPECT_EQ(form->Visible(), !c.closes);
+    }
 }

@@ -12,6 +12,9 @@
 int RunWindowTests(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // A press the user cannot make fails the test that makes it.
+    testhelp::SetRefusedPressReport(
+        [](const char* file, int line, const std::string& why) { ADD_FAILURE_AT(file, line) << why; });
     testhelp::TTestApplication app(argc, argv);
 #ifndef NDEBUG
     // An exception that escapes an event handler is a programming error: the test stops there,

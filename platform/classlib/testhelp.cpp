@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
-#include <typeinfo>
 #include <unistd.h>
 
 #include "platform/classlib/classlib_p.h"
@@ -66,13 +65,43 @@ void SendMouse(TControl& c, QEvent::Type type, int x, int y, TMouseButton button
     QApplication::sendEvent(w, &ev);
 }
 
-// The user reaches only a control shown within its window (the window itself may be unshown in a
-// test); a click on another is refused, said on stderr.
-bool Reachable(TControl& c)
+RefusedPressReport refusedPressReport = nullptr;
+
+// The control as a failure names it: its class, name and caption.
+std::string Named(TControl& c) { return c.ClassName() + " " + c.Name() + " \"" + c.Caption() + "\""; }
+
+void Refuse(const Where& where, const std::string& why)
+{
+    const std::string text = "testhelp: " + why;
+    if (refusedPressReport) return refusedPressReport(where.file_name(), static_cast<int>(where.line()), text);
+    std::fprintf(stderr, "%s:%u: %s\n", where.file_name(), static_cast<unsigned>(where.line()), text.c_str());
+    std::abort();
+}
+
+// Why the user cannot press the control (null when he can).
+const char* Unreachable(TControl& c)
 {
     QWidget* w = c.impl().w;
-    if (w->isWindow() || w->isVisibleTo(w->window())) return true;
-    std::fprintf(stderr, "testhelp: control oculto, no se pulsa: %s \"%s\"\n", typeid(c).name(), c.Caption().c_str());
+    if (!w->isWindow() && !w->isVisibleTo(w->window())) return "oculto";
+    if (!w->isEnabled()) return "deshabilitado";
+    return nullptr;
+}
+
+// True while the user can press the control; a refusal reported otherwise.
+bool Reachable(TControl& c, const Where& where)
+{
+    const char* why = Unreachable(c);
+    if (!why) return true;
+    Refuse(where, std::string("control ") + why + ", no se pulsa: " + Named(c));
+    return false;
+}
+
+// A tab the user cannot press: the whole control refused as any other, a disabled tab as well.
+bool TabReachable(TControl& c, int index, bool tabEnabled, const Where& where)
+{
+    if (!Reachable(c, where)) return false;
+    if (tabEnabled) return true;
+    Refuse(where, "pestaña " + std::to_string(index) + " deshabilitada, no se pulsa: " + Named(c));
     return false;
 }
 
@@ -141,8 +170,13 @@ bool ProcessEventsUntil(const std::function<bool()>& done)
     return done();
 }
 
-void TypeText(TControl& c, const std::string& text)
+void SetRefusedPressReport(RefusedPressReport report) { refusedPressReport = report; }
+
+bool CanPress(TControl& c) { return Unreachable(c) == nullptr; }
+
+void TypeText(TControl& c, const std::string& text, Where where)
 {
+    if (!Reachable(c, where)) return;
     c.SetFocus();
     for (uint ch : ToQ(text).toUcs4()) {
         const QString s = QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1);
@@ -157,51 +191,52 @@ void TypeText(TControl& c, const std::string& text)
     ProcessEvents();
 }
 
-void PressKey(TControl& c, int key)
+void PressKey(TControl& c, int key, Where where)
 {
+    if (!Reachable(c, where)) return;
     SendKey(FocusTarget(c), QtKeyOf(key), ModifiersOf(key), TextOf(key));
     ProcessEvents();
 }
 
-void PressKeyWhereTheKeyboardIs(int key)
+void PressKeyWhereTheKeyboardIs(int key, Where where)
 {
     QWidget* target = QApplication::activePopupWidget();
     if (target && target->focusWidget()) target = target->focusWidget();
     if (!target) target = QApplication::focusWidget();
-    if (!target) return;
+    if (!target) return Refuse(where, "ningún control tiene el teclado, la tecla no va a ninguna parte");
     SendKey(target, QtKeyOf(key), ModifiersOf(key), TextOf(key));
     ProcessEvents();
 }
 
-TControl* PressKeyInFocus(TControl& form, int key)
+TControl* PressKeyInFocus(TControl& form, int key, Where where)
 {
     TControl* target = FocusedControl(form);
-    PressKey(target ? *target : form, key);
+    PressKey(target ? *target : form, key, where);
     return target;
 }
 
-void Click(TControl& c)
+void Click(TControl& c, Where where)
 {
-    if (!Reachable(c)) return;
+    if (!Reachable(c, where)) return;
     if (auto* b = qobject_cast<QAbstractButton*>(c.impl().w.data())) {
         b->click();  // a button's own click: also hits boxes without a caption
         ProcessEvents();
         return;
     }
-    ClickAt(c, c.Width() / 2, c.Height() / 2);
+    ClickAt(c, c.Width() / 2, c.Height() / 2, TMouseButton::Left, where);
 }
 
-void ClickAt(TControl& c, int x, int y, TMouseButton button)
+void ClickAt(TControl& c, int x, int y, TMouseButton button, Where where)
 {
-    if (!Reachable(c)) return;
+    if (!Reachable(c, where)) return;
     SendMouse(c, QEvent::MouseButtonPress, x, y, button);
     SendMouse(c, QEvent::MouseButtonRelease, x, y, button);
     ProcessEvents();
 }
 
-void DoubleClickAt(TControl& c, int x, int y)
+void DoubleClickAt(TControl& c, int x, int y, Where where)
 {
-    if (!Reachable(c)) return;
+    if (!Reachable(c, where)) return;
     SendMouse(c, QEvent::MouseButtonPress, x, y, TMouseButton::Left);
     SendMouse(c, QEvent::MouseButtonRelease, x, y, TMouseButton::Left);
     SendMouse(c, QEvent::MouseButtonDblClick, x, y, TMouseButton::Left);
@@ -209,11 +244,12 @@ void DoubleClickAt(TControl& c, int x, int y)
     ProcessEvents();
 }
 
-bool ChooseItem(TComboBox& box, int index)
+bool ChooseItem(TComboBox& box, int index, Where where)
 {
+    if (!Reachable(box, where)) return false;
     auto* cb = qobject_cast<QComboBox*>(box.impl().w.data());
-    if (!cb || !cb->isVisible() || !cb->isEnabled() || index < 0 || index >= cb->count()) return false;
-    if (!cb->view() || !cb->view()->isVisible()) ClickAt(box, box.Width() - 6, box.Height() / 2);
+    if (!cb || index < 0 || index >= cb->count()) return false;
+    if (!cb->view() || !cb->view()->isVisible()) ClickAt(box, box.Width() - 6, box.Height() / 2, TMouseButton::Left, where);
     QAbstractItemView* view = cb->view();
     if (!view || !view->isVisible()) return false;
     const QModelIndex line = cb->model()->index(index, cb->modelColumn(), cb->rootModelIndex());
@@ -234,40 +270,39 @@ bool ChooseItem(TComboBox& box, int index)
     return box.ItemIndex() == index;
 }
 
-bool ClickListLine(TListBox& list, int index)
+bool ClickListLine(TListBox& list, int index, Where where)
 {
+    if (!Reachable(list, where)) return false;
     auto* l = qobject_cast<QListWidget*>(list.impl().w.data());
-    if (!l || !l->isVisible() || !l->isEnabled() || index < 0 || index >= l->count()) return false;
+    if (!l || index < 0 || index >= l->count()) return false;
     l->scrollToItem(l->item(index));  // the list's scroll bar, as the user scrolls to the line
     const QPoint at = l->visualItemRect(l->item(index)).center();
     LeftClick(l->viewport(), at);
     return list.ItemIndex() == index;
 }
 
-bool DoubleClickListLine(TListBox& list, int index)
+bool DoubleClickListLine(TListBox& list, int index, Where where)
 {
-    if (!ClickListLine(list, index)) return false;
+    if (!ClickListLine(list, index, where)) return false;
     auto* l = qobject_cast<QListWidget*>(list.impl().w.data());
     LeftButton(l->viewport(), l->visualItemRect(l->item(index)).center(), QEvent::MouseButtonDblClick);
     return true;
 }
 
-bool ClickTab(TTabbedNotebook& notebook, int index)
+bool ClickTab(TTabbedNotebook& notebook, int index, Where where)
 {
-    QWidget* w = notebook.impl().w;
-    if (!w->isVisible() || !w->isEnabled() || index < 0 || index >= notebook.PageCount() || !notebook.TabEnabled(index))
+    if (index < 0 || index >= notebook.PageCount() || !TabReachable(notebook, index, notebook.TabEnabled(index), where))
         return false;
     const TRect tab = notebook.TabBounds(index);
     if (tab.Empty()) return false;
-    ClickAt(notebook, (tab.Left + tab.Right) / 2, (tab.Bottom + tab.Top) / 2);
+    ClickAt(notebook, (tab.Left + tab.Right) / 2, (tab.Bottom + tab.Top) / 2, TMouseButton::Left, where);
     return notebook.PageIndex() == index;
 }
 
-bool ClickTab(TTabSet& tabs, int index)
+bool ClickTab(TTabSet& tabs, int index, Where where)
 {
     auto* bar = qobject_cast<QTabBar*>(tabs.impl().w.data());
-    if (!bar || !bar->isVisible() || !bar->isEnabled() || index < 0 || index >= bar->count() || !bar->isTabEnabled(index))
-        return false;
+    if (!bar || index < 0 || index >= bar->count() || !TabReachable(tabs, index, bar->isTabEnabled(index), where)) return false;
     const QPoint at = bar->tabRect(index).center();
     LeftClick(bar, at);
     return tabs.TabIndex() == index;

@@ -754,7 +754,7 @@ TEST_F(TNewResFormTest, TheExitBarSaysWhatAceptarWaitsFor)
         EXPECT_EQ(f->ExitBar->AcceptButton()->Enabled(), std::string(c.falta).empty());
     }
     Fill(*f, "Pérez", Day(20, 12, 2026), Day(22, 12, 2026), 1, 0);
-    testhelp::Click(*f->ExitBar->AcceptButton());  // disabled: nothing happens
+    EXPECT_FALSE(testhelp::CanPress(*f->ExitBar->AcceptButton()));
     EXPECT_TRUE(boxes.empty());
     f->AceptarClick();  // its own guard: no control of the window reaches it while disabled
     EXPECT_EQ(f->LastResult(), kNuevaIncompleta);

@@ -160,8 +160,10 @@ TEST_F(XePanelTest, AReaderOpensEveryPageAndChangesNothing)
         EXPECT_TRUE(xe.Page(n)->Visible());
         if (auto* page = dynamic_cast<TConnectionPage*>(xe.Page(n))) {
             EXPECT_TRUE(page->ReadOnly());
-            for (int row = 1; page->Field(row); ++row)  // every box the page shows
-                if (dynamic_cast<TCheckBox*>(page->Field(row)) && page->RowVisible(row)) testhelp::Click(*page->Field(row));
+            // Every box the page shows that he can press (some are off for him) is pressed.
+            for (int row = 1; page->Field(row); ++row)
+                if (dynamic_cast<TCheckBox*>(page->Field(row)) && page->RowVisible(row) && testhelp::CanPress(*page->Field(row)))
+                    testhelp::Click(*page->Field(row));
         } else {
             auto* tariffs = dynamic_cast<TLtPanel*>(xe.Page(n));
             ASSERT_NE(tariffs, nullptr);

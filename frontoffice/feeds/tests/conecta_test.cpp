@@ -477,6 +477,6 @@ TEST_F(ConectaTest, CloseEndsTheConnectionWhileItWaitsForCharges)
     closed.Close();  // before it connects
     EXPECT_EQ(closed.Run(ConectaServer::kLoopback, server_.Port()), feeds::TConectaLink::End::Closed);
     feeds::TConectaLink nobody;
-    const RefusingPort silent;
+    const HeldPort silent;
     EXPECT_EQ(nobody.Run(ConectaServer::kLoopback, silent.Port()), feeds::TConectaLink::End::NoConnection);
 }

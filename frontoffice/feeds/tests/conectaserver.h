@@ -7,20 +7,22 @@
 
 #include "platform/qx/qxtcp.h"
 
-// A loopback port held by a bound socket that does not listen: connections to it are refused while
-// the object lives, and no other program can take the port meanwhile.
-class RefusingPort {
+// A port held by a bound socket that does not listen, for as long as the object lives: connections
+// to it are refused, and the kernel gives it to nobody else (neither to a bind on port 0 nor to an
+// outgoing connection). A program that binds the port it is told with SO_REUSEADDR, as TCPBind
+// does, still binds and listens on it: the port is handed to it without being let go first.
+class HeldPort {
 public:
-    RefusingPort()
+    HeldPort()
     {
         if (TCPSocket(socket_) == 0 && TCPBind(socket_, 0) == 0) port_ = TCPLocalPort(socket_);
     }
-    ~RefusingPort()
+    ~HeldPort()
     {
         if (socket_ != 0) TCPClose(socket_);
     }
-    RefusingPort(const RefusingPort&) = delete;
-    RefusingPort& operator=(const RefusingPort&) = delete;
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
     uint16_t Port() const { return port_; }
 
 private:
@@ -54,13 +56,6 @@ public:
         return false;
     }
     uint16_t Port() const { return port_; }
-    // A port free now, for a program that binds the port its settings name itself (a port of the
-    // kernel's choice, let go again: the only way to hand a free port to such a program).
-    static uint16_t PortForProgram()
-    {
-        ConectaServer probe;
-        return probe.Listen() ? probe.Port() : uint16_t{1};
-    }
 
     // Waits for the front office to connect.
     bool Accept()

@@ -150,8 +150,12 @@ TEST_F(TPvFormTest, TheChangeEventsFireOnlyForWhatChanged)
         AddSupplier(Supplier(numero, "Prov " + std::to_string(numero)));
         Open(Stored(numero));
         numeroChanged_ = nombreChanged_ = cifChanged_ = 0;
-        if (c.field != 0) Type(c.field, c.text);
-        Accept();  // without a change "Aceptar" is not shown: nothing saved, nothing fired
+        if (c.field != 0) {
+            Type(c.field, c.text);
+            Accept();
+        } else {
+            EXPECT_FALSE(testhelp::CanPress(*form_->ExitBar->AcceptButton()));  // without a change "Aceptar" is not shown
+        }
         EXPECT_EQ(nombreChanged_, c.nombre);
         EXPECT_EQ(cifChanged_, c.cif);
         EXPECT_EQ(numeroChanged_, 0);

@@ -296,8 +296,8 @@ TEST_F(AddicionPanelTest, AReadOnlyOperatorSeesTheGuestsAndChangesNothing)
     EXPECT_FALSE(det.LlegadaEdit->Enabled());  // no date to type
     EXPECT_FALSE(det.Editing());
     EXPECT_EQ(det.LlegadaEdit->Date(), hoy);
-    testhelp::Click(*det.PrincipalBox);  // disabled: nothing
-    testhelp::Click(*det.AcceptButton);  // hidden: nothing
+    EXPECT_FALSE(testhelp::CanPress(*det.PrincipalBox));  // disabled
+    EXPECT_FALSE(testhelp::CanPress(*det.AcceptButton));  // hidden: nothing to accept
     EXPECT_EQ(+Links()[0].Desde, hoy);
     TRedodid stored;
     ASSERT_EQ(stored.LoadByLocalizador(loc), 0);

@@ -1,4 +1,5 @@
 // Behaviour of the standard controls that the programs rely on.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,7 +77,7 @@ TEST_F(ControlsTest, ComboItemIndexSetByCodeFiresItemSelectAsAClickWould)
 }
 
 // A line chosen with the mouse in a drop-down's opened list, or clicked in a list, fires what a
-// click fires; a hidden or disabled box, or a line it does not have, is not chosen.
+// click fires; a line it does not have is not chosen, and a hidden or disabled box fails the press.
 TEST_F(ControlsTest, ALineChosenInTheOpenListFiresItsSelection)
 {
     for (const TComboStyle style : {TComboStyle::DropDownList, TComboStyle::DropDown}) {
@@ -90,10 +91,10 @@ TEST_F(ControlsTest, ALineChosenInTheOpenListFiresItsSelection)
         EXPECT_EQ(cb->Text(), "Línea 28");
         EXPECT_FALSE(testhelp::ChooseItem(*cb, 30));
         cb->SetEnabled(false);
-        EXPECT_FALSE(testhelp::ChooseItem(*cb, 1));
+        EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(testhelp::ChooseItem(*cb, 1)), "control deshabilitado");
         cb->SetEnabled(true);
         cb->SetVisible(false);
-        EXPECT_FALSE(testhelp::ChooseItem(*cb, 1));
+        EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(testhelp::ChooseItem(*cb, 1)), "control oculto");
         EXPECT_EQ(selected, (std::vector<int>{2, 27}));
     }
     auto* list = Add<TListBox>(200, 10);
@@ -105,7 +106,7 @@ TEST_F(ControlsTest, ALineChosenInTheOpenListFiresItsSelection)
     EXPECT_EQ(list->ItemIndex(), 25);
     EXPECT_EQ(focused, 1);
     list->SetEnabled(false);
-    EXPECT_FALSE(testhelp::ClickListLine(*list, 3));
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(testhelp::ClickListLine(*list, 3)), "control deshabilitado");
     EXPECT_EQ(list->ItemIndex(), 25);
 }
 
@@ -121,53 +122,111 @@ TEST_F(ControlsTest, CheckBoxSetByCodeFiresNoClickButAUserClickDoes)
     EXPECT_FALSE(ch->Checked());
 }
 
-// The test clicks press what a user can reach: a control shown and enabled within its window
-// (the window itself may be unshown), never one hidden, inside a hidden panel, or disabled.
+// The test presses press what a user can reach: a control shown and enabled within its window
+// (the window itself may be unshown), never one hidden, inside a hidden panel, or disabled. A press
+// on one the user cannot reach sends nothing and fails the test that makes it, once, saying which
+// control and why.
 TEST_F(ControlsTest, TheTestClicksPressOnlyAControlShownAndEnabledInItsWindow)
 {
     struct Case {
         const char* name;
         bool hidden, panelHidden, disabled, formShown;
-        bool pressed;
+        const char* refused;  // why every press fails; null: they press
     };
     const Case cases[] = {
-        {"shown", false, false, false, true, true},    {"shown on a window not shown yet", false, false, false, false, true},
-        {"hidden", true, false, false, true, false},   {"in a hidden panel", false, true, false, true, false},
-        {"disabled", false, false, true, true, false},
+        {"shown", false, false, false, true, nullptr},
+        {"shown on a window not shown yet", false, false, false, false, nullptr},
+        {"hidden", true, false, false, true, "oculto"},
+        {"in a hidden panel", false, true, false, true, "oculto"},
+        {"disabled", false, false, true, true, "deshabilitado"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool pressed = c.refused == nullptr;
         auto window = CreateUnique<TForm>(nullptr);
-        window->SetBounds(0, 0, 300, 200);
+        window->SetBounds(0, 0, 300, 400);
         auto* panel = Create<TPanel>(window.get());
         panel->SetParent(window.get());
-        panel->SetBounds(0, 0, 280, 180);
+        panel->SetBounds(0, 0, 280, 380);
         auto* button = Create<TButton>(window.get());
         auto* box = Create<TCheckBox>(window.get());
         auto* area = Create<TPanel>(window.get());
-        int clicks = 0, presses = 0, doubles = 0;
+        auto* edit = Create<TEdit>(window.get());
+        auto* combo = Create<TComboBox>(window.get());
+        auto* list = Create<TListBox>(window.get());
         int top = 10;
-        for (TControl* control : std::initializer_list<TControl*>{button, box, area}) {
+        for (TControl* control : std::initializer_list<TControl*>{button, box, area, edit, combo, list}) {
             control->SetParent(panel);
+            control->SetName("C" + std::to_string(top));
             control->SetBounds(10, top, 100, 30);
             top += 40;
             control->SetVisible(!c.hidden);
             control->SetEnabled(!c.disabled);
         }
+        button->SetCaption("Aceptar");
+        for (const char* line : {"Uno", "Dos", "Tres"}) {
+            combo->Items().Add(line);
+            list->Items().Add(line);
+        }
+        int clicks = 0, presses = 0, doubles = 0;
         button->OnClick = box->OnClick = [&](TObject*) { ++clicks; };
         area->OnMouseDown = [&](TObject*, TMouseButton, int, int, int) { ++presses; };
         area->OnDblClick = [&](TObject*) { ++doubles; };
         panel->SetVisible(!c.panelHidden);
         if (c.formShown) window->Show();
-        testhelp::Click(*button);
-        testhelp::Click(*box);
-        testhelp::ClickAt(*area, 5, 5);
-        EXPECT_EQ(clicks, c.pressed ? 2 : 0);
-        EXPECT_EQ(box->Checked(), c.pressed);
-        EXPECT_EQ(presses, c.pressed ? 1 : 0);
-        testhelp::DoubleClickAt(*area, 5, 5);
-        EXPECT_EQ(doubles, c.pressed ? 1 : 0);
+        // The press made; refused, exactly one failure naming the control and why.
+        const auto press = [&](TControl& control, const std::function<void()>& how) {
+            EXPECT_EQ(testhelp::CanPress(control), pressed) << control.Name();
+            if (pressed) return how();
+            const std::string said = std::string("testhelp: control ") + c.refused + ", no se pulsa: " + control.ClassName() +
+                                     " " + control.Name() + " \"" + control.Caption() + "\"";
+            EXPECT_NONFATAL_FAILURE(how(), said);
+        };
+        press(*button, [&] { testhelp::Click(*button); });
+        press(*box, [&] { testhelp::Click(*box); });
+        press(*area, [&] { testhelp::ClickAt(*area, 5, 5); });
+        EXPECT_EQ(clicks, pressed ? 2 : 0);
+        EXPECT_EQ(box->Checked(), pressed);
+        EXPECT_EQ(presses, pressed ? 1 : 0);
+        press(*area, [&] { testhelp::DoubleClickAt(*area, 5, 5); });
+        EXPECT_EQ(doubles, pressed ? 1 : 0);
+        press(*edit, [&] { testhelp::TypeText(*edit, "abc"); });
+        press(*edit, [&] { testhelp::PressKey(*edit, vk::Back); });
+        EXPECT_EQ(edit->Text(), pressed ? "ab" : "");
+        press(*combo, [&] { EXPECT_EQ(testhelp::ChooseItem(*combo, 1), pressed); });
+        EXPECT_EQ(combo->ItemIndex(), pressed ? 1 : -1);
+        press(*list, [&] { EXPECT_EQ(testhelp::DoubleClickListLine(*list, 2), pressed); });
+        EXPECT_EQ(list->ItemIndex(), pressed ? 2 : -1);
     }
+}
+
+// A tab the user cannot press fails the press as a control does; the others choose their page.
+TEST_F(ControlsTest, TheTestClicksPressOnlyATabThatIsEnabled)
+{
+    auto* nb = Add<TTabbedNotebook>(0, 0);
+    nb->SetName("Fichas");
+    nb->SetBounds(0, 0, 400, 300);
+    for (const char* tab : {"Datos", "Notas", "Cargos"}) nb->AddPage(tab);
+    nb->SetTabEnabled(1, false);
+    testhelp::ProcessEvents();
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(testhelp::ClickTab(*nb, 1)),
+                            "testhelp: pestaña 1 deshabilitada, no se pulsa: TTabbedNotebook Fichas");
+    EXPECT_EQ(nb->PageIndex(), 0);
+    EXPECT_TRUE(testhelp::ClickTab(*nb, 2));
+    EXPECT_FALSE(testhelp::ClickTab(*nb, 3));  // no such tab: nothing pressed, no failure
+    EXPECT_EQ(nb->PageIndex(), 2);
+    nb->SetEnabled(false);
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(testhelp::ClickTab(*nb, 0)),
+                            "testhelp: control deshabilitado, no se pulsa: TTabbedNotebook Fichas");
+    EXPECT_EQ(nb->PageIndex(), 2);
+}
+
+// A key sent where the keyboard is, when nothing has the keyboard, goes nowhere: the press fails.
+TEST_F(ControlsTest, AKeyWithNothingToTakeItFailsThePress)
+{
+    form->Hide();
+    testhelp::ProcessEvents();
+    EXPECT_NONFATAL_FAILURE(testhelp::PressKeyWhereTheKeyboardIs(vk::Return), "testhelp: ningún control tiene el teclado");
 }
 
 TEST_F(ControlsTest, FocusOnARadioButtonChecksItAndFiresItsClick)

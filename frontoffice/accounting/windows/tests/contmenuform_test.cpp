@@ -161,7 +161,7 @@ TEST_F(ContMenuFormTest, ATablePagesChangeIsAcceptedOrCancelledBeforeAnotherPage
     EXPECT_TRUE(menu.ExitBar->Editing());
     EXPECT_FALSE(ButtonOf(*menu.Opciones, 23).Enabled());
     EXPECT_TRUE(ButtonOf(*menu.Opciones, 22).Enabled());
-    testhelp::Click(ButtonOf(*menu.Opciones, 23));  // disabled: nothing happens
+    EXPECT_FALSE(testhelp::CanPress(ButtonOf(*menu.Opciones, 23)));  // no other page while editing
     EXPECT_EQ(menu.CurrentPage(), 2);
     EXPECT_EQ(menu.Page(3), nullptr);
 

@@ -80,7 +80,7 @@ TEST_F(StatLogMenuTest, TheSwitchesAreStoredOrReloadedBeforeAnotherPage)
     testhelp::Click(*eventos->Checks[0]);
     EXPECT_TRUE(menu.ExitBar->Editing());
     EXPECT_FALSE(ButtonOf(*menu.Opciones, 57).Enabled());
-    testhelp::Click(ButtonOf(*menu.Opciones, 57));  // disabled: nothing happens
+    EXPECT_FALSE(testhelp::CanPress(ButtonOf(*menu.Opciones, 57)));  // no other page while editing
     EXPECT_EQ(menu.CurrentPage(), 4);
     testhelp::Click(*menu.ExitBar->CancelButton());
     EXPECT_FALSE(menu.ExitBar->Editing());

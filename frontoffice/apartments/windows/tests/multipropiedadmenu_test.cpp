@@ -254,7 +254,7 @@ TEST_F(MultiPropiedadMenuTest, TheCommissionIsChangedWithTheBoxDisabledCancelWri
     browsing(true);
     TypeField(*menu.Comision->Edit, "20");
     browsing(false);
-    for (TQButton* button : menu.Opciones->Buttons) testhelp::Click(*button);  // disabled: nothing happens
+    for (TQButton* button : menu.Opciones->Buttons) EXPECT_FALSE(testhelp::CanPress(*button)) << button->Caption();
     EXPECT_EQ(menu.PaginaVisible(), 9);
     testhelp::Click(*menu.ExitBar->CancelButton());
     browsing(true);

@@ -65,11 +65,11 @@ protected:
         FeedsTest::SetUp();
         if (IsSkipped()) return;
         ASSERT_TRUE(conecta_.Listen());
+        ASSERT_NE(gatewayPort_.Port(), 0);
         GD_RECORD gd{};
         gd.Numero = 1;
-        gd.PuertoPasarela = static_cast<int16_t>(ConectaServer::PortForProgram());
+        gd.PuertoPasarela = static_cast<int16_t>(gatewayPort_.Port());
         Put("GENDAT", 1, gd);
-        gatewayPort_ = static_cast<uint16_t>(gd.PuertoPasarela);
         AgInetRecord ag{};
         ag.Agencia = 7;
         ag.IpPermitida = ConectaServer::kLoopback;
@@ -105,7 +105,7 @@ protected:
     {
         int32_t s = 0;
         EXPECT_EQ(TCPSocket(s), 0);
-        EXPECT_EQ(TCPConnect(s, gatewayPort_, ConectaServer::kLoopback), 0);
+        EXPECT_EQ(TCPConnect(s, gatewayPort_.Port(), ConectaServer::kLoopback), 0);
         return s;
     }
     // A room-type list request to the gateway and its answer.
@@ -122,7 +122,7 @@ protected:
     }
 
     ConectaServer conecta_;
-    uint16_t gatewayPort_ = 0;
+    const HeldPort gatewayPort_;  // the gateway's port in GENDAT, held through the test
 };
 
 TEST_F(ExternProcessesTest, TheSettingsStartExactlyTheFeedsTheyAskFor)
@@ -239,7 +239,7 @@ TEST_F(ExternProcessesTest, WithNothingListeningOnTheConectaPortOneErrorBoxIsSho
     DC_RECORD dc{};
     dc.PayTvSistema = 1;
     dc.PayTvIp = ConectaServer::kLoopback;
-    const RefusingPort silent;
+    const HeldPort silent;
     dc.PayTvPuerto = silent.Port();
     Configure(dc);
     TExternProcesses owner;

@@ -5,11 +5,15 @@
 #include <cstdlib>
 
 #include "platform/classlib/tapplication.h"
+#include "platform/classlib/testhelp.h"
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::testing::InitGoogleTest(&argc, argv);
+    // A press the user cannot make fails the test that makes it.
+    testhelp::SetRefusedPressReport(
+        [](const char* file, int line, const std::string& why) { ADD_FAILURE_AT(file, line) << why; });
     TApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

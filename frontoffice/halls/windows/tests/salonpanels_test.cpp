@@ -132,7 +132,7 @@ TEST_F(THallDayPanelsTest, HallRowsShowWhatIsFreeAndFollowTheTicksUntilCancel)
     EXPECT_EQ(Boxes(rojo), "-xT");
     EXPECT_EQ(Boxes(azul), "TTx");
     EXPECT_FALSE(rojo.PrecioEdit()->ReadOnly());
-    testhelp::Click(*verde.Sesion(3));  // another booking's: nothing happens
+    EXPECT_FALSE(testhelp::CanPress(*verde.Sesion(3)));  // another booking's: off
     EXPECT_EQ(Boxes(verde), "--x");
     testhelp::Click(*azul.Sesion(1));
     testhelp::Click(*azul.Sesion(2));  // the last one: price 0 and not typable

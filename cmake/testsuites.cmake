@@ -64,7 +64,8 @@ foreach(group IN LISTS groups)
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${SUITES_WORKDIR}\""
     " ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout} COST ${count} SKIP_RETURN_CODE 77${labels})\n")
 endforeach()
-# Written for scripts/test-profile, which maps entries to binaries; kept when unchanged.
+# Also written for scripts/test-profile, which maps entries to binaries; kept when unchanged. The
+# entries come from the script itself, as another CTest with another seed may write the file.
 set(written "")
 if(EXISTS "${SUITES_FILE}")
   file(READ "${SUITES_FILE}" written)
@@ -72,4 +73,4 @@ endif()
 if(NOT written STREQUAL script)
   file(WRITE "${SUITES_FILE}" "${script}")
 endif()
-include("${SUITES_FILE}")
+cmake_language(EVAL CODE "${script}")

@@ -30,6 +30,7 @@
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/hatipo.h"
 #include "frontoffice/client/records/tiva.h"
+#include "frontoffice/client/runsummary.h"
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/foundation/program.h"
 #include "frontoffice/foundation/settingskeys.h"
@@ -135,7 +136,9 @@ public:
         run.Resume();
         run.WaitFor();
         segundos = Segundos(t0);
-        BenchCheck(run.Fallidas().empty(), run.Mensaje());
+        std::string resumen;
+        for (const std::string& linea : run.Resumen()->ShownLines()) resumen += "\n" + linea;
+        BenchCheck(run.Fallidas().empty() && run.ResultadoLectura() == 0 && !run.Facturadas().empty(), "the run" + resumen);
         return static_cast<int>(run.Facturadas().size());
     }
 

@@ -103,7 +103,8 @@ endfunction()
 # in one process: the entry's tests share the process start, a crash or hang is reported by the
 # test's name and the rest of the entry still runs. The suites are read from
 # the binary when CTest starts and the binary is newer than their list (cmake/testsuites.cmake),
-# so a new test or suite needs no CMake change. Labels go on every entry.
+# so a new test or suite needs no CMake change; GTEST_RANDOM_SEED, when set, decides which suites
+# share an entry (cmake/suitegroups.cmake). Labels go on every entry.
 set(PRAVELDOMO_TEST_SECONDS 120)  # the limit on one test, set-up and tear-down included
 # The runner starts once per entry: the system's interpreter (scripts/setup installs it) starts in
 # a tenth of a second, where a version manager's shim found first on the PATH can take a second.
@@ -119,6 +120,7 @@ function(praveldomo_test_suites target labels group)
 "if(EXISTS \"$<TARGET_FILE:${target}>\")
   set(SUITES_INCLUDE \"${include}\")
   set(SUITES_BINARY \"$<TARGET_FILE:${target}>\")
+  set(SUITES_LIST \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt\")
   set(SUITES_FILE \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake\")
   set(SUITES_PREFIX ${prefix})
   set(SUITES_PYTHON \"${PRAVELDOMO_PYTHON}\")

@@ -483,8 +483,7 @@ TEST_F(TRedodidFormTest, AGrantedDeleteRemovesTheBookingWithItsDaysLinksAndExtra
     EXPECT_EQ(DbCatalog().File("ENGRUPO").UsedRecs(), 2);
     respuesta_ = true;
     Choose(TRedodidForm::kBorrar);
-    EXPECT_TRUE(form_->Reading());  // the page is read again
-    WaitRead(*form_);
+    WaitRead(*form_);  // the page is read again
     EXPECT_THAT(Field(3), ElementsAre("Queda"));
     EXPECT_EQ(DbCatalog().File("ENGRUPO").UsedRecs(), 1);
     EXPECT_EQ(DbCatalog().File("ENDIA").UsedRecs(), 1);
@@ -564,10 +563,19 @@ TEST_F(TRedodidFormTest, ADoubleClickOpensTheDetailOrTheHallFormAndRereads)
     b.Salon = 1;
     ASSERT_NE(Add(b), 0);
     OpenAg(Agency(7));
+    ASSERT_THAT(Field(3), ElementsAre("Habitaciones", "Salon"));
+    {  // renamed meanwhile: the page shows it only once it is read again
+        OwnCursor eg("EGRE");
+        eg->Clear();
+        eg->Rec<EG_RECORD>().Localizador = 1101;
+        ASSERT_TRUE(eg->Find());
+        ASSERT_TRUE(eg->Rec<EG_RECORD>().Nombre.SetText("Releida"));
+        ASSERT_TRUE(eg->Update());
+    }
     TQPageGrid* g = form_->Grid();
     DoubleClickGridRow(*g, 1);
-    EXPECT_TRUE(form_->Reading());
     WaitRead(*form_);
+    EXPECT_THAT(Field(3), ElementsAre("Releida", "Salon"));
     DoubleClickGridRow(*g, 2);
     WaitRead(*form_);
     ClickGridRow(*g, 1);

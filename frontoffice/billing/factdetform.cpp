@@ -242,6 +242,7 @@ void TFactDetForm::SetupComponent()
     TQForm::SetupComponent();
     SetCaption("Factura");
     Bar = Create<TExitBar>(this);
+    Bar->SetAskToSave(true);
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject* sender) { AcceptClick(sender); };
     Bar->OnCancel = [this](TObject* sender) { CancelClick(sender); };

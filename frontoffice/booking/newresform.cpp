@@ -123,6 +123,7 @@ void TNewResForm::SetupComponent()
     BuildFilas();
 
     ExitBar = Create<TExitBar>(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject*) { AceptarClick(); };
     ExitBar->OnCancel = [this](TObject*) { CancelarClick(); };

@@ -769,6 +769,7 @@ void TNewResForm::AceptarClick()
         Clear();
         return;
     }
+    SetEditing(false);  // stored: nothing left to ask about on closing
     Close();
 }
 

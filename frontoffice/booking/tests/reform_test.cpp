@@ -58,6 +58,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/listingrecorder.h"
 #include "frontoffice/testkit/standinwindow.h"
 #include "frontoffice/testkit/userinput.h"
@@ -612,6 +613,35 @@ TEST_F(TReFormTest, TheRatesPageEditsUnderTheWindowsAcceptAndCancel)
     ShowPage(0);
     ShowPage(hub.TarifasPage());
     EXPECT_EQ(hub.Tarifas, &panel);  // made once
+}
+
+// "Relaciones" left by its close box with a rate typed and not yet accepted.
+TEST_F(TReFormTest, LeftWithAnUnsavedRateItAsksWhetherToSaveIt)
+{
+    SetOpciones({kOptTarifas});
+    TtRecord tt{};
+    tt.Estado = ' ';
+    tt.Numero = 1;
+    ASSERT_TRUE(tt.Nombre.SetText("Rack"));
+    TSyncTable& t = SyncCatalog().Table("TARIFA");
+    t.Rec<TtRecord>() = tt;
+    ASSERT_EQ(t.Add(), 0);
+    TReForm* hub = nullptr;
+    ExpectLeavingAsksToSave({"Relaciones",
+                             [&]() -> TForm& {
+                                 hub = &Open();
+                                 hub->Show();
+                                 ShowPage(hub->TarifasPage());
+                                 return *hub;
+                             },
+                             [&](TForm&) { TypeField(*hub->Tarifas->NameEdit, "Temporada"); },
+                             [] {
+                                 SyncCatalog().WaitForNotices();
+                                 TSyncTable copy;
+                                 SyncCatalog().Table("TARIFA").Clone(copy);
+                                 return copy.Find(1) ? copy.Rec<TtRecord>().Nombre.Text() : std::string();
+                             },
+                             "Rack", "Temporada"});
 }
 
 }  // namespace

@@ -574,23 +574,32 @@ TEST_F(TReFormTest, AnIntermediaryNamedByABookingIsKeptAndAnotherIsDeletedEveryw
     EXPECT_EQ(hub.Intermediarios->Grid->InnerGrid().GetCell(0, 2), "");  // the list shows it gone
 }
 
+// Rate 1 "Rack" stored.
+void AddRackRate()
+{
+    TtRecord tt{};
+    tt.Estado = ' ';
+    tt.Numero = 1;
+    ASSERT_TRUE(tt.Nombre.SetText("Rack"));
+    TSyncTable& t = SyncCatalog().Table("TARIFA");
+    t.Rec<TtRecord>() = tt;
+    ASSERT_EQ(t.Add(), 0);
+}
+
+// Rate 1's name as this workstation's table holds it.
+std::string StoredRateName()
+{
+    SyncCatalog().WaitForNotices();
+    TSyncTable copy;
+    SyncCatalog().Table("TARIFA").Clone(copy);
+    return copy.Find(1) ? copy.Rec<TtRecord>().Nombre.Text() : std::string();
+}
+
 TEST_F(TReFormTest, TheRatesPageEditsUnderTheWindowsAcceptAndCancel)
 {
     SetOpciones({kOptTarifas});
-    {
-        TtRecord tt{};
-        tt.Estado = ' ';
-        tt.Numero = 1;
-        ASSERT_TRUE(tt.Nombre.SetText("Rack"));
-        TSyncTable& t = SyncCatalog().Table("TARIFA");
-        t.Rec<TtRecord>() = tt;
-        ASSERT_EQ(t.Add(), 0);
-    }
-    auto stored = [] {
-        TSyncTable copy;
-        SyncCatalog().Table("TARIFA").Clone(copy);
-        return copy.Find(1) ? copy.Rec<TtRecord>().Nombre.Text() : std::string();
-    };
+    ASSERT_NO_FATAL_FAILURE(AddRackRate());
+    const auto stored = StoredRateName;
     TReForm& hub = Open();
     hub.Show();
     ShowPage(hub.TarifasPage());
@@ -619,13 +628,7 @@ TEST_F(TReFormTest, TheRatesPageEditsUnderTheWindowsAcceptAndCancel)
 TEST_F(TReFormTest, LeftWithAnUnsavedRateItAsksWhetherToSaveIt)
 {
     SetOpciones({kOptTarifas});
-    TtRecord tt{};
-    tt.Estado = ' ';
-    tt.Numero = 1;
-    ASSERT_TRUE(tt.Nombre.SetText("Rack"));
-    TSyncTable& t = SyncCatalog().Table("TARIFA");
-    t.Rec<TtRecord>() = tt;
-    ASSERT_EQ(t.Add(), 0);
+    ASSERT_NO_FATAL_FAILURE(AddRackRate());
     TReForm* hub = nullptr;
     ExpectLeavingAsksToSave({"Relaciones",
                              [&]() -> TForm& {
@@ -634,14 +637,8 @@ TEST_F(TReFormTest, LeftWithAnUnsavedRateItAsksWhetherToSaveIt)
                                  ShowPage(hub->TarifasPage());
                                  return *hub;
                              },
-                             [&](TForm&) { TypeField(*hub->Tarifas->NameEdit, "Temporada"); },
-                             [] {
-                                 SyncCatalog().WaitForNotices();
-                                 TSyncTable copy;
-                                 SyncCatalog().Table("TARIFA").Clone(copy);
-                                 return copy.Find(1) ? copy.Rec<TtRecord>().Nombre.Text() : std::string();
-                             },
-                             "Rack", "Temporada"});
+                             [&](TForm&) { TypeField(*hub->Tarifas->NameEdit, "Temporada"); }, StoredRateName, "Rack",
+                             "Temporada"});
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ void TBaseForm::SetupComponent()
     TQForm::SetupComponent();
     SetCaption("Base de factura");
     Bar = Create<TExitBar>(this);
+    Bar->SetAskToSave(true);
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject* sender) { AcceptClick(sender); };
     Bar->OnCancel = [this](TObject* sender) { CancelClick(sender); };

@@ -142,6 +142,7 @@ void TCajaFactForm::SetupComponent()
     PagarButton->SetCaption("Pagar");
     PagarButton->OnClick = [this](TObject*) { (void)Pagar(); };
     Bar = Create<TExitBar>(this);
+    Bar->SetAskToSave(true);
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject*) { (void)SaveRecord(); };
     Bar->OnCancel = [this](TObject*) { CancelRecord(); };

@@ -242,6 +242,7 @@ void TFactDetForm::SetupComponent()
     TQForm::SetupComponent();
     SetCaption("Factura");
     Bar = Create<TExitBar>(this);
+    Bar->SetAskToSave(true);
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject* sender) { AcceptClick(sender); };
     Bar->OnCancel = [this](TObject* sender) { CancelClick(sender); };
@@ -566,7 +567,10 @@ void TFactDetForm::Borrar()
     if (rc == kFacturaConCobros) ShowWarning("La factura tiene cobros asignados: no se puede borrar");
     if (rc == kFacturaConMovimientos)
         ShowWarning("La factura tiene movimientos de caja, operaciones de tarjeta o extras: no se puede borrar");
-    if (rc == 0) Close();
+    if (rc == 0) {
+        SetEditing(false);  // deleted: nothing left to ask about on closing
+        Close();
+    }
 }
 
 char TFactDetForm::TipoImpresion() const

@@ -67,6 +67,7 @@ void TLcForm::SetupComponent()
     Saldo->SetReadOnly(true);
     Saldo->SetTabStop(false);
     Bar = Create<TExitBar>(this);
+    Bar->SetAskToSave(true);
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject*) { (void)Guardar(); };
     Bar->OnCancel = [this](TObject*) { Cancelar(); };

@@ -98,6 +98,7 @@ void TNewTalonForm::SetupComponent()
     FormaPagoBox->OnChange = change;
 
     Bar = Create<TExitBar>(this);
+    Bar->SetAskToSave(true);
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject*) { AcceptClick(); };
     Bar->OnCancel = [this](TObject*) { CancelClick(); };

@@ -123,6 +123,7 @@ void TNewResForm::SetupComponent()
     BuildFilas();
 
     ExitBar = Create<TExitBar>(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject*) { AceptarClick(); };
     ExitBar->OnCancel = [this](TObject*) { CancelarClick(); };
@@ -768,6 +769,7 @@ void TNewResForm::AceptarClick()
         Clear();
         return;
     }
+    SetEditing(false);  // stored: nothing left to ask about on closing
     Close();
 }
 

@@ -137,6 +137,7 @@ void TReForm::SetupComponent()
     proveedoresPage_ = optional(OptControlFactRecibidas(), "Proveedores");
     RelacionNotebook->OnChange = [this](TObject* s) { RelacionNotebookOnPageChanged(s); };
     ExitBar = Create<TExitBar>(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->SetParent(this);
     ExitBar->OnExitClick = [this](TObject*) { Close(); };
     ExitBar->OnAccept = [this](TObject* s) { AceptarClick(s); };

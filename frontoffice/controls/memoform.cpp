@@ -117,6 +117,7 @@ void TMemoForm::SetupComponent()
 {
     TQForm::SetupComponent();
     ExitBar = Create<TExitBar>(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* sender) { Accept(sender); };
     ExitBar->OnCancel = [this](TObject* sender) { Cancel(sender); };

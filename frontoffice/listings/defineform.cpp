@@ -54,6 +54,7 @@ void TDefineForm::SetupComponent()
     }
     SelectedList->SetPopupMenu(PopupMenu);
     ExitBar = Create<TExitBar>(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* sender) { AcceptClick(sender); };
     ExitBar->OnCancel = [this](TObject* sender) { CancelClick(sender); };

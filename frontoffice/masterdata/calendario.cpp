@@ -148,6 +148,7 @@ void TCalendarioForm::SetupComponent()
         cell->OnClick = [this](TObject* sender) { DayClick(sender); };
     }
     Bar = Create<TExitBar>(this);
+    Bar->SetAskToSave(true);
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject*) { (void)Save(); };
     Bar->OnCancel = [this](TObject*) { CancelEdit(); };

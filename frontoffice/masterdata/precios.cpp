@@ -72,6 +72,7 @@ void TPrecios::SetupComponent()
     DesdeEdit->OnDateChange = [this](TObject* sender) { FromDateChange(sender); };
 
     Bar = Create<TExitBar>(this);
+    Bar->SetAskToSave(true);
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject*) { (void)Save(); };
     Bar->OnCancel = [this](TObject*) { CancelEdit(); };

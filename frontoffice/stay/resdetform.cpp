@@ -141,6 +141,7 @@ void TResDetForm::SetupComponent()
     SetCaption("Redodid");
     SetWorkWindow();
     ExitBar = Create<TExitBar>(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* sender) { AceptarClick(sender); };
     ExitBar->OnCancel = [this](TObject* sender) { CancelarClick(sender); };

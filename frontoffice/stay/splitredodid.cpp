@@ -25,6 +25,7 @@ void TSplitRedodid::SetupComponent()
     TQForm::SetupComponent();
     SetCaption("Dividir redodid");
     ExitBar = Create<TExitBar>(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* sender) { Dividir(sender); };
     ExitBar->OnCancel = [this](TObject* sender) { Cancelar(sender); };

@@ -126,7 +126,8 @@ int TForm::ModalResult() const { return f_->modalResult; }
 void TForm::SetModalResult(int r)
 {
     f_->modalResult = r;
-    if (r != mrNone && f_->loop && !CloseNow()) f_->modalResult = mrNone;  // the close was refused
+    // Set while a close is under way (a save its close asked for): that close ends the loop with it.
+    if (r != mrNone && f_->loop && !f_->closing && !CloseNow()) f_->modalResult = mrNone;  // the close was refused
 }
 
 int TForm::ShowModal()
@@ -188,7 +189,10 @@ bool TForm::CloseNow()
         if (ok && OnClose) OnClose(this, action);
     });
     f_->closing = false;
-    if (!ok || action == TCloseAction::None) return false;
+    if (!ok || action == TCloseAction::None) {
+        if (f_->loop) f_->modalResult = mrNone;  // a result set meanwhile stays unset while shown
+        return false;
+    }
     if (action == TCloseAction::Minimize) {
         SetWindowState(TWindowState::Minimized);
         return false;

@@ -250,6 +250,7 @@ void TApartDetalleForm::SetupComponent()
         Rows[static_cast<size_t>(p - 1)] = row;
     }
     ExitBar = Create<TExitBar>(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject*) { AcceptClick(); };
     ExitBar->OnCancel = [this](TObject*) { CancelClick(); };

@@ -37,6 +37,7 @@ void TClApartForm::SetupComponent()
     }
     Popup->OnClick = [this](TObject* sender) { PopupClick(sender); };
     ExitBar = Create<TExitBar>(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* sender) { AcceptClick(sender); };
     ExitBar->OnCancel = [this](TObject* sender) { CancelClick(sender); };

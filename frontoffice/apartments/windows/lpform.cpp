@@ -53,6 +53,7 @@ void TLpForm::SetupComponent()
     Importe->SetEMask("07-");
     Importe->SetWidth(CharWidths(8) + GapWidth());
     Bar = Create<TExitBar>(this);
+    Bar->SetAskToSave(true);
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject*) { (void)Accept(); };
     Bar->OnCancel = [this](TObject*) { Cancel(); };

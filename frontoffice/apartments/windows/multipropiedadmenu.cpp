@@ -80,6 +80,7 @@ void TMultiPropiedadMenu::SetupComponent()
     TQForm::SetupComponent();
     SetCaption("Multi - propiedad");
     ExitBar = Create<TExitBar>(this);
+    ExitBar->SetAskToSave(true);
     ExitBar->SetParent(this);
     ExitBar->OnAccept = [this](TObject* s) { AcceptClick(s); };
     ExitBar->OnCancel = [this](TObject* s) { CancelClick(s); };

@@ -32,6 +32,7 @@ void TQcForm::SetupComponent()
     SetCaption("Detalle de cargos");
     BusyScope busy(busy_);
     Bar = Create<TExitBar>(this);
+    Bar->SetAskToSave(true);
     Bar->SetParent(this);
     Bar->OnAccept = [this](TObject*) { (void)Accept(); };
     Bar->OnCancel = [this](TObject*) { Cancel(); };

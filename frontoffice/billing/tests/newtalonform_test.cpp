@@ -20,6 +20,7 @@
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
+#include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -249,4 +250,13 @@ TEST_F(NewTalonFormTest, CancelShowsTheWorkingCollectionAgain)
     EXPECT_FALSE(f.Bar->Editing());
     EXPECT_FALSE(f.Bar->AcceptButton()->Visible());
     EXPECT_EQ(+StoredTalon(t.Fecha, t.Numero).Importe, 500);
+}
+
+// A stored collection left by its close box with its amount typed and not yet accepted.
+TEST_F(NewTalonFormTest, LeftWithAnUnsavedAmountItAsksWhetherToSaveIt)
+{
+    const TA_RECORD t = NuevoTalon(Day(10, 12, 2026), 500);
+    ExpectLeavingAsksToSave({"Cobro de crédito", [&]() -> TForm& { return Cambiar(StoredTalon(t.Fecha, t.Numero)); },
+                             [&](TForm&) { TypeField(*form_->ImporteEdit, "9,00"); },
+                             [&] { return std::to_string(+StoredTalon(t.Fecha, t.Numero).Importe); }, "500", "900"});
 }

@@ -11,6 +11,7 @@
 
 #include "frontoffice/client/records/cextra.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/redodidtion/tests/calcfacturatest.h"
 #include "frontoffice/stay/roomingmodel.h"
 #include "frontoffice/stay/roomingpanel.h"

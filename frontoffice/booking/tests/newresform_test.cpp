@@ -31,6 +31,7 @@
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/userinput.h"
 #include "planningtest.h"
 #include "platform/classlib/tapplication.h"
@@ -785,4 +786,18 @@ TEST_F(TNewResFormTest, ShowsEveryFieldWhole)
     EXPECT_LE(f->Base->Left() + f->Base->Width(), f->Grupo2->ClientWidth());
     EXPECT_LE(f->Grupo2->Left() + f->Grupo2->Width(), f->ClientWidth());
     KeepImage(*f, "newresform");
+}
+
+// Left by its close box with a booking typed and not yet accepted.
+TEST_F(TNewResFormTest, LeftWithAnUnsavedBookingItAsksWhetherToSaveIt)
+{
+    TRedodid r;
+    std::unique_ptr<TNewResForm> f;
+    ExpectLeavingAsksToSave({"Nueva redodid",
+                             [&]() -> TForm& {
+                                 f = Open(r, Day(20, 12, 2026));
+                                 return *f;
+                             },
+                             [&](TForm&) { Fill(*f, "Núñez Peña", Day(20, 12, 2026), Day(23, 12, 2026), 1); },
+                             [&] { return std::to_string(Bookings()); }, "0", "1"});
 }

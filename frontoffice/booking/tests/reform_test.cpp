@@ -58,6 +58,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/listingrecorder.h"
 #include "frontoffice/testkit/standinwindow.h"
 #include "frontoffice/testkit/userinput.h"
@@ -573,23 +574,32 @@ TEST_F(TReFormTest, AnIntermediaryNamedByABookingIsKeptAndAnotherIsDeletedEveryw
     EXPECT_EQ(hub.Intermediarios->Grid->InnerGrid().GetCell(0, 2), "");  // the list shows it gone
 }
 
+// Rate 1 "Rack" stored.
+void AddRackRate()
+{
+    TtRecord tt{};
+    tt.Estado = ' ';
+    tt.Numero = 1;
+    ASSERT_TRUE(tt.Nombre.SetText("Rack"));
+    TSyncTable& t = SyncCatalog().Table("TARIFA");
+    t.Rec<TtRecord>() = tt;
+    ASSERT_EQ(t.Add(), 0);
+}
+
+// Rate 1's name as this workstation's table holds it.
+std::string StoredRateName()
+{
+    SyncCatalog().WaitForNotices();
+    TSyncTable copy;
+    SyncCatalog().Table("TARIFA").Clone(copy);
+    return copy.Find(1) ? copy.Rec<TtRecord>().Nombre.Text() : std::string();
+}
+
 TEST_F(TReFormTest, TheRatesPageEditsUnderTheWindowsAcceptAndCancel)
 {
     SetOpciones({kOptTarifas});
-    {
-        TtRecord tt{};
-        tt.Estado = ' ';
-        tt.Numero = 1;
-        ASSERT_TRUE(tt.Nombre.SetText("Rack"));
-        TSyncTable& t = SyncCatalog().Table("TARIFA");
-        t.Rec<TtRecord>() = tt;
-        ASSERT_EQ(t.Add(), 0);
-    }
-    auto stored = [] {
-        TSyncTable copy;
-        SyncCatalog().Table("TARIFA").Clone(copy);
-        return copy.Find(1) ? copy.Rec<TtRecord>().Nombre.Text() : std::string();
-    };
+    ASSERT_NO_FATAL_FAILURE(AddRackRate());
+    const auto stored = StoredRateName;
     TReForm& hub = Open();
     hub.Show();
     ShowPage(hub.TarifasPage());
@@ -612,6 +622,23 @@ TEST_F(TReFormTest, TheRatesPageEditsUnderTheWindowsAcceptAndCancel)
     ShowPage(0);
     ShowPage(hub.TarifasPage());
     EXPECT_EQ(hub.Tarifas, &panel);  // made once
+}
+
+// "Relaciones" left by its close box with a rate typed and not yet accepted.
+TEST_F(TReFormTest, LeftWithAnUnsavedRateItAsksWhetherToSaveIt)
+{
+    SetOpciones({kOptTarifas});
+    ASSERT_NO_FATAL_FAILURE(AddRackRate());
+    TReForm* hub = nullptr;
+    ExpectLeavingAsksToSave({"Relaciones",
+                             [&]() -> TForm& {
+                                 hub = &Open();
+                                 hub->Show();
+                                 ShowPage(hub->TarifasPage());
+                                 return *hub;
+                             },
+                             [&](TForm&) { TypeField(*hub->Tarifas->NameEdit, "Temporada"); }, StoredRateName, "Rack",
+                             "Temporada"});
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/leavewithedits.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tedit.h"
+#include "platform/classlib/testhelp.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -148,6 +151,27 @@ TEST(MemoBlockTest, LinesAndBlocksConvertBothWays)
     EXPECT_TRUE(MemoBlockOf({}).empty());
     EXPECT_EQ(MemoLines(MemoBlockOf({"x", "", "ñ"})), (std::vector<std::string>{"x", "", "ñ"}));
     EXPECT_EQ(MemoBlockOf({""}).size(), 6u);  // one empty line is a text of its own
+}
+
+// The notes window left by its close box with notes typed and not yet accepted.
+TEST_F(MemoFormTest, LeftWithUnsavedNotesItAsksWhetherToSaveThem)
+{
+    {
+        auto form = Editor();
+        Type(*form, {"Antes"});
+        form->Accept(nullptr);
+    }
+    ASSERT_EQ(StoredText(), "Antes\r\n");
+    std::unique_ptr<TMemoForm> form;
+    ExpectLeavingAsksToSave({"Notas",
+                             [&]() -> TForm& {
+                                 form = Editor();
+                                 form->Show();
+                                 testhelp::ProcessEvents();
+                                 return *form;
+                             },
+                             [&](TForm&) { TypeLines(*form->MemoPanel->Memo, {"Cuna"}); }, [&] { return StoredText(); },
+                             "Antes\r\n", "Cuna\r\n"});
 }
 
 }  // namespace

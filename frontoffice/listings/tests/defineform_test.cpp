@@ -26,6 +26,7 @@
 #include "frontoffice/listings/engine/defineline.h"
 #include "frontoffice/listings/engine/tests/listingtest.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -245,4 +246,24 @@ TEST_F(TDefineFormTest, RunsAsAModalDialog)
     };
     (void)f->ShowModal();
     EXPECT_EQ(DefineFormIds(line_->SelectedIds()).back(), 17);
+}
+
+// The column chooser left by its close box with columns moved and not yet accepted.
+TEST_F(TDefineFormTest, LeftWithUnsavedColumnsItAsksWhetherToAcceptThem)
+{
+    const auto ids = [](const TLongIntList& list) {
+        std::string s;
+        for (int32_t id : DefineFormIds(list)) s += std::to_string(id) + " ";
+        return s;
+    };
+    TDefineForm& first = Open();
+    const std::string before = ids(line_->SelectedIds());
+    DblClick(*first.AvailableList, 2);
+    const std::string typed = ids(first.SelectedIds());
+    ASSERT_NE(typed, before);
+    testhelp::Click(*first.ExitBar->CancelButton());
+    ExpectLeavingAsksToSave({"Configuración listados", [&]() -> TForm& { return Open(); },
+                             [&](TForm&) { DblClick(*form_->AvailableList, 2); }, [&] { return ids(line_->SelectedIds()); },
+                             before, typed});
+    EXPECT_THAT(Saved(), IsEmpty());  // accepted for the next run only
 }

@@ -17,6 +17,7 @@
 #include "frontoffice/masterdata/tests/partnertest.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/countingengine.h"
+#include "frontoffice/testkit/leavewithedits.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tbutton.h"
 
@@ -207,4 +208,24 @@ TEST_F(TCalendarioTest, ATariffsCalendarIsStoredWithoutDayValues)
     EXPECT_EQ(stored.Temporada[364], 2);
     EXPECT_EQ(std::memcmp(&stored, &form->Record, sizeof stored), 0);
     EXPECT_EQ(sizeof stored, 381u);
+}
+
+// The calendar left by its close box with days painted and not yet accepted.
+TEST_F(TCalendarioTest, LeftWithUnsavedDaysItAsksWhetherToSaveThem)
+{
+    StoreAgencyYear(Day(20, 12, 2026), 2);
+    std::unique_ptr<TAgCalendarioForm> form;
+    ExpectLeavingAsksToSave({"Calendario",
+                             [&]() -> TForm& {
+                                 form = OpenAgency();
+                                 form->Show();
+                                 testhelp::ProcessEvents();
+                                 return *form;
+                             },
+                             [&](TForm&) { Paint(*form, 4, 20); },
+                             [] {
+                                 const uint16_t d = Day(20, 12, 2026);
+                                 return std::to_string(StoredAgencyYear(d).Temporada[DateDiff(FirstDayOfYear(d), d)]);
+                             },
+                             "2", "4"});
 }

@@ -26,6 +26,8 @@
 #include "frontoffice/masterdata/tests/partnertest.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/leavewithedits.h"
+#include "frontoffice/testkit/userinput.h"
 
 using ::testing::ElementsAre;
 
@@ -302,4 +304,20 @@ TEST_F(TPreciosTest, DeletingAPeriodRemovesItsDetailsAndItAlone)
     EXPECT_THAT(Stored(), ElementsAre(std::pair{Day(1, 1, 2027), Day(31, 1, 2027)}));
     EXPECT_EQ(DbCatalog().File("PRDETALL").UsedRecs(), 1);
     EXPECT_TRUE(Detail(Day(31, 1, 2027), 'G'));
+}
+
+// A stored period left by its close box with its payment days typed and not yet accepted.
+TEST_F(TPreciosTest, LeftWithUnsavedTermsItAsksWhetherToSaveThem)
+{
+    AddPeriod(Period(Day(1, 2, 2027), Day(28, 2, 2027)));
+    std::unique_ptr<TPrecios> editor;
+    ExpectLeavingAsksToSave({"Precios",
+                             [&]() -> TForm& {
+                                 editor = Open(PeriodosPrecio('A', kAgenciaTarifa)[0]);
+                                 editor->Show();
+                                 testhelp::ProcessEvents();
+                                 return *editor;
+                             },
+                             [&](TForm&) { TypeField(*editor->DiasEdit, "30"); },
+                             [] { return std::to_string(+PeriodosPrecio('A', kAgenciaTarifa)[0].DiasCobro); }, "0", "30"});
 }

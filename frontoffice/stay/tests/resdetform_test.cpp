@@ -55,6 +55,7 @@
 #include "frontoffice/stay/stayclasses.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/extctrls.h"
@@ -464,6 +465,44 @@ TEST_F(ResDetFormTest, ADniWithAWrongLetterOnTheGeneralPageIsRefused)
     TypeField(*f.Eg->Edit(TEgPanel::kDni), "12345678Z");
     testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_FALSE(f.ExitBar->Editing());
+    EXPECT_EQ(guardado(), "12345678Z");
+}
+
+// Left by its close box with the D.N.I. typed and not yet accepted: asked; a "Sí" whose save is
+// refused (a wrong letter) keeps the window editing with what was typed.
+TEST_F(ResDetFormTest, LeftWithAnUnsavedDniItAsksWhetherToSaveIt)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    auto guardado = [&] {
+        TRedodid r;
+        EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+        return r.GetEgRecord().Documento.Text();
+    };
+    const std::string antes = guardado();
+    ExpectLeavingAsksToSave({"Redodid",
+                             [&]() -> TForm& {
+                                 TResDetForm& f = Open(loc);
+                                 Tab(TResDetForm::kGeneral);
+                                 return f;
+                             },
+                             [&](TForm&) { TypeField(*form_->Eg->Edit(TEgPanel::kDni), "12345678Z"); }, guardado, antes,
+                             "12345678Z"});
+
+    TResDetForm& f = Open(loc);
+    Tab(TResDetForm::kGeneral);
+    TypeField(*f.Eg->Edit(TEgPanel::kDni), "12345678A");
+    const auto before = Application->OnMessageBox;
+    std::vector<std::string> asked;
+    Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+        asked.push_back(box.Text);
+        return static_cast<int>(mrYes);
+    };
+    testhelp::PressCloseBox(f);
+    Application->OnMessageBox = before;
+    EXPECT_THAT(asked, ::testing::ElementsAre("¿Desea guardar los cambios?", "La letra del DNI no corresponde; debería ser Z"));
+    EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(f.ExitBar->Editing());
+    EXPECT_EQ(f.Eg->Edit(TEgPanel::kDni)->Text(), "12345678A");
     EXPECT_EQ(guardado(), "12345678Z");
 }
 

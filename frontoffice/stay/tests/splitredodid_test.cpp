@@ -19,6 +19,7 @@
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 #include "frontoffice/stay/splithabpanel.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/testhelp.h"
@@ -273,3 +274,41 @@ TEST_F(SplitFormTest, ABookingWithoutRoomsTodayIsRefusedWithoutTheWindow)
 }
 
 }  // namespace
+
+// Left by its close box with a room moved and not split yet: "¿Desea guardar los cambios?"; "Sí"
+// splits (after the confirmation), "No" leaves the booking whole, "Cancelar" keeps the window with
+// the room moved.
+TEST_F(SplitFormTest, LeftWithARoomMovedItAsksWhetherToSplit)
+{
+    const SaveAnswer answers[] = {kSaveAnswers[2], kSaveAnswers[1], kSaveAnswers[0]};  // the split last
+    for (const SaveAnswer& a : answers) {
+        SCOPED_TRACE(a.name);
+        bool shown = false, editing = false;
+        onSplit = [&](TSplitRedodid& s) {
+            Move(*s.Origen, 103);
+            ASSERT_TRUE(s.ExitBar->Editing());
+            boxes.clear();
+            Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+                boxes.push_back(box.Text);
+                return a.answer;
+            };
+            testhelp::PressCloseBox(s);
+            shown = s.ModalResult() == mrNone;  // still shown: its loop goes on
+            editing = s.ExitBar->Editing();
+            if (shown) {  // cancelled by hand: left without a question
+                testhelp::Click(*s.ExitBar->CancelButton());
+                boxes.push_back("--");
+                testhelp::PressCloseBox(s);
+                EXPECT_EQ(s.ModalResult(), mrCancel);
+            }
+        };
+        modals.clear();
+        EXPECT_EQ(SplitRedodid(r), a.stored);
+        const std::string asked = "¿Desea guardar los cambios?";
+        EXPECT_EQ(boxes, (a.closed ? std::vector<std::string>{asked} : std::vector<std::string>{asked, "--"}));
+        EXPECT_EQ(shown, !a.closed);
+        EXPECT_EQ(editing, !a.closed);
+        EXPECT_EQ(RackOwners()[2] != loc, a.stored);
+        EXPECT_EQ(RackOwners()[1], loc);
+    }
+}

@@ -191,6 +191,37 @@ TEST_F(ModalTest, TheCloseBoxRunsTheCloseQueryAndOnClose)
     EXPECT_EQ(closes, 1);
 }
 
+// The close box's query saves and the save sets the result (as "Aceptar" does): the close ends the
+// window with that result; a query that then refuses leaves no result and the window shown.
+TEST_F(ModalTest, AResultSetByTheCloseQueryIsTheOneTheCloseEndsWith)
+{
+    struct Case {
+        const char* name;
+        bool allow;
+        int result;  // what ShowModal returns once the close box was pressed (and a refused one, Escape)
+    };
+    const Case cases[] = {{"query allows", true, mrOk}, {"query refuses", false, mrCancel}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = CreateUnique<TClaveForm>(nullptr);
+        bool queried = false;
+        form->OnCloseQuery = [&](TObject*, bool& ok) {
+            if (queried) return;  // the second press: allowed, no result of its own
+            queried = true;
+            form->SetModalResult(mrOk);
+            ok = c.allow;
+        };
+        int shownAfterFirst = -1;
+        Application->OnModalForm = [&](TForm& f) {
+            testhelp::PressCloseBox(f);
+            shownAfterFirst = f.ModalResult();
+            if (f.ModalResult() == mrNone) testhelp::PressCloseBox(f);
+        };
+        EXPECT_EQ(form->ShowModal(), c.result);
+        EXPECT_EQ(shownAfterFirst, c.allow ? mrOk : mrNone);
+    }
+}
+
 TEST_F(ModalTest, ClosingTheMainFormEndsTheMessageLoop)
 {
     auto form = CreateUnique<TClaveForm>(nullptr);

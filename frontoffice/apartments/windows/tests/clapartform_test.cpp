@@ -24,6 +24,7 @@
 #include "frontoffice/masterdata/rebevel.h"
 #include "frontoffice/testkit/countingengine.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/userinput.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/testhelp.h"
@@ -163,6 +164,18 @@ TEST_F(ClApartFormTest, CancelShowsTheStoredFlagsAgain)
     EXPECT_FALSE(form->ExitBar->Editing());
     EXPECT_THAT(EngineCounts().Writes(), IsEmpty());
     for (const TEnlaceAlquiler& e : form->Enlaces()) EXPECT_EQ(e.Alquilable, e.Guardado);
+}
+
+// Left by its close box with a flag changed and not yet accepted.
+TEST_F(ClApartFormTest, LeftWithAnUnsavedFlagItAsksWhetherToSaveIt)
+{
+    std::unique_ptr<TClApartForm> form;
+    ExpectLeavingAsksToSave({"Apartamentos de propietario",
+                             [&]() -> TForm& {
+                                 form = CafForm();
+                                 return *form;
+                             },
+                             [&](TForm&) { CafDblClick(*form, 3); }, [] { return std::to_string(CafStored(102, 5)); }, "0", "1"});
 }
 
 // A link deleted, or its flag changed, at the second workstation after the form read it: the

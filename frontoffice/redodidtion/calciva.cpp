@@ -1,7 +1,6 @@
 #include "frontoffice/redodidtion/calciva.h"
 
 #include <cstdlib>
-#include <limits>
 #include <string>
 
 #include "frontoffice/client/owncursor.h"
@@ -55,12 +54,6 @@ void TCalcIva::SetAnticipo(int32_t importe)
     const int16_t clase = alojamiento_;
     baseAnticipo_ = static_cast<int32_t>(NetoDe(importe, InClase(clase) ? rates_[clase] : 0));
     Calcular();
-}
-
-int32_t TCalcIva::Cabe(int64_t importe)
-{
-    if (importe < std::numeric_limits<int32_t>::min() || importe > std::numeric_limits<int32_t>::max()) noCabe_ = true;
-    return static_cast<int32_t>(importe);
 }
 
 TipoImporte TCalcIva::GetTipoImporte(int indice) const

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 // x to the nearest whole unit, halves away from zero (2.5 gives 3, -2.5 gives -3).
@@ -25,6 +26,13 @@ struct TipoImporte {
 };
 #pragma pack(pop)
 static_assert(sizeof(TipoImporte) == 5 && std::is_trivially_copyable_v<TipoImporte>);
+
+// `importe` narrowed to the 32 bits an invoice stores it in; `noCabe` set when it does not fit.
+inline int32_t Estrechar(int64_t importe, bool& noCabe)
+{
+    if (importe < std::numeric_limits<int32_t>::min() || importe > std::numeric_limits<int32_t>::max()) noCabe = true;
+    return static_cast<int32_t>(importe);
+}
 
 class TCalcIva {
 public:
@@ -78,5 +86,5 @@ private:
     int32_t anticipo_ = 0, baseAnticipo_ = 0;
     bool sumar_ = false;
     bool noCabe_ = false;
-    int32_t Cabe(int64_t importe);
+    int32_t Cabe(int64_t importe) { return Estrechar(importe, noCabe_); }
 };

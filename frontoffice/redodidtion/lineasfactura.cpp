@@ -24,12 +24,6 @@ CE_RECORD CuentaExtra(int32_t cuenta)
 
 }  // namespace
 
-int32_t TLineasFactura::Cabe(int64_t importe)
-{
-    if (importe < std::numeric_limits<int32_t>::min() || importe > std::numeric_limits<int32_t>::max()) noCabe = true;
-    return static_cast<int32_t>(importe);
-}
-
 void TLineasFactura::SetDias(int32_t dias)
 {
     for (auto& a : comisionable) a.assign(dias > 0 ? static_cast<size_t>(dias) : 0, 0);

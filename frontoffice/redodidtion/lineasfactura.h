@@ -64,5 +64,5 @@ public:
 
 private:
     void Print(const LINEA_RECORD& linea) const;
-    int32_t Cabe(int64_t importe);
+    int32_t Cabe(int64_t importe) { return Estrechar(importe, noCabe); }
 };

@@ -284,7 +284,7 @@ protected:
     // The computation stopped before anything was stored: `codigo` becomes GuardarResult().
     void Rechazar(int codigo) { guardarResult_ = codigo; }
     // An amount narrowed to the 32 bits it is stored in; one that does not fit is remembered.
-    int32_t Cabe(int64_t importe);
+    int32_t Cabe(int64_t importe) { return Estrechar(importe, noCabe_); }
     // Some amount of this computation (or of its VAT breakdown) did not fit.
     bool NoCabe() const;
     // When NoCabe(): the operator is told, kImporteNoCabe becomes GuardarResult() and true is

@@ -2,7 +2,6 @@
 // store, the warnings, and the totals: discount, VAT, commission, total and payment lines.
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -44,12 +43,6 @@ void TPrintFactDocu::Empezar(const FA_RECORD& cargada)
     guardada_ = false;
     noCabe_ = false;
     cargada_ = cargada;
-}
-
-int32_t TPrintFactDocu::Cabe(int64_t importe)
-{
-    if (importe < std::numeric_limits<int32_t>::min() || importe > std::numeric_limits<int32_t>::max()) noCabe_ = true;
-    return static_cast<int32_t>(importe);
 }
 
 bool TPrintFactDocu::NoCabe() const { return noCabe_ || (calcIva_ && calcIva_->NoCabe()); }

@@ -93,14 +93,18 @@ struct TCaso {
 
 void PrintTo(const TCaso& c, std::ostream* os) { *os << c.nombre << " (semilla " << c.semilla << ")"; }
 
-// Seeds that found a fault, kept as cases (each runs in CI on both engines).
+// Seeds that found a fault, kept as cases on the engine that found them (the desks' timing decides
+// the rest of a run, so a seed repeats its run on its engine).
 struct TSemillaGuardada {
     uint32_t semilla;
     int rondas;
     const char* hallazgo;
 };
 constexpr TSemillaGuardada kSemillasGuardadas[] = {
-    {0, 0, ""},  // placeholder
+    {183781, 29, "factura de contado con la agencia de una copia leída antes de que otro puesto la cambiara"},
+    {2, 37, "factura de después de medianoche sin línea de caja (cash185)"},
+    {820602, 50, "movimiento de caja abierto antes de un cierre y grabado después, en el periodo cerrado (cash185)"},
+    {137470, 21, "habitación dada sin pre-asignación fuera de la ocupación y el planning (lists186)"},
 };
 
 int EnteroDeEntorno(const char* nombre, int porDefecto)
@@ -109,25 +113,30 @@ int EnteroDeEntorno(const char* nombre, int porDefecto)
     return v != nullptr && *v != 0 ? std::atoi(v) : porDefecto;
 }
 
-std::vector<TCaso> Casos()
+std::vector<std::tuple<FrontOfficeTest::Store, TCaso>> Casos()
 {
-    std::vector<TCaso> out;
+    using Store = FrontOfficeTest::Store;
     const int rondas = EnteroDeEntorno("PRAVELDOMO_RANDOM_STEPS", 0);
+    std::vector<std::tuple<Store, TCaso>> out;
+    auto ambos = [&out](const TCaso& c) {
+        out.emplace_back(Store::Embedded, c);
+        out.emplace_back(Store::Postgres, c);
+    };
     if (const char* lista = std::getenv("PRAVELDOMO_RANDOM_SEED"); lista != nullptr && *lista != 0) {
         std::stringstream s(lista);
         for (std::string item; std::getline(s, item, ',');)
-            if (!item.empty()) out.push_back({"semilla" + item, static_cast<uint32_t>(std::stoul(item)), rondas});
+            if (!item.empty()) ambos({"semilla" + item, static_cast<uint32_t>(std::stoul(item)), rondas});
         return out;
     }
-    out.push_back({"fija", 1, rondas});
+    ambos({"fija", 1, rondas});
     if (const int run = EnteroDeEntorno("GTEST_RANDOM_SEED", 0); run > 0)
-        out.push_back({"ejecucion", static_cast<uint32_t>(run) * 7919u + 13u, rondas});
+        ambos({"ejecucion", static_cast<uint32_t>(run) * 7919u + 13u, rondas});
     for (const TSemillaGuardada& g : kSemillasGuardadas)
-        if (g.semilla != 0) out.push_back({"guardada" + std::to_string(g.semilla), g.semilla, std::max(rondas, g.rondas)});
+        out.emplace_back(Store::Embedded, TCaso{"guardada" + std::to_string(g.semilla), g.semilla, std::max(rondas, g.rondas)});
     std::random_device rd;
     for (int i = EnteroDeEntorno("PRAVELDOMO_RANDOM_SEEDS", 0); i > 0; --i) {
         const uint32_t s = rd() % 1000000u + 1u;
-        out.push_back({"semilla" + std::to_string(s), s, rondas});
+        ambos({"semilla" + std::to_string(s), s, rondas});
     }
     return out;
 }
@@ -771,12 +780,8 @@ TEST_P(HotelDesksTest, AnyDayOfTwoDesksKeepsWhatAHotelReliesOn)
         for (const std::string& l : diario) std::cout << "  " << l << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, HotelDesksTest,
-                         ::testing::Combine(::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
-                                            ::testing::ValuesIn(Casos())),
-                         [](const auto& info) {
-                             return std::string(FrontOfficeTest::StoreName(std::get<0>(info.param))) + "_" +
-                                    std::get<1>(info.param).nombre;
-                         });
+INSTANTIATE_TEST_SUITE_P(Stores, HotelDesksTest, ::testing::ValuesIn(Casos()), [](const auto& info) {
+    return std::string(FrontOfficeTest::StoreName(std::get<0>(info.param))) + "_" + std::get<1>(info.param).nombre;
+});
 
 }  // namespace

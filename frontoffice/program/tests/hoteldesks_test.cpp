@@ -71,6 +71,9 @@ constexpr TFalloConocido kFallosConocidos[] = {
     {"habitaciones", ", ocupación ", "lists186", true},
     {"habitaciones", "ocupada por el redodid", "lists186", true},
     {"habitaciones", ": el rack dice", "lists186", true},
+    // A desk's copy read before another desk invoiced the booking changes its agency: the invoice
+    // stays under the old one (seed 750227, 66 rounds, both engines).
+    {"agencia de la factura", "es de la agencia", "reissue185"},
 };
 
 bool Conocido(const TFalloHotel& f, bool preasignacion, const TFalloConocido** cual)
@@ -105,6 +108,8 @@ constexpr TSemillaGuardada kSemillasGuardadas[] = {
     {2, 37, "factura de después de medianoche sin línea de caja (cash185)"},
     {820602, 50, "movimiento de caja abierto antes de un cierre y grabado después, en el periodo cerrado (cash185)"},
     {137470, 21, "habitación dada sin pre-asignación fuera de la ocupación y el planning (lists186)"},
+    {901118, 24, "estancia movida sin pre-asignación que deja sus noches en la ocupación (lists186)"},
+    {750227, 66, "agencia cambiada en una copia leída antes de que otro puesto facturara (reissue185)"},
 };
 
 int EnteroDeEntorno(const char* nombre, int porDefecto)

@@ -110,14 +110,14 @@ std::vector<TFalloHotel> ComprobarFacturas(int16_t propia)
 {
     std::vector<TFalloHotel> out;
     const auto reservas = Reservas();
-    std::map<std::tuple<int32_t, char, char, int32_t, int16_t, uint8_t>, std::string> vistas;
+    std::map<std::tuple<int32_t, int16_t, char, char, int32_t, int16_t, uint8_t>, std::string> vistas;
     for (const FA_RECORD& f : StoredInKeyOrder<FA_RECORD>("FANUMERO")) {
         if (f.Numero == 0) continue;
         const std::string cual = Factura(f);
         if (f.Parcial == 0) {
-            const auto clave =
-                std::make_tuple(int32_t{f.Localizador}, MismoGrupoNumeracion(f.Serie, 'C') ? 'C' : char{f.Serie},
-                                char{f.TipoPagador}, int32_t{f.Pagador}, int16_t{f.Habitacion}, uint8_t{f.EsPrepago});
+            const auto clave = std::make_tuple(int32_t{f.Localizador}, int16_t{f.Agencia},
+                                               MismoGrupoNumeracion(f.Serie, 'C') ? 'C' : char{f.Serie}, char{f.TipoPagador},
+                                               int32_t{f.Pagador}, int16_t{f.Habitacion}, uint8_t{f.EsPrepago});
             if (const auto [it, nueva] = vistas.emplace(clave, GetNumeroFactura(f)); !nueva)
                 out.push_back({"una factura por clase", cual + " repite la de " + it->second});
         }

@@ -16,8 +16,8 @@ struct TFalloHotel {
 // agree, a night they hold lies in the holder's stay, and tonight's rack entry is its holder's.
 std::vector<TFalloHotel> ComprobarHabitaciones(uint16_t hoy, uint16_t hasta, const std::vector<int32_t>& habitaciones);
 
-// Every stay invoiced at most once per kind (payer, room, series, prepayment; partial invoices
-// aside); every invoice under its booking's agency (or, paid by the guest, the hotel's own agency
+// Every stay invoiced at most once per kind (agency, payer, room, series, prepayment; partial
+// invoices aside); every invoice under its booking's agency (or, paid by the guest, the hotel's own agency
 // `propia`); its total its bases plus their VAT, its breakdown by concept type its bases.
 std::vector<TFalloHotel> ComprobarFacturas(int16_t propia);
 

@@ -62,6 +62,9 @@ constexpr TFalloConocido kFallosConocidos[] = {
     // An invoice dated before the last closing's day (past midnight, before the date change) gets
     // no cash-book line: seed 2, 37 rounds, embedded.
     {"cobro en caja una vez", "en efectivo sin línea de caja", "cash185"},
+    // Without a closing, an invoice issued again after the date change leaves its cash line as
+    // the first issue wrote it: seed 901603, 54 rounds, embedded.
+    {"cobro en caja una vez", ", la caja dice ", "cash185"},
     // "Movimiento caja" opened before a closing and accepted after it writes its line into the
     // closed period: seed 820602, 50 rounds, embedded.
     {"caja en un periodo", "sus líneas dan", "cash185"},
@@ -466,12 +469,16 @@ std::string FacturarCopia(TPaso& x, TRedodid& copia, int32_t hab)
 {
     TRedodid* r = &copia;
     const int32_t loc = copia.GetLocalizador();
-    static const char kTipos[] = {' ', '1', '2', '4'};
-    char tipo = kTipos[x.p.rng() % 4];
+    // Blank: the kind the rack's "Facturar" takes; 'P' the extras alone on a credit invoice.
+    static const char kTipos[] = {' ', '1', '2', '3', '4', 'P'};
+    char tipo = kTipos[x.p.rng() % std::size(kTipos)];
+    const bool parcial = tipo == 'P';
+    if (parcial) tipo = '1';
     if (tipo == ' ') tipo = TipoFacturaPorDefecto(*r, hab);
     TCalcFactura doc;
     doc.SetRedodid(*r);
     doc.FTIPO = tipo;
+    doc.FPARCIAL = parcial ? 1 : 0;
     doc.FIMPRIMIR = 1;
     doc.FHABITACION = hab;
     doc.FFACTDEF = 1;
@@ -482,7 +489,8 @@ std::string FacturarCopia(TPaso& x, TRedodid& copia, int32_t hab)
     doc.Aviso = [&avisos](const std::string& t) { avisos.push_back(t); };
     doc.Calcular();
     const int rc = doc.GuardarResult();
-    std::string que = std::string("factura ") + tipo + " de " + std::to_string(loc) + " h. " + std::to_string(hab) + ": ";
+    std::string que = std::string("factura ") + tipo + (parcial ? " parcial" : "") + " de " + std::to_string(loc) + " h. " +
+                      std::to_string(hab) + ": ";
     que += rc == 0 && doc.FFA_RECORD.Numero != 0 ? GetNumeroFactura(doc.FFA_RECORD)
                                                  : Ok(false, rc) + (avisos.empty() ? "" : " " + avisos[0]);
     return que;

@@ -74,6 +74,7 @@ constexpr TFalloConocido kFallosConocidos[] = {
     {"habitaciones", ", ocupación ", "lists186", true},
     {"habitaciones", "ocupada por el redodid", "lists186", true},
     {"habitaciones", ": el rack dice", "lists186", true},
+    {"habitaciones", ": dos estancias, ", "lists186", true},  // seed 727990, 112 rounds, embedded
     // A desk's copy read before another desk invoiced the booking changes its agency: the invoice
     // stays under the old one (seed 750227, 66 rounds, both engines).
     {"agencia de la factura", "es de la agencia", "reissue185"},

@@ -1,8 +1,10 @@
 // Two reception desks on one database doing a hotel's work at random through the program's own
 // operations, with writes failing, commit answers lost and lock waits refused at random, and after
-// every round the checks a hotel relies on (hotelinvariants.h). A seed repeats a run exactly:
-// PRAVELDOMO_RANDOM_SEED=<seed>[,<seed>...] runs those, PRAVELDOMO_RANDOM_SEEDS=<n> n new ones,
-// PRAVELDOMO_RANDOM_STEPS=<rounds> sets the rounds of each (README.md, "Tests").
+// every round the checks a hotel relies on (hotelinvariants.h). A seed repeats a run on its engine
+// (what the desks pressed; their timing aside): PRAVELDOMO_RANDOM_SEED=<seed>[,<seed>...] runs
+// those, PRAVELDOMO_RANDOM_SEEDS=<n> n new ones, PRAVELDOMO_RANDOM_STEPS=<rounds> sets the rounds of
+// each, PRAVELDOMO_RANDOM_LOG=1 prints every round of a run that passed (README.md;
+// scripts/hotel-desks).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,15 +68,17 @@ constexpr TFalloConocido kFallosConocidos[] = {
     // the first issue wrote it: seed 901603, 54 rounds, embedded.
     {"cobro en caja una vez", ", la caja dice ", "cash185"},
     // "Movimiento caja" opened before a closing and accepted after it writes its line into the
-    // closed period: seed 820602, 50 rounds, embedded.
+    // closed period (seed 820602, 50 rounds, embedded); a cash line written or changed by one desk
+    // while the other closes lands in the closed period (seed 88763, 29 rounds, PostgreSQL).
     {"caja en un periodo", "sus líneas dan", "cash185"},
     // With "Pre-asignación" off a room given on the room page is written to the rack and the days
-    // only (seed 137470, 21 rounds), and a stay moved leaves its pre-assigned nights behind in the
-    // occupancy (seed 901118, 24 rounds), both embedded; a second stay given the room of a first on one night (seed 825570, 50 rounds).
+    // only (seed 137470, 21 rounds), a stay moved leaves its pre-assigned nights behind in the
+    // occupancy (seed 901118, 24 rounds) and a second stay is given the room of a first on one
+    // night (seed 825570, 50 rounds; seed 727990, 112 rounds), all embedded.
     {"habitaciones", ", ocupación ", "lists186", true},
     {"habitaciones", "ocupada por el redodid", "lists186", true},
     {"habitaciones", ": el rack dice", "lists186", true},
-    {"habitaciones", ": dos estancias, ", "lists186", true},  // seed 727990, 112 rounds, embedded
+    {"habitaciones", ": dos estancias, ", "lists186", true},
     // A desk's copy read before another desk invoiced the booking changes its agency: the invoice
     // stays under the old one (seed 750227, 66 rounds, both engines).
     {"agencia de la factura", "es de la agencia", "reissue185"},
@@ -95,7 +99,8 @@ bool Conocido(const TFalloHotel& f, bool preasignacion, const TFalloConocido** c
 struct TCaso {
     std::string nombre;
     uint32_t semilla = 0;
-    int rondas = 0;  // 0: the default of the engine
+    int rondas = 0;        // 0: the default of the engine
+    std::string hallazgo;  // what a kept seed found
 };
 
 void PrintTo(const TCaso& c, std::ostream* os) { *os << c.nombre << " (semilla " << c.semilla << ")"; }
@@ -141,7 +146,8 @@ std::vector<std::tuple<FrontOfficeTest::Store, TCaso>> Casos()
     if (const int run = EnteroDeEntorno("GTEST_RANDOM_SEED", 0); run > 0)
         ambos({"ejecucion", static_cast<uint32_t>(run) * 7919u + 13u, rondas});
     for (const TSemillaGuardada& g : kSemillasGuardadas)
-        out.emplace_back(Store::Embedded, TCaso{"guardada" + std::to_string(g.semilla), g.semilla, std::max(rondas, g.rondas)});
+        out.emplace_back(Store::Embedded,
+                         TCaso{"guardada" + std::to_string(g.semilla), g.semilla, std::max(rondas, g.rondas), g.hallazgo});
     std::random_device rd;
     for (int i = EnteroDeEntorno("PRAVELDOMO_RANDOM_SEEDS", 0); i > 0; --i) {
         const uint32_t s = rd() % 1000000u + 1u;
@@ -221,7 +227,6 @@ struct THotel {
     std::map<int32_t, TTecleado> tecleado;
     std::vector<TGrabado> ronda;      // what this round stored
     std::vector<std::string> fallos;  // faults a step itself saw (a booking stored twice)
-    bool cambioFecha = false;
 
     int32_t Alguno(std::mt19937& rng)
     {
@@ -703,7 +708,8 @@ TEST_P(HotelDesksTest, AnyDayOfTwoDesksKeepsWhatAHotelReliesOn)
     std::mt19937 rng(caso.semilla);
     const bool preasignacion = rng() % 2 == 0;
     SetOption(16, preasignacion);  // "Pre-asignación"
-    std::cout << "[ semilla  ] \"Pre-asignación\" " << (preasignacion ? "sí" : "no") << "\n";
+    std::cout << "[ semilla  ] \"Pre-asignación\" " << (preasignacion ? "sí" : "no")
+              << (caso.hallazgo.empty() ? "" : "; guardada por: " + caso.hallazgo) << "\n";
     uint16_t dia = llegada;
     int32_t hora = (22 * 60 + static_cast<int32_t>(rng() % 90)) * 6000;  // hundredths
     SetNow(dia, hora);

@@ -139,19 +139,19 @@ std::vector<std::tuple<FrontOfficeTest::Store, TCaso>> Casos()
     if (const char* lista = std::getenv("PRAVELDOMO_RANDOM_SEED"); lista != nullptr && *lista != 0) {
         std::stringstream s(lista);
         for (std::string item; std::getline(s, item, ',');)
-            if (!item.empty()) ambos({"semilla" + item, static_cast<uint32_t>(std::stoul(item)), rondas});
+            if (!item.empty()) ambos({"semilla" + item, static_cast<uint32_t>(std::stoul(item)), rondas, ""});
         return out;
     }
-    ambos({"fija", 1, rondas});
+    ambos({"fija", 1, rondas, ""});
     if (const int run = EnteroDeEntorno("GTEST_RANDOM_SEED", 0); run > 0)
-        ambos({"ejecucion", static_cast<uint32_t>(run) * 7919u + 13u, rondas});
+        ambos({"ejecucion", static_cast<uint32_t>(run) * 7919u + 13u, rondas, ""});
     for (const TSemillaGuardada& g : kSemillasGuardadas)
         out.emplace_back(Store::Embedded,
                          TCaso{"guardada" + std::to_string(g.semilla), g.semilla, std::max(rondas, g.rondas), g.hallazgo});
     std::random_device rd;
     for (int i = EnteroDeEntorno("PRAVELDOMO_RANDOM_SEEDS", 0); i > 0; --i) {
         const uint32_t s = rd() % 1000000u + 1u;
-        ambos({"semilla" + std::to_string(s), s, rondas});
+        ambos({"semilla" + std::to_string(s), s, rondas, ""});
     }
     return out;
 }

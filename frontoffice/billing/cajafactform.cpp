@@ -279,12 +279,12 @@ int TCajaFactForm::Pagar()
     ix->Clear();
     ix->Rec<LC_RECORD>() = rec_;
     ix->RecNo = RecNo;
-    int rc = kMovimientoNoEncontrado;
+    const CajaLock caja;  // paid, it enters the cash book's open period
+    int rc = caja.Status() != 0 ? caja.Status() : kMovimientoNoEncontrado;
     // Only the copy this form holds is paid: a stale or another record is left alone.
-    if (!NeverStored(&rec_) && ix->SearchRecRef() && ix->RecNo == RecNo &&
+    if (caja.Status() == 0 && !NeverStored(&rec_) && ix->SearchRecRef() && ix->RecNo == RecNo &&
         std::memcmp(&ix->Rec<LC_RECORD>(), &rec_, sizeof rec_) == 0) {
-        ix->Rec<LC_RECORD>().Fecha = TodaysDate();
-        ix->Rec<LC_RECORD>().Hora = TimeOfDay();
+        caja.Ahora(ix->Rec<LC_RECORD>());
         ix->RecNo = RecNo;
         const bool ok = ix->Update();
         rec_ = ix->Rec<LC_RECORD>();

@@ -33,6 +33,8 @@ constexpr int kFacturaSinNumero = 9620;
 constexpr int kLogNoEscrito = 9622;
 
 // Where the document's pages go: rows and columns of a character grid, 1-based. Texts are UTF-8.
+class CajaLock;
+
 class InvoiceOutput {
 public:
     virtual ~InvoiceOutput() = default;
@@ -316,7 +318,8 @@ private:
     // invoice it would continue issued meanwhile; else the code, with the operator's text.
     [[nodiscard]] int ComprobarRedodidEnGrupo(const FA_RECORD& nueva);
     [[nodiscard]] int RegistrarCobro(int32_t importe);
-    [[nodiscard]] int AsientoCaja();
+    // The invoice's cash and card lines, under the cash book's lock the caller holds.
+    [[nodiscard]] int AsientoCaja(const CajaLock& caja);
 
     Payer payer_;
     std::vector<LINEA_RECORD> lineas_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -120,20 +121,32 @@ TEST_F(CashBookTest, AFailedFillInChangesNothing)
     EXPECT_EQ(+Stored(b).FechaCreacion, 0);
 }
 
-TEST_F(CashBookTest, MovementsBeforeTheLastClosingAreClosed)
+// Under the cash book's lock: what lies before the last closing is closed, and a line entering
+// the book now falls after it even when this desk's clock is behind the closing's.
+TEST_F(CashBookTest, MovementsBeforeTheLastClosingAreClosedAndANewLineFallsAfterIt)
 {
     const uint16_t d = Day(14, 12, 2026);
     SetBusinessDate(d);
     LR_RECORD cierre;
     EXPECT_FALSE(GetUltimoCierreCaja(cierre));
-    EXPECT_FALSE(IsMovimientoCerrado(d - 30, 0));  // no closing: nothing is closed
-    EXPECT_TRUE(PuedeCrearMovimientoCaja(d));      // and movements only for the business date
-    EXPECT_FALSE(PuedeCrearMovimientoCaja(d - 1));
+    SetNow(d, Hora(9, 0));
+    {
+        const CajaLock caja;
+        ASSERT_EQ(caja.Status(), 0);
+        EXPECT_FALSE(caja.Cerrado(d - 30, 0));  // no closing: nothing is closed
+        LC_RECORD linea{};
+        caja.Ahora(linea);
+        EXPECT_EQ(+linea.Fecha, d);
+        EXPECT_EQ(+linea.Hora, Hora(9, 0));
+    }
 
     AddCierre(d - 5, Hora(23, 0));
     AddCierre(d - 1, Hora(10, 0));  // the last one
     ASSERT_TRUE(GetUltimoCierreCaja(cierre));
     EXPECT_EQ(+cierre.Fecha, d - 1);
+    const CajaLock caja;
+    ASSERT_EQ(caja.Status(), 0);
+    EXPECT_EQ(+caja.UltimoCierre().Fecha, d - 1);
     struct Case {
         const char* name;
         uint16_t fecha;
@@ -148,11 +161,17 @@ TEST_F(CashBookTest, MovementsBeforeTheLastClosingAreClosed)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsMovimientoCerrado(c.fecha, c.hora), c.cerrado);
+        EXPECT_EQ(caja.Cerrado(c.fecha, c.hora), c.cerrado);
     }
-    EXPECT_TRUE(PuedeCrearMovimientoCaja(d - 1));  // the closing's day, after it
-    EXPECT_TRUE(PuedeCrearMovimientoCaja(d));
-    EXPECT_FALSE(PuedeCrearMovimientoCaja(d - 2));
+    for (const int32_t reloj : {Hora(9, 0), Hora(11, 0)}) {  // behind the closing, then after it
+        SCOPED_TRACE(reloj);
+        SetNow(d - 1, reloj);
+        LC_RECORD linea{};
+        caja.Ahora(linea);
+        EXPECT_EQ(+linea.Fecha, d - 1);
+        EXPECT_EQ(+linea.Hora, std::max(reloj, Hora(10, 0)));
+        EXPECT_FALSE(caja.Cerrado(linea.Fecha, linea.Hora));
+    }
 }
 
 // The creation pair links a received invoice's lines, so two records never share it, not even two

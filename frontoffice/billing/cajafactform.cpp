@@ -279,16 +279,19 @@ int TCajaFactForm::Pagar()
     ix->Clear();
     ix->Rec<LC_RECORD>() = rec_;
     ix->RecNo = RecNo;
-    const CajaLock caja;  // paid, it enters the cash book's open period
-    int rc = caja.Status() != 0 ? caja.Status() : kMovimientoNoEncontrado;
-    // Only the copy this form holds is paid: a stale or another record is left alone.
-    if (caja.Status() == 0 && !NeverStored(&rec_) && ix->SearchRecRef() && ix->RecNo == RecNo &&
-        std::memcmp(&ix->Rec<LC_RECORD>(), &rec_, sizeof rec_) == 0) {
-        caja.Ahora(ix->Rec<LC_RECORD>());
-        ix->RecNo = RecNo;
-        const bool ok = ix->Update();
-        rec_ = ix->Rec<LC_RECORD>();
-        rc = ok ? 0 : ix->Result;
+    int rc = kMovimientoNoEncontrado;
+    {
+        const CajaLock caja;  // paid, it enters the cash book's open period
+        if (caja.Status() != 0) rc = caja.Status();
+        // Only the copy this form holds is paid: a stale or another record is left alone.
+        else if (!NeverStored(&rec_) && ix->SearchRecRef() && ix->RecNo == RecNo &&
+                 std::memcmp(&ix->Rec<LC_RECORD>(), &rec_, sizeof rec_) == 0) {
+            caja.Ahora(ix->Rec<LC_RECORD>());
+            ix->RecNo = RecNo;
+            const bool ok = ix->Update();
+            rec_ = ix->Rec<LC_RECORD>();
+            rc = ok ? 0 : ix->Result;
+        }
     }
     ShowRecord();
     SetEditing(false);

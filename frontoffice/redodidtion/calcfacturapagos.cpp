@@ -178,7 +178,8 @@ int TPrintFactDocu::Guardar(FA_RECORD& f, bool talones, int32_t cobro)
     FileLock lockFacturas("FACTURAS");
     if (!lockFacturas.Locked()) return lockFacturas.Result();
     std::optional<CajaLock> caja;  // the cash book's, before the collections' (as a collection takes them)
-    const bool enCaja = OptFacturasEnCaja() && !(f.Serie == 'N' && OptNoFacturasSerieAltEnCaja());
+    const bool enCaja = OptFacturasEnCaja() && !(f.Serie == 'N' && OptNoFacturasSerieAltEnCaja()) &&
+                        !(IsFacturaCredito(f) && f.ImporteAgencia == 0);  // AsientoCaja's first rule
     if (enCaja) {
         caja.emplace();
         if (caja->Status() != 0) return caja->Status();

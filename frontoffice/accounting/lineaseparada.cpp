@@ -38,8 +38,7 @@ std::string TLineaSeparada::Fin()
 
 std::string TextoCampo(std::string_view texto, char separador)
 {
-    std::string s(texto);
-    std::replace(s.begin(), s.end(), separador, ' ');
+    std::string s = CsvBlanked(texto, std::string_view(&separador, 1));
     // The mark goes before the first character that is no blank: records that drop a field's
     // leading blanks must not bare a formula.
     const std::size_t primero = std::min(s.find_first_not_of(' '), s.size());

@@ -825,7 +825,7 @@ TEST_F(TNewResFormTest, LeftWithOnlyTheNameTypedItAsksBeforeDroppingIt)
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes.front(), "¿Desea guardar los cambios?");
         EXPECT_EQ(f->Visible(), !c.closed);
-        if (!c.closed) EXPECT_EQ(f->Ident->Cliente->NombreEdit->Text(), "García Núñez");
+        if (!c.closed) { EXPECT_EQ(f->Ident->Cliente->NombreEdit->Text(), "García Núñez"); }
         EXPECT_EQ(Bookings(), 0);
     }
 }

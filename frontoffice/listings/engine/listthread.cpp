@@ -11,6 +11,7 @@
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/semaphores.h"
+#include "frontoffice/listings/engine/listingfile.h"
 
 namespace {
 
@@ -158,8 +159,9 @@ void TListThread::Run()
     const bool toFile = printList_.ToFile();
     if (toFile) {
         printList_.Close();
-        if (completed_ && !printList_.ImportMode() && printList_.Wrote() && !printList_.Failed() && !printList_.FileName().empty())
-            Notify(kFicheroGenerado + printList_.FileName());
+        if (completed_ && !printList_.ImportMode() && printList_.Wrote() && !printList_.Failed() &&
+            !printList_.FileName().empty())
+            Notify(kFicheroGenerado + ListingFilePath(printList_.FileName()).string());
     }
     if (postDone_) (void)PostEventSem(doneSem_);
     if (!toFile) printList_.Close();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frontoffice/client/records/engrupo.h"
+#include "frontoffice/foundation/program.h"
 #include "frontoffice/listings/engine/pageoutput.h"
 #include "frontoffice/listings/engine/tests/policiatest.h"
 #include "frontoffice/listings/listingclasses.h"
@@ -211,6 +212,9 @@ TEST_F(TPoliciaListTest, TheRangePrintsTheTableOnly)
     const std::vector<std::string> rows = ListingCsvJoined(Cp1252ToUtf8(RunToFile(l)));
     EXPECT_THAT(rows, ElementsAre("12345678Z|D|14-03-2026|Sanz|Ruiz|Ana||02-05-1990||14-03-2026",
                                   "12345678z|D|14-03-2026|Muñoz|Ruiz|Ana|M|02-05-1990|España|14-03-2026"));
+    // The listing's own file, named whole where it went.
+    EXPECT_THAT(boxes_, ElementsAre("Fichero generado: " + (DataFolder() / "POLICIA.CSV").string()));
+    boxes_.clear();
     TPoliciaList impreso;
     impreso.DesdeFecha = Day(1, 3, 2026);
     impreso.HastaFecha = Day(31, 3, 2026);

@@ -24,11 +24,11 @@
 #include "frontoffice/helpers/conceptos.h"
 #include "frontoffice/masterdata/prperiodo.h"
 #include "frontoffice/masterdata/tests/partnertest.h"
-#include "frontoffice/testkit/windowchecks.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/userinput.h"
+#include "frontoffice/testkit/windowchecks.h"
 
 using ::testing::ElementsAre;
 

@@ -276,6 +276,6 @@ TEST_F(TMantenTest, ItsWindowLeftWithAnUnacceptedBreakdownAsksWhetherToSaveIt)
         EXPECT_THAT(boxes, ElementsAre("¿Desea guardar los cambios?"));
         EXPECT_EQ(form->Visible(), !c.closed);
         EXPECT_EQ(DbCatalog().File("MANTEN").UsedRecs(), c.stored);
-        if (!c.closed) EXPECT_EQ(form->Panel->Detail->Descripcion->Text(), "ascensor");
+        if (!c.closed) { EXPECT_EQ(form->Panel->Detail->Descripcion->Text(), "ascensor"); }
     }
 }

@@ -466,8 +466,8 @@ TEST_F(THallFormsTest, LeftWithAnUnacceptedEditItAsksWhetherToSaveIt)
         int16_t stored;
         bool closed;
     } cases[] = {
-        {"No, close box", mrNo, false, 7, true},         {"Cancelar, close box", mrCancel, false, 7, false},
-        {"Cancelar, Escape", mrCancel, true, 7, false},   {"No, Escape", mrNo, true, 7, true},
+        {"No, close box", mrNo, false, 7, true},        {"Cancelar, close box", mrCancel, false, 7, false},
+        {"Cancelar, Escape", mrCancel, true, 7, false}, {"No, Escape", mrNo, true, 7, true},
         {"Sí, close box", mrYes, false, 8, true},
     };
     for (const auto& c : cases) {
@@ -489,7 +489,7 @@ TEST_F(THallFormsTest, LeftWithAnUnacceptedEditItAsksWhetherToSaveIt)
         EXPECT_EQ(f->Visible(), !c.closed);
         EXPECT_EQ(f->Editing(), !c.closed);
         EXPECT_EQ(+StoredHeader(1).Agencia, c.stored);
-        if (!c.closed) EXPECT_EQ(f->Ident->GetAgencia(), 8);
+        if (!c.closed) { EXPECT_EQ(f->Ident->GetAgencia(), 8); }
     }
 }
 

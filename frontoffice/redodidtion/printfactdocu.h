@@ -191,6 +191,8 @@ public:
     // Shows a warning or error to the operator and returns when it was seen; empty: the client's
     // reporter (DbReport). A computation on a worker thread sets one that shows it on the main thread.
     std::function<void(const std::string&)> Aviso;
+    // Says what was done (the PDF's file an invoice went into), as information; empty: as Aviso.
+    std::function<void(const std::string&)> Informe;
 
     // The first failure of the print engine in this document, else 0.
     int PrintResult() const { return printResult_; }
@@ -282,6 +284,7 @@ protected:
     // the general data.
     void SetAgencias(const AG_RECORD& agencia, int16_t numero);
     void Avisar(const std::string& texto) const;
+    void Informar(const std::string& texto) const;
     int32_t Clase() const;
     // The computation stopped before anything was stored: `codigo` becomes GuardarResult().
     void Rechazar(int codigo) { guardarResult_ = codigo; }

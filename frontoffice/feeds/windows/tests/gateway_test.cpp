@@ -1075,3 +1075,72 @@ TEST_P(GatewayStoresTest, ABookingWhoseClientLockIsHeldPastItsBoundIsRefusedWith
     WaitClients(0);
     ClearMessages();
 }
+
+// More agencies than the gateway keeps workers wait on the client numbers' lock a second
+// workstation holds: each waits on its own, so every one is refused within the lock bound (a
+// worker more for each), none a bound later for waiting on another's wait.
+TEST_P(GatewayStoresTest, EveryAgencyWaitingOnALockIsAnsweredWithinTheBoundHoweverManyWait)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBoundMs = 2000;
+    ShortenLockBound(kBoundMs);
+    BookingHotel();
+    constexpr int kAgencias = 7;  // more than twice the workers that took lock-taking requests
+    for (int16_t n = 20; n < 20 + kAgencias; ++n) {
+        ASSERT_NE(Add(Agency(n)), 0);
+        ASSERT_NE(Add(AgencyPricePeriod(n, Day(1, 1, 2026), Day(31, 12, 2027))), 0);
+        ASSERT_NE(Add(AgencyPrices(n, Day(31, 12, 2027), {PdEntrada{1, 1, 10000}})), 0);
+        for (int i = 0; i < 3; ++i) {
+            CQ_RECORD cq = AllotmentNight(n, static_cast<uint16_t>(kInetArrival + i), Day(31, 12, 2026));
+            cq.Niveles[0].Cupo[0] = 5;
+            ASSERT_NE(Add(cq), 0);
+        }
+        AgInetRecord ag = InternetAgency();
+        ag.Agencia = n;
+        ag.IpPermitida = 0x7F000000u + static_cast<uint32_t>(n);
+        Put("AGINET", n, ag);
+    }
+    StartGateway();
+    std::mutex m;
+    std::condition_variable cv;
+    bool tomado = false, soltar = false;
+    std::thread otro([&] {
+        TWorkerConnection conexion(SecondWorkstationPtr());
+        ASSERT_EQ(conexion.Status(), 0);
+        FileLock clientes("CLIENTE");
+        std::unique_lock lock(m);
+        tomado = clientes.Locked();
+        cv.notify_all();
+        cv.wait(lock, [&] { return soltar; });
+    });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return tomado; });
+    }
+    std::vector<std::string> answers(kAgencias);
+    std::vector<Clock::duration> took(kAgencias);
+    std::vector<std::thread> peers;
+    for (int i = 0; i < kAgencias; ++i)
+        peers.emplace_back([&, i] {
+            const auto start = Clock::now();
+            answers[static_cast<std::size_t>(i)] =
+                ExchangeFrom(0x7F000000u + static_cast<uint32_t>(20 + i), port_, GwBookingFor("Agencia"), 30000);
+            took[static_cast<std::size_t>(i)] = Clock::now() - start;
+        });
+    for (std::thread& t : peers) t.join();
+    {
+        std::lock_guard lock(m);
+        soltar = true;
+    }
+    cv.notify_all();
+    otro.join();
+    for (int i = 0; i < kAgencias; ++i) {
+        SCOPED_TRACE("agency " + std::to_string(20 + i));
+        EXPECT_EQ(answers[static_cast<std::size_t>(i)], "#begin#resultado=401#end#");
+        EXPECT_LT(took[static_cast<std::size_t>(i)], std::chrono::milliseconds(2 * kBoundMs));
+    }
+    WaitClients(0);
+    EXPECT_EQ(StoredCount("ENGRUPO"), 0);
+    EXPECT_EQ(StoredCount("CLIENTE"), 0);
+    ClearMessages();
+}

@@ -182,8 +182,7 @@ void TBasePanel::FechasChange()
 {
     const bool moved = pers_->Llegada() != llegada_ || pers_->Salida() != salida_;
     bool ok = true;
-    // A room given to the stay holds its nights in the planning whatever the option.
-    if (moved && localizador_ != 0) {
+    if (OptPreAsignacion() && moved && localizador_ != 0) {
         if (const auto taken = CheckAmpliacion(localizador_, llegada_, salida_, pers_->Llegada(), pers_->Salida())) {
             ok = false;
             const bool refuse = OptNoAmpliarPreAsignadas();

@@ -158,6 +158,7 @@ bool TInternetGateway::StartWorker()
     const int id = nextWorker_++;
     try {
         workers_.emplace(id, std::thread([this, id] { WorkerLoop(id); }));
+        ++starting_;
         return true;
     } catch (...) {
         Failure("arranque de un proceso de peticiones", Detail(std::current_exception()));
@@ -193,6 +194,7 @@ void TInternetGateway::WorkerLoop(int id)
     TThreadDbReporter redirect([](DbReportKind, const std::string& text) { DebugLog(text); });
     std::unique_ptr<TWorkerConnection> connection;
     const auto idle = std::chrono::milliseconds(std::max(limits_.WorkerIdleMs, 1));
+    bool started = false;
     for (;;) {
         std::shared_ptr<Lectura> job;
         std::optional<int32_t> agencia;
@@ -203,6 +205,7 @@ void TInternetGateway::WorkerLoop(int id)
                 explicit Waiting(int& n) : idle(++n) {}
                 ~Waiting() { --idle; }
             } waiting(idle_);
+            if (!std::exchange(started, true)) --starting_;
             const auto ready = [&] {
                 job = NextJob(agencia);
                 return job || (workerStop_ && jobs_.empty() && sinBloqueo_.empty());
@@ -295,7 +298,7 @@ bool TInternetGateway::ToWorker(const std::shared_ptr<Lectura>& lectura)
         else jobs_[int32_t{lectura->agencia.Agencia}].push_back(lectura);
         ended = EndedWorkers();
         // No request a worker may take waits for a worker: one waiting on a lock waits on its own.
-        for (int falta = Takeable() - idle_; falta > 0; --falta)
+        for (int falta = Takeable() - idle_ - starting_; falta > 0; --falta)
             if (!StartWorker()) break;
     }
     jobsReady_.notify_all();  // after the mutex; every worker, as some may not take it

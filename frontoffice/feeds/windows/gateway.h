@@ -179,7 +179,8 @@ private:
     std::map<int, std::thread> workers_;  // by id
     std::vector<int> workersEnded_;       // ended of idleness, not yet joined
     int nextWorker_ = 0;
-    int idle_ = 0;  // workers waiting for a request
+    int idle_ = 0;      // workers waiting for a request
+    int starting_ = 0;  // workers started that have not yet waited for one
     std::condition_variable jobsReady_;
     // Bookings and authorisations by agency, each agency's in the order read; the agencies take
     // turns, and a worker takes one only of an agency no other worker serves.

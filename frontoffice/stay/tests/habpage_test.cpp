@@ -48,6 +48,7 @@ std::vector<int32_t> Items(const TLongIntList& list)
 
 class HabPageTest : public RedodidTest {
 protected:
+    explicit HabPageTest(Store store = Store::Embedded) : RedodidTest(store) {}
     const uint16_t hoy = Day(14, 12, 2026);
 
     void SetUp() override
@@ -682,8 +683,9 @@ namespace {
 // of the stay in the occupancy and the planning as it does with the option: another stay on one
 // of those nights is refused at either workstation and never offered it, whatever the option
 // then; a check-in of a guest already in says so, and one with no room to check in says that.
-class HabPageOcupacionTest : public HabPageTest {
+class HabPageOcupacionTest : public HabPageTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:
+    HabPageOcupacionTest() : HabPageTest(GetParam()) {}
     int32_t Ocupante(int16_t room, uint16_t day)
     {
         for (const HC_RECORD& hc : Stored<HC_RECORD>("HCNUFE"))
@@ -692,7 +694,7 @@ protected:
     }
 };
 
-TEST_F(HabPageOcupacionTest, ARoomGivenWithoutPreAssignmentHoldsEveryNightOfTheStay)
+TEST_P(HabPageOcupacionTest, ARoomGivenWithoutPreAssignmentHoldsEveryNightOfTheStay)
 {
     SetOption(kPreAsignacion, false);
     TRedodid a;
@@ -771,7 +773,7 @@ TEST_F(HabPageOcupacionTest, ARoomGivenWithoutPreAssignmentHoldsEveryNightOfTheS
 
 // A room pre-assigned to a later arrival while the option was on is no free room for a stay in
 // progress once it is off: the rack is free tonight, the planning holds it a later night.
-TEST_F(HabPageOcupacionTest, ARoomHeldOnALaterNightIsNotOfferedToAStayInProgressWithoutPreAssignment)
+TEST_P(HabPageOcupacionTest, ARoomHeldOnALaterNightIsNotOfferedToAStayInProgressWithoutPreAssignment)
 {
     SetOption(kPreAsignacion, true);
     TRedodid futura;
@@ -798,5 +800,9 @@ TEST_F(HabPageOcupacionTest, ARoomHeldOnALaterNightIsNotOfferedToAStayInProgress
     EXPECT_NE(Ocupante(103, hoy), loc);
     ClearMessages();
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, HabPageOcupacionTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace

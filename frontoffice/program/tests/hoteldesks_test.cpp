@@ -53,7 +53,7 @@
 namespace {
 
 // Faults the run finds whose mends are under way elsewhere: a fault of `invariante` whose text
-// holds `texto` is printed and let pass. Nothing else is.
+// holds `texto` is printed and let pass (unless PRAVELDOMO_RANDOM_STRICT is set). Nothing else is.
 struct TFalloConocido {
     const char* invariante;
     const char* texto;
@@ -86,6 +86,7 @@ constexpr TFalloConocido kFallosConocidos[] = {
 
 bool Conocido(const TFalloHotel& f, bool preasignacion, const TFalloConocido** cual)
 {
+    if (std::getenv("PRAVELDOMO_RANDOM_STRICT") != nullptr) return false;  // every fault fails the run
     for (const TFalloConocido& k : kFallosConocidos)
         if (f.invariante == k.invariante && f.texto.find(k.texto) != std::string::npos &&
             !(k.sinPreasignacion && preasignacion)) {

@@ -177,6 +177,8 @@ std::vector<TFalloHotel> ComprobarCaja(bool facturasEnCaja)
         if (l.NumeroTalon != 0) ++deTalon[{uint16_t{l.FechaTalon}, int32_t{l.NumeroTalon}}];
     }
     const bool prepagos = OptFacturasDePrepagos();
+    LR_RECORD ultimo{};
+    const bool hayCierre = GetUltimoCierreCaja(ultimo);
     for (const FA_RECORD& f : StoredInKeyOrder<FA_RECORD>("FANUMERO")) {
         if (f.Numero == 0) continue;
         const auto it = deFactura.find({int32_t{f.Numero}, char{f.Serie}});
@@ -187,7 +189,7 @@ std::vector<TFalloHotel> ComprobarCaja(bool facturasEnCaja)
             for (const LC_RECORD& l : it->second) {
                 (l.FormaPago == 0 ? efectivo : tarjeta) += 1;
                 if (l.FormaPago == 0) cobrado += int64_t{l.Cobro} - l.Pago;
-                cerrada = cerrada || (l.FormaPago == 0 && IsMovimientoCerrado(l.Fecha, l.Hora));
+                cerrada = cerrada || (l.FormaPago == 0 && hayCierre && IsAntesDe(l.Fecha, l.Hora, ultimo.Fecha, ultimo.Hora));
             }
         const std::string cual = Factura(f);
         if (efectivo > 1 || tarjeta > 1)

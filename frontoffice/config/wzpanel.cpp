@@ -192,4 +192,12 @@ int TWzPanel::SaveSheet()
     return 0;
 }
 
-void TWzPanel::ReloadSheet() { Editor->ReloadItems(); }
+void TWzPanel::ReloadSheet()
+{
+    // The wizard as stored now (also after a save refused as changed at another workstation), so
+    // that a save after it works.
+    TSyncTable walk;
+    SyncCatalog().Table("WIZARD").Clone(walk);
+    if (loaded_ != 0 && walk.Find(loaded_)) Editor->SetRecord(walk.Rec<WZ_RECORD>());
+    else Editor->ReloadItems();
+}

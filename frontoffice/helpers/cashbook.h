@@ -35,6 +35,9 @@ bool PuedeCrearMovimientoCaja(uint16_t fechaFactura);
 // success `rec` holds the stored record; after a stale update (9017) the stored record. 0 or the
 // failed step's code (reported).
 [[nodiscard]] int GrabarLibCaja(LC_RECORD& rec, int32_t& recno);
+// Cash-book line recno as stored now: 0, recordstore's not-found code when it is gone, or the
+// read's failure (nothing said).
+[[nodiscard]] int LeerLibCaja(int32_t recno, LC_RECORD& rec);
 
 // The start-up fill-in: when the first record in LCCREA order has creation date 0, every record
 // with creation date 0 and a movement date takes its movement date and time as creation date and

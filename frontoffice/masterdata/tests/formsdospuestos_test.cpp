@@ -22,6 +22,7 @@
 #include "frontoffice/client/records/central.h"
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/empresa.h"
+#include "frontoffice/client/records/precios.h"
 #include "frontoffice/client/records/prove.h"
 #include "frontoffice/client/records/tarifa.h"
 #include "frontoffice/client/workstation.h"
@@ -35,6 +36,8 @@
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/csform.h"
 #include "frontoffice/masterdata/emform.h"
+#include "frontoffice/masterdata/precios.h"
+#include "frontoffice/masterdata/prperiodo.h"
 #include "frontoffice/masterdata/pvform.h"
 #include "frontoffice/masterdata/ttpanel.h"
 #include "frontoffice/testkit/userinput.h"
@@ -249,6 +252,41 @@ const std::vector<FormaCaso>& Casos()
          [](TControl&) { return tarifas->EditPanel->AcceptButton->Visible(); },
          [](TControl&) { return tarifas->NameEdit->Text(); }, [] { return StoredIn<TtRecord>("TARIFA", 1).Nombre.Text(); },
          "Rack invierno", [] { EXPECT_EQ(+StoredIn<TtRecord>("TARIFA", 1).PeriodoMeses, 6); }},
+        {"periodo de precios",
+         [] {
+             PrRecord p{};
+             p.Estado = ' ';
+             p.Tipo = 'A';
+             p.Numero = 8;
+             p.Desde = Day(1, 2, 2027);
+             p.Hasta = Day(28, 2, 2027);
+             TDbIndex& ix = DbCatalog().Index("PRAGFE");
+             ix.Clear();
+             ix.Rec<PrRecord>() = p;
+             EXPECT_TRUE(ix.Add());
+             auto form = CreateUnique<TPrecios>(nullptr);
+             form->SetAgRecord(Agency(8));
+             form->SetRecord(ix.Rec<PrRecord>());
+             form->SetEditable(true);
+             return std::unique_ptr<TControl>(std::move(form));
+         },
+         [](TControl& f) { testhelp::TypeText(*As<TPrecios>(f).DiasEdit, "30"); },
+         [](TWorkstation& otro) {
+             TDbIndex& ix = otro.DbCatalog().Index("PRAGFE");
+             ix.Clear();
+             ix.Rec<PrRecord>().Tipo = 'A';
+             ix.Rec<PrRecord>().Numero = 8;
+             ix.Rec<PrRecord>().Hasta = Day(28, 2, 2027);
+             ASSERT_TRUE(ix.Find());
+             ix.Rec<PrRecord>().AgenciaVinculada = 9;
+             ASSERT_TRUE(ix.Update());
+         },
+         [](TControl& f) -> TControl* { return As<TPrecios>(f).Bar->AcceptButton(); },
+         [](TControl& f) -> TControl* { return As<TPrecios>(f).Bar->CancelButton(); },
+         [](TControl& f) { return As<TPrecios>(f).Bar->Editing(); },
+         [](TControl& f) { return std::to_string(As<TPrecios>(f).DiasEdit->GetELongInt()); },
+         [] { return std::to_string(+PeriodosPrecio('A', 8).at(0).DiasCobro); }, "30",
+         [] { EXPECT_EQ(+PeriodosPrecio('A', 8).at(0).AgenciaVinculada, 9); }},
         {"condiciones de internet",
          [] {
              AgInetRecord r{};

@@ -105,6 +105,18 @@ void TWiPanel::StoreItems()
     for (; slot < std::size(Image.Preguntas); ++slot) Image.Preguntas[slot] = WzPregunta{};
 }
 
+void TWiPanel::ShowStored(const WZ_RECORD& record)
+{
+    size_t preguntas = 0;
+    for (const WzPregunta& item : record.Preguntas)
+        if (item.Numero != 0) ++preguntas;
+    if (preguntas != Lines.size()) return SetRecord(record);
+    Image = record;  // the same questions: every line keeps its place and shows the stored item
+    size_t i = 0;
+    for (const WzPregunta& item : record.Preguntas)
+        if (item.Numero != 0) Lines[i++]->SetItem(item);
+}
+
 void TWiPanel::ReloadItems()
 {
     for (TWiItem* line : Lines) line->Reload();
@@ -198,6 +210,6 @@ void TWzPanel::ReloadSheet()
     // that a save after it works.
     TSyncTable walk;
     SyncCatalog().Table("WIZARD").Clone(walk);
-    if (loaded_ != 0 && walk.Find(loaded_)) Editor->SetRecord(walk.Rec<WZ_RECORD>());
+    if (loaded_ != 0 && walk.Find(loaded_)) Editor->ShowStored(walk.Rec<WZ_RECORD>());
     else Editor->ReloadItems();
 }

@@ -228,6 +228,27 @@ TEST_P(TDefineFormStoresTest, AChoiceChangedAtTheSecondWorkstationIsNotOverwritt
     }
 }
 
+// Pins that after a saved choice refused as changed at the second workstation "Cancelar" takes
+// the choice as stored now, so that a save after it works (every later save was refused again).
+TEST_P(TDefineFormStoresTest, AfterARefusedSaveCancelTakesTheStoredChoiceAndASaveAfterItWorks)
+{
+    SaveChoice(SyncCatalog(), {17, 48});
+    SyncCatalog().WaitForNotices();
+    TDefineForm& f = Open();
+    SaveChoice(SecondWorkstation().SyncCatalog(), {19});
+    Arrived({19});
+    DblClick(*f.AvailableList, 0);
+    SaveDefault(f);
+    EXPECT_THAT(Messages(), Contains(HasSubstr("Los datos han sido modificado en otro puesto")));
+    EXPECT_THAT(Saved(), ElementsAre(19));
+    testhelp::Click(*f.ExitBar->CancelButton());
+    DblClick(*f.AvailableList, 0);
+    ClearMessages();
+    SaveDefault(f);
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_THAT(Saved(), ElementsAre(17, 48, 49));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, TDefineFormStoresTest,
                          ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
                          [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,6 +14,8 @@
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/records/agencia.h"
+#include "frontoffice/client/records/agtabla.h"
 #include "frontoffice/client/records/cupoag.h"
 #include "frontoffice/client/records/cupodet.h"
 #include "frontoffice/client/records/detdia.h"
@@ -21,6 +24,7 @@
 #include "frontoffice/client/records/enlace.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/facturas.h"
+#include "frontoffice/client/records/fbbase.h"
 #include "frontoffice/client/records/fecha.h"
 #include "frontoffice/client/records/habdef.h"
 #include "frontoffice/client/records/habocu.h"
@@ -431,3 +435,39 @@ TEST_F(HotelDataTest, AMonthsOccupancyAndProductionAgreeWithItsRoomsAndInvoices)
 }
 
 }  // namespace
+
+// The hotel's invoices had no billing days, so a reprint or a credit run computed them again from
+// nothing; its agencies had no AGTABLA entries, so "Cobro de crédito" knew none of them.
+TEST_F(HotelDataTest, EveryInvoiceHasTheBillingDaysOfItsStayAndEveryAgencyItsTableEntry)
+{
+    std::map<std::pair<int32_t, uint16_t>, FB_RECORD> facturados;
+    for (const FB_RECORD& fb : StoredInKeyOrder<FB_RECORD>("FBREFE"))
+        facturados[{int32_t{fb.Localizador}, uint16_t{fb.Fecha}}] = fb;
+    EXPECT_EQ(static_cast<int>(facturados.size()), hotel_.diasFacturados);
+    std::map<int32_t, std::vector<ED_RECORD>> dias;
+    for (const ED_RECORD& d : StoredInKeyOrder<ED_RECORD>("EDREFE")) dias[int32_t{d.Localizador}].push_back(d);
+    int comprobadas = 0;
+    for (const FA_RECORD& fa : StoredInKeyOrder<FA_RECORD>("FARE")) {
+        SCOPED_TRACE(int32_t{fa.Localizador});
+        for (const ED_RECORD& d : dias.at(int32_t{fa.Localizador})) {
+            const auto it = facturados.find({int32_t{d.Localizador}, uint16_t{d.Fecha}});
+            ASSERT_NE(it, facturados.end()) << "día " << ShowDate(d.Fecha);
+            EXPECT_EQ(+it->second.Personas, +d.Personas);
+            EXPECT_EQ(std::memcmp(it->second.Conceptos, d.Conceptos, sizeof d.Conceptos), 0);
+        }
+        ++comprobadas;
+    }
+    EXPECT_EQ(comprobadas, hotel_.facturas);
+    EXPECT_GT(comprobadas, 0);
+
+    TSyncTable agtabla;
+    SyncCatalog().Table("AGTABLA").Clone(agtabla);
+    int agencias = 0;
+    for (const AG_RECORD& ag : StoredInKeyOrder<AG_RECORD>("AGNUMERO")) {
+        ASSERT_TRUE(agtabla.Find(ag.Numero)) << ag.Numero;
+        EXPECT_EQ(agtabla.Rec<AT_RECORD>().Nombre.Text(), ag.Nombre.Text());
+        ++agencias;
+    }
+    agtabla.FreeRecord();
+    EXPECT_EQ(agencias, hoteldata::SmallHotel().agencias + 1);
+}

@@ -612,8 +612,9 @@ void TCalcFactura::Calcular()
         return;
     }
     // An issued room invoice charged every night of the stay: a night without its billing day
-    // would leave it out of the invoice stored again.
-    if (cargada_.Numero != 0 && cargada_.Parcial == 0 && cargada_.EsPrepago == 0 && !IsIn(FTIPO, "6789")) {
+    // would leave it out of the invoice printed and stored again.
+    if (cargada_.Numero != 0 && cargada_.Parcial == 0 && cargada_.EsPrepago == 0 && !IsIn(FTIPO, "6789") &&
+        (FIMPRIMIR != 0 || FGRABAR != 0)) {
         for (uint16_t d = h.Llegada; d != 0 && d < h.Salida; ++d) {
             const FB_RECORD* dia = fb.SavedRecord(d);
             if (dia != nullptr && dia->Localizador == h.Localizador && dia->Fecha == d) continue;

@@ -893,7 +893,7 @@ private:
                     }
                     if (!AddFile("FACTURAS", fa)) return false;
                     for (const ED_RECORD& d : Days(s)) {
-                        if (!AddFile("FBBASE", BillingDay(d))) return false;
+                        if (!AddFile("FBBASE", BillingDay(s, d))) return false;
                         ++out_.diasFacturados;
                     }
                     ++out_.facturas;
@@ -911,14 +911,18 @@ private:
         });
     }
 
-    // The billing day of a booking day, as an invoice stores it: its persons and concepts.
-    static FB_RECORD BillingDay(const ED_RECORD& d)
+    // The billing day of a booking day, as an invoice stores it: its persons and concepts, a
+    // group's rooms counted in persons (its room price is per person).
+    static FB_RECORD BillingDay(const Spec& s, const ED_RECORD& d)
     {
         auto fb = Blank<FB_RECORD>();
         fb.Localizador = d.Localizador;
         fb.Fecha = d.Fecha;
         fb.Personas = d.Personas;
         std::copy(std::begin(d.Conceptos), std::end(d.Conceptos), std::begin(fb.Conceptos));
+        for (ConceptSlot& c : fb.Conceptos)
+            if (s.grupo && c.Codigo >= 1 && c.Codigo <= kTipos)
+                c.Cantidad = static_cast<int16_t>(c.Cantidad * kCapacidad[static_cast<size_t>(c.Codigo - 1)]);
         return fb;
     }
 

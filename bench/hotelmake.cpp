@@ -2,8 +2,9 @@
 //   hotelmake [--hotel=small|full] [--seed=N] [--fecha=aaaammdd]
 //             [--server=host [--serverport=N] [--serverdatabase=name]] <carpeta-de-datos>
 // On the data folder's embedded database, or with --server on the PostgreSQL database the program's
-// settings keys of the same names would open (user and password from libpq's environment). The
-// database must hold no hotel yet; the front office then opens it (scripts/run <carpeta>).
+// settings keys of the same names would open (user and password from libpq's environment). A
+// database that holds a hotel already is left as it is; the front office then opens the new one
+// (scripts/run <carpeta>).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 
 #include "bench/hoteldata.h"
 #include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbfile.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/foundation/fechas.h"
 
@@ -72,6 +75,11 @@ int main(int argc, char** argv)
         else std::fprintf(stderr, "No se puede abrir la base de datos de %s\n", folder.c_str());
         return 7;
     }
+    if (DbCatalog().File("ENGRUPO").UsedRecs() != 0) {  // a hotel there already: nothing is written over it
+        std::fprintf(stderr, "La base de datos ya tiene un hotel\n");
+        CloseDatabase();
+        return 4;
+    }
     hoteldata::HotelSummary out;
     const bool ok = hoteldata::GenerateHotel(size, seed, hoy, out);
     CloseDatabase();
@@ -81,8 +89,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%d redodids, %d días, %d sin habitación, %zu de muestra, %zu habitaciones, %d contratos de cupo, %d enlaces, "
-                "%d extras, %d facturas, %d cobros, %d asientos de caja: %.1f s\n",
+                "%d extras, %d facturas, %d días facturados, %d cobros, %d asientos de caja: %.1f s\n",
                 out.redodids, out.dias, out.sinHabitacion, out.muestra.size(), out.habitaciones.size(), out.contratos,
-                out.enlaces, out.extras, out.facturas, out.cobros, out.asientos, secs);
+                out.enlaces, out.extras, out.facturas, out.diasFacturados, out.cobros, out.asientos, secs);
     return 0;
 }

@@ -726,7 +726,7 @@ TEST_P(TSalonFacturadaTest, AnAgencyChangeOnACopyLoadedBeforeAnotherWorkstationI
         TWorkerConnection conn(SecondWorkstationPtr());
         FA_RECORD f = Invoice(2600001, 'C', hoy, 40000, loc);
         f.Agencia = 7;
-        ASSERT_NE(Add(f, SecondWorkstation().DbCatalog()), 0);
+        ASSERT_NE(Add(f), 0);  // through this thread's connection
     }).join();
 
     eg = copia.GetEgRecord();

@@ -26,12 +26,14 @@
 #include "frontoffice/client/records/pagos.h"
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/client/workstation.h"
+#include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/oplog.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/redodidtion/tests/redodidtest.h"
 #include "libraries/recordstore/pgscratch.h"
+#include "libraries/recordstore/writegroup.h"
 #include "libraries/testkit/childprocess.h"
 #include "libraries/testkit/sharedserver.h"
 #include "libraries/testkit/tempdatafolder.h"
@@ -751,7 +753,7 @@ protected:
     {
         std::thread([&] {
             TWorkerConnection conn(SecondWorkstationPtr());
-            TDbCatalog& cursors = SecondWorkstation().DbCatalog();
+            TDbCatalog& cursors = DbCatalog();  // this thread's connection
             FA_RECORD fa = Invoice(kFactura, 'C', a + 2, 24000, loc);
             fa.Agencia = kAgencia;
             ASSERT_NE(Add(fa, cursors), 0);
@@ -840,6 +842,50 @@ TEST_P(TRedodidFacturadaEnOtroPuestoTest, TheSaveMovesTheInvoiceOrIsRefusedByThe
     std::vector<FH_RECORD> history;  // the moved invoice's record as it was issued
     ASSERT_EQ(ReadInvoiceHistory(kFactura, 'C', history), 0);
     EXPECT_EQ(history.size(), 1u);
+}
+
+// The other workstation is inside its invoice's group (it holds the FACTURAS lock, its invoice not
+// yet committed) when this one saves the agency change: on PostgreSQL the save read no invoice and
+// committed, and the invoice was then stored under the old agency. The save waits for the lock,
+// at most its bound, and stores nothing; once the invoice is stored the same save moves it.
+TEST_P(TRedodidFacturadaEnOtroPuestoTest, AnAgencyChangeSavedWhileAnotherWorkstationIsInvoicingWaitsForItsInvoice)
+{
+    ShortenLockBound(1500);
+    SetOption(116, true);
+    TRedodid r;
+    NewBooking(r, a, a + 2, kAgencia);
+    ASSERT_TRUE(r.Save());
+    const int32_t loc = r.GetLocalizador();
+    TRedodid copia;
+    ASSERT_EQ(copia.LoadByLocalizador(loc), 0);
+    std::promise<void> held, done;
+    std::thread other([&, fin = done.get_future()] {
+        TWorkerConnection conn(SecondWorkstationPtr());
+        FileLock lock("FACTURAS");
+        EXPECT_TRUE(lock.Locked());
+        recordstore::WriteGroup group(DbEngine());
+        FA_RECORD fa = Invoice(kFactura, 'C', a + 2, 24000, loc);
+        fa.Agencia = kAgencia;
+        EXPECT_NE(Add(fa), 0);  // in the group, through this thread's connection
+        held.set_value();
+        fin.wait();
+        EXPECT_EQ(group.Commit(), 0);
+    });
+    held.get_future().wait();
+    (void)copia.SetAgencia(8);
+    const bool saved = copia.Save();
+    done.set_value();
+    other.join();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(copia.LastResult(), recordstore::kBusy);
+    TRedodid stored;
+    ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(+stored.GetEgRecord().Agencia, kAgencia);
+
+    ASSERT_TRUE(copia.Save());  // the invoice stored meanwhile goes with the booking
+    EXPECT_EQ(+StoredInvoice().Agencia, 8);
+    ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
+    EXPECT_EQ(+stored.GetEgRecord().Agencia, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, TRedodidFacturadaEnOtroPuestoTest,

@@ -873,11 +873,13 @@ TEST_P(TRedodidFacturadaEnOtroPuestoTest, AnAgencyChangeSavedWhileAnotherWorksta
     });
     held.get_future().wait();
     (void)copia.SetAgencia(8);
+    ClearMessages();
     const bool saved = copia.Save();
     done.set_value();
     other.join();
     EXPECT_FALSE(saved);
     EXPECT_EQ(copia.LastResult(), recordstore::kBusy);
+    EXPECT_THAT(Messages(), ::testing::Contains(::testing::HasSubstr("FACTURAS")));
     TRedodid stored;
     ASSERT_EQ(stored.LoadByLocalizador(loc), 0);
     EXPECT_EQ(+stored.GetEgRecord().Agencia, kAgencia);

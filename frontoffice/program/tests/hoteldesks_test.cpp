@@ -60,29 +60,9 @@ struct TFalloConocido {
     const char* quien;              // who mends it
     bool sinPreasignacion = false;  // only while "Pre-asignación" is off
 };
-constexpr TFalloConocido kFallosConocidos[] = {
-    // An invoice dated before the last closing's day (past midnight, before the date change) gets
-    // no cash-book line: seed 2, 37 rounds, embedded.
-    {"cobro en caja una vez", "en efectivo sin línea de caja", "cash185"},
-    // Without a closing, an invoice issued again after the date change leaves its cash line as
-    // the first issue wrote it: seed 901603, 54 rounds, embedded.
-    {"cobro en caja una vez", ", la caja dice ", "cash185"},
-    // "Movimiento caja" opened before a closing and accepted after it writes its line into the
-    // closed period (seed 820602, 50 rounds, embedded); a cash line written or changed by one desk
-    // while the other closes lands in the closed period (seed 88763, 29 rounds, PostgreSQL).
-    {"caja en un periodo", "sus líneas dan", "cash185"},
-    // With "Pre-asignación" off a room given on the room page is written to the rack and the days
-    // only (seed 137470, 21 rounds), a stay moved leaves its pre-assigned nights behind in the
-    // occupancy (seed 901118, 24 rounds) and a second stay is given the room of a first on one
-    // night (seed 825570, 50 rounds; seed 727990, 112 rounds), all embedded.
-    {"habitaciones", ", ocupación ", "lists186", true},
-    {"habitaciones", "ocupada por el redodid", "lists186", true},
-    {"habitaciones", ": el rack dice", "lists186", true},
-    {"habitaciones", ": dos estancias, ", "lists186", true},
-    // A desk's copy read before another desk invoiced the booking changes its agency: the invoice
-    // stays under the old one (seed 750227, 66 rounds, both engines).
-    {"agencia de la factura", "es de la agencia", "reissue185"},
-};
+// None now: what the run found in the branches cash185, lists186 and reissue185 has landed (the
+// kept seeds below name it).
+const std::vector<TFalloConocido> kFallosConocidos = {};
 
 bool Conocido(const TFalloHotel& f, bool preasignacion, const TFalloConocido** cual)
 {
@@ -120,6 +100,7 @@ constexpr TSemillaGuardada kSemillasGuardadas[] = {
     {137470, 21, "habitación dada sin pre-asignación fuera de la ocupación y el planning (lists186)"},
     {901118, 24, "estancia movida sin pre-asignación que deja sus noches en la ocupación (lists186)"},
     {750227, 66, "agencia cambiada en una copia leída antes de que otro puesto facturara (reissue185)"},
+    {162792, 19, "estancia movida a una noche en que otra redodid tiene su habitación"},
 };
 
 int EnteroDeEntorno(const char* nombre, int porDefecto)

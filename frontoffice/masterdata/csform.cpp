@@ -45,6 +45,7 @@ void TCsForm::SetupComponent()
 {
     TPartnerForm::SetupComponent();
     BuildFields("Intermediario", kFieldsCsform, 4, nullptr);
+    ForEachTextCsform(Record, [this](int n, const auto& text) { LimitToField(*Fields[static_cast<size_t>(n - 1)], text); });
     Opciones->AddButton(3);
     Opciones->AddButton(4);
     Opciones->AddButton(kBorrarCsform);

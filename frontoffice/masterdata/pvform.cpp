@@ -55,6 +55,7 @@ void TPvForm::SetupComponent()
 {
     TPartnerForm::SetupComponent();
     BuildFields("Proveedor", kFieldsPvform, 5, nullptr);
+    ForEachTextPvform(Record, [this](int n, const auto& text) { LimitToField(*Fields[static_cast<size_t>(n - 1)], text); });
     Opciones->AddButton(13);
     Opciones->AddButton(7);
     Resize();

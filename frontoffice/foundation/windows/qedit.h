@@ -1,6 +1,7 @@
 // TQEdit: the program's text edit with required-field colours; TDNIEdit: an identity-document
 // edit that takes digits and letters only.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,3 +40,8 @@ public:
     void SetupComponent() override;
     void CharEvent(char32_t& key, int repeat) override;  // drops all but digits, A-Z, a-z, ñ, Ñ
 };
+
+// An edit takes no more characters than the record field it is stored in holds (a lower limit it
+// has stays); any other control is left alone.
+void LimitToField(TControl& control, std::size_t size);
+template <typename Field> void LimitToField(TControl& control, const Field&) { LimitToField(control, Field::Size); }

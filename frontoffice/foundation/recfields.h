@@ -17,7 +17,6 @@
 #pragma pack(push, 1)
 template <std::size_t N> struct PStr {
     static_assert(N >= 1 && N <= 255);
-    static constexpr std::size_t Size = N;  // characters it holds
     uint8_t Len;
     char Chars[N];
 
@@ -38,7 +37,6 @@ template <std::size_t N> struct PStr {
 };
 
 template <std::size_t N> struct ZStr {
-    static constexpr std::size_t Size = N;  // characters it holds
     char Chars[N + 1];
 
     std::string Raw() const { return std::string(Chars, strnlen(Chars, N)); }

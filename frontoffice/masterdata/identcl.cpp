@@ -106,6 +106,13 @@ void TIdentCl::SetDni(const std::string& text)
     Changed();
 }
 
+bool TIdentCl::TakeDni()
+{
+    if (CifEdit->Caption() == Cif) return true;
+    TaxExit();
+    return CifEdit->Caption() == Cif;
+}
+
 void TIdentCl::SetPropietario(bool flag)
 {
     Propietario = flag;

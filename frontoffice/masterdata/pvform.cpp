@@ -9,6 +9,7 @@
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/operador.h"

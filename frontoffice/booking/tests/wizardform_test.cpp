@@ -13,6 +13,7 @@
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
@@ -220,6 +221,47 @@ TEST_F(TWizardFormTest, TheDateMenuMakesItByClassNameAsItsWizard)
     EXPECT_TRUE(wizard->Execute());
     EXPECT_EQ(wizard->GetItem(1).Number, 3);
     EXPECT_EQ(dynamic_cast<TForm*>(made.get())->Caption(), "Cliente de paso");
+}
+
+}  // namespace
+
+namespace {
+
+// A document typed in a plain text question, blanks, dots and dashes included: a wrong one is
+// refused with its reason at "Continuar" and the page stays; a right one goes on.
+TEST_F(TWizardFormTest, ADocumentIsJudgedInEverySpellingTypedInAPlainTextQuestion)
+{
+    for (const IdentityCase& c : kPersonDocuments) {
+        SCOPED_TRACE(c.typed);
+        wizard_ = CreateUnique<TWizardForm>(nullptr);
+        TWizardItem documento = Item(kWzTexto);
+        documento.MaxLength = 12;  // as the walk-in's
+        documento.Comprobar = [](const std::string& texto) { return DniLetraError(texto); };
+        wizard_->AddItem(documento);
+        wizard_->AddItem(Item(kWzNumero));
+        std::vector<std::string> boxes;
+        Application->OnMessageBox = [&boxes](const TMessageBoxInfo& box) {
+            boxes.push_back(box.Text);
+            return static_cast<int>(mrOk);
+        };
+        int page = -1;
+        Application->OnModalForm = [&](TForm&) {
+            TypeField(*wizard_->GetPage(0)->Editor(), c.typed);
+            testhelp::Click(*wizard_->ForwardButton());
+            page = wizard_->Current();
+            wizard_->Close();
+        };
+        (void)wizard_->Execute();
+        Application->OnMessageBox = nullptr;
+        Application->OnModalForm = nullptr;
+        if (c.stored) {
+            EXPECT_THAT(boxes, ElementsAre());
+            EXPECT_EQ(page, 1);
+        } else {
+            EXPECT_THAT(boxes, ElementsAre(c.refusal));
+            EXPECT_EQ(page, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "frontoffice/foundation/recfields.h"
 #include "platform/classlib/tedit.h"
 
 class TQEdit : public TEdit {
@@ -44,4 +45,5 @@ public:
 // An edit takes no more characters than the record field it is stored in holds (a lower limit it
 // has stays); any other control is left alone.
 void LimitToField(TControl& control, std::size_t size);
-template <typename Field> void LimitToField(TControl& control, const Field&) { LimitToField(control, Field::Size); }
+template <std::size_t N> void LimitToField(TControl& control, const PStr<N>&) { LimitToField(control, N); }
+template <std::size_t N> void LimitToField(TControl& control, const ZStr<N>&) { LimitToField(control, N); }

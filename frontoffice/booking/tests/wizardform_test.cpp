@@ -36,6 +36,21 @@ TWizardItem Item(int32_t tipo, bool asked = true)
 
 class TWizardFormTest : public FrontOfficeTest {
 protected:
+    // A wizard of a document question checked as a person's document (maxLength 0: the
+    // question's own) and a number question; the message boxes answered and kept in boxes.
+    void DocumentWizard(int maxLength, std::vector<std::string>& boxes)
+    {
+        wizard_ = CreateUnique<TWizardForm>(nullptr);
+        TWizardItem documento = Item(kWzTexto);
+        documento.MaxLength = maxLength;
+        documento.Comprobar = [](const std::string& texto) { return DniLetraError(texto); };
+        wizard_->AddItem(documento);
+        wizard_->AddItem(Item(kWzNumero));
+        Application->OnMessageBox = [&boxes](const TMessageBoxInfo& box) {
+            boxes.push_back(box.Text);
+            return static_cast<int>(mrOk);
+        };
+    }
     void TearDown() override
     {
         Application->OnModalForm = nullptr;
@@ -148,16 +163,8 @@ TEST_F(TWizardFormTest, EachKindHandsBackItsValueBuffer)
 // what was typed; corrected, the wizard goes on and hands it back.
 TEST_F(TWizardFormTest, AnItemsCheckRefusesWhatWasTypedAndThePageStays)
 {
-    wizard_ = CreateUnique<TWizardForm>(nullptr);
-    TWizardItem documento = Item(kWzTexto);
-    documento.Comprobar = [](const std::string& texto) { return DniLetraError(texto); };
-    wizard_->AddItem(documento);
-    wizard_->AddItem(Item(kWzNumero));
     std::vector<std::string> boxes;
-    Application->OnMessageBox = [&boxes](const TMessageBoxInfo& box) {
-        boxes.push_back(box.Text);
-        return static_cast<int>(mrOk);
-    };
+    DocumentWizard(0, boxes);
     std::vector<int> pages;
     Application->OnModalForm = [&](TForm&) {
         TypeField(*wizard_->GetPage(0)->Editor(), "12345678A");
@@ -233,17 +240,8 @@ TEST_F(TWizardFormTest, ADocumentIsJudgedInEverySpellingTypedInAPlainTextQuestio
 {
     for (const IdentityCase& c : kPersonDocuments) {
         SCOPED_TRACE(c.typed);
-        wizard_ = CreateUnique<TWizardForm>(nullptr);
-        TWizardItem documento = Item(kWzTexto);
-        documento.MaxLength = 12;  // as the walk-in's
-        documento.Comprobar = [](const std::string& texto) { return DniLetraError(texto); };
-        wizard_->AddItem(documento);
-        wizard_->AddItem(Item(kWzNumero));
         std::vector<std::string> boxes;
-        Application->OnMessageBox = [&boxes](const TMessageBoxInfo& box) {
-            boxes.push_back(box.Text);
-            return static_cast<int>(mrOk);
-        };
+        DocumentWizard(12, boxes);  // as long as the walk-in's
         int page = -1;
         Application->OnModalForm = [&](TForm&) {
             TypeField(*wizard_->GetPage(0)->Editor(), c.typed);

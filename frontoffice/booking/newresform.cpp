@@ -31,6 +31,7 @@
 #include "frontoffice/masterdata/basepanel.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/conceptbox.h"
+#include "frontoffice/masterdata/identcl.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
 #include "frontoffice/masterdata/servpanel.h"
@@ -734,6 +735,10 @@ void TNewResForm::AceptarClick()
     if (const std::string falta = Falta(); !falta.empty()) {  // reached with the button disabled: Enter
         ShowWarning(falta);
         lastResult_ = kNuevaIncompleta;
+        return;
+    }
+    if (!Ident->Cliente->TakeDni()) {
+        lastResult_ = kNuevaDniNoValido;
         return;
     }
     if (!CheckCupo()) {

@@ -44,6 +44,7 @@ constexpr int kNuevaSinCupo = 9718;                         // "No hay cupo" or 
 constexpr int kNuevaEstanciaLarga = 9719;                   // the long-stay question answered "No"
 constexpr int kNuevaSinOperador = 9720;                     // no operator identified under "Operador obligatorio"
 constexpr int kNuevaIncompleta = 9721;                      // something is missing (Falta(), shown)
+constexpr int kNuevaDniNoValido = 9725;                     // the D.N.I. typed fails its check (said)
 
 constexpr int kNuevaFilas = 12;
 constexpr int kNuevaMaxNoches = 15;  // a longer stay is asked about

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/client/database.h"
@@ -32,6 +34,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qlists.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/helpers/identidad.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/masterdata/codebox.h"
@@ -221,7 +224,21 @@ int32_t SociedadDeSerie(char serie)
     }
 }
 
-int WriteSociedad(uint32_t numero, const AG_RECORD& agency)
+// The company's tax id from its agency's (15 characters into 10): judged and normalised, so a
+// Spanish one fits; a refusal is said ("" when it fits).
+std::string CifSociedad(const AG_RECORD& agency, std::string& cif)
+{
+    const TIdentidad id = JuzgarIdentidad(agency.Cif.Text(), TipoIdentidad::Fiscal);
+    const std::string de = " (agencia " + std::to_string(agency.Numero) + "): no se crean las sociedades";
+    if (!id.Error.empty()) return id.Error + de;
+    SO_RECORD so{};
+    if (!so.Cif.SetText(id.Texto))
+        return "El C.I.F. " + id.Texto + " tiene más de " + std::to_string(sizeof so.Cif.Chars) + " caracteres" + de;
+    cif = id.Texto;
+    return {};
+}
+
+int WriteSociedad(uint32_t numero, const AG_RECORD& agency, const std::string& cif)
 {
     SO_RECORD so{};
     so.Estado = ' ';
@@ -230,7 +247,7 @@ int WriteSociedad(uint32_t numero, const AG_RECORD& agency)
     (void)so.Direccion.SetRaw(agency.Direccion.Raw());
     (void)so.CodigoPostal.SetRaw(agency.CodigoPostal.Raw().substr(0, 5));
     (void)so.Poblacion.SetRaw(agency.Poblacion.Raw());
-    (void)so.Cif.SetRaw(agency.Cif.Raw().substr(0, 10));
+    (void)so.Cif.SetText(cif);  // fits: CifSociedad
     const char* letters = numero == 1 ? "TCH" : "RSR";
     so.LetraCredito = letters[0];
     so.LetraCaja = letters[1];
@@ -256,10 +273,16 @@ int TGePanel::SetupSociedades(const GD_RECORD& gd)
                     (hotelFound ? " del restaurante" : " del hotel") + ": no se crean las sociedades");
         return kSociedadSinAgencia;
     }
+    std::string cifHotel, cifRestaurante;
+    for (const auto& [agencia, cif] : {std::pair{&hotel, &cifHotel}, std::pair{&restaurante, &cifRestaurante}})
+        if (const std::string error = CifSociedad(*agencia, *cif); !error.empty()) {
+            BeepMessage(error);
+            return kSociedadCifNoValido;
+        }
     recordstore::WriteGroup group(DbEngine());
     int rc = group.Status();
-    if (rc == 0) rc = WriteSociedad(1, hotel);
-    if (rc == 0) rc = WriteSociedad(2, restaurante);
+    if (rc == 0) rc = WriteSociedad(1, hotel, cifHotel);
+    if (rc == 0) rc = WriteSociedad(2, restaurante, cifRestaurante);
     const int32_t operador = GetOperador();
     {
         OwnCursor facturas("FAFECHA");

@@ -24,7 +24,8 @@ class TRadioButton;
 class TScrollBox;
 
 constexpr int kGeFields = 37;
-constexpr int kSociedadSinAgencia = 9878;  // the hotel's or the restaurant's agency does not exist
+constexpr int kSociedadSinAgencia = 9878;   // the hotel's or the restaurant's agency does not exist
+constexpr int kSociedadCifNoValido = 9880;  // an agency's tax id fails its check or does not fit the company's 10 characters
 constexpr int kGeCategories = 14;
 
 // A rule between two flags: the dependent is enabled exactly when its masters are ticked, and

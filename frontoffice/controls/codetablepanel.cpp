@@ -18,6 +18,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qlists.h"
+#include "frontoffice/helpers/identidad.h"
 #include "frontoffice/helpers/texts.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "libraries/recordstore/writegroup.h"
@@ -65,7 +66,9 @@ void TCodeTablePanel::Build(std::string_view table, int listCells, int listOffse
     for (const TCodeRow& row : rows_) {
         captions_.push_back(row.Caption);
         kinds_.push_back(row.Kind);
-        lengths_.push_back(row.MaxLength);
+        // A text row takes no more than its place in the record holds.
+        const bool text = (row.Kind == 2 || row.Kind == 16) && row.Offset >= 0 && row.Width > 0;
+        lengths_.push_back(text && (row.MaxLength <= 0 || row.MaxLength > row.Width) ? row.Width : row.MaxLength);
         fields_.push_back(nullptr);
     }
     EditPanel->CaptionArray = captions_;
@@ -236,8 +239,10 @@ void TCodeTablePanel::SaveRecord()
             code = kSoloCifras;
         } else if (row.Checked == TCodeRow::Check::IdFiscal && row.Offset >= 0 &&
                    text != TextAt(Record.data(), row.Offset, row.Width, row.Form == 'P')) {
-            error = IdFiscalError(text);
+            const TIdentidad id = JuzgarIdentidad(text, TipoIdentidad::Fiscal);
+            error = id.Error;
             code = kIdFiscalNoValido;
+            if (error.empty() && id.Texto != text) field.SetCaption(id.Texto);  // stored normalised
         }
         if (error.empty()) continue;
         if (field.CanFocus()) field.SetFocus();

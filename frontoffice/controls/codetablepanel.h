@@ -5,7 +5,7 @@
 // tables, the accounting's code tables).
 // A save is refused, with a message, when no number is left or the number chosen was taken
 // meanwhile (at this workstation's copy or, at the write, by another one); the page then keeps
-// its edited values. Texts longer than their field are cut when saved. An update is written over
+// its edited values. A text row takes no more characters than its field holds. An update is written over
 // the record as shown: one changed meanwhile at another workstation is refused (9017) and shown
 // again as stored.
 #pragma once
@@ -37,7 +37,7 @@ struct TCodeRow {
     int32_t Kind = 2;       // 2 text edit, 3 numeric edit (16-bit), 4 check box, 6 date edit, 9 account box,
                             // 17 VAT class box, 18 tariff box
     int Cells = 25;         // width of the control in character cells
-    int32_t MaxLength = 0;  // what may be typed (0: anything; the save cuts)
+    int32_t MaxLength = 0;  // what may be typed (0: a text row its Width, anything else no limit)
     int Offset = -1;        // place in the record; -1: not in the record
     int Width = 0;          // a text's characters; a box's code: 2 bytes (int16), otherwise 4
     char NumberType = 'I';  // a numeric edit's value: 'I' 16 bits, 'L' or 'M' (money) 32 bits

@@ -217,6 +217,8 @@ TControl* TModBevel::MakeField(int32_t kind, int32_t row)
     }
     case 16: {
         auto* edit = Create<TDNIEdit>(this);
+        if (static_cast<size_t>(row) <= MaxLengths.size() && MaxLengths[static_cast<size_t>(row - 1)] > 0)
+            LimitToField(*edit, static_cast<size_t>(MaxLengths[static_cast<size_t>(row - 1)]));
         edit->OnChange = changed;
         return edit;
     }

@@ -101,7 +101,7 @@ public:
     std::span<TControl*> Fields;
     std::span<const std::string> CaptionArray;
     std::span<const int32_t> Kinds;
-    std::span<const int32_t> MaxLengths;
+    std::span<const int32_t> MaxLengths;  // per row: what a text (kind 2) or document (16) edit takes
     int32_t Count = 0;
     std::function<void(TObject*)> OnAccept, OnCancel, OnChange;
     TAcceptButton* AcceptButton = nullptr;

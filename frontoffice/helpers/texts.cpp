@@ -15,6 +15,7 @@
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/helpers/identidad.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/tablerecords_p.h"
 #include "libraries/scanner/geography.h"
@@ -219,55 +220,9 @@ std::string CompletarDni(std::string_view text)
     return padded + GetDniLetra(padded);
 }
 
-std::string DniLetraError(std::string_view text)
-{
-    if (text.size() != 9 || GetDniLetra(text) == ' ' || IsDniLetraValida(text)) return {};
-    const char last = text.back();
-    if (!((last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z'))) return {};
-    return std::string("La letra del DNI no corresponde; debería ser ") + GetDniLetra(text);
-}
+std::string DniLetraError(std::string_view text) { return JuzgarIdentidad(text, TipoIdentidad::Persona).Error; }
 
-std::string IdFiscalError(std::string_view text)
-{
-    std::string id;
-    for (const char c : text) {
-        if (c == ' ' || c == '.' || c == '-') continue;
-        id += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    if (id.size() == 11 && id.starts_with("ES")) id.erase(0, 2);
-    if (id.size() != 9) return {};
-    const auto digits = [&id](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            if (id[i] < '0' || id[i] > '9') return false;
-        return true;
-    };
-    const char first = id[0];
-    const char last = id[8];
-    const bool letterLast = last >= 'A' && last <= 'Z';
-    bool valid = true;
-    if (digits(0, 8) && letterLast) {  // NIF
-        valid = GetDniLetra(id.substr(0, 8)) == last;
-    } else if (std::string_view("XYZ").find(first) != std::string_view::npos && digits(1, 8) && letterLast) {  // NIE
-        valid = GetDniLetra(std::string(1, static_cast<char>('0' + (first - 'X'))) + id.substr(1, 7)) == last;
-    } else if (std::string_view("KLM").find(first) != std::string_view::npos && digits(1, 8) && letterLast) {
-        valid = GetDniLetra(id.substr(1, 7)) == last;
-    } else if (std::string_view("ABCDEFGHJNPQRSUVW").find(first) != std::string_view::npos && digits(1, 8)) {  // CIF
-        int sum = 0;
-        for (int i = 1; i <= 7; ++i) {
-            const int d = id[static_cast<std::size_t>(i)] - '0';
-            sum += i % 2 == 1 ? (d * 2) / 10 + (d * 2) % 10 : d;
-        }
-        const int control = (10 - sum % 10) % 10;
-        const char letter = "JABCDEFGHI"[control];
-        const bool byLetter = std::string_view("NPQRSW").find(first) != std::string_view::npos;
-        const bool byDigit = std::string_view("ABEH").find(first) != std::string_view::npos;
-        valid = (!byLetter && last == '0' + control) || (!byDigit && last == letter);
-    } else {
-        return {};  // not a Spanish form
-    }
-    if (valid) return {};
-    return "El N.I.F. " + id + " no es válido: su carácter de control no corresponde";
-}
+std::string IdFiscalError(std::string_view text) { return JuzgarIdentidad(text, TipoIdentidad::Fiscal).Error; }
 
 bool IsClienteCompleto(const CL_RECORD& c)
 {

@@ -77,12 +77,13 @@ bool IsDniLetraValida(std::string_view text);
 // A valid number upper-cased ("ñ" as N); otherwise padded with "0" to 8 characters and given its
 // check letter.
 std::string CompletarDni(std::string_view text);
-// Eight digits and a letter that is not their check letter: "La letra del DNI no corresponde;
-// debería ser Z". Empty for anything else.
+// A person's document judged as JuzgarIdentidad (identidad.h) judges it: a DNI or NIE whose letter
+// does not correspond ("La letra del DNI no corresponde; debería ser Z"), or with characters after
+// it; empty for a right one and for any other text (a foreign document).
 std::string DniLetraError(std::string_view text);
-// A tax id in a Spanish form (NIF, NIE, CIF; blanks, dots, dashes and a leading "ES" ignored)
-// whose check character does not correspond: the Spanish refusal. Empty for a valid one and for
-// any other text (a foreign id).
+// A tax id judged as JuzgarIdentidad judges it: a Spanish NIF, NIE or CIF whose check character
+// does not correspond or is missing, or with characters after it: the Spanish refusal. Empty for a
+// right one and for any other text (a foreign id).
 std::string IdFiscalError(std::string_view text);
 // The client holds what the traveller register needs.
 bool IsClienteCompleto(const CL_RECORD& cliente);

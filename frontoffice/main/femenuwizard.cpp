@@ -14,6 +14,7 @@
 #include "frontoffice/foundation/debuglog.h"
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/helpers/identidad.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
 #include "frontoffice/main/femenuform.h"
@@ -193,7 +194,9 @@ void TFeMenuForm::RunWizard()
     if (llegada == 0) llegada = business;
     const int32_t noches = std::max<int32_t>(1, item(kPosNoches) ? item(kPosNoches)->Number : 1);
     std::string nombre = item(kPosNombre) ? item(kPosNombre)->Text : std::string(kClienteDePaso);
-    const std::string documento = item(kPosDocumento) ? item(kPosDocumento)->Text : std::string();
+    // The check passed on the way: a Spanish id stored normalised, any other as typed.
+    const std::string documento =
+        item(kPosDocumento) ? JuzgarIdentidad(item(kPosDocumento)->Text, TipoIdentidad::Persona).Texto : std::string();
     const int32_t personas = std::max<int32_t>(1, item(kPosPersonas) ? item(kPosPersonas)->Number : 1);
     const int32_t precioNoche = item(kPosPrecio) ? item(kPosPrecio)->Number : precio;
     const bool facturar = item(kPosFacturar) && item(kPosFacturar)->Checked;

@@ -227,6 +227,9 @@ void TAgForm::SetupComponent()
             return edit;
         },
         captionsFiscales_, labelsFiscales_, CamposFiscales, visibleFiscales_);
+    ForEachGeneral(Record, [this](int n, const auto& text) { LimitToField(*Fields[static_cast<size_t>(n - 1)], text); });
+    ForEachContable(Record, [this](int n, const auto& text) { LimitToField(*CamposContables[static_cast<size_t>(n)], text); });
+    ForEachFiscal(Record, [this](int n, const auto& text) { LimitToField(*CamposFiscales[static_cast<size_t>(n)], text); });
     Below.push_back(Fiscales);
     Below.push_back(Contables);
     Resize();

@@ -6,6 +6,7 @@
 
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/agtabla.h"
+#include "frontoffice/client/records/engrupo.h"
 #include "frontoffice/client/records/factdef.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/client/records/habrack.h"
@@ -89,6 +90,7 @@ void TAskFactura::SetupComponent()
     HabitacionBox = Create<TQComboBox>(Group);
     BonoEdit = Create<TQEdit>(Group);
     BonoEdit->SetWidth(CharWidths(12));
+    LimitToField(*BonoEdit, EG_RECORD{}.Bono);  // stored as the booking's voucher
     FormaPagoBox = Create<TTarjetaBox>(Group);
     EfectivoEdit = Create<TNEdit>(Group);
     AcumuladaBox = check();

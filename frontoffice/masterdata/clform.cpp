@@ -29,6 +29,7 @@
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/clientdoc.h"
 #include "frontoffice/helpers/filelock.h"
+#include "frontoffice/helpers/identidad.h"
 #include "frontoffice/helpers/idscan.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/helpers/options.h"
@@ -179,6 +180,7 @@ void TClForm::SetupComponent()
         default: return nullptr;
         }
     });
+    ForEachText(Record, [this](int n, const auto& text) { LimitToField(*Field(n), text); });
     for (size_t i = 0; i < Fields.size(); ++i)  // the plain edits come through FieldChanged too
         if (auto* edit = dynamic_cast<TQEdit*>(Fields[i]);
             edit && edit != NumeroEdit && edit != Dni && !dynamic_cast<TDEdit*>(edit))
@@ -291,14 +293,10 @@ void TClForm::FieldChanged(TObject* sender)
 std::string TClForm::DniError(std::string* completed) const
 {
     const std::string typed = Dni->Caption();
-    const int32_t tipo = TipoDoc->GetCode();
-    if (typed.empty() || (tipo != kDni && (tipo != 0 || !PareceDni(typed)))) return {};
-    const std::string dni = CompletarDni(typed);
-    if (completed) *completed = dni;
-    if (IsDniLetraValida(dni)) return {};
-    const char letra = GetDniLetra(typed);  // the digits typed, with or without a letter after them
-    if (letra == ' ') return "DNI erróneo";
-    return std::string("La letra del DNI no corresponde; debería ser ") + letra;
+    if (typed.empty()) return {};
+    const TIdentidad id = JuzgarIdentidad(typed, TipoIdentidadDocumento(TipoDoc->GetCode()));
+    if (id.Error.empty() && completed) *completed = id.Texto;
+    return id.Error;
 }
 
 void TClForm::DocumentExit(TObject*)
@@ -310,8 +308,10 @@ void TClForm::DocumentExit(TObject*)
         if (Dni->CanFocus()) Dni->SetFocus();
         return;
     }
-    if (completed.empty()) return;  // not a DNI
+    const int32_t tipo = TipoDoc->GetCode();
+    const bool dni = tipo == kDni || (tipo == 0 && PareceDni(completed));
     if (completed != Dni->Caption()) Dni->SetCaption(completed);
+    if (!dni) return;  // only a DNI names another stored client
     OwnCursor ix("CLDNI");
     ix->Clear();
     ix->Rec<CL_RECORD>().Documento.SetTextCut(completed);
@@ -373,10 +373,13 @@ bool TClForm::DuplicateDocument()
 
 void TClForm::Save(TObject*)
 {
-    if (const std::string error = DniError(); !error.empty()) {
+    std::string completed;
+    if (const std::string error = DniError(&completed); !error.empty()) {
         Refuse(error);
+        if (Dni->CanFocus()) Dni->SetFocus();
         return;
     }
+    if (completed != Dni->Caption()) Dni->SetCaption(completed);  // stored as judged
     if (const std::string nombre = Field(kFieldNombre)->Caption(); Nuevo && nombre.find_first_not_of(' ') == std::string::npos) {
         Refuse("Falta el nombre");
         return;

@@ -66,11 +66,12 @@ public:
     void Save(TObject* sender) override;
     // Every control's change: editing unless loading, then the country and document rules.
     void FieldChanged(TObject* sender);
-    // Leaving the document or its type: a DNI completed and checked, another client's loaded.
+    // Leaving the document or its type: the document checked by its type and shown as stored, and
+    // for a DNI another client's loaded.
     void DocumentExit(TObject* sender);
-    // Why the typed document cannot be a DNI ("" when it can or is not one): checked for the type
-    // DNI and, before a type is chosen, for eight digits and a letter. *completed gets the number
-    // with its letter.
+    // Why the typed document is refused by the kind its type stores ("" when it passes): a DNI, a
+    // NIE for the Spanish residence permit, any other a person's document (JuzgarIdentidad).
+    // *completed gets what is stored (a Spanish id normalised, its letter put in for DNI and NIE).
     std::string DniError(std::string* completed = nullptr) const;
     // A scanned document: refused for another person's document, else stored and loaded.
     void ApplyScan(const SCAN_RECORD& scan);

@@ -9,6 +9,7 @@
 #include "frontoffice/client/synccatalog.h"
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/operador.h"
 #include "libraries/recordstore/writegroup.h"
@@ -24,6 +25,8 @@ constexpr TPartnerField kFieldsCsform[] = {
     {"Prov / País", 20}, {"Teléfono", 10}, {"Fax", 10},       {"e-mail", 40},       {"C.I.F.", 15},
 };
 
+constexpr int kCifCsform = 10;
+
 template <typename R, typename Fn> void ForEachTextCsform(R& r, Fn fn)
 {
     fn(2, r.Nombre);
@@ -34,7 +37,7 @@ template <typename R, typename Fn> void ForEachTextCsform(R& r, Fn fn)
     fn(7, r.Telefono);
     fn(8, r.Fax);
     fn(9, r.EMail);
-    fn(10, r.Cif);
+    fn(kCifCsform, r.Cif);
 }
 
 }  // namespace
@@ -45,6 +48,10 @@ void TCsForm::SetupComponent()
 {
     TPartnerForm::SetupComponent();
     BuildFields("Intermediario", kFieldsCsform, 4, nullptr);
+    // The tax id is typed as written (15, blanks and dashes too) and stored normalised in its 10.
+    ForEachTextCsform(Record, [this](int n, const auto& text) {
+        if (n != kCifCsform) LimitToField(*Fields[static_cast<size_t>(n - 1)], text);
+    });
     Opciones->AddButton(3);
     Opciones->AddButton(4);
     Opciones->AddButton(kBorrarCsform);
@@ -87,7 +94,12 @@ bool TCsForm::NumeroExists(int32_t numero)
 
 void TCsForm::Save(TObject*)
 {
-    if (!CheckNombre(2) || !CheckIdFiscal(*Fields[9], Record.Cif.Text())) return;
+    if (!CheckNombre(2) || !CheckIdFiscal(*Fields[kCifCsform - 1], Record.Cif.Text())) return;
+    if (CS_RECORD probe{}; !probe.Cif.SetText(Fields[kCifCsform - 1]->Caption())) {
+        Refuse("El C.I.F. tiene más de 10 caracteres");
+        if (Fields[kCifCsform - 1]->CanFocus()) Fields[kCifCsform - 1]->SetFocus();
+        return;
+    }
     OwnTable t("CENTRAL");
     const bool found = !Nuevo && t->Find(LoadedNumero);
     // The fields go over the record as it was shown, with the stamp it was read with: one changed

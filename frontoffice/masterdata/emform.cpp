@@ -123,6 +123,7 @@ void TEmForm::SetupComponent()
         default: return nullptr;
         }
     });
+    ForEachTextEmform(Record, [this](int n, const auto& text) { LimitToField(*Fields[static_cast<size_t>(n - 1)], text); });
     Opciones->AddButton(3);
     Opciones->AddButton(4);
     Opciones->AddButton(7);

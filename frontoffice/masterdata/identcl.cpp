@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/clientdoc.h"
+#include "frontoffice/helpers/identidad.h"
 #include "frontoffice/helpers/idscan.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/clform.h"
@@ -105,6 +106,13 @@ void TIdentCl::SetDni(const std::string& text)
     Changed();
 }
 
+bool TIdentCl::TakeDni()
+{
+    if (CifEdit->Caption() == Cif) return true;
+    TaxExit();
+    return CifEdit->Caption() == Cif;
+}
+
 void TIdentCl::SetPropietario(bool flag)
 {
     Propietario = flag;
@@ -151,14 +159,17 @@ void TIdentCl::TaxExit()
 {
     const std::string text = CifEdit->Caption();
     if (text == Cif) return;
-    // A D.N.I. whose letter does not correspond is not taken: said, the focus back on it.
-    if (const std::string error = DniLetraError(text); !error.empty()) {
-        ErrorMessage(error, false);
+    // A D.N.I. or N.I.E. that fails its check is not taken: said, the focus back on it. A right one
+    // is taken normalised.
+    const TIdentidad id = JuzgarIdentidad(text, TipoIdentidad::Persona);
+    if (!id.Error.empty()) {
+        ErrorMessage(id.Error, false);
         if (CifEdit->CanFocus()) CifEdit->SetFocus();
         return;
     }
+    if (id.Texto != text) CifEdit->SetCaption(id.Texto);
     Numero = 0;
-    SetDni(text);
+    SetDni(id.Texto);
 }
 
 void TIdentCl::ButtonClick(int index)

@@ -25,6 +25,9 @@ public:
     // A document text other than the kept one: the client holding exactly that document is
     // taken (and the next button click swallowed); OnChange in every case.
     void SetDni(const std::string& text);
+    // The document typed and not taken yet (its exit not run, or refused there) judged now: true
+    // when taken, false when refused (said, the focus on it).
+    bool TakeDni();
     void SetPropietario(bool flag);
     void SetRequired(bool flag);  // the name edit marked required
     void Store();

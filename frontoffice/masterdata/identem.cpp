@@ -3,6 +3,7 @@
 #include "frontoffice/foundation/windows/closeandrefocus.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/helpers/identidad.h"
 #include "frontoffice/masterdata/emform.h"
 #include "frontoffice/masterdata/rescroll.h"
 #include "frontoffice/masterdata/usecur.h"
@@ -83,7 +84,7 @@ void TIdentEm::NameExit() { Nombre = NombreEdit->Caption(); }
 
 void TIdentEm::TaxExit()
 {
-    const std::string text = CifEdit->Caption();
+    const std::string text = JuzgarIdentidad(CifEdit->Caption(), TipoIdentidad::Fiscal).Texto;  // as stored
     if (!SetCif(text) && !text.empty()) Refuse("Empresa no existe");
 }
 

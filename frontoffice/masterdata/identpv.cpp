@@ -5,6 +5,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/helpers/identidad.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/pvform.h"
 #include "frontoffice/masterdata/rescroll.h"
@@ -72,7 +73,7 @@ void TIdentPv::NumberExit()
 
 void TIdentPv::TaxExit()
 {
-    const std::string text = CifEdit->Caption();
+    const std::string text = JuzgarIdentidad(CifEdit->Caption(), TipoIdentidad::Fiscal).Texto;  // as stored
     if (!SetCif(text) && !text.empty()) Refuse("Proveedor no existe");
 }
 

@@ -14,6 +14,7 @@
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
+#include "frontoffice/helpers/identidad.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/listascorreo.h"
@@ -57,9 +58,12 @@ bool TPartnerForm::CheckCuenta(bool obligatoria, const std::string& cuenta)
 bool TPartnerForm::CheckIdFiscal(TControl& field, const std::string& stored)
 {
     if (field.Caption() == stored) return true;
-    const std::string error = IdFiscalError(field.Caption());
-    if (error.empty()) return true;
-    Refuse(error);
+    const TIdentidad id = JuzgarIdentidad(field.Caption(), TipoIdentidad::Fiscal);
+    if (id.Error.empty()) {
+        if (id.Texto != field.Caption()) field.SetCaption(id.Texto);  // stored normalised
+        return true;
+    }
+    Refuse(id.Error);
     if (field.CanFocus()) field.SetFocus();
     return false;
 }

@@ -9,6 +9,7 @@
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
+#include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 #include "frontoffice/helpers/filelock.h"
 #include "frontoffice/helpers/operador.h"
@@ -55,6 +56,7 @@ void TPvForm::SetupComponent()
 {
     TPartnerForm::SetupComponent();
     BuildFields("Proveedor", kFieldsPvform, 5, nullptr);
+    ForEachTextPvform(Record, [this](int n, const auto& text) { LimitToField(*Fields[static_cast<size_t>(n - 1)], text); });
     Opciones->AddButton(13);
     Opciones->AddButton(7);
     Resize();

@@ -11,6 +11,7 @@
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/extras.h"
 #include "frontoffice/client/records/precios.h"
+#include "frontoffice/controls/campoidentidad.h"
 #include "frontoffice/controls/controlclasses.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/memoform.h"
@@ -682,12 +683,8 @@ void TResDetForm::AceptarClick(TObject*)
     switch (pagina) {
     case kCliente: AceptarCliente(); break;
     case kGeneral:
-        // A D.N.I. whose letter does not correspond is refused, nothing applied.
-        if (const std::string error = DniLetraError(Eg->Edit(TEgPanel::kDni)->Text()); !error.empty()) {
-            BeepMessage(error);
-            if (Eg->Edit(TEgPanel::kDni)->CanFocus()) Eg->Edit(TEgPanel::kDni)->SetFocus();
-            return;
-        }
+        // A D.N.I. that fails its check is refused, nothing applied; a right one is taken normalised.
+        if (!AceptarIdentidad(*Eg->Edit(TEgPanel::kDni), TipoIdentidad::Persona)) return;
         ApplyEgRecord(*Eg, *redodid_, TEgPaginas{Desc(), Panel(PaginaResDet::kHabitaciones), nullptr, nullptr, Header});
         break;
     case kBase: {

@@ -8,6 +8,8 @@
 #include "frontoffice/controls/buttonbox.h"
 #include "frontoffice/controls/pagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/dedit.h"
+#include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/updowndate.h"
 #include "frontoffice/testkit/boxlines.h"
@@ -93,6 +95,54 @@ void TypeField(TControl& field, const std::string& text)
     testhelp::TypeText(field, text);
     testhelp::PressKey(field, vk::Tab);
     testhelp::ProcessEvents();
+}
+
+void TypeOverWithCtrlA(TControl& field, const std::string& text)
+{
+    if (!Typable(field)) return;
+    field.SetFocus();
+    testhelp::ProcessEvents();
+    testhelp::PressKey(field, vk::End);  // the caret at the end: only the selection replaces
+    testhelp::PressKey(field, vk::Letter('A') | vk::CtrlFlag);
+    testhelp::TypeText(field, text);
+    testhelp::PressKey(field, vk::Tab);
+    testhelp::ProcessEvents();
+}
+
+namespace {
+
+// The plain text fields under root the user can type into, in the order of the controls.
+void TextFields(TComponent& root, const std::vector<const TControl*>& except, std::vector<TEdit*>& out)
+{
+    for (int i = 0; i < root.ComponentCount(); ++i) {
+        TComponent* c = root.Components(i);
+        if (dynamic_cast<TUpDownDate*>(c)) continue;  // a date, typed through its own edit
+        if (std::find(except.begin(), except.end(), dynamic_cast<const TControl*>(c)) != except.end()) continue;
+        auto* edit = dynamic_cast<TEdit*>(c);
+        if (edit && !dynamic_cast<TNEdit*>(c) && !dynamic_cast<TDEdit*>(c) && edit->Showing() && edit->Enabled() &&
+            !edit->ReadOnly())
+            out.push_back(edit);
+        TextFields(*c, except, out);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> TypeEveryTextField(TControl& root, char ch, int length, const std::vector<const TControl*>& except)
+{
+    std::vector<TEdit*> fields;
+    TextFields(root, except, fields);
+    for (TEdit* field : fields) TypeField(*field, std::string(static_cast<size_t>(length), ch));
+    return TextFieldTexts(root, except);
+}
+
+std::vector<std::string> TextFieldTexts(TControl& root, const std::vector<const TControl*>& except)
+{
+    std::vector<TEdit*> fields;
+    TextFields(root, except, fields);
+    std::vector<std::string> texts;
+    for (TEdit* field : fields) texts.push_back(field->Text());
+    return texts;
 }
 
 void ChooseMenuItem(TMenuItem* item)

@@ -26,6 +26,18 @@ void DoubleClickGridRow(TPageGrid& grid, int row, int col = 0);
 // is hidden, disabled or read-only to typing (a test failure, nothing sent).
 void TypeField(TControl& field, const std::string& text);
 
+// A field typed over as a desktop user types over it: the focus given, its whole text selected
+// with Ctrl+A, the text typed key by key, then Tab. Refused as TypeField refuses.
+void TypeOverWithCtrlA(TControl& field, const std::string& text);
+
+// Every plain text field under root that the user can type into (text and document edits; not
+// numbers, dates or a date's own edit; none inside `except`, boxes that look a record up) typed
+// over with `length` copies of ch, key by key, as TypeField types; what each then shows, in the
+// order of the controls.
+std::vector<std::string> TypeEveryTextField(TControl& root, char ch, int length, const std::vector<const TControl*>& except = {});
+// What those fields show now, in the same order.
+std::vector<std::string> TextFieldTexts(TControl& root, const std::vector<const TControl*>& except = {});
+
 // A popup menu's item chosen as the user chooses it: only while it is shown and enabled.
 void ChooseMenuItem(TMenuItem* item);
 // The menu opened by a right click on the shown control it belongs to, then its command chosen.

@@ -1,6 +1,10 @@
 // Qt's events into TControl's slots: key codes, key dispatch with bubbling, mouse, paint, resize,
 // show and focus.
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "platform/classlib/classlib_p.h"
 #include "platform/classlib/tapplication.h"
@@ -53,6 +57,14 @@ constexpr KeyPair kKeys[] = {
 bool IsNavigationOrEdit(int code)
 {
     return (code < 0x130 && code != vk::Space) || code == vk::Apps || (code >= vk::F1 && code <= vk::F1 + 11);
+}
+
+// Ctrl+A in a control that holds a typed text: its whole text selected, as on every desktop.
+bool SelectsAllText(int key, QWidget* w)
+{
+    if (key != (vk::Letter('A') | vk::CtrlFlag)) return false;
+    if (auto* box = qobject_cast<QComboBox*>(w)) return box->isEditable();
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
 }
 
 }  // namespace
@@ -111,7 +123,8 @@ void TControl::ScanEvent(int& key, int)
         return;
     }
     KeyContext* ctx = g_key;
-    if (!ctx || ctx->target != this || !ctx->native || !IsNavigationOrEdit(code)) return;
+    if (!ctx || ctx->target != this || !ctx->native) return;
+    if (!IsNavigationOrEdit(code) && !SelectsAllText(key, d_->w)) return;
     const int qtKey = QtKeyOf(key);
     if (!qtKey) return;
     QKeyEvent ev(QEvent::KeyPress, qtKey, ModifiersOf(key), key == ctx->originalKey ? ctx->event->text() : QString(),

@@ -30,6 +30,7 @@
 #include "frontoffice/masterdata/identcl.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/masterdata/perspanel.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/userinput.h"
@@ -829,3 +830,26 @@ TEST_F(TNewResFormTest, LeftWithOnlyTheNameTypedItAsksBeforeDroppingIt)
         EXPECT_EQ(Bookings(), 0);
     }
 }
+
+namespace {
+
+// The D.N.I. of a new booking in every spelling typed: a right DNI or NIE stored normalised, any
+// other document as typed, a wrong one refused with its reason and no booking stored.
+TEST_F(TNewResFormTest, TheDniIsStoredNormalisedOrRefusedWithItsReason)
+{
+    TRedodid r;
+    std::unique_ptr<TNewResForm> f;
+    int antes = 0;
+    ExpectIdentityCases(
+        kPersonDocuments, boxes,
+        [&](const std::string& typed) {
+            f = Open(r, Day(20, 12, 2026));
+            Fill(*f, "Núñez Peña", Day(20, 12, 2026), Day(23, 12, 2026), 1);
+            TypeField(*f->Ident->Cliente->CifEdit, typed);
+            antes = Bookings();
+        },
+        [&] { testhelp::Click(*f->ExitBar->AcceptButton()); },
+        [&] { return Bookings() > antes ? Stored(f->UltimoLocalizador()).Documento.Text() : std::string("sin guardar"); });
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/frontofficetest.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/tedit.h"
@@ -35,6 +36,21 @@ TWizardItem Item(int32_t tipo, bool asked = true)
 
 class TWizardFormTest : public FrontOfficeTest {
 protected:
+    // A wizard of a document question checked as a person's document (maxLength 0: the
+    // question's own) and a number question; the message boxes answered and kept in boxes.
+    void DocumentWizard(int maxLength, std::vector<std::string>& boxes)
+    {
+        wizard_ = CreateUnique<TWizardForm>(nullptr);
+        TWizardItem documento = Item(kWzTexto);
+        documento.MaxLength = maxLength;
+        documento.Comprobar = [](const std::string& texto) { return DniLetraError(texto); };
+        wizard_->AddItem(documento);
+        wizard_->AddItem(Item(kWzNumero));
+        Application->OnMessageBox = [&boxes](const TMessageBoxInfo& box) {
+            boxes.push_back(box.Text);
+            return static_cast<int>(mrOk);
+        };
+    }
     void TearDown() override
     {
         Application->OnModalForm = nullptr;
@@ -147,16 +163,8 @@ TEST_F(TWizardFormTest, EachKindHandsBackItsValueBuffer)
 // what was typed; corrected, the wizard goes on and hands it back.
 TEST_F(TWizardFormTest, AnItemsCheckRefusesWhatWasTypedAndThePageStays)
 {
-    wizard_ = CreateUnique<TWizardForm>(nullptr);
-    TWizardItem documento = Item(kWzTexto);
-    documento.Comprobar = [](const std::string& texto) { return DniLetraError(texto); };
-    wizard_->AddItem(documento);
-    wizard_->AddItem(Item(kWzNumero));
     std::vector<std::string> boxes;
-    Application->OnMessageBox = [&boxes](const TMessageBoxInfo& box) {
-        boxes.push_back(box.Text);
-        return static_cast<int>(mrOk);
-    };
+    DocumentWizard(0, boxes);
     std::vector<int> pages;
     Application->OnModalForm = [&](TForm&) {
         TypeField(*wizard_->GetPage(0)->Editor(), "12345678A");
@@ -220,6 +228,38 @@ TEST_F(TWizardFormTest, TheDateMenuMakesItByClassNameAsItsWizard)
     EXPECT_TRUE(wizard->Execute());
     EXPECT_EQ(wizard->GetItem(1).Number, 3);
     EXPECT_EQ(dynamic_cast<TForm*>(made.get())->Caption(), "Cliente de paso");
+}
+
+}  // namespace
+
+namespace {
+
+// A document typed in a plain text question, blanks, dots and dashes included: a wrong one is
+// refused with its reason at "Continuar" and the page stays; a right one goes on.
+TEST_F(TWizardFormTest, ADocumentIsJudgedInEverySpellingTypedInAPlainTextQuestion)
+{
+    for (const IdentityCase& c : kPersonDocuments) {
+        SCOPED_TRACE(c.typed);
+        std::vector<std::string> boxes;
+        DocumentWizard(12, boxes);  // as long as the walk-in's
+        int page = -1;
+        Application->OnModalForm = [&](TForm&) {
+            TypeField(*wizard_->GetPage(0)->Editor(), c.typed);
+            testhelp::Click(*wizard_->ForwardButton());
+            page = wizard_->Current();
+            wizard_->Close();
+        };
+        (void)wizard_->Execute();
+        Application->OnMessageBox = nullptr;
+        Application->OnModalForm = nullptr;
+        if (c.stored) {
+            EXPECT_THAT(boxes, ElementsAre());
+            EXPECT_EQ(page, 1);
+        } else {
+            EXPECT_THAT(boxes, ElementsAre(c.refusal));
+            EXPECT_EQ(page, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -302,8 +302,8 @@ protected:
     void SetUp() override
     {
         GePanelTest::SetUp();
-        ASSERT_NE(Add(Agency(10, "Hotel Sol", "A11111111")), 0);
-        ASSERT_NE(Add(Agency(20, "Restaurante Mar", "B22222222")), 0);
+        ASSERT_NE(Add(Agency(10, "Hotel Sol", "A11111119")), 0);
+        ASSERT_NE(Add(Agency(20, "Restaurante Mar", "B22222228")), 0);
         const uint16_t day = Day(1, 12, 2026);
         int32_t n = 2600001;
         for (char serie : {'C', 'R', 'T', 'S', 'N'}) ASSERT_NE(Add(Invoice(n++, serie, day, 1000)), 0);
@@ -375,7 +375,7 @@ TEST_F(SociedadesTest, TurningOnSeveralCompaniesSetsUpTheTwoCompaniesOnce)
     EXPECT_EQ(char{so.Rec<SO_RECORD>().LetraCredito}, 'T');
     ASSERT_TRUE(so.Find(2));
     EXPECT_EQ(so.Rec<SO_RECORD>().Nombre.Text(), "Restaurante Mar");
-    EXPECT_EQ(so.Rec<SO_RECORD>().Cif.Text(), "B22222222");
+    EXPECT_EQ(so.Rec<SO_RECORD>().Cif.Text(), "B22222228");
     EXPECT_THAT(InvoiceCompanies(), ::testing::ElementsAre(1, 2, 1, 2, 1));
     EXPECT_THAT(CollectionCompanies(), ::testing::ElementsAre(2, 1, 0));
     const int32_t history = DbCatalog().File("FAHIST").UsedRecs();
@@ -385,6 +385,57 @@ TEST_F(SociedadesTest, TurningOnSeveralCompaniesSetsUpTheTwoCompaniesOnce)
     ASSERT_EQ(page->LastSaveResult(), 0);
     EXPECT_EQ(SyncCatalog().Table("SOCIEDAD").Count(), 2);
     EXPECT_EQ(DbCatalog().File("FAHIST").UsedRecs(), history);
+}
+
+// The companies take the hotel's tax id from its agency, 15 characters into 10: a Spanish one
+// normalised, so it fits; one that fails its check or does not fit is refused with its reason and
+// nothing is written, never cut.
+TEST_F(SociedadesTest, TheHotelsTaxIdIsStoredNormalisedOrRefusedNeverCut)
+{
+    struct Case {
+        const char* cif;
+        const char* stored;  // nullptr: refused
+        const char* refusal;
+    } cases[] = {
+        {"b-12.345.674", "B12345674", ""},
+        {"ES B12345674", "B12345674", ""},
+        {"IT12345678", "IT12345678", ""},
+        {"B12345675B12345", nullptr,
+         "El N.I.F. B12345675B12345 no es válido: tiene más de nueve caracteres (agencia 10): no se crean las sociedades"},
+        {"B12345675", nullptr,
+         "El N.I.F. B12345675 no es válido: su carácter de control no corresponde (agencia 10): no se crean las sociedades"},
+        {"FR12345678901", nullptr, "El C.I.F. FR12345678901 tiene más de 10 caracteres (agencia 10): no se crean las sociedades"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cif);
+        Hotel(20);  // several companies off again
+        OwnCursor ag("AGNUMERO");
+        ag->Clear();
+        ag->Rec<AG_RECORD>().Numero = 10;
+        ASSERT_TRUE(ag->Find());
+        ASSERT_TRUE(ag->Rec<AG_RECORD>().Cif.SetText(c.cif));
+        ASSERT_TRUE(ag->Update());
+        boxes_.clear();
+        auto* page = Put<TGePanel>();
+        Toggle(*page, *page->OptionBox(81));
+        page->SaveRecord();
+        TSyncTable so;
+        SyncCatalog().Table("SOCIEDAD").Clone(so);
+        if (c.stored) {
+            ASSERT_EQ(page->LastSaveResult(), 0);
+            ASSERT_TRUE(so.Find(1));
+            EXPECT_EQ(so.Rec<SO_RECORD>().Cif.Text(), c.stored);
+        } else {
+            EXPECT_EQ(page->LastSaveResult(), kSociedadCifNoValido);
+            EXPECT_THAT(boxes_, ::testing::ElementsAre(c.refusal));
+            EXPECT_EQ(so.Count(), 0);
+        }
+        so.FreeRecord();
+        if (SyncCatalog().Table("SOCIEDAD").Count() > 0) {  // set up again for the next case
+            ASSERT_EQ(SyncCatalog().Table("SOCIEDAD").Zap(), 0);
+            SyncCatalog().WaitForNotices();
+        }
+    }
 }
 
 TEST_F(SociedadesTest, AMissingAgencyRefusesTheSetUpAndWritesNothing)

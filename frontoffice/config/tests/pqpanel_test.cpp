@@ -120,12 +120,13 @@ TEST_F(PqPanelTest, RenumberingMovesNameNightsLinesAndTheKeptBytes)
     EXPECT_TRUE(SameContent(seven, three));
 }
 
-TEST_F(PqPanelTest, ALongNameIsStoredWithItsFirst25Characters)
+// The name stops at the 25 characters the record holds: what is typed past them is not taken.
+TEST_F(PqPanelTest, ALongNameStopsAtThe25CharactersItStores)
 {
     AddPackage(1, "Uno", 1, {{1, 10}});
     auto* page = Put<TPqPanel>();
-    Nombre(*page).SetText("Paquete de treinta caracteres!");
-    ASSERT_EQ(Nombre(*page).Text().size(), 30u);
+    TypeField(Nombre(*page), "Paquete de treinta caracteres!");
+    EXPECT_EQ(Nombre(*page).Text(), "Paquete de treinta caract");
     page->SaveRecord();
     ASSERT_EQ(page->LastSaveResult(), 0);
     const PQ_RECORD pq = Stored(1);

@@ -63,3 +63,11 @@ void TDNIEdit::CharEvent(char32_t& key, int repeat)
     if (!allowed) key = 0;
     TQEdit::CharEvent(key, repeat);
 }
+
+void LimitToField(TControl& control, std::size_t size)
+{
+    auto* edit = dynamic_cast<TEdit*>(&control);
+    if (!edit || size == 0) return;
+    const int most = static_cast<int>(size);
+    if (edit->MaxLength() == 0 || edit->MaxLength() > most) edit->SetMaxLength(most);
+}

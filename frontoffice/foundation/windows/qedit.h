@@ -1,10 +1,12 @@
 // TQEdit: the program's text edit with required-field colours; TDNIEdit: an identity-document
 // edit that takes digits and letters only.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "frontoffice/foundation/recfields.h"
 #include "platform/classlib/tedit.h"
 
 class TQEdit : public TEdit {
@@ -39,3 +41,9 @@ public:
     void SetupComponent() override;
     void CharEvent(char32_t& key, int repeat) override;  // drops all but digits, A-Z, a-z, ñ, Ñ
 };
+
+// An edit takes no more characters than the record field it is stored in holds (a lower limit it
+// has stays); any other control is left alone.
+void LimitToField(TControl& control, std::size_t size);
+template <std::size_t N> void LimitToField(TControl& control, const PStr<N>&) { LimitToField(control, N); }
+template <std::size_t N> void LimitToField(TControl& control, const ZStr<N>&) { LimitToField(control, N); }

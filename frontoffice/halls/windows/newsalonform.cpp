@@ -24,6 +24,7 @@
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/helpers/workingdate.h"
+#include "frontoffice/masterdata/identcl.h"
 #include "frontoffice/masterdata/identpanel.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -273,6 +274,7 @@ void TNewSalonForm::IdentExit()
 
 int TNewSalonForm::AcceptClick()
 {
+    if (!Ident->Cliente->TakeDni()) return TSalonResForm::kNoGuardado;
     IdentExit();
     if (const std::string falta = Falta(); !falta.empty()) {
         BeepMessage(falta);

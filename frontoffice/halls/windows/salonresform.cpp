@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontoffice/client/records/agencia.h"
+#include "frontoffice/controls/campoidentidad.h"
 #include "frontoffice/controls/factpanel.h"
 #include "frontoffice/controls/identificar.h"
 #include "frontoffice/controls/memoform.h"
@@ -305,11 +306,7 @@ int TSalonResForm::Guardar(int pagina)
         return redodid_->SaveAndKeep();
     }
     case kGeneral: {
-        if (const std::string error = DniLetraError(General->Edit(TEgPanel::kDni)->Text()); !error.empty()) {
-            BeepMessage(error);
-            if (General->Edit(TEgPanel::kDni)->CanFocus()) General->Edit(TEgPanel::kDni)->SetFocus();
-            return kNoGuardado;
-        }
+        if (!AceptarIdentidad(*General->Edit(TEgPanel::kDni), TipoIdentidad::Persona)) return kNoGuardado;
         General->Accept();
         EG_RECORD editado = General->EgRecord();
         editado.Operador = eg.Operador;

@@ -17,6 +17,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/ficheroexportacion.h"
 #include "frontoffice/foundation/texthelpers.h"
+#include "frontoffice/helpers/identidad.h"
 #include "frontoffice/helpers/options.h"
 #include "frontoffice/helpers/texts.h"
 #include "libraries/settings/codepage.h"
@@ -75,6 +76,17 @@ std::string PrimeraLinea(const fs::path& path)
 }
 
 std::string Fallo(const std::string& text) { return text + kNoGenerado; }
+
+// A DNI with its right letter; a Spanish residence permit's NIE right and written as the file
+// wants it (its letter, upper case); any other document as it is.
+bool DocumentoValido(const PoliceGuestRecord& g)
+{
+    const std::string documento = Cp850ToUtf8(g.Documento);
+    if (g.TipoDocumento == 1) return IsDniLetraValida(documento);
+    if (g.TipoDocumento != 5) return true;
+    const TIdentidad nie = JuzgarIdentidad(documento, TipoIdentidad::Nie);
+    return nie.Error.empty() && nie.Texto == documento;
+}
 
 }  // namespace
 
@@ -136,7 +148,7 @@ std::vector<PoliceFault> CheckPoliceGuest(const PoliceGuestRecord& g)
     if (Campo(g.Nombre).empty()) falta("Nombre");
     if (g.Nacionalidad == 0) falta("Nacionalidad", true);
     if (g.Documento.empty()) falta("Número documento");
-    else if (g.TipoDocumento == 1 && !IsDniLetraValida(Cp850ToUtf8(g.Documento))) invalido("Número documento no válido");
+    else if (!DocumentoValido(g)) invalido("Número documento no válido");
     if (g.TipoDocumento == 0) falta("Tipo documento");
     else if (g.TipoDocumento < 1 || g.TipoDocumento > 6) invalido("Tipo documento no válido");
     if (g.Sexo == 0) falta("Sexo");

@@ -20,6 +20,7 @@
 #include "frontoffice/main/walkin.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
@@ -296,6 +297,34 @@ TEST_F(WalkInTest, HeaderCutsNameAndDocumentToTheirFields)
     EXPECT_EQ(h.Nombre.Text(), std::string(35, 'x'));
     EXPECT_EQ(h.Documento.Text(), std::string(15, '9'));
     EXPECT_EQ(WalkInHeader(10, 12, "", "").Nombre.Text(), "Cliente de paso");
+}
+
+}  // namespace
+
+namespace {
+
+// The walk-in's document answered in every spelling: the wizard refuses a wrong one with its
+// reason (it does not go on, nothing stored), a right DNI or NIE is stored normalised, any other
+// document as typed.
+TEST_F(WalkInTest, TheDocumentIsStoredNormalisedOrRefusedWithItsReason)
+{
+    std::vector<std::string> refusals;
+    std::string answer;
+    ExpectIdentityCases(
+        kPersonDocuments, refusals, [&](const std::string& typed) { answer = typed; },
+        [&] {
+            RunWizard([&](std::vector<TWizardItem>& items, const std::function<void()>&) {
+                items[3].Text = answer;
+                const std::string error =
+                    items[3].Comprobar ? items[3].Comprobar(items[3].Text) : std::string("sin comprobación");
+                if (!error.empty()) refusals.push_back(error);
+                return error.empty();
+            });
+        },
+        [] {
+            const std::vector<EG_RECORD> stored = Bookings();
+            return stored.empty() ? std::string("ninguna") : stored.back().Documento.Text();
+        });
 }
 
 }  // namespace

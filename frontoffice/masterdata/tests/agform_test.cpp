@@ -29,6 +29,8 @@
 #include "frontoffice/masterdata/agnombre.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
 #include "frontoffice/masterdata/estadobox.h"
+#include "frontoffice/testkit/fieldlength.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tedit.h"
@@ -682,6 +684,58 @@ TEST_F(TAgFormTest, ANamelessAgencyAWrongTaxIdOrAnAccountWithLettersIsRefused)
             EXPECT_EQ(after.Cuenta.Text(), c.cuenta);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The agency's tax id in every spelling typed: a right Spanish one stored normalised, a foreign
+// one as typed, a wrong one refused with its reason and nothing stored.
+TEST_F(TAgFormTest, TheTaxIdIsStoredNormalisedOrRefusedWithItsReason)
+{
+    AddAgency(Agency(3, "Bravo"));
+    ExpectIdentityCases(
+        kTaxIds, boxes_,
+        [this](const std::string& typed) {
+            Open(StoredAgency(3));
+            Retype(*form_->CamposFiscales[TAgForm::kCif], typed);
+        },
+        [this] {
+            Accept();
+            Settle();
+        },
+        [] { return StoredAgency(3).Cif.Text(); });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TAgFormTest, EveryTextFieldStopsAtWhatItStores)
+{
+    AddAgency(Agency(3, "Bravo"));
+    ExpectTextFieldsStopAtTheirLength([this]() -> TControl& { return Open(StoredAgency(3)); },
+                                      [this] {
+                                          Accept();
+                                          Settle();
+                                          EXPECT_THAT(boxes_, IsEmpty());
+                                      });
+}
+
+// Ctrl+A then typing replaces the tax id: the old text is not kept in front of the new one.
+TEST_F(TAgFormTest, CtrlAThenTypingReplacesAFieldsText)
+{
+    AG_RECORD ag = Agency(3, "Bravo");
+    ASSERT_TRUE(ag.Cif.SetText("B12345675"));
+    AddAgency(ag);
+    Open(StoredAgency(3));
+    TypeOverWithCtrlA(*form_->CamposFiscales[TAgForm::kCif], "B12345674");
+    TypeOverWithCtrlA(*form_->Fields[TAgForm::kNombre - 1], "Bravo Viajes");
+    Accept();
+    Settle();
+    EXPECT_EQ(StoredAgency(3).Cif.Text(), "B12345674");
+    EXPECT_EQ(StoredAgency(3).Nombre.Text(), "Bravo Viajes");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "frontoffice/helpers/scanrecord.h"
 #include "frontoffice/helpers/texts.h"
 #include "frontoffice/masterdata/codeboxmembers.h"
+#include "frontoffice/masterdata/identem.h"
+#include "frontoffice/testkit/fieldlength.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/userinput.h"
 #include "libraries/scanner/geography.h"
 #include "partnertest.h"
@@ -309,6 +313,70 @@ TEST_F(TClFormTest, AScanOfAnotherPersonChangesNothingWhileAClientWithADocumentI
     EXPECT_EQ(+cl_->Record.Numero, 7);
     EXPECT_EQ(cl_->Field(TClForm::kFieldApellido1)->Caption(), "Garcia");
     EXPECT_EQ(DbCatalog().File("CLIENTE").UsedRecs(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A client's document is checked by the kind its type stores, in every spelling typed: a DNI (its
+// letter put in when missing), a NIE for the Spanish residence permit, any other a person's
+// document; what passes is stored normalised, what fails is refused with its reason.
+TEST_F(TClFormTest, TheDocumentIsStoredOrRefusedByTheKindItsTypeStores)
+{
+    const IdentityCase dni[] = {
+        {"12345678z", "12345678Z", ""},
+        {"12.345.678-z", "12345678Z", ""},
+        {"1234567", "01234567L", ""},
+        {"12345678A", nullptr, "La letra del DNI no corresponde; debería ser Z"},
+        {"1234567A", nullptr, "La letra del DNI no corresponde; debería ser L"},
+        {"Z1234567R", nullptr, "DNI erróneo"},
+        {"AAA123456", nullptr, "DNI erróneo"},
+    };
+    const IdentityCase nie[] = {
+        {"z1234567r", "Z1234567R", ""},
+        {"X-1234567", "X1234567L", ""},
+        {"Z1234567T", nullptr, "La letra del N.I.E. no corresponde; debería ser R"},
+        {"Z1234567R9", nullptr, "El N.I.E. Z1234567R9 no es válido: tiene más de nueve caracteres"},
+        {"12345678Z", nullptr, "El permiso de residencia español lleva un N.I.E.: X, Y o Z, siete cifras y su letra"},
+    };
+    const int32_t home = HomeCountryNumber(), other = home == 1 ? 2 : 1;
+    for (const int32_t tipo : {0, 1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE("tipo " + std::to_string(tipo));
+        const int32_t numero = 10 + tipo;
+        ASSERT_NE(Add(Person(numero, "", tipo, tipo == 1 || tipo == 5 ? home : other)), 0);
+        const std::span<const IdentityCase> cases = tipo == 1   ? std::span<const IdentityCase>(dni)
+                                                    : tipo == 5 ? std::span<const IdentityCase>(nie)
+                                                                : std::span<const IdentityCase>(kPersonDocuments);
+        ExpectIdentityCases(
+            cases, boxes_,
+            [&](const std::string& typed) {
+                Open(StoredClient(numero));
+                Type(TClForm::kFieldDni, typed);
+            },
+            [this] { Accept(); }, [&] { return StoredClient(numero).Documento.Text(); });
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TClFormTest, EveryTextFieldStopsAtWhatItStores)
+{
+    const int32_t home = HomeCountryNumber(), other = home == 1 ? 2 : 1;
+    CL_RECORD cl = Person(8, "", kPasaporte, other);
+    cl.Pais = other;
+    ASSERT_NE(Add(cl), 0);
+    ExpectTextFieldsStopAtTheirLength([this]() -> TControl& { return Open(StoredClient(8)); },
+                                      [this] {
+                                          Accept();
+                                          EXPECT_THAT(boxes_, IsEmpty());
+                                      },
+                                      [](TControl& form) {
+                                          return std::vector<const TControl*>{
+                                              static_cast<const TControl*>(dynamic_cast<TClForm&>(form).Empresa)};
+                                      });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tapplication.h"
@@ -88,7 +89,7 @@ TEST_F(TCsFormTest, ANumberCentralHoldsIsRefusedOnLeavingTheField)
     EXPECT_EQ(form_->NumeroEdit->GetELongInt(), 5);
 }
 
-TEST_F(TCsFormTest, ANewIntermediaryIsAddedWithItsTaxIdCutToTen)
+TEST_F(TCsFormTest, ANewIntermediaryIsAddedWithItsTaxIdNormalisedIntoItsTen)
 {
     Open(CS_RECORD{});
     Type(2, "Sin número");
@@ -97,12 +98,12 @@ TEST_F(TCsFormTest, ANewIntermediaryIsAddedWithItsTaxIdCutToTen)
     EXPECT_FALSE(form_->Editing());
     TypeNumero("12");
     Type(2, "Viajes Ría");
-    Type(10, "B12345678901234");
+    Type(10, "ES B-12.345.674");
     Accept();
     EXPECT_THAT(boxes_, IsEmpty());
     const CS_RECORD cs = Stored(12);
     EXPECT_EQ(cs.Nombre.Text(), "Viajes Ría");
-    EXPECT_EQ(cs.Cif.Text(), "B123456789");
+    EXPECT_EQ(cs.Cif.Text(), "B12345674");
     EXPECT_EQ(Count(), 1);
     EXPECT_TRUE(form_->NumeroEdit->ReadOnly());
     EXPECT_TRUE(form_->Opciones->Enabled());
@@ -172,6 +173,28 @@ TEST_F(TCsFormTest, ADeletionIsRefusedWhileABookingNamesTheIntermediary)
     EXPECT_EQ(pressed_, (std::vector<int>{7}));  // the opener still hears of the button
     for (int n : {3, 4}) Press(n);
     EXPECT_EQ(pressed_, (std::vector<int>{7, 3, 4}));
+}
+
+}  // namespace
+
+namespace {
+
+// The intermediary's tax id, typed as written in its 15 characters, is stored normalised in its
+// 10; one that does not fit them is refused, never cut.
+TEST_F(TCsFormTest, TheTaxIdIsStoredNormalisedOrRefusedWithItsReason)
+{
+    AddIntermediary(4, "Cuatro");
+    const auto type = [this](const std::string& typed) {
+        Open(Stored(4));
+        Type(10, typed);
+    };
+    const auto accept = [this] {
+        Accept();
+        SyncCatalog().WaitForNotices();
+    };
+    ExpectIdentityCases(kTaxIds, boxes_, type, accept, [] { return Stored(4).Cif.Text(); });
+    const IdentityCase tooLong[] = {{"FR12345678901", nullptr, "El C.I.F. tiene más de 10 caracteres"}};
+    ExpectIdentityCases(tooLong, boxes_, type, accept, [] { return Stored(4).Cif.Text(); });
 }
 
 }  // namespace

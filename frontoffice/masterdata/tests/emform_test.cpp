@@ -24,6 +24,8 @@
 #include "frontoffice/masterdata/estadobox.h"
 #include "frontoffice/masterdata/listascorreo.h"
 #include "frontoffice/masterdata/tarjetapanel.h"
+#include "frontoffice/testkit/fieldlength.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tedit.h"
@@ -496,6 +498,36 @@ TEST_F(TEmFormTest, ANamelessCompanyOrAWrongTaxIdIsRefused)
             EXPECT_EQ(StoredCompany(5).Cif.Text(), c.text);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TEmFormTest, TheTaxIdIsStoredNormalisedOrRefusedWithItsReason)
+{
+    AddCompany(Company(5, "Acme"));
+    ExpectIdentityCases(
+        kTaxIds, boxes_,
+        [this](const std::string& typed) {
+            Open(StoredCompany(5));
+            Type(9, typed);
+        },
+        [this] { Accept(); }, [] { return StoredCompany(5).Cif.Text(); });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TEmFormTest, EveryTextFieldStopsAtWhatItStores)
+{
+    AddCompany(Company(5, "Acme"));
+    ExpectTextFieldsStopAtTheirLength([this]() -> TControl& { return Open(StoredCompany(5)); },
+                                      [this] {
+                                          Accept();
+                                          EXPECT_THAT(boxes_, IsEmpty());
+                                      });
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/operador.h"
+#include "frontoffice/testkit/fieldlength.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 #include "platform/classlib/tedit.h"
@@ -203,6 +205,36 @@ TEST_F(TPvFormTest, AnOperatorWhoMayOnlyReadGetsNoDeleteButtonAndReadOnlyFields)
     EXPECT_EQ(form_->Opciones->Buttons.size(), 1u);
     EXPECT_TRUE(dynamic_cast<TEdit&>(*form_->Fields[1]).ReadOnly());
     ClearOperador();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TPvFormTest, TheTaxIdIsStoredNormalisedOrRefusedWithItsReason)
+{
+    AddSupplier(Supplier(4, "Frutas"));
+    ExpectIdentityCases(
+        kTaxIds, boxes_,
+        [this](const std::string& typed) {
+            Open(Stored(4));
+            Type(8, typed);
+        },
+        [this] { Accept(); }, [] { return Stored(4).Cif.Text(); });
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TPvFormTest, EveryTextFieldStopsAtWhatItStores)
+{
+    AddSupplier(Supplier(4, "Frutas"));
+    ExpectTextFieldsStopAtTheirLength([this]() -> TControl& { return Open(Stored(4)); },
+                                      [this] {
+                                          Accept();
+                                          EXPECT_THAT(boxes_, IsEmpty());
+                                      });
 }
 
 }  // namespace

@@ -566,7 +566,7 @@ void ProgramTest::AddAgencyAndClient()
             EXPECT_FALSE(agencia.Fiscales->ReadOnly());
             EXPECT_EQ(agencia.Fiscales->Caption(), "Datos fiscales");
             TypeField(*agencia.CamposFiscales[TAgForm::kNombreFiscal], kHotelFiscal);
-            TypeField(*agencia.CamposFiscales[TAgForm::kCif], kHotelCif);
+            TypeField(*agencia.CamposFiscales[TAgForm::kCif], "es b-12345674");  // stored as kHotelCif
             TypeField(*agencia.Fields[TAgForm::kDireccion - 1], "Paseo Marítimo 12");
             TypeField(*agencia.Fields[TAgForm::kCodigoPostal - 1], "29640");
             TypeField(*agencia.Fields[TAgForm::kPoblacion - 1], "Fuengirola");

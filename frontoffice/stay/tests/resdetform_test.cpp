@@ -54,6 +54,7 @@
 #include "frontoffice/stay/roomingpanel.h"
 #include "frontoffice/stay/stayclasses.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/leavewithedits.h"
 #include "frontoffice/testkit/userinput.h"
@@ -466,6 +467,23 @@ TEST_F(ResDetFormTest, ADniWithAWrongLetterOnTheGeneralPageIsRefused)
     testhelp::Click(*f.ExitBar->AcceptButton());
     EXPECT_FALSE(f.ExitBar->Editing());
     EXPECT_EQ(guardado(), "12345678Z");
+}
+
+// The General page's D.N.I. in every spelling typed: a right DNI or NIE stored normalised, any
+// other document as typed, a wrong one refused with its reason, nothing stored.
+TEST_F(ResDetFormTest, TheGeneralPagesDniIsStoredNormalisedOrRefusedWithItsReason)
+{
+    const int32_t loc = Guardada(hoy, hoy + 2);
+    TResDetForm& f = Open(loc);
+    Tab(TResDetForm::kGeneral);
+    ExpectIdentityCases(
+        kPersonDocuments, boxes, [&](const std::string& typed) { TypeField(*f.Eg->Edit(TEgPanel::kDni), typed); },
+        [&] { testhelp::Click(*f.ExitBar->AcceptButton()); },
+        [&] {
+            TRedodid r;
+            EXPECT_EQ(r.LoadByLocalizador(loc), 0);
+            return r.GetEgRecord().Documento.Text();
+        });
 }
 
 // Left by its close box with the D.N.I. typed and not yet accepted: asked; a "Sí" whose save is

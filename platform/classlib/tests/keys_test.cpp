@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "libraries/settings/codepage.h"
+#include "platform/classlib/extctrls.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tbutton.h"
 #include "platform/classlib/tedit.h"
 #include "platform/classlib/testhelp.h"
 #include "platform/classlib/tform.h"
+#include "platform/classlib/tlistbox.h"
 
 namespace {
 
@@ -102,6 +104,43 @@ TEST_F(KeysTest, CharactersReachCharEventAndASwallowedCharacterIsNotTyped)
     };
     testhelp::TypeText(*edits[1], "xaX");
     EXPECT_EQ(edits[1]->Text(), "a");
+}
+
+TEST_F(KeysTest, CtrlASelectsTheWholeTextSoTypingReplacesIt)
+{
+    const auto make = [this]<typename T>(T* c) {
+        c->SetParent(panel);
+        c->SetBounds(150, 20, 120, 60);
+        return c;
+    };
+    auto* masked = make(Create<TMaskEdit>(form.get()));
+    auto* memo = make(Create<TMemo>(form.get()));
+    auto* spin = make(Create<TSpinEdit>(form.get()));
+    auto* combo = make(Create<TComboBox>(form.get(), TComboStyle::DropDown));
+    masked->SetCaption("43A0000");
+    memo->SetCaption("uno\r\ndos");
+    spin->SetRange(0, 999);
+    spin->SetValue(123);
+    combo->SetCaption("antes");
+    edits[1]->SetCaption("B12345675");
+    const auto retype = [](TControl& c, const std::string& text) {
+        c.SetFocus();
+        testhelp::ProcessEvents();
+        testhelp::PressKey(c, vk::End);
+        testhelp::PressKey(c, vk::Letter('A') | vk::CtrlFlag);
+        testhelp::TypeText(c, text);
+    };
+    retype(*edits[1], "B12345");
+    retype(*masked, "430");
+    retype(*memo, "tres");
+    retype(*spin, "45");
+    retype(*combo, "luego");
+    EXPECT_EQ(edits[1]->Text(), "B12345");
+    EXPECT_EQ(masked->Text(), "430");
+    EXPECT_EQ(memo->Caption(), "tres");
+    EXPECT_EQ(spin->Value(), 45);
+    EXPECT_EQ(combo->Caption(), "luego");
+    EXPECT_EQ(panel->keys, std::vector<int>{});  // taken by the controls, none went up
 }
 
 TEST_F(KeysTest, ACharacterARreadOnlyEditIgnoresGoesToTheParent)

@@ -46,6 +46,7 @@
 #include "frontoffice/masterdata/identpanel.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/boxlines.h"
+#include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/keepimage.h"
 #include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
@@ -638,31 +639,23 @@ TEST_F(THallFormsTest, ABookingWithInvoicesKeepsItsAgencyAndAReadOnlyOperatorEdi
     EXPECT_FALSE(f->Editing());
 }
 
-// The "D.N.I." of a hall booking is refused where typed when its letter does not correspond, as the
-// guest forms refuse it; a right one or a foreign document is stored.
+// The "D.N.I." of a hall booking in every spelling typed is refused where typed when it fails its
+// check, with its reason, as the guest forms refuse it; a right one is stored normalised, a foreign
+// document as typed.
 TEST_F(THallFormsTest, AHallBookingsDniWithAWrongLetterIsRefused)
 {
     Guardada(1, hoy, hoy);
     salones::TSalonRedodid r;
     auto f = Abrir(r, 1);
-    struct Case {
-        const char* dni;
-        const char* refusal;  // nullptr: stored
-    };
-    const Case cases[] = {
-        {"12345678A", "La letra del DNI no corresponde; debería ser Z"},
-        {"12345678z", nullptr},
-        {"PA1234567", nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.dni);
+    for (const IdentityCase& c : kPersonDocuments) {
+        SCOPED_TRACE(c.typed);
         const EG_RECORD before = StoredHeader(1);
         Pestana(*f, salones::TSalonResForm::kGeneral);
-        TypeField(*f->General->Edit(salones::TEgPanel::kDni), c.dni);
+        TypeField(*f->General->Edit(salones::TEgPanel::kDni), c.typed);
         ClearMessages();
         avisos_.clear();
         testhelp::Click(*f->AcceptButton);
-        if (c.refusal) {
+        if (!c.stored) {
             EXPECT_THAT(avisos_, ElementsAre(c.refusal));
             EXPECT_TRUE(f->Editing());
             EXPECT_EQ(StoredHeader(1).Documento.Text(), before.Documento.Text());
@@ -671,7 +664,7 @@ TEST_F(THallFormsTest, AHallBookingsDniWithAWrongLetterIsRefused)
             EXPECT_THAT(Messages(), IsEmpty());
             EXPECT_THAT(avisos_, IsEmpty());
             EXPECT_FALSE(f->Editing());
-            EXPECT_EQ(StoredHeader(1).Documento.Text(), c.dni);
+            EXPECT_EQ(StoredHeader(1).Documento.Text(), c.stored);
         }
     }
 }

@@ -186,6 +186,7 @@ void TCajaFactForm::Resize()
 
 void TCajaFactForm::SetLcRecord(const LC_RECORD& factura)
 {
+    alta_.Olvidar();
     rec_ = factura;
     ShowRecord();
     SetEditing(false);
@@ -233,6 +234,21 @@ void TCajaFactForm::BaseExit()
 
 int TCajaFactForm::SaveRecord()
 {
+    // A new invoice whose last save was cut off is looked for first: stored, not added again.
+    if (NeverStored(&rec_)) {
+        switch (alta_.Antes()) {
+        case TAltaIncierta::TAntes::SinLeer: return alta_.Lectura();
+        case TAltaIncierta::TAntes::Grabada:
+            rec_ = alta_.Registro<LC_RECORD>();
+            RecNo = alta_.RecNoGrabada();
+            ShowRecord();
+            if (OnChange) OnChange(this);
+            SetEditing(false);
+            ShowWarning(kAltaYaGrabada);
+            return 0;
+        case TAltaIncierta::TAntes::Grabar: break;
+        }
+    }
     if (Proveedor->Numero == 0) {
         BeepMessage("Proveedor obligatorio");
         return kProveedorObligatorio;
@@ -255,19 +271,23 @@ int TCajaFactForm::SaveRecord()
     // gave; a stored one is updated at its record number.
     const int32_t recnoAntes = RecNo;
     if (NeverStored(&nuevo)) RecNo = 0;
+    const TAltaIncierta::TGuardia guardia;
     const int rc = GrabarLibCaja(nuevo, RecNo);
-    if (rc != 0 && NeverStored(&rec_)) RecNo = recnoAntes;  // nothing was added
-    if (rc == 0 || !NeverStored(&nuevo)) rec_ = nuevo;      // stored, or the stored version
+    if (rc != 0 && NeverStored(&rec_)) RecNo = recnoAntes;                    // nothing was added
+    if (rc != 0 && NeverStored(&rec_) && alta_.Tras(guardia, rc)) return rc;  // the typing stays, still editing
+    if (rc == 0 || !NeverStored(&nuevo)) rec_ = nuevo;                        // stored, or the stored version
     ShowRecord();
     if (rc == 0 || !NeverStored(&rec_)) {
         if (OnChange) OnChange(this);
     }
     SetEditing(false);
+    if (rc == 0) alta_.Hecha();
     return rc;
 }
 
 void TCajaFactForm::CancelRecord()
 {
+    alta_.Olvidar();
     ShowRecord();
     SetEditing(false);
 }

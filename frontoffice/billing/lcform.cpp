@@ -4,10 +4,12 @@
 
 #include "frontoffice/billing/saldoperiodo.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/recfields.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
@@ -180,17 +182,34 @@ int TLcForm::Guardar()
     rec_.FormaPago = FormaPago->GetCode();
     rec_.Cobro = Cobro->GetELongInt();
     rec_.Pago = Pago->GetELongInt();
+    if (NeverStored(&rec_)) {
+        switch (alta_.Antes()) {
+        case TAltaIncierta::TAntes::SinLeer: return alta_.Lectura();
+        case TAltaIncierta::TAntes::Grabada:
+            rec_ = alta_.Registro<LC_RECORD>();
+            recno_ = alta_.RecNoGrabada();
+            ShowRecord();
+            Bar->SetEditing(false);
+            ShowWarning(kAltaYaGrabada);
+            return 0;
+        case TAltaIncierta::TAntes::Grabar: break;
+        }
+    }
+    const TAltaIncierta::TGuardia guardia;
     // Added the first time (creation date and time from the movement's), then updated at the
     // record number the add gave or the list's row had: an equal date and time may be another
     // movement's. After a refusal the stored version is held.
     const int rc = GrabarLibCaja(rec_, recno_);
+    if (rc != 0 && alta_.Tras(guardia, rc)) return rc;  // the typing stays, still editing
     ShowRecord();
     Bar->SetEditing(false);
+    if (rc == 0) alta_.Hecha();
     return rc;
 }
 
 void TLcForm::Cancelar()
 {
+    alta_.Olvidar();
     ShowRecord();
     Bar->SetEditing(false);
 }

@@ -1,6 +1,7 @@
 #include "frontoffice/helpers/cashbook.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "frontoffice/client/database.h"
@@ -69,6 +70,10 @@ int GrabarLibCaja(LC_RECORD& rec, int32_t& recno)
     OwnCursor ix("LCFECHA");
     ix->Clear();
     if (NeverStored(&rec)) {
+        // A group of its own (inside the caller's, if any): the add's number is known before the
+        // commit, so a save whose commit answer is lost can be looked for by it.
+        recordstore::WriteGroup group(DbEngine());
+        if (group.Status() != 0) return group.Status();
         if (rec.Fecha != 0) {
             rec.FechaCreacion = rec.Fecha;
             rec.HoraCreacion = rec.Hora;
@@ -83,8 +88,13 @@ int GrabarLibCaja(LC_RECORD& rec, int32_t& recno)
         rec.HoraCreacion = hora;
         ix->Rec<LC_RECORD>() = rec;
         if (!ix->Add()) return ix->Result;
+        const LC_RECORD stored = ix->Rec<LC_RECORD>();
+        if (const int rc = group.Commit(); rc != 0) {
+            ReportCommitFailure(DbEngine(), rc, "Error " + std::to_string(rc) + " añadiendo registro LIBCAJA");
+            return rc;
+        }
         recno = ix->RecNo;
-        rec = ix->Rec<LC_RECORD>();
+        rec = stored;
         return 0;
     }
     LC_RECORD stored;

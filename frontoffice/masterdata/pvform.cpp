@@ -49,7 +49,7 @@ template <typename R, typename Fn> void ForEachTextPvform(R& r, Fn fn)
 
 }  // namespace
 
-TPvForm::TPvForm(TComponent* owner) : TPartnerForm(owner) {}
+TPvForm::TPvForm(TComponent* owner) : TPartnerForm(owner) { Alta = TAltaIncierta("PROVE"); }
 
 void TPvForm::SetupComponent()
 {
@@ -72,6 +72,7 @@ void TPvForm::SetPvRecord(const PV_RECORD& record)
     Record = record;
     LoadedNumero = Record.Numero;
     Nuevo = LoadedNumero == 0;
+    Alta.Olvidar();
     ShowRecord();
     SetEditing(false);
 }
@@ -105,6 +106,8 @@ bool TPvForm::NumeroExists(int32_t numero)
 void TPvForm::Save(TObject*)
 {
     if (!CheckRight(opMantProveedores, false)) return;
+    // A new supplier whose last save was cut off is looked for first: stored, it is not stored again.
+    if (const PV_RECORD antes = Record; !AltaPorGrabar(Record, [&] { Grabado(antes); })) return;
     if (!CheckNombre(2) || !CheckIdFiscal(*Fields[7], Record.Cif.Text()) || !CheckCuenta(false, Fields[13]->Caption())) return;
     const PV_RECORD before = Record;
     ReadFields();
@@ -114,7 +117,7 @@ void TPvForm::Save(TObject*)
         SetEditing(false);
         return;
     }
-    const TServerCutWatch corte;
+    const TAltaIncierta::TGuardia guardia;
     const int rc = Write();
     if (rc == kNumeroTomadoPvform) {  // another supplier holds it: nothing written
         Record = before;
@@ -123,9 +126,15 @@ void TPvForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the cursor; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte);
+        AfterFailedSave(rc, guardia);
         return;
     }
+    Grabado(before);
+    Alta.Hecha();
+}
+
+void TPvForm::Grabado(const PV_RECORD& before)
+{
     if (RecordTarget) *RecordTarget = Record;
     Nuevo = false;
     LoadedNumero = Record.Numero;

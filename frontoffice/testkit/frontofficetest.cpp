@@ -197,7 +197,7 @@ void FrontOfficeTest::BeforeNthWrite(int n, std::function<void()> fn)
     });
 }
 
-void FrontOfficeTest::LoseNextCommit()
+void FrontOfficeTest::LoseNextCommit(bool stored, bool back)
 {
     if (!engine_) throw std::logic_error("LoseNextCommit: the database is not open");
     engine_->FailAt(0);
@@ -207,10 +207,15 @@ void FrontOfficeTest::LoseNextCommit()
         faults->tracing = true;
     }
     auto lost = std::make_shared<bool>(false);
-    engine_->BeforeWrite([engine = engine_, counting = counting_, faults, lost](int) {
+    auto answers = std::make_shared<bool>(false);
+    engine_->BeforeWrite([engine = engine_, counting = counting_, faults, lost, answers, stored, back](int) {
+        if (*lost) {
+            if (back && !std::exchange(*answers, true)) engine->FailAt(0);  // the server answers again
+            return;
+        }
         {
             std::lock_guard lock(faults->mutex);
-            if (*lost || faults->writeTrace.empty() || faults->writeTrace.back() != "Commit") return;
+            if (faults->writeTrace.empty() || faults->writeTrace.back() != "Commit") return;
         }
         if (counting->WorkDepth() != 1) return;  // a group inside another: nothing reaches the disk yet
         *lost = true;
@@ -218,7 +223,7 @@ void FrontOfficeTest::LoseNextCommit()
             std::lock_guard lock(faults->mutex);
             faults->tracing = false;
         }
-        if (counting->Commit() != 0) throw std::logic_error("LoseNextCommit: the commit beneath failed");
+        if (stored && counting->Commit() != 0) throw std::logic_error("LoseNextCommit: the commit beneath failed");
         engine->FailAt(1);  // this commit's answer and every write after it, as a lost server answers
         std::lock_guard lock(faults->mutex);
         faults->writeText =

@@ -92,7 +92,11 @@ void TFxUpdateThread::Execute()
     if (Station) conn.emplace(Station);
     else conn.emplace();
     if ((Result = conn->Status()) != 0) return;  // reported already; nothing stored
+    const TServerCutWatch corte;
+    const TAddWatch altas;
     Result = GrabarExtra(FFX_RECORD, OFX_RECORD, FFXDBKEY, FHASTA, Operador);
+    Anadido = altas.First("EXTRAS");
+    Incierta = Result != 0 && SaveFailureOf(Result, corte) == TSaveFailure::OutcomeUnknown;
 }
 
 TExtraPanel::TExtraPanel(TComponent* owner) : TScrollPanel(owner) {}
@@ -293,6 +297,7 @@ void TExtraPanel::NewExtra()
     edited_ = NuevoExtra(modo_, eg_, fa_, habitacion_);
     read_ = FX_RECORD{};
     recNo_ = 0;
+    alta_.Olvidar();
     ShowList(false);
     ShowFields();
 }
@@ -491,6 +496,20 @@ void TExtraPanel::Aceptar(bool continuar)
         Cuenta->SetFocus();
         return;
     }
+    // A new extra whose last save was cut off is looked for first: stored, it is not added again.
+    if (recNo_ == 0) {
+        switch (alta_.Antes()) {
+        case TAltaIncierta::TAntes::SinLeer: return;
+        case TAltaIncierta::TAntes::Grabada:
+            edited_ = alta_.Registro<FX_RECORD>();
+            recNo_ = alta_.RecNoGrabada();
+            Guardado();
+            ShowWarning(kAltaYaGrabada);
+            if (continuar_) NewExtra();
+            return;
+        case TAltaIncierta::TAntes::Grabar: break;
+        }
+    }
     auto* thread = new TFxUpdateThread();
     thread->FFX_RECORD = edited_;
     thread->OFX_RECORD = read_;
@@ -517,17 +536,24 @@ void TExtraPanel::WriteDone(const TFxUpdateThread& thread)
         // Reported already; the editor stays editing. A record changed meanwhile is read again.
         if (thread.Result == recordstore::kChanged) StartReader('R', nullptr);
         edited_ = read_;
+        if (recNo_ == 0) (void)alta_.Tras(thread.Anadido, thread.Incierta);
         return;
     }
     edited_ = thread.FFX_RECORD;
     recNo_ = thread.FFXDBKEY;
+    Guardado();
+    alta_.Hecha();
+    if (continuar_) NewExtra();
+}
+
+void TExtraPanel::Guardado()
+{
     read_ = edited_;
     TodosLosDias->SetVisible(false);
     UltModif->SetCaption(TimeStampText(edited_.Sello));
     UltModif->SetVisible(DebugMode());
     SyncRotulos(Rotulos);
     SetEditing(false);
-    if (continuar_) NewExtra();
 }
 
 void TExtraPanel::SetExitActive()
@@ -537,6 +563,7 @@ void TExtraPanel::SetExitActive()
 
 void TExtraPanel::Cancelar()
 {
+    alta_.Olvidar();
     ShowFields();
     SetEditing(false);
 }

@@ -23,11 +23,13 @@
 #include "frontoffice/client/records/talones.h"
 #include "frontoffice/client/records/tiva.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
+#include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/identpv.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
@@ -48,22 +50,6 @@ struct AltaCaja {
     std::function<void()> cambiarEnOtroPuesto;
     std::string tecleado;
 };
-
-std::vector<std::string> Talones()
-{
-    std::vector<std::string> out;
-    for (const TA_RECORD& t : All<TA_RECORD>("TAFECHA")) out.push_back(t.Identificacion.Text());
-    return out;
-}
-
-// The cash book's lines without supplier (movements) or with one (received invoices), by concept.
-std::vector<std::string> Lineas(bool facturas)
-{
-    std::vector<std::string> out;
-    for (const LC_RECORD& l : All<LC_RECORD>("LCFECHA"))
-        if ((l.Proveedor != 0) == facturas) out.push_back(l.Concepto.Text());
-    return out;
-}
 
 class AltaCajaTest : public CobrosTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:
@@ -107,6 +93,21 @@ protected:
         form_.reset();
         Application->OnMessageBox = nullptr;
         CobrosTest::TearDown();
+    }
+    static std::vector<std::string> Talones()
+    {
+        std::vector<std::string> out;
+        for (const TA_RECORD& t : All<TA_RECORD>("TAFECHA")) out.push_back(t.Identificacion.Text());
+        return out;
+    }
+
+    // The cash book's lines without supplier (movements) or with one (received invoices), by concept.
+    static std::vector<std::string> Lineas(bool facturas)
+    {
+        std::vector<std::string> out;
+        for (const LC_RECORD& l : All<LC_RECORD>("LCFECHA"))
+            if ((l.Proveedor != 0) == facturas) out.push_back(l.Concepto.Text());
+        return out;
     }
     // The other workstation changes the first record of `index`.
     template <typename R> void CambiarPrimero(const char* index, const std::function<void(R&)>& cambio)

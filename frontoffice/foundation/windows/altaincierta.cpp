@@ -32,9 +32,13 @@ TAltaIncierta::TAntes TAltaIncierta::Antes()
 
 bool TAltaIncierta::Tras(const TGuardia& guardia, int rc)
 {
-    const int32_t recno = guardia.altas.First(file_);
-    if (recno == 0 || SaveFailureOf(rc, guardia.corte) != TSaveFailure::OutcomeUnknown) return false;
-    recno_ = recno;
+    return Tras(guardia.altas.First(file_), SaveFailureOf(rc, guardia.corte) == TSaveFailure::OutcomeUnknown);
+}
+
+bool TAltaIncierta::Tras(int32_t anadido, bool cortada)
+{
+    if (anadido == 0 || !cortada) return false;
+    recno_ = anadido;
     ShowWarning(kAltaIncierta);
     return true;
 }

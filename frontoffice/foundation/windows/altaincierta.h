@@ -45,6 +45,9 @@ public:
     // After a save watched by `guardia` that failed with rc: one a lost server cut off after it
     // added the record keeps that record's number and says kAltaIncierta (true); else false.
     bool Tras(const TGuardia& guardia, int rc);
+    // The same for a save made on another thread, which watched it: the record its add took (0:
+    // none) and whether a lost server cut it off.
+    bool Tras(int32_t anadido, bool cortada);
     // After a save that stored: kAltaNoGrabada when a check before it found the record not stored.
     void Hecha();
     // The typing given up ("Cancelar", a new record started): nothing pending.

@@ -15,8 +15,10 @@
 #include "frontoffice/client/credentials.h"
 #include "frontoffice/client/records/entra.h"
 #include "frontoffice/client/records/manten.h"
+#include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/horaresolucion.h"
@@ -173,6 +175,60 @@ TEST_F(TMantenTest, ANewBreakdownKeepsItsFreeTextAfterAReload)
     EXPECT_THAT(MemoLines(LeerMemoAveria(mt, recNo)), ElementsAre("no abre en la planta 2"));
     detail.ShowAveria(recNo, mt);
     EXPECT_THAT(MemoLines(detail.Memo->MemoBlock()), ElementsAre("no abre en la planta 2"));
+}
+
+// A new breakdown whose commit answer was lost stays in editing, said; the next accept looks for the
+// record the save added first: stored (also changed elsewhere meanwhile), it is not added again;
+// not stored, it is added once.
+TEST_F(TMantenTest, ANewBreakdownWhoseCommitAnswerWasLostIsAddedOnce)
+{
+    struct Caso {
+        const char* nombre;
+        bool guardada, cambiada;
+    } casos[] = {{"stored", true, false}, {"stored, changed elsewhere", true, true}, {"not stored", false, false}};
+    auto descripciones = [] {
+        std::vector<std::string> v;
+        for (const MT_RECORD& mt : All<MT_RECORD>("MTFECHA")) v.push_back(mt.Descripcion.Text());
+        return v;
+    };
+    TMantPanel& detail = Place<TMantPanel>();
+    detail.IdentificarOperadorFn = [] { return 7; };
+    form_->Show();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        {
+            OwnCursor ix("MTFECHA");
+            ix->Clear();
+            while (ix->First()) ASSERT_TRUE(ix->Delete());
+        }
+        detail.ShowAveria(0, MT_RECORD{});
+        testhelp::ProcessEvents();
+        TypeField(*detail.Descripcion, "ascensor");
+        ASSERT_TRUE(detail.Editing());
+        boxes.clear();
+        LoseNextCommit(c.guardada);
+        testhelp::Click(*detail.AcceptButton);
+        FailNthWrite(0);  // the server back
+        EXPECT_THAT(boxes, ElementsAre(kAltaIncierta));
+        EXPECT_TRUE(detail.Editing());
+        ASSERT_EQ(descripciones(), c.guardada ? std::vector<std::string>{"ascensor"} : std::vector<std::string>{});
+        if (c.cambiada) {
+            std::thread([&] {
+                TWorkerConnection conexion(SecondWorkstationPtr());
+                OwnCursor ix("MTFECHA");
+                ix->Clear();
+                ASSERT_TRUE(ix->First());
+                ix->Rec<MT_RECORD>().Descripcion.SetTextCut("Otro puesto");
+                ASSERT_TRUE(ix->Update());
+            }).join();
+        }
+        boxes.clear();
+        testhelp::Click(*detail.AcceptButton);
+        EXPECT_THAT(boxes, ElementsAre(c.guardada ? kAltaYaGrabada : kAltaNoGrabada));
+        EXPECT_FALSE(detail.Editing());
+        EXPECT_EQ(descripciones(), std::vector<std::string>{c.cambiada ? "Otro puesto" : "ascensor"});  // one breakdown
+        EXPECT_NE(detail.RecNo(), 0);
+    }
 }
 
 // Pins two faults: "~Borrar" deleted while "Borrar averías" was set to "Nunca" (mask 0, which

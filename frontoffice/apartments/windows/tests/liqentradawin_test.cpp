@@ -22,6 +22,7 @@
 #include "frontoffice/client/records/liquida.h"
 #include "frontoffice/client/records/mpcargos.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -31,6 +32,7 @@
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -237,6 +239,53 @@ TEST_P(LiqEntradaWinPuestosTest, ASettlementChangedAtTheSecondWorkstationMakesTh
     EXPECT_THAT(Messages(), ElementsAre(HasSubstr("Los datos han sido modificado en otro puesto")));
     EXPECT_EQ(form->LqBevel->Importe->GetELongInt(), 800);  // the settlement as stored
     EXPECT_EQ(+WinLq(lq_).Cobrado, 0);
+}
+
+// A new collection whose commit answer was lost stays in editing, said; the next accept looks for
+// the record the save added first: stored, it is not added again (the settlement counts it once);
+// not stored, it is added once.
+TEST_P(LiqEntradaWinPuestosTest, ANewCollectionWhoseCommitAnswerWasLostIsAddedOnce)
+{
+    std::vector<std::string> avisos;
+    const auto antes = Application->OnMessageBox;
+    Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+        avisos.push_back(box.Text);
+        return static_cast<int>(mrOk);
+    };
+    for (const bool guardado : {true, false}) {
+        SCOPED_TRACE(guardado ? "stored" : "not stored");
+        {
+            OwnCursor ix("LPCLPR");
+            ix->Clear();
+            while (ix->First()) ASSERT_TRUE(ix->Delete());
+            OwnCursor lq("LQCLFE");
+            lq->Clear();
+            lq->Rec<LQ_RECORD>() = lq_;
+            ASSERT_TRUE(lq->Find());
+            lq->Rec<LQ_RECORD>().Cobrado = 0;
+            lq->Rec<LQ_RECORD>().Pendiente = 1;
+            ASSERT_TRUE(lq->Update());
+            lq_ = lq->Rec<LQ_RECORD>();
+        }
+        auto form = WinLpForm(WinNuevoPago());
+        ASSERT_TRUE(form->Bar->Editing());
+        avisos.clear();
+        LoseNextCommit(guardado);
+        testhelp::Click(*form->Bar->AcceptButton());
+        FailNthWrite(0);  // the server back
+        EXPECT_THAT(avisos, ElementsAre(kAltaIncierta));
+        EXPECT_TRUE(form->Bar->Editing());
+        EXPECT_EQ(form->Importe->GetELongInt(), 600);
+        ASSERT_EQ(StoredInKeyOrder<LP_RECORD>("LPCLPR").size(), guardado ? 1u : 0u);
+        avisos.clear();
+        testhelp::Click(*form->Bar->AcceptButton());
+        EXPECT_THAT(avisos, ElementsAre(guardado ? kAltaYaGrabada : kAltaNoGrabada));
+        EXPECT_FALSE(form->Bar->Editing());
+        EXPECT_EQ(StoredInKeyOrder<LP_RECORD>("LPCLPR").size(), 1u);  // one collection
+        EXPECT_EQ(+WinLq(lq_).Cobrado, 600);                         // counted once
+        EXPECT_EQ(form->LqBevel->Pendiente->GetELongInt(), 0);
+    }
+    Application->OnMessageBox = antes;
 }
 
 // The charge form on owner 7's settlement: apartment 101's line with "Limpieza" (kind 1) at 100;

@@ -582,6 +582,7 @@ TEST_P(THallFormsDosPuestosTest, ANewBookingWhoseCommitAnswerWasLostIsStoredOnce
         abiertas_.clear();
         auto f = Nueva(Day(1, 2, 2027));
         TypeName(*f, "Boda Pérez");
+        TypeField(*f->Control->Nombre, "Boda Pérez");
         TypeField(*f->Control->Personas, "80");
         avisos_.clear();
         LoseNextCommit(c.guardada);
@@ -599,7 +600,7 @@ TEST_P(THallFormsDosPuestosTest, ANewBookingWhoseCommitAnswerWasLostIsStoredOnce
         const std::vector<EG_RECORD> despues = All<EG_RECORD>("EGRE");
         ASSERT_EQ(despues.size(), 1u);  // one booking
         EXPECT_EQ(despues[0].Nombre.Text(), c.renombrada ? "Otro puesto" : "Boda Pérez");
-        EXPECT_THAT(abiertas_, ElementsAre(despues[0].Localizador));  // its window
+        EXPECT_THAT(abiertas_, ElementsAre(int32_t{despues[0].Localizador}));  // its window
     }
 }
 

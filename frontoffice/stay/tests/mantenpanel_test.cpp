@@ -188,12 +188,12 @@ TEST_F(TMantenTest, ANewBreakdownWhoseCommitAnswerWasLostIsAddedOnce)
     } casos[] = {{"stored", true, false}, {"stored, changed elsewhere", true, true}, {"not stored", false, false}};
     auto descripciones = [] {
         std::vector<std::string> v;
-        for (const MT_RECORD& mt : All<MT_RECORD>("MTFECHA")) v.push_back(mt.Descripcion.Text());
+        for (const MT_RECORD& mt : StoredInKeyOrder<MT_RECORD>("MTFECHA")) v.push_back(mt.Descripcion.Text());
         return v;
     };
     TMantPanel& detail = Place<TMantPanel>();
     detail.IdentificarOperadorFn = [] { return 7; };
-    form_->Show();
+    detail.Parent()->Show();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         {

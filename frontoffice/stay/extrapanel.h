@@ -56,7 +56,7 @@ public:
     int32_t Operador = 0;
     std::shared_ptr<TWorkstation> Station;
     int Result = 0;
-    int32_t Anadido = 0;  // a new extra's record as its add took it, also when the commit failed
+    int32_t Anadido = 0;    // a new extra's record as its add took it, also when the commit failed
     bool Incierta = false;  // a lost server cut the write off: whether it was stored is not known
 
 protected:
@@ -164,7 +164,7 @@ private:
     FX_RECORD edited_{}, read_{};
     int32_t recNo_ = 0;
     TAltaIncierta alta_{"EXTRAS"};  // a new extra's save cut off: looked for before the next
-    std::vector<char> series_;  // the series of each invoice item (item 0: none)
+    std::vector<char> series_;      // the series of each invoice item (item 0: none)
     std::vector<int32_t> numeros_;
     bool filling_ = false;
     bool editing_ = false;

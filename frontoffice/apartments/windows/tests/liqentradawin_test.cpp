@@ -282,7 +282,7 @@ TEST_P(LiqEntradaWinPuestosTest, ANewCollectionWhoseCommitAnswerWasLostIsAddedOn
         EXPECT_THAT(avisos, ElementsAre(guardado ? kAltaYaGrabada : kAltaNoGrabada));
         EXPECT_FALSE(form->Bar->Editing());
         EXPECT_EQ(StoredInKeyOrder<LP_RECORD>("LPCLPR").size(), 1u);  // one collection
-        EXPECT_EQ(+WinLq(lq_).Cobrado, 600);                         // counted once
+        EXPECT_EQ(+WinLq(lq_).Cobrado, 600);                          // counted once
         EXPECT_EQ(form->LqBevel->Pendiente->GetELongInt(), 0);
     }
     Application->OnMessageBox = antes;
@@ -411,7 +411,9 @@ TEST_F(QcFormWinTest, AReadOnlyOperatorsChargeFormAcceptsNothing)
 class QcFormWinPuestosTest : public QcFormWinTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:
     QcFormWinPuestosTest() : QcFormWinTest(GetParam()) {}
+    friend void CargoPerdido(QcFormWinPuestosTest& t, bool guardado);
 };
+void CargoPerdido(QcFormWinPuestosTest& t, bool guardado);
 
 TEST_P(QcFormWinPuestosTest, ASettlementChangedAtTheSecondWorkstationMakesTheChargeSaveWriteNothing)
 {
@@ -430,6 +432,41 @@ TEST_P(QcFormWinPuestosTest, ASettlementChangedAtTheSecondWorkstationMakesTheCha
     EXPECT_EQ(+form->Liquidacion.Ingresos, 1200);  // the settlement as stored
     EXPECT_FALSE(form->Bar->Editing());
 }
+
+// A new charge whose commit answer was lost stays in editing, said; the next accept looks for the
+// record the save added first: stored, it is not added again (the line and the settlement carry it
+// once); not stored, it is added once.
+void CargoPerdido(QcFormWinPuestosTest& t, bool guardado)
+{
+    auto agua = [] {
+        std::vector<QC_RECORD> v;
+        for (const QC_RECORD& qc : StoredInKeyOrder<QC_RECORD>("QCHDFE"))
+            if (qc.TipoCargo == 3) v.push_back(qc);
+        return v;
+    };
+    auto form = t.WinQcForm(t.WinNuevoCargo());
+    ChooseText(*form->Concepto, "Agua");
+    TypeField(*form->Importe, "0,80");
+    t.boxes_.clear();
+    t.LoseNextCommit(guardado);
+    testhelp::Click(*form->Bar->AcceptButton());
+    t.FailNthWrite(0);  // the server back
+    EXPECT_THAT(t.boxes_, ElementsAre(kAltaIncierta));
+    EXPECT_TRUE(form->Bar->Editing());
+    EXPECT_EQ(form->Importe->GetELongInt(), 80);
+    ASSERT_EQ(agua().size(), guardado ? 1u : 0u);
+    t.boxes_.clear();
+    testhelp::Click(*form->Bar->AcceptButton());
+    EXPECT_THAT(t.boxes_, ElementsAre(guardado ? kAltaYaGrabada : kAltaNoGrabada));
+    EXPECT_FALSE(form->Bar->Editing());
+    EXPECT_EQ(agua().size(), 1u);             // one charge
+    EXPECT_EQ(+t.WinLq(t.lq_).Cargos, 1580);  // carried once
+    EXPECT_EQ(+form->Cargo().Importe, 80);
+}
+
+TEST_P(QcFormWinPuestosTest, ANewChargeWhoseCommitAnswerWasLostAndStoredIsNotAddedAgain) { CargoPerdido(*this, true); }
+
+TEST_P(QcFormWinPuestosTest, ANewChargeWhoseCommitAnswerWasLostAndNotStoredIsAddedOnce) { CargoPerdido(*this, false); }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LiqEntradaWinPuestosTest,
                          ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
@@ -34,6 +35,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/extramodel.h"
+#include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -96,7 +98,9 @@ void TFxUpdateThread::Execute()
     const TAddWatch altas;
     Result = GrabarExtra(FFX_RECORD, OFX_RECORD, FFXDBKEY, FHASTA, Operador);
     Anadido = altas.First("EXTRAS");
-    Incierta = Result != 0 && SaveFailureOf(Result, corte) == TSaveFailure::OutcomeUnknown;
+    // This connection's calls are not counted by the watch: its engine's last text tells of a cut too.
+    Incierta = Result != 0 &&
+               (SaveFailureOf(Result, corte) == TSaveFailure::OutcomeUnknown || IsServerCut(Result, DbEngine().LastMessage()));
 }
 
 TExtraPanel::TExtraPanel(TComponent* owner) : TScrollPanel(owner) {}

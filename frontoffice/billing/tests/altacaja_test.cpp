@@ -31,6 +31,7 @@
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/identpv.h"
+#include "frontoffice/testkit/lostcommit.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
@@ -180,16 +181,9 @@ protected:
 
 TEST_P(AltaCajaTest, ANewRecordWhoseCommitAnswerWasLostIsStoredOnceWhenAcceptedAgain)
 {
-    struct Repeticion {
-        const char* nombre;
-        bool guardado;  // the lost commit stored it
-        bool cambiado;  // the other workstation changes it before the repeat
-    };
-    const Repeticion repeticiones[] = {
-        {"stored", true, false}, {"stored, changed elsewhere", true, true}, {"not stored", false, false}};
     for (const AltaCaja& c : Casos()) {
-        for (const Repeticion& r : repeticiones) {
-            SCOPED_TRACE(std::string(c.nombre) + ", " + r.nombre);
+        for (const LostCommitRound& r : kLostCommitRounds) {
+            SCOPED_TRACE(std::string(c.nombre) + ", " + r.name);
             for (const char* index : {"TAFECHA", "LCFECHA"}) {  // each round on an empty cash book
                 OwnCursor ix(index);
                 ix->Clear();
@@ -202,20 +196,20 @@ TEST_P(AltaCajaTest, ANewRecordWhoseCommitAnswerWasLostIsStoredOnceWhenAcceptedA
             TExitBar& bar = *c.barra(*form_);
             ASSERT_TRUE(bar.Editing());
             boxes_.clear();
-            LoseNextCommit(r.guardado);
+            LoseNextCommit(r.stored);
             testhelp::Click(*bar.AcceptButton());
             testhelp::ProcessEvents();
             FailNthWrite(0);  // the server back
             EXPECT_THAT(boxes_, ElementsAre(kAltaIncierta));
             EXPECT_TRUE(bar.Editing());
-            ASSERT_EQ(c.guardados(), r.guardado ? std::vector<std::string>{c.tecleado} : std::vector<std::string>{});
-            if (r.cambiado) c.cambiarEnOtroPuesto();
+            ASSERT_EQ(c.guardados(), r.stored ? std::vector<std::string>{c.tecleado} : std::vector<std::string>{});
+            if (r.changedElsewhere) c.cambiarEnOtroPuesto();
             boxes_.clear();
             testhelp::Click(*bar.AcceptButton());
             testhelp::ProcessEvents();
-            EXPECT_THAT(boxes_, ElementsAre(r.guardado ? kAltaYaGrabada : kAltaNoGrabada));
+            EXPECT_THAT(boxes_, ElementsAre(r.stored ? kAltaYaGrabada : kAltaNoGrabada));
             EXPECT_FALSE(bar.Editing());
-            EXPECT_EQ(c.guardados(), std::vector<std::string>{r.cambiado ? "Otro puesto" : c.tecleado});  // one record
+            EXPECT_EQ(c.guardados(), std::vector<std::string>{r.changedElsewhere ? "Otro puesto" : c.tecleado});  // one record
             form_.reset();
         }
     }

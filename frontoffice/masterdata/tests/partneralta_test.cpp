@@ -26,6 +26,7 @@
 #include "frontoffice/masterdata/clform.h"
 #include "frontoffice/masterdata/emform.h"
 #include "frontoffice/masterdata/pvform.h"
+#include "frontoffice/testkit/lostcommit.h"
 #include "frontoffice/testkit/userinput.h"
 #include "partnertest.h"
 
@@ -115,16 +116,9 @@ protected:
 
 TEST_P(PartnerAltaTest, ANewRecordWhoseCommitAnswerWasLostIsStoredOnceWhenAcceptedAgain)
 {
-    struct Repeticion {
-        const char* nombre;
-        bool guardado;    // the lost commit stored it
-        bool renombrado;  // the other workstation renames it before the repeat
-    };
-    const Repeticion repeticiones[] = {
-        {"stored", true, false}, {"stored, renamed elsewhere", true, true}, {"not stored", false, false}};
     for (const AltaCaso& c : Casos()) {
-        for (const Repeticion& r : repeticiones) {
-            SCOPED_TRACE(std::string(c.nombre) + ", " + r.nombre);
+        for (const LostCommitRound& r : kLostCommitRounds) {
+            SCOPED_TRACE(std::string(c.nombre) + ", " + r.name);
             {  // each round on an empty file
                 OwnCursor ix(c.indice);
                 ix->Clear();
@@ -136,13 +130,13 @@ TEST_P(PartnerAltaTest, ANewRecordWhoseCommitAnswerWasLostIsStoredOnceWhenAccept
             c.teclear(*form_);
             ASSERT_TRUE(form_->Editing());
             boxes_.clear();
-            LoseNextCommit(r.guardado);
+            LoseNextCommit(r.stored);
             testhelp::Click(*form_->ExitBar->AcceptButton());
             FailNthWrite(0);  // the server back
             EXPECT_THAT(boxes_, ElementsAre(kAltaIncierta));
             EXPECT_TRUE(form_->Editing());
-            ASSERT_EQ(Nombres(c), r.guardado ? std::vector<std::string>{c.tecleado} : std::vector<std::string>{});
-            if (r.renombrado) {
+            ASSERT_EQ(Nombres(c), r.stored ? std::vector<std::string>{c.tecleado} : std::vector<std::string>{});
+            if (r.changedElsewhere) {
                 std::thread([&] {
                     TWorkerConnection conexion(SecondWorkstationPtr());
                     OwnCursor ix(c.indice);
@@ -155,9 +149,9 @@ TEST_P(PartnerAltaTest, ANewRecordWhoseCommitAnswerWasLostIsStoredOnceWhenAccept
             boxes_.clear();
             testhelp::Click(*form_->ExitBar->AcceptButton());
             Settle();
-            EXPECT_THAT(boxes_, ElementsAre(r.guardado ? kAltaYaGrabada : kAltaNoGrabada));
+            EXPECT_THAT(boxes_, ElementsAre(r.stored ? kAltaYaGrabada : kAltaNoGrabada));
             EXPECT_FALSE(form_->Editing());
-            EXPECT_EQ(Nombres(c), std::vector<std::string>{r.renombrado ? "Otro Nombre" : c.tecleado});  // one record
+            EXPECT_EQ(Nombres(c), std::vector<std::string>{r.changedElsewhere ? "Otro Nombre" : c.tecleado});  // one record
             form_.reset();
         }
     }

@@ -26,6 +26,7 @@
 #include "frontoffice/masterdata/autoform.h"
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/stay/mantpanel.h"
+#include "frontoffice/testkit/lostcommit.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -182,10 +183,6 @@ TEST_F(TMantenTest, ANewBreakdownKeepsItsFreeTextAfterAReload)
 // not stored, it is added once.
 TEST_F(TMantenTest, ANewBreakdownWhoseCommitAnswerWasLostIsAddedOnce)
 {
-    struct Caso {
-        const char* nombre;
-        bool guardada, cambiada;
-    } casos[] = {{"stored", true, false}, {"stored, changed elsewhere", true, true}, {"not stored", false, false}};
     auto descripciones = [] {
         std::vector<std::string> v;
         for (const MT_RECORD& mt : StoredInKeyOrder<MT_RECORD>("MTFECHA")) v.push_back(mt.Descripcion.Text());
@@ -194,8 +191,8 @@ TEST_F(TMantenTest, ANewBreakdownWhoseCommitAnswerWasLostIsAddedOnce)
     TMantPanel& detail = Place<TMantPanel>();
     detail.IdentificarOperadorFn = [] { return 7; };
     detail.Parent()->Show();
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
+    for (const LostCommitRound& c : kLostCommitRounds) {
+        SCOPED_TRACE(c.name);
         {
             OwnCursor ix("MTFECHA");
             ix->Clear();
@@ -206,13 +203,13 @@ TEST_F(TMantenTest, ANewBreakdownWhoseCommitAnswerWasLostIsAddedOnce)
         TypeField(*detail.Descripcion, "ascensor");
         ASSERT_TRUE(detail.Editing());
         boxes.clear();
-        LoseNextCommit(c.guardada);
+        LoseNextCommit(c.stored);
         testhelp::Click(*detail.AcceptButton);
         FailNthWrite(0);  // the server back
         EXPECT_THAT(boxes, ElementsAre(kAltaIncierta));
         EXPECT_TRUE(detail.Editing());
-        ASSERT_EQ(descripciones(), c.guardada ? std::vector<std::string>{"ascensor"} : std::vector<std::string>{});
-        if (c.cambiada) {
+        ASSERT_EQ(descripciones(), c.stored ? std::vector<std::string>{"ascensor"} : std::vector<std::string>{});
+        if (c.changedElsewhere) {
             std::thread([&] {
                 TWorkerConnection conexion(SecondWorkstationPtr());
                 OwnCursor ix("MTFECHA");
@@ -224,9 +221,9 @@ TEST_F(TMantenTest, ANewBreakdownWhoseCommitAnswerWasLostIsAddedOnce)
         }
         boxes.clear();
         testhelp::Click(*detail.AcceptButton);
-        EXPECT_THAT(boxes, ElementsAre(c.guardada ? kAltaYaGrabada : kAltaNoGrabada));
+        EXPECT_THAT(boxes, ElementsAre(c.stored ? kAltaYaGrabada : kAltaNoGrabada));
         EXPECT_FALSE(detail.Editing());
-        EXPECT_EQ(descripciones(), std::vector<std::string>{c.cambiada ? "Otro puesto" : "ascensor"});  // one breakdown
+        EXPECT_EQ(descripciones(), std::vector<std::string>{c.changedElsewhere ? "Otro puesto" : "ascensor"});  // one breakdown
         EXPECT_NE(detail.RecNo(), 0);
     }
 }

@@ -48,6 +48,7 @@
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/lostcommit.h"
 #include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
@@ -568,12 +569,8 @@ TEST_P(THallFormsDosPuestosTest, NotesAfterAnotherDesksHeaderChangeAreRefusedAnd
 // another desk meanwhile, it is not stored again and its window opens; not stored, it is stored once.
 TEST_P(THallFormsDosPuestosTest, ANewBookingWhoseCommitAnswerWasLostIsStoredOnceWhenAcceptedAgain)
 {
-    struct Caso {
-        const char* nombre;
-        bool guardada, renombrada;
-    } casos[] = {{"stored", true, false}, {"stored, renamed elsewhere", true, true}, {"not stored", false, false}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nombre);
+    for (const LostCommitRound& c : kLostCommitRounds) {
+        SCOPED_TRACE(c.name);
         for (const EG_RECORD& h : All<EG_RECORD>("EGRE")) {  // each round on no hall booking
             salones::TSalonRedodid r;
             ASSERT_EQ(r.LoadByLocalizador(h.Localizador), 0);
@@ -585,21 +582,21 @@ TEST_P(THallFormsDosPuestosTest, ANewBookingWhoseCommitAnswerWasLostIsStoredOnce
         TypeField(*f->Control->Nombre, "Boda Pérez");
         TypeField(*f->Control->Personas, "80");
         avisos_.clear();
-        LoseNextCommit(c.guardada);
+        LoseNextCommit(c.stored);
         testhelp::Click(*f->ExitBar->AcceptButton());
         FailNthWrite(0);  // the server back
         EXPECT_THAT(avisos_, ElementsAre(kAltaIncierta));
         EXPECT_TRUE(f->ExitBar->Editing());
         EXPECT_THAT(abiertas_, IsEmpty());
         const std::vector<EG_RECORD> primera = All<EG_RECORD>("EGRE");
-        ASSERT_EQ(primera.size(), c.guardada ? 1u : 0u);
-        if (c.renombrada) RenombrarEnOtroPuesto(primera[0].Localizador);
+        ASSERT_EQ(primera.size(), c.stored ? 1u : 0u);
+        if (c.changedElsewhere) RenombrarEnOtroPuesto(primera[0].Localizador);
         avisos_.clear();
         testhelp::Click(*f->ExitBar->AcceptButton());
-        EXPECT_THAT(avisos_, ElementsAre(c.guardada ? kAltaYaGrabada : kAltaNoGrabada));
+        EXPECT_THAT(avisos_, ElementsAre(c.stored ? kAltaYaGrabada : kAltaNoGrabada));
         const std::vector<EG_RECORD> despues = All<EG_RECORD>("EGRE");
         ASSERT_EQ(despues.size(), 1u);  // one booking
-        EXPECT_EQ(despues[0].Nombre.Text(), c.renombrada ? "Otro puesto" : "Boda Pérez");
+        EXPECT_EQ(despues[0].Nombre.Text(), c.changedElsewhere ? "Otro puesto" : "Boda Pérez");
         EXPECT_THAT(abiertas_, ElementsAre(int32_t{despues[0].Localizador}));  // its window
     }
 }

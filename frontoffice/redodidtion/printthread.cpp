@@ -102,6 +102,7 @@ int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const s
         calc.FCOBRAR_TARJETA = d.CobrarTarjeta;
         calc.ComprobarEnGrupo = d.ComprobarEnGrupo;
         calc.Aviso = std::move(aviso);
+        calc.Informe = d.Informe;
         calc.Calcular();
         resultado = calc.GuardarResult();
         const bool real = d.Tipo != '0' && d.Pantalla == 0 && (d.Imprimir != 0 || d.Grabar != 0);

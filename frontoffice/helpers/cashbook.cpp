@@ -1,6 +1,7 @@
 #include "frontoffice/helpers/cashbook.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,10 +95,13 @@ int GrabarLibCaja(const CajaLock& caja, LC_RECORD& rec, int32_t& recno)
     OwnCursor ix("LCFECHA");
     ix->Clear();
     if (NeverStored(&rec)) {
-        // A group of its own (inside the caller's, if any): the add's number is known before the
+        // Outside a caller's group, a group of its own: the add's number is known before the
         // commit, so a save whose commit answer is lost can be looked for by it.
-        recordstore::WriteGroup group(DbEngine());
-        if (group.Status() != 0) return group.Status();
+        std::optional<recordstore::WriteGroup> group;
+        if (DbEngine().WorkDepth() == 0) {
+            group.emplace(DbEngine());
+            if (group->Status() != 0) return group->Status();
+        }
         if (caja.Cerrado(rec.Fecha, rec.Hora)) caja.Ahora(rec);
         if (rec.Fecha != 0) {
             rec.FechaCreacion = rec.Fecha;
@@ -114,7 +118,7 @@ int GrabarLibCaja(const CajaLock& caja, LC_RECORD& rec, int32_t& recno)
         ix->Rec<LC_RECORD>() = rec;
         if (!ix->Add()) return ix->Result;
         const LC_RECORD stored = ix->Rec<LC_RECORD>();
-        if (const int rc = group.Commit(); rc != 0) {
+        if (const int rc = group ? group->Commit() : 0; rc != 0) {
             ReportCommitFailure(DbEngine(), rc, "Error " + std::to_string(rc) + " añadiendo registro LIBCAJA");
             return rc;
         }

@@ -187,6 +187,7 @@ void TCajaFactForm::Resize()
 
 void TCajaFactForm::SetLcRecord(const LC_RECORD& factura)
 {
+    alta_.Olvidar();
     rec_ = factura;
     ShowRecord();
     SetEditing(false);
@@ -234,6 +235,21 @@ void TCajaFactForm::BaseExit()
 
 int TCajaFactForm::SaveRecord()
 {
+    // A new invoice whose last save was cut off is looked for first: stored, not added again.
+    if (NeverStored(&rec_)) {
+        switch (alta_.Antes()) {
+        case TAltaIncierta::TAntes::SinLeer: return alta_.Lectura();
+        case TAltaIncierta::TAntes::Grabada:
+            rec_ = alta_.Registro<LC_RECORD>();
+            RecNo = alta_.RecNoGrabada();
+            ShowRecord();
+            if (OnChange) OnChange(this);
+            SetEditing(false);
+            ShowWarning(kAltaYaGrabada);
+            return 0;
+        case TAltaIncierta::TAntes::Grabar: break;
+        }
+    }
     if (Proveedor->Numero == 0) {
         BeepMessage("Proveedor obligatorio");
         return kProveedorObligatorio;
@@ -256,22 +272,27 @@ int TCajaFactForm::SaveRecord()
     // gave; a stored one is updated at its record number.
     const int32_t recnoAntes = RecNo;
     if (NeverStored(&nuevo)) RecNo = 0;
+    const TAltaIncierta::TGuardia guardia;
     const int rc = GrabarLibCaja(nuevo, RecNo);
     if (rc != 0) {
         // Refused (reported): nothing stored; what was typed stays in editing over the invoice
-        // as read, so a repeat is refused again until "Cancelar" shows it as stored now.
+        // as read, so a repeat is refused again until "Cancelar" shows it as stored now. A new
+        // invoice whose save a lost server cut off is looked for at the next accept.
         RecNo = recnoAntes;
+        if (NeverStored(&rec_)) (void)alta_.Tras(guardia, rc);
         return rc;
     }
     rec_ = nuevo;
     ShowRecord();
     if (OnChange) OnChange(this);
     SetEditing(false);
+    alta_.Hecha();
     return 0;
 }
 
 void TCajaFactForm::CancelRecord()
 {
+    alta_.Olvidar();
     // A stored invoice as it is stored now, so that a save after a refused one works.
     if (!NeverStored(&rec_) && RecNo != 0) {
         LC_RECORD stored{};

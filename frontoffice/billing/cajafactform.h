@@ -10,6 +10,7 @@
 
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/prove.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/qform.h"
 
 class TBancoBox;
@@ -71,6 +72,7 @@ private:
     void Changed();
 
     LC_RECORD rec_{};
+    TAltaIncierta alta_{"LIBCAJA"};  // a new invoice's save cut off: looked for before the next
     bool loading_ = false;
     bool arranging_ = false;
     std::array<bool, kClases> ofrecidas_{};

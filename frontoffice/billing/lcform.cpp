@@ -5,6 +5,7 @@
 #include "frontoffice/billing/saldoperiodo.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/recfields.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/exitbar.h"
@@ -184,21 +185,41 @@ int TLcForm::Guardar()
     escrito.FormaPago = FormaPago->GetCode();
     escrito.Cobro = Cobro->GetELongInt();
     escrito.Pago = Pago->GetELongInt();
+    if (NeverStored(&rec_)) {
+        switch (alta_.Antes()) {
+        case TAltaIncierta::TAntes::SinLeer: return alta_.Lectura();
+        case TAltaIncierta::TAntes::Grabada:
+            rec_ = alta_.Registro<LC_RECORD>();
+            recno_ = alta_.RecNoGrabada();
+            ShowRecord();
+            Bar->SetEditing(false);
+            ShowWarning(kAltaYaGrabada);
+            return 0;
+        case TAltaIncierta::TAntes::Grabar: break;
+        }
+    }
+    const TAltaIncierta::TGuardia guardia;
     // Added the first time (creation date and time from the movement's), then updated at the
     // record number the add gave or the list's row had: an equal date and time may be another
     // movement's. A refusal (reported) stores nothing and keeps what was typed in editing, over
-    // the movement as read: a repeat is refused again until "Cancelar" shows it as stored now.
+    // the movement as read: a repeat is refused again until "Cancelar" shows it as stored now. A
+    // new movement whose save a lost server cut off is looked for at the next accept.
     int32_t recno = recno_;
-    if (const int rc = GrabarLibCaja(escrito, recno); rc != 0) return rc;
+    if (const int rc = GrabarLibCaja(escrito, recno); rc != 0) {
+        if (NeverStored(&rec_)) (void)alta_.Tras(guardia, rc);
+        return rc;
+    }
     rec_ = escrito;
     recno_ = recno;
     ShowRecord();
     Bar->SetEditing(false);
+    alta_.Hecha();
     return 0;
 }
 
 void TLcForm::Cancelar()
 {
+    alta_.Olvidar();
     // A stored movement as it is stored now, so that a save after a refused one works.
     if (recno_ != 0) {
         LC_RECORD stored{};

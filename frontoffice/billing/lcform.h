@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "frontoffice/client/records/libcaja.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/qform.h"
 
 class TDEdit;
@@ -34,7 +35,8 @@ public:
 
     // The accept: reads the window into the movement and stores it (added the first time, then
     // updated at its record number). 0 or the store's code (reported; the stored version is then
-    // the held one).
+    // the held one). A new movement whose add a lost server cut off stays in editing with what was
+    // typed; the next accept first looks for it (found: taken as stored, not added again).
     [[nodiscard]] int Guardar();
     void Cancelar();
 
@@ -59,6 +61,7 @@ private:
     bool loading_ = false;
     LC_RECORD rec_{};
     int32_t recno_ = 0;
+    TAltaIncierta alta_{"LIBCAJA"};
     TQGroupBox* group_ = nullptr;
     std::array<TLabel*, 7> labels_{};
 };

@@ -279,10 +279,23 @@ void TNewTalonForm::AcceptClick()
     }
     importe_ = ImporteEdit->GetELongInt();
     if (NeverStored(&talon_)) {
-        TA_RECORD nuevo{};
-        ReadFields(nuevo);
-        if (ComprobarTalon(nuevo) != 0) return;  // "Agencia errónea" or "Fecha errónea"
-        if (WriteTalon(nuevo, TA_RECORD{}) != 0) return;
+        // A collection whose last save was cut off is looked for first: stored, not stored again.
+        const TAltaIncierta::TAntes antes = alta_.Antes();
+        if (antes == TAltaIncierta::TAntes::SinLeer) return;
+        TA_RECORD nuevo = alta_.Registro<TA_RECORD>();
+        if (antes == TAltaIncierta::TAntes::Grabar) {
+            nuevo = TA_RECORD{};
+            ReadFields(nuevo);
+            if (ComprobarTalon(nuevo) != 0) return;  // "Agencia errónea" or "Fecha errónea"
+            const TAltaIncierta::TGuardia guardia;
+            if (const int rc = WriteTalon(nuevo, TA_RECORD{}); rc != 0) {
+                (void)alta_.Tras(guardia, rc);
+                return;
+            }
+            alta_.Hecha();
+        } else {
+            ShowWarning(kAltaYaGrabada);
+        }
         talon_ = nuevo;
         Bar->SetEditing(false);
         Close();
@@ -302,6 +315,7 @@ void TNewTalonForm::AcceptClick()
 
 void TNewTalonForm::CancelClick()
 {
+    alta_.Olvidar();
     // A stored collection as it is stored now (also after a save refused as changed at another
     // workstation), so that a save after it works; one gone keeps what was read (its save says so).
     if (!NeverStored(&talon_)) {

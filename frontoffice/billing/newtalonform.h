@@ -8,6 +8,7 @@
 
 #include "frontoffice/client/records/agencia.h"
 #include "frontoffice/client/records/talones.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/qform.h"
 
 class TAgBevel;
@@ -92,6 +93,7 @@ private:
     bool Recepcion() const;
 
     TA_RECORD talon_{};
+    TAltaIncierta alta_{"TALONES"};  // a new collection's save cut off: looked for before the next
     AG_RECORD agencia_{};
     int16_t numeroAgencia_ = 0;  // follows the edits until the collection is stored
     int32_t importe_ = 0;

@@ -19,6 +19,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -714,18 +715,58 @@ void TNewResForm::SalirHabitacionesClick()
     Base->SetFechasFijas(elegidas);
 }
 
-bool TNewResForm::Guardar()
+bool TNewResForm::AltaYaGrabada(bool& leida)
 {
+    leida = false;
+    bool grabada = false;
+    if (const int rc = redodid_->AltaGrabada(grabada); rc != 0) {
+        lastResult_ = rc;
+        ShowWarning(kLecturaGuardadaFallida);
+        return false;
+    }
+    if (grabada) {
+        if (const int rc = redodid_->LoadByLocalizador(redodid_->LocalizadorAlta()); rc != 0) {
+            lastResult_ = rc;
+            ShowWarning(kLecturaGuardadaFallida);
+            return false;
+        }
+        redodid_->WaitEdThread();
+    }
+    leida = true;
+    altaIncierta_ = false;
+    return grabada;
+}
+
+bool TNewResForm::Guardar(std::string& aviso)
+{
+    // A booking whose last save may have been stored is looked for before it is saved again.
+    const bool repetida = altaIncierta_;
+    if (altaIncierta_) {
+        bool leida = false;
+        if (AltaYaGrabada(leida)) {
+            aviso = TextoRedodidYaGrabada(redodid_->GetLocalizador());
+            return true;
+        }
+        if (!leida) return false;
+    }
     std::vector<int32_t> rooms;
     if (OptPreAsignacion() && page_) rooms = page_->GetHabitaciones();
     const EG_RECORD h = redodid_->GetEgRecord();
     const int mode = h.Llegada == BusinessDate() && OptPreAsignarDiaLlegada() ? kHabReservar : kHabAsignar;
+    const TServerCutWatch corte;
     // The save and the rooms are one operation of the booking object: one write group.
     const bool ok = rooms.empty() ? redodid_->Save() : redodid_->SaveAndAssign(rooms, mode);
     lastResult_ = ok ? 0 : redodid_->LastResult();
-    if (ok) return true;
+    if (ok) {
+        if (repetida) aviso = TextoAltaNoGrabada(redodid_->GetLocalizador());
+        return true;
+    }
     if (lastResult_ == kHabitacionTomada)
         ShowWarning("La habitación " + std::to_string(redodid_->TakenRoom()) + " ya está ocupada, no se ha grabado la redodid");
+    if (SaveFailureOf(lastResult_, corte) == TSaveFailure::OutcomeUnknown && redodid_->LocalizadorAlta() != 0) {
+        altaIncierta_ = true;  // the typing stays; the next accept looks for this booking first
+        ShowWarning(kTextoAltaIncierta);
+    }
     return false;
 }
 
@@ -760,7 +801,8 @@ void TNewResForm::AceptarClick()
         page_->SetRedodid(*redodid_);
         page_->AddHabitacion(habitacion_);
     }
-    if (!Guardar()) return;
+    std::string aviso;
+    if (!Guardar(aviso)) return;
     ++guardadas_;
     ultimo_ = redodid_->GetLocalizador();
     {
@@ -773,14 +815,17 @@ void TNewResForm::AceptarClick()
         prepagoDefecto_ = Ident->GetAgRecord().EstadoCuenta == 1;
         Ident->Store();
         Clear();
+        if (!aviso.empty()) ShowWarning(aviso);
         return;
     }
     SetEditing(false);  // stored: nothing left to ask about on closing
+    if (!aviso.empty()) ShowWarning(aviso);
     Close();
 }
 
 void TNewResForm::CancelarClick()
 {
+    altaIncierta_ = false;  // the typed booking is given up
     {
         BusyScope busy(ocupado_);
         AgenciaRecord(Gendat().AgenciaPropia);

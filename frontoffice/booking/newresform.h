@@ -156,8 +156,12 @@ private:
     void PlaceCupos(bool abajo);
     bool MakeRoomPage();
     // The save and the pre-assignment of the chosen rooms, one write group; false: nothing stays
-    // (a room taken meanwhile is named).
-    bool Guardar();
+    // (a room taken meanwhile is named), or a lost server cut it off (said; the next accept first
+    // looks for the booking it wrote). `aviso`: what to say once the window shows the result.
+    bool Guardar(std::string& aviso);
+    // After a cut save: the booking it wrote stored (loaded into the booking object, true) or not;
+    // false with `leida` false when it could not be looked for (said).
+    bool AltaYaGrabada(bool& leida);
     void ShowMain(bool shown);
 
     TRedodid* redodid_ = nullptr;
@@ -175,6 +179,7 @@ private:
     int32_t guardadas_ = 0;
     int32_t ultimo_ = 0;
     int lastResult_ = 0;
+    bool altaIncierta_ = false;  // the last save was cut off: whether it was stored is not known
     bool ocupado_ = false;
     bool layingOut_ = false;
     bool pageShown_ = false;

@@ -9,6 +9,9 @@
 #include <utility>
 
 #include "frontoffice/client/catalogue.h"
+#include "frontoffice/client/database.h"
+#include "frontoffice/client/dbcatalog.h"
+#include "frontoffice/client/dbindex.h"
 #include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 
@@ -99,6 +102,34 @@ void NoteServerCut() { ++serverCuts; }
 TServerCutWatch::TServerCutWatch() : start_(serverCuts) {}
 
 bool TServerCutWatch::Cut() const { return serverCuts != start_; }
+
+namespace {
+thread_local TAddWatch* addWatch = nullptr;
+}  // namespace
+
+TAddWatch::TAddWatch() : outer_(addWatch) { addWatch = this; }
+
+TAddWatch::~TAddWatch() { addWatch = outer_; }
+
+int32_t TAddWatch::First(const std::string& file) const
+{
+    for (const auto& [f, recno] : adds_)
+        if (f == file) return recno;
+    return 0;
+}
+
+void NoteAdd(const std::string& file, int32_t recno)
+{
+    for (TAddWatch* w = addWatch; w; w = w->outer_) w->adds_.emplace_back(file, recno);
+}
+
+int ReadRecordAt(const std::string& file, int32_t recno, std::vector<uint8_t>& rec)
+{
+    rec.assign(static_cast<size_t>(DbCatalog().File(file).RecLen()), 0);
+    const int rc = DbEngine().GetRec(file, recno, rec);
+    NoteRead(rc);
+    return rc;
+}
 
 TSaveFailure SaveFailureOf(int code, const TServerCutWatch& watch)
 {
@@ -282,5 +313,6 @@ bool AddRecord(recordstore::Engine& engine, const std::string& file, std::vector
         return false;
     }
     recno = added;
+    NoteAdd(file, added);
     return true;
 }

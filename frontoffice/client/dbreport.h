@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace recordstore {
@@ -55,6 +56,30 @@ public:
 private:
     uint64_t start_;
 };
+
+// The records the calling thread adds while it lives, per data file: a window's save of a new
+// record keeps the number its add took, also when the commit's answer was lost. Record numbers are
+// never handed out twice, so that number tells whether the record is stored, whatever other
+// workstations did since (changed it, took its counter's next number for a record of their own).
+class TAddWatch {
+public:
+    TAddWatch();
+    ~TAddWatch();
+    TAddWatch(const TAddWatch&) = delete;
+    TAddWatch& operator=(const TAddWatch&) = delete;
+
+    int32_t First(const std::string& file) const;  // the first record added to file, 0 when none
+
+private:
+    friend void NoteAdd(const std::string& file, int32_t recno);
+    std::vector<std::pair<std::string, int32_t>> adds_;
+    TAddWatch* outer_;
+};
+void NoteAdd(const std::string& file, int32_t recno);
+
+// Reads record `recno` of `file` through the thread's connection into `rec` (its record size):
+// 0, recordstore::kNotFound when the file holds no such record, or the code of a read that failed.
+int ReadRecordAt(const std::string& file, int32_t recno, std::vector<uint8_t>& rec);
 
 // How a window's failed save ends. A refusal (a rule, a check of the data, a write the database
 // refused) and a record changed at another workstation meanwhile (kChanged, Stale) wrote nothing:

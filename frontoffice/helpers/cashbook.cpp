@@ -1,6 +1,7 @@
 #include "frontoffice/helpers/cashbook.h"
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,13 @@ int GrabarLibCaja(const CajaLock& caja, LC_RECORD& rec, int32_t& recno)
     OwnCursor ix("LCFECHA");
     ix->Clear();
     if (NeverStored(&rec)) {
+        // Outside a caller's group, a group of its own: the add's number is known before the
+        // commit, so a save whose commit answer is lost can be looked for by it.
+        std::optional<recordstore::WriteGroup> group;
+        if (DbEngine().WorkDepth() == 0) {
+            group.emplace(DbEngine());
+            if (group->Status() != 0) return group->Status();
+        }
         if (caja.Cerrado(rec.Fecha, rec.Hora)) caja.Ahora(rec);
         if (rec.Fecha != 0) {
             rec.FechaCreacion = rec.Fecha;
@@ -109,8 +117,13 @@ int GrabarLibCaja(const CajaLock& caja, LC_RECORD& rec, int32_t& recno)
         rec.HoraCreacion = hora;
         ix->Rec<LC_RECORD>() = rec;
         if (!ix->Add()) return ix->Result;
+        const LC_RECORD stored = ix->Rec<LC_RECORD>();
+        if (const int rc = group ? group->Commit() : 0; rc != 0) {
+            ReportCommitFailure(DbEngine(), rc, "Error " + std::to_string(rc) + " añadiendo registro LIBCAJA");
+            return rc;
+        }
         recno = ix->RecNo;
-        rec = ix->Rec<LC_RECORD>();
+        rec = stored;
         return 0;
     }
     LC_RECORD stored;

@@ -220,7 +220,7 @@ void TFeMenuForm::RunWizard()
         assign->ShowModal();
     }
     // Check-in and invoice only for a booking that was stored; the save reported its failure.
-    if (!r.Save()) return;
+    if (!GuardarWalkIn(r)) return;
     if (assign) {
         r.checkInRooms = assign->GetHabitaciones();
         assign.reset();
@@ -237,6 +237,34 @@ void TFeMenuForm::RunWizard()
         r.PrintFactura();
     }
     if (vista_ == kVistaEntradas && vistaDay_) vistaDay_->Refresh();
+}
+
+bool GuardarWalkIn(TRedodid& r)
+{
+    bool repetida = false;
+    for (int intento = 0; intento < kIntentosWalkIn; ++intento) {
+        const TServerCutWatch corte;
+        if (r.Save()) {
+            if (repetida) ShowWarning(TextoAltaNoGrabada(r.GetLocalizador()));
+            return true;
+        }
+        // A save a lost server cut off is looked for, by the record it added, before it is made again.
+        if (SaveFailureOf(r.LastResult(), corte) != TSaveFailure::OutcomeUnknown || r.LocalizadorAlta() == 0) return false;
+        const int32_t localizador = r.LocalizadorAlta();
+        bool grabada = false;
+        if (r.AltaGrabada(grabada) != 0 || (grabada && r.LoadByLocalizador(localizador) != 0)) {
+            ShowWarning(TextoAltaSinComprobar(localizador));
+            return false;
+        }
+        if (grabada) {
+            r.WaitEdThread();
+            ShowWarning(TextoRedodidYaGrabada(localizador));
+            return true;
+        }
+        repetida = true;
+    }
+    ShowWarning(kWalkInSinGrabar);  // looked for after each cut: not stored
+    return false;
 }
 
 int32_t WalkInFormaPago(int position)

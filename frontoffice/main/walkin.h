@@ -25,3 +25,9 @@ int32_t WalkInPrecios(TRedodid& redodid);
 // The payment form of the wizard's list position: 0 cash ("Efectivo"), position n the card type
 // of the n-th TARJETA record in table order (0 when there is none).
 int32_t WalkInFormaPago(int position);
+// The walk-in's save. One a lost server cut off is looked for by the record it added: stored, the
+// booking is loaded and said so; not stored, it is saved again (at most kIntentosWalkIn saves).
+// False when it was not stored, said.
+constexpr int kIntentosWalkIn = 3;
+inline constexpr const char* kWalkInSinGrabar = "No se ha podido grabar la redodid";
+bool GuardarWalkIn(TRedodid& r);

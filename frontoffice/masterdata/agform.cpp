@@ -153,7 +153,7 @@ int16_t PrimerNumeroAgenciaLibre()
     return static_cast<int16_t>(numero);
 }
 
-TAgForm::TAgForm(TComponent* owner) : TPartnerForm(owner) {}
+TAgForm::TAgForm(TComponent* owner) : TPartnerForm(owner) { Alta = TAltaIncierta("AGENCIA"); }
 
 TQCheckBox* TAgForm::Check(int n) const { return static_cast<TQCheckBox*>(Fields[static_cast<size_t>(n - 1)]); }
 
@@ -264,6 +264,7 @@ void TAgForm::SetAgRecord(const AG_RECORD& record)
     Record = record;
     LoadedNumero = Record.Numero;
     Nuevo = Record.Numero == 0;
+    Alta.Olvidar();
     estadoCargado_ = Record.EstadoCuenta;
     ListasModificadas = false;
     RecNo = 0;
@@ -401,6 +402,8 @@ void TAgForm::Save(TObject*)
         ShowRecord();
         return;
     }
+    // A new agency whose last save was cut off is looked for first: stored, it is not stored again.
+    if (const AG_RECORD antes = Record; !AltaPorGrabar(Record, [&] { Grabado(antes); })) return;
     if (OptNIFObligatorioEnAgencias() && CamposFiscales[kCif]->Caption().empty() && !IvaIncluido->Checked()) {
         Refuse("NIF obligatorio");
         return;
@@ -420,7 +423,7 @@ void TAgForm::Save(TObject*)
         ShowRecord();
         return;
     }
-    const TServerCutWatch corte;
+    const TAltaIncierta::TGuardia guardia;
     const int rc = Write();
     if (rc == kNumeroTomado) {  // another workstation took the number meanwhile: nothing written
         Record = before;
@@ -429,9 +432,15 @@ void TAgForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the cursor; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte);
+        AfterFailedSave(rc, guardia);
         return;
     }
+    Grabado(before);
+    Alta.Hecha();
+}
+
+void TAgForm::Grabado(const AG_RECORD& before)
+{
     if (RecordTarget) *RecordTarget = Record;
     // Stored now: a second save updates it instead of refusing its own number.
     Nuevo = false;

@@ -102,6 +102,8 @@ private:
     // The agency and its AGTABLA summary in one write group: 0, kNumeroTomado, or the failed
     // request's result (reported by the cursor or the table).
     int Write();
+    // Stored (saved now, or found stored by the check after a cut save): shown, out of editing.
+    void Grabado(const AG_RECORD& before);
     // Inside the caller's group: the summary of `stored`, written when it differs.
     static int UpdateAgTabla(const AG_RECORD& stored);
     void Borrar();

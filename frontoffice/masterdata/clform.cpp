@@ -125,7 +125,7 @@ bool PareceDni(std::string_view text)
 
 }  // namespace
 
-TClForm::TClForm(TComponent* owner) : TPartnerForm(owner) {}
+TClForm::TClForm(TComponent* owner) : TPartnerForm(owner) { Alta = TAltaIncierta("CLIENTE"); }
 
 void TClForm::SetupComponent()
 {
@@ -213,6 +213,7 @@ void TClForm::SetClRecord(const CL_RECORD& record)
 {
     Record = record;
     Nuevo = Record.Sello == 0;
+    Alta.Olvidar();
     LoadedNumero = Record.Numero;
     ClienteRecNo = 0;
     ListasModificadas = false;
@@ -373,6 +374,8 @@ bool TClForm::DuplicateDocument()
 
 void TClForm::Save(TObject*)
 {
+    // A new client whose last save was cut off is looked for first: stored, it is not stored again.
+    if (const CL_RECORD antes = Record; !AltaPorGrabar(Record, [&] { Grabado(antes); })) return;
     std::string completed;
     if (const std::string error = DniError(&completed); !error.empty()) {
         Refuse(error);
@@ -401,7 +404,7 @@ void TClForm::Save(TObject*)
         return;
     }
     const CL_RECORD typed = Record;
-    const TServerCutWatch corte;
+    const TAltaIncierta::TGuardia guardia;
     const int rc = Write();
     if (rc == kClienteDesaparecido) {  // deleted at another workstation: nothing written, still editing
         Record = typed;
@@ -410,9 +413,15 @@ void TClForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the cursor; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte);
+        AfterFailedSave(rc, guardia);
         return;
     }
+    Grabado(before);
+    Alta.Hecha();
+}
+
+void TClForm::Grabado(const CL_RECORD& before)
+{
     if (RecordTarget) *RecordTarget = Record;
     Nuevo = false;
     LoadedNumero = Record.Numero;

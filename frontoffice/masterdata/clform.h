@@ -110,6 +110,8 @@ private:
     bool DuplicateDocument();
     // 0, kClienteDesaparecido, or the failed step's result (reported by the cursor).
     int Write();
+    // Stored (saved now, or found stored by the check after a cut save): shown, out of editing.
+    void Grabado(const CL_RECORD& before);
     void Delete();
     bool ReloadStored() override;
     void Scan(int button);

@@ -112,7 +112,7 @@ void TCsForm::Save(TObject*)
         SetEditing(false);
         return;
     }
-    const TServerCutWatch corte;
+    const TAltaIncierta::TGuardia guardia;
     const int rc = Write(before, found);
     if (rc == kNumeroTomadoCsform) {
         Record = before;
@@ -121,7 +121,7 @@ void TCsForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the table; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte);
+        AfterFailedSave(rc, guardia);
         return;
     }
     Nuevo = false;

@@ -91,7 +91,7 @@ std::string CuentaEmpresa(const std::string& prefix, int32_t digits, int32_t num
     return (head + tail).substr(0, 10);
 }
 
-TEmForm::TEmForm(TComponent* owner) : TPartnerForm(owner) {}
+TEmForm::TEmForm(TComponent* owner) : TPartnerForm(owner) { Alta = TAltaIncierta("EMPRESA"); }
 
 void TEmForm::SetupComponent()
 {
@@ -155,6 +155,7 @@ void TEmForm::SetEmRecord(const EM_RECORD& record)
 {
     Record = record;
     Nuevo = record.Sello == 0;
+    Alta.Olvidar();
     CuentaPropuesta.clear();
     if (Nuevo) {
         Record.Numero = LastNumero() + 1;
@@ -217,6 +218,8 @@ bool TEmForm::NumeroExists(int32_t numero)
 void TEmForm::Save(TObject*)
 {
     if (!CheckRight(kMantEmpresas, false)) return;
+    // A new company whose last save was cut off is looked for first: stored, it is not stored again.
+    if (const EM_RECORD antes = Record; !AltaPorGrabar(Record, [&] { Grabado(antes); })) return;
     if (OptNIFObligatorioEnEmpresas() && Fields[8]->Caption().empty()) {
         Refuse("NIF obligatorio");
         return;
@@ -236,7 +239,7 @@ void TEmForm::Save(TObject*)
         Record = before;
         return;
     }
-    const TServerCutWatch corte;
+    const TAltaIncierta::TGuardia guardia;
     const int rc = Write();
     if (rc == kNombreExiste) {
         Refuse("Nombre ya existe en la base de datos");
@@ -246,9 +249,15 @@ void TEmForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the cursor; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte);
+        AfterFailedSave(rc, guardia);
         return;
     }
+    Grabado(before);
+    Alta.Hecha();
+}
+
+void TEmForm::Grabado(const EM_RECORD& before)
+{
     if (RecordTarget) *RecordTarget = Record;
     Nuevo = false;
     const bool renumbered = Record.Numero != before.Numero;

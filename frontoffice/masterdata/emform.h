@@ -54,6 +54,8 @@ protected:
 private:
     // 0, kNombreExiste, or the failed request's result (reported by the cursor).
     int Write();
+    // Stored (saved now, or found stored by the check after a cut save): shown, out of editing.
+    void Grabado(const EM_RECORD& before);
     void Delete();
     bool ReloadStored() override;
 };

@@ -280,9 +280,13 @@ void TPartnerForm::ButtonClick()
     if (OnButton) OnButton(this);
 }
 
-void TPartnerForm::AfterFailedSave(int rc, const TServerCutWatch& watch)
+void TPartnerForm::AfterFailedSave(int rc, const TAltaIncierta::TGuardia& guardia)
 {
-    if (SaveFailureOf(rc, watch) != TSaveFailure::OutcomeUnknown || Nuevo) return;
+    if (Nuevo) {
+        (void)Alta.Tras(guardia, rc);
+        return;
+    }
+    if (SaveFailureOf(rc, guardia.corte) != TSaveFailure::OutcomeUnknown) return;
     if (!ReloadStored()) {
         ShowWarning(kLecturaGuardadaFallida);
         return;
@@ -290,9 +294,12 @@ void TPartnerForm::AfterFailedSave(int rc, const TServerCutWatch& watch)
     ShowWarning(kGrabacionIncierta);
 }
 
+void TPartnerForm::AltaYaGrabada() { ShowWarning(kAltaYaGrabada); }
+
 void TPartnerForm::Cancel(TObject*)
 {
     if (Nuevo) {
+        Alta.Olvidar();
         ShowRecord();
         SetEditing(false);
     } else if (!ReloadStored()) {

@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "frontoffice/client/owncursor.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/qform.h"
-
-class TServerCutWatch;
 
 struct CX_RECORD;
 class TButtonBox;
@@ -109,8 +108,23 @@ protected:
     // in editing ("Cancelar" then shows what is stored); a write a lost server cut off (its
     // outcome unknown) shows the stored record through ReloadStored and says so (a read that
     // fails is said, and the form stays as it was). A new record has nothing stored to show and
-    // stays as typed.
-    void AfterFailedSave(int rc, const TServerCutWatch& watch);
+    // stays as typed, its number kept when the save added it (Alta): the next accept looks for it.
+    void AfterFailedSave(int rc, const TAltaIncierta::TGuardia& guardia);
+    // Before a save: a new record whose last save a lost server cut off is looked for first. False
+    // when nothing is to be written now: it could not be read (said), or it is stored (`record`
+    // := it as stored, `grabado` shows it as after a save, then kAltaYaGrabada is said).
+    template <typename R> bool AltaPorGrabar(R& record, const std::function<void()>& grabado)
+    {
+        if (!Nuevo) return true;
+        const TAltaIncierta::TAntes antes = Alta.Antes();
+        if (antes != TAltaIncierta::TAntes::Grabada) return antes == TAltaIncierta::TAntes::Grabar;
+        record = Alta.Registro<R>();
+        grabado();
+        AltaYaGrabada();
+        return false;
+    }
+    void AltaYaGrabada();
+    TAltaIncierta Alta{""};  // the data file a new record is added to, set by the form
     // The record as stored now shown, out of editing; false when it could not be read (or is gone).
     virtual bool ReloadStored() = 0;
     // The record numbered `numero` as `index` finds it now, into `record`; false, `record` as it

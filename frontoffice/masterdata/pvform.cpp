@@ -50,7 +50,7 @@ template <typename R, typename Fn> void ForEachTextPvform(R& r, Fn fn)
 
 }  // namespace
 
-TPvForm::TPvForm(TComponent* owner) : TPartnerForm(owner) {}
+TPvForm::TPvForm(TComponent* owner) : TPartnerForm(owner) { Alta = TAltaIncierta("PROVE"); }
 
 void TPvForm::SetupComponent()
 {
@@ -74,6 +74,7 @@ void TPvForm::SetPvRecord(const PV_RECORD& record)
     Record = record;
     LoadedNumero = Record.Numero;
     Nuevo = LoadedNumero == 0;
+    Alta.Olvidar();
     ShowRecord();
     SetEditing(false);
 }
@@ -107,6 +108,8 @@ bool TPvForm::NumeroExists(int32_t numero)
 void TPvForm::Save(TObject*)
 {
     if (!CheckRight(opMantProveedores, false)) return;
+    // A new supplier whose last save was cut off is looked for first: stored, it is not stored again.
+    if (const PV_RECORD antes = Record; !AltaPorGrabar(Record, [&] { Grabado(antes); })) return;
     if (!CheckNombre(2) || !CheckIdFiscal(*Fields[7], Record.Cif.Text()) || !CheckCuenta(false, Fields[13]->Caption())) return;
     const PV_RECORD before = Record;
     ReadFields();
@@ -116,7 +119,7 @@ void TPvForm::Save(TObject*)
         SetEditing(false);
         return;
     }
-    const TServerCutWatch corte;
+    const TAltaIncierta::TGuardia guardia;
     const int rc = Write();
     if (rc == kNumeroTomadoPvform) {  // another supplier holds it: nothing written
         Record = before;
@@ -125,9 +128,15 @@ void TPvForm::Save(TObject*)
     }
     if (rc != 0) {  // reported by the cursor; the controls keep what was typed
         Record = before;
-        AfterFailedSave(rc, corte);
+        AfterFailedSave(rc, guardia);
         return;
     }
+    Grabado(before);
+    Alta.Hecha();
+}
+
+void TPvForm::Grabado(const PV_RECORD& before)
+{
     if (RecordTarget) *RecordTarget = Record;
     Nuevo = false;
     LoadedNumero = Record.Numero;

@@ -31,5 +31,7 @@ protected:
 private:
     // 0, kNumeroTomado, or the failed request's result (reported by the cursor).
     int Write();
+    // Stored (saved now, or found stored by the check after a cut save): shown, out of editing.
+    void Grabado(const PV_RECORD& before);
     bool ReloadStored() override;
 };

@@ -117,6 +117,16 @@ struct TAskFacturaOpciones {
 // Rooms of a day: the sum of the quantities of its room-type slots (codes 1..20).
 int HabitacionesDia(const ED_RECORD& day);
 
+// A new booking's save cut off by a lost server: whether it was stored is not known yet.
+inline constexpr const char* kTextoAltaIncierta =
+    "No se sabe si se ha grabado la redodid: al aceptar otra vez se comprueba antes de grabarla";
+// The look before the repeat found the booking stored (and shown), or not stored (stored now).
+std::string TextoRedodidYaGrabada(int32_t localizador);
+std::string TextoAltaGrabada(int32_t localizador);
+std::string TextoAltaNoGrabada(int32_t localizador);
+// The look for it could not be read.
+std::string TextoAltaSinComprobar(int32_t localizador);
+
 class TRedodid {
 public:
     TRedodid();
@@ -192,8 +202,8 @@ public:
     // A new booking's save takes its locator in the group: the header it wrote there, kept when
     // the commit's answer was lost (the booking may be stored), until the next new booking's save.
     int32_t LocalizadorAlta() const { return alta_.Localizador; }
-    // Whether the booking that save wrote is stored (its locator, creation and name): 0 and
-    // `grabada`, or the code of a read that failed.
+    // Whether the booking that save wrote is stored (its header's record number, which no other
+    // workstation takes or changes): 0 and `grabada`, or the code of a read that failed.
     int AltaGrabada(bool& grabada) const;
     // Deletes the booking unless it has invoices; true when it was deleted.
     bool Eliminar();
@@ -368,6 +378,7 @@ private:
     std::string notas_;
     bool notasPendientes_ = false;  // set since the load, written by the next save
     EG_RECORD alta_{};              // see LocalizadorAlta
+    int32_t altaRecNo_ = 0;         // its header's record number
     // The notes file written after a commit that stored the notes.
     int MirrorNotes();
     TRedodidBase base_;

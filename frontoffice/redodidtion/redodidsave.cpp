@@ -603,6 +603,7 @@ bool RedodidSaver::SaveInGroup(bool freeRooms)
     if (ChangesInvoiced() && !CheckInvoicesInGroup(facturas)) return false;
     if (nueva) {
         r.alta_ = EG_RECORD{};
+        r.altaRecNo_ = 0;
         int32_t localizador = 0;
         if (int rc = SiguienteLocalizador(localizador); rc != 0) return Fail(rc);
         h.Localizador = localizador;
@@ -657,7 +658,10 @@ bool RedodidSaver::SaveInGroup(bool freeRooms)
             if (!eg->Update()) return Fail(eg->Result);
             h = eg->Rec<EG_RECORD>();
             if (r.notasPendientes_ && !StoreNotes(h, eg->RecNo)) return false;
-            if (nueva) r.alta_ = h;
+            if (nueva) {
+                r.alta_ = h;
+                r.altaRecNo_ = eg->RecNo;
+            }
         } else if (!eg->Delete()) {
             return Fail(eg->Result);
         }
@@ -728,16 +732,33 @@ bool TRedodid::Save(const std::function<bool()>& enGrupo)
 int TRedodid::AltaGrabada(bool& grabada) const
 {
     grabada = false;
-    if (alta_.Localizador == 0) return 0;
-    OwnCursor eg("EGRE");
-    eg->Clear();
-    eg->Rec<EG_RECORD>().Localizador = alta_.Localizador;
-    if (!eg->Find()) return IsNoRecord(eg->Result) ? 0 : eg->Result;
-    // Not stored, the locator may have gone to another workstation's next booking.
-    const EG_RECORD& e = eg->Rec<EG_RECORD>();
-    grabada = e.Creacion == alta_.Creacion && e.HoraCreacion == alta_.HoraCreacion &&
-              e.OperadorCreacion == alta_.OperadorCreacion && std::memcmp(&e.Nombre, &alta_.Nombre, sizeof e.Nombre) == 0;
+    if (altaRecNo_ == 0) return 0;
+    // Its record number: never another booking's, whatever was changed or taken since.
+    std::vector<uint8_t> stored;
+    const int rc = ReadRecordAt("ENGRUPO", altaRecNo_, stored);
+    if (rc != 0) return IsNoRecord(rc) ? 0 : rc;
+    grabada = true;
     return 0;
+}
+
+std::string TextoRedodidYaGrabada(int32_t localizador)
+{
+    return "La redodid ya estaba grabada (localizador " + std::to_string(localizador) + ")";
+}
+
+std::string TextoAltaGrabada(int32_t localizador)
+{
+    return TextoRedodidYaGrabada(localizador) + ": se muestra lo que está guardado";
+}
+
+std::string TextoAltaNoGrabada(int32_t localizador)
+{
+    return "La redodid no estaba grabada: se ha grabado ahora (localizador " + std::to_string(localizador) + ")";
+}
+
+std::string TextoAltaSinComprobar(int32_t localizador)
+{
+    return "No se ha podido comprobar si se ha grabado la redodid (localizador " + std::to_string(localizador) + ")";
 }
 
 void TRedodid::Restore(const ObjectState& before)

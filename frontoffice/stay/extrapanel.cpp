@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontoffice/client/database.h"
 #include "frontoffice/client/dbcatalog.h"
 #include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
@@ -35,6 +36,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/redodidtion/redodid.h"
 #include "frontoffice/stay/extramodel.h"
+#include "libraries/recordstore/engine.h"
 #include "libraries/recordstore/resultcodes.h"
 #include "platform/classlib/stdctrls.h"
 
@@ -93,7 +95,13 @@ void TFxUpdateThread::Execute()
     if (Station) conn.emplace(Station);
     else conn.emplace();
     if ((Result = conn->Status()) != 0) return;  // reported already; nothing stored
+    const TServerCutWatch corte;
+    const TAddWatch altas;
     Result = GrabarExtra(FFX_RECORD, OFX_RECORD, FFXDBKEY, FHASTA, Operador);
+    Anadido = altas.First("EXTRAS");
+    // This connection's calls are not counted by the watch: its engine's last text tells of a cut too.
+    Incierta = Result != 0 &&
+               (SaveFailureOf(Result, corte) == TSaveFailure::OutcomeUnknown || IsServerCut(Result, DbEngine().LastMessage()));
 }
 
 TExtraPanel::TExtraPanel(TComponent* owner) : TScrollPanel(owner) {}
@@ -294,6 +302,7 @@ void TExtraPanel::NewExtra()
     edited_ = NuevoExtra(modo_, eg_, fa_, habitacion_);
     read_ = FX_RECORD{};
     recNo_ = 0;
+    alta_.Olvidar();
     ShowList(false);
     ShowFields();
 }
@@ -492,6 +501,20 @@ void TExtraPanel::Aceptar(bool continuar)
         Cuenta->SetFocus();
         return;
     }
+    // A new extra whose last save was cut off is looked for first: stored, it is not added again.
+    if (recNo_ == 0) {
+        switch (alta_.Antes()) {
+        case TAltaIncierta::TAntes::SinLeer: return;
+        case TAltaIncierta::TAntes::Grabada:
+            edited_ = alta_.Registro<FX_RECORD>();
+            recNo_ = alta_.RecNoGrabada();
+            Guardado();
+            ShowWarning(kAltaYaGrabada);
+            if (continuar_) NewExtra();
+            return;
+        case TAltaIncierta::TAntes::Grabar: break;
+        }
+    }
     auto* thread = new TFxUpdateThread();
     thread->FFX_RECORD = edited_;
     thread->OFX_RECORD = read_;
@@ -519,17 +542,24 @@ void TExtraPanel::WriteDone(const TFxUpdateThread& thread)
         // repeat is refused again until "Cancelar" shows it as stored now. The list is read again.
         if (thread.Result == recordstore::kChanged) StartReader('R', nullptr);
         edited_ = read_;
+        if (recNo_ == 0) (void)alta_.Tras(thread.Anadido, thread.Incierta);
         return;
     }
     edited_ = thread.FFX_RECORD;
     recNo_ = thread.FFXDBKEY;
+    Guardado();
+    alta_.Hecha();
+    if (continuar_) NewExtra();
+}
+
+void TExtraPanel::Guardado()
+{
     read_ = edited_;
     TodosLosDias->SetVisible(false);
     UltModif->SetCaption(TimeStampText(edited_.Sello));
     UltModif->SetVisible(DebugMode());
     SyncRotulos(Rotulos);
     SetEditing(false);
-    if (continuar_) NewExtra();
 }
 
 void TExtraPanel::SetExitActive()
@@ -540,6 +570,7 @@ void TExtraPanel::SetExitActive()
 void TExtraPanel::Cancelar()
 {
     if (writing_) return;
+    alta_.Olvidar();
     if (recNo_ != 0) {
         // A stored extra as it is stored now (also after a save refused as changed at another
         // workstation), so that a save after it works; one deleted meanwhile leaves the editor.

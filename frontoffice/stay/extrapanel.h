@@ -17,6 +17,7 @@
 #include "frontoffice/controls/listreadthread.h"
 #include "frontoffice/controls/resdetpage.h"
 #include "frontoffice/controls/scrollpanel.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "platform/classlib/tthread.h"
 
 class TCuentaExtraBox;
@@ -55,6 +56,8 @@ public:
     int32_t Operador = 0;
     std::shared_ptr<TWorkstation> Station;
     int Result = 0;
+    int32_t Anadido = 0;    // a new extra's record as its add took it, also when the commit failed
+    bool Incierta = false;  // a lost server cut the write off: whether it was stored is not known
 
 protected:
     void Execute() override;
@@ -149,6 +152,8 @@ private:
     void FieldChange(TObject* sender);
     void FillFacturas();
     void WriteDone(const TFxUpdateThread& thread);
+    // The extra stored (written now, or found stored by the look after a cut save): shown, out of editing.
+    void Guardado();
     void SetExitActive();
 
     char modo_ = 'R';
@@ -158,7 +163,8 @@ private:
     int32_t habitacion_ = 0;
     FX_RECORD edited_{}, read_{};
     int32_t recNo_ = 0;
-    std::vector<char> series_;  // the series of each invoice item (item 0: none)
+    TAltaIncierta alta_{"EXTRAS"};  // a new extra's save cut off: looked for before the next
+    std::vector<char> series_;      // the series of each invoice item (item 0: none)
     std::vector<int32_t> numeros_;
     bool filling_ = false;
     bool editing_ = false;

@@ -81,6 +81,7 @@ void TMantPanel::ShowAveria(int32_t recNo, const MT_RECORD& mt)
 {
     recNo_ = recNo;
     mt_ = mt;
+    alta_.Olvidar();
     memo_ = LeerMemoAveria(mt_, recNo_);
     SetEditing(false);
     Fill();
@@ -146,17 +147,32 @@ int TMantPanel::Aceptar()
     int32_t recNo = recNo_;
     TMemoBlock memo;
     if (memoChanged_) memo = Memo->GetMemo();
-    if (const int rc = GrabarAveria(mt, recNo, memoChanged_ ? &memo : nullptr); rc != 0) return rc;  // stays editing
+    // A breakdown whose last save was cut off is looked for first: stored, it is not added again.
+    const TAltaIncierta::TAntes antes = mt_.Sello == 0 ? alta_.Antes() : TAltaIncierta::TAntes::Grabar;
+    if (antes == TAltaIncierta::TAntes::SinLeer) return alta_.Lectura();  // stays editing
+    if (antes == TAltaIncierta::TAntes::Grabada) {
+        mt = alta_.Registro<MT_RECORD>();
+        recNo = alta_.RecNoGrabada();
+    } else {
+        const TAltaIncierta::TGuardia guardia;
+        if (const int rc = GrabarAveria(mt, recNo, memoChanged_ ? &memo : nullptr); rc != 0) {
+            if (mt_.Sello == 0) (void)alta_.Tras(guardia, rc);
+            return rc;  // stays editing
+        }
+    }
     recNo_ = recNo;
     mt_ = mt;
     if (memoChanged_) memo_ = memo;
     SetEditing(false);
     Fill();
+    if (antes == TAltaIncierta::TAntes::Grabada) ShowWarning(kAltaYaGrabada);
+    else alta_.Hecha();
     return 0;
 }
 
 void TMantPanel::Cancelar()
 {
+    alta_.Olvidar();
     // A stored breakdown as it is stored now (also after a save refused as changed at another
     // workstation), so that a save after it works.
     if (recNo_ != 0) {

@@ -10,6 +10,7 @@
 
 #include "frontoffice/client/records/manten.h"
 #include "frontoffice/controls/memoform.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
@@ -31,7 +32,9 @@ public:
     // Shows the breakdown (recNo 0 and a zeroed record: a new one, dated on the business date
     // and the current time) with its free text.
     void ShowAveria(int32_t recNo, const MT_RECORD& mt);
-    // 0 when written (or nothing to write); else the failure, the panel still editing.
+    // 0 when written (or nothing to write); else the failure, the panel still editing. A new
+    // breakdown whose save a lost server cut off is looked for by the next accept first (found:
+    // taken as written, not added again).
     [[nodiscard]] int Aceptar();
     void Cancelar();
     bool Editing() const { return editing_; }
@@ -66,6 +69,7 @@ private:
 
     int32_t recNo_ = 0;
     MT_RECORD mt_{};
+    TAltaIncierta alta_{"MANTEN"};
     TMemoBlock memo_;
     bool memoChanged_ = false;
     bool filling_ = false;

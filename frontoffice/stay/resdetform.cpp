@@ -750,16 +750,6 @@ void TResDetForm::AceptarClick(TObject*)
     if (guardada && repetida) ShowWarning(TextoAltaNoGrabada(redodid_->GetLocalizador()));
 }
 
-std::string TextoAltaGrabada(int32_t localizador)
-{
-    return "La redodid ya estaba grabada (localizador " + std::to_string(localizador) + "): se muestra lo que está guardado";
-}
-
-std::string TextoAltaNoGrabada(int32_t localizador)
-{
-    return "La redodid no estaba grabada: se ha grabado ahora (localizador " + std::to_string(localizador) + ")";
-}
-
 bool TResDetForm::AltaSinGrabar()
 {
     bool grabada = false;

@@ -37,13 +37,6 @@ class TResHeader;
 class TServerCutWatch;
 class TTabbedNotebook;
 
-// A new booking's save cut off by a lost server: whether it was stored is not known yet.
-inline constexpr const char* kTextoAltaIncierta =
-    "No se sabe si se ha grabado la redodid: al aceptar otra vez se comprueba antes de grabarla";
-// The repeat found the booking stored (shown), or not stored (stored now).
-std::string TextoAltaGrabada(int32_t localizador);
-std::string TextoAltaNoGrabada(int32_t localizador);
-
 class TResDetForm : public TQForm, public TResDetOpen {
 public:
     // Fixed page indexes.

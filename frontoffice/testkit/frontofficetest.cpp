@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -175,6 +176,11 @@ void FrontOfficeTest::FailNthRead(int n, std::string_view file)
 
 int FrontOfficeTest::ReadsSinceFailNthRead() const { return engine_ ? engine_->Reads() : 0; }
 
+struct FrontOfficeTest::WorkerLoss {
+    std::mutex mutex;
+    int armed = 0;  // 1: the next worker commit is stored and its answer lost; 2: lost before it
+};
+
 void FrontOfficeTest::ShareFaultsWithWorkers(bool on)
 {
     workersShareFaults_ = on;
@@ -183,9 +189,45 @@ void FrontOfficeTest::ShareFaultsWithWorkers(bool on)
         ProgramWorkstation()->SetWorkerWrapper({});
         return;
     }
-    ProgramWorkstation()->SetWorkerWrapper([faults = engine_->SharedFaults()](std::unique_ptr<recordstore::Engine> real) {
-        return std::unique_ptr<recordstore::Engine>(std::make_unique<FaultEngine>(std::move(real), faults));
-    });
+    if (!workerLoss_) workerLoss_ = std::make_shared<WorkerLoss>();
+    ProgramWorkstation()->SetWorkerWrapper(
+        [faults = engine_->SharedFaults(), loss = workerLoss_](std::unique_ptr<recordstore::Engine> real) {
+            auto engine = std::make_unique<FaultEngine>(std::move(real), faults);
+            engine->BeforeWrite([e = engine.get(), faults, loss](int) {
+                {
+                    std::lock_guard lock(faults->mutex);
+                    if (faults->writeTrace.empty() || faults->writeTrace.back() != "Commit") return;
+                }
+                int mode = 0;
+                {
+                    std::lock_guard lock(loss->mutex);
+                    mode = std::exchange(loss->armed, 0);
+                }
+                if (mode == 0) return;
+                if (mode == 1 && e->recordstore::ForwardingEngine::Commit() != 0)
+                    throw std::logic_error("LoseNextWorkerCommit: the commit beneath failed");
+                e->FailAt(1);  // this commit's answer and every write after it, as a lost server answers
+                std::lock_guard lock(faults->mutex);
+                faults->tracing = false;
+                faults->writeText =
+                    std::string(recordstore::kConnectionLostText) + " y no se sabe si la operación se hizo (prueba de fallos)";
+            });
+            return std::unique_ptr<recordstore::Engine>(std::move(engine));
+        });
+}
+
+void FrontOfficeTest::LoseNextWorkerCommit(bool stored)
+{
+    if (!engine_ || !workersShareFaults_ || !workerLoss_)
+        throw std::logic_error("LoseNextWorkerCommit: ShareFaultsWithWorkers(true) first");
+    engine_->FailAt(0);
+    const std::shared_ptr<FaultEngine::Faults> faults = engine_->SharedFaults();
+    {
+        std::lock_guard lock(faults->mutex);
+        faults->tracing = true;
+    }
+    std::lock_guard lock(workerLoss_->mutex);
+    workerLoss_->armed = stored ? 1 : 2;
 }
 
 void FrontOfficeTest::BeforeNthWrite(int n, std::function<void()> fn)
@@ -219,7 +261,7 @@ void FrontOfficeTest::BeforeWriteOf(const std::string& file, std::function<void(
     });
 }
 
-void FrontOfficeTest::LoseNextCommit()
+void FrontOfficeTest::LoseNextCommit(bool stored, bool back)
 {
     if (!engine_) throw std::logic_error("LoseNextCommit: the database is not open");
     engine_->FailAt(0);
@@ -229,10 +271,15 @@ void FrontOfficeTest::LoseNextCommit()
         faults->tracing = true;
     }
     auto lost = std::make_shared<bool>(false);
-    engine_->BeforeWrite([engine = engine_, counting = counting_, faults, lost](int) {
+    auto answers = std::make_shared<bool>(false);
+    engine_->BeforeWrite([engine = engine_, counting = counting_, faults, lost, answers, stored, back](int) {
+        if (*lost) {
+            if (back && !std::exchange(*answers, true)) engine->FailAt(0);  // the server answers again
+            return;
+        }
         {
             std::lock_guard lock(faults->mutex);
-            if (*lost || faults->writeTrace.empty() || faults->writeTrace.back() != "Commit") return;
+            if (faults->writeTrace.empty() || faults->writeTrace.back() != "Commit") return;
         }
         if (counting->WorkDepth() != 1) return;  // a group inside another: nothing reaches the disk yet
         *lost = true;
@@ -240,7 +287,7 @@ void FrontOfficeTest::LoseNextCommit()
             std::lock_guard lock(faults->mutex);
             faults->tracing = false;
         }
-        if (counting->Commit() != 0) throw std::logic_error("LoseNextCommit: the commit beneath failed");
+        if (stored && counting->Commit() != 0) throw std::logic_error("LoseNextCommit: the commit beneath failed");
         engine->FailAt(1);  // this commit's answer and every write after it, as a lost server answers
         std::lock_guard lock(faults->mutex);
         faults->writeText =

@@ -92,8 +92,15 @@ protected:
     // Once: the next commit of a whole write group of the program's connection reaches the
     // database and is then answered as failed, and so is every write after it until
     // FailNthWrite(0): the server lost right after it committed ("unknown whether done"; the
-    // engine's message says the connection was lost).
-    void LoseNextCommit();
+    // engine's message says the connection was lost). With `stored` false the commit does not reach
+    // the database (the server lost before it): the group is rolled back, the answer the same. With
+    // `back` the server is back at once: only the commit's answer is lost, the writes after it pass
+    // (an operation that goes on by itself after the cut, with nobody to press again).
+    void LoseNextCommit(bool stored = true, bool back = false);
+    // The same for the next commit of a worker connection opened while ShareFaultsWithWorkers(true)
+    // holds (a window's save on a thread of its own): its answer lost, with `stored` the commit
+    // reached the database, and every write after it fails until FailNthWrite(0).
+    void LoseNextWorkerCommit(bool stored = true);
     // The PostgreSQL database of a Store::Postgres test (null on the embedded one), for the SQL a
     // test cuts connections with.
     const recordstore::PgScratchDatabase* SharedDatabase() const { return pg_.get(); }
@@ -137,6 +144,8 @@ private:
     CountingEngine* counting_ = nullptr;  // owned by engine_
     std::shared_ptr<TWorkstation> second_;
     bool workersShareFaults_ = false;
+    struct WorkerLoss;
+    std::shared_ptr<WorkerLoss> workerLoss_;
     std::optional<dates::ScopedClock> clock_;
     uint16_t clockDay_ = 0;
     int32_t clockTime_ = 12 * 360000;

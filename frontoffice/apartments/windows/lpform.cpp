@@ -9,6 +9,7 @@
 #include "frontoffice/foundation/windows/editrows.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
+#include "frontoffice/foundation/windows/messages.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/helpers/operador.h"
 #include "frontoffice/masterdata/rebevel.h"
@@ -117,6 +118,7 @@ void TLpForm::SetLiquidacion(const LQ_RECORD& lq)
 
 void TLpForm::SetPago(const LP_RECORD& lp, int32_t recno)
 {
+    alta_.Olvidar();
     lp_ = lp;
     recno_ = recno;
     ShowRecord();
@@ -143,6 +145,24 @@ int TLpForm::Accept()
 {
     if (IsSoloLectura()) return 0;
     if (!Fecha->Validate() || !Importe->Validate()) return 0;  // refused with the edit's message
+    // A new one whose last save was cut off is looked for first: stored, it is not added again.
+    const TAltaIncierta::TAntes antes = lp_.Sello == 0 ? alta_.Antes() : TAltaIncierta::TAntes::Grabar;
+    if (antes == TAltaIncierta::TAntes::SinLeer) return alta_.Lectura();
+    if (antes == TAltaIncierta::TAntes::Grabada) {
+        TUpdateLp g;
+        g.Old = alta_.Registro<LP_RECORD>();
+        g.RecNo = alta_.RecNoGrabada();
+        g.Liquidacion = lq_;
+        g.Releer();
+        lp_ = g.New;
+        recno_ = g.RecNo;
+        lq_ = g.Liquidacion;
+        if (LqBevel) LqBevel->SetLiquidacion(lq_);
+        ShowRecord();
+        SetEditing(false);
+        ShowWarning(kAltaYaGrabada);
+        return 0;
+    }
     TUpdateLp u;
     u.Liquidacion = lq_;
     u.Old = lp_;
@@ -156,7 +176,9 @@ int TLpForm::Accept()
     nuevo.Importe = Importe->GetELongInt();
     if (nuevo.Estado == '\0') nuevo.Estado = ' ';
     u.New = nuevo;
+    const TAltaIncierta::TGuardia guardia;
     const int rc = u.Save();
+    if (rc != 0 && lp_.Sello == 0 && alta_.Tras(guardia, rc)) return rc;  // the typing stays, still editing
     lp_ = u.New;
     recno_ = u.RecNo;
     if (LqBevel) {
@@ -165,11 +187,13 @@ int TLpForm::Accept()
     }
     ShowRecord();
     SetEditing(false);
+    if (rc == 0) alta_.Hecha();
     return rc;
 }
 
 void TLpForm::Cancel()
 {
+    alta_.Olvidar();
     ShowRecord();
     SetEditing(false);
 }

@@ -9,6 +9,7 @@
 #include "frontoffice/client/records/cliente.h"
 #include "frontoffice/client/records/liqpago.h"
 #include "frontoffice/client/records/liquida.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/qform.h"
 
 class TClBevel;
@@ -60,5 +61,6 @@ private:
     LQ_RECORD lq_{};
     LP_RECORD lp_{};
     int32_t recno_ = 0;
+    TAltaIncierta alta_{"LIQPAGO"};  // a new one's save cut off: looked for before the next
     std::array<TLabel*, 4> labels_{};
 };

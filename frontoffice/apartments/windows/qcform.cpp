@@ -85,6 +85,7 @@ void TQcForm::SetLiqHab(const QH_RECORD& qh)
 
 void TQcForm::SetCargo(const QC_RECORD& qc)
 {
+    alta_.Olvidar();
     qc_ = qc;
     ShowRecord();
 }
@@ -131,6 +132,24 @@ void TQcForm::FieldChange()
 int TQcForm::Accept()
 {
     int rc = 0;
+    // A new one whose last save was cut off is looked for first: stored, it is not added again.
+    const TAltaIncierta::TAntes antes = qc_.Sello == 0 ? alta_.Antes() : TAltaIncierta::TAntes::Grabar;
+    if (antes == TAltaIncierta::TAntes::SinLeer) return alta_.Lectura();
+    if (antes == TAltaIncierta::TAntes::Grabada) {
+        TUpdateQc g;
+        g.Old = alta_.Registro<QC_RECORD>();
+        g.LiqHab = qh_;
+        g.Liquidacion = Liquidacion;
+        g.Releer();
+        qc_ = g.New;
+        qh_ = g.LiqHab;
+        Liquidacion = g.Liquidacion;
+        QhBevel->SetLiqHab(qh_);
+        ShowRecord();
+        Bar->SetEditing(false);
+        ShowWarning(kAltaYaGrabada);
+        return 0;
+    }
     const int32_t tipo = Concepto->GetCode();
     if (!IsSoloLectura() && Importe->Validate() && tipo != 0 && (qc_.Sello != 0 || Importe->GetELongInt() != 0)) {
         TUpdateQc u;
@@ -150,7 +169,9 @@ int TQcForm::Accept()
         }
         nuevo.Importe = Importe->GetELongInt();
         u.New = nuevo;
+        const TAltaIncierta::TGuardia guardia;
         rc = u.Save();
+        if (rc != 0 && qc_.Sello == 0 && alta_.Tras(guardia, rc)) return rc;  // the typing stays, still editing
         qc_ = u.New;
         qh_ = u.LiqHab;
         Liquidacion = u.Liquidacion;
@@ -158,11 +179,13 @@ int TQcForm::Accept()
     }
     ShowRecord();
     Bar->SetEditing(false);
+    if (rc == 0) alta_.Hecha();
     return rc;
 }
 
 void TQcForm::Cancel()
 {
+    alta_.Olvidar();
     ShowRecord();
     Bar->SetEditing(false);
 }

@@ -9,6 +9,7 @@
 #include "frontoffice/client/records/liqcargo.h"
 #include "frontoffice/client/records/liqhab.h"
 #include "frontoffice/client/records/liquida.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/qform.h"
 
 class TExitBar;
@@ -49,5 +50,6 @@ private:
     bool arranging_ = false;
     QH_RECORD qh_{};
     QC_RECORD qc_{};
+    TAltaIncierta alta_{"LIQCARGO"};  // a new one's save cut off: looked for before the next
     std::array<TLabel*, 2> labels_{};
 };

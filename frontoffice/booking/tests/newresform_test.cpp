@@ -1,5 +1,6 @@
 #include "frontoffice/booking/newresform.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "frontoffice/foundation/fechas.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/foundation/windows/qpanel.h"
@@ -222,6 +224,7 @@ TEST(BuildNewResHeader, EveryByteComesFromTheDialogOrIsZero)
 
 class TNewResFormTest : public PlanningTest {
 protected:
+    explicit TNewResFormTest(Store store = Store::Embedded) : PlanningTest(store) {}
     std::vector<std::string> boxes;
     std::vector<std::string> questions;
     bool answer = true;
@@ -230,6 +233,7 @@ protected:
     void SetUp() override
     {
         PlanningTest::SetUp();
+        if (IsSkipped()) return;
         standins::Install();
         ASSERT_NE(Add(Agency(1, "Hotel")), 0);
         AG_RECORD conCupo = Agency(7, "Viajes Cupo");
@@ -711,6 +715,93 @@ TEST_F(TNewResFormTest, ARoomTakenByAnotherWorkstationRollsBackTheWholeAcceptanc
     EXPECT_EQ(f->Datos().Nombre, "Tarde");  // the dialog keeps its data
     EXPECT_EQ(r.GetLocalizador(), 0);
 }
+
+class TNewResFormCorteTest : public TNewResFormTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
+protected:
+    TNewResFormCorteTest() : TNewResFormTest(GetParam()) {}
+};
+
+// A save whose commit answer was lost keeps the typing; the next "Aceptar" first looks for the
+// booking by the record its save added, which no other workstation can take or change: stored
+// (also renamed at another workstation meanwhile), it is not stored again; not stored (also when
+// another workstation's booking took its locator since), it is stored once.
+TEST_P(TNewResFormCorteTest, AcceptedAgainAfterALostCommitTheBookingIsStoredOnce)
+{
+    struct Caso {
+        const char* nombre;
+        bool guardada;    // the lost commit stored it
+        bool renombrada;  // another workstation renames it before the repeat
+        bool ajena;       // its locator went to another workstation's booking
+        bool sinLeer;     // the first look for it fails to read
+    };
+    const Caso casos[] = {{"stored", true, false, false, false},
+                          {"stored, renamed at another workstation", true, true, false, false},
+                          {"not stored", false, false, false, false},
+                          {"not stored, its locator another's", false, false, true, false},
+                          {"stored, looked for again", true, false, false, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TRedodid r;
+        auto f = Open(r, Day(20, 12, 2026));
+        Fill(*f, "Corte Lunes", Day(20, 12, 2026), Day(22, 12, 2026), 1);
+        const int antes = Bookings();
+        boxes.clear();
+        LoseNextCommit();
+        testhelp::Click(*f->ExitBar->AcceptButton());
+        FailNthWrite(0);  // the server back
+        EXPECT_THAT(boxes, ::testing::ElementsAre(kTextoAltaIncierta));
+        EXPECT_TRUE(f->ExitBar->Editing());
+        EXPECT_EQ(f->Datos().Nombre, "Corte Lunes");
+        const int32_t tomado = r.LocalizadorAlta();
+        ASSERT_NE(tomado, 0);
+        ASSERT_EQ(Bookings(), antes + 1);  // the commit reached the database
+        if (!c.guardada) {
+            TRedodid borrar;
+            ASSERT_EQ(borrar.LoadByLocalizador(tomado), 0);
+            ASSERT_TRUE(borrar.Eliminar());
+        }
+        if (c.renombrada || c.ajena) {
+            std::thread([&] {
+                TWorkerConnection conexion(SecondWorkstationPtr());
+                TRedodid otra;
+                EG_RECORD h = Booking(0, Day(24, 12, 2026), Day(25, 12, 2026));
+                if (c.renombrada) {
+                    ASSERT_EQ(otra.LoadByLocalizador(tomado), 0);
+                    otra.WaitEdThread();
+                    h = otra.GetEgRecord();
+                }
+                h.Agencia = 1;
+                h.Nombre.SetTextCut("Otro Nombre");
+                if (c.renombrada) otra.SetEgRecord(h);
+                else otra.LoadEgRecord(h);
+                ASSERT_TRUE(otra.Save());
+                EXPECT_EQ(otra.GetLocalizador(), tomado);
+            }).join();
+        }
+        if (c.sinLeer) {
+            boxes.clear();
+            FailNthRead(1, "ENGRUPO");
+            testhelp::Click(*f->ExitBar->AcceptButton());
+            FailNthRead(0);
+            EXPECT_THAT(boxes, ::testing::ElementsAre(kLecturaGuardadaFallida));
+            EXPECT_TRUE(f->ExitBar->Editing());
+            EXPECT_EQ(Bookings(), antes + 1);
+        }
+        boxes.clear();
+        testhelp::Click(*f->ExitBar->AcceptButton());
+        const int32_t loc = f->UltimoLocalizador();
+        EXPECT_EQ(loc, c.ajena ? tomado + 1 : tomado);
+        EXPECT_THAT(boxes, ::testing::ElementsAre(c.guardada ? TextoRedodidYaGrabada(loc) : TextoAltaNoGrabada(loc)));
+        EXPECT_FALSE(f->ExitBar->Editing());
+        EXPECT_EQ(Bookings(), antes + (c.ajena ? 2 : 1));  // this one booking, once
+        EXPECT_EQ(Stored(loc).Nombre.Text(), c.renombrada ? "Otro Nombre" : "Corte Lunes");
+        EXPECT_EQ(+Stored(loc).Salida, Day(22, 12, 2026));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, TNewResFormCorteTest,
+                         ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
+                         [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
 
 }  // namespace
 

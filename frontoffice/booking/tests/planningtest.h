@@ -33,9 +33,11 @@
 
 class PlanningTest : public FrontOfficeTest {
 protected:
+    explicit PlanningTest(Store store = Store::Embedded) : FrontOfficeTest(Opener::Kit, store) {}
     void SetUp() override
     {
         FrontOfficeTest::SetUp();
+        if (IsSkipped()) return;
         StartHelpers();
         SetToday(Day(14, 12, 2026));
         SetTime(10, 0);

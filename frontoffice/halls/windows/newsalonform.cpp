@@ -16,6 +16,7 @@
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/look.h"
 #include "frontoffice/foundation/windows/messages.h"
+#include "frontoffice/foundation/windows/messagetexts.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qedit.h"
 #include "frontoffice/halls/salonredodid.h"
@@ -299,18 +300,42 @@ int TNewSalonForm::AcceptClick()
         dias.push_back(dia);
     }
     redodid_->SetDias(std::move(dias));
-    if (int rc = redodid_->SaveAndKeep(); rc != 0) return rc;  // told by the model; the form stays
+    // A booking whose last save was cut off is looked for first: stored, it is not stored again.
+    switch (alta_.Antes()) {
+    case TAltaIncierta::TAntes::SinLeer: return TSalonResForm::kNoGuardado;
+    case TAltaIncierta::TAntes::Grabada:
+        if (const int rc = redodid_->LoadByLocalizador(alta_.Registro<EG_RECORD>().Localizador); rc != 0) {
+            ShowWarning(kLecturaGuardadaFallida);
+            return rc;
+        }
+        ShowWarning(kAltaYaGrabada);
+        Mostrar();
+        return 0;
+    case TAltaIncierta::TAntes::Grabar: break;
+    }
+    const TAltaIncierta::TGuardia guardia;
+    if (int rc = redodid_->SaveAndKeep(); rc != 0) {  // told by the model; the form stays
+        (void)alta_.Tras(guardia, rc);
+        return rc;
+    }
+    alta_.Hecha();
+    Mostrar();
+    return 0;
+}
+
+void TNewSalonForm::Mostrar()
+{
     Ident->Store();
     SetVisible(false);
     salonRes_ = CreateUnique<TSalonResForm>(nullptr);
     salonRes_->SetSalonRedodid(redodid_.get());
     salonRes_->ShowModal();
     Close();
-    return 0;
 }
 
 void TNewSalonForm::CancelClick()
 {
+    alta_.Olvidar();
     agencia_ = AgenciaDelHotel();
     nombre_.clear();
     Ident->Restore();

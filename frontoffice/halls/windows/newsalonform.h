@@ -10,6 +10,7 @@
 
 #include "frontoffice/booking/salonclasses.h"
 #include "frontoffice/client/records/cliente.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/qform.h"
 #include "frontoffice/foundation/windows/qpanel.h"
 
@@ -84,8 +85,12 @@ public:
     TControlPanel* Control = nullptr;
 
 private:
+    // The booking stored (saved now, or found stored by the check after a cut save): its window.
+    void Mostrar();
+
     std::unique_ptr<TSalonRedodid> redodid_;
     std::unique_ptr<TSalonResForm> salonRes_;  // freed before the booking it shows
+    TAltaIncierta alta_{"ENGRUPO"};            // a save cut off: looked for before the next
     bool layingOut_ = false;
     bool settingAgency_ = false;
     TQGroupBox* grupoIdent_ = nullptr;

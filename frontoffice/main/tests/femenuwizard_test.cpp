@@ -282,6 +282,42 @@ TEST_F(WalkInTest, FailedSaveStopsBeforeCheckInAndInvoice)
     EXPECT_EQ(int{rack.Rec<HR_RECORD>().HR_LOCALIZADOR}, 0);
 }
 
+// A save whose commit answer was lost is looked for by the record it added before it is made
+// again: stored, the walk-in goes on with the stored booking; not stored, it is stored once. Either
+// way one booking, checked in and invoiced, and the box says which.
+class WalkInCorteTest : public WalkInTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WalkInCorteTest, ASaveWhoseCommitAnswerWasLostIsLookedForAndStoredOnce)
+{
+    const bool guardada = GetParam();
+    ChangeItem(7, [](WzPregunta& p) { p.Preguntar = 1; });
+    ChangeItem(9, [](WzPregunta& p) { p.Preguntar = 1; });
+    std::vector<std::string> boxes;
+    Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+        boxes.push_back(box.Text);
+        return static_cast<int>(mrOk);
+    };
+    ChosenRooms() = {301};
+    RunWizard([&](std::vector<TWizardItem>& items, const std::function<void()>& changed) {
+        items[6].Checked = true;
+        changed();
+        LoseNextCommit(guardada, true);
+        return true;
+    });
+    FailNthWrite(0);
+    Application->OnMessageBox = nullptr;
+    const std::vector<EG_RECORD> stored = Bookings();
+    ASSERT_EQ(stored.size(), 1u);
+    const int32_t loc = stored[0].Localizador;
+    EXPECT_EQ(boxes, std::vector<std::string>{guardada ? TextoRedodidYaGrabada(loc) : TextoAltaNoGrabada(loc)});
+    EXPECT_EQ(facturas_.size(), 1u);
+    auto& rack = SyncCatalog().Table("HABRACK");
+    WaitUntil([&] { return rack.Find(301) && rack.Rec<HR_RECORD>().HR_LOCALIZADOR == loc; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Commit, WalkInCorteTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Stored" : "NotStored"; });
+
 TEST_F(WalkInTest, ArrivalsListIsRefreshedAfterTheWizard)
 {
     TFeMenuForm& menu = Open();

@@ -20,6 +20,7 @@
 #include "frontoffice/client/workstation.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/nedit.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -29,6 +30,7 @@
 #include "frontoffice/stay/extraform.h"
 #include "frontoffice/stay/extramodel.h"
 #include "frontoffice/testkit/builders.h"
+#include "frontoffice/testkit/lostcommit.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -145,6 +147,63 @@ TEST_F(TExtraPanelTest, ANewExtraOfAnInvoiceTakesItsNumberAndIsListedOnceStored)
     testhelp::Click(*panel.SalirButton);
     Wait(panel);
     EXPECT_THAT(Conceptos(panel), ElementsAre("Bar"));
+}
+
+// A new extra whose commit answer was lost (its write runs on a connection of its own) stays in
+// editing, said; the next accept looks for the record the write added first: stored (also changed
+// elsewhere meanwhile), it is not added again; not stored, it is added once.
+TEST_F(TExtraPanelTest, ANewExtraWhoseCommitAnswerWasLostIsAddedOnce)
+{
+    ShareFaultsWithWorkers(true);
+    auto conceptos = [] {
+        std::vector<std::string> v;
+        for (const FX_RECORD& fx : StoredInKeyOrder<FX_RECORD>("FXREFE")) v.push_back(fx.FX_CONCEPTO.Text());
+        return v;
+    };
+    TExtraPanel& panel = Placed();
+    panel.SetModo('R');
+    panel.SetRedodid(eg_);
+    Wait(panel);
+    for (const LostCommitRound& c : kLostCommitRounds) {
+        SCOPED_TRACE(c.name);
+        {
+            OwnCursor ix("FXREFE");
+            ix->Clear();
+            while (ix->First()) ASSERT_TRUE(ix->Delete());
+        }
+        ChooseCommand(*panel.PopupMenu(), TExtraPanel::kIntroducir);
+        ASSERT_TRUE(panel.EditorShown());
+        ChooseCuenta(panel, "Bar");
+        TypeField(*panel.Precio, "7,50");
+        ASSERT_TRUE(panel.Editing());
+        boxes.clear();
+        LoseNextWorkerCommit(c.stored);
+        testhelp::Click(*panel.AcceptButton);
+        Wait(panel);
+        FailNthWrite(0);  // the server back
+        EXPECT_THAT(boxes, ElementsAre(kAltaIncierta));
+        EXPECT_TRUE(panel.Editing());
+        ASSERT_EQ(conceptos(), c.stored ? std::vector<std::string>{"Bar"} : std::vector<std::string>{});
+        if (c.changedElsewhere) {
+            std::thread([&] {
+                TWorkerConnection conexion(SecondWorkstationPtr());
+                OwnCursor ix("FXREFE");
+                ix->Clear();
+                ASSERT_TRUE(ix->First());
+                (void)ix->Rec<FX_RECORD>().FX_CONCEPTO.SetText("Otro puesto");
+                ASSERT_TRUE(ix->Update());
+            }).join();
+        }
+        boxes.clear();
+        testhelp::Click(*panel.AcceptButton);
+        Wait(panel);
+        EXPECT_THAT(boxes, ElementsAre(c.stored ? kAltaYaGrabada : kAltaNoGrabada));
+        EXPECT_FALSE(panel.Editing());
+        EXPECT_EQ(conceptos(), std::vector<std::string>{c.changedElsewhere ? "Otro puesto" : "Bar"});  // one extra
+        EXPECT_NE(panel.EditedRecNo(), 0);
+        testhelp::Click(*panel.SalirButton);
+        Wait(panel);
+    }
 }
 
 TEST_F(TExtraPanelTest, TheRoomsListUnderFacturaAcumuladaLeavesInvoicedExtrasOut)

@@ -18,6 +18,7 @@
 #include "frontoffice/client/workerconnection.h"
 #include "frontoffice/controls/qpagegrid.h"
 #include "frontoffice/controls/qpopupmenu.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/qcontrols.h"
 #include "frontoffice/foundation/windows/qedit.h"
@@ -27,6 +28,7 @@
 #include "frontoffice/masterdata/usecur.h"
 #include "frontoffice/stay/mantenform.h"
 #include "frontoffice/stay/mantpanel.h"
+#include "frontoffice/testkit/lostcommit.h"
 #include "frontoffice/testkit/userinput.h"
 #include "platform/classlib/stdctrls.h"
 #include "platform/classlib/tapplication.h"
@@ -177,6 +179,56 @@ TEST_F(TMantenTest, ANewBreakdownKeepsItsFreeTextAfterAReload)
     EXPECT_THAT(MemoLines(LeerMemoAveria(mt, recNo)), ElementsAre("no abre en la planta 2"));
     detail.ShowAveria(recNo, mt);
     EXPECT_THAT(MemoLines(detail.Memo->MemoBlock()), ElementsAre("no abre en la planta 2"));
+}
+
+// A new breakdown whose commit answer was lost stays in editing, said; the next accept looks for the
+// record the save added first: stored (also changed elsewhere meanwhile), it is not added again;
+// not stored, it is added once.
+TEST_F(TMantenTest, ANewBreakdownWhoseCommitAnswerWasLostIsAddedOnce)
+{
+    auto descripciones = [] {
+        std::vector<std::string> v;
+        for (const MT_RECORD& mt : StoredInKeyOrder<MT_RECORD>("MTFECHA")) v.push_back(mt.Descripcion.Text());
+        return v;
+    };
+    TMantPanel& detail = Place<TMantPanel>();
+    detail.IdentificarOperadorFn = [] { return 7; };
+    detail.Parent()->Show();
+    for (const LostCommitRound& c : kLostCommitRounds) {
+        SCOPED_TRACE(c.name);
+        {
+            OwnCursor ix("MTFECHA");
+            ix->Clear();
+            while (ix->First()) ASSERT_TRUE(ix->Delete());
+        }
+        detail.ShowAveria(0, MT_RECORD{});
+        testhelp::ProcessEvents();
+        TypeField(*detail.Descripcion, "ascensor");
+        ASSERT_TRUE(detail.Editing());
+        boxes.clear();
+        LoseNextCommit(c.stored);
+        testhelp::Click(*detail.AcceptButton);
+        FailNthWrite(0);  // the server back
+        EXPECT_THAT(boxes, ElementsAre(kAltaIncierta));
+        EXPECT_TRUE(detail.Editing());
+        ASSERT_EQ(descripciones(), c.stored ? std::vector<std::string>{"ascensor"} : std::vector<std::string>{});
+        if (c.changedElsewhere) {
+            std::thread([&] {
+                TWorkerConnection conexion(SecondWorkstationPtr());
+                OwnCursor ix("MTFECHA");
+                ix->Clear();
+                ASSERT_TRUE(ix->First());
+                ix->Rec<MT_RECORD>().Descripcion.SetTextCut("Otro puesto");
+                ASSERT_TRUE(ix->Update());
+            }).join();
+        }
+        boxes.clear();
+        testhelp::Click(*detail.AcceptButton);
+        EXPECT_THAT(boxes, ElementsAre(c.stored ? kAltaYaGrabada : kAltaNoGrabada));
+        EXPECT_FALSE(detail.Editing());
+        EXPECT_EQ(descripciones(), std::vector<std::string>{c.changedElsewhere ? "Otro puesto" : "ascensor"});  // one breakdown
+        EXPECT_NE(detail.RecNo(), 0);
+    }
 }
 
 // Pins two faults: "~Borrar" deleted while "Borrar averías" was set to "Nunca" (mask 0, which

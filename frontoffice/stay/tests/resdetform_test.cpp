@@ -1269,14 +1269,16 @@ TEST_F(ResDetFormTest, ANewBookingWhoseCommitWasLostIsStoredOnceWhenAcceptedAgai
 {
     struct Caso {
         const char* nombre;
-        bool guardada;  // the lost commit stored it
-        bool ajena;     // its locator went to another workstation's booking
-        bool sinLeer;   // the first repeat's look for it fails to read
+        bool guardada;            // the lost commit stored it
+        bool ajena;               // its locator went to another workstation's booking
+        bool sinLeer;             // the first repeat's look for it fails to read
+        bool renombrada = false;  // another workstation renames it before the repeat
     };
     const Caso casos[] = {{"stored", true, false, false},
                           {"not stored", false, false, false},
                           {"its locator another's", false, true, false},
-                          {"stored, looked for again", true, false, true}};
+                          {"stored, looked for again", true, false, true},
+                          {"stored, renamed at another workstation", true, false, false, true}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         form_.reset();
@@ -1325,6 +1327,18 @@ TEST_F(ResDetFormTest, ANewBookingWhoseCommitWasLostIsStoredOnceWhenAcceptedAgai
                 EXPECT_EQ(r.GetLocalizador(), tomado);
             }).join();
         }
+        if (c.renombrada) {
+            std::thread([&] {
+                TWorkerConnection conexion(SecondWorkstationPtr());
+                TRedodid r;
+                ASSERT_EQ(r.LoadByLocalizador(tomado), 0);
+                r.WaitEdThread();
+                EG_RECORD h = r.GetEgRecord();
+                h.Nombre.SetTextCut(nombre + " Bis");
+                r.SetEgRecord(h);
+                ASSERT_TRUE(r.Save());
+            }).join();
+        }
         if (c.sinLeer) {
             boxes.clear();
             FailNthRead(1, "ENGRUPO");
@@ -1341,8 +1355,11 @@ TEST_F(ResDetFormTest, ANewBookingWhoseCommitWasLostIsStoredOnceWhenAcceptedAgai
         EXPECT_EQ(loc, c.ajena ? tomado + 1 : tomado);
         EXPECT_THAT(boxes, ::testing::ElementsAre(c.guardada ? TextoAltaGrabada(loc) : TextoAltaNoGrabada(loc)));
         std::vector<int32_t> despues = antes;
-        despues.push_back(loc);
+        if (!c.renombrada) despues.push_back(loc);
         EXPECT_EQ(nuestras(), despues);  // this one booking more
+        if (c.renombrada) {
+            EXPECT_EQ(redodid_->GetEgRecord().Nombre.Text(), nombre + " Bis");  // shown as stored
+        }
         EXPECT_EQ(f.Detalle->Estancia().Personas(), 3);
         const std::vector<ED_RECORD> dias = Days(loc);
         EXPECT_TRUE(std::any_of(dias.begin(), dias.end(), [](const ED_RECORD& d) { return d.Personas == 3; }));

@@ -22,6 +22,7 @@
 #include "frontoffice/client/records/liquida.h"
 #include "frontoffice/client/records/mpcargos.h"
 #include "frontoffice/client/workerconnection.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -31,6 +32,7 @@
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/builders.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "platform/classlib/tapplication.h"
 #include "platform/classlib/testhelp.h"
 
 namespace {
@@ -239,6 +241,53 @@ TEST_P(LiqEntradaWinPuestosTest, ASettlementChangedAtTheSecondWorkstationMakesTh
     EXPECT_EQ(+WinLq(lq_).Cobrado, 0);
 }
 
+// A new collection whose commit answer was lost stays in editing, said; the next accept looks for
+// the record the save added first: stored, it is not added again (the settlement counts it once);
+// not stored, it is added once.
+TEST_P(LiqEntradaWinPuestosTest, ANewCollectionWhoseCommitAnswerWasLostIsAddedOnce)
+{
+    std::vector<std::string> avisos;
+    const auto antes = Application->OnMessageBox;
+    Application->OnMessageBox = [&](const TMessageBoxInfo& box) {
+        avisos.push_back(box.Text);
+        return static_cast<int>(mrOk);
+    };
+    for (const bool guardado : {true, false}) {
+        SCOPED_TRACE(guardado ? "stored" : "not stored");
+        {
+            OwnCursor ix("LPCLPR");
+            ix->Clear();
+            while (ix->First()) ASSERT_TRUE(ix->Delete());
+            OwnCursor lq("LQCLFE");
+            lq->Clear();
+            lq->Rec<LQ_RECORD>() = lq_;
+            ASSERT_TRUE(lq->Find());
+            lq->Rec<LQ_RECORD>().Cobrado = 0;
+            lq->Rec<LQ_RECORD>().Pendiente = 1;
+            ASSERT_TRUE(lq->Update());
+            lq_ = lq->Rec<LQ_RECORD>();
+        }
+        auto form = WinLpForm(WinNuevoPago());
+        ASSERT_TRUE(form->Bar->Editing());
+        avisos.clear();
+        LoseNextCommit(guardado);
+        testhelp::Click(*form->Bar->AcceptButton());
+        FailNthWrite(0);  // the server back
+        EXPECT_THAT(avisos, ElementsAre(kAltaIncierta));
+        EXPECT_TRUE(form->Bar->Editing());
+        EXPECT_EQ(form->Importe->GetELongInt(), 600);
+        ASSERT_EQ(StoredInKeyOrder<LP_RECORD>("LPCLPR").size(), guardado ? 1u : 0u);
+        avisos.clear();
+        testhelp::Click(*form->Bar->AcceptButton());
+        EXPECT_THAT(avisos, ElementsAre(guardado ? kAltaYaGrabada : kAltaNoGrabada));
+        EXPECT_FALSE(form->Bar->Editing());
+        EXPECT_EQ(StoredInKeyOrder<LP_RECORD>("LPCLPR").size(), 1u);  // one collection
+        EXPECT_EQ(+WinLq(lq_).Cobrado, 600);                          // counted once
+        EXPECT_EQ(form->LqBevel->Pendiente->GetELongInt(), 0);
+    }
+    Application->OnMessageBox = antes;
+}
+
 // The charge form on owner 7's settlement: apartment 101's line with "Limpieza" (kind 1) at 100;
 // kinds 1 to 3 have no fixed amount.
 class QcFormWinTest : public LiqEntradaWinTest {
@@ -362,7 +411,9 @@ TEST_F(QcFormWinTest, AReadOnlyOperatorsChargeFormAcceptsNothing)
 class QcFormWinPuestosTest : public QcFormWinTest, public ::testing::WithParamInterface<FrontOfficeTest::Store> {
 protected:
     QcFormWinPuestosTest() : QcFormWinTest(GetParam()) {}
+    friend void CargoPerdido(QcFormWinPuestosTest& t, bool guardado);
 };
+void CargoPerdido(QcFormWinPuestosTest& t, bool guardado);
 
 TEST_P(QcFormWinPuestosTest, ASettlementChangedAtTheSecondWorkstationMakesTheChargeSaveWriteNothing)
 {
@@ -381,6 +432,41 @@ TEST_P(QcFormWinPuestosTest, ASettlementChangedAtTheSecondWorkstationMakesTheCha
     EXPECT_EQ(+form->Liquidacion.Ingresos, 1200);  // the settlement as stored
     EXPECT_FALSE(form->Bar->Editing());
 }
+
+// A new charge whose commit answer was lost stays in editing, said; the next accept looks for the
+// record the save added first: stored, it is not added again (the line and the settlement carry it
+// once); not stored, it is added once.
+void CargoPerdido(QcFormWinPuestosTest& t, bool guardado)
+{
+    auto agua = [] {
+        std::vector<QC_RECORD> v;
+        for (const QC_RECORD& qc : StoredInKeyOrder<QC_RECORD>("QCHDFE"))
+            if (qc.TipoCargo == 3) v.push_back(qc);
+        return v;
+    };
+    auto form = t.WinQcForm(t.WinNuevoCargo());
+    ChooseText(*form->Concepto, "Agua");
+    TypeField(*form->Importe, "0,80");
+    t.boxes_.clear();
+    t.LoseNextCommit(guardado);
+    testhelp::Click(*form->Bar->AcceptButton());
+    t.FailNthWrite(0);  // the server back
+    EXPECT_THAT(t.boxes_, ElementsAre(kAltaIncierta));
+    EXPECT_TRUE(form->Bar->Editing());
+    EXPECT_EQ(form->Importe->GetELongInt(), 80);
+    ASSERT_EQ(agua().size(), guardado ? 1u : 0u);
+    t.boxes_.clear();
+    testhelp::Click(*form->Bar->AcceptButton());
+    EXPECT_THAT(t.boxes_, ElementsAre(guardado ? kAltaYaGrabada : kAltaNoGrabada));
+    EXPECT_FALSE(form->Bar->Editing());
+    EXPECT_EQ(agua().size(), 1u);             // one charge
+    EXPECT_EQ(+t.WinLq(t.lq_).Cargos, 1580);  // carried once
+    EXPECT_EQ(+form->Cargo().Importe, 80);
+}
+
+TEST_P(QcFormWinPuestosTest, ANewChargeWhoseCommitAnswerWasLostAndStoredIsNotAddedAgain) { CargoPerdido(*this, true); }
+
+TEST_P(QcFormWinPuestosTest, ANewChargeWhoseCommitAnswerWasLostAndNotStoredIsAddedOnce) { CargoPerdido(*this, false); }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LiqEntradaWinPuestosTest,
                          ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),

@@ -19,6 +19,7 @@
 #include "frontoffice/controls/memoform.h"
 #include "frontoffice/controls/qpopupmenu.h"
 #include "frontoffice/foundation/fechas.h"
+#include "frontoffice/foundation/windows/altaincierta.h"
 #include "frontoffice/foundation/windows/dedit.h"
 #include "frontoffice/foundation/windows/exitbar.h"
 #include "frontoffice/foundation/windows/nedit.h"
@@ -48,6 +49,7 @@
 #include "frontoffice/testkit/boxlines.h"
 #include "frontoffice/testkit/identitycases.h"
 #include "frontoffice/testkit/keepimage.h"
+#include "frontoffice/testkit/lostcommit.h"
 #include "frontoffice/testkit/userinput.h"
 #include "frontoffice/testkit/windowchecks.h"
 #include "platform/classlib/tapplication.h"
@@ -601,6 +603,43 @@ TEST_P(THallFormsDosPuestosTest, NotesAfterAnotherDesksHeaderChangeAreRefusedAnd
     ASSERT_EQ(leida.LoadByLocalizador(1), 0);
     ASSERT_EQ(leida.LoadMemo(), 0);
     EXPECT_THAT(leida.GetMemo(), HasSubstr("Montaje en U"));
+}
+
+// A new hall booking whose commit answer was lost stays in editing, said; the next "Aceptar" looks
+// for the header the save added (which no other desk can take or change): stored, also renamed at
+// another desk meanwhile, it is not stored again and its window opens; not stored, it is stored once.
+TEST_P(THallFormsDosPuestosTest, ANewBookingWhoseCommitAnswerWasLostIsStoredOnceWhenAcceptedAgain)
+{
+    for (const LostCommitRound& c : kLostCommitRounds) {
+        SCOPED_TRACE(c.name);
+        for (const EG_RECORD& h : All<EG_RECORD>("EGRE")) {  // each round on no hall booking
+            salones::TSalonRedodid r;
+            ASSERT_EQ(r.LoadByLocalizador(h.Localizador), 0);
+            ASSERT_EQ(r.Eliminar(), 0);
+        }
+        abiertas_.clear();
+        auto f = Nueva(Day(1, 2, 2027));
+        TypeName(*f, "Boda Pérez");
+        TypeField(*f->Control->Nombre, "Boda Pérez");
+        TypeField(*f->Control->Personas, "80");
+        avisos_.clear();
+        LoseNextCommit(c.stored);
+        testhelp::Click(*f->ExitBar->AcceptButton());
+        FailNthWrite(0);  // the server back
+        EXPECT_THAT(avisos_, ElementsAre(kAltaIncierta));
+        EXPECT_TRUE(f->ExitBar->Editing());
+        EXPECT_THAT(abiertas_, IsEmpty());
+        const std::vector<EG_RECORD> primera = All<EG_RECORD>("EGRE");
+        ASSERT_EQ(primera.size(), c.stored ? 1u : 0u);
+        if (c.changedElsewhere) RenombrarEnOtroPuesto(primera[0].Localizador);
+        avisos_.clear();
+        testhelp::Click(*f->ExitBar->AcceptButton());
+        EXPECT_THAT(avisos_, ElementsAre(c.stored ? kAltaYaGrabada : kAltaNoGrabada));
+        const std::vector<EG_RECORD> despues = All<EG_RECORD>("EGRE");
+        ASSERT_EQ(despues.size(), 1u);  // one booking
+        EXPECT_EQ(despues[0].Nombre.Text(), c.changedElsewhere ? "Otro puesto" : "Boda Pérez");
+        EXPECT_THAT(abiertas_, ElementsAre(int32_t{despues[0].Localizador}));  // its window
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, THallFormsDosPuestosTest,

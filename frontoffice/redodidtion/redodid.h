@@ -47,6 +47,11 @@ constexpr int kRedodidFacturada = 9626;
 // Result of SaveAndAssign when a room is held by another booking on a day of the stay: nothing
 // written, the room in TakenRoom().
 constexpr int kHabitacionTomada = 9717;
+// Results of CheckIn: no room to check in (none chosen, none in tonight's planning), and every
+// room of it already in (the guest checked in before, here or at another workstation): nothing
+// written, the first such room in TakenRoom().
+constexpr int kCheckInSinHabitaciones = 9746;
+constexpr int kCheckInYaHecho = 9747;
 
 // The modes of HabAssign.
 enum HabAssignMode : int { kHabAsignar = 1, kHabQuitar = 2, kHabReservar = 3 };
@@ -60,8 +65,9 @@ struct TRoomMove {
     std::function<void(HR_RECORD&)> rack;
     // The principal room of the days from the business date to the departure, when it changes.
     std::optional<int16_t> principal;
-    int modo = 0;        // HabAssign's mode for the occupancy and the planning; 0: none
-    uint16_t fecha = 0;  // HabAssign's date
+    int modo = 0;                // HabAssign's mode for the occupancy and the planning; 0: none
+    uint16_t fecha = 0;          // HabAssign's date
+    bool soloOcupacion = false;  // HabAssign writes the occupancy and the planning only
 };
 
 // The options of the booking's next invoice and of its print requests: the invoice-options dialog
@@ -219,6 +225,9 @@ public:
     // days and the save, and HabAssign's occupancy and planning. Any failure leaves nothing written
     // and the object as before. A rack entry the save rewrote keeps what the move gave it.
     bool MoveRoom(const TRoomMove& m);
+    // Checks in the chosen rooms (checkInRooms), else the booking's rooms of tonight's planning,
+    // leaving out those already in: none to check in is kCheckInSinHabitaciones, all of them in
+    // kCheckInYaHecho, nothing written.
     bool CheckIn(uint16_t fecha);
     bool FreeRooms();
     void CountPlanningRooms();
@@ -265,6 +274,9 @@ public:
     bool Dividir(const std::vector<int32_t>& habitaciones, int32_t habitacionNueva, TRedodid& nueva);
     int CheckCambioAgencia(int16_t agencia);
     static std::string GetMensaje(int index);
+    // The operator may change the agency of an invoiced booking (the window's right): the save's
+    // check of the invoices read again in its group follows it.
+    bool derechoAgenciaFacturada = true;
 
     // ---- billing records ----
     // The billing handler, made from the working header on first use.
@@ -323,6 +335,17 @@ private:
     void EdThreadDone();
     void ClearDays();
     void LookAtInvoices();
+    // The booking's invoices as stored now, judged with `agencia` and the departure day's room.
+    struct InvoicesRead {
+        InvoiceFlags flags;
+        FA_RECORD factura{}, prepago{}, abonoPrepago{};
+    };
+    [[nodiscard]] int ReadInvoices(int16_t agencia, int16_t habSalida, InvoicesRead& out) const;
+    // CheckCambioAgencia over the invoices `leidas`.
+    int MotivoCambioAgencia(const InvoicesRead& leidas, int16_t agencia) const;
+    // Why the invoices `leidas` refuse the change from the loaded header to the working one, as the
+    // window would with them (the agency locked or refused, the dates fixed); empty when they do not.
+    std::string FacturasImpiden(const InvoicesRead& leidas) const;
     ED_RECORD EmptyDay(uint16_t fecha) const;
     int DayIndex(uint16_t fecha) const;
     int LoadedDayIndex(uint16_t fecha) const;

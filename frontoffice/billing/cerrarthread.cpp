@@ -15,8 +15,7 @@ void TCerrarThread::Execute()
     TWorkerConnection connection;                        // the lock and the write group belong to this thread
     if ((Resultado = connection.Status()) != 0) return;  // reported already; nothing made
     if (Provisional) {
-        Cierre = CierreProvisional();
-        Resultado = 0;
+        if ((Resultado = CierreProvisional(Cierre)) != 0) return;  // reported; nothing listed
         (void)ListarCierre(Cierre, true, true);
         return;
     }

@@ -1,10 +1,12 @@
 #include "frontoffice/billing/cierrecaja.h"
 
 #include <cstring>
+#include <string>
 
 #include "frontoffice/billing/saldoperiodo.h"
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/foundation/fechas.h"
@@ -33,22 +35,52 @@ bool BuscarCierre(TDbIndex& ix, uint16_t fecha, int32_t hora)
 
 int NoEncontrado(const TDbIndex& ix) { return IsNoRecord(ix.Result) ? recordstore::kNotFound : ix.Result; }
 
+// The moment a closing made now ends its period: the clock's, or one hundredth after the book's
+// newest line when this desk's clock is not past it (a line stamped at another desk's closing, or
+// by a desk whose clock is ahead), so the closing counts every line the book holds. 0 or the
+// read's code.
+int MomentoCierre(uint16_t& fecha, int32_t& hora)
+{
+    constexpr int32_t kCentesimasDia = 8640000;
+    fecha = TodaysDate();
+    hora = TimeOfDay();
+    OwnCursor ix("LCFECHA");
+    ix->Clear();
+    if (!ix->Last()) {
+        if (IsNoRecord(ix->Result)) return 0;
+        DbReport(DbReportKind::Message,
+                 WithEngineText(DbEngine(), "Error " + std::to_string(ix->Result) + " leyendo el libro de caja"));
+        return ix->Result;
+    }
+    const LC_RECORD& ultima = ix->Rec<LC_RECORD>();
+    if (IsAntesDe(ultima.Fecha, ultima.Hora, fecha, hora)) return 0;
+    fecha = ultima.Fecha;
+    hora = ultima.Hora + 1;
+    if (hora >= kCentesimasDia) {
+        hora = 0;
+        ++fecha;
+    }
+    return 0;
+}
+
 }  // namespace
 
-LR_RECORD CierreProvisional()
+int CierreProvisional(LR_RECORD& cierre)
 {
-    LR_RECORD cierre;
+    uint16_t fecha = 0;
+    int32_t hora = 0;
+    if (int rc = MomentoCierre(fecha, hora); rc != 0) return rc;
     (void)GetUltimoCierreCaja(cierre);
     cierre.FechaAnterior = cierre.Fecha;
     cierre.HoraAnterior = cierre.Hora;
-    cierre.Fecha = TodaysDate();
-    cierre.Hora = TimeOfDay();
+    cierre.Fecha = fecha;
+    cierre.Hora = hora;
     cierre.SaldoInicial[0] = cierre.SaldoFinal[0];
     for (int f = 1; f < TSaldoPeriodo::kFormasPago; ++f) {
         cierre.SaldoInicial[f] = 0;
         cierre.SaldoFinal[f] = 0;
     }
-    return cierre;
+    return 0;
 }
 
 int CerrarCaja(int32_t operador, LR_RECORD* hecho)
@@ -58,8 +90,11 @@ int CerrarCaja(int32_t operador, LR_RECORD* hecho)
 
     const LR_RECORD ultimo = cambio.caja.UltimoCierre();  // read again under the lock
     LR_RECORD nuevo{};
-    nuevo.Fecha = TodaysDate();
-    nuevo.Hora = TimeOfDay();
+    uint16_t fecha = 0;
+    int32_t hora = 0;
+    if (int rc = MomentoCierre(fecha, hora); rc != 0) return rc;
+    nuevo.Fecha = fecha;
+    nuevo.Hora = hora;
     if (!IsAntesDe(ultimo.Fecha, ultimo.Hora, nuevo.Fecha, nuevo.Hora)) return kNoHayMovimientosCaja;
 
     TSaldoPeriodo saldo;

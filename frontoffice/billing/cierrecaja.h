@@ -13,12 +13,14 @@ inline constexpr int kNoHayMovimientosCaja = 9656;    // "No hay movimientos de 
 inline constexpr int kHayCierresPosteriores = 9657;   // "No se puede borrar,\r\nhay cierres posteriores"
 inline constexpr int kHayMovimientosActuales = 9658;  // "No se puede borrar,\r\nhay movimientos en el periodo actual."
 
-// The closing that would be made now, written nowhere: previous closing date and time those of the
-// last closing, its own date and time now, opening and final cash the last closing's final cash,
-// the other balances 0; the operator field stays the last closing's.
-LR_RECORD CierreProvisional();
+// The closing that would be made now, written nowhere, into `cierre`: previous closing date and
+// time those of the last closing, its own date and time the moment a closing made now takes (see
+// CerrarCaja), opening and final cash the last closing's final cash, the other balances 0; the
+// operator field stays the last closing's. 0 or the failed read's code (reported).
+[[nodiscard]] int CierreProvisional(LR_RECORD& cierre);
 
-// The definitive closing of the current period by `operador`, made now. Under the cash book's lock the
+// The definitive closing of the current period by `operador`, made now (or just after the book's
+// newest line when this desk's clock is behind it). Under the cash book's lock the
 // last closing is read again; the period's movements get their running cash and the closing is
 // added, all in one write group. kNoHayMovimientosCaja when no movement of the till lies in the
 // period (nothing written, nothing reported: the caller shows the message); otherwise 0 with

@@ -6,6 +6,7 @@
 
 #include "frontoffice/client/database.h"
 #include "frontoffice/client/dbindex.h"
+#include "frontoffice/client/dbreport.h"
 #include "frontoffice/client/owncursor.h"
 #include "frontoffice/client/records/libcaja.h"
 #include "frontoffice/client/records/libcier.h"
@@ -65,7 +66,11 @@ int TSaldoPeriodo::Calcular(const LR_RECORD& anterior, uint16_t hastaFecha, int3
             nuevas.back().rec.Caja = caja;
         }
     }
-    if (!ix->OK() && ix->Result != recordstore::kEndOfIndex) return ix->Result;
+    if (!ix->OK() && ix->Result != recordstore::kEndOfIndex) {
+        DbReport(DbReportKind::Message,
+                 WithEngineText(DbEngine(), "Error " + std::to_string(ix->Result) + " leyendo los movimientos de caja"));
+        return ix->Result;
+    }
 
     std::array<int32_t, kFormasPago> finales{};
     for (std::size_t f = 0; f < saldo.size(); ++f)

@@ -1,7 +1,7 @@
 // Every cash collection in the cash book once and in exactly one closing period: each writer of a
 // cash-book line against a closing made at another workstation, a line written after a closing
-// made past midnight or on a clock behind it, and a writer refused while the cash book's lock is
-// held elsewhere.
+// made past midnight or on a clock behind it, a closing on a clock behind the book's newest line,
+// and a writer refused while the cash book's lock is held elsewhere.
 #include <gmock/gmock.h>
 
 #include <array>
@@ -302,6 +302,40 @@ TEST_P(CajaPeriodosTest, ALineWrittenOnAClockBehindTheLastClosingFallsInTheOpenP
     SetNow(llegada, Hora(19, 0));
     ASSERT_EQ(CerrarCaja(1), 0);
     ComprobarPeriodos();
+}
+
+// A desk whose clock is behind the book's newest line closes the cash: a line stamped at another
+// desk's closing and one from a desk whose clock is ahead are counted by this closing, as "Caja
+// actual" showed them, not refused as no movements nor left after it.
+TEST_P(CajaPeriodosTest, AClosingOnAClockBehindTheNewestLineCountsEveryLineTheBookHolds)
+{
+    SetNow(llegada, Hora(17, 0));
+    MovimientoPrevio(100);
+    SetNow(llegada, Hora(18, 0));
+    ASSERT_EQ(CerrarCaja(1), 0);  // the desk whose clock is ahead
+    SetNow(llegada, Hora(17, 30));
+    MovimientoPrevio(200);  // stamped at that closing's moment
+    SetNow(llegada, Hora(18, 10));
+    MovimientoPrevio(300);
+    SetNow(llegada, Hora(17, 45));  // this desk's clock
+    LR_RECORD provisional{};
+    ASSERT_EQ(CierreProvisional(provisional), 0);
+    EXPECT_EQ(+provisional.Hora, Hora(18, 10) + 1);
+    LR_RECORD hecho{};
+    ASSERT_EQ(CerrarCaja(1, &hecho), 0);
+    EXPECT_EQ(+hecho.Fecha, llegada);
+    EXPECT_EQ(+hecho.Hora, Hora(18, 10) + 1);
+    EXPECT_EQ(hecho.SaldoFinal[0] - hecho.SaldoInicial[0], 500);
+    TSaldoPeriodo actual;
+    ASSERT_EQ(actual.Calcular(hecho, std::numeric_limits<uint16_t>::max(), std::numeric_limits<int32_t>::max(), false), 0);
+    EXPECT_EQ(actual.Movimientos(), 0);  // "Caja actual" is empty
+
+    MovimientoPrevio(400);  // written after it, on the same clock: the open period
+    ComprobarPeriodos();
+    const auto lineas = EnCaja();
+    ASSERT_FALSE(lineas.empty());
+    EXPECT_EQ(+lineas.back().Cobro, 400);
+    EXPECT_FALSE(IsAntesDe(lineas.back().Fecha, lineas.back().Hora, hecho.Fecha, hecho.Hora));
 }
 
 // While another workstation holds the cash book's lock past the bound, each writer and the

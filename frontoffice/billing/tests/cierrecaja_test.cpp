@@ -169,6 +169,43 @@ TEST_F(CierreCajaTest, AClosingWhoseWriteFailsLeavesTheCashBookAndTheClosingsAsT
     EXPECT_EQ(Cierres(), 0);
 }
 
+// Each read of a closing and of a provisional closing failing in turn (the book's newest line,
+// the last closing, the period's movements): nothing is stored or listed, and the operator is
+// told; past the last read the closing is made.
+TEST_F(CierreCajaTest, AClosingWhoseReadFailsStoresNothingAndSaysWhy)
+{
+    const int32_t a = Mov(d2, Hora(9, 0), 1000);
+    SetNow(d2, Hora(18, 0));
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ClearMessages();
+        FailNthRead(n);
+        LR_RECORD provisional{};
+        const int rc = CierreProvisional(provisional);
+        const bool fallo = ReadsSinceFailNthRead() >= n;
+        FailNthRead(0);
+        if (!fallo) break;
+        if (rc != 0) { EXPECT_FALSE(Messages().empty()); }
+    }
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ClearMessages();
+        FailNthRead(n);
+        const int rc = CerrarCaja(1);
+        const bool fallo = ReadsSinceFailNthRead() >= n;
+        FailNthRead(0);
+        if (!fallo) {
+            EXPECT_EQ(rc, 0);
+            break;
+        }
+        EXPECT_NE(rc, 0);
+        EXPECT_EQ(Cierres(), 0);
+        EXPECT_EQ(+StoredMov(a).Caja, -1);
+        EXPECT_FALSE(Messages().empty());
+    }
+    EXPECT_EQ(Cierres(), 1);
+}
+
 TEST_F(CierreCajaTest, OnlyTheNewestClosingWithoutLaterMovementsIsDeleted)
 {
     const LR_RECORD viejo = Cierre(d1, Hora(12, 0), 100);

@@ -126,6 +126,13 @@ public:
     TPayLink* PayLink = nullptr;         // the card reader; nullptr: the workstation's (GlobalPayLink)
     // The charge itself; empty: TPayLink::Transact against the configured service.
     std::function<void(TPayLink&)> Transaccion;
+    // A stored invoice of a room (FHABITACION) frees it in the rack with its store
+    // (TRedodid::LiberarHabitacion): the booking's own invoicing at the desk asks for it.
+    bool LiberarHabitacion = false;
+
+protected:
+    // The billing days this computation rebuilt, and the room it frees, in the storing group.
+    int GrabarEnGrupo(std::string& aviso) override;
 
 private:
     // The stored document to the print engine: its lines, totals and card receipt.
@@ -160,4 +167,5 @@ private:
     ComidasPension comidasRun_{};
     std::string cargoSinFactura_;
     std::string pdfGuardado_;
+    bool facturacionPorGrabar_ = false;  // the rebuilt billing days are stored with the invoice
 };

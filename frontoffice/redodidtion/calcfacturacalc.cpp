@@ -565,6 +565,14 @@ void TCalcFactura::Calcular()
             Rechazar(rc);
             return;
         }
+        // An issued invoice this booking did not have when it was loaded or invoiced here was made
+        // at another workstation meanwhile: given again it would be a copy of that desk's invoice.
+        const bool real = FELECTRONICA == 0 && (FIMPRIMIR != 0 || FGRABAR != 0);
+        if (elegida.Numero != 0 && real && !r.FacturaConocida(elegida)) {
+            Avisar("La redodid ya se ha facturado en otro puesto: factura " + GetNumeroFactura(elegida));
+            Rechazar(kFacturadaEnOtroPuesto);
+            return;
+        }
         r.SetFaRecord(elegida);
         FFA_RECORD = elegida;
         FNUMERO = elegida.Numero;
@@ -587,19 +595,11 @@ void TCalcFactura::Calcular()
         return;
     }
 
-    // Billing records.
-    if (RehacerFacturacion != 0 && !IsIn(FTIPO, "46789")) {
-        if (r.BuildFbRecords(true) && r.GetFbHandling().ReadResult() == 0 && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0) {
-            // Billing days not written back (a read or write of them failed): no invoice from them.
-            if (const int rc = r.SaveFbRecords(); rc != 0) {
-                if (!r.GetFbHandling().WriteFailureSaid())
-                    Avisar("Error " + std::to_string(rc) + " grabando la facturación del redodid " +
-                           std::to_string(h.Localizador) + "; no se ha hecho la factura");
-                Rechazar(rc);
-                return;
-            }
-        }
-    }
+    // Billing records: rebuilt ones are stored with the invoice, in its group.
+    facturacionPorGrabar_ = false;
+    if (RehacerFacturacion != 0 && !IsIn(FTIPO, "46789"))
+        facturacionPorGrabar_ =
+            r.BuildFbRecords(true) && r.GetFbHandling().ReadResult() == 0 && FTIPO != '0' && FIMPRIMIR != 0 && FPANTALLA == 0;
     TFbHandling& fb = r.GetFbHandling();  // after the rebuild, which makes a new handler
     fb.WaitThreads();
     fb.RestoreFbRecords();
@@ -840,6 +840,28 @@ void TCalcFactura::Calcular()
         FPRINTER = nullptr;
         printer.reset();
     }
+    if (guardada_) r.ConocerFactura(FFA_RECORD);
     r.SetFaRecord(FFA_RECORD);
     calcIva_.reset();
+}
+
+int TCalcFactura::GrabarEnGrupo(std::string& aviso)
+{
+    TRedodid& r = *Redodid;
+    const int32_t loc = FEG_RECORD.Localizador;
+    if (facturacionPorGrabar_) {
+        if (const int rc = r.GetFbHandling().SaveCopyInGroup(); rc != 0) {
+            aviso = "Error " + std::to_string(rc) + " grabando la facturación del redodid " + std::to_string(loc) +
+                    "; no se ha hecho la factura";
+            return rc;
+        }
+    }
+    if (LiberarHabitacion && FTIPO != '0' && FHABITACION != 0) {
+        if (const int rc = r.LiberarHabitacion(FHABITACION); rc != 0) {
+            aviso = "Error " + std::to_string(rc) + " grabando el rack de la habitación " + std::to_string(FHABITACION) +
+                    "; no se ha hecho la factura";
+            return rc;
+        }
+    }
+    return 0;
 }

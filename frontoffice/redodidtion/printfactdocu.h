@@ -262,6 +262,15 @@ protected:
         (void)r;
         return false;
     }
+    // Inside the storing group, after its re-checks and the invoice's number: what the invoice
+    // changes beside its own records (a booking's billing days, the rack), so nothing of it stays
+    // when the invoice is refused, cut or stored elsewhere first. 0, or the code with the
+    // operator's text in `aviso`. Nothing by default.
+    [[nodiscard]] virtual int GrabarEnGrupo(std::string& aviso)
+    {
+        (void)aviso;
+        return 0;
+    }
     // The extra read at recno takes this invoice when it is stored (its number and series then).
     void MarcarExtra(int32_t recno, const FX_RECORD& rec) { extras_.push_back({recno, rec}); }
     // Starts a computation: no lines, no extras taken, nothing stored yet; `cargada` is the

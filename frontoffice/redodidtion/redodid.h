@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontoffice/client/dbreport.h"
@@ -165,6 +166,10 @@ public:
              rectificativaValida = false, rectificativaConPagos = false, tienePrepago = false, tieneAbonoPrepago = false;
     };
     const InvoiceFlags& Facturas() const { return flags_; }
+    // The issued invoices this booking knows: those found at its load and those its own invoicing
+    // stored since; one it does not know was made at another workstation meanwhile.
+    bool FacturaConocida(const FA_RECORD& fa) const;
+    void ConocerFactura(const FA_RECORD& fa);
 
     // ---- saving, deleting, cancelling ----
     // Writes the booking in one group: true on success. False when the stored header changed
@@ -303,8 +308,10 @@ public:
     // End handler of every request: card-terminal hand-over, the automatic electronic copy, and the
     // after-invoice handler once the invoicing's last request has ended.
     void FinFactura(TPrintFactura* request);
-    // The rack entry of the options' room: a departure of this booking loses its guest name.
-    void LiberarHabitacion();
+    // Inside the write group of an invoice of the room (its storing, on the caller's connection):
+    // the room's rack entry written back, a departure of this booking without its guest name. 0
+    // or the code of the write.
+    [[nodiscard]] int LiberarHabitacion(int32_t habitacion);
     void CallOnFactura();
     TPrintFactura* FirstRequest() const { return primera_.get(); }
     TPrintFactura* FollowUpRequest() const { return continuacion_.get(); }
@@ -341,6 +348,7 @@ private:
     FA_RECORD abonoPrepago_{};
     FJ_RECORD pagoTarjeta_{};
     InvoiceFlags flags_{};
+    std::vector<std::pair<int32_t, char>> conocidas_;  // number and series
     std::unique_ptr<TDaList> huespedes_;
     std::string notas_;
     bool notasPendientes_ = false;  // set since the load, written by the next save

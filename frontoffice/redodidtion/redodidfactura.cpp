@@ -18,6 +18,7 @@
 #include "frontoffice/redodidtion/printfactdocu.h"
 #include "frontoffice/redodidtion/printthread.h"
 #include "frontoffice/redodidtion/redodid.h"
+#include "libraries/recordstore/resultcodes.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ std::shared_ptr<TPrintFactura> Request(TRedodid& r, uint32_t facturacion)
     p->Grabar = o.Grabar;
     p->Evento = r.eventoFactura;
     p->Facturacion = facturacion;
+    p->LiberarHabitacion = o.Tipo != '0' ? 1 : 0;  // in the invoice's group, once it is stored
     p->OnFin = [&r](TPrintFactura* ended) { r.FinFactura(ended); };
     return p;
 }
@@ -146,9 +148,7 @@ void TRedodid::PrintFactura()
     ++facturacion_;
     primera_ = Request(*this, facturacion_);
     primera_->CobrarTarjeta = 0;  // only the follow-up asks for the card charge
-    if (opcionesFactura.Pantalla == 0) {
-        if (opcionesFactura.Tipo != '0') LiberarHabitacion();
-    } else {
+    if (opcionesFactura.Pantalla != 0) {
         primera_->Reprint = [this] { ContinuarFactura(); };
         if (TPayLink* pl = GlobalPayLink()) pl->SetOnTarjetaLeida([this](TPayLink*) { ContinuarFactura(); });
     }
@@ -158,7 +158,6 @@ void TRedodid::PrintFactura()
 void TRedodid::ContinuarFactura()
 {
     if (TPayLink* pl = GlobalPayLink()) pl->ClearOnTarjetaLeida();
-    if (opcionesFactura.Tipo != '0') LiberarHabitacion();
     opcionesFactura.Pantalla = 0;
     continuacion_ = Request(*this, facturacion_);
     continuacion_->CobrarTarjeta = opcionesFactura.CobrarTarjeta;
@@ -211,16 +210,19 @@ void TRedodid::FinFactura(TPrintFactura* request)
     if (ultima) CallOnFactura();
 }
 
-void TRedodid::LiberarHabitacion()
+int TRedodid::LiberarHabitacion(int32_t habitacion)
 {
-    const int32_t habitacion = opcionesFactura.Habitacion;
-    if (habitacion == 0) return;
+    if (habitacion == 0) return 0;
     OwnTable rack("HABRACK");
-    if (!rack->Find(habitacion)) return;
-    HR_RECORD hr = rack->Rec<HR_RECORD>();
-    if (hr.HR_ESTADO == 2 && hr.HR_LOCSALIDA == header_.Localizador) (void)hr.HR_NOMBRE.SetRaw("");
-    rack->Rec<HR_RECORD>() = hr;
-    if (rack->Update() == 0) SyncCatalog().WaitForNotices();
+    if (!rack->Find(habitacion)) return 0;
+    // The workstation's copy may not yet hold another workstation's change of the entry: the stale
+    // write brings the stored entry back, written once more after the same rule.
+    for (int vez = 0;; ++vez) {
+        HR_RECORD& hr = rack->Rec<HR_RECORD>();
+        if (hr.HR_ESTADO == 2 && hr.HR_LOCSALIDA == header_.Localizador) (void)hr.HR_NOMBRE.SetRaw("");
+        const int rc = vez == 0 ? rack->UpdateQuiet() : rack->Update();
+        if (rc != recordstore::kChanged || vez > 0) return rc;
+    }
 }
 
 void TRedodid::CallOnFactura()

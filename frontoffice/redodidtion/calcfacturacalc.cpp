@@ -565,14 +565,7 @@ void TCalcFactura::Calcular()
             Rechazar(rc);
             return;
         }
-        // An issued invoice this booking did not have when it was loaded or invoiced here was made
-        // at another workstation meanwhile: given again it would be a copy of that desk's invoice.
-        const bool real = FELECTRONICA == 0 && (FIMPRIMIR != 0 || FGRABAR != 0);
-        if (elegida.Numero != 0 && real && !r.FacturaConocida(elegida)) {
-            Avisar("La redodid ya se ha facturado en otro puesto: factura " + GetNumeroFactura(elegida));
-            Rechazar(kFacturadaEnOtroPuesto);
-            return;
-        }
+        if (RechazarSiDeOtroPuesto(elegida, r.Conocidas())) return;
         r.SetFaRecord(elegida);
         FFA_RECORD = elegida;
         FNUMERO = elegida.Numero;
@@ -840,7 +833,7 @@ void TCalcFactura::Calcular()
         FPRINTER = nullptr;
         printer.reset();
     }
-    if (guardada_) r.ConocerFactura(FFA_RECORD);
+    if (guardada_) r.Conocidas().Conocer(FFA_RECORD);
     r.SetFaRecord(FFA_RECORD);
     calcIva_.reset();
 }

@@ -25,6 +25,7 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/gendat.h"
 #include "frontoffice/redodidtion/calciva.h"
+#include "frontoffice/redodidtion/facturasconocidas.h"
 #include "frontoffice/redodidtion/lineafactura.h"
 
 // The invoice's number would leave its year: (two-digit year) * 100000 + 99999 was taken.
@@ -290,6 +291,11 @@ protected:
     void SetAgencias(const AG_RECORD& agencia, int16_t numero);
     void Avisar(const std::string& texto) const;
     int32_t Clase() const;
+    // An issued invoice `elegida` the computation would continue that the booking does not know
+    // was made at another workstation meanwhile: given again it would be a copy of that desk's
+    // invoice. A real document (printed or stored, not the electronic copy) then says so and is
+    // refused (kFacturadaEnOtroPuesto): true.
+    bool RechazarSiDeOtroPuesto(const FA_RECORD& elegida, const TFacturasConocidas& conocidas);
     // The computation stopped before anything was stored: `codigo` becomes GuardarResult().
     void Rechazar(int codigo) { guardarResult_ = codigo; }
     // An amount narrowed to the 32 bits it is stored in; one that does not fit is remembered.

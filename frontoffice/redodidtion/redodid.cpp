@@ -1,7 +1,6 @@
 // TRedodid: loading, the day loader and the accessors of the header and the days.
 #include "frontoffice/redodidtion/redodid.h"
 
-#include <algorithm>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -122,7 +121,7 @@ void TRedodid::LoadEgRecord(const EG_RECORD& h)
         if (!ag->OK() && !IsNoRecord(ag->Result) && lectura_ == 0) lectura_ = ag->Result;
     }
     flags_ = {};
-    conocidas_.clear();
+    conocidas_.Clear();
     factura_ = prepago_ = abonoPrepago_ = FA_RECORD{};
     if (h.Localizador != 0) {
         if (conDias) EdThreadDone();
@@ -158,7 +157,7 @@ void TRedodid::LookAtInvoices()
     bool ok = fa->Search();
     for (; ok && fa->Rec<FA_RECORD>().Localizador == loc; ok = fa->Next()) {
         const FA_RECORD f = fa->Rec<FA_RECORD>();
-        ConocerFactura(f);
+        conocidas_.Conocer(f);
         flags_.tieneFacturas = true;
         const bool rect = f.Serie == 'R' || f.Serie == 'S';
         if (rect) flags_.tieneRectificativa = true;
@@ -189,17 +188,6 @@ void TRedodid::LookAtInvoices()
         }
     }
     if (!ok && !IsNoRecord(fa->Result) && lectura_ == 0) lectura_ = fa->Result;
-}
-
-bool TRedodid::FacturaConocida(const FA_RECORD& fa) const
-{
-    const std::pair<int32_t, char> clave{int32_t{fa.Numero}, char{fa.Serie}};  // packed fields
-    return std::find(conocidas_.begin(), conocidas_.end(), clave) != conocidas_.end();
-}
-
-void TRedodid::ConocerFactura(const FA_RECORD& fa)
-{
-    if (fa.Numero != 0 && !FacturaConocida(fa)) conocidas_.emplace_back(int32_t{fa.Numero}, char{fa.Serie});
 }
 
 ED_RECORD TRedodid::GetEdRecord(uint16_t fecha)

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "frontoffice/client/dbreport.h"
@@ -23,6 +22,7 @@
 #include "frontoffice/client/records/facturas.h"
 #include "frontoffice/client/records/habplan.h"
 #include "frontoffice/redodidtion/dalist.h"
+#include "frontoffice/redodidtion/facturasconocidas.h"
 #include "frontoffice/redodidtion/redodidbase.h"
 
 class RedodidSaver;
@@ -166,10 +166,8 @@ public:
              rectificativaValida = false, rectificativaConPagos = false, tienePrepago = false, tieneAbonoPrepago = false;
     };
     const InvoiceFlags& Facturas() const { return flags_; }
-    // The issued invoices this booking knows: those found at its load and those its own invoicing
-    // stored since; one it does not know was made at another workstation meanwhile.
-    bool FacturaConocida(const FA_RECORD& fa) const;
-    void ConocerFactura(const FA_RECORD& fa);
+    // The issued invoices this booking knows (since its load).
+    TFacturasConocidas& Conocidas() { return conocidas_; }
 
     // ---- saving, deleting, cancelling ----
     // Writes the booking in one group: true on success. False when the stored header changed
@@ -348,7 +346,7 @@ private:
     FA_RECORD abonoPrepago_{};
     FJ_RECORD pagoTarjeta_{};
     InvoiceFlags flags_{};
-    std::vector<std::pair<int32_t, char>> conocidas_;  // number and series
+    TFacturasConocidas conocidas_;
     std::unique_ptr<TDaList> huespedes_;
     std::string notas_;
     bool notasPendientes_ = false;  // set since the load, written by the next save

@@ -834,6 +834,7 @@ void TCalcFactura::Calcular()
         printer.reset();
     }
     if (guardada_) r.Conocidas().Conocer(FFA_RECORD);
+    if (guardada_ && !Bono.empty()) r.BonoGrabado(bonoAntes_, bonoDespues_);
     r.SetFaRecord(FFA_RECORD);
     calcIva_.reset();
 }
@@ -845,6 +846,13 @@ int TCalcFactura::GrabarEnGrupo(std::string& aviso)
     if (facturacionPorGrabar_) {
         if (const int rc = r.GetFbHandling().SaveCopyInGroup(); rc != 0) {
             aviso = "Error " + std::to_string(rc) + " grabando la facturación del redodid " + std::to_string(loc) +
+                    "; no se ha hecho la factura";
+            return rc;
+        }
+    }
+    if (!Bono.empty()) {
+        if (const int rc = r.GrabarBonoEnGrupo(Bono, bonoAntes_, bonoDespues_); rc != 0) {
+            aviso = "Error " + std::to_string(rc) + " grabando el bono de la redodid " + std::to_string(loc) +
                     "; no se ha hecho la factura";
             return rc;
         }

@@ -102,6 +102,7 @@ int EjecutarPrintFactura(const TPrintFacturaDatos& d, std::function<void(const s
         calc.FCOBRAR_TARJETA = d.CobrarTarjeta;
         calc.ComprobarEnGrupo = d.ComprobarEnGrupo;
         calc.LiberarHabitacion = d.LiberarHabitacion != 0;
+        calc.Bono = d.Bono;
         calc.Aviso = std::move(aviso);
         calc.Calcular();
         resultado = calc.GuardarResult();

@@ -87,6 +87,7 @@ struct OpcionesFactura {
     uint8_t RehacerFacturacion = 0;
     uint8_t Imprimir = 0;
     uint8_t Grabar = 0;  // store without printing
+    std::string Bono;    // a voucher typed at the options, stored with the invoice; empty: none
 };
 
 // The values the invoice-options dialog hands back when accepted (TRedodid::AceptarFactura).
@@ -310,6 +311,13 @@ public:
     // the room's rack entry written back, a departure of this booking without its guest name. 0
     // or the code of the write.
     [[nodiscard]] int LiberarHabitacion(int32_t habitacion);
+    // Inside the write group of an invoice: the voucher typed at its options into the stored
+    // header (the only field this user changed, with the agency locator it fills when empty);
+    // `antes` and `despues` the stored header before and after. 0 or the code of the read or write.
+    [[nodiscard]] int GrabarBonoEnGrupo(const std::string& bono, EG_RECORD& antes, EG_RECORD& despues);
+    // After that group committed: the loaded header becomes the one written, when it was the one
+    // stored before (not changed elsewhere since the load).
+    void BonoGrabado(const EG_RECORD& antes, const EG_RECORD& despues);
     void CallOnFactura();
     TPrintFactura* FirstRequest() const { return primera_.get(); }
     TPrintFactura* FollowUpRequest() const { return continuacion_.get(); }

@@ -244,6 +244,46 @@ TEST_P(FacturarEnGrupoTest, ARefusedOrCutInvoiceLeavesTheRackAndTheBillingDaysAs
     }
 }
 
+// With "Pedir bono para facturar", the voucher typed at the invoice options is stored with the
+// invoice: a refused invoice leaves the stored booking's voucher as it was, a stored one stores it,
+// and the booking is saved afterwards over its own write.
+TEST_P(FacturarEnGrupoTest, AVoucherTypedAtTheOptionsIsStoredWithTheInvoiceOnly)
+{
+    SetOption(105, true);  // "Pedir bono para facturar"
+    const int32_t loc = Salida();
+    const auto bono = [&] {
+        TRedodid leida;
+        EXPECT_EQ(leida.LoadByLocalizador(loc), 0);
+        return leida.GetEgRecord().Bono.Text();
+    };
+    TRedodid r;
+    Cargar(r, loc);
+    TAskFacturaOpciones d;
+    d.Tipo = '2';
+    d.Habitacion = 101;
+    d.Copias = 1;
+    d.Bono = "V-123";
+    {
+        SCOPED_TRACE("refused at its lock bound");
+        ShortenLockBound(300);
+        TDbFile& facturas = SecondWorkstation().DbCatalog().File("FACTURAS");
+        ASSERT_TRUE(facturas.LockFile());
+        r.AceptarFactura(d);
+        ASSERT_TRUE(facturas.UnlockFile());
+        EXPECT_NE(r.FirstRequest()->Resultado, 0);
+        EXPECT_EQ(bono(), "");
+    }
+    r.AceptarFactura(d);
+    EXPECT_EQ(r.FirstRequest()->Resultado, 0);
+    EXPECT_EQ(bono(), "V-123");
+    ASSERT_EQ(Facturas(loc).size(), 1u);
+    EG_RECORD h = r.GetEgRecord();
+    ASSERT_TRUE(h.ObsRecepcion.SetText("Llega tarde"));
+    r.SetEgRecord(h);
+    EXPECT_TRUE(r.Save()) << r.LastResult();
+    EXPECT_EQ(bono(), "V-123");
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, FacturarEnGrupoTest,
                          ::testing::Values(FrontOfficeTest::Store::Embedded, FrontOfficeTest::Store::Postgres),
                          [](const auto& info) { return FrontOfficeTest::StoreName(info.param); });
